@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QApplication>
+#include <QHash>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/engine.h"
+
+namespace quillon::engine {
+
+// The process: the toolkit's application object, the list of engine windows and the place where
+// each event is tied to the engine that owns its receiver.
+class Application : public QApplication {
+    Q_OBJECT
+
+  public:
+    Application(int& argc, char** argv);
+    ~Application() override;
+
+    static Application* instance();
+
+    // Runs for every new engine, after the built-in native stand-ins are registered: the host
+    // registers its plug-ins and starts the application there.
+    using EngineStart = std::function<void(Engine&)>;
+    void setEngineStart(EngineStart start) { engineStart_ = std::move(start); }
+
+    // Opens an engine window; it lives until it is closed.
+    Engine& createEngine(EngineConfig config);
+    Engine* engine(std::string_view key) const;
+    std::vector<Engine*> engines() const { return engines_; }
+
+    // Where exceptions that escape an event handler go (the default logs them).
+    void setUncaughtErrorHandler(std::function<void(std::exception_ptr)> handler) {
+        uncaughtError_ = std::move(handler);
+    }
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    // Objects at the top of an engine's trees (the engine, its window, the window's handle).
+    void addAnchor(const QObject* anchor, Engine* engine) { anchors_.insert(anchor, engine); }
+    void removeAnchors(Engine* engine);
+    Engine* owner(const QObject* object) const;
+
+    // Called by engines as they are constructed and destroyed.
+    void attach(Engine* engine);
+    void detach(Engine* engine);
+
+  private:
+    EngineStart engineStart_;
+    std::function<void(std::exception_ptr)> uncaughtError_;
+    std::vector<Engine*> engines_;
+    QHash<const QObject*, Engine*> anchors_;
+};
+
+}  // namespace quillon::engine

@@ -1,0 +1,163 @@
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <QSize>
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/channels/binary_messenger.h"
+#include "engine/channels/plugin_registrar.h"
+
+class QWidget;
+
+namespace quillon::engine {
+
+class ChannelEndpoint;
+class EngineWindow;
+
+// How an engine window is opened: its identity and its first look.
+struct EngineConfig {
+    std::string key = "main";
+    int index = 0;
+    // The start arguments handed to the application running in this engine.
+    std::vector<std::string> arguments;
+    std::string title;
+    QSize size{1280, 800};
+    bool maximize = false;
+    // Screen position; the window system places the window when absent.
+    std::optional<QPoint> position;
+};
+
+// One engine window: an application instance with its own singletons, its own channels and its
+// own top-level window. Engines share nothing and talk only through queued window messages.
+class Engine : public QObject {
+    Q_OBJECT
+
+  public:
+    explicit Engine(EngineConfig config);
+    ~Engine() override;
+
+    // The engine whose event is being delivered (or whose Scope is open) on this thread.
+    static Engine* current();
+    // As current(), but aborts with a clear message when no engine is current.
+    static Engine& requireCurrent();
+    // The engine that owns an object of its tree; null for objects outside every engine.
+    static Engine* of(const QObject* object);
+
+    // Makes an engine current for code that runs outside an event (start-up, tests).
+    class Scope {
+      public:
+        explicit Scope(Engine& engine);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+      private:
+        Engine* previous_;
+    };
+
+    const std::string& key() const { return config_.key; }
+    int index() const { return config_.index; }
+    const std::vector<std::string>& arguments() const { return config_.arguments; }
+    const EngineConfig& config() const { return config_; }
+
+    // The engine's top-level window; the application puts its root view inside.
+    EngineWindow& window() { return *window_; }
+    void setRootWidget(std::unique_ptr<QWidget> root);
+    QWidget* rootWidget() const;
+
+    // The application side and the native side of this engine's channels.
+    BinaryMessenger& messenger();
+    BinaryMessenger& platformMessenger();
+    // The C handle given to plug-in libraries.
+    QuillonPluginRegistrarRef registrar() { return &registrar_; }
+    // Calls a plug-in library's exported registration function for this engine.
+    void registerPlugin(QuillonPluginRegisterFunction registerFunction);
+
+    // A call queued to this engine's event loop; dropped when the engine is gone by then.
+    void post(std::function<void()> call);
+
+    // Closes the window; the engine and its singletons end on the next turn of the loop.
+    void close();
+    bool isClosing() const { return closing_; }
+
+    // The per-engine instance of T, created on first use.
+    template <class T>
+    T& singleton();
+    // The instance of T when it exists, without creating it.
+    template <class T>
+    T* findSingleton() const;
+    // Puts a ready-made instance in place (tests, or singletons built with arguments).
+    template <class T>
+    T& install(std::unique_ptr<T> instance);
+
+  signals:
+    // Before the window goes: listeners still find the engine intact.
+    void closing();
+
+  private:
+    static std::size_t nextSlot();
+    template <class T>
+    static std::size_t slotOf() {
+        static const std::size_t slot = nextSlot();
+        return slot;
+    }
+    struct SingletonSlot {
+        std::shared_ptr<void> object;  // type-erased owner
+        bool constructing = false;
+    };
+    SingletonSlot& slot(std::size_t index);
+    void adopt(std::size_t index, std::shared_ptr<void> object);
+    [[noreturn]] static void failCycle(const char* type);
+    void destroySingletons();
+
+    EngineConfig config_;
+    std::unique_ptr<EngineWindow> window_;
+    std::unique_ptr<ChannelEndpoint> appSide_;
+    std::unique_ptr<ChannelEndpoint> platformSide_;
+    QuillonPluginRegistrar registrar_{};
+    std::vector<SingletonSlot> slots_;
+    std::vector<std::size_t> creationOrder_;
+    std::vector<std::pair<void*, void (*)(void*)>> plugins_;
+    QObject* callSink_ = nullptr;  // owned as a child
+    bool closing_ = false;
+
+    friend class ChannelEndpoint;
+    friend void addPluginThunk(void*, void*, void (*)(void*));
+};
+
+template <class T>
+T& Engine::singleton() {
+    const std::size_t index = slotOf<T>();
+    SingletonSlot& s = slot(index);
+    if (s.object) return *static_cast<T*>(s.object.get());
+    if (s.constructing) failCycle(typeid(T).name());
+    s.constructing = true;
+    Scope scope(*this);
+    auto object = std::make_shared<T>();
+    slot(index).constructing = false;
+    adopt(index, object);
+    return *object;
+}
+
+template <class T>
+T* Engine::findSingleton() const {
+    const std::size_t index = slotOf<T>();
+    if (index >= slots_.size()) return nullptr;
+    return static_cast<T*>(slots_[index].object.get());
+}
+
+template <class T>
+T& Engine::install(std::unique_ptr<T> instance) {
+    T& ref = *instance;
+    adopt(slotOf<T>(), std::shared_ptr<T>(std::move(instance)));
+    return ref;
+}
+
+}  // namespace quillon::engine
