@@ -16,3 +16,16 @@ function(quillon_test name)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy;QT_LOGGING_RULES=qt.qpa.*=false"
     DISCOVERY_TIMEOUT 30)
 endfunction()
+
+# A library of the application. Its folder's CMakeLists calls this and then
+# `set(QUILLON_APP_PARTS ${QUILLON_APP_PARTS} PARENT_SCOPE)`.
+macro(quillon_app_part name)
+  cmake_parse_arguments(PART "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${PART_SOURCES})
+  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC quillon_engine nlohmann_json::nlohmann_json fmt::fmt
+                                       ${PART_LIBS})
+  quillon_warnings(${name})
+  list(APPEND QUILLON_APP_PARTS ${name})
+endmacro()

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "engine/core/engine_window.h"
-#include "engine/platform/stand_ins.h"
 
 namespace quillon::engine {
 
@@ -23,7 +22,7 @@ Application* Application::instance() {
 
 Engine& Application::createEngine(EngineConfig config) {
     auto* engine = new Engine(std::move(config));
-    registerStandIns(*engine);
+    if (standIns_) standIns_(*engine);
     if (engineStart_) {
         Engine::Scope scope(*engine);
         engineStart_(*engine);

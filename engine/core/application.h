@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -33,6 +35,18 @@ class Application : public QApplication {
     Engine* engine(std::string_view key) const;
     std::vector<Engine*> engines() const { return engines_; }
 
+    // Registers the native stand-ins in every new engine, before the engine start.
+    void setStandIns(std::function<void(Engine&)> standIns) { standIns_ = std::move(standIns); }
+
+    // Process-wide state of a native stand-in (the native plug-ins are process-wide), created
+    // on first use.
+    template <class T>
+    T& service() {
+        auto& slot = services_[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_shared<T>();
+        return *static_cast<T*>(slot.get());
+    }
+
     // Where exceptions that escape an event handler go (the default logs them).
     void setUncaughtErrorHandler(std::function<void(std::exception_ptr)> handler) {
         uncaughtError_ = std::move(handler);
@@ -51,6 +65,8 @@ class Application : public QApplication {
 
   private:
     EngineStart engineStart_;
+    std::function<void(Engine&)> standIns_;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
     std::function<void(std::exception_ptr)> uncaughtError_;
     std::vector<Engine*> engines_;
     QHash<const QObject*, Engine*> anchors_;

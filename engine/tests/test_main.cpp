@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/application.h"
+#include "engine/platform/stand_ins.h"
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     testing::InitGoogleTest(&argc, argv);
     quillon::engine::Application app(argc, argv);
+    app.setStandIns(&quillon::engine::registerStandIns);
     return RUN_ALL_TESTS();
 }

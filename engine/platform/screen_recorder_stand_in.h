@@ -1,0 +1,9 @@
+#pragma once
+
+namespace quillon::engine {
+
+class Engine;
+
+void registerScreenRecorderStandIn(Engine& engine);
+
+}  // namespace quillon::engine
