@@ -1,0 +1,60 @@
+// The desktop host: the application object, the main engine window and the engine plug-ins.
+
+#include <QDir>
+#include <QTimer>
+#include <string>
+#include <vector>
+
+#include "app/PCData/main_pc.h"
+#include "engine/core/application.h"
+#include "engine/core/engine_window.h"
+#include "engine/platform/stand_ins.h"
+#include "runner/command_line.h"
+#include "runner/placeholder_root.h"
+#include "runner/plugin_loader.h"
+
+namespace {
+
+using quillon::engine::Application;
+using quillon::engine::Engine;
+
+// Without a display the demo run saves what the main window shows and stops.
+void scheduleScreenshot(Engine& engine, const QString& path) {
+    QTimer::singleShot(800, &engine, [&engine, path] {
+        const bool saved = engine.window().grab().save(path);
+        qInfo("runner: %s %s", saved ? "screenshot saved to" : "could not save screenshot to",
+              qPrintable(path));
+        QCoreApplication::exit(saved ? 0 : 1);
+    });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    Application app(argc, argv);
+    app.setStandIns(&quillon::engine::registerStandIns);
+
+    quillon::runner::PluginLoader plugins;
+    plugins.load(QCoreApplication::applicationDirPath().toStdString(),
+                 {{"libtermprobe_plugin.so", "TermprobePluginRegisterWithRegistrar"},
+                  {"libstarmark_plugin.so", "StarmarkPluginRegisterWithRegistrar"}});
+
+    app.setEngineStart([&plugins](Engine& engine) {
+        for (auto registration : plugins.registrations())
+            engine.registerPlugin(registration);
+        if (!engine.rootWidget())
+            engine.setRootWidget(
+                std::make_unique<quillon::runner::PlaceholderRoot>(engine.key(), engine.index()));
+        quillon::appMain(engine.arguments());
+        engine.window().show();
+    });
+
+    const auto start = quillon::runner::startWindowFrom(arguments);
+    Engine& first = app.createEngine(
+        {.key = start.key, .index = start.index, .arguments = arguments, .title = "Quillon"});
+
+    if (const QString shot = qEnvironmentVariable("QUILLON_SCREENSHOT"); !shot.isEmpty())
+        scheduleScreenshot(first, shot);
+    return app.exec();
+}
