@@ -7,7 +7,7 @@ namespace quillon {
 // The system the application runs on, as its platform branches see it. Linux is a desktop
 // system of its own; tests set another kind to exercise the other branches.
 class TargetPlatform : public engine::Singleton<TargetPlatform> {
-public:
+  public:
     enum class Kind { windows, macos, linux, android, ios, other };
 
     TargetPlatform();
@@ -24,7 +24,7 @@ public:
 
     static Kind compiledKind();
 
-private:
+  private:
     Kind kind_;
 };
 
