@@ -144,9 +144,10 @@ class Reader {
                 return true;
             }
             case kString: {
-                std::vector<std::uint8_t> raw;
-                if (!getArray(raw)) return false;
-                out = std::string(raw.begin(), raw.end());
+                std::size_t n = 0;
+                if (!getSize(n) || n > data_.size() - pos_) return false;
+                out = std::string(reinterpret_cast<const char*>(data_.data() + pos_), n);
+                pos_ += n;
                 return true;
             }
             case kUint8List:
