@@ -5,7 +5,9 @@ function(quillon_warnings target)
 endfunction()
 
 # One test executable per module; every test is registered with ctest on its own.
-# Screens render on the offscreen platform and sound goes to SDL's dummy driver.
+# Screens render on the offscreen platform. (gtest_discover_tests splits a list-valued
+# ENVIRONMENT into separate values, so only one variable goes here; the test main sets the
+# rest, such as SDL's dummy audio driver.)
 function(quillon_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -13,7 +15,7 @@ function(quillon_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy;QT_LOGGING_RULES=qt.qpa.*=false"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     DISCOVERY_TIMEOUT 30)
 endfunction()
 
