@@ -32,10 +32,12 @@ void scheduleScreenshot(Engine& engine, const QString& path) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
+    // Declared first so the libraries stay loaded until every engine, and with it every
+    // plug-in object, has ended with the application object.
+    quillon::runner::PluginLoader plugins;
     Application app(argc, argv);
     app.setStandIns(&quillon::engine::registerStandIns);
 
-    quillon::runner::PluginLoader plugins;
     plugins.load(QCoreApplication::applicationDirPath().toStdString(),
                  {{"libtermprobe_plugin.so", "TermprobePluginRegisterWithRegistrar"},
                   {"libstarmark_plugin.so", "StarmarkPluginRegisterWithRegistrar"}});

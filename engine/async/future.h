@@ -64,6 +64,21 @@ class Future {
         return next.future();
     }
 
+    // A future of f(value) where f may fail: f returns a Result<U>.
+    template <class F>
+    auto mapResult(F f) const -> Future<typename std::invoke_result_t<F, const T&>::value_type> {
+        using U = typename std::invoke_result_t<F, const T&>::value_type;
+        Promise<U> next;
+        then([next, f = std::move(f)](const Result<T>& r) mutable {
+            if (r.ok()) {
+                next.complete(f(r.value()));
+            } else {
+                next.complete(r.failure());
+            }
+        });
+        return next.future();
+    }
+
   private:
     friend class Promise<T>;
     struct State {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/async/future.h"
@@ -55,5 +56,16 @@ class MethodChannel {
     BinaryMessenger* messenger_;
     std::string name_;
 };
+
+// An answer that must be a T or null (absent); any other kind fails with "invalidAnswer".
+template <class T>
+Future<std::optional<T>> optionalAnswer(const Future<EncodableValue>& answer, std::string method) {
+    return answer.mapResult(
+        [method = std::move(method)](const EncodableValue& v) -> Result<std::optional<T>> {
+            if (v.isNull()) return std::optional<T>();
+            if (const T* value = v.as<T>()) return std::optional<T>(*value);
+            return Failure{"invalidAnswer", method + ": the answer is of another kind", {}};
+        });
+}
 
 }  // namespace quillon::engine

@@ -65,6 +65,22 @@ Engine* Application::owner(const QObject* object) const {
     return nullptr;
 }
 
+void Application::reportUncaughtError(std::exception_ptr error) {
+    if (uncaughtError_) {
+        uncaughtError_(error);
+        return;
+    }
+    const Engine* engine = Engine::current();
+    const char* where = engine ? engine->key().c_str() : "-";
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        qCritical("engine %s: uncaught error: %s", where, e.what());
+    } catch (...) {
+        qCritical("engine %s: uncaught error of an unknown kind", where);
+    }
+}
+
 bool Application::notify(QObject* receiver, QEvent* event) {
     Engine* engine = owner(receiver);
     if (!engine) return QApplication::notify(receiver, event);
@@ -72,19 +88,7 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
-        if (uncaughtError_) {
-            uncaughtError_(std::current_exception());
-        } else {
-            try {
-                throw;
-            } catch (const std::exception& e) {
-                qCritical("engine %s: uncaught exception in an event handler: %s",
-                          engine->key().c_str(), e.what());
-            } catch (...) {
-                qCritical("engine %s: uncaught exception in an event handler",
-                          engine->key().c_str());
-            }
-        }
+        reportUncaughtError(std::current_exception());
         return false;
     }
 }

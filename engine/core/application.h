@@ -52,6 +52,9 @@ class Application : public QApplication {
         uncaughtError_ = std::move(handler);
     }
 
+    // Gives an error nobody caught to the handler (or the log when there is none).
+    void reportUncaughtError(std::exception_ptr error);
+
     bool notify(QObject* receiver, QEvent* event) override;
 
     // Objects at the top of an engine's trees (the engine, its window, the window's handle).

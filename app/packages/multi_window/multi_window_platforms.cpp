@@ -3,6 +3,8 @@
 #include <QDebug>
 #include <memory>
 
+#include "engine/core/unawaited.h"
+
 namespace quillon {
 namespace {
 
@@ -52,12 +54,8 @@ Future<EncodableValue> MultiWindowChannelPlatform::invoke(const std::string& met
 }
 
 void MultiWindowChannelPlatform::send(const std::string& method, const EncodableValue& arguments) {
-    invoke(method, arguments)
-        .then([channel = channel_.name(), method](const Result<EncodableValue>& r) {
-            if (r.ok()) return;
-            qWarning("multi_window: %s on %s failed: %s %s", method.c_str(), channel.c_str(),
-                     r.failure().code.c_str(), r.failure().message.c_str());
-        });
+    // Nobody waits for the answer: a failure goes to the handler of uncaught errors.
+    engine::leaveUnawaited(invoke(method, arguments), method + " on " + channel_.name());
 }
 
 Future<Unit> MultiWindowChannelPlatform::create(const MultiWindowCreateArgs& args) {

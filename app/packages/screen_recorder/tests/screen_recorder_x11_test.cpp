@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "app/packages/screen_recorder/screen_recorder.h"
+#include "app/packages/window_size/tests/native_fake.h"
+#include "app/packages/window_size/tests/virtual_display.h"
+#include "engine/channels/method_channel.h"
+#include "engine/core/application.h"
+#include "engine/tests/engine_test_util.h"
+
+namespace quillon {
+namespace {
+
+using engine::Application;
+using engine::Engine;
+using engine::MethodChannel;
+using engine::testing::pumpUntil;
+using testing::await;
+using testing::VirtualDisplay;
+
+// The real recorder with ffmpeg on a private X server.
+class ScreenRecorderOnX11Test : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!VirtualDisplay::installed({"Xvfb", "ffmpeg"})) GTEST_SKIP() << "needs Xvfb and ffmpeg";
+        ASSERT_TRUE(display_.start());
+        ASSERT_TRUE(dir_.isValid());
+    }
+    void TearDown() override { delete &engine_; }
+
+    QByteArray recorded(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    VirtualDisplay display_;
+    QTemporaryDir dir_;
+    Engine& engine_ = Application::instance()->createEngine({.key = "main"});
+    Engine::Scope scope_{engine_};
+};
+
+TEST_F(ScreenRecorderOnX11Test, StopFinishesTheFileBeforeItAnswers) {
+    const QString path = dir_.filePath("cap.mp4");
+    ASSERT_EQ(await(ScreenRecorder::startRecord(path.toStdString())).value(),
+              std::optional<bool>(true));
+    EXPECT_EQ(await(ScreenRecorder::startRecord(dir_.filePath("other.mp4").toStdString())).value(),
+              std::optional<bool>(false))
+        << "one recording at a time";
+    pumpUntil([] { return false; }, std::chrono::milliseconds(1500));
+
+    auto stopped =
+        await(MethodChannel(engine_.messenger(), "screen_recorder").invokeMethod("stop"));
+    ASSERT_TRUE(stopped.ok());
+    // A finished MP4 has its index ("moov") written at the end; a killed one lacks it.
+    const QByteArray video = recorded(path);
+    EXPECT_EQ(video.mid(4, 4), QByteArray("ftyp"));
+    EXPECT_TRUE(video.contains("moov"));
+    EXPECT_FALSE(QFile::exists(dir_.filePath("other.mp4")));
+
+    // Recording again into the same file works once the first one is done.
+    ASSERT_EQ(await(ScreenRecorder::startRecord(path.toStdString())).value(),
+              std::optional<bool>(true));
+    ScreenRecorder::stopRecord();
+    ASSERT_TRUE(
+        await(MethodChannel(engine_.messenger(), "screen_recorder").invokeMethod("stop")).ok());
+}
+
+TEST_F(ScreenRecorderOnX11Test, APathThatLooksLikeAnOptionIsStillAFile) {
+    // Run from the temporary directory so that the relative name lands there.
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir_.path()));
+    ASSERT_EQ(await(ScreenRecorder::startRecord("-version.mp4")).value(),
+              std::optional<bool>(true));
+    pumpUntil([] { return false; }, std::chrono::milliseconds(800));
+    ASSERT_TRUE(
+        await(MethodChannel(engine_.messenger(), "screen_recorder").invokeMethod("stop")).ok());
+    QDir::setCurrent(previous);
+    EXPECT_TRUE(recorded(dir_.filePath("-version.mp4")).contains("moov"));
+}
+
+}  // namespace
+}  // namespace quillon
