@@ -30,6 +30,8 @@ using Unit = std::monostate;
 template <class T>
 class Result {
   public:
+    using value_type = T;
+
     Result(T value)
         : v_(std::in_place_index<0>, std::move(value)) {}  // NOLINT: implicit on purpose
     Result(Failure failure) : v_(std::in_place_index<1>, std::move(failure)) {}  // NOLINT
