@@ -171,7 +171,7 @@ void Engine::post(std::function<void()> call) {
 void Engine::close() {
     if (closing_) return;
     closing_ = true;
-    emit closing();
+    Q_EMIT closing();
     window_->hide();
     deleteLater();
 }

@@ -97,7 +97,7 @@ class Engine : public QObject {
     template <class T>
     T& install(std::unique_ptr<T> instance);
 
-  signals:
+  Q_SIGNALS:
     // Before the window goes: listeners still find the engine intact.
     void closing();
 

@@ -16,12 +16,12 @@ void EngineWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
-    emit closed();
+    Q_EMIT closed();
 }
 
 void EngineWindow::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
-    if (isVisible()) emit moved();
+    if (isVisible()) Q_EMIT moved();
 }
 
 }  // namespace quillon::engine

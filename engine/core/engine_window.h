@@ -20,7 +20,7 @@ class EngineWindow : public QWidget {
     // Closes without asking the handler.
     void forceClose();
 
-  signals:
+  Q_SIGNALS:
     void moved();
     // The window accepted a close: its engine ends.
     void closed();

@@ -150,7 +150,7 @@ Future<std::shared_ptr<MultiWindow>> MultiWindow::create(const CreateArgs& args)
     });
 }
 
-Future<Unit> MultiWindow::Emit(const std::string& data) {
+Future<Unit> MultiWindow::emit(const std::string& data) {
     const std::string* from = runningKey();
     if (!from) return Future<Unit>::failed(notInitialized("emit"));
     return platform().emitMessage(key_, *from, data);

@@ -49,9 +49,8 @@ class MultiWindow {
     // Opens a new engine window; completes with its object once the native side has done so.
     static engine::Future<std::shared_ptr<MultiWindow>> create(const CreateArgs& args);
 
-    // Sends a window message to this object's window, from the running window. (`emit` is a
-    // keyword macro of the toolkit.)
-    engine::Future<engine::Unit> Emit(const std::string& data);
+    // Sends a window message to this object's window, from the running window.
+    engine::Future<engine::Unit> emit(const std::string& data);
     // Marks this object closed, then asks the native side to close the running window.
     engine::Future<engine::Unit> close();
     // The window messages and system events of this object's key. The same stream each time;

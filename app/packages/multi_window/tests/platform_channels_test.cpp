@@ -156,7 +156,7 @@ const std::vector<Operation>& operations() {
            EncodableMap{{"key", "chart3"}, {"size", size}, {"title", "Chart 3"}, {"data", kChart3}},
            "chart3#3"),
          U()},
-        {"emit", [](MultiWindow& chart) { return settle(chart.Emit(R"({"op":"restore"})")); }, true,
+        {"emit", [](MultiWindow& chart) { return settle(chart.emit(R"({"op":"restore"})")); }, true,
          C("emit",
            EncodableMap{{"key", "chart2"}, {"from", "main"}, {"data", R"({"op":"restore"})"}}),
          C("emit",
@@ -328,7 +328,7 @@ TEST_F(PlatformChannels, AwaitedCallsReportNativeFailuresSentCallsDoNot) {
 
 TEST_F(PlatformChannels, EmitCallIsEncodedByteForByte) {
     inMainWindow(Kind::linux, /*refuse=*/false, [](MultiWindow& chart, FakeNative& native) {
-        ASSERT_TRUE(await(chart.Emit("hi")).ok());
+        ASSERT_TRUE(await(chart.emit("hi")).ok());
         ASSERT_EQ(native.messages.size(), 1u);
         const engine::Bytes expected = {
             7,  4, 'e', 'm', 'i', 't',                                   // method name
@@ -344,7 +344,7 @@ TEST_F(PlatformChannels, TheFirstInstalledImplementationStays) {
     inMainWindow(Kind::linux, /*refuse=*/false, [](MultiWindow&, FakeNative& native) {
         TargetPlatform::GetInstance().setKind(Kind::windows);
         MultiWindow later("chart3", 3);
-        ASSERT_TRUE(await(later.Emit("x")).ok());
+        ASSERT_TRUE(await(later.emit("x")).ok());
         ASSERT_EQ(native.messages.size(), 1u);
         EXPECT_EQ(native.messages[0].channel, "multi_window_linux");
         EXPECT_TRUE(MultiWindow::startDragging().failure().isNotImplemented());

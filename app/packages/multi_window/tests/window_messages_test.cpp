@@ -106,7 +106,7 @@ TEST_F(WindowMessages, MainToChartArrivesQueuedInTheChartWindowOnly) {
     engine::Future<engine::Unit> sent;
     {
         Engine::Scope scope(main);
-        sent = chartInMain->Emit(R"({"op":"restore"})");
+        sent = chartInMain->emit(R"({"op":"restore"})");
         EXPECT_TRUE(chartSide.received.empty()) << "never inside the emitting call";
     }
     ASSERT_TRUE(pumpUntil([&] { return !chartSide.received.empty(); }));
@@ -135,7 +135,7 @@ TEST_F(WindowMessages, ChartEmittingOnItsOwnKeyReachesMainsListener) {
 
     {
         Engine::Scope scope(chart);
-        running->Emit(R"({"op":"setKLineQuote","codes":["600000.1"]})");
+        running->emit(R"({"op":"setKLineQuote","codes":["600000.1"]})");
     }
     ASSERT_TRUE(pumpUntil([&] { return !mainSide.received.empty(); }));
     drainEvents();
@@ -157,7 +157,7 @@ TEST_F(WindowMessages, ElementsCarryToFromTypeAndDataInThatOrder) {
     drainEvents();
     {
         Engine::Scope scope(main);
-        chartObjectIn(main, "chart2", 2)->Emit("payload");
+        chartObjectIn(main, "chart2", 2)->emit("payload");
     }
     ASSERT_TRUE(pumpUntil([&] { return !elements.empty(); }));
     EXPECT_EQ(elements[0],
