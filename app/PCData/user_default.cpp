@@ -1,0 +1,2 @@
+// Filled in with the preference store.
+#include "app/PCData/user_default.h"

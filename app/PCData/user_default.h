@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace quillon {
+
+// The typed preference store over "shared_preferences.json" in the writable directory. Only the
+// main window writes the file; the other windows forward their writes to it as window
+// messages {"op":"setDefault","key","type","data"}.
+class UserDefault {
+  public:
+    static void Init();
+
+    static bool GetBoolForKey(const std::string& key, bool bDefault = false);
+    static std::int64_t GetIntForKey(const std::string& key, std::int64_t iDefault = 0);
+    static double GetDoubleForKey(const std::string& key, double fDefault = 0.0);
+    static std::string GetStringForKey(const std::string& key, const std::string& strDefault = {});
+    static std::vector<std::string> GetStringListForKey(const std::string& key);
+    static std::optional<std::string> GetStringListForKey2Tag(const std::string& key, int index);
+
+    static void SetBoolForKey(const std::string& key, bool value);
+    static void SetIntForKey(const std::string& key, std::int64_t value);
+    static void SetDoubleForKey(const std::string& key, double value);
+    static bool SetStringForKey(const std::string& key, const std::string& value);
+    static void SetStringListForKey(const std::string& key, const std::vector<std::string>& value);
+    static void removeKey(const std::string& key);
+
+    // The main window's handling of a forwarded write (the decoded message object).
+    static void applyForwardedWrite(const nlohmann::ordered_json& message);
+};
+
+}  // namespace quillon
