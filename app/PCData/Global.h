@@ -5,11 +5,14 @@
 // helper belongs to. Every "static" here is per engine window (state lives in engine
 // singletons).
 
+#include "app/PCData/global_cipher.h"
+#include "app/PCData/global_dialogs.h"
 #include "app/PCData/global_files.h"
+#include "app/PCData/global_processes.h"
 #include "app/PCData/global_startup.h"
 
 namespace quillon {
 
-struct Global : GlobalStartup, GlobalFiles {};
+struct Global : GlobalStartup, GlobalFiles, GlobalDialogs, GlobalProcesses, GlobalCipher {};
 
 }  // namespace quillon

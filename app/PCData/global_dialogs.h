@@ -1,0 +1,8 @@
+#pragma once
+
+namespace quillon {
+
+// Dialogs, toasts, tips and the loading overlay.
+struct GlobalDialogs {};
+
+}  // namespace quillon

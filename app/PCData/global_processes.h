@@ -1,0 +1,8 @@
+#pragma once
+
+namespace quillon {
+
+// Processes, screen capture and image upload.
+struct GlobalProcesses {};
+
+}  // namespace quillon

@@ -1,0 +1,1 @@
+// The window-level screens of the application.
