@@ -1,0 +1,1 @@
+// Named notifications and coded event streams.
