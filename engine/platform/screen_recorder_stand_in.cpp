@@ -58,10 +58,11 @@ void finish(QProcess* process) {
     if (!process || process->state() == QProcess::NotRunning) return;
     process->write("q\n");
     process->closeWriteChannel();
-    if (process->waitForFinished(5000)) return;
+    // A loaded machine can keep ffmpeg busy for seconds while it writes the index.
+    if (process->waitForFinished(15000)) return;
     qWarning("screen recorder: ffmpeg did not stop on request, terminating it");
     process->terminate();
-    if (process->waitForFinished(2000)) return;
+    if (process->waitForFinished(5000)) return;
     process->kill();
     process->waitForFinished(1000);
 }

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "tickwire/frame.h"
+#include "tickwire/receive_queue.h"
+
+namespace tickwire {
+
+// What the receive path reports back to its connection.
+class ReceiveListener {
+  public:
+    virtual ~ReceiveListener() = default;
+    virtual void onSocketKey(std::uint32_t value, const std::string& key) = 0;
+};
+
+// Bytes from the gateway to the queues: unpack, take the key message, reverse the transform,
+// drop opcode 1, deliver. Holds no socket, so it can be driven over any byte span.
+class ReceivePath {
+  public:
+    enum class Result { Ok, BadLength, ShortKey };
+
+    ReceivePath(bool keyed, std::uint16_t socketId, QueueMap& queues, ReceiveListener& listener)
+        : keyed_(keyed), socketId_(socketId), queues_(queues), listener_(listener) {}
+
+    // Stops at the first fault; the connection must then close and reset.
+    Result feed(std::span<const std::uint8_t> bytes);
+    // A new connection: no key, nothing buffered.
+    void reset();
+
+    const std::string& key() const { return key_; }
+
+  private:
+    Result onBody(std::span<std::uint8_t> body);
+
+    bool keyed_;
+    std::uint16_t socketId_;
+    QueueMap& queues_;
+    ReceiveListener& listener_;
+    FrameUnpacker unpacker_;
+    std::string key_;
+};
+
+}  // namespace tickwire

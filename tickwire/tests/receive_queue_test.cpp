@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include "loopback_util.h"
+#include "sandbox/gateway.h"
+#include "tickwire/receive_path.h"
+#include "tickwire/receive_queue.h"
+
+namespace tickwire::testing {
+namespace {
+
+TEST(MessageBuffer, LoadsStartsAppendsAndReadsLittleEndian) {
+    MsgPacket packet;
+    EXPECT_FALSE(packet.loadBody16(Bytes{0x01}));
+    ASSERT_TRUE(packet.loadBody16(Bytes{0x15, 0x27, 0x78, 0x56, 0x34, 0x12, 0xAA}));
+    EXPECT_EQ(packet.opcode(), 10005u);
+    EXPECT_EQ(packet.length(), 7u);
+    EXPECT_EQ(packet.readI32(), 0x12345678);
+    EXPECT_EQ(packet.readU16(), 0u);  // one byte left: warns and yields 0
+    EXPECT_EQ(packet.readPosition(), 8u);
+
+    packet.startMessage16(21100);
+    ASSERT_TRUE(packet.appendU16(0xBEEF));
+    EXPECT_EQ(Bytes(packet.bytes().begin(), packet.bytes().end()), (Bytes{0x6C, 0x52, 0xEF, 0xBE}));
+    EXPECT_EQ(packet.opcode(), 21100u);
+
+    // A limited buffer never reaches 64000 bytes.
+    EXPECT_TRUE(packet.loadBody16(Bytes(63999, 0x01)));
+    EXPECT_FALSE(packet.loadBody16(Bytes(64000, 0x01)));
+}
+
+TEST(PacketQueue, PoolGrowsByFiftyAndReusesBuffers) {
+    CPacketMgr queue;
+    auto first = queue.takeFree();
+    EXPECT_EQ(queue.poolCount(), 49u);
+    const MsgPacket* address = first.get();
+    queue.giveBack(std::move(first));
+    std::vector<std::unique_ptr<MsgPacket>> taken;
+    for (int i = 0; i < 50; ++i)
+        taken.push_back(queue.takeFree());
+    EXPECT_EQ(queue.poolCount(), 0u);
+    EXPECT_EQ(taken.back().get(), address);  // given back to the end, taken last
+    taken.push_back(queue.takeFree());
+    EXPECT_EQ(queue.poolCount(), 49u);
+}
+
+TEST(PacketQueue, DeliveryCopiesIntoEveryQueueOldestFirst) {
+    QueueMap map;
+    map.queues[0] = std::make_shared<CPacketMgr>();
+    map.queues[2] = std::make_shared<CPacketMgr>();
+    deliver(map, Bytes{0x01, 0x27, 0x09}, 30001);
+    deliver(map, Bytes{0x07}, 30001);  // no opcode: never queued
+    postStatus(map, 30001, 4);
+    deliver(map, Bytes{0x02, 0x27}, 3002);
+    for (auto& [key, queue] : map.queues) {
+        SCOPED_TRACE(key);
+        const std::vector<std::pair<Bytes, std::int64_t>> expected{
+            {{0x01, 0x27, 0x09}, 30001}, {{0x31, 0x75, 0x04, 0x00}, 30001}, {{0x02, 0x27}, 3002}};
+        for (const auto& [bytes, sender] : expected) {
+            auto packet = queue->popPending();
+            ASSERT_TRUE(packet);
+            EXPECT_EQ(Bytes(packet->bytes().begin(), packet->bytes().end()), bytes);
+            EXPECT_EQ(packet->sender(), sender);
+        }
+        EXPECT_FALSE(queue->popPending());
+    }
+    deliver(map, Bytes{0x01, 0x27}, 30001);
+    deliver(map, Bytes{0x02, 0x27}, 3002);
+    map.queues[0]->discardPendingFrom(30001);
+    EXPECT_EQ(map.queues[0]->popPending()->sender(), 3002);
+    EXPECT_EQ(map.queues[2]->pendingCount(), 2u);
+}
+
+// The receive path over plain byte spans, as a fuzzer drives it.
+class RecordingListener : public ReceiveListener {
+  public:
+    void onSocketKey(std::uint32_t value, const std::string& key) override {
+        keys.emplace_back(value, key);
+    }
+    std::vector<std::pair<std::uint32_t, std::string>> keys;
+};
+
+TEST(ReceivePathBytes, TakesKeyThenReversesTransformAndDropsOpcodeOne) {
+    QueueMap map;
+    map.queues[0] = std::make_shared<CPacketMgr>();
+    RecordingListener listener;
+    ReceivePath path(true, 60002, map, listener);
+    // Key 12 ("12"), then opcode 1 and opcode 0x2715, both transformed with "12".
+    Bytes stream{0x00, 0x06, 0x0C, 0x00, 0x00, 0x00};
+    Bytes check{0x01 ^ '1', 0x00 ^ '2'};
+    Bytes quote{0x15 ^ '1', 0x27 ^ '2', 0x33 ^ '1'};
+    stream.insert(stream.end(), {0x00, 0x02});  // heartbeat
+    stream.insert(stream.end(), {0x00, 0x04});
+    stream.insert(stream.end(), check.begin(), check.end());
+    stream.insert(stream.end(), {0x00, 0x05});
+    stream.insert(stream.end(), quote.begin(), quote.end());
+    EXPECT_EQ(path.feed(stream), ReceivePath::Result::Ok);
+    ASSERT_EQ(listener.keys.size(), 1u);
+    EXPECT_EQ(listener.keys[0].second, "12");
+    auto packet = map.queues[0]->popPending();
+    ASSERT_TRUE(packet);
+    EXPECT_EQ(Bytes(packet->bytes().begin(), packet->bytes().end()), (Bytes{0x15, 0x27, 0x33}));
+    EXPECT_FALSE(map.queues[0]->popPending());
+
+    path.reset();
+    EXPECT_EQ(path.feed(Bytes{0x00, 0x05, 0x01, 0x02, 0x03}), ReceivePath::Result::ShortKey);
+    path.reset();
+    EXPECT_EQ(path.feed(Bytes{0x7D, 0x01}), ReceivePath::Result::BadLength);
+}
+
+using quillon::sandbox::Gateway;
+using quillon::sandbox::GatewaySession;
+
+TEST(FanOut, OneBodyReachesEveryRegisteredKeyWithItsSender) {
+    Gateway gateway;
+    // Echo on the session that asked, so only the trade socket produces the body.
+    gateway.registerHandler(0x3333, [](GatewaySession& session,
+                                       std::span<const std::uint8_t> body) { session.send(body); });
+    SocketList list(fastSettings());
+    list.registerKey(2);
+    for (const std::uint16_t id : {60002, 30001, 3002})
+        list.create(gatewayParams(id, gateway.port(), true));
+    Inbox main(list, 0);
+    Inbox chart(list, 2);
+    for (const std::uint16_t id : {60002, 30001, 3002}) {
+        ASSERT_TRUE(main.waitForStatus(id, 1));
+        ASSERT_TRUE(list.send(id, bytesOf("KEY")));
+        ASSERT_TRUE(main.waitForStatus(id, 2));
+    }
+    const Bytes order{0x33, 0x33, 0x01, 0x02};
+    ASSERT_TRUE(list.send(30001, order));
+    for (auto* inbox : {&main, &chart}) {
+        ASSERT_TRUE(inbox->waitFor([](const auto& m) {
+            return !m.empty() && m.back().bytes.size() == 4 && m.back().bytes[0] == 0x33;
+        }));
+        std::this_thread::sleep_for(20ms);
+        EXPECT_EQ(inbox->bodies(), (std::vector<Message>{{30001, order}}));
+        EXPECT_EQ(inbox->drain().size(), 7u);  // statuses 1 and 2 of each socket, and the body
+    }
+}
+
+}  // namespace
+}  // namespace tickwire::testing
