@@ -1,2 +1,234 @@
-// Filled in with the preference store.
 #include "app/PCData/user_default.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QLoggingCategory>
+#include <algorithm>
+
+#include "app/PCData/Global.h"
+#include "app/packages/multi_window/multi_window.h"
+#include "app/packages/platform/target_platform.h"
+#include "engine/core/singleton.h"
+
+namespace quillon {
+namespace {
+
+Q_LOGGING_CATEGORY(lcPrefs, "quillon.preferences")
+
+using Json = nlohmann::ordered_json;
+
+constexpr const char* kStoreFile = "shared_preferences.json";
+
+// The loaded store of this window; only the main window writes it back to the file.
+struct PreferenceState : engine::Singleton<PreferenceState> {
+    std::optional<Json> preferences;
+};
+
+std::optional<Json> parseStore(const std::vector<std::uint8_t>& bytes) {
+    Json value = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    if (!value.is_object()) return std::nullopt;
+    return value;
+}
+
+// Keeps a damaged file for inspection instead of deleting the user's data.
+void moveAside(const std::string& path) {
+    const QString from = QString::fromStdString(path);
+    const QString stamp = QDateTime::currentDateTime().toString("yyyyMMdd_HHmmss");
+    QString to = from + ".corrupt-" + stamp;
+    for (int n = 1; QFile::exists(to); ++n)
+        to = from + ".corrupt-" + stamp + "-" + QString::number(n);
+    if (QFile::rename(from, to)) {
+        qCWarning(lcPrefs, "preferences: %s was damaged; kept as %s, starting empty", path.c_str(),
+                  qPrintable(to));
+    } else {
+        qCWarning(lcPrefs, "preferences: %s is damaged and cannot be moved aside", path.c_str());
+    }
+}
+
+const Json* lookup(const std::string& key) {
+    const auto& prefs = PreferenceState::GetInstance().preferences;
+    if (!prefs) {
+        qCWarning(lcPrefs, "preferences: \"%s\" read before the store was loaded", key.c_str());
+        return nullptr;
+    }
+    const auto it = prefs->find(key);
+    return it == prefs->end() ? nullptr : &*it;
+}
+
+template <class T, class Check>
+T typedRead(const std::string& key, T fallback, Check isType, const char* typeName) {
+    const Json* v = lookup(key);
+    if (!v) return fallback;
+    if (!isType(*v)) {
+        qCWarning(lcPrefs, "preferences: \"%s\" holds %s, not %s; the default is used", key.c_str(),
+                  v->type_name(), typeName);
+        return fallback;
+    }
+    return v->get<T>();
+}
+
+bool isStringList(const Json& v) {
+    return v.is_array() &&
+           std::all_of(v.begin(), v.end(), [](const Json& e) { return e.is_string(); });
+}
+
+void persist(const Json& prefs) {
+    const std::optional<std::string> path = Global::resolveDataPath(kStoreFile);
+    if (!path) return;
+    const std::string text = prefs.dump();
+    Global::writeFileAtomically(
+        *path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+// Writes into this window's store and the file.
+bool store(const std::string& key, Json value) {
+    auto& prefs = PreferenceState::GetInstance().preferences;
+    if (!prefs) {
+        qCWarning(lcPrefs, "preferences: \"%s\" written before the store was loaded", key.c_str());
+        return false;
+    }
+    (*prefs)[key] = std::move(value);
+    persist(*prefs);
+    return true;
+}
+
+// The window message {"op", ...mapData} to the main window; nothing before the window has
+// its identity.
+void emitToMainWindow(const std::string& op, const Json& mapData) {
+    MultiWindow* running = MultiWindow::current();
+    if (!running) {
+        qCWarning(lcPrefs, "preferences: no window identity yet; \"%s\" was not sent", op.c_str());
+        return;
+    }
+    Json message = Json::object();
+    message["op"] = op;
+    for (const auto& [k, v] : mapData.items())
+        message[k] = v;
+    running->emit(message.dump());
+}
+
+// The main window writes; any other window forwards the write and leaves its own copy alone.
+bool writeOrForward(const std::string& key, const char* type, Json data) {
+    if (MultiWindow::IsMainWindow()) return store(key, std::move(data));
+    Json mapData = Json::object();
+    mapData["key"] = key;
+    mapData["type"] = type;
+    mapData["data"] = std::move(data);
+    emitToMainWindow("setDefault", mapData);
+    return true;
+}
+
+}  // namespace
+
+void GlobalFiles::deleteErrorConfig() {
+    const TargetPlatform& platform = TargetPlatform::GetInstance();
+    if (!platform.isWindows() && !platform.isLinux()) return;
+    if (!Global::IsFileExist(kStoreFile)) return;
+    const auto bytes = Global::GetFileData(kStoreFile);
+    if (bytes && parseStore(*bytes)) return;
+    if (const auto path = Global::resolveDataPath(kStoreFile)) moveAside(*path);
+}
+
+void UserDefault::Init() {
+    auto& prefs = PreferenceState::GetInstance().preferences;
+    if (prefs) return;
+    Global::deleteErrorConfig();
+    Json loaded = Json::object();
+    if (Global::IsFileExist(kStoreFile)) {
+        const auto bytes = Global::GetFileData(kStoreFile);
+        if (auto parsed = bytes ? parseStore(*bytes) : std::nullopt) {
+            loaded = std::move(*parsed);
+        } else if (const auto path = Global::resolveDataPath(kStoreFile)) {
+            moveAside(*path);
+        }
+    }
+    prefs = std::move(loaded);
+}
+
+bool UserDefault::GetBoolForKey(const std::string& key, bool bDefault) {
+    return typedRead<bool>(
+        key, bDefault, [](const Json& v) { return v.is_boolean(); }, "a boolean");
+}
+
+std::int64_t UserDefault::GetIntForKey(const std::string& key, std::int64_t iDefault) {
+    return typedRead<std::int64_t>(
+        key, iDefault, [](const Json& v) { return v.is_number_integer(); }, "an integer");
+}
+
+double UserDefault::GetDoubleForKey(const std::string& key, double fDefault) {
+    return typedRead<double>(
+        key, fDefault, [](const Json& v) { return v.is_number(); }, "a number");
+}
+
+std::string UserDefault::GetStringForKey(const std::string& key, const std::string& strDefault) {
+    return typedRead<std::string>(
+        key, strDefault, [](const Json& v) { return v.is_string(); }, "a text");
+}
+
+std::vector<std::string> UserDefault::GetStringListForKey(const std::string& key) {
+    return typedRead<std::vector<std::string>>(key, {}, isStringList, "a list of texts");
+}
+
+std::optional<std::string> UserDefault::GetStringListForKey2Tag(const std::string& key, int index) {
+    const Json* v = lookup(key);
+    if (!v || !isStringList(*v)) return std::nullopt;
+    if (index < 0 || static_cast<std::size_t>(index) >= v->size()) return std::nullopt;
+    return (*v)[static_cast<std::size_t>(index)].get<std::string>();
+}
+
+void UserDefault::SetBoolForKey(const std::string& key, bool value) {
+    writeOrForward(key, "bool", value);
+}
+
+void UserDefault::SetIntForKey(const std::string& key, std::int64_t value) {
+    writeOrForward(key, "int", value);
+}
+
+void UserDefault::SetDoubleForKey(const std::string& key, double value) {
+    writeOrForward(key, "double", value);
+}
+
+bool UserDefault::SetStringForKey(const std::string& key, const std::string& value) {
+    return writeOrForward(key, "string", value);
+}
+
+void UserDefault::SetStringListForKey(const std::string& key,
+                                      const std::vector<std::string>& value) {
+    writeOrForward(key, "list", value);
+}
+
+void UserDefault::removeKey(const std::string& key) {
+    auto& prefs = PreferenceState::GetInstance().preferences;
+    if (!prefs) return;
+    const auto it = prefs->find(key);
+    if (it == prefs->end()) return;
+    prefs->erase(it);
+    // Only the main window's copy reaches the file, so windows never write it at once.
+    if (MultiWindow::IsMainWindow()) persist(*prefs);
+}
+
+void UserDefault::applyForwardedWrite(const nlohmann::ordered_json& message) {
+    if (!message.is_object() || message.value("op", Json()) != "setDefault") return;
+    const Json key = message.value("key", Json());
+    const Json type = message.value("type", Json());
+    const Json data = message.value("data", Json());
+    if (!key.is_string() || !type.is_string()) {
+        qCWarning(lcPrefs, "preferences: a forwarded write without key or type was ignored");
+        return;
+    }
+    const std::string t = type.get<std::string>();
+    const bool fits = (t == "bool" && data.is_boolean()) ||
+                      (t == "int" && data.is_number_integer()) ||
+                      (t == "double" && data.is_number()) || (t == "string" && data.is_string()) ||
+                      (t == "list" && isStringList(data));
+    if (t != "bool" && t != "int" && t != "double" && t != "string" && t != "list") return;
+    if (!fits) {
+        qCWarning(lcPrefs, "preferences: forwarded \"%s\" of type %s holds %s; ignored",
+                  key.get<std::string>().c_str(), t.c_str(), data.type_name());
+        return;
+    }
+    // Stored as the setter of that type stores it: a forwarded double stays a real.
+    store(key.get<std::string>(), t == "double" ? Json(data.get<double>()) : data);
+}
+
+}  // namespace quillon

@@ -11,7 +11,9 @@ namespace quillon {
 
 // The typed preference store over "shared_preferences.json" in the writable directory. Only the
 // main window writes the file; the other windows forward their writes to it as window
-// messages {"op":"setDefault","key","type","data"}.
+// messages {"op":"setDefault","key","type","data"} and leave their own copy unchanged. A value
+// of another type than the getter's reads as the default (logged). A damaged file is moved
+// aside at Init and the store starts empty.
 class UserDefault {
   public:
     static void Init();
@@ -28,9 +30,11 @@ class UserDefault {
     static void SetDoubleForKey(const std::string& key, double value);
     static bool SetStringForKey(const std::string& key, const std::string& value);
     static void SetStringListForKey(const std::string& key, const std::vector<std::string>& value);
+    // Removes the key from this window's copy; only the main window's removal reaches the file.
     static void removeKey(const std::string& key);
 
-    // The main window's handling of a forwarded write (the decoded message object).
+    // The main window's handling of a forwarded write (the decoded message object); unknown
+    // types and data that does not fit the type are ignored.
     static void applyForwardedWrite(const nlohmann::ordered_json& message);
 };
 
