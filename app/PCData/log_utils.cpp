@@ -1,2 +1,153 @@
-// Filled in with the application log.
 #include "app/PCData/log_utils.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QPointer>
+#include <QTimer>
+#include <optional>
+
+#include "app/NetModule/events/notify_center.h"
+#include "app/PCData/Global.h"
+#include "engine/core/application.h"
+#include "engine/core/engine.h"
+#include "engine/core/singleton.h"
+
+namespace quillon {
+namespace {
+
+constexpr std::chrono::milliseconds kFlushInterval{5000};
+// While no file takes the lines (before Init, or after it failed), the oldest are dropped
+// beyond this size, so a window without a log cannot grow without bound.
+constexpr std::size_t kPendingCap = 8u << 20;
+
+void appendToFile(const QString& path, const std::string& text) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        qWarning("log: cannot append to %s: %s", qPrintable(path), qPrintable(file.errorString()));
+        return;
+    }
+    if (file.write(text.data(), static_cast<qint64>(text.size())) !=
+        static_cast<qint64>(text.size()))
+        qWarning("log: append to %s failed: %s", qPrintable(path), qPrintable(file.errorString()));
+}
+
+// The statics of LogUtils, one set per window.
+struct LogState : engine::Singleton<LogState> {
+    std::string strWrite;
+    std::optional<QString> _logFile;
+    QPointer<QTimer> timer;
+    std::function<QDateTime()> clock;
+    std::chrono::milliseconds interval = kFlushInterval;
+
+    LogState() = default;
+    LogState(const LogState&) = delete;
+    LogState& operator=(const LogState&) = delete;
+    // The window is going: what waits is written now instead of being lost.
+    ~LogState() { flush(); }
+
+    QDateTime now() const { return clock ? clock() : QDateTime::currentDateTime(); }
+
+    void flush() {
+        if (strWrite.empty() || !_logFile) return;
+        // Taken at once: each line goes to exactly one append.
+        const std::string text = std::exchange(strWrite, {});
+        appendToFile(*_logFile, text);
+    }
+
+    void capPending() {
+        if (_logFile || strWrite.size() <= kPendingCap) return;
+        const std::size_t cut = strWrite.find('\n', strWrite.size() - kPendingCap / 2);
+        strWrite.erase(0, cut == std::string::npos ? strWrite.size() : cut + 1);
+    }
+};
+
+}  // namespace
+
+void LogUtils::Init() {
+    LogState& s = LogState::GetInstance();
+    if (s._logFile) return;
+    const std::string& base = Global::getWritablePath();
+    if (base.empty()) {
+        qWarning("log: no writable directory; lines keep waiting in memory");
+        return;
+    }
+    const std::string folder = base + "/log/";
+    if (!Global::CreateDirectory(folder)) {
+        qWarning("log: cannot create %s; lines keep waiting in memory", folder.c_str());
+        return;
+    }
+    const QString name =
+        QStringLiteral("log_") + s.now().toString(QStringLiteral("yyyyMMdd_HHmmss")) + ".txt";
+    s._logFile = QString::fromStdString(folder) + name;
+    auto* timer = new QTimer(&engine::Engine::requireCurrent());
+    timer->setInterval(static_cast<int>(s.interval.count()));
+    QObject::connect(timer, &QTimer::timeout, timer, [] { LogUtils::flush(); });
+    timer->start();
+    s.timer = timer;
+}
+
+void LogUtils::e(std::string_view message) {
+    _collectLog("E", message);
+}
+
+void LogUtils::i(std::string_view message) {
+    _collectLog("I", message);
+}
+
+void LogUtils::_collectLog(std::string_view level, std::string_view message) {
+    if (!engine::Engine::current()) {
+        // Outside every window there is no log to keep the line.
+        qWarning("log outside any window: [%.*s] %.*s", static_cast<int>(level.size()),
+                 level.data(), static_cast<int>(message.size()), message.data());
+        return;
+    }
+    LogState& s = LogState::GetInstance();
+    std::string line = s.now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
+    line += " [";
+    line += level;
+    line += "] ";
+    line += message;
+    line += '\n';
+    s.strWrite += line;
+    s.capPending();
+    NotifyCenter::GetInstance().postNotification("showLog", line);
+}
+
+void LogUtils::exportLog(const std::string& destination) {
+    LogState& s = LogState::GetInstance();
+    if (!s._logFile) return;
+    const QString target = QString::fromStdString(destination);
+    // The user chose the name in a save dialog, which already asked about overwriting.
+    if (QFile::exists(target)) QFile::remove(target);
+    if (!QFile::copy(*s._logFile, target))
+        qWarning("log: export to %s failed", destination.c_str());
+}
+
+void LogUtils::flush() {
+    if (!engine::Engine::current()) return;
+    LogState::GetInstance().flush();
+}
+
+void LogUtils::flushAllWindows() {
+    auto* app = engine::Application::instance();
+    if (!app) return;
+    for (engine::Engine* engine : app->engines())
+        if (LogState* s = engine->findSingleton<LogState>()) s->flush();
+}
+
+std::string LogUtils::logFilePath() {
+    const LogState& s = LogState::GetInstance();
+    return s._logFile ? s._logFile->toStdString() : std::string();
+}
+
+void LogUtils::setClockForTesting(std::function<QDateTime()> clock) {
+    LogState::GetInstance().clock = std::move(clock);
+}
+
+void LogUtils::setFlushIntervalForTesting(std::chrono::milliseconds interval) {
+    LogState& s = LogState::GetInstance();
+    s.interval = interval;
+    if (s.timer) s.timer->setInterval(static_cast<int>(interval.count()));
+}
+
+}  // namespace quillon

@@ -1,0 +1,35 @@
+#include "app/NetModule/events/notify_center.h"
+
+#include <algorithm>
+
+namespace quillon {
+
+std::int64_t NotifyCenter::addObserver(const std::string& name, NotifyCallback callback) {
+    const std::int64_t id = _sID++;
+    map_[name].push_back({id, std::move(callback)});
+    return id;
+}
+
+void NotifyCenter::postNotification(const std::string& name, const NotifyData& data) {
+    const auto it = map_.find(name);
+    if (it == map_.end()) return;
+    // Observers added or removed by a callback do not change whom this post calls.
+    const std::vector<NotifyListener> snapshot = it->second;
+    for (const NotifyListener& listener : snapshot)
+        if (listener.callback) listener.callback(data);
+}
+
+void NotifyCenter::removeCallback(std::int64_t id) {
+    if (id < 0) return;
+    for (auto& [name, listeners] : map_) {
+        const auto found = std::find_if(listeners.begin(), listeners.end(),
+                                        [id](const NotifyListener& l) { return l.id == id; });
+        if (found != listeners.end()) listeners.erase(found);
+    }
+}
+
+void NotifyCenter::removeNotification(const std::string& name) {
+    map_.erase(name);
+}
+
+}  // namespace quillon

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <any>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/singleton.h"
+
+namespace quillon {
+
+// The data of a post; empty when the poster sends none.
+using NotifyData = std::any;
+using NotifyCallback = std::function<void(const NotifyData& data)>;
+
+// One registration under a notification name.
+struct NotifyListener {
+    std::int64_t id = -1;
+    NotifyCallback callback;
+};
+
+// Named notifications of one window. Posting calls the observers registered at the moment of
+// the post, synchronously and in registration order; nothing posted here leaves the window.
+class NotifyCenter : public engine::Singleton<NotifyCenter> {
+  public:
+    // Ids are non-negative, increase by one and are never reused; callers keep -1 for "none".
+    std::int64_t addObserver(const std::string& name, NotifyCallback callback);
+    // A callback that throws ends the post; the error reaches the poster.
+    void postNotification(const std::string& name, const NotifyData& data = {});
+    // Removes the first listener with that id from every name's list; empty lists stay.
+    void removeCallback(std::int64_t id);
+    void removeNotification(const std::string& name);
+
+  private:
+    std::unordered_map<std::string, std::vector<NotifyListener>> map_;
+    std::int64_t _sID = 0;
+};
+
+}  // namespace quillon

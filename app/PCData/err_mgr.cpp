@@ -1,0 +1,194 @@
+#include "app/PCData/err_mgr.h"
+
+#include <cxxabi.h>
+#include <execinfo.h>
+
+#include <QCoreApplication>
+#include <QThread>
+#include <QtGlobal>
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+
+#include "app/PCData/log_utils.h"
+#include "engine/core/application.h"
+#include "engine/core/engine.h"
+#include "engine/core/singleton.h"
+
+namespace quillon {
+namespace {
+
+// The per-window part: the dialog over the home page.
+struct ErrState : engine::Singleton<ErrState> {
+    std::function<void(const std::string&)> stackDialog;
+};
+
+// The C hooks of the runtime and the toolkit can only hold plain pointers: the handlers that
+// were there before ours, kept for chaining.
+std::atomic<QtMessageHandler> g_previousMessageHandler{nullptr};
+std::atomic<std::terminate_handler> g_previousTerminate{nullptr};
+std::atomic<bool> g_installed{false};
+// A crash while reporting a crash goes straight on to the previous handler.
+std::atomic<bool> g_reporting{false};
+
+bool onUiThread() {
+    auto* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+// The window whose log takes a crash report: the current one, else the first open one.
+engine::Engine* reportingEngine() {
+    if (auto* current = engine::Engine::current()) return current;
+    auto* app = engine::Application::instance();
+    if (!app || app->engines().empty()) return nullptr;
+    return app->engines().front();
+}
+
+std::string demangleFrame(const char* symbol) {
+    // glibc writes "binary(mangled+0xoff) [0xaddr]".
+    std::string frame(symbol);
+    const auto open = frame.find('(');
+    const auto plus = frame.find('+', open == std::string::npos ? 0 : open);
+    if (open == std::string::npos || plus == std::string::npos || plus == open + 1) return frame;
+    const std::string mangled = frame.substr(open + 1, plus - open - 1);
+    int status = 0;
+    std::unique_ptr<char, decltype(&std::free)> name(
+        abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status), &std::free);
+    if (status != 0 || !name) return frame;
+    return frame.substr(0, open + 1) + name.get() + frame.substr(plus);
+}
+
+void onUncaughtError(std::exception_ptr error) {
+    const std::vector<std::string> stack = ErrMgr::currentStack(1);
+    const std::string text = ErrMgr::describe(error);
+    if (!engine::Engine::current()) {
+        qCritical("uncaught error outside any window: %s", text.c_str());
+        return;
+    }
+    ErrMgr::zoneError(text, &stack);
+}
+
+void onMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    // Only the UI thread may touch a window's log; a fatal message elsewhere still reaches the
+    // previous handler, which prints it.
+    if (type == QtFatalMsg && onUiThread() && !g_reporting.exchange(true)) {
+        if (engine::Engine* engine = reportingEngine()) {
+            engine::Engine::Scope scope(*engine);
+            ErrMgr::CatchErr({message.toStdString(), ErrMgr::currentStack(1)});
+            LogUtils::flushAllWindows();
+        }
+    }
+    if (QtMessageHandler previous = g_previousMessageHandler.load()) {
+        previous(type, context, message);
+    }
+}
+
+[[noreturn]] void onTerminate() {
+    if (onUiThread() && !g_reporting.exchange(true)) {
+        if (engine::Engine* engine = reportingEngine()) {
+            engine::Engine::Scope scope(*engine);
+            const std::exception_ptr error = std::current_exception();
+            const std::string text =
+                "terminate: " + (error ? ErrMgr::describe(error) : std::string("no active error"));
+            const std::vector<std::string> stack = ErrMgr::currentStack(1);
+            // No dialog: the process ends right after.
+            ErrState::GetInstance().stackDialog = {};
+            ErrMgr::zoneError(text, &stack);
+            LogUtils::flushAllWindows();
+        }
+    }
+    if (std::terminate_handler previous = g_previousTerminate.load()) previous();
+    std::abort();
+}
+
+}  // namespace
+
+void ErrMgr::install() {
+    if (g_installed.exchange(true)) return;
+    if (auto* app = engine::Application::instance()) app->setUncaughtErrorHandler(&onUncaughtError);
+    g_previousMessageHandler = qInstallMessageHandler(&onMessage);
+    g_previousTerminate = std::set_terminate(&onTerminate);
+}
+
+void ErrMgr::zonedRun(const std::function<void()>& body) {
+    install();
+    try {
+        body();
+    } catch (...) {
+        onUncaughtError(std::current_exception());
+    }
+}
+
+void ErrMgr::CatchErr(const ErrorDetails& details) {
+    if (!engine::Engine::current()) {
+        qCritical("toolkit error outside any window: %s", details.exception.c_str());
+        return;
+    }
+    std::string text = "TovelErr >>>> start \r\n " + details.exception + " ";
+    if (details.stack) text += "\r\n " + formatStack(*details.stack);
+    text += "\r\n TovelErr >>>> end";
+    LogUtils::e(text);
+    LogUtils::flush();
+}
+
+void ErrMgr::zoneError(const std::string& error, const std::vector<std::string>* stack) {
+    if (!engine::Engine::current()) {
+        qCritical("error outside any window: %s", error.c_str());
+        return;
+    }
+    LogUtils::e("AppErr >>>> start");
+    LogUtils::e(error);
+    LogUtils::e("---------------");
+    if (stack) {
+        const std::string formatted = formatStack(*stack);
+        LogUtils::e(formatted);
+        // Copied: the dialog may replace the hook.
+        if (const auto show = ErrState::GetInstance().stackDialog) show(formatted);
+    }
+    LogUtils::e("AppErr >>>> end");
+    LogUtils::flush();
+}
+
+void ErrMgr::setStackDialog(std::function<void(const std::string& text)> show) {
+    ErrState::GetInstance().stackDialog = std::move(show);
+}
+
+std::vector<std::string> ErrMgr::currentStack(int skip) {
+    constexpr int kMaxFrames = 64;
+    void* addresses[kMaxFrames];
+    const int count = ::backtrace(addresses, kMaxFrames);
+    std::unique_ptr<char*, decltype(&std::free)> symbols(::backtrace_symbols(addresses, count),
+                                                         &std::free);
+    std::vector<std::string> frames;
+    if (!symbols) return frames;
+    // Frame 0 is this function.
+    for (int i = 1 + std::max(skip, 0); i < count; ++i)
+        frames.push_back(demangleFrame(symbols.get()[i]));
+    return frames;
+}
+
+std::string ErrMgr::formatStack(const std::vector<std::string>& frames) {
+    std::string text;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        if (i > 0) text += '\n';
+        text += "#" + std::to_string(i) + "  " + frames[i];
+    }
+    return text;
+}
+
+std::string ErrMgr::describe(const std::exception_ptr& error) {
+    if (!error) return "unknown error";
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (const std::string& s) {
+        return s;
+    } catch (const char* s) {
+        return s ? s : "unknown error";
+    } catch (...) {
+        return "an error of an unknown kind";
+    }
+}
+
+}  // namespace quillon

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quillon {
+
+// What goes wrong at the top of a window is written to its application log between marker
+// lines: errors that escape an event handler or an unawaited call (the zone), fatal messages of
+// the toolkit (CatchErr) and std::terminate. The log is flushed after each, so the markers
+// survive the crash that may follow.
+class ErrMgr {
+  public:
+    // The toolkit's error details.
+    struct ErrorDetails {
+        std::string exception;
+        std::optional<std::vector<std::string>> stack;
+    };
+
+    // Installs the process's handlers once: uncaught errors go to the zone handler, fatal toolkit
+    // messages to CatchErr (then to the handler that was there before), terminate to the log.
+    static void install();
+    // Runs the body inside the error-catching zone; what it throws goes to the zone handler.
+    static void zonedRun(const std::function<void()>& body);
+
+    // One error entry: start marker, the exception, the stack when given, end marker.
+    static void CatchErr(const ErrorDetails& details);
+    // Separate error entries: start marker, the error, a separator, the stack when given (also
+    // shown over the home page once it is built), end marker.
+    static void zoneError(const std::string& error, const std::vector<std::string>* stack);
+
+    // The home page sets this once it is built: zone errors then show their stack in a dialog
+    // over it. Per window.
+    static void setStackDialog(std::function<void(const std::string& text)> show);
+
+    // The calling thread's stack, most recent call first, without this function's own frames
+    // and the `skip` frames above it.
+    static std::vector<std::string> currentStack(int skip = 0);
+    // One frame a line.
+    static std::string formatStack(const std::vector<std::string>& frames);
+    // The text of an error object.
+    static std::string describe(const std::exception_ptr& error);
+};
+
+}  // namespace quillon
