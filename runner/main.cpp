@@ -10,7 +10,6 @@
 #include "engine/core/engine_window.h"
 #include "engine/platform/stand_ins.h"
 #include "runner/command_line.h"
-#include "runner/placeholder_root.h"
 #include "runner/plugin_loader.h"
 
 namespace {
@@ -36,6 +35,7 @@ int main(int argc, char** argv) {
     // plug-in object, has ended with the application object.
     quillon::runner::PluginLoader plugins;
     Application app(argc, argv);
+    QCoreApplication::setApplicationName("Quillon");
     app.setStandIns(&quillon::engine::registerStandIns);
 
     plugins.load(QCoreApplication::applicationDirPath().toStdString(),
@@ -45,9 +45,6 @@ int main(int argc, char** argv) {
     app.setEngineStart([&plugins](Engine& engine) {
         for (auto registration : plugins.registrations())
             engine.registerPlugin(registration);
-        if (!engine.rootWidget())
-            engine.setRootWidget(
-                std::make_unique<quillon::runner::PlaceholderRoot>(engine.key(), engine.index()));
         quillon::appMain(engine.arguments());
         engine.window().show();
     });

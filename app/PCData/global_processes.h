@@ -1,8 +1,76 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "app/packages/oss_client/oss_transport.h"
+#include "app/packages/window_size/platform_window.h"
+#include "engine/async/future.h"
+
 namespace quillon {
 
-// Processes, screen capture and image upload.
-struct GlobalProcesses {};
+// The image-upload kinds of the profile, feedback and futures-risk screens.
+enum class HeadPickerType { Avatar, Feedback, FutureRisk };
+
+// Outside the application: the screenshot program, the embedded browser, the system browser
+// and image uploads. Programs get an argument vector, never a shell command line.
+struct GlobalProcesses {
+    // Starts a program detached; false (and logged) when it is missing or does not start.
+    using ProgramStarter =
+        std::function<bool(const std::string& program, const std::vector<std::string>& args)>;
+    static void setProgramStarter(ProgramStarter starter);
+    static bool startProgram(const std::string& program, const std::vector<std::string>& args);
+
+    // The capture areas of the window (the capture-boundary store): emptied before a capture,
+    // read after "onCaptureEx" has been delivered.
+    struct CaptureAreas {
+        std::function<void()> removeAll;
+        std::function<std::vector<Rect>()> list;
+    };
+    static void setCaptureAreas(CaptureAreas areas);
+    // [[left,top,right,bottom],...] without spaces, reals with a fractional part.
+    static std::string captureRectList(std::span<const Rect> areas);
+    // The screenshot program next to the executable.
+    static std::string screenshotProgram();
+    static void capture();
+
+    static void openUrlWithC(const std::string& url, const std::string& strTitle = "澜策",
+                             std::optional<int> winWidth = std::nullopt,
+                             std::optional<int> winHeight = std::nullopt);
+    // The nine arguments of the embedded browser for a screen.
+    static std::vector<std::string> browserArguments(const std::string& url,
+                                                     const std::string& strTitle,
+                                                     const Screen& screen,
+                                                     std::optional<int> winWidth,
+                                                     std::optional<int> winHeight);
+
+    // Only http and https addresses reach the system's URL launcher.
+    using UrlLauncher = std::function<bool(const std::string& url)>;
+    static void setUrlLauncher(UrlLauncher launcher);
+    static engine::Future<engine::Unit> launchURL(const std::string& url);
+
+    // The upload-token service: POST of `body` to `path` with the request version "1.0";
+    // completes with the HTTP reply, fails when no reply came.
+    struct HttpReply {
+        long status = 0;
+        std::string body;
+    };
+    using UploadTokenRequester =
+        std::function<engine::Future<HttpReply>(const std::string& path, const std::string& body)>;
+    static void setUploadTokenRequester(UploadTokenRequester requester);
+    // The transport of the object-storage upload (libcurl when none is set).
+    static void setUploadTransport(std::shared_ptr<OssTransport> transport);
+    // What a successful Avatar upload does with the address (the profile request).
+    static void setAvatarUploaded(std::function<void(const std::string& url)> done);
+
+    static void sendUploadImage(HeadPickerType type, std::vector<std::uint8_t> bytes,
+                                std::optional<int> tag = std::nullopt);
+    static void sendCaptureImage(std::vector<std::uint8_t> bytes);
+};
 
 }  // namespace quillon

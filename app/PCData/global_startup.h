@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,24 +17,44 @@ struct GlobalStartup {
     static void Init();
     static bool bInit();
 
-    // The application-support directory; every file of the system lives below it. Empty (and
-    // logged) when read before Init has set it.
+    // The application-support directory of the user; every file of the system lives below it.
+    // Empty until Init has set it.
     static const std::string& getWritablePath();
-    // Init sets it from the platform; tests point it at a temporary directory.
+    // Tests point it at a temporary directory before anything reads it.
     static void setWritablePath(std::string path);
 
     static double sGlobalScale();
+    // From the preference "globalScale": 1 → 1.25, 2 → 1.5, anything else 1.0.
     static void initGlobalScale();
+    // 1.0: the login page is always laid out at that scale.
     static void setGlobalScale();
+    static double scaleForSetting(std::int64_t globalScale);
 
     // English, Simplified Chinese, Traditional Chinese: the language setting indexes it.
     static const std::vector<QLocale>& localeList();
 
+    // Starts a new instance with "-force" and closes this one on the next turn of the loop.
     static void restart();
     static void closeMainWindow();
+
+    // Asks the version file of this platform; calls back once with the version answer map
+    // ("updateVersion", "strUpdateTitle", "bForce", "vtUpdateMsg", "strUpdateUrl") when a
+    // newer version exists, else deletes old installers when isDelExe.
     using VersionCallback = std::function<void(const nlohmann::ordered_json& answer)>;
     static void checkVersion(VersionCallback callback, bool isDelExe = false);
+    // The version answer for a version file's raw body (read one character per byte), or absent
+    // when it offers nothing newer than `currentVersion` or is not a version file.
+    static std::optional<nlohmann::ordered_json> versionAnswer(const std::string& body,
+                                                               std::int64_t currentVersion);
+    // How the version file is fetched: (address, completion(status, body)). Until the HTTP
+    // client is in place the update check logs that it cannot ask.
+    using VersionFetcher =
+        std::function<void(const std::string& url, std::function<void(int, std::string)> done)>;
+    static void setVersionFetcher(VersionFetcher fetcher);
+
+    // Deletes the update installers ("Quillon<version>.exe") left in the writable directory.
     static void delExe();
+    static bool isUpdateInstallerName(const std::string& name);
 };
 
 }  // namespace quillon

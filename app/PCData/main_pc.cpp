@@ -1,6 +1,14 @@
 #include "app/PCData/main_pc.h"
 
+#include <memory>
+
+#include "app/PCData/err_mgr.h"
+#include "app/PCData/global_startup.h"
+#include "app/PCData/my_app.h"
+#include "app/PCData/user_default.h"
+#include "app/PCUI/overlay_presenter.h"
 #include "app/packages/multi_window/multi_window.h"
+#include "engine/core/engine.h"
 
 namespace quillon {
 
@@ -10,6 +18,15 @@ void appMain(const std::vector<std::string>& arguments) {
     if (!list.empty() && list.front() == "-minQuote")
         list.insert(list.begin(), R"({"key":"minQuote", "index": 0})");
     MultiWindow::init(list);
+    UserDefault::Init();
+    GlobalStartup::Init();
+    // Chart, video and mini-quote windows take their start data here once those windows exist.
+    ErrMgr::install();
+    ErrMgr::zonedRun([] {
+        engine::Engine::requireCurrent().setRootWidget(std::make_unique<MyApp>());
+        // Toasts, dialogs and the loading overlay lie over the root view.
+        installOverlayPresenter();
+    });
 }
 
 }  // namespace quillon

@@ -1,15 +1,17 @@
-#include "runner/placeholder_root.h"
+#include "app/PCUI/pending_screen.h"
 
 #include <QLinearGradient>
 #include <QPainter>
 
-namespace quillon::runner {
+namespace quillon {
 
-PlaceholderRoot::PlaceholderRoot(std::string key, int index) : key_(std::move(key)), index_(index) {
+PendingScreen::PendingScreen(std::string screen, std::string key, int index)
+    : screen_(std::move(screen)), key_(std::move(key)), index_(index) {
+    setObjectName(QString::fromStdString(screen_));
     setMinimumSize(480, 320);
 }
 
-void PlaceholderRoot::paintEvent(QPaintEvent*) {
+void PendingScreen::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient bg(rect().topLeft(), rect().bottomLeft());
@@ -51,6 +53,9 @@ void PlaceholderRoot::paintEvent(QPaintEvent*) {
                QStringLiteral("行情分析与交易终端 · %1 #%2")
                    .arg(QString::fromStdString(key_))
                    .arg(index_));
+    p.setPen(QColor(0x5c, 0x64, 0x78));
+    p.drawText(QRectF(0, centre.y() + 130, width(), 24), Qt::AlignCenter,
+               QString::fromStdString(screen_));
 }
 
-}  // namespace quillon::runner
+}  // namespace quillon

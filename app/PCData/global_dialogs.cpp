@@ -1,0 +1,384 @@
+#include "app/PCData/global_dialogs.h"
+
+#include <QEnterEvent>
+#include <QEvent>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QTimer>
+#include <nlohmann/json.hpp>
+
+#include "app/NetModule/events/notify_center.h"
+#include "app/PCData/font.h"
+#include "app/PCData/global_cipher.h"
+#include "app/PCData/global_startup.h"
+#include "app/PCData/log_utils.h"
+#include "app/PCData/remind_data.h"
+#include "app/PCData/skin_mgr.h"
+#include "app/packages/platform/target_platform.h"
+#include "app/packages/window_size/window_size_utils.h"
+#include "engine/core/singleton.h"
+#include "engine/core/unawaited.h"
+
+namespace quillon {
+namespace {
+
+// The texts these helpers show themselves, as the Simplified Chinese catalogue has them.
+constexpr const char* kLoadingText = "加载中...";
+constexpr const char* kExitFullTip = "确认退出全屏模式？";
+constexpr const char* kOk = "确定";
+constexpr const char* kCancel = "取消";
+
+struct FutuTipText {
+    const char* brief;
+    const char* detail;
+};
+constexpr FutuTipText kFutuTipTexts[] = {
+    {"合约临近交割，请注意控制风险",
+     "期货合约都有期限，当合约到期时，所有未平\n仓合约都必须进行实物交割。因此，不准备进\n行交"
+     "割的客户应在合约到期之前将持有的未平\n仓合约及时平仓，以免于承担交割责任。\n大商所、郑商"
+     "所的期货品种合约不允许个人投\n资者持有进入交割月。有些品种虽然允许自然\n人客户持有进入交割"
+     "月，但持仓手数必须满足\n交易所的特定整数倍标准，否则不满足整数倍\n条件的持仓部份将会被强平"
+     "。"},
+    {"该合约成交极不活跃，请注意控制风险",
+     "该品种为不活跃品种，可能会因缺少交易对手\n而无法成交，即使成交，品种合约的价格波动\n可能会"
+     "非常大，存在极高的风险。"},
+    {"该合约价格波动较大，请注意控制风险",
+     "该品种合约近期价格波动幅度较大，可能\n会给投资者带来较高的经济损失风险"},
+};
+
+struct DialogsState : engine::Singleton<DialogsState> {
+    std::shared_ptr<DialogPresenter> presenter;
+    GlobalDialogs::ImageLoader imageLoader;
+    GlobalDialogs::FutuTipLookup futuTipLookup;
+    // The loading overlay's pending time-out; owned by the engine's tree.
+    QPointer<QTimer> _loadingTime;
+};
+
+DialogPresenter* presenterOrLog(const char* what) {
+    DialogPresenter* presenter = DialogsState::GetInstance().presenter.get();
+    if (!presenter) LogUtils::e(std::string("Global: no overlays in this window for ") + what);
+    return presenter;
+}
+
+void postRemind(const std::string& text, RemindType type, int showTime, QWidget* action = nullptr) {
+    auto remind = std::make_shared<RemindData>();
+    remind->strMsg = text;
+    remind->type = type;
+    remind->showTime = showTime;
+    remind->action = action;
+    NotifyCenter::GetInstance().postNotification("onAddRemindInfo", remind);
+}
+
+void showPlainToast(const std::string& text) {
+    if (DialogPresenter* p = presenterOrLog("a toast")) p->showToast(QString::fromStdString(text));
+}
+
+void cancelLoadingTimeout() {
+    DialogsState& s = DialogsState::GetInstance();
+    if (s._loadingTime) {
+        s._loadingTime->stop();
+        s._loadingTime->deleteLater();
+    }
+    s._loadingTime = nullptr;
+}
+
+int scaled(double size) {
+    return static_cast<int>(size * GlobalStartup::sGlobalScale() + 0.5);
+}
+
+// The common tooltip look: panel background, 1-px border, radius 4, one small shadow.
+QLabel* makeTooltipLabel(const QString& message, QWidget* parent) {
+    auto* label = new QLabel(message, parent);
+    label->setObjectName(QStringLiteral("commonTooltip"));
+    QFont font(QStringLiteral("HanSans"));
+    font.setPixelSize(std::max(1, static_cast<int>(Font::DEFAULT_FONT_SIZE() + 0.5)));
+    label->setFont(font);
+    label->setStyleSheet(QStringLiteral("QLabel#commonTooltip { background: %1; color: %2;"
+                                        " border: 1px solid %3; border-radius: 4px;"
+                                        " padding: %4px; }")
+                             .arg(SkinMgr::Panel().name(QColor::HexArgb),
+                                  SkinMgr::Font().name(QColor::HexArgb),
+                                  SkinMgr::MinorBg().name(QColor::HexArgb))
+                             .arg(scaled(8)));
+    auto* shadow = new QGraphicsDropShadowEffect(label);
+    shadow->setColor(SkinMgr::shadowS());
+    shadow->setOffset(0, 4);
+    shadow->setBlurRadius(16);
+    label->setGraphicsEffect(shadow);
+    label->adjustSize();
+    return label;
+}
+
+// Wraps a child and shows the message in the common look after the wait while hovered. The
+// tooltip sits in the child's window, so it belongs to the same engine.
+class TooltipHost : public QWidget {
+  public:
+    TooltipHost(QWidget* child, QString message, std::chrono::milliseconds wait)
+        : message_(std::move(message)) {
+        setObjectName(QStringLiteral("tooltipHost"));
+        auto* layout = new QHBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(child);
+        timer_.setSingleShot(true);
+        timer_.setInterval(wait);
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] { showTip(); });
+        setProperty("tooltipMessage", message_);
+    }
+    ~TooltipHost() override { hideTip(); }
+
+    const QString& message() const { return message_; }
+    QLabel* tipLabel() const { return tip_; }
+
+  protected:
+    void enterEvent(QEnterEvent* event) override {
+        timer_.start();
+        QWidget::enterEvent(event);
+    }
+    void leaveEvent(QEvent* event) override {
+        timer_.stop();
+        hideTip();
+        QWidget::leaveEvent(event);
+    }
+
+  private:
+    void showTip() {
+        hideTip();
+        QWidget* top = window();
+        tip_ = makeTooltipLabel(message_, top);
+        const QPoint below = mapTo(top, QPoint(0, height() + 4));
+        tip_->move(std::min(below.x(), std::max(0, top->width() - tip_->width())), below.y());
+        tip_->show();
+        tip_->raise();
+    }
+    void hideTip() {
+        if (tip_) tip_->deleteLater();
+        tip_ = nullptr;
+    }
+
+    QString message_;
+    QTimer timer_;
+    QPointer<QLabel> tip_;
+};
+
+// An image-pack picture drawn at a height (and width), with a right margin.
+QWidget* makeTipImage(const std::string& name, double height, std::optional<double> width,
+                      std::optional<QColor> tint) {
+    QPixmap pixmap = GlobalDialogs::loadImage(name);
+    const int h = scaled(height);
+    int w = width ? scaled(*width) : h;
+    if (!pixmap.isNull()) {
+        pixmap = width ? pixmap.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                       : pixmap.scaledToHeight(h, Qt::SmoothTransformation);
+        w = pixmap.width();
+        if (tint) {
+            QPainter painter(&pixmap);
+            painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            painter.fillRect(pixmap.rect(), *tint);
+        }
+    }
+    auto* box = new QWidget;
+    auto* layout = new QHBoxLayout(box);
+    layout->setContentsMargins(0, 0, scaled(4), 0);
+    auto* image = new QLabel;
+    image->setObjectName(QStringLiteral("tipImage"));
+    image->setProperty("imageName", QString::fromStdString(name));
+    image->setFixedSize(w, h);
+    if (!pixmap.isNull()) image->setPixmap(pixmap);
+    layout->addWidget(image);
+    return box;
+}
+
+}  // namespace
+
+void GlobalDialogs::setDialogPresenter(std::shared_ptr<DialogPresenter> presenter) {
+    DialogsState::GetInstance().presenter = std::move(presenter);
+}
+
+DialogPresenter* GlobalDialogs::dialogPresenter() {
+    return DialogsState::GetInstance().presenter.get();
+}
+
+void GlobalDialogs::setImageLoader(ImageLoader loader) {
+    DialogsState::GetInstance().imageLoader = std::move(loader);
+}
+
+QPixmap GlobalDialogs::loadImage(const std::string& name) {
+    const auto& loader = DialogsState::GetInstance().imageLoader;
+    return loader ? loader(name) : QPixmap();
+}
+
+void GlobalDialogs::setFutuTipLookup(FutuTipLookup lookup) {
+    DialogsState::GetInstance().futuTipLookup = std::move(lookup);
+}
+
+void GlobalDialogs::ShowInfo(const std::string& text, bool bRemind) {
+    if (bRemind)
+        postRemind(text, RemindType::info, 3);
+    else
+        showPlainToast(text);
+}
+
+void GlobalDialogs::ShowWarning(const std::string& text, bool bRemind) {
+    if (bRemind)
+        postRemind(text, RemindType::warn, 3);
+    else
+        showPlainToast(text);
+}
+
+void GlobalDialogs::ShowError(const std::string& text, QWidget* action, bool bRemind,
+                              int showTime) {
+    if (bRemind)
+        postRemind(text, RemindType::error, showTime, action);
+    else
+        showPlainToast(text);
+}
+
+void GlobalDialogs::ShowNotify(const std::string& text) {
+    postRemind(text, RemindType::notify, 3);
+}
+
+void GlobalDialogs::ShowLive(const std::string& text) {
+    const auto message = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (!message.is_object() || !message.contains("is_live") ||
+        !message["is_live"].is_number_integer() || !message.contains("title") ||
+        !message["title"].is_string()) {
+        LogUtils::e("ShowLive: not a live message: " + text);
+        return;
+    }
+    const std::string title = message["title"].get<std::string>();
+    if (message["is_live"].get<std::int64_t>() != 1 || title.empty()) return;
+    // The title was read one character per byte: its character codes are the UTF-8 bytes.
+    const QByteArray bytes =
+        QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())).toLatin1();
+    const std::string realTitle = GlobalCipher::SplitUTF8StringForLength(
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), 11);
+    postRemind("正在直播[" + realTitle + "], 欢迎前往收看节目", RemindType::live, 20);
+}
+
+void GlobalDialogs::showInfoWidget(const std::string& text) {
+    _showToastWidget(text, "img/ic_do.png");
+}
+
+void GlobalDialogs::showWarnWidget(const std::string& text) {
+    _showToastWidget(text, "img/ic_warn.png");
+}
+
+void GlobalDialogs::_showToastWidget(const std::string& text,
+                                     const std::optional<std::string>& path) {
+    if (DialogPresenter* p = presenterOrLog("a toast"))
+        p->showToastWidget(QString::fromStdString(text), path);
+}
+
+void GlobalDialogs::ShowLoading(const std::string& msg, bool dismissOnTap) {
+    const std::string message = msg.empty() ? kLoadingText : msg;
+    // A pending time-out no longer applies; the overlay stays shown.
+    cancelLoadingTimeout();
+    if (DialogPresenter* p = presenterOrLog("the loading overlay"))
+        p->showLoading(QString::fromStdString(message), dismissOnTap);
+}
+
+void GlobalDialogs::ShowLoadingTime(const std::string& msg, int timeOut) {
+    DialogsState& s = DialogsState::GetInstance();
+    DialogPresenter* p = presenterOrLog("the loading overlay");
+    if (s._loadingTime) {
+        cancelLoadingTimeout();
+        if (p) p->dismissLoading();
+    }
+    if (p) p->showLoading(QString::fromStdString(msg), false);
+    engine::Engine* engine = engine::Engine::current();
+    auto* timer = new QTimer(engine);
+    timer->setSingleShot(true);
+    timer->setInterval(std::chrono::seconds(timeOut));
+    QObject::connect(timer, &QTimer::timeout, timer, [] { HideLoading(); });
+    s._loadingTime = timer;
+    timer->start();
+}
+
+void GlobalDialogs::HideLoading() {
+    cancelLoadingTimeout();
+    if (DialogPresenter* p = presenterOrLog("the loading overlay")) p->dismissLoading();
+}
+
+bool GlobalDialogs::hasLoadingTimeout() {
+    return !DialogsState::GetInstance()._loadingTime.isNull();
+}
+
+void GlobalDialogs::ShowSuccess(const std::string& text) {
+    if (DialogPresenter* p = presenterOrLog("the success overlay"))
+        p->showSuccess(QString::fromStdString(text));
+}
+
+engine::Future<std::optional<bool>> GlobalDialogs::ShowDialog(QWidget* /*context*/,
+                                                              DialogRequest request) {
+    DialogPresenter* p = presenterOrLog("a dialog");
+    if (!p) return engine::Future<std::optional<bool>>::ready(std::nullopt);
+    engine::Promise<std::optional<bool>> done;
+    p->showDialog(std::move(request), [done](std::optional<bool> result) {
+        if (!done.isCompleted()) done.complete(result);
+    });
+    return done.future();
+}
+
+engine::Future<bool> GlobalDialogs::ShowExitFullDialog(QWidget* context) {
+    const TargetPlatform& platform = TargetPlatform::GetInstance();
+    // The desktop branch (Linux takes it too) never asks.
+    if (platform.isWindows() || platform.isLinux()) return engine::Future<bool>::ready(true);
+    engine::Promise<bool> done;
+    window_size::isFullScreen().then([done, context](const engine::Result<bool>& full) {
+        if (!full.ok() || !*full) {
+            done.complete(true);
+            return;
+        }
+        DialogRequest request;
+        request.message = QString::fromUtf8(kExitFullTip);
+        request.strOK = QString::fromUtf8(kOk);
+        request.strCancel = QString::fromUtf8(kCancel);
+        ShowDialog(context, std::move(request))
+            .then([done](const engine::Result<std::optional<bool>>& answer) {
+                const bool ok = answer.ok() && answer->value_or(false);
+                if (ok) engine::leaveUnawaited(window_size::setWindowRestore(), "setWindowRestore");
+                done.complete(ok);
+            });
+    });
+    return done.future();
+}
+
+QWidget* GlobalDialogs::getCommonTooltip(QWidget* child, const QString& message,
+                                         std::optional<std::chrono::milliseconds> waitDuration) {
+    // The toolkit's default hover wait.
+    constexpr std::chrono::milliseconds kDefaultWait{700};
+    return new TooltipHost(child, message, waitDuration.value_or(kDefaultWait));
+}
+
+QWidget* GlobalDialogs::getCommonTooltipTheme(QWidget* child) {
+    // The look is applied where each tooltip is made; the child is marked for its readers.
+    child->setProperty("commonTooltipTheme", true);
+    return child;
+}
+
+QWidget* GlobalDialogs::getFutuMainTip(bool isBig) {
+    return getCommonTooltip(makeTipImage("img/mainFutu.png", isBig ? 16 : 14, {}, {}),
+                            QStringLiteral("期货主力"));
+}
+
+QWidget* GlobalDialogs::getCloseStateTip(bool isBig) {
+    const QColor tint =
+        SkinMgr::getSkinType() == SkinMgr::SkinType::Dark ? SkinMgr::LightFont() : SkinMgr::Font();
+    return getCommonTooltip(makeTipImage("img/closeM.png", isBig ? 16 : 14, {}, tint),
+                            QStringLiteral("已收盘"));
+}
+
+QWidget* GlobalDialogs::getFutuTip(const std::string& code, double height, bool isShowDetail,
+                                   std::optional<double> width) {
+    const auto& lookup = DialogsState::GetInstance().futuTipLookup;
+    const std::optional<int> tip = lookup ? lookup(code) : std::nullopt;
+    if (!tip) return nullptr;
+    const std::string image = *tip == 1 ? "img/futuTip1B.png" : "img/futuTip2B.png";
+    const FutuTipText& text = kFutuTipTexts[*tip == 1 ? 0 : *tip == 2 ? 1 : 2];
+    return getCommonTooltip(makeTipImage(image, height, width, {}),
+                            QString::fromUtf8(isShowDetail ? text.detail : text.brief));
+}
+
+}  // namespace quillon

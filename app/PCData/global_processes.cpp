@@ -1,0 +1,307 @@
+#include "app/PCData/global_processes.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QProcess>
+#include <QUrl>
+#include <cmath>
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "app/NetModule/events/notify_center.h"
+#include "app/PCData/config.h"
+#include "app/PCData/global_dialogs.h"
+#include "app/PCData/global_files.h"
+#include "app/PCData/log_utils.h"
+#include "app/packages/oss_client/curl_oss_transport.h"
+#include "app/packages/oss_client/oss_client.h"
+#include "app/packages/platform/target_platform.h"
+#include "app/packages/window_size/window_size_utils.h"
+#include "engine/core/singleton.h"
+#include "engine/core/unawaited.h"
+
+namespace quillon {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+struct ProcessesState : engine::Singleton<ProcessesState> {
+    GlobalProcesses::ProgramStarter starter;
+    GlobalProcesses::CaptureAreas captureAreas;
+    GlobalProcesses::UrlLauncher urlLauncher;
+    GlobalProcesses::UploadTokenRequester tokenRequester;
+    std::shared_ptr<OssTransport> uploadTransport;
+    std::function<void(const std::string&)> avatarUploaded;
+};
+
+ProcessesState& state() {
+    return ProcessesState::GetInstance();
+}
+
+// The folder of the running executable.
+QString exeFolder() {
+    return QFileInfo(QString::fromStdString(GlobalFiles::getExePathWindows())).absolutePath();
+}
+
+// Reals in their shortest exact form with a fractional part ("192.0", "740.5").
+std::string realText(double value) {
+    return Json(value).dump();
+}
+
+bool defaultStart(const std::string& program, const std::vector<std::string>& args) {
+    if (!QFileInfo(QString::fromStdString(program)).isExecutable()) {
+        LogUtils::e("cannot start " + program + ": no such program");
+        return false;
+    }
+    QStringList list;
+    for (const std::string& arg : args)
+        list << QString::fromStdString(arg);
+    if (!QProcess::startDetached(QString::fromStdString(program), list)) {
+        LogUtils::e("cannot start " + program);
+        return false;
+    }
+    return true;
+}
+
+engine::Future<GlobalProcesses::HttpReply> defaultTokenRequest(const std::string& path,
+                                                               const std::string& body) {
+    OssRequest request;
+    request.method = "POST";
+    request.url = Config::GetInstance().getString("uploadTokenHost") + path;
+    request.headers = {{"Content-Type", "application/json; charset=utf-8"}, {"x-version", "1.0"}};
+    const std::string appId = Config::GetInstance().getString("appId");
+    if (!appId.empty()) request.headers.emplace_back("x-app-id", appId);
+    request.body.assign(body.begin(), body.end());
+    static const auto transport = std::make_shared<CurlOssTransport>();
+    return transport->send(std::move(request)).map([](const OssResponse& response) {
+        return GlobalProcesses::HttpReply{response.statusCode, response.body};
+    });
+}
+
+void uploadFailed() {
+    GlobalDialogs::ShowWarning("上传失败");
+    GlobalDialogs::HideLoading();
+}
+
+std::string textOf(const Json& data, const char* key) {
+    const auto it = data.find(key);
+    return it != data.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// Token, then the signed upload; `uploaded` gets the address once the upload answered 200.
+void runUpload(const std::string& folder, const std::string& tokenPath,
+               const std::string& overlayMessage, std::vector<std::uint8_t> bytes,
+               std::function<void(const std::string& url)> uploaded) {
+    GlobalDialogs::ShowLoading(overlayMessage);
+    const Json body = {{"suffix", "png"}, {"path", folder}};
+    ProcessesState& s = state();
+    const auto requester = s.tokenRequester ? s.tokenRequester : defaultTokenRequest;
+    auto shared = std::make_shared<std::vector<std::uint8_t>>(std::move(bytes));
+    requester(tokenPath, body.dump())
+        .then([shared, uploaded = std::move(uploaded)](
+                  const engine::Result<GlobalProcesses::HttpReply>& reply) {
+            if (!reply.ok() || reply->status != 200) {
+                LogUtils::e("upload token: " +
+                            (reply.ok() ? std::to_string(reply->status) : reply.failure().message));
+                uploadFailed();
+                return;
+            }
+            const Json answer = Json::parse(reply->body, nullptr, /*allow_exceptions=*/false);
+            if (!answer.is_object() || !answer.contains("data") || !answer["data"].is_object()) {
+                LogUtils::e("upload token: the reply holds no data");
+                uploadFailed();
+                return;
+            }
+            const Json& data = answer["data"];
+            Json credentials = {{"AccessKeyId", textOf(data, "AccessKeyId")},
+                                {"AccessKeySecret", textOf(data, "AccessKeySecret")},
+                                {"SecurityToken", textOf(data, "SecurityToken")},
+                                {"Expiration", textOf(data, "Expiration")}};
+            const std::string url = textOf(data, "Url");
+            OssClient client(
+                textOf(data, "Bucket"),
+                [credentials] { return engine::Future<Json>::ready(credentials); },
+                state().uploadTransport);
+            client.putObject(*shared, textOf(data, "Name"))
+                .then([url, uploaded](const engine::Result<OssResponse>& response) {
+                    if (!response.ok() || response->statusCode != 200) {
+                        LogUtils::e("upload: " + (response.ok()
+                                                      ? std::to_string(response->statusCode)
+                                                      : response.failure().message));
+                        uploadFailed();
+                        return;
+                    }
+                    GlobalDialogs::HideLoading();
+                    uploaded(url);
+                });
+        });
+}
+
+}  // namespace
+
+void GlobalProcesses::setProgramStarter(ProgramStarter starter) {
+    state().starter = std::move(starter);
+}
+
+bool GlobalProcesses::startProgram(const std::string& program,
+                                   const std::vector<std::string>& args) {
+    const ProgramStarter& starter = state().starter;
+    return starter ? starter(program, args) : defaultStart(program, args);
+}
+
+void GlobalProcesses::setCaptureAreas(CaptureAreas areas) {
+    state().captureAreas = std::move(areas);
+}
+
+std::string GlobalProcesses::captureRectList(std::span<const Rect> areas) {
+    std::string text = "[";
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+        const Rect& r = areas[i];
+        if (i) text += ",";
+        text += "[" + realText(r.left) + "," + realText(r.top) + "," + realText(r.right) + "," +
+                realText(r.bottom) + "]";
+    }
+    return text + "]";
+}
+
+std::string GlobalProcesses::screenshotProgram() {
+    const char* name = TargetPlatform::GetInstance().isWindows() ? "screenshot.exe" : "screenshot";
+    return (exeFolder() + QStringLiteral("/") + QString::fromLatin1(name)).toStdString();
+}
+
+void GlobalProcesses::capture() {
+    const TargetPlatform& platform = TargetPlatform::GetInstance();
+    if (!platform.isWindows() && !platform.isLinux()) {
+        // The mobile and macOS capture facilities are not part of this build.
+        LogUtils::e("capture: no screen-capture facility on this system");
+        return;
+    }
+    if (state().captureAreas.removeAll) state().captureAreas.removeAll();
+    window_size::getWindownRect().then([](const engine::Result<Rect>& rect) {
+        if (!rect.ok()) {
+            engine::reportUnawaited("capture", rect.failure());
+            return;
+        }
+        NotifyCenter::GetInstance().postNotification("onCaptureEx", rect.value());
+        const auto& list = state().captureAreas.list;
+        const std::vector<Rect> areas = list ? list() : std::vector<Rect>{};
+        if (!startProgram(screenshotProgram(), {"--shot", captureRectList(areas)}))
+            LogUtils::e("capture: the screenshot program did not start");
+    });
+}
+
+std::vector<std::string> GlobalProcesses::browserArguments(const std::string& url,
+                                                           const std::string& strTitle,
+                                                           const Screen& screen,
+                                                           std::optional<int> winWidth,
+                                                           std::optional<int> winHeight) {
+    const double W = screen.visibleFrame.width();
+    const double H = screen.visibleFrame.height();
+    const int width = winWidth ? static_cast<int>(std::floor(*winWidth * screen.scaleFactor))
+                               : static_cast<int>(W * 0.8);
+    const int height = winHeight ? static_cast<int>(std::floor(*winHeight * screen.scaleFactor))
+                                 : static_cast<int>(H * 0.8);
+    const double x = (W - width) * 0.5 + screen.frame.left;
+    const double y = (H - height) * 0.5 + screen.frame.top;
+    std::string title;
+    for (char c : strTitle) {
+        if (c == ' ') continue;
+        title += c == '|' ? '-' : c;
+    }
+    return {"--title=" + title,
+            "--url=" + url,
+            "--x=" + realText(x),
+            "--y=" + realText(y),
+            "--width=" + std::to_string(width),
+            "--height=" + std::to_string(height),
+            "--single-process",
+            "--no-proxy-server",
+            "--hide-controls"};
+}
+
+void GlobalProcesses::openUrlWithC(const std::string& url, const std::string& strTitle,
+                                   std::optional<int> winWidth, std::optional<int> winHeight) {
+    // Only Windows has the embedded browser; everywhere else the system browser shows it.
+    if (!TargetPlatform::GetInstance().isWindows()) {
+        engine::leaveUnawaited(launchURL(url), "launchURL");
+        return;
+    }
+    window_size::sendCopyData(strTitle + "@@" + url).then([=](const engine::Result<bool>& handed) {
+        if (handed.ok() && *handed) return;
+        window_size::getCurrentScreen().then(
+            [=](const engine::Result<std::optional<Screen>>& screen) {
+                if (!screen.ok() || !screen.value()) {
+                    LogUtils::e("openUrlWithC: no screen for the browser");
+                    return;
+                }
+                const std::string program =
+                    (exeFolder() + QStringLiteral("/cef/Vistrel.exe")).toStdString();
+                startProgram(program,
+                             browserArguments(url, strTitle, **screen, winWidth, winHeight));
+            });
+    });
+}
+
+void GlobalProcesses::setUrlLauncher(UrlLauncher launcher) {
+    state().urlLauncher = std::move(launcher);
+}
+
+engine::Future<engine::Unit> GlobalProcesses::launchURL(const std::string& url) {
+    const QUrl address(QString::fromStdString(url), QUrl::StrictMode);
+    const QString scheme = address.scheme().toLower();
+    const auto& launcher = state().urlLauncher;
+    const bool allowed = address.isValid() && (scheme == "http" || scheme == "https");
+    if (!allowed) LogUtils::e("launchURL: only http and https addresses are opened: " + url);
+    const bool opened = allowed && (launcher ? launcher(url) : QDesktopServices::openUrl(address));
+    if (!opened)
+        return engine::Future<engine::Unit>::failed({"launchError", "Could not launch " + url, {}});
+    return engine::Future<engine::Unit>::ready(engine::Unit{});
+}
+
+void GlobalProcesses::setUploadTokenRequester(UploadTokenRequester requester) {
+    state().tokenRequester = std::move(requester);
+}
+
+void GlobalProcesses::setUploadTransport(std::shared_ptr<OssTransport> transport) {
+    state().uploadTransport = std::move(transport);
+}
+
+void GlobalProcesses::setAvatarUploaded(std::function<void(const std::string& url)> done) {
+    state().avatarUploaded = std::move(done);
+}
+
+void GlobalProcesses::sendUploadImage(HeadPickerType type, std::vector<std::uint8_t> bytes,
+                                      std::optional<int> tag) {
+    const char* folder = type == HeadPickerType::Avatar     ? "avatar"
+                         : type == HeadPickerType::Feedback ? "feedback"
+                                                            : "future_risk";
+    runUpload(folder, "/applyUploadToken/image_upload", "", std::move(bytes),
+              [type, tag](const std::string& url) {
+                  switch (type) {
+                      case HeadPickerType::Avatar:
+                          if (state().avatarUploaded)
+                              state().avatarUploaded(url);
+                          else
+                              LogUtils::e("upload: nobody takes the avatar address");
+                          break;
+                      case HeadPickerType::Feedback:
+                          NotifyCenter::GetInstance().postNotification(
+                              "onFeedbackImage",
+                              std::map<int, std::string>{{tag.value_or(0), url}});
+                          break;
+                      case HeadPickerType::FutureRisk:
+                          NotifyCenter::GetInstance().postNotification("onFutureRisk", url);
+                          break;
+                  }
+              });
+}
+
+void GlobalProcesses::sendCaptureImage(std::vector<std::uint8_t> bytes) {
+    runUpload("flash_dli/jishuliu", "/applyUploadToken/flash_dl_img", "上传图片中",
+              std::move(bytes), [](const std::string& url) {
+                  NotifyCenter::GetInstance().postNotification(
+                      "onIndicatorCallback", std::map<std::string, std::string>{{"url", url}});
+              });
+}
+
+}  // namespace quillon

@@ -1,0 +1,38 @@
+#include "app/PCData/my_app.h"
+
+#include <QVBoxLayout>
+
+#include "app/PCUI/pending_screen.h"
+#include "app/packages/multi_window/multi_window.h"
+#include "app/packages/platform/target_platform.h"
+
+namespace quillon {
+
+MyApp::MyApp() {
+    setObjectName("MyApp");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    home_ = buildHome(homeScreenName());
+    layout->addWidget(home_);
+}
+
+void MyApp::setThemeIndex(int index) {
+    themeIndex_ = index;
+    update();
+}
+
+std::string MyApp::homeScreenName() {
+    if (MultiWindow::IsMainWindow())
+        return TargetPlatform::GetInstance().isDesktop() ? "LoginPageEx" : "ConnectPage";
+    if (MultiWindow::IsVideoWindow()) return "VideoWindow";
+    if (MultiWindow::IsMinQuoteWindow()) return "MinQuoteWindow";
+    return "ChartFloatPanel";
+}
+
+QWidget* MyApp::buildHome(const std::string& name) {
+    const MultiWindow* running = MultiWindow::current();
+    return new PendingScreen(name, running ? running->key() : "main",
+                             running ? running->index() : 0);
+}
+
+}  // namespace quillon

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QWidget>
+#include <string>
+
+namespace quillon {
+
+// The root view of every window: the theme, the page layers and the first screen, chosen by
+// the window's kind.
+class MyApp : public QWidget {
+  public:
+    MyApp();
+
+    int themeIndex() const { return themeIndex_; }
+    // Rebuilds the view for another theme; the screens stay as they are.
+    void setThemeIndex(int index);
+    QWidget* home() const { return home_; }
+
+    // The first screen of the running window: the login page in the main window on a
+    // desktop system, the connect page on the others; each further window kind its own root.
+    static std::string homeScreenName();
+
+  private:
+    QWidget* buildHome(const std::string& name);
+
+    int themeIndex_ = 1;
+    QWidget* home_ = nullptr;  // owned as a child
+};
+
+}  // namespace quillon

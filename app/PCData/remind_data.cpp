@@ -1,0 +1,1 @@
+#include "app/PCData/remind_data.h"

@@ -1,0 +1,307 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+#include <vector>
+
+#include "app/NetModule/events/notify_center.h"
+#include "app/PCData/Global.h"
+#include "app/PCData/remind_data.h"
+#include "app/PCData/skin_mgr.h"
+#include "app/PCUI/overlay_dialog.h"
+#include "app/PCUI/overlay_loading.h"
+#include "app/PCUI/overlay_presenter.h"
+#include "app/PCUI/overlay_toast.h"
+#include "app/packages/platform/target_platform.h"
+#include "engine/core/application.h"
+#include "engine/core/engine_window.h"
+#include "engine/tests/engine_test_util.h"
+
+namespace quillon {
+namespace {
+
+using engine::testing::drainEvents;
+using engine::testing::pumpUntil;
+
+class DialogsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine_ = &engine::Application::instance()->createEngine({.key = "main"});
+        scope_.emplace(*engine_);
+        engine_->window().resize(800, 500);
+        engine_->window().show();
+        SkinMgr::setSkinIndex(1);
+        presenter_ = &installOverlayPresenter();
+        NotifyCenter::GetInstance().addObserver("onAddRemindInfo", [this](const NotifyData& d) {
+            reminds_.push_back(*std::any_cast<std::shared_ptr<RemindData>>(d));
+        });
+    }
+    void TearDown() override {
+        scope_.reset();
+        delete engine_;
+        drainEvents();
+    }
+    template <class T>
+    std::vector<T*> overlays() const {
+        std::vector<T*> found;
+        for (T* w : engine_->window().findChildren<T*>(Qt::FindDirectChildrenOnly))
+            if (w->isVisible()) found.push_back(w);
+        return found;
+    }
+    void grab(const char* name) {
+        engine_->window().grab().save(QStringLiteral("/tmp/%1.png").arg(name));
+    }
+
+    engine::Engine* engine_ = nullptr;
+    std::optional<engine::Engine::Scope> scope_;
+    OverlayPresenter* presenter_ = nullptr;
+    std::vector<RemindData> reminds_;
+};
+
+TEST_F(DialogsTest, RemindersCarryKindAndDisplayTime) {
+    Global::ShowInfo("a");
+    Global::ShowWarning("b");
+    Global::ShowError("c");
+    auto* reconnect = new QLabel("reconnect", &engine_->window());
+    Global::ShowError("d", reconnect, true, -1);
+    Global::ShowNotify("e");
+    struct Row {
+        const char* text;
+        RemindType type;
+        int showTime;
+    };
+    const Row rows[] = {{"a", RemindType::info, 3},
+                        {"b", RemindType::warn, 3},
+                        {"c", RemindType::error, 3},
+                        {"d", RemindType::error, -1},
+                        {"e", RemindType::notify, 3}};
+    ASSERT_EQ(reminds_.size(), std::size(rows));
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        EXPECT_EQ(reminds_[i].strMsg, rows[i].text);
+        EXPECT_EQ(reminds_[i].type, rows[i].type) << rows[i].text;
+        EXPECT_EQ(reminds_[i].showTime, rows[i].showTime) << rows[i].text;
+    }
+    EXPECT_EQ(reminds_[3].action.data(), reconnect);
+    EXPECT_TRUE(overlays<OverlayToast>().empty());
+}
+
+TEST_F(DialogsTest, WithoutRemindTheTextGoesToAPlainToast) {
+    Global::ShowInfo("保存成功", false);
+    Global::ShowWarning("second", false);
+    EXPECT_TRUE(reminds_.empty());
+    // A new toast does not close the one already shown.
+    const auto toasts = overlays<OverlayToast>();
+    ASSERT_EQ(toasts.size(), 2u);
+    EXPECT_EQ(toasts[0]->form(), OverlayToast::Form::plain);
+    EXPECT_EQ(toasts[0]->text(), "保存成功");
+    const QRect box = toasts[1]->box()->geometry();
+    EXPECT_EQ(box.bottom() + 1, 500 - 100);
+    EXPECT_NEAR(box.center().x(), 400, 1);
+    pumpUntil([] { return false; }, std::chrono::milliseconds(300));
+    grab("toast_plain");
+    // Fade in, 2.3 s, fade out, then gone.
+    EXPECT_TRUE(pumpUntil([&] { return overlays<OverlayToast>().empty(); },
+                          std::chrono::milliseconds(4000)));
+}
+
+TEST_F(DialogsTest, IconToastIsCentred) {
+    Global::showInfoWidget("已复制");
+    const auto toasts = overlays<OverlayToast>();
+    ASSERT_EQ(toasts.size(), 1u);
+    EXPECT_EQ(toasts[0]->form(), OverlayToast::Form::centered);
+    EXPECT_NE(toasts[0]->findChild<QLabel*>("toastIcon"), nullptr);
+    EXPECT_NEAR(toasts[0]->box()->geometry().center().y(), 250, 1);
+    pumpUntil([] { return false; }, std::chrono::milliseconds(300));
+    grab("toast_icon");
+}
+
+TEST_F(DialogsTest, LiveMessagesShortenTheTitle) {
+    auto perByte = [](const QString& title) {
+        // The message reader hands the title over one character per UTF-8 byte.
+        return QString::fromLatin1(title.toUtf8()).toStdString();
+    };
+    const QString eleven = QStringLiteral("一二三四五六七八九十A");
+    const QString twelve = eleven + QStringLiteral("B");
+    Global::ShowLive(R"({"is_live":1,"title":")" + perByte(eleven) + "\"}");
+    Global::ShowLive(R"({"is_live":1,"title":")" + perByte(twelve) + "\"}");
+    Global::ShowLive(R"({"is_live":0,"title":"x"})");
+    Global::ShowLive(R"({"is_live":1,"title":""})");
+    Global::ShowLive("not json");
+    Global::ShowLive(R"({"is_live":"1","title":"x"})");
+    ASSERT_EQ(reminds_.size(), 2u);
+    EXPECT_EQ(reminds_[0].strMsg, "正在直播[一二三四五六七八九十A], 欢迎前往收看节目");
+    EXPECT_EQ(reminds_[1].strMsg, "正在直播[一二三四五六七八九十...], 欢迎前往收看节目");
+    EXPECT_EQ(reminds_[0].type, RemindType::live);
+    EXPECT_EQ(reminds_[0].showTime, 20);
+}
+
+TEST_F(DialogsTest, LoadingTimeoutIsReplacedByTheNextCall) {
+    Global::ShowLoadingTime("first", 1);
+    OverlayLoading* overlay = presenter_->loading();
+    EXPECT_TRUE(overlay->isVisible());
+    pumpUntil([] { return false; }, std::chrono::milliseconds(600));
+    Global::ShowLoadingTime("second", 1);
+    EXPECT_EQ(overlay->message(), "second");
+    // The first time-out would have fired by now; only the second one hides it.
+    pumpUntil([] { return false; }, std::chrono::milliseconds(600));
+    EXPECT_TRUE(overlay->isVisible());
+    EXPECT_TRUE(pumpUntil([&] { return !overlay->isVisible(); }, std::chrono::milliseconds(1500)));
+    EXPECT_FALSE(Global::hasLoadingTimeout());
+}
+
+TEST_F(DialogsTest, ShowLoadingCancelsAPendingTimeout) {
+    Global::ShowLoadingTime("wait", 1);
+    Global::ShowLoading();
+    OverlayLoading* overlay = presenter_->loading();
+    EXPECT_EQ(overlay->message(), "加载中...");
+    EXPECT_EQ(overlay->form(), OverlayLoading::Form::masked);
+    EXPECT_FALSE(Global::hasLoadingTimeout());
+    pumpUntil([] { return false; }, std::chrono::milliseconds(1300));
+    EXPECT_TRUE(overlay->isVisible());
+    grab("loading_masked");
+    // The mask takes the tap; only HideLoading closes it.
+    QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_TRUE(overlay->isVisible());
+    Global::HideLoading();
+    EXPECT_FALSE(overlay->isVisible());
+}
+
+TEST_F(DialogsTest, TapFormClosesOnATapAndSuccessFormEndsAlone) {
+    Global::ShowLoading("tap me", true);
+    OverlayLoading* overlay = presenter_->loading();
+    EXPECT_EQ(overlay->form(), OverlayLoading::Form::tapToDismiss);
+    QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_FALSE(overlay->isVisible());
+
+    Global::ShowSuccess("提交成功");
+    EXPECT_EQ(overlay->form(), OverlayLoading::Form::success);
+    EXPECT_TRUE(overlay->isVisible());
+    grab("loading_success");
+    EXPECT_TRUE(pumpUntil([&] { return !overlay->isVisible(); }, std::chrono::milliseconds(2600)));
+}
+
+TEST_F(DialogsTest, DialogsQueueAndAnswerOkCancelOrBarrier) {
+    std::vector<std::optional<bool>> answers;
+    auto ask = [&](const char* text, bool dismissible) {
+        DialogRequest request;
+        request.message = QString::fromUtf8(text);
+        request.strOK = QStringLiteral("确定");
+        request.strCancel = QStringLiteral("取消");
+        request.barrierDismissible = dismissible;
+        Global::ShowDialog(nullptr, request).then([&](const auto& r) { answers.push_back(*r); });
+    };
+    ask("first", true);
+    ask("second", false);
+    ask("third", true);
+    EXPECT_EQ(presenter_->queuedDialogs(), 2u);
+    OverlayAlertDialog* dialog = presenter_->openDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->panel()->width(), 360);
+    grab("dialog");
+    QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0], std::optional<bool>(true));
+
+    // The second may not be dismissed: a tap outside leaves it open.
+    dialog = presenter_->openDialog();
+    ASSERT_NE(dialog, nullptr);
+    QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(answers.size(), 1u);
+    QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[1], std::optional<bool>(false));
+
+    dialog = presenter_->openDialog();
+    ASSERT_NE(dialog, nullptr);
+    QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_EQ(answers.size(), 3u);
+    EXPECT_EQ(answers[2], std::nullopt);
+    EXPECT_EQ(presenter_->openDialog(), nullptr);
+}
+
+TEST_F(DialogsTest, OnlyGivenButtonsAndTheConfirmationBox) {
+    std::vector<bool> changes;
+    DialogRequest request;
+    request.message = QStringLiteral("只有确定");
+    request.strOK = QStringLiteral("确定");
+    request.showConfirmation = true;
+    request.confirmationVal = true;
+    request.confirmationCall = [&](bool v) { changes.push_back(v); };
+    Global::ShowDialog(nullptr, request);
+    OverlayAlertDialog* dialog = presenter_->openDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->cancelButton(), nullptr);
+    ASSERT_NE(dialog->confirmation(), nullptr);
+    EXPECT_EQ(dialog->confirmation()->text(), "不再提醒");
+    EXPECT_TRUE(dialog->confirmation()->isChecked());
+    dialog->confirmation()->click();
+    dialog->confirmation()->click();
+    EXPECT_EQ(changes, (std::vector<bool>{false, true}));
+    grab("dialog_confirmation");
+}
+
+TEST_F(DialogsTest, ExitFullDialogNeverAsksOnTheDesktopBranch) {
+    for (auto kind : {TargetPlatform::Kind::windows, TargetPlatform::Kind::linux}) {
+        TargetPlatform::GetInstance().setKind(kind);
+        auto answer = Global::ShowExitFullDialog(nullptr);
+        ASSERT_TRUE(answer.isReady());
+        EXPECT_TRUE(answer.result().value());
+        EXPECT_EQ(presenter_->openDialog(), nullptr);
+    }
+}
+
+TEST_F(DialogsTest, TipsShowTheirTextAfterTheWait) {
+    std::optional<int> tip;
+    Global::setFutuTipLookup([&](const std::string& code) {
+        return QString::fromStdString(code).toUpper() == "RB2405" ? tip : std::nullopt;
+    });
+    EXPECT_EQ(Global::getFutuTip("ag2406", 14), nullptr);
+    struct Row {
+        int tip;
+        bool detail;
+        const char* image;
+        QString start;
+    };
+    const Row rows[] = {{1, false, "img/futuTip1B.png", "合约临近交割"},
+                        {2, false, "img/futuTip2B.png", "该合约成交极不活跃"},
+                        {3, false, "img/futuTip2B.png", "该合约价格波动较大"},
+                        {1, true, "img/futuTip1B.png", "期货合约都有期限"},
+                        {2, true, "img/futuTip2B.png", "该品种为不活跃品种"},
+                        {7, true, "img/futuTip2B.png", "该品种合约近期价格波动"}};
+    for (const Row& row : rows) {
+        tip = row.tip;
+        std::unique_ptr<QWidget> widget(Global::getFutuTip("rb2405", 14, row.detail));
+        ASSERT_NE(widget, nullptr);
+        auto* image = widget->findChild<QLabel*>("tipImage");
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->property("imageName").toString(), row.image);
+        EXPECT_EQ(image->height(), 14);
+        EXPECT_TRUE(widget->property("tooltipMessage").toString().startsWith(row.start))
+            << row.tip << " " << row.detail;
+    }
+
+    QWidget* host = Global::getCommonTooltip(new QLabel("主"), QStringLiteral("期货主力"),
+                                             std::chrono::milliseconds(50));
+    host->setParent(&engine_->window());
+    host->move(20, 20);
+    host->show();
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(22, 22));
+    QApplication::sendEvent(host, &enter);
+    QLabel* shown = nullptr;
+    EXPECT_TRUE(pumpUntil([&] {
+        shown = engine_->window().findChild<QLabel*>("commonTooltip");
+        return shown && shown->isVisible();
+    }));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->text(), "期货主力");
+    grab("tooltip");
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(host, &leave);
+    EXPECT_TRUE(pumpUntil([&] { return !engine_->window().findChild<QLabel*>("commonTooltip"); }));
+}
+
+}  // namespace
+}  // namespace quillon

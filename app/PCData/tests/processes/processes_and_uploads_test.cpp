@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <map>
+#include <vector>
+
+#include "app/NetModule/events/notify_center.h"
+#include "app/PCData/Global.h"
+#include "app/PCData/remind_data.h"
+#include "app/PCUI/overlay_loading.h"
+#include "app/PCUI/overlay_presenter.h"
+#include "app/packages/platform/target_platform.h"
+#include "engine/core/application.h"
+#include "engine/core/engine_window.h"
+#include "engine/tests/engine_test_util.h"
+
+namespace quillon {
+namespace {
+
+using engine::testing::pumpUntil;
+
+// Answers every upload with one status and keeps the requests.
+class FakeStorage final : public OssTransport {
+  public:
+    long status = 200;
+    std::vector<OssRequest> requests;
+    engine::Future<OssResponse> send(OssRequest request) override {
+        requests.push_back(std::move(request));
+        return engine::Future<OssResponse>::ready(OssResponse{status, ""});
+    }
+};
+
+const char* kTokenReply = R"({"data":{"Bucket":"qb","Name":"feedback/a.png",
+    "Url":"https://cdn.example/feedback/a.png","AccessKeyId":"id","AccessKeySecret":"secret",
+    "SecurityToken":"token","Expiration":"2099-01-01T00:00:00Z"}})";
+
+class ProcessesTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine_ = &engine::Application::instance()->createEngine({.key = "main"});
+        scope_.emplace(*engine_);
+        engine_->window().show();
+        presenter_ = &installOverlayPresenter();
+        Global::setProgramStarter([this](const std::string& program, const auto& args) {
+            started_.push_back({program, args});
+            return true;
+        });
+        Global::setUploadTransport(storage_);
+        Global::setUploadTokenRequester([this](const std::string& path, const std::string& body) {
+            tokenCalls_.push_back({path, body});
+            return engine::Future<Global::HttpReply>::ready({tokenStatus_, kTokenReply});
+        });
+        auto& center = NotifyCenter::GetInstance();
+        for (const char* name :
+             {"onFeedbackImage", "onFutureRisk", "onIndicatorCallback", "onAddRemindInfo"})
+            center.addObserver(name, [this, name](const NotifyData& d) {
+                posts_.push_back({name, d});
+            });
+    }
+    void TearDown() override {
+        scope_.reset();
+        delete engine_;
+    }
+
+    engine::Engine* engine_ = nullptr;
+    std::optional<engine::Engine::Scope> scope_;
+    OverlayPresenter* presenter_ = nullptr;
+    std::vector<std::pair<std::string, std::vector<std::string>>> started_;
+    std::shared_ptr<FakeStorage> storage_ = std::make_shared<FakeStorage>();
+    std::vector<std::pair<std::string, std::string>> tokenCalls_;
+    long tokenStatus_ = 200;
+    std::vector<std::pair<std::string, NotifyData>> posts_;
+};
+
+TEST_F(ProcessesTest, RectangleListIsCompactWithReals) {
+    EXPECT_EQ(Global::captureRectList({}), "[]");
+    const std::vector<Rect> areas = {{100, 200, 740.5, 660}, {0, 0, 1, 2.25}};
+    EXPECT_EQ(Global::captureRectList(areas), "[[100.0,200.0,740.5,660.0],[0.0,0.0,1.0,2.25]]");
+}
+
+TEST_F(ProcessesTest, CaptureStartsTheScreenshotProgramWithItsAreas) {
+    int cleared = 0;
+    Global::setCaptureAreas({[&] { ++cleared; }, [] { return std::vector<Rect>{}; }});
+    Global::capture();
+    ASSERT_TRUE(pumpUntil([&] { return !started_.empty(); }));
+    EXPECT_EQ(cleared, 1);
+    EXPECT_EQ(started_[0].first, Global::screenshotProgram());
+    EXPECT_EQ(started_[0].second, (std::vector<std::string>{"--shot", "[]"}));
+    EXPECT_TRUE(started_[0].first.ends_with("/screenshot"));
+}
+
+TEST_F(ProcessesTest, BrowserArgumentsForAScreen) {
+    Screen screen;
+    screen.frame = {0, 0, 1920, 1080};
+    screen.visibleFrame = {0, 0, 1920, 1040};
+    screen.scaleFactor = 1.5;
+    EXPECT_EQ(
+        Global::browserArguments("https://a.example/?x=1&y=2", "A | B", screen, {}, {}),
+        (std::vector<std::string>{"--title=A-B", "--url=https://a.example/?x=1&y=2", "--x=192.0",
+                                  "--y=104.0", "--width=1536", "--height=832", "--single-process",
+                                  "--no-proxy-server", "--hide-controls"}));
+    // A given width is in logical pixels.
+    const auto sized = Global::browserArguments("u", "t", screen, 960, {});
+    EXPECT_EQ(sized[4], "--width=1440");
+    EXPECT_EQ(sized[2], "--x=240.0");
+}
+
+TEST_F(ProcessesTest, OnlyWebAddressesReachTheLauncher) {
+    std::vector<std::string> launched;
+    Global::setUrlLauncher([&](const std::string& url) {
+        launched.push_back(url);
+        return true;
+    });
+    struct Row {
+        const char* url;
+        bool ok;
+    };
+    const Row rows[] = {{"https://a.example/x", true}, {"HTTP://a.example", true},
+                        {"file:///etc/passwd", false}, {"javascript:alert(1)", false},
+                        {"/usr/bin/xterm", false},     {"", false}};
+    for (const Row& row : rows) {
+        auto done = Global::launchURL(row.url);
+        ASSERT_TRUE(done.isReady());
+        EXPECT_EQ(done.result().ok(), row.ok) << row.url;
+        if (!row.ok) {
+            EXPECT_EQ(done.result().failure().message, std::string("Could not launch ") + row.url);
+        }
+    }
+    EXPECT_EQ(launched, (std::vector<std::string>{"https://a.example/x", "HTTP://a.example"}));
+
+    // Off Windows the page goes to the system browser, not to a program.
+    TargetPlatform::GetInstance().setKind(TargetPlatform::Kind::linux);
+    Global::openUrlWithC("https://b.example/");
+    EXPECT_EQ(launched.back(), "https://b.example/");
+    EXPECT_TRUE(started_.empty());
+}
+
+TEST_F(ProcessesTest, FeedbackUploadReportsTheAddressUnderTagZero) {
+    Global::sendUploadImage(HeadPickerType::Feedback, {1, 2, 3});
+    ASSERT_EQ(tokenCalls_.size(), 1u);
+    EXPECT_EQ(tokenCalls_[0].first, "/applyUploadToken/image_upload");
+    EXPECT_EQ(tokenCalls_[0].second, R"({"suffix":"png","path":"feedback"})");
+    ASSERT_EQ(storage_->requests.size(), 1u);
+    EXPECT_EQ(storage_->requests[0].method, "PUT");
+    EXPECT_NE(storage_->requests[0].url.find("feedback/a.png"), std::string::npos);
+    EXPECT_EQ(storage_->requests[0].body, (std::vector<std::uint8_t>{1, 2, 3}));
+    ASSERT_EQ(posts_.size(), 1u);
+    EXPECT_EQ(posts_[0].first, "onFeedbackImage");
+    EXPECT_EQ((std::any_cast<std::map<int, std::string>>(posts_[0].second)),
+              (std::map<int, std::string>{{0, "https://cdn.example/feedback/a.png"}}));
+    EXPECT_FALSE(presenter_->loading()->isVisible());
+}
+
+TEST_F(ProcessesTest, KindsChooseFolderAndReport) {
+    std::string avatar;
+    Global::setAvatarUploaded([&](const std::string& url) { avatar = url; });
+    Global::sendUploadImage(HeadPickerType::Avatar, {9});
+    Global::sendUploadImage(HeadPickerType::FutureRisk, {9}, 4);
+    Global::sendCaptureImage({9});
+    ASSERT_EQ(tokenCalls_.size(), 3u);
+    EXPECT_EQ(tokenCalls_[0].second, R"({"suffix":"png","path":"avatar"})");
+    EXPECT_EQ(tokenCalls_[1].second, R"({"suffix":"png","path":"future_risk"})");
+    EXPECT_EQ(tokenCalls_[2].first, "/applyUploadToken/flash_dl_img");
+    EXPECT_EQ(tokenCalls_[2].second, R"({"suffix":"png","path":"flash_dli/jishuliu"})");
+    EXPECT_EQ(avatar, "https://cdn.example/feedback/a.png");
+    ASSERT_EQ(posts_.size(), 2u);
+    EXPECT_EQ(posts_[0].first, "onFutureRisk");
+    EXPECT_EQ(std::any_cast<std::string>(posts_[0].second), "https://cdn.example/feedback/a.png");
+    EXPECT_EQ(posts_[1].first, "onIndicatorCallback");
+    EXPECT_EQ((std::any_cast<std::map<std::string, std::string>>(posts_[1].second)).at("url"),
+              "https://cdn.example/feedback/a.png");
+}
+
+TEST_F(ProcessesTest, EveryFailureWarnsAndHidesTheOverlay) {
+    struct Row {
+        long token;
+        long upload;
+        std::size_t uploads;
+    };
+    const Row rows[] = {{500, 200, 0}, {200, 403, 1}};
+    for (const Row& row : rows) {
+        posts_.clear();
+        storage_->requests.clear();
+        tokenStatus_ = row.token;
+        storage_->status = row.upload;
+        Global::sendCaptureImage({1});
+        EXPECT_EQ(storage_->requests.size(), row.uploads);
+        EXPECT_TRUE(presenter_->loading()->isHidden());
+        ASSERT_EQ(posts_.size(), 1u) << row.token << "/" << row.upload;
+        EXPECT_EQ(posts_[0].first, "onAddRemindInfo");
+        const auto remind = std::any_cast<std::shared_ptr<RemindData>>(posts_[0].second);
+        EXPECT_EQ(remind->strMsg, "上传失败");
+        EXPECT_EQ(remind->type, RemindType::warn);
+        EXPECT_FALSE(presenter_->loading()->isVisible());
+    }
+}
+
+TEST_F(ProcessesTest, TheUploadOverlayShowsItsMessageWhileWaiting) {
+    engine::Promise<Global::HttpReply> reply;
+    Global::setUploadTokenRequester(
+        [&](const std::string&, const std::string&) { return reply.future(); });
+    Global::sendCaptureImage({1});
+    EXPECT_TRUE(presenter_->loading()->isVisible());
+    EXPECT_EQ(presenter_->loading()->message(), "上传图片中");
+    reply.complete(engine::Failure{"httpError", "offline", {}});
+    EXPECT_FALSE(presenter_->loading()->isVisible());
+}
+
+}  // namespace
+}  // namespace quillon

@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "app/PCData/global_startup.h"
+#include "app/PCData/main_pc.h"
+#include "app/PCData/my_app.h"
+#include "app/PCUI/pending_screen.h"
+#include "app/packages/multi_window/multi_window.h"
+#include "app/packages/platform/target_platform.h"
+#include "engine/core/application.h"
+#include "engine/core/engine_window.h"
+
+namespace quillon {
+namespace {
+
+using engine::Application;
+using engine::Engine;
+
+TEST(RootView, ChoosesTheFirstScreenByWindowKind) {
+    using Kind = TargetPlatform::Kind;
+    struct Case {
+        std::string descriptor;
+        Kind platform;
+        std::string home;
+    } cases[] = {
+        {"", Kind::linux, "LoginPageEx"},
+        {"", Kind::windows, "LoginPageEx"},
+        {"", Kind::android, "ConnectPage"},
+        {R"({"key":"video","index":6})", Kind::linux, "VideoWindow"},
+        {R"({"key":"minQuote","index":0})", Kind::linux, "MinQuoteWindow"},
+        {R"({"key":"trade","index":5})", Kind::linux, "ChartFloatPanel"},
+        {R"({"key":"chart2","index":2})", Kind::linux, "ChartFloatPanel"},
+    };
+    for (const auto& c : cases) {
+        Engine& e = Application::instance()->createEngine({.key = "probe"});
+        {
+            Engine::Scope scope(e);
+            TargetPlatform::GetInstance().setKind(c.platform);
+            MultiWindow::init(c.descriptor.empty() ? std::vector<std::string>{}
+                                                   : std::vector<std::string>{c.descriptor});
+            EXPECT_EQ(MyApp::homeScreenName(), c.home) << c.descriptor;
+        }
+        delete &e;
+    }
+}
+
+TEST(RootView, RendersTheMainWindowOffscreen) {
+    QTemporaryDir dir;
+    Engine& e = Application::instance()->createEngine({.key = "main"});
+    {
+        Engine::Scope scope(e);
+        GlobalStartup::setWritablePath(dir.path().toStdString());
+        appMain({});
+    }
+    auto* root = dynamic_cast<MyApp*>(e.rootWidget());
+    ASSERT_NE(root, nullptr);
+    e.window().resize(1280, 800);
+    e.window().show();
+    const QImage shot = e.window().grab().toImage();
+    EXPECT_EQ(shot.size(), QSize(1280, 800));
+    // Not a blank window: the first screen painted something.
+    EXPECT_NE(shot.pixelColor(640, 440), shot.pixelColor(5, 5));
+    if (const char* out = std::getenv("QUILLON_SHOT_DIR"))
+        shot.save(QString::fromLocal8Bit(out) + "/root_view_main.png");
+    delete &e;
+}
+
+}  // namespace
+}  // namespace quillon

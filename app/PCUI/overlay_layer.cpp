@@ -1,0 +1,26 @@
+#include "app/PCUI/overlay_layer.h"
+
+#include <QEvent>
+
+#include "app/PCData/Global.h"
+
+namespace quillon {
+
+OverlayLayer::OverlayLayer(QWidget* host) : QWidget(host) {
+    setGeometry(host->rect());
+    host->installEventFilter(this);
+}
+
+bool OverlayLayer::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize) {
+        setGeometry(parentWidget()->rect());
+        hostResized();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+int scaledPx(double size) {
+    return static_cast<int>(size * Global::sGlobalScale() + 0.5);
+}
+
+}  // namespace quillon

@@ -1,1 +1,0 @@
-// The window-level screens of the application.
