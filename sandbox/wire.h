@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -13,9 +14,10 @@ inline constexpr std::size_t kMaxFrame = 32000;
 
 inline std::vector<std::uint8_t> frameBody(std::span<const std::uint8_t> body) {
     const std::size_t total = body.size() + 2;
-    std::vector<std::uint8_t> frame{static_cast<std::uint8_t>(total >> 8),
-                                    static_cast<std::uint8_t>(total)};
-    frame.insert(frame.end(), body.begin(), body.end());
+    std::vector<std::uint8_t> frame(total);
+    frame[0] = static_cast<std::uint8_t>(total >> 8);
+    frame[1] = static_cast<std::uint8_t>(total);
+    std::copy(body.begin(), body.end(), frame.begin() + 2);
     return frame;
 }
 

@@ -10,6 +10,7 @@ ReceivePath::Result ReceivePath::feed(std::span<const std::uint8_t> bytes) {
     const auto unpacked = unpacker_.feed(bytes, [&](std::span<std::uint8_t> body) {
         if (result == Result::Ok) result = onBody(body);
     });
+    batch_.flush();
     if (unpacked == FrameUnpacker::Result::BadLength) return Result::BadLength;
     return result;
 }
@@ -26,6 +27,8 @@ ReceivePath::Result ReceivePath::onBody(std::span<std::uint8_t> body) {
         const auto value = keyValueFromMessage(body);
         if (!value) return Result::ShortKey;
         key_ = socketKeyText(*value);
+        // Whatever came before the key is queued ahead of the status the listener posts.
+        batch_.flush();
         listener_.onSocketKey(*value, key_);
         return Result::Ok;
     }
@@ -34,7 +37,7 @@ ReceivePath::Result ReceivePath::onBody(std::span<std::uint8_t> body) {
         logLine(LogLevel::Info, "server reply check connection.");
         return Result::Ok;
     }
-    deliver(queues_, body, socketId_);
+    batch_.add(body);
     return Result::Ok;
 }
 

@@ -23,7 +23,7 @@ class ReceivePath {
     enum class Result { Ok, BadLength, ShortKey };
 
     ReceivePath(bool keyed, std::uint16_t socketId, QueueMap& queues, ReceiveListener& listener)
-        : keyed_(keyed), socketId_(socketId), queues_(queues), listener_(listener) {}
+        : keyed_(keyed), listener_(listener), batch_(queues, socketId) {}
 
     // Stops at the first fault; the connection must then close and reset.
     Result feed(std::span<const std::uint8_t> bytes);
@@ -36,9 +36,9 @@ class ReceivePath {
     Result onBody(std::span<std::uint8_t> body);
 
     bool keyed_;
-    std::uint16_t socketId_;
-    QueueMap& queues_;
     ReceiveListener& listener_;
+    // Bodies of one feed reach the queues together, when it returns.
+    DeliveryBatch batch_;
     FrameUnpacker unpacker_;
     std::string key_;
 };

@@ -62,32 +62,47 @@ std::vector<std::uint8_t> socks5Greeting(bool withCredentials) {
 }
 
 std::vector<std::uint8_t> socks5CredentialsRequest(const ProxyCredentials& credentials) {
-    std::vector<std::uint8_t> request;
-    request.push_back(0x01);
-    request.push_back(static_cast<std::uint8_t>(credentials.user.size()));
-    request.insert(request.end(), credentials.user.begin(), credentials.user.end());
-    request.push_back(static_cast<std::uint8_t>(credentials.password.size()));
-    request.insert(request.end(), credentials.password.begin(), credentials.password.end());
+    const auto& user = credentials.user;
+    const auto& password = credentials.password;
+    // Sized up front and filled in place: one allocation, and nothing for GCC's -O3 bounds
+    // checks to misread as growth past the end.
+    std::vector<std::uint8_t> request(3 + user.size() + password.size());
+    request[0] = 0x01;
+    request[1] = static_cast<std::uint8_t>(user.size());
+    auto out = std::copy(user.begin(), user.end(), request.begin() + 2);
+    *out++ = static_cast<std::uint8_t>(password.size());
+    std::copy(password.begin(), password.end(), out);
     return request;
 }
 
 std::vector<std::uint8_t> socks5ConnectRequest(const Socks5Target& target) {
-    std::vector<std::uint8_t> request{0x05, 0x01, 0x00};
+    std::array<std::uint8_t, 16> address{};
+    std::span<const std::uint8_t> destination;
+    std::uint8_t addressType = 0x03;
     if (target.address && target.address->is_v4()) {
-        request.push_back(0x01);
+        addressType = 0x01;
         const auto bytes = target.address->to_v4().to_bytes();
-        request.insert(request.end(), bytes.begin(), bytes.end());
+        std::copy(bytes.begin(), bytes.end(), address.begin());
+        destination = std::span<const std::uint8_t>(address.data(), bytes.size());
     } else if (target.address) {
-        request.push_back(0x04);
-        const auto bytes = target.address->to_v6().to_bytes();
-        request.insert(request.end(), bytes.begin(), bytes.end());
+        addressType = 0x04;
+        address = target.address->to_v6().to_bytes();
+        destination = address;
     } else {
-        request.push_back(0x03);
-        request.push_back(static_cast<std::uint8_t>(target.domain.size()));
-        request.insert(request.end(), target.domain.begin(), target.domain.end());
+        destination = std::span<const std::uint8_t>(
+            reinterpret_cast<const std::uint8_t*>(target.domain.data()), target.domain.size());
     }
-    request.push_back(static_cast<std::uint8_t>(target.port >> 8));
-    request.push_back(static_cast<std::uint8_t>(target.port & 0xFF));
+    const std::size_t lengthByte = addressType == 0x03 ? 1 : 0;
+    std::vector<std::uint8_t> request(4 + lengthByte + destination.size() + 2);
+    request[0] = 0x05;
+    request[1] = 0x01;
+    request[2] = 0x00;
+    request[3] = addressType;
+    if (lengthByte) request[4] = static_cast<std::uint8_t>(target.domain.size());
+    auto out = std::copy(destination.begin(), destination.end(),
+                         request.begin() + 4 + static_cast<std::ptrdiff_t>(lengthByte));
+    *out++ = static_cast<std::uint8_t>(target.port >> 8);
+    *out = static_cast<std::uint8_t>(target.port & 0xFF);
     return request;
 }
 

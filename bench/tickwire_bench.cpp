@@ -1,0 +1,415 @@
+// Receive throughput of the socket library: a sandbox gateway pushes framed, transformed 64-byte
+// quote bodies through one keyed socket, and the messages are taken out with popReceiveMsg. In
+// the same run a bare asio read loop receives the same bytes from a second gateway, so the
+// library's cost shows as a ratio rather than as a machine-dependent figure alone.
+//
+// Plain main rather than Google Benchmark: one figure is a two-thread pipeline, not a loop body.
+// Run from a Release build:
+//   cmake -B build-tb-rel -DCMAKE_BUILD_TYPE=Release && ninja -C build-tb-rel tickwire_bench
+//   build-tb-rel/bin/tickwire_bench [rounds] [messages per round]
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <asio/connect.hpp>
+#include <asio/io_context.hpp>
+#include <asio/ip/tcp.hpp>
+#include <asio/read.hpp>
+
+#include "sandbox/gateway.h"
+#include "sandbox/wire.h"
+#include "tickwire/log.h"
+#include "tickwire/tickwire.h"
+
+// Every operator new of the process passes here, so allocations can be told apart by the thread
+// that made them while a measured window is open.
+namespace {
+
+enum class Role : int { Other = 0, Receiver = 1, Consumer = 2 };
+
+thread_local Role tlRole = Role::Other;
+std::atomic<bool> gCounting{false};
+std::atomic<std::uint64_t> gNews[3];
+
+void countNew() {
+    if (gCounting.load(std::memory_order_relaxed))
+        gNews[static_cast<int>(tlRole)].fetch_add(1, std::memory_order_relaxed);
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    countNew();
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return ::operator new(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::uint16_t kSocketId = 60002;
+constexpr std::uint16_t kShortQuoteOpcode = 10021;
+constexpr std::size_t kBodySize = 64;
+constexpr std::size_t kFrameSize = kBodySize + 2;
+constexpr std::size_t kFramesPerBlock = 1024;
+// Blocks the gateway may be ahead of the consumer; bounds the queue like a polling window would.
+constexpr std::size_t kBlocksInFlight = 8;
+constexpr std::size_t kWindow = kFramesPerBlock * kBlocksInFlight;
+constexpr std::uint32_t kKeyValue = 4000000000u;
+
+// The socket's I/O thread logs this line when the connection stands; the sink marks that thread
+// as the receiver, so its allocations are counted apart.
+class ReceiverMarker : public tickwire::LogSink {
+  public:
+    void write(tickwire::LogLevel, std::string_view text) override {
+        if (text == "connecting success.") tlRole = Role::Receiver;
+    }
+};
+
+// A short quote's size and shape: opcode, code key, last price and previous close, padding.
+Bytes quoteBody(std::uint32_t sequence) {
+    Bytes body(kBodySize, 0);
+    body[0] = static_cast<std::uint8_t>(kShortQuoteOpcode & 0xFF);
+    body[1] = static_cast<std::uint8_t>(kShortQuoteOpcode >> 8);
+    const std::string code = "rb2605.SHFE";
+    body[2] = static_cast<std::uint8_t>(code.size());
+    std::memcpy(body.data() + 4, code.data(), code.size());
+    const std::int64_t price = 3'512'000'000 + sequence;
+    std::memcpy(body.data() + 16, &price, sizeof price);
+    std::memcpy(body.data() + 24, &price, sizeof price);
+    return body;
+}
+
+// kFramesPerBlock frames, each body transformed with the session's key as the gateway would.
+Bytes transformedBlock(const std::string& key) {
+    Bytes block;
+    block.reserve(kFramesPerBlock * kFrameSize);
+    for (std::uint32_t i = 0; i < kFramesPerBlock; ++i) {
+        auto body = quoteBody(i);
+        quillon::sandbox::xorWithKey(body, key);
+        const auto frame = quillon::sandbox::frameBody(body);
+        block.insert(block.end(), frame.begin(), frame.end());
+    }
+    return block;
+}
+
+struct Figures {
+    double messagesPerSecond = 0;
+    std::uint64_t receiverNews = 0;
+    std::uint64_t consumerNews = 0;
+    std::uint64_t bad = 0;
+};
+
+void openCounting() {
+    for (auto& counter : gNews)
+        counter.store(0);
+    gCounting.store(true);
+}
+
+void closeCounting(Figures& figures) {
+    gCounting.store(false);
+    figures.receiverNews = gNews[static_cast<int>(Role::Receiver)].load();
+    figures.consumerNews = gNews[static_cast<int>(Role::Consumer)].load();
+}
+
+bool waitFor(const auto& condition, std::chrono::milliseconds timeout) {
+    const auto deadline = Clock::now() + timeout;
+    while (!condition()) {
+        if (Clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// Keeps the gateway at most kWindow messages ahead of what the consumer has taken.
+class Feeder {
+  public:
+    Feeder(quillon::sandbox::Gateway& gateway, Bytes block)
+        : gateway_(gateway), block_(std::move(block)) {}
+
+    void topUp(std::uint64_t received, std::uint64_t target) {
+        while (sent_ < target && sent_ - received < kWindow)
+            sendBlock();
+    }
+    // More than the window at once, unread, so the queue's pool has grown to what the run needs.
+    void prime() {
+        for (std::size_t i = 0; i < kBlocksInFlight + 2; ++i)
+            sendBlock();
+    }
+    std::uint64_t sent() const { return sent_; }
+
+  private:
+    // The gateway's own allocations (a copy of the block and its handler) do not count as the
+    // consumer's.
+    void sendBlock() {
+        const Role role = tlRole;
+        tlRole = Role::Other;
+        gateway_.sendRawToAll(block_);
+        tlRole = role;
+        sent_ += kFramesPerBlock;
+    }
+
+    quillon::sandbox::Gateway& gateway_;
+    const Bytes block_;
+    std::uint64_t sent_ = 0;
+};
+
+// The library: one keyed socket, drained with popReceiveMsg on this thread.
+class LibraryRun {
+  public:
+    LibraryRun() : gateway_(settings()) {}
+
+    bool connect() {
+        CreateClinetSocket("127.0.0.1", gateway_.port(), kSocketId, 1, 0, "", 0, "", "");
+        // Statuses 1 and 2: connected, then the key arrived.
+        int statuses = 0;
+        const bool keyed = waitFor(
+            [&] {
+                while (auto* record = popReceiveMsg(0)) {
+                    statuses += record->length == 4 ? 1 : 0;
+                    std::free(record->data);
+                    std::free(record);
+                }
+                return statuses >= 2;
+            },
+            std::chrono::seconds(5));
+        if (!keyed || gateway_.keysSent().empty()) return false;
+        feeder_ = std::make_unique<Feeder>(
+            gateway_, transformedBlock(std::to_string(gateway_.keysSent()[0])));
+        feeder_->prime();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        Figures ignored;
+        std::uint64_t received = 0;
+        drain(received, feeder_->sent(), ignored);
+        return true;
+    }
+
+    Figures run(std::uint64_t warmup, std::uint64_t messages) {
+        Figures figures;
+        const std::uint64_t target = feeder_->sent() + warmup + messages;
+        std::uint64_t received = feeder_->sent();
+        drain(received, received + warmup, figures);
+        openCounting();
+        const auto start = Clock::now();
+        drain(received, target, figures);
+        const std::chrono::duration<double> elapsed = Clock::now() - start;
+        closeCounting(figures);
+        figures.messagesPerSecond = static_cast<double>(messages) / elapsed.count();
+        return figures;
+    }
+
+    ~LibraryRun() { FreeClientSocket(kSocketId); }
+
+  private:
+    static quillon::sandbox::GatewaySettings settings() {
+        quillon::sandbox::GatewaySettings settings;
+        settings.keyMode = quillon::sandbox::KeyMode::OnAccept;
+        settings.firstKey = kKeyValue;
+        return settings;
+    }
+
+    void drain(std::uint64_t& received, std::uint64_t target, Figures& figures) {
+        while (received < target) {
+            feeder_->topUp(received, target);
+            ReceiveData* record = popReceiveMsg(0);
+            if (!record) {
+                std::this_thread::yield();
+                continue;
+            }
+            const bool good = record->length == static_cast<std::int32_t>(kBodySize) &&
+                              record->data[0] == (kShortQuoteOpcode & 0xFF) &&
+                              record->data[1] == (kShortQuoteOpcode >> 8) &&
+                              record->socketId == kSocketId;
+            figures.bad += good ? 0 : 1;
+            std::free(record->data);
+            std::free(record);
+            ++received;
+        }
+    }
+
+    quillon::sandbox::Gateway gateway_;
+    std::unique_ptr<Feeder> feeder_;
+};
+
+// The floor: a blocking asio read loop on its own thread that only walks the frame headers to
+// count messages; this thread watches the count.
+class BareRun {
+  public:
+    BareRun() : gateway_(settings()), socket_(io_) {}
+
+    bool connect() {
+        asio::error_code error;
+        socket_.connect({asio::ip::address_v4::loopback(), gateway_.port()}, error);
+        if (error) return false;
+        socket_.set_option(asio::ip::tcp::no_delay(true), error);
+        // The key message: 2 header bytes, 4 key bytes.
+        std::uint8_t key[6];
+        asio::read(socket_, asio::buffer(key), error);
+        if (error) return false;
+        feeder_ = std::make_unique<Feeder>(gateway_, transformedBlock(std::to_string(kKeyValue)));
+        reader_ = std::thread([this] { readLoop(); });
+        return true;
+    }
+
+    Figures run(std::uint64_t warmup, std::uint64_t messages) {
+        Figures figures;
+        const std::uint64_t base = feeder_->sent();
+        wait(base + warmup);
+        openCounting();
+        const auto start = Clock::now();
+        wait(base + warmup + messages);
+        const std::chrono::duration<double> elapsed = Clock::now() - start;
+        closeCounting(figures);
+        figures.messagesPerSecond = static_cast<double>(messages) / elapsed.count();
+        figures.bad = bad_.load();
+        return figures;
+    }
+
+    ~BareRun() {
+        asio::error_code ignored;
+        socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+        if (reader_.joinable()) reader_.join();
+    }
+
+  private:
+    static quillon::sandbox::GatewaySettings settings() {
+        quillon::sandbox::GatewaySettings settings;
+        settings.keyMode = quillon::sandbox::KeyMode::OnAccept;
+        settings.firstKey = kKeyValue;
+        return settings;
+    }
+
+    void wait(std::uint64_t target) {
+        for (;;) {
+            const auto received = frames_.load(std::memory_order_acquire);
+            if (received >= target) return;
+            feeder_->topUp(received, target);
+            std::this_thread::yield();
+        }
+    }
+
+    void readLoop() {
+        tlRole = Role::Receiver;
+        std::vector<std::uint8_t> buffer(8192);
+        std::size_t remaining = 0;  // bytes left of the current frame
+        std::uint8_t header[2];
+        std::size_t headerFilled = 0;
+        for (;;) {
+            asio::error_code error;
+            const std::size_t n = socket_.read_some(asio::buffer(buffer), error);
+            if (error) return;
+            std::uint64_t complete = 0;
+            for (std::size_t i = 0; i < n;) {
+                if (remaining == 0) {
+                    header[headerFilled++] = buffer[i++];
+                    if (headerFilled < 2) continue;
+                    headerFilled = 0;
+                    const std::size_t length = (std::size_t{header[0]} << 8) | header[1];
+                    if (length != kFrameSize) bad_.fetch_add(1);
+                    remaining = length - 2;
+                    if (remaining == 0) ++complete;
+                    continue;
+                }
+                const std::size_t take = std::min(remaining, n - i);
+                i += take;
+                remaining -= take;
+                if (remaining == 0) ++complete;
+            }
+            frames_.fetch_add(complete, std::memory_order_release);
+        }
+    }
+
+    quillon::sandbox::Gateway gateway_;
+    asio::io_context io_;
+    asio::ip::tcp::socket socket_;
+    std::unique_ptr<Feeder> feeder_;
+    std::thread reader_;
+    std::atomic<std::uint64_t> frames_{0};
+    std::atomic<std::uint64_t> bad_{0};
+};
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const std::uint64_t messages =
+        argc > 2 ? std::max<std::uint64_t>(kWindow, std::strtoull(argv[2], nullptr, 10))
+                 : 4'000'000;
+    const std::uint64_t warmup = 200'000;
+
+    tickwire::setLogSink(std::make_shared<ReceiverMarker>(), 0);
+    tlRole = Role::Consumer;
+
+    LibraryRun library;
+    BareRun bare;
+    if (!library.connect() || !bare.connect()) {
+        std::fprintf(stderr, "tickwire_bench: could not connect to the sandbox gateways\n");
+        return 1;
+    }
+
+    std::printf("%d rounds of %llu messages (%zu-byte bodies, %zu-byte frames, keyed)\n", rounds,
+                static_cast<unsigned long long>(messages), kBodySize, kFrameSize);
+    std::printf("%5s %16s %16s %7s %14s %14s\n", "round", "library msg/s", "bare msg/s", "ratio",
+                "recv new/msg", "pop new/msg");
+    std::vector<double> libraryRates;
+    std::vector<double> bareRates;
+    std::uint64_t receiverNews = 0;
+    std::uint64_t bad = 0;
+    for (int round = 1; round <= rounds; ++round) {
+        const auto lib = library.run(warmup, messages);
+        const auto floor = bare.run(warmup, messages);
+        libraryRates.push_back(lib.messagesPerSecond);
+        bareRates.push_back(floor.messagesPerSecond);
+        receiverNews += lib.receiverNews;
+        bad += lib.bad + floor.bad;
+        std::printf("%5d %16.0f %16.0f %7.2f %14.4f %14.4f\n", round, lib.messagesPerSecond,
+                    floor.messagesPerSecond, floor.messagesPerSecond / lib.messagesPerSecond,
+                    static_cast<double>(lib.receiverNews) / static_cast<double>(messages),
+                    static_cast<double>(lib.consumerNews) / static_cast<double>(messages));
+    }
+    const double libraryMedian = median(libraryRates);
+    const double bareMedian = median(bareRates);
+    std::printf("median: library %.0f msg/s, bare loop %.0f msg/s, bare/library %.2f\n",
+                libraryMedian, bareMedian, bareMedian / libraryMedian);
+    std::printf("operator new calls in the socket's I/O thread while measured: %llu\n",
+                static_cast<unsigned long long>(receiverNews));
+    std::printf(
+        "(new/msg: operator new calls per message in the receiving thread, and in the\n"
+        " thread calling popReceiveMsg; the records themselves come from calloc)\n");
+    if (bad != 0) {
+        std::printf("malformed messages received: %llu\n", static_cast<unsigned long long>(bad));
+        return 1;
+    }
+    return 0;
+}
