@@ -99,6 +99,8 @@ TEST_F(ConnectionTest, OpcodeOneIsConsumedAfterTheReverseTransform) {
             handshake();
         } else {
             ASSERT_TRUE(inbox_.waitForStatus(kQuote, 1));
+            // The client sees its connect before the gateway has taken the session.
+            ASSERT_TRUE(waitUntil([&] { return gw.acceptedCount() >= 1u; }));
         }
         gw.sendToAll({0x01, 0x00, 0x09});
         gw.sendToAll({0x01});        // shorter than an opcode: never queued
@@ -119,6 +121,7 @@ TEST_F(ConnectionTest, SplitAndCoalescedFramesArriveWhole) {
     auto& gw = gateway(settings);
     connect(false);
     ASSERT_TRUE(inbox_.waitForStatus(kQuote, 1));
+    ASSERT_TRUE(waitUntil([&] { return gw.acceptedCount() >= 1u; }));
     // Two frames and the first half of a third in one write, the rest later.
     gw.sendRawToAll({0x00, 0x04, 0x0A, 0x00, 0x00, 0x02, 0x00, 0x05, 0x0B, 0x00});
     ASSERT_TRUE(inbox_.waitFor([](const auto& m) { return m.size() == 2; }));
