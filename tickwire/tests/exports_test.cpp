@@ -129,6 +129,8 @@ TEST_F(ExportsTest, QueuesFollowRegisteredKeysAcrossSocketLifetimes) {
     auto chart = inbox(5);
     ASSERT_TRUE(main.waitForStatus(60002, 1));
     ASSERT_TRUE(chart.waitForStatus(60002, 1));
+    // The client sees its connect before the gateway has taken the session.
+    ASSERT_TRUE(waitUntil([&] { return gateway.acceptedCount() >= 1u; }));
     gateway.sendToAll({0x05, 0x27, 0x01});
     ASSERT_TRUE(chart.waitFor([](const auto& m) { return m.size() == 2; }));
     std::this_thread::sleep_for(20ms);
