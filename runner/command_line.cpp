@@ -1,6 +1,6 @@
 #include "runner/command_line.h"
 
-#include <nlohmann/json.hpp>
+#include "engine/core/window_descriptor.h"
 
 namespace quillon::runner {
 
@@ -9,11 +9,9 @@ StartWindow startWindowFrom(const std::vector<std::string>& arguments) {
     const std::string& first = arguments.front();
     if (first == "-minQuote") return {"minQuote", 0};
     if (first.starts_with("-")) return {};
-    const auto descriptor = nlohmann::json::parse(first, nullptr, /*allow_exceptions=*/false);
-    if (!descriptor.is_object() || !descriptor.contains("key") || !descriptor["key"].is_string() ||
-        !descriptor.contains("index") || !descriptor["index"].is_number_integer())
-        return {};
-    return {descriptor["key"].get<std::string>(), descriptor["index"].get<int>()};
+    const auto descriptor = engine::parseWindowDescriptor(first);
+    if (!descriptor) return {};
+    return {descriptor->key, descriptor->index};
 }
 
 }  // namespace quillon::runner

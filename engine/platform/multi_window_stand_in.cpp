@@ -17,6 +17,7 @@
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
 #include "engine/core/engine_window.h"
+#include "engine/core/window_descriptor.h"
 
 namespace quillon::engine {
 namespace {
@@ -45,26 +46,10 @@ std::optional<double> numberMember(const EncodableValue& map, std::string_view k
     return std::nullopt;
 }
 
-struct Descriptor {
-    std::string key;
-    int index = 0;
-};
+using Descriptor = engine::WindowDescriptor;
 
-// The JSON window descriptor {"key": text, "index": integer, ...} a new window starts with.
 std::optional<Descriptor> parseDescriptor(std::string_view text) {
-    const auto json = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (!json.is_object()) return std::nullopt;
-    const auto key = json.find("key");
-    const auto index = json.find("index");
-    if (key == json.end() || !key->is_string()) return std::nullopt;
-    if (index == json.end() || !index->is_number_integer()) return std::nullopt;
-    if (index->is_number_unsigned()) {
-        if (index->get<std::uint64_t>() > static_cast<std::uint64_t>(INT_MAX)) return std::nullopt;
-    } else {
-        const auto i = index->get<std::int64_t>();
-        if (i < INT_MIN || i > INT_MAX) return std::nullopt;
-    }
-    return Descriptor{key->get<std::string>(), index->get<int>()};
+    return engine::parseWindowDescriptor(text);
 }
 
 EncodableValue element(const std::string& key, const std::string& from, std::string_view type,

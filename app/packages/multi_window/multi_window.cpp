@@ -11,6 +11,7 @@
 #include "app/packages/platform/target_platform.h"
 #include "engine/core/engine.h"
 #include "engine/core/singleton.h"
+#include "engine/core/window_descriptor.h"
 
 namespace quillon {
 namespace {
@@ -29,25 +30,10 @@ class MultiWindowState : public engine::Singleton<MultiWindowState> {
     std::shared_ptr<MultiWindow> running;
 };
 
-struct Descriptor {
-    std::string key;
-    int index = 0;
-};
+using Descriptor = engine::WindowDescriptor;
 
 std::optional<Descriptor> parseDescriptor(std::string_view text) {
-    const auto json = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (!json.is_object()) return std::nullopt;
-    const auto key = json.find("key");
-    const auto index = json.find("index");
-    if (key == json.end() || !key->is_string()) return std::nullopt;
-    if (index == json.end() || !index->is_number_integer()) return std::nullopt;
-    if (index->is_number_unsigned()) {
-        if (index->get<std::uint64_t>() > static_cast<std::uint64_t>(INT_MAX)) return std::nullopt;
-    } else {
-        const auto i = index->get<std::int64_t>();
-        if (i < INT_MIN || i > INT_MAX) return std::nullopt;
-    }
-    return Descriptor{key->get<std::string>(), index->get<int>()};
+    return engine::parseWindowDescriptor(text);
 }
 
 std::string preview(std::string_view text) {
