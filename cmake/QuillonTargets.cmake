@@ -31,3 +31,13 @@ macro(quillon_app_part name)
   quillon_warnings(${name})
   list(APPEND QUILLON_APP_PARTS ${name})
 endmacro()
+
+# Adds every tests/<area>/ folder below the current source folder that has a CMakeLists.txt.
+function(quillon_test_dirs)
+  file(GLOB dirs LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*)
+  foreach(dir ${dirs})
+    if(EXISTS ${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()

@@ -2,6 +2,7 @@
 
 #include <QVBoxLayout>
 
+#include "app/NetModule/events/event_dispatch.h"
 #include "app/PCUI/pending_screen.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "app/packages/platform/target_platform.h"
@@ -14,6 +15,12 @@ MyApp::MyApp() {
     layout->setContentsMargins(0, 0, 0, 0);
     home_ = buildHome(homeScreenName());
     layout->addWidget(home_);
+    // The stream replays the latest skin index, so a view built after a change starts right.
+    themeSubscription_ = EventDispatch::GetInstance()
+                             .getStream<int>(EventCode::changeTheme)
+                             .listen([this](const std::optional<int>& index) {
+                                 if (index) setThemeIndex(*index);
+                             });
 }
 
 void MyApp::setThemeIndex(int index) {

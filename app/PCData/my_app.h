@@ -3,12 +3,15 @@
 #include <QWidget>
 #include <string>
 
+#include "engine/async/stream.h"
+
 namespace quillon {
 
 // The root view of every window: the theme, the page layers and the first screen, chosen by
 // the window's kind.
 class MyApp : public QWidget {
   public:
+    // Follows the window's theme-change stream from the start.
     MyApp();
 
     int themeIndex() const { return themeIndex_; }
@@ -25,6 +28,7 @@ class MyApp : public QWidget {
 
     int themeIndex_ = 1;
     QWidget* home_ = nullptr;  // owned as a child
+    engine::Subscription themeSubscription_;
 };
 
 }  // namespace quillon

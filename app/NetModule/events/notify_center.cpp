@@ -13,10 +13,19 @@ std::int64_t NotifyCenter::addObserver(const std::string& name, NotifyCallback c
 void NotifyCenter::postNotification(const std::string& name, const NotifyData& data) {
     const auto it = map_.find(name);
     if (it == map_.end()) return;
-    // Observers added or removed by a callback do not change whom this post calls.
+    // Observers added by a callback wait for the next post. One removed by an earlier callback
+    // of this post is skipped: its owner may be gone. The snapshot keeps the running callback
+    // alive when it removes itself.
     const std::vector<NotifyListener> snapshot = it->second;
     for (const NotifyListener& listener : snapshot)
-        if (listener.callback) listener.callback(data);
+        if (listener.callback && isRegistered(name, listener.id)) listener.callback(data);
+}
+
+bool NotifyCenter::isRegistered(const std::string& name, std::int64_t id) const {
+    const auto it = map_.find(name);
+    if (it == map_.end()) return false;
+    return std::any_of(it->second.begin(), it->second.end(),
+                       [id](const NotifyListener& l) { return l.id == id; });
 }
 
 void NotifyCenter::removeCallback(std::int64_t id) {

@@ -22,7 +22,8 @@ struct NotifyListener {
 };
 
 // Named notifications of one window. Posting calls the observers registered at the moment of
-// the post, synchronously and in registration order; nothing posted here leaves the window.
+// the post and still registered when their turn comes, synchronously and in registration order;
+// nothing posted here leaves the window.
 class NotifyCenter : public engine::Singleton<NotifyCenter> {
   public:
     // Ids are non-negative, increase by one and are never reused; callers keep -1 for "none".
@@ -34,6 +35,8 @@ class NotifyCenter : public engine::Singleton<NotifyCenter> {
     void removeNotification(const std::string& name);
 
   private:
+    bool isRegistered(const std::string& name, std::int64_t id) const;
+
     std::unordered_map<std::string, std::vector<NotifyListener>> map_;
     std::int64_t _sID = 0;
 };

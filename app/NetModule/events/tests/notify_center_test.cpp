@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -68,7 +69,7 @@ TEST_F(NotifyCenterTest, PostingANameNobodyRegisteredDoesNothing) {
     EXPECT_TRUE(calls_.empty());
 }
 
-TEST_F(NotifyCenterTest, APostWalksTheListAsItWasWhenThePostBegan) {
+TEST_F(NotifyCenterTest, APostCallsTheListAsItBeganMinusThoseRemovedOnTheWay) {
     NotifyCenter& c = center();
     std::int64_t second = -1;
     std::int64_t self = -1;
@@ -83,11 +84,25 @@ TEST_F(NotifyCenterTest, APostWalksTheListAsItWasWhenThePostBegan) {
         c.removeCallback(self);
     });
     c.postNotification("closePanel");
-    EXPECT_EQ(calls_, (std::vector<std::string>{"first", "second", "self"}));
+    // "second" was removed by "first" before its turn; "added" waits for the next post.
+    EXPECT_EQ(calls_, (std::vector<std::string>{"first", "self"}));
     calls_.clear();
     c.postNotification("closePanel");
     // The removed ones are gone; the first adds one more each time.
     EXPECT_EQ(calls_, (std::vector<std::string>{"first", "added"}));
+}
+
+TEST_F(NotifyCenterTest, AListenerDestroyedByAnEarlierCallbackIsNotCalled) {
+    NotifyCenter& c = center();
+    auto owner = std::make_unique<std::string>("panel");
+    std::int64_t id = -1;
+    c.addObserver("closePanel", [&](const NotifyData&) {
+        c.removeCallback(id);
+        owner.reset();
+    });
+    id = c.addObserver("closePanel", [&](const NotifyData&) { calls_.push_back(*owner); });
+    c.postNotification("closePanel");
+    EXPECT_TRUE(calls_.empty());
 }
 
 TEST_F(NotifyCenterTest, RemoveCallbackTakesOnlyThatIdAndIgnoresUnknownIds) {

@@ -2,6 +2,7 @@
 
 #include <QTemporaryDir>
 
+#include "app/NetModule/events/event_dispatch.h"
 #include "app/PCData/global_startup.h"
 #include "app/PCData/main_pc.h"
 #include "app/PCData/my_app.h"
@@ -10,6 +11,7 @@
 #include "app/packages/platform/target_platform.h"
 #include "engine/core/application.h"
 #include "engine/core/engine_window.h"
+#include "engine/tests/engine_test_util.h"
 
 namespace quillon {
 namespace {
@@ -63,6 +65,23 @@ TEST(RootView, RendersTheMainWindowOffscreen) {
     EXPECT_NE(shot.pixelColor(640, 440), shot.pixelColor(5, 5));
     if (const char* out = std::getenv("QUILLON_SHOT_DIR"))
         shot.save(QString::fromLocal8Bit(out) + "/root_view_main.png");
+    delete &e;
+}
+
+TEST(RootView, FollowsThemeChangesAndStartsFromTheLatestOne) {
+    Engine& e = Application::instance()->createEngine({.key = "main"});
+    {
+        Engine::Scope scope(e);
+        MyApp first;
+        EXPECT_EQ(first.themeIndex(), 1);
+        EventDispatch::GetInstance().dispatch(EventCode::changeTheme, 0);
+        engine::testing::pumpUntil([&] { return first.themeIndex() == 0; });
+        EXPECT_EQ(first.themeIndex(), 0);
+        // A view built after the change gets the replayed index.
+        MyApp second;
+        engine::testing::pumpUntil([&] { return second.themeIndex() == 0; });
+        EXPECT_EQ(second.themeIndex(), 0);
+    }
     delete &e;
 }
 

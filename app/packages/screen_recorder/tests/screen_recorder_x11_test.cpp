@@ -30,6 +30,12 @@ class ScreenRecorderOnX11Test : public ::testing::Test {
     }
     void TearDown() override { delete &engine_; }
 
+    // The recorder lets ffmpeg take up to 15 s to finish the file; a loaded machine needs it.
+    engine::Result<engine::EncodableValue> stop() {
+        return await(MethodChannel(engine_.messenger(), "screen_recorder").invokeMethod("stop"),
+                     std::chrono::seconds(20));
+    }
+
     QByteArray recorded(const QString& path) {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -50,8 +56,7 @@ TEST_F(ScreenRecorderOnX11Test, StopFinishesTheFileBeforeItAnswers) {
         << "one recording at a time";
     pumpUntil([] { return false; }, std::chrono::milliseconds(1500));
 
-    auto stopped =
-        await(MethodChannel(engine_.messenger(), "screen_recorder").invokeMethod("stop"));
+    auto stopped = stop();
     ASSERT_TRUE(stopped.ok());
     // A finished MP4 has its index ("moov") written at the end; a killed one lacks it.
     const QByteArray video = recorded(path);
@@ -63,8 +68,7 @@ TEST_F(ScreenRecorderOnX11Test, StopFinishesTheFileBeforeItAnswers) {
     ASSERT_EQ(await(ScreenRecorder::startRecord(path.toStdString())).value(),
               std::optional<bool>(true));
     ScreenRecorder::stopRecord();
-    ASSERT_TRUE(
-        await(MethodChannel(engine_.messenger(), "screen_recorder").invokeMethod("stop")).ok());
+    ASSERT_TRUE(stop().ok());
 }
 
 TEST_F(ScreenRecorderOnX11Test, APathThatLooksLikeAnOptionIsStillAFile) {
@@ -74,8 +78,7 @@ TEST_F(ScreenRecorderOnX11Test, APathThatLooksLikeAnOptionIsStillAFile) {
     ASSERT_EQ(await(ScreenRecorder::startRecord("-version.mp4")).value(),
               std::optional<bool>(true));
     pumpUntil([] { return false; }, std::chrono::milliseconds(800));
-    ASSERT_TRUE(
-        await(MethodChannel(engine_.messenger(), "screen_recorder").invokeMethod("stop")).ok());
+    ASSERT_TRUE(stop().ok());
     QDir::setCurrent(previous);
     EXPECT_TRUE(recorded(dir_.filePath("-version.mp4")).contains("moov"));
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,8 +16,9 @@ namespace quillon::testing {
 
 // Waits on the engine loop for a future and returns its result.
 template <class T>
-engine::Result<T> await(const engine::Future<T>& future) {
-    EXPECT_TRUE(engine::testing::pumpUntil([&] { return future.isReady(); }));
+engine::Result<T> await(const engine::Future<T>& future,
+                        std::chrono::milliseconds timeout = std::chrono::seconds(3)) {
+    EXPECT_TRUE(engine::testing::pumpUntil([&] { return future.isReady(); }, timeout));
     if (!future.isReady()) return engine::Failure{"timeout", "the future never completed", {}};
     return future.result();
 }
