@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+#include "app/NetModule/net_client.h"
+
+namespace quillon {
+
+// What the JSON services share.
+struct Apis {
+    // The application's identifier at the services: a setting, with this value when absent.
+    static constexpr const char* kAppIdKey = "AppId";
+    static constexpr const char* kDefaultAppId = "Rw7tPq2mZk9vBd4s";
+
+    static std::string appId();
+    // "Content-Type", "x-version" "1.0.0" and "x-app-id", in this order. A fresh copy each
+    // time: callers change their copy (set() keeps a header's place).
+    static HttpHeaders myHttpHeaders();
+};
+
+}  // namespace quillon

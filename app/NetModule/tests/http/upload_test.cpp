@@ -1,0 +1,110 @@
+#include <httplib.h>
+
+#include "app/NetModule/apis.h"
+#include "app/NetModule/net_client.h"
+#include "app/NetModule/tests/http/http_test_support.h"
+#include "app/packages/oss_client/oss_client.h"
+
+namespace quillon::testing {
+namespace {
+
+using engine::Engine;
+using Json = nlohmann::ordered_json;
+
+// Sends the client's signed PUT to the sandbox storage: https://<bucket>.<endpoint>/<name>
+// becomes <sandbox>/oss/<bucket>/<name>, headers and body unchanged.
+class SandboxTransport final : public OssTransport {
+  public:
+    explicit SandboxTransport(std::string base) : base_(std::move(base)) {}
+    engine::Future<OssResponse> send(OssRequest request) override {
+        const std::string rest = request.url.substr(std::string("https://").size());
+        const std::string host = rest.substr(0, rest.find('/'));
+        const std::string bucket = host.substr(0, host.find('.'));
+        const std::string path = "/oss/" + bucket + rest.substr(rest.find('/'));
+        httplib::Headers headers;
+        std::string type;
+        for (const auto& [name, value] : request.headers) {
+            if (name == "content-type")
+                type = value;
+            else
+                headers.emplace(name, value);
+        }
+        httplib::Client client(base_);
+        auto reply =
+            client.Put(path.c_str(), headers, std::string(request.body.begin(), request.body.end()),
+                       type.c_str());
+        if (!reply) return engine::Future<OssResponse>::failed({"httpError", "no reply", {}});
+        return engine::Future<OssResponse>::ready({reply->status, reply->body});
+    }
+
+  private:
+    std::string base_;
+};
+
+class UploadTest : public NetTest {
+  protected:
+    // The token reply's "data", asked for as the uploaders ask.
+    Json applyToken() {
+        Json data;
+        {
+            Engine::Scope scope(*main);
+            HttpHeaders headers = Apis::myHttpHeaders();
+            headers.set("x-version", "1.0");
+            NetClient::PostWithHeader(server.url("/applyUploadToken/image_upload"), 3,
+                                      R"({"suffix":"png","path":"avatar"})", headers,
+                                      [&](int tag, const HttpResponse& response) {
+                                          EXPECT_EQ(tag, 3);
+                                          EXPECT_EQ(response.statusCode, 200);
+                                          data = Json::parse(response.body())["data"];
+                                      });
+        }
+        EXPECT_TRUE(pumpUntil([&] { return !data.is_null(); }));
+        return data;
+    }
+
+    std::optional<engine::Result<OssResponse>> upload(const Json& data, const std::string& bytes,
+                                                      std::string secret = {}) {
+        Json credentials = data;
+        if (!secret.empty()) credentials["AccessKeySecret"] = secret;
+        std::optional<engine::Result<OssResponse>> outcome;
+        Engine::Scope scope(*main);
+        OssClient client(
+            data["Bucket"], [credentials] { return engine::Future<Json>::ready(credentials); },
+            std::make_shared<SandboxTransport>(server.base()));
+        const std::vector<std::uint8_t> body(bytes.begin(), bytes.end());
+        client.putObject(body, data["Name"]).then([&](const engine::Result<OssResponse>& r) {
+            outcome = r;
+        });
+        return outcome;
+    }
+};
+
+TEST_F(UploadTest, TheClientsSignedUploadIsAcceptedAndReadableAtItsAddress) {
+    const Json data = applyToken();
+    ASSERT_TRUE(data.is_object());
+    const std::string png = "\x89PNG\r\n\x1a\n picture";
+    const auto outcome = upload(data, png);
+    ASSERT_TRUE(outcome && outcome->ok());
+    EXPECT_EQ(outcome->value().statusCode, 200) << outcome->value().body;
+    EXPECT_EQ(server.sandbox().upload().object(data["Name"]),
+              std::vector<std::uint8_t>(png.begin(), png.end()));
+
+    std::string read;
+    {
+        Engine::Scope scope(*main);
+        NetClient::Get(data["Url"], 0, [&](int, const HttpResponse& r) { read = r.body(); });
+    }
+    ASSERT_TRUE(pumpUntil([&] { return !read.empty(); }));
+    EXPECT_EQ(read, png);
+}
+
+TEST_F(UploadTest, AWrongSecretIsRefused) {
+    const auto outcome = upload(applyToken(), "bytes", "not-the-secret");
+    ASSERT_TRUE(outcome && outcome->ok());
+    EXPECT_EQ(outcome->value().statusCode, 403);
+    EXPECT_EQ(server.sandbox().upload().lastRejection(), "SignatureDoesNotMatch");
+    EXPECT_EQ(server.sandbox().upload().storedCount(), 0u);
+}
+
+}  // namespace
+}  // namespace quillon::testing

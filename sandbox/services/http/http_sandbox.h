@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "sandbox/services/http/event_collector.h"
+#include "sandbox/services/http/http_services.h"
+#include "sandbox/services/http/login_service.h"
+#include "sandbox/services/http/upload_service.h"
+
+namespace quillon::sandbox {
+
+// The HTTP side of the sandbox: one server with the login service, the usage-event collector
+// and the upload services mounted. Other areas add their routes to services().server() before
+// start().
+class HttpSandbox {
+  public:
+    HttpSandbox();
+    explicit HttpSandbox(LoginService::Settings login);
+
+    HttpServices& services() { return services_; }
+    LoginService& login() { return login_; }
+    EventCollector& events() { return events_; }
+    UploadService& upload() { return upload_; }
+
+    // Starts serving on 127.0.0.1:port (0 picks a free port).
+    bool start(std::uint16_t port = 0);
+    void stop() { services_.stop(); }
+
+    // The terminal's configuration keys that point at these services, for the override file.
+    nlohmann::ordered_json configOverride() const;
+
+  private:
+    HttpServices services_;
+    LoginService login_;
+    EventCollector events_;
+    UploadService upload_;
+};
+
+}  // namespace quillon::sandbox

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <thread>
+
+#include <httplib.h>
+
+namespace quillon::sandbox {
+
+// The sandbox's one HTTP server on 127.0.0.1. Services mount their routes on server() before
+// start(); it then serves on its own thread (and httplib's worker pool) until stop().
+class HttpServices {
+  public:
+    HttpServices();
+    ~HttpServices();
+    HttpServices(const HttpServices&) = delete;
+    HttpServices& operator=(const HttpServices&) = delete;
+
+    httplib::Server& server() { return server_; }
+
+    // Binds 127.0.0.1:port (0 picks a free port) and starts serving; false when the port
+    // cannot be bound or the server already ran.
+    bool start(std::uint16_t port = 0);
+    void stop();
+    bool running() const { return thread_.joinable(); }
+
+    std::uint16_t port() const { return port_; }
+    // "http://127.0.0.1:<port>", without a trailing slash.
+    std::string baseUrl() const;
+
+  private:
+    httplib::Server server_;
+    std::thread thread_;
+    std::uint16_t port_ = 0;
+    bool used_ = false;
+};
+
+}  // namespace quillon::sandbox
