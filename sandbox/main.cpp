@@ -1,36 +1,120 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
+#include <string_view>
 
 #include "sandbox/gateway.h"
+#include "sandbox/services/http/http_sandbox.h"
+#include "sandbox/services/market/market_service.h"
+#include "sandbox/services/notice/notice_service.h"
+#include "sandbox/services/session/session_service.h"
+#include "sandbox/services/userdata/user_data_service.h"
 
-// For now one gateway on the port given on the command line, until interrupted.
-int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <port>\n", argv[0]);
-        return 2;
-    }
+namespace {
+
+using namespace quillon::sandbox;
+
+struct Options {
+    std::uint16_t gatewayPort = 0;
+    std::uint16_t httpPort = 0;
+    std::string overridePath = "sandbox-override.json";
+};
+
+int usage(const char* program) {
+    std::fprintf(stderr,
+                 "usage: %s [--gateway-port N] [--http-port N] [--override FILE]\n"
+                 "  Starts the quote and user gateway and the HTTP services on 127.0.0.1 (port 0\n"
+                 "  picks a free one) and writes the configuration override that points the\n"
+                 "  terminal at them (QUILLON_CONFIG_OVERRIDE=FILE).\n",
+                 program);
+    return 2;
+}
+
+bool parsePort(std::string_view text, std::uint16_t& port) {
     char* end = nullptr;
-    const long port = std::strtol(argv[1], &end, 10);
-    if (!end || *end != '\0' || port <= 0 || port > 65535) {
-        std::fprintf(stderr, "quillon-sandbox: bad port '%s'\n", argv[1]);
-        return 2;
+    const std::string copy(text);
+    const long value = std::strtol(copy.c_str(), &end, 10);
+    if (copy.empty() || *end != '\0' || value < 0 || value > 65535) return false;
+    port = static_cast<std::uint16_t>(value);
+    return true;
+}
+
+bool parse(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--gateway-port" && hasValue) {
+            if (!parsePort(argv[++i], options.gatewayPort)) return false;
+        } else if (arg == "--http-port" && hasValue) {
+            if (!parsePort(argv[++i], options.httpPort)) return false;
+        } else if (arg == "--override" && hasValue) {
+            options.overridePath = argv[++i];
+        } else {
+            return false;
+        }
     }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!parse(argc, argv, options)) return usage(argv[0]);
+
     sigset_t signals;
     sigemptyset(&signals);
     sigaddset(&signals, SIGINT);
     sigaddset(&signals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     try {
-        quillon::sandbox::GatewaySettings settings;
-        settings.port = static_cast<std::uint16_t>(port);
+        GatewaySettings settings;
+        settings.port = options.gatewayPort;
         settings.heartbeatInterval = std::chrono::seconds(10);
-        quillon::sandbox::Gateway gateway(settings);
-        std::printf("quillon-sandbox: gateway on 127.0.0.1:%u\n", gateway.port());
+        Gateway gateway(settings);
+        SessionService session(gateway);
+        MarketService market(gateway);
+        // Alerts belong to the user the session logged in as.
+        session.setLoginListener([&market](std::uint64_t id, const GatewayHeader& header) {
+            market.bindUser(id, header.userId != 0 ? header.userId : header.guestId);
+        });
+        market.start(std::chrono::seconds(1));
+
+        HttpSandbox http;
+        http.login().setGateway("127.0.0.1", gateway.port());
+        UserDataService userData;
+        userData.mount(http.services().server());
+        NoticeService notices;
+        notices.mount(http.services().server());
+        if (!http.start(options.httpPort)) {
+            std::fprintf(stderr, "quillon-sandbox: cannot serve HTTP on port %u\n",
+                         options.httpPort);
+            return 1;
+        }
+
+        nlohmann::ordered_json keys = http.configOverride();
+        keys["Userdata"] = http.services().baseUrl() + "/userdata/";
+        keys["getNotify"] = http.services().baseUrl() + "/notice/qry_notice";
+        // Written aside and renamed, so a reader never sees half a file.
+        const std::string partial = options.overridePath + ".part";
+        std::ofstream(partial) << keys.dump(2) << '\n';
+        if (std::rename(partial.c_str(), options.overridePath.c_str()) != 0) {
+            std::fprintf(stderr, "quillon-sandbox: cannot write %s\n",
+                         options.overridePath.c_str());
+            return 1;
+        }
+
+        std::printf("quillon-sandbox: gateway on 127.0.0.1:%u, HTTP on %s\n", gateway.port(),
+                    http.services().baseUrl().c_str());
+        std::printf("quillon-sandbox: configuration override in %s:\n%s\n",
+                    options.overridePath.c_str(), keys.dump(2).c_str());
         std::fflush(stdout);
         int received = 0;
         sigwait(&signals, &received);
+        market.stop();
+        http.stop();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "quillon-sandbox: %s\n", error.what());
         return 1;

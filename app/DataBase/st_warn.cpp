@@ -1,0 +1,60 @@
+#include "app/DataBase/st_warn.h"
+
+#include "app/PCData/NetModule/msg_packet.h"
+
+namespace quillon {
+namespace {
+
+std::size_t slot(WarnType type) {
+    return static_cast<std::size_t>(type);
+}
+
+}  // namespace
+
+bool STWarn::read(MsgPacket& packet, bool isList) {
+    iWarnCount = packet.readUint8();
+    packet.readUint32();
+    iWarnID = packet.readUint32();
+    strCodeMarket = packet.readString().toLatin1().toStdString();
+    iWarnTime = packet.readUint32();
+    iWarnValue = packet.readInt64();
+    const std::int64_t type = packet.readInt8();
+    fPrice = static_cast<double>(iWarnValue) * 0.000001;
+    if (type < 0 || type > 2) return false;
+    eType_ = static_cast<WarnType>(type);
+    if (!isList) addRemark(packet.readUTFString().toStdString());
+    return true;
+}
+
+void STWarn::write(MsgPacket& packet, std::uint32_t userId) const {
+    packet.writeUint8(iWarnCount);
+    packet.writeUint32(userId);
+    packet.writeUint32(iWarnID);
+    packet.writeString(
+        QString::fromLatin1(strCodeMarket.data(), static_cast<qsizetype>(strCodeMarket.size())));
+    packet.writeUint32(iWarnTime);
+    packet.writeInt64(iWarnValue);
+    packet.writeInt8(static_cast<std::int64_t>(eType_));
+    packet.writeUTFString(QString::fromStdString(remark()));
+}
+
+void STWarn::setEType(WarnType type) {
+    std::string carried = std::move(mapRemark_[slot(eType_)]);
+    mapRemark_[slot(eType_)].clear();
+    eType_ = type;
+    mapRemark_[slot(eType_)] = std::move(carried);
+}
+
+void STWarn::addRemark(const std::string& text) {
+    mapRemark_[slot(eType_)] = text;
+}
+
+const std::string& STWarn::remark() const {
+    return mapRemark_[slot(eType_)];
+}
+
+const std::string& STWarn::remarkOf(WarnType type) const {
+    return mapRemark_[slot(type)];
+}
+
+}  // namespace quillon

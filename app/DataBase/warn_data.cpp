@@ -1,0 +1,70 @@
+#include "app/DataBase/warn_data.h"
+
+#include <algorithm>
+
+#include "app/DataBase/stock_data.h"
+#include "app/NetModule/events/notify_center.h"
+
+namespace quillon {
+
+WarnData::WarnData() {
+    std::weak_ptr<int> alive = alive_;
+    NotifyCenter::GetInstance().addObserver("finishSymbolList", [this, alive](const NotifyData&) {
+        if (!alive.expired()) onFinishSymbolList();
+    });
+}
+
+void WarnData::addWarnData(std::shared_ptr<STWarn> warn) {
+    if (!warn) return;
+    StockData& stocks = StockData::GetInstance();
+    if (!stocks.bLoaded) {
+        vtPending_.push_back(std::move(warn));
+        return;
+    }
+    if (!stocks.getStock(warn->strCodeMarket)) return;
+    for (auto& held : vtWarn_) {
+        if (held->strCodeMarket == warn->strCodeMarket && held->iWarnID == warn->iWarnID) {
+            held = std::move(warn);
+            return;
+        }
+    }
+    vtWarn_.push_back(std::move(warn));
+}
+
+void WarnData::triggerWarning(std::shared_ptr<STWarn> warn) {
+    if (!warn) return;
+    const auto it = std::find_if(vtWarn_.begin(), vtWarn_.end(),
+                                 [&](const auto& held) { return held->iWarnID == warn->iWarnID; });
+    if (it != vtWarn_.end())
+        *it = warn;
+    else
+        vtWarn_.push_back(warn);
+    if (!StockData::GetInstance().getStock(warn->strCodeMarket)) return;
+    NotifyCenter::GetInstance().postNotification("warnChange");
+    NotifyCenter::GetInstance().postNotification("triggerWarn", warn);
+}
+
+void WarnData::removeWarnByID(std::int64_t id) {
+    std::erase_if(vtWarn_, [id](const auto& held) { return held->iWarnID == id; });
+    NotifyCenter::GetInstance().postNotification("warnChange");
+}
+
+void WarnData::clear() {
+    vtWarn_.clear();
+}
+
+std::shared_ptr<STWarn> WarnData::getWarnByID(std::int64_t id) const {
+    for (const auto& held : vtWarn_) {
+        if (held->iWarnID == id) return held;
+    }
+    return nullptr;
+}
+
+void WarnData::onFinishSymbolList() {
+    auto waiting = std::move(vtPending_);
+    vtPending_.clear();
+    for (auto& warn : waiting)
+        addWarnData(std::move(warn));
+}
+
+}  // namespace quillon

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/DataBase/st_warn.h"
+#include "engine/core/singleton.h"
+
+namespace quillon {
+
+// The window's copy of the user's alerts on the gateway. Alerts that arrive before the
+// instrument catalogue is loaded wait until "finishSymbolList".
+class WarnData : public engine::Singleton<WarnData> {
+  public:
+    WarnData();
+
+    // While the catalogue is not loaded the alert waits; afterwards an alert of an unknown
+    // instrument is dropped, one with the same code key and alert id is replaced in place, any
+    // other is appended. Posts nothing.
+    void addWarnData(std::shared_ptr<STWarn> warn);
+    // Replaces the alert with the same id (code key not compared) or appends it; when the
+    // catalogue knows the instrument, posts "warnChange" then "triggerWarn" with the alert.
+    void triggerWarning(std::shared_ptr<STWarn> warn);
+    // Removes every alert with the id; posts "warnChange" in every case.
+    void removeWarnByID(std::int64_t id);
+    // Empties the list, not the waiting alerts; posts nothing.
+    void clear();
+
+    std::shared_ptr<STWarn> getWarnByID(std::int64_t id) const;
+    const std::vector<std::shared_ptr<STWarn>>& list() const { return vtWarn_; }
+    const std::vector<std::shared_ptr<STWarn>>& pending() const { return vtPending_; }
+
+  private:
+    void onFinishSymbolList();
+
+    std::vector<std::shared_ptr<STWarn>> vtWarn_;
+    std::vector<std::shared_ptr<STWarn>> vtPending_;
+    // Lets the catalogue's notification outlive this store without reaching it.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+}  // namespace quillon

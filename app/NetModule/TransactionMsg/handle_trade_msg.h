@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "app/NetModule/TransactionMsg/trade_gateway_link.h"
+#include "engine/core/singleton.h"
+
+namespace quillon {
+
+class MsgPacket;
+
+// The window's handler of the simulated and bank precious-metal trade gateway (socket 30001):
+// the opcodes 30001 to 39999, 21108 and 21111, the socket's status messages included. The
+// trading protocol fills in its routines; for now it keeps what it receives.
+class HandleTradeMsg : public engine::Singleton<HandleTradeMsg> {
+  public:
+    // The packet's opcode has been read; the caller releases the packet.
+    void HandleMessage(MsgPacket& packet);
+
+    // Keeps the three values and, with a host and a port, (re)connects socket 30001.
+    void connectTradeGateway(const std::string& host, int port, const std::string& token);
+
+    const TradeGatewayLink& gateway() const { return _gateway; }
+    const ReceivedLog& received() const { return _received; }
+
+  private:
+    TradeGatewayLink _gateway{SocketHelper::kTradeSocketId};
+    ReceivedLog _received;
+};
+
+}  // namespace quillon

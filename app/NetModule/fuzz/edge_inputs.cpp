@@ -1,0 +1,260 @@
+#include "app/NetModule/fuzz/edge_inputs.h"
+
+#include <string_view>
+
+#include "app/NetModule/fuzz/fuzz_targets.h"
+#include "sandbox/services/body.h"
+
+namespace quillon::fuzz {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using sandbox::BodyWriter;
+
+constexpr const char* kCodes[] = {"rb2410.SHF", "CL.NYM", "AUTD.ICBCM", "600519.SH", "", "x"};
+
+struct Picker {
+    std::uint64_t (*pick)(void*, std::uint64_t);
+    void* state;
+    std::uint64_t below(std::uint64_t bound) { return bound == 0 ? 0 : pick(state, bound); }
+    std::uint64_t any() { return pick(state, ~0ull); }
+    // Mostly small counts, now and then one far beyond any body.
+    std::uint64_t count() {
+        switch (below(8)) {
+            case 0:
+                return 0;
+            case 1:
+                return 0xFFFF;
+            case 2:
+                return 0xFFFFFFFFull;
+            default:
+                return 1 + below(4);
+        }
+    }
+    std::string code() { return kCodes[below(std::size(kCodes))]; }
+    std::string json() {
+        static constexpr const char* kJson[] = {
+            R"({"status":200,"coin":3})",
+            R"({"status":5,"message":"no"})",
+            R"({"event":"qad-update","data":{"app":"ZephyraPC","display":"alert"}})",
+            R"({"is_live":1,"title":"t"})",
+            R"({"a":[1,2,{"b":null}]})",
+            "[",
+            "{\"",
+            "null",
+            ""};
+        return kJson[below(std::size(kJson))];
+    }
+};
+
+void quote(BodyWriter& w, Picker& p) {
+    for (int i = 0; i < 9; ++i)
+        w.u64(p.below(4) == 0 ? 0 : p.any() % 10'000'000'000ull);
+}
+
+void alert(BodyWriter& w, Picker& p, bool remark) {
+    w.u8(p.below(3))
+        .u32(p.any())
+        .u32(p.below(10))
+        .str(p.code())
+        .u32(p.below(240000))
+        .i64(static_cast<std::int64_t>(p.any() % 5'000'000'000ull))
+        .u8(p.below(4));
+    if (remark) w.str(p.below(2) ? "remark" : "");
+}
+
+}  // namespace
+
+Bytes plausibleBody(std::uint16_t opcode, std::uint64_t (*pick)(void*, std::uint64_t),
+                    void* state) {
+    Picker p{pick, state};
+    BodyWriter w;
+    switch (opcode) {
+        case 10005: {
+            w.str(p.code());
+            quote(w, p);
+            const std::uint64_t kind = p.below(6);
+            w.u32(p.any()).u8(kind);
+            const int values[] = {0, 20, 50, 35, 6, 0};
+            for (int i = 0; i < values[kind]; ++i)
+                w.u64(p.any() % 1'000'000'000'000ull);
+            break;
+        }
+        case 10021:
+            w.str(p.code()).u32(p.any()).u64(p.any() % 1'000'000'000'000ull).u64(p.any());
+            break;
+        case 714:
+            w.str(p.code()).u8(p.below(3)).u32(p.any());
+            break;
+        case 10002:
+        case 10013:
+        case 10020: {
+            const std::uint64_t n = p.count();
+            w.u16(n).u32(p.any());
+            for (std::uint64_t i = 0; i < std::min<std::uint64_t>(n, 4); ++i)
+                w.str(p.code()).u8(p.below(3)).u32(p.any());
+            break;
+        }
+        case 10007: {
+            const std::uint64_t n = p.count();
+            w.str(p.code()).u8(p.below(10)).u32(n);
+            for (std::uint64_t i = 0; i < std::min<std::uint64_t>(n, 4); ++i)
+                for (int f = 0; f < 6; ++f)
+                    w.u64(p.below(3) == 0 ? 0 : p.any() % 1'000'000'000);
+            break;
+        }
+        case 10004:
+            w.str(p.code()).u32(p.below(10));
+            for (int f = 0; f < 6; ++f)
+                w.u64(p.any());
+            break;
+        case 10006: {
+            const std::uint64_t n = p.count() & 0xFF;
+            w.str(p.code()).u16(p.any()).u8(p.any()).u8(p.below(10)).u64(p.any()).u8(n);
+            for (std::uint64_t i = 0; i < std::min<std::uint64_t>(n, 3); ++i)
+                w.str("k.1.2.3.4");
+            break;
+        }
+        case 10017: {
+            const std::uint64_t command = 21 + p.below(6);
+            w.u16(command);
+            if (command == 21) {
+                const std::uint64_t n = p.count();
+                w.u16(n);
+                for (std::uint64_t i = 0; i < std::min<std::uint64_t>(n, 3); ++i)
+                    alert(w, p, false);
+                for (std::uint64_t i = 0; i < std::min<std::uint64_t>(n, 3); ++i)
+                    w.str("r");
+            } else if (command == 22) {
+                w.u16(p.below(3));
+                alert(w, p, true);
+            } else if (command == 23) {
+                const std::uint64_t n = p.count();
+                w.u16(n);
+                for (std::uint64_t i = 0; i < std::min<std::uint64_t>(n, 3); ++i)
+                    w.u32(p.below(10));
+            } else if (command == 24) {
+                w.u16(p.below(2));
+            } else if (command == 25) {
+                alert(w, p, false);
+                quote(w, p);
+                w.str("fired");
+            }
+            break;
+        }
+        case 22003: {
+            const std::uint64_t n = p.count();
+            w.u16(p.below(2)).u16(n);
+            for (std::uint64_t i = 0; i < std::min<std::uint64_t>(n, 3); ++i)
+                w.str(p.below(4) ? "id" + std::to_string(p.below(5)) : "")
+                    .str("title")
+                    .str("")
+                    .u32(p.any())
+                    .u8(p.below(2))
+                    .u8(p.any())
+                    .u8(p.below(2));
+            break;
+        }
+        case 22004: {
+            const std::uint64_t n = p.count();
+            w.u16(p.below(2)).u32(n);
+            for (std::uint64_t i = 0; i < std::min<std::uint64_t>(n, 3); ++i)
+                w.str("id1");
+            break;
+        }
+        case 40015:
+            w.u8(p.below(2)).u32(p.below(2) ? 200 : p.any()).str(p.json());
+            break;
+        case 40016:
+            w.u8(p.below(2)).u64(p.any());
+            break;
+        case 40017:
+        case 40018:
+            w.u32(p.below(2) ? 200 : p.any()).str(p.json());
+            break;
+        case 1000:
+        case 1001:
+        case 23001:
+            w.str(p.json());
+            break;
+        case 60002:
+            w.u16(1 + p.below(5));
+            break;
+        case 40002:
+        case 21100:
+        case 21110:
+            w.u16(p.below(3));
+            break;
+        default:
+            break;
+    }
+    return w.take();
+}
+
+std::vector<EdgeInput> gatewayMessageEdges() {
+    std::vector<EdgeInput> edges;
+    const auto add = [&](std::string name, std::uint16_t opcode, const Bytes& body) {
+        // Through the opcode table form, in the main window.
+        Bytes input{0x80, 0};
+        for (std::size_t i = 0; i < std::size(kGatewayOpcodes); ++i)
+            if (kGatewayOpcodes[i] == opcode) input[1] = static_cast<std::uint8_t>(i);
+        input.insert(input.end(), body.begin(), body.end());
+        edges.push_back({name, input});
+        // Every cut of it.
+        for (std::size_t cut = 2; cut < input.size(); cut += 1 + input.size() / 16)
+            edges.push_back({name + " cut", Bytes(input.begin(), input.begin() + cut)});
+    };
+    BodyWriter quote;
+    quote.str("rb2410.SHF");
+    for (int i = 0; i < 9; ++i)
+        quote.u64(3650'000000);
+    quote.u32(1).u8(3);
+    for (int i = 0; i < 35; ++i)
+        quote.u64(i);
+    add("full quote with futures levels", 10005, quote.take());
+    add("short quote", 10021,
+        BodyWriter().str("CL.NYM").u32(0).u64(78'000000).u64(77'000000).take());
+    add("bars beyond the body", 10007, BodyWriter().str("rb2410.SHF").u8(1).u32(0xFFFFFFFF).take());
+    add("states beyond the body", 10013, BodyWriter().u16(0xFFFF).u32(1).take());
+    add("history names beyond the body", 10006,
+        BodyWriter().str("rb2410.SHF").u16(1).u8(0xFF).u8(1).u64(1).u8(0x7F).str("k").take());
+    add("alerts beyond the body", 10017, BodyWriter().u16(21).u16(0xFFFF).take());
+    add("alert deletes beyond the body", 10017, BodyWriter().u16(23).u16(0xFFFF).u32(1).take());
+    add("fired alert", 10017,
+        BodyWriter().u16(25).u8(1).u32(1).u32(1).str("rb2410.SHF").u32(0).i64(1).u8(1).take());
+    add("notices beyond the body", 22003, BodyWriter().u16(1).u16(0x7FFF).str("a").take());
+    add("read marks beyond the body", 22004, BodyWriter().u16(1).u32(0x7FFFFFFF).take());
+    add("text longer than the body", 1000, BodyWriter().u16(500).take());
+    add("coins with broken json", 40015, BodyWriter().u8(1).u32(200).str("{\"tip\":").take());
+    add("check-in json not an object", 40017, BodyWriter().u32(200).str("[1]").take());
+    add("advert json not an object", 23001, BodyWriter().str("\"qad-update\"").take());
+    // Raw opcodes: none, a futures opcode from the futures gateway, a trading opcode.
+    edges.push_back({"empty", {0x00, 0x00, 0x00}});
+    edges.push_back({"futures from 3002", {0x04, 0xBD, 0x0B, 0x01}});
+    edges.push_back({"trade range", {0x00, 0x31, 0x75, 0x02, 0x00}});
+    edges.push_back({"mini-quote short quote", {0x82, 11, 0x02, 0x00, 'a', 'b'}});
+    return edges;
+}
+
+std::vector<EdgeInput> serviceReplyEdges() {
+    std::vector<EdgeInput> edges;
+    for (std::uint8_t handler = 0; handler < kServiceReplies; ++handler) {
+        edges.push_back({"empty", {handler}});
+        edges.push_back({"error status", {static_cast<std::uint8_t>(handler | 0x80), 1, 0}});
+        edges.push_back({"result 1 then nothing", {handler, 1, 0}});
+        edges.push_back({"unknown user", {handler, 3, 0}});
+    }
+    BodyWriter download;
+    download.u16(1).str("rb2410.SHF").u32(1).u32(1).u32(0xFFFFFFFF).u64(1).u32(0xFFFFFFFF);
+    Bytes input{7};
+    const Bytes& body = download.bytes();
+    input.insert(input.end(), body.begin(), body.end());
+    edges.push_back({"drawings beyond the body", input});
+    const std::string notices = R"({"msgList":[{"msgID":"a","title":1,"msgTime":"x"},3,null]})";
+    Bytes notice{8};
+    notice.insert(notice.end(), notices.begin(), notices.end());
+    edges.push_back({"notices of the wrong types", notice});
+    return edges;
+}
+
+}  // namespace quillon::fuzz

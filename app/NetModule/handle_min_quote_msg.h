@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QPointer>
+
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "app/NetModule/handle_msg_quote.h"
+#include "engine/core/singleton.h"
+
+class QTimer;
+
+namespace quillon {
+
+class MsgPacket;
+
+// The message handler of the mini-quote process: a reduced twin of HandleMsg with two table
+// entries (60002 socket status, 10021 short quote) and no opcode ranges, plus the connect of the
+// quote gateway socket and the short-quote subscription. Created on first use, which starts the
+// 100 ms poll.
+class HandleMinQuoteMsg : public engine::Singleton<HandleMinQuoteMsg>, private HandleMsgQuote {
+  public:
+    using Routine = void (HandleMinQuoteMsg::*)(MsgPacket&);
+    // The window's subscription routine (`setShortSubscribe`), called with bFilter false when
+    // the socket key arrives so the current set goes out at once.
+    using Subscribe = std::function<void(bool bFilter)>;
+
+    static constexpr int kPollIntervalMs = 100;
+    static constexpr int kMessagesPerPass = 50;
+    // The refresh interval the process asks for, in milliseconds.
+    static constexpr int kShortQuoteInterval = 2000;
+
+    HandleMinQuoteMsg();
+    ~HandleMinQuoteMsg();
+    HandleMinQuoteMsg(const HandleMinQuoteMsg&) = delete;
+    HandleMinQuoteMsg& operator=(const HandleMinQuoteMsg&) = delete;
+
+    void setShortSubscribe(Subscribe subscribe) { subscribe_ = std::move(subscribe); }
+
+    // (Re)creates socket 60002 for the address and port.
+    void connectGateway(const std::string& address, int port);
+    void reqestShortQuote(const std::vector<std::string>& codes);
+    static MsgPacket buildShortQuote(const std::vector<std::string>& codes);
+
+    // One poll pass, as HandleMsg's without the ranges.
+    void HandleMessage();
+    // One message: its table routine, if any; the packet is released in every case.
+    void route(MsgPacket& packet);
+
+    void handleQuoteSocketEvent(MsgPacket& packet);
+    using HandleMsgQuote::handleShortQuote;
+
+  private:
+    std::unordered_map<int, Routine> m_handlers;
+    int m_iMsgCount = 0;
+    Subscribe subscribe_;
+    QPointer<QTimer> timer_;
+};
+
+}  // namespace quillon

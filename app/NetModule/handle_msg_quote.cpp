@@ -1,0 +1,240 @@
+#include "app/NetModule/handle_msg_quote.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "app/DataBase/added_info.h"
+#include "app/DataBase/added_info_data.h"
+#include "app/DataBase/advanced_quote.h"
+#include "app/DataBase/chart_data_manager.h"
+#include "app/DataBase/chart_manager.h"
+#include "app/DataBase/setting_data.h"
+#include "app/DataBase/stock_data.h"
+#include "app/DataBase/user_data.h"
+#include "app/PCData/NetModule/msg_packet.h"
+#include "app/PCData/NetModule/socket_helper.h"
+#include "app/PCData/config.h"
+
+namespace quillon {
+namespace {
+
+constexpr int kOpAdvQuote = 10003;
+constexpr int kOpShortQuote = 10020;
+constexpr int kOpAllKline = 10002;
+constexpr int kOpFindHistoryFile = 10006;
+constexpr double kPriceScale = 0.000001;
+
+QString wireText(const std::string& text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string readKey(MsgPacket& packet) {
+    return packet.readString().toLatin1().toStdString();
+}
+
+std::int64_t intervalMs() {
+    return static_cast<std::int64_t>(SettingData::GetInstance().quoteInterval2) * 1000;
+}
+
+MsgPacket codeSubscription(int opcode, const std::vector<std::string>& codes) {
+    MsgPacket packet;
+    packet.initSendMsg(opcode);
+    packet.writeUint32(intervalMs());
+    packet.writeUint16(static_cast<std::int64_t>(codes.size()));
+    for (const auto& code : codes)
+        packet.writeString(wireText(code));
+    return packet;
+}
+
+// The trade-state field has two values; anything else is not a state.
+std::optional<TradeState> tradeState(std::int64_t wire) {
+    if (wire == 0) return TradeState::eTradeState_open;
+    if (wire == 1) return TradeState::eTradeState_close;
+    return std::nullopt;
+}
+
+void applyTradeState(const std::string& code, std::int64_t wireState, std::int64_t nextOpen) {
+    if (code.empty()) return;
+    if (const auto state = tradeState(wireState))
+        StockData::GetInstance().updateCodeTradeState(code, *state, nextOpen);
+}
+
+double changeBase(const AdvancedQuote& quote) {
+    switch (SettingData::GetInstance().futuColseTypeN) {
+        case 1:
+            return quote.fHstClose;
+        case 2:
+            return quote.fOpen;
+        default:
+            return quote.fBase;
+    }
+}
+
+bool innerUse() {
+    return Config::GetInstance().getBool("isInnerUse");
+}
+
+// A count read from the wire, capped by how many items of at least `itemBytes` the body can
+// hold: a short read moves nothing, so a count beyond the body must not drive the loop.
+std::int64_t itemsIn(MsgPacket& packet, std::int64_t count, std::int64_t itemBytes) {
+    const std::int64_t body = packet.iContentLen().value_or(0);
+    return std::clamp<std::int64_t>(count, 0, body / itemBytes);
+}
+
+}  // namespace
+
+MsgPacket HandleMsgQuote::buildAdvQuote(const std::vector<std::string>& codes) {
+    return codeSubscription(kOpAdvQuote, codes);
+}
+
+MsgPacket HandleMsgQuote::buildShortQuote(const std::vector<std::string>& codes) {
+    return codeSubscription(kOpShortQuote, codes);
+}
+
+MsgPacket HandleMsgQuote::buildAllKlineQuote(const std::vector<KLineQuoteItem>& items) {
+    MsgPacket packet;
+    packet.initSendMsg(kOpAllKline);
+    packet.writeUint32(intervalMs());
+    packet.writeUint16(static_cast<std::int64_t>(items.size()));
+    for (const auto& item : items) {
+        packet.writeString(wireText(item.strCodeMarket));
+        packet.writeUint16(
+            static_cast<int>(baseQuoteType(static_cast<QuoteType>(item.iQuoteType))));
+    }
+    return packet;
+}
+
+MsgPacket HandleMsgQuote::buildFindHistoryFile(int chartIndex, const std::string& strCodeMarket,
+                                               int iQuoteType, std::int64_t time, int direction) {
+    MsgPacket packet;
+    packet.initSendMsg(kOpFindHistoryFile);
+    packet.writeString(wireText(strCodeMarket));
+    packet.writeUint8(iQuoteType);
+    packet.writeUint64(time);
+    packet.writeUint16(chartIndex);
+    packet.writeInt8(direction);
+    return packet;
+}
+
+void HandleMsgQuote::requestAdvQuote(const std::vector<std::string>& codes) {
+    MsgPacket packet = buildAdvQuote(codes);
+    SocketHelper::sendMsgPacket(packet);
+}
+
+void HandleMsgQuote::reqestShortQuote(const std::vector<std::string>& codes) {
+    MsgPacket packet = buildShortQuote(codes);
+    SocketHelper::sendMsgPacket(packet);
+}
+
+void HandleMsgQuote::requestAllKlineQuote(const std::vector<KLineQuoteItem>& items) {
+    MsgPacket packet = buildAllKlineQuote(items);
+    SocketHelper::sendMsgPacket(packet);
+}
+
+bool HandleMsgQuote::requestFindHistoryFile(int chartIndex, const std::string& strCodeMarket,
+                                            int iQuoteType, std::int64_t time, int direction) {
+    MsgPacket packet = buildFindHistoryFile(chartIndex, strCodeMarket, iQuoteType, time, direction);
+    SocketHelper::sendMsgPacket(packet);
+    return true;
+}
+
+void HandleMsgQuote::handleAdvanceQuote(MsgPacket& packet) {
+    const std::string code = readKey(packet);
+    if (code.empty()) return;
+    S_AdvancedQuote wire;
+    wire.read(packet);
+    const std::int64_t quoteTime = packet.readUint32();
+    const AddedInfo kind = addedInfoFromWire(packet.readUint8());
+    auto quote = std::make_shared<AdvancedQuote>(wire);
+
+    switch (kind) {
+        case AddedInfo::eAddedInfo_sz_sh:
+            SzShData::GetInstance().updateInfo(code, std::make_shared<SH_SZ_AddInfo>(packet));
+            break;
+        case AddedInfo::eAddedInfo_icbcMetal: {
+            auto info = std::make_shared<IcbcMetalAddInfo>(packet);
+            quote->fBase = static_cast<double>(info->iPreSettle) * kPriceScale;
+            quote->updateRiseFall(quote->fBase);
+            IcbcData::GetInstance().updateInfo(code, std::move(info));
+            break;
+        }
+        case AddedInfo::eAddedInfo_h5futures: {
+            auto info = std::make_shared<H5AddedInfo>(packet);
+            quote->pAddInfo = info;
+            quote->fBase = static_cast<double>(info->iPreSettle) * kPriceScale;
+            quote->updateRiseFall(changeBase(*quote));
+            H5FutureData::GetInstance().updateInfo(code, std::move(info));
+            break;
+        }
+        case AddedInfo::eAddedInfo_intfutures: {
+            auto info = std::make_shared<InternationalFutures>(packet);
+            quote->pAddInfo = info;
+            quote->fBase = static_cast<double>(info->iPreSettle) * kPriceScale;
+            quote->updateRiseFall(quote->fBase);
+            InternationalData::GetInstance().updateInfo(code, std::move(info));
+            break;
+        }
+        case AddedInfo::eAddedInfo_null:
+            break;
+    }
+    StockData::GetInstance().updateAdvanceQuoteByCode(code, std::move(quote), quoteTime, kind);
+}
+
+void HandleMsgQuote::handleShortQuote(MsgPacket& packet) {
+    mS_AdvancedQuoteShort quote;
+    quote.read(packet);
+    StockData::GetInstance().updateShortQuoteByCode(quote.strCodeMarket, quote);
+}
+
+void HandleMsgQuote::handleCodeTradeState(MsgPacket& packet) {
+    const std::string code = readKey(packet);
+    if (code.empty()) return;
+    const std::int64_t state = packet.readInt8();
+    const std::int64_t nextOpen = packet.readUint32();
+    applyTradeState(code, state, nextOpen);
+}
+
+void HandleMsgQuote::handleReqChangeStockKline(MsgPacket& packet) {
+    const std::int64_t count = packet.readUint16();
+    const std::int64_t serverTime = packet.readUint32();
+    UserData::GetInstance().setServerTime(serverTime);
+    for (std::int64_t i = 0; i < itemsIn(packet, count, 7) && !packet.isReadEnd(); ++i) {
+        const std::string code = readKey(packet);
+        const std::int64_t state = packet.readInt8();
+        const std::int64_t nextOpen = packet.readUint32();
+        applyTradeState(code, state, nextOpen);
+    }
+}
+
+void HandleMsgQuote::handleFirstKline(MsgPacket& packet) {
+    FirstKLine first;
+    first.strCodeMarket = readKey(packet);
+    first.iQuoteType = static_cast<int>(packet.readInt8());
+    const std::int64_t count = packet.readUint32();
+    const std::int64_t bars = itemsIn(packet, count, S_KLine::kWireBytes);
+    for (std::int64_t i = 0; i < bars && !packet.isReadEnd(); ++i) {
+        const S_KLine bar(packet);
+        // An entry without a time or with a zero price carries no bar.
+        if (bar.time <= 0 || bar.high == 0 || bar.open == 0 || bar.low == 0 || bar.close == 0)
+            continue;
+        first.vtKLine.emplace_back(bar);
+    }
+    ChartManager::GetInstance().addFirstKLine(first);
+    if (innerUse()) ChartDataManager::GetInstance().addFirstKLine(first);
+}
+
+void HandleMsgQuote::handleKineQuote(MsgPacket& packet) {
+    const std::string code = readKey(packet);
+    const int period = static_cast<int>(packet.readInt32());
+    const KLine bar{S_KLine(packet)};
+    ChartManager::GetInstance().updateKline(code, bar, period);
+}
+
+void HandleMsgQuote::handleOnGetHistoryFile(MsgPacket& packet) {
+    HistoryFileResult result;
+    result.read(packet);
+    ChartManager::GetInstance().getHistoryFileName(result);
+    if (innerUse()) ChartDataManager::GetInstance().getHistoryFileName(result);
+}
+
+}  // namespace quillon

@@ -1,0 +1,274 @@
+// The receive poll and the routing by opcode, with records built as the socket library builds
+// them and, for the poll's counting, the real library fed by the sandbox gateway.
+#include <stdexcept>
+
+#include "app/NetModule/TransactionMsg/handle_futures_metal_msg.h"
+#include "app/NetModule/TransactionMsg/handle_icbc_metal_msg.h"
+#include "app/NetModule/TransactionMsg/handle_trade_msg.h"
+#include "app/NetModule/handle_msg.h"
+#include "app/NetModule/tests/session/session_test_util.h"
+#include "sandbox/gateway.h"
+
+namespace quillon::session_test {
+namespace {
+
+// Cases print as their names in test listings.
+template <class Case>
+requires requires(const Case& c) {
+    c.name;
+}
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+enum class Reaches { trade, icbcMetal, futures, noTradingHandler };
+
+struct RouteCase {
+    const char* name;
+    int opcode;
+    int sender;
+    Reaches reaches;
+};
+
+class Routing : public Windows, public ::testing::WithParamInterface<RouteCase> {};
+
+TEST_P(Routing, SendsEachRangeToItsHandler) {
+    const RouteCase& c = GetParam();
+    engine::Engine::Scope scope(open("main", 0));
+    HandleMsg& handler = HandleMsg::GetInstance();
+    MsgPacket packet(nativeRecord(message(c.opcode, {0x04, 0x00}), c.sender));
+    handler.route(packet);
+
+    const int trade = HandleTradeMsg::GetInstance().received().count();
+    const int icbc = HandleIcbcMetalMsg::GetInstance().received().count();
+    const int futures = HandleFuturesMetalMsg::GetInstance().received().count();
+    EXPECT_EQ(trade, c.reaches == Reaches::trade ? 1 : 0);
+    EXPECT_EQ(icbc, c.reaches == Reaches::icbcMetal ? 1 : 0);
+    EXPECT_EQ(futures, c.reaches == Reaches::futures ? 1 : 0);
+    const ReceivedLog* log =
+        c.reaches == Reaches::trade       ? &HandleTradeMsg::GetInstance().received()
+        : c.reaches == Reaches::icbcMetal ? &HandleIcbcMetalMsg::GetInstance().received()
+        : c.reaches == Reaches::futures   ? &HandleFuturesMetalMsg::GetInstance().received()
+                                          : nullptr;
+    if (log) {
+        ASSERT_TRUE(log->last());
+        EXPECT_EQ(log->last()->opcode, c.opcode);
+        EXPECT_EQ(log->last()->senderId, c.sender);
+        EXPECT_EQ(log->last()->length, 4);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, Routing,
+    ::testing::Values(RouteCase{"TradeStatus", 30001, 30001, Reaches::trade},
+                      RouteCase{"TradeLast", 39999, 60002, Reaches::trade},
+                      RouteCase{"BelowTrade", 30000, 30001, Reaches::noTradingHandler},
+                      RouteCase{"AboveTrade", 40000, 30001, Reaches::noTradingHandler},
+                      RouteCase{"Trade21108", 21108, 60002, Reaches::trade},
+                      RouteCase{"Trade21111", 21111, 60002, Reaches::trade},
+                      RouteCase{"Not21109", 21109, 60002, Reaches::noTradingHandler},
+                      RouteCase{"IcbcFirst", 4001, 30001, Reaches::icbcMetal},
+                      RouteCase{"IcbcLast", 4999, 60002, Reaches::icbcMetal},
+                      RouteCase{"BelowIcbc", 4000, 30001, Reaches::noTradingHandler},
+                      RouteCase{"AboveIcbc", 5000, 30001, Reaches::noTradingHandler},
+                      RouteCase{"FutuStatus", 3002, 3002, Reaches::futures},
+                      RouteCase{"FutuFirst", 3001, 3002, Reaches::futures},
+                      RouteCase{"FutuLast", 3998, 3002, Reaches::futures},
+                      RouteCase{"Futu3005", 3005, 3002, Reaches::futures},
+                      RouteCase{"Futu3005FromQuote", 3005, 60002, Reaches::noTradingHandler},
+                      RouteCase{"Futu3005FromTrade", 3005, 30001, Reaches::noTradingHandler},
+                      RouteCase{"BelowFutu", 3000, 3002, Reaches::noTradingHandler},
+                      RouteCase{"AboveFutu", 3999, 3002, Reaches::noTradingHandler},
+                      RouteCase{"Futu21200", 21200, 3002, Reaches::futures},
+                      RouteCase{"Futu21201", 21201, 3002, Reaches::futures},
+                      RouteCase{"Futu21200FromQuote", 21200, 60002, Reaches::noTradingHandler},
+                      RouteCase{"Futu21201FromQuote", 21201, 60002, Reaches::noTradingHandler},
+                      RouteCase{"Futu22006", 22006, 3002, Reaches::futures},
+                      RouteCase{"Futu22007", 22007, 3002, Reaches::futures},
+                      RouteCase{"Futu22007FromTrade", 22007, 30001, Reaches::noTradingHandler},
+                      RouteCase{"SendSession", 12001, 60002, Reaches::noTradingHandler}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(Routing, TheTableOfAChartWindowHoldsTheSharedEntriesOnly) {
+    constexpr int kMainOnly[] = {60002, 21100, 21105, 21110, 1000, 1001,
+                                 22003, 22004, 40002, 40015, 40016};
+    constexpr int kShared[] = {10021, 10020, 10004, 10013, 10005, 10002, 10006, 10007,
+                               10017, 714,   12001, 23001, 23002, 40017, 40018};
+    engine::Engine& main = open("main", 0);
+    engine::Engine& chart = open("chart2", 1);
+    for (engine::Engine* e : {&main, &chart}) {
+        engine::Engine::Scope scope(*e);
+        const bool isMain = e == &main;
+        for (int opcode : kMainOnly)
+            EXPECT_EQ(HandleMsg::GetInstance().hasHandler(opcode), isMain) << opcode;
+        for (int opcode : kShared)
+            EXPECT_TRUE(HandleMsg::GetInstance().hasHandler(opcode)) << opcode;
+    }
+}
+
+TEST_F(Routing, AChartWindowDropsTheQuoteSocketStatusTheMainWindowActsOn) {
+    engine::Engine& main = open("main", 0);
+    engine::Engine& chart = open("chart2", 1);
+    for (engine::Engine* e : {&main, &chart}) {
+        engine::Engine::Scope scope(*e);
+        MsgPacket status(nativeRecord(message(60002, {0x01, 0x00}), 60002));
+        HandleMsg::GetInstance().route(status);
+        EXPECT_EQ(SocketHelper::m_eQuoteSocketState(), e == &main
+                                                           ? SocketState::eSocketState_connected
+                                                           : SocketState::eSocketState_close);
+    }
+}
+
+struct ReleaseCase {
+    const char* name;
+    int opcode;
+    int sender;
+};
+
+class Release : public Windows, public ::testing::WithParamInterface<ReleaseCase> {};
+
+// The body is large enough to live in a block of its own, so its release shows at once.
+TEST_P(Release, EveryRecordIsReleasedWhateverItsRoute) {
+    engine::Engine::Scope scope(open("main", 0));
+    HandleMsg& handler = HandleMsg::GetInstance();
+    handler.setHandlerForTesting(777, [](MsgPacket&) { throw std::runtime_error("bad body"); });
+    Bytes body = message(GetParam().opcode, {0x04, 0x00});
+    body.resize(512 * 1024);
+    const std::size_t before = mappedBytes();
+    MsgPacket packet(nativeRecord(body, GetParam().sender));
+    ASSERT_GE(mappedBytes(), before + body.size());
+    handler.route(packet);
+    EXPECT_LT(mappedBytes(), before + body.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, Release,
+                         ::testing::Values(ReleaseCase{"Trade", 30500, 30001},
+                                           ReleaseCase{"Icbc", 4500, 30001},
+                                           ReleaseCase{"Futures", 3005, 3002},
+                                           ReleaseCase{"FuturesFromOtherSender", 3005, 60002},
+                                           ReleaseCase{"Table", 21110, 60002},
+                                           ReleaseCase{"NoEntry", 9999, 60002},
+                                           ReleaseCase{"ThrowingHandler", 777, 60002}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(Routing, AFailingHandlerIsReportedAndTheNextMessageStillRoutes) {
+    engine::Engine::Scope scope(open("main", 0));
+    Posts posts({"showLog", "disconnect"});
+    HandleMsg& handler = HandleMsg::GetInstance();
+    handler.setHandlerForTesting(777, [](MsgPacket&) { throw std::runtime_error("bad body"); });
+    MsgPacket failing(nativeRecord(message(777), 60002));
+    handler.route(failing);
+    MsgPacket next(nativeRecord(message(21110, {0x09, 0x00}), 60002));
+    handler.route(next);
+
+    EXPECT_TRUE(posts.logged("AppErr >>>> start"));
+    EXPECT_TRUE(posts.logged("bad body"));
+    EXPECT_EQ(posts.lastAs<int>("disconnect"), 9);
+}
+
+// The poll against the real queue of a chart window: the library copies every message into each
+// registered window key, so a spare key tells when a batch has been delivered.
+class Poll : public Windows {
+  protected:
+    static constexpr int kChartKey = 3;
+    static constexpr int kSpareKey = 9;
+
+    void SetUp() override {
+        settings_.keyMode = sandbox::KeyMode::OnAccept;
+        gateway_.emplace(settings_);
+        chart_ = &open("chart3", kChartKey);
+        engine::Engine::Scope scope(*chart_);
+        SocketHelper::createClientSocket(SocketHelper::kQuoteSocketId, "127.0.0.1",
+                                         gateway_->port());
+        // Only the main window's key takes the connection's statuses.
+        ASSERT_TRUE(waitFor([&] {
+            drainKey(0, [&](int status) { keyReady_ = keyReady_ || status == 2; });
+            return keyReady_;
+        }));
+        SocketHelper::registMsgPacket(kChartKey);
+        SocketHelper::registMsgPacket(kSpareKey);
+    }
+    void TearDown() override {
+        {
+            engine::Engine::Scope scope(*chart_);
+            SocketHelper::unregistMsgPacket(kChartKey);
+            SocketHelper::unregistMsgPacket(kSpareKey);
+        }
+        Windows::TearDown();
+        gateway_.reset();
+    }
+
+    // Pops a key empty; statuses of the quote socket go to the callback.
+    static void drainKey(int key, const std::function<void(int)>& status) {
+        while (auto packet = SocketHelper::popReceiveMsg(key)) {
+            if (packet->getOpcode() == SocketHelper::kQuoteSocketId)
+                status(static_cast<int>(packet->readUint16()));
+            packet->destroy();
+        }
+    }
+
+    // Pushes the bodies and waits until every window key holds them.
+    void push(const std::vector<Bytes>& bodies) {
+        for (const Bytes& body : bodies)
+            gateway_->sendToAll(body);
+        std::size_t delivered = 0;
+        ASSERT_TRUE(waitFor([&] {
+            while (auto packet = SocketHelper::popReceiveMsg(kSpareKey)) {
+                ++delivered;
+                packet->destroy();
+            }
+            return delivered == bodies.size();
+        }));
+    }
+    // n trade-range messages.
+    void push(int n) {
+        push(std::vector<Bytes>(static_cast<std::size_t>(n), message(30500, {0x01, 0x00})));
+    }
+
+    int pass() {
+        HandleMsg::GetInstance().HandleMessage();
+        return HandleTradeMsg::GetInstance().received().count();
+    }
+
+    sandbox::GatewaySettings settings_;
+    std::optional<sandbox::Gateway> gateway_;
+    engine::Engine* chart_ = nullptr;
+    bool keyReady_ = false;
+};
+
+TEST_F(Poll, APassHandlesFiftyAndTheCountCarriesOverAnEmptyQueue) {
+    engine::Engine::Scope scope(*chart_);
+    // Made now and never given a turn of the loop, so only the explicit passes run.
+    HandleMsg::GetInstance();
+    push(120);
+    EXPECT_EQ(pass(), 50);
+    EXPECT_EQ(pass(), 100);
+    EXPECT_EQ(pass(), 120);
+    push(40);
+    EXPECT_EQ(pass(), 150);
+    EXPECT_EQ(pass(), 160);
+    EXPECT_EQ(pass(), 160);
+}
+
+TEST_F(Poll, AFailingHandlerDoesNotEndThePass) {
+    engine::Engine::Scope scope(*chart_);
+    HandleMsg::GetInstance().setHandlerForTesting(
+        777, [](MsgPacket&) { throw std::runtime_error("bad body"); });
+    push({message(777), message(30500), message(30500)});
+    EXPECT_EQ(pass(), 2);
+}
+
+TEST_F(Poll, CreatingTheHandlerStartsAHundredMillisecondPoll) {
+    engine::Engine::Scope scope(*chart_);
+    push(3);
+    const auto start = std::chrono::steady_clock::now();
+    HandleMsg::GetInstance();
+    ASSERT_TRUE(engine::testing::pumpUntil(
+        [] { return HandleTradeMsg::GetInstance().received().count() == 3; }));
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(elapsed, 90ms);
+    EXPECT_LT(elapsed, 1000ms);
+}
+
+}  // namespace
+}  // namespace quillon::session_test

@@ -1,0 +1,163 @@
+#include "sandbox/services/market/market_bodies.h"
+
+#include "sandbox/services/body.h"
+
+namespace quillon::sandbox::market {
+namespace {
+
+void writeBar(BodyWriter& w, const SimBar& bar) {
+    w.i64(bar.time).i64(bar.high).i64(bar.open).i64(bar.low).i64(bar.close).i64(bar.volume);
+}
+
+// The added information of a kind, sized as the terminal reads it; depth levels step one tick
+// away from the last price, each with a made-up volume.
+void writeAddedInfo(BodyWriter& w, const SimQuote& q) {
+    const auto bidAt = [&](int level) { return q.last - level * q.tick; };
+    const auto askAt = [&](int level) { return q.last + level * q.tick; };
+    const auto volumeAt = [](int level) { return 10 * level + 5; };
+    switch (q.addedInfoKind) {
+        case 1:  // five levels: bid prices, bid volumes, ask prices, ask volumes
+            for (int i = 1; i <= 5; ++i)
+                w.u64(bidAt(i));
+            for (int i = 1; i <= 5; ++i)
+                w.u64(volumeAt(i));
+            for (int i = 1; i <= 5; ++i)
+                w.u64(askAt(i));
+            for (int i = 1; i <= 5; ++i)
+                w.u64(volumeAt(i));
+            break;
+        case 2:  // previous settlement, a spare value, ten levels, five values, two spares, two
+            w.u64(q.prevClose).u64(0);
+            for (int i = 1; i <= 10; ++i)
+                w.u64(bidAt(i));
+            for (int i = 1; i <= 10; ++i)
+                w.u64(volumeAt(i));
+            for (int i = 1; i <= 10; ++i)
+                w.u64(askAt(i));
+            for (int i = 1; i <= 10; ++i)
+                w.u64(volumeAt(i));
+            w.u64(q.volume * 1'000'000'000ull)
+                .u64(q.prevClose * 11 / 10)
+                .u64(q.prevClose * 9 / 10)
+                .u64(1000)
+                .u64(0)
+                .u64(0)
+                .u64(q.volume * 100)
+                .u64((q.high + q.low) / 2);
+            break;
+        case 3:  // nine values, five levels asks first, turnover, three trade values, settle,
+                 // deposit
+            w.i64(q.prevClose)
+                .i64(q.prevClose * 11 / 10)
+                .i64(q.prevClose * 9 / 10)
+                .i64((q.high + q.low) / 2)
+                .i64(200000)
+                .i64(150)
+                .i64(q.volume / 2)
+                .i64(q.volume - q.volume / 2)
+                .i64(120);
+            for (int i = 1; i <= 5; ++i)
+                w.u64(askAt(i));
+            for (int i = 1; i <= 5; ++i)
+                w.u64(volumeAt(i));
+            for (int i = 1; i <= 5; ++i)
+                w.u64(bidAt(i));
+            for (int i = 1; i <= 5; ++i)
+                w.u64(volumeAt(i));
+            w.i64(q.volume * q.last / 1000)
+                .i64(3)
+                .i64(1)
+                .i64(10)
+                .i64(0)
+                .i64(q.volume * q.last / 10000);
+            break;
+        case 4:
+            w.i64(q.prevClose)
+                .i64(q.prevClose * 11 / 10)
+                .i64(q.prevClose * 9 / 10)
+                .i64((q.high + q.low) / 2)
+                .i64(80000)
+                .i64(q.volume);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> advQuoteBody(const SimQuote& q, std::int64_t time) {
+    BodyWriter w(kAdvQuote);
+    w.str(q.codeMarket);
+    w.i64(q.last)
+        .i64(q.bid)
+        .i64(q.ask)
+        .i64(q.volume)
+        .i64(q.high)
+        .i64(q.open)
+        .i64(q.low)
+        .i64(q.prevClose)
+        .u64(0);
+    w.u32(static_cast<std::uint64_t>(time)).u8(static_cast<std::uint64_t>(q.addedInfoKind));
+    writeAddedInfo(w, q);
+    return w.take();
+}
+
+std::vector<std::uint8_t> shortQuoteBody(const SimQuote& q) {
+    BodyWriter w(kShortQuote);
+    w.str(q.codeMarket).u32(0).i64(q.last).i64(q.prevClose);
+    return w.take();
+}
+
+std::vector<std::uint8_t> tradeStateBody(const SimQuote& q) {
+    BodyWriter w(kTradeState);
+    w.str(q.codeMarket)
+        .u8(static_cast<std::uint64_t>(q.tradeState))
+        .u32(static_cast<std::uint64_t>(q.nextOpenTime));
+    return w.take();
+}
+
+std::vector<std::uint8_t> tradeStateListBody(std::uint16_t opcode, std::int64_t serverTime,
+                                             const std::vector<SimQuote>& quotes) {
+    BodyWriter w(opcode);
+    w.u16(quotes.size()).u32(static_cast<std::uint64_t>(serverTime));
+    for (const SimQuote& q : quotes)
+        w.str(q.codeMarket)
+            .u8(static_cast<std::uint64_t>(q.tradeState))
+            .u32(static_cast<std::uint64_t>(q.nextOpenTime));
+    return w.take();
+}
+
+std::vector<std::uint8_t> firstBarsBody(const std::string& codeMarket, int period,
+                                        const std::vector<SimBar>& bars) {
+    BodyWriter w(kFirstBars);
+    w.str(codeMarket).u8(static_cast<std::uint64_t>(period)).u32(bars.size());
+    for (const SimBar& bar : bars)
+        writeBar(w, bar);
+    return w.take();
+}
+
+std::vector<std::uint8_t> realTimeBarBody(const std::string& codeMarket, int period,
+                                          const SimBar& bar) {
+    BodyWriter w(kRealTimeBar);
+    w.str(codeMarket).u32(static_cast<std::uint64_t>(period));
+    writeBar(w, bar);
+    return w.take();
+}
+
+std::vector<std::uint8_t> historyFileBody(const std::string& codeMarket, int chartIndex,
+                                          int direction, int period, std::uint64_t time,
+                                          const std::vector<std::string>& names) {
+    BodyWriter w(kHistoryFile);
+    w.str(codeMarket)
+        .u16(static_cast<std::uint64_t>(chartIndex))
+        .u8(static_cast<std::uint64_t>(static_cast<std::uint8_t>(direction)))
+        .u8(static_cast<std::uint64_t>(period))
+        .u64(time)
+        .u8(names.size());
+    for (const auto& name : names)
+        w.str(name);
+    return w.take();
+}
+
+}  // namespace quillon::sandbox::market

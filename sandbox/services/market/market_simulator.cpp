@@ -1,0 +1,175 @@
+#include "sandbox/services/market/market_simulator.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace quillon::sandbox {
+namespace {
+
+constexpr std::int64_t kChinaOffset = 8 * 3600;
+// The base periods the server sends bars of, by index (1 minute to 1 year).
+constexpr std::int64_t kPeriodMinutes[] = {0, 1, 5, 30, 60, 1440, 10080, 43200, 172800, 525600};
+
+// A fixed, library-independent mix of the seed and the code key.
+std::uint64_t seedFor(std::uint64_t seed, const std::string& key) {
+    std::uint64_t h = 1469598103934665603ull ^ seed;
+    for (const unsigned char c : key) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+// A value from 0 to bound - 1 from the raw output, which is the same with every library.
+std::int64_t draw(std::mt19937_64& random, std::int64_t bound) {
+    return static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(bound));
+}
+
+}  // namespace
+
+std::vector<SimInstrument> defaultInstruments() {
+    return {
+        {"rb2410.SHF", 1 * kPriceUnit, 3650 * kPriceUnit, 3},
+        {"au2408.SHF", 20'000, 560 * kPriceUnit, 3},
+        {"i2409.DCE", 500'000, 820 * kPriceUnit, 3},
+        {"CL.NYM", 10'000, 78 * kPriceUnit, 4},
+        {"GC.CMX", 100'000, 2330 * kPriceUnit, 4},
+        {"AUTD.ICBCM", 10'000, 556 * kPriceUnit, 2},
+        {"600519.SH", 10'000, 1650 * kPriceUnit, 1},
+        {"000001.SZ", 10'000, 10 * kPriceUnit, 1},
+        {"EURUSD.FX", 10, 1'085'000, 0},
+    };
+}
+
+MarketSimulator::MarketSimulator(std::vector<SimInstrument> instruments, Settings settings)
+    : settings_(settings), now_(settings.startTime) {
+    for (const SimInstrument& setup : instruments) {
+        Instrument instrument;
+        instrument.random.seed(seedFor(settings_.seed, setup.codeMarket));
+        SimQuote& q = instrument.quote;
+        q.codeMarket = setup.codeMarket;
+        q.tick = setup.tick > 0 ? setup.tick : 1;
+        q.addedInfoKind = setup.addedInfoKind;
+        q.last = onTick(setup.startPrice, q.tick);
+        // Yesterday's close a few ticks away, so the first change is not zero.
+        q.prevClose = onTick(q.last - (draw(instrument.random, 41) - 20) * q.tick, q.tick);
+        q.open = q.high = q.low = q.last;
+        q.bid = std::max(q.tick, q.last - q.tick);
+        q.ask = q.last + q.tick;
+        rollBars(instrument);
+        instruments_.emplace(setup.codeMarket, std::move(instrument));
+    }
+}
+
+std::int64_t MarketSimulator::onTick(std::int64_t price, std::int64_t tick) {
+    if (tick <= 0) return price;
+    const std::int64_t half = tick / 2;
+    const std::int64_t ticks = price >= 0 ? (price + half) / tick : (price - half) / tick;
+    return std::max<std::int64_t>(ticks, 1) * tick;
+}
+
+std::int64_t MarketSimulator::periodSeconds(int period) {
+    if (period < 1 || period >= static_cast<int>(std::size(kPeriodMinutes))) return 0;
+    return kPeriodMinutes[period] * 60;
+}
+
+std::int64_t MarketSimulator::barOpenTime(std::int64_t time, int period) {
+    const std::int64_t length = periodSeconds(period);
+    if (length == 0) return time;
+    const std::int64_t local = time + kChinaOffset;
+    return local - ((local % length) + length) % length - kChinaOffset;
+}
+
+void MarketSimulator::step() {
+    now_ += settings_.stepSeconds;
+    const std::int64_t span = 2 * settings_.maxTicksPerStep + 1;
+    for (auto& [key, instrument] : instruments_) {
+        SimQuote& q = instrument.quote;
+        const std::int64_t ticks = draw(instrument.random, span) - settings_.maxTicksPerStep;
+        q.last = onTick(q.last + ticks * q.tick, q.tick);
+        q.bid = std::max(q.tick, q.last - q.tick);
+        q.ask = q.last + q.tick;
+        q.high = std::max(q.high, q.last);
+        q.low = std::min(q.low, q.last);
+        const std::int64_t traded = 1 + draw(instrument.random, 50);
+        q.volume += traded;
+        rollBars(instrument);
+        for (auto& [period, bar] : instrument.bars) {
+            bar.high = std::max(bar.high, q.last);
+            bar.low = std::min(bar.low, q.last);
+            bar.close = q.last;
+            bar.volume += traded;
+        }
+    }
+}
+
+void MarketSimulator::rollBars(Instrument& instrument) {
+    const SimQuote& q = instrument.quote;
+    for (int period = 1; period < static_cast<int>(std::size(kPeriodMinutes)); ++period) {
+        const std::int64_t open = barOpenTime(now_, period);
+        auto it = instrument.bars.find(period);
+        if (it != instrument.bars.end() && it->second.time == open) continue;
+        instrument.bars[period] = SimBar{open, q.last, q.last, q.last, q.last, 0};
+    }
+}
+
+bool MarketSimulator::has(const std::string& codeMarket) const {
+    return instruments_.contains(codeMarket);
+}
+
+std::optional<SimQuote> MarketSimulator::quote(const std::string& codeMarket) const {
+    const auto it = instruments_.find(codeMarket);
+    if (it == instruments_.end()) return std::nullopt;
+    return it->second.quote;
+}
+
+std::vector<std::string> MarketSimulator::codes() const {
+    std::vector<std::string> out;
+    for (const auto& [key, instrument] : instruments_)
+        out.push_back(key);
+    return out;
+}
+
+void MarketSimulator::setTradeState(const std::string& codeMarket, int state,
+                                    std::int64_t nextOpenTime) {
+    const auto it = instruments_.find(codeMarket);
+    if (it == instruments_.end()) return;
+    it->second.quote.tradeState = state;
+    it->second.quote.nextOpenTime = nextOpenTime;
+}
+
+std::optional<SimBar> MarketSimulator::currentBar(const std::string& codeMarket, int period) const {
+    const auto it = instruments_.find(codeMarket);
+    if (it == instruments_.end()) return std::nullopt;
+    const auto bar = it->second.bars.find(period);
+    if (bar == it->second.bars.end()) return std::nullopt;
+    return bar->second;
+}
+
+std::vector<SimBar> MarketSimulator::firstBars(const std::string& codeMarket, int period,
+                                               std::size_t count) const {
+    const auto current = currentBar(codeMarket, period);
+    if (!current || count == 0) return {};
+    const std::int64_t tick = instruments_.at(codeMarket).quote.tick;
+    const std::int64_t length = periodSeconds(period);
+    // History is drawn backwards from the current bar's open, from a generator of its own, so
+    // asking again gives the same bars.
+    std::mt19937_64 random(
+        seedFor(settings_.seed ^ static_cast<std::uint64_t>(period), codeMarket + "#history"));
+    std::vector<SimBar> bars(count);
+    bars.back() = *current;
+    std::int64_t close = current->open;
+    for (std::size_t i = count - 1; i-- > 0;) {
+        SimBar& bar = bars[i];
+        bar.time = bars[i + 1].time - length;
+        bar.close = close;
+        bar.open = onTick(close + (draw(random, 21) - 10) * tick, tick);
+        bar.high = std::max(bar.open, bar.close) + draw(random, 6) * tick;
+        bar.low = onTick(std::min(bar.open, bar.close) - draw(random, 6) * tick, tick);
+        bar.volume = 100 + draw(random, 5000);
+        close = bar.open;
+    }
+    return bars;
+}
+
+}  // namespace quillon::sandbox

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace quillon::sandbox {
+
+// Prices here are integers in millionths: the wire's price times 1,000,000.
+inline constexpr std::int64_t kPriceUnit = 1'000'000;
+
+// One simulated instrument as the market starts it.
+struct SimInstrument {
+    std::string codeMarket;          // "code.market"
+    std::int64_t tick = kPriceUnit;  // the smallest price step, in millionths
+    std::int64_t startPrice = 100 * kPriceUnit;
+    // The added information its full quotes carry: 0 none, 1 stock exchange, 2 bank precious
+    // metal, 3 domestic futures, 4 foreign futures.
+    int addedInfoKind = 0;
+};
+
+// The instruments the sandbox trades unless told otherwise.
+std::vector<SimInstrument> defaultInstruments();
+
+// One bar: open time (Unix seconds), prices in millionths, volume.
+struct SimBar {
+    std::int64_t time = 0;
+    std::int64_t high = 0;
+    std::int64_t open = 0;
+    std::int64_t low = 0;
+    std::int64_t close = 0;
+    std::int64_t volume = 0;
+
+    bool operator==(const SimBar&) const = default;
+};
+
+// The state of one instrument after the last step.
+struct SimQuote {
+    std::string codeMarket;
+    std::int64_t last = 0;
+    std::int64_t bid = 0;
+    std::int64_t ask = 0;
+    std::int64_t volume = 0;
+    std::int64_t high = 0;
+    std::int64_t open = 0;
+    std::int64_t low = 0;
+    std::int64_t prevClose = 0;
+    std::int64_t tick = 0;
+    int addedInfoKind = 0;
+    // 0 open, 1 closed.
+    int tradeState = 0;
+    std::int64_t nextOpenTime = 0;
+};
+
+// How the simulated market runs.
+struct MarketSettings {
+    std::uint64_t seed = 20240611;
+    std::int64_t startTime = 1718064000;  // Unix seconds of the first quote
+    std::int64_t stepSeconds = 1;
+    // The most ticks one step moves a price, either way.
+    int maxTicksPerStep = 2;
+};
+
+// A deterministic market: every instrument walks from its start price in steps of whole ticks,
+// drawn from its own generator seeded by the market's seed and the instrument's code key, so
+// the same seed always gives the same prices. The clock is simulated: each step moves it on by
+// the step length.
+class MarketSimulator {
+  public:
+    using Settings = MarketSettings;
+
+    explicit MarketSimulator(std::vector<SimInstrument> instruments = defaultInstruments(),
+                             Settings settings = {});
+
+    // Moves the clock one step and every price by its random walk.
+    void step();
+
+    std::int64_t now() const { return now_; }
+    bool has(const std::string& codeMarket) const;
+    // None for an instrument the market does not trade.
+    std::optional<SimQuote> quote(const std::string& codeMarket) const;
+    std::vector<std::string> codes() const;
+    void setTradeState(const std::string& codeMarket, int state, std::int64_t nextOpenTime);
+
+    // The bar of the period (a base period index: 1 minute to 1 year) that holds the current
+    // time, built from the steps seen since it opened.
+    std::optional<SimBar> currentBar(const std::string& codeMarket, int period) const;
+    // Up to `count` bars of the period ending with the current one, oldest first: history drawn
+    // deterministically from the instrument and period, then the current bar.
+    std::vector<SimBar> firstBars(const std::string& codeMarket, int period,
+                                  std::size_t count) const;
+
+    // The length in seconds of a base period index, 0 for the tick and the periods the server
+    // does not send.
+    static std::int64_t periodSeconds(int period);
+    // The open time of the bar of that period holding the moment (days start at midnight in
+    // China Standard Time).
+    static std::int64_t barOpenTime(std::int64_t time, int period);
+    // The price rounded to the nearest whole tick (half away from zero), at least one tick.
+    static std::int64_t onTick(std::int64_t price, std::int64_t tick);
+
+  private:
+    struct Instrument {
+        SimQuote quote;
+        std::mt19937_64 random;
+        std::map<int, SimBar> bars;  // the current bar per period
+    };
+
+    void rollBars(Instrument& instrument);
+
+    Settings settings_;
+    std::int64_t now_;
+    std::map<std::string, Instrument> instruments_;
+};
+
+}  // namespace quillon::sandbox

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include "sandbox/services/market/market_simulator.h"
+
+namespace quillon::sandbox {
+namespace {
+
+std::vector<SimInstrument> instruments() {
+    return {{"a.SHF", 1 * kPriceUnit, 3650 * kPriceUnit, 3},
+            {"b.SHF", 20'000, 560'010'000, 3},  // between two ticks
+            {"c.DCE", 500'000, 820'300'000, 3},
+            {"d.FX", 10, 1'085'004, 0}};
+}
+
+bool sameQuotes(const MarketSimulator& a, const MarketSimulator& b) {
+    for (const auto& code : a.codes()) {
+        const auto qa = *a.quote(code);
+        const auto qb = *b.quote(code);
+        if (qa.last != qb.last || qa.volume != qb.volume || qa.high != qb.high ||
+            qa.low != qb.low || qa.prevClose != qb.prevClose)
+            return false;
+    }
+    return true;
+}
+
+TEST(MarketSimulator, TheSameSeedGivesTheSamePrices) {
+    MarketSettings settings;
+    settings.seed = 7;
+    MarketSimulator first(instruments(), settings);
+    MarketSimulator second(instruments(), settings);
+    settings.seed = 8;
+    MarketSimulator other(instruments(), settings);
+    bool differed = false;
+    for (int i = 0; i < 300; ++i) {
+        first.step();
+        second.step();
+        other.step();
+        ASSERT_TRUE(sameQuotes(first, second)) << "step " << i;
+        differed = differed || !sameQuotes(first, other);
+    }
+    EXPECT_TRUE(differed);
+    EXPECT_EQ(first.firstBars("a.SHF", 1, 50), second.firstBars("a.SHF", 1, 50));
+    EXPECT_EQ(first.now(), settings.startTime + 300);
+}
+
+TEST(MarketSimulator, AnInstrumentsWalkDoesNotDependOnTheOthers) {
+    MarketSimulator all(instruments());
+    MarketSimulator alone({instruments()[2]});
+    for (int i = 0; i < 100; ++i) {
+        all.step();
+        alone.step();
+        ASSERT_EQ(all.quote("c.DCE")->last, alone.quote("c.DCE")->last);
+    }
+}
+
+TEST(MarketSimulator, EveryPriceStaysOnTheInstrumentsTick) {
+    MarketSimulator market(instruments());
+    const auto onTick = [](std::int64_t price, std::int64_t tick) { return price % tick == 0; };
+    for (int i = 0; i < 500; ++i) {
+        market.step();
+        for (const auto& code : market.codes()) {
+            const SimQuote q = *market.quote(code);
+            ASSERT_TRUE(onTick(q.last, q.tick) && onTick(q.bid, q.tick) && onTick(q.ask, q.tick) &&
+                        onTick(q.high, q.tick) && onTick(q.low, q.tick) &&
+                        onTick(q.prevClose, q.tick))
+                << code << " step " << i;
+            ASSERT_GE(q.last, q.tick);
+            ASSERT_EQ(q.ask - q.bid, 2 * q.tick);
+        }
+    }
+    for (const auto& code : market.codes()) {
+        const std::int64_t tick = market.quote(code)->tick;
+        for (const SimBar& bar : market.firstBars(code, 2, 100)) {
+            ASSERT_TRUE(onTick(bar.open, tick) && onTick(bar.high, tick) && onTick(bar.low, tick) &&
+                        onTick(bar.close, tick))
+                << code;
+            ASSERT_LE(bar.low, std::min(bar.open, bar.close));
+            ASSERT_GE(bar.high, std::max(bar.open, bar.close));
+        }
+    }
+}
+
+TEST(MarketSimulator, StartPricesRoundToTheNearestTick) {
+    struct Case {
+        std::int64_t price, tick, expected;
+    };
+    const Case cases[] = {
+        {560'010'000, 20'000, 560'020'000},  // exactly half way: away from zero
+        {560'009'999, 20'000, 560'000'000},
+        {820'300'000, 500'000, 820'500'000},
+        {1'085'004, 10, 1'085'000},
+        {3, 1'000'000, 1'000'000},  // never below one tick
+        {-5, 10, 10},
+        {1234, 0, 1234},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MarketSimulator::onTick(c.price, c.tick), c.expected) << c.price << "/" << c.tick;
+    MarketSimulator market(instruments());
+    EXPECT_EQ(market.quote("b.SHF")->last, 560'020'000);
+}
+
+TEST(MarketSimulator, AStepMovesAPriceByAtMostTheSetTicks) {
+    MarketSettings settings;
+    settings.maxTicksPerStep = 3;
+    MarketSimulator market(instruments(), settings);
+    bool moved = false;
+    for (int i = 0; i < 300; ++i) {
+        const auto before = *market.quote("a.SHF");
+        market.step();
+        const auto after = *market.quote("a.SHF");
+        ASSERT_LE(std::abs(after.last - before.last), 3 * before.tick);
+        ASSERT_GT(after.volume, before.volume);
+        moved = moved || after.last != before.last;
+    }
+    EXPECT_TRUE(moved);
+}
+
+TEST(MarketSimulator, BarsOpenOnPeriodBoundariesInChinaStandardTime) {
+    // 2024-06-11 00:00:00 UTC is 08:00 in Beijing; the day bar opened at 16:00 UTC the day
+    // before.
+    const std::int64_t t = 1718064000;
+    EXPECT_EQ(MarketSimulator::barOpenTime(t + 59, 1), t);
+    EXPECT_EQ(MarketSimulator::barOpenTime(t + 299, 2), t);
+    EXPECT_EQ(MarketSimulator::barOpenTime(t + 301, 2), t + 300);
+    EXPECT_EQ(MarketSimulator::barOpenTime(t, 5), t - 8 * 3600);
+    EXPECT_EQ(MarketSimulator::periodSeconds(0), 0);
+    EXPECT_EQ(MarketSimulator::periodSeconds(10), 0);
+
+    MarketSettings settings;
+    settings.startTime = t + 50;
+    settings.stepSeconds = 5;
+    MarketSimulator market(instruments(), settings);
+    const SimBar opened = *market.currentBar("a.SHF", 1);
+    EXPECT_EQ(opened.time, t);
+    market.step();  // t + 55: same minute
+    const SimBar same = *market.currentBar("a.SHF", 1);
+    EXPECT_EQ(same.time, t);
+    EXPECT_EQ(same.close, market.quote("a.SHF")->last);
+    EXPECT_GE(same.high, std::max(same.open, same.close));
+    market.step();  // t + 60: a new minute opens at the current price
+    const SimBar next = *market.currentBar("a.SHF", 1);
+    EXPECT_EQ(next.time, t + 60);
+    EXPECT_EQ(next.open, market.quote("a.SHF")->last);
+
+    const auto bars = market.firstBars("a.SHF", 1, 10);
+    ASSERT_EQ(bars.size(), 10u);
+    EXPECT_EQ(bars.back(), next);
+    for (std::size_t i = 1; i < bars.size(); ++i) {
+        EXPECT_EQ(bars[i].time - bars[i - 1].time, 60);
+        EXPECT_EQ(bars[i - 1].close, bars[i].open);  // history joins up with the live bar
+    }
+    EXPECT_TRUE(market.firstBars("zz.X", 1, 10).empty());
+    EXPECT_TRUE(market.firstBars("a.SHF", 0, 10).empty());
+}
+
+}  // namespace
+}  // namespace quillon::sandbox

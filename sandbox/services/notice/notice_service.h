@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <httplib.h>
+
+namespace quillon::sandbox {
+
+// One notice the service holds.
+struct SandboxNotice {
+    std::string msgID;
+    std::string title;    // UTF-8
+    std::string content;  // UTF-8
+    std::int64_t msgTime = 0;
+    int msgType = 0;
+    // 1 asks the terminal to pop the notice up while it is unread and recent.
+    int important = 0;
+    // 0 for every user, else the one user it is addressed to.
+    std::uint64_t userId = 0;
+};
+
+// The notice service: a GET answering {"msgList": [...]} with the notices of a user, each with
+// that user's read status. The filter query lists message types, separated by "|", that the
+// terminal does not want.
+class NoticeService {
+  public:
+    struct Settings {
+        std::string path = "/notice/qry_notice";
+    };
+
+    // One query as it arrived.
+    struct Query {
+        std::map<std::string, std::string> params;
+        std::map<std::string, std::string> headers;  // "x-version" and "x-app-id"
+    };
+
+    NoticeService();
+    explicit NoticeService(Settings settings);
+
+    void mount(httplib::Server& server);
+
+    void addNotice(SandboxNotice notice);
+    // Marks notices read for a user (the read marks the gateway receives).
+    void markRead(std::uint64_t user, const std::vector<std::string>& ids);
+    // The next replies answer with this HTTP status and body instead (status 0 ends it).
+    void failWith(int httpStatus, std::string body);
+
+    std::vector<Query> queries() const;
+    // The reply body for a user and filter text.
+    std::string listFor(std::uint64_t user, const std::string& filter) const;
+
+  private:
+    Settings settings_;
+    mutable std::mutex mutex_;
+    std::vector<SandboxNotice> notices_;
+    std::map<std::uint64_t, std::set<std::string>> read_;
+    std::vector<Query> queries_;
+    int failStatus_ = 0;
+    std::string failBody_;
+};
+
+}  // namespace quillon::sandbox
