@@ -22,10 +22,13 @@ class EncodableMap {
     EncodableMap() = default;
     EncodableMap(std::initializer_list<Entry> entries);
 
-    std::size_t size() const { return entries_.size(); }
-    bool empty() const { return entries_.empty(); }
-    auto begin() const { return entries_.begin(); }
-    auto end() const { return entries_.end(); }
+    // Defined below, once EncodableValue is complete: not every compiler defers the bodies.
+    using const_iterator = std::vector<Entry>::const_iterator;
+
+    std::size_t size() const;
+    bool empty() const;
+    const_iterator begin() const;
+    const_iterator end() const;
 
     const EncodableValue* find(const EncodableValue& key) const;
     const EncodableValue* find(std::string_view key) const;
@@ -72,6 +75,18 @@ class EncodableValue : public EncodableVariant {
 };
 
 inline EncodableMap::EncodableMap(std::initializer_list<Entry> entries) : entries_(entries) {}
+inline std::size_t EncodableMap::size() const {
+    return entries_.size();
+}
+inline bool EncodableMap::empty() const {
+    return entries_.empty();
+}
+inline EncodableMap::const_iterator EncodableMap::begin() const {
+    return entries_.begin();
+}
+inline EncodableMap::const_iterator EncodableMap::end() const {
+    return entries_.end();
+}
 
 inline const EncodableValue* EncodableMap::find(const EncodableValue& key) const {
     for (const auto& [k, v] : entries_)
