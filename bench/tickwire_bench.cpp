@@ -1,7 +1,9 @@
 // Receive throughput of the socket library: a sandbox gateway pushes framed, transformed 64-byte
 // quote bodies through one keyed socket, and the messages are taken out with popReceiveMsg. In
-// the same run a bare asio read loop receives the same bytes from a second gateway, so the
-// library's cost shows as a ratio rather than as a machine-dependent figure alone.
+// the same run a bare asio read loop receives the same bytes from a second gateway and does what
+// any client must (split the frames, undo the transform, look at the opcode), so the library's
+// cost shows as a ratio rather than as a machine-dependent figure alone. Each gateway is fed
+// from a thread of its own, and only while its run is measured.
 //
 // Plain main rather than Google Benchmark: one figure is a two-thread pipeline, not a loop body.
 // Run from a Release build:
@@ -16,6 +18,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,7 +30,10 @@
 
 #include "sandbox/gateway.h"
 #include "sandbox/wire.h"
+#include "tickwire/frame.h"
+#include "tickwire/key_transform.h"
 #include "tickwire/log.h"
+#include "tickwire/receive_path.h"
 #include "tickwire/tickwire.h"
 
 // Every operator new of the process passes here, so allocations can be told apart by the thread
@@ -45,27 +51,36 @@ void countNew() {
         gNews[static_cast<int>(tlRole)].fetch_add(1, std::memory_order_relaxed);
 }
 
+// Out of line, so that GCC at -O2 does not see a pointer from new reach free and take it for a
+// mismatched pair: these operators are the pair.
+[[gnu::noinline]] void* take(std::size_t size) {
+    return std::malloc(size ? size : 1);
+}
+[[gnu::noinline]] void release(void* p) {
+    std::free(p);
+}
+
 }  // namespace
 
 void* operator new(std::size_t size) {
     countNew();
-    if (void* p = std::malloc(size ? size : 1)) return p;
+    if (void* p = take(size)) return p;
     throw std::bad_alloc();
 }
 void* operator new[](std::size_t size) {
     return ::operator new(size);
 }
 void operator delete(void* p) noexcept {
-    std::free(p);
+    release(p);
 }
 void operator delete[](void* p) noexcept {
-    std::free(p);
+    release(p);
 }
 void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
+    release(p);
 }
 void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
+    release(p);
 }
 
 namespace {
@@ -82,6 +97,13 @@ constexpr std::size_t kFramesPerBlock = 1024;
 constexpr std::size_t kBlocksInFlight = 8;
 constexpr std::size_t kWindow = kFramesPerBlock * kBlocksInFlight;
 constexpr std::uint32_t kKeyValue = 4000000000u;
+// Bytes asked of the socket per read, the same as the library's.
+constexpr std::size_t kReadSize = tickwire::kReadChunkSize;
+
+bool isQuote(std::span<const std::uint8_t> body) {
+    return body.size() == kBodySize && body[0] == (kShortQuoteOpcode & 0xFF) &&
+           body[1] == (kShortQuoteOpcode >> 8);
+}
 
 // The socket's I/O thread logs this line when the connection stands; the sink marks that thread
 // as the receiver, so its allocations are counted apart.
@@ -147,40 +169,58 @@ bool waitFor(const auto& condition, std::chrono::milliseconds timeout) {
     return true;
 }
 
-// Keeps the gateway at most kWindow messages ahead of what the consumer has taken.
+// Keeps the gateway at most kWindow messages ahead of what was taken, from a thread of its own,
+// so that neither the library's consumer nor the bare loop spends time feeding.
 class Feeder {
   public:
-    Feeder(quillon::sandbox::Gateway& gateway, Bytes block)
-        : gateway_(gateway), block_(std::move(block)) {}
-
-    void topUp(std::uint64_t received, std::uint64_t target) {
-        while (sent_ < target && sent_ - received < kWindow)
-            sendBlock();
+    Feeder(quillon::sandbox::Gateway& gateway, Bytes block, const std::atomic<std::uint64_t>& taken)
+        : gateway_(gateway), block_(std::move(block)), taken_(taken) {}
+    Feeder(const Feeder&) = delete;
+    Feeder& operator=(const Feeder&) = delete;
+    ~Feeder() {
+        stop_.store(true);
+        if (thread_.joinable()) thread_.join();
     }
-    // More than the window at once, unread, so the queue's pool has grown to what the run needs.
+
+    // More than the window at once, unread, so a queue's pool has grown to what a run needs.
     void prime() {
         for (std::size_t i = 0; i < kBlocksInFlight + 2; ++i)
             sendBlock();
     }
-    std::uint64_t sent() const { return sent_; }
+    void start() {
+        thread_ = std::thread([this] {
+            while (!stop_.load(std::memory_order_relaxed)) {
+                const bool wanted = sent() < limit_.load(std::memory_order_relaxed) &&
+                                    sent() - taken_.load(std::memory_order_acquire) < kWindow;
+                if (wanted) {
+                    sendBlock();
+                } else {
+                    std::this_thread::sleep_for(std::chrono::microseconds(20));
+                }
+            }
+        });
+    }
+    // Only while a run needs them: the other run's threads must not compete for the machine.
+    void feedUpTo(std::uint64_t total) { limit_.store(total, std::memory_order_relaxed); }
+    std::uint64_t sent() const { return sent_.load(std::memory_order_relaxed); }
 
   private:
-    // The gateway's own allocations (a copy of the block and its handler) do not count as the
-    // consumer's.
     void sendBlock() {
-        const Role role = tlRole;
-        tlRole = Role::Other;
         gateway_.sendRawToAll(block_);
-        tlRole = role;
-        sent_ += kFramesPerBlock;
+        sent_.fetch_add(kFramesPerBlock, std::memory_order_relaxed);
     }
 
     quillon::sandbox::Gateway& gateway_;
     const Bytes block_;
-    std::uint64_t sent_ = 0;
+    const std::atomic<std::uint64_t>& taken_;
+    std::atomic<std::uint64_t> sent_{0};
+    std::atomic<std::uint64_t> limit_{0};
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
 };
 
-// The library: one keyed socket, drained with popReceiveMsg on this thread.
+// The library: one keyed socket, drained with popReceiveMsg on this thread, as a window's poll
+// does.
 class LibraryRun {
   public:
     LibraryRun() : gateway_(settings()) {}
@@ -201,23 +241,22 @@ class LibraryRun {
             std::chrono::seconds(5));
         if (!keyed || gateway_.keysSent().empty()) return false;
         feeder_ = std::make_unique<Feeder>(
-            gateway_, transformedBlock(std::to_string(gateway_.keysSent()[0])));
+            gateway_, transformedBlock(std::to_string(gateway_.keysSent()[0])), taken_);
         feeder_->prime();
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         Figures ignored;
-        std::uint64_t received = 0;
-        drain(received, feeder_->sent(), ignored);
+        drain(feeder_->sent(), ignored);
+        feeder_->start();
         return true;
     }
 
     Figures run(std::uint64_t warmup, std::uint64_t messages) {
         Figures figures;
-        const std::uint64_t target = feeder_->sent() + warmup + messages;
-        std::uint64_t received = feeder_->sent();
-        drain(received, received + warmup, figures);
+        feeder_->feedUpTo(received_ + warmup + messages);
+        drain(received_ + warmup, figures);
         openCounting();
         const auto start = Clock::now();
-        drain(received, target, figures);
+        drain(received_ + messages, figures);
         const std::chrono::duration<double> elapsed = Clock::now() - start;
         closeCounting(figures);
         figures.messagesPerSecond = static_cast<double>(messages) / elapsed.count();
@@ -234,31 +273,34 @@ class LibraryRun {
         return settings;
     }
 
-    void drain(std::uint64_t& received, std::uint64_t target, Figures& figures) {
-        while (received < target) {
-            feeder_->topUp(received, target);
+    void drain(std::uint64_t target, Figures& figures) {
+        while (received_ < target) {
             ReceiveData* record = popReceiveMsg(0);
             if (!record) {
                 std::this_thread::yield();
                 continue;
             }
-            const bool good = record->length == static_cast<std::int32_t>(kBodySize) &&
-                              record->data[0] == (kShortQuoteOpcode & 0xFF) &&
-                              record->data[1] == (kShortQuoteOpcode >> 8) &&
-                              record->socketId == kSocketId;
+            const bool good =
+                record->socketId == kSocketId &&
+                isQuote({record->data, static_cast<std::size_t>(std::max(record->length, 0))});
             figures.bad += good ? 0 : 1;
             std::free(record->data);
             std::free(record);
-            ++received;
+            // Told to the feeder now and then, not per message, so its reads do not pull this
+            // thread's cache line away all the time.
+            if (++received_ % 256 == 0) taken_.store(received_, std::memory_order_release);
         }
+        taken_.store(received_, std::memory_order_release);
     }
 
     quillon::sandbox::Gateway gateway_;
+    std::uint64_t received_ = 0;
+    std::atomic<std::uint64_t> taken_{0};
     std::unique_ptr<Feeder> feeder_;
 };
 
-// The floor: a blocking asio read loop on its own thread that only walks the frame headers to
-// count messages; this thread watches the count.
+// The floor: a blocking asio read loop on its own thread that unframes and untransforms every
+// message; this thread watches the count.
 class BareRun {
   public:
     BareRun() : gateway_(settings()), socket_(io_) {}
@@ -272,14 +314,17 @@ class BareRun {
         std::uint8_t key[6];
         asio::read(socket_, asio::buffer(key), error);
         if (error) return false;
-        feeder_ = std::make_unique<Feeder>(gateway_, transformedBlock(std::to_string(kKeyValue)));
+        feeder_ = std::make_unique<Feeder>(gateway_, transformedBlock(std::to_string(kKeyValue)),
+                                           frames_);
         reader_ = std::thread([this] { readLoop(); });
+        feeder_->start();
         return true;
     }
 
     Figures run(std::uint64_t warmup, std::uint64_t messages) {
         Figures figures;
-        const std::uint64_t base = feeder_->sent();
+        const std::uint64_t base = frames_.load(std::memory_order_acquire);
+        feeder_->feedUpTo(base + warmup + messages);
         wait(base + warmup);
         openCounting();
         const auto start = Clock::now();
@@ -292,6 +337,7 @@ class BareRun {
     }
 
     ~BareRun() {
+        feeder_.reset();
         asio::error_code ignored;
         socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
         if (reader_.joinable()) reader_.join();
@@ -305,42 +351,33 @@ class BareRun {
         return settings;
     }
 
-    void wait(std::uint64_t target) {
-        for (;;) {
-            const auto received = frames_.load(std::memory_order_acquire);
-            if (received >= target) return;
-            feeder_->topUp(received, target);
+    void wait(std::uint64_t target) const {
+        while (frames_.load(std::memory_order_acquire) < target)
             std::this_thread::yield();
-        }
     }
 
+    // What any hand-written client of this gateway must do per read: split the frames, undo the
+    // transform, look at the opcode. It uses the library's own unpacker and transform, so the
+    // ratio shows what the queues and popReceiveMsg add, not a difference in that work.
     void readLoop() {
         tlRole = Role::Receiver;
-        std::vector<std::uint8_t> buffer(8192);
-        std::size_t remaining = 0;  // bytes left of the current frame
-        std::uint8_t header[2];
-        std::size_t headerFilled = 0;
+        const tickwire::KeyPattern key(std::to_string(kKeyValue));
+        auto unpacker = std::make_unique<tickwire::FrameUnpacker>();
+        std::vector<std::uint8_t> buffer(kReadSize);
         for (;;) {
             asio::error_code error;
             const std::size_t n = socket_.read_some(asio::buffer(buffer), error);
             if (error) return;
             std::uint64_t complete = 0;
-            for (std::size_t i = 0; i < n;) {
-                if (remaining == 0) {
-                    header[headerFilled++] = buffer[i++];
-                    if (headerFilled < 2) continue;
-                    headerFilled = 0;
-                    const std::size_t length = (std::size_t{header[0]} << 8) | header[1];
-                    if (length != kFrameSize) bad_.fetch_add(1);
-                    remaining = length - 2;
-                    if (remaining == 0) ++complete;
-                    continue;
-                }
-                const std::size_t take = std::min(remaining, n - i);
-                i += take;
-                remaining -= take;
-                if (remaining == 0) ++complete;
-            }
+            std::uint64_t bad = 0;
+            const auto result = unpacker->feedInPlace(std::span<std::uint8_t>(buffer.data(), n),
+                                                      [&](std::span<std::uint8_t> body) {
+                                                          key.apply(body);
+                                                          bad += isQuote(body) ? 0 : 1;
+                                                          ++complete;
+                                                      });
+            if (result != tickwire::FrameUnpacker::Result::Ok) ++bad;
+            if (bad != 0) bad_.fetch_add(bad);
             frames_.fetch_add(complete, std::memory_order_release);
         }
     }
@@ -348,10 +385,11 @@ class BareRun {
     quillon::sandbox::Gateway gateway_;
     asio::io_context io_;
     asio::ip::tcp::socket socket_;
-    std::unique_ptr<Feeder> feeder_;
     std::thread reader_;
     std::atomic<std::uint64_t> frames_{0};
     std::atomic<std::uint64_t> bad_{0};
+    // Last, so it stops before what it reads goes.
+    std::unique_ptr<Feeder> feeder_;
 };
 
 double median(std::vector<double> values) {
@@ -384,6 +422,7 @@ int main(int argc, char** argv) {
                 "recv new/msg", "pop new/msg");
     std::vector<double> libraryRates;
     std::vector<double> bareRates;
+    std::vector<double> ratios;
     std::uint64_t receiverNews = 0;
     std::uint64_t bad = 0;
     for (int round = 1; round <= rounds; ++round) {
@@ -391,6 +430,7 @@ int main(int argc, char** argv) {
         const auto floor = bare.run(warmup, messages);
         libraryRates.push_back(lib.messagesPerSecond);
         bareRates.push_back(floor.messagesPerSecond);
+        ratios.push_back(floor.messagesPerSecond / lib.messagesPerSecond);
         receiverNews += lib.receiverNews;
         bad += lib.bad + floor.bad;
         std::printf("%5d %16.0f %16.0f %7.2f %14.4f %14.4f\n", round, lib.messagesPerSecond,
@@ -400,13 +440,17 @@ int main(int argc, char** argv) {
     }
     const double libraryMedian = median(libraryRates);
     const double bareMedian = median(bareRates);
-    std::printf("median: library %.0f msg/s, bare loop %.0f msg/s, bare/library %.2f\n",
-                libraryMedian, bareMedian, bareMedian / libraryMedian);
+    // The two runs of a round are next to each other in time, so the median of the rounds'
+    // ratios is the steadier figure on a busy machine.
+    std::printf(
+        "median: library %.0f msg/s, bare loop %.0f msg/s, bare/library %.2f (median of the "
+        "rounds' ratios %.2f)\n",
+        libraryMedian, bareMedian, bareMedian / libraryMedian, median(ratios));
     std::printf("operator new calls in the socket's I/O thread while measured: %llu\n",
                 static_cast<unsigned long long>(receiverNews));
     std::printf(
         "(new/msg: operator new calls per message in the receiving thread, and in the\n"
-        " thread calling popReceiveMsg; the records themselves come from calloc)\n");
+        " thread calling popReceiveMsg; the records themselves come from malloc)\n");
     if (bad != 0) {
         std::printf("malformed messages received: %llu\n", static_cast<unsigned long long>(bad));
         return 1;

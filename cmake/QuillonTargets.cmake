@@ -1,6 +1,9 @@
-# Warnings for our own code: on, and fatal.
+# Warnings for our own code: on, and fatal. Locals shadowing locals are named differently by each
+# compiler: GCC's -Wshadow=local, clang's -Wshadow-uncaptured-local.
 function(quillon_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic
+                                           $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>
+                                           $<$<CXX_COMPILER_ID:Clang,AppleClang>:-Wshadow-uncaptured-local>
                                            -Wnon-virtual-dtor -Wno-missing-field-initializers -Werror)
 endfunction()
 

@@ -186,7 +186,7 @@ void ql_client_socket::startRead(std::uint64_t generation) {
                 return;
             }
             lastReceive_ = Clock::now();
-            switch (path_.feed(std::span<const std::uint8_t>(readBuffer_.data(), n))) {
+            switch (path_.feedInPlace(std::span<std::uint8_t>(readBuffer_.data(), n))) {
                 case ReceivePath::Result::Ok:
                     return startRead(generation);
                 case ReceivePath::Result::BadLength:

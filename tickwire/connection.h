@@ -100,7 +100,7 @@ class ql_client_socket final : private ReceiveListener {
     asio::steady_timer attemptTimer_;
     asio::steady_timer timeoutTimer_;
     asio::steady_timer livenessTimer_;
-    std::array<std::uint8_t, 8192> readBuffer_{};
+    std::array<std::uint8_t, kReadChunkSize> readBuffer_{};
 
     // I/O thread only.
     State state_ = State::Idle;

@@ -1,10 +1,20 @@
 #include "tickwire/msg_packet.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "tickwire/log.h"
 
 namespace tickwire {
+
+void ByteBuffer::reserve(std::size_t size) {
+    if (size <= capacity_) return;
+    const std::size_t capacity = std::max(size, 2 * capacity_);
+    auto grown = std::make_unique<std::uint8_t[]>(capacity);
+    std::copy_n(data(), size_, grown.get());
+    heap_ = std::move(grown);
+    capacity_ = capacity;
+}
 
 bool ByteBuffer::write(std::span<const std::uint8_t> bytes) {
     const std::size_t end = writePosition_ + bytes.size();
@@ -12,9 +22,11 @@ bool ByteBuffer::write(std::span<const std::uint8_t> bytes) {
         logLine(LogLevel::Warning, "buffer size > max len[%u]", static_cast<unsigned>(kMaxLength));
         return false;
     }
-    if (bytes_.size() < end) bytes_.resize(end);
-    std::copy(bytes.begin(), bytes.end(),
-              bytes_.begin() + static_cast<std::ptrdiff_t>(writePosition_));
+    if (end > capacity_) reserve(end);
+    // A write past the end leaves zeros in the gap, as growing storage does.
+    if (writePosition_ > size_) std::fill(data() + size_, data() + writePosition_, 0);
+    if (!bytes.empty()) std::memcpy(data() + writePosition_, bytes.data(), bytes.size());
+    size_ = std::max(size_, end);
     writePosition_ = end;
     return true;
 }
@@ -22,19 +34,19 @@ bool ByteBuffer::write(std::span<const std::uint8_t> bytes) {
 std::uint32_t ByteBuffer::readLittleEndian(std::size_t width) {
     const std::size_t position = readPosition_;
     readPosition_ += width;
-    if (position + width > bytes_.size()) {
+    if (position + width > size_) {
         logLine(LogLevel::Warning, "1 read error form [%d] for len:%d", static_cast<int>(position),
                 static_cast<int>(width));
         return 0;
     }
     std::uint32_t value = 0;
     for (std::size_t i = 0; i < width; ++i)
-        value |= std::uint32_t{bytes_[position + i]} << (8 * i);
+        value |= std::uint32_t{data()[position + i]} << (8 * i);
     return value;
 }
 
 void ByteBuffer::clearBytes() {
-    bytes_.clear();
+    size_ = 0;
     readPosition_ = 0;
     writePosition_ = 0;
 }
@@ -61,12 +73,14 @@ void MsgPacket::startMessage32(std::uint32_t opcode) {
 
 bool MsgPacket::loadBody(std::span<const std::uint8_t> body, std::size_t opcodeWidth) {
     if (body.size() < opcodeWidth) return false;
-    clearBytes();
     length_ = 0;
-    if (!write(body)) return false;
+    if (!assign(body)) return false;
     length_ = body.size();
-    setReadPosition(0);
-    opcode_ = readLittleEndian(opcodeWidth);
+    // The body holds the opcode, so it is read straight from it.
+    std::uint32_t opcode = 0;
+    for (std::size_t i = 0; i < opcodeWidth; ++i)
+        opcode |= std::uint32_t{body[i]} << (8 * i);
+    opcode_ = opcode;
     setReadPosition(opcodeWidth);
     setWritePosition(opcodeWidth);
     return true;

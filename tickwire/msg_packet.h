@@ -2,19 +2,25 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <span>
-#include <vector>
 
 namespace tickwire {
 
 // Growable little-endian byte storage with read and write positions. A limited buffer never grows
-// to 64000 bytes or more.
-class ByteBuffer {
+// to 64000 bytes or more. The first 1024 bytes live inside the object, at its start and on a
+// cache-line boundary, with the fields in the line after them: a short message and what
+// describes it take two cache lines, both found from the buffer's address.
+class alignas(64) ByteBuffer {
   public:
     static constexpr std::size_t kMaxLength = 64000;
     static constexpr std::size_t kReserved = 1024;
 
-    ByteBuffer() { bytes_.reserve(kReserved); }
+    // User-provided, so that a buffer made with make_unique does not zero its inline bytes.
+    ByteBuffer() {}
+    ByteBuffer(const ByteBuffer&) = delete;
+    ByteBuffer& operator=(const ByteBuffer&) = delete;
 
     std::size_t readPosition() const { return readPosition_; }
     void setReadPosition(std::size_t position) { readPosition_ = position; }
@@ -30,12 +36,33 @@ class ByteBuffer {
     // Reads `width` bytes little-endian at the read position; 0 when fewer remain.
     std::uint32_t readLittleEndian(std::size_t width);
     void clearBytes();
+    // Replaces what is held by `bytes`, with both positions at 0: the same as clearBytes() then
+    // write(), without the steps a fresh buffer does not need.
+    bool assign(std::span<const std::uint8_t> bytes) {
+        clearBytes();
+        if ((limited_ && bytes.size() >= kMaxLength) || bytes.size() > capacity_)
+            return write(bytes);
+        if (!bytes.empty()) std::memcpy(data(), bytes.data(), bytes.size());
+        size_ = bytes.size();
+        return true;
+    }
 
-    std::vector<std::uint8_t> bytes_;
+    const std::uint8_t* data() const { return heap_ ? heap_.get() : inline_; }
+    std::uint8_t* data() { return heap_ ? heap_.get() : inline_; }
+    // Bytes held, up to the furthest write.
+    std::size_t size() const { return size_; }
 
   private:
+    // Room for `size` bytes, keeping those held.
+    void reserve(std::size_t size);
+
+    std::uint8_t inline_[kReserved];
     std::size_t readPosition_ = 0;
     std::size_t writePosition_ = 0;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = kReserved;
+    // Past the inline bytes.
+    std::unique_ptr<std::uint8_t[]> heap_;
     bool limited_ = true;
 };
 
@@ -47,7 +74,13 @@ class MsgPacket : public ByteBuffer {
     std::int64_t sender() const { return sender_; }
     void setSender(std::int64_t sender) { sender_ = sender; }
     std::size_t length() const { return length_; }
-    std::span<const std::uint8_t> bytes() const { return {bytes_.data(), length_}; }
+    std::span<const std::uint8_t> bytes() const { return {data(), length_}; }
+    // Cache hints ahead of use, as a queue cycles through more buffers than a cache holds: the
+    // fields and the first bytes, all found from this buffer's address. The filling side asks
+    // for the lines to write them (`length` guesses the bytes to come, such as the last
+    // message's), the popping side only to read them.
+    void prefetchToWrite(std::size_t length) const { prefetch<1>(length); }
+    void prefetchToRead() const { prefetch<0>(kLineSize); }
 
     void startMessage16(std::uint16_t opcode);
     void startMessage32(std::uint32_t opcode);
@@ -60,11 +93,34 @@ class MsgPacket : public ByteBuffer {
     std::int32_t readI32() { return static_cast<std::int32_t>(readLittleEndian(4)); }
 
   private:
+    template <int ForWrite>
+    static void prefetchLine(const void* address) {
+#if defined(__x86_64__)
+        // The compiler only emits the write form when told the processor has it; every x86-64
+        // processor either has it or runs it as a no-op.
+        if constexpr (ForWrite) {
+            asm volatile("prefetchw %0" : : "m"(*static_cast<const char*>(address)));
+            return;
+        }
+#endif
+        __builtin_prefetch(address, ForWrite);
+    }
+    static constexpr std::size_t kLineSize = 64;
+    // The line of the fields and the lines of the first `length` bytes (at least one, at most
+    // two: the hardware follows on from there).
+    template <int ForWrite>
+    void prefetch(std::size_t length) const {
+        const auto* first = reinterpret_cast<const std::uint8_t*>(this);
+        prefetchLine<ForWrite>(&length_);
+        prefetchLine<ForWrite>(first);
+        if (length > kLineSize) prefetchLine<ForWrite>(first + kLineSize);
+    }
     bool loadBody(std::span<const std::uint8_t> body, std::size_t opcodeWidth);
     void startMessage(std::uint32_t opcode, std::size_t opcodeWidth);
 
-    std::size_t length_ = 0;
+    // In this order they fill the rest of the base's line of fields.
     std::uint32_t opcode_ = 0;
+    std::size_t length_ = 0;
     std::int64_t sender_ = 0;
 };
 

@@ -1,44 +1,56 @@
 #include "tickwire/receive_path.h"
 
-#include "tickwire/key_transform.h"
 #include "tickwire/log.h"
 
 namespace tickwire {
 
 ReceivePath::Result ReceivePath::feed(std::span<const std::uint8_t> bytes) {
-    Result result = Result::Ok;
-    const auto unpacked = unpacker_.feed(bytes, [&](std::span<std::uint8_t> body) {
-        if (result == Result::Ok) result = onBody(body);
-    });
+    return finish(unpacker_.feed(bytes, [this](std::span<std::uint8_t> body) { onBody(body); }));
+}
+
+ReceivePath::Result ReceivePath::feedInPlace(std::span<std::uint8_t> bytes) {
+    return finish(
+        unpacker_.feedInPlace(bytes, [this](std::span<std::uint8_t> body) { onBody(body); }));
+}
+
+ReceivePath::Result ReceivePath::finish(FrameUnpacker::Result unpacked) {
     batch_.flush();
-    if (unpacked == FrameUnpacker::Result::BadLength) return Result::BadLength;
+    const Result result = unpacked == FrameUnpacker::Result::BadLength ? Result::BadLength : fault_;
+    fault_ = Result::Ok;
     return result;
 }
 
 void ReceivePath::reset() {
     unpacker_.reset();
     key_.clear();
+    pattern_ = KeyPattern();
+    fault_ = Result::Ok;
 }
 
-ReceivePath::Result ReceivePath::onBody(std::span<std::uint8_t> body) {
+void ReceivePath::onBody(std::span<std::uint8_t> body) {
+    // After a fault the rest of the read is dropped; the connection closes.
+    if (fault_ != Result::Ok) return;
     // Empty frames only prove the gateway is alive.
-    if (body.empty()) return Result::Ok;
+    if (body.empty()) return;
     if (keyed_ && key_.empty()) {
         const auto value = keyValueFromMessage(body);
-        if (!value) return Result::ShortKey;
+        if (!value) {
+            fault_ = Result::ShortKey;
+            return;
+        }
         key_ = socketKeyText(*value);
+        pattern_ = KeyPattern(key_);
         // Whatever came before the key is queued ahead of the status the listener posts.
         batch_.flush();
         listener_.onSocketKey(*value, key_);
-        return Result::Ok;
+        return;
     }
-    if (keyed_) applyKeyTransform(body, key_);
+    if (keyed_) pattern_.apply(body);
     if (body.size() >= 2 && body[0] == 0x01 && body[1] == 0x00) {
         logLine(LogLevel::Info, "server reply check connection.");
-        return Result::Ok;
+        return;
     }
     batch_.add(body);
-    return Result::Ok;
 }
 
 }  // namespace tickwire

@@ -1,13 +1,19 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
 
 #include "tickwire/frame.h"
+#include "tickwire/key_transform.h"
 #include "tickwire/receive_queue.h"
 
 namespace tickwire {
+
+// Bytes a connection asks of its socket per read: each read's messages reach the queues under one
+// lock, so a busy connection should hand over hundreds at a time.
+inline constexpr std::size_t kReadChunkSize = 65536;
 
 // What the receive path reports back to its connection.
 class ReceiveListener {
@@ -27,13 +33,16 @@ class ReceivePath {
 
     // Stops at the first fault; the connection must then close and reset.
     Result feed(std::span<const std::uint8_t> bytes);
+    // The same over bytes it may change: whole frames are untransformed where they lie.
+    Result feedInPlace(std::span<std::uint8_t> bytes);
     // A new connection: no key, nothing buffered.
     void reset();
 
     const std::string& key() const { return key_; }
 
   private:
-    Result onBody(std::span<std::uint8_t> body);
+    void onBody(std::span<std::uint8_t> body);
+    Result finish(FrameUnpacker::Result unpacked);
 
     bool keyed_;
     ReceiveListener& listener_;
@@ -41,6 +50,8 @@ class ReceivePath {
     DeliveryBatch batch_;
     FrameUnpacker unpacker_;
     std::string key_;
+    KeyPattern pattern_;
+    Result fault_ = Result::Ok;
 };
 
 }  // namespace tickwire

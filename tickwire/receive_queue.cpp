@@ -4,24 +4,19 @@
 
 namespace tickwire {
 
-void PacketRing::pushBack(std::unique_ptr<MsgPacket> packet) {
-    if (size_ == slots_.size()) {
-        std::vector<std::unique_ptr<MsgPacket>> grown(std::max<std::size_t>(16, 2 * size_));
-        for (std::size_t i = 0; i < size_; ++i)
-            grown[i] = std::move(slots_[slot(i)]);
-        slots_ = std::move(grown);
-        head_ = 0;
-    }
-    slots_[slot(size_)] = std::move(packet);
-    ++size_;
+void PacketRing::grow() {
+    // The slot count is 0 or a power of two from 16 on.
+    std::vector<std::unique_ptr<MsgPacket>> grown(std::max<std::size_t>(16, 2 * slots_.size()));
+    for (std::size_t i = 0; i < size_; ++i)
+        grown[i] = std::move(slots_[slot(i)]);
+    slots_ = std::move(grown);
+    head_ = 0;
 }
 
-std::unique_ptr<MsgPacket> PacketRing::popFront() {
-    if (size_ == 0) return nullptr;
-    auto packet = std::move(slots_[head_]);
-    head_ = slot(1);
-    --size_;
-    return packet;
+void PacketRing::swap(PacketRing& other) noexcept {
+    slots_.swap(other.slots_);
+    std::swap(head_, other.head_);
+    std::swap(size_, other.size_);
 }
 
 void PacketRing::clear() {
@@ -84,34 +79,71 @@ void CPacketMgr::pushPending(std::unique_ptr<MsgPacket> packet) {
     pending_.pushBack(std::move(packet));
 }
 
-void CPacketMgr::pushPending(std::vector<std::unique_ptr<MsgPacket>>& packets) {
+void CPacketMgr::pushPending(PacketRing& packets) {
     if (packets.empty()) return;
-    {
-        std::lock_guard lock(pendingMutex_);
-        for (auto& packet : packets)
-            pending_.pushBack(std::move(packet));
+    std::lock_guard lock(pendingMutex_);
+    // The pop side takes the whole list at once, so under load it is often empty here.
+    if (pending_.empty()) {
+        pending_.swap(packets);
+        return;
     }
-    packets.clear();
+    while (auto packet = packets.popFront())
+        pending_.pushBack(std::move(packet));
+}
+
+void CPacketMgr::giveBack(PacketRing& packets) {
+    if (packets.empty()) return;
+    std::lock_guard lock(poolMutex_);
+    while (auto packet = packets.popFront())
+        pool_.pushBack(std::move(packet));
+}
+
+MsgPacket* CPacketMgr::oldestLocked() {
+    if (taken_.empty()) {
+        {
+            std::lock_guard lock(pendingMutex_);
+            taken_.swap(pending_);
+        }
+        for (std::size_t i = 1; i < kPrefetchAhead; ++i) {
+            if (const MsgPacket* packet = taken_.at(i)) packet->prefetchToRead();
+        }
+    }
+    return taken_.front();
+}
+
+void CPacketMgr::recycleLocked(std::unique_ptr<MsgPacket> packet) {
+    returned_.push_back(std::move(packet));
+    if (returned_.size() >= kReturnAtOnce) returnToPoolLocked();
+}
+
+void CPacketMgr::returnToPoolLocked() {
+    giveBack(returned_);
 }
 
 std::unique_ptr<MsgPacket> CPacketMgr::popPending() {
-    std::lock_guard lock(pendingMutex_);
-    return pending_.popFront();
+    std::lock_guard lock(takeMutex_);
+    if (!oldestLocked()) return nullptr;
+    return taken_.popFront();
 }
 
 void CPacketMgr::discardPending() {
-    std::lock_guard lock(pendingMutex_);
+    std::lock_guard lock(takeMutex_);
+    taken_.clear();
+    std::lock_guard pendingLock(pendingMutex_);
     pending_.clear();
 }
 
 void CPacketMgr::discardPendingFrom(std::int64_t sender) {
-    std::lock_guard lock(pendingMutex_);
+    std::lock_guard lock(takeMutex_);
+    taken_.eraseFrom(sender);
+    std::lock_guard pendingLock(pendingMutex_);
     pending_.eraseFrom(sender);
 }
 
 std::size_t CPacketMgr::pendingCount() {
-    std::lock_guard lock(pendingMutex_);
-    return pending_.size();
+    std::lock_guard lock(takeMutex_);
+    std::lock_guard pendingLock(pendingMutex_);
+    return taken_.size() + pending_.size();
 }
 
 std::size_t CPacketMgr::poolCount() {
@@ -166,12 +198,20 @@ void DeliveryBatch::add(std::span<const std::uint8_t> body) {
     }
     for (std::size_t i = 0; i < laneCount_; ++i) {
         auto& lane = lanes_[i];
-        if (lane.spare.empty()) lane.queue->takeFree(kTakeAtOnce, lane.spare);
-        auto& packet = lane.spare.back();
+        auto& spare = lane.spare;
+        if (spare.empty()) {
+            lane.queue->takeFree(kTakeAtOnce, spare);
+            for (std::size_t ahead = 1; ahead < kPrefetchAhead && ahead < spare.size(); ++ahead)
+                spare[spare.size() - 1 - ahead]->prefetchToWrite(body.size());
+        }
+        // Filled from the back.
+        if (spare.size() > kPrefetchAhead)
+            spare[spare.size() - 1 - kPrefetchAhead]->prefetchToWrite(body.size());
+        auto& packet = spare.back();
         if (!packet->loadBody16(body)) continue;
         packet->setSender(socketId_);
-        lane.filled.push_back(std::move(packet));
-        lane.spare.pop_back();
+        lane.filled.pushBack(std::move(packet));
+        spare.pop_back();
     }
 }
 
@@ -187,12 +227,14 @@ void DeliveryBatch::flush() {
             } else {
                 lane.queue->giveBack(lane.filled);
             }
-            lane.queue->giveBack(lane.spare);
         }
     }
-    // Outside the map's mutex: the last reference to a removed queue may go here.
-    for (std::size_t i = 0; i < laneCount_; ++i)
+    // Outside the map's mutex, which windows need for every pop: the unused buffers, and the
+    // last reference to a removed queue.
+    for (std::size_t i = 0; i < laneCount_; ++i) {
+        lanes_[i].queue->giveBack(lanes_[i].spare);
         lanes_[i].queue.reset();
+    }
     laneCount_ = 0;
     active_ = false;
 }

@@ -80,30 +80,50 @@ bool SocketList::send(std::int32_t socketId, std::span<const std::uint8_t> body)
     return socket->send(body);
 }
 
-ReceiveData* SocketList::pop(std::int32_t key) {
-    std::shared_lock lock(mutex_);
-    if (sockets_.empty()) return nullptr;
-    auto& map = sockets_.front()->socket().queueMap();
-    std::lock_guard mapLock(map.mutex);
-    const auto it = map.queues.find(key);
-    if (it == map.queues.end()) return nullptr;
-    auto& queue = *it->second;
-    auto packet = queue.popPending();
-    if (!packet) return nullptr;
-    const auto bytes = packet->bytes();
-    auto* record = static_cast<ReceiveData*>(std::calloc(1, sizeof(ReceiveData)));
-    auto* data = static_cast<std::uint8_t*>(std::calloc(bytes.empty() ? 1 : bytes.size(), 1));
+namespace {
+
+// The record and its bytes come from malloc, as the caller frees them with free. The record is
+// written whole from a zeroed value, so its padding holds no stale bytes (malloc and a memset
+// would be folded into calloc, which glibc serves without its per-thread cache). Null when
+// memory runs out.
+ReceiveData* newRecord(const MsgPacket& packet) {
+    const auto bytes = packet.bytes();
+    auto* record = static_cast<ReceiveData*>(std::malloc(sizeof(ReceiveData)));
+    auto* data = static_cast<std::uint8_t*>(std::malloc(bytes.empty() ? 1 : bytes.size()));
     if (!record || !data) {
         std::free(record);
         std::free(data);
-        queue.giveBack(std::move(packet));
         return nullptr;
     }
     std::memcpy(data, bytes.data(), bytes.size());
-    record->length = static_cast<std::int32_t>(bytes.size());
-    record->data = data;
-    record->socketId = static_cast<std::uint16_t>(packet->sender());
-    queue.giveBack(std::move(packet));
+    ReceiveData value{};
+    value.length = static_cast<std::int32_t>(bytes.size());
+    value.data = data;
+    value.socketId = static_cast<std::uint16_t>(packet.sender());
+    std::memcpy(record, &value, sizeof value);
+    return record;
+}
+
+}  // namespace
+
+ReceiveData* SocketList::pop(std::int32_t key) {
+    // Held for the whole pop. Every change to a socket's queue map is made under this lock held
+    // exclusively (the I/O threads only read their maps), and a queue is destroyed only after it
+    // left every map. So while it is held the first socket's map stands still and the queue found
+    // in it stays alive, and the lookup needs no map mutex: the I/O threads take that mutex for
+    // every read, and a window popping at full speed must not make them wait for it.
+    std::shared_lock lock(mutex_);
+    if (sockets_.empty()) return nullptr;
+    const auto& queues = sockets_.front()->socket().queueMap().queues;
+    const auto it = queues.find(key);
+    if (it == queues.end()) return nullptr;
+    CPacketMgr* queue = it->second.get();
+    ReceiveData* record = nullptr;
+    // Out of memory leaves the message first in the queue for the next pop.
+    queue->popInto([&](const MsgPacket& packet) {
+        record = newRecord(packet);
+        return record != nullptr;
+    });
     return record;
 }
 

@@ -1,5 +1,6 @@
 #include "tickwire/fuzz/edge_inputs.h"
 
+#include <algorithm>
 #include <string>
 
 namespace tickwire::fuzz {
@@ -13,10 +14,14 @@ constexpr std::uint8_t kPlain = 0x00;
 constexpr std::uint8_t kKeyed = 0x01;
 constexpr std::uint8_t kTinyReads = 0x02;  // reads of 1 to 8 bytes
 
+// Sized up front and copied into: GCC 12 at -O3 misreads inserts into short vectors as out of
+// bounds.
 Bytes frame(const Bytes& body) {
     const std::size_t total = body.size() + 2;
-    Bytes out{static_cast<std::uint8_t>(total >> 8), static_cast<std::uint8_t>(total)};
-    out.insert(out.end(), body.begin(), body.end());
+    Bytes out(total);
+    out[0] = static_cast<std::uint8_t>(total >> 8);
+    out[1] = static_cast<std::uint8_t>(total);
+    std::copy(body.begin(), body.end(), out.begin() + 2);
     return out;
 }
 
@@ -32,9 +37,14 @@ Bytes transformed(Bytes body, const std::string& key) {
 }
 
 Bytes input(std::uint8_t flags, std::initializer_list<Bytes> parts) {
-    Bytes out{flags};
+    std::size_t total = 1;
     for (const auto& part : parts)
-        out.insert(out.end(), part.begin(), part.end());
+        total += part.size();
+    Bytes out(total);
+    out[0] = flags;
+    auto at = out.begin() + 1;
+    for (const auto& part : parts)
+        at = std::copy(part.begin(), part.end(), at);
     return out;
 }
 

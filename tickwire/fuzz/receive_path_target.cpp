@@ -1,7 +1,8 @@
 // Arbitrary gateway bytes through the unpacker, the key message, the reverse transform, the
 // opcode-1 rule and delivery into two queues, checked against a byte-at-a-time model of the
-// protocol written apart from the library. A fault ends the read and resets the path, as the
-// connection would on a reconnect, and the stream goes on as a new connection.
+// protocol written apart from the library; both the copying and the in-place feed are checked. A
+// fault ends the read and resets the path, as the connection would on a reconnect, and the stream
+// goes on as a new connection.
 
 #include <algorithm>
 #include <cstdint>
@@ -132,18 +133,80 @@ std::uint16_t opcodeOf(std::span<const std::uint8_t> body) {
 
 }  // namespace
 
+namespace {
+
+// One receive path with its queues, fed either from the caller's bytes (which it must copy) or
+// in place from a private copy of each read, as a connection feeds it from its read buffer.
+struct PathUnderTest {
+    PathUnderTest(bool keyed, bool inPlace) : inPlace(inPlace) {
+        for (const auto key : kQueueKeys)
+            map.queues[key] = std::make_shared<CPacketMgr>();
+        path = std::make_unique<ReceivePath>(keyed, kSocketId, map, recorder);
+    }
+
+    ReceivePath::Result feed(std::span<const std::uint8_t> read) {
+        recorder.keys.clear();
+        if (!inPlace) return path->feed(read);
+        scratch.assign(read.begin(), read.end());
+        const auto result = path->feedInPlace(scratch);
+        // What the path keeps of a read (a frame split across reads) it must have copied: spoil
+        // the read, so a path that kept a view into it is caught on the next one.
+        std::fill(scratch.begin(), scratch.end(), 0xEE);
+        return result;
+    }
+
+    const bool inPlace;
+    QueueMap map;
+    KeyRecorder recorder;
+    // The path holds a whole frame; keep it off the stack of the fuzzer's thread.
+    std::unique_ptr<ReceivePath> path;
+    Bytes scratch;
+};
+
+void check(PathUnderTest& tested, ReceivePath::Result result, const Expected& expected,
+           const ProtocolModel& model, std::span<const std::uint8_t> input) {
+    if (result != expected.result) fail("the read's result differs from the model", input);
+    const auto& keys = tested.recorder.keys;
+    if (keys.size() != expected.keys.size()) fail("a key message was taken or missed", input);
+    for (std::size_t i = 0; i < expected.keys.size(); ++i) {
+        if (keys[i].value != expected.keys[i].value || keys[i].text != expected.keys[i].text)
+            fail("the socket key is not the decimal text of the key message", input);
+    }
+    for (const auto& [key, queue] : tested.map.queues) {
+        std::size_t index = 0;
+        while (auto packet = queue->popPending()) {
+            if (index >= expected.delivered.size())
+                fail("a body was delivered that the stream does not hold", input);
+            const auto& body = expected.delivered[index++];
+            const auto bytes = packet->bytes();
+            if (packet->length() != body.size())
+                fail("a delivered body is not its frame's length minus 2", input);
+            if (!std::equal(bytes.begin(), bytes.end(), body.begin(), body.end()))
+                fail("a delivered body differs from the decoded frame", input);
+            if (packet->sender() != kSocketId) fail("a body carries the wrong sender", input);
+            if (packet->opcode() != opcodeOf(body)) fail("a body's opcode is misread", input);
+            queue->giveBack(std::move(packet));
+        }
+        if (index != expected.delivered.size()) fail("a decoded body was not delivered", input);
+    }
+    if (result != ReceivePath::Result::Ok) {
+        // The connection closes and starts over.
+        tested.path->reset();
+    } else if (tested.path->key() != model.key()) {
+        fail("the path's key differs from the model's", input);
+    }
+}
+
+}  // namespace
+
 void receivePathOneInput(std::span<const std::uint8_t> input) {
     if (input.empty()) return;
     const std::uint8_t flags = input[0];
     const bool keyed = (flags & 1) != 0;
     auto stream = input.subspan(1);
 
-    QueueMap map;
-    for (const auto key : kQueueKeys)
-        map.queues[key] = std::make_shared<CPacketMgr>();
-    KeyRecorder recorder;
-    // The path holds a whole frame; keep it off the stack of the fuzzer's thread.
-    auto path = std::make_unique<ReceivePath>(keyed, kSocketId, map, recorder);
+    PathUnderTest buffered(keyed, false);
+    PathUnderTest inPlace(keyed, true);
     ProtocolModel model(keyed);
     ReadSizes sizes(flags);
 
@@ -151,40 +214,8 @@ void receivePathOneInput(std::span<const std::uint8_t> input) {
         const auto read = stream.first(sizes.next(stream.size()));
         stream = stream.subspan(read.size());
         const Expected expected = model.read(read);
-        recorder.keys.clear();
-        const auto result = path->feed(read);
-
-        if (result != expected.result) fail("the read's result differs from the model", input);
-        if (recorder.keys.size() != expected.keys.size())
-            fail("a key message was taken or missed", input);
-        for (std::size_t i = 0; i < expected.keys.size(); ++i) {
-            if (recorder.keys[i].value != expected.keys[i].value ||
-                recorder.keys[i].text != expected.keys[i].text)
-                fail("the socket key is not the decimal text of the key message", input);
-        }
-        for (const auto& [key, queue] : map.queues) {
-            std::size_t index = 0;
-            while (auto packet = queue->popPending()) {
-                if (index >= expected.delivered.size())
-                    fail("a body was delivered that the stream does not hold", input);
-                const auto& body = expected.delivered[index++];
-                const auto bytes = packet->bytes();
-                if (packet->length() != body.size())
-                    fail("a delivered body is not its frame's length minus 2", input);
-                if (!std::equal(bytes.begin(), bytes.end(), body.begin(), body.end()))
-                    fail("a delivered body differs from the decoded frame", input);
-                if (packet->sender() != kSocketId) fail("a body carries the wrong sender", input);
-                if (packet->opcode() != opcodeOf(body)) fail("a body's opcode is misread", input);
-                queue->giveBack(std::move(packet));
-            }
-            if (index != expected.delivered.size()) fail("a decoded body was not delivered", input);
-        }
-        if (result != ReceivePath::Result::Ok) {
-            // The connection closes and starts over.
-            path->reset();
-        } else if (path->key() != model.key()) {
-            fail("the path's key differs from the model's", input);
-        }
+        for (auto* tested : {&buffered, &inPlace})
+            check(*tested, tested->feed(read), expected, model, input);
     }
 }
 

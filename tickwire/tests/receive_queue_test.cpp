@@ -70,6 +70,69 @@ TEST(PacketQueue, DeliveryCopiesIntoEveryQueueOldestFirst) {
     EXPECT_EQ(map.queues[2]->pendingCount(), 2u);
 }
 
+// The pop side moves the whole pending list over at once; messages it holds must still be the
+// oldest, and discards must reach them as well as those still pending.
+TEST(PacketQueue, PopSideBatchKeepsOrderAndDiscardsReachIt) {
+    CPacketMgr queue;
+    const auto push = [&](std::uint8_t tag, std::int64_t sender) {
+        auto packet = queue.takeFree();
+        ASSERT_TRUE(packet->loadBody16(Bytes{tag, 0x27}));
+        packet->setSender(sender);
+        queue.pushPending(std::move(packet));
+    };
+    const auto popTag = [&]() -> int {
+        auto packet = queue.popPending();
+        return packet ? packet->bytes()[0] : -1;
+    };
+    push(1, 60002);
+    push(2, 30001);
+    push(3, 60002);
+    EXPECT_EQ(popTag(), 1);  // 2 and 3 now sit with the pop side
+    push(4, 30001);
+    push(5, 60002);
+    EXPECT_EQ(queue.pendingCount(), 4u);
+    queue.discardPendingFrom(60002);  // 3 on the pop side, 5 still pending
+    EXPECT_EQ(queue.pendingCount(), 2u);
+    EXPECT_EQ(popTag(), 2);
+    push(6, 60002);
+    EXPECT_EQ(popTag(), 4);
+    EXPECT_EQ(popTag(), 6);
+    EXPECT_EQ(popTag(), -1);
+
+    push(7, 60002);
+    EXPECT_EQ(popTag(), 7);
+    push(8, 60002);
+    push(9, 60002);
+    EXPECT_EQ(popTag(), 8);
+    queue.discardPending();  // 9 on the pop side
+    EXPECT_EQ(queue.pendingCount(), 0u);
+    EXPECT_EQ(popTag(), -1);
+}
+
+TEST(PacketQueue, PopIntoLeavesARefusedMessageFirstAndReturnsEveryBuffer) {
+    CPacketMgr queue;
+    constexpr std::size_t kMessages = 3 * CPacketMgr::kReturnAtOnce + 5;
+    for (std::size_t i = 0; i < kMessages; ++i) {
+        auto packet = queue.takeFree();
+        ASSERT_TRUE(packet->loadBody16(Bytes{static_cast<std::uint8_t>(i), 0x27}));
+        queue.pushPending(std::move(packet));
+    }
+    const std::size_t built = queue.poolCount() + kMessages;
+    EXPECT_FALSE(queue.popInto([](const MsgPacket&) { return false; }));
+    EXPECT_EQ(queue.pendingCount(), kMessages);
+    for (std::size_t i = 0; i < kMessages; ++i) {
+        int seen = -1;
+        ASSERT_TRUE(queue.popInto([&](const MsgPacket& packet) {
+            seen = packet.bytes()[0];
+            return true;
+        }));
+        EXPECT_EQ(seen, static_cast<int>(i & 0xFF));
+    }
+    // Once the queue runs dry, no popped buffer stays out of the pool.
+    EXPECT_FALSE(queue.popInto([](const MsgPacket&) { return true; }));
+    EXPECT_EQ(queue.poolCount(), built);
+}
+
 // The receive path over plain byte spans, as a fuzzer drives it.
 class RecordingListener : public ReceiveListener {
   public:

@@ -94,6 +94,65 @@ TEST(FrameUnpacking, RejectsLengthsOutsideTwoTo32000) {
     }
 }
 
+// A connection unpacks straight from its read buffer; whatever the reads' boundaries, the bodies
+// must be those of the copying unpacker, even when each body is changed where it lies.
+TEST(FrameUnpacking, InPlaceGivesTheSameBodiesForEverySplitIntoThreeReads) {
+    const Bytes stream{0x00, 0x06, 0x15, 0x27, 0x01, 0x02, 0x00, 0x02, 0x00, 0x03, 0x07,
+                       0x00, 0x09, 0x15, 0x27, 'a',  'b',  'c',  'd',  'e',  0x00, 0x04,
+                       0x10, 0x27, 0x00, 0x02, 0x00, 0x05, 0x01, 0x00, 0x42};
+    FrameUnpacker reference;
+    const auto expected = unpackAll(reference, stream);
+    ASSERT_EQ(expected.size(), 7u);
+    for (std::size_t first = 0; first <= stream.size(); ++first) {
+        for (std::size_t second = first; second <= stream.size(); ++second) {
+            SCOPED_TRACE(::testing::Message() << "reads end at " << first << ", " << second);
+            FrameUnpacker unpacker;
+            std::vector<Bytes> bodies;
+            const std::size_t ends[] = {first, second, stream.size()};
+            std::size_t begin = 0;
+            for (const std::size_t end : ends) {
+                Bytes read(stream.begin() + static_cast<std::ptrdiff_t>(begin),
+                           stream.begin() + static_cast<std::ptrdiff_t>(end));
+                const auto result = unpacker.feedInPlace(read, [&](std::span<std::uint8_t> body) {
+                    bodies.emplace_back(body.begin(), body.end());
+                    std::fill(body.begin(), body.end(), 0xEE);
+                });
+                ASSERT_EQ(result, FrameUnpacker::Result::Ok);
+                // The unpacker keeps a copy of a split frame, never a view into the read.
+                std::fill(read.begin(), read.end(), 0xCC);
+                begin = end;
+            }
+            EXPECT_EQ(bodies, expected);
+            EXPECT_EQ(unpacker.buffered(), 0u);
+        }
+    }
+}
+
+TEST(FrameUnpacking, InPlaceStopsAtABadLengthInWholeAndSplitHeaders) {
+    struct Case {
+        const char* name;
+        std::vector<Bytes> reads;
+        std::size_t bodies;
+    };
+    const Case cases[] = {
+        {"after a whole frame", {{0x00, 0x03, 0x01, 0x00, 0x01, 0x00, 0x03, 0x02}}, 1},
+        {"header split across reads", {{0x00, 0x03, 0x01, 0x7D}, {0x01, 0x00, 0x03, 0x02}}, 1},
+        {"first bytes of a read", {{0x00, 0x03, 0x01}, {0xFF, 0xFF}}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrameUnpacker unpacker;
+        std::size_t bodies = 0;
+        auto result = FrameUnpacker::Result::Ok;
+        for (auto read : c.reads) {
+            result = unpacker.feedInPlace(read, [&](std::span<std::uint8_t>) { ++bodies; });
+            if (result != FrameUnpacker::Result::Ok) break;
+        }
+        EXPECT_EQ(result, FrameUnpacker::Result::BadLength);
+        EXPECT_EQ(bodies, c.bodies);
+    }
+}
+
 TEST(SocketKey, IsDecimalTextOfFirstFourBytesLittleEndian) {
     struct Case {
         Bytes body;
@@ -122,6 +181,34 @@ TEST(KeyTransform, XorsWithKeyCharactersCyclically) {
 
     Bytes untouched{0x01, 0x02};
     applyKeyTransform(untouched, "");
+    EXPECT_EQ(untouched, (Bytes{0x01, 0x02}));
+}
+
+// The receive path's pattern must give the cyclic XOR for every key length a socket key can have
+// and for bodies around and across the pattern's period.
+TEST(KeyTransform, PatternGivesTheCyclicXorForEveryKeyLengthAndBodyLength) {
+    const std::string keys[] = {"0",      "12",      "123",      "1234",      "12345",
+                                "123456", "1234567", "12345678", "123456789", "4294967295"};
+    const std::size_t lengths[] = {0,   1,   2,   15,  16,  17,  63,  64,  65,   255,
+                                   256, 257, 259, 260, 261, 511, 512, 513, 1000, kMaxBodyLength};
+    for (const auto& key : keys) {
+        const KeyPattern pattern(key);
+        EXPECT_FALSE(pattern.empty());
+        for (const std::size_t length : lengths) {
+            SCOPED_TRACE(::testing::Message() << "key " << key << ", " << length << " bytes");
+            Bytes body(length);
+            for (std::size_t i = 0; i < length; ++i)
+                body[i] = static_cast<std::uint8_t>(i * 37 + 11);
+            Bytes expected = body;
+            applyKeyTransform(expected, key);
+            pattern.apply(body);
+            ASSERT_EQ(body, expected);
+        }
+    }
+    const KeyPattern none("");
+    EXPECT_TRUE(none.empty());
+    Bytes untouched{0x01, 0x02};
+    none.apply(untouched);
     EXPECT_EQ(untouched, (Bytes{0x01, 0x02}));
 }
 

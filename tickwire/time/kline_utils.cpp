@@ -118,16 +118,22 @@ void KLineUtils::buildInto(const SessionTable& sessions, BarTable& bars, int32_t
         // Seconds are counted on across the pauses between sessions, so a bar may start in one
         // session and close in a later one; only the day's last bar may be short.
         int64_t count = 0;
-        std::optional<int64_t> openedAt;
+        // A plain flag and value: GCC's optimiser wrongly takes an optional's value here as
+        // possibly unset.
+        bool open = false;
+        int64_t openedAt = 0;
         auto walk = [&](int64_t from, int64_t to) {  // the seconds from .. to - 1
             while (from < to) {
-                if (!openedAt) openedAt = from;
+                if (!open) {
+                    openedAt = from;
+                    open = true;
+                }
                 const int64_t taken = std::min(step - count % step, to - from);
                 count += taken;
                 from += taken;
                 if (count % step == 0) {
-                    built.push_back({static_cast<int32_t>(*openedAt), static_cast<int32_t>(from)});
-                    openedAt.reset();
+                    built.push_back({static_cast<int32_t>(openedAt), static_cast<int32_t>(from)});
+                    open = false;
                 }
             }
         };
@@ -141,8 +147,8 @@ void KLineUtils::buildInto(const SessionTable& sessions, BarTable& bars, int32_t
                 if (end > 0) walk(0, end);
             }
         }
-        if (openedAt && !list.empty()) {
-            built.push_back({static_cast<int32_t>(*openedAt), timeTextSeconds(list.back().end)});
+        if (open && !list.empty()) {
+            built.push_back({static_cast<int32_t>(openedAt), timeTextSeconds(list.back().end)});
         }
         // Replacing (not appending) keeps a second build of the same period from leaving a stale
         // copy ahead of the new bars.

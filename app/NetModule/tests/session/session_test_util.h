@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/NetModule/events/notify_center.h"
+#include "app/NetModule/tests/net_test_support.h"
 #include "app/PCData/Global.h"
 #include "app/PCData/NetModule/msg_packet.h"
 #include "app/PCData/NetModule/socket_helper.h"
@@ -29,19 +30,11 @@
 
 namespace quillon::session_test {
 
-using Bytes = std::vector<std::uint8_t>;
+using net_test::Bytes;
+using net_test::nativeRecord;
+using net_test::Posts;
+using net_test::Windows;
 using namespace std::chrono_literals;
-
-// A record as the socket library hands it over: both blocks from malloc, the body exactly as
-// long as its bytes.
-inline ReceiveData* nativeRecord(const Bytes& body, int sender) {
-    auto* record = static_cast<ReceiveData*>(std::calloc(1, sizeof(ReceiveData)));
-    record->length = static_cast<std::int32_t>(body.size());
-    record->data = static_cast<std::uint8_t*>(std::malloc(body.empty() ? 1 : body.size()));
-    if (!body.empty()) std::memcpy(record->data, body.data(), body.size());
-    record->socketId = static_cast<std::uint16_t>(sender);
-    return record;
-}
 
 inline Bytes message(int opcode, std::initializer_list<std::uint8_t> fields = {}) {
     Bytes body{static_cast<std::uint8_t>(opcode), static_cast<std::uint8_t>(opcode >> 8)};
@@ -68,102 +61,5 @@ inline bool waitFor(const std::function<bool()>& pred, std::chrono::milliseconds
     }
     return true;
 }
-
-// The named notifications of the current window, as they were posted.
-class Posts {
-  public:
-    explicit Posts(std::initializer_list<const char*> names) {
-        for (const char* name : names) {
-            ids_.push_back(
-                NotifyCenter::GetInstance().addObserver(name, [this, name](const NotifyData& data) {
-                    posts_.push_back({name, data});
-                }));
-        }
-    }
-    ~Posts() {
-        for (auto id : ids_)
-            NotifyCenter::GetInstance().removeCallback(id);
-    }
-    int count(const std::string& name) const {
-        int n = 0;
-        for (const auto& p : posts_)
-            if (p.first == name) ++n;
-        return n;
-    }
-    // The data of the last post of that name.
-    const std::any* last(const std::string& name) const {
-        for (auto it = posts_.rbegin(); it != posts_.rend(); ++it)
-            if (it->first == name) return &it->second;
-        return nullptr;
-    }
-    template <class T>
-    std::optional<T> lastAs(const std::string& name) const {
-        const std::any* data = last(name);
-        if (!data) return std::nullopt;
-        if (const T* value = std::any_cast<T>(data)) return *value;
-        return std::nullopt;
-    }
-    // Error reminders shown so far, in order.
-    std::vector<std::string> errors() const {
-        std::vector<std::string> texts;
-        for (const auto& p : posts_) {
-            if (p.first != "onAddRemindInfo") continue;
-            if (const auto* r = std::any_cast<std::shared_ptr<RemindData>>(&p.second))
-                if ((*r)->type == RemindType::error) texts.push_back((*r)->strMsg);
-        }
-        return texts;
-    }
-    std::vector<std::string> logLines() const {
-        std::vector<std::string> lines;
-        for (const auto& p : posts_)
-            if (p.first == "showLog")
-                if (const auto* line = std::any_cast<std::string>(&p.second))
-                    lines.push_back(*line);
-        return lines;
-    }
-    bool logged(const std::string& part) const {
-        for (const auto& line : logLines())
-            if (line.find(part) != std::string::npos) return true;
-        return false;
-    }
-
-  private:
-    std::vector<std::int64_t> ids_;
-    std::vector<std::pair<std::string, std::any>> posts_;
-};
-
-// Engine windows with their identity, preferences in a temporary folder, and every gateway
-// socket freed at the end (the socket library is process-wide).
-class Windows : public ::testing::Test {
-  protected:
-    engine::Engine& open(const std::string& key, int index) {
-        auto& e = engine::Application::instance()->createEngine({.key = key, .index = index});
-        engines_.push_back(&e);
-        engine::Engine::Scope scope(e);
-        Global::setWritablePath(dir_.path().toStdString());
-        UserDefault::Init();
-        std::vector<std::string> args;
-        if (key != "main") args.push_back(fmt::format(R"({{"key":"{}","index":{}}})", key, index));
-        MultiWindow::init(args);
-        return e;
-    }
-    void TearDown() override {
-        if (!engines_.empty()) {
-            engine::Engine::Scope scope(*engines_.front());
-            for (int id : {SocketHelper::kQuoteSocketId, SocketHelper::kTradeSocketId,
-                           SocketHelper::kFutuSocketId}) {
-                while (SocketHelper::freeClientSocket(id)) {
-                }
-            }
-        }
-        for (auto it = engines_.rbegin(); it != engines_.rend(); ++it)
-            delete *it;
-        engines_.clear();
-        engine::testing::drainEvents();
-    }
-
-    QTemporaryDir dir_;
-    std::vector<engine::Engine*> engines_;
-};
 
 }  // namespace quillon::session_test
