@@ -223,6 +223,12 @@ void Gateway::sendToAll(std::vector<std::uint8_t> body) {
     forEachSession([body = std::move(body)](GatewaySession& session) { session.send(body); });
 }
 
+void Gateway::sendTo(std::uint64_t session, std::vector<std::uint8_t> body) {
+    forEachSession([session, body = std::move(body)](GatewaySession& each) {
+        if (each.id() == session) each.send(body);
+    });
+}
+
 void Gateway::sendRawToAll(std::vector<std::uint8_t> bytes) {
     forEachSession([bytes = std::move(bytes)](GatewaySession& session) { session.sendRaw(bytes); });
 }

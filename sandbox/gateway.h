@@ -103,6 +103,8 @@ class Gateway {
     void scheduleFault(FaultScript fault);
 
     void sendToAll(std::vector<std::uint8_t> body);
+    // To one session; safe from any thread, like sendToAll. Gone sessions get nothing.
+    void sendTo(std::uint64_t session, std::vector<std::uint8_t> body);
     void sendRawToAll(std::vector<std::uint8_t> bytes);
     void closeAll();
 

@@ -75,7 +75,12 @@ int main(int argc, char** argv) {
         settings.heartbeatInterval = std::chrono::seconds(10);
         Gateway gateway(settings);
         SessionService session(gateway);
-        MarketService market(gateway);
+        MarketServiceSettings marketSettings;
+        // Pushes reach only the sessions that subscribed.
+        marketSettings.deliver = [&gateway](std::uint64_t id, std::vector<std::uint8_t> body) {
+            gateway.sendTo(id, std::move(body));
+        };
+        MarketService market(gateway, std::move(marketSettings));
         // Alerts belong to the user the session logged in as.
         session.setLoginListener([&market](std::uint64_t id, const GatewayHeader& header) {
             market.bindUser(id, header.userId != 0 ? header.userId : header.guestId);

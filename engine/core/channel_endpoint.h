@@ -14,7 +14,7 @@ class Engine;
 // answers come back queued too, so a sender never sees its answer inside its own call.
 class ChannelEndpoint final : public BinaryMessenger {
   public:
-    ChannelEndpoint(Engine& engine, const char* side) : engine_(engine), side_(side) {}
+    explicit ChannelEndpoint(Engine& engine) : engine_(engine) {}
     ~ChannelEndpoint() override;
 
     void connect(ChannelEndpoint& peer) { peer_ = &peer; }
@@ -38,7 +38,6 @@ class ChannelEndpoint final : public BinaryMessenger {
     void deliver(const std::string& channel, const Bytes& message, BinaryReply reply);
 
     Engine& engine_;
-    const char* side_;
     ChannelEndpoint* peer_ = nullptr;
     std::map<std::string, std::shared_ptr<Entry>, std::less<>> handlers_;
 };

@@ -73,8 +73,8 @@ void addPluginThunk(void* context, void* plugin, void (*destroy)(void*)) {
 Engine::Engine(EngineConfig config)
     : config_(std::move(config)),
       window_(std::make_unique<EngineWindow>()),
-      appSide_(std::make_unique<ChannelEndpoint>(*this, "application")),
-      platformSide_(std::make_unique<ChannelEndpoint>(*this, "platform")) {
+      appSide_(std::make_unique<ChannelEndpoint>(*this)),
+      platformSide_(std::make_unique<ChannelEndpoint>(*this)) {
     appSide_->connect(*platformSide_);
     platformSide_->connect(*appSide_);
     registrar_ = QuillonPluginRegistrar{QUILLON_PLUGIN_API_VERSION,

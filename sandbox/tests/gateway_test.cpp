@@ -6,6 +6,9 @@
 #include <asio/read.hpp>
 #include <asio/write.hpp>
 
+#include <chrono>
+#include <thread>
+
 #include "sandbox/gateway.h"
 #include "sandbox/wire.h"
 
@@ -70,6 +73,33 @@ TEST(Gateway, RoutesDecodedBodiesToTheOpcodeHandler) {
     const auto received = gateway.received();
     ASSERT_EQ(received.size(), 2u);
     EXPECT_EQ(received[1].body, (Bytes{0x08, 0x52}));
+}
+
+TEST(Gateway, SendToReachesOnlyThatSession) {
+    GatewaySettings settings;
+    settings.keyMode = KeyMode::OnAccept;
+    settings.firstKey = 7;  // key texts "7" and "8"
+    Gateway gateway(settings);
+    RawClient first(gateway.port());
+    EXPECT_EQ(first.read(6)[2], 7);
+    RawClient second(gateway.port());
+    EXPECT_EQ(second.read(6)[2], 8);
+    // Each names itself with one body, so its session id shows in what the gateway received.
+    first.write({0x00, 0x04, 0x01 ^ '7', 0x00 ^ '7'});
+    second.write({0x00, 0x04, 0x02 ^ '8', 0x00 ^ '8'});
+    std::uint64_t secondId = 0;
+    for (int i = 0; i < 500 && secondId == 0; ++i) {
+        for (const auto& r : gateway.received())
+            if (r.body == Bytes{0x02, 0x00}) secondId = r.session;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_NE(secondId, 0u);
+
+    gateway.sendTo(secondId, {0x10, 0x20});
+    gateway.sendToAll({0x30});
+    EXPECT_EQ(second.read(4), (Bytes{0x00, 0x04, 0x10 ^ '8', 0x20 ^ '8'}));
+    // The first session's next frame is the one sent to all: nothing came before it.
+    EXPECT_EQ(first.read(3), (Bytes{0x00, 0x03, 0x30 ^ '7'}));
 }
 
 TEST(Gateway, RunsFaultScriptsOnTheNextSessions) {

@@ -6,22 +6,16 @@
 //   net_fuzz_smoke [--seconds S] [--seed N]   each target for S seconds (default 1.5)
 //   net_fuzz_smoke --write-corpus DIR          the edge inputs as seed files for libFuzzer
 
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
-#include <string_view>
 
 #include "app/NetModule/fuzz/edge_inputs.h"
 #include "app/NetModule/fuzz/fuzz_targets.h"
+#include "tickwire/fuzz/smoke_driver.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-using Clock = std::chrono::steady_clock;
 using quillon::fuzz::EdgeInput;
 
 class Generator {
@@ -113,12 +107,7 @@ class Generator {
     std::mt19937_64 random_;
 };
 
-struct Target {
-    const char* name;
-    void (*run)(std::span<const std::uint8_t>);
-    std::vector<EdgeInput> (*edges)();
-    Bytes (Generator::*generate)();
-};
+using Target = fuzz_smoke::Target<Generator, EdgeInput>;
 
 const Target kTargets[] = {
     {"gateway_message", quillon::fuzz::gatewayMessageOneInput, quillon::fuzz::gatewayMessageEdges,
@@ -127,65 +116,8 @@ const Target kTargets[] = {
      &Generator::serviceReply},
 };
 
-int writeCorpus(const std::filesystem::path& root) {
-    for (const auto& target : kTargets) {
-        const auto folder = root / target.name;
-        std::error_code error;
-        std::filesystem::create_directories(folder, error);
-        if (error) {
-            std::fprintf(stderr, "cannot create %s: %s\n", folder.c_str(), error.message().c_str());
-            return 1;
-        }
-        int index = 0;
-        for (const auto& edge : target.edges()) {
-            std::ofstream file(folder / ("edge-" + std::to_string(index++)), std::ios::binary);
-            file.write(reinterpret_cast<const char*>(edge.bytes.data()),
-                       static_cast<std::streamsize>(edge.bytes.size()));
-            if (!file) {
-                std::fprintf(stderr, "cannot write the corpus of %s\n", target.name);
-                return 1;
-            }
-        }
-        std::printf("%s: %d seed inputs in %s\n", target.name, index, folder.c_str());
-    }
-    return 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    double seconds = 1.5;
-    std::uint64_t seed = 20240611;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (arg == "--seconds" && hasValue) {
-            seconds = std::atof(argv[++i]);
-        } else if (arg == "--seed" && hasValue) {
-            seed = std::strtoull(argv[++i], nullptr, 10);
-        } else if (arg == "--write-corpus" && hasValue) {
-            return writeCorpus(argv[++i]);
-        } else {
-            std::fprintf(stderr, "usage: %s [--seconds S] [--seed N] | --write-corpus DIR\n",
-                         argv[0]);
-            return 2;
-        }
-    }
-
-    Generator generator(seed);
-    std::printf("seed %llu, %.1f s per target\n", static_cast<unsigned long long>(seed), seconds);
-    for (const auto& target : kTargets) {
-        const auto edges = target.edges();
-        for (const auto& edge : edges)
-            target.run(edge.bytes);
-        std::size_t generated = 0;
-        const auto end = Clock::now() + std::chrono::duration<double>(seconds);
-        while (Clock::now() < end) {
-            for (int batch = 0; batch < 16; ++batch, ++generated)
-                target.run((generator.*target.generate)());
-        }
-        std::printf("%s: %zu edge inputs and %zu generated inputs kept every invariant\n",
-                    target.name, edges.size(), generated);
-    }
-    return 0;
+    return fuzz_smoke::smokeMain<Generator, EdgeInput>(argc, argv, kTargets, 20240611);
 }

@@ -31,7 +31,7 @@ class EventCollector {
         nlohmann::ordered_json records;  // the array
     };
 
-    EventCollector() = default;
+    EventCollector() : EventCollector(Settings{}) {}
     explicit EventCollector(Settings settings) : settings_(std::move(settings)) {}
 
     void mount(httplib::Server& server);

@@ -282,7 +282,8 @@ void MarketService::onKlineSubscription(GatewaySession& session,
         std::lock_guard lock(mutex_);
         Subscriptions& subs = sessions_[session.id()];
         std::vector<SimQuote> quotes;
-        for (const auto& [code, period] : items) {
+        for (const auto& item : items) {
+            const std::string& code = item.first;
             const auto q = market_.quote(code);
             if (!q) continue;
             if (std::none_of(quotes.begin(), quotes.end(),
