@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/NetModule/net_client.h"
 #include "app/PCData/err_mgr.h"
 #include "app/PCData/global_startup.h"
 #include "app/PCData/my_app.h"
@@ -20,6 +21,14 @@ void appMain(const std::vector<std::string>& arguments) {
     MultiWindow::init(list);
     UserDefault::Init();
     GlobalStartup::Init();
+    // The version check asks through the HTTP client, with its defaults (no repeat).
+    GlobalStartup::setVersionFetcher(
+        [](const std::string& url, std::function<void(int, std::string)> done) {
+            // Failures end as the client reports them (a tip); the future adds nothing.
+            NetClient::Get(url, 0, [done = std::move(done)](int, const HttpResponse& response) {
+                done(static_cast<int>(response.statusCode), response.body());
+            });
+        });
     // Chart, video and mini-quote windows take their start data here once those windows exist.
     ErrMgr::install();
     ErrMgr::zonedRun([] {

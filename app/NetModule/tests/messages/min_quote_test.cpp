@@ -73,10 +73,15 @@ TEST_F(MiniQuote, TheSocketKeySubscribesTheCurrentSetAtOnce) {
     ASSERT_TRUE(engine::testing::pumpUntil([&] { return filters.size() == 2; }));
     EXPECT_TRUE(logs.logged("quote socket state:4"));
     EXPECT_EQ(SocketHelper::m_eQuoteSocketState(), SocketState::eSocketState_connected);
-    int subscriptions = 0;
-    for (const auto& r : gateway_->received())
-        if (r.body == bytesOf(expected)) ++subscriptions;
-    EXPECT_EQ(subscriptions, 2);
+    // The second subscription is sent; the gateway takes it on its own thread.
+    const auto subscriptions = [&] {
+        int n = 0;
+        for (const auto& r : gateway_->received())
+            if (r.body == bytesOf(expected)) ++n;
+        return n;
+    };
+    engine::testing::pumpUntil([&] { return subscriptions() >= 2; });
+    EXPECT_EQ(subscriptions(), 2);
 }
 
 TEST_F(MiniQuote, ClosedSocketStateUntilTheNextKey) {

@@ -1,6 +1,14 @@
 #include <gtest/gtest.h>
+#include <httplib.h>
 
+#include <QTemporaryDir>
+#include <thread>
+
+#include "app/PCData/config.h"
 #include "app/PCData/global_startup.h"
+#include "app/PCData/main_pc.h"
+#include "engine/core/application.h"
+#include "engine/tests/engine_test_util.h"
 
 namespace quillon {
 namespace {
@@ -45,6 +53,38 @@ TEST(UpdateInstallers, AreRecognisedByTheirExactName) {
     for (const char* other : {"Quillon.exe", "quillon3034.exe", "Quillon3034.exe.bak",
                               "a/Quillon1.exe", "setup.exe", "exe"})
         EXPECT_FALSE(GlobalStartup::isUpdateInstallerName(other)) << other;
+}
+
+// After start-up the check really asks the version file over HTTP.
+TEST(VersionCheck, AsksTheVersionFileThroughTheHttpClient) {
+    httplib::Server server;
+    server.set_keep_alive_max_count(1);  // one answer per connection: stop() need not wait
+    server.Get("/ver.json", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content(R"({"ver":9999,"msg":["new"],"zipurl":"z.zip"})", "application/json");
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    std::thread serving([&] { server.listen_after_bind(); });
+
+    QTemporaryDir dir;
+    auto& e = engine::Application::instance()->createEngine({.key = "main"});
+    std::optional<nlohmann::ordered_json> offered;
+    {
+        engine::Engine::Scope scope(e);
+        GlobalStartup::setWritablePath(dir.path().toStdString());
+        appMain({});
+        Config::GetInstance().set("WinVerUrl",
+                                  "http://127.0.0.1:" + std::to_string(port) + "/ver.json");
+        GlobalStartup::checkVersion(
+            [&](const nlohmann::ordered_json& answer) { offered = answer; });
+    }
+    engine::testing::pumpUntil([&] { return offered.has_value(); }, std::chrono::seconds(10));
+    server.stop();
+    serving.join();
+    ASSERT_TRUE(offered.has_value());
+    EXPECT_EQ((*offered)["updateVersion"], "9999");
+    EXPECT_EQ((*offered)["strUpdateUrl"], "z.zip");
+    delete &e;
 }
 
 }  // namespace
