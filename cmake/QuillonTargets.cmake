@@ -1,10 +1,16 @@
 # Warnings for our own code: on, and fatal. Locals shadowing locals are named differently by each
-# compiler: GCC's -Wshadow=local, clang's -Wshadow-uncaptured-local.
+# compiler: GCC's -Wshadow=local, clang's -Wshadow-uncaptured-local. GCC 12's optimiser reports
+# flow warnings inside the standard library's variant and string code that are not ours (known
+# false alarms); in optimised builds they stay warnings.
+set(QUILLON_GCC_OPTIMISED "$<AND:$<CXX_COMPILER_ID:GNU>,$<CONFIG:Release,RelWithDebInfo,MinSizeRel>>")
+set(QUILLON_GCC_FLOW_WARNINGS -Wno-error=maybe-uninitialized -Wno-error=restrict
+    -Wno-error=stringop-overflow -Wno-error=stringop-overread -Wno-error=array-bounds)
 function(quillon_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic
                                            $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>
                                            $<$<CXX_COMPILER_ID:Clang,AppleClang>:-Wshadow-uncaptured-local>
-                                           -Wnon-virtual-dtor -Wno-missing-field-initializers -Werror)
+                                           -Wnon-virtual-dtor -Wno-missing-field-initializers -Werror
+                                           "$<${QUILLON_GCC_OPTIMISED}:${QUILLON_GCC_FLOW_WARNINGS}>")
 endfunction()
 
 # One test executable per module; every test is registered with ctest on its own.
