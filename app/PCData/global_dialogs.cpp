@@ -16,6 +16,7 @@
 #include "app/PCData/log_utils.h"
 #include "app/PCData/remind_data.h"
 #include "app/PCData/skin_mgr.h"
+#include "app/generated/l10n.h"
 #include "app/packages/platform/target_platform.h"
 #include "app/packages/window_size/window_size_utils.h"
 #include "engine/core/singleton.h"
@@ -23,12 +24,6 @@
 
 namespace quillon {
 namespace {
-
-// The texts these helpers show themselves, as the Simplified Chinese catalogue has them.
-constexpr const char* kLoadingText = "加载中...";
-constexpr const char* kExitFullTip = "确认退出全屏模式？";
-constexpr const char* kOk = "确定";
-constexpr const char* kCancel = "取消";
 
 struct FutuTipText {
     const char* brief;
@@ -272,11 +267,11 @@ void GlobalDialogs::_showToastWidget(const std::string& text,
 }
 
 void GlobalDialogs::ShowLoading(const std::string& msg, bool dismissOnTap) {
-    const std::string message = msg.empty() ? kLoadingText : msg;
+    const QString message = msg.empty() ? S().loading() : QString::fromStdString(msg);
     // A pending time-out no longer applies; the overlay stays shown.
     cancelLoadingTimeout();
     if (DialogPresenter* p = presenterOrLog("the loading overlay"))
-        p->showLoading(QString::fromStdString(message), dismissOnTap);
+        p->showLoading(message, dismissOnTap);
 }
 
 void GlobalDialogs::ShowLoadingTime(const std::string& msg, int timeOut) {
@@ -332,9 +327,10 @@ engine::Future<bool> GlobalDialogs::ShowExitFullDialog(QWidget* context) {
             return;
         }
         DialogRequest request;
-        request.message = QString::fromUtf8(kExitFullTip);
-        request.strOK = QString::fromUtf8(kOk);
-        request.strCancel = QString::fromUtf8(kCancel);
+        const S texts;
+        request.message = texts.exitFullTip();
+        request.strOK = texts.ok();
+        request.strCancel = texts.cancel();
         ShowDialog(context, std::move(request))
             .then([done](const engine::Result<std::optional<bool>>& answer) {
                 const bool ok = answer.ok() && answer->value_or(false);

@@ -15,6 +15,7 @@
 #include "app/PCData/log_utils.h"
 #include "app/PCData/platform_data.h"
 #include "app/PCData/user_default.h"
+#include "app/generated/intl/messages_all.h"
 #include "app/packages/platform/target_platform.h"
 #include "app/packages/window_size/window_size_utils.h"
 #include "engine/core/engine.h"
@@ -61,6 +62,7 @@ void GlobalStartup::Init() {
     }
     LogUtils::Init();
     LogUtils::i(s.writablePath);
+    intl::IntlState::GetInstance().setLogSink([](const std::string& line) { LogUtils::e(line); });
     PlatformData::Init();
     s.bInit = true;
 }
@@ -104,11 +106,8 @@ void GlobalStartup::setGlobalScale() {
     Font::updateGlobalScale();
 }
 
-const std::vector<QLocale>& GlobalStartup::localeList() {
-    static const std::vector<QLocale> locales{QLocale(QLocale::English),
-                                              QLocale(QLocale::Chinese, QLocale::China),
-                                              QLocale(QLocale::Chinese, QLocale::Taiwan)};
-    return locales;
+std::span<const intl::LocaleId> GlobalStartup::localeList() {
+    return intl::supportedLocales();
 }
 
 void GlobalStartup::restart() {

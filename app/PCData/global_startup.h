@@ -1,12 +1,13 @@
 #pragma once
 
-#include <QLocale>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "app/generated/l10n/locale_id.h"
 
 namespace quillon {
 
@@ -31,7 +32,7 @@ struct GlobalStartup {
     static double scaleForSetting(std::int64_t globalScale);
 
     // English, Simplified Chinese, Traditional Chinese: the language setting indexes it.
-    static const std::vector<QLocale>& localeList();
+    static std::span<const intl::LocaleId> localeList();
 
     // Starts a new instance with "-force" and closes this one on the next turn of the loop.
     static void restart();

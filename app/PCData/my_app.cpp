@@ -1,9 +1,11 @@
 #include "app/PCData/my_app.h"
 
+#include <QEvent>
 #include <QVBoxLayout>
 
 #include "app/NetModule/events/event_dispatch.h"
 #include "app/PCUI/pending_screen.h"
+#include "app/generated/l10n/app_localization_delegate.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "app/packages/platform/target_platform.h"
 
@@ -11,6 +13,7 @@ namespace quillon {
 
 MyApp::MyApp() {
     setObjectName("MyApp");
+    AppLocalizationDelegate::install(AppLocalizationDelegate::systemLocales());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     home_ = buildHome(homeScreenName());
@@ -26,6 +29,14 @@ MyApp::MyApp() {
 void MyApp::setThemeIndex(int index) {
     themeIndex_ = index;
     update();
+}
+
+void MyApp::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LocaleChange) {
+        AppLocalizationDelegate::load(
+            AppLocalizationDelegate::resolve(AppLocalizationDelegate::systemLocales()));
+    }
+    QWidget::changeEvent(event);
 }
 
 std::string MyApp::homeScreenName() {

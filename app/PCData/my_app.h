@@ -11,7 +11,8 @@ namespace quillon {
 // the window's kind.
 class MyApp : public QWidget {
   public:
-    // Follows the window's theme-change stream from the start.
+    // Sets up the window's texts in the system's language (until the stored language setting
+    // is applied) and follows the window's theme-change stream from the start.
     MyApp();
 
     int themeIndex() const { return themeIndex_; }
@@ -22,6 +23,10 @@ class MyApp : public QWidget {
     // The first screen of the running window: the login page in the main window on a
     // desktop system, the connect page on the others; each further window kind its own root.
     static std::string homeScreenName();
+
+  protected:
+    // A change of the system's preferred languages loads the locale they resolve to.
+    void changeEvent(QEvent* event) override;
 
   private:
     QWidget* buildHome(const std::string& name);

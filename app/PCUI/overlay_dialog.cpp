@@ -12,6 +12,7 @@
 #include "app/PCData/Global.h"
 #include "app/PCData/font.h"
 #include "app/PCData/skin_mgr.h"
+#include "app/generated/l10n.h"
 
 namespace quillon {
 namespace {
@@ -87,7 +88,7 @@ OverlayAlertDialog::OverlayAlertDialog(QWidget* host, DialogRequest request, Don
     bottom->setSpacing(scaledPx(8));
     bottom->addStretch(1);
     if (request_.showConfirmation) {
-        confirmation_ = new QCheckBox(QStringLiteral("不再提醒"), panel_);
+        confirmation_ = new QCheckBox(S().signWithoutReminder(), panel_);
         confirmation_->setObjectName(QStringLiteral("alertConfirmation"));
         confirmation_->setChecked(request_.confirmationVal);
         confirmation_->setFont(Font::Font_SmallSize_NormalWeight().font());

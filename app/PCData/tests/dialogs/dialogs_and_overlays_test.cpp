@@ -15,6 +15,8 @@
 #include "app/PCUI/overlay_loading.h"
 #include "app/PCUI/overlay_presenter.h"
 #include "app/PCUI/overlay_toast.h"
+#include "app/generated/l10n.h"
+#include "app/generated/l10n/language_switch.h"
 #include "app/packages/platform/target_platform.h"
 #include "engine/core/application.h"
 #include "engine/core/engine_window.h"
@@ -34,6 +36,8 @@ class DialogsTest : public ::testing::Test {
         engine_->window().resize(800, 500);
         engine_->window().show();
         SkinMgr::setSkinIndex(1);
+        // The default language, as the settings load it.
+        S::load(intl::supportedLocales()[1]);
         presenter_ = &installOverlayPresenter();
         NotifyCenter::GetInstance().addObserver("onAddRemindInfo", [this](const NotifyData& d) {
             reminds_.push_back(*std::any_cast<std::shared_ptr<RemindData>>(d));
@@ -301,6 +305,68 @@ TEST_F(DialogsTest, TipsShowTheirTextAfterTheWait) {
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(host, &leave);
     EXPECT_TRUE(pumpUntil([&] { return !engine_->window().findChild<QLabel*>("commonTooltip"); }));
+}
+
+// Every text of a widget fits the room its widget has: nothing is cut off.
+void expectTextsFit(QWidget* root, const char* language) {
+    for (QPushButton* b : root->findChildren<QPushButton*>()) {
+        EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text()), b->contentsRect().width())
+            << language << ": " << b->text().toStdString();
+    }
+    for (QCheckBox* c : root->findChildren<QCheckBox*>()) {
+        EXPECT_GE(c->width(), c->sizeHint().width()) << language << ": " << c->text().toStdString();
+    }
+    for (QLabel* l : root->findChildren<QLabel*>()) {
+        if (l->text().isEmpty()) continue;
+        const QRect needed = l->fontMetrics().boundingRect(
+            l->contentsRect(), int(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0),
+            l->text());
+        EXPECT_LE(needed.height(), l->contentsRect().height())
+            << language << ": " << l->text().toStdString();
+        EXPECT_LE(needed.width(), l->contentsRect().width())
+            << language << ": " << l->text().toStdString();
+    }
+}
+
+TEST_F(DialogsTest, DialogTextsFollowTheLanguageAndFitInEachOfTheThree) {
+    struct Language {
+        int setting;
+        const char* name;
+        const char* loading;
+        const char* noReminder;
+    };
+    for (const Language& language :
+         {Language{0, "en", "Loading...", nullptr}, Language{1, "zh_CN", "加载中...", "不再提醒"},
+          Language{2, "zh_TW", nullptr, nullptr}}) {
+        intl::applyLanguage(language.setting);
+        const S texts;
+        Global::ShowLoading();
+        if (language.loading) {
+            EXPECT_EQ(presenter_->loading()->message(), language.loading);
+        }
+        EXPECT_EQ(presenter_->loading()->message(), texts.loading());
+        expectTextsFit(presenter_->loading(), language.name);
+        grab((std::string("loading_") + language.name).c_str());
+        Global::HideLoading();
+
+        DialogRequest request;
+        request.message = texts.exitFullTip();
+        request.strOK = texts.ok();
+        request.strCancel = texts.cancel();
+        request.showConfirmation = true;
+        Global::ShowDialog(nullptr, request);
+        OverlayAlertDialog* dialog = presenter_->openDialog();
+        ASSERT_NE(dialog, nullptr);
+        drainEvents();
+        ASSERT_NE(dialog->confirmation(), nullptr);
+        EXPECT_EQ(dialog->confirmation()->text(), texts.signWithoutReminder());
+        if (language.noReminder) {
+            EXPECT_EQ(dialog->confirmation()->text(), language.noReminder);
+        }
+        expectTextsFit(dialog->panel(), language.name);
+        grab((std::string("dialog_") + language.name).c_str());
+        QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+    }
 }
 
 }  // namespace

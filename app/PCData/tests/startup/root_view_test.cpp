@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QTemporaryDir>
 
 #include "app/NetModule/events/event_dispatch.h"
@@ -7,6 +9,9 @@
 #include "app/PCData/main_pc.h"
 #include "app/PCData/my_app.h"
 #include "app/PCUI/pending_screen.h"
+#include "app/generated/intl/messages_all.h"
+#include "app/generated/l10n/app_localization_delegate.h"
+#include "app/generated/l10n/language_switch.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "app/packages/platform/target_platform.h"
 #include "engine/core/application.h"
@@ -81,6 +86,28 @@ TEST(RootView, FollowsThemeChangesAndStartsFromTheLatestOne) {
         MyApp second;
         engine::testing::pumpUntil([&] { return second.themeIndex() == 0; });
         EXPECT_EQ(second.themeIndex(), 0);
+    }
+    delete &e;
+}
+
+TEST(RootView, SetsUpTheWindowsTextsInTheSystemsLanguage) {
+    Engine& e = Application::instance()->createEngine({.key = "main"});
+    {
+        Engine::Scope scope(e);
+        auto* root = new MyApp;
+        e.setRootWidget(std::unique_ptr<QWidget>(root));
+        // Every screen of the window now reaches the accessor.
+        ASSERT_TRUE(S::maybeOf(root).has_value());
+        const intl::LocaleId resolved =
+            AppLocalizationDelegate::resolve(AppLocalizationDelegate::systemLocales());
+        EXPECT_EQ(intl::IntlState::GetInstance().currentLocale(),
+                  intl::canonicalizedLocale(resolved.toString()));
+        // A change of the system's languages loads again; the stored setting is applied later.
+        intl::applyLanguage(2);
+        QEvent change(QEvent::LocaleChange);
+        QCoreApplication::sendEvent(root, &change);
+        EXPECT_EQ(intl::IntlState::GetInstance().currentLocale(),
+                  intl::canonicalizedLocale(resolved.toString()));
     }
     delete &e;
 }
