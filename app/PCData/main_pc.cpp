@@ -7,6 +7,7 @@
 #include "app/PCData/global_startup.h"
 #include "app/PCData/my_app.h"
 #include "app/PCData/user_default.h"
+#include "app/PCUI/open_account_panel.h"
 #include "app/PCUI/overlay_presenter.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "engine/core/engine.h"
@@ -27,6 +28,18 @@ void appMain(const std::vector<std::string>& arguments) {
             // Failures end as the client reports them (a tip); the future adds nothing.
             NetClient::Get(url, 0, [done = std::move(done)](int, const HttpResponse& response) {
                 done(static_cast<int>(response.statusCode), response.body());
+            });
+        });
+    OpenAccountPanel::setImageFetcher(
+        [](const std::string& url, std::function<void(QPixmap)> done) {
+            NetClient::Get(url, 0, [done = std::move(done)](int, const HttpResponse& response) {
+                QPixmap pixmap;
+                const auto& bytes = response.bodyBytes;
+                if (response.statusCode == 200) {
+                    pixmap.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
+                                        static_cast<uint>(bytes.size()));
+                }
+                done(pixmap);
             });
         });
     // Chart, video and mini-quote windows take their start data here once those windows exist.

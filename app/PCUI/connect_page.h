@@ -67,6 +67,8 @@ class ConnectPage : public QWidget {
     static bool backgroundFitsWidth(QSize screen);
     QString statusText() const;
     bool hasEnteredHomePage() const { return entered_; }
+    // The timer that moves the status line along.
+    QTimer& tickTimer() { return timer; }
 
   protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -183,6 +183,8 @@ TEST_F(ConnectPageTest, LoginElsewhereAsksBeforePushingTheOtherOut) {
 
 TEST_F(ConnectPageTest, StatusLineCountsDotsOnEveryTick) {
     ConnectPage& page = open();
+    // Only the ticks sent here move the line (a loaded machine would let the timer in too).
+    page.tickTimer().stop();
     EXPECT_EQ(page.statusText(), "服务器连接中");
     const std::vector<QString> expected = {"服务器连接中", "服务器连接中.", "服务器连接中..",
                                            "服务器连接中...", "服务器连接中"};

@@ -1,0 +1,95 @@
+#include "app/PCUI/open_account_panel.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/PCData/config.h"
+#include "app/PCData/font.h"
+#include "app/PCData/skin_mgr.h"
+#include "app/PCUI/overlay_layer.h"
+#include "engine/core/singleton.h"
+
+namespace quillon {
+namespace {
+
+struct OpenAccountState : engine::Singleton<OpenAccountState> {
+    OpenAccountPanel::ImageFetcher fetcher;
+};
+
+// The close glyph: a thin cross in the skin's light font colour.
+QIcon closeIcon(int side) {
+    QPixmap pixmap(side, side);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(SkinMgr::LightFont(), std::max(1.0, side / 12.0)));
+    const double m = side * 0.25;
+    painter.drawLine(QPointF(m, m), QPointF(side - m, side - m));
+    painter.drawLine(QPointF(side - m, m), QPointF(m, side - m));
+    return QIcon(pixmap);
+}
+
+}  // namespace
+
+void OpenAccountPanel::setImageFetcher(ImageFetcher fetcher) {
+    OpenAccountState::GetInstance().fetcher = std::move(fetcher);
+}
+
+OpenAccountPanel::OpenAccountPanel(std::function<void()> close, QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("openAccountPanel"));
+    setFixedSize(scaledPx(280), scaledPx(250));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* top = new QHBoxLayout;
+    top->addStretch(1);
+    auto* closeButton = new QToolButton(this);
+    closeButton->setObjectName(QStringLiteral("openAccountClose"));
+    const int glyph = scaledPx(16);
+    closeButton->setIcon(closeIcon(glyph));
+    closeButton->setIconSize(QSize(glyph, glyph));
+    closeButton->setAutoRaise(true);
+    connect(closeButton, &QToolButton::clicked, this, [close = std::move(close)] {
+        if (close) close();
+    });
+    top->addWidget(closeButton);
+    column->addLayout(top);
+
+    column->addSpacing(scaledPx(10));
+    image_ = new QLabel(this);
+    image_->setObjectName(QStringLiteral("openAccountQrcode"));
+    const int side = scaledPx(144);
+    image_->setFixedSize(side, side);
+    image_->setScaledContents(true);
+    // The placeholder while the code loads.
+    image_->setStyleSheet(QStringLiteral("background: %1;").arg(SkinMgr::MinorBg().name()));
+    column->addWidget(image_, 0, Qt::AlignHCenter);
+    column->addSpacing(scaledPx(10));
+    column->addSpacing(scaledPx(10));
+
+    auto* text = new QLabel(QStringLiteral("扫描二维码，下载APP开户"), this);
+    text->setObjectName(QStringLiteral("openAccountText"));
+    const TextStyle& style = Font::Font_BigSize_NormalWeight();
+    text->setFont(style.font());
+    text->setStyleSheet(QStringLiteral("color: %1;").arg(style.color.name()));
+    text->setAlignment(Qt::AlignHCenter);
+    column->addWidget(text);
+    column->addStretch(1);
+
+    const std::string url = Config::GetInstance().getString("HomeQrcode", "");
+    const auto& fetcher = OpenAccountState::GetInstance().fetcher;
+    if (url.empty() || !fetcher) return;
+    QPointer<OpenAccountPanel> self(this);
+    fetcher(url, [self](QPixmap pixmap) {
+        if (!self || pixmap.isNull()) return;
+        self->image_->setStyleSheet({});
+        self->image_->setPixmap(pixmap);
+        self->loaded_ = true;
+    });
+}
+
+}  // namespace quillon
