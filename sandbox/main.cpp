@@ -6,10 +6,12 @@
 #include <string_view>
 
 #include "sandbox/gateway.h"
+#include "sandbox/services/catalogue/catalogue_service.h"
 #include "sandbox/services/http/http_sandbox.h"
 #include "sandbox/services/market/market_service.h"
 #include "sandbox/services/notice/notice_service.h"
 #include "sandbox/services/session/session_service.h"
+#include "sandbox/services/update/update_service.h"
 #include "sandbox/services/userdata/user_data_service.h"
 
 namespace {
@@ -93,6 +95,10 @@ int main(int argc, char** argv) {
         userData.mount(http.services().server());
         NoticeService notices;
         notices.mount(http.services().server());
+        UpdateService update;
+        update.mount(http.services().server());
+        CatalogueService catalogue;
+        catalogue.mount(http.services().server());
         if (!http.start(options.httpPort)) {
             std::fprintf(stderr, "quillon-sandbox: cannot serve HTTP on port %u\n",
                          options.httpPort);
@@ -102,6 +108,10 @@ int main(int argc, char** argv) {
         nlohmann::ordered_json keys = http.configOverride();
         keys["Userdata"] = http.services().baseUrl() + "/userdata/";
         keys["getNotify"] = http.services().baseUrl() + "/notice/qry_notice";
+        keys["WinVerUrl"] = http.services().baseUrl() + update.windowsVersionPath();
+        keys["MacVerUrl"] = http.services().baseUrl() + update.macVersionPath();
+        keys["UpdatePublicKey"] = update.publicKeyPem();
+        keys.merge_patch(catalogue.configOverride(http.services().baseUrl()));
         // Written aside and renamed, so a reader never sees half a file.
         const std::string partial = options.overridePath + ".part";
         std::ofstream(partial) << keys.dump(2) << '\n';

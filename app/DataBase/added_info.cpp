@@ -61,6 +61,60 @@ H5AddedInfo::H5AddedInfo(MsgPacket& packet) {
     fDeposit = static_cast<double>(packet.readInt64()) * kPriceScale;
 }
 
+std::string H5AddedInfo::getOpenCloseName(std::int64_t type) {
+    switch (type) {
+        case 3:
+        case 4:
+        case 5:
+            return "双开";
+        case 6:
+        case 7:
+        case 8:
+            return "双平";
+        case 9:
+            return "开仓";
+        case 10:
+            return "多开";
+        case 11:
+            return "空开";
+        case 12:
+            return "平仓";
+        case 13:
+            return "空平";
+        case 14:
+            return "多平";
+        case 15:
+            return "换手";
+        case 16:
+            return "多换";
+        case 17:
+            return "空换";
+        default:
+            return "未知";
+    }
+}
+
+std::optional<bool> H5AddedInfo::getOpenCloseISUp(std::int64_t type) {
+    if (type < 1 || type > 17) return std::nullopt;
+    switch (type % 3) {
+        case 1:
+            return true;
+        case 2:
+            return false;
+        default:
+            return std::nullopt;
+    }
+}
+
+bool H5AddedInfo::isEmpty() const {
+    const auto zeroes = [](const std::vector<std::int64_t>& list) {
+        for (std::size_t i = 0; i < 4; ++i)
+            if (i < list.size() && list[i] != 0) return false;
+        return true;
+    };
+    return zeroes(vtAskPrice) && zeroes(vtBidPrice);
+}
+
 InternationalFutures::InternationalFutures(MsgPacket& packet) {
     iPreSettle = packet.readInt64();
     iLimitUp = packet.readInt64();

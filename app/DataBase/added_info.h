@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "app/DataBase/advanced_quote.h"
@@ -66,6 +68,15 @@ class H5AddedInfo : public BaseAddInfo {
     explicit H5AddedInfo(MsgPacket& packet);
 
     static constexpr int kWireBytes = 280;
+
+    // The trade kind of an open/close code ("多开", "空平", ...); "未知" outside 3..17.
+    static std::string getOpenCloseName(std::int64_t type);
+    // The rising side of a trade kind: true, false, or none for the kinds without a side.
+    static std::optional<bool> getOpenCloseISUp(std::int64_t type);
+    std::string getOpenCloseName() const { return getOpenCloseName(iOpenCloseType); }
+    std::optional<bool> getOpenCloseISUp() const { return getOpenCloseISUp(iOpenCloseType); }
+    // No depth: the first four ask prices and the first four bid prices are all 0.
+    bool isEmpty() const;
 
     std::int64_t iPreSettle = 0;
     std::int64_t iLimitUp = 0;

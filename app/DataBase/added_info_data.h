@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "app/DataBase/added_info.h"
 #include "engine/core/singleton.h"
@@ -21,6 +22,14 @@ class AddedInfoStore : public engine::Singleton<Self> {
         const auto it = map_.find(strCodeMarket);
         return it == map_.end() ? nullptr : it->second;
     }
+    // The code keys that have a record, in no particular order.
+    std::vector<std::string> codes() const {
+        std::vector<std::string> keys;
+        keys.reserve(map_.size());
+        for (const auto& entry : map_)
+            keys.push_back(entry.first);
+        return keys;
+    }
 
   private:
     std::unordered_map<std::string, std::shared_ptr<Record>> map_;
@@ -28,7 +37,14 @@ class AddedInfoStore : public engine::Singleton<Self> {
 
 class SzShData : public AddedInfoStore<SzShData, SH_SZ_AddInfo> {};
 class IcbcData : public AddedInfoStore<IcbcData, IcbcMetalAddInfo> {};
-class H5FutureData : public AddedInfoStore<H5FutureData, H5AddedInfo> {};
+// Installs the re-basing of the change on a change of the setting "futuColseTypeN": only
+// instruments that have a record here are re-based.
+class H5FutureData : public AddedInfoStore<H5FutureData, H5AddedInfo> {
+  public:
+    H5FutureData();
+    // StockInfo::updateRiseFall on the catalogue instrument of every stored code key.
+    void updateRiseFall() const;
+};
 class InternationalData : public AddedInfoStore<InternationalData, InternationalFutures> {};
 
 }  // namespace quillon

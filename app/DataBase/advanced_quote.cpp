@@ -59,13 +59,14 @@ AdvancedQuote::AdvancedQuote(const std::optional<S_AdvancedQuote>& s_quote) {
 }
 
 void AdvancedQuote::updateRiseFall(double base) {
-    if (fPrice == 0 || fHstClose == 0) {
+    // Without a base there is no change: the last price itself is not a change.
+    if (fPrice == 0 || fHstClose == 0 || base == 0) {
         fRiseFall = 0;
         fPercent = 0;
         return;
     }
     fRiseFall = fPrice - base;
-    fPercent = base == 0 ? 0 : fRiseFall * 100 / std::fabs(base);
+    fPercent = fRiseFall * 100 / std::fabs(base);
 }
 
 void mS_AdvancedQuoteShort::read(MsgPacket& packet) {

@@ -45,8 +45,8 @@ struct AdvancedQuote {
     AdvancedQuote() = default;
     explicit AdvancedQuote(const std::optional<S_AdvancedQuote>& s_quote);
 
-    // change = last - base and percent = change x 100 / |base|; both 0 while the last price or
-    // the previous close is 0, the percent 0 when the base is 0.
+    // change = last - base and percent = change x 100 / |base|; both 0 while the last price,
+    // the previous close or the base is 0.
     void updateRiseFall(double base);
 
     double fPrice = 0;

@@ -1,6 +1,13 @@
 #include "app/DataBase/st_warn.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/DataBase/stock_info.h"
 #include "app/PCData/NetModule/msg_packet.h"
+#include "app/generated/l10n.h"
 
 namespace quillon {
 namespace {
@@ -10,6 +17,10 @@ std::size_t slot(WarnType type) {
 }
 
 }  // namespace
+
+std::int64_t STWarn::priceToValue(double price) {
+    return std::llround(price * kPriceScale);
+}
 
 bool STWarn::read(MsgPacket& packet, bool isList) {
     iWarnCount = packet.readUint8();
@@ -55,6 +66,48 @@ const std::string& STWarn::remark() const {
 
 const std::string& STWarn::remarkOf(WarnType type) const {
     return mapRemark_[slot(type)];
+}
+
+std::string STWarn::singleTips() const {
+    switch (eType_) {
+        case WarnType::eWarnType_less:
+            return S().earlyText5().toStdString();
+        case WarnType::eWarnType_more:
+            return S().earlyText3().toStdString();
+        case WarnType::eWarnType_time:
+            return S().warnningTime12().toStdString();
+    }
+    return {};
+}
+
+std::string STWarn::timeText() const {
+    const std::string digits = fmt::format("{:06d}", iWarnTime);
+    return fmt::format("{}:{}:{}", digits.substr(0, 2), digits.substr(2, 2), digits.substr(4));
+}
+
+std::string STWarn::priceText(const StockInfo& stock) const {
+    const int decimals = static_cast<int>(std::clamp<std::int64_t>(stock.iDecimal, 0, 17));
+    return fmt::format("{:.{}f}", fPrice, decimals);
+}
+
+std::string STWarn::timeWithCounts() const {
+    return fmt::format("{}  ({}/{})", timeText(), iWarnCount, iWarnValue);
+}
+
+std::string STWarn::singleWarnTips(const StockInfo& stock) const {
+    switch (eType_) {
+        case WarnType::eWarnType_less:
+            return "提醒：价格 <= " + priceText(stock);
+        case WarnType::eWarnType_more:
+            return "提醒：价格 >= " + priceText(stock);
+        case WarnType::eWarnType_time:
+            return "时间预警：" + timeWithCounts();
+    }
+    return {};
+}
+
+std::string STWarn::singleDataShow(const StockInfo& stock) const {
+    return isTime() ? timeWithCounts() : priceText(stock);
 }
 
 }  // namespace quillon

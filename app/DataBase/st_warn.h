@@ -10,6 +10,7 @@
 namespace quillon {
 
 class MsgPacket;
+class StockInfo;
 
 enum class WarnType { eWarnType_less = 0, eWarnType_more = 1, eWarnType_time = 2 };
 
@@ -19,6 +20,12 @@ enum class WarnType { eWarnType_less = 0, eWarnType_more = 1, eWarnType_time = 2
 // remark of that type (UTF text).
 class STWarn {
   public:
+    static constexpr double kPriceScale = 1000000.0;
+
+    // The wire value of a price. Rounded to the nearest millionth: truncating would store 2.01
+    // as 2009999, and a "<= 2.01" alert would not fire at 2.01.
+    static std::int64_t priceToValue(double price);
+
     // False, with the record left partly read, when the type is not one of the three; such an
     // alert is not kept.
     bool read(MsgPacket& packet, bool isList = false);
@@ -35,6 +42,16 @@ class STWarn {
     bool isTime() const { return eType_ == WarnType::eWarnType_time; }
     bool isMore() const { return eType_ == WarnType::eWarnType_more; }
 
+    // The localised caption of the type.
+    std::string singleTips() const;
+    // "HH:MM:SS" of iWarnTime (HHMMSS read as one number, so 93000 is "09:30:00").
+    std::string timeText() const;
+    // The alert line of a list or pop-up: the condition with the price at the instrument's
+    // decimals, or the time with the fired and total counts.
+    std::string singleWarnTips(const StockInfo& stock) const;
+    // The value column: the price, or the time with the counts.
+    std::string singleDataShow(const StockInfo& stock) const;
+
     std::int64_t iWarnCount = 0;
     std::int64_t iWarnID = 0;
     std::int64_t iWarnTime = 0;
@@ -46,6 +63,9 @@ class STWarn {
     std::shared_ptr<AdvancedQuote> tQuote;
 
   private:
+    std::string priceText(const StockInfo& stock) const;
+    std::string timeWithCounts() const;
+
     WarnType eType_ = WarnType::eWarnType_more;
     std::array<std::string, 3> mapRemark_;
 };

@@ -1,29 +1,428 @@
 #include "app/DataBase/stock_data.h"
 
+#include <zlib.h>
+
+#include <QDateTime>
+#include <QTimer>
+
+#include <algorithm>
+
+#include "app/DataBase/isolate_thread.h"
+#include "app/NetModule/events/notify_center.h"
+#include "app/PCData/config.h"
+#include "app/PCData/global_dialogs.h"
+#include "app/PCData/global_files.h"
 #include "app/PCData/log_utils.h"
+#include "app/PCData/user_default.h"
+#include "app/PCData/utils.h"
+#include "app/packages/multi_window/multi_window.h"
+#include "engine/core/engine.h"
 
 namespace quillon {
 
+namespace {
+
+constexpr const char* kDebugStockListKey = "DebugStockList";
+constexpr const char* kDefaultDebugStockList =
+    "https://files-test.quillon.example/symbolist_new_pc.txt";
+
+using Json = StockData::Json;
+
+const std::string& textOf(const Json& object, const char* key) {
+    static const std::string empty;
+    const auto it = object.find(key);
+    return it != object.end() && it->is_string() ? it->get_ref<const std::string&>() : empty;
+}
+
+const Json* arrayOf(const Json& object, const char* key) {
+    const auto it = object.find(key);
+    return it != object.end() && it->is_array() ? &*it : nullptr;
+}
+
+std::vector<std::string> textsOf(const Json& object, const char* key) {
+    std::vector<std::string> out;
+    if (const Json* array = arrayOf(object, key))
+        for (const auto& item : *array)
+            if (item.is_string()) out.push_back(item.get<std::string>());
+    return out;
+}
+
+// Inflates a whole gzip stream; none when it is cut short, damaged or its checksum or length
+// does not match.
+std::optional<std::string> gunzip(std::span<const std::uint8_t> bytes) {
+    if (bytes.empty()) return std::nullopt;
+    z_stream stream{};
+    if (inflateInit2(&stream, 15 + 16) != Z_OK) return std::nullopt;
+    stream.next_in = const_cast<Bytef*>(bytes.data());
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    std::string out;
+    out.resize(std::max<std::size_t>(bytes.size() * 6, 1 << 16));
+    int result = Z_OK;
+    while (true) {
+        if (stream.total_out >= out.size()) out.resize(out.size() * 2);
+        stream.next_out = reinterpret_cast<Bytef*>(out.data() + stream.total_out);
+        stream.avail_out = static_cast<uInt>(out.size() - stream.total_out);
+        result = inflate(&stream, Z_NO_FLUSH);
+        if (result == Z_STREAM_END) break;
+        if (result != Z_OK && !(result == Z_BUF_ERROR && stream.avail_out == 0)) break;
+        if (result == Z_OK && stream.avail_in == 0 && stream.avail_out != 0) break;  // cut short
+    }
+    const auto produced = stream.total_out;
+    const char* message = stream.msg;
+    inflateEnd(&stream);
+    if (result != Z_STREAM_END) {
+        LogUtils::e(fmt::format("symbol file: gzip error {} ({})", result,
+                                message ? message : "truncated"));
+        return std::nullopt;
+    }
+    out.resize(produced);
+    return out;
+}
+
+}  // namespace
+
+StockData::StockData() {
+    std::weak_ptr<int> alive = alive_;
+    GlobalDialogs::setFutuTipLookup([this, alive](const std::string& code) {
+        return alive.expired() ? std::nullopt : getFutuTip(code);
+    });
+}
+
+StockData::~StockData() = default;
+
+void StockData::fetch(const std::string& configKey, FetchOptions options, FetchDone done) {
+    const std::string url = Config::GetInstance().getString(configKey);
+    if (url.empty()) {
+        LogUtils::e(fmt::format("StockData: no address for {}", configKey));
+        return;
+    }
+    if (!fetcher_) {
+        LogUtils::e(fmt::format("StockData: no HTTP client to fetch {}", configKey));
+        return;
+    }
+    std::weak_ptr<int> alive = alive_;
+    fetcher_(url, options,
+             [alive, done = std::move(done)](int status, std::vector<std::uint8_t> body) {
+                 if (!alive.expired()) done(status, std::move(body));
+             });
+}
+
+void StockData::afterDelay(int seconds, std::function<void()> call) {
+    engine::Engine* engine = engine::Engine::current();
+    if (!engine) return;
+    auto* timer = new QTimer(engine);
+    timer->setSingleShot(true);
+    // A coarse timer may fire 5 % early; the retry pause is a promise to the server.
+    timer->setTimerType(Qt::PreciseTimer);
+    std::weak_ptr<int> alive = alive_;
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, alive, call = std::move(call)] {
+        timer->deleteLater();
+        if (!alive.expired()) call();
+    });
+    timer->start(seconds * 1000);
+}
+
 void StockData::downloadFile() {
-    LogUtils::i("StockData downloadFile: the symbol list is not loaded yet");
+    if (bLoaded) {
+        NotifyCenter::GetInstance().postNotification("finishSymbolList");
+        return;
+    }
+    if (UserDefault::GetBoolForKey("isDebugServer"))
+        Config::GetInstance().set("StockList", Config::GetInstance().getString(
+                                                   kDebugStockListKey, kDefaultDebugStockList));
+    if (auto cached = GlobalFiles::GetFileData(kCacheFile)) {
+        if (parseSymbleList(*cached, false)) {
+            if (!MultiWindow::IsMainWindow()) return;
+            // The main window refreshes the cache for the next start; a damaged download
+            // never replaces a good cache.
+            fetch("StockList", {}, [](int status, std::vector<std::uint8_t> body) {
+                if (status != 200) return;
+                if (!archiveStockFile(body)) {
+                    LogUtils::e("downloaded symbol file is damaged; the cache stays");
+                    return;
+                }
+                GlobalFiles::SaveToFile(body, kCacheFile);
+            });
+            return;
+        }
+        // An unreadable cache would fail every later start: keep it aside and download anew.
+        moveCacheAside();
+    }
+    fetch("StockList", {}, [this](int status, std::vector<std::uint8_t> body) {
+        if (status == 200) {
+            parseSymbleList(body, true);
+            return;
+        }
+        LogUtils::e(fmt::format("symbol file download failed: status {}", status));
+        GlobalDialogs::ShowError(kDownloadFailText);
+        afterDelay(kRetrySeconds, [this] { downloadFile(); });
+    });
 }
 
-void StockData::updateConfig(bool bForce) {
-    LogUtils::i(fmt::format("StockData updateConfig(force {}): nothing to refresh yet", bForce));
+void StockData::moveCacheAside() {
+    const auto from = GlobalFiles::resolveDataPath(kCacheFile);
+    if (!from) return;
+    const std::string to = *from + ".bad-" + std::to_string(Utils::GetTimeStamp());
+    std::remove(to.c_str());
+    if (std::rename(from->c_str(), to.c_str()) != 0) {
+        LogUtils::e("symbol cache unreadable and cannot be moved aside; deleting it");
+        GlobalFiles::DeleteDataFile(kCacheFile);
+        return;
+    }
+    LogUtils::e(fmt::format("symbol cache unreadable; kept aside as {}", to));
 }
 
-StockInfo& StockData::addStock(std::unique_ptr<StockInfo> stock) {
-    StockInfo& added = *stock;
-    vtAllStock_.push_back(std::move(stock));
-    const auto [it, inserted] = mapStock_.emplace(added.strCodeMarket, &added);
-    if (!inserted) it->second->vtSameKey.push_back(&added);
-    return added;
+std::optional<Json> StockData::archiveStockFile(std::span<const std::uint8_t> bytes) {
+    const auto text = gunzip(bytes);
+    if (!text || text->empty()) {
+        LogUtils::e("archive fail");
+        return std::nullopt;
+    }
+    Json document = Json::parse(*text, nullptr, false);
+    if (document.is_discarded() || !document.is_object()) {
+        LogUtils::e("archive fail: not a JSON object");
+        return std::nullopt;
+    }
+    return document;
+}
+
+bool StockData::parseSymbleList(std::span<const std::uint8_t> bytes, bool save) {
+    LogUtils::i("start parse symbol file");
+    if (bLoaded) {
+        LogUtils::i("symbol file already parsed");
+        return true;
+    }
+    const auto document = archiveStockFile(bytes);
+    if (!document || !arrayOf(*document, "sim") || !arrayOf(*document, "all_type")) {
+        LogUtils::e("format error");
+        return false;
+    }
+    m_vtSimTitle = (*document)["sim"];
+    // The simulated-trading cache builds its variety tree from getSimTitle when it exists.
+    for (const auto& type : (*document)["all_type"])
+        if (type.is_object()) decodeTypeObj(type);
+    if (const Json* exchanges = arrayOf(*document, "all_exchange"))
+        for (const auto& exchange : *exchanges) {
+            if (!exchange.is_object()) continue;
+            const std::string& code = textOf(exchange, "name");
+            mapMarket[code] = MarketInfo{textOf(exchange, "cn"), code, {}};
+        }
+    mapIndirectCur.clear();
+    if (const auto it = document->find("curexchange"); it != document->end() && it->is_object())
+        for (const auto& [currency, key] : it->items()) {
+            if (!key.is_string()) continue;
+            const std::string& codeKey = key.get_ref<const std::string&>();
+            const auto at = codeKey.find(currency);
+            mapIndirectCur.emplace(currency,
+                                   std::pair{codeKey, at != std::string::npos && at >= 1});
+        }
+    vtAllStock.clear();
+    if (const Json* stocks = arrayOf(*document, "all_stock")) {
+        owned_.reserve(owned_.size() + stocks->size());
+        vtAllStock.reserve(stocks->size());
+        mapStock.reserve(stocks->size());
+        std::size_t skipped = 0;
+        for (std::size_t i = 0; i < stocks->size(); ++i) {
+            const Json& item = (*stocks)[i];
+            if (!item.is_object() || textOf(item, "c").empty() || textOf(item, "m").empty()) {
+                ++skipped;
+                continue;
+            }
+            StockInfo& stock = newStock();
+            vtAllStock.push_back(&stock);
+            decodeStockInfoItem(stock, item, static_cast<std::int64_t>(i));
+        }
+        if (skipped)
+            LogUtils::e(
+                fmt::format("symbol file: {} instruments without code or market skipped", skipped));
+    }
+    bLoaded = true;
+    NotifyCenter::GetInstance().postNotification("finishSymbolList");
+    if (save) GlobalFiles::SaveToFile(bytes, kCacheFile);
+    std::vector<std::string> names;
+    names.reserve(vtAllStock.size());
+    for (const StockInfo* stock : vtAllStock)
+        names.push_back(stock->strName);
+    if (engine::Engine::current()) IsolateThread::GetInstance().connect(std::move(names));
+    addSortCode(vtAllStock);
+    iLastParseTime = Utils::GetTimeStamp();
+    LogUtils::i("end parse symbol file");
+    return true;
+}
+
+void StockData::decodeTypeObj(const Json& object) {
+    auto category = std::make_unique<StockTypeItem>();
+    category->strNameCN = textOf(object, "name");
+    category->vtRecommand = textsOf(object, "recommand");
+    if (const Json* lists = arrayOf(object, "list"))
+        for (const auto& list : *lists)
+            if (list.is_object()) decodeShowListObj(list, *category);
+    vtTypeItem.push_back(std::move(category));
+}
+
+void StockData::decodeShowListObj(const Json& object, StockTypeItem& category) {
+    auto list = std::make_unique<StockListItem>(textOf(object, "showname"));
+    list->strTypeName = category.strNameCN;
+    list->vtExchange = textsOf(object, "exchange");
+    for (const auto& key : list->vtExchange)
+        vtExchangeKey.push_back(key);
+    list->vtSubclass = textsOf(object, "subclass");
+    vtListItem.push_back(list.get());
+    category.vtListItem.push_back(std::move(list));
+}
+
+void StockData::decodeStockInfoItem(StockInfo& stock, const Json& object, std::int64_t fileIndex) {
+    const auto event = object.find("e");
+    const auto tradable = object.find("tr");
+    const auto decimals = object.find("d");
+    stock.init(event != object.end() && !event->is_null(),
+               tradable != object.end() && tradable->is_number_integer() &&
+                   tradable->get<std::int64_t>() == 1,
+               decimals != object.end() && decimals->is_number_integer()
+                   ? decimals->get<std::int64_t>()
+                   : 4,
+               fileIndex, textOf(object, "n"), textOf(object, "c"), textOf(object, "r"),
+               textOf(object, "m"), textOf(object, "t"));
+    stock.eAccountType = judgeAccounype(stock);
+    if (const Json* subclass = arrayOf(object, "s")) {
+        for (const auto& k : *subclass)
+            if (k.is_number_integer() && k.get<std::int64_t>() >= 0)
+                stock.vtSubclassIndex.push_back(k.get<std::int64_t>());
+        std::sort(stock.vtSubclassIndex.begin(), stock.vtSubclassIndex.end());
+    }
+    const auto at = std::find(vtExchangeKey.begin(), vtExchangeKey.end(), stock.strMarketNType);
+    stock.iListIndex = at == vtExchangeKey.end() ? -1 : at - vtExchangeKey.begin();
+    const auto market = mapMarket.find(stock.strMarket);
+    if (market != mapMarket.end()) market->second.vtStock.push_back(&stock);
+    enterStock(stock);
+    for (StockListItem* list : vtListItem) {
+        if (std::find(list->vtExchange.begin(), list->vtExchange.end(), stock.strMarketNType) ==
+            list->vtExchange.end())
+            continue;
+        stock.strListName = list->strShowName;
+        stock.strTypeName = list->strTypeName;
+        list->vtStock.push_back(&stock);
+        if (stock.isCnFuture)
+            for (const std::int64_t k : stock.vtSubclassIndex)
+                if (k < static_cast<std::int64_t>(list->vtSubclass.size()))
+                    stock.vtSubclassName.push_back(list->vtSubclass[static_cast<std::size_t>(k)]);
+    }
+    if (stock.strListName.empty())
+        stock.strListName = market != mapMarket.end() ? market->second.strCN : "未知";
+}
+
+StockInfo& StockData::newStock() {
+    owned_.push_back(std::make_unique<StockInfo>());
+    return *owned_.back();
+}
+
+void StockData::enterStock(StockInfo& stock) {
+    const auto [it, inserted] = mapStock.emplace(stock.strCodeMarket, &stock);
+    searchDirty_ = true;
+    if (inserted)
+        vtStockOrder_.push_back(&stock);
+    else
+        it->second->vtSameKey.push_back(&stock);
+}
+
+void StockData::updateStockConfig(bool force) {
+    if (!force && Utils::GetTimeStamp() - iLastParseTime < kMergeGapSeconds) return;
+    fetch("StockList", {}, [this](int status, std::vector<std::uint8_t> body) {
+        if (status != 200) return;
+        const auto document = archiveStockFile(body);
+        if (!document) {
+            LogUtils::e("format error");
+            return;
+        }
+        GlobalFiles::SaveToFile(body, kCacheFile);
+        mergeSymbolFile(*document);
+    });
+}
+
+void StockData::mergeSymbolFile(const Json& document) {
+    if (const Json* types = arrayOf(document, "all_type"))
+        for (const auto& type : *types) {
+            if (!type.is_object()) continue;
+            const std::string& name = textOf(type, "name");
+            const auto known = std::find_if(vtTypeItem.begin(), vtTypeItem.end(),
+                                            [&](const auto& t) { return t->strNameCN == name; });
+            if (known == vtTypeItem.end()) {
+                decodeTypeObj(type);
+                continue;
+            }
+            if (const Json* lists = arrayOf(type, "list"))
+                for (const auto& list : *lists) {
+                    if (!list.is_object()) continue;
+                    const std::string& show = textOf(list, "showname");
+                    const auto& have = (*known)->vtListItem;
+                    if (std::none_of(have.begin(), have.end(),
+                                     [&](const auto& l) { return l->strShowName == show; }))
+                        decodeShowListObj(list, **known);
+                }
+        }
+    if (const Json* exchanges = arrayOf(document, "all_exchange"))
+        for (const auto& exchange : *exchanges) {
+            if (!exchange.is_object()) continue;
+            const std::string& code = textOf(exchange, "name");
+            if (!mapMarket.count(code))
+                mapMarket[code] = MarketInfo{textOf(exchange, "cn"), code, {}};
+        }
+    if (const Json* stocks = arrayOf(document, "all_stock")) {
+        auto next = static_cast<std::int64_t>(mapStock.size());
+        for (const auto& item : *stocks) {
+            if (!item.is_object()) continue;
+            const std::string& code = textOf(item, "c");
+            const std::string& market = textOf(item, "m");
+            if (code.empty() || market.empty()) continue;
+            if (mapStock.count(StockInfo::MAKE_CODE_KEY(code, market))) continue;
+            decodeStockInfoItem(newStock(), item, next++);
+        }
+    }
 }
 
 StockInfo* StockData::getStock(const std::string& strCodeMarket) const {
     if (strCodeMarket.empty() || !bLoaded) return nullptr;
-    const auto it = mapStock_.find(strCodeMarket);
-    return it == mapStock_.end() ? nullptr : it->second;
+    const auto it = mapStock.find(strCodeMarket);
+    return it == mapStock.end() ? nullptr : it->second;
+}
+
+const MarketInfo* StockData::getMarketInfoByCode(const std::string& code) const {
+    const auto it = mapMarket.find(code);
+    return it == mapMarket.end() ? nullptr : &it->second;
+}
+
+std::optional<std::pair<std::string, bool>> StockData::getIndirectCur(
+    const std::string& currency) const {
+    if (!bLoaded) return std::nullopt;
+    const auto it = mapIndirectCur.find(currency);
+    if (it == mapIndirectCur.end()) return std::nullopt;
+    return it->second;
+}
+
+void StockData::updateColor() {
+    for (StockInfo* stock : vtStockOrder_)
+        stock->updateColor(stock->fLastPercent);
+}
+
+StockAccountType StockData::judgeAccounype(const StockInfo& stock) {
+    static constexpr std::string_view kForeign[] = {"NYM", "LME", "CMX", "CBT",
+                                                    "CBF", "SIM", "ZHC"};
+    static constexpr std::string_view kTD[] = {"Ag(T+D)", "Au(T+D)", "mAu(T+D)"};
+    if (stock.isSHSZ) return StockAccountType::StockAccountType_SHSZ;
+    if (std::find(std::begin(kForeign), std::end(kForeign), stock.strMarket) != std::end(kForeign))
+        return StockAccountType::StockAccountType_FnFut;
+    if (stock.isCnFuture) return StockAccountType::StockAccountType_CnFut;
+    if (stock.strMarket == "ICBCM" &&
+        std::find(std::begin(kTD), std::end(kTD), stock.strCode) != std::end(kTD))
+        return StockAccountType::StockAccountType_AccountTD;
+    return StockAccountType::StockAccountType_FXSpot;
+}
+
+StockInfo& StockData::addStock(std::unique_ptr<StockInfo> stock) {
+    StockInfo& added = *stock;
+    owned_.push_back(std::move(stock));
+    enterStock(added);
+    return added;
 }
 
 bool StockData::updateAdvanceQuoteByCode(const std::string& strCodeMarket,
@@ -56,6 +455,26 @@ bool StockData::updateCodeTradeState(const std::string& strCodeMarket, TradeStat
     for (StockInfo* twin : stock->vtSameKey)
         twin->updateTradeState(state, nextOpenTime);
     return true;
+}
+
+void StockData::onDecodePinYin(const std::vector<std::string>& answer) {
+    auto upper = [](std::string text) {
+        for (char& c : text)
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        return text;
+    };
+    for (std::size_t j = 0; j < vtAllStock.size() && 2 * j + 1 < answer.size(); ++j) {
+        StockInfo& stock = *vtAllStock[j];
+        stock.strPinYin = answer[2 * j];
+        stock.strJianPin = answer[2 * j + 1];
+        stock.strPinYinUpper = upper(stock.strPinYin);
+        stock.strJianPinUpper = upper(stock.strJianPin);
+        stock.strCodeUpper = upper(stock.strCode);
+        stock.strNameUpper = upper(stock.strName);
+    }
+    vtAllStock.clear();
+    searchDirty_ = true;
+    addOption();
 }
 
 }  // namespace quillon

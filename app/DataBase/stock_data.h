@@ -1,10 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "app/DataBase/advanced_quote.h"
 #include "app/DataBase/stock_info.h"
@@ -12,23 +19,87 @@
 
 namespace quillon {
 
-// The window's instrument catalogue. For now it holds the instruments put into it, looked up by
-// code key, and hands quotes and trade states to them and their same-key twins; loading the
-// symbol file, categories and search come with the market-data subsystem. Until it is loaded
-// every lookup answers none, so earlier quotes are dropped.
+// A show-list of a category: the instruments of some market-type keys, split by sub-class.
+struct StockListItem {
+    explicit StockListItem(std::string showName = {}) : strShowName(std::move(showName)) {}
+
+    std::string strTypeName;
+    std::string strShowName;
+    std::vector<std::string> vtExchange;
+    std::vector<std::string> vtSubclass;
+    std::vector<StockInfo*> vtStock;
+};
+
+// A category of the symbol file ("国内期货", ...) with its show-lists.
+struct StockTypeItem {
+    std::string strNameCN;
+    std::vector<std::string> vtRecommand;
+    std::vector<std::unique_ptr<StockListItem>> vtListItem;
+};
+
+// An exchange and its instruments.
+struct MarketInfo {
+    std::string strCN;
+    std::string strCode;
+    std::vector<StockInfo*> vtStock;
+};
+
+// The window's instrument catalogue, loaded from the symbol file: instruments by code key, the
+// categories and show-lists, the exchanges; search and category lists; and the small
+// configuration files (replacement names, main codes, night list, risk tags). It owns every
+// instrument record; until loaded every lookup answers none.
 class StockData : public engine::Singleton<StockData> {
   public:
+    using Json = nlohmann::ordered_json;
+    static constexpr const char* kCacheFile = "symbolist2.bin";
+    static constexpr const char* kDownloadFailText = "下载品种文件失败，请检查网络设置";
+    static constexpr const char* kAllSubclass = "全部";
+    static constexpr int kRetrySeconds = 3;
+    static constexpr std::int64_t kMergeGapSeconds = 60;
+
+    // How HTTP reaches the catalogue (the HTTP client lives above this library): a GET of the
+    // address that calls `done` once with the status and body of a response; a transport
+    // failure is the client's to report, and `done` is then not called.
+    struct FetchOptions {
+        bool repeat = false;  // retry transport failures
+    };
+    using FetchDone = std::function<void(int status, std::vector<std::uint8_t> body)>;
+    using Fetcher =
+        std::function<void(const std::string& url, FetchOptions options, FetchDone done)>;
+    void setFetcher(Fetcher fetcher) { fetcher_ = std::move(fetcher); }
+
+    StockData();
+    ~StockData();
+    StockData(const StockData&) = delete;
+    StockData& operator=(const StockData&) = delete;
+
+    // Loading and merging the symbol file.
+    void downloadFile();
+    // Parses a symbol file into the empty catalogue; false when the file is not a whole gzip
+    // stream of a JSON object (logged "format error"), the catalogue then stays as it was.
+    bool parseSymbleList(std::span<const std::uint8_t> bytes, bool save);
+    // Gunzip (checksum verified), UTF-8 and JSON decode; none when any step fails.
+    static std::optional<Json> archiveStockFile(std::span<const std::uint8_t> bytes);
+    void decodeTypeObj(const Json& object);
+    void decodeShowListObj(const Json& object, StockTypeItem& category);
+    void decodeStockInfoItem(StockInfo& stock, const Json& object, std::int64_t fileIndex);
+    void updateStockConfig(bool force);
+
+    // Lookups.
+    StockInfo* getStock(const std::string& strCodeMarket) const;
+    const MarketInfo* getMarketInfoByCode(const std::string& code) const;
+    std::optional<std::pair<std::string, bool>> getIndirectCur(const std::string& currency) const;
+    const Json& getSimTitle() const { return m_vtSimTitle; }
+    void updateColor();
+    static StockAccountType judgeAccounype(const StockInfo& stock);
+
     // Takes the instrument; a second one with a known code key becomes a twin of the first.
+    // (Windows that show instruments before the symbol file arrives, and tests.)
     StockInfo& addStock(std::unique_ptr<StockInfo> stock);
-    // Marks the catalogue loaded (the symbol file's parse does this, then posts
-    // "finishSymbolList").
     void setLoaded(bool loaded) { bLoaded = loaded; }
 
-    // None for an empty key, an unknown key or while not loaded.
-    StockInfo* getStock(const std::string& strCodeMarket) const;
-
-    // Each returns false when the catalogue has no instrument for the key; otherwise applies to
-    // the instrument, then to each twin in order.
+    // Quotes and trade states by code key: false when no instrument has the key (or the
+    // catalogue is not loaded), else applied to the instrument, then to each twin in order.
     bool updateAdvanceQuoteByCode(const std::string& strCodeMarket,
                                   std::shared_ptr<AdvancedQuote> quote, std::int64_t iTime,
                                   AddedInfo kind);
@@ -37,16 +108,85 @@ class StockData : public engine::Singleton<StockData> {
     bool updateCodeTradeState(const std::string& strCodeMarket, TradeState state,
                               std::int64_t nextOpenTime);
 
-    // The symbol-file download and the catalogue configuration refresh; the catalogue's own
-    // loading fills these in, until then they only say that they were asked.
-    void downloadFile();
-    void updateConfig(bool bForce = false);
+    // Pinyin: the worker's answer, two texts per instrument of vtAllStock.
+    void onDecodePinYin(const std::vector<std::string>& answer);
 
+    // Search, aliases, category lists.
+    using StockFilter = std::function<bool(const StockInfo&)>;
+    void addSortCode(const std::vector<StockInfo*>& stocks);
+    void updateSortCode(int status, const std::string& body);
+    void addOption();
+    void sortList(std::vector<StockInfo*>& result, const std::string& keyword,
+                  const StockFilter& filter = {}) const;
+    void sortListByFilter(std::vector<StockInfo*>& result, const std::string& keyword,
+                          const StockFilter& exclude) const;
+    static std::int64_t calOption(const StockInfo& stock, const std::string& keyword);
+    // True when a ranks before b (a higher score); scores are compared, never subtracted.
+    static bool stockCompare(const StockInfo& a, const StockInfo& b, const std::string& keyword);
+    // True when the text holds a character of the basic CJK block (U+4E00 to U+9FA5).
+    static bool checkCn(const std::string& text);
+    // The month number of a text ending in Latin letters then digits ("rb2410" gives 2410),
+    // 0 when it does not.
+    static std::int64_t codeMonth(std::string_view text);
+    StockListItem* getStockListItem(const std::string& typeName, const std::string& showName) const;
+    std::vector<std::pair<std::string, std::vector<StockInfo*>>> getCategoryMap(
+        const std::string& typeName, const std::string& showName) const;
+    std::vector<StockInfo*> getStockByCategory(const std::string& typeName,
+                                               const std::string& showName,
+                                               const std::string& subclass) const;
+
+    // Catalogue configuration files.
+    void updateConfig(bool bForce = false);
+    // 09:00:00 local time of the day of `serverTime`, or of the next day from 09:00 on.
+    static std::int64_t nextConfigTime(std::int64_t serverTime);
+    void downloadSzStConfig();
+    void downloadFutuRecodeFile();
+    void downloadFutuNightFile();
+    void updateFutuRiskConfig();
+    void applyCodeNames(int status, const std::string& body);
+    bool parseFutuMainCode(std::span<const std::uint8_t> body);
+    bool parseFutuNight(const std::string& body);
+    void applyFutuTip(int status, const std::string& body);
+    std::optional<std::int64_t> getFutuTip(const std::string& code) const;
+
+    // The search forms or aliases changed outside the catalogue's own steps.
+    void markSearchDirty();
+    // Instruments in catalogue order (the first of each code key).
+    const std::vector<StockInfo*>& stocksInOrder() const { return vtStockOrder_; }
+
+    std::unordered_map<std::string, StockInfo*> mapStock;
+    Json m_vtSimTitle = Json::array();
+    std::vector<std::unique_ptr<StockTypeItem>> vtTypeItem;
+    std::vector<StockListItem*> vtListItem;
+    std::unordered_map<std::string, MarketInfo> mapMarket;
+    std::vector<StockInfo*> vtAllStock;
+    std::int64_t iLastParseTime = 0;
     bool bLoaded = false;
+    std::vector<std::string> vtExchangeKey;
+    std::unordered_map<std::string, std::pair<std::string, bool>> mapIndirectCur;
+    std::int64_t iNextConfigTime = 0;
+    std::unordered_map<std::string, std::string> mapOldName;
+    std::unordered_map<std::string, std::int64_t> mapFutuTip;
 
   private:
-    std::vector<std::unique_ptr<StockInfo>> vtAllStock_;
-    std::unordered_map<std::string, StockInfo*> mapStock_;
+    void fetch(const std::string& configKey, FetchOptions options, FetchDone done);
+    void afterDelay(int seconds, std::function<void()> call);
+    StockInfo& newStock();
+    void enterStock(StockInfo& stock);
+    void mergeSymbolFile(const Json& document);
+    void moveCacheAside();
+
+    void buildSearchText() const;
+
+    static constexpr char kFieldSeparator = '\x1f';
+    Fetcher fetcher_;
+    mutable std::string searchText_;
+    mutable std::vector<std::size_t> searchStart_;
+    mutable bool searchDirty_ = true;
+    std::vector<std::unique_ptr<StockInfo>> owned_;
+    std::vector<StockInfo*> vtStockOrder_;
+    // Lets callbacks that outlive the catalogue know it is gone.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace quillon

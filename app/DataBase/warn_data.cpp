@@ -1,6 +1,7 @@
 #include "app/DataBase/warn_data.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/DataBase/stock_data.h"
 #include "app/NetModule/events/notify_center.h"
@@ -58,6 +59,35 @@ std::shared_ptr<STWarn> WarnData::getWarnByID(std::int64_t id) const {
         if (held->iWarnID == id) return held;
     }
     return nullptr;
+}
+
+std::shared_ptr<STWarn> WarnData::changePriceByWarnID(std::int64_t id, double currentPrice,
+                                                      double value,
+                                                      std::optional<std::int64_t> iWarnTime,
+                                                      std::optional<WarnType> type) {
+    std::shared_ptr<STWarn> warn = getWarnByID(id);
+    if (!warn) return nullptr;
+    warn->setEType(
+        type.value_or(value > currentPrice ? WarnType::eWarnType_more : WarnType::eWarnType_less));
+    if (warn->isTime()) {
+        // The repetition count.
+        warn->iWarnValue = static_cast<std::int64_t>(std::trunc(value));
+        warn->fPrice = 0;
+    } else {
+        warn->iWarnValue = STWarn::priceToValue(value);
+        warn->fPrice = value;
+    }
+    warn->iWarnTime = iWarnTime.value_or(0);
+    return warn;
+}
+
+std::vector<std::shared_ptr<STWarn>> WarnData::getWarnListByCode(
+    const std::string& strCodeMarket) const {
+    std::vector<std::shared_ptr<STWarn>> open;
+    for (const auto& held : vtWarn_) {
+        if (held->strCodeMarket == strCodeMarket && held->iWarnCount == 0) open.push_back(held);
+    }
+    return open;
 }
 
 void WarnData::onFinishSymbolList() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,17 @@ class WarnData : public engine::Singleton<WarnData> {
     // Empties the list, not the waiting alerts; posts nothing.
     void clear();
 
+    // The edit of an alert by the add-alert dialog or a dragged chart line: without a type, a
+    // rise alert when the new value is above the current price, else a fall alert (the remark
+    // moves along). Null when no alert has the id. Sends and posts nothing.
+    std::shared_ptr<STWarn> changePriceByWarnID(std::int64_t id, double currentPrice, double value,
+                                                std::optional<std::int64_t> iWarnTime = {},
+                                                std::optional<WarnType> type = {});
+
+    // The first alert with the id, or null.
     std::shared_ptr<STWarn> getWarnByID(std::int64_t id) const;
+    // The instrument's alerts that have not fired, in list order.
+    std::vector<std::shared_ptr<STWarn>> getWarnListByCode(const std::string& strCodeMarket) const;
     const std::vector<std::shared_ptr<STWarn>>& list() const { return vtWarn_; }
     const std::vector<std::shared_ptr<STWarn>>& pending() const { return vtPending_; }
 

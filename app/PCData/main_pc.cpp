@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "app/DataBase/stock_data.h"
+#include "app/DataBase/update_manager.h"
 #include "app/NetModule/net_client.h"
 #include "app/PCData/err_mgr.h"
 #include "app/PCData/global_startup.h"
@@ -29,6 +31,18 @@ void appMain(const std::vector<std::string>& arguments) {
             NetClient::Get(url, 0, [done = std::move(done)](int, const HttpResponse& response) {
                 done(static_cast<int>(response.statusCode), response.body());
             });
+        });
+    UpdateManager::setDownloader(&NetClient::DownloadFile);
+    StockData::GetInstance().setFetcher(
+        [](const std::string& url, StockData::FetchOptions options, StockData::FetchDone done) {
+            GetOptions get;
+            get.repeat = options.repeat;
+            NetClient::Get(
+                url, 0,
+                [done = std::move(done)](int, const HttpResponse& response) {
+                    done(static_cast<int>(response.statusCode), response.bodyBytes);
+                },
+                std::move(get));
         });
     OpenAccountPanel::setImageFetcher(
         [](const std::string& url, std::function<void(QPixmap)> done) {

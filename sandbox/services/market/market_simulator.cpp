@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
+
+#include "sandbox/services/catalogue/catalogue_generator.h"
 
 namespace quillon::sandbox {
 namespace {
@@ -28,7 +31,7 @@ std::int64_t draw(std::mt19937_64& random, std::int64_t bound) {
 }  // namespace
 
 std::vector<SimInstrument> defaultInstruments() {
-    return {
+    std::vector<SimInstrument> out = {
         {"rb2410.SHF", 1 * kPriceUnit, 3650 * kPriceUnit, 3},
         {"au2408.SHF", 20'000, 560 * kPriceUnit, 3},
         {"i2409.DCE", 500'000, 820 * kPriceUnit, 3},
@@ -39,6 +42,16 @@ std::vector<SimInstrument> defaultInstruments() {
         {"000001.SZ", 10'000, 10 * kPriceUnit, 1},
         {"EURUSD.FX", 10, 1'085'000, 0},
     };
+    // Then every other instrument of the sandbox's symbol file, so that whatever the terminal
+    // lists has quotes; same-key twins share one.
+    std::set<std::string> listed;
+    for (const auto& one : out)
+        listed.insert(one.codeMarket);
+    const Catalogue catalogue;
+    for (const CatalogueInstrument& one : catalogue.instruments())
+        if (listed.insert(one.codeMarket()).second)
+            out.push_back({one.codeMarket(), one.tick, one.startPrice, one.addedInfoKind});
+    return out;
 }
 
 MarketSimulator::MarketSimulator(std::vector<SimInstrument> instruments, Settings settings)

@@ -23,7 +23,8 @@ struct SimInstrument {
     int addedInfoKind = 0;
 };
 
-// The instruments the sandbox trades unless told otherwise.
+// The instruments the sandbox trades unless told otherwise: a few well-known ones first, then
+// every instrument of the sandbox catalogue.
 std::vector<SimInstrument> defaultInstruments();
 
 // One bar: open time (Unix seconds), prices in millionths, volume.

@@ -203,8 +203,8 @@ TEST_F(QuoteHandlers, ZeroPricesGiveNoChange) {
     EXPECT_DOUBLE_EQ(stock("rb2410.SHF").tAdvQuote->fPercent, 0);
     route(fullQuote("CL.NYM", 78 * M, 77 * M, 76 * M, 4,
                     BodyWriter().i64(0).i64(0).i64(0).i64(0).i64(0).i64(0).take()));
-    // A base of 0 keeps the change and drops the percent.
-    EXPECT_DOUBLE_EQ(stock("CL.NYM").tAdvQuote->fRiseFall, 78);
+    // A base of 0 gives no change: the whole price is not a change.
+    EXPECT_DOUBLE_EQ(stock("CL.NYM").tAdvQuote->fRiseFall, 0);
     EXPECT_DOUBLE_EQ(stock("CL.NYM").tAdvQuote->fPercent, 0);
 }
 

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/packages/multi_window/multi_window.h"
+#include "engine/async/future.h"
+#include "engine/async/stream.h"
+#include "engine/core/singleton.h"
+
+namespace quillon {
+
+class StockInfo;
+
+// What the window manager needs from subsystems that sit above this store or come later. Each
+// installs its hook when it starts; an empty hook is skipped (the start argument then carries
+// an empty object, and the user members come from the user record).
+struct MultiWindowHooks {
+    using Json = nlohmann::ordered_json;
+
+    // "futudata" and "simulateddata" of the start argument and of "initCharWindow".
+    std::function<Json()> backupFuturesData;
+    std::function<Json()> backupSimulatedData;
+    // Adds "userID", "isVisitor", "token" and "simulated".
+    std::function<void(Json&)> packFloatData;
+    // "initOtherWindow": the simulated trade gateway resends the user's orders.
+    std::function<void()> sendReacquireOrder;
+    std::function<void(StockInfo&)> addFavorites;
+    std::function<void(StockInfo&)> removeFavorites;
+    // "showLogin": a visitor asked to log in from a chart window.
+    std::function<void()> setVisitorLogin;
+};
+
+// The main window's side of the extra chart windows "chart2".."chart4": opens them with their
+// saved geometry and a start argument that carries the user's identity, keeps one window
+// object per open window, carries out the operations they send, and keeps "iMulWindowCount"
+// equal to the number open. Every window has one; outside the main window it stays empty and
+// only Close is used there.
+class MultiWindowManager : public engine::Singleton<MultiWindowManager> {
+  public:
+    using Json = nlohmann::ordered_json;
+
+    static constexpr int kMaxWindows = 3;
+    static constexpr int kFirstIndex = 2;
+
+    struct WindowEntry {
+        std::string key;
+        std::shared_ptr<MultiWindow> window;
+        engine::Subscription events;
+    };
+
+    MultiWindowManager();
+    MultiWindowManager(const MultiWindowManager&) = delete;
+    MultiWindowManager& operator=(const MultiWindowManager&) = delete;
+
+    // Opens the next free window; false when three are open. Calls must not overlap: the key is
+    // chosen at the start and entered only once the platform has opened the window. A failing
+    // platform call fails the future and changes nothing.
+    engine::Future<bool> CreateWindow();
+    // Reopens as many windows as "iMulWindowCount" held, once per main window.
+    engine::Future<engine::Unit> init();
+
+    // Nothing when no window of that key is open.
+    void EmitToWindow(const std::string& key, const std::string& op, const Json& mapData = {});
+    // One message to every open window, in the order they were opened.
+    void Broadcase(const std::string& op, const Json& mapData = {});
+    // Closes the window that calls it; nothing before the running window is set.
+    void Close();
+
+    // Adds the codes of every open window not marked closed.
+    void getShortQuote(std::set<std::string>& codes) const;
+    void getKlineQuote(std::set<std::string>& codes) const;
+
+    // The open windows in the order they were opened.
+    const std::vector<WindowEntry>& mapWindow() const { return mapWindow_; }
+    MultiWindow* findWindow(const std::string& key) const;
+
+    // "澜策（分屏" index "）".
+    static std::string windowTitle(int index);
+    // {"op": op, then the members of mapData in order; a member "op" replaces the first}.
+    static std::string opMessage(const std::string& op, const Json& mapData);
+    // The start argument of a new window: key, index, title, futudata, simulateddata, then the
+    // user's members.
+    std::string startArgument(const std::string& key, int index) const;
+
+    bool bInitDone = false;
+    MultiWindowHooks hooks;
+
+  private:
+    struct Placement;
+
+    engine::Future<bool> open(const std::string& key, int index, const Placement& placement);
+    void reopen(std::int64_t left, engine::Promise<engine::Unit> done);
+    void onEvent(const std::string& key, const DataEvent& event);
+    void onOperation(const std::string& key, const Json& message);
+    void forget(const std::string& key);
+    void sendText(const std::string& text);
+    void updateWindowCount();
+    Json futuresData() const;
+    Json simulatedData() const;
+
+    std::vector<WindowEntry> mapWindow_;
+};
+
+}  // namespace quillon

@@ -1,0 +1,290 @@
+#include "app/DataBase/setting_data.h"
+
+#include <fmt/format.h>
+
+#include <any>
+#include <array>
+#include <string_view>
+
+#include "app/DataBase/chart_style_data.h"
+#include "app/DataBase/time_zone_data.h"
+#include "app/NetModule/events/event_dispatch.h"
+#include "app/NetModule/events/notify_center.h"
+#include "app/PCData/log_utils.h"
+#include "app/PCData/skin_mgr.h"
+#include "app/PCData/user_default.h"
+#include "app/generated/l10n/language_switch.h"
+#include "app/packages/multi_window/multi_window.h"
+#include "app/packages/window_size/window_size_utils.h"
+
+namespace quillon {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr const char* kPreferenceKey = "setting";
+
+void post(const char* name, const std::any& data = {}) {
+    NotifyCenter::GetInstance().postNotification(name, data);
+}
+
+void postRepaint(SettingData&) {
+    post("repaintChart");
+}
+
+void applyLanguage(const SettingData& s) {
+    intl::applyLanguage(static_cast<int>(s.language.get()));
+}
+
+void onFullScreen(SettingData& s) {
+    if (s.fullScreen) {
+        window_size::setWindowMax();
+        s.showChartDetail.setValue(false);
+    }
+    if (!s.hooks.saveChartList) {
+        post("onFullScreen");
+        return;
+    }
+    s.hooks.saveChartList().then([](const engine::Result<engine::Unit>&) { post("onFullScreen"); });
+}
+
+void onChartToAll(SettingData& s) {
+    if (!s.chartToAll) return;
+    const std::int64_t index = s.tempKlineType;
+    if (index < 0 || index > static_cast<std::int64_t>(KLineType::bar)) {
+        LogUtils::e(fmt::format("setting: tempKlineType {} names no chart type", index));
+        return;
+    }
+    post("chartTypeToAll", static_cast<KLineType>(index));
+}
+
+struct CallbackRow {
+    std::string_view key;
+    void (*call)(SettingData&);
+};
+
+// What a change does, by key; keys not listed do nothing.
+constexpr std::array kCallbacks = {
+    CallbackRow{"tZone",
+                [](SettingData&) {
+                    TimeZoneData::UpdateTimeZone();
+                    post("changeTimeZone");
+                }},
+    CallbackRow{"inverColor",
+                [](SettingData&) {
+                    SkinMgr::setInverseKLineColor();
+                    post("onInverseKlineColor");
+                }},
+    CallbackRow{"showCurLine", postRepaint},
+    CallbackRow{"shhowKlineInfo", postRepaint},
+    CallbackRow{"showFlashingPoint", postRepaint},
+    CallbackRow{"skin",
+                [](SettingData& s) {
+                    const int index = static_cast<int>(s.skin.get());
+                    SkinMgr::setSkinIndex(index);
+                    EventDispatch::GetInstance().dispatch(EventCode::changeTheme, index);
+                    post("themeModeNotifi");
+                }},
+    CallbackRow{"showTradePoint", [](SettingData&) { post("onRefreshKlineOrder"); }},
+    CallbackRow{"showLongShort", [](SettingData&) { post("onShortLongShort"); }},
+    CallbackRow{"ShowCountdown",
+                [](SettingData& s) {
+                    if (s.ShowCountdown) post("showCountdown");
+                }},
+    CallbackRow{"detail", [](SettingData&) { post("onSetDetail"); }},
+    CallbackRow{"showGrid", postRepaint},
+    CallbackRow{
+        "showSelected",
+        [](SettingData&) { EventDispatch::GetInstance().dispatch(EventCode::showChartBorder); }},
+    CallbackRow{"showBuySell", postRepaint},
+    CallbackRow{"language", [](SettingData& s) { applyLanguage(s); }},
+    CallbackRow{"fps", [](SettingData&) { post("onSetFps"); }},
+    CallbackRow{"bShowRTrade", [](SettingData&) { post("onRefresRTrade"); }},
+    CallbackRow{"scaleType",
+                [](SettingData& s) {
+                    if (s.hooks.endChartMouse) s.hooks.endChartMouse();
+                }},
+    CallbackRow{"showChartDetail", [](SettingData&) { post("onSetDetail"); }},
+    CallbackRow{"warnMusicPath", [](SettingData&) { post("warnMusicChange"); }},
+    CallbackRow{"foldFutures", [](SettingData& s) { post("foldFutu", s.foldFutures.get()); }},
+    CallbackRow{"chartToAll", onChartToAll},
+    CallbackRow{"showBottomQuote", [](SettingData&) { post("updateBottomPanel"); }},
+    CallbackRow{"futuColseTypeN",
+                [](SettingData& s) {
+                    if (s.hooks.updateFuturesRiseFall) s.hooks.updateFuturesRiseFall();
+                }},
+    CallbackRow{"fullScreen", onFullScreen},
+};
+
+SettingItem::Callback callbackFor(std::string_view key) {
+    for (const CallbackRow& row : kCallbacks) {
+        if (row.key == key) return [call = row.call] { call(SettingData::GetInstance()); };
+    }
+    return {};
+}
+
+}  // namespace
+
+SettingData::SettingData() {
+    defaultSetting();
+    // The up and down colours follow the table of this window.
+    SkinMgr::setKLineColorSource([] {
+        const SettingData& s = SettingData::GetInstance();
+        return SkinMgr::KLineColorSettings{s.inverColor, static_cast<QRgb>(s.KLineRed.get()),
+                                           static_cast<QRgb>(s.KLineGreen.get())};
+    });
+}
+
+void SettingData::defaultSetting() {
+    for (SettingItem* item : sAllItem)
+        item->setDefault(item->defaultValue(), callbackFor(item->key()));
+}
+
+Json SettingData::toJson() const {
+    Json map = Json::object();
+    for (const SettingItem* item : sAllItem)
+        item->write(map);
+    return map;
+}
+
+engine::Future<bool> SettingData::saveToLocal() {
+    if (!MultiWindow::IsMainWindow()) return engine::Future<bool>::ready(true);
+    return engine::Future<bool>::ready(
+        UserDefault::SetStringForKey(kPreferenceKey, toJson().dump()));
+}
+
+void SettingData::loadDataFromLocal() {
+    decodeSetting(UserDefault::GetStringForKey(kPreferenceKey, ""));
+}
+
+void SettingData::decodeSetting(const std::string& text) {
+    if (text.empty()) {
+        // A locale that is already loaded answers at once; "setLanguage" still comes second.
+        post("loadDataComplete");
+        applyLanguage(*this);
+        return;
+    }
+    const Json map = Json::parse(text, nullptr, false);
+    if (map.is_object()) {
+        for (SettingItem* item : sAllItem)
+            item->read(map);
+    } else {
+        LogUtils::e(
+            fmt::format("setting: the stored text is not a JSON object ({} bytes); the "
+                        "current values stay",
+                        text.size()));
+    }
+    post("loadDataComplete");
+    TimeZoneData::UpdateTimeZone();
+    applyLanguage(*this);
+}
+
+void SettingData::setValueForKey(std::string_view key, const Json& data) {
+    SettingItem* item = SettingItem::getSettingItemByKey(key);
+    if (!item) {
+        LogUtils::e(fmt::format("setting: no setting \"{}\"; the change is dropped", key));
+        return;
+    }
+    auto v = settingValueFromJson(item->kind(), data);
+    if (!v) {
+        LogUtils::e(
+            fmt::format("setting: \"{}\" cannot take {}; the change is dropped", key, data.dump()));
+        return;
+    }
+    item->setValue(std::move(*v));
+}
+
+std::int64_t SettingData::getLayoutType() const {
+    if (MultiWindow::IsMainWindow()) return layoutType;
+    const MultiWindow* running = MultiWindow::current();
+    const std::string key = running ? running->key() : std::string();
+    if (key == "chart2") return layoutType1;
+    if (key == "chart3") return layoutType2;
+    return layoutType3;
+}
+
+void SettingData::setLayoutType(std::int64_t type) {
+    const MultiWindow* running = MultiWindow::current();
+    const std::string key = running ? running->key() : std::string();
+    if (key == "main")
+        layoutType.setValue(type);
+    else if (key == "chart2")
+        layoutType1.setValue(type);
+    else if (key == "chart3")
+        layoutType2.setValue(type);
+    else if (key == "chart4")
+        layoutType3.setValue(type);
+}
+
+// ---- SettingNotify
+
+SettingNotify::SettingNotify() {
+    if (MultiWindow::IsMainWindow()) return;
+    observer_ =
+        NotifyCenter::GetInstance().addObserver("onDataChange", [this](const NotifyData& data) {
+            if (const auto* object = std::any_cast<Json>(&data)) {
+                onDataChange(*object);
+            } else if (const auto* plain = std::any_cast<nlohmann::json>(&data)) {
+                onDataChange(Json::parse(plain->dump()));
+            } else if (const auto* text = std::any_cast<std::string>(&data)) {
+                onDataChange(Json::parse(*text, nullptr, false));
+            } else {
+                LogUtils::e("setting: \"onDataChange\" without an object is ignored");
+            }
+        });
+}
+
+SettingNotify::~SettingNotify() {
+    // The notification centre may already be gone when the window ends.
+    if (observer_ < 0) return;
+    if (auto* engine = engine::Engine::current()) {
+        if (auto* center = engine->findSingleton<NotifyCenter>()) center->removeCallback(observer_);
+    }
+}
+
+void SettingNotify::init() {
+    GetInstance();
+}
+
+std::string SettingNotify::message(std::string_view op, const SettingItem& item) {
+    Json m = Json::object();
+    m["op"] = op;
+    m["key"] = item.key();
+    m["data"] = settingValueToJson(item.value());
+    return m.dump();
+}
+
+void SettingNotify::notifyAll(const SettingItem& item) {
+    SettingNotify& self = GetInstance();
+    if (MultiWindow::IsMainWindow()) {
+        if (self.sendToExtraWindows) self.sendToExtraWindows(message("dataSynchronize", item));
+        return;
+    }
+    MultiWindow* running = MultiWindow::current();
+    if (!running) {
+        LogUtils::e(fmt::format("setting: no window identity; \"{}\" is not sent", item.key()));
+        return;
+    }
+    running->emit(message("setSetting", item));
+}
+
+void SettingNotify::onDataChange(const Json& object) {
+    if (!object.is_object() || !object.contains("key") || !object["key"].is_string()) {
+        LogUtils::e("setting: a synchronisation without a key is ignored");
+        return;
+    }
+    const std::string key = object["key"].get<std::string>();
+    SettingItem* item = SettingItem::getSettingItemByKey(key);
+    if (!item) return;
+    const auto data = object.find("data");
+    if (data == object.end()) return;
+    auto v = settingValueFromJson(item->kind(), *data);
+    if (!v) {
+        LogUtils::e(fmt::format("setting: \"{}\" cannot take {}; the synchronisation is dropped",
+                                key, data->dump()));
+        return;
+    }
+    item->setValue(std::move(*v), /*notify=*/true);
+}
+
+}  // namespace quillon

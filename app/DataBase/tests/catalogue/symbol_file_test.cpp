@@ -1,0 +1,183 @@
+#include "app/DataBase/tests/catalogue/catalogue_test_support.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+
+#include "app/PCData/remind_data.h"
+
+namespace quillon::catalogue_test {
+namespace {
+
+using SymbolFile = CatalogueWindow;
+
+TEST_F(SymbolFile, FixtureDecodesTwinsMissingFieldsAndUnlistedTypes) {
+    int finished = 0;
+    NotifyCenter::GetInstance().addObserver("finishSymbolList",
+                                            [&](const NotifyData&) { ++finished; });
+    ASSERT_TRUE(data().parseSymbleList(gzipped(fixtureDocument()), false));
+    EXPECT_TRUE(data().bLoaded);
+    EXPECT_EQ(finished, 1);
+
+    // Twins: the first in the map, the second in its vtSameKey, each in its own show-list.
+    StockInfo& td = stock("Au(T+D).ICBCM");
+    EXPECT_EQ(td.strNType, "METAL");
+    ASSERT_EQ(td.vtSameKey.size(), 1u);
+    EXPECT_EQ(td.vtSameKey[0]->strNType, "FUTURES_GOODS");
+    EXPECT_FALSE(td.isShowEvent);  // "e": null
+    EXPECT_TRUE(td.vtSameKey[0]->isShowEvent);
+    EXPECT_EQ(td.eAccountType, StockAccountType::StockAccountType_AccountTD);
+    EXPECT_EQ(data().getMarketInfoByCode("ICBCM")->vtStock.size(), 2u);
+    EXPECT_EQ(data().getStockListItem("其他", "银行T+D")->vtStock.size(), 2u);
+
+    struct Case {
+        const char* key;
+        std::int64_t decimals;
+        bool tradable;
+        std::int64_t listIndex;
+        const char* listName;
+        const char* typeName;
+    };
+    const Case cases[] = {
+        {"rb2410.SHF", 0, true, 0, "上期所", "国内期货"},
+        {"SR405.CZC", 4, false, 1, "郑商所", "国内期货"},   // no "d"; "tr" as text
+        {"rb2410-spread.SHF", 4, false, -1, "上期所", ""},  // no show-list: exchange name
+        {"Q1.XXX", 4, false, -1, "未知", ""},               // exchange not listed
+        {"USDJPY.FX", 4, false, 4, "外汇", "其他"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        StockInfo& s = stock(c.key);
+        EXPECT_EQ(s.iDecimal, c.decimals);
+        EXPECT_EQ(s.isTradable, c.tradable);
+        EXPECT_EQ(s.iListIndex, c.listIndex);
+        EXPECT_EQ(s.strListName, c.listName);
+        EXPECT_EQ(s.strTypeName, c.typeName);
+    }
+    // Sub-class indexes sorted; names only from the show-list's list for domestic futures.
+    EXPECT_EQ(stock("rb2410.SHF").vtSubclassIndex, (std::vector<std::int64_t>{0, 2}));
+    EXPECT_EQ(stock("rb2410.SHF").vtSubclassName, (std::vector<std::string>{"黑色", "钢材"}));
+    EXPECT_EQ(stock("rb2410.SHF").iFileIndex, 0);
+    EXPECT_EQ(stock("600519.SH").iFileIndex, 11);  // positions count the skipped element
+    EXPECT_FALSE(data().getStock("no code."));
+
+    EXPECT_EQ(data().getIndirectCur("JPY"), (std::pair<std::string, bool>{"USDJPY.FX", true}));
+    EXPECT_EQ(data().getIndirectCur("EUR"), (std::pair<std::string, bool>{"EURUSD.FX", false}));
+    EXPECT_FALSE(data().getIndirectCur("GBP"));
+    EXPECT_EQ(data().getSimTitle().size(), 1u);
+    EXPECT_EQ(data().vtExchangeKey.size(), 6u);
+}
+
+TEST_F(SymbolFile, DamagedFilesAreRefusedAndTheCatalogueStaysAsItWas) {
+    auto good = gzipped(fixtureDocument());
+    auto badCrc = good;
+    badCrc[badCrc.size() - 8] ^= 0x5A;
+    auto cut = good;
+    cut.resize(cut.size() / 2);
+    const std::vector<std::pair<const char*, std::vector<std::uint8_t>>> cases = {
+        {"bad CRC", badCrc},
+        {"cut short", cut},
+        {"empty", {}},
+        {"not gzip", bytes("{\"sim\":[]}")},
+        {"not JSON", sandbox::gzipBytes("{\"sim\": [")},
+        {"no all_type", sandbox::gzipBytes(R"({"sim": []})")},
+        {"gzip of nothing", sandbox::gzipBytes("")},
+    };
+    for (const auto& [name, file] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(data().parseSymbleList(file, true));
+        EXPECT_FALSE(data().bLoaded);
+        EXPECT_TRUE(data().mapStock.empty());
+        EXPECT_FALSE(GlobalFiles::IsFileExist(StockData::kCacheFile));
+    }
+    EXPECT_TRUE(data().parseSymbleList(good, true));
+    EXPECT_EQ(GlobalFiles::GetFileData(StockData::kCacheFile), good);
+}
+
+TEST_F(SymbolFile, ADamagedCacheIsMovedAsideAndDownloadedAgain) {
+    auto bad = gzipped(fixtureDocument());
+    bad[bad.size() - 8] ^= 0x5A;
+    ASSERT_TRUE(GlobalFiles::SaveToFile(bad, StockData::kCacheFile));
+    const auto good = gzipped(fixtureDocument());
+    answer("StockList", 200, good);
+    data().downloadFile();
+    EXPECT_TRUE(data().bLoaded);
+    EXPECT_EQ(GlobalFiles::GetFileData(StockData::kCacheFile), good);
+    const QStringList aside = QDir(dir_.path()).entryList({"symbolist2.bin.bad-*"});
+    ASSERT_EQ(aside.size(), 1);
+}
+
+TEST_F(SymbolFile, AGoodCacheLoadsAndOnlyAGoodDownloadReplacesIt) {
+    const auto cached = gzipped(fixtureDocument());
+    ASSERT_TRUE(GlobalFiles::SaveToFile(cached, StockData::kCacheFile));
+    auto damaged = cached;
+    damaged[damaged.size() - 8] ^= 0x5A;
+    answer("StockList", 200, damaged);
+    data().downloadFile();
+    EXPECT_TRUE(data().bLoaded);
+    EXPECT_EQ(requestsFor("StockList"), 1);  // the main window refreshes the cache
+    EXPECT_EQ(GlobalFiles::GetFileData(StockData::kCacheFile), cached);
+
+    // Loaded: a second call only announces the catalogue again.
+    int finished = 0;
+    NotifyCenter::GetInstance().addObserver("finishSymbolList",
+                                            [&](const NotifyData&) { ++finished; });
+    data().downloadFile();
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(requestsFor("StockList"), 1);
+}
+
+TEST_F(SymbolFile, AServerErrorShowsTheTipAndRetriesAfterThreeSeconds) {
+    std::vector<std::string> reminders;
+    NotifyCenter::GetInstance().addObserver("onAddRemindInfo", [&](const NotifyData& d) {
+        if (auto* remind = std::any_cast<std::shared_ptr<RemindData>>(&d))
+            reminders.push_back((*remind)->strMsg);
+    });
+    answer("StockList", 500, bytes("busy"));
+    answer("StockList", 200, gzipped(fixtureDocument()));
+    data().downloadFile();
+    EXPECT_FALSE(data().bLoaded);
+    EXPECT_EQ(reminders, std::vector<std::string>{"下载品种文件失败，请检查网络设置"});
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(engine::testing::pumpUntil([&] { return data().bLoaded; },
+                                           std::chrono::milliseconds(6000)));
+    EXPECT_GE(clock.elapsed(), 2900);
+    EXPECT_EQ(requestsFor("StockList"), 2);
+}
+
+TEST_F(SymbolFile, MergeAddsOnlyNewKeysAndWaitsSixtySecondsUnlessForced) {
+    ASSERT_TRUE(data().parseSymbleList(gzipped(fixtureDocument()), false));
+    Json newer = fixtureDocument();
+    newer["all_stock"].push_back(instrument("SHF", "rb2501", "螺纹钢2501", "FUTURES"));
+    newer["all_stock"].push_back(
+        instrument("SHF", "rb2410", "螺纹钢2410", "OPTION"));  // would-be twin
+    newer["all_type"][0]["list"].push_back(Json{{"showname", "广期所"},
+                                                {"icon", ""},
+                                                {"exchange", {"GFEX-FUTURES"}},
+                                                {"subclass", Json::array()}});
+    newer["all_exchange"].push_back(Json{{"cn", "广期所"}, {"name", "GFEX"}});
+    answer("StockList", 200, gzipped(newer));
+
+    data().updateStockConfig(false);
+    EXPECT_EQ(requestsFor("StockList"), 0);
+    const auto known = data().mapStock.size();
+    data().updateStockConfig(true);
+    EXPECT_EQ(requestsFor("StockList"), 1);
+    EXPECT_EQ(data().mapStock.size(), known + 1);
+    EXPECT_EQ(stock("rb2501.SHF").iFileIndex, static_cast<std::int64_t>(known));
+    EXPECT_TRUE(stock("rb2410.SHF").vtSameKey.empty());
+    EXPECT_TRUE(data().getStockListItem("国内期货", "广期所"));
+    EXPECT_TRUE(data().getMarketInfoByCode("GFEX"));
+    EXPECT_EQ(GlobalFiles::GetFileData(StockData::kCacheFile), gzipped(newer));
+
+    // A damaged merge changes nothing, the cache included.
+    auto bad = gzipped(fixtureDocument());
+    bad[bad.size() - 8] ^= 0x5A;
+    answer("StockList", 200, bad);
+    data().updateStockConfig(true);
+    EXPECT_EQ(data().mapStock.size(), known + 1);
+    EXPECT_EQ(GlobalFiles::GetFileData(StockData::kCacheFile), gzipped(newer));
+}
+
+}  // namespace
+}  // namespace quillon::catalogue_test

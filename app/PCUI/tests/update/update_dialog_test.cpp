@@ -1,0 +1,176 @@
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QWidget>
+
+#include "app/DataBase/tests/update/update_test_support.h"
+#include "app/PCData/global_startup.h"
+#include "app/PCUI/update_dialog.h"
+#include "app/generated/l10n.h"
+#include "engine/core/engine_window.h"
+
+namespace quillon::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+class UpdateDialogTest : public UpdateFixture {
+  protected:
+    explicit UpdateDialogTest(sandbox::UpdateService::Settings settings = {})
+        : UpdateFixture(std::move(settings)) {}
+
+    void SetUp() override {
+        UpdateFixture::SetUp();
+        host = new QWidget;
+        host->resize(900, 700);
+        window->setRootWidget(std::unique_ptr<QWidget>(host));
+        window->window().resize(900, 700);
+        window->window().show();
+    }
+
+    // The version check's answer for the sandbox's version file.
+    nlohmann::ordered_json answer() {
+        httplib::Client client(server.baseUrl());
+        const auto reply = client.Get(service.windowsVersionPath());
+        EXPECT_TRUE(reply);
+        auto data = GlobalStartup::versionAnswer(reply ? reply->body : "", 3033);
+        EXPECT_TRUE(data);
+        return data.value_or(nlohmann::ordered_json::object());
+    }
+
+    UpdateDialog* open(bool downloaded) {
+        engine::Engine::Scope scope(*window);
+        dialog = new UpdateDialog(host, answer(), downloaded, [this] { ++closings; });
+        return dialog;
+    }
+
+    void click(QPushButton* button) {
+        engine::Engine::Scope scope(*window);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    QWidget* host = nullptr;
+    QPointer<UpdateDialog> dialog;
+    int closings = 0;
+};
+
+TEST_F(UpdateDialogTest, ShowsTheAnswerOfTheVersionFile) {
+    open(false);
+    ASSERT_TRUE(pumpUntil([&] { return dialog->bEnable(); }));
+    EXPECT_EQ(dialog->updateVersion(), "3034");
+    EXPECT_EQ(dialog->vtUpdateMsg(),
+              (std::vector<std::string>{"1. 新增价格预警的时间条件", "2. 修复若干已知问题"}));
+    EXPECT_EQ(dialog->strUpdateUrl(), packageUrl());
+    EXPECT_EQ(dialog->findChild<QLabel*>("updateTitle")->text(), QStringLiteral("澜策(3034)"));
+    EXPECT_EQ(dialog->panel()->width(), 372);
+    EXPECT_FALSE(dialog->progressBar()->isVisible());
+}
+
+TEST_F(UpdateDialogTest, PresentPackageInstallsWithoutDownloading) {
+    writeFile(packagePath(), service.package());
+    writeFile(packagePath() + ".sig", service.signature());
+    open(false);
+    ASSERT_TRUE(pumpUntil([&] { return dialog->bDownloaded(); }));
+    EXPECT_EQ(dialog->mainButton()->text(), QStringLiteral("立即安装"));
+    click(dialog->mainButton());
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].first, packagePath());
+    EXPECT_EQ(started[0].second, std::vector<std::string>{"-update"});
+    EXPECT_EQ(service.packageRequests(), 0);
+}
+
+TEST_F(UpdateDialogTest, OpenedDownloadedWithoutPackageOffersTheDownloadOnceChecked) {
+    open(true);
+    EXPECT_EQ(dialog->mainButton()->text(), QStringLiteral("立即安装"));
+    pumpFor(20ms);
+    EXPECT_FALSE(dialog->bDownloaded());
+    EXPECT_EQ(dialog->mainButton()->text(), QStringLiteral("立即升级"));
+}
+
+TEST_F(UpdateDialogTest, UpgradeDisablesTheButtonAndShowsTheShareReceived) {
+    // The HTTP client is held here, so that the test decides what it reports.
+    NetProgress report;
+    {
+        engine::Engine::Scope scope(*window);
+        UpdateManager::setDownloader(
+            [&report](std::string, std::string, NetProgress progress, CancelToken) {
+                report = std::move(progress);
+                return engine::Promise<engine::Unit>().future();
+            });
+    }
+    open(false);
+    pumpFor(20ms);
+    click(dialog->mainButton());
+    EXPECT_FALSE(dialog->bEnable());
+    EXPECT_FALSE(dialog->mainButton()->isEnabled());
+    ASSERT_TRUE(report);
+    engine::Engine::Scope scope(*window);
+    report(100, -1);
+    EXPECT_EQ(dialog->fProgress(), 0.0);
+    report(512, 2048);
+    EXPECT_DOUBLE_EQ(dialog->fProgress(), 0.25);
+    EXPECT_TRUE(dialog->progressBar()->isVisible());
+    EXPECT_EQ(dialog->progressBar()->width(), 324);
+    const QImage picture = host->grab().toImage();
+    picture.save(QStringLiteral(QUILLON_UPDATE_PNG_DIR "/update_dialog_downloading.png"));
+    // A quarter of the bar is orange.
+    const QPoint bar = dialog->progressBar()->mapTo(host, QPoint(0, 2));
+    EXPECT_EQ(picture.pixelColor(bar + QPoint(40, 0)), QColor::fromRgba(0xFFFE7241));
+    EXPECT_NE(picture.pixelColor(bar + QPoint(200, 0)), QColor::fromRgba(0xFFFE7241));
+}
+
+TEST_F(UpdateDialogTest, DownloadEndsInTheInstallStep) {
+    {
+        engine::Engine::Scope scope(*window);
+        TargetPlatform::GetInstance().setKind(TargetPlatform::Kind::linux);
+    }
+    open(false);
+    pumpFor(20ms);
+    click(dialog->mainButton());
+    ASSERT_TRUE(pumpUntil([&] { return completions == 1 && !reminders.empty(); }));
+    EXPECT_DOUBLE_EQ(dialog->fProgress(), 1.0);
+    EXPECT_TRUE(dialog->bDownloaded());
+    ASSERT_EQ(reminders.size(), 1u);
+    EXPECT_NE(reminders[0].find(packagePath() + " -update"), std::string::npos);
+    EXPECT_TRUE(started.empty());
+}
+
+TEST_F(UpdateDialogTest, BadSignatureReportsFailureAndKeepsTheButtonInactive) {
+    service.setFault(sandbox::UpdateService::Fault::BadSignature);
+    open(false);
+    pumpFor(20ms);
+    click(dialog->mainButton());
+    ASSERT_TRUE(pumpUntil([&] { return !reminders.empty(); }));
+    pumpFor(50ms);
+    engine::Engine::Scope scope(*window);
+    EXPECT_EQ(reminders, std::vector<std::string>{S().unableWriteFile().toStdString()});
+    EXPECT_EQ(completions, 0);
+    EXPECT_FALSE(dialog->bEnable());
+    EXPECT_FALSE(dialog->bDownloaded());
+    EXPECT_TRUE(files().empty());
+}
+
+class PacedUpdateDialogTest : public UpdateDialogTest {
+  protected:
+    PacedUpdateDialogTest() : UpdateDialogTest({.packageSize = 1024 * 1024, .chunkPause = 20ms}) {}
+};
+
+TEST_F(PacedUpdateDialogTest, ClosingWhileDownloadingCancelsIt) {
+    open(false);
+    pumpFor(20ms);
+    click(dialog->mainButton());
+    ASSERT_TRUE(pumpUntil([&] { return dialog->fProgress() > 0; }));
+    click(dialog->closeButton());
+    EXPECT_EQ(closings, 1);
+    ASSERT_TRUE(pumpUntil([&] { return dialog.isNull(); }));
+    pumpFor(1500ms);
+    EXPECT_EQ(completions, 0);
+    EXPECT_TRUE(reminders.empty());
+    EXPECT_TRUE(files().empty());
+    engine::Engine::Scope scope(*window);
+    // The token was renewed: the next dialog can download.
+    EXPECT_FALSE(UpdateManager::getInstance().isCancelled());
+}
+
+}  // namespace
+}  // namespace quillon::testing

@@ -1,0 +1,98 @@
+#include "app/UI/common/overlay.h"
+
+#include <QChildEvent>
+#include <QEvent>
+#include <QTimer>
+#include <algorithm>
+
+#include "app/UI/common/navigator.h"
+
+namespace quillon {
+
+OverlayEntry::OverlayEntry(QWidget* widget, std::function<void()> build)
+    : _widget(widget), _build(std::move(build)) {}
+
+OverlayEntry::~OverlayEntry() {
+    // Entries are often removed from inside their own widget's input handler.
+    if (_widget) {
+        _widget->hide();
+        _widget->deleteLater();
+    }
+}
+
+void OverlayEntry::markNeedsBuild() {
+    if (_build) _build();
+}
+
+Overlay::Overlay(QWidget* window) : QObject(window), _window(window) {
+    window->installEventFilter(this);
+}
+
+Overlay::~Overlay() {
+    for (OverlayEntry* e : _entries)
+        e->_mounted = false;
+}
+
+Overlay* Overlay::of(QWidget* widget) {
+    Navigator* navigator = Navigator::of(widget);
+    return navigator ? &navigator->overlay() : nullptr;
+}
+
+QRect Overlay::rect() const {
+    return _window ? _window->rect() : QRect();
+}
+
+void Overlay::insert(OverlayEntry* entry, OverlayEntry* above) {
+    insertAll({entry}, above);
+}
+
+void Overlay::insertAll(const std::vector<OverlayEntry*>& entries, OverlayEntry* above) {
+    auto at = _entries.end();
+    if (above) {
+        auto it = std::find(_entries.begin(), _entries.end(), above);
+        if (it != _entries.end()) at = it + 1;
+    }
+    _entries.insert(at, entries.begin(), entries.end());
+    for (OverlayEntry* e : entries) {
+        e->_mounted = true;
+        if (QWidget* w = e->widget()) {
+            w->setParent(_window);
+            w->setGeometry(rect());
+            w->show();
+        }
+        e->markNeedsBuild();
+    }
+    _restack();
+}
+
+void Overlay::remove(OverlayEntry* entry) {
+    auto it = std::find(_entries.begin(), _entries.end(), entry);
+    if (it == _entries.end()) return;
+    _entries.erase(it);
+    entry->_mounted = false;
+    if (QWidget* w = entry->widget()) w->hide();
+}
+
+void Overlay::_restack() {
+    _restackQueued = false;
+    for (OverlayEntry* e : _entries) {
+        if (QWidget* w = e->widget()) w->raise();
+    }
+}
+
+bool Overlay::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == _window) {
+        if (event->type() == QEvent::Resize) {
+            for (OverlayEntry* e : _entries) {
+                if (QWidget* w = e->widget()) w->setGeometry(rect());
+            }
+        } else if (event->type() == QEvent::ChildAdded && !_restackQueued) {
+            // Content added to the window later would otherwise stack above the overlay.
+            _restackQueued = true;
+            QTimer::singleShot(0, this, [this] { _restack(); });
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace quillon

@@ -1,0 +1,91 @@
+#include <QLabel>
+
+#include "app/UI/common/my_expand_icon.h"
+#include "app/UI/common/my_expansion_panel_list.h"
+#include "app/UI/common/tests/controls/controls_fixture.h"
+
+namespace quillon {
+namespace {
+
+using testing::ControlsTest;
+
+std::vector<MyExpansionPanel> panels(const std::vector<bool>& open) {
+    std::vector<MyExpansionPanel> result;
+    for (std::size_t i = 0; i < open.size(); ++i) {
+        auto* body = new QWidget;
+        body->setFixedHeight(60);
+        result.push_back(
+            {.headerBuilder = [i](bool) { return new QLabel(QString("group %1").arg(i)); },
+             .body = body,
+             .isExpanded = open[i],
+             .backgroundColor = SkinMgr::Panel()});
+    }
+    return result;
+}
+
+class ExpansionPanelTest : public ControlsTest {};
+
+TEST_F(ExpansionPanelTest, GapsSplitTheSurfaceAroundOpenPanels) {
+    struct Row {
+        std::vector<bool> open;
+        std::vector<int> gaps;
+    };
+    const Row rows[] = {
+        {{false, false, false}, {}},
+        {{true, false, false}, {8}},
+        {{false, false, true}, {16}},
+        {{false, true, false}, {16, 8}},
+        // Two open neighbours share one gap of 8.
+        {{true, true, false}, {8, 8}},
+        {{true}, {}},
+    };
+    for (const Row& row : rows) {
+        MyExpansionPanelList list(panels(row.open), {});
+        EXPECT_EQ(list.gapHeights(), row.gaps) << ::testing::PrintToString(row.open);
+    }
+}
+
+TEST_F(ExpansionPanelTest, HeaderTapReportsTheOldFlagAndTheOwnerDecides) {
+    std::vector<bool> open{false, false};
+    std::vector<std::pair<int, bool>> taps;
+    auto* list = new MyExpansionPanelList(panels(open), {}, host_);
+    list = new MyExpansionPanelList(
+        panels(open),
+        [&](int index, bool wasOpen) {
+            taps.emplace_back(index, wasOpen);
+            open[static_cast<std::size_t>(index)] = !wasOpen;
+            list->setChildren(panels(open));
+        },
+        host_);
+    list->setGeometry(0, 0, 300, 400);
+    list->show();
+    engine::testing::drainEvents();
+    QWidget* row = list->headerRow(1);
+    EXPECT_GE(row->height(), 20);
+    // The arrow is part of the header's tap target.
+    const QPoint arrow = list->expandIcon(1)->geometry().center();
+    QTest::mouseClick(row, Qt::LeftButton, {},
+                      list->expandIcon(1)->parentWidget()->mapTo(row, arrow));
+    ASSERT_EQ(taps, (std::vector<std::pair<int, bool>>{{1, false}}));
+    EXPECT_TRUE(list->expandIcon(1)->animating());
+    ASSERT_TRUE(engine::testing::pumpUntil(
+        [&] { return list->bodyArea(1)->height() == 60 && !list->expandIcon(1)->animating(); }));
+    EXPECT_DOUBLE_EQ(list->expandIcon(1)->turns(), 0.5);
+    QTest::mouseClick(list->headerRow(1), Qt::LeftButton, {}, QPoint(10, 5));
+    EXPECT_EQ(taps.back(), std::make_pair(1, true));
+    ASSERT_TRUE(engine::testing::pumpUntil(
+        [&] { return list->bodyArea(1)->height() == 0 && !list->expandIcon(1)->animating(); }));
+    EXPECT_DOUBLE_EQ(list->expandIcon(1)->turns(), 0.0);
+}
+
+TEST_F(ExpansionPanelTest, PanelThatStartsOpenIsAlreadyTurned) {
+    MyExpansionPanelList list(panels({true, false}), {});
+    EXPECT_FALSE(list.expandIcon(0)->animating());
+    EXPECT_DOUBLE_EQ(list.expandIcon(0)->turns(), 0.5);
+    EXPECT_EQ(list.bodyArea(0)->sizeHint().height(), 60);
+    EXPECT_DOUBLE_EQ(list.expandIcon(1)->turns(), 0.0);
+    EXPECT_EQ(list.bodyArea(1)->sizeHint().height(), 0);
+}
+
+}  // namespace
+}  // namespace quillon

@@ -1,0 +1,158 @@
+// Quote application: a full quote body read by the window's handler, its added information
+// stored, the quote applied to the instrument with all its display texts, ticks and posts.
+// Target: at least 500,000 quotes/s from a Release build (build-release/bin/quote_bench).
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/DataBase/stock_data.h"
+#include "app/DataBase/stock_info.h"
+#include "app/NetModule/events/event_dispatch.h"
+#include "app/NetModule/events/notify_center.h"
+#include "app/NetModule/handle_msg.h"
+#include "app/PCData/Global.h"
+#include "app/PCData/NetModule/msg_packet.h"
+#include "app/PCData/user_default.h"
+#include "app/packages/multi_window/multi_window.h"
+#include "engine/core/application.h"
+#include "engine/platform/stand_ins.h"
+#include "sandbox/services/body.h"
+
+namespace {
+
+using namespace quillon;
+using Bytes = std::vector<std::uint8_t>;
+constexpr std::int64_t M = 1'000'000;
+constexpr int kInstruments = 1000;
+
+std::string codeOf(int i) {
+    return "c" + std::to_string(i);
+}
+
+// Futures quotes with their domestic-futures record (the largest kind) for every instrument,
+// the price moving so that every quote makes a tick.
+std::vector<Bytes> futuresBodies(int perInstrument) {
+    std::vector<Bytes> bodies;
+    for (int round = 0; round < perInstrument; ++round) {
+        for (int i = 0; i < kInstruments; ++i) {
+            const std::int64_t last = (3600 + round % 50) * M + i;
+            sandbox::BodyWriter w;
+            w.str(codeOf(i) + ".SHF")
+                .i64(last)
+                .i64(last - M)
+                .i64(last + M)
+                .i64(123456 + round)
+                .i64(last + 5 * M)
+                .i64(3590 * M)
+                .i64(last - 5 * M)
+                .i64(3595 * M)
+                .u64(0);
+            w.u32(1718064000 + static_cast<std::uint64_t>(round)).u8(3);
+            w.i64(3598 * M);
+            for (int k = 0; k < 8; ++k)
+                w.i64(k + 1);
+            for (int k = 0; k < 20; ++k)
+                w.u64(static_cast<std::uint64_t>(last + k));
+            w.i64(5 * M).i64(3).i64(round % 3 - 1).i64(10).i64(0).i64(9 * M);
+            bodies.push_back(w.take());
+        }
+    }
+    return bodies;
+}
+
+class Window {
+  public:
+    Window() : engine_(engine::Application::instance()->createEngine({.key = "main"})) {
+        engine::Engine::Scope scope(engine_);
+        Global::setWritablePath(dir_.path().toStdString());
+        UserDefault::Init();
+        MultiWindow::init({});
+        StockData& data = StockData::GetInstance();
+        for (int i = 0; i < kInstruments; ++i) {
+            auto stock = std::make_unique<StockInfo>();
+            stock->init(false, true, 1, i, "螺纹钢", codeOf(i), "", "SHF", "FUTURES");
+            data.addStock(std::move(stock));
+        }
+        data.setLoaded(true);
+        // A quote wall and a chart listening, as in the running terminal.
+        NotifyCenter::GetInstance().addObserver("advQuote",
+                                                [this](const NotifyData&) { ++posts_; });
+        subscription_ = EventDispatch::GetInstance()
+                            .getStream(EventCode::updateAdvQuote)
+                            .listen([this](const std::any&) { ++events_; });
+    }
+    ~Window() {
+        {
+            engine::Engine::Scope scope(engine_);
+            subscription_ = {};
+        }
+        delete &engine_;
+    }
+
+    engine::Engine& engine_;
+    QTemporaryDir dir_;
+    engine::Subscription subscription_;
+    std::int64_t posts_ = 0;
+    std::int64_t events_ = 0;
+};
+
+void BM_FullQuoteApplication(benchmark::State& state) {
+    Window window;
+    engine::Engine::Scope scope(window.engine_);
+    const std::vector<Bytes> bodies = futuresBodies(20);
+    HandleMsg& handler = HandleMsg::GetInstance();
+    std::size_t next = 0;
+    for (auto _ : state) {
+        MsgPacket packet;
+        packet.initWithByteData(bodies[next]);
+        handler.handleAdvanceQuote(packet);
+        if (++next == bodies.size()) next = 0;
+        // The coded event is delivered on the loop; let it run now and then as the loop would.
+        if (next % 256 == 0) QCoreApplication::processEvents();
+    }
+    QCoreApplication::processEvents();
+    state.SetItemsProcessed(state.iterations());
+    state.counters["posts"] = static_cast<double>(window.posts_);
+}
+BENCHMARK(BM_FullQuoteApplication);
+
+void BM_ShortQuoteApplication(benchmark::State& state) {
+    Window window;
+    engine::Engine::Scope scope(window.engine_);
+    std::vector<Bytes> bodies;
+    for (int round = 0; round < 20; ++round)
+        for (int i = 0; i < kInstruments; ++i)
+            bodies.push_back(sandbox::BodyWriter()
+                                 .str(codeOf(i) + ".SHF")
+                                 .u32(0)
+                                 .i64((3600 + round) * M)
+                                 .i64(3595 * M)
+                                 .take());
+    HandleMsg& handler = HandleMsg::GetInstance();
+    std::size_t next = 0;
+    for (auto _ : state) {
+        MsgPacket packet;
+        packet.initWithByteData(bodies[next]);
+        handler.handleShortQuote(packet);
+        if (++next == bodies.size()) next = 0;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ShortQuoteApplication);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER")) qputenv("SDL_AUDIODRIVER", "dummy");
+    quillon::engine::Application app(argc, argv);
+    app.setStandIns(&quillon::engine::registerStandIns);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
