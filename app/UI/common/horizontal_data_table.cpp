@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPainter>
+#include <QPalette>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableView>
@@ -208,7 +209,11 @@ QTableView* HorizontalDataTable::_makeList(QWidget* parent, bool left) {
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->viewport()->setAutoFillBackground(false);
-    list->setStyleSheet(QStringLiteral("QTableView{background:transparent;}"));
+    // Transparent through the palette: a style sheet here would also restyle the cell widgets
+    // and drop the text colours their builders gave them.
+    QPalette palette = list->palette();
+    palette.setColor(QPalette::Base, Qt::transparent);
+    list->setPalette(palette);
     connect(list->verticalScrollBar(), &QScrollBar::valueChanged, this,
             [this, list, left] { _materialize(list, left); });
     return list;
@@ -237,6 +242,10 @@ void HorizontalDataTable::_materialize(QTableView* list, bool left) {
         const QModelIndex index = _model->index(r, 0);
         if (list->indexWidget(index)) continue;
         auto* cell = new QWidget;
+        // Below a list's viewport, widgets inherit its Base role and so draw text in Text, not
+        // WindowText; cells draw like any other widget (nothing fills, the role only picks
+        // colours).
+        cell->setBackgroundRole(QPalette::Window);
         auto* box = new QVBoxLayout(cell);
         box->setContentsMargins(0, 0, 0, 0);
         box->setSpacing(0);

@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -60,11 +61,11 @@ class GalleryPanel : public PopupRoute {
 class GalleryTest : public testing::PopupTest {
   protected:
     // A screen to put the popups over: a few rows of the skin's text on its background.
-    void dressScreen() {
+    void dressScreen(bool withRows = true) {
         QPalette palette = screen_->palette();
         palette.setColor(QPalette::Window, SkinMgr::Bg());
         screen_->setPalette(palette);
-        for (int i = 0; i < 12; ++i) {
+        for (int i = 0; withRows && i < 12; ++i) {
             QLabel* row = text(QString("Instrument %1   3,21%2.50   +0.%3%").arg(i).arg(i).arg(i));
             row->setParent(screen_);
             row->move(UiScale::px(16), UiScale::px(16 + 28 * i));
@@ -175,7 +176,7 @@ TEST_F(GalleryTest, RoutesMenusAndTableRenderInBothSkinsAndScales) {
             save("easy_popup", skin, scale.name, scale.ratio);
             clear();
 
-            dressScreen();
+            dressScreen(false);
             HorizontalDataTable::Params params;
             params.leftHandSideWidth = UiScale::px(120);
             params.rightHandSideWidth = UiScale::px(900);
@@ -192,16 +193,23 @@ TEST_F(GalleryTest, RoutesMenusAndTableRenderInBothSkinsAndScales) {
                 return cell;
             };
             params.rightHandSideColumnRowBuilder = [](int row) {
-                QLabel* cell = text(QString("%1.25    +%2    %3    %4.00    %5.50    %6.75")
-                                        .arg(3000 + row)
-                                        .arg(row % 7)
-                                        .arg(1200 * row)
-                                        .arg(2990 + row)
-                                        .arg(3010 + row)
-                                        .arg(2980 + row),
-                                    row % 2 ? SkinMgr::Red() : SkinMgr::Green());
-                cell->setFixedHeight(UiScale::px(32));
-                return cell;
+                auto* cells = new QWidget;
+                auto* line = new QHBoxLayout(cells);
+                line->setContentsMargins(0, 0, 0, 0);
+                line->setSpacing(0);
+                const QColor trend = row % 2 ? SkinMgr::Red() : SkinMgr::Green();
+                const QString values[] = {
+                    QString("%1.25").arg(3000 + row), QString("+%1").arg(row % 7),
+                    QString::number(1200 * row),      QString("%1.00").arg(2990 + row),
+                    QString("%1.50").arg(3010 + row), QString("%1.75").arg(2980 + row)};
+                for (const QString& value : values) {
+                    QLabel* cell = text(value, value == values[2] ? SkinMgr::Font() : trend);
+                    cell->setFixedWidth(UiScale::px(150));
+                    line->addWidget(cell);
+                }
+                line->addStretch();
+                cells->setFixedHeight(UiScale::px(32));
+                return cells;
             };
             params.rowSeparator = {1, SkinMgr::MinorBg()};
             params.leftHandSideBackground = SkinMgr::Panel();

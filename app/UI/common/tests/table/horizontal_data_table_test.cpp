@@ -100,5 +100,29 @@ TEST(HorizontalDataTable, RowsAreBuiltOnlyWhenShownAndEmptyTableKeepsItsHeaders)
     EXPECT_GT(empty.leftList()->mapTo(&empty, QPoint(0, 0)).y(), 0);
 }
 
+// Cell builders colour their own text (rise red, fall green); the table must not repaint it.
+TEST(HorizontalDataTable, CellsKeepTheTextColourTheirBuilderGave) {
+    HorizontalDataTable::Params p = params(3);
+    const QColor rise(0xE5, 0x3E, 0x3E);
+    p.firstColumnRowBuilder = [rise](int) {
+        QLabel* l = cell(QString(8, QChar(0x2588)), 120);  // solid blocks: plenty of text pixels
+        QPalette palette = l->palette();
+        palette.setColor(QPalette::WindowText, rise);
+        l->setPalette(palette);
+        return l;
+    };
+    HorizontalDataTable table(p);
+    table.resize(400, 300);
+    table.show();
+    QWidget* built = table.builtCell(true, 0);
+    ASSERT_NE(built, nullptr);
+    const QImage image = built->grab().toImage();
+    int risePixels = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y).rgb() == rise.rgb()) ++risePixels;
+    EXPECT_GT(risePixels, 50);
+}
+
 }  // namespace
 }  // namespace quillon
