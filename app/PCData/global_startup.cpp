@@ -30,6 +30,7 @@ struct StartupState : engine::Singleton<StartupState> {
     bool bInit = false;
     double sGlobalScale = 1.0;
     GlobalStartup::VersionFetcher fetcher;
+    std::vector<std::function<void()>> storeInitSteps;
 };
 
 // The configuration key of this platform's version file; Linux reads the desktop one.
@@ -64,7 +65,13 @@ void GlobalStartup::Init() {
     LogUtils::i(s.writablePath);
     intl::IntlState::GetInstance().setLogSink([](const std::string& line) { LogUtils::e(line); });
     PlatformData::Init();
+    for (const auto& step : s.storeInitSteps)
+        step();
     s.bInit = true;
+}
+
+void GlobalStartup::setStoreInitSteps(std::vector<std::function<void()>> steps) {
+    StartupState::GetInstance().storeInitSteps = std::move(steps);
 }
 
 bool GlobalStartup::bInit() {

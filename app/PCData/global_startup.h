@@ -16,6 +16,10 @@ namespace quillon {
 struct GlobalStartup {
     // Idempotent per window.
     static void Init();
+    // The data stores' own start steps (display time zone, tour state, guide pages, proxy),
+    // run by Init in this order after the platform data. The entry routine names them: this
+    // folder sits below the data stores.
+    static void setStoreInitSteps(std::vector<std::function<void()>> steps);
     static bool bInit();
 
     // The application-support directory of the user; every file of the system lives below it.

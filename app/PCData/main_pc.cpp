@@ -2,7 +2,10 @@
 
 #include <memory>
 
+#include "app/DataBase/guide_data.h"
+#include "app/DataBase/show_case_data.h"
 #include "app/DataBase/stock_data.h"
+#include "app/DataBase/time_zone_data.h"
 #include "app/DataBase/update_manager.h"
 #include "app/NetModule/net_client.h"
 #include "app/PCData/err_mgr.h"
@@ -23,6 +26,7 @@ void appMain(const std::vector<std::string>& arguments) {
         list.insert(list.begin(), R"({"key":"minQuote", "index": 0})");
     MultiWindow::init(list);
     UserDefault::Init();
+    GlobalStartup::setStoreInitSteps({&TimeZoneData::Init, &ShowCaseData::Init, &GuideData::Init});
     GlobalStartup::Init();
     // The version check asks through the HTTP client, with its defaults (no repeat).
     GlobalStartup::setVersionFetcher(

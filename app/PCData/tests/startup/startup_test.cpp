@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "app/DataBase/guide_data.h"
+#include "app/DataBase/show_case_data.h"
+#include "app/DataBase/time_zone_data.h"
 #include "app/PCData/global_startup.h"
 #include "app/PCData/main_pc.h"
 #include "app/PCData/user_default.h"
@@ -58,13 +61,18 @@ TEST_F(StartupTest, WindowIdentityFollowsTheFirstArgument) {
     }
 }
 
-TEST_F(StartupTest, SecondInitDoesNothing) {
+// The data stores start inside the one-time initialisation: a second call would append the
+// guide's pages again.
+TEST_F(StartupTest, StoresStartOnceWithTheInitialisation) {
     start({});
     Engine::Scope scope(*engine_);
+    EXPECT_EQ(TimeZoneData::vtTimeDiff().size(), 7u);
+    EXPECT_EQ(GuideData::vtShowcase().size(), 6u);
+    EXPECT_EQ(ShowCaseData::mapStep().size(), 3u);
     const std::string path = GlobalStartup::getWritablePath();
-    GlobalStartup::setWritablePath(path);
     GlobalStartup::Init();
     EXPECT_EQ(GlobalStartup::getWritablePath(), path);
+    EXPECT_EQ(GuideData::vtShowcase().size(), 6u);
 }
 
 TEST_F(StartupTest, ScaleFollowsTheStoredSetting) {
