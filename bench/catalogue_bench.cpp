@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
+#include <memory>
 
 #include "app/DataBase/isolate_thread.h"
 #include "app/DataBase/stock_data.h"
@@ -37,15 +38,28 @@ void BM_ParseSymbolFile(benchmark::State& state) {
     engine::Engine::Scope scope(benchEngine());
     for (auto _ : state) {
         state.PauseTiming();
-        StockData data;  // a fresh, empty catalogue each round
+        auto data = std::make_unique<StockData>();  // a fresh, empty catalogue each round
         state.ResumeTiming();
-        benchmark::DoNotOptimize(data.parseSymbleList(bytes, false));
-        state.counters["ns_per_instrument"] = benchmark::Counter(
-            static_cast<double>(kInstruments),
-            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        benchmark::DoNotOptimize(data->parseSymbleList(bytes, false));
+        // Tearing the catalogue down is not part of the parse.
+        state.PauseTiming();
+        data.reset();
+        state.ResumeTiming();
     }
+    state.counters["ns_per_instrument"] = benchmark::Counter(
+        static_cast<double>(kInstruments),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_ParseSymbolFile)->Unit(benchmark::kMillisecond);
+// The first round parses into memory the process never touched, as a window's start does; the
+// later ones reuse what the earlier catalogues gave back.
+BENCHMARK(BM_ParseSymbolFile)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Name("BM_ParseSymbolFile/first");
+BENCHMARK(BM_ParseSymbolFile)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->Name("BM_ParseSymbolFile/again");
 
 void BM_Search(benchmark::State& state) {
     engine::Engine::Scope scope(benchEngine());

@@ -100,25 +100,43 @@ class Window {
     std::int64_t events_ = 0;
 };
 
-void BM_FullQuoteApplication(benchmark::State& state) {
+// Applies one full quote; the coded event is delivered on the loop, which runs now and then as
+// it would between bursts of the gateway.
+void applyFullQuote(HandleMsg& handler, const std::vector<Bytes>& bodies, std::size_t& next) {
+    MsgPacket packet;
+    packet.initWithByteData(bodies[next]);
+    handler.handleAdvanceQuote(packet);
+    if (++next == bodies.size()) next = 0;
+    if (next % 256 == 0) QCoreApplication::processEvents();
+}
+
+// `warmRounds` quotes per instrument before timing: a terminal that has run for a while holds
+// full tick lists, so the steady state allocates no new memory for them.
+void fullQuoteApplication(benchmark::State& state, int warmRounds) {
     Window window;
     engine::Engine::Scope scope(window.engine_);
     const std::vector<Bytes> bodies = futuresBodies(20);
     HandleMsg& handler = HandleMsg::GetInstance();
     std::size_t next = 0;
-    for (auto _ : state) {
-        MsgPacket packet;
-        packet.initWithByteData(bodies[next]);
-        handler.handleAdvanceQuote(packet);
-        if (++next == bodies.size()) next = 0;
-        // The coded event is delivered on the loop; let it run now and then as the loop would.
-        if (next % 256 == 0) QCoreApplication::processEvents();
-    }
+    for (std::size_t i = 0; i < static_cast<std::size_t>(warmRounds) * kInstruments; ++i)
+        applyFullQuote(handler, bodies, next);
+    const std::int64_t postsBefore = window.posts_;
+    for (auto _ : state)
+        applyFullQuote(handler, bodies, next);
     QCoreApplication::processEvents();
     state.SetItemsProcessed(state.iterations());
-    state.counters["posts"] = static_cast<double>(window.posts_);
+    state.counters["posts"] = static_cast<double>(window.posts_ - postsBefore);
+}
+
+void BM_FullQuoteApplication(benchmark::State& state) {
+    fullQuoteApplication(state, 0);
 }
 BENCHMARK(BM_FullQuoteApplication);
+
+void BM_FullQuoteApplicationSteady(benchmark::State& state) {
+    fullQuoteApplication(state, static_cast<int>(StockInfo::kMaxTicks) + 1);
+}
+BENCHMARK(BM_FullQuoteApplicationSteady);
 
 void BM_ShortQuoteApplication(benchmark::State& state) {
     Window window;

@@ -8,9 +8,10 @@ namespace {
 constexpr double kPriceScale = 0.000001;
 
 void readInto(MsgPacket& packet, int n, std::vector<std::int64_t>& list) {
-    list.reserve(list.size() + static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i)
-        list.push_back(packet.readUint64());
+    const std::size_t from = list.size();
+    list.resize(from + static_cast<std::size_t>(n));
+    for (std::size_t i = from; i < list.size(); ++i)
+        list[i] = packet.readUint64();
 }
 
 }  // namespace

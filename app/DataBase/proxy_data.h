@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/singleton.h"
 
 namespace quillon {
+
+struct SocketProxy;
 
 // The proxy kinds by their stored position. The gateway sockets know positions 0 to 2 only; an
 // HTTP proxy serves the HTTP requests of the window and leaves the sockets direct.
@@ -22,11 +25,23 @@ struct ProxySetting {
 };
 
 // The window's proxy: the stored setting, which the gateway sockets read at each connection, and
-// the route the window's HTTP requests take, which `apply`, `applyByType` and `reset` set. Held
-// in memory only for now; reading and writing the preferences (and the password's protected
-// storage) comes with the proxy page.
+// the route the window's HTTP requests take, which `apply`, `applyByType` and `reset` set. The
+// password lives in the credential store, the rest in the preferences.
 class ProxyData : public engine::Singleton<ProxyData> {
   public:
+    static constexpr const char* kTypeKey = "proxy";
+    static constexpr const char* kHostKey = "proxyIP";
+    static constexpr const char* kPortKey = "proxyPort";
+    static constexpr const char* kUserKey = "proxyUser";
+    // The credential store's key of the password.
+    static constexpr const char* kPasswordKey = "strPsd";
+
+    // A stored position outside the three kinds the page offers reads as None.
+    static ProxyType typeFromStored(std::int64_t position);
+    // The route an HTTP request takes for a setting: nothing for None, no credentials for SOCKS4.
+    static ProxySetting routeFor(ProxyType type, std::string host, int port, std::string user,
+                                 std::string password);
+
     ProxyType type() const { return _stored.type; }
     const std::string& host() const { return _stored.host; }
     int port() const { return _stored.port; }
@@ -34,6 +49,10 @@ class ProxyData : public engine::Singleton<ProxyData> {
     const std::string& password() const { return _stored.password; }
     const ProxySetting& stored() const { return _stored; }
 
+    // Reads the stored setting, applies it and hands it to every gateway socket created from
+    // then on; the password follows from the credential store, and the route is applied again
+    // once it has arrived.
+    void init();
     // Stores the setting and applies it to the HTTP requests.
     void setData(ProxyType type, std::string host, int port, std::string user,
                  std::string password);
@@ -47,10 +66,14 @@ class ProxyData : public engine::Singleton<ProxyData> {
 
     // The route a request started now takes; a request keeps the route it started with.
     const ProxySetting& httpRoute() const { return _httpRoute; }
+    // What a gateway socket created now goes through: SOCKS only, anything else connects direct.
+    SocketProxy socketProxy() const;
 
   private:
     ProxySetting _stored;
     ProxySetting _httpRoute;
+    // Bumped by every init and store, so a late password read cannot undo a newer setting.
+    std::uint64_t _generation = 0;
 };
 
 }  // namespace quillon

@@ -183,6 +183,8 @@ class StockData : public engine::Singleton<StockData> {
     mutable std::string searchText_;
     mutable std::vector<std::size_t> searchStart_;
     mutable bool searchDirty_ = true;
+    // No search form holds the separator, so the text splits back into the forms.
+    mutable bool searchFormsSplit_ = true;
     std::vector<std::unique_ptr<StockInfo>> owned_;
     std::vector<StockInfo*> vtStockOrder_;
     // Lets callbacks that outlive the catalogue know it is gone.

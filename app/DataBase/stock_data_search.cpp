@@ -1,6 +1,11 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define QUILLON_SEARCH_SIMD 1
+#endif
+
 #include "app/DataBase/stock_data.h"
 #include "app/PCData/log_utils.h"
 
@@ -19,9 +24,100 @@ bool contains(const std::string& text, const std::string& keyword) {
     return text.find(keyword) != std::string::npos;
 }
 
-std::int64_t positionOf(const std::string& text, const std::string& keyword) {
+std::int64_t positionOf(std::string_view text, std::string_view keyword) {
     const auto at = text.find(keyword);
     return at == std::string::npos ? -1 : static_cast<std::int64_t>(at);
+}
+
+// The forms the search score looks at.
+struct ScoreForms {
+    std::string_view codeUpper;
+    std::string_view jianPinUpper;
+    std::string_view pinYinUpper;
+};
+
+// `name` is read only for a keyword with a Chinese character.
+std::int64_t searchScore(const ScoreForms& forms, const std::string& name, std::int64_t sortValue,
+                         std::string_view keyword, bool chineseKeyword) {
+    const std::int64_t c = positionOf(forms.codeUpper, keyword);
+    std::int64_t n = -1;
+    if (chineseKeyword) {
+        n = positionOf(name, keyword);
+    } else {
+        n = positionOf(forms.jianPinUpper, keyword);
+        if (n == -1) n = positionOf(forms.pinYinUpper, keyword);
+    }
+    const std::int64_t a = c == -1 ? -1 : 30 - c;
+    const std::int64_t b = n == -1 ? -1 : 80 - n;
+    return a * 1'000'000'000LL + b * 10'000'000LL + sortValue;
+}
+
+constexpr std::size_t kNotFound = std::string_view::npos;
+
+std::size_t findPlain(std::string_view text, std::size_t from, std::string_view keyword) {
+    const auto at = text.substr(from).find(keyword);
+    return at == kNotFound ? kNotFound : from + at;
+}
+
+#ifdef QUILLON_SEARCH_SIMD
+// Whether the keyword starts at each of the candidate positions flagged in `mask` (bit k for
+// text + k); the first and last bytes are known to match.
+std::size_t firstMatch(const char* text, std::uint32_t mask, std::string_view keyword) {
+    const std::size_t middle = keyword.size() < 2 ? 0 : keyword.size() - 2;
+    while (mask) {
+        const int k = __builtin_ctz(mask);
+        if (std::memcmp(text + k + 1, keyword.data() + 1, middle) == 0)
+            return static_cast<std::size_t>(k);
+        mask &= mask - 1;
+    }
+    return kNotFound;
+}
+
+// The search text is several megabytes and searched on every key stroke: 32-byte blocks are
+// tested for the keyword's first byte and, the keyword's length further on, its last byte; only
+// the positions that pass both are compared in full.
+__attribute__((target("avx2"))) std::size_t findAvx2(std::string_view text, std::size_t from,
+                                                     std::string_view keyword) {
+    constexpr std::size_t kWidth = 32;
+    const std::size_t n = keyword.size();
+    const char* base = text.data();
+    const __m256i first = _mm256_set1_epi8(keyword.front());
+    const __m256i last = _mm256_set1_epi8(keyword.back());
+    std::size_t at = from;
+    // The block and the one n - 1 further on lie inside the text.
+    for (; at + kWidth + n - 1 <= text.size(); at += kWidth) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + at));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + at + n - 1));
+        const auto mask = static_cast<std::uint32_t>(_mm256_movemask_epi8(
+            _mm256_and_si256(_mm256_cmpeq_epi8(a, first), _mm256_cmpeq_epi8(b, last))));
+        if (mask == 0) continue;
+        const std::size_t k = firstMatch(base + at, mask, keyword);
+        if (k != kNotFound) return at + k;
+    }
+    return findPlain(text, at, keyword);
+}
+#endif
+
+// The first position at or after `from` where the keyword starts; an empty keyword is found at
+// once.
+std::size_t findKeyword(std::string_view text, std::size_t from, std::string_view keyword) {
+    if (keyword.empty()) return from <= text.size() ? from : kNotFound;
+#ifdef QUILLON_SEARCH_SIMD
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) return findAvx2(text, from, keyword);
+#endif
+    return findPlain(text, from, keyword);
+}
+
+// The fields of one instrument in the search text, in the order buildSearchText writes them.
+ScoreForms scoreFormsAt(std::string_view text, std::size_t start, char separator) {
+    std::string_view fields[4];
+    for (std::string_view& field : fields) {
+        const std::size_t end = text.find(separator, start);
+        field = text.substr(start, end - start);
+        start = end + 1;
+    }
+    return {fields[1], fields[3], fields[2]};
 }
 
 }  // namespace
@@ -109,11 +205,13 @@ void StockData::buildSearchText() const {
     // that one pass of a substring search finds the matches of all instruments.
     searchText_.clear();
     searchStart_.clear();
+    searchFormsSplit_ = true;
     searchStart_.reserve(vtStockOrder_.size() + 1);
     for (const StockInfo* stock : vtStockOrder_) {
         searchStart_.push_back(searchText_.size());
         for (const std::string* form : {&stock->strNameUpper, &stock->strCodeUpper,
                                         &stock->strPinYinUpper, &stock->strJianPinUpper}) {
+            if (form->find(kFieldSeparator) != std::string::npos) searchFormsSplit_ = false;
             searchText_ += *form;
             searchText_ += kFieldSeparator;
         }
@@ -130,19 +228,27 @@ void StockData::sortList(std::vector<StockInfo*>& result, const std::string& key
                          const StockFilter& filter) const {
     if (keyword.find(kFieldSeparator) != std::string::npos) return;
     if (searchDirty_) buildSearchText();
+    const bool chinese = checkCn(keyword);
     std::vector<std::pair<std::int64_t, StockInfo*>> found;
-    const char* text = searchText_.data();
     std::size_t from = 0;
+    // Hits come in text order, so each instrument is looked up after the previous one.
+    auto next = searchStart_.cbegin();
     while (from < searchText_.size()) {
-        const void* hit =
-            memmem(text + from, searchText_.size() - from, keyword.data(), keyword.size());
-        if (!hit) break;
-        const auto offset = static_cast<std::size_t>(static_cast<const char*>(hit) - text);
-        const auto next = std::upper_bound(searchStart_.begin(), searchStart_.end(), offset);
+        const std::size_t offset = findKeyword(searchText_, from, keyword);
+        if (offset == kNotFound) break;
+        next = std::upper_bound(next, searchStart_.cend(), offset);
         const auto index = static_cast<std::size_t>(next - searchStart_.begin()) - 1;
         StockInfo* stock = vtStockOrder_[index];
-        if (stock->iListIndex != -1 && !(filter && filter(*stock)))
-            found.emplace_back(calOption(*stock, keyword), stock);
+        if (stock->iListIndex != -1 && !(filter && filter(*stock))) {
+            // The forms are read from the text just scanned rather than from the records all
+            // over memory: a short keyword matches thousands of instruments.
+            const ScoreForms forms =
+                searchFormsSplit_ ? scoreFormsAt(searchText_, searchStart_[index], kFieldSeparator)
+                                  : ScoreForms{stock->strCodeUpper, stock->strJianPinUpper,
+                                               stock->strPinYinUpper};
+            found.emplace_back(
+                searchScore(forms, stock->strName, stock->iSortValue, keyword, chinese), stock);
+        }
         from = *next;
     }
     // Scores are computed once per match; the order compares them (higher first).
@@ -160,17 +266,8 @@ void StockData::sortListByFilter(std::vector<StockInfo*>& result, const std::str
 }
 
 std::int64_t StockData::calOption(const StockInfo& stock, const std::string& keyword) {
-    const std::int64_t c = positionOf(stock.strCodeUpper, keyword);
-    std::int64_t n = -1;
-    if (checkCn(keyword)) {
-        n = positionOf(stock.strName, keyword);
-    } else {
-        n = positionOf(stock.strJianPinUpper, keyword);
-        if (n == -1) n = positionOf(stock.strPinYinUpper, keyword);
-    }
-    const std::int64_t a = c == -1 ? -1 : 30 - c;
-    const std::int64_t b = n == -1 ? -1 : 80 - n;
-    return a * 1'000'000'000LL + b * 10'000'000LL + stock.iSortValue;
+    return searchScore({stock.strCodeUpper, stock.strJianPinUpper, stock.strPinYinUpper},
+                       stock.strName, stock.iSortValue, keyword, checkCn(keyword));
 }
 
 bool StockData::stockCompare(const StockInfo& a, const StockInfo& b, const std::string& keyword) {

@@ -19,28 +19,74 @@ namespace {
 constexpr std::string_view kLastUpdate = "最后更新:";
 constexpr int kMaxTextDecimals = 17;
 
-// Fixed-point text with the given decimals; never an exponent, whatever the magnitude.
-std::string fixedText(double value, std::int64_t decimals) {
+// A double's fixed text with up to kMaxTextDecimals decimals, a sign and a suffix fit.
+constexpr std::size_t kTextBuffer = 400;
+
+// The fixed text of an ordinary price (decimals 0 to 8, below 4e15 once scaled) without the
+// general formatter, which costs several times more: the scaled value rounded to an integer
+// gives the digits. The scaled double lies within 1.2e-16 of itself from the exact product, so
+// its rounding is trusted only where the fraction is clearly further than that from one half.
+// Writes backwards so that the text ends at `end`; returns its first character, or null to leave
+// the value, ties included, to the general formatter.
+char* fixedFast(char* end, double value, int decimals) {
+    static constexpr double kScale[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+    if (decimals > 8) return nullptr;
+    const double scaled = std::fabs(value) * kScale[decimals];
+    if (!(scaled < 4e15)) return nullptr;  // NaN too
+    const auto whole = static_cast<std::uint64_t>(scaled);
+    const double fraction = scaled - static_cast<double>(whole);
+    if (std::fabs(fraction - 0.5) <= scaled * 4.5e-16) return nullptr;
+    std::uint64_t digits = whole + (fraction > 0.5 ? 1 : 0);
+    char* at = end;
+    for (int i = 0; i < decimals; ++i) {
+        *--at = static_cast<char>('0' + digits % 10);
+        digits /= 10;
+    }
+    if (decimals > 0) *--at = '.';
+    do {
+        *--at = static_cast<char>('0' + digits % 10);
+        digits /= 10;
+    } while (digits != 0);
+    // As the general formatter does, a negative value keeps its sign even when it rounds to 0.
+    if (std::signbit(value)) *--at = '-';
+    return at;
+}
+
+// Fixed-point text with the given decimals between prefix and suffix; never an exponent,
+// whatever the magnitude. Written over `out`, so a text that fits its storage allocates nothing:
+// every quote rewrites a dozen of them.
+void assignFixed(std::string& out, double value, std::int64_t decimals,
+                 std::string_view prefix = {}, std::string_view suffix = {}) {
     const int precision = static_cast<int>(std::clamp<std::int64_t>(decimals, 0, kMaxTextDecimals));
-    if (!std::isfinite(value)) return "--";
-    std::array<char, 400> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                      std::chars_format::fixed, precision);
-    if (result.ec != std::errc{}) return "--";
-    return std::string(buffer.data(), result.ptr);
+    char buffer[kTextBuffer];
+    char* const end = buffer + sizeof buffer;
+    char* const numberEnd = end - suffix.size();
+    std::copy(suffix.begin(), suffix.end(), numberEnd);
+    if (char* start = fixedFast(numberEnd, value, precision)) {
+        for (auto c = prefix.rbegin(); c != prefix.rend(); ++c)
+            *--start = *c;
+        out.assign(start, end);
+        return;
+    }
+    char* at = std::copy(prefix.begin(), prefix.end(), buffer);
+    const auto result = std::isfinite(value) ? std::to_chars(at, numberEnd, value,
+                                                             std::chars_format::fixed, precision)
+                                             : std::to_chars_result{at, std::errc::value_too_large};
+    at = result.ec == std::errc{} ? result.ptr : std::copy_n("--", 2, at);
+    at = std::copy(suffix.begin(), suffix.end(), at);
+    out.assign(buffer, at);
 }
 
-std::string signedText(double value, std::int64_t decimals) {
-    std::string text = fixedText(value, decimals);
-    return value > 0 ? "+" + text : text;
+void assignInteger(std::string& out, std::int64_t value, std::string_view prefix = {}) {
+    char buffer[32];
+    char* at = std::copy(prefix.begin(), prefix.end(), buffer);
+    at = std::to_chars(at, buffer + sizeof buffer, value).ptr;
+    out.assign(buffer, at);
 }
 
-// The sign follows the change, not the percent.
-std::string percentText(double change, double percent) {
-    std::string text = change > 0 ? "+" : "";
-    text += fixedText(percent, 2);
-    text += '%';
-    return text;
+// The sign of a change text, also in front of the percent: it follows the change.
+std::string_view signOf(double change) {
+    return change > 0 ? "+" : "";
 }
 
 // "HH:mm:ss" of a UNIX time in local time.
@@ -130,13 +176,62 @@ std::int64_t StockInfo::getDecimalTypeNuber() const {
     return iDecimal >= 1 && iDecimal <= 8 ? iDecimal : 0;
 }
 
-std::string StockInfo::getFormatTradeValue(std::int64_t volume, bool isShSz) {
+namespace {
+
+// The volume text of getFormatTradeValue, written over `out`.
+void assignTradeValue(std::string& out, std::int64_t volume, bool isShSz) {
     double v = static_cast<double>(volume);
     if (isShSz) v = std::trunc(v * 0.01 + 0.5);
-    if (v > 100000000.0) return fixedText(v * 1e-8, 2) + "亿";
-    if (v <= 10000.0) return fixedText(v, 0);
-    return fixedText(v * 1e-4, 2) + "万";
+    if (v > 100000000.0)
+        assignFixed(out, v * 1e-8, 2, {}, "亿");
+    else if (v <= 10000.0)
+        assignFixed(out, v, 0);
+    else
+        assignFixed(out, v * 1e-4, 2, {}, "万");
 }
+
+}  // namespace
+
+std::string StockInfo::getFormatTradeValue(std::int64_t volume, bool isShSz) {
+    std::string text;
+    assignTradeValue(text, volume, isShSz);
+    return text;
+}
+
+namespace {
+
+// The tick of the current texts, unless the newest tick has the same price text; `clock` is the
+// quote time as "HH:mm:ss".
+void addTick(StockInfo& stock, const std::string& clock) {
+    auto& ticks = stock.vtTick;
+    if (!ticks.empty() && ticks.front().strPrice == stock.strPrice) return;
+    // Filled in place: the texts are short, so building a tick elsewhere and moving it in costs
+    // more than the tick itself.
+    StockTick& tick = ticks.emplace_front();
+    tick.strTime = clock;
+    tick.strPrice = stock.strPrice;
+    tick.strPercent = stock.strPercent;
+    tick.strOpenClose = stock.strOpenClose;
+    tick.strCurVolume = stock.strCurVolume;
+    tick.strPositionChange = stock.strPositionChange;
+    tick.bPositionUp = stock.bPositionUp;
+    tick.bOpenCloseUp = stock.bOpenCloseUp;
+    tick.fPrice = stock.tAdvQuote ? stock.tAdvQuote->fPrice : 0;
+    tick.iOpenCloseType = stock.iOpenCloseType;
+    if (ticks.size() > StockInfo::kMaxTicks) ticks.pop_back();
+    NotifyCenter::GetInstance().postNotification("stockTick", &stock);
+}
+
+void applyTradeState(StockInfo& stock, TradeState state, std::int64_t nextOpenTime,
+                     const std::string& clock) {
+    stock.iNextOpenTimestamp = nextOpenTime;
+    stock.strLastUpdate.assign(kLastUpdate).append(clock);
+    if (state == stock.eTradeState) return;
+    stock.eTradeState = state;
+    NotifyCenter::GetInstance().postNotification("updateTradeState", &stock);
+}
+
+}  // namespace
 
 void StockInfo::updateAdvanceQuote(std::shared_ptr<AdvancedQuote> quote, std::int64_t iTime,
                                    AddedInfo kind) {
@@ -146,35 +241,37 @@ void StockInfo::updateAdvanceQuote(std::shared_ptr<AdvancedQuote> quote, std::in
     eAddedInfo = kind;
 
     const AdvancedQuote& q = *tAdvQuote;
-    strPrice = fixedText(q.fPrice, iDecimal);
-    strRiseFall = signedText(q.fRiseFall, iDecimal);
-    strPercent = percentText(q.fRiseFall, q.fPercent);
-    strBid = fixedText(q.fBid, iDecimal);
-    strAsk = fixedText(q.fAsk, iDecimal);
-    strHstClose = fixedText(q.fHstClose, iDecimal);
-    strHigh = fixedText(q.fHigh, iDecimal);
-    strLow = fixedText(q.fLow, iDecimal);
-    strOpen = fixedText(q.fOpen, iDecimal);
-    strVolume = getFormatTradeValue(q.iVolume, isSHSZ);
+    assignFixed(strPrice, q.fPrice, iDecimal);
+    assignFixed(strRiseFall, q.fRiseFall, iDecimal, signOf(q.fRiseFall));
+    assignFixed(strPercent, q.fPercent, 2, signOf(q.fRiseFall), "%");
+    assignFixed(strBid, q.fBid, iDecimal);
+    assignFixed(strAsk, q.fAsk, iDecimal);
+    assignFixed(strHstClose, q.fHstClose, iDecimal);
+    assignFixed(strHigh, q.fHigh, iDecimal);
+    assignFixed(strLow, q.fLow, iDecimal);
+    assignFixed(strOpen, q.fOpen, iDecimal);
+    assignTradeValue(strVolume, q.iVolume, isSHSZ);
 
+    // Once per quote: the tick and the last-update text show the same time.
+    const std::string clock = clockText(iQuoteTime);
     const auto* futures = kind == AddedInfo::eAddedInfo_h5futures
                               ? dynamic_cast<const H5AddedInfo*>(q.pAddInfo.get())
                               : nullptr;
     if (futures) {
         strOpenClose = H5AddedInfo::getOpenCloseName(futures->iOpenCloseType);
-        strCurVolume = std::to_string(futures->iCurVolume);
+        assignInteger(strCurVolume, futures->iCurVolume);
         iOpenCloseType = futures->iOpenCloseType;
         const std::int64_t change = futures->iPositionChange;
         if (change != 0) bPositionUp = change > 0;
-        strPositionChange = change < 0 ? std::to_string(change) : "+" + std::to_string(change);
+        assignInteger(strPositionChange, change, change < 0 ? "" : "+");
         bOpenCloseUp = H5AddedInfo::getOpenCloseISUp(futures->iOpenCloseType);
-        if (futures->iCurVolume != 0 || change != 0) insertTick();
+        if (futures->iCurVolume != 0 || change != 0) addTick(*this, clock);
     } else {
-        insertTick();
+        addTick(*this, clock);
     }
 
     updateColor(q.fPercent);
-    updateTradeState(eTradeState, iNextOpenTimestamp);
+    applyTradeState(*this, eTradeState, iNextOpenTimestamp, clock);
 
     NotifyCenter::GetInstance().postNotification("advQuote", this);
     NotifyCenter::GetInstance().postNotification("shortQuote", this);
@@ -184,29 +281,15 @@ void StockInfo::updateAdvanceQuote(std::shared_ptr<AdvancedQuote> quote, std::in
 void StockInfo::updateShortQuote(const mS_AdvancedQuoteShort& quote) {
     if (quote.fCurPrice == tShortQuote.fCurPrice) return;
     tShortQuote = quote;
-    strPrice = fixedText(quote.fCurPrice, iDecimal);
-    strRiseFall = signedText(quote.fRiseFall, iDecimal);
-    strPercent = percentText(quote.fRiseFall, quote.iRiseFallPercent);
+    assignFixed(strPrice, quote.fCurPrice, iDecimal);
+    assignFixed(strRiseFall, quote.fRiseFall, iDecimal, signOf(quote.fRiseFall));
+    assignFixed(strPercent, quote.iRiseFallPercent, 2, signOf(quote.fRiseFall), "%");
     updateColor(quote.iRiseFallPercent);
     NotifyCenter::GetInstance().postNotification("shortQuote", this);
 }
 
 void StockInfo::insertTick() {
-    if (!vtTick.empty() && vtTick.front().strPrice == strPrice) return;
-    StockTick tick;
-    tick.strTime = clockText(iQuoteTime);
-    tick.strPrice = strPrice;
-    tick.strPercent = strPercent;
-    tick.strOpenClose = strOpenClose;
-    tick.strCurVolume = strCurVolume;
-    tick.strPositionChange = strPositionChange;
-    tick.bPositionUp = bPositionUp;
-    tick.bOpenCloseUp = bOpenCloseUp;
-    tick.fPrice = tAdvQuote ? tAdvQuote->fPrice : 0;
-    tick.iOpenCloseType = iOpenCloseType;
-    vtTick.push_front(std::move(tick));
-    if (vtTick.size() > kMaxTicks) vtTick.pop_back();
-    NotifyCenter::GetInstance().postNotification("stockTick", this);
+    addTick(*this, clockText(iQuoteTime));
 }
 
 void StockInfo::updateColor(double percent) {
@@ -220,11 +303,7 @@ void StockInfo::updateColor(double percent) {
 }
 
 void StockInfo::updateTradeState(TradeState state, std::int64_t nextOpenTime) {
-    iNextOpenTimestamp = nextOpenTime;
-    strLastUpdate = std::string(kLastUpdate) + clockText(iQuoteTime);
-    if (state == eTradeState) return;
-    eTradeState = state;
-    NotifyCenter::GetInstance().postNotification("updateTradeState", this);
+    applyTradeState(*this, state, nextOpenTime, clockText(iQuoteTime));
 }
 
 void StockInfo::updateRiseFall() {

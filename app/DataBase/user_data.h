@@ -1,18 +1,31 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/singleton.h"
 
 namespace quillon {
 
-// The signed-in user or visitor of this window: what the login reply names and what the
-// gateway header and the user-data requests send. The account subsystem adds the rest (loading
-// the stored account at start, logout, profile).
+// The signed-in user or visitor of this window: what the login reply names, what the gateway
+// header and the services' requests send, the profile texts, the failed-login count, the server
+// clock and two small per-user preferences. It also owns the stored account the next start logs
+// in with. The user token and the visitor password are secrets: they live in the credential
+// store under their key names ("xtoken", "fast-password"), never in the preference file; the
+// record keeps the stored ones in memory once loadStoredSecrets has read them. Only the main
+// window logs in and writes the stored account; chart windows take the record from their start
+// argument.
 class UserData : public engine::Singleton<UserData> {
   public:
+    using Json = nlohmann::ordered_json;
+
+    UserData();
+
     // The login being attempted; the password stays in memory.
     void setAccount(const std::string& account) { _account = account; }
     void setPassword(const std::string& password) { _password = password; }
@@ -35,8 +48,10 @@ class UserData : public engine::Singleton<UserData> {
     void setVipType(int type) { _vipType = type; }
     void setVipLevel(int level) { _vipLevel = level; }
     void setVipExpiration(const std::string& expiration) { _vipExpiration = expiration; }
-    // Failed password logins since the last success.
+    // Failed password logins since the last success (memory only).
     void setLoginFailTime(int count) { _loginFailTime = count; }
+    // The window has its start-up data; the argument is ignored, the flag only ever turns on.
+    void setDataFinish(bool) { _dataFinish = true; }
 
     bool isVisitor() const { return _isVisitor; }
     // Absent before the first login.
@@ -52,6 +67,7 @@ class UserData : public engine::Singleton<UserData> {
     int getVipLevel() const { return _vipLevel; }
     const std::string& getVipExpiration() const { return _vipExpiration; }
     int getLoginFailTime() const { return _loginFailTime; }
+    bool dataFinish() const { return _dataFinish; }
 
     // The user id as decimal text; the guest id when the user id is missing or below 1; empty
     // when neither exists.
@@ -59,21 +75,65 @@ class UserData : public engine::Singleton<UserData> {
 
     // The server clock in Unix seconds: the given time plus 1; 0 or less takes the local clock.
     void setServerTime(std::int64_t seconds);
+    // One second on; the one-second ticks of the home page and the chart windows call it.
+    std::int64_t updateServerTime() { return ++_serverTime; }
     std::int64_t getServerTime() const { return _serverTime; }
     void setSignInTime(std::int64_t time) { _signInTime = time; }
     std::int64_t getSignInTime() const { return _signInTime; }
 
-    // Remember the account for the next start. Only the account and its country code reach the
-    // preference store; the token and a visitor's password wait for the credential store of the
-    // account subsystem and are never written in clear.
+    // ---- The stored account ----
+
+    // Reads the stored token and visitor password into memory, moving any found in the plain
+    // preference file into the credential store first; `ready` runs once both are in (queued,
+    // never inside the call).
+    void loadStoredSecrets(std::function<void()> ready = {});
+    bool storedSecretsLoaded() const { return _secretsLoaded; }
+    // Loads the stored account into the record: the visitor account when "Visitor_Users" is
+    // set, else the account user with the stored token. True when an account name was found.
+    bool loadAccount();
+    // After an account login: account, area and token for the next start; the password is
+    // never stored.
     void saveAccountPsd();
+    // After a visitor login: the visitor account and its password.
     void saveFastAccountPsd();
+    // Logs the account user out of the stored account and loads the visitor account.
+    bool exitAccount();
+
+    // ---- Chart windows ----
+
+    // Adds "userID" (null when absent), "isVisitor", "token" (null when empty) and "simulated".
+    void packFloatData(Json& data) const;
+    // Takes those members of a chart window's start argument or a "loginSuccess" broadcast.
+    void unpackFloatData(const Json& data);
+    // The futures account manager's simulated-broker flag, which the hand-over carries; until
+    // that manager installs it the flag travels as false and is not applied.
+    void setSimulatedFlag(std::function<bool()> get, std::function<void(bool)> set);
+
+    // ---- Small per-user preferences ----
+
+    // "IndicatorList_" + getStrUserID() + "_" + group, as a string list.
+    std::vector<std::string> getIndicatorOrder(int group) const;
+    void setIndicatorOrder(int group, const std::vector<std::string>& order);
+    static std::string indicatorOrderKey(const std::string& userId, int group);
+    bool mouseOperationShown() const { return _mouseOperationShown; }
+    void setMouseOperation();
+    // The broker id of the last futures account that logged in ("futuLastLoginId").
+    std::string getDaraDedovCache() const;
+    void setDaraDedovCache(const std::string& brokerId);
+
+    // The credential-store keys of the two secrets.
+    static constexpr const char* kTokenKey = "xtoken";
+    static constexpr const char* kVisitorPasswordKey = "fast-password";
 
   private:
+    void storeSecret(const char* key, const std::string& value);
+
+    bool _mouseOperationShown = false;
+    bool _dataFinish = false;
     std::string _account;
     std::string _password;
     std::string _countryCode;
-    bool _isVisitor = false;
+    bool _isVisitor = true;
     std::optional<std::int64_t> _guestID;
     std::optional<std::int64_t> _userID;
     std::string _token;
@@ -86,7 +146,15 @@ class UserData : public engine::Singleton<UserData> {
     std::string _vipExpiration;
     int _loginFailTime = 0;
     std::int64_t _serverTime = 0;
-    std::int64_t _signInTime = 0;
+    std::int64_t _signInTime = -1;
+
+    // The stored secrets as last read or written.
+    std::string _storedToken;
+    std::string _storedVisitorPassword;
+    bool _secretsLoaded = false;
+    std::uint64_t _secretVersion = 0;
+    std::function<bool()> _getSimulated;
+    std::function<void(bool)> _setSimulated;
 };
 
 }  // namespace quillon

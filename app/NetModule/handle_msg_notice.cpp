@@ -360,13 +360,14 @@ bool acceptNotice(const NoticeFields& fields, HandleMsgNotice& handler) {
     if (news.status == 0 && fields.popup &&
         fields.time > UserData::GetInstance().getServerTime() - due) {
         DialogMgr::getInstance().showDialogInQueue(
-            fields.id, kNoticePanel, /*barrierDismissible=*/false,
-            [&handler](const std::any& result) {
-                const auto* id = std::any_cast<std::string>(&result);
-                if (!id) return;
-                UserNewsMgr::getInstance().updateNewsStatus(*id);
-                handler.sendReadMessage({*id});
-            });
+            fields.id, std::string(kNoticePanel),
+            {.barrierDismissible = false, .call = [&handler](const QVariant& result) {
+                 // The panel closes with its notice id; without one nothing was read.
+                 if (result.typeId() != QMetaType::QString) return;
+                 const std::string id = result.toString().toStdString();
+                 UserNewsMgr::getInstance().updateNewsStatus(id);
+                 handler.sendReadMessage({id});
+             }});
     }
     return true;
 }

@@ -109,6 +109,22 @@ void onSyncReply(const HttpResponse& response, const char* failLog, const char* 
 
 }  // namespace
 
+HandleMsgUserData::HandleMsgUserData() {
+    installFavoritesRequests();
+}
+
+void HandleMsgUserData::installFavoritesRequests() {
+    FavoritesRequests& requests = FavoritesData::GetInstance().requests;
+    requests.add = [](const std::string& code, std::span<const std::uint8_t> value) {
+        requestFavoritesAdd(code, value);
+    };
+    requests.remove = [](const std::string& code) { requestFavoritesDelete(code); };
+    requests.upload = [](int kind, MsgPacket& content, Callback failure, Callback success) {
+        requestFavoritesUpload(kind, content, std::move(failure), std::move(success));
+    };
+    requests.download = [] { requestAllSettingFavDownload(); };
+}
+
 int HandleMsgUserData::drawingPeriodKey(int chartTimeValue) {
     return SettingData::GetInstance().sharingAllKLine ? 1 : chartTimeValue;
 }
@@ -223,7 +239,10 @@ void HandleMsgUserData::requestFavoritesUpload(int listType, MsgPacket& content,
 void HandleMsgUserData::requestAllSettingFavDownload() {
     auto body = buildAllSettingFavDownload();
     if (!body) return;
-    post(kAllDownload, *body, [](int, const HttpResponse& r) { onAllSettingFavDownloadReply(r); });
+    // A download that never arrives is tried again by the watch list.
+    post(
+        kAllDownload, *body, [](int, const HttpResponse& r) { onAllSettingFavDownloadReply(r); },
+        [] { FavoritesData::GetInstance().onDownloadFailed(); });
 }
 
 void HandleMsgUserData::requestDrawingToolUpload(const std::string& strCodeMarket, int timeValue,
@@ -292,30 +311,37 @@ void HandleMsgUserData::onFavoritesUploadReply(const HttpResponse& response,
 }
 
 void HandleMsgUserData::onAllSettingFavDownloadReply(const HttpResponse& response) {
+    FavoritesData& favorites = FavoritesData::GetInstance();
     if (response.statusCode != 200) {
         LogUtils::e("download favorite fail");
+        favorites.onDownloadFailed();
         return;
     }
     ReplyReader reader(response);
     if (reader.u16() != kSuccess) {
         LogUtils::e("download favorite fail, error user id");
+        favorites.onDownloadFailed();
         return;
     }
     const std::string bytes = reader.text();
-    if (!reader.ok()) return;
+    if (!reader.ok()) {
+        LogUtils::e("download favorite fail, short reply");
+        favorites.onDownloadFailed();
+        return;
+    }
     // The text is taken one character per byte; group names inside stay as their UTF-8 bytes.
     const auto data = nlohmann::ordered_json::parse(
         QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size())).toStdString(),
         nullptr, false);
     if (!data.is_object()) {
         LogUtils::e("download favorite fail, bad data");
+        favorites.onDownloadFailed();
         return;
     }
     auto member = [&data](const char* key) {
         const auto it = data.find(key);
         return it == data.end() ? nlohmann::ordered_json() : *it;
     };
-    FavoritesData& favorites = FavoritesData::GetInstance();
     favorites.onDownloadFavorite(member("1"));
     favorites.onDownloadFavoriteGroup(member("6"));
     favorites.onDownloadFavoriteGroupStock(member("7"));

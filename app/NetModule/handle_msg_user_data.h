@@ -47,12 +47,15 @@ class HandleMsgUserData {
     static constexpr const char* kDrawingDownload = "drawing-download";
 
     // Each request sends nothing while the user record has no user id.
-    void requestFavoritesAdd(const std::string& strCodeMarket, std::span<const std::uint8_t> extra);
-    void requestFavoritesDelete(const std::string& strCodeMarket);
+    static void requestFavoritesAdd(const std::string& strCodeMarket,
+                                    std::span<const std::uint8_t> extra);
+    static void requestFavoritesDelete(const std::string& strCodeMarket);
     // An empty content packet sends nothing and calls nothing.
-    void requestFavoritesUpload(int listType, MsgPacket& content, Callback errorCallback,
-                                Callback successCallback = {});
-    void requestAllSettingFavDownload();
+    static void requestFavoritesUpload(int listType, MsgPacket& content, Callback errorCallback,
+                                       Callback successCallback = {});
+    static void requestAllSettingFavDownload();
+    // Gives the current window's watch list its way to these requests.
+    static void installFavoritesRequests();
     // `entries`: per drawing its id (int32 for an upload, int64 for a modify), int32 length
     // and the record bytes.
     void requestDrawingToolUpload(const std::string& strCodeMarket, int timeValue, int count,
@@ -99,7 +102,8 @@ class HandleMsgUserData {
     static void onDrawingToolDownloadReply(const HttpResponse& response);
 
   protected:
-    HandleMsgUserData() = default;
+    // Installs the watch list's requests in the window that creates the handler.
+    HandleMsgUserData();
     ~HandleMsgUserData() = default;
 };
 

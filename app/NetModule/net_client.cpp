@@ -516,6 +516,7 @@ struct RequestPlan {
     bool showTip = true;
     bool retryable = false;  // Get and PostMsg
     bool repeat = false;
+    std::optional<ProxySetting> proxy;
 };
 
 long configSeconds(const char* key, int fallback) {
@@ -529,7 +530,7 @@ TransferRequest makeTransfer(const RequestPlan& plan) {
     request.url = plan.url;
     request.headers = plan.headers;
     request.body = plan.body;
-    request.proxy = ProxyData::GetInstance().httpRoute();
+    request.proxy = plan.proxy ? *plan.proxy : ProxyData::GetInstance().httpRoute();
     request.connectTimeout =
         configSeconds(NetClient::kConnectTimeoutKey, NetClient::kDefaultConnectTimeout);
     request.timeout = configSeconds(NetClient::kTimeoutKey, NetClient::kDefaultTimeout);
@@ -721,6 +722,7 @@ engine::Future<engine::Unit> NetClient::Get(std::string url, int tag, NetCallbac
     plan.showTip = options.bShowTip;
     plan.retryable = true;
     plan.repeat = options.repeat;
+    plan.proxy = std::move(options.proxy);
     return startRequest(std::move(plan), options.repeatTime);
 }
 

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/DataBase/proxy_data.h"
 #include "engine/async/future.h"
 
 namespace quillon {
@@ -88,6 +89,8 @@ struct GetOptions {
     NetErrorCallback errorCallback;
     bool repeat = false;
     int repeatTime = 2;
+    // A route of this request's own (a proxy being tried out); the window's route when absent.
+    std::optional<ProxySetting> proxy;
 };
 
 struct PostMsgOptions {
@@ -98,13 +101,13 @@ struct PostMsgOptions {
 
 // The application's HTTP requests. Transfers run on a worker thread; callbacks, retries and
 // tips run in the engine that made the request, on its UI thread, and are dropped when that
-// engine is gone. Every request goes through the window's proxy route (ProxyData) and has a
-// connect and a total time-out from the configuration. A response of any status reaches the
-// callback. A transport failure is logged (secrets removed), retried 2 s later while `repeat`
-// and `repeatTime` allow it (Get and PostMsg only), and finally shown as a tip and passed to
-// the error callback as the operation says. A failure raised inside the callback is logged and
-// passed to the error callback, but never retried: the request itself succeeded. The returned
-// future completes when the first attempt has been handled.
+// engine is gone. Every request goes through the window's proxy route (ProxyData), or the route
+// a Get names for itself, and has a connect and a total time-out from the configuration. A
+// response of any status reaches the callback. A transport failure is logged (secrets removed),
+// retried 2 s later while `repeat` and `repeatTime` allow it (Get and PostMsg only), and finally
+// shown as a tip and passed to the error callback as the operation says. A failure raised inside
+// the callback is logged and passed to the error callback, but never retried: the request itself
+// succeeded. The returned future completes when the first attempt has been handled.
 class NetClient {
   public:
     // Configuration keys of the time-outs, in seconds, and their values when absent.

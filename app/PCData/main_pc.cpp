@@ -4,16 +4,20 @@
 
 #include "app/DataBase/guide_data.h"
 #include "app/DataBase/show_case_data.h"
-#include "app/DataBase/stock_data.h"
 #include "app/DataBase/time_zone_data.h"
 #include "app/DataBase/update_manager.h"
 #include "app/NetModule/net_client.h"
+#include "app/NetModule/store_http.h"
 #include "app/PCData/err_mgr.h"
+#include "app/PCData/global_dialogs.h"
 #include "app/PCData/global_startup.h"
 #include "app/PCData/my_app.h"
 #include "app/PCData/user_default.h"
 #include "app/PCUI/open_account_panel.h"
 #include "app/PCUI/overlay_presenter.h"
+#include "app/UI/common/capture_data.h"
+#include "app/UI/common/image_mgr.h"
+#include "app/UI/common/my_image.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "engine/core/engine.h"
 
@@ -37,17 +41,7 @@ void appMain(const std::vector<std::string>& arguments) {
             });
         });
     UpdateManager::setDownloader(&NetClient::DownloadFile);
-    StockData::GetInstance().setFetcher(
-        [](const std::string& url, StockData::FetchOptions options, StockData::FetchDone done) {
-            GetOptions get;
-            get.repeat = options.repeat;
-            NetClient::Get(
-                url, 0,
-                [done = std::move(done)](int, const HttpResponse& response) {
-                    done(static_cast<int>(response.statusCode), response.bodyBytes);
-                },
-                std::move(get));
-        });
+    installStoreHttp();
     OpenAccountPanel::setImageFetcher(
         [](const std::string& url, std::function<void(QPixmap)> done) {
             NetClient::Get(url, 0, [done = std::move(done)](int, const HttpResponse& response) {
@@ -60,12 +54,25 @@ void appMain(const std::vector<std::string>& arguments) {
                 done(pixmap);
             });
         });
+    // The window's pictures come from its image pack, network pictures through the client,
+    // and capture areas go to the screenshot launcher.
+    GlobalDialogs::setImageLoader([](const std::string& name) { return ImageMgr::pixmap(name); });
+    MyImage::setFetcher([](const std::string& url, auto done) {
+        NetClient::Get(url, 0, [done = std::move(done)](int, const HttpResponse& response) {
+            done(static_cast<int>(response.statusCode), response.bodyBytes);
+        });
+    });
+    CaptureData::installIntoLauncher();
     // Chart, video and mini-quote windows take their start data here once those windows exist.
     ErrMgr::install();
-    ErrMgr::zonedRun([] {
-        engine::Engine::requireCurrent().setRootWidget(std::make_unique<MyApp>());
-        // Toasts, dialogs and the loading overlay lie over the root view.
-        installOverlayPresenter();
+    // Screens ask for pictures while they build: the pack is read before the root view. A
+    // failed load has been logged; lookups then find nothing and screens show no picture.
+    ImageMgr::load([](bool) {
+        ErrMgr::zonedRun([] {
+            engine::Engine::requireCurrent().setRootWidget(std::make_unique<MyApp>());
+            // Toasts, dialogs and the loading overlay lie over the root view.
+            installOverlayPresenter();
+        });
     });
 }
 

@@ -6,7 +6,9 @@
 
 namespace quillon {
 
-enum class RemindType { info, warn, error, notify, live };
+enum class RemindType { warn, info, error, live, notify };
+// "RemindType." followed by the member name.
+std::string toString(RemindType type);
 
 // One reminder of the reminder panel, posted as a std::shared_ptr<RemindData> with
 // "onAddRemindInfo". `showTime` counts the panel's 2-second ticks; 0 or below keeps the

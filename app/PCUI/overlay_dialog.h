@@ -5,16 +5,16 @@
 
 #include "app/PCData/global_dialogs.h"
 #include "app/PCUI/overlay_layer.h"
-
-class QCheckBox;
-class QPushButton;
+#include "app/UI/common/my_alert_dialog.h"
+#include "app/UI/common/my_ink_well.h"
+#include "app/UI/common/my_text_button.h"
+#include "app/UI/common/round_check_box.h"
 
 namespace quillon {
 
-// The common question dialog over a transparent barrier: a panel with the optional icon and
-// the message, and in its bottom row the optional check box, Cancel and OK. It closes once,
-// with true (OK), false (Cancel) or nothing (a tap on the barrier when it may be dismissed),
-// and then deletes itself.
+// The common question dialog (MyAlertDialog) over a transparent barrier. It closes once, with
+// true (OK), false (Cancel) or nothing (a tap on the barrier when it may be dismissed), and
+// then deletes itself.
 class OverlayAlertDialog : public OverlayLayer {
     Q_OBJECT
 
@@ -23,10 +23,12 @@ class OverlayAlertDialog : public OverlayLayer {
 
     OverlayAlertDialog(QWidget* host, DialogRequest request, Done done);
 
-    QWidget* panel() const { return panel_; }
-    QPushButton* okButton() const { return ok_; }
-    QPushButton* cancelButton() const { return cancel_; }
-    QCheckBox* confirmation() const { return confirmation_; }
+    MyAlertDialog* dialog() const { return dialog_; }
+    // The visible box.
+    QWidget* panel() const;
+    MyTextButton* okButton() const;
+    MyTextButton* cancelButton() const;
+    RoundCheckBoxAText* confirmation() const;
 
     void finish(std::optional<bool> result);
 
@@ -38,13 +40,10 @@ class OverlayAlertDialog : public OverlayLayer {
   private:
     void place();
 
-    DialogRequest request_;
+    bool barrierDismissible_ = true;
     Done done_;
     bool finished_ = false;
-    QWidget* panel_ = nullptr;
-    QPushButton* ok_ = nullptr;
-    QPushButton* cancel_ = nullptr;
-    QCheckBox* confirmation_ = nullptr;
+    MyAlertDialog* dialog_ = nullptr;
 };
 
 }  // namespace quillon

@@ -165,7 +165,34 @@ void Engine::registerPlugin(QuillonPluginRegisterFunction registerFunction) {
 }
 
 void Engine::post(std::function<void()> call) {
+    posts_.fetch_add(1, std::memory_order_relaxed);
     QCoreApplication::postEvent(callSink_, new PostedCall(std::move(call)));
+}
+
+void Engine::postBatched(std::function<void()> call) {
+    const std::uint64_t posts = posts_.load(std::memory_order_relaxed);
+    if (!openBurst_ || openBurstPosts_ != posts) {
+        openBurst_ = std::make_shared<Burst>();
+        openBurstPosts_ = posts;
+        QCoreApplication::postEvent(
+            callSink_, new PostedCall([this, burst = openBurst_] { runBurst(burst); }));
+    }
+    openBurst_->push_back(std::move(call));
+}
+
+void Engine::runBurst(const std::shared_ptr<Burst>& burst) {
+    // Calls made from here on start a burst of their own, queued behind what is waiting now.
+    if (openBurst_ == burst) openBurst_.reset();
+    for (auto& call : *burst) {
+        try {
+            call();
+        } catch (...) {
+            if (auto* app = Application::instance())
+                app->reportUncaughtError(std::current_exception());
+            else
+                qWarning("engine %s: a posted call failed", config_.key.c_str());
+        }
+    }
 }
 
 void Engine::close() {

@@ -82,6 +82,11 @@ class Engine : public QObject {
 
     // A call queued to this engine's event loop; dropped when the engine is gone by then.
     void post(std::function<void()> call);
+    // For calls that come in bursts on the engine's own thread (quote notifications): the first
+    // call of a burst queues one loop event and later ones join it until it runs, so a burst
+    // wakes the loop once instead of once per call. The calls keep their order among themselves
+    // and after every post() made before them; each runs even when an earlier one throws.
+    void postBatched(std::function<void()> call);
 
     // Closes the window; the engine and its singletons end on the next turn of the loop.
     void close();
@@ -116,6 +121,8 @@ class Engine : public QObject {
     void adopt(std::size_t index, std::shared_ptr<void> object);
     [[noreturn]] static void failCycle(const char* type);
     void destroySingletons();
+    using Burst = std::vector<std::function<void()>>;
+    void runBurst(const std::shared_ptr<Burst>& burst);
 
     EngineConfig config_;
     std::unique_ptr<EngineWindow> window_;
@@ -126,6 +133,11 @@ class Engine : public QObject {
     std::vector<std::size_t> creationOrder_;
     std::vector<std::pair<void*, void (*)(void*)>> plugins_;
     QObject* callSink_ = nullptr;  // owned as a child
+    // The burst whose loop event is still queued, and the post() count when it was queued: a
+    // post() since then closes it, so a later batched call cannot overtake that post.
+    std::shared_ptr<Burst> openBurst_;
+    std::uint64_t openBurstPosts_ = 0;
+    std::atomic<std::uint64_t> posts_{0};
     bool closing_ = false;
 
     friend class ChannelEndpoint;

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QTimer>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,47 @@ TEST(Engines, PostedCallsArriveAfterTheCallerReturns) {
     EXPECT_EQ(order, (std::vector<std::string>{"sender returned", "delivered in chart2"}));
     delete &a;
     delete &b;
+}
+
+TEST(Engines, BatchedCallsShareOneLoopEventAndKeepTheirPlaceAfterPosts) {
+    Engine& e = open("main", 0);
+    std::vector<std::string> order;
+    const auto note = [&order](std::string what) {
+        return [&order, what] { order.push_back(what); };
+    };
+    e.postBatched([&] {
+        order.push_back("a");
+        // Made while its burst runs: waits for a later turn of the loop.
+        e.postBatched(note("d"));
+    });
+    // Queued by other means between two calls of a burst: the burst runs first.
+    QMetaObject::invokeMethod(Application::instance(), note("other"), Qt::QueuedConnection);
+    e.postBatched(note("b"));
+    // A post closes the burst: what is batched after it runs after it.
+    e.post(note("post"));
+    e.postBatched(note("c"));
+    ASSERT_TRUE(pumpUntil([&] { return order.size() == 6; }));
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "other", "post", "c", "d"}));
+    delete &e;
+}
+
+TEST(Engines, AFailingBatchedCallReachesTheErrorHandlerAndTheBurstGoesOn) {
+    Engine& e = open("main", 0);
+    std::vector<std::string> caught;
+    Application::instance()->setUncaughtErrorHandler([&](std::exception_ptr p) {
+        try {
+            std::rethrow_exception(p);
+        } catch (const std::exception& ex) {
+            caught.push_back(ex.what());
+        }
+    });
+    bool after = false;
+    e.postBatched([] { throw std::runtime_error("first"); });
+    e.postBatched([&] { after = true; });
+    EXPECT_TRUE(pumpUntil([&] { return after; }));
+    Application::instance()->setUncaughtErrorHandler({});
+    EXPECT_EQ(caught, std::vector<std::string>{"first"});
+    delete &e;
 }
 
 TEST(Engines, ClosingAWindowEndsItsSingletonsNewestFirst) {

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QPointer>
+#include <algorithm>
 #include <exception>
 
 #include "engine/core/application.h"
@@ -11,28 +12,42 @@
 namespace quillon {
 
 struct Event::State {
+    using Callback = std::function<void(const std::any&)>;
+
     EventCode code;
     bool replays;
     // The engine whose loop delivers; the stream ends with it.
     QPointer<engine::Engine> engine;
     std::optional<std::any> last;
     std::uint64_t nextId = 0;
-    std::vector<std::pair<std::uint64_t, std::function<void(const std::any&)>>> listeners;
+    // In id order: ids only grow and removal keeps the order.
+    std::vector<std::pair<std::uint64_t, std::shared_ptr<const Callback>>> listeners;
 
     void post(std::function<void()> call) const {
         if (engine) {
-            engine->post(std::move(call));
+            // Quotes add values in bursts: one loop event carries the whole burst.
+            engine->postBatched(std::move(call));
         } else if (auto* app = QCoreApplication::instance()) {
             QMetaObject::invokeMethod(app, std::move(call), Qt::QueuedConnection);
         }
     }
 
-    void deliver(std::uint64_t id, const std::any& value) const {
-        std::function<void(const std::any&)> callback;
-        for (const auto& [listenerId, onData] : listeners)
-            if (listenerId == id) callback = onData;
-        // Cancelled before the value arrived.
-        if (!callback) return;
+    // Hands the value to the listeners with ids in (after, upTo] that are still there when their
+    // turn comes: those present at the add, less the ones cancelled since.
+    void deliver(std::uint64_t after, std::uint64_t upTo, const std::any& value) const {
+        while (true) {
+            const auto it = std::upper_bound(
+                listeners.begin(), listeners.end(), after,
+                [](std::uint64_t id, const auto& listener) { return id < listener.first; });
+            if (it == listeners.end() || it->first > upTo) return;
+            after = it->first;
+            // Held, so a listener that cancels itself still finishes its call.
+            const std::shared_ptr<const Callback> callback = it->second;
+            call(*callback, value);
+        }
+    }
+
+    void call(const Callback& callback, const std::any& value) const {
         try {
             callback(value);
         } catch (...) {
@@ -58,25 +73,21 @@ bool Event::replays() const {
 
 void Event::add(const std::any& value) const {
     if (state_->replays) state_->last = value;
-    std::vector<std::uint64_t> targets;
-    targets.reserve(state_->listeners.size());
-    for (const auto& listener : state_->listeners)
-        targets.push_back(listener.first);
-    if (targets.empty()) return;
-    std::weak_ptr<State> weak = state_;
-    state_->post([weak, targets = std::move(targets), value] {
-        for (std::uint64_t id : targets)
-            if (auto s = weak.lock()) s->deliver(id, value);
+    if (state_->listeners.empty()) return;
+    // Only the listeners present now receive the value: those up to the newest id.
+    const std::uint64_t upTo = state_->nextId;
+    state_->post([weak = std::weak_ptr<State>(state_), upTo, value] {
+        if (auto s = weak.lock()) s->deliver(0, upTo, value);
     });
 }
 
 engine::Subscription Event::listen(std::function<void(const std::any&)> onData) const {
     const std::uint64_t id = ++state_->nextId;
-    state_->listeners.emplace_back(id, std::move(onData));
+    state_->listeners.emplace_back(id, std::make_shared<const State::Callback>(std::move(onData)));
     std::weak_ptr<State> weak = state_;
     if (state_->replays && state_->last) {
         state_->post([weak, id, value = *state_->last] {
-            if (auto s = weak.lock()) s->deliver(id, value);
+            if (auto s = weak.lock()) s->deliver(id - 1, id, value);
         });
     }
     return engine::Subscription([weak, id] {

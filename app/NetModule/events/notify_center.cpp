@@ -4,9 +4,18 @@
 
 namespace quillon {
 
+NotifyCenter::Listeners& NotifyCenter::writable(std::shared_ptr<Listeners>& list) {
+    if (!list)
+        list = std::make_shared<Listeners>();
+    else if (list.use_count() > 1)
+        list = std::make_shared<Listeners>(*list);
+    ++changes_;
+    return *list;
+}
+
 std::int64_t NotifyCenter::addObserver(const std::string& name, NotifyCallback callback) {
     const std::int64_t id = _sID++;
-    map_[name].push_back({id, std::move(callback)});
+    writable(map_[name]).push_back({id, std::move(callback)});
     return id;
 }
 
@@ -14,31 +23,36 @@ void NotifyCenter::postNotification(const std::string& name, const NotifyData& d
     const auto it = map_.find(name);
     if (it == map_.end()) return;
     // Observers added by a callback wait for the next post. One removed by an earlier callback
-    // of this post is skipped: its owner may be gone. The snapshot keeps the running callback
-    // alive when it removes itself.
-    const std::vector<NotifyListener> snapshot = it->second;
-    for (const NotifyListener& listener : snapshot)
-        if (listener.callback && isRegistered(name, listener.id)) listener.callback(data);
+    // of this post is skipped: its owner may be gone. Holding the list keeps the running
+    // callback alive when it removes itself.
+    const std::shared_ptr<const Listeners> snapshot = it->second;
+    const std::uint64_t changesAtStart = changes_;
+    for (const NotifyListener& listener : *snapshot) {
+        if (!listener.callback) continue;
+        if (changes_ != changesAtStart && !isRegistered(name, listener.id)) continue;
+        listener.callback(data);
+    }
 }
 
 bool NotifyCenter::isRegistered(const std::string& name, std::int64_t id) const {
     const auto it = map_.find(name);
     if (it == map_.end()) return false;
-    return std::any_of(it->second.begin(), it->second.end(),
+    return std::any_of(it->second->begin(), it->second->end(),
                        [id](const NotifyListener& l) { return l.id == id; });
 }
 
 void NotifyCenter::removeCallback(std::int64_t id) {
     if (id < 0) return;
+    const auto holds = [id](const NotifyListener& l) { return l.id == id; };
     for (auto& [name, listeners] : map_) {
-        const auto found = std::find_if(listeners.begin(), listeners.end(),
-                                        [id](const NotifyListener& l) { return l.id == id; });
-        if (found != listeners.end()) listeners.erase(found);
+        if (std::none_of(listeners->begin(), listeners->end(), holds)) continue;
+        Listeners& list = writable(listeners);
+        list.erase(std::find_if(list.begin(), list.end(), holds));
     }
 }
 
 void NotifyCenter::removeNotification(const std::string& name) {
-    map_.erase(name);
+    if (map_.erase(name)) ++changes_;
 }
 
 }  // namespace quillon

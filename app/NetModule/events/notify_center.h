@@ -3,6 +3,7 @@
 #include <any>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -35,9 +36,16 @@ class NotifyCenter : public engine::Singleton<NotifyCenter> {
     void removeNotification(const std::string& name);
 
   private:
+    using Listeners = std::vector<NotifyListener>;
     bool isRegistered(const std::string& name, std::int64_t id) const;
+    // The name's list, copied first when a post in progress still walks it.
+    Listeners& writable(std::shared_ptr<Listeners>& list);
 
-    std::unordered_map<std::string, std::vector<NotifyListener>> map_;
+    // A post walks the list it began with; changes made meanwhile go to a copy.
+    std::unordered_map<std::string, std::shared_ptr<Listeners>> map_;
+    // Counts every change of the lists, so that a post only checks registrations when some
+    // callback changed them.
+    std::uint64_t changes_ = 0;
     std::int64_t _sID = 0;
 };
 

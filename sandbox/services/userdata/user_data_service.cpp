@@ -89,16 +89,37 @@ void UserDataService::mount(httplib::Server& server) {
         server.Post(settings_.prefix + name,
                     [this, name](const httplib::Request& request, httplib::Response& response) {
                         const Bytes body(request.body.begin(), request.body.end());
-                        const Bytes reply = handle(name, body);
+                        record(name, body);
+                        if (takeFailure(name)) {
+                            response.status = 500;
+                            return;
+                        }
+                        const Bytes reply = answer(name, body);
                         response.set_content(std::string(reply.begin(), reply.end()),
                                              "application/octet-stream");
                     });
     }
 }
 
-Bytes UserDataService::handle(const std::string& path, const Bytes& body) {
+void UserDataService::record(const std::string& path, const Bytes& body) {
     std::lock_guard lock(mutex_);
-    requests_.push_back(path);
+    received_.emplace_back(path, body);
+}
+
+bool UserDataService::takeFailure(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    if (path != "all-download" || downloadFailures_ == 0) return false;
+    if (downloadFailures_ > 0) --downloadFailures_;
+    return true;
+}
+
+Bytes UserDataService::handle(const std::string& path, const Bytes& body) {
+    record(path, body);
+    return answer(path, body);
+}
+
+Bytes UserDataService::answer(const std::string& path, const Bytes& body) {
+    std::lock_guard lock(mutex_);
     BodyReader r(body);
     const std::uint64_t userId = r.u64();
     if (!r.ok()) return resultOnly(kInvalidParam);
@@ -243,7 +264,21 @@ std::optional<UserDataService::DrawingSet> UserDataService::drawings(std::uint64
 
 std::vector<std::string> UserDataService::requests() const {
     std::lock_guard lock(mutex_);
-    return requests_;
+    std::vector<std::string> paths;
+    paths.reserve(received_.size());
+    for (const auto& [path, body] : received_)
+        paths.push_back(path);
+    return paths;
+}
+
+std::vector<std::pair<std::string, Bytes>> UserDataService::received() const {
+    std::lock_guard lock(mutex_);
+    return received_;
+}
+
+void UserDataService::failDownloads(int times) {
+    std::lock_guard lock(mutex_);
+    downloadFailures_ = times;
 }
 
 }  // namespace quillon::sandbox

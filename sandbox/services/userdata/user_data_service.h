@@ -54,12 +54,23 @@ class UserDataService {
                                        std::int32_t periodKey) const;
     // The paths in arrival order.
     std::vector<std::string> requests() const;
+    // Each request's path and body, in arrival order.
+    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> received() const;
+    // The next `times` "all-download" requests are answered with HTTP status 500 (a negative
+    // count: every one until this is called again).
+    void failDownloads(int times);
 
     // One request body to its reply body; the routes call it, tests may too.
     std::vector<std::uint8_t> handle(const std::string& path,
                                      const std::vector<std::uint8_t>& body);
 
   private:
+    void record(const std::string& path, const std::vector<std::uint8_t>& body);
+    // True when this request of the route is to fail (the failure is used up).
+    bool takeFailure(const std::string& path);
+    std::vector<std::uint8_t> answer(const std::string& path,
+                                     const std::vector<std::uint8_t>& body);
+
     struct User {
         std::map<std::string, std::vector<std::uint8_t>> favorites;
         std::map<std::string, std::vector<std::uint8_t>> groups;
@@ -70,7 +81,8 @@ class UserDataService {
     Settings settings_;
     mutable std::mutex mutex_;
     std::map<std::uint64_t, User> users_;
-    std::vector<std::string> requests_;
+    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> received_;
+    int downloadFailures_ = 0;
 };
 
 }  // namespace quillon::sandbox

@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <cctype>
+
+#include "app/DataBase/isolate_thread.h"
 #include "app/DataBase/tests/catalogue/catalogue_test_support.h"
 
 namespace quillon::catalogue_test {
@@ -77,6 +81,76 @@ TEST_F(Search, ZhengzhouShortYearAliasesAndDownloadedAliases) {
     EXPECT_EQ(s3->vtSortCode, std::vector<std::string>{"GOLD"});
     EXPECT_EQ(search("SR2405"), std::vector<std::string>{"SR405.CZC"});
     EXPECT_EQ(search("GOLD"), std::vector<std::string>{"XAUUSD.FX"});
+}
+
+// The one-pass search over all instruments gives what testing each instrument's forms one by
+// one gives, with the same order, for keywords of every length around the scanner's block size.
+using SearchScan = CatalogueWindow;
+
+TEST_F(SearchScan, FindsWhatTheFormsHoldInScoreOrder) {
+    ASSERT_TRUE(data().parseSymbleList(sandbox::Catalogue(3000).symbolFile(), false));
+    std::vector<std::string> names;
+    for (const StockInfo* s : data().stocksInOrder())
+        names.push_back(s->strName);
+    data().vtAllStock = data().stocksInOrder();
+    data().onDecodePinYin(IsolateThread::convertNames(names));
+    const auto& all = data().stocksInOrder();
+    // A long alias (longer than a block) at the very end of the text, and a name holding the
+    // separator the text uses between forms.
+    all.back()->vtSortCode.push_back(std::string(40, 'q') + "tail");
+    all[7]->strNameUpper += "\x1f" + std::string("AG");
+    data().markSearchDirty();
+
+    const auto reference = [&](const std::string& keyword) {
+        std::vector<std::pair<std::int64_t, StockInfo*>> hits;
+        for (StockInfo* s : all) {
+            bool found = false;
+            for (const std::string* form :
+                 {&s->strNameUpper, &s->strCodeUpper, &s->strPinYinUpper, &s->strJianPinUpper})
+                found = found || form->find(keyword) != std::string::npos;
+            for (std::string alias : s->vtSortCode) {
+                for (char& c : alias)
+                    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+                found = found || alias.find(keyword) != std::string::npos;
+            }
+            if (found && s->iListIndex != -1)
+                hits.emplace_back(StockData::calOption(*s, keyword), s);
+        }
+        std::stable_sort(hits.begin(), hits.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        std::vector<StockInfo*> out;
+        for (const auto& hit : hits)
+            out.push_back(hit.second);
+        return out;
+    };
+    std::vector<std::string> keywords{"A",
+                                      "AG",
+                                      "RB",
+                                      "2409",
+                                      "SR",
+                                      "白银",
+                                      "豆粕",
+                                      "-C-",
+                                      "600",
+                                      "M2409-P",
+                                      std::string(40, 'Q') + "TAIL",
+                                      "QQQQ",
+                                      "NOWHERE"};
+    // Whole forms of a few instruments: long keywords that match once.
+    for (std::size_t i = 0; i < all.size(); i += 997) {
+        keywords.push_back(all[i]->strPinYinUpper);
+        keywords.push_back(all[i]->strCodeUpper);
+        keywords.push_back(all[i]->strNameUpper);
+    }
+    for (const std::string& keyword : keywords) {
+        SCOPED_TRACE(keyword);
+        std::vector<StockInfo*> result;
+        data().sortList(result, keyword);
+        EXPECT_EQ(result, reference(keyword));
+    }
+    std::vector<StockInfo*> tail;
+    data().sortList(tail, std::string(40, 'Q') + "TAIL");
+    EXPECT_EQ(tail, std::vector<StockInfo*>{all.back()});
 }
 
 TEST(SearchHelpers, ChineseCheckAndCodeMonth) {

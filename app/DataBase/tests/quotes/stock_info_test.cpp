@@ -1,7 +1,10 @@
 // The instrument record: flags from the market code, the display texts made per quote, the tick
 // list, the short-quote and trade-state rules and the notifications they post.
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <random>
 
 #include "app/DataBase/added_info.h"
 #include "app/DataBase/tests/quotes/quote_test_support.h"
@@ -197,6 +200,66 @@ TEST_F(StockInfoQuotes, FullQuoteTextsAndColour) {
                                 : c.colour < 0 ? SkinMgr::KLineGreen()
                                                : QColor::fromRgba(0xFF9E9E9E);
         EXPECT_EQ(s.tColor, expected) << c.last;
+    }
+}
+
+TEST_F(StockInfoQuotes, ExtremePricesKeepFixedPointAndNonNumbersShowDashes) {
+    StockInfo s;
+    s.init(false, false, 8, 0, "", "X", "", "SHF", "");
+    auto q = std::make_shared<AdvancedQuote>();
+    q->fPrice = 1e300;
+    q->fBid = std::numeric_limits<double>::quiet_NaN();
+    q->fAsk = -123456789.123456789;
+    s.updateAdvanceQuote(q, 1718064000, AddedInfo::eAddedInfo_null);
+    // All 301 digits of the double, then the eight decimals: never an exponent.
+    EXPECT_EQ(s.strPrice.size(), 310u);
+    EXPECT_TRUE(s.strPrice.starts_with("1000000000000000052504760255204420248704468581"));
+    EXPECT_TRUE(s.strPrice.ends_with("540160.00000000"));
+    EXPECT_EQ(s.strBid, "--");
+    EXPECT_EQ(s.strAsk, "-123456789.12345679");
+    // The texts shrink back into their own storage with the next, ordinary quote.
+    s.updateAdvanceQuote(quote(3650, 3600), 1718064001, AddedInfo::eAddedInfo_null);
+    EXPECT_EQ(s.strPrice, "3650.00000000");
+    EXPECT_EQ(s.strBid, "3649.00000000");
+}
+
+// The texts are made without the general formatter where that is safe; they must still be the
+// correctly rounded fixed text of the double, halfway cases included.
+TEST_F(StockInfoQuotes, PriceTextsEqualTheCorrectlyRoundedFixedText) {
+    std::mt19937_64 draw(7);
+    StockInfo s;
+    for (int i = 0; i < 20000; ++i) {
+        const int decimals = static_cast<int>(draw() % 9);
+        double price = 0;
+        switch (i % 4) {
+            case 0:  // a wire price: an integer of millionths
+                price = static_cast<double>(static_cast<std::int64_t>(draw() % 20'000'000'000ULL) -
+                                            10'000'000'000LL) *
+                        0.000001;
+                break;
+            case 1:  // halfway between two texts of some precision
+                price = (static_cast<double>(draw() % 2'000'001) - 1'000'000) * 0.5 /
+                        std::pow(10.0, static_cast<double>(draw() % 9));
+                break;
+            case 2:  // any mantissa, tiny to huge
+                price =
+                    std::ldexp(static_cast<double>(draw() >> 11), -static_cast<int>(draw() % 60));
+                break;
+            default:
+                price =
+                    -std::ldexp(static_cast<double>(draw() >> 11), -static_cast<int>(draw() % 80));
+                break;
+        }
+        s.init(false, false, decimals, 0, "", "X", "", "SHF", "");
+        auto q = std::make_shared<AdvancedQuote>();
+        q->fPrice = price;
+        s.updateAdvanceQuote(q, 1718064000, AddedInfo::eAddedInfo_null);
+        std::array<char, 400> expected{};
+        const auto end = std::to_chars(expected.data(), expected.data() + expected.size(), price,
+                                       std::chars_format::fixed, decimals)
+                             .ptr;
+        ASSERT_EQ(s.strPrice, std::string(expected.data(), end))
+            << std::hexfloat << price << " with " << decimals << " decimals";
     }
 }
 

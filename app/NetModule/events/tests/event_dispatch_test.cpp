@@ -94,6 +94,54 @@ TEST_F(EventDispatchTest, ValuesArriveAfterTheDispatchingRoutineReturnsInOrder) 
     EXPECT_EQ(seen, (std::vector<int>{1, 2, -1}));
 }
 
+TEST_F(EventDispatchTest, ValuesOfDifferentStreamsArriveInTheOrderTheyWereAdded) {
+    std::vector<std::string> seen;
+    runInEngine([&] {
+        auto& d = EventDispatch::GetInstance();
+        for (EventCode code : {EventCode::updateAdvQuote, EventCode::showSearchStock})
+            subscriptions_.push_back(d.getStream<int>(code).listen([&seen, code](const auto& v) {
+                seen.push_back(toString(code) + std::to_string(*v));
+            }));
+        d.dispatch(EventCode::updateAdvQuote, 1);
+        d.dispatch(EventCode::showSearchStock, 2);
+        d.dispatch(EventCode::updateAdvQuote, 3);
+    });
+    ASSERT_TRUE(pumpUntil([&] { return seen.size() == 3; }));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"EventCode.updateAdvQuote1", "EventCode.showSearchStock2",
+                                        "EventCode.updateAdvQuote3"}));
+}
+
+TEST_F(EventDispatchTest, ListenersChangedDuringADeliveryFollowTheListAsItWasAtTheAdd) {
+    std::vector<std::string> seen;
+    engine::Subscription second;
+    runInEngine([&] {
+        auto& d = EventDispatch::GetInstance();
+        const auto stream = d.getStream<int>(EventCode::showFavRename);
+        subscriptions_.push_back(stream.listen([&, stream](const auto& v) {
+            seen.push_back("first" + std::to_string(*v));
+            if (*v != 1) return;
+            second.cancel();
+            subscriptions_.push_back(
+                stream.listen([&](const auto& w) { seen.push_back("late" + std::to_string(*w)); }));
+        }));
+        second =
+            stream.listen([&](const auto& v) { seen.push_back("second" + std::to_string(*v)); });
+        subscriptions_.push_back(
+            stream.listen([&](const auto& v) { seen.push_back("third" + std::to_string(*v)); }));
+        d.dispatch(EventCode::showFavRename, 1);
+        d.dispatch(EventCode::showFavRename, 2);
+    });
+    ASSERT_TRUE(pumpUntil([&] { return seen.size() == 4; }));
+    drainEvents();
+    // The second was cancelled before its turn; the late one joined after both adds.
+    EXPECT_EQ(seen, (std::vector<std::string>{"first1", "third1", "first2", "third2"}));
+    seen.clear();
+    runInEngine([] { EventDispatch::GetInstance().dispatch(EventCode::showFavRename, 3); });
+    ASSERT_TRUE(pumpUntil([&] { return seen.size() == 3; }));
+    EXPECT_EQ(seen, (std::vector<std::string>{"first3", "third3", "late3"}));
+}
+
 TEST_F(EventDispatchTest, ReplayingStreamsGiveANewListenerTheLatestValueFirst) {
     std::vector<int> late;
     std::vector<int> plain;

@@ -105,6 +105,25 @@ TEST_F(NotifyCenterTest, AListenerDestroyedByAnEarlierCallbackIsNotCalled) {
     EXPECT_TRUE(calls_.empty());
 }
 
+TEST_F(NotifyCenterTest, RemovingTheNameDuringAPostSkipsTheRestAndANestedPostSeesTheSameList) {
+    NotifyCenter& c = center();
+    c.addObserver("closePanel", [&](const NotifyData& data) {
+        calls_.push_back("outer");
+        // A post from inside a post walks the same observers, this one included.
+        if (!data.has_value()) c.postNotification("closePanel", 1);
+    });
+    c.addObserver("closePanel", [&](const NotifyData& data) {
+        calls_.push_back(data.has_value() ? "nested" : "second");
+        if (!data.has_value()) c.removeNotification("closePanel");
+    });
+    c.addObserver("closePanel", [this](const NotifyData&) { calls_.push_back("third"); });
+    c.postNotification("closePanel");
+    EXPECT_EQ(calls_, (std::vector<std::string>{"outer", "outer", "nested", "third", "second"}));
+    calls_.clear();
+    c.postNotification("closePanel");
+    EXPECT_TRUE(calls_.empty());
+}
+
 TEST_F(NotifyCenterTest, RemoveCallbackTakesOnlyThatIdAndIgnoresUnknownIds) {
     NotifyCenter& c = center();
     const auto a = c.addObserver("n", [this](const NotifyData&) { calls_.push_back("a"); });

@@ -31,6 +31,7 @@ class MarketEndToEnd : public Windows {
         gateway_ = std::make_unique<sandbox::Gateway>();
         market_ = std::make_unique<sandbox::MarketService>(*gateway_);
         scope_.emplace(open("main"));
+        installRecordingDialogHost();
         loadCatalogue({{"rb2410", "SHF"}, {"CL", "NYM"}});
         UserData::GetInstance().setUserID(501);
         HandleMsg& handler = HandleMsg::GetInstance();
@@ -148,7 +149,7 @@ TEST_F(MarketEndToEnd, ClosingANoticePopUpSendsOneReadMark) {
     MsgPacket packet(nativeRecord(news.take()));
     HandleMsg::GetInstance().route(packet);
     ASSERT_TRUE(DialogMgr::getInstance().current());
-    DialogMgr::getInstance().closeCurrent(std::string("n-9"));
+    DialogMgr::getInstance().closeCurrent(QString("n-9"));
     const Bytes mark = BodyWriter(22004).u32(1).str("n-9").take();
     ASSERT_TRUE(pumpUntil([&] { return sawBody(mark); }));
 }
@@ -196,9 +197,13 @@ TEST_F(HttpEndToEnd, WatchListUploadAndDownload) {
     ASSERT_TRUE(pumpUntil([&] { return accepted; }, 5000ms));
     EXPECT_EQ(userData_.favorites(601).size(), 2u);
 
+    StockData& catalogue = StockData::GetInstance();
+    StockInfo& rb = catalogue.addStock(std::make_unique<StockInfo>("rb2410", "SHF"));
+    StockInfo& cl = catalogue.addStock(std::make_unique<StockInfo>("CL", "NYM"));
+    catalogue.setLoaded(true);
     requests.requestAllSettingFavDownload();
     ASSERT_TRUE(pumpUntil([&] { return posts.count("favoriteChange") == 1; }, 5000ms));
-    EXPECT_TRUE(FavoritesData::GetInstance().favorite().contains("CL.NYM"));
+    EXPECT_EQ(FavoritesData::GetInstance().vtFavorites, (FavoritesData::StockList{&rb, &cl}));
 }
 
 TEST_F(HttpEndToEnd, NoticesOfTheUserWithoutTheFilteredTypes) {

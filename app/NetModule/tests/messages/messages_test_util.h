@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DataBase/dialog_mgr.h"
 #include "app/DataBase/stock_data.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/NetModule/tests/net_test_support.h"
@@ -44,6 +45,22 @@ inline void loadCatalogue(std::initializer_list<std::pair<const char*, const cha
     for (const auto& [code, market] : stocks)
         data.addStock(std::make_unique<StockInfo>(code, market));
     data.setLoaded(true);
+}
+
+// Opens queued dialogs nowhere and keeps the open one's completion for the test to run, as
+// the home page's host would when the dialog closes.
+struct RecordingDialogHost : DialogMgr::Host {
+    DialogMgr::Call closeOpen;
+    void open(const DialogMgr::Entry&, DialogMgr::Call closed) override {
+        closeOpen = std::move(closed);
+    }
+    void close(const QVariant& result) override {
+        if (auto done = std::exchange(closeOpen, {})) done(result);
+    }
+};
+
+inline void installRecordingDialogHost() {
+    DialogMgr::getInstance().setHost(std::make_shared<RecordingDialogHost>());
 }
 
 }  // namespace quillon::messages_test

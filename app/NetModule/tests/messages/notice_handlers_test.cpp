@@ -24,7 +24,10 @@ constexpr std::int64_t M = 1'000'000;
 
 class NoticeHandlers : public Windows {
   protected:
-    void SetUp() override { scope_.emplace(open("main")); }
+    void SetUp() override {
+        scope_.emplace(open("main"));
+        installRecordingDialogHost();
+    }
     void TearDown() override {
         scope_.reset();
         Windows::TearDown();
@@ -232,6 +235,7 @@ TEST_F(NoticeHandlers, ANoticeIdCannotOverwriteAnotherPreference) {
 }
 
 TEST_F(NoticeHandlers, ARegisteredUserKeepsTheServersStatus) {
+    UserData::GetInstance().setIsVisitor(false);
     route(userNews({{"n1", "t", "c", now() - 90 * 86400}, {"n2", "t", "c", now(), 0, 1, 1}}));
     EXPECT_EQ(UserNewsMgr::getInstance().getUserNews("n1")->status, 0);  // old, still unread
     EXPECT_EQ(UserNewsMgr::getInstance().getUserNews("n2")->status, 1);
@@ -271,7 +275,7 @@ TEST_F(NoticeHandlers, TwoPopUpsQueueAndClosingOneMarksOnlyItRead) {
     EXPECT_EQ(dialogs.current()->id, "p1");
     EXPECT_EQ(UserNewsMgr::getInstance().getAllRedDotNum(), 2);
 
-    dialogs.closeCurrent(std::string("p1"));
+    dialogs.closeCurrent(QString("p1"));
     EXPECT_EQ(UserNewsMgr::getInstance().getUserNews("p1")->status, 1);
     EXPECT_EQ(UserNewsMgr::getInstance().getUserNews("p2")->status, 0);
     EXPECT_EQ(UserNewsMgr::getInstance().getAllRedDotNum(), 1);

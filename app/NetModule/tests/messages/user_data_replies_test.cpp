@@ -66,17 +66,20 @@ TEST_F(UserDataReplies, DownloadHandsTheThreeMembersToTheWatchListInOrder) {
     EXPECT_EQ(posts.count("favoriteChange"), 0);
 
     // Values are the stored bytes, one character per byte: "\u00e8\u00fd\u0000\u0000" is the
-    // int32 65000.
+    // int32 65000; the group key is the UTF-8 of "自", its contents one code key.
+    StockInfo& rb = StockData::GetInstance().addStock(std::make_unique<StockInfo>("rb2410", "SHF"));
+    StockData::GetInstance().setLoaded(true);
     const std::string text =
-        R"({"1":{"rb2410.SHF":"\u00e8\u00fd\u0000\u0000"},"6":{"\u00e8\u0087\u00aa":"x"},"7":{}})";
+        R"({"1":{"rb2410.SHF":"\u00e8\u00fd\u0000\u0000"},"6":{"\u00e8\u0087\u00aa":"\u0000\u0000\u0000\u0000"},)"
+        R"("7":{"\u00e8\u0087\u00aa":"\u0001\u0000\u0000\u0000\u000arb2410.SHF"}})";
     HandleMsgUserData::onAllSettingFavDownloadReply(
         reply(200, BodyWriter().u16(1).str(text).take()));
     EXPECT_EQ(posts.count("favoriteChange"), 1);
     const FavoritesData& favorites = FavoritesData::GetInstance();
-    EXPECT_EQ(favorites.favorite()["rb2410.SHF"].get<std::string>(),
-              std::string("\xc3\xa8\xc3\xbd\x00\x00", 6));
-    EXPECT_TRUE(favorites.group().contains("\xc3\xa8\xc2\x87\xc2\xaa"));
-    EXPECT_TRUE(favorites.groupStock().is_object());
+    EXPECT_EQ(favorites.vtFavorites, (FavoritesData::StockList{&rb}));
+    EXPECT_EQ(rb.iFavoritesSort, 65000);
+    EXPECT_EQ(favorites.vtGroupName, (std::vector<std::string>{"自"}));
+    EXPECT_EQ(favorites.mapGroupStock.at("自"), (FavoritesData::StockList{&rb}));
 }
 
 TEST_F(UserDataReplies, DrawingUploadReadsItsFieldsBeforeTheResult) {
@@ -178,6 +181,8 @@ TEST_F(UserDataReplies, RoundTripThroughTheSandboxService) {
         return reply(200, service.handle(path, body ? bytesOf(*body) : Bytes{}));
     };
 
+    StockInfo& rb = StockData::GetInstance().addStock(std::make_unique<StockInfo>("rb2410", "SHF"));
+    StockData::GetInstance().setLoaded(true);
     const Bytes sort = BodyWriter().u32(65000).bytes();
     answer("favorite-add", HandleMsgUserData::buildFavoritesAdd("rb2410.SHF", sort));
     EXPECT_EQ(service.favorites(88).at("rb2410.SHF"), sort);
@@ -187,8 +192,8 @@ TEST_F(UserDataReplies, RoundTripThroughTheSandboxService) {
     HandleMsgUserData::onAllSettingFavDownloadReply(
         answer("all-download", HandleMsgUserData::buildAllSettingFavDownload()));
     EXPECT_EQ(posts.count("favoriteChange"), 1);
-    EXPECT_EQ(FavoritesData::GetInstance().favorite()["rb2410.SHF"].get<std::string>(),
-              std::string("\xc3\xa8\xc3\xbd\x00\x00", 6));
+    EXPECT_EQ(FavoritesData::GetInstance().vtFavorites, (FavoritesData::StockList{&rb}));
+    EXPECT_EQ(rb.iFavoritesSort, 65000);
 
     const Bytes record = {0x10, 0x80, 0x00, 0x7F};
     const Bytes entry = BodyWriter().u32(5).u32(record.size()).raw(record).bytes();

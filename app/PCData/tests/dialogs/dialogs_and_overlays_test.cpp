@@ -15,6 +15,7 @@
 #include "app/PCUI/overlay_loading.h"
 #include "app/PCUI/overlay_presenter.h"
 #include "app/PCUI/overlay_toast.h"
+#include "app/UI/common/round_check_box.h"
 #include "app/generated/l10n.h"
 #include "app/generated/l10n/language_switch.h"
 #include "app/packages/platform/target_platform.h"
@@ -27,6 +28,12 @@ namespace {
 
 using engine::testing::drainEvents;
 using engine::testing::pumpUntil;
+
+// The label beside the dialog's "no more reminder" check box.
+QString confirmationText(OverlayAlertDialog* dialog) {
+    auto* label = qobject_cast<QLabel*>(dialog->confirmation()->text());
+    return label ? label->text() : QString();
+}
 
 class DialogsTest : public ::testing::Test {
   protected:
@@ -205,7 +212,7 @@ TEST_F(DialogsTest, DialogsQueueAndAnswerOkCancelOrBarrier) {
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->panel()->width(), 360);
     grab("dialog");
-    QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+    QTest::mouseClick(dialog->okButton()->inkWell(), Qt::LeftButton);
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0], std::optional<bool>(true));
 
@@ -214,7 +221,7 @@ TEST_F(DialogsTest, DialogsQueueAndAnswerOkCancelOrBarrier) {
     ASSERT_NE(dialog, nullptr);
     QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(answers.size(), 1u);
-    QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+    QTest::mouseClick(dialog->cancelButton()->inkWell(), Qt::LeftButton);
     ASSERT_EQ(answers.size(), 2u);
     EXPECT_EQ(answers[1], std::optional<bool>(false));
 
@@ -239,10 +246,10 @@ TEST_F(DialogsTest, OnlyGivenButtonsAndTheConfirmationBox) {
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->cancelButton(), nullptr);
     ASSERT_NE(dialog->confirmation(), nullptr);
-    EXPECT_EQ(dialog->confirmation()->text(), "不再提醒");
-    EXPECT_TRUE(dialog->confirmation()->isChecked());
-    dialog->confirmation()->click();
-    dialog->confirmation()->click();
+    EXPECT_EQ(confirmationText(dialog), "不再提醒");
+    EXPECT_TRUE(dialog->confirmation()->value());
+    QTest::mouseClick(dialog->confirmation()->inkWell(), Qt::LeftButton);
+    QTest::mouseClick(dialog->confirmation()->inkWell(), Qt::LeftButton);
     EXPECT_EQ(changes, (std::vector<bool>{false, true}));
     grab("dialog_confirmation");
 }
@@ -359,13 +366,13 @@ TEST_F(DialogsTest, DialogTextsFollowTheLanguageAndFitInEachOfTheThree) {
         ASSERT_NE(dialog, nullptr);
         drainEvents();
         ASSERT_NE(dialog->confirmation(), nullptr);
-        EXPECT_EQ(dialog->confirmation()->text(), texts.signWithoutReminder());
+        EXPECT_EQ(confirmationText(dialog), texts.signWithoutReminder());
         if (language.noReminder) {
-            EXPECT_EQ(dialog->confirmation()->text(), language.noReminder);
+            EXPECT_EQ(confirmationText(dialog), language.noReminder);
         }
         expectTextsFit(dialog->panel(), language.name);
         grab((std::string("dialog_") + language.name).c_str());
-        QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+        QTest::mouseClick(dialog->okButton()->inkWell(), Qt::LeftButton);
     }
 }
 

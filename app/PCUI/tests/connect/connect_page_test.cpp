@@ -175,7 +175,8 @@ TEST_F(ConnectPageTest, LoginElsewhereAsksBeforePushingTheOtherOut) {
         OverlayAlertDialog* dialog = presenter_->openDialog();
         ASSERT_NE(dialog, nullptr);
         if (ok) engine_->window().grab().save("/tmp/connect_elsewhere.png");
-        QTest::mouseClick(ok ? dialog->okButton() : dialog->cancelButton(), Qt::LeftButton);
+        QTest::mouseClick((ok ? dialog->okButton() : dialog->cancelButton())->inkWell(),
+                          Qt::LeftButton);
     }
     EXPECT_EQ(calls_.elseWhere, (std::vector<bool>{true, false}));
     EXPECT_EQ(calls_.fastRegister, 1);

@@ -4,6 +4,7 @@
 
 #include "sandbox/services/body.h"
 #include "sandbox/services/http/http_services.h"
+#include "sandbox/services/userdata/hot_search_service.h"
 #include "sandbox/services/userdata/user_data_service.h"
 
 namespace quillon::sandbox {
@@ -167,6 +168,57 @@ TEST(UserDataService, ServesItsPathsOverHttp) {
     const Bytes replyBody(reply->body.begin(), reply->body.end());
     EXPECT_EQ(replyBody, BodyWriter().u16(1).u8(1).str("rb2410.SHF").bytes());
     EXPECT_EQ(service.requests(), std::vector<std::string>{"favorite-add"});
+    http.stop();
+}
+
+TEST(UserDataService, FailedDownloadsAnswerHttp500UntilUsedUp) {
+    HttpServices http;
+    UserDataService service;
+    service.mount(http.server());
+    ASSERT_TRUE(http.start());
+    httplib::Client client("127.0.0.1", http.port());
+    const Bytes body = BodyWriter().u64(5).take();
+    const auto download = [&] {
+        const auto reply =
+            client.Post("/userdata/all-download", std::string(body.begin(), body.end()),
+                        "application/octet-stream");
+        return reply ? reply->status : -1;
+    };
+    service.failDownloads(2);
+    EXPECT_EQ(download(), 500);
+    EXPECT_EQ(download(), 500);
+    EXPECT_EQ(download(), 200);
+    // Other paths never fail, and handle() (the tests' way in) leaves the count alone.
+    service.failDownloads(-1);
+    EXPECT_EQ(BodyReader(service.handle("all-download", body)).u16(), 1u);
+    EXPECT_EQ(download(), 500);
+    EXPECT_EQ(download(), 500);
+    service.failDownloads(0);
+    EXPECT_EQ(download(), 200);
+
+    const auto received = service.received();
+    ASSERT_EQ(received.size(), 7u);
+    for (const auto& [path, bytes] : received) {
+        EXPECT_EQ(path, "all-download");
+        EXPECT_EQ(bytes, body);
+    }
+    http.stop();
+}
+
+TEST(HotSearchService, ServesItsListWithStatus200) {
+    HttpServices http;
+    HotSearchService service;
+    service.setHots({{"SHF", "au888", "沪金主连"}, {"FX", "XAUUSD", ""}});
+    service.mount(http.server());
+    ASSERT_TRUE(http.start());
+    httplib::Client client("127.0.0.1", http.port());
+    const auto reply = client.Get("/market/gethots");
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 200);
+    EXPECT_EQ(reply->body,
+              R"({"status":200,"data":[{"exchange":"SHF","name":"沪金主连","code":"au888"},)"
+              R"({"exchange":"FX","name":null,"code":"XAUUSD"}]})");
+    EXPECT_EQ(service.queries(), 1);
     http.stop();
 }
 

@@ -13,6 +13,7 @@
 #include "app/UI/common/my_tool_tip.h"
 #include "app/UI/common/my_underline_tab_indicator.h"
 #include "app/UI/common/tests/controls/controls_fixture.h"
+#include "app/UI/common/tests/gallery_support.h"
 #include "app/UI/common/ui_scale.h"
 
 namespace quillon {
@@ -21,12 +22,7 @@ namespace {
 using testing::ControlsTest;
 
 QLabel* text(const QString& s, const TextStyle& style = Font::Font_DefaultSize_NormalWeight()) {
-    auto* label = new QLabel(s);
-    label->setFont(style.font());
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, style.color);
-    label->setPalette(palette);
-    return label;
+    return testing::galleryText(s, style);
 }
 
 TextStyle tipStyle() {
@@ -141,16 +137,8 @@ struct Gallery {
 };
 
 TEST_F(ControlsTest, GalleryRendersInBothSkinsAndScales) {
-    QDir().mkpath(QUILLON_GALLERY_DIR);
-    struct Scale {
-        const char* name;
-        int setting;
-        double pixelRatio;
-    };
-    // 200 % is a display at twice the pixel density; 150 % is the largest UI scale setting.
-    const Scale scales[] = {{"100", 0, 1.0}, {"150", 2, 1.0}, {"200", 0, 2.0}};
     for (int skin : {0, 1}) {
-        for (const Scale& scale : scales) {
+        for (const testing::GalleryScale& scale : testing::kGalleryScales) {
             SkinMgr::setSkinIndex(skin);
             setScale(scale.setting);
             Gallery gallery;
@@ -162,15 +150,8 @@ TEST_F(ControlsTest, GalleryRendersInBothSkinsAndScales) {
             enter(gallery.hovered->inkWell());
             gallery.tip->ensureTooltipVisible();
             wait(350);
-            QImage image((QSizeF(gallery.root.size()) * scale.pixelRatio).toSize(),
-                         QImage::Format_ARGB32);
-            image.setDevicePixelRatio(scale.pixelRatio);
-            image.fill(Qt::transparent);
-            gallery.root.render(&image);
-            const QString file = QString("%1/controls_skin%2_%3.png")
-                                     .arg(QUILLON_GALLERY_DIR)
-                                     .arg(skin)
-                                     .arg(scale.name);
+            const QImage image = testing::renderGallery(gallery.root, scale.pixelRatio);
+            const QString file = testing::galleryFile(QUILLON_GALLERY_DIR, "controls", skin, scale);
             ASSERT_TRUE(image.save(file)) << file.toStdString();
             // The page carries the skin's background.
             EXPECT_EQ(QColor(image.pixel(2, 2)), SkinMgr::Bg());

@@ -1,0 +1,219 @@
+// The upload records byte for byte, the download applier, and the hold on uploads until the
+// server copy has been downloaded.
+#include <QString>
+#include <chrono>
+
+#include "app/DataBase/favorites_sync.h"
+#include "app/DataBase/tests/favorites/favorites_test_support.h"
+
+namespace quillon::favorites_test {
+namespace {
+
+using Strings = std::vector<std::string>;
+using namespace std::chrono_literals;
+
+// A stored value as the download carries it: one character per byte.
+std::string chars(const Bytes& bytes) {
+    return QString::fromLatin1(reinterpret_cast<const char*>(bytes.data()),
+                               static_cast<qsizetype>(bytes.size()))
+        .toStdString();
+}
+std::string chars(const std::string& bytes) {
+    return chars(Bytes(bytes.begin(), bytes.end()));
+}
+Bytes int32(std::int32_t v) {
+    const auto b = favorites_sync::int32Value(v);
+    return {b.begin(), b.end()};
+}
+// A group's value: int32 M, then M text8 code keys.
+Bytes codeList(const Strings& codes) {
+    Bytes out = int32(static_cast<std::int32_t>(codes.size()));
+    for (const std::string& code : codes) {
+        out.push_back(static_cast<std::uint8_t>(code.size()));
+        out.insert(out.end(), code.begin(), code.end());
+    }
+    return out;
+}
+
+class FavoritesSync : public FavoritesWindow {};
+
+TEST_F(FavoritesSync, UploadContentsHaveTheirExactBytes) {
+    StockList filled = stocks({"CL.NYM", "rb2410.SHF"});
+    const std::vector<favorites_sync::Group> groups = {{"空", {}}, {"短线", filled}};
+    const std::vector<std::string> names = {"自选", "长线"};
+    StockList three = stocks({"rb2410.SHF", "CL.NYM", "Au(T+D).ICBCM"});
+    struct Case {
+        const char* name;
+        std::function<MsgPacket()> build;
+        const char* hex;
+    };
+    // clang-format off
+    // Each line one record: key length, key, value length, value.
+    const Case cases[] = {
+        {"watch list: the sort values run down from 65000",
+         [&] { return favorites_sync::watchListContent(three); },
+         "03000000"                                               // three records
+         "0a00" "7262323431302e534846" "04000000" "e8fd0000"      // rb2410.SHF 65000
+         "0600" "434c2e4e594d" "04000000" "e7fd0000"              // CL.NYM 64999
+         "0d00" "417528542b44292e494342434d" "04000000" "e6fd0000"},  // Au(T+D).ICBCM
+        {"group list: UTF-8 names, three bytes a character, positions from 0",
+         [&] { return favorites_sync::groupListContent(names); },
+         "02000000"
+         "0600" "e887aae98089" "04000000" "00000000"   // 自选 0
+         "0600" "e995bfe7babf" "04000000" "01000000"},  // 长线 1
+        {"group contents: the empty group is left out",
+         [&] { return favorites_sync::groupContentsContent(groups); },
+         "01000000"
+         "0600" "e79fade7babf" "16000000"                         // 短线, 22 value bytes
+         "02000000" "06" "434c2e4e594d" "0a" "7262323431302e534846"},  // CL.NYM, rb2410.SHF
+        {"no groups", [] { return favorites_sync::groupContentsContent({}); }, "00000000"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        MsgPacket content = c.build();
+        EXPECT_EQ(hex(content.getUint8Content()), c.hex) << c.name;
+    }
+    EXPECT_EQ(stock("rb2410.SHF").iFavoritesSort, 65000);
+    EXPECT_EQ(stock("CL.NYM").iFavoritesSort, 64999);
+    EXPECT_EQ(stock("Au(T+D).ICBCM").iFavoritesSort, 64998);
+}
+
+TEST_F(FavoritesSync, StoredValuesOfTheDownloadAreRead) {
+    using favorites_sync::bytesOfCharacters;
+    EXPECT_EQ(bytesOfCharacters(chars(std::string("\xe8\xfd\x00\x00", 4))),
+              std::string("\xe8\xfd\x00\x00", 4));
+    EXPECT_FALSE(bytesOfCharacters("自")) << "a character above 0xFF is no byte";
+    EXPECT_EQ(favorites_sync::int32OfValue(std::string("\xe8\xfd\x00\x00", 4)), 65000);
+    EXPECT_EQ(favorites_sync::int32OfValue(std::string("\xff\xff\xff\xff", 4)), -1);
+    EXPECT_FALSE(favorites_sync::int32OfValue("abc"));
+
+    const Bytes list = codeList({"CL.NYM", "rb2410.SHF"});
+    const auto whole = favorites_sync::codeListOfValue(std::string(list.begin(), list.end()));
+    EXPECT_EQ(whole.codes, (Strings{"CL.NYM", "rb2410.SHF"}));
+    EXPECT_TRUE(whole.complete);
+    const auto cut = favorites_sync::codeListOfValue(std::string(list.begin(), list.end() - 3));
+    EXPECT_EQ(cut.codes, (Strings{"CL.NYM"}));
+    EXPECT_FALSE(cut.complete);
+}
+
+TEST_F(FavoritesSync, ADownloadReplacesTheWholeStore) {
+    signedIn();
+    favorites().addGroup("旧组");
+    sent.uploads.back().success();
+    ASSERT_EQ(favorites().vtGroupName, (Strings{"旧组"}));
+
+    const Json part1 = {{"rb2410.SHF", chars(int32(64998))},
+                        {"GONE.XX", chars(int32(70000))},
+                        {"CL.NYM", chars(int32(65000))},
+                        {"GC.CMX", chars(Bytes{1, 2, 3})},  // no int32: dropped
+                        {"Au(T+D).ICBCM", chars(int32(64999))}};
+    const Json part6 = {{chars(std::string("长线")), chars(int32(1))},
+                        {chars(std::string("短线")), chars(int32(0))},
+                        {chars(std::string("远期")), chars(int32(5))}};  // a gap: still last
+    const Json part7 = {
+        {chars(std::string("短线")), chars(codeList({"GONE.XX", "CL.NYM", "rb2410.SHF"}))},
+        {chars(std::string("无名")), chars(codeList({"CL.NYM"}))},  // not in part "6"
+        {chars(std::string("远期")), chars(codeList({}))}};
+    favorites().onDownloadFavorite(part1);
+    favorites().onDownloadFavoriteGroup(part6);
+    favorites().onDownloadFavoriteGroupStock(part7);
+
+    EXPECT_EQ(watchList(), (Strings{"CL.NYM", "Au(T+D).ICBCM", "rb2410.SHF"}));
+    EXPECT_EQ(stock("rb2410.SHF").iFavoritesSort, 64998);
+    EXPECT_EQ(favorites().vtGroupName, (Strings{"短线", "长线", "远期"}));
+    EXPECT_EQ(group("短线"), (Strings{"CL.NYM", "rb2410.SHF"}));
+    EXPECT_FALSE(favorites().mapGroupStock.contains("无名"));
+    EXPECT_FALSE(favorites().mapGroupStock.contains("长线"));
+    EXPECT_TRUE(favorites().mapGroupStock.at("远期").empty());
+    EXPECT_EQ(readFile(dataPath("favoriteUser")), R"(["CL.NYM","Au(T+D).ICBCM","rb2410.SHF"])");
+}
+
+TEST_F(FavoritesSync, AnEmptyServerListGivesTheDefaultsWithoutUploadingThem) {
+    signedIn();
+    sent.uploads.clear();
+    favorites().onDownloadFavorite(Json::object());
+    const auto defaults = FavoritesData::defaultFavoriteCodes();
+    EXPECT_EQ(watchList(), Strings(defaults.begin(), defaults.end()));
+    EXPECT_TRUE(sent.uploads.empty());
+    EXPECT_TRUE(sent.adds.empty());
+}
+
+TEST_F(FavoritesSync, ASignedInUsersUploadsWaitForTheFirstDownload) {
+    UserData::GetInstance().setIsVisitor(false);
+    UserData::GetInstance().setUserID(601);
+    favorites().requests = sent.hooks();
+    favorites().clear();
+    const Strings defaults = watchList();
+    stock("CL.NYM").iFavoritesSort = 7;
+    forgetMessages();
+
+    // Nothing replaces the server copy while it is unknown; the user is told.
+    favorites().setFavorites(stocks({"CL.NYM", "rb2410.SHF"}));
+    EXPECT_TRUE(favorites().addGroup("长线")) << "answers at once; the group waits";
+    favorites().addFavoritesToGroup("期货", stocks({"rb2410.SHF"}), false);
+    EXPECT_TRUE(sent.uploads.empty());
+    EXPECT_EQ(errors, (Strings{"同步自选失败，请稍候重试", "同步分组失败，请稍候重试",
+                               "同步分组失败，请稍候重试"}));
+    EXPECT_EQ(watchList(), defaults);
+    EXPECT_TRUE(favorites().vtGroupName.empty());
+    EXPECT_EQ(stock("CL.NYM").iFavoritesSort, 7) << "no sort values without an upload";
+
+    favorites().onDownloadFavorite(Json::object());
+    EXPECT_TRUE(favorites().isServerCopyLoaded());
+    favorites().setFavorites(stocks({"CL.NYM", "rb2410.SHF"}));
+    ASSERT_EQ(sent.uploads.size(), 1u);
+    EXPECT_EQ(sent.uploads[0].kind, 1);
+    EXPECT_EQ(watchList(), defaults) << "applied on acceptance";
+    sent.uploads[0].success();
+    EXPECT_EQ(watchList(), (Strings{"CL.NYM", "rb2410.SHF"}));
+
+    // The next login starts over.
+    favorites().clear();
+    EXPECT_FALSE(favorites().isServerCopyLoaded());
+}
+
+TEST_F(FavoritesSync, ARefusedUploadLeavesTheStoreAsItWas) {
+    signedIn();
+    favorites().addGroup("甲");
+    sent.uploads.back().success();
+    forgetMessages();
+
+    favorites().addGroup("乙");
+    favorites().placeBottomByGroup("全部", stock("ag888.SHF"));
+    favorites().removeGroup("甲");
+    ASSERT_EQ(sent.uploads.size(), 4u);
+    for (std::size_t i = 1; i < sent.uploads.size(); ++i)
+        sent.uploads[i].failure();
+    EXPECT_EQ(favorites().vtGroupName, (Strings{"甲"}));
+    EXPECT_EQ(watchList().front(), "ag888.SHF");
+    EXPECT_EQ(errors, (Strings{"同步分组失败，请稍候重试", "同步自选失败，请稍候重试",
+                               "同步分组失败，请稍候重试"}));
+    EXPECT_EQ(changes, 0);
+}
+
+TEST_F(FavoritesSync, AFailedDownloadIsTriedAgainUntilOneSucceeds) {
+    UserData::GetInstance().setIsVisitor(false);
+    UserData::GetInstance().setUserID(601);
+    favorites().requests = sent.hooks();
+    favorites().downloadRetryInterval = 10ms;
+    favorites().clear();
+
+    favorites().onDownloadFailed();
+    favorites().onDownloadFailed();  // one retry is pending already
+    ASSERT_TRUE(pumpUntil([&] { return sent.downloads == 1; }));
+    favorites().onDownloadFailed();
+    ASSERT_TRUE(pumpUntil([&] { return sent.downloads == 2; }));
+    favorites().onDownloadFavorite(Json::object());
+    favorites().onDownloadFailed();  // a late failure after a success
+    // A retry cancelled by the next login, and a visitor, are not tried.
+    favorites().clear();
+    favorites().onDownloadFailed();
+    favorites().clear();
+    visitor();
+    favorites().onDownloadFailed();
+    engine::testing::pumpUntil([] { return false; }, 100ms);
+    EXPECT_EQ(sent.downloads, 2);
+}
+
+}  // namespace
+}  // namespace quillon::favorites_test

@@ -1,0 +1,55 @@
+#include "app/UI/Login/modify_pwd_page.h"
+
+#include "app/DataBase/user_center.h"
+#include "app/PCData/Global.h"
+
+namespace quillon {
+namespace {
+
+const AccountFormLook kLook{
+    .title = "修改密码",
+    .loginPrompt = "记得密码？去",
+    .passwordHint = "请输入新密码",
+    .submitText = "提交修改",
+    .phoneClearGlyph = true,
+    .dropFocusOnGetVerify = false,
+    .resultNotice = ModifyPwdPageEx::kResultNotice,
+};
+
+}  // namespace
+
+ModifyPwdPageEx::ModifyPwdPageEx(QWidget* parent)
+    : ModifyPwdPageEx(AccountFormVariant::Full, parent) {}
+
+ModifyPwdPageEx::ModifyPwdPageEx(AccountFormVariant variant, QWidget* parent)
+    : AccountFormPage(kLook, variant, parent) {
+    setObjectName(QStringLiteral("modifyPwdPage"));
+}
+
+void ModifyPwdPageEx::send(const QString& phone, const QString& password, const QString& code,
+                           const std::string& countryCode) {
+    UserCenter::SendModifyPWD(phone.toStdString(), code.toStdString(), password.toStdString(),
+                              countryCode);
+}
+
+void ModifyPwdPageEx::onResult(const AccountFormResult& result) {
+    if (!result.flag) return;
+    if (*result.flag == kSuccess) {
+        showError(kChanged);
+        return;
+    }
+    if (result.msg) showError(*result.msg);
+}
+
+ModifyPwdPage::ModifyPwdPage(QWidget* parent)
+    : ModifyPwdPageEx(AccountFormVariant::Popup, parent) {}
+
+void ModifyPwdPage::onResult(const AccountFormResult& result) {
+    if (result.flag == kSuccess) {
+        Global::ShowInfo(kChanged);
+        return;
+    }
+    ModifyPwdPageEx::onResult(result);
+}
+
+}  // namespace quillon

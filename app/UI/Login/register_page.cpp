@@ -1,0 +1,59 @@
+#include "app/UI/Login/register_page.h"
+
+#include "app/NetModule/handle_msg.h"
+#include "app/PCData/Global.h"
+#include "app/UI/Login/login_controls.h"
+
+namespace quillon {
+namespace {
+
+const AccountFormLook kLook{
+    .title = "注册账号",
+    .loginPrompt = "已有账号? 去",
+    .passwordHint = "请输入密码",
+    .submitText = "注册",
+    .phoneClearGlyph = false,
+    .dropFocusOnGetVerify = true,
+    .resultNotice = RegisterPageEx::kResultNotice,
+};
+
+}  // namespace
+
+RegisterPageEx::RegisterPageEx(QWidget* parent)
+    : RegisterPageEx(AccountFormVariant::Full, parent) {}
+
+RegisterPageEx::RegisterPageEx(AccountFormVariant variant, QWidget* parent)
+    : AccountFormPage(kLook, variant, parent) {
+    setObjectName(QStringLiteral("registerPage"));
+}
+
+void RegisterPageEx::send(const QString& phone, const QString& password, const QString& code,
+                          const std::string& countryCode) {
+    HandleMsg::GetInstance().requestRegister(phone.toStdString(), password.toStdString(),
+                                             code.toStdString(), countryCode);
+}
+
+void RegisterPageEx::onResult(const AccountFormResult& result) {
+    if (result.flag == 1) {
+        showError(kRegistered);
+        return;
+    }
+    showError(HandleMsg::getLoginErrMsg(result.msg.value_or(std::string())));
+}
+
+RegisterPage::RegisterPage(QWidget* parent) : RegisterPageEx(AccountFormVariant::Popup, parent) {}
+
+void RegisterPage::send(const QString& phone, const QString& password, const QString& code,
+                        const std::string& countryCode) {
+    RegisterPageEx::send(phone, password, code, countryCode);
+    Global::ShowLoading({}, /*dismissOnTap=*/true);
+}
+
+void RegisterPage::onResult(const AccountFormResult& result) {
+    Global::HideLoading();
+    if (result.flag != 1) return;
+    Global::ShowInfo(kRegistered);
+    if (_registered) _registered(phoneController()->text(), areaItem());
+}
+
+}  // namespace quillon

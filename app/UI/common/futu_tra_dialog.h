@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <optional>
+#include <vector>
+
+#include "engine/async/future.h"
+
+class QLabel;
+
+namespace quillon {
+
+class MyTextButton;
+class RoundCheckBox;
+
+// The order confirmation of the trading panels: the caller's rows under a title, a check box
+// that switches further confirmations off (the setting "tradeConfirmation"), Cancel and OK.
+class FutuTraDialog : public QWidget {
+    Q_OBJECT
+
+  public:
+    // Takes the rows over. No title gives the localised "orderConfirmation".
+    explicit FutuTraDialog(std::vector<QWidget*> rows, std::optional<QString> title = {},
+                           QWidget* parent = nullptr);
+
+    // With "tradeConfirmation" on: the dialog over the window of `context`, completing with
+    // true (OK), false (Cancel) or none (closed by a click outside it). With it off: nothing
+    // shown, true on a later turn of the event loop.
+    static engine::Future<std::optional<bool>> showCDialog(std::vector<QWidget*> rows,
+                                                           QWidget* context,
+                                                           std::optional<QString> title = {});
+
+    const QString& titleShow() const { return titleShow_; }
+    QLabel* titleLabel() const { return title_; }
+    RoundCheckBox* checkBox() const { return check_; }
+    MyTextButton* okButton() const { return ok_; }
+    MyTextButton* cancelButton() const { return cancel_; }
+    // The gap after each row, in order (0 after a hidden row).
+    const std::vector<int>& rowGaps() const { return rowGaps_; }
+
+  private:
+    QString titleShow_;
+    QLabel* title_ = nullptr;
+    RoundCheckBox* check_ = nullptr;
+    MyTextButton* ok_ = nullptr;
+    MyTextButton* cancel_ = nullptr;
+    std::vector<int> rowGaps_;
+};
+
+}  // namespace quillon

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <QColor>
+#include <QPixmap>
+#include <QPointer>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillon {
+
+// How a picture fills its box, as the toolkit's fits do.
+enum class BoxFit { fill, contain, cover, fitWidth, fitHeight, none, scaleDown };
+enum class ImageRepeat { noRepeat, repeat, repeatX, repeatY };
+
+struct ImageOptions {
+    // Absent: scale down to fit, never up.
+    std::optional<BoxFit> fit;
+    std::optional<double> width;
+    std::optional<double> height;
+    // Tints the picture (its shape in this colour).
+    std::optional<QColor> color;
+    ImageRepeat repeat = ImageRepeat::noRepeat;
+    Qt::Alignment alignment = Qt::AlignCenter;
+    bool smooth = true;
+    // False: width and height are taken as they are, not scaled.
+    bool scaleSize = true;
+    // Shown instead of the picture when it cannot be loaded.
+    std::function<QWidget*()> errorBuilder;
+};
+
+// Fetches an address for the network pictures: completion(status, body).
+using ImageFetcher = std::function<void(
+    const std::string& url, std::function<void(int status, std::vector<std::uint8_t> body)>)>;
+
+// The destination of a picture of `source` size in `box`, as the toolkit fits and aligns it.
+QRectF fittedImageRect(QSizeF source, const QRectF& box, std::optional<BoxFit> fit,
+                       Qt::Alignment alignment);
+
+// A picture whose given width and height are scaled; with one of them given the other follows
+// the picture's proportions, with neither the picture's own size.
+class MyImage : public QWidget {
+  public:
+    // A picture of the application's bundle: the image pack, else a Qt resource of that name.
+    static MyImage* asset(std::string_view name, ImageOptions options = {});
+    // A picture decoded from bytes (as a rule bytes of the image pack).
+    static MyImage* memory(std::span<const std::uint8_t> bytes, ImageOptions options = {});
+    // A picture loaded from an address through the window's fetcher.
+    static MyImage* network(const std::string& url, ImageOptions options = {});
+    // A picture of `width` (scaled), fitted whole and drawn without smoothing.
+    static MyImage* image(QPixmap picture, double width);
+
+    // The window's fetcher of network pictures, installed at start.
+    static void setFetcher(ImageFetcher fetcher);
+    static const ImageFetcher& fetcher();
+
+    const QPixmap& picture() const { return picture_; }
+    void setPicture(QPixmap picture);
+    std::optional<double> imageWidth() const { return width_; }
+    std::optional<double> imageHeight() const { return height_; }
+    const ImageOptions& options() const { return options_; }
+    // The error control when the picture failed, else null.
+    QWidget* errorWidget() const { return error_; }
+    // Replaces the picture by the error control (or an empty box).
+    void showError();
+
+    QSize sizeHint() const override;
+
+  protected:
+    explicit MyImage(ImageOptions options);
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    ImageOptions options_;
+    std::optional<double> width_;
+    std::optional<double> height_;
+    QPixmap picture_;
+    QPointer<QWidget> error_;
+};
+
+// A network picture kept in a disk cache below the writable directory ("imageCache"): shown
+// from the cache when it is there, else fetched, shown and stored. The placeholder shows while
+// it loads, the error control when it fails.
+class MyCachedNetworkImage : public MyImage {
+  public:
+    struct Options {
+        std::optional<BoxFit> fit;
+        std::optional<double> width;
+        std::optional<double> height;
+        std::function<QWidget*()> placeholder;
+        std::function<QWidget*()> errorWidget;
+        // The cache folder below the writable directory.
+        QString cacheManager = QStringLiteral("imageCache");
+    };
+    MyCachedNetworkImage(std::string url, Options options, QWidget* parent = nullptr);
+
+    const std::string& url() const { return url_; }
+    // The cache file of an address.
+    static QString cacheFile(const QString& folder, const std::string& url);
+    QWidget* placeholderWidget() const { return placeholder_; }
+
+  private:
+    void loaded(int status, const std::vector<std::uint8_t>& body);
+    std::string url_;
+    QString folder_;
+    QPointer<QWidget> placeholder_;
+};
+
+}  // namespace quillon

@@ -1,0 +1,147 @@
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include "app/DataBase/user_news_mgr.h"
+#include "app/UI/common/custom_dialog.h"
+#include "app/UI/common/notify_panel.h"
+#include "app/UI/common/tests/controls/controls_fixture.h"
+
+namespace quillon {
+namespace {
+
+using engine::testing::drainEvents;
+using testing::ControlsTest;
+
+class NoticePanel : public ControlsTest {
+  protected:
+    void store(const std::string& id, int type, const std::string& content = "内容") {
+        UserNewsInfo news;
+        news.msgID = id;
+        news.msgType = type;
+        news.title = "系统维护通知";
+        news.content = content;
+        news.strTime = "2024/05/01 09:30:00";
+        UserNewsMgr::getInstance().pushNews(news);
+    }
+    NotifyPanel* open(const std::string& id, engine::Future<QVariant>* result = nullptr) {
+        NotifyPanel* panel = nullptr;
+        auto done = DialogRoute::show(host_, [&] {
+            panel = new NotifyPanel(id);
+            return panel;
+        });
+        if (result) *result = done;
+        drainEvents();
+        return panel;
+    }
+    static QWidget* box(NotifyPanel* panel) { return panel->findChild<QWidget*>("noticeBox"); }
+};
+
+TEST_F(NoticePanel, TheMessageTypeChoosesThePlainOrTheNoticeStyle) {
+    struct Case {
+        int type;
+        bool notice;
+        int width;
+        int titleTop;
+    };
+    const Case cases[] = {{200, false, 428, 24}, {2, false, 428, 24}, {5, true, 480, 64}};
+    for (const Case& c : cases) {
+        const std::string id = "n" + std::to_string(c.type);
+        store(id, c.type);
+        NotifyPanel* panel = open(id);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->bIsNotify(), c.notice) << c.type;
+        EXPECT_EQ(box(panel)->width(), c.width) << c.type;
+        EXPECT_GE(box(panel)->height(), c.notice ? 320 : 200) << c.type;
+        auto* title = panel->findChild<QLabel*>("noticeTitle");
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->mapTo(box(panel), QPoint(0, 0)).y(), c.titleTop) << c.type;
+        EXPECT_EQ(panel->detailsHint(), nullptr);
+        DialogRoute::close(panel);
+        drainEvents();
+    }
+}
+
+TEST_F(NoticePanel, TypeHundredShowsTheDetailsHintBelowItsContent) {
+    store("d", 100);
+    NotifyPanel* panel = open("d");
+    ASSERT_NE(panel->detailsHint(), nullptr);
+    EXPECT_EQ(panel->detailsHint()->text(), "点击查看详情");
+    EXPECT_GT(panel->detailsHint()->y(), panel->contentLabel()->geometry().bottom());
+}
+
+TEST_F(NoticePanel, TheTitlePictureFollowsTheSkin) {
+    SkinMgr::setSkinIndex(0);
+    EXPECT_EQ(NotifyPanel::titlePicture(), "img/notifyTitle.png");
+    SkinMgr::setSkinIndex(1);
+    EXPECT_EQ(NotifyPanel::titlePicture(), "img/notifyTitleD.png");
+}
+
+TEST_F(NoticePanel, LongContentScrollsInsideTheBoxUnderAFixedHeader) {
+    std::string content;
+    for (int i = 0; i < 80; ++i)
+        content += "第" + std::to_string(i) + "行维护说明<br/>";
+    store("long", 4, content);
+    NotifyPanel* panel = open("long");
+    EXPECT_LE(box(panel)->height(), 540);
+    EXPECT_GT(panel->scrollArea()->verticalScrollBar()->maximum(), 0);
+    auto* title = panel->findChild<QLabel*>("noticeTitle");
+    const int before = title->mapTo(box(panel), QPoint(0, 0)).y();
+    panel->scrollArea()->verticalScrollBar()->setValue(200);
+    EXPECT_EQ(title->mapTo(box(panel), QPoint(0, 0)).y(), before);
+}
+
+TEST_F(NoticePanel, TheCloseIconHandsTheIdBackAndAMissingNoticeClosesWithout) {
+    store("here", 4);
+    for (const std::string id : {"here", "missing"}) {
+        engine::Future<QVariant> result;
+        NotifyPanel* panel = open(id, &result);
+        ASSERT_NE(panel->closeButton(), nullptr) << id;
+        QTest::mouseClick(panel->closeButton(), Qt::LeftButton);
+        ASSERT_TRUE(result.isReady()) << id;
+        EXPECT_EQ(result.result().value(),
+                  id == "here" ? QVariant(QStringLiteral("here")) : QVariant());
+        drainEvents();
+    }
+}
+
+TEST_F(NoticePanel, ContentThatIsNotMarkupStillShowsTitleAndTime) {
+    store("broken", 4, "<b>unclosed & stray");
+    NotifyPanel* panel = open("broken");
+    EXPECT_NE(panel->findChild<QLabel*>("noticeTitle"), nullptr);
+    EXPECT_EQ(panel->findChild<QLabel*>("noticeTime")->text(), "2024/05/01 09:30:00");
+    EXPECT_TRUE(panel->contentLabel()->text().contains("&lt;b&gt;unclosed &amp; stray"));
+    EXPECT_NE(panel->closeButton(), nullptr);
+}
+
+TEST(NoticeMarkup, StylesLinksAndThePictureButNeverRawMarkup) {
+    struct Case {
+        const char* content;
+        const char* rich;
+        const char* picture;
+    };
+    const Case cases[] = {
+        {"plain", "plain", nullptr},
+        {"<b>粗</b><u>线</u>", "<b>粗</b><u>线</u>", nullptr},
+        {R"(<font color="#FE7241" size="16">橙</font>)",
+         R"(<span style="color:#FE7241;font-size:16px">橙</span>)", nullptr},
+        {R"md(<font color="red;background:url(x)">x</font>)md", R"(<span style="">x</span>)",
+         nullptr},
+        {R"(<a href="https://e.test/?a=1&amp;b=&quot;2">链接</a>)",
+         R"(<a href="https://e.test/?a=1&amp;b=&quot;2">链接</a>)", nullptr},
+        {R"(前<img src="https://e.test/a.png"/>后<img src="https://e.test/b.png"/>)", "前后",
+         "https://e.test/a.png"},
+        {"<script>alert(1)</script>&lt;i&gt;", "alert(1)&lt;i&gt;", nullptr},
+        {"a&nbsp;b\nc", "a\u00a0b<br>c", nullptr},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = NotifyPanel::parseContent(c.content);
+        ASSERT_TRUE(parsed) << c.content;
+        EXPECT_EQ(parsed->richText.toStdString(), c.rich) << c.content;
+        EXPECT_EQ(parsed->picture.value_or(""), c.picture ? c.picture : "") << c.content;
+    }
+    EXPECT_FALSE(NotifyPanel::parseContent("<b>open"));
+}
+
+}  // namespace
+}  // namespace quillon

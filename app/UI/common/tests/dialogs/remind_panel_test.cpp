@@ -1,0 +1,196 @@
+#include <QLabel>
+
+#include "app/NetModule/events/notify_center.h"
+#include "app/PCData/config.h"
+#include "app/UI/common/remind_panel.h"
+#include "app/UI/common/tests/controls/controls_fixture.h"
+#include "app/UI/common/tests/dialogs/manual_clock.h"
+#include "app/UI/common/ui_scale.h"
+#include "app/generated/l10n.h"
+#include "app/generated/l10n/language_switch.h"
+
+namespace quillon {
+namespace {
+
+using engine::testing::drainEvents;
+using testing::ControlsTest;
+using testing::ManualClock;
+using ms = std::chrono::milliseconds;
+
+class ReminderStack : public ControlsTest {
+  protected:
+    void SetUp() override {
+        ControlsTest::SetUp();
+        S::load(intl::supportedLocales()[1]);
+        clock_.install();
+        stack_ = new RemindPanel(&engine_->window());
+        stack_->showEx(host_);
+    }
+    std::shared_ptr<RemindData> post(const std::string& text, std::int64_t ticks = 3,
+                                     RemindType type = RemindType::info) {
+        auto reminder = std::make_shared<RemindData>();
+        reminder->strMsg = text;
+        reminder->type = type;
+        reminder->showTime = static_cast<int>(ticks);
+        NotifyCenter::GetInstance().postNotification("onAddRemindInfo", reminder);
+        return reminder;
+    }
+    std::vector<std::string> shown() const {
+        std::vector<std::string> out;
+        for (const auto& r : stack_->reminders())
+            out.push_back(r->strMsg);
+        return out;
+    }
+    ManualClock clock_;
+    QPointer<RemindPanel> stack_;
+};
+
+TEST_F(ReminderStack, HoldsFiveAndDropsTheOldest) {
+    for (int i = 1; i <= 6; ++i)
+        post("r" + std::to_string(i));
+    EXPECT_EQ(shown(), (std::vector<std::string>{"r2", "r3", "r4", "r5", "r6"}));
+    const auto cards = stack_->cards();
+    ASSERT_EQ(cards.size(), 5u);
+    // Oldest lowest, newest on top.
+    EXPECT_GT(cards.front()->y(), cards.back()->y());
+}
+
+TEST_F(ReminderStack, ATickRemovesAtMostOneAndCountsNothingAfterIt) {
+    post("A");
+    post("B");
+    clock_.advance(ms(5999));
+    EXPECT_EQ(shown(), (std::vector<std::string>{"A", "B"}));
+    clock_.advance(ms(1));
+    EXPECT_EQ(shown(), std::vector<std::string>{"B"});
+    EXPECT_EQ(stack_->reminders()[0]->showTime, 1);
+    clock_.advance(ms(2000));
+    EXPECT_TRUE(shown().empty());
+    EXPECT_TRUE(stack_->tickRunning());
+    // The first tick that finds nothing stops it.
+    clock_.advance(ms(2000));
+    EXPECT_FALSE(stack_->tickRunning());
+}
+
+TEST_F(ReminderStack, EveryAdditionRestartsThePhaseForAllCards) {
+    auto first = post("first");
+    clock_.advance(ms(1900));
+    post("second");
+    clock_.advance(ms(1999));
+    EXPECT_EQ(first->showTime, 3);
+    clock_.advance(ms(1));
+    EXPECT_EQ(first->showTime, 2);
+    EXPECT_EQ(stack_->reminders()[1]->showTime, 2);
+}
+
+TEST_F(ReminderStack, ALiveReminderLivesTwentyTicksAndItsLinkOpensTheLivePage) {
+    std::vector<std::string> opened;
+    Global::setUrlLauncher([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    Config::GetInstance().set("Live", "https://live.example.test/room");
+    post("正在直播[周报], 欢迎前往收看节目", 20, RemindType::live);
+    clock_.advance(ms(39999));
+    ASSERT_EQ(stack_->cards().size(), 1u);
+    RemindItem* card = stack_->cards()[0];
+    EXPECT_EQ(card->title()->text(), "视频直播中");
+    ASSERT_NE(card->action(), nullptr);
+    QTest::mouseClick(card->action(), Qt::LeftButton);
+    drainEvents();
+    EXPECT_EQ(opened, std::vector<std::string>{"https://live.example.test/room"});
+    clock_.advance(ms(1));
+    EXPECT_TRUE(stack_->cards().empty());
+}
+
+TEST_F(ReminderStack, RemoveAllStopsTheTickAndTheNextAdditionStartsIt) {
+    post("a");
+    post("b");
+    NotifyCenter::GetInstance().postNotification("onRemoveAllRemindInfo");
+    EXPECT_TRUE(shown().empty());
+    EXPECT_FALSE(stack_->tickRunning());
+    post("c");
+    EXPECT_TRUE(stack_->tickRunning());
+}
+
+TEST_F(ReminderStack, TheCloseCrossRemovesItsOwnCardAndTheTickGoesOn) {
+    post("keep");
+    post("close me");
+    RemindItem* card = stack_->cards()[1];
+    QTest::mouseClick(card->closeButton(), Qt::LeftButton);
+    EXPECT_EQ(shown(), std::vector<std::string>{"keep"});
+    EXPECT_TRUE(stack_->tickRunning());
+}
+
+TEST_F(ReminderStack, KindsHaveTheirTitleAndColour) {
+    struct Row {
+        RemindType type;
+        const char* title;
+        QColor color;
+    };
+    const Row rows[] = {{RemindType::info, "操作成功", QColor::fromRgba(0xFF08A68C)},
+                        {RemindType::warn, "警告提示", SkinMgr::LinkFont()},
+                        {RemindType::error, "操作失败", QColor::fromRgba(0xFFD94C58)},
+                        {RemindType::notify, "提示", QColor::fromRgba(0xFF08A68C)},
+                        {RemindType::live, "视频直播中", SkinMgr::TipFont()}};
+    for (const Row& row : rows) {
+        post("m", 3, row.type);
+        RemindItem* card = stack_->cards().back();
+        EXPECT_EQ(card->title()->text(), row.title) << toString(row.type);
+        EXPECT_EQ(card->kindColor(), row.color) << toString(row.type);
+    }
+    EXPECT_EQ(toString(RemindType::warn), "RemindType.warn");
+}
+
+TEST_F(ReminderStack, AnErrorReminderShowsItsAction) {
+    auto* reconnect = new QLabel(QStringLiteral("重新连接"));
+    auto reminder = std::make_shared<RemindData>();
+    reminder->strMsg = "断开";
+    reminder->type = RemindType::error;
+    reminder->action = reconnect;
+    NotifyCenter::GetInstance().postNotification("onAddRemindInfo", reminder);
+    ASSERT_EQ(stack_->cards().size(), 1u);
+    EXPECT_EQ(stack_->cards()[0]->action(), reconnect);
+    EXPECT_TRUE(stack_->cards()[0]->isAncestorOf(reconnect));
+}
+
+TEST_F(ReminderStack, SitsClearOfTheMainWindowsBarsAndLetsClicksThroughElsewhere) {
+    post("x");
+    const QRect column = stack_->column()->geometry();
+    EXPECT_EQ(column.left(), UiScale::px(56) + 10);
+    EXPECT_EQ(stack_->height() - column.bottom() - 1, UiScale::px(28));
+    EXPECT_EQ(column.width(), UiScale::px(348));
+    EXPECT_TRUE(stack_->mask().contains(column.center()));
+    EXPECT_FALSE(stack_->mask().contains(QPoint(column.right() + 50, column.center().y())));
+}
+
+TEST_F(ReminderStack, OnRemoveRemindTakesTheStackAwayForGood) {
+    post("x");
+    NotifyCenter::GetInstance().postNotification("onRemoveRemind");
+    drainEvents();
+    EXPECT_FALSE(stack_);
+    post("after");  // nobody listens any more
+}
+
+TEST_F(ReminderStack, AChartWindowsStackSitsTenFromTheCorner) {
+    engine::Engine& chart =
+        engine::Application::instance()->createEngine({.key = "chart2", .index = 1});
+    {
+        engine::Engine::Scope scope(chart);
+        MultiWindow::init(std::vector<std::string>{R"({"key":"chart2","index":1})"});
+        chart.window().resize(800, 600);
+        chart.window().show();
+        auto* stack = new RemindPanel(&chart.window());
+        stack->showEx(&chart.window());
+        post("x");
+        const QRect column = stack->column()->geometry();
+        EXPECT_EQ(column.left(), 10);
+        EXPECT_EQ(stack->height() - column.bottom() - 1, 10);
+        // The main window's stack did not hear the chart window's reminder.
+        EXPECT_TRUE(stack_->reminders().empty());
+    }
+    delete &chart;
+    drainEvents();
+}
+
+}  // namespace
+}  // namespace quillon
