@@ -6,6 +6,12 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include "app/DataBase/isolate_thread.h"
 #include "app/NetModule/events/notify_center.h"
@@ -80,6 +86,35 @@ std::optional<std::string> gunzip(std::span<const std::uint8_t> bytes) {
 }
 
 }  // namespace
+
+namespace detail {
+
+void* allocateRecordBlock(std::size_t bytes) {
+    if (bytes < kHugeBlockBytes) return ::operator new(bytes);
+#if defined(__linux__)
+    const std::size_t rounded = (bytes + kHugeBlockBytes - 1) / kHugeBlockBytes * kHugeBlockBytes;
+    if (void* block = std::aligned_alloc(kHugeBlockBytes, rounded)) {
+        // Advice only: without huge pages the block is ordinary memory.
+        madvise(block, rounded, MADV_HUGEPAGE);
+        return block;
+    }
+    throw std::bad_alloc();
+#else
+    return ::operator new(bytes);
+#endif
+}
+
+void freeRecordBlock(void* block, std::size_t bytes) noexcept {
+#if defined(__linux__)
+    if (bytes >= kHugeBlockBytes) {
+        std::free(block);
+        return;
+    }
+#endif
+    ::operator delete(block);
+}
+
+}  // namespace detail
 
 StockData::StockData() {
     std::weak_ptr<int> alive = alive_;
@@ -218,7 +253,8 @@ bool StockData::parseSymbleList(std::span<const std::uint8_t> bytes, bool save) 
         }
     vtAllStock.clear();
     if (const Json* stocks = arrayOf(*document, "all_stock")) {
-        owned_.reserve(owned_.size() + stocks->size());
+        stockBlocks_.reserve(stockBlocks_.size() + stocks->size() / kStockBlock + 1);
+        stocksToCome_ = stocks->size();
         vtAllStock.reserve(stocks->size());
         mapStock.reserve(stocks->size());
         std::size_t skipped = 0;
@@ -232,6 +268,7 @@ bool StockData::parseSymbleList(std::span<const std::uint8_t> bytes, bool save) 
             vtAllStock.push_back(&stock);
             decodeStockInfoItem(stock, item, static_cast<std::int64_t>(i));
         }
+        stocksToCome_ = 0;
         if (skipped)
             LogUtils::e(
                 fmt::format("symbol file: {} instruments without code or market skipped", skipped));
@@ -312,8 +349,12 @@ void StockData::decodeStockInfoItem(StockInfo& stock, const Json& object, std::i
 }
 
 StockInfo& StockData::newStock() {
-    owned_.push_back(std::make_unique<StockInfo>());
-    return *owned_.back();
+    if (stockBlocks_.empty() || stockBlocks_.back().size() == stockBlocks_.back().capacity())
+        stockBlocks_.emplace_back().reserve(
+            std::clamp(stocksToCome_, kSmallStockBlock, kStockBlock));
+    if (stocksToCome_ > 0) --stocksToCome_;
+    // Within the reserved capacity: the records already handed out stay where they are.
+    return stockBlocks_.back().emplace_back();
 }
 
 void StockData::enterStock(StockInfo& stock) {

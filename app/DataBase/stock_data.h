@@ -19,6 +19,28 @@
 
 namespace quillon {
 
+namespace detail {
+// Storage for the catalogue's record blocks. A block of at least kHugeBlockBytes is placed on
+// huge pages where the system offers them: a window's first parse then touches its tens of
+// megabytes of records with a few page faults per block instead of one per 4 KiB page.
+inline constexpr std::size_t kHugeBlockBytes = std::size_t{2} << 20;
+void* allocateRecordBlock(std::size_t bytes);
+void freeRecordBlock(void* block, std::size_t bytes) noexcept;
+
+template <class T>
+struct RecordBlockAllocator {
+    using value_type = T;
+    RecordBlockAllocator() = default;
+    template <class U>
+    RecordBlockAllocator(const RecordBlockAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(allocateRecordBlock(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { freeRecordBlock(p, n * sizeof(T)); }
+    friend bool operator==(const RecordBlockAllocator&, const RecordBlockAllocator&) {
+        return true;
+    }
+};
+}  // namespace detail
+
 // A show-list of a category: the instruments of some market-type keys, split by sub-class.
 struct StockListItem {
     explicit StockListItem(std::string showName = {}) : strShowName(std::move(showName)) {}
@@ -186,6 +208,15 @@ class StockData : public engine::Singleton<StockData> {
     // No search form holds the separator, so the text splits back into the forms.
     mutable bool searchFormsSplit_ = true;
     std::vector<std::unique_ptr<StockInfo>> owned_;
+    // The records the symbol file makes, in blocks that never reallocate: one allocation per
+    // block of a few huge pages instead of one large one per instrument.
+    using StockBlock = std::vector<StockInfo, detail::RecordBlockAllocator<StockInfo>>;
+    static constexpr std::size_t kStockBlock = 2 * detail::kHugeBlockBytes / sizeof(StockInfo);
+    // A catalogue this small takes just what it needs.
+    static constexpr std::size_t kSmallStockBlock = 64;
+    std::vector<StockBlock> stockBlocks_;
+    // Records the parse in progress still has to make; sizes the next block.
+    std::size_t stocksToCome_ = 0;
     std::vector<StockInfo*> vtStockOrder_;
     // Lets callbacks that outlive the catalogue know it is gone.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);

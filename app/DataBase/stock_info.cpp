@@ -3,6 +3,7 @@
 #include <QFile>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <ctime>
@@ -89,22 +90,15 @@ std::string_view signOf(double change) {
     return change > 0 ? "+" : "";
 }
 
-// "HH:mm:ss" of a UNIX time in local time.
-std::string clockText(std::int64_t seconds) {
+// The local time of a UNIX time; false when it has none.
+bool localClock(std::int64_t seconds, std::tm& local) {
     const std::time_t t = static_cast<std::time_t>(seconds);
-    std::tm local{};
-    if (!localtime_r(&t, &local)) return "--:--:--";
-    std::array<char, 9> text{};
-    const auto two = [&](int at, int value) {
-        text[at] = static_cast<char>('0' + value / 10 % 10);
-        text[at + 1] = static_cast<char>('0' + value % 10);
-    };
-    two(0, local.tm_hour);
-    text[2] = ':';
-    two(3, local.tm_min);
-    text[5] = ':';
-    two(6, local.tm_sec);
-    return std::string(text.data(), 8);
+    return localtime_r(&t, &local) != nullptr;
+}
+
+void writeTwoDigits(char* at, int value) {
+    at[0] = static_cast<char>('0' + value / 10 % 10);
+    at[1] = static_cast<char>('0' + value % 10);
 }
 
 // The image pack is the application's compiled-in resource tree; a flag not in it falls back to
@@ -118,6 +112,46 @@ std::string flagImage(const std::string& name) {
 }
 
 }  // namespace
+
+std::string StockInfo::clockText(std::int64_t seconds) {
+    std::array<char, 8> text{};
+    // Zone offsets change only on whole minutes, so the hours and minutes of a minute hold for
+    // all of its seconds.
+    if (!clockMemo_.made || seconds < clockMemo_.start || seconds - clockMemo_.start >= 60) {
+        std::tm local{};
+        if (!localClock(seconds, local)) return "--:--:--";
+        if (local.tm_sec < 0 || local.tm_sec > 59) {
+            clockMemo_ = {};
+            writeTwoDigits(&text[0], local.tm_hour);
+            text[2] = ':';
+            writeTwoDigits(&text[3], local.tm_min);
+            text[5] = ':';
+            writeTwoDigits(&text[6], local.tm_sec);
+            return std::string(text.data(), text.size());
+        }
+        clockMemo_.made = true;
+        clockMemo_.start = seconds - local.tm_sec;
+        writeTwoDigits(&clockMemo_.hoursMinutes[0], local.tm_hour);
+        clockMemo_.hoursMinutes[2] = ':';
+        writeTwoDigits(&clockMemo_.hoursMinutes[3], local.tm_min);
+        clockMemo_.hoursMinutes[5] = ':';
+    }
+    std::copy(clockMemo_.hoursMinutes.begin(), clockMemo_.hoursMinutes.end(), text.begin());
+    writeTwoDigits(&text[6], static_cast<int>(seconds - clockMemo_.start));
+    return std::string(text.data(), text.size());
+}
+
+StockTick& TickList::pushFront() {
+    if (slots_.size() < capacity_) {
+        // All slots at the first tick: a growing list never moves its ticks, and the pages of
+        // slots not yet used are not touched.
+        if (slots_.capacity() < capacity_) slots_.reserve(capacity_);
+        return slots_.emplace_back();
+    }
+    StockTick& reused = slots_[oldest_];
+    oldest_ = oldest_ + 1 == slots_.size() ? 0 : oldest_ + 1;
+    return reused;
+}
 
 StockInfo::StockInfo(std::string code, std::string market, std::string name) {
     init(false, false, 2, 0, std::move(name), std::move(code), {}, std::move(market), {});
@@ -205,9 +239,9 @@ namespace {
 void addTick(StockInfo& stock, const std::string& clock) {
     auto& ticks = stock.vtTick;
     if (!ticks.empty() && ticks.front().strPrice == stock.strPrice) return;
-    // Filled in place: the texts are short, so building a tick elsewhere and moving it in costs
-    // more than the tick itself.
-    StockTick& tick = ticks.emplace_front();
+    // Filled in place, over the dropped oldest tick once the list is full: its strings keep their
+    // storage.
+    StockTick& tick = ticks.pushFront();
     tick.strTime = clock;
     tick.strPrice = stock.strPrice;
     tick.strPercent = stock.strPercent;
@@ -218,7 +252,6 @@ void addTick(StockInfo& stock, const std::string& clock) {
     tick.bOpenCloseUp = stock.bOpenCloseUp;
     tick.fPrice = stock.tAdvQuote ? stock.tAdvQuote->fPrice : 0;
     tick.iOpenCloseType = stock.iOpenCloseType;
-    if (ticks.size() > StockInfo::kMaxTicks) ticks.pop_back();
     NotifyCenter::GetInstance().postNotification("stockTick", &stock);
 }
 
@@ -241,15 +274,25 @@ void StockInfo::updateAdvanceQuote(std::shared_ptr<AdvancedQuote> quote, std::in
     eAddedInfo = kind;
 
     const AdvancedQuote& q = *tAdvQuote;
+    // Short quotes rewrite these three, so they are made every time.
     assignFixed(strPrice, q.fPrice, iDecimal);
     assignFixed(strRiseFall, q.fRiseFall, iDecimal, signOf(q.fRiseFall));
     assignFixed(strPercent, q.fPercent, 2, signOf(q.fRiseFall), "%");
-    assignFixed(strBid, q.fBid, iDecimal);
-    assignFixed(strAsk, q.fAsk, iDecimal);
-    assignFixed(strHstClose, q.fHstClose, iDecimal);
-    assignFixed(strHigh, q.fHigh, iDecimal);
-    assignFixed(strLow, q.fLow, iDecimal);
-    assignFixed(strOpen, q.fOpen, iDecimal);
+    const std::array<std::pair<double, std::string*>, 6> prices = {{{q.fBid, &strBid},
+                                                                    {q.fAsk, &strAsk},
+                                                                    {q.fHstClose, &strHstClose},
+                                                                    {q.fHigh, &strHigh},
+                                                                    {q.fLow, &strLow},
+                                                                    {q.fOpen, &strOpen}}};
+    const bool sameDecimals = priceTextMemo_.made && priceTextMemo_.decimals == iDecimal;
+    priceTextMemo_.made = true;
+    priceTextMemo_.decimals = iDecimal;
+    for (std::size_t i = 0; i < prices.size(); ++i) {
+        const auto bits = std::bit_cast<std::uint64_t>(prices[i].first);
+        if (sameDecimals && priceTextMemo_.bits[i] == bits) continue;
+        priceTextMemo_.bits[i] = bits;
+        assignFixed(*prices[i].second, prices[i].first, iDecimal);
+    }
     assignTradeValue(strVolume, q.iVolume, isSHSZ);
 
     // Once per quote: the tick and the last-update text show the same time.

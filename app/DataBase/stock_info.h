@@ -1,12 +1,16 @@
 #pragma once
 
 #include <QColor>
+#include <array>
+#include <compare>
+#include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "app/DataBase/advanced_quote.h"
@@ -42,6 +46,93 @@ struct StockTick {
     std::optional<bool> bOpenCloseUp;
     double fPrice = 0;
     std::optional<std::int64_t> iOpenCloseType;
+};
+
+// The newest ticks of an instrument, newest first, at most `capacity`. A full list reuses the
+// oldest slot, strings included, for the next tick, so a busy instrument stops allocating once
+// its list is full; an instrument that never trades holds no storage.
+class TickList {
+  public:
+    template <class List, class Tick>
+    class Iter {
+      public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = StockTick;
+        using difference_type = std::ptrdiff_t;
+        using pointer = Tick*;
+        using reference = Tick&;
+
+        Iter() = default;
+        Iter(List* list, std::size_t index) : list_(list), index_(index) {}
+        // A mutable iterator converts to a const one.
+        template <class From, class FromTick>
+        Iter(const Iter<From, FromTick>& other) requires(std::is_const_v<List> &&
+                                                         !std::is_const_v<From>)
+            : list_(other.list_), index_(other.index_) {}
+
+        reference operator*() const { return (*list_)[index_]; }
+        pointer operator->() const { return &(*list_)[index_]; }
+        reference operator[](difference_type n) const { return *(*this + n); }
+        Iter& operator++() { return ++index_, *this; }
+        Iter operator++(int) { return {list_, index_++}; }
+        Iter& operator--() { return --index_, *this; }
+        Iter operator--(int) { return {list_, index_--}; }
+        Iter& operator+=(difference_type n) { return index_ += static_cast<std::size_t>(n), *this; }
+        Iter& operator-=(difference_type n) { return index_ -= static_cast<std::size_t>(n), *this; }
+        friend Iter operator+(Iter it, difference_type n) { return it += n; }
+        friend Iter operator+(difference_type n, Iter it) { return it += n; }
+        friend Iter operator-(Iter it, difference_type n) { return it -= n; }
+        friend difference_type operator-(const Iter& a, const Iter& b) {
+            return static_cast<difference_type>(a.index_) - static_cast<difference_type>(b.index_);
+        }
+        friend bool operator==(const Iter& a, const Iter& b) { return a.index_ == b.index_; }
+        friend auto operator<=>(const Iter& a, const Iter& b) { return a.index_ <=> b.index_; }
+
+      private:
+        template <class, class>
+        friend class Iter;
+        List* list_ = nullptr;
+        std::size_t index_ = 0;
+    };
+    using iterator = Iter<TickList, StockTick>;
+    using const_iterator = Iter<const TickList, const StockTick>;
+    using value_type = StockTick;
+    using size_type = std::size_t;
+
+    explicit TickList(std::size_t capacity) : capacity_(capacity == 0 ? 1 : capacity) {}
+
+    std::size_t size() const { return slots_.size(); }
+    bool empty() const { return slots_.empty(); }
+    std::size_t capacity() const { return capacity_; }
+    // 0 is the newest tick.
+    StockTick& operator[](std::size_t i) { return slots_[slot(i)]; }
+    const StockTick& operator[](std::size_t i) const { return slots_[slot(i)]; }
+    StockTick& front() { return (*this)[0]; }
+    const StockTick& front() const { return (*this)[0]; }
+    StockTick& back() { return (*this)[size() - 1]; }
+    const StockTick& back() const { return (*this)[size() - 1]; }
+    iterator begin() { return {this, 0}; }
+    iterator end() { return {this, size()}; }
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size()}; }
+    void clear() {
+        slots_.clear();
+        oldest_ = 0;
+    }
+    // The slot of a new newest tick; on a full list the oldest tick's, to be overwritten whole.
+    StockTick& pushFront();
+
+  private:
+    // Slots hold the ticks oldest first, the ring starting at oldest_ once full.
+    std::size_t slot(std::size_t i) const {
+        const std::size_t fromOldest = slots_.size() - 1 - i;
+        const std::size_t at = oldest_ + fromOldest;
+        return at < slots_.size() ? at : at - slots_.size();
+    }
+
+    std::vector<StockTick> slots_;
+    std::size_t oldest_ = 0;
+    std::size_t capacity_;
 };
 
 // One instrument of the window's catalogue: identity from the symbol file, market flags, latest
@@ -116,7 +207,7 @@ class StockInfo {
     // Further catalogue instruments with the same code key; owned by the catalogue.
     std::vector<StockInfo*> vtSameKey;
     // Newest first, at most kMaxTicks.
-    std::deque<StockTick> vtTick;
+    TickList vtTick{kMaxTicks};
     std::int64_t iFavoritesSort = 0;
     std::int64_t iFileIndex = 0;
     bool bSelected = false;
@@ -162,6 +253,26 @@ class StockInfo {
     QColor tColor = QColor::fromRgba(kNeutralColor);
     std::int64_t iLongPercent = 50;
     std::int64_t iShortPercent = 50;
+
+  private:
+    // "HH:mm:" of the minute that began at `start`, local time: quotes of one instrument mostly
+    // fall in the same minute, and the local-time conversion costs more than the rest of a tick.
+    struct ClockMemo {
+        bool made = false;
+        std::int64_t start = 0;
+        std::array<char, 6> hoursMinutes{};
+    };
+    // The prices and decimals the bid, ask, previous-close, high, low and open texts were made
+    // from: a text whose price did not change is not made again.
+    struct PriceTextMemo {
+        bool made = false;
+        std::array<std::uint64_t, 6> bits{};
+        std::int64_t decimals = 0;
+    };
+    std::string clockText(std::int64_t seconds);
+
+    ClockMemo clockMemo_;
+    PriceTextMemo priceTextMemo_;
 };
 
 }  // namespace quillon

@@ -3,10 +3,13 @@
 #include <memory>
 
 #include "app/DataBase/guide_data.h"
+#include "app/DataBase/proxy_data.h"
 #include "app/DataBase/show_case_data.h"
 #include "app/DataBase/time_zone_data.h"
 #include "app/DataBase/update_manager.h"
+#include "app/NetModule/apis.h"
 #include "app/NetModule/net_client.h"
+#include "app/NetModule/process_http.h"
 #include "app/NetModule/store_http.h"
 #include "app/PCData/err_mgr.h"
 #include "app/PCData/global_dialogs.h"
@@ -30,7 +33,8 @@ void appMain(const std::vector<std::string>& arguments) {
         list.insert(list.begin(), R"({"key":"minQuote", "index": 0})");
     MultiWindow::init(list);
     UserDefault::Init();
-    GlobalStartup::setStoreInitSteps({&TimeZoneData::Init, &ShowCaseData::Init, &GuideData::Init});
+    GlobalStartup::setStoreInitSteps({&TimeZoneData::Init, &ShowCaseData::Init, &GuideData::Init,
+                                      [] { ProxyData::GetInstance().init(); }});
     GlobalStartup::Init();
     // The version check asks through the HTTP client, with its defaults (no repeat).
     GlobalStartup::setVersionFetcher(
@@ -42,6 +46,8 @@ void appMain(const std::vector<std::string>& arguments) {
         });
     UpdateManager::setDownloader(&NetClient::DownloadFile);
     installStoreHttp();
+    installProcessHttp();
+    Apis::installAccountServices();
     OpenAccountPanel::setImageFetcher(
         [](const std::string& url, std::function<void(QPixmap)> done) {
             NetClient::Get(url, 0, [done = std::move(done)](int, const HttpResponse& response) {

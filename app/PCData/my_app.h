@@ -19,6 +19,8 @@ class MyApp : public QWidget {
     // Rebuilds the view for another theme; the screens stay as they are.
     void setThemeIndex(int index);
     QWidget* home() const { return home_; }
+    // Replaces the current screen (the login page giving way to the home page).
+    void showScreen(QWidget* screen);
 
     // The first screen of the running window: the login page in the main window on a
     // desktop system, the connect page on the others; each further window kind its own root.
@@ -30,6 +32,8 @@ class MyApp : public QWidget {
 
   private:
     QWidget* buildHome(const std::string& name);
+    // The login road's hooks of the main window shell.
+    void installHomeHooks();
 
     int themeIndex_ = 1;
     QWidget* home_ = nullptr;  // owned as a child

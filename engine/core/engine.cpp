@@ -169,10 +169,10 @@ void Engine::post(std::function<void()> call) {
     QCoreApplication::postEvent(callSink_, new PostedCall(std::move(call)));
 }
 
-void Engine::postBatched(std::function<void()> call) {
+void Engine::postBatched(detail::BatchedCall call) {
     const std::uint64_t posts = posts_.load(std::memory_order_relaxed);
     if (!openBurst_ || openBurstPosts_ != posts) {
-        openBurst_ = std::make_shared<Burst>();
+        openBurst_ = spareBurst_ ? std::exchange(spareBurst_, nullptr) : std::make_shared<Burst>();
         openBurstPosts_ = posts;
         QCoreApplication::postEvent(
             callSink_, new PostedCall([this, burst = openBurst_] { runBurst(burst); }));
@@ -193,6 +193,9 @@ void Engine::runBurst(const std::shared_ptr<Burst>& burst) {
                 qWarning("engine %s: a posted call failed", config_.key.c_str());
         }
     }
+    // Quotes come in bursts all day: the next burst reuses this one's storage.
+    burst->clear();
+    if (!spareBurst_ && burst != openBurst_) spareBurst_ = burst;
 }
 
 void Engine::close() {

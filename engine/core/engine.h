@@ -7,8 +7,11 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/channels/binary_messenger.h"
@@ -20,6 +23,78 @@ namespace quillon::engine {
 
 class ChannelEndpoint;
 class EngineWindow;
+
+namespace detail {
+
+// A move-only void() call that keeps a small callable (up to kInline bytes) inside itself, so a
+// batched call costs no allocation of its own; larger ones go to the heap.
+class BatchedCall {
+  public:
+    static constexpr std::size_t kInline = 56;
+
+    // Implicit: a call converts to this.
+    template <class F, class D = std::decay_t<F>>
+    BatchedCall(F&& f) requires(!std::is_same_v<D, BatchedCall> && std::is_invocable_v<D&>) {
+        if constexpr (sizeof(D) <= kInline && alignof(D) <= alignof(std::max_align_t) &&
+                      std::is_nothrow_move_constructible_v<D>) {
+            ::new (static_cast<void*>(storage_)) D(std::forward<F>(f));
+            ops_ = &kInlineOps<D>;
+        } else {
+            ::new (static_cast<void*>(storage_)) D*(new D(std::forward<F>(f)));
+            ops_ = &kHeapOps<D>;
+        }
+    }
+    BatchedCall(BatchedCall&& other) noexcept : ops_(std::exchange(other.ops_, nullptr)) {
+        if (ops_) ops_->relocate(other.storage_, storage_);
+    }
+    BatchedCall& operator=(BatchedCall&& other) noexcept {
+        if (this == &other) return *this;
+        reset();
+        ops_ = std::exchange(other.ops_, nullptr);
+        if (ops_) ops_->relocate(other.storage_, storage_);
+        return *this;
+    }
+    BatchedCall(const BatchedCall&) = delete;
+    BatchedCall& operator=(const BatchedCall&) = delete;
+    ~BatchedCall() { reset(); }
+
+    void operator()() { ops_->call(storage_); }
+
+  private:
+    struct Ops {
+        void (*call)(void* self);
+        // Moves the callable to `to` and ends the one at `from`.
+        void (*relocate)(void* from, void* to) noexcept;
+        void (*destroy)(void* self) noexcept;
+    };
+    template <class D>
+    static D& held(void* p) {
+        return *std::launder(static_cast<D*>(p));
+    }
+    template <class D>
+    static constexpr Ops kInlineOps = {
+        [](void* p) { held<D>(p)(); },
+        [](void* from, void* to) noexcept {
+            ::new (to) D(std::move(held<D>(from)));
+            held<D>(from).~D();
+        },
+        [](void* p) noexcept { held<D>(p).~D(); },
+    };
+    template <class D>
+    static constexpr Ops kHeapOps = {
+        [](void* p) { (*held<D*>(p))(); },
+        [](void* from, void* to) noexcept { ::new (to) D*(held<D*>(from)); },
+        [](void* p) noexcept { delete held<D*>(p); },
+    };
+    void reset() noexcept {
+        if (ops_) std::exchange(ops_, nullptr)->destroy(storage_);
+    }
+
+    alignas(std::max_align_t) unsigned char storage_[kInline];
+    const Ops* ops_ = nullptr;
+};
+
+}  // namespace detail
 
 // How an engine window is opened: its identity and its first look.
 struct EngineConfig {
@@ -86,7 +161,8 @@ class Engine : public QObject {
     // call of a burst queues one loop event and later ones join it until it runs, so a burst
     // wakes the loop once instead of once per call. The calls keep their order among themselves
     // and after every post() made before them; each runs even when an earlier one throws.
-    void postBatched(std::function<void()> call);
+    // A call small enough (a few pointers and a value) is kept without an allocation.
+    void postBatched(detail::BatchedCall call);
 
     // Closes the window; the engine and its singletons end on the next turn of the loop.
     void close();
@@ -121,7 +197,7 @@ class Engine : public QObject {
     void adopt(std::size_t index, std::shared_ptr<void> object);
     [[noreturn]] static void failCycle(const char* type);
     void destroySingletons();
-    using Burst = std::vector<std::function<void()>>;
+    using Burst = std::vector<detail::BatchedCall>;
     void runBurst(const std::shared_ptr<Burst>& burst);
 
     EngineConfig config_;
@@ -137,6 +213,8 @@ class Engine : public QObject {
     // post() since then closes it, so a later batched call cannot overtake that post.
     std::shared_ptr<Burst> openBurst_;
     std::uint64_t openBurstPosts_ = 0;
+    // A burst that has run, emptied and kept with its capacity for the next one.
+    std::shared_ptr<Burst> spareBurst_;
     std::atomic<std::uint64_t> posts_{0};
     bool closing_ = false;
 

@@ -23,12 +23,16 @@ struct Event::State {
     // In id order: ids only grow and removal keeps the order.
     std::vector<std::pair<std::uint64_t, std::shared_ptr<const Callback>>> listeners;
 
-    void post(std::function<void()> call) const {
+    // Takes the call itself rather than a std::function: a quote's value then travels to the
+    // loop without an allocation of its own.
+    template <class Call>
+    void post(Call&& call) const {
         if (engine) {
             // Quotes add values in bursts: one loop event carries the whole burst.
-            engine->postBatched(std::move(call));
+            engine->postBatched(std::forward<Call>(call));
         } else if (auto* app = QCoreApplication::instance()) {
-            QMetaObject::invokeMethod(app, std::move(call), Qt::QueuedConnection);
+            QMetaObject::invokeMethod(app, std::function<void()>(std::forward<Call>(call)),
+                                      Qt::QueuedConnection);
         }
     }
 
@@ -76,8 +80,10 @@ void Event::add(const std::any& value) const {
     if (state_->listeners.empty()) return;
     // Only the listeners present now receive the value: those up to the newest id.
     const std::uint64_t upTo = state_->nextId;
-    state_->post([weak = std::weak_ptr<State>(state_), upTo, value] {
-        if (auto s = weak.lock()) s->deliver(0, upTo, value);
+    // An init-capture, so the copy is not const: the call then moves without throwing and
+    // travels inline.
+    state_->post([weak = std::weak_ptr<State>(state_), upTo, copy = value] {
+        if (auto s = weak.lock()) s->deliver(0, upTo, copy);
     });
 }
 

@@ -13,12 +13,11 @@
 
 #include "app/NetModule/events/notify_center.h"
 #include "app/UI/common/base_control.h"
+#include "app/UI/common/base_popup_panel.h"
 #include "app/UI/common/route_animation.h"
 #include "engine/core/engine.h"
 
 namespace quillon {
-
-class BasePopupPanel;
 
 struct RightPanelOptions {
     // Controls at the right end of the header; the close button follows them.

@@ -13,6 +13,9 @@ OverlayEntry::OverlayEntry(QWidget* widget, std::function<void()> build)
     : _widget(widget), _build(std::move(build)) {}
 
 OverlayEntry::~OverlayEntry() {
+    // Its owner may outlive the overlay's interest in it, or die first: never leave a dangling
+    // entry behind.
+    if (_mounted && _overlay) std::erase(_overlay->_entries, this);
     // Entries are often removed from inside their own widget's input handler.
     if (_widget) {
         _widget->hide();
@@ -29,8 +32,10 @@ Overlay::Overlay(QWidget* window) : QObject(window), _window(window) {
 }
 
 Overlay::~Overlay() {
-    for (OverlayEntry* e : _entries)
+    for (OverlayEntry* e : _entries) {
         e->_mounted = false;
+        e->_overlay = nullptr;
+    }
 }
 
 Overlay* Overlay::of(QWidget* widget) {
@@ -55,6 +60,7 @@ void Overlay::insertAll(const std::vector<OverlayEntry*>& entries, OverlayEntry*
     _entries.insert(at, entries.begin(), entries.end());
     for (OverlayEntry* e : entries) {
         e->_mounted = true;
+        e->_overlay = this;
         if (QWidget* w = e->widget()) {
             w->setParent(_window);
             w->setGeometry(rect());
@@ -70,6 +76,7 @@ void Overlay::remove(OverlayEntry* entry) {
     if (it == _entries.end()) return;
     _entries.erase(it);
     entry->_mounted = false;
+    entry->_overlay = nullptr;
     if (QWidget* w = entry->widget()) w->hide();
 }
 

@@ -10,6 +10,8 @@ namespace quillon {
 
 // One layer of a window's overlay: a widget that covers the whole window, stacked above the
 // window's content in overlay order. `markNeedsBuild` re-runs the owner's build step.
+class Overlay;
+
 class OverlayEntry {
   public:
     explicit OverlayEntry(QWidget* widget, std::function<void()> build = {});
@@ -26,6 +28,8 @@ class OverlayEntry {
     QPointer<QWidget> _widget;
     std::function<void()> _build;
     bool _mounted = false;
+    // Where it is mounted; an entry destroyed while mounted takes itself out.
+    QPointer<Overlay> _overlay;
 };
 
 // The layers above one engine window's content: routes' barriers and pages, floating menus.
@@ -53,6 +57,7 @@ class Overlay : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    friend class OverlayEntry;
     void _restack();
     QPointer<QWidget> _window;
     std::vector<OverlayEntry*> _entries;

@@ -21,9 +21,11 @@ class HttpSandbox {
     explicit HttpSandbox(LoginService::Settings login);
 
     HttpServices& services() { return services_; }
+    const HttpServices& services() const { return services_; }
     LoginService& login() { return login_; }
     EventCollector& events() { return events_; }
     UploadService& upload() { return upload_; }
+    const UploadService& upload() const { return upload_; }
 
     // Starts serving on 127.0.0.1:port (0 picks a free port).
     bool start(std::uint16_t port = 0);

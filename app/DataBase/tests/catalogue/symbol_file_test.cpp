@@ -1,5 +1,7 @@
 #include "app/DataBase/tests/catalogue/catalogue_test_support.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QElapsedTimer>
 
@@ -177,6 +179,49 @@ TEST_F(SymbolFile, MergeAddsOnlyNewKeysAndWaitsSixtySecondsUnlessForced) {
     data().updateStockConfig(true);
     EXPECT_EQ(data().mapStock.size(), known + 1);
     EXPECT_EQ(GlobalFiles::GetFileData(StockData::kCacheFile), gzipped(newer));
+}
+
+// A file larger than one storage block of records, then a merge that adds more than a small
+// block: every record is its own, filled from its own entry, and stays where it was made.
+TEST_F(SymbolFile, LargeFilesAndMergesKeepEveryRecordInPlace) {
+    const sandbox::Catalogue catalogue(4000);
+    ASSERT_TRUE(data().parseSymbleList(catalogue.symbolFile(), false));
+    const Json document = catalogue.document();
+    const Json& all = document["all_stock"];
+    const auto recordOf = [&](std::size_t i) -> StockInfo* {
+        const Json& item = all[i];
+        StockInfo* first = data().getStock(
+            StockInfo::MAKE_CODE_KEY(item["c"].get<std::string>(), item["m"].get<std::string>()));
+        if (!first || first->iFileIndex == static_cast<std::int64_t>(i)) return first;
+        for (StockInfo* twin : first->vtSameKey)
+            if (twin->iFileIndex == static_cast<std::int64_t>(i)) return twin;
+        return nullptr;
+    };
+    std::vector<StockInfo*> records;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        StockInfo* record = recordOf(i);
+        ASSERT_TRUE(record) << i;
+        EXPECT_EQ(record->strName, all[i]["n"].get<std::string>()) << i;
+        EXPECT_EQ(record->strNType, all[i]["t"].get<std::string>()) << i;
+        records.push_back(record);
+    }
+    std::vector<StockInfo*> distinct = records;
+    std::sort(distinct.begin(), distinct.end());
+    EXPECT_EQ(std::unique(distinct.begin(), distinct.end()), distinct.end());
+
+    Json newer = document;
+    for (int i = 0; i < 150; ++i)
+        newer["all_stock"].push_back(instrument("SHF", ("zz" + std::to_string(i)).c_str(),
+                                                ("新合约" + std::to_string(i)).c_str(), "FUTURES"));
+    answer("StockList", 200, gzipped(newer));
+    data().updateStockConfig(true);
+    for (int i = 0; i < 150; ++i) {
+        StockInfo* added = data().getStock("zz" + std::to_string(i) + ".SHF");
+        ASSERT_TRUE(added) << i;
+        EXPECT_EQ(added->strName, "新合约" + std::to_string(i));
+    }
+    for (std::size_t i = 0; i < all.size(); ++i)
+        EXPECT_EQ(recordOf(i), records[i]) << i;
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // The instrument record: flags from the market code, the display texts made per quote, the tick
 // list, the short-quote and trade-state rules and the notifications they post.
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <random>
 
@@ -410,6 +412,124 @@ TEST_F(StockInfoQuotes, NotANumberPercentIsGrey) {
     s.updateColor(std::numeric_limits<double>::quiet_NaN());
     EXPECT_EQ(s.tColor.rgba(), 0xFF9E9E9Eu);
     EXPECT_TRUE(std::isnan(s.fLastPercent));
+}
+
+// The tick list keeps the newest first and, once full, overwrites the oldest slot in place.
+struct TickListCase {
+    std::size_t capacity;
+    int pushes;
+    std::vector<double> newestFirst;  // fPrice of each tick, tick i pushed with price i
+};
+
+class TickListOrder : public ::testing::TestWithParam<TickListCase> {};
+
+TEST_P(TickListOrder, IndexIterationAndEndsAgree) {
+    const TickListCase& c = GetParam();
+    TickList ticks(c.capacity);
+    for (int i = 0; i < c.pushes; ++i) {
+        StockTick& tick = ticks.pushFront();
+        tick.fPrice = i;
+        tick.strPrice = std::to_string(i);
+    }
+    ASSERT_EQ(ticks.size(), c.newestFirst.size());
+    std::vector<double> iterated;
+    for (const StockTick& tick : ticks)
+        iterated.push_back(tick.fPrice);
+    EXPECT_EQ(iterated, c.newestFirst);
+    for (std::size_t i = 0; i < ticks.size(); ++i) {
+        EXPECT_EQ(ticks[i].fPrice, c.newestFirst[i]) << i;
+        EXPECT_EQ(ticks[i].strPrice, std::to_string(static_cast<int>(c.newestFirst[i])));
+    }
+    if (!ticks.empty()) {
+        EXPECT_EQ(ticks.front().fPrice, c.newestFirst.front());
+        EXPECT_EQ(ticks.back().fPrice, c.newestFirst.back());
+        EXPECT_EQ(ticks.end() - ticks.begin(), static_cast<std::ptrdiff_t>(ticks.size()));
+        std::vector<double> oldestFirst;
+        for (auto it = ticks.end(); it != ticks.begin();)
+            oldestFirst.push_back((--it)->fPrice);
+        EXPECT_TRUE(std::equal(oldestFirst.begin(), oldestFirst.end(), c.newestFirst.rbegin()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rings, TickListOrder,
+    ::testing::Values(TickListCase{3, 0, {}}, TickListCase{3, 1, {0}},
+                      TickListCase{3, 3, {2, 1, 0}},  // full, not yet wrapped
+                      TickListCase{3, 4, {3, 2, 1}},  // the first overwrite drops tick 0
+                      TickListCase{3, 7, {6, 5, 4}},  // wrapped twice and a bit
+                      TickListCase{1, 5, {4}}, TickListCase{4, 6, {5, 4, 3, 2}}));
+
+TEST(TickListStorage, ClearEmptiesAndTheListFillsAgainInOrder) {
+    TickList ticks(2);
+    for (int i = 0; i < 5; ++i)
+        ticks.pushFront().fPrice = i;
+    ticks.clear();
+    EXPECT_TRUE(ticks.empty());
+    ticks.pushFront().fPrice = 10;
+    ticks.pushFront().fPrice = 11;
+    ticks.pushFront().fPrice = 12;
+    ASSERT_EQ(ticks.size(), 2u);
+    EXPECT_EQ(ticks.front().fPrice, 12);
+    EXPECT_EQ(ticks.back().fPrice, 11);
+}
+
+// Tick and last-update times stay right across minute and hour boundaries, backwards jumps and
+// a summer-time change (2024-03-10 in Los Angeles, 2024-03-31 in Europe).
+TEST_F(StockInfoQuotes, TickTimesFollowEachQuoteTime_LocalTime) {
+    StockInfo& s = add("rb2410", "SHF");
+    const std::int64_t t0 = 1718064000;
+    const std::int64_t times[] = {t0,         t0 + 59,    t0 + 60,    t0 + 61,    t0 + 3599,
+                                  t0 + 3600,  t0 + 10,    t0 + 10,    t0 - 1,     1710064799,
+                                  1710064800, 1711846799, 1711846800, 1711846861, 0};
+    double price = 3600;
+    for (const std::int64_t t : times) {
+        price += 1;
+        s.updateAdvanceQuote(quote(price, 3600), t, AddedInfo::eAddedInfo_null);
+        ASSERT_FALSE(s.vtTick.empty());
+        EXPECT_EQ(s.vtTick.front().strTime, localClock(static_cast<std::time_t>(t))) << t;
+        EXPECT_EQ(s.strLastUpdate, "最后更新:" + localClock(static_cast<std::time_t>(t))) << t;
+    }
+}
+
+// Texts that did not change are kept, but every change of a price or of the decimals shows.
+TEST_F(StockInfoQuotes, UnchangedPricesKeepTheirTextsAndChangesShow) {
+    StockInfo& s = add("rb2410", "SHF");
+    struct Step {
+        double last;
+        double prevClose;
+        std::int64_t decimals;
+        const char* bid;
+        const char* hstClose;
+        const char* open;
+    };
+    const Step steps[] = {
+        {3650, 3600, 2, "3649.00", "3600.00", "3600.00"},
+        {3651, 3600, 2, "3650.00", "3600.00", "3600.00"},     // only last, bid, ask, high, low move
+        {3651, 3600, 3, "3650.000", "3600.000", "3600.000"},  // same prices, new decimals
+        {3651, 3590, 3, "3650.000", "3590.000", "3590.000"},
+        {0, 0, 3, "-1.000", "0.000", "0.000"},  // zero is a price too
+        {3651, 3590, 3, "3650.000", "3590.000", "3590.000"},
+    };
+    for (const Step& step : steps) {
+        s.iDecimal = step.decimals;
+        s.updateAdvanceQuote(quote(step.last, step.prevClose), 1718064000,
+                             AddedInfo::eAddedInfo_null);
+        EXPECT_EQ(s.strBid, step.bid);
+        EXPECT_EQ(s.strHstClose, step.hstClose);
+        EXPECT_EQ(s.strOpen, step.open);
+    }
+    // A short quote in between leaves the other texts as the full quote made them.
+    s.updateShortQuote(shortQuote(3700, 3590));
+    s.updateAdvanceQuote(quote(3651, 3590), 1718064001, AddedInfo::eAddedInfo_null);
+    EXPECT_EQ(s.strPrice, "3651.000");
+    EXPECT_EQ(s.strBid, "3650.000");
+    EXPECT_EQ(s.strHigh, "3656.000");
+
+    // A first quote of all zeros still replaces the dashes.
+    StockInfo& fresh = add("ag2412", "SHF");
+    fresh.updateAdvanceQuote(quote(0, 0), 1718064000, AddedInfo::eAddedInfo_null);
+    EXPECT_EQ(fresh.strOpen, "0.00");
+    EXPECT_EQ(fresh.strHstClose, "0.00");
 }
 
 }  // namespace

@@ -241,6 +241,36 @@ TEST_F(EventDispatchTest, APayloadOfAnotherTypeArrivesAsAbsent) {
     EXPECT_EQ(seen[1], "group");
 }
 
+// Burst after burst, including values added by listeners while a burst runs and payloads too
+// large to travel inline: each value arrives once, whole and in order.
+TEST_F(EventDispatchTest, ChainedBurstsDeliverEveryValueOnceAndWhole) {
+    std::vector<std::string> seen;
+    const std::string big(2000, 'x');
+    constexpr int kRounds = 6;
+    runInEngine([&] {
+        auto& d = EventDispatch::GetInstance();
+        subscriptions_.push_back(
+            d.getStream<std::string>(EventCode::updateAdvQuote)
+                .listen([&](const std::optional<std::string>& v) {
+                    seen.push_back(v.value_or("absent"));
+                    const int round = static_cast<int>(seen.size()) / 2;
+                    if (seen.size() % 2 == 0 && round < kRounds) {
+                        d.dispatch(EventCode::updateAdvQuote, "r" + std::to_string(round));
+                        d.dispatch(EventCode::updateAdvQuote, big + std::to_string(round));
+                    }
+                }));
+        d.dispatch(EventCode::updateAdvQuote, std::string("r0"));
+        d.dispatch(EventCode::updateAdvQuote, big + "0");
+    });
+    ASSERT_TRUE(pumpUntil([&] { return seen.size() == 2 * kRounds; }));
+    drainEvents();
+    ASSERT_EQ(seen.size(), 2u * kRounds);
+    for (int round = 0; round < kRounds; ++round) {
+        EXPECT_EQ(seen[2 * round], "r" + std::to_string(round));
+        EXPECT_EQ(seen[2 * round + 1], big + std::to_string(round));
+    }
+}
+
 TEST_F(EventDispatchTest, WindowsDoNotShareStreams) {
     engine::Engine& other = engine::Application::instance()->createEngine({.key = "events-b"});
     int otherCalls = 0;

@@ -2,7 +2,10 @@
 
 #include "app/DataBase/proxy_data.h"
 #include "app/NetModule/net_client.h"
+#include "app/NetModule/process_http.h"
 #include "app/NetModule/tests/http/http_test_support.h"
+#include "app/PCData/config.h"
+#include "app/PCData/global_processes.h"
 #include "sandbox/socks_proxy.h"
 
 namespace quillon::testing {
@@ -144,6 +147,34 @@ TEST_F(ProxyTest, AProxyThatRefusesIsASocketFailure) {
     EXPECT_EQ(get(server.url("/status/200")), -1);
     EXPECT_EQ(captureOf(*main).toasts, std::vector<std::string>{"网络连接不可用"});
     EXPECT_EQ(server.hits("/status/200"), 0);
+}
+
+// Counts the storage uploads and refuses them: the test only wants to know the token came.
+class CountingStorage final : public OssTransport {
+  public:
+    explicit CountingStorage(int& sent) : sent_(sent) {}
+    engine::Future<OssResponse> send(OssRequest) override {
+        ++sent_;
+        return engine::Future<OssResponse>::ready({403, {}});
+    }
+
+  private:
+    int& sent_;
+};
+
+TEST_F(ProxyTest, TheUploadTokenIsAskedForThroughTheWindowsRoute) {
+    route(ProxyType::Socks5, socks->port());
+    int uploads = 0;
+    {
+        Engine::Scope scope(*main);
+        Config::GetInstance().set("uploadTokenHost", server.base());
+        installProcessHttp();
+        GlobalProcesses::setUploadTransport(std::make_shared<CountingStorage>(uploads));
+        GlobalProcesses::sendCaptureImage({0x89, 'P', 'N', 'G'});
+    }
+    // The storage upload starts only after a token arrived.
+    ASSERT_TRUE(pumpUntil([&] { return uploads == 1; }));
+    EXPECT_EQ(socks->exchanges().size(), 1u);
 }
 
 }  // namespace

@@ -1,0 +1,210 @@
+#include "app/UI/Login/login_page.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include "app/DataBase/login_services.h"
+#include "app/DataBase/user_data.h"
+#include "app/PCData/Global.h"
+#include "app/PCData/font.h"
+#include "app/PCData/log_utils.h"
+#include "app/PCData/skin_mgr.h"
+#include "app/PCData/user_default.h"
+#include "app/UI/Login/login_controls.h"
+#include "app/UI/Login/modify_pwd_page.h"
+#include "app/UI/Login/proxy_page.h"
+#include "app/UI/Login/register_page.h"
+#include "app/UI/common/my_image.h"
+#include "app/UI/common/ui_scale.h"
+
+namespace quillon {
+namespace {
+
+constexpr const char* kPrivacyPolicy = "privacyPolicy";
+
+// The read-only area row of the popup: a tap opens the picker; it never takes the focus.
+class AreaRow : public QWidget {
+  public:
+    explicit AreaRow(std::function<void()> onPress) : _onPress(std::move(onPress)) {
+        setObjectName(QStringLiteral("areaField"));
+        setFixedHeight(UiScale::px(32));
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(QRect(0, height() - 1, width(), 1), SkinMgr::OutLine());
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        event->accept();
+        if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()))
+            return;
+        if (_onPress) _onPress();
+        if (QWidget* focused = window()->focusWidget()) focused->clearFocus();
+    }
+
+  private:
+    std::function<void()> _onPress;
+};
+
+}  // namespace
+
+// ---- Controller ----
+
+void _LoginPageState::checkLogin(Completion done) {
+    // Whatever ends this login, the overlay goes with it.
+    Completion wrapped = [done = std::move(done)](const LoginResult& result) {
+        Global::HideLoading();
+        if (done) done(result);
+    };
+    if (!agreed()) {
+        showError(kAgreementText);
+        wrapped({LoginOutcome::rejected, kAgreementText, {}});
+        return;
+    }
+    if (UserData::GetInstance().getLoginFailTime() < kFailuresBeforeVerification) {
+        doLogin(std::move(wrapped));
+        return;
+    }
+    const auto& verify = LoginServices::GetInstance().openSlideVerify;
+    if (!verify) {
+        LogUtils::e("login: the slide verification is not available");
+        wrapped({LoginOutcome::rejected, {}, {}});
+        return;
+    }
+    QPointer<_LoginPageState> self(this);
+    verify([self, wrapped = std::move(wrapped)] {
+        if (self) self->doLogin(wrapped);
+    });
+}
+
+void _LoginPageState::showLogining() {
+    Global::ShowLoading(kLoggingInText);
+}
+
+void _LoginPageState::showError(const std::string& text) {
+    Global::ShowError(text);
+}
+
+void _LoginPageState::onLoginFail(const std::string&) {
+    // The network base has shown the service's reason already.
+    Global::HideLoading();
+}
+
+void _LoginPageState::onFinishSymbolList() {
+    // A catalogue refresh for the visitor still signed in is not this login's.
+    if (UserData::GetInstance().isVisitor()) return;
+    Global::HideLoading();
+    recordAccount();
+    finish({LoginOutcome::enteredHome, {}, {}});
+    if (_signedIn) _signedIn();
+}
+
+// ---- Page ----
+
+LoginPage::LoginPage(QWidget* parent) : LoginPageEx(Variant::Popup, parent) {
+    _popupState = new _LoginPageState(this);
+    _popupState->setOnSignedIn([this] { hide(); });
+    // The popup is opened for a visitor, whose stored account is the visitor's: logging that
+    // in again behind the overlay would only hide the form, so no automatic login here.
+    const bool autoLogin = UserDefault::GetBoolForKey("autoLogin");
+    QPointer<_LoginPageState> state(_popupState);
+    setUp(_popupState, std::nullopt, [state, autoLogin](const LoginResult&) {
+        if (state) state->setAutoLogin(autoLogin);
+    });
+    _popupState->setAutoLogin(false);
+}
+
+LoginPage* LoginPage::open(QWidget* context) {
+    auto* page = new LoginPage;
+    QWidget* window = context ? context->window() : nullptr;
+    const QPointF centre =
+        window ? QPointF(window->width() / 2.0, window->height() / 2.0) : QPointF();
+    page->show(context, centre, 0, 0, kCenter);
+    return page;
+}
+
+void LoginPage::buildPage() {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+
+    auto* area = new AreaRow([this] { onPressSelArea(); });
+    auto* row = new QHBoxLayout(area);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(UiScale::px(4));
+    _areaLabel = loginText({}, Font::DEFAULT_FONT_SIZE(), SkinMgr::Font());
+    _areaLabel->setObjectName(QStringLiteral("areaLabel"));
+    row->addWidget(_areaLabel);
+    row->addStretch();
+    row->addWidget(new LoginGlyphButton(LoginGlyph::DropDown, 12));
+    _popupAreaRow = area;
+
+    auto* card = new QWidget;
+    card->setObjectName(QStringLiteral("loginCard"));
+    card->setFixedWidth(UiScale::px(kWidth));
+    auto* grid = new QGridLayout(card);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->addWidget(buildViews(), 0, 0);
+    auto* title = MyImage::asset(
+        SkinMgr::s_iSkinIndex() != 0 ? "img/loginTitle.png" : "img/loginTitle_day.png",
+        {.width = 150});
+    title->setObjectName(QStringLiteral("loginTitle"));
+    title->setAttribute(Qt::WA_TransparentForMouseEvents);
+    grid->addWidget(title, 0, 0, Qt::AlignTop | Qt::AlignRight);
+    outer->addWidget(singleBg(card, {.bShowTitleLine = false, .fRadius = 26}));
+}
+
+QPoint LoginPage::accountListOffset() const {
+    return QPoint(UiScale::px(90), UiScale::px(90));
+}
+
+void LoginPage::onToggleAgreed(bool agreed) {
+    // The controller's box writes the preference at once; the popup's does not.
+    const bool absent = !UserDefault::GetBoolForKey(kPrivacyPolicy, false) &&
+                        UserDefault::GetBoolForKey(kPrivacyPolicy, true);
+    const bool before = UserDefault::GetBoolForKey(kPrivacyPolicy);
+    state().setAgreed(agreed);
+    if (absent)
+        UserDefault::removeKey(kPrivacyPolicy);
+    else
+        UserDefault::SetBoolForKey(kPrivacyPolicy, before);
+}
+
+RegisterPageEx* LoginPage::makeRegisterPage() {
+    auto* page = new RegisterPage;
+    // The card's rounded ground shows through.
+    page->setAutoFillBackground(false);
+    QPointer<LoginPage> self(this);
+    page->setOnRegistered([self](const QString& phone, const AreaItem& area) {
+        if (!self) return;
+        // Back to the form, ready to log in with the new account.
+        self->state().setAreaItem(area);
+        self->state().onSelectAccount(phone.toStdString());
+        self->state().onShowLogin();
+    });
+    return page;
+}
+
+ModifyPwdPageEx* LoginPage::makeModifyPwdPage() {
+    auto* page = new ModifyPwdPage;
+    page->setAutoFillBackground(false);
+    return page;
+}
+
+void LoginPage::refreshArea() {
+    if (!_areaLabel) return;
+    const AreaItem& area = state().areaItem();
+    _areaLabel->setText(
+        QStringLiteral("+%1 %2(%3)")
+            .arg(area.iPhoneCode)
+            .arg(QString::fromStdString(area.strCode), QString::fromStdString(area.strName)));
+}
+
+}  // namespace quillon

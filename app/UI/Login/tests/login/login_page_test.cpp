@@ -1,0 +1,557 @@
+// The full and the popup login page, driven by keyboard and mouse against the sandbox over
+// loopback: the HTTP login, the quote gateway's session login and the catalogue load; what each
+// outcome shows, the view switches, the remembered accounts and the login window's size.
+#include <QLabel>
+#include <QScreen>
+
+#include "app/DataBase/login_page_state.h"
+#include "app/DataBase/stock_data.h"
+#include "app/DataBase/tests/account/account_test_support.h"
+#include "app/DataBase/user_data.h"
+#include "app/NetModule/apis.h"
+#include "app/NetModule/handle_msg.h"
+#include "app/NetModule/net_client.h"
+#include "app/PCData/NetModule/socket_helper.h"
+#include "app/PCData/platform_data.h"
+#include "app/UI/Login/account_page.h"
+#include "app/UI/Login/area_code_field.h"
+#include "app/UI/Login/login_controls.h"
+#include "app/UI/Login/login_page.h"
+#include "app/UI/Login/login_page_ex.h"
+#include "app/UI/Login/modify_pwd_page.h"
+#include "app/UI/Login/proxy_page.h"
+#include "app/UI/Login/register_page.h"
+#include "app/UI/Login/tests/support/login_test_fixture.h"
+#include "app/UI/common/image_mgr.h"
+#include "app/UI/common/my_material_button.h"
+#include "app/UI/common/round_check_box.h"
+#include "app/UI/common/slide_verify_widget.h"
+#include "sandbox/gateway.h"
+#include "sandbox/services/catalogue/catalogue_service.h"
+#include "sandbox/services/http/http_sandbox.h"
+#include "sandbox/services/session/session_service.h"
+
+namespace quillon::login_test {
+namespace {
+
+using namespace std::chrono_literals;
+using account_test::RecordingPresenter;
+
+constexpr auto kNetworkWait = 8000ms;
+constexpr const char* kWrongPasswordText = "账号或密码错误";
+
+// Pure rules of the page.
+TEST(LoginPageRules, TheLoginFrameKeepsItsProportionsInsideNineTenthsOfTheScreen) {
+    struct Case {
+        const char* name;
+        Rect visible;
+        double scale;
+        Rect frame;
+    };
+    const double r = LoginPageEx::kLoginRatio;
+    const Case cases[] = {
+        {"full HD at 150 %", Rect::fromLTWH(0, 0, 1920, 1040), 1.5,
+         Rect::fromLTWH(402, 144, 1116, 753)},
+        {"small screen at 200 %: the height limits", Rect::fromLTWH(0, 0, 1366, 728), 2.0,
+         Rect::fromLTWH(197, 36, 655.2 * r, 655.2)},
+        {"100 %, a second screen to the right", Rect::fromLTWH(1920, 0, 1920, 1040), 1.0,
+         Rect::fromLTWH(1920 + 588, 269, 744, 502)},
+        {"a narrow screen: the width limits", Rect::fromLTWH(0, 0, 800, 1000), 1.0,
+         Rect::fromLTWH(40, std::round((1000 - 720 / r) / 2), 720, 720 / r)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Rect got = LoginPageEx::loginFrame(c.visible, c.scale);
+        EXPECT_DOUBLE_EQ(got.left, c.frame.left);
+        EXPECT_DOUBLE_EQ(got.top, c.frame.top);
+        EXPECT_NEAR(got.width(), c.frame.width(), 1e-9);
+        EXPECT_NEAR(got.height(), c.frame.height(), 1e-9);
+    }
+}
+
+// One main window as the entry routine sets it up, with the sandbox's login service, gateway
+// and catalogue; the trading calendars arrive as soon as they are asked for. Public: the case
+// tables drive it.
+class LoginPageTest : public LoginTest {
+  public:
+    void SetUp() override {
+        catalogue_.mount(http_.services().server());
+        ASSERT_TRUE(http_.start());
+        gateway_.emplace();
+        session_.emplace(*gateway_);
+        http_.login().setGateway("127.0.0.1", gateway_->port());
+        LoginTest::SetUp();
+        ImageMgr::load([](bool ok) { EXPECT_TRUE(ok); });
+        Config& config = Config::GetInstance();
+        const std::string base = http_.services().baseUrl();
+        config.mergeDownloaded(http_.configOverride());
+        config.mergeDownloaded(catalogue_.configOverride(base));
+        config.set("ConfigUrl", base + "/pc_config.file");
+        UserDefault::SetStringForKey("web_uuid", "dev-login-page");
+        UserDefault::SetBoolForKey("privacyPolicy", true);
+        PlatformData::Init();
+        Apis::installAccountServices();
+        presenter_ = account_test::installRecordingPresenter();
+        StockData::GetInstance().setFetcher([this](const std::string& url,
+                                                   StockData::FetchOptions options,
+                                                   StockData::FetchDone done) {
+            auto fetch = [url, options, done = std::move(done)] {
+                NetClient::Get(
+                    url, 0,
+                    [done](int, const HttpResponse& response) {
+                        done(static_cast<int>(response.statusCode), response.bodyBytes);
+                    },
+                    GetOptions{.repeat = options.repeat});
+            };
+            if (holdCatalogue_)
+                held_.push_back(std::move(fetch));
+            else
+                fetch();
+        });
+        LoginServices& s = LoginServices::GetInstance();
+        s.calendarFinished = [this] { return calendars_; };
+        s.startCalendarDownloads = [this] {
+            window_->post([this] {
+                calendars_ = 3;
+                NotifyCenter::GetInstance().postNotification("enterHomePage");
+            });
+        };
+        s.pushHomePage = [this] { ++homePages_; };
+        s.closeMainWindow = [this] { ++closes_; };
+    }
+    void TearDown() override {
+        delete page_.data();
+        delete popup_.data();
+        engine::testing::drainEvents();
+        while (SocketHelper::freeClientSocket(SocketHelper::kQuoteSocketId)) {
+        }
+        LoginTest::TearDown();
+        session_.reset();
+        gateway_.reset();
+        http_.stop();
+    }
+
+    // The full page over the whole window, set up and shown.
+    LoginPageEx* openPage(std::optional<std::string> message = std::nullopt) {
+        page_ = new LoginPageEx(
+            std::move(message), [this](const LoginResult& r) { auto_ = r; }, &window_->window());
+        page_->setGeometry(window_->window().rect());
+        page_->show();
+        QCoreApplication::processEvents();
+        return page_;
+    }
+    LoginPage* openPopup() {
+        popup_ = LoginPage::open(&window_->window());
+        QCoreApplication::processEvents();
+        return popup_;
+    }
+    template <class W = QWidget>
+    static W* child(QWidget* page, const char* name) {
+        W* found = page->findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    // Types the account and the password as a user does and presses the login button.
+    void typeAndLogin(LoginPageEx* page, const std::string& account, const std::string& password) {
+        page->accountInput()->clear();
+        QTest::keyClicks(page->accountInput(), QString::fromStdString(account));
+        page->passwordInput()->clear();
+        QTest::keyClicks(page->passwordInput(), QString::fromStdString(password));
+        click(page->loginButton());
+    }
+    bool settled(LoginPageEx* page) {
+        return pumpUntil([&] { return !page->state().isLoginPending(); }, kNetworkWait);
+    }
+    QString errorLine() const { return page_->errorLabel()->text(); }
+
+    const std::string& demoAccount() { return http_.login().settings().demoAccount; }
+    const std::string& demoPassword() { return http_.login().settings().demoPassword; }
+
+    sandbox::HttpSandbox http_;
+    sandbox::CatalogueService catalogue_;
+    std::optional<sandbox::Gateway> gateway_;
+    std::optional<sandbox::SessionService> session_;
+    std::shared_ptr<RecordingPresenter> presenter_;
+    QPointer<LoginPageEx> page_;
+    QPointer<LoginPage> popup_;
+    std::optional<LoginResult> auto_;
+    bool holdCatalogue_ = false;
+    std::vector<std::function<void()>> held_;
+    int calendars_ = 0;
+    int homePages_ = 0;
+    int closes_ = 0;
+};
+
+TEST_F(LoginPageTest, TypingTheDemoAccountAndPressingLoginEntersTheHomePage) {
+    LoginPageEx* page = openPage();
+    EXPECT_TRUE(LoginPageEx::isShow());
+    EXPECT_EQ(page->currentView(), page->formView());
+    click(page->autoLoginBox());
+    typeAndLogin(page, demoAccount(), demoPassword());
+    // The logging-in view shows the account while the road runs.
+    EXPECT_EQ(page->currentView(), page->loggingInView());
+    EXPECT_EQ(child<QLabel>(page, "loggingInAccount")->text().toStdString(), demoAccount());
+    grab(page, "login_page_logging_in");
+    ASSERT_TRUE(settled(page));
+    EXPECT_EQ(homePages_, 1);
+    EXPECT_EQ(http_.login().count("login"), 1u);
+    EXPECT_EQ(session_->logins().size(), 1u);
+    EXPECT_EQ(UserDefault::GetStringForKey("accountList"), demoAccount());
+    EXPECT_TRUE(UserDefault::GetBoolForKey("autoLogin"));
+    // The stored account ("account", "xtoken") never shows the password in the preferences.
+    QFile prefs(QDir(dir_.path()).filePath(QStringLiteral("shared_preferences.json")));
+    ASSERT_TRUE(prefs.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(prefs.readAll().contains(QByteArray::fromStdString(demoPassword())));
+}
+
+// Every way a login fails returns the form with its text in the error line, typed by hand.
+TEST_F(LoginPageTest, EveryFailureReturnsTheFormWithItsText) {
+    struct Case {
+        const char* name;
+        std::function<void(LoginPageTest&)> prepare;
+        std::string password;
+        const char* text;
+        bool autoLoginAfter;
+    };
+    const std::vector<Case> cases{
+        {"wrong password", {}, "not-the-password", kWrongPasswordText, true},
+        {"gateway refuses the session", [](LoginPageTest& t) { t.session_->failNextLogin(13); }, "",
+         "网关登录失败，错误代码： 13", true},
+        {"no login service",
+         [](LoginPageTest&) { Config::GetInstance().set("Login", "http://127.0.0.1:1/login/"); },
+         "", LoginPageState::kNetErrorText, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        delete page_.data();
+        LoginPageEx* page = openPage();
+        if (!page->autoLoginBox()->value()) click(page->autoLoginBox());
+        if (c.prepare) c.prepare(*this);
+        typeAndLogin(page, demoAccount(), c.password.empty() ? demoPassword() : c.password);
+        ASSERT_TRUE(settled(page));
+        EXPECT_EQ(errorLine().toStdString(), c.text);
+        EXPECT_EQ(page->currentView(), page->formView());
+        EXPECT_TRUE(page->formView()->isVisible());
+        EXPECT_EQ(page->autoLoginBox()->value(), c.autoLoginAfter);
+        EXPECT_EQ(homePages_, 0);
+        // The typed texts stay for the next try.
+        EXPECT_EQ(page->accountInput()->text().toStdString(), demoAccount());
+        EXPECT_FALSE(page->passwordInput()->text().isEmpty());
+        if (c.text == std::string(kWrongPasswordText)) grab(page, "login_page_wrong_password");
+    }
+}
+
+TEST_F(LoginPageTest, AnExpiredStoredTokenShowsTheExpiryAfterTheAutomaticLogin) {
+    UserData& user = UserData::GetInstance();
+    user.setAccount(demoAccount());
+    user.setCountryCode("CN");
+    user.setToken("a-token-the-service-never-gave");
+    user.saveAccountPsd();
+    UserDefault::SetBoolForKey("autoLogin", true);
+    UserDefault::SetStringForKey("accountList", demoAccount());
+    LoginPageEx* page = openPage();
+    ASSERT_TRUE(pumpUntil([&] { return auto_.has_value(); }, kNetworkWait));
+    EXPECT_EQ(auto_->outcome, LoginOutcome::expired);
+    EXPECT_EQ(errorLine().toStdString(), LoginPageState::kExpiredText);
+    EXPECT_EQ(page->currentView(), page->formView());
+    EXPECT_EQ(http_.login().count("tokenLogin"), 1u);
+}
+
+// The gateway asks whether the other login may be pushed out; the catalogue waits meanwhile.
+TEST_F(LoginPageTest, DecliningThePushOutQuestionReturnsTheForm) {
+    LoginPageEx* page = openPage();
+    holdCatalogue_ = true;
+    presenter_->answers = {false};
+    const std::size_t logins = session_->logins().size();
+    typeAndLogin(page, demoAccount(), demoPassword());
+    ASSERT_TRUE(pumpUntil([&] { return session_->logins().size() > logins && !held_.empty(); },
+                          kNetworkWait));
+    session_->pushLoginElsewhere();
+    ASSERT_TRUE(settled(page));
+    ASSERT_EQ(presenter_->questions.size(), 1u);
+    EXPECT_EQ(presenter_->questions[0], LoginPageState::kElseWhereText);
+    EXPECT_EQ(page->currentView(), page->formView());
+    EXPECT_EQ(homePages_, 0);
+    EXPECT_EQ(UserDefault::GetStringForKey("accountList"), "");
+}
+
+TEST_F(LoginPageTest, TheOpeningMessageShowsAndAnEditOrTheAgreementClearsIt) {
+    struct Case {
+        const char* name;
+        std::function<void(LoginPageEx*)> act;
+    };
+    const Case cases[] = {
+        {"typing a password", [](LoginPageEx* p) { QTest::keyClicks(p->passwordInput(), "x"); }},
+        {"the agreement box", [](LoginPageEx* p) { click(p->agreeBox()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        delete page_.data();
+        LoginPageEx* page = openPage("该帐户已在其他地方登录");
+        EXPECT_EQ(errorLine(), QStringLiteral("该帐户已在其他地方登录"));
+        c.act(page);
+        EXPECT_EQ(errorLine(), QString());
+    }
+    // The box writes its value at once.
+    EXPECT_FALSE(UserDefault::GetBoolForKey("privacyPolicy"));
+}
+
+TEST_F(LoginPageTest, WithoutTheAgreementNothingIsSentEvenWithEmptyFields) {
+    UserDefault::SetBoolForKey("privacyPolicy", false);
+    LoginPageEx* page = openPage();
+    EXPECT_FALSE(page->agreeBox()->value());
+    page->accountInput()->clear();
+    click(page->loginButton());
+    EXPECT_EQ(errorLine().toStdString(), LoginPageState::kAgreementText);
+    QTest::keyClick(page->passwordInput(), Qt::Key_Return);
+    EXPECT_EQ(http_.login().count("login"), 0u);
+    grab(page, "login_page_agreement");
+}
+
+TEST_F(LoginPageTest, AfterThreeRefusalsTheSlidePuzzleComesFirst) {
+    UserData::GetInstance().setLoginFailTime(3);
+    LoginPageEx* page = openPage();
+    typeAndLogin(page, demoAccount(), demoPassword());
+    QCoreApplication::processEvents();
+    EXPECT_NE(window_->window().findChild<SlideVerifyWidget*>(), nullptr);
+    EXPECT_FALSE(page->state().isLoginPending());
+    EXPECT_EQ(http_.login().count("login"), 0u);
+}
+
+TEST_F(LoginPageTest, TheLinksSwitchTheRightHalfAndTheWayBackStartsThemAfresh) {
+    struct Case {
+        const char* link;
+        std::function<QWidget*(LoginPageEx*)> shown;
+        const char* shot;
+    };
+    const Case cases[] = {
+        {"registerLink", [](LoginPageEx* p) -> QWidget* { return p->registerPage(); },
+         "login_page_register"},
+        {"forgotLink", [](LoginPageEx* p) -> QWidget* { return p->modifyPwdPage(); },
+         "login_page_forgot"},
+    };
+    LoginPageEx* page = openPage();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link);
+        click(child(page, c.link));
+        QPointer<QWidget> shown = c.shown(page);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(page->currentView(), shown.data());
+        EXPECT_FALSE(page->formView()->isVisible());
+        grab(page, c.shot);
+        NotifyCenter::GetInstance().postNotification("onShowLoginPage");
+        engine::testing::drainEvents();
+        EXPECT_EQ(page->currentView(), page->formView());
+        EXPECT_TRUE(shown.isNull());
+    }
+}
+
+TEST_F(LoginPageTest, OnWindowsTheCaptionOpensTheProxyPageAndCloses) {
+    TargetPlatform::GetInstance().setKind(TargetPlatform::Kind::windows);
+    LoginPageEx* page = openPage();
+    EXPECT_EQ(child(page, "proxyButton")->toolTip(), QStringLiteral("代理设置"));
+    EXPECT_EQ(child(page, "closeButton")->toolTip(), QStringLiteral("关闭"));
+    click(child(page, "proxyButton"));
+    ASSERT_NE(page->proxyPage(), nullptr);
+    EXPECT_EQ(page->currentView(), page->proxyPage());
+    grab(page, "login_page_proxy");
+    click(child(page->proxyPage(), "proxyBack"));
+    engine::testing::drainEvents();
+    EXPECT_EQ(page->currentView(), page->formView());
+    click(child(page, "closeButton"));
+    EXPECT_EQ(closes_, 1);
+    TargetPlatform::GetInstance().setKind(TargetPlatform::Kind::linux);
+}
+
+TEST_F(LoginPageTest, TheEyeShowsAndHidesThePassword) {
+    LoginPageEx* page = openPage();
+    QTest::keyClicks(page->passwordInput(), "secret");
+    EXPECT_TRUE(page->passwordInput()->isSecret());
+    click(page->eyeGlyph());
+    EXPECT_FALSE(page->passwordInput()->isSecret());
+    EXPECT_EQ(page->eyeGlyph()->glyph(), LoginGlyph::EyeOpen);
+    click(page->eyeGlyph());
+    EXPECT_TRUE(page->passwordInput()->isSecret());
+    EXPECT_EQ(page->eyeGlyph()->glyph(), LoginGlyph::EyeClosed);
+}
+
+TEST_F(LoginPageTest, TheAreaCodeSizeFollowsItsLength) {
+    EXPECT_EQ(LoginPageEx::getFontSize(86), 14);
+    EXPECT_EQ(LoginPageEx::getFontSize(100), 14);
+    EXPECT_EQ(LoginPageEx::getFontSize(852), 13);
+    EXPECT_EQ(LoginPageEx::getFontSize(1000), 13);
+    EXPECT_EQ(LoginPageEx::getFontSize(1268), 12);
+}
+
+TEST_F(LoginPageTest, TheAreaPickersChoiceShowsInTheAreaField) {
+    LoginPageEx* page = openPage();
+    EXPECT_EQ(page->areaField()->labelText(), QStringLiteral("+86"));
+    EXPECT_EQ(page->areaField()->labelFontSize(), 14);
+    NotifyCenter::GetInstance().postNotification(
+        "areaChange", AreaItem{.strName = "中国香港", .iPhoneCode = 852, .strCode = "HK"});
+    engine::testing::drainEvents();
+    EXPECT_EQ(page->areaField()->labelText(), QStringLiteral("+852"));
+    EXPECT_EQ(page->areaField()->labelFontSize(), 13);
+    EXPECT_EQ(page->state().areaItem().strCode, "HK");
+}
+
+TEST_F(LoginPageTest, TheAccountListPicksAndForgetsRememberedAccounts) {
+    LoginPageEx* page = openPage();
+    click(page->accountDropDown());
+    EXPECT_EQ(errorLine().toStdString(), LoginPageState::kNoAccountsText);
+    EXPECT_EQ(window_->window().findChild<AccountPage*>(), nullptr);
+
+    UserDefault::SetStringForKey("accountList", "111,222,333");
+    click(page->accountDropDown());
+    engine::testing::drainEvents();
+    QPointer<AccountPage> list = window_->window().findChild<AccountPage*>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->rowWidgets().size(), 3u);
+    grab(&window_->window(), "login_page_account_list");
+    // Forgetting the middle one keeps the order of the others.
+    click(list->rowWidgets()[1]->findChild<QWidget*>(QStringLiteral("deleteAccount")));
+    engine::testing::drainEvents();
+    EXPECT_EQ(UserDefault::GetStringForKey("accountList"), "111,333");
+    ASSERT_EQ(list->rowWidgets().size(), 2u);
+    click(list->rowWidgets()[1]);
+    engine::testing::drainEvents();
+    EXPECT_EQ(page->accountInput()->text(), QStringLiteral("333"));
+    EXPECT_TRUE(pumpUntil([&] { return list.isNull(); }));
+}
+
+TEST_F(LoginPageTest, ForgettingTheLastAccountStoresNothingAndClosesTheList) {
+    UserDefault::SetStringForKey("accountList", "555");
+    LoginPageEx* page = openPage();
+    EXPECT_EQ(page->accountInput()->text(), QStringLiteral("555"));
+    click(page->accountDropDown());
+    QPointer<AccountPage> list = window_->window().findChild<AccountPage*>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->rowWidgets().size(), 1u);
+    click(list->rowWidgets()[0]->findChild<QWidget*>(QStringLiteral("deleteAccount")));
+    EXPECT_EQ(UserDefault::GetStringForKey("accountList"), "");
+    EXPECT_TRUE(pumpUntil([&] { return list.isNull(); }));
+}
+
+// The full page is the day skin whatever the user's skin, and the window takes the login size.
+TEST_F(LoginPageTest, ThePageIsDayLitAndTheWindowTakesTheLoginSize) {
+    for (const int skinIndex : {0, 1}) {
+        SCOPED_TRACE(skinIndex);
+        delete page_.data();
+        skin(skinIndex);
+        LoginPageEx* page = openPage();
+        EXPECT_EQ(SkinMgr::s_iSkinIndex(), 0);
+        const QImage shot = page->grab().toImage();
+        EXPECT_EQ(shot.pixelColor(shot.width() - 5, shot.height() / 2), QColor(Qt::white));
+        grab(page, QStringLiteral("login_page_skin%1").arg(skinIndex));
+    }
+    QScreen* screen = window_->window().screen();
+    const double ratio = screen->devicePixelRatio();
+    const QRect available = screen->availableGeometry();
+    const Rect visible = Rect::fromLTWH(available.x() * ratio, available.y() * ratio,
+                                        available.width() * ratio, available.height() * ratio);
+    const Rect frame = LoginPageEx::loginFrame(visible, 1.0);
+    EXPECT_TRUE(pumpUntil([&] {
+        return std::abs(window_->window().frameGeometry().width() - frame.width() / ratio) <= 1;
+    })) << window_->window().frameGeometry().width();
+    EXPECT_FALSE(page_->resizing());
+}
+
+// ---- The popup ----
+
+class LoginPopupTest : public LoginPageTest {
+  public:
+    void SetUp() override {
+        LoginPageTest::SetUp();
+        // The home page runs for a visitor.
+        UserDefault::SetBoolForKey("Visitor_Users", true);
+    }
+    void typeAndLoginInPopup(const std::string& password) {
+        typeAndLogin(popup_, demoAccount(), password);
+    }
+};
+
+// Whatever ends a login, the loading overlay is gone afterwards.
+TEST_F(LoginPopupTest, EveryOutcomeDismissesTheOverlay) {
+    struct Case {
+        const char* name;
+        std::function<void(LoginPopupTest&)> prepare;
+        std::string password;
+        bool closes;
+    };
+    const std::vector<Case> cases{
+        {"wrong password", {}, "not-the-password", false},
+        {"no login service",
+         [](LoginPopupTest&) { Config::GetInstance().set("Login", "http://127.0.0.1:1/login/"); },
+         "", false},
+        {"gateway refuses the session", [](LoginPopupTest& t) { t.session_->failNextLogin(13); },
+         "", false},
+        {"terms not accepted", [](LoginPopupTest& t) { click(t.popup_->agreeBox()); }, "", false},
+        {"accepted", {}, "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openPopup();
+        ASSERT_TRUE(popup_->isFloating());
+        QPointer<LoginPage> popup = popup_;
+        const int shown = presenter_->loadingShown;
+        const int dismissed = presenter_->loadingDismissed;
+        if (c.prepare) c.prepare(*this);
+        typeAndLoginInPopup(c.password.empty() ? demoPassword() : c.password);
+        ASSERT_TRUE(pumpUntil([&] { return popup.isNull() || !popup->state().isLoginPending(); },
+                              kNetworkWait));
+        EXPECT_GE(presenter_->loadingDismissed - dismissed, presenter_->loadingShown - shown);
+        EXPECT_EQ(pumpUntil([&] { return popup.isNull() || !popup->isFloating(); }, 500ms),
+                  c.closes);
+        delete popup_.data();
+        engine::testing::drainEvents();
+        Config::GetInstance().set("Login", http_.configOverride()["Login"].get<std::string>());
+    }
+    // Only the accepted login is remembered; the box never touched "privacyPolicy".
+    EXPECT_EQ(UserDefault::GetStringForKey("accountList"), demoAccount());
+    EXPECT_TRUE(UserDefault::GetBoolForKey("privacyPolicy"));
+}
+
+TEST_F(LoginPopupTest, RefusalsShowAsRemindersAndTheAgreementTooWithoutTheErrorLine) {
+    openPopup();
+    EXPECT_EQ(popup_->errorLabel(), nullptr);
+    EXPECT_EQ(popup_->areaLabel()->text(), QStringLiteral("+86 CN(中国大陆)"));
+    typeAndLoginInPopup("not-the-password");
+    ASSERT_TRUE(settled(popup_));
+    click(popup_->agreeBox());
+    click(popup_->loginButton());
+    const std::vector<std::string> errors = posts.reminders(RemindType::error);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0], kWrongPasswordText);
+    EXPECT_EQ(errors[1], LoginPageState::kAgreementText);
+    EXPECT_TRUE(popup_->isFloating());
+}
+
+TEST_F(LoginPopupTest, ACatalogueRefreshForTheVisitorLeavesThePopupAlone) {
+    UserDefault::SetStringForKey("accountList", "a,b");
+    openPopup();
+    holdCatalogue_ = true;
+    typeAndLoginInPopup("not-the-password");
+    // The visitor's catalogue is refreshed before the refusal arrives.
+    NotifyCenter::GetInstance().postNotification("finishSymbolList");
+    ASSERT_TRUE(settled(popup_));
+    EXPECT_EQ(UserDefault::GetStringForKey("accountList"), "a,b");
+    EXPECT_TRUE(popup_->isFloating());
+}
+
+TEST_F(LoginPopupTest, TheCardLooksRightInBothSkins) {
+    for (const int skinIndex : {0, 1}) {
+        SCOPED_TRACE(skinIndex);
+        skin(skinIndex);
+        openPopup();
+        engine::testing::drainEvents();
+        grab(&window_->window(), QStringLiteral("login_popup_skin%1").arg(skinIndex));
+        click(child(popup_, "registerLink"));
+        EXPECT_NE(dynamic_cast<RegisterPage*>(popup_->registerPage()), nullptr);
+        grab(&window_->window(), QStringLiteral("login_popup_register_skin%1").arg(skinIndex));
+        delete popup_.data();
+        engine::testing::drainEvents();
+    }
+}
+
+}  // namespace
+}  // namespace quillon::login_test

@@ -1,0 +1,144 @@
+#include "sandbox/services/full_sandbox.h"
+
+#include <chrono>
+
+#include "sandbox/gateway.h"
+#include "sandbox/services/account/rank_service.h"
+#include "sandbox/services/account/user_info_service.h"
+#include "sandbox/services/catalogue/catalogue_service.h"
+#include "sandbox/services/http/http_sandbox.h"
+#include "sandbox/services/market/market_service.h"
+#include "sandbox/services/notice/notice_service.h"
+#include "sandbox/services/profile/profile_service.h"
+#include "sandbox/services/quotelist/pivot_feed_service.h"
+#include "sandbox/services/quotelist/quote_sort_service.h"
+#include "sandbox/services/quotelist/quote_wall_files.h"
+#include "sandbox/services/session/session_service.h"
+#include "sandbox/services/update/update_service.h"
+#include "sandbox/services/userdata/hot_search_service.h"
+#include "sandbox/services/userdata/user_data_service.h"
+
+namespace quillon::sandbox {
+namespace {
+
+GatewaySettings gatewaySettings(std::uint16_t port) {
+    GatewaySettings settings;
+    settings.port = port;
+    settings.heartbeatInterval = std::chrono::seconds(10);
+    return settings;
+}
+
+MarketServiceSettings marketSettings(Gateway& gateway) {
+    MarketServiceSettings settings;
+    // Pushes reach only the sessions that subscribed.
+    settings.deliver = [&gateway](std::uint64_t id, std::vector<std::uint8_t> body) {
+        gateway.sendTo(id, std::move(body));
+    };
+    return settings;
+}
+
+}  // namespace
+
+// Declared in the order they depend on each other; destroyed the other way round.
+struct FullSandbox::Services {
+    explicit Services(const Settings& settings)
+        : gateway(gatewaySettings(settings.gatewayPort)),
+          session(gateway),
+          market(gateway, marketSettings(gateway)),
+          quotes([this](const std::string& code) { return market.quote(code); }),
+          quoteSort(catalogue.catalogue(), quotes),
+          quoteWallFiles(catalogue.catalogue()),
+          pivotFeed(quotes) {
+        // Alerts belong to the user the session logged in as.
+        session.setLoginListener([this](std::uint64_t id, const GatewayHeader& header) {
+            market.bindUser(id, header.userId != 0 ? header.userId : header.guestId);
+        });
+        http.login().setGateway("127.0.0.1", gateway.port());
+        userData.failDownloads(settings.failDownloads);
+        auto& server = http.services().server();
+        userData.mount(server);
+        hotSearch.mount(server);
+        notices.mount(server);
+        update.mount(server);
+        catalogue.mount(server);
+        profile.linkLogin(http.login());
+        profile.mount(server);
+        // The signed-in user's phone number and the practice accounts' profit rankings.
+        userInfo.mount(server);
+        ranks.mount(server);
+        // The sort service and the pivot feed read the market's live quotes.
+        quoteSort.mount(server);
+        quoteWallFiles.mount(server);
+        pivotFeed.mount(server);
+    }
+
+    Gateway gateway;
+    SessionService session;
+    MarketService market;
+    HttpSandbox http;
+    UserDataService userData;
+    HotSearchService hotSearch;
+    NoticeService notices;
+    UpdateService update;
+    CatalogueService catalogue;
+    ProfileService profile;
+    UserInfoService userInfo;
+    RankService ranks;
+    QuoteSource quotes;
+    QuoteSortService quoteSort;
+    QuoteWallFiles quoteWallFiles;
+    PivotFeedService pivotFeed;
+};
+
+FullSandbox::FullSandbox(Settings settings)
+    : settings_(settings), services_(std::make_unique<Services>(settings_)) {}
+
+FullSandbox::~FullSandbox() {
+    stop();
+}
+
+bool FullSandbox::start() {
+    services_->market.start(std::chrono::seconds(1));
+    return services_->http.start(settings_.httpPort);
+}
+
+void FullSandbox::stop() {
+    services_->market.stop();
+    services_->http.stop();
+}
+
+nlohmann::ordered_json FullSandbox::configOverride() const {
+    const Services& s = *services_;
+    const std::string base = s.http.services().baseUrl();
+    nlohmann::ordered_json keys = s.http.configOverride();
+    keys["Userdata"] = base + "/userdata/";
+    keys["getNotify"] = base + "/notice/qry_notice";
+    keys["WinVerUrl"] = base + s.update.windowsVersionPath();
+    keys["MacVerUrl"] = base + s.update.macVersionPath();
+    keys["UpdatePublicKey"] = s.update.publicKeyPem();
+    keys.merge_patch(s.catalogue.configOverride(base));
+    keys.merge_patch(s.profile.configOverride(base));
+    keys.merge_patch(s.userInfo.configOverride(base));
+    keys.merge_patch(s.ranks.configOverride(base));
+    // Hot searches hang below the market host ("market/gethots"); avatars go up through the
+    // upload-token service, whose request reads the application id under "appId".
+    keys["MarketService"] = base + "/";
+    keys["uploadTokenHost"] = base;
+    keys["appId"] = s.http.upload().settings().appId;
+    keys.merge_patch(s.quoteSort.configOverride(base));
+    keys.merge_patch(s.quoteWallFiles.configOverride(base));
+    keys.merge_patch(s.pivotFeed.configOverride(base));
+    return keys;
+}
+
+Gateway& FullSandbox::gateway() {
+    return services_->gateway;
+}
+SessionService& FullSandbox::session() {
+    return services_->session;
+}
+HttpSandbox& FullSandbox::http() {
+    return services_->http;
+}
+
+}  // namespace quillon::sandbox

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace quillon::sandbox {
+
+class Gateway;
+class SessionService;
+class HttpSandbox;
+
+// Every service of the sandbox, wired as the terminal meets them: the quote and user gateway
+// with its session and market services, and the HTTP services on one server. The sandbox
+// program runs one; end-to-end tests run one in their own process.
+class FullSandbox {
+  public:
+    struct Settings {
+        std::uint16_t gatewayPort = 0;  // 0 picks a free port
+        std::uint16_t httpPort = 0;
+        // Watch-list downloads answered with HTTP 500 before they succeed (-1: all of them).
+        int failDownloads = 0;
+    };
+
+    explicit FullSandbox(Settings settings);
+    ~FullSandbox();
+    FullSandbox(const FullSandbox&) = delete;
+    FullSandbox& operator=(const FullSandbox&) = delete;
+
+    // Starts the market ticks and the HTTP server; false when the HTTP port cannot be served.
+    bool start();
+    void stop();
+
+    // The configuration keys that point a terminal at these services.
+    nlohmann::ordered_json configOverride() const;
+
+    Gateway& gateway();
+    SessionService& session();
+    HttpSandbox& http();
+
+  private:
+    struct Services;
+    Settings settings_;
+    std::unique_ptr<Services> services_;
+};
+
+}  // namespace quillon::sandbox
