@@ -12,6 +12,7 @@
 #include "app/DataBase/login_page_state.h"
 #include "app/DataBase/stock_data.h"
 #include "app/DataBase/tests/account/account_test_support.h"
+#include "app/DataBase/tests/account/login_road_support.h"
 #include "app/DataBase/user_data.h"
 #include "app/NetModule/apis.h"
 #include "app/NetModule/events/notify_center.h"
@@ -59,32 +60,7 @@ class LoginRoad : public AccountWindows {
         closeMainWindow();
         main_ = &open("main");
         scope_.emplace(*main_);
-        Config& config = Config::GetInstance();
-        const std::string base = http_.services().baseUrl();
-        config.mergeDownloaded(http_.configOverride());
-        config.mergeDownloaded(catalogue_.configOverride(base));
-        config.set("ConfigUrl", base + "/pc_config.file");
-        UserDefault::SetStringForKey("web_uuid", "dev-account");
-        UserDefault::SetBoolForKey("privacyPolicy", true);
-        PlatformData::Init();
-        Apis::installAccountServices();
-        presenter_ = installRecordingPresenter();
-        StockData::GetInstance().setFetcher([this](const std::string& url,
-                                                   StockData::FetchOptions options,
-                                                   StockData::FetchDone done) {
-            auto fetch = [url, options, done = std::move(done)] {
-                NetClient::Get(
-                    url, 0,
-                    [done](int, const HttpResponse& response) {
-                        done(static_cast<int>(response.statusCode), response.bodyBytes);
-                    },
-                    GetOptions{.repeat = options.repeat});
-            };
-            if (holdCatalogue_)
-                held_.push_back(std::move(fetch));
-            else
-                fetch();
-        });
+        presenter_ = wireLoginWindow(http_, catalogue_, "dev-account", held_);
         LoginServices& s = LoginServices::GetInstance();
         calendars_ = 0;
         s.calendarFinished = [this] { return calendars_; };
@@ -137,11 +113,7 @@ class LoginRoad : public AccountWindows {
         state_->setPasswordText(password);
         state_->onPressLogin(std::move(done));
     }
-    void releaseCatalogue() {
-        holdCatalogue_ = false;
-        for (auto& fetch : std::exchange(held_, {}))
-            fetch();
-    }
+    void releaseCatalogue() { held_.release(); }
 
     const std::string& demoAccount() { return http_.login().settings().demoAccount; }
     const std::string& demoPassword() { return http_.login().settings().demoPassword; }
@@ -154,8 +126,7 @@ class LoginRoad : public AccountWindows {
     std::optional<Engine::Scope> scope_;
     QPointer<LoginPageState> state_;
     std::shared_ptr<RecordingPresenter> presenter_;
-    bool holdCatalogue_ = false;
-    std::vector<std::function<void()>> held_;
+    HeldFetches held_;
     int calendars_ = 0;
     int calendarStarts_ = 0;
     int homePages_ = 0;
@@ -284,22 +255,23 @@ TEST_F(LoginRoad, ThePushOutQuestionDecidesWhoStaysLoggedIn) {
         freshFolder();
         openMainWindow();
         initPage();
-        holdCatalogue_ = true;
+        held_.hold = true;
         if (c.visitorStored) {
             // A visitor registered and logged in once; its catalogue never arrived.
             HandleMsg::GetInstance().requestFastRegister();
             const std::size_t before = session_->logins().size();
             ASSERT_TRUE(
                 pumpUntil([&] { return session_->logins().size() > before; }, kNetworkWait));
-            held_.clear();
+            held_.fetches.clear();
         }
         const std::size_t answers = session_->elsewhereAnswers().size();
         const std::size_t logins = session_->logins().size();
         presenter_->answers = {c.loginHere};
         std::optional<LoginResult> result;
         pressLogin(demoPassword(), [&result](const LoginResult& r) { result = r; });
-        ASSERT_TRUE(pumpUntil([&] { return session_->logins().size() > logins && !held_.empty(); },
-                              kNetworkWait));
+        ASSERT_TRUE(
+            pumpUntil([&] { return session_->logins().size() > logins && !held_.fetches.empty(); },
+                      kNetworkWait));
         session_->pushLoginElsewhere();
         ASSERT_TRUE(
             pumpUntil([&] { return session_->elsewhereAnswers().size() > answers; }, kNetworkWait));

@@ -7,6 +7,7 @@
 #include "app/DataBase/login_page_state.h"
 #include "app/DataBase/stock_data.h"
 #include "app/DataBase/tests/account/account_test_support.h"
+#include "app/DataBase/tests/account/login_road_support.h"
 #include "app/DataBase/user_data.h"
 #include "app/NetModule/apis.h"
 #include "app/NetModule/handle_msg.h"
@@ -82,32 +83,7 @@ class LoginPageTest : public LoginTest {
         http_.login().setGateway("127.0.0.1", gateway_->port());
         LoginTest::SetUp();
         ImageMgr::load([](bool ok) { EXPECT_TRUE(ok); });
-        Config& config = Config::GetInstance();
-        const std::string base = http_.services().baseUrl();
-        config.mergeDownloaded(http_.configOverride());
-        config.mergeDownloaded(catalogue_.configOverride(base));
-        config.set("ConfigUrl", base + "/pc_config.file");
-        UserDefault::SetStringForKey("web_uuid", "dev-login-page");
-        UserDefault::SetBoolForKey("privacyPolicy", true);
-        PlatformData::Init();
-        Apis::installAccountServices();
-        presenter_ = account_test::installRecordingPresenter();
-        StockData::GetInstance().setFetcher([this](const std::string& url,
-                                                   StockData::FetchOptions options,
-                                                   StockData::FetchDone done) {
-            auto fetch = [url, options, done = std::move(done)] {
-                NetClient::Get(
-                    url, 0,
-                    [done](int, const HttpResponse& response) {
-                        done(static_cast<int>(response.statusCode), response.bodyBytes);
-                    },
-                    GetOptions{.repeat = options.repeat});
-            };
-            if (holdCatalogue_)
-                held_.push_back(std::move(fetch));
-            else
-                fetch();
-        });
+        presenter_ = account_test::wireLoginWindow(http_, catalogue_, "dev-login-page", held_);
         LoginServices& s = LoginServices::GetInstance();
         s.calendarFinished = [this] { return calendars_; };
         s.startCalendarDownloads = [this] {
@@ -175,8 +151,7 @@ class LoginPageTest : public LoginTest {
     QPointer<LoginPageEx> page_;
     QPointer<LoginPage> popup_;
     std::optional<LoginResult> auto_;
-    bool holdCatalogue_ = false;
-    std::vector<std::function<void()>> held_;
+    account_test::HeldFetches held_;
     int calendars_ = 0;
     int homePages_ = 0;
     int closes_ = 0;
@@ -260,12 +235,13 @@ TEST_F(LoginPageTest, AnExpiredStoredTokenShowsTheExpiryAfterTheAutomaticLogin) 
 // The gateway asks whether the other login may be pushed out; the catalogue waits meanwhile.
 TEST_F(LoginPageTest, DecliningThePushOutQuestionReturnsTheForm) {
     LoginPageEx* page = openPage();
-    holdCatalogue_ = true;
+    held_.hold = true;
     presenter_->answers = {false};
     const std::size_t logins = session_->logins().size();
     typeAndLogin(page, demoAccount(), demoPassword());
-    ASSERT_TRUE(pumpUntil([&] { return session_->logins().size() > logins && !held_.empty(); },
-                          kNetworkWait));
+    ASSERT_TRUE(
+        pumpUntil([&] { return session_->logins().size() > logins && !held_.fetches.empty(); },
+                  kNetworkWait));
     session_->pushLoginElsewhere();
     ASSERT_TRUE(settled(page));
     ASSERT_EQ(presenter_->questions.size(), 1u);
@@ -529,7 +505,7 @@ TEST_F(LoginPopupTest, RefusalsShowAsRemindersAndTheAgreementTooWithoutTheErrorL
 TEST_F(LoginPopupTest, ACatalogueRefreshForTheVisitorLeavesThePopupAlone) {
     UserDefault::SetStringForKey("accountList", "a,b");
     openPopup();
-    holdCatalogue_ = true;
+    held_.hold = true;
     typeAndLoginInPopup("not-the-password");
     // The visitor's catalogue is refreshed before the refusal arrives.
     NotifyCenter::GetInstance().postNotification("finishSymbolList");
