@@ -222,7 +222,7 @@ void LoginPageState::initState(std::optional<std::string> message, Completion au
     // The automatic login needs the stored token and visitor password, which arrive queued.
     QPointer<LoginPageState> self(this);
     UserData::GetInstance().loadStoredSecrets([self, autoDone = std::move(autoDone)] {
-        if (self && !self->_disposed)
+        if (self && !self->_disposed && self->startsAutomaticLogin())
             self->doAutoLogin(autoDone);
         else if (autoDone)
             autoDone({LoginOutcome::notStarted, {}, {}});
@@ -603,7 +603,7 @@ void LoginPageState::setShowPassword(bool show) {
 
 void LoginPageState::setAgreed(bool agreed) {
     _agreed = agreed;
-    UserDefault::SetBoolForKey(kPrivacyPolicy, agreed);
+    if (storesAgreement()) UserDefault::SetBoolForKey(kPrivacyPolicy, agreed);
     _errorText.clear();
     changed();
 }

@@ -168,6 +168,10 @@ class LoginPageState : public QObject {
 
   protected:
     // Popup steps.
+    // Whether ticking the agreement box writes "privacyPolicy" (the full page's box does).
+    virtual bool storesAgreement() const { return true; }
+    // Whether the set-up starts the automatic login (the full page does).
+    virtual bool startsAutomaticLogin() const { return true; }
     virtual void showLogining();
     virtual void showError(const std::string& text);
     virtual void onLoginFail(const std::string& text);

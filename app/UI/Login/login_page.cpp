@@ -25,8 +25,6 @@
 namespace quillon {
 namespace {
 
-constexpr const char* kPrivacyPolicy = "privacyPolicy";
-
 // The read-only area row of the popup: a tap opens the picker; it never takes the focus.
 class AreaRow : public QWidget {
   public:
@@ -112,14 +110,7 @@ void _LoginPageState::onFinishSymbolList() {
 LoginPage::LoginPage(QWidget* parent) : LoginPageEx(Variant::Popup, parent) {
     _popupState = new _LoginPageState(this);
     _popupState->setOnSignedIn([this] { hide(); });
-    // The popup is opened for a visitor, whose stored account is the visitor's: logging that
-    // in again behind the overlay would only hide the form, so no automatic login here.
-    const bool autoLogin = UserDefault::GetBoolForKey("autoLogin");
-    QPointer<_LoginPageState> state(_popupState);
-    setUp(_popupState, std::nullopt, [state, autoLogin](const LoginResult&) {
-        if (state) state->setAutoLogin(autoLogin);
-    });
-    _popupState->setAutoLogin(false);
+    setUp(_popupState, std::nullopt, {});
 }
 
 LoginPage* LoginPage::open(QWidget* context) {
@@ -163,18 +154,6 @@ void LoginPage::buildPage() {
 
 QPoint LoginPage::accountListOffset() const {
     return QPoint(UiScale::px(90), UiScale::px(90));
-}
-
-void LoginPage::onToggleAgreed(bool agreed) {
-    // The controller's box writes the preference at once; the popup's does not.
-    const bool absent = !UserDefault::GetBoolForKey(kPrivacyPolicy, false) &&
-                        UserDefault::GetBoolForKey(kPrivacyPolicy, true);
-    const bool before = UserDefault::GetBoolForKey(kPrivacyPolicy);
-    state().setAgreed(agreed);
-    if (absent)
-        UserDefault::removeKey(kPrivacyPolicy);
-    else
-        UserDefault::SetBoolForKey(kPrivacyPolicy, before);
 }
 
 RegisterPageEx* LoginPage::makeRegisterPage() {

@@ -26,6 +26,11 @@ class _LoginPageState : public LoginPageState {
     void setOnSignedIn(std::function<void()> signedIn) { _signedIn = std::move(signedIn); }
 
   protected:
+    // The box is this popup's only: "privacyPolicy" stays as it was.
+    bool storesAgreement() const override { return false; }
+    // It is opened for a visitor, whose stored account is the visitor's: logging that in again
+    // behind the overlay would only hide the form.
+    bool startsAutomaticLogin() const override { return false; }
     void showLogining() override;
     void showError(const std::string& text) override;
     void onLoginFail(const std::string& text) override;
@@ -58,8 +63,6 @@ class LoginPage : public LoginPageEx {
     void buildPage() override;
     QWidget* areaAnchor() const override { return _popupAreaRow; }
     QPoint accountListOffset() const override;
-    // The box is this popup's only: "privacyPolicy" stays as it was.
-    void onToggleAgreed(bool agreed) override;
     RegisterPageEx* makeRegisterPage() override;
     ModifyPwdPageEx* makeModifyPwdPage() override;
     void refreshArea() override;

@@ -99,7 +99,7 @@ class LoginPageEx : public BasePopupPanel, public BasePageState {
     virtual QWidget* areaAnchor() const;
     virtual QPoint accountListOffset() const;
     // The agreement box was clicked.
-    virtual void onToggleAgreed(bool agreed);
+    void onToggleAgreed(bool agreed);
     // The pages shown in the form's place.
     virtual RegisterPageEx* makeRegisterPage();
     virtual ModifyPwdPageEx* makeModifyPwdPage();

@@ -502,6 +502,22 @@ TEST_F(LoginPopupTest, RefusalsShowAsRemindersAndTheAgreementTooWithoutTheErrorL
     EXPECT_TRUE(popup_->isFloating());
 }
 
+TEST_F(LoginPopupTest, TheStoredAccountIsNotLoggedInBehindThePopup) {
+    UserData& user = UserData::GetInstance();
+    user.setAccount(demoAccount());
+    user.setCountryCode("CN");
+    user.setToken("a-stored-token");
+    user.saveAccountPsd();
+    UserDefault::SetBoolForKey("autoLogin", true);
+    openPopup();
+    // Long enough for the stored secrets to arrive and an automatic login to start.
+    pumpUntil([&] { return popup_->state().isLoginPending(); }, 500ms);
+    EXPECT_FALSE(popup_->state().isLoginPending());
+    EXPECT_EQ(http_.login().count("tokenLogin"), 0u);
+    // The preference itself is the user's and stays on.
+    EXPECT_TRUE(UserDefault::GetBoolForKey("autoLogin"));
+}
+
 TEST_F(LoginPopupTest, ACatalogueRefreshForTheVisitorLeavesThePopupAlone) {
     UserDefault::SetStringForKey("accountList", "a,b");
     openPopup();
