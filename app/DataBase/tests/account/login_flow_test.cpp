@@ -38,20 +38,14 @@ constexpr auto kNetworkWait = 8000ms;
 class LoginRoad : public AccountWindows {
   public:
     void SetUp() override {
-        catalogue_.mount(http_.services().server());
-        ASSERT_TRUE(http_.start());
-        gateway_.emplace();
-        session_.emplace(*gateway_);
-        http_.login().setGateway("127.0.0.1", gateway_->port());
+        ASSERT_TRUE(startLoginRoad(http_, catalogue_, gateway_, session_));
         openMainWindow();
     }
     void TearDown() override {
         state_.clear();
         scope_.reset();
         AccountWindows::TearDown();
-        session_.reset();
-        gateway_.reset();
-        http_.stop();
+        stopLoginRoad(http_, gateway_, session_);
     }
 
     // The main window as the entry routine sets it up, with a fresh login page; the trading

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,10 @@
 #include "app/PCData/config.h"
 #include "app/PCData/platform_data.h"
 #include "app/PCData/user_default.h"
+#include "sandbox/gateway.h"
 #include "sandbox/services/catalogue/catalogue_service.h"
 #include "sandbox/services/http/http_sandbox.h"
+#include "sandbox/services/session/session_service.h"
 
 namespace quillon::account_test {
 
@@ -29,6 +32,26 @@ struct HeldFetches {
             fetch();
     }
 };
+
+// Starts the sandbox side of the login road: the login service with the catalogue on the same
+// server, and the gateway with its session service, which the login reply names.
+inline bool startLoginRoad(sandbox::HttpSandbox& http, sandbox::CatalogueService& catalogue,
+                           std::optional<sandbox::Gateway>& gateway,
+                           std::optional<sandbox::SessionService>& session) {
+    catalogue.mount(http.services().server());
+    if (!http.start()) return false;
+    gateway.emplace();
+    session.emplace(*gateway);
+    http.login().setGateway("127.0.0.1", gateway->port());
+    return true;
+}
+
+inline void stopLoginRoad(sandbox::HttpSandbox& http, std::optional<sandbox::Gateway>& gateway,
+                          std::optional<sandbox::SessionService>& session) {
+    session.reset();
+    gateway.reset();
+    http.stop();
+}
 
 // Points the current window at the sandbox's login service and catalogue as the entry routine
 // does: the configuration, the platform data, the account services and the catalogue fetcher

@@ -1,8 +1,6 @@
 // The user-centre requests, the user info and the avatar road against the sandbox over loopback.
 #include <gtest/gtest.h>
 
-#include <httplib.h>
-
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -14,6 +12,7 @@
 #include "app/DataBase/user_center.h"
 #include "app/DataBase/user_data.h"
 #include "app/NetModule/apis.h"
+#include "app/NetModule/tests/sandbox_storage_transport.h"
 #include "app/PCData/config.h"
 #include "app/PCData/global_processes.h"
 #include "app/PCData/remind_data.h"
@@ -31,33 +30,6 @@ using Json = nlohmann::ordered_json;
 
 constexpr const char* kDemo = "13800000000";
 constexpr const char* kToken = "tok-demo";
-
-// The storage's signed PUT of https://<bucket>.<endpoint>/<name>, sent path-style to the
-// sandbox's object storage.
-class PathStyleTransport final : public OssTransport {
-  public:
-    explicit PathStyleTransport(std::string base) : base_(std::move(base)) {}
-    engine::Future<OssResponse> send(OssRequest request) override {
-        const std::string rest = request.url.substr(request.url.find("://") + 3);
-        const std::string bucket = rest.substr(0, rest.find('.'));
-        httplib::Headers headers;
-        std::string type;
-        for (const auto& [name, value] : request.headers) {
-            if (name == "content-type")
-                type = value;
-            else
-                headers.emplace(name, value);
-        }
-        const auto reply = httplib::Client(base_).Put(
-            ("/oss/" + bucket + rest.substr(rest.find('/'))).c_str(), headers,
-            std::string(request.body.begin(), request.body.end()), type.c_str());
-        if (!reply) return engine::Future<OssResponse>::failed({"httpError", "no reply", {}});
-        return engine::Future<OssResponse>::ready({reply->status, reply->body});
-    }
-
-  private:
-    std::string base_;
-};
 
 class UserCentre : public AccountWindows {
   public:
@@ -222,7 +194,7 @@ TEST_F(UserCentre, NicknameAndAvatarChangesGoForReview) {
 
     // The avatar: upload token, signed PUT to the object storage, then the profile request.
     Config::GetInstance().set("appId", Apis::appId());
-    GlobalProcesses::setUploadTransport(std::make_shared<PathStyleTransport>(base_));
+    GlobalProcesses::setUploadTransport(std::make_shared<testing::SandboxStorageTransport>(base_));
     GlobalProcesses::sendUploadImage(HeadPickerType::Avatar, {0x89, 'P', 'N', 'G'});
     ASSERT_TRUE(pumpUntil([&] { return profile_.changes().size() == 2; }, std::chrono::seconds(8)));
     const auto changes = profile_.changes();

@@ -1,8 +1,7 @@
-#include <httplib.h>
-
 #include "app/NetModule/apis.h"
 #include "app/NetModule/net_client.h"
 #include "app/NetModule/tests/http/http_test_support.h"
+#include "app/NetModule/tests/sandbox_storage_transport.h"
 #include "app/packages/oss_client/oss_client.h"
 
 namespace quillon::testing {
@@ -10,36 +9,6 @@ namespace {
 
 using engine::Engine;
 using Json = nlohmann::ordered_json;
-
-// Sends the client's signed PUT to the sandbox storage: https://<bucket>.<endpoint>/<name>
-// becomes <sandbox>/oss/<bucket>/<name>, headers and body unchanged.
-class SandboxTransport final : public OssTransport {
-  public:
-    explicit SandboxTransport(std::string base) : base_(std::move(base)) {}
-    engine::Future<OssResponse> send(OssRequest request) override {
-        const std::string rest = request.url.substr(std::string("https://").size());
-        const std::string host = rest.substr(0, rest.find('/'));
-        const std::string bucket = host.substr(0, host.find('.'));
-        const std::string path = "/oss/" + bucket + rest.substr(rest.find('/'));
-        httplib::Headers headers;
-        std::string type;
-        for (const auto& [name, value] : request.headers) {
-            if (name == "content-type")
-                type = value;
-            else
-                headers.emplace(name, value);
-        }
-        httplib::Client client(base_);
-        auto reply =
-            client.Put(path.c_str(), headers, std::string(request.body.begin(), request.body.end()),
-                       type.c_str());
-        if (!reply) return engine::Future<OssResponse>::failed({"httpError", "no reply", {}});
-        return engine::Future<OssResponse>::ready({reply->status, reply->body});
-    }
-
-  private:
-    std::string base_;
-};
 
 class UploadTest : public NetTest {
   protected:
@@ -70,7 +39,7 @@ class UploadTest : public NetTest {
         Engine::Scope scope(*main);
         OssClient client(
             data["Bucket"], [credentials] { return engine::Future<Json>::ready(credentials); },
-            std::make_shared<SandboxTransport>(server.base()));
+            std::make_shared<SandboxStorageTransport>(server.base()));
         const std::vector<std::uint8_t> body(bytes.begin(), bytes.end());
         client.putObject(body, data["Name"]).then([&](const engine::Result<OssResponse>& r) {
             outcome = r;

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "app/PCData/font.h"
+#include "app/PCData/skin_mgr.h"
 
 namespace quillon::testing {
 
@@ -32,6 +33,14 @@ inline QLabel* galleryText(const QString& s,
     palette.setColor(QPalette::WindowText, style.color);
     label->setPalette(palette);
     return label;
+}
+
+// The page's ground in the current skin's background colour.
+inline void paintGalleryGround(QWidget& root) {
+    root.setAutoFillBackground(true);
+    QPalette palette = root.palette();
+    palette.setColor(QPalette::Window, SkinMgr::Bg());
+    root.setPalette(palette);
 }
 
 // The page as a display of that pixel ratio shows it.

@@ -76,11 +76,7 @@ TEST(LoginPageRules, TheLoginFrameKeepsItsProportionsInsideNineTenthsOfTheScreen
 class LoginPageTest : public LoginTest {
   public:
     void SetUp() override {
-        catalogue_.mount(http_.services().server());
-        ASSERT_TRUE(http_.start());
-        gateway_.emplace();
-        session_.emplace(*gateway_);
-        http_.login().setGateway("127.0.0.1", gateway_->port());
+        ASSERT_TRUE(account_test::startLoginRoad(http_, catalogue_, gateway_, session_));
         LoginTest::SetUp();
         ImageMgr::load([](bool ok) { EXPECT_TRUE(ok); });
         presenter_ = account_test::wireLoginWindow(http_, catalogue_, "dev-login-page", held_);
@@ -102,9 +98,7 @@ class LoginPageTest : public LoginTest {
         while (SocketHelper::freeClientSocket(SocketHelper::kQuoteSocketId)) {
         }
         LoginTest::TearDown();
-        session_.reset();
-        gateway_.reset();
-        http_.stop();
+        account_test::stopLoginRoad(http_, gateway_, session_);
     }
 
     // The full page over the whole window, set up and shown.

@@ -27,11 +27,8 @@ struct Gallery {
     LoadingIndicator* loading = nullptr;
 
     Gallery() {
-        root.setAutoFillBackground(true);
         root.setPalette(BaseControl::getThemeData(SkinMgr::s_iSkinIndex()).palette());
-        QPalette palette = root.palette();
-        palette.setColor(QPalette::Window, SkinMgr::Bg());
-        root.setPalette(palette);
+        testing::paintGalleryGround(root);
         auto* column = new QVBoxLayout(&root);
         const int gap = UiScale::px(12);
         column->setContentsMargins(gap * 2, gap * 2, gap * 2, gap * 2);

@@ -13,6 +13,7 @@
 #include "app/PCData/Global.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCData/user_default.h"
+#include "app/UI/common/tests/ui_input.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "app/packages/platform/target_platform.h"
 #include "engine/core/application.h"
@@ -43,19 +44,9 @@ class ControlsTest : public ::testing::Test {
         scope_.reset();
         delete engine_;
     }
-    // The "globalScale" preference: 0 → 100 %, 1 → 125 %, 2 → 150 %.
-    static void setScale(int setting) {
-        UserDefault::SetIntForKey("globalScale", setting);
-        Global::initGlobalScale();
-    }
-    static void enter(QWidget* w, QPointF pos = {1, 1}) {
-        QEnterEvent event(pos, w->mapTo(w->window(), pos), w->mapToGlobal(pos));
-        QCoreApplication::sendEvent(w, &event);
-    }
-    static void leave(QWidget* w) {
-        QEvent event(QEvent::Leave);
-        QCoreApplication::sendEvent(w, &event);
-    }
+    static void setScale(int setting) { setUiScaleSetting(setting); }
+    static void enter(QWidget* w, QPointF pos = {1, 1}) { sendEnter(w, pos); }
+    static void leave(QWidget* w) { sendLeave(w); }
     static void wait(int ms) { QTest::qWait(ms); }
 
     QTemporaryDir dir_;

@@ -40,10 +40,7 @@ struct Gallery {
     MyToolTip* tip = nullptr;
 
     Gallery() {
-        root.setAutoFillBackground(true);
-        QPalette palette = root.palette();
-        palette.setColor(QPalette::Window, SkinMgr::Bg());
-        root.setPalette(palette);
+        testing::paintGalleryGround(root);
         auto* column = new QVBoxLayout(&root);
         const int gap = UiScale::px(8);
         column->setContentsMargins(gap * 2, gap * 2, gap * 2, gap * 2);

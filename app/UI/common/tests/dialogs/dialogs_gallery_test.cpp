@@ -41,10 +41,7 @@ std::shared_ptr<RemindData> reminder(RemindType type, const char* text) {
 struct Gallery {
     QWidget root;
     Gallery() {
-        root.setAutoFillBackground(true);
-        QPalette palette = root.palette();
-        palette.setColor(QPalette::Window, SkinMgr::Bg());
-        root.setPalette(palette);
+        testing::paintGalleryGround(root);
         auto* columns = new QHBoxLayout(&root);
         const int gap = UiScale::px(12);
         columns->setContentsMargins(gap, gap, gap, gap);

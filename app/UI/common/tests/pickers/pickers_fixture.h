@@ -25,6 +25,7 @@
 #include "app/UI/common/navigator.h"
 #include "app/UI/common/route_animation.h"
 #include "app/UI/common/tests/popup/popup_fixture.h"
+#include "app/UI/common/tests/ui_input.h"
 #include "app/UI/common/transition_route.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "engine/core/application.h"
@@ -78,19 +79,9 @@ class PickersTest : public PopupTest {
         ASSERT_TRUE(ImageMgr::loadFromBytes(image_pack::build(entries)).isEmpty());
     }
 
-    // The "globalScale" preference: 0 → 100 %, 1 → 125 %, 2 → 150 %.
-    static void setScale(int setting) {
-        UserDefault::SetIntForKey("globalScale", setting);
-        Global::initGlobalScale();
-    }
-    static void enter(QWidget* w, QPointF pos = {1, 1}) {
-        QEnterEvent event(pos, w->mapTo(w->window(), pos), w->mapToGlobal(pos));
-        QCoreApplication::sendEvent(w, &event);
-    }
-    static void leave(QWidget* w) {
-        QEvent event(QEvent::Leave);
-        QCoreApplication::sendEvent(w, &event);
-    }
+    static void setScale(int setting) { setUiScaleSetting(setting); }
+    static void enter(QWidget* w, QPointF pos = {1, 1}) { sendEnter(w, pos); }
+    static void leave(QWidget* w) { sendLeave(w); }
     static void move(QWidget* w, QPointF pos) {
         QMouseEvent event(QEvent::MouseMove, pos, w->mapToGlobal(pos), Qt::NoButton, Qt::NoButton,
                           Qt::NoModifier);

@@ -97,13 +97,13 @@ TEST_F(DropDownTest, ListGrowsFromNoHeightWhileItOpens) {
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(20, 10));
     _DropDownMenuRoute* route = box->route();
     QWidget* page = route->panel()->parentWidget();
-    ASSERT_TRUE(engine::testing::pumpUntil([&] {
-        const double t = route->animation()->value();
-        return t > 0.1 && t < 0.9;
-    }));
+    // Held halfway: on a busy machine the real clock may jump past the middle.
+    route->controller()->stop();
+    route->controller()->setValue(0.5);
     // Revealed from the top: part of the panel is masked off.
     EXPECT_FALSE(page->mask().isEmpty());
     EXPECT_LT(page->mask().boundingRect().height(), page->height());
+    route->controller()->forward();
     ASSERT_TRUE(settled());
     EXPECT_TRUE(page->mask().isEmpty());
 }
