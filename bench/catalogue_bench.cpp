@@ -1,6 +1,8 @@
 // Parsing a 50,000-instrument symbol file into the catalogue, and searches over it.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <QTemporaryDir>
 #include <memory>
 
@@ -22,6 +24,12 @@ const std::vector<std::uint8_t>& symbolFile() {
     return bytes;
 }
 
+long minorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 engine::Engine& benchEngine() {
     static QTemporaryDir dir;
     static engine::Engine& engine = []() -> engine::Engine& {
@@ -36,11 +44,16 @@ engine::Engine& benchEngine() {
 void BM_ParseSymbolFile(benchmark::State& state) {
     const auto& bytes = symbolFile();
     engine::Engine::Scope scope(benchEngine());
+    long faults = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto data = std::make_unique<StockData>();  // a fresh, empty catalogue each round
+        const long faultsBefore = minorFaults();
         state.ResumeTiming();
         benchmark::DoNotOptimize(data->parseSymbleList(bytes, false));
+        state.PauseTiming();
+        faults += minorFaults() - faultsBefore;
+        state.ResumeTiming();
         // Tearing the catalogue down is not part of the parse.
         state.PauseTiming();
         data.reset();
@@ -49,6 +62,9 @@ void BM_ParseSymbolFile(benchmark::State& state) {
     state.counters["ns_per_instrument"] = benchmark::Counter(
         static_cast<double>(kInstruments),
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    // Memory the parse touches first: on a virtual machine each new page can cost microseconds.
+    state.counters["page_faults"] =
+        benchmark::Counter(static_cast<double>(faults), benchmark::Counter::kAvgIterations);
 }
 // The first round parses into memory the process never touched, as a window's start does; the
 // later ones reuse what the earlier catalogues gave back.

@@ -14,6 +14,7 @@
 #endif
 
 #include "app/DataBase/isolate_thread.h"
+#include "app/DataBase/symbol_file_reader.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/config.h"
 #include "app/PCData/global_dialogs.h"
@@ -53,16 +54,33 @@ std::vector<std::string> textsOf(const Json& object, const char* key) {
     return out;
 }
 
+// A symbol file's text: tens of megabytes for a large catalogue, so on record-block storage.
+using InflatedText = std::vector<char, detail::RecordBlockAllocator<char>>;
+
+// The length the gzip trailer states (modulo 4 GiB), 0 when the stream cannot hold that much.
+std::size_t inflatedSizeHint(std::span<const std::uint8_t> bytes) {
+    constexpr std::size_t kDeflateMaxRatio = 1032;
+    constexpr std::size_t kSmallestGzip = 18;
+    if (bytes.size() < kSmallestGzip) return 0;
+    const std::uint8_t* t = bytes.data() + bytes.size() - 4;
+    const std::size_t size = std::size_t{t[0]} | std::size_t{t[1]} << 8 | std::size_t{t[2]} << 16 |
+                             std::size_t{t[3]} << 24;
+    return size <= bytes.size() * kDeflateMaxRatio ? size : 0;
+}
+
 // Inflates a whole gzip stream; none when it is cut short, damaged or its checksum or length
 // does not match.
-std::optional<std::string> gunzip(std::span<const std::uint8_t> bytes) {
+std::optional<InflatedText> gunzip(std::span<const std::uint8_t> bytes) {
     if (bytes.empty()) return std::nullopt;
     z_stream stream{};
     if (inflateInit2(&stream, 15 + 16) != Z_OK) return std::nullopt;
     stream.next_in = const_cast<Bytef*>(bytes.data());
     stream.avail_in = static_cast<uInt>(bytes.size());
-    std::string out;
-    out.resize(std::max<std::size_t>(bytes.size() * 6, 1 << 16));
+    // Sized from the trailer, the text is inflated in one piece without copies; the room for
+    // one more byte lets the stream end before the buffer does.
+    InflatedText out;
+    const std::size_t hint = inflatedSizeHint(bytes);
+    out.resize(hint ? hint + 1 : std::max<std::size_t>(bytes.size() * 6, 1 << 16));
     int result = Z_OK;
     while (true) {
         if (stream.total_out >= out.size()) out.resize(out.size() * 2);
@@ -227,23 +245,49 @@ bool StockData::parseSymbleList(std::span<const std::uint8_t> bytes, bool save) 
         LogUtils::i("symbol file already parsed");
         return true;
     }
-    const auto document = archiveStockFile(bytes);
-    if (!document || !arrayOf(*document, "sim") || !arrayOf(*document, "all_type")) {
+    const auto text = gunzip(bytes);
+    if (!text || text->empty()) {
+        LogUtils::e("archive fail");
         LogUtils::e("format error");
         return false;
     }
-    m_vtSimTitle = (*document)["sim"];
+    // Each instrument is read the moment the parser has it, so the whole list never stands as
+    // a document beside the records made from it.
+    std::vector<StockInfo*> stocks;
+    std::size_t skipped = 0;
+    stocksToCome_ = text->size() / kSmallestStockText;
+    Json document;
+    const bool read = SymbolFileReader::read(
+        std::string_view(text->data(), text->size()), document,
+        [&](SymbolItem& item, std::int64_t position, bool isObject) {
+            if (!isObject || item.strCode.empty() || item.strMarket.empty()) {
+                ++skipped;
+                return;
+            }
+            StockInfo& stock = newStock();
+            stocks.push_back(&stock);
+            readStockFields(stock, item, position);
+        });
+    stocksToCome_ = 0;
+    if (!read || !document.is_object() || !arrayOf(document, "sim") ||
+        !arrayOf(document, "all_type")) {
+        dropNewestStocks(stocks.size());
+        if (!read || !document.is_object()) LogUtils::e("archive fail: not a JSON object");
+        LogUtils::e("format error");
+        return false;
+    }
+    m_vtSimTitle = document["sim"];
     // The simulated-trading cache builds its variety tree from getSimTitle when it exists.
-    for (const auto& type : (*document)["all_type"])
+    for (const auto& type : document["all_type"])
         if (type.is_object()) decodeTypeObj(type);
-    if (const Json* exchanges = arrayOf(*document, "all_exchange"))
+    if (const Json* exchanges = arrayOf(document, "all_exchange"))
         for (const auto& exchange : *exchanges) {
             if (!exchange.is_object()) continue;
             const std::string& code = textOf(exchange, "name");
             mapMarket[code] = MarketInfo{textOf(exchange, "cn"), code, {}};
         }
     mapIndirectCur.clear();
-    if (const auto it = document->find("curexchange"); it != document->end() && it->is_object())
+    if (const auto it = document.find("curexchange"); it != document.end() && it->is_object())
         for (const auto& [currency, key] : it->items()) {
             if (!key.is_string()) continue;
             const std::string& codeKey = key.get_ref<const std::string&>();
@@ -251,28 +295,15 @@ bool StockData::parseSymbleList(std::span<const std::uint8_t> bytes, bool save) 
             mapIndirectCur.emplace(currency,
                                    std::pair{codeKey, at != std::string::npos && at >= 1});
         }
-    vtAllStock.clear();
-    if (const Json* stocks = arrayOf(*document, "all_stock")) {
-        stockBlocks_.reserve(stockBlocks_.size() + stocks->size() / kStockBlock + 1);
-        stocksToCome_ = stocks->size();
-        vtAllStock.reserve(stocks->size());
-        mapStock.reserve(stocks->size());
-        std::size_t skipped = 0;
-        for (std::size_t i = 0; i < stocks->size(); ++i) {
-            const Json& item = (*stocks)[i];
-            if (!item.is_object() || textOf(item, "c").empty() || textOf(item, "m").empty()) {
-                ++skipped;
-                continue;
-            }
-            StockInfo& stock = newStock();
-            vtAllStock.push_back(&stock);
-            decodeStockInfoItem(stock, item, static_cast<std::int64_t>(i));
-        }
-        stocksToCome_ = 0;
-        if (skipped)
-            LogUtils::e(
-                fmt::format("symbol file: {} instruments without code or market skipped", skipped));
-    }
+    // Categories and exchanges may follow the instruments in the file: link once all are read.
+    vtAllStock = std::move(stocks);
+    mapStock.reserve(mapStock.size() + vtAllStock.size());
+    vtStockOrder_.reserve(vtStockOrder_.size() + vtAllStock.size());
+    for (StockInfo* stock : vtAllStock)
+        linkStock(*stock);
+    if (skipped)
+        LogUtils::e(
+            fmt::format("symbol file: {} instruments without code or market skipped", skipped));
     bLoaded = true;
     NotifyCenter::GetInstance().postNotification("finishSymbolList");
     if (save) GlobalFiles::SaveToFile(bytes, kCacheFile);
@@ -309,24 +340,38 @@ void StockData::decodeShowListObj(const Json& object, StockTypeItem& category) {
 }
 
 void StockData::decodeStockInfoItem(StockInfo& stock, const Json& object, std::int64_t fileIndex) {
+    SymbolItem item;
+    item.strName = textOf(object, "n");
+    item.strCode = textOf(object, "c");
+    item.strCurrency = textOf(object, "r");
+    item.strMarket = textOf(object, "m");
+    item.strNType = textOf(object, "t");
     const auto event = object.find("e");
+    item.hasEvent = event != object.end() && !event->is_null();
     const auto tradable = object.find("tr");
+    item.tradable = tradable != object.end() && tradable->is_number_integer() &&
+                    tradable->get<std::int64_t>() == 1;
     const auto decimals = object.find("d");
-    stock.init(event != object.end() && !event->is_null(),
-               tradable != object.end() && tradable->is_number_integer() &&
-                   tradable->get<std::int64_t>() == 1,
-               decimals != object.end() && decimals->is_number_integer()
-                   ? decimals->get<std::int64_t>()
-                   : 4,
-               fileIndex, textOf(object, "n"), textOf(object, "c"), textOf(object, "r"),
-               textOf(object, "m"), textOf(object, "t"));
-    stock.eAccountType = judgeAccounype(stock);
-    if (const Json* subclass = arrayOf(object, "s")) {
+    if (decimals != object.end() && decimals->is_number_integer())
+        item.decimals = decimals->get<std::int64_t>();
+    if (const Json* subclass = arrayOf(object, "s"))
         for (const auto& k : *subclass)
             if (k.is_number_integer() && k.get<std::int64_t>() >= 0)
-                stock.vtSubclassIndex.push_back(k.get<std::int64_t>());
-        std::sort(stock.vtSubclassIndex.begin(), stock.vtSubclassIndex.end());
-    }
+                item.subclasses.push_back(k.get<std::int64_t>());
+    readStockFields(stock, item, fileIndex);
+    linkStock(stock);
+}
+
+void StockData::readStockFields(StockInfo& stock, SymbolItem& item, std::int64_t fileIndex) {
+    stock.init(item.hasEvent, item.tradable, item.decimals, fileIndex, std::move(item.strName),
+               std::move(item.strCode), std::move(item.strCurrency), std::move(item.strMarket),
+               std::move(item.strNType));
+    stock.eAccountType = judgeAccounype(stock);
+    stock.vtSubclassIndex = std::move(item.subclasses);
+    std::sort(stock.vtSubclassIndex.begin(), stock.vtSubclassIndex.end());
+}
+
+void StockData::linkStock(StockInfo& stock) {
     const auto at = std::find(vtExchangeKey.begin(), vtExchangeKey.end(), stock.strMarketNType);
     stock.iListIndex = at == vtExchangeKey.end() ? -1 : at - vtExchangeKey.begin();
     const auto market = mapMarket.find(stock.strMarket);
@@ -355,6 +400,13 @@ StockInfo& StockData::newStock() {
     if (stocksToCome_ > 0) --stocksToCome_;
     // Within the reserved capacity: the records already handed out stay where they are.
     return stockBlocks_.back().emplace_back();
+}
+
+void StockData::dropNewestStocks(std::size_t count) {
+    for (; count > 0; --count) {
+        stockBlocks_.back().pop_back();
+        if (stockBlocks_.back().empty()) stockBlocks_.pop_back();
+    }
 }
 
 void StockData::enterStock(StockInfo& stock) {

@@ -19,6 +19,8 @@
 
 namespace quillon {
 
+struct SymbolItem;
+
 namespace detail {
 // Storage for the catalogue's record blocks. A block of at least kHugeBlockBytes is placed on
 // huge pages where the system offers them: a window's first parse then touches its tens of
@@ -194,6 +196,12 @@ class StockData : public engine::Singleton<StockData> {
     void fetch(const std::string& configKey, FetchOptions options, FetchDone done);
     void afterDelay(int seconds, std::function<void()> call);
     StockInfo& newStock();
+    // Removes the records newStock made last, newest first.
+    void dropNewestStocks(std::size_t count);
+    // The instrument's own fields, the item's texts moved into the record.
+    void readStockFields(StockInfo& stock, SymbolItem& item, std::int64_t fileIndex);
+    // Exchange, show-lists and code key: needs the categories and exchanges of the file.
+    void linkStock(StockInfo& stock);
     void enterStock(StockInfo& stock);
     void mergeSymbolFile(const Json& document);
     void moveCacheAside();
@@ -215,8 +223,11 @@ class StockData : public engine::Singleton<StockData> {
     // A catalogue this small takes just what it needs.
     static constexpr std::size_t kSmallStockBlock = 64;
     std::vector<StockBlock> stockBlocks_;
-    // Records the parse in progress still has to make; sizes the next block.
+    // At most how many records the parse in progress still makes; sizes the next block. Capacity
+    // a block never fills costs address space only.
     std::size_t stocksToCome_ = 0;
+    // No instrument of a symbol file takes fewer characters: {"c":"a","m":"b"}.
+    static constexpr std::size_t kSmallestStockText = 17;
     std::vector<StockInfo*> vtStockOrder_;
     // Lets callbacks that outlive the catalogue know it is gone.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);

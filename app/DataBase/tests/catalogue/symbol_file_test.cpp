@@ -83,6 +83,11 @@ TEST_F(SymbolFile, DamagedFilesAreRefusedAndTheCatalogueStaysAsItWas) {
         {"not JSON", sandbox::gzipBytes("{\"sim\": [")},
         {"no all_type", sandbox::gzipBytes(R"({"sim": []})")},
         {"gzip of nothing", sandbox::gzipBytes("")},
+        // Instruments read before the fault are not kept.
+        {"broken inside the list",
+         sandbox::gzipBytes(R"({"sim":[],"all_type":[],"all_stock":[{"c":"a","m":"SHF"},{"c":)")},
+        {"no all_type after the list",
+         sandbox::gzipBytes(R"({"sim":[],"all_stock":[{"c":"a","m":"SHF"}]})")},
     };
     for (const auto& [name, file] : cases) {
         SCOPED_TRACE(name);
@@ -93,6 +98,33 @@ TEST_F(SymbolFile, DamagedFilesAreRefusedAndTheCatalogueStaysAsItWas) {
     }
     EXPECT_TRUE(data().parseSymbleList(good, true));
     EXPECT_EQ(GlobalFiles::GetFileData(StockData::kCacheFile), good);
+}
+
+// A file may list its instruments before its categories and exchanges.
+TEST_F(SymbolFile, InstrumentsBeforeTheirCategoriesAreLinkedAlike) {
+    const Json document = fixtureDocument();
+    Json reordered = Json{{"all_stock", document["all_stock"]}};
+    for (const auto& [key, value] : document.items())
+        if (key != "all_stock") reordered[key] = value;
+    StockData inOrder;
+    ASSERT_TRUE(inOrder.parseSymbleList(gzipped(document), false));
+    ASSERT_TRUE(data().parseSymbleList(gzipped(reordered), false));
+    ASSERT_EQ(data().vtAllStock.size(), inOrder.vtAllStock.size());
+    for (std::size_t i = 0; i < inOrder.vtAllStock.size(); ++i) {
+        const StockInfo& a = *inOrder.vtAllStock[i];
+        const StockInfo& b = *data().vtAllStock[i];
+        SCOPED_TRACE(a.strCodeMarket);
+        EXPECT_EQ(b.strCodeMarket, a.strCodeMarket);
+        EXPECT_EQ(b.iListIndex, a.iListIndex);
+        EXPECT_EQ(b.strListName, a.strListName);
+        EXPECT_EQ(b.strTypeName, a.strTypeName);
+        EXPECT_EQ(b.vtSubclassName, a.vtSubclassName);
+        EXPECT_EQ(b.iFileIndex, a.iFileIndex);
+        EXPECT_EQ(b.vtSameKey.size(), a.vtSameKey.size());
+    }
+    EXPECT_EQ(data().getMarketInfoByCode("ICBCM")->vtStock.size(), 2u);
+    EXPECT_EQ(data().getStockListItem("国内期货", "上期所")->vtStock.size(),
+              inOrder.getStockListItem("国内期货", "上期所")->vtStock.size());
 }
 
 TEST_F(SymbolFile, ADamagedCacheIsMovedAsideAndDownloadedAgain) {

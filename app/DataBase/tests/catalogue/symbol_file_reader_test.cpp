@@ -1,0 +1,143 @@
+#include "app/DataBase/symbol_file_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace quillon {
+namespace {
+
+using Json = SymbolFileReader::Json;
+
+struct Read {
+    std::int64_t position;
+    bool isObject;
+    SymbolItem item;
+};
+
+std::vector<Read> readAll(const std::string& text, Json& rest, bool* ok = nullptr) {
+    std::vector<Read> items;
+    const bool read =
+        SymbolFileReader::read(text, rest, [&](SymbolItem& item, std::int64_t at, bool isObject) {
+            items.push_back({at, isObject, std::move(item)});
+        });
+    if (ok) *ok = read;
+    return items;
+}
+
+// Every element form reads as the fields of the parsed element would: the last copy of a
+// field wins, a field of the wrong kind reads as missing, nested values are not fields.
+TEST(SymbolFileReader, ElementsReadAsTheirParsedFields) {
+    struct Case {
+        const char* element;
+        bool isObject;
+        const char* name;
+        const char* code;
+        bool hasEvent;
+        bool tradable;
+        std::int64_t decimals;
+        std::vector<std::int64_t> subclasses;
+    };
+    const Case cases[] = {
+        {R"({"n":"螺纹钢2410","c":"rb2410","r":"CNY","m":"SHF","t":"FUTURES","d":0,"tr":1,"s":[2,0]})",
+         true,
+         "螺纹钢2410",
+         "rb2410",
+         false,
+         true,
+         0,
+         {2, 0}},
+        {R"({"c":"a","e":null})", true, "", "a", false, false, 4, {}},
+        {R"({"c":"a","e":0})", true, "", "a", true, false, 4, {}},
+        {R"({"c":"a","e":{"x":null}})", true, "", "a", true, false, 4, {}},
+        {R"({"c":"a","e":1,"e":null})", true, "", "a", false, false, 4, {}},
+        {R"({"c":"a","tr":"1"})", true, "", "a", false, false, 4, {}},
+        {R"({"c":"a","tr":1.0})", true, "", "a", false, false, 4, {}},
+        {R"({"c":"a","tr":2})", true, "", "a", false, false, 4, {}},
+        {R"({"c":"a","tr":1,"tr":[1]})", true, "", "a", false, false, 4, {}},
+        {R"({"c":"a","d":-1})", true, "", "a", false, false, -1, {}},
+        {R"({"c":"a","d":2.5})", true, "", "a", false, false, 4, {}},
+        {R"({"c":"a","d":3,"d":"2"})", true, "", "a", false, false, 4, {}},
+        {R"({"n":5,"c":"a","c":"b"})", true, "", "b", false, false, 4, {}},
+        {R"({"n":"x","n":{"n":"y"},"c":"a"})", true, "", "a", false, false, 4, {}},
+        {R"({"c":"a","s":[3,-1,1.5,"2",[4],{"s":5},1]})", true, "", "a", false, false, 4, {3, 1}},
+        {R"({"c":"a","s":[1],"s":7})", true, "", "a", false, false, 4, {}},
+        {R"({"c":"a","x":{"c":"b","d":1,"s":[9]},"y":[{"n":"z"}]})",
+         true,
+         "",
+         "a",
+         false,
+         false,
+         4,
+         {}},
+        {R"([{"c":"a"}])", false, "", "", false, false, 4, {}},
+        {R"("rb2410")", false, "", "", false, false, 4, {}},
+        {R"(null)", false, "", "", false, false, 4, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.element);
+        Json rest;
+        const auto items = readAll(std::string(R"({"all_stock":[)") + c.element + "]}", rest);
+        ASSERT_EQ(items.size(), 1u);
+        const SymbolItem& item = items[0].item;
+        EXPECT_EQ(items[0].isObject, c.isObject);
+        EXPECT_EQ(item.strName, c.name);
+        EXPECT_EQ(item.strCode, c.code);
+        EXPECT_EQ(item.hasEvent, c.hasEvent);
+        EXPECT_EQ(item.tradable, c.tradable);
+        EXPECT_EQ(item.decimals, c.decimals);
+        EXPECT_EQ(item.subclasses, c.subclasses);
+    }
+}
+
+TEST(SymbolFileReader, PositionsCountEveryElementAndItemsStartEmpty) {
+    Json rest;
+    const auto items = readAll(
+        R"({"all_stock":[{"c":"a","m":"SHF","r":"CNY","t":"F","s":[1]},7,[1,[2]],{"c":"b"}]})",
+        rest);
+    ASSERT_EQ(items.size(), 4u);
+    EXPECT_EQ(items[0].item.strCurrency, "CNY");
+    EXPECT_EQ(items[0].item.strMarket, "SHF");
+    EXPECT_EQ(items[0].item.strNType, "F");
+    for (std::int64_t i = 0; i < 4; ++i)
+        EXPECT_EQ(items[static_cast<std::size_t>(i)].position, i);
+    EXPECT_FALSE(items[1].isObject);
+    EXPECT_FALSE(items[2].isObject);
+    // Nothing of the first element is left in the last.
+    EXPECT_EQ(items[3].item.strMarket, "");
+    EXPECT_TRUE(items[3].item.subclasses.empty());
+}
+
+// The rest of the file is the document a parser makes of it, the list left empty; only the
+// top-level "all_stock" list is read as instruments.
+TEST(SymbolFileReader, TheRestIsTheParsedDocumentWithoutTheList) {
+    const std::string text =
+        R"({"sim":[{"index":0,"name":"期货","data":[]}],"all_type":[{"name":"国内期货",)"
+        R"("list":[{"showname":"上期所","exchange":["SHF-FUTURES"],"all_stock":[1]}]}],)"
+        R"("all_stock":[{"c":"a","m":"SHF"}],"curexchange":{"JPY":"USDJPY.FX","n":-2.5e3},)"
+        R"("flags":[true,false,null,18446744073709551615],"sim":[1]})";
+    Json rest;
+    bool ok = false;
+    const auto items = readAll(text, rest, &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(items.size(), 1u);
+    Json expected = Json::parse(text);
+    expected["all_stock"] = Json::array();
+    EXPECT_EQ(rest, expected);
+    EXPECT_EQ(rest.dump(), expected.dump());  // key order too
+}
+
+TEST(SymbolFileReader, TextThatIsNotOneJsonValueFails) {
+    for (const char* text : {"", R"({"all_stock":[{"c":"a"},{"c":)", R"({"sim":[]} {})",
+                             R"({"all_stock":[{"c":"a"}]])"}) {
+        SCOPED_TRACE(text);
+        Json rest;
+        bool ok = true;
+        readAll(text, rest, &ok);
+        EXPECT_FALSE(ok);
+    }
+}
+
+}  // namespace
+}  // namespace quillon
