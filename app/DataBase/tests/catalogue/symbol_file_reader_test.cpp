@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,108 @@ TEST(SymbolFileReader, TheRestIsTheParsedDocumentWithoutTheList) {
     expected["all_stock"] = Json::array();
     EXPECT_EQ(rest, expected);
     EXPECT_EQ(rest.dump(), expected.dump());  // key order too
+}
+
+// What the element's parsed document says, by the rules the catalogue reads a document with.
+SymbolItem fromDocument(const Json& element) {
+    SymbolItem item;
+    const auto text = [&](const char* key) {
+        const auto it = element.find(key);
+        return it != element.end() && it->is_string() ? it->get<std::string>() : std::string{};
+    };
+    item.strName = text("n");
+    item.strCode = text("c");
+    item.strCurrency = text("r");
+    item.strMarket = text("m");
+    item.strNType = text("t");
+    const auto event = element.find("e");
+    item.hasEvent = event != element.end() && !event->is_null();
+    const auto tradable = element.find("tr");
+    item.tradable = tradable != element.end() && tradable->is_number_integer() &&
+                    tradable->get<std::int64_t>() == 1;
+    const auto decimals = element.find("d");
+    if (decimals != element.end() && decimals->is_number_integer())
+        item.decimals = decimals->get<std::int64_t>();
+    const auto subclass = element.find("s");
+    if (subclass != element.end() && subclass->is_array())
+        for (const auto& k : *subclass)
+            if (k.is_number_integer() && k.get<std::int64_t>() >= 0)
+                item.subclasses.push_back(k.get<std::int64_t>());
+    return item;
+}
+
+// Random text of one JSON value, objects with the fields' keys (repeated at times) and values
+// of every kind, nested.
+std::string randomValue(std::mt19937& random, int depth) {
+    static const char* const keys[] = {"n",  "c", "r", "m", "t",        "e",
+                                       "tr", "d", "s", "x", "all_stock"};
+    static const char* const scalars[] = {"null",
+                                          "true",
+                                          "false",
+                                          "0",
+                                          "1",
+                                          "-1",
+                                          "2",
+                                          "1.0",
+                                          "18446744073709551615",
+                                          "-9223372036854775808",
+                                          "\"1\"",
+                                          "\"螺纹钢2410\"",
+                                          "\"rb2410\"",
+                                          "\"\"",
+                                          "\"a\\\"b\\u00e9\""};
+    const auto pick = [&](std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
+    };
+    const std::size_t kind = depth > 3 ? 2 : pick(5);
+    if (kind >= 2) return scalars[pick(std::size(scalars))];
+    std::string out = kind == 0 ? "{" : "[";
+    const std::size_t count = pick(6);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i) out += ',';
+        if (kind == 0) out += std::string("\"") + keys[pick(std::size(keys))] + "\":";
+        out += randomValue(random, depth + 1);
+    }
+    return out + (kind == 0 ? "}" : "]");
+}
+
+// Any list, however odd its elements, reads as the parsed document of the same text does.
+TEST(SymbolFileReader, RandomListsReadAsTheirParsedDocuments) {
+    std::mt19937 random(20261216);
+    for (int round = 0; round < 3000; ++round) {
+        std::string list;
+        for (int i = 0; i < 3; ++i)
+            list += (i ? "," : "") + randomValue(random, 1);
+        const std::string text = R"({"sim":[],"all_stock":[)" + list + R"(],"all_type":[]})";
+        SCOPED_TRACE(text);
+        const Json document = Json::parse(text);
+        Json rest;
+        bool ok = false;
+        const auto items = readAll(text, rest, &ok);
+        ASSERT_TRUE(ok);
+        const Json& elements = document["all_stock"];
+        ASSERT_EQ(items.size(), elements.size());
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const bool isObject = elements[i].is_object();
+            EXPECT_EQ(items[i].isObject, isObject);
+            if (!isObject) continue;
+            const SymbolItem expected = fromDocument(elements[i]);
+            const SymbolItem& item = items[i].item;
+            EXPECT_EQ(item.strName, expected.strName);
+            EXPECT_EQ(item.strCode, expected.strCode);
+            EXPECT_EQ(item.strCurrency, expected.strCurrency);
+            EXPECT_EQ(item.strMarket, expected.strMarket);
+            EXPECT_EQ(item.strNType, expected.strNType);
+            EXPECT_EQ(item.hasEvent, expected.hasEvent);
+            EXPECT_EQ(item.tradable, expected.tradable);
+            EXPECT_EQ(item.decimals, expected.decimals);
+            EXPECT_EQ(item.subclasses, expected.subclasses);
+        }
+        Json withoutList = document;
+        withoutList["all_stock"] = Json::array();
+        EXPECT_EQ(rest.dump(), withoutList.dump());
+        if (HasFailure()) return;
+    }
 }
 
 TEST(SymbolFileReader, TextThatIsNotOneJsonValueFails) {
