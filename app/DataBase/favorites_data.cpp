@@ -1,6 +1,5 @@
 #include "app/DataBase/favorites_data.h"
 
-#include <QStringDecoder>
 #include <QTimer>
 #include <algorithm>
 #include <iterator>
@@ -146,16 +145,10 @@ Json parseObject(const std::string& stored, const char* what) {
     return value;
 }
 
-bool isUtf8(std::string_view bytes) {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    (void)decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    return !decoder.hasError();
-}
-
 // A key of part "6" or "7": the UTF-8 bytes of a group name, one character per byte.
 std::optional<std::string> groupNameOfKey(const std::string& key) {
     std::optional<std::string> name = favorites_sync::bytesOfCharacters(key);
-    if (!name || !isUtf8(*name)) return std::nullopt;
+    if (!name || !Utils::IsUtf8(*name)) return std::nullopt;
     return name;
 }
 

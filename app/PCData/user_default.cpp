@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "app/PCData/Global.h"
+#include "app/PCData/utils.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "app/packages/platform/target_platform.h"
 #include "engine/core/singleton.h"
@@ -107,8 +108,25 @@ void emitToMainWindow(const std::string& op, const Json& mapData) {
     running->emit(message.dump());
 }
 
+// The store is a JSON file, which holds UTF-8 text only.
+bool isStorable(const Json& value) {
+    if (value.is_string()) return Utils::IsUtf8(value.get_ref<const std::string&>());
+    if (value.is_object())
+        return std::all_of(value.items().begin(), value.items().end(), [](const auto& item) {
+            return Utils::IsUtf8(item.key()) && isStorable(item.value());
+        });
+    if (value.is_array()) return std::all_of(value.begin(), value.end(), isStorable);
+    return true;
+}
+
 // The main window writes; any other window forwards the write and leaves its own copy alone.
 bool writeOrForward(const std::string& key, const char* type, Json data) {
+    if (!Utils::IsUtf8(key) || !isStorable(data)) {
+        // The key itself is not printable text: its length tells the writes apart.
+        qCWarning(lcPrefs, "preferences: a %s under a %zu-byte key is not UTF-8 text; not stored",
+                  type, key.size());
+        return false;
+    }
     if (MultiWindow::IsMainWindow()) return store(key, std::move(data));
     Json mapData = Json::object();
     mapData["key"] = key;

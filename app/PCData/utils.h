@@ -14,6 +14,8 @@ struct Utils {
     static std::int64_t GetTimeStamp();
     // "07" for 7, "12" for 12: a leading zero for 0 to 9 only.
     static std::string ToTwoDigits(std::int64_t number);
+    // True for well-formed UTF-8: no overlong forms, surrogates or code points past U+10FFFF.
+    static bool IsUtf8(std::string_view bytes);
 };
 
 }  // namespace quillon

@@ -187,6 +187,32 @@ TEST_F(PreferenceStore, TheMainWindowsValuesComeBackWithTheirTypesInTheNextRun) 
     EXPECT_EQ(UserDefault::GetIntForKey("gone", -1), -1);
 }
 
+// A key or text that is not UTF-8 cannot go into the file; refused, it leaves the store and
+// every later write as they were.
+TEST_F(PreferenceStore, KeysAndTextsThatAreNotUtf8AreRefused) {
+    const std::string bad = "noticeRead_id\xB3";
+    // A chart window refuses before forwarding: a forwarded write says true.
+    for (const auto& [window, index] : {std::pair{"main", 0}, std::pair{"chart2", 2}}) {
+        SCOPED_TRACE(window);
+        Engine& e = open(window, index);
+        Engine::Scope scope(e);
+        UserDefault::SetIntForKey(bad, 1);
+        EXPECT_FALSE(UserDefault::SetStringForKey(bad, "text"));
+        EXPECT_FALSE(UserDefault::SetStringForKey("s", "\xE0\x80\xAF"));      // overlong "/"
+        EXPECT_FALSE(UserDefault::SetStringForKey("s", "\xED\xA0\x80"));      // a surrogate
+        EXPECT_FALSE(UserDefault::SetStringForKey("s", "\xF4\x90\x80\x80"));  // past U+10FFFF
+        EXPECT_FALSE(UserDefault::SetStringForKey("s", "ab\xE8\x9E"));        // cut short
+        UserDefault::SetStringListForKey("l", {"ok", "\xC3"});
+        EXPECT_EQ(UserDefault::GetIntForKey(bad, -1), -1);
+        EXPECT_EQ(UserDefault::GetStringListForKey("l"), std::vector<std::string>{});
+    }
+    EXPECT_FALSE(QFile::exists(storePath()));
+    Engine& main = open("main", 0);
+    Engine::Scope scope(main);
+    EXPECT_TRUE(UserDefault::SetStringForKey("s", "螺纹钢 \xF0\x9F\x93\x88"));
+    EXPECT_EQ(readFile(storePath()), R"({"s":"螺纹钢 📈"})");
+}
+
 TEST_F(PreferenceStore, AbsentKeysAndValuesOfAnotherTypeGiveTheDefault) {
     Engine& main = open("main", 0);
     Engine::Scope scope(main);
