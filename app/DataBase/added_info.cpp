@@ -8,10 +8,9 @@ namespace {
 constexpr double kPriceScale = 0.000001;
 
 void readInto(MsgPacket& packet, int n, std::vector<std::int64_t>& list) {
-    const std::size_t from = list.size();
-    list.resize(from + static_cast<std::size_t>(n));
-    for (std::size_t i = from; i < list.size(); ++i)
-        list[i] = packet.readUint64();
+    list.resize(static_cast<std::size_t>(n));
+    for (std::int64_t& value : list)
+        value = packet.readUint64();
 }
 
 }  // namespace
@@ -25,11 +24,11 @@ void BaseAddInfo::readLevels(MsgPacket& packet, int n, std::vector<std::int64_t>
     readInto(packet, n, fourth);
 }
 
-SH_SZ_AddInfo::SH_SZ_AddInfo(MsgPacket& packet) {
+void SH_SZ_AddInfo::read(MsgPacket& packet) {
     readLevels(packet, 5, vtBidPrice, vtBidVolume, vtAskPrice, vtAskVolume);
 }
 
-IcbcMetalAddInfo::IcbcMetalAddInfo(MsgPacket& packet) {
+void IcbcMetalAddInfo::read(MsgPacket& packet) {
     iPreSettle = packet.readUint64();
     packet.readUint64();
     readLevels(packet, 10, vtBidPrice, vtBidVolume, vtAskPrice, vtAskVolume);
@@ -43,7 +42,7 @@ IcbcMetalAddInfo::IcbcMetalAddInfo(MsgPacket& packet) {
     iAvgPrice = packet.readUint64();
 }
 
-H5AddedInfo::H5AddedInfo(MsgPacket& packet) {
+void H5AddedInfo::read(MsgPacket& packet) {
     iPreSettle = packet.readInt64();
     iLimitUp = packet.readInt64();
     iLimitDown = packet.readInt64();
@@ -116,7 +115,7 @@ bool H5AddedInfo::isEmpty() const {
     return zeroes(vtAskPrice) && zeroes(vtBidPrice);
 }
 
-InternationalFutures::InternationalFutures(MsgPacket& packet) {
+void InternationalFutures::read(MsgPacket& packet) {
     iPreSettle = packet.readInt64();
     iLimitUp = packet.readInt64();
     iLimitDown = packet.readInt64();

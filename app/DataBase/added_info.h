@@ -26,7 +26,7 @@ class BaseAddInfo {
     BaseAddInfo(const BaseAddInfo&) = default;
     BaseAddInfo& operator=(const BaseAddInfo&) = default;
 
-    // n values into each list, in the order given.
+    // n values into each list, in the order given; the lists hold exactly these afterwards.
     static void readLevels(MsgPacket& packet, int n, std::vector<std::int64_t>& first,
                            std::vector<std::int64_t>& second, std::vector<std::int64_t>& third,
                            std::vector<std::int64_t>& fourth);
@@ -37,7 +37,9 @@ class BaseAddInfo {
 class SH_SZ_AddInfo : public BaseAddInfo {
   public:
     SH_SZ_AddInfo() = default;
-    explicit SH_SZ_AddInfo(MsgPacket& packet);
+    explicit SH_SZ_AddInfo(MsgPacket& packet) { read(packet); }
+    // Overwrites every field from the packet, keeping the lists' storage.
+    void read(MsgPacket& packet);
 
     static constexpr int kWireBytes = 160;
 };
@@ -46,7 +48,9 @@ class SH_SZ_AddInfo : public BaseAddInfo {
 class IcbcMetalAddInfo : public BaseAddInfo {
   public:
     IcbcMetalAddInfo() = default;
-    explicit IcbcMetalAddInfo(MsgPacket& packet);
+    explicit IcbcMetalAddInfo(MsgPacket& packet) { read(packet); }
+    // Overwrites every field from the packet, keeping the lists' storage.
+    void read(MsgPacket& packet);
 
     static constexpr int kWireBytes = 400;
 
@@ -65,7 +69,9 @@ class IcbcMetalAddInfo : public BaseAddInfo {
 class H5AddedInfo : public BaseAddInfo {
   public:
     H5AddedInfo() = default;
-    explicit H5AddedInfo(MsgPacket& packet);
+    explicit H5AddedInfo(MsgPacket& packet) { read(packet); }
+    // Overwrites every field from the packet, keeping the lists' storage.
+    void read(MsgPacket& packet);
 
     static constexpr int kWireBytes = 280;
 
@@ -100,7 +106,9 @@ class H5AddedInfo : public BaseAddInfo {
 class InternationalFutures : public BaseAddInfo {
   public:
     InternationalFutures() = default;
-    explicit InternationalFutures(MsgPacket& packet);
+    explicit InternationalFutures(MsgPacket& packet) { read(packet); }
+    // Overwrites every field from the packet.
+    void read(MsgPacket& packet);
 
     static constexpr int kWireBytes = 48;
 

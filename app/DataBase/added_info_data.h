@@ -18,6 +18,17 @@ class AddedInfoStore : public engine::Singleton<Self> {
     void updateInfo(const std::string& strCodeMarket, std::shared_ptr<Record> record) {
         map_[strCodeMarket] = std::move(record);
     }
+    // Reads the code key's new record from the packet. The stored one is overwritten in place
+    // when nobody else holds it, so a steady stream of quotes allocates nothing here; otherwise a
+    // new record replaces it and its holders keep what they saw.
+    const std::shared_ptr<Record>& readInfo(const std::string& strCodeMarket, MsgPacket& packet) {
+        std::shared_ptr<Record>& held = map_[strCodeMarket];
+        if (held && held.use_count() == 1)
+            held->read(packet);
+        else
+            held = std::make_shared<Record>(packet);
+        return held;
+    }
     std::shared_ptr<Record> getInfoByCode(const std::string& strCodeMarket) const {
         const auto it = map_.find(strCodeMarket);
         return it == map_.end() ? nullptr : it->second;

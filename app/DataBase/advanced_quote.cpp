@@ -70,7 +70,7 @@ void AdvancedQuote::updateRiseFall(double base) {
 }
 
 void mS_AdvancedQuoteShort::read(MsgPacket& packet) {
-    strCodeMarket = packet.readString().toLatin1().toStdString();
+    strCodeMarket = packet.readLatin1String();
     packet.readUint32();
     iCurPrice = packet.readInt64();
     iHstClose = packet.readInt64();

@@ -23,6 +23,21 @@ constexpr int kMaxTextDecimals = 17;
 // A double's fixed text with up to kMaxTextDecimals decimals, a sign and a suffix fit.
 constexpr std::size_t kTextBuffer = 400;
 
+// The last two decimal digits of `digits` written before `at`, which they are taken off: two at a
+// time halve the chain of divisions that dominates a price text.
+char* writeTwoDigitsBefore(char* at, std::uint64_t& digits) {
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    const auto pair = static_cast<std::size_t>(digits % 100) * 2;
+    digits /= 100;
+    at -= 2;
+    at[0] = kPairs[pair];
+    at[1] = kPairs[pair + 1];
+    return at;
+}
+
 // The fixed text of an ordinary price (decimals 0 to 8, below 4e15 once scaled) without the
 // general formatter, which costs several times more: the scaled value rounded to an integer
 // gives the digits. The scaled double lies within 1.2e-16 of itself from the exact product, so
@@ -39,15 +54,20 @@ char* fixedFast(char* end, double value, int decimals) {
     if (std::fabs(fraction - 0.5) <= scaled * 4.5e-16) return nullptr;
     std::uint64_t digits = whole + (fraction > 0.5 ? 1 : 0);
     char* at = end;
-    for (int i = 0; i < decimals; ++i) {
+    int left = decimals;
+    for (; left >= 2; left -= 2)
+        at = writeTwoDigitsBefore(at, digits);
+    if (left == 1) {
         *--at = static_cast<char>('0' + digits % 10);
         digits /= 10;
     }
     if (decimals > 0) *--at = '.';
-    do {
-        *--at = static_cast<char>('0' + digits % 10);
-        digits /= 10;
-    } while (digits != 0);
+    while (digits >= 100)
+        at = writeTwoDigitsBefore(at, digits);
+    if (digits >= 10)
+        at = writeTwoDigitsBefore(at, digits);
+    else
+        *--at = static_cast<char>('0' + digits);
     // As the general formatter does, a negative value keeps its sign even when it rounds to 0.
     if (std::signbit(value)) *--at = '-';
     return at;
@@ -151,6 +171,14 @@ StockTick& TickList::pushFront() {
     StockTick& reused = slots_[oldest_];
     oldest_ = oldest_ + 1 == slots_.size() ? 0 : oldest_ + 1;
     return reused;
+}
+
+void TickList::prefetchNext() const {
+    if (slots_.size() < capacity_) return;
+    const auto* bytes = reinterpret_cast<const char*>(&slots_[oldest_]);
+    constexpr std::size_t kLine = 64;
+    for (std::size_t at = 0; at < sizeof(StockTick); at += kLine)
+        __builtin_prefetch(bytes + at, 1);
 }
 
 StockInfo::StockInfo(std::string code, std::string market, std::string name) {
@@ -316,8 +344,9 @@ void StockInfo::updateAdvanceQuote(std::shared_ptr<AdvancedQuote> quote, std::in
     updateColor(q.fPercent);
     applyTradeState(*this, eTradeState, iNextOpenTimestamp, clock);
 
-    NotifyCenter::GetInstance().postNotification("advQuote", this);
-    NotifyCenter::GetInstance().postNotification("shortQuote", this);
+    NotifyCenter& center = NotifyCenter::GetInstance();
+    center.postNotification("advQuote", this);
+    center.postNotification("shortQuote", this);
     EventDispatch::GetInstance().dispatch(EventCode::updateAdvQuote, this);
 }
 

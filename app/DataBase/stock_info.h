@@ -121,6 +121,9 @@ class TickList {
     }
     // The slot of a new newest tick; on a full list the oldest tick's, to be overwritten whole.
     StockTick& pushFront();
+    // Starts fetching the memory of the slot the next pushFront overwrites: in a large catalogue
+    // it was last written long ago, and the fetch overlaps with the work before the tick.
+    void prefetchNext() const;
 
   private:
     // Slots hold the ticks oldest first, the ring starting at oldest_ once full.

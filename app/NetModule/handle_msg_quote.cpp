@@ -29,7 +29,7 @@ QString wireText(const std::string& text) {
 }
 
 std::string readKey(MsgPacket& packet) {
-    return packet.readString().toLatin1().toStdString();
+    return packet.readLatin1String();
 }
 
 std::int64_t intervalMs() {
@@ -68,6 +68,18 @@ double changeBase(const AdvancedQuote& quote) {
         default:
             return quote.fBase;
     }
+}
+
+// The instrument's quote object when only it and its twins hold it: it is then overwritten in
+// place instead of a new one being made per quote. Anyone else holding it keeps what it saw.
+std::shared_ptr<AdvancedQuote> quoteToFill(const StockInfo* stock) {
+    if (stock && stock->tAdvQuote) {
+        long holders = 1;
+        for (const StockInfo* twin : stock->vtSameKey)
+            if (twin && twin->tAdvQuote == stock->tAdvQuote) ++holders;
+        if (stock->tAdvQuote.use_count() == holders) return stock->tAdvQuote;
+    }
+    return std::make_shared<AdvancedQuote>();
 }
 
 bool innerUse() {
@@ -145,39 +157,46 @@ void HandleMsgQuote::handleAdvanceQuote(MsgPacket& packet) {
     wire.read(packet);
     const std::int64_t quoteTime = packet.readUint32();
     const AddedInfo kind = addedInfoFromWire(packet.readUint8());
-    auto quote = std::make_shared<AdvancedQuote>(wire);
+    // One look-up serves the whole quote. The tick slot it will fill is fetched while the rest
+    // of the body is read.
+    StockInfo* stock = StockData::GetInstance().getStock(code);
+    if (stock) stock->vtTick.prefetchNext();
+    const std::shared_ptr<AdvancedQuote> quote = quoteToFill(stock);
+    // Also lets go of the previous added information, so that its store may refill it.
+    *quote = AdvancedQuote(wire);
 
     switch (kind) {
         case AddedInfo::eAddedInfo_sz_sh:
-            SzShData::GetInstance().updateInfo(code, std::make_shared<SH_SZ_AddInfo>(packet));
+            SzShData::GetInstance().readInfo(code, packet);
             break;
         case AddedInfo::eAddedInfo_icbcMetal: {
-            auto info = std::make_shared<IcbcMetalAddInfo>(packet);
+            const auto& info = IcbcData::GetInstance().readInfo(code, packet);
             quote->fBase = static_cast<double>(info->iPreSettle) * kPriceScale;
             quote->updateRiseFall(quote->fBase);
-            IcbcData::GetInstance().updateInfo(code, std::move(info));
             break;
         }
         case AddedInfo::eAddedInfo_h5futures: {
-            auto info = std::make_shared<H5AddedInfo>(packet);
+            const auto& info = H5FutureData::GetInstance().readInfo(code, packet);
             quote->pAddInfo = info;
             quote->fBase = static_cast<double>(info->iPreSettle) * kPriceScale;
             quote->updateRiseFall(changeBase(*quote));
-            H5FutureData::GetInstance().updateInfo(code, std::move(info));
             break;
         }
         case AddedInfo::eAddedInfo_intfutures: {
-            auto info = std::make_shared<InternationalFutures>(packet);
+            const auto& info = InternationalData::GetInstance().readInfo(code, packet);
             quote->pAddInfo = info;
             quote->fBase = static_cast<double>(info->iPreSettle) * kPriceScale;
             quote->updateRiseFall(quote->fBase);
-            InternationalData::GetInstance().updateInfo(code, std::move(info));
             break;
         }
         case AddedInfo::eAddedInfo_null:
             break;
     }
-    StockData::GetInstance().updateAdvanceQuoteByCode(code, std::move(quote), quoteTime, kind);
+    // As StockData::updateAdvanceQuoteByCode does, without looking the code up again.
+    if (!stock) return;
+    stock->updateAdvanceQuote(quote, quoteTime, kind);
+    for (StockInfo* twin : stock->vtSameKey)
+        twin->updateAdvanceQuote(quote, quoteTime, kind);
 }
 
 void HandleMsgQuote::handleShortQuote(MsgPacket& packet) {

@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
-#include <cstring>
 #include <stdexcept>
 
 namespace quillon {
@@ -22,145 +20,106 @@ QString latin1(std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
+ByteDataReader& ByteDataReader::operator=(ByteDataReader&& other) noexcept {
+    if (this == &other) return *this;
+    // Moving a vector keeps its buffer, so the views and the read position stay valid.
+    order_ = other.order_;
+    first_ = std::exchange(other.first_, {});
+    firstBytes_ = std::exchange(other.firstBytes_, {});
+    hasFirst_ = std::exchange(other.hasFirst_, false);
+    later_ = std::exchange(other.later_, {});
+    kept_ = std::exchange(other.kept_, {});
+    at_ = std::exchange(other.at_, nullptr);
+    end_ = std::exchange(other.end_, nullptr);
+    current_ = std::exchange(other.current_, 0);
+    laterLength_ = std::exchange(other.laterLength_, 0);
+    totalLength_ = std::exchange(other.totalLength_, 0);
+    return *this;
+}
+
 void ByteDataReader::add(ByteChunk bytes) {
     const int n = static_cast<int>(bytes.size());
-    queue_.push_back(castBytes(bytes, false));
-    queuedLength_ += n;
     totalLength_ += n;
+    if (!hasFirst_) {
+        first_ = std::move(bytes);
+        hasFirst_ = true;
+        at_ = first_.bytes().data();
+        end_ = at_ + first_.size();
+        return;
+    }
+    later_.push_back(std::move(bytes));
+    laterLength_ += n;
 }
 
 void ByteDataReader::add(std::vector<std::uint8_t> bytes) {
-    add(ByteChunk::own(std::move(bytes)));
-}
-
-void ByteDataReader::popFront() {
-    ByteChunk& front = queue_.front();
-    queuedLength_ -= static_cast<int>(front.size());
-    if (front.isOwned()) kept_.push_back(std::move(front));
-    queue_.pop_front();
-    position_ = 0;
-}
-
-void ByteDataReader::_clearQueue() {
-    while (!queue_.empty() && position_ == static_cast<int>(queue_.front().size()))
-        popFront();
-}
-
-bool ByteDataReader::_init(int n) {
-    if (unread() < n) return false;
-    _clearQueue();
-    if (queue_.empty()) return n <= 0;
-    if (static_cast<int>(queue_.front().size()) - position_ >= n) return true;
-
-    BytesBuffer joined;
-    joined.add(queue_.front().sub(static_cast<std::size_t>(position_), queue_.front().size()));
-    popFront();
-    while (joined.length() < n) {
-        joined.add(queue_.front());
-        popFront();
+    if (hasFirst_) {
+        add(ByteChunk::own(std::move(bytes)));
+        return;
     }
-    ByteChunk merged = joined.toBytes();
-    queuedLength_ += static_cast<int>(merged.size());
-    queue_.push_front(std::move(merged));
-    return true;
+    firstBytes_ = std::move(bytes);
+    add(ByteChunk::view(firstBytes_));
+}
+
+void ByteDataReader::nextChunk() {
+    ++current_;
+    const auto bytes = chunk(current_).bytes();
+    laterLength_ -= static_cast<int>(bytes.size());
+    at_ = bytes.data();
+    end_ = at_ + bytes.size();
+}
+
+void ByteDataReader::skipUsedChunks() {
+    while (at_ == end_ && current_ + 1 < chunkCount())
+        nextChunk();
+}
+
+void ByteDataReader::gather(std::uint8_t* out, std::size_t n) {
+    while (n > 0) {
+        skipUsedChunks();
+        const std::size_t take = std::min(n, static_cast<std::size_t>(end_ - at_));
+        std::copy_n(at_, take, out);
+        at_ += take;
+        out += take;
+        n -= take;
+    }
 }
 
 std::span<const std::uint8_t> ByteDataReader::read(int n) {
-    if (queue_.empty() || n < 0 || unread() < n) throw std::runtime_error(kNotEnoughBytes);
-    _clearQueue();
+    if (!hasFirst_ || n < 0 || unread() < n) throw std::runtime_error(kNotEnoughBytes);
+    skipUsedChunks();
     const auto size = static_cast<std::size_t>(n);
-    if (queue_.empty()) return {};
-    const ByteChunk& front = queue_.front();
-    if (front.size() - static_cast<std::size_t>(position_) >= size) {
-        auto view = front.bytes().subspan(static_cast<std::size_t>(position_), size);
-        position_ += n;
+    if (static_cast<std::size_t>(end_ - at_) >= size) {
+        const std::span<const std::uint8_t> view(at_, size);
+        at_ += size;
         return view;
     }
-
-    std::vector<std::uint8_t> gathered;
-    gathered.reserve(size);
-    while (gathered.size() < size) {
-        _clearQueue();
-        const ByteChunk& head = queue_.front();
-        auto rest = head.bytes().subspan(static_cast<std::size_t>(position_));
-        const std::size_t missing = size - gathered.size();
-        if (rest.size() < missing) {
-            gathered.insert(gathered.end(), rest.begin(), rest.end());
-            position_ = static_cast<int>(head.size());
-        } else {
-            gathered.insert(gathered.end(), rest.begin(), rest.begin() + missing);
-            position_ += static_cast<int>(missing);
-        }
-    }
+    std::vector<std::uint8_t> gathered(size);
+    gather(gathered.data(), size);
     kept_.push_back(ByteChunk::own(std::move(gathered)));
     return kept_.back().bytes();
 }
 
-template <class T>
-T ByteDataReader::decode(std::span<const std::uint8_t> bytes) const {
-    std::array<std::uint8_t, sizeof(T)> raw{};
-    std::memcpy(raw.data(), bytes.data(), sizeof(T));
-    const bool little = order_ == ByteOrder::LittleEndian;
-    if (little != (std::endian::native == std::endian::little))
-        std::reverse(raw.begin(), raw.end());
-    return std::bit_cast<T>(raw);
-}
-
-template <class T>
-T ByteDataReader::readValue() {
-    constexpr int width = static_cast<int>(sizeof(T));
-    if (!_init(width)) return T{};
-    T value = decode<T>(queue_.front().bytes().subspan(static_cast<std::size_t>(position_)));
-    position_ += width;
-    return value;
-}
-
-std::uint8_t ByteDataReader::readUint8() {
-    return readValue<std::uint8_t>();
-}
-std::int8_t ByteDataReader::readInt8() {
-    return readValue<std::int8_t>();
-}
-std::uint16_t ByteDataReader::readUint16() {
-    return readValue<std::uint16_t>();
-}
-std::int16_t ByteDataReader::readInt16() {
-    return readValue<std::int16_t>();
-}
-std::uint32_t ByteDataReader::readUint32() {
-    return readValue<std::uint32_t>();
-}
-std::int32_t ByteDataReader::readInt32() {
-    return readValue<std::int32_t>();
-}
-std::uint64_t ByteDataReader::readUint64() {
-    return readValue<std::uint64_t>();
-}
-std::int64_t ByteDataReader::readInt64() {
-    return readValue<std::int64_t>();
-}
-double ByteDataReader::readFloat32() {
-    return readValue<float>();
-}
-double ByteDataReader::readFloat64() {
-    return readValue<double>();
+std::span<const std::uint8_t> ByteDataReader::readStringBytes() {
+    const int n = readUint16();
+    if (n == 0) return {};
+    return read(n);
 }
 
 QString ByteDataReader::readString() {
-    const int n = readUint16();
-    if (n == 0) return QString();
-    return latin1(read(n));
+    const auto bytes = readStringBytes();
+    if (bytes.empty()) return QString();
+    return latin1(bytes);
 }
 
 QString ByteDataReader::readUTFString() {
-    const int n = readUint16();
-    if (n == 0) return QString();
-    const auto bytes = read(n);
+    const auto bytes = readStringBytes();
+    if (bytes.empty()) return QString();
     // The stateless decoder reports a sequence cut off at the end as an error too; the initial
     // byte order mark is a character of the text, not something to skip.
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
                                                        QStringConverter::Flag::ConvertInitialBom);
-    QString text = decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(n)));
+    QString text =
+        decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
     if (decoder.hasError()) return latin1(bytes);
     return text;
 }
@@ -169,12 +128,12 @@ std::int32_t ByteDataReader::readDecryptKey() const {
     if (unread() < 4) return 0;
     std::array<std::uint8_t, 4> last{};
     std::size_t missing = last.size();
-    for (auto chunk = queue_.rbegin(); chunk != queue_.rend() && missing > 0; ++chunk) {
-        auto bytes = chunk->bytes();
+    for (std::size_t i = chunkCount(); i > 0 && missing > 0; --i) {
+        const auto bytes = chunk(i - 1).bytes();
         for (auto b = bytes.rbegin(); b != bytes.rend() && missing > 0; ++b)
             last[--missing] = *b;
     }
-    return decode<std::int32_t>(last);
+    return decode<std::int32_t>(last.data());
 }
 
 }  // namespace quillon

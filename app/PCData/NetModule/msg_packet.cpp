@@ -105,38 +105,12 @@ int MsgPacket::getOpcode() {
     return *iOpcode_;
 }
 
-std::int64_t MsgPacket::readInt8() {
-    return reader_.readInt8();
-}
-std::int64_t MsgPacket::readUint8() {
-    return reader_.readUint8();
-}
-std::int64_t MsgPacket::readInt16() {
-    return reader_.readInt16();
-}
-std::int64_t MsgPacket::readUint16() {
-    return reader_.readUint16();
-}
-std::int64_t MsgPacket::readInt32() {
-    return reader_.readInt32();
-}
-std::int64_t MsgPacket::readUint32() {
-    return reader_.readUint32();
-}
-std::int64_t MsgPacket::readInt64() {
-    return reader_.readInt64();
-}
-std::int64_t MsgPacket::readUint64() {
-    return static_cast<std::int64_t>(reader_.readUint64());
-}
-double MsgPacket::readFloat64() {
-    return reader_.readFloat64();
-}
-bool MsgPacket::readBoolean() {
-    return reader_.readUint8() != 0;
-}
 QString MsgPacket::readString() {
     return reader_.readString();
+}
+std::string MsgPacket::readLatin1String() {
+    const auto bytes = reader_.readStringBytes();
+    return std::string(bytes.begin(), bytes.end());
 }
 QString MsgPacket::readUTFString() {
     return reader_.readUTFString();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "app/PCData/NetModule/byte_data_reader.h"
@@ -41,19 +42,22 @@ class MsgPacket {
     std::optional<int> iContentLen() const { return iContentLen_; }
     bool bEncrypted() const { return bEncrypted_; }
 
-    std::int64_t readInt8();
-    std::int64_t readUint8();
-    std::int64_t readInt16();
-    std::int64_t readUint16();
-    std::int64_t readInt32();
-    std::int64_t readUint32();
-    std::int64_t readInt64();
-    std::int64_t readUint64();
-    double readFloat64();
-    bool readBoolean();
+    // Inline: a quote body is several dozen of these.
+    std::int64_t readInt8() { return reader_.readInt8(); }
+    std::int64_t readUint8() { return reader_.readUint8(); }
+    std::int64_t readInt16() { return reader_.readInt16(); }
+    std::int64_t readUint16() { return reader_.readUint16(); }
+    std::int64_t readInt32() { return reader_.readInt32(); }
+    std::int64_t readUint32() { return reader_.readUint32(); }
+    std::int64_t readInt64() { return reader_.readInt64(); }
+    std::int64_t readUint64() { return static_cast<std::int64_t>(reader_.readUint64()); }
+    double readFloat64() { return reader_.readFloat64(); }
+    bool readBoolean() { return reader_.readUint8() != 0; }
     // The counted texts give "" at the end of the body; a count larger than the rest of the body
     // throws as readChar does.
     QString readString();
+    // readString's text as its bytes, one per character, without a QString: code keys.
+    std::string readLatin1String();
     QString readUTFString();
     QString readCString2();
     // A one-byte view into the body; valid until `destroy`. Throws std::runtime_error

@@ -197,6 +197,162 @@ TEST_F(QuoteHandlers, OtherKindsReadTheirOwnRecords) {
     EXPECT_DOUBLE_EQ(stock("CL.NYM").tAdvQuote->fRiseFall, 3);
 }
 
+// An added-information record of the kind whose values all start at `from`; the settlement
+// (the first value of kinds 2 to 4) is `from` whole units.
+Bytes addedOfKind(int kind, std::int64_t from) {
+    BodyWriter w;
+    const auto values = [&](int n, std::int64_t first) {
+        for (int i = 0; i < n; ++i)
+            w.i64(first + i);
+    };
+    switch (kind) {
+        case 1:
+            values(20, from);
+            break;
+        case 2:
+            w.i64(from * M);
+            values(49, from);
+            break;
+        case 3:
+            w.i64(from * M);
+            values(34, from);
+            break;
+        case 4:
+            w.i64(from * M);
+            values(5, from);
+            break;
+        default:
+            break;
+    }
+    return w.take();
+}
+
+struct QuoteSequenceCase {
+    int firstKind;
+    int secondKind;
+};
+
+class QuoteSequence : public QuoteHandlers,
+                      public ::testing::WithParamInterface<QuoteSequenceCase> {};
+
+// Every value of a later quote for the same code replaces the earlier one's, whatever kinds the
+// two carry: nothing of the first quote or its record survives.
+TEST_P(QuoteSequence, ALaterQuoteReplacesEveryValue) {
+    const auto [firstKind, secondKind] = GetParam();
+    route(fullQuote("rb2410.SHF", 3650 * M, 3600 * M, 3625 * M, firstKind,
+                    addedOfKind(firstKind, 3620)));
+    BodyWriter w(10005);
+    w.str("rb2410.SHF")
+        .i64(3700 * M)
+        .i64(3699 * M)
+        .i64(3701 * M)
+        .i64(77)
+        .i64(3710 * M)
+        .i64(3610 * M)
+        .i64(3690 * M)
+        .i64(3680 * M)
+        .u64(43);
+    w.u32(1718064100).u8(secondKind).raw(addedOfKind(secondKind, 3500));
+    route(w.take());
+
+    const StockInfo& s = stock("rb2410.SHF");
+    const AdvancedQuote& q = *s.tAdvQuote;
+    EXPECT_DOUBLE_EQ(q.fPrice, 3700);
+    EXPECT_DOUBLE_EQ(q.fBid, 3699);
+    EXPECT_DOUBLE_EQ(q.fAsk, 3701);
+    EXPECT_EQ(q.iVolume, 77);
+    EXPECT_DOUBLE_EQ(q.fHigh, 3710);
+    EXPECT_DOUBLE_EQ(q.fOpen, 3610);
+    EXPECT_DOUBLE_EQ(q.fLow, 3690);
+    EXPECT_DOUBLE_EQ(q.fHstClose, 3680);
+    EXPECT_EQ(q.iExtValue, 43);
+    EXPECT_EQ(s.iQuoteTime, 1718064100);
+    const bool settled = secondKind >= 2 && secondKind <= 4;
+    EXPECT_DOUBLE_EQ(q.fBase, settled ? 3500 : 0);
+    EXPECT_DOUBLE_EQ(q.fRiseFall, settled ? 200 : 20);
+
+    const std::vector<std::int64_t> five = {3500, 3501, 3502, 3503, 3504};
+    switch (secondKind) {
+        case 1: {
+            const auto info = SzShData::GetInstance().getInfoByCode("rb2410.SHF");
+            ASSERT_TRUE(info);
+            EXPECT_EQ(info->vtBidPrice, five);
+            EXPECT_EQ(info->vtAskVolume.size(), 5u);
+            EXPECT_FALSE(q.pAddInfo);
+            break;
+        }
+        case 2: {
+            const auto info = IcbcData::GetInstance().getInfoByCode("rb2410.SHF");
+            ASSERT_TRUE(info);
+            EXPECT_EQ(info->iPreSettle, 3500 * M);
+            EXPECT_EQ(info->vtBidPrice.size(), 10u);
+            EXPECT_EQ(info->vtBidPrice.front(), 3501);
+            EXPECT_EQ(info->iAvgPrice, 3548);
+            EXPECT_FALSE(q.pAddInfo);
+            break;
+        }
+        case 3: {
+            const auto info = H5FutureData::GetInstance().getInfoByCode("rb2410.SHF");
+            ASSERT_TRUE(info);
+            EXPECT_EQ(q.pAddInfo, info);
+            EXPECT_EQ(info->iPreSettle, 3500 * M);
+            EXPECT_EQ(info->vtAskPrice, (std::vector<std::int64_t>{3508, 3509, 3510, 3511, 3512}));
+            EXPECT_EQ(info->vtBidVolume.size(), 5u);
+            EXPECT_EQ(info->iOpenCloseType, 3531);
+            break;
+        }
+        case 4: {
+            const auto info = InternationalData::GetInstance().getInfoByCode("rb2410.SHF");
+            ASSERT_TRUE(info);
+            EXPECT_EQ(q.pAddInfo, info);
+            EXPECT_EQ(info->iVolume, 3504);
+            EXPECT_TRUE(info->vtBidPrice.empty());
+            break;
+        }
+        default:
+            EXPECT_FALSE(q.pAddInfo);
+            break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, QuoteSequence,
+                         ::testing::Values(QuoteSequenceCase{3, 3}, QuoteSequenceCase{3, 0},
+                                           QuoteSequenceCase{0, 3}, QuoteSequenceCase{3, 4},
+                                           QuoteSequenceCase{4, 4}, QuoteSequenceCase{1, 1},
+                                           QuoteSequenceCase{2, 2}, QuoteSequenceCase{4, 3}));
+
+// A screen that keeps the quote or the record it was shown sees those values stay; the
+// instrument and the store get new ones.
+TEST_F(QuoteHandlers, HeldQuotesAndRecordsKeepTheirValues) {
+    StockData::GetInstance().addStock(std::make_unique<StockInfo>("rb2410", "SHF", "twin"));
+    route(fullQuote("rb2410.SHF", 3650 * M, 3600 * M, 3625 * M, 3, addedOfKind(3, 3620)));
+    const StockInfo& s = stock("rb2410.SHF");
+    std::shared_ptr<const AdvancedQuote> heldQuote = s.tAdvQuote;
+    auto heldRecord = H5FutureData::GetInstance().getInfoByCode("rb2410.SHF");
+
+    route(fullQuote("rb2410.SHF", 3700 * M, 3600 * M, 3625 * M, 3, addedOfKind(3, 3500)));
+    EXPECT_DOUBLE_EQ(heldQuote->fPrice, 3650);
+    EXPECT_EQ(heldQuote->pAddInfo, heldRecord);
+    EXPECT_EQ(heldRecord->iPreSettle, 3620 * M);
+    EXPECT_EQ(heldRecord->vtAskPrice.front(), 3628);
+    EXPECT_DOUBLE_EQ(s.tAdvQuote->fPrice, 3700);
+    EXPECT_EQ(s.tAdvQuote, s.vtSameKey[0]->tAdvQuote);
+    EXPECT_EQ(s.tAdvQuote->pAddInfo, H5FutureData::GetInstance().getInfoByCode("rb2410.SHF"));
+    EXPECT_EQ(s.tAdvQuote->pAddInfo->vtAskPrice.front(), 3508);
+
+    // Held by nobody else, the next quote still reaches the instrument, its twin and the store.
+    heldQuote.reset();
+    heldRecord.reset();
+    route(fullQuote("rb2410.SHF", 3710 * M, 3600 * M, 3625 * M, 3, addedOfKind(3, 3400)));
+    EXPECT_DOUBLE_EQ(s.tAdvQuote->fPrice, 3710);
+    EXPECT_DOUBLE_EQ(s.tAdvQuote->fBase, 3400);
+    EXPECT_EQ(s.tAdvQuote, s.vtSameKey[0]->tAdvQuote);
+    const auto record = H5FutureData::GetInstance().getInfoByCode("rb2410.SHF");
+    EXPECT_EQ(s.tAdvQuote->pAddInfo, record);
+    EXPECT_EQ(record->iPreSettle, 3400 * M);
+    EXPECT_EQ(record->vtAskPrice, (std::vector<std::int64_t>{3408, 3409, 3410, 3411, 3412}));
+}
+
 TEST_F(QuoteHandlers, ZeroPricesGiveNoChange) {
     route(fullQuote("rb2410.SHF", 0, 3600 * M, 3625 * M, 0));
     EXPECT_DOUBLE_EQ(stock("rb2410.SHF").tAdvQuote->fRiseFall, 0);

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <array>
+#include <bit>
 #include <functional>
 #include <memory>
 #include <numeric>
@@ -214,6 +215,88 @@ TEST(ByteDataReaderTest, ViewsStayValidAfterTheirChunkIsLeftBehind) {
     EXPECT_FALSE(watch.expired());
     EXPECT_EQ(hex(inChunk), "11 22");
     EXPECT_EQ(hex(gathered), "33 44");
+}
+
+// The reader reads straight from the chunk's memory: it must stop at the chunk's end even when
+// more memory follows it.
+TEST(ByteDataReaderTest, ReadsNeverLookPastTheEndOfAViewChunk) {
+    struct Case {
+        const char* name;
+        std::function<std::uint64_t(ByteDataReader&)> read;
+        int width;
+    };
+    const Case cases[] = {
+        {"uint16", [](ByteDataReader& r) { return r.readUint16(); }, 2},
+        {"uint32", [](ByteDataReader& r) { return r.readUint32(); }, 4},
+        {"int64", [](ByteDataReader& r) { return static_cast<std::uint64_t>(r.readInt64()); }, 8},
+        {"float64", [](ByteDataReader& r) { return std::bit_cast<std::uint64_t>(r.readFloat64()); },
+         8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // One byte short of the value, then guard bytes that are not part of the chunk.
+        std::array<std::uint8_t, 16> memory{};
+        memory.fill(0xEE);
+        for (int i = 0; i < c.width - 1; ++i)
+            memory[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i + 1);
+        ByteDataReader alone;
+        alone.add(ByteChunk::view(std::span(memory).first(static_cast<std::size_t>(c.width - 1))));
+        EXPECT_EQ(c.read(alone), 0u);
+        EXPECT_EQ(alone.offsetInBytes(), 0);
+        EXPECT_THROW(alone.read(c.width), std::runtime_error);
+
+        // Followed by a second chunk, the value takes its last byte from there, not the guard.
+        ByteDataReader joined;
+        joined.add(ByteChunk::view(std::span(memory).first(static_cast<std::size_t>(c.width - 1))));
+        joined.add(Bytes{0x00, 0x7F});
+        Bytes expected(memory.begin(), memory.begin() + c.width - 1);
+        expected.push_back(0x00);
+        ByteDataReader reference = readerOver({expected});
+        EXPECT_EQ(c.read(joined), c.read(reference));
+        EXPECT_EQ(joined.offsetInBytes(), c.width);
+        EXPECT_EQ(joined.readUint8(), 0x7F);
+        EXPECT_TRUE(joined.isReadEnd());
+    }
+}
+
+TEST(ByteDataReaderTest, AMovedReaderGoesOnWhereItStoppedAndTheOldOneIsEmpty) {
+    auto source = std::make_unique<ByteDataReader>();
+    source->add(Bytes{0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07});
+    source->add(Bytes{0x08, 0x09});
+    EXPECT_EQ(source->readUint16(), 0x0201);
+    const auto view = source->read(2);
+
+    ByteDataReader moved(std::move(*source));
+    EXPECT_TRUE(source->isReadEnd());
+    EXPECT_EQ(source->offsetInBytes(), 0);
+    EXPECT_EQ(source->readUint32(), 0u);
+    EXPECT_THROW(source->read(0), std::runtime_error);
+    source.reset();
+
+    EXPECT_EQ(hex(view), "03 04");
+    EXPECT_EQ(moved.offsetInBytes(), 4);
+    EXPECT_EQ(moved.readUint32(), 0x08070605u);
+
+    ByteDataReader target = readerOver({{0xAA, 0xBB}});
+    target = std::move(moved);
+    EXPECT_EQ(target.offsetInBytes(), 8);
+    EXPECT_EQ(target.readUint8(), 0x09);
+    EXPECT_TRUE(target.isReadEnd());
+    EXPECT_EQ(hex(view), "03 04");
+}
+
+TEST(ByteDataReaderTest, ReadStringBytesIsAViewOfTheTextsBytes) {
+    const std::array<std::uint8_t, 9> memory = {0x03, 0x00, 0x61, 0xE9, 0xFF,
+                                                0x00, 0x00, 0x05, 0x00};
+    ByteDataReader reader;
+    reader.add(ByteChunk::view(memory));
+    const auto text = reader.readStringBytes();
+    EXPECT_EQ(hex(text), "61 E9 FF");
+    EXPECT_EQ(text.data(), memory.data() + 2);
+    EXPECT_TRUE(reader.readStringBytes().empty());
+    EXPECT_EQ(reader.offsetInBytes(), 7);
+    // A length beyond the data fails as read does.
+    EXPECT_THROW(reader.readStringBytes(), std::runtime_error);
 }
 
 TEST(ByteDataReaderTest, ReadStringGivesOneCharacterPerByte) {
