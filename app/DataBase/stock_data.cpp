@@ -523,10 +523,15 @@ bool StockData::updateAdvanceQuoteByCode(const std::string& strCodeMarket,
                                          AddedInfo kind) {
     StockInfo* stock = getStock(strCodeMarket);
     if (!stock) return false;
-    stock->updateAdvanceQuote(quote, iTime, kind);
-    for (StockInfo* twin : stock->vtSameKey)
-        twin->updateAdvanceQuote(quote, iTime, kind);
+    applyAdvanceQuote(*stock, quote, iTime, kind);
     return true;
+}
+
+void StockData::applyAdvanceQuote(StockInfo& stock, const std::shared_ptr<AdvancedQuote>& quote,
+                                  std::int64_t iTime, AddedInfo kind) {
+    stock.updateAdvanceQuote(quote, iTime, kind);
+    for (StockInfo* twin : stock.vtSameKey)
+        twin->updateAdvanceQuote(quote, iTime, kind);
 }
 
 bool StockData::updateShortQuoteByCode(const std::string& strCodeMarket,

@@ -127,6 +127,9 @@ class StockData : public engine::Singleton<StockData> {
     bool updateAdvanceQuoteByCode(const std::string& strCodeMarket,
                                   std::shared_ptr<AdvancedQuote> quote, std::int64_t iTime,
                                   AddedInfo kind);
+    // The same for an instrument already found, and its twins.
+    static void applyAdvanceQuote(StockInfo& stock, const std::shared_ptr<AdvancedQuote>& quote,
+                                  std::int64_t iTime, AddedInfo kind);
     bool updateShortQuoteByCode(const std::string& strCodeMarket,
                                 const mS_AdvancedQuoteShort& quote);
     bool updateCodeTradeState(const std::string& strCodeMarket, TradeState state,

@@ -192,11 +192,7 @@ void HandleMsgQuote::handleAdvanceQuote(MsgPacket& packet) {
         case AddedInfo::eAddedInfo_null:
             break;
     }
-    // As StockData::updateAdvanceQuoteByCode does, without looking the code up again.
-    if (!stock) return;
-    stock->updateAdvanceQuote(quote, quoteTime, kind);
-    for (StockInfo* twin : stock->vtSameKey)
-        twin->updateAdvanceQuote(quote, quoteTime, kind);
+    if (stock) StockData::applyAdvanceQuote(*stock, quote, quoteTime, kind);
 }
 
 void HandleMsgQuote::handleShortQuote(MsgPacket& packet) {
