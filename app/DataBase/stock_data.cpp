@@ -57,15 +57,17 @@ std::vector<std::string> textsOf(const Json& object, const char* key) {
 // A symbol file's text: tens of megabytes for a large catalogue, so on record-block storage.
 using InflatedText = std::vector<char, detail::RecordBlockAllocator<char>>;
 
-// The length the gzip trailer states (modulo 4 GiB), 0 when the stream cannot hold that much.
+// The length the gzip trailer states (modulo 4 GiB) when the stream can hold that much, else a
+// guess from the stream's size.
 std::size_t inflatedSizeHint(std::span<const std::uint8_t> bytes) {
     constexpr std::size_t kDeflateMaxRatio = 1032;
     constexpr std::size_t kSmallestGzip = 18;
-    if (bytes.size() < kSmallestGzip) return 0;
+    const std::size_t guess = std::max<std::size_t>(bytes.size() * 6, 1 << 16);
+    if (bytes.size() < kSmallestGzip) return guess;
     const std::uint8_t* t = bytes.data() + bytes.size() - 4;
     const std::size_t size = std::size_t{t[0]} | std::size_t{t[1]} << 8 | std::size_t{t[2]} << 16 |
                              std::size_t{t[3]} << 24;
-    return size <= bytes.size() * kDeflateMaxRatio ? size : 0;
+    return size > 0 && size <= bytes.size() * kDeflateMaxRatio ? size : guess;
 }
 
 // Inflates a whole gzip stream; none when it is cut short, damaged or its checksum or length
@@ -79,8 +81,7 @@ std::optional<InflatedText> gunzip(std::span<const std::uint8_t> bytes) {
     // Sized from the trailer, the text is inflated in one piece without copies; the room for
     // one more byte lets the stream end before the buffer does.
     InflatedText out;
-    const std::size_t hint = inflatedSizeHint(bytes);
-    out.resize(hint ? hint + 1 : std::max<std::size_t>(bytes.size() * 6, 1 << 16));
+    out.resize(inflatedSizeHint(bytes) + 1);
     int result = Z_OK;
     while (true) {
         if (stream.total_out >= out.size()) out.resize(out.size() * 2);
@@ -225,14 +226,16 @@ void StockData::moveCacheAside() {
     LogUtils::e(fmt::format("symbol cache unreadable; kept aside as {}", to));
 }
 
-std::optional<Json> StockData::archiveStockFile(std::span<const std::uint8_t> bytes) {
+std::optional<Json> StockData::archiveStockFile(std::span<const std::uint8_t> bytes,
+                                                const SymbolFileReader::OnItem& onItem) {
     const auto text = gunzip(bytes);
     if (!text || text->empty()) {
         LogUtils::e("archive fail");
         return std::nullopt;
     }
-    Json document = Json::parse(*text, nullptr, false);
-    if (document.is_discarded() || !document.is_object()) {
+    Json document;
+    if (!SymbolFileReader::read(std::string_view(text->data(), text->size()), document, onItem) ||
+        !document.is_object()) {
         LogUtils::e("archive fail: not a JSON object");
         return std::nullopt;
     }
@@ -245,21 +248,13 @@ bool StockData::parseSymbleList(std::span<const std::uint8_t> bytes, bool save) 
         LogUtils::i("symbol file already parsed");
         return true;
     }
-    const auto text = gunzip(bytes);
-    if (!text || text->empty()) {
-        LogUtils::e("archive fail");
-        LogUtils::e("format error");
-        return false;
-    }
     // Each instrument is read the moment the parser has it, so the whole list never stands as
     // a document beside the records made from it.
     std::vector<StockInfo*> stocks;
     std::size_t skipped = 0;
-    stocksToCome_ = text->size() / kSmallestStockText;
-    Json document;
-    const bool read = SymbolFileReader::read(
-        std::string_view(text->data(), text->size()), document,
-        [&](SymbolItem& item, std::int64_t position, bool isObject) {
+    stocksToCome_ = inflatedSizeHint(bytes) / kSmallestStockText;
+    const auto parsed =
+        archiveStockFile(bytes, [&](SymbolItem& item, std::int64_t position, bool isObject) {
             if (!isObject || item.strCode.empty() || item.strMarket.empty()) {
                 ++skipped;
                 return;
@@ -269,13 +264,12 @@ bool StockData::parseSymbleList(std::span<const std::uint8_t> bytes, bool save) 
             readStockFields(stock, item, position);
         });
     stocksToCome_ = 0;
-    if (!read || !document.is_object() || !arrayOf(document, "sim") ||
-        !arrayOf(document, "all_type")) {
+    if (!parsed || !arrayOf(*parsed, "sim") || !arrayOf(*parsed, "all_type")) {
         dropNewestStocks(stocks.size());
-        if (!read || !document.is_object()) LogUtils::e("archive fail: not a JSON object");
         LogUtils::e("format error");
         return false;
     }
+    const Json& document = *parsed;
     m_vtSimTitle = document["sim"];
     // The simulated-trading cache builds its variety tree from getSimTitle when it exists.
     for (const auto& type : document["all_type"])
@@ -339,25 +333,7 @@ void StockData::decodeShowListObj(const Json& object, StockTypeItem& category) {
     category.vtListItem.push_back(std::move(list));
 }
 
-void StockData::decodeStockInfoItem(StockInfo& stock, const Json& object, std::int64_t fileIndex) {
-    SymbolItem item;
-    item.strName = textOf(object, "n");
-    item.strCode = textOf(object, "c");
-    item.strCurrency = textOf(object, "r");
-    item.strMarket = textOf(object, "m");
-    item.strNType = textOf(object, "t");
-    const auto event = object.find("e");
-    item.hasEvent = event != object.end() && !event->is_null();
-    const auto tradable = object.find("tr");
-    item.tradable = tradable != object.end() && tradable->is_number_integer() &&
-                    tradable->get<std::int64_t>() == 1;
-    const auto decimals = object.find("d");
-    if (decimals != object.end() && decimals->is_number_integer())
-        item.decimals = decimals->get<std::int64_t>();
-    if (const Json* subclass = arrayOf(object, "s"))
-        for (const auto& k : *subclass)
-            if (k.is_number_integer() && k.get<std::int64_t>() >= 0)
-                item.subclasses.push_back(k.get<std::int64_t>());
+void StockData::decodeStockInfoItem(StockInfo& stock, SymbolItem& item, std::int64_t fileIndex) {
     readStockFields(stock, item, fileIndex);
     linkStock(stock);
 }
@@ -422,17 +398,21 @@ void StockData::updateStockConfig(bool force) {
     if (!force && Utils::GetTimeStamp() - iLastParseTime < kMergeGapSeconds) return;
     fetch("StockList", {}, [this](int status, std::vector<std::uint8_t> body) {
         if (status != 200) return;
-        const auto document = archiveStockFile(body);
+        std::vector<SymbolItem> stocks;
+        const auto document =
+            archiveStockFile(body, [&](SymbolItem& item, std::int64_t, bool isObject) {
+                if (isObject) stocks.push_back(std::move(item));
+            });
         if (!document) {
             LogUtils::e("format error");
             return;
         }
         GlobalFiles::SaveToFile(body, kCacheFile);
-        mergeSymbolFile(*document);
+        mergeSymbolFile(*document, stocks);
     });
 }
 
-void StockData::mergeSymbolFile(const Json& document) {
+void StockData::mergeSymbolFile(const Json& document, std::vector<SymbolItem>& stocks) {
     if (const Json* types = arrayOf(document, "all_type"))
         for (const auto& type : *types) {
             if (!type.is_object()) continue;
@@ -460,16 +440,11 @@ void StockData::mergeSymbolFile(const Json& document) {
             if (!mapMarket.count(code))
                 mapMarket[code] = MarketInfo{textOf(exchange, "cn"), code, {}};
         }
-    if (const Json* stocks = arrayOf(document, "all_stock")) {
-        auto next = static_cast<std::int64_t>(mapStock.size());
-        for (const auto& item : *stocks) {
-            if (!item.is_object()) continue;
-            const std::string& code = textOf(item, "c");
-            const std::string& market = textOf(item, "m");
-            if (code.empty() || market.empty()) continue;
-            if (mapStock.count(StockInfo::MAKE_CODE_KEY(code, market))) continue;
-            decodeStockInfoItem(newStock(), item, next++);
-        }
+    auto next = static_cast<std::int64_t>(mapStock.size());
+    for (SymbolItem& item : stocks) {
+        if (item.strCode.empty() || item.strMarket.empty()) continue;
+        if (mapStock.count(StockInfo::MAKE_CODE_KEY(item.strCode, item.strMarket))) continue;
+        decodeStockInfoItem(newStock(), item, next++);
     }
 }
 

@@ -15,11 +15,10 @@
 
 #include "app/DataBase/advanced_quote.h"
 #include "app/DataBase/stock_info.h"
+#include "app/DataBase/symbol_file_reader.h"
 #include "engine/core/singleton.h"
 
 namespace quillon {
-
-struct SymbolItem;
 
 namespace detail {
 // Storage for the catalogue's record blocks. A block of at least kHugeBlockBytes is placed on
@@ -102,11 +101,13 @@ class StockData : public engine::Singleton<StockData> {
     // Parses a symbol file into the empty catalogue; false when the file is not a whole gzip
     // stream of a JSON object (logged "format error"), the catalogue then stays as it was.
     bool parseSymbleList(std::span<const std::uint8_t> bytes, bool save);
-    // Gunzip (checksum verified), UTF-8 and JSON decode; none when any step fails.
-    static std::optional<Json> archiveStockFile(std::span<const std::uint8_t> bytes);
+    // Gunzip (checksum verified), UTF-8 and JSON decode; none when any step fails. The
+    // instruments go to `onItem` as they are read; the document keeps everything else.
+    static std::optional<Json> archiveStockFile(std::span<const std::uint8_t> bytes,
+                                                const SymbolFileReader::OnItem& onItem = {});
     void decodeTypeObj(const Json& object);
     void decodeShowListObj(const Json& object, StockTypeItem& category);
-    void decodeStockInfoItem(StockInfo& stock, const Json& object, std::int64_t fileIndex);
+    void decodeStockInfoItem(StockInfo& stock, SymbolItem& item, std::int64_t fileIndex);
     void updateStockConfig(bool force);
 
     // Lookups.
@@ -206,7 +207,7 @@ class StockData : public engine::Singleton<StockData> {
     // Exchange, show-lists and code key: needs the categories and exchanges of the file.
     void linkStock(StockInfo& stock);
     void enterStock(StockInfo& stock);
-    void mergeSymbolFile(const Json& document);
+    void mergeSymbolFile(const Json& document, std::vector<SymbolItem>& stocks);
     void moveCacheAside();
 
     void buildSearchText() const;

@@ -201,7 +201,8 @@ class Handler {
     }
     void deliver(bool isObject) {
         if (!isObject) item_ = SymbolItem{};
-        onItem_(item_, position_++, isObject);
+        if (onItem_) onItem_(item_, position_, isObject);
+        ++position_;
         where_ = Where::List;
     }
 

@@ -35,7 +35,8 @@ class SymbolFileReader {
     // The item, its position in the list (other elements counted), and whether it is an object.
     using OnItem = std::function<void(SymbolItem& item, std::int64_t position, bool isObject)>;
 
-    // False when the text is not one JSON value; `rest` is then unspecified.
+    // False when the text is not one JSON value; `rest` is then unspecified. An empty `onItem`
+    // only checks the list.
     static bool read(std::string_view text, Json& rest, const OnItem& onItem);
 };
 

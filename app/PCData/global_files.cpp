@@ -7,11 +7,11 @@
 #include <QLoggingCategory>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <QStringDecoder>
 #include <filesystem>
 #include <system_error>
 
 #include "app/PCData/global_startup.h"
+#include "app/PCData/utils.h"
 
 namespace quillon {
 namespace {
@@ -184,10 +184,7 @@ std::string GlobalFiles::GetFileString(const std::string& name) {
     const std::optional<std::vector<std::uint8_t>> bytes = GetFileData(name);
     if (!bytes) return {};
     std::string text(bytes->begin(), bytes->end());
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString decoded =
-        decoder.decode(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
-    if (decoder.hasError()) {
+    if (!Utils::IsUtf8(text)) {
         qCWarning(lcFiles, "files: %s is not UTF-8 text", name.c_str());
         return {};
     }
