@@ -1,12 +1,12 @@
 // The desktop host: the application object, the main engine window and the engine plug-ins.
 
 #include <QDir>
-#include <QTimer>
 #include <string>
 #include <vector>
 
 #include "app/PCData/main_pc.h"
 #include "engine/core/application.h"
+#include "engine/core/bound.h"
 #include "engine/core/engine_window.h"
 #include "engine/platform/stand_ins.h"
 #include "runner/command_line.h"
@@ -19,7 +19,7 @@ using quillon::engine::Engine;
 
 // Without a display the demo run saves what the main window shows and stops.
 void scheduleScreenshot(Engine& engine, const QString& path) {
-    QTimer::singleShot(800, &engine, [&engine, path] {
+    quillon::engine::singleShot(800, &engine, [&engine, path] {
         const bool saved = engine.window().grab().save(path);
         qInfo("runner: %s %s", saved ? "screenshot saved to" : "could not save screenshot to",
               qPrintable(path));

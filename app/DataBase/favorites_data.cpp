@@ -1,6 +1,5 @@
 #include "app/DataBase/favorites_data.h"
 
-#include <QTimer>
 #include <algorithm>
 #include <iterator>
 
@@ -20,6 +19,7 @@
 #include "app/packages/favorite/favorite.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "app/packages/platform/target_platform.h"
+#include "engine/core/bound.h"
 
 namespace quillon {
 namespace {
@@ -764,10 +764,10 @@ void FavoritesData::onDownloadFailed() {
     const UserData& user = UserData::GetInstance();
     if (bServerCopyLoaded_ || user.isVisitor() || !user.getUserID()) return;
     if (retryTimer_ && retryTimer_->isActive()) return;
-    auto* timer = new QTimer(&engine::Engine::requireCurrent());
+    auto* timer = new engine::Timer(&engine::Engine::requireCurrent());
     timer->setSingleShot(true);
     std::weak_ptr<int> alive = alive_;
-    QObject::connect(timer, &QTimer::timeout, timer, [this, timer, alive] {
+    QObject::connect(timer, &engine::Timer::timeout, timer, [this, timer, alive] {
         timer->deleteLater();
         if (alive.expired() || bServerCopyLoaded_) return;
         const UserData& current = UserData::GetInstance();

@@ -16,9 +16,10 @@
 #include "app/DataBase/favorites_sync.h"
 #include "engine/core/singleton.h"
 
-class QTimer;
-
 namespace quillon {
+namespace engine {
+class Timer;
+}  // namespace engine
 
 class StockInfo;
 
@@ -143,7 +144,7 @@ class FavoritesData : public engine::Singleton<FavoritesData> {
     void cancelDownloadRetry();
 
     bool bServerCopyLoaded_ = false;
-    QPointer<QTimer> retryTimer_;
+    QPointer<engine::Timer> retryTimer_;
     // Lets replies and timers that outlive the store know it is gone.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

@@ -19,6 +19,7 @@
 #include "app/packages/multi_window/multi_window.h"
 #include "app/packages/platform/target_platform.h"
 #include "app/packages/window_size/window_size_utils.h"
+#include "engine/core/bound.h"
 #include "engine/core/unawaited.h"
 
 namespace quillon {
@@ -142,11 +143,11 @@ LoginPageState::LoginPageState(QObject* parent)
       _areaItem(AreaData::GetInstance().defaultArea()) {
     _loginTimer.setParent(this);
     _loginTimer.setSingleShot(true);
-    connect(&_loginTimer, &QTimer::timeout, this, [this] { onLoginTimeout(); });
+    connect(&_loginTimer, &engine::Timer::timeout, this, [this] { onLoginTimeout(); });
     _calendarTimer.setParent(this);
     _calendarTimer.setSingleShot(true);
     _calendarTimer.setInterval(kDefaultCalendarRetry);
-    connect(&_calendarTimer, &QTimer::timeout, this, [this] { onCalendarTimer(); });
+    connect(&_calendarTimer, &engine::Timer::timeout, this, [this] { onCalendarTimer(); });
 }
 
 LoginPageState::~LoginPageState() {
@@ -278,7 +279,7 @@ bool LoginPageState::doAutoLogin(Completion done) {
         return false;
     }
     // After the first frame: the page shows before the login starts.
-    QTimer::singleShot(0, this, [this, done = std::move(done)] {
+    engine::singleShot(0, this, [this, done = std::move(done)] {
         startLogin(done);
         showLogining();
     });
@@ -546,7 +547,7 @@ void LoginPageState::enterHomePage() {
     if (onWindows())
         engine::leaveUnawaited(window_size::setWindowVisibility(false), "setWindowVisibility");
     // The frame is set once the home page has been laid out, by the window, not by this page.
-    QTimer::singleShot(kFrameRestoreDelay, &engine::Engine::requireCurrent(),
+    engine::singleShot(kFrameRestoreDelay, &engine::Engine::requireCurrent(),
                        [] { restoreHomeFrame(); });
     if (services().pushHomePage)
         services().pushHomePage();

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <QTimer>
 #include <any>
 #include <chrono>
 #include <cstdint>
@@ -14,6 +13,7 @@
 #include "app/DataBase/login_services.h"
 #include "app/packages/window_size/platform_window.h"
 #include "engine/async/stream.h"
+#include "engine/core/bound.h"
 #include "engine/core/singleton.h"
 
 namespace quillon {
@@ -216,8 +216,8 @@ class LoginPageState : public QObject {
     bool _disposed = false;
     std::chrono::milliseconds _loginTimeout = kDefaultLoginTimeout;
     int _calendarRetries = 0;
-    QTimer _loginTimer;
-    QTimer _calendarTimer;
+    engine::Timer _loginTimer;
+    engine::Timer _calendarTimer;
 };
 
 }  // namespace quillon

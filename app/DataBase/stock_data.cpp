@@ -3,7 +3,6 @@
 #include <zlib.h>
 
 #include <QDateTime>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdlib>
@@ -23,6 +22,7 @@
 #include "app/PCData/user_default.h"
 #include "app/PCData/utils.h"
 #include "app/packages/multi_window/multi_window.h"
+#include "engine/core/bound.h"
 #include "engine/core/engine.h"
 
 namespace quillon {
@@ -164,15 +164,16 @@ void StockData::fetch(const std::string& configKey, FetchOptions options, FetchD
 void StockData::afterDelay(int seconds, std::function<void()> call) {
     engine::Engine* engine = engine::Engine::current();
     if (!engine) return;
-    auto* timer = new QTimer(engine);
+    auto* timer = new quillon::engine::Timer(*engine, engine);
     timer->setSingleShot(true);
     // A coarse timer may fire 5 % early; the retry pause is a promise to the server.
     timer->setTimerType(Qt::PreciseTimer);
     std::weak_ptr<int> alive = alive_;
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, alive, call = std::move(call)] {
-        timer->deleteLater();
-        if (!alive.expired()) call();
-    });
+    QObject::connect(timer, &quillon::engine::Timer::timeout, timer,
+                     [timer, alive, call = std::move(call)] {
+                         timer->deleteLater();
+                         if (!alive.expired()) call();
+                     });
     timer->start(seconds * 1000);
 }
 

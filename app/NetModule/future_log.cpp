@@ -1,7 +1,6 @@
 #include "app/NetModule/future_log.h"
 
 #include <QDateTime>
-#include <QTimer>
 #include <algorithm>
 
 #include <fmt/format.h>
@@ -13,6 +12,7 @@
 #include "app/PCData/platform_data.h"
 #include "app/PCData/user_default.h"
 #include "app/packages/window_size/window_size_utils.h"
+#include "engine/core/bound.h"
 #include "engine/core/engine.h"
 
 namespace quillon {
@@ -53,8 +53,8 @@ FutureLog::FutureLog(std::chrono::milliseconds batchInterval) {
             _resolution = withFraction(longer) + "*" + withFraction(shorter);
         });
 
-    _timer = new QTimer(&engine);
-    QObject::connect(_timer, &QTimer::timeout, _timer, [this] { sendCache(); });
+    _timer = new quillon::engine::Timer(engine, &engine);
+    QObject::connect(_timer, &quillon::engine::Timer::timeout, _timer, [this] { sendCache(); });
     _timer->start(batchInterval);
 }
 

@@ -10,9 +10,10 @@
 
 #include "engine/core/singleton.h"
 
-class QTimer;
-
 namespace quillon {
+namespace engine {
+class Timer;
+}  // namespace engine
 
 // The kinds of usage event; the position is sent as "opn".
 enum class FutuLogOpType { Click = 0, DataLoad = 1 };
@@ -53,7 +54,7 @@ class FutureLog : public engine::Singleton<FutureLog> {
     std::string _resolution;
     std::string _env;
     std::vector<nlohmann::ordered_json> _cache;
-    QPointer<QTimer> _timer;
+    QPointer<engine::Timer> _timer;
 };
 
 }  // namespace quillon

@@ -1,13 +1,12 @@
 #include "app/NetModule/handle_min_quote_msg.h"
 
-#include <QTimer>
-
 #include "app/DataBase/proxy_data.h"
 #include "app/PCData/NetModule/msg_packet.h"
 #include "app/PCData/NetModule/socket_helper.h"
 #include "app/PCData/err_mgr.h"
 #include "app/PCData/log_utils.h"
 #include "app/packages/multi_window/multi_window.h"
+#include "engine/core/bound.h"
 #include "engine/core/engine.h"
 
 namespace quillon {
@@ -28,9 +27,9 @@ SocketProxy socketProxy() {
 }  // namespace
 
 HandleMinQuoteMsg::HandleMinQuoteMsg() {
-    timer_ = new QTimer(&engine::Engine::requireCurrent());
+    timer_ = new engine::Timer(&engine::Engine::requireCurrent());
     timer_->setInterval(kPollIntervalMs);
-    QObject::connect(timer_, &QTimer::timeout, timer_, [this] { HandleMessage(); });
+    QObject::connect(timer_, &engine::Timer::timeout, timer_, [this] { HandleMessage(); });
     timer_->start();
     SocketHelper::setProxySource(&socketProxy);
     m_handlers[kOpSocketStatus] = &HandleMinQuoteMsg::handleQuoteSocketEvent;

@@ -10,9 +10,10 @@
 #include "app/NetModule/handle_msg_quote.h"
 #include "engine/core/singleton.h"
 
-class QTimer;
-
 namespace quillon {
+namespace engine {
+class Timer;
+}  // namespace engine
 
 class MsgPacket;
 
@@ -56,7 +57,7 @@ class HandleMinQuoteMsg : public engine::Singleton<HandleMinQuoteMsg>, private H
     std::unordered_map<int, Routine> m_handlers;
     int m_iMsgCount = 0;
     Subscribe subscribe_;
-    QPointer<QTimer> timer_;
+    QPointer<engine::Timer> timer_;
 };
 
 }  // namespace quillon

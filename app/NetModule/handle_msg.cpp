@@ -1,7 +1,6 @@
 #include "app/NetModule/handle_msg.h"
 
 #include <QDateTime>
-#include <QTimer>
 #include <array>
 #include <random>
 
@@ -13,6 +12,7 @@
 #include "app/PCData/NetModule/socket_helper.h"
 #include "app/PCData/err_mgr.h"
 #include "app/packages/multi_window/multi_window.h"
+#include "engine/core/bound.h"
 #include "engine/core/engine.h"
 
 namespace quillon {
@@ -111,9 +111,9 @@ std::string toString(OPResult result) {
 
 HandleMsg::HandleMsg() : m_iClientRandom(drawClientRandom()) {
     // Parented into the engine's tree, so each tick runs with this window current.
-    _timer = new QTimer(&engine::Engine::requireCurrent());
+    _timer = new engine::Timer(&engine::Engine::requireCurrent());
     _timer->setInterval(kPollIntervalMs);
-    QObject::connect(_timer, &QTimer::timeout, _timer, [this] { HandleMessage(); });
+    QObject::connect(_timer, &engine::Timer::timeout, _timer, [this] { HandleMessage(); });
     _timer->start();
     SocketHelper::setProxySource(&socketProxy);
     _registerHandlers();

@@ -13,9 +13,10 @@
 #include "app/NetModule/handle_msg_user_data.h"
 #include "engine/core/singleton.h"
 
-class QTimer;
-
 namespace quillon {
+namespace engine {
+class Timer;
+}  // namespace engine
 
 class MsgPacket;
 
@@ -154,7 +155,7 @@ class HandleMsg : public engine::Singleton<HandleMsg>,
 
     std::unordered_map<int, Handler> m_handlers;
     int m_iMsgCount = 0;
-    QPointer<QTimer> _timer;
+    QPointer<engine::Timer> _timer;
 };
 
 }  // namespace quillon

@@ -6,7 +6,6 @@
 #include <QEvent>
 #include <QLoggingCategory>
 #include <QPointer>
-#include <QTimer>
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -23,6 +22,7 @@
 #include "app/PCData/err_mgr.h"
 #include "app/PCData/log_utils.h"
 #include "engine/core/application.h"
+#include "engine/core/bound.h"
 #include "engine/core/engine.h"
 
 namespace quillon {
@@ -557,13 +557,14 @@ std::optional<std::string> checkUrl(const std::string& url) {
 
 // A one-shot timer of the engine: it goes with the engine, and its event makes it current.
 void runLater(Engine& engine, std::chrono::milliseconds delay, std::function<void()> call) {
-    auto* timer = new QTimer(&engine);
+    auto* timer = new quillon::engine::Timer(engine, &engine);
     timer->setSingleShot(true);
     timer->setTimerType(Qt::PreciseTimer);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, call = std::move(call)] {
-        timer->deleteLater();
-        call();
-    });
+    QObject::connect(timer, &quillon::engine::Timer::timeout, timer,
+                     [timer, call = std::move(call)] {
+                         timer->deleteLater();
+                         call();
+                     });
     timer->start(delay);
 }
 

@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QTimer>
 #include <nlohmann/json.hpp>
 
 #include "app/NetModule/events/notify_center.h"
@@ -19,6 +18,7 @@
 #include "app/generated/l10n.h"
 #include "app/packages/platform/target_platform.h"
 #include "app/packages/window_size/window_size_utils.h"
+#include "engine/core/bound.h"
 #include "engine/core/singleton.h"
 #include "engine/core/unawaited.h"
 
@@ -48,7 +48,7 @@ struct DialogsState : engine::Singleton<DialogsState> {
     GlobalDialogs::ImageLoader imageLoader;
     GlobalDialogs::FutuTipLookup futuTipLookup;
     // The loading overlay's pending time-out; owned by the engine's tree.
-    QPointer<QTimer> _loadingTime;
+    QPointer<engine::Timer> _loadingTime;
 };
 
 DialogPresenter* presenterOrLog(const char* what) {
@@ -118,7 +118,7 @@ class TooltipHost : public QWidget {
         layout->addWidget(child);
         timer_.setSingleShot(true);
         timer_.setInterval(wait);
-        QObject::connect(&timer_, &QTimer::timeout, this, [this] { showTip(); });
+        QObject::connect(&timer_, &engine::Timer::timeout, this, [this] { showTip(); });
         setProperty("tooltipMessage", message_);
     }
     ~TooltipHost() override { hideTip(); }
@@ -153,7 +153,7 @@ class TooltipHost : public QWidget {
     }
 
     QString message_;
-    QTimer timer_;
+    engine::Timer timer_;
     QPointer<QLabel> tip_;
 };
 
@@ -283,10 +283,10 @@ void GlobalDialogs::ShowLoadingTime(const std::string& msg, int timeOut) {
     }
     if (p) p->showLoading(QString::fromStdString(msg), false);
     engine::Engine* engine = engine::Engine::current();
-    auto* timer = new QTimer(engine);
+    auto* timer = new quillon::engine::Timer(*engine, engine);
     timer->setSingleShot(true);
     timer->setInterval(std::chrono::seconds(timeOut));
-    QObject::connect(timer, &QTimer::timeout, timer, [] { HideLoading(); });
+    QObject::connect(timer, &quillon::engine::Timer::timeout, timer, [] { HideLoading(); });
     s._loadingTime = timer;
     timer->start();
 }

@@ -7,7 +7,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTimer>
 
 #include "app/PCData/config.h"
 #include "app/PCData/font.h"
@@ -18,6 +17,7 @@
 #include "app/generated/intl/messages_all.h"
 #include "app/packages/platform/target_platform.h"
 #include "app/packages/window_size/window_size_utils.h"
+#include "engine/core/bound.h"
 #include "engine/core/engine.h"
 #include "engine/core/singleton.h"
 
@@ -123,9 +123,7 @@ void GlobalStartup::restart() {
         LogUtils::e("restart: cannot start " + exe);
         return;
     }
-    auto* engine = engine::Engine::current();
-    QTimer::singleShot(0, engine ? static_cast<QObject*>(engine) : QCoreApplication::instance(),
-                       [] { closeMainWindow(); });
+    engine::singleShot(0, &engine::Engine::requireCurrent(), [] { closeMainWindow(); });
 }
 
 void GlobalStartup::closeMainWindow() {

@@ -3,12 +3,12 @@
 #include <QDebug>
 #include <QFile>
 #include <QPointer>
-#include <QTimer>
 #include <optional>
 
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/Global.h"
 #include "engine/core/application.h"
+#include "engine/core/bound.h"
 #include "engine/core/engine.h"
 #include "engine/core/singleton.h"
 
@@ -35,7 +35,7 @@ void appendToFile(const QString& path, const std::string& text) {
 struct LogState : engine::Singleton<LogState> {
     std::string strWrite;
     std::optional<QString> _logFile;
-    QPointer<QTimer> timer;
+    QPointer<engine::Timer> timer;
     std::function<QDateTime()> clock;
     std::chrono::milliseconds interval = kFlushInterval;
 
@@ -79,9 +79,9 @@ void LogUtils::Init() {
     const QString name =
         QStringLiteral("log_") + s.now().toString(QStringLiteral("yyyyMMdd_HHmmss")) + ".txt";
     s._logFile = QString::fromStdString(folder) + name;
-    auto* timer = new QTimer(&engine::Engine::requireCurrent());
+    auto* timer = new engine::Timer(&engine::Engine::requireCurrent());
     timer->setInterval(static_cast<int>(s.interval.count()));
-    QObject::connect(timer, &QTimer::timeout, timer, [] { LogUtils::flush(); });
+    QObject::connect(timer, &engine::Timer::timeout, timer, [] { LogUtils::flush(); });
     timer->start();
     s.timer = timer;
 }

@@ -12,6 +12,7 @@
 #include "app/PCData/log_utils.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/overlay_layer.h"
+#include "engine/core/bound.h"
 
 namespace quillon {
 namespace {
@@ -99,7 +100,7 @@ ConnectPage::ConnectPage(Services services, QWidget* parent)
                 .getStream<std::any>(EventCode::updateConnectText)
                 .listen([this](const std::any&) { updateConnectText(); });
     timer.setInterval(kTickMs);
-    connect(&timer, &QTimer::timeout, this,
+    connect(&timer, &engine::Timer::timeout, this,
             [] { EventDispatch::GetInstance().dispatch(EventCode::updateConnectText); });
     timer.start();
     status_->setText(QStringLiteral("服务器连接中"));

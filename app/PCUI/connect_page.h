@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QSize>
-#include <QTimer>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "engine/async/stream.h"
+#include "engine/core/bound.h"
 
 class QLabel;
 
@@ -68,7 +68,7 @@ class ConnectPage : public QWidget {
     QString statusText() const;
     bool hasEnteredHomePage() const { return entered_; }
     // The timer that moves the status line along.
-    QTimer& tickTimer() { return timer; }
+    engine::Timer& tickTimer() { return timer; }
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -85,7 +85,7 @@ class ConnectPage : public QWidget {
     Services services_;
     std::vector<std::int64_t> observers_;
     engine::Subscription tick_;
-    QTimer timer;
+    engine::Timer timer;
     int dotCount_ = 0;
     bool entered_ = false;
     QLabel* background_ = nullptr;

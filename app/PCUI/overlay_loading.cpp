@@ -9,6 +9,7 @@
 
 #include "app/PCData/font.h"
 #include "app/PCData/skin_mgr.h"
+#include "engine/core/bound.h"
 
 namespace quillon {
 
@@ -19,7 +20,7 @@ class OverlayLoading::Indicator : public QWidget {
         const int side = scaledPx(40);
         setFixedSize(side, side);
         spin_.setInterval(80);
-        QObject::connect(&spin_, &QTimer::timeout, this, [this] {
+        QObject::connect(&spin_, &engine::Timer::timeout, this, [this] {
             angle_ = (angle_ + 30) % 360;
             update();
         });
@@ -53,7 +54,7 @@ class OverlayLoading::Indicator : public QWidget {
     }
 
   private:
-    QTimer spin_;
+    engine::Timer spin_;
     int angle_ = 0;
     bool done_ = false;
 };
@@ -81,7 +82,7 @@ OverlayLoading::OverlayLoading(QWidget* host) : OverlayLayer(host) {
     layout->addWidget(label_, 0, Qt::AlignHCenter);
     successTimer_.setSingleShot(true);
     successTimer_.setInterval(kSuccessMs);
-    connect(&successTimer_, &QTimer::timeout, this, [this] { dismiss(); });
+    connect(&successTimer_, &engine::Timer::timeout, this, [this] { dismiss(); });
     hide();
 }
 

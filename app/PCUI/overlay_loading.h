@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QString>
-#include <QTimer>
 
 #include "app/PCUI/overlay_layer.h"
+#include "engine/core/bound.h"
 
 class QLabel;
 
@@ -44,7 +44,7 @@ class OverlayLoading : public OverlayLayer {
     QWidget* box_ = nullptr;
     Indicator* indicator_ = nullptr;
     QLabel* label_ = nullptr;
-    QTimer successTimer_;
+    engine::Timer successTimer_;
 };
 
 }  // namespace quillon

@@ -10,7 +10,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/DataBase/update_manager.h"
@@ -21,6 +20,7 @@
 #include "app/PCData/skin_mgr.h"
 #include "app/generated/l10n.h"
 #include "app/packages/platform/target_platform.h"
+#include "engine/core/bound.h"
 
 namespace quillon {
 
@@ -133,7 +133,7 @@ UpdateDialog::UpdateDialog(QWidget* host, nlohmann::ordered_json data, bool down
     raise();
     setFocus();
     // The package check answers after the dialog is shown, as a file check would.
-    QTimer::singleShot(0, this, [this] { checkPackage(); });
+    engine::singleShot(0, this, [this] { checkPackage(); });
 }
 
 UpdateDialog::~UpdateDialog() {

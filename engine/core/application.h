@@ -5,6 +5,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
@@ -55,10 +56,19 @@ class Application : public QApplication {
     // Gives an error nobody caught to the handler (or the log when there is none).
     void reportUncaughtError(std::exception_ptr error);
 
+    // Delivers each event with the engine that owns its receiver current, and with no engine
+    // current for receivers outside every engine (so such work cannot borrow whichever engine
+    // happens to be current). The loop itself must run with no Scope open: a queued call or a
+    // timer delivered from the loop while one is open aborts, naming the receiver.
     bool notify(QObject* receiver, QEvent* event) override;
+
+    // " (while delivering <event> to <class> "<name>")" when an event to an object outside every
+    // engine is being delivered, for the message of a call that found no engine; else empty.
+    static std::string describeUnownedDelivery();
 
     // Objects at the top of an engine's trees (the engine, its window, the window's handle).
     void addAnchor(const QObject* anchor, Engine* engine) { anchors_.insert(anchor, engine); }
+    void removeAnchor(const QObject* anchor) { anchors_.remove(anchor); }
     void removeAnchors(Engine* engine);
     Engine* owner(const QObject* object) const;
 
@@ -67,6 +77,9 @@ class Application : public QApplication {
     void detach(Engine* engine);
 
   private:
+    // Hands the application's focus change to the engines that own the widgets involved.
+    void fanOutFocusChange(QWidget* old, QWidget* now);
+
     EngineStart engineStart_;
     std::function<void(Engine&)> standIns_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;

@@ -119,9 +119,12 @@ Engine* Engine::current() {
 
 Engine& Engine::requireCurrent() {
     if (!t_current) {
+        const std::string where = Application::describeUnownedDelivery();
         qFatal(
-            "engine: a per-window singleton was used outside any engine; "
-            "deliver the call as an event of the engine or open an Engine::Scope");
+            "engine: a per-window singleton was used outside any engine%s; "
+            "reach per-window code through an event of its engine or the engine's bound forms "
+            "(engine/core/bound.h), or open an Engine::Scope",
+            where.c_str());
     }
     return *t_current;
 }
@@ -133,6 +136,9 @@ Engine* Engine::of(const QObject* object) {
 
 Engine::Scope::Scope(Engine& engine) : previous_(t_current) {
     t_current = &engine;
+}
+Engine::Scope::Scope(Engine* engine) : previous_(t_current) {
+    t_current = engine;
 }
 Engine::Scope::~Scope() {
     t_current = previous_;

@@ -125,10 +125,14 @@ class Engine : public QObject {
     // The engine that owns an object of its tree; null for objects outside every engine.
     static Engine* of(const QObject* object);
 
-    // Makes an engine current for code that runs outside an event (start-up, tests).
+    // Makes an engine current for code that runs outside an event (start-up, building objects
+    // in tests). Never run the event loop with one open: the application does not, and events
+    // would find an engine they do not own (Application::notify refuses it). A Scope of no
+    // engine (nullptr) makes none current for what runs inside it.
     class Scope {
       public:
         explicit Scope(Engine& engine);
+        explicit Scope(Engine* engine);
         ~Scope();
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
@@ -181,6 +185,9 @@ class Engine : public QObject {
   Q_SIGNALS:
     // Before the window goes: listeners still find the engine intact.
     void closing();
+    // The keyboard focus left or entered a widget of this engine (either may be null or belong
+    // to another engine), emitted with this engine current. Connect through onFocusChanged.
+    void focusChanged(QWidget* old, QWidget* now);
 
   private:
     static std::size_t nextSlot();

@@ -27,13 +27,9 @@ struct Event::State {
     // loop without an allocation of its own.
     template <class Call>
     void post(Call&& call) const {
-        if (engine) {
-            // Quotes add values in bursts: one loop event carries the whole burst.
-            engine->postBatched(std::forward<Call>(call));
-        } else if (auto* app = QCoreApplication::instance()) {
-            QMetaObject::invokeMethod(app, std::function<void()>(std::forward<Call>(call)),
-                                      Qt::QueuedConnection);
-        }
+        // Quotes add values in bursts: one loop event carries the whole burst. Once the engine
+        // has ended its listeners have too: nothing is left to deliver to.
+        if (engine) engine->postBatched(std::forward<Call>(call));
     }
 
     // Hands the value to the listeners with ids in (after, upTo] that are still there when their

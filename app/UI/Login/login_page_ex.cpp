@@ -9,7 +9,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStackedLayout>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -40,6 +39,7 @@
 #include "app/packages/multi_window/multi_window.h"
 #include "app/packages/platform/target_platform.h"
 #include "app/packages/window_size/window_size_utils.h"
+#include "engine/core/bound.h"
 #include "engine/core/engine.h"
 #include "engine/core/engine_window.h"
 #include "engine/core/unawaited.h"
@@ -86,7 +86,7 @@ class Spinner : public QWidget {
     explicit Spinner(QWidget* parent = nullptr) : QWidget(parent) {
         setFixedSize(UiScale::size(24, 24));
         _timer.setInterval(16);
-        connect(&_timer, &QTimer::timeout, this, [this] {
+        connect(&_timer, &engine::Timer::timeout, this, [this] {
             _angle = (_angle + 8) % 360;
             update();
         });
@@ -108,7 +108,7 @@ class Spinner : public QWidget {
     }
 
   private:
-    QTimer _timer;
+    engine::Timer _timer;
     int _angle = 0;
 };
 
@@ -200,6 +200,7 @@ LoginPageEx::LoginPageEx(Variant variant, QWidget* parent)
 }
 
 LoginPageEx::~LoginPageEx() {
+    _focusWatch.reset();
     if (_state) _state->dispose();
     // Other screens come back in the user's own skin.
     if (engine::Engine::current())
@@ -211,9 +212,8 @@ void LoginPageEx::setUp(LoginPageState* state, std::optional<std::string> messag
     _state = state;
     installSlideVerify();
     buildPage();
-    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
-        connect(app, &QApplication::focusChanged, this,
-                [this](QWidget*, QWidget* now) { onFocusChange(now); });
+    _focusWatch =
+        engine::onFocusChanged(this, [this](QWidget*, QWidget* now) { onFocusChange(now); });
     _state->setOnChanged([this] { rebuild(); });
     BasePageState::initState();
     _state->initState(std::move(message), std::move(autoDone));
@@ -465,7 +465,7 @@ void LoginPageEx::rebuild() {
     if (_loggingInAccount) _loggingInAccount->setText(QString::fromStdString(s.loggingInAccount()));
     showSubPages();
     if (_resizing && _stack) _stack->parentWidget()->setVisible(false);
-    QTimer::singleShot(0, this, [this] { onSetIconWidth(); });
+    engine::singleShot(0, this, [this] { onSetIconWidth(); });
 }
 
 // The page in the form's place starts afresh each time it is shown and goes when it is left.
@@ -639,7 +639,7 @@ void LoginPageEx::showEvent(QShowEvent* event) {
 bool LoginPageEx::event(QEvent* event) {
     // A window that reaches a screen of another scale is sized again.
     if (event->type() == QEvent::ScreenChangeInternal)
-        QTimer::singleShot(0, this, [this] { checkPixelRatio(); });
+        engine::singleShot(0, this, [this] { checkPixelRatio(); });
     return BasePopupPanel::event(event);
 }
 

@@ -13,6 +13,7 @@
 #include "app/UI/Login/register_page.h"
 #include "app/UI/common/base_page_state.h"
 #include "app/UI/common/base_popup_panel.h"
+#include "engine/core/bound.h"
 
 class QLabel;
 class QStackedLayout;
@@ -155,6 +156,8 @@ class LoginPageEx : public BasePopupPanel, public BasePageState {
     QPointer<RegisterPageEx> _register;
     QPointer<ModifyPwdPageEx> _modifyPwd;
     QPointer<ProxyPage> _proxy;
+    // Last, so it ends first: the base destructors move the focus.
+    engine::Connection _focusWatch;
 };
 
 }  // namespace quillon

@@ -1,13 +1,14 @@
 #include "app/UI/Login/verify_countdown.h"
 
 #include <utility>
+#include "engine/core/bound.h"
 
 namespace quillon {
 
 VerifyCountdown::VerifyCountdown(QObject* parent, std::function<void()> changed)
     : QObject(parent), _timer(this), _changed(std::move(changed)) {
     _timer.setInterval(1000);
-    connect(&_timer, &QTimer::timeout, this, &VerifyCountdown::tick);
+    connect(&_timer, &engine::Timer::timeout, this, &VerifyCountdown::tick);
 }
 
 void VerifyCountdown::start() {

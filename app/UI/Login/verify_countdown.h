@@ -2,8 +2,8 @@
 
 #include <QObject>
 #include <QString>
-#include <QTimer>
 #include <functional>
+#include "engine/core/bound.h"
 
 namespace quillon {
 
@@ -30,7 +30,7 @@ class VerifyCountdown : public QObject {
     void tick();
 
   private:
-    QTimer _timer;
+    engine::Timer _timer;
     std::function<void()> _changed;
     bool _bCanGetVerify = true;
     QString _strVerify = QString::fromUtf8(kReadyText);

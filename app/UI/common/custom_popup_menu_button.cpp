@@ -5,6 +5,7 @@
 
 #include "app/UI/common/navigator.h"
 #include "app/packages/platform/target_platform.h"
+#include "engine/core/bound.h"
 #include "engine/core/engine.h"
 
 namespace quillon {
@@ -39,7 +40,7 @@ CustomPopupMenuButton::CustomPopupMenuButton(QWidget* child, Options options, QW
     if (!_isSecondaryTap) setCursor(Qt::PointingHandCursor);
     _longPress.setSingleShot(true);
     _longPress.setInterval(kLongPressMs);
-    connect(&_longPress, &QTimer::timeout, this, [this] { onSecondaryTap(_longPressAt); });
+    connect(&_longPress, &engine::Timer::timeout, this, [this] { onSecondaryTap(_longPressAt); });
 }
 
 CustomPopupMenuButton::~CustomPopupMenuButton() {

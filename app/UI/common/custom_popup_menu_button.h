@@ -5,7 +5,6 @@
 #include <QPointF>
 #include <QPointer>
 #include <QSizeF>
-#include <QTimer>
 #include <QVariant>
 #include <QWidget>
 #include <functional>
@@ -15,6 +14,7 @@
 
 #include "app/UI/common/custom_popup_menu_item.h"
 #include "app/UI/common/popup_menu_route.h"
+#include "engine/core/bound.h"
 
 namespace quillon {
 
@@ -84,7 +84,7 @@ class CustomPopupMenuButton : public QWidget {
     QPointer<QWidget> _child;
     QPointF _tapPosition;
     bool _secondaryDown = false;
-    QTimer _longPress;
+    engine::Timer _longPress;
     QPointF _longPressAt;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/DataBase/setting_data.h"
@@ -16,6 +15,7 @@
 #include "app/UI/common/styled_label.h"
 #include "app/UI/common/ui_scale.h"
 #include "app/generated/l10n.h"
+#include "engine/core/bound.h"
 #include "engine/core/engine.h"
 #include "engine/core/engine_window.h"
 
@@ -120,7 +120,7 @@ engine::Future<std::optional<bool>> FutuTraDialog::showCDialog(std::vector<QWidg
             delete row;
         QObject* anchor = context ? static_cast<QObject*>(context)
                                   : static_cast<QObject*>(&engine::Engine::requireCurrent());
-        QTimer::singleShot(0, anchor, [done] { done.complete(std::optional<bool>(true)); });
+        engine::singleShot(0, anchor, [done] { done.complete(std::optional<bool>(true)); });
         return done.future();
     }
     DialogRoute::show(context, [rows = std::move(rows), title = std::move(title)]() mutable {

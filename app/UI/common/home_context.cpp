@@ -1,12 +1,12 @@
 #include "app/UI/common/home_context.h"
 
-#include <QTimer>
 #include <array>
 #include <string_view>
 
 #include "app/PCData/log_utils.h"
 #include "app/UI/common/custom_dialog.h"
 #include "app/UI/common/notify_panel.h"
+#include "engine/core/bound.h"
 #include "engine/core/engine.h"
 #include "engine/core/engine_window.h"
 
@@ -96,7 +96,7 @@ void RouteDialogHost::open(const DialogMgr::Entry& entry, DialogMgr::Call closed
             if (*open == raw) *open = nullptr;
             const QVariant result = r.ok() ? r.value() : QVariant();
             // The pop is still running; the next dialog opens once it has finished.
-            if (guard) QTimer::singleShot(0, guard, [closed, result] { closed(result); });
+            if (guard) engine::singleShot(0, guard, [closed, result] { closed(result); });
         });
 }
 

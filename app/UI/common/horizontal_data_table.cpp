@@ -8,10 +8,10 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableView>
-#include <QTimer>
 
 #include "app/PCData/log_utils.h"
 #include "app/UI/common/ui_scale.h"
+#include "engine/core/bound.h"
 
 namespace quillon {
 
@@ -288,7 +288,7 @@ void HorizontalDataTable::resizeEvent(QResizeEvent* event) {
     _materialize(_left, true);
     _materialize(_right, false);
     // The lists' viewports take their new height only once the panes' layouts have run.
-    QTimer::singleShot(0, this, [this] {
+    engine::singleShot(0, this, [this] {
         _materialize(_left, true);
         _materialize(_right, false);
     });

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "app/PCData/skin_mgr.h"
+#include "engine/core/bound.h"
 
 namespace quillon {
 namespace {
@@ -29,8 +30,8 @@ InkResponse::InkResponse(QWidget* child, Config config, QWidget* parent)
     setMouseTracking(false);
     _pendingTap.setSingleShot(true);
     _pendingTap.setInterval(QApplication::doubleClickInterval());
-    connect(&_pendingTap, &QTimer::timeout, this, [this] { _handleTap(); });
-    _focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    connect(&_pendingTap, &engine::Timer::timeout, this, [this] { _handleTap(); });
+    _focusWatch = engine::onFocusChanged(this, [this](QWidget*, QWidget* now) {
         const bool inside = now != nullptr && (now == this || isAncestorOf(now));
         if (inside != _hasFocus) _handleFocusUpdate(inside);
     });
@@ -39,7 +40,7 @@ InkResponse::InkResponse(QWidget* child, Config config, QWidget* parent)
 }
 
 InkResponse::~InkResponse() {
-    disconnect(_focusWatch);
+    _focusWatch.reset();
     // Surfaces inside are destroyed after this one's members: they must not report back.
     for (InkResponse* inner : findChildren<InkResponse*>())
         inner->_reportedParent = nullptr;

@@ -3,7 +3,6 @@
 #include <QColor>
 #include <QCursor>
 #include <QPointer>
-#include <QTimer>
 #include <QVariantAnimation>
 #include <QWidget>
 #include <array>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "app/UI/common/ink_splash.h"
+#include "engine/core/bound.h"
 
 namespace quillon {
 
@@ -134,8 +134,8 @@ class InkResponse : public QWidget {
     bool _secondaryDown = false;
     bool _secondTap = false;
     // With a double-tap callback, a tap waits for the double-click interval first.
-    QTimer _pendingTap;
-    QMetaObject::Connection _focusWatch;
+    engine::Timer _pendingTap;
+    engine::Connection _focusWatch;
 };
 
 }  // namespace quillon

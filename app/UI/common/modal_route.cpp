@@ -159,7 +159,7 @@ void ModalRoute::dispose() {
 ModalScopeWidget::ModalScopeWidget(ModalRoute* route) : _route(route) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_NoSystemBackground);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    _focusWatch = engine::onFocusChanged(this, [this](QWidget*, QWidget* now) {
         if (!_canRequestFocus && now && isAncestorOf(now)) now->clearFocus();
     });
 }

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "app/UI/common/local_history_route.h"
+#include "engine/core/bound.h"
 
 class QWidget;
 
@@ -111,6 +112,7 @@ class ModalScopeWidget : public QWidget {
     ModalRoute* _route;
     QPointer<QWidget> _page;
     bool _canRequestFocus = true;
+    engine::Connection _focusWatch;
 };
 
 // The barrier behind a modal route's page.

@@ -9,6 +9,7 @@
 #include "app/PCData/skin_mgr.h"
 #include "app/UI/common/ui_scale.h"
 #include "app/packages/platform/target_platform.h"
+#include "engine/core/bound.h"
 
 namespace quillon {
 namespace {
@@ -34,7 +35,7 @@ _MaterialScrollbar::_MaterialScrollbar(Qt::Orientation orientation, QScrollBar* 
     connect(&_fade, &QVariantAnimation::valueChanged, this, [this] { update(); });
     _fadeTimer.setSingleShot(true);
     _fadeTimer.setInterval(kTimeToFadeMs);
-    connect(&_fadeTimer, &QTimer::timeout, this, [this] {
+    connect(&_fadeTimer, &engine::Timer::timeout, this, [this] {
         if (!showScrollbar() && !_dragged) _fadeTo(0);
     });
     if (_controller) {

@@ -2,10 +2,10 @@
 
 #include <QPointer>
 #include <QScrollBar>
-#include <QTimer>
 #include <QVariantAnimation>
 #include <QWidget>
 #include <optional>
+#include "engine/core/bound.h"
 
 class QAbstractScrollArea;
 
@@ -76,7 +76,7 @@ class _MaterialScrollbar : public QScrollBar {
     bool _hovered = false;
     double _dragGrab = 0;
     QVariantAnimation _fade;
-    QTimer _fadeTimer;
+    engine::Timer _fadeTimer;
 };
 
 // Puts the thumb over a scrolling list's edge: `new MyScrollbar(list, {.thumbVisibility = true})`.

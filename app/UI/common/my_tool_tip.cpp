@@ -8,6 +8,7 @@
 #include "app/UI/common/ui_curves.h"
 #include "app/UI/common/ui_scale.h"
 #include "app/packages/platform/target_platform.h"
+#include "engine/core/bound.h"
 
 namespace quillon {
 namespace {
@@ -89,9 +90,9 @@ MyToolTip::MyToolTip(QString message, QWidget* child, ToolTipOptions options, QW
     _hideTimer.setSingleShot(true);
     _longPressTimer.setSingleShot(true);
     _longPressTimer.setInterval(kLongPressMs);
-    connect(&_showTimer, &QTimer::timeout, this, [this] { ensureTooltipVisible(); });
-    connect(&_hideTimer, &QTimer::timeout, this, [this] { _fadeReverse(); });
-    connect(&_longPressTimer, &QTimer::timeout, this, [this] { _handleLongPress(); });
+    connect(&_showTimer, &engine::Timer::timeout, this, [this] { ensureTooltipVisible(); });
+    connect(&_hideTimer, &engine::Timer::timeout, this, [this] { _fadeReverse(); });
+    connect(&_longPressTimer, &engine::Timer::timeout, this, [this] { _handleLongPress(); });
     _controller.setStartValue(0.0);
     _controller.setEndValue(0.0);
     connect(&_controller, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
@@ -241,7 +242,10 @@ bool MyToolTip::eventFilter(QObject* watched, QEvent* event) {
     const auto type = event->type();
     const bool pointer = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
                          type == QEvent::MouseButtonRelease || type == QEvent::TouchCancel;
-    if (_entry && pointer && watched->isWidgetType()) {
+    // The filter sees every window's events; only this window's pointer ends the tip, and it
+    // runs with this window's engine current (Application::notify made the receiver's current).
+    if (_entry && pointer && watched->isWidgetType() &&
+        engine::Engine::current() == engine::Engine::of(this)) {
         // An event the target ignores is sent again to each ancestor: act on it once.
         const auto stamp = static_cast<QInputEvent*>(event)->timestamp();
         const bool seen =

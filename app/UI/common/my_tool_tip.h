@@ -4,13 +4,13 @@
 #include <QEvent>
 #include <QMargins>
 #include <QPointer>
-#include <QTimer>
 #include <QVariantAnimation>
 #include <QWidget>
 #include <optional>
 #include <utility>
 
 #include "app/PCData/font.h"
+#include "engine/core/bound.h"
 
 namespace quillon {
 
@@ -94,9 +94,9 @@ class MyToolTip : public QWidget {
     QVariantAnimation _controller;
     // The shown box (a _TooltipOverlay), absent when hidden.
     QPointer<QWidget> _entry;
-    QTimer _hideTimer;
-    QTimer _showTimer;
-    QTimer _longPressTimer;
+    engine::Timer _hideTimer;
+    engine::Timer _showTimer;
+    engine::Timer _longPressTimer;
     std::optional<QPointF> _pressPos;
     bool _mouseIsConnected;
     bool _longPressActivated = false;

@@ -1,9 +1,9 @@
 #include "app/UI/common/navigator.h"
 
-#include <QTimer>
 #include <algorithm>
 
 #include "app/PCData/log_utils.h"
+#include "engine/core/bound.h"
 
 namespace quillon {
 
@@ -105,7 +105,7 @@ void Navigator::finalizeRoute(Route* route) {
     owned->dispose();
     // The route may be finalized from inside its own animation's callback.
     _disposed.push_back(std::move(owned));
-    QTimer::singleShot(0, this, [this] { _sweep(); });
+    engine::singleShot(0, this, [this] { _sweep(); });
 }
 
 void Navigator::_sweep() {

@@ -2,10 +2,10 @@
 
 #include <QChildEvent>
 #include <QEvent>
-#include <QTimer>
 #include <algorithm>
 
 #include "app/UI/common/navigator.h"
+#include "engine/core/bound.h"
 
 namespace quillon {
 
@@ -96,7 +96,7 @@ bool Overlay::eventFilter(QObject* watched, QEvent* event) {
         } else if (event->type() == QEvent::ChildAdded && !_restackQueued) {
             // Content added to the window later would otherwise stack above the overlay.
             _restackQueued = true;
-            QTimer::singleShot(0, this, [this] { _restack(); });
+            engine::singleShot(0, this, [this] { _restack(); });
         }
     }
     return QObject::eventFilter(watched, event);

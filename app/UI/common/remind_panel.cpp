@@ -6,7 +6,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -24,6 +23,7 @@
 #include "app/UI/common/ui_timer.h"
 #include "app/generated/l10n.h"
 #include "app/packages/multi_window/multi_window.h"
+#include "engine/core/bound.h"
 #include "engine/core/unawaited.h"
 
 namespace quillon {
@@ -304,7 +304,7 @@ void RemindPanel::onTick() {
     if (reminders_.empty()) {
         tick_->stop();
         // Forgotten after this tick has returned: the timer is running it.
-        QTimer::singleShot(0, this, [this] {
+        engine::singleShot(0, this, [this] {
             if (tick_ && !tick_->isActive()) tick_.reset();
         });
         return;

@@ -1,6 +1,7 @@
 #include "app/UI/common/route_animation.h"
 
 #include <algorithm>
+#include "engine/core/bound.h"
 
 namespace quillon {
 
@@ -75,7 +76,7 @@ AnimationController::AnimationController(int durationMs, int reverseDurationMs)
       _reverseDuration(reverseDurationMs < 0 ? durationMs : reverseDurationMs) {
     _timer.setInterval(16);
     _timer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&_timer, &QTimer::timeout, [this] { _tick(); });
+    QObject::connect(&_timer, &engine::Timer::timeout, [this] { _tick(); });
 }
 
 AnimationController::~AnimationController() = default;

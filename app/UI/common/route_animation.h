@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QElapsedTimer>
-#include <QTimer>
 #include <functional>
 #include <memory>
 #include <vector>
+#include "engine/core/bound.h"
 
 namespace quillon {
 
@@ -71,7 +71,7 @@ class AnimationController : public Animation {
     double _from = 0;
     double _target = 0;
     int _runMs = 0;
-    QTimer _timer;
+    engine::Timer _timer;
     QElapsedTimer _clock;
 };
 

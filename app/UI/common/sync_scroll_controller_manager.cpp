@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <algorithm>
 #include <cmath>
+#include "engine/core/bound.h"
 
 namespace quillon {
 
@@ -12,7 +13,7 @@ TableScrollController::TableScrollController(double initialScrollOffset, QObject
     : QObject(parent), _initial(initialScrollOffset) {
     _idle.setSingleShot(true);
     _idle.setInterval(150);
-    connect(&_idle, &QTimer::timeout, this, [this] {
+    connect(&_idle, &engine::Timer::timeout, this, [this] {
         _active = false;
         _notify(ScrollNotification::end);
     });

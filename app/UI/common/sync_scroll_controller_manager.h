@@ -3,10 +3,10 @@
 #include <QAbstractScrollArea>
 #include <QObject>
 #include <QPointer>
-#include <QTimer>
 #include <functional>
 #include <string>
 #include <vector>
+#include "engine/core/bound.h"
 
 namespace quillon {
 
@@ -40,7 +40,7 @@ class TableScrollController : public QObject {
     double _initial;
     bool _active = false;
     bool _jumping = false;
-    QTimer _idle;
+    engine::Timer _idle;
 };
 
 // Keeps the vertical offsets of the table's two lists equal: the list whose scroll started

@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/DataBase/key_code.h"
@@ -16,6 +15,7 @@
 #include "app/UI/common/hover_light.h"
 #include "app/UI/common/styled_label.h"
 #include "app/UI/common/ui_scale.h"
+#include "engine/core/bound.h"
 
 namespace quillon {
 namespace {
@@ -57,7 +57,7 @@ void NumNode::setUp() {
         // The focus goes to the node once it has been drawn.
         QPointer<NumNode> self(this);
         const int generation = generation_;
-        QTimer::singleShot(0, this, [self, generation] {
+        engine::singleShot(0, this, [self, generation] {
             if (self && self->generation_ == generation && self->selected_)
                 self->setFocus(Qt::OtherFocusReason);
         });

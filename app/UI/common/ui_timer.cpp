@@ -1,15 +1,15 @@
 #include "app/UI/common/ui_timer.h"
 
 #include <QPointer>
-#include <QTimer>
+#include "engine/core/bound.h"
 
 namespace quillon {
 namespace {
 
 class QtUiTimer : public UiTimer {
   public:
-    explicit QtUiTimer(QObject* owner) : timer_(new QTimer(owner)) {
-        QObject::connect(timer_, &QTimer::timeout, timer_, [this] {
+    explicit QtUiTimer(QObject* owner) : timer_(new engine::Timer(owner)) {
+        QObject::connect(timer_, &engine::Timer::timeout, timer_, [this] {
             if (fire_) {
                 // The callback may stop or restart this timer; it runs on a copy.
                 auto fire = fire_;
@@ -32,7 +32,7 @@ class QtUiTimer : public UiTimer {
     bool isActive() const override { return timer_ && timer_->isActive(); }
 
   private:
-    QPointer<QTimer> timer_;
+    QPointer<engine::Timer> timer_;
     std::function<void()> fire_;
 };
 

@@ -17,6 +17,7 @@
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/global_dialogs.h"
 #include "engine/core/application.h"
+#include "engine/tests/engine_test_util.h"
 
 namespace quillon::testing {
 namespace {
@@ -315,15 +316,7 @@ Capture& NetTest::captureOf(engine::Engine& engine) {
 }
 
 bool NetTest::pumpUntil(const std::function<bool()>& pred, std::chrono::milliseconds timeout) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!pred()) {
-        if (timer.elapsed() > timeout.count()) return pred();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QThread::msleep(1);
-    }
-    return true;
+    return engine::testing::pumpUntil(pred, timeout);
 }
 
 void NetTest::pumpFor(std::chrono::milliseconds time) {

@@ -107,12 +107,12 @@ class LoginPageTest : public LoginTest {
             std::move(message), [this](const LoginResult& r) { auto_ = r; }, &window_->window());
         page_->setGeometry(window_->window().rect());
         page_->show();
-        QCoreApplication::processEvents();
+        engine::testing::deliverPending();
         return page_;
     }
     LoginPage* openPopup() {
         popup_ = LoginPage::open(&window_->window());
-        QCoreApplication::processEvents();
+        engine::testing::deliverPending();
         return popup_;
     }
     template <class W = QWidget>
@@ -282,7 +282,7 @@ TEST_F(LoginPageTest, AfterThreeRefusalsTheSlidePuzzleComesFirst) {
     UserData::GetInstance().setLoginFailTime(3);
     LoginPageEx* page = openPage();
     typeAndLogin(page, demoAccount(), demoPassword());
-    QCoreApplication::processEvents();
+    engine::testing::deliverPending();
     EXPECT_NE(window_->window().findChild<SlideVerifyWidget*>(), nullptr);
     EXPECT_FALSE(page->state().isLoginPending());
     EXPECT_EQ(http_.login().count("login"), 0u);

@@ -118,7 +118,7 @@ class LoginTest : public ::testing::Test {
         page->setParent(host_);
         page->setGeometry(host_->rect());
         page->show();
-        QCoreApplication::processEvents();
+        engine::testing::deliverPending();
         return page;
     }
     // A click at the widget's centre, delivered to whatever lies there, as a real one is.
@@ -136,7 +136,7 @@ class LoginTest : public ::testing::Test {
     // A PNG of the widget in the test's build folder.
     static void grab(QWidget* widget, const QString& name) {
         // Rows added to a shown list appear on the next turn of the loop.
-        QCoreApplication::processEvents();
+        engine::testing::deliverPending();
         QDir().mkpath(QStringLiteral(QUILLON_LOGIN_SHOTS));
         widget->grab().save(QStringLiteral(QUILLON_LOGIN_SHOTS) + u'/' + name + ".png");
     }

@@ -47,7 +47,7 @@ class ControlsTest : public ::testing::Test {
     static void setScale(int setting) { setUiScaleSetting(setting); }
     static void enter(QWidget* w, QPointF pos = {1, 1}) { sendEnter(w, pos); }
     static void leave(QWidget* w) { sendLeave(w); }
-    static void wait(int ms) { QTest::qWait(ms); }
+    static void wait(int ms) { engine::testing::wait(ms); }
 
     QTemporaryDir dir_;
     engine::Engine* engine_ = nullptr;

@@ -15,6 +15,7 @@
 #include "app/UI/common/popup_route.h"
 #include "app/UI/common/tests/popup/popup_fixture.h"
 #include "app/UI/common/ui_scale.h"
+#include "engine/tests/engine_test_util.h"
 
 namespace quillon {
 namespace {
@@ -82,13 +83,13 @@ class GalleryTest : public testing::PopupTest {
         ASSERT_TRUE(image.save(file)) << file.toStdString();
     }
     void settle() {
-        QTest::qWait(400);
+        engine::testing::wait(400);
         engine::testing::drainEvents();
     }
     void clear() {
         while (nav_->canPop())
             nav_->pop();
-        QTest::qWait(400);
+        engine::testing::wait(400);
         for (QWidget* w : screen_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
             if (w != below_) delete w;
         engine::testing::drainEvents();

@@ -8,6 +8,7 @@
 #include "app/UI/common/my_material_button.h"
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
+#include "engine/tests/engine_test_util.h"
 
 namespace quillon {
 namespace {
@@ -126,7 +127,7 @@ TEST_F(MenuFixture, RemovingTheAnchorClosesTheMenu) {
     ASSERT_TRUE(menu->isMenuShowing());
     QPointer<QLabel> content = contents.back();
     delete menu;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    engine::testing::deliverPending();
     EXPECT_TRUE(content.isNull());
 }
 

@@ -11,6 +11,7 @@
 #include "app/UI/common/photo_view_gallery.h"
 #include "app/UI/common/tests/pickers/pickers_fixture.h"
 #include "app/UI/common/ui_scale.h"
+#include "engine/tests/engine_test_util.h"
 #include "sandbox/services/http/http_services.h"
 
 namespace quillon {
@@ -267,7 +268,7 @@ TEST_F(PicturesTest, PictureThatCannotBeAskedForShowsTheLogoOneThatFailsLaterSta
         } else {
             ASSERT_TRUE(pumpUntil([&] { return served_.load() == before + 1; })) << c.name;
             engine::testing::drainEvents();
-            QTest::qWait(50);
+            engine::testing::wait(50);
             EXPECT_TRUE(image->picture().isNull()) << c.name;
             EXPECT_EQ(image->errorWidget(), nullptr) << c.name;
         }

@@ -51,7 +51,7 @@ class PopupTest : public ::testing::Test {
         while (nav_->canPop())
             nav_->pop();
         engine::testing::drainEvents();
-        QTest::qWait(250);
+        engine::testing::wait(250);
         delete screen_;
         engine::testing::drainEvents();
         scope_.reset();

@@ -4,6 +4,7 @@
 #include "app/UI/common/my_ink_well.h"
 #include "app/UI/common/tests/popup/popup_fixture.h"
 #include "app/packages/platform/target_platform.h"
+#include "engine/tests/engine_test_util.h"
 
 namespace quillon {
 namespace {
@@ -113,7 +114,7 @@ class MenuButtonTest : public testing::PopupTest {
         while (nav_->canPop())
             nav_->pop();
         ASSERT_TRUE(pumpUntil([&] { return nav_->history().empty(); }));
-        QTest::qWait(120);
+        engine::testing::wait(120);
     }
 
     Counts counts;
@@ -284,7 +285,7 @@ TEST_F(MenuButtonTest, LongPressActsAsARightClickOnlyOnPhones) {
         counts = {};
         CustomPopupMenuButton* button = make({100, 100, 120, 30});
         QTest::mousePress(button, Qt::LeftButton, {}, QPoint(5, 5));
-        QTest::qWait(CustomPopupMenuButton::kLongPressMs + 100);
+        engine::testing::wait(CustomPopupMenuButton::kLongPressMs + 100);
         QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(5, 5));
         EXPECT_EQ(counts.secondaryTaps, c.opens ? 1 : 0) << static_cast<int>(c.kind);
         EXPECT_EQ(menuOpen(), c.opens) << static_cast<int>(c.kind);

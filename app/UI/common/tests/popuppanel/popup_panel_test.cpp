@@ -11,6 +11,7 @@
 #include "app/UI/common/fade_route.h"
 #include "app/UI/common/popup_panel.h"
 #include "app/UI/common/tests/popup/popup_fixture.h"
+#include "engine/tests/engine_test_util.h"
 
 namespace quillon {
 namespace {
@@ -123,7 +124,7 @@ TEST_F(PopupPanelTest, OpensCentredSlidingAndFadingInOver350Ms) {
     EXPECT_EQ(contentRect(p).topLeft(), kCentred);
     EXPECT_EQ(p->body->font().family(), QStringLiteral("HanSans"));
     EXPECT_EQ(p->body->palette().color(QPalette::WindowText), SkinMgr::Font());
-    QTest::qWait(100);
+    engine::testing::wait(100);
     EXPECT_EQ(p->completions, 1);
 }
 
@@ -244,7 +245,7 @@ TEST_F(PopupPanelTest, ClosePanelClosesEveryOpenPopupOnce) {
         EXPECT_FALSE(nav_->canPop());
         ASSERT_TRUE(pumpUntil([&] { return nav_->history().empty(); }));
         drainEvents();
-        QTest::qWait(PopupPanel::kTransitionMs + 50);
+        engine::testing::wait(PopupPanel::kTransitionMs + 50);
     }
     // Closed pop-ups leave no observer behind: a later post leaves other routes alone.
     SamplePopup* escaped = pushOpened();
@@ -344,7 +345,7 @@ TEST_F(PopupPanelTest, GrabsADimmedPopupInBothSkins) {
         EXPECT_NEAR(QColor(shot.pixel(20, 580)).red(), 95, 2);
         nav_->pop();
         ASSERT_TRUE(pumpUntil([&] { return nav_->history().empty(); }));
-        QTest::qWait(PopupPanel::kTransitionMs + 50);
+        engine::testing::wait(PopupPanel::kTransitionMs + 50);
     }
     SkinMgr::setSkinIndex(0);
 }

@@ -72,7 +72,7 @@ TEST(HorizontalDataTable, WheelingEitherListMovesTheOtherWithoutEcho) {
         QApplication::sendEvent(lead->viewport(), &wheel);
         EXPECT_GT(lead->verticalScrollBar()->value(), 0);
         EXPECT_EQ(follow->verticalScrollBar()->value(), lead->verticalScrollBar()->value());
-        QTest::qWait(200);  // the wheel scroll ends after a short pause
+        engine::testing::wait(200);  // the wheel scroll ends after a short pause
         lead->verticalScrollBar()->setValue(0);
         follow->verticalScrollBar()->setValue(0);
     }

@@ -1,0 +1,97 @@
+#pragma once
+
+// Per-window code runs only with its engine current. Application::notify makes the receiver's
+// engine current for every event it delivers; Qt also runs work that no engine owns (the
+// internal timer of a delayed QTimer::singleShot, a timer without a parent, signals of the
+// application object), and code reached from there would find no engine. The forms below carry
+// their engine into such work. Application code uses them instead of QTimer, QTimer::singleShot
+// and connections to application-wide signals.
+
+#include <QMetaObject>
+#include <QObject>
+#include <QTimer>
+#include <chrono>
+#include <type_traits>
+#include <utility>
+
+#include "engine/core/engine.h"
+
+namespace quillon::engine {
+
+// A timer bound to an engine (the current one unless given): its timeouts run with that engine
+// current whether or not it has a parent, so it can be a plain member of a widget.
+class Timer : public QTimer {
+    Q_OBJECT
+
+  public:
+    explicit Timer(QObject* parent = nullptr);
+    explicit Timer(Engine& engine, QObject* parent = nullptr);
+    ~Timer() override;
+};
+
+// A connection that ends with its handle. Keep it as a member of the receiver, so it ends while
+// the receiver is still whole (before the base class destructors run and emit focus changes).
+class Connection {
+  public:
+    Connection() = default;
+    explicit Connection(QMetaObject::Connection connection) : connection_(std::move(connection)) {}
+    Connection(Connection&& other) noexcept : connection_(std::exchange(other.connection_, {})) {}
+    Connection& operator=(Connection&& other) noexcept {
+        if (this != &other) {
+            reset();
+            connection_ = std::exchange(other.connection_, {});
+        }
+        return *this;
+    }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    ~Connection() { reset(); }
+
+    void reset() {
+        if (connection_) QObject::disconnect(connection_);
+        connection_ = {};
+    }
+    explicit operator bool() const { return static_cast<bool>(connection_); }
+
+  private:
+    QMetaObject::Connection connection_;
+};
+
+namespace detail {
+// The engine that owns context; aborts, naming the object and the form, when there is none.
+Engine& engineOf(const QObject* context, const char* form);
+}  // namespace detail
+
+// Runs call once after delay with the context's engine current; dropped when the context ends
+// first. A zero delay queues the call behind the events already waiting, as Qt's form does.
+template <class F>
+void singleShot(std::chrono::milliseconds delay, QObject* context, F&& call) {
+    Engine& engine = detail::engineOf(context, "singleShot");
+    if (delay.count() <= 0) {
+        QMetaObject::invokeMethod(context, std::forward<F>(call), Qt::QueuedConnection);
+        return;
+    }
+    auto* timer = new Timer(engine, context);
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, timer,
+                     [timer, call = std::forward<F>(call)]() mutable {
+                         timer->deleteLater();
+                         call();
+                     });
+    timer->start(delay);
+}
+template <class F>
+void singleShot(int delayMs, QObject* context, F&& call) {
+    singleShot(std::chrono::milliseconds(delayMs), context, std::forward<F>(call));
+}
+
+// Calls call(old, now) with the engine current whenever the keyboard focus leaves or enters a
+// widget of the context's engine. Hold the handle in the context.
+template <class F>
+[[nodiscard]] Connection onFocusChanged(QObject* context, F&& call) {
+    Engine& engine = detail::engineOf(context, "onFocusChanged");
+    return Connection(
+        QObject::connect(&engine, &Engine::focusChanged, context, std::forward<F>(call)));
+}
+
+}  // namespace quillon::engine
