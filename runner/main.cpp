@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/PCData/main_pc.h"
+#include "app/root/main_pc.h"
 #include "engine/core/application.h"
 #include "engine/core/bound.h"
 #include "engine/core/engine_window.h"

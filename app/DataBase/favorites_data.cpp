@@ -764,7 +764,8 @@ void FavoritesData::onDownloadFailed() {
     const UserData& user = UserData::GetInstance();
     if (bServerCopyLoaded_ || user.isVisitor() || !user.getUserID()) return;
     if (retryTimer_ && retryTimer_->isActive()) return;
-    auto* timer = new engine::Timer(&engine::Engine::requireCurrent());
+    engine::Engine& owner = engine::Engine::requireCurrent();
+    auto* timer = new engine::Timer(&owner, &owner);
     timer->setSingleShot(true);
     std::weak_ptr<int> alive = alive_;
     QObject::connect(timer, &engine::Timer::timeout, timer, [this, timer, alive] {

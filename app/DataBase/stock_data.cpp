@@ -164,7 +164,7 @@ void StockData::fetch(const std::string& configKey, FetchOptions options, FetchD
 void StockData::afterDelay(int seconds, std::function<void()> call) {
     engine::Engine* engine = engine::Engine::current();
     if (!engine) return;
-    auto* timer = new quillon::engine::Timer(*engine, engine);
+    auto* timer = new quillon::engine::Timer(engine, engine);
     timer->setSingleShot(true);
     // A coarse timer may fire 5 % early; the retry pause is a promise to the server.
     timer->setTimerType(Qt::PreciseTimer);

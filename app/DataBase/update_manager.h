@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/NetModule/net_client.h"
+#include "app/PCData/NetModule/transfer_control.h"
 #include "engine/async/future.h"
 #include "engine/core/singleton.h"
 

@@ -57,8 +57,11 @@ void UserData::loadStoredSecrets(std::function<void()> ready) {
         if (pending->ready) pending->ready();
     };
     CredentialStore& store = CredentialStore::GetInstance();
-    for (auto [key, slot] : {std::pair{kTokenKey, &_storedToken},
-                             std::pair{kVisitorPasswordKey, &_storedVisitorPassword}}) {
+    for (const auto& entry : {std::pair{kTokenKey, &_storedToken},
+                              std::pair{kVisitorPasswordKey, &_storedVisitorPassword}}) {
+        // Named copies: clang 14 does not let lambdas capture structured bindings.
+        const auto key = entry.first;
+        const auto slot = entry.second;
         // A secret an earlier version left in the preference file moves to the credential store.
         const std::string plain = UserDefault::GetStringForKey(key);
         if (!plain.empty()) {

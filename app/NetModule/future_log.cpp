@@ -53,7 +53,7 @@ FutureLog::FutureLog(std::chrono::milliseconds batchInterval) {
             _resolution = withFraction(longer) + "*" + withFraction(shorter);
         });
 
-    _timer = new quillon::engine::Timer(engine, &engine);
+    _timer = new quillon::engine::Timer(&engine, &engine);
     QObject::connect(_timer, &quillon::engine::Timer::timeout, _timer, [this] { sendCache(); });
     _timer->start(batchInterval);
 }

@@ -27,7 +27,8 @@ SocketProxy socketProxy() {
 }  // namespace
 
 HandleMinQuoteMsg::HandleMinQuoteMsg() {
-    timer_ = new engine::Timer(&engine::Engine::requireCurrent());
+    engine::Engine& owner = engine::Engine::requireCurrent();
+    timer_ = new engine::Timer(&owner, &owner);
     timer_->setInterval(kPollIntervalMs);
     QObject::connect(timer_, &engine::Timer::timeout, timer_, [this] { HandleMessage(); });
     timer_->start();

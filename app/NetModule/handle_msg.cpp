@@ -111,7 +111,8 @@ std::string toString(OPResult result) {
 
 HandleMsg::HandleMsg() : m_iClientRandom(drawClientRandom()) {
     // Parented into the engine's tree, so each tick runs with this window current.
-    _timer = new engine::Timer(&engine::Engine::requireCurrent());
+    engine::Engine& owner = engine::Engine::requireCurrent();
+    _timer = new engine::Timer(&owner, &owner);
     _timer->setInterval(kPollIntervalMs);
     QObject::connect(_timer, &engine::Timer::timeout, _timer, [this] { HandleMessage(); });
     _timer->start();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/DataBase/proxy_data.h"
+#include "app/PCData/NetModule/transfer_control.h"
 #include "engine/async/future.h"
 
 namespace quillon {
@@ -68,22 +69,6 @@ struct NetError {
 
 using NetCallback = std::function<void(int tag, const HttpResponse& response)>;
 using NetErrorCallback = std::function<void()>;
-// Bytes received so far and the total; the total is -1 while the size is unknown.
-using NetProgress = std::function<void(std::int64_t received, std::int64_t total)>;
-
-// Cancels a download; copies share the flag. Cancelling cannot be undone: a new token is
-// needed for the next download.
-class CancelToken {
-  public:
-    CancelToken() : flag_(std::make_shared<std::atomic<bool>>(false)) {}
-    void cancel() { flag_->store(true); }
-    bool isCancelled() const { return flag_->load(); }
-    const std::shared_ptr<std::atomic<bool>>& flag() const { return flag_; }
-
-  private:
-    std::shared_ptr<std::atomic<bool>> flag_;
-};
-
 struct GetOptions {
     bool bShowTip = true;
     NetErrorCallback errorCallback;

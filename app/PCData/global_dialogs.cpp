@@ -283,7 +283,7 @@ void GlobalDialogs::ShowLoadingTime(const std::string& msg, int timeOut) {
     }
     if (p) p->showLoading(QString::fromStdString(msg), false);
     engine::Engine* engine = engine::Engine::current();
-    auto* timer = new quillon::engine::Timer(*engine, engine);
+    auto* timer = new quillon::engine::Timer(engine, engine);
     timer->setSingleShot(true);
     timer->setInterval(std::chrono::seconds(timeOut));
     QObject::connect(timer, &quillon::engine::Timer::timeout, timer, [] { HideLoading(); });

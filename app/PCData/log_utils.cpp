@@ -79,7 +79,8 @@ void LogUtils::Init() {
     const QString name =
         QStringLiteral("log_") + s.now().toString(QStringLiteral("yyyyMMdd_HHmmss")) + ".txt";
     s._logFile = QString::fromStdString(folder) + name;
-    auto* timer = new engine::Timer(&engine::Engine::requireCurrent());
+    engine::Engine& owner = engine::Engine::requireCurrent();
+    auto* timer = new engine::Timer(&owner, &owner);
     timer->setInterval(static_cast<int>(s.interval.count()));
     QObject::connect(timer, &engine::Timer::timeout, timer, [] { LogUtils::flush(); });
     timer->start();

@@ -105,7 +105,8 @@ class Reader {
         }
         if ((data_.size() - pos_) / sizeof(T) < n) return false;
         items.resize(n);
-        std::memcpy(items.data(), data_.data() + pos_, n * sizeof(T));
+        // An empty list may have no storage, and memcpy must not see a null pointer.
+        if (n > 0) std::memcpy(items.data(), data_.data() + pos_, n * sizeof(T));
         pos_ += n * sizeof(T);
         return true;
     }

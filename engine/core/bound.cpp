@@ -1,15 +1,17 @@
 #include "engine/core/bound.h"
 
+#include <QApplication>
+
 #include "engine/core/application.h"
 
 namespace quillon::engine {
 
-Timer::Timer(QObject* parent) : Timer(Engine::requireCurrent(), parent) {}
+Timer::Timer(QObject* parent) : Timer(Engine::current(), parent) {}
 
 // Anchored like the engine's window: the loop's timer events to it find the engine even when
 // it has no parent.
-Timer::Timer(Engine& engine, QObject* parent) : QTimer(parent) {
-    if (auto* app = Application::instance()) app->addAnchor(this, &engine);
+Timer::Timer(Engine* engine, QObject* parent) : QTimer(parent) {
+    if (auto* app = Application::instance(); app && engine) app->addAnchor(this, engine);
 }
 
 Timer::~Timer() {
@@ -18,12 +20,15 @@ Timer::~Timer() {
 
 namespace detail {
 
-Engine& engineOf(const QObject* context, const char* form) {
-    if (Engine* engine = Engine::of(context)) return *engine;
+Engine* engineOf(const QObject* context) {
+    if (Engine* engine = Engine::of(context)) return engine;
     // An object being built is not in its engine's tree yet; it belongs to the engine building it.
-    if (Engine* engine = Engine::current()) return *engine;
-    qFatal("engine: %s with %s, which no engine owns, and no engine current", form,
-           context ? context->metaObject()->className() : "no context");
+    return Engine::current();
+}
+
+QMetaObject::Connection connectUnboundFocus(QObject* context,
+                                            std::function<void(QWidget*, QWidget*)> call) {
+    return QObject::connect(qApp, &QApplication::focusChanged, context, std::move(call));
 }
 
 }  // namespace detail

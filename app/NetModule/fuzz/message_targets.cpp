@@ -56,7 +56,7 @@ class Windows {
     void turn() {
         ++inputs_;
         if (inputs_ % kInputsPerEventTurn == 0) {
-            QCoreApplication::processEvents();
+            deliverQueued();
             LogUtils::flush();
         }
         if (inputs_ % kInputsPerWindows == 0) {
@@ -91,6 +91,11 @@ class Windows {
         for (auto* e : engines_)
             delete e;
         engines_.clear();
+        deliverQueued();
+    }
+    // As the application's loop does: with no engine current, whatever window is being fed.
+    static void deliverQueued() {
+        engine::Engine::Scope none(nullptr);
         QCoreApplication::processEvents();
     }
 

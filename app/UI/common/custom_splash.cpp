@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "app/PCData/skin_mgr.h"
+#include "engine/core/bound.h"
 
 namespace quillon {
 namespace {
@@ -25,15 +26,15 @@ CustomSplash::CustomSplash(QWidget* surface, QRectF box, QPointF position, QColo
     _radiusController.setStartValue(_targetRadius);
     _radiusController.setEndValue(_targetRadius);
     _radiusController.setDuration(1);
-    connect(&_radiusController, &QVariantAnimation::valueChanged, this, repaint);
+    engine::connectBound(&_radiusController, &QVariantAnimation::valueChanged, this, repaint);
     _fadeController.setStartValue(0.0);
     _fadeController.setEndValue(1.0);
     _fadeController.setDuration(kFadeMs);
-    connect(&_fadeController, &QVariantAnimation::valueChanged, this, repaint);
-    connect(&_fadeController, &QAbstractAnimation::stateChanged, this,
-            [this](QAbstractAnimation::State state, QAbstractAnimation::State) {
-                _handleAlphaStatusChanged(state);
-            });
+    engine::connectBound(&_fadeController, &QVariantAnimation::valueChanged, this, repaint);
+    engine::connectBound(&_fadeController, &QAbstractAnimation::stateChanged, this,
+                         [this](QAbstractAnimation::State state, QAbstractAnimation::State) {
+                             _handleAlphaStatusChanged(state);
+                         });
     _radiusController.start();
 }
 

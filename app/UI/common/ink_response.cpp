@@ -139,8 +139,9 @@ void InkResponse::updateHighlight(HighlightType type, bool value, bool callOnHov
             fade->setStartValue(0.0);
             fade->setEndValue(1.0);
             fade->setDuration(_fadeDurationFor(type));
-            connect(fade, &QVariantAnimation::valueChanged, this, [this] { update(); });
-            connect(fade, &QAbstractAnimation::finished, this, [this, type] {
+            engine::connectBound(fade, &QVariantAnimation::valueChanged, this,
+                                 [this] { update(); });
+            engine::connectBound(fade, &QAbstractAnimation::finished, this, [this, type] {
                 auto& h = _highlights[slot(type)];
                 // Faded out after a deactivation: the surface drops it.
                 if (h && !h->active) {

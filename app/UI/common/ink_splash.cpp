@@ -1,4 +1,5 @@
 #include "app/UI/common/ink_splash.h"
+#include "engine/core/bound.h"
 
 #include <QPainter>
 #include <QPointer>
@@ -70,12 +71,12 @@ InkSplash::InkSplash(QWidget* surface, QRectF box, QPointF position, QColor colo
     _radius.setStartValue(0.0);
     _radius.setEndValue(_targetRadius);
     _radius.setDuration(kUnconfirmedSplashMs);
-    connect(&_radius, &QVariantAnimation::valueChanged, this, repaint);
+    engine::connectBound(&_radius, &QVariantAnimation::valueChanged, this, repaint);
     _alpha.setStartValue(1.0);
     _alpha.setEndValue(0.0);
     _alpha.setDuration(kSplashFadeMs);
-    connect(&_alpha, &QVariantAnimation::valueChanged, this, repaint);
-    connect(&_alpha, &QVariantAnimation::finished, this, [this] { dispose(); });
+    engine::connectBound(&_alpha, &QVariantAnimation::valueChanged, this, repaint);
+    engine::connectBound(&_alpha, &QVariantAnimation::finished, this, [this] { dispose(); });
     _radius.start();
 }
 

@@ -7,6 +7,7 @@
 #include "app/PCData/skin_mgr.h"
 #include "app/UI/common/ui_curves.h"
 #include "app/UI/common/ui_scale.h"
+#include "engine/core/bound.h"
 
 namespace quillon {
 
@@ -15,7 +16,8 @@ MyExpandIcon::MyExpandIcon(bool isExpanded, std::function<void(bool)> onPressed,
     _controller.setDuration(kDurationMs);
     _controller.setStartValue(0.0);
     _controller.setEndValue(1.0);
-    connect(&_controller, &QVariantAnimation::valueChanged, this, [this] { update(); });
+    engine::connectBound(&_controller, &QVariantAnimation::valueChanged, this,
+                         [this] { update(); });
     // Starting open shows the arrow already turned.
     if (_isExpanded) _controller.setCurrentTime(kDurationMs);
     // Without a press callback the whole header takes the click.

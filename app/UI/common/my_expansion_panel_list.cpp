@@ -11,6 +11,7 @@
 #include "app/UI/common/my_expand_icon.h"
 #include "app/UI/common/ui_curves.h"
 #include "app/UI/common/ui_scale.h"
+#include "engine/core/bound.h"
 
 namespace quillon {
 namespace {
@@ -20,7 +21,8 @@ class BodyArea : public QWidget {
   public:
     explicit BodyArea(QWidget* parent) : QWidget(parent) {
         _progress.setDuration(MyExpansionPanelList::kDurationMs);
-        connect(&_progress, &QVariantAnimation::valueChanged, this, [this] { _apply(); });
+        engine::connectBound(&_progress, &QVariantAnimation::valueChanged, this,
+                             [this] { _apply(); });
     }
 
     void setBody(QWidget* body) {

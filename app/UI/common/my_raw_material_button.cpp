@@ -9,6 +9,7 @@
 
 #include "app/PCData/skin_mgr.h"
 #include "app/UI/common/ui_scale.h"
+#include "engine/core/bound.h"
 
 namespace quillon {
 namespace {
@@ -51,14 +52,15 @@ MyRawMaterialButton::MyRawMaterialButton(QWidget* child, Config config, QWidget*
     _elevation.setDuration(_config.animationMs);
     _elevation.setStartValue(0.0);
     _elevation.setEndValue(0.0);
-    connect(&_elevation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        auto* shadow = qobject_cast<QGraphicsDropShadowEffect*>(_surface->graphicsEffect());
-        if (!shadow) return;
-        const double elevation = value.toDouble();
-        shadow->setEnabled(elevation > 0);
-        shadow->setBlurRadius(UiScale::pxF(elevation * 2));
-        shadow->setOffset(0, UiScale::pxF(elevation / 2));
-    });
+    engine::connectBound(
+        &_elevation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+            auto* shadow = qobject_cast<QGraphicsDropShadowEffect*>(_surface->graphicsEffect());
+            if (!shadow) return;
+            const double elevation = value.toDouble();
+            shadow->setEnabled(elevation > 0);
+            shadow->setBlurRadius(UiScale::pxF(elevation * 2));
+            shadow->setOffset(0, UiScale::pxF(elevation / 2));
+        });
     _disabled = !_config.onPressed;
     _rebuild();
     _elevation.setStartValue(effectiveElevation());

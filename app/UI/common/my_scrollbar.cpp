@@ -32,7 +32,7 @@ _MaterialScrollbar::_MaterialScrollbar(Qt::Orientation orientation, QScrollBar* 
     _fade.setDuration(kFadeMs);
     _fade.setStartValue(0.0);
     _fade.setEndValue(showScrollbar() ? 1.0 : 0.0);
-    connect(&_fade, &QVariantAnimation::valueChanged, this, [this] { update(); });
+    engine::connectBound(&_fade, &QVariantAnimation::valueChanged, this, [this] { update(); });
     _fadeTimer.setSingleShot(true);
     _fadeTimer.setInterval(kTimeToFadeMs);
     connect(&_fadeTimer, &engine::Timer::timeout, this, [this] {

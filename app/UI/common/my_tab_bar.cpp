@@ -11,6 +11,7 @@
 #include "app/UI/common/ink_response.h"
 #include "app/UI/common/ui_curves.h"
 #include "app/UI/common/ui_scale.h"
+#include "engine/core/bound.h"
 
 namespace quillon {
 namespace {
@@ -57,8 +58,8 @@ MyTabBar::MyTabBar(std::vector<QWidget*> tabs, TabController* controller, TabBar
     : QWidget(parent), _options(std::move(options)), _strip(new Strip(this)) {
     _scrollAnimation.setDuration(kScrollDurationMs);
     _scrollAnimation.setEasingCurve(easeCurve());
-    connect(&_scrollAnimation, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant& v) { jumpTo(v.toDouble()); });
+    engine::connectBound(&_scrollAnimation, &QVariantAnimation::valueChanged, this,
+                         [this](const QVariant& v) { jumpTo(v.toDouble()); });
     if (controller == nullptr) LogUtils::e("MyTabBar: a tab controller is required");
     _controller = controller;
     _updateTabController();

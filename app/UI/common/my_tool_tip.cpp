@@ -95,12 +95,13 @@ MyToolTip::MyToolTip(QString message, QWidget* child, ToolTipOptions options, QW
     connect(&_longPressTimer, &engine::Timer::timeout, this, [this] { _handleLongPress(); });
     _controller.setStartValue(0.0);
     _controller.setEndValue(0.0);
-    connect(&_controller, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-        if (_entry)
-            static_cast<_TooltipOverlay*>(_entry.data())
-                ->setOpacity(fastOutSlowInCurve().valueForProgress(v.toDouble()));
-    });
-    connect(&_controller, &QAbstractAnimation::finished, this, [this] {
+    engine::connectBound(
+        &_controller, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+            if (_entry)
+                static_cast<_TooltipOverlay*>(_entry.data())
+                    ->setOpacity(fastOutSlowInCurve().valueForProgress(v.toDouble()));
+        });
+    engine::connectBound(&_controller, &QAbstractAnimation::finished, this, [this] {
         if (_controller.endValue().toDouble() == 0.0) _handleStatusChanged();
     });
 }

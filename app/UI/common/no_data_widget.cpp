@@ -12,6 +12,7 @@
 #include "app/UI/common/my_material_button.h"
 #include "app/UI/common/ui_scale.h"
 #include "app/generated/l10n.h"
+#include "engine/core/bound.h"
 
 namespace quillon {
 namespace {
@@ -104,11 +105,11 @@ LoadingIndicator::LoadingIndicator(QWidget* parent)
     controller_.setEasingCurve(QEasingCurve::Linear);
     // Runs until the indicator goes: each completed run starts again from 0.
     controller_.setLoopCount(-1);
-    QObject::connect(&controller_, &QVariantAnimation::valueChanged, this,
-                     [this](const QVariant& v) {
-                         value_ = v.toDouble();
-                         update();
-                     });
+    engine::connectBound(&controller_, &QVariantAnimation::valueChanged, this,
+                         [this](const QVariant& v) {
+                             value_ = v.toDouble();
+                             update();
+                         });
     controller_.start();
 }
 

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "app/UI/common/my_image.h"
+#include "engine/core/bound.h"
 
 namespace quillon {
 namespace {
@@ -147,8 +148,8 @@ PhotoViewGallery::PhotoViewGallery(int itemCount, PageBuilder builder, int initi
     _current = itemCount > 0 ? std::clamp(initialPage, 0, itemCount - 1) : 0;
     _turn.setDuration(kTurnMs);
     _turn.setEasingCurve(QEasingCurve::OutCubic);
-    QObject::connect(&_turn, &QVariantAnimation::valueChanged, this,
-                     [this](const QVariant& v) { _setPosition(v.toDouble()); });
+    engine::connectBound(&_turn, &QVariantAnimation::valueChanged, this,
+                         [this](const QVariant& v) { _setPosition(v.toDouble()); });
 }
 
 PhotoView* PhotoViewGallery::page(int index) const {

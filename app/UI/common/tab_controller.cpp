@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/UI/common/ui_curves.h"
+#include "engine/core/bound.h"
 
 namespace quillon {
 
@@ -13,9 +14,9 @@ TabController::TabController(int length, int initialIndex, QObject* parent)
       _previousIndex(_index),
       _value(_index) {
     _animation.setEasingCurve(easeCurve());
-    connect(&_animation, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant& v) { _setValue(v.toDouble()); });
-    connect(&_animation, &QAbstractAnimation::finished, this, [this] {
+    engine::connectBound(&_animation, &QVariantAnimation::valueChanged, this,
+                         [this](const QVariant& v) { _setValue(v.toDouble()); });
+    engine::connectBound(&_animation, &QAbstractAnimation::finished, this, [this] {
         _setValue(_index);
         --_indexIsChangingCount;
         Q_EMIT changed();

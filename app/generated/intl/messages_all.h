@@ -77,7 +77,6 @@ class IntlState : public engine::Singleton<IntlState> {
     const MessageLookup* lastLookup_ = nullptr;
     std::map<std::string, std::unique_ptr<MessageLookup>, std::less<>> catalogues_;
     int builds_ = 0;
-    const MessageLookup* english_ = nullptr;
     std::unordered_set<std::string> reported_;
     bool scope_ = false;
     std::function<void(const std::string&)> logSink_;

@@ -134,6 +134,11 @@ TEST_P(Release, EveryRecordIsReleasedWhateverItsRoute) {
     handler.setHandlerForTesting(777, [](MsgPacket&) { throw std::runtime_error("bad body"); });
     Bytes body = message(GetParam().opcode, {0x04, 0x00});
     body.resize(512 * 1024);
+    if (!kAllocatorStatistics) {
+        MsgPacket packet(nativeRecord(body, GetParam().sender));
+        handler.route(packet);
+        GTEST_SKIP() << "no allocator statistics under a sanitizer";
+    }
     const std::size_t before = mappedBytes();
     MsgPacket packet(nativeRecord(body, GetParam().sender));
     ASSERT_GE(mappedBytes(), before + body.size());

@@ -42,6 +42,19 @@ inline Bytes message(int opcode, std::initializer_list<std::uint8_t> fields = {}
     return body;
 }
 
+// The sanitizers replace the C allocator, and theirs keeps no statistics.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kAllocatorStatistics = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kAllocatorStatistics = false;
+#else
+inline constexpr bool kAllocatorStatistics = true;
+#endif
+#else
+inline constexpr bool kAllocatorStatistics = true;
+#endif
+
 // Bytes held in blocks the allocator maps on their own: a block above the threshold is given
 // back to the system the moment it is freed, which makes a release visible.
 inline std::size_t mappedBytes() {

@@ -6,8 +6,8 @@
 
 #include "app/NetModule/events/event_dispatch.h"
 #include "app/PCData/global_startup.h"
-#include "app/PCData/main_pc.h"
-#include "app/PCData/my_app.h"
+#include "app/root/main_pc.h"
+#include "app/root/my_app.h"
 #include "app/PCUI/pending_screen.h"
 #include "app/generated/intl/messages_all.h"
 #include "app/generated/l10n/app_localization_delegate.h"

@@ -8,7 +8,7 @@
 #include "app/DataBase/show_case_data.h"
 #include "app/DataBase/time_zone_data.h"
 #include "app/PCData/global_startup.h"
-#include "app/PCData/main_pc.h"
+#include "app/root/main_pc.h"
 #include "app/PCData/user_default.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "engine/core/application.h"

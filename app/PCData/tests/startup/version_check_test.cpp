@@ -6,7 +6,7 @@
 
 #include "app/PCData/config.h"
 #include "app/PCData/global_startup.h"
-#include "app/PCData/main_pc.h"
+#include "app/root/main_pc.h"
 #include "engine/core/application.h"
 #include "engine/tests/engine_test_util.h"
 

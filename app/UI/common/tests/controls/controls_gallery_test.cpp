@@ -15,6 +15,7 @@
 #include "app/UI/common/tests/controls/controls_fixture.h"
 #include "app/UI/common/tests/gallery_support.h"
 #include "app/UI/common/ui_scale.h"
+#include "engine/core/engine_window.h"
 
 namespace quillon {
 namespace {
@@ -40,6 +41,8 @@ struct Gallery {
     MyToolTip* tip = nullptr;
 
     Gallery() {
+        // A window of its own, in the engine's tree as every window of the application is.
+        root.setParent(&engine::Engine::requireCurrent().window(), Qt::Window);
         testing::paintGalleryGround(root);
         auto* column = new QVBoxLayout(&root);
         const int gap = UiScale::px(8);

@@ -16,6 +16,7 @@
 #include "app/UI/common/ui_scale.h"
 #include "app/generated/l10n.h"
 #include "app/generated/l10n/language_switch.h"
+#include "engine/core/engine_window.h"
 
 namespace quillon {
 namespace {
@@ -41,6 +42,8 @@ std::shared_ptr<RemindData> reminder(RemindType type, const char* text) {
 struct Gallery {
     QWidget root;
     Gallery() {
+        // A window of its own, in the engine's tree as every window of the application is.
+        root.setParent(&engine::Engine::requireCurrent().window(), Qt::Window);
         testing::paintGalleryGround(root);
         auto* columns = new QHBoxLayout(&root);
         const int gap = UiScale::px(12);

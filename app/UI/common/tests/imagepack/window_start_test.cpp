@@ -4,7 +4,7 @@
 
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/global_startup.h"
-#include "app/PCData/main_pc.h"
+#include "app/root/main_pc.h"
 #include "app/UI/common/image_mgr.h"
 #include "engine/core/application.h"
 

@@ -8,6 +8,7 @@
 #include "app/UI/common/my_material_button.h"
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
+#include "engine/core/engine_window.h"
 #include "engine/tests/engine_test_util.h"
 
 namespace quillon {
@@ -43,8 +44,10 @@ class MenuFixture : public ::testing::Test {
     void SetUp() override {
         engine_ = &engine::Application::instance()->createEngine({.key = "menus"});
         scope_.emplace(*engine_);
-        window.resize(800, 600);
-        window.show();
+        // The window's own tree, as every screen of the application is.
+        window = &engine_->window();
+        window->resize(800, 600);
+        window->show();
     }
     void TearDown() override {
         scope_.reset();
@@ -61,22 +64,22 @@ class MenuFixture : public ::testing::Test {
                 contents.push_back(content);
                 return content;
             },
-            options, &window);
+            options, window);
         menu->setGeometry(QRect(at, QSize(100, 40)));
         menu->show();
         return menu;
     }
     // Clicks land on whatever widget is under the point, as a real click would.
     void clickAt(QWidget* w, Qt::MouseButton button) {
-        const QPoint at = w->mapTo(&window, QPoint(5, 5));
-        QWidget* target = window.childAt(at);
-        QTest::mouseClick(target, button, {}, target->mapFrom(&window, at));
+        const QPoint at = w->mapTo(window, QPoint(5, 5));
+        QWidget* target = window->childAt(at);
+        QTest::mouseClick(target, button, {}, target->mapFrom(window, at));
     }
     void rightClick(QWidget* w) { clickAt(w, Qt::RightButton); }
 
     engine::Engine* engine_ = nullptr;
     std::optional<engine::Engine::Scope> scope_;
-    QWidget window;
+    QWidget* window = nullptr;
     std::vector<QPointer<QLabel>> contents;
 };
 
@@ -110,7 +113,7 @@ TEST_F(MenuFixture, ClickOutsideClosesWithoutReachingBelowAndInsideDoesNot) {
     ASSERT_TRUE(menu->isMenuShowing());
     clickAt(menu->menuContent(), Qt::LeftButton);
     EXPECT_TRUE(menu->isMenuShowing());
-    QTest::mouseClick(window.childAt(QPoint(5, 305)), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(window->childAt(QPoint(5, 305)), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_FALSE(menu->isMenuShowing());
     EXPECT_EQ(taps, 0);
 

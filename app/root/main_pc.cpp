@@ -1,4 +1,4 @@
-#include "app/PCData/main_pc.h"
+#include "app/root/main_pc.h"
 
 #include <memory>
 
@@ -14,7 +14,7 @@
 #include "app/PCData/err_mgr.h"
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/global_startup.h"
-#include "app/PCData/my_app.h"
+#include "app/root/my_app.h"
 #include "app/PCData/user_default.h"
 #include "app/PCUI/open_account_panel.h"
 #include "app/PCUI/overlay_presenter.h"

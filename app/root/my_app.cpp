@@ -1,4 +1,4 @@
-#include "app/PCData/my_app.h"
+#include "app/root/my_app.h"
 
 #include <QEvent>
 #include <QPointer>
