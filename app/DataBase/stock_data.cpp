@@ -164,17 +164,14 @@ void StockData::fetch(const std::string& configKey, FetchOptions options, FetchD
 void StockData::afterDelay(int seconds, std::function<void()> call) {
     engine::Engine* engine = engine::Engine::current();
     if (!engine) return;
-    auto* timer = new quillon::engine::Timer(engine, engine);
-    timer->setSingleShot(true);
-    // A coarse timer may fire 5 % early; the retry pause is a promise to the server.
-    timer->setTimerType(Qt::PreciseTimer);
     std::weak_ptr<int> alive = alive_;
-    QObject::connect(timer, &quillon::engine::Timer::timeout, timer,
-                     [timer, alive, call = std::move(call)] {
-                         timer->deleteLater();
-                         if (!alive.expired()) call();
-                     });
-    timer->start(seconds * 1000);
+    // A coarse timer may fire 5 % early; the retry pause is a promise to the server.
+    quillon::engine::singleShot(
+        std::chrono::seconds(seconds), engine,
+        [alive, call = std::move(call)] {
+            if (!alive.expired()) call();
+        },
+        Qt::PreciseTimer);
 }
 
 void StockData::downloadFile() {

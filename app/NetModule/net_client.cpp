@@ -557,15 +557,7 @@ std::optional<std::string> checkUrl(const std::string& url) {
 
 // A one-shot timer of the engine: it goes with the engine, and its event makes it current.
 void runLater(Engine& engine, std::chrono::milliseconds delay, std::function<void()> call) {
-    auto* timer = new quillon::engine::Timer(&engine, &engine);
-    timer->setSingleShot(true);
-    timer->setTimerType(Qt::PreciseTimer);
-    QObject::connect(timer, &quillon::engine::Timer::timeout, timer,
-                     [timer, call = std::move(call)] {
-                         timer->deleteLater();
-                         call();
-                     });
-    timer->start(delay);
+    quillon::engine::singleShot(delay, &engine, std::move(call), Qt::PreciseTimer);
 }
 
 void logFailure(const RequestPlan& plan, const NetError& error) {

@@ -31,5 +31,9 @@ QMetaObject::Connection connectUnboundFocus(QObject* context,
     return QObject::connect(qApp, &QApplication::focusChanged, context, std::move(call));
 }
 
+Subscription subscription(QMetaObject::Connection connection) {
+    return Subscription([connection] { QObject::disconnect(connection); });
+}
+
 }  // namespace detail
 }  // namespace quillon::engine

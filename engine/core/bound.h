@@ -17,6 +17,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/async/stream.h"
 #include "engine/core/engine.h"
 
 namespace quillon::engine {
@@ -33,43 +34,15 @@ class Timer : public QTimer {
     ~Timer() override;
 };
 
-// A connection that ends with its handle. Keep it as a member of the receiver, so it ends while
-// the receiver is still whole (before the base class destructors run and emit focus changes).
-class Connection {
-  public:
-    Connection() = default;
-    explicit Connection(QMetaObject::Connection connection) : connection_(std::move(connection)) {}
-    Connection(Connection&& other) noexcept : connection_(std::exchange(other.connection_, {})) {}
-    Connection& operator=(Connection&& other) noexcept {
-        if (this != &other) {
-            reset();
-            connection_ = std::exchange(other.connection_, {});
-        }
-        return *this;
-    }
-    Connection(const Connection&) = delete;
-    Connection& operator=(const Connection&) = delete;
-    ~Connection() { reset(); }
-
-    void reset() {
-        if (connection_) QObject::disconnect(connection_);
-        connection_ = {};
-    }
-    explicit operator bool() const { return static_cast<bool>(connection_); }
-
-  private:
-    QMetaObject::Connection connection_;
-};
-
 namespace detail {
 // The engine that owns context, else the one building it; null where there is none at all.
 Engine* engineOf(const QObject* context);
 // Connects to the application's own focus signal, for controls used without any engine.
 QMetaObject::Connection connectUnboundFocus(QObject* context,
                                             std::function<void(QWidget*, QWidget*)> call);
-}  // namespace detail
+// A subscription that ends the connection.
+Subscription subscription(QMetaObject::Connection connection);
 
-namespace detail {
 // A call that runs with its engine current; with none when that engine has gone (or never was).
 template <class F>
 class BoundCall {
@@ -101,7 +74,8 @@ QMetaObject::Connection connectBound(const Sender* sender, Signal signal, QObjec
 // Runs call once after delay with the context's engine current; dropped when the context ends
 // first. A zero delay queues the call behind the events already waiting, as Qt's form does.
 template <class F>
-void singleShot(std::chrono::milliseconds delay, QObject* context, F&& call) {
+void singleShot(std::chrono::milliseconds delay, QObject* context, F&& call,
+                Qt::TimerType type = Qt::CoarseTimer) {
     Engine* engine = detail::engineOf(context);
     if (delay.count() <= 0) {
         QMetaObject::invokeMethod(context, std::forward<F>(call), Qt::QueuedConnection);
@@ -109,6 +83,7 @@ void singleShot(std::chrono::milliseconds delay, QObject* context, F&& call) {
     }
     auto* timer = new Timer(engine, context);
     timer->setSingleShot(true);
+    timer->setTimerType(type);
     QObject::connect(timer, &QTimer::timeout, timer,
                      [timer, call = std::forward<F>(call)]() mutable {
                          timer->deleteLater();
@@ -122,12 +97,14 @@ void singleShot(int delayMs, QObject* context, F&& call) {
 }
 
 // Calls call(old, now) with the engine current whenever the keyboard focus leaves or enters a
-// widget of the context's engine. Hold the handle in the context.
+// widget of the context's engine. Hold the subscription as a member of the context, so it ends
+// while the context is still whole (its base destructors move the focus).
 template <class F>
-[[nodiscard]] Connection onFocusChanged(QObject* context, F&& call) {
+[[nodiscard]] Subscription onFocusChanged(QObject* context, F&& call) {
     Engine* engine = detail::engineOf(context);
-    if (!engine) return Connection(detail::connectUnboundFocus(context, std::forward<F>(call)));
-    return Connection(
+    if (!engine)
+        return detail::subscription(detail::connectUnboundFocus(context, std::forward<F>(call)));
+    return detail::subscription(
         QObject::connect(engine, &Engine::focusChanged, context, std::forward<F>(call)));
 }
 

@@ -79,7 +79,7 @@ class FocusWatcher : public QWidget {
 
   private:
     bool& destroyed_;
-    Connection watch_;
+    Subscription watch_;
 };
 
 TEST(BoundForms, FocusChangesReachTheEngineInvolvedAndEndWithTheWatcher) {

@@ -200,7 +200,7 @@ LoginPageEx::LoginPageEx(Variant variant, QWidget* parent)
 }
 
 LoginPageEx::~LoginPageEx() {
-    _focusWatch.reset();
+    _focusWatch.cancel();
     if (_state) _state->dispose();
     // Other screens come back in the user's own skin.
     if (engine::Engine::current())

@@ -157,7 +157,7 @@ class LoginPageEx : public BasePopupPanel, public BasePageState {
     QPointer<ModifyPwdPageEx> _modifyPwd;
     QPointer<ProxyPage> _proxy;
     // Last, so it ends first: the base destructors move the focus.
-    engine::Connection _focusWatch;
+    engine::Subscription _focusWatch;
 };
 
 }  // namespace quillon

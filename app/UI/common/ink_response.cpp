@@ -40,7 +40,7 @@ InkResponse::InkResponse(QWidget* child, Config config, QWidget* parent)
 }
 
 InkResponse::~InkResponse() {
-    _focusWatch.reset();
+    _focusWatch.cancel();
     // Surfaces inside are destroyed after this one's members: they must not report back.
     for (InkResponse* inner : findChildren<InkResponse*>())
         inner->_reportedParent = nullptr;

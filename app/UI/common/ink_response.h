@@ -135,7 +135,7 @@ class InkResponse : public QWidget {
     bool _secondTap = false;
     // With a double-tap callback, a tap waits for the double-click interval first.
     engine::Timer _pendingTap;
-    engine::Connection _focusWatch;
+    engine::Subscription _focusWatch;
 };
 
 }  // namespace quillon

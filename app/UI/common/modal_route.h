@@ -112,7 +112,7 @@ class ModalScopeWidget : public QWidget {
     ModalRoute* _route;
     QPointer<QWidget> _page;
     bool _canRequestFocus = true;
-    engine::Connection _focusWatch;
+    engine::Subscription _focusWatch;
 };
 
 // The barrier behind a modal route's page.

@@ -43,14 +43,8 @@ inline Bytes message(int opcode, std::initializer_list<std::uint8_t> fields = {}
 }
 
 // The sanitizers replace the C allocator, and theirs keeps no statistics.
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef QUILLON_SANITIZE
 inline constexpr bool kAllocatorStatistics = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-inline constexpr bool kAllocatorStatistics = false;
-#else
-inline constexpr bool kAllocatorStatistics = true;
-#endif
 #else
 inline constexpr bool kAllocatorStatistics = true;
 #endif
