@@ -13,19 +13,47 @@ function(quillon_warnings target)
                                            "$<${QUILLON_GCC_OPTIMISED}:${QUILLON_GCC_FLOW_WARNINGS}>")
 endfunction()
 
-# One test executable per module; every test is registered with ctest on its own.
-# Screens render on the offscreen platform. (gtest_discover_tests splits a list-valued
-# ENVIRONMENT into separate values, so only one variable goes here; the test main sets the
-# rest, such as SDL's dummy audio driver.)
-function(quillon_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
-  quillon_warnings(${name})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
-  gtest_discover_tests(${name}
+# Every test is registered with ctest on its own. Screens render on the offscreen platform.
+# (gtest_discover_tests splits a list-valued ENVIRONMENT into separate values, so only one
+# variable goes here; the test main sets the rest, such as SDL's dummy audio driver.)
+function(quillon_discover target)
+  gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     DISCOVERY_TIMEOUT 30)
+endfunction()
+
+# The tests of one folder. Inside quillon_test_dirs(GROUP g) they compile as an object library
+# under the folder's name (so the folder still sets its own definitions and dependencies on it)
+# and link into the group's one executable: a test executable's link costs about as much as
+# compiling its files, so there is one per library, not one per folder. Elsewhere the folder has
+# an executable of its own. Each test case still runs in a process of its own under ctest.
+# Tests on the application's test main share the precompiled headers of the test group.
+function(quillon_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  if(QUILLON_TEST_GROUP)
+    add_library(${name} OBJECT ${ARG_SOURCES})
+    set_property(GLOBAL APPEND PROPERTY QUILLON_TEST_GROUP_${QUILLON_TEST_GROUP} ${name})
+  else()
+    add_executable(${name} ${ARG_SOURCES})
+    quillon_discover(${name})
+  endif()
+  quillon_warnings(${name})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
+  if(quillon_test_main IN_LIST ARG_LIBS)
+    quillon_use_pch(${name} qt)
+  elseif(quillon_sandbox_services IN_LIST ARG_LIBS)
+    quillon_use_pch(${name} sandbox)
+  endif()
+endfunction()
+
+# The executable of the tests gathered under group name (see quillon_test).
+function(quillon_test_group name)
+  get_property(parts GLOBAL PROPERTY QUILLON_TEST_GROUP_${name})
+  add_executable(${name})
+  set_target_properties(${name} PROPERTIES LINKER_LANGUAGE CXX)
+  target_link_libraries(${name} PRIVATE ${parts})
+  quillon_discover(${name})
 endfunction()
 
 # A library of the application. Its folder's CMakeLists calls this and then
@@ -38,15 +66,24 @@ macro(quillon_app_part name)
   target_link_libraries(${name} PUBLIC quillon_engine nlohmann_json::nlohmann_json fmt::fmt
                                        ${PART_LIBS})
   quillon_warnings(${name})
+  quillon_use_pch(${name} qt)
   list(APPEND QUILLON_APP_PARTS ${name})
 endmacro()
 
-# Adds every tests/<area>/ folder below the current source folder that has a CMakeLists.txt.
+# Adds every tests/<area>/ folder below the current source folder that has a CMakeLists.txt;
+# with GROUP, their tests link into the one executable of that name.
 function(quillon_test_dirs)
+  cmake_parse_arguments(ARG "" "GROUP" "" ${ARGN})
+  if(ARG_GROUP)
+    set(QUILLON_TEST_GROUP ${ARG_GROUP})
+  endif()
   file(GLOB dirs LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*)
   foreach(dir ${dirs})
     if(EXISTS ${dir}/CMakeLists.txt)
       add_subdirectory(${dir})
     endif()
   endforeach()
+  if(ARG_GROUP)
+    quillon_test_group(${ARG_GROUP})
+  endif()
 endfunction()

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/PCData/Global.h"
+#include "app/PCData/global_files.h"
+#include "app/PCData/global_startup.h"
 #include "engine/core/application.h"
 #include "engine/tests/engine_test_util.h"
 
@@ -43,7 +44,7 @@ class FileHelpers : public ::testing::Test {
         ASSERT_TRUE(QDir(root_.path()).mkdir("data"));
         engine_ = &Application::instance()->createEngine({.key = "main"});
         scope_.emplace(*engine_);
-        Global::setWritablePath(data().toStdString());
+        GlobalStartup::setWritablePath(data().toStdString());
     }
     void TearDown() override {
         scope_.reset();
@@ -68,51 +69,51 @@ TEST_F(FileHelpers, NamesThatLeaveTheDataFolderAreRefused) {
           std::string("C:/outside.txt"), std::string("sub/..")}) {
         bool called = false;
         const std::vector<std::uint8_t> bytes = bytesOf("overwritten");
-        EXPECT_FALSE(Global::SaveToFile(bytes, name, [&] { called = true; })) << name;
+        EXPECT_FALSE(GlobalFiles::SaveToFile(bytes, name, [&] { called = true; })) << name;
         EXPECT_FALSE(called) << name;
-        Global::SaveToString(name, "overwritten");
-        EXPECT_FALSE(Global::GetFileData(name).has_value()) << name;
-        EXPECT_EQ(Global::GetFileString(name), "") << name;
-        EXPECT_FALSE(Global::IsFileExist(name)) << name;
-        Global::DeleteDataFile(name);
+        GlobalFiles::SaveToString(name, "overwritten");
+        EXPECT_FALSE(GlobalFiles::GetFileData(name).has_value()) << name;
+        EXPECT_EQ(GlobalFiles::GetFileString(name), "") << name;
+        EXPECT_FALSE(GlobalFiles::IsFileExist(name)) << name;
+        GlobalFiles::DeleteDataFile(name);
     }
     EXPECT_EQ(readFile(root_.filePath("outside.txt")), "keep");
     EXPECT_EQ(QDir(root_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               (QStringList{"data", "outside.txt"}));
     // A ".." inside a longer part is an ordinary name.
-    EXPECT_TRUE(Global::SaveToFile(bytesOf("x"), "a..b/c..txt"));
+    EXPECT_TRUE(GlobalFiles::SaveToFile(bytesOf("x"), "a..b/c..txt"));
     EXPECT_EQ(readFile(inData("a..b/c..txt")), "x");
 }
 
 TEST_F(FileHelpers, CreateDirectoryMakesEachMissingLevelBelowTheDataFolder) {
     const std::string base = data().toStdString();
-    EXPECT_TRUE(Global::CreateDirectory(base));
+    EXPECT_TRUE(GlobalFiles::CreateDirectory(base));
     EXPECT_TRUE(QDir(data()).isEmpty());
 
-    EXPECT_TRUE(Global::CreateDirectory(base + "//cache//kline/"));
+    EXPECT_TRUE(GlobalFiles::CreateDirectory(base + "//cache//kline/"));
     EXPECT_TRUE(QFileInfo(inData("cache/kline")).isDir());
-    EXPECT_TRUE(Global::CreateDirectory(base + "/cache/kline")) << "existing folders are fine";
+    EXPECT_TRUE(GlobalFiles::CreateDirectory(base + "/cache/kline")) << "existing folders are fine";
 
     for (const std::string& path :
          {root_.filePath("elsewhere").toStdString(), base + "2/x", base + "/../escaped"})
-        EXPECT_FALSE(Global::CreateDirectory(path)) << path;
+        EXPECT_FALSE(GlobalFiles::CreateDirectory(path)) << path;
     EXPECT_EQ(QDir(root_.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"data"});
 }
 
 TEST_F(FileHelpers, SavedFilesHoldExactlyTheirBytesAndLeaveNoTemporaryFile) {
     int calls = 0;
     const std::vector<std::uint8_t> bytes{0x00, 0xff, 0x0a, 0x0d, 0x7f};
-    ASSERT_TRUE(Global::SaveToFile(bytes, "trade/2024/log.bin", [&] { ++calls; }));
+    ASSERT_TRUE(GlobalFiles::SaveToFile(bytes, "trade/2024/log.bin", [&] { ++calls; }));
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(Global::GetFileData("trade/2024/log.bin"), bytes);
+    EXPECT_EQ(GlobalFiles::GetFileData("trade/2024/log.bin"), bytes);
 
-    ASSERT_TRUE(Global::SaveToFile(bytesOf("top"), "holiday.conf"));
+    ASSERT_TRUE(GlobalFiles::SaveToFile(bytesOf("top"), "holiday.conf"));
     EXPECT_EQ(readFile(inData("holiday.conf")), "top");
 
-    Global::SaveToString("style/chart.json", "{\"名\":1}");
-    EXPECT_EQ(Global::GetFileString("style/chart.json"), "{\"名\":1}");
-    Global::SaveToString("style/chart.json", "{}");
-    EXPECT_EQ(Global::GetFileString("style/chart.json"), "{}") << "the old file is replaced";
+    GlobalFiles::SaveToString("style/chart.json", "{\"名\":1}");
+    EXPECT_EQ(GlobalFiles::GetFileString("style/chart.json"), "{\"名\":1}");
+    GlobalFiles::SaveToString("style/chart.json", "{}");
+    EXPECT_EQ(GlobalFiles::GetFileString("style/chart.json"), "{}") << "the old file is replaced";
 
     EXPECT_EQ(QDir(inData("trade/2024")).entryList(QDir::Files), QStringList{"log.bin"});
     EXPECT_EQ(QDir(inData("style")).entryList(QDir::Files), QStringList{"chart.json"});
@@ -121,12 +122,13 @@ TEST_F(FileHelpers, SavedFilesHoldExactlyTheirBytesAndLeaveNoTemporaryFile) {
 TEST_F(FileHelpers, AFailedWriteSkipsTheCallbackAndKeepsTheOldFile) {
     writeFile(inData("blocker"), "a file, not a folder");
     bool called = false;
-    EXPECT_FALSE(Global::SaveToFile(bytesOf("x"), "blocker/child.txt", [&] { called = true; }));
+    EXPECT_FALSE(
+        GlobalFiles::SaveToFile(bytesOf("x"), "blocker/child.txt", [&] { called = true; }));
     EXPECT_FALSE(called);
 
     // A folder in the way: the temporary file cannot replace it, and nothing else changes.
     QDir(data()).mkpath("target/inner");
-    EXPECT_FALSE(Global::SaveToFile(bytesOf("new"), "target", [&] { called = true; }));
+    EXPECT_FALSE(GlobalFiles::SaveToFile(bytesOf("new"), "target", [&] { called = true; }));
     EXPECT_FALSE(called);
     EXPECT_TRUE(QFileInfo(inData("target/inner")).isDir());
     EXPECT_EQ(QDir(data()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
@@ -134,21 +136,21 @@ TEST_F(FileHelpers, AFailedWriteSkipsTheCallbackAndKeepsTheOldFile) {
 }
 
 TEST_F(FileHelpers, MissingFilesReadAsNoData) {
-    EXPECT_FALSE(Global::GetFileData("symbolist2.bin").has_value());
-    EXPECT_EQ(Global::GetFileString("symbolist2.bin"), "");
-    EXPECT_FALSE(Global::IsFileExist("symbolist2.bin"));
-    Global::DeleteDataFile("symbolist2.bin");
+    EXPECT_FALSE(GlobalFiles::GetFileData("symbolist2.bin").has_value());
+    EXPECT_EQ(GlobalFiles::GetFileString("symbolist2.bin"), "");
+    EXPECT_FALSE(GlobalFiles::IsFileExist("symbolist2.bin"));
+    GlobalFiles::DeleteDataFile("symbolist2.bin");
     QDir(data()).mkdir("folder");
-    EXPECT_FALSE(Global::IsFileExist("folder")) << "a folder is not a file";
-    Global::DeleteDataFile("folder");
+    EXPECT_FALSE(GlobalFiles::IsFileExist("folder")) << "a folder is not a file";
+    GlobalFiles::DeleteDataFile("folder");
     EXPECT_TRUE(QFileInfo(inData("folder")).isDir());
 
     writeFile(inData("cut.txt"), "caf\xc3");
-    EXPECT_EQ(Global::GetFileString("cut.txt"), "") << "a cut-off sequence";
+    EXPECT_EQ(GlobalFiles::GetFileString("cut.txt"), "") << "a cut-off sequence";
     writeFile(inData("latin1.txt"), "caf\xe9 au lait");
-    EXPECT_EQ(Global::GetFileString("latin1.txt"), "") << "not UTF-8";
-    EXPECT_TRUE(Global::IsFileExist("latin1.txt"));
-    Global::DeleteDataFile("latin1.txt");
+    EXPECT_EQ(GlobalFiles::GetFileString("latin1.txt"), "") << "not UTF-8";
+    EXPECT_TRUE(GlobalFiles::IsFileExist("latin1.txt"));
+    GlobalFiles::DeleteDataFile("latin1.txt");
     EXPECT_FALSE(QFile::exists(inData("latin1.txt")));
 }
 
@@ -162,7 +164,7 @@ TEST_F(FileHelpers, ClearingKeepsTopLevelFilesAndNeverFollowsLinks) {
     ASSERT_TRUE(QFile::link(root_.filePath("precious"), inData("top-link")));
     ASSERT_TRUE(QFile::link(root_.filePath("precious/keep.txt"), inData("log/link-to-file")));
 
-    Global::delDir();
+    GlobalFiles::delDir();
 
     EXPECT_EQ(QDir(data()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
               (QStringList{"shared_preferences.json", "top-link"}));
@@ -175,18 +177,18 @@ TEST_F(FileHelpers, WritesBeforeTheWritablePathIsSetFail) {
     {
         Engine::Scope scope(fresh);
         bool called = false;
-        EXPECT_FALSE(Global::SaveToFile(bytesOf("x"), "a.txt", [&] { called = true; }));
+        EXPECT_FALSE(GlobalFiles::SaveToFile(bytesOf("x"), "a.txt", [&] { called = true; }));
         EXPECT_FALSE(called);
-        EXPECT_FALSE(Global::CreateDirectory("/tmp/x"));
+        EXPECT_FALSE(GlobalFiles::CreateDirectory("/tmp/x"));
     }
     delete &fresh;
 }
 
 TEST_F(FileHelpers, ExecutablePathNamesThisProgram) {
-    const QFileInfo exe(QString::fromStdString(Global::getExePathWindows()));
+    const QFileInfo exe(QString::fromStdString(GlobalFiles::getExePathWindows()));
     EXPECT_TRUE(exe.isAbsolute());
     EXPECT_TRUE(exe.isFile());
-    EXPECT_EQ(exe.fileName(), "pcdata_files_tests");
+    EXPECT_EQ(exe.fileName(), "pcdata_tests");
 }
 
 }  // namespace
