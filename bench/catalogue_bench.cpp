@@ -8,7 +8,7 @@
 
 #include "app/DataBase/isolate_thread.h"
 #include "app/DataBase/stock_data.h"
-#include "app/PCData/Global.h"
+#include "app/PCData/global_startup.h"
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
 #include "sandbox/services/catalogue/catalogue_generator.h"
@@ -35,7 +35,7 @@ engine::Engine& benchEngine() {
     static engine::Engine& engine = []() -> engine::Engine& {
         auto& e = engine::Application::instance()->createEngine({.key = "main", .index = 0});
         engine::Engine::Scope scope(e);
-        Global::setWritablePath(dir.path().toStdString());
+        GlobalStartup::setWritablePath(dir.path().toStdString());
         return e;
     }();
     return engine;

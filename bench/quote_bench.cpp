@@ -14,8 +14,8 @@
 #include "app/NetModule/events/event_dispatch.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/NetModule/handle_msg.h"
-#include "app/PCData/Global.h"
 #include "app/PCData/NetModule/msg_packet.h"
+#include "app/PCData/global_startup.h"
 #include "app/PCData/user_default.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "engine/core/application.h"
@@ -68,7 +68,7 @@ class Window {
   public:
     Window() : engine_(engine::Application::instance()->createEngine({.key = "main"})) {
         engine::Engine::Scope scope(engine_);
-        Global::setWritablePath(dir_.path().toStdString());
+        GlobalStartup::setWritablePath(dir_.path().toStdString());
         UserDefault::Init();
         MultiWindow::init({});
         StockData& data = StockData::GetInstance();

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "app/PCData/Global.h"
+#include "app/PCData/global_files.h"
 #include "app/PCData/log_utils.h"
 
 namespace quillon {
@@ -23,7 +23,7 @@ T member(const Json& object, const char* name, T fallback, bool (Json::*isType)(
 
 engine::Future<engine::Unit> ChartStyleData::loadStyle() {
     vtStyle.clear();
-    const std::string text = Global::GetFileString(kFileName);
+    const std::string text = GlobalFiles::GetFileString(kFileName);
     if (text.empty()) return engine::Future<engine::Unit>::ready({});
     const Json list = Json::parse(text, nullptr, false);
     if (!list.is_array()) {
@@ -82,7 +82,7 @@ std::string ChartStyleData::encode() const {
 }
 
 void ChartStyleData::saveStyle() const {
-    Global::SaveToString(kFileName, encode());
+    GlobalFiles::SaveToString(kFileName, encode());
 }
 
 }  // namespace quillon

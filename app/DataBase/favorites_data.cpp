@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include <fmt/format.h>
+
 #include "app/DataBase/multi_window_manager.h"
 #include "app/DataBase/multi_window_operate.h"
 #include "app/DataBase/setting_data.h"
@@ -10,7 +12,8 @@
 #include "app/DataBase/stock_info.h"
 #include "app/DataBase/user_data.h"
 #include "app/NetModule/events/notify_center.h"
-#include "app/PCData/Global.h"
+#include "app/PCData/global_dialogs.h"
+#include "app/PCData/global_files.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/user_default.h"
 #include "app/PCData/utils.h"
@@ -256,7 +259,7 @@ int FavoritesData::getStockCountByGroup(const std::string& name) const {
 
 bool FavoritesData::checkCanCreateGroup() const {
     if (vtGroupName.size() < static_cast<std::size_t>(kMaxGroups)) return true;
-    Global::ShowError(kGroupLimitText);
+    GlobalDialogs::ShowError(kGroupLimitText);
     return false;
 }
 
@@ -265,7 +268,7 @@ bool FavoritesData::checkCanCreateGroup() const {
 bool FavoritesData::addFavorites(StockInfo& stock, bool tip, bool bSend) {
     if (isAtFavorites(stock)) {
         if (tip) {
-            Global::ShowError(stock.strName + text(S().alreadyAtFavorites()));
+            GlobalDialogs::ShowError(stock.strName + text(S().alreadyAtFavorites()));
             return false;
         }
     } else {
@@ -375,7 +378,7 @@ bool FavoritesData::removeFavoriteByGroup(const std::string& group, StockInfo& s
     if (entry == mapGroupStock.end()) return false;
     if (const auto it = findStock(entry->second, stock); it != entry->second.end())
         entry->second.erase(it);
-    Global::ShowInfo(stock.strName + kRemovedFromGroupText);
+    GlobalDialogs::ShowInfo(stock.strName + kRemovedFromGroupText);
     post("favoriteChange");
     changeGroupContents();
     return true;
@@ -383,7 +386,7 @@ bool FavoritesData::removeFavoriteByGroup(const std::string& group, StockInfo& s
 
 bool FavoritesData::groupMissing(const std::string& group) const {
     if (isGroupExist(group)) return false;
-    Global::ShowError(text(S().GroupNoExist()));
+    GlobalDialogs::ShowError(text(S().GroupNoExist()));
     return true;
 }
 
@@ -407,12 +410,12 @@ bool FavoritesData::addFavoritesToGroup(const std::string& group, const StockLis
     // The group as it would be holds at most 50; decided before anything changes, so that a
     // refused addition leaves the group as it was.
     if (list.size() - static_cast<std::size_t>(held) + given.size() > kMaxGroupStocks) {
-        if (tip) Global::ShowError(kGroupFullText);
+        if (tip) GlobalDialogs::ShowError(kGroupFullText);
         return false;
     }
     std::erase_if(list, [&](const StockInfo* s) { return contains(given, *s); });
     list.insert(list.begin(), given.begin(), given.end());
-    if (tip) Global::ShowInfo(text(S().addFavoritesGroupOK()));
+    if (tip) GlobalDialogs::ShowInfo(text(S().addFavoritesGroupOK()));
     changeGroupContents();
     post("favoriteChange");
     return true;
@@ -428,11 +431,11 @@ void FavoritesData::setStockInfoByGroup(const std::string& group, const StockLis
 
 bool FavoritesData::addGroup(const std::string& name) {
     if (vtGroupName.size() >= static_cast<std::size_t>(kMaxGroups)) {
-        Global::ShowError(text(S().limitGroupTip()));
+        GlobalDialogs::ShowError(text(S().limitGroupTip()));
         return false;
     }
     if (isGroupExist(name)) {
-        Global::ShowError(text(S().GroupExist()));
+        GlobalDialogs::ShowError(text(S().GroupExist()));
         return false;
     }
     std::vector<std::string> names{name};
@@ -441,7 +444,7 @@ bool FavoritesData::addGroup(const std::string& name) {
                   [this, name] {
                       // Two creations of one name may both have been accepted.
                       if (isCustomGroup(name)) return;
-                      Global::ShowInfo(text(S().NewGroupSuccess()));
+                      GlobalDialogs::ShowInfo(text(S().NewGroupSuccess()));
                       vtGroupName.insert(vtGroupName.begin(), name);
                       mapGroupStock[name] = {};
                       post("favoriteChange");
@@ -455,7 +458,7 @@ bool FavoritesData::removeGroup(const std::string& name) {
     std::erase(names, name);
     changePattern([this, names](Callback success) { uploadGroup(names, std::move(success)); },
                   [this, name] {
-                      Global::ShowInfo(text(intl::formatText(S().removeGroupOK(), {name})));
+                      GlobalDialogs::ShowInfo(text(intl::formatText(S().removeGroupOK(), {name})));
                       std::erase(vtGroupName, name);
                       mapGroupStock.erase(name);
                       post("favoriteChange");
@@ -554,7 +557,7 @@ void FavoritesData::loadFromLocal() {
         if (!data.is_object()) {
             // Kept aside: the next save replaces the preference.
             const std::string aside = fmt::format("favorite.bad-{}", Utils::GetTimeStamp());
-            Global::SaveToString(aside, stored);
+            GlobalFiles::SaveToString(aside, stored);
             LogUtils::e(
                 fmt::format("favorites: the defaults stay; the stored text is in {}", aside));
         } else {
@@ -588,7 +591,7 @@ void FavoritesData::loadShowDefaultGroup() {
 }
 
 void FavoritesData::saveFloatToLocal() const {
-    Global::SaveToString(kFloatFile, codesOf(vtFavorites).dump());
+    GlobalFiles::SaveToString(kFloatFile, codesOf(vtFavorites).dump());
     if (!TargetPlatform::GetInstance().isMacOS()) return;
     std::vector<FavoriteRecord> records;
     records.reserve(vtFavorites.size());
@@ -599,7 +602,7 @@ void FavoritesData::saveFloatToLocal() const {
 
 void FavoritesData::loadFloatFromLocal() {
     vtFavorites.clear();
-    const std::string stored = Global::GetFileString(kFloatFile);
+    const std::string stored = GlobalFiles::GetFileString(kFloatFile);
     if (stored.empty()) return;
     const Json codes = Json::parse(stored, nullptr, /*allow_exceptions=*/false);
     if (!codes.is_array()) {
@@ -658,14 +661,14 @@ bool FavoritesData::mayUpload(FavoritesUploadKind kind) const {
     if (!why) return true;
     LogUtils::e(
         fmt::format("favorites: upload of kind {} held back: {}", static_cast<int>(kind), why));
-    Global::ShowError(uploadFailText(kind));
+    GlobalDialogs::ShowError(uploadFailText(kind));
     return false;
 }
 
 void FavoritesData::sendUpload(FavoritesUploadKind kind, MsgPacket content, Callback success) {
     const std::string failText = uploadFailText(kind);
     requests.upload(
-        static_cast<int>(kind), content, [failText] { Global::ShowError(failText); },
+        static_cast<int>(kind), content, [failText] { GlobalDialogs::ShowError(failText); },
         std::move(success));
 }
 

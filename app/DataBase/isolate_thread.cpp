@@ -8,6 +8,8 @@
 #include <string_view>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "app/DataBase/stock_data.h"
 #include "app/PCData/log_utils.h"
 #include "engine/core/engine.h"

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "app/DataBase/setting_data.h"
 #include "app/PCData/log_utils.h"
 #include "app/packages/multi_window/multi_window.h"

@@ -8,10 +8,15 @@
 #include <optional>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
+#include <fmt/format.h>
+
 #include "app/DataBase/key_code.h"
 #include "app/DataBase/setting_data.h"
 #include "app/NetModule/events/notify_center.h"
-#include "app/PCData/Global.h"
+#include "app/PCData/global_dialogs.h"
+#include "app/PCData/global_processes.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/user_default.h"
 #include "app/packages/global_shortcuts/global_shortcuts.h"
@@ -189,7 +194,7 @@ void setScrollCount(IntSetting& count, const std::string& text) {
     if (end != digits.data() + digits.size()) return;
     if (error == std::errc::result_out_of_range ||
         (error == std::errc{} && (number < 1 || number > 50))) {
-        Global::ShowError(kScrollRangeError);
+        GlobalDialogs::ShowError(kScrollRangeError);
         return;
     }
     if (error != std::errc{}) return;
@@ -266,7 +271,7 @@ ShortcutItem makeItem(const Row& row) {
             item.action = [] { SettingData::GetInstance().fullScreen.contrary(); };
             break;
         case Effect::capture:
-            item.action = [] { Global::capture(); };
+            item.action = [] { GlobalProcesses::capture(); };
             break;
         case Effect::drawTool:
             item.action = [type = row.drawingType] { post("onCreateDrawTool", type); };
@@ -357,7 +362,7 @@ bool ShortcutData::isCanEditKey(const ShortcutItem& item) const {
     if (!item.editKey) return false;
     if (item.editKey->hasModifier()) return true;
     if (item.editKey->key >= kc::kDigit1 && item.editKey->key <= kc::kDigit9) {
-        Global::ShowInfo(kDigitTaken, /*bRemind=*/false);
+        GlobalDialogs::ShowInfo(kDigitTaken, /*bRemind=*/false);
         return false;
     }
     return true;

@@ -1,5 +1,9 @@
 #include "app/DataBase/shortcut_item.h"
 
+#include <nlohmann/json.hpp>
+
+#include <fmt/format.h>
+
 #include "app/DataBase/key_code.h"
 #include "app/PCData/log_utils.h"
 #include "app/packages/platform/target_platform.h"

@@ -10,6 +10,8 @@
 
 #if defined(__linux__)
 #include <sys/mman.h>
+
+#include <fmt/format.h>
 #endif
 
 #include "app/DataBase/isolate_thread.h"

@@ -20,8 +20,11 @@
 #include <quazip/quazipfile.h>
 
 #include "app/NetModule/events/notify_center.h"
-#include "app/PCData/Global.h"
 #include "app/PCData/config.h"
+#include "app/PCData/global_dialogs.h"
+#include "app/PCData/global_files.h"
+#include "app/PCData/global_processes.h"
+#include "app/PCData/global_startup.h"
 #include "app/PCData/log_utils.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "app/packages/platform/target_platform.h"
@@ -171,7 +174,7 @@ bool UpdateManager::install(const std::string& filePath) {
     }
     const TargetPlatform& platform = TargetPlatform::GetInstance();
     if (platform.isWindows()) {
-        const bool started = Global::startProgram(filePath, {kInstallerArgument});
+        const bool started = GlobalProcesses::startProgram(filePath, {kInstallerArgument});
         if (started) LogUtils::i("update: started " + filePath + " " + kInstallerArgument);
         return started;
     }
@@ -179,19 +182,19 @@ bool UpdateManager::install(const std::string& filePath) {
     const std::string line = fmt::format("update: would run {} {} (no installer on this system)",
                                          filePath, kInstallerArgument);
     LogUtils::i(line);
-    Global::ShowInfo(line);
+    GlobalDialogs::ShowInfo(line);
     return true;
 }
 
 bool UpdateManager::unpack() {
     const std::string target = unpackTarget();
     if (target.empty() || !QFileInfo(QString::fromStdString(target)).isDir()) {
-        Global::ShowError("路径不存在");
+        GlobalDialogs::ShowError("路径不存在");
         return false;
     }
     const std::string zipPath = macPackagePath();
     if (!QFileInfo::exists(QString::fromStdString(zipPath))) {
-        Global::ShowError("更新文件不存在");
+        GlobalDialogs::ShowError("更新文件不存在");
         return false;
     }
     if (!verifyPackage(zipPath)) {
@@ -208,12 +211,13 @@ bool UpdateManager::unpack() {
 }
 
 std::string UpdateManager::windowsPackagePath(const std::string& version) {
-    return (std::filesystem::path(Global::getWritablePath()) / ("Quillon" + version + ".exe"))
+    return (std::filesystem::path(GlobalStartup::getWritablePath()) /
+            ("Quillon" + version + ".exe"))
         .string();
 }
 
 std::string UpdateManager::macPackagePath() {
-    return (std::filesystem::path(Global::getWritablePath()) / "update.zip").string();
+    return (std::filesystem::path(GlobalStartup::getWritablePath()) / "update.zip").string();
 }
 
 bool UpdateManager::isDownloaded(const std::string& filePath) {
@@ -299,7 +303,7 @@ bool UpdateManager::unzipTo(const std::string& zipPath, const std::string& targe
 }
 
 std::string UpdateManager::unpackTarget() {
-    const std::string exe = Global::getExePathWindows();
+    const std::string exe = GlobalFiles::getExePathWindows();
     if (exe.empty()) return {};
     QDir dir = QFileInfo(QString::fromStdString(exe)).absoluteDir();
     if (!dir.cdUp()) return {};

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "app/PCData/credential_store.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/user_default.h"

@@ -1,5 +1,7 @@
 #include "app/NetModule/handle_min_quote_msg.h"
 
+#include <fmt/format.h>
+
 #include "app/DataBase/proxy_data.h"
 #include "app/PCData/NetModule/msg_packet.h"
 #include "app/PCData/NetModule/socket_helper.h"

@@ -23,10 +23,10 @@
 #include "app/NetModule/events/notify_center.h"
 #include "app/NetModule/handle_msg.h"
 #include "app/NetModule/net_client.h"
-#include "app/PCData/Global.h"
 #include "app/PCData/NetModule/msg_packet.h"
 #include "app/PCData/NetModule/socket_helper.h"
 #include "app/PCData/config.h"
+#include "app/PCData/global_dialogs.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/user_default.h"
 #include "app/packages/platform/target_platform.h"
@@ -311,7 +311,7 @@ void HandleMsgNotice::handleNewsFlash(MsgPacket& packet) {
 }
 
 void HandleMsgNotice::handleLiveEvent(MsgPacket& packet) {
-    Global::ShowLive(readChars(packet));
+    GlobalDialogs::ShowLive(readChars(packet));
 }
 
 void HandleMsgNotice::handleAdNotify(MsgPacket& packet) {
@@ -469,7 +469,7 @@ void HandleMsgNotice::handleGetCoin(MsgPacket& packet) {
     if (packet.readUint8() != 1) return;
     const std::int64_t status = packet.readUint32();
     if (status != 200) {
-        Global::ShowError(kGatewayError);
+        GlobalDialogs::ShowError(kGatewayError);
         return;
     }
     const Json map = parseJson(readChars(packet));
@@ -488,7 +488,7 @@ void HandleMsgNotice::handleGetCoinState(MsgPacket& packet) {
 void HandleMsgNotice::handleUserCheckin(MsgPacket& packet) {
     const std::int64_t status = packet.readUint32();
     if (status != 200) {
-        Global::ShowError(kGatewayError);
+        GlobalDialogs::ShowError(kGatewayError);
         return;
     }
     const std::string text = readChars(packet);

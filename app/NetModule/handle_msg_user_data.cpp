@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <fmt/format.h>
+
 #include "app/DataBase/favorites_data.h"
 #include "app/DataBase/setting_data.h"
 #include "app/DataBase/user_data.h"

@@ -16,10 +16,10 @@
 #include <unordered_map>
 
 #include "app/DataBase/proxy_data.h"
-#include "app/PCData/Global.h"
 #include "app/PCData/NetModule/msg_packet.h"
 #include "app/PCData/config.h"
 #include "app/PCData/err_mgr.h"
+#include "app/PCData/global_dialogs.h"
 #include "app/PCData/log_utils.h"
 #include "engine/core/application.h"
 #include "engine/core/bound.h"
@@ -774,7 +774,7 @@ engine::Future<engine::Unit> NetClient::PostMsg(std::string url, int tag, MsgPac
 }
 
 void NetClient::showTip(const NetError& error) {
-    if (error.isSocketError()) Global::ShowWarning(kNetworkTip, false);
+    if (error.isSocketError()) GlobalDialogs::ShowWarning(kNetworkTip, false);
 }
 
 engine::Future<engine::Unit> NetClient::DownloadFile(std::string url, std::string filePath,

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/PCData/Global.h"
+#include "app/PCData/global_files.h"
 
 namespace quillon {
 namespace {
@@ -251,9 +251,9 @@ void Config::_applyOverride() {
 }
 
 std::optional<std::vector<std::string>> GlobalFiles::loadConfig() {
-    if (!Global::IsFileExist("authorization.conf")) return std::nullopt;
+    if (!GlobalFiles::IsFileExist("authorization.conf")) return std::nullopt;
     const std::optional<std::vector<std::uint8_t>> bytes =
-        Global::GetFileData("authorization.conf");
+        GlobalFiles::GetFileData("authorization.conf");
     if (!bytes) {
         qCWarning(lcConfig, "config: authorization.conf cannot be read");
         return std::nullopt;

@@ -18,6 +18,8 @@
 #include <span>
 #include <string_view>
 
+#include <fmt/format.h>
+
 #include "app/PCData/global_files.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/utils.h"

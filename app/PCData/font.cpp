@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/PCData/Global.h"
+#include "app/PCData/global_startup.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/packages/platform/target_platform.h"
 #include "engine/core/singleton.h"
@@ -73,7 +73,7 @@ QUILLON_TEXT_STYLES(QUILLON_DEFINE_TEXT_STYLE)
 
 void Font::updateGlobalScale() {
     FontState& s = state();
-    const double scale = Global::sGlobalScale();
+    const double scale = GlobalStartup::sGlobalScale();
 #define QUILLON_SCALE_SIZE(name, base) s.name = (base)*scale;
     QUILLON_FONT_SIZES(QUILLON_SCALE_SIZE)
 #undef QUILLON_SCALE_SIZE

@@ -28,7 +28,7 @@ class Font {
     // 600 on Windows (and Linux, which takes the Windows look), 500 elsewhere.
     static int BOLD();
 
-// Base sizes, multiplied by Global::sGlobalScale.
+// Base sizes, multiplied by GlobalStartup::sGlobalScale.
 #define QUILLON_FONT_SIZES(X) \
     X(FONT_SIZE_9, 9)         \
     X(SMALLER_FONT_SIZE, 11)  \
@@ -79,7 +79,7 @@ class Font {
     QUILLON_TEXT_STYLES(QUILLON_DECLARE_TEXT_STYLE)
 #undef QUILLON_DECLARE_TEXT_STYLE
 
-    // Recomputes every size from Global::sGlobalScale, then rebuilds the styles.
+    // Recomputes every size from GlobalStartup::sGlobalScale, then rebuilds the styles.
     static void updateGlobalScale();
     // Rebuilds every style from the current palette and sizes.
     static void setSkin();

@@ -5,14 +5,15 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "app/generated/l10n/locale_id.h"
 
 namespace quillon {
 
 // Start and stop of a window: the writable directory, the one-time initialisation, the UI
-// scale, the locale list, restart, exit and the update check.
+// scale, the locale list, restart, exit and the update check. Here as in the other Global*
+// helpers, every static keeps its state per engine window (in engine singletons).
 struct GlobalStartup {
     // Idempotent per window.
     static void Init();

@@ -1,12 +1,16 @@
 #include "app/PCData/log_utils.h"
 
+#include <QDateTime>
 #include <QDebug>
 #include <QFile>
 #include <QPointer>
 #include <optional>
 
+#include <fmt/format.h>
+
 #include "app/NetModule/events/notify_center.h"
-#include "app/PCData/Global.h"
+#include "app/PCData/global_files.h"
+#include "app/PCData/global_startup.h"
 #include "engine/core/application.h"
 #include "engine/core/bound.h"
 #include "engine/core/engine.h"
@@ -66,13 +70,13 @@ struct LogState : engine::Singleton<LogState> {
 void LogUtils::Init() {
     LogState& s = LogState::GetInstance();
     if (s._logFile) return;
-    const std::string& base = Global::getWritablePath();
+    const std::string& base = GlobalStartup::getWritablePath();
     if (base.empty()) {
         qWarning("log: no writable directory; lines keep waiting in memory");
         return;
     }
     const std::string folder = base + "/log/";
-    if (!Global::CreateDirectory(folder)) {
+    if (!GlobalFiles::CreateDirectory(folder)) {
         qWarning("log: cannot create %s; lines keep waiting in memory", folder.c_str());
         return;
     }
@@ -150,5 +154,37 @@ void LogUtils::setFlushIntervalForTesting(std::chrono::milliseconds interval) {
     s.interval = interval;
     if (s.timer) s.timer->setInterval(static_cast<int>(interval.count()));
 }
+
+template <class T>
+requires std::is_arithmetic_v<T>
+void LogUtils::e(T message) {
+    e(std::string_view(fmt::to_string(message)));
+}
+
+template <class T>
+requires std::is_arithmetic_v<T>
+void LogUtils::i(T message) {
+    i(std::string_view(fmt::to_string(message)));
+}
+
+#define QUILLON_LOG_NUMBER(T)        \
+    template void LogUtils::e<T>(T); \
+    template void LogUtils::i<T>(T);
+QUILLON_LOG_NUMBER(bool)
+QUILLON_LOG_NUMBER(char)
+QUILLON_LOG_NUMBER(signed char)
+QUILLON_LOG_NUMBER(unsigned char)
+QUILLON_LOG_NUMBER(short)
+QUILLON_LOG_NUMBER(unsigned short)
+QUILLON_LOG_NUMBER(int)
+QUILLON_LOG_NUMBER(unsigned int)
+QUILLON_LOG_NUMBER(long)
+QUILLON_LOG_NUMBER(unsigned long)
+QUILLON_LOG_NUMBER(long long)
+QUILLON_LOG_NUMBER(unsigned long long)
+QUILLON_LOG_NUMBER(float)
+QUILLON_LOG_NUMBER(double)
+QUILLON_LOG_NUMBER(long double)
+#undef QUILLON_LOG_NUMBER
 
 }  // namespace quillon

@@ -1,13 +1,12 @@
 #pragma once
 
-#include <QDateTime>
 #include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <type_traits>
 
-#include <fmt/format.h>
+class QDateTime;
 
 namespace quillon {
 
@@ -19,13 +18,14 @@ class LogUtils {
     static void Init();
     static void e(std::string_view message);
     static void i(std::string_view message);
-    // Numbers and flags are logged by their text form.
+    // Numbers and flags are logged by their text form (defined, for each arithmetic type, in the
+    // .cpp, so that including this header costs no formatting library).
     template <class T>
     requires std::is_arithmetic_v<T>
-    static void e(T message) { e(std::string_view(fmt::to_string(message))); }
+    static void e(T message);
     template <class T>
     requires std::is_arithmetic_v<T>
-    static void i(T message) { i(std::string_view(fmt::to_string(message))); }
+    static void i(T message);
     // Formats "<yyyy-MM-dd HH:mm:ss> [<level>] <message>\n", keeps it for the next flush and
     // posts it as "showLog".
     static void _collectLog(std::string_view level, std::string_view message);

@@ -47,7 +47,7 @@ class PlatformData {
     };
     using DeviceInfoSource = std::function<engine::Future<DeviceInfo>()>;
 
-    // Completes once the identifiers are set; Global::Init starts it without waiting.
+    // Completes once the identifiers are set; GlobalStartup::Init starts it without waiting.
     static engine::Future<engine::Unit> Init();
 
     static int GetPlatformType();

@@ -13,8 +13,9 @@
 #include <quazip/quazipfile.h>
 #include <quazip/quazipnewinfo.h>
 
-#include "app/PCData/Global.h"
 #include "app/PCData/config.h"
+#include "app/PCData/global_files.h"
+#include "app/PCData/global_startup.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/user_default.h"
 #include "app/packages/oss_client/curl_oss_transport.h"
@@ -115,7 +116,7 @@ void uploadPrevious(const std::string& previous, const std::string& current) {
         UserDefault::SetStringForKey(kLastLogKey, current);
         return;
     }
-    const std::string text = Global::GetFileString("trade/" + previous);
+    const std::string text = GlobalFiles::GetFileString("trade/" + previous);
     if (text.empty()) {
         UserDefault::SetStringForKey(kLastLogKey, current);
         return;
@@ -165,8 +166,8 @@ void TradeLog::Init() {
     } else {
         uploadPrevious(previous, name);
     }
-    const std::string folder = Global::getWritablePath() + "/trade/";
-    if (!Global::CreateDirectory(folder)) {
+    const std::string folder = GlobalStartup::getWritablePath() + "/trade/";
+    if (!GlobalFiles::CreateDirectory(folder)) {
         LogUtils::e("TradeLog: cannot create " + folder);
         return;
     }

@@ -5,7 +5,9 @@
 #include <QLoggingCategory>
 #include <algorithm>
 
-#include "app/PCData/Global.h"
+#include <nlohmann/json.hpp>
+
+#include "app/PCData/global_files.h"
 #include "app/PCData/utils.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "app/packages/platform/target_platform.h"
@@ -74,10 +76,10 @@ bool isStringList(const Json& v) {
 }
 
 void persist(const Json& prefs) {
-    const std::optional<std::string> path = Global::resolveDataPath(kStoreFile);
+    const std::optional<std::string> path = GlobalFiles::resolveDataPath(kStoreFile);
     if (!path) return;
     const std::string text = prefs.dump();
-    Global::writeFileAtomically(
+    GlobalFiles::writeFileAtomically(
         *path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
@@ -141,22 +143,22 @@ bool writeOrForward(const std::string& key, const char* type, Json data) {
 void GlobalFiles::deleteErrorConfig() {
     const TargetPlatform& platform = TargetPlatform::GetInstance();
     if (!platform.isWindows() && !platform.isLinux()) return;
-    if (!Global::IsFileExist(kStoreFile)) return;
-    const auto bytes = Global::GetFileData(kStoreFile);
+    if (!GlobalFiles::IsFileExist(kStoreFile)) return;
+    const auto bytes = GlobalFiles::GetFileData(kStoreFile);
     if (bytes && parseStore(*bytes)) return;
-    if (const auto path = Global::resolveDataPath(kStoreFile)) moveAside(*path);
+    if (const auto path = GlobalFiles::resolveDataPath(kStoreFile)) moveAside(*path);
 }
 
 void UserDefault::Init() {
     auto& prefs = PreferenceState::GetInstance().preferences;
     if (prefs) return;
-    Global::deleteErrorConfig();
+    GlobalFiles::deleteErrorConfig();
     Json loaded = Json::object();
-    if (Global::IsFileExist(kStoreFile)) {
-        const auto bytes = Global::GetFileData(kStoreFile);
+    if (GlobalFiles::IsFileExist(kStoreFile)) {
+        const auto bytes = GlobalFiles::GetFileData(kStoreFile);
         if (auto parsed = bytes ? parseStore(*bytes) : std::nullopt) {
             loaded = std::move(*parsed);
-        } else if (const auto path = Global::resolveDataPath(kStoreFile)) {
+        } else if (const auto path = GlobalFiles::resolveDataPath(kStoreFile)) {
             moveAside(*path);
         }
     }

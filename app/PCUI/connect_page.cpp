@@ -6,9 +6,9 @@
 
 #include "app/NetModule/events/event_dispatch.h"
 #include "app/NetModule/events/notify_center.h"
-#include "app/PCData/Global.h"
 #include "app/PCData/config.h"
 #include "app/PCData/font.h"
+#include "app/PCData/global_dialogs.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/overlay_layer.h"
@@ -60,7 +60,7 @@ ConnectPage::ConnectPage(Services services, QWidget* parent)
     auto* logo = new QLabel(footer_);
     logo->setObjectName(QStringLiteral("connectLogo"));
     logo->setFixedSize(scaledPx(28), scaledPx(28));
-    const QPixmap logoPixmap = Global::loadImage("img/corvelLogo.png");
+    const QPixmap logoPixmap = GlobalDialogs::loadImage("img/corvelLogo.png");
     if (!logoPixmap.isNull())
         logo->setPixmap(
             logoPixmap.scaled(logo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
@@ -122,7 +122,7 @@ void ConnectPage::startLogin() {
     LogUtils::i("startLogin");
     if (!services_.get) {
         LogUtils::e("connect page: no HTTP client");
-        Global::ShowInfo(kNetworkError, false);
+        GlobalDialogs::ShowInfo(kNetworkError, false);
         return;
     }
     const std::string url = Config::GetInstance().getString("ConfigUrl");
@@ -130,7 +130,7 @@ void ConnectPage::startLogin() {
     services_.get(url, [self](std::optional<HttpReply> reply) {
         if (!self) return;
         if (!reply || reply->status != 200) {
-            Global::ShowInfo(kNetworkError, false);
+            GlobalDialogs::ShowInfo(kNetworkError, false);
             return;
         }
         Config::GetInstance().mergeDownloadedText(reply->body);
@@ -166,13 +166,13 @@ void ConnectPage::onLoginExpire() {
 }
 
 void ConnectPage::onLoginElseWhere() {
-    Global::HideLoading();
+    GlobalDialogs::HideLoading();
     DialogRequest request;
     request.message = QString::fromUtf8(kElseWhere);
     request.strCancel = QStringLiteral("取消");
     request.strOK = QStringLiteral("确定");
     QPointer<ConnectPage> self(this);
-    Global::ShowDialog(this, std::move(request))
+    GlobalDialogs::ShowDialog(this, std::move(request))
         .then([self](const engine::Result<std::optional<bool>>& answer) {
             if (!self) return;
             const bool pushOut = answer.ok() && answer->value_or(false);
@@ -185,7 +185,7 @@ void ConnectPage::onLoginElseWhere() {
 
 void ConnectPage::onFinishSymbolList() {
     if (services_.tradeTimeFinished && services_.tradeTimeFinished() > 2) {
-        Global::HideLoading();
+        GlobalDialogs::HideLoading();
         enterHomePage();
     }
 }
@@ -219,7 +219,7 @@ void ConnectPage::resizeEvent(QResizeEvent* event) {
 
 void ConnectPage::layoutChildren() {
     background_->setGeometry(rect());
-    const QPixmap picture = Global::loadImage("connectBg.jpg");
+    const QPixmap picture = GlobalDialogs::loadImage("connectBg.jpg");
     if (!picture.isNull()) {
         background_->setPixmap(backgroundFitsWidth(size())
                                    ? picture.scaledToWidth(width(), Qt::SmoothTransformation)

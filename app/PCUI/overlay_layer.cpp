@@ -2,7 +2,7 @@
 
 #include <QEvent>
 
-#include "app/PCData/Global.h"
+#include "app/PCData/global_startup.h"
 
 namespace quillon {
 
@@ -20,7 +20,7 @@ bool OverlayLayer::eventFilter(QObject* watched, QEvent* event) {
 }
 
 int scaledPx(double size) {
-    return static_cast<int>(size * Global::sGlobalScale() + 0.5);
+    return static_cast<int>(size * GlobalStartup::sGlobalScale() + 0.5);
 }
 
 }  // namespace quillon

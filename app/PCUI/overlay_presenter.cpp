@@ -1,6 +1,6 @@
 #include "app/PCUI/overlay_presenter.h"
 
-#include "app/PCData/Global.h"
+#include "app/PCData/global_dialogs.h"
 #include "app/PCUI/overlay_dialog.h"
 #include "app/PCUI/overlay_loading.h"
 #include "app/PCUI/overlay_toast.h"
@@ -19,7 +19,7 @@ void OverlayPresenter::showToastWidget(const QString& text,
                                        const std::optional<std::string>& icon) {
     if (!host_) return;
     std::optional<QPixmap> pixmap;
-    if (icon) pixmap = Global::loadImage(*icon);
+    if (icon) pixmap = GlobalDialogs::loadImage(*icon);
     new OverlayToast(host_, text, OverlayToast::Form::centered, pixmap);
 }
 
@@ -62,7 +62,7 @@ void OverlayPresenter::openNext() {
 OverlayPresenter& installOverlayPresenter() {
     engine::Engine& engine = engine::Engine::requireCurrent();
     auto presenter = std::make_shared<OverlayPresenter>(&engine.window());
-    Global::setDialogPresenter(presenter);
+    GlobalDialogs::setDialogPresenter(presenter);
     return *presenter;
 }
 

@@ -9,7 +9,7 @@
 
 namespace quillon {
 
-// The overlays of one engine window behind Global's dialog helpers: toasts, the one loading
+// The overlays of one engine window behind GlobalDialogs' helpers: toasts, the one loading
 // overlay and the dialog queue (one dialog open at a time; the next opens when it closes).
 class OverlayPresenter final : public DialogPresenter {
   public:
@@ -39,7 +39,7 @@ class OverlayPresenter final : public DialogPresenter {
     std::deque<Pending> queue_;
 };
 
-// Puts the overlays of the current engine's window behind Global's dialog helpers.
+// Puts the overlays of the current engine's window behind GlobalDialogs' helpers.
 OverlayPresenter& installOverlayPresenter();
 
 }  // namespace quillon

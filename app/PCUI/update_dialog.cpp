@@ -14,8 +14,8 @@
 
 #include "app/DataBase/update_manager.h"
 #include "app/NetModule/events/notify_center.h"
-#include "app/PCData/Global.h"
 #include "app/PCData/font.h"
+#include "app/PCData/global_dialogs.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/generated/l10n.h"
@@ -91,7 +91,7 @@ QLabel* picture(QWidget* parent, const std::string& name, int width, int height,
     label->setObjectName(QString::fromStdString(name));
     label->setFixedHeight(height);
     if (width > 0) label->setFixedWidth(width);
-    const QPixmap pixmap = Global::loadImage(name);
+    const QPixmap pixmap = GlobalDialogs::loadImage(name);
     if (!pixmap.isNull()) {
         label->setPixmap(pixmap.scaled(width > 0 ? width : pixmap.width(), height,
                                        Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
@@ -323,7 +323,7 @@ void UpdateDialog::startDownload(const std::string& path) {
         .then([self](const engine::Result<bool>& result) {
             // The button stays inactive: the dialog offers no retry until it is reopened.
             if (self && !self->closed_ && !(result.ok() && result.value()))
-                Global::ShowError(S().unableWriteFile().toStdString());
+                GlobalDialogs::ShowError(S().unableWriteFile().toStdString());
         });
 }
 

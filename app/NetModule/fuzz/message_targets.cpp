@@ -18,8 +18,8 @@
 #include "app/NetModule/handle_msg.h"
 #include "app/NetModule/handle_msg_user_data.h"
 #include "app/NetModule/net_client.h"
-#include "app/PCData/Global.h"
 #include "app/PCData/NetModule/msg_packet.h"
+#include "app/PCData/global_startup.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/user_default.h"
 #include "app/packages/multi_window/multi_window.h"
@@ -73,7 +73,7 @@ class Windows {
             auto& e = engine::Application::instance()->createEngine({.key = key, .index = index});
             engines_.push_back(&e);
             engine::Engine::Scope scope(e);
-            Global::setWritablePath(dir_.path().toStdString());
+            GlobalStartup::setWritablePath(dir_.path().toStdString());
             UserDefault::Init();
             std::vector<std::string> args;
             if (std::string(key) != "main")

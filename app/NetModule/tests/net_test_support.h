@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "app/NetModule/events/notify_center.h"
-#include "app/PCData/Global.h"
 #include "app/PCData/NetModule/msg_packet.h"
 #include "app/PCData/NetModule/socket_helper.h"
+#include "app/PCData/global_startup.h"
 #include "app/PCData/remind_data.h"
 #include "app/PCData/user_default.h"
 #include "app/packages/multi_window/multi_window.h"
@@ -123,7 +123,7 @@ class Windows : public ::testing::Test {
         auto& e = engine::Application::instance()->createEngine({.key = key, .index = index});
         engines_.push_back(&e);
         engine::Engine::Scope scope(e);
-        Global::setWritablePath(dir_.path().toStdString());
+        GlobalStartup::setWritablePath(dir_.path().toStdString());
         UserDefault::Init();
         std::vector<std::string> args;
         if (key != "main") args.push_back(fmt::format(R"({{"key":"{}","index":{}}})", key, index));

@@ -7,6 +7,8 @@
 #include <bit>
 #include <cstring>
 
+#include <fmt/format.h>
+
 #include "app/PCData/log_utils.h"
 
 namespace quillon {

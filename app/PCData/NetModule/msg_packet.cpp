@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "app/PCData/log_utils.h"
 #include "app/PCData/utils.h"
 

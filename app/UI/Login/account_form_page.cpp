@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/DataBase/user_center.h"
-#include "app/PCData/Global.h"
 #include "app/PCData/font.h"
+#include "app/PCData/global_dialogs.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/UI/Login/account_form_rules.h"
 #include "app/UI/Login/area_code_field.h"
@@ -165,7 +165,7 @@ int AccountFormPage::iCountDown() const {
 
 void AccountFormPage::showError(const std::string& text) {
     if (_variant == AccountFormVariant::Popup) {
-        Global::ShowError(text);
+        GlobalDialogs::ShowError(text);
         return;
     }
     _strMsg = QString::fromStdString(text);

@@ -3,8 +3,8 @@
 #include <QVBoxLayout>
 
 #include "app/DataBase/user_center.h"
-#include "app/PCData/Global.h"
 #include "app/PCData/font.h"
+#include "app/PCData/global_dialogs.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/UI/Login/login_controls.h"
 #include "app/UI/Login/profile_dialog.h"
@@ -41,7 +41,7 @@ ChangeName* ChangeName::open(QWidget* context) {
 void ChangeName::tapOk() {
     const QString nick = _input->text();
     if (nick.isEmpty()) {
-        Global::ShowError(S().errNickName().toStdString());
+        GlobalDialogs::ShowError(S().errNickName().toStdString());
         return;
     }
     UserCenter::sendModiUserInfoRequest(nick.toStdString(), std::nullopt);

@@ -3,7 +3,7 @@
 #include <QVBoxLayout>
 
 #include "app/DataBase/user_center.h"
-#include "app/PCData/Global.h"
+#include "app/PCData/global_dialogs.h"
 #include "app/UI/Login/login_controls.h"
 #include "app/UI/Login/profile_dialog.h"
 #include "app/UI/common/ui_scale.h"
@@ -63,7 +63,7 @@ void ChangePassword::toggleShown(int input) {
 
 void ChangePassword::save() {
     if (const auto problem = firstProblem(pwdO()->text(), pwdN()->text(), pwdD()->text())) {
-        Global::ShowWarning(*problem);
+        GlobalDialogs::ShowWarning(*problem);
         return;
     }
     UserCenter::SendModifyOldPWD(pwdO()->text().toStdString(), pwdN()->text().toStdString());

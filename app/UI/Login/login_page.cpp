@@ -10,8 +10,8 @@
 
 #include "app/DataBase/login_services.h"
 #include "app/DataBase/user_data.h"
-#include "app/PCData/Global.h"
 #include "app/PCData/font.h"
+#include "app/PCData/global_dialogs.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCData/user_default.h"
@@ -59,7 +59,7 @@ class AreaRow : public QWidget {
 void _LoginPageState::checkLogin(Completion done) {
     // Whatever ends this login, the overlay goes with it.
     Completion wrapped = [done = std::move(done)](const LoginResult& result) {
-        Global::HideLoading();
+        GlobalDialogs::HideLoading();
         if (done) done(result);
     };
     if (!agreed()) {
@@ -84,22 +84,22 @@ void _LoginPageState::checkLogin(Completion done) {
 }
 
 void _LoginPageState::showLogining() {
-    Global::ShowLoading(kLoggingInText);
+    GlobalDialogs::ShowLoading(kLoggingInText);
 }
 
 void _LoginPageState::showError(const std::string& text) {
-    Global::ShowError(text);
+    GlobalDialogs::ShowError(text);
 }
 
 void _LoginPageState::onLoginFail(const std::string&) {
     // The network base has shown the service's reason already.
-    Global::HideLoading();
+    GlobalDialogs::HideLoading();
 }
 
 void _LoginPageState::onFinishSymbolList() {
     // A catalogue refresh for the visitor still signed in is not this login's.
     if (UserData::GetInstance().isVisitor()) return;
-    Global::HideLoading();
+    GlobalDialogs::HideLoading();
     recordAccount();
     finish({LoginOutcome::enteredHome, {}, {}});
     if (_signedIn) _signedIn();

@@ -16,9 +16,10 @@
 #include "app/DataBase/login_services.h"
 #include "app/DataBase/setting_data.h"
 #include "app/DataBase/user_data.h"
-#include "app/PCData/Global.h"
 #include "app/PCData/config.h"
 #include "app/PCData/font.h"
+#include "app/PCData/global_processes.h"
+#include "app/PCData/global_startup.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCData/user_default.h"
@@ -58,7 +59,7 @@ void closeMainWindow() {
     if (const auto& close = LoginServices::GetInstance().closeMainWindow)
         close();
     else
-        Global::closeMainWindow();
+        GlobalStartup::closeMainWindow();
 }
 
 void openConfigUrl(const char* key) {
@@ -67,7 +68,7 @@ void openConfigUrl(const char* key) {
         LogUtils::e(std::string("login page: no address for ") + key);
         return;
     }
-    engine::leaveUnawaited(Global::launchURL(url), "launchURL");
+    engine::leaveUnawaited(GlobalProcesses::launchURL(url), "launchURL");
 }
 
 // The slide puzzle before a login after three refusals, over the window that asks.
@@ -195,7 +196,7 @@ LoginPageEx::LoginPageEx(Variant variant, QWidget* parent)
     if (variant == Variant::Full) {
         SkinMgr::setSkinIndex(0);
         const TargetPlatform& platform = TargetPlatform::GetInstance();
-        if (platform.isWindows() || platform.isMacOS()) Global::setGlobalScale();
+        if (platform.isWindows() || platform.isMacOS()) GlobalStartup::setGlobalScale();
     }
 }
 
@@ -604,7 +605,7 @@ void LoginPageEx::changeSize() {
         engine::leaveUnawaited(window_size::setWindowRestore(), "setWindowRestore");
         const TargetPlatform& platform = TargetPlatform::GetInstance();
         if (platform.isWindows() || platform.isMacOS()) {
-            Global::setGlobalScale();
+            GlobalStartup::setGlobalScale();
             self->rebuild();
         }
         const double f = platform.isWindows() ? screen.scaleFactor : 1.0;

@@ -1,7 +1,7 @@
 #include "app/UI/Login/modify_pwd_page.h"
 
 #include "app/DataBase/user_center.h"
-#include "app/PCData/Global.h"
+#include "app/PCData/global_dialogs.h"
 
 namespace quillon {
 namespace {
@@ -46,7 +46,7 @@ ModifyPwdPage::ModifyPwdPage(QWidget* parent)
 
 void ModifyPwdPage::onResult(const AccountFormResult& result) {
     if (result.flag == kSuccess) {
-        Global::ShowInfo(kChanged);
+        GlobalDialogs::ShowInfo(kChanged);
         return;
     }
     ModifyPwdPageEx::onResult(result);

@@ -1,7 +1,7 @@
 #include "app/UI/Login/register_page.h"
 
 #include "app/NetModule/handle_msg.h"
-#include "app/PCData/Global.h"
+#include "app/PCData/global_dialogs.h"
 #include "app/UI/Login/login_controls.h"
 
 namespace quillon {
@@ -46,13 +46,13 @@ RegisterPage::RegisterPage(QWidget* parent) : RegisterPageEx(AccountFormVariant:
 void RegisterPage::send(const QString& phone, const QString& password, const QString& code,
                         const std::string& countryCode) {
     RegisterPageEx::send(phone, password, code, countryCode);
-    Global::ShowLoading({}, /*dismissOnTap=*/true);
+    GlobalDialogs::ShowLoading({}, /*dismissOnTap=*/true);
 }
 
 void RegisterPage::onResult(const AccountFormResult& result) {
-    Global::HideLoading();
+    GlobalDialogs::HideLoading();
     if (result.flag != 1) return;
-    Global::ShowInfo(kRegistered);
+    GlobalDialogs::ShowInfo(kRegistered);
     if (_registered) _registered(phoneController()->text(), areaItem());
 }
 

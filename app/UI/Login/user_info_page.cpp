@@ -13,9 +13,10 @@
 #include "app/DataBase/user_center.h"
 #include "app/DataBase/user_data.h"
 #include "app/NetModule/net_client.h"
-#include "app/PCData/Global.h"
 #include "app/PCData/config.h"
 #include "app/PCData/font.h"
+#include "app/PCData/global_dialogs.h"
+#include "app/PCData/global_processes.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/UI/Login/account_form_page.h"
@@ -243,20 +244,20 @@ void UserInfoPage::uploadFile(const QString& path) {
         return;
     }
     const QByteArray bytes = file.readAll();
-    Global::sendUploadImage(HeadPickerType::Avatar,
-                            std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    GlobalProcesses::sendUploadImage(HeadPickerType::Avatar,
+                                     std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
 }
 
 void UserInfoPage::updateInfo() {
-    Global::ShowInfo("修改成功");
-    Global::HideLoading();
+    GlobalDialogs::ShowInfo("修改成功");
+    GlobalDialogs::HideLoading();
     refresh();
 }
 
 void UserInfoPage::onModifyPwd(const NotifyData& data) {
     const std::optional<AccountFormResult> result = AccountFormResult::from(data);
-    if (result && result->flag == 200) Global::ShowInfo(S().resetComplete().toStdString());
-    Global::HideLoading();
+    if (result && result->flag == 200) GlobalDialogs::ShowInfo(S().resetComplete().toStdString());
+    GlobalDialogs::HideLoading();
 }
 
 void UserInfoPage::changeName() {
@@ -271,7 +272,7 @@ void UserInfoPage::onTapClose() {
     const std::string pattern = Config::GetInstance().getString(kCloseAccountKey);
     const std::string url = closeAccountUrl(pattern, UserData::GetInstance().getToken());
     // The address carries the token: it never goes to the log.
-    Global::launchURL(url).then([](const engine::Result<engine::Unit>& opened) {
+    GlobalProcesses::launchURL(url).then([](const engine::Result<engine::Unit>& opened) {
         if (!opened.ok()) LogUtils::e("closeAccount: the account-closing page did not open");
     });
 }

@@ -6,8 +6,8 @@
 #include <QVBoxLayout>
 
 #include "app/NetModule/events/notify_center.h"
-#include "app/PCData/Global.h"
 #include "app/PCData/font.h"
+#include "app/PCData/global_dialogs.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/UI/common/my_icon.h"
 #include "app/UI/common/ui_scale.h"
@@ -198,7 +198,7 @@ SearchInput* BaseControl::singleSearchInput(std::function<void(const QString&)> 
 }
 
 QWidget* BaseControl::toolTip(QWidget* child) {
-    return Global::getCommonTooltipTheme(child);
+    return GlobalDialogs::getCommonTooltipTheme(child);
 }
 
 }  // namespace quillon

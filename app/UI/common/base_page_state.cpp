@@ -6,8 +6,8 @@
 #include <QVBoxLayout>
 #include <any>
 
-#include "app/PCData/Global.h"
 #include "app/PCData/font.h"
+#include "app/PCData/global_dialogs.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/UI/common/base_popup_panel.h"

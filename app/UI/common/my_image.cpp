@@ -12,7 +12,7 @@
 
 #include <fmt/format.h>
 
-#include "app/PCData/Global.h"
+#include "app/PCData/global_startup.h"
 #include "app/PCData/log_utils.h"
 #include "app/UI/common/image_mgr.h"
 #include "app/UI/common/my_controls.h"
@@ -253,7 +253,7 @@ MyCachedNetworkImage::MyCachedNetworkImage(std::string url, Options options, QWi
 QString MyCachedNetworkImage::cacheFile(const QString& folder, const std::string& url) {
     const QByteArray digest =
         QCryptographicHash::hash(QByteArray::fromStdString(url), QCryptographicHash::Sha1);
-    return QString::fromStdString(Global::getWritablePath()) + QStringLiteral("/") + folder +
+    return QString::fromStdString(GlobalStartup::getWritablePath()) + QStringLiteral("/") + folder +
            QStringLiteral("/") + QString::fromLatin1(digest.toHex());
 }
 
@@ -267,7 +267,7 @@ void MyCachedNetworkImage::loaded(int status, const std::vector<std::uint8_t>& b
         return;
     }
     setPicture(std::move(picture));
-    if (Global::getWritablePath().empty()) return;
+    if (GlobalStartup::getWritablePath().empty()) return;
     // Written whole or not at all, so a broken cache file never shows.
     const QString path = cacheFile(folder_, url_);
     QDir().mkpath(QFileInfo(path).absolutePath());

@@ -9,8 +9,8 @@
 #include <QXmlStreamReader>
 #include <vector>
 
-#include "app/PCData/Global.h"
 #include "app/PCData/font.h"
+#include "app/PCData/global_processes.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/UI/common/custom_dialog.h"
 #include "app/UI/common/hover_light.h"
@@ -225,7 +225,8 @@ void NotifyPanel::rebuild() {
         content_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         content_->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
         connect(content_, &QLabel::linkActivated, this, [](const QString& link) {
-            engine::leaveUnawaited(Global::launchURL(link.toStdString()), "open a notice link");
+            engine::leaveUnawaited(GlobalProcesses::launchURL(link.toStdString()),
+                                   "open a notice link");
         });
         innerColumn->addWidget(content_);
         if (parsed_ && parsed_->picture) {

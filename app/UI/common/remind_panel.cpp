@@ -9,9 +9,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/PCData/Global.h"
 #include "app/PCData/config.h"
 #include "app/PCData/font.h"
+#include "app/PCData/global_processes.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/UI/common/entry_effect.h"
@@ -174,7 +174,7 @@ RemindItem::RemindItem(std::shared_ptr<RemindData> data, QWidget* parent)
         link.family = QStringLiteral("HanSans");
         action_ = new LinkLabel(QStringLiteral("前往观看>>"), [] {
             const std::string url = Config::GetInstance().getString("Live");
-            engine::leaveUnawaited(Global::launchURL(url), "open the live page");
+            engine::leaveUnawaited(GlobalProcesses::launchURL(url), "open the live page");
         });
         action_->setFont(link.font());
         action_->setStyleSheet(QStringLiteral("color: %1; background: transparent;")

@@ -3,6 +3,8 @@
 #include <QDebug>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "app/packages/platform/target_platform.h"
 #include "engine/channels/method_channel.h"
 #include "engine/core/engine.h"

@@ -1,3 +1,5 @@
+#include <nlohmann/json.hpp>
+
 #include "app/packages/favorite/favorite_record.h"
 
 namespace quillon {

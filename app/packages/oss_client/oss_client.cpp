@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/packages/oss_client/curl_oss_transport.h"
 #include "app/packages/oss_client/oss_settings.h"
 

@@ -1,10 +1,13 @@
 // The user record of a window and the account it stores for the next start.
 #include <gtest/gtest.h>
+#include <QDateTime>
 
 #include <QFile>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "app/DataBase/tests/account/account_test_support.h"
 #include "app/DataBase/user_data.h"

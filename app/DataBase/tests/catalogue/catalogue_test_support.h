@@ -12,8 +12,8 @@
 
 #include "app/DataBase/stock_data.h"
 #include "app/NetModule/events/notify_center.h"
-#include "app/PCData/Global.h"
 #include "app/PCData/config.h"
+#include "app/PCData/global_startup.h"
 #include "app/PCData/user_default.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "engine/core/application.h"
@@ -36,7 +36,7 @@ class CatalogueWindow : public ::testing::Test {
     void SetUp() override {
         engine_ = &engine::Application::instance()->createEngine({.key = "main", .index = 0});
         scope_ = std::make_unique<engine::Engine::Scope>(*engine_);
-        Global::setWritablePath(dir_.path().toStdString());
+        GlobalStartup::setWritablePath(dir_.path().toStdString());
         UserDefault::Init();
         MultiWindow::init({});
         for (const char* key :

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 
+#include "app/PCData/global_files.h"
 #include "app/PCData/remind_data.h"
 
 namespace quillon::catalogue_test {

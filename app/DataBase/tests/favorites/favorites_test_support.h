@@ -18,7 +18,7 @@
 #include "app/DataBase/stock_info.h"
 #include "app/DataBase/user_data.h"
 #include "app/NetModule/events/notify_center.h"
-#include "app/PCData/Global.h"
+#include "app/PCData/global_startup.h"
 #include "app/PCData/remind_data.h"
 #include "app/PCData/user_default.h"
 #include "app/generated/l10n.h"
@@ -118,7 +118,7 @@ class FavoritesWindow : public ::testing::Test {
         ASSERT_TRUE(dir_.isValid());
         engine_ = &engine::Application::instance()->createEngine({.key = "main"});
         scope_.emplace(*engine_);
-        Global::setWritablePath(dir_.path().toStdString());
+        GlobalStartup::setWritablePath(dir_.path().toStdString());
         UserDefault::Init();
         MultiWindow::init({});
         auto loaded = S::load(intl::supportedLocales()[1]);

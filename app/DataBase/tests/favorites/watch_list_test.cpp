@@ -1,5 +1,6 @@
 // The watch list's rules, messages and limits, as the watch-list screens meet them.
 #include "app/DataBase/tests/favorites/favorites_test_support.h"
+#include "app/PCData/global_files.h"
 
 namespace quillon::favorites_test {
 namespace {
@@ -48,7 +49,7 @@ TEST_F(WatchList, AddingWithoutSendSavesNothingButAnnouncesTheInstrument) {
     EXPECT_EQ(watchList(), (Strings{"rb2410.SHF"}));
     EXPECT_EQ(changes, 0);
     EXPECT_EQ(addRemoves, (Strings{"rb2410.SHF"}));
-    EXPECT_FALSE(Global::IsFileExist("favoriteUser"));
+    EXPECT_FALSE(GlobalFiles::IsFileExist("favoriteUser"));
     EXPECT_EQ(UserDefault::GetStringForKey("favorite"), "");
 }
 

@@ -7,6 +7,7 @@
 #include "app/DataBase/chart_style_data.h"
 #include "app/DataBase/chart_time_manager.h"
 #include "app/DataBase/tests/settings/settings_test_support.h"
+#include "app/PCData/global_files.h"
 #include "app/PCData/user_default.h"
 #include "engine/tests/engine_test_util.h"
 
@@ -128,7 +129,7 @@ TEST(ChartStyles, EmptyOrDamagedFilesGiveWhatCanBeRead) {
         Windows windows;
         Engine& main = windows.open();
         Engine::Scope scope(main);
-        Global::SaveToString("chartStyle", text);
+        GlobalFiles::SaveToString("chartStyle", text);
         ChartStyleData& data = ChartStyleData::GetInstance();
         data.vtStyle.push_back({});
         data.loadStyle();

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/NetModule/events/notify_center.h"
-#include "app/PCData/Global.h"
+#include "app/PCData/global_startup.h"
 #include "app/PCData/user_default.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "app/packages/platform/target_platform.h"
@@ -40,7 +40,7 @@ class Windows {
         opened_.push_back(&e);
         engine::Engine::Scope scope(e);
         TargetPlatform::GetInstance().setKind(TargetPlatform::Kind::linux);
-        Global::setWritablePath(dir_.path().toStdString());
+        GlobalStartup::setWritablePath(dir_.path().toStdString());
         MultiWindow::init(e.arguments());
         UserDefault::Init();
         return e;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/DataBase/setting_data.h"
 #include "app/DataBase/shortcut_data.h"
 #include "app/DataBase/tests/shortcuts/shortcut_test_support.h"

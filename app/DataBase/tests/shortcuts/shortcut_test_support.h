@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "app/NetModule/events/notify_center.h"
-#include "app/PCData/Global.h"
+#include "app/PCData/global_dialogs.h"
+#include "app/PCData/global_startup.h"
 #include "app/PCData/user_default.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "app/packages/platform/target_platform.h"
@@ -42,10 +43,10 @@ class Window {
         : engine_(open(key, index)) {
         scope_.emplace(engine_);
         TargetPlatform::GetInstance().setKind(kind);
-        Global::setWritablePath(folder.empty() ? dir_.path().toStdString() : folder);
+        GlobalStartup::setWritablePath(folder.empty() ? dir_.path().toStdString() : folder);
         MultiWindow::init(engine_.arguments());
         UserDefault::Init();
-        Global::setDialogPresenter(toasts);
+        GlobalDialogs::setDialogPresenter(toasts);
     }
     ~Window() {
         scope_.reset();

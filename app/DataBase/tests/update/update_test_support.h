@@ -16,8 +16,9 @@
 #include "app/DataBase/update_manager.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/NetModule/net_client.h"
-#include "app/PCData/Global.h"
 #include "app/PCData/config.h"
+#include "app/PCData/global_processes.h"
+#include "app/PCData/global_startup.h"
 #include "app/PCData/remind_data.h"
 #include "app/packages/platform/target_platform.h"
 #include "engine/core/application.h"
@@ -58,11 +59,11 @@ class UpdateFixture : public ::testing::Test {
         ASSERT_TRUE(dir.isValid());
         window = &engine::Application::instance()->createEngine({.key = "main"});
         engine::Engine::Scope scope(*window);
-        Global::setWritablePath(dir.path().toStdString());
+        GlobalStartup::setWritablePath(dir.path().toStdString());
         Config::GetInstance().set(UpdateManager::kPublicKeyKey, service.publicKeyPem());
         UpdateManager::setDownloader(&NetClient::DownloadFile);
         TargetPlatform::GetInstance().setKind(TargetPlatform::Kind::windows);
-        Global::setProgramStarter(
+        GlobalProcesses::setProgramStarter(
             [this](const std::string& program, const std::vector<std::string>& args) {
                 started.emplace_back(program, args);
                 return true;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/DataBase/multi_window_manager.h"
-#include "app/PCData/Global.h"
+#include "app/PCData/global_startup.h"
 #include "app/PCData/user_default.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "app/packages/platform/target_platform.h"
@@ -41,7 +41,7 @@ class ChartWindowsBase : public ::testing::Test {
             engine::Engine::Scope scope(e);
             // Before the window identity: it picks the platform's plug-in.
             if (e.key() == "main") TargetPlatform::GetInstance().setKind(kind);
-            Global::setWritablePath(path);
+            GlobalStartup::setWritablePath(path);
             MultiWindow::init(e.arguments());
             UserDefault::Init();
         });

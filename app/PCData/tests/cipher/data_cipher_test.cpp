@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/PCData/Global.h"
+#include "app/PCData/global_cipher.h"
 #include "engine/core/application.h"
 #include "engine/tests/engine_test_util.h"
 
@@ -36,7 +36,7 @@ struct Vector {
 };
 
 TEST_F(DataCipher, MatchesAesEcbPkcs7UnderTheDefaultKey) {
-    EXPECT_EQ(Global::dataKey(), "qmvx7-tbwekfaPLZ");
+    EXPECT_EQ(GlobalCipher::dataKey(), "qmvx7-tbwekfaPLZ");
     const std::vector<Vector> vectors = {
         {"", "Xt9s3mO6AZ81gkaHZo3EWw=="},
         {R"({"a":1})", "+GWvaKu5NbAEz77MPRS2ug=="},
@@ -44,8 +44,9 @@ TEST_F(DataCipher, MatchesAesEcbPkcs7UnderTheDefaultKey) {
         {"澜策", "pXA2hlP4f6GzVH/obM7bXQ=="},
     };
     for (const Vector& v : vectors) {
-        EXPECT_EQ(Global::EncryptionAES(v.plain), v.base64) << v.plain;
-        EXPECT_EQ(Global::DecryptionAES(v.base64), std::optional<std::string>(v.plain)) << v.plain;
+        EXPECT_EQ(GlobalCipher::EncryptionAES(v.plain), v.base64) << v.plain;
+        EXPECT_EQ(GlobalCipher::DecryptionAES(v.base64), std::optional<std::string>(v.plain))
+            << v.plain;
     }
 }
 
@@ -55,46 +56,46 @@ TEST_F(DataCipher, DecryptionRefusesWhatIsNotACipherText) {
              "AAAAAAAAAAAAAAAAAAAA",      // 15 bytes: not whole blocks
              "AAAAAAAAAAAAAAAAAAAAAA==",  // one block that does not end in valid padding
          })
-        EXPECT_EQ(Global::DecryptionAES(text), std::nullopt) << text;
+        EXPECT_EQ(GlobalCipher::DecryptionAES(text), std::nullopt) << text;
 }
 
 TEST_F(DataCipher, TheDataKeyIsASettingOfSixteenBytes) {
-    EXPECT_FALSE(Global::setDataKey("short"));
-    EXPECT_FALSE(Global::setDataKey("seventeen chars!!"));
-    EXPECT_EQ(Global::dataKey(), "qmvx7-tbwekfaPLZ");
+    EXPECT_FALSE(GlobalCipher::setDataKey("short"));
+    EXPECT_FALSE(GlobalCipher::setDataKey("seventeen chars!!"));
+    EXPECT_EQ(GlobalCipher::dataKey(), "qmvx7-tbwekfaPLZ");
 
-    ASSERT_TRUE(Global::setDataKey("0123456789abcdef"));
-    EXPECT_EQ(Global::EncryptionAES(R"({"a":1})"), "4Bu2yOikMUYfFkhodEsv7w==");
-    EXPECT_EQ(Global::DecryptionAES("+GWvaKu5NbAEz77MPRS2ug=="), std::nullopt)
+    ASSERT_TRUE(GlobalCipher::setDataKey("0123456789abcdef"));
+    EXPECT_EQ(GlobalCipher::EncryptionAES(R"({"a":1})"), "4Bu2yOikMUYfFkhodEsv7w==");
+    EXPECT_EQ(GlobalCipher::DecryptionAES("+GWvaKu5NbAEz77MPRS2ug=="), std::nullopt)
         << "a cache sealed under another key does not open";
 
     Engine& other = Application::instance()->createEngine({.key = "chart2", .index = 2});
     {
         Engine::Scope scope(other);
-        EXPECT_EQ(Global::dataKey(), "qmvx7-tbwekfaPLZ") << "each window has its own setting";
+        EXPECT_EQ(GlobalCipher::dataKey(), "qmvx7-tbwekfaPLZ") << "each window has its own setting";
     }
     delete &other;
 }
 
 TEST_F(DataCipher, MaskingCombinesEachCharacterWithTheRepeatedKey) {
     // ('1' ^ '1') + 7 and ('3' ^ '1') + 7.
-    EXPECT_EQ(Global::decryptString("13", "1"), std::string("\x07\x09"));
+    EXPECT_EQ(GlobalCipher::decryptString("13", "1"), std::string("\x07\x09"));
 
     const std::string phone = "13800138000";
-    const std::string key = Global::getRandomKey();
-    const std::string masked = Global::decryptString(phone, key);
+    const std::string key = GlobalCipher::getRandomKey();
+    const std::string masked = GlobalCipher::decryptString(phone, key);
     ASSERT_EQ(masked.size(), phone.size());
     for (std::size_t i = 0; i < phone.size(); ++i) {
-        const int undone = (static_cast<unsigned char>(masked[i]) - Global::kMaskOffset) ^
+        const int undone = (static_cast<unsigned char>(masked[i]) - GlobalCipher::kMaskOffset) ^
                            static_cast<unsigned char>(key[i % key.size()]);
         EXPECT_EQ(undone, phone[i]) << i;
     }
-    EXPECT_EQ(Global::decryptString(phone, ""), "");
+    EXPECT_EQ(GlobalCipher::decryptString(phone, ""), "");
 }
 
 TEST_F(DataCipher, RandomKeysAreDecimalNumbersBelow99999) {
     for (int i = 0; i < 2000; ++i) {
-        const std::string k = Global::getRandomKey();
+        const std::string k = GlobalCipher::getRandomKey();
         ASSERT_GE(k.size(), 1u);
         ASSERT_LE(k.size(), 5u);
         ASSERT_TRUE(k == "0" || k.front() != '0') << k;

@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/PCData/Global.h"
 #include "app/PCData/config.h"
+#include "app/PCData/global_files.h"
+#include "app/PCData/global_startup.h"
 #include "engine/core/application.h"
 #include "engine/tests/engine_test_util.h"
 
@@ -33,7 +34,7 @@ class ConfigMap : public ::testing::Test {
         unsetenv(Config::kOverrideVariable);
         engine_ = &Application::instance()->createEngine({.key = "main"});
         scope_.emplace(*engine_);
-        Global::setWritablePath(dir_.path().toStdString());
+        GlobalStartup::setWritablePath(dir_.path().toStdString());
     }
     void TearDown() override {
         unsetenv(Config::kOverrideVariable);
@@ -202,7 +203,7 @@ TEST_F(ConfigMap, AuthorizationLinesDropEmptyAndCommentLines) {
     for (const AuthorizationCase& c : cases) {
         QFile::remove(path);
         if (c.content) writeFile(path, *c.content);
-        EXPECT_EQ(Global::loadConfig(), c.lines) << c.name;
+        EXPECT_EQ(GlobalFiles::loadConfig(), c.lines) << c.name;
     }
 }
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/NetModule/events/notify_center.h"
-#include "app/PCData/Global.h"
+#include "app/PCData/global_dialogs.h"
 #include "app/PCData/remind_data.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/overlay_dialog.h"
@@ -73,12 +73,12 @@ class DialogsTest : public ::testing::Test {
 };
 
 TEST_F(DialogsTest, RemindersCarryKindAndDisplayTime) {
-    Global::ShowInfo("a");
-    Global::ShowWarning("b");
-    Global::ShowError("c");
+    GlobalDialogs::ShowInfo("a");
+    GlobalDialogs::ShowWarning("b");
+    GlobalDialogs::ShowError("c");
     auto* reconnect = new QLabel("reconnect", &engine_->window());
-    Global::ShowError("d", reconnect, true, -1);
-    Global::ShowNotify("e");
+    GlobalDialogs::ShowError("d", reconnect, true, -1);
+    GlobalDialogs::ShowNotify("e");
     struct Row {
         const char* text;
         RemindType type;
@@ -100,8 +100,8 @@ TEST_F(DialogsTest, RemindersCarryKindAndDisplayTime) {
 }
 
 TEST_F(DialogsTest, WithoutRemindTheTextGoesToAPlainToast) {
-    Global::ShowInfo("保存成功", false);
-    Global::ShowWarning("second", false);
+    GlobalDialogs::ShowInfo("保存成功", false);
+    GlobalDialogs::ShowWarning("second", false);
     EXPECT_TRUE(reminds_.empty());
     // A new toast does not close the one already shown.
     const auto toasts = overlays<OverlayToast>();
@@ -119,7 +119,7 @@ TEST_F(DialogsTest, WithoutRemindTheTextGoesToAPlainToast) {
 }
 
 TEST_F(DialogsTest, IconToastIsCentred) {
-    Global::showInfoWidget("已复制");
+    GlobalDialogs::showInfoWidget("已复制");
     const auto toasts = overlays<OverlayToast>();
     ASSERT_EQ(toasts.size(), 1u);
     EXPECT_EQ(toasts[0]->form(), OverlayToast::Form::centered);
@@ -136,12 +136,12 @@ TEST_F(DialogsTest, LiveMessagesShortenTheTitle) {
     };
     const QString eleven = QStringLiteral("一二三四五六七八九十A");
     const QString twelve = eleven + QStringLiteral("B");
-    Global::ShowLive(R"({"is_live":1,"title":")" + perByte(eleven) + "\"}");
-    Global::ShowLive(R"({"is_live":1,"title":")" + perByte(twelve) + "\"}");
-    Global::ShowLive(R"({"is_live":0,"title":"x"})");
-    Global::ShowLive(R"({"is_live":1,"title":""})");
-    Global::ShowLive("not json");
-    Global::ShowLive(R"({"is_live":"1","title":"x"})");
+    GlobalDialogs::ShowLive(R"({"is_live":1,"title":")" + perByte(eleven) + "\"}");
+    GlobalDialogs::ShowLive(R"({"is_live":1,"title":")" + perByte(twelve) + "\"}");
+    GlobalDialogs::ShowLive(R"({"is_live":0,"title":"x"})");
+    GlobalDialogs::ShowLive(R"({"is_live":1,"title":""})");
+    GlobalDialogs::ShowLive("not json");
+    GlobalDialogs::ShowLive(R"({"is_live":"1","title":"x"})");
     ASSERT_EQ(reminds_.size(), 2u);
     EXPECT_EQ(reminds_[0].strMsg, "正在直播[一二三四五六七八九十A], 欢迎前往收看节目");
     EXPECT_EQ(reminds_[1].strMsg, "正在直播[一二三四五六七八九十...], 欢迎前往收看节目");
@@ -150,44 +150,44 @@ TEST_F(DialogsTest, LiveMessagesShortenTheTitle) {
 }
 
 TEST_F(DialogsTest, LoadingTimeoutIsReplacedByTheNextCall) {
-    Global::ShowLoadingTime("first", 1);
+    GlobalDialogs::ShowLoadingTime("first", 1);
     OverlayLoading* overlay = presenter_->loading();
     EXPECT_TRUE(overlay->isVisible());
     pumpUntil([] { return false; }, std::chrono::milliseconds(600));
-    Global::ShowLoadingTime("second", 1);
+    GlobalDialogs::ShowLoadingTime("second", 1);
     EXPECT_EQ(overlay->message(), "second");
     // The first time-out would have fired by now; only the second one hides it.
     pumpUntil([] { return false; }, std::chrono::milliseconds(600));
     EXPECT_TRUE(overlay->isVisible());
     EXPECT_TRUE(pumpUntil([&] { return !overlay->isVisible(); }, std::chrono::milliseconds(1500)));
-    EXPECT_FALSE(Global::hasLoadingTimeout());
+    EXPECT_FALSE(GlobalDialogs::hasLoadingTimeout());
 }
 
 TEST_F(DialogsTest, ShowLoadingCancelsAPendingTimeout) {
-    Global::ShowLoadingTime("wait", 1);
-    Global::ShowLoading();
+    GlobalDialogs::ShowLoadingTime("wait", 1);
+    GlobalDialogs::ShowLoading();
     OverlayLoading* overlay = presenter_->loading();
     EXPECT_EQ(overlay->message(), "加载中...");
     EXPECT_EQ(overlay->form(), OverlayLoading::Form::masked);
-    EXPECT_FALSE(Global::hasLoadingTimeout());
+    EXPECT_FALSE(GlobalDialogs::hasLoadingTimeout());
     pumpUntil([] { return false; }, std::chrono::milliseconds(1300));
     EXPECT_TRUE(overlay->isVisible());
     grab("loading_masked");
     // The mask takes the tap; only HideLoading closes it.
     QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_TRUE(overlay->isVisible());
-    Global::HideLoading();
+    GlobalDialogs::HideLoading();
     EXPECT_FALSE(overlay->isVisible());
 }
 
 TEST_F(DialogsTest, TapFormClosesOnATapAndSuccessFormEndsAlone) {
-    Global::ShowLoading("tap me", true);
+    GlobalDialogs::ShowLoading("tap me", true);
     OverlayLoading* overlay = presenter_->loading();
     EXPECT_EQ(overlay->form(), OverlayLoading::Form::tapToDismiss);
     QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_FALSE(overlay->isVisible());
 
-    Global::ShowSuccess("提交成功");
+    GlobalDialogs::ShowSuccess("提交成功");
     EXPECT_EQ(overlay->form(), OverlayLoading::Form::success);
     EXPECT_TRUE(overlay->isVisible());
     grab("loading_success");
@@ -202,7 +202,9 @@ TEST_F(DialogsTest, DialogsQueueAndAnswerOkCancelOrBarrier) {
         request.strOK = QStringLiteral("确定");
         request.strCancel = QStringLiteral("取消");
         request.barrierDismissible = dismissible;
-        Global::ShowDialog(nullptr, request).then([&](const auto& r) { answers.push_back(*r); });
+        GlobalDialogs::ShowDialog(nullptr, request).then([&](const auto& r) {
+            answers.push_back(*r);
+        });
     };
     ask("first", true);
     ask("second", false);
@@ -241,7 +243,7 @@ TEST_F(DialogsTest, OnlyGivenButtonsAndTheConfirmationBox) {
     request.showConfirmation = true;
     request.confirmationVal = true;
     request.confirmationCall = [&](bool v) { changes.push_back(v); };
-    Global::ShowDialog(nullptr, request);
+    GlobalDialogs::ShowDialog(nullptr, request);
     OverlayAlertDialog* dialog = presenter_->openDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->cancelButton(), nullptr);
@@ -257,7 +259,7 @@ TEST_F(DialogsTest, OnlyGivenButtonsAndTheConfirmationBox) {
 TEST_F(DialogsTest, ExitFullDialogNeverAsksOnTheDesktopBranch) {
     for (auto kind : {TargetPlatform::Kind::windows, TargetPlatform::Kind::linux}) {
         TargetPlatform::GetInstance().setKind(kind);
-        auto answer = Global::ShowExitFullDialog(nullptr);
+        auto answer = GlobalDialogs::ShowExitFullDialog(nullptr);
         ASSERT_TRUE(answer.isReady());
         EXPECT_TRUE(answer.result().value());
         EXPECT_EQ(presenter_->openDialog(), nullptr);
@@ -266,10 +268,10 @@ TEST_F(DialogsTest, ExitFullDialogNeverAsksOnTheDesktopBranch) {
 
 TEST_F(DialogsTest, TipsShowTheirTextAfterTheWait) {
     std::optional<int> tip;
-    Global::setFutuTipLookup([&](const std::string& code) {
+    GlobalDialogs::setFutuTipLookup([&](const std::string& code) {
         return QString::fromStdString(code).toUpper() == "RB2405" ? tip : std::nullopt;
     });
-    EXPECT_EQ(Global::getFutuTip("ag2406", 14), nullptr);
+    EXPECT_EQ(GlobalDialogs::getFutuTip("ag2406", 14), nullptr);
     struct Row {
         int tip;
         bool detail;
@@ -284,7 +286,7 @@ TEST_F(DialogsTest, TipsShowTheirTextAfterTheWait) {
                         {7, true, "img/futuTip2B.png", "该品种合约近期价格波动"}};
     for (const Row& row : rows) {
         tip = row.tip;
-        std::unique_ptr<QWidget> widget(Global::getFutuTip("rb2405", 14, row.detail));
+        std::unique_ptr<QWidget> widget(GlobalDialogs::getFutuTip("rb2405", 14, row.detail));
         ASSERT_NE(widget, nullptr);
         auto* image = widget->findChild<QLabel*>("tipImage");
         ASSERT_NE(image, nullptr);
@@ -294,8 +296,8 @@ TEST_F(DialogsTest, TipsShowTheirTextAfterTheWait) {
             << row.tip << " " << row.detail;
     }
 
-    QWidget* host = Global::getCommonTooltip(new QLabel("主"), QStringLiteral("期货主力"),
-                                             std::chrono::milliseconds(50));
+    QWidget* host = GlobalDialogs::getCommonTooltip(new QLabel("主"), QStringLiteral("期货主力"),
+                                                    std::chrono::milliseconds(50));
     host->setParent(&engine_->window());
     host->move(20, 20);
     host->show();
@@ -347,21 +349,21 @@ TEST_F(DialogsTest, DialogTextsFollowTheLanguageAndFitInEachOfTheThree) {
           Language{2, "zh_TW", nullptr, nullptr}}) {
         intl::applyLanguage(language.setting);
         const S texts;
-        Global::ShowLoading();
+        GlobalDialogs::ShowLoading();
         if (language.loading) {
             EXPECT_EQ(presenter_->loading()->message(), language.loading);
         }
         EXPECT_EQ(presenter_->loading()->message(), texts.loading());
         expectTextsFit(presenter_->loading(), language.name);
         grab((std::string("loading_") + language.name).c_str());
-        Global::HideLoading();
+        GlobalDialogs::HideLoading();
 
         DialogRequest request;
         request.message = texts.exitFullTip();
         request.strOK = texts.ok();
         request.strCancel = texts.cancel();
         request.showConfirmation = true;
-        Global::ShowDialog(nullptr, request);
+        GlobalDialogs::ShowDialog(nullptr, request);
         OverlayAlertDialog* dialog = presenter_->openDialog();
         ASSERT_NE(dialog, nullptr);
         drainEvents();

@@ -7,6 +7,7 @@
 
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/err_mgr.h"
+#include "app/PCData/global_startup.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/tests/logs/window_fixture.h"
 #include "engine/core/unawaited.h"
@@ -146,7 +147,7 @@ class ErrMgrDeathTest : public ::testing::Test {
     static void crashIn(const std::string& dir, const std::function<void()>& crash) {
         engine::Engine& window = engine::Application::instance()->createEngine({.key = "main"});
         engine::Engine::Scope scope(window);
-        Global::setWritablePath(dir);
+        GlobalStartup::setWritablePath(dir);
         LogUtils::Init();
         ErrMgr::install();
         LogUtils::i("before the crash");

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/NetModule/events/notify_center.h"
+#include "app/PCData/global_startup.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/tests/logs/window_fixture.h"
 #include "engine/tests/engine_test_util.h"
@@ -53,12 +54,12 @@ TEST_F(LogUtilsTest, TimeFieldsKeepTheirLeadingZeros) {
 TEST_F(LogUtilsTest, LinesLoggedBeforeInitReachTheFileFirst) {
     LogUtils::e("early");
     LogUtils::Init();
-    LogUtils::i(Global::getWritablePath());
+    LogUtils::i(GlobalStartup::getWritablePath());
     LogUtils::flush();
     EXPECT_EQ(readFile(LogUtils::logFilePath()),
               "2024-03-05 09:15:02 [E] early\n"
               "2024-03-05 09:15:02 [I] " +
-                  Global::getWritablePath() + "\n");
+                  GlobalStartup::getWritablePath() + "\n");
 }
 
 TEST_F(LogUtilsTest, TheTimerWritesPendingLinesAndLeavesTheFileAloneWhenIdle) {
@@ -116,7 +117,7 @@ TEST_F(LogUtilsTest, EachWindowWritesOnlyItsOwnLines) {
     std::string chartFile;
     {
         engine::Engine::Scope scope(chart);
-        Global::setWritablePath(otherDir.path().toStdString());
+        GlobalStartup::setWritablePath(otherDir.path().toStdString());
         LogUtils::Init();
         LogUtils::i("chart line");
         chartFile = LogUtils::logFilePath();
@@ -150,13 +151,13 @@ TEST_F(LogUtilsTest, ExportCopiesWhatWasFlushedAndNothingBeforeInit) {
 }
 
 TEST_F(LogUtilsTest, WithoutAWritableFolderLinesKeepWaiting) {
-    Global::setWritablePath("");
+    GlobalStartup::setWritablePath("");
     LogUtils::Init();
     EXPECT_EQ(LogUtils::logFilePath(), "");
     LogUtils::e("kept");
     LogUtils::flush();
     // Once a folder is known, a later Init takes the waiting lines.
-    Global::setWritablePath(dir_.path().toStdString());
+    GlobalStartup::setWritablePath(dir_.path().toStdString());
     LogUtils::Init();
     LogUtils::flush();
     EXPECT_EQ(readFile(LogUtils::logFilePath()), "2024-03-05 09:15:02 [E] kept\n");

@@ -11,6 +11,8 @@
 
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/config.h"
+#include "app/PCData/global_files.h"
+#include "app/PCData/global_startup.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/tests/logs/window_fixture.h"
 #include "app/PCData/trade_log.h"
@@ -78,7 +80,7 @@ class TradeLogTest : public testing::WindowFixture {
     }
 
     void writePrevious(const std::string& name, const std::string& text) {
-        Global::CreateDirectory(dataPath("trade"));
+        GlobalFiles::CreateDirectory(dataPath("trade"));
         QFile file(QString::fromStdString(dataPath("trade/" + name)));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(text.data(), static_cast<qint64>(text.size()));
@@ -166,7 +168,7 @@ TEST_F(TradeLogTest, AWindowThatNeverRanInitWritesNothing) {
     engine::Engine& chart = engine::Application::instance()->createEngine({.key = "chart2"});
     {
         engine::Engine::Scope scope(chart);
-        Global::setWritablePath(dir_.path().toStdString());
+        GlobalStartup::setWritablePath(dir_.path().toStdString());
         TradeLog::showMsg("from the chart");
         EXPECT_EQ(TradeLog::path(), "");
     }

@@ -8,7 +8,7 @@
 #include <QTimeZone>
 #include <string>
 
-#include "app/PCData/Global.h"
+#include "app/PCData/global_startup.h"
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
 
@@ -21,7 +21,7 @@ class WindowFixture : public ::testing::Test {
         ASSERT_TRUE(dir_.isValid());
         engine_ = &engine::Application::instance()->createEngine({.key = "main"});
         scope_.emplace(*engine_);
-        Global::setWritablePath(dir_.path().toStdString());
+        GlobalStartup::setWritablePath(dir_.path().toStdString());
     }
     void TearDown() override {
         scope_.reset();

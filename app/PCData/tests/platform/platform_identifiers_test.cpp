@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
+#include <QDateTime>
 
 #include <QTemporaryDir>
 #include <string>
 #include <vector>
 
-#include "app/PCData/Global.h"
+#include "app/PCData/global_startup.h"
 #include "app/PCData/platform_data.h"
 #include "app/PCData/user_default.h"
 #include "app/PCData/utils.h"
@@ -83,7 +84,7 @@ class PlatformDataTest : public ::testing::Test {
         engine_ = &engine::Application::instance()->createEngine({.key = "main"});
         engine::Engine::Scope scope(*engine_);
         MultiWindow::init(std::vector<std::string>{});
-        Global::setWritablePath(dir_.path().toStdString());
+        GlobalStartup::setWritablePath(dir_.path().toStdString());
         UserDefault::Init();
     }
     void TearDown() override { delete engine_; }

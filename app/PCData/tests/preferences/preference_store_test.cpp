@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/PCData/Global.h"
+#include <nlohmann/json.hpp>
+
+#include "app/PCData/global_startup.h"
 #include "app/PCData/user_default.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "app/packages/platform/target_platform.h"
@@ -57,7 +59,7 @@ class PreferenceStore : public ::testing::Test {
         opened_.push_back(&e);
         Engine::Scope scope(e);
         TargetPlatform::GetInstance().setKind(kind);
-        Global::setWritablePath(dir_.path().toStdString());
+        GlobalStartup::setWritablePath(dir_.path().toStdString());
         MultiWindow::init(e.arguments());
         UserDefault::Init();
         return e;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/NetModule/events/notify_center.h"
-#include "app/PCData/Global.h"
+#include "app/PCData/global_processes.h"
 #include "app/PCData/remind_data.h"
 #include "app/PCUI/overlay_loading.h"
 #include "app/PCUI/overlay_presenter.h"
@@ -41,14 +41,15 @@ class ProcessesTest : public ::testing::Test {
         scope_.emplace(*engine_);
         engine_->window().show();
         presenter_ = &installOverlayPresenter();
-        Global::setProgramStarter([this](const std::string& program, const auto& args) {
+        GlobalProcesses::setProgramStarter([this](const std::string& program, const auto& args) {
             started_.push_back({program, args});
             return true;
         });
-        Global::setUploadTransport(storage_);
-        Global::setUploadTokenRequester([this](const std::string& path, const std::string& body) {
+        GlobalProcesses::setUploadTransport(storage_);
+        GlobalProcesses::setUploadTokenRequester([this](const std::string& path,
+                                                        const std::string& body) {
             tokenCalls_.push_back({path, body});
-            return engine::Future<Global::HttpReply>::ready({tokenStatus_, kTokenReply});
+            return engine::Future<GlobalProcesses::HttpReply>::ready({tokenStatus_, kTokenReply});
         });
         auto& center = NotifyCenter::GetInstance();
         for (const char* name :
@@ -73,18 +74,19 @@ class ProcessesTest : public ::testing::Test {
 };
 
 TEST_F(ProcessesTest, RectangleListIsCompactWithReals) {
-    EXPECT_EQ(Global::captureRectList({}), "[]");
+    EXPECT_EQ(GlobalProcesses::captureRectList({}), "[]");
     const std::vector<Rect> areas = {{100, 200, 740.5, 660}, {0, 0, 1, 2.25}};
-    EXPECT_EQ(Global::captureRectList(areas), "[[100.0,200.0,740.5,660.0],[0.0,0.0,1.0,2.25]]");
+    EXPECT_EQ(GlobalProcesses::captureRectList(areas),
+              "[[100.0,200.0,740.5,660.0],[0.0,0.0,1.0,2.25]]");
 }
 
 TEST_F(ProcessesTest, CaptureStartsTheScreenshotProgramWithItsAreas) {
     int cleared = 0;
-    Global::setCaptureAreas({[&] { ++cleared; }, [] { return std::vector<Rect>{}; }});
-    Global::capture();
+    GlobalProcesses::setCaptureAreas({[&] { ++cleared; }, [] { return std::vector<Rect>{}; }});
+    GlobalProcesses::capture();
     ASSERT_TRUE(pumpUntil([&] { return !started_.empty(); }));
     EXPECT_EQ(cleared, 1);
-    EXPECT_EQ(started_[0].first, Global::screenshotProgram());
+    EXPECT_EQ(started_[0].first, GlobalProcesses::screenshotProgram());
     EXPECT_EQ(started_[0].second, (std::vector<std::string>{"--shot", "[]"}));
     EXPECT_TRUE(started_[0].first.ends_with("/screenshot"));
 }
@@ -95,19 +97,19 @@ TEST_F(ProcessesTest, BrowserArgumentsForAScreen) {
     screen.visibleFrame = {0, 0, 1920, 1040};
     screen.scaleFactor = 1.5;
     EXPECT_EQ(
-        Global::browserArguments("https://a.example/?x=1&y=2", "A | B", screen, {}, {}),
+        GlobalProcesses::browserArguments("https://a.example/?x=1&y=2", "A | B", screen, {}, {}),
         (std::vector<std::string>{"--title=A-B", "--url=https://a.example/?x=1&y=2", "--x=192.0",
                                   "--y=104.0", "--width=1536", "--height=832", "--single-process",
                                   "--no-proxy-server", "--hide-controls"}));
     // A given width is in logical pixels.
-    const auto sized = Global::browserArguments("u", "t", screen, 960, {});
+    const auto sized = GlobalProcesses::browserArguments("u", "t", screen, 960, {});
     EXPECT_EQ(sized[4], "--width=1440");
     EXPECT_EQ(sized[2], "--x=240.0");
 }
 
 TEST_F(ProcessesTest, OnlyWebAddressesReachTheLauncher) {
     std::vector<std::string> launched;
-    Global::setUrlLauncher([&](const std::string& url) {
+    GlobalProcesses::setUrlLauncher([&](const std::string& url) {
         launched.push_back(url);
         return true;
     });
@@ -119,7 +121,7 @@ TEST_F(ProcessesTest, OnlyWebAddressesReachTheLauncher) {
                         {"file:///etc/passwd", false}, {"javascript:alert(1)", false},
                         {"/usr/bin/xterm", false},     {"", false}};
     for (const Row& row : rows) {
-        auto done = Global::launchURL(row.url);
+        auto done = GlobalProcesses::launchURL(row.url);
         ASSERT_TRUE(done.isReady());
         EXPECT_EQ(done.result().ok(), row.ok) << row.url;
         if (!row.ok) {
@@ -130,13 +132,13 @@ TEST_F(ProcessesTest, OnlyWebAddressesReachTheLauncher) {
 
     // Off Windows the page goes to the system browser, not to a program.
     TargetPlatform::GetInstance().setKind(TargetPlatform::Kind::linux);
-    Global::openUrlWithC("https://b.example/");
+    GlobalProcesses::openUrlWithC("https://b.example/");
     EXPECT_EQ(launched.back(), "https://b.example/");
     EXPECT_TRUE(started_.empty());
 }
 
 TEST_F(ProcessesTest, FeedbackUploadReportsTheAddressUnderTagZero) {
-    Global::sendUploadImage(HeadPickerType::Feedback, {1, 2, 3});
+    GlobalProcesses::sendUploadImage(HeadPickerType::Feedback, {1, 2, 3});
     ASSERT_EQ(tokenCalls_.size(), 1u);
     EXPECT_EQ(tokenCalls_[0].first, "/applyUploadToken/image_upload");
     EXPECT_EQ(tokenCalls_[0].second, R"({"suffix":"png","path":"feedback"})");
@@ -153,10 +155,10 @@ TEST_F(ProcessesTest, FeedbackUploadReportsTheAddressUnderTagZero) {
 
 TEST_F(ProcessesTest, KindsChooseFolderAndReport) {
     std::string avatar;
-    Global::setAvatarUploaded([&](const std::string& url) { avatar = url; });
-    Global::sendUploadImage(HeadPickerType::Avatar, {9});
-    Global::sendUploadImage(HeadPickerType::FutureRisk, {9}, 4);
-    Global::sendCaptureImage({9});
+    GlobalProcesses::setAvatarUploaded([&](const std::string& url) { avatar = url; });
+    GlobalProcesses::sendUploadImage(HeadPickerType::Avatar, {9});
+    GlobalProcesses::sendUploadImage(HeadPickerType::FutureRisk, {9}, 4);
+    GlobalProcesses::sendCaptureImage({9});
     ASSERT_EQ(tokenCalls_.size(), 3u);
     EXPECT_EQ(tokenCalls_[0].second, R"({"suffix":"png","path":"avatar"})");
     EXPECT_EQ(tokenCalls_[1].second, R"({"suffix":"png","path":"future_risk"})");
@@ -183,7 +185,7 @@ TEST_F(ProcessesTest, EveryFailureWarnsAndHidesTheOverlay) {
         storage_->requests.clear();
         tokenStatus_ = row.token;
         storage_->status = row.upload;
-        Global::sendCaptureImage({1});
+        GlobalProcesses::sendCaptureImage({1});
         EXPECT_EQ(storage_->requests.size(), row.uploads);
         EXPECT_TRUE(presenter_->loading()->isHidden());
         ASSERT_EQ(posts_.size(), 1u) << row.token << "/" << row.upload;
@@ -196,10 +198,10 @@ TEST_F(ProcessesTest, EveryFailureWarnsAndHidesTheOverlay) {
 }
 
 TEST_F(ProcessesTest, TheUploadOverlayShowsItsMessageWhileWaiting) {
-    engine::Promise<Global::HttpReply> reply;
-    Global::setUploadTokenRequester(
+    engine::Promise<GlobalProcesses::HttpReply> reply;
+    GlobalProcesses::setUploadTokenRequester(
         [&](const std::string&, const std::string&) { return reply.future(); });
-    Global::sendCaptureImage({1});
+    GlobalProcesses::sendCaptureImage({1});
     EXPECT_TRUE(presenter_->loading()->isVisible());
     EXPECT_EQ(presenter_->loading()->message(), "上传图片中");
     reply.complete(engine::Failure{"httpError", "offline", {}});

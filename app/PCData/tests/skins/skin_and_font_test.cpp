@@ -3,8 +3,8 @@
 #include <QTemporaryDir>
 #include <vector>
 
-#include "app/PCData/Global.h"
 #include "app/PCData/font.h"
+#include "app/PCData/global_startup.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCData/user_default.h"
 #include "app/packages/multi_window/multi_window.h"
@@ -115,14 +115,14 @@ TEST_F(SkinTest, ScaleChangesEverySizeAndTheStylesBuiltAfterwards) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     MultiWindow::init(std::vector<std::string>{});
-    Global::setWritablePath(dir.path().toStdString());
+    GlobalStartup::setWritablePath(dir.path().toStdString());
     UserDefault::Init();
     SkinMgr::setSkinIndex(0);
     EXPECT_DOUBLE_EQ(Font::DEFAULT_FONT_SIZE(), 13);
 
     UserDefault::SetIntForKey("globalScale", 2);  // 1.5
-    Global::initGlobalScale();
-    ASSERT_DOUBLE_EQ(Global::sGlobalScale(), 1.5);
+    GlobalStartup::initGlobalScale();
+    ASSERT_DOUBLE_EQ(GlobalStartup::sGlobalScale(), 1.5);
     const std::vector<std::pair<double, double>> sizes = {
         {Font::FONT_SIZE_9(), 13.5},   {Font::SMALLER_FONT_SIZE(), 16.5},
         {Font::SMALL_FONT_SIZE(), 18}, {Font::DEFAULT_FONT_SIZE(), 19.5},

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QDateTime>
 
 #include <QDir>
 #include <QFile>
@@ -11,7 +12,7 @@
 #include <optional>
 
 #include "app/NetModule/events/event_dispatch.h"
-#include "app/PCData/Global.h"
+#include "app/PCData/global_startup.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCUI/debug_log_panel.h"
 #include "engine/core/application.h"
@@ -28,7 +29,7 @@ class ErrorPanelTest : public ::testing::Test {
     void SetUp() override {
         engine_ = &engine::Application::instance()->createEngine({.key = "main"});
         scope_.emplace(*engine_);
-        Global::setWritablePath(dir_.path().toStdString());
+        GlobalStartup::setWritablePath(dir_.path().toStdString());
         LogUtils::setClockForTesting([] { return QDateTime(QDate(2024, 3, 5), QTime(9, 5, 7)); });
         panel_ = std::make_unique<ErrorPanel>(&engine_->window());
         panel_->setDownloadDirectory(dir_.path());

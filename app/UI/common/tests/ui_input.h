@@ -6,7 +6,7 @@
 #include <QPointF>
 #include <QWidget>
 
-#include "app/PCData/Global.h"
+#include "app/PCData/global_startup.h"
 #include "app/PCData/user_default.h"
 
 namespace quillon::testing {
@@ -14,7 +14,7 @@ namespace quillon::testing {
 // The "globalScale" preference: 0 → 100 %, 1 → 125 %, 2 → 150 %.
 inline void setUiScaleSetting(int setting) {
     UserDefault::SetIntForKey("globalScale", setting);
-    Global::initGlobalScale();
+    GlobalStartup::initGlobalScale();
 }
 
 // The pointer entering and leaving a control, as the window system reports it.

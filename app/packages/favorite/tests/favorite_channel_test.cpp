@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/packages/favorite/favorite.h"
 #include "app/packages/platform/target_platform.h"
 #include "engine/channels/method_channel.h"

@@ -3,6 +3,8 @@
 #include <QLocale>
 #include <QTimeZone>
 
+#include <nlohmann/json.hpp>
+
 #include "app/packages/oss_client/oss_client.h"
 #include "app/packages/oss_client/oss_settings.h"
 #include "engine/core/application.h"

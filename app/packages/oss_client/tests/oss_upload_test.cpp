@@ -5,6 +5,8 @@
 #include <mutex>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
 #include "app/packages/oss_client/curl_oss_transport.h"
 #include "app/packages/oss_client/oss_client.h"
 #include "engine/core/application.h"

@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "app/NetModule/events/notify_center.h"
-#include "app/PCData/Global.h"
 #include "app/PCData/NetModule/msg_packet.h"
 #include "app/PCData/NetModule/pc_socket.h"
 #include "app/PCData/NetModule/socket_helper.h"
+#include "app/PCData/global_startup.h"
 #include "app/PCData/trade_log.h"
 #include "app/PCData/user_default.h"
 #include "app/packages/multi_window/multi_window.h"
@@ -359,7 +359,7 @@ TEST_F(SocketWindow, FuturesSendsAreWrittenToTheTradingLogOncePastTheGuard) {
     open("main", 0);
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    Global::setWritablePath(dir.path().toStdString());
+    GlobalStartup::setWritablePath(dir.path().toStdString());
     UserDefault::Init();
     TradeLog::Init();
     SocketHelper::createClientSocket(SocketHelper::kFutuSocketId, "127.0.0.1", 1);

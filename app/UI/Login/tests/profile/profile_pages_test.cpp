@@ -6,6 +6,7 @@
 #include "app/DataBase/user_center.h"
 #include "app/DataBase/user_data.h"
 #include "app/NetModule/apis.h"
+#include "app/PCData/global_processes.h"
 #include "app/UI/Login/change_name.h"
 #include "app/UI/Login/change_password.h"
 #include "app/UI/Login/login_controls.h"
@@ -52,7 +53,7 @@ class ProfilePagesTest : public LoginTest {
         user.setUserName("用户0000");
         UserInfo::GetInstance().maskedPhone = "138****0000";
         window_->window().resize(1000, 700);
-        Global::setUrlLauncher([this](const std::string& url) {
+        GlobalProcesses::setUrlLauncher([this](const std::string& url) {
             launched.push_back(url);
             return true;
         });
@@ -246,9 +247,9 @@ TEST_F(ProfilePagesTest, APickedFileIsUploadedAndACancelledDialogDoesNothing) {
             reply->success(answer ? engine::EncodableValue(*answer) : engine::EncodableValue());
         });
     std::vector<std::string> uploads;
-    Global::setUploadTokenRequester([&](const std::string& path, const std::string& body) {
+    GlobalProcesses::setUploadTokenRequester([&](const std::string& path, const std::string& body) {
         uploads.push_back(path + " " + body);
-        return engine::Future<Global::HttpReply>::ready({500, "{}"});
+        return engine::Future<GlobalProcesses::HttpReply>::ready({500, "{}"});
     });
     UserInfoPage* page = openCard();
     click(page->findChild<QWidget*>("avatar"));

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "app/NetModule/events/notify_center.h"
-#include "app/PCData/Global.h"
 #include "app/PCData/config.h"
 #include "app/PCData/credential_store.h"
+#include "app/PCData/global_startup.h"
 #include "app/PCData/remind_data.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCData/user_default.h"
@@ -87,7 +87,7 @@ class LoginTest : public ::testing::Test {
         scope_.emplace(*window_);
         TargetPlatform::GetInstance().setKind(TargetPlatform::Kind::linux);
         MultiWindow::init(std::vector<std::string>{});
-        Global::setWritablePath(dir_.path().toStdString());
+        GlobalStartup::setWritablePath(dir_.path().toStdString());
         UserDefault::Init();
         CredentialStore::GetInstance().setBackend(CredentialStore::Backend::encryptedFile);
         bool loaded = false;
@@ -95,7 +95,7 @@ class LoginTest : public ::testing::Test {
         ASSERT_TRUE(engine::testing::pumpUntil([&] { return loaded; }));
         SkinMgr::setSkinIndex(0);
         UserDefault::SetIntForKey("globalScale", 0);
-        Global::initGlobalScale();
+        GlobalStartup::initGlobalScale();
         window_->window().resize(744, 502);
         window_->window().show();
         host_ = new QWidget(&window_->window());

@@ -4,7 +4,7 @@
 #include <QTest>
 
 #include "app/NetModule/events/notify_center.h"
-#include "app/PCData/Global.h"
+#include "app/PCData/global_processes.h"
 #include "app/UI/common/capture_data.h"
 #include "app/UI/common/shot_widget.h"
 #include "app/UI/common/tests/controls/controls_fixture.h"
@@ -76,15 +76,16 @@ TEST_F(CaptureTest, RegionsReportInTheOrderTheyAppearedAndOnlyWhileMounted) {
 
 TEST_F(CaptureTest, ScreenLauncherStartsTheProgramWithTheRegions) {
     std::vector<std::vector<std::string>> started;
-    Global::setProgramStarter([&](const std::string&, const std::vector<std::string>& args) {
-        started.push_back(args);
-        return true;
-    });
+    GlobalProcesses::setProgramStarter(
+        [&](const std::string&, const std::vector<std::string>& args) {
+            started.push_back(args);
+            return true;
+        });
     CaptureData::installIntoLauncher();
     CaptureData::GetInstance().add({1, 2, 3, 4});  // left from an earlier capture
     Region chart(host_, QRect(10, 20, 300, 200));
     engine_->window().move(0, 0);
-    Global::capture();
+    GlobalProcesses::capture();
     ASSERT_TRUE(pumpUntil([&] { return !started.empty(); }));
     ASSERT_EQ(started[0].size(), 2u);
     EXPECT_EQ(started[0][0], "--shot");
@@ -92,7 +93,7 @@ TEST_F(CaptureTest, ScreenLauncherStartsTheProgramWithTheRegions) {
     const QPoint in = chart.capture->mapTo(&engine_->window(), QPoint(0, 0)) +
                       (engine_->window().geometry().topLeft() - frame.topLeft());
     const Rect expected = Rect::fromLTWH(frame.x() + in.x(), frame.y() + in.y(), 300, 200);
-    EXPECT_EQ(started[0][1], Global::captureRectList(std::vector<Rect>{expected}));
+    EXPECT_EQ(started[0][1], GlobalProcesses::captureRectList(std::vector<Rect>{expected}));
 }
 
 TEST(CaptureUnits, OffsetsBecomeDevicePixelsBeforeTheyMeetTheWindowRectangle) {

@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/PCData/Global.h"
+#include "app/PCData/global_startup.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCData/user_default.h"
 #include "app/UI/common/tests/ui_input.h"
@@ -29,7 +29,7 @@ class ControlsTest : public ::testing::Test {
         engine_ = &engine::Application::instance()->createEngine({.key = "controls"});
         scope_.emplace(*engine_);
         MultiWindow::init(std::vector<std::string>{});
-        Global::setWritablePath(dir_.path().toStdString());
+        GlobalStartup::setWritablePath(dir_.path().toStdString());
         UserDefault::Init();
         SkinMgr::setSkinIndex(0);
         setScale(0);

@@ -2,6 +2,7 @@
 
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/config.h"
+#include "app/PCData/global_processes.h"
 #include "app/UI/common/remind_panel.h"
 #include "app/UI/common/tests/controls/controls_fixture.h"
 #include "app/UI/common/tests/dialogs/manual_clock.h"
@@ -84,7 +85,7 @@ TEST_F(ReminderStack, EveryAdditionRestartsThePhaseForAllCards) {
 
 TEST_F(ReminderStack, ALiveReminderLivesTwentyTicksAndItsLinkOpensTheLivePage) {
     std::vector<std::string> opened;
-    Global::setUrlLauncher([&](const std::string& url) {
+    GlobalProcesses::setUrlLauncher([&](const std::string& url) {
         opened.push_back(url);
         return true;
     });

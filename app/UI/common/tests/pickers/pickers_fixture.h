@@ -17,7 +17,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/PCData/Global.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCData/user_default.h"
 #include "app/UI/common/image_mgr.h"

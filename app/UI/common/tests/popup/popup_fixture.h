@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/PCData/Global.h"
+#include "app/PCData/global_startup.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCData/user_default.h"
 #include "app/UI/common/navigator.h"
@@ -28,11 +28,11 @@ class PopupTest : public ::testing::Test {
         engine_ = &engine::Application::instance()->createEngine({.key = "popups"});
         scope_.emplace(*engine_);
         MultiWindow::init(std::vector<std::string>{});
-        Global::setWritablePath(dir_.path().toStdString());
+        GlobalStartup::setWritablePath(dir_.path().toStdString());
         UserDefault::Init();
         SkinMgr::setSkinIndex(0);
         UserDefault::SetIntForKey("globalScale", 0);
-        Global::initGlobalScale();
+        GlobalStartup::initGlobalScale();
         window_ = &engine_->window();
         window_->resize(800, 600);
         screen_ = new QWidget(window_);
