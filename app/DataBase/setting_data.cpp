@@ -127,6 +127,14 @@ SettingItem::Callback callbackFor(std::string_view key) {
 
 SettingData::SettingData() {
     defaultSetting();
+    // Values only: the notifications and the locale of a load belong to loadDataFromLocal,
+    // which the windows run when they are ready for them.
+    if (UserDefault::isLoaded()) {
+        readItems(UserDefault::GetStringForKey(kPreferenceKey, ""));
+        bLoaded_ = true;
+    } else {
+        LogUtils::e("setting: the table was made before the preference store was read");
+    }
     // The up and down colours follow the table of this window.
     SkinMgr::setKLineColorSource([] {
         const SettingData& s = SettingData::GetInstance();
@@ -149,6 +157,10 @@ Json SettingData::toJson() const {
 
 engine::Future<bool> SettingData::saveToLocal() {
     if (!MultiWindow::IsMainWindow()) return engine::Future<bool>::ready(true);
+    if (!bLoaded_) {
+        LogUtils::e("setting: the stored table has not been read; nothing is saved");
+        return engine::Future<bool>::ready(false);
+    }
     return engine::Future<bool>::ready(
         UserDefault::SetStringForKey(kPreferenceKey, toJson().dump()));
 }
@@ -157,22 +169,29 @@ void SettingData::loadDataFromLocal() {
     decodeSetting(UserDefault::GetStringForKey(kPreferenceKey, ""));
 }
 
+bool SettingData::readItems(const std::string& text) {
+    if (text.empty()) return true;
+    const Json map = Json::parse(text, nullptr, false);
+    if (!map.is_object()) {
+        LogUtils::e(
+            fmt::format("setting: the stored text is not a JSON object ({} bytes); the "
+                        "current values stay",
+                        text.size()));
+        return false;
+    }
+    for (SettingItem* item : sAllItem)
+        item->read(map);
+    return true;
+}
+
 void SettingData::decodeSetting(const std::string& text) {
+    readItems(text);
+    bLoaded_ = true;
     if (text.empty()) {
         // A locale that is already loaded answers at once; "setLanguage" still comes second.
         post("loadDataComplete");
         applyLanguage(*this);
         return;
-    }
-    const Json map = Json::parse(text, nullptr, false);
-    if (map.is_object()) {
-        for (SettingItem* item : sAllItem)
-            item->read(map);
-    } else {
-        LogUtils::e(
-            fmt::format("setting: the stored text is not a JSON object ({} bytes); the "
-                        "current values stay",
-                        text.size()));
     }
     post("loadDataComplete");
     TimeZoneData::UpdateTimeZone();

@@ -141,10 +141,15 @@ class SettingData : public engine::Singleton<SettingData> {
     SettingHooks hooks;
 
     // Main window: writes the table under "setting"; elsewhere writes nothing. True when
-    // written (or nothing was to be written).
+    // written (or nothing was to be written); false, and nothing written, while the stored
+    // table has not been read, so that defaults never replace the user's settings.
     engine::Future<bool> saveToLocal();
     void loadDataFromLocal();
     void decodeSetting(const std::string& text);
+    // The stored table has been read into the items (at creation, or by decodeSetting).
+    bool isLoaded() const {
+        return bLoaded_;
+    }
     // The stored JSON object of the whole table, in table order.
     nlohmann::ordered_json toJson() const;
     // The main window's handling of an extra window's "setSetting". An unknown key or a value
@@ -157,6 +162,10 @@ class SettingData : public engine::Singleton<SettingData> {
   private:
     // Gives every item its default and its change callback.
     void defaultSetting();
+    // Lets every item read the stored text; false when it is not a JSON object (logged).
+    bool readItems(const std::string& text);
+
+    bool bLoaded_ = false;
 };
 
 // Spreads setting changes across windows. The main window broadcasts {"op":"dataSynchronize",

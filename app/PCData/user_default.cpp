@@ -149,6 +149,10 @@ void GlobalFiles::deleteErrorConfig() {
     if (const auto path = GlobalFiles::resolveDataPath(kStoreFile)) moveAside(*path);
 }
 
+bool UserDefault::isLoaded() {
+    return PreferenceState::GetInstance().preferences.has_value();
+}
+
 void UserDefault::Init() {
     auto& prefs = PreferenceState::GetInstance().preferences;
     if (prefs) return;

@@ -17,6 +17,8 @@ namespace quillon {
 class UserDefault {
   public:
     static void Init();
+    // Init has read the store of this window.
+    static bool isLoaded();
 
     static bool GetBoolForKey(const std::string& key, bool bDefault = false);
     static std::int64_t GetIntForKey(const std::string& key, std::int64_t iDefault = 0);

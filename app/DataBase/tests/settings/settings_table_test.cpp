@@ -112,6 +112,44 @@ TEST(SettingsTable, AMainWindowChangeRunsItsCallbackAfterTheTaskAndSavesEvenWhen
     EXPECT_EQ(stored.size(), 63u);
 }
 
+TEST(SettingsTable, TheStoredTableIsReadWhenTheTableIsMadeSoAChangeKeepsTheOthers) {
+    Windows windows;
+    Engine& main = windows.open();
+    Engine::Scope scope(main);
+    UserDefault::SetStringForKey(
+        "setting", R"({"tradeConfirmation":false,"skin":0,"layoutType":4,"showGrid":false})");
+    SettingData& s = SettingData::GetInstance();
+    EXPECT_TRUE(s.isLoaded());
+    EXPECT_FALSE(s.tradeConfirmation.get());
+    EXPECT_EQ(s.skin.get(), 0);
+    // The first change of a session (here the chart-window count) saves the whole table.
+    s.iMulWindowCount.setValue(std::int64_t{1});
+    const Json stored = Json::parse(UserDefault::GetStringForKey("setting"));
+    EXPECT_EQ(stored["tradeConfirmation"], false);
+    EXPECT_EQ(stored["skin"], 0);
+    EXPECT_EQ(stored["layoutType"], 4);
+    EXPECT_EQ(stored["showGrid"], false);
+    EXPECT_EQ(stored["iMulWindowCount"], 1);
+}
+
+TEST(SettingsTable, ATableMadeBeforeThePreferencesWereReadIsNeverSaved) {
+    Windows windows;
+    Engine& e = engine::Application::instance()->createEngine({.key = "main", .index = 0});
+    {
+        Engine::Scope scope(e);
+        GlobalStartup::setWritablePath(windows.path("").toStdString());
+        MultiWindow::init(e.arguments());
+        SettingData& s = SettingData::GetInstance();
+        EXPECT_FALSE(s.isLoaded());
+        s.tradeConfirmation.setValue(false);
+        EXPECT_FALSE(s.saveToLocal().result().value());
+        UserDefault::Init();
+        EXPECT_EQ(UserDefault::GetStringForKey("setting"), "") << "defaults were written";
+    }
+    delete &e;
+    drainEvents();
+}
+
 TEST(SettingsTable, ContraryFlipsOnlySwitches) {
     Windows windows;
     Engine& main = windows.open();
