@@ -126,7 +126,7 @@ constexpr std::array kMacKeys{
 }  // namespace
 
 bool isModifierKey(int code) {
-    return (code >= kLeftShift && code <= kLeftAlt) || code == kRightOption;
+    return (code >= kLeftShift && code <= kRightAltWindows) || code == kRightOption;
 }
 
 int fromQtKey(int qtKey, Qt::KeyboardModifiers modifiers, bool windowsCodes, bool rightSide) {

@@ -42,7 +42,8 @@ inline constexpr int kRightOption = 346;
 // Windows' own code of Backspace.
 inline constexpr int kBackspaceWindows = 8;
 
-// Control, Shift and Alt keys themselves (they only modify other keys).
+// Control, Shift and Alt keys themselves, right Alt / AltGr included (they only modify other
+// keys).
 bool isModifierKey(int code);
 
 // The code of a Qt key as the user typed it. Qt reports a shifted digit as its symbol ("!" for

@@ -360,8 +360,11 @@ void ShortcutData::init() {
 
 bool ShortcutData::isCanEditKey(const ShortcutItem& item) const {
     if (!item.editKey) return false;
-    if (item.editKey->hasModifier()) return true;
-    if (item.editKey->key >= kc::kDigit1 && item.editKey->key <= kc::kDigit9) {
+    const ShortcutKey& edit = *item.editKey;
+    const bool digit = edit.key >= kc::kDigit1 && edit.key <= kc::kDigit9;
+    // The dispatcher turns Ctrl+1..9 into a chart switch before any item sees it.
+    const bool chartSwitch = edit.control && !edit.shift && !edit.alt;
+    if (digit && (!edit.hasModifier() || chartSwitch)) {
         GlobalDialogs::ShowInfo(kDigitTaken, /*bRemind=*/false);
         return false;
     }

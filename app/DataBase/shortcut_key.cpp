@@ -21,6 +21,8 @@ constexpr std::array kKeyNames{
     KeyNameRow{46, "Delete"},
     KeyNameRow{27, "Escape"},
     KeyNameRow{259, "Backspace"},
+    // Windows' own code of the same key.
+    KeyNameRow{8, "Backspace"},
     KeyNameRow{9, "Tab"},
     KeyNameRow{32, "空格"},
     KeyNameRow{186, ";"},

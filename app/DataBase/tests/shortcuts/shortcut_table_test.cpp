@@ -161,6 +161,8 @@ TEST(ShortcutLabels, PrefixAndNameFromTheLabelTable) {
         {{.key = 186}, false, ";"},
         {{.key = 222}, false, "'"},
         {{.key = 259, .control = true}, true, "Ctrl + Backspace"},
+        {{.key = 8}, false, "Backspace"},
+        {{.key = 8, .shift = true}, false, "Shift + Backspace"},
         {{.key = 99999}, false, "Ctrl + 1~9"},
     };
     for (const Case& c : cases)
@@ -236,6 +238,8 @@ TEST(ShortcutEditing, KeyCaptureKeepsOneModifierAndRefusesTab) {
         {162, true, false, false, Capture::ignored, {}},
         {164, false, false, true, Capture::ignored, {}},
         {346, false, false, true, Capture::ignored, {}},
+        {165, false, false, true, Capture::ignored, {}},
+        {165, true, false, true, Capture::ignored, {}},
     };
     Window w;
     ShortcutItem item = *ShortcutData::GetInstance().getShortcutItemByName("添加射线");
@@ -249,7 +253,7 @@ TEST(ShortcutEditing, KeyCaptureKeepsOneModifierAndRefusesTab) {
     EXPECT_EQ(item.key, (ShortcutKey{.key = 67, .control = true}));
 }
 
-TEST(ShortcutEditing, PlainDigitsAreRefusedWithTheQuoteSwitchMessage) {
+TEST(ShortcutEditing, PlainAndControlDigitsAreRefusedWithTheQuoteSwitchMessage) {
     struct Case {
         ShortcutKey editKey;
         bool accepted;
@@ -257,6 +261,9 @@ TEST(ShortcutEditing, PlainDigitsAreRefusedWithTheQuoteSwitchMessage) {
     const std::vector<Case> cases = {
         {{.key = 49}, false},
         {{.key = 57}, false},
+        {{.key = 49, .control = true}, false},
+        {{.key = 57, .control = true}, false},
+        {{.key = 48, .control = true}, true},
         {{.key = 48}, true},
         {{.key = 49, .shift = true}, true},
         {{.key = 53, .alt = true}, true},
