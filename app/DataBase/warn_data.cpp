@@ -46,12 +46,17 @@ void WarnData::triggerWarning(std::shared_ptr<STWarn> warn) {
 }
 
 void WarnData::removeWarnByID(std::int64_t id) {
-    std::erase_if(vtWarn_, [id](const auto& held) { return held->iWarnID == id; });
+    const auto hasId = [id](const auto& held) { return held->iWarnID == id; };
+    std::erase_if(vtWarn_, hasId);
+    // A delete that overtakes the catalogue's load must not come back with it.
+    std::erase_if(vtPending_, hasId);
     NotifyCenter::GetInstance().postNotification("warnChange");
 }
 
 void WarnData::clear() {
     vtWarn_.clear();
+    // The waiting alerts are part of the list: a clear or a new list replaces them too.
+    vtPending_.clear();
 }
 
 std::shared_ptr<STWarn> WarnData::getWarnByID(std::int64_t id) const {

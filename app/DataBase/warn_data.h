@@ -24,9 +24,9 @@ class WarnData : public engine::Singleton<WarnData> {
     // Replaces the alert with the same id (code key not compared) or appends it; when the
     // catalogue knows the instrument, posts "warnChange" then "triggerWarn" with the alert.
     void triggerWarning(std::shared_ptr<STWarn> warn);
-    // Removes every alert with the id; posts "warnChange" in every case.
+    // Removes every alert with the id, waiting ones too; posts "warnChange" in every case.
     void removeWarnByID(std::int64_t id);
-    // Empties the list, not the waiting alerts; posts nothing.
+    // Empties the list and the waiting alerts; posts nothing.
     void clear();
 
     // The edit of an alert by the add-alert dialog or a dragged chart line: without a type, a
