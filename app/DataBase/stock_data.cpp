@@ -309,6 +309,11 @@ bool StockData::parseSymbleList(std::span<const std::uint8_t> bytes, bool save) 
     addSortCode(vtAllStock);
     iLastParseTime = Utils::GetTimeStamp();
     LogUtils::i("end parse symbol file");
+    if (heldMerge_) {
+        HeldMerge held = std::move(*heldMerge_);
+        heldMerge_.reset();
+        mergeSymbolFile(held.document, held.stocks);
+    }
     return true;
 }
 
@@ -408,6 +413,13 @@ void StockData::updateStockConfig(bool force) {
             return;
         }
         GlobalFiles::SaveToFile(body, kCacheFile);
+        if (!bLoaded) {
+            // Merged now, the first parse would enter every instrument a second time: the
+            // newest file waits for the load.
+            LogUtils::i("symbol file merge held until the catalogue is loaded");
+            heldMerge_ = HeldMerge{std::move(*document), std::move(stocks)};
+            return;
+        }
         mergeSymbolFile(*document, stocks);
     });
 }
@@ -542,8 +554,6 @@ void StockData::onDecodePinYin(const std::vector<std::string>& answer) {
         stock.strJianPin = answer[2 * j + 1];
         stock.strPinYinUpper = upper(stock.strPinYin);
         stock.strJianPinUpper = upper(stock.strJianPin);
-        stock.strCodeUpper = upper(stock.strCode);
-        stock.strNameUpper = upper(stock.strName);
     }
     vtAllStock.clear();
     searchDirty_ = true;

@@ -165,6 +165,9 @@ class StockData : public engine::Singleton<StockData> {
 
     // Catalogue configuration files.
     void updateConfig(bool bForce = false);
+    // The window tick's check: once the catalogue is loaded, updateConfig when iNextConfigTime
+    // is before the clock (at the first tick, then daily at 09:00).
+    void checkConfigRefresh(std::int64_t clock);
     // 09:00:00 local time of the day of `serverTime`, or of the next day from 09:00 on.
     static std::int64_t nextConfigTime(std::int64_t serverTime);
     void downloadSzStConfig();
@@ -211,6 +214,13 @@ class StockData : public engine::Singleton<StockData> {
     void moveCacheAside();
 
     void buildSearchText() const;
+
+    // A merge downloaded before the first load, applied once the load has finished.
+    struct HeldMerge {
+        Json document;
+        std::vector<SymbolItem> stocks;
+    };
+    std::optional<HeldMerge> heldMerge_;
 
     static constexpr char kFieldSeparator = '\x1f';
     Fetcher fetcher_;

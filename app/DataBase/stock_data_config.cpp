@@ -6,6 +6,7 @@
 #include "app/DataBase/user_data.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/log_utils.h"
+#include "app/PCData/utils.h"
 
 // The catalogue's configuration files: replacement names, main codes, night list, risk tags.
 namespace quillon {
@@ -33,11 +34,20 @@ std::int64_t StockData::nextConfigTime(std::int64_t serverTime) {
 
 void StockData::updateConfig(bool bForce) {
     LogUtils::i("StockData updateConfig");
-    iNextConfigTime = nextConfigTime(UserData::GetInstance().getServerTime());
+    // Before the first server time the computer's clock stands in, as on the window's tick.
+    std::int64_t now = UserData::GetInstance().getServerTime();
+    if (now <= 0) now = Utils::GetTimeStamp();
+    iNextConfigTime = nextConfigTime(now);
     updateStockConfig(bForce);
     downloadSzStConfig();
     downloadFutuRecodeFile();
     updateFutuRiskConfig();
+}
+
+void StockData::checkConfigRefresh(std::int64_t clock) {
+    // Before the load the lists would find no instruments and the day's refresh would be spent.
+    if (!bLoaded || iNextConfigTime >= clock) return;
+    updateConfig();
 }
 
 void StockData::downloadSzStConfig() {

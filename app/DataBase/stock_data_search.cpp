@@ -29,6 +29,14 @@ std::int64_t positionOf(std::string_view text, std::string_view keyword) {
     return at == std::string::npos ? -1 : static_cast<std::int64_t>(at);
 }
 
+// The position in characters: a name's Chinese characters take three UTF-8 bytes each.
+std::int64_t characterPositionOf(std::string_view text, std::string_view keyword) {
+    const auto at = text.find(keyword);
+    if (at == std::string::npos) return -1;
+    return std::count_if(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at),
+                         [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+}
+
 // The forms the search score looks at.
 struct ScoreForms {
     std::string_view codeUpper;
@@ -42,7 +50,7 @@ std::int64_t searchScore(const ScoreForms& forms, const std::string& name, std::
     const std::int64_t c = positionOf(forms.codeUpper, keyword);
     std::int64_t n = -1;
     if (chineseKeyword) {
-        n = positionOf(name, keyword);
+        n = characterPositionOf(name, keyword);
     } else {
         n = positionOf(forms.jianPinUpper, keyword);
         if (n == -1) n = positionOf(forms.pinYinUpper, keyword);

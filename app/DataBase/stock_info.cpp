@@ -1,6 +1,5 @@
 #include "app/DataBase/stock_info.h"
 
-#include <QFile>
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -12,7 +11,10 @@
 #include "app/DataBase/setting_data.h"
 #include "app/NetModule/events/event_dispatch.h"
 #include "app/NetModule/events/notify_center.h"
+#include "app/PCData/log_utils.h"
 #include "app/PCData/skin_mgr.h"
+#include "engine/core/engine.h"
+#include "engine/core/singleton.h"
 
 namespace quillon {
 namespace {
@@ -121,14 +123,34 @@ void writeTwoDigits(char* at, int value) {
     at[1] = static_cast<char>('0' + value % 10);
 }
 
-// The image pack is the application's compiled-in resource tree; a flag not in it falls back to
-// the default. The tree never changes at run time, so whether it has flags at all is asked once
-// instead of once per instrument of a large catalogue.
+// Search forms are compared with an upper-cased keyword; only ASCII letters change.
+std::string asciiUpper(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+// The window's image pack; a window that never installed one is told once.
+struct FlagImageSource : engine::Singleton<FlagImageSource> {
+    std::shared_ptr<const ImagePackIndex> pack;
+    bool missingLogged = false;
+};
+
+// A flag the image pack lacks falls back to the default.
 std::string flagImage(const std::string& name) {
-    static const bool packHasFlags = QFile::exists(QStringLiteral(":/img/flags"));
+    constexpr const char* kDefaultFlag = "img/flags/defualt.png";
+    // Bare records made outside any window (tests) show the default.
+    if (!engine::Engine::current()) return kDefaultFlag;
+    FlagImageSource& source = FlagImageSource::GetInstance();
+    if (!source.pack) {
+        if (!source.missingLogged)
+            LogUtils::e("instrument: no image pack installed in this window; default flags");
+        source.missingLogged = true;
+        return kDefaultFlag;
+    }
     std::string path = "img/flags/" + name + ".png";
-    if (packHasFlags && QFile::exists(QString::fromStdString(":/" + path))) return path;
-    return "img/flags/defualt.png";
+    return source.pack->isContain(path) ? path : kDefaultFlag;
 }
 
 }  // namespace
@@ -215,7 +237,14 @@ void StockInfo::init(bool showEvent, bool tradable, std::int64_t decimals, std::
     isCnFuture = m == "CF" || m == "CZC" || m == "DCE" || m == "INE" || m == "SHF" || m == "GFEX";
     isCnMarket = isCnFuture || isSHSZ;
     isOption = strNType == "OPTION";
+    // Code and name are searchable at once; the pinyin job adds the pinyin forms later.
+    strCodeUpper = asciiUpper(strCode);
+    strNameUpper = asciiUpper(strName);
     strFlag = flagImage(isSHSZ ? strCodeMarket : strCode);
+}
+
+void StockInfo::setImagePack(std::shared_ptr<const ImagePackIndex> pack) {
+    FlagImageSource::GetInstance().pack = std::move(pack);
 }
 
 std::string StockInfo::MAKE_CODE_KEY(std::string_view code, std::string_view market) {

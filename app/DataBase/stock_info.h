@@ -138,10 +138,21 @@ class TickList {
     std::size_t capacity_;
 };
 
+// The window's image pack as the instrument records ask it (the pack lives above this library;
+// the window's wiring installs it): whether it holds a picture of that name.
+class ImagePackIndex {
+  public:
+    virtual ~ImagePackIndex() = default;
+    virtual bool isContain(std::string_view name) const = 0;
+};
+
 // One instrument of the window's catalogue: identity from the symbol file, market flags, latest
 // quotes and the display texts made once per quote so that screens never format numbers.
 class StockInfo {
   public:
+    // Installs the current window's image pack for the flag pictures of its records.
+    static void setImagePack(std::shared_ptr<const ImagePackIndex> pack);
+
     static constexpr std::size_t kMaxTicks = 100;
     static constexpr std::uint32_t kNeutralColor = 0xFF9E9E9E;
 

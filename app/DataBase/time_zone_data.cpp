@@ -4,13 +4,16 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QPointer>
 #include <QTimeZone>
 #include <algorithm>
 
 #include "app/DataBase/setting_data.h"
+#include "app/DataBase/stock_data.h"
 #include "app/DataBase/user_data.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/log_utils.h"
+#include "engine/core/bound.h"
 #include "engine/core/singleton.h"
 
 namespace quillon {
@@ -38,7 +41,12 @@ struct TimeZoneState : engine::Singleton<TimeZoneState> {
     std::int64_t iTimeDiffSecond = 0;
     std::vector<CheckTimeDiff> vtCheckTimeDiff;
     std::int64_t iCurYearTime = 0;
-    std::function<void(std::int64_t)> configRefreshCheck;
+    QPointer<engine::Timer> tick;
+
+    TimeZoneState() = default;
+    TimeZoneState(const TimeZoneState&) = delete;
+    TimeZoneState& operator=(const TimeZoneState&) = delete;
+    ~TimeZoneState() { delete tick.data(); }
 };
 
 TimeZoneState& state() {
@@ -116,7 +124,7 @@ void TimeZoneData::UpdateTimeDiffHour() {
 
 void TimeZoneData::UpdateTimeDiffHourAt(std::int64_t clock) {
     auto& s = state();
-    if (s.configRefreshCheck) s.configRefreshCheck(clock);
+    StockData::GetInstance().checkConfigRefresh(clock);
     InitCheckTimeDiff(clock);
     for (const CheckTimeDiff& rule : s.vtCheckTimeDiff) {
         const int hours = rule.iStart <= clock && clock < rule.iEnd ? rule.iHourIn : rule.iHourOut;
@@ -167,8 +175,13 @@ std::int64_t TimeZoneData::iCurYearTime() {
     return state().iCurYearTime;
 }
 
-void TimeZoneData::setConfigRefreshCheck(std::function<void(std::int64_t)> check) {
-    state().configRefreshCheck = std::move(check);
+void TimeZoneData::startTick() {
+    auto& s = state();
+    if (s.tick) return;
+    engine::Engine& engine = engine::Engine::requireCurrent();
+    s.tick = new engine::Timer(engine, &engine);
+    QObject::connect(s.tick, &engine::Timer::timeout, s.tick, [] { UpdateTimeDiffHour(); });
+    s.tick->start(1000);
 }
 
 }  // namespace quillon

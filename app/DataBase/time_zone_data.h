@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -42,7 +41,7 @@ class TimeZoneData {
     // iTimeDiffSecond = the chosen city's hours ("tZone"; outside 0..6 counts as 0) x 3600.
     static void UpdateTimeZone();
     // The one-second check against the server clock (the computer's clock before the first
-    // server time).
+    // server time); it first lets the catalogue run its configuration refresh when due.
     static void UpdateTimeDiffHour();
     static void UpdateTimeDiffHourAt(std::int64_t clock);
     // Rebuilds the rules when the clock is in another year or outside a rule's stretch.
@@ -57,9 +56,9 @@ class TimeZoneData {
     static const std::vector<CheckTimeDiff>& vtCheckTimeDiff();
     static std::int64_t iCurYearTime();
 
-    // The catalogue installs its check of the daily configuration refresh, run first on each
-    // tick with the server clock.
-    static void setConfigRefreshCheck(std::function<void(std::int64_t clock)> check);
+    // Starts the window's one-second tick of UpdateTimeDiffHour; a second call changes nothing.
+    // The tick ends with the window.
+    static void startTick();
 };
 
 }  // namespace quillon

@@ -5,6 +5,7 @@
 #include "app/DataBase/guide_data.h"
 #include "app/DataBase/proxy_data.h"
 #include "app/DataBase/show_case_data.h"
+#include "app/DataBase/stock_info.h"
 #include "app/DataBase/time_zone_data.h"
 #include "app/DataBase/update_manager.h"
 #include "app/NetModule/apis.h"
@@ -26,6 +27,16 @@
 
 namespace quillon {
 
+namespace {
+
+// The instrument records name their flag pictures after what the window's image pack holds.
+class ImagePackFlags : public ImagePackIndex {
+  public:
+    bool isContain(std::string_view name) const override { return ImageMgr::isContain(name); }
+};
+
+}  // namespace
+
 void appMain(const std::vector<std::string>& arguments) {
     std::vector<std::string> list = arguments;
     // The mini-quote process is started with a flag, not a descriptor: give it its identity.
@@ -36,6 +47,8 @@ void appMain(const std::vector<std::string>& arguments) {
     GlobalStartup::setStoreInitSteps({&TimeZoneData::Init, &ShowCaseData::Init, &GuideData::Init,
                                       [] { ProxyData::GetInstance().init(); }});
     GlobalStartup::Init();
+    // Summer time and the catalogue's daily configuration refresh follow the window's clock.
+    TimeZoneData::startTick();
     // The version check asks through the HTTP client, with its defaults (no repeat).
     GlobalStartup::setVersionFetcher(
         [](const std::string& url, std::function<void(int, std::string)> done) {
@@ -63,6 +76,7 @@ void appMain(const std::vector<std::string>& arguments) {
     // The window's pictures come from its image pack, network pictures through the client,
     // and capture areas go to the screenshot launcher.
     GlobalDialogs::setImageLoader([](const std::string& name) { return ImageMgr::pixmap(name); });
+    StockInfo::setImagePack(std::make_shared<ImagePackFlags>());
     MyImage::setFetcher([](const std::string& url, auto done) {
         NetClient::Get(url, 0, [done = std::move(done)](int, const HttpResponse& response) {
             done(static_cast<int>(response.statusCode), response.bodyBytes);

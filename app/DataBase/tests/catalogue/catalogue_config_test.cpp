@@ -1,6 +1,8 @@
 #include <QDateTime>
 
 #include "app/DataBase/tests/catalogue/catalogue_test_support.h"
+#include "app/DataBase/time_zone_data.h"
+#include "app/PCData/utils.h"
 
 namespace quillon::catalogue_test {
 namespace {
@@ -92,6 +94,42 @@ TEST_F(ConfigFiles, RefreshFetchesTheFilesAndSetsTheNextTime) {
     EXPECT_GT(data().iNextConfigTime, 0);
     data().updateConfig(true);
     EXPECT_EQ(requestsFor("StockList"), 1);
+}
+
+TEST_F(CatalogueWindow, TheWindowsTickRefreshesTheConfigurationOnceLoadedThenAtNine) {
+    answer("FutuRecode", 200,
+           bytes(R"({"mcodes":[{"mcode":"rb888.SHF","re_code":"rb2410.SHF"}]})"));
+    answer("FutuNight", 200, bytes(R"({"codes":["rb888.SHF"]})"));
+    const std::int64_t now = Utils::GetTimeStamp();
+    // Before the load the lists would find nothing: the tick waits for the catalogue.
+    TimeZoneData::UpdateTimeDiffHourAt(now);
+    EXPECT_EQ(requestsFor("FutuRecode"), 0);
+    EXPECT_EQ(data().iNextConfigTime, 0);
+
+    ASSERT_TRUE(data().parseSymbleList(gzipped(fixtureDocument()), false));
+    TimeZoneData::UpdateTimeDiffHourAt(now);
+    EXPECT_EQ(requestsFor("FutuRecode"), 1);
+    EXPECT_EQ(data().iNextConfigTime, StockData::nextConfigTime(now));
+    const auto& main = data().getStockListItem("国内期货", "主力")->vtStock;
+    ASSERT_EQ(main.size(), 1u);
+    EXPECT_TRUE(stock("rb2410.SHF").isMain);
+    EXPECT_EQ(data().getStockListItem("国内期货", "夜盘")->vtStock.size(), 1u);
+
+    // Later ticks of the same day do nothing; the first one past nine refreshes again.
+    TimeZoneData::UpdateTimeDiffHourAt(now + 1);
+    EXPECT_EQ(requestsFor("FutuRecode"), 1);
+    TimeZoneData::UpdateTimeDiffHourAt(data().iNextConfigTime + 1);
+    EXPECT_EQ(requestsFor("FutuRecode"), 2);
+}
+
+TEST_F(CatalogueWindow, TheOneSecondTickOfTheWindowRunsTheRefresh) {
+    ASSERT_TRUE(data().parseSymbleList(gzipped(fixtureDocument()), false));
+    TimeZoneData::startTick();
+    TimeZoneData::startTick();  // one tick only
+    scope_.reset();
+    EXPECT_TRUE(engine::testing::pumpUntil([&] { return requestsFor("FutuRecode") > 0; }));
+    scope_ = std::make_unique<engine::Engine::Scope>(*engine_);
+    EXPECT_EQ(requestsFor("FutuRecode"), 1);
 }
 
 }  // namespace

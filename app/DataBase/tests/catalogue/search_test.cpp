@@ -49,6 +49,15 @@ TEST_F(Search, CodePositionThenNamePositionThenSortValue) {
     EXPECT_EQ(search("白银"), (std::vector<std::string>{"XAG.FX", "BY1.X"}));
 }
 
+TEST_F(Search, AChineseKeywordIsPlacedByCharactersNotBytes) {
+    // 指数 starts at character 3 of "A50指数" (byte 3) and at character 2 of "恒生指数" (byte 6).
+    StockInfo& a50 = add("CN0Y", "SGX", "A50指数", "A50ZS");
+    StockInfo& hsi = add("HSI", "HK", "恒生指数", "HSZS");
+    EXPECT_GT(StockData::calOption(hsi, "指数"), StockData::calOption(a50, "指数"));
+    EXPECT_EQ(StockData::calOption(hsi, "指数"), (80 - 2) * 10'000'000LL - 1'000'000'000LL);
+    EXPECT_EQ(search("指数"), (std::vector<std::string>{"HSI.HK", "CN0Y.SGX"}));
+}
+
 TEST_F(Search, MainContractsRankHigherAndOptionsFarLower) {
     StockInfo& plain = add("rb2501", "SHF", "螺纹A", "LWA2501");
     StockInfo& main = add("rb2502", "SHF", "螺纹B", "LWB2501");
@@ -190,6 +199,29 @@ TEST_F(Categories, AllInShowListOrderOthersByFileWithRealContractsForMains) {
               (std::vector<std::string>{"rb2410.SHF", "rb888.SHF"}));
     EXPECT_TRUE(data().getStockByCategory("国内期货", "上期所", "没有").empty());
     EXPECT_EQ(data().getCategoryMap("没有", "上期所").size(), 1u);
+}
+
+// Codes and names are searchable from the moment the records are made, before the pinyin job
+// answers, and so are the instruments a later merge adds.
+TEST_F(CatalogueWindow, CodesAndNamesAreSearchableBeforePinyinAndAfterAMerge) {
+    ASSERT_TRUE(data().parseSymbleList(gzipped(fixtureDocument()), false));
+    auto keys = [&](const std::string& keyword) {
+        std::vector<StockInfo*> result;
+        data().sortList(result, keyword);
+        std::vector<std::string> out;
+        for (const StockInfo* s : result)
+            out.push_back(s->strCodeMarket);
+        return out;
+    };
+    EXPECT_EQ(keys("RB2410"), std::vector<std::string>{"rb2410.SHF"});
+    EXPECT_EQ(keys("茅台"), std::vector<std::string>{"600519.SH"});
+
+    Json newer = fixtureDocument();
+    newer["all_stock"].push_back(instrument("SHF", "hc2501", "热卷2501", "FUTURES"));
+    answer("StockList", 200, gzipped(newer));
+    data().updateStockConfig(true);
+    EXPECT_EQ(keys("HC2501"), std::vector<std::string>{"hc2501.SHF"});
+    EXPECT_EQ(keys("热卷"), std::vector<std::string>{"hc2501.SHF"});
 }
 
 }  // namespace

@@ -214,6 +214,35 @@ TEST_F(SymbolFile, MergeAddsOnlyNewKeysAndWaitsSixtySecondsUnlessForced) {
     EXPECT_EQ(GlobalFiles::GetFileData(StockData::kCacheFile), gzipped(newer));
 }
 
+// A symbol-list update during the first download: the merge waits for the load and then adds
+// only what the loaded file lacks, so no instrument is entered twice and a quote reaches each
+// record once.
+TEST_F(SymbolFile, AMergeBeforeTheFirstLoadWaitsForIt) {
+    Json newer = fixtureDocument();
+    newer["all_stock"].push_back(instrument("SHF", "rb2501", "螺纹钢2501", "FUTURES"));
+    answer("StockList", 200, gzipped(newer));
+    data().updateStockConfig(true);
+    EXPECT_FALSE(data().bLoaded);
+    EXPECT_TRUE(data().mapStock.empty());
+
+    ASSERT_TRUE(data().parseSymbleList(gzipped(fixtureDocument()), false));
+    // The file's entries less the nameless one and the twin, plus the merged instrument.
+    EXPECT_EQ(data().mapStock.size(), fixtureDocument()["all_stock"].size() - 1);
+    EXPECT_TRUE(stock("rb2410.SHF").vtSameKey.empty());
+    EXPECT_EQ(stock("Au(T+D).ICBCM").vtSameKey.size(), 1u);
+    EXPECT_TRUE(data().getStock("rb2501.SHF"));
+    const auto& shf = data().getStockListItem("国内期货", "上期所")->vtStock;
+    EXPECT_EQ(std::count(shf.begin(), shf.end(), &stock("rb2410.SHF")), 1);
+
+    int ticks = 0;
+    NotifyCenter::GetInstance().addObserver("stockTick", [&](const NotifyData&) { ++ticks; });
+    auto quote = std::make_shared<AdvancedQuote>();
+    quote->fPrice = 3500;
+    ASSERT_TRUE(data().updateAdvanceQuoteByCode("rb2410.SHF", quote, 1700000000,
+                                                AddedInfo::eAddedInfo_null));
+    EXPECT_EQ(ticks, 1);
+}
+
 // A file larger than one storage block of records, then a merge that adds more than a small
 // block: every record is its own, filled from its own entry, and stays where it was made.
 TEST_F(SymbolFile, LargeFilesAndMergesKeepEveryRecordInPlace) {

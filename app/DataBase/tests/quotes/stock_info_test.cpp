@@ -182,6 +182,38 @@ struct TextCase {
     int colour;  // 1 up, -1 down, 0 grey
 };
 
+// Flag pictures are named after what the window's image pack holds: the code key for
+// Shanghai and Shenzhen stocks, the code elsewhere.
+TEST_F(StockInfoQuotes, FlagsComeFromTheWindowsImagePack) {
+    struct Pack : ImagePackIndex {
+        bool isContain(std::string_view name) const override {
+            return name == "img/flags/600519.SH.png" || name == "img/flags/XAUUSD.png" ||
+                   name == "img/flags/defualt.png";
+        }
+    };
+    struct Case {
+        const char* code;
+        const char* market;
+        const char* flag;
+    };
+    const std::vector<Case> cases = {
+        {"600519", "SH", "img/flags/600519.SH.png"},
+        {"XAUUSD", "GOODS", "img/flags/XAUUSD.png"},
+        {"600519", "SZ", "img/flags/defualt.png"},
+        {"rb2410", "SHF", "img/flags/defualt.png"},
+    };
+    StockInfo::setImagePack(std::make_shared<Pack>());
+    for (const Case& c : cases) {
+        StockInfo s;
+        s.init(false, false, 2, 0, "", c.code, "", c.market, "");
+        EXPECT_EQ(s.strFlag, c.flag) << c.code << "." << c.market;
+    }
+    StockInfo::setImagePack(nullptr);
+    StockInfo missing;
+    missing.init(false, false, 2, 0, "", "600519", "", "SH", "");
+    EXPECT_EQ(missing.strFlag, "img/flags/defualt.png") << "no pack installed";
+}
+
 TEST_F(StockInfoQuotes, FullQuoteTextsAndColour) {
     for (const TextCase& c : {
              TextCase{100, 100, 2, "100.00", "0.00", "0.00%", 0},

@@ -136,16 +136,13 @@ TEST(TimeZone, TheRulesAreRebuiltInANewServerYear) {
     }
 }
 
-TEST(TimeZone, AnUnknownCityShowsBeijingTimeAndTheRefreshCheckRunsEachTick) {
+TEST(TimeZone, AnUnknownCityShowsBeijingTime) {
     Windows windows;
     Engine& main = windows.open();
     Engine::Scope scope(main);
-    std::vector<std::int64_t> checked;
-    TimeZoneData::setConfigRefreshCheck([&](std::int64_t clock) { checked.push_back(clock); });
     SettingData::GetInstance().tZone = 9;
     TimeZoneData::UpdateTimeDiffHourAt(cst("2023-07-01 12:00:00"));
     EXPECT_EQ(TimeZoneData::iTimeDiffSecond(), 0);
-    EXPECT_EQ(checked, std::vector<std::int64_t>{cst("2023-07-01 12:00:00")});
 }
 
 }  // namespace
