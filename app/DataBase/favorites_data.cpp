@@ -462,7 +462,7 @@ bool FavoritesData::removeGroup(const std::string& name) {
                       std::erase(vtGroupName, name);
                       mapGroupStock.erase(name);
                       post("favoriteChange");
-                      uploadGroupStock();
+                      uploadGroupStockTries(kFollowUpAttempts);
                   });
     return true;
 }
@@ -484,7 +484,7 @@ bool FavoritesData::renameGroup(const std::string& oldName, const std::string& n
                           entry.key() = newName;
                           mapGroupStock.insert(std::move(entry));
                       }
-                      uploadGroupStock();
+                      uploadGroupStockTries(kFollowUpAttempts);
                   });
     return true;
 }
@@ -517,7 +517,10 @@ void FavoritesData::setShowDefaultGroup(const std::string& name, bool shown) {
 void FavoritesData::clear() {
     vtGroupName.clear();
     mapGroupStock.clear();
+    vtKeptServerCodes_.clear();
     bServerCopyLoaded_ = false;
+    // Replies to requests of the previous login must not reach the next one.
+    ++generation_;
     cancelDownloadRetry();
     defaultFavorites();
     post("favoriteChange");
@@ -665,17 +668,62 @@ bool FavoritesData::mayUpload(FavoritesUploadKind kind) const {
     return false;
 }
 
-void FavoritesData::sendUpload(FavoritesUploadKind kind, MsgPacket content, Callback success) {
+bool FavoritesData::acceptsReply(std::uint64_t stamp) const {
+    if (stamp == generation_) return true;
+    LogUtils::i("favorites: a reply for an earlier login is dropped");
+    return false;
+}
+
+void FavoritesData::sendUpload(FavoritesUploadKind kind, MsgPacket content, Callback success,
+                               Callback failure) {
     const std::string failText = uploadFailText(kind);
+    std::weak_ptr<int> alive = alive_;
+    const std::uint64_t stamp = generation_;
+    auto current = [this, alive, stamp] { return !alive.expired() && acceptsReply(stamp); };
     requests.upload(
-        static_cast<int>(kind), content, [failText] { GlobalDialogs::ShowError(failText); },
-        std::move(success));
+        static_cast<int>(kind), content,
+        [current, failText, failure = std::move(failure)] {
+            if (!current()) return;
+            GlobalDialogs::ShowError(failText);
+            if (failure) failure();
+        },
+        [current, success = std::move(success)] {
+            if (current() && success) success();
+        });
+}
+
+void FavoritesData::runLater(std::chrono::milliseconds delay, Callback call) {
+    auto* timer = new engine::Timer(&engine::Engine::requireCurrent());
+    timer->setSingleShot(true);
+    std::weak_ptr<int> alive = alive_;
+    QObject::connect(timer, &engine::Timer::timeout, timer, [timer, alive, call = std::move(call)] {
+        timer->deleteLater();
+        if (!alive.expired()) call();
+    });
+    timer->start(delay);
+}
+
+void FavoritesData::uploadGroupStockTries(int attemptsLeft) {
+    if (isVisitor() || !mayUpload(FavoritesUploadKind::groupContents)) return;
+    const std::uint64_t stamp = generation_;
+    // Each attempt sends the contents as they are then: the upload replaces them whole.
+    sendUpload(FavoritesUploadKind::groupContents,
+               favorites_sync::groupContentsContent(groupsInOrder()), {},
+               [this, attemptsLeft, stamp] {
+                   if (attemptsLeft <= 1) {
+                       LogUtils::e("favorites: the group contents could not be uploaded");
+                       return;
+                   }
+                   runLater(followUpRetryInterval, [this, attemptsLeft, stamp] {
+                       if (stamp == generation_) uploadGroupStockTries(attemptsLeft - 1);
+                   });
+               });
 }
 
 void FavoritesData::uploadFavorite(const StockList& stocks, Callback success) {
     if (isVisitor() || !mayUpload(FavoritesUploadKind::watchList)) return;
-    sendUpload(FavoritesUploadKind::watchList, favorites_sync::watchListContent(stocks),
-               std::move(success));
+    sendUpload(FavoritesUploadKind::watchList,
+               favorites_sync::watchListContent(stocks, vtKeptServerCodes_), std::move(success));
 }
 
 void FavoritesData::uploadGroup(const std::vector<std::string>& names, Callback success) {
@@ -685,15 +733,15 @@ void FavoritesData::uploadGroup(const std::vector<std::string>& names, Callback 
 }
 
 void FavoritesData::uploadGroupStock() {
-    if (isVisitor() || !mayUpload(FavoritesUploadKind::groupContents)) return;
-    sendUpload(FavoritesUploadKind::groupContents,
-               favorites_sync::groupContentsContent(groupsInOrder()), {});
+    uploadGroupStockTries(1);
 }
 
 void FavoritesData::onDownloadFavorite(const Json& data) {
     bServerCopyLoaded_ = true;
     cancelDownloadRetry();
     vtFavorites.clear();
+    vtKeptServerCodes_.clear();
+    std::vector<std::pair<std::int32_t, std::string>> unknown;
     const StockData& catalogue = StockData::GetInstance();
     if (data.is_object()) {
         for (const auto& [key, value] : data.items()) {
@@ -705,13 +753,22 @@ void FavoritesData::onDownloadFavorite(const Json& data) {
                 continue;
             }
             StockInfo* stock = catalogue.getStock(*code);
-            if (!stock || isAtFavorites(*stock)) continue;
+            if (!stock) {
+                // Not shown here, but still the user's: the next whole-list upload keeps it.
+                unknown.emplace_back(*sort, *code);
+                continue;
+            }
+            if (isAtFavorites(*stock)) continue;
             stock->iFavoritesSort = *sort;
             vtFavorites.push_back(stock);
         }
     } else if (!data.is_null()) {
         LogUtils::e("favorites: the downloaded watch list is not an object");
     }
+    std::stable_sort(unknown.begin(), unknown.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (auto& entry : unknown)
+        vtKeptServerCodes_.push_back(std::move(entry.second));
     if (vtFavorites.empty()) {
         defaultFavorites();
     } else {

@@ -117,6 +117,13 @@ class FavoritesData : public engine::Singleton<FavoritesData> {
     // Until a download has succeeded since the last `clear`, a signed-in user's uploads are held
     // back, so that a failed download never replaces the server copy with the defaults.
     bool isServerCopyLoaded() const { return bServerCopyLoaded_; }
+    // Requests carry the stamp of the login they were sent for (`clear` starts a new one); a
+    // reply whose stamp is not the current one is dropped (logged).
+    std::uint64_t replyStamp() const { return generation_; }
+    bool acceptsReply(std::uint64_t stamp) const;
+    // Entries of the server copy that this catalogue does not know, highest sort value first;
+    // whole-list uploads write them back.
+    const std::vector<std::string>& keptServerCodes() const { return vtKeptServerCodes_; }
 
     StockList vtFavorites;
     std::vector<std::string> vtGroupName;
@@ -125,6 +132,9 @@ class FavoritesData : public engine::Singleton<FavoritesData> {
 
     FavoritesRequests requests;
     std::chrono::milliseconds downloadRetryInterval = kDownloadRetryInterval;
+    // The group-contents upload that follows a rename or removal is sent again after a failure.
+    static constexpr int kFollowUpAttempts = 3;
+    std::chrono::milliseconds followUpRetryInterval = kDownloadRetryInterval;
 
   private:
     bool isCustomGroup(const std::string& name) const;
@@ -138,12 +148,18 @@ class FavoritesData : public engine::Singleton<FavoritesData> {
     void moveInCustomGroup(const std::string& group, const StockInfo& stock,
                            void (*move)(StockList&, const StockInfo&));
     bool mayUpload(FavoritesUploadKind kind) const;
-    void sendUpload(FavoritesUploadKind kind, MsgPacket content, Callback success);
+    void sendUpload(FavoritesUploadKind kind, MsgPacket content, Callback success,
+                    Callback failure = {});
+    // The group-contents upload, sent again after a failure while attempts are left.
+    void uploadGroupStockTries(int attemptsLeft);
+    void runLater(std::chrono::milliseconds delay, Callback call);
     std::vector<favorites_sync::Group> groupsInOrder() const;
     void broadcastChange(const std::string& strCodeMarket) const;
     void cancelDownloadRetry();
 
     bool bServerCopyLoaded_ = false;
+    std::uint64_t generation_ = 0;
+    std::vector<std::string> vtKeptServerCodes_;
     QPointer<engine::Timer> retryTimer_;
     // Lets replies and timers that outlive the store know it is gone.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);

@@ -32,15 +32,18 @@ void writeInt32Record(MsgPacket& content, const QString& key, bool utf8Key, std:
 
 }  // namespace
 
-MsgPacket watchListContent(std::span<StockInfo* const> stocks) {
+MsgPacket watchListContent(std::span<StockInfo* const> stocks,
+                           std::span<const std::string> keptCodes) {
     MsgPacket content;
-    content.writeUint32(static_cast<std::int64_t>(stocks.size()));
+    content.writeUint32(static_cast<std::int64_t>(stocks.size() + keptCodes.size()));
     std::int32_t sort = kTopSortValue;
     for (StockInfo* stock : stocks) {
         stock->iFavoritesSort = sort;
         writeInt32Record(content, oneCharacterPerByte(stock->strCodeMarket), false, sort);
         --sort;
     }
+    for (const std::string& code : keptCodes)
+        writeInt32Record(content, oneCharacterPerByte(code), false, sort--);
     return content;
 }
 

@@ -43,8 +43,10 @@ inline constexpr std::int32_t kTopSortValue = 65000;
 using Group = std::pair<std::string, std::vector<StockInfo*>>;
 
 // Kind 1: uint32 N, then per instrument text16 code key, int32 4, int32 sort value. The sort values
-// are written into the instruments as the content is built.
-MsgPacket watchListContent(std::span<StockInfo* const> stocks);
+// are written into the instruments as the content is built. `keptCodes` (entries of the server
+// copy this catalogue does not know) follow the instruments, so the upload keeps them.
+MsgPacket watchListContent(std::span<StockInfo* const> stocks,
+                           std::span<const std::string> keptCodes = {});
 // Kind 6: uint32 N, then per name text16 UTF-8 name, int32 4, int32 position from 0.
 MsgPacket groupListContent(std::span<const std::string> names);
 // Kind 7: uint32 count of the groups that hold an instrument, then per such group text16 name,

@@ -241,10 +241,16 @@ void HandleMsgUserData::requestFavoritesUpload(int listType, MsgPacket& content,
 void HandleMsgUserData::requestAllSettingFavDownload() {
     auto body = buildAllSettingFavDownload();
     if (!body) return;
-    // A download that never arrives is tried again by the watch list.
+    // A download that never arrives is tried again by the watch list; a reply that comes after
+    // another login is not the new user's.
+    const std::uint64_t stamp = FavoritesData::GetInstance().replyStamp();
     post(
-        kAllDownload, *body, [](int, const HttpResponse& r) { onAllSettingFavDownloadReply(r); },
-        [] { FavoritesData::GetInstance().onDownloadFailed(); });
+        kAllDownload, *body,
+        [stamp](int, const HttpResponse& r) { onAllSettingFavDownloadReply(r, stamp); },
+        [stamp] {
+            FavoritesData& favorites = FavoritesData::GetInstance();
+            if (favorites.acceptsReply(stamp)) favorites.onDownloadFailed();
+        });
 }
 
 void HandleMsgUserData::requestDrawingToolUpload(const std::string& strCodeMarket, int timeValue,
@@ -312,8 +318,10 @@ void HandleMsgUserData::onFavoritesUploadReply(const HttpResponse& response,
     }
 }
 
-void HandleMsgUserData::onAllSettingFavDownloadReply(const HttpResponse& response) {
+void HandleMsgUserData::onAllSettingFavDownloadReply(const HttpResponse& response,
+                                                     std::optional<std::uint64_t> stamp) {
     FavoritesData& favorites = FavoritesData::GetInstance();
+    if (stamp && !favorites.acceptsReply(*stamp)) return;
     if (response.statusCode != 200) {
         LogUtils::e("download favorite fail");
         favorites.onDownloadFailed();

@@ -95,7 +95,10 @@ class HandleMsgUserData {
     static void onFavoritesDeleteReply(const HttpResponse& response);
     static void onFavoritesUploadReply(const HttpResponse& response, const Callback& errorCallback,
                                        const Callback& successCallback);
-    static void onAllSettingFavDownloadReply(const HttpResponse& response);
+    // `stamp`: the watch list's stamp when the request was sent; a reply for an earlier login
+    // is dropped.
+    static void onAllSettingFavDownloadReply(const HttpResponse& response,
+                                             std::optional<std::uint64_t> stamp = std::nullopt);
     static void onDrawingToolUploadReply(const HttpResponse& response);
     static void onDrawingToolModifyReply(const HttpResponse& response);
     static void onDrawingToolDeleteReply(const HttpResponse& response);

@@ -2,6 +2,7 @@
 // server copy has been downloaded.
 #include <QString>
 #include <chrono>
+#include <functional>
 
 #include "app/DataBase/favorites_sync.h"
 #include "app/DataBase/tests/favorites/favorites_test_support.h"
@@ -213,6 +214,93 @@ TEST_F(FavoritesSync, AFailedDownloadIsTriedAgainUntilOneSucceeds) {
     favorites().onDownloadFailed();
     engine::testing::pumpUntil([] { return false; }, 100ms);
     EXPECT_EQ(sent.downloads, 2);
+}
+
+TEST_F(FavoritesSync, RepliesForAnEarlierLoginAreDropped) {
+    signedIn(601);
+    const std::uint64_t first = favorites().replyStamp();
+    favorites().addGroup("甲");
+    favorites().setFavorites(stocks({"CL.NYM"}));
+    ASSERT_EQ(sent.uploads.size(), 2u);
+    // Another user logs in before the replies arrive.
+    favorites().clear();
+    signedIn(602);
+    forgetMessages();
+    EXPECT_FALSE(favorites().acceptsReply(first));
+    EXPECT_TRUE(favorites().acceptsReply(favorites().replyStamp()));
+    const Strings defaults = watchList();
+    sent.uploads[0].success();
+    sent.uploads[1].success();
+    sent.uploads[0].failure();
+    EXPECT_TRUE(favorites().vtGroupName.empty());
+    EXPECT_EQ(watchList(), defaults);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(sent.uploads.size(), 2u) << "no follow-up for the earlier user";
+}
+
+TEST_F(FavoritesSync, ServerEntriesTheCatalogueDoesNotKnowAreWrittenBackByWholeListUploads) {
+    signedIn();
+    favorites().onDownloadFavorite({{"CL.NYM", chars(int32(65000))},
+                                    {"GONE.XX", chars(int32(64999))},
+                                    {"OLD.YY", chars(int32(70000))}});
+    EXPECT_EQ(watchList(), (Strings{"CL.NYM"}));
+    EXPECT_EQ(favorites().keptServerCodes(), (Strings{"OLD.YY", "GONE.XX"}));
+    sent.uploads.clear();
+    favorites().setFavorites(stocks({"rb2410.SHF", "CL.NYM"}));
+    ASSERT_EQ(sent.uploads.size(), 1u);
+    const Bytes& content = sent.uploads[0].content;
+    EXPECT_EQ(Bytes(content.begin(), content.begin() + 4), (Bytes{4, 0, 0, 0}));
+    // After the two instruments: text16 code key, int32 4, int32 sort value, twice.
+    Bytes tail;
+    for (auto [code, sort] : {std::pair{"OLD.YY", 64998}, {"GONE.XX", 64997}}) {
+        const std::string key = code;
+        tail.push_back(static_cast<std::uint8_t>(key.size()));
+        tail.push_back(0);
+        tail.insert(tail.end(), key.begin(), key.end());
+        const Bytes four = int32(4), value = int32(sort);
+        tail.insert(tail.end(), four.begin(), four.end());
+        tail.insert(tail.end(), value.begin(), value.end());
+    }
+    ASSERT_GE(content.size(), tail.size());
+    EXPECT_EQ(hex(Bytes(content.end() - static_cast<std::ptrdiff_t>(tail.size()), content.end())),
+              hex(tail));
+    // A new login forgets them.
+    favorites().clear();
+    EXPECT_TRUE(favorites().keptServerCodes().empty());
+}
+
+TEST_F(FavoritesSync, TheGroupContentsAfterARenameOrRemovalAreSentAgainUntilAccepted) {
+    struct Case {
+        const char* name;
+        std::function<void(FavoritesData&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"rename", [](FavoritesData& f) { f.renameGroup("甲", "乙"); }},
+        {"removal", [](FavoritesData& f) { f.removeGroup("甲"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        sent = {};
+        SetUp();
+        signedIn();
+        favorites().followUpRetryInterval = 10ms;
+        favorites().addGroup("甲");
+        sent.uploads.back().success();
+        favorites().addFavoritesToGroup("甲", stocks({"CL.NYM"}), false);
+        c.change(favorites());
+        sent.uploads.back().success();  // the group list is accepted
+        ASSERT_EQ(sent.uploads.back().kind, 7);
+        const std::size_t first = sent.uploads.size();
+        sent.uploads.back().failure();
+        ASSERT_TRUE(pumpUntil([&] { return sent.uploads.size() == first + 1; }));
+        EXPECT_EQ(sent.uploads.back().kind, 7);
+        sent.uploads.back().failure();
+        ASSERT_TRUE(pumpUntil([&] { return sent.uploads.size() == first + 2; }));
+        sent.uploads.back().failure();  // the last attempt
+        engine::testing::pumpUntil([] { return false; }, 60ms);
+        EXPECT_EQ(sent.uploads.size(), first + 2);
+    }
 }
 
 }  // namespace
