@@ -18,6 +18,7 @@
 #include "app/PCData/global_startup.h"
 #include "app/PCData/user_default.h"
 #include "app/packages/multi_window/multi_window.h"
+#include "bench/futures_quote_body.h"
 #include "engine/core/application.h"
 #include "engine/platform/stand_ins.h"
 #include "sandbox/services/body.h"
@@ -39,25 +40,8 @@ std::vector<Bytes> futuresBodies(int perInstrument) {
     std::vector<Bytes> bodies;
     for (int round = 0; round < perInstrument; ++round) {
         for (int i = 0; i < kInstruments; ++i) {
-            const std::int64_t last = (3600 + round % 50) * M + i;
             sandbox::BodyWriter w;
-            w.str(codeOf(i) + ".SHF")
-                .i64(last)
-                .i64(last - M)
-                .i64(last + M)
-                .i64(123456 + round)
-                .i64(last + 5 * M)
-                .i64(3590 * M)
-                .i64(last - 5 * M)
-                .i64(3595 * M)
-                .u64(0);
-            w.u32(1718064000 + static_cast<std::uint64_t>(round)).u8(3);
-            w.i64(3598 * M);
-            for (int k = 0; k < 8; ++k)
-                w.i64(k + 1);
-            for (int k = 0; k < 20; ++k)
-                w.u64(static_cast<std::uint64_t>(last + k));
-            w.i64(5 * M).i64(3).i64(round % 3 - 1).i64(10).i64(0).i64(9 * M);
+            bench::writeFuturesQuote(w, codeOf(i) + ".SHF", i, round);
             bodies.push_back(w.take());
         }
     }
@@ -71,13 +55,7 @@ class Window {
         GlobalStartup::setWritablePath(dir_.path().toStdString());
         UserDefault::Init();
         MultiWindow::init({});
-        StockData& data = StockData::GetInstance();
-        for (int i = 0; i < kInstruments; ++i) {
-            auto stock = std::make_unique<StockInfo>();
-            stock->init(false, true, 1, i, "螺纹钢", codeOf(i), "", "SHF", "FUTURES");
-            data.addStock(std::move(stock));
-        }
-        data.setLoaded(true);
+        bench::loadFuturesCatalogue(kInstruments);
         // A quote wall and a chart listening, as in the running terminal.
         NotifyCenter::GetInstance().addObserver("advQuote",
                                                 [this](const NotifyData&) { ++posts_; });

@@ -1,5 +1,8 @@
 #include "sandbox/gateway.h"
 
+#include <cstdio>
+#include <exception>
+
 #include <asio/co_spawn.hpp>
 #include <asio/detached.hpp>
 #include <asio/post.hpp>
@@ -249,7 +252,14 @@ void Gateway::onBody(GatewaySession& session, std::vector<std::uint8_t> wire,
         received_.push_back({session.id(), std::move(wire), body});
         if (auto it = handlers_.find(opcodeOf(body)); it != handlers_.end()) handler = it->second;
     }
-    if (handler) handler(session, body);
+    if (!handler) return;
+    // A reply the service cannot write ends that request, not the gateway's I/O thread.
+    try {
+        handler(session, body);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "quillon-sandbox: message %u not answered: %s\n",
+                     static_cast<unsigned>(opcodeOf(body)), error.what());
+    }
 }
 
 std::uint32_t Gateway::nextKey() {

@@ -174,6 +174,7 @@ asio::awaitable<void> SocksProxy::serveSocks5(tcp::socket& client, std::size_t i
     record(index, &Exchange::request, request);
 
     const auto& reply = script.connectReply;
+    if (script.replyWithGatewayBytes) co_return co_await tunnelWithReply(client, reply);
     if (script.connectReplySplit.count() > 0 && reply.size() > 1) {
         const auto half = static_cast<std::ptrdiff_t>(reply.size() / 2);
         if (!co_await writeAll(client, {reply.begin(), reply.begin() + half})) co_return;
@@ -211,6 +212,24 @@ asio::awaitable<void> SocksProxy::tunnel(tcp::socket& client) {
     asio::error_code error;
     co_await upstream->async_connect(upstream_, awaitable(error));
     if (error) co_return;
+    co_await join(client, std::move(upstream));
+}
+
+asio::awaitable<void> SocksProxy::tunnelWithReply(tcp::socket& client,
+                                                  std::vector<std::uint8_t> reply) {
+    auto upstream = std::make_shared<tcp::socket>(client.get_executor());
+    asio::error_code error;
+    co_await upstream->async_connect(upstream_, awaitable(error));
+    if (error) co_return;
+    std::uint8_t first[4096];
+    const auto n = co_await upstream->async_read_some(asio::buffer(first), awaitable(error));
+    if (error) co_return;
+    reply.insert(reply.end(), first, first + n);
+    if (!co_await writeAll(client, reply)) co_return;
+    co_await join(client, std::move(upstream));
+}
+
+asio::awaitable<void> SocksProxy::join(tcp::socket& client, std::shared_ptr<tcp::socket> upstream) {
     auto near = std::make_shared<tcp::socket>(std::move(client));
     asio::co_spawn(near->get_executor(), pump(upstream, near), asio::detached);
     co_await pump(near, upstream);

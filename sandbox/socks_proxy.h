@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -21,6 +22,9 @@ struct Socks5Script {
     std::vector<std::uint8_t> connectReply{0x05, 0x00, 0x00, 0x01, 127, 0, 0, 1, 0, 0};
     // The connect reply goes out in two writes this far apart (0: one write).
     std::chrono::milliseconds connectReplySplit{0};
+    // The proxy waits for the gateway's first bytes and sends them with the connect reply in one
+    // write, as a proxy that connects upstream first may (the gateway must speak first).
+    bool replyWithGatewayBytes = false;
     bool closeAfterGreeting = false;
 };
 
@@ -57,6 +61,10 @@ class SocksProxy {
     asio::awaitable<void> serveSocks5(asio::ip::tcp::socket& client, std::size_t index);
     asio::awaitable<void> serveSocks4(asio::ip::tcp::socket& client, std::size_t index);
     asio::awaitable<void> tunnel(asio::ip::tcp::socket& client);
+    asio::awaitable<void> tunnelWithReply(asio::ip::tcp::socket& client,
+                                          std::vector<std::uint8_t> reply);
+    static asio::awaitable<void> join(asio::ip::tcp::socket& client,
+                                      std::shared_ptr<asio::ip::tcp::socket> upstream);
     void record(std::size_t index, std::vector<std::uint8_t> Exchange::*field,
                 std::vector<std::uint8_t> bytes);
 

@@ -158,7 +158,7 @@ void ql_client_socket::onTcpConnected(std::uint64_t generation) {
     failNegotiation();
 }
 
-void ql_client_socket::establish(std::uint64_t generation) {
+void ql_client_socket::establish(std::uint64_t generation, std::span<std::uint8_t> early) {
     state_ = State::Established;
     timeoutTimer_.cancel();
     logLine(LogLevel::Info, "connecting success.");
@@ -171,6 +171,7 @@ void ql_client_socket::establish(std::uint64_t generation) {
     }
     post(static_cast<std::uint16_t>(SocketStatus::Connected));
     armLiveness(generation);
+    if (!early.empty() && !takeReceived(early)) return;
     startRead(generation);
 }
 
@@ -186,20 +187,27 @@ void ql_client_socket::startRead(std::uint64_t generation) {
                 return;
             }
             lastReceive_ = Clock::now();
-            switch (path_.feedInPlace(std::span<std::uint8_t>(readBuffer_.data(), n))) {
-                case ReceivePath::Result::Ok:
-                    return startRead(generation);
-                case ReceivePath::Result::BadLength:
-                    logLine(LogLevel::Error, "[%lu] socket can not unpack msg.",
-                            static_cast<unsigned long>(socketId_));
-                    reconnect_ = true;
-                    return close();
-                case ReceivePath::Result::ShortKey:
-                    logLine(LogLevel::Error, "[%lu] socket key message too short.",
-                            static_cast<unsigned long>(socketId_));
-                    return close();
-            }
+            if (takeReceived(std::span<std::uint8_t>(readBuffer_.data(), n))) startRead(generation);
         });
+}
+
+bool ql_client_socket::takeReceived(std::span<std::uint8_t> bytes) {
+    switch (path_.feedInPlace(bytes)) {
+        case ReceivePath::Result::Ok:
+            return true;
+        case ReceivePath::Result::BadLength:
+            logLine(LogLevel::Error, "[%lu] socket can not unpack msg.",
+                    static_cast<unsigned long>(socketId_));
+            reconnect_ = true;
+            close();
+            return false;
+        case ReceivePath::Result::ShortKey:
+            logLine(LogLevel::Error, "[%lu] socket key message too short.",
+                    static_cast<unsigned long>(socketId_));
+            close();
+            return false;
+    }
+    return false;
 }
 
 void ql_client_socket::onSocketKey(std::uint32_t value, const std::string& key) {
@@ -401,11 +409,10 @@ void ql_client_socket::onSocks5Reply(std::uint64_t generation) {
                 socks5Step_ = 2;
                 return sendSocks5Connect(generation);
             }
-            if (method == 0x02) {
+            // Only a method that was offered: 0x02 without credentials is a proxy at fault.
+            if (method == 0x02 && credentials_) {
                 bytesRead_ = 0;
-                return writeSocks5(
-                    generation, socks5CredentialsRequest(credentials_.value_or(ProxyCredentials{})),
-                    2);
+                return writeSocks5(generation, socks5CredentialsRequest(*credentials_), 2);
             }
             logLine(LogLevel::Error, "%llu unsupported socks5 auth %d", number(connectionNumber_),
                     method);
@@ -422,10 +429,13 @@ void ql_client_socket::onSocks5Reply(std::uint64_t generation) {
             return sendSocks5Connect(generation);
         }
         case 3: {
-            const auto progress = socks5ConnectReply(gathered);
-            if (progress == ReplyProgress::NeedMore) return readSocks5(generation);
-            if (progress == ReplyProgress::ServerError) return serverError();
-            return establish(generation);
+            const auto reply = socks5ConnectReply(gathered);
+            if (reply.progress == ReplyProgress::NeedMore) return readSocks5(generation);
+            if (reply.progress == ReplyProgress::ServerError) return serverError();
+            // What follows the reply in the same read is the gateway's first frame.
+            return establish(
+                generation,
+                std::span<std::uint8_t>(negotiation_.data(), bytesRead_).subspan(reply.length));
         }
         default:
             logLine(LogLevel::Info, "%llu socks5 client error", number(connectionNumber_));

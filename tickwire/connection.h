@@ -65,8 +65,11 @@ class ql_client_socket final : private ReceiveListener {
     void scheduleRetry(std::uint64_t generation);
     void onTcpConnected(std::uint64_t generation);
     void onConnectTimeout(std::uint64_t generation);
-    void establish(std::uint64_t generation);
+    // `early`: gateway bytes that arrived with the end of the proxy negotiation.
+    void establish(std::uint64_t generation, std::span<std::uint8_t> early = {});
     void startRead(std::uint64_t generation);
+    // False when the bytes closed the connection.
+    bool takeReceived(std::span<std::uint8_t> bytes);
     void armLiveness(std::uint64_t generation);
     void checkLiveness(std::uint64_t generation);
     void enqueue(Frame frame);

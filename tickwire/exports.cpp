@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "tickwire/log.h"
 #include "tickwire/socket_list.h"
 #include "tickwire/tickwire.h"
 
@@ -15,6 +16,19 @@ tickwire::SocketList& sockets() {
 std::string text(const char* value) {
     return value ? std::string(value) : std::string();
 }
+
+class HandlerSink final : public tickwire::LogSink {
+  public:
+    HandlerSink(TickwireLogHandler handler, void* context) : handler_(handler), context_(context) {}
+    void write(tickwire::LogLevel level, std::string_view line) override {
+        const std::string terminated(line);
+        handler_(context_, static_cast<int32_t>(level), terminated.c_str());
+    }
+
+  private:
+    TickwireLogHandler handler_;
+    void* context_;
+};
 
 }  // namespace
 
@@ -65,5 +79,10 @@ void unregistMsgPacket(int32_t key) {
 
 const char* getIPV6(const char* address) {
     return address;
+}
+
+void installLogSink(TickwireLogHandler handler, void* context, int32_t minimumLevel) {
+    if (!handler) return tickwire::setLogSink(nullptr);
+    tickwire::setLogSink(std::make_shared<HandlerSink>(handler, context), minimumLevel);
 }
 }

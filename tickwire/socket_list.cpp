@@ -64,10 +64,11 @@ bool SocketList::free(std::int32_t socketId) {
 
 void SocketList::clear(std::uint16_t socketId) {
     std::shared_lock lock(mutex_);
-    auto* socket = find(socketId);
-    if (!socket) return;
-    // Only this socket's messages: other gateways' replies in the shared queues stay.
-    auto& map = socket->socket().queueMap();
+    // By sender, not by socket: a freed socket's last messages (its status 4) still wait in the
+    // queues the other sockets share, and must not reach a socket created under the same id.
+    // Only that sender's messages go: other gateways' replies stay.
+    if (sockets_.empty()) return;
+    auto& map = sockets_.front()->socket().queueMap();
     std::lock_guard mapLock(map.mutex);
     for (auto& [key, queue] : map.queues)
         queue->discardPendingFrom(socketId);

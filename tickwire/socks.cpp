@@ -111,9 +111,9 @@ ReplyProgress socks5TwoByteReply(std::span<const std::uint8_t> gathered) {
     return gathered.size() == 2 ? ReplyProgress::Complete : ReplyProgress::ServerError;
 }
 
-ReplyProgress socks5ConnectReply(std::span<const std::uint8_t> gathered) {
-    if (gathered.size() < 6) return ReplyProgress::NeedMore;
-    if (gathered[1] != 0x00) return ReplyProgress::ServerError;
+ConnectReply socks5ConnectReply(std::span<const std::uint8_t> gathered) {
+    if (gathered.size() < 6) return {};
+    if (gathered[1] != 0x00) return {ReplyProgress::ServerError};
     std::size_t expected = 6;
     switch (gathered[3]) {
         case 0x01:
@@ -128,8 +128,8 @@ ReplyProgress socks5ConnectReply(std::span<const std::uint8_t> gathered) {
         default:
             break;
     }
-    if (gathered.size() < expected) return ReplyProgress::NeedMore;
-    return gathered.size() == expected ? ReplyProgress::Complete : ReplyProgress::ServerError;
+    if (gathered.size() < expected) return {};
+    return {ReplyProgress::Complete, expected};
 }
 
 std::optional<std::uint8_t> socks4ReplyCode(std::span<const std::uint8_t> reply) {

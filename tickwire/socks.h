@@ -56,9 +56,15 @@ enum class ReplyProgress { NeedMore, Complete, ServerError };
 
 // Method choice and credentials verdict: exactly two bytes; the verdict is byte 1.
 ReplyProgress socks5TwoByteReply(std::span<const std::uint8_t> gathered);
-// The CONNECT reply: at least 6 bytes, reply code 0, and exactly the length its address type
-// implies.
-ReplyProgress socks5ConnectReply(std::span<const std::uint8_t> gathered);
+// The CONNECT reply: at least 6 bytes, reply code 0, and the length its address type implies.
+// A proxy may send the gateway's first bytes in the same segment, so bytes past that length are
+// not the reply's and are left to the caller.
+struct ConnectReply {
+    ReplyProgress progress = ReplyProgress::NeedMore;
+    // The reply's own length once complete.
+    std::size_t length = 0;
+};
+ConnectReply socks5ConnectReply(std::span<const std::uint8_t> gathered);
 
 // The SOCKS4 reply's code (byte 1; 90 grants), or nothing unless exactly 8 bytes arrived.
 std::optional<std::uint8_t> socks4ReplyCode(std::span<const std::uint8_t> reply);

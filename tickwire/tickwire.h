@@ -45,6 +45,13 @@ TICKWIRE_EXPORT void unregistMsgPacket(int32_t key);
 // Returns its argument.
 TICKWIRE_EXPORT const char* getIPV6(const char* address);
 
+// Receives the library's log lines (level 1 debug, 2 information, 3 warning, 4 error) on the
+// sockets' I/O threads; the text lives for the call only.
+typedef void (*TickwireLogHandler)(void* context, int32_t level, const char* text);
+// Installs the process's one log handler for lines of at least that level; null removes it.
+TICKWIRE_EXPORT void installLogSink(TickwireLogHandler handler, void* context,
+                                    int32_t minimumLevel);
+
 #ifdef __cplusplus
 }
 

@@ -30,7 +30,6 @@ using Json = nlohmann::ordered_json;
 constexpr const char* kAccountList = "accountList";
 constexpr const char* kAutoLogin = "autoLogin";
 constexpr const char* kPrivacyPolicy = "privacyPolicy";
-constexpr const char* kVisitorUsers = "Visitor_Users";
 constexpr const char* kVisitorCountry = "CN";
 constexpr int kCalendarCount = 3;
 constexpr double kDefaultHomeWidth = 1280;
@@ -351,11 +350,12 @@ void LoginPageState::doLogin(Completion done) {
 
 void LoginPageState::onPressQuickLogin(Completion done) {
     sendLog("游客登录");
-    UserDefault::SetBoolForKey(kVisitorUsers, true);
     begin(std::move(done));
     const LoginServices& s = services();
     UserData& user = UserData::GetInstance();
-    if (user.loadAccount() && s.requestLogin) {
+    // "Visitor_Users" is stored by the accepted reply: a visitor login that fails leaves the
+    // account the next start uses as it was.
+    if (user.loadVisitorAccount() && s.requestLogin) {
         s.requestLogin(user.getAccount(), user.getPassword(), kVisitorCountry, 1);
     } else if (s.requestFastRegister) {
         s.requestFastRegister();
@@ -462,6 +462,8 @@ void LoginPageState::onFinishSymbolList() {
     recordAccount();
     _loginTimer.stop();
     _awaitingHome = true;
+    // Whichever way the home page is entered, the remote configuration is taken.
+    getNetworkConfig();
     const LoginServices& s = services();
     if (!s.calendarFinished || !s.startCalendarDownloads) {
         LogUtils::e("login: no trading calendars to wait for");
@@ -472,7 +474,6 @@ void LoginPageState::onFinishSymbolList() {
         enterHomePage();
         return;
     }
-    getNetworkConfig();
     downloadConfig();
     _calendarRetries = 0;
     _calendarTimer.start();

@@ -120,13 +120,14 @@ std::string RankMgr::getFutuRank(int type, std::optional<std::string> userId, bo
     LoginServices::GetInstance().send({.method = AccountRequest::Method::get,
                                        .url = std::move(url),
                                        .headers = UserCenter::commonHeaders("1.0.0")},
-                                      _alive, [this, type, key, ownRow](const AccountReply& reply) {
-                                          takeFutuRank(type, key, ownRow, reply);
+                                      _alive,
+                                      [this, type, key, ownRow, page](const AccountReply& reply) {
+                                          takeFutuRank(type, key, ownRow, page, reply);
                                       });
     return key;
 }
 
-void RankMgr::takeFutuRank(int type, const std::string& key, bool ownRow,
+void RankMgr::takeFutuRank(int type, const std::string& key, bool ownRow, int page,
                            const AccountReply& reply) {
     if (reply.status != 200 || !validType(type)) return;
     const Json body = Json::parse(reply.body, nullptr, /*allow_exceptions=*/false);
@@ -140,6 +141,12 @@ void RankMgr::takeFutuRank(int type, const std::string& key, bool ownRow,
         FutuPageInfo& paging = pageInfo[static_cast<std::size_t>(type)];
         paging.currPage = intOf(body, "currPage", paging.currPage);
         paging.totalPage = intOf(body, "totalPage", paging.totalPage);
+    }
+    if (page == 1) {
+        if (ownRow)
+            myRank.erase(key);
+        else
+            rankList[key].clear();
     }
     for (const Json& item : *data) {
         std::optional<ItemRankData> row = rowOf(item);

@@ -38,7 +38,8 @@ struct FutuPageInfo {
 // uses 1 weekly, 2 monthly, 3 annual) and account type, the ranked rows and the user's own row,
 // under the key "<ranking code>-<account type>.key". Domestic futures (account type 3) come from
 // the HTTP ranking service page by page; the others from the simulated-trading server, whose
-// replies the trading protocol hands to addRankData and addMyRankData. Rows are never removed.
+// replies the trading protocol hands to addRankData and addMyRankData. A first page starts its
+// list afresh, so a reopened ranking shows the service's current rows.
 class RankMgr : public engine::Singleton<RankMgr> {
   public:
     static constexpr int kRankingRequest = 30017;
@@ -72,9 +73,11 @@ class RankMgr : public engine::Singleton<RankMgr> {
     void addRankData(const std::string& key, ItemRankData row);
     // Replaces the key's own row.
     void addMyRankData(const std::string& key, ItemRankData row);
-    // A ranking page's reply: rows stored, then "updateRankAll"; a reply for the own row leaves
-    // the paging of the list alone.
-    void takeFutuRank(int type, const std::string& key, bool ownRow, const AccountReply& reply);
+    // The reply to page `page` of a ranking: rows stored, then "updateRankAll". Page 1 replaces
+    // the list, or for the own row the own row (an empty one removes it); a reply for the own
+    // row leaves the paging of the list alone.
+    void takeFutuRank(int type, const std::string& key, bool ownRow, int page,
+                      const AccountReply& reply);
 
   private:
     std::shared_ptr<int> _alive = std::make_shared<int>(0);

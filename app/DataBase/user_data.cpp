@@ -81,18 +81,22 @@ void UserData::loadStoredSecrets(std::function<void()> ready) {
 }
 
 bool UserData::loadAccount() {
+    if (UserDefault::GetBoolForKey(kVisitorUsers)) return loadVisitorAccount();
     if (!_secretsLoaded) LogUtils::e("stored account: loaded before its secrets were read");
-    _isVisitor = UserDefault::GetBoolForKey(kVisitorUsers);
-    if (_isVisitor) {
-        _account = UserDefault::GetStringForKey(kFastAccount);
-        _password = _storedVisitorPassword;
-        _token.clear();
-        _countryCode = kDefaultCountry;
-    } else {
-        _account = UserDefault::GetStringForKey(kAccount);
-        _token = _storedToken;
-        _countryCode = UserDefault::GetStringForKey(kCountryCode, kDefaultCountry);
-    }
+    _isVisitor = false;
+    _account = UserDefault::GetStringForKey(kAccount);
+    _token = _storedToken;
+    _countryCode = UserDefault::GetStringForKey(kCountryCode, kDefaultCountry);
+    return !_account.empty();
+}
+
+bool UserData::loadVisitorAccount() {
+    if (!_secretsLoaded) LogUtils::e("stored account: loaded before its secrets were read");
+    _isVisitor = true;
+    _account = UserDefault::GetStringForKey(kFastAccount);
+    _password = _storedVisitorPassword;
+    _token.clear();
+    _countryCode = kDefaultCountry;
     return !_account.empty();
 }
 

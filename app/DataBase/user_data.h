@@ -91,6 +91,9 @@ class UserData : public engine::Singleton<UserData> {
     // Loads the stored account into the record: the visitor account when "Visitor_Users" is
     // set, else the account user with the stored token. True when an account name was found.
     bool loadAccount();
+    // The stored visitor account alone, whatever "Visitor_Users" says; which account starts
+    // next is stored only by an accepted login.
+    bool loadVisitorAccount();
     // After an account login: account, area and token for the next start; the password is
     // never stored.
     void saveAccountPsd();

@@ -68,21 +68,13 @@ void HandleMinQuoteMsg::reqestShortQuote(const std::vector<std::string>& codes) 
 void HandleMinQuoteMsg::HandleMessage() {
     const MultiWindow* window = MultiWindow::current();
     const int key = window ? window->index() : engine::Engine::requireCurrent().index();
-    for (;;) {
-        std::optional<MsgPacket> packet = SocketHelper::popReceiveMsg(key);
-        if (!packet) return;
-        route(*packet);
-        if (++m_iMsgCount >= kMessagesPerPass) {
-            m_iMsgCount = 0;
-            return;
-        }
-    }
+    SocketHelper::drainReceiveQueue(key, kPassBudget, [this](MsgPacket& packet) { route(packet); });
 }
 
 void HandleMinQuoteMsg::route(MsgPacket& packet) {
     const int opcode = packet.getOpcode();
     if (const auto it = m_handlers.find(opcode); it != m_handlers.end())
-        ErrMgr::zonedRun([&] { (this->*(it->second))(packet); });
+        ErrMgr::zonedRun([&] { readOrDrop(packet, [&] { (this->*(it->second))(packet); }); });
     packet.destroy();
 }
 

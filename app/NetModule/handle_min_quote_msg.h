@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -29,7 +30,8 @@ class HandleMinQuoteMsg : public engine::Singleton<HandleMinQuoteMsg>, private H
     using Subscribe = std::function<void(bool bFilter)>;
 
     static constexpr int kPollIntervalMs = 100;
-    static constexpr int kMessagesPerPass = 50;
+    // As HandleMsg's pass.
+    static constexpr std::chrono::milliseconds kPassBudget{40};
     // The refresh interval the process asks for, in milliseconds.
     static constexpr int kShortQuoteInterval = 2000;
 
@@ -47,7 +49,8 @@ class HandleMinQuoteMsg : public engine::Singleton<HandleMinQuoteMsg>, private H
 
     // One poll pass, as HandleMsg's without the ranges.
     void HandleMessage();
-    // One message: its table routine, if any; the packet is released in every case.
+    // One message: its table routine, if any; a message too short for it is dropped with a log
+    // line. The packet is released in every case.
     void route(MsgPacket& packet);
 
     void handleQuoteSocketEvent(MsgPacket& packet);
@@ -55,7 +58,6 @@ class HandleMinQuoteMsg : public engine::Singleton<HandleMinQuoteMsg>, private H
 
   private:
     std::unordered_map<int, Routine> m_handlers;
-    int m_iMsgCount = 0;
     Subscribe subscribe_;
     QPointer<engine::Timer> timer_;
 };

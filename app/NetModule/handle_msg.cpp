@@ -152,41 +152,35 @@ int HandleMsg::_windowKey() const {
     return engine::Engine::requireCurrent().index();
 }
 
-void HandleMsg::HandleMessage() {
-    const int key = _windowKey();
-    for (;;) {
-        std::optional<MsgPacket> packet = SocketHelper::popReceiveMsg(key);
-        if (!packet) return;
-        route(*packet);
-        if (++m_iMsgCount >= kMessagesPerPass) {
-            m_iMsgCount = 0;
-            return;
-        }
-    }
+int HandleMsg::HandleMessage() {
+    return SocketHelper::drainReceiveQueue(_windowKey(), kPassBudget,
+                                           [this](MsgPacket& packet) { route(packet); });
 }
 
 void HandleMsg::route(MsgPacket& packet) {
     const int opcode = packet.getOpcode();
-    ErrMgr::zonedRun([&] {
-        if (const RangeRow* range = rangeOf(opcode)) {
-            switch (range->target) {
-                case Target::trade:
-                    HandleTradeMsg::GetInstance().HandleMessage(packet);
-                    break;
-                case Target::icbcMetal:
-                    HandleIcbcMetalMsg::GetInstance().HandleMessage(packet);
-                    break;
-                case Target::futures:
-                    // Futures opcodes count only from the futures gateway itself.
-                    if (packet.iSenderId() == SocketHelper::kFutuSocketId)
-                        HandleFuturesMetalMsg::GetInstance().HandleMessage(packet);
-                    break;
-            }
-            return;
-        }
-        if (const auto it = m_handlers.find(opcode); it != m_handlers.end()) it->second(packet);
-    });
+    ErrMgr::zonedRun([&] { readOrDrop(packet, [&] { dispatch(packet, opcode); }); });
     packet.destroy();
+}
+
+void HandleMsg::dispatch(MsgPacket& packet, int opcode) {
+    if (const RangeRow* range = rangeOf(opcode)) {
+        switch (range->target) {
+            case Target::trade:
+                HandleTradeMsg::GetInstance().HandleMessage(packet);
+                break;
+            case Target::icbcMetal:
+                HandleIcbcMetalMsg::GetInstance().HandleMessage(packet);
+                break;
+            case Target::futures:
+                // Futures opcodes count only from the futures gateway itself.
+                if (packet.iSenderId() == SocketHelper::kFutuSocketId)
+                    HandleFuturesMetalMsg::GetInstance().HandleMessage(packet);
+                break;
+        }
+        return;
+    }
+    if (const auto it = m_handlers.find(opcode); it != m_handlers.end()) it->second(packet);
 }
 
 void HandleMsg::handleSendSession(MsgPacket&) {}

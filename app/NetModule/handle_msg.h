@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -51,7 +52,9 @@ class HandleMsg : public engine::Singleton<HandleMsg>,
     using Handler = std::function<void(MsgPacket&)>;
 
     static constexpr int kPollIntervalMs = 100;
-    static constexpr int kMessagesPerPass = 50;
+    // A pass drains the queue for at most this long, so a quote burst is taken within a few
+    // passes and the window still paints between them.
+    static constexpr std::chrono::milliseconds kPassBudget{40};
     // The configuration key of the login service's test address.
     static constexpr const char* kDebugLoginKey = "DebugLogin";
 
@@ -60,11 +63,11 @@ class HandleMsg : public engine::Singleton<HandleMsg>,
     HandleMsg(const HandleMsg&) = delete;
     HandleMsg& operator=(const HandleMsg&) = delete;
 
-    // One poll pass: at most 50 messages counted across passes (the count is not set back when
-    // the queue runs empty).
-    void HandleMessage();
-    // One message: reads its opcode, hands it to its handler and releases it. A handler that
-    // fails is reported to the window's error capture; the packet is released all the same.
+    // One poll pass: the queue in order, for up to kPassBudget. How many it handled.
+    int HandleMessage();
+    // One message: reads its opcode, hands it to its handler and releases it. A message whose
+    // bytes do not hold what its handler reads is dropped with a log line; a handler that fails
+    // otherwise is reported to the window's error capture. The packet is released in every case.
     void route(MsgPacket& packet);
     // Whether the opcode table of this window has an entry for the opcode.
     bool hasHandler(int opcode) const;
@@ -149,12 +152,12 @@ class HandleMsg : public engine::Singleton<HandleMsg>,
   private:
     void _registerHandlers();
     int _windowKey() const;
+    void dispatch(MsgPacket& packet, int opcode);
     // A login reply of status 1 or 16.
     void _acceptLogin(MsgPacket& reply);
     void _showError(const std::string& text, int code);
 
     std::unordered_map<int, Handler> m_handlers;
-    int m_iMsgCount = 0;
     QPointer<engine::Timer> _timer;
 };
 

@@ -273,7 +273,8 @@ void HandleMsg::requestFastRegister() {
             HandleMsg::GetInstance().handleFastRegister(static_cast<int>(response.statusCode),
                                                         response.bodyBytes);
         },
-        PostMsgOptions{.repeat = true});
+        // The visitor login waits for this registration: a lost one ends it at once.
+        PostMsgOptions{.errorCallback = [] { post("loginNetError"); }, .repeat = true});
 }
 
 void HandleMsg::requestRegister(const std::string& account, const std::string& password,
@@ -373,7 +374,11 @@ void HandleMsg::_acceptLogin(MsgPacket& reply) {
 }
 
 void HandleMsg::handleFastRegister(int httpStatus, std::vector<std::uint8_t> body) {
-    if (httpStatus != 200) return;
+    if (httpStatus != 200) {
+        LogUtils::e("fast register: HTTP status " + std::to_string(httpStatus));
+        post("loginNetError");
+        return;
+    }
     MsgPacket reply = readerOf(std::move(body));
     const int status = static_cast<int>(reply.readInt16());
     if (status == 1) {

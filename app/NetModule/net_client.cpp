@@ -57,7 +57,9 @@ struct TransferRequest {
     std::vector<std::uint8_t> body;
     ProxySetting proxy;
     long connectTimeout = NetClient::kDefaultConnectTimeout;
-    long timeout = NetClient::kDefaultTimeout;
+    long stallTimeout = NetClient::kDefaultStallTimeout;
+    // 0: no total limit.
+    long timeout = 0;
     std::string filePath;  // a download when not empty
     std::shared_ptr<std::atomic<bool>> cancel;
     bool reportProgress = false;
@@ -343,7 +345,9 @@ class HttpWorker {
         curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(c, CURLOPT_ERRORBUFFER, a.errorBuffer);
         curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, std::max(1L, r.connectTimeout));
-        curl_easy_setopt(c, CURLOPT_TIMEOUT, std::max(1L, r.timeout));
+        curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, NetClient::kStallBytesPerSecond);
+        curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, std::max(1L, r.stallTimeout));
+        if (r.timeout > 0) curl_easy_setopt(c, CURLOPT_TIMEOUT, r.timeout);
         if (r.method == "POST") {
             curl_easy_setopt(c, CURLOPT_POST, 1L);
             // Never a null body: curl would then read the body from standard input.
@@ -533,7 +537,8 @@ TransferRequest makeTransfer(const RequestPlan& plan) {
     request.proxy = plan.proxy ? *plan.proxy : ProxyData::GetInstance().httpRoute();
     request.connectTimeout =
         configSeconds(NetClient::kConnectTimeoutKey, NetClient::kDefaultConnectTimeout);
-    request.timeout = configSeconds(NetClient::kTimeoutKey, NetClient::kDefaultTimeout);
+    request.stallTimeout =
+        configSeconds(NetClient::kStallTimeoutKey, NetClient::kDefaultStallTimeout);
     return request;
 }
 

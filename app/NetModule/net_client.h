@@ -87,7 +87,9 @@ struct PostMsgOptions {
 // The application's HTTP requests. Transfers run on a worker thread; callbacks, retries and
 // tips run in the engine that made the request, on its UI thread, and are dropped when that
 // engine is gone. Every request goes through the window's proxy route (ProxyData), or the route
-// a Get names for itself, and has a connect and a total time-out from the configuration. A
+// a Get names for itself, and has a connect time-out and a stall limit from the configuration:
+// a transfer ends when it moves less than a byte a second for that long, however long it runs
+// while it moves (a symbol file over a slow proxy). File downloads also have a long total limit. A
 // response of any status reaches the callback. A transport failure is logged (secrets removed),
 // retried 2 s later while `repeat` and `repeatTime` allow it (Get and PostMsg only), and finally
 // shown as a tip and passed to the error callback as the operation says. A failure raised inside
@@ -97,11 +99,13 @@ class NetClient {
   public:
     // Configuration keys of the time-outs, in seconds, and their values when absent.
     static constexpr const char* kConnectTimeoutKey = "HttpConnectTimeout";
-    static constexpr const char* kTimeoutKey = "HttpTimeout";
+    static constexpr const char* kStallTimeoutKey = "HttpStallTimeout";
     static constexpr const char* kDownloadTimeoutKey = "HttpDownloadTimeout";
     static constexpr int kDefaultConnectTimeout = 10;
-    static constexpr int kDefaultTimeout = 30;
+    static constexpr int kDefaultStallTimeout = 30;
     static constexpr int kDefaultDownloadTimeout = 1800;
+    // Below this many bytes a second for the stall time, a transfer counts as stalled.
+    static constexpr long kStallBytesPerSecond = 1;
     // The pause before a retry.
     static constexpr std::chrono::milliseconds kRetryDelay{2000};
     static constexpr const char* kNetworkTip = "网络连接不可用";

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <memory>
+#include <string_view>
 
 #include "app/PCData/log_utils.h"
 #include "engine/core/application.h"
@@ -28,6 +29,7 @@ struct ErrState : engine::Singleton<ErrState> {
 std::atomic<QtMessageHandler> g_previousMessageHandler{nullptr};
 std::atomic<std::terminate_handler> g_previousTerminate{nullptr};
 std::atomic<bool> g_installed{false};
+std::atomic<bool> g_messageHandlerInstalled{false};
 // A crash while reporting a crash goes straight on to the previous handler.
 std::atomic<bool> g_reporting{false};
 
@@ -68,7 +70,27 @@ void onUncaughtError(std::exception_ptr error) {
     ErrMgr::zoneError(text, &stack);
 }
 
+bool isApplicationCategory(const char* category) {
+    return category && std::string_view(category).starts_with("quillon.");
+}
+
+// Warnings of the application's own categories (a damaged preference file, a configuration that
+// does not parse) belong in the window's log, where the user and support find them.
+void logApplicationWarning(const QMessageLogContext& context, const QString& message) {
+    // A line the log itself warns about while taking one must not come round again.
+    static thread_local bool logging = false;
+    if (logging || !onUiThread()) return;
+    engine::Engine* engine = reportingEngine();
+    if (!engine) return;
+    logging = true;
+    engine::Engine::Scope scope(*engine);
+    LogUtils::e(std::string(context.category) + ": " + message.toStdString());
+    logging = false;
+}
+
 void onMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if ((type == QtWarningMsg || type == QtCriticalMsg) && isApplicationCategory(context.category))
+        logApplicationWarning(context, message);
     // Only the UI thread may touch a window's log; a fatal message elsewhere still reaches the
     // previous handler, which prints it.
     if (type == QtFatalMsg && onUiThread() && !g_reporting.exchange(true)) {
@@ -103,10 +125,15 @@ void onMessage(QtMsgType type, const QMessageLogContext& context, const QString&
 
 }  // namespace
 
+void ErrMgr::installMessageHandler() {
+    if (g_messageHandlerInstalled.exchange(true)) return;
+    g_previousMessageHandler = qInstallMessageHandler(&onMessage);
+}
+
 void ErrMgr::install() {
     if (g_installed.exchange(true)) return;
     if (auto* app = engine::Application::instance()) app->setUncaughtErrorHandler(&onUncaughtError);
-    g_previousMessageHandler = qInstallMessageHandler(&onMessage);
+    installMessageHandler();
     g_previousTerminate = std::set_terminate(&onTerminate);
 }
 

@@ -23,6 +23,9 @@ class ErrMgr {
     // Installs the process's handlers once: uncaught errors go to the zone handler, fatal toolkit
     // messages to CatchErr (then to the handler that was there before), terminate to the log.
     static void install();
+    // The toolkit-message part alone, once, for the start of a window: fatal messages as above,
+    // and warnings of the application's categories ("quillon.*") into the window's log.
+    static void installMessageHandler();
     // Runs the body inside the error-catching zone; what it throws goes to the zone handler.
     static void zonedRun(const std::function<void()>& body);
 

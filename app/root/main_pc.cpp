@@ -12,6 +12,7 @@
 #include "app/NetModule/net_client.h"
 #include "app/NetModule/process_http.h"
 #include "app/NetModule/store_http.h"
+#include "app/PCData/NetModule/socket_helper.h"
 #include "app/PCData/err_mgr.h"
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/global_startup.h"
@@ -38,6 +39,10 @@ class ImagePackFlags : public ImagePackIndex {
 }  // namespace
 
 void appMain(const std::vector<std::string>& arguments) {
+    // The log routes come first, so what start-up reports (a damaged preference file, the
+    // socket library's lines) reaches this window's log.
+    ErrMgr::installMessageHandler();
+    SocketHelper::installNativeLog();
     std::vector<std::string> list = arguments;
     // The mini-quote process is started with a flag, not a descriptor: give it its identity.
     if (!list.empty() && list.front() == "-minQuote")

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,8 @@ namespace quillon::sandbox {
 
 class BodyWriter {
   public:
+    static constexpr std::size_t kMaxText = 0xFFFF;
+
     BodyWriter() = default;
     explicit BodyWriter(std::uint16_t opcode) { u16(opcode); }
 
@@ -27,8 +30,12 @@ class BodyWriter {
         std::memcpy(&bits, &v, sizeof bits);
         return put(bits, 8);
     }
-    // uint16 length, then the bytes as they are (UTF-8 texts travel byte for byte).
+    // uint16 length, then the bytes as they are (UTF-8 texts travel byte for byte). A text
+    // longer than the length can say is refused (std::length_error), never cut or wrapped.
     BodyWriter& str(std::string_view text) {
+        if (text.size() > kMaxText)
+            throw std::length_error("a text of " + std::to_string(text.size()) +
+                                    " bytes does not fit a 16-bit length");
         u16(text.size());
         bytes_.insert(bytes_.end(), text.begin(), text.end());
         return *this;
@@ -43,7 +50,8 @@ class BodyWriter {
 
   private:
     BodyWriter& put(std::uint64_t v, int width) {
-        for (int i = 0; i < width; ++i) bytes_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+        for (int i = 0; i < width; ++i)
+            bytes_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
         return *this;
     }
     std::vector<std::uint8_t> bytes_;
@@ -88,7 +96,8 @@ class BodyReader {
             return 0;
         }
         std::uint64_t v = 0;
-        for (std::size_t i = 0; i < width; ++i) v |= std::uint64_t{body_[pos_ + i]} << (8 * i);
+        for (std::size_t i = 0; i < width; ++i)
+            v |= std::uint64_t{body_[pos_ + i]} << (8 * i);
         pos_ += width;
         return v;
     }
@@ -107,7 +116,8 @@ inline void xorWithDecimalKey(std::span<std::uint8_t> bytes, std::int32_t key) {
 
 inline std::vector<std::uint8_t> scrambleBody(std::vector<std::uint8_t> body, std::int32_t key) {
     xorWithDecimalKey(body, key);
-    for (int i = 0; i < 4; ++i) body.push_back(static_cast<std::uint8_t>(key >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+        body.push_back(static_cast<std::uint8_t>(key >> (8 * i)));
     return body;
 }
 
@@ -116,8 +126,8 @@ inline std::vector<std::uint8_t> unscrambleBody(std::span<const std::uint8_t> bo
     if (body.size() <= 3) return {body.begin(), body.end()};
     const std::size_t n = body.size() - 4;
     const std::int32_t key = static_cast<std::int32_t>(
-        std::uint32_t{body[n]} | std::uint32_t{body[n + 1]} << 8 | std::uint32_t{body[n + 2]} << 16 |
-        std::uint32_t{body[n + 3]} << 24);
+        std::uint32_t{body[n]} | std::uint32_t{body[n + 1]} << 8 |
+        std::uint32_t{body[n + 2]} << 16 | std::uint32_t{body[n + 3]} << 24);
     std::vector<std::uint8_t> plain(body.begin(), body.begin() + static_cast<std::ptrdiff_t>(n));
     xorWithDecimalKey(plain, key);
     return plain;

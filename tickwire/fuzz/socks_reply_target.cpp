@@ -27,25 +27,30 @@ std::optional<std::size_t> connectReplyLength(std::span<const std::uint8_t> repl
     }
 }
 
-// A verdict, once given, is never taken back by more bytes, and only one length completes.
+// A verdict, once given, is never taken back by more bytes, and a reply has one length.
 class VerdictTrack {
   public:
-    void see(ReplyProgress progress, std::span<const std::uint8_t> input, const char* parser) {
-        if (decided_ && progress == ReplyProgress::NeedMore) {
-            std::string what = std::string(parser) + " asks for more after a verdict";
+    void see(ReplyProgress progress, std::size_t length, std::span<const std::uint8_t> input,
+             const char* parser) {
+        if (decided_ && progress != verdict_) {
+            std::string what = std::string(parser) + " changes its verdict with more bytes";
             fail(what.c_str(), input);
         }
-        if (progress == ReplyProgress::Complete && completed_) {
+        if (progress == ReplyProgress::Complete && decided_ && length != length_) {
             std::string what = std::string(parser) + " completes at two lengths";
             fail(what.c_str(), input);
         }
-        decided_ = decided_ || progress != ReplyProgress::NeedMore;
-        completed_ = completed_ || progress == ReplyProgress::Complete;
+        if (!decided_ && progress != ReplyProgress::NeedMore) {
+            decided_ = true;
+            verdict_ = progress;
+            length_ = length;
+        }
     }
 
   private:
     bool decided_ = false;
-    bool completed_ = false;
+    ReplyProgress verdict_ = ReplyProgress::NeedMore;
+    std::size_t length_ = 0;
 };
 
 }  // namespace
@@ -58,21 +63,23 @@ void socksRepliesOneInput(std::span<const std::uint8_t> input) {
         const auto gathered = input.first(n);
 
         const auto method = socks5TwoByteReply(gathered);
-        twoByte.see(method, input, "the two-byte reply");
+        if (n <= 2) twoByte.see(method, 2, input, "the two-byte reply");
         if ((method == ReplyProgress::Complete) != (n == 2))
             fail("a two-byte reply completes at another length", input);
 
         const auto reply = socks5ConnectReply(gathered);
-        connect.see(reply, input, "the CONNECT reply");
+        connect.see(reply.progress, reply.length, input, "the CONNECT reply");
         const auto length = connectReplyLength(gathered);
-        if (reply == ReplyProgress::Complete) {
+        if (reply.progress == ReplyProgress::Complete) {
             if (gathered[1] != 0x00) fail("a refused CONNECT counts as granted", input);
-            if (length && n != *length) fail("a CONNECT reply completes at a wrong length", input);
+            if (length && reply.length != *length)
+                fail("a CONNECT reply completes at a wrong length", input);
+            if (reply.length > n) fail("a CONNECT reply is longer than what arrived", input);
         }
-        if (n >= 6 && gathered[1] != 0x00 && reply != ReplyProgress::ServerError)
+        if (n >= 6 && gathered[1] != 0x00 && reply.progress != ReplyProgress::ServerError)
             fail("a refused CONNECT is not an error", input);
         // Waiting past a whole reply would stall the negotiation until the proxy hangs up.
-        if (length && n >= *length && reply == ReplyProgress::NeedMore)
+        if (length && n >= *length && reply.progress == ReplyProgress::NeedMore)
             fail("a whole CONNECT reply is still waiting for bytes", input);
 
         const auto code = socks4ReplyCode(gathered);

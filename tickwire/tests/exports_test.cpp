@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <filesystem>
+#include <mutex>
 
 #include "loopback_util.h"
 #include "sandbox/gateway.h"
@@ -187,6 +188,61 @@ TEST_F(ExportsTest, ClearDiscardsOnlyThatSocketsMessages) {
     unregistMsgPacket(2);
 }
 
+TEST_F(ExportsTest, ReconnectBesideAnotherSocketDeliversOnlyTheNewSocketsStatus) {
+    // The application's reconnect: free, clear, create. The freed socket's status 4 must not
+    // arrive after the new socket's start, where it would read as the new one closing.
+    Gateway gateway(plainGateway());
+    create(30001, gateway);
+    create(60002, gateway);
+    auto main = inbox(0);
+    ASSERT_TRUE(main.waitForStatus(30001, 1));
+    ASSERT_TRUE(main.waitForStatus(60002, 1));
+    main.forget();
+    ASSERT_EQ(FreeClientSocket(60002), 1);
+    clearMsgPacket(60002);
+    create(60002, gateway);
+    ASSERT_TRUE(main.waitForStatus(60002, 1));
+    std::this_thread::sleep_for(30ms);
+    EXPECT_EQ(main.drain(), (std::vector<Message>{{60002, statusBytes(60002, 1)}}));
+}
+
+TEST_F(ExportsTest, InstalledLogHandlerTakesLinesFromItsMinimumLevel) {
+    struct Lines {
+        std::mutex mutex;
+        std::vector<std::pair<int, std::string>> lines;
+        bool has(int level, std::string_view fragment) {
+            std::lock_guard lock(mutex);
+            for (const auto& [l, text] : lines)
+                if (l == level && text.find(fragment) != std::string::npos) return true;
+            return false;
+        }
+    } seen;
+    installLogSink(
+        [](void* context, int32_t level, const char* text) {
+            auto& lines = *static_cast<Lines*>(context);
+            std::lock_guard lock(lines.mutex);
+            lines.lines.emplace_back(level, text);
+        },
+        &seen, 2);
+    Gateway gateway;
+    create(60002, gateway, 1);
+    auto main = inbox(0);
+    ASSERT_TRUE(main.waitForStatus(60002, 1));
+    const Bytes request = bytesOf("KEY");
+    ASSERT_EQ(sendMsgBySocketID(60002, request.data(), 3), 1);
+    ASSERT_TRUE(main.waitForStatus(60002, 2));
+    ASSERT_EQ(FreeClientSocket(60002), 1);
+    installLogSink(nullptr, nullptr, 0);
+    EXPECT_TRUE(seen.has(2, "connecting success."));
+    EXPECT_TRUE(seen.has(3, "on close------------"));
+    // Debug lines, the socket key among them, stay below the minimum.
+    EXPECT_FALSE(seen.has(1, "get socket Key"));
+    const auto count = seen.lines.size();
+    create(60002, gateway, 1);
+    ASSERT_TRUE(main.waitForStatus(60002, 1, 2));
+    EXPECT_EQ(seen.lines.size(), count);
+}
+
 TEST_F(ExportsTest, GetIpv6ReturnsItsArgument) {
     const char* address = "fe80::1";
     EXPECT_EQ(getIPV6(address), address);
@@ -201,7 +257,7 @@ TEST(SharedLibrary, ExportsTheCInterfaceAndHidesTheRest) {
     ASSERT_NE(library, nullptr) << dlerror();
     std::vector<const char*> names{"CreateClinetSocket", "FreeClientSocket", "clearMsgPacket",
                                    "sendMsgBySocketID",  "popReceiveMsg",    "registMsgPacket",
-                                   "unregistMsgPacket",  "getIPV6"};
+                                   "unregistMsgPacket",  "getIPV6",          "installLogSink"};
 #ifdef TICKWIRE_HAS_TIME
     for (const char* name : {"initTradeTime", "isTradeTime", "isHoliday", "getLastOpenTime",
                              "initKLineUtilsConfig", "initKlineTime", "getKlineTime"}) {

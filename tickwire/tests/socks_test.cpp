@@ -9,6 +9,8 @@ namespace tickwire::testing {
 namespace {
 
 using quillon::sandbox::Gateway;
+using quillon::sandbox::GatewaySettings;
+using quillon::sandbox::KeyMode;
 using quillon::sandbox::Socks4Script;
 using quillon::sandbox::Socks5Script;
 using quillon::sandbox::SocksProxy;
@@ -142,6 +144,43 @@ TEST_F(SocksTest, Socks5ConnectRepliesOfEveryAddressTypeComplete) {
     EXPECT_EQ(proxy_->acceptedCount(), round);
 }
 
+TEST_F(SocksTest, GatewayBytesInTheConnectReplysReadReachTheFrameReader) {
+    // A gateway that hands out its key on accept; the proxy sends that frame in the same write
+    // as its connect reply.
+    Gateway speaksFirst(GatewaySettings{.keyMode = KeyMode::OnAccept});
+    Bytes domain{0x05, 0x00, 0x00, 0x03, 10,  'g', 'w', '.', 'e',
+                 'x',  'a',  'm',  'p',  'l', 'e', 0,   80};
+    Bytes v6(22, 0);
+    v6[0] = 0x05;
+    v6[3] = 0x04;
+    const Bytes replies[] = {Socks5Script{}.connectReply, domain, v6};
+    for (const auto& reply : replies) {
+        SCOPED_TRACE(reply.size());
+        SocksProxy proxy(
+            asio::ip::tcp::endpoint{asio::ip::address_v4::loopback(), speaksFirst.port()});
+        Socks5Script script;
+        script.connectReply = reply;
+        script.replyWithGatewayBytes = true;
+        proxy.setSocks5Script(script);
+        auto p = params(ProxyType::Socks5);
+        p.port = speaksFirst.port();
+        p.proxyPort = proxy.port();
+        list_.create(p);
+        ASSERT_TRUE(inbox_.waitForStatus(kTrade, 1));
+        ASSERT_TRUE(inbox_.waitForStatus(kTrade, 2));
+        EXPECT_EQ(list_.socketKey(kTrade), std::to_string(speaksFirst.keysSent().back()));
+        // The tunnel carries on with the same key.
+        speaksFirst.sendToAll(Bytes{0x34, 0x12, 'h', 'i'});
+        ASSERT_TRUE(inbox_.waitFor([](const auto& messages) {
+            return !messages.empty() && messages.back().bytes == Bytes{0x34, 0x12, 'h', 'i'};
+        }));
+        EXPECT_EQ(inbox_.statusCount(kTrade, 4), 0u);
+        EXPECT_FALSE(log_->contains("socks5 server error"));
+        ASSERT_TRUE(list_.free(kTrade));
+        inbox_.forget();
+    }
+}
+
 TEST_F(SocksTest, Socks5TargetIsNamedByAddressOrDomain) {
     struct Case {
         std::string host;
@@ -199,8 +238,8 @@ TEST_F(SocksTest, Socks5FailuresEndTheSocketWithTheirLogLine) {
         {"credentials refused", withAuth({0x01, 0x01}), true, LogLevel::Error, "socks5 auth error"},
         {"connect refused", withConnect({0x05, 0x05, 0x00, 0x01, 0, 0, 0, 0, 0, 0}), false,
          LogLevel::Info, "socks5 server error"},
-        {"connect reply too long", withConnect({0x05, 0x00, 0x00, 0x01, 1, 2, 3, 4, 0, 1, 9}),
-         false, LogLevel::Info, "socks5 server error"},
+        {"credentials chosen though none were offered", withMethod({0x05, 0x02}), false,
+         LogLevel::Error, "unsupported socks5 auth 2"},
         {"reply beyond 64 bytes", withConnect(tooLong), false, LogLevel::Info,
          "socks5 server error"},
         {"proxy hangs up", hangUp, false, LogLevel::Error, "socks5 read error"},

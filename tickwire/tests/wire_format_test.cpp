@@ -281,35 +281,41 @@ TEST(SocksReplies, AreJudgedOnEverythingGathered) {
     EXPECT_EQ(socks5TwoByteReply(Bytes{0x05, 0x00}), P::Complete);
     EXPECT_EQ(socks5TwoByteReply(Bytes{0x05, 0x00, 0x00}), P::ServerError);
 
+    // Bytes past a whole reply belong to the gateway: the reply is complete at its own length.
     struct Case {
         Bytes reply;
         P progress;
+        std::size_t length;
     };
     Bytes domain{0x05, 0x00, 0x00, 0x03, 10};
     for (int i = 0; i < 10; ++i)
         domain.push_back('d');
     domain.insert(domain.end(), {0x00, 0x50});
     Bytes domainShort(domain.begin(), domain.end() - 1);
-    Bytes domainLong = domain;
-    domainLong.push_back(0);
+    Bytes domainAndFrame = domain;
+    domainAndFrame.insert(domainAndFrame.end(), {0x00, 0x04, 0x34, 0x12});
     Bytes v6(22, 0);
     v6[0] = 0x05;
     v6[3] = 0x04;
     const Case cases[] = {
-        {{0x05, 0x00, 0x00, 0x01, 1}, P::NeedMore},
-        {{0x05, 0x00, 0x00, 0x01, 1, 2, 3, 4, 0}, P::NeedMore},
-        {{0x05, 0x00, 0x00, 0x01, 1, 2, 3, 4, 0, 80}, P::Complete},
-        {{0x05, 0x00, 0x00, 0x01, 1, 2, 3, 4, 0, 80, 9}, P::ServerError},
-        {{0x05, 0x01, 0x00, 0x01, 1, 2, 3, 4, 0, 80}, P::ServerError},
-        {{0x05, 0x00, 0x00, 0x09, 0, 0}, P::Complete},
-        {domain, P::Complete},
-        {domainShort, P::NeedMore},
-        {domainLong, P::ServerError},
-        {v6, P::Complete},
+        {{0x05, 0x00, 0x00, 0x01, 1}, P::NeedMore, 0},
+        {{0x05, 0x00, 0x00, 0x01, 1, 2, 3, 4, 0}, P::NeedMore, 0},
+        {{0x05, 0x00, 0x00, 0x01, 1, 2, 3, 4, 0, 80}, P::Complete, 10},
+        {{0x05, 0x00, 0x00, 0x01, 1, 2, 3, 4, 0, 80, 9}, P::Complete, 10},
+        {{0x05, 0x01, 0x00, 0x01, 1, 2, 3, 4, 0, 80}, P::ServerError, 0},
+        {{0x05, 0x00, 0x00, 0x09, 0, 0}, P::Complete, 6},
+        {{0x05, 0x00, 0x00, 0x09, 0, 0, 0, 2}, P::Complete, 6},
+        {domain, P::Complete, 17},
+        {domainShort, P::NeedMore, 0},
+        {domainAndFrame, P::Complete, 17},
+        {v6, P::Complete, 22},
     };
     ASSERT_EQ(domain.size(), 17u);
-    for (const auto& c : cases)
-        EXPECT_EQ(socks5ConnectReply(c.reply), c.progress) << c.reply.size();
+    for (const auto& c : cases) {
+        const auto reply = socks5ConnectReply(c.reply);
+        EXPECT_EQ(reply.progress, c.progress) << c.reply.size();
+        EXPECT_EQ(reply.length, c.length) << c.reply.size();
+    }
 }
 
 TEST(SocksReplies, Socks4CodeNeedsExactlyEightBytes) {

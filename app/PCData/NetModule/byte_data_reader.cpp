@@ -85,7 +85,7 @@ void ByteDataReader::gather(std::uint8_t* out, std::size_t n) {
 }
 
 std::span<const std::uint8_t> ByteDataReader::read(int n) {
-    if (!hasFirst_ || n < 0 || unread() < n) throw std::runtime_error(kNotEnoughBytes);
+    if (!hasFirst_ || n < 0 || unread() < n) throw ByteReadError(kNotEnoughBytes);
     skipUsedChunks();
     const auto size = static_cast<std::size_t>(n);
     if (static_cast<std::size_t>(end_ - at_) >= size) {

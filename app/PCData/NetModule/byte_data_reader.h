@@ -6,12 +6,19 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
 #include "app/PCData/NetModule/bytes_buffer.h"
 
 namespace quillon {
+
+// A read past the end of the data: the bytes are not what their reader expects.
+class ByteReadError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
 
 // Reads numbers and texts from a list of chunks that it holds by reference, straight from their
 // bytes. Nearly every body is one chunk, which the reader holds without an allocation of its
@@ -36,7 +43,7 @@ class ByteDataReader {
 
     // The next n bytes: a view into the chunk when they lie in one, else a joined copy. Every
     // view stays valid while the reader lives (and, for view chunks, while their memory lives).
-    // Throws std::runtime_error "Not enough bytes to read." and moves nothing when fewer are left.
+    // Throws ByteReadError "Not enough bytes to read." and moves nothing when fewer are left.
     std::span<const std::uint8_t> read(int n);
 
     // Fixed-width reads past the end give 0 and move nothing.

@@ -251,4 +251,14 @@ void MsgPacket::randDecrypt(std::span<std::uint8_t> body) {
     scramble(body, plainLength, key);
 }
 
+void readOrDrop(MsgPacket& packet, const std::function<void()>& read) {
+    try {
+        read();
+    } catch (const ByteReadError& error) {
+        LogUtils::e(fmt::format("dropped message {} of {} bytes from {}: {}", packet.getOpcode(),
+                                packet.iContentLen().value_or(0), packet.iSenderId(),
+                                error.what()));
+    }
+}
+
 }  // namespace quillon

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -60,7 +61,7 @@ class MsgPacket {
     std::string readLatin1String();
     QString readUTFString();
     QString readCString2();
-    // A one-byte view into the body; valid until `destroy`. Throws std::runtime_error
+    // A one-byte view into the body; valid until `destroy`. Throws ByteReadError
     // "Not enough bytes to read." past the end.
     std::span<const std::uint8_t> readChar();
     // A character field of n bytes; throws past the end as readChar does.
@@ -109,5 +110,9 @@ class MsgPacket {
     std::vector<std::uint8_t> encryptedData_;
     int iSenderId_ = 0;
 };
+
+// Runs `read` over a received packet. One that ends before the fields it is read for is dropped
+// with a log line naming it (opcode, length, sender): one bad push must not fail its window.
+void readOrDrop(MsgPacket& packet, const std::function<void()>& read);
 
 }  // namespace quillon

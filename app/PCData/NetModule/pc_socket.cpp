@@ -54,6 +54,7 @@ const TickwireExports& PCSocket::exports() {
     lookUp(handle, "initKLineUtilsConfig", _fn.initKLineUtilsConfigEx, missing);
     lookUp(handle, "initKlineTime", _fn.initKlineTimeEx, missing);
     lookUp(handle, "getKlineTime", _fn.getKlineTimeEx, missing);
+    lookUp(handle, "installLogSink", _fn.installLogSink, missing);
     if (!missing.empty())
         LogUtils::e("tickwire: " + path + " lacks " + missing + "; those calls do nothing");
     return _fn;
@@ -78,7 +79,7 @@ bool PCSocket::isLoaded() {
     return f.createSocket && f.freeSocket && f.sendMsg && f.popMsg && f.clearPacket &&
            f.registMsgPacketMethod && f.unregistMsgPacketMethod && f.initTradeTime &&
            f.isTradeTimeEx && f.isHolidayEx && f.getLastOpenTimeEx && f.initKLineUtilsConfigEx &&
-           f.initKlineTimeEx && f.getKlineTimeEx;
+           f.initKlineTimeEx && f.getKlineTimeEx && f.installLogSink;
 }
 
 std::int32_t PCSocket::createSocket(const char* host, std::int32_t port, std::uint16_t socketId,
@@ -142,6 +143,11 @@ std::int32_t PCSocket::getKlineTimeEx(const char* code, std::int64_t time, std::
                                       std::int8_t unit) {
     return callOr<std::int32_t>(-1, GetInstance().exports().getKlineTimeEx, code, time, period,
                                 unit);
+}
+
+void PCSocket::installLogSink(TickwireLogHandler handler, void* context,
+                              std::int32_t minimumLevel) {
+    if (const auto fn = GetInstance().exports().installLogSink) fn(handler, context, minimumLevel);
 }
 
 }  // namespace quillon

@@ -25,6 +25,7 @@ struct TickwireExports {
     decltype(&::initKLineUtilsConfig) initKLineUtilsConfigEx = nullptr;
     decltype(&::initKlineTime) initKlineTimeEx = nullptr;
     decltype(&::getKlineTime) getKlineTimeEx = nullptr;
+    decltype(&::installLogSink) installLogSink = nullptr;
 };
 
 // The binding to the socket library, opened by file name from the executable's folder on first
@@ -55,6 +56,8 @@ class PCSocket : public engine::Singleton<PCSocket> {
     static void initKlineTimeEx(std::int32_t period);
     static std::int32_t getKlineTimeEx(const char* code, std::int64_t time, std::int32_t period,
                                        std::int8_t unit);
+    static void installLogSink(TickwireLogHandler handler, void* context,
+                               std::int32_t minimumLevel);
 
     // True when the library is open and has every export (opens it when not yet tried).
     static bool isLoaded();

@@ -1,10 +1,13 @@
 #include "app/PCData/NetModule/socket_helper.h"
 
 #include <cstdlib>
+#include <mutex>
 
 #include "app/PCData/NetModule/pc_socket.h"
+#include "app/PCData/log_utils.h"
 #include "app/PCData/trade_log.h"
 #include "app/packages/multi_window/multi_window.h"
+#include "engine/core/engine.h"
 #include "engine/core/singleton.h"
 
 namespace quillon {
@@ -27,7 +30,61 @@ bool guardedSend(int id, SocketState state, MsgPacket& packet, bool tradeLog) {
     return SocketHelper::_sendMsgBySocketID(id, bytes, packet.iContentLen().value_or(0));
 }
 
+// Information and up: debug lines carry the socket key.
+constexpr std::int32_t kNativeLogMinimumLevel = 2;
+constexpr std::int32_t kNativeLogWarning = 3;
+
+// Where the library's lines go. The library keeps its handler's context for the process and
+// calls it on its I/O threads, so the route outlives every window and is never destroyed; the
+// window it names is changed and read under its mutex only.
+struct NativeLogRoute {
+    std::mutex mutex;
+    engine::Engine* window = nullptr;
+};
+
+NativeLogRoute& nativeLogRoute() {
+    static auto* route = new NativeLogRoute;
+    return *route;
+}
+
+void onNativeLogLine(void* context, std::int32_t level, const char* text) {
+    auto& route = *static_cast<NativeLogRoute*>(context);
+    std::lock_guard lock(route.mutex);
+    if (!route.window) return;
+    // The window's log is its UI thread's: the line goes there as a queued call.
+    route.window->post([level, line = "tickwire: " + std::string(text ? text : "")] {
+        if (level >= kNativeLogWarning)
+            LogUtils::e(line);
+        else
+            LogUtils::i(line);
+    });
+}
+
+// Held by the window that owns the route; lines stop when it goes.
+struct NativeLogOwner : engine::Singleton<NativeLogOwner> {
+    NativeLogOwner() = default;
+    NativeLogOwner(const NativeLogOwner&) = delete;
+    NativeLogOwner& operator=(const NativeLogOwner&) = delete;
+    ~NativeLogOwner() {
+        auto& route = nativeLogRoute();
+        std::lock_guard lock(route.mutex);
+        if (route.window == owner) route.window = nullptr;
+    }
+    engine::Engine* owner = nullptr;
+};
+
 }  // namespace
+
+void SocketHelper::installNativeLog() {
+    auto& route = nativeLogRoute();
+    {
+        std::lock_guard lock(route.mutex);
+        if (route.window) return;
+        route.window = &engine::Engine::requireCurrent();
+        NativeLogOwner::GetInstance().owner = route.window;
+    }
+    PCSocket::installLogSink(&onNativeLogLine, &route, kNativeLogMinimumLevel);
+}
 
 SocketState& SocketHelper::m_eQuoteSocketState() {
     return SocketHelperState::GetInstance().quote;
@@ -82,6 +139,18 @@ std::optional<MsgPacket> SocketHelper::popReceiveMsg(int key) {
     ReceiveData* record = PCSocket::popMsg(key);
     if (!record) return std::nullopt;
     return std::optional<MsgPacket>(std::in_place, record);
+}
+
+int SocketHelper::drainReceiveQueue(int key, std::chrono::nanoseconds budget,
+                                    const std::function<void(MsgPacket&)>& handle) {
+    const auto deadline = std::chrono::steady_clock::now() + budget;
+    int handled = 0;
+    while (std::optional<MsgPacket> packet = popReceiveMsg(key)) {
+        handle(*packet);
+        ++handled;
+        if (std::chrono::steady_clock::now() >= deadline) break;
+    }
+    return handled;
 }
 
 void SocketHelper::registMsgPacket(int key) {

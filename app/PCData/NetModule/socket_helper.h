@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -45,6 +46,10 @@ class SocketHelper {
     // Drops that socket's messages still waiting in every window's queue.
     static void clearMsgPacket(int id);
 
+    // Routes the library's log lines (information and up) to this window's application log.
+    // The library has one log for the process: the first window to ask keeps it while it lives.
+    static void installNativeLog();
+
     // Guarded sends: in the main window a socket that is not connected refuses (false, nothing
     // reaches the library); other windows send without the test. True when the library took it.
     static bool sendMsgPacket(MsgPacket& packet);
@@ -58,6 +63,11 @@ class SocketHelper {
     // The oldest message of the queue of that window key, or nothing. The packet owns the
     // record; `destroy` releases it.
     static std::optional<MsgPacket> popReceiveMsg(int key);
+    // One receive pass of a window: pops and hands over messages in order until the queue is
+    // empty or the pass has run `budget` (always at least one message); the rest waits for the
+    // next pass. `handle` releases each packet. Returns how many were handed over.
+    static int drainReceiveQueue(int key, std::chrono::nanoseconds budget,
+                                 const std::function<void(MsgPacket&)>& handle);
     static void registMsgPacket(int key);
     static void unregistMsgPacket(int key);
 

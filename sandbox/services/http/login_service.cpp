@@ -113,6 +113,29 @@ std::optional<std::string> LoginService::tokenOf(const std::string& account) con
     return it->second.token;
 }
 
+std::optional<std::string> LoginService::accountOfToken(const std::string& token) const {
+    std::lock_guard lock(mutex_);
+    if (token.empty()) return std::nullopt;
+    for (const auto& [name, a] : accounts_)
+        if (a.token == token) return name;
+    return std::nullopt;
+}
+
+std::optional<std::string> LoginService::passwordMd5Of(const std::string& account) const {
+    std::lock_guard lock(mutex_);
+    const auto it = accounts_.find(account);
+    if (it == accounts_.end()) return std::nullopt;
+    return it->second.passwordMd5;
+}
+
+bool LoginService::setPasswordMd5(const std::string& account, const std::string& passwordMd5) {
+    std::lock_guard lock(mutex_);
+    Account* a = find(account);
+    if (!a) return false;
+    a->passwordMd5 = passwordMd5;
+    return true;
+}
+
 std::vector<LoginService::Request> LoginService::received() const {
     std::lock_guard lock(mutex_);
     return received_;

@@ -67,6 +67,11 @@ class LoginService {
     void addAccount(const std::string& account, const std::string& password);
     // The token the last successful login of the account got.
     std::optional<std::string> tokenOf(const std::string& account) const;
+    // The account store every service shares: whom a session token belongs to, and the MD5
+    // digest of an account's password, read and set (false: no such account).
+    std::optional<std::string> accountOfToken(const std::string& token) const;
+    std::optional<std::string> passwordMd5Of(const std::string& account) const;
+    bool setPasswordMd5(const std::string& account, const std::string& passwordMd5);
 
     std::vector<Request> received() const;
     std::size_t count(std::string_view path) const;

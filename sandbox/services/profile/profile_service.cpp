@@ -72,10 +72,8 @@ ProfileService::ProfileService(Settings settings)
     // Called with mutex_ held.
     accounts_.accountOfToken = [this](const std::string& token) -> std::optional<std::string> {
         if (token.empty()) return std::nullopt;
-        for (const auto& [account, own] : own_) {
+        for (const auto& [account, own] : own_)
             if (own.token == token) return account;
-            if (login_ && login_->tokenOf(account) == token) return account;
-        }
         return std::nullopt;
     };
     accounts_.passwordMd5Of = [this](const std::string& account) -> std::optional<std::string> {
@@ -197,11 +195,16 @@ void ProfileService::setAccounts(Accounts accounts) {
     accounts_ = std::move(accounts);
 }
 
-void ProfileService::linkLogin(const LoginService& login) {
-    std::lock_guard lock(mutex_);
-    login_ = &login;
-    const LoginService::Settings& settings = login.settings();
-    own_[settings.demoAccount].passwordMd5 = md5Hex(settings.demoPassword);
+void ProfileService::linkLogin(LoginService& login) {
+    // The login service's lock is taken under this one, never the other way round.
+    setAccounts({
+        .accountOfToken =
+            [&login](const std::string& token) { return login.accountOfToken(token); },
+        .passwordMd5Of =
+            [&login](const std::string& account) { return login.passwordMd5Of(account); },
+        .setPasswordMd5 = [&login](const std::string& account,
+                                   const std::string& md5) { login.setPasswordMd5(account, md5); },
+    });
 }
 
 void ProfileService::addAccount(const std::string& account, const std::string& passwordMd5,

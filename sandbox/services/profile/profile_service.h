@@ -63,9 +63,9 @@ class ProfileService {
     nlohmann::ordered_json configOverride(const std::string& baseUrl) const;
 
     void setAccounts(Accounts accounts);
-    // Knows the login service's demo account and the tokens its logins hand out. Passwords
-    // changed here stay here: the login service keeps its own.
-    void linkLogin(const LoginService& login);
+    // Takes its accounts from the login service's store: a password reset or changed here is
+    // the one the next login checks.
+    void linkLogin(LoginService& login);
     void addAccount(const std::string& account, const std::string& passwordMd5,
                     const std::string& token);
     // The area list file the service serves: areas {"zh", "en", "p_code", "code"}.
@@ -104,7 +104,6 @@ class ProfileService {
         std::string token;
     };
     std::map<std::string, OwnAccount> own_;
-    const LoginService* login_ = nullptr;
     std::string areaList_;
     int areaListStatus_ = 200;
     std::size_t areaListRequests_ = 0;

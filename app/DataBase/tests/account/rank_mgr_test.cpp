@@ -164,9 +164,9 @@ TEST_F(Rankings, RowsShowTwoDecimalsAndAPositionIsStoredOnce) {
         {"currPage", 1},
         {"totalPage", 4}};
     Posts posts({RankMgr::kUpdateNotice});
-    ranks.takeFutuRank(1, "119-3.key", false, {200, reply.dump()});
-    ranks.takeFutuRank(1, "119-3.key", false, {500, reply.dump()});
-    ranks.takeFutuRank(1, "119-3.key", false, {200, "not json"});
+    ranks.takeFutuRank(1, "119-3.key", false, 1, {200, reply.dump()});
+    ranks.takeFutuRank(1, "119-3.key", false, 1, {500, reply.dump()});
+    ranks.takeFutuRank(1, "119-3.key", false, 1, {200, "not json"});
     EXPECT_EQ(posts.total(), 1);
     const auto& list = ranks.rankList["119-3.key"];
     ASSERT_EQ(list.size(), 2u);
@@ -176,9 +176,53 @@ TEST_F(Rankings, RowsShowTwoDecimalsAndAPositionIsStoredOnce) {
               (std::vector<std::string>{"8", "丙", "1.00", "0.00", "12345.68"}));
     EXPECT_EQ(ranks.pageInfo[1].totalPage, 4);
 
-    ranks.takeFutuRank(1, "119-3.key", true, {200, reply.dump()});
+    ranks.takeFutuRank(1, "119-3.key", true, 1, {200, reply.dump()});
     EXPECT_EQ(ranks.myRank["119-3.key"].position, "8");
     EXPECT_EQ(list.size(), 2u);
+}
+
+TEST_F(Rankings, AFirstPageReplacesTheListAndTheOwnRow) {
+    RankMgr& ranks = RankMgr::GetInstance();
+    const auto page = [](std::vector<std::pair<int, const char*>> rows) {
+        Json data = Json::array();
+        for (const auto& [pos, nick] : rows)
+            data.push_back({{"pos", pos}, {"nick", nick}});
+        return AccountReply{200, Json{{"data", data}, {"currPage", 1}, {"totalPage", 2}}.dump()};
+    };
+    const std::string key = "119-3.key";
+    const auto nicks = [&] {
+        std::vector<std::string> out;
+        for (const ItemRankData& row : ranks.rankList[key])
+            out.push_back(row.data.strData[1]);
+        return out;
+    };
+    struct Step {
+        bool ownRow;
+        int page;
+        std::vector<std::pair<int, const char*>> rows;
+        std::vector<std::string> list;
+        std::optional<std::string> own;
+    };
+    const Step steps[] = {
+        {false, 1, {{1, "甲"}, {2, "乙"}}, {"甲", "乙"}, std::nullopt},
+        {false, 2, {{3, "丙"}}, {"甲", "乙", "丙"}, std::nullopt},
+        {true, 1, {{9, "我"}}, {"甲", "乙", "丙"}, "我"},
+        // Reopened later: the ranking has moved on.
+        {false, 1, {{1, "乙"}, {2, "丁"}}, {"乙", "丁"}, "我"},
+        {true, 1, {}, {"乙", "丁"}, std::nullopt},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(::testing::Message()
+                     << step.ownRow << "/" << step.page << "/" << step.rows.size());
+        ranks.takeFutuRank(1, key, step.ownRow, step.page, page(step.rows));
+        EXPECT_EQ(nicks(), step.list);
+        if (step.own) {
+            ASSERT_TRUE(ranks.myRank.contains(key));
+            EXPECT_EQ(ranks.myRank[key].data.strData[1], *step.own);
+        } else {
+            EXPECT_FALSE(ranks.myRank.contains(key));
+        }
+    }
 }
 
 }  // namespace

@@ -250,12 +250,12 @@ TEST_F(NetClientTest, AnUnusableUrlFailsWithoutSendingOrTip) {
     EXPECT_TRUE(capture().toasts.empty());
 }
 
-TEST_F(NetClientTest, ARequestThatOutlivesTheTimeOutFailsAsASocketFailure) {
+TEST_F(NetClientTest, ARequestThatStallsFailsAsASocketFailure) {
     Outcome outcome;
     const auto start = std::chrono::steady_clock::now();
     {
         Engine::Scope scope(*main);
-        Config::GetInstance().set(NetClient::kTimeoutKey, 1);
+        Config::GetInstance().set(NetClient::kStallTimeoutKey, 1);
         NetClient::Get(server.url("/slow/3000"), 0, outcome.callback(),
                        {.errorCallback = outcome.onError()});
     }
@@ -263,6 +263,21 @@ TEST_F(NetClientTest, ARequestThatOutlivesTheTimeOutFailsAsASocketFailure) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, 2500ms);
     EXPECT_EQ(outcome.errors, 1);
     EXPECT_EQ(capture().toasts, std::vector<std::string>{"网络连接不可用"});
+}
+
+TEST_F(NetClientTest, ASlowTransferThatKeepsMovingOutlivesTheStallLimit) {
+    // 40 chunks 50 ms apart: twice the stall limit in all, never a second without bytes.
+    Outcome outcome;
+    {
+        Engine::Scope scope(*main);
+        Config::GetInstance().set(NetClient::kStallTimeoutKey, 1);
+        NetClient::Get(server.url("/trickle/40"), 0, outcome.callback(),
+                       {.errorCallback = outcome.onError()});
+    }
+    ASSERT_TRUE(pumpUntil([&] { return outcome.settled(); }, 10000ms));
+    EXPECT_EQ(outcome.errors, 0);
+    ASSERT_EQ(outcome.responses.size(), 1u);
+    EXPECT_EQ(outcome.responses[0].bodyBytes.size(), 40u * 1024u);
 }
 
 TEST_F(NetClientTest, HeadersAndBodiesGoOutExactly) {

@@ -116,32 +116,21 @@ void letTheLibraryQueue() {
     std::this_thread::sleep_for(400ms);
 }
 
-TEST_F(MiniQuote, APassHandlesAtMostFiftyMessagesCountedAcrossPasses) {
+TEST_F(MiniQuote, APassTakesEveryWaitingMessageInOrder) {
     HandleMinQuoteMsg& handler = HandleMinQuoteMsg::GetInstance();
     handler.connectGateway("127.0.0.1", gateway_->port());
-    // Statuses 1 and 2 are the first two messages handled.
     ASSERT_TRUE(engine::testing::pumpUntil(
         [] { return SocketHelper::m_eQuoteSocketState() == SocketState::eSocketState_connected; }));
     Posts posts({"shortQuote"});
     std::int64_t price = 3000 * M;
-    const auto send = [&](int n) {
-        for (int i = 0; i < n; ++i)
-            gateway_->sendToAll(shortQuote(price += M));
-        letTheLibraryQueue();
-    };
+    for (int i = 0; i < 120; ++i)
+        gateway_->sendToAll(shortQuote(price += M));
+    letTheLibraryQueue();
 
-    // From here on the loop does not run: only the passes below take messages.
-    send(60);
-    handler.HandleMessage();
-    EXPECT_EQ(posts.count("shortQuote"), 48);  // the count stood at 2
-    handler.HandleMessage();
-    EXPECT_EQ(posts.count("shortQuote"), 60);  // the queue ran empty after 12; the count stays
-
-    send(60);
-    handler.HandleMessage();
-    EXPECT_EQ(posts.count("shortQuote"), 98);  // 38 more bring the count from 12 to 50
+    // From here on the loop does not run: only the pass below takes messages.
     handler.HandleMessage();
     EXPECT_EQ(posts.count("shortQuote"), 120);
+    EXPECT_EQ(stock().tShortQuote.iCurPrice, price);
 }
 
 }  // namespace

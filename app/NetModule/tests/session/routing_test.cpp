@@ -171,6 +171,23 @@ TEST_F(Routing, AFailingHandlerIsReportedAndTheNextMessageStillRoutes) {
     EXPECT_EQ(posts.lastAs<int>("disconnect"), 9);
 }
 
+TEST_F(Routing, AMessageTooShortForItsReaderIsDroppedWithALogLine) {
+    engine::Engine::Scope scope(open("main", 0));
+    Posts posts({"showLog", "disconnect"});
+    HandleMsg& handler = HandleMsg::GetInstance();
+    // A text whose length runs past the body, as a damaged push would carry.
+    handler.setHandlerForTesting(777, [](MsgPacket& packet) { packet.readCharToString(8); });
+    MsgPacket damaged(nativeRecord(message(777, {0x05, 0x00, 'a'}), 60002));
+    handler.route(damaged);
+    MsgPacket next(nativeRecord(message(21110, {0x09, 0x00}), 60002));
+    handler.route(next);
+
+    EXPECT_TRUE(
+        posts.logged("dropped message 777 of 5 bytes from 60002: Not enough bytes to read."));
+    EXPECT_FALSE(posts.logged("AppErr >>>> start"));
+    EXPECT_EQ(posts.lastAs<int>("disconnect"), 9);
+}
+
 // The poll against the real queue of a chart window: the library copies every message into each
 // registered window key, so a spare key tells when a batch has been delivered.
 class Poll : public Windows {
@@ -241,18 +258,31 @@ class Poll : public Windows {
     bool keyReady_ = false;
 };
 
-TEST_F(Poll, APassHandlesFiftyAndTheCountCarriesOverAnEmptyQueue) {
+TEST_F(Poll, APassTakesTheWholeQueue) {
     engine::Engine::Scope scope(*chart_);
     // Made now and never given a turn of the loop, so only the explicit passes run.
     HandleMsg::GetInstance();
     push(120);
-    EXPECT_EQ(pass(), 50);
-    EXPECT_EQ(pass(), 100);
+    EXPECT_EQ(pass(), 120);
     EXPECT_EQ(pass(), 120);
     push(40);
-    EXPECT_EQ(pass(), 150);
     EXPECT_EQ(pass(), 160);
-    EXPECT_EQ(pass(), 160);
+}
+
+TEST_F(Poll, APassPastItsBudgetLeavesTheRestInOrderForTheNext) {
+    engine::Engine::Scope scope(*chart_);
+    HandleMsg& handler = HandleMsg::GetInstance();
+    push(
+        {message(30500, {0x01, 0x00}), message(30501, {0x02, 0x00}), message(30502, {0x03, 0x00})});
+    // A spent budget still lets one message through, so every pass makes progress.
+    const auto route = [&](MsgPacket& packet) { handler.route(packet); };
+    for (const int opcode : {30500, 30501, 30502}) {
+        EXPECT_EQ(SocketHelper::drainReceiveQueue(kChartKey, std::chrono::nanoseconds(0), route),
+                  1);
+        ASSERT_TRUE(HandleTradeMsg::GetInstance().received().last());
+        EXPECT_EQ(HandleTradeMsg::GetInstance().received().last()->opcode, opcode);
+    }
+    EXPECT_EQ(SocketHelper::drainReceiveQueue(kChartKey, std::chrono::nanoseconds(0), route), 0);
 }
 
 TEST_F(Poll, AFailingHandlerDoesNotEndThePass) {

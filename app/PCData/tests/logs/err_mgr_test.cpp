@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QLoggingCategory>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -50,6 +52,36 @@ class ErrMgrTest : public testing::WindowFixture {
 
     std::vector<std::string> entries_;
 };
+
+Q_LOGGING_CATEGORY(lcAppTest, "quillon.preferences")
+Q_LOGGING_CATEGORY(lcForeign, "qt.foreign")
+
+TEST_F(ErrMgrTest, WarningsOfTheApplicationsCategoriesReachTheLog) {
+    struct Case {
+        const char* name;
+        std::function<void()> emit;
+        std::string entry;  // empty: none
+    };
+    const Case cases[] = {
+        {"application warning", [] { qCWarning(lcAppTest, "file %s was damaged", "prefs.json"); },
+         "quillon.preferences: file prefs.json was damaged"},
+        {"application critical", [] { qCCritical(lcAppTest, "cannot write"); },
+         "quillon.preferences: cannot write"},
+        {"application debug", [] { qCDebug(lcAppTest, "chatter"); }, ""},
+        {"other category", [] { qCWarning(lcForeign, "not ours"); }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        entries_.clear();
+        c.emit();
+        if (c.entry.empty()) {
+            EXPECT_TRUE(entries_.empty());
+        } else {
+            ASSERT_EQ(entries_.size(), 1u);
+            EXPECT_EQ(body(entries_[0]), c.entry);
+        }
+    }
+}
 
 TEST_F(ErrMgrTest, AnErrorEscapingAnEventHandlerIsLoggedBetweenMarkersWithAStack) {
     const std::string file = LogUtils::logFilePath();

@@ -6,6 +6,7 @@
 #include "sandbox/services/http/digest.h"
 #include "sandbox/services/http/http_services.h"
 #include "sandbox/services/http/login_service.h"
+#include "sandbox/services/profile/profile_service.h"
 
 namespace quillon::sandbox {
 namespace {
@@ -247,6 +248,84 @@ TEST_F(LoginServiceTest, RefusesBodiesWithMissingOrExtraFields) {
         {"login", {}}};
     for (const auto& [path, body] : cases)
         EXPECT_EQ(post(path, body).http, 400) << path;
+}
+
+TEST_F(LoginServiceTest, PasswordsResetOrChangedAtTheUserCentreAreTheOnesLoginsCheck) {
+    // A second server: the fixture's one is running already, and routes are mounted first.
+    HttpServices shared;
+    LoginService accounts;
+    ProfileService profile;
+    accounts.mount(shared.server());
+    profile.linkLogin(accounts);
+    profile.mount(shared.server());
+    ASSERT_TRUE(shared.start());
+    httplib::Client client(shared.baseUrl());
+    const auto userCentre = [&](const std::string& route, const nlohmann::ordered_json& body,
+                                const std::string& token = {}) {
+        httplib::Headers headers{{"x-app-id", profile.settings().appId}};
+        if (!token.empty()) headers.emplace("x-token", token);
+        const auto reply = client.Post("/usercenter/" + route, headers, body.dump(),
+                                       "application/json; charset=utf-8");
+        return reply
+                   ? nlohmann::ordered_json::parse(reply->body, nullptr, false).value("status", -1)
+                   : -1;
+    };
+    const auto logIn = [&](const std::string& password) {
+        const std::vector<std::uint8_t> wire =
+            scrambleBody(loginBody(accounts.settings().demoAccount, password), 1702345678);
+        const auto reply = client.Post("/login/login", std::string(wire.begin(), wire.end()),
+                                       "application/octet-stream");
+        if (!reply) return LoginReply{};
+        const std::span<const std::uint8_t> body(
+            reinterpret_cast<const std::uint8_t*>(reply->body.data()), reply->body.size());
+        return readLoginReply(unscrambleBody(body));
+    };
+    const std::string mobile = accounts.settings().demoAccount;
+
+    ASSERT_EQ(userCentre("send_sms", {{"mobile", mobile}, {"country_code", "CN"}}), 200);
+    ASSERT_EQ(userCentre("modify_password_mobile", {{"mobile", mobile},
+                                                    {"country_code", "CN"},
+                                                    {"code", profile.settings().verificationCode},
+                                                    {"password", md5Hex("reset-5678")}}),
+              200);
+    EXPECT_EQ(logIn(accounts.settings().demoPassword).status, 2);
+    const LoginReply afterReset = logIn("reset-5678");
+    ASSERT_EQ(afterReset.status, 1);
+
+    ASSERT_EQ(userCentre("modify_password",
+                         {{"old_password", md5Hex("reset-5678")}, {"password", md5Hex("chg-9012")}},
+                         afterReset.token),
+              200);
+    EXPECT_EQ(logIn("reset-5678").status, 2);
+    EXPECT_EQ(logIn("chg-9012").status, 1);
+    // A number the account store does not hold has nothing to reset.
+    ASSERT_EQ(userCentre("send_sms", {{"mobile", "19900000000"}, {"country_code", "CN"}}), 200);
+    EXPECT_EQ(userCentre("modify_password_mobile", {{"mobile", "19900000000"},
+                                                    {"country_code", "CN"},
+                                                    {"code", profile.settings().verificationCode},
+                                                    {"password", md5Hex("x")}}),
+              404);
+    shared.stop();
+}
+
+TEST(BodyWriterTexts, ATextLongerThanItsLengthCanSayIsRefused) {
+    struct Case {
+        std::size_t size;
+        bool refused;
+    };
+    for (const Case c : {Case{0, false}, Case{0xFFFF, false}, Case{0x10000, true}}) {
+        SCOPED_TRACE(c.size);
+        BodyWriter writer;
+        if (c.refused) {
+            EXPECT_THROW(writer.str(std::string(c.size, 'x')), std::length_error);
+            EXPECT_TRUE(writer.bytes().empty());
+            continue;
+        }
+        writer.str(std::string(c.size, 'x'));
+        ASSERT_EQ(writer.bytes().size(), c.size + 2);
+        EXPECT_EQ(writer.bytes()[0], static_cast<std::uint8_t>(c.size));
+        EXPECT_EQ(writer.bytes()[1], static_cast<std::uint8_t>(c.size >> 8));
+    }
 }
 
 }  // namespace

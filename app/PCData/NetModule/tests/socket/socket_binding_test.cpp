@@ -263,6 +263,33 @@ TEST_F(SocketWindow, SentBytesReachTheGatewayAndPushesComeBackAsPackets) {
     EXPECT_EQ(pushed->firstField, 0x0102);
 }
 
+TEST_F(SocketWindow, TheLibrarysLogLinesReachTheWindowsLogWithoutTheKey) {
+    open("main", 0);
+    std::vector<std::string> lines;
+    NotifyCenter::GetInstance().addObserver("showLog", [&](const NotifyData& data) {
+        if (const auto* line = std::any_cast<std::string>(&data)) lines.push_back(*line);
+    });
+    SocketHelper::installNativeLog();
+    sandbox::GatewaySettings settings;
+    settings.keyMode = sandbox::KeyMode::OnAccept;
+    sandbox::Gateway gateway(settings);
+    SocketHelper::createClientSocket(SocketHelper::kQuoteSocketId, "127.0.0.1", gateway.port());
+    ASSERT_TRUE(waitForStatus(60002, 2));
+    ASSERT_TRUE(SocketHelper::freeClientSocket(SocketHelper::kQuoteSocketId));
+    const auto logged = [&](const std::string& part) {
+        for (const auto& line : lines)
+            if (line.find(part) != std::string::npos) return true;
+        return false;
+    };
+    ASSERT_TRUE(engine::testing::pumpUntil([&] { return logged("on close------------"); }));
+    EXPECT_TRUE(logged("[I] tickwire: connecting success."))
+        << fmt::format("{}", fmt::join(lines, "\n"));
+    EXPECT_TRUE(logged("[E] tickwire: client socket[127.0.0.1:"));
+    EXPECT_FALSE(logged("get socket Key"));
+    EXPECT_FALSE(
+        logged(gateway.keysSent().empty() ? "-" : std::to_string(gateway.keysSent().back())));
+}
+
 TEST_F(SocketWindow, ClearDropsOnlyThatSocketsWaitingMessages) {
     open("main", 0);
     sandbox::GatewaySettings settings;
