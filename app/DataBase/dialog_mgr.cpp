@@ -59,14 +59,17 @@ void DialogMgr::_showDialog(Entry entry) {
 void DialogMgr::closed(std::uint64_t opening, const QVariant& result) {
     if (opening != openings_ || !open_) return;
     Entry done = std::move(*open_);
+    // The queue is settled before the caller hears of it: its callback may queue another
+    // dialog or replace the host.
     open_.reset();
     openedBy_.reset();
-    if (done.call) done.call(result);
+    busy_ = false;
     if (auto it = std::find(pendingIds_.begin(), pendingIds_.end(), done.id);
         it != pendingIds_.end())
         pendingIds_.erase(it);
-    busy_ = false;
-    nextDialog();
+    std::weak_ptr<bool> alive = alive_;
+    if (done.call) done.call(result);
+    if (alive.lock()) nextDialog();
 }
 
 void DialogMgr::closeCurrent(const QVariant& result) {
@@ -77,7 +80,7 @@ void DialogMgr::closeCurrent(const QVariant& result) {
 
 void DialogMgr::setHost(std::shared_ptr<Host> host) {
     host_ = std::move(host);
-    if (!host_ && busy_) {
+    if (!host_ && busy_ && open_) {
         // The dialog on screen stays until it closes; nothing new opens meanwhile.
         LogUtils::i("DialogMgr: host removed while \"" + open_->id + "\" is open");
     }

@@ -52,6 +52,22 @@ QString Font::DEFAULT_FONT_NAME() {
                                                    : QStringLiteral("HanSans");
 }
 
+QString Font::faceFor(std::string_view locale) {
+    const auto has = [locale](std::string_view part) {
+        return locale.find(part) != std::string_view::npos;
+    };
+    const bool traditional = has("zh_TW") || has("zh-TW") || has("Hant");
+    return traditional ? QStringLiteral("Noto Sans CJK TC") : QStringLiteral("Noto Sans CJK SC");
+}
+
+void Font::installFamilies(std::string_view locale) {
+    const QString face = faceFor(locale);
+    for (const QString& family : {QStringLiteral("HanSans"), QStringLiteral("MyTTF")}) {
+        QFont::removeSubstitutions(family);
+        QFont::insertSubstitution(family, face);
+    }
+}
+
 int Font::BOLD() {
     const TargetPlatform& platform = TargetPlatform::GetInstance();
     return platform.isWindows() || platform.isLinux() ? 600 : 500;

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QString>
+#include <string_view>
 
 namespace quillon {
 
@@ -78,6 +79,12 @@ class Font {
 #define QUILLON_DECLARE_TEXT_STYLE(name, color, size, weight) static const TextStyle& name();
     QUILLON_TEXT_STYLES(QUILLON_DECLARE_TEXT_STYLE)
 #undef QUILLON_DECLARE_TEXT_STYLE
+
+    // The face behind the application's font families "HanSans" and "MyTTF": the Simplified
+    // Chinese face of Noto Sans CJK, the Traditional one for "zh_TW" (and "zh-Hant").
+    static QString faceFor(std::string_view locale);
+    // Maps both families to that face, so no text falls back glyph by glyph.
+    static void installFamilies(std::string_view locale);
 
     // Recomputes every size from GlobalStartup::sGlobalScale, then rebuilds the styles.
     static void updateGlobalScale();

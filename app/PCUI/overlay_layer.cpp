@@ -3,12 +3,15 @@
 #include <QEvent>
 
 #include "app/PCData/global_startup.h"
+#include "app/UI/common/overlay.h"
 
 namespace quillon {
 
 OverlayLayer::OverlayLayer(QWidget* host) : QWidget(host) {
     setGeometry(host->rect());
     host->installEventFilter(this);
+    // Above any pop-up route of the window, also one opened later.
+    if (Overlay* overlay = Overlay::of(host)) overlay->keepOnTop(this);
 }
 
 bool OverlayLayer::eventFilter(QObject* watched, QEvent* event) {

@@ -2,15 +2,23 @@
 
 #include <QEvent>
 #include <QPointer>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include "app/DataBase/login_services.h"
 #include "app/NetModule/events/event_dispatch.h"
+#include "app/PCData/font.h"
 #include "app/PCUI/pending_screen.h"
 #include "app/UI/Login/login_page_ex.h"
+#include "app/UI/common/base_control.h"
+#include "app/UI/common/navigator.h"
+#include "app/UI/common/remind_panel.h"
+#include "app/UI/common/route_history.h"
+#include "app/generated/intl/messages_all.h"
 #include "app/generated/l10n/app_localization_delegate.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "app/packages/platform/target_platform.h"
+#include "engine/core/bound.h"
 
 namespace quillon {
 namespace {
@@ -22,11 +30,16 @@ constexpr const char* kHomePage = "HomePage";
 MyApp::MyApp() {
     setObjectName("MyApp");
     AppLocalizationDelegate::install(AppLocalizationDelegate::systemLocales());
+    Font::installFamilies(intl::IntlState::GetInstance().currentLocale());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     home_ = buildHome(homeScreenName());
     layout->addWidget(home_);
     installHomeHooks();
+    // Listens from the start; until it is mounted its reminders show as the bottom toast.
+    remindPanel_ = new RemindPanel(this);
+    remindPanel_->hide();
+    applyTheme();
     // The stream replays the latest skin index, so a view built after a change starts right.
     themeSubscription_ = EventDispatch::GetInstance()
                              .getStream<int>(EventCode::changeTheme)
@@ -35,15 +48,55 @@ MyApp::MyApp() {
                              });
 }
 
+MyApp::~MyApp() {
+    if (auto* navigator = static_cast<Navigator*>(navigator_.data()); navigator && recorder_)
+        navigator->removeObserver(recorder_.get());
+}
+
+RemindPanel* MyApp::remindPanel() const {
+    return static_cast<RemindPanel*>(remindPanel_.data());
+}
+
 void MyApp::setThemeIndex(int index) {
     themeIndex_ = index;
+    applyTheme();
+}
+
+void MyApp::applyTheme() {
+    const QPalette palette = BaseControl::getThemeData(themeIndex_).palette();
+    setPalette(palette);
+    // Overlays (drop-down lists, pop-ups) are children of the window, not of this view.
+    if (QWidget* w = window(); w != this) w->setPalette(palette);
+    // Tooltips take Qt's own palette, not the window's.
+    QToolTip::setPalette(palette);
     update();
+}
+
+void MyApp::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (windowServices_) return;
+    windowServices_ = true;
+    // The view sits in its window by now, so the navigator and overlay are the window's.
+    if (window() != this) window()->setPalette(palette());
+    Navigator* navigator = Navigator::of(this);
+    navigator_ = navigator;
+    if (navigator) {
+        recorder_ = std::make_unique<RouteRecorder>(RouteHistory::GetInstance());
+        navigator->addObserver(recorder_.get());
+    }
+    // The reminder stack after the first frame.
+    engine::singleShot(0, this, [this] { installRemindPanel(); });
+}
+
+void MyApp::installRemindPanel() {
+    if (RemindPanel* panel = remindPanel()) panel->showEx(this);
 }
 
 void MyApp::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LocaleChange) {
         AppLocalizationDelegate::load(
             AppLocalizationDelegate::resolve(AppLocalizationDelegate::systemLocales()));
+        Font::installFamilies(intl::IntlState::GetInstance().currentLocale());
     }
     QWidget::changeEvent(event);
 }

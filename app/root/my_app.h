@@ -1,11 +1,17 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
+#include <memory>
 #include <string>
 
 #include "engine/async/stream.h"
 
 namespace quillon {
+
+class Navigator;
+class RemindPanel;
+class RouteRecorder;
 
 // The root view of every window: the theme, the page layers and the first screen, chosen by
 // the window's kind.
@@ -14,9 +20,10 @@ class MyApp : public QWidget {
     // Sets up the window's texts in the system's language (until the stored language setting
     // is applied) and follows the window's theme-change stream from the start.
     MyApp();
+    ~MyApp() override;
 
     int themeIndex() const { return themeIndex_; }
-    // Rebuilds the view for another theme; the screens stay as they are.
+    // Applies the theme's palette to the window; the screens stay as they are.
     void setThemeIndex(int index);
     QWidget* home() const { return home_; }
     // Replaces the current screen (the login page giving way to the home page).
@@ -26,18 +33,29 @@ class MyApp : public QWidget {
     // desktop system, the connect page on the others; each further window kind its own root.
     static std::string homeScreenName();
 
+    // The window's reminder stack; mounted in the overlay after the first frame.
+    RemindPanel* remindPanel() const;
+
   protected:
     // A change of the system's preferred languages loads the locale they resolve to.
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     QWidget* buildHome(const std::string& name);
     // The login road's hooks of the main window shell.
     void installHomeHooks();
+    void applyTheme();
+    void installRemindPanel();
 
     int themeIndex_ = 1;
     QWidget* home_ = nullptr;  // owned as a child
     engine::Subscription themeSubscription_;
+    // Complete types stay out of this header.
+    QPointer<QWidget> remindPanel_;
+    QPointer<QObject> navigator_;
+    std::unique_ptr<RouteRecorder> recorder_;
+    bool windowServices_ = false;
 };
 
 }  // namespace quillon

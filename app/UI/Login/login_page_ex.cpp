@@ -274,7 +274,8 @@ QWidget* LoginPageEx::buildRightHalf() {
     title->setObjectName(QStringLiteral("loginTitle"));
     grid->addWidget(title, 0, 0, Qt::AlignTop | Qt::AlignRight);
 
-    if (onWindows()) {
+    // The window has no system caption on any desktop: its own buttons (proxy, close) stand in.
+    if (TargetPlatform::GetInstance().isDesktop()) {
         _captionRow = new QWidget;
         _captionRow->setObjectName(QStringLiteral("captionButtons"));
         auto* row = new QHBoxLayout(_captionRow);
@@ -545,8 +546,21 @@ void LoginPageEx::onFocusChange(QWidget* now) {
 }
 
 void LoginPageEx::setDisableResize(bool disable) {
-    if (const auto result = MultiWindow::setDisableResize(disable); !result.ok())
-        LogUtils::e("login page: disableResize: " + result.failure().message);
+    const TargetPlatform& platform = TargetPlatform::GetInstance();
+    if (platform.isWindows() || platform.isMacOS()) {
+        if (const auto result = MultiWindow::setDisableResize(disable); !result.ok())
+            LogUtils::e("login page: disableResize: " + result.failure().message);
+        return;
+    }
+    // The window bridge has no such switch here (X11): a window whose minimum equals its
+    // maximum is one the window manager does not let the user resize.
+    QWidget* top = window();
+    if (disable) {
+        top->setFixedSize(top->size());
+    } else {
+        top->setMinimumSize(0, 0);
+        top->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
 }
 
 void LoginPageEx::onSetIconWidth() {
@@ -585,6 +599,8 @@ void LoginPageEx::checkPixelRatio() {
 void LoginPageEx::changeSize() {
     SkinMgr::setSkinIndex(0);
     _resizing = true;
+    // A size held by minimum and maximum (X11) would also hold against this new size.
+    if (!onWindows() && !TargetPlatform::GetInstance().isMacOS()) setDisableResize(false);
     rebuild();
     QPointer<LoginPageEx> self(this);
     window_size::getCurrentScreen().then([self](const engine::Result<std::optional<Screen>>& got) {

@@ -64,9 +64,16 @@ std::optional<std::int64_t> ProxyPage::readInteger(const QString& text) {
 bool ProxyPage::isAddress(const QString& text) {
     const QStringList parts = text.split(u'.');
     if (parts.size() != 4) return false;
-    for (const QString& part : parts)
-        if (part.isEmpty() || !readInteger(part)) return false;
+    for (const QString& part : parts) {
+        const auto value = part.isEmpty() ? std::nullopt : readInteger(part);
+        if (!value || *value < 0 || *value > 255) return false;
+    }
     return true;
+}
+
+bool ProxyPage::isPort(const QString& text) {
+    const auto value = readInteger(text);
+    return value && *value >= 1 && *value <= 65535;
 }
 
 ProxyPage::ProxyPage(QWidget* parent) : QWidget(parent), _tipColor(SkinMgr::Red()) {
@@ -183,7 +190,7 @@ bool ProxyPage::checkVaild() {
         setTip(QString::fromUtf8(kBadAddress), SkinMgr::Red());
         return false;
     }
-    if (!readInteger(_port->text())) {
+    if (!isPort(_port->text())) {
         setTip(QString::fromUtf8(kBadPort), SkinMgr::Red());
         return false;
     }
@@ -207,6 +214,12 @@ void ProxyPage::onPressBack() {
     NotifyCenter::GetInstance().postNotification(kDoneNotice);
 }
 
+std::string ProxyPage::testUrl() {
+    // Without a test address of its own the proxy is tried on the way to the login service.
+    const std::string configured = Config::GetInstance().getString(kTestUrlKey, "");
+    return configured.empty() ? Config::GetInstance().getString("Login", "") : configured;
+}
+
 void ProxyPage::onPressTest() {
     if (!checkVaild()) return;
     ProxySetting route =
@@ -223,7 +236,7 @@ void ProxyPage::onPressTest() {
             page->setTip(QString::fromUtf8(kTestFailed), SkinMgr::Red());
     };
     NetClient::Get(
-        Config::GetInstance().getString(kTestUrlKey, kDefaultTestUrl), 0,
+        testUrl(), 0,
         [outcome](int, const HttpResponse& response) { outcome(response.statusCode == 200); },
         {.bShowTip = false,
          .errorCallback = [outcome] { outcome(false); },

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "app/DataBase/proxy_data.h"
 
@@ -29,7 +30,6 @@ class ProxyPage : public QWidget {
     static constexpr const char* kDoneNotice = "onShowLoginPage";
     // The page the test asks for; a setting, so that it can be pointed elsewhere.
     static constexpr const char* kTestUrlKey = "ProxyTestUrl";
-    static constexpr const char* kDefaultTestUrl = "https://www.quillon.example/";
 
     static constexpr const char* kBadAddress = "地址不合法";
     static constexpr const char* kBadPort = "端口不合法";
@@ -42,7 +42,12 @@ class ProxyPage : public QWidget {
     // Optional blanks, an optional sign, then decimal digits or "0x" and hexadecimal digits.
     static std::optional<std::int64_t> readInteger(const QString& text);
     // Four non-empty parts separated by ".", each readable as an integer (no range check).
+    // Four parts of 0 to 255.
     static bool isAddress(const QString& text);
+    // 1 to 65535.
+    static bool isPort(const QString& text);
+    // "ProxyTestUrl" when set, else the configured login host.
+    static std::string testUrl();
 
     explicit ProxyPage(QWidget* parent = nullptr);
     ~ProxyPage() override;

@@ -97,6 +97,11 @@ QPalette ThemeData::palette() const {
     p.setColor(QPalette::ButtonText, text);
     p.setColor(QPalette::Highlight, textSelectionColor);
     p.setColor(QPalette::HighlightedText, text);
+    // Links in the accent, not the platform's blue; tooltips on the skin's panel colour.
+    p.setColor(QPalette::Link, argb(0xFFFE7241));
+    p.setColor(QPalette::LinkVisited, argb(0xFFFE7241));
+    p.setColor(QPalette::ToolTipBase, dark ? argb(0xFF19212E) : Qt::white);
+    p.setColor(QPalette::ToolTipText, text);
     return p;
 }
 

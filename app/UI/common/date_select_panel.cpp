@@ -239,7 +239,9 @@ QString DateSelectPanel::title() const {
 }
 
 DateSelectPanel::DayLook DateSelectPanel::lookOf(int index) const {
-    const QDate& day = _days[index];
+    // A cell outside the grid shows nothing of the month.
+    if (index < 0 || index >= kDays) return DayLook::neighbourMonth;
+    const QDate& day = _days[static_cast<std::size_t>(index)];
     if (day == _curSelDateTime.date()) return DayLook::selected;
     if (day == _curDateTime.date()) return DayLook::today;
     return day.month() == _shownMonth ? DayLook::shownMonth : DayLook::neighbourMonth;

@@ -118,9 +118,10 @@ engine::Future<std::optional<bool>> FutuTraDialog::showCDialog(std::vector<QWidg
     if (!SettingData::GetInstance().tradeConfirmation.get()) {
         for (QWidget* row : rows)
             delete row;
-        QObject* anchor = context ? static_cast<QObject*>(context)
-                                  : static_cast<QObject*>(&engine::Engine::requireCurrent());
-        engine::singleShot(0, anchor, [done] { done.complete(std::optional<bool>(true)); });
+        // Bound to the engine, not the screen: a screen that goes meanwhile still gets its
+        // answer rather than a future that never completes.
+        engine::singleShot(0, &engine::Engine::requireCurrent(),
+                           [done] { done.complete(std::optional<bool>(true)); });
         return done.future();
     }
     DialogRoute::show(context, [rows = std::move(rows), title = std::move(title)]() mutable {

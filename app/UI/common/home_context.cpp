@@ -95,8 +95,12 @@ void RouteDialogHost::open(const DialogMgr::Entry& entry, DialogMgr::Call closed
                closed = std::move(closed)](const engine::Result<QVariant>& r) {
             if (*open == raw) *open = nullptr;
             const QVariant result = r.ok() ? r.value() : QVariant();
-            // The pop is still running; the next dialog opens once it has finished.
-            if (guard) engine::singleShot(0, guard, [closed, result] { closed(result); });
+            // The pop is still running; the next dialog opens once it has finished. Without
+            // the navigator (its window went) the queue hears of it at once.
+            if (guard && r.ok())
+                engine::singleShot(0, guard, [closed, result] { closed(result); });
+            else
+                closed(result);
         });
 }
 

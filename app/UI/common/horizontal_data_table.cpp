@@ -18,6 +18,11 @@ namespace quillon {
 class HorizontalDataTable::RowsModel : public QAbstractTableModel {
   public:
     explicit RowsModel(int rows) : _rows(rows) {}
+    void setRows(int rows) {
+        beginResetModel();
+        _rows = rows;
+        endResetModel();
+    }
     int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : _rows; }
     int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : 1; }
     QVariant data(const QModelIndex&, int) const override { return {}; }
@@ -168,8 +173,12 @@ HorizontalDataTable::HorizontalDataTable(Params params, QWidget* parent)
     _syncScroller.registerScrollController(_leftController.get());
     _syncScroller.registerScrollController(_rightController);
 
-    connect(_leftController.get(), &TableScrollController::offsetChanged, this,
-            [this](double v) { _shadow.setVerticalOffset(v); });
+    connect(_leftController.get(), &TableScrollController::offsetChanged, this, [this](double v) {
+        _syncScroller.mirror(_leftController.get());
+        _shadow.setVerticalOffset(v);
+    });
+    connect(_rightController, &TableScrollController::offsetChanged, this,
+            [this] { _syncScroller.mirror(_rightController); });
     connect(_horizontal->horizontalScrollBar(), &QScrollBar::valueChanged, this,
             [this](int v) { _shadow.setHorizontalOffset(v); });
     connect(&_shadow, &ScrollShadowModel::changed, this, [this] {
@@ -219,47 +228,86 @@ QTableView* HorizontalDataTable::_makeList(QWidget* parent, bool left) {
     return list;
 }
 
-// Builds the cells of the rows in view; rows further away are never built.
+// Builds the cells of the rows in view and frees those that left it; rows further away are
+// never built.
 void HorizontalDataTable::_materialize(QTableView* list, bool left) {
-    if (_p.rowCount == 0) return;
+    std::set<int>& built = _built[left ? 0 : 1];
     const RowBuilder& build = left ? _p.firstColumnRowBuilder : _p.rightHandSideColumnRowBuilder;
-    if (!build) return;
+    if (_p.rowCount == 0 || !build) return;
     const int separator = UiScale::px(_p.rowSeparator.height);
     if (_rowHeight == 0) {
+        // The height a row not yet built is given; each built row takes its own.
         QWidget* probe = build(0);
         _rowHeight = std::max(1, probe ? probe->sizeHint().height() : 1) + separator;
         delete probe;
-        for (QTableView* l : {_left, _right})
+        for (QTableView* l : {_left, _right}) {
             l->verticalHeader()->setDefaultSectionSize(_rowHeight);
-        for (QTableView* l : {_left, _right})
             l->verticalHeader()->setMinimumSectionSize(1);
+        }
     }
     int first = list->rowAt(0);
     int last = list->rowAt(list->viewport()->height() - 1);
     if (first < 0) first = 0;
     if (last < 0) last = _p.rowCount - 1;
-    for (int r = first; r <= last && r < _p.rowCount; ++r) {
-        const QModelIndex index = _model->index(r, 0);
-        if (list->indexWidget(index)) continue;
-        auto* cell = new QWidget;
-        // Below a list's viewport, widgets inherit its Base role and so draw text in Text, not
-        // WindowText; cells draw like any other widget (nothing fills, the role only picks
-        // colours).
-        cell->setBackgroundRole(QPalette::Window);
-        auto* box = new QVBoxLayout(cell);
-        box->setContentsMargins(0, 0, 0, 0);
-        box->setSpacing(0);
-        if (QWidget* content = build(r)) box->addWidget(content, 1);
-        if (r < _p.rowCount - 1 && separator > 0) {
-            auto* line = new ColourStrip(cell);
-            line->setColour(_p.rowSeparator.color);
-            line->setFixedHeight(separator);
-            box->addWidget(line);
-        } else if (separator > 0) {
-            box->addSpacing(separator);
+    first = std::max(0, first - kKeptRows);
+    last = std::min(_p.rowCount - 1, last + kKeptRows);
+    // Rows that left the view are freed first.
+    for (auto it = built.begin(); it != built.end();) {
+        if (*it < first || *it > last) {
+            list->setIndexWidget(_model->index(*it, 0), nullptr);
+            it = built.erase(it);
+        } else {
+            ++it;
         }
-        list->setIndexWidget(index, cell);
     }
+    for (int r = first; r <= last; ++r) {
+        if (!built.contains(r)) _buildRow(list, left, r);
+    }
+}
+
+void HorizontalDataTable::_buildRow(QTableView* list, bool left, int r) {
+    const RowBuilder& build = left ? _p.firstColumnRowBuilder : _p.rightHandSideColumnRowBuilder;
+    const int separator = UiScale::px(_p.rowSeparator.height);
+    auto* cell = new QWidget;
+    // Below a list's viewport, widgets inherit its Base role and so draw text in Text, not
+    // WindowText; cells draw like any other widget (nothing fills, the role only picks
+    // colours).
+    cell->setBackgroundRole(QPalette::Window);
+    auto* box = new QVBoxLayout(cell);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(0);
+    QWidget* content = build(r);
+    if (content) box->addWidget(content, 1);
+    if (r < _p.rowCount - 1 && separator > 0) {
+        auto* line = new ColourStrip(cell);
+        line->setColour(_p.rowSeparator.color);
+        line->setFixedHeight(separator);
+        box->addWidget(line);
+    } else if (separator > 0) {
+        box->addSpacing(separator);
+    }
+    _built[left ? 0 : 1].insert(r);
+    list->setIndexWidget(_model->index(r, 0), cell);
+    // Both sides take the taller of the row's two cells, so the rows stay side by side.
+    const int own = std::max(1, content ? content->sizeHint().height() : 1) + separator;
+    QTableView* other = left ? _right : _left;
+    QWidget* twin = other->indexWidget(_model->index(r, 0));
+    const int height = std::max(own, twin ? twin->sizeHint().height() : 0);
+    for (QTableView* l : {_left, _right}) {
+        if (l->verticalHeader()->sectionSize(r) != height)
+            l->verticalHeader()->resizeSection(r, height);
+    }
+}
+
+void HorizontalDataTable::refresh(int rowCount) {
+    _p.rowCount = std::max(0, rowCount);
+    for (auto& built : _built)
+        built.clear();
+    // A reset drops every cell widget of both lists.
+    _model->setRows(_p.rowCount);
+    _materialize(_left, true);
+    _materialize(_right, false);
+    _syncScroller.mirror(_rightController);
 }
 
 QWidget* HorizontalDataTable::builtCell(bool left, int row) const {

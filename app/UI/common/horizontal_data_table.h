@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "app/UI/common/sync_scroll_controller_manager.h"
@@ -96,6 +97,12 @@ class HorizontalDataTable : public QWidget {
     QWidget* leftHeaderShadow() const { return _leftHeaderShadow; }
     // The cell widget of a row once it was built (rows are built only when shown).
     QWidget* builtCell(bool left, int row) const;
+    int rowCount() const { return _p.rowCount; }
+    // Rows whose cells exist now, on each side: the rows in view and a few around them.
+    std::size_t builtRows() const { return _built[0].size() + _built[1].size(); }
+    // Drops every built row and builds the rows in view again with the builders, for the new
+    // row count; the scroll position stays where the new count allows.
+    void refresh(int rowCount);
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -104,6 +111,10 @@ class HorizontalDataTable : public QWidget {
     class RowsModel;
     QTableView* _makeList(QWidget* parent, bool left);
     void _materialize(QTableView* list, bool left);
+    void _buildRow(QTableView* list, bool left, int row);
+    // Rows of this many beyond the view on each side stay built, so a small scroll builds none.
+    static constexpr int kKeptRows = 4;
+    std::set<int> _built[2];
     void _layout();
 
     Params _p;

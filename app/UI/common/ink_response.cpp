@@ -1,5 +1,7 @@
 #include "app/UI/common/ink_response.h"
 
+#include <QFocusEvent>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -33,6 +35,8 @@ InkResponse::InkResponse(QWidget* child, Config config, QWidget* parent)
     connect(&_pendingTap, &engine::Timer::timeout, this, [this] { _handleTap(); });
     _focusWatch = engine::onFocusChanged(this, [this](QWidget*, QWidget* now) {
         const bool inside = now != nullptr && (now == this || isAncestorOf(now));
+        // The focus-in event that follows tells how the focus came.
+        if (inside && now != this) now->installEventFilter(this);
         if (inside != _hasFocus) _handleFocusUpdate(inside);
     });
     setChild(child);
@@ -272,13 +276,39 @@ void InkResponse::_handleHoverChange() {
 
 void InkResponse::_handleFocusUpdate(bool hasFocus) {
     _hasFocus = hasFocus;
+    if (!hasFocus) _keyboardFocus = false;
     _updateFocusHighlights();
     _updateCursor();
     if (_config.onFocusChange) _config.onFocusChange(hasFocus);
 }
 
+void InkResponse::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    if (!_config.takesInitialFocus && !_focusedBefore &&
+        event->reason() == Qt::ActiveWindowFocusReason) {
+        clearFocus();
+        return;
+    }
+    _takeFocusReason(event->reason());
+}
+
+bool InkResponse::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn) {
+        watched->removeEventFilter(this);
+        _takeFocusReason(static_cast<QFocusEvent*>(event)->reason());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void InkResponse::_takeFocusReason(Qt::FocusReason reason) {
+    _focusedBefore = true;
+    // Only keyboard navigation shows where the focus is; a click or code does not.
+    _keyboardFocus = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+    _updateFocusHighlights();
+}
+
 bool InkResponse::_shouldShowFocus() const {
-    return enabled() && _hasFocus;
+    return enabled() && _hasFocus && _keyboardFocus;
 }
 
 void InkResponse::_updateFocusHighlights() {

@@ -38,6 +38,9 @@ struct InkResponseConfig {
     std::optional<QColor> highlightColor;
     std::optional<QColor> splashColor;
     bool enableFeedback = true;
+    // False for surfaces that must not take the window's first focus (tabs): the focus a
+    // window hands out on activation goes back, so the page's own keyboard node keeps it.
+    bool takesInitialFocus = true;
 };
 
 // A pressable surface around one child: turns mouse input on the child into callbacks and
@@ -83,6 +86,9 @@ class InkResponse : public QWidget {
     QSize minimumSizeHint() const override;
 
   protected:
+    void focusInEvent(QFocusEvent* event) override;
+    // Reads the reason of a focus that lands on a widget inside.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -126,6 +132,10 @@ class InkResponse : public QWidget {
     InkSplashFeature* _currentSplash = nullptr;
     bool _hovering = false;
     bool _hasFocus = false;
+    // The focus came by keyboard navigation; only then is the focus highlight shown.
+    bool _keyboardFocus = false;
+    bool _focusedBefore = false;
+    void _takeFocusReason(Qt::FocusReason reason);
     std::array<std::optional<Highlight>, 3> _highlights;
     std::vector<InkResponse*> _pressedChildren;
     QPointer<InkResponse> _reportedParent;

@@ -131,9 +131,14 @@ void MyRawMaterialButton::_rebuild() {
     ink.onFocusChange = [this](bool value) { _handleFocusedChanged(value); };
     ink.mouseCursor = _config.mouseCursor;
     ink.customBorder = _config.shape;
-    ink.focusColor = _config.focusColor;
-    ink.hoverColor = _config.hoverColor;
-    ink.highlightColor = _config.highlightColor;
+    // On a filled button an opaque highlight would hide the accent and its text: darken it.
+    const bool filled = _config.fillColor && _config.fillColor->alpha() > 0;
+    ink.focusColor =
+        filled ? _config.focusColor.value_or(QColor(0, 0, 0, 0x1F)) : _config.focusColor;
+    ink.hoverColor =
+        filled ? _config.hoverColor.value_or(QColor(0, 0, 0, 0x1F)) : _config.hoverColor;
+    ink.highlightColor =
+        filled ? _config.highlightColor.value_or(QColor(0, 0, 0, 0x33)) : _config.highlightColor;
     ink.splashColor = _config.splashColor;
     ink.enableFeedback = _config.enableFeedback;
     _ink->setConfig(std::move(ink));

@@ -110,6 +110,7 @@ void MyTabBar::setTabs(std::vector<QWidget*> tabs) {
             const int index = static_cast<int>(i);
             config.onTap = [this, index] { _handleTap(index); };
             config.mouseCursor = [](InkCursorStates) { return Qt::PointingHandCursor; };
+            config.takesInitialFocus = false;
             auto* box = new InkResponse(nullptr, std::move(config), _strip);
             box->setFocusPolicy(Qt::TabFocus);
             _tabKeys.push_back(box);

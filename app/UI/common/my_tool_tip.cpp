@@ -1,5 +1,7 @@
 #include "app/UI/common/my_tool_tip.h"
 
+#include "app/UI/common/overlay.h"
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -222,7 +224,10 @@ void MyToolTip::_createNewEntry() {
     entry->setGeometry(QRect(
         QPoint(static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top))), box));
     entry->show();
-    entry->raise();
+    if (Overlay* layers = Overlay::of(overlay))
+        layers->keepOnTop(entry);
+    else
+        entry->raise();
     _entry = entry;
     // Every pointer event of the window may end the tip.
     if (!_filtering) {

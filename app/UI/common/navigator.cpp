@@ -42,9 +42,26 @@ Navigator::Navigator(QWidget* window) : QObject(window), _overlay(new Overlay(wi
 }
 
 Navigator::~Navigator() {
+    // Out of reach first: whoever hears of an ending route below may ask for the window's
+    // navigator again, and must get a new one.
+    setObjectName(QString());
+    std::vector<std::unique_ptr<Route>> routes;
     for (auto* list : {&_history, &_popping}) {
         for (auto& r : *list)
-            r->dispose();
+            routes.push_back(std::move(r));
+        list->clear();
+    }
+    for (auto& r : routes) {
+        r->_active = false;
+        r->dispose();
+    }
+    delete _overlay;
+    // Whoever waits on a route still open hears that it ended, as a failure: nothing should be
+    // done through this navigator any more.
+    for (auto& r : routes) {
+        if (!r->_popped.isCompleted())
+            r->_popped.complete(
+                engine::Failure{"navigatorGone", "the window's navigator went", {}});
     }
 }
 
@@ -68,6 +85,67 @@ engine::Future<QVariant> Navigator::push(std::unique_ptr<Route> route) {
     r->didPush();
     r->didChangeNext(nullptr);
     if (previous) previous->didChangeNext(r);
+    _tell([&](NavigatorObserver* o) { o->didPush(r, previous); });
+    return r->popped();
+}
+
+template <typename F>
+void Navigator::_tell(F&& f) {
+    const auto observers = _observers;
+    for (NavigatorObserver* o : observers) {
+        if (std::find(_observers.begin(), _observers.end(), o) != _observers.end()) f(o);
+    }
+}
+
+void Navigator::addObserver(NavigatorObserver* observer) {
+    if (observer && std::find(_observers.begin(), _observers.end(), observer) == _observers.end())
+        _observers.push_back(observer);
+}
+
+void Navigator::removeObserver(NavigatorObserver* observer) {
+    std::erase(_observers, observer);
+}
+
+void Navigator::removeRoute(Route* route) {
+    auto it = std::find_if(_history.begin(), _history.end(),
+                           [route](const auto& p) { return p.get() == route; });
+    if (it == _history.end()) return;
+    Route* previous = it == _history.begin() ? nullptr : std::prev(it)->get();
+    Route* next = std::next(it) == _history.end() ? nullptr : std::next(it)->get();
+    std::unique_ptr<Route> owned = std::move(*it);
+    _history.erase(it);
+    owned->_active = false;
+    owned->didComplete({});
+    if (previous) previous->didChangeNext(next);
+    _tell([&](NavigatorObserver* o) { o->didRemove(route, previous); });
+    owned->dispose();
+    _disposed.push_back(std::move(owned));
+    engine::singleShot(0, this, [this] { _sweep(); });
+}
+
+engine::Future<QVariant> Navigator::replace(Route* oldRoute, std::unique_ptr<Route> newRoute) {
+    auto it = std::find_if(_history.begin(), _history.end(),
+                           [oldRoute](const auto& p) { return p.get() == oldRoute; });
+    if (it == _history.end()) {
+        LogUtils::e("Navigator: replace of a route that is not on the stack");
+        return push(std::move(newRoute));
+    }
+    Route* r = newRoute.get();
+    r->_navigator = this;
+    r->_active = true;
+    std::unique_ptr<Route> owned = std::move(*it);
+    *it = std::move(newRoute);
+    owned->_active = false;
+    owned->didComplete({});
+    r->install();
+    r->didAdd();
+    const bool atTop = top() == r;
+    if (atTop) r->didChangeNext(nullptr);
+    if (it != _history.begin()) std::prev(it)->get()->didChangeNext(r);
+    _tell([&](NavigatorObserver* o) { o->didReplace(r, oldRoute); });
+    owned->dispose();
+    _disposed.push_back(std::move(owned));
+    engine::singleShot(0, this, [this] { _sweep(); });
     return r->popped();
 }
 
@@ -85,7 +163,9 @@ void Navigator::pop(const QVariant& result) {
     _history.pop_back();
     r->_active = false;
     _popping.push_back(std::move(owned));
-    if (Route* below = top()) below->didPopNext(r);
+    Route* below = top();
+    if (below) below->didPopNext(r);
+    _tell([&](NavigatorObserver* o) { o->didPop(r, below); });
     if (r->finishedWhenPopped()) finalizeRoute(r);
 }
 

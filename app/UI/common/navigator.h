@@ -12,6 +12,17 @@
 namespace quillon {
 
 class Navigator;
+class Route;
+
+// Hears of every change of a navigator's stack.
+class NavigatorObserver {
+  public:
+    virtual ~NavigatorObserver() = default;
+    virtual void didPush(Route* route, Route* previousRoute) = 0;
+    virtual void didPop(Route* route, Route* previousRoute) = 0;
+    virtual void didRemove(Route* route, Route* previousRoute) = 0;
+    virtual void didReplace(Route* newRoute, Route* oldRoute) = 0;
+};
 
 // The base of every route a window's navigator holds: the navigator calls these hooks in its
 // usual order (install, didPush or didAdd, didChangeNext, ... didPop, dispose).
@@ -76,6 +87,13 @@ class Navigator : public QObject {
     // Pops the top route if it lets itself go; true when it did.
     engine::Future<bool> maybePop(const QVariant& result = {});
     bool canPop() const { return !_history.empty(); }
+    // Takes a route off the stack wherever it is, without its exit.
+    void removeRoute(Route* route);
+    // Puts `newRoute` in the place of `oldRoute`; completes with the new route's pop result.
+    engine::Future<QVariant> replace(Route* oldRoute, std::unique_ptr<Route> newRoute);
+    // Observers are not owned; one removes itself before it goes.
+    void addObserver(NavigatorObserver* observer);
+    void removeObserver(NavigatorObserver* observer);
     // Called by a route whose exit has finished.
     void finalizeRoute(Route* route);
     const std::vector<std::unique_ptr<Route>>& history() const { return _history; }
@@ -89,6 +107,10 @@ class Navigator : public QObject {
 
   private:
     void _sweep();
+    // Observers may leave while they are told.
+    template <typename F>
+    void _tell(F&& f);
+    std::vector<NavigatorObserver*> _observers;
     Overlay* _overlay;
     std::vector<std::unique_ptr<Route>> _history;
     // Popped routes still running their exit.

@@ -224,6 +224,11 @@ void NotifyPanel::rebuild() {
         content_->setWordWrap(true);
         content_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         content_->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+        // Links in the skin's accent; Qt's default blue is unreadable on the dark panel.
+        QPalette linkPalette = content_->palette();
+        linkPalette.setColor(QPalette::Link, SkinMgr::Orange());
+        linkPalette.setColor(QPalette::LinkVisited, SkinMgr::Orange());
+        content_->setPalette(linkPalette);
         connect(content_, &QLabel::linkActivated, this, [](const QString& link) {
             engine::leaveUnawaited(GlobalProcesses::launchURL(link.toStdString()),
                                    "open a notice link");

@@ -80,11 +80,21 @@ void Overlay::remove(OverlayEntry* entry) {
     if (QWidget* w = entry->widget()) w->hide();
 }
 
+void Overlay::keepOnTop(QWidget* widget) {
+    if (!widget) return;
+    std::erase_if(_onTop, [widget](const QPointer<QWidget>& w) { return !w || w == widget; });
+    _onTop.emplace_back(widget);
+    widget->raise();
+}
+
 void Overlay::_restack() {
     _restackQueued = false;
     for (OverlayEntry* e : _entries) {
         if (QWidget* w = e->widget()) w->raise();
     }
+    std::erase_if(_onTop, [](const QPointer<QWidget>& w) { return !w; });
+    for (const QPointer<QWidget>& w : _onTop)
+        w->raise();
 }
 
 bool Overlay::eventFilter(QObject* watched, QEvent* event) {

@@ -52,6 +52,9 @@ class Overlay : public QObject {
     void insertAll(const std::vector<OverlayEntry*>& entries, OverlayEntry* above = nullptr);
     void remove(OverlayEntry* entry);
     const std::vector<OverlayEntry*>& entries() const { return _entries; }
+    // Window-wide layers (tooltips, toasts, the loading overlay, global dialogs) stay above
+    // every entry, routes pushed later included, in the order they came.
+    void keepOnTop(QWidget* widget);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -61,6 +64,7 @@ class Overlay : public QObject {
     void _restack();
     QPointer<QWidget> _window;
     std::vector<OverlayEntry*> _entries;
+    std::vector<QPointer<QWidget>> _onTop;
     bool _restackQueued = false;
 };
 

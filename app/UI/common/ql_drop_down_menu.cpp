@@ -171,7 +171,6 @@ _DropDownMenuRoute::_DropDownMenuRoute(QRectF buttonRect, double left, double li
 QWidget* _DropDownMenuRoute::buildPage(QWidget* parent, std::shared_ptr<Animation> animation,
                                        std::shared_ptr<Animation>) {
     auto* rows = new QWidget;
-    rows->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(rows);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -183,8 +182,10 @@ QWidget* _DropDownMenuRoute::buildPage(QWidget* parent, std::shared_ptr<Animatio
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
     scroll->setAttribute(Qt::WA_NoSystemBackground);
-    scroll->viewport()->setAutoFillBackground(false);
     scroll->setWidget(rows);
+    // The panel's own colour shows through (setWidget turns the fill on).
+    scroll->viewport()->setAutoFillBackground(false);
+    rows->setAutoFillBackground(false);
     // The thin thumb over the rows, so a short list scrolls without a bar taking their room.
     auto* list = new MyScrollbar(scroll);
     // Sizes given to the panel are design units: the button's width goes back through the scale,

@@ -11,6 +11,7 @@
 
 #include "app/PCData/config.h"
 #include "app/PCData/font.h"
+#include "app/PCData/global_dialogs.h"
 #include "app/PCData/global_processes.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/skin_mgr.h"
@@ -274,6 +275,11 @@ void RemindPanel::onAdd(const NotifyData& data) {
     const auto* reminder = std::any_cast<std::shared_ptr<RemindData>>(&data);
     if (!reminder || !*reminder) {
         LogUtils::e("onAddRemindInfo: the data is not a reminder");
+        return;
+    }
+    if (!entry_) {
+        // Not mounted yet (the window's first frame is still to come): the bottom toast.
+        GlobalDialogs::ShowInfo((*reminder)->strMsg, false);
         return;
     }
     reminders_.push_back(*reminder);

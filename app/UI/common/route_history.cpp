@@ -3,13 +3,18 @@
 #include <algorithm>
 
 #include "app/PCData/log_utils.h"
-#include "app/UI/common/navigator.h"
+#include "app/UI/common/custom_dialog.h"
+#include "app/UI/common/popup_panel.h"
 
 namespace quillon {
 
 std::string routeNameOf(const Route* route) {
-    const auto* named = dynamic_cast<const RouteName*>(route);
-    return named ? named->routeName() : std::string();
+    if (const auto* named = dynamic_cast<const RouteName*>(route)) return named->routeName();
+    if (const auto* dialog = dynamic_cast<const DialogRoute*>(route))
+        return dialog->routeName().value_or(std::string());
+    if (const auto* panel = dynamic_cast<const PopupPanel*>(route))
+        return panel->settings().toStdString();
+    return {};
 }
 
 void RouteHistory::add(Route* route) {

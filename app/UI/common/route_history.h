@@ -5,11 +5,10 @@
 #include <utility>
 #include <vector>
 
+#include "app/UI/common/navigator.h"
 #include "engine/core/singleton.h"
 
 namespace quillon {
-
-class Route;
 
 // The name of a route, as the root view's history looks routes up: a route class that has a
 // name also derives from this.
@@ -23,7 +22,8 @@ class RouteName {
     std::string name_;
 };
 
-// The name of a route, empty when it has none.
+// The name of a route, empty when it has none: a named route, a dialog route's or a pop-up
+// panel's settings name.
 std::string routeNameOf(const Route* route);
 
 // The routes on the window navigator's stack, in the order they arrived, so that code far from
@@ -55,13 +55,13 @@ class RouteHistory : public engine::Singleton<RouteHistory> {
 };
 
 // The navigator observer of the root view: keeps a history equal to the navigator's stack.
-class RouteRecorder {
+class RouteRecorder final : public NavigatorObserver {
   public:
     explicit RouteRecorder(RouteHistory& history) : history_(history) {}
-    void didPush(Route* route, Route* previousRoute);
-    void didPop(Route* route, Route* previousRoute);
-    void didRemove(Route* route, Route* previousRoute);
-    void didReplace(Route* newRoute, Route* oldRoute);
+    void didPush(Route* route, Route* previousRoute) override;
+    void didPop(Route* route, Route* previousRoute) override;
+    void didRemove(Route* route, Route* previousRoute) override;
+    void didReplace(Route* newRoute, Route* oldRoute) override;
 
   private:
     RouteHistory& history_;

@@ -27,7 +27,7 @@ void TableScrollController::attach(QAbstractScrollArea* view) {
     connect(bar, &QScrollBar::sliderPressed, this, [this] { _begin(); });
     connect(bar, &QScrollBar::sliderReleased, this, [this] { _idle.start(0); });
     connect(bar, &QScrollBar::valueChanged, this, [this](int v) {
-        if (_active || _jumping) _notify(ScrollNotification::update);
+        if ((_active || _jumping) && !_following) _notify(ScrollNotification::update);
         Q_EMIT offsetChanged(v);
     });
 }
@@ -43,6 +43,13 @@ void TableScrollController::jumpTo(double value) {
     _view->verticalScrollBar()->setValue(static_cast<int>(std::lround(value)));
     _notify(ScrollNotification::end);
     _jumping = false;
+}
+
+void TableScrollController::follow(double value) {
+    if (!_view) return;
+    _following = true;
+    _view->verticalScrollBar()->setValue(static_cast<int>(std::lround(value)));
+    _following = false;
 }
 
 void TableScrollController::_begin() {
@@ -75,6 +82,16 @@ void SyncScrollControllerManager::unregisterScrollController(TableScrollControll
         _leader = nullptr;
         _scrolling = false;
     }
+}
+
+void SyncScrollControllerManager::mirror(TableScrollController* from) {
+    if (_mirroring || !from) return;
+    _mirroring = true;
+    const double offset = from->offset();
+    for (TableScrollController* c : std::vector(_registered)) {
+        if (c != from && c->hasClients() && c->offset() != offset) c->follow(offset);
+    }
+    _mirroring = false;
 }
 
 void SyncScrollControllerManager::processNotification(ScrollNotification notification,

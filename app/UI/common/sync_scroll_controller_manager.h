@@ -25,6 +25,8 @@ class TableScrollController : public QObject {
     double initialScrollOffset() const { return _initial; }
     double offset() const;
     void jumpTo(double offset);
+    // Moves the list without reporting a scroll: the echo of another list's move.
+    void follow(double offset);
     std::function<void(ScrollNotification)> onNotification;
 
   Q_SIGNALS:
@@ -40,6 +42,7 @@ class TableScrollController : public QObject {
     double _initial;
     bool _active = false;
     bool _jumping = false;
+    bool _following = false;
     engine::Timer _idle;
 };
 
@@ -52,8 +55,12 @@ class SyncScrollControllerManager {
     void processNotification(ScrollNotification notification, TableScrollController* controller,
                              const std::string& tag);
     TableScrollController* leader() const { return _leader; }
+    // Every offset change of one list moves the others, whatever moved it (wheel, the bar's
+    // track or thumb, code); the moves it causes are not echoed back.
+    void mirror(TableScrollController* from);
 
   private:
+    bool _mirroring = false;
     std::vector<TableScrollController*> _registered;
     TableScrollController* _leader = nullptr;
     bool _scrolling = false;

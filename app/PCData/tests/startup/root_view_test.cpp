@@ -5,10 +5,15 @@
 #include <QTemporaryDir>
 
 #include "app/NetModule/events/event_dispatch.h"
+#include "app/PCData/global_dialogs.h"
 #include "app/PCData/global_startup.h"
 #include "app/root/main_pc.h"
 #include "app/root/my_app.h"
 #include "app/PCUI/pending_screen.h"
+#include "app/UI/common/base_control.h"
+#include "app/UI/common/navigator.h"
+#include "app/UI/common/remind_panel.h"
+#include "app/UI/common/route_history.h"
 #include "app/generated/intl/messages_all.h"
 #include "app/generated/l10n/app_localization_delegate.h"
 #include "app/generated/l10n/language_switch.h"
@@ -108,6 +113,39 @@ TEST(RootView, SetsUpTheWindowsTextsInTheSystemsLanguage) {
         QCoreApplication::sendEvent(root, &change);
         EXPECT_EQ(intl::IntlState::GetInstance().currentLocale(),
                   intl::canonicalizedLocale(resolved.toString()));
+    }
+    delete &e;
+}
+
+struct NamedRoute : Route, RouteName {
+    explicit NamedRoute(std::string name) : RouteName(std::move(name)) {}
+};
+
+// Once the window shows, its reminders reach the stack, its routes the history, and its widgets
+// the skin's palette.
+TEST(RootView, InstallsTheReminderStackTheRouteRecorderAndThePalette) {
+    Engine& e = Application::instance()->createEngine({.key = "main"});
+    MyApp* root = nullptr;
+    {
+        Engine::Scope scope(e);
+        root = new MyApp;
+        e.setRootWidget(std::unique_ptr<QWidget>(root));
+        e.window().resize(1000, 700);
+        e.window().show();
+    }
+    ASSERT_TRUE(engine::testing::pumpUntil(
+        [&] { return root->remindPanel() && root->remindPanel()->installed(); }));
+    {
+        Engine::Scope scope(e);
+        GlobalDialogs::ShowInfo("保存成功");
+        ASSERT_EQ(root->remindPanel()->reminders().size(), 1u);
+        Navigator::of(root)->push(std::make_unique<NamedRoute>("updatePage"));
+        EXPECT_TRUE(RouteHistory::GetInstance().isCurrentRoute());
+        Navigator::of(root)->pop();
+        EXPECT_TRUE(RouteHistory::GetInstance().routes().empty());
+        const QPalette dark = BaseControl::getThemeData(root->themeIndex()).palette();
+        EXPECT_EQ(e.window().palette().color(QPalette::Base), dark.color(QPalette::Base));
+        EXPECT_EQ(e.window().palette().color(QPalette::Text), dark.color(QPalette::Text));
     }
     delete &e;
 }

@@ -316,21 +316,42 @@ TEST_F(LoginPageTest, TheLinksSwitchTheRightHalfAndTheWayBackStartsThemAfresh) {
     }
 }
 
-TEST_F(LoginPageTest, OnWindowsTheCaptionOpensTheProxyPageAndCloses) {
-    TargetPlatform::GetInstance().setKind(TargetPlatform::Kind::windows);
-    LoginPageEx* page = openPage();
-    EXPECT_EQ(child(page, "proxyButton")->toolTip(), QStringLiteral("代理设置"));
-    EXPECT_EQ(child(page, "closeButton")->toolTip(), QStringLiteral("关闭"));
-    click(child(page, "proxyButton"));
-    ASSERT_NE(page->proxyPage(), nullptr);
-    EXPECT_EQ(page->currentView(), page->proxyPage());
-    grab(page, "login_page_proxy");
-    click(child(page->proxyPage(), "proxyBack"));
-    engine::testing::drainEvents();
-    EXPECT_EQ(page->currentView(), page->formView());
-    click(child(page, "closeButton"));
-    EXPECT_EQ(closes_, 1);
+// The window has no system caption on any desktop: its own buttons open the proxy page and
+// close it, on Linux as on Windows.
+TEST_F(LoginPageTest, OnEveryDesktopTheCaptionOpensTheProxyPageAndCloses) {
+    int expectedCloses = 0;
+    for (auto kind : {TargetPlatform::Kind::windows, TargetPlatform::Kind::linux}) {
+        TargetPlatform::GetInstance().setKind(kind);
+        LoginPageEx* page = openPage();
+        EXPECT_EQ(child(page, "proxyButton")->toolTip(), QStringLiteral("代理设置"));
+        EXPECT_EQ(child(page, "closeButton")->toolTip(), QStringLiteral("关闭"));
+        click(child(page, "proxyButton"));
+        ASSERT_NE(page->proxyPage(), nullptr);
+        EXPECT_EQ(page->currentView(), page->proxyPage());
+        if (kind == TargetPlatform::Kind::linux) grab(page, "login_page_proxy");
+        click(child(page->proxyPage(), "proxyBack"));
+        engine::testing::drainEvents();
+        EXPECT_EQ(page->currentView(), page->formView());
+        click(child(page, "closeButton"));
+        EXPECT_EQ(closes_, ++expectedCloses);
+        delete page_.data();
+        engine::testing::drainEvents();
+    }
     TargetPlatform::GetInstance().setKind(TargetPlatform::Kind::linux);
+}
+
+// On X11 the window is held at its size by an equal minimum and maximum.
+TEST_F(LoginPageTest, OnLinuxTheLoginWindowKeepsItsSize) {
+    TargetPlatform::GetInstance().setKind(TargetPlatform::Kind::linux);
+    LoginPageEx* page = openPage();
+    QWidget* window = page->window();
+    window->resize(1000, 640);
+    page->setDisableResize(true);
+    EXPECT_EQ(window->minimumSize(), QSize(1000, 640));
+    EXPECT_EQ(window->maximumSize(), QSize(1000, 640));
+    page->setDisableResize(false);
+    EXPECT_EQ(window->minimumSize(), QSize(0, 0));
+    EXPECT_EQ(window->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
 }
 
 TEST_F(LoginPageTest, TheEyeShowsAndHidesThePassword) {

@@ -78,11 +78,23 @@ TEST_F(ProxyPageTest, AddressAndPortChecks) {
         const char* tip;  // empty: passes
     };
     const Case cases[] = {
-        {"192.168.1.1", "1080", ""},         {"300.1.1.1", "99999", ""},
-        {" 1.2.3.4 ", "0x1F", ""},           {"192.168.1", "1080", "地址不合法"},
-        {"1..2.3", "1080", "地址不合法"},    {"proxy.example.com", "1080", "地址不合法"},
-        {"1.2.3.4.5", "1080", "地址不合法"}, {"a.b.c.d", "1080", "地址不合法"},
-        {"192.168.1.1", "", "端口不合法"},   {"192.168.1.1", "10 80", "端口不合法"},
+        {"192.168.1.1", "1080", ""},
+        {"0.0.0.0", "1", ""},
+        {"255.255.255.255", "65535", ""},
+        {" 1.2.3.4 ", "0x1F", ""},
+        {"300.1.1.1", "1080", "地址不合法"},
+        {"1.2.3.256", "1080", "地址不合法"},
+        {"1.-2.3.4", "1080", "地址不合法"},
+        {"192.168.1.1", "0", "端口不合法"},
+        {"192.168.1.1", "65536", "端口不合法"},
+        {"192.168.1.1", "-80", "端口不合法"},
+        {"192.168.1", "1080", "地址不合法"},
+        {"1..2.3", "1080", "地址不合法"},
+        {"proxy.example.com", "1080", "地址不合法"},
+        {"1.2.3.4.5", "1080", "地址不合法"},
+        {"a.b.c.d", "1080", "地址不合法"},
+        {"192.168.1.1", "", "端口不合法"},
+        {"192.168.1.1", "10 80", "端口不合法"},
         {"192.168.1.1", "0x", "端口不合法"},
     };
     ProxyPage* page = open();
@@ -254,6 +266,14 @@ TEST_F(ProxyPageTest, ThePageInTheDarkSkin) {
     page->setTip(QString::fromUtf8("测试成功"), SkinMgr::Green());
     grab(page, "proxy_page_dark");
     skin(0);
+}
+
+TEST_F(ProxyPageTest, WithoutATestAddressTheProxyIsTriedOnTheLoginHost) {
+    Config::GetInstance().set("Login", "http://127.0.0.1:9/login/");
+    Config::GetInstance().set(ProxyPage::kTestUrlKey, "");
+    EXPECT_EQ(ProxyPage::testUrl(), "http://127.0.0.1:9/login/");
+    Config::GetInstance().set(ProxyPage::kTestUrlKey, "http://127.0.0.1:9/probe");
+    EXPECT_EQ(ProxyPage::testUrl(), "http://127.0.0.1:9/probe");
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
+#include <QFontInfo>
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <cstdlib>
 
 #include "app/NetModule/events/notify_center.h"
+#include "app/PCData/font.h"
 #include "app/UI/common/base_control.h"
 #include "app/UI/common/tests/controls/controls_fixture.h"
 #include "app/generated/l10n.h"
@@ -135,6 +138,39 @@ TEST_F(ControlsTest, SearchInputFrameScales) {
     EXPECT_DOUBLE_EQ(*input->boxHeight(), 40);
     EXPECT_EQ(input->margin(), QMarginsF(15, 10, 15, 10));
     EXPECT_EQ(input->height(), 60);
+}
+
+// Both application families come from one Chinese face, so a row of Latin, digits and Han
+// lays out at one height instead of mixing fallback faces.
+TEST_F(ControlsTest, ApplicationFamiliesUseTheChineseFaceOfTheLocale) {
+    const struct {
+        const char* locale;
+        const char* face;
+    } cases[] = {
+        {"zh_CN", "Noto Sans CJK SC"}, {"zh_TW", "Noto Sans CJK TC"}, {"en", "Noto Sans CJK SC"}};
+    for (const auto& c : cases) {
+        Font::installFamilies(c.locale);
+        for (const char* family : {"HanSans", "MyTTF"}) {
+            QFont font(family);
+            font.setPixelSize(13);
+            EXPECT_EQ(QFontInfo(font).family(), c.face) << c.locale << " " << family;
+        }
+    }
+    Font::installFamilies("zh_CN");
+    QFont font("HanSans");
+    font.setPixelSize(13);
+    const QFontMetrics metrics(font);
+    QLabel latin("Quillon 3033"), han(QString::fromUtf8("行情分析")),
+        mixed(QString::fromUtf8("IF2406 沪深300"));
+    for (QLabel* l : {&latin, &han, &mixed})
+        l->setFont(font);
+    EXPECT_EQ(latin.sizeHint().height(), han.sizeHint().height());
+    EXPECT_EQ(mixed.sizeHint().height(), han.sizeHint().height());
+    if (const char* dir = std::getenv("QUILLON_SHOT_DIR")) {
+        mixed.setAutoFillBackground(true);
+        mixed.resize(mixed.sizeHint() + QSize(8, 8));
+        mixed.grab().save(QString("%1/mixed_script_row.png").arg(dir));
+    }
 }
 
 }  // namespace

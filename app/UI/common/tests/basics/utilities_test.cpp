@@ -2,6 +2,7 @@
 #include <QWidget>
 
 #include "app/UI/common/common_utils.h"
+#include "app/UI/common/custom_dialog.h"
 #include "app/UI/common/my_path.h"
 #include "app/UI/common/navigator.h"
 #include "app/UI/common/route_history.h"
@@ -218,6 +219,43 @@ TEST(TimeMachine, LocalMidnightOfADayFromNow) {
     const QDateTime today = QDateTime::fromMSecsSinceEpoch(TimeMachineUtil::getTimestampLatest(0));
     EXPECT_EQ(today.date(), QDate::currentDate());
     EXPECT_EQ(today.time(), QTime(0, 0));
+}
+
+// The recorder as the root view installs it: the navigator itself tells it of every change.
+TEST_F(RouteHistoryTest, TheNavigatorTellsItsObserversOfEveryChange) {
+    RouteHistory& history = *history_;
+    RouteRecorder recorder(history);
+    navigator().addObserver(&recorder);
+    auto named = [](const std::string& name) { return std::make_unique<NamedRoute>(name); };
+    navigator().push(named("A"));
+    auto b = named("updatePage");
+    Route* rb = b.get();
+    navigator().push(std::move(b));
+    EXPECT_EQ(names(), (std::vector<std::string>{"A", "updatePage"}));
+    EXPECT_TRUE(history.isCurrentRoute());
+    auto sim = named("SimulatedTransaction");
+    Route* rs = sim.get();
+    navigator().replace(rb, std::move(sim));
+    EXPECT_EQ(names(), (std::vector<std::string>{"A", "SimulatedTransaction"}));
+    EXPECT_FALSE(history.isCurrentRoute());
+    EXPECT_TRUE(history.isActive());
+    navigator().push(named("C"));
+    navigator().removeRoute(rs);
+    EXPECT_EQ(names(), (std::vector<std::string>{"A", "C"}));
+    EXPECT_FALSE(history.isActive());
+    navigator().pop();
+    EXPECT_EQ(names(), (std::vector<std::string>{"A"}));
+    navigator().removeObserver(&recorder);
+    navigator().pop();
+    EXPECT_EQ(names(), (std::vector<std::string>{"A"}));
+    history.remove(history.routes().front());
+}
+
+TEST_F(RouteHistoryTest, DialogRoutesAndPopupPanelsHaveTheirNames) {
+    DialogRoute dialog([] { return new QWidget; }, {.routeName = std::string("updatePage")});
+    EXPECT_EQ(routeNameOf(&dialog), "updatePage");
+    DialogRoute unnamed([] { return new QWidget; });
+    EXPECT_EQ(routeNameOf(&unnamed), "");
 }
 
 }  // namespace

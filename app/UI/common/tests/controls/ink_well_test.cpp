@@ -197,11 +197,17 @@ TEST_F(InkWellTest, KeyboardActivationSplashesFromTheCentreAndFocusShows) {
     ink->setGeometry(0, 0, 100, 40);
     ink->show();
     engine_->window().activateWindow();
-    field->setFocus();
+    // Focus given by code (or a click) shows no highlight; keyboard navigation does.
+    field->setFocus(Qt::OtherFocusReason);
     ASSERT_TRUE(engine::testing::pumpUntil([&] { return field->hasFocus(); }));
     EXPECT_TRUE(ink->hasFocusInside());
+    EXPECT_FALSE(ink->highlightActive(HT::focus));
+    field->clearFocus();
+    ASSERT_TRUE(engine::testing::pumpUntil([&] { return !field->hasFocus(); }));
+    field->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(engine::testing::pumpUntil([&] { return field->hasFocus(); }));
     EXPECT_TRUE(ink->highlightActive(HT::focus));
-    EXPECT_EQ(focus, std::vector<bool>{true});
+    EXPECT_EQ(focus, (std::vector<bool>{true, false, true}));
     QTest::keyClick(field, Qt::Key_Return);
     EXPECT_EQ(taps, 1);
     ASSERT_EQ(ink->splashes().size(), 1u);

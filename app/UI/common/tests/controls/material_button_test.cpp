@@ -1,4 +1,6 @@
+#include <QImage>
 #include <QLabel>
+#include <cstdlib>
 
 #include "app/UI/common/my_material_button.h"
 #include "app/UI/common/tests/controls/controls_fixture.h"
@@ -110,6 +112,31 @@ TEST_F(MaterialButtonTest, PaddedTapTargetTakesPressesAnywhereInIt) {
     auto* desktop = new MyMaterialButton(
         new QWidget, [] {}, {.minWidth = 30, .height = 20, .padding = QMargins()}, host_);
     EXPECT_EQ(desktop->sizeHint(), QSize(30, 20));
+}
+
+// A hovered accent button stays an accent with readable text: the highlight darkens it.
+TEST_F(MaterialButtonTest, AHoveredFilledButtonKeepsItsAccent) {
+    for (int skin : {0, 1}) {
+        SkinMgr::setSkinIndex(skin);
+        MyMaterialButton* button = make([] {}, {.color = SkinMgr::Orange(), .minWidth = 120});
+        button->resize(120, 40);
+        MyInkWell* ink = button->inkWell();
+        enter(ink);
+        EXPECT_TRUE(engine::testing::pumpUntil(
+            [&] { return ink->highlightOpacity(InkResponse::HighlightType::hover) >= 1.0; }));
+        const QImage shot = button->grab().toImage();
+        const QColor fill = shot.pixelColor(6, shot.height() / 2);
+        const QColor accent = SkinMgr::Orange();
+        EXPECT_GT(fill.red(), fill.green() + 60)
+            << "skin " << skin << " " << fill.name().toStdString();
+        EXPECT_LE(fill.red(), accent.red()) << "skin " << skin;
+        EXPECT_GE(fill.red(), accent.red() * 3 / 4) << "skin " << skin;
+        if (const char* dir = std::getenv("QUILLON_SHOT_DIR"))
+            shot.save(QString("%1/hovered_button_skin%2.png").arg(dir).arg(skin));
+        leave(ink);
+        delete button;
+    }
+    SkinMgr::setSkinIndex(1);
 }
 
 }  // namespace

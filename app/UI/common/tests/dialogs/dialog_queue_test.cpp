@@ -143,6 +143,28 @@ TEST_F(DialogQueue, TheCallbackRunsBeforeTheNextDialogOpensAndALateCloseIsIgnore
     EXPECT_EQ(queue().current()->id, "n-2");
 }
 
+// The caller's callback sees a settled queue: it may remove the host or queue another dialog.
+TEST_F(DialogQueue, TheCallbackSeesTheQueueAlreadySettled) {
+    auto host = install();
+    bool busyInCall = true;
+    std::size_t pendingInCall = 99;
+    queue().showDialogInQueue("n-1", [] { return new QLabel; }, {.call = [&](const QVariant&) {
+                                  busyInCall = queue().isBusy();
+                                  pendingInCall = queue().pendingCount();
+                                  queue().setHost(nullptr);
+                              }});
+    request("n-2");
+    queue().closeCurrent(QString("ok"));
+    EXPECT_FALSE(busyInCall);
+    EXPECT_EQ(pendingInCall, 1u);
+    // No host now: the second waits, the queue is free.
+    EXPECT_FALSE(queue().isBusy());
+    EXPECT_EQ(queue().waitingCount(), 1u);
+    queue().setHost(host);
+    ASSERT_TRUE(queue().current());
+    EXPECT_EQ(queue().current()->id, "n-2");
+}
+
 // The queue over a real home page: dialog routes on the window's navigator.
 class DialogQueueOnHome : public DialogQueue {
   protected:
@@ -249,6 +271,21 @@ TEST_F(DialogQueueOnHome, AHomePageThatGoesLeavesRequestsWaiting) {
     host_ = new QWidget(&engine_->window());
     HomeContext::setBuildContext(host_);
     EXPECT_TRUE(queue().current());
+}
+
+// A window whose navigator goes with a dialog open still ends that dialog, once.
+TEST_F(DialogQueueOnHome, ANavigatorThatGoesEndsTheOpenDialogOnce) {
+    request("ad");
+    request("update");
+    ASSERT_NE(top(), nullptr);
+    delete Navigator::of(host_);
+    engine::testing::drainEvents();
+    // The first ended with no result; the second opened on a new navigator.
+    ASSERT_GE(results.size(), 1u);
+    EXPECT_EQ(results[0], "ad=");
+    EXPECT_EQ(std::count(results.begin(), results.end(), "ad="), 1);
+    ASSERT_TRUE(queue().current());
+    EXPECT_EQ(queue().current()->id, "update");
 }
 
 }  // namespace

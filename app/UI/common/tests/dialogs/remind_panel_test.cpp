@@ -2,6 +2,7 @@
 
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/config.h"
+#include "app/PCData/global_dialogs.h"
 #include "app/PCData/global_processes.h"
 #include "app/UI/common/remind_panel.h"
 #include "app/UI/common/tests/controls/controls_fixture.h"
@@ -191,6 +192,34 @@ TEST_F(ReminderStack, AChartWindowsStackSitsTenFromTheCorner) {
     }
     delete &chart;
     drainEvents();
+}
+
+// Records the bottom toasts a window shows.
+struct ToastRecorder : DialogPresenter {
+    std::vector<QString> toasts;
+    void showToast(const QString& text) override { toasts.push_back(text); }
+    void showToastWidget(const QString&, const std::optional<std::string>&) override {}
+    void showLoading(const QString&, bool) override {}
+    void dismissLoading() override {}
+    void showSuccess(const QString&) override {}
+    void showDialog(DialogRequest, std::function<void(std::optional<bool>)>) override {}
+};
+
+TEST_F(ControlsTest, UntilTheStackIsMountedRemindersShowAsTheBottomToast) {
+    auto toasts = std::make_shared<ToastRecorder>();
+    GlobalDialogs::setDialogPresenter(toasts);
+    auto* stack = new RemindPanel(&engine_->window());
+    GlobalDialogs::ShowError("网络连接失败");
+    ASSERT_EQ(toasts->toasts.size(), 1u);
+    EXPECT_EQ(toasts->toasts[0], QString::fromUtf8("网络连接失败"));
+    EXPECT_TRUE(stack->reminders().empty());
+    stack->showEx(host_);
+    GlobalDialogs::ShowInfo("保存成功");
+    EXPECT_EQ(toasts->toasts.size(), 1u);
+    ASSERT_EQ(stack->reminders().size(), 1u);
+    EXPECT_EQ(stack->reminders()[0]->strMsg, "保存成功");
+    GlobalDialogs::setDialogPresenter(nullptr);
+    delete stack;
 }
 
 }  // namespace

@@ -90,10 +90,16 @@ TEST_F(DatePanelTest, DaysAreDrawnByTheirRelationToSelectionTodayAndMonth) {
     const Case cases[] = {{{2024, 12, 3}, Look::selected},
                           {{2024, 12, 20}, Look::today},
                           {{2024, 12, 21}, Look::shownMonth},
-                          {{2024, 11, 30}, Look::neighbourMonth},
-                          {{2025, 1, 2}, Look::neighbourMonth}};
-    for (const Case& c : cases)
-        EXPECT_EQ(p->lookOf(indexOf(*p, c.day)), c.look) << c.day.toString().toStdString();
+                          {{2025, 1, 2}, Look::neighbourMonth},
+                          {{2025, 1, 11}, Look::neighbourMonth}};
+    for (const Case& c : cases) {
+        const int index = indexOf(*p, c.day);
+        ASSERT_GE(index, 0) << c.day.toString().toStdString() << " is not on the grid";
+        EXPECT_EQ(p->lookOf(index), c.look) << c.day.toString().toStdString();
+    }
+    // Cells outside the grid look like the neighbouring months and read no day.
+    for (int outside : {-1, DateSelectPanel::kDays, 1000})
+        EXPECT_EQ(p->lookOf(outside), Look::neighbourMonth) << outside;
 }
 
 TEST_F(DatePanelTest, SteppersMoveTheShownMonthAcrossYears) {

@@ -7,6 +7,9 @@
 #include <optional>
 
 #include "app/UI/common/overlay.h"
+#include "engine/core/application.h"
+#include "engine/core/engine_window.h"
+#include "engine/tests/engine_test_util.h"
 
 namespace quillon {
 namespace {
@@ -42,6 +45,44 @@ TEST(Overlay, RemovedEntriesAreForgotten) {
     EXPECT_TRUE(overlay.entries().empty());
     // Removing twice is harmless.
     overlay.remove(entry.get());
+}
+
+// A toast or tooltip shown while a pop-up is open stays above it, also above a pop-up opened
+// after it, and above content the window gets later.
+TEST(Overlay, WindowWideLayersStayAboveEveryEntry) {
+    engine::Engine& e = engine::Application::instance()->createEngine({.key = "overlay"});
+    QWidget* window = nullptr;
+    QLabel* toast = nullptr;
+    std::unique_ptr<OverlayEntry> popup, later;
+    std::optional<Overlay> overlay;
+    {
+        engine::Engine::Scope scope(e);
+        window = new QWidget(&e.window());
+        window->resize(400, 300);
+        e.window().show();
+        overlay.emplace(window);
+        popup = std::make_unique<OverlayEntry>(new QLabel("popup"));
+        overlay->insert(popup.get());
+        toast = new QLabel("toast", window);
+        toast->show();
+        overlay->keepOnTop(toast);
+        later = std::make_unique<OverlayEntry>(new QLabel("later popup"));
+        overlay->insert(later.get());
+        (new QLabel("content added later", window))->show();
+    }
+    engine::testing::drainEvents();
+    const QObjectList& order = window->children();
+    const auto at = [&](QObject* o) { return order.indexOf(o); };
+    EXPECT_GT(at(toast), at(popup->widget()));
+    EXPECT_GT(at(toast), at(later->widget()));
+    EXPECT_EQ(window->childAt(toast->geometry().center()), toast);
+    {
+        engine::Engine::Scope scope(e);
+        popup.reset();
+        later.reset();
+        overlay.reset();
+    }
+    delete &e;
 }
 
 }  // namespace

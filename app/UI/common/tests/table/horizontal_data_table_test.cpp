@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QApplication>
 #include <QLabel>
 #include <QScrollArea>
@@ -9,6 +11,7 @@
 #include <QWheelEvent>
 
 #include "app/UI/common/horizontal_data_table.h"
+#include "app/UI/common/tests/controls/controls_fixture.h"
 #include "engine/tests/engine_test_util.h"
 
 namespace quillon {
@@ -19,6 +22,9 @@ QLabel* cell(const QString& text, int width) {
     l->setFixedSize(width, 30);
     return l;
 }
+
+// The table's scroll controllers run engine timers: each case runs in a window's engine.
+class TableTest : public testing::ControlsTest {};
 
 HorizontalDataTable::Params params(int rows) {
     HorizontalDataTable::Params p;
@@ -32,8 +38,8 @@ HorizontalDataTable::Params params(int rows) {
     return p;
 }
 
-TEST(HorizontalDataTable, FixedColumnStaysPutWhileTheRestScrollsSideways) {
-    HorizontalDataTable table(params(50));
+TEST_F(TableTest, FixedColumnStaysPutWhileTheRestScrollsSideways) {
+    HorizontalDataTable table(params(50), host_);
     table.resize(400, 300);
     table.show();
     const QPoint leftBefore = table.leftList()->mapTo(&table, QPoint(0, 0));
@@ -45,7 +51,7 @@ TEST(HorizontalDataTable, FixedColumnStaysPutWhileTheRestScrollsSideways) {
     EXPECT_EQ(table.middleShadow()->width(), 3);
 }
 
-TEST(HorizontalDataTable, ShadowRuleFollowsTheOffsets) {
+TEST_F(TableTest, ShadowRuleFollowsTheOffsets) {
     struct Case {
         double offset;
         double width;
@@ -60,8 +66,8 @@ TEST(HorizontalDataTable, ShadowRuleFollowsTheOffsets) {
     EXPECT_EQ(ScrollShadowModel::alpha(2, 0), 0);
 }
 
-TEST(HorizontalDataTable, WheelingEitherListMovesTheOtherWithoutEcho) {
-    HorizontalDataTable table(params(100));
+TEST_F(TableTest, WheelingEitherListMovesTheOtherWithoutEcho) {
+    HorizontalDataTable table(params(100), host_);
     table.resize(400, 300);
     table.show();
     for (bool wheelLeft : {true, false}) {
@@ -79,21 +85,21 @@ TEST(HorizontalDataTable, WheelingEitherListMovesTheOtherWithoutEcho) {
     EXPECT_GT(table.leftHeaderShadow()->height(), 0);
 }
 
-TEST(HorizontalDataTable, RowsAreBuiltOnlyWhenShownAndEmptyTableKeepsItsHeaders) {
+TEST_F(TableTest, RowsAreBuiltOnlyWhenShownAndEmptyTableKeepsItsHeaders) {
     int built = 0;
     auto p = params(1000);
     p.firstColumnRowBuilder = [&](int r) {
         ++built;
         return cell(QString::number(r), 120);
     };
-    HorizontalDataTable table(p);
+    HorizontalDataTable table(p, host_);
     table.resize(400, 300);
     table.show();
     EXPECT_LT(built, 30);
     EXPECT_NE(table.builtCell(true, 0), nullptr);
     EXPECT_EQ(table.builtCell(true, 900), nullptr);
 
-    HorizontalDataTable empty(params(0));
+    HorizontalDataTable empty(params(0), host_);
     empty.resize(400, 300);
     empty.show();
     EXPECT_EQ(empty.leftList()->model()->rowCount(), 0);
@@ -101,7 +107,7 @@ TEST(HorizontalDataTable, RowsAreBuiltOnlyWhenShownAndEmptyTableKeepsItsHeaders)
 }
 
 // Cell builders colour their own text (rise red, fall green); the table must not repaint it.
-TEST(HorizontalDataTable, CellsKeepTheTextColourTheirBuilderGave) {
+TEST_F(TableTest, CellsKeepTheTextColourTheirBuilderGave) {
     HorizontalDataTable::Params p = params(3);
     const QColor rise(0xE5, 0x3E, 0x3E);
     p.firstColumnRowBuilder = [rise](int) {
@@ -111,7 +117,7 @@ TEST(HorizontalDataTable, CellsKeepTheTextColourTheirBuilderGave) {
         l->setPalette(palette);
         return l;
     };
-    HorizontalDataTable table(p);
+    HorizontalDataTable table(p, host_);
     table.resize(400, 300);
     table.show();
     QWidget* built = table.builtCell(true, 0);
@@ -122,6 +128,119 @@ TEST(HorizontalDataTable, CellsKeepTheTextColourTheirBuilderGave) {
         for (int x = 0; x < image.width(); ++x)
             if (image.pixelColor(x, y).rgb() == rise.rgb()) ++risePixels;
     EXPECT_GT(risePixels, 50);
+}
+
+// Any move of one list, not only a wheel over its rows, moves the other to the same offset.
+TEST_F(TableTest, EveryOffsetChangeOfOneListMovesTheOther) {
+    HorizontalDataTable table(params(200), host_);
+    table.resize(400, 300);
+    table.show();
+    QScrollBar* bar = table.rightList()->verticalScrollBar();
+    struct Case {
+        const char* how;
+        std::function<void()> move;
+        QTableView* moved;
+    };
+    const Case cases[] = {
+        {"a click on the bar's track",
+         [&] { bar->triggerAction(QAbstractSlider::SliderPageStepAdd); }, table.rightList()},
+        {"a scroll from code on the prices", [&] { bar->setValue(bar->value() + 95); },
+         table.rightList()},
+        {"a scroll from code on the names",
+         [&] {
+             QScrollBar* names = table.leftList()->verticalScrollBar();
+             names->setValue(names->value() + 40);
+         },
+         table.leftList()},
+        {"a wheel over the bar",
+         [&] {
+             QWheelEvent wheel(QPointF(2, 10), bar->mapToGlobal(QPointF(2, 10)), QPoint(),
+                               QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                               false);
+             QApplication::sendEvent(bar, &wheel);
+         },
+         table.rightList()},
+    };
+    for (const Case& c : cases) {
+        const int before = c.moved->verticalScrollBar()->value();
+        c.move();
+        const int after = c.moved->verticalScrollBar()->value();
+        EXPECT_NE(after, before) << c.how;
+        EXPECT_EQ(table.leftList()->verticalScrollBar()->value(), after) << c.how;
+        EXPECT_EQ(table.rightList()->verticalScrollBar()->value(), after) << c.how;
+        // Each name sits beside its prices.
+        const int row = table.rightList()->rowAt(5);
+        EXPECT_EQ(table.leftList()->rowAt(5), row) << c.how;
+    }
+}
+
+TEST_F(TableTest, RowsOutOfViewAreFreedAndBuiltAgainWhenTheyReturn) {
+    int builds = 0;
+    HorizontalDataTable::Params p = params(5000);
+    p.firstColumnRowBuilder = [&builds](int r) {
+        ++builds;
+        return cell(QString("L%1").arg(r), 120);
+    };
+    HorizontalDataTable table(std::move(p), host_);
+    table.resize(400, 300);
+    table.show();
+    engine::testing::drainEvents();
+    const std::size_t inView = table.builtRows();
+    EXPECT_GT(inView, 0u);
+    EXPECT_LT(inView, 60u);
+    table.rightList()->verticalScrollBar()->setValue(31 * 2500);
+    engine::testing::drainEvents();
+    EXPECT_EQ(table.builtCell(true, 0), nullptr);
+    EXPECT_NE(table.builtCell(true, 2500), nullptr);
+    // The same small set of rows, whatever the position (at the top none are kept above).
+    EXPECT_LT(table.builtRows(), 60u);
+    table.rightList()->verticalScrollBar()->setValue(0);
+    engine::testing::drainEvents();
+    EXPECT_NE(table.builtCell(true, 0), nullptr);
+    EXPECT_LT(builds, 200);
+}
+
+TEST_F(TableTest, RefreshRunsTheBuildersForTheNewRowCount) {
+    int generation = 0;
+    HorizontalDataTable::Params p = params(3);
+    p.firstColumnRowBuilder = [&generation](int r) {
+        return cell(QString("L%1.%2").arg(r).arg(generation), 120);
+    };
+    HorizontalDataTable table(std::move(p), host_);
+    table.resize(400, 300);
+    table.show();
+    engine::testing::drainEvents();
+    EXPECT_EQ(table.builtCell(true, 5), nullptr);
+    generation = 1;
+    table.refresh(8);
+    EXPECT_EQ(table.rowCount(), 8);
+    ASSERT_NE(table.builtCell(true, 5), nullptr);
+    auto* label = table.builtCell(true, 0)->findChild<QLabel*>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), "L0.1");
+    table.refresh(0);
+    EXPECT_EQ(table.builtRows(), 0u);
+    EXPECT_EQ(table.leftList()->model()->rowCount(), 0);
+}
+
+TEST_F(TableTest, EachRowTakesItsOwnHeightOnBothSides) {
+    HorizontalDataTable::Params p = params(6);
+    p.rowSeparator = {0, Qt::transparent};
+    // Row 2 is a two-line row on the scrolling side only.
+    p.rightHandSideColumnRowBuilder = [](int r) {
+        auto* l = cell(QString("R%1").arg(r), 900);
+        if (r == 2) l->setFixedHeight(60);
+        return l;
+    };
+    HorizontalDataTable table(std::move(p), host_);
+    table.resize(400, 400);
+    table.show();
+    engine::testing::drainEvents();
+    for (QTableView* list : {table.leftList(), table.rightList()}) {
+        EXPECT_EQ(list->rowHeight(1), 30);
+        EXPECT_EQ(list->rowHeight(2), 60);
+        EXPECT_EQ(list->rowViewportPosition(3), 30 * 2 + 60);
+    }
 }
 
 }  // namespace
