@@ -546,21 +546,8 @@ void LoginPageEx::onFocusChange(QWidget* now) {
 }
 
 void LoginPageEx::setDisableResize(bool disable) {
-    const TargetPlatform& platform = TargetPlatform::GetInstance();
-    if (platform.isWindows() || platform.isMacOS()) {
-        if (const auto result = MultiWindow::setDisableResize(disable); !result.ok())
-            LogUtils::e("login page: disableResize: " + result.failure().message);
-        return;
-    }
-    // The window bridge has no such switch here (X11): a window whose minimum equals its
-    // maximum is one the window manager does not let the user resize.
-    QWidget* top = window();
-    if (disable) {
-        top->setFixedSize(top->size());
-    } else {
-        top->setMinimumSize(0, 0);
-        top->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    }
+    if (const auto result = MultiWindow::setDisableResize(disable); !result.ok())
+        LogUtils::e("login page: disableResize: " + result.failure().message);
 }
 
 void LoginPageEx::onSetIconWidth() {
@@ -625,9 +612,22 @@ void LoginPageEx::changeSize() {
             self->rebuild();
         }
         const double f = platform.isWindows() ? screen.scaleFactor : 1.0;
-        engine::leaveUnawaited(window_size::setWindowFrame(loginFrame(screen.visibleFrame, f)),
-                               "setWindowFrame");
-        done();
+        const Rect frame = loginFrame(screen.visibleFrame, f);
+        // The size is held once the window has it; on X11 the hold is the login size itself,
+        // as a restore may still be on its way.
+        window_size::setWindowFrame(frame).then([self, done, frame](const auto& framed) {
+            if (!framed.ok())
+                LogUtils::e("login page: setWindowFrame: " + framed.failure().message);
+            if (self && !onWindows() && !TargetPlatform::GetInstance().isMacOS()) {
+                QWidget* top = self->window();
+                const double ratio = top->devicePixelRatioF();
+                const QSize decoration = top->frameGeometry().size() - top->size();
+                top->setFixedSize(
+                    std::max(1, qRound(frame.width() / ratio) - decoration.width()),
+                    std::max(1, qRound(frame.height() / ratio) - decoration.height()));
+            }
+            done();
+        });
     });
 }
 

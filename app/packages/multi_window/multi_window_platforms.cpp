@@ -3,6 +3,8 @@
 #include <QDebug>
 #include <memory>
 
+#include "engine/core/engine.h"
+#include "engine/core/engine_window.h"
 #include "engine/core/unawaited.h"
 
 namespace quillon {
@@ -194,6 +196,17 @@ Future<std::optional<std::string>> MultiWindowMacOS::getExePath() {
 
 MultiWindowLinux::MultiWindowLinux(engine::BinaryMessenger& messenger)
     : MultiWindowChannelPlatform(messenger, "multi_window_linux") {}
+
+Result<Unit> MultiWindowLinux::setDisableResize(bool disable) {
+    QWidget& window = engine::Engine::requireCurrent().window();
+    if (disable) {
+        window.setFixedSize(window.size());
+    } else {
+        window.setMinimumSize(0, 0);
+        window.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+    return Unit{};
+}
 
 Future<bool> MultiWindowLinux::isCreateMainWindow() {
     return Future<bool>::ready(false);

@@ -71,6 +71,8 @@ class MultiWindowLinux final : public MultiWindowChannelPlatform {
     explicit MultiWindowLinux(engine::BinaryMessenger& messenger);
 
     engine::Future<bool> isCreateMainWindow() override;
+    // X11 has no such switch: the window is held at its size (minimum equals maximum).
+    engine::Result<engine::Unit> setDisableResize(bool disable) override;
 };
 
 }  // namespace quillon
