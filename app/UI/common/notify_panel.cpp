@@ -38,7 +38,9 @@ QString openTag(QXmlStreamReader& xml) {
     if (name == u"br") return QStringLiteral("<br>");
     if (name == u"a") {
         const QString href = attributes.value(QLatin1String("href")).toString();
-        return QStringLiteral("<a href=\"%1\">").arg(href.toHtmlEscaped());
+        // Rich text takes no link colour from the palette once a style is set: give it here.
+        return QStringLiteral("<a href=\"%1\" style=\"color:%2\">")
+            .arg(href.toHtmlEscaped(), SkinMgr::Orange().name());
     }
     if (name == u"font" || name == u"span") {
         QStringList style;

@@ -195,7 +195,7 @@ const std::vector<Operation>& operations() {
          C("iconWidth", std::int32_t{36}), U(), U(), U()},
         {"setDisableResize",
          [](MultiWindow&) { return settle(MultiWindow::setDisableResize(true)); }, false,
-         C("disableResize", true), C("disableResize", true), U(), U()},
+         C("disableResize", true), C("disableResize", true), N(), U()},
         {"isCorrectPos",
          [](MultiWindow&) {
              return settle(MultiWindow::isCorrectPos(100, -20), [](const std::optional<bool>& b) {

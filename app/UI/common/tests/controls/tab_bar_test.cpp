@@ -1,6 +1,9 @@
+#include <QApplication>
 #include <QPainter>
 #include <QWheelEvent>
+#include <cstdlib>
 
+#include "app/UI/common/ink_response.h"
 #include "app/UI/common/my_tab_bar.h"
 #include "app/UI/common/my_underline_tab_indicator.h"
 #include "app/UI/common/tests/controls/controls_fixture.h"
@@ -196,6 +199,38 @@ TEST_F(TabBarTest, GrowingKeepsTheFirstTabBoxes) {
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(bar->tabBox(i), before[static_cast<std::size_t>(i)]);
     EXPECT_EQ(bar->tabOffsets().size(), 6u);
+}
+
+// The page's own keyboard node keeps the window's first focus; a tab shows its focus only
+// when the keyboard brought it there.
+TEST_F(TabBarTest, TabsDoNotTakeTheWindowsFirstFocus) {
+    TabController controller(3);
+    MyTabBar* bar = make({80, 80, 80}, &controller);
+    auto* shortcuts = new QWidget(host_);
+    shortcuts->setFocusPolicy(Qt::ClickFocus);
+    shortcuts->show();
+    QWidget* window = &engine_->window();
+    window->hide();
+    window->show();
+    window->activateWindow();
+    engine::testing::pumpUntil([&] { return QApplication::activeWindow() == window; });
+    engine::testing::drainEvents();
+    const auto onATab = [&] {
+        QWidget* focus = QApplication::focusWidget();
+        return focus != nullptr && bar->isAncestorOf(focus);
+    };
+    EXPECT_FALSE(onATab());
+    const auto inks = bar->findChildren<InkResponse*>();
+    for (InkResponse* ink : inks)
+        EXPECT_FALSE(ink->highlightActive(InkResponse::HighlightType::focus));
+    // Keyboard navigation brings the focus to a tab, and its highlight with it.
+    ASSERT_FALSE(inks.isEmpty());
+    inks.front()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(engine::testing::pumpUntil([&] { return onATab(); }));
+    EXPECT_TRUE(engine::testing::pumpUntil(
+        [&] { return inks.front()->highlightActive(InkResponse::HighlightType::focus); }));
+    if (const char* dir = std::getenv("QUILLON_SHOT_DIR"))
+        bar->grab().save(QString("%1/tabs_keyboard_focus.png").arg(dir));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <cstdlib>
 
 #include "app/DataBase/user_news_mgr.h"
 #include "app/UI/common/custom_dialog.h"
@@ -128,7 +129,7 @@ TEST(NoticeMarkup, StylesLinksAndThePictureButNeverRawMarkup) {
         {R"md(<font color="red;background:url(x)">x</font>)md", R"(<span style="">x</span>)",
          nullptr},
         {R"(<a href="https://e.test/?a=1&amp;b=&quot;2">链接</a>)",
-         R"(<a href="https://e.test/?a=1&amp;b=&quot;2">链接</a>)", nullptr},
+         R"(<a href="https://e.test/?a=1&amp;b=&quot;2" style="color:#fe7241">链接</a>)", nullptr},
         {R"(前<img src="https://e.test/a.png"/>后<img src="https://e.test/b.png"/>)", "前后",
          "https://e.test/a.png"},
         {"<script>alert(1)</script>&lt;i&gt;", "alert(1)&lt;i&gt;", nullptr},
@@ -141,6 +142,37 @@ TEST(NoticeMarkup, StylesLinksAndThePictureButNeverRawMarkup) {
         EXPECT_EQ(parsed->picture.value_or(""), c.picture ? c.picture : "") << c.content;
     }
     EXPECT_FALSE(NotifyPanel::parseContent("<b>open"));
+}
+
+// A link in a notice is drawn in the skin's accent, readable on the dark panel too.
+TEST_F(NoticePanel, LinksTakeTheSkinsAccent) {
+    for (int skin : {0, 1}) {
+        SkinMgr::setSkinIndex(skin);
+        const std::string id = "link" + std::to_string(skin);
+        store(id, 2, "<p>维护期间暂停服务，<a href=\"https://example.invalid/n\">查看详情</a></p>");
+        NotifyPanel* panel = open(id);
+        ASSERT_NE(panel, nullptr);
+        auto* text = panel->findChild<QLabel*>("noticeText");
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->palette().color(QPalette::Link), SkinMgr::Orange()) << skin;
+        // The link's glyphs are drawn in the accent, none in the default blue.
+        const QImage shot = text->grab().toImage();
+        int accent = 0, blue = 0;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                if (c.red() > 200 && c.green() > 80 && c.green() < 150 && c.blue() < 110) ++accent;
+                if (c.blue() > 150 && c.red() < 80 && c.green() < 80) ++blue;
+            }
+        }
+        EXPECT_GT(accent, 10) << skin;
+        EXPECT_LT(blue * 10, accent) << skin;
+        if (const char* dir = std::getenv("QUILLON_SHOT_DIR"))
+            box(panel)->grab().save(QString("%1/notice_panel_skin%2.png").arg(dir).arg(skin));
+        DialogRoute::close(panel);
+        drainEvents();
+    }
+    SkinMgr::setSkinIndex(1);
 }
 
 }  // namespace
