@@ -81,6 +81,8 @@ constexpr const char* kDefaults = R"json({
   "oss": "https://history.oss.quillon.example",
   "ContractUrl": "https://history.oss.quillon.example/contract/%s/%s.xc",
   "Login": "https://login.quillon.example/",
+  "uploadTokenHost": "https://usercenter.quillon.example",
+  "AppId": "Rw7tPq2mZk9vBd4s",
   "Userdata": "https://user.quillon.example/",
   "userInfo": "https://user.quillon.example/user-info?",
   "setFutuUser": "https://user.quillon.example/set-user-futu",

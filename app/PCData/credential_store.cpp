@@ -7,7 +7,9 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QFile>
+#include <QFutureWatcher>
 #include <QObject>
+#include <QtConcurrent/QtConcurrentRun>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -219,13 +221,24 @@ void CredentialStore::setBackend(Backend backend) {
     backend_ = backend;
 }
 
-CredentialStore::Backend CredentialStore::backend() {
-    if (backend_ == Backend::automatic) {
-        backend_ = detect();
+void CredentialStore::withBackend(std::function<void()> next) {
+    if (backend_ != Backend::automatic) return next();
+    waiting_.push_back(std::move(next));
+    if (probing_) return;
+    probing_ = true;
+    // A session bus that does not answer holds each question for its time-out: asked off the
+    // window's thread, the calls wait for the answer instead of the window.
+    auto* watcher = new QFutureWatcher<Backend>(anchor());
+    QObject::connect(watcher, &QFutureWatcher<Backend>::finished, watcher, [this, watcher] {
+        watcher->deleteLater();
+        probing_ = false;
+        backend_ = watcher->result();
         LogUtils::i(backend_ == Backend::keychain ? "credentials: kept by the Secret Service"
                                                   : "credentials: kept in the encrypted file");
-    }
-    return backend_;
+        for (auto& call : std::exchange(waiting_, {}))
+            call();
+    });
+    watcher->setFuture(QtConcurrent::run(&CredentialStore::detect));
 }
 
 CredentialStore::Backend CredentialStore::detect() {
@@ -243,7 +256,12 @@ QObject* CredentialStore::anchor() {
 }
 
 void CredentialStore::store(const std::string& key, const std::string& secret, StoreDone done) {
-    if (backend() == Backend::keychain) {
+    if (backend_ == Backend::automatic) {
+        return withBackend([this, key, secret, done = std::move(done)]() mutable {
+            store(key, secret, std::move(done));
+        });
+    }
+    if (backend_ == Backend::keychain) {
         keychainStore(key, secret, std::move(done));
         return;
     }
@@ -257,7 +275,11 @@ void CredentialStore::store(const std::string& key, const std::string& secret, S
 }
 
 void CredentialStore::read(const std::string& key, ReadDone done) {
-    if (backend() == Backend::keychain) {
+    if (backend_ == Backend::automatic) {
+        return withBackend(
+            [this, key, done = std::move(done)]() mutable { read(key, std::move(done)); });
+    }
+    if (backend_ == Backend::keychain) {
         keychainRead(key, std::move(done));
         return;
     }
@@ -269,7 +291,11 @@ void CredentialStore::read(const std::string& key, ReadDone done) {
 }
 
 void CredentialStore::remove(const std::string& key, StoreDone done) {
-    if (backend() == Backend::keychain) {
+    if (backend_ == Backend::automatic) {
+        return withBackend(
+            [this, key, done = std::move(done)]() mutable { remove(key, std::move(done)); });
+    }
+    if (backend_ == Backend::keychain) {
         keychainRemove(key, std::move(done));
         return;
     }

@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/singleton.h"
 
@@ -40,10 +41,11 @@ class CredentialStore : public engine::Singleton<CredentialStore> {
     CredentialStore(const CredentialStore&) = delete;
     CredentialStore& operator=(const CredentialStore&) = delete;
 
-    // Tests pick the file explicitly; automatic asks the session bus for the Secret Service.
+    // Tests pick the file explicitly; automatic asks the session bus for the Secret Service,
+    // off the window's thread, at the first call; calls made meanwhile wait for the answer.
     void setBackend(Backend backend);
-    // The backend in use (automatic is resolved by this call).
-    Backend backend();
+    // The backend in use; automatic until the session bus has answered.
+    Backend backend() const { return backend_; }
 
     void store(const std::string& key, const std::string& secret, StoreDone done = {});
     void read(const std::string& key, ReadDone done);
@@ -54,6 +56,8 @@ class CredentialStore : public engine::Singleton<CredentialStore> {
     using Secrets = std::map<std::string, std::string>;
 
     static Backend detect();
+    // Runs `next` once the backend is known.
+    void withBackend(std::function<void()> next);
     QObject* anchor();
     // Starts a keychain job on the key; `onFile` runs the call again on the file when no
     // keyring answers, else `finished` gets the ended job.
@@ -70,6 +74,8 @@ class CredentialStore : public engine::Singleton<CredentialStore> {
     bool saveFile(const Secrets& secrets);
 
     Backend backend_ = Backend::automatic;
+    bool probing_ = false;
+    std::vector<std::function<void()>> waiting_;
     QPointer<QObject> anchor_;
 };
 

@@ -60,6 +60,30 @@ std::string demangleFrame(const char* symbol) {
     return frame.substr(0, open + 1) + name.get() + frame.substr(plus);
 }
 
+// The stack line of the zone's handlers: an exception object carries no stack of its own, so
+// what is taken there is where it was caught.
+constexpr const char* kCatchSiteLabel = "caught at (not where it was thrown):";
+
+void writeZoneEntries(const std::string& error, const std::vector<std::string>* stack,
+                      const char* stackLabel) {
+    if (!engine::Engine::current()) {
+        qCritical("error outside any window: %s", error.c_str());
+        return;
+    }
+    LogUtils::e("AppErr >>>> start");
+    LogUtils::e(error);
+    LogUtils::e("---------------");
+    if (stack) {
+        std::string formatted = ErrMgr::formatStack(*stack);
+        if (stackLabel) formatted = stackLabel + ("\n" + formatted);
+        LogUtils::e(formatted);
+        // Copied: the dialog may replace the hook.
+        if (const auto show = ErrState::GetInstance().stackDialog) show(formatted);
+    }
+    LogUtils::e("AppErr >>>> end");
+    LogUtils::flush();
+}
+
 void onUncaughtError(std::exception_ptr error) {
     const std::vector<std::string> stack = ErrMgr::currentStack(1);
     const std::string text = ErrMgr::describe(error);
@@ -67,7 +91,7 @@ void onUncaughtError(std::exception_ptr error) {
         qCritical("uncaught error outside any window: %s", text.c_str());
         return;
     }
-    ErrMgr::zoneError(text, &stack);
+    writeZoneEntries(text, &stack, kCatchSiteLabel);
 }
 
 bool isApplicationCategory(const char* category) {
@@ -159,21 +183,7 @@ void ErrMgr::CatchErr(const ErrorDetails& details) {
 }
 
 void ErrMgr::zoneError(const std::string& error, const std::vector<std::string>* stack) {
-    if (!engine::Engine::current()) {
-        qCritical("error outside any window: %s", error.c_str());
-        return;
-    }
-    LogUtils::e("AppErr >>>> start");
-    LogUtils::e(error);
-    LogUtils::e("---------------");
-    if (stack) {
-        const std::string formatted = formatStack(*stack);
-        LogUtils::e(formatted);
-        // Copied: the dialog may replace the hook.
-        if (const auto show = ErrState::GetInstance().stackDialog) show(formatted);
-    }
-    LogUtils::e("AppErr >>>> end");
-    LogUtils::flush();
+    writeZoneEntries(error, stack, nullptr);
 }
 
 void ErrMgr::setStackDialog(std::function<void(const std::string& text)> show) {

@@ -32,7 +32,8 @@ class ErrMgr {
     // One error entry: start marker, the exception, the stack when given, end marker.
     static void CatchErr(const ErrorDetails& details);
     // Separate error entries: start marker, the error, a separator, the stack when given (also
-    // shown over the home page once it is built), end marker.
+    // shown over the home page once it is built), end marker. Errors that reach the zone are
+    // logged the same way, their stack headed as the place where they were caught.
     static void zoneError(const std::string& error, const std::vector<std::string>* stack);
 
     // The home page sets this once it is built: zone errors then show their stack in a dialog

@@ -25,24 +25,6 @@
 namespace quillon {
 namespace {
 
-struct FutuTipText {
-    const char* brief;
-    const char* detail;
-};
-constexpr FutuTipText kFutuTipTexts[] = {
-    {"合约临近交割，请注意控制风险",
-     "期货合约都有期限，当合约到期时，所有未平\n仓合约都必须进行实物交割。因此，不准备进\n行交"
-     "割的客户应在合约到期之前将持有的未平\n仓合约及时平仓，以免于承担交割责任。\n大商所、郑商"
-     "所的期货品种合约不允许个人投\n资者持有进入交割月。有些品种虽然允许自然\n人客户持有进入交割"
-     "月，但持仓手数必须满足\n交易所的特定整数倍标准，否则不满足整数倍\n条件的持仓部份将会被强平"
-     "。"},
-    {"该合约成交极不活跃，请注意控制风险",
-     "该品种为不活跃品种，可能会因缺少交易对手\n而无法成交，即使成交，品种合约的价格波动\n可能会"
-     "非常大，存在极高的风险。"},
-    {"该合约价格波动较大，请注意控制风险",
-     "该品种合约近期价格波动幅度较大，可能\n会给投资者带来较高的经济损失风险"},
-};
-
 struct DialogsState : engine::Singleton<DialogsState> {
     std::shared_ptr<DialogPresenter> presenter;
     GlobalDialogs::ImageLoader imageLoader;
@@ -372,9 +354,16 @@ QWidget* GlobalDialogs::getFutuTip(const std::string& code, double height, bool 
     const std::optional<int> tip = lookup ? lookup(code) : std::nullopt;
     if (!tip) return nullptr;
     const std::string image = *tip == 1 ? "img/futuTip1B.png" : "img/futuTip2B.png";
-    const FutuTipText& text = kFutuTipTexts[*tip == 1 ? 0 : *tip == 2 ? 1 : 2];
-    return getCommonTooltip(makeTipImage(image, height, width, {}),
-                            QString::fromUtf8(isShowDetail ? text.detail : text.brief));
+    const S texts;
+    QString text;
+    if (*tip == 1) {
+        text = isShowDetail ? texts.contractFutu_9() : texts.contractFutu_5();
+    } else if (*tip == 2) {
+        text = isShowDetail ? texts.contractFutu_8() : texts.contractFutu_6();
+    } else {
+        text = isShowDetail ? texts.contractFutu_10() : texts.contractFutu_7();
+    }
+    return getCommonTooltip(makeTipImage(image, height, width, {}), text);
 }
 
 }  // namespace quillon

@@ -15,6 +15,7 @@
 #include "app/PCData/log_utils.h"
 #include "app/packages/oss_client/curl_oss_transport.h"
 #include "app/packages/oss_client/oss_client.h"
+#include "app/packages/oss_client/oss_settings.h"
 #include "app/packages/platform/target_platform.h"
 #include "app/packages/window_size/window_size_utils.h"
 #include "engine/core/singleton.h"
@@ -65,13 +66,7 @@ bool defaultStart(const std::string& program, const std::vector<std::string>& ar
 
 engine::Future<GlobalProcesses::HttpReply> defaultTokenRequest(const std::string& path,
                                                                const std::string& body) {
-    OssRequest request;
-    request.method = "POST";
-    request.url = Config::GetInstance().getString("uploadTokenHost") + path;
-    request.headers = {{"Content-Type", "application/json; charset=utf-8"}, {"x-version", "1.0"}};
-    const std::string appId = Config::GetInstance().getString("appId");
-    if (!appId.empty()) request.headers.emplace_back("x-app-id", appId);
-    request.body.assign(body.begin(), body.end());
+    OssRequest request = GlobalProcesses::uploadTokenRequest(path, body);
     static const auto transport = std::make_shared<CurlOssTransport>();
     return transport->send(std::move(request)).map([](const OssResponse& response) {
         return GlobalProcesses::HttpReply{response.statusCode, response.body};
@@ -118,6 +113,8 @@ void runUpload(const std::string& folder, const std::string& tokenPath,
                                 {"SecurityToken", textOf(data, "SecurityToken")},
                                 {"Expiration", textOf(data, "Expiration")}};
             const std::string url = textOf(data, "Url");
+            // A local object storage (the sandbox) is set in the configuration.
+            OssSettings::GetInstance().setBaseUrl(Config::GetInstance().getString("ossBaseUrl"));
             OssClient client(
                 textOf(data, "Bucket"),
                 [credentials] { return engine::Future<Json>::ready(credentials); },
@@ -138,6 +135,18 @@ void runUpload(const std::string& folder, const std::string& tokenPath,
 }
 
 }  // namespace
+
+OssRequest GlobalProcesses::uploadTokenRequest(const std::string& path, const std::string& body) {
+    const Config& config = Config::GetInstance();
+    OssRequest request;
+    request.method = "POST";
+    request.url = config.getString("uploadTokenHost") + path;
+    request.headers = {{"Content-Type", "application/json; charset=utf-8"},
+                       {"x-version", "1.0"},
+                       {"x-app-id", config.getString("AppId")}};
+    request.body.assign(body.begin(), body.end());
+    return request;
+}
 
 void GlobalProcesses::setProgramStarter(ProgramStarter starter) {
     state().starter = std::move(starter);

@@ -60,6 +60,9 @@ struct GlobalProcesses {
         long status = 0;
         std::string body;
     };
+    // The request that the default requester sends: the host and the application id are
+    // settings ("uploadTokenHost", "AppId").
+    static OssRequest uploadTokenRequest(const std::string& path, const std::string& body);
     using UploadTokenRequester =
         std::function<engine::Future<HttpReply>(const std::string& path, const std::string& body)>;
     static void setUploadTokenRequester(UploadTokenRequester requester);

@@ -4,9 +4,17 @@
 #include <QDebug>
 #include <QFile>
 #include <QPointer>
+#include <atomic>
+#include <climits>
+#include <csignal>
+#include <cstring>
 #include <optional>
 
 #include <fmt/format.h>
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <unistd.h>
 
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/global_files.h"
@@ -35,6 +43,73 @@ void appendToFile(const QString& path, const std::string& text) {
         qWarning("log: append to %s failed: %s", qPrintable(path), qPrintable(file.errorString()));
 }
 
+// What an abort finds of each window's log. SIGABRT can come before the next flush, and its
+// handler may only make system calls: so each window publishes where its waiting lines are,
+// clearing the pointer while it changes them. The signal's C hook can only hold plain data.
+struct AbortSlot {
+    std::atomic<bool> used{false};
+    std::atomic<const char*> pending{nullptr};
+    std::atomic<std::size_t> size{0};
+    pthread_t thread{};
+    char path[PATH_MAX] = {};
+};
+constexpr std::size_t kAbortSlots = 32;
+AbortSlot g_abortSlots[kAbortSlots];
+struct sigaction g_previousAbort {};
+std::atomic<bool> g_abortInstalled{false};
+
+void writeAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written <= 0) return;
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+}
+
+void onAbort(int signal) {
+    static constexpr char kMarker[] = "AppErr >>>> abort (SIGABRT): the process ends here\n";
+    for (AbortSlot& slot : g_abortSlots) {
+        if (!slot.used.load() || !slot.path[0]) continue;
+        // Another thread's window may be changing its lines right now: only the marker then.
+        const bool own = pthread_equal(slot.thread, pthread_self()) != 0;
+        const char* pending = own ? slot.pending.load() : nullptr;
+        const int fd = ::open(slot.path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0) continue;
+        if (pending) writeAll(fd, pending, slot.size.load());
+        writeAll(fd, kMarker, sizeof kMarker - 1);
+        ::close(fd);
+    }
+    if (g_previousAbort.sa_handler != SIG_DFL && g_previousAbort.sa_handler != SIG_IGN &&
+        !(g_previousAbort.sa_flags & SA_SIGINFO))
+        g_previousAbort.sa_handler(signal);
+    // Returning lets abort() go on to end the process.
+}
+
+void installAbortHandler() {
+    if (g_abortInstalled.exchange(true)) return;
+    struct sigaction action {};
+    action.sa_handler = &onAbort;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;
+    sigaction(SIGABRT, &action, &g_previousAbort);
+}
+
+AbortSlot* takeAbortSlot(const QString& path) {
+    const QByteArray bytes = QFile::encodeName(path);
+    if (bytes.size() >= PATH_MAX) return nullptr;
+    for (AbortSlot& slot : g_abortSlots) {
+        bool expected = false;
+        if (!slot.used.compare_exchange_strong(expected, true)) continue;
+        slot.pending = nullptr;
+        slot.thread = pthread_self();
+        std::memcpy(slot.path, bytes.constData(), static_cast<std::size_t>(bytes.size()) + 1);
+        return &slot;
+    }
+    qWarning("log: too many windows for the abort handler; this one's lines may be lost");
+    return nullptr;
+}
+
 // The statics of LogUtils, one set per window.
 struct LogState : engine::Singleton<LogState> {
     std::string strWrite;
@@ -43,25 +118,48 @@ struct LogState : engine::Singleton<LogState> {
     std::function<QDateTime()> clock;
     std::chrono::milliseconds interval = kFlushInterval;
 
+    AbortSlot* abortSlot = nullptr;
+
     LogState() = default;
     LogState(const LogState&) = delete;
     LogState& operator=(const LogState&) = delete;
     // The window is going: what waits is written now instead of being lost.
-    ~LogState() { flush(); }
+    ~LogState() {
+        flush();
+        if (abortSlot) {
+            abortSlot->path[0] = '\0';
+            abortSlot->used = false;
+        }
+    }
 
     QDateTime now() const { return clock ? clock() : QDateTime::currentDateTime(); }
+
+    // Every change of the waiting lines goes through here, hidden from the abort handler.
+    template <class F>
+    void changePending(F&& change) {
+        if (abortSlot) abortSlot->pending = nullptr;
+        change(strWrite);
+        if (abortSlot && !strWrite.empty()) {
+            abortSlot->size = strWrite.size();
+            abortSlot->pending = strWrite.data();
+        }
+    }
 
     void flush() {
         if (strWrite.empty() || !_logFile) return;
         // Taken at once: each line goes to exactly one append.
-        const std::string text = std::exchange(strWrite, {});
+        std::string text;
+        changePending([&](std::string& pending) { text = std::exchange(pending, {}); });
         appendToFile(*_logFile, text);
     }
 
-    void capPending() {
-        if (_logFile || strWrite.size() <= kPendingCap) return;
-        const std::size_t cut = strWrite.find('\n', strWrite.size() - kPendingCap / 2);
-        strWrite.erase(0, cut == std::string::npos ? strWrite.size() : cut + 1);
+    void append(const std::string& line) {
+        changePending([&](std::string& pending) {
+            pending += line;
+            if (_logFile || pending.size() <= kPendingCap) return;
+            const std::size_t cut = pending.find('\n', pending.size() - kPendingCap / 2);
+            pending.erase(0, cut == std::string::npos ? pending.size() : cut + 1);
+        });
     }
 };
 
@@ -83,6 +181,9 @@ void LogUtils::Init() {
     const QString name =
         QStringLiteral("log_") + s.now().toString(QStringLiteral("yyyyMMdd_HHmmss")) + ".txt";
     s._logFile = QString::fromStdString(folder) + name;
+    installAbortHandler();
+    s.abortSlot = takeAbortSlot(*s._logFile);
+    s.changePending([](std::string&) {});
     engine::Engine& owner = engine::Engine::requireCurrent();
     auto* timer = new engine::Timer(&owner, &owner);
     timer->setInterval(static_cast<int>(s.interval.count()));
@@ -113,8 +214,7 @@ void LogUtils::_collectLog(std::string_view level, std::string_view message) {
     line += "] ";
     line += message;
     line += '\n';
-    s.strWrite += line;
-    s.capPending();
+    s.append(line);
     NotifyCenter::GetInstance().postNotification("showLog", line);
 }
 

@@ -102,8 +102,7 @@ struct TradeLogState : engine::Singleton<TradeLogState> {
 
 std::string platformWord() {
     const auto& platform = TargetPlatform::GetInstance();
-    // Linux is a desktop system and takes the Windows name.
-    if (platform.isWindows() || platform.isLinux()) return "windows";
+    if (platform.isWindows()) return "windows";
     if (platform.isMacOS()) return "mac";
     return "other";
 }

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QLoggingCategory>
 #include <algorithm>
+#include <chrono>
+#include <memory>
 
 #include <nlohmann/json.hpp>
 
@@ -11,6 +13,7 @@
 #include "app/PCData/utils.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "app/packages/platform/target_platform.h"
+#include "engine/core/bound.h"
 #include "engine/core/singleton.h"
 
 namespace quillon {
@@ -22,9 +25,43 @@ using Json = nlohmann::ordered_json;
 
 constexpr const char* kStoreFile = "shared_preferences.json";
 
+// Writes that follow each other this closely go to the file together.
+constexpr std::chrono::milliseconds kFlushDelay{200};
+
+bool persist(const Json& prefs);
+
 // The loaded store of this window; only the main window writes it back to the file.
 struct PreferenceState : engine::Singleton<PreferenceState> {
     std::optional<Json> preferences;
+    // Changed since the file was last written; the timer's flush writes it.
+    bool dirty = false;
+    // The last write of the file failed: what is stored since lives in memory only.
+    bool writeFailed = false;
+    std::unique_ptr<engine::Timer> flushTimer;
+
+    PreferenceState() = default;
+    PreferenceState(const PreferenceState&) = delete;
+    PreferenceState& operator=(const PreferenceState&) = delete;
+    // The window is going (or the application ends): what waits is written now.
+    ~PreferenceState() { flush(); }
+
+    bool flush() {
+        if (!dirty || !preferences) return !writeFailed;
+        dirty = false;
+        writeFailed = !persist(*preferences);
+        return !writeFailed;
+    }
+
+    void scheduleFlush() {
+        dirty = true;
+        if (!flushTimer) {
+            flushTimer = std::make_unique<engine::Timer>();
+            flushTimer->setSingleShot(true);
+            flushTimer->setInterval(kFlushDelay);
+            QObject::connect(flushTimer.get(), &QTimer::timeout, [this] { flush(); });
+        }
+        if (!flushTimer->isActive()) flushTimer->start();
+    }
 };
 
 std::optional<Json> parseStore(const std::vector<std::uint8_t>& bytes) {
@@ -75,24 +112,29 @@ bool isStringList(const Json& v) {
            std::all_of(v.begin(), v.end(), [](const Json& e) { return e.is_string(); });
 }
 
-void persist(const Json& prefs) {
+// The whole store, written to a temporary file that then takes the place of the old one.
+bool persist(const Json& prefs) {
     const std::optional<std::string> path = GlobalFiles::resolveDataPath(kStoreFile);
-    if (!path) return;
+    if (!path) {
+        qCWarning(lcPrefs, "preferences: no writable folder for %s", kStoreFile);
+        return false;
+    }
     const std::string text = prefs.dump();
-    GlobalFiles::writeFileAtomically(
+    return GlobalFiles::writeFileAtomically(
         *path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
-// Writes into this window's store and the file.
+// Writes into this window's store; the file follows after a short delay. False when the value
+// will not reach the file: the store is not loaded, or its last write failed.
 bool store(const std::string& key, Json value) {
-    auto& prefs = PreferenceState::GetInstance().preferences;
-    if (!prefs) {
+    PreferenceState& s = PreferenceState::GetInstance();
+    if (!s.preferences) {
         qCWarning(lcPrefs, "preferences: \"%s\" written before the store was loaded", key.c_str());
         return false;
     }
-    (*prefs)[key] = std::move(value);
-    persist(*prefs);
-    return true;
+    (*s.preferences)[key] = std::move(value);
+    s.scheduleFlush();
+    return !s.writeFailed;
 }
 
 // The window message {"op", ...mapData} to the main window; nothing before the window has
@@ -200,25 +242,29 @@ std::optional<std::string> UserDefault::GetStringListForKey2Tag(const std::strin
     return (*v)[static_cast<std::size_t>(index)].get<std::string>();
 }
 
-void UserDefault::SetBoolForKey(const std::string& key, bool value) {
-    writeOrForward(key, "bool", value);
+bool UserDefault::SetBoolForKey(const std::string& key, bool value) {
+    return writeOrForward(key, "bool", value);
 }
 
-void UserDefault::SetIntForKey(const std::string& key, std::int64_t value) {
-    writeOrForward(key, "int", value);
+bool UserDefault::SetIntForKey(const std::string& key, std::int64_t value) {
+    return writeOrForward(key, "int", value);
 }
 
-void UserDefault::SetDoubleForKey(const std::string& key, double value) {
-    writeOrForward(key, "double", value);
+bool UserDefault::SetDoubleForKey(const std::string& key, double value) {
+    return writeOrForward(key, "double", value);
 }
 
 bool UserDefault::SetStringForKey(const std::string& key, const std::string& value) {
     return writeOrForward(key, "string", value);
 }
 
-void UserDefault::SetStringListForKey(const std::string& key,
+bool UserDefault::SetStringListForKey(const std::string& key,
                                       const std::vector<std::string>& value) {
-    writeOrForward(key, "list", value);
+    return writeOrForward(key, "list", value);
+}
+
+bool UserDefault::flush() {
+    return PreferenceState::GetInstance().flush();
 }
 
 void UserDefault::removeKey(const std::string& key) {
@@ -228,7 +274,7 @@ void UserDefault::removeKey(const std::string& key) {
     if (it == prefs->end()) return;
     prefs->erase(it);
     // Only the main window's copy reaches the file, so windows never write it at once.
-    if (MultiWindow::IsMainWindow()) persist(*prefs);
+    if (MultiWindow::IsMainWindow()) PreferenceState::GetInstance().scheduleFlush();
 }
 
 void UserDefault::applyForwardedWrite(const nlohmann::ordered_json& message) {

@@ -27,11 +27,18 @@ class UserDefault {
     static std::vector<std::string> GetStringListForKey(const std::string& key);
     static std::optional<std::string> GetStringListForKey2Tag(const std::string& key, int index);
 
-    static void SetBoolForKey(const std::string& key, bool value);
-    static void SetIntForKey(const std::string& key, std::int64_t value);
-    static void SetDoubleForKey(const std::string& key, double value);
+    // True when the value is stored (main window) or forwarded (other windows). The main
+    // window's file follows a moment later, several writes at once; false when the value is
+    // refused or will not last: the store is not loaded, or its file could not be written the
+    // last time.
+    static bool SetBoolForKey(const std::string& key, bool value);
+    static bool SetIntForKey(const std::string& key, std::int64_t value);
+    static bool SetDoubleForKey(const std::string& key, double value);
     static bool SetStringForKey(const std::string& key, const std::string& value);
-    static void SetStringListForKey(const std::string& key, const std::vector<std::string>& value);
+    static bool SetStringListForKey(const std::string& key, const std::vector<std::string>& value);
+    // Writes what waits now (also done when the window ends); the result of that write, or of
+    // the last one when nothing waits.
+    static bool flush();
     // Removes the key from this window's copy; only the main window's removal reaches the file.
     static void removeKey(const std::string& key);
 

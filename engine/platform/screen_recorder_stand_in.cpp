@@ -8,6 +8,7 @@
 
 #include "engine/channels/method_channel.h"
 #include "engine/core/application.h"
+#include "engine/core/bound.h"
 #include "engine/core/engine.h"
 
 #ifdef QUILLON_HAVE_X11
@@ -52,19 +53,50 @@ void keepDiagnostics(QProcess& process) {
     process.setProperty("diagnostics", kept.right(kKeptDiagnostics));
 }
 
-// Ends ffmpeg so that it writes the end of the file: "q" on its input first, then a
-// termination signal, then a kill. Blocks for a bounded time: the caller copies the file next.
-void finish(QProcess* process) {
+// A loaded machine can keep ffmpeg busy for seconds while it writes the index; past these it
+// gets a termination signal, then a kill.
+constexpr int kQuitWaitMs = 15000;
+constexpr int kTerminateWaitMs = 5000;
+
+// Asks ffmpeg to write the end of the file: "q" on its input.
+void askToQuit(QProcess& process) {
+    process.write("q\n");
+    process.closeWriteChannel();
+}
+
+// The engine is going and nothing would answer later: waits a bounded time, so the file is
+// complete before the window ends.
+void finishNow(QProcess* process) {
     if (!process || process->state() == QProcess::NotRunning) return;
-    process->write("q\n");
-    process->closeWriteChannel();
-    // A loaded machine can keep ffmpeg busy for seconds while it writes the index.
-    if (process->waitForFinished(15000)) return;
-    qWarning("screen recorder: ffmpeg did not stop on request, terminating it");
+    askToQuit(*process);
+    if (process->waitForFinished(kQuitWaitMs)) return;
     process->terminate();
-    if (process->waitForFinished(5000)) return;
+    if (process->waitForFinished(kTerminateWaitMs)) return;
     process->kill();
     process->waitForFinished(1000);
+}
+
+// Answers once ffmpeg has ended; the UI thread goes on meanwhile. Timers on the process escalate
+// to terminate and kill, and end with it.
+void finishThenAnswer(QProcess* process, std::unique_ptr<MethodReply> reply) {
+    if (!process || process->state() == QProcess::NotRunning) return reply->success();
+    auto answer = std::make_shared<std::unique_ptr<MethodReply>>(std::move(reply));
+    auto send = [answer] {
+        if (*answer) (*answer)->success();
+        answer->reset();
+    };
+    QObject::connect(process, &QProcess::finished, process, send);
+    // Deleted without a finish (its engine went first): still answered.
+    QObject::connect(process, &QObject::destroyed, send);
+    // A second stop while the first waits only waits too.
+    if (process->property("stopping").toBool()) return;
+    process->setProperty("stopping", true);
+    askToQuit(*process);
+    singleShot(kQuitWaitMs, process, [process] {
+        qWarning("screen recorder: ffmpeg did not stop on request, terminating it");
+        process->terminate();
+        singleShot(kTerminateWaitMs, process, [process] { process->kill(); });
+    });
 }
 
 void start(Engine& engine, const EncodableValue& args, std::unique_ptr<MethodReply> reply) {
@@ -126,15 +158,14 @@ void start(Engine& engine, const EncodableValue& args, std::unique_ptr<MethodRep
                          process->deleteLater();
                      });
     // An engine that ends while recording still leaves a complete file.
-    QObject::connect(&engine, &QObject::destroyed, process, [process] { finish(process); });
+    QObject::connect(&engine, &QObject::destroyed, process, [process] { finishNow(process); });
     recording().process = process;
     process->start(ffmpeg, arguments);
 }
 
 void stop(std::unique_ptr<MethodReply> reply) {
-    finish(recording().process);
-    recording().process = nullptr;
-    reply->success();
+    // The recording counts as running until ffmpeg has ended: a start meanwhile is refused.
+    finishThenAnswer(recording().process, std::move(reply));
 }
 
 }  // namespace

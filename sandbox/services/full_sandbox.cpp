@@ -121,10 +121,11 @@ nlohmann::ordered_json FullSandbox::configOverride() const {
     keys.merge_patch(s.userInfo.configOverride(base));
     keys.merge_patch(s.ranks.configOverride(base));
     // Hot searches hang below the market host ("market/gethots"); avatars go up through the
-    // upload-token service, whose request reads the application id under "appId".
+    // upload-token service and the object storage behind it, which answers path-style.
     keys["MarketService"] = base + "/";
     keys["uploadTokenHost"] = base;
-    keys["appId"] = s.http.upload().settings().appId;
+    keys["AppId"] = s.http.upload().settings().appId;
+    keys["ossBaseUrl"] = base + s.http.upload().settings().storagePrefix;
     keys.merge_patch(s.quoteSort.configOverride(base));
     keys.merge_patch(s.quoteWallFiles.configOverride(base));
     keys.merge_patch(s.pivotFeed.configOverride(base));

@@ -11,7 +11,7 @@
 // may lack keys, never add any. Keys stand in ascending byte order, so the run-time tables are
 // built in one pass without sorting. "{{operator.name}}" in a text is replaced by the operator's
 // value for that name (per locale when the value is an object of locales; "{{operator.name.en}}"
-// names the locale).
+// names the locale); an empty value removes the line of the text that names it.
 
 #include <filesystem>
 #include <fstream>
@@ -90,6 +90,18 @@ std::string fillOperator(std::string text, const Json& op, const std::string& lo
             name.resize(dot);
         }
         const std::string value = operatorValue(op, name, valueLocale);
+        if (value.empty()) {
+            // A detail the operator has not configured takes its whole line with it.
+            const std::size_t lineStart = text.rfind('\n', at);
+            const std::size_t lineEnd = text.find('\n', end);
+            const std::size_t from = lineStart == std::string::npos ? 0 : lineStart;
+            const std::size_t to = lineEnd == std::string::npos     ? text.size()
+                                   : lineStart == std::string::npos ? lineEnd + 1
+                                                                    : lineEnd;
+            text.erase(from, to - from);
+            at = from;
+            continue;
+        }
         text.replace(at, end + 2 - at, value);
         at += value.size();
     }

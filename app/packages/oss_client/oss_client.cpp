@@ -39,6 +39,7 @@ OssClient::OssClient(std::string bucketName, OssTokenGetter tokenGetter,
                      std::shared_ptr<OssTransport> transport)
     : s_(std::make_shared<State>()) {
     s_->endpoint = OssSettings::GetInstance().endpoint();
+    s_->baseUrl = OssSettings::GetInstance().baseUrl();
     s_->tokenGetter = std::move(tokenGetter);
     s_->bucketName = std::move(bucketName);
     s_->transport = transport ? std::move(transport) : std::make_shared<CurlOssTransport>();
@@ -137,7 +138,9 @@ engine::Result<OssRequest> OssClient::_makeRequest(std::span<const std::uint8_t>
 void OssClient::_signRequest(const std::string& date) {
     // The path is sent percent-encoded; the signature covers the object name as it is.
     const QByteArray path = QUrl::toPercentEncoding(QString::fromStdString(s_->fileKey), "/");
-    s_->url = "https://" + s_->bucketName + "." + s_->endpoint + "/" + path.toStdString();
+    s_->url = s_->baseUrl.empty()
+                  ? "https://" + s_->bucketName + "." + s_->endpoint + "/" + path.toStdString()
+                  : s_->baseUrl + s_->bucketName + "/" + path.toStdString();
     s_->headers["date"] = date;
     s_->headers["x-oss-date"] = date;
     s_->headers["x-oss-security-token"] = s_->secureToken;

@@ -24,7 +24,8 @@ using OssTokenGetter = std::function<engine::Future<nlohmann::ordered_json>()>;
 // runs. The credentials stay in this state, in memory, and are never logged.
 class OssClient {
   public:
-    // The endpoint is the current window's setting; the transport defaults to libcurl.
+    // The endpoint and base address are the current window's settings; the transport defaults
+    // to libcurl.
     OssClient(std::string bucketName, OssTokenGetter tokenGetter,
               std::shared_ptr<OssTransport> transport = nullptr);
 
@@ -58,6 +59,7 @@ class OssClient {
   private:
     struct State {
         std::string endpoint;
+        std::string baseUrl;
         OssTokenGetter tokenGetter;
         std::map<std::string, std::string> headers;  // lower-case names
         std::string url;

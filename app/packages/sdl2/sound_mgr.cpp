@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/packages/sdl2/sdl2.h"
+#include "engine/core/application.h"
 
 namespace quillon {
 namespace {
@@ -20,6 +21,25 @@ std::optional<SdlLibrary> openForCurrentPlatform() {
         return std::nullopt;
     }
     return library.value();
+}
+
+// The mixer and its output belong to the process: the managers of all windows share one open
+// output, the last one to go closes it, and the mixer holds one music at a time.
+struct SoundOutput {
+    int users = 0;
+    // The manager whose music the mixer holds.
+    const SoundMgr* playing = nullptr;
+};
+
+SoundOutput& output() {
+    return engine::Application::instance()->service<SoundOutput>();
+}
+
+int openCount(const SdlFunctions& fn) {
+    int frequency = 0;
+    std::uint16_t format = 0;
+    int channels = 0;
+    return fn.Mix_QuerySpec(&frequency, &format, &channels);
 }
 
 }  // namespace
@@ -57,7 +77,9 @@ SoundMgr::SoundMgr(std::optional<SdlLibrary> library) : library_(std::move(libra
         qCWarning(lcSound, "sound: some decoders are unavailable (have 0x%x): %s", ready,
                   lastError().c_str());
     }
-    if (fn.Mix_OpenAudio(kFrequency, kFormat, kChannels, kChunkSize) != 0)
+    ++output().users;
+    // Another window may have opened the output already, on the device chosen there.
+    if (openCount(fn) == 0 && fn.Mix_OpenAudio(kFrequency, kFormat, kChannels, kChunkSize) != 0)
         qCWarning(lcSound, "sound: cannot open the default output: %s", lastError().c_str());
     const int count = fn.SDL_GetNumAudioDevices(0);
     for (int i = 0; i < count; ++i) {
@@ -67,7 +89,14 @@ SoundMgr::SoundMgr(std::optional<SdlLibrary> library) : library_(std::move(libra
     }
 }
 
-SoundMgr::~SoundMgr() = default;
+SoundMgr::~SoundMgr() {
+    if (!library_) return;
+    // Freeing halts the music only when it is this window's.
+    music_.reset();
+    SoundOutput& out = output();
+    if (out.playing == this) out.playing = nullptr;
+    if (--out.users == 0) closeOutput();
+}
 
 MixerMusic* SoundMgr::music() const {
     return music_ ? music_->music() : nullptr;
@@ -81,19 +110,23 @@ engine::Future<engine::Unit> SoundMgr::playWarn(std::string_view path) {
         qCWarning(lcSound, "sound: cannot start the alert sound: %s", lastError().c_str());
     // Starting the new music halted the previous one, which can go now.
     music_ = std::move(next);
+    output().playing = this;
     return engine::Future<engine::Unit>::ready({});
 }
 
 void SoundMgr::stopPlay() {
-    if (library_) library_->fn.Mix_PauseMusic();
+    // Another window's sound is that window's to stop.
+    if (library_ && output().playing == this) library_->fn.Mix_PauseMusic();
 }
 
 void SoundMgr::setDevice(const Device& device) {
     setCurDevice(device);
     if (!library_) return;
     const SdlFunctions& fn = library_->fn;
-    // The music was decoded for the old output's format; it does not survive the change.
+    // The music was decoded for the old output's format; it does not survive the change. The
+    // output is the process's: what another window plays stops with it.
     music_.reset();
+    output().playing = nullptr;
     // Opening an output that is already open only counts one more user of the old device.
     closeOutput();
     if (fn.Mix_OpenAudioDevice(kFrequency, kFormat, kChannels, kChunkSize, device.name.c_str(),
@@ -148,10 +181,7 @@ std::unique_ptr<SoundMgr::LoadedMusic> SoundMgr::loadBuiltIn() const {
 
 void SoundMgr::closeOutput() const {
     const SdlFunctions& fn = library_->fn;
-    int frequency = 0;
-    std::uint16_t format = 0;
-    int channels = 0;
-    for (int opened = fn.Mix_QuerySpec(&frequency, &format, &channels); opened > 0; --opened)
+    for (int opened = openCount(fn); opened > 0; --opened)
         fn.Mix_CloseAudio();
 }
 

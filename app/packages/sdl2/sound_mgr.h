@@ -22,8 +22,9 @@ struct Device {
 
 // Plays the alert sound of the window on the output device the user picked.
 //
-// The mixer is process-wide: every window's manager drives the same output and plays the one
-// music the mixer holds at a time.
+// The mixer is process-wide: the windows' managers share one open output, which the last of
+// them closes, and the mixer holds one music at a time; a window stops only its own sound. A
+// device change moves the output of every window.
 class SoundMgr : public engine::Singleton<SoundMgr> {
   public:
     // Opens the sound libraries of the current platform; on iOS, or when they cannot be opened,

@@ -2,8 +2,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +15,7 @@
 #include "app/PCData/credential_store.h"
 #include "app/PCData/global_startup.h"
 #include "engine/core/application.h"
+#include "engine/core/bound.h"
 #include "engine/tests/engine_test_util.h"
 
 namespace quillon {
@@ -192,6 +197,50 @@ TEST_F(CredentialFile, UnreadableFilesAreSetAsideAndTheStoreStartsEmpty) {
         open();
         EXPECT_EQ(read("xtoken"), "new-token");
     }
+}
+
+// A session bus that takes its time: the window goes on while the automatic choice waits for
+// it, the calls made meanwhile are answered afterwards, and with no keyring the file serves.
+TEST_F(CredentialFile, TheAutomaticChoiceDoesNotHoldTheWindow) {
+    const QString socket = path("bus");
+    QLocalServer bus;
+    ASSERT_TRUE(bus.listen(socket));
+    std::vector<std::string> order;
+    std::vector<std::unique_ptr<QLocalSocket>> peers;
+    QObject::connect(&bus, &QLocalServer::newConnection, [&] {
+        order.push_back("bus reached");
+        // Says nothing, then hangs up: no Secret Service here.
+        std::unique_ptr<QLocalSocket> peer(bus.nextPendingConnection());
+        QLocalSocket* raw = peer.get();
+        peers.push_back(std::move(peer));
+        engine::singleShot(300, engine::Application::instance()->engines().back(),
+                           [raw] { raw->abort(); });
+    });
+    qunsetenv(CredentialStore::kBackendVariable);
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QFile::encodeName(socket));
+
+    scope_.reset();
+    Engine& e = engine::Application::instance()->createEngine({.key = "main"});
+    opened_.push_back(&e);
+    scope_.emplace(e);
+    GlobalStartup::setWritablePath(dir_.path().toStdString());
+    CredentialStore& credentials = CredentialStore::GetInstance();
+    std::optional<bool> stored;
+    credentials.store("xtoken", "t", [&](bool ok) {
+        order.push_back("answer");
+        stored = ok;
+    });
+    EXPECT_EQ(credentials.backend(), Backend::automatic) << "not known yet";
+    engine::singleShot(20, &e, [&] { order.push_back("timer"); });
+    ASSERT_TRUE(pumpUntil([&] { return stored.has_value(); }, std::chrono::seconds(20)));
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    EXPECT_TRUE(*stored);
+    EXPECT_EQ(credentials.backend(), Backend::encryptedFile);
+    // The window's timer ran while the bus was being asked; the answer came after the bus.
+    ASSERT_EQ(order.size(), 3u);
+    EXPECT_EQ(order.back(), "answer");
+    EXPECT_NE(std::find(order.begin(), order.end(), "timer"), order.end());
+    EXPECT_EQ(read("xtoken"), std::optional<std::string>("t"));
 }
 
 }  // namespace

@@ -296,6 +296,28 @@ TEST_F(DialogsTest, TipsShowTheirTextAfterTheWait) {
             << row.tip << " " << row.detail;
     }
 
+    // The texts follow the language.
+    const struct {
+        int setting;
+        int tip;
+        bool detail;
+        const char* start;
+    } languages[] = {{0, 1, false, "Contract delivery"},
+                     {0, 2, true, "This variety is an inactive variety"},
+                     {0, 3, false, "The price of this contract fluctuates"},
+                     {2, 1, false, "合約臨近交割"},
+                     {2, 5, true, "該品種合約近期價格波動"}};
+    for (const auto& language : languages) {
+        intl::applyLanguage(language.setting);
+        tip = language.tip;
+        std::unique_ptr<QWidget> widget(GlobalDialogs::getFutuTip("rb2405", 14, language.detail));
+        ASSERT_NE(widget, nullptr);
+        EXPECT_TRUE(widget->property("tooltipMessage").toString().startsWith(language.start))
+            << language.setting << " " << language.tip << " "
+            << widget->property("tooltipMessage").toString().toStdString();
+    }
+    intl::applyLanguage(1);
+
     QWidget* host = GlobalDialogs::getCommonTooltip(new QLabel("主"), QStringLiteral("期货主力"),
                                                     std::chrono::milliseconds(50));
     host->setParent(&engine_->window());

@@ -88,8 +88,9 @@ TEST_F(ErrMgrTest, AnErrorEscapingAnEventHandlerIsLoggedBetweenMarkersWithAStack
     engine_->post([] { throw std::runtime_error("boom in a handler"); });
     ASSERT_TRUE(pumpUntil([&] { return entries_.size() >= 5; }));
     const std::string stack = expectZoneEntries("boom in a handler");
-    // One frame a line, most recent first; the delivery of the event is on it.
-    EXPECT_EQ(stack.rfind("#0  ", 0), 0u) << stack;
+    // Headed as the catch site, then one frame a line, most recent first; the delivery of the
+    // event is on it.
+    EXPECT_EQ(stack.rfind("caught at (not where it was thrown):\n#0  ", 0), 0u) << stack;
     EXPECT_NE(stack.find("\n#1  "), std::string::npos);
     EXPECT_NE(stack.find("notify"), std::string::npos) << stack;
     // Flushed at once, without waiting for the timer.
@@ -221,6 +222,27 @@ TEST_F(ErrMgrDeathTest, AFatalToolkitMessageIsLoggedBeforeTheAbort) {
               std::string::npos)
         << text;
     EXPECT_NE(text.find("\r\n TovelErr >>>> end\n"), std::string::npos);
+    QDir(QString::fromStdString(dir)).removeRecursively();
+}
+
+// An abort before the next flush: the lines that led to it still reach the file, which did not
+// exist until then.
+TEST_F(ErrMgrDeathTest, AnAbortWritesTheWaitingLinesBeforeTheProcessEnds) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string dir = folder("abort");
+    EXPECT_DEATH(crashIn(dir,
+                         [] {
+                             LogUtils::e("the cause");
+                             std::abort();
+                         }),
+                 "");
+    const std::string text = logText(dir);
+    const auto before = text.find("[I] before the crash\n");
+    const auto cause = text.find("[E] the cause\n");
+    const auto marker = text.find("AppErr >>>> abort (SIGABRT): the process ends here\n");
+    ASSERT_NE(marker, std::string::npos) << text;
+    EXPECT_LT(before, cause);
+    EXPECT_LT(cause, marker);
     QDir(QString::fromStdString(dir)).removeRecursively();
 }
 

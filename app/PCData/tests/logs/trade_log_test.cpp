@@ -103,7 +103,7 @@ TEST_F(TradeLogTest, TheFileIsNamedAfterThePlatformAndTheTime) {
     };
     const std::vector<Case> cases{
         {TargetPlatform::Kind::windows, "windows_tradeLog_2024-03-05_09-05-02.txt"},
-        {TargetPlatform::Kind::linux, "windows_tradeLog_2024-03-05_09-05-02.txt"},
+        {TargetPlatform::Kind::linux, "other_tradeLog_2024-03-05_09-05-02.txt"},
         {TargetPlatform::Kind::macos, "mac_tradeLog_2024-03-05_09-05-02.txt"},
         {TargetPlatform::Kind::android, "other_tradeLog_2024-03-05_09-05-02.txt"},
         {TargetPlatform::Kind::ios, "other_tradeLog_2024-03-05_09-05-02.txt"},

@@ -143,7 +143,10 @@ TEST_F(PreferenceStore, AChartWindowsWriteReachesTheMainWindowAsItsWindowMessage
         EXPECT_EQ(UserDefault::GetStringListForKey("codes"),
                   (std::vector<std::string>{"XAUUSD.GOODS", ""}));
     }
-    EXPECT_EQ(Json::parse(readFile(storePath()).toStdString())["globalScale"], Json(2));
+    ASSERT_TRUE(pumpUntil([&] {
+        return Json::parse(readFile(storePath()).toStdString(), nullptr, false)["globalScale"] ==
+               Json(2);
+    }));
 }
 
 TEST_F(PreferenceStore, ForwardedWritesOfUnknownOrMismatchedTypesAreIgnored) {
@@ -174,7 +177,10 @@ TEST_F(PreferenceStore, TheMainWindowsValuesComeBackWithTheirTypesInTheNextRun) 
         UserDefault::SetStringListForKey("l", {"x", "y"});
         UserDefault::SetIntForKey("gone", 1);
         UserDefault::removeKey("gone");
+        EXPECT_FALSE(QFile::exists(storePath())) << "written together, a moment later";
     }
+    // One write for all of them, from the window's loop.
+    ASSERT_TRUE(pumpUntil([&] { return QFile::exists(storePath()); }));
     EXPECT_EQ(readFile(storePath()),
               R"({"b":true,"i":9007199254740993,"d":16.0,"s":"text","l":["x","y"]})");
     EXPECT_TRUE(QDir(dir_.path()).entryList(QDir::Files).size() == 1) << "no temporary file left";
@@ -212,6 +218,7 @@ TEST_F(PreferenceStore, KeysAndTextsThatAreNotUtf8AreRefused) {
     Engine& main = open("main", 0);
     Engine::Scope scope(main);
     EXPECT_TRUE(UserDefault::SetStringForKey("s", "螺纹钢 \xF0\x9F\x93\x88"));
+    EXPECT_TRUE(UserDefault::flush());
     EXPECT_EQ(readFile(storePath()), R"({"s":"螺纹钢 📈"})");
 }
 
@@ -276,6 +283,7 @@ TEST_F(PreferenceStore, ADamagedFileIsKeptAsideAndTheStartGoesOn) {
         EXPECT_FALSE(QFile::exists(storePath())) << c.name;
 
         UserDefault::SetIntForKey("globalScale", 1);
+        EXPECT_TRUE(UserDefault::flush());
         EXPECT_EQ(readFile(storePath()), R"({"globalScale":1})") << c.name;
     }
 }
@@ -285,6 +293,7 @@ TEST_F(PreferenceStore, RemovingAKeyInAChartWindowStaysInThatWindow) {
         Engine& main = open("main", 0);
         Engine::Scope scope(main);
         UserDefault::SetStringForKey("web_uuid", "u1");
+        ASSERT_TRUE(UserDefault::flush());
     }
     const QByteArray file = readFile(storePath());
     Engine& chart = open("chart3", 3);
@@ -293,6 +302,32 @@ TEST_F(PreferenceStore, RemovingAKeyInAChartWindowStaysInThatWindow) {
     UserDefault::removeKey("web_uuid");
     EXPECT_EQ(UserDefault::GetStringForKey("web_uuid", "none"), "none");
     EXPECT_EQ(readFile(storePath()), file);
+}
+
+// A write that cannot reach the file says so, from then on until a write succeeds again; what
+// waits is written when the window ends.
+TEST_F(PreferenceStore, AFailedWriteIsReportedAndTheLastValuesReachTheFileAtTheEnd) {
+    Engine& main = open("main", 0);
+    {
+        Engine::Scope scope(main);
+        // A folder where the file should be: no file can take its place.
+        ASSERT_TRUE(QDir().mkpath(storePath()));
+        EXPECT_TRUE(UserDefault::SetIntForKey("a", 1)) << "not known yet";
+        EXPECT_FALSE(UserDefault::flush());
+        EXPECT_FALSE(UserDefault::SetIntForKey("a", 2));
+        EXPECT_FALSE(UserDefault::SetStringForKey("s", "x"));
+        EXPECT_FALSE(UserDefault::SetBoolForKey("b", true));
+        EXPECT_FALSE(UserDefault::SetDoubleForKey("d", 1.5));
+        EXPECT_FALSE(UserDefault::SetStringListForKey("l", {"x"}));
+        EXPECT_EQ(UserDefault::GetIntForKey("a"), 2) << "kept in memory";
+
+        ASSERT_TRUE(QDir(storePath()).removeRecursively());
+        EXPECT_TRUE(UserDefault::flush());
+        EXPECT_TRUE(UserDefault::SetIntForKey("a", 3));
+    }
+    opened_.clear();
+    delete &main;
+    EXPECT_EQ(readFile(storePath()), R"({"a":3,"s":"x","b":true,"d":1.5,"l":["x"]})");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <QUrl>
 #include <map>
 #include <vector>
 
@@ -206,6 +207,23 @@ TEST_F(ProcessesTest, TheUploadOverlayShowsItsMessageWhileWaiting) {
     EXPECT_EQ(presenter_->loading()->message(), "上传图片中");
     reply.complete(engine::Failure{"httpError", "offline", {}});
     EXPECT_FALSE(presenter_->loading()->isVisible());
+}
+
+// Without an override the built-in configuration must still name a service and the id it
+// expects.
+TEST_F(ProcessesTest, TheDefaultConfigurationMakesAnAbsoluteTokenAddress) {
+    const OssRequest request = GlobalProcesses::uploadTokenRequest("/applyUploadToken/image_upload",
+                                                                   R"({"suffix":"png"})");
+    const QUrl url(QString::fromStdString(request.url), QUrl::StrictMode);
+    EXPECT_TRUE(url.isValid()) << request.url;
+    EXPECT_EQ(url.scheme(), "https") << request.url;
+    EXPECT_FALSE(url.host().isEmpty()) << request.url;
+    EXPECT_EQ(url.path(), "/applyUploadToken/image_upload") << request.url;
+    EXPECT_EQ(request.method, "POST");
+    EXPECT_EQ(request.headers, (std::vector<std::pair<std::string, std::string>>{
+                                   {"Content-Type", "application/json; charset=utf-8"},
+                                   {"x-version", "1.0"},
+                                   {"x-app-id", "Rw7tPq2mZk9vBd4s"}}));
 }
 
 }  // namespace

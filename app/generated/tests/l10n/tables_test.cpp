@@ -53,11 +53,15 @@ TEST(TablesTest, KeySetsDifferExactlyByTheThreeKnownAbsences) {
     EXPECT_EQ(keysOf(t.zhTW), traditional);
 }
 
+// The operator's details that operator.json leaves unconfigured: each text is one such line.
+const std::set<std::string> kUnconfiguredDetails = {"aboutAddress", "aboutPostCode", "aboutTel",
+                                                    "csQQ"};
+
 TEST(TablesTest, EveryKeyHasATextInEveryTableThatHoldsIt) {
     for (const Table* table : {&tables().en, &tables().zhCN, &tables().zhTW}) {
         for (const auto& [key, text] : *table) {
-            if (key == "nil") {
-                EXPECT_EQ(text, "");
+            if (key == "nil" || kUnconfiguredDetails.contains(key)) {
+                EXPECT_EQ(text, "") << key;
             } else {
                 EXPECT_FALSE(text.empty()) << key;
             }
@@ -115,6 +119,23 @@ TEST(TablesTest, AKeyHoldsTheSameDirectivesInEveryTable) {
         if (any) ++keysWithDirectives;
     }
     EXPECT_EQ(keysWithDirectives, 52);
+}
+
+TEST(TablesTest, ContactTextsLeaveOutTheDetailsThatAreNotConfigured) {
+    const struct {
+        const Table* table;
+        const char* contact;
+    } rows[] = {{&tables().en, "E-mail: service@quillon.example"},
+                {&tables().zhCN, "邮箱：service@quillon.example"},
+                {&tables().zhTW, "郵箱：service@quillon.example"}};
+    for (const auto& row : rows) {
+        EXPECT_EQ(row.table->at("contact"), row.contact);
+        EXPECT_EQ(row.table->at("aboutEmail"), row.contact);
+        for (const auto& [key, text] : *row.table) {
+            EXPECT_EQ(text.find("operator.json"), std::string::npos) << key;
+            EXPECT_EQ(text.find("{{operator."), std::string::npos) << key;
+        }
+    }
 }
 
 TEST(TablesTest, QuotedTextsInAllThreeLanguages) {

@@ -216,5 +216,38 @@ TEST_F(OssClientTest, EndpointSettingNamesTheHost) {
     EXPECT_EQ(put.result().value().statusCode, 200);
 }
 
+TEST_F(OssClientTest, ABaseAddressTakesTheUploadPathStyleAndKeepsTheSignature) {
+    auto& settings = OssSettings::GetInstance();
+    struct Case {
+        const char* base;
+        bool accepted;
+    } const cases[] = {
+        {"http://127.0.0.1:8080/oss/", true},
+        {"http://localhost:9/oss", true},
+        {"http://[::1]:9/oss/", true},
+        {"https://storage.example/oss/", true},
+        {"http://storage.example/oss/", false},
+        {"ftp://127.0.0.1/oss/", false},
+        {"https://u:p@storage.example/", false},
+        {"https://storage.example/?a=1", false},
+        {"/oss/", false},
+        {"not an address", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.base);
+        ASSERT_TRUE(settings.setBaseUrl(""));
+        EXPECT_EQ(settings.setBaseUrl(c.base), c.accepted);
+        EXPECT_EQ(settings.baseUrl().empty(), !c.accepted);
+    }
+
+    ASSERT_TRUE(settings.setBaseUrl("http://127.0.0.1:8080/oss"));
+    OssClient client("bucket-1", getter(credentials()), transport_);
+    ASSERT_TRUE(client.putObject(bytesOf("png"), "feedback/a b.png").result().ok());
+    ASSERT_EQ(transport_->sent.size(), 1u);
+    EXPECT_EQ(transport_->sent[0].url, "http://127.0.0.1:8080/oss/bucket-1/feedback/a%20b.png");
+    EXPECT_EQ(client._getResourceString(), "/bucket-1/feedback/a b.png");
+    ASSERT_TRUE(settings.setBaseUrl(""));
+}
+
 }  // namespace
 }  // namespace quillon

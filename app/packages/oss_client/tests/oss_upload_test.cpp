@@ -9,8 +9,10 @@
 
 #include "app/packages/oss_client/curl_oss_transport.h"
 #include "app/packages/oss_client/oss_client.h"
+#include "app/packages/oss_client/oss_settings.h"
 #include "engine/core/application.h"
 #include "engine/tests/engine_test_util.h"
+#include "sandbox/services/http/upload_service.h"
 
 namespace quillon {
 namespace {
@@ -176,6 +178,45 @@ TEST_F(OssUpload, ResponseForAClosedWindowIsDropped) {
     auto put = OssClient("b", fixedCredentials(), transport_).putObject({}, "img/x.png");
     ASSERT_TRUE(pumpUntil([&] { return put.isReady(); }, std::chrono::milliseconds(10000)));
     EXPECT_TRUE(put.result().ok());
+}
+
+// The sandbox's object storage, reached through the base-address setting with the real
+// transport: a token, then the signed upload, then the object is there.
+TEST(OssSandboxUpload, TheBaseAddressReachesTheSandboxStorage) {
+    engine::Engine& engine = engine::Application::instance()->createEngine({.key = "main"});
+    {
+        engine::Engine::Scope scope(engine);
+        sandbox::UploadService storage;
+        httplib::Server server;
+        storage.mount(server);
+        const int port = server.bind_to_any_port("127.0.0.1");
+        std::thread thread([&] { server.listen_after_bind(); });
+        while (!server.is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+        httplib::Client http("127.0.0.1", port);
+        const auto token =
+            http.Post("/applyUploadToken/image_upload", {{"x-app-id", storage.settings().appId}},
+                      R"({"suffix":"png","path":"avatar"})", "application/json");
+        ASSERT_TRUE(token && token->status == 200);
+        const Json data = Json::parse(token->body)["data"];
+        const std::string base = "http://127.0.0.1:" + std::to_string(port) + "/oss/";
+        ASSERT_TRUE(OssSettings::GetInstance().setBaseUrl(base));
+        const std::vector<std::uint8_t> png{0x89, 'P', 'N', 'G', 0x00, 0xff};
+        auto put = OssClient(
+                       data["Bucket"].get<std::string>(),
+                       [data] { return engine::Future<Json>::ready(data); },
+                       std::make_shared<CurlOssTransport>())
+                       .putObject(png, data["Name"].get<std::string>());
+        EXPECT_TRUE(pumpUntil([&] { return put.isReady(); }, std::chrono::milliseconds(10000)));
+        server.stop();
+        thread.join();
+        ASSERT_TRUE(put.isReady() && put.result().ok());
+        EXPECT_EQ(put.result().value().statusCode, 200) << storage.lastRejection();
+        EXPECT_EQ(storage.object(data["Name"].get<std::string>()), png);
+        EXPECT_EQ(data["Url"].get<std::string>().rfind(base, 0), 0u) << data["Url"];
+    }
+    delete &engine;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -8,6 +9,7 @@
 #include "app/packages/window_size/tests/virtual_display.h"
 #include "engine/channels/method_channel.h"
 #include "engine/core/application.h"
+#include "engine/core/bound.h"
 #include "engine/tests/engine_test_util.h"
 
 namespace quillon {
@@ -81,6 +83,32 @@ TEST_F(ScreenRecorderOnX11Test, APathThatLooksLikeAnOptionIsStillAFile) {
     ASSERT_TRUE(stop().ok());
     QDir::setCurrent(previous);
     EXPECT_TRUE(recorded(dir_.filePath("-version.mp4")).contains("moov"));
+}
+
+// An ffmpeg that takes its time over the end of the file: the window goes on meanwhile, and the
+// answer comes once it has ended.
+TEST_F(ScreenRecorderOnX11Test, StopAnswersWhenFfmpegEndsWithoutHoldingTheWindow) {
+    const QString bin = dir_.filePath("bin");
+    ASSERT_TRUE(QDir().mkpath(bin));
+    QFile script(bin + "/ffmpeg");
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nread line\nsleep 0.4\nexit 0\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.toLocal8Bit() + ":" + path);
+    const auto started = await(ScreenRecorder::startRecord(dir_.filePath("c.mp4").toStdString()));
+    qputenv("PATH", path);
+    ASSERT_EQ(started.value(), std::optional<bool>(true));
+
+    std::vector<std::string> order;
+    engine::singleShot(50, &engine_, [&] { order.push_back("timer"); });
+    auto stopping = MethodChannel(engine_.messenger(), "screen_recorder").invokeMethod("stop");
+    stopping.then([&](const auto&) { order.push_back("answer"); });
+    EXPECT_FALSE(stopping.isReady());
+    ASSERT_TRUE(pumpUntil([&] { return stopping.isReady(); }, std::chrono::seconds(10)));
+    EXPECT_TRUE(stopping.result().ok());
+    EXPECT_EQ(order, (std::vector<std::string>{"timer", "answer"}));
 }
 
 }  // namespace

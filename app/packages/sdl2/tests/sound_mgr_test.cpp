@@ -188,7 +188,7 @@ TEST_F(SoundMgrTest, SetDeviceClosesTheOldOutputBeforeOpeningTheNew) {
     // Another window's manager holds the output too.
     SoundMgr other(SdlLibrary::open("libSDL2-2.0.so.0", "libSDL2_mixer-2.0.so.0").value());
     auto& sound = SoundMgr::GetInstance();
-    ASSERT_GE(probe_.openCount(), 2);
+    EXPECT_EQ(probe_.openCount(), 1) << "one output for the process";
     const Device device = sound.devices().at(0);
     for (int i = 0; i < 3; ++i) {
         sound.setDevice(device);
@@ -209,6 +209,41 @@ TEST_F(SoundMgrTest, SetDeviceClosesTheOldOutputBeforeOpeningTheNew) {
     EXPECT_EQ(probe_.openCount(), 1);
     sound.playWarn("");
     EXPECT_EQ(probe_.playing(), 1);
+}
+
+// Windows share the output: one window's manager neither stops another's sound nor closes
+// the output under it.
+TEST_F(SoundMgrTest, AWindowsManagerLeavesTheOtherWindowsSoundAlone) {
+    auto& sound = SoundMgr::GetInstance();
+    engine::Engine* chart =
+        &engine::Application::instance()->createEngine({.key = "chart2", .index = 2});
+    SoundMgr* other = nullptr;
+    {
+        engine::Engine::Scope scope(*chart);
+        other = &SoundMgr::GetInstance();
+    }
+    EXPECT_EQ(probe_.openCount(), 1) << "the second window opens nothing more";
+    {
+        engine::Engine::Scope scope(*chart);
+        other->playWarn(tone_.toStdString());
+    }
+    ASSERT_EQ(probe_.playing(), 1);
+    sound.stopPlay();
+    EXPECT_EQ(probe_.paused(), 0) << "the chart's sound is the chart's to stop";
+
+    sound.playWarn("");
+    {
+        engine::Engine::Scope scope(*chart);
+        other->stopPlay();
+    }
+    EXPECT_EQ(probe_.paused(), 0);
+    EXPECT_EQ(probe_.playing(), 1);
+
+    delete chart;
+    EXPECT_EQ(probe_.openCount(), 1) << "the output stays while a window uses it";
+    EXPECT_EQ(probe_.playing(), 1);
+    sound.stopPlay();
+    EXPECT_EQ(probe_.paused(), 1);
 }
 
 TEST_F(SoundMgrTest, SilentManagersDoNothing) {
