@@ -16,6 +16,7 @@
 #include "app/generated/l10n/language_switch.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "app/packages/window_size/window_size_utils.h"
+#include "engine/core/ports.h"
 
 namespace quillon {
 namespace {
@@ -41,11 +42,12 @@ void onFullScreen(SettingData& s) {
         window_size::setWindowMax();
         s.showChartDetail.setValue(false);
     }
-    if (!s.hooks.saveChartList) {
+    auto* charts = engine::PortRegistry::current().optional<ChartSettingEffects>();
+    if (!charts) {
         post("onFullScreen");
         return;
     }
-    s.hooks.saveChartList().then([](const engine::Result<engine::Unit>&) { post("onFullScreen"); });
+    charts->saveChartList().then([](const engine::Result<engine::Unit>&) { post("onFullScreen"); });
 }
 
 void onChartToAll(SettingData& s) {
@@ -101,8 +103,10 @@ constexpr std::array kCallbacks = {
     CallbackRow{"fps", [](SettingData&) { post("onSetFps"); }},
     CallbackRow{"bShowRTrade", [](SettingData&) { post("onRefresRTrade"); }},
     CallbackRow{"scaleType",
-                [](SettingData& s) {
-                    if (s.hooks.endChartMouse) s.hooks.endChartMouse();
+                [](SettingData&) {
+                    if (auto* charts =
+                            engine::PortRegistry::current().optional<ChartSettingEffects>())
+                        charts->endChartMouse();
                 }},
     CallbackRow{"showChartDetail", [](SettingData&) { post("onSetDetail"); }},
     CallbackRow{"warnMusicPath", [](SettingData&) { post("warnMusicChange"); }},
@@ -110,8 +114,10 @@ constexpr std::array kCallbacks = {
     CallbackRow{"chartToAll", onChartToAll},
     CallbackRow{"showBottomQuote", [](SettingData&) { post("updateBottomPanel"); }},
     CallbackRow{"futuColseTypeN",
-                [](SettingData& s) {
-                    if (s.hooks.updateFuturesRiseFall) s.hooks.updateFuturesRiseFall();
+                [](SettingData&) {
+                    // Windows without the futures store have nothing to re-base.
+                    if (auto* futures = engine::PortRegistry::current().optional<FuturesRiseFall>())
+                        futures->updateFuturesRiseFall();
                 }},
     CallbackRow{"fullScreen", onFullScreen},
 };
@@ -274,9 +280,12 @@ std::string SettingNotify::message(std::string_view op, const SettingItem& item)
 }
 
 void SettingNotify::notifyAll(const SettingItem& item) {
-    SettingNotify& self = GetInstance();
+    // The spreader listens from the first change on.
+    GetInstance();
     if (MultiWindow::IsMainWindow()) {
-        if (self.sendToExtraWindows) self.sendToExtraWindows(message("dataSynchronize", item));
+        // A window wired without chart windows has none to tell.
+        if (auto* sender = engine::PortRegistry::current().optional<ExtraWindowSender>())
+            sender->sendToExtraWindows(message("dataSynchronize", item));
         return;
     }
     MultiWindow* running = MultiWindow::current();

@@ -179,7 +179,7 @@ void TimeZoneData::startTick() {
     auto& s = state();
     if (s.tick) return;
     engine::Engine& engine = engine::Engine::requireCurrent();
-    s.tick = new engine::Timer(engine, &engine);
+    s.tick = new engine::Timer(&engine, &engine);
     QObject::connect(s.tick, &engine::Timer::timeout, s.tick, [] { UpdateTimeDiffHour(); });
     s.tick->start(1000);
 }
