@@ -48,11 +48,15 @@ class AddedInfoStore : public engine::Singleton<Self> {
 
 class SzShData : public AddedInfoStore<SzShData, SH_SZ_AddInfo> {};
 class IcbcData : public AddedInfoStore<IcbcData, IcbcMetalAddInfo> {};
-// Installs the re-basing of the change on a change of the setting "futuColseTypeN": only
-// instruments that have a record here are re-based.
+class FuturesRiseFall;
+
+// Re-bases the change on a change of the setting "futuColseTypeN": only instruments that have
+// a record here are re-based.
 class H5FutureData : public AddedInfoStore<H5FutureData, H5AddedInfo> {
   public:
     H5FutureData();
+    // The setting's re-basing over this window's store, for the composition root.
+    static std::shared_ptr<FuturesRiseFall> riseFall();
     // StockInfo::updateRiseFall on the catalogue instrument of every stored code key.
     void updateRiseFall() const;
 };

@@ -174,16 +174,25 @@ const char* uploadFailText(FavoritesUploadKind kind) {
 
 }  // namespace
 
-FavoritesData::FavoritesData() {
-    if (!MultiWindow::IsMainWindow()) return;
-    // A chart window's additions and removals arrive here as window messages.
-    MultiWindowHooks& hooks = MultiWindowManager::GetInstance().hooks;
-    hooks.addFavorites = [](StockInfo& stock) {
+FavoritesData::FavoritesData() = default;
+
+namespace {
+
+// A chart window's additions and removals arrive here as window messages.
+class FavoritesDataRelay final : public FavoritesRelay {
+  public:
+    void addFavorites(StockInfo& stock) override {
         FavoritesData::GetInstance().addFavorites(stock, true);
-    };
-    hooks.removeFavorites = [](StockInfo& stock) {
+    }
+    void removeFavorites(StockInfo& stock) override {
         FavoritesData::GetInstance().removeFavorites(stock);
-    };
+    }
+};
+
+}  // namespace
+
+std::shared_ptr<FavoritesRelay> FavoritesData::relay() {
+    return std::make_shared<FavoritesDataRelay>();
 }
 
 FavoritesData::~FavoritesData() {

@@ -20,6 +20,7 @@
 #include "app/packages/platform/target_platform.h"
 #include "app/packages/window_size/window_size_utils.h"
 #include "engine/core/bound.h"
+#include "engine/core/ports.h"
 #include "engine/core/unawaited.h"
 
 namespace quillon {
@@ -35,8 +36,16 @@ constexpr int kCalendarCount = 3;
 constexpr double kDefaultHomeWidth = 1280;
 constexpr double kDefaultHomeHeight = 720;
 
-LoginServices& services() {
-    return LoginServices::GetInstance();
+AccountNetwork* network() {
+    return engine::port<AccountNetwork>();
+}
+
+MainWindowShell* shell() {
+    return engine::port<MainWindowShell>();
+}
+
+TradingCalendars* calendars() {
+    return engine::PortRegistry::current().optional<TradingCalendars>();
 }
 
 std::string trimmed(const std::string& text) {
@@ -66,8 +75,8 @@ bool onWindows() {
 }
 
 void closeMainWindow() {
-    if (services().closeMainWindow)
-        services().closeMainWindow();
+    if (MainWindowShell* s = shell())
+        s->closeMainWindow();
     else
         GlobalStartup::closeMainWindow();
 }
@@ -87,18 +96,18 @@ void onWindowEvent(const DataEvent& event) {
     if (name == "windowShouldClose") {
         const auto force = data.find("force");
         const bool forced = force != data.end() && force->is_boolean() && force->get<bool>();
-        const LoginServices& s = services();
-        if (forced || !s.homePageBuilt || !s.homePageBuilt() || !s.closeToSave) {
+        MainWindowShell* s = shell();
+        if (forced || !s || !s->homePageBuilt()) {
             closeMainWindow();
             return;
         }
-        s.closeToSave([] { closeMainWindow(); });
+        s->closeToSave([] { closeMainWindow(); });
     } else if (name == "openChart") {
         const std::string code = textMember(data, "code");
         StockInfo* stock = StockData::GetInstance().getStock(code);
         post(topics::kOpenStockInfo, stock);
     } else if (name == "windowMove") {
-        if (services().saveWindowPos) services().saveWindowPos();
+        if (MainWindowShell* s = shell()) s->saveWindowPos();
     }
 }
 
@@ -108,9 +117,8 @@ void restoreHomeFrame() {
             LogUtils::e("home page: no screen to place the window on");
             return;
         }
-        const LoginServices& s = services();
-        const SavedWindowGeometry saved =
-            s.savedGeometry ? s.savedGeometry() : SavedWindowGeometry{};
+        MainWindowShell* s = shell();
+        const SavedWindowGeometry saved = s ? s->savedGeometry() : SavedWindowGeometry{};
         const Rect centred = LoginPageState::homeFrame((*screen)->visibleFrame, saved);
         const auto apply = [saved](const Rect& frame) {
             engine::leaveUnawaited(window_size::setWindowFrame(frame), "setWindowFrame");
@@ -166,9 +174,8 @@ void LoginPageState::initState(std::optional<std::string> message, Completion au
     hear(topics::kLoginFail, [this](const std::string& error) {
         if (!isLoginPending()) return;
         onLoginFail(error);
-        finish({LoginOutcome::refused,
-                services().loginErrMsg ? services().loginErrMsg(error) : std::string(),
-                {}});
+        finish(
+            {LoginOutcome::refused, network() ? network()->loginErrMsg(error) : std::string(), {}});
     });
     hear(topics::kLoginNetError, [this] {
         if (isLoginPending()) onLoginNetError();
@@ -277,18 +284,18 @@ void LoginPageState::armLoginTimer() {
 void LoginPageState::startLogin(Completion done) {
     begin(std::move(done));
     const UserData& user = UserData::GetInstance();
-    const LoginServices& s = services();
+    AccountNetwork* s = network();
     const bool byToken = !user.getToken().empty();
-    if (byToken ? !s.requestLoginByToken : !s.requestLogin) {
+    if (!s) {
         LogUtils::e("login: no login service wired in");
         onLoginNetError();
         return;
     }
     if (byToken)
-        s.requestLoginByToken(user.getToken());
+        s->requestLoginByToken(user.getToken());
     else
-        s.requestLogin(user.getAccount(), user.getPassword(), user.getCountryCode(),
-                       user.isVisitor() ? 1 : 0);
+        s->requestLogin(user.getAccount(), user.getPassword(), user.getCountryCode(),
+                        user.isVisitor() ? 1 : 0);
 }
 
 void LoginPageState::checkLogin(Completion done) {
@@ -303,13 +310,14 @@ void LoginPageState::checkLogin(Completion done) {
         doLogin(std::move(done));
         return;
     }
-    if (!services().openSlideVerify) {
+    SlideVerification* verify = engine::port<SlideVerification>();
+    if (!verify) {
         LogUtils::e("login: the slide verification is not available");
         if (done) done({LoginOutcome::rejected, {}, {}});
         return;
     }
     QPointer<LoginPageState> self(this);
-    services().openSlideVerify([self, done = std::move(done)] {
+    verify->openSlideVerify([self, done = std::move(done)] {
         if (self && !self->_disposed) self->doLogin(done);
     });
 }
@@ -318,28 +326,29 @@ void LoginPageState::doLogin(Completion done) {
     sendLog("登录");
     begin(std::move(done));
     showLogining();
-    if (!services().requestLogin) {
+    AccountNetwork* s = network();
+    if (!s) {
         LogUtils::e("login: no login service wired in");
         onLoginNetError();
         return;
     }
-    services().requestLogin(trimmed(_accountText), trimmed(_passwordText), _areaItem.strCode, 0);
+    s->requestLogin(trimmed(_accountText), trimmed(_passwordText), _areaItem.strCode, 0);
 }
 
 void LoginPageState::onPressQuickLogin(Completion done) {
     sendLog("游客登录");
     begin(std::move(done));
-    const LoginServices& s = services();
+    AccountNetwork* s = network();
     UserData& user = UserData::GetInstance();
     // "Visitor_Users" is stored by the accepted reply: a visitor login that fails leaves the
     // account the next start uses as it was.
-    if (user.loadVisitorAccount() && s.requestLogin) {
-        s.requestLogin(user.getAccount(), user.getPassword(), kVisitorCountry, 1);
-    } else if (s.requestFastRegister) {
-        s.requestFastRegister();
-    } else {
+    if (!s) {
         LogUtils::e("login: no login service wired in");
         onLoginNetError();
+    } else if (user.loadVisitorAccount()) {
+        s->requestLogin(user.getAccount(), user.getPassword(), kVisitorCountry, 1);
+    } else {
+        s->requestFastRegister();
     }
 }
 
@@ -373,7 +382,7 @@ void LoginPageState::showError(const std::string& text) {
 }
 
 void LoginPageState::onLoginFail(const std::string& text) {
-    returnToForm(services().loginErrMsg ? services().loginErrMsg(text) : std::string());
+    returnToForm(network() ? network()->loginErrMsg(text) : std::string());
 }
 
 void LoginPageState::onLoginNetError() {
@@ -414,8 +423,7 @@ void LoginPageState::onLoginElseWhere() {
         .then([self](const engine::Result<std::optional<bool>>& answer) {
             if (!self || self->_disposed || !self->isLoginPending()) return;
             const bool loginHere = answer.ok() && answer->value_or(false);
-            const LoginServices& s = services();
-            if (s.requestLoginElseWhere) s.requestLoginElseWhere(loginHere);
+            if (AccountNetwork* s = network()) s->requestLoginElseWhere(loginHere);
             if (loginHere) {
                 self->armLoginTimer();
                 return;
@@ -432,8 +440,8 @@ void LoginPageState::onLoginElseWhere() {
 void LoginPageState::loginAsStoredVisitor() {
     const UserData& user = UserData::GetInstance();
     armLoginTimer();
-    if (services().requestLogin)
-        services().requestLogin(user.getAccount(), user.getPassword(), user.getCountryCode(), 1);
+    if (AccountNetwork* s = network())
+        s->requestLogin(user.getAccount(), user.getPassword(), user.getCountryCode(), 1);
 }
 
 void LoginPageState::onFinishSymbolList() {
@@ -442,13 +450,13 @@ void LoginPageState::onFinishSymbolList() {
     _awaitingHome = true;
     // Whichever way the home page is entered, the remote configuration is taken.
     getNetworkConfig();
-    const LoginServices& s = services();
-    if (!s.calendarFinished || !s.startCalendarDownloads) {
+    TradingCalendars* s = calendars();
+    if (!s) {
         LogUtils::e("login: no trading calendars to wait for");
         enterHomePage();
         return;
     }
-    if (s.calendarFinished() >= kCalendarCount) {
+    if (s->calendarFinished() >= kCalendarCount) {
         enterHomePage();
         return;
     }
@@ -463,7 +471,8 @@ void LoginPageState::setCalendarRetryInterval(std::chrono::milliseconds interval
 
 void LoginPageState::onCalendarTimer() {
     if (!_awaitingHome) return;
-    const int finished = services().calendarFinished ? services().calendarFinished() : 0;
+    TradingCalendars* s = calendars();
+    const int finished = s ? s->calendarFinished() : 0;
     if (finished >= kCalendarCount || _calendarRetries >= kCalendarRetries) {
         if (finished < kCalendarCount)
             LogUtils::e(fmt::format(
@@ -501,21 +510,19 @@ std::vector<std::string> LoginPageState::rememberAccount(std::vector<std::string
 
 void LoginPageState::getNetworkConfig() {
     const std::string url = Config::GetInstance().getString("ConfigUrl");
-    if (!services().http || url.empty()) {
+    AccountNetwork* s = network();
+    if (!s || url.empty()) {
         LogUtils::e("login: the configuration cannot be downloaded");
         return;
     }
-    services().http({.method = AccountRequest::Method::get, .url = url},
-                    [](const AccountReply& reply) {
-                        if (reply.status == 200)
-                            Config::GetInstance().mergeDownloadedText(reply.body);
-                    });
+    s->http({.method = AccountRequest::Method::get, .url = url}, [](const AccountReply& reply) {
+        if (reply.status == 200) Config::GetInstance().mergeDownloadedText(reply.body);
+    });
 }
 
 void LoginPageState::downloadConfig() {
-    const LoginServices& s = services();
-    if (s.calendarFinished && s.startCalendarDownloads && s.calendarFinished() < kCalendarCount)
-        s.startCalendarDownloads();
+    TradingCalendars* s = calendars();
+    if (s && s->calendarFinished() < kCalendarCount) s->startCalendarDownloads();
 }
 
 void LoginPageState::enterHomePage() {
@@ -528,8 +535,8 @@ void LoginPageState::enterHomePage() {
     // The frame is set once the home page has been laid out, by the window, not by this page.
     engine::singleShot(kFrameRestoreDelay, &engine::Engine::requireCurrent(),
                        [] { restoreHomeFrame(); });
-    if (services().pushHomePage)
-        services().pushHomePage();
+    if (MainWindowShell* s = shell())
+        s->pushHomePage();
     else
         LogUtils::e("login: no home page to enter");
     finish({LoginOutcome::enteredHome, {}, {}});
@@ -564,7 +571,7 @@ void LoginPageState::listenSystemEvent() {
 }
 
 void LoginPageState::sendLog(const std::string& object) {
-    if (services().sendLoginClick) services().sendLoginClick(object);
+    if (AccountNetwork* s = network()) s->sendLoginClick(object);
 }
 
 // ---- Page actions ----

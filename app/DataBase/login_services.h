@@ -6,8 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/singleton.h"
-
 namespace quillon {
 
 // One HTTP exchange of the account managers: the login road's configuration download, the
@@ -39,56 +37,80 @@ struct SavedWindowGeometry {
     bool maximized = true;
 };
 
-// What the login road and the account managers ask of the parts above this library or built
-// later. Each window wires them in once: the network base (HTTP client, message handler, usage
-// log) through Apis::installAccountServices; the trading calendars, the home page and the slide
-// verification by their own subsystems when they start. An empty hook is logged and skipped.
-struct LoginServices : engine::Singleton<LoginServices> {
+// The network base of the login road and the account managers: the HTTP client, the message
+// handler's login family and the usage log. Installed by the window's composition root.
+class AccountNetwork {
+  public:
+    static constexpr const char* kPortName = "AccountNetwork";
     using HttpDone = std::function<void(const AccountReply&)>;
+    virtual ~AccountNetwork() = default;
 
-    // ---- Network base ----
     // `done` is called for a response of any status; after a transport failure (the client
     // logs it) it is not called.
-    std::function<void(AccountRequest request, HttpDone done)> http;
+    virtual void http(AccountRequest request, HttpDone done) = 0;
     // The HTTP login family: account login (kind 0 account, 1 visitor), token login, visitor
     // registration and the answer to the push-out question.
-    std::function<void(const std::string& account, const std::string& password,
-                       const std::string& countryCode, int visitor)>
-        requestLogin;
-    std::function<void(const std::string& token)> requestLoginByToken;
-    std::function<void()> requestFastRegister;
-    std::function<void(bool loginHere)> requestLoginElseWhere;
+    virtual void requestLogin(const std::string& account, const std::string& password,
+                              const std::string& countryCode, int visitor) = 0;
+    virtual void requestLoginByToken(const std::string& token) = 0;
+    virtual void requestFastRegister() = 0;
+    virtual void requestLoginElseWhere(bool loginHere) = 0;
     // The message of a JSON login error text (status not 0), decoded; empty otherwise.
-    std::function<std::string(const std::string& text)> loginErrMsg;
+    virtual std::string loginErrMsg(const std::string& text) = 0;
     // The fixed result text of a login or gateway code.
-    std::function<std::string(int code)> loginErrTip;
+    virtual std::string loginErrTip(int code) = 0;
     // The application's identifier at the JSON services.
-    std::function<std::string()> appId;
+    virtual std::string appId() = 0;
     // One click usage event of the login page on the given object.
-    std::function<void(const std::string& object)> sendLoginClick;
-
-    // ---- Trading calendars ----
-    // How many of the three calendar downloads have been stored, and their start.
-    std::function<int()> calendarFinished;
-    std::function<void()> startCalendarDownloads;
-
-    // ---- Main window shell ----
-    // Replaces every route by the home page.
-    std::function<void()> pushHomePage;
-    std::function<bool()> homePageBuilt;
-    // Saves the home page before the process closes; calls `done` once it has.
-    std::function<void(std::function<void()> done)> closeToSave;
-    std::function<void()> saveWindowPos;
-    std::function<SavedWindowGeometry()> savedGeometry;
-    // Ends the process (the default: GlobalStartup::closeMainWindow).
-    std::function<void()> closeMainWindow;
-    // The slide verification; `solved` runs once the puzzle is solved.
-    std::function<void(std::function<void()> solved)> openSlideVerify;
-    // The hot-search list's reader of an accepted hot-search reply body.
-    std::function<void(const std::string& body)> hotSearchReceived;
-
-    // Sends through `http`; `done` is dropped once `owner` is gone.
-    void send(AccountRequest request, std::weak_ptr<const void> owner, HttpDone done) const;
+    virtual void sendLoginClick(const std::string& object) = 0;
 };
+
+// The main window's shell as the login road sees it.
+class MainWindowShell {
+  public:
+    static constexpr const char* kPortName = "MainWindowShell";
+    virtual ~MainWindowShell() = default;
+
+    // Replaces every route by the home page.
+    virtual void pushHomePage() = 0;
+    virtual bool homePageBuilt() = 0;
+    // Saves the home page before the process closes; calls `done` once it has.
+    virtual void closeToSave(std::function<void()> done) = 0;
+    virtual void saveWindowPos() = 0;
+    virtual SavedWindowGeometry savedGeometry() = 0;
+    // Ends the process.
+    virtual void closeMainWindow() = 0;
+};
+
+// The slide puzzle asked for before a login after repeated refusals.
+class SlideVerification {
+  public:
+    static constexpr const char* kPortName = "SlideVerification";
+    virtual ~SlideVerification() = default;
+    // `solved` runs once the puzzle is solved.
+    virtual void openSlideVerify(std::function<void()> solved) = 0;
+};
+
+// The trading calendars' downloads; their subsystem installs this when it exists.
+class TradingCalendars {
+  public:
+    static constexpr const char* kPortName = "TradingCalendars";
+    virtual ~TradingCalendars() = default;
+    // How many of the three calendar downloads have been stored.
+    virtual int calendarFinished() = 0;
+    virtual void startCalendarDownloads() = 0;
+};
+
+// The hot-search list's reader of an accepted hot-search reply body; its list installs this.
+class HotSearchReader {
+  public:
+    static constexpr const char* kPortName = "HotSearchReader";
+    virtual ~HotSearchReader() = default;
+    virtual void hotSearchReceived(const std::string& body) = 0;
+};
+
+// Sends through the window's AccountNetwork; `done` is dropped once `owner` is gone.
+void sendAccountRequest(AccountRequest request, std::weak_ptr<const void> owner,
+                        AccountNetwork::HttpDone done);
 
 }  // namespace quillon

@@ -14,6 +14,7 @@
 #include "app/packages/platform/target_platform.h"
 #include "app/packages/window_size/window_size_utils.h"
 #include "engine/core/engine.h"
+#include "engine/core/ports.h"
 #include "engine/core/unawaited.h"
 
 namespace quillon {
@@ -89,15 +90,22 @@ struct MultiWindowManager::Placement {
     bool maximized = true;
 };
 
-MultiWindowManager::MultiWindowManager() {
-    if (!MultiWindow::IsMainWindow()) return;
-    // Every settings change of the main window reaches the open extra windows through here.
-    SettingNotify::GetInstance().sendToExtraWindows = [](const std::string& message) {
+MultiWindowManager::MultiWindowManager() = default;
+
+// Every settings change of the main window reaches the open extra windows through here; with
+// no manager built yet no window is open.
+class MultiWindowManager::SettingSender final : public ExtraWindowSender {
+  public:
+    void sendToExtraWindows(const std::string& message) override {
         engine::Engine* current = engine::Engine::current();
         if (!current) return;
         if (auto* manager = current->findSingleton<MultiWindowManager>())
             manager->sendText(message);
-    };
+    }
+};
+
+std::shared_ptr<ExtraWindowSender> MultiWindowManager::settingSender() {
+    return std::make_shared<SettingSender>();
 }
 
 std::string MultiWindowManager::windowTitle(int index) {
@@ -115,11 +123,13 @@ std::string MultiWindowManager::opMessage(const std::string& op, const Json& map
 }
 
 Json MultiWindowManager::futuresData() const {
-    return hooks.backupFuturesData ? hooks.backupFuturesData() : Json::object();
+    auto* trade = engine::PortRegistry::current().optional<TradeDataBackup>();
+    return trade ? trade->backupFuturesData() : Json::object();
 }
 
 Json MultiWindowManager::simulatedData() const {
-    return hooks.backupSimulatedData ? hooks.backupSimulatedData() : Json::object();
+    auto* trade = engine::PortRegistry::current().optional<TradeDataBackup>();
+    return trade ? trade->backupSimulatedData() : Json::object();
 }
 
 std::string MultiWindowManager::startArgument(const std::string& key, int index) const {
@@ -129,8 +139,8 @@ std::string MultiWindowManager::startArgument(const std::string& key, int index)
     data["title"] = windowTitle(index);
     data["futudata"] = futuresData();
     data["simulateddata"] = simulatedData();
-    if (hooks.packFloatData) {
-        hooks.packFloatData(data);
+    if (auto* identity = engine::PortRegistry::current().optional<FloatWindowIdentity>()) {
+        identity->packFloatData(data);
     } else {
         packUserMembers(data);
     }
@@ -345,12 +355,18 @@ void MultiWindowManager::onOperation(const std::string& key, const Json& message
         if (!data.is_string()) return;
         StockInfo* stock = StockData::GetInstance().getStock(data.get<std::string>());
         if (!stock) return;  // the chart window's catalogue copy may know more
-        const auto& hook = op == "addFavorites" ? hooks.addFavorites : hooks.removeFavorites;
-        if (hook) hook(*stock);
+        if (auto* favorites = engine::port<FavoritesRelay>()) {
+            if (op == "addFavorites")
+                favorites->addFavorites(*stock);
+            else
+                favorites->removeFavorites(*stock);
+        }
     } else if (op == "showLogin") {
-        if (hooks.setVisitorLogin) hooks.setVisitorLogin();
+        if (auto* login = engine::PortRegistry::current().optional<VisitorLoginRequest>())
+            login->setVisitorLogin();
     } else if (op == "initOtherWindow") {
-        if (hooks.sendReacquireOrder) hooks.sendReacquireOrder();
+        if (auto* trade = engine::PortRegistry::current().optional<TradeDataBackup>())
+            trade->sendReacquireOrder();
         Json members = Json::object();
         members["futudata"] = futuresData();
         members["simulateddata"] = simulatedData();

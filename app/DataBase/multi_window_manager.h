@@ -15,25 +15,47 @@
 
 namespace quillon {
 
+class ExtraWindowSender;
 class StockInfo;
 
-// What the window manager needs from subsystems that sit above this store or come later. Each
-// installs its hook when it starts; an empty hook is skipped (the start argument then carries
-// an empty object, and the user members come from the user record).
-struct MultiWindowHooks {
-    using Json = nlohmann::ordered_json;
+// The user's identity in a chart window's start argument: adds "userID", "isVisitor", "token"
+// and "simulated". Without it the members come from the user record.
+class FloatWindowIdentity {
+  public:
+    static constexpr const char* kPortName = "FloatWindowIdentity";
+    virtual ~FloatWindowIdentity() = default;
+    virtual void packFloatData(nlohmann::ordered_json& data) = 0;
+};
 
+// A chart window's additions to and removals from the watch list, carried out in the main
+// window.
+class FavoritesRelay {
+  public:
+    static constexpr const char* kPortName = "FavoritesRelay";
+    virtual ~FavoritesRelay() = default;
+    virtual void addFavorites(StockInfo& stock) = 0;
+    virtual void removeFavorites(StockInfo& stock) = 0;
+};
+
+// The trading accounts' share of the chart windows; the trading subsystem installs it when it
+// starts. Without it the start argument carries empty objects.
+class TradeDataBackup {
+  public:
+    static constexpr const char* kPortName = "TradeDataBackup";
+    virtual ~TradeDataBackup() = default;
     // "futudata" and "simulateddata" of the start argument and of "initCharWindow".
-    std::function<Json()> backupFuturesData;
-    std::function<Json()> backupSimulatedData;
-    // Adds "userID", "isVisitor", "token" and "simulated".
-    std::function<void(Json&)> packFloatData;
+    virtual nlohmann::ordered_json backupFuturesData() = 0;
+    virtual nlohmann::ordered_json backupSimulatedData() = 0;
     // "initOtherWindow": the simulated trade gateway resends the user's orders.
-    std::function<void()> sendReacquireOrder;
-    std::function<void(StockInfo&)> addFavorites;
-    std::function<void(StockInfo&)> removeFavorites;
-    // "showLogin": a visitor asked to log in from a chart window.
-    std::function<void()> setVisitorLogin;
+    virtual void sendReacquireOrder() = 0;
+};
+
+// "showLogin": a visitor asked to log in from a chart window; the home page installs it.
+class VisitorLoginRequest {
+  public:
+    static constexpr const char* kPortName = "VisitorLoginRequest";
+    virtual ~VisitorLoginRequest() = default;
+    virtual void setVisitorLogin() = 0;
 };
 
 // The main window's side of the extra chart windows "chart2".."chart4": opens them with their
@@ -57,6 +79,9 @@ class MultiWindowManager : public engine::Singleton<MultiWindowManager> {
     MultiWindowManager();
     MultiWindowManager(const MultiWindowManager&) = delete;
     MultiWindowManager& operator=(const MultiWindowManager&) = delete;
+
+    // The main window's send of setting changes to the open windows, for the composition root.
+    static std::shared_ptr<ExtraWindowSender> settingSender();
 
     // Opens the next free window; false when three are open. Calls must not overlap: the key is
     // chosen at the start and entered only once the platform has opened the window. A failing
@@ -89,7 +114,6 @@ class MultiWindowManager : public engine::Singleton<MultiWindowManager> {
     std::string startArgument(const std::string& key, int index) const;
 
     bool bInitDone = false;
-    MultiWindowHooks hooks;
 
   private:
     struct Placement;
@@ -100,6 +124,7 @@ class MultiWindowManager : public engine::Singleton<MultiWindowManager> {
     void onOperation(const std::string& key, const Json& message);
     void forget(const std::string& key);
     void sendText(const std::string& text);
+    class SettingSender;
     void updateWindowCount();
     Json futuresData() const;
     Json simulatedData() const;

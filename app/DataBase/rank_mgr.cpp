@@ -117,13 +117,12 @@ std::string RankMgr::getFutuRank(int type, std::optional<std::string> userId, bo
                       fmt::format("?pageSize={}&currPage={}", kPageSize, page);
     if (userId) url += "&userid=" + *userId;
     const bool ownRow = userId.has_value();
-    LoginServices::GetInstance().send({.method = AccountRequest::Method::get,
-                                       .url = std::move(url),
-                                       .headers = UserCenter::commonHeaders("1.0.0")},
-                                      _alive,
-                                      [this, type, key, ownRow, page](const AccountReply& reply) {
-                                          takeFutuRank(type, key, ownRow, page, reply);
-                                      });
+    sendAccountRequest({.method = AccountRequest::Method::get,
+                        .url = std::move(url),
+                        .headers = UserCenter::commonHeaders("1.0.0")},
+                       _alive, [this, type, key, ownRow, page](const AccountReply& reply) {
+                           takeFutuRank(type, key, ownRow, page, reply);
+                       });
     return key;
 }
 

@@ -16,6 +16,7 @@
 #include "app/generated/l10n/language_switch.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "app/packages/window_size/window_size_utils.h"
+#include "engine/core/ports.h"
 
 namespace quillon {
 namespace {
@@ -37,12 +38,12 @@ void onFullScreen(SettingData& s) {
         window_size::setWindowMax();
         s.showChartDetail.setValue(false);
     }
-    if (!s.hooks.saveChartList) {
+    auto* charts = engine::PortRegistry::current().optional<ChartSettingEffects>();
+    if (!charts) {
         post(topics::kFullScreen);
         return;
     }
-    s.hooks.saveChartList().then(
-        [](const engine::Result<engine::Unit>&) { post(topics::kFullScreen); });
+    charts->saveChartList().then([](const engine::Result<engine::Unit>&) { post(topics::kFullScreen); });
 }
 
 void onChartToAll(SettingData& s) {
@@ -98,8 +99,10 @@ constexpr std::array kCallbacks = {
     CallbackRow{"fps", [](SettingData&) { post(topics::kSetFps); }},
     CallbackRow{"bShowRTrade", [](SettingData&) { post(topics::kRefreshRTrade); }},
     CallbackRow{"scaleType",
-                [](SettingData& s) {
-                    if (s.hooks.endChartMouse) s.hooks.endChartMouse();
+                [](SettingData&) {
+                    if (auto* charts =
+                            engine::PortRegistry::current().optional<ChartSettingEffects>())
+                        charts->endChartMouse();
                 }},
     CallbackRow{"showChartDetail", [](SettingData&) { post(topics::kSetDetail); }},
     CallbackRow{"warnMusicPath", [](SettingData&) { post(topics::kWarnMusicChange); }},
@@ -108,8 +111,10 @@ constexpr std::array kCallbacks = {
     CallbackRow{"chartToAll", onChartToAll},
     CallbackRow{"showBottomQuote", [](SettingData&) { post(topics::kUpdateBottomPanel); }},
     CallbackRow{"futuColseTypeN",
-                [](SettingData& s) {
-                    if (s.hooks.updateFuturesRiseFall) s.hooks.updateFuturesRiseFall();
+                [](SettingData&) {
+                    // Windows without the futures store have nothing to re-base.
+                    if (auto* futures = engine::PortRegistry::current().optional<FuturesRiseFall>())
+                        futures->updateFuturesRiseFall();
                 }},
     CallbackRow{"fullScreen", onFullScreen},
 };
@@ -255,9 +260,12 @@ std::string SettingNotify::message(std::string_view op, const SettingItem& item)
 }
 
 void SettingNotify::notifyAll(const SettingItem& item) {
-    SettingNotify& self = GetInstance();
+    // The spreader listens from the first change on.
+    GetInstance();
     if (MultiWindow::IsMainWindow()) {
-        if (self.sendToExtraWindows) self.sendToExtraWindows(message("dataSynchronize", item));
+        // A window wired without chart windows has none to tell.
+        if (auto* sender = engine::PortRegistry::current().optional<ExtraWindowSender>())
+            sender->sendToExtraWindows(message("dataSynchronize", item));
         return;
     }
     MultiWindow* running = MultiWindow::current();

@@ -110,16 +110,33 @@ struct ItemOf<Text> {
 };
 }  // namespace setting_detail
 
-// The effects of settings that belong to subsystems which install them when they start; an
-// empty hook is skipped.
-struct SettingHooks {
+// The charts' side of the settings; the chart subsystem installs it when it starts.
+class ChartSettingEffects {
+  public:
+    static constexpr const char* kPortName = "ChartSettingEffects";
+    virtual ~ChartSettingEffects() = default;
     // scaleType: end a chart mouse operation in progress.
-    std::function<void()> endChartMouse;
-    // futuColseTypeN: recompute change and percent of the domestic futures on the new base.
-    std::function<void()> updateFuturesRiseFall;
+    virtual void endChartMouse() = 0;
     // fullScreen: save the chart list; "onFullScreen" follows its completion (at once when no
-    // chart list is installed).
-    std::function<engine::Future<engine::Unit>()> saveChartList;
+    // charts are installed).
+    virtual engine::Future<engine::Unit> saveChartList() = 0;
+};
+
+// futuColseTypeN: recompute change and percent of the domestic futures on the new base.
+class FuturesRiseFall {
+  public:
+    static constexpr const char* kPortName = "FuturesRiseFall";
+    virtual ~FuturesRiseFall() = default;
+    virtual void updateFuturesRiseFall() = 0;
+};
+
+// The main window's send of one setting change to every open extra window (the JSON text of
+// the op message).
+class ExtraWindowSender {
+  public:
+    static constexpr const char* kPortName = "ExtraWindowSender";
+    virtual ~ExtraWindowSender() = default;
+    virtual void sendToExtraWindows(const std::string& message) = 0;
 };
 
 // The window's settings table: one item per setting, named after its key, created in table
@@ -138,8 +155,6 @@ class SettingData : public engine::Singleton<SettingData> {
     setting_detail::ItemOf<setting_detail::kind>::type name{sAllItem, #name, initial};
     QUILLON_SETTINGS(QUILLON_DECLARE_SETTING)
 #undef QUILLON_DECLARE_SETTING
-
-    SettingHooks hooks;
 
     // Main window: writes the table under "setting"; elsewhere writes nothing. True when
     // written (or nothing was to be written); false, and nothing written, while the stored
@@ -183,10 +198,6 @@ class SettingNotify : public engine::Singleton<SettingNotify> {
     // Creates the spreader of the current window if it does not exist yet.
     static void init();
     static void notifyAll(const SettingItem& item);
-
-    // The chart-window manager installs the send to every open extra window (the JSON text of
-    // the op message); without it the main window has no extra windows to tell.
-    std::function<void(const std::string& message)> sendToExtraWindows;
 
     // The window-message text of one change.
     static std::string message(std::string_view op, const SettingItem& item);

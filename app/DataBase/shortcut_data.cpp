@@ -23,6 +23,7 @@
 #include "app/packages/multi_window/multi_window.h"
 #include "app/packages/platform/target_platform.h"
 #include "app/packages/window_size/window_size_utils.h"
+#include "engine/core/ports.h"
 
 namespace quillon {
 
@@ -457,7 +458,10 @@ void ShortcutData::onKeyReleased(int code, bool control, bool shift, bool alt) {
     } else if (alt) {
         runFirst([](const ShortcutKey& k) { return k.alt; }, code);
     } else {
-        if (code == kc::kEnter && hooks.onKeyEnterCall) hooks.onKeyEnterCall();
+        if (code == kc::kEnter) {
+            if (auto* charts = engine::PortRegistry::current().optional<ChartEnterKey>())
+                charts->onKeyEnterCall();
+        }
         runFirst([](const ShortcutKey& k) { return !k.hasModifier(); }, code);
     }
 }

@@ -14,12 +14,14 @@ class QKeyEvent;
 
 namespace quillon {
 
-// Effects of shortcuts that belong to subsystems which install them when they start; an empty
-// hook is skipped.
-struct ShortcutHooks {
+// The charts' side of the Enter key; the chart subsystem installs it when it starts.
+class ChartEnterKey {
+  public:
+    static constexpr const char* kPortName = "ChartEnterKey";
+    virtual ~ChartEnterKey() = default;
     // Enter released without modifiers: the selected chart finishes a drawing in progress, or
     // else hands its instrument to the quote list.
-    std::function<void()> onKeyEnterCall;
+    virtual void onKeyEnterCall() = 0;
 };
 
 // The window's keyboard-shortcut table: the 44 actions in table order, their keys, storage
@@ -68,7 +70,6 @@ class ShortcutData : public engine::Singleton<ShortcutData> {
     static void onMacKeyCombo();
 
     std::vector<ShortcutItem> items;
-    ShortcutHooks hooks;
 
   private:
     void runFirst(const std::function<bool(const ShortcutKey&)>& matches, int code);

@@ -137,12 +137,7 @@ void freeRecordBlock(void* block, std::size_t bytes) noexcept {
 
 }  // namespace detail
 
-StockData::StockData() {
-    std::weak_ptr<int> alive = alive_;
-    GlobalDialogs::setFutuTipLookup([this, alive](const std::string& code) {
-        return alive.expired() ? std::nullopt : getFutuTip(code);
-    });
-}
+StockData::StockData() = default;
 
 StockData::~StockData() = default;
 

@@ -12,14 +12,15 @@
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/utils.h"
+#include "engine/core/ports.h"
 
 namespace quillon {
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-LoginServices& services() {
-    return LoginServices::GetInstance();
+AccountNetwork* network() {
+    return engine::port<AccountNetwork>();
 }
 
 Json parseObject(const std::string& body) {
@@ -56,22 +57,23 @@ std::string marketUrl(std::string_view path) {
 
 void send(AccountRequest request, UserCenter::ReplyHandler handler) {
     const int tag = request.tag;
-    if (!services().http) {
+    AccountNetwork* net = network();
+    if (!net) {
         LogUtils::e("user centre: no HTTP client wired in; " + request.url + " not sent");
         return;
     }
-    services().http(std::move(request),
-                    [tag, handler = std::move(handler)](const AccountReply& reply) {
-                        if (handler) handler(tag, reply);
-                    });
+    net->http(std::move(request), [tag, handler = std::move(handler)](const AccountReply& reply) {
+        if (handler) handler(tag, reply);
+    });
 }
 
 }  // namespace
 
 UserCenter::Headers UserCenter::commonHeaders(const std::optional<std::string>& version,
                                               Headers extra) {
-    const std::string appId =
-        services().appId ? services().appId() : Config::GetInstance().getString("AppId");
+    // Header-only callers may run before the window is wired.
+    AccountNetwork* net = engine::PortRegistry::current().find<AccountNetwork>();
+    const std::string appId = net ? net->appId() : Config::GetInstance().getString("AppId");
     Headers headers{{"Content-Type", "application/json; charset=utf-8"},
                     {"x-version", version.value_or("1.0.0")},
                     {"x-app-id", appId}};
@@ -153,8 +155,8 @@ void UserCenter::OnModifyPwd(const AccountReply& reply) {
     const std::string message = messageOf(body);
     if (!ResponseToJson(reply)) {
         const bool tabled = status == 403 || status == 404 || status == 408;
-        if (tabled && services().loginErrTip)
-            showToast(services().loginErrTip(*status));
+        if (AccountNetwork* net = network(); tabled && net)
+            showToast(net->loginErrTip(*status));
         else
             showToast(message.empty() ? kModifyFailText : message);
     }
@@ -190,8 +192,8 @@ void UserCenter::SendHotSearch() {
 
 void UserCenter::OnGetHotSearch(const AccountReply& reply) {
     if (!ResponseToJson(reply)) return;
-    if (services().hotSearchReceived)
-        services().hotSearchReceived(reply.body);
+    if (HotSearchReader* reader = engine::PortRegistry::current().optional<HotSearchReader>())
+        reader->hotSearchReceived(reply.body);
     else
         LogUtils::e("hot searches: nobody takes the list");
 }
@@ -229,7 +231,7 @@ void UserInfo::getUserInfo() {
                     {"Content-Type", "application/json; charset=utf-8"}},
         .body = stringEncryption(n, requestBody(userId)),
     };
-    services().send(std::move(request), _alive, [this, userId](const AccountReply& reply) {
+    sendAccountRequest(std::move(request), _alive, [this, userId](const AccountReply& reply) {
         if (reply.status != 200) return;
         const UserData& now = UserData::GetInstance();
         if (now.isVisitor() || now.getUserID().value_or(0) != userId) return;

@@ -1,13 +1,9 @@
 #include "app/NetModule/apis.h"
 
 #include "app/DataBase/login_services.h"
-#include "app/DataBase/multi_window_manager.h"
-#include "app/DataBase/user_center.h"
-#include "app/DataBase/user_data.h"
 #include "app/NetModule/future_log.h"
 #include "app/NetModule/handle_msg.h"
 #include "app/PCData/config.h"
-#include "app/PCData/global_processes.h"
 
 namespace quillon {
 
@@ -21,9 +17,12 @@ HttpHeaders Apis::myHttpHeaders() {
             {"x-app-id", appId()}};
 }
 
-void Apis::installAccountServices() {
-    LoginServices& s = LoginServices::GetInstance();
-    s.http = [](AccountRequest request, LoginServices::HttpDone done) {
+namespace {
+
+// The account managers' network base: the HTTP client, the message handler and the usage log.
+class ClientAccountNetwork final : public AccountNetwork {
+  public:
+    void http(AccountRequest request, HttpDone done) override {
         HttpHeaders headers;
         for (auto& [name, value] : request.headers)
             headers.add(std::move(name), std::move(value));
@@ -38,30 +37,33 @@ void Apis::installAccountServices() {
         else
             NetClient::GetWithHeader(std::move(request.url), request.tag, std::move(headers),
                                      std::move(callback));
-    };
-    s.requestLogin = [](const std::string& account, const std::string& password,
-                        const std::string& countryCode, int visitor) {
+    }
+    void requestLogin(const std::string& account, const std::string& password,
+                      const std::string& countryCode, int visitor) override {
         HandleMsg::GetInstance().requestLogin(account, password, countryCode, visitor);
-    };
-    s.requestLoginByToken = [](const std::string& token) {
+    }
+    void requestLoginByToken(const std::string& token) override {
         HandleMsg::GetInstance().requestLoginByToken(token);
-    };
-    s.requestFastRegister = [] { HandleMsg::GetInstance().requestFastRegister(); };
-    s.requestLoginElseWhere = [](bool loginHere) {
+    }
+    void requestFastRegister() override { HandleMsg::GetInstance().requestFastRegister(); }
+    void requestLoginElseWhere(bool loginHere) override {
         HandleMsg::GetInstance().requestLoginElseWhere(loginHere);
-    };
-    s.loginErrMsg = &HandleMsg::getLoginErrMsg;
-    s.loginErrTip = &HandleMsg::loginErrTip;
-    s.appId = &Apis::appId;
-    s.sendLoginClick = [](const std::string& object) {
+    }
+    std::string loginErrMsg(const std::string& text) override {
+        return HandleMsg::getLoginErrMsg(text);
+    }
+    std::string loginErrTip(int code) override { return HandleMsg::loginErrTip(code); }
+    std::string appId() override { return Apis::appId(); }
+    void sendLoginClick(const std::string& object) override {
         FutureLog::GetInstance().send(FutuLogOpType::Click, "登录页",
                                       {.strOpObj = object, .strOpType = "按钮"});
-    };
-    GlobalProcesses::setAvatarUploaded(
-        [](const std::string& url) { UserCenter::sendModiUserInfoRequest(std::nullopt, url); });
-    MultiWindowManager::GetInstance().hooks.packFloatData = [](nlohmann::ordered_json& data) {
-        UserData::GetInstance().packFloatData(data);
-    };
+    }
+};
+
+}  // namespace
+
+std::shared_ptr<AccountNetwork> Apis::accountNetwork() {
+    return std::make_shared<ClientAccountNetwork>();
 }
 
 }  // namespace quillon

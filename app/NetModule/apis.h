@@ -1,10 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "app/NetModule/net_client.h"
 
 namespace quillon {
+
+class AccountNetwork;
 
 // What the JSON services share.
 struct Apis {
@@ -17,10 +20,9 @@ struct Apis {
     // time: callers change their copy (set() keeps a header's place).
     static HttpHeaders myHttpHeaders();
 
-    // Wires this window's account managers (LoginServices) to the HTTP client, the message
-    // handler's login family and the usage log, and takes the uploaded avatar's address to the
-    // user centre. Once per window, at start.
-    static void installAccountServices();
+    // The account managers' network base over the HTTP client, the message handler's login
+    // family and the usage log; the window's composition root installs it.
+    static std::shared_ptr<AccountNetwork> accountNetwork();
 };
 
 }  // namespace quillon

@@ -5,7 +5,6 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
-#include "app/DataBase/login_services.h"
 #include "app/NetModule/events/event_dispatch.h"
 #include "app/PCData/font.h"
 #include "app/PCData/user_default.h"
@@ -22,12 +21,6 @@
 #include "engine/core/bound.h"
 
 namespace quillon {
-namespace {
-
-constexpr const char* kHomePage = "HomePage";
-
-}  // namespace
-
 MyApp::MyApp() {
     setObjectName("MyApp");
     AppLocalizationDelegate::install(AppLocalizationDelegate::systemLocales());
@@ -36,7 +29,6 @@ MyApp::MyApp() {
     layout->setContentsMargins(0, 0, 0, 0);
     home_ = buildHome(homeScreenName());
     layout->addWidget(home_);
-    installHomeHooks();
     // Listens from the start; until it is mounted its reminders show as the bottom toast.
     remindPanel_ = new RemindPanel(this);
     remindPanel_->hide();
@@ -115,20 +107,6 @@ void MyApp::showScreen(QWidget* screen) {
     home_->deleteLater();
     home_ = screen;
     screen->show();
-}
-
-void MyApp::installHomeHooks() {
-    if (!MultiWindow::IsMainWindow()) return;
-    LoginServices& services = LoginServices::GetInstance();
-    QPointer<MyApp> self(this);
-    // The home page is still to come: its place shows the pending screen of that name.
-    services.pushHomePage = [self] {
-        if (!self || self->home_->objectName() == kHomePage) return;
-        const MultiWindow* running = MultiWindow::current();
-        self->showScreen(new PendingScreen(kHomePage, running ? running->key() : "main",
-                                           running ? running->index() : 0));
-    };
-    services.homePageBuilt = [self] { return self && self->home_->objectName() == kHomePage; };
 }
 
 QWidget* MyApp::buildHome(const std::string& name) {

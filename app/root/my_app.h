@@ -43,8 +43,6 @@ class MyApp : public QWidget {
 
   private:
     QWidget* buildHome(const std::string& name);
-    // The login road's hooks of the main window shell.
-    void installHomeHooks();
     void applyTheme();
     void installRemindPanel();
 

@@ -60,8 +60,6 @@ AreaPage::AreaPage(QWidget* parent) : BasePopupPanel(parent), BasePageState(this
     AreaData& areas = AreaData::GetInstance();
     if (areas.vtArea().empty()) {
         addNotify(topics::kAreaListReady, [this] { rebuildRows(); });
-        // The start-up may have named its own HTTP client for the list.
-        if (!areas.hasFetcher()) areas.setFetcher(netFetcher());
         areas.downloadFile();
     }
     rebuildRows();

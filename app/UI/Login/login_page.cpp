@@ -24,6 +24,7 @@
 #include "app/UI/Login/register_page.h"
 #include "app/UI/common/my_image.h"
 #include "app/UI/common/ui_scale.h"
+#include "engine/core/ports.h"
 
 namespace quillon {
 namespace {
@@ -74,14 +75,14 @@ void _LoginPageState::checkLogin(Completion done) {
         doLogin(std::move(wrapped));
         return;
     }
-    const auto& verify = LoginServices::GetInstance().openSlideVerify;
+    SlideVerification* verify = engine::port<SlideVerification>();
     if (!verify) {
         LogUtils::e("login: the slide verification is not available");
         wrapped({LoginOutcome::rejected, {}, {}});
         return;
     }
     QPointer<_LoginPageState> self(this);
-    verify([self, wrapped = std::move(wrapped)] {
+    verify->openSlideVerify([self, wrapped = std::move(wrapped)] {
         if (self) self->doLogin(wrapped);
     });
 }

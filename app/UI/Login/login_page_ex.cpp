@@ -43,6 +43,7 @@
 #include "engine/core/bound.h"
 #include "engine/core/engine.h"
 #include "engine/core/engine_window.h"
+#include "engine/core/ports.h"
 #include "engine/core/unawaited.h"
 
 namespace quillon {
@@ -56,8 +57,8 @@ bool onWindows() {
 }
 
 void closeMainWindow() {
-    if (const auto& close = LoginServices::GetInstance().closeMainWindow)
-        close();
+    if (MainWindowShell* shell = engine::port<MainWindowShell>())
+        shell->closeMainWindow();
     else
         GlobalStartup::closeMainWindow();
 }
@@ -72,14 +73,13 @@ void openConfigUrl(const char* key) {
 }
 
 // The slide puzzle before a login after three refusals, over the window that asks.
-void installSlideVerify() {
-    LoginServices& services = LoginServices::GetInstance();
-    if (services.openSlideVerify) return;
-    services.openSlideVerify = [](std::function<void()> solved) {
+class WindowSlideVerification final : public SlideVerification {
+  public:
+    void openSlideVerify(std::function<void()> solved) override {
         auto* verify = new SlideVerifyWidget(std::move(solved));
         verify->show(&engine::Engine::requireCurrent().window(), QPointF(0, 0));
-    };
-}
+    }
+};
 
 // The 24-px spinning circle of the logging-in view.
 class Spinner : public QWidget {
@@ -211,7 +211,6 @@ LoginPageEx::~LoginPageEx() {
 void LoginPageEx::setUp(LoginPageState* state, std::optional<std::string> message,
                         LoginPageState::Completion autoDone) {
     _state = state;
-    installSlideVerify();
     buildPage();
     _focusWatch =
         engine::onFocusChanged(this, [this](QWidget*, QWidget* now) { onFocusChange(now); });
@@ -675,6 +674,10 @@ void LoginPageEx::mousePressEvent(QMouseEvent* event) {
 
 void LoginPageEx::mouseDoubleClickEvent(QMouseEvent* event) {
     event->accept();
+}
+
+std::shared_ptr<SlideVerification> LoginPageEx::slideVerification() {
+    return std::make_shared<WindowSlideVerification>();
 }
 
 }  // namespace quillon

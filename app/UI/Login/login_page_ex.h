@@ -4,6 +4,7 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -44,6 +45,9 @@ class LoginPageEx : public BasePopupPanel, public BasePageState {
     static constexpr double kLoginWidth = 744;
     static constexpr double kLoginHeight = 502;
     static constexpr double kLoginRatio = 1.4820717131474104;
+
+    // The slide puzzle over the current window, for the composition root to install.
+    static std::shared_ptr<SlideVerification> slideVerification();
 
     // `message` shows in the error line when the page opens; `autoDone` gets the outcome of
     // the automatic login (not started when "autoLogin" is off or nothing is stored).

@@ -10,6 +10,7 @@
 
 #include "app/DataBase/login_page_state.h"
 #include "app/DataBase/tests/account/account_test_support.h"
+#include "app/DataBase/tests/account/fake_login_ports.h"
 #include "app/DataBase/user_data.h"
 #include "app/NetModule/apis.h"
 #include "app/NetModule/events/notify_center.h"
@@ -36,9 +37,9 @@ class LoginController : public AccountWindows {
         tokenLogins_.clear();
         main_ = &open("main");
         scope_.emplace(*main_);
-        Apis::installAccountServices();
         presenter_ = installRecordingPresenter();
-        LoginServices& s = LoginServices::GetInstance();
+        fakes_ = &installLoginFakes();
+        LoginFakes& s = *fakes_;
         s.requestLogin = [this](const std::string& a, const std::string& p, const std::string& c,
                                 int v) {
             logins_.push_back({a, p, c, v});
@@ -51,7 +52,7 @@ class LoginController : public AccountWindows {
         s.calendarFinished = [this] { return calendars_; };
         s.startCalendarDownloads = [this] { ++calendarStarts_; };
         s.closeMainWindow = [this] { ++closes_; };
-        s.http = [](AccountRequest, LoginServices::HttpDone) {};
+        s.http = [](AccountRequest, AccountNetwork::HttpDone) {};
     }
     void TearDown() override {
         delete state_.data();
@@ -78,6 +79,7 @@ class LoginController : public AccountWindows {
     Engine* main_ = nullptr;
     std::optional<Engine::Scope> scope_;
     std::shared_ptr<RecordingPresenter> presenter_;
+    LoginFakes* fakes_ = nullptr;
     QPointer<LoginPageState> state_;
     std::optional<LoginResult> result_;
     std::vector<LoginCall> logins_;
@@ -124,7 +126,7 @@ TEST_F(LoginController, ThePagesOwnChecksComeBeforeAnythingIsSent) {
 
 TEST_F(LoginController, FromTheThirdFailureTheSlideVerificationStandsBeforeTheLogin) {
     std::vector<std::function<void()>> slides;
-    LoginServices::GetInstance().openSlideVerify = [&](std::function<void()> solved) {
+    fakes_->openSlideVerify = [&](std::function<void()> solved) {
         slides.push_back(std::move(solved));
     };
     LoginPageState& state = page();
@@ -305,7 +307,7 @@ TEST_F(LoginController, TheCalendarsAreRetriedAndTheHomePageIsAlwaysEntered) {
         calendars_ = 0;
         calendarStarts_ = 0;
         homePages_ = 0;
-        LoginServices::GetInstance().startCalendarDownloads = [this, &c] {
+        fakes_->startCalendarDownloads = [this, &c] {
             if (++calendarStarts_ != c.storedAtStart) return;
             main_->post([this] {
                 calendars_ = 3;
@@ -367,7 +369,7 @@ TEST_F(LoginController, TheHomeFrameIsTheSavedSizeOrAtMost1280By720Centred) {
 TEST_F(LoginController, TheWindowsCloseRequestSavesTheHomePageFirstOnceItExists) {
     std::vector<std::function<void()>> saves;
     bool homeBuilt = false;
-    LoginServices& s = LoginServices::GetInstance();
+    LoginFakes& s = *fakes_;
     s.homePageBuilt = [&] { return homeBuilt; };
     s.closeToSave = [&](std::function<void()> done) { saves.push_back(std::move(done)); };
     page();

@@ -12,6 +12,7 @@
 #include "app/DataBase/login_page_state.h"
 #include "app/DataBase/stock_data.h"
 #include "app/DataBase/tests/account/account_test_support.h"
+#include "app/DataBase/tests/account/fake_login_ports.h"
 #include "app/DataBase/tests/account/login_road_support.h"
 #include "app/DataBase/user_data.h"
 #include "app/NetModule/apis.h"
@@ -55,7 +56,7 @@ class LoginRoad : public AccountWindows {
         main_ = &open("main");
         scope_.emplace(*main_);
         presenter_ = wireLoginWindow(http_, catalogue_, "dev-account", held_);
-        LoginServices& s = LoginServices::GetInstance();
+        LoginFakes& s = installLoginFakes();
         calendars_ = 0;
         s.calendarFinished = [this] { return calendars_; };
         s.startCalendarDownloads = [this] {

@@ -9,11 +9,11 @@
 #include "app/DataBase/login_services.h"
 #include "app/DataBase/stock_data.h"
 #include "app/DataBase/tests/account/account_test_support.h"
-#include "app/NetModule/apis.h"
 #include "app/NetModule/net_client.h"
 #include "app/PCData/config.h"
 #include "app/PCData/platform_data.h"
 #include "app/PCData/user_default.h"
+#include "app/root/window_wiring.h"
 #include "sandbox/gateway.h"
 #include "sandbox/services/catalogue/catalogue_service.h"
 #include "sandbox/services/http/http_sandbox.h"
@@ -68,7 +68,7 @@ inline std::shared_ptr<RecordingPresenter> wireLoginWindow(sandbox::HttpSandbox&
     UserDefault::SetStringForKey("web_uuid", uuid);
     UserDefault::SetBoolForKey("privacyPolicy", true);
     PlatformData::Init();
-    Apis::installAccountServices();
+    installWindowServices(engine::Engine::requireCurrent());
     auto presenter = installRecordingPresenter();
     StockData::GetInstance().setFetcher([&held](const std::string& url,
                                                 StockData::FetchOptions options,

@@ -7,8 +7,8 @@
 
 #include "app/DataBase/rank_mgr.h"
 #include "app/DataBase/tests/account/account_test_support.h"
-#include "app/NetModule/apis.h"
 #include "app/PCData/config.h"
+#include "app/root/window_wiring.h"
 #include "sandbox/services/account/rank_service.h"
 #include "sandbox/services/http/http_services.h"
 
@@ -26,7 +26,7 @@ class Rankings : public AccountWindows {
         ASSERT_TRUE(http_.start());
         scope_.emplace(open("main"));
         Config::GetInstance().mergeDownloaded(ranks_.configOverride(http_.baseUrl()));
-        Apis::installAccountServices();
+        installWindowServices(engine::Engine::requireCurrent());
     }
     void TearDown() override {
         scope_.reset();

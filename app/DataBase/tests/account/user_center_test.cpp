@@ -17,6 +17,8 @@
 #include "app/PCData/global_processes.h"
 #include "app/PCData/remind_data.h"
 #include "app/packages/oss_client/oss_transport.h"
+#include "app/root/window_wiring.h"
+#include "engine/core/ports.h"
 #include "sandbox/services/account/user_info_service.h"
 #include "sandbox/services/http/digest.h"
 #include "sandbox/services/http/http_sandbox.h"
@@ -27,6 +29,11 @@ namespace quillon::account_test {
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+struct RecordingHotSearch : HotSearchReader {
+    void hotSearchReceived(const std::string& body) override { bodies.push_back(body); }
+    std::vector<std::string> bodies;
+};
 
 constexpr const char* kDemo = "13800000000";
 constexpr const char* kToken = "tok-demo";
@@ -46,7 +53,7 @@ class UserCentre : public AccountWindows {
         config.mergeDownloaded(userInfo_.configOverride(base_));
         config.set("MarketService", base_ + "/");
         config.set("uploadTokenHost", base_);
-        Apis::installAccountServices();
+        installWindowServices(engine::Engine::requireCurrent());
         presenter_ = installRecordingPresenter();
         UserData& user = UserData::GetInstance();
         user.setIsVisitor(false);
@@ -216,9 +223,9 @@ TEST_F(UserCentre, NicknameAndAvatarChangesGoForReview) {
 
 TEST_F(UserCentre, TheHotSearchListReachesItsReader) {
     std::vector<std::string> bodies;
-    LoginServices::GetInstance().hotSearchReceived = [&](const std::string& body) {
-        bodies.push_back(body);
-    };
+    auto reader = std::make_shared<RecordingHotSearch>();
+    engine::PortRegistry::current().install<HotSearchReader>(reader);
+    std::vector<std::string>& bodies = reader->bodies;
     UserCenter::SendHotSearch();
     ASSERT_TRUE(pumpUntil([&] { return bodies.size() == 1; }));
     EXPECT_EQ(bodies[0], hotSearch_.reply());

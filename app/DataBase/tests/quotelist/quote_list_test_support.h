@@ -15,9 +15,10 @@
 #include "app/DataBase/tc_point_data.h"
 #include "app/NetModule/apis.h"
 #include "app/NetModule/net_client.h"
-#include "app/NetModule/store_http.h"
 #include "app/NetModule/tests/net_test_support.h"
 #include "app/PCData/config.h"
+#include "app/root/window_wiring.h"
+#include "engine/core/engine.h"
 #include "sandbox/services/catalogue/catalogue_generator.h"
 
 namespace quillon::quotelist_test {
@@ -32,9 +33,9 @@ inline std::vector<std::uint8_t> bytes(const std::string& text) {
 
 // The stores' requests over the application's HTTP client, as a window wires them.
 inline void wireHttpClient(std::shared_ptr<int> answered = nullptr) {
-    installStoreHttp([answered] {
-        if (answered) ++*answered;
-    });
+    installWindowServices(engine::Engine::requireCurrent(), {.onStoreAnswer = [answered] {
+                              if (answered) ++*answered;
+                          }});
 }
 
 // The code keys of the instruments, in order.

@@ -10,6 +10,7 @@
 #include "app/DataBase/tests/settings/settings_test_support.h"
 #include "app/PCData/user_default.h"
 #include "engine/core/application.h"
+#include "engine/core/ports.h"
 #include "engine/tests/engine_test_util.h"
 
 namespace quillon {
@@ -22,6 +23,13 @@ using engine::testing::pumpUntil;
 using Json = nlohmann::ordered_json;
 using settings_test::Posts;
 using settings_test::Windows;
+
+// The main window's send to the one chart window of the test.
+struct ToChart final : ExtraWindowSender {
+    explicit ToChart(std::shared_ptr<MultiWindow> chart) : chart(std::move(chart)) {}
+    void sendToExtraWindows(const std::string& message) override { chart->emit(message); }
+    std::shared_ptr<MultiWindow> chart;
+};
 
 std::string text(const DataEvent& e) {
     const auto* s = std::get_if<std::string>(&e.data);
@@ -48,9 +56,8 @@ class SettingSync : public ::testing::Test {
                     SettingData::GetInstance().setValueForKey(m["key"].get<std::string>(),
                                                               m["data"]);
             });
-            SettingNotify::GetInstance().sendToExtraWindows = [this](const std::string& message) {
-                chartInMain_->emit(message);
-            };
+            engine::PortRegistry::current().install<ExtraWindowSender>(
+                std::make_shared<ToChart>(chartInMain_));
         }
         {
             Engine::Scope scope(*chart_);

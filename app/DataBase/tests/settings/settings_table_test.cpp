@@ -11,6 +11,7 @@
 #include "app/DataBase/setting_data.h"
 #include "app/DataBase/tests/settings/settings_test_support.h"
 #include "app/PCData/user_default.h"
+#include "engine/core/ports.h"
 #include "engine/tests/engine_test_util.h"
 
 namespace quillon {
@@ -22,6 +23,14 @@ using engine::testing::pumpUntil;
 using Json = nlohmann::ordered_json;
 using settings_test::Posts;
 using settings_test::Windows;
+
+// Charts whose list is saved when the test fulfils the promise.
+struct SavingCharts final : ChartSettingEffects {
+    explicit SavingCharts(engine::Promise<engine::Unit>& saved) : saved(saved) {}
+    void endChartMouse() override {}
+    engine::Future<engine::Unit> saveChartList() override { return saved.future(); }
+    engine::Promise<engine::Unit>& saved;
+};
 
 std::string golden() {
     QFile f(QUILLON_SETTINGS_GOLDEN);
@@ -251,7 +260,8 @@ TEST(SettingsTable, CallbackDataAndSideEffects) {
     {
         Engine::Scope scope(main);
         SettingData& s = SettingData::GetInstance();
-        s.hooks.saveChartList = [&] { return saved.future(); };
+        engine::PortRegistry::current().install<ChartSettingEffects>(
+            std::make_shared<SavingCharts>(saved));
         s.fullScreen.setValue(true);
     }
     drainEvents();

@@ -12,12 +12,19 @@
 #include "app/DataBase/shortcut_data.h"
 #include "app/DataBase/tests/shortcuts/shortcut_test_support.h"
 #include "engine/core/engine_window.h"
+#include "engine/core/ports.h"
 
 namespace quillon {
 namespace {
 
 using shortcut_test::Window;
 using Kind = TargetPlatform::Kind;
+
+struct EnterCounter final : ChartEnterKey {
+    explicit EnterCounter(std::function<void()> onEnter) : onEnter(std::move(onEnter)) {}
+    void onKeyEnterCall() override { onEnter(); }
+    std::function<void()> onEnter;
+};
 
 const std::vector<TopicName> kActions = {
     topics::kClosePanel,        topics::kChartSwitch,      topics::kDeleteSelectTool,
@@ -224,10 +231,10 @@ TEST(KeyDispatch, EnterAlwaysReachesTheCharts) {
     for (bool bound : {false, true}) {
         KeyWindow w;
         int enterCalls = 0;
-        ShortcutData::GetInstance().hooks.onKeyEnterCall = [&] {
+        engine::PortRegistry::current().install<ChartEnterKey>(std::make_shared<EnterCounter>([&] {
             ++enterCalls;
             EXPECT_TRUE(w.posts.empty());  // before the item's action
-        };
+        }));
         if (bound) item("临时隐藏主图指标").key = {.key = 13};
         w.tap(Qt::Key_Return);
         w.tap(Qt::Key_Return, Qt::ShiftModifier);

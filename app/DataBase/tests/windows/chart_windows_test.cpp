@@ -3,6 +3,8 @@
 #include <QWidget>
 #include <nlohmann/json.hpp>
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "app/DataBase/tests/windows/windows_test_support.h"
 #include "app/DataBase/user_data.h"
 #include "engine/core/engine_window.h"
+#include "engine/core/ports.h"
 
 namespace quillon {
 namespace {
@@ -22,6 +25,29 @@ using engine::testing::drainEvents;
 using engine::testing::pumpUntil;
 using Json = nlohmann::ordered_json;
 using windows_test::await;
+
+// The trading accounts and the watch list as a test sets them; an unset call does nothing.
+struct TradeAndFavorites final : TradeDataBackup, FavoritesRelay {
+    std::function<Json()> futures = [] { return Json::object(); };
+    std::function<Json()> simulated = [] { return Json::object(); };
+    std::function<void()> reacquire = [] {};
+    std::function<void(StockInfo&)> add = [](StockInfo&) {};
+
+    Json backupFuturesData() override { return futures(); }
+    Json backupSimulatedData() override { return simulated(); }
+    void sendReacquireOrder() override { reacquire(); }
+    void addFavorites(StockInfo& stock) override { add(stock); }
+    void removeFavorites(StockInfo&) override {}
+};
+
+// Installs the doubles in the current window.
+TradeAndFavorites& installTradeAndFavorites() {
+    auto fakes = std::make_shared<TradeAndFavorites>();
+    engine::PortRegistry& ports = engine::PortRegistry::current();
+    ports.install<TradeDataBackup>(fakes);
+    ports.install<FavoritesRelay>(fakes);
+    return *fakes;
+}
 
 std::vector<std::string> keysOf(const MultiWindowManager& manager) {
     std::vector<std::string> keys;
@@ -93,7 +119,7 @@ TEST_F(ChartWindows, TheStartArgumentReachesTheNewEngineInProcessWithItsMemberOr
         Engine::Scope scope(*main_);
         UserData::GetInstance().setUserID(4242);
         UserData::GetInstance().setToken("session-token");
-        manager().hooks.backupFuturesData = [] { return Json{{"brokerID", "9999"}}; };
+        installTradeAndFavorites().futures = [] { return Json{{"brokerID", "9999"}}; };
     }
     ASSERT_TRUE(createWindow().ok());
     Engine* chart = engineOf("chart2");
@@ -158,9 +184,10 @@ TEST_F(ChartWindows, OperationsFromAChartWindowAreCarriedOutInTheMainWindow) {
     std::vector<std::string> added;
     {
         Engine::Scope scope(*main_);
-        manager().hooks.sendReacquireOrder = [&] { ++reacquired; };
-        manager().hooks.addFavorites = [&](StockInfo& s) { added.push_back(s.strCodeMarket); };
-        manager().hooks.backupSimulatedData = [] { return Json{{"arrStockAccount", 1}}; };
+        TradeAndFavorites& fakes = installTradeAndFavorites();
+        fakes.reacquire = [&] { ++reacquired; };
+        fakes.add = [&](StockInfo& s) { added.push_back(s.strCodeMarket); };
+        fakes.simulated = [] { return Json{{"arrStockAccount", 1}}; };
         StockData::GetInstance().addStock(std::make_unique<StockInfo>("XAUUSD", "GOODS"));
         StockData::GetInstance().bLoaded = true;
     }

@@ -2,10 +2,10 @@
 
 #include "app/DataBase/proxy_data.h"
 #include "app/NetModule/net_client.h"
-#include "app/NetModule/process_http.h"
 #include "app/NetModule/tests/http/http_test_support.h"
 #include "app/PCData/config.h"
 #include "app/PCData/global_processes.h"
+#include "app/root/window_wiring.h"
 #include "sandbox/socks_proxy.h"
 
 namespace quillon::testing {
@@ -168,7 +168,7 @@ TEST_F(ProxyTest, TheUploadTokenIsAskedForThroughTheWindowsRoute) {
     {
         Engine::Scope scope(*main);
         Config::GetInstance().set("uploadTokenHost", server.base());
-        installProcessHttp();
+        installWindowServices(*main);
         GlobalProcesses::setUploadTransport(std::make_shared<CountingStorage>(uploads));
         GlobalProcesses::sendCaptureImage({0x89, 'P', 'N', 'G'});
     }

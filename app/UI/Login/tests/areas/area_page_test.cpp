@@ -5,6 +5,7 @@
 #include "app/DataBase/area_data.h"
 #include "app/UI/Login/area_page.h"
 #include "app/UI/Login/tests/support/login_test_fixture.h"
+#include "app/root/window_wiring.h"
 #include "sandbox/services/http/http_services.h"
 #include "sandbox/services/profile/profile_service.h"
 
@@ -18,6 +19,7 @@ class AreaPageTest : public LoginTest {
         ASSERT_TRUE(http.start());
         LoginTest::SetUp();
         Config::GetInstance().mergeDownloaded(profile.configOverride(http.baseUrl()));
+        installWindowServices(*window_);
     }
     void TearDown() override {
         LoginTest::TearDown();

@@ -3,7 +3,6 @@
 #include <QLabel>
 
 #include "app/DataBase/area_data.h"
-#include "app/NetModule/apis.h"
 #include "app/NetModule/handle_msg.h"
 #include "app/PCData/font.h"
 #include "app/PCData/platform_data.h"
@@ -15,6 +14,7 @@
 #include "app/UI/Login/register_page.h"
 #include "app/UI/Login/tests/support/login_test_fixture.h"
 #include "app/UI/Login/verify_countdown.h"
+#include "app/root/window_wiring.h"
 #include "sandbox/services/body.h"
 #include "sandbox/services/http/digest.h"
 #include "sandbox/services/http/http_sandbox.h"
@@ -35,7 +35,7 @@ class AccountFormsTest : public LoginTest {
         Config::GetInstance().mergeDownloaded(profile.configOverride(http.services().baseUrl()));
         UserDefault::SetStringForKey("web_uuid", "dev-forms");
         PlatformData::Init();
-        Apis::installAccountServices();
+        installWindowServices(engine::Engine::requireCurrent());
         HandleMsg::GetInstance();
         profile.addAccount("13800000000", sandbox::md5Hex("demo1234"), "");
     }

@@ -7,6 +7,7 @@
 #include "app/DataBase/login_page_state.h"
 #include "app/DataBase/stock_data.h"
 #include "app/DataBase/tests/account/account_test_support.h"
+#include "app/DataBase/tests/account/fake_login_ports.h"
 #include "app/DataBase/tests/account/login_road_support.h"
 #include "app/DataBase/user_data.h"
 #include "app/NetModule/apis.h"
@@ -100,7 +101,7 @@ class LoginPageTest : public LoginTest {
         LoginTest::SetUp();
         ImageMgr::load([](bool ok) { EXPECT_TRUE(ok); });
         presenter_ = account_test::wireLoginWindow(http_, catalogue_, "dev-login-page", held_);
-        LoginServices& s = LoginServices::GetInstance();
+        account_test::LoginFakes& s = account_test::installLoginFakes();
         s.calendarFinished = [this] { return calendars_; };
         s.startCalendarDownloads = [this] {
             window_->post([this] {

@@ -5,7 +5,6 @@
 
 #include "app/DataBase/user_center.h"
 #include "app/DataBase/user_data.h"
-#include "app/NetModule/apis.h"
 #include "app/PCData/global_processes.h"
 #include "app/UI/Login/change_name.h"
 #include "app/UI/Login/change_password.h"
@@ -13,6 +12,7 @@
 #include "app/UI/Login/tests/support/login_test_fixture.h"
 #include "app/UI/Login/user_info_page.h"
 #include "app/UI/common/my_material_button.h"
+#include "app/root/window_wiring.h"
 #include "engine/channels/method_channel.h"
 #include "sandbox/services/http/digest.h"
 #include "sandbox/services/http/http_services.h"
@@ -44,7 +44,7 @@ class ProfilePagesTest : public LoginTest {
         ASSERT_TRUE(http.start());
         LoginTest::SetUp();
         Config::GetInstance().mergeDownloaded(profile.configOverride(http.baseUrl()));
-        Apis::installAccountServices();
+        installWindowServices(engine::Engine::requireCurrent());
         profile.addAccount("13800000000", sandbox::md5Hex("demo1234"), "tok-demo");
         UserData& user = UserData::GetInstance();
         user.setIsVisitor(false);

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/DataBase/login_services.h"
+#include "app/PCData/global_startup.h"
+#include "app/root/main_pc.h"
+#include "app/root/my_app.h"
+#include "app/root/window_wiring.h"
+#include "engine/core/application.h"
+#include "engine/core/engine.h"
+#include "engine/core/ports.h"
+
+namespace quillon {
+namespace {
+
+using engine::Engine;
+using engine::PortRegistry;
+
+class WindowWiringTest : public ::testing::Test {
+  protected:
+    void TearDown() override {
+        for (Engine* window : windows_)
+            delete window;
+    }
+    // A window started by the entry routine with the given identity.
+    Engine& start(const std::string& identity) {
+        Engine& window = engine::Application::instance()->createEngine({.key = "w"});
+        windows_.push_back(&window);
+        Engine::Scope scope(window);
+        GlobalStartup::setWritablePath(dir_.path().toStdString());
+        appMain({identity});
+        return window;
+    }
+
+    QTemporaryDir dir_;
+    std::vector<Engine*> windows_;
+};
+
+TEST_F(WindowWiringTest, AStartedWindowHasEveryPortItsKindNeeds) {
+    struct Case {
+        const char* identity;
+        std::vector<std::string> mustHave;
+    } cases[] = {
+        {R"({"key":"main","index":0})",
+         {"AccountNetwork", "ExtraWindowSender", "FavoritesRelay", "MainWindowShell",
+          "SlideVerification"}},
+        {R"({"key":"chart2","index":2})", {"AccountNetwork", "FloatWindowIdentity"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.identity);
+        Engine& window = start(c.identity);
+        Engine::Scope scope(window);
+        PortRegistry& ports = PortRegistry::current();
+        EXPECT_EQ(ports.missing(), std::vector<std::string>{});
+        const std::vector<std::string> installed = ports.installedNames();
+        for (const std::string& name : c.mustHave)
+            EXPECT_NE(std::find(installed.begin(), installed.end(), name), installed.end()) << name;
+    }
+}
+
+TEST_F(WindowWiringTest, AWindowThatWasNotWiredNamesWhatItLacks) {
+    Engine& window = engine::Application::instance()->createEngine({.key = "main"});
+    windows_.push_back(&window);
+    expectWindowPorts(window);
+    Engine::Scope scope(window);
+    const std::vector<std::string> missing = PortRegistry::current().missing();
+    EXPECT_NE(std::find(missing.begin(), missing.end(), "AccountNetwork"), missing.end());
+    EXPECT_NE(std::find(missing.begin(), missing.end(), "MainWindowShell"), missing.end());
+}
+
+// The login road enters the home page through the main window's shell.
+TEST_F(WindowWiringTest, TheShellReplacesTheLoginScreenByTheHomePageOnce) {
+    Engine& window = start(R"({"key":"main","index":0})");
+    Engine::Scope scope(window);
+    auto* app = dynamic_cast<MyApp*>(window.rootWidget());
+    ASSERT_NE(app, nullptr);
+    MainWindowShell* shell = engine::port<MainWindowShell>();
+    ASSERT_NE(shell, nullptr);
+    EXPECT_EQ(app->home()->objectName().toStdString(), "loginPageEx");
+    EXPECT_FALSE(shell->homePageBuilt());
+    shell->pushHomePage();
+    QWidget* home = app->home();
+    EXPECT_EQ(home->objectName().toStdString(), "HomePage");
+    EXPECT_TRUE(shell->homePageBuilt());
+    shell->pushHomePage();
+    EXPECT_EQ(app->home(), home);
+}
+
+}  // namespace
+}  // namespace quillon
