@@ -15,6 +15,7 @@
 #include "app/generated/l10n.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "app/packages/platform/target_platform.h"
+#include "engine/core/application.h"
 #include "engine/core/bound.h"
 #include "engine/core/singleton.h"
 
@@ -185,6 +186,21 @@ bool writeOrForward(const std::string& key, const char* type, Json data) {
     return true;
 }
 
+// A window opened in this process reads the file: the writes other windows still hold back
+// go to it first, or the new window would start from settings a moment old.
+void flushOtherWindows() {
+    engine::Application* app = engine::Application::instance();
+    if (!app) return;
+    engine::Engine* self = engine::Engine::current();
+    for (engine::Engine* other : app->engines()) {
+        if (other == self) continue;
+        if (PreferenceState* state = other->findSingleton<PreferenceState>()) {
+            engine::Engine::Scope scope(other);
+            state->flush();
+        }
+    }
+}
+
 }  // namespace
 
 void GlobalFiles::deleteErrorConfig() {
@@ -210,6 +226,7 @@ bool UserDefault::isLoaded() {
 void UserDefault::Init() {
     auto& prefs = PreferenceState::GetInstance().preferences;
     if (prefs) return;
+    flushOtherWindows();
     GlobalFiles::deleteErrorConfig();
     Json loaded = Json::object();
     if (GlobalFiles::IsFileExist(kStoreFile)) {

@@ -14,6 +14,8 @@
 #include "app/NetModule/tests/net_test_support.h"
 #include "app/PCData/credential_store.h"
 #include "app/PCData/global_dialogs.h"
+#include "app/PCData/user_default.h"
+#include "engine/core/application.h"
 #include "engine/tests/engine_test_util.h"
 
 // What the account tests share: windows whose secrets go to the encrypted file, and a dialog
@@ -53,8 +55,17 @@ class AccountWindows : public net_test::Windows {
         CredentialStore::GetInstance().setBackend(CredentialStore::Backend::encryptedFile);
         return e;
     }
+    // The store writes its file a moment after a change: the open windows write theirs now,
+    // as they would when they end.
+    static void flushPreferences() {
+        for (Engine* window : engine::Application::instance()->engines()) {
+            Engine::Scope scope(window);
+            UserDefault::flush();
+        }
+    }
     // Windows opened from now on find an empty folder.
     void freshFolder() {
+        flushPreferences();
         for (const QString& file : QDir(dir_.path()).entryList(QDir::Files))
             QFile::remove(dir_.filePath(file));
     }
@@ -65,6 +76,7 @@ class AccountWindows : public net_test::Windows {
         EXPECT_TRUE(pumpUntil([&] { return ready; }));
     }
     QByteArray preferenceFile() const {
+        flushPreferences();
         QFile file(dir_.filePath(QStringLiteral("shared_preferences.json")));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }

@@ -96,6 +96,7 @@ TEST_F(ProxySettingTest, StoringWritesThePreferencesAndAppliesTheRoute) {
               (ProxySetting{ProxyType::Socks5, "10.1.2.3", 1080, "alice", "s3cret"}));
 
     // The password never reaches the preference file.
+    ASSERT_TRUE(UserDefault::flush());
     QFile file(dir_.filePath("shared_preferences.json"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();
