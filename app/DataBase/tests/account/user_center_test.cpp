@@ -222,7 +222,6 @@ TEST_F(UserCentre, NicknameAndAvatarChangesGoForReview) {
 }
 
 TEST_F(UserCentre, TheHotSearchListReachesItsReader) {
-    std::vector<std::string> bodies;
     auto reader = std::make_shared<RecordingHotSearch>();
     engine::PortRegistry::current().install<HotSearchReader>(reader);
     std::vector<std::string>& bodies = reader->bodies;
