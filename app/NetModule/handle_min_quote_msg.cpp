@@ -3,20 +3,13 @@
 #include <fmt/format.h>
 
 #include "app/DataBase/proxy_data.h"
+#include "app/NetModule/opcodes.h"
 #include "app/PCData/NetModule/msg_packet.h"
 #include "app/PCData/NetModule/socket_helper.h"
-#include "app/PCData/err_mgr.h"
 #include "app/PCData/log_utils.h"
-#include "app/packages/multi_window/multi_window.h"
-#include "engine/core/bound.h"
-#include "engine/core/engine.h"
 
 namespace quillon {
 namespace {
-
-constexpr int kOpSocketStatus = 60002;
-constexpr int kOpShortQuote = 10021;
-constexpr int kOpShortSubscription = 10020;
 
 // The gateway socket takes SOCKS proxies only.
 SocketProxy socketProxy() {
@@ -28,20 +21,11 @@ SocketProxy socketProxy() {
 
 }  // namespace
 
-HandleMinQuoteMsg::HandleMinQuoteMsg() {
-    engine::Engine& owner = engine::Engine::requireCurrent();
-    timer_ = new engine::Timer(&owner, &owner);
-    timer_->setInterval(kPollIntervalMs);
-    QObject::connect(timer_, &engine::Timer::timeout, timer_, [this] { HandleMessage(); });
-    timer_->start();
+HandleMinQuoteMsg::HandleMinQuoteMsg() : pump_(*this, kPollIntervalMs, kPassBudget) {
     SocketHelper::setProxySource(&socketProxy);
-    m_handlers[kOpSocketStatus] = &HandleMinQuoteMsg::handleQuoteSocketEvent;
-    m_handlers[kOpShortQuote] = &HandleMinQuoteMsg::handleShortQuote;
 }
 
-HandleMinQuoteMsg::~HandleMinQuoteMsg() {
-    delete timer_.data();
-}
+HandleMinQuoteMsg::~HandleMinQuoteMsg() = default;
 
 void HandleMinQuoteMsg::connectGateway(const std::string& address, int port) {
     SocketHelper::freeClientSocket(SocketHelper::kQuoteSocketId);
@@ -52,7 +36,7 @@ void HandleMinQuoteMsg::connectGateway(const std::string& address, int port) {
 
 MsgPacket HandleMinQuoteMsg::buildShortQuote(const std::vector<std::string>& codes) {
     MsgPacket packet;
-    packet.initSendMsg(kOpShortSubscription);
+    packet.initSendMsg(opcodes::kShortSubscription);
     packet.writeUint32(kShortQuoteInterval);
     packet.writeUint16(static_cast<std::int64_t>(codes.size()));
     for (const auto& code : codes)
@@ -66,16 +50,20 @@ void HandleMinQuoteMsg::reqestShortQuote(const std::vector<std::string>& codes) 
 }
 
 void HandleMinQuoteMsg::HandleMessage() {
-    const MultiWindow* window = MultiWindow::current();
-    const int key = window ? window->index() : engine::Engine::requireCurrent().index();
-    SocketHelper::drainReceiveQueue(key, kPassBudget, [this](MsgPacket& packet) { route(packet); });
+    pump_.pass();
 }
 
 void HandleMinQuoteMsg::route(MsgPacket& packet) {
-    const int opcode = packet.getOpcode();
-    if (const auto it = m_handlers.find(opcode); it != m_handlers.end())
-        ErrMgr::zonedRun([&] { readOrDrop(packet, [&] { (this->*(it->second))(packet); }); });
-    packet.destroy();
+    pump_.route(packet);
+}
+
+void HandleMinQuoteMsg::dispatch(MsgPacket& packet, int opcode) {
+    if (const OpcodeRow* row = findOpcode(opcode); row && row->minQuoteRoutine)
+        (this->*(row->minQuoteRoutine))(packet);
+}
+
+void HandleMinQuoteMsg::handleShortQuote(MsgPacket& packet) {
+    HandleMsgQuote::handleShortQuote(packet);
 }
 
 void HandleMinQuoteMsg::handleQuoteSocketEvent(MsgPacket& packet) {

@@ -1,20 +1,15 @@
 #pragma once
 
-#include <QPointer>
-
 #include <chrono>
 #include <functional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "app/NetModule/handle_msg_pump.h"
 #include "app/NetModule/handle_msg_quote.h"
 #include "engine/core/singleton.h"
 
 namespace quillon {
-namespace engine {
-class Timer;
-}  // namespace engine
 
 class MsgPacket;
 
@@ -22,7 +17,9 @@ class MsgPacket;
 // entries (60002 socket status, 10021 short quote) and no opcode ranges, plus the connect of the
 // quote gateway socket and the short-quote subscription. Created on first use, which starts the
 // 100 ms poll.
-class HandleMinQuoteMsg : public engine::Singleton<HandleMinQuoteMsg>, private HandleMsgQuote {
+class HandleMinQuoteMsg : public engine::Singleton<HandleMinQuoteMsg>,
+                          private HandleMsgQuote,
+                          private MessageRouter {
   public:
     using Routine = void (HandleMinQuoteMsg::*)(MsgPacket&);
     // The window's subscription routine (`setShortSubscribe`), called with bFilter false when
@@ -54,12 +51,14 @@ class HandleMinQuoteMsg : public engine::Singleton<HandleMinQuoteMsg>, private H
     void route(MsgPacket& packet);
 
     void handleQuoteSocketEvent(MsgPacket& packet);
-    using HandleMsgQuote::handleShortQuote;
+    void handleShortQuote(MsgPacket& packet);
 
   private:
-    std::unordered_map<int, Routine> m_handlers;
+    // The opcodes whose rows name a routine of this process; the rest are dropped.
+    void dispatch(MsgPacket& packet, int opcode) override;
+
     Subscribe subscribe_;
-    QPointer<engine::Timer> timer_;
+    ReceivePump pump_;
 };
 
 }  // namespace quillon

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPointer>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -10,15 +9,12 @@
 #include <vector>
 
 #include "app/NetModule/handle_msg_notice.h"
+#include "app/NetModule/handle_msg_pump.h"
 #include "app/NetModule/handle_msg_quote.h"
 #include "app/NetModule/handle_msg_user_data.h"
 #include "engine/core/singleton.h"
 
 namespace quillon {
-namespace engine {
-class Timer;
-}  // namespace engine
-
 class MsgPacket;
 
 // Result codes of the user-data service; a reply's uint16 result is the position.
@@ -46,7 +42,8 @@ std::string toString(OPResult result);
 class HandleMsg : public engine::Singleton<HandleMsg>,
                   public HandleMsgQuote,
                   public HandleMsgNotice,
-                  public HandleMsgUserData {
+                  public HandleMsgUserData,
+                  private MessageRouter {
   public:
     using Routine = void (HandleMsg::*)(MsgPacket&);
     using Handler = std::function<void(MsgPacket&)>;
@@ -151,14 +148,13 @@ class HandleMsg : public engine::Singleton<HandleMsg>,
 
   private:
     void _registerHandlers();
-    int _windowKey() const;
-    void dispatch(MsgPacket& packet, int opcode);
+    void dispatch(MsgPacket& packet, int opcode) override;
     // A login reply of status 1 or 16.
     void _acceptLogin(MsgPacket& reply);
     void _showError(const std::string& text, int code);
 
     std::unordered_map<int, Handler> m_handlers;
-    QPointer<engine::Timer> _timer;
+    ReceivePump _pump;
 };
 
 }  // namespace quillon

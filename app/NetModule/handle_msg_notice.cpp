@@ -23,6 +23,7 @@
 #include "app/NetModule/events/notify_center.h"
 #include "app/NetModule/handle_msg.h"
 #include "app/NetModule/net_client.h"
+#include "app/NetModule/opcodes.h"
 #include "app/PCData/NetModule/msg_packet.h"
 #include "app/PCData/NetModule/socket_helper.h"
 #include "app/PCData/config.h"
@@ -35,13 +36,6 @@ namespace quillon {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-constexpr int kOpWarn = 10017;
-constexpr int kOpReadMessage = 22004;
-constexpr int kOpDelNews = 22005;
-constexpr int kOpCoinState = 40016;
-constexpr int kOpCheckin = 40017;
-constexpr int kOpRewardStatus = 40018;
 
 enum WarnCommand {
     kWarnList = 21,
@@ -137,7 +131,7 @@ std::string HandleMsgNotice::visitorReadKey(const std::string& msgID) {
 
 MsgPacket HandleMsgNotice::buildAllWarn() {
     MsgPacket packet;
-    packet.initSendMsg(kOpWarn);
+    packet.initSendMsg(opcodes::kWarn);
     packet.writeUint16(kWarnList);
     return packet;
 }
@@ -146,7 +140,7 @@ std::optional<MsgPacket> HandleMsgNotice::buildWarnOperate(const STWarn& warn) {
     const auto id = userId();
     if (!id) return std::nullopt;
     MsgPacket packet;
-    packet.initSendMsg(kOpWarn);
+    packet.initSendMsg(opcodes::kWarn);
     packet.writeUint16(kWarnOperate);
     warn.write(packet, *id);
     return packet;
@@ -156,7 +150,7 @@ std::optional<MsgPacket> HandleMsgNotice::buildDeleteWarn(const std::vector<std:
     const auto id = userId();
     if (ids.empty() || !id) return std::nullopt;
     MsgPacket packet;
-    packet.initSendMsg(kOpWarn);
+    packet.initSendMsg(opcodes::kWarn);
     packet.writeUint16(kWarnDelete);
     packet.writeUint32(*id);
     packet.writeUint16(static_cast<std::int64_t>(ids.size()));
@@ -186,25 +180,25 @@ MsgPacket bare(int opcode) {
 }  // namespace
 
 std::optional<MsgPacket> HandleMsgNotice::buildReadMessage(const std::vector<std::string>& ids) {
-    return noticeIdList(kOpReadMessage, ids);
+    return noticeIdList(opcodes::kReadMessage, ids);
 }
 
 std::optional<MsgPacket> HandleMsgNotice::buildDelNews(const std::vector<std::string>& ids) {
-    return noticeIdList(kOpDelNews, ids);
+    return noticeIdList(opcodes::kDelNews, ids);
 }
 
 MsgPacket HandleMsgNotice::buildCoinGetState() {
-    MsgPacket packet = bare(kOpCoinState);
+    MsgPacket packet = bare(opcodes::kCoinState);
     packet.writeUint8(1);
     return packet;
 }
 
 MsgPacket HandleMsgNotice::buildCheckin() {
-    return bare(kOpCheckin);
+    return bare(opcodes::kCheckin);
 }
 
 MsgPacket HandleMsgNotice::buildRewardStatus() {
-    return bare(kOpRewardStatus);
+    return bare(opcodes::kRewardStatus);
 }
 
 void HandleMsgNotice::requestAllWarn() {

@@ -11,6 +11,7 @@
 #include "app/DataBase/setting_data.h"
 #include "app/DataBase/stock_data.h"
 #include "app/DataBase/user_data.h"
+#include "app/NetModule/opcodes.h"
 #include "app/PCData/NetModule/msg_packet.h"
 #include "app/PCData/NetModule/socket_helper.h"
 #include "app/PCData/config.h"
@@ -18,10 +19,6 @@
 namespace quillon {
 namespace {
 
-constexpr int kOpAdvQuote = 10003;
-constexpr int kOpShortQuote = 10020;
-constexpr int kOpAllKline = 10002;
-constexpr int kOpFindHistoryFile = 10006;
 constexpr double kPriceScale = 0.000001;
 
 QString wireText(const std::string& text) {
@@ -96,16 +93,16 @@ std::int64_t itemsIn(MsgPacket& packet, std::int64_t count, std::int64_t itemByt
 }  // namespace
 
 MsgPacket HandleMsgQuote::buildAdvQuote(const std::vector<std::string>& codes) {
-    return codeSubscription(kOpAdvQuote, codes);
+    return codeSubscription(opcodes::kAdvQuoteSubscription, codes);
 }
 
 MsgPacket HandleMsgQuote::buildShortQuote(const std::vector<std::string>& codes) {
-    return codeSubscription(kOpShortQuote, codes);
+    return codeSubscription(opcodes::kShortSubscription, codes);
 }
 
 MsgPacket HandleMsgQuote::buildAllKlineQuote(const std::vector<KLineQuoteItem>& items) {
     MsgPacket packet;
-    packet.initSendMsg(kOpAllKline);
+    packet.initSendMsg(opcodes::kKlineSubscription);
     packet.writeUint32(intervalMs());
     packet.writeUint16(static_cast<std::int64_t>(items.size()));
     for (const auto& item : items) {
@@ -119,7 +116,7 @@ MsgPacket HandleMsgQuote::buildAllKlineQuote(const std::vector<KLineQuoteItem>& 
 MsgPacket HandleMsgQuote::buildFindHistoryFile(int chartIndex, const std::string& strCodeMarket,
                                                int iQuoteType, std::int64_t time, int direction) {
     MsgPacket packet;
-    packet.initSendMsg(kOpFindHistoryFile);
+    packet.initSendMsg(opcodes::kHistoryFile);
     packet.writeString(wireText(strCodeMarket));
     packet.writeUint8(iQuoteType);
     packet.writeUint64(time);

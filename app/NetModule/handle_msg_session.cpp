@@ -17,6 +17,7 @@
 #include "app/NetModule/events/notify_center.h"
 #include "app/NetModule/handle_msg.h"
 #include "app/NetModule/net_client.h"
+#include "app/NetModule/opcodes.h"
 #include "app/PCData/NetModule/msg_packet.h"
 #include "app/PCData/NetModule/socket_helper.h"
 #include "app/PCData/config.h"
@@ -424,14 +425,14 @@ void HandleMsg::buildGatewayMsg(MsgPacket& packet) const {
 bool HandleMsg::sendGatewayPacket() {
     LogUtils::i("sendGatewayPacket");
     MsgPacket packet;
-    packet.initSendMsg(21100);
+    packet.initSendMsg(opcodes::kLoginGateway);
     buildGatewayMsg(packet);
     return SocketHelper::sendMsgPacket(packet);
 }
 
 bool HandleMsg::requestLoginElseWhere(bool loginHere) {
     MsgPacket packet;
-    packet.initSendMsg(21105);
+    packet.initSendMsg(opcodes::kLoginElseWhere);
     packet.writeInt8(loginHere ? 1 : 0);
     buildGatewayMsg(packet);
     return SocketHelper::sendMsgPacket(packet);
@@ -439,7 +440,7 @@ bool HandleMsg::requestLoginElseWhere(bool loginHere) {
 
 bool HandleMsg::requestSetUserFutuTradeFlag() {
     MsgPacket packet;
-    packet.initSendMsg(21106);
+    packet.initSendMsg(opcodes::kTradeFlag);
     packet.writeUint32(1);
     packet.writeUint8(7);
     return SocketHelper::sendMsgPacket(packet);
@@ -447,7 +448,7 @@ bool HandleMsg::requestSetUserFutuTradeFlag() {
 
 bool HandleMsg::requestSetUserIcbcmTradeFlag() {
     MsgPacket packet;
-    packet.initSendMsg(21106);
+    packet.initSendMsg(opcodes::kTradeFlag);
     packet.writeUint32(2);
     packet.writeUint8(6);
     packet.writeUint8(4);

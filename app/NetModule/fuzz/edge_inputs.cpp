@@ -1,8 +1,10 @@
 #include "app/NetModule/fuzz/edge_inputs.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "app/NetModule/fuzz/fuzz_targets.h"
+#include "app/NetModule/opcodes.h"
 #include "sandbox/services/body.h"
 
 namespace quillon::fuzz {
@@ -63,147 +65,217 @@ void alert(BodyWriter& w, Picker& p, bool remark) {
     if (remark) w.str(p.below(2) ? "remark" : "");
 }
 
+void tradeStates(BodyWriter& w, Picker& p) {
+    const std::uint64_t n = p.count();
+    w.u16(n).u32(p.any());
+    for (std::uint64_t i = 0; i < std::min<std::uint64_t>(n, 4); ++i)
+        w.str(p.code()).u8(p.below(3)).u32(p.any());
+}
+
+void advQuote(BodyWriter& w, Picker& p) {
+    w.str(p.code());
+    quote(w, p);
+    const std::uint64_t kind = p.below(6);
+    w.u32(p.any()).u8(kind);
+    const int values[] = {0, 20, 50, 35, 6, 0};
+    for (int i = 0; i < values[kind]; ++i)
+        w.u64(p.any() % 1'000'000'000'000ull);
+}
+
+void firstKline(BodyWriter& w, Picker& p) {
+    const std::uint64_t n = p.count();
+    w.str(p.code()).u8(p.below(10)).u32(n);
+    for (std::uint64_t i = 0; i < std::min<std::uint64_t>(n, 4); ++i)
+        for (int f = 0; f < 6; ++f)
+            w.u64(p.below(3) == 0 ? 0 : p.any() % 1'000'000'000);
+}
+
+void historyFile(BodyWriter& w, Picker& p) {
+    const std::uint64_t n = p.count() & 0xFF;
+    w.str(p.code()).u16(p.any()).u8(p.any()).u8(p.below(10)).u64(p.any()).u8(n);
+    for (std::uint64_t i = 0; i < std::min<std::uint64_t>(n, 3); ++i)
+        w.str("k.1.2.3.4");
+}
+
+void warn(BodyWriter& w, Picker& p) {
+    const std::uint64_t command = 21 + p.below(6);
+    w.u16(command);
+    if (command == 21) {
+        const std::uint64_t n = p.count();
+        w.u16(n);
+        for (std::uint64_t i = 0; i < std::min<std::uint64_t>(n, 3); ++i)
+            alert(w, p, false);
+        for (std::uint64_t i = 0; i < std::min<std::uint64_t>(n, 3); ++i)
+            w.str("r");
+    } else if (command == 22) {
+        w.u16(p.below(3));
+        alert(w, p, true);
+    } else if (command == 23) {
+        const std::uint64_t n = p.count();
+        w.u16(n);
+        for (std::uint64_t i = 0; i < std::min<std::uint64_t>(n, 3); ++i)
+            w.u32(p.below(10));
+    } else if (command == 24) {
+        w.u16(p.below(2));
+    } else if (command == 25) {
+        alert(w, p, false);
+        quote(w, p);
+        w.str("fired");
+    }
+}
+
+void userNews(BodyWriter& w, Picker& p) {
+    const std::uint64_t n = p.count();
+    w.u16(p.below(2)).u16(n);
+    for (std::uint64_t i = 0; i < std::min<std::uint64_t>(n, 3); ++i)
+        w.str(p.below(4) ? "id" + std::to_string(p.below(5)) : "")
+            .str("title")
+            .str("")
+            .u32(p.any())
+            .u8(p.below(2))
+            .u8(p.any())
+            .u8(p.below(2));
+}
+
+void readMessage(BodyWriter& w, Picker& p) {
+    const std::uint64_t n = p.count();
+    w.u16(p.below(2)).u32(n);
+    for (std::uint64_t i = 0; i < std::min<std::uint64_t>(n, 3); ++i)
+        w.str("id1");
+}
+
+void jsonText(BodyWriter& w, Picker& p) {
+    w.str(p.json());
+}
+
+void statusJson(BodyWriter& w, Picker& p) {
+    w.u32(p.below(2) ? 200 : p.any()).str(p.json());
+}
+
+void result(BodyWriter& w, Picker& p) {
+    w.u16(p.below(3));
+}
+
+void nothing(BodyWriter&, Picker&) {}
+
+struct BodyLayout {
+    int opcode;
+    void (*write)(BodyWriter&, Picker&);
+};
+
+// The layout of every table routine's message, as its reader expects it.
+constexpr BodyLayout kLayouts[] = {
+    {opcodes::kAdvQuote, &advQuote},
+    {opcodes::kShortQuote,
+     [](BodyWriter& w, Picker& p) {
+         w.str(p.code()).u32(p.any()).u64(p.any() % 1'000'000'000'000ull).u64(p.any());
+     }},
+    {opcodes::kTradeState,
+     [](BodyWriter& w, Picker& p) { w.str(p.code()).u8(p.below(3)).u32(p.any()); }},
+    {opcodes::kKlineSubscription, &tradeStates},
+    {opcodes::kTradeStateList, &tradeStates},
+    {opcodes::kShortSubscription, &tradeStates},
+    {opcodes::kFirstKline, &firstKline},
+    {opcodes::kRealTimeBar,
+     [](BodyWriter& w, Picker& p) {
+         w.str(p.code()).u32(p.below(10));
+         for (int f = 0; f < 6; ++f)
+             w.u64(p.any());
+     }},
+    {opcodes::kHistoryFile, &historyFile},
+    {opcodes::kWarn, &warn},
+    {opcodes::kUserNews, &userNews},
+    {opcodes::kReadMessage, &readMessage},
+    {opcodes::kGetCoin,
+     [](BodyWriter& w, Picker& p) {
+         w.u8(p.below(2)).u32(p.below(2) ? 200 : p.any()).str(p.json());
+     }},
+    {opcodes::kCoinState, [](BodyWriter& w, Picker& p) { w.u8(p.below(2)).u64(p.any()); }},
+    {opcodes::kCheckin, &statusJson},
+    {opcodes::kRewardStatus, &statusJson},
+    {opcodes::kNewsFlash, &jsonText},
+    {opcodes::kLiveEvent, &jsonText},
+    {opcodes::kAdNotify, &jsonText},
+    {opcodes::kQuoteSocketStatus, [](BodyWriter& w, Picker& p) { w.u16(1 + p.below(5)); }},
+    {opcodes::kUpdateUserInfo, &result},
+    {opcodes::kLoginGateway, &result},
+    {opcodes::kDisconnect, &result},
+    {opcodes::kLoginElseWhere, &nothing},
+    {opcodes::kSendSession, &nothing},
+    {opcodes::kSymbolList, &nothing},
+};
+
+const BodyLayout* layoutOf(int opcode) {
+    for (const BodyLayout& layout : kLayouts)
+        if (layout.opcode == opcode) return &layout;
+    return nullptr;
+}
+
+std::vector<std::uint16_t> routedOpcodes() {
+    std::vector<std::uint16_t> out;
+    for (const OpcodeRow& row : opcodeTable()) {
+        if (!row.routed()) continue;
+        out.push_back(static_cast<std::uint16_t>(row.code));
+        if (row.lastCode() != row.code) out.push_back(static_cast<std::uint16_t>(row.lastCode()));
+    }
+    return out;
+}
+
 }  // namespace
+
+std::span<const std::uint16_t> gatewayOpcodes() {
+    static const std::vector<std::uint16_t> opcodes = routedOpcodes();
+    return opcodes;
+}
+
+bool hasBodyLayout(int opcode) {
+    return layoutOf(opcode) != nullptr;
+}
 
 Bytes plausibleBody(std::uint16_t opcode, std::uint64_t (*pick)(void*, std::uint64_t),
                     void* state) {
     Picker p{pick, state};
     BodyWriter w;
-    switch (opcode) {
-        case 10005: {
-            w.str(p.code());
-            quote(w, p);
-            const std::uint64_t kind = p.below(6);
-            w.u32(p.any()).u8(kind);
-            const int values[] = {0, 20, 50, 35, 6, 0};
-            for (int i = 0; i < values[kind]; ++i)
-                w.u64(p.any() % 1'000'000'000'000ull);
-            break;
-        }
-        case 10021:
-            w.str(p.code()).u32(p.any()).u64(p.any() % 1'000'000'000'000ull).u64(p.any());
-            break;
-        case 714:
-            w.str(p.code()).u8(p.below(3)).u32(p.any());
-            break;
-        case 10002:
-        case 10013:
-        case 10020: {
-            const std::uint64_t n = p.count();
-            w.u16(n).u32(p.any());
-            for (std::uint64_t i = 0; i < std::min<std::uint64_t>(n, 4); ++i)
-                w.str(p.code()).u8(p.below(3)).u32(p.any());
-            break;
-        }
-        case 10007: {
-            const std::uint64_t n = p.count();
-            w.str(p.code()).u8(p.below(10)).u32(n);
-            for (std::uint64_t i = 0; i < std::min<std::uint64_t>(n, 4); ++i)
-                for (int f = 0; f < 6; ++f)
-                    w.u64(p.below(3) == 0 ? 0 : p.any() % 1'000'000'000);
-            break;
-        }
-        case 10004:
-            w.str(p.code()).u32(p.below(10));
-            for (int f = 0; f < 6; ++f)
-                w.u64(p.any());
-            break;
-        case 10006: {
-            const std::uint64_t n = p.count() & 0xFF;
-            w.str(p.code()).u16(p.any()).u8(p.any()).u8(p.below(10)).u64(p.any()).u8(n);
-            for (std::uint64_t i = 0; i < std::min<std::uint64_t>(n, 3); ++i)
-                w.str("k.1.2.3.4");
-            break;
-        }
-        case 10017: {
-            const std::uint64_t command = 21 + p.below(6);
-            w.u16(command);
-            if (command == 21) {
-                const std::uint64_t n = p.count();
-                w.u16(n);
-                for (std::uint64_t i = 0; i < std::min<std::uint64_t>(n, 3); ++i)
-                    alert(w, p, false);
-                for (std::uint64_t i = 0; i < std::min<std::uint64_t>(n, 3); ++i)
-                    w.str("r");
-            } else if (command == 22) {
-                w.u16(p.below(3));
-                alert(w, p, true);
-            } else if (command == 23) {
-                const std::uint64_t n = p.count();
-                w.u16(n);
-                for (std::uint64_t i = 0; i < std::min<std::uint64_t>(n, 3); ++i)
-                    w.u32(p.below(10));
-            } else if (command == 24) {
-                w.u16(p.below(2));
-            } else if (command == 25) {
-                alert(w, p, false);
-                quote(w, p);
-                w.str("fired");
-            }
-            break;
-        }
-        case 22003: {
-            const std::uint64_t n = p.count();
-            w.u16(p.below(2)).u16(n);
-            for (std::uint64_t i = 0; i < std::min<std::uint64_t>(n, 3); ++i)
-                w.str(p.below(4) ? "id" + std::to_string(p.below(5)) : "")
-                    .str("title")
-                    .str("")
-                    .u32(p.any())
-                    .u8(p.below(2))
-                    .u8(p.any())
-                    .u8(p.below(2));
-            break;
-        }
-        case 22004: {
-            const std::uint64_t n = p.count();
-            w.u16(p.below(2)).u32(n);
-            for (std::uint64_t i = 0; i < std::min<std::uint64_t>(n, 3); ++i)
-                w.str("id1");
-            break;
-        }
-        case 40015:
-            w.u8(p.below(2)).u32(p.below(2) ? 200 : p.any()).str(p.json());
-            break;
-        case 40016:
-            w.u8(p.below(2)).u64(p.any());
-            break;
-        case 40017:
-        case 40018:
-            w.u32(p.below(2) ? 200 : p.any()).str(p.json());
-            break;
-        case 1000:
-        case 1001:
-        case 23001:
-            w.str(p.json());
-            break;
-        case 60002:
-            w.u16(1 + p.below(5));
-            break;
-        case 40002:
-        case 21100:
-        case 21110:
-            w.u16(p.below(3));
-            break;
-        default:
-            break;
-    }
+    if (const BodyLayout* layout = layoutOf(opcode)) layout->write(w, p);
     return w.take();
 }
 
+namespace {
+
+// The input naming the opcode by its place in gatewayOpcodes().
+Bytes tableForm(std::uint8_t mode, int opcode) {
+    const std::span<const std::uint16_t> table = gatewayOpcodes();
+    const auto at = std::find(table.begin(), table.end(), opcode);
+    return {static_cast<std::uint8_t>(0x80 | mode), static_cast<std::uint8_t>(at - table.begin())};
+}
+
+// The input giving the opcode as it is.
+Bytes rawForm(std::uint8_t mode, int opcode, const Bytes& body) {
+    Bytes input{mode, static_cast<std::uint8_t>(opcode), static_cast<std::uint8_t>(opcode >> 8)};
+    input.insert(input.end(), body.begin(), body.end());
+    return input;
+}
+
+constexpr std::uint8_t kFromFutures = 0x04;
+constexpr std::uint8_t kMinQuote = 0x02;
+
+}  // namespace
+
 std::vector<EdgeInput> gatewayMessageEdges() {
     std::vector<EdgeInput> edges;
-    const auto add = [&](std::string name, std::uint16_t opcode, const Bytes& body) {
+    const auto add = [&](std::string name, int opcode, const Bytes& body) {
         // Through the opcode table form, in the main window.
-        Bytes input{0x80, 0};
-        for (std::size_t i = 0; i < std::size(kGatewayOpcodes); ++i)
-            if (kGatewayOpcodes[i] == opcode) input[1] = static_cast<std::uint8_t>(i);
+        Bytes input = tableForm(0, opcode);
         input.insert(input.end(), body.begin(), body.end());
         edges.push_back({name, input});
         // Every cut of it.
         for (std::size_t cut = 2; cut < input.size(); cut += 1 + input.size() / 16)
             edges.push_back({name + " cut", Bytes(input.begin(), input.begin() + cut)});
     };
+    // Every routed opcode with no body, in each window and from the futures gateway.
+    for (const std::uint16_t opcode : gatewayOpcodes())
+        for (const std::uint8_t mode : {0, 1, 2, 4})
+            edges.push_back({"no body", tableForm(mode, opcode)});
     BodyWriter quote;
     quote.str("rb2410.SHF");
     for (int i = 0; i < 9; ++i)
@@ -211,28 +283,35 @@ std::vector<EdgeInput> gatewayMessageEdges() {
     quote.u32(1).u8(3);
     for (int i = 0; i < 35; ++i)
         quote.u64(i);
-    add("full quote with futures levels", 10005, quote.take());
-    add("short quote", 10021,
+    add("full quote with futures levels", opcodes::kAdvQuote, quote.take());
+    add("short quote", opcodes::kShortQuote,
         BodyWriter().str("CL.NYM").u32(0).u64(78'000000).u64(77'000000).take());
-    add("bars beyond the body", 10007, BodyWriter().str("rb2410.SHF").u8(1).u32(0xFFFFFFFF).take());
-    add("states beyond the body", 10013, BodyWriter().u16(0xFFFF).u32(1).take());
-    add("history names beyond the body", 10006,
+    add("bars beyond the body", opcodes::kFirstKline,
+        BodyWriter().str("rb2410.SHF").u8(1).u32(0xFFFFFFFF).take());
+    add("states beyond the body", opcodes::kTradeStateList, BodyWriter().u16(0xFFFF).u32(1).take());
+    add("history names beyond the body", opcodes::kHistoryFile,
         BodyWriter().str("rb2410.SHF").u16(1).u8(0xFF).u8(1).u64(1).u8(0x7F).str("k").take());
-    add("alerts beyond the body", 10017, BodyWriter().u16(21).u16(0xFFFF).take());
-    add("alert deletes beyond the body", 10017, BodyWriter().u16(23).u16(0xFFFF).u32(1).take());
-    add("fired alert", 10017,
+    add("alerts beyond the body", opcodes::kWarn, BodyWriter().u16(21).u16(0xFFFF).take());
+    add("alert deletes beyond the body", opcodes::kWarn,
+        BodyWriter().u16(23).u16(0xFFFF).u32(1).take());
+    add("fired alert", opcodes::kWarn,
         BodyWriter().u16(25).u8(1).u32(1).u32(1).str("rb2410.SHF").u32(0).i64(1).u8(1).take());
-    add("notices beyond the body", 22003, BodyWriter().u16(1).u16(0x7FFF).str("a").take());
-    add("read marks beyond the body", 22004, BodyWriter().u16(1).u32(0x7FFFFFFF).take());
-    add("text longer than the body", 1000, BodyWriter().u16(500).take());
-    add("coins with broken json", 40015, BodyWriter().u8(1).u32(200).str("{\"tip\":").take());
-    add("check-in json not an object", 40017, BodyWriter().u32(200).str("[1]").take());
-    add("advert json not an object", 23001, BodyWriter().str("\"qad-update\"").take());
+    add("notices beyond the body", opcodes::kUserNews,
+        BodyWriter().u16(1).u16(0x7FFF).str("a").take());
+    add("read marks beyond the body", opcodes::kReadMessage,
+        BodyWriter().u16(1).u32(0x7FFFFFFF).take());
+    add("text longer than the body", opcodes::kNewsFlash, BodyWriter().u16(500).take());
+    add("coins with broken json", opcodes::kGetCoin,
+        BodyWriter().u8(1).u32(200).str("{\"tip\":").take());
+    add("check-in json not an object", opcodes::kCheckin, BodyWriter().u32(200).str("[1]").take());
+    add("advert json not an object", opcodes::kAdNotify, BodyWriter().str("\"qad-update\"").take());
     // Raw opcodes: none, a futures opcode from the futures gateway, a trading opcode.
     edges.push_back({"empty", {0x00, 0x00, 0x00}});
-    edges.push_back({"futures from 3002", {0x04, 0xBD, 0x0B, 0x01}});
-    edges.push_back({"trade range", {0x00, 0x31, 0x75, 0x02, 0x00}});
-    edges.push_back({"mini-quote short quote", {0x82, 11, 0x02, 0x00, 'a', 'b'}});
+    edges.push_back({"futures from 3002", rawForm(kFromFutures, opcodes::kFuturesFirst + 4, {1})});
+    edges.push_back({"trade range", rawForm(0, opcodes::kTradeFirst, {0x02, 0x00})});
+    Bytes miniQuote = tableForm(kMinQuote, opcodes::kShortQuote);
+    miniQuote.insert(miniQuote.end(), {0x02, 0x00, 'a', 'b'});
+    edges.push_back({"mini-quote short quote", miniQuote});
     return edges;
 }
 

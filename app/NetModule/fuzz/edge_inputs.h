@@ -18,6 +18,8 @@ std::vector<EdgeInput> serviceReplyEdges();
 
 // A well-formed body (after the opcode) of a gateway message, for the inputs to start from.
 // `pick` draws a value below its bound.
+// Whether plausibleBody knows the layout of the opcode's message.
+bool hasBodyLayout(int opcode);
 std::vector<std::uint8_t> plausibleBody(std::uint16_t opcode,
                                         std::uint64_t (*pick)(void* state, std::uint64_t bound),
                                         void* state);

@@ -10,7 +10,7 @@ namespace quillon::fuzz {
 
 // One received gateway message. Byte 0 chooses the window (bits 0-1: main, chart window,
 // mini-quote process, main), the sender (bit 2: the futures gateway 3002, else 60002) and how
-// the opcode is given (bit 7: byte 1 picks one of kGatewayOpcodes, else bytes 1-2 hold it,
+// the opcode is given (bit 7: byte 1 picks one of gatewayOpcodes(), else bytes 1-2 hold it,
 // little-endian); the rest is the body after the opcode. The record is built as the socket
 // library builds it, with the body in an allocation of exactly its size.
 void gatewayMessageOneInput(std::span<const std::uint8_t> input);
@@ -19,11 +19,9 @@ void gatewayMessageOneInput(std::span<const std::uint8_t> input);
 // number) and whether the HTTP status is 200 (bit 7 clear) or 500; the rest is the body.
 void serviceReplyOneInput(std::span<const std::uint8_t> input);
 
-// Every opcode a gateway handler of the message handlers is registered for.
-inline constexpr std::uint16_t kGatewayOpcodes[] = {
-    60002, 21100, 21105, 21110, 1000,  1001,  22003, 22004, 40002, 40015, 40016, 10021, 10020,
-    10004, 10013, 10005, 10002, 10006, 10007, 10017, 714,   12001, 23001, 23002, 40017, 40018,
-};
+// Every opcode the opcode table routes to a handler: each single row's, and both ends of each
+// range row.
+std::span<const std::uint16_t> gatewayOpcodes();
 inline constexpr int kServiceReplies = 9;
 
 // Prints the broken invariant and the input in hex, then aborts.

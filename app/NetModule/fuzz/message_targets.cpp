@@ -118,7 +118,8 @@ void gatewayMessageOneInput(std::span<const std::uint8_t> input) {
     std::uint16_t opcode = 0;
     std::span<const std::uint8_t> rest;
     if (mode & 0x80) {
-        opcode = kGatewayOpcodes[input[1] % std::size(kGatewayOpcodes)];
+        const std::span<const std::uint16_t> table = gatewayOpcodes();
+        opcode = table[input[1] % table.size()];
         rest = input.subspan(2);
     } else {
         if (input.size() < 3) return;

@@ -31,10 +31,10 @@ class Generator {
                    static_cast<std::uint8_t>(opcode >> 8)};
             append(out, randomBytes(below(40)));
         } else {
-            const std::size_t index = below(std::size(quillon::fuzz::kGatewayOpcodes));
+            const auto table = quillon::fuzz::gatewayOpcodes();
+            const std::size_t index = below(table.size());
             out = {static_cast<std::uint8_t>(0x80 | below(8)), static_cast<std::uint8_t>(index)};
-            append(out, quillon::fuzz::plausibleBody(quillon::fuzz::kGatewayOpcodes[index], &pick,
-                                                     this));
+            append(out, quillon::fuzz::plausibleBody(table[index], &pick, this));
         }
         damage(out, 2);
         return out;

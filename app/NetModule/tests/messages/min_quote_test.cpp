@@ -110,6 +110,21 @@ TEST_F(MiniQuote, FullQuotesAreDroppedAndShortQuotesHandled) {
     EXPECT_DOUBLE_EQ(stock().tAdvQuote->fPrice, 0);
 }
 
+TEST_F(MiniQuote, AShortQuoteTooShortForItsReaderIsDroppedWithALogLine) {
+    HandleMinQuoteMsg& handler = HandleMinQuoteMsg::GetInstance();
+    Posts logs({"showLog"});
+    // The code key's length runs past the body.
+    MsgPacket damaged(nativeRecord(BodyWriter(10021).u16(40).u8('r').take(), 60002));
+    handler.route(damaged);
+    MsgPacket next(nativeRecord(shortQuote(3650 * M), 60002));
+    handler.route(next);
+
+    EXPECT_TRUE(
+        logs.logged("dropped message 10021 of 5 bytes from 60002: Not enough bytes to read."));
+    EXPECT_FALSE(logs.logged("AppErr >>>> start"));
+    EXPECT_EQ(stock().tShortQuote.iCurPrice, 3650 * M);
+}
+
 // Waits until the socket library has had time to queue what the gateway sent; the queue cannot
 // be looked at without taking from it.
 void letTheLibraryQueue() {
