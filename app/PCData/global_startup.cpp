@@ -108,6 +108,17 @@ void GlobalStartup::initGlobalScale() {
     Font::updateGlobalScale();
 }
 
+GlobalStartup::ScopedScale::ScopedScale(double scale)
+    : previous_(StartupState::GetInstance().sGlobalScale) {
+    StartupState::GetInstance().sGlobalScale = scale;
+    Font::updateGlobalScale();
+}
+
+GlobalStartup::ScopedScale::~ScopedScale() {
+    StartupState::GetInstance().sGlobalScale = previous_;
+    Font::updateGlobalScale();
+}
+
 void GlobalStartup::setGlobalScale() {
     StartupState::GetInstance().sGlobalScale = 1.0;
     Font::updateGlobalScale();

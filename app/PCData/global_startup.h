@@ -35,6 +35,18 @@ struct GlobalStartup {
     // 1.0: the login page is always laid out at that scale.
     static void setGlobalScale();
     static double scaleForSetting(std::int64_t globalScale);
+    // While it lives, what is built is laid out at `scale`, fonts included; the window's own
+    // scale comes back at its end. A screen that must fit a small window is built smaller.
+    class ScopedScale {
+      public:
+        explicit ScopedScale(double scale);
+        ~ScopedScale();
+        ScopedScale(const ScopedScale&) = delete;
+        ScopedScale& operator=(const ScopedScale&) = delete;
+
+      private:
+        double previous_;
+    };
 
     // English, Simplified Chinese, Traditional Chinese: the language setting indexes it.
     static std::span<const intl::LocaleId> localeList();

@@ -9,8 +9,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/PCData/global_dialogs.h"
 #include "app/PCData/global_files.h"
 #include "app/PCData/utils.h"
+#include "app/generated/l10n.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "app/packages/platform/target_platform.h"
 #include "engine/core/application.h"
@@ -38,6 +40,8 @@ struct PreferenceState : engine::Singleton<PreferenceState> {
     bool dirty = false;
     // The last write of the file failed: what is stored since lives in memory only.
     bool writeFailed = false;
+    // A damaged file was moved aside at this start and the user has not been told yet.
+    bool damagedUntold = false;
     std::unique_ptr<engine::Timer> flushTimer;
 
     PreferenceState() = default;
@@ -81,6 +85,7 @@ void moveAside(const std::string& path) {
     if (QFile::rename(from, to)) {
         qCWarning(lcPrefs, "preferences: %s was damaged; kept as %s, starting empty", path.c_str(),
                   qPrintable(to));
+        PreferenceState::GetInstance().damagedUntold = true;
     } else {
         qCWarning(lcPrefs, "preferences: %s is damaged and cannot be moved aside", path.c_str());
     }
@@ -205,6 +210,13 @@ void GlobalFiles::deleteErrorConfig() {
     const auto bytes = GlobalFiles::GetFileData(kStoreFile);
     if (bytes && parseStore(*bytes)) return;
     if (const auto path = GlobalFiles::resolveDataPath(kStoreFile)) moveAside(*path);
+}
+
+void UserDefault::tellDamagedFile() {
+    bool& untold = PreferenceState::GetInstance().damagedUntold;
+    if (!untold) return;
+    untold = false;
+    GlobalDialogs::ShowWarning(S().settingsUnreadable().toStdString());
 }
 
 bool UserDefault::isLoaded() {

@@ -17,6 +17,9 @@ namespace quillon {
 class UserDefault {
   public:
     static void Init();
+    // Once, after a damaged file was moved aside at Init: a warning reminder that the saved
+    // settings could not be read. Called when the window can show reminders.
+    static void tellDamagedFile();
     // Init has read the store of this window.
     static bool isLoaded();
 

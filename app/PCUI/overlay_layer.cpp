@@ -11,7 +11,7 @@ OverlayLayer::OverlayLayer(QWidget* host) : QWidget(host) {
     setGeometry(host->rect());
     host->installEventFilter(this);
     // Above any pop-up route of the window, also one opened later.
-    if (Overlay* overlay = Overlay::of(host)) overlay->keepOnTop(this);
+    if (Overlay* overlay = Overlay::of(host)) overlay->insertOnTop(this);
 }
 
 bool OverlayLayer::eventFilter(QObject* watched, QEvent* event) {

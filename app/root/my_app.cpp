@@ -8,6 +8,7 @@
 #include "app/DataBase/login_services.h"
 #include "app/NetModule/events/event_dispatch.h"
 #include "app/PCData/font.h"
+#include "app/PCData/user_default.h"
 #include "app/PCUI/pending_screen.h"
 #include "app/UI/Login/login_page_ex.h"
 #include "app/UI/common/base_control.h"
@@ -90,6 +91,7 @@ void MyApp::showEvent(QShowEvent* event) {
 
 void MyApp::installRemindPanel() {
     if (RemindPanel* panel = remindPanel()) panel->showEx(this);
+    UserDefault::tellDamagedFile();
 }
 
 void MyApp::changeEvent(QEvent* event) {

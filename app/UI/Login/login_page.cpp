@@ -1,5 +1,7 @@
 #include "app/UI/Login/login_page.h"
 
+#include <algorithm>
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,6 +14,7 @@
 #include "app/DataBase/user_data.h"
 #include "app/PCData/font.h"
 #include "app/PCData/global_dialogs.h"
+#include "app/PCData/global_startup.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCData/user_default.h"
@@ -113,9 +116,25 @@ LoginPage::LoginPage(QWidget* parent) : LoginPageEx(Variant::Popup, parent) {
     setUp(_popupState, std::nullopt, {});
 }
 
+double LoginPage::fitScale(QSize window, QSize card) {
+    if (card.isEmpty()) return 1.0;
+    const double room = 2.0 * kFitMargin;
+    const double fit =
+        std::min((window.width() - room) / card.width(), (window.height() - room) / card.height());
+    return std::clamp(fit, kMinScale, 1.0);
+}
+
 LoginPage* LoginPage::open(QWidget* context) {
     auto* page = new LoginPage;
     QWidget* window = context ? context->window() : nullptr;
+    // Every size of the card follows the UI scale: a card that does not fit is built again
+    // at the scale that makes it fit.
+    if (const double fit = window ? fitScale(window->size(), page->sizeHint()) : 1.0; fit < 1.0) {
+        delete page;
+        GlobalStartup::ScopedScale smaller(GlobalStartup::sGlobalScale() * fit);
+        page = new LoginPage;
+        page->_cardScale = fit;
+    }
     const QPointF centre =
         window ? QPointF(window->width() / 2.0, window->height() / 2.0) : QPointF();
     page->show(context, centre, 0, 0, kCenter);
@@ -157,6 +176,8 @@ QPoint LoginPage::accountListOffset() const {
 }
 
 RegisterPageEx* LoginPage::makeRegisterPage() {
+    // The small views take the card's scale.
+    GlobalStartup::ScopedScale scale(GlobalStartup::sGlobalScale() * _cardScale);
     auto* page = new RegisterPage;
     // The card's rounded ground shows through.
     page->setAutoFillBackground(false);
@@ -172,6 +193,7 @@ RegisterPageEx* LoginPage::makeRegisterPage() {
 }
 
 ModifyPwdPageEx* LoginPage::makeModifyPwdPage() {
+    GlobalStartup::ScopedScale scale(GlobalStartup::sGlobalScale() * _cardScale);
     auto* page = new ModifyPwdPage;
     page->setAutoFillBackground(false);
     return page;

@@ -48,11 +48,20 @@ class LoginPage : public LoginPageEx {
 
   public:
     static constexpr double kWidth = 372;
+    // On a small window the card is built smaller, down to this share of its size.
+    static constexpr double kMinScale = 0.6;
+    // Room kept between the card and the window's edges.
+    static constexpr int kFitMargin = 16;
 
     explicit LoginPage(QWidget* parent = nullptr);
 
-    // The popup over the window of `context`, centred.
+    // The popup over the window of `context`, centred, scaled down to fit a small window.
     static LoginPage* open(QWidget* context);
+    // The share of its natural size a card of `card` gets in `window`: 1 when it fits,
+    // else the largest that fits (proportions kept), never below kMinScale.
+    static double fitScale(QSize window, QSize card);
+    // The share of the window's UI scale this card was built at.
+    double cardScale() const { return _cardScale; }
 
     _LoginPageState& popupState() const { return *_popupState; }
     // The area row: "+code CODE(name)" and a drop-down glyph.
@@ -70,6 +79,7 @@ class LoginPage : public LoginPageEx {
   private:
     _LoginPageState* _popupState = nullptr;
     QLabel* _areaLabel = nullptr;
+    double _cardScale = 1.0;
 };
 
 }  // namespace quillon

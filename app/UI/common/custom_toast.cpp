@@ -25,7 +25,7 @@ void CustomToast::showCenterTips(const QString& text, QPointF offset) {
     }
     auto* toast = new CustomToast(text, offset);
     holder = std::make_unique<OverlayEntry>(toast, [toast] { toast->place(); });
-    overlay->insert(holder.get());
+    overlay->insertOnTop(holder.get());
 }
 
 CustomToast* CustomToast::current() {

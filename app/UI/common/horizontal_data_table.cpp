@@ -1,5 +1,6 @@
 #include "app/UI/common/horizontal_data_table.h"
 
+#include <QAbstractItemDelegate>
 #include <QAbstractTableModel>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -33,7 +34,27 @@ class HorizontalDataTable::RowsModel : public QAbstractTableModel {
 
 namespace {
 
-// Paints one colour; used for the shadow strips and the separators.
+// The rows are the cell widgets over it: the list itself paints only the line under each row
+// but the last, where the cell leaves room for it, and none of the item-view look.
+class SeparatorDelegate : public QAbstractItemDelegate {
+  public:
+    SeparatorDelegate(TableSeparator separator, int height, QObject* parent)
+        : QAbstractItemDelegate(parent), _color(separator.color), _height(height) {}
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        if (_height <= 0 || _color.alpha() == 0) return;
+        if (index.row() + 1 >= index.model()->rowCount()) return;
+        const QRect& r = option.rect;
+        painter->fillRect(QRect(r.left(), r.bottom() + 1 - _height, r.width(), _height), _color);
+    }
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {}; }
+
+  private:
+    QColor _color;
+    int _height;
+};
+
+// Paints one colour; used for the shadow strips.
 class ColourStrip : public QWidget {
   public:
     explicit ColourStrip(QWidget* parent) : QWidget(parent) {
@@ -223,6 +244,8 @@ QTableView* HorizontalDataTable::_makeList(QWidget* parent, bool left) {
     QPalette palette = list->palette();
     palette.setColor(QPalette::Base, Qt::transparent);
     list->setPalette(palette);
+    list->setItemDelegate(
+        new SeparatorDelegate(_p.rowSeparator, UiScale::px(_p.rowSeparator.height), list));
     connect(list->verticalScrollBar(), &QScrollBar::valueChanged, this,
             [this, list, left] { _materialize(list, left); });
     return list;
@@ -274,18 +297,11 @@ void HorizontalDataTable::_buildRow(QTableView* list, bool left, int r) {
     // colours).
     cell->setBackgroundRole(QPalette::Window);
     auto* box = new QVBoxLayout(cell);
-    box->setContentsMargins(0, 0, 0, 0);
+    // The list's delegate paints the separator in the room below the content.
+    box->setContentsMargins(0, 0, 0, std::max(0, separator));
     box->setSpacing(0);
     QWidget* content = build(r);
     if (content) box->addWidget(content, 1);
-    if (r < _p.rowCount - 1 && separator > 0) {
-        auto* line = new ColourStrip(cell);
-        line->setColour(_p.rowSeparator.color);
-        line->setFixedHeight(separator);
-        box->addWidget(line);
-    } else if (separator > 0) {
-        box->addSpacing(separator);
-    }
     _built[left ? 0 : 1].insert(r);
     list->setIndexWidget(_model->index(r, 0), cell);
     // Both sides take the taller of the row's two cells, so the rows stay side by side.

@@ -225,7 +225,7 @@ void MyToolTip::_createNewEntry() {
         QPoint(static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top))), box));
     entry->show();
     if (Overlay* layers = Overlay::of(overlay))
-        layers->keepOnTop(entry);
+        layers->insertOnTop(entry);
     else
         entry->raise();
     _entry = entry;

@@ -15,9 +15,12 @@ OverlayEntry::OverlayEntry(QWidget* widget, std::function<void()> build)
 OverlayEntry::~OverlayEntry() {
     // Its owner may outlive the overlay's interest in it, or die first: never leave a dangling
     // entry behind.
-    if (_mounted && _overlay) std::erase(_overlay->_entries, this);
+    if (_mounted && _overlay) {
+        std::erase(_overlay->_entries, this);
+        std::erase(_overlay->_topEntries, this);
+    }
     // Entries are often removed from inside their own widget's input handler.
-    if (_widget) {
+    if (_widget && _ownsWidget) {
         _widget->hide();
         _widget->deleteLater();
     }
@@ -32,9 +35,11 @@ Overlay::Overlay(QWidget* window) : QObject(window), _window(window) {
 }
 
 Overlay::~Overlay() {
-    for (OverlayEntry* e : _entries) {
-        e->_mounted = false;
-        e->_overlay = nullptr;
+    for (auto* band : {&_entries, &_topEntries}) {
+        for (OverlayEntry* e : *band) {
+            e->_mounted = false;
+            e->_overlay = nullptr;
+        }
     }
 }
 
@@ -58,50 +63,67 @@ void Overlay::insertAll(const std::vector<OverlayEntry*>& entries, OverlayEntry*
         if (it != _entries.end()) at = it + 1;
     }
     _entries.insert(at, entries.begin(), entries.end());
-    for (OverlayEntry* e : entries) {
-        e->_mounted = true;
-        e->_overlay = this;
-        if (QWidget* w = e->widget()) {
-            w->setParent(_window);
-            w->setGeometry(rect());
-            w->show();
-        }
-        e->markNeedsBuild();
-    }
+    for (OverlayEntry* e : entries)
+        _mount(e);
     _restack();
 }
 
+void Overlay::insertOnTop(OverlayEntry* entry) {
+    _topEntries.push_back(entry);
+    _mount(entry);
+    _restack();
+}
+
+OverlayEntry* Overlay::insertOnTop(QWidget* widget) {
+    if (!widget) return nullptr;
+    auto owned = std::make_unique<OverlayEntry>(widget);
+    owned->_ownsWidget = false;
+    owned->_followsWindow = false;
+    OverlayEntry* entry = owned.get();
+    _ownedTop.push_back(std::move(owned));
+    connect(widget, &QObject::destroyed, this, [this, entry] {
+        std::erase_if(_ownedTop, [entry](const auto& e) { return e.get() == entry; });
+    });
+    insertOnTop(entry);
+    return entry;
+}
+
+void Overlay::_mount(OverlayEntry* e) {
+    e->_mounted = true;
+    e->_overlay = this;
+    // A layer that places itself also shows and hides itself.
+    if (QWidget* w = e->widget(); w && e->_followsWindow) {
+        w->setParent(_window);
+        w->setGeometry(rect());
+        w->show();
+    }
+    e->markNeedsBuild();
+}
+
 void Overlay::remove(OverlayEntry* entry) {
-    auto it = std::find(_entries.begin(), _entries.end(), entry);
-    if (it == _entries.end()) return;
-    _entries.erase(it);
+    const std::size_t erased = std::erase(_entries, entry) + std::erase(_topEntries, entry);
+    if (erased == 0) return;
     entry->_mounted = false;
     entry->_overlay = nullptr;
     if (QWidget* w = entry->widget()) w->hide();
 }
 
-void Overlay::keepOnTop(QWidget* widget) {
-    if (!widget) return;
-    std::erase_if(_onTop, [widget](const QPointer<QWidget>& w) { return !w || w == widget; });
-    _onTop.emplace_back(widget);
-    widget->raise();
-}
-
 void Overlay::_restack() {
     _restackQueued = false;
-    for (OverlayEntry* e : _entries) {
-        if (QWidget* w = e->widget()) w->raise();
+    for (auto* band : {&_entries, &_topEntries}) {
+        for (OverlayEntry* e : *band) {
+            if (QWidget* w = e->widget()) w->raise();
+        }
     }
-    std::erase_if(_onTop, [](const QPointer<QWidget>& w) { return !w; });
-    for (const QPointer<QWidget>& w : _onTop)
-        w->raise();
 }
 
 bool Overlay::eventFilter(QObject* watched, QEvent* event) {
     if (watched == _window) {
         if (event->type() == QEvent::Resize) {
-            for (OverlayEntry* e : _entries) {
-                if (QWidget* w = e->widget()) w->setGeometry(rect());
+            for (auto* band : {&_entries, &_topEntries}) {
+                for (OverlayEntry* e : *band) {
+                    if (QWidget* w = e->widget(); w && e->_followsWindow) w->setGeometry(rect());
+                }
             }
         } else if (event->type() == QEvent::ChildAdded && !_restackQueued) {
             // Content added to the window later would otherwise stack above the overlay.

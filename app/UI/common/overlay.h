@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace quillon {
@@ -28,13 +29,17 @@ class OverlayEntry {
     QPointer<QWidget> _widget;
     std::function<void()> _build;
     bool _mounted = false;
+    // A window-wide layer's entry lives with its widget and leaves its geometry alone.
+    bool _ownsWidget = true;
+    bool _followsWindow = true;
     // Where it is mounted; an entry destroyed while mounted takes itself out.
     QPointer<Overlay> _overlay;
 };
 
-// The layers above one engine window's content: routes' barriers and pages, floating menus.
-// Entries are child widgets of the window, kept at its size and above everything else in it;
-// the overlay never opens a top-level window of its own.
+// The layers above one engine window's content, in two bands: routes' barriers and pages and
+// floating menus below; window-wide layers (tooltips, toasts, the loading overlay, global
+// dialogs) above them, routes pushed later included. Entries are child widgets of the window,
+// kept above everything else in it; the overlay never opens a top-level window of its own.
 class Overlay : public QObject {
     Q_OBJECT
 
@@ -47,24 +52,30 @@ class Overlay : public QObject {
 
     QWidget* window() const { return _window; }
     QRect rect() const;
-    // Inserts at the top, or just above `above` when given.
+    // Inserts at the top of the lower band, or just above `above` when given.
     void insert(OverlayEntry* entry, OverlayEntry* above = nullptr);
     void insertAll(const std::vector<OverlayEntry*>& entries, OverlayEntry* above = nullptr);
+    // Inserts at the top of the upper band.
+    void insertOnTop(OverlayEntry* entry);
+    // A window-wide layer that places itself: its entry goes when the widget goes.
+    OverlayEntry* insertOnTop(QWidget* widget);
     void remove(OverlayEntry* entry);
+    // The lower band, bottom first.
     const std::vector<OverlayEntry*>& entries() const { return _entries; }
-    // Window-wide layers (tooltips, toasts, the loading overlay, global dialogs) stay above
-    // every entry, routes pushed later included, in the order they came.
-    void keepOnTop(QWidget* widget);
+    // The upper band, bottom first.
+    const std::vector<OverlayEntry*>& topEntries() const { return _topEntries; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     friend class OverlayEntry;
+    void _mount(OverlayEntry* entry);
     void _restack();
     QPointer<QWidget> _window;
     std::vector<OverlayEntry*> _entries;
-    std::vector<QPointer<QWidget>> _onTop;
+    std::vector<OverlayEntry*> _topEntries;
+    std::vector<std::unique_ptr<OverlayEntry>> _ownedTop;
     bool _restackQueued = false;
 };
 

@@ -1,5 +1,6 @@
 #include "app/UI/common/popup_panel.h"
 
+#include <QCoreApplication>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -57,7 +58,7 @@ QPointF _PopupLayoutDelegate::getPositionForChild(QSizeF size, QSizeF child) {
 }
 
 // The route's page: the content with room for its shadow around it, fading and sliding with the
-// route's animation. A press in the room counts as a press on the barrier.
+// route's animation. A press in the room counts as a press outside the pop-up.
 class PopupPanel::Page : public QWidget {
   public:
     Page(QWidget* parent, std::shared_ptr<Animation> animation, std::shared_ptr<PopupPanel*> route)
@@ -116,17 +117,56 @@ class PopupPanel::Page : public QWidget {
         QWidget::resizeEvent(event);
         relayout();
     }
-    void mousePressEvent(QMouseEvent* event) override {
-        event->accept();
-        PopupPanel* r = *route_;
-        if (!r || r->isNoBarrier() || !r->barrierDismissible()) return;
-        const QRect inner =
-            rect().marginsRemoved(QMargins(kShadowRoom, kShadowRoom, kShadowRoom, kShadowRoom));
-        if (inner.contains(event->position().toPoint())) return;
-        if (r->navigator() && r->isCurrent()) r->navigator()->maybePop();
+    bool event(QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseMove:
+                return forwardFromRoom(static_cast<QMouseEvent*>(event)) || QWidget::event(event);
+            default:
+                return QWidget::event(event);
+        }
     }
+    // Presses on the content stay with the pop-up.
+    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
 
   private:
+    // The room only holds the shadow: a press there, and the moves and release that follow it,
+    // go to what lies under the page (the barrier, or the screen below without one).
+    bool forwardFromRoom(QMouseEvent* event) {
+        const QPoint at = event->position().toPoint();
+        const auto type = event->type();
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+            const QRect inner =
+                rect().marginsRemoved(QMargins(kShadowRoom, kShadowRoom, kShadowRoom, kShadowRoom));
+            forwardTo_ = inner.contains(at) ? nullptr : widgetBelow(at);
+        }
+        if (!forwardTo_) return false;
+        QWidget* target = forwardTo_;
+        if (type == QEvent::MouseButtonRelease && event->buttons() == Qt::NoButton)
+            forwardTo_ = nullptr;
+        const QPoint local = target->mapFrom(window(), mapTo(window(), at));
+        QMouseEvent copy(type, QPointF(local), event->scenePosition(), event->globalPosition(),
+                         event->button(), event->buttons(), event->modifiers(),
+                         event->pointingDevice());
+        QCoreApplication::sendEvent(target, &copy);
+        event->accept();
+        return true;
+    }
+
+    QWidget* widgetBelow(QPoint at) const {
+        QWidget* scope = parentWidget();
+        QWidget* top = window();
+        if (!scope || !top || scope == top) return nullptr;
+        const bool transparent = scope->testAttribute(Qt::WA_TransparentForMouseEvents);
+        scope->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+        const QPoint inTop = mapTo(top, at);
+        QWidget* below = top->childAt(inTop);
+        scope->setAttribute(Qt::WA_TransparentForMouseEvents, transparent);
+        return below ? below : top;
+    }
+
     void relayout() {
         PopupPanel* r = *route_;
         if (r && r->scope()) r->scope()->relayoutPage();
@@ -135,6 +175,7 @@ class PopupPanel::Page : public QWidget {
     std::shared_ptr<Animation> animation_;
     std::shared_ptr<PopupPanel*> route_;
     QGraphicsOpacityEffect* fade_ = nullptr;
+    QPointer<QWidget> forwardTo_;
     int valueId_ = 0;
     int statusId_ = 0;
 };

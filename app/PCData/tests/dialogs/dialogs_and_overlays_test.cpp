@@ -15,6 +15,9 @@
 #include "app/PCUI/overlay_loading.h"
 #include "app/PCUI/overlay_presenter.h"
 #include "app/PCUI/overlay_toast.h"
+#include "app/UI/common/my_tool_tip.h"
+#include "app/UI/common/navigator.h"
+#include "app/UI/common/popup_panel.h"
 #include "app/UI/common/round_check_box.h"
 #include "app/generated/l10n.h"
 #include "app/generated/l10n/language_switch.h"
@@ -233,6 +236,79 @@ TEST_F(DialogsTest, DialogsQueueAndAnswerOkCancelOrBarrier) {
     ASSERT_EQ(answers.size(), 3u);
     EXPECT_EQ(answers[2], std::nullopt);
     EXPECT_EQ(presenter_->openDialog(), nullptr);
+}
+
+// A pop-up with a dismissible barrier over the whole window.
+class BarrierPopup : public PopupPanel {
+  public:
+    QWidget* singleContainer(QWidget*) override {
+        auto* box = new QWidget;
+        box->setFixedSize(300, 200);
+        button = new QPushButton(QStringLiteral("tip"), box);
+        button->setGeometry(100, 80, 100, 40);
+        return box;
+    }
+    QPushButton* button = nullptr;
+};
+
+// Window-wide layers come after a pop-up and stay above it and its click layer, also above a
+// pop-up opened after them: the toast shows on top, the tooltip and the dialog take the clicks.
+TEST_F(DialogsTest, ToastsTooltipsAndDialogsStayAboveOpenPopups) {
+    QWidget& window = engine_->window();
+    Navigator* nav = Navigator::of(&window);
+    auto route = std::make_unique<BarrierPopup>();
+    BarrierPopup* popup = route.get();
+    nav->push(std::move(route));
+    ASSERT_TRUE(pumpUntil([&] { return popup->controller()->isCompleted(); }));
+
+    GlobalDialogs::ShowInfo("toast", false);
+    MyToolTip tip(QStringLiteral("tip text"), popup->button, {}, popup->content());
+    ASSERT_TRUE(tip.ensureTooltipVisible());
+    std::optional<std::optional<bool>> answer;
+    DialogRequest request;
+    request.message = QStringLiteral("question");
+    request.strOK = QStringLiteral("确定");
+    GlobalDialogs::ShowDialog(nullptr, request).then([&](const auto& r) { answer = *r; });
+    OverlayAlertDialog* dialog = presenter_->openDialog();
+    ASSERT_NE(dialog, nullptr);
+    // A pop-up opened later still goes below them.
+    auto later = std::make_unique<BarrierPopup>();
+    BarrierPopup* second = later.get();
+    nav->push(std::move(later));
+    ASSERT_TRUE(pumpUntil([&] { return second->controller()->isCompleted(); }));
+    drainEvents();
+    grab("layers_over_popup");
+
+    const std::vector<OverlayToast*> toasts = overlays<OverlayToast>();
+    ASSERT_EQ(toasts.size(), 1u);
+    const QObjectList& order = window.children();
+    const auto at = [&](QObject* o) { return order.indexOf(o); };
+    for (BarrierPopup* p : {popup, second}) {
+        for (QWidget* layer :
+             {static_cast<QWidget*>(p->barrier()), static_cast<QWidget*>(p->scope())})
+            EXPECT_LT(at(layer), at(toasts[0]));
+    }
+    const auto hit = [&](QPoint point) { return window.childAt(point); };
+    const QRect tipBox = tip.tooltipGeometry();
+    ASSERT_FALSE(tipBox.isEmpty());
+    QWidget* onTip = hit(tipBox.center());
+    ASSERT_NE(onTip, nullptr);
+    EXPECT_FALSE(popup->barrier()->isAncestorOf(onTip) || onTip == popup->barrier());
+    EXPECT_FALSE(second->barrier()->isAncestorOf(onTip) || onTip == second->barrier());
+
+    QWidget* ok = dialog->okButton()->inkWell();
+    const QPoint okCentre = ok->mapTo(&window, ok->rect().center());
+    QWidget* onOk = hit(okCentre);
+    ASSERT_NE(onOk, nullptr);
+    EXPECT_TRUE(onOk == ok || ok->isAncestorOf(onOk));
+    QTest::mouseClick(onOk, Qt::LeftButton, {}, onOk->mapFrom(&window, okCentre));
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(*answer, std::optional<bool>(true));
+    // The click went to the dialog only: both pop-ups are still open.
+    EXPECT_EQ(nav->history().size(), 2u);
+    while (nav->canPop())
+        nav->pop();
+    drainEvents();
 }
 
 TEST_F(DialogsTest, OnlyGivenButtonsAndTheConfirmationBox) {

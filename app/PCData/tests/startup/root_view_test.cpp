@@ -1,24 +1,29 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "app/NetModule/events/event_dispatch.h"
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/global_startup.h"
-#include "app/root/main_pc.h"
-#include "app/root/my_app.h"
+#include "app/PCData/remind_data.h"
+#include "app/PCData/user_default.h"
 #include "app/PCUI/pending_screen.h"
 #include "app/UI/common/base_control.h"
 #include "app/UI/common/navigator.h"
 #include "app/UI/common/remind_panel.h"
 #include "app/UI/common/route_history.h"
 #include "app/generated/intl/messages_all.h"
+#include "app/generated/l10n.h"
 #include "app/generated/l10n/app_localization_delegate.h"
 #include "app/generated/l10n/language_switch.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "app/packages/platform/target_platform.h"
+#include "app/root/main_pc.h"
+#include "app/root/my_app.h"
 #include "engine/core/application.h"
 #include "engine/core/engine_window.h"
 #include "engine/tests/engine_test_util.h"
@@ -121,20 +126,27 @@ struct NamedRoute : Route, RouteName {
     explicit NamedRoute(std::string name) : RouteName(std::move(name)) {}
 };
 
+// The main window's view, shown at 1000 x 700.
+MyApp* showMainView(Engine& e) {
+    Engine::Scope scope(e);
+    auto* root = new MyApp;
+    e.setRootWidget(std::unique_ptr<QWidget>(root));
+    e.window().resize(1000, 700);
+    e.window().show();
+    return root;
+}
+
+bool reminderStackInstalled(MyApp* root) {
+    return engine::testing::pumpUntil(
+        [&] { return root->remindPanel() && root->remindPanel()->installed(); });
+}
+
 // Once the window shows, its reminders reach the stack, its routes the history, and its widgets
 // the skin's palette.
 TEST(RootView, InstallsTheReminderStackTheRouteRecorderAndThePalette) {
     Engine& e = Application::instance()->createEngine({.key = "main"});
-    MyApp* root = nullptr;
-    {
-        Engine::Scope scope(e);
-        root = new MyApp;
-        e.setRootWidget(std::unique_ptr<QWidget>(root));
-        e.window().resize(1000, 700);
-        e.window().show();
-    }
-    ASSERT_TRUE(engine::testing::pumpUntil(
-        [&] { return root->remindPanel() && root->remindPanel()->installed(); }));
+    MyApp* root = showMainView(e);
+    ASSERT_TRUE(reminderStackInstalled(root));
     {
         Engine::Scope scope(e);
         GlobalDialogs::ShowInfo("保存成功");
@@ -148,6 +160,55 @@ TEST(RootView, InstallsTheReminderStackTheRouteRecorderAndThePalette) {
         EXPECT_EQ(e.window().palette().color(QPalette::Text), dark.color(QPalette::Text));
     }
     delete &e;
+}
+
+// A preference file that cannot be read is kept aside at the start, and the user hears of it
+// once, in the reminder stack after the first frame; the next start has nothing to tell.
+TEST(RootView, TellsOnceThatTheSavedSettingsCouldNotBeRead) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString store = dir.filePath("shared_preferences.json");
+    {
+        QFile file(store);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"({"globalScale":2,"web_u)");
+    }
+    const auto start = [&](std::size_t expected) {
+        SCOPED_TRACE(expected);
+        Engine& e = Application::instance()->createEngine({.key = "main"});
+        {
+            Engine::Scope scope(e);
+            S::load(intl::supportedLocales()[1]);
+            GlobalStartup::setWritablePath(dir.path().toStdString());
+            MultiWindow::init(std::vector<std::string>{});
+            UserDefault::Init();
+        }
+        MyApp* root = showMainView(e);
+        ASSERT_TRUE(reminderStackInstalled(root));
+        engine::testing::drainEvents();
+        const auto& reminders = root->remindPanel()->reminders();
+        ASSERT_EQ(reminders.size(), expected);
+        if (expected == 1) {
+            EXPECT_EQ(reminders[0]->type, RemindType::warn);
+            EXPECT_EQ(reminders[0]->strMsg,
+                      "已保存的设置无法读取，原文件已另行保留，现使用默认设置。");
+        }
+        {
+            Engine::Scope scope(e);
+            UserDefault::SetIntForKey("globalScale", 1);
+            UserDefault::flush();
+        }
+        delete &e;
+        engine::testing::drainEvents();
+    };
+    start(1);
+    const QStringList aside =
+        QDir(dir.path()).entryList({"shared_preferences.json.corrupt-*"}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    QFile kept(dir.filePath(aside[0]));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray(R"({"globalScale":2,"web_u)"));
+    start(0);
 }
 
 }  // namespace

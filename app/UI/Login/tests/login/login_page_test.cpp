@@ -42,6 +42,26 @@ constexpr auto kNetworkWait = 8000ms;
 constexpr const char* kWrongPasswordText = "账号或密码错误";
 
 // Pure rules of the page.
+// The popup card keeps its proportions when it must shrink, and stops at a readable size.
+TEST(LoginPageRules, TheCardShrinksToFitTheWindowDownToItsMinimum) {
+    struct Case {
+        const char* name;
+        QSize window;
+        QSize card;
+        double scale;
+    };
+    const Case cases[] = {
+        {"fits", {1000, 800}, {372, 500}, 1.0},
+        {"exactly fits with its margins", {404, 532}, {372, 500}, 1.0},
+        {"the height limits", {800, 400}, {372, 500}, (400 - 32) / 500.0},
+        {"the width limits", {300, 900}, {372, 500}, (300 - 32) / 372.0},
+        {"tiny window: the minimum", {120, 100}, {372, 500}, LoginPage::kMinScale},
+        {"nothing to fit", {300, 300}, {0, 0}, 1.0},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(LoginPage::fitScale(c.window, c.card), c.scale) << c.name;
+}
+
 TEST(LoginPageRules, TheLoginFrameKeepsItsProportionsInsideNineTenthsOfTheScreen) {
     struct Case {
         const char* name;
@@ -543,6 +563,37 @@ TEST_F(LoginPopupTest, ACatalogueRefreshForTheVisitorLeavesThePopupAlone) {
     ASSERT_TRUE(settled(popup_));
     EXPECT_EQ(UserDefault::GetStringForKey("accountList"), "a,b");
     EXPECT_TRUE(popup_->isFloating());
+}
+
+// On a small window the card is built smaller, inside the window and in its proportions, and
+// its small views come at the same scale.
+TEST_F(LoginPopupTest, OnASmallWindowTheCardIsScaledDownToFit) {
+    openPopup();
+    engine::testing::drainEvents();
+    const QSize natural = popup_->contentGeometry().size();
+    EXPECT_DOUBLE_EQ(popup_->cardScale(), LoginPage::fitScale(window_->window().size(), natural));
+    delete popup_.data();
+    engine::testing::drainEvents();
+
+    window_->window().resize(380, 360);
+    engine::testing::drainEvents();
+    openPopup();
+    engine::testing::drainEvents();
+    grab(&window_->window(), QStringLiteral("login_popup_small_window"));
+    const double scale = popup_->cardScale();
+    EXPECT_LT(scale, 1.0);
+    EXPECT_GE(scale, LoginPage::kMinScale);
+    const QRect card = popup_->contentGeometry();
+    EXPECT_TRUE(QRect(QPoint(0, 0), window_->window().size()).contains(card))
+        << card.x() << "," << card.y();
+    EXPECT_NEAR(card.width(), std::lround(LoginPage::kWidth * scale), 3);
+    EXPECT_NEAR(double(card.height()) / card.width(), double(natural.height()) / natural.width(),
+                0.05);
+    click(child(popup_, "registerLink"));
+    engine::testing::drainEvents();
+    ASSERT_NE(popup_->registerPage(), nullptr);
+    EXPECT_LE(popup_->registerPage()->width(), card.width());
+    grab(&window_->window(), QStringLiteral("login_popup_small_window_register"));
 }
 
 TEST_F(LoginPopupTest, TheCardLooksRightInBothSkins) {

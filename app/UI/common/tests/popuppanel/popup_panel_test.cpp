@@ -206,6 +206,56 @@ TEST_F(PopupPanelTest, BarrierTapEscapeAndTheShadowRoomCloseOnlyADismissiblePopu
     }
 }
 
+// The room around the content only holds its shadow: a click there is a click outside the
+// pop-up, reaching the screen below when there is no barrier and the barrier when there is.
+TEST_F(PopupPanelTest, AClickInTheShadowRoomIsAClickOutside) {
+    struct Case {
+        const char* name;
+        PopupPanelOptions options;
+        bool reachesBelow;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"no barrier", {.isNoBarrier = true}, true, false},
+        {"dismissible barrier", {}, false, true},
+        {"kept barrier", {.isDimissible = false}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Future<QVariant> popped;
+        SamplePopup* p = push(c.options, &popped);
+        ASSERT_TRUE(pumpUntil([&] { return opened(p); }));
+        const QPoint room = contentRect(p).topLeft() + QPoint(-20, 40);
+        below_->setGeometry(QRect(room - QPoint(5, 5), QSize(10, 10)));
+        const int before = belowPresses();
+        EXPECT_EQ(window_->childAt(room), p->pageContext());
+        clickAt(room);
+        EXPECT_EQ(belowPresses() - before, c.reachesBelow ? 1 : 0);
+        EXPECT_EQ(closing(popped), c.closes);
+        while (nav_->canPop())
+            nav_->pop();
+        drainEvents();
+    }
+    below_->setGeometry(0, 560, 40, 40);
+}
+
+// The room of the pop-up on top covers the card of the one below it: a click there closes the
+// top pop-up through its barrier and never reaches the card below.
+TEST_F(PopupPanelTest, TheShadowRoomOfTheTopPopupDoesNotReachTheOneBelow) {
+    SamplePopup* lower = pushOpened({.isNoBarrier = true});
+    drag(lower, QPoint(100, 10), QPoint(-100, 0));
+    engine::Future<QVariant> topPopped;
+    SamplePopup* top = push({}, &topPopped);
+    ASSERT_TRUE(pumpUntil([&] { return opened(top); }));
+    PressCounter lowerPresses;
+    lower->body->installEventFilter(&lowerPresses);
+    const QPoint room = contentRect(top).topLeft() + QPoint(-10, 60);
+    ASSERT_TRUE(contentRect(lower).contains(room));
+    clickAt(room);
+    EXPECT_TRUE(closing(topPopped));
+    EXPECT_EQ(lowerPresses.presses, 0);
+}
+
 TEST_F(PopupPanelTest, HideAndTheCloseButtonPopTheRoute) {
     // A route whose page was never built has no context: nothing happens.
     SamplePopup unpushed;

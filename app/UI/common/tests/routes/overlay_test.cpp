@@ -65,7 +65,7 @@ TEST(Overlay, WindowWideLayersStayAboveEveryEntry) {
         overlay->insert(popup.get());
         toast = new QLabel("toast", window);
         toast->show();
-        overlay->keepOnTop(toast);
+        overlay->insertOnTop(toast);
         later = std::make_unique<OverlayEntry>(new QLabel("later popup"));
         overlay->insert(later.get());
         (new QLabel("content added later", window))->show();

@@ -107,6 +107,24 @@ TEST_F(TableTest, RowsAreBuiltOnlyWhenShownAndEmptyTableKeepsItsHeaders) {
 }
 
 // Cell builders colour their own text (rise red, fall green); the table must not repaint it.
+// The line under each row but the last shows in the room the row leaves for it, on both sides.
+TEST_F(TableTest, RowSeparatorsShowUnderEveryRowButTheLast) {
+    HorizontalDataTable table(params(3), host_);
+    table.resize(400, 300);
+    table.show();
+    engine::testing::drainEvents();
+    for (QTableView* list : {table.leftList(), table.rightList()}) {
+        const QImage image = list->viewport()->grab().toImage();
+        const auto grey = [&](int y) {
+            return image.pixelColor(5, y).rgb() == QColor(Qt::gray).rgb();
+        };
+        EXPECT_FALSE(grey(15));
+        EXPECT_TRUE(grey(30));
+        EXPECT_TRUE(grey(61));
+        EXPECT_FALSE(grey(92));
+    }
+}
+
 TEST_F(TableTest, CellsKeepTheTextColourTheirBuilderGave) {
     HorizontalDataTable::Params p = params(3);
     const QColor rise(0xE5, 0x3E, 0x3E);
