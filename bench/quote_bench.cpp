@@ -57,11 +57,10 @@ class Window {
         MultiWindow::init({});
         bench::loadFuturesCatalogue(kInstruments);
         // A quote wall and a chart listening, as in the running terminal.
-        NotifyCenter::GetInstance().addObserver("advQuote",
-                                                [this](const NotifyData&) { ++posts_; });
-        subscription_ = EventDispatch::GetInstance()
-                            .getStream(EventCode::updateAdvQuote)
-                            .listen([this](const std::any&) { ++events_; });
+        posted_ = NotifyCenter::GetInstance().observeRaw(topics::kAdvQuote,
+                                                         [this](const NotifyData&) { ++posts_; });
+        subscription_ =
+            EventDispatch::GetInstance().listen(events::kUpdateAdvQuote, [this] { ++events_; });
     }
     ~Window() {
         {
@@ -74,6 +73,7 @@ class Window {
     engine::Engine& engine_;
     QTemporaryDir dir_;
     engine::Subscription subscription_;
+    engine::Subscription posted_;
     std::int64_t posts_ = 0;
     std::int64_t events_ = 0;
 };

@@ -72,7 +72,7 @@ bool AreaData::takeList(std::span<const std::uint8_t> body) {
         if (area->iPhoneCode != _defaultArea.iPhoneCode) areas.push_back(std::move(*area));
     }
     _vtArea = std::move(areas);
-    NotifyCenter::GetInstance().postNotification(kListReadyNotice);
+    post(topics::kAreaListReady);
     return true;
 }
 

@@ -27,8 +27,6 @@ struct AreaItem {
 class AreaData : public engine::Singleton<AreaData> {
   public:
     static constexpr const char* kListUrlKey = "SmsCountry";
-    // Posted without data once a downloaded list has been taken.
-    static constexpr const char* kListReadyNotice = "getSmsCountry";
 
     // How HTTP reaches the list (the client lives above this library): a GET with retries that
     // calls `done` once, with the status and body of a response, or with nothing when no
@@ -52,9 +50,9 @@ class AreaData : public engine::Singleton<AreaData> {
     // once.
     void downloadFile();
     // Fills the empty list from a list file's body (a JSON array of {"zh", "en", "p_code",
-    // "code"}), the default area first and no other +86 entry; posts kListReadyNotice. Elements
-    // that do not fit are logged and left out; a body that is no list changes nothing. False
-    // when nothing was taken.
+    // "code"}), the default area first and no other +86 entry; posts topics::kAreaListReady.
+    // Elements that do not fit are logged and left out; a body that is no list changes nothing.
+    // False when nothing was taken.
     bool takeList(std::span<const std::uint8_t> body);
 
   private:

@@ -84,7 +84,7 @@ void ChartTimeManager::updateTime(const std::vector<std::string>& names, bool si
         assign(names, vtMultiTime, vtMultiType);
         UserDefault::SetStringListForKey(kMultiKey, vtMultiTime);
     }
-    NotifyCenter::GetInstance().postNotification("sortTime");
+    post(topics::kSortTime);
 }
 
 }  // namespace quillon

@@ -77,10 +77,6 @@ bool isVisitor() {
     return UserData::GetInstance().isVisitor();
 }
 
-void post(const std::string& name, const NotifyData& data = {}) {
-    NotifyCenter::GetInstance().postNotification(name, data);
-}
-
 std::string text(const QString& s) {
     return s.toStdString();
 }
@@ -286,9 +282,9 @@ bool FavoritesData::addFavorites(StockInfo& stock, bool tip, bool bSend) {
             }
             // Written before the broadcast below: a chart window reloads the file on it.
             saveFloatToLocal();
-            post("favoriteChange");
+            post(topics::kFavoriteChange);
         }
-        post("onFavAddRemove", &stock);
+        post(topics::kFavAddRemove, &stock);
     }
     broadcastChange(stock.strCodeMarket);
     return true;
@@ -310,8 +306,8 @@ bool FavoritesData::removeFavorites(StockInfo& stock) {
     } else {
         LogUtils::e("favorites: this window cannot reach the user-data service");
     }
-    post("favoriteChange");
-    post("onFavAddRemove", &stock);
+    post(topics::kFavoriteChange);
+    post(topics::kFavAddRemove, &stock);
     saveFloatToLocal();
     broadcastChange(stock.strCodeMarket);
     return true;
@@ -337,7 +333,7 @@ void FavoritesData::setFavorites(const StockList& stocks) {
     changePattern([this, list](Callback success) { uploadFavorite(list, std::move(success)); },
                   [this, list] {
                       vtFavorites = list;
-                      post("favoriteChange");
+                      post(topics::kFavoriteChange);
                       saveFloatToLocal();
                   });
 }
@@ -347,7 +343,7 @@ bool FavoritesData::placeTopByGroup(const std::string& group, StockInfo& stock) 
     if (isGroupIsDefaultGroup(group)) {
         moveToFront(vtFavorites, stock);
         changePattern([this](Callback success) { uploadFavorite(vtFavorites, std::move(success)); },
-                      [] { post("favoriteChange"); });
+                      [] { post(topics::kFavoriteChange); });
         return true;
     }
     moveInCustomGroup(group, stock, &moveToFront);
@@ -363,7 +359,7 @@ bool FavoritesData::placeBottomByGroup(const std::string& group, StockInfo& stoc
         changePattern([this, list](Callback success) { uploadFavorite(list, std::move(success)); },
                       [this, moved] {
                           moveToBack(vtFavorites, *moved);
-                          post("favoriteChange");
+                          post(topics::kFavoriteChange);
                       });
         return true;
     }
@@ -379,7 +375,7 @@ bool FavoritesData::removeFavoriteByGroup(const std::string& group, StockInfo& s
     if (const auto it = findStock(entry->second, stock); it != entry->second.end())
         entry->second.erase(it);
     GlobalDialogs::ShowInfo(stock.strName + kRemovedFromGroupText);
-    post("favoriteChange");
+    post(topics::kFavoriteChange);
     changeGroupContents();
     return true;
 }
@@ -395,7 +391,7 @@ void FavoritesData::moveInCustomGroup(const std::string& group, const StockInfo&
     if (const auto it = mapGroupStock.find(group); it != mapGroupStock.end())
         move(it->second, stock);
     changeGroupContents();
-    post("favoriteChange");
+    post(topics::kFavoriteChange);
 }
 
 // ---- Group edits ----
@@ -417,7 +413,7 @@ bool FavoritesData::addFavoritesToGroup(const std::string& group, const StockLis
     list.insert(list.begin(), given.begin(), given.end());
     if (tip) GlobalDialogs::ShowInfo(text(S().addFavoritesGroupOK()));
     changeGroupContents();
-    post("favoriteChange");
+    post(topics::kFavoriteChange);
     return true;
 }
 
@@ -426,7 +422,7 @@ void FavoritesData::setStockInfoByGroup(const std::string& group, const StockLis
     if (it != mapGroupStock.end() && sameOrder(it->second, stocks)) return;
     mapGroupStock[group] = distinct(stocks);
     changeGroupContents();
-    post("favoriteChange");
+    post(topics::kFavoriteChange);
 }
 
 bool FavoritesData::addGroup(const std::string& name) {
@@ -447,7 +443,7 @@ bool FavoritesData::addGroup(const std::string& name) {
                       GlobalDialogs::ShowInfo(text(S().NewGroupSuccess()));
                       vtGroupName.insert(vtGroupName.begin(), name);
                       mapGroupStock[name] = {};
-                      post("favoriteChange");
+                      post(topics::kFavoriteChange);
                   });
     return true;
 }
@@ -461,7 +457,7 @@ bool FavoritesData::removeGroup(const std::string& name) {
                       GlobalDialogs::ShowInfo(text(intl::formatText(S().removeGroupOK(), {name})));
                       std::erase(vtGroupName, name);
                       mapGroupStock.erase(name);
-                      post("favoriteChange");
+                      post(topics::kFavoriteChange);
                       uploadGroupStockTries(kFollowUpAttempts);
                   });
     return true;
@@ -500,7 +496,7 @@ void FavoritesData::placeTopGroup(const std::string& name) {
     changePattern([this, names](Callback success) { uploadGroup(names, std::move(success)); },
                   [this, moveFirst] {
                       moveFirst(vtGroupName);
-                      post("favoriteChange");
+                      post(topics::kFavoriteChange);
                   });
 }
 
@@ -523,7 +519,7 @@ void FavoritesData::clear() {
     ++generation_;
     cancelDownloadRetry();
     defaultFavorites();
-    post("favoriteChange");
+    post(topics::kFavoriteChange);
 }
 
 void FavoritesData::defaultFavorites() {
@@ -577,7 +573,7 @@ void FavoritesData::loadFromLocal() {
             if (groupStock.is_object())
                 for (const auto& [name, codes] : groupStock.items())
                     mapGroupStock[name] = knownStocks(codes);
-            post("favoriteChange");
+            post(topics::kFavoriteChange);
         }
     }
     saveFloatToLocal();
@@ -617,9 +613,9 @@ void FavoritesData::loadFloatFromLocal() {
 
 void FavoritesData::onFavoritesChangeMessage(const std::string& strCodeMarket) {
     loadFloatFromLocal();
-    post("favoriteChange");
+    post(topics::kFavoriteChange);
     if (StockInfo* stock = StockData::GetInstance().getStock(strCodeMarket))
-        post("onFavAddRemove", stock);
+        post(topics::kFavAddRemove, stock);
 }
 
 void FavoritesData::syncShortQuote(const StockInfo& stock) const {

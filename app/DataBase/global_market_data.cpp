@@ -363,7 +363,7 @@ void GlobalMarketData::requestCustomQuoteSort(SortType type, SortDirection direc
 
 void GlobalMarketData::storeSortRow(int index, StockInfo* stock) {
     mapSortStock[index] = stock;
-    NotifyCenter::GetInstance().postNotification("getSort", index);
+    post(topics::kGetSort, index);
 }
 
 bool GlobalMarketData::requestShownRows() {

@@ -120,7 +120,7 @@ void GlobalMarketData::applyGlobalData(std::span<const std::uint8_t> body) {
         }
         vtGlobalStock.push_back(std::move(items));
     }
-    if (iCurType == 1) NotifyCenter::GetInstance().postNotification("onGetGlobalMarketData");
+    if (iCurType == 1) post(topics::kGetGlobalMarketData);
 }
 
 }  // namespace quillon

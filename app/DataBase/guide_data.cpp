@@ -94,7 +94,7 @@ QPoint GuideData::getPositionByIndex(std::size_t i) {
 void GuideData::updateShowcase() {
     if (!SettingData::GetInstance().showcase) return;
     engine::Engine& engine = engine::Engine::requireCurrent();
-    engine.post([] { NotifyCenter::GetInstance().postNotification("onUpdateShowcase"); });
+    engine.post([] { post(topics::kUpdateShowcase); });
 }
 
 }  // namespace quillon

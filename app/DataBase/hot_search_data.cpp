@@ -82,7 +82,7 @@ void HotSearchData::addHistory(StockInfo& stock) {
     vtHistory.insert(vtHistory.begin(), &stock);
     if (vtHistory.size() > kMaxHistory) vtHistory.resize(kMaxHistory);
     store(historyKey(), vtHistory);
-    NotifyCenter::GetInstance().postNotification("historyChange");
+    post(topics::kHistoryChange);
 }
 
 void HotSearchData::addSearchRecord(StockInfo& stock) {

@@ -96,7 +96,7 @@ void onWindowEvent(const DataEvent& event) {
     } else if (name == "openChart") {
         const std::string code = textMember(data, "code");
         StockInfo* stock = StockData::GetInstance().getStock(code);
-        NotifyCenter::GetInstance().postNotification("onOpenStockInfo", stock);
+        post(topics::kOpenStockInfo, stock);
     } else if (name == "windowMove") {
         if (services().saveWindowPos) services().saveWindowPos();
     }
@@ -153,60 +153,41 @@ LoginPageState::~LoginPageState() {
     dispose();
 }
 
-void LoginPageState::observe(const char* name, std::function<void(const std::any&)> handler) {
-    _observers.push_back(NotifyCenter::GetInstance().addObserver(
-        name, [handler = std::move(handler)](const NotifyData& data) { handler(data); }));
-}
-
 void LoginPageState::initState(std::optional<std::string> message, Completion autoDone) {
     _disposed = false;
     LoginWindowState::GetInstance().isShow = true;
     _areaItem = AreaData::GetInstance().defaultArea();
-    observe("loginElseWhere", [this](const std::any&) {
+    hear(topics::kLoginElseWhere, [this] {
         if (isLoginPending()) onLoginElseWhere();
     });
-    observe("finishSymbolList", [this](const std::any&) {
+    hear(topics::kFinishSymbolList, [this] {
         if (isLoginPending() && !_awaitingHome) onFinishSymbolList();
     });
-    observe("loginFail", [this](const std::any& data) {
+    hear(topics::kLoginFail, [this](const std::string& error) {
         if (!isLoginPending()) return;
-        const auto* text = std::any_cast<std::string>(&data);
-        const std::string error = text ? *text : std::string();
         onLoginFail(error);
         finish({LoginOutcome::refused,
                 services().loginErrMsg ? services().loginErrMsg(error) : std::string(),
                 {}});
     });
-    observe("loginNetError", [this](const std::any&) {
+    hear(topics::kLoginNetError, [this] {
         if (isLoginPending()) onLoginNetError();
     });
-    observe("areaChange", [this](const std::any& data) {
-        if (const auto* area = std::any_cast<AreaItem>(&data)) {
-            setAreaItem(*area);
-        } else if (const auto* maybe = std::any_cast<std::optional<AreaItem>>(&data);
-                   maybe && *maybe) {
-            setAreaItem(**maybe);
-        } else {
-            changed();
-        }
-    });
-    observe("onShowLoginPage", [this](const std::any&) { onShowLogin(); });
-    observe("selectAccount", [this](const std::any& data) {
-        if (const auto* account = std::any_cast<std::string>(&data)) onSelectAccount(*account);
-    });
-    observe("loginExpire", [this](const std::any&) {
+    hear(topics::kAreaChange, [this](const AreaItem& area) { setAreaItem(area); });
+    hear(topics::kShowLoginPage, [this] { onShowLogin(); });
+    hear(topics::kSelectAccount, [this](const std::string& account) { onSelectAccount(account); });
+    hear(topics::kLoginExpire, [this] {
         if (isLoginPending()) loginExpire();
     });
-    observe("onLoginGatewayFail", [this](const std::any& data) {
-        const auto* code = std::any_cast<int>(&data);
-        if (isLoginPending()) onLoginGatewayFail(code ? *code : 0);
+    hear(topics::kLoginGatewayFail, [this](int code) {
+        if (isLoginPending()) onLoginGatewayFail(code);
     });
-    observe("enterHomePage", [this](const std::any&) {
+    hear(topics::kEnterHomePage, [this] {
         if (_awaitingHome) enterHomePage();
     });
     // Each stage that moved on gives the next its own full time.
-    for (const char* progress : {"loginSuccess", "netConnectSuccess"}) {
-        observe(progress, [this](const std::any&) {
+    for (const Topic<void>& progress : {topics::kLoginSuccess, topics::kNetConnectSuccess}) {
+        hear(progress, [this] {
             if (isLoginPending() && !_awaitingHome && _loginTimer.isActive()) armLoginTimer();
         });
     }
@@ -238,9 +219,6 @@ void LoginPageState::dispose() {
     engine::Engine* engine = engine::Engine::current();
     if (!engine) return;
     if (auto* state = engine->findSingleton<LoginWindowState>()) state->isShow = false;
-    if (auto* center = engine->findSingleton<NotifyCenter>())
-        for (const std::int64_t id : _observers)
-            center->removeCallback(id);
     _observers.clear();
 }
 

@@ -11,6 +11,7 @@
 
 #include "app/DataBase/area_data.h"
 #include "app/DataBase/login_services.h"
+#include "app/NetModule/events/notify_center.h"
 #include "app/packages/window_size/platform_window.h"
 #include "engine/async/stream.h"
 #include "engine/core/bound.h"
@@ -192,7 +193,10 @@ class LoginPageState : public QObject {
     void onCalendarTimer();
     void returnToForm(const std::string& error);
     void loginAsStoredVisitor();
-    void observe(const char* name, std::function<void(const std::any&)> handler);
+    template <class T, class F>
+    void hear(const Topic<T>& topic, F&& handler) {
+        _observers.push_back(observe(topic, std::forward<F>(handler)));
+    }
 
     std::string _accountText;
     std::string _passwordText;
@@ -209,7 +213,7 @@ class LoginPageState : public QObject {
     std::string _errorText;
 
     std::function<void()> _changed;
-    std::vector<std::int64_t> _observers;
+    std::vector<engine::Subscription> _observers;
     Completion _pending;
     // The catalogue is loaded for the pending login; the home page may be entered.
     bool _awaitingHome = false;

@@ -159,7 +159,7 @@ void RankMgr::takeFutuRank(int type, const std::string& key, bool ownRow, int pa
         else
             addRankData(key, std::move(*row));
     }
-    NotifyCenter::GetInstance().postNotification(kUpdateNotice);
+    post(topics::kUpdateRankAll);
 }
 
 void RankMgr::addRankData(const std::string& key, ItemRankData row) {

@@ -47,7 +47,6 @@ class RankMgr : public engine::Singleton<RankMgr> {
     static constexpr int kPageSize = 50;
     static constexpr const char* kHostKey = "RankService";
     static constexpr const char* kDefaultHost = "https://rank.quillon.example/";
-    static constexpr const char* kUpdateNotice = "updateRankAll";
 
     std::array<FutuPageInfo, 4> pageInfo{};
     std::map<std::string, std::vector<ItemRankData>> rankList;

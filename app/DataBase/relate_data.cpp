@@ -156,7 +156,7 @@ void RelateData::readRelateExtra(std::string_view body) {
                 related.push_back(stock);
         }
     }
-    NotifyCenter::GetInstance().postNotification("downloadExtra");
+    post(topics::kDownloadExtra);
 }
 
 std::vector<StockInfo*> RelateData::getRelateExtraStock(const StockInfo& stock) const {
@@ -203,8 +203,7 @@ void RelateData::requestChainData(StockInfo& stock) {
         {.url = url}, alive_,
         [this, request, stock = &stock](int status, std::vector<std::uint8_t> body) {
             if (status != 200 || request != chainRequest_) return;
-            if (readChainFile(body))
-                NotifyCenter::GetInstance().postNotification("downloadChain", stock);
+            if (readChainFile(body)) post(topics::kDownloadChain, stock);
         });
 }
 

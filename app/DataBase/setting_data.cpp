@@ -24,12 +24,8 @@ using Json = nlohmann::ordered_json;
 
 constexpr const char* kPreferenceKey = "setting";
 
-void post(const char* name, const std::any& data = {}) {
-    NotifyCenter::GetInstance().postNotification(name, data);
-}
-
 void postRepaint(SettingData&) {
-    post("repaintChart");
+    post(topics::kRepaintChart);
 }
 
 void applyLanguage(const SettingData& s) {
@@ -42,10 +38,11 @@ void onFullScreen(SettingData& s) {
         s.showChartDetail.setValue(false);
     }
     if (!s.hooks.saveChartList) {
-        post("onFullScreen");
+        post(topics::kFullScreen);
         return;
     }
-    s.hooks.saveChartList().then([](const engine::Result<engine::Unit>&) { post("onFullScreen"); });
+    s.hooks.saveChartList().then(
+        [](const engine::Result<engine::Unit>&) { post(topics::kFullScreen); });
 }
 
 void onChartToAll(SettingData& s) {
@@ -55,7 +52,7 @@ void onChartToAll(SettingData& s) {
         LogUtils::e(fmt::format("setting: tempKlineType {} names no chart type", index));
         return;
     }
-    post("chartTypeToAll", static_cast<KLineType>(index));
+    post(topics::kChartTypeToAll, static_cast<KLineType>(index));
 }
 
 struct CallbackRow {
@@ -68,12 +65,12 @@ constexpr std::array kCallbacks = {
     CallbackRow{"tZone",
                 [](SettingData&) {
                     TimeZoneData::UpdateTimeZone();
-                    post("changeTimeZone");
+                    post(topics::kChangeTimeZone);
                 }},
     CallbackRow{"inverColor",
                 [](SettingData&) {
                     SkinMgr::setInverseKLineColor();
-                    post("onInverseKlineColor");
+                    post(topics::kInverseKlineColor);
                 }},
     CallbackRow{"showCurLine", postRepaint},
     CallbackRow{"shhowKlineInfo", postRepaint},
@@ -82,33 +79,34 @@ constexpr std::array kCallbacks = {
                 [](SettingData& s) {
                     const int index = static_cast<int>(s.skin.get());
                     SkinMgr::setSkinIndex(index);
-                    EventDispatch::GetInstance().dispatch(EventCode::changeTheme, index);
-                    post("themeModeNotifi");
+                    EventDispatch::GetInstance().dispatch(events::kChangeTheme, index);
+                    post(topics::kThemeMode);
                 }},
-    CallbackRow{"showTradePoint", [](SettingData&) { post("onRefreshKlineOrder"); }},
-    CallbackRow{"showLongShort", [](SettingData&) { post("onShortLongShort"); }},
+    CallbackRow{"showTradePoint", [](SettingData&) { post(topics::kRefreshKlineOrder); }},
+    CallbackRow{"showLongShort", [](SettingData&) { post(topics::kShortLongShort); }},
     CallbackRow{"ShowCountdown",
                 [](SettingData& s) {
-                    if (s.ShowCountdown) post("showCountdown");
+                    if (s.ShowCountdown) post(topics::kShowCountdown);
                 }},
-    CallbackRow{"detail", [](SettingData&) { post("onSetDetail"); }},
+    CallbackRow{"detail", [](SettingData&) { post(topics::kSetDetail); }},
     CallbackRow{"showGrid", postRepaint},
     CallbackRow{
         "showSelected",
-        [](SettingData&) { EventDispatch::GetInstance().dispatch(EventCode::showChartBorder); }},
+        [](SettingData&) { EventDispatch::GetInstance().dispatch(events::kShowChartBorder); }},
     CallbackRow{"showBuySell", postRepaint},
     CallbackRow{"language", [](SettingData& s) { applyLanguage(s); }},
-    CallbackRow{"fps", [](SettingData&) { post("onSetFps"); }},
-    CallbackRow{"bShowRTrade", [](SettingData&) { post("onRefresRTrade"); }},
+    CallbackRow{"fps", [](SettingData&) { post(topics::kSetFps); }},
+    CallbackRow{"bShowRTrade", [](SettingData&) { post(topics::kRefreshRTrade); }},
     CallbackRow{"scaleType",
                 [](SettingData& s) {
                     if (s.hooks.endChartMouse) s.hooks.endChartMouse();
                 }},
-    CallbackRow{"showChartDetail", [](SettingData&) { post("onSetDetail"); }},
-    CallbackRow{"warnMusicPath", [](SettingData&) { post("warnMusicChange"); }},
-    CallbackRow{"foldFutures", [](SettingData& s) { post("foldFutu", s.foldFutures.get()); }},
+    CallbackRow{"showChartDetail", [](SettingData&) { post(topics::kSetDetail); }},
+    CallbackRow{"warnMusicPath", [](SettingData&) { post(topics::kWarnMusicChange); }},
+    CallbackRow{"foldFutures",
+                [](SettingData& s) { post(topics::kFoldFutu, s.foldFutures.get()); }},
     CallbackRow{"chartToAll", onChartToAll},
-    CallbackRow{"showBottomQuote", [](SettingData&) { post("updateBottomPanel"); }},
+    CallbackRow{"showBottomQuote", [](SettingData&) { post(topics::kUpdateBottomPanel); }},
     CallbackRow{"futuColseTypeN",
                 [](SettingData& s) {
                     if (s.hooks.updateFuturesRiseFall) s.hooks.updateFuturesRiseFall();
@@ -189,11 +187,11 @@ void SettingData::decodeSetting(const std::string& text) {
     bLoaded_ = true;
     if (text.empty()) {
         // A locale that is already loaded answers at once; "setLanguage" still comes second.
-        post("loadDataComplete");
+        post(topics::kLoadDataComplete);
         applyLanguage(*this);
         return;
     }
-    post("loadDataComplete");
+    post(topics::kLoadDataComplete);
     TimeZoneData::UpdateTimeZone();
     applyLanguage(*this);
 }
@@ -239,27 +237,10 @@ void SettingData::setLayoutType(std::int64_t type) {
 
 SettingNotify::SettingNotify() {
     if (MultiWindow::IsMainWindow()) return;
-    observer_ =
-        NotifyCenter::GetInstance().addObserver("onDataChange", [this](const NotifyData& data) {
-            if (const auto* object = std::any_cast<Json>(&data)) {
-                onDataChange(*object);
-            } else if (const auto* plain = std::any_cast<nlohmann::json>(&data)) {
-                onDataChange(Json::parse(plain->dump()));
-            } else if (const auto* text = std::any_cast<std::string>(&data)) {
-                onDataChange(Json::parse(*text, nullptr, false));
-            } else {
-                LogUtils::e("setting: \"onDataChange\" without an object is ignored");
-            }
-        });
+    observer_ = observe(topics::kDataChange, [this](const Json& data) { onDataChange(data); });
 }
 
-SettingNotify::~SettingNotify() {
-    // The notification centre may already be gone when the window ends.
-    if (observer_ < 0) return;
-    if (auto* engine = engine::Engine::current()) {
-        if (auto* center = engine->findSingleton<NotifyCenter>()) center->removeCallback(observer_);
-    }
-}
+SettingNotify::~SettingNotify() = default;
 
 void SettingNotify::init() {
     GetInstance();

@@ -9,6 +9,7 @@
 
 #include "app/DataBase/setting_item.h"
 #include "engine/async/future.h"
+#include "engine/async/stream.h"
 #include "engine/core/singleton.h"
 
 namespace quillon {
@@ -193,7 +194,7 @@ class SettingNotify : public engine::Singleton<SettingNotify> {
   private:
     void onDataChange(const nlohmann::ordered_json& object);
 
-    std::int64_t observer_ = -1;
+    engine::Subscription observer_;
 };
 
 }  // namespace quillon

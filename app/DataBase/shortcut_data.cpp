@@ -50,7 +50,7 @@ struct Row {
     std::string_view name;
     ShortcutKey key;
     Effect effect;
-    const char* notification = nullptr;
+    const Topic<void>* notification = nullptr;
     // The drawing kind's position in the drawing enumeration (its record type byte).
     int drawingType = 0;
     bool editable = true;
@@ -87,13 +87,13 @@ constexpr std::array kTable{
     Row{.name = "选中绘图删除",
         .key = plain(kc::kDelete),
         .effect = Effect::post,
-        .notification = "onDeleteSelectTool",
+        .notification = &topics::kDeleteSelectTool,
         .editable = false,
         .nonWindowsKey = plain(kc::kBackspace)},
     Row{.name = "选中绘图撤销更改",
         .key = none,
         .effect = Effect::post,
-        .notification = "onRecoverSelectTool"},
+        .notification = &topics::kRecoverSelectTool},
     Row{.name = ShortcutData::kBossKeyName, .key = none, .effect = Effect::bossKey},
     Row{.name = "切换全屏",
         .key = plain(kc::kF11),
@@ -102,33 +102,33 @@ constexpr std::array kTable{
     Row{.name = "临时隐藏主图指标",
         .key = plain(kc::kSpace),
         .effect = Effect::post,
-        .notification = "tempVisIndicator"},
+        .notification = &topics::kTempVisIndicator},
     Row{.name = "切换选中图表全屏",
         .key = ctrl(kc::kDigit0),
         .effect = Effect::post,
-        .notification = "onChartMax"},
+        .notification = &topics::kChartMax},
     Row{.name = "缩小图表比例",
         .key = plain(kc::kDown),
         .effect = Effect::post,
-        .notification = "onChartZoomOut",
+        .notification = &topics::kChartZoomOut,
         .repeat = true},
     Row{.name = "放大图表比例",
         .key = plain(kc::kUp),
         .effect = Effect::post,
-        .notification = "onChartZoomIn",
+        .notification = &topics::kChartZoomIn,
         .repeat = true},
     Row{.name = "向左滑动K线?根",
         .key = plain(kc::kLeft),
         .effect = Effect::scrollLeft,
-        .notification = "onChartMoveLeft"},
+        .notification = &topics::kChartMoveLeft},
     Row{.name = "向右滑动K线?根",
         .key = plain(kc::kRight),
         .effect = Effect::scrollRight,
-        .notification = "onChartMoveRight"},
+        .notification = &topics::kChartMoveRight},
     Row{.name = "拷贝图表信息到粘贴板",
         .key = alt(67),
         .effect = Effect::post,
-        .notification = "onCopyChartInfo"},
+        .notification = &topics::kCopyChartInfo},
     Row{.name = "截图", .key = alt(65), .effect = Effect::capture, .macKey = none},
     drawTool("添加水平线", ctrl(65), 1),
     drawTool("添加竖直线", ctrl(66), 2),
@@ -169,10 +169,6 @@ constexpr const char* kDigitTaken = "当前快捷键已被“切换顶部报价�
 // Linux desktops take the Windows keys and the Windows hot key.
 bool windowsBranch(const TargetPlatform& platform) {
     return platform.isWindows() || platform.isLinux();
-}
-
-void post(const std::string& name, const NotifyData& data = {}) {
-    NotifyCenter::GetInstance().postNotification(name, data);
 }
 
 ShortcutKey defaultKeyOf(const Row& row) {
@@ -253,17 +249,19 @@ ShortcutItem makeItem(const Row& row) {
     item.defaultKey = defaultKeyOf(row);
     item.editable = row.editable;
     item.repeat = row.repeat;
-    const std::string notification = row.notification ? row.notification : "";
+    const Topic<void>* notification = row.notification;
     switch (row.effect) {
         case Effect::none:
             item.action = [] {};
             break;
         case Effect::post:
-            item.action = [notification] { post(notification); };
+            item.action = [notification] {
+                if (notification) post(*notification);
+            };
             break;
         case Effect::closePanel:
             item.action = [] {
-                post("closePanel", false);
+                post(topics::kClosePanel, false);
                 SettingData::GetInstance().fullScreen.setValue(false);
             };
             break;
@@ -274,12 +272,14 @@ ShortcutItem makeItem(const Row& row) {
             item.action = [] { GlobalProcesses::capture(); };
             break;
         case Effect::drawTool:
-            item.action = [type = row.drawingType] { post("onCreateDrawTool", type); };
+            item.action = [type = row.drawingType] { post(topics::kCreateDrawTool, type); };
             break;
         case Effect::scrollLeft:
         case Effect::scrollRight: {
             const bool left = row.effect == Effect::scrollLeft;
-            item.action = [notification] { post(notification); };
+            item.action = [notification] {
+                if (notification) post(*notification);
+            };
             const auto count = [left]() -> IntSetting& {
                 SettingData& settings = SettingData::GetInstance();
                 return left ? settings.leftCount : settings.rightCount;
@@ -448,7 +448,7 @@ void ShortcutData::runFirst(const std::function<bool(const ShortcutKey&)>& match
 void ShortcutData::onKeyReleased(int code, bool control, bool shift, bool alt) {
     if (control && !alt && !shift) {
         if (code >= kc::kDigit1 && code <= kc::kDigit9) {
-            post("onChartSwitch", code - kc::kDigit1);
+            post(topics::kChartSwitch, code - kc::kDigit1);
             return;
         }
         runFirst([](const ShortcutKey& k) { return k.control; }, code);

@@ -178,7 +178,7 @@ void StockData::afterDelay(int seconds, std::function<void()> call) {
 
 void StockData::downloadFile() {
     if (bLoaded) {
-        NotifyCenter::GetInstance().postNotification("finishSymbolList");
+        post(topics::kFinishSymbolList);
         return;
     }
     if (UserDefault::GetBoolForKey("isDebugServer"))
@@ -299,7 +299,7 @@ bool StockData::parseSymbleList(std::span<const std::uint8_t> bytes, bool save) 
         LogUtils::e(
             fmt::format("symbol file: {} instruments without code or market skipped", skipped));
     bLoaded = true;
-    NotifyCenter::GetInstance().postNotification("finishSymbolList");
+    post(topics::kFinishSymbolList);
     if (save) GlobalFiles::SaveToFile(bytes, kCacheFile);
     std::vector<std::string> names;
     names.reserve(vtAllStock.size());

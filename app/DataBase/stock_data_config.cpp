@@ -123,7 +123,7 @@ bool StockData::parseFutuMainCode(std::span<const std::uint8_t> body) {
     }
     if (const StockInfo* sign = getStock(kPinyinSign); sign && !sign->strJianPin.empty())
         addOption();
-    NotifyCenter::GetInstance().postNotification("finishFutuRecodeList");
+    post(topics::kFinishFutuRecodeList);
     downloadFutuNightFile();
     return true;
 }

@@ -309,7 +309,7 @@ void addTick(StockInfo& stock, const std::string& clock) {
     tick.bOpenCloseUp = stock.bOpenCloseUp;
     tick.fPrice = stock.tAdvQuote ? stock.tAdvQuote->fPrice : 0;
     tick.iOpenCloseType = stock.iOpenCloseType;
-    NotifyCenter::GetInstance().postNotification("stockTick", &stock);
+    post(topics::kStockTick, &stock);
 }
 
 void applyTradeState(StockInfo& stock, TradeState state, std::int64_t nextOpenTime,
@@ -318,7 +318,7 @@ void applyTradeState(StockInfo& stock, TradeState state, std::int64_t nextOpenTi
     stock.strLastUpdate.assign(kLastUpdate).append(clock);
     if (state == stock.eTradeState) return;
     stock.eTradeState = state;
-    NotifyCenter::GetInstance().postNotification("updateTradeState", &stock);
+    post(topics::kUpdateTradeState, &stock);
 }
 
 }  // namespace
@@ -374,9 +374,9 @@ void StockInfo::updateAdvanceQuote(std::shared_ptr<AdvancedQuote> quote, std::in
     applyTradeState(*this, eTradeState, iNextOpenTimestamp, clock);
 
     NotifyCenter& center = NotifyCenter::GetInstance();
-    center.postNotification("advQuote", this);
-    center.postNotification("shortQuote", this);
-    EventDispatch::GetInstance().dispatch(EventCode::updateAdvQuote, this);
+    center.post(topics::kAdvQuote, this);
+    center.post(topics::kShortQuote, this);
+    EventDispatch::GetInstance().dispatch(events::kUpdateAdvQuote, this);
 }
 
 void StockInfo::updateShortQuote(const mS_AdvancedQuoteShort& quote) {
@@ -386,7 +386,7 @@ void StockInfo::updateShortQuote(const mS_AdvancedQuoteShort& quote) {
     assignFixed(strRiseFall, quote.fRiseFall, iDecimal, signOf(quote.fRiseFall));
     assignFixed(strPercent, quote.iRiseFallPercent, 2, signOf(quote.fRiseFall), "%");
     updateColor(quote.iRiseFallPercent);
-    NotifyCenter::GetInstance().postNotification("shortQuote", this);
+    post(topics::kShortQuote, this);
 }
 
 void StockInfo::insertTick() {

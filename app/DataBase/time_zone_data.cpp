@@ -133,7 +133,7 @@ void TimeZoneData::UpdateTimeDiffHourAt(std::int64_t clock) {
     // The chosen city's offset follows a summer-time switch at once, not at the next choice.
     const std::int64_t before = s.iTimeDiffSecond;
     UpdateTimeZone();
-    if (s.iTimeDiffSecond != before) NotifyCenter::GetInstance().postNotification("changeTimeZone");
+    if (s.iTimeDiffSecond != before) post(topics::kChangeTimeZone);
 }
 
 void TimeZoneData::InitCheckTimeDiff(std::int64_t clock) {

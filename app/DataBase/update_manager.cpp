@@ -151,7 +151,7 @@ engine::Future<bool> UpdateManager::downloadFile(const std::string& url,
                         return;
                     }
                     LogUtils::i("update: downloaded " + filePath);
-                    NotifyCenter::GetInstance().postNotification(kUpdateComplete);
+                    post(topics::kUpdateComplete);
                     done.complete(true);
                 });
         });

@@ -18,8 +18,6 @@ namespace quillon {
 // configuration; anything less is deleted.
 class UpdateManager : public engine::Singleton<UpdateManager> {
   public:
-    // Posted once the package and its signature are on disk and verified.
-    static constexpr const char* kUpdateComplete = "updateComplete";
     // The configuration key of the PEM public key (Ed25519, or RSA with PSS over SHA-256).
     static constexpr const char* kPublicKeyKey = "UpdatePublicKey";
     // The signature lies beside the package, and beside its address, under this suffix.

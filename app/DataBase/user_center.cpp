@@ -162,7 +162,7 @@ void UserCenter::OnModifyPwd(const AccountReply& reply) {
     notice["flag"] = status ? Json(*status) : Json(nullptr);
     const auto it = body.is_object() ? body.find("message") : body.end();
     notice["msg"] = body.is_object() && it != body.end() ? *it : Json(nullptr);
-    NotifyCenter::GetInstance().postNotification("modifyPwd", notice);
+    post(topics::kModifyPwd, notice);
 }
 
 void UserCenter::SendSMS(const std::string& mobile, const std::string& countryCode) {

@@ -32,7 +32,7 @@ void UserNewsMgr::updateNewsStatus(const std::string& id) {
         it->status = 1;
         lowerCount(it->msgType);
     }
-    NotifyCenter::GetInstance().postNotification("strUpdateDotNum");
+    post(topics::kUpdateDotNum);
 }
 
 void UserNewsMgr::resetRedDotNum() {
@@ -40,7 +40,7 @@ void UserNewsMgr::resetRedDotNum() {
     for (const auto& held : vtUserNews_) {
         if (held.status == 0) ++mapRedDotNum_[held.msgType];
     }
-    NotifyCenter::GetInstance().postNotification("strUpdateDotNum");
+    post(topics::kUpdateDotNum);
 }
 
 int UserNewsMgr::getAllRedDotNum() const {

@@ -9,10 +9,7 @@
 namespace quillon {
 
 WarnData::WarnData() {
-    std::weak_ptr<int> alive = alive_;
-    NotifyCenter::GetInstance().addObserver("finishSymbolList", [this, alive](const NotifyData&) {
-        if (!alive.expired()) onFinishSymbolList();
-    });
+    symbolsReady_ = observe(topics::kFinishSymbolList, [this] { onFinishSymbolList(); });
 }
 
 void WarnData::addWarnData(std::shared_ptr<STWarn> warn) {
@@ -41,8 +38,8 @@ void WarnData::triggerWarning(std::shared_ptr<STWarn> warn) {
     else
         vtWarn_.push_back(warn);
     if (!StockData::GetInstance().getStock(warn->strCodeMarket)) return;
-    NotifyCenter::GetInstance().postNotification("warnChange");
-    NotifyCenter::GetInstance().postNotification("triggerWarn", warn);
+    post(topics::kWarnChange);
+    post(topics::kTriggerWarn, warn);
 }
 
 void WarnData::removeWarnByID(std::int64_t id) {
@@ -50,7 +47,7 @@ void WarnData::removeWarnByID(std::int64_t id) {
     std::erase_if(vtWarn_, hasId);
     // A delete that overtakes the catalogue's load must not come back with it.
     std::erase_if(vtPending_, hasId);
-    NotifyCenter::GetInstance().postNotification("warnChange");
+    post(topics::kWarnChange);
 }
 
 void WarnData::clear() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/DataBase/st_warn.h"
+#include "engine/async/stream.h"
 #include "engine/core/singleton.h"
 
 namespace quillon {
@@ -48,8 +49,8 @@ class WarnData : public engine::Singleton<WarnData> {
 
     std::vector<std::shared_ptr<STWarn>> vtWarn_;
     std::vector<std::shared_ptr<STWarn>> vtPending_;
-    // Lets the catalogue's notification outlive this store without reaching it.
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    // Ends the catalogue's notification with this store.
+    engine::Subscription symbolsReady_;
 };
 
 }  // namespace quillon

@@ -117,8 +117,8 @@ std::string jsonText(const Json& object, const char* key) {
 // Posts "getCoin" with the map and "updateCoinNum": a granted coin or an accepted check-in.
 void postCoin(Json map) {
     map["tip"] = kCoinTip;
-    NotifyCenter::GetInstance().postNotification("getCoin", map);
-    NotifyCenter::GetInstance().postNotification("updateCoinNum");
+    post(topics::kGetCoin, map);
+    post(topics::kUpdateCoinNum);
 }
 
 }  // namespace
@@ -263,7 +263,7 @@ void HandleMsgNotice::handleWarn(MsgPacket& packet) {
             for (auto& [warn, valid] : records) {
                 if (valid) store.addWarnData(warn);
             }
-            NotifyCenter::GetInstance().postNotification("warnChange");
+            post(topics::kWarnChange);
             break;
         }
         case kWarnOperate: {
@@ -271,7 +271,7 @@ void HandleMsgNotice::handleWarn(MsgPacket& packet) {
             auto warn = std::make_shared<STWarn>();
             if (!warn->read(packet)) return;
             store.addWarnData(std::move(warn));
-            NotifyCenter::GetInstance().postNotification("addWarnResult", result);
+            post(topics::kAddWarnResult, result);
             break;
         }
         case kWarnDelete: {
@@ -368,7 +368,7 @@ bool acceptNotice(const NoticeFields& fields, HandleMsgNotice& handler) {
 
 void finishNotices() {
     UserNewsMgr::getInstance().sort();
-    NotifyCenter::GetInstance().postNotification("strUpdateDotNum");
+    post(topics::kUpdateDotNum);
 }
 
 }  // namespace
@@ -456,7 +456,7 @@ void HandleMsgNotice::handleNofityMsg(int, const HttpResponse& response) {
 // ---- User information and coins ----
 
 void HandleMsgNotice::handleUpdateUserInfo(MsgPacket& packet) {
-    if (packet.readInt16() == 1) NotifyCenter::GetInstance().postNotification("updateUserInfo");
+    if (packet.readInt16() == 1) post(topics::kUpdateUserInfo);
 }
 
 void HandleMsgNotice::handleGetCoin(MsgPacket& packet) {
@@ -476,7 +476,7 @@ void HandleMsgNotice::handleGetCoinState(MsgPacket& packet) {
     const std::int64_t signInTime = packet.readUint64();
     UserData& user = UserData::GetInstance();
     if (flag == 1 && signInTime != user.getSignInTime()) user.setSignInTime(signInTime);
-    NotifyCenter::GetInstance().postNotification("getRewardState");
+    post(topics::kGetRewardState);
 }
 
 void HandleMsgNotice::handleUserCheckin(MsgPacket& packet) {
@@ -499,7 +499,7 @@ void HandleMsgNotice::handleRewardStatus(MsgPacket& packet) {
     if (packet.readUint32() != 200) return;
     const Json map = parseJson(readChars(packet));
     if (!map.is_object()) return;
-    NotifyCenter::GetInstance().postNotification("rewardStatus", map);
+    post(topics::kRewardStatus, map);
 }
 
 }  // namespace quillon

@@ -110,10 +110,6 @@ std::string redecodeUtf8(const std::string& message) {
     return decoded.toStdString();
 }
 
-void post(const std::string& name, const NotifyData& data = {}) {
-    NotifyCenter::GetInstance().postNotification(name, data);
-}
-
 std::string configText(std::string_view key) {
     return Config::GetInstance().getString(key);
 }
@@ -248,7 +244,7 @@ void HandleMsg::requestLogin(const std::string& account, const std::string& pass
             HandleMsg::GetInstance().handleLogin(tag, static_cast<int>(response.statusCode),
                                                  response.bodyBytes);
         },
-        PostMsgOptions{.errorCallback = [] { post("loginNetError"); }, .repeat = false});
+        PostMsgOptions{.errorCallback = [] { post(topics::kLoginNetError); }, .repeat = false});
 }
 
 void HandleMsg::requestLoginByToken(const std::string& token) {
@@ -261,7 +257,7 @@ void HandleMsg::requestLoginByToken(const std::string& token) {
             HandleMsg::GetInstance().handleLogin(tag, static_cast<int>(response.statusCode),
                                                  response.bodyBytes);
         },
-        PostMsgOptions{.errorCallback = [] { post("loginNetError"); }, .repeat = true});
+        PostMsgOptions{.errorCallback = [] { post(topics::kLoginNetError); }, .repeat = true});
 }
 
 void HandleMsg::requestFastRegister() {
@@ -275,7 +271,7 @@ void HandleMsg::requestFastRegister() {
                                                         response.bodyBytes);
         },
         // The visitor login waits for this registration: a lost one ends it at once.
-        PostMsgOptions{.errorCallback = [] { post("loginNetError"); }, .repeat = true});
+        PostMsgOptions{.errorCallback = [] { post(topics::kLoginNetError); }, .repeat = true});
 }
 
 void HandleMsg::requestRegister(const std::string& account, const std::string& password,
@@ -299,12 +295,12 @@ void HandleMsg::handleLogin(int tag, int httpStatus, std::vector<std::uint8_t> b
     }
     if (tag == 1) {
         LogUtils::e("token login faile, " + std::to_string(status));
-        post("loginExpire");
+        post(topics::kLoginExpire);
         return;
     }
     const std::string error = bytesOf(reply.readString());
     _showError(error, status);
-    post("loginFail", error);
+    post(topics::kLoginFail, error);
     UserData& user = UserData::GetInstance();
     user.setLoginFailTime(user.getLoginFailTime() + 1);
 }
@@ -332,7 +328,7 @@ void HandleMsg::_acceptLogin(MsgPacket& reply) {
         LogUtils::e("login reply names no quote gateway");
         const std::string text = loginErrTip(kNoGatewayCode);
         GlobalDialogs::ShowError(text);
-        post("loginFail", text);
+        post(topics::kLoginFail, text);
         return;
     }
 
@@ -371,13 +367,13 @@ void HandleMsg::_acceptLogin(MsgPacket& reply) {
         user.saveAccountPsd();
     TradeLog::Init();
     connectGateway();
-    post("loginSuccess");
+    post(topics::kLoginSuccess);
 }
 
 void HandleMsg::handleFastRegister(int httpStatus, std::vector<std::uint8_t> body) {
     if (httpStatus != 200) {
         LogUtils::e("fast register: HTTP status " + std::to_string(httpStatus));
-        post("loginNetError");
+        post(topics::kLoginNetError);
         return;
     }
     MsgPacket reply = readerOf(std::move(body));
@@ -389,7 +385,7 @@ void HandleMsg::handleFastRegister(int httpStatus, std::vector<std::uint8_t> bod
         return;
     }
     _showError(bytesOf(reply.readString()), status);
-    EventDispatch::GetInstance().dispatch(EventCode::fastRegister, status);
+    EventDispatch::GetInstance().dispatch(events::kFastRegister, status);
 }
 
 void HandleMsg::handleRegister(int httpStatus, std::vector<std::uint8_t> body) {
@@ -402,7 +398,7 @@ void HandleMsg::handleRegister(int httpStatus, std::vector<std::uint8_t> body) {
         message = bytesOf(reply.readString());
         _showError(message, status);
     }
-    post("register", Json{{"flag", status}, {"msg", message}});
+    post(topics::kRegister, Json{{"flag", status}, {"msg", message}});
 }
 
 // ---- The quote and user gateway ----
@@ -471,7 +467,7 @@ void HandleMsg::handleQuoteSocketEvent(MsgPacket& packet) {
             sendGatewayPacket();
             break;
         case 4:
-            post("netDisconnect", false);
+            post(topics::kNetDisconnect, false);
             SocketHelper::m_eQuoteSocketState() = SocketState::eSocketState_close;
             break;
         default:
@@ -485,19 +481,19 @@ void HandleMsg::handleLoginGateway(MsgPacket& packet) {
     if (result == 1) {
         LogUtils::i("login gateway success");
         StockData::GetInstance().downloadFile();
-        post("netConnectSuccess");
+        post(topics::kNetConnectSuccess);
         return;
     }
     showLoginErrTip(result);
-    post("onLoginGatewayFail", result);
+    post(topics::kLoginGatewayFail, result);
 }
 
 void HandleMsg::handleLoginElseWhere(MsgPacket&) {
-    post("loginElseWhere");
+    post(topics::kLoginElseWhere);
 }
 
 void HandleMsg::handleDisconnect(MsgPacket& packet) {
-    post("disconnect", static_cast<int>(packet.readUint16()));
+    post(topics::kDisconnect, static_cast<int>(packet.readUint16()));
 }
 
 void HandleMsg::handleUpdateSymbolList(MsgPacket&) {
@@ -558,7 +554,7 @@ void HandleMsg::requestBindFutu() {
             return;
         }
         const auto bound = reply.find("isbind");
-        post("updateBindFut", bound != reply.end() && *bound == 1);
+        post(topics::kUpdateBindFut, bound != reply.end() && *bound == 1);
     });
 }
 

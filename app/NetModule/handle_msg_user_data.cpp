@@ -93,7 +93,7 @@ void logSync(const char* what, const DrawToolSyncResult& result) {
 
 // Modify and delete: the result first, the fields only when the user is known.
 void onSyncReply(const HttpResponse& response, const char* failLog, const char* unknownLog,
-                 const char* okLog, const char* notification) {
+                 const char* okLog, const Topic<DrawToolSyncResult>& notification) {
     if (response.statusCode != 200) {
         LogUtils::e(fmt::format("{}, http status {}", failLog, response.statusCode));
         return;
@@ -106,7 +106,7 @@ void onSyncReply(const HttpResponse& response, const char* failLog, const char* 
     const DrawToolSyncResult result = readSync(reader);
     if (!reader.ok()) return;
     logSync(okLog, result);
-    NotifyCenter::GetInstance().postNotification(notification, result);
+    post(notification, result);
 }
 
 }  // namespace
@@ -355,7 +355,7 @@ void HandleMsgUserData::onAllSettingFavDownloadReply(const HttpResponse& respons
     favorites.onDownloadFavorite(member("1"));
     favorites.onDownloadFavoriteGroup(member("6"));
     favorites.onDownloadFavoriteGroupStock(member("7"));
-    NotifyCenter::GetInstance().postNotification("favoriteChange");
+    post(topics::kFavoriteChange);
 }
 
 void HandleMsgUserData::onDrawingToolUploadReply(const HttpResponse& response) {
@@ -373,17 +373,17 @@ void HandleMsgUserData::onDrawingToolUploadReply(const HttpResponse& response) {
     }
     if (!reader.ok()) return;
     logSync("onDrawingToolUpload", sync);
-    NotifyCenter::GetInstance().postNotification("onUploadDrawToolDataCallback", sync);
+    post(topics::kUploadDrawToolData, sync);
 }
 
 void HandleMsgUserData::onDrawingToolModifyReply(const HttpResponse& response) {
     onSyncReply(response, "modify drawing tool fail", "modify drawing tool fail, error user id",
-                "onDrawingToolModify", "onModifyDrawTool");
+                "onDrawingToolModify", topics::kModifyDrawTool);
 }
 
 void HandleMsgUserData::onDrawingToolDeleteReply(const HttpResponse& response) {
     onSyncReply(response, "delete drawing tool fail", "delete drawing tool fail, error user id",
-                "onDrawingToolDelete", "onDeleteDrawTool");
+                "onDrawingToolDelete", topics::kDeleteDrawTool);
 }
 
 void HandleMsgUserData::onDrawingToolDownloadReply(const HttpResponse& response) {
@@ -410,7 +410,7 @@ void HandleMsgUserData::onDrawingToolDownloadReply(const HttpResponse& response)
     LogUtils::i(fmt::format("onDrawingToolDownload timeValue:{} code:{} version:{} count:{}",
                             result.timeValue, result.strCodeMarket, result.version,
                             result.mapData.size()));
-    NotifyCenter::GetInstance().postNotification("onDownloadDrawToolData", result);
+    post(topics::kDownloadDrawToolData, result);
 }
 
 }  // namespace quillon

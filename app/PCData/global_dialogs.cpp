@@ -45,7 +45,7 @@ void postRemind(const std::string& text, RemindType type, int showTime, QWidget*
     remind->type = type;
     remind->showTime = showTime;
     remind->action = action;
-    NotifyCenter::GetInstance().postNotification("onAddRemindInfo", remind);
+    post(topics::kAddRemindInfo, remind);
 }
 
 void showPlainToast(const std::string& text) {

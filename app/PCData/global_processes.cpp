@@ -191,7 +191,7 @@ void GlobalProcesses::capture() {
             engine::reportUnawaited("capture", rect.failure());
             return;
         }
-        NotifyCenter::GetInstance().postNotification("onCaptureEx", rect.value());
+        post(topics::kCaptureEx, rect.value());
         const auto& list = state().captureAreas.list;
         const std::vector<Rect> areas = list ? list() : std::vector<Rect>{};
         if (!startProgram(screenshotProgram(), {"--shot", captureRectList(areas)}))
@@ -294,23 +294,22 @@ void GlobalProcesses::sendUploadImage(HeadPickerType type, std::vector<std::uint
                               LogUtils::e("upload: nobody takes the avatar address");
                           break;
                       case HeadPickerType::Feedback:
-                          NotifyCenter::GetInstance().postNotification(
-                              "onFeedbackImage",
-                              std::map<int, std::string>{{tag.value_or(0), url}});
+                          post(topics::kFeedbackImage,
+                               std::map<int, std::string>{{tag.value_or(0), url}});
                           break;
                       case HeadPickerType::FutureRisk:
-                          NotifyCenter::GetInstance().postNotification("onFutureRisk", url);
+                          post(topics::kFutureRisk, url);
                           break;
                   }
               });
 }
 
 void GlobalProcesses::sendCaptureImage(std::vector<std::uint8_t> bytes) {
-    runUpload("flash_dli/jishuliu", "/applyUploadToken/flash_dl_img", "上传图片中",
-              std::move(bytes), [](const std::string& url) {
-                  NotifyCenter::GetInstance().postNotification(
-                      "onIndicatorCallback", std::map<std::string, std::string>{{"url", url}});
-              });
+    runUpload(
+        "flash_dli/jishuliu", "/applyUploadToken/flash_dl_img", "上传图片中", std::move(bytes),
+        [](const std::string& url) {
+            post(topics::kIndicatorCallback, std::map<std::string, std::string>{{"url", url}});
+        });
 }
 
 }  // namespace quillon

@@ -215,7 +215,7 @@ void LogUtils::_collectLog(std::string_view level, std::string_view message) {
     line += message;
     line += '\n';
     s.append(line);
-    NotifyCenter::GetInstance().postNotification("showLog", line);
+    post(topics::kShowLog, line);
 }
 
 void LogUtils::exportLog(const std::string& destination) {

@@ -84,24 +84,21 @@ ConnectPage::ConnectPage(Services services, QWidget* parent)
     versionText->setObjectName(QStringLiteral("connectVersion"));
     row->addWidget(versionText);
 
-    NotifyCenter& center = NotifyCenter::GetInstance();
     observers_ = {
-        center.addObserver("loginElseWhere", [this](const NotifyData&) { onLoginElseWhere(); }),
-        center.addObserver("finishSymbolList", [this](const NotifyData&) { onFinishSymbolList(); }),
-        center.addObserver("loginFail", [this](const NotifyData&) { onLoginFail(); }),
-        center.addObserver("loginExpire", [this](const NotifyData&) { onLoginExpire(); }),
-        center.addObserver("enterHomePage",
-                           [this](const NotifyData&) {
-                               if (services_.symbolListParsed && services_.symbolListParsed())
-                                   enterHomePage();
-                           }),
+        observe(topics::kLoginElseWhere, [this] { onLoginElseWhere(); }),
+        observe(topics::kFinishSymbolList, [this] { onFinishSymbolList(); }),
+        observe(topics::kLoginFail, [this] { onLoginFail(); }),
+        observe(topics::kLoginExpire, [this] { onLoginExpire(); }),
+        observe(topics::kEnterHomePage,
+                [this] {
+                    if (services_.symbolListParsed && services_.symbolListParsed()) enterHomePage();
+                }),
     };
-    tick_ = EventDispatch::GetInstance()
-                .getStream<std::any>(EventCode::updateConnectText)
-                .listen([this](const std::any&) { updateConnectText(); });
+    tick_ = EventDispatch::GetInstance().listen(events::kUpdateConnectText,
+                                                [this] { updateConnectText(); });
     timer.setInterval(kTickMs);
     connect(&timer, &engine::Timer::timeout, this,
-            [] { EventDispatch::GetInstance().dispatch(EventCode::updateConnectText); });
+            [] { EventDispatch::GetInstance().dispatch(events::kUpdateConnectText); });
     timer.start();
     status_->setText(QStringLiteral("服务器连接中"));
 
@@ -113,9 +110,6 @@ ConnectPage::ConnectPage(Services services, QWidget* parent)
 
 ConnectPage::~ConnectPage() {
     timer.stop();
-    if (engine::Engine::current())
-        for (std::int64_t id : observers_)
-            NotifyCenter::GetInstance().removeCallback(id);
 }
 
 void ConnectPage::startLogin() {

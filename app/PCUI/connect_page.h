@@ -2,6 +2,7 @@
 
 #include <QSize>
 #include <QWidget>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -83,7 +84,7 @@ class ConnectPage : public QWidget {
     void layoutChildren();
 
     Services services_;
-    std::vector<std::int64_t> observers_;
+    std::array<engine::Subscription, 5> observers_;
     engine::Subscription tick_;
     engine::Timer timer;
     int dotCount_ = 0;

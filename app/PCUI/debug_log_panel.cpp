@@ -91,22 +91,14 @@ ErrorPanel::ErrorPanel(QWidget* parent) : QWidget(parent), engine_(engine::Engin
     row->addStretch(1);
 
     if (engine_) {
-        observer_ = NotifyCenter::GetInstance().addObserver("showLog", [this](const NotifyData& d) {
-            if (const auto* line = std::any_cast<std::string>(&d)) appendLog(*line);
-        });
+        observer_ = observe(topics::kShowLog, [this](const std::string& line) { appendLog(line); });
     } else {
         qWarning("ErrorPanel: built outside any window; the log will not reach it");
     }
     rebuild();
 }
 
-ErrorPanel::~ErrorPanel() {
-    // The centre may already be gone when the window itself is ending.
-    if (engine_ && observer_ >= 0) {
-        if (auto* center = engine_->findSingleton<NotifyCenter>())
-            center->removeCallback(observer_);
-    }
-}
+ErrorPanel::~ErrorPanel() = default;
 
 void ErrorPanel::toggleLog() {
     logShown_ = !logShown_;
@@ -117,7 +109,7 @@ void ErrorPanel::togglePerformance() {
     performanceShown_ = !performanceShown_;
     if (engine_) {
         engine::Engine::Scope scope(*engine_);
-        EventDispatch::GetInstance().dispatch(EventCode::showPerformance, performanceShown_);
+        EventDispatch::GetInstance().dispatch(events::kShowPerformance, performanceShown_);
     }
     rebuild();
 }

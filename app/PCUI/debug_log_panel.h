@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/async/stream.h"
+
 class QFrame;
 class QPlainTextEdit;
 class QToolButton;
@@ -62,7 +64,7 @@ class ErrorPanel : public QWidget {
     QToolButton* expandButton_ = nullptr;
 
     QPointer<engine::Engine> engine_;
-    std::int64_t observer_ = -1;
+    engine::Subscription observer_;
 };
 
 }  // namespace quillon

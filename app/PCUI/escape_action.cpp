@@ -8,8 +8,7 @@
 namespace quillon {
 
 QString EscapeAction::invoke(Intent intent) {
-    if (intent == Intent::dismiss)
-        NotifyCenter::GetInstance().postNotification("closePanel", false);
+    if (intent == Intent::dismiss) post(topics::kClosePanel, false);
     return {};
 }
 

@@ -124,8 +124,7 @@ UpdateDialog::UpdateDialog(QWidget* host, nlohmann::ordered_json data, bool down
     } else {
         LogUtils::e("UpdateDialog: the version answer is not an object");
     }
-    updateID_ = NotifyCenter::GetInstance().addObserver(UpdateManager::kUpdateComplete,
-                                                        [this](const NotifyData&) { update(); });
+    updateObserver_ = observe(topics::kUpdateComplete, this, [this] { update(); });
     build();
     rebuild();
     place();
@@ -136,9 +135,7 @@ UpdateDialog::UpdateDialog(QWidget* host, nlohmann::ordered_json data, bool down
     engine::singleShot(0, this, [this] { checkPackage(); });
 }
 
-UpdateDialog::~UpdateDialog() {
-    NotifyCenter::GetInstance().removeCallback(updateID_);
-}
+UpdateDialog::~UpdateDialog() {}
 
 QWidget* UpdateDialog::progressBar() const {
     return progress_;
@@ -339,8 +336,7 @@ void UpdateDialog::closeDialog() {
     UpdateManager& manager = UpdateManager::getInstance();
     manager.cancel();
     manager.reset();
-    NotifyCenter::GetInstance().removeCallback(updateID_);
-    updateID_ = -1;
+    updateObserver_.cancel();
     hide();
     deleteLater();
     if (closedCallback_) closedCallback_();

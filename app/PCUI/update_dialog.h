@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/PCUI/overlay_layer.h"
+#include "engine/async/stream.h"
 
 class QLabel;
 class QPushButton;
@@ -73,7 +74,7 @@ class UpdateDialog : public OverlayLayer {
     std::string updateVersion_;
     std::vector<std::string> vtUpdateMsg_;
     std::string strUpdateUrl_;
-    std::int64_t updateID_ = -1;
+    engine::Subscription updateObserver_;
     double fProgress_ = 0;
     bool bEnable_ = true;
     bool closed_ = false;

@@ -42,11 +42,8 @@ MyApp::MyApp() {
     remindPanel_->hide();
     applyTheme();
     // The stream replays the latest skin index, so a view built after a change starts right.
-    themeSubscription_ = EventDispatch::GetInstance()
-                             .getStream<int>(EventCode::changeTheme)
-                             .listen([this](const std::optional<int>& index) {
-                                 if (index) setThemeIndex(*index);
-                             });
+    themeSubscription_ = EventDispatch::GetInstance().listen(
+        events::kChangeTheme, [this](int index) { setThemeIndex(index); });
 }
 
 MyApp::~MyApp() {

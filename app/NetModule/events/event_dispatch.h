@@ -15,6 +15,8 @@
 
 namespace quillon {
 
+class StockInfo;
+
 // The coded event streams, in the order of EventList::eventList.
 enum class EventCode {
     changeTheme,
@@ -117,6 +119,23 @@ class EventStream {
     Event event_;
 };
 
+// A coded stream with the one payload type it carries; T = void for values without data.
+template <class T>
+struct CodedEvent {
+    using Payload = T;
+    EventCode code;
+};
+
+// The streams that carry a fixed payload.
+namespace events {
+inline constexpr CodedEvent<int> kChangeTheme{EventCode::changeTheme};  // the skin index
+inline constexpr CodedEvent<int> kFastRegister{EventCode::fastRegister};
+inline constexpr CodedEvent<StockInfo*> kUpdateAdvQuote{EventCode::updateAdvQuote};
+inline constexpr CodedEvent<void> kUpdateConnectText{EventCode::updateConnectText};
+inline constexpr CodedEvent<void> kShowChartBorder{EventCode::showChartBorder};
+inline constexpr CodedEvent<bool> kShowPerformance{EventCode::showPerformance};
+}  // namespace events
+
 // The fixed list of the window's streams, built anew for each dispatcher.
 struct EventList {
     static std::vector<Event> eventList();
@@ -129,6 +148,29 @@ class EventDispatch : public engine::Singleton<EventDispatch> {
 
     // A text given as a literal is stored as std::string.
     void dispatch(EventCode code, const std::any& data = {});
+
+    void dispatch(const CodedEvent<void>& event) { dispatch(event.code); }
+    template <class T>
+    void dispatch(const CodedEvent<T>& event, std::type_identity_t<T> value) {
+        dispatch(event.code, std::any(std::move(value)));
+    }
+    // The handler takes the value as const T&, or nothing when it has no use for it; a value of
+    // another type (dispatched by code) is reported and skipped.
+    template <class T, class F>
+    [[nodiscard]] engine::Subscription listen(const CodedEvent<T>& coded, F&& f) const {
+        const EventCode code = coded.code;
+        return event(code).listen([code, f = std::forward<F>(f)](const std::any& value) {
+            if constexpr (std::is_void_v<T>) {
+                f();
+            } else if (const T* v = std::any_cast<T>(&value); !v) {
+                detail::reportPayloadMismatch(code, value);
+            } else if constexpr (std::is_invocable_v<F&, const T&>) {
+                f(*v);
+            } else {
+                f();
+            }
+        });
+    }
 
     template <class T = std::any>
     EventStream<T> getStream(EventCode code) const {

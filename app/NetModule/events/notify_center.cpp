@@ -1,8 +1,34 @@
 #include "app/NetModule/events/notify_center.h"
 
+#include <QObject>
+#include <QPointer>
+#include <QtGlobal>
 #include <algorithm>
 
 namespace quillon {
+
+NotifyCenter::NotifyCenter() : self_(std::make_shared<NotifyCenter*>(this)) {}
+
+NotifyCenter::~NotifyCenter() = default;
+
+engine::Subscription NotifyCenter::subscribe(std::string_view name, QObject* context,
+                                             NotifyCallback callback) {
+    if (context) {
+        callback = [guard = QPointer<QObject>(context),
+                    callback = std::move(callback)](const NotifyData& data) {
+            if (guard) callback(data);
+        };
+    }
+    const std::int64_t id = addObserver(std::string(name), std::move(callback));
+    return engine::Subscription([weak = std::weak_ptr<NotifyCenter*>(self_), id] {
+        if (const auto self = weak.lock()) (*self)->removeCallback(id);
+    });
+}
+
+void NotifyCenter::reportMismatch(std::string_view name, const NotifyData& data) {
+    qWarning("notification \"%.*s\": a payload of type %s is ignored",
+             static_cast<int>(name.size()), name.data(), data.type().name());
+}
 
 NotifyCenter::Listeners& NotifyCenter::writable(std::shared_ptr<Listeners>& list) {
     if (!list)

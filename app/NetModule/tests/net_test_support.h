@@ -43,25 +43,21 @@ inline ReceiveData* nativeRecord(const Bytes& body, int sender = 60002) {
 // The named notifications of the current window, as they were posted.
 class Posts {
   public:
-    explicit Posts(std::initializer_list<const char*> names) {
-        for (const char* name : names) {
-            ids_.push_back(
-                NotifyCenter::GetInstance().addObserver(name, [this, name](const NotifyData& data) {
+    explicit Posts(std::initializer_list<TopicName> topics) {
+        for (const TopicName topic : topics) {
+            subscriptions_.push_back(NotifyCenter::GetInstance().observeRaw(
+                topic, [this, name = std::string(topic.name)](const NotifyData& data) {
                     posts_.push_back({name, data});
                 }));
         }
     }
-    ~Posts() {
-        for (auto id : ids_)
-            NotifyCenter::GetInstance().removeCallback(id);
-    }
     Posts(const Posts&) = delete;
     Posts& operator=(const Posts&) = delete;
 
-    int count(const std::string& name) const {
+    int count(TopicName topic) const {
         int n = 0;
         for (const auto& p : posts_)
-            if (p.first == name) ++n;
+            if (p.first == topic.name) ++n;
         return n;
     }
     int total() const { return static_cast<int>(posts_.size()); }
@@ -72,14 +68,14 @@ class Posts {
         return out;
     }
     // The data of the last post of that name.
-    const std::any* last(const std::string& name) const {
+    const std::any* last(TopicName topic) const {
         for (auto it = posts_.rbegin(); it != posts_.rend(); ++it)
-            if (it->first == name) return &it->second;
+            if (it->first == topic.name) return &it->second;
         return nullptr;
     }
     template <class T>
-    std::optional<T> lastAs(const std::string& name) const {
-        const std::any* data = last(name);
+    std::optional<T> lastAs(TopicName topic) const {
+        const std::any* data = last(topic);
         if (!data) return std::nullopt;
         if (const T* value = std::any_cast<T>(data)) return *value;
         return std::nullopt;
@@ -88,7 +84,7 @@ class Posts {
     std::vector<std::string> reminders(RemindType type) const {
         std::vector<std::string> texts;
         for (const auto& p : posts_) {
-            if (p.first != "onAddRemindInfo") continue;
+            if (p.first != topics::kAddRemindInfo.name) continue;
             if (const auto* r = std::any_cast<std::shared_ptr<RemindData>>(&p.second))
                 if ((*r)->type == type) texts.push_back((*r)->strMsg);
         }
@@ -98,7 +94,7 @@ class Posts {
     std::vector<std::string> logLines() const {
         std::vector<std::string> lines;
         for (const auto& p : posts_)
-            if (p.first == "showLog")
+            if (p.first == topics::kShowLog.name)
                 if (const auto* line = std::any_cast<std::string>(&p.second))
                     lines.push_back(*line);
         return lines;
@@ -111,8 +107,8 @@ class Posts {
     void clear() { posts_.clear(); }
 
   private:
-    std::vector<std::int64_t> ids_;
     std::vector<std::pair<std::string, std::any>> posts_;
+    std::vector<engine::Subscription> subscriptions_;
 };
 
 // Engine windows with their identity and preferences in a temporary folder; every gateway

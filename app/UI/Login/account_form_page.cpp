@@ -36,11 +36,8 @@ std::optional<AccountFormResult> resultOf(const Json& value) {
 
 }  // namespace
 
-std::optional<AccountFormResult> AccountFormResult::from(const NotifyData& data) {
-    if (const auto* ordered = std::any_cast<nlohmann::ordered_json>(&data))
-        return resultOf(*ordered);
-    if (const auto* plain = std::any_cast<nlohmann::json>(&data)) return resultOf(*plain);
-    return std::nullopt;
+std::optional<AccountFormResult> AccountFormResult::from(const nlohmann::ordered_json& data) {
+    return resultOf(data);
 }
 
 AccountFormPage::AccountFormPage(const AccountFormLook& look, AccountFormVariant variant,
@@ -52,8 +49,8 @@ AccountFormPage::AccountFormPage(const AccountFormLook& look, AccountFormVariant
       _areaItem(AreaData::GetInstance().defaultArea()) {
     _countdown = new VerifyCountdown(this, [this] { refresh(); });
     build(look);
-    addNotify(kAreaChangeNotice, [this](const NotifyData& data) { onChangeArea(data); });
-    addNotify(look.resultNotice, [this](const NotifyData& data) {
+    addNotify(topics::kAreaChange, [this](const AreaItem& area) { onChangeArea(area); });
+    addNotify(look.resultNotice, [this](const topics::Json& data) {
         if (const std::optional<AccountFormResult> result = AccountFormResult::from(data))
             onResult(*result);
     });
@@ -191,8 +188,8 @@ void AccountFormPage::onPressSelArea() {
     AreaPage::open(this, corner + QPoint(0, UiScale::px(below)));
 }
 
-void AccountFormPage::onChangeArea(const NotifyData& data) {
-    if (const auto* area = std::any_cast<AreaItem>(&data)) _areaItem = *area;
+void AccountFormPage::onChangeArea(const AreaItem& area) {
+    _areaItem = area;
     refresh();
 }
 
@@ -206,7 +203,7 @@ void AccountFormPage::onPressRegister() {
 }
 
 void AccountFormPage::onPressLogin() {
-    NotifyCenter::GetInstance().postNotification(kLoginNotice);
+    post(topics::kShowLoginPage);
 }
 
 void AccountFormPage::onTogglePassword() {

@@ -37,7 +37,7 @@ struct AccountFormLook {
     // Asking for a code first takes the keyboard focus away.
     bool dropFocusOnGetVerify = false;
     // The notification that carries the outcome.
-    const char* resultNotice;
+    Topic<nlohmann::ordered_json> resultNotice;
 };
 
 // The outcome notice's data: {"flag", "msg"}, either member possibly missing.
@@ -45,7 +45,7 @@ struct AccountFormResult {
     std::optional<std::int64_t> flag;
     std::optional<std::string> msg;
 
-    static std::optional<AccountFormResult> from(const NotifyData& data);
+    static std::optional<AccountFormResult> from(const nlohmann::ordered_json& data);
 };
 
 // The phone, area, password and SMS-code form the registration and password-reset pages share:
@@ -56,9 +56,6 @@ class AccountFormPage : public BasePopupPanel, public BasePageState {
     Q_OBJECT
 
   public:
-    static constexpr const char* kAreaChangeNotice = "areaChange";
-    static constexpr const char* kLoginNotice = "onShowLoginPage";
-
     AccountFormVariant variant() const { return _variant; }
     LoginInput* phoneController() const { return _phone; }
     LoginInput* pswController() const { return _password; }
@@ -77,7 +74,7 @@ class AccountFormPage : public BasePopupPanel, public BasePageState {
 
     void onPressGetVerify();
     void onPressSelArea();
-    void onChangeArea(const NotifyData& data);
+    void onChangeArea(const AreaItem& area);
     void onPressCleanAct();
     void onPressRegister();
     void onPressLogin();

@@ -114,7 +114,7 @@ void AccountPage::rebuild() {
 }
 
 void AccountPage::onSelect(const std::string& account) {
-    NotifyCenter::GetInstance().postNotification(kSelectNotice, account);
+    post(topics::kSelectAccount, account);
     hide();
 }
 

@@ -19,7 +19,6 @@ class AccountPage : public BasePopupPanel, public BasePageState {
     Q_OBJECT
 
   public:
-    static constexpr const char* kSelectNotice = "selectAccount";
     static constexpr double kWidth = 200;
     static constexpr double kRowHeight = 32;
 

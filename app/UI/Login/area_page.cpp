@@ -59,7 +59,7 @@ AreaPage::AreaPage(QWidget* parent) : BasePopupPanel(parent), BasePageState(this
     build();
     AreaData& areas = AreaData::GetInstance();
     if (areas.vtArea().empty()) {
-        addNotify(AreaData::kListReadyNotice, [this](const NotifyData&) { rebuildRows(); });
+        addNotify(topics::kAreaListReady, [this] { rebuildRows(); });
         // The start-up may have named its own HTTP client for the list.
         if (!areas.hasFetcher()) areas.setFetcher(netFetcher());
         areas.downloadFile();
@@ -179,7 +179,7 @@ void AreaPage::onTextFieldChange(const QString& text) {
 }
 
 void AreaPage::onPress(const AreaItem& area) {
-    NotifyCenter::GetInstance().postNotification(kAreaChangeNotice, area);
+    post(topics::kAreaChange, area);
     hide();
 }
 

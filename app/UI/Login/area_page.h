@@ -23,7 +23,6 @@ class AreaPage : public BasePopupPanel, public BasePageState {
     Q_OBJECT
 
   public:
-    static constexpr const char* kAreaChangeNotice = "areaChange";
     static constexpr double kWidth = 180;
     static constexpr double kHeight = 270;
 

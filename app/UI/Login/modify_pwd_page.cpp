@@ -13,7 +13,7 @@ const AccountFormLook kLook{
     .submitText = "提交修改",
     .phoneClearGlyph = true,
     .dropFocusOnGetVerify = false,
-    .resultNotice = ModifyPwdPageEx::kResultNotice,
+    .resultNotice = topics::kModifyPwd,
 };
 
 }  // namespace

@@ -207,11 +207,11 @@ void ProxyPage::onPressOk() {
     if (_type != ProxyType::None && !checkVaild()) return;
     ProxyData::GetInstance().setData(_type, _address->text().toStdString(), portOf(_port->text()),
                                      _user->text().toStdString(), _password->text().toStdString());
-    NotifyCenter::GetInstance().postNotification(kDoneNotice);
+    post(topics::kShowLoginPage);
 }
 
 void ProxyPage::onPressBack() {
-    NotifyCenter::GetInstance().postNotification(kDoneNotice);
+    post(topics::kShowLoginPage);
 }
 
 std::string ProxyPage::testUrl() {

@@ -26,8 +26,6 @@ class ProxyPage : public QWidget {
     Q_OBJECT
 
   public:
-    // Posted by "返回" and by a stored "确定": the login page shows its form again.
-    static constexpr const char* kDoneNotice = "onShowLoginPage";
     // The page the test asks for; a setting, so that it can be pointed elsewhere.
     static constexpr const char* kTestUrlKey = "ProxyTestUrl";
 

@@ -14,7 +14,7 @@ const AccountFormLook kLook{
     .submitText = "注册",
     .phoneClearGlyph = false,
     .dropFocusOnGetVerify = true,
-    .resultNotice = RegisterPageEx::kResultNotice,
+    .resultNotice = topics::kRegister,
 };
 
 }  // namespace

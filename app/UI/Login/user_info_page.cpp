@@ -98,9 +98,9 @@ std::string UserInfoPage::closeAccountUrl(const std::string& pattern, const std:
 UserInfoPage::UserInfoPage(QWidget* parent) : BasePopupPanel(parent), BasePageState(this) {
     setObjectName(QStringLiteral("userInfoPage"));
     // Only this card's own observers go with it: others may watch the same names.
-    addNotify(kUpdateNotice, [this](const NotifyData&) { updateInfo(); });
-    addNotify(kModifyPwdNotice, [this](const NotifyData& data) { onModifyPwd(data); });
-    addNotify(kImagePickedNotice, [this](const NotifyData& data) { onImagePicker(data); });
+    addNotify(topics::kUpdateUserInfo, [this] { updateInfo(); });
+    addNotify(topics::kModifyPwd, [this](const topics::Json& data) { onModifyPwd(data); });
+    addNotify(topics::kImagePicked, [this](const std::string& path) { onImagePicker(path); });
     build();
     refresh();
     initState();
@@ -232,9 +232,8 @@ void UserInfoPage::tapHead() {
         });
 }
 
-void UserInfoPage::onImagePicker(const NotifyData& path) {
-    if (const auto* file = std::any_cast<std::string>(&path))
-        uploadFile(QString::fromStdString(*file));
+void UserInfoPage::onImagePicker(const std::string& path) {
+    uploadFile(QString::fromStdString(path));
 }
 
 void UserInfoPage::uploadFile(const QString& path) {
@@ -254,7 +253,7 @@ void UserInfoPage::updateInfo() {
     refresh();
 }
 
-void UserInfoPage::onModifyPwd(const NotifyData& data) {
+void UserInfoPage::onModifyPwd(const nlohmann::ordered_json& data) {
     const std::optional<AccountFormResult> result = AccountFormResult::from(data);
     if (result && result->flag == 200) GlobalDialogs::ShowInfo(S().resetComplete().toStdString());
     GlobalDialogs::HideLoading();

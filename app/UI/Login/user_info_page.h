@@ -27,9 +27,6 @@ class UserInfoPage : public BasePopupPanel, public BasePageState {
 
   public:
     static constexpr double kWidth = 408;
-    static constexpr const char* kUpdateNotice = "updateUserInfo";
-    static constexpr const char* kModifyPwdNotice = "modifyPwd";
-    static constexpr const char* kImagePickedNotice = "ImagePickerEvent";
     static constexpr const char* kCloseAccountKey = "closeAccount";
     static constexpr const char* kDefaultAvatar = "img/actor.png";
 
@@ -49,9 +46,9 @@ class UserInfoPage : public BasePopupPanel, public BasePageState {
     QLabel* phoneLabel() const { return _phone; }
 
     void tapHead();
-    void onImagePicker(const NotifyData& path);
+    void onImagePicker(const std::string& path);
     void updateInfo();
-    void onModifyPwd(const NotifyData& data);
+    void onModifyPwd(const nlohmann::ordered_json& data);
     void changeName();
     void changePsw();
     void onTapClose();

@@ -188,7 +188,7 @@ SearchInput::SearchInput(std::function<void(const QString&)> onChanged, SearchIn
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), field_);
     escape->setContext(Qt::WidgetShortcut);
     QObject::connect(escape, &QShortcut::activated, field_,
-                     [] { NotifyCenter::GetInstance().postNotification("closePanel", false); });
+                     [] { post(topics::kClosePanel, false); });
     setChild(row);
 }
 

@@ -56,16 +56,9 @@ BasePageState::~BasePageState() {
 }
 
 void BasePageState::initState() {
-    addNotify("setLanguage", [this](const NotifyData& data) { onResetLanguage(data); });
-    addNotify("closePanel", [this](const NotifyData& data) { onClose(data); });
+    addNotify(topics::kSetLanguage, [this] { onResetLanguage({}); });
+    addNotify(topics::kClosePanel, [this](bool now) { onClose(now); });
     languageCall();
-}
-
-std::int64_t BasePageState::addNotify(const std::string& name, NotifyCallback callback) {
-    if (!engine_) engine_ = engine::Engine::current();
-    const std::int64_t id = NotifyCenter::GetInstance().addObserver(name, std::move(callback));
-    vtNotifyId_.push_back(id);
-    return id;
 }
 
 void BasePageState::onResetLanguage(const NotifyData&) {
@@ -77,14 +70,9 @@ void BasePageState::rebuild() {
     if (control_) control_->update();
 }
 
-void BasePageState::onClose(const NotifyData& data) {
+void BasePageState::onClose(bool now) {
     if (!control_ || !control_->isFloating()) return;
-    const bool* now = std::any_cast<bool>(&data);
-    if (!now) {
-        LogUtils::e("closePanel: the data is not a bool");
-        return;
-    }
-    if (*now)
+    if (now)
         control_->removeOverlay();
     else
         control_->hide();
@@ -205,11 +193,7 @@ QWidget* BasePageState::singleBg(QWidget* child, SingleBgOptions options) {
 }
 
 void BasePageState::dispose() {
-    // The observers live in the centre of the window they were registered in.
-    NotifyCenter* center = engine_ ? engine_->findSingleton<NotifyCenter>() : nullptr;
-    for (std::int64_t id : vtNotifyId_)
-        if (center) center->removeCallback(id);
-    vtNotifyId_.clear();
+    subscriptions_.clear();
     if (control_ && control_->animationController() == controller_.get())
         control_->setAnimationController(nullptr);
     controller_.reset();

@@ -50,8 +50,12 @@ class BasePageState {
 
     // The base part of every screen's set-up: "setLanguage" and "closePanel".
     void initState();
-    std::int64_t addNotify(const std::string& name, NotifyCallback callback);
-    const std::vector<std::int64_t>& vtNotifyId() const { return vtNotifyId_; }
+    // Observes a topic for as long as the screen lives.
+    template <class T, class F>
+    void addNotify(const Topic<T>& topic, F&& f) {
+        subscriptions_.push_back(observe(topic, std::forward<F>(f)));
+    }
+    const std::vector<engine::Subscription>& subscriptions() const { return subscriptions_; }
 
     // Rebuilds the screen, calling languageCall() on the way.
     virtual void onResetLanguage(const NotifyData& data);
@@ -61,7 +65,7 @@ class BasePageState {
     virtual void rebuild();
     // Data true removes a floating panel at once, false hides it with its animation; an inline
     // screen ignores it.
-    void onClose(const NotifyData& data);
+    void onClose(bool now);
 
     void initBottomToTopAnim();
     void initRightToLeftAnim();
@@ -90,8 +94,7 @@ class BasePageState {
     void dispose();
 
     QPointer<BasePopupPanel> control_;
-    QPointer<engine::Engine> engine_;
-    std::vector<std::int64_t> vtNotifyId_;
+    std::vector<engine::Subscription> subscriptions_;
     std::shared_ptr<AnimationController> controller_;
     std::optional<Movement> movement_;
     bool fastOutSlowIn_ = false;

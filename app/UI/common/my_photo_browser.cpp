@@ -95,7 +95,7 @@ MyPhotoBrowser::MyPhotoBrowser(QStringList pictures, int index, QWidget* parent)
         kCloseSize, kCloseSize, Qt::transparent, Qt::transparent, [this] { close(); },
         {.iconD = kCloseGlyph, .iconSize = kCloseSize, .iconNomalColor = SkinMgr::Orange()}, this);
     _close->setCursor(Qt::PointingHandCursor);
-    addNotify("onShortcutOpenStockByStr", [this](const NotifyData&) { close(); });
+    addNotify(topics::kShortcutOpenStockByStr, [this] { close(); });
     initState();
 }
 

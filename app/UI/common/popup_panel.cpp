@@ -288,10 +288,7 @@ QRect PopupPanel::pageGeometry(QSize area, QWidget* page) const {
 void PopupPanel::didPush() {
     engine_ = engine::Engine::current();
     if (engine_) {
-        closeNotifyId_ = NotifyCenter::GetInstance().addObserver(
-            "closePanel", [alive = std::weak_ptr<PopupPanel*>(self_)](const NotifyData&) {
-                if (auto self = alive.lock(); self && *self) (*self)->closeAll();
-            });
+        closeObserver_ = observe(topics::kClosePanel, [this] { closeAll(); });
     } else {
         LogUtils::e("PopupPanel: pushed outside a window, \"closePanel\" will not close it");
     }
@@ -310,11 +307,7 @@ void PopupPanel::dispose() {
 }
 
 void PopupPanel::removeCloseObserver() {
-    if (closeNotifyId_ < 0) return;
-    // The observer lives in the centre of the window it was registered in.
-    if (NotifyCenter* center = engine_ ? engine_->findSingleton<NotifyCenter>() : nullptr)
-        center->removeCallback(closeNotifyId_);
-    closeNotifyId_ = -1;
+    closeObserver_.cancel();
 }
 
 void PopupPanel::closeAll() {

@@ -10,6 +10,7 @@
 
 #include "app/UI/common/popup_route.h"
 #include "engine/async/future.h"
+#include "engine/async/stream.h"
 #include "engine/core/engine.h"
 
 namespace quillon {
@@ -80,7 +81,7 @@ class PopupPanel : public PopupRoute {
     QWidget* pageContext() const { return pageContext_; }
     QWidget* content() const { return content_; }
     QSizeF childSize() const { return childSize_; }
-    std::int64_t closeNotifyId() const { return closeNotifyId_; }
+    bool observesClose() const { return static_cast<bool>(closeObserver_); }
     // Where the content sits once the opening animation is over, in window coordinates.
     QRectF restingRect() const;
 
@@ -112,7 +113,7 @@ class PopupPanel : public PopupRoute {
     // Written while the page is placed, which the modal route asks of a const route.
     mutable QSizeF childSize_;
     mutable _PopupLayoutDelegate layoutDelegate_;
-    std::int64_t closeNotifyId_ = -1;
+    engine::Subscription closeObserver_;
     QPointer<engine::Engine> engine_;
     // Cleared when the route goes, so widgets that outlive it stop calling it.
     std::shared_ptr<PopupPanel*> self_;

@@ -156,8 +156,7 @@ RemindItem::RemindItem(std::shared_ptr<RemindData> data, QWidget* parent)
     std::weak_ptr<RemindData> weak = data_;
     close_ =
         new HoverLightIcon(SkinMgr::LightFont(), SkinMgr::LightFont(), kCloseGlyph, 16, [weak] {
-            if (auto reminder = weak.lock())
-                NotifyCenter::GetInstance().postNotification("onRemoveRemindItem", reminder);
+            if (auto reminder = weak.lock()) post(topics::kRemoveRemindItem, reminder);
         });
     close_->setObjectName(QStringLiteral("remindClose"));
     header->addWidget(close_, 0, Qt::AlignVCenter);
@@ -229,10 +228,10 @@ RemindPanel::RemindPanel(QWidget* parent) : BasePopupPanel(parent), BasePageStat
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     initState();
-    addNotify("onAddRemindInfo", [this](const NotifyData& data) { onAdd(data); });
-    addNotify("onRemoveRemindItem", [this](const NotifyData& data) { onRemoveItem(data); });
-    addNotify("onRemoveAllRemindInfo", [this](const NotifyData&) { onRemoveAll(); });
-    addNotify("onRemoveRemind", [this](const NotifyData&) {
+    addNotify(topics::kAddRemindInfo, [this](const auto& reminder) { onAdd(reminder); });
+    addNotify(topics::kRemoveRemindItem, [this](const auto& reminder) { onRemoveItem(reminder); });
+    addNotify(topics::kRemoveAllRemindInfo, [this] { onRemoveAll(); });
+    addNotify(topics::kRemoveRemind, [this] {
         // The entry deletes this panel once the post is over.
         if (!entry_) return;
         if (stackOverlay_) stackOverlay_->remove(entry_.get());
@@ -271,18 +270,17 @@ bool RemindPanel::tickRunning() const {
     return tick_ && tick_->isActive();
 }
 
-void RemindPanel::onAdd(const NotifyData& data) {
-    const auto* reminder = std::any_cast<std::shared_ptr<RemindData>>(&data);
-    if (!reminder || !*reminder) {
+void RemindPanel::onAdd(const std::shared_ptr<RemindData>& reminder) {
+    if (!reminder) {
         LogUtils::e("onAddRemindInfo: the data is not a reminder");
         return;
     }
     if (!entry_) {
         // Not mounted yet (the window's first frame is still to come): the bottom toast.
-        GlobalDialogs::ShowInfo((*reminder)->strMsg, false);
+        GlobalDialogs::ShowInfo(reminder->strMsg, false);
         return;
     }
-    reminders_.push_back(*reminder);
+    reminders_.push_back(reminder);
     if (reminders_.size() > kMaxReminders) reminders_.erase(reminders_.begin());
     rebuild();
     if (tick_) tick_->stop();
@@ -290,10 +288,8 @@ void RemindPanel::onAdd(const NotifyData& data) {
     tick_->start(std::chrono::milliseconds(kTickMs), true, [this] { onTick(); });
 }
 
-void RemindPanel::onRemoveItem(const NotifyData& data) {
-    const auto* reminder = std::any_cast<std::shared_ptr<RemindData>>(&data);
-    if (!reminder) return;
-    auto it = std::find(reminders_.begin(), reminders_.end(), *reminder);
+void RemindPanel::onRemoveItem(const std::shared_ptr<RemindData>& reminder) {
+    auto it = std::find(reminders_.begin(), reminders_.end(), reminder);
     if (it == reminders_.end()) return;
     reminders_.erase(it);
     rebuild();

@@ -91,8 +91,8 @@ class RemindPanel : public BasePopupPanel, public BasePageState {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    void onAdd(const NotifyData& data);
-    void onRemoveItem(const NotifyData& data);
+    void onAdd(const std::shared_ptr<RemindData>& reminder);
+    void onRemoveItem(const std::shared_ptr<RemindData>& reminder);
     void onRemoveAll();
     void onTick();
     void place();

@@ -70,22 +70,12 @@ void ShotWidget::showEvent(QShowEvent* event) {
 
 CaptureWidget::CaptureWidget(ShotWidget* child, QWidget* parent) : QWidget(parent), child_(child) {
     holdChild(this, child);
-    QPointer<CaptureWidget> self(this);
-    observer_ =
-        NotifyCenter::GetInstance().addObserver("onCaptureEx", [self](const NotifyData& data) {
-            if (!self || !self->isVisible()) return;
-            const Rect* window = std::any_cast<Rect>(&data);
-            if (!window) {
-                LogUtils::e("CaptureWidget: onCaptureEx without a window rectangle");
-                return;
-            }
-            CaptureData::GetInstance().add(self->captureRect(*window));
-        });
+    observer_ = observe(topics::kCaptureEx, this, [this](const Rect& window) {
+        if (isVisible()) CaptureData::GetInstance().add(captureRect(window));
+    });
 }
 
-CaptureWidget::~CaptureWidget() {
-    NotifyCenter::GetInstance().removeCallback(observer_);
-}
+CaptureWidget::~CaptureWidget() = default;
 
 Rect CaptureWidget::captureRect(const Rect& window) const {
     const QWidget* top = this->window();

@@ -8,6 +8,7 @@
 
 #include "app/packages/window_size/platform_window.h"
 #include "engine/async/future.h"
+#include "engine/async/stream.h"
 
 namespace quillon {
 
@@ -64,7 +65,7 @@ class CaptureWidget : public QWidget {
 
   private:
     QPointer<ShotWidget> child_;
-    std::int64_t observer_ = -1;
+    engine::Subscription observer_;
 };
 
 }  // namespace quillon

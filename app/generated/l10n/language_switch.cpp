@@ -17,7 +17,7 @@ engine::Future<S> applyLanguage(int languageValue) {
     return S::load(locales[std::size_t(languageValue)]).map([window](const S& accessor) {
         if (window) {
             engine::Engine::Scope scope(*window);
-            NotifyCenter::GetInstance().postNotification("setLanguage");
+            post(topics::kSetLanguage);
         }
         return accessor;
     });

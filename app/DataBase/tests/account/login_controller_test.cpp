@@ -65,9 +65,6 @@ class LoginController : public AccountWindows {
         drainEvents();
         return *state_;
     }
-    void post(const std::string& name, const NotifyData& data = {}) {
-        NotifyCenter::GetInstance().postNotification(name, data);
-    }
     // Starts an account login that the scripted service leaves unanswered.
     std::optional<LoginResult>& pendingLogin() {
         state_->setAgreed(true);
@@ -257,8 +254,8 @@ TEST_F(LoginController, ALoginThatHearsNothingEndsAsANetworkError) {
     EXPECT_FALSE(state.autoLogin());
     EXPECT_TRUE(state.showLoginForm());
     // A reply that comes after the time-out changes nothing.
-    post("loginFail", std::string(R"({"status":2,"message":"late"})"));
-    post("finishSymbolList");
+    post(topics::kLoginFail, std::string(R"({"status":2,"message":"late"})"));
+    post(topics::kFinishSymbolList);
     EXPECT_EQ(state.errorText(), LoginPageState::kNetErrorText);
     EXPECT_EQ(homePages_, 0);
 }
@@ -281,7 +278,7 @@ TEST_F(LoginController, ARefusalShowsTheServicesMessageOnlyWhenItHasOne) {
         state.setAccountText("13800000000");
         state.setPasswordText("x");
         state.onPressLogin([this](const LoginResult& r) { result_ = r; });
-        post("loginFail", std::string(c.text));
+        post(topics::kLoginFail, std::string(c.text));
         ASSERT_TRUE(result_);
         EXPECT_EQ(result_->outcome, LoginOutcome::refused);
         EXPECT_TRUE(state.showLoginForm());
@@ -312,13 +309,13 @@ TEST_F(LoginController, TheCalendarsAreRetriedAndTheHomePageIsAlwaysEntered) {
             if (++calendarStarts_ != c.storedAtStart) return;
             main_->post([this] {
                 calendars_ = 3;
-                post("enterHomePage");
+                post(topics::kEnterHomePage);
             });
         };
         LoginPageState& state = page();
         state.setCalendarRetryInterval(20ms);
         std::optional<LoginResult>& result = pendingLogin();
-        post("finishSymbolList");
+        post(topics::kFinishSymbolList);
         ASSERT_TRUE(pumpUntil([&] { return result.has_value(); }));
         EXPECT_EQ(result->outcome, LoginOutcome::enteredHome);
         EXPECT_EQ(calendarStarts_, c.starts);
@@ -338,7 +335,7 @@ TEST_F(LoginController, AnotherLoginReplacesTheOneUnderWay) {
     ASSERT_TRUE(first);
     EXPECT_EQ(first->outcome, LoginOutcome::superseded);
     EXPECT_EQ(fastRegisters_, 1);
-    post("loginExpire");
+    post(topics::kLoginExpire);
     ASSERT_TRUE(second);
     EXPECT_EQ(second->outcome, LoginOutcome::expired);
     EXPECT_EQ(state.errorText(), LoginPageState::kExpiredText);

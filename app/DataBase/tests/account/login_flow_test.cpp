@@ -62,7 +62,7 @@ class LoginRoad : public AccountWindows {
             ++calendarStarts_;
             main_->post([this] {
                 calendars_ = 3;
-                NotifyCenter::GetInstance().postNotification("enterHomePage");
+                post(topics::kEnterHomePage);
             });
         };
         s.pushHomePage = [this] { ++homePages_; };

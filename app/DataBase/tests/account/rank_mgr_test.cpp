@@ -37,7 +37,7 @@ class Rankings : public AccountWindows {
     // Asks and waits for the stored reply; the key it was given.
     std::string ask(int type, std::optional<std::string> userId = std::nullopt,
                     bool loadMore = false) {
-        Posts posts({RankMgr::kUpdateNotice});
+        Posts posts({topics::kUpdateRankAll});
         const std::string key = RankMgr::GetInstance().getFutuRank(type, userId, loadMore);
         if (!key.empty()) {
             EXPECT_TRUE(pumpUntil([&] { return posts.total() == 1; }));
@@ -72,7 +72,7 @@ TEST_F(Rankings, KeysAndTheTradeServersRequest) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
-        Posts posts({"showLog"});
+        Posts posts({topics::kShowLog});
         EXPECT_EQ(RankMgr::GetInstance().sendMessage(c.type, c.accountType), c.key);
         if (!c.request.empty()) {
             const auto code = RankMgr::rankingCode(c.type);
@@ -163,7 +163,7 @@ TEST_F(Rankings, RowsShowTwoDecimalsAndAPositionIsStoredOnce) {
            {"SumNetProfit", 12345.678}}}},
         {"currPage", 1},
         {"totalPage", 4}};
-    Posts posts({RankMgr::kUpdateNotice});
+    Posts posts({topics::kUpdateRankAll});
     ranks.takeFutuRank(1, "119-3.key", false, 1, {200, reply.dump()});
     ranks.takeFutuRank(1, "119-3.key", false, 1, {500, reply.dump()});
     ranks.takeFutuRank(1, "119-3.key", false, 1, {200, "not json"});

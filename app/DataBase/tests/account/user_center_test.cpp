@@ -61,11 +61,11 @@ class UserCentre : public AccountWindows {
 
     // Waits for the "modifyPwd" notice of one password change.
     Json modifyPwd(const std::function<void()>& send) {
-        Posts posts({"modifyPwd"});
+        Posts posts({topics::kModifyPwd});
         presenter_->toasts.clear();
         send();
-        EXPECT_TRUE(pumpUntil([&] { return posts.count("modifyPwd") == 1; }));
-        return posts.lastAs<Json>("modifyPwd").value_or(Json());
+        EXPECT_TRUE(pumpUntil([&] { return posts.count(topics::kModifyPwd) == 1; }));
+        return posts.lastAs<Json>(topics::kModifyPwd).value_or(Json());
     }
 
     sandbox::HttpSandbox http_;
@@ -187,7 +187,7 @@ TEST_F(UserCentre, SmsRefusalsShowTheirText) {
 }
 
 TEST_F(UserCentre, NicknameAndAvatarChangesGoForReview) {
-    Posts posts({"onAddRemindInfo"});
+    Posts posts({topics::kAddRemindInfo});
     UserCenter::sendModiUserInfoRequest("新昵称", std::nullopt);
     ASSERT_TRUE(pumpUntil([&] { return !posts.reminders(RemindType::info).empty(); }));
     EXPECT_EQ(posts.reminders(RemindType::info), std::vector<std::string>{UserCenter::kReviewText});

@@ -33,11 +33,13 @@ class AlertList : public ::testing::Test {
     void SetUp() override {
         engine_ = &engine::Application::instance()->createEngine({.key = "main"});
         scope_.emplace(*engine_);
-        for (const char* name : {"warnChange", "triggerWarn", "addWarnResult"}) {
-            NotifyCenter::GetInstance().addObserver(name, [this, name](const NotifyData& d) {
-                posted_.push_back(name);
-                if (std::string(name) == "triggerWarn") fired_ = std::any_cast<Alert>(d);
-            });
+        for (const TopicName topic : std::initializer_list<TopicName>{
+                 topics::kWarnChange, topics::kTriggerWarn, topics::kAddWarnResult}) {
+            subscriptions_.push_back(NotifyCenter::GetInstance().observeRaw(
+                topic, [this, name = std::string(topic.name)](const NotifyData& d) {
+                    posted_.push_back(name);
+                    if (name == topics::kTriggerWarn.name) fired_ = std::any_cast<Alert>(d);
+                }));
         }
     }
     void TearDown() override {
@@ -51,7 +53,7 @@ class AlertList : public ::testing::Test {
         for (const auto& [code, market] : stocks)
             data.addStock(std::make_unique<StockInfo>(code, market));
         data.bLoaded = true;
-        NotifyCenter::GetInstance().postNotification("finishSymbolList");
+        post(topics::kFinishSymbolList);
     }
     static std::vector<std::int64_t> ids(const std::vector<Alert>& list) {
         std::vector<std::int64_t> out;
@@ -64,6 +66,7 @@ class AlertList : public ::testing::Test {
     std::optional<engine::Engine::Scope> scope_;
     std::vector<std::string> posted_;
     Alert fired_;
+    std::vector<engine::Subscription> subscriptions_;
 };
 
 TEST_F(AlertList, AlertsBeforeTheCatalogueWaitAndJoinInArrivalOrderOnceItLoads) {
@@ -80,7 +83,7 @@ TEST_F(AlertList, AlertsBeforeTheCatalogueWaitAndJoinInArrivalOrderOnceItLoads) 
     EXPECT_EQ(ids(list.list()), (std::vector<std::int64_t>{3, 2}));
     EXPECT_TRUE(list.pending().empty());
     // A later load announcement finds nothing waiting.
-    NotifyCenter::GetInstance().postNotification("finishSymbolList");
+    post(topics::kFinishSymbolList);
     EXPECT_EQ(list.list().size(), 2u);
 }
 

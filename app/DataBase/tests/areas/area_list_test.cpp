@@ -31,8 +31,7 @@ class AreaListTest : public ::testing::Test {
     void SetUp() override {
         engine_ = &engine::Application::instance()->createEngine({.key = "areas"});
         scope_.emplace(*engine_);
-        NotifyCenter::GetInstance().addObserver(AreaData::kListReadyNotice,
-                                                [this](const NotifyData&) { ++posts_; });
+        listReady_ = observe(topics::kAreaListReady, [this] { ++posts_; });
     }
     void TearDown() override {
         scope_.reset();
@@ -51,6 +50,7 @@ class AreaListTest : public ::testing::Test {
     Engine* engine_ = nullptr;
     std::optional<Engine::Scope> scope_;
     int posts_ = 0;
+    engine::Subscription listReady_;
     std::vector<std::string> urls_;
     std::vector<AreaData::FetchDone> pending_;
 };
@@ -105,9 +105,10 @@ TEST_F(AreaListTest, BrokenListsAreLoggedAndKeepWhatFits) {
         {
             Engine::Scope scope(window);
             std::vector<std::string> lines;
-            NotifyCenter::GetInstance().addObserver("showLog", [&](const NotifyData& d) {
-                if (const auto* line = std::any_cast<std::string>(&d)) lines.push_back(*line);
-            });
+            const auto heard =
+                NotifyCenter::GetInstance().observeRaw(topics::kShowLog, [&](const NotifyData& d) {
+                    if (const auto* line = std::any_cast<std::string>(&d)) lines.push_back(*line);
+                });
             AreaData& areas = AreaData::GetInstance();
             EXPECT_EQ(areas.takeList(bytes(c.body)), c.taken) << c.body;
             EXPECT_EQ(areas.vtArea(), c.list) << c.body;

@@ -41,8 +41,8 @@ TEST_F(ConfigFiles, ReplacementNamesAreUndoneByTheNextList) {
 
 TEST_F(ConfigFiles, MainCodesMarkTheRealContractAndItsTwinsThenTheNightListFollows) {
     int finished = 0;
-    NotifyCenter::GetInstance().addObserver("finishFutuRecodeList",
-                                            [&](const NotifyData&) { ++finished; });
+    const auto heard = NotifyCenter::GetInstance().observeRaw(
+        topics::kFinishFutuRecodeList, [&](const NotifyData&) { ++finished; });
     answer("FutuNight", 200, bytes(R"({"codes":["rb888.SHF","SR000.CZC","",5]})"));
     for (const char* refused : {"", "null", "{}", R"({"mcodes":[]})", "not json"})
         EXPECT_FALSE(data().parseFutuMainCode(bytes(refused))) << refused;

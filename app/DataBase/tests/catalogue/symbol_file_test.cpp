@@ -15,8 +15,8 @@ using SymbolFile = CatalogueWindow;
 
 TEST_F(SymbolFile, FixtureDecodesTwinsMissingFieldsAndUnlistedTypes) {
     int finished = 0;
-    NotifyCenter::GetInstance().addObserver("finishSymbolList",
-                                            [&](const NotifyData&) { ++finished; });
+    const auto heard = NotifyCenter::GetInstance().observeRaw(
+        topics::kFinishSymbolList, [&](const NotifyData&) { ++finished; });
     ASSERT_TRUE(data().parseSymbleList(gzipped(fixtureDocument()), false));
     EXPECT_TRUE(data().bLoaded);
     EXPECT_EQ(finished, 1);
@@ -154,8 +154,8 @@ TEST_F(SymbolFile, AGoodCacheLoadsAndOnlyAGoodDownloadReplacesIt) {
 
     // Loaded: a second call only announces the catalogue again.
     int finished = 0;
-    NotifyCenter::GetInstance().addObserver("finishSymbolList",
-                                            [&](const NotifyData&) { ++finished; });
+    const auto heard = NotifyCenter::GetInstance().observeRaw(
+        topics::kFinishSymbolList, [&](const NotifyData&) { ++finished; });
     data().downloadFile();
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(requestsFor("StockList"), 1);
@@ -163,10 +163,11 @@ TEST_F(SymbolFile, AGoodCacheLoadsAndOnlyAGoodDownloadReplacesIt) {
 
 TEST_F(SymbolFile, AServerErrorShowsTheTipAndRetriesAfterThreeSeconds) {
     std::vector<std::string> reminders;
-    NotifyCenter::GetInstance().addObserver("onAddRemindInfo", [&](const NotifyData& d) {
-        if (auto* remind = std::any_cast<std::shared_ptr<RemindData>>(&d))
-            reminders.push_back((*remind)->strMsg);
-    });
+    const auto heard =
+        NotifyCenter::GetInstance().observeRaw(topics::kAddRemindInfo, [&](const NotifyData& d) {
+            if (auto* remind = std::any_cast<std::shared_ptr<RemindData>>(&d))
+                reminders.push_back((*remind)->strMsg);
+        });
     answer("StockList", 500, bytes("busy"));
     answer("StockList", 200, gzipped(fixtureDocument()));
     data().downloadFile();
@@ -235,7 +236,8 @@ TEST_F(SymbolFile, AMergeBeforeTheFirstLoadWaitsForIt) {
     EXPECT_EQ(std::count(shf.begin(), shf.end(), &stock("rb2410.SHF")), 1);
 
     int ticks = 0;
-    NotifyCenter::GetInstance().addObserver("stockTick", [&](const NotifyData&) { ++ticks; });
+    const auto heard = NotifyCenter::GetInstance().observeRaw(topics::kStockTick,
+                                                              [&](const NotifyData&) { ++ticks; });
     auto quote = std::make_shared<AdvancedQuote>();
     quote->fPrice = 3500;
     ASSERT_TRUE(data().updateAdvanceQuoteByCode("rb2410.SHF", quote, 1700000000,

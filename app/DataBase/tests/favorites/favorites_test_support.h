@@ -128,14 +128,17 @@ class FavoritesWindow : public ::testing::Test {
             catalogue.addStock(std::make_unique<StockInfo>(l.code, l.market, l.name));
         catalogue.setLoaded(true);
         NotifyCenter& center = NotifyCenter::GetInstance();
-        center.addObserver("onAddRemindInfo", [this](const NotifyData& data) {
-            const auto& remind = std::any_cast<const std::shared_ptr<RemindData>&>(data);
-            (remind->type == RemindType::error ? errors : infos).push_back(remind->strMsg);
-        });
-        center.addObserver("favoriteChange", [this](const NotifyData&) { ++changes; });
-        center.addObserver("onFavAddRemove", [this](const NotifyData& data) {
-            addRemoves.push_back(std::any_cast<StockInfo*>(data)->strCodeMarket);
-        });
+        subscriptions_.push_back(
+            center.observeRaw(topics::kAddRemindInfo, [this](const NotifyData& data) {
+                const auto& remind = std::any_cast<const std::shared_ptr<RemindData>&>(data);
+                (remind->type == RemindType::error ? errors : infos).push_back(remind->strMsg);
+            }));
+        subscriptions_.push_back(
+            center.observeRaw(topics::kFavoriteChange, [this](const NotifyData&) { ++changes; }));
+        subscriptions_.push_back(
+            center.observeRaw(topics::kFavAddRemove, [this](const NotifyData& data) {
+                addRemoves.push_back(std::any_cast<StockInfo*>(data)->strCodeMarket);
+            }));
     }
     void close() {
         if (!engine_) return;
@@ -196,6 +199,7 @@ class FavoritesWindow : public ::testing::Test {
     std::vector<std::string> errors;
     std::vector<std::string> infos;
     int changes = 0;
+    std::vector<engine::Subscription> subscriptions_;
     std::vector<std::string> addRemoves;
 };
 

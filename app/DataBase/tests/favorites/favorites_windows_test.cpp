@@ -44,10 +44,12 @@ class ChartWindowCopy : public windows_test::ChartWindowsBase {
         Engine::Scope scope(*chart_);
         listInstruments();
         NotifyCenter& center = NotifyCenter::GetInstance();
-        center.addObserver("favoriteChange", [this](const NotifyData&) { ++changes_; });
-        center.addObserver("onFavAddRemove", [this](const NotifyData& data) {
-            addRemoves_.push_back(std::any_cast<StockInfo*>(data)->strCodeMarket);
-        });
+        subscriptions_.push_back(
+            center.observeRaw(topics::kFavoriteChange, [this](const NotifyData&) { ++changes_; }));
+        subscriptions_.push_back(
+            center.observeRaw(topics::kFavAddRemove, [this](const NotifyData& data) {
+                addRemoves_.push_back(std::any_cast<StockInfo*>(data)->strCodeMarket);
+            }));
         // As the chart root handles the main window's messages.
         auto stream = MultiWindow::current()->events();
         ASSERT_TRUE(stream.ok());
@@ -75,6 +77,7 @@ class ChartWindowCopy : public windows_test::ChartWindowsBase {
     engine::Subscription fromMain_;
     std::vector<Strings> copies_;
     int changes_ = 0;
+    std::vector<engine::Subscription> subscriptions_;
     Strings addRemoves_;
 };
 

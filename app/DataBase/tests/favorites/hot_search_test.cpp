@@ -14,8 +14,8 @@ class SearchLists : public FavoritesWindow {
     void SetUp() override {
         FavoritesWindow::SetUp();
         UserData::GetInstance().setUserID(601);
-        NotifyCenter::GetInstance().addObserver("historyChange",
-                                                [this](const NotifyData&) { ++historyPosts; });
+        history_ = NotifyCenter::GetInstance().observeRaw(
+            topics::kHistoryChange, [this](const NotifyData&) { ++historyPosts; });
     }
     HotSearchData& data() { return HotSearchData::GetInstance(); }
     // Instruments the catalogue does not list yet, "n0.X" ...
@@ -25,6 +25,7 @@ class SearchLists : public FavoritesWindow {
         return StockData::GetInstance().addStock(std::make_unique<StockInfo>(code, "X"));
     }
     int historyPosts = 0;
+    engine::Subscription history_;
 };
 
 TEST_F(SearchLists, HistoryIsNewestFirstAndHoldsFifty) {

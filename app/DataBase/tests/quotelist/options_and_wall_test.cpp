@@ -68,7 +68,7 @@ TEST_F(OptionsAndWall, OptionListsByExchange) {
 }
 
 TEST_F(OptionsAndWall, QuoteWallLayout) {
-    Posts posts({"onGetGlobalMarketData"});
+    Posts posts({topics::kGetGlobalMarketData});
     model().requestGlobalData();
     model().requestGlobalData();  // opened twice while the download runs
     ASSERT_EQ(sent_.size(), 2u);
@@ -87,20 +87,20 @@ TEST_F(OptionsAndWall, QuoteWallLayout) {
     EXPECT_EQ(codes(model().getStockInfoList()),
               (std::vector<std::string>{"EURUSD.FX", "USDJPY.FX"}));
     EXPECT_EQ(model().getSortListSize(), 2);
-    EXPECT_EQ(posts.count("onGetGlobalMarketData"), 1);
+    EXPECT_EQ(posts.count(topics::kGetGlobalMarketData), 1);
     model().requestGlobalData();
     EXPECT_EQ(sent_.size(), 2u);
 }
 
 TEST_F(OptionsAndWall, TheLayoutIsAnnouncedOnlyToTheGlobalTab) {
-    Posts posts({"onGetGlobalMarketData", "showLog"});
+    Posts posts({topics::kGetGlobalMarketData, topics::kShowLog});
     model().requestGlobalData();
     reply(0, 200, "{not json");
     EXPECT_TRUE(posts.logged("quote wall: the layout is not a JSON list"));
     model().requestGlobalData();
     reply(1, 200, R"([[{"code":"EURUSD.FX"}]])");
     EXPECT_EQ(model().vtGlobalStock.size(), 1u);
-    EXPECT_EQ(posts.count("onGetGlobalMarketData"), 0);
+    EXPECT_EQ(posts.count(topics::kGetGlobalMarketData), 0);
 }
 
 }  // namespace

@@ -82,7 +82,7 @@ TEST_F(PivotFeed, BrokenRepliesStopWhereTheyFail) {
     };
     for (const auto& c : cases) {
         TCPointData::GetInstance().mapTCPoint.clear();
-        Posts posts({"showLog"});
+        Posts posts({topics::kShowLog});
         EXPECT_FALSE(TCPointData::GetInstance().readTCData(c.xml, "EURUSD")) << c.name;
         EXPECT_TRUE(posts.logged(c.logged)) << c.name;
         const STTCPointData* data = TCPointData::GetInstance().getTcPointData("EURUSD");
@@ -119,7 +119,7 @@ TEST_F(PivotFeed, RequestsCarryTheTokenButTheLogNever) {
     config.set("TcPointURL1", "http://feed.test/GetFeed?product=%s&partner=p&token=%s");
     config.set("TcPointURL2", "http://feed.test/GetFeed?product=Dollar%20Index%20(ICE)&token=%s");
     TCPointData& data = TCPointData::GetInstance();
-    Posts posts({"showLog"});
+    Posts posts({topics::kShowLog});
 
     data.requestToPointHtml("rb2410");  // no feed product
     config.set("TcPointToken", "");

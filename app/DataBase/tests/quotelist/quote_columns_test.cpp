@@ -65,7 +65,7 @@ TEST_F(QuoteColumns, SavingKeepsTheOrderAndAppendsTheMissingDefaultsHidden) {
 }
 
 TEST_F(QuoteColumns, AStoredListIsUsedAsItIsAndABrokenOneGivesTheDefaults) {
-    Posts posts({"showLog"});
+    Posts posts({topics::kShowLog});
     UserDefault::SetStringForKey(
         "quoteTitle5-外汇",
         R"([{"name":"当前价","visible":true},{"name":"品种","visible":false},{"visible":true}])");

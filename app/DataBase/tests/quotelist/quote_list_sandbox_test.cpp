@@ -96,7 +96,7 @@ TEST_F(AgainstSandbox, PagesOfAGroupComeSortedByTheLiveMarket) {
 TEST_F(AgainstSandbox, ALateReplyForAnOldSortIsIgnored) {
     selectMainList();
     const auto& group = sort_.groups().at("国内期货.主力");
-    Posts posts({"getSort"});
+    Posts posts({topics::kGetSort});
     sort_.holdReplies(1);
     model().requestQuoteSort(SortType::price, SortDirection::down, 0, 9);
     ASSERT_TRUE(pumpUntil([&] { return sort_.held() == 1; }, milliseconds(10000)));
@@ -107,7 +107,7 @@ TEST_F(AgainstSandbox, ALateReplyForAnOldSortIsIgnored) {
     sort_.release();
     ASSERT_TRUE(answeredUpTo(3));
     EXPECT_EQ(sortedRows(), up);
-    EXPECT_EQ(posts.count("getSort"), 10);
+    EXPECT_EQ(posts.count(topics::kGetSort), 10);
 }
 
 TEST_F(AgainstSandbox, AWatchListSortedUpIsTheServicesOrderReversed) {
@@ -129,7 +129,7 @@ TEST_F(AgainstSandbox, AWatchListSortedUpIsTheServicesOrderReversed) {
 }
 
 TEST_F(AgainstSandbox, OptionListsLayoutChainsAndExtras) {
-    Posts posts({"downloadChain", "downloadExtra"});
+    Posts posts({topics::kDownloadChain, topics::kDownloadExtra});
     model().requestOptionCode();
     model().requestGlobalData();
     RelateData& relate = RelateData::getInstance();
@@ -153,17 +153,17 @@ TEST_F(AgainstSandbox, OptionListsLayoutChainsAndExtras) {
 
     EXPECT_EQ(codes(relate.getRelateExtraStock(*stock("au2408.SHF"))),
               (std::vector<std::string>{"XAUUSD.FX", "GC.CMX", "Au(T+D).ICBCM"}));
-    EXPECT_EQ(posts.count("downloadExtra"), 1);
+    EXPECT_EQ(posts.count(topics::kDownloadExtra), 1);
     relate.requestChainData(*stock("i2409.DCE"));
     ASSERT_TRUE(answeredUpTo(10));
     EXPECT_EQ(relate.vtChainCode, (std::vector<std::string>{"i888.DCE", "jm888.DCE", "j888.DCE",
                                                             "rb888.SHF", "hc888.SHF"}));
     EXPECT_EQ(relate.vtChainSprite.size(), 11u);
-    EXPECT_EQ(posts.lastAs<StockInfo*>("downloadChain"), stock("i2409.DCE"));
+    EXPECT_EQ(posts.lastAs<StockInfo*>(topics::kDownloadChain), stock("i2409.DCE"));
 }
 
 TEST_F(AgainstSandbox, PivotLevelsArriveAndTheTokenStaysOutOfTheLog) {
-    Posts posts({"showLog"});
+    Posts posts({topics::kShowLog});
     TCPointData& data = TCPointData::GetInstance();
     data.requestToPointHtml("XAUUSD");
     data.requestToPointHtml("USDX");

@@ -84,7 +84,7 @@ TEST_F(QuoteSort, GroupSizesAndTheirErrors) {
     select(2, 1);
     EXPECT_EQ(model().getSortListSize(), 0);
 
-    Posts posts({"onAddRemindInfo"});
+    Posts posts({topics::kAddRemindInfo});
     for (const char* body : {R"({"status":"busy"})", R"({"list":[]})"}) {
         model().requestSortList();
         reply(sent_.size() - 1, 200, body);
@@ -118,7 +118,7 @@ TEST_F(QuoteSort, ShownRowsAskForTheirWindowOfTheGroup) {
 }
 
 TEST_F(QuoteSort, AnUnknownGroupSendsNothing) {
-    Posts posts({"showLog"});
+    Posts posts({topics::kShowLog});
     select(2, 1);
     model().requestQuoteSort(SortType::price, SortDirection::down, 0, 10);
     EXPECT_TRUE(sent_.empty());
@@ -126,7 +126,7 @@ TEST_F(QuoteSort, AnUnknownGroupSendsNothing) {
 }
 
 TEST_F(QuoteSort, APageFillsItsRowsAndAnUnknownCodeLeavesAGap) {
-    Posts posts({"getSort", "showLog"});
+    Posts posts({topics::kGetSort, topics::kShowLog});
     model().mapSortSize["国内期货.主力"] = 100;
     select(2, 0);
     model().requestQuoteSort(SortType::percent, SortDirection::down, 40, 45);
@@ -139,8 +139,8 @@ TEST_F(QuoteSort, APageFillsItsRowsAndAnUnknownCodeLeavesAGap) {
                                                   {42, "rb2410.SHF"},
                                                   {44, "a2405.DCE"},
                                                   {45, "i2409.DCE"}}));
-    EXPECT_EQ(posts.count("getSort"), 5);
-    EXPECT_EQ(posts.lastAs<int>("getSort"), 45);
+    EXPECT_EQ(posts.count(topics::kGetSort), 5);
+    EXPECT_EQ(posts.lastAs<int>(topics::kGetSort), 45);
     EXPECT_TRUE(posts.logged("quote no stock nope.SHF"));
 
     // A page of another group changes nothing.

@@ -36,7 +36,7 @@ TEST_F(Relate, SameSubclassInstruments) {
 }
 
 TEST_F(Relate, ExtraRelatedInstrumentsPerMainContract) {
-    Posts posts({"downloadExtra"});
+    Posts posts({topics::kDownloadExtra});
     relate().downloadExtra();
     ASSERT_EQ(sent_.size(), 1u);
     EXPECT_EQ(sent_[0].request.url, "http://cdn.test/chain/relateExtra.csv");
@@ -46,7 +46,7 @@ TEST_F(Relate, ExtraRelatedInstrumentsPerMainContract) {
           "au888.SHF,au2408.SHF,nope.SHF,,EURUSD.FX,1\r\n"
           "rb888.SHF\r\n"
           "a9888.DCE,i2409.DCE,a2405.DCE\r\n");
-    EXPECT_EQ(posts.count("downloadExtra"), 1);
+    EXPECT_EQ(posts.count(topics::kDownloadExtra), 1);
     const std::pair<const char*, std::vector<std::string>> cases[] = {
         {"au2406.SHF", {"au2408.SHF", "EURUSD.FX"}},  // the later line replaced the first
         {"rb2410.SHF", {}},
@@ -116,7 +116,7 @@ TEST_F(Relate, ChainFiles) {
 }
 
 TEST_F(Relate, TheDiagramIsThatOfTheLastInstrumentAskedFor) {
-    Posts posts({"downloadChain"});
+    Posts posts({topics::kDownloadChain});
     relate().downloadChainBind();
     ASSERT_EQ(sent_.size(), 1u);
     EXPECT_EQ(sent_[0].request.url, "http://cdn.test/chain/chain_bind.json");
@@ -136,8 +136,8 @@ TEST_F(Relate, TheDiagramIsThatOfTheLastInstrumentAskedFor) {
     reply(2, 200, farm);
     reply(1, 200, gold);  // late: the gold chain is no longer asked for
     EXPECT_EQ(relate().vtChainCode, std::vector<std::string>{"a2405.DCE"});
-    EXPECT_EQ(posts.count("downloadChain"), 1);
-    EXPECT_EQ(posts.lastAs<StockInfo*>("downloadChain"), stock("a2405.DCE"));
+    EXPECT_EQ(posts.count(topics::kDownloadChain), 1);
+    EXPECT_EQ(posts.lastAs<StockInfo*>(topics::kDownloadChain), stock("a2405.DCE"));
 
     // No file for the instrument: the previous diagram goes, nothing is asked.
     relate().requestChainData(*stock("rb2410.SHF"));
@@ -147,7 +147,7 @@ TEST_F(Relate, TheDiagramIsThatOfTheLastInstrumentAskedFor) {
     relate().requestChainData(*stock("au2406.SHF"));
     reply(3, 404, gold);
     EXPECT_TRUE(relate().vtChainSprite.empty());
-    EXPECT_EQ(posts.count("downloadChain"), 1);
+    EXPECT_EQ(posts.count(topics::kDownloadChain), 1);
 }
 
 }  // namespace

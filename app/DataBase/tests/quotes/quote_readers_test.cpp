@@ -331,15 +331,15 @@ TEST_F(QuoteWindow, ChangingTheBaseSettingRebasesOnlyDomesticFutures) {
     ASSERT_EQ(twin.strRiseFall, "+2.00");
 
     std::vector<StockInfo*> posted;
-    const auto id = NotifyCenter::GetInstance().addObserver(
-        "advQuote",
+    auto heard = NotifyCenter::GetInstance().observeRaw(
+        topics::kAdvQuote,
         [&](const NotifyData& data) { posted.push_back(std::any_cast<StockInfo*>(data)); });
     SettingItem* item = SettingItem::getSettingItemByKey("futuColseTypeN");
     ASSERT_TRUE(item);
     item->setValue(std::int64_t{2});
     ASSERT_TRUE(engine::testing::pumpUntil([&] { return posted.size() >= 2; }));
     engine::testing::drainEvents();
-    NotifyCenter::GetInstance().removeCallback(id);
+    heard.cancel();
 
     EXPECT_EQ(rb.strRiseFall, "+3.00");
     EXPECT_EQ(rb.strPercent, "+3.03%");
@@ -352,7 +352,7 @@ TEST_F(QuoteWindow, ChangingTheBaseSettingRebasesOnlyDomesticFutures) {
 TEST_F(QuoteWindow, TradeStateListSkipsEmptyKeys) {
     StockInfo& rb = add("rb2410", "SHF");
     StockInfo& oil = add("CL", "NYM");
-    Posts posts({"updateTradeState"});
+    Posts posts({topics::kUpdateTradeState});
     route(BodyWriter(10013)
               .u16(3)
               .u32(1718064000)
@@ -369,7 +369,7 @@ TEST_F(QuoteWindow, TradeStateListSkipsEmptyKeys) {
     EXPECT_EQ(rb.eTradeState, TradeState::eTradeState_close);
     EXPECT_EQ(oil.eTradeState, TradeState::eTradeState_close);
     EXPECT_EQ(oil.iNextOpenTimestamp, 1718200000);
-    EXPECT_EQ(posts.count("updateTradeState"), 2);
+    EXPECT_EQ(posts.count(topics::kUpdateTradeState), 2);
 }
 
 }  // namespace

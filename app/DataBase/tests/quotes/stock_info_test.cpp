@@ -313,7 +313,7 @@ TEST_F(StockInfoQuotes, OtherTextsUseTheDecimalsAndShSzCountsLots) {
 
 TEST_F(StockInfoQuotes, FullQuotePostsInOrderAndTheEventLater) {
     StockInfo& s = add("rb2410", "SHF");
-    Posts posts({"stockTick", "advQuote", "shortQuote"});
+    Posts posts({topics::kStockTick, topics::kAdvQuote, topics::kShortQuote});
     int events = 0;
     auto subscription = EventDispatch::GetInstance()
                             .getStream(EventCode::updateAdvQuote)
@@ -322,14 +322,14 @@ TEST_F(StockInfoQuotes, FullQuotePostsInOrderAndTheEventLater) {
                             });
     s.updateAdvanceQuote(quote(3650, 3600), 1718064000, AddedInfo::eAddedInfo_null);
     EXPECT_EQ(posts.names(), (std::vector<std::string>{"stockTick", "advQuote", "shortQuote"}));
-    EXPECT_EQ(posts.lastAs<StockInfo*>("advQuote"), &s);
+    EXPECT_EQ(posts.lastAs<StockInfo*>(topics::kAdvQuote), &s);
     EXPECT_EQ(events, 0);  // the event bus delivers on the loop
     EXPECT_TRUE(engine::testing::pumpUntil([&] { return events == 1; }));
 
     // The same price text again: no tick, the other posts still come.
     s.updateAdvanceQuote(quote(3650, 3600), 1718064001, AddedInfo::eAddedInfo_null);
-    EXPECT_EQ(posts.count("stockTick"), 1);
-    EXPECT_EQ(posts.count("advQuote"), 2);
+    EXPECT_EQ(posts.count(topics::kStockTick), 1);
+    EXPECT_EQ(posts.count(topics::kAdvQuote), 2);
 }
 
 TEST_F(StockInfoQuotes, TicksNewestFirstCappedAtOneHundred_LocalTime) {
@@ -387,7 +387,7 @@ TEST_F(StockInfoQuotes, DomesticFuturesTradeTexts) {
 TEST_F(StockInfoQuotes, ShortQuoteChangesOnlyPriceTexts) {
     StockInfo& s = add("rb2410", "SHF");
     s.updateAdvanceQuote(quote(3650, 3600), 1718064000, AddedInfo::eAddedInfo_null);
-    Posts posts({"stockTick", "advQuote", "shortQuote"});
+    Posts posts({topics::kStockTick, topics::kAdvQuote, topics::kShortQuote});
 
     // The first short quote with last price 0 equals the empty held one: ignored.
     s.updateShortQuote(shortQuote(0, 3600));
@@ -417,7 +417,7 @@ TEST_F(StockInfoQuotes, ShortQuoteChangesOnlyPriceTexts) {
 
 TEST_F(StockInfoQuotes, TradeStateBeforeAnyQuoteShowsTimeZero_LocalTime) {
     StockInfo& s = add("rb2410", "SHF");
-    Posts posts({"updateTradeState"});
+    Posts posts({topics::kUpdateTradeState});
     s.updateTradeState(TradeState::eTradeState_open, 1718100000);
     EXPECT_EQ(s.strLastUpdate, "最后更新:" + localClock(0));
     EXPECT_EQ(s.iNextOpenTimestamp, 1718100000);
@@ -427,8 +427,8 @@ TEST_F(StockInfoQuotes, TradeStateBeforeAnyQuoteShowsTimeZero_LocalTime) {
     s.updateTradeState(TradeState::eTradeState_close, 1718300000);
     EXPECT_EQ(s.eTradeState, TradeState::eTradeState_close);
     EXPECT_EQ(s.iNextOpenTimestamp, 1718300000);
-    EXPECT_EQ(posts.count("updateTradeState"), 1);
-    EXPECT_EQ(posts.lastAs<StockInfo*>("updateTradeState"), &s);
+    EXPECT_EQ(posts.count(topics::kUpdateTradeState), 1);
+    EXPECT_EQ(posts.lastAs<StockInfo*>(topics::kUpdateTradeState), &s);
 
     // A quote keeps the state and refreshes the text only.
     s.updateAdvanceQuote(quote(3650, 3600), 1718064000, AddedInfo::eAddedInfo_null);

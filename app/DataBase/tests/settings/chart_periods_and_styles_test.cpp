@@ -51,7 +51,7 @@ TEST(ChartPeriods, AnEditedOrderIsStoredForItsListOnlyAndReadBack) {
     Windows windows;
     Engine& main = windows.open();
     Posts posts;
-    posts.watch(main, {"sortTime"});
+    posts.watch(main, {topics::kSortTime});
     {
         Engine::Scope scope(main);
         ChartTimeManager::getInstance().updateTime({"日K", "bogus", "1分"}, /*single=*/false);
@@ -64,7 +64,7 @@ TEST(ChartPeriods, AnEditedOrderIsStoredForItsListOnlyAndReadBack) {
                   (std::vector<std::string>{"日K", "1分"}));
         EXPECT_TRUE(UserDefault::GetStringListForKey("SetTime").empty());
     }
-    EXPECT_EQ(posts.count("sortTime"), 1);
+    EXPECT_EQ(posts.count(topics::kSortTime), 1);
 
     // A later window reads the stored order.
     Engine& chart = windows.open("chart2", 2);

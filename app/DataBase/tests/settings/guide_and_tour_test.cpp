@@ -113,15 +113,15 @@ TEST(Guide, TheGuideIsAskedForOnlyWhileTheTourIsStillToBeShown) {
         Windows windows;
         Engine& main = windows.open();
         Posts posts;
-        posts.watch(main, {"onUpdateShowcase"});
+        posts.watch(main, {topics::kUpdateShowcase});
         {
             Engine::Scope scope(main);
             SettingData::GetInstance().showcase = showcase;
             GuideData::updateShowcase();
-            EXPECT_EQ(posts.count("onUpdateShowcase"), 0);
+            EXPECT_EQ(posts.count(topics::kUpdateShowcase), 0);
         }
         drainEvents();
-        EXPECT_EQ(posts.count("onUpdateShowcase"), showcase ? 1 : 0);
+        EXPECT_EQ(posts.count(topics::kUpdateShowcase), showcase ? 1 : 0);
     }
 }
 

@@ -61,7 +61,7 @@ class SettingSync : public ::testing::Test {
                 toChart.push_back(text(e));
                 const Json m = Json::parse(text(e), nullptr, false);
                 if (m.is_object() && m.value("op", "") == "dataSynchronize")
-                    NotifyCenter::GetInstance().postNotification("onDataChange", m);
+                    post(topics::kDataChange, m);
             });
         }
         drainEvents();
@@ -77,8 +77,8 @@ class SettingSync : public ::testing::Test {
 
 TEST_F(SettingSync, AChartChangeIsSavedByTheMainWindowAndRunsEachCallbackOnce) {
     Posts mainPosts, chartPosts;
-    mainPosts.watch(*main_, {"repaintChart"});
-    chartPosts.watch(*chart_, {"repaintChart"});
+    mainPosts.watch(*main_, {topics::kRepaintChart});
+    chartPosts.watch(*chart_, {topics::kRepaintChart});
     {
         Engine::Scope scope(*chart_);
         SettingData::GetInstance().showGrid.setValue(false);
@@ -92,8 +92,8 @@ TEST_F(SettingSync, AChartChangeIsSavedByTheMainWindowAndRunsEachCallbackOnce) {
               std::vector<std::string>{R"({"op":"setSetting","key":"showGrid","data":false})"});
     EXPECT_EQ(toChart, std::vector<std::string>{
                            R"({"op":"dataSynchronize","key":"showGrid","data":false})"});
-    EXPECT_EQ(mainPosts.count("repaintChart"), 1);
-    EXPECT_EQ(chartPosts.count("repaintChart"), 1);
+    EXPECT_EQ(mainPosts.count(topics::kRepaintChart), 1);
+    EXPECT_EQ(chartPosts.count(topics::kRepaintChart), 1);
     {
         Engine::Scope scope(*main_);
         EXPECT_FALSE(SettingData::GetInstance().showGrid.get());
@@ -109,13 +109,13 @@ TEST_F(SettingSync, AChartWindowRunsNoCallbackBeforeTheBroadcastAndNeverSaves) {
     // Without the main window's answer the chart only stores and sends.
     mainSub_ = {};
     Posts chartPosts;
-    chartPosts.watch(*chart_, {"repaintChart"});
+    chartPosts.watch(*chart_, {topics::kRepaintChart});
     {
         Engine::Scope scope(*chart_);
         SettingData::GetInstance().showCurLine.setValue(false);
     }
     drainEvents();
-    EXPECT_EQ(chartPosts.count("repaintChart"), 0);
+    EXPECT_EQ(chartPosts.count(topics::kRepaintChart), 0);
     Engine::Scope scope(*main_);
     EXPECT_TRUE(SettingData::GetInstance().showCurLine.get());
     EXPECT_EQ(UserDefault::GetStringForKey("setting"), "");
@@ -123,7 +123,7 @@ TEST_F(SettingSync, AChartWindowRunsNoCallbackBeforeTheBroadcastAndNeverSaves) {
 
 TEST_F(SettingSync, AMainWindowChangeReachesTheChartWithItsRealValue) {
     Posts chartPosts;
-    chartPosts.watch(*chart_, {"changeTimeZone"});
+    chartPosts.watch(*chart_, {topics::kChangeTimeZone});
     {
         Engine::Scope scope(*main_);
         SettingData::GetInstance().fontSize.setValue(18.0);
@@ -132,7 +132,7 @@ TEST_F(SettingSync, AMainWindowChangeReachesTheChartWithItsRealValue) {
     ASSERT_TRUE(pumpUntil([&] { return toChart.size() == 2; }));
     drainEvents();
     EXPECT_EQ(toChart[0], R"({"op":"dataSynchronize","key":"fontSize","data":18.0})");
-    EXPECT_EQ(chartPosts.count("changeTimeZone"), 1);
+    EXPECT_EQ(chartPosts.count(topics::kChangeTimeZone), 1);
     Engine::Scope scope(*chart_);
     EXPECT_DOUBLE_EQ(SettingData::GetInstance().fontSize.get(), 18.0);
     EXPECT_EQ(SettingData::GetInstance().tZone.get(), 3);
@@ -140,18 +140,18 @@ TEST_F(SettingSync, AMainWindowChangeReachesTheChartWithItsRealValue) {
 
 TEST_F(SettingSync, SynchronisationsWithUnknownKeysOrWrongKindsChangeNothing) {
     Posts chartPosts;
-    chartPosts.watch(*chart_, {"repaintChart"});
+    chartPosts.watch(*chart_, {topics::kRepaintChart});
     Engine::Scope scope(*chart_);
     auto& center = NotifyCenter::GetInstance();
-    center.postNotification("onDataChange",
-                            Json::parse(R"({"op":"dataSynchronize","key":"nope","data":1})"));
-    center.postNotification(
-        "onDataChange", Json::parse(R"({"op":"dataSynchronize","key":"showGrid","data":"no"})"));
-    center.postNotification("onDataChange", Json::parse(R"({"op":"dataSynchronize"})"));
-    center.postNotification("onDataChange", 5);
+    center.post(topics::kDataChange,
+                Json::parse(R"({"op":"dataSynchronize","key":"nope","data":1})"));
+    center.post(topics::kDataChange,
+                Json::parse(R"({"op":"dataSynchronize","key":"showGrid","data":"no"})"));
+    center.post(topics::kDataChange, Json::parse(R"({"op":"dataSynchronize"})"));
+    center.postNotification(std::string(topics::kDataChange.name), 5);
     drainEvents();
     EXPECT_TRUE(SettingData::GetInstance().showGrid.get());
-    EXPECT_EQ(chartPosts.count("repaintChart"), 0);
+    EXPECT_EQ(chartPosts.count(topics::kRepaintChart), 0);
 }
 
 }  // namespace

@@ -77,17 +77,18 @@ TEST(SettingsTable, LoadingKeepsDefaultsWhereTheStoredTextHasNothingUsable) {
         Windows windows;
         Engine& main = windows.open();
         Posts posts;
-        posts.watch(main, {"loadDataComplete", "setLanguage", "changeTimeZone"});
+        posts.watch(main,
+                    {topics::kLoadDataComplete, topics::kSetLanguage, topics::kChangeTimeZone});
         {
             Engine::Scope scope(main);
             SettingData::GetInstance().decodeSetting(c.stored);
             c.check(SettingData::GetInstance());
         }
-        ASSERT_TRUE(pumpUntil([&] { return posts.count("setLanguage") == 1; }));
+        ASSERT_TRUE(pumpUntil([&] { return posts.count(topics::kSetLanguage) == 1; }));
         drainEvents();
-        EXPECT_EQ(posts.count("loadDataComplete"), 1);
+        EXPECT_EQ(posts.count(topics::kLoadDataComplete), 1);
         EXPECT_EQ(posts.order.front(), "loadDataComplete");
-        EXPECT_EQ(posts.count("changeTimeZone"), 0) << "loading posts no change";
+        EXPECT_EQ(posts.count(topics::kChangeTimeZone), 0) << "loading posts no change";
     }
 }
 
@@ -95,7 +96,7 @@ TEST(SettingsTable, AMainWindowChangeRunsItsCallbackAfterTheTaskAndSavesEvenWhen
     Windows windows;
     Engine& main = windows.open();
     Posts posts;
-    posts.watch(main, {"repaintChart"});
+    posts.watch(main, {topics::kRepaintChart});
     {
         Engine::Scope scope(main);
         SettingData& s = SettingData::GetInstance();
@@ -105,7 +106,7 @@ TEST(SettingsTable, AMainWindowChangeRunsItsCallbackAfterTheTaskAndSavesEvenWhen
         EXPECT_FALSE(s.showCurLine.get()) << "stored at once";
     }
     drainEvents();
-    EXPECT_EQ(posts.count("repaintChart"), 2);
+    EXPECT_EQ(posts.count(topics::kRepaintChart), 2);
     Engine::Scope scope(main);
     const Json stored = Json::parse(UserDefault::GetStringForKey("setting"));
     EXPECT_EQ(stored["showCurLine"], false);
@@ -207,12 +208,12 @@ TEST(SettingsTable, ChangeCallbacksPostTheirNotifications) {
         {"fullScreen", false, {"onFullScreen"}},
         {"bShake", false, {}},
     };
-    const std::vector<std::string> names = {
-        "changeTimeZone",  "onInverseKlineColor", "repaintChart",
-        "themeModeNotifi", "onRefreshKlineOrder", "onShortLongShort",
-        "showCountdown",   "onSetDetail",         "onSetFps",
-        "onRefresRTrade",  "warnMusicChange",     "foldFutu",
-        "chartTypeToAll",  "updateBottomPanel",   "onFullScreen"};
+    const std::vector<TopicName> names = {
+        topics::kChangeTimeZone, topics::kInverseKlineColor, topics::kRepaintChart,
+        topics::kThemeMode,      topics::kRefreshKlineOrder, topics::kShortLongShort,
+        topics::kShowCountdown,  topics::kSetDetail,         topics::kSetFps,
+        topics::kRefreshRTrade,  topics::kWarnMusicChange,   topics::kFoldFutu,
+        topics::kChartTypeToAll, topics::kUpdateBottomPanel, topics::kFullScreen};
     for (const CallbackCase& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " = " + c.value.dump());
         Windows windows;
@@ -232,7 +233,8 @@ TEST(SettingsTable, CallbackDataAndSideEffects) {
     Windows windows;
     Engine& main = windows.open();
     Posts posts;
-    posts.watch(main, {"foldFutu", "chartTypeToAll", "onFullScreen", "onSetDetail"});
+    posts.watch(main, {topics::kFoldFutu, topics::kChartTypeToAll, topics::kFullScreen,
+                       topics::kSetDetail});
     {
         Engine::Scope scope(main);
         SettingData& s = SettingData::GetInstance();
@@ -253,14 +255,14 @@ TEST(SettingsTable, CallbackDataAndSideEffects) {
         s.fullScreen.setValue(true);
     }
     drainEvents();
-    EXPECT_EQ(posts.count("onFullScreen"), 0);
+    EXPECT_EQ(posts.count(topics::kFullScreen), 0);
     {
         Engine::Scope scope(main);
         EXPECT_FALSE(SettingData::GetInstance().showChartDetail.get());
         saved.complete(engine::Unit{});
     }
-    EXPECT_EQ(posts.count("onFullScreen"), 1);
-    EXPECT_EQ(posts.count("onSetDetail"), 1);
+    EXPECT_EQ(posts.count(topics::kFullScreen), 1);
+    EXPECT_EQ(posts.count(topics::kSetDetail), 1);
 }
 
 struct LayoutCase {

@@ -55,22 +55,26 @@ class Windows {
 // Counts the named notifications of one window, in the order posted.
 class Posts {
   public:
-    void watch(engine::Engine& e, const std::vector<std::string>& names) {
+    void watch(engine::Engine& e, const std::vector<TopicName>& topics) {
         engine::Engine::Scope scope(e);
-        for (const std::string& name : names)
-            NotifyCenter::GetInstance().addObserver(name, [this, name](const NotifyData& data) {
-                order.push_back(name);
-                last[name] = data;
-            });
+        for (const TopicName topic : topics)
+            subscriptions_.push_back(NotifyCenter::GetInstance().observeRaw(
+                topic, [this, name = std::string(topic.name)](const NotifyData& data) {
+                    order.push_back(name);
+                    last[name] = data;
+                }));
     }
-    int count(const std::string& name) const {
+    int count(TopicName topic) const {
         int n = 0;
         for (const std::string& o : order)
-            n += o == name;
+            n += o == topic.name;
         return n;
     }
     std::vector<std::string> order;
     std::map<std::string, std::any> last;
+
+  private:
+    std::vector<engine::Subscription> subscriptions_;
 };
 
 }  // namespace quillon::settings_test

@@ -96,7 +96,7 @@ TEST(TimeZone, ChoosingACityAndCrossingAChangeMoveTheShownOffset) {
         Windows windows;
         Engine& main = windows.open();
         Posts posts;
-        posts.watch(main, {"changeTimeZone"});
+        posts.watch(main, {topics::kChangeTimeZone});
         {
             Engine::Scope scope(main);
             TimeZoneData::Init();
@@ -106,13 +106,13 @@ TEST(TimeZone, ChoosingACityAndCrossingAChangeMoveTheShownOffset) {
         drainEvents();
         Engine::Scope scope(main);
         EXPECT_EQ(TimeZoneData::iTimeDiffSecond(), -43200);
-        EXPECT_EQ(posts.count("changeTimeZone"), 1);
+        EXPECT_EQ(posts.count(topics::kChangeTimeZone), 1);
 
         TimeZoneData::UpdateTimeDiffHourAt(cst("2023-11-05 13:59:59"));
-        EXPECT_EQ(posts.count("changeTimeZone"), 1) << "nothing changed yet";
+        EXPECT_EQ(posts.count(topics::kChangeTimeZone), 1) << "nothing changed yet";
         TimeZoneData::UpdateTimeDiffHourAt(cst("2023-11-05 14:00:00"));
         EXPECT_EQ(TimeZoneData::iTimeDiffSecond(), -46800);
-        EXPECT_EQ(posts.count("changeTimeZone"), 2);
+        EXPECT_EQ(posts.count(topics::kChangeTimeZone), 2);
     }
 }
 

@@ -19,10 +19,11 @@ namespace {
 using shortcut_test::Window;
 using Kind = TargetPlatform::Kind;
 
-const std::vector<std::string> kActions = {
-    "closePanel",       "onChartSwitch",    "onDeleteSelectTool", "onRecoverSelectTool",
-    "tempVisIndicator", "onChartMax",       "onChartZoomOut",     "onChartZoomIn",
-    "onChartMoveLeft",  "onChartMoveRight", "onCopyChartInfo",    "onCreateDrawTool",
+const std::vector<TopicName> kActions = {
+    topics::kClosePanel,        topics::kChartSwitch,      topics::kDeleteSelectTool,
+    topics::kRecoverSelectTool, topics::kTempVisIndicator, topics::kChartMax,
+    topics::kChartZoomOut,      topics::kChartZoomIn,      topics::kChartMoveLeft,
+    topics::kChartMoveRight,    topics::kCopyChartInfo,    topics::kCreateDrawTool,
 };
 
 // Hands the engine window's key events to the shortcut table, as the chart windows do.
@@ -231,7 +232,7 @@ TEST(KeyDispatch, EnterAlwaysReachesTheCharts) {
         w.tap(Qt::Key_Return);
         w.tap(Qt::Key_Return, Qt::ShiftModifier);
         EXPECT_EQ(enterCalls, 1);
-        EXPECT_EQ(w.count("tempVisIndicator"), bound ? 1 : 0);
+        EXPECT_EQ(w.count(topics::kTempVisIndicator), bound ? 1 : 0);
     }
 }
 

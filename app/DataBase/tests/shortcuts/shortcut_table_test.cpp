@@ -359,7 +359,7 @@ TEST(ShortcutScrollCount, InputWithinOneToFiftySetsTheCount) {
     };
     for (const Case& c : cases) {
         Window w;
-        w.watch({"onAddRemindInfo"});
+        w.watch({topics::kAddRemindInfo});
         SettingData& settings = SettingData::GetInstance();
         ShortcutItem& item = *ShortcutData::GetInstance().getShortcutItemByName(c.row);
         ASSERT_TRUE(item.onValueInput && item.valueText);
@@ -368,7 +368,7 @@ TEST(ShortcutScrollCount, InputWithinOneToFiftySetsTheCount) {
         EXPECT_EQ(settings.leftCount.get(), c.left);
         EXPECT_EQ(settings.rightCount.get(), c.right);
         EXPECT_EQ(settings.scrollKLine.get(), c.scroll);
-        ASSERT_EQ(w.count("onAddRemindInfo"), c.reminder ? 1 : 0);
+        ASSERT_EQ(w.count(topics::kAddRemindInfo), c.reminder ? 1 : 0);
         if (c.reminder) {
             const auto remind = std::any_cast<std::shared_ptr<RemindData>>(w.posts[0].data);
             EXPECT_EQ(remind->strMsg, "滚动条数范围1~50");

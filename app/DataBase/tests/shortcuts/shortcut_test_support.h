@@ -59,16 +59,17 @@ class Window {
     engine::Engine& engine() { return engine_; }
 
     // Every post of the named notifications, in order, with its data.
-    void watch(const std::vector<std::string>& names) {
-        for (const std::string& name : names)
-            NotifyCenter::GetInstance().addObserver(name, [this, name](const NotifyData& data) {
-                posts.push_back({name, data});
-            });
+    void watch(const std::vector<TopicName>& topics) {
+        for (const TopicName topic : topics)
+            subscriptions_.push_back(NotifyCenter::GetInstance().observeRaw(
+                topic, [this, name = std::string(topic.name)](const NotifyData& data) {
+                    posts.push_back({name, data});
+                }));
     }
-    int count(const std::string& name) const {
+    int count(TopicName topic) const {
         int n = 0;
         for (const auto& p : posts)
-            n += p.name == name;
+            n += p.name == topic.name;
         return n;
     }
     std::vector<std::string> names() const {
@@ -86,6 +87,8 @@ class Window {
     std::shared_ptr<ToastRecorder> toasts = std::make_shared<ToastRecorder>();
 
   private:
+    std::vector<engine::Subscription> subscriptions_;
+
     static engine::Engine& open(const std::string& key, int index) {
         std::vector<std::string> args;
         if (key != "main")

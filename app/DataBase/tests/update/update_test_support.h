@@ -69,9 +69,8 @@ class UpdateFixture : public ::testing::Test {
                 return true;
             });
         NotifyCenter& center = NotifyCenter::GetInstance();
-        center.addObserver(UpdateManager::kUpdateComplete,
-                           [this](const NotifyData&) { ++completions; });
-        center.addObserver("onAddRemindInfo", [this](const NotifyData& data) {
+        completed_ = center.observe(topics::kUpdateComplete, [this] { ++completions; });
+        reminded_ = center.observeRaw(topics::kAddRemindInfo, [this](const NotifyData& data) {
             if (const auto* remind = std::any_cast<std::shared_ptr<RemindData>>(&data))
                 reminders.push_back((*remind)->strMsg);
         });
@@ -103,7 +102,9 @@ class UpdateFixture : public ::testing::Test {
     QTemporaryDir dir;
     engine::Engine* window = nullptr;
     int completions = 0;
+    engine::Subscription completed_;
     std::vector<std::string> reminders;
+    engine::Subscription reminded_;
     std::vector<std::pair<std::string, std::vector<std::string>>> started;
 };
 

@@ -241,6 +241,40 @@ TEST_F(EventDispatchTest, APayloadOfAnotherTypeArrivesAsAbsent) {
     EXPECT_EQ(seen[1], "group");
 }
 
+TEST_F(EventDispatchTest, TypedStreamsDeliverTheirPayloadAndSkipAnotherType) {
+    std::vector<std::string> seen;
+    runInEngine([&] {
+        auto& d = EventDispatch::GetInstance();
+        subscriptions_.push_back(d.listen(events::kShowPerformance, [&](bool shown) {
+            seen.push_back(shown ? "shown" : "hidden");
+        }));
+        subscriptions_.push_back(
+            d.listen(events::kUpdateConnectText, [&] { seen.push_back("tick"); }));
+        // A listener may leave the value aside.
+        subscriptions_.push_back(d.listen(events::kChangeTheme, [&] { seen.push_back("theme"); }));
+        d.dispatch(events::kShowPerformance, true);
+        d.dispatch(EventCode::showPerformance, 1);  // by code, of another type: skipped
+        d.dispatch(events::kUpdateConnectText);
+        d.dispatch(events::kChangeTheme, 2);
+        d.dispatch(events::kShowPerformance, false);
+    });
+    ASSERT_TRUE(pumpUntil([&] { return seen.size() == 4; }));
+    drainEvents();
+    EXPECT_EQ(seen, (std::vector<std::string>{"shown", "tick", "theme", "hidden"}));
+}
+
+TEST_F(EventDispatchTest, ATypedReplayingStreamHandsItsLatestValueToANewListener) {
+    std::vector<int> seen;
+    runInEngine([&] { EventDispatch::GetInstance().dispatch(events::kChangeTheme, 3); });
+    drainEvents();
+    runInEngine([&] {
+        subscriptions_.push_back(EventDispatch::GetInstance().listen(
+            events::kChangeTheme, [&](int index) { seen.push_back(index); }));
+    });
+    ASSERT_TRUE(pumpUntil([&] { return !seen.empty(); }));
+    EXPECT_EQ(seen, std::vector<int>{3});
+}
+
 // Burst after burst, including values added by listeners while a burst runs and payloads too
 // large to travel inline: each value arrives once, whole and in order.
 TEST_F(EventDispatchTest, ChainedBurstsDeliverEveryValueOnceAndWhole) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QObject>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -11,6 +12,10 @@
 
 namespace quillon {
 namespace {
+
+constexpr Topic<bool> kFlag{"flag"};
+constexpr Topic<std::string> kText{"text"};
+constexpr Topic<void> kPlain{"plain"};
 
 class NotifyCenterTest : public ::testing::Test {
   protected:
@@ -170,6 +175,103 @@ TEST_F(NotifyCenterTest, EachWindowHasItsOwnCentre) {
     }
     EXPECT_EQ(calls_, (std::vector<std::string>{"other window"}));
     delete &other;
+}
+
+// ---- Topics
+
+TEST_F(NotifyCenterTest, EachTopicDeliversItsPayloadToItsOwnObservers) {
+    NotifyCenter& c = center();
+    const auto flag = c.observe(kFlag, [this](bool on) { calls_.push_back(on ? "on" : "off"); });
+    const auto text = c.observe(kText, [this](const std::string& s) { calls_.push_back(s); });
+    const auto plain = c.observe(kPlain, [this] { calls_.push_back("plain"); });
+    // A handler may leave the payload aside.
+    const auto bare = c.observe(kFlag, [this] { calls_.push_back("bare"); });
+    c.post(kFlag, true);
+    c.post(kText, "line");
+    c.post(kPlain);
+    c.post(kFlag, false);
+    EXPECT_EQ(calls_, (std::vector<std::string>{"on", "bare", "line", "plain", "off", "bare"}));
+}
+
+TEST_F(NotifyCenterTest, TheTopicNameIsTheKeyOfThePost) {
+    NotifyCenter& c = center();
+    std::vector<bool> seen;
+    const auto sub = c.observe(topics::kClosePanel, [&](bool now) { seen.push_back(now); });
+    // Posts by name still reach typed observers; a payload of another type is skipped.
+    c.postNotification("closePanel", true);
+    c.postNotification("closePanel", 1);
+    c.postNotification("closePanel");
+    c.post(topics::kClosePanel, false);
+    EXPECT_EQ(seen, (std::vector<bool>{true, false}));
+}
+
+TEST_F(NotifyCenterTest, EndingTheSubscriptionStopsDelivery) {
+    NotifyCenter& c = center();
+    engine::Subscription sub = c.observe(kPlain, [this] { calls_.push_back("held"); });
+    {
+        const auto scoped = c.observe(kPlain, [this] { calls_.push_back("scoped"); });
+        c.post(kPlain);
+    }
+    c.post(kPlain);
+    sub.cancel();
+    c.post(kPlain);
+    sub = c.observe(kPlain, [this] { calls_.push_back("again"); });
+    // Moving ends the subscription moved over.
+    sub = c.observe(kPlain, [this] { calls_.push_back("last"); });
+    c.post(kPlain);
+    EXPECT_EQ(calls_, (std::vector<std::string>{"held", "scoped", "held", "last"}));
+}
+
+TEST_F(NotifyCenterTest, EndingASubscriptionDuringAPostSkipsItsTurnAndFinishesTheRunningOne) {
+    NotifyCenter& c = center();
+    engine::Subscription later;
+    engine::Subscription self;
+    const auto first = c.observe(kPlain, [&] {
+        calls_.push_back("first");
+        later.cancel();
+    });
+    self = c.observe(kPlain, [&] {
+        self.cancel();
+        calls_.push_back("self");
+    });
+    later = c.observe(kPlain, [this] { calls_.push_back("later"); });
+    c.post(kPlain);
+    c.post(kPlain);
+    EXPECT_EQ(calls_, (std::vector<std::string>{"first", "self", "first"}));
+}
+
+TEST_F(NotifyCenterTest, AGoneContextIsNotCalled) {
+    NotifyCenter& c = center();
+    auto owner = std::make_unique<QObject>();
+    const auto sub = c.observe(kPlain, owner.get(), [this] { calls_.push_back("owner"); });
+    c.post(kPlain);
+    owner.reset();
+    c.post(kPlain);
+    EXPECT_EQ(calls_, (std::vector<std::string>{"owner"}));
+}
+
+TEST_F(NotifyCenterTest, ASubscriptionOutlivingItsWindowEndsQuietly) {
+    engine::Engine* other = &engine::Application::instance()->createEngine({.key = "notify-c"});
+    engine::Subscription sub;
+    {
+        engine::Engine::Scope scope(*other);
+        sub = NotifyCenter::GetInstance().observe(kPlain, [this] { calls_.push_back("x"); });
+    }
+    delete other;
+    EXPECT_TRUE(sub);
+    sub.cancel();
+    EXPECT_TRUE(calls_.empty());
+}
+
+TEST_F(NotifyCenterTest, RawObserversSeeThePayloadAsPosted) {
+    NotifyCenter& c = center();
+    std::vector<std::string> seen;
+    const auto sub = c.observeRaw(kText, [&](const NotifyData& d) {
+        seen.push_back(d.has_value() ? std::any_cast<std::string>(d) : "-");
+    });
+    c.post(kText, "a");
+    c.postNotification("text");
+    EXPECT_EQ(seen, (std::vector<std::string>{"a", "-"}));
 }
 
 }  // namespace

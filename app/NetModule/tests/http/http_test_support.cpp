@@ -141,10 +141,11 @@ std::vector<Capture::Line> Capture::linesWith(const std::string& text) const {
 
 void attachCapture(engine::Engine& engine, Capture& capture) {
     engine::Engine::Scope scope(engine);
-    NotifyCenter::GetInstance().addObserver("showLog", [&capture](const NotifyData& data) {
-        if (const auto* line = std::any_cast<std::string>(&data))
-            capture.logs.push_back({std::chrono::steady_clock::now(), *line});
-    });
+    capture.logSubscription = NotifyCenter::GetInstance().observeRaw(
+        topics::kShowLog, [&capture](const NotifyData& data) {
+            if (const auto* line = std::any_cast<std::string>(&data))
+                capture.logs.push_back({std::chrono::steady_clock::now(), *line});
+        });
     GlobalDialogs::setDialogPresenter(std::make_shared<RecordingPresenter>(capture));
 }
 

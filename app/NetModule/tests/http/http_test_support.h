@@ -56,12 +56,15 @@ struct Capture {
     };
     std::vector<Line> logs;
     std::vector<std::string> toasts;
+    // Ends the recording of log lines with the capture.
+    engine::Subscription logSubscription;
 
     // Log lines that contain the text.
     std::vector<Line> linesWith(const std::string& text) const;
 };
 
-// Records the engine's log lines and toasts into `capture` (which must outlive the engine).
+// Records the engine's log lines and toasts into `capture`; the toasts' presenter needs it to
+// outlive the engine.
 void attachCapture(engine::Engine& engine, Capture& capture);
 
 // A loopback port with nothing listening on it.

@@ -66,7 +66,7 @@ class MarketEndToEnd : public Windows {
 };
 
 TEST_F(MarketEndToEnd, SubscribedQuotesReachTheCatalogueAndFollowTheMarket) {
-    Posts posts({"advQuote", "shortQuote"});
+    Posts posts({topics::kAdvQuote, topics::kShortQuote});
     HandleMsg::GetInstance().requestAdvQuote({"rb2410.SHF"});
     HandleMsg::GetInstance().reqestShortQuote({"CL.NYM"});
     const auto expected = market_->quote("rb2410.SHF");
@@ -77,9 +77,9 @@ TEST_F(MarketEndToEnd, SubscribedQuotesReachTheCatalogueAndFollowTheMarket) {
     ASSERT_TRUE(pumpUntil([&] { return stock("CL.NYM").tShortQuote.iCurPrice != 0; }));
     EXPECT_EQ(stock("CL.NYM").tShortQuote.iCurPrice, market_->quote("CL.NYM")->last);
 
-    const int before = posts.count("advQuote");
+    const int before = posts.count(topics::kAdvQuote);
     market_->step();
-    ASSERT_TRUE(pumpUntil([&] { return posts.count("advQuote") > before; }));
+    ASSERT_TRUE(pumpUntil([&] { return posts.count(topics::kAdvQuote) > before; }));
     EXPECT_EQ(stock("rb2410.SHF").tAdvQuote->iVolume, market_->quote("rb2410.SHF")->volume);
 }
 
@@ -105,7 +105,7 @@ TEST_F(MarketEndToEnd, KLineSubscriptionGetsFirstBarsThenRealTimeBars) {
 }
 
 TEST_F(MarketEndToEnd, AlertsAreKeptPerUserAndFire) {
-    Posts posts({"addWarnResult", "warnChange", "triggerWarn"});
+    Posts posts({topics::kAddWarnResult, topics::kWarnChange, topics::kTriggerWarn});
     STWarn warn;
     warn.iWarnID = 1;
     warn.strCodeMarket = "rb2410.SHF";
@@ -114,19 +114,19 @@ TEST_F(MarketEndToEnd, AlertsAreKeptPerUserAndFire) {
     warn.setEType(WarnType::eWarnType_more);
     warn.addRemark("突破");
     HandleMsg::GetInstance().requestWarnOperate(warn);
-    ASSERT_TRUE(pumpUntil([&] { return posts.count("addWarnResult") == 1; }));
+    ASSERT_TRUE(pumpUntil([&] { return posts.count(topics::kAddWarnResult) == 1; }));
     ASSERT_EQ(WarnData::GetInstance().list().size(), 1u);
     ASSERT_EQ(market_->alerts(501).size(), 1u);
     EXPECT_EQ(market_->alerts(501)[0].remark, "突破");
 
     WarnData::GetInstance().clear();
     HandleMsg::GetInstance().requestAllWarn();
-    ASSERT_TRUE(pumpUntil([&] { return posts.count("warnChange") == 1; }));
+    ASSERT_TRUE(pumpUntil([&] { return posts.count(topics::kWarnChange) == 1; }));
     ASSERT_EQ(WarnData::GetInstance().list().size(), 1u);
     EXPECT_EQ(WarnData::GetInstance().list()[0]->remark(), "突破");
 
     market_->step();
-    ASSERT_TRUE(pumpUntil([&] { return posts.count("triggerWarn") == 1; }));
+    ASSERT_TRUE(pumpUntil([&] { return posts.count(topics::kTriggerWarn) == 1; }));
     EXPECT_EQ(WarnData::GetInstance().list()[0]->iWarnCount, 1);
 
     HandleMsg::GetInstance().requestDeleteWarn({1});
@@ -181,7 +181,7 @@ class HttpEndToEnd : public Windows {
 };
 
 TEST_F(HttpEndToEnd, WatchListUploadAndDownload) {
-    Posts posts({"favoriteChange"});
+    Posts posts({topics::kFavoriteChange});
     MsgPacket content;
     content.writeUint32(2);
     content.writeString("rb2410.SHF");
@@ -202,7 +202,7 @@ TEST_F(HttpEndToEnd, WatchListUploadAndDownload) {
     StockInfo& cl = catalogue.addStock(std::make_unique<StockInfo>("CL", "NYM"));
     catalogue.setLoaded(true);
     requests.requestAllSettingFavDownload();
-    ASSERT_TRUE(pumpUntil([&] { return posts.count("favoriteChange") == 1; }, 5000ms));
+    ASSERT_TRUE(pumpUntil([&] { return posts.count(topics::kFavoriteChange) == 1; }, 5000ms));
     EXPECT_EQ(FavoritesData::GetInstance().vtFavorites, (FavoritesData::StockList{&rb, &cl}));
 }
 
@@ -211,7 +211,7 @@ TEST_F(HttpEndToEnd, NoticesOfTheUserWithoutTheFilteredTypes) {
     notices_.addNotice({"b", "银行", "内容", QDateTime::currentSecsSinceEpoch(), 5, 0, 0});
     notices_.addNotice({"c", "别人", "内容", QDateTime::currentSecsSinceEpoch(), 1, 0, 999});
     notices_.markRead(601, {"a"});
-    Posts posts({"strUpdateDotNum"});
+    Posts posts({topics::kUpdateDotNum});
     HandleMsg::GetInstance().sendGetNotify();
     ASSERT_TRUE(
         pumpUntil([&] { return !UserNewsMgr::getInstance().vtUserNews().empty(); }, 5000ms));

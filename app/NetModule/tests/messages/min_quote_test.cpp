@@ -68,7 +68,7 @@ TEST_F(MiniQuote, TheSocketKeySubscribesTheCurrentSetAtOnce) {
 
     // The library reconnects by itself: the socket reports closed, then the new key, which
     // subscribes the same set again.
-    Posts logs({"showLog"});
+    Posts logs({topics::kShowLog});
     gateway_->closeAll();
     ASSERT_TRUE(engine::testing::pumpUntil([&] { return filters.size() == 2; }));
     EXPECT_TRUE(logs.logged("quote socket state:4"));
@@ -136,7 +136,7 @@ TEST_F(MiniQuote, APassTakesEveryWaitingMessageInOrder) {
     handler.connectGateway("127.0.0.1", gateway_->port());
     ASSERT_TRUE(engine::testing::pumpUntil(
         [] { return SocketHelper::m_eQuoteSocketState() == SocketState::eSocketState_connected; }));
-    Posts posts({"shortQuote"});
+    Posts posts({topics::kShortQuote});
     std::int64_t price = 3000 * M;
     for (int i = 0; i < 120; ++i)
         gateway_->sendToAll(shortQuote(price += M));
@@ -144,7 +144,7 @@ TEST_F(MiniQuote, APassTakesEveryWaitingMessageInOrder) {
 
     // From here on the loop does not run: only the pass below takes messages.
     handler.HandleMessage();
-    EXPECT_EQ(posts.count("shortQuote"), 120);
+    EXPECT_EQ(posts.count(topics::kShortQuote), 120);
     EXPECT_EQ(stock().tShortQuote.iCurPrice, price);
 }
 

@@ -50,7 +50,7 @@ BodyWriter& alertRecord(BodyWriter& w, std::uint32_t id, const std::string& code
 
 TEST_F(NoticeHandlers, AlertListGivesEachRecordItsOwnRemarkUnderItsOwnType) {
     loadCatalogue({{"rb2410", "SHF"}, {"CL", "NYM"}});
-    Posts posts({"warnChange"});
+    Posts posts({topics::kWarnChange});
     WarnData::GetInstance().addWarnData(std::make_shared<STWarn>());  // cleared by the list
     BodyWriter w(10017);
     w.u16(21).u16(3);
@@ -70,7 +70,7 @@ TEST_F(NoticeHandlers, AlertListGivesEachRecordItsOwnRemarkUnderItsOwnType) {
     EXPECT_EQ(list[1]->eType(), WarnType::eWarnType_time);
     EXPECT_EQ(list[1]->remark(), "开盘");
     EXPECT_EQ(list[1]->iWarnTime, 93000);
-    EXPECT_EQ(posts.count("warnChange"), 1);
+    EXPECT_EQ(posts.count(topics::kWarnChange), 1);
 }
 
 TEST_F(NoticeHandlers, AlertsBeforeTheCatalogueWaitForIt) {
@@ -84,7 +84,7 @@ TEST_F(NoticeHandlers, AlertsBeforeTheCatalogueWaitForIt) {
     EXPECT_EQ(WarnData::GetInstance().pending().size(), 2u);
 
     loadCatalogue({{"CL", "NYM"}});
-    NotifyCenter::GetInstance().postNotification("finishSymbolList");
+    post(topics::kFinishSymbolList);
     ASSERT_EQ(WarnData::GetInstance().list().size(), 1u);
     EXPECT_EQ(WarnData::GetInstance().list()[0]->remark(), "b");
     EXPECT_TRUE(WarnData::GetInstance().pending().empty());
@@ -105,7 +105,7 @@ TEST_F(NoticeHandlers, AlertTypeOutsideTheThreeIsDroppedWithoutShiftingRemarks) 
 
 TEST_F(NoticeHandlers, AddDeleteClearAndFire) {
     loadCatalogue({{"rb2410", "SHF"}});
-    Posts posts({"warnChange", "addWarnResult", "triggerWarn"});
+    Posts posts({topics::kWarnChange, topics::kAddWarnResult, topics::kTriggerWarn});
 
     BodyWriter add(10017);
     add.u16(22).u16(1);
@@ -113,8 +113,8 @@ TEST_F(NoticeHandlers, AddDeleteClearAndFire) {
     route(add.take());
     ASSERT_EQ(WarnData::GetInstance().list().size(), 1u);
     EXPECT_EQ(WarnData::GetInstance().list()[0]->remark(), "上破");
-    EXPECT_EQ(posts.lastAs<int>("addWarnResult"), 1);
-    EXPECT_EQ(posts.count("warnChange"), 0);
+    EXPECT_EQ(posts.lastAs<int>(topics::kAddWarnResult), 1);
+    EXPECT_EQ(posts.count(topics::kWarnChange), 0);
 
     BodyWriter fired(10017);
     fired.u16(25);
@@ -130,7 +130,7 @@ TEST_F(NoticeHandlers, AddDeleteClearAndFire) {
         .u64(0)
         .str("到了");
     route(fired.take());
-    const auto warn = posts.lastAs<std::shared_ptr<STWarn>>("triggerWarn");
+    const auto warn = posts.lastAs<std::shared_ptr<STWarn>>(topics::kTriggerWarn);
     ASSERT_TRUE(warn && *warn);
     EXPECT_EQ((*warn)->iWarnCount, 1);
     EXPECT_EQ((*warn)->remark(), "到了");
@@ -146,7 +146,7 @@ TEST_F(NoticeHandlers, AddDeleteClearAndFire) {
     EXPECT_EQ(WarnData::GetInstance().list().size(), 1u);
     route(BodyWriter(10017).u16(23).u16(2).u32(8).u32(99).take());
     EXPECT_TRUE(WarnData::GetInstance().list().empty());
-    EXPECT_EQ(posts.count("warnChange"), 3);
+    EXPECT_EQ(posts.count(topics::kWarnChange), 3);
 
     auto held = std::make_shared<STWarn>();
     held->strCodeMarket = "rb2410.SHF";
@@ -188,7 +188,7 @@ std::int64_t now() {
 }
 
 TEST_F(NoticeHandlers, PushedNoticesAreSkippedOnlyWithoutIdOrText) {
-    Posts posts({"strUpdateDotNum"});
+    Posts posts({topics::kUpdateDotNum});
     route(userNews({{"", "t", "c", now()},
                     {"a", "", "", now()},
                     {"b", "", "只有内容", now()},
@@ -199,13 +199,13 @@ TEST_F(NoticeHandlers, PushedNoticesAreSkippedOnlyWithoutIdOrText) {
     EXPECT_EQ(UserNewsMgr::getInstance().getUserNews("b")->content, "只有内容");
     EXPECT_EQ(UserNewsMgr::getInstance().getUserNews("c")->title, "标题");
     EXPECT_EQ(UserNewsMgr::getInstance().getAllRedDotNum(), 2);
-    EXPECT_EQ(posts.count("strUpdateDotNum"), 1);
+    EXPECT_EQ(posts.count(topics::kUpdateDotNum), 1);
 
     // A result other than 1, or no notices, drops the message.
     route(userNews({{"d", "t", "c", now()}}, 0));
     route(userNews({}));
     EXPECT_EQ(list.size(), 2u);
-    EXPECT_EQ(posts.count("strUpdateDotNum"), 1);
+    EXPECT_EQ(posts.count(topics::kUpdateDotNum), 1);
 }
 
 TEST_F(NoticeHandlers, NoticeTimesShowInChinaStandardTime) {
@@ -267,7 +267,7 @@ TEST_F(NoticeHandlers, OnlyRecentUnreadImportantNoticesPopUp) {
 
 TEST_F(NoticeHandlers, TwoPopUpsQueueAndClosingOneMarksOnlyItRead) {
     UserData::GetInstance().setServerTime(now());
-    Posts posts({"strUpdateDotNum"});
+    Posts posts({topics::kUpdateDotNum});
     route(userNews({{"p1", "t", "c", now() - 60, 1, 2}, {"p2", "t", "c", now() - 30, 1, 2}}));
     DialogMgr& dialogs = DialogMgr::getInstance();
     EXPECT_EQ(dialogs.pendingCount(), 2u);
@@ -281,7 +281,7 @@ TEST_F(NoticeHandlers, TwoPopUpsQueueAndClosingOneMarksOnlyItRead) {
     EXPECT_EQ(UserNewsMgr::getInstance().getAllRedDotNum(), 1);
     ASSERT_TRUE(dialogs.current());
     EXPECT_EQ(dialogs.current()->id, "p2");
-    EXPECT_EQ(posts.count("strUpdateDotNum"), 2);  // the batch, then the read mark
+    EXPECT_EQ(posts.count(topics::kUpdateDotNum), 2);  // the batch, then the read mark
 }
 
 TEST_F(NoticeHandlers, ReadMarksFromTheGateway) {
@@ -304,10 +304,10 @@ TEST_F(NoticeHandlers, CountsBeyondTheBodyEndWithIt) {
     BodyWriter notices(22003);
     notices.u16(1).u16(0x7FFF).str("a").str("t").str("c").u32(1).u8(0).u8(1).u8(0).u8(5);
     route(notices.take());
-    Posts posts({"strUpdateDotNum"});
+    Posts posts({topics::kUpdateDotNum});
     route(BodyWriter(22004).u16(1).u32(0x7FFFFFFF).str("a").u8(1).take());
     EXPECT_EQ(UserNewsMgr::getInstance().getUserNews("a")->status, 1);
-    EXPECT_EQ(posts.count("strUpdateDotNum"), 1);
+    EXPECT_EQ(posts.count(topics::kUpdateDotNum), 1);
 }
 
 TEST_F(NoticeHandlers, NewestNoticesFirstAfterABatch) {
@@ -375,7 +375,7 @@ TEST_F(NoticeHandlers, NoticeQueryAddress) {
 // ---- News flash, live broadcast, adverts, user information, coins ----
 
 TEST_F(NoticeHandlers, NewsFlashAndLiveBroadcast) {
-    Posts posts({"onAddRemindInfo"});
+    Posts posts({topics::kAddRemindInfo});
     const std::string item = R"({"action":1,"title":"快讯"})";
     route(BodyWriter(1000).str(item).take());
     ASSERT_EQ(NewsDataManager::GetInstance().items().size(), 1u);
@@ -423,20 +423,20 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(NoticeHandlers, UserInformationChanged) {
-    Posts posts({"updateUserInfo"});
+    Posts posts({topics::kUpdateUserInfo});
     route(BodyWriter(40002).u16(0).take());
     route(BodyWriter(40002).u16(1).take());
-    EXPECT_EQ(posts.count("updateUserInfo"), 1);
+    EXPECT_EQ(posts.count(topics::kUpdateUserInfo), 1);
 }
 
 TEST_F(NoticeHandlers, CoinsGranted) {
-    Posts posts({"getCoin", "updateCoinNum", "onAddRemindInfo"});
+    Posts posts({topics::kGetCoin, topics::kUpdateCoinNum, topics::kAddRemindInfo});
     // Flag 0 is dropped before the status is read: no error either.
     route(BodyWriter(40015).u8(0).u32(500).str("{}").take());
     EXPECT_EQ(posts.total(), 0);
 
     route(BodyWriter(40015).u8(1).u32(200).str(R"({"coin":5,"tip":"x"})").take());
-    const auto map = posts.lastAs<Json>("getCoin");
+    const auto map = posts.lastAs<Json>(topics::kGetCoin);
     ASSERT_TRUE(map);
     EXPECT_EQ((*map)["coin"], 5);
     EXPECT_EQ((*map)["tip"], "签到成功,");
@@ -447,50 +447,50 @@ TEST_F(NoticeHandlers, CoinsGranted) {
 }
 
 TEST_F(NoticeHandlers, CoinStatePostsInEveryCase) {
-    Posts posts({"getRewardState"});
+    Posts posts({topics::kGetRewardState});
     UserData::GetInstance().setSignInTime(5);
     route(BodyWriter(40016).u8(0).u64(99).take());
     EXPECT_EQ(UserData::GetInstance().getSignInTime(), 5);
     route(BodyWriter(40016).u8(1).u64(1718064000).take());
     EXPECT_EQ(UserData::GetInstance().getSignInTime(), 1718064000);
-    EXPECT_EQ(posts.count("getRewardState"), 2);
+    EXPECT_EQ(posts.count(topics::kGetRewardState), 2);
 }
 
 TEST_F(NoticeHandlers, CheckIn) {
-    Posts posts({"getCoin", "updateCoinNum", "onAddRemindInfo"});
+    Posts posts({topics::kGetCoin, topics::kUpdateCoinNum, topics::kAddRemindInfo});
     route(BodyWriter(40017).u32(200).str(R"({"status":200,"coin":1})").take());
-    EXPECT_EQ(posts.count("getCoin"), 1);
-    EXPECT_EQ(posts.count("updateCoinNum"), 1);
+    EXPECT_EQ(posts.count(topics::kGetCoin), 1);
+    EXPECT_EQ(posts.count(topics::kUpdateCoinNum), 1);
 
     route(BodyWriter(40017).u32(200).str(R"({"status":5,"message":"今日已签到"})").take());
     route(BodyWriter(40017).u32(200).str(R"({"status":0,"message":"不显示"})").take());
     route(BodyWriter(40017).u32(404).str("{}").take());
     EXPECT_EQ(posts.reminders(RemindType::error),
               (std::vector<std::string>{"今日已签到", "网关网络异常"}));
-    EXPECT_EQ(posts.count("getCoin"), 1);
+    EXPECT_EQ(posts.count(topics::kGetCoin), 1);
 }
 
 TEST_F(NoticeHandlers, RewardStatus) {
-    Posts posts({"rewardStatus"});
+    Posts posts({topics::kRewardStatus});
     route(BodyWriter(40018).u32(500).str(R"({"a":1})").take());
     route(BodyWriter(40018).u32(200).str("broken").take());
-    EXPECT_EQ(posts.count("rewardStatus"), 0);
+    EXPECT_EQ(posts.count(topics::kRewardStatus), 0);
     route(BodyWriter(40018).u32(200).str(R"({"a":1})").take());
-    ASSERT_TRUE(posts.lastAs<Json>("rewardStatus"));
-    EXPECT_EQ((*posts.lastAs<Json>("rewardStatus"))["a"], 1);
+    ASSERT_TRUE(posts.lastAs<Json>(topics::kRewardStatus));
+    EXPECT_EQ((*posts.lastAs<Json>(topics::kRewardStatus))["a"], 1);
 }
 
 TEST_F(NoticeHandlers, MainOnlyMessagesAreDroppedInAChartWindow) {
     scope_.reset();
     scope_.emplace(open("chart2", 2));
-    Posts posts({"updateUserInfo", "getRewardState", "rewardStatus"});
+    Posts posts({topics::kUpdateUserInfo, topics::kGetRewardState, topics::kRewardStatus});
     route(BodyWriter(40002).u16(1).take());
     route(BodyWriter(40016).u8(0).u64(0).take());
     route(userNews({{"a", "t", "c", now()}}));
     EXPECT_EQ(posts.total(), 0);
     EXPECT_TRUE(UserNewsMgr::getInstance().vtUserNews().empty());
     route(BodyWriter(40018).u32(200).str("{}").take());  // shared by every window
-    EXPECT_EQ(posts.count("rewardStatus"), 1);
+    EXPECT_EQ(posts.count(topics::kRewardStatus), 1);
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ Bytes h5Added(std::int64_t preSettle) {
 
 TEST_F(QuoteHandlers, FullQuoteReachesTheInstrumentAndItsTwinsWithNotifications) {
     StockData::GetInstance().addStock(std::make_unique<StockInfo>("rb2410", "SHF", "twin"));
-    Posts posts({"advQuote", "shortQuote"});
+    Posts posts({topics::kAdvQuote, topics::kShortQuote});
     int events = 0;
     auto subscription = EventDispatch::GetInstance()
                             .getStream(EventCode::updateAdvQuote)
@@ -99,7 +99,7 @@ TEST_F(QuoteHandlers, FullQuoteReachesTheInstrumentAndItsTwinsWithNotifications)
 }
 
 TEST_F(QuoteHandlers, EmptyCodeOrUnknownInstrumentChangesNothing) {
-    Posts posts({"advQuote", "shortQuote", "updateTradeState"});
+    Posts posts({topics::kAdvQuote, topics::kShortQuote, topics::kUpdateTradeState});
     route(fullQuote("", 3650 * M, 3600 * M, 3625 * M, 3, h5Added(3620 * M)));
     route(fullQuote("zz9999.SHF", 3650 * M, 3600 * M, 3625 * M, 0));
     EXPECT_EQ(posts.total(), 0);
@@ -369,12 +369,12 @@ Bytes shortQuote(const std::string& code, std::int64_t last, std::int64_t prevCl
 }
 
 TEST_F(QuoteHandlers, ShortQuotePostsOnlyWhenThePriceMoves) {
-    Posts posts({"shortQuote"});
+    Posts posts({topics::kShortQuote});
     route(shortQuote("rb2410.SHF", 0, 3625 * M));  // first price 0: nothing new
-    EXPECT_EQ(posts.count("shortQuote"), 0);
+    EXPECT_EQ(posts.count(topics::kShortQuote), 0);
     route(shortQuote("rb2410.SHF", 3650 * M, 3625 * M));
     route(shortQuote("rb2410.SHF", 3650 * M, 3625 * M));
-    EXPECT_EQ(posts.count("shortQuote"), 1);
+    EXPECT_EQ(posts.count(topics::kShortQuote), 1);
     const auto& q = stock("rb2410.SHF").tShortQuote;
     EXPECT_DOUBLE_EQ(q.fCurPrice, 3650);
     EXPECT_DOUBLE_EQ(q.fHstClose, 3625);
@@ -390,19 +390,19 @@ TEST_F(QuoteHandlers, ShortQuotePostsOnlyWhenThePriceMoves) {
 }
 
 TEST_F(QuoteHandlers, TradeStateOfOneInstrument) {
-    Posts posts({"updateTradeState"});
+    Posts posts({topics::kUpdateTradeState});
     route(BodyWriter(714).str("rb2410.SHF").u8(1).u32(1718100000).take());
     EXPECT_EQ(stock("rb2410.SHF").eTradeState, TradeState::eTradeState_close);
     EXPECT_EQ(stock("rb2410.SHF").iNextOpenTimestamp, 1718100000);
     route(BodyWriter(714).str("rb2410.SHF").u8(1).u32(1718200000).take());
-    EXPECT_EQ(posts.count("updateTradeState"), 1);  // the same state again posts nothing
+    EXPECT_EQ(posts.count(topics::kUpdateTradeState), 1);  // the same state again posts nothing
     EXPECT_EQ(stock("rb2410.SHF").iNextOpenTimestamp, 1718200000);
     // A state with no meaning, or an empty code, is ignored.
     route(BodyWriter(714).str("rb2410.SHF").u8(3).u32(5).take());
     route(BodyWriter(714).str("").u8(0).u32(5).take());
     EXPECT_EQ(stock("rb2410.SHF").eTradeState, TradeState::eTradeState_close);
     EXPECT_EQ(stock("rb2410.SHF").iNextOpenTimestamp, 1718200000);
-    EXPECT_EQ(posts.count("updateTradeState"), 1);
+    EXPECT_EQ(posts.count(topics::kUpdateTradeState), 1);
 }
 
 TEST_F(QuoteHandlers, TradeStateListsSetTheServerClockFirst) {
@@ -411,7 +411,7 @@ TEST_F(QuoteHandlers, TradeStateListsSetTheServerClockFirst) {
             BodyWriter(static_cast<std::uint16_t>(opcode)).u16(0).u32(1718000000 + opcode).take());
         EXPECT_EQ(UserData::GetInstance().getServerTime(), 1718000000 + opcode + 1) << opcode;
     }
-    Posts posts({"updateTradeState"});
+    Posts posts({topics::kUpdateTradeState});
     route(BodyWriter(10013)
               .u16(3)
               .u32(1718064000)
@@ -425,7 +425,7 @@ TEST_F(QuoteHandlers, TradeStateListsSetTheServerClockFirst) {
               .u8(1)
               .u32(13)
               .take());
-    EXPECT_EQ(posts.count("updateTradeState"), 2);
+    EXPECT_EQ(posts.count(topics::kUpdateTradeState), 2);
     EXPECT_EQ(stock("CL.NYM").iNextOpenTimestamp, 13);
     EXPECT_EQ(UserData::GetInstance().getServerTime(), 1718064001);
 }
@@ -479,9 +479,9 @@ TEST_F(QuoteHandlers, CountsBeyondTheBodyEndWithIt) {
     route(bars.take());
     EXPECT_EQ(ChartManager::GetInstance().firstKLines().at({"rb2410.SHF", 1}).vtKLine.size(), 1u);
 
-    Posts posts({"updateTradeState"});
+    Posts posts({topics::kUpdateTradeState});
     route(BodyWriter(10013).u16(0xFFFF).u32(5).str("rb2410.SHF").u8(1).u32(1).u8(7).take());
-    EXPECT_EQ(posts.count("updateTradeState"), 1);
+    EXPECT_EQ(posts.count(topics::kUpdateTradeState), 1);
 
     route(BodyWriter(10006)
               .str("CL.NYM")

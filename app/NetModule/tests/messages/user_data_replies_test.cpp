@@ -39,7 +39,7 @@ class UploadReply : public UserDataReplies, public ::testing::WithParamInterface
 
 TEST_P(UploadReply, CallsOneCallbackByResult) {
     const auto& c = GetParam();
-    Posts posts({"showLog"});
+    Posts posts({topics::kShowLog});
     int successes = 0;
     int errors = 0;
     HandleMsgUserData::onFavoritesUploadReply(
@@ -58,12 +58,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(UserDataReplies, DownloadHandsTheThreeMembersToTheWatchListInOrder) {
-    Posts posts({"favoriteChange", "showLog"});
+    Posts posts({topics::kFavoriteChange, topics::kShowLog});
     HandleMsgUserData::onAllSettingFavDownloadReply(reply(500, {}));
     EXPECT_TRUE(posts.logged("download favorite fail"));
     HandleMsgUserData::onAllSettingFavDownloadReply(reply(200, BodyWriter().u16(3).take()));
     EXPECT_TRUE(posts.logged("download favorite fail, error user id"));
-    EXPECT_EQ(posts.count("favoriteChange"), 0);
+    EXPECT_EQ(posts.count(topics::kFavoriteChange), 0);
 
     // Values are the stored bytes, one character per byte: "\u00e8\u00fd\u0000\u0000" is the
     // int32 65000; the group key is the UTF-8 of "自", its contents one code key.
@@ -74,7 +74,7 @@ TEST_F(UserDataReplies, DownloadHandsTheThreeMembersToTheWatchListInOrder) {
         R"("7":{"\u00e8\u0087\u00aa":"\u0001\u0000\u0000\u0000\u000arb2410.SHF"}})";
     HandleMsgUserData::onAllSettingFavDownloadReply(
         reply(200, BodyWriter().u16(1).str(text).take()));
-    EXPECT_EQ(posts.count("favoriteChange"), 1);
+    EXPECT_EQ(posts.count(topics::kFavoriteChange), 1);
     const FavoritesData& favorites = FavoritesData::GetInstance();
     EXPECT_EQ(favorites.vtFavorites, (FavoritesData::StockList{&rb}));
     EXPECT_EQ(rb.iFavoritesSort, 65000);
@@ -83,10 +83,10 @@ TEST_F(UserDataReplies, DownloadHandsTheThreeMembersToTheWatchListInOrder) {
 }
 
 TEST_F(UserDataReplies, DrawingUploadReadsItsFieldsBeforeTheResult) {
-    Posts posts({"onUploadDrawToolDataCallback", "showLog"});
+    Posts posts({topics::kUploadDrawToolData, topics::kShowLog});
     HandleMsgUserData::onDrawingToolUploadReply(
         reply(200, BodyWriter().u16(1).i64(12).str("rb2410.SHF").u32(15).take()));
-    const auto result = posts.lastAs<DrawToolSyncResult>("onUploadDrawToolDataCallback");
+    const auto result = posts.lastAs<DrawToolSyncResult>(topics::kUploadDrawToolData);
     ASSERT_TRUE(result);
     EXPECT_EQ(result->version, 12);
     EXPECT_EQ(result->strCodeMarket, "rb2410.SHF");
@@ -96,7 +96,7 @@ TEST_F(UserDataReplies, DrawingUploadReadsItsFieldsBeforeTheResult) {
         reply(200, BodyWriter().u16(3).i64(0).str("").u32(0).take()));
     HandleMsgUserData::onDrawingToolUploadReply(reply(404, {}));
     HandleMsgUserData::onDrawingToolUploadReply(reply(200, BodyWriter().u16(1).i64(12).take()));
-    EXPECT_EQ(posts.count("onUploadDrawToolDataCallback"), 1);
+    EXPECT_EQ(posts.count(topics::kUploadDrawToolData), 1);
 }
 
 struct SyncCase {
@@ -110,7 +110,7 @@ class DrawingSyncReply : public UserDataReplies, public ::testing::WithParamInte
 
 TEST_P(DrawingSyncReply, PostsUnlessTheUserIsUnknown) {
     const auto& c = GetParam();
-    Posts posts({c.notification, "showLog"});
+    Posts posts({c.notification, topics::kShowLog});
     c.handle(reply(200, BodyWriter().u16(3).take()));
     EXPECT_TRUE(posts.logged(c.unknownUserLog));
     c.handle(reply(200, BodyWriter().u16(1).i64(4).str("CL").take()));  // short
@@ -132,13 +132,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(UserDataReplies, DrawingDownload) {
-    Posts posts({"onDownloadDrawToolData", "showLog"});
+    Posts posts({topics::kDownloadDrawToolData, topics::kShowLog});
     HandleMsgUserData::onDrawingToolDownloadReply(reply(200, BodyWriter().u16(3).take()));
     EXPECT_TRUE(posts.logged("download drawing tool fail, error user id"));
 
     HandleMsgUserData::onDrawingToolDownloadReply(
         reply(200, BodyWriter().u16(1).str("rb2410.SHF").u32(15).u32(6).u32(0).take()));
-    auto empty = posts.lastAs<DrawToolDownloadResult>("onDownloadDrawToolData");
+    auto empty = posts.lastAs<DrawToolDownloadResult>(topics::kDownloadDrawToolData);
     ASSERT_TRUE(empty);
     EXPECT_EQ(empty->eResult, 1);
     EXPECT_EQ(empty->version, 6);
@@ -157,7 +157,7 @@ TEST_F(UserDataReplies, DrawingDownload) {
                                                                  .u64(1ull << 40)
                                                                  .u32(0)
                                                                  .take()));
-    auto two = posts.lastAs<DrawToolDownloadResult>("onDownloadDrawToolData");
+    auto two = posts.lastAs<DrawToolDownloadResult>(topics::kDownloadDrawToolData);
     ASSERT_TRUE(two);
     EXPECT_EQ(two->eResult, 2);
     ASSERT_EQ(two->mapData.size(), 2u);
@@ -168,7 +168,7 @@ TEST_F(UserDataReplies, DrawingDownload) {
     HandleMsgUserData::onDrawingToolDownloadReply(reply(
         200,
         BodyWriter().u16(1).str("rb2410.SHF").u32(15).u32(7).u32(1).u64(3).u32(9).raw(a).take()));
-    EXPECT_EQ(posts.count("onDownloadDrawToolData"), 2);
+    EXPECT_EQ(posts.count(topics::kDownloadDrawToolData), 2);
 }
 
 // The terminal's bodies through the sandbox's service and its replies back through the
@@ -187,11 +187,11 @@ TEST_F(UserDataReplies, RoundTripThroughTheSandboxService) {
     answer("favorite-add", HandleMsgUserData::buildFavoritesAdd("rb2410.SHF", sort));
     EXPECT_EQ(service.favorites(88).at("rb2410.SHF"), sort);
 
-    Posts posts({"favoriteChange", "onUploadDrawToolDataCallback", "onDownloadDrawToolData",
-                 "onDeleteDrawTool"});
+    Posts posts({topics::kFavoriteChange, topics::kUploadDrawToolData,
+                 topics::kDownloadDrawToolData, topics::kDeleteDrawTool});
     HandleMsgUserData::onAllSettingFavDownloadReply(
         answer("all-download", HandleMsgUserData::buildAllSettingFavDownload()));
-    EXPECT_EQ(posts.count("favoriteChange"), 1);
+    EXPECT_EQ(posts.count(topics::kFavoriteChange), 1);
     EXPECT_EQ(FavoritesData::GetInstance().vtFavorites, (FavoritesData::StockList{&rb}));
     EXPECT_EQ(rb.iFavoritesSort, 65000);
 
@@ -199,27 +199,27 @@ TEST_F(UserDataReplies, RoundTripThroughTheSandboxService) {
     const Bytes entry = BodyWriter().u32(5).u32(record.size()).raw(record).bytes();
     HandleMsgUserData::onDrawingToolUploadReply(answer(
         "drawing-upload", HandleMsgUserData::buildDrawingToolUpload("rb2410.SHF", 15, 1, entry)));
-    const auto uploaded = posts.lastAs<DrawToolSyncResult>("onUploadDrawToolDataCallback");
+    const auto uploaded = posts.lastAs<DrawToolSyncResult>(topics::kUploadDrawToolData);
     ASSERT_TRUE(uploaded);
     EXPECT_EQ(uploaded->version, 1);
 
     HandleMsgUserData::onDrawingToolDownloadReply(answer(
         "drawing-download", HandleMsgUserData::buildDrawingToolDownload("rb2410.SHF", 15, 0)));
-    const auto downloaded = posts.lastAs<DrawToolDownloadResult>("onDownloadDrawToolData");
+    const auto downloaded = posts.lastAs<DrawToolDownloadResult>(topics::kDownloadDrawToolData);
     ASSERT_TRUE(downloaded);
     ASSERT_EQ(downloaded->mapData.count(5), 1u);
     EXPECT_EQ(downloaded->mapData.at(5), std::string(record.begin(), record.end()));
 
     HandleMsgUserData::onDrawingToolDeleteReply(
         answer("drawing-delete", HandleMsgUserData::buildDrawingToolDelete(0, "rb2410.SHF", 15)));
-    EXPECT_EQ(posts.count("onDeleteDrawTool"), 1);
+    EXPECT_EQ(posts.count(topics::kDeleteDrawTool), 1);
     EXPECT_TRUE(service.drawings(88, "rb2410.SHF", 15)->drawings.empty());
 
     // A user the service does not know.
     UserData::GetInstance().setUserID(0);
     HandleMsgUserData::onAllSettingFavDownloadReply(
         answer("all-download", HandleMsgUserData::buildAllSettingFavDownload()));
-    EXPECT_EQ(posts.count("favoriteChange"), 1);
+    EXPECT_EQ(posts.count(topics::kFavoriteChange), 1);
 }
 
 }  // namespace

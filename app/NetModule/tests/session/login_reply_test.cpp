@@ -103,13 +103,13 @@ TEST_P(AcceptedStatus, FillsTheUserRecordNamesTheBrokersAndConnectsTheGateway) {
     user.setAccount("13800000000");
     user.setCountryCode("CN");
     user.setLoginFailTime(3);
-    Posts posts({"loginSuccess", "loginFail", "showLog"});
+    Posts posts({topics::kLoginSuccess, topics::kLoginFail, topics::kShowLog});
 
     HandleMsg& handler = HandleMsg::GetInstance();
     handler.handleLogin(0, 200, reply.bytes());
 
-    EXPECT_EQ(posts.count("loginSuccess"), 1);
-    EXPECT_EQ(posts.count("loginFail"), 0);
+    EXPECT_EQ(posts.count(topics::kLoginSuccess), 1);
+    EXPECT_EQ(posts.count(topics::kLoginFail), 0);
     EXPECT_EQ(user.getGuestID(), 500001);
     EXPECT_EQ(user.getUserID(), 100001);
     EXPECT_FALSE(user.isVisitor());
@@ -180,12 +180,12 @@ TEST_P(NoGateway, AnAcceptedReplyWithoutAGatewayEndsInLoginFail) {
     AcceptedReply reply;
     reply.gatewayIp = GetParam().gatewayIp;
     reply.gatewayPort = GetParam().gatewayPort;
-    Posts posts({"loginSuccess", "loginFail", "onAddRemindInfo"});
+    Posts posts({topics::kLoginSuccess, topics::kLoginFail, topics::kAddRemindInfo});
     HandleMsg& handler = HandleMsg::GetInstance();
     handler.handleLogin(0, 200, reply.bytes());
 
-    EXPECT_EQ(posts.count("loginSuccess"), 0);
-    EXPECT_EQ(posts.lastAs<std::string>("loginFail"), "行情网关已经关闭");
+    EXPECT_EQ(posts.count(topics::kLoginSuccess), 0);
+    EXPECT_EQ(posts.lastAs<std::string>(topics::kLoginFail), "行情网关已经关闭");
     EXPECT_EQ(posts.errors(), std::vector<std::string>{"行情网关已经关闭"});
     // The session fields are kept, the user record and the sockets are left alone.
     EXPECT_EQ(handler.m_strSession, "sess-1");
@@ -209,9 +209,9 @@ TEST_F(LoginReply, ADamagedBrokerListStillLogsIn) {
     const std::size_t countAt = plain.size() - (2 + 4 + 2 + 9 + 2) - 2;
     plain[countAt] = 3;
     plain.insert(plain.end(), {0x04, 0x00, '7', '7', '7', '7', 0x30, 0x00, 'x'});
-    Posts posts({"loginSuccess"});
+    Posts posts({topics::kLoginSuccess});
     HandleMsg::GetInstance().handleLogin(0, 200, sandbox::scrambleBody(plain, 42));
-    EXPECT_EQ(posts.count("loginSuccess"), 1);
+    EXPECT_EQ(posts.count(topics::kLoginSuccess), 1);
     EXPECT_TRUE(FuturesManager::GetInstance().brokerFront("9999"));
     EXPECT_FALSE(FuturesManager::GetInstance().brokerFront("7777"));
 }
@@ -233,16 +233,17 @@ class LoginFailure : public LoginReply, public ::testing::WithParamInterface<Fai
 TEST_P(LoginFailure, ShowsTheReasonAndTellsTheLoginPage) {
     const FailureCase& c = GetParam();
     UserData::GetInstance().setLoginFailTime(1);
-    Posts posts({"loginSuccess", "loginFail", "loginExpire", "onAddRemindInfo"});
+    Posts posts(
+        {topics::kLoginSuccess, topics::kLoginFail, topics::kLoginExpire, topics::kAddRemindInfo});
     HandleMsg::GetInstance().handleLogin(c.tag, c.httpStatus, failureReply(c.status, c.errorText));
 
-    EXPECT_EQ(posts.count("loginSuccess"), 0);
+    EXPECT_EQ(posts.count(topics::kLoginSuccess), 0);
     EXPECT_EQ(posts.errors(), c.shown);
-    EXPECT_EQ(posts.count("loginFail"), c.loginFail ? 1 : 0);
+    EXPECT_EQ(posts.count(topics::kLoginFail), c.loginFail ? 1 : 0);
     if (c.loginFail) {
-        EXPECT_EQ(posts.lastAs<std::string>("loginFail"), c.errorText);
+        EXPECT_EQ(posts.lastAs<std::string>(topics::kLoginFail), c.errorText);
     }
-    EXPECT_EQ(posts.count("loginExpire"), c.expire ? 1 : 0);
+    EXPECT_EQ(posts.count(topics::kLoginExpire), c.expire ? 1 : 0);
     EXPECT_EQ(UserData::GetInstance().getLoginFailTime(), c.failCount);
 }
 
@@ -282,28 +283,28 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(LoginReply, RegistrationRepliesArePostedWithFlagAndMessage) {
-    Posts posts({"register", "onAddRemindInfo"});
+    Posts posts({topics::kRegister, topics::kAddRemindInfo});
     HandleMsg& handler = HandleMsg::GetInstance();
     handler.handleRegister(200, sandbox::scrambleBody(BodyWriter().u16(200).take(), 77));
-    const auto accepted = posts.lastAs<nlohmann::ordered_json>("register");
+    const auto accepted = posts.lastAs<nlohmann::ordered_json>(topics::kRegister);
     ASSERT_TRUE(accepted);
     EXPECT_EQ(accepted->dump(), R"({"flag":1,"msg":""})");
     EXPECT_TRUE(posts.errors().empty());
 
     const std::string text = R"({"status":5,"message":"registered already"})";
     handler.handleRegister(200, failureReply(5, text));
-    const auto refused = posts.lastAs<nlohmann::ordered_json>("register");
+    const auto refused = posts.lastAs<nlohmann::ordered_json>(topics::kRegister);
     ASSERT_TRUE(refused);
     EXPECT_EQ((*refused)["flag"], 5);
     EXPECT_EQ((*refused)["msg"], text);
     EXPECT_EQ(posts.errors(), std::vector<std::string>{"registered already"});
 
     handler.handleRegister(404, {});
-    EXPECT_EQ(posts.count("register"), 2);
+    EXPECT_EQ(posts.count(topics::kRegister), 2);
 }
 
 TEST_F(LoginReply, ARefusedVisitorRegistrationDispatchesItsStatus) {
-    Posts posts({"onAddRemindInfo"});
+    Posts posts({topics::kAddRemindInfo});
     std::optional<int> status;
     const auto subscription = EventDispatch::GetInstance()
                                   .getStream<int>(EventCode::fastRegister)

@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(Routes, Release,
 
 TEST_F(Routing, AFailingHandlerIsReportedAndTheNextMessageStillRoutes) {
     engine::Engine::Scope scope(open("main", 0));
-    Posts posts({"showLog", "disconnect"});
+    Posts posts({topics::kShowLog, topics::kDisconnect});
     HandleMsg& handler = HandleMsg::GetInstance();
     handler.setHandlerForTesting(777, [](MsgPacket&) { throw std::runtime_error("bad body"); });
     MsgPacket failing(nativeRecord(message(777), 60002));
@@ -168,12 +168,12 @@ TEST_F(Routing, AFailingHandlerIsReportedAndTheNextMessageStillRoutes) {
 
     EXPECT_TRUE(posts.logged("AppErr >>>> start"));
     EXPECT_TRUE(posts.logged("bad body"));
-    EXPECT_EQ(posts.lastAs<int>("disconnect"), 9);
+    EXPECT_EQ(posts.lastAs<int>(topics::kDisconnect), 9);
 }
 
 TEST_F(Routing, AMessageTooShortForItsReaderIsDroppedWithALogLine) {
     engine::Engine::Scope scope(open("main", 0));
-    Posts posts({"showLog", "disconnect"});
+    Posts posts({topics::kShowLog, topics::kDisconnect});
     HandleMsg& handler = HandleMsg::GetInstance();
     // A text whose length runs past the body, as a damaged push would carry.
     handler.setHandlerForTesting(777, [](MsgPacket& packet) { packet.readCharToString(8); });
@@ -185,7 +185,7 @@ TEST_F(Routing, AMessageTooShortForItsReaderIsDroppedWithALogLine) {
     EXPECT_TRUE(
         posts.logged("dropped message 777 of 5 bytes from 60002: Not enough bytes to read."));
     EXPECT_FALSE(posts.logged("AppErr >>>> start"));
-    EXPECT_EQ(posts.lastAs<int>("disconnect"), 9);
+    EXPECT_EQ(posts.lastAs<int>(topics::kDisconnect), 9);
 }
 
 // The poll against the real queue of a chart window: the library copies every message into each

@@ -52,18 +52,19 @@ class EndToEnd : public Windows {
 };
 
 TEST_F(EndToEnd, PasswordLoginReachesTheGatewayAndQuotesFlow) {
-    Posts posts({"loginSuccess", "loginFail", "loginNetError", "netConnectSuccess", "advQuote"});
+    Posts posts({topics::kLoginSuccess, topics::kLoginFail, topics::kLoginNetError,
+                 topics::kNetConnectSuccess, topics::kAdvQuote});
     HandleMsg& handler = HandleMsg::GetInstance();
     const auto& account = http_.login().settings();
     handler.requestLogin(account.demoAccount, account.demoPassword, "CN", 0);
     ASSERT_TRUE(engine::testing::pumpUntil(
         [&] {
-            return posts.count("netConnectSuccess") == 1 || posts.count("loginFail") ||
-                   posts.count("loginNetError");
+            return posts.count(topics::kNetConnectSuccess) == 1 ||
+                   posts.count(topics::kLoginFail) || posts.count(topics::kLoginNetError);
         },
         std::chrono::milliseconds(8000)));
-    ASSERT_EQ(posts.count("loginSuccess"), 1);
-    ASSERT_EQ(posts.count("netConnectSuccess"), 1);
+    ASSERT_EQ(posts.count(topics::kLoginSuccess), 1);
+    ASSERT_EQ(posts.count(topics::kNetConnectSuccess), 1);
     EXPECT_EQ(SocketHelper::m_eQuoteSocketState(), SocketState::eSocketState_connected);
 
     // The login service saw the body the handler built, unscrambled.
@@ -105,20 +106,21 @@ TEST_F(EndToEnd, PasswordLoginReachesTheGatewayAndQuotesFlow) {
         StockData::GetInstance().addStock(std::make_unique<StockInfo>("XAU", "GOODS"));
     StockData::GetInstance().setLoaded(true);
     handler.requestAdvQuote({"XAU.GOODS"});
-    ASSERT_TRUE(engine::testing::pumpUntil([&] { return posts.count("advQuote") == 1; }));
-    EXPECT_EQ(posts.lastAs<StockInfo*>("advQuote"), &gold);
+    ASSERT_TRUE(engine::testing::pumpUntil([&] { return posts.count(topics::kAdvQuote) == 1; }));
+    EXPECT_EQ(posts.lastAs<StockInfo*>(topics::kAdvQuote), &gold);
     EXPECT_DOUBLE_EQ(gold.tAdvQuote->fPrice, 2345.67);
     for (int i = 0; i < 3; ++i)
         market_->step();
-    ASSERT_TRUE(engine::testing::pumpUntil([&] { return posts.count("advQuote") == 4; }));
+    ASSERT_TRUE(engine::testing::pumpUntil([&] { return posts.count(topics::kAdvQuote) == 4; }));
     EXPECT_DOUBLE_EQ(gold.tAdvQuote->fPrice, market_->quote("XAU.GOODS")->last * 0.000001);
 }
 
 TEST_F(EndToEnd, AVisitorRegistrationLogsInAsTheNewVisitor) {
-    Posts posts({"loginSuccess", "netConnectSuccess"});
+    Posts posts({topics::kLoginSuccess, topics::kNetConnectSuccess});
     HandleMsg::GetInstance().requestFastRegister();
-    ASSERT_TRUE(engine::testing::pumpUntil([&] { return posts.count("netConnectSuccess") == 1; },
-                                           std::chrono::milliseconds(8000)));
+    ASSERT_TRUE(
+        engine::testing::pumpUntil([&] { return posts.count(topics::kNetConnectSuccess) == 1; },
+                                   std::chrono::milliseconds(8000)));
     EXPECT_TRUE(UserData::GetInstance().isVisitor());
     const auto requests = http_.login().received();
     ASSERT_EQ(requests.size(), 2u);
@@ -131,24 +133,27 @@ TEST_F(EndToEnd, AVisitorRegistrationLogsInAsTheNewVisitor) {
 }
 
 TEST_F(EndToEnd, TheGatewaysOwnMessagesReachTheScreensAndTheAnswersReachTheGateway) {
-    Posts posts({"netConnectSuccess", "onLoginGatewayFail", "loginElseWhere", "disconnect"});
+    Posts posts({topics::kNetConnectSuccess, topics::kLoginGatewayFail, topics::kLoginElseWhere,
+                 topics::kDisconnect});
     session_->failNextLogin(14);
     HandleMsg& handler = HandleMsg::GetInstance();
     handler.requestLogin(http_.login().settings().demoAccount,
                          http_.login().settings().demoPassword, "CN", 0);
-    ASSERT_TRUE(engine::testing::pumpUntil([&] { return posts.count("onLoginGatewayFail") == 1; },
-                                           std::chrono::milliseconds(8000)));
-    EXPECT_EQ(posts.lastAs<int>("onLoginGatewayFail"), 14);
-    EXPECT_EQ(posts.count("netConnectSuccess"), 0);
+    ASSERT_TRUE(
+        engine::testing::pumpUntil([&] { return posts.count(topics::kLoginGatewayFail) == 1; },
+                                   std::chrono::milliseconds(8000)));
+    EXPECT_EQ(posts.lastAs<int>(topics::kLoginGatewayFail), 14);
+    EXPECT_EQ(posts.count(topics::kNetConnectSuccess), 0);
     // The socket stays open: a second login on it is accepted.
     ASSERT_TRUE(handler.sendGatewayPacket());
-    ASSERT_TRUE(engine::testing::pumpUntil([&] { return posts.count("netConnectSuccess") == 1; }));
+    ASSERT_TRUE(
+        engine::testing::pumpUntil([&] { return posts.count(topics::kNetConnectSuccess) == 1; }));
 
     session_->pushLoginElsewhere();
     session_->pushDisconnect(3);
-    ASSERT_TRUE(engine::testing::pumpUntil([&] { return posts.count("disconnect") == 1; }));
-    EXPECT_EQ(posts.count("loginElseWhere"), 1);
-    EXPECT_EQ(posts.lastAs<int>("disconnect"), 3);
+    ASSERT_TRUE(engine::testing::pumpUntil([&] { return posts.count(topics::kDisconnect) == 1; }));
+    EXPECT_EQ(posts.count(topics::kLoginElseWhere), 1);
+    EXPECT_EQ(posts.lastAs<int>(topics::kDisconnect), 3);
 
     ASSERT_TRUE(handler.requestLoginElseWhere(true));
     ASSERT_TRUE(handler.requestSetUserFutuTradeFlag());
@@ -167,23 +172,25 @@ TEST_F(EndToEnd, TheGatewaysOwnMessagesReachTheScreensAndTheAnswersReachTheGatew
 }
 
 TEST_F(EndToEnd, AClosedSocketIsReportedAndItsReconnectLogsInAgain) {
-    Posts posts({"netConnectSuccess", "netDisconnect"});
+    Posts posts({topics::kNetConnectSuccess, topics::kNetDisconnect});
     std::vector<SocketState> states;
-    NotifyCenter::GetInstance().addObserver("netDisconnect", [&](const NotifyData&) {
-        states.push_back(SocketHelper::m_eQuoteSocketState());
-    });
+    const auto heard = NotifyCenter::GetInstance().observeRaw(
+        topics::kNetDisconnect,
+        [&](const NotifyData&) { states.push_back(SocketHelper::m_eQuoteSocketState()); });
     HandleMsg& handler = HandleMsg::GetInstance();
     handler.requestLogin(http_.login().settings().demoAccount,
                          http_.login().settings().demoPassword, "CN", 0);
-    ASSERT_TRUE(engine::testing::pumpUntil([&] { return posts.count("netConnectSuccess") == 1; },
-                                           std::chrono::milliseconds(8000)));
+    ASSERT_TRUE(
+        engine::testing::pumpUntil([&] { return posts.count(topics::kNetConnectSuccess) == 1; },
+                                   std::chrono::milliseconds(8000)));
     gateway_->closeAll();
     // The library opens the connection again by itself; the handshake and the session login
     // run once more on the new connection.
-    ASSERT_TRUE(engine::testing::pumpUntil([&] { return posts.count("netConnectSuccess") == 2; },
-                                           std::chrono::milliseconds(8000)));
-    EXPECT_EQ(posts.count("netDisconnect"), 1);
-    EXPECT_EQ(posts.lastAs<bool>("netDisconnect"), false);
+    ASSERT_TRUE(
+        engine::testing::pumpUntil([&] { return posts.count(topics::kNetConnectSuccess) == 2; },
+                                   std::chrono::milliseconds(8000)));
+    EXPECT_EQ(posts.count(topics::kNetDisconnect), 1);
+    EXPECT_EQ(posts.lastAs<bool>(topics::kNetDisconnect), false);
     EXPECT_EQ(session_->logins().size(), 2u);
     EXPECT_EQ(SocketHelper::m_eQuoteSocketState(), SocketState::eSocketState_connected);
 }

@@ -149,17 +149,18 @@ class GatewayLoginReply : public MainWindow,
 
 TEST_P(GatewayLoginReply, AcceptsOnOneAndShowsTheResultTextOtherwise) {
     const GatewayReplyCase& c = GetParam();
-    Posts posts({"netConnectSuccess", "onLoginGatewayFail", "onAddRemindInfo", "showLog"});
+    Posts posts({topics::kNetConnectSuccess, topics::kLoginGatewayFail, topics::kAddRemindInfo,
+                 topics::kShowLog});
     const auto result = static_cast<std::uint16_t>(c.result);
     route(21100, {static_cast<std::uint8_t>(result), static_cast<std::uint8_t>(result >> 8)});
 
-    EXPECT_EQ(posts.count("netConnectSuccess"), c.connected ? 1 : 0);
+    EXPECT_EQ(posts.count(topics::kNetConnectSuccess), c.connected ? 1 : 0);
     EXPECT_EQ(posts.logged("login gateway success"), c.connected);
     if (c.connected) {
-        EXPECT_EQ(posts.count("onLoginGatewayFail"), 0);
+        EXPECT_EQ(posts.count(topics::kLoginGatewayFail), 0);
         EXPECT_TRUE(posts.errors().empty());
     } else {
-        EXPECT_EQ(posts.lastAs<int>("onLoginGatewayFail"), c.result);
+        EXPECT_EQ(posts.lastAs<int>(topics::kLoginGatewayFail), c.result);
         EXPECT_EQ(posts.errors(), std::vector<std::string>{c.shown});
     }
 }
@@ -186,13 +187,13 @@ class QuoteSocketStatus : public MainWindow, public ::testing::WithParamInterfac
 
 TEST_P(QuoteSocketStatus, MovesTheStateAndAnswersTheHandshake) {
     const StatusCase& c = GetParam();
-    Posts posts({"netDisconnect", "showLog"});
+    Posts posts({topics::kNetDisconnect, topics::kShowLog});
     SocketHelper::m_eQuoteSocketState() = c.before;
     route(60002, {c.status, 0x00});
     EXPECT_EQ(SocketHelper::m_eQuoteSocketState(), c.after);
-    EXPECT_EQ(posts.count("netDisconnect"), c.disconnects);
+    EXPECT_EQ(posts.count(topics::kNetDisconnect), c.disconnects);
     if (c.disconnects) {
-        EXPECT_EQ(posts.lastAs<bool>("netDisconnect"), false);
+        EXPECT_EQ(posts.lastAs<bool>(topics::kNetDisconnect), false);
     }
     EXPECT_EQ(posts.logged("sendGatewayPacket"), c.sentLogin);
     EXPECT_TRUE(posts.logged("quote socket state:" + std::to_string(c.status)));
@@ -211,11 +212,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(MainWindow, KickOutAndDisconnectArePostedForTheScreens) {
-    Posts posts({"loginElseWhere", "disconnect"});
+    Posts posts({topics::kLoginElseWhere, topics::kDisconnect});
     route(21105);
     route(21110, {0x34, 0x12});
-    EXPECT_EQ(posts.count("loginElseWhere"), 1);
-    EXPECT_EQ(posts.lastAs<int>("disconnect"), 0x1234);
+    EXPECT_EQ(posts.count(topics::kLoginElseWhere), 1);
+    EXPECT_EQ(posts.lastAs<int>(topics::kDisconnect), 0x1234);
 }
 
 TEST(LoginResultText, FollowsTheFixedTableWithUnknownCodesFolded) {
@@ -247,7 +248,7 @@ TEST(LoginResultText, FollowsTheFixedTableWithUnknownCodesFolded) {
 }
 
 TEST_F(MainWindow, ShowLoginErrTipShowsTheTextAsAnErrorReminder) {
-    Posts posts({"onAddRemindInfo"});
+    Posts posts({topics::kAddRemindInfo});
     HandleMsg::showLoginErrTip(4);
     EXPECT_EQ(posts.errors(), std::vector<std::string>{"短信验证码错误"});
 }
@@ -262,7 +263,7 @@ class LoginErrorText : public MainWindow, public ::testing::WithParamInterface<E
 
 TEST_P(LoginErrorText, TakesTheMessageOnlyFromAJsonObjectWithANonZeroStatus) {
     const ErrorTextCase& c = GetParam();
-    Posts posts({"onAddRemindInfo"});
+    Posts posts({topics::kAddRemindInfo});
     EXPECT_EQ(HandleMsg::getLoginErrMsg(c.text), c.message);
     EXPECT_EQ(HandleMsg::showLoginErrMsg(c.text), !c.message.empty());
     EXPECT_EQ(posts.errors(),

@@ -49,9 +49,10 @@ class DialogsTest : public ::testing::Test {
         // The default language, as the settings load it.
         S::load(intl::supportedLocales()[1]);
         presenter_ = &installOverlayPresenter();
-        NotifyCenter::GetInstance().addObserver("onAddRemindInfo", [this](const NotifyData& d) {
-            reminds_.push_back(*std::any_cast<std::shared_ptr<RemindData>>(d));
-        });
+        remindSub_ = NotifyCenter::GetInstance().observeRaw(
+            topics::kAddRemindInfo, [this](const NotifyData& d) {
+                reminds_.push_back(*std::any_cast<std::shared_ptr<RemindData>>(d));
+            });
     }
     void TearDown() override {
         scope_.reset();
@@ -73,6 +74,7 @@ class DialogsTest : public ::testing::Test {
     std::optional<engine::Engine::Scope> scope_;
     OverlayPresenter* presenter_ = nullptr;
     std::vector<RemindData> reminds_;
+    engine::Subscription remindSub_;
 };
 
 TEST_F(DialogsTest, RemindersCarryKindAndDisplayTime) {

@@ -27,9 +27,10 @@ class ErrMgrTest : public testing::WindowFixture {
         LogUtils::setClockForTesting([] { return at(2024, 3, 5, 9, 15, 2); });
         LogUtils::Init();
         ErrMgr::install();
-        NotifyCenter::GetInstance().addObserver("showLog", [this](const NotifyData& data) {
-            entries_.push_back(std::any_cast<std::string>(data));
-        });
+        logs_ = NotifyCenter::GetInstance().observeRaw(
+            topics::kShowLog, [this](const NotifyData& data) {
+                entries_.push_back(std::any_cast<std::string>(data));
+            });
     }
 
     // An entry without its time stamp and level.
@@ -51,6 +52,7 @@ class ErrMgrTest : public testing::WindowFixture {
     }
 
     std::vector<std::string> entries_;
+    engine::Subscription logs_;
 };
 
 Q_LOGGING_CATEGORY(lcAppTest, "quillon.preferences")

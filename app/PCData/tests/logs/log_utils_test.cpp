@@ -91,9 +91,9 @@ TEST_F(LogUtilsTest, TheDefaultPeriodKeepsLinesInMemoryForAWhile) {
 
 TEST_F(LogUtilsTest, EveryLineIsPostedAsShowLog) {
     std::vector<std::string> posted;
-    NotifyCenter::GetInstance().addObserver("showLog", [&](const NotifyData& data) {
-        posted.push_back(std::any_cast<std::string>(data));
-    });
+    const auto heard = NotifyCenter::GetInstance().observeRaw(
+        topics::kShowLog,
+        [&](const NotifyData& data) { posted.push_back(std::any_cast<std::string>(data)); });
     LogUtils::i("before init");
     LogUtils::Init();
     LogUtils::e("after");

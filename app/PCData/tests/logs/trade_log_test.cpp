@@ -74,9 +74,10 @@ class TradeLogTest : public testing::WindowFixture {
         TargetPlatform::GetInstance().setKind(TargetPlatform::Kind::windows);
         TradeLog::setClockForTesting([] { return at(2024, 3, 5, 9, 15, 2); });
         LogUtils::setClockForTesting([] { return at(2024, 3, 5, 9, 15, 2); });
-        NotifyCenter::GetInstance().addObserver("showLog", [this](const NotifyData& data) {
-            logLines_.push_back(std::any_cast<std::string>(data));
-        });
+        logs_ = NotifyCenter::GetInstance().observeRaw(
+            topics::kShowLog, [this](const NotifyData& data) {
+                logLines_.push_back(std::any_cast<std::string>(data));
+            });
     }
 
     void writePrevious(const std::string& name, const std::string& text) {
@@ -94,6 +95,7 @@ class TradeLogTest : public testing::WindowFixture {
     static constexpr const char* kPrevious = "windows_tradeLog_2024-03-04_20-01-00.txt";
     std::vector<Posted> posts_;
     std::vector<std::string> logLines_;
+    engine::Subscription logs_;
 };
 
 TEST_F(TradeLogTest, TheFileIsNamedAfterThePlatformAndTheTime) {

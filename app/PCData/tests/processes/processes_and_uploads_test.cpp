@@ -53,11 +53,13 @@ class ProcessesTest : public ::testing::Test {
             return engine::Future<GlobalProcesses::HttpReply>::ready({tokenStatus_, kTokenReply});
         });
         auto& center = NotifyCenter::GetInstance();
-        for (const char* name :
-             {"onFeedbackImage", "onFutureRisk", "onIndicatorCallback", "onAddRemindInfo"})
-            center.addObserver(name, [this, name](const NotifyData& d) {
-                posts_.push_back({name, d});
-            });
+        for (const TopicName topic :
+             std::initializer_list<TopicName>{topics::kFeedbackImage, topics::kFutureRisk,
+                                              topics::kIndicatorCallback, topics::kAddRemindInfo})
+            subscriptions_.push_back(center.observeRaw(
+                topic, [this, name = std::string(topic.name)](const NotifyData& d) {
+                    posts_.push_back({name, d});
+                }));
     }
     void TearDown() override {
         scope_.reset();
@@ -72,6 +74,7 @@ class ProcessesTest : public ::testing::Test {
     std::vector<std::pair<std::string, std::string>> tokenCalls_;
     long tokenStatus_ = 200;
     std::vector<std::pair<std::string, NotifyData>> posts_;
+    std::vector<engine::Subscription> subscriptions_;
 };
 
 TEST_F(ProcessesTest, RectangleListIsCompactWithReals) {

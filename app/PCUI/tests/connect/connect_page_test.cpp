@@ -134,13 +134,13 @@ TEST_F(ConnectPageTest, ConfigurationFailureShowsTheToastAndStartsNoLogin) {
 TEST_F(ConnectPageTest, HomePageNeedsTheListAndAllThreeTables) {
     // Instrument list first: it waits for the third table.
     open();
-    NotifyCenter::GetInstance().postNotification("finishSymbolList");
+    post(topics::kFinishSymbolList);
     EXPECT_EQ(calls_.homePage, 0);
     calls_.symbolsParsed = true;
     calls_.tradeTimeFinished = 3;
-    NotifyCenter::GetInstance().postNotification("enterHomePage");
+    post(topics::kEnterHomePage);
     EXPECT_EQ(calls_.homePage, 1);
-    NotifyCenter::GetInstance().postNotification("finishSymbolList");
+    post(topics::kFinishSymbolList);
     EXPECT_EQ(calls_.homePage, 1);
 
     // Tables first: the list's arrival enters.
@@ -149,21 +149,21 @@ TEST_F(ConnectPageTest, HomePageNeedsTheListAndAllThreeTables) {
     calls_.tradeTimeFinished = 3;
     open();
     EXPECT_EQ(calls_.tradeTimeStarts, 0);
-    NotifyCenter::GetInstance().postNotification("enterHomePage");
+    post(topics::kEnterHomePage);
     EXPECT_EQ(calls_.homePage, 0);
     calls_.symbolsParsed = true;
-    NotifyCenter::GetInstance().postNotification("finishSymbolList");
+    post(topics::kFinishSymbolList);
     EXPECT_EQ(calls_.homePage, 1);
 }
 
 TEST_F(ConnectPageTest, LoginFailAndExpiryFallBack) {
     open();
-    NotifyCenter::GetInstance().postNotification("loginFail");
+    post(topics::kLoginFail);
     EXPECT_EQ(calls_.fastRegister, 1);
-    NotifyCenter::GetInstance().postNotification("loginExpire");
+    post(topics::kLoginExpire);
     EXPECT_EQ(calls_.fastRegister, 2);
     calls_.visitor = ConnectPage::StoredAccount{"fast-2", "pw2", "", "CN", true};
-    NotifyCenter::GetInstance().postNotification("loginExpire");
+    post(topics::kLoginExpire);
     ASSERT_EQ(calls_.logins.size(), 1u);
     EXPECT_EQ(calls_.logins[0].account, "fast-2");
 }
@@ -171,7 +171,7 @@ TEST_F(ConnectPageTest, LoginFailAndExpiryFallBack) {
 TEST_F(ConnectPageTest, LoginElsewhereAsksBeforePushingTheOtherOut) {
     open();
     for (const bool ok : {true, false}) {
-        NotifyCenter::GetInstance().postNotification("loginElseWhere");
+        post(topics::kLoginElseWhere);
         OverlayAlertDialog* dialog = presenter_->openDialog();
         ASSERT_NE(dialog, nullptr);
         if (ok) engine_->window().grab().save("/tmp/connect_elsewhere.png");

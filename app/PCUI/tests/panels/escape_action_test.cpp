@@ -19,9 +19,9 @@ TEST(EscapeActionTest, EscapeInTheSearchInputAsksToHideThePanel) {
     {
         engine::Engine::Scope scope(window);
         std::vector<bool> posts;
-        NotifyCenter::GetInstance().addObserver("closePanel", [&](const NotifyData& data) {
-            posts.push_back(std::any_cast<bool>(data));
-        });
+        const auto heard = NotifyCenter::GetInstance().observeRaw(
+            topics::kClosePanel,
+            [&](const NotifyData& data) { posts.push_back(std::any_cast<bool>(data)); });
         EXPECT_EQ(EscapeAction::invoke(EscapeAction::Intent::other), "");
         EXPECT_TRUE(posts.empty());
         EXPECT_EQ(EscapeAction::invoke(EscapeAction::Intent::dismiss), "");

@@ -185,10 +185,11 @@ TEST_F(AccessorTest, OfNeedsTheRootViewsLocalisation) {
 TEST_F(AccessorTest, TheLanguageSettingLoadsItsLocaleThenPostsSetLanguage) {
     int posts = 0;
     std::string languageWhenPosted;
-    NotifyCenter::GetInstance().addObserver("setLanguage", [&](const NotifyData&) {
-        ++posts;
-        languageWhenPosted = S().language().toStdString();
-    });
+    const auto heard =
+        NotifyCenter::GetInstance().observeRaw(topics::kSetLanguage, [&](const NotifyData&) {
+            ++posts;
+            languageWhenPosted = S().language().toStdString();
+        });
     intl::applyLanguage(2);
     EXPECT_EQ(posts, 1);
     EXPECT_EQ(languageWhenPosted, "繁體中文");

@@ -136,9 +136,10 @@ class BrokenLibrary : public SocketWindow,
 TEST_P(BrokenLibrary, LogsOnceAndEveryCallAnswersNeutral) {
     open("chart2", 1);
     std::vector<std::string> lines;
-    NotifyCenter::GetInstance().addObserver("showLog", [&](const NotifyData& data) {
-        if (const auto* line = std::any_cast<std::string>(&data)) lines.push_back(*line);
-    });
+    const auto heard =
+        NotifyCenter::GetInstance().observeRaw(topics::kShowLog, [&](const NotifyData& data) {
+            if (const auto* line = std::any_cast<std::string>(&data)) lines.push_back(*line);
+        });
     PCSocket::setLibraryFileForTesting(GetParam().file);
 
     EXPECT_FALSE(PCSocket::isLoaded());
@@ -266,9 +267,10 @@ TEST_F(SocketWindow, SentBytesReachTheGatewayAndPushesComeBackAsPackets) {
 TEST_F(SocketWindow, TheLibrarysLogLinesReachTheWindowsLogWithoutTheKey) {
     open("main", 0);
     std::vector<std::string> lines;
-    NotifyCenter::GetInstance().addObserver("showLog", [&](const NotifyData& data) {
-        if (const auto* line = std::any_cast<std::string>(&data)) lines.push_back(*line);
-    });
+    const auto heard =
+        NotifyCenter::GetInstance().observeRaw(topics::kShowLog, [&](const NotifyData& data) {
+            if (const auto* line = std::any_cast<std::string>(&data)) lines.push_back(*line);
+        });
     SocketHelper::installNativeLog();
     sandbox::GatewaySettings settings;
     settings.keyMode = sandbox::KeyMode::OnAccept;

@@ -40,7 +40,7 @@ TEST_F(AreaPageTest, AnEmptyListIsDownloadedOnceAndFillsThePickers) {
     AreaPage* second = open();
     // Until the list is there, no rows: the default area is no row of its own.
     EXPECT_TRUE(first->rowWidgets().empty());
-    ASSERT_TRUE(pumpUntil([&] { return posts.count("getSmsCountry") == 1; }));
+    ASSERT_TRUE(pumpUntil([&] { return posts.count(topics::kAreaListReady) == 1; }));
     EXPECT_EQ(profile.areaListRequests(), 1u);
     for (AreaPage* page : {first, second}) {
         const QStringList list = codes(page);
@@ -66,7 +66,7 @@ TEST_F(AreaPageTest, AFailedDownloadLeavesThePickerEmptyAndTheNextOneTriesAgain)
     ASSERT_TRUE(pumpUntil([&] { return profile.areaListRequests() == 1; }));
     ASSERT_TRUE(pumpUntil([] { return !AreaData::GetInstance().isDownloading(); }));
     EXPECT_TRUE(page->rowWidgets().empty());
-    EXPECT_EQ(posts.count("getSmsCountry"), 0);
+    EXPECT_EQ(posts.count(topics::kAreaListReady), 0);
     page->hide();
 
     profile.setAreaList(sandbox::ProfileService::defaultAreaList().dump());
@@ -107,7 +107,7 @@ TEST_F(AreaPageTest, TypingFiltersAndBlanksShowTheWholeList) {
 TEST_F(AreaPageTest, ADownloadDuringASearchWaitsForTheNextEdit) {
     AreaPage* page = open();
     QTest::keyClicks(page->searchField(), "h");
-    ASSERT_TRUE(pumpUntil([&] { return posts.count("getSmsCountry") == 1; }));
+    ASSERT_TRUE(pumpUntil([&] { return posts.count(topics::kAreaListReady) == 1; }));
     EXPECT_TRUE(page->rowWidgets().empty());
     QTest::keyClicks(page->searchField(), "o");
     EXPECT_EQ(codes(page), QStringList{"HK"});
@@ -119,15 +119,15 @@ TEST_F(AreaPageTest, APickPostsTheAreaAndAClickOutsideOnlyCloses) {
     QWidget* layer = page->parentWidget();
     QTest::mouseClick(layer, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_FALSE(page->isFloating());
-    EXPECT_EQ(posts.count("areaChange"), 0);
+    EXPECT_EQ(posts.count(topics::kAreaChange), 0);
 
     AreaPage* again = open();
     QTest::keyClicks(again->searchField(), "jp");
     ASSERT_EQ(again->rowWidgets().size(), 1u);
     click(again->rowWidgets()[0]);
     EXPECT_FALSE(again->isFloating());
-    ASSERT_EQ(posts.count("areaChange"), 1);
-    const auto* area = std::any_cast<AreaItem>(posts.last("areaChange"));
+    ASSERT_EQ(posts.count(topics::kAreaChange), 1);
+    const auto* area = std::any_cast<AreaItem>(posts.last(topics::kAreaChange));
     ASSERT_NE(area, nullptr);
     EXPECT_EQ(*area, (AreaItem{"日本", "Japan", 81, "JP"}));
 }

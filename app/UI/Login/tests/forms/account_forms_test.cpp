@@ -162,7 +162,7 @@ TEST_F(AccountFormsTest, CheckFailuresShowWhereTheVariantShowsMessages) {
             EXPECT_EQ(form->phoneController()->text(), "1380000000x");
         }
     }
-    EXPECT_EQ(http.login().count("register"), 0u);
+    EXPECT_EQ(http.login().count(topics::kRegister), 0u);
 }
 
 TEST_F(AccountFormsTest, TheCodeLinkCountsDownAndIgnoresClicksMeanwhile) {
@@ -211,7 +211,7 @@ TEST_F(AccountFormsTest, AFullRegistrationSucceedsAndStaysOnThePage) {
     RegisterPageEx* form = place(new RegisterPageEx);
     type(form, "13912345678", "secret1", kCode);
     click(form->findChild<QWidget*>("submitButton"));
-    ASSERT_TRUE(pumpUntil([&] { return posts.count("register") == 1; }));
+    ASSERT_TRUE(pumpUntil([&] { return posts.count(topics::kRegister) == 1; }));
     EXPECT_EQ(form->strMsg(), "注册成功");
     EXPECT_EQ(form->phoneController()->text(), "13912345678");
     EXPECT_EQ(form->pswController()->text(), "secret1");
@@ -232,7 +232,7 @@ TEST_F(AccountFormsTest, AFullRegistrationSucceedsAndStaysOnThePage) {
 
     // Pressed again, it sends again: the phone is taken by now.
     click(form->findChild<QWidget*>("submitButton"));
-    ASSERT_TRUE(pumpUntil([&] { return posts.count("register") == 2; }));
+    ASSERT_TRUE(pumpUntil([&] { return posts.count(topics::kRegister) == 2; }));
     EXPECT_EQ(form->strMsg(), "注册账号已存在");
     EXPECT_EQ(errors(), std::vector<std::string>{"注册账号已存在"});
 }
@@ -244,14 +244,14 @@ TEST_F(AccountFormsTest, APopupRegistrationHandsThePhoneAndAreaBack) {
         [&](const QString& phone, const AreaItem& area) { handed.emplace(phone, area); });
     type(form, "13912345678", "secret1", "000000");
     form->onPressRegister();
-    ASSERT_TRUE(pumpUntil([&] { return posts.count("register") == 1; }));
+    ASSERT_TRUE(pumpUntil([&] { return posts.count(topics::kRegister) == 1; }));
     EXPECT_EQ(errors(), std::vector<std::string>{"短信验证码错误"});
     EXPECT_FALSE(handed);
 
     posts.clear();
     form->codeController()->setText(kCode);
     form->onPressRegister();
-    ASSERT_TRUE(pumpUntil([&] { return posts.count("register") == 1; }));
+    ASSERT_TRUE(pumpUntil([&] { return posts.count(topics::kRegister) == 1; }));
     EXPECT_EQ(posts.reminders(RemindType::info), std::vector<std::string>{"注册成功"});
     ASSERT_TRUE(handed);
     EXPECT_EQ(handed->first, "13912345678");
@@ -264,13 +264,13 @@ TEST_F(AccountFormsTest, APasswordResetReportsTheUserCentresAnswer) {
     type(form, "13800000000", "newpass1", kCode);
     form->onPressRegister();
     // No code was sent to that phone yet.
-    ASSERT_TRUE(pumpUntil([&] { return posts.count("modifyPwd") == 1; }));
+    ASSERT_TRUE(pumpUntil([&] { return posts.count(topics::kModifyPwd) == 1; }));
     EXPECT_EQ(form->strMsg(), "验证码错误");
 
     click(form->verifyLink());
     ASSERT_TRUE(pumpUntil([&] { return profile.smsSent().size() == 1; }));
     form->onPressRegister();
-    ASSERT_TRUE(pumpUntil([&] { return posts.count("modifyPwd") == 2; }));
+    ASSERT_TRUE(pumpUntil([&] { return posts.count(topics::kModifyPwd) == 2; }));
     EXPECT_EQ(form->strMsg(), "密码修改成功");
     EXPECT_EQ(profile.passwordMd5Of("13800000000"), sandbox::md5Hex("newpass1"));
     EXPECT_EQ(form->codeController()->text(), kCode);
@@ -282,7 +282,7 @@ TEST_F(AccountFormsTest, APopupResetShowsItsOutcomeAsReminders) {
     profile.failNext("modify_password_mobile", {{"status", 500}, {"message", "服务繁忙"}});
     type(form, "13800000000", "newpass1", kCode);
     form->onPressRegister();
-    ASSERT_TRUE(pumpUntil([&] { return posts.count("modifyPwd") == 1; }));
+    ASSERT_TRUE(pumpUntil([&] { return posts.count(topics::kModifyPwd) == 1; }));
     // The user centre's toast, then the page's own reminder.
     EXPECT_EQ(errors(), std::vector<std::string>{"服务繁忙"});
 
@@ -290,7 +290,7 @@ TEST_F(AccountFormsTest, APopupResetShowsItsOutcomeAsReminders) {
     click(form->verifyLink());
     ASSERT_TRUE(pumpUntil([&] { return profile.smsSent().size() == 1; }));
     form->onPressRegister();
-    ASSERT_TRUE(pumpUntil([&] { return posts.count("modifyPwd") == 1; }));
+    ASSERT_TRUE(pumpUntil([&] { return posts.count(topics::kModifyPwd) == 1; }));
     EXPECT_EQ(posts.reminders(RemindType::info), std::vector<std::string>{"密码修改成功"});
     delete form;
 }

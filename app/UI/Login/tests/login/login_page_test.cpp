@@ -105,7 +105,7 @@ class LoginPageTest : public LoginTest {
         s.startCalendarDownloads = [this] {
             window_->post([this] {
                 calendars_ = 3;
-                NotifyCenter::GetInstance().postNotification("enterHomePage");
+                post(topics::kEnterHomePage);
             });
         };
         s.pushHomePage = [this] { ++homePages_; };
@@ -329,7 +329,7 @@ TEST_F(LoginPageTest, TheLinksSwitchTheRightHalfAndTheWayBackStartsThemAfresh) {
         EXPECT_EQ(page->currentView(), shown.data());
         EXPECT_FALSE(page->formView()->isVisible());
         grab(page, c.shot);
-        NotifyCenter::GetInstance().postNotification("onShowLoginPage");
+        post(topics::kShowLoginPage);
         engine::testing::drainEvents();
         EXPECT_EQ(page->currentView(), page->formView());
         EXPECT_TRUE(shown.isNull());
@@ -398,8 +398,7 @@ TEST_F(LoginPageTest, TheAreaPickersChoiceShowsInTheAreaField) {
     LoginPageEx* page = openPage();
     EXPECT_EQ(page->areaField()->labelText(), QStringLiteral("+86"));
     EXPECT_EQ(page->areaField()->labelFontSize(), 14);
-    NotifyCenter::GetInstance().postNotification(
-        "areaChange", AreaItem{.strName = "中国香港", .iPhoneCode = 852, .strCode = "HK"});
+    post(topics::kAreaChange, AreaItem{.strName = "中国香港", .iPhoneCode = 852, .strCode = "HK"});
     engine::testing::drainEvents();
     EXPECT_EQ(page->areaField()->labelText(), QStringLiteral("+852"));
     EXPECT_EQ(page->areaField()->labelFontSize(), 13);
@@ -559,7 +558,7 @@ TEST_F(LoginPopupTest, ACatalogueRefreshForTheVisitorLeavesThePopupAlone) {
     held_.hold = true;
     typeAndLoginInPopup("not-the-password");
     // The visitor's catalogue is refreshed before the refusal arrives.
-    NotifyCenter::GetInstance().postNotification("finishSymbolList");
+    post(topics::kFinishSymbolList);
     ASSERT_TRUE(settled(popup_));
     EXPECT_EQ(UserDefault::GetStringForKey("accountList"), "a,b");
     EXPECT_TRUE(popup_->isFloating());

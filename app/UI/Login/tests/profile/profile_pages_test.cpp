@@ -203,7 +203,7 @@ TEST_F(ProfilePagesTest, APasswordChangeReachesTheUserCentreOnceTheRulesPass) {
     QTest::keyClicks(dialog->pwdD(), "6");
     QTest::keyClick(dialog->pwdD(), Qt::Key_Return);
     EXPECT_FALSE(dialog->isFloating());
-    ASSERT_TRUE(pumpUntil([&] { return posts.count("modifyPwd") == 1; }));
+    ASSERT_TRUE(pumpUntil([&] { return posts.count(topics::kModifyPwd) == 1; }));
     EXPECT_EQ(profile.passwordMd5Of("13800000000"), sandbox::md5Hex("123456"));
     EXPECT_EQ(posts.reminders(RemindType::info), std::vector<std::string>{"密码修改成功"});
 }
@@ -212,7 +212,7 @@ TEST_F(ProfilePagesTest, ARefusedPasswordChangeShowsOnlyTheServicesError) {
     UserInfoPage* page = openCard();
     (void)page;
     UserCenter::SendModifyOldPWD("wrong", "123456");
-    ASSERT_TRUE(pumpUntil([&] { return posts.count("modifyPwd") == 1; }));
+    ASSERT_TRUE(pumpUntil([&] { return posts.count(topics::kModifyPwd) == 1; }));
     EXPECT_TRUE(posts.reminders(RemindType::info).empty());
     EXPECT_EQ(profile.passwordMd5Of("13800000000"), sandbox::md5Hex("demo1234"));
 }
@@ -220,13 +220,13 @@ TEST_F(ProfilePagesTest, ARefusedPasswordChangeShowsOnlyTheServicesError) {
 TEST_F(ProfilePagesTest, AnAcceptedChangeRefreshesTheCard) {
     UserInfoPage* page = openCard();
     UserData::GetInstance().setUserName("新名字");
-    NotifyCenter::GetInstance().postNotification("updateUserInfo");
+    post(topics::kUpdateUserInfo);
     EXPECT_EQ(page->nameLabel()->text(), "新名字");
     EXPECT_EQ(posts.reminders(RemindType::info), std::vector<std::string>{"修改成功"});
     page->hide();
     engine::testing::drainEvents();
     // Gone, the card hears nothing more.
-    NotifyCenter::GetInstance().postNotification("updateUserInfo");
+    post(topics::kUpdateUserInfo);
     EXPECT_EQ(posts.reminders(RemindType::info).size(), 1u);
 }
 

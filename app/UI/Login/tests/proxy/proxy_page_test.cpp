@@ -121,7 +121,7 @@ TEST_F(ProxyPageTest, ARefusedAddressStoresNothingAndStaysOnThePage) {
     EXPECT_EQ(page->tipText(), "地址不合法");
     EXPECT_EQ(ProxyData::GetInstance().type(), ProxyType::None);
     EXPECT_EQ(UserDefault::GetIntForKey(ProxyData::kTypeKey, -1), -1);
-    EXPECT_EQ(posts.count("onShowLoginPage"), 0);
+    EXPECT_EQ(posts.count(topics::kShowLoginPage), 0);
     grab(page, "proxy_page_bad_address");
 }
 
@@ -131,7 +131,7 @@ TEST_F(ProxyPageTest, NoProxyIsStoredAsTypedWithoutChecks) {
     page->onPressOk();
     EXPECT_EQ(page->tipText(), "");
     EXPECT_EQ(ProxyData::GetInstance().stored(), (ProxySetting{ProxyType::None, "", 0, "x", "y"}));
-    EXPECT_EQ(posts.count("onShowLoginPage"), 1);
+    EXPECT_EQ(posts.count(topics::kShowLoginPage), 1);
 
     // The test link checks whatever the type.
     ProxyPage* again = open();
@@ -151,7 +151,7 @@ TEST_F(ProxyPageTest, ConfirmingSocks4KeepsTheCredentialsForTheSocketsOnly) {
     EXPECT_EQ(proxy.httpRoute(), (ProxySetting{ProxyType::Socks4, "10.1.1.1", 1080, "", ""}));
     EXPECT_EQ(proxy.socketProxy().user, "alice");
     EXPECT_EQ(proxy.socketProxy().password, "s3cret");
-    EXPECT_EQ(posts.count("onShowLoginPage"), 1);
+    EXPECT_EQ(posts.count(topics::kShowLoginPage), 1);
 }
 
 TEST_F(ProxyPageTest, BackLeavesWithoutStoring) {
@@ -159,7 +159,7 @@ TEST_F(ProxyPageTest, BackLeavesWithoutStoring) {
     page->selectType(ProxyType::Socks5);
     fill(page, "10.1.1.1", "1080");
     click(page->findChild<MyMaterialButton*>("proxyBack"));
-    EXPECT_EQ(posts.count("onShowLoginPage"), 1);
+    EXPECT_EQ(posts.count(topics::kShowLoginPage), 1);
     EXPECT_EQ(ProxyData::GetInstance().type(), ProxyType::None);
 }
 

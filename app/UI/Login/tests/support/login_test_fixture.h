@@ -36,35 +36,30 @@ namespace quillon::login_test {
 // Everything one window posted, in order.
 class Posts {
   public:
-    void watch(const std::vector<std::string>& names) {
-        for (const std::string& name : names) {
-            ids_.push_back(
-                NotifyCenter::GetInstance().addObserver(name, [this, name](const NotifyData& data) {
+    void watch(std::initializer_list<TopicName> topics) {
+        for (const TopicName topic : topics) {
+            subscriptions_.push_back(NotifyCenter::GetInstance().observeRaw(
+                topic, [this, name = std::string(topic.name)](const NotifyData& data) {
                     posts_.push_back({name, data});
                 }));
         }
     }
-    ~Posts() {
-        if (engine::Engine::current())
-            for (auto id : ids_)
-                NotifyCenter::GetInstance().removeCallback(id);
-    }
-    int count(const std::string& name) const {
+    int count(TopicName topic) const {
         int n = 0;
         for (const auto& [posted, data] : posts_)
-            n += posted == name;
+            n += posted == topic.name;
         return n;
     }
-    const std::any* last(const std::string& name) const {
+    const std::any* last(TopicName topic) const {
         for (auto it = posts_.rbegin(); it != posts_.rend(); ++it)
-            if (it->first == name) return &it->second;
+            if (it->first == topic.name) return &it->second;
         return nullptr;
     }
     // The reminder texts of a kind, in order.
     std::vector<std::string> reminders(RemindType type) const {
         std::vector<std::string> texts;
         for (const auto& [name, data] : posts_) {
-            if (name != "onAddRemindInfo") continue;
+            if (name != topics::kAddRemindInfo.name) continue;
             if (const auto* r = std::any_cast<std::shared_ptr<RemindData>>(&data))
                 if ((*r)->type == type) texts.push_back((*r)->strMsg);
         }
@@ -73,8 +68,8 @@ class Posts {
     void clear() { posts_.clear(); }
 
   private:
-    std::vector<std::int64_t> ids_;
     std::vector<std::pair<std::string, std::any>> posts_;
+    std::vector<engine::Subscription> subscriptions_;
 };
 
 // One main window, current for the test: its preferences and credentials in a temporary
@@ -101,8 +96,8 @@ class LoginTest : public ::testing::Test {
         host_ = new QWidget(&window_->window());
         host_->setGeometry(372, 0, 372, 502);
         host_->show();
-        posts.watch({"onAddRemindInfo", "onShowLoginPage", "areaChange", "register", "modifyPwd",
-                     "getSmsCountry"});
+        posts.watch({topics::kAddRemindInfo, topics::kShowLoginPage, topics::kAreaChange,
+                     topics::kRegister, topics::kModifyPwd, topics::kAreaListReady});
     }
     void TearDown() override {
         delete host_;

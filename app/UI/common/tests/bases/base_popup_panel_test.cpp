@@ -10,6 +10,8 @@
 namespace quillon {
 namespace {
 
+constexpr Topic<void> kSample{"sample"};
+
 using engine::testing::drainEvents;
 using testing::ControlsTest;
 
@@ -25,7 +27,7 @@ class SamplePanel : public BasePopupPanel, public BasePageState {
         if (animated) initBottomToTopAnim();
         layout->addWidget(animated ? createAnimation(box) : box);
         initState();
-        addNotify("sample", [this](const NotifyData&) { ++heard; });
+        addNotify(kSample, [this] { ++heard; });
     }
     void languageCall() override { ++languageCalls; }
     void rebuild() override { ++rebuilds; }
@@ -49,8 +51,9 @@ class PopupBases : public ControlsTest {
         return panel;
     }
     static QRect content(BasePopupPanel* panel) { return panel->contentGeometry(); }
-    static void post(const char* name, NotifyData data = {}) {
-        NotifyCenter::GetInstance().postNotification(name, data);
+    // Posts by name, as a poster of another payload type would.
+    static void postRaw(TopicName topic, const NotifyData& data) {
+        NotifyCenter::GetInstance().postNotification(std::string(topic.name), data);
     }
 };
 
@@ -122,14 +125,14 @@ TEST_F(PopupBases, ClosePanelRemovesAtOnceOrAfterTheExitAnimation) {
     SamplePanel* animated = show({400, 100}, 0, 0, BasePopupPanel::kBottomRight, true);
     SamplePanel* inline_ = new SamplePanel;
     inline_->setParent(host_);
-    post("closePanel", true);
+    post(topics::kClosePanel, true);
     EXPECT_FALSE(now->isFloating());
     EXPECT_FALSE(animated->isFloating());
     drainEvents();
 
     animated = show({400, 100}, 0, 0, BasePopupPanel::kBottomRight, true);
     animated->animationController()->setValue(1);
-    post("closePanel", false);
+    post(topics::kClosePanel, false);
     EXPECT_TRUE(animated->isFloating());
     EXPECT_TRUE(animated->isHiding());
     EXPECT_EQ(animated->animationController()->status(), AnimationStatus::reverse);
@@ -145,7 +148,7 @@ TEST_F(PopupBases, ClosePanelRemovesAtOnceOrAfterTheExitAnimation) {
 
 TEST_F(PopupBases, ClosePanelWithoutABoolIsRefused) {
     SamplePanel* panel = show({100, 100});
-    post("closePanel", std::string("yes"));
+    postRaw(topics::kClosePanel, std::string("yes"));
     EXPECT_TRUE(panel->isFloating());
 }
 
@@ -153,19 +156,19 @@ TEST_F(PopupBases, TheLanguageChangeRebuildsAndAGoneScreenHearsNothing) {
     auto* panel = new SamplePanel;
     panel->setParent(host_);
     EXPECT_EQ(panel->languageCalls, 1);  // at set-up
-    post("setLanguage");
+    post(topics::kSetLanguage);
     EXPECT_EQ(panel->languageCalls, 2);
     EXPECT_EQ(panel->rebuilds, 1);
-    post("sample");
+    post(kSample);
     EXPECT_EQ(panel->heard, 1);
-    EXPECT_EQ(panel->vtNotifyId().size(), 3u);
+    EXPECT_EQ(panel->subscriptions().size(), 3u);
 
     int others = 0;
-    NotifyCenter::GetInstance().addObserver("sample", [&](const NotifyData&) { ++others; });
+    const auto heard = observe(kSample, [&] { ++others; });
     delete panel;
-    post("sample");
-    post("setLanguage");
-    post("closePanel", true);
+    post(kSample);
+    post(topics::kSetLanguage);
+    post(topics::kClosePanel, true);
     EXPECT_EQ(others, 1);
 }
 

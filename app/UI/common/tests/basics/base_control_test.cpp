@@ -122,8 +122,8 @@ TEST_F(ControlsTest, SearchInputRefusesATwentyFirstCharacterAndReportsEveryChang
 
 TEST_F(ControlsTest, EscapeInTheSearchInputAsksThePanelsToClose) {
     std::vector<bool> posts;
-    NotifyCenter::GetInstance().addObserver(
-        "closePanel", [&](const NotifyData& d) { posts.push_back(std::any_cast<bool>(d)); });
+    const auto heard = NotifyCenter::GetInstance().observeRaw(
+        topics::kClosePanel, [&](const NotifyData& d) { posts.push_back(std::any_cast<bool>(d)); });
     auto* input = BaseControl::singleSearchInput({});
     input->setParent(host_);
     input->show();

@@ -47,7 +47,7 @@ class CaptureTest : public testing::ControlsTest {
     // Delivers a capture as the launcher does and returns the rectangle list.
     std::string capture(const Rect& window) {
         CaptureData::GetInstance().removeAll();
-        NotifyCenter::GetInstance().postNotification("onCaptureEx", window);
+        post(topics::kCaptureEx, window);
         return CaptureData::GetInstance().rectList();
     }
     QWidget* window_ = nullptr;

@@ -172,10 +172,7 @@ TEST_F(PicturesTest, BrowserClosesByTapCloseButtonOrKeyboardOpenAndOnlyOnce) {
              QTest::mouseClick(b->closeButton(), Qt::LeftButton, {}, QPoint(15, 15));
          }},
         {"instrument opened from the keyboard",
-         [](MyPhotoBrowser*) {
-             NotifyCenter::GetInstance().postNotification("onShortcutOpenStockByStr",
-                                                          std::string("XAUUSD"));
-         }},
+         [](MyPhotoBrowser*) { post(topics::kShortcutOpenStockByStr, std::string("XAUUSD")); }},
     };
     for (const Case& c : cases) {
         // A screen below the browser must survive a second close request.

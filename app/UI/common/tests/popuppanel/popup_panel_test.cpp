@@ -88,9 +88,6 @@ class PopupPanelTest : public testing::PopupTest {
         return QRect(p->content()->mapTo(window_, QPoint(0, 0)), p->content()->size());
     }
     bool closing(const engine::Future<QVariant>& popped) const { return popped.isReady(); }
-    static void post(const char* name, NotifyData data = {}) {
-        NotifyCenter::GetInstance().postNotification(name, data);
-    }
     // A mouse drag on the title bar from a point of it, by `delta`, in small steps as a hand
     // does. The events go to the handle, which holds the pointer while the button is down.
     void drag(SamplePopup* p, QPoint from, QPoint delta) {
@@ -289,7 +286,7 @@ TEST_F(PopupPanelTest, ClosePanelClosesEveryOpenPopupOnce) {
         for (int i = 0; i < open; ++i)
             push({.isNoBarrier = i == 1}, &popped[i]);
         drainEvents();
-        post("closePanel", false);
+        post(topics::kClosePanel, false);
         for (const auto& f : popped)
             EXPECT_TRUE(f.isReady());
         EXPECT_FALSE(nav_->canPop());
@@ -300,9 +297,9 @@ TEST_F(PopupPanelTest, ClosePanelClosesEveryOpenPopupOnce) {
     // Closed pop-ups leave no observer behind: a later post leaves other routes alone.
     SamplePopup* escaped = pushOpened();
     QTest::keyClick(escaped->scope(), Qt::Key_Escape);
-    EXPECT_EQ(escaped->closeNotifyId(), -1);
+    EXPECT_FALSE(escaped->observesClose());
     nav_->push(std::make_unique<FadeRoute>(new QWidget));
-    post("closePanel", true);
+    post(topics::kClosePanel, true);
     EXPECT_EQ(nav_->history().size(), 1u);
 }
 

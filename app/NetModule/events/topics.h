@@ -1,0 +1,142 @@
+#pragma once
+
+// The window's named notifications, each with the one payload type it carries. Post and observe
+// through these (NotifyCenter::post / observe); the names are the texts the centre keys on.
+
+#include <map>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <string_view>
+
+namespace quillon {
+
+class StockInfo;
+class STWarn;
+struct AreaItem;
+struct DrawToolDownloadResult;
+struct DrawToolSyncResult;
+struct Rect;
+struct RemindData;
+enum class KLineType;
+
+// A notification name with its payload type; T = void for posts without data.
+template <class T>
+struct Topic {
+    using Payload = T;
+    std::string_view name;
+};
+
+// Any topic, for observers that keep the raw payload (recorders, logs).
+struct TopicName {
+    template <class T>
+    constexpr TopicName(const Topic<T>& topic) : name(topic.name) {}  // NOLINT: any topic is one
+    std::string_view name;
+};
+
+namespace topics {
+
+using Json = nlohmann::ordered_json;
+
+// Panels and screens.
+inline constexpr Topic<bool> kClosePanel{"closePanel"};  // true removes at once
+inline constexpr Topic<void> kSetLanguage{"setLanguage"};
+inline constexpr Topic<std::shared_ptr<RemindData>> kAddRemindInfo{"onAddRemindInfo"};
+inline constexpr Topic<std::shared_ptr<RemindData>> kRemoveRemindItem{"onRemoveRemindItem"};
+inline constexpr Topic<void> kRemoveAllRemindInfo{"onRemoveAllRemindInfo"};
+inline constexpr Topic<void> kRemoveRemind{"onRemoveRemind"};
+inline constexpr Topic<Rect> kCaptureEx{"onCaptureEx"};
+inline constexpr Topic<std::string> kShortcutOpenStockByStr{"onShortcutOpenStockByStr"};
+inline constexpr Topic<StockInfo*> kOpenStockInfo{"onOpenStockInfo"};
+inline constexpr Topic<std::string> kShowLog{"showLog"};
+inline constexpr Topic<void> kUpdateComplete{"updateComplete"};
+inline constexpr Topic<void> kUpdateShowcase{"onUpdateShowcase"};
+inline constexpr Topic<std::map<int, std::string>> kFeedbackImage{"onFeedbackImage"};
+inline constexpr Topic<std::string> kFutureRisk{"onFutureRisk"};
+inline constexpr Topic<std::map<std::string, std::string>> kIndicatorCallback{
+    "onIndicatorCallback"};
+inline constexpr Topic<std::string> kImagePicked{"ImagePickerEvent"};
+
+// Login, account and session.
+inline constexpr Topic<void> kLoginElseWhere{"loginElseWhere"};
+inline constexpr Topic<std::string> kLoginFail{"loginFail"};
+inline constexpr Topic<void> kLoginExpire{"loginExpire"};
+inline constexpr Topic<void> kLoginNetError{"loginNetError"};
+inline constexpr Topic<void> kLoginSuccess{"loginSuccess"};
+inline constexpr Topic<int> kLoginGatewayFail{"onLoginGatewayFail"};
+inline constexpr Topic<void> kNetConnectSuccess{"netConnectSuccess"};
+inline constexpr Topic<bool> kNetDisconnect{"netDisconnect"};
+inline constexpr Topic<int> kDisconnect{"disconnect"};
+inline constexpr Topic<void> kEnterHomePage{"enterHomePage"};
+inline constexpr Topic<void> kShowLoginPage{"onShowLoginPage"};
+inline constexpr Topic<std::string> kSelectAccount{"selectAccount"};
+inline constexpr Topic<AreaItem> kAreaChange{"areaChange"};
+inline constexpr Topic<void> kAreaListReady{"getSmsCountry"};
+inline constexpr Topic<Json> kRegister{"register"};
+inline constexpr Topic<Json> kModifyPwd{"modifyPwd"};
+inline constexpr Topic<void> kUpdateUserInfo{"updateUserInfo"};
+inline constexpr Topic<bool> kUpdateBindFut{"updateBindFut"};
+inline constexpr Topic<Json> kGetCoin{"getCoin"};
+inline constexpr Topic<void> kUpdateCoinNum{"updateCoinNum"};
+inline constexpr Topic<void> kGetRewardState{"getRewardState"};
+inline constexpr Topic<Json> kRewardStatus{"rewardStatus"};
+inline constexpr Topic<void> kUpdateDotNum{"strUpdateDotNum"};
+
+// Symbols, quotes and lists.
+inline constexpr Topic<void> kFinishSymbolList{"finishSymbolList"};
+inline constexpr Topic<void> kFinishFutuRecodeList{"finishFutuRecodeList"};
+inline constexpr Topic<StockInfo*> kStockTick{"stockTick"};
+inline constexpr Topic<StockInfo*> kUpdateTradeState{"updateTradeState"};
+inline constexpr Topic<StockInfo*> kAdvQuote{"advQuote"};
+inline constexpr Topic<StockInfo*> kShortQuote{"shortQuote"};
+inline constexpr Topic<void> kFavoriteChange{"favoriteChange"};
+inline constexpr Topic<StockInfo*> kFavAddRemove{"onFavAddRemove"};
+inline constexpr Topic<void> kHistoryChange{"historyChange"};
+inline constexpr Topic<int> kGetSort{"getSort"};
+inline constexpr Topic<void> kSortTime{"sortTime"};
+inline constexpr Topic<void> kGetGlobalMarketData{"onGetGlobalMarketData"};
+inline constexpr Topic<void> kUpdateRankAll{"updateRankAll"};
+inline constexpr Topic<void> kDownloadExtra{"downloadExtra"};
+inline constexpr Topic<StockInfo*> kDownloadChain{"downloadChain"};
+inline constexpr Topic<void> kWarnChange{"warnChange"};
+inline constexpr Topic<std::shared_ptr<STWarn>> kTriggerWarn{"triggerWarn"};
+inline constexpr Topic<int> kAddWarnResult{"addWarnResult"};
+
+// Preferences and charts.
+inline constexpr Topic<Json> kDataChange{"onDataChange"};
+inline constexpr Topic<void> kLoadDataComplete{"loadDataComplete"};
+inline constexpr Topic<void> kChangeTimeZone{"changeTimeZone"};
+inline constexpr Topic<void> kRepaintChart{"repaintChart"};
+inline constexpr Topic<void> kFullScreen{"onFullScreen"};
+inline constexpr Topic<KLineType> kChartTypeToAll{"chartTypeToAll"};
+inline constexpr Topic<void> kInverseKlineColor{"onInverseKlineColor"};
+inline constexpr Topic<void> kThemeMode{"themeModeNotifi"};
+inline constexpr Topic<void> kRefreshKlineOrder{"onRefreshKlineOrder"};
+inline constexpr Topic<void> kShortLongShort{"onShortLongShort"};
+inline constexpr Topic<void> kShowCountdown{"showCountdown"};
+inline constexpr Topic<void> kSetDetail{"onSetDetail"};
+inline constexpr Topic<void> kSetFps{"onSetFps"};
+inline constexpr Topic<void> kRefreshRTrade{"onRefresRTrade"};
+inline constexpr Topic<void> kWarnMusicChange{"warnMusicChange"};
+inline constexpr Topic<bool> kFoldFutu{"foldFutu"};
+inline constexpr Topic<void> kUpdateBottomPanel{"updateBottomPanel"};
+inline constexpr Topic<int> kCreateDrawTool{"onCreateDrawTool"};
+inline constexpr Topic<int> kChartSwitch{"onChartSwitch"};
+inline constexpr Topic<DrawToolSyncResult> kUploadDrawToolData{"onUploadDrawToolDataCallback"};
+inline constexpr Topic<DrawToolSyncResult> kModifyDrawTool{"onModifyDrawTool"};
+inline constexpr Topic<DrawToolSyncResult> kDeleteDrawTool{"onDeleteDrawTool"};
+inline constexpr Topic<DrawToolDownloadResult> kDownloadDrawToolData{"onDownloadDrawToolData"};
+
+// Shortcut actions on the chart.
+inline constexpr Topic<void> kDeleteSelectTool{"onDeleteSelectTool"};
+inline constexpr Topic<void> kRecoverSelectTool{"onRecoverSelectTool"};
+inline constexpr Topic<void> kTempVisIndicator{"tempVisIndicator"};
+inline constexpr Topic<void> kChartMax{"onChartMax"};
+inline constexpr Topic<void> kChartZoomOut{"onChartZoomOut"};
+inline constexpr Topic<void> kChartZoomIn{"onChartZoomIn"};
+inline constexpr Topic<void> kChartMoveLeft{"onChartMoveLeft"};
+inline constexpr Topic<void> kChartMoveRight{"onChartMoveRight"};
+inline constexpr Topic<void> kCopyChartInfo{"onCopyChartInfo"};
+
+}  // namespace topics
+}  // namespace quillon
