@@ -76,19 +76,19 @@ TEST(KeyDispatch, HeldArrowsRepeatOnlyWhereTheActionRepeats) {
     struct Case {
         Qt::Key key;
         bool x11;
-        const char* action;
+        TopicName action;
         int runs;
     };
     const std::vector<Case> cases = {
-        {Qt::Key_Down, true, "onChartZoomOut", 4},   {Qt::Key_Down, false, "onChartZoomOut", 4},
-        {Qt::Key_Up, true, "onChartZoomIn", 4},      {Qt::Key_Left, true, "onChartMoveLeft", 1},
-        {Qt::Key_Left, false, "onChartMoveLeft", 1}, {Qt::Key_Right, true, "onChartMoveRight", 1},
+        {Qt::Key_Down, true, topics::kChartZoomOut, 4},   {Qt::Key_Down, false, topics::kChartZoomOut, 4},
+        {Qt::Key_Up, true, topics::kChartZoomIn, 4},      {Qt::Key_Left, true, topics::kChartMoveLeft, 1},
+        {Qt::Key_Left, false, topics::kChartMoveLeft, 1}, {Qt::Key_Right, true, topics::kChartMoveRight, 1},
     };
     for (const Case& c : cases) {
         KeyWindow w;
         w.hold(c.key, 3, c.x11);
-        EXPECT_EQ(w.count(c.action), c.runs) << c.action << " x11 " << c.x11;
-        EXPECT_EQ(w.posts.size(), static_cast<size_t>(c.runs)) << c.action;
+        EXPECT_EQ(w.count(c.action), c.runs) << c.action.name << " x11 " << c.x11;
+        EXPECT_EQ(w.posts.size(), static_cast<size_t>(c.runs)) << c.action.name;
     }
 }
 

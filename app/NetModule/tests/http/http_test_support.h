@@ -17,6 +17,7 @@
 #include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>
 
+#include "engine/async/stream.h"
 #include "engine/core/engine.h"
 #include "sandbox/services/http/http_sandbox.h"
 

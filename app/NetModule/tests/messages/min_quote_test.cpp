@@ -112,7 +112,7 @@ TEST_F(MiniQuote, FullQuotesAreDroppedAndShortQuotesHandled) {
 
 TEST_F(MiniQuote, AShortQuoteTooShortForItsReaderIsDroppedWithALogLine) {
     HandleMinQuoteMsg& handler = HandleMinQuoteMsg::GetInstance();
-    Posts logs({"showLog"});
+    Posts logs({topics::kShowLog});
     // The code key's length runs past the body.
     MsgPacket damaged(nativeRecord(BodyWriter(10021).u16(40).u8('r').take(), 60002));
     handler.route(damaged);

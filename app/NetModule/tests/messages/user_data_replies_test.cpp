@@ -102,7 +102,7 @@ TEST_F(UserDataReplies, DrawingUploadReadsItsFieldsBeforeTheResult) {
 struct SyncCase {
     const char* name;
     void (*handle)(const HttpResponse&);
-    const char* notification;
+    TopicName notification;
     const char* unknownUserLog;
 };
 
@@ -126,9 +126,9 @@ TEST_P(DrawingSyncReply, PostsUnlessTheUserIsUnknown) {
 INSTANTIATE_TEST_SUITE_P(
     Replies, DrawingSyncReply,
     ::testing::Values(SyncCase{"Modify", &HandleMsgUserData::onDrawingToolModifyReply,
-                               "onModifyDrawTool", "modify drawing tool fail, error user id"},
+                               topics::kModifyDrawTool, "modify drawing tool fail, error user id"},
                       SyncCase{"Delete", &HandleMsgUserData::onDrawingToolDeleteReply,
-                               "onDeleteDrawTool", "delete drawing tool fail, error user id"}),
+                               topics::kDeleteDrawTool, "delete drawing tool fail, error user id"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(UserDataReplies, DrawingDownload) {

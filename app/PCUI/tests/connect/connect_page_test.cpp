@@ -158,7 +158,7 @@ TEST_F(ConnectPageTest, HomePageNeedsTheListAndAllThreeTables) {
 
 TEST_F(ConnectPageTest, LoginFailAndExpiryFallBack) {
     open();
-    post(topics::kLoginFail);
+    post(topics::kLoginFail, std::string());
     EXPECT_EQ(calls_.fastRegister, 1);
     post(topics::kLoginExpire);
     EXPECT_EQ(calls_.fastRegister, 2);

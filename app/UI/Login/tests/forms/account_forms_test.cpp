@@ -162,7 +162,7 @@ TEST_F(AccountFormsTest, CheckFailuresShowWhereTheVariantShowsMessages) {
             EXPECT_EQ(form->phoneController()->text(), "1380000000x");
         }
     }
-    EXPECT_EQ(http.login().count(topics::kRegister), 0u);
+    EXPECT_EQ(http.login().count("register"), 0u);
 }
 
 TEST_F(AccountFormsTest, TheCodeLinkCountsDownAndIgnoresClicksMeanwhile) {

@@ -34,7 +34,7 @@ class ReminderStack : public ControlsTest {
         reminder->strMsg = text;
         reminder->type = type;
         reminder->showTime = static_cast<int>(ticks);
-        post(topics::kAddRemindInfo, reminder);
+        quillon::post(topics::kAddRemindInfo, reminder);
         return reminder;
     }
     std::vector<std::string> shown() const {
@@ -107,7 +107,7 @@ TEST_F(ReminderStack, ALiveReminderLivesTwentyTicksAndItsLinkOpensTheLivePage) {
 TEST_F(ReminderStack, RemoveAllStopsTheTickAndTheNextAdditionStartsIt) {
     post("a");
     post("b");
-    post(topics::kRemoveAllRemindInfo);
+    quillon::post(topics::kRemoveAllRemindInfo);
     EXPECT_TRUE(shown().empty());
     EXPECT_FALSE(stack_->tickRunning());
     post("c");
@@ -149,7 +149,7 @@ TEST_F(ReminderStack, AnErrorReminderShowsItsAction) {
     reminder->strMsg = "断开";
     reminder->type = RemindType::error;
     reminder->action = reconnect;
-    post(topics::kAddRemindInfo, reminder);
+    quillon::post(topics::kAddRemindInfo, reminder);
     ASSERT_EQ(stack_->cards().size(), 1u);
     EXPECT_EQ(stack_->cards()[0]->action(), reconnect);
     EXPECT_TRUE(stack_->cards()[0]->isAncestorOf(reconnect));
@@ -167,7 +167,7 @@ TEST_F(ReminderStack, SitsClearOfTheMainWindowsBarsAndLetsClicksThroughElsewhere
 
 TEST_F(ReminderStack, OnRemoveRemindTakesTheStackAwayForGood) {
     post("x");
-    post(topics::kRemoveRemind);
+    quillon::post(topics::kRemoveRemind);
     drainEvents();
     EXPECT_FALSE(stack_);
     post("after");  // nobody listens any more
