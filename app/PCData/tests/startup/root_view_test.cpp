@@ -190,8 +190,9 @@ TEST(RootView, TellsOnceThatTheSavedSettingsCouldNotBeRead) {
         ASSERT_EQ(reminders.size(), expected);
         if (expected == 1) {
             EXPECT_EQ(reminders[0]->type, RemindType::warn);
-            EXPECT_EQ(reminders[0]->strMsg,
-                      "已保存的设置无法读取，原文件已另行保留，现使用默认设置。");
+            // In the window's language, which the lost settings no longer choose.
+            Engine::Scope scope(e);
+            EXPECT_EQ(reminders[0]->strMsg, S().settingsUnreadable().toStdString());
         }
         {
             Engine::Scope scope(e);
