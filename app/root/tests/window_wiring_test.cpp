@@ -7,6 +7,7 @@
 
 #include "app/DataBase/login_services.h"
 #include "app/PCData/global_startup.h"
+#include "app/packages/multi_window/multi_window.h"
 #include "app/root/main_pc.h"
 #include "app/root/my_app.h"
 #include "app/root/window_wiring.h"
@@ -65,6 +66,10 @@ TEST_F(WindowWiringTest, AStartedWindowHasEveryPortItsKindNeeds) {
 TEST_F(WindowWiringTest, AWindowThatWasNotWiredNamesWhatItLacks) {
     Engine& window = engine::Application::instance()->createEngine({.key = "main"});
     windows_.push_back(&window);
+    {
+        Engine::Scope scope(window);
+        MultiWindow::init(std::vector<std::string>{});
+    }
     expectWindowPorts(window);
     Engine::Scope scope(window);
     const std::vector<std::string> missing = PortRegistry::current().missing();

@@ -1,10 +1,12 @@
 // A chart window's copy of the watch list: its changes go to the main window, which writes the
 // file before it tells the chart windows to read it.
 #include "app/DataBase/favorites_data.h"
+#include "app/DataBase/multi_window_manager.h"
 #include "app/DataBase/stock_data.h"
 #include "app/DataBase/tests/windows/windows_test_support.h"
 #include "app/DataBase/user_data.h"
 #include "app/NetModule/events/notify_center.h"
+#include "engine/core/ports.h"
 
 namespace quillon::favorites_test {
 namespace {
@@ -34,6 +36,8 @@ class ChartWindowCopy : public windows_test::ChartWindowsBase {
         ChartWindowsBase::SetUp();
         {
             Engine::Scope scope(*main_);
+            // The main window takes the chart windows' watch-list changes through its relay.
+            engine::PortRegistry::current().install<FavoritesRelay>(FavoritesData::relay());
             listInstruments();
             UserData::GetInstance().setIsVisitor(true);
             FavoritesData::GetInstance().vtFavorites.clear();

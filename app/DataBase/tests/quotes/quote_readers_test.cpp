@@ -6,6 +6,7 @@
 #include "app/DataBase/added_info_data.h"
 #include "app/DataBase/setting_data.h"
 #include "app/DataBase/tests/quotes/quote_test_support.h"
+#include "engine/core/ports.h"
 #include "engine/tests/engine_test_util.h"
 
 namespace quillon::quotes_test {
@@ -330,6 +331,8 @@ TEST_F(QuoteWindow, ChangingTheBaseSettingRebasesOnlyDomesticFutures) {
     ASSERT_EQ(rb.strRiseFall, "+2.00");
     ASSERT_EQ(twin.strRiseFall, "+2.00");
 
+    // The futures store re-bases through the setting's port, as the window's root installs it.
+    engine::PortRegistry::current().install<FuturesRiseFall>(H5FutureData::riseFall());
     std::vector<StockInfo*> posted;
     auto heard = NotifyCenter::GetInstance().observeRaw(
         topics::kAdvQuote,

@@ -24,6 +24,7 @@
 #include "app/packages/platform/target_platform.h"
 #include "app/root/main_pc.h"
 #include "app/root/my_app.h"
+#include "app/root/window_wiring.h"
 #include "engine/core/application.h"
 #include "engine/core/engine_window.h"
 #include "engine/tests/engine_test_util.h"
@@ -128,6 +129,7 @@ struct NamedRoute : Route, RouteName {
 
 // The main window's view, shown at 1000 x 700.
 MyApp* showMainView(Engine& e) {
+    installWindowServices(e);
     Engine::Scope scope(e);
     auto* root = new MyApp;
     e.setRootWidget(std::unique_ptr<QWidget>(root));
