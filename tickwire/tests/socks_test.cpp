@@ -79,6 +79,8 @@ TEST_F(SocksTest, Socks5WithoutCredentialsTunnelsToTheGateway) {
                   "usr and pwd must not be empty and the sum of them must <= 60 characters."));
     EXPECT_TRUE(
         log_->has(LogLevel::Info, "connected to the proxy server, begin to negotiate with it."));
+    // The library's send status comes before the proxy has relayed the bytes.
+    ASSERT_TRUE(waitUntil([&] { return !gateway_.received().empty(); }));
     EXPECT_EQ(gateway_.received().front().wire, bytesOf("KEY"));
 }
 
