@@ -3,6 +3,7 @@
 // outcome shows, the view switches, the remembered accounts and the login window's size.
 #include <QLabel>
 #include <QScreen>
+#include <algorithm>
 
 #include "app/DataBase/login_page_state.h"
 #include "app/DataBase/stock_data.h"
@@ -304,7 +305,12 @@ TEST_F(LoginPageTest, AfterThreeRefusalsTheSlidePuzzleComesFirst) {
     LoginPageEx* page = openPage();
     typeAndLogin(page, demoAccount(), demoPassword());
     engine::testing::deliverPending();
-    EXPECT_NE(window_->window().findChild<SlideVerifyWidget*>(), nullptr);
+    // By its exact type: the puzzle has no meta-object of its own, so findChild<> would take
+    // any pop-up panel for it.
+    const QList<QWidget*> widgets = window_->window().findChildren<QWidget*>();
+    EXPECT_TRUE(std::any_of(widgets.begin(), widgets.end(), [](QWidget* widget) {
+        return dynamic_cast<SlideVerifyWidget*>(widget) != nullptr;
+    }));
     EXPECT_FALSE(page->state().isLoginPending());
     EXPECT_EQ(http_.login().count("login"), 0u);
 }
