@@ -6,8 +6,8 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "app/DataBase/isolate_thread.h"
-#include "app/DataBase/stock_data.h"
+#include "app/DataBase/catalogue/isolate_thread.h"
+#include "app/DataBase/catalogue/stock_data.h"
 #include "app/PCData/global_startup.h"
 #include "engine/core/application.h"
 #include "engine/core/engine.h"

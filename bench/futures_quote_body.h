@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "app/DataBase/stock_data.h"
-#include "app/DataBase/stock_info.h"
+#include "app/DataBase/catalogue/stock_data.h"
+#include "app/DataBase/catalogue/stock_info.h"
 #include "sandbox/services/body.h"
 
 namespace quillon::bench {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/DataBase/stock_data.h"
-#include "app/DataBase/stock_info.h"
+#include "app/DataBase/catalogue/stock_data.h"
+#include "app/DataBase/catalogue/stock_info.h"
 #include "app/NetModule/events/event_dispatch.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/NetModule/handle_msg.h"

@@ -19,8 +19,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/DataBase/stock_data.h"
-#include "app/DataBase/stock_info.h"
+#include "app/DataBase/catalogue/stock_data.h"
+#include "app/DataBase/catalogue/stock_info.h"
 #include "app/NetModule/handle_msg.h"
 #include "app/PCData/NetModule/socket_helper.h"
 #include "app/PCData/global_startup.h"

@@ -15,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/UI/common/horizontal_data_table.h"
+#include "app/UI/common/controls/horizontal_data_table.h"
 #include "engine/core/application.h"
 #include "engine/core/engine_window.h"
 

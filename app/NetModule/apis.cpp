@@ -1,6 +1,6 @@
 #include "app/NetModule/apis.h"
 
-#include "app/DataBase/login_services.h"
+#include "app/DataBase/account/login_services.h"
 #include "app/NetModule/future_log.h"
 #include "app/NetModule/handle_msg.h"
 #include "app/PCData/config.h"

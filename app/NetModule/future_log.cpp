@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "app/DataBase/user_data.h"
+#include "app/DataBase/account/user_data.h"
 #include "app/NetModule/apis.h"
 #include "app/NetModule/net_client.h"
 #include "app/PCData/config.h"

@@ -4,7 +4,7 @@
 #include <array>
 #include <random>
 
-#include "app/DataBase/proxy_data.h"
+#include "app/DataBase/settings/proxy_data.h"
 #include "app/NetModule/TransactionMsg/handle_futures_metal_msg.h"
 #include "app/NetModule/TransactionMsg/handle_icbc_metal_msg.h"
 #include "app/NetModule/TransactionMsg/handle_trade_msg.h"

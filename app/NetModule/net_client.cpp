@@ -15,7 +15,7 @@
 #include <thread>
 #include <unordered_map>
 
-#include "app/DataBase/proxy_data.h"
+#include "app/DataBase/settings/proxy_data.h"
 #include "app/PCData/NetModule/msg_packet.h"
 #include "app/PCData/config.h"
 #include "app/PCData/err_mgr.h"

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/DataBase/proxy_data.h"
+#include "app/DataBase/settings/proxy_data.h"
 #include "app/PCData/NetModule/transfer_control.h"
 #include "engine/async/future.h"
 

@@ -1,7 +1,7 @@
 #include "app/NetModule/store_http.h"
 
-#include "app/DataBase/data_http.h"
-#include "app/DataBase/stock_data.h"
+#include "app/DataBase/quotes/data_http.h"
+#include "app/DataBase/catalogue/stock_data.h"
 #include "app/NetModule/apis.h"
 #include "app/NetModule/net_client.h"
 

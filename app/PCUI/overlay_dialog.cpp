@@ -3,7 +3,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-#include "app/UI/common/my_alert_dialog.h"
+#include "app/UI/common/dialogs/my_alert_dialog.h"
 
 namespace quillon {
 

@@ -3,7 +3,7 @@
 #include <QEvent>
 
 #include "app/PCData/global_startup.h"
-#include "app/UI/common/overlay.h"
+#include "app/UI/common/routes/overlay.h"
 
 namespace quillon {
 

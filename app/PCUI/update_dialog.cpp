@@ -12,7 +12,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "app/DataBase/update_manager.h"
+#include "app/DataBase/windows/update_manager.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/font.h"
 #include "app/PCData/global_dialogs.h"

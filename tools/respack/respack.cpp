@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/UI/common/image_pack.h"
+#include "app/UI/common/pictures/image_pack.h"
 
 namespace fs = std::filesystem;
 using quillon::image_pack::SourceEntry;

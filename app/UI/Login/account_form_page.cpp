@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/DataBase/user_center.h"
+#include "app/DataBase/account/user_center.h"
 #include "app/PCData/font.h"
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/skin_mgr.h"
@@ -15,8 +15,8 @@
 #include "app/UI/Login/area_page.h"
 #include "app/UI/Login/login_controls.h"
 #include "app/UI/Login/verify_countdown.h"
-#include "app/UI/common/my_material_button.h"
-#include "app/UI/common/ui_scale.h"
+#include "app/UI/common/buttons/my_material_button.h"
+#include "app/UI/common/basics/ui_scale.h"
 
 namespace quillon {
 namespace {

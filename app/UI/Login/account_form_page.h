@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/DataBase/area_data.h"
+#include "app/DataBase/account/area_data.h"
 #include "app/NetModule/events/notify_center.h"
-#include "app/UI/common/base_page_state.h"
-#include "app/UI/common/base_popup_panel.h"
+#include "app/UI/common/basics/base_page_state.h"
+#include "app/UI/common/popups/base_popup_panel.h"
 
 class QLabel;
 

@@ -12,7 +12,7 @@
 #include "app/PCData/skin_mgr.h"
 #include "app/PCData/user_default.h"
 #include "app/UI/Login/login_controls.h"
-#include "app/UI/common/ui_scale.h"
+#include "app/UI/common/basics/ui_scale.h"
 
 namespace quillon {
 namespace {

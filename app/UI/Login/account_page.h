@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/UI/common/base_page_state.h"
-#include "app/UI/common/base_popup_panel.h"
+#include "app/UI/common/basics/base_page_state.h"
+#include "app/UI/common/popups/base_popup_panel.h"
 
 class QVBoxLayout;
 

@@ -8,7 +8,7 @@
 #include "app/PCData/skin_mgr.h"
 #include "app/UI/Login/account_form_rules.h"
 #include "app/UI/Login/login_controls.h"
-#include "app/UI/common/ui_scale.h"
+#include "app/UI/common/basics/ui_scale.h"
 
 namespace quillon {
 

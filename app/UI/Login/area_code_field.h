@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "app/DataBase/area_data.h"
+#include "app/DataBase/account/area_data.h"
 
 class QLabel;
 

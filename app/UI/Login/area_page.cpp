@@ -13,9 +13,9 @@
 #include "app/PCData/font.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/UI/Login/login_controls.h"
-#include "app/UI/common/base_control.h"
-#include "app/UI/common/my_scrollbar.h"
-#include "app/UI/common/ui_scale.h"
+#include "app/UI/common/controls/base_control.h"
+#include "app/UI/common/controls/my_scrollbar.h"
+#include "app/UI/common/basics/ui_scale.h"
 
 namespace quillon {
 namespace {

@@ -2,13 +2,13 @@
 
 #include <QVBoxLayout>
 
-#include "app/DataBase/user_center.h"
+#include "app/DataBase/account/user_center.h"
 #include "app/PCData/font.h"
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/UI/Login/login_controls.h"
 #include "app/UI/Login/profile_dialog.h"
-#include "app/UI/common/ui_scale.h"
+#include "app/UI/common/basics/ui_scale.h"
 #include "app/generated/l10n.h"
 
 namespace quillon {

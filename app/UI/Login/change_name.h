@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/UI/common/base_popup_panel.h"
+#include "app/UI/common/popups/base_popup_panel.h"
 
 namespace quillon {
 

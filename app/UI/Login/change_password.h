@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "app/UI/common/base_popup_panel.h"
+#include "app/UI/common/popups/base_popup_panel.h"
 
 namespace quillon {
 

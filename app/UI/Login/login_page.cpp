@@ -10,8 +10,8 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-#include "app/DataBase/login_services.h"
-#include "app/DataBase/user_data.h"
+#include "app/DataBase/account/login_services.h"
+#include "app/DataBase/account/user_data.h"
 #include "app/PCData/font.h"
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/global_startup.h"
@@ -22,8 +22,8 @@
 #include "app/UI/Login/modify_pwd_page.h"
 #include "app/UI/Login/proxy_page.h"
 #include "app/UI/Login/register_page.h"
-#include "app/UI/common/my_image.h"
-#include "app/UI/common/ui_scale.h"
+#include "app/UI/common/pictures/my_image.h"
+#include "app/UI/common/basics/ui_scale.h"
 #include "engine/core/ports.h"
 
 namespace quillon {

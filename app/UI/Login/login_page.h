@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "app/DataBase/login_page_state.h"
+#include "app/DataBase/account/login_page_state.h"
 #include "app/UI/Login/login_page_ex.h"
 
 class QLabel;

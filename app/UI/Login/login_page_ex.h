@@ -8,12 +8,12 @@
 #include <optional>
 #include <string>
 
-#include "app/DataBase/login_page_state.h"
+#include "app/DataBase/account/login_page_state.h"
 #include "app/UI/Login/modify_pwd_page.h"
 #include "app/UI/Login/proxy_page.h"
 #include "app/UI/Login/register_page.h"
-#include "app/UI/common/base_page_state.h"
-#include "app/UI/common/base_popup_panel.h"
+#include "app/UI/common/basics/base_page_state.h"
+#include "app/UI/common/popups/base_popup_panel.h"
 #include "engine/core/bound.h"
 
 class QLabel;

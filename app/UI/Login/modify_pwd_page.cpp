@@ -1,6 +1,6 @@
 #include "app/UI/Login/modify_pwd_page.h"
 
-#include "app/DataBase/user_center.h"
+#include "app/DataBase/account/user_center.h"
 #include "app/PCData/global_dialogs.h"
 
 namespace quillon {

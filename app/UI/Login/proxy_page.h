@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "app/DataBase/proxy_data.h"
+#include "app/DataBase/settings/proxy_data.h"
 
 class QLabel;
 

@@ -10,8 +10,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "app/DataBase/user_center.h"
-#include "app/DataBase/user_data.h"
+#include "app/DataBase/account/user_center.h"
+#include "app/DataBase/account/user_data.h"
 #include "app/NetModule/net_client.h"
 #include "app/PCData/config.h"
 #include "app/PCData/font.h"
@@ -23,9 +23,9 @@
 #include "app/UI/Login/change_name.h"
 #include "app/UI/Login/change_password.h"
 #include "app/UI/Login/login_controls.h"
-#include "app/UI/common/base_control.h"
-#include "app/UI/common/image_mgr.h"
-#include "app/UI/common/ui_scale.h"
+#include "app/UI/common/controls/base_control.h"
+#include "app/UI/common/pictures/image_mgr.h"
+#include "app/UI/common/basics/ui_scale.h"
 #include "app/generated/l10n.h"
 #include "engine/channels/method_channel.h"
 #include "engine/core/engine.h"

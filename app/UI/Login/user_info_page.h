@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/NetModule/events/notify_center.h"
-#include "app/UI/common/base_page_state.h"
-#include "app/UI/common/base_popup_panel.h"
+#include "app/UI/common/basics/base_page_state.h"
+#include "app/UI/common/popups/base_popup_panel.h"
 
 class QLabel;
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/DataBase/login_services.h"
+#include "app/DataBase/account/login_services.h"
 #include "app/PCData/global_startup.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "app/root/main_pc.h"

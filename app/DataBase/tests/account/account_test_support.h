@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/DataBase/user_data.h"
+#include "app/DataBase/account/user_data.h"
 #include "app/NetModule/tests/net_test_support.h"
 #include "app/PCData/credential_store.h"
 #include "app/PCData/global_dialogs.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "app/DataBase/login_services.h"
+#include "app/DataBase/account/login_services.h"
 #include "app/NetModule/apis.h"
 #include "engine/core/ports.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/DataBase/login_services.h"
-#include "app/DataBase/stock_data.h"
+#include "app/DataBase/account/login_services.h"
+#include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/tests/account/account_test_support.h"
 #include "app/NetModule/net_client.h"
 #include "app/PCData/config.h"

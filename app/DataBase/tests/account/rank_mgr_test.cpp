@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/DataBase/rank_mgr.h"
+#include "app/DataBase/account/rank_mgr.h"
 #include "app/DataBase/tests/account/account_test_support.h"
 #include "app/PCData/config.h"
 #include "app/root/window_wiring.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/DataBase/st_warn.h"
-#include "app/DataBase/stock_info.h"
+#include "app/DataBase/alerts/st_warn.h"
+#include "app/DataBase/catalogue/stock_info.h"
 #include "app/PCData/NetModule/msg_packet.h"
 #include "app/generated/l10n.h"
 #include "app/generated/l10n/locale_id.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/DataBase/area_data.h"
+#include "app/DataBase/account/area_data.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/config.h"
 #include "app/PCData/log_utils.h"

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/DataBase/stock_data.h"
+#include "app/DataBase/catalogue/stock_data.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/config.h"
 #include "app/PCData/global_startup.h"

@@ -1,4 +1,4 @@
-#include "app/DataBase/isolate_thread.h"
+#include "app/DataBase/catalogue/isolate_thread.h"
 #include "app/DataBase/tests/catalogue/catalogue_test_support.h"
 
 namespace quillon::catalogue_test {

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/DataBase/isolate_thread.h"
+#include "app/DataBase/catalogue/isolate_thread.h"
 #include "app/DataBase/tests/catalogue/catalogue_test_support.h"
 
 namespace quillon::catalogue_test {

@@ -1,4 +1,4 @@
-#include "app/DataBase/symbol_file_reader.h"
+#include "app/DataBase/catalogue/symbol_file_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <functional>
 
-#include "app/DataBase/favorites_sync.h"
+#include "app/DataBase/favorites/favorites_sync.h"
 #include "app/DataBase/tests/favorites/favorites_test_support.h"
 
 namespace quillon::favorites_test {

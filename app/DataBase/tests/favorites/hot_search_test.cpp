@@ -1,5 +1,5 @@
 // The hot list, the search records and the viewing history.
-#include "app/DataBase/hot_search_data.h"
+#include "app/DataBase/catalogue/hot_search_data.h"
 #include "app/DataBase/tests/favorites/favorites_test_support.h"
 #include "sandbox/services/http/http_services.h"
 #include "sandbox/services/userdata/hot_search_service.h"

@@ -5,7 +5,7 @@
 
 #include <asio/ip/address_v4.hpp>
 
-#include "app/DataBase/proxy_data.h"
+#include "app/DataBase/settings/proxy_data.h"
 #include "app/DataBase/tests/proxy/held_http_server.h"
 #include "app/NetModule/net_client.h"
 #include "app/NetModule/tests/net_test_support.h"

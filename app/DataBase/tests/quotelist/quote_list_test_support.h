@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "app/DataBase/data_http.h"
-#include "app/DataBase/global_market_data.h"
-#include "app/DataBase/relate_data.h"
-#include "app/DataBase/stock_data.h"
-#include "app/DataBase/tc_point_data.h"
+#include "app/DataBase/quotes/data_http.h"
+#include "app/DataBase/quotes/global_market_data.h"
+#include "app/DataBase/quotes/relate_data.h"
+#include "app/DataBase/catalogue/stock_data.h"
+#include "app/DataBase/quotes/tc_point_data.h"
 #include "app/NetModule/apis.h"
 #include "app/NetModule/net_client.h"
 #include "app/NetModule/tests/net_test_support.h"

@@ -1,4 +1,4 @@
-#include "app/DataBase/favorites_data.h"
+#include "app/DataBase/favorites/favorites_data.h"
 #include "app/DataBase/tests/quotelist/quote_list_test_support.h"
 #include "app/PCData/remind_data.h"
 

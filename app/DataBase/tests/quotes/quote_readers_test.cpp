@@ -2,9 +2,9 @@
 // change base as it reaches the instrument through the window's message handler.
 #include <cmath>
 
-#include "app/DataBase/added_info.h"
-#include "app/DataBase/added_info_data.h"
-#include "app/DataBase/setting_data.h"
+#include "app/DataBase/quotes/added_info.h"
+#include "app/DataBase/quotes/added_info_data.h"
+#include "app/DataBase/settings/setting_data.h"
 #include "app/DataBase/tests/quotes/quote_test_support.h"
 #include "engine/core/ports.h"
 #include "engine/tests/engine_test_util.h"

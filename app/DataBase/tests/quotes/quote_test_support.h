@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "app/DataBase/stock_data.h"
-#include "app/DataBase/stock_info.h"
+#include "app/DataBase/catalogue/stock_data.h"
+#include "app/DataBase/catalogue/stock_info.h"
 #include "app/NetModule/handle_msg.h"
 #include "app/NetModule/tests/net_test_support.h"
 #include "sandbox/services/body.h"

@@ -8,7 +8,7 @@
 #include <limits>
 #include <random>
 
-#include "app/DataBase/added_info.h"
+#include "app/DataBase/quotes/added_info.h"
 #include "app/DataBase/tests/quotes/quote_test_support.h"
 #include "app/NetModule/events/event_dispatch.h"
 #include "app/PCData/skin_mgr.h"

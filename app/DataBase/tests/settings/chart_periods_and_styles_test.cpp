@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/DataBase/chart_style_data.h"
+#include "app/DataBase/settings/chart_style_data.h"
 #include "app/DataBase/chart_time_manager.h"
 #include "app/DataBase/tests/settings/settings_test_support.h"
 #include "app/PCData/global_files.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/DataBase/guide_data.h"
-#include "app/DataBase/setting_data.h"
-#include "app/DataBase/show_case_data.h"
+#include "app/DataBase/settings/guide_data.h"
+#include "app/DataBase/settings/setting_data.h"
+#include "app/DataBase/settings/show_case_data.h"
 #include "app/DataBase/tests/settings/settings_test_support.h"
 #include "app/PCData/user_default.h"
 #include "engine/core/engine_window.h"

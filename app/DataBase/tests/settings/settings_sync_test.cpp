@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/DataBase/setting_data.h"
+#include "app/DataBase/settings/setting_data.h"
 #include "app/DataBase/tests/settings/settings_test_support.h"
 #include "app/PCData/user_default.h"
 #include "engine/core/application.h"

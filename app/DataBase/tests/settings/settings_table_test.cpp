@@ -7,8 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/DataBase/chart_style_data.h"
-#include "app/DataBase/setting_data.h"
+#include "app/DataBase/settings/chart_style_data.h"
+#include "app/DataBase/settings/setting_data.h"
 #include "app/DataBase/tests/settings/settings_test_support.h"
 #include "app/PCData/user_default.h"
 #include "engine/core/ports.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/DataBase/shortcut_data.h"
+#include "app/DataBase/settings/shortcut_data.h"
 #include "app/DataBase/tests/shortcuts/shortcut_test_support.h"
 #include "app/packages/window_size/tests/native_fake.h"
 #include "engine/channels/method_channel.h"

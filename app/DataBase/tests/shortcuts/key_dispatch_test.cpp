@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/DataBase/key_code.h"
-#include "app/DataBase/setting_data.h"
-#include "app/DataBase/shortcut_data.h"
+#include "app/DataBase/settings/key_code.h"
+#include "app/DataBase/settings/setting_data.h"
+#include "app/DataBase/settings/shortcut_data.h"
 #include "app/DataBase/tests/shortcuts/shortcut_test_support.h"
 #include "engine/core/engine_window.h"
 #include "engine/core/ports.h"

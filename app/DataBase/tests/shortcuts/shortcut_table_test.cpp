@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/DataBase/setting_data.h"
-#include "app/DataBase/shortcut_data.h"
+#include "app/DataBase/settings/setting_data.h"
+#include "app/DataBase/settings/shortcut_data.h"
 #include "app/DataBase/tests/shortcuts/shortcut_test_support.h"
 #include "app/PCData/remind_data.h"
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/DataBase/update_manager.h"
+#include "app/DataBase/windows/update_manager.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/NetModule/net_client.h"
 #include "app/PCData/config.h"

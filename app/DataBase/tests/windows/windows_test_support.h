@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "app/DataBase/multi_window_manager.h"
+#include "app/DataBase/windows/multi_window_manager.h"
 #include "app/PCData/global_startup.h"
 #include "app/PCData/user_default.h"
 #include "app/packages/multi_window/multi_window.h"

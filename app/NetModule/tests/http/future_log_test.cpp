@@ -1,6 +1,6 @@
 #include <regex>
 
-#include "app/DataBase/user_data.h"
+#include "app/DataBase/account/user_data.h"
 #include "app/NetModule/future_log.h"
 #include "app/NetModule/tests/http/http_test_support.h"
 #include "app/PCData/config.h"

@@ -1,6 +1,6 @@
 #include <asio/ip/address_v4.hpp>
 
-#include "app/DataBase/proxy_data.h"
+#include "app/DataBase/settings/proxy_data.h"
 #include "app/NetModule/net_client.h"
 #include "app/NetModule/tests/http/http_test_support.h"
 #include "app/PCData/config.h"

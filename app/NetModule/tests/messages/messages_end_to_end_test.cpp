@@ -3,11 +3,11 @@
 #include <QDateTime>
 
 #include "app/DataBase/chart_manager.h"
-#include "app/DataBase/dialog_mgr.h"
-#include "app/DataBase/favorites_data.h"
-#include "app/DataBase/user_data.h"
-#include "app/DataBase/user_news_mgr.h"
-#include "app/DataBase/warn_data.h"
+#include "app/DataBase/windows/dialog_mgr.h"
+#include "app/DataBase/favorites/favorites_data.h"
+#include "app/DataBase/account/user_data.h"
+#include "app/DataBase/news/user_news_mgr.h"
+#include "app/DataBase/alerts/warn_data.h"
 #include "app/NetModule/handle_msg.h"
 #include "app/NetModule/handle_msg_user_data.h"
 #include "app/NetModule/tests/messages/messages_test_util.h"

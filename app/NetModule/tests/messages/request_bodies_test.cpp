@@ -2,9 +2,9 @@
 #include <span>
 
 #include "app/DataBase/kline.h"
-#include "app/DataBase/setting_data.h"
-#include "app/DataBase/st_warn.h"
-#include "app/DataBase/user_data.h"
+#include "app/DataBase/settings/setting_data.h"
+#include "app/DataBase/alerts/st_warn.h"
+#include "app/DataBase/account/user_data.h"
 #include "app/NetModule/handle_min_quote_msg.h"
 #include "app/NetModule/handle_msg.h"
 #include "app/NetModule/handle_msg_user_data.h"

@@ -2,7 +2,7 @@
 // and user gateway, the result texts and the addresses of the login service.
 #include <QCryptographicHash>
 
-#include "app/DataBase/user_data.h"
+#include "app/DataBase/account/user_data.h"
 #include "app/NetModule/TransactionMsg/handle_futures_metal_msg.h"
 #include "app/NetModule/TransactionMsg/handle_trade_msg.h"
 #include "app/NetModule/handle_msg.h"

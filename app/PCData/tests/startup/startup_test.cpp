@@ -4,9 +4,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "app/DataBase/guide_data.h"
-#include "app/DataBase/show_case_data.h"
-#include "app/DataBase/time_zone_data.h"
+#include "app/DataBase/settings/guide_data.h"
+#include "app/DataBase/settings/show_case_data.h"
+#include "app/DataBase/catalogue/time_zone_data.h"
 #include "app/PCData/global_startup.h"
 #include "app/root/main_pc.h"
 #include "app/PCData/user_default.h"

@@ -2,7 +2,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "app/DataBase/area_data.h"
+#include "app/DataBase/account/area_data.h"
 #include "app/UI/Login/area_page.h"
 #include "app/UI/Login/tests/support/login_test_fixture.h"
 #include "app/root/window_wiring.h"

@@ -2,7 +2,7 @@
 // user-centre services over loopback.
 #include <QLabel>
 
-#include "app/DataBase/area_data.h"
+#include "app/DataBase/account/area_data.h"
 #include "app/NetModule/handle_msg.h"
 #include "app/PCData/font.h"
 #include "app/PCData/platform_data.h"

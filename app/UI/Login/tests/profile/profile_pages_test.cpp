@@ -3,15 +3,15 @@
 #include <QLabel>
 #include <QTemporaryFile>
 
-#include "app/DataBase/user_center.h"
-#include "app/DataBase/user_data.h"
+#include "app/DataBase/account/user_center.h"
+#include "app/DataBase/account/user_data.h"
 #include "app/PCData/global_processes.h"
 #include "app/UI/Login/change_name.h"
 #include "app/UI/Login/change_password.h"
 #include "app/UI/Login/login_controls.h"
 #include "app/UI/Login/tests/support/login_test_fixture.h"
 #include "app/UI/Login/user_info_page.h"
-#include "app/UI/common/my_material_button.h"
+#include "app/UI/common/buttons/my_material_button.h"
 #include "app/root/window_wiring.h"
 #include "engine/channels/method_channel.h"
 #include "sandbox/services/http/digest.h"

@@ -4,16 +4,16 @@
 
 #include <asio/ip/address_v4.hpp>
 
-#include "app/DataBase/proxy_data.h"
+#include "app/DataBase/settings/proxy_data.h"
 #include "app/DataBase/tests/proxy/held_http_server.h"
 #include "app/NetModule/net_client.h"
 #include "app/PCData/NetModule/socket_helper.h"
 #include "app/UI/Login/login_controls.h"
 #include "app/UI/Login/proxy_page.h"
 #include "app/UI/Login/tests/support/login_test_fixture.h"
-#include "app/UI/common/custom_popup_menu_button.h"
-#include "app/UI/common/custom_popup_menu_item.h"
-#include "app/UI/common/my_material_button.h"
+#include "app/UI/common/popups/custom_popup_menu_button.h"
+#include "app/UI/common/popups/custom_popup_menu_item.h"
+#include "app/UI/common/buttons/my_material_button.h"
 #include "sandbox/socks_proxy.h"
 
 namespace quillon::login_test {

@@ -2,9 +2,9 @@
 #include <QVBoxLayout>
 
 #include "app/NetModule/events/notify_center.h"
-#include "app/UI/common/base_page_state.h"
-#include "app/UI/common/base_popup_panel.h"
-#include "app/UI/common/overlay.h"
+#include "app/UI/common/basics/base_page_state.h"
+#include "app/UI/common/popups/base_popup_panel.h"
+#include "app/UI/common/routes/overlay.h"
 #include "app/UI/common/tests/controls/controls_fixture.h"
 
 namespace quillon {

@@ -7,7 +7,7 @@
 
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/font.h"
-#include "app/UI/common/base_control.h"
+#include "app/UI/common/controls/base_control.h"
 #include "app/UI/common/tests/controls/controls_fixture.h"
 #include "app/generated/l10n.h"
 

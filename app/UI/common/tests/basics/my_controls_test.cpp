@@ -3,10 +3,10 @@
 #include <QLabel>
 #include <QTest>
 
-#include "app/UI/common/image_mgr.h"
-#include "app/UI/common/my_controls.h"
-#include "app/UI/common/my_icon.h"
-#include "app/UI/common/my_image.h"
+#include "app/UI/common/pictures/image_mgr.h"
+#include "app/UI/common/controls/my_controls.h"
+#include "app/UI/common/pictures/my_icon.h"
+#include "app/UI/common/pictures/my_image.h"
 #include "app/UI/common/tests/controls/controls_fixture.h"
 
 namespace quillon {

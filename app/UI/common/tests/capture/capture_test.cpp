@@ -5,8 +5,8 @@
 
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/global_processes.h"
-#include "app/UI/common/capture_data.h"
-#include "app/UI/common/shot_widget.h"
+#include "app/UI/common/pictures/capture_data.h"
+#include "app/UI/common/pictures/shot_widget.h"
 #include "app/UI/common/tests/controls/controls_fixture.h"
 
 namespace quillon {

@@ -2,7 +2,7 @@
 #include <QLabel>
 #include <cstdlib>
 
-#include "app/UI/common/my_material_button.h"
+#include "app/UI/common/buttons/my_material_button.h"
 #include "app/UI/common/tests/controls/controls_fixture.h"
 
 namespace quillon {

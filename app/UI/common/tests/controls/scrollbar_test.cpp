@@ -1,6 +1,6 @@
 #include <QListWidget>
 
-#include "app/UI/common/my_scrollbar.h"
+#include "app/UI/common/controls/my_scrollbar.h"
 #include "app/UI/common/tests/controls/controls_fixture.h"
 
 namespace quillon {

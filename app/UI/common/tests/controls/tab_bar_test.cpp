@@ -3,9 +3,9 @@
 #include <QWheelEvent>
 #include <cstdlib>
 
-#include "app/UI/common/ink_response.h"
-#include "app/UI/common/my_tab_bar.h"
-#include "app/UI/common/my_underline_tab_indicator.h"
+#include "app/UI/common/buttons/ink_response.h"
+#include "app/UI/common/controls/my_tab_bar.h"
+#include "app/UI/common/controls/my_underline_tab_indicator.h"
 #include "app/UI/common/tests/controls/controls_fixture.h"
 
 namespace quillon {

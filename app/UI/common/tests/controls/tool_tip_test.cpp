@@ -1,7 +1,7 @@
 #include <QLabel>
 #include <QSignalSpy>
 
-#include "app/UI/common/my_tool_tip.h"
+#include "app/UI/common/popups/my_tool_tip.h"
 #include "app/UI/common/tests/controls/controls_fixture.h"
 
 namespace quillon {

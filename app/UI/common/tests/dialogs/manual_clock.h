@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/UI/common/ui_timer.h"
+#include "app/UI/common/basics/ui_timer.h"
 
 namespace quillon::testing {
 

@@ -3,9 +3,9 @@
 #include <QScrollBar>
 #include <cstdlib>
 
-#include "app/DataBase/user_news_mgr.h"
-#include "app/UI/common/custom_dialog.h"
-#include "app/UI/common/notify_panel.h"
+#include "app/DataBase/news/user_news_mgr.h"
+#include "app/UI/common/dialogs/custom_dialog.h"
+#include "app/UI/common/dialogs/notify_panel.h"
 #include "app/UI/common/tests/controls/controls_fixture.h"
 
 namespace quillon {

@@ -1,7 +1,7 @@
 #include <QLabel>
 
-#include "app/UI/common/custom_toast.h"
-#include "app/UI/common/home_context.h"
+#include "app/UI/common/dialogs/custom_toast.h"
+#include "app/UI/common/dialogs/home_context.h"
 #include "app/UI/common/tests/controls/controls_fixture.h"
 #include "app/UI/common/tests/dialogs/manual_clock.h"
 

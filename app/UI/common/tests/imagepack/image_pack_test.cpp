@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/UI/common/image_mgr.h"
-#include "app/UI/common/image_pack.h"
+#include "app/UI/common/pictures/image_mgr.h"
+#include "app/UI/common/pictures/image_pack.h"
 #include "app/UI/common/tests/controls/controls_fixture.h"
 #include "engine/core/application.h"
 

@@ -5,7 +5,7 @@
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/global_startup.h"
 #include "app/root/main_pc.h"
-#include "app/UI/common/image_mgr.h"
+#include "app/UI/common/pictures/image_mgr.h"
 #include "engine/core/application.h"
 
 namespace quillon {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/UI/common/double_text_input_formatter.h"
-#include "app/UI/common/text_editing_value.h"
+#include "app/UI/common/inputs/double_text_input_formatter.h"
+#include "app/UI/common/inputs/text_editing_value.h"
 
 namespace quillon {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/UI/common/stepper_math.h"
+#include "app/UI/common/inputs/stepper_math.h"
 
 namespace quillon {
 namespace {

@@ -3,7 +3,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/UI/common/custom_keyboard_dismiss_on_tap.h"
+#include "app/UI/common/inputs/custom_keyboard_dismiss_on_tap.h"
 #include "app/UI/common/tests/controls/controls_fixture.h"
 
 namespace quillon {

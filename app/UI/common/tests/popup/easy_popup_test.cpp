@@ -1,7 +1,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/UI/common/easy_popup.h"
+#include "app/UI/common/popups/easy_popup.h"
 #include "app/UI/common/tests/popup/popup_fixture.h"
 
 namespace quillon {

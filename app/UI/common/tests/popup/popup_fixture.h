@@ -12,7 +12,7 @@
 #include "app/PCData/global_startup.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCData/user_default.h"
-#include "app/UI/common/navigator.h"
+#include "app/UI/common/routes/navigator.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "engine/core/application.h"
 #include "engine/core/engine_window.h"

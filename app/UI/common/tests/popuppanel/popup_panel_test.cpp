@@ -3,13 +3,13 @@
 #include <QVBoxLayout>
 
 // The page state's header needs the complete panel class.
-#include "app/UI/common/base_popup_panel.h"
+#include "app/UI/common/popups/base_popup_panel.h"
 
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/skin_mgr.h"
-#include "app/UI/common/base_page_state.h"
-#include "app/UI/common/fade_route.h"
-#include "app/UI/common/popup_panel.h"
+#include "app/UI/common/basics/base_page_state.h"
+#include "app/UI/common/routes/fade_route.h"
+#include "app/UI/common/popups/popup_panel.h"
 #include "app/UI/common/tests/popup/popup_fixture.h"
 #include "engine/tests/engine_test_util.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/UI/common/overlay.h"
+#include "app/UI/common/routes/overlay.h"
 #include "engine/core/application.h"
 #include "engine/core/engine_window.h"
 #include "engine/tests/engine_test_util.h"

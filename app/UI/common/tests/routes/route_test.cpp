@@ -4,8 +4,8 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "app/UI/common/fade_route.h"
-#include "app/UI/common/popup_route.h"
+#include "app/UI/common/routes/fade_route.h"
+#include "app/UI/common/routes/popup_route.h"
 #include "engine/tests/engine_test_util.h"
 
 namespace quillon {

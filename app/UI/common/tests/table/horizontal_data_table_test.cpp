@@ -10,7 +10,7 @@
 #include <QTest>
 #include <QWheelEvent>
 
-#include "app/UI/common/horizontal_data_table.h"
+#include "app/UI/common/controls/horizontal_data_table.h"
 #include "app/UI/common/tests/controls/controls_fixture.h"
 #include "engine/tests/engine_test_util.h"
 

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/DataBase/alerts/st_warn.h"
+#include "engine/async/stream.h"
+#include "engine/core/singleton.h"
+
+namespace quillon {
+
+// The window's copy of the user's alerts on the gateway. Alerts that arrive before the
+// instrument catalogue is loaded wait until "finishSymbolList".
+class WarnData : public engine::Singleton<WarnData> {
+  public:
+    WarnData();
+
+    // While the catalogue is not loaded the alert waits; afterwards an alert of an unknown
+    // instrument is dropped, one with the same code key and alert id is replaced in place, any
+    // other is appended. Posts nothing.
+    void addWarnData(std::shared_ptr<STWarn> warn);
+    // Replaces the alert with the same id (code key not compared) or appends it; when the
+    // catalogue knows the instrument, posts "warnChange" then "triggerWarn" with the alert.
+    void triggerWarning(std::shared_ptr<STWarn> warn);
+    // Removes every alert with the id, waiting ones too; posts "warnChange" in every case.
+    void removeWarnByID(std::int64_t id);
+    // Empties the list and the waiting alerts; posts nothing.
+    void clear();
+
+    // The edit of an alert by the add-alert dialog or a dragged chart line: without a type, a
+    // rise alert when the new value is above the current price, else a fall alert (the remark
+    // moves along). Null when no alert has the id. Sends and posts nothing.
+    std::shared_ptr<STWarn> changePriceByWarnID(std::int64_t id, double currentPrice, double value,
+                                                std::optional<std::int64_t> iWarnTime = {},
+                                                std::optional<WarnType> type = {});
+
+    // The first alert with the id, or null.
+    std::shared_ptr<STWarn> getWarnByID(std::int64_t id) const;
+    // The instrument's alerts that have not fired, in list order.
+    std::vector<std::shared_ptr<STWarn>> getWarnListByCode(const std::string& strCodeMarket) const;
+    const std::vector<std::shared_ptr<STWarn>>& list() const { return vtWarn_; }
+    const std::vector<std::shared_ptr<STWarn>>& pending() const { return vtPending_; }
+
+  private:
+    void onFinishSymbolList();
+
+    std::vector<std::shared_ptr<STWarn>> vtWarn_;
+    std::vector<std::shared_ptr<STWarn>> vtPending_;
+    // Ends the catalogue's notification with this store.
+    engine::Subscription symbolsReady_;
+};
+
+}  // namespace quillon

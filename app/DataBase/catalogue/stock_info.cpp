@@ -1,0 +1,438 @@
+#include "app/DataBase/catalogue/stock_info.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <ctime>
+
+#include "app/DataBase/quotes/added_info.h"
+#include "app/DataBase/settings/setting_data.h"
+#include "app/NetModule/events/event_dispatch.h"
+#include "app/NetModule/events/notify_center.h"
+#include "app/PCData/log_utils.h"
+#include "app/PCData/skin_mgr.h"
+#include "engine/core/engine.h"
+#include "engine/core/singleton.h"
+
+namespace quillon {
+namespace {
+
+constexpr std::string_view kLastUpdate = "最后更新:";
+constexpr int kMaxTextDecimals = 17;
+
+// A double's fixed text with up to kMaxTextDecimals decimals, a sign and a suffix fit.
+constexpr std::size_t kTextBuffer = 400;
+
+// The last two decimal digits of `digits` written before `at`, which they are taken off: two at a
+// time halve the chain of divisions that dominates a price text.
+char* writeTwoDigitsBefore(char* at, std::uint64_t& digits) {
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    const auto pair = static_cast<std::size_t>(digits % 100) * 2;
+    digits /= 100;
+    at -= 2;
+    at[0] = kPairs[pair];
+    at[1] = kPairs[pair + 1];
+    return at;
+}
+
+// The fixed text of an ordinary price (decimals 0 to 8, below 4e15 once scaled) without the
+// general formatter, which costs several times more: the scaled value rounded to an integer
+// gives the digits. The scaled double lies within 1.2e-16 of itself from the exact product, so
+// its rounding is trusted only where the fraction is clearly further than that from one half.
+// Writes backwards so that the text ends at `end`; returns its first character, or null to leave
+// the value, ties included, to the general formatter.
+char* fixedFast(char* end, double value, int decimals) {
+    static constexpr double kScale[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+    if (decimals > 8) return nullptr;
+    const double scaled = std::fabs(value) * kScale[decimals];
+    if (!(scaled < 4e15)) return nullptr;  // NaN too
+    const auto whole = static_cast<std::uint64_t>(scaled);
+    const double fraction = scaled - static_cast<double>(whole);
+    if (std::fabs(fraction - 0.5) <= scaled * 4.5e-16) return nullptr;
+    std::uint64_t digits = whole + (fraction > 0.5 ? 1 : 0);
+    char* at = end;
+    int left = decimals;
+    for (; left >= 2; left -= 2)
+        at = writeTwoDigitsBefore(at, digits);
+    if (left == 1) {
+        *--at = static_cast<char>('0' + digits % 10);
+        digits /= 10;
+    }
+    if (decimals > 0) *--at = '.';
+    while (digits >= 100)
+        at = writeTwoDigitsBefore(at, digits);
+    if (digits >= 10)
+        at = writeTwoDigitsBefore(at, digits);
+    else
+        *--at = static_cast<char>('0' + digits);
+    // As the general formatter does, a negative value keeps its sign even when it rounds to 0.
+    if (std::signbit(value)) *--at = '-';
+    return at;
+}
+
+// Fixed-point text with the given decimals between prefix and suffix; never an exponent,
+// whatever the magnitude. Written over `out`, so a text that fits its storage allocates nothing:
+// every quote rewrites a dozen of them.
+void assignFixed(std::string& out, double value, std::int64_t decimals,
+                 std::string_view prefix = {}, std::string_view suffix = {}) {
+    const int precision = static_cast<int>(std::clamp<std::int64_t>(decimals, 0, kMaxTextDecimals));
+    char buffer[kTextBuffer];
+    char* const end = buffer + sizeof buffer;
+    char* const numberEnd = end - suffix.size();
+    std::copy(suffix.begin(), suffix.end(), numberEnd);
+    if (char* start = fixedFast(numberEnd, value, precision)) {
+        for (auto c = prefix.rbegin(); c != prefix.rend(); ++c)
+            *--start = *c;
+        out.assign(start, end);
+        return;
+    }
+    char* at = std::copy(prefix.begin(), prefix.end(), buffer);
+    const auto result = std::isfinite(value) ? std::to_chars(at, numberEnd, value,
+                                                             std::chars_format::fixed, precision)
+                                             : std::to_chars_result{at, std::errc::value_too_large};
+    at = result.ec == std::errc{} ? result.ptr : std::copy_n("--", 2, at);
+    at = std::copy(suffix.begin(), suffix.end(), at);
+    out.assign(buffer, at);
+}
+
+void assignInteger(std::string& out, std::int64_t value, std::string_view prefix = {}) {
+    char buffer[32];
+    char* at = std::copy(prefix.begin(), prefix.end(), buffer);
+    at = std::to_chars(at, buffer + sizeof buffer, value).ptr;
+    out.assign(buffer, at);
+}
+
+// The sign of a change text, also in front of the percent: it follows the change.
+std::string_view signOf(double change) {
+    return change > 0 ? "+" : "";
+}
+
+// The local time of a UNIX time; false when it has none.
+bool localClock(std::int64_t seconds, std::tm& local) {
+    const std::time_t t = static_cast<std::time_t>(seconds);
+    return localtime_r(&t, &local) != nullptr;
+}
+
+void writeTwoDigits(char* at, int value) {
+    at[0] = static_cast<char>('0' + value / 10 % 10);
+    at[1] = static_cast<char>('0' + value % 10);
+}
+
+// Search forms are compared with an upper-cased keyword; only ASCII letters change.
+std::string asciiUpper(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+// The window's image pack; a window that never installed one is told once.
+struct FlagImageSource : engine::Singleton<FlagImageSource> {
+    std::shared_ptr<const ImagePackIndex> pack;
+    bool missingLogged = false;
+};
+
+// A flag the image pack lacks falls back to the default.
+std::string flagImage(const std::string& name) {
+    constexpr const char* kDefaultFlag = "img/flags/defualt.png";
+    // Bare records made outside any window (tests) show the default.
+    if (!engine::Engine::current()) return kDefaultFlag;
+    FlagImageSource& source = FlagImageSource::GetInstance();
+    if (!source.pack) {
+        if (!source.missingLogged)
+            LogUtils::e("instrument: no image pack installed in this window; default flags");
+        source.missingLogged = true;
+        return kDefaultFlag;
+    }
+    std::string path = "img/flags/" + name + ".png";
+    return source.pack->isContain(path) ? path : kDefaultFlag;
+}
+
+}  // namespace
+
+std::string StockInfo::clockText(std::int64_t seconds) {
+    std::array<char, 8> text{};
+    // Zone offsets change only on whole minutes, so the hours and minutes of a minute hold for
+    // all of its seconds.
+    if (!clockMemo_.made || seconds < clockMemo_.start || seconds - clockMemo_.start >= 60) {
+        std::tm local{};
+        if (!localClock(seconds, local)) return "--:--:--";
+        if (local.tm_sec < 0 || local.tm_sec > 59) {
+            clockMemo_ = {};
+            writeTwoDigits(&text[0], local.tm_hour);
+            text[2] = ':';
+            writeTwoDigits(&text[3], local.tm_min);
+            text[5] = ':';
+            writeTwoDigits(&text[6], local.tm_sec);
+            return std::string(text.data(), text.size());
+        }
+        clockMemo_.made = true;
+        clockMemo_.start = seconds - local.tm_sec;
+        writeTwoDigits(&clockMemo_.hoursMinutes[0], local.tm_hour);
+        clockMemo_.hoursMinutes[2] = ':';
+        writeTwoDigits(&clockMemo_.hoursMinutes[3], local.tm_min);
+        clockMemo_.hoursMinutes[5] = ':';
+    }
+    std::copy(clockMemo_.hoursMinutes.begin(), clockMemo_.hoursMinutes.end(), text.begin());
+    writeTwoDigits(&text[6], static_cast<int>(seconds - clockMemo_.start));
+    return std::string(text.data(), text.size());
+}
+
+StockTick& TickList::pushFront() {
+    if (slots_.size() < capacity_) {
+        // All slots at the first tick: a growing list never moves its ticks, and the pages of
+        // slots not yet used are not touched.
+        if (slots_.capacity() < capacity_) slots_.reserve(capacity_);
+        return slots_.emplace_back();
+    }
+    StockTick& reused = slots_[oldest_];
+    oldest_ = oldest_ + 1 == slots_.size() ? 0 : oldest_ + 1;
+    return reused;
+}
+
+void TickList::prefetchNext() const {
+    if (slots_.size() < capacity_) return;
+    const auto* bytes = reinterpret_cast<const char*>(&slots_[oldest_]);
+    constexpr std::size_t kLine = 64;
+    for (std::size_t at = 0; at < sizeof(StockTick); at += kLine)
+        __builtin_prefetch(bytes + at, 1);
+}
+
+StockInfo::StockInfo(std::string code, std::string market, std::string name) {
+    init(false, false, 2, 0, std::move(name), std::move(code), {}, std::move(market), {});
+}
+
+void StockInfo::init(bool showEvent, bool tradable, std::int64_t decimals, std::int64_t fileIndex,
+                     std::string name, std::string code, std::string currency, std::string market,
+                     std::string type) {
+    strMarket = std::move(market);
+    strName = std::move(name);
+    strCode = std::move(code);
+    strNType = std::move(type);
+    iDecimal = decimals;
+    strCurrency = std::move(currency);
+    isTradable = tradable;
+    isShowEvent = showEvent;
+    iFileIndex = fileIndex;
+    iFavoritesSort = 65000;
+    iNextOpenTimestamp = 0;
+    eAccountType = StockAccountType::StockAccountType_None;
+    strCodeMarket = MAKE_CODE_KEY(strCode, strMarket);
+    strMarketNType = strMarket + "-" + strNType;
+    strLastUpdate = std::string(kLastUpdate) + "--";
+
+    const std::string& m = strMarket;
+    isSHF = m == "SHF" || m == "INE";
+    isCF = m == "CF";
+    isCZC = m == "CZC";
+    isGFEX = m == "GFEX";
+    isSHSZ = m == "SH" || m == "SZ";
+    isDCE = m == "DCE";
+    isICBCM = m == "ICBCM";
+    isCnFuture = m == "CF" || m == "CZC" || m == "DCE" || m == "INE" || m == "SHF" || m == "GFEX";
+    isCnMarket = isCnFuture || isSHSZ;
+    isOption = strNType == "OPTION";
+    // Code and name are searchable at once; the pinyin job adds the pinyin forms later.
+    strCodeUpper = asciiUpper(strCode);
+    strNameUpper = asciiUpper(strName);
+    strFlag = flagImage(isSHSZ ? strCodeMarket : strCode);
+}
+
+void StockInfo::setImagePack(std::shared_ptr<const ImagePackIndex> pack) {
+    FlagImageSource::GetInstance().pack = std::move(pack);
+}
+
+std::string StockInfo::MAKE_CODE_KEY(std::string_view code, std::string_view market) {
+    std::string key;
+    key.reserve(code.size() + 1 + market.size());
+    key.append(code).append(".").append(market);
+    return key;
+}
+
+const char* StockInfo::getDecimalType() const {
+    // Zero decimals print in fixed point for every market: "%g" turns large prices into
+    // exponent texts.
+    static constexpr std::array<const char*, 9> kFormats = {"%.0f", "%.1f", "%.2f", "%.3f", "%.4f",
+                                                            "%.5f", "%.6f", "%.7f", "%.8f"};
+    if (iDecimal < 0 || iDecimal > 8) return "%g";
+    return kFormats[static_cast<std::size_t>(iDecimal)];
+}
+
+std::int64_t StockInfo::getDecimalTypeNuber() const {
+    return iDecimal >= 1 && iDecimal <= 8 ? iDecimal : 0;
+}
+
+namespace {
+
+// The volume text of getFormatTradeValue, written over `out`.
+void assignTradeValue(std::string& out, std::int64_t volume, bool isShSz) {
+    double v = static_cast<double>(volume);
+    if (isShSz) v = std::trunc(v * 0.01 + 0.5);
+    if (v > 100000000.0)
+        assignFixed(out, v * 1e-8, 2, {}, "亿");
+    else if (v <= 10000.0)
+        assignFixed(out, v, 0);
+    else
+        assignFixed(out, v * 1e-4, 2, {}, "万");
+}
+
+}  // namespace
+
+std::string StockInfo::getFormatTradeValue(std::int64_t volume, bool isShSz) {
+    std::string text;
+    assignTradeValue(text, volume, isShSz);
+    return text;
+}
+
+namespace {
+
+// The tick of the current texts, unless the newest tick has the same price text; `clock` is the
+// quote time as "HH:mm:ss".
+void addTick(StockInfo& stock, const std::string& clock) {
+    auto& ticks = stock.vtTick;
+    if (!ticks.empty() && ticks.front().strPrice == stock.strPrice) return;
+    // Filled in place, over the dropped oldest tick once the list is full: its strings keep their
+    // storage.
+    StockTick& tick = ticks.pushFront();
+    tick.strTime = clock;
+    tick.strPrice = stock.strPrice;
+    tick.strPercent = stock.strPercent;
+    tick.strOpenClose = stock.strOpenClose;
+    tick.strCurVolume = stock.strCurVolume;
+    tick.strPositionChange = stock.strPositionChange;
+    tick.bPositionUp = stock.bPositionUp;
+    tick.bOpenCloseUp = stock.bOpenCloseUp;
+    tick.fPrice = stock.tAdvQuote ? stock.tAdvQuote->fPrice : 0;
+    tick.iOpenCloseType = stock.iOpenCloseType;
+    post(topics::kStockTick, &stock);
+}
+
+void applyTradeState(StockInfo& stock, TradeState state, std::int64_t nextOpenTime,
+                     const std::string& clock) {
+    stock.iNextOpenTimestamp = nextOpenTime;
+    stock.strLastUpdate.assign(kLastUpdate).append(clock);
+    if (state == stock.eTradeState) return;
+    stock.eTradeState = state;
+    post(topics::kUpdateTradeState, &stock);
+}
+
+}  // namespace
+
+void StockInfo::updateAdvanceQuote(std::shared_ptr<AdvancedQuote> quote, std::int64_t iTime,
+                                   AddedInfo kind) {
+    if (!quote) return;
+    tAdvQuote = std::move(quote);
+    iQuoteTime = iTime;
+    eAddedInfo = kind;
+
+    const AdvancedQuote& q = *tAdvQuote;
+    // Short quotes rewrite these three, so they are made every time.
+    assignFixed(strPrice, q.fPrice, iDecimal);
+    assignFixed(strRiseFall, q.fRiseFall, iDecimal, signOf(q.fRiseFall));
+    assignFixed(strPercent, q.fPercent, 2, signOf(q.fRiseFall), "%");
+    const std::array<std::pair<double, std::string*>, 6> prices = {{{q.fBid, &strBid},
+                                                                    {q.fAsk, &strAsk},
+                                                                    {q.fHstClose, &strHstClose},
+                                                                    {q.fHigh, &strHigh},
+                                                                    {q.fLow, &strLow},
+                                                                    {q.fOpen, &strOpen}}};
+    const bool sameDecimals = priceTextMemo_.made && priceTextMemo_.decimals == iDecimal;
+    priceTextMemo_.made = true;
+    priceTextMemo_.decimals = iDecimal;
+    for (std::size_t i = 0; i < prices.size(); ++i) {
+        const auto bits = std::bit_cast<std::uint64_t>(prices[i].first);
+        if (sameDecimals && priceTextMemo_.bits[i] == bits) continue;
+        priceTextMemo_.bits[i] = bits;
+        assignFixed(*prices[i].second, prices[i].first, iDecimal);
+    }
+    assignTradeValue(strVolume, q.iVolume, isSHSZ);
+
+    // Once per quote: the tick and the last-update text show the same time.
+    const std::string clock = clockText(iQuoteTime);
+    const auto* futures = kind == AddedInfo::eAddedInfo_h5futures
+                              ? dynamic_cast<const H5AddedInfo*>(q.pAddInfo.get())
+                              : nullptr;
+    if (futures) {
+        strOpenClose = H5AddedInfo::getOpenCloseName(futures->iOpenCloseType);
+        assignInteger(strCurVolume, futures->iCurVolume);
+        iOpenCloseType = futures->iOpenCloseType;
+        const std::int64_t change = futures->iPositionChange;
+        if (change != 0) bPositionUp = change > 0;
+        assignInteger(strPositionChange, change, change < 0 ? "" : "+");
+        bOpenCloseUp = H5AddedInfo::getOpenCloseISUp(futures->iOpenCloseType);
+        if (futures->iCurVolume != 0 || change != 0) addTick(*this, clock);
+    } else {
+        addTick(*this, clock);
+    }
+
+    updateColor(q.fPercent);
+    applyTradeState(*this, eTradeState, iNextOpenTimestamp, clock);
+
+    NotifyCenter& center = NotifyCenter::GetInstance();
+    center.post(topics::kAdvQuote, this);
+    center.post(topics::kShortQuote, this);
+    EventDispatch::GetInstance().dispatch(events::kUpdateAdvQuote, this);
+}
+
+void StockInfo::updateShortQuote(const mS_AdvancedQuoteShort& quote) {
+    if (quote.fCurPrice == tShortQuote.fCurPrice) return;
+    tShortQuote = quote;
+    assignFixed(strPrice, quote.fCurPrice, iDecimal);
+    assignFixed(strRiseFall, quote.fRiseFall, iDecimal, signOf(quote.fRiseFall));
+    assignFixed(strPercent, quote.iRiseFallPercent, 2, signOf(quote.fRiseFall), "%");
+    updateColor(quote.iRiseFallPercent);
+    post(topics::kShortQuote, this);
+}
+
+void StockInfo::insertTick() {
+    addTick(*this, clockText(iQuoteTime));
+}
+
+void StockInfo::updateColor(double percent) {
+    if (percent > 0)
+        tColor = SkinMgr::KLineRed();
+    else if (percent < 0)
+        tColor = SkinMgr::KLineGreen();
+    else
+        tColor = QColor::fromRgba(kNeutralColor);
+    fLastPercent = percent;
+}
+
+void StockInfo::updateTradeState(TradeState state, std::int64_t nextOpenTime) {
+    applyTradeState(*this, state, nextOpenTime, clockText(iQuoteTime));
+}
+
+void StockInfo::updateRiseFall() {
+    if (!tAdvQuote) return;
+    AdvancedQuote& q = *tAdvQuote;
+    double base = q.fBase;
+    switch (SettingData::GetInstance().futuColseTypeN) {
+        case 1:
+            base = q.fHstClose;
+            break;
+        case 2:
+            base = q.fOpen;
+            break;
+        default:
+            break;
+    }
+    q.updateRiseFall(base);
+    // Copies: a twin's update must not see the quote pointer swapped under it.
+    const std::shared_ptr<AdvancedQuote> quote = tAdvQuote;
+    const std::int64_t time = iQuoteTime;
+    const AddedInfo kind = eAddedInfo;
+    updateAdvanceQuote(quote, time, kind);
+    for (StockInfo* twin : vtSameKey)
+        if (twin) twin->updateAdvanceQuote(quote, time, kind);
+}
+
+bool StockInfo::isIcbcTrade() const {
+    return strMarket == "ICBCM" && (strNType == "METAL" || strNType == "FUTURES_GOODS");
+}
+
+}  // namespace quillon

@@ -1,0 +1,171 @@
+#pragma once
+
+#include <QPointer>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "app/DataBase/favorites/favorites_sync.h"
+#include "engine/core/singleton.h"
+
+namespace quillon {
+namespace engine {
+class Timer;
+}  // namespace engine
+
+class FavoritesRelay;
+class StockInfo;
+
+// The window's watch list (自选): one ordered list of instruments, six built-in groups computed
+// from it by market, and up to ten custom groups with lists of their own. Only the main window
+// keeps it complete: it stores a visitor's list in the preferences, sends a signed-in user's
+// changes to the user-data service and writes the file "favoriteUser" that the other windows and
+// the mini-quote process read. The other windows hold a copy of the list alone, read from that
+// file, and send their additions and removals to the main window.
+class FavoritesData : public engine::Singleton<FavoritesData> {
+  public:
+    using Json = nlohmann::ordered_json;
+    using StockList = std::vector<StockInfo*>;
+    using Callback = std::function<void()>;
+
+    static constexpr int kMaxGroups = 10;
+    static constexpr std::size_t kMaxGroupStocks = 50;
+    static constexpr const char* kFavoriteKey = "favorite";
+    static constexpr const char* kShowDefaultGroupKey = "showDefalutGroup";
+    static constexpr const char* kFloatFile = "favoriteUser";
+    static constexpr std::chrono::milliseconds kDownloadRetryInterval{3000};
+
+    FavoritesData();
+    ~FavoritesData();
+    // A chart window's watch-list changes carried out here, for the composition root.
+    static std::shared_ptr<FavoritesRelay> relay();
+    FavoritesData(const FavoritesData&) = delete;
+    FavoritesData& operator=(const FavoritesData&) = delete;
+
+    // The six built-in groups in their fixed order.
+    static std::span<const std::string_view> defaultGroupNames();
+    // The default watch list, top first.
+    static std::span<const std::string_view> defaultFavoriteCodes();
+
+    // Queries.
+    bool isAtFavorites(const StockInfo& stock) const;
+    static bool isGroupIsDefaultGroup(std::string_view name);
+    // A built-in group (shown or hidden) or a custom one.
+    bool isGroupExist(const std::string& name) const;
+    bool isShowDefaultGroup(const std::string& name) const;
+    // The shown built-in groups, then the custom groups.
+    std::vector<std::string> getAllGroup() const;
+    // Appends a built-in group's members; nothing for any other name.
+    void getDefaultGroupStock(const std::string& name, StockList& out) const;
+    // Empties `out`, then fills it with the group's members.
+    void getStockByGroup(const std::string& name, StockList& out) const;
+    int getStockCountByGroup(const std::string& name) const;
+    bool checkCanCreateGroup() const;
+
+    // Watch-list edits. Messages and uploads as the watch-list screens expect them.
+    bool addFavorites(StockInfo& stock, bool tip, bool bSend = true);
+    bool addFavoritesByName(const std::string& strCodeMarket);
+    bool removeFavorites(StockInfo& stock);
+    // In the main window adds or removes; elsewhere asks the main window to.
+    void switchFavorite(StockInfo& stock);
+    void setFavorites(const StockList& stocks);
+    bool placeTopByGroup(const std::string& group, StockInfo& stock);
+    bool placeBottomByGroup(const std::string& group, StockInfo& stock);
+    bool removeFavoriteByGroup(const std::string& group, StockInfo& stock);
+
+    // Group edits.
+    bool addFavoritesToGroup(const std::string& group, const StockList& stocks, bool tip);
+    void setStockInfoByGroup(const std::string& group, const StockList& stocks);
+    bool addGroup(const std::string& name);
+    bool removeGroup(const std::string& name);
+    // The new name has been validated by the naming dialog; false when `oldName` is not a custom
+    // group.
+    bool renameGroup(const std::string& oldName, const std::string& newName);
+    void placeTopGroup(const std::string& name);
+    void setShowDefaultGroup(const std::string& name, bool shown);
+
+    // Life cycle and hand-over.
+    void clear();
+    void defaultFavorites();
+    void saveToLocal() const;
+    void loadFromLocal();
+    void loadShowDefaultGroup();
+    void saveFloatToLocal() const;
+    void loadFloatFromLocal();
+    // A chart window's handling of the main window's "FavoritesChange": reloads the copy and posts
+    // "favoriteChange", then "onFavAddRemove" with the instrument the message names.
+    void onFavoritesChangeMessage(const std::string& strCodeMarket);
+    // The desktop favourites window (macOS only).
+    void syncShortQuote(const StockInfo& stock) const;
+    void getShortQuote(std::set<std::string>& codes) const;
+
+    // The server copy. Uploads replace whole lists on the server; a visitor sends nothing.
+    void uploadFavorite(const StockList& stocks, Callback success);
+    void uploadGroup(const std::vector<std::string>& names, Callback success);
+    void uploadGroupStock();
+    // The parts "1", "6" and "7" of a download, in this order.
+    void onDownloadFavorite(const Json& data);
+    void onDownloadFavoriteGroup(const Json& data);
+    void onDownloadFavoriteGroupStock(const Json& data);
+    // A download that failed in any way; it is tried again after `downloadRetryInterval`.
+    void onDownloadFailed();
+    // Until a download has succeeded since the last `clear`, a signed-in user's uploads are held
+    // back, so that a failed download never replaces the server copy with the defaults.
+    bool isServerCopyLoaded() const { return bServerCopyLoaded_; }
+    // Requests carry the stamp of the login they were sent for (`clear` starts a new one); a
+    // reply whose stamp is not the current one is dropped (logged).
+    std::uint64_t replyStamp() const { return generation_; }
+    bool acceptsReply(std::uint64_t stamp) const;
+    // Entries of the server copy that this catalogue does not know, highest sort value first;
+    // whole-list uploads write them back.
+    const std::vector<std::string>& keptServerCodes() const { return vtKeptServerCodes_; }
+
+    StockList vtFavorites;
+    std::vector<std::string> vtGroupName;
+    std::map<std::string, StockList> mapGroupStock;
+    std::map<std::string, bool> mapShowDefaultGroup;
+
+    FavoritesRequests requests;
+    std::chrono::milliseconds downloadRetryInterval = kDownloadRetryInterval;
+    // The group-contents upload that follows a rename or removal is sent again after a failure.
+    static constexpr int kFollowUpAttempts = 3;
+    std::chrono::milliseconds followUpRetryInterval = kDownloadRetryInterval;
+
+  private:
+    bool isCustomGroup(const std::string& name) const;
+    // Signed in: `upload` with the success step; visitor: the step at once, then the store is
+    // written to the preferences.
+    void changePattern(const std::function<void(Callback)>& upload, const Callback& success);
+    // The change pattern with the group-contents upload and no success step.
+    void changeGroupContents();
+    // Shows "分组不存在" for a group that is neither built in nor custom.
+    bool groupMissing(const std::string& group) const;
+    void moveInCustomGroup(const std::string& group, const StockInfo& stock,
+                           void (*move)(StockList&, const StockInfo&));
+    bool mayUpload(FavoritesUploadKind kind) const;
+    void sendUpload(FavoritesUploadKind kind, MsgPacket content, Callback success,
+                    Callback failure = {});
+    // The group-contents upload, sent again after a failure while attempts are left.
+    void uploadGroupStockTries(int attemptsLeft);
+    void runLater(std::chrono::milliseconds delay, Callback call);
+    std::vector<favorites_sync::Group> groupsInOrder() const;
+    void broadcastChange(const std::string& strCodeMarket) const;
+    void cancelDownloadRetry();
+
+    bool bServerCopyLoaded_ = false;
+    std::uint64_t generation_ = 0;
+    std::vector<std::string> vtKeptServerCodes_;
+    QPointer<engine::Timer> retryTimer_;
+    // Lets replies and timers that outlive the store know it is gone.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+}  // namespace quillon

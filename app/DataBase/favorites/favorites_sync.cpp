@@ -1,0 +1,128 @@
+#include "app/DataBase/favorites/favorites_sync.h"
+
+#include <QString>
+
+#include "app/DataBase/catalogue/stock_info.h"
+
+namespace quillon::favorites_sync {
+namespace {
+
+QString oneCharacterPerByte(std::string_view bytes) {
+    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+std::vector<std::uint8_t> valueBytes(const std::vector<std::string>& codes) {
+    MsgPacket value;
+    value.writeInt32(static_cast<std::int64_t>(codes.size()));
+    for (const std::string& code : codes)
+        value.write255String(oneCharacterPerByte(code));
+    return value.getUint8Content();
+}
+
+// One record of kinds 1 and 6: the key, the value length 4, the int32.
+void writeInt32Record(MsgPacket& content, const QString& key, bool utf8Key, std::int32_t value) {
+    if (utf8Key) {
+        content.writeUTFString(key);
+    } else {
+        content.writeString(key);
+    }
+    content.writeInt32(4);
+    content.writeInt32(value);
+}
+
+}  // namespace
+
+MsgPacket watchListContent(std::span<StockInfo* const> stocks,
+                           std::span<const std::string> keptCodes) {
+    MsgPacket content;
+    content.writeUint32(static_cast<std::int64_t>(stocks.size() + keptCodes.size()));
+    std::int32_t sort = kTopSortValue;
+    for (StockInfo* stock : stocks) {
+        stock->iFavoritesSort = sort;
+        writeInt32Record(content, oneCharacterPerByte(stock->strCodeMarket), false, sort);
+        --sort;
+    }
+    for (const std::string& code : keptCodes)
+        writeInt32Record(content, oneCharacterPerByte(code), false, sort--);
+    return content;
+}
+
+MsgPacket groupListContent(std::span<const std::string> names) {
+    MsgPacket content;
+    content.writeUint32(static_cast<std::int64_t>(names.size()));
+    std::int32_t position = 0;
+    for (const std::string& name : names)
+        writeInt32Record(content, QString::fromStdString(name), true, position++);
+    return content;
+}
+
+MsgPacket groupContentsContent(std::span<const Group> groups) {
+    std::int64_t filled = 0;
+    for (const Group& group : groups)
+        if (!group.second.empty()) ++filled;
+    MsgPacket content;
+    content.writeUint32(filled);
+    for (const auto& [name, stocks] : groups) {
+        if (stocks.empty()) continue;
+        std::vector<std::string> codes;
+        codes.reserve(stocks.size());
+        for (const StockInfo* stock : stocks)
+            codes.push_back(stock->strCodeMarket);
+        const std::vector<std::uint8_t> value = valueBytes(codes);
+        content.writeUTFString(QString::fromStdString(name));
+        content.writeInt32(static_cast<std::int64_t>(value.size()));
+        content.writeBytes(value);
+    }
+    return content;
+}
+
+std::array<std::uint8_t, 4> int32Value(std::int32_t value) {
+    const auto bits = static_cast<std::uint32_t>(value);
+    return {static_cast<std::uint8_t>(bits), static_cast<std::uint8_t>(bits >> 8),
+            static_cast<std::uint8_t>(bits >> 16), static_cast<std::uint8_t>(bits >> 24)};
+}
+
+std::optional<std::string> bytesOfCharacters(std::string_view text) {
+    const QString characters = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(characters.size()));
+    for (const QChar c : characters) {
+        if (c.unicode() > 0xFF) return std::nullopt;
+        bytes.push_back(static_cast<char>(c.unicode()));
+    }
+    return bytes;
+}
+
+std::optional<std::int32_t> int32OfValue(std::string_view bytes) {
+    if (bytes.size() != 4) return std::nullopt;
+    std::uint32_t bits = 0;
+    for (int i = 3; i >= 0; --i)
+        bits = (bits << 8) | static_cast<std::uint8_t>(bytes[static_cast<std::size_t>(i)]);
+    return static_cast<std::int32_t>(bits);
+}
+
+CodeList codeListOfValue(std::string_view bytes) {
+    CodeList list;
+    const std::optional<std::int32_t> count = int32OfValue(bytes.substr(0, 4));
+    if (!count || *count < 0) {
+        list.complete = false;
+        return list;
+    }
+    std::size_t at = 4;
+    for (std::int32_t i = 0; i < *count; ++i) {
+        if (at >= bytes.size()) {
+            list.complete = false;
+            break;
+        }
+        const auto length = static_cast<std::uint8_t>(bytes[at]);
+        if (at + 1 + length > bytes.size()) {
+            list.complete = false;
+            break;
+        }
+        list.codes.emplace_back(bytes.substr(at + 1, length));
+        at += 1 + length;
+    }
+    return list;
+}
+
+}  // namespace quillon::favorites_sync

@@ -1,0 +1,85 @@
+#include "app/DataBase/news/user_news_mgr.h"
+
+#include <algorithm>
+
+#include "app/NetModule/events/notify_center.h"
+
+namespace quillon {
+
+void UserNewsMgr::pushNews(const UserNewsInfo& news) {
+    bool matched = false;
+    for (auto& held : vtUserNews_) {
+        if (held.msgID != news.msgID) continue;
+        matched = true;
+        if (held.status != news.status && news.status == 1) lowerCount(news.msgType);
+        held.content = news.content;
+        held.strTime = news.strTime;
+        held.title = news.title;
+        held.status = news.status;
+        held.msgType = news.msgType;
+        held.msgTime = news.msgTime;
+    }
+    if (matched) return;
+    vtUserNews_.push_back(news);
+    if (news.status == 0) ++mapRedDotNum_[news.msgType];
+}
+
+void UserNewsMgr::updateNewsStatus(const std::string& id) {
+    const auto it = std::find_if(vtUserNews_.begin(), vtUserNews_.end(), [&](const auto& held) {
+        return held.msgID == id && held.status == 0;
+    });
+    if (it != vtUserNews_.end()) {
+        it->status = 1;
+        lowerCount(it->msgType);
+    }
+    post(topics::kUpdateDotNum);
+}
+
+void UserNewsMgr::resetRedDotNum() {
+    mapRedDotNum_.clear();
+    for (const auto& held : vtUserNews_) {
+        if (held.status == 0) ++mapRedDotNum_[held.msgType];
+    }
+    post(topics::kUpdateDotNum);
+}
+
+int UserNewsMgr::getAllRedDotNum() const {
+    int sum = 0;
+    for (const auto& [type, count] : mapRedDotNum_)
+        sum += count;
+    return sum;
+}
+
+const UserNewsInfo* UserNewsMgr::getUserNews(const std::string& id) const {
+    for (const auto& held : vtUserNews_) {
+        if (held.msgID == id) return &held;
+    }
+    return nullptr;
+}
+
+void UserNewsMgr::removeUserNews(const std::string& id) {
+    for (auto it = vtUserNews_.rbegin(); it != vtUserNews_.rend(); ++it) {
+        if (it->msgID == id) {
+            vtUserNews_.erase(std::next(it).base());
+            return;
+        }
+    }
+}
+
+void UserNewsMgr::clearData() {
+    vtUserNews_.clear();
+    resetRedDotNum();
+}
+
+void UserNewsMgr::sort() {
+    // A strict order: sorting with a comparison that never answers "equal" is undefined.
+    std::stable_sort(vtUserNews_.begin(), vtUserNews_.end(),
+                     [](const auto& a, const auto& b) { return a.msgTime > b.msgTime; });
+}
+
+void UserNewsMgr::lowerCount(int msgType) {
+    const auto it = mapRedDotNum_.find(msgType);
+    if (it != mapRedDotNum_.end()) --it->second;
+}
+
+}  // namespace quillon

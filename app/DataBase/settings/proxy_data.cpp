@@ -1,0 +1,91 @@
+#include "app/DataBase/settings/proxy_data.h"
+
+#include <utility>
+
+#include "app/PCData/NetModule/socket_helper.h"
+#include "app/PCData/credential_store.h"
+#include "app/PCData/log_utils.h"
+#include "app/PCData/user_default.h"
+
+namespace quillon {
+
+ProxyType ProxyData::typeFromStored(std::int64_t position) {
+    switch (position) {
+        case 1:
+            return ProxyType::Socks5;
+        case 2:
+            return ProxyType::Socks4;
+        default:
+            return ProxyType::None;
+    }
+}
+
+ProxySetting ProxyData::routeFor(ProxyType type, std::string host, int port, std::string user,
+                                 std::string password) {
+    if (type == ProxyType::None) return {};
+    // SOCKS4 carries no credentials.
+    if (type == ProxyType::Socks4) {
+        user.clear();
+        password.clear();
+    }
+    return {type, std::move(host), port, std::move(user), std::move(password)};
+}
+
+void ProxyData::init() {
+    _stored.type = typeFromStored(UserDefault::GetIntForKey(kTypeKey));
+    _stored.host = UserDefault::GetStringForKey(kHostKey);
+    _stored.port = static_cast<int>(UserDefault::GetIntForKey(kPortKey));
+    _stored.user = UserDefault::GetStringForKey(kUserKey);
+    _stored.password.clear();
+    apply();
+    // Each gateway connection takes the setting stored when it is created.
+    SocketHelper::setProxySource([] { return ProxyData::GetInstance().socketProxy(); });
+    const std::uint64_t generation = ++_generation;
+    CredentialStore::GetInstance().read(kPasswordKey,
+                                        [generation](std::optional<std::string> password) {
+                                            ProxyData& self = ProxyData::GetInstance();
+                                            // A setting stored meanwhile has its own password.
+                                            if (generation != self._generation || !password) return;
+                                            self._stored.password = std::move(*password);
+                                            self.apply();
+                                        });
+}
+
+void ProxyData::setData(ProxyType type, std::string host, int port, std::string user,
+                        std::string password) {
+    ++_generation;
+    _stored = {type, std::move(host), port, std::move(user), std::move(password)};
+    UserDefault::SetIntForKey(kTypeKey, static_cast<int>(_stored.type));
+    UserDefault::SetStringForKey(kHostKey, _stored.host);
+    UserDefault::SetIntForKey(kPortKey, _stored.port);
+    UserDefault::SetStringForKey(kUserKey, _stored.user);
+    const auto reportFailure = [](bool ok) {
+        if (!ok) LogUtils::e("proxy: the credential store did not take the password change");
+    };
+    if (_stored.password.empty())
+        CredentialStore::GetInstance().remove(kPasswordKey, reportFailure);
+    else
+        CredentialStore::GetInstance().store(kPasswordKey, _stored.password, reportFailure);
+    apply();
+}
+
+void ProxyData::apply() {
+    applyByType(_stored.type, _stored.host, _stored.port, _stored.user, _stored.password);
+}
+
+void ProxyData::applyByType(ProxyType type, std::string host, int port, std::string user,
+                            std::string password) {
+    _httpRoute = routeFor(type, std::move(host), port, std::move(user), std::move(password));
+}
+
+void ProxyData::reset() {
+    _httpRoute = {};
+}
+
+SocketProxy ProxyData::socketProxy() const {
+    if (_stored.type != ProxyType::Socks5 && _stored.type != ProxyType::Socks4) return {};
+    return {static_cast<std::uint8_t>(_stored.type), _stored.host, _stored.port, _stored.user,
+            _stored.password};
+}
+
+}  // namespace quillon

@@ -1,0 +1,28 @@
+#include "app/UI/common/controls/entry_effect.h"
+
+#include <QPainter>
+
+namespace quillon {
+
+void EntryEffect::setState(double opacity, QPointF offset) {
+    if (opacity == opacity_ && offset == offset_) return;
+    opacity_ = opacity;
+    offset_ = offset;
+    updateBoundingRect();
+    update();
+}
+
+QRectF EntryEffect::boundingRectFor(const QRectF& rect) const {
+    return rect.united(rect.translated(offset_));
+}
+
+void EntryEffect::draw(QPainter* painter) {
+    QPoint origin;
+    const QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &origin, NoPad);
+    painter->save();
+    painter->setOpacity(painter->opacity() * opacity_);
+    painter->drawPixmap(QPointF(origin) + offset_, pixmap);
+    painter->restore();
+}
+
+}  // namespace quillon
