@@ -9,21 +9,7 @@
 #include "app/PCData/log_utils.h"
 
 namespace quillon {
-namespace {
-
-// The gateway socket takes SOCKS proxies only.
-SocketProxy socketProxy() {
-    const ProxySetting& setting = ProxyData::GetInstance().stored();
-    if (setting.type != ProxyType::Socks5 && setting.type != ProxyType::Socks4) return {};
-    return {static_cast<std::uint8_t>(setting.type), setting.host, setting.port, setting.user,
-            setting.password};
-}
-
-}  // namespace
-
-HandleMinQuoteMsg::HandleMinQuoteMsg() : pump_(*this, kPollIntervalMs, kPassBudget) {
-    SocketHelper::setProxySource(&socketProxy);
-}
+HandleMinQuoteMsg::HandleMinQuoteMsg() : pump_(*this, kPollIntervalMs, kPassBudget) {}
 
 HandleMinQuoteMsg::~HandleMinQuoteMsg() = default;
 
@@ -31,7 +17,8 @@ void HandleMinQuoteMsg::connectGateway(const std::string& address, int port) {
     SocketHelper::freeClientSocket(SocketHelper::kQuoteSocketId);
     SocketHelper::clearMsgPacket(SocketHelper::kQuoteSocketId);
     SocketHelper::m_eQuoteSocketState() = SocketState::eSocketState_connecting;
-    SocketHelper::createClientSocket(SocketHelper::kQuoteSocketId, address, port);
+    SocketHelper::createClientSocket(SocketHelper::kQuoteSocketId, address, port,
+                                     ProxyData::GetInstance().socketProxy());
 }
 
 MsgPacket HandleMinQuoteMsg::buildShortQuote(const std::vector<std::string>& codes) {

@@ -4,7 +4,6 @@
 #include <array>
 #include <random>
 
-#include "app/DataBase/settings/proxy_data.h"
 #include "app/NetModule/TransactionMsg/handle_futures_metal_msg.h"
 #include "app/NetModule/TransactionMsg/handle_icbc_metal_msg.h"
 #include "app/NetModule/TransactionMsg/handle_trade_msg.h"
@@ -15,14 +14,6 @@
 
 namespace quillon {
 namespace {
-
-// The gateway sockets take SOCKS proxies only; an HTTP proxy leaves them direct.
-SocketProxy socketProxy() {
-    const ProxySetting& setting = ProxyData::GetInstance().stored();
-    if (setting.type != ProxyType::Socks5 && setting.type != ProxyType::Socks4) return {};
-    return {static_cast<std::uint8_t>(setting.type), setting.host, setting.port, setting.user,
-            setting.password};
-}
 
 int drawClientRandom() {
     std::random_device device;
@@ -44,7 +35,6 @@ std::string toString(OPResult result) {
 
 HandleMsg::HandleMsg()
     : m_iClientRandom(drawClientRandom()), _pump(*this, kPollIntervalMs, kPassBudget) {
-    SocketHelper::setProxySource(&socketProxy);
     _registerHandlers();
 }
 

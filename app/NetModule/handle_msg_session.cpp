@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/DataBase/trading/futures_manager.h"
+#include "app/DataBase/settings/proxy_data.h"
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/account/user_data.h"
 #include "app/NetModule/TransactionMsg/handle_futures_metal_msg.h"
@@ -508,7 +509,8 @@ void HandleMsg::connectGateway() {
     SocketHelper::m_eQuoteSocketState() = SocketState::eSocketState_connecting;
     m_bIpv6 = TargetPlatform::GetInstance().isIOS() && checkIPV6();
     const std::string& host = m_bIpv6 ? *m_strIpv6 : m_strGatewayIp;
-    SocketHelper::createClientSocket(SocketHelper::kQuoteSocketId, host, m_iGatewayPort);
+    SocketHelper::createClientSocket(SocketHelper::kQuoteSocketId, host, m_iGatewayPort,
+                                     ProxyData::GetInstance().socketProxy());
 }
 
 void HandleMsg::connectTradeGateway() {

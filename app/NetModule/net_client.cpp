@@ -640,7 +640,11 @@ engine::Future<engine::Unit> startRequest(RequestPlan plan, int repeatTime) {
             {"httpError", "an HTTP request must be made from a window", {}});
     }
     engine::Promise<engine::Unit> done;
-    attempt(*engine, std::make_shared<const RequestPlan>(std::move(plan)), repeatTime, done);
+    // No request leaves before the proxy's stored password is known.
+    ProxyData::GetInstance().whenPasswordKnown(
+        [engine, shared = std::make_shared<const RequestPlan>(std::move(plan)), repeatTime, done] {
+            attempt(*engine, shared, repeatTime, done);
+        });
     return done.future();
 }
 
@@ -792,24 +796,28 @@ engine::Future<engine::Unit> NetClient::DownloadFile(std::string url, std::strin
         return Result::failed({"httpError", *problem, {}});
     if (filePath.empty()) return Result::failed({"fileError", "no file to download into", {}});
     if (cancelToken.isCancelled()) return Result::failed({"cancelled", "cancelled", {}});
-    RequestPlan plan;
-    plan.url = std::move(url);
-    TransferRequest request = makeTransfer(plan);
-    request.timeout = configSeconds(kDownloadTimeoutKey, kDefaultDownloadTimeout);
-    request.filePath = std::move(filePath);
-    request.cancel = cancelToken.flag();
-    request.reportProgress = static_cast<bool>(onProgress);
     engine::Promise<engine::Unit> done;
-    worker().start(
-        std::move(request), *engine,
-        [done](TransferOutcome outcome) {
-            if (outcome.ok) {
-                done.complete(engine::Unit{});
-            } else {
-                done.complete(engine::Failure{outcome.failureCode, outcome.error.message, {}});
-            }
-        },
-        std::move(onProgress));
+    ProxyData::GetInstance().whenPasswordKnown([engine, url = std::move(url),
+                                                filePath = std::move(filePath), onProgress,
+                                                cancelToken, done]() mutable {
+        RequestPlan plan;
+        plan.url = std::move(url);
+        TransferRequest request = makeTransfer(plan);
+        request.timeout = configSeconds(kDownloadTimeoutKey, kDefaultDownloadTimeout);
+        request.filePath = std::move(filePath);
+        request.cancel = cancelToken.flag();
+        request.reportProgress = static_cast<bool>(onProgress);
+        worker().start(
+            std::move(request), *engine,
+            [done](TransferOutcome outcome) {
+                if (outcome.ok) {
+                    done.complete(engine::Unit{});
+                } else {
+                    done.complete(engine::Failure{outcome.failureCode, outcome.error.message, {}});
+                }
+            },
+            std::move(onProgress));
+    });
     return done.future();
 }
 

@@ -38,17 +38,40 @@ void ProxyData::init() {
     _stored.user = UserDefault::GetStringForKey(kUserKey);
     _stored.password.clear();
     apply();
-    // Each gateway connection takes the setting stored when it is created.
-    SocketHelper::setProxySource([] { return ProxyData::GetInstance().socketProxy(); });
     const std::uint64_t generation = ++_generation;
-    CredentialStore::GetInstance().read(kPasswordKey,
-                                        [generation](std::optional<std::string> password) {
-                                            ProxyData& self = ProxyData::GetInstance();
-                                            // A setting stored meanwhile has its own password.
-                                            if (generation != self._generation || !password) return;
-                                            self._stored.password = std::move(*password);
-                                            self.apply();
-                                        });
+    // Only a kind that carries credentials, with a user name, has a password to wait for.
+    _passwordPending = !_stored.user.empty() &&
+                       (_stored.type == ProxyType::Socks5 || _stored.type == ProxyType::Http);
+    CredentialStore::GetInstance().read(
+        kPasswordKey, [generation](std::optional<std::string> password) {
+            ProxyData& self = ProxyData::GetInstance();
+            // A setting stored meanwhile has its own password.
+            if (generation != self._generation) return;
+            if (password) {
+                self._stored.password = std::move(*password);
+                self.apply();
+            } else if (self._passwordPending) {
+                LogUtils::i("proxy: no stored password for the proxy user; going on without one");
+            }
+            self.passwordKnown();
+        });
+}
+
+void ProxyData::whenPasswordKnown(std::function<void()> then) {
+    if (!_passwordPending) {
+        then();
+        return;
+    }
+    _waitingForPassword.push_back(std::move(then));
+}
+
+void ProxyData::passwordKnown() {
+    _passwordPending = false;
+    // A waiting request may start another one; that one runs at once.
+    std::vector<std::function<void()>> waiting = std::move(_waitingForPassword);
+    _waitingForPassword.clear();
+    for (auto& then : waiting)
+        then();
 }
 
 void ProxyData::setData(ProxyType type, std::string host, int port, std::string user,
@@ -67,6 +90,8 @@ void ProxyData::setData(ProxyType type, std::string host, int port, std::string 
     else
         CredentialStore::GetInstance().store(kPasswordKey, _stored.password, reportFailure);
     apply();
+    // The setting brought its own password.
+    passwordKnown();
 }
 
 void ProxyData::apply() {
@@ -83,6 +108,8 @@ void ProxyData::reset() {
 }
 
 SocketProxy ProxyData::socketProxy() const {
+    if (_passwordPending)
+        LogUtils::e("proxy: a gateway socket is made before the stored password was read");
     if (_stored.type != ProxyType::Socks5 && _stored.type != ProxyType::Socks4) return {};
     return {static_cast<std::uint8_t>(_stored.type), _stored.host, _stored.port, _stored.user,
             _stored.password};

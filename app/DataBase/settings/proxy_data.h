@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/singleton.h"
 
@@ -49,10 +51,13 @@ class ProxyData : public engine::Singleton<ProxyData> {
     const std::string& password() const { return _stored.password; }
     const ProxySetting& stored() const { return _stored; }
 
-    // Reads the stored setting, applies it and hands it to every gateway socket created from
-    // then on; the password follows from the credential store, and the route is applied again
-    // once it has arrived.
+    // Reads the stored setting and applies it; the password follows from the credential store,
+    // and the route is applied again once it has arrived.
     void init();
+    // Runs `then` once the stored password is known: now, or when the credential store has
+    // answered. Requests wait for it, so that none reaches the proxy with the user name alone.
+    void whenPasswordKnown(std::function<void()> then);
+    bool passwordPending() const { return _passwordPending; }
     // Stores the setting and applies it to the HTTP requests.
     void setData(ProxyType type, std::string host, int port, std::string user,
                  std::string password);
@@ -72,8 +77,12 @@ class ProxyData : public engine::Singleton<ProxyData> {
   private:
     ProxySetting _stored;
     ProxySetting _httpRoute;
+    void passwordKnown();
+
     // Bumped by every init and store, so a late password read cannot undo a newer setting.
     std::uint64_t _generation = 0;
+    bool _passwordPending = false;
+    std::vector<std::function<void()>> _waitingForPassword;
 };
 
 }  // namespace quillon

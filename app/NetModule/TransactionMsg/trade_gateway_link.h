@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "app/DataBase/settings/proxy_data.h"
 #include "app/PCData/NetModule/msg_packet.h"
 #include "app/PCData/NetModule/socket_helper.h"
 
@@ -46,7 +47,8 @@ class TradeGatewayLink {
         SocketHelper::freeClientSocket(socketId_);
         SocketHelper::clearMsgPacket(socketId_);
         state = SocketState::eSocketState_connecting;
-        SocketHelper::createClientSocket(socketId_, host, port);
+        SocketHelper::createClientSocket(socketId_, host, port,
+                                         ProxyData::GetInstance().socketProxy());
     }
 
     const std::string& host() const { return host_; }

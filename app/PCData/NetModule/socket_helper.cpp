@@ -20,7 +20,6 @@ struct SocketHelperState : engine::Singleton<SocketHelperState> {
     SocketState quote = SocketState::eSocketState_close;
     SocketState trade = SocketState::eSocketState_close;
     SocketState futu = SocketState::eSocketState_close;
-    SocketHelper::ProxySource proxy;
 };
 
 bool guardedSend(int id, SocketState state, MsgPacket& packet, bool tradeLog) {
@@ -96,13 +95,8 @@ SocketState& SocketHelper::m_eFutuSocketState() {
     return SocketHelperState::GetInstance().futu;
 }
 
-void SocketHelper::setProxySource(ProxySource source) {
-    SocketHelperState::GetInstance().proxy = std::move(source);
-}
-
-void SocketHelper::createClientSocket(int id, const std::string& host, int port) {
-    const auto& source = SocketHelperState::GetInstance().proxy;
-    const SocketProxy proxy = source ? source() : SocketProxy{};
+void SocketHelper::createClientSocket(int id, const std::string& host, int port,
+                                      const SocketProxy& proxy) {
     // Mode 1: the key handshake and the transform.
     PCSocket::createSocket(host.c_str(), port, static_cast<std::uint16_t>(id), 1, proxy.type,
                            proxy.host.c_str(), proxy.port, proxy.user.c_str(),

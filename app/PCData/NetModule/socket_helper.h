@@ -34,13 +34,9 @@ class SocketHelper {
     static SocketState& m_eTradeSocketState();
     static SocketState& m_eFutuSocketState();
 
-    // Where createClientSocket takes the proxy from; the user's proxy settings install theirs.
-    // Without one, sockets connect directly.
-    using ProxySource = std::function<SocketProxy()>;
-    static void setProxySource(ProxySource source);
-
-    // A keyed connection through the window's proxy.
-    static void createClientSocket(int id, const std::string& host, int port);
+    // A keyed connection through `proxy` (type 0 connects directly).
+    static void createClientSocket(int id, const std::string& host, int port,
+                                   const SocketProxy& proxy);
     // True when a socket with that id was freed.
     static bool freeClientSocket(int id);
     // Drops that socket's messages still waiting in every window's queue.

@@ -129,6 +129,35 @@ TEST_F(ProxySettingTest, TheNextStartReadsTheSettingBackWithItsPassword) {
     EXPECT_EQ(*read, std::nullopt);
 }
 
+// The password is read from the credential store after start-up; a request made meanwhile waits
+// for it instead of reaching the proxy with the user name alone.
+TEST_F(ProxySettingTest, ARequestMadeBeforeThePasswordIsReadWaitsForIt) {
+    testing::HeldHttpServer server;
+    SocksProxy socks(loopback(server.port()));
+    sandbox::Socks5Script withCredentials;
+    withCredentials.methodReply = {5, 2};
+    socks.setSocks5Script(withCredentials);
+    {
+        Engine::Scope scope(startWindow());
+        ProxyData::GetInstance().setData(ProxyType::Socks5, "127.0.0.1", socks.port(), "alice",
+                                         "pw");
+    }
+    engine::testing::drainEvents();
+    long status = 0;
+    {
+        Engine::Scope scope(startWindow());
+        EXPECT_TRUE(ProxyData::GetInstance().passwordPending());
+        NetClient::Get(server.url("/page"), 0,
+                       [&](int, const HttpResponse& response) { status = response.statusCode; },
+                       {.bShowTip = false, .errorCallback = [&] { status = -1; }});
+    }
+    ASSERT_TRUE(engine::testing::pumpUntil([&] { return status != 0; }));
+    EXPECT_EQ(status, 200);
+    const auto exchanges = socks.exchanges();
+    ASSERT_EQ(exchanges.size(), 1u);
+    EXPECT_EQ(exchanges[0].credentials, (Bytes{1, 5, 'a', 'l', 'i', 'c', 'e', 2, 'p', 'w'}));
+}
+
 // A password read that arrives after a newer setting was stored does not overwrite it.
 TEST_F(ProxySettingTest, ALatePasswordReadLeavesANewerSettingAlone) {
     {
@@ -257,7 +286,8 @@ TEST_F(ProxySettingTest, GatewaySocketsTakeTheSettingStoredWhenTheyAreCreated) {
         proxy.init();
         proxy.setData(c.type, "127.0.0.1", socks.port(), "alice", "pw");
 
-        SocketHelper::createClientSocket(SocketHelper::kQuoteSocketId, "127.0.0.1", gateway.port());
+        SocketHelper::createClientSocket(SocketHelper::kQuoteSocketId, "127.0.0.1", gateway.port(),
+                                         proxy.socketProxy());
         ASSERT_TRUE(engine::testing::pumpUntil([&] { return gateway.acceptedCount() == 1; }));
         const auto exchanges = socks.exchanges();
         ASSERT_EQ(exchanges.size(), 1u);
@@ -267,7 +297,8 @@ TEST_F(ProxySettingTest, GatewaySocketsTakeTheSettingStoredWhenTheyAreCreated) {
 
         // Back to direct: the next socket goes straight to the gateway.
         proxy.setData(ProxyType::None, "", 0, "", "");
-        SocketHelper::createClientSocket(SocketHelper::kTradeSocketId, "127.0.0.1", gateway.port());
+        SocketHelper::createClientSocket(SocketHelper::kTradeSocketId, "127.0.0.1", gateway.port(),
+                                         proxy.socketProxy());
         ASSERT_TRUE(engine::testing::pumpUntil([&] { return gateway.acceptedCount() == 2; }));
         EXPECT_EQ(socks.acceptedCount(), 1u);
         for (int id : {SocketHelper::kQuoteSocketId, SocketHelper::kTradeSocketId})

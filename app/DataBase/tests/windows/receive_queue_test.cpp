@@ -65,7 +65,8 @@ TEST_F(ReceiveQueues, WindowCloseUnregistersTheQueueAndACloseOperationKeepsIt) {
     engine::testing::drainEvents();
     {
         Engine::Scope scope(*main_);
-        SocketHelper::createClientSocket(SocketHelper::kQuoteSocketId, "127.0.0.1", gateway.port());
+        SocketHelper::createClientSocket(SocketHelper::kQuoteSocketId, "127.0.0.1", gateway.port(),
+                                         {});
         // The connection's status messages go to the main window's key.
         ASSERT_TRUE(waitFor([] {
             bool keyed = false;

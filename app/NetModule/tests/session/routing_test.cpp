@@ -201,7 +201,7 @@ class Poll : public Windows {
         chart_ = &open("chart3", kChartKey);
         engine::Engine::Scope scope(*chart_);
         SocketHelper::createClientSocket(SocketHelper::kQuoteSocketId, "127.0.0.1",
-                                         gateway_->port());
+                                         gateway_->port(), {});
         // Only the main window's key takes the connection's statuses.
         ASSERT_TRUE(waitFor([&] {
             drainKey(0, [&](int status) { keyReady_ = keyReady_ || status == 2; });

@@ -143,7 +143,7 @@ TEST_P(BrokenLibrary, LogsOnceAndEveryCallAnswersNeutral) {
     PCSocket::setLibraryFileForTesting(GetParam().file);
 
     EXPECT_FALSE(PCSocket::isLoaded());
-    SocketHelper::createClientSocket(SocketHelper::kQuoteSocketId, "127.0.0.1", 1);
+    SocketHelper::createClientSocket(SocketHelper::kQuoteSocketId, "127.0.0.1", 1, {});
     MsgPacket packet = gatewayMessage(10003, 1);
     // A chart window sends without the state test, so only the missing export says no.
     EXPECT_FALSE(SocketHelper::sendMsgPacket(packet));
@@ -198,7 +198,7 @@ TEST_P(GuardedSend, RefusesInTheMainWindowUnlessConnected) {
     const GuardCase& c = GetParam();
     open(c.mainWindow ? "main" : "chart2", c.mainWindow ? 0 : 1);
     // A socket towards a closed port exists (and keeps trying) without ever connecting.
-    if (c.socketExists) SocketHelper::createClientSocket(c.socketId, "127.0.0.1", 1);
+    if (c.socketExists) SocketHelper::createClientSocket(c.socketId, "127.0.0.1", 1, {});
     stateOf(c.socketId) = c.state;
     MsgPacket packet = gatewayMessage(c.socketId == SocketHelper::kFutuSocketId ? 3005 : 10003, 7);
     EXPECT_EQ(sendOn(c.socketId, packet), c.sent);
@@ -243,7 +243,7 @@ TEST_F(SocketWindow, SentBytesReachTheGatewayAndPushesComeBackAsPackets) {
     sandbox::GatewaySettings settings;
     settings.keyMode = sandbox::KeyMode::OnAccept;
     sandbox::Gateway gateway(settings);
-    SocketHelper::createClientSocket(SocketHelper::kQuoteSocketId, "127.0.0.1", gateway.port());
+    SocketHelper::createClientSocket(SocketHelper::kQuoteSocketId, "127.0.0.1", gateway.port(), {});
     ASSERT_TRUE(waitForStatus(60002, 1));
     ASSERT_TRUE(waitForStatus(60002, 2));
 
@@ -275,7 +275,7 @@ TEST_F(SocketWindow, TheLibrarysLogLinesReachTheWindowsLogWithoutTheKey) {
     sandbox::GatewaySettings settings;
     settings.keyMode = sandbox::KeyMode::OnAccept;
     sandbox::Gateway gateway(settings);
-    SocketHelper::createClientSocket(SocketHelper::kQuoteSocketId, "127.0.0.1", gateway.port());
+    SocketHelper::createClientSocket(SocketHelper::kQuoteSocketId, "127.0.0.1", gateway.port(), {});
     ASSERT_TRUE(waitForStatus(60002, 2));
     ASSERT_TRUE(SocketHelper::freeClientSocket(SocketHelper::kQuoteSocketId));
     const auto logged = [&](const std::string& part) {
@@ -298,8 +298,8 @@ TEST_F(SocketWindow, ClearDropsOnlyThatSocketsWaitingMessages) {
     settings.keyMode = sandbox::KeyMode::OnAccept;
     sandbox::Gateway quote(settings);
     sandbox::Gateway trade(settings);
-    SocketHelper::createClientSocket(SocketHelper::kQuoteSocketId, "127.0.0.1", quote.port());
-    SocketHelper::createClientSocket(SocketHelper::kTradeSocketId, "127.0.0.1", trade.port());
+    SocketHelper::createClientSocket(SocketHelper::kQuoteSocketId, "127.0.0.1", quote.port(), {});
+    SocketHelper::createClientSocket(SocketHelper::kTradeSocketId, "127.0.0.1", trade.port(), {});
     // Both statuses are awaited in one walk: popping for one drops the other's.
     bool quoteKeyed = false;
     bool tradeKeyed = false;
@@ -341,7 +341,7 @@ struct ProxyCase {
 
 class ThroughProxy : public SocketWindow, public ::testing::WithParamInterface<ProxyCase> {};
 
-TEST_P(ThroughProxy, CreateClientSocketTakesTheWindowsProxy) {
+TEST_P(ThroughProxy, CreateClientSocketTakesTheGivenProxy) {
     const ProxyCase& c = GetParam();
     open("main", 0);
     sandbox::GatewaySettings settings;
@@ -349,11 +349,10 @@ TEST_P(ThroughProxy, CreateClientSocketTakesTheWindowsProxy) {
     sandbox::Gateway gateway(settings);
     sandbox::SocksProxy proxy({asio::ip::address_v4::loopback(), gateway.port()});
     if (!c.user.empty()) proxy.setSocks5Script({.methodReply = {0x05, 0x02}});
-    SocketHelper::setProxySource([&] {
-        return SocketProxy{c.type, "127.0.0.1", proxy.port(), c.user, c.password};
-    });
     // The target is never dialled directly: the proxy tunnels to the gateway whatever it is.
-    SocketHelper::createClientSocket(SocketHelper::kQuoteSocketId, "127.0.0.1", 9);
+    SocketHelper::createClientSocket(
+        SocketHelper::kQuoteSocketId, "127.0.0.1", 9,
+        SocketProxy{c.type, "127.0.0.1", proxy.port(), c.user, c.password});
     ASSERT_TRUE(waitForStatus(60002, 2));
     ASSERT_EQ(proxy.exchanges().size(), 1u);
     const auto exchange = proxy.exchanges().front();
@@ -380,7 +379,7 @@ TEST_F(SocketWindow, WithoutAProxySourceTheSocketConnectsDirectly) {
     sandbox::GatewaySettings settings;
     settings.keyMode = sandbox::KeyMode::OnAccept;
     sandbox::Gateway gateway(settings);
-    SocketHelper::createClientSocket(SocketHelper::kQuoteSocketId, "127.0.0.1", gateway.port());
+    SocketHelper::createClientSocket(SocketHelper::kQuoteSocketId, "127.0.0.1", gateway.port(), {});
     EXPECT_TRUE(waitForStatus(60002, 2));
 }
 
@@ -391,7 +390,7 @@ TEST_F(SocketWindow, FuturesSendsAreWrittenToTheTradingLogOncePastTheGuard) {
     GlobalStartup::setWritablePath(dir.path().toStdString());
     UserDefault::Init();
     TradeLog::Init();
-    SocketHelper::createClientSocket(SocketHelper::kFutuSocketId, "127.0.0.1", 1);
+    SocketHelper::createClientSocket(SocketHelper::kFutuSocketId, "127.0.0.1", 1, {});
 
     MsgPacket refused = gatewayMessage(3005, 1);
     EXPECT_FALSE(SocketHelper::sendFutuMsgPacket(refused));
