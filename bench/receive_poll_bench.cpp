@@ -67,7 +67,8 @@ int run(int rate, int seconds) {
         MultiWindow::init({});
         bench::loadFuturesCatalogue(kInstruments);
         HandleMsg::GetInstance();
-        SocketHelper::createClientSocket(SocketHelper::kQuoteSocketId, "127.0.0.1", gateway.port());
+        SocketHelper::createClientSocket(SocketHelper::kQuoteSocketId, "127.0.0.1", gateway.port(),
+                                         {});
     }
     const auto pass = [&engine] {
         engine::Engine::Scope scope(engine);
