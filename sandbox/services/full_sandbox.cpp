@@ -6,6 +6,7 @@
 #include "sandbox/services/account/rank_service.h"
 #include "sandbox/services/account/user_info_service.h"
 #include "sandbox/services/catalogue/catalogue_service.h"
+#include "sandbox/services/history/history_service.h"
 #include "sandbox/services/http/http_sandbox.h"
 #include "sandbox/services/market/market_service.h"
 #include "sandbox/services/notice/notice_service.h"
@@ -45,6 +46,7 @@ struct FullSandbox::Services {
         : gateway(gatewaySettings(settings.gatewayPort)),
           session(gateway),
           market(gateway, marketSettings(gateway)),
+          history(market),
           quotes([this](const std::string& code) { return market.quote(code); }),
           quoteSort(catalogue.catalogue(), quotes),
           quoteWallFiles(catalogue.catalogue()),
@@ -61,6 +63,9 @@ struct FullSandbox::Services {
         notices.mount(server);
         update.mount(server);
         catalogue.mount(server);
+        // History files of the market's instruments, cut from the same bars as its K-line
+        // replies.
+        history.mount(server);
         profile.linkLogin(http.login());
         profile.mount(server);
         // The signed-in user's phone number and the practice accounts' profit rankings.
@@ -75,6 +80,7 @@ struct FullSandbox::Services {
     Gateway gateway;
     SessionService session;
     MarketService market;
+    HistoryService history;
     HttpSandbox http;
     UserDataService userData;
     HotSearchService hotSearch;
@@ -117,6 +123,7 @@ nlohmann::ordered_json FullSandbox::configOverride() const {
     keys["MacVerUrl"] = base + s.update.macVersionPath();
     keys["UpdatePublicKey"] = s.update.publicKeyPem();
     keys.merge_patch(s.catalogue.configOverride(base));
+    keys.merge_patch(s.history.configOverride(base));
     keys.merge_patch(s.profile.configOverride(base));
     keys.merge_patch(s.userInfo.configOverride(base));
     keys.merge_patch(s.ranks.configOverride(base));
@@ -137,6 +144,9 @@ Gateway& FullSandbox::gateway() {
 }
 SessionService& FullSandbox::session() {
     return services_->session;
+}
+HistoryService& FullSandbox::history() {
+    return services_->history;
 }
 HttpSandbox& FullSandbox::http() {
     return services_->http;

@@ -11,6 +11,7 @@ namespace quillon::sandbox {
 class Gateway;
 class SessionService;
 class HttpSandbox;
+class HistoryService;
 
 // Every service of the sandbox, wired as the terminal meets them: the quote and user gateway
 // with its session and market services, and the HTTP services on one server. The sandbox
@@ -38,6 +39,7 @@ class FullSandbox {
 
     Gateway& gateway();
     SessionService& session();
+    HistoryService& history();
     HttpSandbox& http();
 
   private:

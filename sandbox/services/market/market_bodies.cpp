@@ -1,12 +1,15 @@
 #include "sandbox/services/market/market_bodies.h"
 
 #include "sandbox/services/body.h"
+#include "sandbox/services/market/history_files.h"
 
 namespace quillon::sandbox::market {
 namespace {
 
-void writeBar(BodyWriter& w, const SimBar& bar) {
-    w.i64(bar.time).i64(bar.high).i64(bar.open).i64(bar.low).i64(bar.close).i64(bar.volume);
+// The bar with the time it travels with, as the history files carry it too.
+void writeBar(BodyWriter& w, std::string_view codeMarket, int period, SimBar bar) {
+    bar.time = MarketSimulator::wireBarTime(codeMarket, bar.time, period);
+    writeKLine(w, bar);
 }
 
 // The added information of a kind, sized as the terminal reads it; depth levels step one tick
@@ -133,7 +136,7 @@ std::vector<std::uint8_t> firstBarsBody(const std::string& codeMarket, int perio
     BodyWriter w(kFirstBars);
     w.str(codeMarket).u8(static_cast<std::uint64_t>(period)).u32(bars.size());
     for (const SimBar& bar : bars)
-        writeBar(w, bar);
+        writeBar(w, codeMarket, period, bar);
     return w.take();
 }
 
@@ -141,7 +144,7 @@ std::vector<std::uint8_t> realTimeBarBody(const std::string& codeMarket, int per
                                           const SimBar& bar) {
     BodyWriter w(kRealTimeBar);
     w.str(codeMarket).u32(static_cast<std::uint64_t>(period));
-    writeBar(w, bar);
+    writeBar(w, codeMarket, period, bar);
     return w.take();
 }
 

@@ -32,7 +32,8 @@ std::vector<std::uint8_t> tradeStateBody(const SimQuote& quote);
 // 10002, 10013 or 10020: count, server time, then code key, state and next opening per item.
 std::vector<std::uint8_t> tradeStateListBody(std::uint16_t opcode, std::int64_t serverTime,
                                              const std::vector<SimQuote>& quotes);
-// 10007.
+// 10007; bars travel with the time of MarketSimulator::wireBarTime, as in 10004 and the
+// history files.
 std::vector<std::uint8_t> firstBarsBody(const std::string& codeMarket, int period,
                                         const std::vector<SimBar>& bars);
 // 10004.

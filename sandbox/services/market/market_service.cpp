@@ -10,13 +10,6 @@ namespace {
 
 using Bodies = std::vector<std::pair<std::uint64_t, std::vector<std::uint8_t>>>;
 
-// The time a history query asks for when it wants the newest files.
-constexpr std::uint64_t kLatest = 3140000000ull;
-// One history file holds this many bars of its period.
-constexpr std::int64_t kBarsPerFile = 500;
-// How far back the simulated history goes.
-constexpr std::int64_t kHistoryDays = 120;
-
 std::vector<std::string> readCodes(BodyReader& r) {
     const std::size_t n = r.u16();
     std::vector<std::string> codes;
@@ -33,8 +26,7 @@ std::vector<std::string> readCodes(BodyReader& r) {
 MarketService::MarketService(Gateway& gateway, Settings settings)
     : gateway_(gateway),
       settings_(std::move(settings)),
-      market_(settings_.instruments, settings_.market),
-      historyOrigin_(settings_.market.startTime - kHistoryDays * 86400) {
+      market_(settings_.instruments, settings_.market) {
     gateway_.registerHandler(market::kAdvQuoteSubscription, [this](GatewaySession& s, auto body) {
         onAdvQuoteSubscription(s, body);
     });
@@ -185,34 +177,23 @@ std::vector<SimAlert> MarketService::alerts(std::uint32_t user) const {
     return alerts_.list(user);
 }
 
-std::vector<std::string> MarketService::historyFiles(int period, std::uint64_t time,
-                                                     int direction) const {
-    const std::int64_t length = MarketSimulator::periodSeconds(period);
-    if (length == 0) return {};
-    const std::int64_t span = length * kBarsPerFile;
-    std::int64_t now = 0;
+std::optional<HistoryFiles> MarketService::historyFiles(const std::string& codeMarket,
+                                                        int period) const {
+    std::vector<SimBar> closed;
     {
         std::lock_guard lock(mutex_);
-        now = market_.now();
+        if (!market_.has(codeMarket)) return std::nullopt;
+        closed = market_.closedBars(codeMarket, period);
     }
-    const std::int64_t at =
-        time >= kLatest ? now : std::min<std::int64_t>(static_cast<std::int64_t>(time), now);
-    // Files are cut at whole spans from the start of the history.
-    const auto fileOf = [&](std::int64_t moment) -> std::int64_t {
-        return moment < historyOrigin_ ? -1 : (moment - historyOrigin_) / span;
-    };
-    const std::int64_t lastFile = fileOf(now);
-    std::vector<std::string> names;
-    std::int64_t file =
-        direction < 0 ? (time >= kLatest ? lastFile : fileOf(at - 1)) : fileOf(at) + 1;
-    while (names.size() < kHistoryFilesPerReply && file >= 0 && file <= lastFile) {
-        const std::int64_t begin = historyOrigin_ + file * span;
-        const std::int64_t end = std::min(begin + span - length, now);
-        names.push_back("k" + std::to_string(file) + ".1." + std::to_string(begin) + "." +
-                        std::to_string(end) + "." + std::to_string(file));
-        file += direction < 0 ? -1 : 1;
-    }
-    return names;
+    if (closed.empty()) return std::nullopt;
+    return HistoryFiles(codeMarket, period, std::move(closed));
+}
+
+std::vector<std::string> MarketService::historyFileNames(const std::string& codeMarket, int period,
+                                                         std::uint64_t time, int direction) const {
+    const auto files = historyFiles(codeMarket, period);
+    if (!files) return {};
+    return files->listed(time, direction, kHistoryFilesPerReply);
 }
 
 // ---- Handlers (gateway thread) ----
@@ -315,9 +296,8 @@ void MarketService::onHistoryFile(GatewaySession& session, std::span<const std::
     const int chartIndex = static_cast<int>(r.u16());
     const int direction = static_cast<int>(static_cast<std::int8_t>(r.u8()));
     if (!r.ok()) return;
-    std::vector<std::string> names;
-    if (quote(code)) names = historyFiles(period, time, direction);
-    session.send(market::historyFileBody(code, chartIndex, direction, period, time, names));
+    session.send(market::historyFileBody(code, chartIndex, direction, period, time,
+                                         historyFileNames(code, period, time, direction)));
 }
 
 void MarketService::onWarn(GatewaySession& session, std::span<const std::uint8_t> body) {

@@ -15,6 +15,7 @@
 
 #include "sandbox/gateway.h"
 #include "sandbox/services/market/alert_book.h"
+#include "sandbox/services/market/history_files.h"
 #include "sandbox/services/market/market_simulator.h"
 
 namespace quillon::sandbox {
@@ -66,10 +67,15 @@ class MarketService {
     std::int64_t now() const;
     std::vector<SimAlert> alerts(std::uint32_t user) const;
 
+    // The history files of an instrument and base period as they stand now (the newest one
+    // grows as bars close), none for an instrument the market does not trade or a period
+    // without bars.
+    std::optional<HistoryFiles> historyFiles(const std::string& codeMarket, int period) const;
     // The file names a history query answers with (name.version.begin.end.tag), at most
     // kHistoryFilesPerReply of them, nearest first.
     static constexpr std::size_t kHistoryFilesPerReply = 2;
-    std::vector<std::string> historyFiles(int period, std::uint64_t time, int direction) const;
+    std::vector<std::string> historyFileNames(const std::string& codeMarket, int period,
+                                              std::uint64_t time, int direction) const;
 
   private:
     struct Subscriptions {
@@ -93,7 +99,6 @@ class MarketService {
     MarketSimulator market_;
     AlertBook alerts_;
     std::map<std::uint64_t, Subscriptions> sessions_;
-    std::int64_t historyOrigin_;
 
     std::mutex runMutex_;
     std::condition_variable runWake_;

@@ -69,6 +69,7 @@ MarketSimulator::MarketSimulator(std::vector<SimInstrument> instruments, Setting
         q.open = q.high = q.low = q.last;
         q.bid = std::max(q.tick, q.last - q.tick);
         q.ask = q.last + q.tick;
+        instrument.startPrice = q.last;
         rollBars(instrument);
         instruments_.emplace(setup.codeMarket, std::move(instrument));
     }
@@ -122,6 +123,7 @@ void MarketSimulator::rollBars(Instrument& instrument) {
         const std::int64_t open = barOpenTime(now_, period);
         auto it = instrument.bars.find(period);
         if (it != instrument.bars.end() && it->second.time == open) continue;
+        if (it != instrument.bars.end()) instrument.closed[period].push_back(it->second);
         instrument.bars[period] = SimBar{open, q.last, q.last, q.last, q.last, 0};
     }
 }
@@ -159,22 +161,23 @@ std::optional<SimBar> MarketSimulator::currentBar(const std::string& codeMarket,
     return bar->second;
 }
 
-std::vector<SimBar> MarketSimulator::firstBars(const std::string& codeMarket, int period,
-                                               std::size_t count) const {
-    const auto current = currentBar(codeMarket, period);
-    if (!current || count == 0) return {};
-    const std::int64_t tick = instruments_.at(codeMarket).quote.tick;
+std::vector<SimBar> MarketSimulator::historyBars(const std::string& codeMarket,
+                                                 const Instrument& instrument, int period) const {
     const std::int64_t length = periodSeconds(period);
-    // History is drawn backwards from the current bar's open, from a generator of its own, so
-    // asking again gives the same bars.
+    const std::int64_t startOpen = barOpenTime(settings_.startTime, period);
+    const std::int64_t room = std::max<std::int64_t>(0, (startOpen - kHistoryFloor) / length);
+    const auto count = static_cast<std::size_t>(
+        std::min<std::int64_t>(room, static_cast<std::int64_t>(kHistoryBars)));
+    const std::int64_t tick = instrument.quote.tick;
+    // Drawn backwards from the start price, from a generator of its own, so asking again (or
+    // another market with the same seed) gives the same bars.
     std::mt19937_64 random(
         seedFor(settings_.seed ^ static_cast<std::uint64_t>(period), codeMarket + "#history"));
     std::vector<SimBar> bars(count);
-    bars.back() = *current;
-    std::int64_t close = current->open;
-    for (std::size_t i = count - 1; i-- > 0;) {
+    std::int64_t close = instrument.startPrice;
+    for (std::size_t i = count; i-- > 0;) {
         SimBar& bar = bars[i];
-        bar.time = bars[i + 1].time - length;
+        bar.time = startOpen - static_cast<std::int64_t>(count - i) * length;
         bar.close = close;
         bar.open = onTick(close + (draw(random, 21) - 10) * tick, tick);
         bar.high = std::max(bar.open, bar.close) + draw(random, 6) * tick;
@@ -183,6 +186,40 @@ std::vector<SimBar> MarketSimulator::firstBars(const std::string& codeMarket, in
         close = bar.open;
     }
     return bars;
+}
+
+std::vector<SimBar> MarketSimulator::closedBars(const std::string& codeMarket, int period) const {
+    const auto it = instruments_.find(codeMarket);
+    if (it == instruments_.end() || periodSeconds(period) == 0) return {};
+    std::vector<SimBar> bars = historyBars(codeMarket, it->second, period);
+    if (const auto live = it->second.closed.find(period); live != it->second.closed.end())
+        bars.insert(bars.end(), live->second.begin(), live->second.end());
+    return bars;
+}
+
+std::vector<SimBar> MarketSimulator::firstBars(const std::string& codeMarket, int period,
+                                               std::size_t count) const {
+    const auto current = currentBar(codeMarket, period);
+    if (!current || count == 0) return {};
+    std::vector<SimBar> closed = closedBars(codeMarket, period);
+    const std::size_t keep = std::min(closed.size(), count - 1);
+    std::vector<SimBar> bars(closed.end() - static_cast<std::ptrdiff_t>(keep), closed.end());
+    bars.push_back(*current);
+    return bars;
+}
+
+bool MarketSimulator::stampsBarEnd(std::string_view codeMarket) {
+    const auto dot = codeMarket.rfind('.');
+    if (dot == std::string_view::npos) return false;
+    const std::string_view market = codeMarket.substr(dot + 1);
+    for (const std::string_view endStamped : {"CF", "CZC", "DCE", "INE", "SHF", "GFEX", "SH", "SZ"})
+        if (market == endStamped) return true;
+    return false;
+}
+
+std::int64_t MarketSimulator::wireBarTime(std::string_view codeMarket, std::int64_t openTime,
+                                          int period) {
+    return stampsBarEnd(codeMarket) ? openTime + periodSeconds(period) : openTime;
 }
 
 }  // namespace quillon::sandbox

@@ -5,6 +5,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -90,8 +91,15 @@ class MarketSimulator {
     // The bar of the period (a base period index: 1 minute to 1 year) that holds the current
     // time, built from the steps seen since it opened.
     std::optional<SimBar> currentBar(const std::string& codeMarket, int period) const;
-    // Up to `count` bars of the period ending with the current one, oldest first: history drawn
-    // deterministically from the instrument and period, then the current bar.
+    // Every finished bar of the period, oldest first: up to kHistoryBars drawn deterministically
+    // from the seed, the instrument and the period before the market's start (none before
+    // kHistoryFloor), then the bars that closed since. The last one's close is the current
+    // bar's open.
+    static constexpr std::size_t kHistoryBars = 2000;
+    static constexpr std::int64_t kHistoryFloor = 946656000;  // 2000-01-01 in Beijing
+    std::vector<SimBar> closedBars(const std::string& codeMarket, int period) const;
+    // Up to `count` bars of the period ending with the current one, oldest first: the newest
+    // finished bars, then the current bar.
     std::vector<SimBar> firstBars(const std::string& codeMarket, int period,
                                   std::size_t count) const;
 
@@ -101,6 +109,11 @@ class MarketSimulator {
     // The open time of the bar of that period holding the moment (days start at midnight in
     // China Standard Time).
     static std::int64_t barOpenTime(std::int64_t time, int period);
+    // Whether the instrument's bars carry the end of their period as their time (domestic
+    // futures, Shanghai and Shenzhen stocks) instead of its start.
+    static bool stampsBarEnd(std::string_view codeMarket);
+    // The time a bar opened at `openTime` travels with.
+    static std::int64_t wireBarTime(std::string_view codeMarket, std::int64_t openTime, int period);
     // The price rounded to the nearest whole tick (half away from zero), at least one tick.
     static std::int64_t onTick(std::int64_t price, std::int64_t tick);
 
@@ -108,8 +121,13 @@ class MarketSimulator {
     struct Instrument {
         SimQuote quote;
         std::mt19937_64 random;
-        std::map<int, SimBar> bars;  // the current bar per period
+        std::map<int, SimBar> bars;                 // the current bar per period
+        std::map<int, std::vector<SimBar>> closed;  // the bars finished since the start
+        std::int64_t startPrice = 0;
     };
+
+    std::vector<SimBar> historyBars(const std::string& codeMarket, const Instrument& instrument,
+                                    int period) const;
 
     void rollBars(Instrument& instrument);
 

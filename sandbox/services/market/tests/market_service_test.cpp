@@ -1,12 +1,6 @@
 // The market service on a real gateway, met by plain-mode clients that speak the frame protocol.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <mutex>
 #include <optional>
@@ -16,6 +10,7 @@
 #include "sandbox/services/body.h"
 #include "sandbox/services/market/market_bodies.h"
 #include "sandbox/services/market/market_service.h"
+#include "sandbox/services/market/tests/gateway_client.h"
 #include "sandbox/wire.h"
 
 namespace quillon::sandbox {
@@ -23,75 +18,8 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 using namespace std::chrono_literals;
-
-class Client {
-  public:
-    explicit Client(std::uint16_t port) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(port);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        EXPECT_EQ(::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    }
-    ~Client() { ::close(fd_); }
-    Client(const Client&) = delete;
-    Client& operator=(const Client&) = delete;
-
-    void send(const Bytes& body) {
-        const Bytes frame = frameBody(body);
-        ASSERT_EQ(::write(fd_, frame.data(), frame.size()), static_cast<ssize_t>(frame.size()));
-    }
-    // The next body, or none within the time.
-    std::optional<Bytes> next(std::chrono::milliseconds timeout = 2000ms) {
-        Bytes header = read(2, timeout);
-        if (header.size() != 2) return std::nullopt;
-        const std::size_t length = (std::size_t{header[0]} << 8) | header[1];
-        Bytes body = read(length - 2, timeout);
-        if (body.size() != length - 2) return std::nullopt;
-        return body;
-    }
-    // Bodies until one with the opcode, that one returned.
-    std::optional<Bytes> nextWith(std::uint16_t opcode) {
-        while (auto body = next())
-            if (opcodeOf(*body) == opcode) return body;
-        return std::nullopt;
-    }
-
-  private:
-    Bytes read(std::size_t n, std::chrono::milliseconds timeout) {
-        Bytes out;
-        while (out.size() < n) {
-            pollfd p{fd_, POLLIN, 0};
-            if (::poll(&p, 1, static_cast<int>(timeout.count())) <= 0) break;
-            std::uint8_t buffer[4096];
-            const auto got = ::recv(fd_, buffer, std::min(sizeof buffer, n - out.size()), 0);
-            if (got <= 0) break;
-            out.insert(out.end(), buffer, buffer + got);
-        }
-        return out;
-    }
-    int fd_ = -1;
-};
-
-// Pushes as the service hands them over, per session.
-class Recorder {
-  public:
-    MarketDeliver deliver() {
-        return [this](std::uint64_t session, Bytes body) {
-            std::lock_guard lock(mutex_);
-            pushes_.emplace_back(session, std::move(body));
-        };
-    }
-    std::vector<std::pair<std::uint64_t, Bytes>> take() {
-        std::lock_guard lock(mutex_);
-        return std::exchange(pushes_, {});
-    }
-
-  private:
-    std::mutex mutex_;
-    std::vector<std::pair<std::uint64_t, Bytes>> pushes_;
-};
+using loopback::GatewayClient;
+using loopback::Recorder;
 
 Bytes subscription(std::uint16_t opcode, std::initializer_list<const char*> codes) {
     BodyWriter w(opcode);
@@ -104,9 +32,7 @@ Bytes subscription(std::uint16_t opcode, std::initializer_list<const char*> code
 class MarketServiceTest : public ::testing::Test {
   protected:
     MarketServiceTest() {
-        GatewaySettings settings;
-        settings.keyMode = KeyMode::Plain;
-        gateway_ = std::make_unique<Gateway>(settings);
+        gateway_ = loopback::plainGateway();
         MarketServiceSettings market;
         market.deliver = recorder_.deliver();
         market.firstBarCount = 20;
@@ -130,7 +56,7 @@ class MarketServiceTest : public ::testing::Test {
 };
 
 TEST_F(MarketServiceTest, ASubscriptionIsAnsweredWithStatesAndASnapshot) {
-    Client client(gateway_->port());
+    GatewayClient client(gateway_->port());
     client.send(subscription(market::kAdvQuoteSubscription, {"rb2410.SHF", "nope.X"}));
     const auto states = client.next();
     ASSERT_TRUE(states);
@@ -152,11 +78,11 @@ TEST_F(MarketServiceTest, ASubscriptionIsAnsweredWithStatesAndASnapshot) {
 }
 
 TEST_F(MarketServiceTest, AStepPushesToEachSessionWhatItSubscribed) {
-    Client full(gateway_->port());
+    GatewayClient full(gateway_->port());
     full.send(subscription(market::kAdvQuoteSubscription, {"rb2410.SHF"}));
     ASSERT_TRUE(waitForReceived(1));
     const std::uint64_t fullSession = lastSession();
-    Client shorts(gateway_->port());
+    GatewayClient shorts(gateway_->port());
     shorts.send(subscription(market::kShortSubscription, {"CL.NYM", "GC.CMX"}));
     ASSERT_TRUE(waitForReceived(2));
     const std::uint64_t shortSession = lastSession();
@@ -189,7 +115,7 @@ TEST_F(MarketServiceTest, AStepPushesToEachSessionWhatItSubscribed) {
 }
 
 TEST_F(MarketServiceTest, KLineSubscriptionsGetFirstBarsOnceThenTheLiveBar) {
-    Client client(gateway_->port());
+    GatewayClient client(gateway_->port());
     const auto klines = [](std::initializer_list<std::pair<const char*, int>> items) {
         BodyWriter w(market::kKlineSubscription);
         w.u32(1000).u16(items.size());
@@ -227,7 +153,7 @@ TEST_F(MarketServiceTest, KLineSubscriptionsGetFirstBarsOnceThenTheLiveBar) {
 }
 
 TEST_F(MarketServiceTest, HistoryQueriesListFilesNearestFirst) {
-    Client client(gateway_->port());
+    GatewayClient client(gateway_->port());
     const auto query = [&](std::uint64_t time, int direction) {
         client.send(BodyWriter(market::kHistoryFile)
                         .str("rb2410.SHF")
@@ -254,7 +180,7 @@ TEST_F(MarketServiceTest, HistoryQueriesListFilesNearestFirst) {
     };
     const auto latest = query(3140000000ull, -1);
     ASSERT_EQ(latest.size(), 2u);
-    EXPECT_EQ(latest, service_->historyFiles(2, 3140000000ull, -1));
+    EXPECT_EQ(latest, service_->historyFileNames("rb2410.SHF", 2, 3140000000ull, -1));
     // Each name has five parts: name, version, begin, end, tag; the first file is the newest.
     const auto parts = [](const std::string& name) {
         std::vector<std::string> out;
@@ -282,8 +208,8 @@ BodyWriter& alertBody(BodyWriter& w, std::uint32_t user, std::uint32_t id, std::
 }
 
 TEST_F(MarketServiceTest, AlertsBelongToTheirUser) {
-    Client mine(gateway_->port());
-    Client theirs(gateway_->port());
+    GatewayClient mine(gateway_->port());
+    GatewayClient theirs(gateway_->port());
     const std::int64_t last = service_->quote("rb2410.SHF")->last;
 
     BodyWriter add(market::kWarn);
@@ -336,7 +262,7 @@ TEST(MarketServiceBroadcast, WithoutADeliveryPushesReachTheGatewaysSessions) {
     settings.keyMode = KeyMode::Plain;
     Gateway gateway(settings);
     MarketService service(gateway);
-    Client client(gateway.port());
+    GatewayClient client(gateway.port());
     client.send(subscription(market::kShortSubscription, {"CL.NYM"}));
     ASSERT_TRUE(client.next() && client.next());
     service.step();

@@ -145,12 +145,68 @@ TEST(MarketSimulator, BarsOpenOnPeriodBoundariesInChinaStandardTime) {
     const auto bars = market.firstBars("a.SHF", 1, 10);
     ASSERT_EQ(bars.size(), 10u);
     EXPECT_EQ(bars.back(), next);
-    for (std::size_t i = 1; i < bars.size(); ++i) {
+    for (std::size_t i = 1; i < bars.size(); ++i)
         EXPECT_EQ(bars[i].time - bars[i - 1].time, 60);
-        EXPECT_EQ(bars[i - 1].close, bars[i].open);  // history joins up with the live bar
-    }
+    // History joins up with the bar that was live at the start (the last but one here); a bar
+    // opening later opens at its first price.
+    for (std::size_t i = 1; i + 1 < bars.size(); ++i)
+        EXPECT_EQ(bars[i - 1].close, bars[i].open) << i;
     EXPECT_TRUE(market.firstBars("zz.X", 1, 10).empty());
     EXPECT_TRUE(market.firstBars("a.SHF", 0, 10).empty());
+}
+
+TEST(MarketSimulator, FinishedBarsAreTheHistoryThenTheBarsClosedSinceTheStart) {
+    MarketSettings settings;
+    settings.stepSeconds = 20;
+    MarketSimulator market(instruments(), settings);
+    const auto atStart = market.closedBars("a.SHF", 1);
+    ASSERT_EQ(atStart.size(), MarketSimulator::kHistoryBars);
+    EXPECT_EQ(atStart.back().time + 60, market.currentBar("a.SHF", 1)->time);
+    EXPECT_EQ(atStart.back().close, market.currentBar("a.SHF", 1)->open);
+
+    std::vector<SimBar> live;
+    for (int i = 0; i < 9; ++i) {
+        const SimBar before = *market.currentBar("a.SHF", 1);
+        market.step();
+        if (market.currentBar("a.SHF", 1)->time != before.time) live.push_back(before);
+    }
+    ASSERT_EQ(live.size(), 3u);  // three minutes passed
+    const auto closed = market.closedBars("a.SHF", 1);
+    ASSERT_EQ(closed.size(), atStart.size() + live.size());
+    EXPECT_TRUE(std::equal(atStart.begin(), atStart.end(), closed.begin()));
+    EXPECT_TRUE(std::equal(live.begin(), live.end(), closed.end() - 3));
+
+    // The first bars are the newest finished bars, then the live one.
+    const auto first = market.firstBars("a.SHF", 1, 5);
+    ASSERT_EQ(first.size(), 5u);
+    EXPECT_TRUE(std::equal(first.begin(), first.end() - 1, closed.end() - 4));
+    EXPECT_EQ(first.back(), *market.currentBar("a.SHF", 1));
+
+    // Long periods reach back only to the floor, about 24 bars for a year chart.
+    const auto years = market.closedBars("a.SHF", 9);
+    ASSERT_FALSE(years.empty());
+    EXPECT_GE(years.front().time, MarketSimulator::kHistoryFloor);
+    EXPECT_LT(years.front().time - 365 * 86400, MarketSimulator::kHistoryFloor);
+    EXPECT_TRUE(market.closedBars("a.SHF", 0).empty());
+    EXPECT_TRUE(market.closedBars("zz.X", 1).empty());
+}
+
+TEST(MarketSimulator, FuturesAndMainlandStocksStampTheirBarsWithThePeriodsEnd) {
+    struct Case {
+        const char* code;
+        int period;
+        std::int64_t expected;
+    };
+    const std::int64_t open = 1718064000;
+    const Case cases[] = {
+        {"rb2410.SHF", 1, open + 60},   {"SR405.CZC", 2, open + 300}, {"i2409.DCE", 4, open + 3600},
+        {"sc2409.INE", 1, open + 60},   {"IF2406.CF", 1, open + 60},  {"si2409.GFEX", 1, open + 60},
+        {"600519.SH", 5, open + 86400}, {"000001.SZ", 1, open + 60},  {"CL.NYM", 1, open},
+        {"EURUSD.FX", 4, open},         {"Au(T+D).ICBCM", 1, open},   {"00700.HK", 1, open},
+        {"noMarket", 1, open},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MarketSimulator::wireBarTime(c.code, open, c.period), c.expected) << c.code;
 }
 
 }  // namespace
