@@ -1,7 +1,7 @@
 // Request bodies, byte for byte against bodies written with the sandbox's own writer.
 #include <span>
 
-#include "app/DataBase/kline.h"
+#include "app/DataBase/kline/kline.h"
 #include "app/DataBase/setting_data.h"
 #include "app/DataBase/st_warn.h"
 #include "app/DataBase/user_data.h"

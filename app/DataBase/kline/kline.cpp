@@ -1,4 +1,4 @@
-#include "app/DataBase/kline.h"
+#include "app/DataBase/kline/kline.h"
 
 #include <algorithm>
 #include <charconv>

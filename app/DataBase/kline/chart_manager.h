@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "app/DataBase/kline.h"
+#include "app/DataBase/kline/kline.h"
 #include "engine/core/singleton.h"
 
 namespace quillon {

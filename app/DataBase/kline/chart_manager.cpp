@@ -1,4 +1,4 @@
-#include "app/DataBase/chart_manager.h"
+#include "app/DataBase/kline/chart_manager.h"
 
 namespace quillon {
 
