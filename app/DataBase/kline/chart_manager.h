@@ -3,18 +3,26 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/DataBase/kline/kline.h"
 #include "engine/core/singleton.h"
 
 namespace quillon {
 
-// The window's chart registry. Until the chart model exists it keeps what the message handler
-// hands it, one entry per instrument and base period (and per chart index for history replies),
-// so the charts can take it over when they register.
+class KLineParse;
+
+// The window's chart registry: hands what the message handler reads to the registered charts,
+// by code key and base period, or by chart index for history replies. It also keeps the last
+// of each per instrument and base period (and per chart index), for charts that register later.
 class ChartManager : public engine::Singleton<ChartManager> {
   public:
     using Key = std::pair<std::string, int>;
+
+    // The chart stays registered until removed; the caller owns it.
+    void addChart(KLineParse* chart);
+    void removeChart(KLineParse* chart);
+    const std::vector<KLineParse*>& charts() const { return vtChart_; }
 
     void addFirstKLine(const FirstKLine& first);
     void updateKline(const std::string& strCodeMarket, const KLine& bar, int iQuoteType);
@@ -25,6 +33,7 @@ class ChartManager : public engine::Singleton<ChartManager> {
     const std::map<int, HistoryFileResult>& historyResults() const { return mapHistory_; }
 
   private:
+    std::vector<KLineParse*> vtChart_;
     std::map<Key, FirstKLine> mapFirstKLine_;
     std::map<Key, KLine> mapLastKLine_;
     std::map<int, HistoryFileResult> mapHistory_;
