@@ -121,6 +121,8 @@ std::optional<std::size_t> KLineParse::findNode(std::int64_t time) const {
         if (it->iTime != time) return std::nullopt;
         return static_cast<std::size_t>(it - vtKLineNode.begin());
     };
+    // A live chart asks for its newest bar at every tick.
+    if (sortedEnd_ > 0 && vtKLineNode[sortedEnd_ - 1].iTime == time) return sortedEnd_ - 1;
     if (auto found = search(0, sortedEnd_)) return found;
     if (tailSorted_) return search(sortedEnd_, vtKLineNode.size());
     for (std::size_t i = sortedEnd_; i < vtKLineNode.size(); ++i)
@@ -556,9 +558,11 @@ void KLineParse::addKLine(const KLine& bar) {
 
 void KLineParse::afterAddKLine(std::size_t index, bool isNew) {
     if (!pParent) {
-        if (isNew) fKLineTotalWidth = static_cast<double>(vtKLineNode.size()) * fSpaceX;
-        // Unscrolled, the newest bars keep their place on screen.
-        if (fLastDragX == 0) fOffsetX -= fSpaceX;
+        if (isNew) {
+            fKLineTotalWidth = static_cast<double>(vtKLineNode.size()) * fSpaceX;
+            // Unscrolled, the newest bars keep their place on screen.
+            if (fLastDragX == 0) fOffsetX -= fSpaceX;
+        }
         updateDrawNodes();
         managers.drawing->updatePosition();
         managers.indicator->afterAddKLine(vtKLineNode[index], isNew);

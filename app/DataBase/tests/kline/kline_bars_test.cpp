@@ -204,6 +204,8 @@ TEST_F(KLineBars, NewBarsKeepTheNewestInPlaceUntilTheUserScrolls) {
     EXPECT_DOUBLE_EQ(k.fOffsetX, 0.75 * 800 - 10);
     k.addKLine(bar(t + 60, 1, 2, 1, 2, 1));
     EXPECT_DOUBLE_EQ(k.fOffsetX, 0.75 * 800 - 20);
+    k.addKLine(bar(t + 60, 1, 3, 1, 3, 2));  // an update of the newest bar moves nothing
+    EXPECT_DOUBLE_EQ(k.fOffsetX, 0.75 * 800 - 20);
     k.fLastDragX = 5;
     k.addKLine(bar(t + 120, 1, 2, 1, 2, 1));
     EXPECT_DOUBLE_EQ(k.fOffsetX, 0.75 * 800 - 20);
