@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/DataBase/kline.h"
+#include "app/DataBase/kline/kline.h"
 
 namespace quillon {
 

@@ -5,6 +5,7 @@
 #include "app/DataBase/quotes/added_info_data.h"
 #include "app/DataBase/account/area_data.h"
 #include "app/DataBase/favorites/favorites_data.h"
+#include "app/DataBase/kline/kline_network.h"
 #include "app/DataBase/account/login_services.h"
 #include "app/DataBase/windows/multi_window_manager.h"
 #include "app/DataBase/settings/setting_data.h"
@@ -14,6 +15,7 @@
 #include "app/DataBase/account/user_center.h"
 #include "app/DataBase/account/user_data.h"
 #include "app/NetModule/apis.h"
+#include "app/NetModule/kline_network_client.h"
 #include "app/NetModule/net_client.h"
 #include "app/NetModule/process_http.h"
 #include "app/NetModule/store_http.h"
@@ -105,6 +107,7 @@ void expectWindowPorts(engine::Engine& engine) {
     ports.expect<AccountNetwork>();
     ports.expect<FloatWindowIdentity>();
     ports.expect<FuturesRiseFall>();
+    ports.expect<KLineNetwork>();
     if (isMainWindow()) {
         ports.expect<MainWindowShell>();
         ports.expect<SlideVerification>();
@@ -120,6 +123,7 @@ void installWindowServices(engine::Engine& engine, const WindowWiring& wiring) {
     ports.install<AccountNetwork>(Apis::accountNetwork());
     ports.install<FloatWindowIdentity>(std::make_shared<UserIdentity>());
     ports.install<FuturesRiseFall>(H5FutureData::riseFall());
+    ports.install<KLineNetwork>(klineNetwork());
     if (isMainWindow()) {
         ports.install<MainWindowShell>(std::make_shared<RootShell>(engine));
         ports.install<SlideVerification>(LoginPageEx::slideVerification());

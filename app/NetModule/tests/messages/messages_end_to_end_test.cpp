@@ -2,7 +2,7 @@
 // through the real socket library, and the user-data and notice services over HTTP.
 #include <QDateTime>
 
-#include "app/DataBase/chart_manager.h"
+#include "app/DataBase/kline/chart_manager.h"
 #include "app/DataBase/windows/dialog_mgr.h"
 #include "app/DataBase/favorites/favorites_data.h"
 #include "app/DataBase/account/user_data.h"

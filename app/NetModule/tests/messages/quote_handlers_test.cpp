@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "app/DataBase/quotes/added_info_data.h"
-#include "app/DataBase/chart_data_manager.h"
-#include "app/DataBase/chart_manager.h"
+#include "app/DataBase/kline/chart_data_manager.h"
+#include "app/DataBase/kline/chart_manager.h"
 #include "app/DataBase/settings/setting_data.h"
 #include "app/DataBase/account/user_data.h"
 #include "app/NetModule/events/event_dispatch.h"

@@ -1,4 +1,4 @@
-#include "app/DataBase/chart_time_manager.h"
+#include "app/DataBase/kline/chart_time_manager.h"
 
 #include <fmt/format.h>
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/DataBase/kline.h"
+#include "app/DataBase/kline/kline.h"
 #include "engine/core/singleton.h"
 
 namespace quillon {

@@ -4,29 +4,25 @@
 #include <string>
 #include <utility>
 
-#include "app/DataBase/kline.h"
+#include "app/DataBase/kline/kline.h"
 #include "engine/core/singleton.h"
 
 namespace quillon {
 
-// The window's chart registry. Until the chart model exists it keeps what the message handler
-// hands it, one entry per instrument and base period (and per chart index for history replies),
-// so the charts can take it over when they register.
-class ChartManager : public engine::Singleton<ChartManager> {
+// The off-screen export charts of in-house builds. Until they exist it keeps the first bars
+// per instrument and base period and the history replies per chart index it is handed.
+class ChartDataManager : public engine::Singleton<ChartDataManager> {
   public:
     using Key = std::pair<std::string, int>;
 
     void addFirstKLine(const FirstKLine& first);
-    void updateKline(const std::string& strCodeMarket, const KLine& bar, int iQuoteType);
     void getHistoryFileName(const HistoryFileResult& result);
 
     const std::map<Key, FirstKLine>& firstKLines() const { return mapFirstKLine_; }
-    const std::map<Key, KLine>& lastKLines() const { return mapLastKLine_; }
     const std::map<int, HistoryFileResult>& historyResults() const { return mapHistory_; }
 
   private:
     std::map<Key, FirstKLine> mapFirstKLine_;
-    std::map<Key, KLine> mapLastKLine_;
     std::map<int, HistoryFileResult> mapHistory_;
 };
 

@@ -1,4 +1,4 @@
-#include "app/DataBase/chart_data_manager.h"
+#include "app/DataBase/kline/chart_data_manager.h"
 
 namespace quillon {
 

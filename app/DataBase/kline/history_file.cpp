@@ -1,0 +1,166 @@
+#include "app/DataBase/kline/history_file.h"
+
+#include <zlib.h>
+
+#include <fmt/format.h>
+#include <algorithm>
+#include <charconv>
+
+#include "app/PCData/log_utils.h"
+
+namespace quillon {
+namespace {
+
+template <class T>
+bool parseDecimal(std::string_view text, T& out) {
+    if (text.empty()) return false;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+std::vector<std::string_view> splitAtDots(std::string_view text) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    while (true) {
+        const auto dot = text.find('.', start);
+        parts.push_back(text.substr(start, dot - start));
+        if (dot == std::string_view::npos) return parts;
+        start = dot + 1;
+    }
+}
+
+// A name that can stand as one folder or file name below the cache folder.
+bool isPlainPathPart(std::string_view part) {
+    return !part.empty() && part.find('/') == std::string_view::npos &&
+           part.find('\\') == std::string_view::npos && part.find("..") == std::string_view::npos;
+}
+
+}  // namespace
+
+std::optional<HistoryFile> HistoryFile::fromListedName(std::string_view name,
+                                                       std::string strCodeMarket) {
+    const auto parts = splitAtDots(name);
+    if (parts.size() != 5) return std::nullopt;
+    HistoryFile file;
+    file.strFileName = std::string(parts[0]);
+    if (!parseDecimal(parts[1], file.iVersion) || !parseDecimal(parts[2], file.iBeginTime) ||
+        !parseDecimal(parts[3], file.iEndTime) || !parseDecimal(parts[4], file.iTag))
+        return std::nullopt;
+    file.strCodeMarket = std::move(strCodeMarket);
+    return file;
+}
+
+void HistoryFile::initUrl(std::string_view ossBase, std::string_view codeMarket, int quoteType) {
+    // The configured base normally ends in "/"; one is added when it does not.
+    const std::string_view slash = !ossBase.empty() && ossBase.back() == '/' ? "" : "/";
+    strUrl = fmt::format("{}{}{}/{}/{}", ossBase, slash, HistoryFiles::percentEncode(codeMarket),
+                         quoteType, HistoryFiles::percentEncode(strFileName));
+    strLocalName = fmt::format("{}.{}", strFileName, iVersion);
+}
+
+std::optional<std::vector<std::uint8_t>> HistoryFiles::gunzip(std::span<const std::uint8_t> bytes,
+                                                              std::size_t maxBytes) {
+    if (bytes.empty()) return std::nullopt;
+    z_stream stream{};
+    if (inflateInit2(&stream, 15 + 16) != Z_OK) return std::nullopt;
+    stream.next_in = const_cast<Bytef*>(bytes.data());
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    // The gzip trailer states the inflated size (modulo 4 GiB); believed only up to the cap.
+    std::size_t hint = bytes.size() * 4;
+    if (bytes.size() >= 18) {
+        const std::uint8_t* t = bytes.data() + bytes.size() - 4;
+        hint = std::size_t{t[0]} | std::size_t{t[1]} << 8 | std::size_t{t[2]} << 16 |
+               std::size_t{t[3]} << 24;
+    }
+    std::vector<std::uint8_t> out(std::min(hint, maxBytes) + 1);
+    int result = Z_OK;
+    bool tooLarge = false;
+    while (true) {
+        if (stream.total_out >= out.size()) {
+            if (out.size() > maxBytes) {
+                tooLarge = true;
+                break;
+            }
+            out.resize(std::min(out.size() * 2, maxBytes + 1));
+        }
+        stream.next_out = out.data() + stream.total_out;
+        stream.avail_out = static_cast<uInt>(out.size() - stream.total_out);
+        result = inflate(&stream, Z_NO_FLUSH);
+        if (result == Z_STREAM_END) break;
+        if (result != Z_OK && !(result == Z_BUF_ERROR && stream.avail_out == 0)) break;
+        if (result == Z_OK && stream.avail_in == 0 && stream.avail_out != 0) break;  // cut short
+    }
+    const std::size_t produced = stream.total_out;
+    const char* message = stream.msg;
+    inflateEnd(&stream);
+    if (tooLarge || produced > maxBytes) {
+        LogUtils::e(fmt::format("history file: inflates beyond {} bytes", maxBytes));
+        return std::nullopt;
+    }
+    if (result != Z_STREAM_END) {
+        LogUtils::e(fmt::format("history file: gzip error {} ({})", result,
+                                message ? message : "truncated"));
+        return std::nullopt;
+    }
+    out.resize(produced);
+    return out;
+}
+
+std::vector<KLine> HistoryFiles::decodeBars(std::span<const std::uint8_t> body,
+                                            std::int64_t notBefore) {
+    constexpr std::size_t kRecord = S_KLine::kWireBytes;
+    const std::size_t whole = body.size() / kRecord;
+    if (body.size() % kRecord != 0)
+        LogUtils::e(fmt::format("history file: {} trailing bytes dropped", body.size() % kRecord));
+    std::vector<KLine> bars;
+    bars.reserve(whole);
+    for (std::size_t i = 0; i < whole; ++i) {
+        const S_KLine wire = S_KLine::fromBytes(body.subspan(i * kRecord, kRecord));
+        if (wire.time < notBefore) continue;
+        bars.emplace_back(wire);
+    }
+    return bars;
+}
+
+std::optional<std::string> HistoryFiles::getCachePath(std::string_view codeMarket,
+                                                      std::string_view localName) {
+    if (!isPlainPathPart(codeMarket) || !isPlainPathPart(localName)) {
+        LogUtils::e(fmt::format("history file: refused cache name {}/{}", codeMarket, localName));
+        return std::nullopt;
+    }
+    return fmt::format("history/{}/{}", codeMarket, localName);
+}
+
+std::string HistoryFiles::percentEncode(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') ||
+            u == '-' || u == '.' || u == '_' || u == '~')
+            out.push_back(c);
+        else
+            out += fmt::format("%{:02X}", u);
+    }
+    return out;
+}
+
+std::optional<std::string> HistoryFiles::yearBackKey(std::string_view codeMarket,
+                                                     std::string_view market, bool czc) {
+    const std::string_view code = codeMarket.substr(0, codeMarket.find('.'));
+    const auto digit =
+        std::find_if(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (digit == code.end()) return std::nullopt;
+    const std::size_t at = static_cast<std::size_t>(digit - code.begin());
+    const std::size_t width = czc ? 1 : 2;
+    if (code.size() != at + width + 2) return std::nullopt;
+    int year = 0;
+    if (!parseDecimal(code.substr(at, width), year)) return std::nullopt;
+    // "00" goes back to "99" and "0" to "9": the year keeps its width.
+    const int modulus = czc ? 10 : 100;
+    const int back = (year + modulus - 1) % modulus;
+    return fmt::format("{}{:0{}}{}.{}", code.substr(0, at), back, width, code.substr(at + width),
+                       market);
+}
+
+}  // namespace quillon

@@ -1,0 +1,185 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillon {
+
+class MsgPacket;
+
+// The chart periods; the position is the period index stored in layouts and sent on the wire.
+enum class QuoteType {
+    QuoteType_TICK,
+    QuoteType_MINUTE,
+    QuoteType_Item5MINUTES,
+    QuoteType_Item30MINUTES,
+    QuoteType_HOUR,
+    QuoteType_DAILY,
+    QuoteType_WEEKLY,
+    QuoteType_MONTHLY,
+    QuoteType_QUARTERLY,
+    QuoteType_ANNUAL,
+    QuoteType_2min,
+    QuoteType_3min,
+    QuoteType_4min,
+    QuoteType_10min,
+    QuoteType_15min,
+    QuoteType_20min,
+    QuoteType_2hour,
+    QuoteType_3hour,
+    QuoteType_4hour,
+    QuoteType_6hour,
+    QuoteType_8hour,
+    QuoteType_12hour,
+    QuoteType_timeShar1min,
+    QuoteType_MAX,
+};
+
+// One row of the period table, by period index. Month, quarter and year are fixed minute counts
+// (30, 120 and 365 days): drawing files are named by them.
+struct QuoteTypeInfo {
+    QuoteType type;
+    std::string_view name;
+    int minutes;
+    QuoteType base;
+    // The period menus' text; empty for the tick period.
+    std::string_view title;
+};
+
+// The 23 periods, by index; QuoteType_MAX has no row.
+const std::array<QuoteTypeInfo, 23>& quoteTypeTable();
+// Index of a period, and the period of an index (none outside 0..23).
+constexpr int quoteTypeIndex(QuoteType type) {
+    return static_cast<int>(type);
+}
+bool isQuoteTypeIndex(int index);
+
+// The period whose bars the server sends for a period: 1 minute, 5 minutes or 1 hour for the
+// derived periods and the time-share, the period itself otherwise.
+QuoteType baseQuoteType(QuoteType type);
+// Merged on the client from base bars (the time-share shows its base bars as they are).
+bool isDerivedQuoteType(QuoteType type);
+// Length in minutes; 0 for QuoteType_MAX (no period).
+int quoteTypeMinutes(QuoteType type);
+// "QuoteType.QuoteType_HOUR".
+std::string toString(QuoteType type);
+
+// The bar on the wire and in history files: six int64, 48 bytes, high before open.
+struct S_KLine {
+    static constexpr int kWireBytes = 48;
+
+    S_KLine() = default;
+    explicit S_KLine(MsgPacket& msg);
+    // The record at the start of `bytes` (at least kWireBytes long), little-endian.
+    static S_KLine fromBytes(std::span<const std::uint8_t> bytes);
+    void toBytes(std::span<std::uint8_t, kWireBytes> out) const;
+
+    std::int64_t time = 0;
+    std::int64_t high = 0;
+    std::int64_t open = 0;
+    std::int64_t low = 0;
+    std::int64_t close = 0;
+    std::int64_t volume = 0;
+};
+
+// One bar in memory: prices times 0.000001, never a negative volume.
+struct KLine {
+    KLine() = default;
+    explicit KLine(const S_KLine& wire);
+
+    void copy(const KLine& other) { *this = other; }
+    // For logs: local date-time, then the four prices.
+    std::string toString() const;
+
+    std::int64_t iTime = 0;
+    double fHight = 0;
+    double fOpen = 0;
+    double fLow = 0;
+    double fClose = 0;
+    std::int64_t volume = 0;
+};
+
+struct KLinePoint {
+    double x = 0;
+    double y = 0;
+};
+
+// One displayed bar of a chart. Its screen points live with it and are rewritten in place.
+struct KLineNode {
+    // 0 body upper-left, 1 body upper-right, 2 body lower-right, 3 body lower-left, 4 high,
+    // 5 low, 6 close; "upper" is the higher price (smaller y).
+    static constexpr int kPointCount = 7;
+    // First bars and real-time bars carry no history file.
+    static constexpr int kNoFileTag = -2;
+
+    KLineNode() = default;
+    explicit KLineNode(const KLine& bar, bool red = false);
+
+    void init(bool bResetTime = true);
+    void updateData(const KLine& bar);
+    void updateDataByNode(const KLineNode& other);
+    void updateTime(std::int64_t time, std::int64_t baseTime, std::int64_t baseVolume);
+    // Change against the open; an open of 0 leaves the bar as it is and gives 0 percent.
+    void updatePercent();
+    // The rise flag after `previous` (the flag of the bar before); returns the new flag.
+    bool updateColor(bool previous);
+    void setPosX(double x, double halfWidth);
+    void setPosY(double scaleY, double marginY, double minValue, double height);
+
+    int iIndex = 0;
+    int iFileTag = kNoFileTag;
+    std::int64_t iTime = 0;
+    double fOpen = 0;
+    double fHight = 0;
+    double fLow = 0;
+    double fClose = 0;
+    std::int64_t iVolume = 0;
+    double fPercent = 0;
+    double fChange = 0;
+    std::int64_t iBaseTime = 0;
+    std::int64_t iBaseVolume = 0;
+    bool bSessionStart = false;
+    bool bRed = false;
+    bool isHollow = false;
+    std::array<KLinePoint, kPointCount> vtPoint{};
+};
+
+// The first bars of an instrument and base period, in the order received.
+struct FirstKLine {
+    std::string strCodeMarket;
+    int iQuoteType = 0;
+    std::vector<KLine> vtKLine;
+};
+
+// Which history bar files exist before or after a time, for the chart that asked.
+struct HistoryFileResult {
+    // Code key, chart index, direction, period, time, count and the names, from a message whose
+    // opcode was read; a count of 0 or less means no names.
+    void read(MsgPacket& packet);
+
+    std::string strCodeMarket;
+    int iChartIndex = 0;
+    int iDirection = 0;
+    int iQuoteType = 0;
+    std::int64_t iTime = 0;
+    int iCount = 0;
+    std::vector<std::string> vtFileName;
+};
+
+// One K-line subscription entry: the code key and a base period index.
+struct KLineQuoteItem {
+    // Either way the period index is mapped to its base period; an index outside the periods
+    // counts as 0.
+    KLineQuoteItem(std::string codeMarket, int quoteType);
+    // "code.market:index".
+    explicit KLineQuoteItem(std::string_view text);
+
+    std::string strCodeMarket;
+    int iQuoteType = 0;
+};
+
+}  // namespace quillon

@@ -1,0 +1,636 @@
+#include "app/DataBase/kline/kline_parse.h"
+
+#include <fmt/format.h>
+#include <algorithm>
+#include <cmath>
+
+#include "app/DataBase/kline/kline_network.h"
+#include "app/DataBase/kline/kline_time_utils.h"
+#include "app/DataBase/catalogue/stock_info.h"
+#include "app/NetModule/events/notify_center.h"
+#include "app/PCData/NetModule/socket_helper.h"
+#include "app/PCData/config.h"
+#include "app/PCData/global_files.h"
+#include "app/PCData/log_utils.h"
+#include "engine/core/bound.h"
+#include "engine/core/ports.h"
+
+namespace quillon {
+namespace {
+
+constexpr std::chrono::milliseconds kJumpInterval{2000};
+constexpr int kJumpTries = 4;
+
+std::array<int, 23> makeTimeValue() {
+    std::array<int, 23> minutes{};
+    for (std::size_t i = 0; i < minutes.size(); ++i)
+        minutes[i] = quoteTypeTable()[i].minutes;
+    return minutes;
+}
+
+}  // namespace
+
+const std::array<int, 23> KLineParse::TimeValue = makeTimeValue();
+
+KLineParse::KLineParse(QuoteType type, KLineViewType viewType, int chartIndex, KLineParse* parent,
+                       Managers managersIn)
+    : eQuoteType(type),
+      eViewType(viewType),
+      iChartIndex(chartIndex),
+      managers(std::move(managersIn)),
+      pParent(parent),
+      self_(std::make_shared<KLineParse*>(this)) {
+    if (!managers.indicator) managers.indicator = std::make_unique<IndicatorManagerBase>();
+    if (!managers.drawing) managers.drawing = std::make_unique<DrawToolManagerBase>();
+    if (!managers.orders) managers.orders = std::make_unique<KLineOrderManagerBase>();
+}
+
+KLineParse::~KLineParse() = default;
+
+// ---- Lifecycle ----
+
+void KLineParse::setStockInfo(StockInfo* stock) {
+    StockInfo* old = pStockInfo;
+    pStockInfo = stock;
+    quoteObserver_ = {};
+    if (!stock) return;
+    if (stock != old) managers.orders->initMarOrderInfo();
+    // A time-share chart of an instrument not quoted yet asks for history with the first quote;
+    // later quotes ask nothing more, each time being asked once.
+    quoteObserver_ = observe(topics::kAdvQuote, [this](StockInfo* const& posted) {
+        if (posted == pStockInfo && iStartTime != 0) requestHistoryFileOfTime(iStartTime, -1);
+    });
+}
+
+void KLineParse::refresh() {
+    if (!bLoadFinish || bRefreshed) return;
+    bRefreshed = true;
+    managers.drawing->refreshDrawTool();
+    managers.orders->refresDrawOrder();
+}
+
+void KLineParse::refreshEx() {
+    setKLineTimeType(eQuoteType);
+    requestHistoryFileOfTime(HistoryFiles::kLatestTime, -1);
+}
+
+void KLineParse::onReconnect() {
+    if (eBaseQuoteType == QuoteType::QuoteType_MAX) return;
+    setKLineTimeType(eQuoteType);
+}
+
+void KLineParse::clear(bool /*isSetTimeJump*/) {
+    scaleX = candleScaleX;
+    bFirstKLine = bLoadFinish = bNoMoreHistory = bRefreshed = false;
+    strNextHistroyCodeMarket.clear();
+    vtKLineNode.clear();
+    sortedEnd_ = 0;
+    tailSorted_ = true;
+    mapBaseKLine.clear();
+    vtDrawNode.clear();
+    vtRequestTime.clear();
+    vtHistoryFile.clear();
+    fLastDragX = fMaxValue = fMinValue = fOffsetX = 0;
+    managers.indicator->clear();
+    bShowCross = false;
+    iNextHistoryTime = HistoryFiles::kLatestTime;
+    stopJump();
+    ++iLoadId_;
+}
+
+void KLineParse::destroy() {
+    managers.drawing->destroy();
+    managers.indicator->destroy();
+    managers.orders->destroy();
+    quoteObserver_ = {};
+    pStockInfo = nullptr;
+    stopJump();
+    ++iLoadId_;
+}
+
+// ---- Lookups ----
+
+std::optional<std::size_t> KLineParse::findNode(std::int64_t time) const {
+    const auto search = [&](std::size_t from, std::size_t to) -> std::optional<std::size_t> {
+        if (from == to || time < vtKLineNode[from].iTime || time > vtKLineNode[to - 1].iTime)
+            return std::nullopt;
+        const auto it =
+            std::lower_bound(vtKLineNode.begin() + static_cast<std::ptrdiff_t>(from),
+                             vtKLineNode.begin() + static_cast<std::ptrdiff_t>(to), time,
+                             [](const KLineNode& node, std::int64_t t) { return node.iTime < t; });
+        if (it->iTime != time) return std::nullopt;
+        return static_cast<std::size_t>(it - vtKLineNode.begin());
+    };
+    // A live chart asks for its newest bar at every tick.
+    if (sortedEnd_ > 0 && vtKLineNode[sortedEnd_ - 1].iTime == time) return sortedEnd_ - 1;
+    if (auto found = search(0, sortedEnd_)) return found;
+    if (tailSorted_) return search(sortedEnd_, vtKLineNode.size());
+    for (std::size_t i = sortedEnd_; i < vtKLineNode.size(); ++i)
+        if (vtKLineNode[i].iTime == time) return i;
+    return std::nullopt;
+}
+
+void KLineParse::appendNode(KLineNode node) {
+    const std::size_t n = vtKLineNode.size();
+    if (sortedEnd_ == n) {
+        if (n == 0 || node.iTime > vtKLineNode.back().iTime)
+            ++sortedEnd_;
+        else
+            tailSorted_ = true;  // a new run begins
+    } else if (node.iTime < vtKLineNode.back().iTime) {
+        tailSorted_ = false;
+    }
+    vtKLineNode.push_back(std::move(node));
+}
+
+void KLineParse::sortNodes() {
+    const auto mid = vtKLineNode.begin() + static_cast<std::ptrdiff_t>(sortedEnd_);
+    if (sortedEnd_ < vtKLineNode.size()) {
+        // History arrives file by file, each in order: merging the new run is linear.
+        if (tailSorted_)
+            std::inplace_merge(vtKLineNode.begin(), mid, vtKLineNode.end(), compKLineNode);
+        else
+            std::stable_sort(vtKLineNode.begin(), vtKLineNode.end(), compKLineNode);
+    }
+    sortedEnd_ = vtKLineNode.size();
+    tailSorted_ = true;
+    for (std::size_t i = 0; i < vtKLineNode.size(); ++i)
+        vtKLineNode[i].iIndex = static_cast<int>(i);
+}
+
+const KLineNode* KLineParse::getKLineNode(std::int64_t time) const {
+    const auto at = findNode(time);
+    return at ? &vtKLineNode[*at] : nullptr;
+}
+
+double KLineParse::priceAt(std::int64_t time, double KLineNode::*price) const {
+    if (vtKLineNode.empty() || time < vtKLineNode.front().iTime || time > vtKLineNode.back().iTime)
+        return 0;
+    if (const auto at = findNode(time)) return vtKLineNode[*at].*price;
+    // Between two bars: the earlier one.
+    const auto it =
+        std::upper_bound(vtKLineNode.begin(), vtKLineNode.end(), time,
+                         [](std::int64_t t, const KLineNode& node) { return t < node.iTime; });
+    return it == vtKLineNode.begin() ? 0 : (*(it - 1)).*price;
+}
+
+double KLineParse::getKLineNodeHigh(std::int64_t time) const {
+    return priceAt(time, &KLineNode::fHight);
+}
+
+double KLineParse::getKLineNodeClose(std::int64_t time) const {
+    return priceAt(time, &KLineNode::fClose);
+}
+
+// ---- History files ----
+
+bool KLineParse::requestHistoryFileOfTime(std::int64_t time, int direction) {
+    if (!pStockInfo) return false;
+    if (std::find(vtRequestTime.begin(), vtRequestTime.end(), time) != vtRequestTime.end())
+        return false;
+    auto* network = engine::port<KLineNetwork>();
+    if (!network) return false;
+    const std::string& key =
+        strNextHistroyCodeMarket.empty() ? pStockInfo->strCodeMarket : strNextHistroyCodeMarket;
+    network->requestFindHistoryFile(iChartIndex, key, quoteTypeIndex(eBaseQuoteType), time,
+                                    direction);
+    LogUtils::i(fmt::format("requestHistoryFileOfTime: {}, {}", pStockInfo->strName, time));
+    vtRequestTime.push_back(time);
+    return true;
+}
+
+bool KLineParse::sameLoad(std::uint64_t load, int quoteTypeIndexAtStart) const {
+    return pStockInfo && load == iLoadId_ && quoteTypeIndex(eQuoteType) == quoteTypeIndexAtStart;
+}
+
+void KLineParse::getHistoryFileName(const HistoryFileResult& result) {
+    if (!pStockInfo || result.iQuoteType != quoteTypeIndex(eBaseQuoteType)) return;
+    if (result.strCodeMarket != pStockInfo->strCodeMarket &&
+        result.strCodeMarket != strNextHistroyCodeMarket)
+        return;
+    if (result.iCount > 0 && !result.vtFileName.empty()) {
+        std::vector<std::string> names = result.vtFileName;
+        if (result.iDirection == 1) std::reverse(names.begin(), names.end());
+        const std::string oss = Config::GetInstance().getString("oss");
+        // Every listed file is known before any is loaded, so loading cannot count as finished
+        // while later names of the same reply wait.
+        std::vector<std::shared_ptr<HistoryFile>> listed;
+        for (const std::string& name : names) {
+            auto file = HistoryFile::fromListedName(name, result.strCodeMarket);
+            if (!file) {
+                LogUtils::e(fmt::format("onGetHistoryFileName:error history file:{}, {}",
+                                        result.strCodeMarket, name));
+                continue;
+            }
+            file->initUrl(oss, result.strCodeMarket, result.iQuoteType);
+            listed.push_back(std::make_shared<HistoryFile>(std::move(*file)));
+            vtHistoryFile.push_back(listed.back());
+        }
+        std::stable_sort(vtHistoryFile.begin(), vtHistoryFile.end(), compHistoryFile);
+        const std::uint64_t load = iLoadId_;
+        bool first = true;
+        for (const auto& file : listed) {
+            if (load != iLoadId_) return;  // a decoded file led to a reload
+            // The newest file is never taken from the cache.
+            const bool fresh = result.iTime == HistoryFiles::kLatestTime && first;
+            first = false;
+            if (!fresh) {
+                const auto path =
+                    HistoryFiles::getCachePath(pStockInfo->strCodeMarket, file->strLocalName);
+                const auto cached = path ? GlobalFiles::GetFileData(*path) : std::nullopt;
+                if (cached && !cached->empty() && decodeHistoryFile(*cached, *file)) continue;
+            }
+            downloadHistoryFile(file);
+        }
+        return;
+    }
+    LogUtils::e(fmt::format("no history file, {}, {}", result.strCodeMarket, result.iQuoteType));
+    const bool listedForNext = std::any_of(
+        vtHistoryFile.begin(), vtHistoryFile.end(),
+        [&](const auto& file) { return file->strCodeMarket == strNextHistroyCodeMarket; });
+    if (pStockInfo->isCnFuture && (strNextHistroyCodeMarket.empty() || listedForNext)) {
+        const std::string& key =
+            strNextHistroyCodeMarket.empty() ? pStockInfo->strCodeMarket : strNextHistroyCodeMarket;
+        if (auto back = HistoryFiles::yearBackKey(key, pStockInfo->strMarket, pStockInfo->isCZC)) {
+            strNextHistroyCodeMarket = std::move(*back);
+            std::erase(vtRequestTime, result.iTime);
+            LogUtils::i(fmt::format("strNextHistroyCodeMarket:{}", strNextHistroyCodeMarket));
+            requestHistoryFileOfTime(iNextHistoryTime, -1);
+            return;
+        }
+    }
+    bLoadFinish = true;
+    bNoMoreHistory = true;
+    repaint();
+}
+
+void KLineParse::downloadHistoryFile(const std::shared_ptr<HistoryFile>& file) {
+    ++file->iTryCount;
+    if (file->iTryCount > HistoryFiles::kMaxTries) {
+        // Loading ends without it; the chart can offer to try again.
+        file->bFailed = true;
+        checkLoadHistoryFinish();
+        repaint();
+        return;
+    }
+    auto* network = engine::port<KLineNetwork>();
+    if (!network) return;
+    std::weak_ptr<KLineParse*> weak = self_;
+    const std::uint64_t load = iLoadId_;
+    const int period = quoteTypeIndex(eQuoteType);
+    network->getHistoryFile(file->strUrl,
+                            [weak, load, period, file](std::optional<HistoryDownload> download) {
+                                const auto self = weak.lock();
+                                if (!self || !(*self)->sameLoad(load, period)) return;
+                                (*self)->onDownloaded(file, download);
+                            });
+}
+
+void KLineParse::onDownloaded(const std::shared_ptr<HistoryFile>& file,
+                              const std::optional<HistoryDownload>& download) {
+    if (!download) {
+        // The client has reported the transport failure; no second try.
+        file->bFailed = true;
+        checkLoadHistoryFinish();
+        repaint();
+        return;
+    }
+    if (download->statusCode == 200 && decodeHistoryFile(download->body, *file)) {
+        // Kept as downloaded, still compressed, under the chart's own instrument.
+        if (const auto path =
+                HistoryFiles::getCachePath(pStockInfo->strCodeMarket, file->strLocalName))
+            GlobalFiles::SaveToFile(download->body, *path);
+        return;
+    }
+    LogUtils::e(fmt::format("download history file fail {}", file->strUrl));
+    downloadHistoryFile(file);
+}
+
+bool KLineParse::decodeHistoryFile(std::span<const std::uint8_t> bytes, HistoryFile& file) {
+    const auto body = HistoryFiles::gunzip(bytes);
+    if (!body || body->empty()) return false;
+    std::int64_t notBefore = 0;
+    if (eViewType == KLineViewType::trend && pStockInfo)
+        notBefore = SocketHelper::getLastOpenTime(pStockInfo->strCodeMarket, std::nullopt);
+    const std::vector<KLine> bars = HistoryFiles::decodeBars(*body, notBefore);
+    file.bDownloaded = true;
+    file.bFailed = false;
+    file.iBeginTime = bars.empty() ? 0 : bars.front().iTime;
+    file.iEndTime = bars.empty() ? 0 : bars.back().iTime;
+    std::stable_sort(vtHistoryFile.begin(), vtHistoryFile.end(), compHistoryFile);
+    checkLoadHistoryFinish();
+    insertHistoryKLine(bars, file.iTag);
+    refresh();
+    checkRequestHistoryFile();
+    return true;
+}
+
+void KLineParse::checkLoadHistoryFinish() {
+    if (bLoadFinish) return;
+    bLoadFinish = !vtHistoryFile.empty() &&
+                  std::all_of(vtHistoryFile.begin(), vtHistoryFile.end(),
+                              [](const auto& file) { return file->bDownloaded || file->bFailed; });
+}
+
+bool KLineParse::hasFailedHistory() const {
+    return std::any_of(vtHistoryFile.begin(), vtHistoryFile.end(),
+                       [](const auto& file) { return file->bFailed; });
+}
+
+void KLineParse::retryHistoryFiles() {
+    const auto files = vtHistoryFile;
+    for (const auto& file : files) {
+        if (!file->bFailed) continue;
+        file->bFailed = false;
+        file->iTryCount = 0;
+        downloadHistoryFile(file);
+    }
+}
+
+void KLineParse::recordNextHistoryTime() {
+    if (vtHistoryFile.empty() || vtKLineNode.empty()) return;
+    if (vtHistoryFile.front()->iBeginTime < iNextHistoryTime)
+        iNextHistoryTime = vtHistoryFile.front()->iBeginTime - 1;
+}
+
+void KLineParse::checkRequestHistoryFile() {
+    if (fOffsetX > 0 && !vtKLineNode.empty() && bLoadFinish)
+        requestHistoryFileOfTime(iNextHistoryTime, -1);
+    for (std::size_t i = 1; i < vtDrawNode.size(); ++i) {
+        const KLineNode& left = vtKLineNode[vtDrawNode[i - 1]];
+        const KLineNode& right = vtKLineNode[vtDrawNode[i]];
+        if (left.iFileTag == KLineNode::kNoFileTag || right.iFileTag == KLineNode::kNoFileTag)
+            continue;
+        if (left.iFileTag + 1 < right.iFileTag) {
+            requestHistoryFileOfTime(left.iTime + 1, 1);
+            return;
+        }
+    }
+}
+
+void KLineParse::stopJump() {
+    jumpTimer_.reset();
+}
+
+void KLineParse::jumpToTime(std::int64_t time) {
+    stopJump();
+    fLastDragX = -1;
+    iJumpTime = time;
+    iJumpTry = 0;
+    requestHistoryFileOfTime(time, -1);
+    jumpTimer_ = std::make_unique<engine::Timer>();
+    jumpTimer_->setInterval(kJumpInterval);
+    QObject::connect(jumpTimer_.get(), &QTimer::timeout, jumpTimer_.get(), [this] {
+        if (iJumpTime <= 0) return;
+        if (checkJumpToPos() || ++iJumpTry >= kJumpTries) {
+            iJumpTime = 0;
+            jumpTimer_->stop();
+        }
+    });
+    jumpTimer_->start();
+}
+
+bool KLineParse::checkJumpToPos() {
+    if (vtKLineNode.empty() || iJumpTime < vtKLineNode.front().iTime ||
+        iJumpTime > vtKLineNode.back().iTime)
+        return false;
+    const auto it =
+        std::lower_bound(vtKLineNode.begin(), vtKLineNode.end(), iJumpTime,
+                         [](const KLineNode& node, std::int64_t t) { return node.iTime < t; });
+    fOffsetX = fChartWidth / 2 - static_cast<double>(it - vtKLineNode.begin()) * fSpaceX;
+    updateDrawNodes();
+    repaint();
+    return true;
+}
+
+// ---- Bars ----
+
+bool KLineParse::isSessionTimed() const {
+    return pStockInfo && (pStockInfo->isCnFuture || pStockInfo->isSHSZ);
+}
+
+void KLineParse::setKLineTimeType(QuoteType type, std::int64_t startTime) {
+    eQuoteType = type;
+    eBaseQuoteType = baseQuoteType(type);
+    clear(true);
+    iTimeValue = quoteTypeMinutes(type);
+    if (type != QuoteType::QuoteType_timeShar1min || (pStockInfo && pStockInfo->iQuoteTime != 0)) {
+        iStartTime = 0;
+        requestHistoryFileOfTime(startTime, -1);
+    } else {
+        iStartTime = startTime;
+    }
+    managers.indicator->setKLineTimeType(type);
+    managers.orders->refresDrawOrder();
+    repaint();
+    if (auto* shell = engine::PortRegistry::current().optional<KLineSubscriptionShell>())
+        shell->clearLastKlineQuote();
+}
+
+void KLineParse::addFirstKLine(const FirstKLine& first) {
+    if (!pStockInfo || first.strCodeMarket != pStockInfo->strCodeMarket) return;
+    if (first.iQuoteType != quoteTypeIndex(eBaseQuoteType)) return;
+    if (eViewType == KLineViewType::temp || bFirstKLine) return;
+    bFirstKLine = true;
+    insertHistoryKLine(first.vtKLine, KLineNode::kNoFileTag);
+}
+
+void KLineParse::insertHistoryKLine(const std::vector<KLine>& bars, int tag) {
+    if (bars.empty()) return;
+    const std::size_t before = vtKLineNode.size();
+    if (!isDerivedQuoteType(eQuoteType)) {
+        vtKLineNode.reserve(before + bars.size());
+        for (const KLine& bar : bars) {
+            if (const auto at = findNode(bar.iTime)) {
+                vtKLineNode[*at].updateData(bar);
+                vtKLineNode[*at].iFileTag = tag;
+                continue;
+            }
+            KLineNode node(bar);
+            node.iFileTag = tag;
+            appendNode(std::move(node));
+        }
+    } else {
+        for (const KLine& bar : bars)
+            mapBaseKLine.insert_or_assign(bar.iTime, bar);
+        recalcCustomKline(tag);
+    }
+    afterAddGroupKLine(static_cast<int>(vtKLineNode.size() - before));
+}
+
+void KLineParse::recalcCustomKline(int tag) {
+    if (mapBaseKLine.empty()) return;
+    for (KLineNode& node : vtKLineNode)
+        node.init(false);
+    bool previous = false;
+    for (const auto& [time, bar] : mapBaseKLine) {
+        auto node = customKline(previous, bar);
+        if (!node || node->iTime <= 0) continue;
+        node->iFileTag = tag;
+        previous = node->bRed;
+        appendNode(std::move(*node));
+    }
+}
+
+std::optional<KLineNode> KLineParse::customKline(bool previous, const KLine& bar) {
+    const std::int64_t t = calcKlineTime(bar);
+    const auto at = t < 0 ? std::nullopt : findNode(t);
+    if (!at) {
+        // Outside the sessions (t < 0) the caller drops it.
+        KLineNode node(bar, previous);
+        node.updateTime(t, bar.iTime, bar.volume);
+        if (t >= 0) node.updateColor(previous);
+        return node;
+    }
+    KLineNode& n = vtKLineNode[*at];
+    if (n.iBaseTime == 0) {
+        n.updateData(bar);
+        n.updateTime(t, bar.iTime, bar.volume);
+    } else {
+        if (bar.iTime > n.iBaseTime) {
+            n.iVolume += bar.volume;
+            n.iBaseTime = bar.iTime;
+            n.iBaseVolume = bar.volume;
+            n.fClose = bar.fClose;
+        } else if (bar.iTime == n.iBaseTime) {
+            // The same base bar again: its share of the volume is replaced, not added.
+            n.iVolume = n.iVolume - n.iBaseVolume + bar.volume;
+            n.iBaseVolume = bar.volume;
+            n.fClose = bar.fClose;
+        }
+        n.fHight = std::max(n.fHight, bar.fHight);
+        n.fLow = std::min(n.fLow, bar.fLow);
+        n.updatePercent();
+    }
+    n.updateColor(previous);
+    return std::nullopt;
+}
+
+std::int64_t KLineParse::calcKlineTime(const KLine& bar) {
+    // Session-timed markets stamp a bar with the end of its period, the others with its start.
+    if (isSessionTimed())
+        return KLineTimeUtils::GetInstance().getKlineTime(pStockInfo->strCodeMarket, bar.iTime - 1,
+                                                          iTimeValue);
+    return KLineTimeUtils::alignChinaTime(bar.iTime, eQuoteType);
+}
+
+void KLineParse::addKLine(const KLine& bar) {
+    if (eViewType == KLineViewType::temp) return;
+    mapBaseKLine.insert_or_assign(bar.iTime, bar);
+    KLineNode node(bar);
+    if (isDerivedQuoteType(eQuoteType)) {
+        // The flag of the displayed bar before the one this base bar falls into.
+        const std::int64_t t = calcKlineTime(bar);
+        const auto it =
+            std::lower_bound(vtKLineNode.begin(), vtKLineNode.end(), t,
+                             [](const KLineNode& n, std::int64_t time) { return n.iTime < time; });
+        const bool previous = it == vtKLineNode.begin() ? false : (it - 1)->bRed;
+        auto made = customKline(previous, bar);
+        if (!made) {
+            if (!vtKLineNode.empty()) afterAddKLine(vtKLineNode.size() - 1, false);
+            return;
+        }
+        if (made->iTime < 0) return;
+        node = std::move(*made);
+    }
+    if (const auto at = findNode(node.iTime)) {
+        KLineNode& existing = vtKLineNode[*at];
+        existing.updateData(bar);
+        existing.updateColor(*at == 0 ? existing.bRed : vtKLineNode[*at - 1].bRed);
+        afterAddKLine(*at, false);
+        return;
+    }
+    const bool older = !vtKLineNode.empty() && node.iTime < vtKLineNode.back().iTime;
+    node.iIndex = static_cast<int>(vtKLineNode.size());
+    node.updateColor(vtKLineNode.empty() ? node.bRed : vtKLineNode.back().bRed);
+    const std::int64_t time = node.iTime;
+    appendNode(std::move(node));
+    std::size_t at = vtKLineNode.size() - 1;
+    if (older) {
+        // A late bar takes its place in time; every index again equals its position.
+        sortNodes();
+        at = *findNode(time);
+        KLineNode& placed = vtKLineNode[at];
+        placed.updateColor(at == 0 ? placed.bRed : vtKLineNode[at - 1].bRed);
+    }
+    afterAddKLine(at, true);
+}
+
+void KLineParse::afterAddKLine(std::size_t index, bool isNew) {
+    if (!pParent) {
+        if (isNew) {
+            fKLineTotalWidth = static_cast<double>(vtKLineNode.size()) * fSpaceX;
+            // Unscrolled, the newest bars keep their place on screen.
+            if (fLastDragX == 0) fOffsetX -= fSpaceX;
+        }
+        updateDrawNodes();
+        managers.drawing->updatePosition();
+        managers.indicator->afterAddKLine(vtKLineNode[index], isNew);
+        managers.orders->updatePosition();
+    }
+    repaint();
+}
+
+void KLineParse::afterAddGroupKLine(int added) {
+    if (!vtKLineNode.empty()) {
+        sortNodes();
+        bool previous = vtKLineNode.front().bRed;
+        for (KLineNode& node : vtKLineNode)
+            previous = node.updateColor(previous);
+    }
+    if (pParent) return;
+    fKLineTotalWidth =
+        vtKLineNode.empty() ? fChartWidth : static_cast<double>(vtKLineNode.size()) * fSpaceX;
+    if (fLastDragX != 0)
+        fOffsetX -= added * fSpaceX;
+    else if (eQuoteType == QuoteType::QuoteType_timeShar1min)
+        fOffsetX = getTodayKLineCount() * fSpaceX - fKLineTotalWidth;
+    else
+        fOffsetX = 0.75 * fChartWidth - fKLineTotalWidth;
+    updateDrawNodes();
+    recordNextHistoryTime();
+    getTimeShareFirstKLine();
+    managers.drawing->afterAddGroupKLine(added);
+    managers.indicator->afterAddGroupKLine(added);
+    managers.orders->afterAddGroupKLine(added);
+    bShowCross = false;
+    repaint();
+}
+
+void KLineParse::updateDrawNodes() {
+    vtDrawNode.clear();
+    if (vtKLineNode.empty() || fSpaceX <= 0 || fChartWidth <= 0) return;
+    const double n = static_cast<double>(vtKLineNode.size());
+    // Bars whose centre lies on the canvas or one spacing beyond either edge.
+    const double first = std::max(0.0, std::ceil((-fSpaceX - fOffsetX) / fSpaceX));
+    const double last = std::min(n - 1, std::floor((fChartWidth + fSpaceX - fOffsetX) / fSpaceX));
+    for (double i = first; i <= last; ++i)
+        vtDrawNode.push_back(static_cast<std::size_t>(i));
+}
+
+void KLineParse::getTimeShareFirstKLine() {
+    if (eQuoteType != QuoteType::QuoteType_timeShar1min || !pStockInfo) return;
+    for (KLineNode& node : vtKLineNode)
+        node.bSessionStart = false;
+    std::optional<std::int64_t> open;
+    for (std::size_t i = vtKLineNode.size(); i-- > 0;) {
+        KLineNode& node = vtKLineNode[i];
+        if (!open || node.iTime < *open) {
+            if (open && i + 1 < vtKLineNode.size()) vtKLineNode[i + 1].bSessionStart = true;
+            open = SocketHelper::getLastOpenTime(pStockInfo->strCodeMarket, node.iTime);
+        }
+        if (node.iTime == *open) node.bSessionStart = true;
+    }
+}
+
+int KLineParse::getTodayKLineCount() const {
+    if (!pStockInfo || vtKLineNode.empty()) return 0;
+    const std::int64_t open =
+        SocketHelper::getLastOpenTime(pStockInfo->strCodeMarket, std::nullopt);
+    const auto it =
+        std::lower_bound(vtKLineNode.begin(), vtKLineNode.end(), open,
+                         [](const KLineNode& node, std::int64_t t) { return node.iTime < t; });
+    return static_cast<int>(vtKLineNode.end() - it);
+}
+
+}  // namespace quillon

@@ -1,0 +1,176 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "app/DataBase/kline/chart_model_managers.h"
+#include "app/DataBase/kline/history_file.h"
+#include "app/DataBase/kline/kline.h"
+#include "app/DataBase/kline/kline_network.h"
+#include "engine/async/stream.h"
+
+namespace quillon {
+
+class StockInfo;
+namespace engine {
+class Timer;
+}
+
+enum class KLineViewType { normal, horizonal, trend, temp };
+
+// The data model of one chart: its instrument, shown and base periods, bars, history state and
+// the managers that hang on it. Bars come from history files, the first-bars reply and
+// real-time bars; derived periods are merged here from their base bars.
+class KLineParse {
+  public:
+    // Minutes of each period, by index; QuoteType_MAX has none.
+    static const std::array<int, 23> TimeValue;
+
+    static bool compKLine(const KLine& a, const KLine& b) { return a.iTime < b.iTime; }
+    static bool compKLineNode(const KLineNode& a, const KLineNode& b) { return a.iTime < b.iTime; }
+    static bool compHistoryFile(const std::shared_ptr<HistoryFile>& a,
+                                const std::shared_ptr<HistoryFile>& b) {
+        return a->iBeginTime < b->iBeginTime;
+    }
+
+    // The managers a chart owns; any left empty is a null manager.
+    struct Managers {
+        std::unique_ptr<IndicatorManagerBase> indicator;
+        std::unique_ptr<DrawToolManagerBase> drawing;
+        std::unique_ptr<KLineOrderManagerBase> orders;
+    };
+
+    // Makes no request: a chart shows nothing until it is bound and a period is loaded.
+    KLineParse(QuoteType type, KLineViewType viewType, int chartIndex, KLineParse* parent = nullptr,
+               Managers managers = {});
+    ~KLineParse();
+    KLineParse(const KLineParse&) = delete;
+    KLineParse& operator=(const KLineParse&) = delete;
+
+    // Lifecycle.
+    void setStockInfo(StockInfo* stock);
+    // Once loading has finished: drawings and order markers are loaded again, once.
+    void refresh();
+    // The chart menu's refresh: reloads the shown period from the newest history.
+    void refreshEx();
+    // After the gateway came back: reloads the period of a chart that ever loaded one.
+    void onReconnect();
+    void clear(bool isSetTimeJump = false);
+    // For overlay charts being removed: releases the managers, observers and timers.
+    void destroy();
+
+    // Lookups. High and close fall back to the bar a time lies after; 0 outside the bars.
+    const KLineNode* getKLineNode(std::int64_t time) const;
+    double getKLineNodeHigh(std::int64_t time) const;
+    double getKLineNodeClose(std::int64_t time) const;
+    double getLastKLineFClose() const { return vtKLineNode.back().fClose; }
+    std::int64_t getLastKLineITime() const { return vtKLineNode.back().iTime; }
+
+    // History files.
+    // Asks once per time until the next clear; true when a request was sent.
+    bool requestHistoryFileOfTime(std::int64_t time, int direction);
+    void getHistoryFileName(const HistoryFileResult& result);
+    void downloadHistoryFile(const std::shared_ptr<HistoryFile>& file);
+    bool decodeHistoryFile(std::span<const std::uint8_t> bytes, HistoryFile& file);
+    void checkLoadHistoryFinish();
+    void recordNextHistoryTime();
+    void checkRequestHistoryFile();
+    // Goes to a date: asks for its history and looks for its bar every 2 s, four times.
+    void jumpToTime(std::int64_t time);
+    // Some file failed every try: loading has ended without it.
+    bool hasFailedHistory() const;
+    // Starts the failed files' downloads over.
+    void retryHistoryFiles();
+
+    // Bars.
+    void setKLineTimeType(QuoteType type, std::int64_t iStartTime = HistoryFiles::kLatestTime);
+    void addFirstKLine(const FirstKLine& first);
+    void insertHistoryKLine(const std::vector<KLine>& bars, int tag);
+    void addKLine(const KLine& bar);
+    void afterAddKLine(std::size_t index, bool isNew);
+    void afterAddGroupKLine(int added);
+    void recalcCustomKline(int tag);
+    // A new derived bar when the base bar opens one (the caller stores it), else nothing.
+    std::optional<KLineNode> customKline(bool previous, const KLine& bar);
+    // The aligned time of a base bar in the shown period; negative outside the sessions.
+    std::int64_t calcKlineTime(const KLine& bar);
+    void getTimeShareFirstKLine();
+    int getTodayKLineCount() const;
+    // The canvas's repaint; nothing to paint until a view hosts the chart.
+    void repaint() {}
+
+    // Bars, periods, history and binding.
+    StockInfo* pStockInfo = nullptr;
+    QuoteType eQuoteType;
+    QuoteType eBaseQuoteType = QuoteType::QuoteType_MAX;
+    int iTimeValue = 0;
+    KLineViewType eViewType;
+    int iChartIndex;
+    // Displayed bars, ascending time, each iIndex its position after every batch.
+    std::vector<KLineNode> vtKLineNode;
+    std::map<std::int64_t, KLine> mapBaseKLine;
+    bool bFirstKLine = false;
+    std::vector<std::shared_ptr<HistoryFile>> vtHistoryFile;
+    std::vector<std::int64_t> vtRequestTime;
+    std::int64_t iNextHistoryTime = 0;
+    std::string strNextHistroyCodeMarket;
+    bool bLoadFinish = false;
+    bool bNoMoreHistory = false;
+    bool bRefreshed = false;
+    std::int64_t iStartTime = 0;
+    std::int64_t iJumpTime = 0;
+    int iJumpTry = 0;
+
+    Managers managers;
+    KLineParse* pParent = nullptr;
+
+    // Geometry this model keeps for its history and bar intake.
+    double fChartWidth = 0;
+    double fChartHeight = 0;
+    double fOffsetX = 0;
+    double fSpaceX = 10;
+    double scaleX = 3;
+    double candleScaleX = 3;
+    double fKLineTotalWidth = 0;
+    double fLastDragX = 0;
+    double fMaxValue = 0;
+    double fMinValue = 0;
+    // Positions in vtKLineNode of the bars on screen, oldest first.
+    std::vector<std::size_t> vtDrawNode;
+    bool bShowCross = false;
+
+  private:
+    // Position of the displayed bar at that time, if any.
+    std::optional<std::size_t> findNode(std::int64_t time) const;
+    // Appends a bar, keeping track of whether the list is still in time order.
+    void appendNode(KLineNode node);
+    // Sorts the bars (an appended run merges in without a full sort) and renumbers them.
+    void sortNodes();
+    void updateDrawNodes();
+    bool checkJumpToPos();
+    void stopJump();
+    bool isSessionTimed() const;
+    bool sameLoad(std::uint64_t load, int quoteTypeIndex) const;
+    void onDownloaded(const std::shared_ptr<HistoryFile>& file,
+                      const std::optional<HistoryDownload>& download);
+    double priceAt(std::int64_t time, double KLineNode::*price) const;
+
+    // Bars before this position are in time order.
+    std::size_t sortedEnd_ = 0;
+    // Whether the bars after sortedEnd_ are in time order among themselves.
+    bool tailSorted_ = true;
+    // Counts period loads and clears, so that late answers of an earlier load are dropped.
+    std::uint64_t iLoadId_ = 0;
+    std::unique_ptr<engine::Timer> jumpTimer_;
+    engine::Subscription quoteObserver_;
+    // Callbacks hold this weakly; it ends with the chart.
+    std::shared_ptr<KLineParse*> self_;
+};
+
+}  // namespace quillon

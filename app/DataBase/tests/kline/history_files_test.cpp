@@ -1,0 +1,365 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "app/DataBase/kline/history_file.h"
+#include "app/DataBase/kline/kline_parse.h"
+#include "app/DataBase/tests/kline/kline_test_support.h"
+#include "app/PCData/global_files.h"
+#include "engine/tests/engine_test_util.h"
+
+namespace quillon::kline_test {
+namespace {
+
+TEST(HistoryFileName, TakesExactlyFiveDottedPartsWithNumbersAfterTheName) {
+    const auto file = HistoryFile::fromListedName("k1.3.1700000000.1700600000.12", "rb2405.SHF");
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->strFileName, "k1");
+    EXPECT_EQ(file->iVersion, 3);
+    EXPECT_EQ(file->iBeginTime, 1700000000);
+    EXPECT_EQ(file->iEndTime, 1700600000);
+    EXPECT_EQ(file->iTag, 12);
+    EXPECT_EQ(file->strCodeMarket, "rb2405.SHF");
+    for (const char* bad :
+         {"k1.3.1700000000.1700600000", "k1.3.1.2.3.4", "k1.x.1.2.3", "k1.3.1.2.", ""})
+        EXPECT_FALSE(HistoryFile::fromListedName(bad, "A.B")) << bad;
+}
+
+TEST(HistoryFileName, AddressEncodesTheKeyAndCachePathRefusesEscapes) {
+    auto file = *HistoryFile::fromListedName("k1.3.1.2.12", "");
+    file.initUrl("https://oss.example/h/", "ES+H4.CME", 2);
+    EXPECT_EQ(file.strUrl, "https://oss.example/h/ES%2BH4.CME/2/k1");
+    EXPECT_EQ(file.strLocalName, "k1.3");
+    file.initUrl("https://oss.example/h", "a/b?c", 1);
+    EXPECT_EQ(file.strUrl, "https://oss.example/h/a%2Fb%3Fc/1/k1");
+
+    EXPECT_EQ(HistoryFiles::getCachePath("rb2405.SHF", "k1.3"), "history/rb2405.SHF/k1.3");
+    for (const auto& [code, name] :
+         std::vector<std::pair<std::string, std::string>>{{"../x", "k1.3"},
+                                                          {"a/b", "k1.3"},
+                                                          {"a\\b", "k1.3"},
+                                                          {"A.B", "..k"},
+                                                          {"", "k1.3"},
+                                                          {"A.B", ""}})
+        EXPECT_FALSE(HistoryFiles::getCachePath(code, name)) << code << " " << name;
+}
+
+TEST(HistoryFileName, YearBackKeepsTheYearsWidthAndWraps) {
+    struct Case {
+        const char* key;
+        const char* market;
+        bool czc;
+        std::optional<std::string> back;
+    };
+    const Case cases[] = {
+        {"rb2405.SHF", "SHF", false, "rb2305.SHF"},  {"rb2305.SHF", "SHF", false, "rb2205.SHF"},
+        {"rb0005.SHF", "SHF", false, "rb9905.SHF"},  {"rb1005.SHF", "SHF", false, "rb0905.SHF"},
+        {"SR005.CZC", "CZC", true, "SR905.CZC"},     {"SR105.CZC", "CZC", true, "SR005.CZC"},
+        {"rb888.SHF", "SHF", false, std::nullopt},  // no two-character month after the year
+        {"rb24051.SHF", "SHF", false, std::nullopt}, {"rb.SHF", "SHF", false, std::nullopt},
+        {"rb2405", "SHF", false, "rb2305.SHF"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HistoryFiles::yearBackKey(c.key, c.market, c.czc), c.back) << c.key;
+}
+
+TEST(HistoryFileBody, DecodesWholeRecordsOnlyAndCapsTheInflatedSize) {
+    const std::vector<S_KLine> wire = {wireBar(1700000000, 1 * M, 2 * M, M / 2, 3 * M / 2, 7),
+                                       wireBar(1700000060, 2 * M, 3 * M, 2 * M, 3 * M, -1)};
+    Bytes body = records(wire);
+    const auto inflated = HistoryFiles::gunzip(gzip(body));
+    ASSERT_TRUE(inflated);
+    EXPECT_EQ(*inflated, body);
+
+    body.resize(body.size() + 20, 0xAB);  // a part record after the last whole one
+    const auto bars = HistoryFiles::decodeBars(body);
+    ASSERT_EQ(bars.size(), 2u);
+    EXPECT_EQ(bars[0].iTime, 1700000000);
+    EXPECT_DOUBLE_EQ(bars[0].fLow, 0.5);
+    EXPECT_EQ(bars[1].volume, 0);
+    EXPECT_EQ(HistoryFiles::decodeBars(body, 1700000001).size(), 1u);
+
+    // Zeros inflate a thousandfold: a small body can claim any size.
+    const Bytes bomb = gzip(Bytes(4096 * 48, 0));
+    EXPECT_TRUE(HistoryFiles::gunzip(bomb));
+    EXPECT_FALSE(HistoryFiles::gunzip(bomb, 4096 * 48 - 1));
+
+    Bytes damaged = gzip(records(wire));
+    damaged[damaged.size() / 2] ^= 0xFF;
+    EXPECT_FALSE(HistoryFiles::gunzip(damaged));
+    EXPECT_FALSE(HistoryFiles::gunzip(Bytes{'n', 'o', 't', 'g', 'z'}));
+    EXPECT_FALSE(HistoryFiles::gunzip(Bytes{}));
+}
+
+// A history-file store on loopback: files by path, each answered with its status.
+class HistoryStore {
+  public:
+    HistoryStore() {
+        server_.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
+            std::lock_guard lock(mutex_);
+            ++hits_[request.path];
+            const auto it = files_.find(request.path);
+            if (it == files_.end()) {
+                response.status = 404;
+                return;
+            }
+            response.status = it->second.first;
+            const Bytes& body = it->second.second;
+            response.set_content(std::string(body.begin(), body.end()), "application/gzip");
+        });
+        // One request per connection, so that stopping does not wait out a kept-alive one.
+        server_.set_keep_alive_max_count(1);
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        while (!server_.is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~HistoryStore() {
+        server_.stop();
+        thread_.join();
+    }
+    std::string base() const { return "http://127.0.0.1:" + std::to_string(port_) + "/h/"; }
+    void put(const std::string& path, Bytes body, int status = 200) {
+        std::lock_guard lock(mutex_);
+        files_[path] = {status, std::move(body)};
+    }
+    int hits(const std::string& path) {
+        std::lock_guard lock(mutex_);
+        return hits_[path];
+    }
+    int total() {
+        std::lock_guard lock(mutex_);
+        int n = 0;
+        for (const auto& [path, count] : hits_)
+            n += count;
+        return n;
+    }
+
+  private:
+    httplib::Server server_;
+    int port_ = 0;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::map<std::string, std::pair<int, Bytes>> files_;
+    std::map<std::string, int> hits_;
+};
+
+class HistoryCycle : public KLineWindow {
+  protected:
+    void SetUp() override {
+        KLineWindow::SetUp();
+        setOss(store_.base());
+    }
+    // A 1-minute chart of `code` that has asked for the latest history.
+    KLineParse& chart(const std::string& code, const std::string& market,
+                      QuoteType type = QuoteType::QuoteType_MINUTE) {
+        stock_ = std::make_unique<StockInfo>(code, market);
+        chart_ = std::make_unique<KLineParse>(type, KLineViewType::normal, 3);
+        chart_->fChartWidth = 800;
+        chart_->setStockInfo(stock_.get());
+        chart_->setKLineTimeType(type);
+        return *chart_;
+    }
+    HistoryFileResult reply(const std::string& key, std::vector<std::string> names,
+                            std::int64_t time = HistoryFiles::kLatestTime, int direction = -1) {
+        HistoryFileResult r;
+        r.strCodeMarket = key;
+        r.iChartIndex = 3;
+        r.iDirection = direction;
+        r.iQuoteType = quoteTypeIndex(chart_->eBaseQuoteType);
+        r.iTime = time;
+        r.iCount = static_cast<int>(names.size());
+        r.vtFileName = std::move(names);
+        return r;
+    }
+    bool settled() {
+        return engine::testing::pumpUntil([&] { return chart_->bLoadFinish; });
+    }
+
+    HistoryStore store_;
+    std::unique_ptr<StockInfo> stock_;
+    std::unique_ptr<KLineParse> chart_;
+};
+
+TEST_F(HistoryCycle, LatestReplyDownloadsItsNewestFileAndTakesTheOthersFromTheCache) {
+    KLineParse& k = chart("ES+H4", "CME");
+    ASSERT_EQ(network_->requests.size(), 1u);
+    EXPECT_EQ(network_->requests[0].time, HistoryFiles::kLatestTime);
+    EXPECT_EQ(network_->requests[0].code, "ES+H4.CME");
+
+    const Bytes newest = historyFile(1700003600, 10);
+    const Bytes older = historyFile(1700000000, 5);
+    // The store sees the decoded path.
+    store_.put("/h/ES+H4.CME/1/n", newest);
+    store_.put("/h/ES+H4.CME/1/o", older);
+    // Both are cached; only the older one may come from there.
+    GlobalFiles::SaveToFile(historyFile(1700003600, 3), "history/ES+H4.CME/n.1");
+    GlobalFiles::SaveToFile(older, "history/ES+H4.CME/o.1");
+
+    k.getHistoryFileName(
+        reply("ES+H4.CME", {"n.1.1700003600.1700004140.8", "o.1.1700000000.1700000240.7"}));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(network_->urls, std::vector<std::string>{store_.base() + "ES%2BH4.CME/1/n"});
+    EXPECT_EQ(store_.hits("/h/ES+H4.CME/1/n"), 1);
+    EXPECT_EQ(store_.hits("/h/ES+H4.CME/1/o"), 0);
+    ASSERT_EQ(k.vtKLineNode.size(), 15u);
+    for (std::size_t i = 0; i < k.vtKLineNode.size(); ++i) {
+        EXPECT_EQ(k.vtKLineNode[i].iIndex, static_cast<int>(i));
+        EXPECT_EQ(k.vtKLineNode[i].iFileTag, i < 5 ? 7 : 8);
+    }
+    EXPECT_EQ(k.vtHistoryFile.front()->strFileName, "o");
+    EXPECT_EQ(k.vtHistoryFile.back()->iEndTime, 1700003600 + 9 * 60);
+    // The download replaced the cached copy, still compressed.
+    EXPECT_EQ(GlobalFiles::GetFileData("history/ES+H4.CME/n.1"), newest);
+    EXPECT_EQ(k.iNextHistoryTime, 1700000000 - 1);
+}
+
+TEST_F(HistoryCycle, NewerRepliesAreWalkedBackwardsAndBadNamesSkipped) {
+    KLineParse& k = chart("CL", "NYM");
+    store_.put("/h/CL.NYM/1/a", historyFile(1700000000, 2));
+    store_.put("/h/CL.NYM/1/b", historyFile(1700001000, 2));
+    k.getHistoryFileName(
+        reply("CL.NYM", {"a.1.1700000000.1700000060.1", "bad.1.2.3", "b.1.1700001000.1700001060.2"},
+              1699999999, 1));
+    ASSERT_TRUE(settled());
+    ASSERT_EQ(network_->urls.size(), 2u);
+    EXPECT_TRUE(network_->urls[0].ends_with("/b")) << network_->urls[0];
+    EXPECT_TRUE(network_->urls[1].ends_with("/a")) << network_->urls[1];
+    EXPECT_EQ(k.vtKLineNode.size(), 4u);
+}
+
+TEST_F(HistoryCycle, EachTimeIsAskedOnceAndOtherRepliesAreIgnored) {
+    KLineParse& k = chart("CL", "NYM");
+    EXPECT_FALSE(k.requestHistoryFileOfTime(HistoryFiles::kLatestTime, -1));
+    EXPECT_TRUE(k.requestHistoryFileOfTime(1700000000, -1));
+    EXPECT_FALSE(k.requestHistoryFileOfTime(1700000000, -1));
+    EXPECT_EQ(network_->requests.size(), 2u);
+
+    HistoryFileResult other = reply("GC.CMX", {"a.1.1.2.3"});
+    k.getHistoryFileName(other);
+    HistoryFileResult period = reply("CL.NYM", {"a.1.1.2.3"});
+    period.iQuoteType = 2;
+    k.getHistoryFileName(period);
+    EXPECT_TRUE(k.vtHistoryFile.empty());
+    EXPECT_TRUE(network_->urls.empty());
+}
+
+TEST_F(HistoryCycle, EmptyRepliesStepFuturesContractsBackAYearUntilOneBringsNothing) {
+    KLineParse& k = chart("rb2405", "SHF");
+    k.getHistoryFileName(reply("rb2405.SHF", {}));
+    ASSERT_EQ(network_->requests.size(), 2u);
+    EXPECT_EQ(network_->requests[1].code, "rb2305.SHF");
+    EXPECT_EQ(network_->requests[1].time, HistoryFiles::kLatestTime);
+    EXPECT_FALSE(k.bLoadFinish);
+
+    // rb2305 brings a file; a later empty reply steps on to rb2205.
+    store_.put("/h/rb2305.SHF/1/a", historyFile(1680000000, 3));
+    k.getHistoryFileName(reply("rb2305.SHF", {"a.1.1680000000.1680000120.4"}));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(k.vtKLineNode.size(), 3u);
+    k.getHistoryFileName(reply("rb2305.SHF", {}, 1679999999));
+    EXPECT_EQ(network_->requests.back().code, "rb2205.SHF");
+    EXPECT_EQ(network_->requests.back().time, 1679999999);
+    EXPECT_FALSE(k.bNoMoreHistory);
+    // rb2205 brings nothing at all: loading ends.
+    k.getHistoryFileName(reply("rb2205.SHF", {}, 1679999999));
+    EXPECT_TRUE(k.bNoMoreHistory);
+    EXPECT_TRUE(k.bLoadFinish);
+}
+
+TEST_F(HistoryCycle, EmptyRepliesEndLoadingAtOnceForOtherInstruments) {
+    for (const auto& [code, market] : std::vector<std::pair<std::string, std::string>>{
+             {"600000", "SH"}, {"CL", "NYM"}, {"SR0", "CZC"}}) {
+        KLineParse& k = chart(code, market);
+        const std::size_t asked = network_->requests.size();
+        k.getHistoryFileName(reply(code + "." + market, {}));
+        EXPECT_TRUE(k.bNoMoreHistory) << code;
+        EXPECT_EQ(network_->requests.size(), asked) << code;
+    }
+}
+
+TEST_F(HistoryCycle, AFileFailingBothTriesEndsLoadingAndCanBeRetried) {
+    KLineParse& k = chart("CL", "NYM");
+    store_.put("/h/CL.NYM/1/a", Bytes{'x'}, 500);
+    store_.put("/h/CL.NYM/1/b", historyFile(1700001000, 2));
+    k.getHistoryFileName(
+        reply("CL.NYM", {"b.1.1700001000.1700001060.2", "a.1.1700000000.1700000060.1"}));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(store_.hits("/h/CL.NYM/1/a"), 2);
+    EXPECT_TRUE(k.hasFailedHistory());
+    EXPECT_FALSE(k.bNoMoreHistory);
+    EXPECT_EQ(k.vtKLineNode.size(), 2u);
+
+    store_.put("/h/CL.NYM/1/a", historyFile(1700000000, 2));
+    k.retryHistoryFiles();
+    ASSERT_TRUE(engine::testing::pumpUntil([&] { return k.vtKLineNode.size() == 4u; }));
+    EXPECT_FALSE(k.hasFailedHistory());
+    EXPECT_EQ(store_.hits("/h/CL.NYM/1/a"), 3);
+}
+
+TEST_F(HistoryCycle, ABodyThatIsNotGzipIsTriedTwiceAndADeadStoreOnce) {
+    KLineParse& k = chart("CL", "NYM");
+    store_.put("/h/CL.NYM/1/a", Bytes{'n', 'o', 'p', 'e'});
+    k.getHistoryFileName(reply("CL.NYM", {"a.1.1700000000.1700000060.1"}));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(store_.hits("/h/CL.NYM/1/a"), 2);
+    EXPECT_TRUE(k.hasFailedHistory());
+
+    setOss("http://127.0.0.1:1/h/");
+    chart("GC", "CMX");
+    chart_->getHistoryFileName(reply("GC.CMX", {"a.1.1700000000.1700000060.1"}));
+    ASSERT_TRUE(
+        engine::testing::pumpUntil([&] { return chart_->bLoadFinish; }, std::chrono::seconds(15)));
+    EXPECT_TRUE(chart_->hasFailedHistory());
+}
+
+TEST_F(HistoryCycle, AnAnswerForAnEarlierLoadIsDropped) {
+    KLineParse& k = chart("CL", "NYM");
+    store_.put("/h/CL.NYM/1/a", historyFile(1700000000, 2));
+    k.getHistoryFileName(reply("CL.NYM", {"a.1.1700000000.1700000060.1"}));
+    k.setKLineTimeType(QuoteType::QuoteType_Item5MINUTES);
+    ASSERT_TRUE(engine::testing::pumpUntil([&] { return store_.total() == 1; }));
+    engine::testing::wait(100);
+    EXPECT_TRUE(k.vtKLineNode.empty());
+    EXPECT_TRUE(k.vtHistoryFile.empty());
+}
+
+TEST_F(HistoryCycle, AGapOfFileTagsBetweenVisibleBarsAsksForNewerHistory) {
+    KLineParse& k = chart("CL", "NYM");
+    std::vector<KLine> bars;
+    for (int i = 0; i < 4; ++i)
+        bars.push_back(bar(1700000000 + i * 60, 1, 2, 0.5, 1.5, 1));
+    k.insertHistoryKLine({bars[0], bars[1]}, 3);
+    k.insertHistoryKLine({bars[2], bars[3]}, 5);
+    k.fOffsetX = 0;
+    k.fLastDragX = -1;
+    const std::size_t asked = network_->requests.size();
+    k.checkRequestHistoryFile();
+    ASSERT_EQ(network_->requests.size(), asked + 1);
+    EXPECT_EQ(network_->requests.back().time, 1700000060 + 1);
+    EXPECT_EQ(network_->requests.back().direction, 1);
+
+    // First and real-time bars carry no file: no gap there.
+    KLineParse& live = chart("GC", "CMX");
+    live.insertHistoryKLine({bars[0]}, KLineNode::kNoFileTag);
+    live.insertHistoryKLine({bars[3]}, 9);
+    const std::size_t before = network_->requests.size();
+    live.checkRequestHistoryFile();
+    EXPECT_EQ(network_->requests.size(), before);
+}
+
+TEST_F(HistoryCycle, AJumpThatFindsNoBarGivesUpAfterFourTicks) {
+    KLineParse& k = chart("CL", "NYM");
+    k.jumpToTime(1600000000);
+    EXPECT_EQ(network_->requests.back().time, 1600000000);
+    EXPECT_EQ(k.fLastDragX, -1);
+    ASSERT_TRUE(
+        engine::testing::pumpUntil([&] { return k.iJumpTime == 0; }, std::chrono::seconds(12)));
+    EXPECT_EQ(k.iJumpTry, 4);
+}
+
+}  // namespace
+}  // namespace quillon::kline_test

@@ -1,0 +1,273 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/DataBase/kline/chart_manager.h"
+#include "app/DataBase/kline/kline_parse.h"
+#include "app/DataBase/kline/kline_time_utils.h"
+#include "app/DataBase/tests/kline/kline_test_support.h"
+#include "app/NetModule/events/notify_center.h"
+
+namespace quillon::kline_test {
+namespace {
+
+// Seconds since 1970 of a China (UTC+8) wall-clock time.
+std::int64_t china(int y, int m, int d, int h, int mi) {
+    // Days from the civil date (proleptic Gregorian), as in Howard Hinnant's algorithm.
+    y -= m <= 2;
+    const int era = (y >= 0 ? y : y - 399) / 400;
+    const int yoe = y - era * 400;
+    const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    const std::int64_t days = static_cast<std::int64_t>(era) * 146097 + doe - 719468;
+    return days * 86400 + h * 3600 + mi * 60 - 8 * 3600;
+}
+
+TEST(KLineAlignment, DerivedBarsOfOtherMarketsStartOnChinaClockBoundaries) {
+    using Q = QuoteType;
+    struct Case {
+        std::int64_t time;
+        QuoteType type;
+        std::int64_t start;
+    };
+    const Case cases[] = {
+        {china(2024, 1, 2, 11, 37) + 42, Q::QuoteType_2hour, china(2024, 1, 2, 10, 0)},
+        {china(2024, 1, 2, 23, 59), Q::QuoteType_4hour, china(2024, 1, 2, 20, 0)},
+        {china(2024, 1, 2, 3, 59), Q::QuoteType_4hour, china(2024, 1, 2, 0, 0)},
+        {china(2024, 1, 2, 11, 59), Q::QuoteType_12hour, china(2024, 1, 2, 0, 0)},
+        {china(2024, 1, 2, 12, 0), Q::QuoteType_12hour, china(2024, 1, 2, 12, 0)},
+        {china(2024, 1, 2, 10, 44) + 59, Q::QuoteType_15min, china(2024, 1, 2, 10, 30)},
+        {china(2024, 1, 2, 10, 5), Q::QuoteType_3min, china(2024, 1, 2, 10, 3)},
+        {china(2024, 1, 2, 0, 10), Q::QuoteType_20min, china(2024, 1, 2, 0, 0)},
+        {china(1969, 12, 31, 23, 59), Q::QuoteType_8hour, china(1969, 12, 31, 16, 0)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(KLineTimeUtils::alignChinaTime(c.time, c.type), c.start) << c.time;
+}
+
+// Sessions of two products handed to the socket library as the futures session table does:
+// rb trades a night session before midnight, ag one across it.
+constexpr const char* kSessions =
+    "1,rb,SHF,21:00:00-23:00:00,09:00:00-10:15:00,10:30:00-11:30:00,13:30:00-15:00:00\r\n"
+    "2,ag,SHF,21:00:00-02:30:00,09:00:00-10:15:00,10:30:00-11:30:00,13:30:00-15:00:00";
+
+class KLineBars : public KLineWindow {
+  protected:
+    void SetUp() override {
+        KLineWindow::SetUp();
+        KLineTimeUtils::GetInstance().initConfig(kSessions);
+    }
+    KLineParse& chart(const std::string& code, const std::string& market, QuoteType type) {
+        stock_ = std::make_unique<StockInfo>(code, market);
+        chart_ = std::make_unique<KLineParse>(type, KLineViewType::normal, 0);
+        chart_->fChartWidth = 800;
+        chart_->setStockInfo(stock_.get());
+        chart_->setKLineTimeType(type);
+        return *chart_;
+    }
+    struct Expected {
+        std::int64_t time;
+        double open, high, low, close;
+        std::int64_t volume;
+    };
+    void expectBars(const std::vector<Expected>& expected, const char* what) {
+        const auto& bars = chart_->vtKLineNode;
+        ASSERT_EQ(bars.size(), expected.size()) << what;
+        for (std::size_t i = 0; i < bars.size(); ++i) {
+            SCOPED_TRACE(std::string(what) + " bar " + std::to_string(i));
+            EXPECT_EQ(bars[i].iTime, expected[i].time);
+            EXPECT_EQ(bars[i].iIndex, static_cast<int>(i));
+            EXPECT_DOUBLE_EQ(bars[i].fOpen, expected[i].open);
+            EXPECT_DOUBLE_EQ(bars[i].fHight, expected[i].high);
+            EXPECT_DOUBLE_EQ(bars[i].fLow, expected[i].low);
+            EXPECT_DOUBLE_EQ(bars[i].fClose, expected[i].close);
+            EXPECT_EQ(bars[i].iVolume, expected[i].volume);
+        }
+    }
+
+    std::unique_ptr<StockInfo> stock_;
+    std::unique_ptr<KLineParse> chart_;
+};
+
+TEST_F(KLineBars, DerivedBarsEqualTheBarsAggregatedByHand) {
+    using Q = QuoteType;
+    struct Case {
+        const char* what;
+        const char* code;
+        const char* market;
+        QuoteType type;
+        std::vector<KLine> base;
+        std::vector<Expected> derived;
+    };
+    const Case cases[] = {
+        {"foreign 10 min from 5 min",
+         "CL",
+         "NYM",
+         Q::QuoteType_10min,
+         {bar(china(2024, 1, 2, 10, 0), 10, 12, 9, 11, 5),
+          bar(china(2024, 1, 2, 10, 5), 11, 13, 8, 12, 7),
+          bar(china(2024, 1, 2, 10, 10), 12, 12, 11, 11.5, 1)},
+         {{china(2024, 1, 2, 10, 0), 10, 13, 8, 12, 12},
+          {china(2024, 1, 2, 10, 10), 12, 12, 11, 11.5, 1}}},
+        {"foreign 4 hours across midnight",
+         "EURUSD",
+         "FXCM",
+         Q::QuoteType_4hour,
+         {bar(china(2024, 1, 2, 22, 0), 1, 2, 1, 2, 1),
+          bar(china(2024, 1, 2, 23, 0), 2, 3, 2, 3, 1),
+          bar(china(2024, 1, 3, 0, 0), 3, 3, 1, 1, 1)},
+         {{china(2024, 1, 2, 20, 0), 1, 3, 1, 3, 2}, {china(2024, 1, 3, 0, 0), 3, 3, 1, 1, 1}}},
+        {"rb 3 min, bars stamped at their end",
+         "rb2405",
+         "SHF",
+         Q::QuoteType_3min,
+         {bar(china(2024, 1, 2, 9, 1), 10, 11, 9, 10, 1),
+          bar(china(2024, 1, 2, 9, 2), 10, 12, 10, 12, 2),
+          bar(china(2024, 1, 2, 9, 3), 12, 12, 7, 8, 3),
+          bar(china(2024, 1, 2, 9, 4), 8, 9, 8, 9, 4),
+          bar(china(2024, 1, 2, 16, 0), 1, 1, 1, 1, 9)},  // outside the sessions
+         {{china(2024, 1, 2, 9, 3), 10, 12, 7, 8, 6}, {china(2024, 1, 2, 9, 6), 8, 9, 8, 9, 4}}},
+        {"rb 15 min, night session",
+         "rb2405",
+         "SHF",
+         Q::QuoteType_15min,
+         {bar(china(2024, 1, 2, 21, 5), 10, 11, 9, 10, 1),
+          bar(china(2024, 1, 2, 21, 15), 10, 12, 10, 12, 2),
+          bar(china(2024, 1, 2, 21, 20), 12, 13, 12, 13, 3)},
+         {{china(2024, 1, 2, 21, 15), 10, 12, 9, 12, 3},
+          {china(2024, 1, 2, 21, 30), 12, 13, 12, 13, 3}}},
+        {"ag 2 hours across midnight on a Tuesday",
+         "ag2406",
+         "SHF",
+         Q::QuoteType_2hour,
+         {bar(china(2024, 1, 2, 23, 0), 5, 6, 5, 6, 1), bar(china(2024, 1, 3, 0, 0), 6, 7, 4, 4, 2),
+          bar(china(2024, 1, 3, 1, 0), 4, 5, 4, 5, 3)},
+         {{china(2024, 1, 2, 23, 0), 5, 6, 5, 6, 1}, {china(2024, 1, 3, 1, 0), 6, 7, 4, 5, 5}}},
+        {"ag 2 hours on a Friday night closes on Monday",
+         "ag2406",
+         "SHF",
+         Q::QuoteType_2hour,
+         {bar(china(2024, 1, 5, 23, 31), 5, 6, 5, 6, 1),
+          bar(china(2024, 1, 5, 23, 59), 6, 7, 6, 7, 2)},
+         {{china(2024, 1, 8, 1, 0), 5, 7, 5, 7, 3}}},
+    };
+    for (const Case& c : cases) {
+        // The same bars as one history batch and as real-time bars one by one.
+        chart(c.code, c.market, c.type).insertHistoryKLine(c.base, 1);
+        expectBars(c.derived, c.what);
+        chart(c.code, c.market, c.type);
+        for (const KLine& b : c.base)
+            chart_->addKLine(b);
+        expectBars(c.derived, c.what);
+    }
+}
+
+TEST_F(KLineBars, RepeatedUpdatesOfOneBaseBarReplaceItsShareAndLateOnesOnlyWiden) {
+    KLineParse& k = chart("CL", "NYM", QuoteType::QuoteType_3min);
+    const std::int64_t t = china(2024, 1, 2, 10, 0);
+    k.addKLine(bar(t, 10, 11, 10, 11, 5));
+    k.addKLine(bar(t + 60, 11, 12, 11, 12, 2));
+    k.addKLine(bar(t + 60, 11, 12.5, 11, 12.2, 4));  // the same minute, later in it
+    expectBars({{t, 10, 12.5, 10, 12.2, 9}}, "same base bar again");
+    k.addKLine(bar(t, 10, 14, 6, 7, 50));  // a late correction of the first minute
+    expectBars({{t, 10, 14, 6, 12.2, 9}}, "older base bar");
+}
+
+TEST_F(KLineBars, ALateRealTimeBarTakesItsPlaceAndEveryIndexIsItsPosition) {
+    KLineParse& k = chart("CL", "NYM", QuoteType::QuoteType_MINUTE);
+    const std::int64_t t = china(2024, 1, 2, 10, 0);
+    k.insertHistoryKLine({bar(t, 1, 1, 1, 1, 1), bar(t + 120, 3, 3, 3, 3, 1)}, 2);
+    k.addKLine(bar(t + 180, 4, 5, 4, 5, 1));
+    k.addKLine(bar(t + 60, 2, 2, 2, 2, 1));
+    ASSERT_EQ(k.vtKLineNode.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(k.vtKLineNode[i].iTime, t + static_cast<std::int64_t>(i) * 60);
+        EXPECT_EQ(k.vtKLineNode[i].iIndex, static_cast<int>(i));
+    }
+    EXPECT_EQ(k.vtKLineNode[1].iFileTag, KLineNode::kNoFileTag);
+    EXPECT_EQ(k.getKLineNode(t + 60)->fClose, 2);
+    EXPECT_DOUBLE_EQ(k.getKLineNodeHigh(t + 90), 2);
+    EXPECT_DOUBLE_EQ(k.getKLineNodeClose(t - 1), 0);
+    EXPECT_DOUBLE_EQ(k.getKLineNodeClose(t + 181), 0);
+    EXPECT_EQ(k.getLastKLineITime(), t + 180);
+    // An update of the newest bar changes it in place.
+    k.addKLine(bar(t + 180, 4, 6, 4, 5.5, 3));
+    EXPECT_EQ(k.vtKLineNode.size(), 4u);
+    EXPECT_DOUBLE_EQ(k.getLastKLineFClose(), 5.5);
+}
+
+TEST_F(KLineBars, NewBarsKeepTheNewestInPlaceUntilTheUserScrolls) {
+    KLineParse& k = chart("CL", "NYM", QuoteType::QuoteType_MINUTE);
+    const std::int64_t t = china(2024, 1, 2, 10, 0);
+    k.insertHistoryKLine({bar(t, 1, 1, 1, 1, 1)}, 2);
+    EXPECT_DOUBLE_EQ(k.fOffsetX, 0.75 * 800 - 10);
+    k.addKLine(bar(t + 60, 1, 2, 1, 2, 1));
+    EXPECT_DOUBLE_EQ(k.fOffsetX, 0.75 * 800 - 20);
+    k.addKLine(bar(t + 60, 1, 3, 1, 3, 2));  // an update of the newest bar moves nothing
+    EXPECT_DOUBLE_EQ(k.fOffsetX, 0.75 * 800 - 20);
+    k.fLastDragX = 5;
+    k.addKLine(bar(t + 120, 1, 2, 1, 2, 1));
+    EXPECT_DOUBLE_EQ(k.fOffsetX, 0.75 * 800 - 20);
+    EXPECT_DOUBLE_EQ(k.fKLineTotalWidth, 30);
+}
+
+TEST_F(KLineBars, FirstBarsApplyOncePerLoad) {
+    KLineParse& k = chart("CL", "NYM", QuoteType::QuoteType_15min);
+    ChartManager::GetInstance().addChart(&k);
+    FirstKLine first;
+    first.strCodeMarket = "CL.NYM";
+    first.iQuoteType = quoteTypeIndex(QuoteType::QuoteType_Item5MINUTES);
+    first.vtKLine = {bar(china(2024, 1, 2, 10, 0), 1, 2, 1, 2, 1)};
+    ChartManager::GetInstance().addFirstKLine(first);
+    first.vtKLine = {bar(china(2024, 1, 2, 11, 0), 1, 2, 1, 2, 1)};
+    ChartManager::GetInstance().addFirstKLine(first);
+    EXPECT_EQ(k.vtKLineNode.size(), 1u);
+    k.setKLineTimeType(QuoteType::QuoteType_10min);
+    ChartManager::GetInstance().addFirstKLine(first);
+    EXPECT_EQ(k.vtKLineNode.size(), 1u);
+    EXPECT_EQ(k.vtKLineNode[0].iTime, china(2024, 1, 2, 11, 0));
+    // Real-time bars of the base period reach it through the registry too.
+    ChartManager::GetInstance().updateKline("CL.NYM", bar(china(2024, 1, 2, 11, 5), 2, 3, 2, 3, 1),
+                                            first.iQuoteType);
+    EXPECT_EQ(k.vtKLineNode.size(), 1u);
+    EXPECT_DOUBLE_EQ(k.vtKLineNode[0].fClose, 3);
+    ChartManager::GetInstance().removeChart(&k);
+}
+
+TEST_F(KLineBars, ATimeShareChartWithoutAQuoteAsksWithItsFirstQuote) {
+    stock_ = std::make_unique<StockInfo>("CL", "NYM");
+    chart_ =
+        std::make_unique<KLineParse>(QuoteType::QuoteType_timeShar1min, KLineViewType::trend, 101);
+    chart_->setStockInfo(stock_.get());
+    const std::size_t before = network_->requests.size();
+    chart_->setKLineTimeType(QuoteType::QuoteType_timeShar1min);
+    EXPECT_EQ(network_->requests.size(), before);
+    StockInfo other("GC", "CMX");
+    post(topics::kAdvQuote, &other);
+    EXPECT_EQ(network_->requests.size(), before);
+    post(topics::kAdvQuote, stock_.get());
+    post(topics::kAdvQuote, stock_.get());
+    ASSERT_EQ(network_->requests.size(), before + 1);
+    EXPECT_EQ(network_->requests.back().chartIndex, 101);
+    EXPECT_EQ(network_->requests.back().quoteType, 1);
+}
+
+TEST_F(KLineBars, ANewChartIgnoresReconnectionAndAClearAsksForTheLatestAgain) {
+    stock_ = std::make_unique<StockInfo>("CL", "NYM");
+    KLineParse k(QuoteType::QuoteType_HOUR, KLineViewType::normal, 4);
+    k.setStockInfo(stock_.get());
+    k.onReconnect();
+    EXPECT_TRUE(network_->requests.empty());
+    EXPECT_EQ(k.eBaseQuoteType, QuoteType::QuoteType_MAX);
+    k.setKLineTimeType(QuoteType::QuoteType_4hour);
+    k.scaleX = 7;
+    k.onReconnect();
+    ASSERT_EQ(network_->requests.size(), 2u);
+    EXPECT_EQ(network_->requests[1].time, HistoryFiles::kLatestTime);
+    EXPECT_EQ(network_->requests[1].quoteType, 4);
+    EXPECT_EQ(k.scaleX, k.candleScaleX);
+}
+
+}  // namespace
+}  // namespace quillon::kline_test
