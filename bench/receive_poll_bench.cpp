@@ -1,8 +1,8 @@
 // A window's receive poll under a quote load: a sandbox gateway pushes full futures quotes
 // through the socket library at a fixed rate, and the window's handler takes them with its real
 // 100 ms pass. Prints the rate offered and taken, the backlog (sent but not yet handled) at its
-// worst and at the end, and the pass times. The window keeps up when the backlog stays within
-// about one tick of quotes however long the run.
+// worst and at the end, and the pass times. The window keeps up when the backlog of the run's
+// second half is no larger (within a tick) than that of its first half.
 //
 // Plain main rather than Google Benchmark: the figure is a paced pipeline, not a loop body.
 //   build-release/bin/receive_poll_bench [quotes per second] [seconds]
@@ -104,6 +104,11 @@ int run(int rate, int seconds) {
 
     long long handled = 0;
     long long worstBacklog = 0;
+    // The worst backlog of each half of the run: the sockets and the gateway hold a roughly
+    // constant number of quotes in flight whatever the rate, so a window falls behind when its
+    // backlog grows, not when it is above some count.
+    long long worstFirstHalf = 0;
+    long long worstSecondHalf = 0;
     double passTotal = 0;
     double passWorst = 0;
     int passes = 0;
@@ -120,7 +125,12 @@ int run(int rate, int seconds) {
         ++passes;
         // The posts of the pass run between ticks, as in the window's loop.
         QCoreApplication::processEvents();
-        worstBacklog = std::max(worstBacklog, sent.load() - handled);
+        const long long now = sent.load() - handled;
+        worstBacklog = std::max(worstBacklog, now);
+        long long& half = Clock::now() - start < std::chrono::seconds(seconds) / 2
+                              ? worstFirstHalf
+                              : worstSecondHalf;
+        half = std::max(half, now);
     }
     feeding = false;
     feeder.join();
@@ -131,10 +141,11 @@ int run(int rate, int seconds) {
     std::printf("  offered          %10.0f quotes/s\n", static_cast<double>(sent.load()) / elapsed);
     std::printf("  handled          %10.0f quotes/s\n", static_cast<double>(handled) / elapsed);
     std::printf("  backlog worst    %10lld quotes (one tick: %d)\n", worstBacklog, perTick);
+    std::printf("  worst per half   %10lld / %lld quotes\n", worstFirstHalf, worstSecondHalf);
     std::printf("  backlog at end   %10lld quotes\n", backlog);
     std::printf("  pass mean / max  %10.2f / %.2f ms (budget %lld ms)\n", passTotal / passes,
                 passWorst, static_cast<long long>(HandleMsg::kPassBudget.count()));
-    const bool keptUp = backlog <= 2LL * perTick && worstBacklog <= 4LL * perTick;
+    const bool keptUp = worstSecondHalf <= worstFirstHalf + perTick;
     std::printf("  %s\n", keptUp ? "keeps up" : "FALLS BEHIND");
 
     {

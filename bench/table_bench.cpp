@@ -88,7 +88,9 @@ void ScrollWithEveryVisibleCellTicking(benchmark::State& state) {
             QPainter painter(&frame);
             table->render(&painter);
         }
-        // Freed rows go now, as the running loop would delete them.
+        // What the running loop does between frames: the posted layout and update requests are
+        // delivered and freed rows deleted. Left queued, every new post scans a growing queue.
+        QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         for (Cells* side : {&names, &prices})
             std::erase_if(side->rows,
