@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/DataBase/settings/proxy_data.h"
-#include "app/PCData/NetModule/transfer_control.h"
+#include "app/PCData/transfer_control.h"
 #include "engine/async/future.h"
 
 namespace quillon {

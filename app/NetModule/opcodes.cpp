@@ -74,6 +74,7 @@ constexpr bool noTwoRowsShareAnOpcode() {
 static_assert(noTwoRowsShareAnOpcode());
 static_assert(kQuoteSocketStatus == SocketHelper::kQuoteSocketId);
 static_assert(kTradeFirst == SocketHelper::kTradeSocketId);
+static_assert(kTradeFirst <= kRankingRequest && kRankingRequest <= kTradeLast);
 static_assert(kFuturesFirst <= SocketHelper::kFutuSocketId &&
               SocketHelper::kFutuSocketId <= kFuturesLast);
 

@@ -47,6 +47,8 @@ inline constexpr int kFutuLogOut = 22007;
 inline constexpr int kAdNotify = 23001;
 inline constexpr int kSymbolList = 23002;
 inline constexpr int kTradeFirst = 30001;
+// A request inside the Trade range, whose row holds it: the simulated-trading rankings.
+inline constexpr int kRankingRequest = 30017;
 inline constexpr int kTradeLast = 39999;
 inline constexpr int kUpdateUserInfo = 40002;
 inline constexpr int kGetCoin = 40015;

@@ -14,14 +14,15 @@
 #include "app/PCData/log_utils.h"
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
+#include "engine/core/ports.h"
 #include "engine/core/singleton.h"
 
 namespace quillon {
 namespace {
 
-// The per-window part: the dialog over the home page.
+// The per-window part: whether the stack may still go to the dialog over the home page.
 struct ErrState : engine::Singleton<ErrState> {
-    std::function<void(const std::string&)> stackDialog;
+    bool ending = false;
 };
 
 // The C hooks of the runtime and the toolkit can only hold plain pointers: the handlers that
@@ -77,8 +78,11 @@ void writeZoneEntries(const std::string& error, const std::vector<std::string>* 
         std::string formatted = ErrMgr::formatStack(*stack);
         if (stackLabel) formatted = stackLabel + ("\n" + formatted);
         LogUtils::e(formatted);
-        // Copied: the dialog may replace the hook.
-        if (const auto show = ErrState::GetInstance().stackDialog) show(formatted);
+        // Held: the dialog may replace the port.
+        const std::shared_ptr<StackDialog> dialog =
+            ErrState::GetInstance().ending ? nullptr
+                                           : engine::PortRegistry::current().share<StackDialog>();
+        if (dialog) dialog->showStack(formatted);
     }
     LogUtils::e("AppErr >>>> end");
     LogUtils::flush();
@@ -138,7 +142,7 @@ void onMessage(QtMsgType type, const QMessageLogContext& context, const QString&
                 "terminate: " + (error ? ErrMgr::describe(error) : std::string("no active error"));
             const std::vector<std::string> stack = ErrMgr::currentStack(1);
             // No dialog: the process ends right after.
-            ErrState::GetInstance().stackDialog = {};
+            ErrState::GetInstance().ending = true;
             ErrMgr::zoneError(text, &stack);
             LogUtils::flushAllWindows();
         }
@@ -184,10 +188,6 @@ void ErrMgr::CatchErr(const ErrorDetails& details) {
 
 void ErrMgr::zoneError(const std::string& error, const std::vector<std::string>* stack) {
     writeZoneEntries(error, stack, nullptr);
-}
-
-void ErrMgr::setStackDialog(std::function<void(const std::string& text)> show) {
-    ErrState::GetInstance().stackDialog = std::move(show);
 }
 
 std::vector<std::string> ErrMgr::currentStack(int skip) {

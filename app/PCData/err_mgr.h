@@ -8,6 +8,15 @@
 
 namespace quillon {
 
+// The dialog over the home page that shows a zone error's stack; the home page installs it once
+// it is built.
+class StackDialog {
+  public:
+    static constexpr const char* kPortName = "StackDialog";
+    virtual ~StackDialog() = default;
+    virtual void showStack(const std::string& text) = 0;
+};
+
 // What goes wrong at the top of a window is written to its application log between marker
 // lines: errors that escape an event handler or an unawaited call (the zone), fatal messages of
 // the toolkit (CatchErr) and std::terminate. The log is flushed after each, so the markers
@@ -32,13 +41,9 @@ class ErrMgr {
     // One error entry: start marker, the exception, the stack when given, end marker.
     static void CatchErr(const ErrorDetails& details);
     // Separate error entries: start marker, the error, a separator, the stack when given (also
-    // shown over the home page once it is built), end marker. Errors that reach the zone are
-    // logged the same way, their stack headed as the place where they were caught.
+    // shown in the window's StackDialog once there is one), end marker. Errors that reach the zone
+    // are logged the same way, their stack headed as the place where they were caught.
     static void zoneError(const std::string& error, const std::vector<std::string>* stack);
-
-    // The home page sets this once it is built: zone errors then show their stack in a dialog
-    // over it. Per window.
-    static void setStackDialog(std::function<void(const std::string& text)> show);
 
     // The calling thread's stack, most recent call first, without this function's own frames
     // and the `skip` frames above it.

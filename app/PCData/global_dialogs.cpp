@@ -19,6 +19,7 @@
 #include "app/packages/platform/target_platform.h"
 #include "app/packages/window_size/window_size_utils.h"
 #include "engine/core/bound.h"
+#include "engine/core/ports.h"
 #include "engine/core/singleton.h"
 #include "engine/core/unawaited.h"
 
@@ -27,8 +28,6 @@ namespace {
 
 struct DialogsState : engine::Singleton<DialogsState> {
     std::shared_ptr<DialogPresenter> presenter;
-    GlobalDialogs::ImageLoader imageLoader;
-    GlobalDialogs::FutuTipLookup futuTipLookup;
     // The loading overlay's pending time-out; owned by the engine's tree.
     QPointer<engine::Timer> _loadingTime;
 };
@@ -177,17 +176,9 @@ DialogPresenter* GlobalDialogs::dialogPresenter() {
     return DialogsState::GetInstance().presenter.get();
 }
 
-void GlobalDialogs::setImageLoader(ImageLoader loader) {
-    DialogsState::GetInstance().imageLoader = std::move(loader);
-}
-
 QPixmap GlobalDialogs::loadImage(const std::string& name) {
-    const auto& loader = DialogsState::GetInstance().imageLoader;
-    return loader ? loader(name) : QPixmap();
-}
-
-void GlobalDialogs::setFutuTipLookup(FutuTipLookup lookup) {
-    DialogsState::GetInstance().futuTipLookup = std::move(lookup);
+    ImageLoader* loader = engine::PortRegistry::current().find<ImageLoader>();
+    return loader ? loader->pixmap(name) : QPixmap();
 }
 
 void GlobalDialogs::ShowInfo(const std::string& text, bool bRemind) {
@@ -350,8 +341,8 @@ QWidget* GlobalDialogs::getCloseStateTip(bool isBig) {
 
 QWidget* GlobalDialogs::getFutuTip(const std::string& code, double height, bool isShowDetail,
                                    std::optional<double> width) {
-    const auto& lookup = DialogsState::GetInstance().futuTipLookup;
-    const std::optional<int> tip = lookup ? lookup(code) : std::nullopt;
+    FutuTipLookup* lookup = engine::PortRegistry::current().find<FutuTipLookup>();
+    const std::optional<int> tip = lookup ? lookup->futuTip(code) : std::nullopt;
     if (!tip) return nullptr;
     const std::string image = *tip == 1 ? "img/futuTip1B.png" : "img/futuTip2B.png";
     const S texts;

@@ -45,17 +45,30 @@ class DialogPresenter {
                             std::function<void(std::optional<bool>)> done) = 0;
 };
 
+// The window's image pack as the dialogs and the screens read it: a picture by name, null when
+// the pack has none of that name.
+class ImageLoader {
+  public:
+    static constexpr const char* kPortName = "ImageLoader";
+    virtual ~ImageLoader() = default;
+    virtual QPixmap pixmap(const std::string& name) = 0;
+};
+
+// The catalogue's futures risk tip of a code (1 or 2); none when the code has none, or the
+// window's catalogue does not exist yet.
+class FutuTipLookup {
+  public:
+    static constexpr const char* kPortName = "FutuTipLookup";
+    virtual ~FutuTipLookup() = default;
+    virtual std::optional<int> futuTip(const std::string& code) = 0;
+};
+
 // Reminders, toasts, the loading overlay, the question dialogs and the small tip icons.
 struct GlobalDialogs {
     static void setDialogPresenter(std::shared_ptr<DialogPresenter> presenter);
     static DialogPresenter* dialogPresenter();
-    // The image pack's bytes by name; installed by the image pack.
-    using ImageLoader = std::function<QPixmap(const std::string& name)>;
-    static void setImageLoader(ImageLoader loader);
+    // The image pack's picture by name (the window's ImageLoader); null without one.
     static QPixmap loadImage(const std::string& name);
-    // The catalogue's futures risk tip of a code; installed by the catalogue.
-    using FutuTipLookup = std::function<std::optional<int>(const std::string& code)>;
-    static void setFutuTipLookup(FutuTipLookup lookup);
 
     static void ShowInfo(const std::string& text, bool bRemind = true);
     static void ShowWarning(const std::string& text, bool bRemind = true);

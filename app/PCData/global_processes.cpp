@@ -12,12 +12,14 @@
 #include "app/PCData/config.h"
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/global_files.h"
+#include "app/PCData/http_transport.h"
 #include "app/PCData/log_utils.h"
 #include "app/packages/oss_client/curl_oss_transport.h"
 #include "app/packages/oss_client/oss_client.h"
 #include "app/packages/oss_client/oss_settings.h"
 #include "app/packages/platform/target_platform.h"
 #include "app/packages/window_size/window_size_utils.h"
+#include "engine/core/ports.h"
 #include "engine/core/singleton.h"
 #include "engine/core/unawaited.h"
 
@@ -30,9 +32,7 @@ struct ProcessesState : engine::Singleton<ProcessesState> {
     GlobalProcesses::ProgramStarter starter;
     GlobalProcesses::CaptureAreas captureAreas;
     GlobalProcesses::UrlLauncher urlLauncher;
-    GlobalProcesses::UploadTokenRequester tokenRequester;
     std::shared_ptr<OssTransport> uploadTransport;
-    std::function<void(const std::string&)> avatarUploaded;
 };
 
 ProcessesState& state() {
@@ -89,10 +89,8 @@ void runUpload(const std::string& folder, const std::string& tokenPath,
                std::function<void(const std::string& url)> uploaded) {
     GlobalDialogs::ShowLoading(overlayMessage);
     const Json body = {{"suffix", "png"}, {"path", folder}};
-    ProcessesState& s = state();
-    const auto requester = s.tokenRequester ? s.tokenRequester : defaultTokenRequest;
     auto shared = std::make_shared<std::vector<std::uint8_t>>(std::move(bytes));
-    requester(tokenPath, body.dump())
+    GlobalProcesses::requestUploadToken(tokenPath, body.dump())
         .then([shared, uploaded = std::move(uploaded)](
                   const engine::Result<GlobalProcesses::HttpReply>& reply) {
             if (!reply.ok() || reply->status != 200) {
@@ -267,16 +265,24 @@ engine::Future<engine::Unit> GlobalProcesses::launchURL(const std::string& url) 
     return engine::Future<engine::Unit>::ready(engine::Unit{});
 }
 
-void GlobalProcesses::setUploadTokenRequester(UploadTokenRequester requester) {
-    state().tokenRequester = std::move(requester);
+engine::Future<GlobalProcesses::HttpReply> GlobalProcesses::requestUploadToken(
+    const std::string& path, const std::string& body) {
+    HttpTransport* http = engine::PortRegistry::current().find<HttpTransport>();
+    if (!http) return defaultTokenRequest(path, body);
+    return http
+        ->request({.method = HttpTransport::Request::Method::post,
+                   .url = Config::GetInstance().getString("uploadTokenHost") + path,
+                   .jsonHeaders = true,
+                   .body = body,
+                   .headers = {{"x-version", "1.0"}},
+                   .showTip = false})
+        .map([](const HttpTransport::Answer& answer) {
+            return HttpReply{answer.status, std::string(answer.body.begin(), answer.body.end())};
+        });
 }
 
 void GlobalProcesses::setUploadTransport(std::shared_ptr<OssTransport> transport) {
     state().uploadTransport = std::move(transport);
-}
-
-void GlobalProcesses::setAvatarUploaded(std::function<void(const std::string& url)> done) {
-    state().avatarUploaded = std::move(done);
 }
 
 void GlobalProcesses::sendUploadImage(HeadPickerType type, std::vector<std::uint8_t> bytes,
@@ -288,8 +294,8 @@ void GlobalProcesses::sendUploadImage(HeadPickerType type, std::vector<std::uint
               [type, tag](const std::string& url) {
                   switch (type) {
                       case HeadPickerType::Avatar:
-                          if (state().avatarUploaded)
-                              state().avatarUploaded(url);
+                          if (auto* profile = engine::PortRegistry::current().find<ProfileAvatar>())
+                              profile->avatarUploaded(url);
                           else
                               LogUtils::e("upload: nobody takes the avatar address");
                           break;

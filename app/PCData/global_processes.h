@@ -17,6 +17,15 @@ namespace quillon {
 // The image-upload kinds of the profile, feedback and futures-risk screens.
 enum class HeadPickerType { Avatar, Feedback, FutureRisk };
 
+// What a successful Avatar upload does with the address: the account's profile request, which
+// lives above this library.
+class ProfileAvatar {
+  public:
+    static constexpr const char* kPortName = "ProfileAvatar";
+    virtual ~ProfileAvatar() = default;
+    virtual void avatarUploaded(const std::string& url) = 0;
+};
+
 // Outside the application: the screenshot program, the embedded browser, the system browser
 // and image uploads. Programs get an argument vector, never a shell command line.
 struct GlobalProcesses {
@@ -54,22 +63,20 @@ struct GlobalProcesses {
     static void setUrlLauncher(UrlLauncher launcher);
     static engine::Future<engine::Unit> launchURL(const std::string& url);
 
-    // The upload-token service: POST of `body` to `path` with the request version "1.0";
-    // completes with the HTTP reply, fails when no reply came.
+    // The upload-token service: POST of `body` to `path` with the request version "1.0",
+    // through the window's HTTP port (without the network tip), else through libcurl with the
+    // request below; completes with the HTTP reply, fails when no reply came.
     struct HttpReply {
         long status = 0;
         std::string body;
     };
-    // The request that the default requester sends: the host and the application id are
+    // The request sent without the HTTP port: the host and the application id are
     // settings ("uploadTokenHost", "AppId").
     static OssRequest uploadTokenRequest(const std::string& path, const std::string& body);
-    using UploadTokenRequester =
-        std::function<engine::Future<HttpReply>(const std::string& path, const std::string& body)>;
-    static void setUploadTokenRequester(UploadTokenRequester requester);
+    static engine::Future<HttpReply> requestUploadToken(const std::string& path,
+                                                        const std::string& body);
     // The transport of the object-storage upload (libcurl when none is set).
     static void setUploadTransport(std::shared_ptr<OssTransport> transport);
-    // What a successful Avatar upload does with the address (the profile request).
-    static void setAvatarUploaded(std::function<void(const std::string& url)> done);
 
     static void sendUploadImage(HeadPickerType type, std::vector<std::uint8_t> bytes,
                                 std::optional<int> tag = std::nullopt);

@@ -11,6 +11,7 @@
 #include "app/PCData/config.h"
 #include "app/PCData/font.h"
 #include "app/PCData/global_files.h"
+#include "app/PCData/http_transport.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/platform_data.h"
 #include "app/PCData/user_default.h"
@@ -19,6 +20,7 @@
 #include "app/packages/window_size/window_size_utils.h"
 #include "engine/core/bound.h"
 #include "engine/core/engine.h"
+#include "engine/core/ports.h"
 #include "engine/core/singleton.h"
 
 namespace quillon {
@@ -29,7 +31,6 @@ struct StartupState : engine::Singleton<StartupState> {
     std::string writablePath;
     bool bInit = false;
     double sGlobalScale = 1.0;
-    GlobalStartup::VersionFetcher fetcher;
     std::vector<std::function<void()>> storeInitSteps;
 };
 
@@ -145,10 +146,6 @@ void GlobalStartup::closeMainWindow() {
     });
 }
 
-void GlobalStartup::setVersionFetcher(VersionFetcher fetcher) {
-    StartupState::GetInstance().fetcher = std::move(fetcher);
-}
-
 std::optional<nlohmann::ordered_json> GlobalStartup::versionAnswer(const std::string& body,
                                                                    std::int64_t currentVersion) {
     // The body is read one character per byte, as the version service sends it.
@@ -180,20 +177,24 @@ void GlobalStartup::checkVersion(VersionCallback callback, bool isDelExe) {
     const auto key = versionFileKey();
     if (!key) return;
     const std::string url = Config::GetInstance().getString(*key);
-    const auto& fetcher = StartupState::GetInstance().fetcher;
-    if (!fetcher) {
+    HttpTransport* http = engine::PortRegistry::current().find<HttpTransport>();
+    if (!http) {
         LogUtils::i("checkVersion: no HTTP client to ask " + url);
         return;
     }
-    fetcher(url, [callback = std::move(callback), isDelExe](int status, std::string body) {
-        if (status != 200) return;
-        const auto answer = versionAnswer(body, Config::GetInstance().getInt("UpdateVersion"));
-        if (answer) {
-            if (callback) callback(*answer);
-        } else if (isDelExe) {
-            delExe();
-        }
-    });
+    // Failures end as the client reports them (a tip); nothing else follows.
+    http->request({.url = url})
+        .then([callback = std::move(callback),
+               isDelExe](const engine::Result<HttpTransport::Answer>& reply) {
+            if (!reply.ok() || reply->status != 200) return;
+            const std::string body(reply->body.begin(), reply->body.end());
+            const auto answer = versionAnswer(body, Config::GetInstance().getInt("UpdateVersion"));
+            if (answer) {
+                if (callback) callback(*answer);
+            } else if (isDelExe) {
+                delExe();
+            }
+        });
 }
 
 bool GlobalStartup::isUpdateInstallerName(const std::string& name) {

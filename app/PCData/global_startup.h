@@ -55,7 +55,8 @@ struct GlobalStartup {
     static void restart();
     static void closeMainWindow();
 
-    // Asks the version file of this platform; calls back once with the version answer map
+    // Asks the version file of this platform through the window's HTTP port (logged when the
+    // window has none); calls back once with the version answer map
     // ("updateVersion", "strUpdateTitle", "bForce", "vtUpdateMsg", "strUpdateUrl") when a
     // newer version exists, else deletes old installers when isDelExe.
     using VersionCallback = std::function<void(const nlohmann::ordered_json& answer)>;
@@ -64,12 +65,6 @@ struct GlobalStartup {
     // when it offers nothing newer than `currentVersion` or is not a version file.
     static std::optional<nlohmann::ordered_json> versionAnswer(const std::string& body,
                                                                std::int64_t currentVersion);
-    // How the version file is fetched: (address, completion(status, body)). Until the HTTP
-    // client is in place the update check logs that it cannot ask.
-    using VersionFetcher =
-        std::function<void(const std::string& url, std::function<void(int, std::string)> done)>;
-    static void setVersionFetcher(VersionFetcher fetcher);
-
     // Deletes the update installers ("Quillon<version>.exe") left in the writable directory.
     static void delExe();
     static bool isUpdateInstallerName(const std::string& name);

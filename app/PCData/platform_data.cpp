@@ -9,6 +9,7 @@
 #include "app/PCData/utils.h"
 #include "app/packages/platform/target_platform.h"
 #include "app/packages/sdl2/sdl2.h"
+#include "engine/core/ports.h"
 #include "engine/core/singleton.h"
 
 namespace quillon {
@@ -20,7 +21,6 @@ struct PlatformState : engine::Singleton<PlatformState> {
     std::string strOSVersion;
     std::string strUUID;
     std::string strLocalUUID;
-    PlatformData::DeviceInfoSource deviceInfoSource;
 };
 
 struct PlatformNames {
@@ -121,12 +121,13 @@ engine::Future<engine::Unit> PlatformData::Init() {
     engine::Promise<engine::Unit> done;
 
     if (platform.isAndroid() || platform.isIOS()) {
-        if (!s.deviceInfoSource) {
+        DeviceInfoSource* source = engine::PortRegistry::current().find<DeviceInfoSource>();
+        if (!source) {
             LogUtils::e("PlatformData: no device-information service");
             return engine::Future<engine::Unit>::failed(
                 {"unavailable", "no device-information service", {}});
         }
-        s.deviceInfoSource().then([done](const engine::Result<DeviceInfo>& info) {
+        source->deviceInfo().then([done](const engine::Result<DeviceInfo>& info) {
             if (!info.ok()) {
                 done.complete(info.failure());
                 return;
@@ -198,10 +199,6 @@ const std::string& PlatformData::strUUID() {
 }
 const std::string& PlatformData::strLocalUUID() {
     return PlatformState::GetInstance().strLocalUUID;
-}
-
-void PlatformData::setDeviceInfoSource(DeviceInfoSource source) {
-    PlatformState::GetInstance().deviceInfoSource = std::move(source);
 }
 
 }  // namespace quillon

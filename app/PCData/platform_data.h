@@ -45,7 +45,6 @@ class PlatformData {
         std::string osVersion;
         std::string uuid;
     };
-    using DeviceInfoSource = std::function<engine::Future<DeviceInfo>()>;
 
     // Completes once the identifiers are set; GlobalStartup::Init starts it without waiting.
     static engine::Future<engine::Unit> Init();
@@ -62,10 +61,15 @@ class PlatformData {
     static const std::string& strOSVersion();
     static const std::string& strUUID();
     static const std::string& strLocalUUID();
+};
 
-    // The device-information service of Android and iOS; without one, Init fails there and
-    // the identifiers keep their start values.
-    static void setDeviceInfoSource(DeviceInfoSource source);
+// The device-information service of Android and iOS; without one, PlatformData::Init fails
+// there and the identifiers keep their start values.
+class DeviceInfoSource {
+  public:
+    static constexpr const char* kPortName = "DeviceInfoSource";
+    virtual ~DeviceInfoSource() = default;
+    virtual engine::Future<PlatformData::DeviceInfo> deviceInfo() = 0;
 };
 
 }  // namespace quillon

@@ -1,6 +1,7 @@
 #include "app/PCData/skin_mgr.h"
 
 #include "app/PCData/font.h"
+#include "engine/core/ports.h"
 #include "engine/core/singleton.h"
 
 namespace quillon {
@@ -17,8 +18,6 @@ struct SkinState : engine::Singleton<SkinState> {
     QColor KLineGreen = QColor::fromRgba(0xFF08A68C);
     QColor KLineRedCustom = QColor::fromRgba(0xFFD94C58);
     QColor KLineGreenCustom = QColor::fromRgba(0xFF08A68C);
-    std::function<SkinMgr::KLineColorSettings()> colorSource;
-    std::function<void()> recolorInstruments;
 };
 
 SkinState& state() {
@@ -29,14 +28,6 @@ SkinState& state() {
 
 std::string SkinMgr::toString(SkinType type) {
     return type == SkinType::Day ? "SkinType.Day" : "SkinType.Dark";
-}
-
-void SkinMgr::setKLineColorSource(std::function<KLineColorSettings()> source) {
-    state().colorSource = std::move(source);
-}
-
-void SkinMgr::setRecolorInstruments(std::function<void()> recolor) {
-    state().recolorInstruments = std::move(recolor);
 }
 
 void SkinMgr::setSkinIndex(int index) {
@@ -64,7 +55,9 @@ SkinMgr::SkinType SkinMgr::getSkinType() {
 
 void SkinMgr::setInverseKLineColor() {
     SkinState& s = state();
-    const KLineColorSettings settings = s.colorSource ? s.colorSource() : KLineColorSettings{};
+    engine::PortRegistry& ports = engine::PortRegistry::current();
+    KLineColorSource* source = ports.find<KLineColorSource>();
+    const KLineColorSettings settings = source ? source->klineColors() : KLineColorSettings{};
     const QColor up = QColor::fromRgba(0xFFD94C58);
     const QColor down = QColor::fromRgba(0xFF08A68C);
     const QColor userUp = QColor::fromRgba(settings.KLineRed);
@@ -73,7 +66,7 @@ void SkinMgr::setInverseKLineColor() {
     s.KLineGreen = settings.inverColor ? up : down;
     s.KLineRedCustom = settings.inverColor ? userDown : userUp;
     s.KLineGreenCustom = settings.inverColor ? userUp : userDown;
-    if (s.recolorInstruments) s.recolorInstruments();
+    if (InstrumentRecolor* recolor = ports.find<InstrumentRecolor>()) recolor->recolorInstruments();
 }
 
 void SkinMgr::setStatusBarColor() {

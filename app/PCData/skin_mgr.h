@@ -21,16 +21,14 @@ class SkinMgr {
         QRgb KLineRed = 0xFFD94C58;
         QRgb KLineGreen = 0xFF08A68C;
     };
-    // The settings install their reader; without one the defaults above hold.
-    static void setKLineColorSource(std::function<KLineColorSettings()> source);
-    // The instrument catalogue recolours its instruments after the up and down colours change.
-    static void setRecolorInstruments(std::function<void()> recolor);
 
     // Any index but 0 selects the dark column. Sets the palette, then the up and down colours,
     // the text styles and the status bar, in this order.
     static void setSkinIndex(int index);
     static int s_iSkinIndex();
     static SkinType getSkinType();
+    // Reads the up and down colours from the window's KLineColorSource (the defaults without
+    // one), then has its InstrumentRecolor recolour the instruments.
     static void setInverseKLineColor();
     // Only the mobile form has a system status bar; nothing on the desktop.
     static void setStatusBarColor();
@@ -115,6 +113,23 @@ class SkinMgr {
     static QColor KLineGreen();
     static QColor KLineRedCustom();
     static QColor KLineGreenCustom();
+};
+
+// The user's up and down colours as the window's settings table holds them.
+class KLineColorSource {
+  public:
+    static constexpr const char* kPortName = "KLineColorSource";
+    virtual ~KLineColorSource() = default;
+    virtual SkinMgr::KLineColorSettings klineColors() = 0;
+};
+
+// The window's instrument catalogue, which recolours its instruments after the up and down
+// colours change.
+class InstrumentRecolor {
+  public:
+    static constexpr const char* kPortName = "InstrumentRecolor";
+    virtual ~InstrumentRecolor() = default;
+    virtual void recolorInstruments() = 0;
 };
 
 }  // namespace quillon

@@ -16,10 +16,12 @@
 #include "app/PCData/config.h"
 #include "app/PCData/global_files.h"
 #include "app/PCData/global_startup.h"
+#include "app/PCData/http_transport.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/user_default.h"
 #include "app/packages/oss_client/curl_oss_transport.h"
 #include "app/packages/platform/target_platform.h"
+#include "engine/core/ports.h"
 #include "engine/core/singleton.h"
 
 namespace quillon {
@@ -72,33 +74,39 @@ bool isPlainFileName(const std::string& name) {
            name.find("..") == std::string::npos;
 }
 
-class DefaultUploader final : public TradeLogUploader {
-  public:
-    std::string strUserID() override { return {}; }
-    engine::Future<long> post(const std::string& url, std::vector<std::uint8_t> body) override {
-        return transport_.send({"POST", url, {}, std::move(body)})
-            .mapResult([](const OssResponse& response) -> engine::Result<long> {
-                return response.statusCode;
-            });
-    }
-
-  private:
-    CurlOssTransport transport_;
-};
-
 // The statics of TradeLog, one set per window.
 struct TradeLogState : engine::Singleton<TradeLogState> {
     std::optional<std::string> path;
     std::optional<QString> _logFile;
-    std::unique_ptr<TradeLogUploader> uploader;
+    std::unique_ptr<CurlOssTransport> curl;
     std::function<QDateTime()> clock;
 
     QDateTime now() const { return clock ? clock() : QDateTime::currentDateTime(); }
-    TradeLogUploader& upload() {
-        if (!uploader) uploader = std::make_unique<DefaultUploader>();
-        return *uploader;
-    }
 };
+
+// The collector's POST; completes with the HTTP status, fails when no answer arrived.
+engine::Future<long> postLog(const std::string& url, std::vector<std::uint8_t> body) {
+    if (HttpTransport* http = engine::PortRegistry::current().find<HttpTransport>()) {
+        return http
+            ->request({.method = HttpTransport::Request::Method::post,
+                       .url = url,
+                       .body = std::string(body.begin(), body.end())})
+            .map([](const HttpTransport::Answer& answer) {
+                return static_cast<long>(answer.status);
+            });
+    }
+    std::unique_ptr<CurlOssTransport>& curl = TradeLogState::GetInstance().curl;
+    if (!curl) curl = std::make_unique<CurlOssTransport>();
+    return curl->send({"POST", url, {}, std::move(body)})
+        .mapResult([](const OssResponse& response) -> engine::Result<long> {
+            return response.statusCode;
+        });
+}
+
+std::string signedInUser() {
+    TradeLogUser* user = engine::PortRegistry::current().find<TradeLogUser>();
+    return user ? user->strUserID() : std::string();
+}
 
 std::string platformWord() {
     const auto& platform = TargetPlatform::GetInstance();
@@ -125,12 +133,11 @@ void uploadPrevious(const std::string& previous, const std::string& current) {
         LogUtils::e("upload last log error");
         return;
     }
-    TradeLogUploader& uploader = TradeLogState::GetInstance().upload();
     const QByteArray query =
-        QUrl::toPercentEncoding(QString::fromStdString(uploader.strUserID() + "_" + previous));
+        QUrl::toPercentEncoding(QString::fromStdString(signedInUser() + "_" + previous));
     const std::string url = Config::GetInstance().getString("TradeLogUrl") + "?path=" +
                             std::string(query.constData(), static_cast<std::size_t>(query.size()));
-    uploader.post(url, std::move(body)).then([url, current](const engine::Result<long>& result) {
+    postLog(url, std::move(body)).then([url, current](const engine::Result<long>& result) {
         if (!result.ok()) {
             LogUtils::e("NetClient.Post error url:  " + url + result.failure().message);
             return;
@@ -242,10 +249,6 @@ std::string TradeLog::path() {
 std::string TradeLog::logFilePath() {
     const auto& f = TradeLogState::GetInstance()._logFile;
     return f ? f->toStdString() : std::string();
-}
-
-void TradeLog::setUploader(std::unique_ptr<TradeLogUploader> uploader) {
-    TradeLogState::GetInstance().uploader = std::move(uploader);
 }
 
 void TradeLog::setClockForTesting(std::function<QDateTime()> clock) {

@@ -29,21 +29,20 @@ struct TradeLogOrder {
     double StopPrice = 0.0;
 };
 
-// What the upload of the previous trading log needs from the rest of the system: the user id
-// for the collector's path, and one HTTP POST. The HTTP client and the user record install
-// their own once they exist; the default posts through libcurl and knows no user.
-class TradeLogUploader {
+// Who the previous trading log is filed under at the collector: the signed-in user, whom the
+// account records above this library know. Without it the log goes without a user id.
+class TradeLogUser {
   public:
-    virtual ~TradeLogUploader() = default;
+    static constexpr const char* kPortName = "TradeLogUser";
+    virtual ~TradeLogUser() = default;
     virtual std::string strUserID() = 0;
-    // Completes with the HTTP status; fails when no answer arrived.
-    virtual engine::Future<long> post(const std::string& url, std::vector<std::uint8_t> body) = 0;
 };
 
 // The trading log of this run: "trade/<platform>_tradeLog_<yyyy-MM-dd_HH-mm-ss>.txt" below the
 // writable directory, one line per call, opened by the first login of the window that logs in
 // (the main window). At that moment the previous run's log is zipped and uploaded; "lastLog"
-// moves on to this run's log only once the previous one has been delivered.
+// moves on to this run's log only once the previous one has been delivered. The upload goes
+// through the window's HTTP port, else through libcurl.
 class TradeLog {
   public:
     static void Init();
@@ -73,7 +72,6 @@ class TradeLog {
     // The full path of this run's file; empty before Init.
     static std::string logFilePath();
 
-    static void setUploader(std::unique_ptr<TradeLogUploader> uploader);
     static void setClockForTesting(std::function<QDateTime()> clock);
 
   private:

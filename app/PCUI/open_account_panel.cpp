@@ -8,16 +8,13 @@
 
 #include "app/PCData/config.h"
 #include "app/PCData/font.h"
+#include "app/PCData/http_transport.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/overlay_layer.h"
-#include "engine/core/singleton.h"
+#include "engine/core/ports.h"
 
 namespace quillon {
 namespace {
-
-struct OpenAccountState : engine::Singleton<OpenAccountState> {
-    OpenAccountPanel::ImageFetcher fetcher;
-};
 
 // The close glyph: a thin cross in the skin's light font colour.
 QIcon closeIcon(int side) {
@@ -33,10 +30,6 @@ QIcon closeIcon(int side) {
 }
 
 }  // namespace
-
-void OpenAccountPanel::setImageFetcher(ImageFetcher fetcher) {
-    OpenAccountState::GetInstance().fetcher = std::move(fetcher);
-}
 
 OpenAccountPanel::OpenAccountPanel(std::function<void()> close, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("openAccountPanel"));
@@ -81,11 +74,15 @@ OpenAccountPanel::OpenAccountPanel(std::function<void()> close, QWidget* parent)
     column->addStretch(1);
 
     const std::string url = Config::GetInstance().getString("HomeQrcode", "");
-    const auto& fetcher = OpenAccountState::GetInstance().fetcher;
-    if (url.empty() || !fetcher) return;
+    HttpTransport* http = engine::PortRegistry::current().find<HttpTransport>();
+    if (url.empty() || !http) return;
     QPointer<OpenAccountPanel> self(this);
-    fetcher(url, [self](QPixmap pixmap) {
-        if (!self || pixmap.isNull()) return;
+    http->request({.url = url}).then([self](const engine::Result<HttpTransport::Answer>& answer) {
+        if (!self || !answer.ok() || answer->status != 200) return;
+        QPixmap pixmap;
+        const auto& bytes = answer->body;
+        pixmap.loadFromData(bytes.data(), static_cast<uint>(bytes.size()));
+        if (pixmap.isNull()) return;
         self->image_->setStyleSheet({});
         self->image_->setPixmap(pixmap);
         self->loaded_ = true;

@@ -10,15 +10,10 @@ class QLabel;
 namespace quillon {
 
 // The account-opening pop-up's content: a close button, the download QR code of the
-// configuration value "HomeQrcode" and the line asking to scan it.
+// configuration value "HomeQrcode" (through the window's HTTP port) and the line asking to
+// scan it.
 class OpenAccountPanel : public QWidget {
   public:
-    // Fetches an image by address and calls back with it (a null pixmap when it failed).
-    using ImageFetcher =
-        std::function<void(const std::string& url, std::function<void(QPixmap)> done)>;
-    // How the panel reaches the network; installed once by the program's start.
-    static void setImageFetcher(ImageFetcher fetcher);
-
     // `close` runs when the close button is pressed (the pop-up's route pops there).
     explicit OpenAccountPanel(std::function<void()> close, QWidget* parent = nullptr);
 

@@ -2,33 +2,31 @@
 
 #include <memory>
 
-#include "app/DataBase/quotes/added_info_data.h"
-#include "app/DataBase/account/area_data.h"
-#include "app/DataBase/favorites/favorites_data.h"
-#include "app/DataBase/kline/kline_network.h"
 #include "app/DataBase/account/login_services.h"
-#include "app/DataBase/windows/multi_window_manager.h"
-#include "app/DataBase/settings/setting_data.h"
-#include "app/DataBase/catalogue/stock_data.h"
-#include "app/DataBase/catalogue/stock_info.h"
-#include "app/DataBase/windows/update_manager.h"
+#include "app/DataBase/account/rank_mgr.h"
 #include "app/DataBase/account/user_center.h"
 #include "app/DataBase/account/user_data.h"
+#include "app/DataBase/catalogue/stock_data.h"
+#include "app/DataBase/catalogue/stock_info.h"
+#include "app/DataBase/kline/kline_network.h"
+#include "app/DataBase/favorites/favorites_data.h"
+#include "app/DataBase/quotes/added_info_data.h"
+#include "app/DataBase/settings/setting_data.h"
+#include "app/DataBase/windows/multi_window_manager.h"
+#include "app/NetModule/TransactionMsg/handle_trade_msg.h"
 #include "app/NetModule/apis.h"
+#include "app/NetModule/client_http_transport.h"
 #include "app/NetModule/kline_network_client.h"
-#include "app/NetModule/net_client.h"
-#include "app/NetModule/process_http.h"
-#include "app/NetModule/store_http.h"
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/global_processes.h"
 #include "app/PCData/global_startup.h"
+#include "app/PCData/http_transport.h"
 #include "app/PCData/log_utils.h"
-#include "app/PCUI/open_account_panel.h"
+#include "app/PCData/skin_mgr.h"
+#include "app/PCData/trade_log.h"
 #include "app/PCUI/pending_screen.h"
-#include "app/UI/Login/area_page.h"
 #include "app/UI/Login/login_page_ex.h"
 #include "app/UI/common/pictures/image_mgr.h"
-#include "app/UI/common/pictures/my_image.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "app/root/my_app.h"
 #include "engine/core/engine.h"
@@ -39,10 +37,74 @@ namespace {
 
 constexpr const char* kHomePage = "HomePage";
 
+// The window's singleton when it was already made; none is made here.
+template <class T>
+T* existing() {
+    engine::Engine* current = engine::Engine::current();
+    return current ? current->findSingleton<T>() : nullptr;
+}
+
 // The instrument records name their flag pictures after what the window's image pack holds.
 class ImagePackFlags : public ImagePackIndex {
   public:
     bool isContain(std::string_view name) const override { return ImageMgr::isContain(name); }
+};
+
+// The window's pictures come from its image pack.
+class ImagePackImages : public ImageLoader {
+  public:
+    QPixmap pixmap(const std::string& name) override { return ImageMgr::pixmap(name); }
+};
+
+// The catalogue's futures risk tips, once the catalogue of this window exists.
+class CatalogueFutuTips : public FutuTipLookup {
+  public:
+    std::optional<int> futuTip(const std::string& code) override {
+        const StockData* stocks = existing<StockData>();
+        const std::optional<std::int64_t> tip = stocks ? stocks->getFutuTip(code) : std::nullopt;
+        return tip ? std::optional<int>(static_cast<int>(*tip)) : std::nullopt;
+    }
+};
+
+// The up and down colours of this window's settings table; the defaults until it exists.
+class SettingColors : public KLineColorSource {
+  public:
+    SkinMgr::KLineColorSettings klineColors() override {
+        const SettingData* s = existing<SettingData>();
+        if (!s) return {};
+        return {s->inverColor, static_cast<QRgb>(s->KLineRed.get()),
+                static_cast<QRgb>(s->KLineGreen.get())};
+    }
+};
+
+// The catalogue's instruments take the new up and down colours, once it exists.
+class CatalogueRecolor : public InstrumentRecolor {
+  public:
+    void recolorInstruments() override {
+        if (StockData* stocks = existing<StockData>()) stocks->updateColor();
+    }
+};
+
+// A successful avatar upload becomes the signed-in user's profile picture.
+class AccountAvatar : public ProfileAvatar {
+  public:
+    void avatarUploaded(const std::string& url) override {
+        UserCenter::sendModiUserInfoRequest(std::nullopt, url);
+    }
+};
+
+// The simulated-trading rankings go over the window's trade gateway.
+class TradeGatewayRankings : public TradeRankings {
+  public:
+    bool sendAllRanking(int code, int accountType) override {
+        return HandleTradeMsg::sendAllRanking(code, accountType);
+    }
+};
+
+// The previous trading log is filed under the signed-in user.
+class SignedInTradeLogUser : public TradeLogUser {
+  public:
+    std::string strUserID() override { return UserData::GetInstance().getStrUserID(); }
 };
 
 // Until the home page exists, saving before close and the window position have no owner:
@@ -108,6 +170,15 @@ void expectWindowPorts(engine::Engine& engine) {
     ports.expect<FloatWindowIdentity>();
     ports.expect<FuturesRiseFall>();
     ports.expect<KLineNetwork>();
+    ports.expect<HttpTransport>();
+    ports.expect<ProfileAvatar>();
+    ports.expect<TradeLogUser>();
+    ports.expect<TradeRankings>();
+    ports.expect<ImageLoader>();
+    ports.expect<FutuTipLookup>();
+    ports.expect<ImagePackIndex>();
+    ports.expect<KLineColorSource>();
+    ports.expect<InstrumentRecolor>();
     if (isMainWindow()) {
         ports.expect<MainWindowShell>();
         ports.expect<SlideVerification>();
@@ -116,7 +187,7 @@ void expectWindowPorts(engine::Engine& engine) {
     }
 }
 
-void installWindowServices(engine::Engine& engine, const WindowWiring& wiring) {
+void installWindowServices(engine::Engine& engine) {
     engine::Engine::Scope scope(engine);
     expectWindowPorts(engine);
     engine::PortRegistry& ports = engine::PortRegistry::current();
@@ -130,48 +201,15 @@ void installWindowServices(engine::Engine& engine, const WindowWiring& wiring) {
         ports.install<FavoritesRelay>(FavoritesData::relay());
         ports.install<ExtraWindowSender>(MultiWindowManager::settingSender());
     }
-    // The version check asks through the HTTP client, with its defaults (no repeat).
-    GlobalStartup::setVersionFetcher(
-        [](const std::string& url, std::function<void(int, std::string)> done) {
-            // Failures end as the client reports them (a tip); the future adds nothing.
-            NetClient::Get(url, 0, [done = std::move(done)](int, const HttpResponse& response) {
-                done(static_cast<int>(response.statusCode), response.body());
-            });
-        });
-    UpdateManager::setDownloader(&NetClient::DownloadFile);
-    installStoreHttp(wiring.onStoreAnswer);
-    installProcessHttp();
-    GlobalProcesses::setAvatarUploaded(
-        [](const std::string& url) { UserCenter::sendModiUserInfoRequest(std::nullopt, url); });
-    OpenAccountPanel::setImageFetcher(
-        [](const std::string& url, std::function<void(QPixmap)> done) {
-            NetClient::Get(url, 0, [done = std::move(done)](int, const HttpResponse& response) {
-                QPixmap pixmap;
-                const auto& bytes = response.bodyBytes;
-                if (response.statusCode == 200) {
-                    pixmap.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
-                                        static_cast<uint>(bytes.size()));
-                }
-                done(pixmap);
-            });
-        });
-    // The area list downloads through the client.
-    AreaData::GetInstance().setFetcher(AreaPage::netFetcher());
-    // The catalogue's futures risk tips, once the catalogue of this window exists.
-    GlobalDialogs::setFutuTipLookup([](const std::string& code) -> std::optional<int> {
-        engine::Engine* current = engine::Engine::current();
-        StockData* stocks = current ? current->findSingleton<StockData>() : nullptr;
-        const std::optional<std::int64_t> tip = stocks ? stocks->getFutuTip(code) : std::nullopt;
-        return tip ? std::optional<int>(static_cast<int>(*tip)) : std::nullopt;
-    });
-    // The window's pictures come from its image pack, network pictures through the client.
-    GlobalDialogs::setImageLoader([](const std::string& name) { return ImageMgr::pixmap(name); });
-    StockInfo::setImagePack(std::make_shared<ImagePackFlags>());
-    MyImage::setFetcher([](const std::string& url, auto done) {
-        NetClient::Get(url, 0, [done = std::move(done)](int, const HttpResponse& response) {
-            done(static_cast<int>(response.statusCode), response.bodyBytes);
-        });
-    });
+    ports.install<HttpTransport>(makeClientHttpTransport());
+    ports.install<ProfileAvatar>(std::make_shared<AccountAvatar>());
+    ports.install<TradeLogUser>(std::make_shared<SignedInTradeLogUser>());
+    ports.install<TradeRankings>(std::make_shared<TradeGatewayRankings>());
+    ports.install<ImageLoader>(std::make_shared<ImagePackImages>());
+    ports.install<FutuTipLookup>(std::make_shared<CatalogueFutuTips>());
+    ports.install<ImagePackIndex>(std::make_shared<ImagePackFlags>());
+    ports.install<KLineColorSource>(std::make_shared<SettingColors>());
+    ports.install<InstrumentRecolor>(std::make_shared<CatalogueRecolor>());
 }
 
 }  // namespace quillon

@@ -8,7 +8,9 @@
 
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/config.h"
+#include "app/PCData/http_transport.h"
 #include "app/PCData/log_utils.h"
+#include "engine/core/ports.h"
 
 namespace quillon {
 namespace {
@@ -39,19 +41,21 @@ AreaData::AreaData() : _defaultArea{"中国大陆", "China", 86, "CN"} {}
 
 void AreaData::downloadFile() {
     if (_downloading || !_vtArea.empty()) return;
-    if (!_fetcher) {
+    HttpTransport* http = engine::PortRegistry::current().find<HttpTransport>();
+    if (!http) {
         LogUtils::e("area list: no HTTP client to download it with");
         return;
     }
     _downloading = true;
     const std::string url = Config::GetInstance().getString(kListUrlKey);
     // The reply arrives in this window, where GetInstance is this instance again.
-    _fetcher(url, [](std::optional<Reply> reply) {
-        AreaData& self = AreaData::GetInstance();
-        self._downloading = false;
-        if (!reply || reply->status != 200 || reply->body.empty()) return;
-        self.takeList(reply->body);
-    });
+    http->request({.url = url, .repeat = true})
+        .then([](const engine::Result<HttpTransport::Answer>& reply) {
+            AreaData& self = AreaData::GetInstance();
+            self._downloading = false;
+            if (!reply.ok() || reply->status != 200 || reply->body.empty()) return;
+            self.takeList(reply->body);
+        });
 }
 
 bool AreaData::takeList(std::span<const std::uint8_t> body) {

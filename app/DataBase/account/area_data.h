@@ -28,26 +28,14 @@ class AreaData : public engine::Singleton<AreaData> {
   public:
     static constexpr const char* kListUrlKey = "SmsCountry";
 
-    // How HTTP reaches the list (the client lives above this library): a GET with retries that
-    // calls `done` once, with the status and body of a response, or with nothing when no
-    // response came.
-    struct Reply {
-        int status = 0;
-        std::vector<std::uint8_t> body;
-    };
-    using FetchDone = std::function<void(std::optional<Reply>)>;
-    using Fetcher = std::function<void(const std::string& url, FetchDone done)>;
-    void setFetcher(Fetcher fetcher) { _fetcher = std::move(fetcher); }
-    bool hasFetcher() const { return static_cast<bool>(_fetcher); }
-
     AreaData();
 
     const std::vector<AreaItem>& vtArea() const { return _vtArea; }
     const AreaItem& defaultArea() const { return _defaultArea; }
     bool isDownloading() const { return _downloading; }
 
-    // Starts the download unless one is under way or the list is already filled; returns at
-    // once.
+    // Starts the download through the window's HTTP port (repeating transport failures) unless one
+    // is under way or the list is already filled; returns at once.
     void downloadFile();
     // Fills the empty list from a list file's body (a JSON array of {"zh", "en", "p_code",
     // "code"}), the default area first and no other +86 entry; posts topics::kAreaListReady.
@@ -58,7 +46,6 @@ class AreaData : public engine::Singleton<AreaData> {
   private:
     std::vector<AreaItem> _vtArea;
     AreaItem _defaultArea;
-    Fetcher _fetcher;
     bool _downloading = false;
 };
 

@@ -7,9 +7,9 @@
 
 #include "app/DataBase/account/user_center.h"
 #include "app/NetModule/events/notify_center.h"
-#include "app/PCData/NetModule/socket_helper.h"
 #include "app/PCData/config.h"
 #include "app/PCData/log_utils.h"
+#include "engine/core/ports.h"
 
 namespace quillon {
 namespace {
@@ -81,14 +81,6 @@ const char* RankMgr::futuRankPath(int type) {
     return validType(type) ? kKinds[static_cast<std::size_t>(type)].path : kKinds[1].path;
 }
 
-MsgPacket RankMgr::buildRankingRequest(int code, int accountType) {
-    MsgPacket packet;
-    packet.initSendMsg(kRankingRequest);
-    packet.writeInt8(code);
-    packet.writeUint8(accountType);
-    return packet;
-}
-
 std::string RankMgr::sendMessage(int type, int accountType) {
     const std::optional<int> code = rankingCode(type);
     if (!code) {
@@ -96,8 +88,11 @@ std::string RankMgr::sendMessage(int type, int accountType) {
         return {};
     }
     if (accountType != kHttpAccountType) {
-        MsgPacket request = buildRankingRequest(*code, accountType);
-        if (!SocketHelper::sendTradeMsgPacket(request))
+        TradeRankings* trade = engine::PortRegistry::current().find<TradeRankings>();
+        if (!trade)
+            LogUtils::e(fmt::format("rankings: {} not sent, no trade gateway in this window",
+                                    rankKey(*code, accountType)));
+        else if (!trade->sendAllRanking(*code, accountType))
             LogUtils::e(fmt::format("rankings: {} not sent, the trade gateway is not connected",
                                     rankKey(*code, accountType)));
     }

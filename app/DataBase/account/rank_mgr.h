@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "app/DataBase/account/login_services.h"
-#include "app/PCData/NetModule/msg_packet.h"
 #include "engine/core/singleton.h"
 
 namespace quillon {
@@ -34,6 +33,15 @@ struct FutuPageInfo {
     int totalPage = 1;
 };
 
+// The simulated-trading server's rankings, asked over the trade gateway by the trading protocol
+// (above this library); false when the request could not be sent.
+class TradeRankings {
+  public:
+    static constexpr const char* kPortName = "TradeRankings";
+    virtual ~TradeRankings() = default;
+    virtual bool sendAllRanking(int code, int accountType) = 0;
+};
+
 // The profit rankings of the practice accounts: for each ranking type (0 to 3; the ranking page
 // uses 1 weekly, 2 monthly, 3 annual) and account type, the ranked rows and the user's own row,
 // under the key "<ranking code>-<account type>.key". Domestic futures (account type 3) come from
@@ -42,7 +50,6 @@ struct FutuPageInfo {
 // list afresh, so a reopened ranking shows the service's current rows.
 class RankMgr : public engine::Singleton<RankMgr> {
   public:
-    static constexpr int kRankingRequest = 30017;
     static constexpr int kHttpAccountType = 3;
     static constexpr int kPageSize = 50;
     static constexpr const char* kHostKey = "RankService";
@@ -55,8 +62,6 @@ class RankMgr : public engine::Singleton<RankMgr> {
     // 100, 119, 109, 121 for types 0 to 3 (the codes of "d", "w", "m", "y"); absent otherwise.
     static std::optional<int> rankingCode(int type);
     static std::string rankKey(int code, int accountType);
-    // The trade message asking the simulated-trading server for a ranking.
-    static MsgPacket buildRankingRequest(int code, int accountType);
     // The path of the HTTP ranking of a type.
     static const char* futuRankPath(int type);
 

@@ -20,12 +20,14 @@
 #include "app/PCData/config.h"
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/global_files.h"
+#include "app/PCData/http_transport.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/user_default.h"
 #include "app/PCData/utils.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "engine/core/bound.h"
 #include "engine/core/engine.h"
+#include "engine/core/ports.h"
 
 namespace quillon {
 
@@ -147,15 +149,16 @@ void StockData::fetch(const std::string& configKey, FetchOptions options, FetchD
         LogUtils::e(fmt::format("StockData: no address for {}", configKey));
         return;
     }
-    if (!fetcher_) {
+    HttpTransport* http = engine::PortRegistry::current().find<HttpTransport>();
+    if (!http) {
         LogUtils::e(fmt::format("StockData: no HTTP client to fetch {}", configKey));
         return;
     }
     std::weak_ptr<int> alive = alive_;
-    fetcher_(url, options,
-             [alive, done = std::move(done)](int status, std::vector<std::uint8_t> body) {
-                 if (!alive.expired()) done(status, std::move(body));
-             });
+    http->request({.url = url, .repeat = options.repeat})
+        .then([alive, done = std::move(done)](const engine::Result<HttpTransport::Answer>& answer) {
+            if (answer.ok() && !alive.expired()) done(answer->status, answer->body);
+        });
 }
 
 void StockData::afterDelay(int seconds, std::function<void()> call) {

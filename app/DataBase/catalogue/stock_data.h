@@ -13,9 +13,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/DataBase/quotes/advanced_quote.h"
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/catalogue/symbol_file_reader.h"
+#include "app/DataBase/quotes/advanced_quote.h"
 #include "engine/core/singleton.h"
 
 namespace quillon {
@@ -80,16 +80,13 @@ class StockData : public engine::Singleton<StockData> {
     static constexpr int kRetrySeconds = 3;
     static constexpr std::int64_t kMergeGapSeconds = 60;
 
-    // How HTTP reaches the catalogue (the HTTP client lives above this library): a GET of the
-    // address that calls `done` once with the status and body of a response; a transport
-    // failure is the client's to report, and `done` is then not called.
+    // The catalogue's GETs go through the window's HTTP port: `done` gets the status and body
+    // of a response; a transport failure is the client's to report, and `done` is then not
+    // called.
     struct FetchOptions {
         bool repeat = false;  // retry transport failures
     };
     using FetchDone = std::function<void(int status, std::vector<std::uint8_t> body)>;
-    using Fetcher =
-        std::function<void(const std::string& url, FetchOptions options, FetchDone done)>;
-    void setFetcher(Fetcher fetcher) { fetcher_ = std::move(fetcher); }
 
     StockData();
     ~StockData();
@@ -223,7 +220,6 @@ class StockData : public engine::Singleton<StockData> {
     std::optional<HeldMerge> heldMerge_;
 
     static constexpr char kFieldSeparator = '\x1f';
-    Fetcher fetcher_;
     mutable std::string searchText_;
     mutable std::vector<std::size_t> searchStart_;
     mutable bool searchDirty_ = true;

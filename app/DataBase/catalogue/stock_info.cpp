@@ -14,6 +14,7 @@
 #include "app/PCData/log_utils.h"
 #include "app/PCData/skin_mgr.h"
 #include "engine/core/engine.h"
+#include "engine/core/ports.h"
 #include "engine/core/singleton.h"
 
 namespace quillon {
@@ -131,9 +132,8 @@ std::string asciiUpper(std::string_view text) {
     return out;
 }
 
-// The window's image pack; a window that never installed one is told once.
+// A window without an image pack is told once.
 struct FlagImageSource : engine::Singleton<FlagImageSource> {
-    std::shared_ptr<const ImagePackIndex> pack;
     bool missingLogged = false;
 };
 
@@ -142,15 +142,16 @@ std::string flagImage(const std::string& name) {
     constexpr const char* kDefaultFlag = "img/flags/defualt.png";
     // Bare records made outside any window (tests) show the default.
     if (!engine::Engine::current()) return kDefaultFlag;
-    FlagImageSource& source = FlagImageSource::GetInstance();
-    if (!source.pack) {
+    const ImagePackIndex* pack = engine::PortRegistry::current().find<ImagePackIndex>();
+    if (!pack) {
+        FlagImageSource& source = FlagImageSource::GetInstance();
         if (!source.missingLogged)
             LogUtils::e("instrument: no image pack installed in this window; default flags");
         source.missingLogged = true;
         return kDefaultFlag;
     }
     std::string path = "img/flags/" + name + ".png";
-    return source.pack->isContain(path) ? path : kDefaultFlag;
+    return pack->isContain(path) ? path : kDefaultFlag;
 }
 
 }  // namespace
@@ -241,10 +242,6 @@ void StockInfo::init(bool showEvent, bool tradable, std::int64_t decimals, std::
     strCodeUpper = asciiUpper(strCode);
     strNameUpper = asciiUpper(strName);
     strFlag = flagImage(isSHSZ ? strCodeMarket : strCode);
-}
-
-void StockInfo::setImagePack(std::shared_ptr<const ImagePackIndex> pack) {
-    FlagImageSource::GetInstance().pack = std::move(pack);
 }
 
 std::string StockInfo::MAKE_CODE_KEY(std::string_view code, std::string_view market) {

@@ -142,6 +142,7 @@ class TickList {
 // the window's wiring installs it): whether it holds a picture of that name.
 class ImagePackIndex {
   public:
+    static constexpr const char* kPortName = "ImagePackIndex";
     virtual ~ImagePackIndex() = default;
     virtual bool isContain(std::string_view name) const = 0;
 };
@@ -150,9 +151,6 @@ class ImagePackIndex {
 // quotes and the display texts made once per quote so that screens never format numbers.
 class StockInfo {
   public:
-    // Installs the current window's image pack for the flag pictures of its records.
-    static void setImagePack(std::shared_ptr<const ImagePackIndex> pack);
-
     static constexpr std::size_t kMaxTicks = 100;
     static constexpr std::uint32_t kNeutralColor = 0xFF9E9E9E;
 

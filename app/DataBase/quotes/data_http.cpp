@@ -3,20 +3,23 @@
 #include <fmt/format.h>
 
 #include "app/PCData/log_utils.h"
+#include "engine/core/ports.h"
 
 namespace quillon {
 
 void DataHttp::send(DataRequest request, std::weak_ptr<const void> owner, Done done) {
-    if (!transport_) {
+    HttpTransport* http = engine::PortRegistry::current().find<HttpTransport>();
+    if (!http) {
         // The URL may carry a secret: only the method goes to the log.
         LogUtils::e(fmt::format("DataHttp: no HTTP client for a {} request",
                                 request.method == DataRequest::Method::get ? "GET" : "POST"));
         return;
     }
-    transport_(std::move(request), [owner = std::move(owner), done = std::move(done)](
-                                       int status, std::vector<std::uint8_t> body) {
-        if (!owner.expired()) done(status, std::move(body));
-    });
+    http->request(std::move(request))
+        .then([owner = std::move(owner),
+               done = std::move(done)](const engine::Result<HttpTransport::Answer>& answer) {
+            if (answer.ok() && !owner.expired()) done(answer->status, answer->body);
+        });
 }
 
 std::string DataHttp::fillPattern(std::string_view pattern,

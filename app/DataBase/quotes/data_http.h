@@ -9,36 +9,23 @@
 #include <string_view>
 #include <vector>
 
+#include "app/PCData/http_transport.h"
 #include "engine/core/singleton.h"
 
 namespace quillon {
 
 // One HTTP request of a data store.
-struct DataRequest {
-    enum class Method { get, post };
-    Method method = Method::get;
-    std::string url;
-    // Sent with the JSON services' headers (content type, version, application id).
-    bool jsonHeaders = false;
-    // A transport failure is retried (2 s apart, twice), as the HTTP client does it.
-    bool repeat = false;
-    std::string body;
-};
+using DataRequest = HttpTransport::Request;
 
-// How the related-instrument, pivot-feed and quote-list stores reach the HTTP client, which
-// lives above this library: each window wires the client in once, tests wire it to the client
-// or to a script. `done` gets the status and body of a response of any status; after a
-// transport failure (the client logs and reports it) it is not called.
+// How the related-instrument, pivot-feed and quote-list stores reach the window's HTTP port.
+// `done` gets the status and body of a response of any status; after a transport failure (the
+// client logs and reports it) it is not called.
 class DataHttp : public engine::Singleton<DataHttp> {
   public:
     using Done = std::function<void(int status, std::vector<std::uint8_t> body)>;
-    using Transport = std::function<void(DataRequest request, Done done)>;
 
-    void setTransport(Transport transport) { transport_ = std::move(transport); }
-    bool hasTransport() const { return static_cast<bool>(transport_); }
-
-    // `done` is dropped once `owner` is gone; nothing is sent (logged) while no client is
-    // wired in.
+    // `done` is dropped once `owner` is gone; nothing is sent (logged) while the window has no
+    // HTTP port.
     void send(DataRequest request, std::weak_ptr<const void> owner, Done done);
 
     // The pattern with each "%s" replaced by the next argument, in order; "%s" beyond the
@@ -51,9 +38,6 @@ class DataHttp : public engine::Singleton<DataHttp> {
         return {reinterpret_cast<const char*>(body.data()), body.size()};
     }
     static std::vector<std::string_view> split(std::string_view text, std::string_view separator);
-
-  private:
-    Transport transport_;
 };
 
 }  // namespace quillon

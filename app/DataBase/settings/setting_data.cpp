@@ -6,8 +6,8 @@
 #include <array>
 #include <string_view>
 
-#include "app/DataBase/settings/chart_style_data.h"
 #include "app/DataBase/catalogue/time_zone_data.h"
+#include "app/DataBase/settings/chart_style_data.h"
 #include "app/NetModule/events/event_dispatch.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/log_utils.h"
@@ -43,7 +43,8 @@ void onFullScreen(SettingData& s) {
         post(topics::kFullScreen);
         return;
     }
-    charts->saveChartList().then([](const engine::Result<engine::Unit>&) { post(topics::kFullScreen); });
+    charts->saveChartList().then(
+        [](const engine::Result<engine::Unit>&) { post(topics::kFullScreen); });
 }
 
 void onChartToAll(SettingData& s) {
@@ -138,12 +139,6 @@ SettingData::SettingData() {
     } else {
         LogUtils::e("setting: the table was made before the preference store was read");
     }
-    // The up and down colours follow the table of this window.
-    SkinMgr::setKLineColorSource([] {
-        const SettingData& s = SettingData::GetInstance();
-        return SkinMgr::KLineColorSettings{s.inverColor, static_cast<QRgb>(s.KLineRed.get()),
-                                           static_cast<QRgb>(s.KLineGreen.get())};
-    });
 }
 
 void SettingData::defaultSetting() {

@@ -25,9 +25,11 @@
 #include "app/PCData/global_files.h"
 #include "app/PCData/global_processes.h"
 #include "app/PCData/global_startup.h"
+#include "app/PCData/http_transport.h"
 #include "app/PCData/log_utils.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "app/packages/platform/target_platform.h"
+#include "engine/core/ports.h"
 
 namespace quillon {
 namespace {
@@ -110,14 +112,12 @@ bool writeEntry(QuaZip& zip, const QString& path) {
 
 }  // namespace
 
-void UpdateManager::setDownloader(Downloader downloader) {
-    GetInstance().downloader_ = std::move(downloader);
-}
-
 engine::Future<bool> UpdateManager::downloadFile(const std::string& url,
                                                  const std::string& filePath,
                                                  NetProgress progress) {
-    if (!downloader_) {
+    const std::shared_ptr<HttpTransport> http =
+        engine::PortRegistry::current().share<HttpTransport>();
+    if (!http) {
         LogUtils::e("update: no HTTP client to download " + logUrl(url));
         return engine::Future<bool>::ready(false);
     }
@@ -131,14 +131,14 @@ engine::Future<bool> UpdateManager::downloadFile(const std::string& url,
         removePackage(filePath);
         done.complete(false);
     };
-    downloader_(url, filePath, std::move(progress), token)
-        .then([downloader = downloader_, done, fail, url, filePath, sigPath,
+    http->download(url, filePath, std::move(progress), token)
+        .then([http, done, fail, url, filePath, sigPath,
                token](const engine::Result<engine::Unit>& package) {
             if (!package.ok()) {
                 fail("download of " + logUrl(url) + " failed: " + failureText(package.failure()));
                 return;
             }
-            downloader(signatureUrl(url), sigPath, {}, token)
+            http->download(signatureUrl(url), sigPath, {}, token)
                 .then([done, fail, url, filePath](const engine::Result<engine::Unit>& signature) {
                     if (!signature.ok()) {
                         fail("download of the signature of " + logUrl(url) +

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/PCData/NetModule/transfer_control.h"
+#include "app/PCData/transfer_control.h"
 #include "engine/async/future.h"
 #include "engine/core/singleton.h"
 
@@ -24,18 +24,12 @@ class UpdateManager : public engine::Singleton<UpdateManager> {
     static constexpr const char* kSignatureSuffix = ".sig";
     static constexpr const char* kInstallerArgument = "-update";
 
-    // Downloads url into filePath, reporting (received, total); total is -1 while unknown.
-    using Downloader = std::function<engine::Future<engine::Unit>(
-        std::string url, std::string filePath, NetProgress progress, CancelToken token)>;
-
     static UpdateManager& getInstance() { return GetInstance(); }
 
-    // The HTTP client of this window's downloads (NetClient::DownloadFile in the application).
-    static void setDownloader(Downloader downloader);
-
-    // Downloads the package and then its signature under the current cancel token. Completes
-    // with true, after posting "updateComplete", when both arrived and the signature verifies;
-    // with false (logged, no file left behind) on any failure, a cancellation included.
+    // Downloads, through the window's HTTP port, the package and then its signature under the
+    // current cancel token. Completes with true, after posting "updateComplete", when both arrived
+    // and the signature verifies; with false (logged, no file left behind) on any failure, a
+    // cancellation included.
     engine::Future<bool> downloadFile(const std::string& url, const std::string& filePath,
                                       NetProgress progress = {});
     void cancel();
@@ -74,7 +68,6 @@ class UpdateManager : public engine::Singleton<UpdateManager> {
     static std::string unpackTarget();
 
   private:
-    Downloader downloader_;
     CancelToken token_;
 };
 

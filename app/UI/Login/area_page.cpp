@@ -9,13 +9,12 @@
 #include <QVBoxLayout>
 
 #include "app/NetModule/events/notify_center.h"
-#include "app/NetModule/net_client.h"
 #include "app/PCData/font.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/UI/Login/login_controls.h"
+#include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/controls/base_control.h"
 #include "app/UI/common/controls/my_scrollbar.h"
-#include "app/UI/common/basics/ui_scale.h"
 
 namespace quillon {
 namespace {
@@ -70,18 +69,6 @@ AreaPage* AreaPage::open(QWidget* context, QPoint windowPoint) {
     auto* page = new AreaPage;
     page->show(context, QPointF(windowPoint), kWidth, kHeight);
     return page;
-}
-
-AreaData::Fetcher AreaPage::netFetcher() {
-    return [](const std::string& url, AreaData::FetchDone done) {
-        auto shared = std::make_shared<AreaData::FetchDone>(std::move(done));
-        NetClient::Get(url, 0,
-                       [shared](int, const HttpResponse& response) {
-                           (*shared)(AreaData::Reply{static_cast<int>(response.statusCode),
-                                                     response.bodyBytes});
-                       },
-                       {.errorCallback = [shared] { (*shared)(std::nullopt); }, .repeat = true});
-    };
 }
 
 void AreaPage::build() {

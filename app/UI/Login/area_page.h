@@ -30,9 +30,6 @@ class AreaPage : public BasePopupPanel, public BasePageState {
 
     // A new picker in the window of `context`, its top-left corner at a point of that window.
     static AreaPage* open(QWidget* context, QPoint windowPoint);
-    // The HTTP client's GET with retries, as the area list downloads it; the composition root
-    // installs it.
-    static AreaData::Fetcher netFetcher();
 
     const std::string& strSearch() const { return _strSearch; }
     const std::vector<AreaItem>& vtFilter() const { return _vtFilter; }

@@ -51,13 +51,18 @@ TEST_F(WindowWiringTest, AStartedWindowHasEveryPortItsKindNeeds) {
           "SlideVerification"}},
         {R"({"key":"chart2","index":2})", {"AccountNetwork", "FloatWindowIdentity"}},
     };
-    for (const Case& c : cases) {
+    // What every window's lower layers reach through its root.
+    const std::vector<std::string> everyWindow = {
+        "FutuTipLookup",    "HttpTransport", "ImageLoader",  "ImagePackIndex", "InstrumentRecolor",
+        "KLineColorSource", "ProfileAvatar", "TradeLogUser", "TradeRankings"};
+    for (Case& c : cases) {
         SCOPED_TRACE(c.identity);
         Engine& window = start(c.identity);
         Engine::Scope scope(window);
         PortRegistry& ports = PortRegistry::current();
         EXPECT_EQ(ports.missing(), std::vector<std::string>{});
         const std::vector<std::string> installed = ports.installedNames();
+        c.mustHave.insert(c.mustHave.end(), everyWindow.begin(), everyWindow.end());
         for (const std::string& name : c.mustHave)
             EXPECT_NE(std::find(installed.begin(), installed.end(), name), installed.end()) << name;
     }

@@ -9,11 +9,13 @@
 #include "app/DataBase/account/login_services.h"
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/tests/account/account_test_support.h"
-#include "app/NetModule/net_client.h"
 #include "app/PCData/config.h"
+#include "app/PCData/http_transport.h"
 #include "app/PCData/platform_data.h"
+#include "app/PCData/tests/support/fake_http.h"
 #include "app/PCData/user_default.h"
 #include "app/root/window_wiring.h"
+#include "engine/core/ports.h"
 #include "sandbox/gateway.h"
 #include "sandbox/services/catalogue/catalogue_service.h"
 #include "sandbox/services/http/http_sandbox.h"
@@ -31,6 +33,35 @@ struct HeldFetches {
         for (auto& fetch : std::exchange(fetches, {}))
             fetch();
     }
+};
+
+// The window's HTTP port with the catalogue's downloads held back while `held.hold`.
+class HoldingCatalogueHttp final : public testing::ForwardingHttp {
+  public:
+    HoldingCatalogueHttp(std::shared_ptr<HttpTransport> inner, HeldFetches& held)
+        : ForwardingHttp(std::move(inner)), held_(held) {}
+
+    engine::Future<Answer> request(Request request) override {
+        if (!held_.hold || !isCatalogueFile(request.url))
+            return inner_->request(std::move(request));
+        engine::Promise<Answer> later;
+        held_.fetches.push_back([inner = inner_, request = std::move(request), later] {
+            inner->request(request).then(
+                [later](const engine::Result<Answer>& answer) { later.complete(answer); });
+        });
+        return later.future();
+    }
+
+  private:
+    // The symbol file and the catalogue's small configuration files.
+    static bool isCatalogueFile(const std::string& url) {
+        for (const char* key :
+             {"StockList", "sortMatch", "updateCodeName", "FutuRecode", "FutuNight", "futuTip"})
+            if (url == Config::GetInstance().getString(key)) return true;
+        return false;
+    }
+
+    HeldFetches& held_;
 };
 
 // Starts the sandbox side of the login road: the login service with the catalogue on the same
@@ -54,8 +85,8 @@ inline void stopLoginRoad(sandbox::HttpSandbox& http, std::optional<sandbox::Gat
 }
 
 // Points the current window at the sandbox's login service and catalogue as the entry routine
-// does: the configuration, the platform data, the account services and the catalogue fetcher
-// (through `held`). The terms are taken as accepted. Returns the window's recording presenter.
+// does: the configuration, the platform data and the window's ports, the catalogue's downloads
+// through `held`. The terms are taken as accepted. Returns the window's recording presenter.
 inline std::shared_ptr<RecordingPresenter> wireLoginWindow(sandbox::HttpSandbox& http,
                                                            sandbox::CatalogueService& catalogue,
                                                            const std::string& uuid,
@@ -70,22 +101,9 @@ inline std::shared_ptr<RecordingPresenter> wireLoginWindow(sandbox::HttpSandbox&
     PlatformData::Init();
     installWindowServices(engine::Engine::requireCurrent());
     auto presenter = installRecordingPresenter();
-    StockData::GetInstance().setFetcher([&held](const std::string& url,
-                                                StockData::FetchOptions options,
-                                                StockData::FetchDone done) {
-        auto fetch = [url, options, done = std::move(done)] {
-            NetClient::Get(
-                url, 0,
-                [done](int, const HttpResponse& response) {
-                    done(static_cast<int>(response.statusCode), response.bodyBytes);
-                },
-                GetOptions{.repeat = options.repeat});
-        };
-        if (held.hold)
-            held.fetches.push_back(std::move(fetch));
-        else
-            fetch();
-    });
+    engine::PortRegistry& ports = engine::PortRegistry::current();
+    ports.install<HttpTransport>(
+        std::make_shared<HoldingCatalogueHttp>(ports.share<HttpTransport>(), held));
     return presenter;
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/DataBase/account/rank_mgr.h"
 #include "app/DataBase/tests/account/account_test_support.h"
+#include "app/NetModule/TransactionMsg/handle_trade_msg.h"
 #include "app/PCData/config.h"
 #include "app/root/window_wiring.h"
 #include "sandbox/services/account/rank_service.h"
@@ -77,7 +78,7 @@ TEST_F(Rankings, KeysAndTheTradeServersRequest) {
         if (!c.request.empty()) {
             const auto code = RankMgr::rankingCode(c.type);
             ASSERT_TRUE(code);
-            EXPECT_EQ(RankMgr::buildRankingRequest(*code, c.accountType).getUint8Content(),
+            EXPECT_EQ(HandleTradeMsg::buildAllRanking(*code, c.accountType).getUint8Content(),
                       c.request);
         }
         // The trade gateway is not connected here, so a request shows as refused.

@@ -8,6 +8,7 @@
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/config.h"
 #include "app/PCData/log_utils.h"
+#include "app/PCData/tests/support/fake_http.h"
 #include "engine/core/application.h"
 #include "engine/tests/engine_test_util.h"
 
@@ -39,20 +40,14 @@ class AreaListTest : public ::testing::Test {
         engine::testing::drainEvents();
     }
 
-    // A fetcher that keeps each request's completion for the test to answer.
-    void holdRequests() {
-        AreaData::GetInstance().setFetcher([this](const std::string& url, AreaData::FetchDone d) {
-            urls_.push_back(url);
-            pending_.push_back(std::move(d));
-        });
-    }
+    // An HTTP port that keeps each request for the test to answer.
+    void holdRequests() { http_ = testing::FakeHttp::install(); }
 
     Engine* engine_ = nullptr;
     std::optional<Engine::Scope> scope_;
     int posts_ = 0;
     engine::Subscription listReady_;
-    std::vector<std::string> urls_;
-    std::vector<AreaData::FetchDone> pending_;
+    std::shared_ptr<testing::FakeHttp> http_;
 };
 
 TEST_F(AreaListTest, TheDefaultAreaStandsWhileTheListIsEmpty) {
@@ -127,39 +122,41 @@ TEST_F(AreaListTest, OneDownloadAtATimeAndNoneOnceFilled) {
     AreaData& areas = AreaData::GetInstance();
     areas.downloadFile();
     areas.downloadFile();
-    ASSERT_EQ(pending_.size(), 1u);
-    EXPECT_EQ(urls_[0], "http://127.0.0.1:1/areas.json");
+    ASSERT_EQ(http_->sent.size(), 1u);
+    EXPECT_EQ(http_->sent[0].request.url, "http://127.0.0.1:1/areas.json");
+    // Transport failures are repeated as the client does it.
+    EXPECT_TRUE(http_->sent[0].request.repeat);
     EXPECT_TRUE(areas.isDownloading());
 
-    pending_[0](AreaData::Reply{200, bytes(R"([{"zh": "美国", "en": "United States",
-                                                "p_code": 1, "code": "US"}])")});
+    http_->reply(0, 200, R"([{"zh": "美国", "en": "United States", "p_code": 1, "code": "US"}])");
     EXPECT_FALSE(areas.isDownloading());
     EXPECT_EQ(areas.vtArea(), (std::vector<AreaItem>{kChina, kUs}));
     EXPECT_EQ(posts_, 1);
     areas.downloadFile();
-    EXPECT_EQ(pending_.size(), 1u);
+    EXPECT_EQ(http_->sent.size(), 1u);
 }
 
 // An unusable answer, or none at all, leaves the list empty, posts nothing and lets the next
 // download try again.
 TEST_F(AreaListTest, AFailedDownloadLetsTheNextOneTryAgain) {
-    const std::optional<AreaData::Reply> failures[] = {
-        AreaData::Reply{500, bytes("[]")},
-        AreaData::Reply{200, {}},
+    const std::optional<HttpTransport::Answer> failures[] = {
+        HttpTransport::Answer{500, bytes("[]")},
+        HttpTransport::Answer{200, {}},
         std::nullopt,
     };
     holdRequests();
     AreaData& areas = AreaData::GetInstance();
     for (const auto& failure : failures) {
         areas.downloadFile();
-        ASSERT_FALSE(pending_.empty());
-        auto done = std::move(pending_.back());
-        pending_.clear();
-        done(failure);
+        ASSERT_FALSE(http_->sent.empty());
+        if (failure)
+            http_->reply(http_->sent.size() - 1, failure->status, failure->body);
+        else
+            http_->fail(http_->sent.size() - 1);
         EXPECT_FALSE(areas.isDownloading());
         EXPECT_TRUE(areas.vtArea().empty());
     }
-    EXPECT_EQ(urls_.size(), 3u);
+    EXPECT_EQ(http_->sent.size(), 3u);
     EXPECT_EQ(posts_, 0);
 }
 

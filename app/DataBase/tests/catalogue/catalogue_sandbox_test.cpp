@@ -1,5 +1,7 @@
 #include "app/DataBase/tests/catalogue/catalogue_test_support.h"
-#include "app/NetModule/net_client.h"
+#include "app/NetModule/client_http_transport.h"
+#include "app/PCData/http_transport.h"
+#include "engine/core/ports.h"
 #include "sandbox/services/catalogue/catalogue_service.h"
 #include "sandbox/services/http/http_services.h"
 
@@ -14,14 +16,7 @@ class CatalogueAgainstSandbox : public CatalogueWindow {
         service_.mount(http_.server());
         ASSERT_TRUE(http_.start());
         Config::GetInstance().merge(service_.configOverride(http_.baseUrl()));
-        data().setFetcher(
-            [](const std::string& url, StockData::FetchOptions options, StockData::FetchDone done) {
-                NetClient::Get(url, 0,
-                               [done](int, const HttpResponse& response) {
-                                   done(static_cast<int>(response.statusCode), response.bodyBytes);
-                               },
-                               {.repeat = options.repeat});
-            });
+        engine::PortRegistry::current().install<HttpTransport>(makeClientHttpTransport());
     }
     sandbox::CatalogueService service_;
     sandbox::HttpServices http_;

@@ -14,6 +14,7 @@
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/config.h"
 #include "app/PCData/global_startup.h"
+#include "app/PCData/tests/support/fake_http.h"
 #include "app/PCData/user_default.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "engine/core/application.h"
@@ -25,14 +26,9 @@ namespace quillon::catalogue_test {
 
 using Json = nlohmann::ordered_json;
 
-// A window with its own writable directory; HTTP answers come from a scripted fetcher.
+// A window with its own writable directory; HTTP answers come from a script.
 class CatalogueWindow : public ::testing::Test {
   protected:
-    struct Answer {
-        int status = 200;
-        std::vector<std::uint8_t> body;
-    };
-
     void SetUp() override {
         engine_ = &engine::Application::instance()->createEngine({.key = "main", .index = 0});
         scope_ = std::make_unique<engine::Engine::Scope>(*engine_);
@@ -42,16 +38,8 @@ class CatalogueWindow : public ::testing::Test {
         for (const char* key :
              {"StockList", "sortMatch", "updateCodeName", "FutuRecode", "FutuNight", "futuTip"})
             Config::GetInstance().set(key, std::string("http://files.test/") + key);
-        StockData::GetInstance().setFetcher(
-            [this](const std::string& url, StockData::FetchOptions, StockData::FetchDone done) {
-                requests_.push_back(url);
-                const std::string key = url.substr(url.rfind('/') + 1);
-                auto& queue = answers_[key];
-                if (queue.empty()) return;  // nothing scripted: no response at all
-                Answer answer = std::move(queue.front());
-                queue.pop_front();
-                done(answer.status, std::move(answer.body));
-            });
+        // Each scripted answer serves one request; a request with none gets no response at all.
+        http_ = testing::FakeHttp::install();
     }
     void TearDown() override {
         scope_.reset();
@@ -63,12 +51,12 @@ class CatalogueWindow : public ::testing::Test {
         return {text.begin(), text.end()};
     }
     void answer(const std::string& key, int status, std::vector<std::uint8_t> body) {
-        answers_[key].push_back({status, std::move(body)});
+        http_->script.push_back({"/" + key, HttpTransport::Answer{status, std::move(body)}, true});
     }
     int requestsFor(const std::string& key) const {
         int n = 0;
-        for (const auto& url : requests_)
-            if (url.ends_with("/" + key)) ++n;
+        for (const auto& sent : http_->sent)
+            if (sent.request.url.ends_with("/" + key)) ++n;
         return n;
     }
     StockData& data() { return StockData::GetInstance(); }
@@ -82,8 +70,7 @@ class CatalogueWindow : public ::testing::Test {
     QTemporaryDir dir_;
     engine::Engine* engine_ = nullptr;
     std::unique_ptr<engine::Engine::Scope> scope_;
-    std::map<std::string, std::deque<Answer>> answers_;
-    std::vector<std::string> requests_;
+    std::shared_ptr<testing::FakeHttp> http_;
 };
 
 inline Json instrument(const char* m, const char* c, const char* n, const char* t) {

@@ -8,17 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/quotes/data_http.h"
 #include "app/DataBase/quotes/global_market_data.h"
 #include "app/DataBase/quotes/relate_data.h"
-#include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/quotes/tc_point_data.h"
 #include "app/NetModule/apis.h"
-#include "app/NetModule/net_client.h"
 #include "app/NetModule/tests/net_test_support.h"
 #include "app/PCData/config.h"
+#include "app/PCData/tests/support/fake_http.h"
 #include "app/root/window_wiring.h"
 #include "engine/core/engine.h"
+#include "engine/core/ports.h"
 #include "sandbox/services/catalogue/catalogue_generator.h"
 
 namespace quillon::quotelist_test {
@@ -31,11 +32,11 @@ inline std::vector<std::uint8_t> bytes(const std::string& text) {
     return {text.begin(), text.end()};
 }
 
-// The stores' requests over the application's HTTP client, as a window wires them.
+// The stores' requests over the application's HTTP client, as a window wires them; `answered`
+// counts the answers after the stores have handled them.
 inline void wireHttpClient(std::shared_ptr<int> answered = nullptr) {
-    installWindowServices(engine::Engine::requireCurrent(), {.onStoreAnswer = [answered] {
-                              if (answered) ++*answered;
-                          }});
+    installWindowServices(engine::Engine::requireCurrent());
+    if (answered) testing::CountingHttp::install(std::move(answered));
 }
 
 // The code keys of the instruments, in order.
@@ -110,16 +111,13 @@ inline Json fixtureDocument() {
 // until the test answers them.
 class QuoteListWindow : public net_test::Windows {
   protected:
-    struct Sent {
-        DataRequest request;
-        DataHttp::Done done;
-    };
-
     void SetUp() override {
         scope_.emplace(open("main"));
-        DataHttp::GetInstance().setTransport([this](DataRequest request, DataHttp::Done done) {
-            sent_.push_back({std::move(request), std::move(done)});
-        });
+        engine::PortRegistry::current().install<HttpTransport>(fakeHttp_);
+        // The catalogue's own files have no address here: only the stores' requests are sent.
+        for (const char* key :
+             {"StockList", "sortMatch", "updateCodeName", "FutuRecode", "FutuNight", "futuTip"})
+            Config::GetInstance().set(key, std::string());
     }
     void TearDown() override {
         sent_.clear();
@@ -144,11 +142,12 @@ class QuoteListWindow : public net_test::Windows {
     // Answers the n-th request sent so far.
     void reply(std::size_t n, int status, const std::string& body) {
         ASSERT_LT(n, sent_.size());
-        sent_[n].done(status, bytes(body));
+        fakeHttp_->reply(n, status, body);
     }
 
     std::optional<engine::Engine::Scope> scope_;
-    std::vector<Sent> sent_;
+    const std::shared_ptr<testing::FakeHttp> fakeHttp_ = std::make_shared<testing::FakeHttp>();
+    std::vector<testing::FakeHttp::Sent>& sent_ = fakeHttp_->sent;
 };
 
 }  // namespace quillon::quotelist_test

@@ -12,6 +12,7 @@
 #include "app/DataBase/tests/quotes/quote_test_support.h"
 #include "app/NetModule/events/event_dispatch.h"
 #include "app/PCData/skin_mgr.h"
+#include "engine/core/ports.h"
 #include "engine/tests/engine_test_util.h"
 
 namespace quillon::quotes_test {
@@ -202,13 +203,13 @@ TEST_F(StockInfoQuotes, FlagsComeFromTheWindowsImagePack) {
         {"600519", "SZ", "img/flags/defualt.png"},
         {"rb2410", "SHF", "img/flags/defualt.png"},
     };
-    StockInfo::setImagePack(std::make_shared<Pack>());
+    engine::PortRegistry::current().install<ImagePackIndex>(std::make_shared<Pack>());
     for (const Case& c : cases) {
         StockInfo s;
         s.init(false, false, 2, 0, "", c.code, "", c.market, "");
         EXPECT_EQ(s.strFlag, c.flag) << c.code << "." << c.market;
     }
-    StockInfo::setImagePack(nullptr);
+    engine::PortRegistry::current().install<ImagePackIndex>(nullptr);
     StockInfo missing;
     missing.init(false, false, 2, 0, "", "600519", "", "SH", "");
     EXPECT_EQ(missing.strFlag, "img/flags/defualt.png") << "no pack installed";

@@ -14,15 +14,17 @@
 #include <vector>
 
 #include "app/DataBase/windows/update_manager.h"
+#include "app/NetModule/client_http_transport.h"
 #include "app/NetModule/events/notify_center.h"
-#include "app/NetModule/net_client.h"
 #include "app/PCData/config.h"
 #include "app/PCData/global_processes.h"
 #include "app/PCData/global_startup.h"
+#include "app/PCData/http_transport.h"
 #include "app/PCData/remind_data.h"
 #include "app/packages/platform/target_platform.h"
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
+#include "engine/core/ports.h"
 #include "engine/tests/engine_test_util.h"
 #include "sandbox/services/http/http_services.h"
 #include "sandbox/services/update/update_service.h"
@@ -61,7 +63,7 @@ class UpdateFixture : public ::testing::Test {
         engine::Engine::Scope scope(*window);
         GlobalStartup::setWritablePath(dir.path().toStdString());
         Config::GetInstance().set(UpdateManager::kPublicKeyKey, service.publicKeyPem());
-        UpdateManager::setDownloader(&NetClient::DownloadFile);
+        engine::PortRegistry::current().install<HttpTransport>(makeClientHttpTransport());
         TargetPlatform::GetInstance().setKind(TargetPlatform::Kind::windows);
         GlobalProcesses::setProgramStarter(
             [this](const std::string& program, const std::vector<std::string>& args) {

@@ -33,6 +33,14 @@ TEST(OpcodeTable, NoTwoRowsHoldTheSameOpcodeOrName) {
     }
 }
 
+// A request numbered inside a range goes out with the range's own handler taking its reply.
+TEST(OpcodeTable, TheRankingRequestIsHeldByTheTradeRange) {
+    const OpcodeRow* row = findOpcode(opcodes::kRankingRequest);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->route, OpcodeRoute::trade);
+    EXPECT_EQ(row->code, opcodes::kTradeFirst);
+}
+
 TEST(OpcodeTable, EachRouteHasWhatItNeeds) {
     for (const OpcodeRow& row : opcodeTable()) {
         const bool table =

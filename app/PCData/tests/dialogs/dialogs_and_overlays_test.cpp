@@ -15,15 +15,16 @@
 #include "app/PCUI/overlay_loading.h"
 #include "app/PCUI/overlay_presenter.h"
 #include "app/PCUI/overlay_toast.h"
-#include "app/UI/common/popups/my_tool_tip.h"
-#include "app/UI/common/routes/navigator.h"
-#include "app/UI/common/popups/popup_panel.h"
 #include "app/UI/common/buttons/round_check_box.h"
+#include "app/UI/common/popups/my_tool_tip.h"
+#include "app/UI/common/popups/popup_panel.h"
+#include "app/UI/common/routes/navigator.h"
 #include "app/generated/l10n.h"
 #include "app/generated/l10n/language_switch.h"
 #include "app/packages/platform/target_platform.h"
 #include "engine/core/application.h"
 #include "engine/core/engine_window.h"
+#include "engine/core/ports.h"
 #include "engine/tests/engine_test_util.h"
 
 namespace quillon {
@@ -345,10 +346,15 @@ TEST_F(DialogsTest, ExitFullDialogNeverAsksOnTheDesktopBranch) {
 }
 
 TEST_F(DialogsTest, TipsShowTheirTextAfterTheWait) {
-    std::optional<int> tip;
-    GlobalDialogs::setFutuTipLookup([&](const std::string& code) {
-        return QString::fromStdString(code).toUpper() == "RB2405" ? tip : std::nullopt;
-    });
+    struct Tips final : FutuTipLookup {
+        std::optional<int> futuTip(const std::string& code) override {
+            return QString::fromStdString(code).toUpper() == "RB2405" ? tip : std::nullopt;
+        }
+        std::optional<int> tip;
+    };
+    const auto tips = std::make_shared<Tips>();
+    engine::PortRegistry::current().install<FutuTipLookup>(tips);
+    std::optional<int>& tip = tips->tip;
     EXPECT_EQ(GlobalDialogs::getFutuTip("ag2406", 14), nullptr);
     struct Row {
         int tip;

@@ -12,6 +12,7 @@
 #include "app/PCData/global_startup.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/tests/logs/window_fixture.h"
+#include "engine/core/ports.h"
 #include "engine/core/unawaited.h"
 #include "engine/tests/engine_test_util.h"
 
@@ -126,7 +127,12 @@ TEST_F(ErrMgrTest, TheStackGoesToTheHomePageDialogOnlyOnceItIsSet) {
     const std::vector<std::string> frames{"frame a", "frame b"};
     ErrMgr::zoneError("login page showing", &frames);
     EXPECT_TRUE(dialogs.empty());
-    ErrMgr::setStackDialog([&](const std::string& text) { dialogs.push_back(text); });
+    struct Dialog final : StackDialog {
+        explicit Dialog(std::vector<std::string>& shown) : shown(shown) {}
+        void showStack(const std::string& text) override { shown.push_back(text); }
+        std::vector<std::string>& shown;
+    };
+    engine::PortRegistry::current().install<StackDialog>(std::make_shared<Dialog>(dialogs));
     ErrMgr::zoneError("home built", &frames);
     EXPECT_EQ(dialogs, (std::vector<std::string>{"#0  frame a\n#1  frame b"}));
     // Without a stack: four entries and no dialog.

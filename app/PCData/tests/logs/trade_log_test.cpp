@@ -13,8 +13,10 @@
 #include "app/PCData/config.h"
 #include "app/PCData/global_files.h"
 #include "app/PCData/global_startup.h"
+#include "app/PCData/http_transport.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/tests/logs/window_fixture.h"
+#include "app/PCData/tests/support/fake_http.h"
 #include "app/PCData/trade_log.h"
 #include "app/PCData/user_default.h"
 #include "app/packages/multi_window/multi_window.h"
@@ -25,6 +27,7 @@ namespace quillon {
 namespace {
 
 using engine::testing::pumpUntil;
+using testing::FakeHttp;
 
 // The entries of a zip archive: name and text.
 std::vector<std::pair<std::string, std::string>> unzip(const std::vector<std::uint8_t>& bytes) {
@@ -48,21 +51,10 @@ struct Posted {
     std::vector<std::uint8_t> body;
 };
 
-// Answers every upload with a chosen status, or fails it like a lost connection.
-class FakeUploader final : public TradeLogUploader {
+// The signed-in user the collector files the log under.
+class FakeUser final : public TradeLogUser {
   public:
-    FakeUploader(std::vector<Posted>& posts, std::optional<long> status)
-        : posts_(posts), status_(status) {}
     std::string strUserID() override { return "42"; }
-    engine::Future<long> post(const std::string& url, std::vector<std::uint8_t> body) override {
-        posts_.push_back({url, std::move(body)});
-        if (!status_) return engine::Future<long>::failed({"httpError", "Connection refused", {}});
-        return engine::Future<long>::ready(*status_);
-    }
-
-  private:
-    std::vector<Posted>& posts_;
-    std::optional<long> status_;
 };
 
 class TradeLogTest : public testing::WindowFixture {
@@ -87,13 +79,29 @@ class TradeLogTest : public testing::WindowFixture {
         file.write(text.data(), static_cast<qint64>(text.size()));
     }
 
+    // Answers every upload with a chosen status, or fails it like a lost connection.
     void useUploader(std::optional<long> status) {
-        TradeLog::setUploader(std::make_unique<FakeUploader>(posts_, status));
+        engine::PortRegistry::current().install<TradeLogUser>(std::make_shared<FakeUser>());
+        http_ = FakeHttp::install();
+        std::optional<HttpTransport::Answer> answer;
+        if (status) answer = FakeHttp::answer(static_cast<int>(*status));
+        http_->script = {{"", answer}};
+    }
+    // What was posted, as the collector receives it.
+    std::vector<Posted> posts() const {
+        std::vector<Posted> out;
+        if (!http_) return out;
+        for (const auto& sent : http_->sent) {
+            EXPECT_EQ(sent.request.method, HttpTransport::Request::Method::post);
+            EXPECT_FALSE(sent.request.jsonHeaders);
+            out.push_back({sent.request.url, {sent.request.body.begin(), sent.request.body.end()}});
+        }
+        return out;
     }
 
     static constexpr const char* kCurrent = "windows_tradeLog_2024-03-05_09-15-02.txt";
     static constexpr const char* kPrevious = "windows_tradeLog_2024-03-04_20-01-00.txt";
-    std::vector<Posted> posts_;
+    std::shared_ptr<FakeHttp> http_;
     std::vector<std::string> logLines_;
     engine::Subscription logs_;
 };
@@ -198,7 +206,7 @@ TEST_F(TradeLogTest, WithNothingToUploadLastLogMovesOnAtOnce) {
         if (*c.lastLog) UserDefault::SetStringForKey("lastLog", c.lastLog);
         if (c.previousText) writePrevious(c.lastLog, *c.previousText);
         TradeLog::Init();
-        EXPECT_TRUE(posts_.empty());
+        EXPECT_TRUE(posts().empty());
         EXPECT_EQ(UserDefault::GetStringForKey("lastLog"), kCurrent);
     }
 }
@@ -209,10 +217,11 @@ TEST_F(TradeLogTest, ThePreviousLogIsUploadedAsAZipOfOneEntry) {
     writePrevious(kPrevious, previousText);
     useUploader(200);
     TradeLog::Init();
-    ASSERT_EQ(posts_.size(), 1u);
-    EXPECT_EQ(posts_[0].url,
+    const std::vector<Posted> sent = posts();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].url,
               Config::GetInstance().getString("TradeLogUrl") + "?path=42_" + kPrevious);
-    const auto entries = unzip(posts_[0].body);
+    const auto entries = unzip(sent[0].body);
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].first, kPrevious);
     EXPECT_EQ(entries[0].second, previousText);
@@ -237,14 +246,14 @@ TEST_F(TradeLogTest, LastLogStaysOnTheUnsentLogWhenTheUploadFails) {
         writePrevious(kPrevious, "line\n");
         useUploader(c.status);
         TradeLog::Init();
-        EXPECT_EQ(posts_.size(), 1u);
+        EXPECT_EQ(posts().size(), 1u);
         EXPECT_EQ(UserDefault::GetStringForKey("lastLog"), kPrevious);
         ASSERT_FALSE(logLines_.empty());
         EXPECT_NE(logLines_.back().find(c.logged), std::string::npos) << logLines_.back();
         // The log of this run is open all the same.
         TradeLog::showMsg("still logging");
         EXPECT_NE(readFile(TradeLog::logFilePath()).find("still logging"), std::string::npos);
-        posts_.clear();
+        http_->sent.clear();
     }
 }
 

@@ -12,6 +12,7 @@
 #include "app/packages/multi_window/multi_window.h"
 #include "app/packages/platform/target_platform.h"
 #include "engine/core/application.h"
+#include "engine/core/ports.h"
 #include "engine/tests/engine_test_util.h"
 
 namespace quillon {
@@ -166,9 +167,13 @@ TEST_F(PlatformDataTest, MobileWithoutDeviceServiceFailsAndKeepsStartValues) {
     EXPECT_FALSE(done.result().ok());
     EXPECT_TRUE(PlatformData::strUUID().empty());
 
-    PlatformData::setDeviceInfoSource([] {
-        return engine::Future<PlatformData::DeviceInfo>::ready({"Pixel", "Google", "14", "dev-1"});
-    });
+    struct Device final : DeviceInfoSource {
+        engine::Future<PlatformData::DeviceInfo> deviceInfo() override {
+            return engine::Future<PlatformData::DeviceInfo>::ready(
+                {"Pixel", "Google", "14", "dev-1"});
+        }
+    };
+    engine::PortRegistry::current().install<DeviceInfoSource>(std::make_shared<Device>());
     auto second = PlatformData::Init();
     ASSERT_TRUE(second.isReady());
     EXPECT_TRUE(second.result().ok());

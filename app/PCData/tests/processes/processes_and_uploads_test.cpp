@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "app/NetModule/events/notify_center.h"
+#include "app/PCData/config.h"
 #include "app/PCData/global_processes.h"
 #include "app/PCData/remind_data.h"
+#include "app/PCData/tests/support/fake_http.h"
 #include "app/PCUI/overlay_loading.h"
 #include "app/PCUI/overlay_presenter.h"
 #include "app/packages/platform/target_platform.h"
@@ -47,11 +49,8 @@ class ProcessesTest : public ::testing::Test {
             return true;
         });
         GlobalProcesses::setUploadTransport(storage_);
-        GlobalProcesses::setUploadTokenRequester([this](const std::string& path,
-                                                        const std::string& body) {
-            tokenCalls_.push_back({path, body});
-            return engine::Future<GlobalProcesses::HttpReply>::ready({tokenStatus_, kTokenReply});
-        });
+        http_ = testing::FakeHttp::install();
+        answerTokens(200);
         auto& center = NotifyCenter::GetInstance();
         for (const TopicName topic :
              std::initializer_list<TopicName>{topics::kFeedbackImage, topics::kFutureRisk,
@@ -66,13 +65,26 @@ class ProcessesTest : public ::testing::Test {
         delete engine_;
     }
 
+    void answerTokens(int status) {
+        http_->script = {{"/applyUploadToken/", testing::FakeHttp::answer(status, kTokenReply)}};
+    }
+    // The token requests: path below the token host, and body.
+    std::vector<std::pair<std::string, std::string>> tokenCalls() const {
+        const std::string host = Config::GetInstance().getString("uploadTokenHost");
+        std::vector<std::pair<std::string, std::string>> calls;
+        for (const auto& sent : http_->sent) {
+            EXPECT_TRUE(sent.request.url.starts_with(host)) << sent.request.url;
+            calls.emplace_back(sent.request.url.substr(host.size()), sent.request.body);
+        }
+        return calls;
+    }
+
     engine::Engine* engine_ = nullptr;
     std::optional<engine::Engine::Scope> scope_;
+    std::shared_ptr<testing::FakeHttp> http_;
     OverlayPresenter* presenter_ = nullptr;
     std::vector<std::pair<std::string, std::vector<std::string>>> started_;
     std::shared_ptr<FakeStorage> storage_ = std::make_shared<FakeStorage>();
-    std::vector<std::pair<std::string, std::string>> tokenCalls_;
-    long tokenStatus_ = 200;
     std::vector<std::pair<std::string, NotifyData>> posts_;
     std::vector<engine::Subscription> subscriptions_;
 };
@@ -143,9 +155,17 @@ TEST_F(ProcessesTest, OnlyWebAddressesReachTheLauncher) {
 
 TEST_F(ProcessesTest, FeedbackUploadReportsTheAddressUnderTagZero) {
     GlobalProcesses::sendUploadImage(HeadPickerType::Feedback, {1, 2, 3});
-    ASSERT_EQ(tokenCalls_.size(), 1u);
-    EXPECT_EQ(tokenCalls_[0].first, "/applyUploadToken/image_upload");
-    EXPECT_EQ(tokenCalls_[0].second, R"({"suffix":"png","path":"feedback"})");
+    const auto calls = tokenCalls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].first, "/applyUploadToken/image_upload");
+    EXPECT_EQ(calls[0].second, R"({"suffix":"png","path":"feedback"})");
+    // A JSON service of version 1.0, whose failures show no network tip.
+    const HttpTransport::Request& token = http_->sent[0].request;
+    EXPECT_EQ(token.method, HttpTransport::Request::Method::post);
+    EXPECT_TRUE(token.jsonHeaders);
+    EXPECT_EQ(token.headers,
+              (std::vector<std::pair<std::string, std::string>>{{"x-version", "1.0"}}));
+    EXPECT_FALSE(token.showTip);
     ASSERT_EQ(storage_->requests.size(), 1u);
     EXPECT_EQ(storage_->requests[0].method, "PUT");
     EXPECT_NE(storage_->requests[0].url.find("feedback/a.png"), std::string::npos);
@@ -158,16 +178,22 @@ TEST_F(ProcessesTest, FeedbackUploadReportsTheAddressUnderTagZero) {
 }
 
 TEST_F(ProcessesTest, KindsChooseFolderAndReport) {
-    std::string avatar;
-    GlobalProcesses::setAvatarUploaded([&](const std::string& url) { avatar = url; });
+    struct Profile final : ProfileAvatar {
+        void avatarUploaded(const std::string& url) override { avatar = url; }
+        std::string avatar;
+    };
+    const auto profile = std::make_shared<Profile>();
+    engine::PortRegistry::current().install<ProfileAvatar>(profile);
+    const std::string& avatar = profile->avatar;
     GlobalProcesses::sendUploadImage(HeadPickerType::Avatar, {9});
     GlobalProcesses::sendUploadImage(HeadPickerType::FutureRisk, {9}, 4);
     GlobalProcesses::sendCaptureImage({9});
-    ASSERT_EQ(tokenCalls_.size(), 3u);
-    EXPECT_EQ(tokenCalls_[0].second, R"({"suffix":"png","path":"avatar"})");
-    EXPECT_EQ(tokenCalls_[1].second, R"({"suffix":"png","path":"future_risk"})");
-    EXPECT_EQ(tokenCalls_[2].first, "/applyUploadToken/flash_dl_img");
-    EXPECT_EQ(tokenCalls_[2].second, R"({"suffix":"png","path":"flash_dli/jishuliu"})");
+    const auto calls = tokenCalls();
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].second, R"({"suffix":"png","path":"avatar"})");
+    EXPECT_EQ(calls[1].second, R"({"suffix":"png","path":"future_risk"})");
+    EXPECT_EQ(calls[2].first, "/applyUploadToken/flash_dl_img");
+    EXPECT_EQ(calls[2].second, R"({"suffix":"png","path":"flash_dli/jishuliu"})");
     EXPECT_EQ(avatar, "https://cdn.example/feedback/a.png");
     ASSERT_EQ(posts_.size(), 2u);
     EXPECT_EQ(posts_[0].first, "onFutureRisk");
@@ -187,7 +213,7 @@ TEST_F(ProcessesTest, EveryFailureWarnsAndHidesTheOverlay) {
     for (const Row& row : rows) {
         posts_.clear();
         storage_->requests.clear();
-        tokenStatus_ = row.token;
+        answerTokens(static_cast<int>(row.token));
         storage_->status = row.upload;
         GlobalProcesses::sendCaptureImage({1});
         EXPECT_EQ(storage_->requests.size(), row.uploads);
@@ -202,13 +228,11 @@ TEST_F(ProcessesTest, EveryFailureWarnsAndHidesTheOverlay) {
 }
 
 TEST_F(ProcessesTest, TheUploadOverlayShowsItsMessageWhileWaiting) {
-    engine::Promise<GlobalProcesses::HttpReply> reply;
-    GlobalProcesses::setUploadTokenRequester(
-        [&](const std::string&, const std::string&) { return reply.future(); });
+    http_->script.clear();
     GlobalProcesses::sendCaptureImage({1});
     EXPECT_TRUE(presenter_->loading()->isVisible());
     EXPECT_EQ(presenter_->loading()->message(), "上传图片中");
-    reply.complete(engine::Failure{"httpError", "offline", {}});
+    http_->fail(0);
     EXPECT_FALSE(presenter_->loading()->isVisible());
 }
 

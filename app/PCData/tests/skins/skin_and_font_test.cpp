@@ -9,6 +9,7 @@
 #include "app/PCData/user_default.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "engine/core/application.h"
+#include "engine/core/ports.h"
 
 namespace quillon {
 namespace {
@@ -55,10 +56,17 @@ TEST_F(SkinTest, IndexSelectsTheColumnAndType) {
 }
 
 TEST_F(SkinTest, InverColorSwapsRiseFallAndCustomColoursAndRecolours) {
-    int recolored = 0;
-    SkinMgr::KLineColorSettings settings{false, 0xFF112233, 0xFF445566};
-    SkinMgr::setKLineColorSource([&] { return settings; });
-    SkinMgr::setRecolorInstruments([&] { ++recolored; });
+    struct Ports final : KLineColorSource, InstrumentRecolor {
+        SkinMgr::KLineColorSettings klineColors() override { return settings; }
+        void recolorInstruments() override { ++recolored; }
+        SkinMgr::KLineColorSettings settings{false, 0xFF112233, 0xFF445566};
+        int recolored = 0;
+    };
+    const auto ports = std::make_shared<Ports>();
+    engine::PortRegistry::current().install<KLineColorSource>(ports);
+    engine::PortRegistry::current().install<InstrumentRecolor>(ports);
+    SkinMgr::KLineColorSettings& settings = ports->settings;
+    const int& recolored = ports->recolored;
 
     SkinMgr::setSkinIndex(1);
     EXPECT_EQ(SkinMgr::KLineRed().rgba(), 0xFFD94C58u);

@@ -1,17 +1,29 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QLabel>
 #include <QTest>
 #include <QToolButton>
 #include <string>
 
 #include "app/PCData/skin_mgr.h"
+#include "app/PCData/tests/support/fake_http.h"
 #include "app/PCUI/open_account_panel.h"
 #include "engine/core/application.h"
 #include "engine/core/engine_window.h"
 
 namespace quillon {
 namespace {
+
+std::vector<std::uint8_t> png(Qt::GlobalColor color) {
+    QPixmap code(20, 20);
+    code.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    code.save(&buffer, "PNG");
+    return {bytes.begin(), bytes.end()};
+}
 
 class OpenAccountPanelTest : public ::testing::Test {
   protected:
@@ -29,17 +41,14 @@ class OpenAccountPanelTest : public ::testing::Test {
 };
 
 TEST_F(OpenAccountPanelTest, ShowsTheConfiguredCodeAndClosesThroughItsRoute) {
-    std::string asked;
-    OpenAccountPanel::setImageFetcher([&](const std::string& url, auto done) {
-        asked = url;
-        QPixmap code(20, 20);
-        code.fill(Qt::black);
-        done(code);
-    });
+    const auto http = testing::FakeHttp::install();
+    http->script = {{"qrcode", HttpTransport::Answer{200, png(Qt::black)}}};
     int closes = 0;
     OpenAccountPanel panel([&] { ++closes; });
     EXPECT_EQ(panel.size(), QSize(280, 250));
-    EXPECT_EQ(asked, "https://cdn.quillon.example/quillon/config/qrcode/homePage.png");
+    ASSERT_EQ(http->sent.size(), 1u);
+    EXPECT_EQ(http->sent[0].request.url,
+              "https://cdn.quillon.example/quillon/config/qrcode/homePage.png");
     EXPECT_TRUE(panel.imageLoaded());
     EXPECT_EQ(panel.image()->size(), QSize(144, 144));
     auto* text = panel.findChild<QLabel*>("openAccountText");
@@ -51,15 +60,27 @@ TEST_F(OpenAccountPanelTest, ShowsTheConfiguredCodeAndClosesThroughItsRoute) {
 }
 
 TEST_F(OpenAccountPanelTest, AFailedFetchKeepsThePlaceholder) {
-    OpenAccountPanel::setImageFetcher([](const std::string&, auto done) { done(QPixmap()); });
-    OpenAccountPanel panel({});
-    EXPECT_FALSE(panel.imageLoaded());
+    struct Case {
+        const char* name;
+        std::optional<HttpTransport::Answer> answer;
+    };
+    const Case cases[] = {
+        {"not found", HttpTransport::Answer{404, png(Qt::black)}},
+        {"not a picture", HttpTransport::Answer{200, {1, 2, 3}}},
+        {"no answer", std::nullopt},
+    };
+    const auto http = testing::FakeHttp::install();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        http->script = {{"", c.answer}};
+        OpenAccountPanel panel({});
+        EXPECT_FALSE(panel.imageLoaded());
+    }
     // The panel outlives a late answer.
-    std::function<void(QPixmap)> late;
-    OpenAccountPanel::setImageFetcher([&](const std::string&, auto done) { late = done; });
+    http->script.clear();
     { OpenAccountPanel gone({}); }
-    ASSERT_TRUE(late);
-    late(QPixmap(4, 4));
+    ASSERT_EQ(http->sent.size(), 4u);
+    http->reply(3, 200, png(Qt::black));
 }
 
 }  // namespace

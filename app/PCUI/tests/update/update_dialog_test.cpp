@@ -5,6 +5,7 @@
 
 #include "app/DataBase/tests/update/update_test_support.h"
 #include "app/PCData/global_startup.h"
+#include "app/PCData/tests/support/fake_http.h"
 #include "app/PCUI/update_dialog.h"
 #include "app/generated/l10n.h"
 #include "engine/core/engine_window.h"
@@ -89,20 +90,18 @@ TEST_F(UpdateDialogTest, OpenedDownloadedWithoutPackageOffersTheDownloadOnceChec
 
 TEST_F(UpdateDialogTest, UpgradeDisablesTheButtonAndShowsTheShareReceived) {
     // The HTTP client is held here, so that the test decides what it reports.
-    NetProgress report;
+    std::shared_ptr<quillon::testing::FakeHttp> http;
     {
         engine::Engine::Scope scope(*window);
-        UpdateManager::setDownloader(
-            [&report](std::string, std::string, NetProgress progress, CancelToken) {
-                report = std::move(progress);
-                return engine::Promise<engine::Unit>().future();
-            });
+        http = quillon::testing::FakeHttp::install();
     }
     open(false);
     pumpFor(20ms);
     click(dialog->mainButton());
     EXPECT_FALSE(dialog->bEnable());
     EXPECT_FALSE(dialog->mainButton()->isEnabled());
+    ASSERT_EQ(http->downloads.size(), 1u);
+    const NetProgress report = http->downloads[0].onProgress;
     ASSERT_TRUE(report);
     engine::Engine::Scope scope(*window);
     report(100, -1);

@@ -13,17 +13,14 @@
 #include <fmt/format.h>
 
 #include "app/PCData/global_startup.h"
+#include "app/PCData/http_transport.h"
 #include "app/PCData/log_utils.h"
-#include "app/UI/common/pictures/image_mgr.h"
 #include "app/UI/common/controls/my_controls.h"
-#include "engine/core/singleton.h"
+#include "app/UI/common/pictures/image_mgr.h"
+#include "engine/core/ports.h"
 
 namespace quillon {
 namespace {
-
-struct ImageFetcherState : engine::Singleton<ImageFetcherState> {
-    ImageFetcher fetcher;
-};
 
 QPixmap decode(std::span<const std::uint8_t> bytes) {
     QPixmap picture;
@@ -113,8 +110,7 @@ MyImage* MyImage::memory(std::span<const std::uint8_t> bytes, ImageOptions optio
 
 MyImage* MyImage::network(const std::string& url, ImageOptions options) {
     auto* image = new MyImage(std::move(options));
-    const ImageFetcher& fetch = fetcher();
-    if (!fetch) {
+    if (!canFetch()) {
         LogUtils::e("MyImage: no fetcher for " + url);
         image->showError();
         return image;
@@ -139,12 +135,18 @@ MyImage* MyImage::image(QPixmap picture, double width) {
     return image;
 }
 
-void MyImage::setFetcher(ImageFetcher fetcher) {
-    ImageFetcherState::GetInstance().fetcher = std::move(fetcher);
+bool MyImage::fetch(const std::string& url, ImageDone done) {
+    HttpTransport* http = engine::PortRegistry::current().find<HttpTransport>();
+    if (!http) return false;
+    http->request({.url = url})
+        .then([done = std::move(done)](const engine::Result<HttpTransport::Answer>& answer) {
+            if (answer.ok()) done(answer->status, answer->body);
+        });
+    return true;
 }
 
-const ImageFetcher& MyImage::fetcher() {
-    return ImageFetcherState::GetInstance().fetcher;
+bool MyImage::canFetch() {
+    return engine::PortRegistry::current().find<HttpTransport>() != nullptr;
 }
 
 void MyImage::setPicture(QPixmap picture) {
@@ -239,15 +241,11 @@ MyCachedNetworkImage::MyCachedNetworkImage(std::string url, Options options, QWi
         placeholder_ = options.placeholder();
         fillChild(this, placeholder_);
     }
-    const ImageFetcher& fetch = fetcher();
-    if (!fetch) {
-        loaded(0, {});
-        return;
-    }
     QPointer<MyCachedNetworkImage> guard(this);
-    fetch(url_, [guard](int status, std::vector<std::uint8_t> body) {
+    const bool asked = MyImage::fetch(url_, [guard](int status, std::vector<std::uint8_t> body) {
         if (guard) guard->loaded(status, body);
     });
+    if (!asked) loaded(0, {});
 }
 
 QString MyCachedNetworkImage::cacheFile(const QString& folder, const std::string& url) {

@@ -34,9 +34,8 @@ struct ImageOptions {
     std::function<QWidget*()> errorBuilder;
 };
 
-// Fetches an address for the network pictures: completion(status, body).
-using ImageFetcher = std::function<void(
-    const std::string& url, std::function<void(int status, std::vector<std::uint8_t> body)>)>;
+// The answer to a network picture's request: status and body.
+using ImageDone = std::function<void(int status, std::vector<std::uint8_t> body)>;
 
 // The destination of a picture of `source` size in `box`, as the toolkit fits and aligns it.
 QRectF fittedImageRect(QSizeF source, const QRectF& box, std::optional<BoxFit> fit,
@@ -50,14 +49,15 @@ class MyImage : public QWidget {
     static MyImage* asset(std::string_view name, ImageOptions options = {});
     // A picture decoded from bytes (as a rule bytes of the image pack).
     static MyImage* memory(std::span<const std::uint8_t> bytes, ImageOptions options = {});
-    // A picture loaded from an address through the window's fetcher.
+    // A picture loaded from an address through the window's HTTP port.
     static MyImage* network(const std::string& url, ImageOptions options = {});
     // A picture of `width` (scaled), fitted whole and drawn without smoothing.
     static MyImage* image(QPixmap picture, double width);
 
-    // The window's fetcher of network pictures, installed at start.
-    static void setFetcher(ImageFetcher fetcher);
-    static const ImageFetcher& fetcher();
+    // Asks for a network picture through the window's HTTP port; `done` is not called after a
+    // transport failure (the client reports it). False, and nothing asked, without the port.
+    static bool fetch(const std::string& url, ImageDone done);
+    static bool canFetch();
 
     const QPixmap& picture() const { return picture_; }
     void setPicture(QPixmap picture);

@@ -24,7 +24,7 @@ bool requestable(const std::string& url) {
     const QString scheme = parsed.scheme();
     return parsed.isValid() && !parsed.host().isEmpty() &&
            (scheme == QStringLiteral("http") || scheme == QStringLiteral("https")) &&
-           static_cast<bool>(MyImage::fetcher());
+           MyImage::canFetch();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "app/DataBase/account/user_center.h"
 #include "app/DataBase/account/user_data.h"
 #include "app/PCData/global_processes.h"
+#include "app/PCData/tests/support/fake_http.h"
 #include "app/UI/Login/change_name.h"
 #include "app/UI/Login/change_password.h"
 #include "app/UI/Login/login_controls.h"
@@ -246,20 +247,23 @@ TEST_F(ProfilePagesTest, APickedFileIsUploadedAndACancelledDialogDoesNothing) {
             const auto answer = answers[asked.size() - 1];
             reply->success(answer ? engine::EncodableValue(*answer) : engine::EncodableValue());
         });
-    std::vector<std::string> uploads;
-    GlobalProcesses::setUploadTokenRequester([&](const std::string& path, const std::string& body) {
-        uploads.push_back(path + " " + body);
-        return engine::Future<GlobalProcesses::HttpReply>::ready({500, "{}"});
-    });
+    const auto http = quillon::testing::FakeHttp::install();
+    http->script = {{"/applyUploadToken/", quillon::testing::FakeHttp::answer(500, "{}")}};
+    const auto uploads = [&] {
+        std::vector<std::string> out;
+        for (const auto& sent : http->sent)
+            if (sent.request.url.ends_with("/applyUploadToken/image_upload"))
+                out.push_back(sent.request.body);
+        return out;
+    };
     UserInfoPage* page = openCard();
     click(page->findChild<QWidget*>("avatar"));
     ASSERT_TRUE(pumpUntil([&] { return asked.size() == 1; }));
     engine::testing::drainEvents();
-    EXPECT_TRUE(uploads.empty());
+    EXPECT_TRUE(uploads().empty());
     page->tapHead();
-    ASSERT_TRUE(pumpUntil([&] { return !uploads.empty(); }));
-    EXPECT_EQ(uploads[0],
-              "/applyUploadToken/image_upload {\"suffix\":\"png\",\"path\":\"avatar\"}");
+    ASSERT_TRUE(pumpUntil([&] { return !uploads().empty(); }));
+    EXPECT_EQ(uploads()[0], "{\"suffix\":\"png\",\"path\":\"avatar\"}");
     const auto* types = asked[0].member("acceptedTypeGroups");
     ASSERT_NE(types, nullptr);
     const auto* group = std::get_if<engine::EncodableList>(types);

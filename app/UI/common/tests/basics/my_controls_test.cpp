@@ -3,8 +3,9 @@
 #include <QLabel>
 #include <QTest>
 
-#include "app/UI/common/pictures/image_mgr.h"
+#include "app/PCData/tests/support/fake_http.h"
 #include "app/UI/common/controls/my_controls.h"
+#include "app/UI/common/pictures/image_mgr.h"
 #include "app/UI/common/pictures/my_icon.h"
 #include "app/UI/common/pictures/my_image.h"
 #include "app/UI/common/tests/controls/controls_fixture.h"
@@ -256,32 +257,31 @@ TEST_F(ControlsTest, ImageSizeFollowsOneGivenSideAndTheProportions) {
 }
 
 TEST_F(ControlsTest, NetworkImageShowsWhatTheFetcherBringsOrTheError) {
-    std::vector<std::function<void(int, std::vector<std::uint8_t>)>> pending;
-    MyImage::setFetcher([&](const std::string&, auto done) { pending.push_back(done); });
+    const auto http = quillon::testing::FakeHttp::install();
     auto* ok = MyImage::network("https://a.example/p.png", {.width = 10});
     auto* failed = MyImage::network("https://a.example/q.png",
                                     {.errorBuilder = [] { return new QLabel("!"); }});
-    ASSERT_EQ(pending.size(), 2u);
+    ASSERT_EQ(http->sent.size(), 2u);
+    EXPECT_EQ(http->sent[0].request.url, "https://a.example/p.png");
     QPixmap pixmap(4, 4);
     pixmap.fill(Qt::green);
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     pixmap.save(&buffer, "PNG");
-    pending[0](200, std::vector<std::uint8_t>(png.begin(), png.end()));
-    pending[1](404, {});
+    http->reply(0, 200, std::vector<std::uint8_t>(png.begin(), png.end()));
+    http->reply(1, 404);
     EXPECT_FALSE(ok->picture().isNull());
     EXPECT_NE(failed->errorWidget(), nullptr);
     delete ok;
     // A reply for a picture already gone is dropped.
     auto* gone = MyImage::network("https://a.example/r.png");
     delete gone;
-    pending[2](200, std::vector<std::uint8_t>(png.begin(), png.end()));
+    http->reply(2, 200, std::vector<std::uint8_t>(png.begin(), png.end()));
     delete failed;
 }
 
 TEST_F(ControlsTest, CachedNetworkImageStoresAndReusesWhatItFetched) {
-    int fetches = 0;
     QByteArray png;
     {
         QPixmap pixmap(3, 3);
@@ -290,10 +290,8 @@ TEST_F(ControlsTest, CachedNetworkImageStoresAndReusesWhatItFetched) {
         buffer.open(QIODevice::WriteOnly);
         pixmap.save(&buffer, "PNG");
     }
-    MyImage::setFetcher([&](const std::string&, auto done) {
-        ++fetches;
-        done(200, std::vector<std::uint8_t>(png.begin(), png.end()));
-    });
+    const auto http = quillon::testing::FakeHttp::install();
+    http->script = {{"avatar.png", HttpTransport::Answer{200, {png.begin(), png.end()}}}};
     const std::string url = "https://a.example/avatar.png";
     {
         MyCachedNetworkImage first(url, {.placeholder = [] { return new QLabel("..."); }});
@@ -303,7 +301,7 @@ TEST_F(ControlsTest, CachedNetworkImageStoresAndReusesWhatItFetched) {
     EXPECT_TRUE(QFile::exists(MyCachedNetworkImage::cacheFile("imageCache", url)));
     MyCachedNetworkImage second(url, {});
     EXPECT_FALSE(second.picture().isNull());
-    EXPECT_EQ(fetches, 1);
+    EXPECT_EQ(http->sent.size(), 1u);
 }
 
 }  // namespace

@@ -1,16 +1,18 @@
 #include <QWheelEvent>
 #include <atomic>
 
+#include "app/NetModule/client_http_transport.h"
 #include "app/NetModule/events/notify_center.h"
-#include "app/NetModule/net_client.h"
-#include "app/UI/common/routes/fade_route.h"
+#include "app/PCData/http_transport.h"
+#include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/buttons/hover_light.h"
 #include "app/UI/common/pictures/my_image.h"
 #include "app/UI/common/pictures/my_nine_picture.h"
 #include "app/UI/common/pictures/my_photo_browser.h"
 #include "app/UI/common/pictures/photo_view_gallery.h"
+#include "app/UI/common/routes/fade_route.h"
 #include "app/UI/common/tests/pickers/pickers_fixture.h"
-#include "app/UI/common/basics/ui_scale.h"
+#include "engine/core/ports.h"
 #include "engine/tests/engine_test_util.h"
 #include "sandbox/services/http/http_services.h"
 
@@ -47,12 +49,7 @@ class PicturesTest : public PickersTest {
     }
     // Network pictures go through the application's HTTP client.
     static void useHttpClient() {
-        MyImage::setFetcher(
-            [](const std::string& url, std::function<void(int, std::vector<std::uint8_t>)> done) {
-                NetClient::Get(url, 0, [done](int, const HttpResponse& response) {
-                    done(static_cast<int>(response.statusCode), response.bodyBytes);
-                });
-            });
+        engine::PortRegistry::current().install<HttpTransport>(makeClientHttpTransport());
     }
     std::string url(const char* path) const { return http_.baseUrl() + path; }
     MyPhotoBrowser* openBrowser(QStringList pictures) {
@@ -251,7 +248,7 @@ TEST_F(PicturesTest, PictureThatCannotBeAskedForShowsTheLogoOneThatFailsLaterSta
         if (c.fetcher) {
             useHttpClient();
         } else {
-            MyImage::setFetcher({});
+            engine::PortRegistry::current().install<HttpTransport>(nullptr);
         }
         const int before = served_.load();
         auto* picture = place(new ImageWidget(c.address, 40, 40), {10, 10, 40, 40});
