@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
+#include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/kline/history_file.h"
 #include "app/DataBase/kline/kline_parse.h"
-#include "app/DataBase/catalogue/stock_info.h"
 #include "app/PCData/global_startup.h"
 #include "app/PCData/user_default.h"
 #include "app/packages/multi_window/multi_window.h"

@@ -9,16 +9,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/DataBase/account/user_data.h"
+#include "app/DataBase/alerts/st_warn.h"
+#include "app/DataBase/alerts/warn_data.h"
 #include "app/DataBase/news/ad_data.h"
+#include "app/DataBase/news/news_data_manager.h"
+#include "app/DataBase/news/user_news_mgr.h"
 #include "app/DataBase/quotes/advanced_quote.h"
 #include "app/DataBase/trading/business_manager.h"
-#include "app/DataBase/windows/dialog_mgr.h"
 #include "app/DataBase/trading/futures_manager.h"
-#include "app/DataBase/news/news_data_manager.h"
-#include "app/DataBase/alerts/st_warn.h"
-#include "app/DataBase/account/user_data.h"
-#include "app/DataBase/news/user_news_mgr.h"
-#include "app/DataBase/alerts/warn_data.h"
+#include "app/DataBase/windows/dialog_mgr.h"
 #include "app/NetModule/apis.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/NetModule/handle_msg.h"

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <memory>
 
+#include "app/DataBase/account/user_data.h"
+#include "app/DataBase/catalogue/stock_data.h"
+#include "app/DataBase/kline/chart_data_manager.h"
+#include "app/DataBase/kline/chart_manager.h"
 #include "app/DataBase/quotes/added_info.h"
 #include "app/DataBase/quotes/added_info_data.h"
 #include "app/DataBase/quotes/advanced_quote.h"
-#include "app/DataBase/kline/chart_data_manager.h"
-#include "app/DataBase/kline/chart_manager.h"
 #include "app/DataBase/settings/setting_data.h"
-#include "app/DataBase/catalogue/stock_data.h"
-#include "app/DataBase/account/user_data.h"
 #include "app/NetModule/opcodes.h"
 #include "app/PCData/NetModule/msg_packet.h"
 #include "app/PCData/NetModule/socket_helper.h"

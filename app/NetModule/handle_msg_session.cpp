@@ -7,10 +7,10 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
-#include "app/DataBase/trading/futures_manager.h"
-#include "app/DataBase/settings/proxy_data.h"
-#include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/account/user_data.h"
+#include "app/DataBase/catalogue/stock_data.h"
+#include "app/DataBase/settings/proxy_data.h"
+#include "app/DataBase/trading/futures_manager.h"
 #include "app/NetModule/TransactionMsg/handle_futures_metal_msg.h"
 #include "app/NetModule/TransactionMsg/handle_trade_msg.h"
 #include "app/NetModule/apis.h"

@@ -4,9 +4,9 @@
 
 #include <fmt/format.h>
 
+#include "app/DataBase/account/user_data.h"
 #include "app/DataBase/favorites/favorites_data.h"
 #include "app/DataBase/settings/setting_data.h"
-#include "app/DataBase/account/user_data.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/NetModule/handle_msg.h"
 #include "app/NetModule/net_client.h"

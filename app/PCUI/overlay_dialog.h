@@ -5,10 +5,10 @@
 
 #include "app/PCData/global_dialogs.h"
 #include "app/PCUI/overlay_layer.h"
-#include "app/UI/common/dialogs/my_alert_dialog.h"
 #include "app/UI/common/buttons/my_ink_well.h"
 #include "app/UI/common/buttons/my_text_button.h"
 #include "app/UI/common/buttons/round_check_box.h"
+#include "app/UI/common/dialogs/my_alert_dialog.h"
 
 namespace quillon {
 

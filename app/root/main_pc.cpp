@@ -1,9 +1,9 @@
 #include "app/root/main_pc.h"
 
+#include "app/DataBase/catalogue/time_zone_data.h"
 #include "app/DataBase/settings/guide_data.h"
 #include "app/DataBase/settings/proxy_data.h"
 #include "app/DataBase/settings/show_case_data.h"
-#include "app/DataBase/catalogue/time_zone_data.h"
 #include "app/PCData/NetModule/socket_helper.h"
 #include "app/PCData/err_mgr.h"
 #include "app/PCData/global_startup.h"

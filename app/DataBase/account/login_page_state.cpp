@@ -8,8 +8,8 @@
 #include <cstddef>
 #include <nlohmann/json.hpp>
 
-#include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/account/user_data.h"
+#include "app/DataBase/catalogue/stock_data.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/config.h"
 #include "app/PCData/global_dialogs.h"

@@ -4,9 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/DataBase/account/user_data.h"
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
-#include "app/DataBase/account/user_data.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/user_default.h"

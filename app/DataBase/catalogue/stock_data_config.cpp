@@ -2,8 +2,8 @@
 
 #include <cctype>
 
-#include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/account/user_data.h"
+#include "app/DataBase/catalogue/stock_data.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/utils.h"

@@ -8,9 +8,9 @@
 #include <QTimeZone>
 #include <algorithm>
 
-#include "app/DataBase/settings/setting_data.h"
-#include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/account/user_data.h"
+#include "app/DataBase/catalogue/stock_data.h"
+#include "app/DataBase/settings/setting_data.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/log_utils.h"
 #include "engine/core/bound.h"

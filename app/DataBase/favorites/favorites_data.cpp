@@ -5,12 +5,12 @@
 
 #include <fmt/format.h>
 
-#include "app/DataBase/windows/multi_window_manager.h"
-#include "app/DataBase/windows/multi_window_operate.h"
-#include "app/DataBase/settings/setting_data.h"
+#include "app/DataBase/account/user_data.h"
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
-#include "app/DataBase/account/user_data.h"
+#include "app/DataBase/settings/setting_data.h"
+#include "app/DataBase/windows/multi_window_manager.h"
+#include "app/DataBase/windows/multi_window_operate.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/global_files.h"

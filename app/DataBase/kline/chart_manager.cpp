@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/DataBase/kline/kline_parse.h"
 #include "app/DataBase/catalogue/stock_info.h"
+#include "app/DataBase/kline/kline_parse.h"
 
 namespace quillon {
 namespace {

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/kline/kline_network.h"
 #include "app/DataBase/kline/kline_time_utils.h"
-#include "app/DataBase/catalogue/stock_info.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/NetModule/socket_helper.h"
 #include "app/PCData/config.h"

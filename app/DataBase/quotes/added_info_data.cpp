@@ -1,7 +1,7 @@
 #include "app/DataBase/quotes/added_info_data.h"
 
-#include "app/DataBase/settings/setting_data.h"
 #include "app/DataBase/catalogue/stock_data.h"
+#include "app/DataBase/settings/setting_data.h"
 #include "engine/core/engine.h"
 
 namespace quillon {

@@ -13,8 +13,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "app/DataBase/quotes/quote_sort_state.h"
 #include "app/DataBase/catalogue/stock_data.h"
+#include "app/DataBase/quotes/quote_sort_state.h"
 #include "engine/core/singleton.h"
 
 namespace quillon {

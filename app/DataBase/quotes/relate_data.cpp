@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "app/DataBase/quotes/data_http.h"
 #include "app/DataBase/catalogue/stock_data.h"
+#include "app/DataBase/quotes/data_http.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/config.h"
 #include "app/PCData/log_utils.h"

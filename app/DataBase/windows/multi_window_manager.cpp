@@ -5,9 +5,9 @@
 #include <QSizeF>
 #include <algorithm>
 
-#include "app/DataBase/settings/setting_data.h"
-#include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/account/user_data.h"
+#include "app/DataBase/catalogue/stock_data.h"
+#include "app/DataBase/settings/setting_data.h"
 #include "app/PCData/NetModule/socket_helper.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/user_default.h"

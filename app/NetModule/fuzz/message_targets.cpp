@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/account/user_data.h"
+#include "app/DataBase/catalogue/stock_data.h"
 #include "app/NetModule/fuzz/fuzz_targets.h"
 #include "app/NetModule/handle_min_quote_msg.h"
 #include "app/NetModule/handle_msg.h"

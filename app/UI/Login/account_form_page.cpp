@@ -15,8 +15,8 @@
 #include "app/UI/Login/area_page.h"
 #include "app/UI/Login/login_controls.h"
 #include "app/UI/Login/verify_countdown.h"
-#include "app/UI/common/buttons/my_material_button.h"
 #include "app/UI/common/basics/ui_scale.h"
+#include "app/UI/common/buttons/my_material_button.h"
 
 namespace quillon {
 namespace {

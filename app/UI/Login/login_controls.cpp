@@ -10,9 +10,9 @@
 
 #include "app/PCData/font.h"
 #include "app/PCData/skin_mgr.h"
-#include "app/UI/common/pictures/icon_glyphs.h"
-#include "app/UI/common/buttons/my_material_button.h"
 #include "app/UI/common/basics/ui_scale.h"
+#include "app/UI/common/buttons/my_material_button.h"
+#include "app/UI/common/pictures/icon_glyphs.h"
 
 namespace quillon {
 namespace {

@@ -22,8 +22,8 @@
 #include "app/UI/Login/modify_pwd_page.h"
 #include "app/UI/Login/proxy_page.h"
 #include "app/UI/Login/register_page.h"
-#include "app/UI/common/pictures/my_image.h"
 #include "app/UI/common/basics/ui_scale.h"
+#include "app/UI/common/pictures/my_image.h"
 #include "engine/core/ports.h"
 
 namespace quillon {

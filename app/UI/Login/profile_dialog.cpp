@@ -7,9 +7,9 @@
 #include "app/PCData/skin_mgr.h"
 #include "app/UI/Login/login_controls.h"
 #include "app/UI/common/basics/base_page_state.h"
-#include "app/UI/common/popups/base_popup_panel.h"
-#include "app/UI/common/buttons/my_material_button.h"
 #include "app/UI/common/basics/ui_scale.h"
+#include "app/UI/common/buttons/my_material_button.h"
+#include "app/UI/common/popups/base_popup_panel.h"
 #include "app/generated/l10n.h"
 
 namespace quillon {

@@ -10,10 +10,10 @@
 #include "app/PCData/font.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/UI/Login/login_controls.h"
+#include "app/UI/common/basics/ui_scale.h"
+#include "app/UI/common/buttons/my_material_button.h"
 #include "app/UI/common/popups/custom_popup_menu_button.h"
 #include "app/UI/common/popups/custom_popup_menu_item.h"
-#include "app/UI/common/buttons/my_material_button.h"
-#include "app/UI/common/basics/ui_scale.h"
 
 namespace quillon {
 namespace {

@@ -12,17 +12,17 @@
 #include <QTest>
 #include <optional>
 
-#include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/account/user_data.h"
+#include "app/DataBase/catalogue/stock_data.h"
 #include "app/PCData/NetModule/socket_helper.h"
 #include "app/PCData/global_startup.h"
-#include "app/root/main_pc.h"
-#include "app/root/my_app.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/UI/Login/login_controls.h"
 #include "app/UI/Login/login_page_ex.h"
 #include "app/UI/common/buttons/my_material_button.h"
 #include "app/UI/common/buttons/round_check_box.h"
+#include "app/root/main_pc.h"
+#include "app/root/my_app.h"
 #include "engine/core/application.h"
 #include "engine/core/engine_window.h"
 #include "engine/tests/engine_test_util.h"

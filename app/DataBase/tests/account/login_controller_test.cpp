@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "app/DataBase/account/login_page_state.h"
+#include "app/DataBase/account/user_data.h"
 #include "app/DataBase/tests/account/account_test_support.h"
 #include "app/DataBase/tests/account/fake_login_ports.h"
-#include "app/DataBase/account/user_data.h"
 #include "app/NetModule/apis.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/user_default.h"

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "app/DataBase/account/login_page_state.h"
+#include "app/DataBase/account/user_data.h"
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/tests/account/account_test_support.h"
 #include "app/DataBase/tests/account/fake_login_ports.h"
 #include "app/DataBase/tests/account/login_road_support.h"
-#include "app/DataBase/account/user_data.h"
 #include "app/NetModule/apis.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/NetModule/handle_msg.h"

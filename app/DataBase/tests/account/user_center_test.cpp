@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/DataBase/tests/account/account_test_support.h"
 #include "app/DataBase/account/user_center.h"
 #include "app/DataBase/account/user_data.h"
+#include "app/DataBase/tests/account/account_test_support.h"
 #include "app/NetModule/apis.h"
 #include "app/NetModule/tests/sandbox_storage_transport.h"
 #include "app/PCData/config.h"

@@ -9,8 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/DataBase/tests/account/account_test_support.h"
 #include "app/DataBase/account/user_data.h"
+#include "app/DataBase/tests/account/account_test_support.h"
 #include "app/PCData/credential_store.h"
 #include "app/PCData/user_default.h"
 

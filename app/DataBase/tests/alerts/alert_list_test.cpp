@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/alerts/warn_data.h"
+#include "app/DataBase/catalogue/stock_data.h"
 #include "app/NetModule/events/notify_center.h"
 #include "engine/core/application.h"
 #include "engine/tests/engine_test_util.h"

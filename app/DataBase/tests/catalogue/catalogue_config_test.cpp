@@ -1,7 +1,7 @@
 #include <QDateTime>
 
-#include "app/DataBase/tests/catalogue/catalogue_test_support.h"
 #include "app/DataBase/catalogue/time_zone_data.h"
+#include "app/DataBase/tests/catalogue/catalogue_test_support.h"
 #include "app/PCData/utils.h"
 
 namespace quillon::catalogue_test {

@@ -13,10 +13,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/DataBase/favorites/favorites_data.h"
+#include "app/DataBase/account/user_data.h"
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
-#include "app/DataBase/account/user_data.h"
+#include "app/DataBase/favorites/favorites_data.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/global_startup.h"
 #include "app/PCData/remind_data.h"

@@ -1,10 +1,10 @@
 // A chart window's copy of the watch list: its changes go to the main window, which writes the
 // file before it tells the chart windows to read it.
-#include "app/DataBase/favorites/favorites_data.h"
-#include "app/DataBase/windows/multi_window_manager.h"
-#include "app/DataBase/catalogue/stock_data.h"
-#include "app/DataBase/tests/windows/windows_test_support.h"
 #include "app/DataBase/account/user_data.h"
+#include "app/DataBase/catalogue/stock_data.h"
+#include "app/DataBase/favorites/favorites_data.h"
+#include "app/DataBase/tests/windows/windows_test_support.h"
+#include "app/DataBase/windows/multi_window_manager.h"
 #include "app/NetModule/events/notify_center.h"
 #include "engine/core/ports.h"
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/kline/kline.h"
 #include "app/DataBase/kline/kline_network.h"
-#include "app/DataBase/catalogue/stock_info.h"
 #include "app/NetModule/kline_network_client.h"
 #include "app/NetModule/tests/net_test_support.h"
 #include "app/PCData/config.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/DataBase/settings/chart_style_data.h"
 #include "app/DataBase/kline/chart_time_manager.h"
+#include "app/DataBase/settings/chart_style_data.h"
 #include "app/DataBase/tests/settings/settings_test_support.h"
 #include "app/PCData/global_files.h"
 #include "app/PCData/user_default.h"

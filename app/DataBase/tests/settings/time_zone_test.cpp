@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "app/DataBase/catalogue/time_zone_data.h"
 #include "app/DataBase/settings/setting_data.h"
 #include "app/DataBase/tests/settings/settings_test_support.h"
-#include "app/DataBase/catalogue/time_zone_data.h"
 #include "engine/tests/engine_test_util.h"
 
 namespace quillon {

@@ -87,9 +87,12 @@ TEST(KeyDispatch, HeldArrowsRepeatOnlyWhereTheActionRepeats) {
         int runs;
     };
     const std::vector<Case> cases = {
-        {Qt::Key_Down, true, topics::kChartZoomOut, 4},   {Qt::Key_Down, false, topics::kChartZoomOut, 4},
-        {Qt::Key_Up, true, topics::kChartZoomIn, 4},      {Qt::Key_Left, true, topics::kChartMoveLeft, 1},
-        {Qt::Key_Left, false, topics::kChartMoveLeft, 1}, {Qt::Key_Right, true, topics::kChartMoveRight, 1},
+        {Qt::Key_Down, true, topics::kChartZoomOut, 4},
+        {Qt::Key_Down, false, topics::kChartZoomOut, 4},
+        {Qt::Key_Up, true, topics::kChartZoomIn, 4},
+        {Qt::Key_Left, true, topics::kChartMoveLeft, 1},
+        {Qt::Key_Left, false, topics::kChartMoveLeft, 1},
+        {Qt::Key_Right, true, topics::kChartMoveRight, 1},
     };
     for (const Case& c : cases) {
         KeyWindow w;

@@ -9,11 +9,11 @@
 #include <set>
 #include <vector>
 
-#include "app/DataBase/windows/multi_window_operate.h"
-#include "app/DataBase/settings/setting_data.h"
-#include "app/DataBase/catalogue/stock_data.h"
-#include "app/DataBase/tests/windows/windows_test_support.h"
 #include "app/DataBase/account/user_data.h"
+#include "app/DataBase/catalogue/stock_data.h"
+#include "app/DataBase/settings/setting_data.h"
+#include "app/DataBase/tests/windows/windows_test_support.h"
+#include "app/DataBase/windows/multi_window_operate.h"
 #include "engine/core/engine_window.h"
 #include "engine/core/ports.h"
 

@@ -4,9 +4,9 @@
 #include <functional>
 #include <thread>
 
-#include "app/DataBase/windows/multi_window_operate.h"
 #include "app/DataBase/settings/setting_data.h"
 #include "app/DataBase/tests/windows/windows_test_support.h"
+#include "app/DataBase/windows/multi_window_operate.h"
 #include "app/PCData/NetModule/socket_helper.h"
 #include "sandbox/gateway.h"
 

@@ -2,12 +2,12 @@
 // through the real socket library, and the user-data and notice services over HTTP.
 #include <QDateTime>
 
-#include "app/DataBase/kline/chart_manager.h"
-#include "app/DataBase/windows/dialog_mgr.h"
-#include "app/DataBase/favorites/favorites_data.h"
 #include "app/DataBase/account/user_data.h"
-#include "app/DataBase/news/user_news_mgr.h"
 #include "app/DataBase/alerts/warn_data.h"
+#include "app/DataBase/favorites/favorites_data.h"
+#include "app/DataBase/kline/chart_manager.h"
+#include "app/DataBase/news/user_news_mgr.h"
+#include "app/DataBase/windows/dialog_mgr.h"
 #include "app/NetModule/handle_msg.h"
 #include "app/NetModule/handle_msg_user_data.h"
 #include "app/NetModule/tests/messages/messages_test_util.h"

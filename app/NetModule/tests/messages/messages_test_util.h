@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "app/DataBase/windows/dialog_mgr.h"
 #include "app/DataBase/catalogue/stock_data.h"
+#include "app/DataBase/windows/dialog_mgr.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/NetModule/tests/net_test_support.h"
 #include "app/PCData/NetModule/msg_packet.h"

@@ -3,13 +3,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/DataBase/account/user_data.h"
+#include "app/DataBase/alerts/warn_data.h"
 #include "app/DataBase/news/ad_data.h"
+#include "app/DataBase/news/news_data_manager.h"
+#include "app/DataBase/news/user_news_mgr.h"
 #include "app/DataBase/trading/business_manager.h"
 #include "app/DataBase/windows/dialog_mgr.h"
-#include "app/DataBase/news/news_data_manager.h"
-#include "app/DataBase/account/user_data.h"
-#include "app/DataBase/news/user_news_mgr.h"
-#include "app/DataBase/alerts/warn_data.h"
 #include "app/NetModule/handle_msg.h"
 #include "app/NetModule/net_client.h"
 #include "app/NetModule/tests/messages/messages_test_util.h"

@@ -2,11 +2,11 @@
 // routed by the window's message handler.
 #include <cmath>
 
-#include "app/DataBase/quotes/added_info_data.h"
+#include "app/DataBase/account/user_data.h"
 #include "app/DataBase/kline/chart_data_manager.h"
 #include "app/DataBase/kline/chart_manager.h"
+#include "app/DataBase/quotes/added_info_data.h"
 #include "app/DataBase/settings/setting_data.h"
-#include "app/DataBase/account/user_data.h"
 #include "app/NetModule/events/event_dispatch.h"
 #include "app/NetModule/handle_msg.h"
 #include "app/NetModule/tests/messages/messages_test_util.h"

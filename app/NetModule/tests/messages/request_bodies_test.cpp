@@ -1,10 +1,10 @@
 // Request bodies, byte for byte against bodies written with the sandbox's own writer.
 #include <span>
 
+#include "app/DataBase/account/user_data.h"
+#include "app/DataBase/alerts/st_warn.h"
 #include "app/DataBase/kline/kline.h"
 #include "app/DataBase/settings/setting_data.h"
-#include "app/DataBase/alerts/st_warn.h"
-#include "app/DataBase/account/user_data.h"
 #include "app/NetModule/handle_min_quote_msg.h"
 #include "app/NetModule/handle_msg.h"
 #include "app/NetModule/handle_msg_user_data.h"

@@ -1,7 +1,7 @@
 // Replies of the user-data service: to the watch list and as notifications for the drawing
 // manager; and the requests answered by the sandbox's service, one side against the other.
-#include "app/DataBase/favorites/favorites_data.h"
 #include "app/DataBase/account/user_data.h"
+#include "app/DataBase/favorites/favorites_data.h"
 #include "app/NetModule/handle_msg_user_data.h"
 #include "app/NetModule/net_client.h"
 #include "app/NetModule/tests/messages/messages_test_util.h"

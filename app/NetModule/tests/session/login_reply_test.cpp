@@ -1,7 +1,7 @@
 // The replies of the login service as the handler reads them: bodies written and scrambled the
 // way the service writes them, then handed over with their HTTP status.
-#include "app/DataBase/trading/futures_manager.h"
 #include "app/DataBase/account/user_data.h"
+#include "app/DataBase/trading/futures_manager.h"
 #include "app/NetModule/events/event_dispatch.h"
 #include "app/NetModule/handle_msg.h"
 #include "app/NetModule/tests/session/session_test_util.h"

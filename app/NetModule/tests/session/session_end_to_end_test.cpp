@@ -1,9 +1,9 @@
 // The whole session road against the sandbox: the login service over HTTP, socket 60002 through
 // the real socket library, the key handshake, the gateway login 21100 and a quote subscription
 // whose pushes reach the quote handler.
+#include "app/DataBase/account/user_data.h"
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
-#include "app/DataBase/account/user_data.h"
 #include "app/NetModule/handle_msg.h"
 #include "app/NetModule/tests/session/session_test_util.h"
 #include "app/PCData/config.h"

@@ -4,13 +4,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "app/DataBase/catalogue/time_zone_data.h"
 #include "app/DataBase/settings/guide_data.h"
 #include "app/DataBase/settings/show_case_data.h"
-#include "app/DataBase/catalogue/time_zone_data.h"
 #include "app/PCData/global_startup.h"
-#include "app/root/main_pc.h"
 #include "app/PCData/user_default.h"
 #include "app/packages/multi_window/multi_window.h"
+#include "app/root/main_pc.h"
 #include "engine/core/application.h"
 
 namespace quillon {

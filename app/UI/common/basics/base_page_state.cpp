@@ -10,12 +10,12 @@
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/skin_mgr.h"
-#include "app/UI/common/popups/base_popup_panel.h"
-#include "app/UI/common/controls/entry_effect.h"
-#include "app/UI/common/buttons/hover_light.h"
-#include "app/UI/common/controls/styled_label.h"
 #include "app/UI/common/basics/ui_curves.h"
 #include "app/UI/common/basics/ui_scale.h"
+#include "app/UI/common/buttons/hover_light.h"
+#include "app/UI/common/controls/entry_effect.h"
+#include "app/UI/common/controls/styled_label.h"
+#include "app/UI/common/popups/base_popup_panel.h"
 #include "app/generated/l10n.h"
 
 namespace quillon {

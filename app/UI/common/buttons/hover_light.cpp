@@ -10,12 +10,12 @@
 #include <cmath>
 #include <utility>
 
+#include "app/UI/common/basics/ui_scale.h"
+#include "app/UI/common/buttons/my_ink_well.h"
 #include "app/UI/common/pictures/icon_glyphs.h"
 #include "app/UI/common/pictures/image_mgr.h"
 #include "app/UI/common/pictures/my_icon.h"
 #include "app/UI/common/pictures/my_image.h"
-#include "app/UI/common/buttons/my_ink_well.h"
-#include "app/UI/common/basics/ui_scale.h"
 
 namespace quillon {
 namespace {

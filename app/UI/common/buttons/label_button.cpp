@@ -9,9 +9,9 @@
 
 #include "app/PCData/font.h"
 #include "app/PCData/skin_mgr.h"
-#include "app/UI/common/pictures/icon_glyphs.h"
-#include "app/UI/common/controls/my_controls.h"
 #include "app/UI/common/basics/ui_scale.h"
+#include "app/UI/common/controls/my_controls.h"
+#include "app/UI/common/pictures/icon_glyphs.h"
 
 namespace quillon {
 namespace {

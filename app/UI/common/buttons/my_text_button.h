@@ -8,9 +8,9 @@
 #include <optional>
 
 #include "app/UI/common/buttons/ink_splash.h"
-#include "app/UI/common/controls/my_controls.h"
 #include "app/UI/common/buttons/my_material_button.h"
 #include "app/UI/common/buttons/my_raw_material_button.h"
+#include "app/UI/common/controls/my_controls.h"
 
 namespace quillon {
 

@@ -7,9 +7,9 @@
 #include <utility>
 
 #include "app/PCData/skin_mgr.h"
+#include "app/UI/common/buttons/my_ink_well.h"
 #include "app/UI/common/controls/my_controls.h"
 #include "app/UI/common/pictures/my_icon.h"
-#include "app/UI/common/buttons/my_ink_well.h"
 
 namespace quillon {
 namespace {

@@ -7,9 +7,9 @@
 
 #include "app/PCData/log_utils.h"
 #include "app/PCData/skin_mgr.h"
+#include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/controls/base_control.h"
 #include "app/UI/common/controls/my_controls.h"
-#include "app/UI/common/basics/ui_scale.h"
 
 namespace quillon {
 namespace {

@@ -6,8 +6,8 @@
 #include <array>
 #include <functional>
 
-#include "app/UI/common/routes/anchored_panel_route.h"
 #include "app/UI/common/controls/click_tracker.h"
+#include "app/UI/common/routes/anchored_panel_route.h"
 
 namespace quillon {
 

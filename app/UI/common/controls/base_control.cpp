@@ -9,8 +9,8 @@
 #include "app/PCData/font.h"
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/skin_mgr.h"
-#include "app/UI/common/pictures/my_icon.h"
 #include "app/UI/common/basics/ui_scale.h"
+#include "app/UI/common/pictures/my_icon.h"
 #include "app/generated/l10n.h"
 
 namespace quillon {

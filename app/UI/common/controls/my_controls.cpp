@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/UI/common/controls/box_shadow_effect.h"
 #include "app/UI/common/basics/ui_scale.h"
+#include "app/UI/common/controls/box_shadow_effect.h"
 
 namespace quillon {
 namespace {

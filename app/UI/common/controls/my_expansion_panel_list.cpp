@@ -7,10 +7,10 @@
 #include <algorithm>
 
 #include "app/PCData/skin_mgr.h"
-#include "app/UI/common/buttons/ink_response.h"
-#include "app/UI/common/pictures/my_expand_icon.h"
 #include "app/UI/common/basics/ui_curves.h"
 #include "app/UI/common/basics/ui_scale.h"
+#include "app/UI/common/buttons/ink_response.h"
+#include "app/UI/common/pictures/my_expand_icon.h"
 #include "engine/core/bound.h"
 
 namespace quillon {

@@ -8,9 +8,9 @@
 
 #include "app/PCData/log_utils.h"
 #include "app/PCData/skin_mgr.h"
-#include "app/UI/common/buttons/ink_response.h"
 #include "app/UI/common/basics/ui_curves.h"
 #include "app/UI/common/basics/ui_scale.h"
+#include "app/UI/common/buttons/ink_response.h"
 #include "engine/core/bound.h"
 
 namespace quillon {

@@ -7,10 +7,10 @@
 
 #include "app/PCData/font.h"
 #include "app/PCData/skin_mgr.h"
+#include "app/UI/common/basics/ui_scale.h"
+#include "app/UI/common/buttons/my_material_button.h"
 #include "app/UI/common/pictures/image_mgr.h"
 #include "app/UI/common/pictures/my_image.h"
-#include "app/UI/common/buttons/my_material_button.h"
-#include "app/UI/common/basics/ui_scale.h"
 #include "app/generated/l10n.h"
 #include "engine/core/bound.h"
 

@@ -5,11 +5,11 @@
 
 #include "app/PCData/font.h"
 #include "app/UI/common/basics/custom_layout_delegate.h"
-#include "app/UI/common/controls/entry_effect.h"
-#include "app/UI/common/dialogs/home_context.h"
-#include "app/UI/common/controls/my_controls.h"
-#include "app/UI/common/routes/overlay.h"
 #include "app/UI/common/basics/ui_timer.h"
+#include "app/UI/common/controls/entry_effect.h"
+#include "app/UI/common/controls/my_controls.h"
+#include "app/UI/common/dialogs/home_context.h"
+#include "app/UI/common/routes/overlay.h"
 
 namespace quillon {
 

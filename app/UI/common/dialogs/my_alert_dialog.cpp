@@ -6,13 +6,13 @@
 
 #include "app/PCData/font.h"
 #include "app/PCData/skin_mgr.h"
-#include "app/UI/common/dialogs/custom_dialog.h"
-#include "app/UI/common/pictures/image_mgr.h"
+#include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/buttons/my_text_button.h"
 #include "app/UI/common/buttons/round_check_box.h"
-#include "app/UI/common/popups/shadow_room.h"
 #include "app/UI/common/controls/styled_label.h"
-#include "app/UI/common/basics/ui_scale.h"
+#include "app/UI/common/dialogs/custom_dialog.h"
+#include "app/UI/common/pictures/image_mgr.h"
+#include "app/UI/common/popups/shadow_room.h"
 #include "app/generated/l10n.h"
 
 namespace quillon {

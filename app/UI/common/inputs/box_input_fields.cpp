@@ -5,10 +5,10 @@
 #include <QPainterPath>
 
 #include "app/PCData/skin_mgr.h"
-#include "app/UI/common/inputs/double_text_input_formatter.h"
-#include "app/UI/common/buttons/hover_light.h"
-#include "app/UI/common/inputs/stepper_math.h"
 #include "app/UI/common/basics/ui_scale.h"
+#include "app/UI/common/buttons/hover_light.h"
+#include "app/UI/common/inputs/double_text_input_formatter.h"
+#include "app/UI/common/inputs/stepper_math.h"
 
 namespace quillon {
 namespace {

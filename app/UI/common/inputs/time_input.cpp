@@ -12,9 +12,9 @@
 #include "app/DataBase/settings/shortcut_data.h"
 #include "app/PCData/font.h"
 #include "app/PCData/skin_mgr.h"
+#include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/buttons/hover_light.h"
 #include "app/UI/common/controls/styled_label.h"
-#include "app/UI/common/basics/ui_scale.h"
 #include "engine/core/bound.h"
 
 namespace quillon {

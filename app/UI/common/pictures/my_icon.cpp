@@ -3,8 +3,8 @@
 #include <QPainter>
 #include <cmath>
 
-#include "app/UI/common/pictures/icon_glyphs.h"
 #include "app/UI/common/controls/my_controls.h"
+#include "app/UI/common/pictures/icon_glyphs.h"
 
 namespace quillon {
 

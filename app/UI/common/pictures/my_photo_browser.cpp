@@ -8,11 +8,11 @@
 #include "app/PCData/font.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/skin_mgr.h"
+#include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/buttons/hover_light.h"
 #include "app/UI/common/controls/my_controls.h"
 #include "app/UI/common/pictures/my_image.h"
 #include "app/UI/common/routes/page_route_builder.h"
-#include "app/UI/common/basics/ui_scale.h"
 
 namespace quillon {
 namespace {

@@ -6,8 +6,8 @@
 #include <QVariant>
 
 #include "app/UI/common/basics/base_page_state.h"
-#include "app/UI/common/popups/base_popup_panel.h"
 #include "app/UI/common/pictures/photo_view_gallery.h"
+#include "app/UI/common/popups/base_popup_panel.h"
 #include "app/UI/common/routes/popup_route.h"
 #include "engine/async/future.h"
 

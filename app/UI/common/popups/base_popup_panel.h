@@ -6,8 +6,8 @@
 #include <QWidget>
 #include <memory>
 
-#include "app/UI/common/routes/route_animation.h"
 #include "app/UI/common/popups/shadow_room.h"
+#include "app/UI/common/routes/route_animation.h"
 
 namespace quillon {
 

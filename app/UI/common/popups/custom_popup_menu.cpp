@@ -3,8 +3,8 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
-#include "app/UI/common/routes/modal_route.h"
 #include "app/UI/common/buttons/my_material_button.h"
+#include "app/UI/common/routes/modal_route.h"
 #include "app/packages/platform/target_platform.h"
 #include "engine/core/engine.h"
 

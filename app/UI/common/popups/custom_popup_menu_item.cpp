@@ -5,9 +5,9 @@
 
 #include "app/PCData/font.h"
 #include "app/PCData/skin_mgr.h"
-#include "app/UI/common/routes/modal_route.h"
-#include "app/UI/common/buttons/my_ink_well.h"
 #include "app/UI/common/basics/ui_scale.h"
+#include "app/UI/common/buttons/my_ink_well.h"
+#include "app/UI/common/routes/modal_route.h"
 
 namespace quillon {
 

@@ -9,14 +9,14 @@
 #include <cmath>
 #include <utility>
 
-#include "app/DataBase/catalogue/time_zone_data.h"
 #include "app/DataBase/account/user_data.h"
+#include "app/DataBase/catalogue/time_zone_data.h"
 #include "app/PCData/font.h"
 #include "app/PCData/skin_mgr.h"
+#include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/buttons/hover_light.h"
 #include "app/UI/common/buttons/label_button.h"
 #include "app/UI/common/controls/my_controls.h"
-#include "app/UI/common/basics/ui_scale.h"
 #include "app/generated/l10n.h"
 
 namespace quillon {

@@ -17,11 +17,11 @@
 #include "app/PCData/log_utils.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/UI/common/basics/custom_layout_delegate.h"
-#include "app/UI/common/buttons/hover_light.h"
-#include "app/UI/common/popups/shadow_room.h"
-#include "app/UI/common/controls/styled_label.h"
 #include "app/UI/common/basics/ui_curves.h"
 #include "app/UI/common/basics/ui_scale.h"
+#include "app/UI/common/buttons/hover_light.h"
+#include "app/UI/common/controls/styled_label.h"
+#include "app/UI/common/popups/shadow_room.h"
 
 namespace quillon {
 namespace {

@@ -12,11 +12,11 @@
 #include "app/PCData/font.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/skin_mgr.h"
+#include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/controls/base_control.h"
-#include "app/UI/common/pictures/icon_glyphs.h"
 #include "app/UI/common/controls/my_controls.h"
 #include "app/UI/common/controls/my_scrollbar.h"
-#include "app/UI/common/basics/ui_scale.h"
+#include "app/UI/common/pictures/icon_glyphs.h"
 
 namespace quillon {
 namespace {

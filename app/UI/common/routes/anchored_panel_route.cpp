@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/UI/common/popups/shadow_room.h"
 #include "app/UI/common/basics/ui_curves.h"
+#include "app/UI/common/popups/shadow_room.h"
 
 namespace quillon {
 namespace {

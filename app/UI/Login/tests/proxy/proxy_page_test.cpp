@@ -11,9 +11,9 @@
 #include "app/UI/Login/login_controls.h"
 #include "app/UI/Login/proxy_page.h"
 #include "app/UI/Login/tests/support/login_test_fixture.h"
+#include "app/UI/common/buttons/my_material_button.h"
 #include "app/UI/common/popups/custom_popup_menu_button.h"
 #include "app/UI/common/popups/custom_popup_menu_item.h"
-#include "app/UI/common/buttons/my_material_button.h"
 #include "sandbox/socks_proxy.h"
 
 namespace quillon::login_test {

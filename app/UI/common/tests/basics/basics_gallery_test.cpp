@@ -3,14 +3,14 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/controls/base_control.h"
+#include "app/UI/common/controls/no_data_widget.h"
 #include "app/UI/common/pictures/image_mgr.h"
 #include "app/UI/common/pictures/my_icon.h"
 #include "app/UI/common/pictures/my_image.h"
-#include "app/UI/common/controls/no_data_widget.h"
 #include "app/UI/common/tests/controls/controls_fixture.h"
 #include "app/UI/common/tests/gallery_support.h"
-#include "app/UI/common/basics/ui_scale.h"
 
 namespace quillon {
 namespace {

@@ -1,10 +1,10 @@
 #include <QLabel>
 #include <QTest>
 
-#include "app/UI/common/pictures/image_mgr.h"
-#include "app/UI/common/pictures/my_image.h"
 #include "app/UI/common/buttons/my_material_button.h"
 #include "app/UI/common/controls/no_data_widget.h"
+#include "app/UI/common/pictures/image_mgr.h"
+#include "app/UI/common/pictures/my_image.h"
 #include "app/UI/common/tests/controls/controls_fixture.h"
 #include "app/generated/l10n.h"
 

@@ -2,13 +2,13 @@
 #include <QWidget>
 
 #include "app/UI/common/basics/common_utils.h"
+#include "app/UI/common/basics/time_machine_util.h"
+#include "app/UI/common/basics/vec2.h"
 #include "app/UI/common/dialogs/custom_dialog.h"
 #include "app/UI/common/pictures/my_path.h"
 #include "app/UI/common/routes/navigator.h"
 #include "app/UI/common/routes/route_history.h"
 #include "app/UI/common/tests/controls/controls_fixture.h"
-#include "app/UI/common/basics/time_machine_util.h"
-#include "app/UI/common/basics/vec2.h"
 
 namespace quillon {
 namespace {

@@ -4,17 +4,17 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "app/UI/common/dialogs/custom_splash.h"
-#include "app/UI/common/controls/my_expansion_panel_list.h"
+#include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/buttons/my_ink_well.h"
 #include "app/UI/common/buttons/my_material_button.h"
+#include "app/UI/common/controls/my_expansion_panel_list.h"
 #include "app/UI/common/controls/my_scrollbar.h"
 #include "app/UI/common/controls/my_tab_bar.h"
-#include "app/UI/common/popups/my_tool_tip.h"
 #include "app/UI/common/controls/my_underline_tab_indicator.h"
+#include "app/UI/common/dialogs/custom_splash.h"
+#include "app/UI/common/popups/my_tool_tip.h"
 #include "app/UI/common/tests/controls/controls_fixture.h"
 #include "app/UI/common/tests/gallery_support.h"
-#include "app/UI/common/basics/ui_scale.h"
 #include "engine/core/engine_window.h"
 
 namespace quillon {

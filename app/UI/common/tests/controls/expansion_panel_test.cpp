@@ -1,7 +1,7 @@
 #include <QLabel>
 
-#include "app/UI/common/pictures/my_expand_icon.h"
 #include "app/UI/common/controls/my_expansion_panel_list.h"
+#include "app/UI/common/pictures/my_expand_icon.h"
 #include "app/UI/common/tests/controls/controls_fixture.h"
 
 namespace quillon {

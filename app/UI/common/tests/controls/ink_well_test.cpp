@@ -1,8 +1,8 @@
 #include <QLabel>
 #include <memory>
 
-#include "app/UI/common/dialogs/custom_splash.h"
 #include "app/UI/common/buttons/my_ink_well.h"
+#include "app/UI/common/dialogs/custom_splash.h"
 #include "app/UI/common/tests/controls/controls_fixture.h"
 
 namespace quillon {

@@ -1,10 +1,10 @@
 #include <QLabel>
 
-#include "app/UI/common/dialogs/custom_dialog.h"
-#include "app/UI/common/dialogs/my_alert_dialog.h"
 #include "app/UI/common/buttons/my_ink_well.h"
 #include "app/UI/common/buttons/my_text_button.h"
 #include "app/UI/common/buttons/round_check_box.h"
+#include "app/UI/common/dialogs/custom_dialog.h"
+#include "app/UI/common/dialogs/my_alert_dialog.h"
 #include "app/UI/common/tests/controls/controls_fixture.h"
 
 namespace quillon {

@@ -2,12 +2,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/DataBase/windows/dialog_mgr.h"
 #include "app/DataBase/news/user_news_mgr.h"
+#include "app/DataBase/windows/dialog_mgr.h"
 #include "app/UI/common/dialogs/custom_dialog.h"
 #include "app/UI/common/dialogs/home_context.h"
-#include "app/UI/common/routes/navigator.h"
 #include "app/UI/common/dialogs/notify_panel.h"
+#include "app/UI/common/routes/navigator.h"
 #include "app/UI/common/tests/controls/controls_fixture.h"
 
 namespace quillon {

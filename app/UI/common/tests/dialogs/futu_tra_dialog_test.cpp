@@ -1,12 +1,12 @@
 #include <QLabel>
 
 #include "app/DataBase/settings/setting_data.h"
-#include "app/UI/common/dialogs/custom_dialog.h"
-#include "app/UI/common/dialogs/futu_tra_dialog.h"
 #include "app/UI/common/buttons/my_ink_well.h"
 #include "app/UI/common/buttons/my_text_button.h"
-#include "app/UI/common/routes/navigator.h"
 #include "app/UI/common/buttons/round_check_box.h"
+#include "app/UI/common/dialogs/custom_dialog.h"
+#include "app/UI/common/dialogs/futu_tra_dialog.h"
+#include "app/UI/common/routes/navigator.h"
 #include "app/UI/common/tests/controls/controls_fixture.h"
 #include "app/generated/l10n.h"
 #include "app/generated/l10n/language_switch.h"

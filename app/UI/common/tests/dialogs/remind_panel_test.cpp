@@ -4,10 +4,10 @@
 #include "app/PCData/config.h"
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/global_processes.h"
+#include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/dialogs/remind_panel.h"
 #include "app/UI/common/tests/controls/controls_fixture.h"
 #include "app/UI/common/tests/dialogs/manual_clock.h"
-#include "app/UI/common/basics/ui_scale.h"
 #include "app/generated/l10n.h"
 #include "app/generated/l10n/language_switch.h"
 

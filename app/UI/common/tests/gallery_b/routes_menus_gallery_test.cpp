@@ -6,15 +6,15 @@
 #include <QVBoxLayout>
 
 #include "app/PCData/font.h"
+#include "app/UI/common/basics/ui_scale.h"
+#include "app/UI/common/buttons/my_ink_well.h"
+#include "app/UI/common/buttons/my_material_button.h"
+#include "app/UI/common/controls/horizontal_data_table.h"
 #include "app/UI/common/popups/custom_popup_menu.h"
 #include "app/UI/common/popups/custom_popup_menu_button.h"
 #include "app/UI/common/popups/easy_popup.h"
-#include "app/UI/common/controls/horizontal_data_table.h"
-#include "app/UI/common/buttons/my_ink_well.h"
-#include "app/UI/common/buttons/my_material_button.h"
 #include "app/UI/common/routes/popup_route.h"
 #include "app/UI/common/tests/popup/popup_fixture.h"
-#include "app/UI/common/basics/ui_scale.h"
 #include "engine/tests/engine_test_util.h"
 
 namespace quillon {

@@ -4,8 +4,8 @@
 
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/global_startup.h"
-#include "app/root/main_pc.h"
 #include "app/UI/common/pictures/image_mgr.h"
+#include "app/root/main_pc.h"
 #include "engine/core/application.h"
 
 namespace quillon {

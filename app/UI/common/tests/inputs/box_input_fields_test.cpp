@@ -1,7 +1,7 @@
 #include "app/UI/common/inputs/box_input_fields.h"
+#include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/buttons/hover_light.h"
 #include "app/UI/common/tests/controls/controls_fixture.h"
-#include "app/UI/common/basics/ui_scale.h"
 
 namespace quillon {
 namespace {

@@ -1,8 +1,8 @@
 #include <QLineEdit>
 
 #include "app/UI/common/buttons/hover_light.h"
-#include "app/UI/common/tests/controls/controls_fixture.h"
 #include "app/UI/common/inputs/time_input.h"
+#include "app/UI/common/tests/controls/controls_fixture.h"
 
 namespace quillon {
 namespace {

@@ -4,8 +4,8 @@
 #include <QTest>
 #include <optional>
 
-#include "app/UI/common/popups/custom_popup_menu.h"
 #include "app/UI/common/buttons/my_material_button.h"
+#include "app/UI/common/popups/custom_popup_menu.h"
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
 #include "engine/core/engine_window.h"

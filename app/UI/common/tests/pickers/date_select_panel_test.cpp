@@ -1,13 +1,13 @@
 #include <QTimeZone>
 
-#include "app/DataBase/settings/setting_data.h"
-#include "app/DataBase/catalogue/time_zone_data.h"
 #include "app/DataBase/account/user_data.h"
-#include "app/UI/common/popups/date_select_panel.h"
+#include "app/DataBase/catalogue/time_zone_data.h"
+#include "app/DataBase/settings/setting_data.h"
+#include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/buttons/hover_light.h"
 #include "app/UI/common/buttons/label_button.h"
+#include "app/UI/common/popups/date_select_panel.h"
 #include "app/UI/common/tests/pickers/pickers_fixture.h"
-#include "app/UI/common/basics/ui_scale.h"
 
 namespace quillon {
 namespace {

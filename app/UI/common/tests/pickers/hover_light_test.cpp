@@ -1,10 +1,10 @@
 #include <QLabel>
 
-#include "app/UI/common/buttons/hover_light.h"
-#include "app/UI/common/pictures/my_icon.h"
-#include "app/UI/common/buttons/my_ink_well.h"
-#include "app/UI/common/tests/pickers/pickers_fixture.h"
 #include "app/UI/common/basics/ui_scale.h"
+#include "app/UI/common/buttons/hover_light.h"
+#include "app/UI/common/buttons/my_ink_well.h"
+#include "app/UI/common/pictures/my_icon.h"
+#include "app/UI/common/tests/pickers/pickers_fixture.h"
 
 namespace quillon {
 namespace {

@@ -1,9 +1,9 @@
 #include <QFocusEvent>
 
 #include "app/PCData/font.h"
+#include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/buttons/label_button.h"
 #include "app/UI/common/tests/pickers/pickers_fixture.h"
-#include "app/UI/common/basics/ui_scale.h"
 
 namespace quillon {
 namespace {

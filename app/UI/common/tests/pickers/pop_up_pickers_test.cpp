@@ -5,11 +5,11 @@
 #include <QVBoxLayout>
 
 #include "app/PCData/font.h"
-#include "app/UI/common/popups/ql_drop_down_menu.h"
+#include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/buttons/select_color_button.h"
+#include "app/UI/common/popups/ql_drop_down_menu.h"
 #include "app/UI/common/routes/simulated_code_list_route.h"
 #include "app/UI/common/tests/pickers/pickers_fixture.h"
-#include "app/UI/common/basics/ui_scale.h"
 
 namespace quillon {
 namespace {

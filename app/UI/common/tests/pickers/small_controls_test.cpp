@@ -4,14 +4,14 @@
 
 #include "app/PCData/font.h"
 #include "app/UI/common/basics/custom_layout_delegate.h"
-#include "app/UI/common/pictures/icon_star.h"
-#include "app/UI/common/pictures/my_icon.h"
-#include "app/UI/common/pictures/my_image.h"
+#include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/buttons/my_ink_well.h"
 #include "app/UI/common/buttons/my_text_button.h"
 #include "app/UI/common/buttons/round_check_box.h"
+#include "app/UI/common/pictures/icon_star.h"
+#include "app/UI/common/pictures/my_icon.h"
+#include "app/UI/common/pictures/my_image.h"
 #include "app/UI/common/tests/pickers/pickers_fixture.h"
-#include "app/UI/common/basics/ui_scale.h"
 #include "app/packages/platform/target_platform.h"
 
 namespace quillon {

@@ -1,7 +1,7 @@
 #include <QLabel>
 
-#include "app/UI/common/popups/custom_popup_menu_button.h"
 #include "app/UI/common/buttons/my_ink_well.h"
+#include "app/UI/common/popups/custom_popup_menu_button.h"
 #include "app/UI/common/tests/popup/popup_fixture.h"
 #include "app/packages/platform/target_platform.h"
 #include "engine/tests/engine_test_util.h"

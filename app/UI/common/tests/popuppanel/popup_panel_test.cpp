@@ -8,8 +8,8 @@
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/UI/common/basics/base_page_state.h"
-#include "app/UI/common/routes/fade_route.h"
 #include "app/UI/common/popups/popup_panel.h"
+#include "app/UI/common/routes/fade_route.h"
 #include "app/UI/common/tests/popup/popup_fixture.h"
 #include "engine/tests/engine_test_util.h"
 

@@ -1,8 +1,8 @@
 #include <QPointer>
 
+#include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/controls/slide_verify_widget.h"
 #include "app/UI/common/tests/pickers/pickers_fixture.h"
-#include "app/UI/common/basics/ui_scale.h"
 
 namespace quillon {
 namespace {
