@@ -4,7 +4,8 @@
 
 #include "app/DataBase/kline/kline_network.h"
 #include "app/NetModule/handle_msg.h"
-#include "app/NetModule/net_client.h"
+#include "app/PCData/http_transport.h"
+#include "engine/core/ports.h"
 
 namespace quillon {
 namespace {
@@ -18,20 +19,20 @@ class ClientKLineNetwork final : public KLineNetwork {
     }
 
     void getHistoryFile(const std::string& url, DownloadDone done) override {
-        // The client also reports a failure inside the reply callback as an error: `done` runs
-        // for whichever comes first.
-        auto once = std::make_shared<DownloadDone>(std::move(done));
-        auto finish = [once](std::optional<HistoryDownload> download) {
-            if (auto call = std::exchange(*once, {})) call(std::move(download));
-        };
-        GetOptions options;
-        options.errorCallback = [finish] { finish(std::nullopt); };
-        NetClient::Get(
-            url, 0,
-            [finish](int, const HttpResponse& response) {
-                finish(HistoryDownload{response.statusCode, response.bodyBytes});
-            },
-            std::move(options));
+        HttpTransport* http = engine::port<HttpTransport>();
+        if (!http) {
+            done(std::nullopt);
+            return;
+        }
+        HttpTransport::Request request;
+        request.url = url;
+        http->request(std::move(request))
+            .then([done = std::move(done)](const engine::Result<HttpTransport::Answer>& answer) {
+                if (answer.ok())
+                    done(HistoryDownload{answer.value().status, answer.value().body});
+                else
+                    done(std::nullopt);
+            });
     }
 };
 

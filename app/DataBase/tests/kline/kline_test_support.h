@@ -12,9 +12,11 @@
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/kline/kline.h"
 #include "app/DataBase/kline/kline_network.h"
+#include "app/NetModule/client_http_transport.h"
 #include "app/NetModule/kline_network_client.h"
 #include "app/NetModule/tests/net_test_support.h"
 #include "app/PCData/config.h"
+#include "app/PCData/http_transport.h"
 #include "engine/core/ports.h"
 #include "sandbox/services/catalogue/catalogue_generator.h"
 
@@ -106,6 +108,7 @@ class KLineWindow : public net_test::Windows {
         scope_.emplace(open("main"));
         network_ = std::make_shared<RecordingNetwork>();
         engine::PortRegistry::current().install<KLineNetwork>(network_);
+        engine::PortRegistry::current().install<HttpTransport>(makeClientHttpTransport());
     }
     void TearDown() override {
         scope_.reset();
