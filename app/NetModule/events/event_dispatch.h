@@ -161,6 +161,7 @@ class EventDispatch : public engine::Singleton<EventDispatch> {
         const EventCode code = coded.code;
         return event(code).listen([code, f = std::forward<F>(f)](const std::any& value) {
             if constexpr (std::is_void_v<T>) {
+                (void)code;
                 f();
             } else if (const T* v = std::any_cast<T>(&value); !v) {
                 detail::reportPayloadMismatch(code, value);

@@ -50,7 +50,6 @@ namespace quillon {
 namespace {
 
 constexpr QRgb kErrorRed = 0xFFD94C58;
-constexpr double kHalfWidth = LoginPageEx::kLoginWidth / 2;
 
 bool onWindows() {
     return TargetPlatform::GetInstance().isWindows();

@@ -110,7 +110,7 @@ void ProfileService::mount(httplib::Server& server) {
     };
     for (const auto& [route, handler] : routes) {
         server.Post(settings_.userCenterPrefix + route,
-                    [this, name = std::string(route), handler](const httplib::Request& request,
+                    [this, name = std::string(route), handler = handler](const httplib::Request& request,
                                                                httplib::Response& response) {
                         handle(name, handler, request, response);
                     });

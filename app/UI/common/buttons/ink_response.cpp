@@ -137,7 +137,7 @@ void InkResponse::updateHighlight(HighlightType type, bool value, bool callOnHov
     auto& highlight = _highlights[slot(type)];
     if (value) {
         if (!highlight) {
-            highlight.emplace();
+            highlight.emplace(Highlight{});
             highlight->fade = std::make_unique<QVariantAnimation>();
             QVariantAnimation* fade = highlight->fade.get();
             fade->setStartValue(0.0);

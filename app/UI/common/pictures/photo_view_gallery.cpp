@@ -139,7 +139,7 @@ bool PhotoView::event(QEvent* event) {
 PhotoViewGallery::PhotoViewGallery(int itemCount, PageBuilder builder, int initialPage,
                                    std::function<void(int)> onPageChanged,
                                    PhotoViewScaleStateController* scaleState, QWidget* parent)
-    : QWidget(parent), _onPageChanged(std::move(onPageChanged)), _scaleState(scaleState) {
+    : QWidget(parent), _onPageChanged(std::move(onPageChanged)) {
     setFocusPolicy(Qt::StrongFocus);
     for (int i = 0; i < itemCount; ++i) {
         auto* page = new PhotoView(builder(i), scaleState, this);

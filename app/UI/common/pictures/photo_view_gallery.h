@@ -123,7 +123,6 @@ class PhotoViewGallery : public QWidget {
     void _placePages();
     std::vector<PhotoView*> _pages;
     std::function<void(int)> _onPageChanged;
-    PhotoViewScaleStateController* _scaleState;
     int _current = 0;
     double _position = 0;
     QVariantAnimation _turn;
