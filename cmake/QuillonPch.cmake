@@ -8,17 +8,27 @@
 # through what the header brings.
 
 # Measured on GCC 12: loading a header costs about half of what parsing it would, so only the
-# headers whose parsing dominates are worth it. The widget classes are, and nearly every file of
-# the application and its tests parses them. JSON, fmt and gtest are not: most of their cost
-# is the code every file emits again for them, which a precompiled header does not save, while a
-# larger header costs every file more to load. Files include those where they use them.
+# headers whose parsing dominates are worth it there. The widget classes are, and nearly every
+# file of the application and its tests parses them. JSON, fmt and gtest are not: most of their
+# cost is the code every file emits again for them, while a larger header costs every file more
+# to load. clang loads a header lazily, only what a file uses, and instantiates the header's own
+# templates once (-fpch-instantiate-templates, which CMake passes), so there the header also holds
+# JSON, fmt, the engine's core and, for tests, gtest and gmock: a test file compiles in about
+# two thirds of the time. Files still include what they use; a build with
+# -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON shows one that does not.
 set(QUILLON_PCH_QT <QObject> <QString> <QWidget> <QTimer> <QPointer>)
 set(QUILLON_PCH_STD <functional> <memory> <optional> <string> <string_view> <vector>)
+set(QUILLON_PCH_CLANG_EXTRA <QLabel> <QPainter> <QVBoxLayout> <nlohmann/json.hpp> <fmt/format.h>
+    "${PROJECT_SOURCE_DIR}/engine/core/engine.h" "${PROJECT_SOURCE_DIR}/engine/core/singleton.h"
+    "${PROJECT_SOURCE_DIR}/engine/core/application.h" "${PROJECT_SOURCE_DIR}/engine/core/bound.h")
+set(QUILLON_PCH_CLANG_TESTS <gtest/gtest.h> <gmock/gmock.h>
+    "${PROJECT_SOURCE_DIR}/engine/tests/engine_test_util.h")
 
 # quillon_pch_holder(group LIBS libraries... HEADERS headers...)
 function(quillon_pch_holder group)
   cmake_parse_arguments(ARG "" "" "LIBS;HEADERS" ${ARGN})
   add_library(quillon_pch_${group} OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch_holder.cpp)
+  target_include_directories(quillon_pch_${group} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(quillon_pch_${group} PRIVATE ${ARG_LIBS})
   target_precompile_headers(quillon_pch_${group} PRIVATE ${ARG_HEADERS})
   quillon_warnings(quillon_pch_${group})
@@ -34,11 +44,24 @@ function(quillon_use_pch target group)
   target_compile_options(${target} PRIVATE -Winvalid-pch)
 endfunction()
 
+set(quillon_pch_qt_libs Qt6::Widgets)
+set(quillon_pch_qt_headers ${QUILLON_PCH_STD} ${QUILLON_PCH_QT})
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  list(APPEND quillon_pch_qt_libs nlohmann_json::nlohmann_json fmt::fmt)
+  list(APPEND quillon_pch_qt_headers ${QUILLON_PCH_CLANG_EXTRA})
+endif()
 # Everything on the toolkit: the engine, the application's libraries and their tests (all of them
 # position-independent, so one header serves libraries and executables alike).
-quillon_pch_holder(qt
-  LIBS Qt6::Widgets
-  HEADERS ${QUILLON_PCH_STD} ${QUILLON_PCH_QT})
+quillon_pch_holder(qt LIBS ${quillon_pch_qt_libs} HEADERS ${quillon_pch_qt_headers})
+# The tests on the application's test main; with GCC they share the libraries' header.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  quillon_pch_holder(qt_tests
+    LIBS ${quillon_pch_qt_libs} GTest::gtest GTest::gmock
+    HEADERS ${quillon_pch_qt_headers} ${QUILLON_PCH_CLANG_TESTS})
+  set(QUILLON_PCH_TESTS qt_tests)
+else()
+  set(QUILLON_PCH_TESTS qt)
+endif()
 # The sandbox's services and their tests: the HTTP server's header is the heavy one.
 quillon_pch_holder(sandbox
   LIBS quillon_sandbox_core PkgConfig::HTTPLIB nlohmann_json::nlohmann_json

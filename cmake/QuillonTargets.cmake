@@ -39,13 +39,20 @@ function(quillon_test name)
     quillon_discover(${name})
   endif()
   quillon_warnings(${name})
+  # A few test files compile as one unit: they parse the same headers and instantiate the same
+  # gtest and JSON templates, which then happens once.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ${QUILLON_TEST_UNITY}
+                                           UNITY_BUILD_BATCH_SIZE ${QUILLON_TEST_UNITY_BATCH})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
   if(quillon_test_main IN_LIST ARG_LIBS)
-    quillon_use_pch(${name} qt)
+    quillon_use_pch(${name} ${QUILLON_PCH_TESTS})
   elseif(quillon_sandbox_services IN_LIST ARG_LIBS)
     quillon_use_pch(${name} sandbox)
   endif()
 endfunction()
+
+option(QUILLON_TEST_UNITY "Compile a few test files as one unit" ON)
+set(QUILLON_TEST_UNITY_BATCH 4 CACHE STRING "Test files per compile unit")
 
 # The executable of the tests gathered under group name (see quillon_test).
 function(quillon_test_group name)

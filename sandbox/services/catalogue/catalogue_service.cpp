@@ -23,7 +23,8 @@ void CatalogueService::mount(httplib::Server& server) {
         {settings_.tipPath, catalogue_.futuTip()},
     };
     for (const auto& [path, body] : files)
-        server.Get(path, [this, path = path, body = body](const httplib::Request&, httplib::Response& response) {
+        server.Get(path, [this, path = path, body = body](const httplib::Request&,
+                                                          httplib::Response& response) {
             serveJson(path, body, response);
         });
 }

@@ -110,8 +110,8 @@ void ProfileService::mount(httplib::Server& server) {
     };
     for (const auto& [route, handler] : routes) {
         server.Post(settings_.userCenterPrefix + route,
-                    [this, name = std::string(route), handler = handler](const httplib::Request& request,
-                                                               httplib::Response& response) {
+                    [this, name = std::string(route), handler = handler](
+                        const httplib::Request& request, httplib::Response& response) {
                         handle(name, handler, request, response);
                     });
     }

@@ -34,6 +34,9 @@ using net_test::Posts;
 using net_test::Windows;
 using sandbox::BodyWriter;
 
+// Prices and volumes on the wire are scaled by a million.
+inline constexpr std::int64_t M = 1'000'000;
+
 inline Bytes bytesOf(MsgPacket& packet) {
     return packet.getUint8Content();
 }

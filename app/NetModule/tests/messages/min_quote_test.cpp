@@ -11,7 +11,6 @@ namespace quillon::messages_test {
 namespace {
 
 using namespace std::chrono_literals;
-constexpr std::int64_t M = 1'000'000;
 
 Bytes shortQuote(std::int64_t last) {
     return BodyWriter(10021).str("rb2410.SHF").u32(0).i64(last).i64(3600 * M).take();

@@ -20,7 +20,6 @@ namespace quillon::messages_test {
 namespace {
 
 using Json = nlohmann::ordered_json;
-constexpr std::int64_t M = 1'000'000;
 
 class NoticeHandlers : public Windows {
   protected:

@@ -15,8 +15,6 @@
 namespace quillon::messages_test {
 namespace {
 
-constexpr std::int64_t M = 1'000'000;
-
 class QuoteHandlers : public Windows {
   protected:
     void SetUp() override {

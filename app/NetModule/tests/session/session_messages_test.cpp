@@ -14,15 +14,6 @@
 namespace quillon::session_test {
 namespace {
 
-// Cases print as their names in test listings.
-template <class Case>
-requires requires(const Case& c) {
-    c.name;
-}
-void PrintTo(const Case& c, std::ostream* os) {
-    *os << c.name;
-}
-
 using sandbox::BodyWriter;
 
 class MainWindow : public Windows {

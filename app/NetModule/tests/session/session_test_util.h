@@ -35,6 +35,15 @@ using net_test::Posts;
 using net_test::Windows;
 using namespace std::chrono_literals;
 
+// Cases print as their names in test listings.
+template <class Case>
+requires requires(const Case& c) {
+    c.name;
+}
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
 inline Bytes message(int opcode, std::initializer_list<std::uint8_t> fields = {}) {
     Bytes body{static_cast<std::uint8_t>(opcode), static_cast<std::uint8_t>(opcode >> 8)};
     body.insert(body.end(), fields.begin(), fields.end());

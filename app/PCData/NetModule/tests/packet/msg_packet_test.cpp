@@ -30,7 +30,7 @@ ReceiveData* makeRecord(const Bytes& body, std::uint16_t socketId) {
     return record;
 }
 
-MsgPacket readerOver(const Bytes& bytes) {
+MsgPacket packetOver(const Bytes& bytes) {
     MsgPacket packet;
     packet.initWithByteData(bytes);
     return packet;
@@ -195,7 +195,7 @@ TEST(MsgPacketTest, ReadsEachFormLittleEndian) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MsgPacket packet = readerOver(c.bytes);
+        MsgPacket packet = packetOver(c.bytes);
         EXPECT_EQ(c.read(packet), c.expected);
     }
 }
@@ -204,10 +204,10 @@ TEST(MsgPacketTest, AnyNonZeroByteReadsAsTrue) {
     const std::pair<std::uint8_t, bool> cases[] = {
         {0x00, false}, {0x01, true}, {0x05, true}, {0xFF, true}};
     for (const auto& [byte, expected] : cases) {
-        MsgPacket packet = readerOver({byte});
+        MsgPacket packet = packetOver({byte});
         EXPECT_EQ(packet.readBoolean(), expected) << int(byte);
     }
-    EXPECT_FALSE(readerOver({}).readBoolean());
+    EXPECT_FALSE(packetOver({}).readBoolean());
 }
 
 TEST(MsgPacketTest, CStringLengthTakesOneOrTwoBytes) {
@@ -230,7 +230,7 @@ TEST(MsgPacketTest, CStringLengthTakesOneOrTwoBytes) {
         for (int i = 0; i < c.length; ++i)
             bytes.push_back(static_cast<std::uint8_t>('a' + i % 26));
         bytes.push_back(0x5A);  // the next field
-        MsgPacket packet = readerOver(bytes);
+        MsgPacket packet = packetOver(bytes);
         const QString text = packet.readCString2();
         EXPECT_EQ(text.size(), c.length);
         if (c.length > 2) {
@@ -238,12 +238,12 @@ TEST(MsgPacketTest, CStringLengthTakesOneOrTwoBytes) {
         }
         EXPECT_EQ(packet.readUint8(), 0x5A);
     }
-    MsgPacket cut = readerOver({0x85, 0x01, 0x61, 0x62, 0x63});
+    MsgPacket cut = packetOver({0x85, 0x01, 0x61, 0x62, 0x63});
     EXPECT_THROW(cut.readCString2(), std::runtime_error);
 }
 
 TEST(MsgPacketTest, CharacterReadsPastTheEndFail) {
-    MsgPacket packet = readerOver({0x61});
+    MsgPacket packet = packetOver({0x61});
     EXPECT_THROW(packet.readCharToString(2), std::runtime_error);
     EXPECT_EQ(hex(packet.readChar()), "61");
     try {

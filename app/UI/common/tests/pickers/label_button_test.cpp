@@ -10,13 +10,13 @@ namespace {
 
 using testing::PickersTest;
 
-const QColor kNormal(0x6C, 0x71, 0x80);
-const QColor kHover(0xFE, 0x72, 0x41);
+const QColor kLinkNormal(0x6C, 0x71, 0x80);
+const QColor kLinkHover(0xFE, 0x72, 0x41);
 
 TEST_F(PickersTest, LabelButtonGapBeforeTheLeadingIconScalesButNotBeforeTheTrailingOne) {
     for (int setting : {0, 1, 2}) {
         setScale(setting);
-        LabelButton link("Fold", kNormal, kHover, [] {},
+        LabelButton link("Fold", kLinkNormal, kLinkHover, [] {},
                          {.frontIcon = 0xE52D, .realIcon = 0xE52E, .iconSize = 16});
         const LabelButton::Parts p = link.parts();
         const double k = UiScale::factor();
@@ -28,7 +28,7 @@ TEST_F(PickersTest, LabelButtonGapBeforeTheLeadingIconScalesButNotBeforeTheTrail
 }
 
 TEST_F(PickersTest, LabelButtonWithoutIconsIsThePlainText) {
-    LabelButton link("Rules", kNormal, kHover, [] {});
+    LabelButton link("Rules", kLinkNormal, kLinkHover, [] {});
     const LabelButton::Parts p = link.parts();
     EXPECT_TRUE(p.frontIcon.isNull());
     EXPECT_TRUE(p.realIcon.isNull());
@@ -53,9 +53,10 @@ TEST_F(PickersTest, LabelButtonTapsThenReportsItsCornerInWindowCoordinates) {
             options.onPosition = [&](QPoint at) {
                 log.push_back("pos " + std::to_string(at.x()) + "," + std::to_string(at.y()));
             };
-        auto* link = place(new LabelButton(
-                               "Rules", kNormal, kHover, [&] { log.push_back("tap"); }, options),
-                           {30, 40, 60, 20});
+        auto* link =
+            place(new LabelButton(
+                      "Rules", kLinkNormal, kLinkHover, [&] { log.push_back("tap"); }, options),
+                  {30, 40, 60, 20});
         QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(5, 5));
         EXPECT_EQ(log, c.expected) << c.name;
         delete link;
@@ -63,29 +64,30 @@ TEST_F(PickersTest, LabelButtonTapsThenReportsItsCornerInWindowCoordinates) {
 }
 
 TEST_F(PickersTest, LabelButtonTakesTheHoverColourUnderThePointerAndWithFocus) {
-    auto* link = place(new LabelButton("Rules", kNormal, kHover, [] {}, {.realIcon = 0xE52E}),
-                       {30, 40, 60, 20});
+    auto* link =
+        place(new LabelButton("Rules", kLinkNormal, kLinkHover, [] {}, {.realIcon = 0xE52E}),
+              {30, 40, 60, 20});
     struct Step {
         const char* name;
         std::function<void()> act;
         QColor expected;
     };
     const Step steps[] = {
-        {"created", [] {}, kNormal},
-        {"entered", [&] { enter(link); }, kHover},
-        {"left", [&] { leave(link); }, kNormal},
+        {"created", [] {}, kLinkNormal},
+        {"entered", [&] { enter(link); }, kLinkHover},
+        {"left", [&] { leave(link); }, kLinkNormal},
         {"focused",
          [&] {
              QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
              QCoreApplication::sendEvent(link, &in);
          },
-         kHover},
+         kLinkHover},
         {"unfocused",
          [&] {
              QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
              QCoreApplication::sendEvent(link, &out);
          },
-         kNormal},
+         kLinkNormal},
     };
     for (const Step& s : steps) {
         s.act();
@@ -95,7 +97,7 @@ TEST_F(PickersTest, LabelButtonTakesTheHoverColourUnderThePointerAndWithFocus) {
 }
 
 TEST_F(PickersTest, LabelButtonCoversTheSpaceItIsGiven) {
-    auto* link = place(new LabelButton("Rules", kNormal, kHover, [] {}), {});
+    auto* link = place(new LabelButton("Rules", kLinkNormal, kLinkHover, [] {}), {});
     const QSize natural = link->sizeHint();
     link->setGeometry(0, 0, natural.width() * 2, natural.height());
     // Scaled up until the row fills the width; the text grows past the height and is cut.
