@@ -1,0 +1,147 @@
+#include "app/UI/Indicator/IndicatorData/Setting/indicator_setting_base.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "app/PCData/log_utils.h"
+#include "app/UI/Indicator/IndicatorData/Setting/hash_combine.h"
+#include "app/UI/Indicator/IndicatorData/Setting/indicator_setting_defaults.h"
+
+namespace quillon {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// The titles of the lines up to the last that has one; a line before it without one gets "".
+template <class Title>
+std::vector<std::string> titles(const std::vector<LineSpec>& lines, Title title) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (title(lines[i])) count = i + 1;
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < count; ++i)
+        out.emplace_back(title(lines[i]) ? title(lines[i]) : "");
+    return out;
+}
+
+}  // namespace
+
+std::unique_ptr<IndicatorSettingBase> IndicatorSettingBase::createSettingByType(
+    IndicatorType type) {
+    const IndicatorSettingSpec* spec = settingSpec(type);
+    if (!spec) return nullptr;
+    return std::make_unique<IndicatorSettingBase>(*spec);
+}
+
+IndicatorSettingBase::IndicatorSettingBase(const IndicatorSettingSpec& spec) : spec_(&spec) {
+    vtPeriodTitle = titles(spec.lines, [](const LineSpec& l) { return l.periodTitle; });
+    vtLineTitle = titles(spec.lines, [](const LineSpec& l) { return l.lineTitle; });
+    const bool hasBounds = std::any_of(spec.lines.begin(), spec.lines.end(),
+                                       [](const LineSpec& l) { return l.min.has_value(); });
+    if (hasBounds)
+        for (const LineSpec& line : spec.lines) {
+            vtPeriodMin.push_back(line.min.value_or(0));
+            vtPeriodMax.push_back(line.max.value_or(0));
+        }
+    if (!spec.enumTitles.empty())
+        vtEnumTitle.emplace(spec.enumTitles.begin(), spec.enumTitles.end());
+}
+
+IndicatorType IndicatorSettingBase::type() const {
+    return spec_->type;
+}
+std::string_view IndicatorSettingBase::className() const {
+    return spec_->className;
+}
+std::size_t IndicatorSettingBase::lineCount() const {
+    return spec_->lines.size();
+}
+
+std::vector<IndicatorLine> IndicatorSettingBase::defaultLines() const {
+    const auto colors = IndicatorDefaultColors::GetInstance().colors(*spec_);
+    std::vector<IndicatorLine> lines;
+    for (std::size_t i = 0; i < spec_->lines.size(); ++i) {
+        IndicatorLine line;
+        line.period = spec_->lines[i].period;
+        line.color = colors[i];
+        line.width = spec_->width;
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+void IndicatorSettingBase::defaultSetting() {
+    vtLine = defaultLines();
+}
+
+void IndicatorSettingBase::recoverSetting() {
+    std::vector<IndicatorLine> lines = defaultLines();
+    for (std::size_t i = 0; i < lines.size() && i < vtLine.size(); ++i) {
+        lines[i].tempWidth = vtLine[i].tempWidth;
+        lines[i].tempColor = vtLine[i].tempColor;
+        lines[i].tempPeriod = vtLine[i].tempPeriod;
+        lines[i].tempVisible = vtLine[i].tempVisible;
+        lines[i].tempAllvisible = vtLine[i].tempAllvisible;
+    }
+    vtLine = std::move(lines);
+}
+
+std::string IndicatorSettingBase::convertPeriod(std::size_t line, std::int64_t value) const {
+    // The options belong to the lines after the period inputs.
+    const std::size_t first = vtPeriodTitle.size();
+    if (spec_->enumTexts.empty() || line < first || line - first >= spec_->enumTitles.size())
+        return {};
+    if (value < 0 || static_cast<std::size_t>(value) >= spec_->enumTexts.size()) return {};
+    return spec_->enumTexts[static_cast<std::size_t>(value)];
+}
+
+std::optional<std::vector<IndicatorLine>> IndicatorSettingBase::readLines(const Json& list) const {
+    if (!list.is_array() || list.size() != lineCount()) return std::nullopt;
+    std::vector<IndicatorLine> lines;
+    for (const Json& record : list) {
+        IndicatorLine line;
+        if (!line.load(record)) return std::nullopt;
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+void IndicatorSettingBase::clampPeriods(std::vector<IndicatorLine>& lines) const {
+    for (std::size_t i = 0; i < lines.size() && i < vtPeriodMin.size(); ++i) {
+        const std::int64_t clamped = std::clamp(lines[i].period, vtPeriodMin[i], vtPeriodMax[i]);
+        if (clamped == lines[i].period) continue;
+        LogUtils::i(fmt::format("{}: stored period {} of line {} is outside {} to {}; using {}",
+                                className(), lines[i].period, i, vtPeriodMin[i], vtPeriodMax[i],
+                                clamped));
+        lines[i].period = clamped;
+    }
+}
+
+void IndicatorSettingBase::load(const Json& list) {
+    defaultSetting();
+    if (auto lines = readLines(list)) {
+        clampPeriods(*lines);
+        vtLine = std::move(*lines);
+    }
+}
+
+void IndicatorSettingBase::loadFromTemp(const Json& list) {
+    load(list);
+}
+
+Json IndicatorSettingBase::save() const {
+    Json list = Json::array();
+    for (const IndicatorLine& line : vtLine)
+        list.push_back(line.save());
+    return list;
+}
+
+std::size_t IndicatorSettingBase::code() const {
+    std::size_t h = vtLine.size();
+    for (const IndicatorLine& line : vtLine)
+        hashCombine(h, line.hash());
+    return h;
+}
+
+}  // namespace quillon

@@ -1,0 +1,103 @@
+// Each computation of the technical-analysis library over 1,000,000 bars, with its allocation
+// and release; "per_bar" is the time per bar (Release build: build-release/bin/chartcalc_bench).
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "chartcalc/chartcalc.h"
+
+namespace {
+
+constexpr int kBars = 1'000'000;
+
+struct Bars {
+    std::vector<double> high, low, close, volume;
+    Bars() {
+        double price = 100;
+        std::uint64_t seed = 88172645463325252ull;
+        auto next = [&] {
+            seed ^= seed << 13;
+            seed ^= seed >> 7;
+            seed ^= seed << 17;
+            return static_cast<double>(seed % 10000) / 10000.0;
+        };
+        for (int i = 0; i < kBars; ++i) {
+            price = std::max(1.0, price + next() - 0.5);
+            close.push_back(price);
+            high.push_back(price + next());
+            low.push_back(price - next());
+            volume.push_back(std::floor(next() * 5000));
+        }
+    }
+};
+
+const Bars& bars() {
+    static const Bars b;
+    return b;
+}
+
+void freeSeries(ChartCalcSeries* r) {
+    std::free(r->outReal);
+    std::free(r);
+}
+
+void perBar(benchmark::State& state) {
+    state.counters["per_bar"] =
+        benchmark::Counter(static_cast<double>(kBars) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_MA(benchmark::State& state) {
+    const Bars& b = bars();
+    for (auto _ : state)
+        freeSeries(computeMA(b.close.data(), kBars, 20));
+    perBar(state);
+}
+
+void BM_CCI(benchmark::State& state) {
+    const Bars& b = bars();
+    for (auto _ : state)
+        freeSeries(computeCCI(b.high.data(), b.low.data(), b.close.data(), kBars, 14));
+    perBar(state);
+}
+
+void BM_ATR(benchmark::State& state) {
+    const Bars& b = bars();
+    for (auto _ : state)
+        freeSeries(computeATR(b.high.data(), b.low.data(), b.close.data(), kBars, 14));
+    perBar(state);
+}
+
+void BM_BOLL(benchmark::State& state) {
+    const Bars& b = bars();
+    for (auto _ : state) {
+        ChartCalcBands* r = computeBOLL(b.close.data(), kBars, 20, 2, 2);
+        std::free(r->outRealUpperBand);
+        std::free(r->outRealMiddleBand);
+        std::free(r->outRealLowerBand);
+        std::free(r);
+    }
+    perBar(state);
+}
+
+void BM_OBV(benchmark::State& state) {
+    const Bars& b = bars();
+    for (auto _ : state)
+        freeSeries(computeOBV(b.close.data(), b.volume.data(), kBars));
+    perBar(state);
+}
+
+BENCHMARK(BM_MA)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CCI)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ATR)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BOLL)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OBV)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

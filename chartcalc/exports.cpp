@@ -1,0 +1,139 @@
+// The C boundary: checks the arguments, allocates the record and its outputs, runs the
+// computation. Nothing else lives here.
+
+#include <cstdlib>
+#include <initializer_list>
+#include <span>
+
+#include "chartcalc/chartcalc.h"
+#include "chartcalc/compute.h"
+
+namespace {
+
+using chartcalc::outputCount;
+
+template <class Record>
+Record* newRecord() {
+    return static_cast<Record*>(std::calloc(1, sizeof(Record)));
+}
+
+double* newArray(std::size_t n) {
+    return static_cast<double*>(std::calloc(n, sizeof(double)));
+}
+
+std::span<const double> series(const double* values, int32_t count) {
+    return {values, static_cast<std::size_t>(count)};
+}
+
+// The status of a call's arguments: a negative count or a missing array is bad input, a
+// period of 0 or less a bad period.
+int32_t check(int32_t count, int32_t period, std::initializer_list<const double*> inputs) {
+    if (count < 0) return CHARTCALC_BAD_INPUT;
+    if (count > 0)
+        for (const double* input : inputs)
+            if (!input) return CHARTCALC_BAD_INPUT;
+    if (period <= 0) return CHARTCALC_BAD_PERIOD;
+    return CHARTCALC_OK;
+}
+
+// Allocates `record`'s one output of n values and runs `fill` on it, or leaves the record
+// empty with the reason in iRet.
+template <class Fill>
+ChartCalcSeries* single(int32_t status, std::size_t count, std::size_t lookback, Fill fill) {
+    auto* record = newRecord<ChartCalcSeries>();
+    if (!record) return nullptr;
+    record->iRet = status;
+    if (status != CHARTCALC_OK) return record;
+    const std::size_t n = outputCount(count, lookback);
+    if (n == 0) return record;
+    record->outReal = newArray(n);
+    if (!record->outReal) {
+        record->iRet = CHARTCALC_NO_MEMORY;
+        return record;
+    }
+    fill(std::span<double>(record->outReal, n));
+    record->iBegin = static_cast<int32_t>(lookback);
+    record->iLen = static_cast<int32_t>(n);
+    return record;
+}
+
+std::size_t unsignedPeriod(int32_t period) {
+    return period > 0 ? static_cast<std::size_t>(period) : 1;
+}
+
+}  // namespace
+
+extern "C" {
+
+ChartCalcSeries* computeMA(const double* values, int32_t count, int32_t period) {
+    const std::size_t p = unsignedPeriod(period);
+    return single(
+        check(count, period, {values}), static_cast<std::size_t>(count), chartcalc::maLookback(p),
+        [&](std::span<double> out) { chartcalc::movingAverage(series(values, count), p, out); });
+}
+
+ChartCalcSeries* computeCCI(const double* high, const double* low, const double* close,
+                            int32_t count, int32_t period) {
+    const std::size_t p = unsignedPeriod(period);
+    return single(check(count, period, {high, low, close}), static_cast<std::size_t>(count),
+                  chartcalc::cciLookback(p), [&](std::span<double> out) {
+                      chartcalc::commodityChannelIndex(series(high, count), series(low, count),
+                                                       series(close, count), p, out);
+                  });
+}
+
+ChartCalcSeries* computeATR(const double* high, const double* low, const double* close,
+                            int32_t count, int32_t period) {
+    const std::size_t p = unsignedPeriod(period);
+    return single(check(count, period, {high, low, close}), static_cast<std::size_t>(count),
+                  chartcalc::atrLookback(p), [&](std::span<double> out) {
+                      chartcalc::averageTrueRange(series(high, count), series(low, count),
+                                                  series(close, count), p, out);
+                  });
+}
+
+ChartCalcSeries* computeOBV(const double* close, const double* volume, int32_t count) {
+    // No period: the count takes its place in the check.
+    return single(check(count, 1, {close, volume}), static_cast<std::size_t>(count), 0,
+                  [&](std::span<double> out) {
+                      chartcalc::onBalanceVolume(series(close, count), series(volume, count), out);
+                  });
+}
+
+ChartCalcBands* computeBOLL(const double* values, int32_t count, int32_t period,
+                            int32_t upperMultiplier, int32_t lowerMultiplier) {
+    auto* record = newRecord<ChartCalcBands>();
+    if (!record) return nullptr;
+    record->iRet = check(count, period, {values});
+    if (record->iRet != CHARTCALC_OK) return record;
+    const std::size_t p = static_cast<std::size_t>(period);
+    const std::size_t n = outputCount(static_cast<std::size_t>(count), chartcalc::bollLookback(p));
+    if (n == 0) return record;
+    record->outRealUpperBand = newArray(n);
+    record->outRealMiddleBand = newArray(n);
+    record->outRealLowerBand = newArray(n);
+    if (!record->outRealUpperBand || !record->outRealMiddleBand || !record->outRealLowerBand) {
+        std::free(record->outRealUpperBand);
+        std::free(record->outRealMiddleBand);
+        std::free(record->outRealLowerBand);
+        record->outRealUpperBand = record->outRealMiddleBand = record->outRealLowerBand = nullptr;
+        record->iRet = CHARTCALC_NO_MEMORY;
+        return record;
+    }
+    chartcalc::bollingerBands(series(values, count), p, upperMultiplier, lowerMultiplier,
+                              {record->outRealUpperBand, n}, {record->outRealMiddleBand, n},
+                              {record->outRealLowerBand, n});
+    record->iBegin = static_cast<int32_t>(chartcalc::bollLookback(p));
+    record->iLen = static_cast<int32_t>(n);
+    return record;
+}
+
+int32_t computeCCI_Lookback(int32_t period) {
+    return period > 0 ? static_cast<int32_t>(chartcalc::cciLookback(unsignedPeriod(period))) : -1;
+}
+
+int32_t computeATR_Lookback(int32_t period) {
+    return period > 0 ? static_cast<int32_t>(chartcalc::atrLookback(unsignedPeriod(period))) : -1;
+}
+
+}  // extern "C"

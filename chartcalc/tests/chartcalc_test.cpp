@@ -1,0 +1,276 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "chartcalc/chartcalc.h"
+#include "chartcalc/tests/reference_values.h"
+
+namespace {
+
+using namespace chartcalc::testing;
+
+// Frees what a call returned, as the application does.
+struct SeriesDeleter {
+    void operator()(ChartCalcSeries* r) const {
+        if (r) std::free(r->outReal);
+        std::free(r);
+    }
+};
+struct BandsDeleter {
+    void operator()(ChartCalcBands* r) const {
+        if (r) {
+            std::free(r->outRealUpperBand);
+            std::free(r->outRealMiddleBand);
+            std::free(r->outRealLowerBand);
+        }
+        std::free(r);
+    }
+};
+using Series = std::unique_ptr<ChartCalcSeries, SeriesDeleter>;
+using Bands = std::unique_ptr<ChartCalcBands, BandsDeleter>;
+
+int count(const std::vector<double>& v) {
+    return static_cast<int>(v.size());
+}
+
+std::vector<double> values(const double* out, int n) {
+    return out ? std::vector<double>(out, out + n) : std::vector<double>{};
+}
+
+struct Computed {
+    int iRet = 0;
+    int iBegin = 0;
+    std::vector<double> values;
+};
+
+Computed fromSeries(const Series& r) {
+    return {r->iRet, r->iBegin, values(r->outReal, r->iLen)};
+}
+
+// Runs the named computation of the reference table over the fixture's bars.
+Computed compute(const ReferenceSeries& ref) {
+    const double* h = kHigh.data();
+    const double* l = kLow.data();
+    const double* c = kClose.data();
+    const int n = count(kClose);
+    if (ref.name == "MA") return fromSeries(Series(computeMA(c, n, ref.period)));
+    if (ref.name == "CCI") return fromSeries(Series(computeCCI(h, l, c, n, ref.period)));
+    if (ref.name == "ATR") return fromSeries(Series(computeATR(h, l, c, n, ref.period)));
+    if (ref.name == "OBV") return fromSeries(Series(computeOBV(c, kVolume.data(), n)));
+    Bands b(computeBOLL(c, n, ref.period, ref.upper, ref.lower));
+    const double* band = ref.name == "BOLL.upper"    ? b->outRealUpperBand
+                         : ref.name == "BOLL.middle" ? b->outRealMiddleBand
+                                                     : b->outRealLowerBand;
+    return {b->iRet, b->iBegin, values(band, b->iLen)};
+}
+
+void expectNear(const std::vector<double>& actual, const std::vector<double>& expected,
+                const std::string& what) {
+    ASSERT_EQ(actual.size(), expected.size()) << what;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const double tolerance = 1e-9 * std::max(std::abs(expected[i]), 1e-3);
+        EXPECT_NEAR(actual[i], expected[i], tolerance) << what << " output " << i;
+    }
+}
+
+TEST(ChartCalcRecords, LayoutsAreTheOnesTheApplicationReads) {
+    static_assert(sizeof(ChartCalcSeries) == 24);
+    static_assert(offsetof(ChartCalcSeries, iRet) == 0);
+    static_assert(offsetof(ChartCalcSeries, iBegin) == 4);
+    static_assert(offsetof(ChartCalcSeries, iLen) == 8);
+    static_assert(offsetof(ChartCalcSeries, outReal) == 16);
+    static_assert(sizeof(ChartCalcBands) == 40);
+    static_assert(offsetof(ChartCalcBands, outRealUpperBand) == 16);
+    static_assert(offsetof(ChartCalcBands, outRealMiddleBand) == 24);
+    static_assert(offsetof(ChartCalcBands, outRealLowerBand) == 32);
+
+    // The bytes of a returned record, read at the offsets a foreign caller uses.
+    const double input[] = {1, 2, 3, 4, 5};
+    Series r(computeMA(input, 5, 2));
+    unsigned char bytes[24];
+    std::memcpy(bytes, r.get(), sizeof bytes);
+    std::int32_t ret, begin, len;
+    double* out;
+    std::memcpy(&ret, bytes + 0, 4);
+    std::memcpy(&begin, bytes + 4, 4);
+    std::memcpy(&len, bytes + 8, 4);
+    std::memcpy(&out, bytes + 16, 8);
+    EXPECT_EQ(ret, CHARTCALC_OK);
+    EXPECT_EQ(begin, 1);
+    EXPECT_EQ(len, 4);
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(out[0], 1.5);
+    EXPECT_EQ(out[3], 4.5);
+}
+
+TEST(ChartCalcReference, EveryComputationMatchesIndependentValues) {
+    for (const ReferenceSeries& ref : kReference) {
+        const std::string what = ref.name + "(" + std::to_string(ref.period) + ")";
+        const Computed got = compute(ref);
+        EXPECT_EQ(got.iRet, CHARTCALC_OK) << what;
+        EXPECT_EQ(got.iBegin, ref.begin) << what;
+        EXPECT_EQ(got.iBegin + count(got.values), count(kClose)) << what;
+        expectNear(got.values, ref.values, what);
+    }
+}
+
+TEST(ChartCalcEdges, ShortAndExactSeries) {
+    const std::vector<double> v{2, 4, 9};
+    {
+        Series r(computeMA(v.data(), 3, 4));  // fewer elements than the period
+        EXPECT_EQ(r->iRet, CHARTCALC_OK);
+        EXPECT_EQ(r->iLen, 0);
+        EXPECT_EQ(r->outReal, nullptr);
+    }
+    {
+        Series r(computeMA(v.data(), 3, 3));  // exactly the period: one output, the mean
+        ASSERT_EQ(r->iLen, 1);
+        EXPECT_EQ(r->iBegin, 2);
+        EXPECT_EQ(r->outReal[0], 5.0);
+    }
+    {
+        Series r(computeMA(v.data(), 3, 1));
+        EXPECT_EQ(values(r->outReal, r->iLen), v);
+    }
+    {
+        Series r(computeOBV(v.data(), v.data(), 0));  // no bars at all
+        EXPECT_EQ(r->iRet, CHARTCALC_OK);
+        EXPECT_EQ(r->iLen, 0);
+    }
+    {
+        // ATR needs look-back + 1 bars for its first value.
+        Series r(computeATR(kHigh.data(), kLow.data(), kClose.data(), 15, 14));
+        EXPECT_EQ(r->iLen, 1);
+        EXPECT_EQ(r->iBegin, 14);
+        Series none(computeATR(kHigh.data(), kLow.data(), kClose.data(), 14, 14));
+        EXPECT_EQ(none->iLen, 0);
+    }
+    EXPECT_EQ(computeCCI_Lookback(14), 13);
+    EXPECT_EQ(computeATR_Lookback(14), 14);
+}
+
+TEST(ChartCalcEdges, BandsWithEqualMultipliersAreSymmetric) {
+    Bands b(computeBOLL(kClose.data(), count(kClose), 20, 2, 2));
+    ASSERT_GT(b->iLen, 0);
+    for (int i = 0; i < b->iLen; ++i)
+        EXPECT_NEAR(b->outRealUpperBand[i] - b->outRealMiddleBand[i],
+                    b->outRealMiddleBand[i] - b->outRealLowerBand[i], 1e-9);
+}
+
+TEST(ChartCalcEdges, MovingAverageRecoversAfterAHugeValueLeavesTheWindow) {
+    // With a plain running sum the small values vanish into the rounding of 1e17 and the
+    // averages after it come out 0.
+    std::vector<double> v{0.1, 1e17, 0.1, 0.1, 0.3, 0.2, 0.1, 0.7};
+    Series r(computeMA(v.data(), count(v), 3));
+    ASSERT_EQ(r->iLen, 6);
+    const std::vector<double> expected{(0.1 + 0.1 + 0.3) / 3, (0.1 + 0.3 + 0.2) / 3,
+                                       (0.3 + 0.2 + 0.1) / 3, (0.2 + 0.1 + 0.7) / 3};
+    expectNear(values(r->outReal + 2, 4), expected, "MA after spike");
+}
+
+TEST(ChartCalcEdges, FlatWindowGivesZeroIndex) {
+    const std::vector<double> flat(10, 7.5);
+    Series r(computeCCI(flat.data(), flat.data(), flat.data(), 10, 4));
+    ASSERT_EQ(r->iLen, 7);
+    for (int i = 0; i < r->iLen; ++i)
+        EXPECT_EQ(r->outReal[i], 0.0);
+}
+
+// Every computation refuses a period of 0 or less (which once ran off the start of the
+// arrays), and every argument check reports through iRet with no output.
+TEST(ChartCalcErrors, BadArgumentsGiveAnEmptyRecord) {
+    const double* h = kHigh.data();
+    const double* l = kLow.data();
+    const double* c = kClose.data();
+    const int n = count(kClose);
+    struct Case {
+        const char* what;
+        int period;
+        int count;
+        bool nullInput;
+        int status;
+    };
+    const Case cases[] = {
+        {"period 0", 0, n, false, CHARTCALC_BAD_PERIOD},
+        {"negative period", -3, n, false, CHARTCALC_BAD_PERIOD},
+        {"negative count", 5, -1, false, CHARTCALC_BAD_INPUT},
+        {"missing input", 5, n, true, CHARTCALC_BAD_INPUT},
+    };
+    for (const Case& k : cases) {
+        const double* maybe = k.nullInput ? nullptr : c;
+        std::vector<Series> singles;
+        singles.emplace_back(computeMA(maybe, k.count, k.period));
+        singles.emplace_back(computeCCI(h, l, maybe, k.count, k.period));
+        singles.emplace_back(computeATR(maybe, l, c, k.count, k.period));
+        for (const Series& r : singles) {
+            ASSERT_TRUE(r != nullptr) << k.what;
+            EXPECT_EQ(r->iRet, k.status) << k.what;
+            EXPECT_EQ(r->iLen, 0) << k.what;
+            EXPECT_EQ(r->outReal, nullptr) << k.what;
+        }
+        Bands b(computeBOLL(maybe, k.count, k.period, 2, 2));
+        EXPECT_EQ(b->iRet, k.status) << k.what;
+        EXPECT_EQ(b->iLen, 0) << k.what;
+        EXPECT_EQ(b->outRealUpperBand, nullptr) << k.what;
+    }
+    Series obv(computeOBV(c, nullptr, n));
+    EXPECT_EQ(obv->iRet, CHARTCALC_BAD_INPUT);
+    Series obvCount(computeOBV(c, c, -2));
+    EXPECT_EQ(obvCount->iRet, CHARTCALC_BAD_INPUT);
+    EXPECT_EQ(computeCCI_Lookback(0), -1);
+    EXPECT_EQ(computeATR_Lookback(-5), -1);
+}
+
+// Windows compute on their own threads at the same time: each thread's results must equal a
+// lone run's, which fails if a call kept scratch space or results anywhere shared.
+TEST(ChartCalcThreads, ConcurrentCallsGiveTheSameResults) {
+    auto runAll = [](int shift) {
+        std::vector<double> c(kClose.begin() + shift, kClose.end());
+        std::vector<double> h(kHigh.begin() + shift, kHigh.end());
+        std::vector<double> l(kLow.begin() + shift, kLow.end());
+        std::vector<double> v(kVolume.begin() + shift, kVolume.end());
+        const int n = count(c);
+        std::vector<double> all;
+        auto append = [&](const double* p, int len) { all.insert(all.end(), p, p + len); };
+        Series ma(computeMA(c.data(), n, 5));
+        append(ma->outReal, ma->iLen);
+        Series cci(computeCCI(h.data(), l.data(), c.data(), n, 14));
+        append(cci->outReal, cci->iLen);
+        Series atr(computeATR(h.data(), l.data(), c.data(), n, 14));
+        append(atr->outReal, atr->iLen);
+        Series obv(computeOBV(c.data(), v.data(), n));
+        append(obv->outReal, obv->iLen);
+        Bands b(computeBOLL(c.data(), n, 20, 2, 2));
+        append(b->outRealUpperBand, b->iLen);
+        append(b->outRealLowerBand, b->iLen);
+        return all;
+    };
+    constexpr int kThreads = 8;
+    std::vector<std::vector<double>> expected;
+    for (int t = 0; t < kThreads; ++t)
+        expected.push_back(runAll(t));
+
+    std::vector<int> mismatches(kThreads, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 300; ++round)
+                if (runAll(t) != expected[static_cast<std::size_t>(t)])
+                    ++mismatches[static_cast<std::size_t>(t)];
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int t = 0; t < kThreads; ++t)
+        EXPECT_EQ(mismatches[static_cast<std::size_t>(t)], 0);
+}
+
+}  // namespace
