@@ -1,46 +1,335 @@
 #include "app/DataBase/kline/chart_manager.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/kline/kline_parse.h"
+#include "app/DataBase/settings/chart_style_data.h"
+#include "app/DataBase/settings/setting_data.h"
+#include "app/NetModule/events/notify_center.h"
+#include "app/PCData/config.h"
+#include "app/PCData/global_dialogs.h"
+#include "app/PCData/log_utils.h"
+#include "app/PCData/user_default.h"
+#include "app/packages/multi_window/multi_window.h"
 
 namespace quillon {
 namespace {
+
+using Json = ChartManager::Json;
 
 bool shows(const KLineParse& chart, const std::string& strCodeMarket, int iQuoteType) {
     return chart.pStockInfo && chart.pStockInfo->strCodeMarket == strCodeMarket &&
            quoteTypeIndex(chart.eBaseQuoteType) == iQuoteType;
 }
 
+std::vector<KLineParse*> overlaysOf(const KLineParse& chart) {
+    return chart.managers.overlay ? chart.managers.overlay->overlayCharts()
+                                  : std::vector<KLineParse*>{};
+}
+
+// A bar message's walk: a chart that shows the instrument takes it, otherwise the overlays of
+// that chart that do (an overlay never shows its main chart's instrument).
+template <class F>
+void walkMatching(const std::vector<KLineParse*>& charts, const std::string& strCodeMarket,
+                  int iQuoteType, F&& take) {
+    for (KLineParse* chart : charts) {
+        if (shows(*chart, strCodeMarket, iQuoteType)) {
+            take(*chart);
+            continue;
+        }
+        for (KLineParse* overlay : overlaysOf(*chart))
+            if (shows(*overlay, strCodeMarket, iQuoteType)) take(*overlay);
+    }
+}
+
+ChartInfo defaultChart(const std::string& code) {
+    ChartInfo info;
+    info.strCodeMarket = code;
+    info.klineType = 0;
+    info.timeType = quoteTypeIndex(QuoteType::QuoteType_15min);
+    info.bUsing = true;
+    info.height = 1.0;
+    return info;
+}
+
 }  // namespace
 
-void ChartManager::addChart(KLineParse* chart) {
-    if (chart && std::find(vtChart_.begin(), vtChart_.end(), chart) == vtChart_.end())
-        vtChart_.push_back(chart);
+ChartManager::ChartManager() {
+    for (int i = 0; i < kChartCount; ++i) {
+        owned_[static_cast<std::size_t>(i)] = std::make_unique<KLineParse>(
+            QuoteType::QuoteType_timeShar1min, KLineViewType::horizonal, i);
+        vtChart.push_back(owned_[static_cast<std::size_t>(i)].get());
+    }
 }
 
-void ChartManager::removeChart(KLineParse* chart) {
-    std::erase(vtChart_, chart);
+ChartManager::~ChartManager() = default;
+
+KLineParse* ChartManager::chartAt(int iChartIndex) const {
+    if (iChartIndex < 0 || iChartIndex >= kChartCount) return nullptr;
+    return owned_[static_cast<std::size_t>(iChartIndex)].get();
 }
+
+// ---- Cells ----
+
+KLineParse* ChartManager::getSelectChart() const {
+    const auto it = std::find_if(vtChart.rbegin(), vtChart.rend(),
+                                 [](const KLineParse* chart) { return chart->bSelect; });
+    return it == vtChart.rend() ? nullptr : *it;
+}
+
+KLineParse* ChartManager::getMaxChart() const {
+    const auto it = std::find_if(vtChart.rbegin(), vtChart.rend(),
+                                 [](const KLineParse* chart) { return chart->max; });
+    return it == vtChart.rend() ? nullptr : *it;
+}
+
+int ChartManager::getOpenChartCount() const {
+    return static_cast<int>(std::count_if(vtChart.begin(), vtChart.end(),
+                                          [](const KLineParse* c) { return c->pStockInfo; }));
+}
+
+int ChartManager::getUsingOpenChartCount() const {
+    return static_cast<int>(std::count_if(vtChart.begin(), vtChart.end(), [](const KLineParse* c) {
+        return c->bUsing && c->pStockInfo;
+    }));
+}
+
+void ChartManager::setSelect(KLineParse* chart) {
+    for (KLineParse* c : vtChart)
+        c->bSelect = c == chart;
+}
+
+void ChartManager::setMax(KLineParse* chart) {
+    for (KLineParse* c : vtChart)
+        c->max = c == chart;
+}
+
+void ChartManager::maxChart(KLineParse* chart) {
+    chart->max = true;
+    setSelect(chart);
+    post(topics::kMaxChart, chart);
+    saveDataToLocal();
+}
+
+void ChartManager::minChart(KLineParse* chart) {
+    setMax(nullptr);
+    setSelect(chart);
+    post(topics::kMaxChart, nullptr);
+    saveDataToLocal();
+}
+
+void ChartManager::setLast(KLineParse* chart) {
+    const auto it = std::find(vtChart.begin(), vtChart.end(), chart);
+    if (it != vtChart.end()) std::iter_swap(it, vtChart.end() - 1);
+}
+
+void ChartManager::pushBack(KLineParse* chart) {
+    const auto it = std::find(vtChart.begin(), vtChart.end(), chart);
+    if (it != vtChart.end()) std::rotate(it, it + 1, vtChart.end());
+}
+
+bool ChartManager::setStockInfo(KLineParse* chart, StockInfo* stock) {
+    chart->clear();
+    chart->setStockInfo(stock);
+    chart->setKLineTimeType(chart->eQuoteType);
+    saveDataToLocal();
+    return true;
+}
+
+bool ChartManager::setSelectStockInfo(StockInfo* stock) {
+    KLineParse* chart = getSelectChart();
+    if (!chart || chart->pStockInfo == stock) return false;
+    return setStockInfo(chart, stock);
+}
+
+KLineParse* ChartManager::openWithNew(StockInfo* stock) {
+    const auto empty = std::find_if(vtChart.begin(), vtChart.end(),
+                                    [](const KLineParse* c) { return !c->pStockInfo; });
+    KLineParse* chart = empty == vtChart.end() ? vtChart.back() : *empty;
+    chart->clear();
+    chart->setStockInfo(stock);
+    chart->setKLineTimeType(QuoteType::QuoteType_timeShar1min);
+    saveDataToLocal();
+    return chart;
+}
+
+void ChartManager::closeChart(KLineParse* chart) {
+    if (getOpenChartCount() == 1) {
+        GlobalDialogs::ShowError("至少保留一个图表窗口");
+        return;
+    }
+    const bool wasSelected = chart->bSelect;
+    const bool wasMax = chart->max;
+    chart->clear();
+    chart->setStockInfo(nullptr);
+    chart->max = false;
+    chart->bSelect = false;
+    if (wasSelected) {
+        const auto next = std::find_if(vtChart.begin(), vtChart.end(), [](const KLineParse* c) {
+            return c->bUsing && c->pStockInfo;
+        });
+        if (next != vtChart.end()) {
+            setSelect(*next);
+            (*next)->max = wasMax;
+        } else {
+            const auto open = std::find_if(vtChart.begin(), vtChart.end(),
+                                           [](const KLineParse* c) { return c->pStockInfo; });
+            if (open != vtChart.end()) {
+                setSelect(*open);
+                (*open)->bUsing = true;
+                (*open)->max = true;
+                post(topics::kChangeUsingChart, *open);
+            }
+        }
+    }
+    if (SettingData::GetInstance().getLayoutType() != 0 && getUsingOpenChartCount() == 1)
+        if (KLineParse* selected = getSelectChart()) selected->max = true;
+    saveDataToLocal();
+    post(topics::kCloseChart, chart);
+}
+
+void ChartManager::addQuoteWallChart(KLineParse* chart) {
+    if (chart && std::find(vtQuoteWallChart.begin(), vtQuoteWallChart.end(), chart) ==
+                     vtQuoteWallChart.end())
+        vtQuoteWallChart.push_back(chart);
+}
+
+void ChartManager::removeQuoteWallChart(KLineParse* chart) {
+    std::erase(vtQuoteWallChart, chart);
+}
+
+// ---- Routing ----
 
 void ChartManager::addFirstKLine(const FirstKLine& first) {
     mapFirstKLine_[{first.strCodeMarket, first.iQuoteType}] = first;
-    // A chart may leave the registry while it takes bars; walk a copy.
-    for (KLineParse* chart : std::vector(vtChart_))
+    walkMatching(vtChart, first.strCodeMarket, first.iQuoteType,
+                 [&](KLineParse& chart) { chart.addFirstKLine(first); });
+    // A tile may leave the list while its chart takes bars; walk a copy.
+    for (KLineParse* chart : std::vector(vtQuoteWallChart))
         if (shows(*chart, first.strCodeMarket, first.iQuoteType)) chart->addFirstKLine(first);
 }
 
 void ChartManager::updateKline(const std::string& strCodeMarket, const KLine& bar, int iQuoteType) {
     mapLastKLine_[{strCodeMarket, iQuoteType}] = bar;
-    for (KLineParse* chart : std::vector(vtChart_))
+    walkMatching(vtChart, strCodeMarket, iQuoteType,
+                 [&](KLineParse& chart) { chart.addKLine(bar); });
+    // The tiles are subscribed too: without the bars their last bar would stand still.
+    for (KLineParse* chart : std::vector(vtQuoteWallChart))
         if (shows(*chart, strCodeMarket, iQuoteType)) chart->addKLine(bar);
 }
 
 void ChartManager::getHistoryFileName(const HistoryFileResult& result) {
     mapHistory_[result.iChartIndex] = result;
-    for (KLineParse* chart : std::vector(vtChart_))
+    for (KLineParse* chart : vtChart) {
+        if (chart->iChartIndex == result.iChartIndex) {
+            chart->getHistoryFileName(result);
+            return;
+        }
+        for (KLineParse* overlay : overlaysOf(*chart)) {
+            if (overlay->iChartIndex == result.iChartIndex) {
+                overlay->getHistoryFileName(result);
+                return;
+            }
+        }
+    }
+    // Every tile shares the index and checks the instrument and period itself.
+    for (KLineParse* chart : std::vector(vtQuoteWallChart))
         if (chart->iChartIndex == result.iChartIndex) chart->getHistoryFileName(result);
+}
+
+void ChartManager::onReconnect() {
+    for (KLineParse* chart : vtChart)
+        if (chart->pStockInfo) chart->onReconnect();
+}
+
+void ChartManager::getKlineQuote(std::set<std::string>& codes) const {
+    for (const KLineParse* chart : vtChart)
+        addSingleKLineQuote(*chart, codes);
+    for (const KLineParse* chart : vtQuoteWallChart)
+        addSingleKLineQuote(*chart, codes);
+}
+
+void ChartManager::addSingleKLineQuote(const KLineParse& chart, std::set<std::string>& codes) {
+    if (!chart.pStockInfo) return;
+    const auto item = [](const KLineParse& c) {
+        return fmt::format("{}:{}", c.pStockInfo->strCodeMarket, quoteTypeIndex(c.eQuoteType));
+    };
+    codes.insert(item(chart));
+    for (const KLineParse* overlay : overlaysOf(chart))
+        if (overlay->pStockInfo) codes.insert(item(*overlay));
+}
+
+// ---- The saved chart list ----
+
+Json ChartManager::encodeChart() const {
+    Json list = Json::array();
+    for (const KLineParse* chart : vtChart) {
+        const IndicatorManagerBase& indicators = *chart->managers.indicator;
+        Json entry = Json::object();
+        entry["code"] = chart->pStockInfo ? chart->pStockInfo->strCodeMarket : std::string();
+        entry["klineType"] = static_cast<int>(chart->eKLineType);
+        entry["timeType"] = quoteTypeIndex(chart->eQuoteType);
+        entry["scaleX"] = chart->scaleX;
+        entry["candleScaleX"] = chart->candleScaleX;
+        entry["using"] = chart->bUsing;
+        entry["indicatorEx"] =
+            indicators.hasInitIndicator() ? indicators.save() : indicators.indicatorExist();
+        entry["indicator"] = Json::array();
+        entry["max"] = chart->max;
+        entry["height"] = chart->height;
+        entry["layout"] = chart->layout;
+        entry["visibleAll"] = chart->managers.drawing->isVisibleAll();
+        entry["lockAll"] = chart->managers.drawing->isLockAll();
+        list.push_back(std::move(entry));
+    }
+    return list;
+}
+
+bool ChartManager::saveDataToLocal() const {
+    return saveWithString(encodeChart().dump());
+}
+
+std::string ChartManager::chartListKey() {
+    const MultiWindow* window = MultiWindow::current();
+    return !window || MultiWindow::IsMainWindow() ? std::string("chart") : window->key();
+}
+
+bool ChartManager::saveWithString(const std::string& text) const {
+    return UserDefault::SetStringForKey(chartListKey(), text);
+}
+
+void ChartManager::loadDataFromLocal() {
+    vtChartInfo.clear();
+    const std::string key = chartListKey();
+    const std::string text = UserDefault::GetStringForKey(key);
+    if (!text.empty()) {
+        const Json list = Json::parse(text, nullptr, false);
+        if (list.is_array()) {
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                std::vector<std::string> problems;
+                vtChartInfo.push_back(ChartInfo::fromJson(list[i], problems));
+                for (const std::string& problem : problems)
+                    LogUtils::e(fmt::format("chart list \"{}\" entry {}: {}; default taken", key, i,
+                                            problem));
+            }
+            return;
+        }
+        // Kept in the store as it is until the next save; the charts start as on a first run.
+        LogUtils::e(fmt::format("chart list \"{}\" is not a JSON array; default charts", key));
+    }
+    const auto& codes = Config::GetInstance()["DefaultCode"];
+    if (!codes.is_array()) {
+        LogUtils::e("\"DefaultCode\" is not a list; no default charts");
+        return;
+    }
+    for (const auto& code : codes) {
+        if (code.is_string())
+            vtChartInfo.push_back(defaultChart(code.get<std::string>()));
+        else
+            LogUtils::e(fmt::format("\"DefaultCode\" holds {}; skipped", code.dump()));
+    }
 }
 
 }  // namespace quillon

@@ -1,17 +1,27 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 namespace quillon {
 
+class KLineParse;
+class StockInfo;
 struct KLineNode;
 enum class QuoteType;
+enum class KLineType;
 
 // What a chart model asks of the managers that hang on it. The indicator, drawing and
 // order-marker subsystems provide the real ones; a chart built without them gets the null
-// managers below, which keep nothing.
+// managers below, which keep only what the saved chart list needs back.
 class IndicatorManagerBase {
   public:
+    using Json = nlohmann::ordered_json;
+
     virtual ~IndicatorManagerBase() = default;
     // A new period was loaded.
     virtual void setKLineTimeType(QuoteType /*type*/) {}
@@ -20,6 +30,19 @@ class IndicatorManagerBase {
     // Drops the indicators' values and gives the price pane its whole height back.
     virtual void clear() {}
     virtual void destroy() {}
+    // The saved layout ({"type", "height", "setting"} entries) to build the indicators from.
+    virtual void setIndicatorExist(Json layout) { vtIndicatorExist_ = std::move(layout); }
+    // Whether the indicators were built from the layout since the manager was made.
+    virtual bool hasInitIndicator() const { return false; }
+    // The current indicators as a layout; the given layout while none were built.
+    virtual Json save() const { return vtIndicatorExist_; }
+    // Adds an indicator by its type code ("PPS", "VPC", ...), without saving.
+    virtual void switchIndicator(std::string_view /*type*/) {}
+
+    const Json& indicatorExist() const { return vtIndicatorExist_; }
+
+  private:
+    Json vtIndicatorExist_ = Json::array();
 };
 
 class DrawToolManagerBase {
@@ -31,6 +54,15 @@ class DrawToolManagerBase {
     // Loads the chart's drawings again.
     virtual void refreshDrawTool() {}
     virtual void destroy() {}
+    // The all-shown and all-locked switches of the chart's drawings.
+    virtual void setVisibleAll(bool visible) { bVisibleAll_ = visible; }
+    virtual bool isVisibleAll() const { return bVisibleAll_; }
+    virtual void setLockAll(bool locked) { bLockAll_ = locked; }
+    virtual bool isLockAll() const { return bLockAll_; }
+
+  private:
+    bool bVisibleAll_ = true;
+    bool bLockAll_ = false;
 };
 
 class KLineOrderManagerBase {
@@ -43,6 +75,32 @@ class KLineOrderManagerBase {
     virtual void updatePosition() {}
     virtual void afterAddGroupKLine(int /*added*/) {}
     virtual void destroy() {}
+};
+
+// The instruments overlaid on a main chart; each overlay is a chart of its own with the main
+// chart as parent.
+class OverlayManagerBase {
+  public:
+    virtual ~OverlayManagerBase() = default;
+    virtual std::vector<KLineParse*> overlayCharts() const { return {}; }
+    virtual void setKLineType(KLineType /*type*/) {}
+    // Clears and destroys every overlay.
+    virtual void removeAll() {}
+};
+
+// The trading side's order points and condition-order locks as a chart asks for them. The
+// trading caches install it; without it a chart shows no markers of accounts.
+class KLineOrderPoints {
+  public:
+    static constexpr const char* kPortName = "KLineOrderPoints";
+    virtual ~KLineOrderPoints() = default;
+
+    // Asks every bound account that trades the instrument for its order points in the span.
+    virtual void addOrderPointMsg(const StockInfo& stock, std::int64_t begin, std::int64_t end) = 0;
+    // Withdraws the requests of the plain code.
+    virtual void hideOrderPointMsgByCode(const std::string& strCode) = 0;
+    // Loads the stored condition-order locks of the code key.
+    virtual void loadLockDataByCode(const std::string& strCodeMarket) = 0;
 };
 
 }  // namespace quillon

@@ -1,10 +1,11 @@
 #include "app/DataBase/kline/history_file.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <fmt/format.h>
 #include <algorithm>
 #include <charconv>
+#include <memory>
 
 #include "app/PCData/log_utils.h"
 
@@ -61,49 +62,43 @@ void HistoryFile::initUrl(std::string_view ossBase, std::string_view codeMarket,
 std::optional<std::vector<std::uint8_t>> HistoryFiles::gunzip(std::span<const std::uint8_t> bytes,
                                                               std::size_t maxBytes) {
     if (bytes.empty()) return std::nullopt;
-    z_stream stream{};
-    if (inflateInit2(&stream, 15 + 16) != Z_OK) return std::nullopt;
-    stream.next_in = const_cast<Bytef*>(bytes.data());
-    stream.avail_in = static_cast<uInt>(bytes.size());
+    // One decompressor per thread: making one costs more than a small file's inflate.
+    thread_local const std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)>
+        decompressor(libdeflate_alloc_decompressor(), &libdeflate_free_decompressor);
+    if (!decompressor) return std::nullopt;
     // The gzip trailer states the inflated size (modulo 4 GiB); believed only up to the cap.
-    std::size_t hint = bytes.size() * 4;
+    std::size_t size = bytes.size() * 4;
     if (bytes.size() >= 18) {
         const std::uint8_t* t = bytes.data() + bytes.size() - 4;
-        hint = std::size_t{t[0]} | std::size_t{t[1]} << 8 | std::size_t{t[2]} << 16 |
+        size = std::size_t{t[0]} | std::size_t{t[1]} << 8 | std::size_t{t[2]} << 16 |
                std::size_t{t[3]} << 24;
     }
-    std::vector<std::uint8_t> out(std::min(hint, maxBytes) + 1);
-    int result = Z_OK;
-    bool tooLarge = false;
+    size = std::clamp<std::size_t>(size, 64, maxBytes);
+    std::vector<std::uint8_t> out;
     while (true) {
-        if (stream.total_out >= out.size()) {
-            if (out.size() > maxBytes) {
-                tooLarge = true;
-                break;
-            }
-            out.resize(std::min(out.size() * 2, maxBytes + 1));
+        out.resize(size);
+        std::size_t consumed = 0;
+        std::size_t produced = 0;
+        // Bytes after the first member are ignored, as a stream inflate stops at its end.
+        const libdeflate_result result =
+            libdeflate_gzip_decompress_ex(decompressor.get(), bytes.data(), bytes.size(),
+                                          out.data(), out.size(), &consumed, &produced);
+        if (result == LIBDEFLATE_SUCCESS) {
+            out.resize(produced);
+            return out;
         }
-        stream.next_out = out.data() + stream.total_out;
-        stream.avail_out = static_cast<uInt>(out.size() - stream.total_out);
-        result = inflate(&stream, Z_NO_FLUSH);
-        if (result == Z_STREAM_END) break;
-        if (result != Z_OK && !(result == Z_BUF_ERROR && stream.avail_out == 0)) break;
-        if (result == Z_OK && stream.avail_in == 0 && stream.avail_out != 0) break;  // cut short
+        if (result != LIBDEFLATE_INSUFFICIENT_SPACE) {
+            LogUtils::e(fmt::format("history file: gzip error {} ({})", static_cast<int>(result),
+                                    result == LIBDEFLATE_SHORT_OUTPUT ? "truncated" : "bad data"));
+            return std::nullopt;
+        }
+        if (size >= maxBytes) {
+            LogUtils::e(fmt::format("history file: inflates beyond {} bytes", maxBytes));
+            return std::nullopt;
+        }
+        // The trailer understated the size.
+        size = std::min(size * 2, maxBytes);
     }
-    const std::size_t produced = stream.total_out;
-    const char* message = stream.msg;
-    inflateEnd(&stream);
-    if (tooLarge || produced > maxBytes) {
-        LogUtils::e(fmt::format("history file: inflates beyond {} bytes", maxBytes));
-        return std::nullopt;
-    }
-    if (result != Z_STREAM_END) {
-        LogUtils::e(fmt::format("history file: gzip error {} ({})", result,
-                                message ? message : "truncated"));
-        return std::nullopt;
-    }
-    out.resize(produced);
-    return out;
 }
 
 std::vector<KLine> HistoryFiles::decodeBars(std::span<const std::uint8_t> body,

@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
+#include "app/DataBase/kline/chart_info.h"
+#include "app/DataBase/kline/chart_manager.h"
 #include "app/DataBase/kline/kline_network.h"
 #include "app/DataBase/kline/kline_time_utils.h"
 #include "app/NetModule/events/notify_center.h"
@@ -43,6 +46,10 @@ KLineParse::KLineParse(QuoteType type, KLineViewType viewType, int chartIndex, K
     if (!managers.indicator) managers.indicator = std::make_unique<IndicatorManagerBase>();
     if (!managers.drawing) managers.drawing = std::make_unique<DrawToolManagerBase>();
     if (!managers.orders) managers.orders = std::make_unique<KLineOrderManagerBase>();
+    if (pParent)
+        managers.overlay.reset();
+    else if (!managers.overlay)
+        managers.overlay = std::make_unique<OverlayManagerBase>();
 }
 
 KLineParse::~KLineParse() = default;
@@ -53,13 +60,56 @@ void KLineParse::setStockInfo(StockInfo* stock) {
     StockInfo* old = pStockInfo;
     pStockInfo = stock;
     quoteObserver_ = {};
+    repaintObserver_ = {};
     if (!stock) return;
-    if (stock != old) managers.orders->initMarOrderInfo();
+    if (stock != old) {
+        managers.orders->initMarOrderInfo();
+        if (auto* points = engine::PortRegistry::current().optional<KLineOrderPoints>())
+            points->loadLockDataByCode(stock->strCodeMarket);
+    }
     // A time-share chart of an instrument not quoted yet asks for history with the first quote;
     // later quotes ask nothing more, each time being asked once.
     quoteObserver_ = observe(topics::kAdvQuote, [this](StockInfo* const& posted) {
         if (posted == pStockInfo && iStartTime != 0) requestHistoryFileOfTime(iStartTime, -1);
     });
+    // A condition order of the contract changed.
+    repaintObserver_ = observe(topics::kKLineRepaint, [this](const std::string& code) {
+        if (pStockInfo && code == pStockInfo->strCode) repaint();
+    });
+    post(topics::kHideSection);
+}
+
+void KLineParse::initChartInfo(const ChartInfo& info) {
+    StockInfo* stock = StockData::GetInstance().getStock(info.strCodeMarket);
+    if (!stock) {
+        LogUtils::e(fmt::format("initChartInfo: unknown instrument \"{}\"", info.strCodeMarket));
+        return;
+    }
+    setStockInfo(stock);
+    managers.indicator->setIndicatorExist(info.indicatorEx);
+    if (isQuoteTypeIndex(info.timeType)) eQuoteType = static_cast<QuoteType>(info.timeType);
+    scaleX = info.scaleX;
+    height = info.height;
+    candleScaleX = info.candleScaleX;
+    managers.drawing->setVisibleAll(info.visibleAll);
+    managers.drawing->setLockAll(info.lockAll);
+    setKLineType(static_cast<KLineType>(info.klineType), false);
+    max = info.max;
+    layout = info.layout;
+}
+
+void KLineParse::setKLineType(KLineType type, bool bSave) {
+    eKLineType = type;
+    repaint();
+    if (bSave) ChartManager::GetInstance().saveDataToLocal();
+    if (managers.overlay) managers.overlay->setKLineType(type);
+}
+
+void KLineParse::refreshKLineOrder() {
+    if (vtKLineNode.empty() || !pStockInfo) return;
+    if (eViewType != KLineViewType::normal && eViewType != KLineViewType::horizonal) return;
+    if (auto* points = engine::PortRegistry::current().optional<KLineOrderPoints>())
+        points->addOrderPointMsg(*pStockInfo, vtKLineNode.front().iTime, vtKLineNode.back().iTime);
 }
 
 void KLineParse::refresh() {
@@ -72,14 +122,19 @@ void KLineParse::refresh() {
 void KLineParse::refreshEx() {
     setKLineTimeType(eQuoteType);
     requestHistoryFileOfTime(HistoryFiles::kLatestTime, -1);
+    post(topics::kChangeIndicator, this);
 }
 
 void KLineParse::onReconnect() {
     if (eBaseQuoteType == QuoteType::QuoteType_MAX) return;
     setKLineTimeType(eQuoteType);
+    if (managers.overlay)
+        for (KLineParse* overlay : managers.overlay->overlayCharts())
+            overlay->onReconnect();
+    post(topics::kReconnect, this);
 }
 
-void KLineParse::clear(bool /*isSetTimeJump*/) {
+void KLineParse::clear(bool isSetTimeJump) {
     scaleX = candleScaleX;
     bFirstKLine = bLoadFinish = bNoMoreHistory = bRefreshed = false;
     strNextHistroyCodeMarket.clear();
@@ -92,6 +147,9 @@ void KLineParse::clear(bool /*isSetTimeJump*/) {
     vtHistoryFile.clear();
     fLastDragX = fMaxValue = fMinValue = fOffsetX = 0;
     managers.indicator->clear();
+    height = 1.0;
+    // A period switch keeps the overlays; another instrument does not.
+    if (!pParent && !isSetTimeJump && managers.overlay) managers.overlay->removeAll();
     bShowCross = false;
     iNextHistoryTime = HistoryFiles::kLatestTime;
     stopJump();
@@ -103,6 +161,10 @@ void KLineParse::destroy() {
     managers.indicator->destroy();
     managers.orders->destroy();
     quoteObserver_ = {};
+    repaintObserver_ = {};
+    if (pStockInfo)
+        if (auto* points = engine::PortRegistry::current().optional<KLineOrderPoints>())
+            points->hideOrderPointMsgByCode(pStockInfo->strCode);
     pStockInfo = nullptr;
     stopJump();
     ++iLoadId_;

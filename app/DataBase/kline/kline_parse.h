@@ -18,6 +18,8 @@
 namespace quillon {
 
 class StockInfo;
+struct ChartInfo;
+enum class KLineType;
 namespace engine {
 class Timer;
 }
@@ -44,6 +46,8 @@ class KLineParse {
         std::unique_ptr<IndicatorManagerBase> indicator;
         std::unique_ptr<DrawToolManagerBase> drawing;
         std::unique_ptr<KLineOrderManagerBase> orders;
+        // Only a chart without parent has overlays.
+        std::unique_ptr<OverlayManagerBase> overlay;
     };
 
     // Makes no request: a chart shows nothing until it is bound and a period is loaded.
@@ -55,11 +59,18 @@ class KLineParse {
 
     // Lifecycle.
     void setStockInfo(StockInfo* stock);
+    // Restores a saved entry; an instrument the catalogue does not know leaves the chart as it
+    // is. Loading the period is the caller's.
+    void initChartInfo(const ChartInfo& info);
+    void setKLineType(KLineType type, bool bSave = true);
+    // Asks the accounts that trade the instrument for the order points of the loaded bars.
+    void refreshKLineOrder();
     // Once loading has finished: drawings and order markers are loaded again, once.
     void refresh();
     // The chart menu's refresh: reloads the shown period from the newest history.
     void refreshEx();
-    // After the gateway came back: reloads the period of a chart that ever loaded one.
+    // After the gateway came back: reloads the period of a chart that ever loaded one, and its
+    // overlays.
     void onReconnect();
     void clear(bool isSetTimeJump = false);
     // For overlay charts being removed: releases the managers, observers and timers.
@@ -102,8 +113,9 @@ class KLineParse {
     std::int64_t calcKlineTime(const KLine& bar);
     void getTimeShareFirstKLine();
     int getTodayKLineCount() const;
-    // The canvas's repaint; nothing to paint until a view hosts the chart.
-    void repaint() {}
+    // The canvas's repaint; nothing to paint until a view hosts the chart. Counted, so that what
+    // asks for one can be seen without a canvas.
+    void repaint() { ++iRepaintCount; }
 
     // Bars, periods, history and binding.
     StockInfo* pStockInfo = nullptr;
@@ -126,6 +138,16 @@ class KLineParse {
     std::int64_t iStartTime = 0;
     std::int64_t iJumpTime = 0;
     int iJumpTry = 0;
+    KLineType eKLineType{};
+    std::uint64_t iRepaintCount = 0;
+
+    // The chart host's state of the chart's cell, saved with the chart list.
+    bool bSelect = false;
+    bool bUsing = false;
+    bool max = false;
+    int layout = 0;
+    // The price pane's share of the height against the sub-chart panes.
+    double height = 1.0;
 
     Managers managers;
     KLineParse* pParent = nullptr;
@@ -169,6 +191,7 @@ class KLineParse {
     std::uint64_t iLoadId_ = 0;
     std::unique_ptr<engine::Timer> jumpTimer_;
     engine::Subscription quoteObserver_;
+    engine::Subscription repaintObserver_;
     // Callbacks hold this weakly; it ends with the chart.
     std::shared_ptr<KLineParse*> self_;
 };

@@ -11,6 +11,7 @@
 
 namespace quillon {
 
+class KLineParse;
 class StockInfo;
 class STWarn;
 struct AreaItem;
@@ -53,6 +54,9 @@ inline constexpr Topic<void> kUpdateComplete{"updateComplete"};
 inline constexpr Topic<void> kUpdateShowcase{"onUpdateShowcase"};
 inline constexpr Topic<std::map<int, std::string>> kFeedbackImage{"onFeedbackImage"};
 inline constexpr Topic<std::string> kFutureRisk{"onFutureRisk"};
+// Results for the support and resistance export, as texts: "url" the uploaded image's address
+// (empty when the capture failed), "pps" the pivot level as a number, "vpc" the JSON object
+// {"value": [levels]}.
 inline constexpr Topic<std::map<std::string, std::string>> kIndicatorCallback{
     "onIndicatorCallback"};
 inline constexpr Topic<std::string> kImagePicked{"ImagePickerEvent"};
@@ -112,6 +116,16 @@ inline constexpr Topic<KLineType> kChartTypeToAll{"chartTypeToAll"};
 inline constexpr Topic<void> kInverseKlineColor{"onInverseKlineColor"};
 inline constexpr Topic<void> kThemeMode{"themeModeNotifi"};
 inline constexpr Topic<void> kRefreshKlineOrder{"onRefreshKlineOrder"};
+// A condition order of the contract with this plain code changed: its charts repaint.
+inline constexpr Topic<std::string> kKLineRepaint{"kline_repaint"};
+inline constexpr Topic<void> kHideSection{"onHideSection"};
+inline constexpr Topic<KLineParse*> kChangeIndicator{"changeIndicator"};
+// A chart reloaded its period after the gateway came back.
+inline constexpr Topic<KLineParse*> kReconnect{"reconnect"};
+// The maximised chart, or null when none is any more.
+inline constexpr Topic<KLineParse*> kMaxChart{"onMaxChart"};
+inline constexpr Topic<KLineParse*> kChangeUsingChart{"onChangeUsingChart"};
+inline constexpr Topic<KLineParse*> kCloseChart{"onCloseChart"};
 inline constexpr Topic<void> kShortLongShort{"onShortLongShort"};
 inline constexpr Topic<void> kShowCountdown{"showCountdown"};
 inline constexpr Topic<void> kSetDetail{"onSetDetail"};

@@ -87,6 +87,16 @@ TEST(HistoryFileBody, DecodesWholeRecordsOnlyAndCapsTheInflatedSize) {
     EXPECT_TRUE(HistoryFiles::gunzip(bomb));
     EXPECT_FALSE(HistoryFiles::gunzip(bomb, 4096 * 48 - 1));
 
+    // Bytes after the gzip member are ignored; a trailer that understates the size is not
+    // believed, and one that disagrees with the body is refused.
+    Bytes trailing = gzip(records(wire));
+    trailing.insert(trailing.end(), {'j', 'u', 'n', 'k'});
+    EXPECT_EQ(HistoryFiles::gunzip(trailing), records(wire));
+    const Bytes zeros(4096 * 48, 0);
+    Bytes understated = gzip(zeros);
+    std::fill(understated.end() - 4, understated.end(), 0);
+    EXPECT_FALSE(HistoryFiles::gunzip(understated));
+
     Bytes damaged = gzip(records(wire));
     damaged[damaged.size() / 2] ^= 0xFF;
     EXPECT_FALSE(HistoryFiles::gunzip(damaged));

@@ -214,7 +214,7 @@ TEST_F(KLineBars, NewBarsKeepTheNewestInPlaceUntilTheUserScrolls) {
 
 TEST_F(KLineBars, FirstBarsApplyOncePerLoad) {
     KLineParse& k = chart("CL", "NYM", QuoteType::QuoteType_15min);
-    ChartManager::GetInstance().addChart(&k);
+    ChartManager::GetInstance().addQuoteWallChart(&k);
     FirstKLine first;
     first.strCodeMarket = "CL.NYM";
     first.iQuoteType = quoteTypeIndex(QuoteType::QuoteType_Item5MINUTES);
@@ -232,7 +232,7 @@ TEST_F(KLineBars, FirstBarsApplyOncePerLoad) {
                                             first.iQuoteType);
     EXPECT_EQ(k.vtKLineNode.size(), 1u);
     EXPECT_DOUBLE_EQ(k.vtKLineNode[0].fClose, 3);
-    ChartManager::GetInstance().removeChart(&k);
+    ChartManager::GetInstance().removeQuoteWallChart(&k);
 }
 
 TEST_F(KLineBars, ATimeShareChartWithoutAQuoteAsksWithItsFirstQuote) {

@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "app/DataBase/catalogue/stock_info.h"
+#include "app/DataBase/kline/chart_model_managers.h"
 #include "app/DataBase/kline/kline.h"
 #include "app/DataBase/kline/kline_network.h"
+#include "app/DataBase/kline/kline_parse.h"
 #include "app/NetModule/client_http_transport.h"
 #include "app/NetModule/kline_network_client.h"
 #include "app/NetModule/tests/net_test_support.h"
@@ -99,6 +101,66 @@ class RecordingNetwork final : public KLineNetwork {
 
   private:
     std::shared_ptr<KLineNetwork> client_ = klineNetwork();
+};
+
+// What the managers and ports a chart talks to were asked, in order.
+using CallLog = std::shared_ptr<std::vector<std::string>>;
+
+class RecordingOrders final : public KLineOrderManagerBase {
+  public:
+    explicit RecordingOrders(CallLog log) : log_(std::move(log)) {}
+    void initMarOrderInfo() override { log_->push_back("initMarOrderInfo"); }
+    void destroy() override { log_->push_back("orders.destroy"); }
+
+  private:
+    CallLog log_;
+};
+
+// Overlays of a main chart, each a chart with the main chart as parent.
+class RecordingOverlays final : public OverlayManagerBase {
+  public:
+    explicit RecordingOverlays(CallLog log) : log_(std::move(log)) {}
+    KLineParse& add(KLineParse& main, int chartIndex) {
+        charts.push_back(
+            std::make_unique<KLineParse>(main.eQuoteType, main.eViewType, chartIndex, &main));
+        return *charts.back();
+    }
+    std::vector<KLineParse*> overlayCharts() const override {
+        std::vector<KLineParse*> out;
+        for (const auto& chart : charts)
+            out.push_back(chart.get());
+        return out;
+    }
+    void setKLineType(KLineType type) override {
+        log_->push_back("overlay.setKLineType " + std::to_string(static_cast<int>(type)));
+    }
+    void removeAll() override {
+        log_->push_back("overlay.removeAll");
+        charts.clear();
+    }
+
+    std::vector<std::unique_ptr<KLineParse>> charts;
+
+  private:
+    CallLog log_;
+};
+
+class RecordingOrderPoints final : public KLineOrderPoints {
+  public:
+    explicit RecordingOrderPoints(CallLog log) : log_(std::move(log)) {}
+    void addOrderPointMsg(const StockInfo& stock, std::int64_t begin, std::int64_t end) override {
+        log_->push_back("addOrderPointMsg " + stock.strCode + " " + std::to_string(begin) + " " +
+                        std::to_string(end));
+    }
+    void hideOrderPointMsgByCode(const std::string& code) override {
+        log_->push_back("hideOrderPointMsgByCode " + code);
+    }
+    void loadLockDataByCode(const std::string& key) override {
+        log_->push_back("loadLockDataByCode " + key);
+    }
+
+  private:
+    CallLog log_;
 };
 
 // The main window with the charts' network installed and the history store at `oss`.
