@@ -52,7 +52,7 @@ function(quillon_test name)
 endfunction()
 
 option(QUILLON_TEST_UNITY "Compile a few test files as one unit" ON)
-set(QUILLON_TEST_UNITY_BATCH 4 CACHE STRING "Test files per compile unit")
+set(QUILLON_TEST_UNITY_BATCH 3 CACHE STRING "Test files per compile unit")
 
 # The executable of the tests gathered under group name (see quillon_test).
 function(quillon_test_group name)

@@ -20,7 +20,7 @@ constexpr const char* kSessions =
     "rb,SHF,21:00-23:00|9:00-10:15|10:30-11:30|13:30-15:00,2\n"
     ",RCT,7:00-7:00,1\n";
 constexpr const char* kHolidays = "[Holiday]\ncount=1\ntyps1=SHF\ndays1=20240704\n";
-constexpr const char* kFuturesSessions = "1,ag,SHFE,21:00:00-01:00:00,09:00:00-10:15:00\r\n";
+constexpr const char* kSilverSessions = "1,ag,SHFE,21:00:00-01:00:00,09:00:00-10:15:00\r\n";
 
 uint64_t at(int64_t moment) {
     return static_cast<uint64_t>(moment);
@@ -34,7 +34,7 @@ class TimeExports : public ::testing::Test {
         dir.write("tradetime.csv", kSessions);
         dir.write("holiday.conf", kHolidays);
         ASSERT_EQ(initTradeTime(dir.path().c_str()), 1);
-        ASSERT_EQ(initKLineUtilsConfig(kFuturesSessions), 1);
+        ASSERT_EQ(initKLineUtilsConfig(kSilverSessions), 1);
         ASSERT_EQ(initKlineTime(15), 0);
         ASSERT_EQ(initKlineTime(120), 0);
     }
