@@ -30,7 +30,6 @@ using Json = nlohmann::ordered_json;
 
 struct ProcessesState : engine::Singleton<ProcessesState> {
     GlobalProcesses::ProgramStarter starter;
-    GlobalProcesses::CaptureAreas captureAreas;
     GlobalProcesses::UrlLauncher urlLauncher;
     std::shared_ptr<OssTransport> uploadTransport;
 };
@@ -156,10 +155,6 @@ bool GlobalProcesses::startProgram(const std::string& program,
     return starter ? starter(program, args) : defaultStart(program, args);
 }
 
-void GlobalProcesses::setCaptureAreas(CaptureAreas areas) {
-    state().captureAreas = std::move(areas);
-}
-
 std::string GlobalProcesses::captureRectList(std::span<const Rect> areas) {
     std::string text = "[";
     for (std::size_t i = 0; i < areas.size(); ++i) {
@@ -183,16 +178,20 @@ void GlobalProcesses::capture() {
         LogUtils::e("capture: no screen-capture facility on this system");
         return;
     }
-    if (state().captureAreas.removeAll) state().captureAreas.removeAll();
-    window_size::getWindownRect().then([](const engine::Result<Rect>& rect) {
+    engine::PortRegistry& ports = engine::PortRegistry::current();
+    std::shared_ptr<CaptureAreas> areas = ports.share<CaptureAreas>();
+    if (areas)
+        areas->removeAll();
+    else
+        ports.require<CaptureAreas>();  // says which port is missing; the capture goes on bare
+    window_size::getWindownRect().then([areas](const engine::Result<Rect>& rect) {
         if (!rect.ok()) {
             engine::reportUnawaited("capture", rect.failure());
             return;
         }
         post(topics::kCaptureEx, rect.value());
-        const auto& list = state().captureAreas.list;
-        const std::vector<Rect> areas = list ? list() : std::vector<Rect>{};
-        if (!startProgram(screenshotProgram(), {"--shot", captureRectList(areas)}))
+        const std::vector<Rect> list = areas ? areas->list() : std::vector<Rect>{};
+        if (!startProgram(screenshotProgram(), {"--shot", captureRectList(list)}))
             LogUtils::e("capture: the screenshot program did not start");
     });
 }

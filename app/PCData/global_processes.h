@@ -28,6 +28,16 @@ class ProfileAvatar {
 
 // Outside the application: the screenshot program, the embedded browser, the system browser
 // and image uploads. Programs get an argument vector, never a shell command line.
+// The window's capture areas (the capture-boundary store): emptied before a capture, read after
+// "onCaptureEx" has been delivered.
+class CaptureAreas {
+  public:
+    static constexpr const char* kPortName = "CaptureAreas";
+    virtual ~CaptureAreas() = default;
+    virtual void removeAll() = 0;
+    virtual std::vector<Rect> list() const = 0;
+};
+
 struct GlobalProcesses {
     // Starts a program detached; false (and logged) when it is missing or does not start.
     using ProgramStarter =
@@ -35,13 +45,6 @@ struct GlobalProcesses {
     static void setProgramStarter(ProgramStarter starter);
     static bool startProgram(const std::string& program, const std::vector<std::string>& args);
 
-    // The capture areas of the window (the capture-boundary store): emptied before a capture,
-    // read after "onCaptureEx" has been delivered.
-    struct CaptureAreas {
-        std::function<void()> removeAll;
-        std::function<std::vector<Rect>()> list;
-    };
-    static void setCaptureAreas(CaptureAreas areas);
     // [[left,top,right,bottom],...] without spaces, reals with a fractional part.
     static std::string captureRectList(std::span<const Rect> areas);
     // The screenshot program next to the executable.

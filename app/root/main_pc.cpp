@@ -9,7 +9,6 @@
 #include "app/PCData/global_startup.h"
 #include "app/PCData/user_default.h"
 #include "app/PCUI/overlay_presenter.h"
-#include "app/UI/common/pictures/capture_data.h"
 #include "app/UI/common/pictures/image_mgr.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "app/root/my_app.h"
@@ -36,8 +35,6 @@ void appMain(const std::vector<std::string>& arguments) {
     TimeZoneData::startTick();
     // The window's services and ports, in one place.
     installWindowServices(engine::Engine::requireCurrent());
-    // Capture areas go to the screenshot launcher.
-    CaptureData::installIntoLauncher();
     // Chart, video and mini-quote windows take their start data here once those windows exist.
     ErrMgr::install();
     // Screens ask for pictures while they build: the pack is read before the root view. A

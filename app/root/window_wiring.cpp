@@ -26,6 +26,7 @@
 #include "app/PCData/trade_log.h"
 #include "app/PCUI/pending_screen.h"
 #include "app/UI/Login/login_page_ex.h"
+#include "app/UI/common/pictures/capture_data.h"
 #include "app/UI/common/pictures/image_mgr.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "app/root/my_app.h"
@@ -179,6 +180,7 @@ void expectWindowPorts(engine::Engine& engine) {
     ports.expect<ImagePackIndex>();
     ports.expect<KLineColorSource>();
     ports.expect<InstrumentRecolor>();
+    ports.expect<CaptureAreas>();
     if (isMainWindow()) {
         ports.expect<MainWindowShell>();
         ports.expect<SlideVerification>();
@@ -210,6 +212,7 @@ void installWindowServices(engine::Engine& engine) {
     ports.install<ImagePackIndex>(std::make_shared<ImagePackFlags>());
     ports.install<KLineColorSource>(std::make_shared<SettingColors>());
     ports.install<InstrumentRecolor>(std::make_shared<CatalogueRecolor>());
+    ports.install<CaptureAreas>(CaptureData::areasPort());
 }
 
 }  // namespace quillon

@@ -15,6 +15,7 @@
 #include "app/packages/platform/target_platform.h"
 #include "engine/core/application.h"
 #include "engine/core/engine_window.h"
+#include "engine/core/ports.h"
 #include "engine/tests/engine_test_util.h"
 
 namespace quillon {
@@ -97,8 +98,14 @@ TEST_F(ProcessesTest, RectangleListIsCompactWithReals) {
 }
 
 TEST_F(ProcessesTest, CaptureStartsTheScreenshotProgramWithItsAreas) {
+    struct CountingAreas final : CaptureAreas {
+        int& cleared;
+        explicit CountingAreas(int& count) : cleared(count) {}
+        void removeAll() override { ++cleared; }
+        std::vector<Rect> list() const override { return {}; }
+    };
     int cleared = 0;
-    GlobalProcesses::setCaptureAreas({[&] { ++cleared; }, [] { return std::vector<Rect>{}; }});
+    engine::PortRegistry::current().install<CaptureAreas>(std::make_shared<CountingAreas>(cleared));
     GlobalProcesses::capture();
     ASSERT_TRUE(pumpUntil([&] { return !started_.empty(); }));
     EXPECT_EQ(cleared, 1);

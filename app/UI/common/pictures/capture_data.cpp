@@ -8,9 +8,18 @@ std::string CaptureData::rectList() const {
     return GlobalProcesses::captureRectList(areas_);
 }
 
-void CaptureData::installIntoLauncher() {
-    GlobalProcesses::setCaptureAreas({.removeAll = [] { CaptureData::GetInstance().removeAll(); },
-                                      .list = [] { return CaptureData::GetInstance().areas(); }});
+namespace {
+
+class WindowCaptureAreas final : public CaptureAreas {
+  public:
+    void removeAll() override { CaptureData::GetInstance().removeAll(); }
+    std::vector<Rect> list() const override { return CaptureData::GetInstance().areas(); }
+};
+
+}  // namespace
+
+std::shared_ptr<CaptureAreas> CaptureData::areasPort() {
+    return std::make_shared<WindowCaptureAreas>();
 }
 
 }  // namespace quillon

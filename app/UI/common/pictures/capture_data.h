@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,8 @@
 #include "engine/core/singleton.h"
 
 namespace quillon {
+
+class CaptureAreas;
 
 // The window's capturable areas offered to the screenshot program, in device pixels of the
 // screen and in the order the capture controls reported them.
@@ -18,8 +21,8 @@ class CaptureData : public engine::Singleton<CaptureData> {
     // [[left,top,right,bottom],...]: the screenshot program's rectangle list.
     std::string rectList() const;
 
-    // Hands this window's registry to the capture launcher (once per window, at start).
-    static void installIntoLauncher();
+    // This window's areas as the capture launcher reads them (the composition root installs it).
+    static std::shared_ptr<CaptureAreas> areasPort();
 
   private:
     std::vector<Rect> areas_;

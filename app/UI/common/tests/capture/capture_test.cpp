@@ -8,6 +8,7 @@
 #include "app/UI/common/pictures/capture_data.h"
 #include "app/UI/common/pictures/shot_widget.h"
 #include "app/UI/common/tests/controls/controls_fixture.h"
+#include "engine/core/ports.h"
 
 namespace quillon {
 namespace {
@@ -81,7 +82,7 @@ TEST_F(CaptureTest, ScreenLauncherStartsTheProgramWithTheRegions) {
             started.push_back(args);
             return true;
         });
-    CaptureData::installIntoLauncher();
+    engine::PortRegistry::current().install<CaptureAreas>(CaptureData::areasPort());
     CaptureData::GetInstance().add({1, 2, 3, 4});  // left from an earlier capture
     Region chart(host_, QRect(10, 20, 300, 200));
     engine_->window().move(0, 0);
