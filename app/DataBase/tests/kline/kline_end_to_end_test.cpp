@@ -162,10 +162,12 @@ TEST_F(KLineEndToEnd, AChartKeepsTheSandboxsBarsAcrossADroppedConnection) {
     gateway_->closeAll();
     for (int i = 0; i < 4; ++i)
         market_->step();
-    ASSERT_TRUE(pumpUntil([&] {
-        return posts.count(topics::kNetDisconnect) == 1 && logins() > before &&
-               SocketHelper::m_eQuoteSocketState() == SocketState::eSocketState_connected;
-    }));
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            return posts.count(topics::kNetDisconnect) == 1 && logins() > before &&
+                   SocketHelper::m_eQuoteSocketState() == SocketState::eSocketState_connected;
+        },
+        std::chrono::seconds(20)));  // the library waits before it dials again; slow under load
     for (int i = 0; i < 4; ++i)
         market_->step();
 
