@@ -125,9 +125,9 @@ TEST_F(MiniQuote, AShortQuoteTooShortForItsReaderIsDroppedWithALogLine) {
 }
 
 // Waits until the socket library has had time to queue what the gateway sent; the queue cannot
-// be looked at without taking from it.
+// be looked at without taking from it. A sanitized build on a loaded machine needs over 400 ms.
 void letTheLibraryQueue() {
-    std::this_thread::sleep_for(400ms);
+    std::this_thread::sleep_for(1500ms);
 }
 
 TEST_F(MiniQuote, APassTakesEveryWaitingMessageInOrder) {
