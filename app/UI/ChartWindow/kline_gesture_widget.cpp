@@ -100,9 +100,15 @@ bool KLineGestureWidget::eventFilter(QObject* watched, QEvent* event) {
                     mouseDown_ = false;
                     detector_->onPointerUp(input);
                 }
-            } else if (!mouseDown_) {
-                // A double click comes as a press and a double-click event: one down. A further
-                // button on a held mouse changes nothing.
+            } else if (event->type() == QEvent::MouseButtonDblClick) {
+                // The second press of a double click came just before as a press.
+                if (!mouseDown_) detector_->onPointerDown(input);
+                mouseDown_ = true;
+            } else if (buttons == static_cast<int>(mouse->button())) {
+                // A press with no other button held. One while we think the mouse is down
+                // means its release went elsewhere (a pop-up took the mouse): that sequence
+                // ends first. A further button on a held mouse changes nothing.
+                if (mouseDown_) detector_->onPointerCancel(input);
                 mouseDown_ = true;
                 detector_->onPointerDown(input);
             }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QImage>
 #include <QPainter>
 
@@ -91,6 +92,8 @@ TEST_F(MyIconSpriteState, PaintsItsGlyphAtThePosition) {
         }
     }
     EXPECT_GT(inside, 10);
+    QDir().mkpath(QUILLON_GALLERY_DIR);
+    image.scaled(240, 240).save(QStringLiteral(QUILLON_GALLERY_DIR "/my_icon_sprite.png"));
 }
 
 }  // namespace

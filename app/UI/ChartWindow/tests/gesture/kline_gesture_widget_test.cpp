@@ -83,6 +83,16 @@ TEST_F(KLineGestureWidgetTest, DoubleClickIsOneDownAndADoubleTap) {
     EXPECT_EQ(view_->detector().touchCount(), 0u);
 }
 
+// A release that never reached the canvas does not leave the mouse down for good.
+TEST_F(KLineGestureWidgetTest, PressAfterALostReleaseStartsAgain) {
+    QTest::mousePress(canvas_, Qt::LeftButton, {}, {10, 10});
+    QTest::mousePress(canvas_, Qt::LeftButton, {}, {20, 10});
+    QTest::mouseRelease(canvas_, Qt::LeftButton, {}, {20, 10});
+    EXPECT_EQ(log_,
+              (testing::Log{"tap 10,10 L", "cancel 20,10 L", "tap 20,10 L", "tapUp 20,10 L"}));
+    EXPECT_EQ(view_->detector().touchCount(), 0u);
+}
+
 TEST_F(KLineGestureWidgetTest, LongPressComesFromTheEngineTimer) {
     QTest::mousePress(canvas_, Qt::LeftButton, {}, {10, 10});
     ASSERT_TRUE(engine::testing::pumpUntil([&] { return log_.size() == 2; }));
