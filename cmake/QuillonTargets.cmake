@@ -43,6 +43,11 @@ function(quillon_test name)
   # gtest and JSON templates, which then happens once.
   set_target_properties(${name} PROPERTIES UNITY_BUILD ${QUILLON_TEST_UNITY}
                                            UNITY_BUILD_BATCH_SIZE ${QUILLON_TEST_UNITY_BATCH})
+  # Test code keeps line tables (backtraces and sanitizer reports still name file and line) but
+  # not the full debug information, which costs a fifth of its compile time.
+  if(NOT QUILLON_TEST_FULL_DEBUG)
+    target_compile_options(${name} PRIVATE $<$<CONFIG:Debug>:-g1>)
+  endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
   if(quillon_test_main IN_LIST ARG_LIBS)
     quillon_use_pch(${name} ${QUILLON_PCH_TESTS})
@@ -53,6 +58,7 @@ endfunction()
 
 option(QUILLON_TEST_UNITY "Compile a few test files as one unit" ON)
 set(QUILLON_TEST_UNITY_BATCH 3 CACHE STRING "Test files per compile unit")
+option(QUILLON_TEST_FULL_DEBUG "Full debug information for test code too" OFF)
 
 # The executable of the tests gathered under group name (see quillon_test).
 function(quillon_test_group name)
