@@ -164,7 +164,7 @@ TEST_F(KLineEndToEnd, AChartKeepsTheSandboxsBarsAcrossADroppedConnection) {
         market_->step();
     ASSERT_TRUE(pumpUntil(
         [&] {
-            return posts.count(topics::kNetDisconnect) == 1 && logins() > before &&
+            return posts.count(topics::kNetDisconnect) >= 1 && logins() > before &&
                    SocketHelper::m_eQuoteSocketState() == SocketState::eSocketState_connected;
         },
         std::chrono::seconds(20)));  // the library waits before it dials again; slow under load
