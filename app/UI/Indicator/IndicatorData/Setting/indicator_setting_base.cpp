@@ -15,7 +15,7 @@ using Json = nlohmann::ordered_json;
 
 // The titles of the lines up to the last that has one; a line before it without one gets "".
 template <class Title>
-std::vector<std::string> titles(const std::vector<LineSpec>& lines, Title title) {
+std::vector<std::string> titles(const std::vector<LineDefaults>& lines, Title title) {
     std::size_t count = 0;
     for (std::size_t i = 0; i < lines.size(); ++i)
         if (title(lines[i])) count = i + 1;
@@ -29,43 +29,43 @@ std::vector<std::string> titles(const std::vector<LineSpec>& lines, Title title)
 
 std::unique_ptr<IndicatorSettingBase> IndicatorSettingBase::createSettingByType(
     IndicatorType type) {
-    const IndicatorSettingSpec* spec = settingSpec(type);
-    if (!spec) return nullptr;
-    return std::make_unique<IndicatorSettingBase>(*spec);
+    const IndicatorSettingTable* table = settingTable(type);
+    if (!table) return nullptr;
+    return std::make_unique<IndicatorSettingBase>(*table);
 }
 
-IndicatorSettingBase::IndicatorSettingBase(const IndicatorSettingSpec& spec) : spec_(&spec) {
-    vtPeriodTitle = titles(spec.lines, [](const LineSpec& l) { return l.periodTitle; });
-    vtLineTitle = titles(spec.lines, [](const LineSpec& l) { return l.lineTitle; });
-    const bool hasBounds = std::any_of(spec.lines.begin(), spec.lines.end(),
-                                       [](const LineSpec& l) { return l.min.has_value(); });
+IndicatorSettingBase::IndicatorSettingBase(const IndicatorSettingTable& table) : table_(&table) {
+    vtPeriodTitle = titles(table.lines, [](const LineDefaults& l) { return l.periodTitle; });
+    vtLineTitle = titles(table.lines, [](const LineDefaults& l) { return l.lineTitle; });
+    const bool hasBounds = std::any_of(table.lines.begin(), table.lines.end(),
+                                       [](const LineDefaults& l) { return l.min.has_value(); });
     if (hasBounds)
-        for (const LineSpec& line : spec.lines) {
+        for (const LineDefaults& line : table.lines) {
             vtPeriodMin.push_back(line.min.value_or(0));
             vtPeriodMax.push_back(line.max.value_or(0));
         }
-    if (!spec.enumTitles.empty())
-        vtEnumTitle.emplace(spec.enumTitles.begin(), spec.enumTitles.end());
+    if (!table.enumTitles.empty())
+        vtEnumTitle.emplace(table.enumTitles.begin(), table.enumTitles.end());
 }
 
 IndicatorType IndicatorSettingBase::type() const {
-    return spec_->type;
+    return table_->type;
 }
 std::string_view IndicatorSettingBase::className() const {
-    return spec_->className;
+    return table_->className;
 }
 std::size_t IndicatorSettingBase::lineCount() const {
-    return spec_->lines.size();
+    return table_->lines.size();
 }
 
 std::vector<IndicatorLine> IndicatorSettingBase::defaultLines() const {
-    const auto colors = IndicatorDefaultColors::GetInstance().colors(*spec_);
+    const auto colors = IndicatorDefaultColors::GetInstance().colors(*table_);
     std::vector<IndicatorLine> lines;
-    for (std::size_t i = 0; i < spec_->lines.size(); ++i) {
+    for (std::size_t i = 0; i < table_->lines.size(); ++i) {
         IndicatorLine line;
-        line.period = spec_->lines[i].period;
+        line.period = table_->lines[i].period;
         line.color = colors[i];
-        line.width = spec_->width;
+        line.width = table_->width;
         lines.push_back(line);
     }
     return lines;
@@ -90,10 +90,10 @@ void IndicatorSettingBase::recoverSetting() {
 std::string IndicatorSettingBase::convertPeriod(std::size_t line, std::int64_t value) const {
     // The options belong to the lines after the period inputs.
     const std::size_t first = vtPeriodTitle.size();
-    if (spec_->enumTexts.empty() || line < first || line - first >= spec_->enumTitles.size())
+    if (table_->enumTexts.empty() || line < first || line - first >= table_->enumTitles.size())
         return {};
-    if (value < 0 || static_cast<std::size_t>(value) >= spec_->enumTexts.size()) return {};
-    return spec_->enumTexts[static_cast<std::size_t>(value)];
+    if (value < 0 || static_cast<std::size_t>(value) >= table_->enumTexts.size()) return {};
+    return table_->enumTexts[static_cast<std::size_t>(value)];
 }
 
 std::optional<std::vector<IndicatorLine>> IndicatorSettingBase::readLines(const Json& list) const {

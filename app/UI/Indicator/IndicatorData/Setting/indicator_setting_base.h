@@ -14,7 +14,7 @@
 
 namespace quillon {
 
-struct IndicatorSettingSpec;
+struct IndicatorSettingTable;
 
 // The settings record of one indicator: a fixed-length list of lines with the tables the
 // settings page edits them by. Each type's record is built from that type's row of the default
@@ -57,7 +57,7 @@ class IndicatorSettingBase {
     // Only PPS has enumerated options: entry j belongs to line vtPeriodTitle.size() + j.
     std::optional<std::vector<std::string>> vtEnumTitle;
 
-    explicit IndicatorSettingBase(const IndicatorSettingSpec& spec);
+    explicit IndicatorSettingBase(const IndicatorSettingTable& table);
 
   private:
     std::vector<IndicatorLine> defaultLines() const;
@@ -65,7 +65,7 @@ class IndicatorSettingBase {
     std::optional<std::vector<IndicatorLine>> readLines(const nlohmann::ordered_json& list) const;
     void clampPeriods(std::vector<IndicatorLine>& lines) const;
 
-    const IndicatorSettingSpec* spec_;
+    const IndicatorSettingTable* table_;
 };
 
 }  // namespace quillon

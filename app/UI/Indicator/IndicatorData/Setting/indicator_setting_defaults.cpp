@@ -37,8 +37,8 @@ constexpr std::nullopt_t none = std::nullopt;
 
 // Main-chart classes, then sub-chart classes, each line as
 // {style row, period input, default, min, max, colour}.
-const std::vector<IndicatorSettingSpec>& specs() {
-    static const std::vector<IndicatorSettingSpec> table{
+const std::vector<IndicatorSettingTable>& tables() {
+    static const std::vector<IndicatorSettingTable> table{
         {T::TimeShare, "TimeshareSetting", 1.0, {{"均线", nullptr, 0, none, none, orange}}, {}, {}},
         {T::MA,
          "MASetting",
@@ -343,11 +343,11 @@ const std::vector<IndicatorSettingSpec>& specs() {
     return table;
 }
 
-const std::array<const IndicatorSettingSpec*, kIndicatorTypeCount>& byType() {
+const std::array<const IndicatorSettingTable*, kIndicatorTypeCount>& byType() {
     static const auto index = [] {
-        std::array<const IndicatorSettingSpec*, kIndicatorTypeCount> out{};
-        for (const IndicatorSettingSpec& spec : specs())
-            out[static_cast<std::size_t>(position(spec.type))] = &spec;
+        std::array<const IndicatorSettingTable*, kIndicatorTypeCount> out{};
+        for (const IndicatorSettingTable& table : tables())
+            out[static_cast<std::size_t>(position(table.type))] = &table;
         return out;
     }();
     return index;
@@ -355,15 +355,15 @@ const std::array<const IndicatorSettingSpec*, kIndicatorTypeCount>& byType() {
 
 }  // namespace
 
-const IndicatorSettingSpec* settingSpec(IndicatorType type) {
+const IndicatorSettingTable* settingTable(IndicatorType type) {
     return byType()[static_cast<std::size_t>(position(type))];
 }
 
-std::span<const std::uint32_t> IndicatorDefaultColors::colors(const IndicatorSettingSpec& spec) {
-    auto& slot = byType_[static_cast<std::size_t>(position(spec.type))];
+std::span<const std::uint32_t> IndicatorDefaultColors::colors(const IndicatorSettingTable& table) {
+    auto& slot = byType_[static_cast<std::size_t>(position(table.type))];
     if (!slot) {
         std::vector<std::uint32_t> list;
-        for (const LineSpec& line : spec.lines) {
+        for (const LineDefaults& line : table.lines) {
             if (!line.color.skin) {
                 list.push_back(line.color.argb);
                 continue;

@@ -22,7 +22,7 @@ struct DefaultColor {
 
 // One line of a settings class. A null title means none (no style row, no period input);
 // a line without bounds has no min and max.
-struct LineSpec {
+struct LineDefaults {
     const char* lineTitle;
     const char* periodTitle;
     std::int64_t period;
@@ -32,24 +32,24 @@ struct LineSpec {
 };
 
 // One settings class: its lines and, for PPS, its enumerated option.
-struct IndicatorSettingSpec {
+struct IndicatorSettingTable {
     IndicatorType type;
     const char* className;
     double width;  // of every default line
-    std::vector<LineSpec> lines;
+    std::vector<LineDefaults> lines;
     std::vector<const char*> enumTitles;
     std::vector<const char*> enumTexts;
 };
 
 // The class of a type; none for Tdcmp.
-const IndicatorSettingSpec* settingSpec(IndicatorType type);
+const IndicatorSettingTable* settingTable(IndicatorType type);
 
 // The default colours of each class as first used in this window. Skin colours are read once:
 // a class keeps them for the window's lifetime, so a later change of the rise and fall colours
 // reaches only windows that had not used the class yet.
 class IndicatorDefaultColors : public engine::Singleton<IndicatorDefaultColors> {
   public:
-    std::span<const std::uint32_t> colors(const IndicatorSettingSpec& spec);
+    std::span<const std::uint32_t> colors(const IndicatorSettingTable& table);
 
   private:
     std::vector<std::optional<std::vector<std::uint32_t>>> byType_ =
