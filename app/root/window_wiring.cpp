@@ -9,9 +9,11 @@
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/favorites/favorites_data.h"
+#include "app/DataBase/kline/chart_manager.h"
 #include "app/DataBase/kline/kline_network.h"
 #include "app/DataBase/quotes/added_info_data.h"
 #include "app/DataBase/settings/setting_data.h"
+#include "app/DataBase/settings/shortcut_data.h"
 #include "app/DataBase/windows/multi_window_manager.h"
 #include "app/NetModule/TransactionMsg/handle_trade_msg.h"
 #include "app/NetModule/apis.h"
@@ -150,6 +152,12 @@ class RootShell final : public MainWindowShell {
     bool toldPos_ = false;
 };
 
+// Enter goes to the window's chart registry.
+class RegistryEnterKey final : public ChartEnterKey {
+  public:
+    void onKeyEnterCall() override { ChartManager::GetInstance().onKeyEnterCall(); }
+};
+
 // A chart window starts with the signed-in user's identity.
 class UserIdentity final : public FloatWindowIdentity {
   public:
@@ -181,6 +189,7 @@ void expectWindowPorts(engine::Engine& engine) {
     ports.expect<KLineColorSource>();
     ports.expect<InstrumentRecolor>();
     ports.expect<CaptureAreas>();
+    ports.expect<ChartEnterKey>();
     if (isMainWindow()) {
         ports.expect<MainWindowShell>();
         ports.expect<SlideVerification>();
@@ -197,6 +206,7 @@ void installWindowServices(engine::Engine& engine) {
     ports.install<FloatWindowIdentity>(std::make_shared<UserIdentity>());
     ports.install<FuturesRiseFall>(H5FutureData::riseFall());
     ports.install<KLineNetwork>(klineNetwork());
+    ports.install<ChartEnterKey>(std::make_shared<RegistryEnterKey>());
     if (isMainWindow()) {
         ports.install<MainWindowShell>(std::make_shared<RootShell>(engine));
         ports.install<SlideVerification>(LoginPageEx::slideVerification());

@@ -2,9 +2,11 @@
 
 #include <fmt/format.h>
 #include <algorithm>
+#include <chrono>
 
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/kline/kline_parse.h"
+#include "app/DataBase/quotes/global_market_data.h"
 #include "app/DataBase/settings/chart_style_data.h"
 #include "app/DataBase/settings/setting_data.h"
 #include "app/NetModule/events/notify_center.h"
@@ -13,9 +15,18 @@
 #include "app/PCData/log_utils.h"
 #include "app/PCData/user_default.h"
 #include "app/packages/multi_window/multi_window.h"
+#include "engine/core/bound.h"
 
 namespace quillon {
 namespace {
+
+constexpr int kQuoteListPanel = 3;
+constexpr std::chrono::milliseconds kChartMouseInterval{100};
+#ifdef Q_OS_MACOS
+constexpr double kChartMouseFactor = 0.4;
+#else
+constexpr double kChartMouseFactor = 1.7;
+#endif
 
 using Json = ChartManager::Json;
 
@@ -242,6 +253,43 @@ void ChartManager::getHistoryFileName(const HistoryFileResult& result) {
 void ChartManager::onReconnect() {
     for (KLineParse* chart : vtChart)
         if (chart->pStockInfo) chart->onReconnect();
+}
+
+void ChartManager::onKeyEnterCall() {
+    KLineParse* chart = getSelectChart();
+    if (!chart || !chart->pStockInfo) return;
+    if (chart->managers.drawing->onKeyFinishDraw()) return;
+    GlobalMarketData::GetInstance().setInitStockInfo(chart->pStockInfo);
+    post(topics::kTapLeftPanel, kQuoteListPanel);
+}
+
+void ChartManager::changeMouse(double delta) {
+    mouse_lastDelta += delta;
+    startChartMouse();
+}
+
+void ChartManager::startChartMouse() {
+    if (mouse_Timer) return;
+    mouse_Timer = std::make_unique<engine::Timer>();
+    mouse_Timer->setInterval(kChartMouseInterval);
+    QObject::connect(mouse_Timer.get(), &QTimer::timeout, mouse_Timer.get(),
+                     [this] { onChartMouseTick(); });
+    mouse_Timer->start();
+}
+
+void ChartManager::endChartMouse() {
+    mouse_Timer.reset();
+}
+
+bool ChartManager::chartMouseRunning() const {
+    return mouse_Timer != nullptr;
+}
+
+void ChartManager::onChartMouseTick() {
+    if (mouse_lastDelta == 0) return;
+    const double v = -mouse_lastDelta;
+    mouse_lastDelta = 0;
+    post(topics::kChartSwitchMouse, topics::ChartSwitchMouse{v > 0, v * kChartMouseFactor});
 }
 
 void ChartManager::getKlineQuote(std::set<std::string>& codes) const {

@@ -14,6 +14,10 @@
 #include "app/DataBase/kline/kline.h"
 #include "engine/core/singleton.h"
 
+namespace engine {
+class Timer;
+}
+
 namespace quillon {
 
 class KLineParse;
@@ -72,6 +76,19 @@ class ChartManager : public engine::Singleton<ChartManager> {
     // After the gateway came back: reloads every loaded chart and its overlays.
     void onReconnect();
 
+    // Enter without modifiers: the selected chart finishes a drawing in progress, or else hands
+    // its instrument to the quote list and opens the left bar's quote-list panel.
+    void onKeyEnterCall();
+
+    // The wheel in chart-switch mode: deltas add up and a 100 ms tick posts their sum as
+    // "onChartSwitchMouse"; the tick runs until endChartMouse.
+    void changeMouse(double delta);
+    void startChartMouse();
+    void endChartMouse();
+    // One tick of the switch timer.
+    void onChartMouseTick();
+    bool chartMouseRunning() const;
+
     // "code.market:period" of every chart with an instrument and of its overlays.
     void getKlineQuote(std::set<std::string>& codes) const;
     static void addSingleKLineQuote(const KLineParse& chart, std::set<std::string>& codes);
@@ -99,6 +116,8 @@ class ChartManager : public engine::Singleton<ChartManager> {
     std::map<Key, FirstKLine> mapFirstKLine_;
     std::map<Key, KLine> mapLastKLine_;
     std::map<int, HistoryFileResult> mapHistory_;
+    double mouse_lastDelta = 0;
+    std::unique_ptr<engine::Timer> mouse_Timer;
 };
 
 }  // namespace quillon

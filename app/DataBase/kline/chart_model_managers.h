@@ -54,6 +54,8 @@ class DrawToolManagerBase {
     // Loads the chart's drawings again.
     virtual void refreshDrawTool() {}
     virtual void destroy() {}
+    // Enter: finishes a drawing in progress; false when none was in progress.
+    virtual bool onKeyFinishDraw() { return false; }
     // The all-shown and all-locked switches of the chart's drawings.
     virtual void setVisibleAll(bool visible) { bVisibleAll_ = visible; }
     virtual bool isVisibleAll() const { return bVisibleAll_; }

@@ -459,7 +459,7 @@ void ShortcutData::onKeyReleased(int code, bool control, bool shift, bool alt) {
         runFirst([](const ShortcutKey& k) { return k.alt; }, code);
     } else {
         if (code == kc::kEnter) {
-            if (auto* charts = engine::PortRegistry::current().optional<ChartEnterKey>())
+            if (auto* charts = engine::PortRegistry::current().require<ChartEnterKey>())
                 charts->onKeyEnterCall();
         }
         runFirst([](const ShortcutKey& k) { return !k.hasModifier(); }, code);

@@ -14,7 +14,7 @@ class QKeyEvent;
 
 namespace quillon {
 
-// The charts' side of the Enter key; the chart subsystem installs it when it starts.
+// The charts' side of the Enter key; the window's root installs it.
 class ChartEnterKey {
   public:
     static constexpr const char* kPortName = "ChartEnterKey";

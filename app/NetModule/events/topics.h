@@ -126,6 +126,15 @@ inline constexpr Topic<KLineParse*> kReconnect{"reconnect"};
 inline constexpr Topic<KLineParse*> kMaxChart{"onMaxChart"};
 inline constexpr Topic<KLineParse*> kChangeUsingChart{"onChangeUsingChart"};
 inline constexpr Topic<KLineParse*> kCloseChart{"onCloseChart"};
+// The wheel in chart-switch mode: the direction (true: forward) and the amount to move the
+// open-instrument bar's selection by.
+struct ChartSwitchMouse {
+    bool forward = false;
+    double amount = 0;
+};
+inline constexpr Topic<ChartSwitchMouse> kChartSwitchMouse{"onChartSwitchMouse"};
+// The left bar opens its item (3: the quote-list panel).
+inline constexpr Topic<int> kTapLeftPanel{"onTapLeftPanel"};
 inline constexpr Topic<void> kShortLongShort{"onShortLongShort"};
 inline constexpr Topic<void> kShowCountdown{"showCountdown"};
 inline constexpr Topic<void> kSetDetail{"onSetDetail"};

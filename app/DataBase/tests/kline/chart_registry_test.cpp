@@ -5,12 +5,14 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/kline/chart_info.h"
 #include "app/DataBase/kline/chart_manager.h"
 #include "app/DataBase/kline/kline_parse.h"
+#include "app/DataBase/quotes/global_market_data.h"
 #include "app/DataBase/settings/chart_style_data.h"
 #include "app/DataBase/settings/setting_data.h"
 #include "app/DataBase/tests/kline/kline_test_support.h"
@@ -193,6 +195,57 @@ TEST_F(ChartRouting, SubscriptionItemsNameEveryChartShownPeriodAndReconnectReloa
     for (const auto& r : network_->requests)
         asked.push_back(r.chartIndex);
     EXPECT_EQ(asked, (std::vector<int>{0, 1, 10000}));
+}
+
+// A drawing manager with a drawing in progress until Enter finishes it.
+class RegistryDrawingInProgress final : public DrawToolManagerBase {
+  public:
+    bool onKeyFinishDraw() override { return std::exchange(drawing, false); }
+    bool drawing = true;
+};
+
+TEST_F(ChartRegistry, EnterFinishesADrawingFirstThenOpensTheQuoteListOnTheSelectedInstrument) {
+    Posts posts({topics::kTapLeftPanel});
+    GlobalMarketData& quotes = GlobalMarketData::GetInstance();
+    registry().onKeyEnterCall();  // nothing selected
+    registry().setSelect(&at(2));
+    registry().onKeyEnterCall();  // selected, no instrument
+    EXPECT_EQ(posts.count(topics::kTapLeftPanel), 0);
+
+    load(at(2), "EURUSD.FXCM", QuoteType::QuoteType_15min);
+    at(2).managers.drawing = std::make_unique<RegistryDrawingInProgress>();
+    registry().onKeyEnterCall();
+    EXPECT_EQ(posts.count(topics::kTapLeftPanel), 0);
+    EXPECT_EQ(quotes.initStockInfo, nullptr);
+
+    registry().onKeyEnterCall();
+    ASSERT_EQ(posts.count(topics::kTapLeftPanel), 1);
+    EXPECT_EQ(std::any_cast<int>(*posts.last(topics::kTapLeftPanel)), 3);
+    EXPECT_EQ(quotes.initStockInfo, stock("EURUSD.FXCM"));
+}
+
+TEST_F(ChartRegistry, WheelSwitchPostsTheNegatedSumOncePerTickUntilEnded) {
+    std::vector<std::pair<bool, double>> switched;
+    auto seen = observe(topics::kChartSwitchMouse, [&](const topics::ChartSwitchMouse& m) {
+        switched.emplace_back(m.forward, m.amount);
+    });
+    EXPECT_FALSE(registry().chartMouseRunning());
+    registry().changeMouse(120);
+    registry().changeMouse(-40);
+    EXPECT_TRUE(registry().chartMouseRunning());
+    registry().onChartMouseTick();
+    registry().onChartMouseTick();  // idle: nothing
+    registry().changeMouse(-30);
+    registry().onChartMouseTick();
+    ASSERT_EQ(switched.size(), 2u);
+    EXPECT_FALSE(switched[0].first);
+    EXPECT_DOUBLE_EQ(switched[0].second, -80 * 1.7);
+    EXPECT_TRUE(switched[1].first);
+    EXPECT_DOUBLE_EQ(switched[1].second, 30 * 1.7);
+    // The timer keeps running while idle; only the end stops it.
+    EXPECT_TRUE(registry().chartMouseRunning());
+    registry().endChartMouse();
+    EXPECT_FALSE(registry().chartMouseRunning());
 }
 
 TEST_F(ChartRegistry, TheSavedListIsNineObjectsInListOrder) {

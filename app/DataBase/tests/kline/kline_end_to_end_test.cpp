@@ -167,7 +167,9 @@ TEST_F(KLineEndToEnd, AChartKeepsTheSandboxsBarsAcrossADroppedConnection) {
             return posts.count(topics::kNetDisconnect) >= 1 && logins() > before &&
                    SocketHelper::m_eQuoteSocketState() == SocketState::eSocketState_connected;
         },
-        std::chrono::seconds(20)));  // the library waits before it dials again; slow under load
+        std::chrono::seconds(45)))  // the library waits before it dials again; slow under load
+        << "disconnects " << posts.count(topics::kNetDisconnect) << ", logins " << logins() - before
+        << ", socket state " << static_cast<int>(SocketHelper::m_eQuoteSocketState());
     for (int i = 0; i < 4; ++i)
         market_->step();
 
