@@ -71,6 +71,17 @@ endfunction()
 
 # A library of the application. Its folder's CMakeLists calls this and then
 # `set(QUILLON_APP_PARTS ${QUILLON_APP_PARTS} PARENT_SCOPE)`.
+# Runs the tests of a group executable that match `filter` once more under each time zone, for
+# results that must not depend on the computer's zone.
+function(quillon_test_under_zones name executable filter)
+  foreach(zone ${ARGN})
+    string(REPLACE "/" "_" zone_name ${zone})
+    add_test(NAME ${name}_under_${zone_name} COMMAND ${executable} --gtest_filter=${filter})
+    set_tests_properties(${name}_under_${zone_name} PROPERTIES
+      ENVIRONMENT "TZ=${zone};QT_QPA_PLATFORM=offscreen")
+  endforeach()
+endfunction()
+
 macro(quillon_app_part name)
   cmake_parse_arguments(PART "" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} STATIC ${PART_SOURCES})

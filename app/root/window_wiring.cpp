@@ -6,6 +6,8 @@
 #include "app/DataBase/account/rank_mgr.h"
 #include "app/DataBase/account/user_center.h"
 #include "app/DataBase/account/user_data.h"
+#include "app/DataBase/calendars/futu_trade_time.h"
+#include "app/DataBase/calendars/trade_time.h"
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/favorites/favorites_data.h"
@@ -152,6 +154,16 @@ class RootShell final : public MainWindowShell {
     bool toldPos_ = false;
 };
 
+// The login page waits for the trading calendars of the main window.
+class CalendarDownloads final : public TradingCalendars {
+  public:
+    int calendarFinished() override { return TradeTime::GetInstance().finishedCount(); }
+    void startCalendarDownloads() override {
+        TradeTime::GetInstance().download();
+        FutuTradeTime::GetInstance().download();
+    }
+};
+
 // Enter goes to the window's chart registry.
 class RegistryEnterKey final : public ChartEnterKey {
   public:
@@ -195,6 +207,7 @@ void expectWindowPorts(engine::Engine& engine) {
         ports.expect<SlideVerification>();
         ports.expect<FavoritesRelay>();
         ports.expect<ExtraWindowSender>();
+        ports.expect<TradingCalendars>();
     }
 }
 
@@ -212,6 +225,10 @@ void installWindowServices(engine::Engine& engine) {
         ports.install<SlideVerification>(LoginPageEx::slideVerification());
         ports.install<FavoritesRelay>(FavoritesData::relay());
         ports.install<ExtraWindowSender>(MultiWindowManager::settingSender());
+        ports.install<TradingCalendars>(std::make_shared<CalendarDownloads>());
+    } else {
+        // Chart windows read the session table the main window saved; they never download.
+        FutuTradeTime::GetInstance().initToMultiWindow();
     }
     ports.install<HttpTransport>(makeClientHttpTransport());
     ports.install<ProfileAvatar>(std::make_shared<AccountAvatar>());

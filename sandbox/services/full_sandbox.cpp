@@ -5,6 +5,7 @@
 #include "sandbox/gateway.h"
 #include "sandbox/services/account/rank_service.h"
 #include "sandbox/services/account/user_info_service.h"
+#include "sandbox/services/calendar/calendar_service.h"
 #include "sandbox/services/catalogue/catalogue_service.h"
 #include "sandbox/services/history/history_service.h"
 #include "sandbox/services/http/http_sandbox.h"
@@ -63,6 +64,7 @@ struct FullSandbox::Services {
         notices.mount(server);
         update.mount(server);
         catalogue.mount(server);
+        calendars.mount(server);
         // History files of the market's instruments, cut from the same bars as its K-line
         // replies.
         history.mount(server);
@@ -87,6 +89,7 @@ struct FullSandbox::Services {
     NoticeService notices;
     UpdateService update;
     CatalogueService catalogue;
+    CalendarService calendars;
     ProfileService profile;
     UserInfoService userInfo;
     RankService ranks;
@@ -123,6 +126,7 @@ nlohmann::ordered_json FullSandbox::configOverride() const {
     keys["MacVerUrl"] = base + s.update.macVersionPath();
     keys["UpdatePublicKey"] = s.update.publicKeyPem();
     keys.merge_patch(s.catalogue.configOverride(base));
+    keys.merge_patch(s.calendars.configOverride(base));
     keys.merge_patch(s.history.configOverride(base));
     keys.merge_patch(s.profile.configOverride(base));
     keys.merge_patch(s.userInfo.configOverride(base));

@@ -45,7 +45,7 @@ MainWindowShell* shell() {
 }
 
 TradingCalendars* calendars() {
-    return engine::PortRegistry::current().optional<TradingCalendars>();
+    return engine::PortRegistry::current().require<TradingCalendars>();
 }
 
 std::string trimmed(const std::string& text) {

@@ -91,7 +91,7 @@ class SlideVerification {
     virtual void openSlideVerify(std::function<void()> solved) = 0;
 };
 
-// The trading calendars' downloads; their subsystem installs this when it exists.
+// The trading calendars' downloads of the main window's login.
 class TradingCalendars {
   public:
     static constexpr const char* kPortName = "TradingCalendars";
