@@ -7,6 +7,7 @@
 #include "sandbox/services/account/user_info_service.h"
 #include "sandbox/services/calendar/calendar_service.h"
 #include "sandbox/services/catalogue/catalogue_service.h"
+#include "sandbox/services/contract/contract_service.h"
 #include "sandbox/services/history/history_service.h"
 #include "sandbox/services/http/http_sandbox.h"
 #include "sandbox/services/market/market_service.h"
@@ -65,6 +66,7 @@ struct FullSandbox::Services {
         update.mount(server);
         catalogue.mount(server);
         calendars.mount(server);
+        contracts.mount(server);
         // History files of the market's instruments, cut from the same bars as its K-line
         // replies.
         history.mount(server);
@@ -90,6 +92,7 @@ struct FullSandbox::Services {
     UpdateService update;
     CatalogueService catalogue;
     CalendarService calendars;
+    ContractService contracts;
     ProfileService profile;
     UserInfoService userInfo;
     RankService ranks;
@@ -127,6 +130,7 @@ nlohmann::ordered_json FullSandbox::configOverride() const {
     keys["UpdatePublicKey"] = s.update.publicKeyPem();
     keys.merge_patch(s.catalogue.configOverride(base));
     keys.merge_patch(s.calendars.configOverride(base));
+    keys.merge_patch(s.contracts.configOverride(base));
     keys.merge_patch(s.history.configOverride(base));
     keys.merge_patch(s.profile.configOverride(base));
     keys.merge_patch(s.userInfo.configOverride(base));

@@ -6,8 +6,11 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace quillon {
 
@@ -133,6 +136,13 @@ struct ChartSwitchMouse {
     double amount = 0;
 };
 inline constexpr Topic<ChartSwitchMouse> kChartSwitchMouse{"onChartSwitchMouse"};
+// A contract file's name and value pairs; none for an empty file, an empty list after a refused
+// download.
+inline constexpr Topic<std::optional<std::vector<std::pair<std::string, std::string>>>>
+    kGetContractInfo{"getContractInfo"};
+// The option chain of the instrument was decoded, or its download refused.
+inline constexpr Topic<StockInfo*> kFutureOption{"futureOption"};
+inline constexpr Topic<StockInfo*> kFutureOptionFail{"futureOptionFail"};
 // The left bar opens its item (3: the quote-list panel).
 inline constexpr Topic<int> kTapLeftPanel{"onTapLeftPanel"};
 inline constexpr Topic<void> kShortLongShort{"onShortLongShort"};
