@@ -231,7 +231,8 @@ void CaptureView::paintEvent(QPaintEvent*) {
 
     for (int i = 0; i < int(areas_.size()); ++i) {
         const QRect area = areas_[std::size_t(i)].translated(-origin);
-        const bool hovered = i == hovered_ && !dragging_;
+        // Once something is selected, the areas are only outlined.
+        const bool hovered = i == hovered_ && !dragging_ && !selection_;
         if (hovered) painter.fillRect(area, kAreaFill);
         painter.setPen(QPen(kArea, hovered ? 2 : 1, hovered ? Qt::SolidLine : Qt::DashLine));
         painter.drawRect(area.adjusted(0, 0, -1, -1));
