@@ -4,6 +4,12 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+// after windows.h
+#include <shellapi.h>
+#endif
+
 namespace quillon::screenshot {
 namespace {
 
@@ -110,6 +116,30 @@ std::optional<std::string> utf8FromLocal(std::string_view bytes) {
     return std::string(bytes);
 }
 
+#ifdef Q_OS_WIN
+// Windows hands main() its arguments in the ANSI code page; the wide command line holds them all.
+std::vector<std::string> commandLineArgumentsUtf8(int, const char* const*) {
+    int count = 0;
+    wchar_t** list = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (!list) {
+        qWarning("the command line cannot be split; the capture starts without arguments");
+        return {};
+    }
+    std::vector<std::string> arguments;
+    for (int i = 1; i < count; ++i) {
+        std::optional<std::string> text =
+            utf8FromWide(std::u16string_view(reinterpret_cast<const char16_t*>(list[i])));
+        if (!text) {
+            qWarning("argument %d holds an unpaired surrogate; it is passed on as an empty text",
+                     i);
+            text.emplace();
+        }
+        arguments.push_back(std::move(*text));
+    }
+    LocalFree(list);
+    return arguments;
+}
+#else
 std::vector<std::string> commandLineArgumentsUtf8(int argc, const char* const* argv) {
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) {
@@ -122,6 +152,7 @@ std::vector<std::string> commandLineArgumentsUtf8(int argc, const char* const* a
     }
     return arguments;
 }
+#endif
 
 std::optional<std::vector<QRectF>> parseRectList(std::string_view json) {
     const auto list = nlohmann::json::parse(json, nullptr, /*allow_exceptions=*/false);

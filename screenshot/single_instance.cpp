@@ -102,8 +102,8 @@ namespace {
 // One second start: its bytes so far, answered once they make a frame.
 class ArgumentConnection : public QObject {
   public:
-    ArgumentConnection(QLocalSocket* socket, ArgumentsTaker* taker)
-        : QObject(socket), socket_(socket), taker_(taker) {
+    ArgumentConnection(QLocalSocket* socket, const ArgumentServer& server)
+        : QObject(socket), socket_(socket), server_(server) {
         auto* patience = new QTimer(this);
         patience->setSingleShot(true);
         QObject::connect(patience, &QTimer::timeout, this, [this] {
@@ -126,16 +126,17 @@ class ArgumentConnection : public QObject {
         bool taken = false;
         if (frame.status == forwarding::Decoded::Status::Invalid)
             qWarning("a second start sent arguments that cannot be read; they are refused");
-        else if (!taker_)
-            qWarning("a second start's arguments arrived before the capture was ready");
+        else if (ArgumentsTaker* taker = server_.taker())
+            taken = taker->takeArguments(frame.arguments);
         else
-            taken = taker_->takeArguments(frame.arguments);
+            qWarning("a second start's arguments arrived before the capture was ready");
         socket_->write(QByteArray(1, taken ? forwarding::kTaken : forwarding::kRefused));
         socket_->disconnectFromServer();
     }
 
     QLocalSocket* socket_;
-    ArgumentsTaker* taker_;
+    // The connection lives inside the server, which outlives it.
+    const ArgumentServer& server_;
     QByteArray pending_;
     bool answered_ = false;
 };
@@ -145,7 +146,7 @@ class ArgumentConnection : public QObject {
 void ArgumentServer::accept() {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
         socket->setParent(this);
-        new ArgumentConnection(socket, taker_);
+        new ArgumentConnection(socket, *this);
     }
 }
 

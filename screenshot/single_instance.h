@@ -68,6 +68,7 @@ class ArgumentServer : public QObject {
     // removed first, which is safe because the caller holds the instance lock.
     bool listen(const QString& serverName);
     void setTaker(ArgumentsTaker* taker) { taker_ = taker; }
+    ArgumentsTaker* taker() const { return taker_; }
 
   private:
     void accept();
