@@ -1,0 +1,5 @@
+#include "screenshot/program.h"
+
+int main(int argc, char** argv) {
+    return quillon::screenshot::runScreenshot(argc, argv);
+}

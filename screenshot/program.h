@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QApplication>
+
+#include "screenshot/capture_view.h"
+
+namespace quillon::screenshot {
+
+// How the program ends.
+enum class ExitCode : int {
+    // The capture ended (saved, copied or cancelled), or another copy took the arguments.
+    Done = 0,
+    // The window or the capture interface could not be made, or the event loop failed.
+    Failed = 1,
+    // Another copy runs but did not take this start's arguments.
+    NotForwarded = 2,
+    // The display does not let a program grab the screen.
+    NoScreenGrab = 3,
+};
+
+// The event loop of the program: an exception that escapes an event handler is logged and ends
+// the loop with 1 instead of leaving it in an unknown state.
+class ShotApplication : public QApplication {
+  public:
+    ShotApplication(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+// Log lines go to the standard error stream, marked with the program's name; a fatal one (the
+// display cannot be opened) ends the program with ExitCode::Failed.
+void installLogHandler();
+
+// The exit code once the event loop returned `loopResult` after the capture ended so.
+ExitCode exitCodeAfterLoop(int loopResult, CaptureOutcome outcome);
+
+// The whole program: single instance, forwarding, the window and its loop.
+int runScreenshot(int argc, char** argv);
+
+}  // namespace quillon::screenshot
