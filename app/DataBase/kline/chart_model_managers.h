@@ -117,6 +117,8 @@ class ChartViewportBase {
     virtual void repaint(bool bForce) = 0;
     // The chart dropped its bars: no zoom timer, inertia or refit may run on.
     virtual void onChartCleared() = 0;
+    // A batch of bars arrived: the price axis and the spacing follow before the view is placed.
+    virtual void onBarsAdded() = 0;
 };
 
 // The trading side's order points and condition-order locks as a chart asks for them. The

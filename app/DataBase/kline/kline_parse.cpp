@@ -648,6 +648,7 @@ void KLineParse::afterAddGroupKLine(int added) {
         if (pParent->managers.overlay) pParent->managers.overlay->afterAddGroupKLine(*this);
         return;
     }
+    if (viewport) viewport->onBarsAdded();
     fKLineTotalWidth =
         vtKLineNode.empty() ? fChartWidth : static_cast<double>(vtKLineNode.size()) * fSpaceX;
     if (fLastDragX != 0)

@@ -239,6 +239,13 @@ void ChartViewport::updateTotalHeight() {
     fPriceAxisWidth = std::max(textWidth + 12 * scale, 20 * scale);
 }
 
+void ChartViewport::onBarsAdded() {
+    updateTotalHeight();
+    // A scrolled time-share keeps its spacing, so the bars on screen stay where they are.
+    if (chart_.eQuoteType != QuoteType::QuoteType_timeShar1min || chart_.fLastDragX == 0)
+        updateSpaceX();
+}
+
 // ---- Vertical fit ----
 
 namespace {

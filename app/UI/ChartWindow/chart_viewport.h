@@ -88,6 +88,7 @@ class ChartViewport final : public ChartViewportBase {
     void updateSpaceX();
     void setChartSize(double width, double height);
     void updateTotalHeight();
+    void onBarsAdded() override;
     // Fits the price range of the shown bars and places the given bars (positions in the
     // chart's bar list) on it.
     void calcKLineScaleY(std::span<const std::size_t> nodes);
@@ -188,6 +189,8 @@ class ChartViewport final : public ChartViewportBase {
     void checkOverlayHistory();
     void animationFrame();
     void startDragTimer();
+    // The newest bar placed by `place`, the chart at its home position again.
+    void jumpHome(void (ChartViewport::*place)());
     bool ready() const;
 
     KLineParse& chart_;

@@ -269,19 +269,17 @@ void ChartViewport::onDragKLineByCount(std::int64_t count, int direction) {
 // ---- Jumps ----
 
 void ChartViewport::horizontalJumpStart() {
-    if (!ready()) return;
-    chart_.fLastDragX = 0;
-    resetLeftKLinePosX();
-    getNeedDrawKLine();
-    chart_.checkRequestHistoryFile();
-    updateExternalPos();
-    repaint();
+    jumpHome(&ChartViewport::resetLeftKLinePosX);
 }
 
 void ChartViewport::horizontalJumpStart2() {
+    jumpHome(&ChartViewport::resetLeftKLinePosX_Percent);
+}
+
+void ChartViewport::jumpHome(void (ChartViewport::*place)()) {
     if (!ready()) return;
     chart_.fLastDragX = 0;
-    resetLeftKLinePosX_Percent();
+    (this->*place)();
     getNeedDrawKLine();
     chart_.checkRequestHistoryFile();
     updateExternalPos();

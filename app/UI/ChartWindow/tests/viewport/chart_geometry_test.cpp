@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QDir>
+#include <QImage>
+#include <QPainter>
 #include <QTimeZone>
 #include <cmath>
 
@@ -256,6 +259,40 @@ TEST_F(Geometry, RisingAndFallingBarsGoIntoTheirOwnPath) {
     EXPECT_EQ(CanvasPathManager::Instance().freeCount(), free);
 }
 
+// Hollow rising candles are stroked, falling ones filled, as the candle painter does.
+TEST_F(Geometry, CandleShapesDrawAsBodiesWithWicks) {
+    makeChart(QuoteType::QuoteType_MINUTE, KLineViewType::horizonal, 400, 200);
+    chart().eKLineType = KLineType::candle_hollow;
+    std::vector<KLine> bars;
+    for (int i = 0; i < 40; ++i) {
+        const double p = 100 + 10 * std::sin(i / 4.0);
+        const double c = p + ((i % 3) - 1) * 2.5;
+        bars.push_back(
+            bar(1'700'000'000 + i * 60, p, std::max(p, c) + 1.5, std::min(p, c) - 1.5, c));
+    }
+    load(bars);
+    QImage image(400, 200, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setPen(QPen(Qt::red, 1));
+        painter.drawPath(view().pathRise.path);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0, 160, 0));
+        painter.drawPath(view().pathFall.path);
+    }
+    for (std::size_t at : shown()) {
+        const KLineNode& node = chart().vtKLineNode[at];
+        const auto& p = node.vtPoint;
+        if (p[2].y - p[0].y < 4 || p[4].x < 0 || p[4].x >= 400) continue;
+        const QPoint inside(static_cast<int>(p[0].x) + 1, static_cast<int>((p[0].y + p[2].y) / 2));
+        EXPECT_EQ(image.pixelColor(inside), node.bRed ? QColor(Qt::white) : QColor(0, 160, 0))
+            << at;
+    }
+    QDir().mkpath(QUILLON_GALLERY_DIR);
+    image.save(QStringLiteral(QUILLON_GALLERY_DIR "/candle_shapes.png"));
+}
+
 TEST_F(Geometry, OhlcBarsTickTheOpenLeftAndTheCloseRight) {
     makeChart();
     load({bar(1'700'000'000, 10, 12, 9, 11), bar(1'700'000'060, 11, 12, 8, 9)});
@@ -333,6 +370,23 @@ TEST_F(Geometry, NarrowingACandleChartKeepsTheNewestBarsInView) {
     view().setChartSize(700, 400);
     EXPECT_DOUBLE_EQ(chart().fOffsetX, before - 100);
     EXPECT_EQ(shown().back(), newest);
+}
+
+class GeometryDayBars final : public TradingDayBars {
+  public:
+    int getTotalKLineCount(const KLineParse&) const override { return 250; }
+};
+
+TEST_F(Geometry, ATimeShareDaySpreadsOverTheWidthLeftOfThePriceAxis) {
+    engine::PortRegistry::current().install<TradingDayBars>(std::make_shared<GeometryDayBars>());
+    makeChart(QuoteType::QuoteType_timeShar1min, KLineViewType::horizonal, 1000, 400);
+    EXPECT_EQ(chart().fSpaceX, 1);  // no bars yet
+    load(risingBars(100));
+    ASSERT_GT(view().fPriceAxisWidth, 0);
+    EXPECT_DOUBLE_EQ(chart().fSpaceX, (1000 - view().fPriceAxisWidth) / 250);
+    EXPECT_DOUBLE_EQ(chart().scaleX, chart().fSpaceX / 2.5);
+    EXPECT_DOUBLE_EQ(view().fLineWidth, chart().scaleX * 0.25);
+    EXPECT_DOUBLE_EQ(chart().fKLineTotalWidth, 100 * chart().fSpaceX);
 }
 
 TEST_F(Geometry, ThePriceAxisIsAsWideAsTheNewestClose) {
