@@ -38,6 +38,10 @@ class IndicatorManagerBase {
     virtual Json save() const { return vtIndicatorExist_; }
     // Adds an indicator by its type code ("PPS", "VPC", ...), without saving.
     virtual void switchIndicator(std::string_view /*type*/) {}
+    // The price pane's vertical mapping changed: pixels per price unit, bottom margin, lowest
+    // shown value, pane height.
+    virtual void setPos(double /*scaleY*/, double /*marginY*/, double /*minValue*/,
+                        double /*height*/) {}
 
     const Json& indicatorExist() const { return vtIndicatorExist_; }
 
@@ -50,6 +54,8 @@ class DrawToolManagerBase {
     virtual ~DrawToolManagerBase() = default;
     // Re-places the drawings after the bars moved.
     virtual void updatePosition() {}
+    // Re-places them vertically during the animated refit, at its current margin and range.
+    virtual void updatePositionEx(double /*marginY*/, double /*minPrice*/) {}
     virtual void afterAddGroupKLine(int /*added*/) {}
     // Loads the chart's drawings again.
     virtual void refreshDrawTool() {}
@@ -75,6 +81,7 @@ class KLineOrderManagerBase {
     // Evaluates and loads the markers again.
     virtual void refresDrawOrder() {}
     virtual void updatePosition() {}
+    virtual void updatePositionEx(double /*marginY*/, double /*minPrice*/) {}
     virtual void afterAddGroupKLine(int /*added*/) {}
     virtual void destroy() {}
 };
@@ -86,8 +93,34 @@ class OverlayManagerBase {
     virtual ~OverlayManagerBase() = default;
     virtual std::vector<KLineParse*> overlayCharts() const { return {}; }
     virtual void setKLineType(KLineType /*type*/) {}
+    // The main chart switched period: every overlay loads the same one.
+    virtual void setKLineTimeType(QuoteType /*type*/) {}
     // Clears and destroys every overlay.
     virtual void removeAll() {}
+    // Lines the overlay's bars up under the main chart's shown bars.
+    virtual void getNeedDrawKLine(KLineParse& /*overlay*/) {}
+    // An overlay's bars arrived or changed: it places nothing itself.
+    virtual void afterAddGroupKLine(KLineParse& /*overlay*/) {}
+    virtual void afterAddKLine(KLineParse& /*overlay*/, const KLineNode& /*node*/) {}
+    // Asks for the overlay's history the main chart's span still lacks.
+    virtual void checkRequestHistory(KLineParse& /*overlay*/) {}
+    // The overlay paints follow the main chart's drawing type and zoom.
+    virtual void updatePaint() {}
+};
+
+// The canvas's viewport of a chart: which bars are on screen and where. The chart canvas
+// attaches one; a chart without one keeps the plain window of shown bars its history requests
+// need.
+class ChartViewportBase {
+  public:
+    virtual ~ChartViewportBase() = default;
+    // Recomputes the shown bars after the bars or the offset changed.
+    virtual void getNeedDrawKLine() = 0;
+    virtual void repaint(bool bForce) = 0;
+    // The chart dropped its bars: no zoom timer, inertia or refit may run on.
+    virtual void onChartCleared() = 0;
+    // A batch of bars arrived: the price axis and the spacing follow before the view is placed.
+    virtual void onBarsAdded() = 0;
 };
 
 // The trading side's order points and condition-order locks as a chart asks for them. The

@@ -154,6 +154,7 @@ void KLineParse::clear(bool isSetTimeJump) {
     iNextHistoryTime = HistoryFiles::kLatestTime;
     stopJump();
     ++iLoadId_;
+    if (viewport) viewport->onChartCleared();
 }
 
 void KLineParse::destroy() {
@@ -483,6 +484,7 @@ void KLineParse::setKLineTimeType(QuoteType type, std::int64_t startTime) {
         iStartTime = startTime;
     }
     managers.indicator->setKLineTimeType(type);
+    if (!pParent && managers.overlay) managers.overlay->setKLineTimeType(type);
     managers.orders->refresDrawOrder();
     repaint();
     if (auto* shell = engine::PortRegistry::current().optional<KLineSubscriptionShell>())
@@ -629,6 +631,8 @@ void KLineParse::afterAddKLine(std::size_t index, bool isNew) {
         managers.drawing->updatePosition();
         managers.indicator->afterAddKLine(vtKLineNode[index], isNew);
         managers.orders->updatePosition();
+    } else if (pParent->managers.overlay) {
+        pParent->managers.overlay->afterAddKLine(*this, vtKLineNode[index]);
     }
     repaint();
 }
@@ -640,7 +644,11 @@ void KLineParse::afterAddGroupKLine(int added) {
         for (KLineNode& node : vtKLineNode)
             previous = node.updateColor(previous);
     }
-    if (pParent) return;
+    if (pParent) {
+        if (pParent->managers.overlay) pParent->managers.overlay->afterAddGroupKLine(*this);
+        return;
+    }
+    if (viewport) viewport->onBarsAdded();
     fKLineTotalWidth =
         vtKLineNode.empty() ? fChartWidth : static_cast<double>(vtKLineNode.size()) * fSpaceX;
     if (fLastDragX != 0)
@@ -660,6 +668,10 @@ void KLineParse::afterAddGroupKLine(int added) {
 }
 
 void KLineParse::updateDrawNodes() {
+    if (viewport) {
+        viewport->getNeedDrawKLine();
+        return;
+    }
     vtDrawNode.clear();
     if (vtKLineNode.empty() || fSpaceX <= 0 || fChartWidth <= 0) return;
     const double n = static_cast<double>(vtKLineNode.size());

@@ -115,7 +115,10 @@ class KLineParse {
     int getTodayKLineCount() const;
     // The canvas's repaint; nothing to paint until a view hosts the chart. Counted, so that what
     // asks for one can be seen without a canvas.
-    void repaint() { ++iRepaintCount; }
+    void repaint() {
+        ++iRepaintCount;
+        if (viewport) viewport->repaint(false);
+    }
 
     // Bars, periods, history and binding.
     StockInfo* pStockInfo = nullptr;
@@ -151,6 +154,8 @@ class KLineParse {
 
     Managers managers;
     KLineParse* pParent = nullptr;
+    // The canvas's viewport while one is attached; it places the shown bars.
+    ChartViewportBase* viewport = nullptr;
 
     // Geometry this model keeps for its history and bar intake.
     double fChartWidth = 0;

@@ -122,6 +122,10 @@ inline constexpr Topic<void> kRefreshKlineOrder{"onRefreshKlineOrder"};
 // A condition order of the contract with this plain code changed: its charts repaint.
 inline constexpr Topic<std::string> kKLineRepaint{"kline_repaint"};
 inline constexpr Topic<void> kHideSection{"onHideSection"};
+// The interval selection moved or was fixed: its statistics recompute.
+inline constexpr Topic<void> kUpdateSectionShow{"onUpdateSectionShow"};
+// An overlay was added to or removed from this main chart.
+inline constexpr Topic<KLineParse*> kChangeChartOverlay{"onChangeChartOverlay"};
 inline constexpr Topic<KLineParse*> kChangeIndicator{"changeIndicator"};
 // A chart reloaded its period after the gateway came back.
 inline constexpr Topic<KLineParse*> kReconnect{"reconnect"};
