@@ -391,7 +391,6 @@ SmartRefresher::SmartRefresher(RefreshController* controller, RefreshIndicator* 
       onRefresh_(std::move(onRefresh)),
       configuration_(configuration),
       position_(std::make_unique<RefreshScrollPosition>(this)) {
-    setAttribute(Qt::WA_NoSystemBackground);
     content_->setParent(this);
     header_->setParent(this);
     content_->show();

@@ -35,8 +35,10 @@ void arcTo(QPainterPath& path, QPointF to, double radius) {
     // The centre of a clockwise (screen) short arc lies to the right of the chord's direction.
     const QPointF dir = (to - from) / (2 * half);
     const QPointF centre = mid + QPointF(-dir.y(), dir.x()) * h;
-    const double a0 = std::atan2(-(from.y() - centre.y()), from.x() - centre.x()) * 180 / std::numbers::pi;
-    const double a1 = std::atan2(-(to.y() - centre.y()), to.x() - centre.x()) * 180 / std::numbers::pi;
+    const double a0 =
+        std::atan2(-(from.y() - centre.y()), from.x() - centre.x()) * 180 / std::numbers::pi;
+    const double a1 =
+        std::atan2(-(to.y() - centre.y()), to.x() - centre.x()) * 180 / std::numbers::pi;
     double sweep = a1 - a0;
     while (sweep > 0)
         sweep -= 360;
@@ -105,8 +107,9 @@ QPainterPath WaterDropHeader::dropPath(double w, double v) {
     const double d = v / 10;
     const double l = w / 2 - 12;
     const double r = w / 2 + 12;
+    QPainterPath circle;
+    circle.addEllipse(QPointF(w / 2, 20), 12, 12);
     QPainterPath path;
-    path.addEllipse(QPointF(w / 2, 20), 12, 12);
     path.moveTo(l, 20);
     path.cubicTo(QPointF(l, 20), QPointF(l + d, 20 + v / 5), QPointF(l + 2 * d, 20 + v));
     path.lineTo(r - 2 * d, 20 + v);
@@ -116,8 +119,8 @@ QPainterPath WaterDropHeader::dropPath(double w, double v) {
     path.moveTo(r - 2 * d, 20 + v);
     arcTo(path, QPointF(l + 2 * d, 20 + v), d);
     path.closeSubpath();
-    path.setFillRule(Qt::WindingFill);
-    return path;
+    // A union, so that the circle and the tail's pieces never cancel each other out.
+    return circle.united(path);
 }
 
 void WaterDropHeader::paintEvent(QPaintEvent*) {

@@ -69,6 +69,7 @@ class RefreshTest : public ControlsTest {
         refresher_ = new SmartRefresher(
             &controller_, header_, rows, [this] { ++refreshes_; }, {}, host_);
         refresher_->setGeometry(0, 0, UiScale::px(300), UiScale::px(400));
+        testing::paintGalleryGround(*refresher_);
         refresher_->show();
         statusId_ = controller_.addStatusListener(
             [this] { statuses_.push_back(*controller_.headerStatus()); });

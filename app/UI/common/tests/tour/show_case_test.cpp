@@ -42,7 +42,9 @@ class TourTest : public ControlsTest {
                                                    .color = Qt::white},
                               .overlayOpacity = 0.5},
                              content);
-        step_->setGeometry(UiScale::px(10), UiScale::px(500), UiScale::px(60), UiScale::px(30));
+        // Near the window's bottom left corner, as the futures dock's tab sits.
+        step_->setGeometry(UiScale::px(10), 600 - UiScale::px(100), UiScale::px(60),
+                           UiScale::px(30));
         host_tour_ = new ShowCaseWidget(
             content,
             {.onComplete = [this](int i, const QString& k) { completed_.emplace_back(i, k); },
