@@ -15,28 +15,24 @@ void paintMaterialIcon(QPainter& painter, MaterialIcon icon, const QRectF& box,
     switch (icon) {
         case MaterialIcon::brokenImage: {
             // A picture frame torn along a zigzag.
-            QPainterPath upper;
-            upper.moveTo(3, 13.5);
-            upper.lineTo(3, 3);
-            upper.lineTo(21, 3);
-            upper.lineTo(21, 11);
-            upper.lineTo(18, 8);
-            upper.lineTo(14, 12);
-            upper.lineTo(10, 8);
-            upper.lineTo(6, 12);
-            upper.closeSubpath();
-            QPainterPath lower;
-            lower.moveTo(3, 16.5);
-            lower.lineTo(6, 15);
-            lower.lineTo(10, 11);
-            lower.lineTo(14, 15);
-            lower.lineTo(18, 11);
-            lower.lineTo(21, 14);
-            lower.lineTo(21, 21);
-            lower.lineTo(3, 21);
-            lower.closeSubpath();
-            painter.fillPath(upper, color);
-            painter.fillPath(lower, color);
+            const QPolygonF pieces[] = {
+                QPolygonF(
+                    {{3, 13.5}, {3, 3}, {21, 3}, {21, 11}, {18, 8}, {14, 12}, {10, 8}, {6, 12}}),
+                QPolygonF({{3, 16.5},
+                           {6, 15},
+                           {10, 11},
+                           {14, 15},
+                           {18, 11},
+                           {21, 14},
+                           {21, 21},
+                           {3, 21}}),
+            };
+            for (const QPolygonF& piece : pieces) {
+                QPainterPath path;
+                path.addPolygon(piece);
+                path.closeSubpath();
+                painter.fillPath(path, color);
+            }
             break;
         }
         case MaterialIcon::autorenew: {
