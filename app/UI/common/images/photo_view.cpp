@@ -47,7 +47,8 @@ void PhotoViewDefaultLoading::paintEvent(QPaintEvent*) {
     const double stroke = 2;
     const QRectF box(QRectF(rect()).center() - QPointF(kSize / 2, kSize / 2), QSizeF(kSize, kSize));
     const QRectF ring = box.adjusted(stroke, stroke, -stroke, -stroke);
-    painter.setPen(QPen(QColor(255, 255, 255, 60), stroke));
+    // A grey track shows on the browser's black and on light grounds alike.
+    painter.setPen(QPen(QColor(0x9E, 0x9E, 0x9E, 0x60), stroke));
     painter.drawEllipse(ring);
     painter.setPen(QPen(QColor(0xFE, 0x72, 0x41), stroke, Qt::SolidLine, Qt::FlatCap));
     painter.drawArc(ring, 90 * 16, static_cast<int>(-value() * 360 * 16));

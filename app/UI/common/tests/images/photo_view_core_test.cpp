@@ -161,6 +161,27 @@ TEST_F(PhotoCoreTest, WheelZoomsAboutThePointerAndSpringsBackAtTheLimits) {
     EXPECT_GE(core_->pictureRect().right(), 800);
 }
 
+TEST_F(PhotoCoreTest, TwoFingersPinchAboutTheirMiddle) {
+    QPointingDevice* touch = QTest::createTouchDevice();
+    // Each frame of touches goes through the window system's queue, delivered as the loop does.
+    auto frame = [&](const std::function<void(QTest::QTouchEventWidgetSequence&)>& fingers) {
+        QTest::QTouchEventWidgetSequence sequence = QTest::touchEvent(core_, touch, false);
+        fingers(sequence);
+        sequence.commit(false);
+        engine::testing::deliverPending();
+    };
+    frame([](auto& s) { s.press(0, QPoint(300, 300)).press(1, QPoint(500, 300)); });
+    frame([](auto& s) { s.move(0, QPoint(200, 300)).move(1, QPoint(600, 300)); });
+    // The fingers spread to twice their distance: twice the scale, the middle stays put.
+    EXPECT_NEAR(core_->scale(), 8, 1e-9);
+    EXPECT_EQ(core_->position(), QPointF());
+    frame([](auto& s) { s.release(0, QPoint(200, 300)).release(1, QPoint(600, 300)); });
+    settle();
+    EXPECT_NEAR(core_->scale(), 8, 1e-9);
+    EXPECT_EQ(states_->scaleState(), PhotoViewScaleState::zoomedIn);
+    EXPECT_EQ(taps_, 0);
+}
+
 TEST_F(PhotoCoreTest, ResizingRecomputesTheScaleOnlyWhenNotZoomed) {
     core_->setBoundaries(boundariesFor({400, 600}));
     EXPECT_DOUBLE_EQ(core_->scale(), 2);
