@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+class QColor;
+
 namespace quillon {
 
 class KLineParse;
@@ -117,6 +119,8 @@ inline constexpr Topic<void> kRepaintChart{"repaintChart"};
 inline constexpr Topic<void> kFullScreen{"onFullScreen"};
 inline constexpr Topic<KLineType> kChartTypeToAll{"chartTypeToAll"};
 inline constexpr Topic<void> kInverseKlineColor{"onInverseKlineColor"};
+// A colour being edited changed by other means than the colour wheel; the wheel follows it.
+inline constexpr Topic<QColor> kChangeColor{"changeColor"};
 inline constexpr Topic<void> kThemeMode{"themeModeNotifi"};
 inline constexpr Topic<void> kRefreshKlineOrder{"onRefreshKlineOrder"};
 // A condition order of the contract with this plain code changed: its charts repaint.

@@ -11,7 +11,6 @@
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/buttons/hover_light.h"
 #include "app/UI/common/controls/my_controls.h"
-#include "app/UI/common/pictures/my_image.h"
 #include "app/UI/common/routes/page_route_builder.h"
 
 namespace quillon {
@@ -26,16 +25,6 @@ constexpr double kDotRadius = 3.5;
 constexpr double kDotSpace = 3.5;
 constexpr double kDotsHeight = 50;
 constexpr double kMaxScaleFactor = 1.5;
-
-bool isNetworkPicture(const QString& picture) {
-    return picture.startsWith(QStringLiteral("http"));
-}
-
-MyImage* pictureControl(const QString& picture) {
-    const ImageOptions options{.fit = BoxFit::fill};
-    if (isNetworkPicture(picture)) return MyImage::network(picture.toStdString(), options);
-    return MyImage::asset(picture.toStdString(), options);
-}
 
 }  // namespace
 
@@ -77,11 +66,9 @@ MyPhotoBrowser::MyPhotoBrowser(QStringList pictures, int index, QWidget* parent)
         static_cast<int>(_pictures.size()),
         [this](int i) {
             return PhotoViewGalleryPageOptions{
-                .imageProvider = pictureControl(_pictures[i]),
-                .minScale = PhotoViewComputedScale::contained(),
-                .initialScale = PhotoViewComputedScale::contained(),
-                .maxScale = PhotoViewComputedScale::covered(kMaxScaleFactor),
-                .onTapUp = [this] { close(); },
+                .source = _pictures[i],
+                .maxScale = PhotoViewComputedScale::covered * kMaxScaleFactor,
+                .onTap = [this] { close(); },
             };
         },
         0,
@@ -89,7 +76,7 @@ MyPhotoBrowser::MyPhotoBrowser(QStringList pictures, int index, QWidget* parent)
             _currentPage = page;
             _decor->update();
         },
-        &_scaleState, this);
+        this);
     _decor = new Decor(this);
     _close = new MyIconButton(
         kCloseSize, kCloseSize, Qt::transparent, Qt::transparent, [this] { close(); },

@@ -6,7 +6,7 @@
 #include <QVariant>
 
 #include "app/UI/common/basics/base_page_state.h"
-#include "app/UI/common/pictures/photo_view_gallery.h"
+#include "app/UI/common/images/photo_view.h"
 #include "app/UI/common/popups/base_popup_panel.h"
 #include "app/UI/common/routes/popup_route.h"
 #include "engine/async/future.h"
@@ -50,7 +50,6 @@ class MyPhotoBrowser : public BasePopupPanel, public BasePageState {
     QStringList _pictures;
     int _index;
     int _currentPage = 0;
-    PhotoViewScaleStateController _scaleState;
     PhotoViewGallery* _gallery = nullptr;
     Decor* _decor = nullptr;
     MyIconButton* _close = nullptr;

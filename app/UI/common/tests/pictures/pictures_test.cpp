@@ -6,10 +6,11 @@
 #include "app/PCData/http_transport.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/buttons/hover_light.h"
+#include "app/UI/common/images/photo_view.h"
+#include "app/UI/common/images/photo_view_core.h"
 #include "app/UI/common/pictures/my_image.h"
 #include "app/UI/common/pictures/my_nine_picture.h"
 #include "app/UI/common/pictures/my_photo_browser.h"
-#include "app/UI/common/pictures/photo_view_gallery.h"
 #include "app/UI/common/routes/fade_route.h"
 #include "app/UI/common/tests/pickers/pickers_fixture.h"
 #include "engine/core/ports.h"
@@ -126,7 +127,8 @@ TEST_F(PicturesTest, BrowserOpensOnTheFirstOfAllPicturesWithCounterAndDots) {
     EXPECT_EQ(QColor(shot.pixel(browser->dotRect(0).center().toPoint())), QColor(Qt::white));
     EXPECT_EQ(QColor(shot.pixel(5, 50)), QColor(Qt::black));
     // The first picture fills the width: 200 x 100 contained in 800 x 600 is 800 x 400.
-    EXPECT_EQ(browser->gallery()->page(0)->pictureRect(), QRectF(0, 100, 800, 400));
+    ASSERT_NE(browser->gallery()->page(0)->core(), nullptr);
+    EXPECT_EQ(browser->gallery()->page(0)->core()->pictureRect(), QRectF(0, 100, 800, 400));
     EXPECT_EQ(QColor(shot.pixel(400, 300)), QColor(Qt::red));
 }
 
@@ -162,7 +164,7 @@ TEST_F(PicturesTest, BrowserClosesByTapCloseButtonOrKeyboardOpenAndOnlyOnce) {
     const Case cases[] = {
         {"tap on the picture",
          [](MyPhotoBrowser* b) {
-             QTest::mouseClick(b->gallery(), Qt::LeftButton, {}, QPoint(400, 300));
+             QTest::mouseClick(b->gallery()->page(0)->core(), Qt::LeftButton, {}, QPoint(400, 300));
          }},
         {"close button",
          [](MyPhotoBrowser* b) {
@@ -199,25 +201,32 @@ TEST_F(PicturesTest, SinglePictureHasNoCounterAndNoDots) {
 TEST_F(PicturesTest, PagesZoomBetweenContainedAndOneAndAHalfTimesCovered) {
     MyPhotoBrowser* browser = openBrowser({"img/news/a.png"});
     ASSERT_NE(browser, nullptr);
-    PhotoView* view = browser->gallery()->page(0);
+    PhotoViewCore* view = browser->gallery()->page(0)->core();
+    ASSERT_NE(view, nullptr);
     // 200 x 100 in 800 x 600: contained 4, covered 6.
-    EXPECT_DOUBLE_EQ(view->minScale(), 4);
-    EXPECT_DOUBLE_EQ(view->maxScale(), 9);
+    EXPECT_DOUBLE_EQ(view->boundaries().minScale(), 4);
+    EXPECT_DOUBLE_EQ(view->boundaries().maxScale(), 9);
     EXPECT_DOUBLE_EQ(view->scale(), 4);
     for (int i = 0; i < 40; ++i) {
         QWheelEvent in(QPointF(400, 300), QPointF(400, 300), {}, QPoint(0, 120), Qt::NoButton,
                        Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(view, &in);
     }
+    ASSERT_TRUE(pumpUntil([&] { return !view->isAnimating(); }));
     EXPECT_DOUBLE_EQ(view->scale(), 9);
-    EXPECT_TRUE(view->isZoomed());
-    // A zoomed picture pans instead of turning the page, and never shows its edge inside.
-    QTest::mousePress(browser->gallery(), Qt::LeftButton, {}, QPoint(400, 300));
-    QTest::mouseMove(browser->gallery(), QPoint(5000, 300), 5);
-    QTest::mouseRelease(browser->gallery(), Qt::LeftButton, {}, QPoint(5000, 300), 5);
-    EXPECT_EQ(view->pictureRect().left(), 0);
+    // A zoomed picture pans with an upright drag and never shows its edge inside.
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(400, 300));
+    QTest::mouseMove(view, QPoint(400, 350), 5);
+    QTest::mouseMove(view, QPoint(400, 5000), 5);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(400, 5000), 5);
+    ASSERT_TRUE(pumpUntil([&] { return !view->isAnimating(); }));
+    EXPECT_EQ(view->pictureRect().top(), 0);
     EXPECT_EQ(browser->gallery()->position(), 0);
-    view->zoomBy(0.001, QPointF(400, 300));
+    // A pinch far below the contained scale springs back to it.
+    view->onScaleStart({400, 300});
+    view->onScaleUpdate({400, 300}, 0.001);
+    view->onScaleEnd({});
+    ASSERT_TRUE(pumpUntil([&] { return !view->isAnimating(); }));
     EXPECT_DOUBLE_EQ(view->scale(), 4);
 }
 
