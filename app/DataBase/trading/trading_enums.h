@@ -15,15 +15,11 @@ namespace quillon {
 enum class FuturesLoginStatus { FNoAccountOpening, FAccountOLogIn, FAccountNLogIn };
 enum class BusinessLoginStatus { NoAccountOpening, AccountOLogIn, AccountNLogIn };
 
-enum class StockAccountType {
-    StockAccountType_None,
-    StockAccountType_AccountTD,
-    StockAccountType_SHSZ,
-    StockAccountType_CnFut,
-    StockAccountType_FnFut,
-    StockAccountType_FXSpot,
-    StockAccountType_End,
-};
+// Kept on each instrument, so declared with it (app/DataBase/catalogue/stock_info.h): the
+// simulated account kinds None, AccountTD, SHSZ, CnFut, FnFut, FXSpot, End, and the trading
+// state open, close.
+enum class StockAccountType;
+enum class TradeState;
 
 enum class OrderStatus {
     OrderStatus_New,
@@ -54,12 +50,11 @@ enum class OrderErr {
     Beyond_Daily_Limit,
 };
 
-enum class TradeState { eTradeState_open, eTradeState_close };
 enum class DealType { Futu, Demo };
 // Compared only; no position of these is stored or sent.
 enum class TransactionType { IsOneNumber, IsHundredNumber, IsOneHundredThousand };
-// The position travels as the usage log's "opn" text.
-enum class FutuLogOpType { Click, DataLoad };
+// FutuLogOpType, the kind of a usage-log entry (Click 0, DataLoad 1), lives with the usage log
+// (app/NetModule/future_log.h).
 
 namespace trading_enum_detail {
 
@@ -89,7 +84,6 @@ QUILLON_ENUM_NAMES(OrderErr, "Order_Success", "Order_Time_Error", "Order_Price_E
 QUILLON_ENUM_NAMES(TradeState, "eTradeState_open", "eTradeState_close")
 QUILLON_ENUM_NAMES(DealType, "Futu", "Demo")
 QUILLON_ENUM_NAMES(TransactionType, "IsOneNumber", "IsHundredNumber", "IsOneHundredThousand")
-QUILLON_ENUM_NAMES(FutuLogOpType, "Click", "DataLoad")
 
 #undef QUILLON_ENUM_NAMES
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/trading/trading_enums.h"
 
 namespace quillon {
@@ -22,7 +23,6 @@ TEST(TradingEnums, TextFormIsTheEnumerationPointTheValue) {
     EXPECT_EQ(textOf(TradeState::eTradeState_close), "TradeState.eTradeState_close");
     EXPECT_EQ(textOf(OrderStatus::OrderStatus_New), "OrderStatus.OrderStatus_New");
     EXPECT_EQ(textOf(DealType::Demo), "DealType.Demo");
-    EXPECT_EQ(textOf(FutuLogOpType::DataLoad), "FutuLogOpType.DataLoad");
 }
 
 TEST(TradingEnums, OrderErrorTextsByNumber) {
