@@ -304,7 +304,8 @@ struct NotifyQueryAccount : FutuRecord<NotifyQueryAccount> {
 
 // ---- Orders, trades, positions, parked and condition orders -------------------------------
 
-struct InputOrder : FutuRecord<InputOrder> {
+// The fields an order request and a parked order share, in wire order.
+struct OrderRequestFields {
     std::string BrokerID, InvestorID, InstrumentID, ExchangeID;
     char Direction = 0;
     char OffsetFlag = 0;
@@ -317,7 +318,7 @@ struct InputOrder : FutuRecord<InputOrder> {
     char ContingentCondition = 0;
     double StopPrice = 0;
     template <class S, class F>
-    static void fields(S& s, F& f) {
+    static void orderFields(S& s, F& f) {
         f.text(s.BrokerID);
         f.text(s.InvestorID);
         f.text(s.InstrumentID);
@@ -332,6 +333,13 @@ struct InputOrder : FutuRecord<InputOrder> {
         f.code(s.VolumeCondition);
         f.code(s.ContingentCondition);
         f.f64(s.StopPrice);
+    }
+};
+
+struct InputOrder : OrderRequestFields, FutuRecord<InputOrder> {
+    template <class S, class F>
+    static void fields(S& s, F& f) {
+        orderFields(s, f);
         f.dropI32();
         f.dropText();
     }
@@ -361,34 +369,12 @@ struct InputOrderAction : FutuRecord<InputOrderAction> {
     }
 };
 
-struct ParkedOrder : FutuRecord<ParkedOrder> {
-    std::string BrokerID, InvestorID, InstrumentID, ExchangeID;
-    char Direction = 0;
-    char OffsetFlag = 0;
-    double LimitPrice = 0;
-    std::int32_t Volume = 0;
-    char OrderPriceType = 0;
-    char TimeCondition = 0;
-    char HedgeFlag = '1';
-    char VolumeCondition = '1';
-    char ContingentCondition = '1';
-    double StopPrice = 0;
+// Its exchange is sent empty, its trigger is "1" (immediately) and its stop price 0.
+struct ParkedOrder : OrderRequestFields, FutuRecord<ParkedOrder> {
+    ParkedOrder() { ContingentCondition = '1'; }
     template <class S, class F>
     static void fields(S& s, F& f) {
-        f.text(s.BrokerID);
-        f.text(s.InvestorID);
-        f.text(s.InstrumentID);
-        f.text(s.ExchangeID);
-        f.code(s.Direction);
-        f.code(s.OffsetFlag);
-        f.f64(s.LimitPrice);
-        f.i32(s.Volume);
-        f.code(s.OrderPriceType);
-        f.code(s.TimeCondition);
-        f.code(s.HedgeFlag);
-        f.code(s.VolumeCondition);
-        f.code(s.ContingentCondition);
-        f.f64(s.StopPrice);
+        orderFields(s, f);
         f.dropI32();
     }
 };

@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <ctime>
+#include <initializer_list>
+#include <utility>
 
 #include "sandbox/gateway.h"
 #include "sandbox/services/body.h"
@@ -257,6 +259,37 @@ void FuturesGatewayService::registerHandlers() {
             s.send(tradeRtn(w, rows[i]).take());
         }
     });
+    // The books the sandbox keeps empty: parked orders, bank links, option rates, exercise,
+    // stop-loss and condition orders come back as "no data"; history pages with no rows.
+    for (auto [query, answer] : std::initializer_list<std::pair<std::uint16_t, std::uint16_t>>{
+             {3030, 3030}, {3042, 3042}, {3071, 3071}, {3078, 3078}, {3035, 3513}, {3036, 3514}})
+        gateway_->registerHandler(query, [answer = answer](GatewaySession& s, Body) {
+            s.send(reply(answer, kNoData).take());
+        });
+    for (std::uint16_t page : {3055, 3056, 3058})
+        gateway_->registerHandler(
+            page, [page](GatewaySession& s, Body) { s.send(reply(page).u32(0).u8(0).take()); });
+    // Margin and commission rates of the asked contract, the same for every one.
+    gateway_->registerHandler(3048, [](GatewaySession& s, Body body) {
+        BodyReader r(body.subspan(2));
+        r.str();
+        r.str();
+        s.send(reply(3048).str(r.str()).str("").f64(0.1).f64(0.1).take());
+    });
+    gateway_->registerHandler(3049, [](GatewaySession& s, Body body) {
+        BodyReader r(body.subspan(2));
+        r.str();
+        r.str();
+        s.send(reply(3049).str(r.str()).str("").f64(0).f64(2).f64(0).f64(2).f64(0).f64(2).take());
+    });
+    // Account statistics: no products, no wins or losses, no periods.
+    gateway_->registerHandler(
+        3061, [](GatewaySession& s, Body) { s.send(reply(3061).u32(0).u32(0).take()); });
+    gateway_->registerHandler(3062, [](GatewaySession& s, Body) {
+        s.send(reply(3062).u8('0').u8('0').u32(0).u32(0).take());
+    });
+    gateway_->registerHandler(
+        3063, [](GatewaySession& s, Body) { s.send(reply(3063).u32(0).u8(0).u8('0').take()); });
     gateway_->registerHandler(3511, [this](GatewaySession& s, Body) {
         std::lock_guard lock(mutex_);
         std::string broker;

@@ -87,6 +87,15 @@ TEST_F(FuturesChannel, SocketStatusMarksTheSocketAndSendsTheGatewayLogin) {
     EXPECT_TRUE(manager.tradeClose);
 }
 
+TEST_F(FuturesChannel, TheTradeSocketFollowsItsStatusToo) {
+    deliver(W(30001).u16(2).take(), SocketHelper::kTradeSocketId);
+    EXPECT_EQ(SocketHelper::m_eTradeSocketState(), SocketState::eSocketState_connected);
+    deliver(W(30001).u16(3).take(), SocketHelper::kTradeSocketId);
+    EXPECT_EQ(SocketHelper::m_eTradeSocketState(), SocketState::eSocketState_connected);
+    deliver(W(30001).u16(4).take(), SocketHelper::kTradeSocketId);
+    EXPECT_EQ(SocketHelper::m_eTradeSocketState(), SocketState::eSocketState_close);
+}
+
 TEST_F(FuturesChannel, KickOutClosesTheSocketAndLogsTheAccountOut) {
     SocketHelper::m_eFutuSocketState() = SocketState::eSocketState_connected;
     deliver(W(21201).take());

@@ -3,6 +3,8 @@
 // the book queries and an order that the sandbox's matching engine fills.
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "app/DataBase/trading/futures_manager.h"
 #include "app/NetModule/TransactionMsg/handle_futures_metal_msg.h"
 #include "app/NetModule/handle_msg.h"
@@ -212,6 +214,48 @@ TEST_F(FuturesGatewayLoopback, AnOrderFilledByTheEngineShowsInEveryBook) {
         bytes.insert(bytes.end(), {0, 0, 0, 0});
         EXPECT_EQ(r.body, bytes);
     }
+}
+
+TEST_F(FuturesGatewayLoopback, EmptyBooksAnswerAsCompleteEmptyListsAndPages) {
+    connect();
+    ASSERT_TRUE(pumpUntilCall("futuresInfoCall:last"));
+    HandleFuturesMetalMsg& channel = HandleFuturesMetalMsg::GetInstance();
+    QryParkedOrder parked;
+    parked.BrokerID = "9999";
+    parked.InvestorID = "0815";
+    channel.sendHandleFutuQryParkedOrder(parked);
+    QryInvestor investor;
+    investor.BrokerID = "9999";
+    investor.InvestorID = "0815";
+    // Condition orders first, then stop-loss and take-profit orders.
+    channel.sendHandleFutuRtnCondOrder(investor);
+    channel.sendHandleFutuRtnPLOrder(investor);
+    QryHisOrder history;
+    history.BrokerID = "9999";
+    history.InvestorID = "0815";
+    history.EndTime = 1704159065;
+    channel.sendHandleFutuHisOrder(history);
+    ASSERT_TRUE(pumpUntilCall("addCommissionData2"));
+    ASSERT_TRUE(pumpUntilCall("addCommissionData:none:last", 2));
+    EXPECT_EQ(std::count(books_->calls.begin(), books_->calls.end(), "addPrepartionData:none:last"),
+              1);
+}
+
+TEST_F(FuturesGatewayLoopback, ASimulatedAccountIsAskedWithTheConfiguredPassword) {
+    connect();
+    ASSERT_TRUE(pumpUntilCall("futuresInfoCall:last"));
+    ApplyAccountReq apply;
+    apply.Name = "用户0001";
+    apply.Platform = "linux";
+    HandleFuturesMetalMsg::GetInstance().sendHandleFutuApplyAccount(apply);
+    ASSERT_TRUE(pumpUntilCall("onFutuApplyAccount:100200"));
+
+    // Another deployment's password travels instead of the default.
+    Config::GetInstance().mergeDownloaded(nlohmann::ordered_json{{"futuSimPassword", "elsewhere"}});
+    const std::size_t judged = books_->judged.size();
+    HandleFuturesMetalMsg::GetInstance().sendHandleFutuApplyAccount(apply);
+    ASSERT_TRUE(engine::testing::pumpUntil([&] { return books_->judged.size() > judged; }, 5000ms));
+    EXPECT_EQ(books_->judged.back().ErrorID, 3);
 }
 
 TEST_F(FuturesGatewayLoopback, AWrongPasswordStopsAtTheJudgement) {
