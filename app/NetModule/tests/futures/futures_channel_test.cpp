@@ -5,6 +5,7 @@
 #include "app/NetModule/handle_msg.h"
 #include "app/NetModule/tests/futures/futures_test_books.h"
 #include "app/NetModule/tests/session/session_test_util.h"
+#include "app/PCData/global_dialogs.h"
 
 namespace quillon::futures_test {
 namespace {
@@ -94,6 +95,24 @@ TEST_F(FuturesChannel, TheTradeSocketFollowsItsStatusToo) {
     EXPECT_EQ(SocketHelper::m_eTradeSocketState(), SocketState::eSocketState_connected);
     deliver(W(30001).u16(4).take(), SocketHelper::kTradeSocketId);
     EXPECT_EQ(SocketHelper::m_eTradeSocketState(), SocketState::eSocketState_close);
+}
+
+TEST_F(FuturesChannel, RequestsShowTheirOverlayEvenWhenTheGuardRefusesThem) {
+    HandleFuturesMetalMsg& channel = HandleFuturesMetalMsg::GetInstance();
+    SocketHelper::m_eFutuSocketState() = SocketState::eSocketState_connecting;
+    channel.sendHandleFutuOrderInsert(InputOrder{});
+    EXPECT_TRUE(GlobalDialogs::hasLoadingTimeout());
+    GlobalDialogs::HideLoading();
+
+    UpdatePLCondReq modify;
+    modify.OrderID = "c1";
+    channel.sendHandleFutuUpdatePLCondOrder(modify, false);
+    EXPECT_FALSE(GlobalDialogs::hasLoadingTimeout());
+    UpdatePLCondReq remove = modify;
+    remove.ActionFlag = '1';
+    channel.sendHandleFutuUpdatePLCondOrder(remove);
+    EXPECT_TRUE(GlobalDialogs::hasLoadingTimeout());
+    GlobalDialogs::HideLoading();
 }
 
 TEST_F(FuturesChannel, KickOutClosesTheSocketAndLogsTheAccountOut) {
