@@ -39,6 +39,7 @@ constexpr const char* kDefaults = R"json({
   "ShareTitle": "澜策 · 全球行情与交易终端",
   "ShareContent": "澜策：全球行情、K线分析、资讯与交易，一个终端全部掌握。",
   "ContactPhone": "400-000-0000",
+  "futuSimPassword": "240613",
   "ContactWechat": "quillon_service",
   "ContactQQ": "800000000",
   "SendSettingServer": "setting1.quillon.example|setting2.quillon.example|setting3.quillon.example|setting4.quillon.example|setting5.quillon.example",

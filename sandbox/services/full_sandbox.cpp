@@ -8,6 +8,7 @@
 #include "sandbox/services/calendar/calendar_service.h"
 #include "sandbox/services/catalogue/catalogue_service.h"
 #include "sandbox/services/contract/contract_service.h"
+#include "sandbox/services/futures/futures_gateway_service.h"
 #include "sandbox/services/history/history_service.h"
 #include "sandbox/services/http/http_sandbox.h"
 #include "sandbox/services/market/market_service.h"
@@ -40,6 +41,18 @@ MarketServiceSettings marketSettings(Gateway& gateway) {
     return settings;
 }
 
+// The futures gateway's contracts are priced by the market's domestic futures.
+FuturesGatewayService::Settings futuresSettings(MarketService& market) {
+    FuturesGatewayService::Settings settings;
+    settings.priceOf = [&market](const std::string& instrument) -> std::optional<double> {
+        for (const char* exchange : {"SHF", "DCE", "CZC", "INE", "CF", "GFEX"})
+            if (const auto quote = market.quote(instrument + "." + exchange))
+                return static_cast<double>(quote->last) / 1'000'000;
+        return std::nullopt;
+    };
+    return settings;
+}
+
 }  // namespace
 
 // Declared in the order they depend on each other; destroyed the other way round.
@@ -52,12 +65,15 @@ struct FullSandbox::Services {
           quotes([this](const std::string& code) { return market.quote(code); }),
           quoteSort(catalogue.catalogue(), quotes),
           quoteWallFiles(catalogue.catalogue()),
-          pivotFeed(quotes) {
+          pivotFeed(quotes),
+          futures(futuresSettings(market)) {
         // Alerts belong to the user the session logged in as.
         session.setLoginListener([this](std::uint64_t id, const GatewayHeader& header) {
             market.bindUser(id, header.userId != 0 ? header.userId : header.guestId);
         });
         http.login().setGateway("127.0.0.1", gateway.port());
+        // The application login lists the futures gateway as the demo broker's front.
+        http.login().setBrokers("futu-token", {{"9999", "127.0.0.1", futures.port()}});
         userData.failDownloads(settings.failDownloads);
         auto& server = http.services().server();
         userData.mount(server);
@@ -100,6 +116,7 @@ struct FullSandbox::Services {
     QuoteSortService quoteSort;
     QuoteWallFiles quoteWallFiles;
     PivotFeedService pivotFeed;
+    FuturesGatewayService futures;
 };
 
 FullSandbox::FullSandbox(Settings settings)
@@ -111,11 +128,13 @@ FullSandbox::~FullSandbox() {
 
 bool FullSandbox::start() {
     services_->market.start(std::chrono::seconds(1));
+    services_->futures.start(std::chrono::seconds(1));
     return services_->http.start(settings_.httpPort);
 }
 
 void FullSandbox::stop() {
     services_->market.stop();
+    services_->futures.stop();
     services_->http.stop();
 }
 

@@ -30,6 +30,14 @@ class FuturesManager : public engine::Singleton<FuturesManager> {
     // Announcement filters: text to integer.
     const std::map<std::string, int>& getFutuAnnouncement() const { return _announcements; }
 
+    // Whether a new account login may start.
+    bool allowLogin = true;
+    // The futures connection is closed.
+    bool tradeClose = true;
+    // The product id of the instrument of the last order sent; the outcome of that order takes
+    // it (see HandleFuturesMetalMsg's reply gate).
+    std::optional<std::string> sendOrderProductId;
+
   private:
     std::map<std::string, std::string> _brokers;
     std::map<std::string, Front> _fronts;

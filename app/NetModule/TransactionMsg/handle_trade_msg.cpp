@@ -7,6 +7,12 @@ namespace quillon {
 
 void HandleTradeMsg::HandleMessage(MsgPacket& packet) {
     _received.record(packet);
+    // The socket's status: the guarded send needs the socket marked connected once the session
+    // key has come, and closed when it goes.
+    if (packet.getOpcode() != SocketHelper::kTradeSocketId) return;
+    const auto status = packet.readUint16();
+    if (status == 2) SocketHelper::m_eTradeSocketState() = SocketState::eSocketState_connected;
+    if (status == 4) SocketHelper::m_eTradeSocketState() = SocketState::eSocketState_close;
 }
 
 MsgPacket HandleTradeMsg::buildAllRanking(int code, int accountType) {

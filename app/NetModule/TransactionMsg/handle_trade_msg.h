@@ -10,7 +10,8 @@ namespace quillon {
 
 // The window's handler of the simulated and bank precious-metal trade gateway (socket 30001):
 // the opcodes 30001 to 39999, 21108 and 21111, the socket's status messages included. The
-// trading protocol fills in its routines; for now it keeps what it receives.
+// trading protocol fills in its routines; for now it keeps what it receives and follows the
+// socket status.
 class HandleTradeMsg : public engine::Singleton<HandleTradeMsg> {
   public:
     // The packet's opcode has been read; the caller releases the packet.

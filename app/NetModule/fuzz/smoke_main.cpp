@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/NetModule/fuzz/edge_inputs.h"
+#include "app/NetModule/fuzz/futures_message_target.h"
 #include "app/NetModule/fuzz/fuzz_targets.h"
 #include "tickwire/fuzz/smoke_driver.h"
 
@@ -36,6 +37,12 @@ class Generator {
             out = {static_cast<std::uint8_t>(0x80 | below(8)), static_cast<std::uint8_t>(index)};
             append(out, quillon::fuzz::plausibleBody(table[index], &pick, this));
         }
+        damage(out, 2);
+        return out;
+    }
+
+    Bytes futuresMessage() {
+        Bytes out = quillon::fuzz::futuresPlausibleInput(&pick, this);
         damage(out, 2);
         return out;
     }
@@ -114,6 +121,8 @@ const Target kTargets[] = {
      &Generator::gatewayMessage},
     {"service_reply", quillon::fuzz::serviceReplyOneInput, quillon::fuzz::serviceReplyEdges,
      &Generator::serviceReply},
+    {"futures_message", quillon::fuzz::futuresMessageOneInput, quillon::fuzz::futuresMessageEdges,
+     &Generator::futuresMessage},
 };
 
 }  // namespace

@@ -1,0 +1,426 @@
+#include "sandbox/services/futures/futures_gateway_service.h"
+
+#include <chrono>
+#include <ctime>
+#include <initializer_list>
+#include <utility>
+
+#include "sandbox/gateway.h"
+#include "sandbox/services/body.h"
+
+namespace quillon::sandbox {
+namespace {
+
+constexpr std::uint16_t kGatewayLogin = 21200;
+constexpr std::uint16_t kKickOut = 21201;
+constexpr std::uint16_t kServerConnected = 3104;
+constexpr std::int32_t kNoData = -100;
+
+using Engine = MatchingEngine;
+
+// A reply: the opcode and its header.
+BodyWriter reply(std::uint16_t opcode, std::int32_t error = 0, std::string_view text = {}) {
+    BodyWriter w(opcode);
+    w.u32(static_cast<std::uint32_t>(error)).str(text);
+    return w;
+}
+
+BodyWriter& orderRtn(BodyWriter& w, const Engine::Order& o) {
+    w.str(o.orderId).str(o.instrument).str(o.exchange).u8(o.direction).u8(o.offset);
+    w.f64(o.limitPrice).u32(static_cast<std::uint32_t>(o.volume)).u8(o.priceType).u8('3');
+    w.u8('1').u8('1').u8('1').f64(0).u32(0).u8(o.status).u8(o.submitStatus).u32(0);
+    w.str("20240102").str("09:00:00").str("");
+    w.str(o.status == '5' ? "报单:已撤单" : o.status == '0' ? "报单:全部成交" : "报单:未成交");
+    return w.str("").i64(o.insertTime).str(o.sysId);
+}
+
+BodyWriter& tradeRtn(BodyWriter& w, const Engine::Trade& t) {
+    w.str(t.tradeId).str("").str(t.instrument).str(t.exchange).u8(t.direction).u8(t.offset);
+    w.u8('1').f64(t.price).u32(static_cast<std::uint32_t>(t.volume)).str("09:00:01");
+    w.str("20240102").i64(t.time).str(t.orderSysId).f64(t.closeProfit).f64(t.closeProfit);
+    return w.f64(0);
+}
+
+BodyWriter& position(BodyWriter& w, const Engine::Position& p) {
+    w.str(p.instrument).u8(p.posiDirection).u32(static_cast<std::uint32_t>(p.volume));
+    w.f64(p.profit).f64(0).f64(p.margin).f64(p.profit).f64(0).f64(p.openCost).f64(p.openCost);
+    return w.u8('1').u8('1').u32(static_cast<std::uint32_t>(p.today)).str(p.exchange);
+}
+
+BodyWriter& funds(BodyWriter& w, const Engine::Funds& f) {
+    w.str("").str("").f64(f.preBalance).f64(0).f64(0).f64(f.available).f64(f.margin);
+    w.f64(0).f64(0).f64(f.commission).f64(f.closeProfit).f64(0).f64(f.available);
+    return w.str("").str("").f64(0).f64(0).f64(0).f64(0).f64(0).f64(f.preBalance);
+}
+
+std::int64_t nowSeconds() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
+
+struct FuturesGatewayService::Investor {
+    Investor(Account a, const Engine::Settings& settings)
+        : account(std::move(a)), engine(settings) {}
+    Account account;
+    Engine engine;
+    bool confirmed = false;
+    std::uint64_t session = 0;
+};
+
+FuturesGatewayService::FuturesGatewayService(Settings settings) : settings_(std::move(settings)) {
+    for (const Account& a : settings_.accounts)
+        investors_[a.investorId] = std::make_unique<Investor>(a, settings_.engine);
+    GatewaySettings gateway;
+    gateway.port = settings_.port;
+    gateway.keyMode = KeyMode::OnAccept;
+    gateway.heartbeatInterval = std::chrono::seconds(10);
+    gateway_ = std::make_unique<Gateway>(gateway);
+    registerHandlers();
+}
+
+FuturesGatewayService::~FuturesGatewayService() {
+    stop();
+}
+
+void FuturesGatewayService::start(std::chrono::milliseconds interval) {
+    if (ticker_.joinable() || !settings_.priceOf) return;
+    stopping_ = false;
+    ticker_ = std::thread([this, interval] {
+        std::unique_lock lock(tickerMutex_);
+        while (!tickerWake_.wait_for(lock, interval, [this] { return stopping_; })) {
+            std::vector<std::string> instruments;
+            {
+                std::lock_guard books(mutex_);
+                for (const auto& [id, investor] : investors_) {
+                    for (const auto& o : investor->engine.orders())
+                        instruments.push_back(o.instrument);
+                    for (const auto& p : investor->engine.positions())
+                        instruments.push_back(p.instrument);
+                }
+            }
+            for (const std::string& instrument : instruments)
+                if (const auto price = settings_.priceOf(instrument)) setPrice(instrument, *price);
+        }
+    });
+}
+
+void FuturesGatewayService::stop() {
+    {
+        std::lock_guard lock(tickerMutex_);
+        stopping_ = true;
+    }
+    tickerWake_.notify_all();
+    if (ticker_.joinable()) ticker_.join();
+}
+
+std::uint16_t FuturesGatewayService::port() const {
+    return gateway_->port();
+}
+
+Gateway& FuturesGatewayService::gateway() {
+    return *gateway_;
+}
+
+void FuturesGatewayService::setFaults(Faults faults) {
+    std::lock_guard lock(mutex_);
+    faults_ = faults;
+}
+
+std::vector<int> FuturesGatewayService::receivedOpcodes() const {
+    std::vector<int> opcodes;
+    for (const auto& r : gateway_->received())
+        if (r.body.size() >= 2) opcodes.push_back(r.body[0] | (r.body[1] << 8));
+    return opcodes;
+}
+
+FuturesGatewayService::Investor* FuturesGatewayService::investorOf(std::uint64_t session) {
+    const auto it = loggedIn_.find(session);
+    if (it == loggedIn_.end()) return nullptr;
+    return investors_.at(it->second).get();
+}
+
+void FuturesGatewayService::kickOut() {
+    gateway_->sendToAll(BodyWriter(kKickOut).take());
+}
+
+void FuturesGatewayService::setPrice(const std::string& instrument, double price) {
+    std::lock_guard lock(mutex_);
+    for (auto& [id, investor] : investors_) {
+        const Engine::Events events = investor->engine.setPrice(instrument, price);
+        if (investor->session == 0) continue;
+        sendEvents(investor->session, *investor, events);
+        if (events.trades.empty() && !investor->engine.positions().empty()) {
+            BodyWriter w = reply(3509);
+            gateway_->sendTo(investor->session, funds(w, investor->engine.funds()).take());
+        }
+    }
+}
+
+void FuturesGatewayService::sendEvents(std::uint64_t session, Investor& investor,
+                                       const Engine::Events& events) {
+    for (const Engine::Order& o : events.orders) {
+        BodyWriter w = reply(3501);
+        orderRtn(w, o).u32(static_cast<std::uint32_t>(o.isConditionLine));
+        gateway_->sendTo(session, w.take());
+    }
+    for (const Engine::Trade& t : events.trades) {
+        BodyWriter w = reply(3502);
+        gateway_->sendTo(session, tradeRtn(w, t).take());
+    }
+    if (!events.trades.empty()) {
+        BodyWriter w = reply(3509);
+        gateway_->sendTo(session, funds(w, investor.engine.funds()).take());
+    }
+}
+
+void FuturesGatewayService::registerHandlers() {
+    auto on = [this](std::uint16_t opcode,
+                     void (FuturesGatewayService::*f)(GatewaySession&, Body)) {
+        gateway_->registerHandler(
+            opcode, [this, f](GatewaySession& s, Body body) { (this->*f)(s, body.subspan(2)); });
+    };
+    on(kGatewayLogin, &FuturesGatewayService::onGatewayLogin);
+    on(3515, &FuturesGatewayService::onUserLogin);
+    on(3012, &FuturesGatewayService::onAccountList);
+    on(3525, &FuturesGatewayService::onApplyAccount);
+    on(3022, &FuturesGatewayService::onOrderInsert);
+    on(3023, &FuturesGatewayService::onOrderCancel);
+
+    // Header-only acknowledgements.
+    for (std::uint16_t opcode : {3001, 3005, 3512, 3037, 3039, 3040})
+        gateway_->registerHandler(opcode, [](GatewaySession& s, Body body) {
+            s.send(reply(static_cast<std::uint16_t>(body[0] | (body[1] << 8))).take());
+        });
+
+    // The queries of the logged-in investor; an empty list is "no data" without a body.
+    gateway_->registerHandler(3013, [this](GatewaySession& s, Body) {
+        std::lock_guard lock(mutex_);
+        Investor* inv = investorOf(s.id());
+        if (!inv) return s.send(reply(3013, kNoData).take());
+        s.send(reply(3013)
+                   .str(inv->account.brokerId)
+                   .str(inv->account.investorId)
+                   .str("")
+                   .u8(inv->confirmed ? 1 : 0)
+                   .str("")
+                   .take());
+    });
+    gateway_->registerHandler(3014, [](GatewaySession& s, Body) {
+        // The statement in two pieces that split a character between them.
+        const std::string text = "结算单：权益 1000000";
+        s.send(reply(3014).u8(0).str("head").str(text.substr(0, 4)).take());
+        s.send(reply(3014).u8(1).str("head").str(text.substr(4)).take());
+    });
+    gateway_->registerHandler(3015, [this](GatewaySession& s, Body) {
+        std::lock_guard lock(mutex_);
+        if (Investor* inv = investorOf(s.id())) inv->confirmed = true;
+        s.send(reply(3015).take());
+    });
+    gateway_->registerHandler(3007, [this](GatewaySession& s, Body) {
+        std::lock_guard lock(mutex_);
+        Investor* inv = investorOf(s.id());
+        if (!inv) return s.send(reply(3007, 6, "未登录").take());
+        BodyWriter w = reply(3007);
+        s.send(funds(w, inv->engine.funds()).take());
+    });
+    gateway_->registerHandler(3032, [this](GatewaySession& s, Body) {
+        std::lock_guard lock(mutex_);
+        Investor* inv = investorOf(s.id());
+        const auto rows = inv ? inv->engine.positions() : std::vector<Engine::Position>{};
+        if (rows.empty()) return s.send(reply(3032, kNoData).take());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            BodyWriter w = reply(3032);
+            w.u8(i + 1 == rows.size() ? 1 : 0);
+            s.send(position(w, rows[i]).take());
+        }
+    });
+    gateway_->registerHandler(3028, [this](GatewaySession& s, Body) {
+        std::lock_guard lock(mutex_);
+        Investor* inv = investorOf(s.id());
+        const auto rows = inv ? inv->engine.orders() : std::vector<Engine::Order>{};
+        if (rows.empty()) return s.send(reply(3028, kNoData).take());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            BodyWriter w = reply(3028);
+            w.u8(i + 1 == rows.size() ? 1 : 0);
+            s.send(orderRtn(w, rows[i]).take());
+        }
+    });
+    gateway_->registerHandler(3029, [this](GatewaySession& s, Body) {
+        std::lock_guard lock(mutex_);
+        Investor* inv = investorOf(s.id());
+        const auto rows = inv ? inv->engine.trades() : std::vector<Engine::Trade>{};
+        if (rows.empty()) return s.send(reply(3029, kNoData).take());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            BodyWriter w = reply(3029);
+            w.u8(i + 1 == rows.size() ? 1 : 0);
+            s.send(tradeRtn(w, rows[i]).take());
+        }
+    });
+    // The books the sandbox keeps empty: parked orders, bank links, option rates, exercise,
+    // stop-loss and condition orders come back as "no data"; history pages with no rows.
+    for (auto [query, answer] : std::initializer_list<std::pair<std::uint16_t, std::uint16_t>>{
+             {3030, 3030}, {3042, 3042}, {3071, 3071}, {3078, 3078}, {3035, 3513}, {3036, 3514}})
+        gateway_->registerHandler(query, [answer = answer](GatewaySession& s, Body) {
+            s.send(reply(answer, kNoData).take());
+        });
+    for (std::uint16_t page : {3055, 3056, 3058})
+        gateway_->registerHandler(
+            page, [page](GatewaySession& s, Body) { s.send(reply(page).u32(0).u8(0).take()); });
+    // Margin and commission rates of the asked contract, the same for every one.
+    gateway_->registerHandler(3048, [](GatewaySession& s, Body body) {
+        BodyReader r(body.subspan(2));
+        r.str();
+        r.str();
+        s.send(reply(3048).str(r.str()).str("").f64(0.1).f64(0.1).take());
+    });
+    gateway_->registerHandler(3049, [](GatewaySession& s, Body body) {
+        BodyReader r(body.subspan(2));
+        r.str();
+        r.str();
+        s.send(reply(3049).str(r.str()).str("").f64(0).f64(2).f64(0).f64(2).f64(0).f64(2).take());
+    });
+    // Account statistics: no products, no wins or losses, no periods.
+    gateway_->registerHandler(
+        3061, [](GatewaySession& s, Body) { s.send(reply(3061).u32(0).u32(0).take()); });
+    gateway_->registerHandler(3062, [](GatewaySession& s, Body) {
+        s.send(reply(3062).u8('0').u8('0').u32(0).u32(0).take());
+    });
+    gateway_->registerHandler(
+        3063, [](GatewaySession& s, Body) { s.send(reply(3063).u32(0).u8(0).u8('0').take()); });
+    gateway_->registerHandler(3511, [this](GatewaySession& s, Body) {
+        std::lock_guard lock(mutex_);
+        std::string broker;
+        if (Investor* inv = investorOf(s.id())) {
+            broker = inv->account.brokerId;
+            inv->session = 0;
+        }
+        loggedIn_.erase(s.id());
+        s.send(reply(3511).str(broker).u8(0).take());
+    });
+}
+
+void FuturesGatewayService::onGatewayLogin(GatewaySession& s, Body body) {
+    BodyReader r(body);
+    const std::string token = r.str();
+    r.u32();  // the client's update version
+    Faults faults;
+    {
+        std::lock_guard lock(mutex_);
+        faults = faults_;
+    }
+    const int result = token == settings_.token ? faults.gatewayLoginResult : 24;
+    s.send(BodyWriter(kGatewayLogin).u16(static_cast<std::uint16_t>(result)).take());
+    if (result != 1) return;
+    s.send(BodyWriter(kServerConnected).u16(faults.serverDown ? 24 : 1).take());
+}
+
+void FuturesGatewayService::onUserLogin(GatewaySession& s, Body body) {
+    BodyReader r(body);
+    const std::string broker = r.str();
+    const std::string user = r.str();
+    const std::string password = r.str();
+    std::lock_guard lock(mutex_);
+    const auto it = investors_.find(user);
+    if (it == investors_.end() || it->second->account.brokerId != broker ||
+        it->second->account.password != password) {
+        // The broker's "wrong investor or password".
+        s.send(reply(3515, 3, "不合法的登录").take());
+        return;
+    }
+    it->second->session = s.id();
+    loggedIn_[s.id()] = user;
+    s.send(reply(3515).take());
+}
+
+void FuturesGatewayService::onAccountList(GatewaySession& s, Body) {
+    std::lock_guard lock(mutex_);
+    Investor* inv = investorOf(s.id());
+    if (!inv) {
+        s.send(reply(3012, kNoData).take());
+        return;
+    }
+    s.send(reply(3012)
+               .u8(1)
+               .str(inv->account.brokerId)
+               .str(inv->account.investorId)
+               .u8(1)
+               .u8(0)
+               .u8(0)
+               .u32(0)
+               .u8(0)
+               .take());
+}
+
+void FuturesGatewayService::onApplyAccount(GatewaySession& s, Body body) {
+    BodyReader r(body);
+    const std::string password = r.str();
+    std::lock_guard lock(mutex_);
+    if (password != settings_.simPassword) {
+        s.send(reply(3525, 3, "密码错误").take());
+        return;
+    }
+    Account account{"sim", std::to_string(nextSimAccount_++), password, true};
+    const std::string id = account.investorId;
+    investors_[id] = std::make_unique<Investor>(account, settings_.engine);
+    s.send(reply(3525).str("sim").str(id).take());
+}
+
+void FuturesGatewayService::onOrderInsert(GatewaySession& s, Body body) {
+    BodyReader r(body);
+    Engine::Order order;
+    r.str();  // broker
+    r.str();  // investor
+    order.instrument = r.str();
+    order.exchange = r.str();
+    order.direction = static_cast<char>(r.u8());
+    order.offset = static_cast<char>(r.u8());
+    order.limitPrice = r.f64();
+    order.volume = static_cast<int>(r.u32());
+    order.priceType = static_cast<char>(r.u8());
+    for (int i = 0; i < 4; ++i)
+        r.u8();
+    r.f64();
+    r.u32();
+    r.str();
+    if (r.remaining() >= 4) order.isConditionLine = static_cast<std::int32_t>(r.u32());
+
+    std::lock_guard lock(mutex_);
+    Investor* inv = investorOf(s.id());
+    order.orderId = "O" + std::to_string(nextOrder_++);
+    if (!inv) {
+        BodyWriter w = reply(3022, 6, "未登录");
+        s.send(orderRtn(w, order).take());
+        return;
+    }
+    if (faults_.orderError != 0) {
+        order.status = '5';
+        order.submitStatus = '4';
+        BodyWriter refused = reply(3022, faults_.orderError, "没有交易权限");
+        s.send(orderRtn(refused, order).take());
+        BodyWriter error = reply(3503, faults_.orderError, "没有交易权限");
+        s.send(orderRtn(error, order).take());
+        return;
+    }
+    sendEvents(s.id(), *inv, inv->engine.place(order, nowSeconds()));
+}
+
+void FuturesGatewayService::onOrderCancel(GatewaySession& s, Body body) {
+    BodyReader r(body);
+    r.str();
+    r.str();
+    const std::string orderId = r.str();
+    std::lock_guard lock(mutex_);
+    Investor* inv = investorOf(s.id());
+    const auto cancelled = inv ? inv->engine.cancel(orderId) : std::nullopt;
+    if (!cancelled) {
+        s.send(reply(3023, 26, "撤单失败").str(orderId).str("").take());
+        return;
+    }
+    BodyWriter w = reply(3501);
+    s.send(orderRtn(w, *cancelled).u32(0).take());
+}
+
+}  // namespace quillon::sandbox

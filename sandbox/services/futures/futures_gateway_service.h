@@ -1,0 +1,103 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "sandbox/services/futures/matching_engine.h"
+
+namespace quillon::sandbox {
+
+class Gateway;
+class GatewaySession;
+
+// The futures gateway: its own port, the key sent right after accept, the gateway login 21200
+// and the server state 3104, the account login family, the book queries (one message per row,
+// "no data" -100 for an empty list) and orders matched by an engine per investor. Accounts live
+// in memory.
+class FuturesGatewayService {
+  public:
+    struct Account {
+        std::string brokerId;
+        std::string investorId;
+        std::string password;
+        bool simulated = false;
+    };
+    // Misbehaviour on demand, for the terminal's failure paths.
+    struct Faults {
+        int gatewayLoginResult = 1;  // 16, 23, 24 or another refusal
+        bool serverDown = false;     // 3104 with state 24 instead of 1
+        int orderError = 0;          // e.g. 28: orders are refused with this error
+    };
+    struct Settings {
+        std::uint16_t port = 0;
+        std::string token = "futu-token";
+        std::vector<Account> accounts{{"9999", "0815", "futu-pass", false}};
+        // Simulated accounts are opened with this password.
+        std::string simPassword = "240613";
+        MatchingEngine::Settings engine;
+        // The market's last price of a contract, for the ticks of start().
+        std::function<std::optional<double>(const std::string& instrument)> priceOf;
+    };
+
+    explicit FuturesGatewayService(Settings settings);
+    ~FuturesGatewayService();
+    FuturesGatewayService(const FuturesGatewayService&) = delete;
+    FuturesGatewayService& operator=(const FuturesGatewayService&) = delete;
+
+    std::uint16_t port() const;
+    Gateway& gateway();
+
+    void setFaults(Faults faults);
+    // A tick of a contract for every investor; fills push 3501, 3502 and 3509.
+    void setPrice(const std::string& instrument, double price);
+    // Every `interval`, the market's price of each contract with orders or positions, as by
+    // setPrice, on a thread of its own until stop() or destruction.
+    void start(std::chrono::milliseconds interval);
+    void stop();
+    // Pushes 21201 to every session.
+    void kickOut();
+    // The opcodes received so far, in order.
+    std::vector<int> receivedOpcodes() const;
+
+  private:
+    struct Investor;
+    using Body = std::span<const std::uint8_t>;
+
+    void registerHandlers();
+    Investor* investorOf(std::uint64_t session);
+    void sendEvents(std::uint64_t session, Investor& investor,
+                    const MatchingEngine::Events& events);
+
+    void onGatewayLogin(GatewaySession& session, Body body);
+    void onUserLogin(GatewaySession& session, Body body);
+    void onAccountList(GatewaySession& session, Body body);
+    void onApplyAccount(GatewaySession& session, Body body);
+    void onOrderInsert(GatewaySession& session, Body body);
+    void onOrderCancel(GatewaySession& session, Body body);
+
+    Settings settings_;
+    mutable std::mutex mutex_;
+    Faults faults_;
+    std::map<std::string, std::unique_ptr<Investor>> investors_;  // by investor id
+    std::map<std::uint64_t, std::string> loggedIn_;               // session to investor id
+    std::unique_ptr<Gateway> gateway_;
+    int nextSimAccount_ = 100200;
+    int nextOrder_ = 1;
+
+    std::thread ticker_;
+    std::mutex tickerMutex_;
+    std::condition_variable tickerWake_;
+    bool stopping_ = false;
+};
+
+}  // namespace quillon::sandbox
