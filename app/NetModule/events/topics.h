@@ -11,12 +11,15 @@
 
 namespace quillon {
 
+class IndicatorBase;
 class KLineParse;
 class StockInfo;
 class STWarn;
 struct AreaItem;
 struct DrawToolDownloadResult;
 struct DrawToolSyncResult;
+struct IndicatorAddToAll;
+struct IndicatorSettingChange;
 struct Rect;
 struct RemindData;
 enum class KLineType;
@@ -115,11 +118,20 @@ inline constexpr Topic<void> kFullScreen{"onFullScreen"};
 inline constexpr Topic<KLineType> kChartTypeToAll{"chartTypeToAll"};
 inline constexpr Topic<void> kInverseKlineColor{"onInverseKlineColor"};
 inline constexpr Topic<void> kThemeMode{"themeModeNotifi"};
+// The skin changed: screens that took its colours rebuild.
+inline constexpr Topic<void> kChangeColor{"changeColor"};
 inline constexpr Topic<void> kRefreshKlineOrder{"onRefreshKlineOrder"};
 // A condition order of the contract with this plain code changed: its charts repaint.
 inline constexpr Topic<std::string> kKLineRepaint{"kline_repaint"};
 inline constexpr Topic<void> kHideSection{"onHideSection"};
 inline constexpr Topic<KLineParse*> kChangeIndicator{"changeIndicator"};
+// The indicator pages' notifications; the payloads are the indicator framework's.
+inline constexpr Topic<IndicatorSettingChange> kIndicatorSettingChange{"onIndicatorSettingChange"};
+inline constexpr Topic<IndicatorAddToAll> kIndicatorAddToAll{"indicatorAddToAll"};
+// The removed indicator, or null when all were removed.
+inline constexpr Topic<IndicatorBase*> kIndicatorDelToAll{"indicatorDelToAll"};
+inline constexpr Topic<void> kRefreshIndicator{"refreshIndicator"};
+inline constexpr Topic<void> kIndicatorPanel{"indicatorPanel"};
 // A chart reloaded its period after the gateway came back.
 inline constexpr Topic<KLineParse*> kReconnect{"reconnect"};
 // The maximised chart, or null when none is any more.
