@@ -1,5 +1,6 @@
 #include "app/UI/Indicator/indicator_add_panel.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -18,102 +19,47 @@
 #include "app/UI/Indicator/IndicatorData/indicator_base.h"
 #include "app/UI/Indicator/indicator_manager.h"
 #include "app/UI/Indicator/indicator_notifications.h"
+#include "app/UI/Indicator/indicator_page_style.h"
 #include "app/UI/Indicator/indicator_setting_page.h"
+#include "app/UI/Indicator/indicator_tap_box.h"
 #include "app/UI/common/buttons/round_check_box.h"
-#include "app/UI/common/controls/click_tracker.h"
 #include "app/UI/common/controls/no_data_widget.h"
-#include "app/UI/common/pictures/my_icon.h"
 #include "app/generated/l10n.h"
 #include "engine/core/bound.h"
 
 namespace quillon {
 namespace {
 
+using indicator_style::groupHeading;
+using indicator_style::label;
+using indicator_style::px;
+
 constexpr char32_t kSettingGlyph = 58705;
 constexpr char32_t kDeleteGlyph = 58684;
 
-int px(double v) {
-    return static_cast<int>(std::lround(v * GlobalStartup::sGlobalScale()));
+QWidget* glyphButton(char32_t glyph, const QString& tip, std::function<void()> onTap) {
+    QWidget* button = indicatorGlyphButton(glyph, QSize(px(16), px(16)), std::move(onTap));
+    button->setToolTip(tip);
+    return button;
 }
 
-QLabel* label(const QString& text, const TextStyle& style) {
-    auto* l = new QLabel(text);
-    l->setFont(style.font());
-    QPalette palette = l->palette();
-    palette.setColor(QPalette::WindowText, style.color);
-    l->setPalette(palette);
-    return l;
-}
-
-// An icon that taps on a release inside it after a press.
-class GlyphButton : public QWidget {
-  public:
-    GlyphButton(char32_t glyph, const QString& tip, std::function<void()> onTap)
-        : onTap_(std::move(onTap)) {
-        auto* icon = new MyIcon(glyph, SkinMgr::LightFont(), 16, this);
-        icon->setAttribute(Qt::WA_TransparentForMouseEvents);
-        icon->adjustSize();
-        setFixedSize(icon->size());
-        setToolTip(tip);
-        setCursor(Qt::PointingHandCursor);
-    }
-
-  protected:
-    void mousePressEvent(QMouseEvent* e) override { click_.press(e); }
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        if (click_.release(e, rect()) && onTap_) onTap_();
-    }
-
-  private:
-    std::function<void()> onTap_;
-    ClickTracker click_;
-};
-
-// The catalogue's group headings.
-QString headingOf(IndicatorUIType group) {
-    switch (group) {
-        case IndicatorUIType::IndicatorUIType_Enjoy:
-            return S().messageByName("indicator_tips_2");
-        case IndicatorUIType::IndicatorUIType_Main:
-            return S().messageByName("indicator_tips_0");
-        case IndicatorUIType::IndicatorUIType_Vice:
-            break;
-    }
-    return S().messageByName("indicator_tips_1");
-}
-
-// A text on the primary background that taps on a release inside it after a press.
-class TextButton : public QWidget {
-  public:
-    TextButton(const QString& text, std::function<void()> onTap)
-        : text_(text), onTap_(std::move(onTap)) {
-        const QFont font = Font::Font_DefaultSize_NormalWeight().font();
-        setFixedSize(static_cast<int>(QFontMetricsF(font).horizontalAdvance(text)) + px(24),
+// A text on the primary background.
+QWidget* textButton(const QString& text, std::function<void()> onTap) {
+    const QFont font = Font::Font_DefaultSize_NormalWeight().font();
+    const QSize size(static_cast<int>(QFontMetricsF(font).horizontalAdvance(text)) + px(24),
                      px(32));
-        setCursor(Qt::PointingHandCursor);
-    }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(SkinMgr::PrimaryBg());
-        p.drawRoundedRect(QRectF(rect()), 4, 4);
-        p.setFont(Font::Font_DefaultSize_NormalWeight().font());
-        p.setPen(SkinMgr::Font());
-        p.drawText(rect(), Qt::AlignCenter, text_);
-    }
-    void mousePressEvent(QMouseEvent* e) override { click_.press(e); }
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        if (click_.release(e, rect()) && onTap_) onTap_();
-    }
-
-  private:
-    QString text_;
-    std::function<void()> onTap_;
-    ClickTracker click_;
-};
+    return new IndicatorTapBox(
+        size,
+        [text](QPainter& p, const QRectF& r, bool) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(SkinMgr::PrimaryBg());
+            p.drawRoundedRect(r, 4, 4);
+            p.setFont(Font::Font_DefaultSize_NormalWeight().font());
+            p.setPen(SkinMgr::Font());
+            p.drawText(r, Qt::AlignCenter, text);
+        },
+        std::move(onTap));
+}
 
 }  // namespace
 
@@ -164,7 +110,7 @@ void IndicatorAddPanel::rebuild() {
     for (IndicatorBase* indicator : shown) {
         if (headed.insert(indicator->uiType).second) {
             QLabel* heading =
-                label(headingOf(indicator->uiType), Font::LightFont_SmallSize_NormalWeight());
+                label(groupHeading(indicator->uiType), Font::LightFont_SmallSize_NormalWeight());
             heading->setFixedHeight(px(36));
             rows->addWidget(heading);
         }
@@ -180,25 +126,20 @@ void IndicatorAddPanel::rebuild() {
         r->addStretch();
         QWidget* setting = nullptr;
         if (indicator->type != IndicatorType::Tdcmp) {
-            setting = new GlyphButton(kSettingGlyph, QStringLiteral("设置"), [this, indicator] {
+            setting = glyphButton(kSettingGlyph, QStringLiteral("设置"), [this, indicator] {
                 openIndicatorSettingPage(this, *indicator);
             });
             r->addWidget(setting);
             r->addSpacing(px(20));
         }
-        auto* remove = new GlyphButton(kDeleteGlyph, QStringLiteral("刪除"),
-                                       [this, indicator] { onPressDelete(*indicator); });
+        auto* remove = glyphButton(kDeleteGlyph, QStringLiteral("刪除"),
+                                   [this, indicator] { onPressDelete(*indicator); });
         r->addWidget(remove);
         r->addSpacing(px(12));
         settings_.push_back(setting);
         deletes_.push_back(remove);
         rows->addWidget(row);
-        auto* line = new QWidget;
-        line->setFixedHeight(1);
-        line->setAutoFillBackground(true);
-        QPalette palette = line->palette();
-        palette.setColor(QPalette::Window, SkinMgr::Line());
-        line->setPalette(palette);
+        QWidget* line = indicator_style::line();
         rows->addWidget(line);
     }
     rows->addStretch();
@@ -216,8 +157,7 @@ void IndicatorAddPanel::rebuild() {
         [this](bool) { onToggleGlobalApply(); });
     bottom->addWidget(globalApply_);
     bottom->addStretch();
-    removeAll_ =
-        new TextButton(S().messageByName("indicator_tips_40"), [this] { onPressRemoveAll(); });
+    removeAll_ = textButton(S().messageByName("indicator_tips_40"), [this] { onPressRemoveAll(); });
     bottom->addWidget(removeAll_);
     column->addLayout(bottom);
 }

@@ -11,46 +11,18 @@
 #include "app/PCData/font.h"
 #include "app/PCData/global_startup.h"
 #include "app/PCData/skin_mgr.h"
+#include "app/UI/Indicator/indicator_page_style.h"
+#include "app/UI/Indicator/indicator_tap_box.h"
 #include "app/UI/Indicator/slider_gradient.h"
-#include "app/UI/common/controls/click_tracker.h"
 #include "app/UI/common/inputs/filtered_line_edit.h"
 
 namespace quillon {
 namespace {
 
+using indicator_style::px;
+
 constexpr QRgb kChosen = 0xFFFE7241;
 constexpr std::uint32_t kOpaque = 0xFF000000;
-
-int px(double v) {
-    return static_cast<int>(std::lround(v * GlobalStartup::sGlobalScale()));
-}
-
-// A box that paints itself and taps on a release inside after a press.
-class PickerBox : public QWidget {
-  public:
-    using Paint = std::function<void(QPainter&, const QRectF&)>;
-    PickerBox(QSize size, Paint paint, std::function<void()> onTap)
-        : paint_(std::move(paint)), onTap_(std::move(onTap)) {
-        setFixedSize(size);
-        setCursor(Qt::PointingHandCursor);
-    }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        paint_(p, QRectF(rect()));
-    }
-    void mousePressEvent(QMouseEvent* e) override { click_.press(e); }
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        if (click_.release(e, rect()) && onTap_) onTap_();
-    }
-
-  private:
-    Paint paint_;
-    std::function<void()> onTap_;
-    ClickTracker click_;
-};
 
 QLabel* caption(const QString& text) {
     auto* l = new QLabel(text);
@@ -117,9 +89,9 @@ IndicatorColorPicker::IndicatorColorPicker(std::uint32_t color, double width,
     grid->setVerticalSpacing(px(12));
     for (std::size_t i = 0; i < _defaultColors.size(); ++i) {
         const std::uint32_t rgb = _defaultColors[i];
-        auto* box = new PickerBox(
+        auto* box = new IndicatorTapBox(
             QSize(px(24), px(24)),
-            [this, rgb](QPainter& p, const QRectF& r) {
+            [this, rgb](QPainter& p, const QRectF& r, bool) {
                 p.setPen(Qt::NoPen);
                 p.setBrush(QColor::fromRgba(rgb));
                 p.drawRoundedRect(r, 2, 2);
@@ -165,9 +137,9 @@ IndicatorColorPicker::IndicatorColorPicker(std::uint32_t color, double width,
     auto* widthRow = new QHBoxLayout;
     widthRow->setSpacing(px(6));
     for (double w : kWidths) {
-        auto* button = new PickerBox(
+        auto* button = new IndicatorTapBox(
             QSize(px(54), px(32)),
-            [this, w](QPainter& p, const QRectF& r) {
+            [this, w](QPainter& p, const QRectF& r, bool) {
                 const bool chosen = _curentLineWidth == w;
                 p.setPen(QPen(chosen ? QColor::fromRgba(kChosen) : SkinMgr::TipFont(), 0.5));
                 p.setBrush(Qt::NoBrush);

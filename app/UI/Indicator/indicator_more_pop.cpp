@@ -1,5 +1,6 @@
 #include "app/UI/Indicator/indicator_more_pop.h"
 
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
@@ -13,48 +14,31 @@
 #include "app/PCData/skin_mgr.h"
 #include "app/UI/Indicator/indicator_init_data.h"
 #include "app/UI/Indicator/indicator_manager.h"
-#include "app/UI/common/controls/click_tracker.h"
+#include "app/UI/Indicator/indicator_page_style.h"
+#include "app/UI/Indicator/indicator_tap_box.h"
 
 namespace quillon {
 namespace {
 
-int px(double v) {
-    return static_cast<int>(std::lround(v * GlobalStartup::sGlobalScale()));
-}
+using indicator_style::px;
 
 // One row: the name left-aligned on the panel background, shrunk down to 12 to fit.
-class MoreRow : public QWidget {
-  public:
-    MoreRow(QString name, std::function<void()> onTap)
-        : name_(std::move(name)), onTap_(std::move(onTap)) {
-        setFixedSize(px(IndicatorMorePop::kWidth), px(IndicatorMorePop::kRowHeight));
-        setCursor(Qt::PointingHandCursor);
-    }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.fillRect(rect(), SkinMgr::Panel());
-        QFont font = Font::Font_DefaultSize_NormalWeight().font();
-        const QRectF area = QRectF(rect()).adjusted(px(8), 0, -px(4), 0);
-        for (double size = font.pixelSize(); size > 12; --size) {
-            if (QFontMetricsF(font).horizontalAdvance(name_) <= area.width()) break;
-            font.setPixelSize(static_cast<int>(size - 1));
-        }
-        p.setFont(font);
-        p.setPen(SkinMgr::Font());
-        p.drawText(area, Qt::AlignVCenter | Qt::AlignLeft, name_);
-    }
-    void mousePressEvent(QMouseEvent* e) override { click_.press(e); }
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        if (click_.release(e, rect()) && onTap_) onTap_();
-    }
-
-  private:
-    QString name_;
-    std::function<void()> onTap_;
-    ClickTracker click_;
-};
+QWidget* moreRow(const QString& name, std::function<void()> onTap) {
+    return new IndicatorTapBox(
+        QSize(px(IndicatorMorePop::kWidth), px(IndicatorMorePop::kRowHeight)),
+        [name](QPainter& p, const QRectF& r, bool) {
+            p.fillRect(r, SkinMgr::Panel());
+            QFont font = Font::Font_DefaultSize_NormalWeight().font();
+            const QRectF area = r.adjusted(px(8), 0, -px(4), 0);
+            while (font.pixelSize() > 12 &&
+                   QFontMetricsF(font).horizontalAdvance(name) > area.width())
+                font.setPixelSize(font.pixelSize() - 1);
+            p.setFont(font);
+            p.setPen(SkinMgr::Font());
+            p.drawText(area, Qt::AlignVCenter | Qt::AlignLeft, name);
+        },
+        std::move(onTap));
+}
 
 }  // namespace
 
@@ -68,7 +52,7 @@ IndicatorMorePop::IndicatorMorePop(int skip, bool mainChart, IndicatorManager& c
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     for (int i = 0; i < count; ++i) {
-        auto* row = new MoreRow(QString::fromStdString(itemName(i)), [this, i] { onTapRow(i); });
+        QWidget* row = moreRow(QString::fromStdString(itemName(i)), [this, i] { onTapRow(i); });
         rows_.push_back(row);
         column->addWidget(row);
     }

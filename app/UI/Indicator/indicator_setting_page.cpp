@@ -17,10 +17,11 @@
 #include "app/UI/Indicator/IndicatorData/Setting/indicator_setting_base.h"
 #include "app/UI/Indicator/IndicatorData/indicator_base.h"
 #include "app/UI/Indicator/indicator_color_picker.h"
+#include "app/UI/Indicator/indicator_page_style.h"
 #include "app/UI/Indicator/indicator_setting_state.h"
+#include "app/UI/Indicator/indicator_tap_box.h"
 #include "app/UI/common/basics/base_page_state.h"
 #include "app/UI/common/buttons/round_check_box.h"
-#include "app/UI/common/controls/click_tracker.h"
 #include "app/UI/common/pictures/icon_glyphs.h"
 #include "app/UI/common/popups/popup_panel.h"
 #include "app/UI/common/routes/navigator.h"
@@ -29,50 +30,14 @@
 namespace quillon {
 namespace {
 
+using indicator_style::label;
+using indicator_style::px;
+
 constexpr char32_t kResetGlyph = 58817;
 constexpr char32_t kDownGlyph = 58669;
 constexpr QRgb kAccent = 0xFFFE7241;
 
-int px(double v) {
-    return static_cast<int>(std::lround(v * GlobalStartup::sGlobalScale()));
-}
-
-QLabel* label(const QString& text, const TextStyle& style) {
-    auto* l = new QLabel(text);
-    l->setFont(style.font());
-    QPalette palette = l->palette();
-    palette.setColor(QPalette::WindowText, style.color);
-    l->setPalette(palette);
-    return l;
-}
-
-// A pressable box that paints itself; a release inside after a press runs the tap.
-class TapBox : public QWidget {
-  public:
-    using Paint = std::function<void(QPainter&, const QRectF&, bool hovered)>;
-    TapBox(QSize size, Paint paint, std::function<void()> onTap)
-        : paint_(std::move(paint)), onTap_(std::move(onTap)) {
-        setFixedSize(size);
-        setAttribute(Qt::WA_Hover);
-        setCursor(Qt::PointingHandCursor);
-    }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        paint_(p, QRectF(rect()), underMouse());
-    }
-    void mousePressEvent(QMouseEvent* e) override { click_.press(e); }
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        if (click_.release(e, rect()) && onTap_) onTap_();
-    }
-
-  private:
-    Paint paint_;
-    std::function<void()> onTap_;
-    ClickTracker click_;
-};
+using TapBox = IndicatorTapBox;
 
 // The outlined 180 × 32 box of the inputs and drop-downs.
 void paintOutline(QPainter& p, const QRectF& r) {
@@ -182,12 +147,7 @@ IndicatorSettingPage::IndicatorSettingPage(IndicatorBase& indicator, bool bInPan
             [this] { onPressRecover(); });
         title->addWidget(resetButton_);
         column->addLayout(title);
-        auto* line = new QWidget;
-        line->setFixedHeight(1);
-        line->setAutoFillBackground(true);
-        QPalette palette = line->palette();
-        palette.setColor(QPalette::Window, SkinMgr::Line());
-        line->setPalette(palette);
+        QWidget* line = indicator_style::line();
         column->addWidget(line);
     }
     auto* scroll = new QScrollArea;
@@ -271,12 +231,7 @@ QWidget* IndicatorSettingPage::buildBody(double fPadding) {
         row(QString::fromStdString(title), box);
     }
     if (!setting.vtPeriodTitle.empty()) {
-        auto* divider = new QWidget;
-        divider->setFixedHeight(1);
-        divider->setAutoFillBackground(true);
-        QPalette palette = divider->palette();
-        palette.setColor(QPalette::Window, SkinMgr::Line());
-        divider->setPalette(palette);
+        QWidget* divider = indicator_style::line();
         column->addWidget(divider);
     }
     if (setting.vtEnumTitle) {

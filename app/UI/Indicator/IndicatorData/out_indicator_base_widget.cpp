@@ -10,9 +10,8 @@
 #include "app/PCData/skin_mgr.h"
 #include "app/UI/Indicator/IndicatorData/indicator_base.h"
 #include "app/UI/Indicator/indicator_manager.h"
+#include "app/UI/Indicator/indicator_tap_box.h"
 #include "app/UI/common/basics/base_page_state.h"
-#include "app/UI/common/controls/click_tracker.h"
-#include "app/UI/common/pictures/my_icon.h"
 
 namespace quillon {
 namespace {
@@ -20,34 +19,15 @@ namespace {
 // The buttons sit 12 px from the left and 2 px from the top; the insets are not scaled.
 constexpr int kButtonLeft = 12;
 constexpr int kButtonTop = 2;
-constexpr double kIconSize = 16;
 
-// A glyph in a box of the given width (scaled); a release inside it after a press taps it.
-class PaneButton : public QWidget {
-  public:
-    PaneButton(char16_t glyph, double boxWidth, std::function<void()> onTap, QWidget* parent)
-        : QWidget(parent), onTap_(std::move(onTap)) {
-        const double scale = GlobalStartup::sGlobalScale();
-        setFixedSize(static_cast<int>(std::lround(boxWidth * scale)),
-                     static_cast<int>(std::lround(20 * scale)));
-        icon_ = new MyIcon(glyph, SkinMgr::LightFont(), kIconSize, this);
-        icon_->adjustSize();
-        icon_->move(0, (height() - icon_->height()) / 2);
-        icon_->setAttribute(Qt::WA_TransparentForMouseEvents);
-        setCursor(Qt::PointingHandCursor);
-    }
-
-  protected:
-    void mousePressEvent(QMouseEvent* event) override { click_.press(event); }
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (click_.release(event, rect()) && onTap_) onTap_();
-    }
-
-  private:
-    std::function<void()> onTap_;
-    MyIcon* icon_ = nullptr;
-    ClickTracker click_;
-};
+// A glyph in a box of the given width, 20 high (scaled).
+QWidget* paneButton(char16_t glyph, double boxWidth, std::function<void()> onTap, QWidget* parent) {
+    const double scale = GlobalStartup::sGlobalScale();
+    return indicatorGlyphButton(glyph,
+                                QSize(static_cast<int>(std::lround(boxWidth * scale)),
+                                      static_cast<int>(std::lround(20 * scale))),
+                                std::move(onTap), parent);
+}
 
 // The painter of an indicator without a pane of its own: the border, its title and the
 // no-data text.
@@ -87,9 +67,9 @@ OutIndicatorBaseWidget::OutIndicatorBaseWidget(IndicatorManager& manager, Indica
     refresh_ = manager.refreshSubject.stream().listen([this](const KLineNode*) { rebuild(); });
 
     if (!manager.chart()->isTrendView())
-        closeButton_ = new PaneButton(
+        closeButton_ = paneButton(
             kCloseGlyph, 20, [this] { onPressClose(); }, this);
-    settingButton_ = new PaneButton(
+    settingButton_ = paneButton(
         kSettingGlyph, 25,
         [this] {
             if (indicator_) manager_->openSettingPage(*indicator_, this);

@@ -21,6 +21,7 @@
 #include "app/UI/Indicator/IndicatorData/indicator_base.h"
 #include "app/UI/Indicator/indicator_factory.h"
 #include "app/UI/Indicator/indicator_manager.h"
+#include "app/generated/l10n/language_switch.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "engine/core/application.h"
 
@@ -121,6 +122,7 @@ class ManagerWindow {
         GlobalStartup::setWritablePath(dir.path().toStdString());
         UserDefault::Init();
         MultiWindow::init({});
+        intl::applyLanguage(1);
         GlobalDialogs::setDialogPresenter(toastLog);
         remindObserver_ = observe(topics::kAddRemindInfo, [this](const auto& remind) {
             if (remind) warnings.push_back(remind->strMsg);
