@@ -3,11 +3,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <cmath>
+#include <utility>
 
 #include "app/DataBase/settings/setting_data.h"
 #include "app/NetModule/events/notify_center.h"
@@ -26,6 +28,7 @@
 #include "app/UI/common/controls/no_data_widget.h"
 #include "app/UI/common/pictures/image_mgr.h"
 #include "app/generated/l10n.h"
+#include "engine/core/bound.h"
 
 namespace quillon {
 namespace {
@@ -42,23 +45,6 @@ constexpr QRgb kAccent = 0xFFFE7241;
 // The add icon of the image pack, "img/ic_add.png" in the day skin.
 QPixmap addIconPicture() {
     return ImageMgr::pixmap(SkinMgr::s_iSkinIndex() == 0 ? "img/ic_add.png" : "img/ic_addD.png");
-}
-
-// A filled or plain button with a text.
-QWidget* barButton(const QString& text, QSize size, QColor fill, QColor textColor,
-                   std::function<void()> onTap) {
-    return new IndicatorTapBox(
-        size,
-        [text, fill, textColor](QPainter& p, const QRectF& r, bool hovered) {
-            p.setOpacity(hovered ? 0.8 : 1.0);
-            p.setPen(Qt::NoPen);
-            p.setBrush(fill);
-            p.drawRoundedRect(r, 4, 4);
-            p.setFont(Font::Font_DefaultSize_NormalWeight().font());
-            p.setPen(textColor);
-            p.drawText(r, Qt::AlignCenter, text);
-        },
-        std::move(onTap));
 }
 
 }  // namespace
@@ -130,13 +116,14 @@ IndicatorManagerPanel::IndicatorManagerPanel(IndicatorManager* manager, bool pop
         [](bool value) { SettingData::GetInstance().indicatorToAll.setValue(value); });
     bottom->addWidget(globalApply_);
     bottom->addStretch();
-    resetButton_ = barButton(S().messageByName("reset"), QSize(px(72), px(32)),
-                             SkinMgr::PrimaryBg(), SkinMgr::Font(), [this] { onPressReset(); });
+    resetButton_ =
+        indicatorTextButton(S().messageByName("reset"), QSize(px(72), px(32)), SkinMgr::PrimaryBg(),
+                            SkinMgr::Font(), [this] { onPressReset(); });
     bottom->addWidget(resetButton_);
     bottom->addSpacing(px(12));
-    addButton_ =
-        barButton(S().messageByName("indicator_tips_11"), QSize(px(85), px(32)),
-                  QColor::fromRgba(kAccent), Qt::white, [this] { catalogue_->addIndicator(); });
+    addButton_ = indicatorTextButton(S().messageByName("indicator_tips_11"), QSize(px(85), px(32)),
+                                     QColor::fromRgba(kAccent), Qt::white,
+                                     [this] { catalogue_->addIndicator(); });
     bottom->addWidget(addButton_);
     auto* bar = new QWidget;
     bar->setFixedHeight(px(47));
@@ -215,7 +202,9 @@ void IndicatorManagerPanel::rebuildGroups() {
                 auto* row = new IndicatorTapBox(
                     QSize(px(240), px(28)),
                     [this, type, name](QPainter& p, const QRectF& r, bool) {
-                        if (catalogue_->curIndicatorType == type)
+                        if (dragging_ == type)
+                            p.fillRect(r, SkinMgr::MinorBg());
+                        else if (catalogue_->curIndicatorType == type)
                             p.fillRect(r, SkinMgr::PrimaryBg());
                         p.setFont(Font::Font_DefaultSize_NormalWeight().font());
                         p.setPen(SkinMgr::Font());
@@ -229,6 +218,8 @@ void IndicatorManagerPanel::rebuildGroups() {
                     },
                     [this, type] { catalogue_->addIndicator(type); }, row);
                 icon->move(px(16), (row->height() - icon->height()) / 2);
+                row->installEventFilter(this);
+                row->setProperty("indicatorType", position(type));
                 entries_[type] = row;
                 addIcons_[type] = icon;
                 column->addWidget(row);
@@ -258,6 +249,53 @@ void IndicatorManagerPanel::rebuildRight() {
         limitTip_ = label(QString::fromStdString(tip), Font::LightFont_SmallSize_NormalWeight());
         rightColumn_->addWidget(limitTip_);
     }
+}
+
+bool IndicatorManagerPanel::eventFilter(QObject* watched, QEvent* event) {
+    const QVariant typeValue = watched->property("indicatorType");
+    if (!typeValue.isValid()) return QWidget::eventFilter(watched, event);
+    const IndicatorType type = *indicatorTypeAt(typeValue.toInt());
+    auto* mouse = dynamic_cast<QMouseEvent*>(event);
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            if (mouse->button() == Qt::LeftButton) {
+                pressed_ = type;
+                pressedAt_ = mouse->timestamp();
+                dragging_.reset();
+            }
+            break;
+        case QEvent::MouseMove:
+            if (pressed_ == type && !dragging_ && (mouse->buttons() & Qt::LeftButton) &&
+                mouse->timestamp() >= pressedAt_ + kDelayDragMs) {
+                dragging_ = type;
+                static_cast<QWidget*>(watched)->update();
+            }
+            break;
+        case QEvent::MouseButtonRelease: {
+            pressed_.reset();
+            if (!dragging_) break;
+            const IndicatorType dragged = *std::exchange(dragging_, std::nullopt);
+            // The entry under the drop, found where the pointer is in the list.
+            const QPoint at = groups_->mapFromGlobal(mouse->globalPosition().toPoint());
+            for (QWidget* child = groups_->childAt(at); child; child = child->parentWidget()) {
+                const QVariant target = child->property("indicatorType");
+                if (!target.isValid()) continue;
+                // The drop selects the dragged entry: the old draft's page goes first.
+                delete right_;
+                right_ = nullptr;
+                if (catalogue_->reorder(dragged, *indicatorTypeAt(target.toInt())))
+                    // The list is rebuilt after this event, which its old entry still handles.
+                    engine::singleShot(0, this, [this] { rebuildGroups(); });
+                rebuildRight();
+                break;
+            }
+            // A drop never counts as a tap on the dragged entry.
+            return true;
+        }
+        default:
+            break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void IndicatorManagerPanel::onSearchText(const QString& text) {

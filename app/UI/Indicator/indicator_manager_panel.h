@@ -2,8 +2,10 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/UI/Indicator/IndicatorData/indicator_type.h"
@@ -47,6 +49,14 @@ class IndicatorManagerPanel : public QWidget {
     void onSelectSegment(int index);
     void onPressReset();
 
+    // The press that starts a drag must last this long.
+    static constexpr int kDelayDragMs = 180;
+    // The entry being dragged, while a drag is on.
+    std::optional<IndicatorType> dragging() const { return dragging_; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     void rebuildGroups();
     void rebuildRight();
@@ -65,6 +75,10 @@ class IndicatorManagerPanel : public QWidget {
     QWidget* globalApply_ = nullptr;
     int segment_ = 0;
     std::map<IndicatorUIType, bool> collapsed_;
+    // The pressed entry and the press's time stamp; a drag once it lasted long enough.
+    std::optional<IndicatorType> pressed_;
+    std::uint64_t pressedAt_ = 0;
+    std::optional<IndicatorType> dragging_;
     std::map<IndicatorType, QPointer<QWidget>> entries_;
     std::map<IndicatorType, QPointer<QWidget>> addIcons_;
     std::map<IndicatorUIType, QPointer<QWidget>> headings_;

@@ -25,6 +25,7 @@
 #include "app/UI/common/pictures/icon_glyphs.h"
 #include "app/UI/common/popups/popup_panel.h"
 #include "app/UI/common/routes/navigator.h"
+#include "app/generated/l10n.h"
 #include "engine/core/bound.h"
 
 namespace quillon {
@@ -60,22 +61,6 @@ void paintStep(QPainter& p, const QRectF& r, bool plus, QColor color) {
     p.setPen(QPen(color, std::max(1.5, px(16) / 10.0), Qt::SolidLine, Qt::RoundCap));
     p.drawLine(c - QPointF(half, 0), c + QPointF(half, 0));
     if (plus) p.drawLine(c - QPointF(0, half), c + QPointF(0, half));
-}
-
-// A filled button with its text, at 80 % opacity under the pointer.
-TapBox* textButton(const QString& text, QColor fill, QColor textColor, std::function<void()> tap) {
-    return new TapBox(
-        QSize(px(140), px(32)),
-        [text, fill, textColor](QPainter& p, const QRectF& r, bool hovered) {
-            p.setOpacity(hovered ? 0.8 : 1.0);
-            p.setPen(Qt::NoPen);
-            p.setBrush(fill);
-            p.drawRoundedRect(r, 4, 4);
-            p.setFont(Font::Font_DefaultSize_NormalWeight().font());
-            p.setPen(textColor);
-            p.drawText(r, Qt::AlignCenter, text);
-        },
-        std::move(tap));
 }
 
 }  // namespace
@@ -142,7 +127,7 @@ IndicatorSettingPage::IndicatorSettingPage(IndicatorBase& indicator, bool bInPan
                 p.setFont(Font::Font_DefaultSize_NormalWeight().font());
                 p.setPen(SkinMgr::LightFont());
                 p.drawText(r.adjusted(px(20), 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                           QStringLiteral("重置"));
+                           S().messageByName("reset"));
             },
             [this] { onPressRecover(); });
         title->addWidget(resetButton_);
@@ -158,10 +143,12 @@ IndicatorSettingPage::IndicatorSettingPage(IndicatorBase& indicator, bool bInPan
     if (!bInPanel) {
         auto* buttons = new QHBoxLayout;
         buttons->setContentsMargins(px(15), px(10), px(15), px(10));
-        cancelButton_ = textButton(QStringLiteral("取消"), SkinMgr::MinorBg(), SkinMgr::Font(),
-                                   [this] { onPressCancel(); });
-        okButton_ = textButton(QStringLiteral("确定"), QColor::fromRgba(kAccent), Qt::white,
-                               [this] { onPressOK(); });
+        cancelButton_ =
+            indicatorTextButton(S().messageByName("cancel"), QSize(px(140), px(32)),
+                                SkinMgr::MinorBg(), SkinMgr::Font(), [this] { onPressCancel(); });
+        okButton_ =
+            indicatorTextButton(S().messageByName("ok"), QSize(px(140), px(32)),
+                                QColor::fromRgba(kAccent), Qt::white, [this] { onPressOK(); });
         buttons->addWidget(cancelButton_);
         buttons->addStretch();
         buttons->addWidget(okButton_);

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <cmath>
 
+#include "app/PCData/font.h"
 #include "app/PCData/global_startup.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/UI/common/pictures/icon_glyphs.h"
@@ -43,6 +44,22 @@ IndicatorTapBox* indicatorGlyphButton(char32_t glyph, QSize box, std::function<v
                               SkinMgr::LightFont());
         },
         std::move(onTap), parent);
+}
+
+IndicatorTapBox* indicatorTextButton(const QString& text, QSize size, QColor fill, QColor textColor,
+                                     std::function<void()> onTap) {
+    return new IndicatorTapBox(
+        size,
+        [text, fill, textColor](QPainter& p, const QRectF& r, bool hovered) {
+            p.setOpacity(hovered ? 0.8 : 1.0);
+            p.setPen(Qt::NoPen);
+            p.setBrush(fill);
+            p.drawRoundedRect(r, 4, 4);
+            p.setFont(Font::Font_DefaultSize_NormalWeight().font());
+            p.setPen(textColor);
+            p.drawText(r, Qt::AlignCenter, text);
+        },
+        std::move(onTap));
 }
 
 }  // namespace quillon

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QColor>
 #include <QSize>
+#include <QString>
 #include <QWidget>
 #include <functional>
 
@@ -34,5 +36,9 @@ class IndicatorTapBox : public QWidget {
 // A 16 px glyph of the icon font (scaled) in the light font colour at the left of a box.
 IndicatorTapBox* indicatorGlyphButton(char32_t glyph, QSize box, std::function<void()> onTap,
                                       QWidget* parent = nullptr);
+
+// A filled button with its text in the default font, at 80 % opacity under the pointer.
+IndicatorTapBox* indicatorTextButton(const QString& text, QSize size, QColor fill, QColor textColor,
+                                     std::function<void()> onTap);
 
 }  // namespace quillon

@@ -72,25 +72,23 @@ bool OutIndicatorPaintUtils::crossShown() const {
 void OutIndicatorPaintUtils::drawCrossX(QPainter& painter, std::optional<QPointF> cross,
                                         const QSizeF& size) {
     if (!cross || !crossShown()) return;
-    QColor color = SkinMgr::TipFont();
-    color.setAlpha(0x99);
-    crossLinePaint.setColor(color);
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(crossLinePaint);
-    painter.drawLine(QPointF(cross->x(), kTitleHeight), QPointF(cross->x(), size.height()));
-    painter.restore();
+    drawCrossLine(painter, QPointF(cross->x(), kTitleHeight), QPointF(cross->x(), size.height()));
 }
 
 void OutIndicatorPaintUtils::drawCrossY(QPainter& painter, double y) {
     if (!crossShown()) return;
+    drawCrossLine(painter, QPointF(0, y), QPointF(canvasSize.width(), y));
+}
+
+void OutIndicatorPaintUtils::drawCrossLine(QPainter& painter, QPointF from, QPointF to) {
+    // The crosshair colour: the tip font at 60 % opacity.
     QColor color = SkinMgr::TipFont();
     color.setAlpha(0x99);
     crossLinePaint.setColor(color);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(crossLinePaint);
-    painter.drawLine(QPointF(0, y), QPointF(canvasSize.width(), y));
+    painter.drawLine(from, to);
     painter.restore();
 }
 

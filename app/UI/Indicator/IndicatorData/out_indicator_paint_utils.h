@@ -60,6 +60,7 @@ class OutIndicatorPaintUtils {
 
   private:
     bool crossShown() const;
+    void drawCrossLine(QPainter& painter, QPointF from, QPointF to);
     QPointer<const QWidget> key_;
 };
 

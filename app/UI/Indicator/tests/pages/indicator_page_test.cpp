@@ -8,6 +8,7 @@
 #include "app/UI/Indicator/indicator_catalogue.h"
 #include "app/UI/Indicator/indicator_def.h"
 #include "app/UI/Indicator/indicator_explain.h"
+#include "app/UI/Indicator/indicator_init_data.h"
 #include "app/UI/Indicator/indicator_manager_panel.h"
 #include "app/UI/Indicator/indicator_page.h"
 #include "app/UI/Indicator/indicator_setting_page.h"
@@ -94,6 +95,36 @@ TEST_F(IndicatorPageTest, CatalogueSearchesSelectsAndAdds) {
     auto* explain = dynamic_cast<IndicatorExplain*>(panel->rightContent());
     ASSERT_TRUE(explain);
     EXPECT_EQ(explain->indicatorType(), T::SMA);
+    close(panel);
+}
+
+TEST_F(IndicatorPageTest, LongPressDragsAnEntryToAnotherPlace) {
+    auto* panel = new IndicatorManagerPanel(w_.manager.get(), true, root_);
+    panel->resize(720, 596);
+    panel->show();
+    w_.scope.reset();
+    QWidget* sma = panel->entry(T::SMA);
+    QWidget* boll = panel->entry(T::BOLL);
+    const QPoint onBoll = sma->mapFromGlobal(boll->mapToGlobal(QPoint(100, 14)));
+
+    // A short press and move is no drag: the release is a tap.
+    QTest::mousePress(sma, Qt::LeftButton, {}, QPoint(100, 14));
+    QTest::mouseMove(sma, QPoint(100, 20), 50);
+    EXPECT_FALSE(panel->dragging());
+    QTest::mouseRelease(sma, Qt::LeftButton, {}, QPoint(100, 20), 10);
+    EXPECT_EQ(panel->catalogue().curIndicatorType, T::SMA);
+
+    QTest::mousePress(sma, Qt::LeftButton, {}, QPoint(100, 14));
+    QTest::mouseMove(sma, onBoll, IndicatorManagerPanel::kDelayDragMs + 20);
+    EXPECT_EQ(panel->dragging(), T::SMA);
+    QTest::mouseRelease(sma, Qt::LeftButton, {}, onBoll, 10);
+    EXPECT_FALSE(panel->dragging());
+    {
+        engine::Engine::Scope scope(*w_.engine);
+        const auto& main = InitData::GetInstance().vtDrawInNormalKLine;
+        EXPECT_EQ(std::vector<T>(main.begin(), main.begin() + 3),
+                  (std::vector<T>{T::MA, T::SMA, T::BOLL}));
+    }
     close(panel);
 }
 
