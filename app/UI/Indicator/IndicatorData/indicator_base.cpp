@@ -18,6 +18,7 @@
 #include "app/UI/Indicator/IndicatorData/Setting/indicator_setting_base.h"
 #include "app/UI/Indicator/IndicatorData/Setting/indicator_temp_data.h"
 #include "app/UI/common/controls/my_controls.h"
+#include "app/UI/common/pictures/icon_glyphs.h"
 
 namespace quillon {
 namespace {
@@ -40,14 +41,10 @@ bool LegendIcon::contains(QPointF point) const {
 }
 
 void LegendIcon::paint(QPainter& painter) const {
-    QFont font(QStringLiteral("MyTTF"));
-    font.setPixelSize(
-        static_cast<int>(std::lround(IndicatorBase::kIconSize * GlobalStartup::sGlobalScale())));
-    painter.setFont(font);
-    painter.setPen(color);
-    const QPointF topLeft = pos + QPointF(MyOffset(3, 1));
-    const QFontMetricsF metrics(font);
-    painter.drawText(QPointF(topLeft.x(), topLeft.y() + metrics.ascent()), QString(QChar(glyph)));
+    // The glyph is drawn 3 and 1 scaled pixels right of and below the hit square's corner.
+    const double size = IndicatorBase::kIconSize * GlobalStartup::sGlobalScale();
+    IconGlyphs::paint(painter, glyph, QRectF(pos + QPointF(MyOffset(3, 1)), QSizeF(size, size)),
+                      color);
 }
 
 IndicatorBase::IndicatorBase(IndicatorType indicatorType, IndicatorHost& manager,
