@@ -52,6 +52,7 @@ QPixmap addIconPicture() {
 IndicatorManagerPanel::IndicatorManagerPanel(IndicatorManager* manager, bool popTag,
                                              QWidget* parent)
     : QWidget(parent), catalogue_(std::make_unique<IndicatorCatalogue>(manager)), popTag_(popTag) {
+    setObjectName(QString::fromLatin1(kObjectName));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

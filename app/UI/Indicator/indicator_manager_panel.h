@@ -25,6 +25,7 @@ class IndicatorManager;
 // on the right, and the bottom bar with the note, global apply, reset and add.
 class IndicatorManagerPanel : public QWidget {
   public:
+    static constexpr const char* kObjectName = "IndicatorManagerPanel";
     // `popTag`: the panel's opening transition has completed, so the group list is built.
     IndicatorManagerPanel(IndicatorManager* manager, bool popTag, QWidget* parent = nullptr);
     ~IndicatorManagerPanel() override;

@@ -58,6 +58,7 @@ IndicatorPage::IndicatorPage(std::function<void()> onClose,
     : QWidget(parent),
       onClose_(std::move(onClose)),
       selected_(IndicatorPageMemory::GetInstance().lastSelIndex) {
+    setObjectName(QString::fromLatin1(kObjectName));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

@@ -27,6 +27,7 @@ class IndicatorPageMemory : public engine::Singleton<IndicatorPageMemory> {
 // under a header with the tabs and a close button.
 class IndicatorPage : public QWidget {
   public:
+    static constexpr const char* kObjectName = "IndicatorPage";
     // `wrapHeader` makes the header the panel's drag handle; `onClose` closes the panel.
     IndicatorPage(std::function<void()> onClose, std::function<QWidget*(QWidget*)> wrapHeader = {},
                   QWidget* parent = nullptr);

@@ -108,6 +108,7 @@ IndicatorSettingPage::IndicatorSettingPage(IndicatorBase& indicator, bool bInPan
     : QWidget(parent),
       state_(std::make_unique<IndicatorSettingState>(indicator, bInPanel)),
       onClose_(std::move(onClose)) {
+    setObjectName(QString::fromLatin1(kObjectName));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

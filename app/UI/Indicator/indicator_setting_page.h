@@ -42,6 +42,7 @@ class IndicatorMenuItem : public BasePopupPanel {
 // in the catalogue. The framed page edits a copy that OK commits (see IndicatorSettingState).
 class IndicatorSettingPage : public QWidget {
   public:
+    static constexpr const char* kObjectName = "IndicatorSettingPage";
     static constexpr double kWidth = 320;
     static constexpr double kHeight = 380;
 
