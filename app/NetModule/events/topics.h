@@ -16,12 +16,15 @@ class QColor;
 
 namespace quillon {
 
+class IndicatorBase;
 class KLineParse;
 class StockInfo;
 class STWarn;
 struct AreaItem;
 struct DrawToolDownloadResult;
 struct DrawToolSyncResult;
+struct IndicatorAddToAll;
+struct IndicatorSettingChange;
 struct Rect;
 struct RemindData;
 enum class KLineType;
@@ -130,6 +133,8 @@ inline constexpr Topic<void> kInverseKlineColor{"onInverseKlineColor"};
 // A colour being edited changed by other means than the colour wheel; the wheel follows it.
 inline constexpr Topic<QColor> kChangeColor{"changeColor"};
 inline constexpr Topic<void> kThemeMode{"themeModeNotifi"};
+// The skin changed: screens that took its colours rebuild.
+inline constexpr Topic<void> kChangeColor{"changeColor"};
 inline constexpr Topic<void> kRefreshKlineOrder{"onRefreshKlineOrder"};
 // A condition order of the contract with this plain code changed: its charts repaint.
 inline constexpr Topic<std::string> kKLineRepaint{"kline_repaint"};
@@ -139,6 +144,13 @@ inline constexpr Topic<void> kUpdateSectionShow{"onUpdateSectionShow"};
 // An overlay was added to or removed from this main chart.
 inline constexpr Topic<KLineParse*> kChangeChartOverlay{"onChangeChartOverlay"};
 inline constexpr Topic<KLineParse*> kChangeIndicator{"changeIndicator"};
+// The indicator pages' notifications; the payloads are the indicator framework's.
+inline constexpr Topic<IndicatorSettingChange> kIndicatorSettingChange{"onIndicatorSettingChange"};
+inline constexpr Topic<IndicatorAddToAll> kIndicatorAddToAll{"indicatorAddToAll"};
+// The removed indicator, or null when all were removed.
+inline constexpr Topic<IndicatorBase*> kIndicatorDelToAll{"indicatorDelToAll"};
+inline constexpr Topic<void> kRefreshIndicator{"refreshIndicator"};
+inline constexpr Topic<void> kIndicatorPanel{"indicatorPanel"};
 // A chart reloaded its period after the gateway came back.
 inline constexpr Topic<KLineParse*> kReconnect{"reconnect"};
 // The maximised chart, or null when none is any more.

@@ -17,7 +17,8 @@
 #include "app/UI/Indicator/IndicatorData/Setting/hash_combine.h"
 #include "app/UI/Indicator/IndicatorData/Setting/indicator_setting_base.h"
 #include "app/UI/Indicator/IndicatorData/Setting/indicator_temp_data.h"
-#include "app/UI/Indicator/IndicatorData/my_offset.h"
+#include "app/UI/common/controls/my_controls.h"
+#include "app/UI/common/pictures/icon_glyphs.h"
 
 namespace quillon {
 namespace {
@@ -40,14 +41,10 @@ bool LegendIcon::contains(QPointF point) const {
 }
 
 void LegendIcon::paint(QPainter& painter) const {
-    QFont font(QStringLiteral("MyTTF"));
-    font.setPixelSize(
-        static_cast<int>(std::lround(IndicatorBase::kIconSize * GlobalStartup::sGlobalScale())));
-    painter.setFont(font);
-    painter.setPen(color);
-    const QPointF topLeft = pos + MyOffset(3, 1).point();
-    const QFontMetricsF metrics(font);
-    painter.drawText(QPointF(topLeft.x(), topLeft.y() + metrics.ascent()), QString(QChar(glyph)));
+    // The glyph is drawn 3 and 1 scaled pixels right of and below the hit square's corner.
+    const double size = IndicatorBase::kIconSize * GlobalStartup::sGlobalScale();
+    IconGlyphs::paint(painter, glyph, QRectF(pos + QPointF(MyOffset(3, 1)), QSizeF(size, size)),
+                      color);
 }
 
 IndicatorBase::IndicatorBase(IndicatorType indicatorType, IndicatorHost& manager,
@@ -99,9 +96,9 @@ void IndicatorBase::init() {
 
 void IndicatorBase::updateBtnPos() {
     const double y = kRowHeight * innerIndex + 3;
-    if (closeBtn) closeBtn->pos = MyOffset(12, y).point();
-    if (settingBtn) settingBtn->pos = MyOffset(30, y).point();
-    if (visibleBtn) visibleBtn->pos = MyOffset(settingBtn ? 47 : 30, y).point();
+    if (closeBtn) closeBtn->pos = QPointF(MyOffset(12, y));
+    if (settingBtn) settingBtn->pos = QPointF(MyOffset(30, y));
+    if (visibleBtn) visibleBtn->pos = QPointF(MyOffset(settingBtn ? 47 : 30, y));
 }
 
 void IndicatorBase::updateInnerIndex() {
@@ -157,7 +154,7 @@ void IndicatorBase::paintInfo(QPainter& painter, const QSizeF& size) {
     const QFont font = legendFont(fontSize);
     const QFontMetricsF metrics(font);
     painter.setFont(font);
-    const QPointF topLeft = MyOffset(isTrendView() ? 6 : 68, kRowHeight * innerIndex + 2).point();
+    const QPointF topLeft = QPointF(MyOffset(isTrendView() ? 6 : 68, kRowHeight * innerIndex + 2));
     // One line of height 1.5 × the size, cut at the canvas width − 40.
     const double baseline =
         topLeft.y() + (1.5 * fontSize - metrics.height()) / 2 + metrics.ascent();

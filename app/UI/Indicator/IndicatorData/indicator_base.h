@@ -12,25 +12,18 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "app/UI/Indicator/IndicatorData/indicator_chart.h"
 #include "app/UI/Indicator/IndicatorData/indicator_type.h"
 
 class QPainter;
 class QSizeF;
+class QWidget;
 
 namespace quillon {
 
 class IndicatorBase;
 class IndicatorSettingBase;
 struct KLineNode;
-
-// The chart model as its indicators read it.
-class IndicatorChart {
-  public:
-    virtual ~IndicatorChart() = default;
-    // Every loaded bar, oldest first; a bar's index is its position here.
-    virtual std::span<const KLineNode> bars() const = 0;
-    virtual bool isTrendView() const = 0;
-};
 
 // The indicator manager of a chart as its indicators reach it.
 class IndicatorHost {
@@ -47,7 +40,8 @@ class IndicatorHost {
     virtual void indicatorSettingChanged(IndicatorBase& indicator, std::size_t previousCode) = 0;
     // Saves every chart of the window.
     virtual void saveCharts() = 0;
-    virtual void openSettingPage(IndicatorBase& indicator) = 0;
+    // Over the window that holds `context`, or the home page's when there is none.
+    virtual void openSettingPage(IndicatorBase& indicator, QWidget* context = nullptr) = 0;
 };
 
 // One legend-row icon: a glyph of the icon font "MyTTF" whose 16 × 16 hit square (unscaled)

@@ -38,7 +38,9 @@ class FakeHost : public IndicatorHost {
         changes.push_back({&indicator, previousCode});
     }
     void saveCharts() override { ++saves; }
-    void openSettingPage(IndicatorBase& indicator) override { opened.push_back(&indicator); }
+    void openSettingPage(IndicatorBase& indicator, QWidget*) override {
+        opened.push_back(&indicator);
+    }
 
     struct Change {
         IndicatorBase* indicator;

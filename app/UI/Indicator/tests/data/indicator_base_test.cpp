@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -218,7 +219,7 @@ TEST_F(IndicatorBaseTest, LegendRowPaints) {
     a->paintInfo(painter, QSizeF(320, 60));
     ma->paintInfo(painter, QSizeF(320, 60));
     painter.end();
-    image.save(QStringLiteral("indicator_legend.png"));
+    image.save(QDir::temp().filePath(QStringLiteral("indicator_legend.png")));
     // Something was drawn in the second row's legend.
     auto inked = [&](int x0, int x1, int y0, int y1) {
         for (int y = y0; y < y1; ++y)

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QPointF>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace quillon {
+
+class KLineParse;
+class StockInfo;
+struct KLineNode;
+
+// The chart's vertical mapping of the candle area: a price v lies at
+// y = baseY − ((v − minValue) × yScale + yOffset).
+struct PriceMapping {
+    double yScale = 0;
+    double yOffset = 0;
+    double minValue = 0;
+    double baseY = 0;
+};
+
+// The chart model as its indicators and their manager read it. The chart data model provides
+// the real one; tests provide their own.
+class IndicatorChart {
+  public:
+    virtual ~IndicatorChart() = default;
+    // Every loaded bar, oldest first; a bar's index is its position here.
+    virtual std::span<const KLineNode> bars() const = 0;
+    virtual bool isTrendView() const = 0;
+
+    // The model itself, the payload of "changeIndicator"; null for charts without one.
+    virtual KLineParse* model() const { return nullptr; }
+    // A chart cell of the grid (normal or horizontal view), as opposed to trend and temporary.
+    virtual bool isChartCell() const { return !isTrendView(); }
+    // The 1-minute time-share period is shown.
+    virtual bool isTimeShare() const { return false; }
+    // Absent before a symbol is set.
+    virtual const StockInfo* instrument() const { return nullptr; }
+    // The candle area's share of the height against the sub-chart panes.
+    virtual double heightPercent() const { return heightPercent_; }
+    virtual void setHeightPercent(double share) { heightPercent_ = share; }
+    virtual PriceMapping priceMapping() const { return {}; }
+    // The pointer's position on the canvas while the crosshair is shown.
+    virtual std::optional<QPointF> crossLocalPos() const { return std::nullopt; }
+    // The crosshair point, its x snapped to the bar's centre, while the crosshair is shown.
+    virtual std::optional<QPointF> crossPos() const { return crossLocalPos(); }
+    // Whether the pointer is over the chart.
+    virtual bool isMouseOver() const { return false; }
+    // The x of each vertical grid line.
+    virtual std::vector<double> timeGridX() const { return {}; }
+    // The chart's canvas width, which its panes take.
+    virtual double chartWidth() const { return 0; }
+    // Stores the window's whole chart list.
+    virtual void saveChartList() {}
+
+  private:
+    double heightPercent_ = 1.0;
+};
+
+}  // namespace quillon

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QWidget>
+#include <memory>
+
+#include "app/UI/Indicator/IndicatorData/out_indicator_paint_utils.h"
+#include "app/UI/common/popups/base_popup_panel.h"
+#include "engine/async/stream.h"
+
+namespace quillon {
+
+class BasePageState;
+class IndicatorBase;
+class IndicatorManager;
+
+// The pane of one sub-chart indicator below the candles: the indicator's painter over the
+// pane's full size and, over it at the top left, the close (not in trend view) and settings
+// buttons. Each build makes a new painter: every event of the manager's refresh stream and
+// every "changeColor". The pane owns nothing of the indicator.
+class OutIndicatorBaseWidget : public BasePopupPanel {
+  public:
+    static constexpr char16_t kCloseGlyph = 0xE539;
+    static constexpr char16_t kSettingGlyph = 0xE551;
+
+    // The indicator must be one of the manager's sub-chart indicators and outlive the pane.
+    OutIndicatorBaseWidget(IndicatorManager& manager, IndicatorBase& indicator,
+                           QWidget* parent = nullptr);
+    ~OutIndicatorBaseWidget() override;
+
+    // Null once the close button removed it.
+    IndicatorBase* indicator() const { return indicator_; }
+    // Makes the next paint use a new painter and lays the buttons out again.
+    void rebuild();
+    // The painter of the current build, made on first use.
+    OutIndicatorPaintUtils& painter();
+    QWidget* closeButton() const { return closeButton_; }
+    QWidget* settingButton() const { return settingButton_; }
+    int builds() const { return builds_; }
+
+    QSize sizeHint() const override;
+
+  protected:
+    // The painter of the pane's indicator; the sub-chart indicators' panes give their own.
+    virtual std::unique_ptr<OutIndicatorPaintUtils> createPainter();
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    void onPressClose();
+    void layoutButtons();
+
+    IndicatorManager* manager_;
+    IndicatorBase* indicator_;
+    std::unique_ptr<BasePageState> state_;
+    std::unique_ptr<OutIndicatorPaintUtils> painter_;
+    engine::Subscription refresh_;
+    QWidget* closeButton_ = nullptr;
+    QWidget* settingButton_ = nullptr;
+    int builds_ = 0;
+};
+
+}  // namespace quillon

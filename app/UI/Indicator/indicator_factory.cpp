@@ -1,0 +1,44 @@
+#include "app/UI/Indicator/indicator_factory.h"
+
+#include <array>
+
+#include "app/UI/Indicator/IndicatorData/Setting/indicator_setting_base.h"
+#include "app/UI/Indicator/IndicatorData/indicator_base.h"
+
+namespace quillon {
+namespace {
+
+using Make = std::unique_ptr<IndicatorBase> (*)(IndicatorType, IndicatorHost&,
+                                                std::unique_ptr<IndicatorSettingBase>, double);
+
+// The base construction, then init as every main-chart class does.
+std::unique_ptr<IndicatorBase> plain(IndicatorType type, IndicatorHost& manager,
+                                     std::unique_ptr<IndicatorSettingBase> setting, double share) {
+    auto indicator = std::make_unique<IndicatorBase>(type, manager, std::move(setting), share);
+    if (IsInnerIndicator(type)) indicator->init();
+    return indicator;
+}
+
+class ClassTable : public IndicatorFactory {
+  public:
+    ClassTable() { rows_.fill(&plain); }
+
+    std::unique_ptr<IndicatorBase> create(IndicatorType type, IndicatorHost& manager,
+                                          std::unique_ptr<IndicatorSettingBase> setting,
+                                          double share) const override {
+        return rows_[static_cast<std::size_t>(position(type))](type, manager, std::move(setting),
+                                                               share);
+    }
+
+  private:
+    std::array<Make, kIndicatorTypeCount> rows_{};
+};
+
+}  // namespace
+
+const IndicatorFactory& indicatorClassTable() {
+    static const ClassTable table;
+    return table;
+}
+
+}  // namespace quillon

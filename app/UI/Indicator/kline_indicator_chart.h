@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+
+#include "app/UI/Indicator/IndicatorData/indicator_chart.h"
+#include "app/UI/Indicator/indicator_manager.h"
+
+namespace quillon {
+
+class KLineParse;
+
+// A chart data model as its indicators read it.
+class KLineIndicatorChart : public IndicatorChart {
+  public:
+    // The share of the candle area's height that the fitted price range takes.
+    static constexpr double kPriceShare = 0.8;
+
+    explicit KLineIndicatorChart(KLineParse& chart) : chart_(&chart) {}
+
+    std::span<const KLineNode> bars() const override;
+    bool isTrendView() const override;
+    KLineParse* model() const override { return chart_; }
+    bool isChartCell() const override;
+    bool isTimeShare() const override;
+    const StockInfo* instrument() const override;
+    double heightPercent() const override;
+    void setHeightPercent(double share) override;
+    // From the model's fitted range and chart height.
+    PriceMapping priceMapping() const override;
+    void saveChartList() override;
+
+  private:
+    KLineParse* chart_;
+};
+
+namespace detail {
+struct KLineIndicatorChartHolder {
+    explicit KLineIndicatorChartHolder(KLineParse& chart) : indicatorChart(chart) {}
+    KLineIndicatorChart indicatorChart;
+};
+}  // namespace detail
+
+// The indicator manager of a chart data model, with the model's reading for its indicators.
+class KLineIndicatorManager : private detail::KLineIndicatorChartHolder, public IndicatorManager {
+  public:
+    explicit KLineIndicatorManager(KLineParse& chart)
+        : detail::KLineIndicatorChartHolder(chart), IndicatorManager(indicatorChart) {}
+};
+
+// Gives the chart its indicator manager in place of the null one, keeping the stored layout it
+// holds. The window's composition root calls it for every chart it makes.
+void installIndicatorManager(KLineParse& chart);
+
+}  // namespace quillon

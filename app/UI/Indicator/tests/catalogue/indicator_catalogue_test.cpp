@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include "app/DataBase/account/user_data.h"
+#include "app/DataBase/settings/setting_data.h"
+#include "app/UI/Indicator/IndicatorData/Setting/indicator_temp_data.h"
+#include "app/UI/Indicator/indicator_catalogue.h"
+#include "app/UI/Indicator/indicator_def.h"
+#include "app/UI/Indicator/indicator_init_data.h"
+#include "app/UI/Indicator/indicator_notifications.h"
+#include "app/UI/Indicator/tests/manager/manager_test_support.h"
+
+namespace quillon {
+namespace {
+
+using T = IndicatorType;
+using G = IndicatorUIType;
+
+class IndicatorCatalogueTest : public ::testing::Test {
+  protected:
+    IndicatorCatalogueTest() {
+        addAll_ = observe(topics::kIndicatorAddToAll,
+                          [this](const IndicatorAddToAll& a) { toAll_.push_back(a); });
+        refresh_ = observe(topics::kRefreshIndicator, [this] { ++refreshes_; });
+    }
+    IndicatorManager& manager() { return *w_.manager; }
+
+    testing::ManagerWindow w_;
+    std::vector<IndicatorAddToAll> toAll_;
+    int refreshes_ = 0;
+    engine::Subscription addAll_;
+    engine::Subscription refresh_;
+};
+
+TEST_F(IndicatorCatalogueTest, SearchMatchesEitherName) {
+    IndicatorCatalogue catalogue(&manager());
+    EXPECT_EQ(catalogue.shownList(G::IndicatorUIType_Main).size(), 12u);
+    EXPECT_EQ(catalogue.shownList(G::IndicatorUIType_Vice).size(), 19u);
+    EXPECT_EQ(catalogue.shownList(G::IndicatorUIType_Enjoy).size(), 7u) << "no LSO here";
+
+    catalogue.onSearchText("  ma ");
+    EXPECT_EQ(catalogue.shownList(G::IndicatorUIType_Main),
+              (std::vector<T>{T::MA, T::EXPMA, T::SMMA, T::SMA, T::EMA, T::WMA}));
+    EXPECT_EQ(catalogue.shownList(G::IndicatorUIType_Vice),
+              (std::vector<T>{T::MACD, T::DMA, T::OSMA}));
+    EXPECT_FALSE(catalogue.shownGroups().contains(G::IndicatorUIType_Enjoy));
+
+    catalogue.onSearchText("布林");
+    EXPECT_EQ(catalogue.shownList(G::IndicatorUIType_Main), std::vector<T>{T::BOLL});
+
+    const T selected = catalogue.curIndicatorType;
+    catalogue.onSearchText("zzz");
+    EXPECT_TRUE(catalogue.shownGroups().empty());
+    EXPECT_EQ(catalogue.curIndicatorType, selected) << "the selection stays";
+
+    EXPECT_EQ(IndicatorCatalogue::displayName(T::MA), "移动平均线(MA)");
+    EXPECT_EQ(IndicatorCatalogue::displayName(T::LSO), "多空挂单");
+    EXPECT_EQ(IndicatorCatalogue::displayName(T::PINBAR), "PinBar");
+}
+
+TEST_F(IndicatorCatalogueTest, TypesKeptOutAreNeverListed) {
+    w_.chart.setStock("XAUUSD", "FXCM");
+    IndicatorCatalogue catalogue(&manager());
+    for (T type : {T::TimeShare, T::TCPOINT, T::Tdcmp, T::RZMA})
+        EXPECT_FALSE(catalogue.shownIndicators().contains(type)) << position(type);
+    EXPECT_TRUE(catalogue.shownIndicators().contains(T::LSO)) << "listed where it is supported";
+}
+
+TEST_F(IndicatorCatalogueTest, ReorderMovesInTheFullList) {
+    IndicatorCatalogue catalogue(&manager());
+    catalogue.onSearchText("MA");
+    ASSERT_TRUE(catalogue.reorder(T::SMA, T::MA));
+    EXPECT_EQ(InitData::GetInstance().vtDrawInNormalKLine,
+              (std::vector<T>{T::SMA, T::MA, T::BOLL, T::MMV, T::SAR, T::PBX, T::BBI, T::EXPMA,
+                              T::SMMA, T::EMA, T::WMA, T::RAIL}));
+    EXPECT_EQ(catalogue.curIndicatorType, T::SMA);
+    EXPECT_EQ(refreshes_, 1);
+    EXPECT_FALSE(catalogue.reorder(T::MA, T::MACD)) << "only inside a group";
+}
+
+TEST_F(IndicatorCatalogueTest, AddButtonChecksTheBoundsAndAddsACopy) {
+    IndicatorCatalogue catalogue(&manager());
+    catalogue.select(T::MA);
+    IndicatorBase* draft = catalogue.draft();
+    ASSERT_TRUE(draft && draft->setting);
+    draft->setting->vtLine[0].period = 2000;
+    EXPECT_FALSE(catalogue.addIndicator());
+    EXPECT_EQ(w_.warnings, std::vector<std::string>{"移动平均周期1 最大值为1000, 请重新输入"});
+    EXPECT_TRUE(manager().vtIndicator.empty());
+
+    draft->setting->vtLine[0].period = 7;
+    ASSERT_TRUE(catalogue.addIndicator());
+    ASSERT_EQ(manager().vtIndicator.size(), 1u);
+    IndicatorBase* added = manager().vtIndicator[0].get();
+    EXPECT_NE(added->setting.get(), draft->setting.get()) << "each has a record of its own";
+    EXPECT_EQ(added->setting->vtLine[0].period, 7);
+    draft->setting->vtLine[0].period = 9;
+    EXPECT_EQ(added->setting->vtLine[0].period, 7);
+    EXPECT_EQ(w_.changes, 1);
+    EXPECT_EQ(w_.toastLog->toasts, std::vector<std::string>{"指标添加成功"});
+
+    // The entry's own icon takes the last-used settings, not the edited ones.
+    ASSERT_TRUE(catalogue.addIndicator(T::MA));
+    EXPECT_EQ(manager().vtIndicator[1]->setting->vtLine[0].period, 5);
+}
+
+TEST_F(IndicatorCatalogueTest, LimitsAndRefusalsStopTheAdd) {
+    Config::GetInstance().set("indicator_out_num", "0");
+    IndicatorCatalogue catalogue(&manager());
+    EXPECT_FALSE(catalogue.addIndicator(T::MACD));
+    EXPECT_EQ(w_.toastLog->toasts, std::vector<std::string>{IndicatorManager::kOutLimitTip});
+    w_.chart.timeShare = true;
+    EXPECT_FALSE(catalogue.addIndicator(T::VP));
+    EXPECT_EQ(w_.warnings, std::vector<std::string>{"分时图不显示此指标"});
+    EXPECT_EQ(w_.changes, 0);
+}
+
+TEST_F(IndicatorCatalogueTest, GlobalApplySendsTheTypeToEveryChart) {
+    SettingData::GetInstance().indicatorToAll.setValue(true);
+    IndicatorCatalogue catalogue(&manager());
+    catalogue.select(T::BOLL);
+    catalogue.draft()->setting->vtLine[0].period = 30;
+    ASSERT_TRUE(catalogue.addIndicator());
+    EXPECT_TRUE(manager().vtIndicator.empty()) << "the host adds it, to this chart too";
+    ASSERT_EQ(toAll_.size(), 1u);
+    EXPECT_EQ(toAll_[0].type, T::BOLL);
+    EXPECT_EQ(toAll_[0].setting[0]["period"], 30);
+    EXPECT_EQ(w_.changes, 1);
+
+    ASSERT_TRUE(catalogue.addIndicator(T::MACD));
+    EXPECT_EQ(toAll_[1].setting.size(), 3u) << "the defaults' lines";
+}
+
+TEST_F(IndicatorCatalogueTest, ReopeningRemembersTheSelectionAndStoresTheOrders) {
+    {
+        IndicatorCatalogue catalogue(&manager());
+        catalogue.select(T::KDJ);
+        catalogue.reorder(T::RAIL, T::MA);
+    }
+    EXPECT_EQ(UserData::GetInstance().getIndicatorOrder(1).front(), "IndicatorType.RAIL");
+    EXPECT_EQ(UserData::GetInstance().getIndicatorOrder(0).size(), 8u);
+    EXPECT_EQ(UserData::GetInstance().getIndicatorOrder(2).size(), 19u);
+    IndicatorCatalogue again(&manager());
+    EXPECT_EQ(again.curIndicatorType, T::RAIL) << "the dragged entry was selected last";
+    EXPECT_EQ(again.curUIType, G::IndicatorUIType_Main);
+}
+
+TEST_F(IndicatorCatalogueTest, ResetRestoresTheDraftOnly) {
+    IndicatorCatalogue catalogue(&manager());
+    catalogue.select(T::MA);
+    catalogue.draft()->setting->vtLine[0].period = 12;
+    catalogue.reset();
+    EXPECT_EQ(catalogue.draft()->setting->vtLine[0].period, 5);
+    EXPECT_TRUE(manager().vtIndicator.empty());
+    IndicatorCatalogue none(nullptr);
+    EXPECT_EQ(none.draft(), nullptr);
+    EXPECT_FALSE(none.addIndicator());
+}
+
+}  // namespace
+}  // namespace quillon
