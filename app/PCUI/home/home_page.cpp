@@ -82,14 +82,6 @@ struct MinQuotePoll : engine::Singleton<MinQuotePoll> {
     std::unique_ptr<UiTimer> timer;
 };
 
-void pollRequest() {
-    const std::optional<std::string> code = MinQuoteRequest::take(GlobalStartup::getWritablePath());
-    if (!code) return;
-    StockData* stocks = engine::Engine::requireCurrent().findSingleton<StockData>();
-    post(topics::kOpenStockInfoInSel, stocks ? stocks->getStock(*code) : nullptr);
-    engine::leaveUnawaited(window_size::setBringToTop(), "setBringToTop");
-}
-
 QColor background() {
     return SkinMgr::s_iSkinIndex() != 0 ? SkinMgr::Bg() : SkinMgr::MinorBg();
 }
@@ -146,7 +138,16 @@ void HomePage::OpenChart() {
     MinQuotePoll& poll = MinQuotePoll::GetInstance();
     if (poll.timer) return;
     poll.timer = UiTimers::create(&engine::Engine::requireCurrent());
-    poll.timer->start(kRequestPoll, true, [] { pollRequest(); });
+    poll.timer->start(kRequestPoll, true, [] { takeMinQuoteRequest(); });
+}
+
+void HomePage::takeMinQuoteRequest() {
+    const std::optional<std::string> code = MinQuoteRequest::take(GlobalStartup::getWritablePath());
+    if (!code) return;
+    StockData* stocks = engine::Engine::requireCurrent().findSingleton<StockData>();
+    // An instrument the catalogue lacks is posted as none; the window still comes forward.
+    post(topics::kOpenStockInfoInSel, stocks ? stocks->getStock(*code) : nullptr);
+    engine::leaveUnawaited(window_size::setBringToTop(), "setBringToTop");
 }
 
 void HomePage::observe() {

@@ -37,6 +37,8 @@ class HomePage : public BasePopupPanel, public BasePageState {
     static bool SetVisitorLogin();
     // Starts the 2-s poll of the mini-quote request file, once per run.
     static void OpenChart();
+    // One poll: opens the instrument a waiting request names.
+    static void takeMinQuoteRequest();
 
     void rebuild() override;
     bool isFullScreen() const { return fullScreen_; }

@@ -29,6 +29,7 @@
 #include "app/PCUI/home/home_page.h"
 #include "app/PCUI/home/home_root.h"
 #include "app/PCUI/home/home_subscribe.h"
+#include "app/PCUI/home/min_quote_request.h"
 #include "app/PCUI/shell/caption_panel.h"
 #include "app/PCUI/shell/layout_panel.h"
 #include "app/PCUI/shell/left_panel.h"
@@ -247,6 +248,37 @@ TEST_F(HomePageTest, APickedLayoutIsStoredAndCutsTheChartArea) {
     EXPECT_EQ(SettingData::GetInstance().getLayoutType(), 8);
     EXPECT_EQ(posted, 1);
     EXPECT_EQ(chart->cells().size(), 4u);
+    heard.cancel();
+}
+
+TEST_F(HomePageTest, FullScreenKeepsOnlyTheChartsAndComesBack) {
+    HomePage& page = open();
+    SettingData::GetInstance().fullScreen.setValue(true);
+    post(topics::kFullScreen);
+    drainEvents();
+    EXPECT_TRUE(page.isFullScreen());
+    EXPECT_EQ(find<CaptionPanel>("captionPanel"), nullptr);
+    EXPECT_EQ(find<TopPanel>("topPanel"), nullptr);
+    EXPECT_NE(find<ChartAreaSlot>("chartAreaSlot"), nullptr);
+    SettingData::GetInstance().fullScreen.setValue(false);
+    post(topics::kFullScreen);
+    drainEvents();
+    EXPECT_FALSE(page.isFullScreen());
+    EXPECT_NE(find<CaptionPanel>("captionPanel"), nullptr);
+}
+
+TEST_F(HomePageTest, AMiniQuoteRequestOpensItsInstrumentOnce) {
+    open();
+    std::vector<StockInfo*> opened;
+    auto heard =
+        observe(topics::kOpenStockInfoInSel, [&](StockInfo* stock) { opened.push_back(stock); });
+    const std::string dir = GlobalStartup::getWritablePath();
+    ASSERT_TRUE(MinQuoteRequest::write(dir, "CL.NYM"));
+    HomePage::takeMinQuoteRequest();
+    HomePage::takeMinQuoteRequest();
+    ASSERT_TRUE(MinQuoteRequest::write(dir, "XX.NONE"));
+    HomePage::takeMinQuoteRequest();
+    EXPECT_EQ(opened, (std::vector<StockInfo*>{cl_, nullptr}));
     heard.cancel();
 }
 
