@@ -113,6 +113,15 @@ MsgPacket HandleMsgQuote::buildAllKlineQuote(const std::vector<KLineQuoteItem>& 
     return packet;
 }
 
+MsgPacket HandleMsgQuote::buildSubscriptionsPer(const std::vector<std::string>& codes) {
+    MsgPacket packet;
+    packet.initSendMsg(opcodes::kLongShortSubscription);
+    packet.writeInt32(static_cast<std::int64_t>(codes.size()));
+    for (const auto& code : codes)
+        packet.writeString(wireText(code));
+    return packet;
+}
+
 MsgPacket HandleMsgQuote::buildFindHistoryFile(int chartIndex, const std::string& strCodeMarket,
                                                int iQuoteType, std::int64_t time, int direction) {
     MsgPacket packet;
@@ -138,6 +147,11 @@ void HandleMsgQuote::reqestShortQuote(const std::vector<std::string>& codes) {
 void HandleMsgQuote::requestAllKlineQuote(const std::vector<KLineQuoteItem>& items) {
     MsgPacket packet = buildAllKlineQuote(items);
     SocketHelper::sendMsgPacket(packet);
+}
+
+void HandleMsgQuote::sendSubscriptionsPer(const std::vector<std::string>& codes) {
+    MsgPacket packet = buildSubscriptionsPer(codes);
+    SocketHelper::sendTradeMsgPacket(packet);
 }
 
 bool HandleMsgQuote::requestFindHistoryFile(int chartIndex, const std::string& strCodeMarket,

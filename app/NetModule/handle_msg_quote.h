@@ -19,6 +19,8 @@ class HandleMsgQuote {
     void requestAdvQuote(const std::vector<std::string>& codes);
     void reqestShortQuote(const std::vector<std::string>& codes);
     void requestAllKlineQuote(const std::vector<KLineQuoteItem>& items);
+    // The long-short ratios, on the trade gateway.
+    void sendSubscriptionsPer(const std::vector<std::string>& codes);
     // Which history bar files exist before (direction -1) or after (1) the time.
     bool requestFindHistoryFile(int chartIndex, const std::string& strCodeMarket, int iQuoteType,
                                 std::int64_t time, int direction);
@@ -27,6 +29,7 @@ class HandleMsgQuote {
     static MsgPacket buildAdvQuote(const std::vector<std::string>& codes);
     static MsgPacket buildShortQuote(const std::vector<std::string>& codes);
     static MsgPacket buildAllKlineQuote(const std::vector<KLineQuoteItem>& items);
+    static MsgPacket buildSubscriptionsPer(const std::vector<std::string>& codes);
     static MsgPacket buildFindHistoryFile(int chartIndex, const std::string& strCodeMarket,
                                           int iQuoteType, std::int64_t time, int direction);
 

@@ -75,6 +75,7 @@ static_assert(noTwoRowsShareAnOpcode());
 static_assert(kQuoteSocketStatus == SocketHelper::kQuoteSocketId);
 static_assert(kTradeFirst == SocketHelper::kTradeSocketId);
 static_assert(kTradeFirst <= kRankingRequest && kRankingRequest <= kTradeLast);
+static_assert(kTradeFirst <= kLongShortSubscription && kLongShortSubscription <= kTradeLast);
 static_assert(kFuturesFirst <= SocketHelper::kFutuSocketId &&
               SocketHelper::kFutuSocketId <= kFuturesLast);
 

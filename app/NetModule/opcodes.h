@@ -49,6 +49,8 @@ inline constexpr int kSymbolList = 23002;
 inline constexpr int kTradeFirst = 30001;
 // A request inside the Trade range, whose row holds it: the simulated-trading rankings.
 inline constexpr int kRankingRequest = 30017;
+// The long-short ratio subscription, also inside the Trade range.
+inline constexpr int kLongShortSubscription = 30020;
 inline constexpr int kTradeLast = 39999;
 inline constexpr int kUpdateUserInfo = 40002;
 inline constexpr int kGetCoin = 40015;

@@ -28,7 +28,11 @@
 #include "app/PCData/log_utils.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCData/trade_log.h"
-#include "app/PCUI/pending_screen.h"
+#include "app/PCData/user_default.h"
+#include "app/PCUI/home/home_page.h"
+#include "app/PCUI/home/home_root.h"
+#include "app/PCUI/home/home_subscribe.h"
+#include "app/UI/Login/login_page.h"
 #include "app/UI/Login/login_page_ex.h"
 #include "app/UI/common/pictures/capture_data.h"
 #include "app/UI/common/pictures/image_mgr.h"
@@ -129,18 +133,18 @@ class RootShell final : public MainWindowShell {
     void pushHomePage() override {
         MyApp* app = root();
         if (!app || app->home()->objectName() == kHomePage) return;
-        // The home page is still to come: its place shows the pending screen of that name.
-        const MultiWindow* running = MultiWindow::current();
-        app->showScreen(new PendingScreen(kHomePage, running ? running->key() : "main",
-                                          running ? running->index() : 0));
+        app->showScreen(new HomePage());
     }
     bool homePageBuilt() override {
         MyApp* app = root();
         return app && app->home()->objectName() == kHomePage;
     }
     void closeToSave(std::function<void()> done) override {
-        noOwnerYet(toldSave_, "saving the home page");
-        done();
+        if (!homePageBuilt()) {
+            done();
+            return;
+        }
+        HomePage::closeToSave(std::move(done));
     }
     void saveWindowPos() override { noOwnerYet(toldPos_, "the window position"); }
     SavedWindowGeometry savedGeometry() override { return {}; }
@@ -150,7 +154,6 @@ class RootShell final : public MainWindowShell {
     MyApp* root() const { return dynamic_cast<MyApp*>(engine_.rootWidget()); }
 
     engine::Engine& engine_;
-    bool toldSave_ = false;
     bool toldPos_ = false;
 };
 
@@ -168,6 +171,27 @@ class CalendarDownloads final : public TradingCalendars {
 class RegistryEnterKey final : public ChartEnterKey {
   public:
     void onKeyEnterCall() override { ChartManager::GetInstance().onKeyEnterCall(); }
+};
+
+// The home page gives way to the login page on the root view.
+class RootHome final : public HomeRoot {
+  public:
+    explicit RootHome(engine::Engine& engine) : engine_(engine) {}
+
+    void showLoginPage(const std::string& message) override {
+        MyApp* app = dynamic_cast<MyApp*>(engine_.rootWidget());
+        if (!app) return;
+        UserDefault::SetBoolForKey("autoLogin", false);
+        app->showScreen(new LoginPageEx(message));
+    }
+    void showLoginPopup() override {
+        MyApp* app = dynamic_cast<MyApp*>(engine_.rootWidget());
+        if (!app) return;
+        LoginPage::open(app);
+    }
+
+  private:
+    engine::Engine& engine_;
 };
 
 // A chart window starts with the signed-in user's identity.
@@ -208,6 +232,8 @@ void expectWindowPorts(engine::Engine& engine) {
         ports.expect<FavoritesRelay>();
         ports.expect<ExtraWindowSender>();
         ports.expect<TradingCalendars>();
+        ports.expect<SubscriptionGateway>();
+        ports.expect<HomeRoot>();
     }
 }
 
@@ -225,6 +251,8 @@ void installWindowServices(engine::Engine& engine) {
         ports.install<SlideVerification>(LoginPageEx::slideVerification());
         ports.install<FavoritesRelay>(FavoritesData::relay());
         ports.install<ExtraWindowSender>(MultiWindowManager::settingSender());
+        ports.install<SubscriptionGateway>(HomeSubscribe::gatewaySender());
+        ports.install<HomeRoot>(std::make_shared<RootHome>(engine));
         ports.install<TradingCalendars>(std::make_shared<CalendarDownloads>());
     } else {
         // Chart windows read the session table the main window saved; they never download.

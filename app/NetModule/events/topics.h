@@ -50,6 +50,8 @@ using Json = nlohmann::ordered_json;
 // Panels and screens.
 inline constexpr Topic<bool> kClosePanel{"closePanel"};  // true removes at once
 inline constexpr Topic<void> kSetLanguage{"setLanguage"};
+inline constexpr Topic<void> kRebuildCaption{"rebuildCaption"};
+inline constexpr Topic<void> kSetLayoutType{"onSetLayoutType"};
 inline constexpr Topic<std::shared_ptr<RemindData>> kAddRemindInfo{"onAddRemindInfo"};
 inline constexpr Topic<std::shared_ptr<RemindData>> kRemoveRemindItem{"onRemoveRemindItem"};
 inline constexpr Topic<void> kRemoveAllRemindInfo{"onRemoveAllRemindInfo"};
@@ -57,6 +59,20 @@ inline constexpr Topic<void> kRemoveRemind{"onRemoveRemind"};
 inline constexpr Topic<Rect> kCaptureEx{"onCaptureEx"};
 inline constexpr Topic<std::string> kShortcutOpenStockByStr{"onShortcutOpenStockByStr"};
 inline constexpr Topic<StockInfo*> kOpenStockInfo{"onOpenStockInfo"};
+// Bring forward a chart that shows the instrument, else open it; null when the catalogue lacks it.
+inline constexpr Topic<StockInfo*> kOpenStockInfoInSel{"onOpenStockInfoInSel"};
+// Bring that chart into the grid, selected (and maximised for ByTop).
+inline constexpr Topic<KLineParse*> kOpenStock{"onOpenStock"};
+inline constexpr Topic<KLineParse*> kOpenStockByTop{"onOpenStockByTop"};
+inline constexpr Topic<void> kCloseQuotePanel{"onCloseQuotePanel"};
+// The add-instrument panel went away.
+inline constexpr Topic<void> kHideAddStock{"hideAddStock"};
+// The home page's set-up is complete.
+inline constexpr Topic<void> kFinished{"onFinished"};
+// The drawing and tool screens save their state before the window closes.
+inline constexpr Topic<void> kSaveTools{"onSaveTools"};
+// A key event for the quote wall while it is shown (the key code).
+inline constexpr Topic<int> kQuoteShort{"quoteShort"};
 inline constexpr Topic<std::string> kShowLog{"showLog"};
 inline constexpr Topic<void> kUpdateComplete{"updateComplete"};
 inline constexpr Topic<void> kUpdateShowcase{"onUpdateShowcase"};
@@ -76,6 +92,13 @@ inline constexpr Topic<void> kLoginExpire{"loginExpire"};
 inline constexpr Topic<void> kLoginNetError{"loginNetError"};
 inline constexpr Topic<void> kLoginSuccess{"loginSuccess"};
 inline constexpr Topic<int> kLoginGatewayFail{"onLoginGatewayFail"};
+inline constexpr Topic<int> kLoginTradeFail{"onLoginTradeFail"};
+// A trading server connection was re-established.
+inline constexpr Topic<void> kNetTradeDisconnect{"netTradeDisconnect"};
+// Logout: per-user data keys, the futures and the simulated accounts are cleared.
+inline constexpr Topic<void> kCleanDataKey{"cleanDataKey"};
+inline constexpr Topic<void> kFutuLogout{"onFutuLogout"};
+inline constexpr Topic<void> kSimulatedLogout{"onSimulatedLogout"};
 inline constexpr Topic<void> kNetConnectSuccess{"netConnectSuccess"};
 inline constexpr Topic<bool> kNetDisconnect{"netDisconnect"};
 inline constexpr Topic<int> kDisconnect{"disconnect"};
@@ -130,11 +153,11 @@ inline constexpr Topic<void> kRepaintChart{"repaintChart"};
 inline constexpr Topic<void> kFullScreen{"onFullScreen"};
 inline constexpr Topic<KLineType> kChartTypeToAll{"chartTypeToAll"};
 inline constexpr Topic<void> kInverseKlineColor{"onInverseKlineColor"};
-// A colour being edited changed by other means than the colour wheel; the wheel follows it.
+// Chart colours changed: the new colour of the K-line colour panel (the colour wheel follows
+// it), or an invalid colour when the skin or the rise and fall colours changed as a whole.
+// Screens that took the colours rebuild.
 inline constexpr Topic<QColor> kChangeColor{"changeColor"};
 inline constexpr Topic<void> kThemeMode{"themeModeNotifi"};
-// The skin changed: screens that took its colours rebuild.
-inline constexpr Topic<void> kChangeColor{"changeColor"};
 inline constexpr Topic<void> kRefreshKlineOrder{"onRefreshKlineOrder"};
 // A condition order of the contract with this plain code changed: its charts repaint.
 inline constexpr Topic<std::string> kKLineRepaint{"kline_repaint"};

@@ -47,8 +47,8 @@ TEST_F(WindowWiringTest, AStartedWindowHasEveryPortItsKindNeeds) {
         std::vector<std::string> mustHave;
     } cases[] = {
         {R"({"key":"main","index":0})",
-         {"AccountNetwork", "ExtraWindowSender", "FavoritesRelay", "MainWindowShell",
-          "SlideVerification"}},
+         {"AccountNetwork", "ExtraWindowSender", "FavoritesRelay", "HomeRoot", "MainWindowShell",
+          "SlideVerification", "SubscriptionGateway"}},
         {R"({"key":"chart2","index":2})", {"AccountNetwork", "FloatWindowIdentity"}},
     };
     // What every window's lower layers reach through its root.

@@ -66,8 +66,10 @@ ColorWheelPicker::ColorWheelPicker(QColor color, OnChanged onChanged, QWidget* p
       color_(color),
       onChanged_(std::move(onChanged)),
       hsv_(hsvFromRgb(color.rgba())) {
-    changeColor_ = NotifyCenter::GetInstance().observe(topics::kChangeColor, this,
-                                                       [this](const QColor& c) { update(c); });
+    changeColor_ =
+        NotifyCenter::GetInstance().observe(topics::kChangeColor, this, [this](const QColor& c) {
+            if (c.isValid()) update(c);
+        });
 }
 
 void ColorWheelPicker::update(const QColor& color) {

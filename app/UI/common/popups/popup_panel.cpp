@@ -311,29 +311,30 @@ void PopupPanel::removeCloseObserver() {
 }
 
 void PopupPanel::closeAll() {
-    // Pops from the top down to this route. Popping only the top once would leave this route
-    // open whenever a pop-up above it is popped first: that one's observer is removed with it,
-    // so the post would close one pop-up fewer than are open.
+    removeSelf();
+}
+
+void PopupPanel::removeSelf() {
+    // Only this route goes: popping "the top route" would take a route above it that is not a
+    // pop-up (a page pushed over it, another window's screen) in its place.
     Navigator* nav = navigator();
-    while (nav && isActive()) {
-        Route* top = nav->top();
+    if (!nav || !isActive()) return;
+    if (nav->top() == this) {
         nav->pop();
-        if (nav->top() == top) {
-            LogUtils::e("closePanel: a route refused to pop");
-            return;
-        }
+    } else {
+        nav->removeRoute(this);
     }
 }
 
 void PopupPanel::hide() {
-    if (!pageContext_) return;
-    if (Navigator* nav = Navigator::of(pageContext_)) nav->maybePop();
+    (void)hideF();
 }
 
 engine::Future<bool> PopupPanel::hideF() {
-    if (!pageContext_) return engine::Future<bool>::ready(false);
-    Navigator* nav = Navigator::of(pageContext_);
-    return nav ? nav->maybePop() : engine::Future<bool>::ready(false);
+    if (!pageContext_ || !isActive()) return engine::Future<bool>::ready(false);
+    if (!willPop()) return engine::Future<bool>::ready(false);
+    removeSelf();
+    return engine::Future<bool>::ready(true);
 }
 
 void PopupPanel::dragTo(QPointF pointer, QPointF grab) {

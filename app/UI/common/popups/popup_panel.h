@@ -61,10 +61,10 @@ class PopupPanel : public PopupRoute {
     // Called when the opening animation has completed.
     virtual void popCompleted() {}
 
-    // Pops the top route of the window's stack if it lets itself go; nothing before the page
-    // is built.
+    // Takes this route off the window's stack if it lets itself go (with its exit when it is
+    // the top route); nothing before the page is built.
     void hide();
-    // As hide; completes with whether a route was popped (false before the page is built).
+    // As hide; completes with whether the route went (false before the page is built).
     engine::Future<bool> hideF();
     // Wraps `child` so that dragging it moves the pop-up, kept right of x = 0, below the caption
     // bar and inside the window.
@@ -102,6 +102,7 @@ class PopupPanel : public PopupRoute {
     friend class MoveHandle;
 
     void closeAll();
+    void removeSelf();
     void removeCloseObserver();
     // A drag of the handle to `pointer` (in the page area), holding the content at `grab`.
     void dragTo(QPointF pointer, QPointF grab);

@@ -118,7 +118,7 @@ TEST_F(OutIndicatorPaneTest, RebuildsOnRefreshAndSkinChange) {
     manager_->refreshSubject.add(nullptr);
     EXPECT_EQ(pane->builds(), 1);
     SkinMgr::setSkinIndex(1);
-    post(topics::kChangeColor);
+    post(topics::kChangeColor, QColor());
     EXPECT_EQ(pane->builds(), 2);
     EXPECT_NE(pane->painter().borderPaint.color(), dayBorder) << "a new painter, new colours";
     keepPicture(pane->grab().toImage(), "macd-pane-dark");

@@ -303,6 +303,33 @@ TEST_F(PopupPanelTest, ClosePanelClosesEveryOpenPopupOnce) {
     EXPECT_EQ(nav_->history().size(), 1u);
 }
 
+TEST_F(PopupPanelTest, APopupUnderAnotherRouteTakesOnlyItselfAway) {
+    // A page pushed over a pop-up stays when the pop-up is hidden or closed by the window-wide
+    // request: each pop-up removes its own route, not the top one.
+    for (bool byHide : {true, false}) {
+        SCOPED_TRACE(byHide);
+        engine::Future<QVariant> popped;
+        SamplePopup* p = push({}, &popped);
+        ASSERT_TRUE(pumpUntil([&] { return opened(p); }));
+        auto* page = new QWidget;
+        nav_->push(std::make_unique<FadeRoute>(page));
+        drainEvents();
+        if (byHide) {
+            auto hidden = p->hideF();
+            ASSERT_TRUE(hidden.isReady());
+            EXPECT_TRUE(hidden.result().value());
+        } else {
+            post(topics::kClosePanel, true);
+        }
+        EXPECT_TRUE(popped.isReady());
+        ASSERT_EQ(nav_->history().size(), 1u);
+        EXPECT_EQ(dynamic_cast<PopupPanel*>(nav_->top()), nullptr);
+        nav_->pop();
+        ASSERT_TRUE(pumpUntil([&] { return nav_->history().empty(); }));
+        engine::testing::wait(PopupPanel::kTransitionMs + 50);
+    }
+}
+
 TEST_F(PopupPanelTest, DraggingTheTitleMovesThePopupWithinItsLimits) {
     struct Case {
         const char* name;

@@ -1,0 +1,416 @@
+#include "app/PCUI/home/home_page.h"
+
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <QWindow>
+#include <chrono>
+
+#include "app/DataBase/account/user_center.h"
+#include "app/DataBase/account/user_data.h"
+#include "app/DataBase/alerts/warn_data.h"
+#include "app/DataBase/catalogue/hot_search_data.h"
+#include "app/DataBase/catalogue/stock_data.h"
+#include "app/DataBase/favorites/favorites_data.h"
+#include "app/DataBase/kline/chart_data_manager.h"
+#include "app/DataBase/kline/chart_manager.h"
+#include "app/DataBase/kline/kline_parse.h"
+#include "app/DataBase/quotes/quote_subscribe.h"
+#include "app/DataBase/quotes/relate_data.h"
+#include "app/DataBase/settings/setting_data.h"
+#include "app/DataBase/settings/shortcut_data.h"
+#include "app/DataBase/windows/multi_window_manager.h"
+#include "app/NetModule/events/notify_center.h"
+#include "app/NetModule/handle_msg.h"
+#include "app/PCData/NetModule/socket_helper.h"
+#include "app/PCData/global_dialogs.h"
+#include "app/PCData/global_startup.h"
+#include "app/PCData/log_utils.h"
+#include "app/PCData/skin_mgr.h"
+#include "app/PCData/user_default.h"
+#include "app/PCUI/home/chart_area_slot.h"
+#include "app/PCUI/home/home_root.h"
+#include "app/PCUI/home/home_subscribe.h"
+#include "app/PCUI/home/min_quote_request.h"
+#include "app/PCUI/home/status_bar.h"
+#include "app/PCUI/shell/caption_panel.h"
+#include "app/PCUI/shell/left_panel.h"
+#include "app/PCUI/shell/top_panel.h"
+#include "app/UI/common/basics/ui_timer.h"
+#include "app/UI/common/dialogs/home_context.h"
+#include "app/generated/l10n.h"
+#include "app/packages/platform/target_platform.h"
+#include "app/packages/window_size/window_size_utils.h"
+#include "engine/core/ports.h"
+#include "engine/core/unawaited.h"
+
+namespace quillon {
+
+// The window's K-line registrants: the chart registry and the chart data manager, for as long as
+// the home page lives.
+class HomeKlineSources final : public BaseKlineSubscribe {
+  public:
+    HomeKlineSources() { constractKlineSubscribe(); }
+    void getKlineQuote(CodeSet& items) override {
+        std::set<std::string> codes;
+        engine::Engine& engine = engine::Engine::requireCurrent();
+        if (const ChartManager* charts = engine.findSingleton<ChartManager>())
+            charts->getKlineQuote(codes);
+        if (const ChartDataManager* data = engine.findSingleton<ChartDataManager>())
+            data->getKlineQuote(codes);
+        for (const std::string& code : codes)
+            items.insert(code);
+    }
+};
+
+namespace {
+
+constexpr auto kTick = std::chrono::seconds(1);
+constexpr auto kDelayCall = std::chrono::seconds(1);
+constexpr auto kRequestPoll = std::chrono::seconds(2);
+constexpr int kGap = 2;
+
+// The home page of each window, as the window's singleton knows it.
+struct HomePageSlot : engine::Singleton<HomePageSlot> {
+    QPointer<HomePage> page;
+};
+
+// The mini-quote request poll: one per run of the window, whatever the logins in between.
+struct MinQuotePoll : engine::Singleton<MinQuotePoll> {
+    std::unique_ptr<UiTimer> timer;
+};
+
+QColor background() {
+    return SkinMgr::s_iSkinIndex() != 0 ? SkinMgr::Bg() : SkinMgr::MinorBg();
+}
+
+bool printable(const QString& text) {
+    for (const QChar c : text)
+        if (!c.isPrint()) return false;
+    return !text.isEmpty();
+}
+
+}  // namespace
+
+HomePage::HomePage(QWidget* parent) : BasePopupPanel(parent), BasePageState(this) {
+    setObjectName("HomePage");
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    HomePageSlot::GetInstance().page = this;
+    setUp();
+}
+
+HomePage::~HomePage() {
+    if (HomeContext::buildContext() == this) HomeContext::setBuildContext(nullptr);
+    if (tick_) tick_->stop();
+}
+
+HomePage* HomePage::buildState() {
+    engine::Engine* current = engine::Engine::current();
+    HomePageSlot* slot = current ? current->findSingleton<HomePageSlot>() : nullptr;
+    return slot ? slot->page.data() : nullptr;
+}
+
+void HomePage::setUp() {
+    onLoginSuccess();
+    onFinishSymbolList();
+    UserCenter::SendHotSearch();
+    RelateData::GetInstance().downloadChainBind();
+    observe();
+    post(topics::kFinished);
+    klineSources_ = std::make_unique<HomeKlineSources>();
+    tick_ = UiTimers::create(this);
+    tick_->start(kTick, true, [] {
+        HomeSubscribe::tick();
+        UserData::GetInstance().updateServerTime();
+    });
+    delay_ = UiTimers::create(this);
+    delay_->start(kDelayCall, false, [] {
+        if (HomeContext::buildContext()) OpenChart();
+    });
+    build();
+    initState();
+}
+
+void HomePage::OpenChart() {
+    MinQuotePoll& poll = MinQuotePoll::GetInstance();
+    if (poll.timer) return;
+    poll.timer = UiTimers::create(&engine::Engine::requireCurrent());
+    poll.timer->start(kRequestPoll, true, [] { takeMinQuoteRequest(); });
+}
+
+void HomePage::takeMinQuoteRequest() {
+    const std::optional<std::string> code = MinQuoteRequest::take(GlobalStartup::getWritablePath());
+    if (!code) return;
+    StockData* stocks = engine::Engine::requireCurrent().findSingleton<StockData>();
+    // An instrument the catalogue lacks is posted as none; the window still comes forward.
+    post(topics::kOpenStockInfoInSel, stocks ? stocks->getStock(*code) : nullptr);
+    engine::leaveUnawaited(window_size::setBringToTop(), "setBringToTop");
+}
+
+void HomePage::observe() {
+    addNotify(topics::kLoginSuccess, [this] { onLoginSuccess(); });
+    addNotify(topics::kThemeMode, [this] { rebuild(); });
+    addNotify(topics::kDisconnect, [this](int code) { onDisconnect(code); });
+    addNotify(topics::kNetDisconnect, [this](bool trade) { showNetworkDisable(trade); });
+    addNotify(topics::kNetConnectSuccess, [this] { onNetConnectSuccess(); });
+    addNotify(topics::kNetTradeDisconnect, [] { post(topics::kRemoveAllRemindInfo); });
+    addNotify(topics::kFinishSymbolList, [this] { onFinishSymbolList(); });
+    addNotify(topics::kLoginTradeFail, [this](int code) {
+        loginLost("交易服登录失败，错误代码： " + std::to_string(code));
+    });
+    addNotify(topics::kLoginGatewayFail,
+              [this](int code) { loginLost("网关登录失败，错误代码： " + std::to_string(code)); });
+    addNotify(topics::kUpdateBindFut,
+              [](bool bound) { UserDefault::SetBoolForKey("bindFut", bound); });
+    addNotify(topics::kFullScreen, [this] { rebuild(); });
+}
+
+void HomePage::onLoginSuccess() {
+    FavoritesData& favorites = FavoritesData::GetInstance();
+    favorites.clear();
+    favorites.loadShowDefaultGroup();
+    SettingData::GetInstance().loadDataFromLocal();
+    HotSearchData& hot = HotSearchData::GetInstance();
+    hot.loadRecordFromLocal();
+    hot.loadHistoryFromLocal();
+    ShortcutData::GetInstance().loadDataFromLocal();
+    UserInfo::GetInstance().getUserInfo();
+    HandleMsg& msg = HandleMsg::GetInstance();
+    msg.sendGetNotify();
+    if (UserData::GetInstance().isVisitor()) {
+        favorites.loadFromLocal();
+    } else {
+        HandleMsg::requestAllSettingFavDownload();
+        msg.requestBindFutu();
+    }
+    SkinMgr::setSkinIndex(static_cast<int>(SettingData::GetInstance().skin.get()));
+    nlohmann::ordered_json data = nlohmann::ordered_json::object();
+    UserData::GetInstance().packFloatData(data);
+    MultiWindowManager::GetInstance().Broadcase("loginSuccess", data);
+    engine::leaveUnawaited(MultiWindowManager::GetInstance().init(), "MultiWindowManager.init");
+    // The chart list the charts start from, once per login.
+    ChartAreaSlot::loadCharts();
+}
+
+void HomePage::onFinishSymbolList() {
+    HandleMsg::GetInstance().connectTradeGateway();
+    ChartAreaSlot::loadCharts();
+}
+
+void HomePage::onNetConnectSuccess() {
+    post(topics::kRemoveAllRemindInfo);
+    HomeSubscribe::resendAll();
+    if (ChartManager* charts = engine::Engine::requireCurrent().findSingleton<ChartManager>())
+        charts->onReconnect();
+}
+
+void HomePage::showNetworkDisable(bool tradeServer) {
+    if (!tradeServer) {
+        GlobalDialogs::ShowError("网络出问题了，快去检查下吧！", nullptr, true, -1);
+        return;
+    }
+    GlobalDialogs::ShowError("服务器通讯异常", nullptr, true, -1);
+}
+
+void HomePage::onDisconnect(int code) {
+    // Only a sign-in elsewhere ends the login; other codes are the gateway's own business.
+    if (code != 1) return;
+    UserData::GetInstance().exitAccount();
+    exitClean(true);
+    if (HomeRoot* root = engine::port<HomeRoot>()) root->showLoginPage("该帐户已在其他地方登录");
+}
+
+void HomePage::loginLost(const std::string& reason) {
+    exitClean(true);
+    UserData::GetInstance().exitAccount();
+    if (HomeRoot* root = engine::port<HomeRoot>()) root->showLoginPage(reason);
+}
+
+void HomePage::exitClean(bool bRemoveRemind) {
+    FavoritesData::GetInstance().clear();
+    WarnData::GetInstance().clear();
+    UserData::GetInstance().clearToken();
+    UserInfo::GetInstance().clearData();
+    if (ChartManager* charts = engine::Engine::requireCurrent().findSingleton<ChartManager>())
+        for (KLineParse* chart : charts->charts())
+            chart->clear();
+    HandleMsg::GetInstance().clear();
+    HomeSubscribe::clearSubscribe();
+    for (int id :
+         {SocketHelper::kTradeSocketId, SocketHelper::kQuoteSocketId, SocketHelper::kFutuSocketId})
+        SocketHelper::freeClientSocket(id);
+    SocketHelper::m_eTradeSocketState() = SocketState::eSocketState_close;
+    post(topics::kCleanDataKey);
+    post(topics::kFutuLogout);
+    post(topics::kSimulatedLogout);
+    post(topics::kRefreshRTrade);
+    if (TargetPlatform::GetInstance().isDesktop()) post(topics::kClosePanel, true);
+    if (bRemoveRemind) post(topics::kRemoveRemind);
+    MultiWindowManager::GetInstance().Broadcase("closeChild");
+}
+
+void HomePage::closeToSave(std::function<void()> done) {
+    MultiWindowManager::GetInstance().Broadcase("windowsLoading", {{"inLoading", true}});
+    GlobalDialogs::ShowLoading(S().saving().toStdString());
+    post(topics::kSaveTools);
+    if (const ChartManager* charts = engine::Engine::requireCurrent().findSingleton<ChartManager>())
+        if (!charts->saveDataToLocal()) LogUtils::e("closeToSave: the chart list was not saved");
+    SettingData::GetInstance().saveToLocal().then(
+        [done = std::move(done)](const engine::Result<bool>& saved) {
+            if (!saved.ok() || !saved.value())
+                LogUtils::e("closeToSave: the settings were not saved");
+            GlobalDialogs::HideLoading();
+            if (done) done();
+        });
+}
+
+bool HomePage::SetVisitorLogin() {
+    if (!UserData::GetInstance().isVisitor()) return false;
+    if (HomeRoot* root = engine::port<HomeRoot>()) root->showLoginPopup();
+    return true;
+}
+
+void HomePage::build() {
+    fullScreen_ = SettingData::GetInstance().fullScreen;
+    auto* layout = qobject_cast<QVBoxLayout*>(this->layout());
+    if (!layout) {
+        layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+    }
+    QWidget* next = fullScreen_ ? singleFullScreen() : singleContent();
+    if (content_) {
+        layout->replaceWidget(content_, next);
+        content_->deleteLater();
+    } else {
+        layout->addWidget(next);
+    }
+    content_ = next;
+    HomeContext::setBuildContext(this);
+}
+
+void HomePage::rebuild() {
+    build();
+    update();
+}
+
+QWidget* HomePage::singleContent() {
+    auto* root = new QWidget(this);
+    root->setObjectName("homeContent");
+    auto* column = new QVBoxLayout(root);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new CaptionPanel(root));
+    column->addWidget(new TopPanel(root));
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(new LeftPanel(root));
+    row->addSpacing(kGap);
+    auto* work = new QVBoxLayout;
+    work->setContentsMargins(0, 0, 0, 0);
+    work->setSpacing(0);
+    work->addSpacing(kGap);
+    work->addWidget(new ChartAreaSlot(root), 1);
+    work->addSpacing(kGap);
+    work->addWidget(new StatusBar(root));
+    row->addLayout(work, 1);
+    column->addLayout(row, 1);
+    return root;
+}
+
+QWidget* HomePage::singleFullScreen() {
+    auto* root = new QWidget(this);
+    root->setObjectName("homeFullScreen");
+    auto* column = new QVBoxLayout(root);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(new ChartAreaSlot(root), 1);
+    return root;
+}
+
+void HomePage::paintEvent(QPaintEvent*) {
+    QPainter(this).fillRect(rect(), background());
+}
+
+void HomePage::showEvent(QShowEvent* event) {
+    BasePopupPanel::showEvent(event);
+    setFocus(Qt::OtherFocusReason);
+    if (frameless_ || !TargetPlatform::GetInstance().isDesktop() ||
+        TargetPlatform::GetInstance().isMacOS())
+        return;
+    frameless_ = true;
+    // The caption bar is the window's frame from now on.
+    QPointer<QWidget> top = window();
+    engine::singleShot(0, this, [top] {
+        if (!top || top->windowFlags().testFlag(Qt::FramelessWindowHint)) return;
+        const bool visible = top->isVisible();
+        top->setWindowFlag(Qt::FramelessWindowHint, true);
+        if (visible) top->show();
+    });
+}
+
+void HomePage::mousePressEvent(QMouseEvent* event) {
+    // A tap that no control takes gives the keys back to the home page.
+    setFocus(Qt::MouseFocusReason);
+    BasePopupPanel::mousePressEvent(event);
+}
+
+void HomePage::keyPressEvent(QKeyEvent* event) {
+    routeKey(event);
+    const bool plain =
+        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (plain && printable(event->text())) updateEditingValue(event->text(), false);
+}
+
+void HomePage::keyReleaseEvent(QKeyEvent* event) {
+    routeKey(event);
+}
+
+void HomePage::routeKey(QKeyEvent* event) {
+    // Only while the home page itself holds the keys; a focused field inside a panel keeps them.
+    if (window()->focusWidget() != this) return;
+    if (LeftPanel::bShowQuoteWall()) {
+        post(topics::kQuoteShort, event->key());
+        return;
+    }
+    ShortcutData::GetInstance().onKeyEvent(*event);
+}
+
+void HomePage::inputMethodEvent(QInputMethodEvent* event) {
+    // Pre-edit text is still being composed; only committed text counts.
+    updateEditingValue(event->commitString(),
+                       event->commitString().isEmpty() && !event->preeditString().isEmpty());
+    event->accept();
+}
+
+QVariant HomePage::inputMethodQuery(Qt::InputMethodQuery query) const {
+    // A read-only client with nothing of its own to report.
+    switch (query) {
+        case Qt::ImEnabled:
+            return true;
+        case Qt::ImSurroundingText:
+        case Qt::ImCurrentSelection:
+            return QString();
+        case Qt::ImCursorPosition:
+        case Qt::ImAnchorPosition:
+            return 0;
+        case Qt::ImHints:
+            return static_cast<int>(Qt::ImhNone);
+        default:
+            return BasePopupPanel::inputMethodQuery(query);
+    }
+}
+
+void HomePage::updateEditingValue(const QString& text, bool composing) {
+    if (text.isEmpty() || composing) return;
+    if (LeftPanel::bShowQuoteWall()) return;
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty()) return;
+    post(topics::kClosePanel, true);
+    post(topics::kShortcutOpenStockByStr, trimmed.toStdString());
+}
+
+}  // namespace quillon

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/UI/common/basics/base_page_state.h"
+#include "app/UI/common/popups/base_popup_panel.h"
+
+namespace quillon {
+
+class UiTimer;
+class HomeKlineSources;
+
+// The main window's one screen after login and the hub of the window: it runs the per-login
+// loads, owns the one-second subscription tick, observes the connection and login notices,
+// routes the keys nobody else takes, and offers the clean-up and saving routines of logout and
+// exit. The caption bar, top bar, left toolbar, chart area and status bar are laid out inline;
+// with "fullScreen" on only the chart area remains.
+class HomePage : public BasePopupPanel, public BasePageState {
+  public:
+    explicit HomePage(QWidget* parent = nullptr);
+    ~HomePage() override;
+
+    // The home page of the current window, if it is built.
+    static HomePage* buildState();
+
+    // The clean-up after a logout or a lost login.
+    static void exitClean(bool bRemoveRemind);
+    // Saves the chart list and the settings under the loading overlay; `done` runs once both
+    // have been written.
+    static void closeToSave(std::function<void()> done);
+    // The gate of features that need a signed-in user: false for one; for a visitor true after
+    // showing the login.
+    static bool SetVisitorLogin();
+    // Starts the 2-s poll of the mini-quote request file, once per run.
+    static void OpenChart();
+    // One poll: opens the instrument a waiting request names.
+    static void takeMinQuoteRequest();
+
+    void rebuild() override;
+    bool isFullScreen() const { return fullScreen_; }
+    // The text an input method or a key press committed, as the typed-code entry handles it.
+    void updateEditingValue(const QString& text, bool composing);
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    void showEvent(QShowEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    void setUp();
+    void observe();
+    void build();
+    QWidget* singleContent();
+    QWidget* singleFullScreen();
+    void onLoginSuccess();
+    void onFinishSymbolList();
+    void onNetConnectSuccess();
+    void onDisconnect(int code);
+    void loginLost(const std::string& reason);
+    void showNetworkDisable(bool tradeServer);
+    void routeKey(QKeyEvent* event);
+
+    QWidget* content_ = nullptr;
+    bool fullScreen_ = false;
+    bool frameless_ = false;
+    std::unique_ptr<UiTimer> tick_;
+    std::unique_ptr<UiTimer> delay_;
+    std::unique_ptr<HomeKlineSources> klineSources_;
+};
+
+}  // namespace quillon
