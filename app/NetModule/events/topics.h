@@ -120,7 +120,6 @@ inline constexpr Topic<void> kUpdateDotNum{"strUpdateDotNum"};
 // The futures channel.
 // 0 the options-trading notice, 1 the trading-right notice, other values the second one.
 inline constexpr Topic<int> kShowFutuOptionTips{"onShowFutuOptionTips"};
-inline constexpr Topic<void> kNetTradeDisconnect{"netTradeDisconnect"};
 // true shows the accumulated settlement statement, false closes it.
 inline constexpr Topic<bool> kShowSettlementInfo{"showSettlementInfo"};
 inline constexpr Topic<void> kSwitchFutu{"switchFutu"};
