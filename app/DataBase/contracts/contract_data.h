@@ -15,7 +15,7 @@ namespace quillon {
 
 class StockInfo;
 
-// The contract specification of an instrument as name and value pairs, in file order.
+// The contract terms of an instrument as name and value pairs, in file order.
 using ContractPairs = std::vector<std::pair<std::string, std::string>>;
 
 // The contract files of the contract service: fetched per instrument, kept in a local cache

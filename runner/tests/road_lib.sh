@@ -1,0 +1,143 @@
+# What the road tests share: a private X server, the sandbox and the real terminal as separate
+# processes, the terminal's window and its login form. Source it after setting `bin` (the folder
+# holding quillon and quillon-sandbox) and, optionally, `shots` (a folder that keeps the logs and
+# the screenshots); call road_needs with the tools the road uses, then road_start.
+
+skip=77
+road_needs() {
+  for tool in "$@"; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "SKIPPED: $tool is missing (scripts/setup installs it)"
+      exit $skip
+    fi
+  done
+}
+
+work="$(mktemp -d)"
+pids=()
+cleanup() {
+  [ -n "${shots:-}" ] && cp "$work"/*.log "$shots/" 2>/dev/null
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAILED: $*"
+  for log in terminal sandbox xvfb; do
+    [ -f "$work/$log.log" ] || continue
+    echo "----- $log log (last 80 lines) -----"
+    tail -n 80 "$work/$log.log"
+  done
+  exit 1
+}
+
+alive() { kill -0 "$terminal" 2>/dev/null; }
+
+geometry() {
+  eval "$(xdotool getwindowgeometry --shell "$window" 2>/dev/null)" || return 1
+  wx=$X wy=$Y ww=$WIDTH wh=$HEIGHT
+}
+
+# A click at a point of the window, from its top-left corner.
+click_at() {
+  geometry || fail "the terminal window went away"
+  xdotool mousemove --sync $((wx + $1)) $((wy + $2)) click 1
+  sleep 0.3
+}
+
+step() {
+  echo "step: $*"
+  sleep 0.5
+  alive || fail "the terminal ended at: $*"
+}
+
+# Points of the login form (it fills the right half of the login window).
+readonly account_field=(560 160) password_field=(540 204) login_button=(558 258) agree_box=(410 465)
+
+# Xvfb, the sandbox and the terminal; returns once the login page is laid out.
+road_start() {
+  # A display nobody uses.
+  for n in $(seq 90 140); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
+  done
+  [ -n "${display:-}" ] || fail "no free X display"
+  Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  pids+=($!)
+  export DISPLAY="$display"
+  for _ in $(seq 100); do
+    xdotool getmouselocation >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  xdotool getmouselocation >/dev/null 2>&1 || fail "Xvfb did not start on $display"
+
+  override="$work/override.json"
+  "$bin/quillon-sandbox" --override "$override" >"$work/sandbox.log" 2>&1 &
+  pids+=($!)
+  for _ in $(seq 100); do
+    [ -s "$override" ] && break
+    sleep 0.1
+  done
+  [ -s "$override" ] || fail "the sandbox did not write its override file"
+
+  # The terminal as scripts/run starts it, with a home of its own and the file credential store.
+  mkdir -p "$work/home"
+  env -u QT_QPA_PLATFORM -u QUILLON_SCREENSHOT HOME="$work/home" XDG_DATA_HOME="$work/home/data" \
+    XDG_CONFIG_HOME="$work/home/config" XDG_CACHE_HOME="$work/home/cache" \
+    QUILLON_CONFIG_OVERRIDE="$override" QUILLON_CREDENTIAL_STORE=file QT_QPA_PLATFORM=xcb \
+    "$bin/quillon" >"$work/terminal.log" 2>&1 &
+  terminal=$!
+  pids+=($terminal)
+
+  window=""
+  for _ in $(seq 200); do
+    alive || fail "the terminal ended before its window came"
+    window="$(xdotool search --onlyvisible --name '^Quillon$' 2>/dev/null | head -n 1)"
+    [ -n "$window" ] && break
+    sleep 0.1
+  done
+  [ -n "$window" ] || fail "no terminal window within 20 s"
+
+  # Waits until the login page has its size: the form is laid out from then on.
+  for _ in $(seq 100); do
+    geometry && [ "$ww" -eq 744 ] && [ "$wh" -eq 502 ] && break
+    sleep 0.1
+  done
+  geometry || fail "the terminal window has no geometry"
+  [ "$ww" -eq 744 ] || fail "the login window is ${ww}x${wh}, not 744x502"
+  sleep 1
+}
+
+road_type_account() {
+  click_at "${account_field[@]}"
+  step "clicked into the account field"
+  xdotool type --delay 40 "13800000000"
+  step "typed the account"
+  click_at "${password_field[@]}"
+  step "clicked into the password field"
+  xdotool type --delay 40 "demo1234"
+  step "typed the password"
+}
+
+# Ticks the agreement, logs in and waits for the home page's larger frame.
+road_log_in() {
+  click_at "${agree_box[@]}"
+  step "ticked the agreement"
+  click_at "${login_button[@]}"
+  step "pressed the login button"
+  for _ in $(seq 300); do
+    alive || fail "the terminal ended while logging in"
+    geometry && [ "$ww" -gt 744 ] && break
+    sleep 0.1
+  done
+  [ "$ww" -gt 744 ] || fail "the home page did not come within 30 s (window ${ww}x${wh})"
+  echo "step: the home page came (${ww}x${wh})"
+}
+
+# Fails unless the terminal still runs with its window mapped.
+road_still_up() {
+  alive || fail "the terminal ended $1"
+  xdotool search --onlyvisible --name '^Quillon$' 2>/dev/null | grep -qx "$window" ||
+    fail "the terminal's window is no longer mapped"
+}
