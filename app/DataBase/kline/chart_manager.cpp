@@ -255,6 +255,14 @@ void ChartManager::onReconnect() {
         if (chart->pStockInfo) chart->onReconnect();
 }
 
+void ChartManager::setAllKLineScale(const KLineParse& source) {
+    if (!source.viewport || source.fChartWidth <= 0) return;
+    const double anchor = source.viewport->zoomAnchorX() / source.fChartWidth;
+    for (KLineParse* chart : vtChart)
+        if (chart != &source && chart->bUsing && chart->pStockInfo && chart->viewport)
+            chart->viewport->scaleByValue(anchor, source.scaleX);
+}
+
 void ChartManager::onKeyEnterCall() {
     KLineParse* chart = getSelectChart();
     if (!chart || !chart->pStockInfo) return;

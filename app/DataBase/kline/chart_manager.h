@@ -76,6 +76,9 @@ class ChartManager : public engine::Singleton<ChartManager> {
     // After the gateway came back: reloads every loaded chart and its overlays.
     void onReconnect();
 
+    // Zoom linkage: every other chart in use with an instrument takes the source's zoom.
+    void setAllKLineScale(const KLineParse& source);
+
     // Enter without modifiers: the selected chart finishes a drawing in progress, or else hands
     // its instrument to the quote list and opens the left bar's quote-list panel.
     void onKeyEnterCall();

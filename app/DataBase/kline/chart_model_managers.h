@@ -121,6 +121,11 @@ class ChartViewportBase {
     virtual void onChartCleared() = 0;
     // A batch of bars arrived: the price axis and the spacing follow before the view is placed.
     virtual void onBarsAdded() = 0;
+    // Zoom linkage: takes another chart's zoom, keeping the bar at that fraction of the width
+    // under the anchor; nothing while history is loading or the crosshair shows.
+    virtual void scaleByValue(double relativeX, double value) = 0;
+    // Where the last zoom was anchored, in canvas x.
+    virtual double zoomAnchorX() const = 0;
 };
 
 // The trading side's order points and condition-order locks as a chart asks for them. The

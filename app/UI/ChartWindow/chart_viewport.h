@@ -114,7 +114,8 @@ class ChartViewport final : public ChartViewportBase {
     void scaleBegin(QPointF anchor);
     void scaleByTouch(double factor);
     void scaleEnd() { bScaling = false; }
-    void scaleByValue(double relativeX, double value);
+    void scaleByValue(double relativeX, double value) override;
+    double zoomAnchorX() const override { return scaleCenterX; }
     void onChangKLineScaleX(bool bFitY = true);
     void sectionChart(QPointF p1, QPointF p2);
     void startScaleAnimate();

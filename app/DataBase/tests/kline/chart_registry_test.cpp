@@ -11,6 +11,7 @@
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/kline/chart_info.h"
 #include "app/DataBase/kline/chart_manager.h"
+#include "app/DataBase/kline/chart_model_managers.h"
 #include "app/DataBase/kline/kline_parse.h"
 #include "app/DataBase/quotes/global_market_data.h"
 #include "app/DataBase/settings/chart_style_data.h"
@@ -222,6 +223,42 @@ TEST_F(ChartRegistry, EnterFinishesADrawingFirstThenOpensTheQuoteListOnTheSelect
     ASSERT_EQ(posts.count(topics::kTapLeftPanel), 1);
     EXPECT_EQ(std::any_cast<int>(*posts.last(topics::kTapLeftPanel)), 3);
     EXPECT_EQ(quotes.initStockInfo, stock("EURUSD.FXCM"));
+}
+
+// A canvas that records the zoom it is handed.
+class RegistryZoomViewport final : public ChartViewportBase {
+  public:
+    void getNeedDrawKLine() override {}
+    void repaint(bool) override {}
+    void onChartCleared() override {}
+    void onBarsAdded() override {}
+    void scaleByValue(double relativeX, double value) override {
+        taken.emplace_back(relativeX, value);
+    }
+    double zoomAnchorX() const override { return anchor; }
+    double anchor = 0;
+    std::vector<std::pair<double, double>> taken;
+};
+
+TEST_F(ChartRegistry, ZoomLinkageReachesTheOtherChartsInUseWithAnInstrument) {
+    RegistryZoomViewport views[4];
+    for (int i = 0; i < 4; ++i) {
+        at(i).viewport = &views[i];
+        at(i).bUsing = true;
+    }
+    for (int i : {0, 1, 3})
+        at(i).setStockInfo(stock("XAUUSD.GOODS"));
+    at(3).bUsing = false;
+    at(0).fChartWidth = 800;
+    at(0).scaleX = 3.5;
+    views[0].anchor = 200;
+    registry().setAllKLineScale(at(0));
+    EXPECT_TRUE(views[0].taken.empty());  // the source itself
+    EXPECT_EQ(views[1].taken, (std::vector<std::pair<double, double>>{{0.25, 3.5}}));
+    EXPECT_TRUE(views[2].taken.empty());  // no instrument
+    EXPECT_TRUE(views[3].taken.empty());  // not in use
+    for (int i = 0; i < 4; ++i)
+        at(i).viewport = nullptr;
 }
 
 TEST_F(ChartRegistry, WheelSwitchPostsTheNegatedSumOncePerTickUntilEnded) {
