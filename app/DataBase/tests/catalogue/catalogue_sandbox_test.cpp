@@ -38,8 +38,12 @@ TEST_F(CatalogueAgainstSandbox, LoadsRefreshesAndSearches) {
     ASSERT_TRUE(engine::testing::pumpUntil([&] { return data().vtAllStock.empty(); },
                                            std::chrono::milliseconds(20000)));
     data().updateConfig();
+    // The configuration files arrive in any order.
     ASSERT_TRUE(engine::testing::pumpUntil(
-        [&] { return !data().getStockListItem("国内期货", "夜盘")->vtStock.empty(); },
+        [&] {
+            return !data().getStockListItem("国内期货", "夜盘")->vtStock.empty() &&
+                   data().getFutuTip("ag").has_value();
+        },
         std::chrono::milliseconds(5000)));
     EXPECT_TRUE(stock("rb2409.SHF").isMain);
     EXPECT_EQ(data().getFutuTip("ag"), 2);
