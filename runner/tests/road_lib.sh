@@ -58,13 +58,16 @@ readonly account_field=(560 160) password_field=(540 204) login_button=(558 258)
 
 # Xvfb, the sandbox and the terminal; returns once the login page is laid out.
 road_start() {
-  # A display nobody uses.
-  for n in $(seq 90 140); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
-  done
-  [ -n "${display:-}" ] || fail "no free X display"
-  Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  # Xvfb picks a free display itself and writes its number: two roads started at once never
+  # share one.
+  Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   pids+=($!)
+  for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+  done
+  [ -s "$work/display" ] || fail "Xvfb named no display"
+  display=":$(tr -d '[:space:]' <"$work/display")"
   export DISPLAY="$display"
   for _ in $(seq 100); do
     xdotool getmouselocation >/dev/null 2>&1 && break

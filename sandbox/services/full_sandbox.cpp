@@ -149,6 +149,8 @@ nlohmann::ordered_json FullSandbox::configOverride() const {
     keys["UpdatePublicKey"] = s.update.publicKeyPem();
     keys.merge_patch(s.catalogue.configOverride(base));
     keys.merge_patch(s.calendars.configOverride(base));
+    // The charts of a first start open instruments this catalogue lists.
+    keys["DefaultCode"] = {"XAUUSD.FX", "XAGUSD.FX", "EURUSD.FX", "USDJPY.FX"};
     keys.merge_patch(s.contracts.configOverride(base));
     keys.merge_patch(s.history.configOverride(base));
     keys.merge_patch(s.profile.configOverride(base));
