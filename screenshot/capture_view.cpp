@@ -116,6 +116,7 @@ QImage CaptureView::selectedPicture() const {
 bool CaptureView::copySelection() {
     const QImage picture = selectedPicture();
     if (picture.isNull()) return false;
+    // This program has no engine windows: its one application owns the clipboard.
     QGuiApplication::clipboard()->setImage(picture);
     qInfo("copied a picture of %dx%d pixels", picture.width(), picture.height());
     finish(CaptureOutcome::Captured);

@@ -191,6 +191,11 @@ std::string GlobalFiles::GetFileString(const std::string& name) {
     return text;
 }
 
+bool GlobalFiles::isPlainName(std::string_view part) {
+    return !part.empty() && part.find('/') == std::string_view::npos &&
+           part.find('\\') == std::string_view::npos && part.find("..") == std::string_view::npos;
+}
+
 bool GlobalFiles::IsFileExist(const std::string& name) {
     const std::optional<std::string> path = resolveDataPath(name);
     return path && QFileInfo(toQString(*path)).isFile();

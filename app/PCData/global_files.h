@@ -25,6 +25,9 @@ struct GlobalFiles {
     // Empty when the file does not exist (or is not UTF-8, which is logged).
     static std::string GetFileString(const std::string& name);
     static bool IsFileExist(const std::string& name);
+    // A name from outside (an instrument code, a listed file) that may stand as one folder or
+    // file name: not empty, no separator and no "..".
+    static bool isPlainName(std::string_view part);
     static void DeleteDataFile(const std::string& name);
     // Removes every folder inside the writable directory with its contents; files lying
     // directly in it stay. Symbolic links are removed as links, never followed.

@@ -57,11 +57,6 @@ class PairReader {
     std::span<const std::uint8_t> bytes_;
 };
 
-bool climbs(std::string_view name) {
-    return name.empty() || name.find('/') != std::string_view::npos ||
-           name.find('\\') != std::string_view::npos || name.find("..") != std::string_view::npos;
-}
-
 void postInfo(std::optional<ContractPairs> pairs) {
     post(topics::kGetContractInfo, std::move(pairs));
 }
@@ -87,7 +82,7 @@ std::string ContractData::getCodeName(std::string_view market, std::string_view 
 
 std::optional<std::string> ContractData::getSavePath(std::string_view market,
                                                      std::string_view codeName) {
-    if (climbs(market) || climbs(codeName)) {
+    if (!GlobalFiles::isPlainName(market) || !GlobalFiles::isPlainName(codeName)) {
         LogUtils::e(
             fmt::format("contract: \"{}\" / \"{}\" cannot name a cache file", market, codeName));
         return std::nullopt;

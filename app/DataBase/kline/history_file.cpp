@@ -7,6 +7,7 @@
 #include <charconv>
 #include <memory>
 
+#include "app/PCData/global_files.h"
 #include "app/PCData/log_utils.h"
 
 namespace quillon {
@@ -31,11 +32,6 @@ std::vector<std::string_view> splitAtDots(std::string_view text) {
 }
 
 // A name that can stand as one folder or file name below the cache folder.
-bool isPlainPathPart(std::string_view part) {
-    return !part.empty() && part.find('/') == std::string_view::npos &&
-           part.find('\\') == std::string_view::npos && part.find("..") == std::string_view::npos;
-}
-
 }  // namespace
 
 std::optional<HistoryFile> HistoryFile::fromListedName(std::string_view name,
@@ -119,7 +115,7 @@ std::vector<KLine> HistoryFiles::decodeBars(std::span<const std::uint8_t> body,
 
 std::optional<std::string> HistoryFiles::getCachePath(std::string_view codeMarket,
                                                       std::string_view localName) {
-    if (!isPlainPathPart(codeMarket) || !isPlainPathPart(localName)) {
+    if (!GlobalFiles::isPlainName(codeMarket) || !GlobalFiles::isPlainName(localName)) {
         LogUtils::e(fmt::format("history file: refused cache name {}/{}", codeMarket, localName));
         return std::nullopt;
     }

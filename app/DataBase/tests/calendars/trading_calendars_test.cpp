@@ -9,15 +9,11 @@
 #include "app/DataBase/calendars/futu_trade_time.h"
 #include "app/DataBase/calendars/trade_time.h"
 #include "app/DataBase/catalogue/stock_info.h"
-#include "app/NetModule/client_http_transport.h"
+#include "app/DataBase/tests/sandbox_http_window.h"
 #include "app/NetModule/tests/net_test_support.h"
-#include "app/PCData/config.h"
 #include "app/PCData/global_files.h"
-#include "app/PCData/http_transport.h"
-#include "engine/core/ports.h"
 #include "engine/tests/engine_test_util.h"
 #include "sandbox/services/calendar/calendar_service.h"
-#include "sandbox/services/http/http_services.h"
 
 namespace quillon {
 namespace {
@@ -25,20 +21,8 @@ namespace {
 using engine::testing::pumpUntil;
 using File = sandbox::CalendarService::File;
 
-class TradingCalendarDownloads : public net_test::Windows {
+class TradingCalendarDownloads : public testing::SandboxHttpWindow<sandbox::CalendarService> {
   protected:
-    void SetUp() override {
-        service_.mount(http_.server());
-        ASSERT_TRUE(http_.start());
-        engine::Engine::Scope scope(open("main"));
-        engine::PortRegistry::current().install<HttpTransport>(makeClientHttpTransport());
-        Config::GetInstance().merge(service_.configOverride(http_.baseUrl()));
-    }
-    void TearDown() override {
-        Windows::TearDown();
-        http_.stop();
-    }
-    engine::Engine& window() { return *engines_.front(); }
     // Starts the three downloads as the login page does and waits for the sandbox to have
     // answered them all and the answers to have been handled.
     void downloadAll(int answeredBefore) {
@@ -61,9 +45,6 @@ class TradingCalendarDownloads : public net_test::Windows {
         engine::Engine::Scope scope(window());
         return GlobalFiles::GetFileString(name);
     }
-
-    sandbox::HttpServices http_;
-    sandbox::CalendarService service_;
 };
 
 TEST_F(TradingCalendarDownloads, AllThreeStoredEnterTheHomePageOnceAndTheLibraryLoadsTheTables) {
