@@ -7,6 +7,10 @@
 
 #include <nlohmann/json.hpp>
 
+class QPainter;
+class QPointF;
+class QSizeF;
+
 namespace quillon {
 
 class KLineParse;
@@ -60,6 +64,10 @@ class DrawToolManagerBase {
     // Loads the chart's drawings again.
     virtual void refreshDrawTool() {}
     virtual void destroy() {}
+    // Paints the drawings over the bars, inside the price pane's clip.
+    virtual void paint(QPainter& /*painter*/, const QSizeF& /*size*/) {}
+    // A tap at pointer down, canvas position: true when a drawing took it.
+    virtual bool onTap(const QPointF& /*position*/) { return false; }
     // Enter: finishes a drawing in progress; false when none was in progress.
     virtual bool onKeyFinishDraw() { return false; }
     // The all-shown and all-locked switches of the chart's drawings.
@@ -80,6 +88,8 @@ class KLineOrderManagerBase {
     virtual void initMarOrderInfo() {}
     // Evaluates and loads the markers again.
     virtual void refresDrawOrder() {}
+    // Paints the order markers over the bars.
+    virtual void paint(QPainter& /*painter*/, const QSizeF& /*size*/) {}
     virtual void updatePosition() {}
     virtual void updatePositionEx(double /*marginY*/, double /*minPrice*/) {}
     virtual void afterAddGroupKLine(int /*added*/) {}

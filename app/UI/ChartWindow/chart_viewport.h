@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/DataBase/kline/chart_model_managers.h"
+#include "app/UI/ChartWindow/cross_node.h"
 #include "app/UI/ChartWindow/gesture_clock.h"
 #include "app/UI/common/pictures/my_path.h"
 
@@ -174,6 +175,15 @@ class ChartViewport final : public ChartViewportBase {
     double fAutoScaleWidth;
     bool bLockMove = false;
     std::uint64_t iRepaintCount = 0;
+
+    // Pointer state: the crosshair (null while hidden), the mouse over the chart, and the drag
+    // modes a press on a pane border, a section edge, an alert line or a condition line starts.
+    std::shared_ptr<const CrossNode> pCrossNode;
+    bool bMouseIn = false;
+    bool bDragIndicatorResize = false;
+    bool bDragSection = false;
+    bool bDragWarn = false;
+    bool bDragCondition = false;
 
   private:
     struct Animation {

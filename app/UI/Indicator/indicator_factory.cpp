@@ -4,12 +4,10 @@
 
 #include "app/UI/Indicator/IndicatorData/Setting/indicator_setting_base.h"
 #include "app/UI/Indicator/IndicatorData/indicator_base.h"
+#include "app/UI/Indicator/indicator_class_rows.h"
 
 namespace quillon {
 namespace {
-
-using Make = std::unique_ptr<IndicatorBase> (*)(IndicatorType, IndicatorHost&,
-                                                std::unique_ptr<IndicatorSettingBase>, double);
 
 // The base construction, then init as every main-chart class does.
 std::unique_ptr<IndicatorBase> plain(IndicatorType type, IndicatorHost& manager,
@@ -21,7 +19,11 @@ std::unique_ptr<IndicatorBase> plain(IndicatorType type, IndicatorHost& manager,
 
 class ClassTable : public IndicatorFactory {
   public:
-    ClassTable() { rows_.fill(&plain); }
+    ClassTable() {
+        rows_.fill(&plain);
+        addMainChartClasses(rows_);
+        addSubChartClasses(rows_);
+    }
 
     std::unique_ptr<IndicatorBase> create(IndicatorType type, IndicatorHost& manager,
                                           std::unique_ptr<IndicatorSettingBase> setting,
@@ -31,7 +33,7 @@ class ClassTable : public IndicatorFactory {
     }
 
   private:
-    std::array<Make, kIndicatorTypeCount> rows_{};
+    IndicatorClassRows rows_{};
 };
 
 }  // namespace

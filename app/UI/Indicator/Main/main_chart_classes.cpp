@@ -1,0 +1,7 @@
+#include "app/UI/Indicator/indicator_class_rows.h"
+
+namespace quillon {
+
+void addMainChartClasses(IndicatorClassRows& /*rows*/) {}
+
+}  // namespace quillon
