@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "app/DataBase/catalogue/stock_info.h"
+#include "app/DataBase/economic_calendar/calendar_date_model.h"
 #include "app/DataBase/kline/kline_parse.h"
 #include "app/DataBase/quotes/global_market_data.h"
 #include "app/DataBase/settings/chart_style_data.h"
@@ -298,6 +299,15 @@ void ChartManager::onChartMouseTick() {
     const double v = -mouse_lastDelta;
     mouse_lastDelta = 0;
     post(topics::kChartSwitchMouse, topics::ChartSwitchMouse{v > 0, v * kChartMouseFactor});
+}
+
+void ChartManager::addCalendarData(const std::shared_ptr<CalendarDateModel>& item) {
+    if (!item || item->publicState == CalendarPublicState::Unpublic) return;
+    auto& filed = mapCalendar[item->pubTime.toMSecsSinceEpoch() / 1000];
+    const bool known = std::any_of(filed.begin(), filed.end(), [&](const auto& other) {
+        return other == item || (other->dataId && other->dataId == item->dataId);
+    });
+    if (!known) filed.push_back(item);
 }
 
 void ChartManager::getKlineQuote(std::set<std::string>& codes) const {

@@ -22,6 +22,7 @@ namespace quillon {
 
 class KLineParse;
 class StockInfo;
+struct CalendarDateModel;
 
 // The window's chart registry: the nine chart models of the chart cells, the quote-wall tiles'
 // charts, which chart is selected, in use and maximised, the routing of the gateway's K-line
@@ -92,6 +93,15 @@ class ChartManager : public engine::Singleton<ChartManager> {
     void onChartMouseTick();
     bool chartMouseRunning() const;
 
+    // Files a published calendar release under its publication second for the charts' calendar
+    // marks; unpublished releases and one already filed under that second are left out.
+    void addCalendarData(const std::shared_ptr<CalendarDateModel>& item);
+    // Publication second to the releases filed under it, in filing order.
+    const std::map<std::int64_t, std::vector<std::shared_ptr<CalendarDateModel>>>& calendarMarks()
+        const {
+        return mapCalendar;
+    }
+
     // "code.market:period" of every chart with an instrument and of its overlays.
     void getKlineQuote(std::set<std::string>& codes) const;
     static void addSingleKLineQuote(const KLineParse& chart, std::set<std::string>& codes);
@@ -119,6 +129,7 @@ class ChartManager : public engine::Singleton<ChartManager> {
     std::map<Key, FirstKLine> mapFirstKLine_;
     std::map<Key, KLine> mapLastKLine_;
     std::map<int, HistoryFileResult> mapHistory_;
+    std::map<std::int64_t, std::vector<std::shared_ptr<CalendarDateModel>>> mapCalendar;
     double mouse_lastDelta = 0;
     std::unique_ptr<engine::Timer> mouse_Timer;
 };

@@ -40,6 +40,8 @@ class IndicatorManagerBase {
     virtual bool hasInitIndicator() const { return false; }
     // The current indicators as a layout; the given layout while none were built.
     virtual Json save() const { return vtIndicatorExist_; }
+    // Puts each type of a layout through the adding checks, which show their refusals.
+    virtual void checkLayoutTypes(const Json& /*layout*/) const {}
     // Adds an indicator by its type code ("PPS", "VPC", ...), without saving.
     virtual void switchIndicator(std::string_view /*type*/) {}
     // The price pane's vertical mapping changed: pixels per price unit, bottom margin, lowest
@@ -136,6 +138,10 @@ class ChartViewportBase {
     virtual void scaleByValue(double relativeX, double value) = 0;
     // Where the last zoom was anchored, in canvas x.
     virtual double zoomAnchorX() const = 0;
+    // The bar spacing follows the chart's bar width.
+    virtual void updateSpaceX() = 0;
+    // The indicators, drawings and order markers follow the shown bars.
+    virtual void updateExternalPos() = 0;
 };
 
 // The trading side's order points and condition-order locks as a chart asks for them. The

@@ -76,6 +76,12 @@ class KLineParse {
     // For overlay charts being removed: releases the managers, observers and timers.
     void destroy();
 
+    // Styles: the chart's type, period, zoom values and indicator layout as a record, and that
+    // record applied to this chart. Without `bApplyTime` the chart keeps its period and the
+    // first shown bar stays at the left edge under the new bar width.
+    ChartInfo copyChartStyle() const;
+    void pasteChartStyle(const ChartInfo& style, bool bApplyTime = true);
+
     // Lookups. High and close fall back to the bar a time lies after; 0 outside the bars.
     const KLineNode* getKLineNode(std::int64_t time) const;
     double getKLineNodeHigh(std::int64_t time) const;

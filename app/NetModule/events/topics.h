@@ -166,6 +166,12 @@ inline constexpr Topic<void> kUpdateSectionShow{"onUpdateSectionShow"};
 // An overlay was added to or removed from this main chart.
 inline constexpr Topic<KLineParse*> kChangeChartOverlay{"onChangeChartOverlay"};
 inline constexpr Topic<KLineParse*> kChangeIndicator{"changeIndicator"};
+// A pasted style changes the chart's period: its period strip shows the period of this index.
+struct ChartPeriodChoice {
+    KLineParse* chart = nullptr;
+    int timeType = 0;
+};
+inline constexpr Topic<ChartPeriodChoice> kSetTimeByQuoteType{"onSetTimeByQuoteType"};
 // The indicator pages' notifications; the payloads are the indicator framework's.
 inline constexpr Topic<IndicatorSettingChange> kIndicatorSettingChange{"onIndicatorSettingChange"};
 inline constexpr Topic<IndicatorAddToAll> kIndicatorAddToAll{"indicatorAddToAll"};

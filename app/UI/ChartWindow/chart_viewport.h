@@ -86,7 +86,7 @@ class ChartViewport final : public ChartViewportBase {
     void getNeedDrawKLine() override { getNeedDrawKLine(true); }
     void getNeedDrawKLine(bool bFitY);
     void calcKLineDrawWidth();
-    void updateSpaceX();
+    void updateSpaceX() override;
     void setChartSize(double width, double height);
     void updateTotalHeight();
     void onBarsAdded() override;
@@ -99,7 +99,7 @@ class ChartViewport final : public ChartViewportBase {
     const KLineNode* getMinKlineNodeByClose();
     bool isCandleView() const;
     bool isTimeShareLayout() const;
-    void updateExternalPos();
+    void updateExternalPos() override;
     void repainKLine();
     std::unique_ptr<QPainterPath> getCandlePath(const KLineNode& node, bool hollow) const;
     static QPainterPath getBarPath(const KLineNode& node);

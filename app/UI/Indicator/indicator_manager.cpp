@@ -296,6 +296,11 @@ bool IndicatorManager::judgeOutIndicatorLimit(IndicatorType type) const {
     return true;
 }
 
+void IndicatorManager::checkLayoutTypes(const Json& layout) const {
+    for (const IndicatorLayoutEntry& entry : readIndicatorLayout(layout))
+        onPress(entry.type);
+}
+
 bool IndicatorManager::onPress(IndicatorType type) const {
     const StockInfo* stock = klineParse->instrument();
     bool accepted = true;

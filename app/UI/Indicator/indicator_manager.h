@@ -79,6 +79,7 @@ class IndicatorManager : public IndicatorManagerBase, public IndicatorHost {
     bool judgeOutIndicatorLimit(IndicatorType type) const;
     // Whether the type may be added to this chart; false with the reason shown.
     bool onPress(IndicatorType type) const;
+    void checkLayoutTypes(const Json& layout) const override;
     bool isFilterIndicator(IndicatorType type) const;
     static bool isLSOrder(const std::string& code);
     // Adds the type with the given settings, else the last-used or the default ones, shown.

@@ -8,7 +8,11 @@
 #include <utility>
 #include <vector>
 
+#include <QDateTime>
+#include <QTimeZone>
+
 #include "app/DataBase/catalogue/stock_data.h"
+#include "app/DataBase/economic_calendar/calendar_date_model.h"
 #include "app/DataBase/kline/chart_info.h"
 #include "app/DataBase/kline/chart_manager.h"
 #include "app/DataBase/kline/chart_model_managers.h"
@@ -236,6 +240,8 @@ class RegistryZoomViewport final : public ChartViewportBase {
         taken.emplace_back(relativeX, value);
     }
     double zoomAnchorX() const override { return anchor; }
+    void updateSpaceX() override {}
+    void updateExternalPos() override {}
     double anchor = 0;
     std::vector<std::pair<double, double>> taken;
 };
@@ -578,6 +584,169 @@ TEST_F(ChartClosing, OpeningANewInstrumentTakesTheFirstEmptyChartOrTheLast) {
     EXPECT_EQ(at(0).pStockInfo, stock("XAGUSD.GOODS"));
     EXPECT_FALSE(registry().setSelectStockInfo(stock("XAGUSD.GOODS")));
     EXPECT_TRUE(registry().setSelectStockInfo(stock("USOIL.GOODS")));
+}
+
+// ---- Calendar marks ----
+
+std::shared_ptr<CalendarDateModel> release(std::optional<std::int64_t> id, std::int64_t msecs,
+                                           CalendarPublicState state) {
+    auto item = std::make_shared<CalendarDateModel>();
+    item->dataId = id;
+    item->pubTime = QDateTime::fromMSecsSinceEpoch(msecs, QTimeZone::utc());
+    item->publicState = state;
+    return item;
+}
+
+TEST_F(ChartRegistry, CalendarMarksFilePublishedReleasesOncePerSecondAndId) {
+    const auto first = release(7, 1'700'000'000'999, CalendarPublicState::Public);
+    registry().addCalendarData(first);
+    registry().addCalendarData(first);
+    registry().addCalendarData(release(7, 1'700'000'000'000, CalendarPublicState::Public));
+    registry().addCalendarData(release(8, 1'700'000'000'500, CalendarPublicState::Public));
+    registry().addCalendarData(release(9, 1'700'000'000'000, CalendarPublicState::Unpublic));
+    // Without an id nothing says two releases are one: both are filed.
+    registry().addCalendarData(
+        release(std::nullopt, 1'700'000'060'000, CalendarPublicState::Public));
+    registry().addCalendarData(
+        release(std::nullopt, 1'700'000'060'000, CalendarPublicState::Public));
+    registry().addCalendarData(nullptr);
+
+    const auto& marks = registry().calendarMarks();
+    ASSERT_EQ(marks.size(), 2u);
+    const auto& second = marks.at(1'700'000'000);
+    ASSERT_EQ(second.size(), 2u);
+    EXPECT_EQ(second[0], first);
+    EXPECT_EQ(second[1]->dataId, 8);
+    EXPECT_EQ(marks.at(1'700'000'060).size(), 2u);
+}
+
+// ---- Chart styles ----
+
+// An indicator manager that records what a pasted style asks of it.
+class StyleIndicators final : public IndicatorManagerBase {
+  public:
+    void setKLineTimeType(QuoteType type) override { rebuilt.push_back(type); }
+    void checkLayoutTypes(const Json& layout) const override { checked.push_back(layout); }
+    std::vector<QuoteType> rebuilt;
+    mutable std::vector<Json> checked;
+};
+
+// A canvas that places bars three pixels per unit of bar width.
+class StyleViewport final : public ChartViewportBase {
+  public:
+    explicit StyleViewport(KLineParse& chart) : chart_(chart) {}
+    void getNeedDrawKLine() override { ++placed; }
+    void repaint(bool) override {}
+    void onChartCleared() override {}
+    void onBarsAdded() override {}
+    void scaleByValue(double, double) override {}
+    double zoomAnchorX() const override { return 0; }
+    void updateSpaceX() override { chart_.fSpaceX = 3 * chart_.scaleX; }
+    void updateExternalPos() override { ++external; }
+    int placed = 0;
+    int external = 0;
+
+  private:
+    KLineParse& chart_;
+};
+
+TEST_F(ChartRegistry, ACopiedStyleCarriesTypePeriodZoomValuesAndIndicators) {
+    load(at(1), "XAUUSD.GOODS", QuoteType::QuoteType_HOUR);
+    at(1).eKLineType = KLineType::bar;
+    at(1).scaleX = 5;
+    at(1).candleScaleX = 4;
+    const Json layout = Json::parse(R"([{"type":"MA","height":0.0}])");
+    at(1).managers.indicator->setIndicatorExist(layout);
+    at(1).layout = 3;
+
+    const ChartInfo style = at(1).copyChartStyle();
+    EXPECT_EQ(style.klineType, 4);
+    EXPECT_EQ(style.timeType, quoteTypeIndex(QuoteType::QuoteType_HOUR));
+    EXPECT_DOUBLE_EQ(style.scaleX, 5);
+    EXPECT_DOUBLE_EQ(style.candleScaleX, 4);
+    EXPECT_EQ(style.indicatorEx, layout);
+    // Only the style: nothing of the cell or the instrument.
+    EXPECT_EQ(style.strCodeMarket, "");
+    EXPECT_EQ(style.layout, 0);
+}
+
+TEST_F(ChartRegistry, PastingAStyleWithItsPeriodReloadsTheChartAndTellsItsPeriodStrip) {
+    load(at(0), "XAUUSD.GOODS", QuoteType::QuoteType_15min);
+    auto indicators = std::make_unique<StyleIndicators>();
+    StyleIndicators& seen = *indicators;
+    at(0).managers.indicator = std::move(indicators);
+    Posts posts({topics::kSetTimeByQuoteType, topics::kChangeIndicator});
+
+    ChartInfo style;
+    style.klineType = 2;
+    style.timeType = quoteTypeIndex(QuoteType::QuoteType_DAILY);
+    style.scaleX = 6;
+    style.candleScaleX = 6;
+    style.indicatorEx = Json::parse(R"([{"type":"BOLL","height":0.0}])");
+    at(0).pasteChartStyle(style);
+
+    const auto choice = posts.lastAs<topics::ChartPeriodChoice>(topics::kSetTimeByQuoteType);
+    ASSERT_TRUE(choice);
+    EXPECT_EQ(choice->chart, &at(0));
+    EXPECT_EQ(choice->timeType, style.timeType);
+    EXPECT_EQ(at(0).eQuoteType, QuoteType::QuoteType_DAILY);
+    EXPECT_EQ(at(0).eKLineType, KLineType::line);
+    EXPECT_EQ(seen.indicatorExist(), style.indicatorEx);
+    ASSERT_EQ(seen.checked.size(), 1u);
+    EXPECT_EQ(seen.checked[0], style.indicatorEx);
+    EXPECT_EQ(posts.count(topics::kChangeIndicator), 1);
+    const Json saved = Json::parse(UserDefault::GetStringForKey("chart"));
+    EXPECT_EQ(saved[0]["timeType"], style.timeType);
+    EXPECT_EQ(saved[0]["klineType"], 2);
+
+    // The same period again: the strip is not told.
+    at(0).pasteChartStyle(style);
+    EXPECT_EQ(posts.count(topics::kSetTimeByQuoteType), 1);
+}
+
+TEST_F(ChartRegistry, PastingWithoutThePeriodKeepsItAndTheFirstShownBarAtTheLeftEdge) {
+    load(at(0), "XAUUSD.GOODS", QuoteType::QuoteType_15min);
+    auto indicators = std::make_unique<StyleIndicators>();
+    StyleIndicators& seen = *indicators;
+    at(0).managers.indicator = std::move(indicators);
+    StyleViewport view(at(0));
+    at(0).viewport = &view;
+    for (int i = 0; i < 20; ++i) {
+        KLineNode node;
+        node.iIndex = i;
+        node.iTime = 1'700'000'000 + i * 900;
+        at(0).vtKLineNode.push_back(node);
+    }
+    at(0).vtDrawNode = {12, 13, 14};
+    Posts posts({topics::kSetTimeByQuoteType});
+
+    ChartInfo style;
+    style.timeType = quoteTypeIndex(QuoteType::QuoteType_DAILY);
+    style.scaleX = 2;
+    style.candleScaleX = 2;
+    at(0).pasteChartStyle(style, false);
+
+    EXPECT_EQ(posts.count(topics::kSetTimeByQuoteType), 0);
+    EXPECT_EQ(at(0).eQuoteType, QuoteType::QuoteType_15min);
+    EXPECT_EQ(seen.rebuilt, std::vector<QuoteType>{QuoteType::QuoteType_15min});
+    EXPECT_DOUBLE_EQ(at(0).fSpaceX, 6);
+    EXPECT_DOUBLE_EQ(at(0).fOffsetX, -72);
+    EXPECT_EQ(view.placed, 1);
+    EXPECT_EQ(view.external, 1);
+    at(0).viewport = nullptr;
+}
+
+TEST_F(ChartRegistry, AStyleOutsideTheTablesKeepsTheChartsTypeAndPeriod) {
+    load(at(0), "XAUUSD.GOODS", QuoteType::QuoteType_15min);
+    at(0).eKLineType = KLineType::area;
+    Posts posts({topics::kSetTimeByQuoteType});
+    ChartInfo style;
+    style.klineType = 9;
+    style.timeType = 23;
+    at(0).pasteChartStyle(style);
+    EXPECT_EQ(at(0).eKLineType, KLineType::area);
+    EXPECT_EQ(at(0).eQuoteType, QuoteType::QuoteType_15min);
+    EXPECT_EQ(posts.count(topics::kSetTimeByQuoteType), 0);
 }
 
 }  // namespace
