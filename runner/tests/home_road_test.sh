@@ -96,24 +96,27 @@ step "picked another layout"
 # The single chart fills the chart area (right of the left bar, below the tab strip): its canvas
 # draws the bars in the rise and fall colours, and the sandbox's ticks move the newest one.
 readonly chart_top=100 chart_bottom=60
+# Of the chart area of a screenshot: "PIXELS PRINT", the number of pixels in the rise or fall
+# colour and a fingerprint of the area.
 chart_area() {
-  convert "$work/$1.png" -crop "$((ww - 60))x$((wh - chart_top - chart_bottom))+58+${chart_top}" +repage ppm:-
-}
-bar_pixels() {
-  chart_area "$1" | python3 -c '
-import sys
+  convert "$work/$1.png" ppm:- | python3 -c '
+import hashlib, sys
 data = sys.stdin.buffer.read()
 parts = data.split(maxsplit=4)
+w = int(parts[1]); x, y, cw, ch = (int(v) for v in sys.argv[1:5])
 body = parts[4]
+rows = b"".join(body[3 * ((y + r) * w + x):3 * ((y + r) * w + x + cw)] for r in range(ch))
 colours = [(0xd9, 0x4c, 0x58), (0x08, 0xa6, 0x8c)]
-near = lambda p, c: all(abs(p[i] - c[i]) < 24 for i in range(3))
-print(sum(1 for i in range(0, len(body) - 2, 3)
-          if any(near(body[i:i + 3], c) for c in colours)))'
+near = lambda i, c: all(abs(rows[i + k] - c[k]) < 24 for k in range(3))
+count = sum(1 for i in range(0, len(rows) - 2, 3) if any(near(i, c) for c in colours))
+print(count, hashlib.md5(rows).hexdigest())' 58 "$chart_top" "$((ww - 60))" "$((wh - chart_top - chart_bottom))"
 }
-chart_print() { chart_area "$1" | md5sum | cut -d' ' -f1; }
+bar_pixels() { chart_area "$1" | cut -d' ' -f1; }
+chart_print() { chart_area "$1" | cut -d' ' -f2; }
 sleep 2
 shot chart
 bars="$(bar_pixels chart)"
+[ -n "$bars" ] || fail "no reading of the chart area"
 if [ "$bars" -lt 200 ]; then
   road_still_up "with the single chart"
   echo "SKIPPED: the chart canvas draws no bars yet ($bars pixels in the rise and fall colours)"
