@@ -40,15 +40,6 @@ class KLineEndToEnd : public SandboxCharts {
         ASSERT_TRUE(pumpUntil([&] { return logins() > before; }));
         ASSERT_EQ(SocketHelper::m_eQuoteSocketState(), SocketState::eSocketState_connected);
     }
-    // The home page's tick: the registry's items as one subscription.
-    void subscribe() {
-        std::set<std::string> codes;
-        ChartManager::GetInstance().getKlineQuote(codes);
-        std::vector<KLineQuoteItem> items;
-        for (const auto& code : codes)
-            items.emplace_back(std::string_view(code));
-        HandleMsg::GetInstance().requestAllKlineQuote(items);
-    }
     KLineParse& chart() { return *ChartManager::GetInstance().chartAt(0); }
     bool loaded() {
         return pumpUntil([&] { return chart().bLoadFinish && chart().bFirstKLine; },

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "app/DataBase/catalogue/stock_data.h"
+#include "app/DataBase/kline/chart_manager.h"
 #include "app/DataBase/tests/kline/kline_test_support.h"
 #include "app/NetModule/handle_msg.h"
 #include "sandbox/gateway.h"
@@ -49,6 +53,15 @@ class SandboxCharts : public net_test::Windows {
         Windows::TearDown();
         http_.stop();
         gateway_.reset();
+    }
+    // The home page's tick: the registry's items as one subscription.
+    static void subscribe() {
+        std::set<std::string> codes;
+        ChartManager::GetInstance().getKlineQuote(codes);
+        std::vector<KLineQuoteItem> items;
+        for (const auto& code : codes)
+            items.emplace_back(std::string_view(code));
+        HandleMsg::GetInstance().requestAllKlineQuote(items);
     }
     // Gateway logins so far.
     int logins() const {

@@ -53,12 +53,7 @@ TEST_F(ChartWindowLive, TheCanvasRepaintsWhenARealTimeBarArrives) {
         body = new ChartWindow(*chart_, &engine_->window());
         body->setGeometry(0, 0, 800, 500);
         body->show();
-        std::set<std::string> codes;
-        ChartManager::GetInstance().getKlineQuote(codes);
-        std::vector<KLineQuoteItem> items;
-        for (const auto& code : codes)
-            items.emplace_back(std::string_view(code));
-        HandleMsg::GetInstance().requestAllKlineQuote(items);
+        subscribe();
     }
     ASSERT_TRUE(pumpUntil([&] { return chart_->bLoadFinish && chart_->bFirstKLine; },
                           std::chrono::seconds(15)));
