@@ -13,6 +13,7 @@
 #include "app/DataBase/favorites/favorites_data.h"
 #include "app/DataBase/kline/chart_manager.h"
 #include "app/DataBase/kline/kline_network.h"
+#include "app/DataBase/kline/kline_parse.h"
 #include "app/DataBase/quotes/added_info_data.h"
 #include "app/DataBase/settings/setting_data.h"
 #include "app/DataBase/settings/shortcut_data.h"
@@ -32,6 +33,8 @@
 #include "app/PCUI/home/home_page.h"
 #include "app/PCUI/home/home_root.h"
 #include "app/PCUI/home/home_subscribe.h"
+#include "app/UI/ChartWindow/chart_canvases.h"
+#include "app/UI/Indicator/kline_indicator_chart.h"
 #include "app/UI/Login/login_page.h"
 #include "app/UI/Login/login_page_ex.h"
 #include "app/UI/common/pictures/capture_data.h"
@@ -202,8 +205,22 @@ class UserIdentity final : public FloatWindowIdentity {
     }
 };
 
+// A chart's period switch makes the home page's next tick send the K-line items again.
+class HomeKLineSubscription final : public KLineSubscriptionShell {
+  public:
+    void clearLastKlineQuote() override { HomeSubscribe::clearLastKlineQuote(); }
+};
+
 bool isMainWindow() {
     return MultiWindow::IsMainWindow();
+}
+
+// The window's chart models get their indicator managers, overlays and viewports.
+void installChartCanvases() {
+    for (KLineParse* chart : ChartManager::GetInstance().charts()) {
+        installIndicatorManager(*chart);
+        ChartCanvases::GetInstance().install(*chart);
+    }
 }
 
 }  // namespace
@@ -234,6 +251,7 @@ void expectWindowPorts(engine::Engine& engine) {
         ports.expect<TradingCalendars>();
         ports.expect<SubscriptionGateway>();
         ports.expect<HomeRoot>();
+        ports.expect<KLineSubscriptionShell>();
     }
 }
 
@@ -254,6 +272,7 @@ void installWindowServices(engine::Engine& engine) {
         ports.install<SubscriptionGateway>(HomeSubscribe::gatewaySender());
         ports.install<HomeRoot>(std::make_shared<RootHome>(engine));
         ports.install<TradingCalendars>(std::make_shared<CalendarDownloads>());
+        ports.install<KLineSubscriptionShell>(std::make_shared<HomeKLineSubscription>());
     } else {
         // Chart windows read the session table the main window saved; they never download.
         FutuTradeTime::GetInstance().initToMultiWindow();
@@ -268,6 +287,7 @@ void installWindowServices(engine::Engine& engine) {
     ports.install<KLineColorSource>(std::make_shared<SettingColors>());
     ports.install<InstrumentRecolor>(std::make_shared<CatalogueRecolor>());
     ports.install<CaptureAreas>(CaptureData::areasPort());
+    installChartCanvases();
 }
 
 }  // namespace quillon

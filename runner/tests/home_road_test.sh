@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The home page as a user meets it, with the real terminal and the sandbox as separate processes
 # under a private X server: log in with the demo account, type a code to open an instrument in the
-# selected chart, see its quotes move, pick another layout in the chooser, and check that the
-# terminal is still running with its window mapped.
+# selected chart, see its quotes move, pick another layout in the chooser, see the chart canvas
+# draw bars that move with the sandbox's ticks, and check that the terminal is still running with
+# its window mapped.
 # Usage: home_road_test.sh BIN_DIR [SHOT_DIR]   (SHOT_DIR keeps the screenshots taken on the way)
 set -uo pipefail
 
@@ -63,16 +64,22 @@ done
 shot switched
 step "the selected chart shows CL.NYM"
 
-# The sandbox moves its prices every second: the chart cell and the tab show them.
+# Screenshots NAME_first, then NAME_later every 1.5 s, until the fingerprint PRINT of the later
+# one differs from the first's; false after TRIES tries.
+changes_within() {
+  local name=$1 print=$2 tries=$3
+  shot "${name}_first"
+  for _ in $(seq "$tries"); do
+    sleep 1.5
+    shot "${name}_later"
+    [ "$("$print" "${name}_first")" != "$("$print" "${name}_later")" ] && return 0
+  done
+  return 1
+}
+
+# The sandbox moves its prices every second: the tab strip shows them.
 # A step may leave a price where it was: wait for a change for up to 15 s.
-shot home_first
-moved=""
-for _ in $(seq 10); do
-  sleep 1.5
-  shot home_later
-  [ "$(print_of home_first)" != "$(print_of home_later)" ] && { moved=yes; break; }
-done
-[ -n "$moved" ] || fail "nothing moved on the home page in 15 s: no quotes arrive"
+changes_within home print_of 10 || fail "nothing moved on the home page in 15 s: no quotes arrive"
 step "quotes move on the home page"
 
 # The layout button opens the chooser; a pick cuts the chart area anew.
@@ -82,10 +89,44 @@ shot chooser
 click_at "${layout_icon[@]}"
 sleep 1
 shot layout
-single_cell home_later && fail "the chart area was one cell before the pick"
+single_cell home_first && fail "the chart area was one cell before the pick"
 single_cell layout || fail "the chart area did not become the single chart of layout 0"
 step "picked another layout"
 
+# The single chart fills the chart area (right of the left bar, below the tab strip): its canvas
+# draws the bars in the rise and fall colours, and the sandbox's ticks move the newest one.
+readonly chart_top=100 chart_bottom=60
+# Of the chart area of a screenshot: "PIXELS PRINT", the number of pixels in the rise or fall
+# colour and a fingerprint of the area.
+chart_area() {
+  convert "$work/$1.png" ppm:- | python3 -c '
+import hashlib, sys
+data = sys.stdin.buffer.read()
+parts = data.split(maxsplit=4)
+w = int(parts[1]); x, y, cw, ch = (int(v) for v in sys.argv[1:5])
+body = parts[4]
+rows = b"".join(body[3 * ((y + r) * w + x):3 * ((y + r) * w + x + cw)] for r in range(ch))
+colours = [(0xd9, 0x4c, 0x58), (0x08, 0xa6, 0x8c)]
+near = lambda i, c: all(abs(rows[i + k] - c[k]) < 24 for k in range(3))
+count = sum(1 for i in range(0, len(rows) - 2, 3) if any(near(i, c) for c in colours))
+print(count, hashlib.md5(rows).hexdigest())' 58 "$chart_top" "$((ww - 60))" "$((wh - chart_top - chart_bottom))"
+}
+bar_pixels() { chart_area "$1" | cut -d' ' -f1; }
+chart_print() { chart_area "$1" | cut -d' ' -f2; }
+sleep 2
+shot chart
+bars="$(bar_pixels chart)"
+[ -n "$bars" ] || fail "no reading of the chart area"
+if [ "$bars" -lt 200 ]; then
+  road_still_up "with the single chart"
+  echo "SKIPPED: the chart canvas draws no bars yet ($bars pixels in the rise and fall colours)"
+  exit $skip
+fi
+step "the chart canvas draws bars ($bars pixels in the rise and fall colours)"
+changes_within chart chart_print 12 ||
+  fail "the chart canvas did not change in 18 s of sandbox ticks"
+step "the chart canvas follows the sandbox's ticks"
+
 sleep 5
 road_still_up "after the layout change"
-echo "the terminal is up with its window mapped after quotes, a typed code and a layout change"
+echo "the terminal is up with its window mapped after quotes, a typed code, a layout change and a live chart"

@@ -70,6 +70,14 @@ class DrawToolManagerBase {
     virtual void paint(QPainter& /*painter*/, const QSizeF& /*size*/) {}
     // A tap at pointer down, canvas position: true when a drawing took it.
     virtual bool onTap(const QPointF& /*position*/) { return false; }
+    // Every tap-up: a changed drawing records its undo step.
+    virtual void onTapUp() {}
+    // The selected drawing's own double-tap action; false when none ran.
+    virtual bool onDoubleTap() { return false; }
+    // The pointer moved over the canvas: a drawing being placed follows it.
+    virtual void onMouseMove(const QPointF& /*position*/) {}
+    // A drag after a tap the drawings took: canvas position and the move since the last one.
+    virtual void onDrag(const QPointF& /*position*/, const QPointF& /*delta*/) {}
     // Enter: finishes a drawing in progress; false when none was in progress.
     virtual bool onKeyFinishDraw() { return false; }
     // The all-shown and all-locked switches of the chart's drawings.
@@ -92,6 +100,8 @@ class KLineOrderManagerBase {
     virtual void refresDrawOrder() {}
     // Paints the order markers over the bars.
     virtual void paint(QPainter& /*painter*/, const QSizeF& /*size*/) {}
+    // A tap-up at the canvas and window positions: opens the order list of a marker there.
+    virtual void onTapUp(const QPointF& /*position*/, const QPointF& /*global*/) {}
     virtual void updatePosition() {}
     virtual void updatePositionEx(double /*marginY*/, double /*minPrice*/) {}
     virtual void afterAddGroupKLine(int /*added*/) {}

@@ -21,6 +21,8 @@ class KLineParse;
 class StockInfo;
 class STWarn;
 struct AreaItem;
+struct ChartCursorNote;
+struct ChartPointerNote;
 struct DrawToolDownloadResult;
 struct DrawToolSyncResult;
 struct IndicatorAddToAll;
@@ -172,6 +174,17 @@ struct ChartPeriodChoice {
     int timeType = 0;
 };
 inline constexpr Topic<ChartPeriodChoice> kSetTimeByQuoteType{"onSetTimeByQuoteType"};
+// A chart's pointer as its crosshair painter hears it: the chart first, then the canvas and the
+// window positions (the tap-up and the line drag carry no window position).
+inline constexpr Topic<ChartPointerNote> kChartTap{"onChartTap"};
+inline constexpr Topic<ChartPointerNote> kChartTapUp{"onChartTapUp"};
+inline constexpr Topic<ChartPointerNote> kChartMoveUpdate{"onChartMoveUpdate"};
+// The cursor a chart's painter wants over its cell.
+inline constexpr Topic<ChartCursorNote> kSetMouseCursor{"onSetMouseCursor"};
+// A chart was tapped (its instrument), or the chart grid changed (null).
+inline constexpr Topic<StockInfo*> kUpdateCharts{"onUpdateCharts"};
+// The custom rise and fall colours changed: the candle canvases take them.
+inline constexpr Topic<void> kChangeSawtooth{"onChangeSawtooth"};
 // The indicator pages' notifications; the payloads are the indicator framework's.
 inline constexpr Topic<IndicatorSettingChange> kIndicatorSettingChange{"onIndicatorSettingChange"};
 inline constexpr Topic<IndicatorAddToAll> kIndicatorAddToAll{"indicatorAddToAll"};

@@ -1,6 +1,6 @@
 #include "app/PCUI/home/chart_area_slot.h"
 
-#include <QMouseEvent>
+#include <QEnterEvent>
 #include <QPainter>
 #include <algorithm>
 
@@ -15,7 +15,9 @@
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/font.h"
 #include "app/PCData/skin_mgr.h"
-#include "app/UI/common/basics/ui_scale.h"
+#include "app/UI/ChartWindow/chart_viewport.h"
+#include "app/UI/ChartWindow/chart_window.h"
+#include "app/UI/ChartWindow/cross_node.h"
 
 namespace quillon {
 namespace {
@@ -80,20 +82,40 @@ constexpr int kGap = 2;
 
 }  // namespace
 
-// Where a chart canvas will stand: the chart's instrument name, code and last price, framed
-// in orange while the chart is the selected one. It asks for the short quote of its instrument.
+// One cell of the chart area: the chart's body inside a frame that turns orange while the chart
+// is the selected one, a dash while the chart shows no instrument. It asks for the short quote
+// of its instrument and tells the chart when the mouse enters and leaves it.
 class ChartCellSlot : public QWidget, public BaseShortSubscribe {
   public:
     ChartCellSlot(int index, QWidget* parent) : QWidget(parent), index_(index) {
         setObjectName(QStringLiteral("chartCell%1").arg(index));
+        if (KLineParse* c = chart()) {
+            body_ = new ChartWindow(*c, this);
+            cursorObserver_ = observe(topics::kSetMouseCursor, [this](const ChartCursorNote& note) {
+                if (note.chart == chart() && cursor().shape() != note.cursor)
+                    setCursor(note.cursor);
+            });
+        }
         constract();
+        updateContent();
     }
     KLineParse* chart() const { return charts()->chartAt(index_); }
+    ChartWindow* body() const { return body_; }
     void getShortQuote(CodeSet& codes) override {
         if (KLineParse* c = chart(); c && c->pStockInfo) codes.insert(c->pStockInfo->strCodeMarket);
     }
+    // The body shows while the chart has an instrument.
+    void updateContent() {
+        KLineParse* c = chart();
+        if (body_) body_->setVisible(c && c->pStockInfo);
+        update();
+    }
 
   protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        if (body_) body_->setGeometry(rect().adjusted(1, 1, -1, -1));
+    }
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.fillRect(rect(), SkinMgr::Panel());
@@ -102,62 +124,46 @@ class ChartCellSlot : public QWidget, public BaseShortSubscribe {
             p.setPen(QPen(SkinMgr::Orange(), 1));
             p.drawRect(rect().adjusted(0, 0, -1, -1));
         }
-        const StockInfo* stock = c ? c->pStockInfo : nullptr;
-        const TextStyle& big = Font::Font_BigSize_BoldWeight();
+        if (c && c->pStockInfo) return;
         const TextStyle& small = Font::TipFont_DefaultSize_NormalWeight();
-        const int pad = UiScale::px(12);
-        if (!stock) {
-            p.setFont(small.font());
-            p.setPen(small.color);
-            p.drawText(rect(), Qt::AlignCenter, QStringLiteral("—"));
-            return;
-        }
-        p.setFont(big.font());
-        p.setPen(big.color);
-        const QFontMetrics fm(big.font());
-        QRect line(pad, pad, width() - 2 * pad, fm.height());
-        p.drawText(
-            line, Qt::AlignLeft | Qt::AlignVCenter,
-            QString::fromStdString(stock->strName) + "  " + QString::fromStdString(stock->strCode));
-        line.translate(0, fm.height() + UiScale::px(6));
-        const double change = stock->tShortQuote.fRiseFall;
-        p.setPen(change > 0 ? SkinMgr::KLineRed() : change < 0 ? SkinMgr::KLineGreen() : big.color);
-        p.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(stock->strPrice));
+        p.setFont(small.font());
+        p.setPen(small.color);
+        p.drawText(rect(), Qt::AlignCenter, QStringLiteral("—"));
     }
-    void mousePressEvent(QMouseEvent* event) override {
-        if (KLineParse* c = chart(); c && c->pStockInfo) {
-            charts()->setSelect(c);
-            if (parentWidget()) parentWidget()->update();
-            for (QWidget* sibling : parentWidget()->findChildren<QWidget*>())
-                sibling->update();
-        }
-        QWidget::mousePressEvent(event);
+    void enterEvent(QEnterEvent* event) override {
+        if (ChartViewport* view = viewport()) view->onMouseEnter();
+        QWidget::enterEvent(event);
+    }
+    void leaveEvent(QEvent* event) override {
+        if (ChartViewport* view = viewport()) view->onMouseExit();
+        QWidget::leaveEvent(event);
     }
 
   private:
+    ChartViewport* viewport() const {
+        KLineParse* c = chart();
+        return c ? ChartViewport::of(*c) : nullptr;
+    }
+
     int index_;
+    ChartWindow* body_ = nullptr;
+    engine::Subscription cursorObserver_;
 };
 
 ChartAreaSlot::ChartAreaSlot(QWidget* parent) : BasePopupPanel(parent), BasePageState(this) {
     setObjectName("chartAreaSlot");
     addNotify(topics::kSetLayoutType, [this] { rebuild(); });
-    addNotify(topics::kShortQuote, [this](StockInfo* stock) {
-        for (QWidget* cell : cells_) {
-            auto* slot = static_cast<ChartCellSlot*>(cell);
-            if (KLineParse* c = slot->chart(); c && c->pStockInfo == stock) slot->update();
-        }
-    });
     const auto open = [this](StockInfo* stock) {
         openInSelected(stock);
-        for (QWidget* cell : cells_)
-            cell->update();
+        updateCells();
     };
     const auto bring = [this](KLineParse* chart) {
         if (!chart || !chart->pStockInfo) return;
         ChartManager::GetInstance().setSelect(chart);
-        for (QWidget* cell : cells_)
-            cell->update();
+        updateCells();
     };
+    // A tapped chart became the selected one.
+    addNotify(topics::kUpdateCharts, [this] { updateCells(); });
     addNotify(topics::kOpenStock, bring);
     addNotify(topics::kOpenStockByTop, bring);
     addNotify(topics::kOpenStockInfo, open);
@@ -229,6 +235,15 @@ void ChartAreaSlot::rebuild() {
     }
     placeCells();
     update();
+}
+
+void ChartAreaSlot::updateCells() {
+    for (QWidget* cell : cells_)
+        static_cast<ChartCellSlot*>(cell)->updateContent();
+}
+
+ChartWindow* ChartAreaSlot::chartWindowAt(std::size_t cell) const {
+    return cell < cells_.size() ? static_cast<ChartCellSlot*>(cells_[cell])->body() : nullptr;
 }
 
 void ChartAreaSlot::resizeEvent(QResizeEvent* event) {

@@ -10,6 +10,7 @@
 
 namespace quillon {
 
+class ChartWindow;
 class KLineParse;
 class StockInfo;
 
@@ -28,8 +29,7 @@ struct LayoutShape {
 };
 
 // The chart area of the home page until the chart grid takes it: the window's layout cut into
-// cells, each showing its chart's instrument and last price. A chart canvas goes where a cell
-// paints its text (ChartCellSlot).
+// cells, each showing its chart's body (ChartCellSlot).
 class ChartAreaSlot : public BasePopupPanel, public BasePageState {
   public:
     explicit ChartAreaSlot(QWidget* parent = nullptr);
@@ -44,6 +44,8 @@ class ChartAreaSlot : public BasePopupPanel, public BasePageState {
 
     int layoutType() const { return layoutType_; }
     const std::vector<QWidget*>& cells() const { return cells_; }
+    // The body of a cell's chart; null for a cell that does not exist.
+    ChartWindow* chartWindowAt(std::size_t cell) const;
     void rebuild() override;
 
   protected:
@@ -51,6 +53,7 @@ class ChartAreaSlot : public BasePopupPanel, public BasePageState {
 
   private:
     void placeCells();
+    void updateCells();
 
     int layoutType_ = 0;
     std::vector<QWidget*> cells_;

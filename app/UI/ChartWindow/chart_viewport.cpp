@@ -16,6 +16,7 @@
 #include "app/PCData/global_cipher.h"
 #include "app/PCData/global_startup.h"
 #include "app/PCData/log_utils.h"
+#include "app/UI/ChartWindow/Section/section_manager.h"
 #include "app/UI/ChartWindow/canvas_path_manager.h"
 #include "app/generated/l10n/s_base.h"
 #include "engine/core/ports.h"
@@ -47,7 +48,8 @@ ChartViewport::ChartViewport(KLineParse& chart, GestureClock& clock)
       pathFall(&CanvasPathManager::Instance()),
       fAutoScaleWidth(25 * GlobalStartup::sGlobalScale()),
       chart_(chart),
-      clock_(clock) {
+      clock_(clock),
+      section_(std::make_unique<SectionManager>(*this)) {
     if (chart_.viewport) LogUtils::e("ChartViewport: the chart already had a viewport");
     chart_.viewport = this;
     fMarginY = chart_.fChartHeight * (1 - fPriceRatio) * 0.5;

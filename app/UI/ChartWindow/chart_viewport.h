@@ -13,11 +13,14 @@
 #include "app/UI/ChartWindow/cross_node.h"
 #include "app/UI/ChartWindow/gesture_clock.h"
 #include "app/UI/common/pictures/my_path.h"
+#include "engine/async/stream.h"
 
 namespace quillon {
 
 class KLineParse;
+class SectionManager;
 struct KLineNode;
+struct MoveEvent;
 
 // One mark of the time grid: a shown bar's x and time.
 struct GridNode {
@@ -25,11 +28,14 @@ struct GridNode {
     std::int64_t iKLineTime = 0;
 };
 
-// The chart canvas asks for its repaint through this; the painter control provides it.
+// The chart canvas asks for its repaint through this; the painter control provides it, with
+// where the canvas stands in its window.
 class ChartRepaintTarget {
   public:
     virtual ~ChartRepaintTarget() = default;
     virtual void repaint(bool bForce) = 0;
+    // A window position in canvas coordinates.
+    virtual QPointF canvasPosOfWindowPos(QPointF windowPos) const { return windowPos; }
 };
 
 // How many one-minute bars a full trading day of an instrument has: the time-share spreads one
@@ -67,6 +73,12 @@ class ChartViewport final : public ChartViewportBase {
 
     KLineParse& chart() const { return chart_; }
     void setRepaintTarget(ChartRepaintTarget* target) { repaintTarget_ = target; }
+    // Lets go of the target unless a newer canvas of the chart took its place.
+    void detachRepaintTarget(const ChartRepaintTarget* target) {
+        if (repaintTarget_ == target) repaintTarget_ = nullptr;
+    }
+    // Expires with the viewport: a canvas may outlive it when the window ends.
+    std::weak_ptr<const void> lifetime() const { return alive_; }
 
     // ---- Geometry ----
 
@@ -147,6 +159,39 @@ class ChartViewport final : public ChartViewportBase {
     // A cleared chart: no timer or animation runs on, the fit is automatic again.
     void onChartCleared() override;
 
+    // ---- Pointer ----
+    // Positions handed in are window positions unless named otherwise. The handlers that need
+    // the history do nothing before it has loaded.
+
+    QPointF getLocalPosByGlobal(QPointF global) const;
+    void moveCross(QPointF global, bool bRepaint = true);
+    // The crosshair of a long press on a touch screen.
+    void showCross(QPointF global);
+    void hideCross();
+    void onMouseEnter();
+    void onMouseExit();
+    void onTap(QPointF global);
+    void onTapUp(QPointF global);
+    void onDoubleTap();
+    // Chooses the drag mode; the event's position is a canvas position.
+    void onDragStart(const MoveEvent& event);
+    // Moves the crosshair with a dragged alert or condition-order line.
+    void onDragWarn(QPointF global);
+    void onDragCondition(QPointF global) { onDragWarn(global); }
+    void onDragDrawTool(const MoveEvent& event);
+    // Ends a pane-border or section drag and keeps the new pane heights.
+    void onDragIndicatorResizeEnd();
+    // The drag routing of one move update and of the move end.
+    void onMoveUpdate(const MoveEvent& event);
+    void onMoveEnd(const MoveEvent& event);
+
+    // A tap the drawings took, shared by the window's charts: until the tap-up the crosshair
+    // stays and drags move the drawing.
+    static bool isDragDrawTool();
+    static void setDragDrawTool(bool value);
+
+    SectionManager& klineSectionManager() { return *section_; }
+
     // ---- Fields ----
 
     double fLineWidth = 4;
@@ -184,6 +229,9 @@ class ChartViewport final : public ChartViewportBase {
     bool bDragSection = false;
     bool bDragWarn = false;
     bool bDragCondition = false;
+    // Each new crosshair, null when it hides; true on mouse enter, false on mouse exit.
+    engine::StreamController<std::shared_ptr<const CrossNode>> crossStream{true};
+    engine::StreamController<bool> hoverStream{true};
 
   private:
     struct Animation {
@@ -203,6 +251,7 @@ class ChartViewport final : public ChartViewportBase {
     // The newest bar placed by `place`, the chart at its home position again.
     void jumpHome(void (ChartViewport::*place)());
     bool ready() const;
+    std::shared_ptr<const CrossNode> crossAt(QPointF global) const;
 
     KLineParse& chart_;
     GestureClock& clock_;
@@ -211,6 +260,8 @@ class ChartViewport final : public ChartViewportBase {
     std::unique_ptr<GestureClock::Timer> wheelTimer_;
     std::unique_ptr<GestureClock::Timer> dragTimer_;
     std::optional<Animation> animation_;
+    std::unique_ptr<SectionManager> section_;
+    std::shared_ptr<const void> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace quillon

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QPointF>
+#include <Qt>
 #include <cstdint>
 
 namespace quillon {
 
+class KLineParse;
 struct KLineNode;
 
 // One crosshair position, made anew on every move and never changed afterwards.
@@ -19,6 +21,20 @@ struct CrossNode {
     std::int64_t iKLineTime = 0;
     // The displayed bar with that time, null where there is none.
     const KLineNode* pKLineNode = nullptr;
+};
+
+// The data of the chart pointer notifications: the chart, so that each canvas acts only on its
+// own, then the canvas position and, for a tap, the window position.
+struct ChartPointerNote {
+    KLineParse* chart = nullptr;
+    QPointF local;
+    QPointF global;
+};
+
+// The cursor a chart's painter asks for over its cell.
+struct ChartCursorNote {
+    KLineParse* chart = nullptr;
+    Qt::CursorShape cursor = Qt::ArrowCursor;
 };
 
 }  // namespace quillon

@@ -1,52 +1,14 @@
 #include "app/UI/ChartWindow/kline_gesture_widget.h"
 
-#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QTouchEvent>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include "app/PCData/platform_data.h"
-#include "engine/core/bound.h"
+#include "app/UI/ChartWindow/engine_gesture_clock.h"
 
 namespace quillon {
-namespace {
-
-// Engine timers, so the detector's timeouts run with the window's engine current.
-class EngineGestureClock : public GestureClock {
-  public:
-    EngineGestureClock() { elapsed_.start(); }
-
-    Time now() const override { return Time(elapsed_.nsecsElapsed() / 1000); }
-
-    std::unique_ptr<Timer> start(std::chrono::milliseconds delay,
-                                 std::function<void()> call) override {
-        return std::make_unique<Pending>(delay, std::move(call));
-    }
-
-  private:
-    class Pending : public Timer {
-      public:
-        Pending(std::chrono::milliseconds delay, std::function<void()> call)
-            : timer_(new engine::Timer()) {
-            timer_->setSingleShot(true);
-            QObject::connect(timer_, &QTimer::timeout, timer_, std::move(call));
-            timer_->start(delay);
-        }
-        // Dropped inside its own call too: the timer goes once that call has returned.
-        ~Pending() override {
-            timer_->stop();
-            timer_->deleteLater();
-        }
-
-      private:
-        engine::Timer* timer_;
-    };
-
-    QElapsedTimer elapsed_;
-};
-
-}  // namespace
 
 KLineGestureWidget::KLineGestureWidget(QWidget* child, KLineGestureCallbacks callbacks,
                                        QWidget* parent)

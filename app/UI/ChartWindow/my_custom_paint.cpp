@@ -43,6 +43,12 @@ void MyCustomPaint::mark(GestureClock::Time now) {
     iLastRepaint_ = now;
     ++markCount_;
     update();
+    for (const QPointer<QWidget>& follower : followers_)
+        if (follower) follower->update();
+}
+
+QPointF MyCustomPaint::canvasPosOfWindowPos(QPointF windowPos) const {
+    return windowPos - QPointF(mapTo(window(), QPoint(0, 0)));
 }
 
 void MyCustomPaint::paintEvent(QPaintEvent*) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "app/UI/ChartWindow/chart_viewport.h"
 #include "app/UI/ChartWindow/gesture_clock.h"
@@ -29,8 +31,12 @@ class MyCustomPaint : public QWidget, public ChartRepaintTarget {
     ~MyCustomPaint() override;
 
     void repaint(bool bForce = false) override;
+    QPointF canvasPosOfWindowPos(QPointF windowPos) const override;
     // Rereads "fps": 60 − 20 × fps milliseconds.
     void updateFps();
+    // Widgets drawn from the same chart (its panes and time axis) repaint with every frame.
+    void addFollower(QWidget* widget) { followers_.emplace_back(widget); }
+    void clearFollowers() { followers_.clear(); }
 
     std::int64_t iRepaintInterval() const { return iRepaintInterval_; }
     // Repaints marked so far, for the tests of the cap.
@@ -49,6 +55,7 @@ class MyCustomPaint : public QWidget, public ChartRepaintTarget {
     GestureClock::Time iLastRepaint_;
     std::unique_ptr<GestureClock::Timer> trailing_;
     std::uint64_t markCount_ = 0;
+    std::vector<QPointer<QWidget>> followers_;
     engine::Subscription fpsObserver_;
 };
 

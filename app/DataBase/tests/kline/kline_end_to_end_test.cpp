@@ -11,76 +11,34 @@
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/kline/chart_manager.h"
 #include "app/DataBase/kline/kline_parse.h"
-#include "app/DataBase/tests/kline/kline_test_support.h"
+#include "app/DataBase/tests/kline/sandbox_chart_fixture.h"
 #include "app/NetModule/handle_msg.h"
 #include "app/PCData/NetModule/socket_helper.h"
 #include "engine/tests/engine_test_util.h"
-#include "sandbox/gateway.h"
-#include "sandbox/services/history/history_service.h"
-#include "sandbox/services/http/http_services.h"
-#include "sandbox/services/market/market_service.h"
-#include "sandbox/wire.h"
 
 namespace quillon::kline_test {
 namespace {
 
 using engine::testing::pumpUntil;
-constexpr const char* kCode = "CL.NYM";
 constexpr int kMinute = 1;
 
-sandbox::MarketService::Settings marketSettings() {
-    sandbox::MarketService::Settings settings;
-    // Three steps close a 1-minute bar.
-    settings.market.stepSeconds = 20;
-    return settings;
-}
-
-class KLineEndToEnd : public net_test::Windows {
+class KLineEndToEnd : public SandboxCharts {
   protected:
     void SetUp() override {
-        gateway_ = std::make_unique<sandbox::Gateway>();
-        market_ = std::make_unique<sandbox::MarketService>(*gateway_, marketSettings());
-        history_ = std::make_unique<sandbox::HistoryService>(*market_);
-        history_->mount(http_.server());
-        ASSERT_TRUE(http_.start());
-        scope_.emplace(open("main"));
-        engine::PortRegistry::current().install<KLineNetwork>(klineNetwork());
-        engine::PortRegistry::current().install<HttpTransport>(makeClientHttpTransport());
-        Config::GetInstance().set("oss", history_->configOverride(http_.baseUrl())["oss"]);
-        StockData::GetInstance().addStock(std::make_unique<StockInfo>("CL", "NYM"));
-        StockData::GetInstance().setLoaded(true);
-        HandleMsg& handler = HandleMsg::GetInstance();
-        handler.m_strGatewayIp = "127.0.0.1";
-        handler.m_iGatewayPort = gateway_->port();
+        SandboxCharts::SetUp();
+        if (HasFatalFailure()) return;
+        scope_.emplace(*engine_);
         connect();
     }
     void TearDown() override {
-        market_.reset();
         scope_.reset();
-        Windows::TearDown();
-        http_.stop();
-        gateway_.reset();
-    }
-    int logins() const {
-        int n = 0;
-        for (const auto& r : gateway_->received())
-            if (sandbox::opcodeOf(r.body) == 21100) ++n;
-        return n;
+        SandboxCharts::TearDown();
     }
     void connect() {
         const int before = logins();
         HandleMsg::GetInstance().connectGateway();
         ASSERT_TRUE(pumpUntil([&] { return logins() > before; }));
         ASSERT_EQ(SocketHelper::m_eQuoteSocketState(), SocketState::eSocketState_connected);
-    }
-    // The home page's tick: the registry's items as one subscription.
-    void subscribe() {
-        std::set<std::string> codes;
-        ChartManager::GetInstance().getKlineQuote(codes);
-        std::vector<KLineQuoteItem> items;
-        for (const auto& code : codes)
-            items.emplace_back(std::string_view(code));
-        HandleMsg::GetInstance().requestAllKlineQuote(items);
     }
     KLineParse& chart() { return *ChartManager::GetInstance().chartAt(0); }
     bool loaded() {
@@ -136,10 +94,6 @@ class KLineEndToEnd : public net_test::Windows {
         EXPECT_EQ(bars.back().iTime, expected.back().time + 60);
     }
 
-    std::unique_ptr<sandbox::Gateway> gateway_;
-    std::unique_ptr<sandbox::MarketService> market_;
-    std::unique_ptr<sandbox::HistoryService> history_;
-    sandbox::HttpServices http_;
     std::optional<engine::Engine::Scope> scope_;
 };
 

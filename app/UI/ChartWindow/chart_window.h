@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "app/UI/common/basics/base_page_state.h"
+#include "app/UI/common/popups/base_popup_panel.h"
+
+namespace engine {
+class Timer;
+}
+
+namespace quillon {
+
+class ChartViewport;
+class KLineCandleWidget;
+class KLineGestureWidget;
+class KLineParse;
+class OutIndicatorBaseWidget;
+struct KLineGestureCallbacks;
+struct MouseScrollEvent;
+
+// The on-screen body of one chart model: the gesture detector around a column of the candle
+// canvas, one pane per sub-chart indicator and the time axis; the detector's gestures go to the
+// chart's pointer handlers, the wheel zooms or switches charts, and a badge counts down to the
+// end of the newest bar. The hosts report the mouse entering and leaving their cell.
+class ChartWindow : public BasePopupPanel, public BasePageState {
+  public:
+    // The chart keeps its viewport (installed by the composition root) beyond this view.
+    explicit ChartWindow(KLineParse& chart, QWidget* parent = nullptr);
+    ~ChartWindow() override;
+
+    // The canvas takes new colours and the panes follow the chart's indicators again.
+    void rebuild() override;
+    // (Re)starts the 1-second countdown.
+    void startTimer();
+    void stopTimer();
+    // One tick of the countdown.
+    void countdownTick();
+    static QString getCountdownString(std::int64_t seconds);
+
+    KLineParse* pKLineParse;
+    ChartViewport& viewport() const { return *view_; }
+    KLineGestureWidget* gestures() const { return gestures_; }
+    KLineCandleWidget* candle() const { return candle_; }
+    QWidget* timeAxis() const { return timeAxis_; }
+    const std::vector<OutIndicatorBaseWidget*>& panes() const { return panes_; }
+    const QString& countdownText() const { return valueListener_; }
+    bool countdownRunning() const { return countdownTimer_ != nullptr; }
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    KLineGestureCallbacks callbacks();
+    void createtIndicatorWidget();
+    void layoutColumn();
+    void onMouseScroll(const MouseScrollEvent& event);
+    void mouseSwiftChart(double delta);
+    void resetSection();
+    void hideSectionMenu();
+    void openChartMenu(QPointF windowPos);
+    void updateBadge();
+
+    ChartViewport* view_;
+    QWidget* column_ = nullptr;
+    KLineGestureWidget* gestures_ = nullptr;
+    KLineCandleWidget* candle_ = nullptr;
+    QWidget* timeAxis_ = nullptr;
+    std::vector<OutIndicatorBaseWidget*> panes_;
+    QString valueListener_ = QStringLiteral("00:00:00");
+    std::unique_ptr<engine::Timer> countdownTimer_;
+};
+
+}  // namespace quillon
