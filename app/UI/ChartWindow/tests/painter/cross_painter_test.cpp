@@ -145,6 +145,28 @@ TEST_F(Crosshair, AConfirmedDragKeepsTheLineWhereItWasDropped) {
     EXPECT_EQ(WarnData::GetInstance().getWarnByID(7)->eType(), WarnType::eWarnType_less);
 }
 
+TEST_F(Crosshair, AnAlertDraggedOffThePaneEndsTheDrag) {
+    openChart();
+    addAlert(7, 101, true);
+    hover({200, yOf(101)});
+    const QPointF grip = cross().warnButtons()[2].center();
+    crossAt(grip);
+    painter_->onTap(grip, grip);
+    ASSERT_TRUE(view().bDragWarn);
+    const QPointF out(grip.x(), -40);
+    crossAt(out);
+    painter_->onMoveUpdate(out);
+    paint();
+    EXPECT_TRUE(cross().warnItems().empty());
+    EXPECT_FALSE(view().bDragWarn);
+    EXPECT_FALSE(view().bLockMove);
+    painter_->onTapUp(out);
+    EXPECT_TRUE(alerts_->sent.empty());
+    paint();
+    ASSERT_EQ(cross().warnItems().size(), 1u);
+    EXPECT_NEAR(cross().warnItems()[0].ptLabel.y(), yOf(101), 1e-9);
+}
+
 TEST_F(Crosshair, APressOffTheGripNeitherDragsNorSends) {
     openChart();
     addAlert(7, 101, true);

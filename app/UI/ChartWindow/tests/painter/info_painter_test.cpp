@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include "app/UI/ChartWindow/tests/painter/painter_fixture.h"
 
 namespace quillon::painter_test {
@@ -62,6 +64,26 @@ TEST_F(Info, TheOldestBarChangesAgainstItsOwnOpen) {
     ASSERT_GE(rows.size(), 7u);
     EXPECT_EQ(rows[5].value, "2.00");
     EXPECT_EQ(rows[6].value, "2.00%");
+}
+
+TEST_F(Info, DomesticFuturesChangeTheNewestBarAgainstTheQuotesBase) {
+    open({bar(1'700'000'000, 100, 103, 99, 102), bar(1'700'000'060, 102, 104, 101, 103),
+          bar(1'700'000'120, 103, 106, 102, 105)});
+    stock_->strMarket = "SHF";
+    stock_->tAdvQuote->fBase = 100;
+    place(40, 10);
+    const auto changeAt = [&](std::size_t i) {
+        crossAt({chart().vtKLineNode[i].vtPoint[4].x, 200});
+        paint();
+        return info(*painter_).rows()[5].value;
+    };
+    // Setting 0: the newest bar against the base, an older one against the bar before.
+    EXPECT_EQ(changeAt(2), "5.00");
+    EXPECT_EQ(changeAt(1), "1.00");
+    // Setting 2: every bar against its own open.
+    SettingData::GetInstance().futuColseTypeN = std::int64_t{2};
+    EXPECT_EQ(changeAt(2), fmt::format("{:.2f}", chart().vtKLineNode[2].fChange));
+    SettingData::GetInstance().futuColseTypeN = std::int64_t{0};
 }
 
 TEST_F(Info, RightOfTheNewestBarTheBoxNeedsTheAskAndBidSetting) {
