@@ -138,6 +138,16 @@ BENCHMARK(PaintFrame)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);
 
+// The clearing of the frame alone, for comparison: it is part of every frame above.
+void ClearFrame(benchmark::State& state) {
+    QImage image(Chart::kWidth, Chart::kHeight, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        image.fill(QColor::fromRgb(0xFFFFFF));
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(ClearFrame)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
 }  // namespace
 
 int main(int argc, char** argv) {
