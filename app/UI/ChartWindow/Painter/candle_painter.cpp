@@ -1,28 +1,467 @@
 #include "app/UI/ChartWindow/Painter/candle_painter.h"
 
+#include <QDateTime>
+#include <QLinearGradient>
 #include <QPainter>
+#include <QPixmap>
+#include <QPolygonF>
+#include <QTimeZone>
+#include <unordered_map>
+#include <vector>
 
+#include "app/DataBase/catalogue/time_zone_data.h"
+#include "app/DataBase/kline/chart_manager.h"
 #include "app/DataBase/kline/kline_parse.h"
+#include "app/DataBase/settings/chart_style_data.h"
+#include "app/PCData/font.h"
+#include "app/PCData/log_utils.h"
+#include "app/PCData/skin_mgr.h"
+#include "app/UI/ChartWindow/Painter/candle_paint_layers.h"
+#include "app/UI/ChartWindow/Painter/chart_paint_kit.h"
+#include "app/UI/ChartWindow/Painter/cross_painter.h"
+#include "app/UI/ChartWindow/Painter/layer_painters.h"
+#include "app/UI/ChartWindow/chart_viewport.h"
+#include "app/UI/ChartWindow/overlay_manager.h"
+#include "app/UI/Indicator/indicator_manager.h"
+#include "app/UI/common/pictures/image_mgr.h"
 
 namespace quillon {
 
-CandlePainter::CandlePainter(KLineParse& chart) : chart_(chart) {}
+namespace {
+
+constexpr std::string_view kLoadingLeftImage = "img/loadingLeft.png";
+
+QColor withAlpha(QColor c, int alpha) {
+    c.setAlpha(alpha);
+    return c;
+}
+
+void applyOverlayPaint(QPainter& painter, const OverlayPaint& paint) {
+    painter.setRenderHint(QPainter::Antialiasing, paint.antiAlias);
+    if (paint.style == OverlayPaint::Style::Fill) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(paint.color);
+    } else {
+        painter.setPen(QPen(paint.color, paint.strokeWidth));
+        painter.setBrush(Qt::NoBrush);
+    }
+}
+
+// The open tick on the left, the high-low line, the close tick on the right.
+void appendBar(std::vector<QLineF>& lines, const KLineNode& node) {
+    const auto& p = node.vtPoint;
+    const double L = p[0].x, R = p[2].x, C = p[4].x;
+    const double T = p[0].y, B = p[2].y;
+    const bool rising = node.fClose >= node.fOpen;
+    const double open = rising ? B : T, close = rising ? T : B;
+    lines.emplace_back(L, open, C, open);
+    lines.emplace_back(C, p[4].y, C, p[5].y);
+    lines.emplace_back(C, close, R, close);
+}
+
+}  // namespace
+
+CandlePainter::CandlePainter(KLineParse& chart)
+    : chart_(chart), layers_(std::make_unique<CandlePaintLayers>(chart)) {
+    if (!chart_.pStockInfo) LogUtils::e("CandlePainter: the chart has no instrument");
+    // Another chart maximised hides the cells of the grid.
+    if (chart_.eViewType == KLineViewType::horizonal)
+        for (const KLineParse* other : ChartManager::GetInstance().charts())
+            if (other && other != &chart_ && other->max) visible_ = false;
+    if (ImageMgr::isContain(kLoadingLeftImage))
+        layers_->loadingLeftBg = ImageMgr::pixmap(kLoadingLeftImage);
+}
+
 CandlePainter::~CandlePainter() = default;
 
-void CandlePainter::paint(QPainter& /*painter*/, const QSizeF& /*size*/) {}
+KLineCrossPainter& CandlePainter::crossPainter() {
+    return layers_->cross;
+}
+
+void CandlePainter::setSectionManager(SectionManager* section) {
+    layers_->section.section = section;
+}
+
+void CandlePainter::showLongShortArea(KLineLongShortAreaType type) {
+    layers_->longShortArea.eLongShortArea = type;
+}
 
 bool CandlePainter::shouldRepaint() const {
     return !chart_.vtDrawNode.empty();
 }
 
-void CandlePainter::onTap(QPointF /*local*/, QPointF /*global*/) {}
-void CandlePainter::onTapUp(QPointF /*local*/) {}
-void CandlePainter::onMoveUpdate(QPointF /*local*/) {}
+void CandlePainter::onTap(QPointF local, QPointF global) {
+    layers_->cross.onTap(local);
+    layers_->calendar.onTap(local, global);
+}
 
-KLineGridTimePainter::KLineGridTimePainter(KLineParse& chart) : chart_(chart) {}
+void CandlePainter::onTapUp(QPointF local) {
+    layers_->cross.onTapUp(local);
+}
 
-void KLineGridTimePainter::paint(QPainter& /*painter*/, const QSizeF& /*size*/) {
-    (void)chart_;
+void CandlePainter::onMoveUpdate(QPointF local) {
+    layers_->cross.onMoveUpdate(local);
+}
+
+void CandlePainter::paint(QPainter& painter, const QSizeF& size) {
+    if (chart_.vtDrawNode.empty() || !visible_) return;
+    ChartViewport* view = ChartViewport::of(chart_);
+    if (!view) return;
+    CandlePaintLayers& l = *layers_;
+    painter.save();
+    painter.setClipRect(QRectF(0, 0, size.width() - view->fPriceAxisWidth, size.height()));
+    l.grid.paint(painter, size);
+    l.indicator.beforePaint(painter, size);
+
+    const bool candleView = view->isCandleView();
+    const KLineNode* high = candleView ? view->getMaxKlineNode() : view->getMaxKlineNodeByClose();
+    const KLineNode* low = candleView ? view->getMinKlineNode() : view->getMinKlineNodeByClose();
+
+    if (chart_.eQuoteType == QuoteType::QuoteType_timeShar1min) {
+        drawLineView(painter, true);
+        drawTimeShareOpenLine(painter, size);
+    } else {
+        switch (chart_.eKLineType) {
+            case KLineType::candle:
+            case KLineType::candle_hollow:
+                drawCandleView(painter);
+                break;
+            case KLineType::line:
+                drawLineView(painter, false);
+                break;
+            case KLineType::area:
+                drawLineView(painter, true);
+                break;
+            default:
+                drawBarView(painter);
+                break;
+        }
+    }
+    maxMark_ = {};
+    minMark_ = {};
+    if (high && low) drawMinMax(painter, size);
+    drawNullBg(painter, size);
+    drawOverlay(painter, size);
+
+    l.indicator.paint(painter, size);
+    l.overlay.paint(painter, size);
+    l.flashPoint.paint(painter);
+    l.longShortArea.paint(painter, size);
+    l.drawOrder.paint(painter, size);
+    l.drawTool.paint(painter, size);
+    l.candleInfo.paint(painter, size);
+    l.section.paint(painter);
+    l.calendar.paint(painter, size);
+    painter.restore();
+
+    l.gridPrice.paint(painter, size);
+    l.cross.paint(painter, size);
+    onHitTest();
+}
+
+void CandlePainter::drawCandleView(QPainter& painter) {
+    ChartViewport* view = ChartViewport::of(chart_);
+    const bool wide = chart_.fSpaceX >= 5;
+    const bool hollow = chart_.eKLineType == KLineType::candle_hollow;
+    const QColor red = SkinMgr::KLineRedCustom(), green = SkinMgr::KLineGreenCustom();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    if (wide && !hollow) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(red);
+    } else {
+        painter.setPen(QPen(red, 1));
+        painter.setBrush(Qt::NoBrush);
+    }
+    painter.drawPath(view->pathRise.path);
+    if (wide) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(green);
+    } else {
+        painter.setPen(QPen(green, 1));
+        painter.setBrush(Qt::NoBrush);
+    }
+    painter.drawPath(view->pathFall.path);
+    painter.setBrush(Qt::NoBrush);
+}
+
+void CandlePainter::drawLineView(QPainter& painter, bool area) {
+    CandlePaintLayers& l = *layers_;
+    l.line.clear();
+    for (std::size_t at : chart_.vtDrawNode) {
+        const KLinePoint& p = chart_.vtKLineNode[at].vtPoint[6];
+        l.line.append(QPointF(p.x, p.y));
+    }
+    if (l.line.isEmpty()) return;
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    if (area) {
+        const double H = chart_.fChartHeight;
+        if (l.gradientHeight != H) {
+            l.areaGradient = QLinearGradient(0, 0, 0, H);
+            l.areaGradient.setColorAt(0, withAlpha(SkinMgr::Blue(), 60));
+            l.areaGradient.setColorAt(1, withAlpha(SkinMgr::Blue(), 0));
+            l.gradientHeight = H;
+        }
+        // The region under the line, closed along the bottom edge.
+        l.line.append(QPointF(l.line.back().x(), H));
+        l.line.append(QPointF(l.line.front().x(), H));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(l.areaGradient);
+        painter.drawPolygon(l.line);
+        painter.setBrush(Qt::NoBrush);
+        l.line.resize(l.line.size() - 2);
+    }
+    painter.setPen(QPen(SkinMgr::Blue(), 1));
+    painter.drawPolyline(l.line);
+}
+
+void CandlePainter::drawBarView(QPainter& painter) {
+    CandlePaintLayers& l = *layers_;
+    l.riseBars.clear();
+    l.fallBars.clear();
+    for (std::size_t at : chart_.vtDrawNode) {
+        const KLineNode& node = chart_.vtKLineNode[at];
+        appendBar(node.bRed ? l.riseBars : l.fallBars, node);
+    }
+    const double width = chart_.scaleX * 0.6;
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(QPen(SkinMgr::KLineRedCustom(), width));
+    painter.drawLines(l.riseBars.data(), static_cast<int>(l.riseBars.size()));
+    painter.setPen(QPen(SkinMgr::KLineGreenCustom(), width));
+    painter.drawLines(l.fallBars.data(), static_cast<int>(l.fallBars.size()));
+}
+
+void CandlePainter::drawMinMax(QPainter& painter, const QSizeF& size) {
+    ChartViewport* view = ChartViewport::of(chart_);
+    CandlePaintLayers& l = *layers_;
+    const bool candle = view->isCandleView();
+    // The extremes again, without setting the range: ties go to the oldest bar.
+    const KLineNode* high = nullptr;
+    const KLineNode* low = nullptr;
+    for (std::size_t at : chart_.vtDrawNode) {
+        const KLineNode& node = chart_.vtKLineNode[at];
+        const double hi = candle ? node.fHight : node.fClose;
+        const double lo = candle ? node.fLow : node.fClose;
+        if (!high || hi > (candle ? high->fHight : high->fClose)) high = &node;
+        if (!low || lo < (candle ? low->fLow : low->fClose)) low = &node;
+    }
+    if (!high || !low) return;
+    const int decimals = decimalsOf(chart_);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    auto mark = [&](const KLineNode& node, bool isHigh) {
+        const KLinePoint& p = node.vtPoint[candle ? (isHigh ? 4 : 5) : 6];
+        const double value = candle ? (isHigh ? node.fHight : node.fLow) : node.fClose;
+        MinMaxMark m;
+        m.anchor = QPointF(p.x, p.y);
+        m.value = value;
+        m.rightAligned = p.x >= size.width() / 2;
+        m.endX = m.rightAligned ? p.x - 12 : p.x + 12;
+        painter.setPen(QPen(SkinMgr::Font(), 1));
+        l.minMaxDash.drawHorizontal(painter, p.x, m.endX, p.y);
+        const QStaticText& text = l.markText.price(value, decimals);
+        const double x = m.rightAligned ? m.endX - text.size().width() : m.endX;
+        painter.setFont(l.markText.font());
+        painter.drawStaticText(QPointF(x, p.y - 6), text);
+        return m;
+    };
+    maxMark_ = mark(*high, true);
+    minMark_ = mark(*low, false);
+}
+
+void CandlePainter::drawTimeShareOpenLine(QPainter& painter, const QSizeF& size) {
+    QColor orange = SkinMgr::Orange();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(QPen(orange, 0.5));
+    for (std::size_t at : chart_.vtDrawNode) {
+        const KLineNode& node = chart_.vtKLineNode[at];
+        if (node.bSessionStart)
+            layers_->openLine.drawVertical(painter, node.vtPoint[4].x, 1, size.height());
+    }
+}
+
+void CandlePainter::drawNullBg(QPainter& painter, const QSizeF& size) {
+    CandlePaintLayers& l = *layers_;
+    ChartViewport* view = ChartViewport::of(chart_);
+    if (l.loadingLeftBg.isNull()) return;
+    const double w = chart_.fOffsetX - view->fLineWidth;
+    if (w <= 0) return;
+    const char* text = nullptr;
+    if (chart_.bNoMoreHistory) {
+        painter.setOpacity(0.5);
+        painter.drawPixmap(QRectF(0, 0, w, size.height()), l.loadingLeftBg,
+                           QRectF(0, 0, w, l.loadingLeftBg.height() * 0.5));
+        painter.setOpacity(1);
+        text = "暂无更多数据";
+    } else {
+        painter.fillRect(QRectF(0, 0, w, size.height()), withAlpha(SkinMgr::PrimaryBg(), 100));
+        text = "数据加载中";
+    }
+    const QStaticText& laid = l.nullBgText.get(text);
+    painter.setPen(SkinMgr::LightFont());
+    painter.setFont(l.nullBgText.font());
+    painter.drawStaticText(
+        QPointF(w - 50 - laid.size().width(), size.height() / 2 - laid.size().height() / 2), laid);
+}
+
+void CandlePainter::drawOverlay(QPainter& painter, const QSizeF& size) {
+    auto* manager = dynamic_cast<OverlayManager*>(chart_.managers.overlay.get());
+    if (!manager) return;
+    CandlePaintLayers& l = *layers_;
+    const auto& overlays = manager->overlays();
+    const auto colors = SkinMgr::overlayColor();
+    for (std::size_t i = 0; i < overlays.size(); ++i) {
+        const KLineParse& chart = *overlays[i]->chart;
+        const ChartViewport* view = overlays[i]->viewport.get();
+        if (i >= manager->vtRisePaint.size() || !view) continue;
+        const OverlayPaint& rise = manager->vtRisePaint[i];
+        switch (chart_.eKLineType) {
+            case KLineType::candle:
+            case KLineType::candle_hollow:
+                applyOverlayPaint(painter, rise);
+                painter.drawPath(view->pathRise.path);
+                if (i < manager->vtFallPaint.size()) {
+                    applyOverlayPaint(painter, manager->vtFallPaint[i]);
+                    painter.drawPath(view->pathFall.path);
+                }
+                break;
+            case KLineType::bar:
+                l.riseBars.clear();
+                for (std::size_t at : chart.vtDrawNode)
+                    appendBar(l.riseBars, chart.vtKLineNode[at]);
+                applyOverlayPaint(painter, rise);
+                painter.drawLines(l.riseBars.data(), static_cast<int>(l.riseBars.size()));
+                break;
+            default: {
+                if (chart.vtDrawNode.empty()) break;
+                l.line.clear();
+                for (std::size_t at : chart.vtDrawNode) {
+                    const KLinePoint& p = chart.vtKLineNode[at].vtPoint[6];
+                    l.line.append(QPointF(p.x, p.y));
+                }
+                if (chart_.eKLineType == KLineType::area && i < colors.size()) {
+                    const double H = chart_.fChartHeight;
+                    QLinearGradient gradient(0, 0, 0, H);
+                    gradient.setColorAt(0, withAlpha(colors[i], 60));
+                    gradient.setColorAt(1, withAlpha(colors[i], 0));
+                    l.line.append(QPointF(l.line.back().x(), H));
+                    l.line.append(QPointF(l.line.front().x(), H));
+                    painter.setPen(Qt::NoPen);
+                    painter.setBrush(gradient);
+                    painter.drawPolygon(l.line);
+                    l.line.resize(l.line.size() - 2);
+                }
+                applyOverlayPaint(painter, rise);
+                painter.setBrush(Qt::NoBrush);
+                painter.drawPolyline(l.line);
+                break;
+            }
+        }
+    }
+    (void)size;
+}
+
+void CandlePainter::onHitTest() {
+    ChartViewport* view = ChartViewport::of(chart_);
+    if (!view || view->bDragCondition) return;
+    KLineCrossPainter& cross = layers_->cross;
+    const IndicatorManager* indicators = indicatorManagerOf(chart_);
+    auto* overlays = dynamic_cast<OverlayManager*>(chart_.managers.overlay.get());
+    const bool overlayHit =
+        overlays && view->pCrossNode && overlays->onHitTest(view->pCrossNode->localPos);
+    if (cross.onHitTestIndicatorResize() || cross.onHitTestAutoScale())
+        cursor_ = Qt::SizeVerCursor;
+    else if (cross.onHitTest() || layers_->calendar.onHitTest() ||
+             (indicators && indicators->onHitTest()) || overlayHit)
+        cursor_ = Qt::PointingHandCursor;
+    else if (cross.drawCondition())
+        cursor_ = Qt::BlankCursor;
+    else if (cross.onHitTestConditionBtn())
+        cursor_ = Qt::PointingHandCursor;
+    else
+        cursor_ = Qt::ArrowCursor;
+}
+
+// ---- Time axis ----
+
+struct KLineGridTimePainter::Labels {
+    Labels() : text(chartFont(QStringLiteral("HanSans"), Font::SMALL_FONT_SIZE()), 8) {}
+    TextCache text;
+    // Laid-out labels by bar time, valid for one period and one day.
+    std::unordered_map<std::int64_t, QStaticText> byTime;
+    QuoteType period = QuoteType::QuoteType_MAX;
+    std::int64_t day = 0;
+};
+
+namespace {
+
+QString timeToString(QuoteType type, std::int64_t seconds) {
+    const QDateTime at = QDateTime::fromSecsSinceEpoch(seconds + TimeZoneData::iTimeDiffSecond(),
+                                                       QTimeZone(8 * 3600));
+    switch (type) {
+        case QuoteType::QuoteType_DAILY:
+        case QuoteType::QuoteType_WEEKLY:
+        case QuoteType::QuoteType_MONTHLY:
+        case QuoteType::QuoteType_QUARTERLY:
+        case QuoteType::QuoteType_ANNUAL:
+            return at.toString("yyyy-MM-dd");
+        case QuoteType::QuoteType_HOUR:
+            return at.toString("MM-dd");
+        case QuoteType::QuoteType_2hour:
+        case QuoteType::QuoteType_3hour:
+        case QuoteType::QuoteType_4hour:
+        case QuoteType::QuoteType_6hour:
+        case QuoteType::QuoteType_8hour:
+        case QuoteType::QuoteType_12hour:
+            return at.toString("MM-dd HH:00");
+        default: {
+            const QDate today = QDateTime::currentDateTime().toTimeZone(QTimeZone(8 * 3600)).date();
+            return at.toString(at.date() == today ? "HH:mm" : "MM-dd HH:mm");
+        }
+    }
+}
+
+}  // namespace
+
+QString gridTimeText(QuoteType type, std::int64_t seconds) {
+    return timeToString(type, seconds);
+}
+
+KLineGridTimePainter::KLineGridTimePainter(KLineParse& chart)
+    : chart_(chart),
+      crossTime_(std::make_unique<KLineCrossTimePainter>(chart)),
+      labels_(std::make_unique<Labels>()) {}
+
+KLineGridTimePainter::~KLineGridTimePainter() = default;
+
+bool KLineGridTimePainter::shouldRepaint() const {
+    const ChartViewport* view = ChartViewport::of(chart_);
+    return view && !view->vtGridNode.empty();
+}
+
+void KLineGridTimePainter::paint(QPainter& painter, const QSizeF& size) {
+    if (!chart_.bLoadFinish) return;
+    const ChartViewport* view = ChartViewport::of(chart_);
+    if (!view) return;
+    Labels& l = *labels_;
+    const std::int64_t day = QDateTime::currentSecsSinceEpoch() / 86400;
+    if (l.period != chart_.eQuoteType || l.day != day || l.byTime.size() > 512) {
+        l.byTime.clear();
+        l.period = chart_.eQuoteType;
+        l.day = day;
+    }
+    painter.setPen(SkinMgr::TipFont());
+    painter.setFont(l.text.font());
+    for (const GridNode& mark : view->vtGridNode) {
+        auto it = l.byTime.find(mark.iKLineTime);
+        if (it == l.byTime.end()) {
+            QStaticText laid(timeToString(chart_.eQuoteType, mark.iKLineTime));
+            laid.setTextFormat(Qt::PlainText);
+            laid.prepare(QTransform(), l.text.font());
+            it = l.byTime.emplace(mark.iKLineTime, std::move(laid)).first;
+        }
+        painter.drawStaticText(QPointF(mark.fPosX - it->second.size().width() / 2, size.height()),
+                               it->second);
+    }
+    crossTime_->paint(painter, size);
 }
 
 }  // namespace quillon

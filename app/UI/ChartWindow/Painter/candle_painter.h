@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QPointF>
+#include <Qt>
+#include <memory>
 
 class QPainter;
 class QSizeF;
@@ -8,6 +10,19 @@ class QSizeF;
 namespace quillon {
 
 class KLineParse;
+class KLineCrossPainter;
+class KLineCrossTimePainter;
+class SectionManager;
+struct CandlePaintLayers;
+enum class KLineLongShortAreaType;
+
+// Where the highest or lowest mark was drawn in the last paint.
+struct MinMaxMark {
+    QPointF anchor;
+    double endX = 0;
+    double value = 0;
+    bool rightAligned = false;
+};
 
 // Paints the price pane of one chart: the bars, the layers over and under them, the price axis
 // and the crosshair. The canvas makes a new one on every rebuild; the chart must outlive it.
@@ -24,8 +39,36 @@ class CandlePainter {
     void onTapUp(QPointF local);
     void onMoveUpdate(QPointF local);
 
+    // The interval selection the section layer draws; none draws nothing.
+    void setSectionManager(SectionManager* section);
+    // The long/short band while the pointer rests on a buy or sell button.
+    void showLongShortArea(KLineLongShortAreaType type);
+    // The mouse cursor the last paint chose for the chart cell.
+    Qt::CursorShape cursor() const { return cursor_; }
+    bool isVisible() const { return visible_; }
+
+    // What the last paint drew, for the chart's own checks.
+    const MinMaxMark& maxMark() const { return maxMark_; }
+    const MinMaxMark& minMark() const { return minMark_; }
+    KLineCrossPainter& crossPainter();
+    CandlePaintLayers& layers() { return *layers_; }
+
   private:
+    void drawCandleView(QPainter& painter);
+    void drawLineView(QPainter& painter, bool area);
+    void drawBarView(QPainter& painter);
+    void drawMinMax(QPainter& painter, const QSizeF& size);
+    void drawTimeShareOpenLine(QPainter& painter, const QSizeF& size);
+    void drawNullBg(QPainter& painter, const QSizeF& size);
+    void drawOverlay(QPainter& painter, const QSizeF& size);
+    void onHitTest();
+
     KLineParse& chart_;
+    std::unique_ptr<CandlePaintLayers> layers_;
+    bool visible_ = true;
+    Qt::CursorShape cursor_ = Qt::ArrowCursor;
+    MinMaxMark maxMark_;
+    MinMaxMark minMark_;
 };
 
 // The time labels under a chart, and the crosshair's time box; drawn downwards from the top
@@ -33,10 +76,17 @@ class CandlePainter {
 class KLineGridTimePainter {
   public:
     explicit KLineGridTimePainter(KLineParse& chart);
+    ~KLineGridTimePainter();
     void paint(QPainter& painter, const QSizeF& size);
+    bool shouldRepaint() const;
+
+    KLineCrossTimePainter& crossTimePainter() { return *crossTime_; }
 
   private:
+    struct Labels;
     KLineParse& chart_;
+    std::unique_ptr<KLineCrossTimePainter> crossTime_;
+    std::unique_ptr<Labels> labels_;
 };
 
 }  // namespace quillon

@@ -1,0 +1,115 @@
+#include "app/UI/ChartWindow/Painter/chart_paint_kit.h"
+
+#include <fmt/format.h>
+
+#include <QPainter>
+#include <cmath>
+#include <iterator>
+
+#include "app/DataBase/catalogue/stock_info.h"
+#include "app/DataBase/kline/kline_parse.h"
+#include "app/PCData/global_startup.h"
+#include "app/UI/ChartWindow/chart_viewport.h"
+#include "app/UI/ChartWindow/dash_path.h"
+
+namespace quillon {
+
+PriceScale PriceScale::of(const ChartViewport& view) {
+    const KLineParse& chart = view.chart();
+    return {chart.fChartHeight, view.fScaleY, view.fMarginY, view.fMinPrice};
+}
+
+std::optional<double> PriceScale::yOf(double price) const {
+    if (!valid()) return std::nullopt;
+    return height - ((price - minPrice) * scaleY + marginY);
+}
+
+double PriceScale::priceAt(double y) const {
+    if (!valid()) return 0;
+    return (height - y - marginY) / scaleY + minPrice;
+}
+
+double uiScale() {
+    return GlobalStartup::sGlobalScale();
+}
+
+int decimalsOf(const KLineParse& chart) {
+    return chart.pStockInfo ? static_cast<int>(chart.pStockInfo->getDecimalTypeNuber()) : 2;
+}
+
+double roundTo(double price, int decimals) {
+    const double factor = std::pow(10.0, decimals);
+    return std::round(price * factor) / factor;
+}
+
+QFont chartFont(const QString& family, double pixelSize) {
+    QFont font(family);
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixelSize))));
+    font.setWeight(QFont::Normal);
+    return font;
+}
+
+TextCache::TextCache(QFont font, std::size_t limit) : font_(std::move(font)), limit_(limit) {}
+
+const QStaticText& TextCache::get(std::string_view text) {
+    if (auto it = texts_.find(text); it != texts_.end()) return it->second;
+    // A scrolling crosshair makes a new price text per pixel row; a full cache starts over.
+    if (texts_.size() >= limit_) texts_.clear();
+    QStaticText laid(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    laid.setTextFormat(Qt::PlainText);
+    laid.setPerformanceHint(QStaticText::AggressiveCaching);
+    laid.prepare(QTransform(), font_);
+    return texts_.emplace(std::string(text), std::move(laid)).first->second;
+}
+
+const QStaticText& TextCache::price(double value, int decimals) {
+    fmt::memory_buffer buffer;
+    fmt::format_to(std::back_inserter(buffer), "{:.{}f}", value, std::max(0, decimals));
+    return get(std::string_view(buffer.data(), buffer.size()));
+}
+
+void TextCache::draw(QPainter& painter, QPointF topLeft, std::string_view text) {
+    const QStaticText& laid = get(text);
+    painter.setFont(font_);
+    painter.drawStaticText(topLeft, laid);
+}
+
+void TextCache::drawPrice(QPainter& painter, QPointF topLeft, double value, int decimals) {
+    const QStaticText& laid = price(value, decimals);
+    painter.setFont(font_);
+    painter.drawStaticText(topLeft, laid);
+}
+
+const QPainterPath& DashedLine::cut(double length, bool vertical) {
+    if (length != length_ || vertical != vertical_) {
+        QPainterPath line;
+        line.moveTo(0, 0);
+        line.lineTo(vertical ? 0 : length, vertical ? length : 0);
+        path_ = DashPath::dashPath(line, CircularIntervalList({dash_, gap_}));
+        length_ = length;
+        vertical_ = vertical;
+    }
+    return path_;
+}
+
+void DashedLine::drawHorizontal(QPainter& painter, double x0, double x1, double y) {
+    const double from = std::min(x0, x1);
+    const double length = std::abs(x1 - x0);
+    if (length <= 0) return;
+    const QPainterPath& path = cut(length, false);
+    painter.translate(from, y);
+    painter.drawPath(path);
+    painter.translate(-from, -y);
+}
+
+void DashedLine::drawVertical(QPainter& painter, double x, double y0, double y1) {
+    const double from = std::min(y0, y1);
+    const double length = std::abs(y1 - y0);
+    if (length <= 0) return;
+    const QPainterPath& path = cut(length, true);
+    painter.translate(x, from);
+    painter.drawPath(path);
+    painter.translate(-x, -from);
+}
+
+}  // namespace quillon

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QFont>
+#include <QPainterPath>
+#include <QStaticText>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+class QPainter;
+class QPointF;
+
+namespace quillon {
+
+class KLineParse;
+class ChartViewport;
+
+// The price pane's vertical mapping as the bars were placed by the viewport, so that every line
+// and label sits on the same pixel as the bar it belongs to.
+struct PriceScale {
+    double height = 0;
+    double scaleY = 0;
+    double marginY = 0;
+    double minPrice = 0;
+
+    static PriceScale of(const ChartViewport& view);
+    bool valid() const { return scaleY > 0; }
+    // None before a range was fitted.
+    std::optional<double> yOf(double price) const;
+    double priceAt(double y) const;
+};
+
+// The UI scale factor of the window.
+double uiScale();
+// The instrument's number of decimals, 2 without an instrument.
+int decimalsOf(const KLineParse& chart);
+// The price rounded to the decimals.
+double roundTo(double price, int decimals);
+
+// Laid-out texts kept between frames: a label whose text did not change is not laid out, and
+// its lookup allocates nothing. One cache per font.
+class TextCache {
+  public:
+    explicit TextCache(QFont font, std::size_t limit = 512);
+
+    const QFont& font() const { return font_; }
+    // The laid-out text; the first use lays it out.
+    const QStaticText& get(std::string_view text);
+    // A price with the decimals.
+    const QStaticText& price(double value, int decimals);
+    QSizeF size(std::string_view text) { return get(text).size(); }
+    // Draws at the top-left corner; the caller sets the pen.
+    void draw(QPainter& painter, QPointF topLeft, std::string_view text);
+    void drawPrice(QPainter& painter, QPointF topLeft, double value, int decimals);
+    std::size_t entries() const { return texts_.size(); }
+
+  private:
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const {
+            return std::hash<std::string_view>()(s);
+        }
+    };
+    QFont font_;
+    std::size_t limit_;
+    std::unordered_map<std::string, QStaticText, Hash, std::equal_to<>> texts_;
+};
+
+// The font of the given family and pixel size (already scaled).
+QFont chartFont(const QString& family, double pixelSize);
+
+// A straight dashed line cut once for its length and drawn translated, so that a line that only
+// moves costs no path work per frame.
+class DashedLine {
+  public:
+    DashedLine(double dash, double gap) : dash_(dash), gap_(gap) {}
+    void drawHorizontal(QPainter& painter, double x0, double x1, double y);
+    void drawVertical(QPainter& painter, double x, double y0, double y1);
+
+  private:
+    const QPainterPath& cut(double length, bool vertical);
+
+    double dash_;
+    double gap_;
+    QPainterPath path_;
+    double length_ = -1;
+    bool vertical_ = false;
+};
+
+}  // namespace quillon

@@ -1,0 +1,155 @@
+#include <QDateTime>
+#include <QTimeZone>
+
+#include "app/DataBase/catalogue/time_zone_data.h"
+#include "app/UI/ChartWindow/tests/painter/painter_fixture.h"
+
+namespace quillon::painter_test {
+namespace {
+
+using Axis = PainterTest;
+
+KLineGridPricePainter& pricePainter(CandlePainter& painter) {
+    return painter.layers().gridPrice;
+}
+
+TEST_F(Axis, FiveLabelsFromTheTopEdgeDownColouredAgainstThePreviousClose) {
+    open(wavyBars(40));
+    place(10, 0);
+    paint();
+    const auto& labels = pricePainter(*painter_).labels();
+    ASSERT_EQ(labels.size(), 5u);
+    const double H = chart().fChartHeight;
+    const double s = uiScale();
+    const double raise[] = {0, 7 * s, 7 * s, 7 * s, 18 * s};
+    for (int k = 0; k < 5; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_NEAR(labels[k].value, scale().priceAt(H / 4 * k), 1e-9);
+        EXPECT_DOUBLE_EQ(labels[k].top, H / 4 * k - raise[k]);
+        const QColor want = labels[k].value >= 100 ? SkinMgr::KLineRed() : SkinMgr::KLineGreen();
+        EXPECT_EQ(labels[k].color, want);
+    }
+    EXPECT_GT(labels[0].value, labels[4].value);
+}
+
+TEST_F(Axis, ALabelExactlyAtThePreviousCloseTakesTheRiseColour) {
+    open(wavyBars(40));
+    place(10, 0);
+    paint();
+    // Make the middle label's value the previous close.
+    stock_->tAdvQuote->fHstClose = scale().priceAt(chart().fChartHeight / 2);
+    paint();
+    EXPECT_EQ(pricePainter(*painter_).labels()[2].color, SkinMgr::KLineRed());
+    EXPECT_EQ(pricePainter(*painter_).labels()[3].color, SkinMgr::KLineGreen());
+}
+
+TEST_F(Axis, TheLastPriceLineFollowsTheNewestCloseAndTheSetting) {
+    open(wavyBars(40));
+    place(10, 0);
+    paint();
+    const double close = chart().vtKLineNode.back().fClose;
+    ASSERT_TRUE(pricePainter(*painter_).lastPriceY());
+    EXPECT_DOUBLE_EQ(*pricePainter(*painter_).lastPriceY(), yOf(close));
+    SettingData::GetInstance().showCurLine = false;
+    paint();
+    EXPECT_FALSE(pricePainter(*painter_).lastPriceY());
+    SettingData::GetInstance().showCurLine = true;
+    // Scrolled so that the newest close lies above the pane: no line, no clamping.
+    chart().vtKLineNode.back().fClose = 1000;
+    paint();
+    EXPECT_FALSE(pricePainter(*painter_).lastPriceY());
+}
+
+TEST_F(Axis, TheReferenceLineShowsOnlyOnTheTimeShare) {
+    open(wavyBars(40), KLineType::candle, QuoteType::QuoteType_timeShar1min);
+    place(10, 0);
+    paint();
+    ASSERT_TRUE(pricePainter(*painter_).referenceY());
+    EXPECT_DOUBLE_EQ(*pricePainter(*painter_).referenceY(), yOf(100));
+    open(wavyBars(40));
+    place(10, 0);
+    paint();
+    EXPECT_FALSE(pricePainter(*painter_).referenceY());
+}
+
+TEST_F(Axis, HistoryNotLoadedDrawsNoFrame) {
+    open(wavyBars(40));
+    place(10, 0);
+    chart().bLoadFinish = false;
+    paint();
+    EXPECT_TRUE(pricePainter(*painter_).labels().empty());
+    EXPECT_TRUE(painter_->layers().grid.rows().empty());
+}
+
+TEST_F(Axis, GridRowsFollowTheSetting) {
+    open(wavyBars(40));
+    place(10, 0);
+    paint();
+    EXPECT_EQ(painter_->layers().grid.rows().size(), 5u);
+    EXPECT_GT(painter_->layers().grid.columns(), 0);
+    SettingData::GetInstance().showGrid = false;
+    paint();
+    // Top and bottom without sub-chart panes; no columns.
+    const double H = chart().fChartHeight;
+    EXPECT_EQ(painter_->layers().grid.rows(), (std::vector<double>{1, H - 1}));
+    EXPECT_EQ(painter_->layers().grid.columns(), 0);
+    SettingData::GetInstance().showGrid = true;
+}
+
+TEST_F(Axis, TimeLabelsByPeriod) {
+    const QTimeZone cst(8 * 3600);
+    // Times in China Standard Time, as the server sends them; no display offset.
+    const auto t = [&](const QDateTime& at) {
+        return at.toSecsSinceEpoch() - TimeZoneData::iTimeDiffSecond();
+    };
+    const QDateTime past(QDate(2026, 3, 5), QTime(14, 37), cst);
+    const QDateTime today(QDateTime::currentDateTime().toTimeZone(cst).date(), QTime(9, 5), cst);
+    struct Case {
+        QuoteType type;
+        QDateTime at;
+        const char* text;
+    };
+    const std::string todayText = today.toString("HH:mm").toStdString();
+    const Case cases[] = {
+        {QuoteType::QuoteType_DAILY, past, "2026-03-05"},
+        {QuoteType::QuoteType_WEEKLY, past, "2026-03-05"},
+        {QuoteType::QuoteType_HOUR, past, "03-05"},
+        {QuoteType::QuoteType_4hour, past, "03-05 14:00"},
+        {QuoteType::QuoteType_Item5MINUTES, past, "03-05 14:37"},
+        {QuoteType::QuoteType_Item5MINUTES, today, todayText.c_str()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(gridTimeText(c.type, t(c.at)).toStdString(), c.text);
+    }
+}
+
+TEST_F(Axis, TheCrosshairTimeBoxStaysInsideTheStrip) {
+    open(wavyBars(40), KLineType::candle, QuoteType::QuoteType_WEEKLY);
+    place(10, 0);
+    KLineGridTimePainter time(chart());
+    QImage image(500, 30, QImage::Format_ARGB32_Premultiplied);
+    auto paintAt = [&](double x, double width) {
+        crossAt({x, 100});
+        QPainter p(&image);
+        time.paint(p, QSizeF(width, 0));
+    };
+    paintAt(100, 500);
+    const auto& box = time.crossTimePainter().box();
+    ASSERT_TRUE(box);
+    // Weekly shows hours and minutes; only the daily period shows the date alone.
+    EXPECT_EQ(time.crossTimePainter().text().size(), std::string("yyyy-MM-dd HH:mm").size());
+    EXPECT_DOUBLE_EQ(box->top(), 0);
+    EXPECT_DOUBLE_EQ(box->height(), ChartViewport::PriceBgHeight());
+    paintAt(398, 400);
+    EXPECT_DOUBLE_EQ(time.crossTimePainter().box()->right(), 400);
+    paintAt(50, 60);
+    EXPECT_DOUBLE_EQ(time.crossTimePainter().box()->left(), 0);
+    view().bMouseIn = false;
+    QPainter p(&image);
+    time.paint(p, QSizeF(500, 0));
+    EXPECT_FALSE(time.crossTimePainter().box());
+}
+
+}  // namespace
+}  // namespace quillon::painter_test

@@ -1,0 +1,146 @@
+#include "app/UI/ChartWindow/tests/painter/painter_fixture.h"
+
+namespace quillon::painter_test {
+namespace {
+
+using Candles = PainterTest;
+
+QColor at(const QImage& image, double x, double y) {
+    return image.pixelColor(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)));
+}
+
+// Ten bars: the fourth and the seventh share the highest high, the second has the lowest low.
+std::vector<KLine> markedBars() {
+    std::vector<KLine> bars;
+    for (int i = 0; i < 10; ++i)
+        bars.push_back(bar(1'700'000'000 + i * 60, 100, 102, 98, 101));
+    bars[3].fHight = bars[6].fHight = 110;
+    bars[1].fLow = 90;
+    bars[8].fClose = 108;
+    bars[2].fClose = 95;
+    return bars;
+}
+
+TEST_F(Candles, HighestAndLowestMarksSitAtTheirBarsAndTiesGoToTheOldest) {
+    open(markedBars());
+    place(40, 10);
+    paint();
+    const auto& bars = chart().vtKLineNode;
+    EXPECT_DOUBLE_EQ(painter_->maxMark().value, 110);
+    EXPECT_DOUBLE_EQ(painter_->maxMark().anchor.x(), bars[3].vtPoint[4].x);
+    EXPECT_DOUBLE_EQ(painter_->maxMark().anchor.y(), bars[3].vtPoint[4].y);
+    EXPECT_DOUBLE_EQ(painter_->minMark().value, 90);
+    EXPECT_DOUBLE_EQ(painter_->minMark().anchor.x(), bars[1].vtPoint[5].x);
+    // Both in the left half: the label starts 12 pixels right of the bar.
+    EXPECT_FALSE(painter_->maxMark().rightAligned);
+    EXPECT_DOUBLE_EQ(painter_->maxMark().endX, bars[3].vtPoint[4].x + 12);
+    EXPECT_DOUBLE_EQ(chart().fMaxValue, 110);
+    EXPECT_DOUBLE_EQ(chart().fMinValue, 90);
+}
+
+TEST_F(Candles, AMarkInTheRightHalfEndsTwelvePixelsBeforeItsBar) {
+    auto bars = markedBars();
+    bars[3].fHight = 102;
+    bars[6].fHight = 102;
+    bars[9].fHight = 111;
+    open(bars);
+    place(40, 10);
+    paint();
+    const double x = chart().vtKLineNode[9].vtPoint[4].x;
+    ASSERT_GE(x, 250);
+    EXPECT_TRUE(painter_->maxMark().rightAligned);
+    EXPECT_DOUBLE_EQ(painter_->maxMark().endX, x - 12);
+}
+
+TEST_F(Candles, LineAndTimeShareViewsMarkTheClosesInsteadOfHighAndLow) {
+    for (const auto& [type, period] :
+         {std::pair{KLineType::line, QuoteType::QuoteType_MINUTE},
+          std::pair{KLineType::area, QuoteType::QuoteType_MINUTE},
+          std::pair{KLineType::candle, QuoteType::QuoteType_timeShar1min}}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        open(markedBars(), type, period);
+        place(40, 10);
+        paint();
+        EXPECT_DOUBLE_EQ(painter_->maxMark().value, 108);
+        EXPECT_DOUBLE_EQ(painter_->maxMark().anchor.y(), chart().vtKLineNode[8].vtPoint[6].y);
+        EXPECT_DOUBLE_EQ(painter_->minMark().value, 95);
+    }
+}
+
+TEST_F(Candles, HollowCandlesOutlineRisingBodiesWhileSpacingAllowsAFill) {
+    // One tall rising bar and one tall falling bar.
+    const std::vector<KLine> bars = {bar(1'700'000'000, 90, 112, 88, 110),
+                                     bar(1'700'000'060, 110, 112, 88, 90)};
+    struct Case {
+        KLineType type;
+        double spacing;
+        bool riseFilled;
+        bool fallFilled;
+    };
+    const Case cases[] = {
+        {KLineType::candle, 60, true, true},
+        {KLineType::candle_hollow, 60, false, true},
+        // Below 5 pixels every bar is a line: no body anywhere.
+        {KLineType::candle, 4, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type) * 100 + c.spacing);
+        open(bars, c.type);
+        chart().vtKLineNode[0].bRed = true;
+        chart().vtKLineNode[1].bRed = false;
+        place(c.spacing, 40);
+        const QImage image = paint();
+        const auto& rise = chart().vtKLineNode[0].vtPoint;
+        const auto& fall = chart().vtKLineNode[1].vtPoint;
+        // A point inside each body, off the wick.
+        const double riseX = (rise[0].x + rise[4].x) / 2, riseY = (rise[0].y + rise[2].y) / 2;
+        const double fallX = (fall[0].x + fall[4].x) / 2, fallY = (fall[0].y + fall[2].y) / 2;
+        EXPECT_EQ(at(image, riseX, riseY) == SkinMgr::KLineRedCustom(), c.riseFilled);
+        EXPECT_EQ(at(image, fallX, fallY) == SkinMgr::KLineGreenCustom(), c.fallFilled);
+    }
+}
+
+TEST_F(Candles, TimeShareDrawsTheAreaAndAnOpenLineAtEachSessionStart) {
+    open(wavyBars(60), KLineType::candle, QuoteType::QuoteType_timeShar1min);
+    place(8, 0);
+    chart().vtKLineNode[20].bSessionStart = true;
+    const QImage image = paint();
+    const double x = chart().vtKLineNode[20].vtPoint[4].x;
+    // The orange dashed line runs down the whole pane at the session's first bar.
+    int orange = 0;
+    for (int y = 2; y < 398; ++y) {
+        const QColor c = image.pixelColor(static_cast<int>(x), y);
+        if (c.red() - c.blue() > 40) ++orange;
+    }
+    EXPECT_GT(orange, 100);
+    // Under the line the gradient tints the background.
+    const auto& p = chart().vtKLineNode[30].vtPoint[6];
+    EXPECT_NE(at(image, p.x, std::min(399.0, p.y + 20)), SkinMgr::Panel());
+}
+
+TEST_F(Candles, NoShownBarsPaintsNothingAtAll) {
+    open({});
+    EXPECT_FALSE(painter_->shouldRepaint());
+    crossAt({100, 100});
+    const QImage image = paint();
+    for (int y = 0; y < image.height(); y += 7)
+        for (int x = 0; x < image.width(); x += 7)
+            ASSERT_EQ(image.pixelColor(x, y), SkinMgr::Panel()) << x << "," << y;
+}
+
+TEST_F(Candles, BarViewTicksOpenAndCloseInTheBarsColour) {
+    open({bar(1'700'000'000, 95, 110, 90, 105), bar(1'700'000'060, 105, 110, 90, 95)});
+    chart().vtKLineNode[0].bRed = true;
+    chart().vtKLineNode[1].bRed = false;
+    chart().eKLineType = KLineType::bar;
+    place(60, 40);
+    const QImage image = paint();
+    const auto& rise = chart().vtKLineNode[0].vtPoint;
+    // The close tick of the rising bar, right of the centre at its close.
+    EXPECT_EQ(at(image, (rise[4].x + rise[2].x) / 2, rise[0].y), SkinMgr::KLineRedCustom());
+    const auto& fall = chart().vtKLineNode[1].vtPoint;
+    EXPECT_EQ(at(image, (fall[0].x + fall[4].x) / 2, fall[0].y), SkinMgr::KLineGreenCustom());
+}
+
+}  // namespace
+}  // namespace quillon::painter_test

@@ -1,0 +1,160 @@
+// One frame of a chart's price pane painted offscreen: 1920 x 1080, 500 bars in view, six
+// moving averages, over 1,000 and 100,000 bars of history. Only the bars in view are walked, so
+// the two must cost the same.
+#include <benchmark/benchmark.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <memory>
+#include <vector>
+
+#include "app/DataBase/catalogue/stock_info.h"
+#include "app/DataBase/kline/kline.h"
+#include "app/DataBase/kline/kline_parse.h"
+#include "app/DataBase/settings/chart_style_data.h"
+#include "app/PCData/global_startup.h"
+#include "app/PCData/skin_mgr.h"
+#include "app/UI/ChartWindow/Painter/candle_painter.h"
+#include "app/UI/ChartWindow/chart_viewport.h"
+#include "app/UI/Indicator/IndicatorData/Setting/indicator_setting_base.h"
+#include "app/UI/Indicator/indicator_manager.h"
+#include "app/UI/Indicator/kline_indicator_chart.h"
+#include "engine/core/application.h"
+#include "engine/core/engine.h"
+
+namespace {
+
+using namespace quillon;
+
+class StillClock final : public GestureClock {
+  public:
+    Time now() const override { return {}; }
+    std::unique_ptr<Timer> start(std::chrono::milliseconds, std::function<void()>) override {
+        return std::make_unique<Timer>();
+    }
+};
+
+std::vector<KLine> history(int count) {
+    std::vector<KLine> bars;
+    bars.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        KLine bar;
+        bar.iTime = 1'600'000'000 + std::int64_t{i} * 60;
+        bar.fOpen = 100 + (i % 97) * 0.1;
+        bar.fClose = bar.fOpen + ((i % 3) - 1) * 0.3;
+        bar.fHight = std::max(bar.fOpen, bar.fClose) + 0.2;
+        bar.fLow = std::min(bar.fOpen, bar.fClose) - 0.2;
+        bar.volume = 10;
+        bars.push_back(bar);
+    }
+    return bars;
+}
+
+class Chart {
+  public:
+    static constexpr int kWidth = 1920;
+    static constexpr int kHeight = 1080;
+
+    explicit Chart(int bars)
+        : engine_(engine::Application::instance()->createEngine({.key = "main"})),
+          image_(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied) {
+        engine::Engine::Scope scope(engine_);
+        GlobalStartup::setWritablePath(dir_.path().toStdString());
+        stock_ = std::make_unique<StockInfo>("BENCH", "US", "Bench");
+        chart_ =
+            std::make_unique<KLineParse>(QuoteType::QuoteType_MINUTE, KLineViewType::horizonal, 0);
+        chart_->pStockInfo = stock_.get();
+        chart_->eKLineType = KLineType::candle;
+        chart_->iTimeValue = 1;
+        installIndicatorManager(*chart_);
+        auto& manager = dynamic_cast<IndicatorManager&>(*chart_->managers.indicator);
+        for (const std::int64_t period : {5, 10, 20, 30, 60, 120}) {
+            auto setting = IndicatorManager::newSetting(IndicatorType::MA);
+            if (setting && !setting->vtLine.empty()) setting->vtLine[0].period = period;
+            manager._addIndicator(IndicatorType::MA, std::move(setting));
+        }
+        view_ = std::make_unique<ChartViewport>(*chart_, clock_);
+        view_->setChartSize(kWidth, kHeight);
+        chart_->insertHistoryKLine(history(bars), 0);
+        chart_->bLoadFinish = true;
+        // 500 bars across the width, the newest at the right edge.
+        chart_->fSpaceX = (kWidth - view_->fPriceAxisWidth) / 500.0;
+        chart_->scaleX = chart_->fSpaceX / 3;
+        view_->fLineWidth = chart_->scaleX;
+        chart_->fOffsetX = kWidth - view_->fPriceAxisWidth -
+                           static_cast<double>(chart_->vtKLineNode.size()) * chart_->fSpaceX;
+        view_->getNeedDrawKLine();
+        painter_ = std::make_unique<CandlePainter>(*chart_);
+        // The crosshair in the middle, as while the user reads the chart.
+        auto cross = std::make_shared<CrossNode>();
+        cross->crossPos = cross->localPos = QPointF(kWidth / 2.0, kHeight / 2.0);
+        cross->iKLineTime = chart_->vtKLineNode[chart_->vtDrawNode[250]].iTime;
+        cross->pKLineNode = &chart_->vtKLineNode[chart_->vtDrawNode[250]];
+        view_->pCrossNode = cross;
+        view_->bMouseIn = true;
+    }
+    ~Chart() {
+        {
+            engine::Engine::Scope scope(engine_);
+            painter_.reset();
+            view_.reset();
+            chart_.reset();
+            stock_.reset();
+        }
+        delete &engine_;
+    }
+    engine::Engine& engine() { return engine_; }
+    void frame() {
+        image_.fill(SkinMgr::Panel());
+        QPainter p(&image_);
+        painter_->paint(p, QSizeF(kWidth, kHeight));
+    }
+    std::size_t shown() const { return chart_->vtDrawNode.size(); }
+
+  private:
+    QTemporaryDir dir_;
+    engine::Engine& engine_;
+    StillClock clock_;
+    std::unique_ptr<StockInfo> stock_;
+    std::unique_ptr<KLineParse> chart_;
+    std::unique_ptr<ChartViewport> view_;
+    std::unique_ptr<CandlePainter> painter_;
+    QImage image_;
+};
+
+void PaintFrame(benchmark::State& state) {
+    Chart chart(static_cast<int>(state.range(0)));
+    engine::Engine::Scope scope(chart.engine());
+    chart.frame();  // lays the texts out once
+    for (auto _ : state)
+        chart.frame();
+    state.counters["shown"] = static_cast<double>(chart.shown());
+}
+BENCHMARK(PaintFrame)
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+// The clearing of the frame alone, for comparison: it is part of every frame above.
+void ClearFrame(benchmark::State& state) {
+    QImage image(Chart::kWidth, Chart::kHeight, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        image.fill(QColor::fromRgb(0xFFFFFF));
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(ClearFrame)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    engine::Application app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
