@@ -95,6 +95,8 @@ class AccountBox : public QWidget {
         if (!mark.isNull()) {
             const double h = UiScale::pxF(93);
             const double w = h * mark.width() / std::max(1, mark.height());
+            // A watermark: the figures under it stay legible.
+            p.setOpacity(0.25);
             p.drawPixmap(QRectF(width() - w, 0, w, h), mark, mark.rect());
         }
     }

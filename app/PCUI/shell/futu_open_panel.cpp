@@ -121,6 +121,8 @@ QWidget* FutuOpenPanel::openContent() {
         styledLabel(S().futures_tips_79(), Font::LightFont_DefaultSize_NormalWeight(), ground);
     hours->setFixedWidth(UiScale::px(300));
     hours->setWordWrap(true);
+    // Two lines at the panel's width.
+    hours->setMinimumHeight(hours->fontMetrics().lineSpacing() * 2 + 2);
     hours->setAlignment(Qt::AlignCenter);
     column->addWidget(hours, 0, Qt::AlignHCenter);
     column->addStretch(1);

@@ -11,6 +11,7 @@
 #include "app/PCData/global_dialogs.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/dialogs/home_context.h"
+#include "app/UI/common/pictures/my_image.h"
 #include "engine/core/unawaited.h"
 
 namespace quillon {
@@ -59,7 +60,9 @@ constexpr std::array<Step, ShowcasePage::kSteps> kStepTable{{
 void drawPicture(QPainter& p, const std::string& name, const QRect& box) {
     const QPixmap picture = GlobalDialogs::loadImage(name);
     if (!picture.isNull()) {
-        p.drawPixmap(box, picture, picture.rect());
+        // Whole and in proportion inside its box.
+        p.drawPixmap(fittedImageRect(picture.size(), box, BoxFit::contain, Qt::AlignCenter),
+                     picture, picture.rect());
         return;
     }
     p.setPen(QPen(QColor(255, 255, 255, 200), 1, Qt::DashLine));
