@@ -17,6 +17,16 @@ fail() {
   cat "$data"/log/*.txt >"$work/windows.log" 2>/dev/null
   road_fail "$@"
 }
+# Waits up to $2 seconds for a line matching $1 in the files named by the rest.
+wait_line() {
+  local pattern="$1" tenths=$(($2 * 10))
+  shift 2
+  for _ in $(seq "$tenths"); do
+    grep -rqs "$pattern" "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
 road_start
 road_type_account
 road_log_in
@@ -58,12 +68,7 @@ mx=$X my=$Y
 step "the mini-quote window stands at the right edge (${mx},${my})"
 
 # Its rows come from the shared file once its catalogue has loaded; they then ask for quotes.
-listed=""
-for _ in $(seq 150); do
-  grep -rqs "mini quote: rows $first" "$data/log" && { listed=yes; break; }
-  sleep 0.2
-done
-[ -n "$listed" ] || fail "the mini-quote window never listed $first"
+wait_line "mini quote: rows $first" 30 "$data/log" || fail "the mini-quote window never listed $first"
 sleep 3
 ffmpeg -loglevel error -y -f x11grab -draw_mouse 0 -video_size 320x85 -i "${DISPLAY}+${mx},${my}" \
   -frames:v 1 "$work/minquote.png" && [ -n "$shots" ] && cp "$work/minquote.png" "$shots/"
@@ -74,22 +79,14 @@ step "the mini-quote window lists the watch list and has its quote connection"
 # A click on the first row asks the main window to open it.
 xdotool mousemove --sync $((mx + 100)) $((my + 61)) click 1
 step "clicked the row of $first"
-opened=""
-for _ in $(seq 150); do
-  grep -rqs "mini-quote request: open $first" "$data/log" && { opened=yes; break; }
-  sleep 0.1
-done
-[ -n "$opened" ] || fail "the main window did not take the request for $first within 15 s"
+wait_line "mini-quote request: open $first" 15 "$data/log" ||
+  fail "the main window did not take the request for $first within 15 s"
 [ -e "$data/favoriteUserOpera" ] && fail "the request file was left behind"
 step "the running main window opened $first"
 
 # The main process the row started for it found the running one and ended.
-ended=""
-for _ in $(seq 100); do
-  grep -q "a main window runs already" "$work/minquote.log" && { ended=yes; break; }
-  sleep 0.1
-done
-[ -n "$ended" ] || fail "no second main process was started, or it did not end"
+wait_line "a main window runs already" 10 "$work/minquote.log" ||
+  fail "no second main process was started, or it did not end"
 count="$(xdotool search --onlyvisible --name '^Quillon$' 2>/dev/null | wc -l)"
 [ "$count" -eq 2 ] || fail "$count Quillon windows are mapped, not the main and the mini-quote window"
 
