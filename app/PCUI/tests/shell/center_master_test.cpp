@@ -90,6 +90,20 @@ TEST_F(CenterMasterTest, WhileTheFuturesLinkIsNotReadyOnlyTheTipShows) {
     EXPECT_EQ(CenterPanel::instance(), nullptr);
 }
 
+TEST_F(CenterMasterTest, NoticesOfAnotherPayloadOpenAndCloseNothing) {
+    // Posted by name, as a poster of another payload type would.
+    const auto postRaw = [](TopicName topic, const NotifyData& data) {
+        NotifyCenter::GetInstance().postNotification(std::string(topic.name), data);
+    };
+    send([&] { postRaw(topics::kShowSetting, std::string("yes")); });
+    EXPECT_EQ(settings_->made, 0);
+    send([&] { postRaw(topics::kDaraDedov, std::string("NFuturesAccountMaster_Tag.x")); });
+    EXPECT_EQ(CenterPanel::instance(), nullptr);
+    send([] { post(topics::kShowSetting, true); });
+    send([&] { postRaw(topics::kShowSetting, 0); });
+    EXPECT_NE(CenterPanel::instance(), nullptr) << "a close needs false, not a number";
+}
+
 TEST(CenterPanelFade, ClosingKeepsThePanelFullyVisibleForTheFirstThird) {
     struct Case {
         double value;
