@@ -1,6 +1,8 @@
 // The desktop host: the application object, the main engine window and the engine plug-ins.
 
 #include <QDir>
+#include <QStandardPaths>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "engine/platform/stand_ins.h"
 #include "runner/command_line.h"
 #include "runner/plugin_loader.h"
+#include "runner/single_instance.h"
 
 namespace {
 
@@ -50,6 +53,19 @@ int main(int argc, char** argv) {
     });
 
     const auto start = quillon::runner::startWindowFrom(arguments);
+    // A main process beside a running main window ends at once: the running one polls the
+    // mini-quote request file and comes forward itself. A restart ("-force") waits for its
+    // predecessor to close.
+    quillon::runner::MainInstanceLock mainLock(
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    if (start.key == "main") {
+        const bool force =
+            std::find(arguments.begin(), arguments.end(), "-force") != arguments.end();
+        if (!mainLock.acquire(std::chrono::milliseconds(force ? 10000 : 0))) {
+            qInfo("runner: a main window runs already; it takes the request");
+            return 0;
+        }
+    }
     Engine& first = app.createEngine(
         {.key = start.key, .index = start.index, .arguments = arguments, .title = "Quillon"});
 

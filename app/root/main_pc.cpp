@@ -8,6 +8,7 @@
 #include "app/PCData/err_mgr.h"
 #include "app/PCData/global_startup.h"
 #include "app/PCData/user_default.h"
+#include "app/PCUI/minquote/min_quote_window.h"
 #include "app/PCUI/overlay_presenter.h"
 #include "app/UI/common/pictures/image_mgr.h"
 #include "app/packages/multi_window/multi_window.h"
@@ -39,11 +40,12 @@ void appMain(const std::vector<std::string>& arguments) {
     ErrMgr::install();
     // Screens ask for pictures while they build: the pack is read before the root view. A
     // failed load has been logged; lookups then find nothing and screens show no picture.
-    ImageMgr::load([](bool) {
-        ErrMgr::zonedRun([] {
+    ImageMgr::load([list](bool) {
+        ErrMgr::zonedRun([&list] {
             engine::Engine::requireCurrent().setRootWidget(std::make_unique<MyApp>());
             // Toasts, dialogs and the loading overlay lie over the root view.
             installOverlayPresenter();
+            if (MultiWindow::IsMinQuoteWindow()) MinQuoteWindow::init(list);
         });
     });
 }

@@ -33,6 +33,7 @@
 #include "app/PCUI/home/home_page.h"
 #include "app/PCUI/home/home_root.h"
 #include "app/PCUI/home/home_subscribe.h"
+#include "app/PCUI/shell/home_page_size_change_listener.h"
 #include "app/UI/ChartWindow/chart_canvases.h"
 #include "app/UI/Indicator/kline_indicator_chart.h"
 #include "app/UI/Login/login_page.h"
@@ -119,15 +120,6 @@ class SignedInTradeLogUser : public TradeLogUser {
     std::string strUserID() override { return UserData::GetInstance().getStrUserID(); }
 };
 
-// Until the home page exists, saving before close and the window position have no owner:
-// Debug builds say so once.
-void noOwnerYet(bool& told, const char* what) {
-#ifndef NDEBUG
-    if (!told) LogUtils::e(std::string("main window: nothing owns ") + what + " yet; skipped");
-#endif
-    told = true;
-}
-
 // The main window's shell over its root view.
 class RootShell final : public MainWindowShell {
   public:
@@ -149,15 +141,16 @@ class RootShell final : public MainWindowShell {
         }
         HomePage::closeToSave(std::move(done));
     }
-    void saveWindowPos() override { noOwnerYet(toldPos_, "the window position"); }
-    SavedWindowGeometry savedGeometry() override { return {}; }
+    void saveWindowPos() override { HomePageSizeChangeListener::saveWindowPos(); }
+    SavedWindowGeometry savedGeometry() override {
+        return HomePageSizeChangeListener::savedGeometry();
+    }
     void closeMainWindow() override { GlobalStartup::closeMainWindow(); }
 
   private:
     MyApp* root() const { return dynamic_cast<MyApp*>(engine_.rootWidget()); }
 
     engine::Engine& engine_;
-    bool toldPos_ = false;
 };
 
 // The login page waits for the trading calendars of the main window.

@@ -12,8 +12,9 @@ shots="${2:-}"
 source "$(dirname "$0")/road_lib.sh"
 road_needs Xvfb xdotool ffplay ffmpeg convert md5sum
 road_start
-# The layout chooser opens under the layout button; the icon of the single chart, its "1" row.
-readonly layout_icon=(58 140)
+# The layout button stands right of the about button; the chooser opens under it, and in it the
+# icon of the single chart, its "1" row.
+readonly layout_button=(90 55) layout_icon=(118 140)
 road_type_account
 road_log_in
 sleep 3
@@ -83,7 +84,7 @@ changes_within home print_of 10 || fail "nothing moved on the home page in 15 s:
 step "quotes move on the home page"
 
 # The layout button opens the chooser; a pick cuts the chart area anew.
-click_at 30 55
+click_at "${layout_button[@]}"
 sleep 1
 shot chooser
 click_at "${layout_icon[@]}"

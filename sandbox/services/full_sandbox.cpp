@@ -55,6 +55,8 @@ FuturesGatewayService::Settings futuresSettings(MarketService& market) {
 
 }  // namespace
 
+constexpr const char* kShortQuotePath = "/config/shortQuote.txt";
+
 // Declared in the order they depend on each other; destroyed the other way round.
 struct FullSandbox::Services {
     explicit Services(const Settings& settings)
@@ -95,6 +97,12 @@ struct FullSandbox::Services {
         quoteSort.mount(server);
         quoteWallFiles.mount(server);
         pivotFeed.mount(server);
+        // The mini-quote process's short-quote servers: this gateway.
+        server.Get(kShortQuotePath, [this](const httplib::Request&, httplib::Response& response) {
+            const nlohmann::ordered_json list = {
+                {"server", {"127.0.0.1:" + std::to_string(gateway.port())}}};
+            response.set_content(list.dump(), "application/json");
+        });
     }
 
     Gateway gateway;
@@ -165,6 +173,7 @@ nlohmann::ordered_json FullSandbox::configOverride() const {
     keys.merge_patch(s.quoteSort.configOverride(base));
     keys.merge_patch(s.quoteWallFiles.configOverride(base));
     keys.merge_patch(s.pivotFeed.configOverride(base));
+    keys["shortQuote"] = base + kShortQuotePath;
     return keys;
 }
 

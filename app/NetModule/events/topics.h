@@ -20,6 +20,7 @@ class IndicatorBase;
 class KLineParse;
 class StockInfo;
 class STWarn;
+struct AdItem;
 struct AreaItem;
 struct ChartCursorNote;
 struct ChartPointerNote;
@@ -29,6 +30,7 @@ struct IndicatorAddToAll;
 struct IndicatorSettingChange;
 struct Rect;
 struct RemindData;
+enum class DisplayType;
 enum class KLineType;
 
 // A notification name with its payload type; T = void for posts without data.
@@ -228,6 +230,26 @@ inline constexpr Topic<DrawToolSyncResult> kUploadDrawToolData{"onUploadDrawTool
 inline constexpr Topic<DrawToolSyncResult> kModifyDrawTool{"onModifyDrawTool"};
 inline constexpr Topic<DrawToolSyncResult> kDeleteDrawTool{"onDeleteDrawTool"};
 inline constexpr Topic<DrawToolDownloadResult> kDownloadDrawToolData{"onDownloadDrawToolData"};
+
+// The main window's shell: its centre host, its user menu and its left toolbar.
+// true opens the settings in the centre, false closes the centre panel.
+inline constexpr Topic<bool> kShowSetting{"showSetting"};
+inline constexpr Topic<void> kHideCenterPanel{"hideCenterPanel"};
+// Opens the futures account panel in the centre on the page of an NFuturesAccountMaster_Tag.
+inline constexpr Topic<int> kDaraDedov{"onDaraDedov"};
+inline constexpr Topic<void> kDaraDedovSuccess{"onDaraDedovSuccess"};
+inline constexpr Topic<void> kHideHeadPanel{"hideHeadPanel"};
+inline constexpr Topic<bool> kFeedbackUnread{"onFeedbackUnread"};
+// A left-toolbar item was toggled: {"tag": item, "show": its new flag}.
+inline constexpr Topic<Json> kChangeBottomShow{"onChangeBottomShow"};
+// The left toolbar's item of this tag was toggled.
+inline constexpr Topic<int> kSwitchLeftPanel{"onSwitchLeftPanel"};
+// Opens the left toolbar's item of this tag if it is closed.
+inline constexpr Topic<int> kOpenLeft{"openLeft"};
+inline constexpr Topic<void> kShowWarnList{"onShowWarnList"};
+// The advert service's current advert of a place; its expiry.
+inline constexpr Topic<AdItem> kGetAd{"getAd"};
+inline constexpr Topic<DisplayType> kExpireAd{"expireAd"};
 
 // Shortcut actions on the chart.
 inline constexpr Topic<void> kDeleteSelectTool{"onDeleteSelectTool"};

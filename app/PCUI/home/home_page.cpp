@@ -35,8 +35,12 @@
 #include "app/PCUI/home/home_subscribe.h"
 #include "app/PCUI/home/min_quote_request.h"
 #include "app/PCUI/home/status_bar.h"
+#include "app/PCUI/shell/alert_ad_dialog.h"
 #include "app/PCUI/shell/caption_panel.h"
+#include "app/PCUI/shell/center_master.h"
+#include "app/PCUI/shell/home_page_size_change_listener.h"
 #include "app/PCUI/shell/left_panel.h"
+#include "app/PCUI/shell/shell_widgets.h"
 #include "app/PCUI/shell/top_panel.h"
 #include "app/UI/common/basics/ui_timer.h"
 #include "app/UI/common/dialogs/home_context.h"
@@ -144,6 +148,7 @@ void HomePage::OpenChart() {
 void HomePage::takeMinQuoteRequest() {
     const std::optional<std::string> code = MinQuoteRequest::take(GlobalStartup::getWritablePath());
     if (!code) return;
+    LogUtils::i("mini-quote request: open " + *code);
     StockData* stocks = engine::Engine::requireCurrent().findSingleton<StockData>();
     // An instrument the catalogue lacks is posted as none; the window still comes forward.
     post(topics::kOpenStockInfoInSel, stocks ? stocks->getStock(*code) : nullptr);
@@ -166,6 +171,8 @@ void HomePage::observe() {
     addNotify(topics::kUpdateBindFut,
               [](bool bound) { UserDefault::SetBoolForKey("bindFut", bound); });
     addNotify(topics::kFullScreen, [this] { rebuild(); });
+    // The pop-up place's advert waits in the dialog queue like the other dialogs.
+    addNotify(topics::kGetAd, [](const AdItem& item) { AlertAdDialog::onGetAd(item); });
 }
 
 void HomePage::onLoginSuccess() {
@@ -281,14 +288,9 @@ void HomePage::build() {
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(0);
     }
-    QWidget* next = fullScreen_ ? singleFullScreen() : singleContent();
-    if (content_) {
-        layout->replaceWidget(content_, next);
-        content_->deleteLater();
-    } else {
-        layout->addWidget(next);
-    }
-    content_ = next;
+    QWidget* next =
+        new HomePageSizeChangeListener(fullScreen_ ? singleFullScreen() : singleContent(), this);
+    swapContent(this, content_, next);
     HomeContext::setBuildContext(this);
 }
 
@@ -314,7 +316,8 @@ QWidget* HomePage::singleContent() {
     work->setContentsMargins(0, 0, 0, 0);
     work->setSpacing(0);
     work->addSpacing(kGap);
-    work->addWidget(new ChartAreaSlot(root), 1);
+    // The centre host holds the work area and opens its large panels over it.
+    work->addWidget(new CenterMaster(new ChartAreaSlot, root), 1);
     work->addSpacing(kGap);
     work->addWidget(new StatusBar(root));
     row->addLayout(work, 1);
@@ -343,13 +346,7 @@ void HomePage::showEvent(QShowEvent* event) {
         return;
     frameless_ = true;
     // The caption bar is the window's frame from now on.
-    QPointer<QWidget> top = window();
-    engine::singleShot(0, this, [top] {
-        if (!top || top->windowFlags().testFlag(Qt::FramelessWindowHint)) return;
-        const bool visible = top->isVisible();
-        top->setWindowFlag(Qt::FramelessWindowHint, true);
-        if (visible) top->show();
-    });
+    dropSystemFrame(this);
 }
 
 void HomePage::mousePressEvent(QMouseEvent* event) {

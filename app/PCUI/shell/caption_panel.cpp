@@ -13,6 +13,7 @@
 #include "app/PCData/log_utils.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/home/home_page.h"
+#include "app/PCUI/shell/shell_widgets.h"
 #include "app/UI/common/basics/custom_layout_delegate.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/dialogs/home_context.h"
@@ -31,16 +32,6 @@ constexpr double kTitleHeight = 18;
 
 bool onWindows() {
     return TargetPlatform::GetInstance().isWindows();
-}
-
-// A picture of the image pack tinted in one colour; null when the pack lacks it.
-QPixmap tinted(const std::string& name, QColor color) {
-    QPixmap picture = GlobalDialogs::loadImage(name);
-    if (picture.isNull()) return picture;
-    QPainter p(&picture);
-    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    p.fillRect(picture.rect(), color);
-    return picture;
 }
 
 }  // namespace
@@ -90,7 +81,7 @@ class CaptionPanel::Button : public QWidget {
         p.setPen(Qt::NoPen);
         p.setBrush(underMouse() ? SkinMgr::PrimaryBg() : SkinMgr::Panel());
         p.drawRoundedRect(rect(), 4, 4);
-        const QPixmap picture = tinted(image_, SkinMgr::Font());
+        const QPixmap picture = tintedPicture(image_, SkinMgr::Font());
         const double w = UiScale::pxF(kImageWidth);
         if (!picture.isNull()) {
             const double h = w * picture.height() / std::max(1, picture.width());
@@ -225,7 +216,7 @@ void CaptionPanel::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), SkinMgr::Panel());
     const double bottom = height() - 2;
     if (MultiWindow::IsMainWindow()) {
-        const QPixmap title = tinted("img/caption/captionTitle.png", SkinMgr::Font());
+        const QPixmap title = tintedPicture("img/caption/captionTitle.png", SkinMgr::Font());
         const double w = UiScale::pxF(kTitleWidth);
         const double h = UiScale::pxF(kTitleHeight);
         if (!title.isNull()) {

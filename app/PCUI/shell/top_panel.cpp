@@ -5,23 +5,40 @@
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QUrl>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
+#include "app/DataBase/account/user_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/kline/chart_manager.h"
 #include "app/DataBase/kline/kline_parse.h"
+#include "app/DataBase/news/user_news_mgr.h"
+#include "app/DataBase/settings/guide_data.h"
+#include "app/DataBase/windows/dialog_mgr.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/font.h"
 #include "app/PCData/global_cipher.h"
 #include "app/PCData/global_dialogs.h"
+#include "app/PCData/global_processes.h"
+#include "app/PCData/log_utils.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/home/add_stock_panel.h"
+#include "app/PCUI/home/home_page.h"
+#include "app/PCUI/shell/caption_panel.h"
+#include "app/PCUI/shell/head_menu_panel.h"
 #include "app/PCUI/shell/layout_panel.h"
+#include "app/PCUI/shell/shell_screens.h"
+#include "app/PCUI/shell/shell_widgets.h"
 #include "app/UI/common/basics/ui_scale.h"
+#include "app/UI/common/pictures/my_image.h"
 #include "app/generated/l10n.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "engine/core/bound.h"
+#include "engine/core/unawaited.h"
 
 namespace quillon {
 namespace {
@@ -30,10 +47,10 @@ constexpr double kPitch = 135;
 constexpr double kButton = 44;
 
 // A framed square button that paints a picture of the pack, or a glyph stroke without one.
-class FramedButton : public QWidget {
+class FramedButton : public TapWidget {
   public:
     FramedButton(std::string image, std::function<void()> press, QWidget* parent)
-        : QWidget(parent), image_(std::move(image)), press_(std::move(press)) {
+        : TapWidget(std::move(press), parent), image_(std::move(image)) {
         setFixedSize(UiScale::size(kButton, kButton));
         setAttribute(Qt::WA_Hover);
     }
@@ -45,14 +62,10 @@ class FramedButton : public QWidget {
         p.setPen(QPen(SkinMgr::TipFont(), 0.5));
         p.setBrush(underMouse() ? SkinMgr::PrimaryBg() : SkinMgr::Panel());
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
-        QPixmap picture = GlobalDialogs::loadImage(image_);
+        const QPixmap picture = tintedPicture(image_, SkinMgr::LightFont());
         const double side = UiScale::pxF(24);
         const QRectF box((width() - side) / 2, (height() - side) / 2, side, side);
         if (!picture.isNull()) {
-            QPainter tint(&picture);
-            tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-            tint.fillRect(picture.rect(), SkinMgr::LightFont());
-            tint.end();
             p.drawPixmap(box, picture, picture.rect());
             return;
         }
@@ -68,15 +81,9 @@ class FramedButton : public QWidget {
                        QPointF(box.center().x(), box.bottom() - 2));
         }
     }
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
-            press_)
-            press_();
-    }
 
   private:
     std::string image_;
-    std::function<void()> press_;
 };
 
 QColor riseFallColor(const StockInfo& stock) {
@@ -85,6 +92,36 @@ QColor riseFallColor(const StockInfo& stock) {
     if (change < 0) return SkinMgr::KLineGreen();
     return SkinMgr::Font();
 }
+
+// A picture of the pack in a rounded square, or an empty square without it; a tap runs the
+// press.
+class PictureButton : public TapWidget {
+  public:
+    PictureButton(std::string image, double radius, std::function<void()> press, QWidget* parent)
+        : TapWidget(std::move(press), parent), image_(std::move(image)), radius_(radius) {
+        setFixedSize(UiScale::size(kButton, kButton));
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        if (image_.empty()) return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath clip;
+        clip.addRoundedRect(QRectF(rect()), UiScale::pxF(radius_), UiScale::pxF(radius_));
+        p.setClipPath(clip);
+        const QPixmap picture = GlobalDialogs::loadImage(image_);
+        if (!picture.isNull()) {
+            p.drawPixmap(QRectF(rect()), picture, picture.rect());
+            return;
+        }
+        p.fillRect(rect(), SkinMgr::Orange());
+    }
+
+  private:
+    std::string image_;
+    double radius_;
+};
 
 }  // namespace
 
@@ -276,22 +313,289 @@ void StockListPanel::selectTab(int index, bool byTop) {
     post(byTop ? topics::kOpenStockByTop : topics::kOpenStock, chart);
 }
 
+// One of the alert, message and service buttons: its picture over its label, and a badge for a
+// count above 0 (a number below 10, a dot from 10 on).
+class TopPanel::CountButton : public TapWidget {
+  public:
+    CountButton(std::string image, QString label, int count, std::function<void()> press,
+                QWidget* parent)
+        : TapWidget(std::move(press), parent),
+          image_(std::move(image)),
+          label_(std::move(label)),
+          count_(count) {
+        setFixedSize(UiScale::size(kButton, 43));
+        setAttribute(Qt::WA_Hover);
+    }
+    int count() const { return count_; }
+    // The badge box: a 16 px circle with the number, or an 8 px dot; empty without a badge.
+    QRect badgeRect() const {
+        if (count_ <= 0) return {};
+        const int side = count_ < 10 ? 16 : 8;
+        return {width() - 5 - side, 2, side, side};
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        if (underMouse()) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(SkinMgr::PrimaryBg());
+            p.drawRoundedRect(QRectF(rect()), 4, 4);
+        }
+        const QPixmap picture = tintedPicture(image_, SkinMgr::LightFont());
+        const double w = UiScale::pxF(20);
+        const QRectF box((width() - w) / 2, UiScale::pxF(4), w, w);
+        if (!picture.isNull()) {
+            p.drawPixmap(box, picture, picture.rect());
+        } else {
+            p.setPen(QPen(SkinMgr::LightFont(), 1.2));
+            p.drawEllipse(box.adjusted(3, 3, -3, -3));
+        }
+        p.setFont(Font::LightFont_SmallSize_NormalWeight().font());
+        p.setPen(SkinMgr::LightFont());
+        p.drawText(QRectF(0, box.bottom() + 2, width(), height() - box.bottom() - 2),
+                   Qt::AlignHCenter | Qt::AlignTop, label_);
+        const QRect badge = badgeRect();
+        if (badge.isEmpty()) return;
+        p.setPen(Qt::NoPen);
+        p.setBrush(SkinMgr::Red());
+        p.drawEllipse(badge);
+        if (count_ >= 10) return;
+        p.setPen(Qt::white);
+        p.setFont(Font::LightFont_SmallSize_NormalWeight().font());
+        p.drawText(badge, Qt::AlignCenter, QString::number(count_));
+    }
+
+  private:
+    std::string image_;
+    QString label_;
+    int count_;
+};
+
+// The user's picture in a circle of radius 20 in a 45 square, the default picture for a visitor,
+// without an address or after a failed load; a red dot while feedback is unread.
+class TopPanel::Avatar : public TapWidget {
+  public:
+    Avatar(TopPanel& bar, QWidget* parent)
+        : TapWidget([&bar] { bar.openUserMenu(); }, parent), bar_(bar) {
+        setFixedSize(UiScale::size(45, 45));
+        const UserData& user = UserData::GetInstance();
+        const std::string url = user.getHeadUrl();
+        if (!user.isVisitor() && !url.empty() && !failed()) {
+            QPointer<Avatar> self = this;
+            const bool asked =
+                MyImage::fetch(url, [self](int status, std::vector<std::uint8_t> body) {
+                    if (!self) return;
+                    QPixmap picture;
+                    if (status != 200 ||
+                        !picture.loadFromData(body.data(), static_cast<uint>(body.size()))) {
+                        AvatarState::GetInstance().failed = true;
+                        self->update();
+                        return;
+                    }
+                    self->picture_ = picture;
+                    self->update();
+                });
+            if (!asked) AvatarState::GetInstance().failed = true;
+        }
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const double r = UiScale::pxF(20);
+        const QRectF circle(width() / 2.0 - r, height() / 2.0 - r, 2 * r, 2 * r);
+        QPainterPath clip;
+        clip.addEllipse(circle);
+        p.save();
+        p.setClipPath(clip);
+        QPixmap picture =
+            picture_.isNull() || failed() ? GlobalDialogs::loadImage("img/actor.png") : picture_;
+        if (!picture.isNull()) {
+            p.drawPixmap(circle, picture, picture.rect());
+        } else {
+            p.fillRect(circle, SkinMgr::PrimaryBg());
+        }
+        p.restore();
+        if (!bar_.feedbackUnread()) return;
+        p.setPen(Qt::NoPen);
+        p.setBrush(SkinMgr::Red());
+        p.drawEllipse(QRectF(width() - 16, 0, 16, 16));
+    }
+
+  private:
+    // A failed load keeps the default picture for the life of the window's bars.
+    struct AvatarState : engine::Singleton<AvatarState> {
+        bool failed = false;
+    };
+    static bool failed() { return AvatarState::GetInstance().failed; }
+
+    TopPanel& bar_;
+    QPixmap picture_;
+};
+
 TopPanel::TopPanel(QWidget* parent) : BasePopupPanel(parent), BasePageState(this) {
     setObjectName("topPanel");
     setFixedHeight(static_cast<int>(std::lround(Height())));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(UiScale::px(8), 0, 0, 0);
     row->setSpacing(0);
+    auto* about = new PictureButton(
+        "img/btnEdit_sel.png", 6, [this] { openAbout(); }, this);
+    about->setObjectName("aboutButton");
+    row->addWidget(about);
+    row->addSpacing(16);
     layoutButton_ = new FramedButton(
         "img/ic_layout.png", [this] { openLayoutChooser(); }, this);
     layoutButton_->setObjectName("layoutButton");
     layoutButton_->setToolTip(S().layout());
+    // The guide's first picture points at it, once the guide is loaded.
+    if (!GuideData::vtShowcase().empty()) GuideData::getKeyByIndex(0).attach(layoutButton_);
     row->addWidget(layoutButton_);
     row->addSpacing(4);
     stockList_ = new StockListPanel(this);
     row->addWidget(stockList_, 1);
     row->addSpacing(4);
+    if (MultiWindow::IsMainWindow()) {
+        right_ = new QWidget(this);
+        right_->setObjectName("topRight");
+        row->addWidget(right_);
+        addNotify(topics::kUpdateDotNum, [this] {
+            QPointer<TopPanel> self = this;
+            // After the current frame, if the bar is still there.
+            engine::singleShot(0, this, [self] {
+                if (!self) return;
+                self->counts_[1] = UserNewsMgr::GetInstance().getAllRedDotNum();
+                self->buildRight();
+            });
+        });
+        addNotify(topics::kShowWarnList, [this] { openWarnList(); });
+        addNotify(topics::kFeedbackUnread, [this](bool unread) { feedbackUnread_ = unread; });
+        addNotify(topics::kGetAd, [this](const AdItem& item) {
+            if (item.place == DisplayType::ql_home_tr) showAdvert(item);
+        });
+        addNotify(topics::kExpireAd, [this](DisplayType place) {
+            if (place == DisplayType::ql_home_tr) showAdvert(std::nullopt);
+        });
+        AdData::GetInstance().getSingleAdUnread(DisplayType::ql_home_tr);
+        buildRight();
+    }
     initState();
+}
+
+TopPanel::AdTarget TopPanel::adTarget(const std::string& url) {
+    if (url.find("http") == std::string::npos) return AdTarget::notice;
+    const QUrl address(QString::fromStdString(url), QUrl::StrictMode);
+    const QString scheme = address.scheme().toLower();
+    if (address.isValid() && (scheme == "http" || scheme == "https")) return AdTarget::browser;
+    return AdTarget::refused;
+}
+
+void TopPanel::showAdvert(const std::optional<AdItem>& item) {
+    ad_ = item;
+    buildRight();
+}
+
+void TopPanel::onAdTap() {
+    if (!ad_) return;
+    switch (adTarget(ad_->url)) {
+        case AdTarget::browser:
+            engine::leaveUnawaited(GlobalProcesses::launchURL(ad_->url), "launchURL");
+            break;
+        case AdTarget::notice:
+            DialogMgr::getInstance().showDialogInQueue(ad_->url, "NotifyPanel");
+            break;
+        case AdTarget::refused:
+            LogUtils::e("top bar: the advert's address is neither http nor https: " + ad_->url);
+            break;
+    }
+    AdData::GetInstance().clickAd(DisplayType::ql_home_tr);
+}
+
+void TopPanel::buildRight() {
+    if (!right_) return;
+    delete right_->layout();
+    for (QObject* child : right_->children()) {
+        if (!child->isWidgetType()) continue;
+        auto* old = static_cast<QWidget*>(child);
+        old->hide();
+        old->setObjectName({});
+        old->deleteLater();
+    }
+    buttons_.clear();
+    advert_ = nullptr;
+    auto* row = new QHBoxLayout(right_);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    if (ad_ && ad_->bShow) {
+        auto* holder = new PictureButton(
+            {}, 0, [this] { onAdTap(); }, right_);
+        holder->setObjectName("topAdvert");
+        auto* picture = new MyCachedNetworkImage(ad_->image, {.height = kButton}, holder);
+        picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+        const QSize hint = picture->sizeHint().expandedTo(UiScale::size(kButton, kButton));
+        holder->setFixedSize(hint);
+        picture->resize(hint);
+        advert_ = holder;
+        row->addWidget(holder);
+    }
+    row->addSpacing(10);
+    static constexpr std::array<std::pair<const char*, const char*>, 3> kButtons{{
+        {"img/top_warning.png", "graphical28"},
+        {"img/top_message.png", "transactionNews"},
+        {"img/top_help.png", "service"},
+    }};
+    const std::array<std::function<void()>, 3> presses{
+        [this] { openWarnList(); }, [this] { openNotifyList(); }, [this] { openCustomer(); }};
+    for (std::size_t i = 0; i < kButtons.size(); ++i) {
+        auto* button = new CountButton(kButtons[i].first, S().messageByName(kButtons[i].second),
+                                       counts_[i], presses[i], right_);
+        button->setObjectName(QStringLiteral("topButton%1").arg(i));
+        buttons_.push_back(button);
+        row->addWidget(button);
+    }
+    row->addSpacing(10);
+    auto* avatar = new Avatar(*this, right_);
+    avatar->setObjectName("topAvatar");
+    avatar_ = avatar;
+    row->addWidget(avatar);
+    row->addSpacing(12);
+}
+
+QRect TopPanel::badgeRect(int i) const {
+    if (i < 0 || i >= static_cast<int>(buttons_.size())) return {};
+    return buttons_[static_cast<std::size_t>(i)]->badgeRect();
+}
+
+void TopPanel::openAbout() {
+    if (ShellScreens* screens = shellScreens()) screens->openAbout(window());
+}
+
+void TopPanel::openUserMenu() {
+    const double s = UiScale::factor();
+    const QPoint corner = avatar_->mapTo(window(), QPoint(0, 0));
+    auto* menu = new HeadMenuPanel();
+    menu->show(window(), QPointF(corner.x(), corner.y() + 56 * s), HeadMenuPanel::popupWidth(), 1);
+}
+
+void TopPanel::openWarnList() {
+    if (HomePage::SetVisitorLogin()) return;
+    QPointF at(window()->width(), Height() + CaptionPanel::Height());
+    if (MultiWindow::IsMainWindow() && avatar_)
+        at = QPointF(avatar_->mapTo(window(), QPoint(0, 0))) + QPointF(0, 56);
+    if (ShellScreens* screens = shellScreens()) screens->openWarnList(window(), at);
+}
+
+void TopPanel::openNotifyList() {
+    if (!avatar_) return;
+    const QPointF at = QPointF(avatar_->mapTo(window(), QPoint(0, 0))) + QPointF(0, 56);
+    if (ShellScreens* screens = shellScreens()) screens->openNotifyList(window(), at);
+}
+
+void TopPanel::openCustomer() {
+    if (ShellScreens* screens = shellScreens()) screens->openCustomer(window());
 }
 
 double TopPanel::Height() {

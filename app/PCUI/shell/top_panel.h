@@ -2,8 +2,11 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "app/DataBase/news/ad_data.h"
 #include "app/DataBase/quotes/quote_subscribe.h"
 #include "app/PCUI/home/add_stock_panel.h"
 #include "app/UI/common/basics/base_page_state.h"
@@ -79,24 +82,57 @@ class StockListPanel : public BasePopupPanel, public BasePageState {
     TabGeometry geometry_;
 };
 
-// The strip under the caption bar: the layout button and the instrument tabs.
+// The strip under the caption bar: the about and layout buttons and the instrument tabs; in the
+// main window also the top-right advert, the alert, message and service buttons and the avatar
+// that opens the user menu.
 class TopPanel : public BasePopupPanel, public BasePageState {
   public:
     static constexpr double kHeight = 60;
+    // Where a tap on the advert leads.
+    enum class AdTarget { browser, notice, refused };
+
     explicit TopPanel(QWidget* parent = nullptr);
     // 60 × the UI scale.
     static double Height();
+    // An address with the http or https scheme opens in the browser; a target without "http"
+    // is a notice id; any other address is refused (logged).
+    static AdTarget adTarget(const std::string& url);
 
     StockListPanel* stockList() const { return stockList_; }
     QWidget* layoutButton() const { return layoutButton_; }
+    QWidget* avatar() const { return avatar_; }
+    QWidget* advert() const { return advert_; }
+    // The badge counts of the alert, message and service buttons.
+    const std::vector<int>& counts() const { return counts_; }
+    bool feedbackUnread() const { return feedbackUnread_; }
+    // Where button i draws its badge; empty without one.
+    QRect badgeRect(int i) const;
     void openLayoutChooser();
+    void openUserMenu();
+    void openWarnList();
+    void openNotifyList();
+    void openCustomer();
+    void openAbout();
+    void onAdTap();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    class CountButton;
+    class Avatar;
+    void buildRight();
+    void showAdvert(const std::optional<AdItem>& item);
+
     StockListPanel* stockList_ = nullptr;
     QWidget* layoutButton_ = nullptr;
+    QWidget* avatar_ = nullptr;
+    QWidget* advert_ = nullptr;
+    QWidget* right_ = nullptr;
+    std::vector<CountButton*> buttons_;
+    std::vector<int> counts_{0, 0, 0};
+    bool feedbackUnread_ = false;
+    std::optional<AdItem> ad_;
 };
 
 }  // namespace quillon

@@ -1,0 +1,393 @@
+// The tour, the advert, the top bar's right side, the user menu and its account cards as the
+// user meets them.
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "app/DataBase/account/user_data.h"
+#include "app/DataBase/news/ad_data.h"
+#include "app/DataBase/news/user_news_mgr.h"
+#include "app/DataBase/settings/guide_data.h"
+#include "app/DataBase/settings/setting_data.h"
+#include "app/DataBase/windows/dialog_mgr.h"
+#include "app/NetModule/events/notify_center.h"
+#include "app/PCData/config.h"
+#include "app/PCData/global_processes.h"
+#include "app/PCUI/shell/account_cards.h"
+#include "app/PCUI/shell/alert_ad_dialog.h"
+#include "app/PCUI/shell/head_menu_panel.h"
+#include "app/PCUI/shell/shell_screens.h"
+#include "app/PCUI/shell/showcase_page.h"
+#include "app/PCUI/shell/top_panel.h"
+#include "app/PCUI/tests/shell/shell_fixture.h"
+#include "app/generated/l10n.h"
+
+namespace quillon {
+namespace {
+
+using testing::ShellFixture;
+
+// Records what the menu and the bar open.
+struct RecordingScreens final : ShellScreens {
+    void openAbout(QWidget*) override { opened.push_back("about"); }
+    void openUserInfo(QWidget*, QPointF at) override { record("userInfo", at); }
+    void openRanking(QWidget*, QPointF at) override { record("ranking", at); }
+    void openFeedback(QWidget*, QPointF at) override { record("feedback", at); }
+    void openNotifyList(QWidget*, QPointF at) override { record("notifyList", at); }
+    void openWarnList(QWidget*, QPointF at) override { record("warnList", at); }
+    void openCustomer(QWidget*) override { opened.push_back("customer"); }
+    void openCoinHome(QWidget*) override { opened.push_back("coinHome"); }
+    long long coinBalance() override { return 128; }
+    void getCheckInInfo() override { ++checkIns; }
+    void record(const char* what, QPointF at) {
+        opened.push_back(what);
+        points.push_back(at);
+    }
+    std::vector<std::string> opened;
+    std::vector<QPointF> points;
+    int checkIns = 0;
+};
+
+class ShellScreensTest : public ShellFixture {
+  protected:
+    void beforeHome() override {
+        GuideData::Init();
+        engine::PortRegistry::current().install<ShellScreens>(screens_);
+        GlobalProcesses::setUrlLauncher([this](const std::string& url) {
+            launched.push_back(url);
+            return true;
+        });
+        UserData::GetInstance().setIsVisitor(visitor);
+        UserData::GetInstance().setUserName("投资者小王");
+    }
+    void TearDown() override {
+        GlobalProcesses::setUrlLauncher({});
+        ShellFixture::TearDown();
+    }
+    TopPanel* bar() const { return page_->findChild<TopPanel*>("topPanel"); }
+    HeadMenuPanel* openMenu() {
+        TopPanel* top = bar();
+        top->openUserMenu();
+        run(400);
+        return engine_->window().findChild<HeadMenuPanel*>("headMenuPanel");
+    }
+
+    std::shared_ptr<RecordingScreens> screens_ = std::make_shared<RecordingScreens>();
+    std::vector<std::string> launched;
+    bool visitor = false;
+};
+
+class VisitorScreensTest : public ShellScreensTest {
+  protected:
+    VisitorScreensTest() { visitor = true; }
+};
+
+TEST_F(ShellScreensTest, TheAdvertIsSixTenthsOfTheWindowAndAtMost800Wide) {
+    EXPECT_DOUBLE_EQ(AlertAdDialog::pictureWidth(1000), 600);
+    EXPECT_DOUBLE_EQ(AlertAdDialog::pictureWidth(2000), 800);
+    AlertAdDialog dialog(
+        {DisplayType::alert, true, "https://ads.example/a.png", "https://ads.example/"});
+    EXPECT_EQ(dialog.width(), 800) << "the window is 1600 wide";
+    EXPECT_EQ(dialog.closeButton()->geometry().right(), dialog.width() - 12 - 1);
+    EXPECT_EQ(dialog.closeButton()->y(), 12);
+}
+
+TEST_F(ShellScreensTest, OnlyHttpAndHttpsAdvertLinksReachTheBrowser) {
+    struct Case {
+        const char* url;
+        bool opened;
+    } cases[] = {
+        {"https://ads.example/spring", true}, {"http://ads.example/spring", true},
+        {"file:///etc/passwd?http", false},   {"javascript:alert('http')", false},
+        {"quillon://open?http", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        launched.clear();
+        AlertAdDialog dialog({DisplayType::alert, true, "https://ads.example/a.png", c.url},
+                             &engine_->window());
+        dialog.onPictureTap();
+        EXPECT_EQ(launched.size(), c.opened ? 1u : 0u);
+    }
+    EXPECT_EQ(AdData::GetInstance().clickCount(DisplayType::alert), 5);
+}
+
+TEST_F(ShellScreensTest, ASecondPopUpAdvertIsNotQueuedTwice) {
+    const AdItem item{DisplayType::alert, true, "https://ads.example/a.png",
+                      "https://ads.example/"};
+    send([&] { post(topics::kGetAd, item); });
+    send([&] { post(topics::kGetAd, item); });
+    EXPECT_EQ(DialogMgr::getInstance().pendingCount(), 1u);
+    ASSERT_NE(engine_->window().findChild<AlertAdDialog*>("alertAdDialog"), nullptr);
+    // Another place's advert is not the pop-up's.
+    send([&] { post(topics::kGetAd, AdItem{DisplayType::ql_banner, true, "x", "y"}); });
+    EXPECT_EQ(DialogMgr::getInstance().pendingCount(), 1u);
+    click(engine_->window().findChild<AlertAdDialog*>("alertAdDialog")->closeButton());
+    run(400);
+    EXPECT_EQ(DialogMgr::getInstance().pendingCount(), 0u);
+}
+
+TEST_F(ShellScreensTest, TheTourRunsThreeStepsAndIsSeenOnce) {
+    SettingData::GetInstance().showcase.setValue(true);
+    ShowcasePage::initShowcase();
+    run(400);
+    auto* tour = engine_->window().findChild<ShowcasePage*>("showcasePage");
+    ASSERT_NE(tour, nullptr);
+    EXPECT_EQ(tour->size(), engine_->window().size());
+    EXPECT_EQ(ShowcasePage::itemsOf(0), (std::vector<std::size_t>{0, 1, 2}));
+    EXPECT_EQ(ShowcasePage::itemsOf(1), (std::vector<std::size_t>{3, 4}));
+    EXPECT_EQ(ShowcasePage::itemsOf(2), (std::vector<std::size_t>{5}));
+    // The buttons stand at fixed distances from the bottom-right corner.
+    EXPECT_EQ(tour->nextRect(), QRect(1600 - 200 - 74, 900 - 30 - 110, 74, 110));
+    EXPECT_EQ(tour->closeRect(), QRect(1600 - 80 - 74, 900 - 30 - 110, 74, 110));
+    // The first picture points at the layout button.
+    QWidget* layout = bar()->layoutButton();
+    EXPECT_EQ(tour->itemRect(0).topLeft(), layout->mapTo(&engine_->window(), QPoint(0, 0)));
+    click(tour, tour->nextRect().center());
+    click(tour, tour->nextRect().center());
+    EXPECT_EQ(tour->step(), 2);
+    EXPECT_TRUE(tour->nextRect().isEmpty());
+    EXPECT_EQ(tour->closeRect(), QRect(1600 - 80 - 74, 900 - 50 - 74, 74, 74));
+    click(tour, tour->closeRect().center());
+    run(400);
+    EXPECT_FALSE(SettingData::GetInstance().showcase);
+    EXPECT_EQ(engine_->window().findChild<ShowcasePage*>("showcasePage"), nullptr);
+    ShowcasePage::initShowcase();
+    EXPECT_EQ(DialogMgr::getInstance().pendingCount(), 0u) << "seen once";
+}
+
+TEST_F(ShellScreensTest, ClosingTheTourOnItsFirstStepEndsItToo) {
+    SettingData::GetInstance().showcase.setValue(true);
+    ShowcasePage::initShowcase();
+    run(400);
+    auto* tour = engine_->window().findChild<ShowcasePage*>("showcasePage");
+    ASSERT_NE(tour, nullptr);
+    click(tour, tour->closeRect().center());
+    EXPECT_FALSE(SettingData::GetInstance().showcase);
+}
+
+TEST_F(ShellScreensTest, BadgesShowANumberBelowTenAndADotFromTenOn) {
+    struct Case {
+        int unread;
+        int side;
+    } cases[] = {{0, 0}, {9, 16}, {12, 8}};
+    UserNewsMgr& news = UserNewsMgr::GetInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unread);
+        news.clearData();
+        for (int i = 0; i < c.unread; ++i)
+            news.pushNews({.msgType = 1, .msgID = std::to_string(i), .status = 0});
+        send([&] { news.resetRedDotNum(); });
+        EXPECT_EQ(bar()->counts()[1], c.unread);
+        EXPECT_EQ(bar()->badgeRect(1).width(), c.side);
+        EXPECT_TRUE(bar()->badgeRect(0).isEmpty()) << "the alert count stays 0";
+    }
+}
+
+TEST(TopPanelInAChartWindow, ShowsOnlyTheAboutAndLayoutButtonsAndTheTabs) {
+    engine::Engine& engine =
+        engine::Application::instance()->createEngine({.key = "chart2", .index = 2});
+    {
+        engine::Engine::Scope scope(engine);
+        MultiWindow::init(std::vector<std::string>{R"({"key":"chart2","index":2})"});
+        TopPanel top(&engine.window());
+        EXPECT_NE(top.findChild<QWidget*>("aboutButton"), nullptr);
+        EXPECT_NE(top.layoutButton(), nullptr);
+        EXPECT_NE(top.stockList(), nullptr);
+        EXPECT_EQ(top.avatar(), nullptr);
+        EXPECT_EQ(top.findChild<QWidget*>("topButton0"), nullptr);
+    }
+    delete &engine;
+}
+
+TEST(TopPanelAdvert, WhereATapLeads) {
+    struct Case {
+        const char* url;
+        TopPanel::AdTarget target;
+    } cases[] = {
+        {"https://ads.example/x", TopPanel::AdTarget::browser},
+        {"http://ads.example/x", TopPanel::AdTarget::browser},
+        {"1024", TopPanel::AdTarget::notice},
+        {"file:///tmp/http", TopPanel::AdTarget::refused},
+        {"javascript:http()", TopPanel::AdTarget::refused},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TopPanel::adTarget(c.url), c.target) << c.url;
+}
+
+TEST_F(ShellScreensTest, TheTopRightAdvertGoesOnlyWithItsOwnPlacesExpiry) {
+    send([] {
+        post(topics::kGetAd, AdItem{DisplayType::ql_home_tr, true, "https://a/p.png", "77"});
+    });
+    ASSERT_NE(bar()->advert(), nullptr);
+    send([] { post(topics::kExpireAd, DisplayType::ql_banner); });
+    ASSERT_NE(bar()->advert(), nullptr);
+    // A notice id: the notice is queued once, however often the advert is tapped.
+    bar()->onAdTap();
+    bar()->onAdTap();
+    run(100);
+    EXPECT_EQ(DialogMgr::getInstance().pendingIds(), std::vector<std::string>{"77"});
+    EXPECT_EQ(AdData::GetInstance().clickCount(DisplayType::ql_home_tr), 2);
+    send([] { post(topics::kExpireAd, DisplayType::ql_home_tr); });
+    EXPECT_EQ(bar()->advert(), nullptr);
+}
+
+TEST_F(ShellScreensTest, TheMenuAndTheListsOpenBelowTheAvatar) {
+    for (double scale : {1.0, 1.5}) {
+        SCOPED_TRACE(scale);
+        GlobalStartup::ScopedScale scoped(scale);
+        page_->rebuild();
+        run();
+        const QPoint avatar = bar()->avatar()->mapTo(&engine_->window(), QPoint(0, 0));
+        HeadMenuPanel* menu = openMenu();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->contentGeometry().top(), avatar.y() + static_cast<int>(56 * scale));
+        send([] { post(topics::kHideHeadPanel); });
+        run(400);
+        screens_->points.clear();
+        bar()->openNotifyList();
+        ASSERT_EQ(screens_->points.size(), 1u);
+        EXPECT_EQ(screens_->points[0], QPointF(avatar) + QPointF(0, 56));
+    }
+}
+
+TEST_F(VisitorScreensTest, AVisitorsMenuIsNarrowWithTheSignedInItemsGreyed) {
+    HeadMenuPanel* menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->findChild<QWidget*>("headMenuColumn")->parentWidget()->width(), 156);
+    EXPECT_EQ(menu->findChild<QWidget*>("headMenuName"), nullptr);
+    EXPECT_EQ(menu->findChild<QWidget*>("headMenuCoins"), nullptr);
+    EXPECT_EQ(menu->findChild<FutuHeadPanel*>(), nullptr);
+    EXPECT_FALSE(menu->findChild<QWidget*>("headMenu_userInfo")->isEnabled());
+    EXPECT_FALSE(menu->findChild<QWidget*>("headMenu_transactionRanking")->isEnabled());
+    EXPECT_TRUE(menu->findChild<QWidget*>("headMenu_setting")->isEnabled());
+    ASSERT_NE(menu->findChild<QWidget*>("headMenuLogin"), nullptr);
+    // A visitor pressing the alert button only gets the login prompt.
+    bar()->openWarnList();
+    EXPECT_TRUE(screens_->opened.empty());
+}
+
+TEST_F(ShellScreensTest, ASignedInMenuHoldsTheCardsAndHidesOnTheBottomDocksClose) {
+    HeadMenuPanel* menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_NE(menu->findChild<FutuHeadPanel*>(), nullptr);
+    EXPECT_NE(menu->findChild<SimHeadPanel*>(), nullptr);
+    EXPECT_NE(menu->findChild<QWidget*>("headMenuName"), nullptr);
+    send([] { post(topics::kChangeBottomShow, topics::Json{{"tag", 5}, {"show", true}}); });
+    EXPECT_FALSE(menu->isHiding());
+    send([] { post(topics::kChangeBottomShow, topics::Json{{"tag", 5}, {"show", false}}); });
+    run(400);
+    EXPECT_EQ(engine_->window().findChild<HeadMenuPanel*>("headMenuPanel"), nullptr);
+}
+
+TEST_F(ShellScreensTest, TheFeedbackDotShowsOnlyForAnUnreadReplyWhileTheMenuIsOpen) {
+    HeadMenuPanel* menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->findChild<QWidget*>("feedbackDot"), nullptr);
+    send([] { post(topics::kFeedbackUnread, true); });
+    menu->rebuild();
+    EXPECT_NE(menu->findChild<QWidget*>("feedbackDot"), nullptr);
+}
+
+TEST_F(ShellScreensTest, TheItemsHideTheMenuThenAct) {
+    int settings = 0;
+    auto heard = observe(topics::kShowSetting, [&](bool show) { settings += show ? 1 : 0; });
+    HeadMenuPanel* menu = openMenu();
+    click(menu->findChild<QWidget*>("headMenu_setting"));
+    EXPECT_EQ(settings, 1);
+    run(400);
+    menu = openMenu();
+    click(menu->findChild<QWidget*>("headMenu_help"));
+    EXPECT_EQ(launched, std::vector<std::string>{Config::GetInstance().getString("HelpUrl")});
+    run(400);
+    menu = openMenu();
+    click(menu->findChild<QWidget*>("headMenu_feedback"));
+    ASSERT_EQ(screens_->points.size(), 1u);
+    EXPECT_EQ(screens_->points[0], QPointF(1600 - 360, 60 + 25 + 3));
+    heard.cancel();
+}
+
+// The simulated trading data as the card sees it.
+struct FakeSimulated final : SimulatedAccounts {
+    std::string getShowTotalData(int index, StockAccountType) override {
+        return index == 4 ? "100.00" : "1.50";
+    }
+    bool judgeStockAccount(StockAccountType type) override {
+        return type != StockAccountType::StockAccountType_FXSpot;
+    }
+    bool isRequestMoney(StockAccountType type) override {
+        return type == StockAccountType::StockAccountType_AccountTD;
+    }
+    void requestMoney(StockAccountType type) override {
+        asked.push_back("money " + std::to_string(int(type)));
+    }
+    void openAccount(StockAccountType type) override {
+        asked.push_back("open " + std::to_string(int(type)));
+    }
+    std::vector<std::string> asked;
+};
+
+TEST_F(ShellScreensTest, TheSimulatedCardFollowsTheChosenAccountType) {
+    auto sim = std::make_shared<FakeSimulated>();
+    engine::PortRegistry::current().install<SimulatedAccounts>(sim);
+    SimHeadPanel card(&engine_->window());
+    EXPECT_EQ(card.selected(), StockAccountType::StockAccountType_AccountTD);
+    EXPECT_NE(card.findChild<QWidget*>("simLeverage"), nullptr);
+    click(card.findChild<QWidget*>("simType1"));
+    EXPECT_EQ(card.selected(), StockAccountType::StockAccountType_SHSZ);
+    EXPECT_FALSE(card.showsLeverage());
+    run();
+    EXPECT_EQ(card.findChild<QWidget*>("simLeverage"), nullptr) << "an empty space instead";
+    // SHSZ: an account, no money to ask for: the reminder.
+    card.getMoney();
+    card.select(StockAccountType::StockAccountType_AccountTD);
+    card.getMoney();
+    card.select(StockAccountType::StockAccountType_FXSpot);
+    card.getMoney();
+    EXPECT_EQ(sim->asked, (std::vector<std::string>{"money 1", "open 5"}));
+    SettingData::GetInstance().showTradeData.setValue(true);
+    EXPECT_EQ(card.getShowData(0), "* * * *");
+    EXPECT_EQ(FutuHeadPanel::getShowData(2), "* * * *");
+    SettingData::GetInstance().showTradeData.setValue(false);
+    EXPECT_EQ(card.getShowData(0), "1.50");
+}
+
+// The futures trading data as the card sees it.
+struct FakeFutures final : FuturesAccountFigures {
+    bool loggedIn() override { return logged; }
+    std::string brokerName() override { return "未知期货"; }
+    bool isSimulated() override { return false; }
+    std::string getShowTotalData(int index) override { return index == 0 ? "+12.50" : "--"; }
+    void openAccountInfoPage(QWidget*) override { ++infoPages; }
+    bool logged = false;
+    int infoPages = 0;
+};
+
+TEST_F(ShellScreensTest, TheFuturesCardShowsTheAccountOrLeadsToTheLogin) {
+    auto futures = std::make_shared<FakeFutures>();
+    engine::PortRegistry::current().install<FuturesAccountFigures>(futures);
+    std::vector<int> logins;
+    int hides = 0;
+    auto heard = observe(topics::kDaraDedov, [&](int tag) { logins.push_back(tag); });
+    auto hidden = observe(topics::kHideHeadPanel, [&] { ++hides; });
+    {
+        FutuHeadPanel card(&engine_->window());
+        EXPECT_FALSE(card.showsAccount());
+        click(card.findChild<QWidget*>("futuCardLogin"));
+        EXPECT_EQ(hides, 1);
+        EXPECT_EQ(logins, std::vector<int>{0});
+    }
+    futures->logged = true;
+    FutuHeadPanel card(&engine_->window());
+    EXPECT_TRUE(card.showsAccount());
+    EXPECT_EQ(card.findChild<QLabel*>("futuCardTitle")->text(), QString::fromUtf8("未知期货期货"));
+    EXPECT_EQ(FutuHeadPanel::getShowTitle(2), S().OrderRecordLabel_4());
+    click(card.findChild<QWidget*>("futuAccountInfo"));
+    EXPECT_EQ(futures->infoPages, 1);
+    EXPECT_EQ(hides, 2);
+    heard.cancel();
+    hidden.cancel();
+}
+
+}  // namespace
+}  // namespace quillon
