@@ -134,10 +134,28 @@ TEST_F(SimulatedChannel, ABodyCutShortOrACountBeyondItHandsNothingOn) {
     EXPECT_EQ(posts.total(), 0);
 }
 
+// The toasts of the window, in order.
+class TradeTestToasts : public DialogPresenter {
+  public:
+    void showToast(const QString& text) override { toasts.push_back(text.toStdString()); }
+    void showToastWidget(const QString& text, const std::optional<std::string>&) override {
+        toasts.push_back(text.toStdString());
+    }
+    void showLoading(const QString&, bool) override {}
+    void dismissLoading() override {}
+    void showSuccess(const QString&) override {}
+    void showDialog(DialogRequest, std::function<void(std::optional<bool>)>) override {}
+
+    std::vector<std::string> toasts;
+};
+
 TEST_F(SimulatedChannel, NoOpRepliesReadNothingAndTheChangeShowsItsToast) {
+    auto toasts = std::make_shared<TradeTestToasts>();
+    GlobalDialogs::setDialogPresenter(toasts);
     deliver(W(30011).u8(0xFF).take());
-    deliver(W(30014).take());
+    deliver(W(30014).u8(0xFF).take());
     EXPECT_TRUE(books_->calls.empty());
+    EXPECT_EQ(toasts->toasts, (std::vector<std::string>{"订单修改成功"}));
 }
 
 TEST_F(SimulatedChannel, PracticeMoneyCodesSelectTheirText) {
