@@ -5,6 +5,7 @@
 #include "sandbox/gateway.h"
 #include "sandbox/services/account/rank_service.h"
 #include "sandbox/services/account/user_info_service.h"
+#include "sandbox/services/analysis/analysis_service.h"
 #include "sandbox/services/calendar/calendar_service.h"
 #include "sandbox/services/catalogue/catalogue_service.h"
 #include "sandbox/services/contract/contract_service.h"
@@ -18,6 +19,7 @@
 #include "sandbox/services/quotelist/quote_sort_service.h"
 #include "sandbox/services/quotelist/quote_wall_files.h"
 #include "sandbox/services/session/session_service.h"
+#include "sandbox/services/trade/trade_gateway_service.h"
 #include "sandbox/services/update/update_service.h"
 #include "sandbox/services/userdata/hot_search_service.h"
 #include "sandbox/services/userdata/user_data_service.h"
@@ -53,6 +55,17 @@ FuturesGatewayService::Settings futuresSettings(MarketService& market) {
     return settings;
 }
 
+// The trade gateway's simulated orders fill at the market's prices.
+TradeGatewayService::Settings tradeSettings(MarketService& market) {
+    TradeGatewayService::Settings settings;
+    settings.priceOf = [&market](const std::string& codeKey) -> std::optional<double> {
+        if (const auto quote = market.quote(codeKey))
+            return static_cast<double>(quote->last) / 1'000'000;
+        return std::nullopt;
+    };
+    return settings;
+}
+
 }  // namespace
 
 constexpr const char* kShortQuotePath = "/config/shortQuote.txt";
@@ -68,7 +81,8 @@ struct FullSandbox::Services {
           quoteSort(catalogue.catalogue(), quotes),
           quoteWallFiles(catalogue.catalogue()),
           pivotFeed(quotes),
-          futures(futuresSettings(market)) {
+          futures(futuresSettings(market)),
+          trade(tradeSettings(market)) {
         // Alerts belong to the user the session logged in as.
         session.setLoginListener([this](std::uint64_t id, const GatewayHeader& header) {
             market.bindUser(id, header.userId != 0 ? header.userId : header.guestId);
@@ -76,6 +90,8 @@ struct FullSandbox::Services {
         http.login().setGateway("127.0.0.1", gateway.port());
         // The application login lists the futures gateway as the demo broker's front.
         http.login().setBrokers("futu-token", {{"9999", "127.0.0.1", futures.port()}});
+        // The simulated and bank channels' trade gateway comes with every login.
+        http.login().setTradeGateway("127.0.0.1", trade.port(), trade.settings().token);
         userData.failDownloads(settings.failDownloads);
         auto& server = http.services().server();
         userData.mount(server);
@@ -85,6 +101,7 @@ struct FullSandbox::Services {
         catalogue.mount(server);
         calendars.mount(server);
         contracts.mount(server);
+        analysis.mount(server);
         // History files of the market's instruments, cut from the same bars as its K-line
         // replies.
         history.mount(server);
@@ -117,6 +134,7 @@ struct FullSandbox::Services {
     CatalogueService catalogue;
     CalendarService calendars;
     ContractService contracts;
+    AnalysisService analysis;
     ProfileService profile;
     UserInfoService userInfo;
     RankService ranks;
@@ -125,6 +143,7 @@ struct FullSandbox::Services {
     QuoteWallFiles quoteWallFiles;
     PivotFeedService pivotFeed;
     FuturesGatewayService futures;
+    TradeGatewayService trade;
 };
 
 FullSandbox::FullSandbox(Settings settings)
@@ -137,12 +156,14 @@ FullSandbox::~FullSandbox() {
 bool FullSandbox::start() {
     services_->market.start(std::chrono::seconds(1));
     services_->futures.start(std::chrono::seconds(1));
+    services_->trade.start(std::chrono::seconds(1));
     return services_->http.start(settings_.httpPort);
 }
 
 void FullSandbox::stop() {
     services_->market.stop();
     services_->futures.stop();
+    services_->trade.stop();
     services_->http.stop();
 }
 
@@ -160,6 +181,7 @@ nlohmann::ordered_json FullSandbox::configOverride() const {
     // The charts of a first start open instruments this catalogue lists.
     keys["DefaultCode"] = {"XAUUSD.FX", "XAGUSD.FX", "EURUSD.FX", "USDJPY.FX"};
     keys.merge_patch(s.contracts.configOverride(base));
+    keys.merge_patch(s.analysis.configOverride(base));
     keys.merge_patch(s.history.configOverride(base));
     keys.merge_patch(s.profile.configOverride(base));
     keys.merge_patch(s.userInfo.configOverride(base));

@@ -4,22 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "app/DataBase/trading/wire_record.h"
+
 namespace quillon {
 
-class FutuReader;
-class MsgPacket;
-
-// The records of the futures channel. Each lists its fields once, in wire order, in `fields`;
-// that one list is both its reader and its writer. Fields the terminal does not keep are read
-// and written in place (as empty, false or 0) so that the following ones line up. Texts are the
-// bytes that came (UTF-8); char fields are one byte, 0 for none.
+// The records of the futures channel. Fields the terminal does not keep are read and written
+// in place (as empty, false or 0) so that the following ones line up. Texts are the bytes that
+// came (UTF-8); char fields are one byte, 0 for none.
 template <class R>
-struct FutuRecord {
-    // Appends the fields to a packet whose opcode is written.
-    void ToPacket(MsgPacket& packet) const;
-    // Reads exactly the record's fields; throws ByteReadError when the body ends before them.
-    static R FromPacket(FutuReader& in);
-};
+using FutuRecord = WireRecord<R>;
 
 // ---- Session, account and settlement ------------------------------------------------------
 

@@ -84,6 +84,12 @@ void FutuWriter::code(char c) {
 void FutuWriter::boolean(bool v) {
     packet_.writeUint8(v ? 1 : 0);
 }
+void FutuWriter::i8(std::int64_t v) {
+    packet_.writeInt8(v);
+}
+void FutuWriter::u8(std::int64_t v) {
+    packet_.writeUint8(v);
+}
 void FutuWriter::i16(std::int64_t v) {
     packet_.writeUint16(v & 0xFFFF);
 }

@@ -10,7 +10,8 @@ namespace quillon {
 
 class MsgPacket;
 
-// The rest of a futures message body after the opcode, read field by field. Every read past the
+// The rest of a trading message body after the opcode (futures, simulated and bank channels),
+// read field by field. Every read past the
 // end throws ByteReadError "Not enough bytes to read." and moves nothing, so a record that ends
 // early stops its handler before anything is handed on. Texts stay the bytes that came (UTF-8
 // from the gateway); they are decoded only where they are shown.
@@ -23,6 +24,8 @@ class FutuReader {
     std::string text();
     char code();
     bool boolean() { return take(1)[0] != 0; }
+    std::int8_t i8() { return static_cast<std::int8_t>(number(1)); }
+    std::uint8_t u8() { return static_cast<std::uint8_t>(number(1)); }
     std::int16_t i16() { return static_cast<std::int16_t>(number(2)); }
     std::uint16_t u16() { return static_cast<std::uint16_t>(number(2)); }
     std::int32_t i32() { return static_cast<std::int32_t>(number(4)); }
@@ -57,6 +60,8 @@ class FutuWriter {
     void text(std::string_view text);
     void code(char c);
     void boolean(bool v);
+    void i8(std::int64_t v);
+    void u8(std::int64_t v);
     void i16(std::int64_t v);
     void u16(std::int64_t v);
     void i32(std::int64_t v);

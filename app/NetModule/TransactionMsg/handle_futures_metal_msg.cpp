@@ -1,5 +1,7 @@
 #include "app/NetModule/TransactionMsg/handle_futures_metal_msg.h"
 
+#include "app/NetModule/TransactionMsg/channel_dispatch.h"
+
 #include "app/NetModule/TransactionMsg/futures_opcodes.h"
 
 #include <algorithm>
@@ -181,20 +183,9 @@ HandleFuturesMetalMsg::HandleFuturesMetalMsg() {
 
 void HandleFuturesMetalMsg::HandleMessage(MsgPacket& packet) {
     _received.record(packet);
-    const int opcode = packet.getOpcode();
-    const auto it = m_handlers.find(opcode);
-    if (it == m_handlers.end()) {
-        LogUtils::e(fmt::format("failed handle function(opcode:{}),len:{}", opcode,
-                                packet.iContentLen().value_or(0)));
-        return;
-    }
-    FutuReader body = FutuReader::rest(packet);
-    try {
-        (this->*(it->second))(opcode, body);
-    } catch (const ByteReadError& e) {
-        LogUtils::e(fmt::format("futures message {} of {} bytes ends early: {}", opcode,
-                                packet.iContentLen().value_or(0), e.what()));
-    }
+    const auto it = m_handlers.find(packet.getOpcode());
+    runChannelRoutine(packet, "futures", it != m_handlers.end(),
+                      [&](FutuReader& body) { (this->*(it->second))(packet.getOpcode(), body); });
 }
 
 int HandleFuturesMetalMsg::GetRetByPacket(int opcode, FutuReader& body) {

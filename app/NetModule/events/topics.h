@@ -21,6 +21,7 @@ class KLineParse;
 class StockInfo;
 class STWarn;
 struct AdItem;
+struct AnalyseChartResult;
 struct AreaItem;
 struct ChartCursorNote;
 struct ChartPointerNote;
@@ -127,6 +128,18 @@ inline constexpr Topic<int> kShowFutuOptionTips{"onShowFutuOptionTips"};
 // true shows the accumulated settlement statement, false closes it.
 inline constexpr Topic<bool> kShowSettlementInfo{"showSettlementInfo"};
 inline constexpr Topic<void> kSwitchFutu{"switchFutu"};
+
+// The simulated channel.
+// The instrument's long and short percentages changed.
+inline constexpr Topic<StockInfo*> kLongShortPercent{"onLongShortPercent"};
+inline constexpr Topic<void> kInitStockAccount{"initStockAccount"};
+inline constexpr Topic<void> kUpdateSimultedDaily{"updateSimultedDaily"};
+
+// The futures analysis charts: the tags of the instrument's product came; a chart came, or
+// its tag's request failed.
+inline constexpr Topic<StockInfo*> kDownAnalyseTag{"downAnalyseTag"};
+inline constexpr Topic<AnalyseChartResult> kDownAnalyseSuccess{"downAnalyseSuccess"};
+inline constexpr Topic<int> kDownAnalyseFail{"downAnalyseFail"};
 
 // Symbols, quotes and lists.
 inline constexpr Topic<void> kFinishSymbolList{"finishSymbolList"};

@@ -12,6 +12,7 @@
 #include "app/NetModule/fuzz/edge_inputs.h"
 #include "app/NetModule/fuzz/futures_message_target.h"
 #include "app/NetModule/fuzz/fuzz_targets.h"
+#include "app/NetModule/fuzz/trade_message_target.h"
 #include "tickwire/fuzz/smoke_driver.h"
 
 namespace {
@@ -43,6 +44,12 @@ class Generator {
 
     Bytes futuresMessage() {
         Bytes out = quillon::fuzz::futuresPlausibleInput(&pick, this);
+        damage(out, 2);
+        return out;
+    }
+
+    Bytes tradeMessage() {
+        Bytes out = quillon::fuzz::tradePlausibleInput(&pick, this);
         damage(out, 2);
         return out;
     }
@@ -123,6 +130,8 @@ const Target kTargets[] = {
      &Generator::serviceReply},
     {"futures_message", quillon::fuzz::futuresMessageOneInput, quillon::fuzz::futuresMessageEdges,
      &Generator::futuresMessage},
+    {"trade_message", quillon::fuzz::tradeMessageOneInput, quillon::fuzz::tradeMessageEdges,
+     &Generator::tradeMessage},
 };
 
 }  // namespace

@@ -86,34 +86,25 @@ FuturesGatewayService::~FuturesGatewayService() {
 }
 
 void FuturesGatewayService::start(std::chrono::milliseconds interval) {
-    if (ticker_.joinable() || !settings_.priceOf) return;
-    stopping_ = false;
-    ticker_ = std::thread([this, interval] {
-        std::unique_lock lock(tickerMutex_);
-        while (!tickerWake_.wait_for(lock, interval, [this] { return stopping_; })) {
-            std::vector<std::string> instruments;
-            {
-                std::lock_guard books(mutex_);
-                for (const auto& [id, investor] : investors_) {
-                    for (const auto& o : investor->engine.orders())
-                        instruments.push_back(o.instrument);
-                    for (const auto& p : investor->engine.positions())
-                        instruments.push_back(p.instrument);
-                }
+    if (!settings_.priceOf) return;
+    ticker_.start(interval, [this] {
+        std::vector<std::string> instruments;
+        {
+            std::lock_guard books(mutex_);
+            for (const auto& [id, investor] : investors_) {
+                for (const auto& o : investor->engine.orders())
+                    instruments.push_back(o.instrument);
+                for (const auto& p : investor->engine.positions())
+                    instruments.push_back(p.instrument);
             }
-            for (const std::string& instrument : instruments)
-                if (const auto price = settings_.priceOf(instrument)) setPrice(instrument, *price);
         }
+        for (const std::string& instrument : instruments)
+            if (const auto price = settings_.priceOf(instrument)) setPrice(instrument, *price);
     });
 }
 
 void FuturesGatewayService::stop() {
-    {
-        std::lock_guard lock(tickerMutex_);
-        stopping_ = true;
-    }
-    tickerWake_.notify_all();
-    if (ticker_.joinable()) ticker_.join();
+    ticker_.stop();
 }
 
 std::uint16_t FuturesGatewayService::port() const {

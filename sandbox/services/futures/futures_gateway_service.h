@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "sandbox/services/futures/matching_engine.h"
+#include "sandbox/services/ticker.h"
 
 namespace quillon::sandbox {
 
@@ -94,10 +95,7 @@ class FuturesGatewayService {
     int nextSimAccount_ = 100200;
     int nextOrder_ = 1;
 
-    std::thread ticker_;
-    std::mutex tickerMutex_;
-    std::condition_variable tickerWake_;
-    bool stopping_ = false;
+    Ticker ticker_;
 };
 
 }  // namespace quillon::sandbox

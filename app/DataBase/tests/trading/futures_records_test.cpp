@@ -1,12 +1,11 @@
-// The futures records byte for byte: each case fills a record, writes it and compares with the
-// bytes built field by field by the sandbox's own body writer; reading those bytes back and
-// writing again gives the same bytes; a body cut short fails the read.
+// The futures records byte for byte, as tables of record cases (record_cases.h).
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "app/DataBase/tests/trading/record_cases.h"
 #include "app/DataBase/trading/futures_records.h"
 #include "app/DataBase/trading/futures_wire.h"
 #include "app/PCData/NetModule/byte_data_reader.h"
@@ -15,56 +14,6 @@
 
 namespace quillon {
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
-using W = sandbox::BodyWriter;
-
-template <class R>
-Bytes recordsTestWrite(const R& record) {
-    MsgPacket packet;
-    record.ToPacket(packet);
-    return packet.getUint8Content();
-}
-
-struct RecordCase {
-    std::string name;
-    std::function<Bytes()> write;
-    Bytes expected;
-    // Reads the bytes and writes the record again; "" when the read left bytes over.
-    std::function<Bytes(const Bytes&)> reread;
-    // Cuts `cut` bytes off the end: true when the read fails with the reader's error.
-    std::function<bool(const Bytes&)> failsShort;
-    std::size_t cut = 1;
-};
-
-void PrintTo(const RecordCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-template <class R>
-RecordCase recordsTestCase(std::string name, R value, Bytes expected, std::size_t cut = 1) {
-    RecordCase c;
-    c.name = std::move(name);
-    c.write = [value] { return recordsTestWrite(value); };
-    c.expected = std::move(expected);
-    c.reread = [](const Bytes& bytes) {
-        FutuReader in(bytes);
-        const R read = R::FromPacket(in);
-        if (!in.atEnd()) return Bytes{};
-        return recordsTestWrite(read);
-    };
-    c.failsShort = [](const Bytes& bytes) {
-        FutuReader in(bytes);
-        try {
-            R::FromPacket(in);
-        } catch (const ByteReadError& e) {
-            return std::string(e.what()) == "Not enough bytes to read.";
-        }
-        return false;
-    };
-    c.cut = cut;
-    return c;
-}
 
 W& recordsTestOrder(W& w) {
     // An InputOrder: broker, investor, "rb2410", "SHFE", buy, open, 3650.5, 2 hands, limit,
@@ -917,26 +866,9 @@ std::vector<RecordCase> rateCases() {
     return cases;
 }
 
-class FutuRecordBytes : public testing::TestWithParam<RecordCase> {};
-
-TEST_P(FutuRecordBytes, WritesTheFieldsInOrder) {
-    EXPECT_EQ(GetParam().write(), GetParam().expected);
-}
-
-TEST_P(FutuRecordBytes, ReadsBackWhatItWrites) {
-    EXPECT_EQ(GetParam().reread(GetParam().expected), GetParam().expected);
-}
-
-TEST_P(FutuRecordBytes, ABodyCutShortFailsWithTheReadersError) {
-    const RecordCase& c = GetParam();
-    ASSERT_GE(c.expected.size(), c.cut);
-    const Bytes cut(c.expected.begin(), c.expected.end() - static_cast<std::ptrdiff_t>(c.cut));
-    EXPECT_TRUE(c.failsShort(cut));
-}
-
-INSTANTIATE_TEST_SUITE_P(Session, FutuRecordBytes, testing::ValuesIn(sessionCases()));
-INSTANTIATE_TEST_SUITE_P(Orders, FutuRecordBytes, testing::ValuesIn(orderCases()));
-INSTANTIATE_TEST_SUITE_P(Rates, FutuRecordBytes, testing::ValuesIn(rateCases()));
+INSTANTIATE_TEST_SUITE_P(Session, RecordBytes, testing::ValuesIn(sessionCases()));
+INSTANTIATE_TEST_SUITE_P(Orders, RecordBytes, testing::ValuesIn(orderCases()));
+INSTANTIATE_TEST_SUITE_P(Rates, RecordBytes, testing::ValuesIn(rateCases()));
 
 TEST(FutuRecords, TextsGoAsTheirUtf8BytesWithAByteCount) {
     ReqUserLogout logout;

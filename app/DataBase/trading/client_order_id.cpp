@@ -1,0 +1,18 @@
+#include "app/DataBase/trading/client_order_id.h"
+
+#include "app/packages/multi_window/multi_window.h"
+
+namespace quillon {
+
+ClientOrderId::ClientOrderId() {
+    const MultiWindow* window = MultiWindow::current();
+    const std::int64_t index = window ? window->index() : 0;
+    clientOrderID_ = ((index % kWindowSlots) + kWindowSlots) % kWindowSlots;
+}
+
+std::string ClientOrderId::next() {
+    clientOrderID_ += kWindowSlots;
+    return std::to_string(clientOrderID_);
+}
+
+}  // namespace quillon

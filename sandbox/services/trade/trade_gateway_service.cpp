@@ -1,0 +1,660 @@
+#include "sandbox/services/trade/trade_gateway_service.h"
+
+#include <algorithm>
+#include <chrono>
+#include <set>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "sandbox/gateway.h"
+#include "sandbox/services/body.h"
+
+namespace quillon::sandbox {
+namespace {
+
+using Json = nlohmann::ordered_json;
+using Order = TradeGatewayService::Order;
+
+constexpr std::uint16_t kLogin = 21108;
+constexpr std::uint16_t kClientVersion = 31005;
+constexpr std::uint16_t kServerConnected = 4200;
+
+// Order states as the terminal reads them: the characters of its order status list.
+constexpr char kNew = '0';
+constexpr char kFilled = '2';
+constexpr char kCanceled = '4';
+constexpr char kRejected = '5';
+constexpr char kClosed = '6';
+
+// Order errors, by their numbers on the wire.
+constexpr int kMoneyNotEnough = 5;
+constexpr int kNoMarketData = 6;
+constexpr int kCodeError = 7;
+constexpr int kOrderNotExist = 8;
+constexpr int kCancelReject = 9;
+constexpr int kQuantityError = 10;
+
+std::int64_t nowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+std::string codeKey(const Order& o) {
+    return o.code + "." + o.market;
+}
+
+double sign(const Order& o) {
+    return o.direction == 'B' ? 1.0 : -1.0;
+}
+
+BodyWriter& orderRow(BodyWriter& w, const Order& o, int error) {
+    w.str(o.orderId).str(o.clientOrderId).str(o.code).str(o.market).f64(o.price);
+    w.i64(o.quantity).u8(static_cast<std::uint8_t>(o.type));
+    w.u8(static_cast<std::uint8_t>(o.direction));
+    w.i64(o.status == kFilled ? o.quantity : 0).i64(0).i64(o.orderTime).i64(0).i64(0);
+    w.f64(o.tradePrice).u8(static_cast<std::uint8_t>(o.status)).f64(o.closePrice);
+    w.i64(o.closeTime).f64(o.profit).u16(static_cast<std::uint16_t>(error));
+    return w.f64(o.stopLoss).f64(o.takeProfit).f64(1);
+}
+
+std::vector<std::uint8_t> orderReport(const Order& o, int error = 0) {
+    BodyWriter w(30007);
+    w.u32(0);
+    return orderRow(w, o, error).str(o.account).take();
+}
+
+std::string suffixOfKind(int kind) {
+    static const char* kSuffixes[] = {"", ".TD", ".SHSZ", ".CnFut", ".FnFut", ".FXSpot"};
+    return kind >= 1 && kind <= 5 ? kSuffixes[kind] : "";
+}
+
+std::vector<std::uint8_t> jsonBody(std::uint16_t opcode, const Json& json) {
+    return BodyWriter(opcode).str(json.dump()).take();
+}
+
+// The bank account's fixed data: one deferred gold contract held and stored.
+Json bankUserInfo(std::int64_t clientId) {
+    return {{"open_account_flag", 1},
+            {"customer_status", 0},
+            {"trade_no", clientId},
+            {"last_4_digits", "6789"},
+            {"medium_id", "6222020200116789"},
+            {"trade_date", "20240611"},
+            {"open_date", "20230105"},
+            {"open_institute_flag", 0},
+            {"status", 1},
+            {"card_no", "6222020200116789"},
+            {"card_tag", 1},
+            {"mobile", "138****0000"},
+            {"loss_and_profit_flag", 1},
+            {"bindMediumIdList", Json::array({{{"bind_medium", "6222020200116789"}}})},
+            {"customer_detail", Json::array({{{"contract_id", "Au(T+D)"},
+                                              {"icbc_long_margin_rate", 1500},
+                                              {"ex_long_margin_rate", 1200},
+                                              {"icbc_short_margin_rate", 1500},
+                                              {"ex_short_margin_rate", 1200}}})}};
+}
+
+Json bankBalance() {
+    return {{"cur_account_balance", 48500000},
+            {"balance", 50000000},
+            {"transaction_balance", 1500000},
+            {"freeze_balance", 0},
+            {"extractable_balance", 48500000},
+            {"float_profit", 12000},
+            {"owing_amount", 0},
+            {"position_margin", 1500000.0}};
+}
+
+Json bankPositions() {
+    Json row = {{"contract_id", "Au(T+D)"}};
+    for (const char* key :
+         {"long_position", "last_long_position", "today_long_position", "long_turn_over"})
+        row[key] = 2;
+    for (const char* key :
+         {"short_position", "last_short_position", "today_short_position", "long_offset_position",
+          "short_offset_position", "short_turn_over", "delivery_apply_long_frozen",
+          "delivery_apply_short_frozen", "delivery_apply_long", "delivery_apply_short",
+          "long_limit_frozen", "short_limit_frozen", "offset_long_frozen", "offset_short_frozen",
+          "short_position_average", "short_position_margin", "short_position_limit",
+          "short_float_profit"})
+        row[key] = 0;
+    row["long_position_average"] = 45630;
+    row["long_position_margin"] = 1500000;
+    row["long_position_limit"] = 1000;
+    row["long_float_profit"] = 12000;
+    row["stop_loss_and_profits"] = Json::array();
+    return {{"actual_row", 1}, {"position_detail", Json::array({row})}};
+}
+
+Json bankStorage() {
+    return {{"actual_row", 1},
+            {"storage_detail", Json::array({{{"contract_id", "Au99.99"},
+                                             {"variety_id", "Au99.99"},
+                                             {"variety_name", "黄金99.99"},
+                                             {"total_storage", 100},
+                                             {"available_storage", 80},
+                                             {"gold_market_value", 4563000},
+                                             {"transfer_frozen_storage", 0},
+                                             {"offset_storage", 20},
+                                             {"manual_storage", 0},
+                                             {"extractable_storage", 80}}})}};
+}
+
+Json bankContracts() {
+    Json rows = Json::array();
+    for (const char* id : {"Au(T+D)", "Ag(T+D)", "Au99.99"})
+        rows.push_back({{"contract_id", id},
+                        {"trading_limit", 1000},
+                        {"unit_hand", std::string(id).starts_with("Ag") ? 1000 : 1},
+                        {"price_unit", 1},
+                        {"exchange_fee_rate", 6},
+                        {"bank_fee_rate", 10},
+                        {"lowest_quantity", 1},
+                        {"highest_quantity", 100},
+                        {"enable_sign", 1}});
+    return {{"actual_row", rows.size()}, {"contract_detail", rows}};
+}
+
+Json bankDayOrders() {
+    return {{"actual_row", 1},
+            {"delegation_detail", Json::array({{{"trading_type", 2},
+                                                {"order_no", 7001},
+                                                {"market_id", 1},
+                                                {"status", 2},
+                                                {"order_type", 1},
+                                                {"business_direction", 1},
+                                                {"position_flag", 0},
+                                                {"match_price", 45630},
+                                                {"entrust_number", 2},
+                                                {"entrust_weight", 2000},
+                                                {"remnant_number", 0},
+                                                {"remnant_weight", 0},
+                                                {"channel_sign", 1},
+                                                {"trade_date", "20240611"},
+                                                {"declaretime", "10.15.02"},
+                                                {"contract_id", "Au(T+D)"},
+                                                {"ex_order_no", "X7001"},
+                                                {"revocation_time", ""},
+                                                {"inser_time", "10.15.02"}}})}};
+}
+
+Json bankOrderPoints() {
+    return Json::array({{{"a", 2},
+                         {"b", 1},
+                         {"c", "Au(T+D)"},
+                         {"d", "20240611"},
+                         {"e", 2},
+                         {"f", "M7001"},
+                         {"g", "10.15.03"},
+                         {"h", "20240611"},
+                         {"i", 0},
+                         {"j", 3},
+                         {"k", 45630}}});
+}
+
+}  // namespace
+
+struct TradeGatewayService::State {
+    mutable std::mutex mutex;
+    Faults faults;
+    std::vector<Order> orders;  // in the order they were placed
+    std::map<std::string, double> prices;
+    std::map<std::string, double> balances;  // by account
+    int nextOrder = 1;
+
+    Order* find(const std::string& id) {
+        for (Order& o : orders)
+            if (o.orderId == id) return &o;
+        return nullptr;
+    }
+    std::optional<double> price(const std::string& key) const {
+        const auto it = prices.find(key);
+        return it == prices.end() ? std::nullopt : std::optional<double>(it->second);
+    }
+    double floating(const Order& o) const {
+        const auto p = price(codeKey(o));
+        return p && o.status == kFilled
+                   ? (*p - o.tradePrice) * static_cast<double>(o.quantity) * sign(o)
+                   : 0;
+    }
+    double margin(const std::string& account, int leverage) const {
+        double m = 0;
+        for (const Order& o : orders)
+            if (o.account == account && o.status == kFilled)
+                m += o.tradePrice * static_cast<double>(o.quantity) / leverage;
+        return m;
+    }
+    // Fills a resting order the price reaches; closes an open one at its stops. True when the
+    // order changed.
+    bool step(Order& o, double p, std::int64_t now) {
+        if (o.status == kNew) {
+            const bool reached = o.type == '0' ? true
+                                 : o.type == '4'
+                                     ? (o.direction == 'B' ? p >= o.price : p <= o.price)
+                                 : o.direction == 'B' ? p <= o.price
+                                                      : p >= o.price;
+            if (!reached) return false;
+            o.status = kFilled;
+            o.tradePrice = o.type == '1' ? o.price : p;
+            return true;
+        }
+        if (o.status != kFilled) return false;
+        const bool isLong = o.direction == 'B';
+        const bool stopped = o.stopLoss > 0 && (isLong ? p <= o.stopLoss : p >= o.stopLoss);
+        const bool taken = o.takeProfit > 0 && (isLong ? p >= o.takeProfit : p <= o.takeProfit);
+        if (!stopped && !taken) return false;
+        close(o, p, now);
+        return true;
+    }
+    void close(Order& o, double p, std::int64_t now) {
+        o.status = kClosed;
+        o.closePrice = p;
+        o.closeTime = now;
+        o.profit = (p - o.tradePrice) * static_cast<double>(o.quantity) * sign(o);
+        balances[o.account] += o.profit;
+    }
+};
+
+TradeGatewayService::TradeGatewayService(Settings settings)
+    : settings_(std::move(settings)), state_(std::make_unique<State>()) {
+    for (const std::string& suffix : settings_.accountSuffixes)
+        state_->balances[settings_.userId + suffix] = settings_.startingFunds;
+    GatewaySettings gateway;
+    gateway.port = settings_.port;
+    gateway.keyMode = KeyMode::OnAccept;
+    gateway.heartbeatInterval = std::chrono::seconds(10);
+    gateway_ = std::make_unique<Gateway>(gateway);
+    registerHandlers();
+}
+
+TradeGatewayService::~TradeGatewayService() {
+    stop();
+}
+
+std::uint16_t TradeGatewayService::port() const {
+    return gateway_->port();
+}
+
+Gateway& TradeGatewayService::gateway() {
+    return *gateway_;
+}
+
+void TradeGatewayService::setFaults(Faults faults) {
+    std::lock_guard lock(state_->mutex);
+    state_->faults = std::move(faults);
+}
+
+std::vector<TradeGatewayService::Order> TradeGatewayService::orders() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->orders;
+}
+
+std::vector<int> TradeGatewayService::receivedOpcodes() const {
+    std::vector<int> opcodes;
+    for (const auto& r : gateway_->received())
+        if (r.body.size() >= 2) opcodes.push_back(r.body[0] | (r.body[1] << 8));
+    return opcodes;
+}
+
+void TradeGatewayService::start(std::chrono::milliseconds interval) {
+    if (!settings_.priceOf) return;
+    ticker_.start(interval, [this] {
+        std::set<std::string> keys;
+        {
+            std::lock_guard state(state_->mutex);
+            for (const Order& o : state_->orders)
+                if (o.status == kNew || o.status == kFilled) keys.insert(codeKey(o));
+        }
+        for (const std::string& key : keys)
+            if (const auto price = settings_.priceOf(key)) setPrice(key, *price);
+    });
+}
+
+void TradeGatewayService::stop() {
+    ticker_.stop();
+}
+
+void TradeGatewayService::setPrice(const std::string& key, double price) {
+    std::vector<std::string> changed;
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->prices[key] = price;
+        const std::int64_t now = nowMs();
+        for (Order& o : state_->orders)
+            if (codeKey(o) == key && state_->step(o, price, now)) changed.push_back(o.orderId);
+    }
+    report(changed);
+}
+
+void TradeGatewayService::report(const std::vector<std::string>& changed) {
+    std::lock_guard lock(state_->mutex);
+    std::set<std::string> accounts;
+    std::set<std::pair<std::string, std::string>> positions;  // account, code key
+    for (const std::string& id : changed) {
+        const Order* o = state_->find(id);
+        if (!o) continue;
+        gateway_->sendToAll(orderReport(*o));
+        accounts.insert(o->account);
+        positions.insert({o->account, codeKey(*o)});
+    }
+    // One position per account, code and direction: what its open orders add up to.
+    for (const auto& [account, key] : positions) {
+        for (const char direction : {'B', 'S'}) {
+            std::int64_t quantity = 0;
+            double cost = 0;
+            double floating = 0;
+            std::string code;
+            std::string market;
+            bool seen = false;
+            for (const Order& o : state_->orders) {
+                if (o.account != account || codeKey(o) != key || o.direction != direction) continue;
+                seen = true;
+                code = o.code;
+                market = o.market;
+                if (o.status != kFilled) continue;
+                quantity += o.quantity;
+                cost += o.tradePrice * static_cast<double>(o.quantity);
+                floating += state_->floating(o);
+            }
+            if (!seen) continue;
+            const double average = quantity > 0 ? cost / static_cast<double>(quantity) : 0;
+            BodyWriter w(30008);
+            w.u32(0).str(code).str(market).i64(quantity).u8(static_cast<std::uint8_t>(direction));
+            w.f64(average).f64(cost / settings_.leverage).f64(floating).str(account);
+            gateway_->sendToAll(w.take());
+        }
+    }
+    for (const std::string& account : accounts) {
+        double floating = 0;
+        for (const Order& o : state_->orders)
+            if (o.account == account) floating += state_->floating(o);
+        const double balance = state_->balances[account];
+        const double margin = state_->margin(account, settings_.leverage);
+        BodyWriter w(30010);
+        w.u32(0).f64(balance + floating).f64(balance + floating - margin);
+        w.u32(static_cast<std::uint32_t>(settings_.leverage))
+            .f64(margin)
+            .f64(0)
+            .f64(0)
+            .str(account);
+        gateway_->sendToAll(w.take());
+    }
+}
+
+void TradeGatewayService::registerHandlers() {
+    gateway_->registerHandler(kLogin, [this](GatewaySession& s, Body body) {
+        BodyReader r(body.subspan(2));
+        const std::string token = r.str();
+        r.u8();
+        r.u32();
+        int result = 0;
+        {
+            std::lock_guard lock(state_->mutex);
+            result = token == settings_.token ? state_->faults.loginResult : 2;
+        }
+        s.send(BodyWriter(kLogin).u16(static_cast<std::uint16_t>(result)).take());
+    });
+    gateway_->registerHandler(kClientVersion, [this](GatewaySession& s, Body) { pushAccounts(s); });
+    registerSimulated();
+    registerBank();
+}
+
+void TradeGatewayService::pushAccounts(GatewaySession& s) {
+    std::vector<std::string> accounts;
+    int bankStatus = 1;
+    {
+        std::lock_guard lock(state_->mutex);
+        for (const auto& [account, balance] : state_->balances)
+            accounts.push_back(account);
+        bankStatus = state_->faults.bankServerStatus;
+    }
+    BodyWriter list(31004);
+    list.u32(0).u16(accounts.size());
+    for (const std::string& account : accounts)
+        list.str(account);
+    s.send(list.take());
+    // Gold and silver trade in hands of 100 and 5000 units.
+    BodyWriter hands(31007);
+    hands.u32(0).u32(1).str("FX").u32(2).str("XAUUSD").u32(100).str("XAGUSD").u32(5000);
+    s.send(hands.take());
+    std::vector<std::string> all;
+    {
+        std::lock_guard lock(state_->mutex);
+        for (const Order& o : state_->orders)
+            all.push_back(o.orderId);
+    }
+    for (const std::string& account : accounts) {
+        std::lock_guard lock(state_->mutex);
+        const double balance = state_->balances[account];
+        const double margin = state_->margin(account, settings_.leverage);
+        BodyWriter w(30010);
+        w.u32(0)
+            .f64(balance)
+            .f64(balance - margin)
+            .u32(static_cast<std::uint32_t>(settings_.leverage));
+        s.send(w.f64(margin).f64(0).f64(0).str(account).take());
+    }
+    report(all);
+    s.send(BodyWriter(kServerConnected).u16(static_cast<std::uint16_t>(bankStatus)).take());
+}
+
+void TradeGatewayService::registerSimulated() {
+    gateway_->registerHandler(30003, [this](GatewaySession& s, Body body) {
+        BodyReader r(body.subspan(2));
+        Order o;
+        o.clientOrderId = r.str();
+        o.code = r.str();
+        o.market = r.str();
+        o.price = r.f64();
+        o.quantity = r.i64();
+        o.direction = static_cast<char>(r.u8());
+        o.type = static_cast<char>(r.u8());
+        o.stopLoss = r.f64();
+        o.takeProfit = r.f64();
+        r.u32();
+        o.account = r.str();
+        o.orderTime = nowMs();
+        int error = 0;
+        std::vector<std::string> changed;
+        {
+            std::lock_guard lock(state_->mutex);
+            o.orderId = "S" + std::to_string(state_->nextOrder++);
+            const auto price = state_->price(codeKey(o));
+            if (!r.ok() || !state_->balances.contains(o.account) || o.code.empty())
+                error = kCodeError;
+            else if (o.quantity <= 0)
+                error = kQuantityError;
+            else if (!price)
+                error = kNoMarketData;
+            else if ((o.type == '0' ? *price : o.price) * static_cast<double>(o.quantity) /
+                         settings_.leverage >
+                     state_->balances[o.account] - state_->margin(o.account, settings_.leverage))
+                error = kMoneyNotEnough;
+            if (error != 0) {
+                o.status = kRejected;
+                s.send(orderReport(o, error));
+                return;
+            }
+            state_->orders.push_back(o);
+            Order& placed = state_->orders.back();
+            state_->step(placed, *price, o.orderTime);
+            changed.push_back(placed.orderId);
+        }
+        report(changed);
+    });
+    gateway_->registerHandler(30013, [this](GatewaySession& s, Body body) {
+        BodyReader r(body.subspan(2));
+        r.str();
+        const std::string id = r.str();
+        {
+            std::lock_guard lock(state_->mutex);
+            Order* o = state_->find(id);
+            const auto price = o ? state_->price(codeKey(*o)) : std::nullopt;
+            if (!o || o->status != kFilled || !price) {
+                Order unknown = o ? *o : Order{};
+                unknown.orderId = id;
+                s.send(orderReport(unknown, kOrderNotExist));
+                return;
+            }
+            state_->close(*o, *price, nowMs());
+        }
+        report({id});
+    });
+    gateway_->registerHandler(30004, [this](GatewaySession& s, Body body) {
+        BodyReader r(body.subspan(2));
+        r.str();
+        const std::string id = r.str();
+        {
+            std::lock_guard lock(state_->mutex);
+            Order* o = state_->find(id);
+            if (!o || o->status != kNew) {
+                Order refused = o ? *o : Order{};
+                refused.orderId = id;
+                s.send(orderReport(refused, o ? kCancelReject : kOrderNotExist));
+                return;
+            }
+            o->status = kCanceled;
+            o->closeTime = nowMs();
+        }
+        report({id});
+    });
+    gateway_->registerHandler(30014, [this](GatewaySession& s, Body body) {
+        BodyReader r(body.subspan(2));
+        r.str();
+        const std::string id = r.str();
+        const double stopLoss = r.f64();
+        const double takeProfit = r.f64();
+        {
+            std::lock_guard lock(state_->mutex);
+            Order* o = state_->find(id);
+            if (!o) return s.send(orderReport(Order{.orderId = id}, kOrderNotExist));
+            o->stopLoss = stopLoss;
+            o->takeProfit = takeProfit;
+        }
+        s.send(BodyWriter(30014).take());
+        report({id});
+    });
+    gateway_->registerHandler(31010, [this](GatewaySession&, Body) {
+        std::vector<std::string> all;
+        {
+            std::lock_guard lock(state_->mutex);
+            for (const Order& o : state_->orders)
+                all.push_back(o.orderId);
+        }
+        report(all);
+    });
+    gateway_->registerHandler(31002, [this](GatewaySession& s, Body body) {
+        BodyReader r(body.subspan(2));
+        r.u8();
+        const std::int64_t start = r.i64();
+        const std::int64_t end = r.i64();
+        const std::string account = r.str();
+        std::lock_guard lock(state_->mutex);
+        std::vector<const Order*> rows;
+        for (const Order& o : state_->orders) {
+            const std::int64_t at = (o.closeTime > 0 ? o.closeTime : o.orderTime) / 1000;
+            if (o.account == account && (o.status == kClosed || o.status == kCanceled) &&
+                at >= start && at <= end)
+                rows.push_back(&o);
+        }
+        BodyWriter w(31002);
+        w.u32(0).str(account).u8(1).u8(0).u16(rows.size());
+        for (const Order* o : rows)
+            orderRow(w, *o, 0);
+        s.send(w.take());
+    });
+    gateway_->registerHandler(31006, [this](GatewaySession& s, Body body) {
+        BodyReader r(body.subspan(2));
+        const std::string account = r.str();
+        r.i64();
+        const std::int64_t end = r.i64();
+        std::lock_guard lock(state_->mutex);
+        const double balance = state_->balances[account];
+        BodyWriter w(31006);
+        w.u32(0).str("").u32(1).i64(end).f64(balance).f64(balance).f64(0).f64(0).f64(0).f64(0);
+        s.send(w.f64(0).take());
+    });
+    gateway_->registerHandler(31001, [this](GatewaySession& s, Body body) {
+        BodyReader r(body.subspan(2));
+        const int kind = static_cast<int>(r.u8());
+        const std::string user = r.str();
+        const std::string suffix = suffixOfKind(kind);
+        const bool ok = !suffix.empty() && user == settings_.userId;
+        if (ok) {
+            std::lock_guard lock(state_->mutex);
+            state_->balances.try_emplace(user + suffix, settings_.startingFunds);
+        }
+        s.send(BodyWriter(31001)
+                   .u32(0)
+                   .u32(ok ? 0 : 1)
+                   .str(ok ? user + suffix : "")
+                   .u8(static_cast<std::uint8_t>(kind))
+                   .take());
+    });
+    gateway_->registerHandler(30019, [this](GatewaySession& s, Body body) {
+        BodyReader r(body.subspan(2));
+        const std::string account = r.str();
+        std::uint16_t code = 1;
+        {
+            std::lock_guard lock(state_->mutex);
+            if (const auto it = state_->balances.find(account); it != state_->balances.end()) {
+                it->second += 100'000;
+                code = 0;
+            }
+        }
+        s.send(BodyWriter(30019).u32(0).u16(code).take());
+    });
+    gateway_->registerHandler(30020, [](GatewaySession& s, Body body) {
+        BodyReader r(body.subspan(2));
+        const std::uint64_t n = r.u32();
+        for (std::uint64_t i = 0; i < n && r.ok(); ++i) {
+            const std::string key = r.str();
+            const auto longCount =
+                static_cast<std::uint32_t>(40 + std::hash<std::string>{}(key) % 30);
+            s.send(BodyWriter(30020).u32(0).str(key).u32(longCount).u32(100 - longCount).take());
+        }
+    });
+}
+
+void TradeGatewayService::registerBank() {
+    // A query's reply, or the gate failure asked for that opcode.
+    auto answer = [this](std::uint16_t opcode, auto make) {
+        gateway_->registerHandler(opcode, [this, opcode, make](GatewaySession& s, Body body) {
+            Faults faults;
+            {
+                std::lock_guard lock(state_->mutex);
+                faults = state_->faults;
+            }
+            BodyReader r(body.subspan(2));
+            Json reply = faults.bankErrorOpcode == opcode
+                             ? Json{{"return_code", faults.bankReturnCode},
+                                    {"return_msg", faults.bankReturnMsg}}
+                             : make(r);
+            // The day orders echo the asking store's tag in front of their JSON.
+            BodyWriter w(opcode);
+            if (opcode == 4524) {
+                const std::size_t tagAt = body.size() - 1;
+                w.u8(body.size() > 2 ? body[tagAt] : 0);
+            }
+            s.send(w.str(reply.dump()).take());
+        });
+    };
+    const std::int64_t client = settings_.bankClientId;
+    answer(4017, [client](BodyReader&) { return bankUserInfo(client); });
+    answer(4015, [](BodyReader&) { return bankBalance(); });
+    answer(4513, [](BodyReader&) { return bankBalance(); });
+    answer(4009, [](BodyReader&) { return bankPositions(); });
+    answer(4514, [](BodyReader&) { return bankPositions(); });
+    answer(4018, [](BodyReader&) { return bankStorage(); });
+    answer(4027, [](BodyReader&) { return bankContracts(); });
+    answer(4524, [](BodyReader&) { return bankDayOrders(); });
+    answer(4021, [](BodyReader&) { return Json{{"account_balance", "500000"}}; });
+    // The order points are a list without gate keys.
+    gateway_->registerHandler(
+        4053, [](GatewaySession& s, Body) { s.send(jsonBody(4053, bankOrderPoints())); });
+}
+
+}  // namespace quillon::sandbox

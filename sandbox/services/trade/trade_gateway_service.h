@@ -1,0 +1,111 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "sandbox/services/ticker.h"
+
+namespace quillon::sandbox {
+
+class Gateway;
+class GatewaySession;
+
+// The trade gateway of the simulated and bank precious-metal channels: its own port, the key
+// sent right after accept, the login 21108 and the client version 31005, after which it pushes
+// the account list, the hands table, each account's funds, positions and orders, and the bank
+// server's 4200. Simulated orders fill against the market's prices: market orders at once,
+// limit and breakthrough orders when the price reaches them; an open order closes on request or
+// when the price reaches its stop-loss or take-profit. The bank account answers its queries
+// with JSON replies. Everything lives in memory.
+class TradeGatewayService {
+  public:
+    // Misbehaviour on demand, for the terminal's failure paths.
+    struct Faults {
+        int loginResult = 1;       // 16, 23, 24 or another refusal
+        int bankServerStatus = 1;  // 4200's status after the client version
+        // Bank replies of this opcode answer with this gate failure (0: none).
+        int bankErrorOpcode = 0;
+        int bankReturnCode = 0;
+        std::string bankReturnMsg;
+    };
+    struct Settings {
+        std::uint16_t port = 0;
+        std::string token = "trade-token";
+        // The signed-in user whose accounts the gateway keeps.
+        std::string userId = "100001";
+        std::vector<std::string> accountSuffixes{".TD", ".FXSpot"};
+        double startingFunds = 1'000'000;
+        int leverage = 100;
+        // The bank account's client number.
+        std::int64_t bankClientId = 20240611;
+        // The market's last price of a code key ("code.market").
+        std::function<std::optional<double>(const std::string& codeKey)> priceOf;
+    };
+    // One simulated order as the gateway keeps it.
+    struct Order {
+        std::string orderId;
+        std::string clientOrderId;
+        std::string account;
+        std::string code;
+        std::string market;
+        double price = 0;  // asked price; 0 for a market order
+        std::int64_t quantity = 0;
+        char direction = 'B';
+        char type = '0';
+        char status = '0';
+        double tradePrice = 0;
+        double closePrice = 0;
+        double stopLoss = 0;
+        double takeProfit = 0;
+        double profit = 0;
+        std::int64_t orderTime = 0;  // ms
+        std::int64_t closeTime = 0;  // ms
+    };
+
+    explicit TradeGatewayService(Settings settings);
+    ~TradeGatewayService();
+    TradeGatewayService(const TradeGatewayService&) = delete;
+    TradeGatewayService& operator=(const TradeGatewayService&) = delete;
+
+    std::uint16_t port() const;
+    Gateway& gateway();
+    const Settings& settings() const { return settings_; }
+
+    void setFaults(Faults faults);
+    // A price of a code key: resting orders fill, open orders meet their stops.
+    void setPrice(const std::string& codeKey, double price);
+    // Every `interval`, the market's price of each code with orders, as by setPrice.
+    void start(std::chrono::milliseconds interval);
+    void stop();
+
+    std::vector<Order> orders() const;
+    // The opcodes received so far, in order.
+    std::vector<int> receivedOpcodes() const;
+
+  private:
+    using Body = std::span<const std::uint8_t>;
+    struct State;
+
+    void registerHandlers();
+    void registerSimulated();
+    void registerBank();
+    void pushAccounts(GatewaySession& s);
+    // Sends the changes of `changed` orders to the gateway's sessions: order reports, then
+    // positions and funds of their accounts.
+    void report(const std::vector<std::string>& changed);
+
+    Settings settings_;
+    std::unique_ptr<State> state_;
+    std::unique_ptr<Gateway> gateway_;
+
+    Ticker ticker_;
+};
+
+}  // namespace quillon::sandbox
