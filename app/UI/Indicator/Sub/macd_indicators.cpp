@@ -1,0 +1,147 @@
+#include "app/UI/Indicator/Sub/macd_indicators.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "app/DataBase/kline/kline.h"
+
+namespace quillon {
+namespace {
+
+double smooth(double prev, double x, double n) {
+    return prev * (n - 1) / (n + 1) + x * 2 / (n + 1);
+}
+
+}  // namespace
+
+// MACD
+
+void IndicatorMACD::computeBar(std::span<const KLineNode> all, std::size_t i) {
+    if (i == 0) return;
+    const double n1 = period(0);
+    const double n2 = period(1);
+    const double n3 = period(2);
+    const double c = all[i].fClose;
+    Info& r = records[i];
+    if (i == 1) {
+        const double p = all[0].fClose;
+        r.values[FAST] = smooth(p, c, n1);
+        r.values[SLOW] = smooth(p, c, n2);
+        r.values[DIF] = r.values[FAST] - r.values[SLOW];
+        r.values[DEA] = smooth(0, r.values[DIF], n3);
+    } else {
+        const Info& p = records[i - 1];
+        r.values[FAST] = smooth(p.values[FAST], c, n1);
+        r.values[SLOW] = smooth(p.values[SLOW], c, n2);
+        r.values[DIF] = r.values[FAST] - r.values[SLOW];
+        r.values[DEA] = smooth(p.values[DEA], r.values[DIF], n3);
+    }
+    r.values[MACD] = 2 * (r.values[DIF] - r.values[DEA]);
+}
+
+void IndicatorMACD::setPos(double, double, double, double) {
+    const auto shown = displayedBars();
+    if (shown.empty()) return;
+    double hi = -std::numeric_limits<double>::infinity();
+    double lo = std::numeric_limits<double>::infinity();
+    for (const KLineNode* bar : shown)
+        if (const Info* r = recordOf(*bar))
+            for (std::size_t k : {DIF, DEA, MACD}) {
+                hi = std::max(hi, r->values[k]);
+                lo = std::min(lo, r->values[k]);
+            }
+    if (hi < lo) hi = lo = 0;
+    // The range always holds 0.
+    if (hi < 0) hi = 0.001;
+    if (lo > 0) lo = -0.001;
+    maxValue = hi == 0 ? 1 : hi;
+    minValue = lo == 0 ? -maxValue : lo;
+    fCenter = (maxValue + minValue) * 0.5;
+    const double scale = fDrawHeight / (maxValue - minValue);
+    fZeroY = fMidY + fCenter * scale;
+    const auto y = [&](double v) { return finiteOr(fMidY - (v - fCenter) * scale, fMidY); };
+    for (const KLineNode* bar : shown) {
+        const auto i = static_cast<std::size_t>(bar->iIndex);
+        if (bar->iIndex < 0 || i >= records.size()) continue;
+        Info& r = records[i];
+        const double x = barCenterX(*bar);
+        const double w = barHalfWidth(*bar);
+        r.vtPoint[DIF] = QPointF(x, y(r.values[DIF]));
+        r.vtPoint[DEA] = QPointF(x, y(r.values[DEA]));
+        r.vtPoint[BASE_CORNER] = QPointF(x - w, fZeroY);
+        r.vtPoint[VALUE_CORNER] = QPointF(x + w, y(r.values[MACD]));
+    }
+}
+
+double IndicatorMACD::crossValue(double y, double) const {
+    return (fZeroY - y) / fDrawHeight * (maxValue - minValue);
+}
+
+// OSMA
+
+void IndicatorOSMA::afterAddGroupKLine() {
+    const auto all = bars();
+    if (all.size() <= 1) return;
+    SeriesIndicator::afterAddGroupKLine();
+}
+
+void IndicatorOSMA::computeBar(std::span<const KLineNode> all, std::size_t i) {
+    if (i == 0) return;
+    const int g = period(0);
+    const double s = period(1);
+    const double f = period(2);
+    const double c = all[i].fClose;
+    Info& r = records[i];
+    if (i == 1) {
+        const double p = all[0].fClose;
+        r.values[FAST] = smooth(p, c, f);
+        r.values[SLOW] = smooth(p, c, s);
+        r.values[DIF] = r.values[FAST] - r.values[SLOW];
+        r.values[DEA] = 2 * r.values[DIF] / (g + 1);
+        r.values[MACD] = 2 * (r.values[DIF] - r.values[DEA]);
+        r.values[OSMA] = r.values[MACD];
+        return;
+    }
+    const Info& p = records[i - 1];
+    r.values[FAST] = smooth(p.values[FAST], c, f);
+    r.values[SLOW] = smooth(p.values[SLOW], c, s);
+    r.values[DIF] = r.values[FAST] - r.values[SLOW];
+    r.values[DEA] = smooth(p.values[DEA], r.values[DIF], g);
+    r.values[MACD] = 2 * (r.values[DIF] - r.values[DEA]);
+    double mean = 0;
+    if (g != 0 && static_cast<long>(i) >= g - 1) {
+        for (std::size_t j = i + 1 - static_cast<std::size_t>(g); j <= i; ++j)
+            mean += records[j].values[MACD];
+        mean /= g;
+    }
+    r.values[OSMA] = r.values[MACD] - mean;
+}
+
+void IndicatorOSMA::setPos(double, double, double, double) {
+    const auto shown = displayedBars();
+    if (shown.empty()) return;
+    double hi = 0;
+    for (const KLineNode* bar : shown)
+        if (const Info* r = recordOf(*bar))
+            for (std::size_t k : {OSMA, DIF, DEA})
+                hi = std::max(hi, std::abs(r->values[k]));
+    maxValue = hi == 0 ? 1 : hi;
+    minValue = -maxValue;
+    const double scale = fDrawHeight * 0.5 / maxValue;
+    for (const KLineNode* bar : shown) {
+        const auto i = static_cast<std::size_t>(bar->iIndex);
+        if (bar->iIndex < 0 || i >= records.size()) continue;
+        Info& r = records[i];
+        const double x = barCenterX(*bar);
+        const double w = barHalfWidth(*bar);
+        r.vtPoint[BASE_CORNER] = QPointF(x - w, fMidY);
+        r.vtPoint[VALUE_CORNER] = QPointF(x + w, finiteOr(fMidY - r.values[OSMA] * scale, fMidY));
+    }
+}
+
+double IndicatorOSMA::crossValue(double y, double) const {
+    return (fMidY - y) * 2 * maxValue / fDrawHeight;
+}
+
+}  // namespace quillon
