@@ -74,6 +74,22 @@ void FullRecomputation(benchmark::State& state, T type) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// The floor every indicator stands on: one pass reading the close of every bar. A bar is a few
+// cache lines wide, so on a long history this pass alone is bound by memory.
+void ReadCloses(benchmark::State& state) {
+    const auto bars = host().benchChart.bars();
+    for (auto _ : state) {
+        double sum = 0;
+        for (const KLineNode& bar : bars)
+            sum += bar.fClose;
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["per_bar"] =
+        benchmark::Counter(static_cast<double>(kBars) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(ReadCloses)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 #define SUB_BENCH(type) \

@@ -18,7 +18,10 @@ double smooth(double prev, double x, double n) {
 // MACD
 
 void IndicatorMACD::computeBar(std::span<const KLineNode> all, std::size_t i) {
-    if (i == 0) return;
+    if (i == 0) {
+        records[0].values = {};
+        return;
+    }
     const double n1 = period(0);
     const double n2 = period(1);
     const double n3 = period(2);
@@ -64,13 +67,14 @@ void IndicatorMACD::setPos(double, double, double, double) {
     for (const KLineNode* bar : shown) {
         const auto i = static_cast<std::size_t>(bar->iIndex);
         if (bar->iIndex < 0 || i >= records.size()) continue;
-        Info& r = records[i];
+        const Info& r = records[i];
+        auto& pt = pointsOf(i);
         const double x = barCenterX(*bar);
         const double w = barHalfWidth(*bar);
-        r.vtPoint[DIF] = QPointF(x, y(r.values[DIF]));
-        r.vtPoint[DEA] = QPointF(x, y(r.values[DEA]));
-        r.vtPoint[BASE_CORNER] = QPointF(x - w, fZeroY);
-        r.vtPoint[VALUE_CORNER] = QPointF(x + w, y(r.values[MACD]));
+        pt[DIF] = QPointF(x, y(r.values[DIF]));
+        pt[DEA] = QPointF(x, y(r.values[DEA]));
+        pt[BASE_CORNER] = QPointF(x - w, fZeroY);
+        pt[VALUE_CORNER] = QPointF(x + w, y(r.values[MACD]));
     }
 }
 
@@ -87,7 +91,10 @@ void IndicatorOSMA::afterAddGroupKLine() {
 }
 
 void IndicatorOSMA::computeBar(std::span<const KLineNode> all, std::size_t i) {
-    if (i == 0) return;
+    if (i == 0) {
+        records[0].values = {};
+        return;
+    }
     const int g = period(0);
     const double s = period(1);
     const double f = period(2);
@@ -132,11 +139,12 @@ void IndicatorOSMA::setPos(double, double, double, double) {
     for (const KLineNode* bar : shown) {
         const auto i = static_cast<std::size_t>(bar->iIndex);
         if (bar->iIndex < 0 || i >= records.size()) continue;
-        Info& r = records[i];
+        const Info& r = records[i];
+        auto& pt = pointsOf(i);
         const double x = barCenterX(*bar);
         const double w = barHalfWidth(*bar);
-        r.vtPoint[BASE_CORNER] = QPointF(x - w, fMidY);
-        r.vtPoint[VALUE_CORNER] = QPointF(x + w, finiteOr(fMidY - r.values[OSMA] * scale, fMidY));
+        pt[BASE_CORNER] = QPointF(x - w, fMidY);
+        pt[VALUE_CORNER] = QPointF(x + w, finiteOr(fMidY - r.values[OSMA] * scale, fMidY));
     }
 }
 

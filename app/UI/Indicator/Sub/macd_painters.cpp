@@ -31,9 +31,11 @@ class IndicatorMACDViewPainter : public OutIndicatorPaintUtils {
         for (const KLineNode* bar : ind_->displayedBars()) {
             const auto i = static_cast<std::size_t>(bar->iIndex);
             if (bar->iIndex < 0 || i >= ind_->records.size()) continue;
-            auto& r = ind_->records[i];
-            QPointF& base = r.vtPoint[M::BASE_CORNER];
-            QPointF& value = r.vtPoint[M::VALUE_CORNER];
+            if (i >= ind_->vtPoint.size()) continue;
+            const auto& r = ind_->records[i];
+            auto& pt = ind_->vtPoint[i];
+            QPointF& base = pt[M::BASE_CORNER];
+            QPointF& value = pt[M::VALUE_CORNER];
             const bool rise = r.values[M::MACD] > 0;
             if (std::abs(base.y() - value.y()) < 1) {
                 if (rise)
@@ -43,11 +45,11 @@ class IndicatorMACDViewPainter : public OutIndicatorPaintUtils {
             }
             fillBar(p, base, value, rise);
             if (first) {
-                dif.moveTo(r.vtPoint[M::DIF]);
-                dea.moveTo(r.vtPoint[M::DEA]);
+                dif.moveTo(pt[M::DIF]);
+                dea.moveTo(pt[M::DEA]);
             } else {
-                dif.lineTo(r.vtPoint[M::DIF]);
-                dea.lineTo(r.vtPoint[M::DEA]);
+                dif.lineTo(pt[M::DIF]);
+                dea.lineTo(pt[M::DEA]);
             }
             first = false;
         }
@@ -97,9 +99,11 @@ class IndicatorOSMAViewPainter : public OutIndicatorPaintUtils {
         for (const KLineNode* bar : ind_->displayedBars()) {
             const auto i = static_cast<std::size_t>(bar->iIndex);
             if (bar->iIndex < 0 || i >= ind_->records.size()) continue;
-            auto& r = ind_->records[i];
-            QPointF& base = r.vtPoint[O::BASE_CORNER];
-            QPointF& value = r.vtPoint[O::VALUE_CORNER];
+            if (i >= ind_->vtPoint.size()) continue;
+            const auto& r = ind_->records[i];
+            auto& pt = ind_->vtPoint[i];
+            QPointF& base = pt[O::BASE_CORNER];
+            QPointF& value = pt[O::VALUE_CORNER];
             const bool rise = r.values[O::OSMA] > 0;
             if (std::abs(base.y() - value.y()) < 1) {
                 if (rise)
@@ -188,9 +192,9 @@ class IndicatorRZMAViewPainter : public OutIndicatorPaintUtils {
                 const auto* r = ind_->recordOf(*bar);
                 if (!r) continue;
                 if (first)
-                    path.moveTo(r->vtPoint[k]);
+                    path.moveTo(ind_->pointOf(*bar, k));
                 else
-                    path.lineTo(r->vtPoint[k]);
+                    path.lineTo(ind_->pointOf(*bar, k));
                 first = false;
             }
             if (k < pens_.pens.size()) p.setPen(pens_.pens[k]);

@@ -26,15 +26,23 @@ Prices pricesOf(std::span<const KLineNode> bars) {
     return p;
 }
 
-// Output j of a native result into value k of the record at first index + j + offset.
+// Output j of a native result into value k of the record at first index + j; the records
+// outside the result get 0.
 template <std::size_t N, class Record>
-void spread(const Record& data, std::vector<SeriesInfo<N>>& records, std::size_t k,
-            std::size_t offset = 0) {
+void spread(const Record& data, std::vector<SeriesInfo<N>>& records, std::size_t k) {
     const auto out = data.out();
-    for (std::size_t j = 0; j < out.size(); ++j) {
-        const std::size_t at = offset + static_cast<std::size_t>(data.iBegin) + j;
-        if (data.iBegin >= 0 && at < records.size()) records[at].values[k] = out[j];
+    const std::size_t begin = data.iBegin >= 0 ? static_cast<std::size_t>(data.iBegin) : 0;
+    for (std::size_t at = 0; at < records.size(); ++at) {
+        const bool inside = at >= begin && at - begin < out.size();
+        records[at].values[k] = inside ? out[at - begin] : 0;
     }
+}
+
+// A failed native call leaves value k at 0 everywhere.
+template <std::size_t N>
+void clearValue(std::vector<SeriesInfo<N>>& records, std::size_t k) {
+    for (auto& r : records)
+        r.values[k] = 0;
 }
 
 void logFailure(const char* what, const engine::Failure& failure) {
@@ -71,7 +79,10 @@ SeriesLook IndicatorCCI::look() const {
 void IndicatorCCI::recompute(std::span<const KLineNode> all) {
     const Prices p = pricesOf(all);
     auto call = IndicatorHelper::computeCCI(p.high, p.low, p.close, period(0));
-    if (!call) return logFailure("computeCCI", call.failure());
+    if (!call) {
+        clearValue(records, 0);
+        return logFailure("computeCCI", call.failure());
+    }
     spread(call->data(), records, 0);
 }
 
@@ -99,7 +110,10 @@ SeriesLook IndicatorATR::look() const {
 void IndicatorATR::recompute(std::span<const KLineNode> all) {
     const Prices p = pricesOf(all);
     auto call = IndicatorHelper::computeATR(p.high, p.low, p.close, period(0));
-    if (!call) return logFailure("computeATR", call.failure());
+    if (!call) {
+        clearValue(records, 0);
+        return logFailure("computeATR", call.failure());
+    }
     spread(call->data(), records, 0);
 }
 
@@ -144,7 +158,10 @@ void IndicatorOBV::recompute(std::span<const KLineNode> all) {
         volumes.push_back(countedVolume(bar.iVolume));
     }
     auto call = IndicatorHelper::computeOBV(closes, volumes);
-    if (!call) return logFailure("computeOBV", call.failure());
+    if (!call) {
+        clearValue(records, 0);
+        return logFailure("computeOBV", call.failure());
+    }
     spread(call->data(), records, 0);
 }
 
@@ -185,7 +202,10 @@ void IndicatorDKX::recompute(std::span<const KLineNode> all) {
     for (std::size_t i = 0; i < all.size(); ++i)
         dkx[i] = records[i].values[DKX] = dkxOf(all, i);
     auto call = IndicatorHelper::computeMA(dkx, period(1));
-    if (!call) return logFailure("computeMA", call.failure());
+    if (!call) {
+        clearValue(records, MADKX);
+        return logFailure("computeMA", call.failure());
+    }
     spread(call->data(), records, MADKX);
 }
 
@@ -214,14 +234,21 @@ void IndicatorABV::recompute(std::span<const KLineNode> all) {
         volumes.push_back(countedVolume(bar.iVolume));
     }
     auto obv = IndicatorHelper::computeOBV(closes, volumes);
-    if (!obv) return logFailure("computeOBV", obv.failure());
+    if (!obv) {
+        for (std::size_t k = 0; k < 3; ++k)
+            clearValue(records, k);
+        return logFailure("computeOBV", obv.failure());
+    }
     spread(obv->data(), records, OBV);
     std::vector<double> values(all.size());
     for (std::size_t i = 0; i < all.size(); ++i)
         values[i] = records[i].values[OBV];
     for (const auto& [k, line] : {std::pair{ABV1, 1}, std::pair{ABV2, 2}}) {
         auto call = IndicatorHelper::computeMA(values, period(static_cast<std::size_t>(line)));
-        if (!call) return logFailure("computeMA", call.failure());
+        if (!call) {
+            clearValue(records, static_cast<std::size_t>(k));
+            return logFailure("computeMA", call.failure());
+        }
         spread(call->data(), records, static_cast<std::size_t>(k));
     }
 }

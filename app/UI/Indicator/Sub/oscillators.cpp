@@ -119,7 +119,11 @@ SeriesLook IndicatorKDJ::look() const {
 void IndicatorKDJ::recompute(std::span<const KLineNode> all) {
     // The window's extremes by monotonic queues: one pass, whatever N.
     const int n = period(0);
-    if (n <= 0) return;
+    if (n <= 0) {
+        for (Info& r : records)
+            r.values = {};
+        return;
+    }
     const double m1 = period(1);
     const double m2 = period(2);
     std::vector<std::size_t> lows(all.size());
@@ -135,7 +139,10 @@ void IndicatorKDJ::recompute(std::span<const KLineNode> all) {
         highs[highTail++] = i;
         if (lows[lowHead] + window <= i) ++lowHead;
         if (highs[highHead] + window <= i) ++highHead;
-        if (i < window) continue;
+        if (i < window) {
+            records[i].values = {};
+            continue;
+        }
         double range = all[highs[highHead]].fHight - all[lows[lowHead]].fLow;
         if (range == 0) range = 1;
         const double rsv = (all[i].fClose - all[lows[lowHead]].fLow) / range * 100;
@@ -153,7 +160,10 @@ void IndicatorKDJ::recompute(std::span<const KLineNode> all) {
 
 void IndicatorKDJ::computeBar(std::span<const KLineNode> all, std::size_t i) {
     const int n = period(0);
-    if (n <= 0 || i < static_cast<std::size_t>(n)) return;
+    if (n <= 0 || i < static_cast<std::size_t>(n)) {
+        // A real-time bar of the warm-up keeps its zero record.
+        return;
+    }
     const double m1 = period(1);
     const double m2 = period(2);
     double lo = std::numeric_limits<double>::infinity();
@@ -240,6 +250,10 @@ void IndicatorRSI::recompute(std::span<const KLineNode> all) {
         closes[i] = all[i].fClose;
     for (std::size_t line = 0; line < 3; ++line) {
         const RSIData rsi = TA_RSI(closes, period(line));
+        // Bars without a value of this pass are 0, whatever an earlier pass left.
+        const std::size_t begin = rsi.iRet == 0 ? static_cast<std::size_t>(rsi.iBegin) : all.size();
+        for (std::size_t i = 0; i < begin && i < records.size(); ++i)
+            records[i].values[line] = 0;
         if (rsi.iRet != 0) continue;
         for (int j = 0; j < rsi.iLen; ++j)
             records[static_cast<std::size_t>(rsi.iBegin + j)].values[line] =

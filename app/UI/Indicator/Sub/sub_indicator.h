@@ -96,11 +96,11 @@ inline double finiteOr(double v, double fallback) {
     return std::isfinite(v) ? v : fallback;
 }
 
-// The record of most sub-chart indicators: the bar's values and one pane point per value.
+// The record of most sub-chart indicators: the bar's values. Their pane points lie beside the
+// records, so that a full pass over a long history touches the values alone.
 template <std::size_t N>
 struct SeriesInfo {
     std::array<double, N> values{};
-    std::array<QPointF, N> vtPoint{};
 };
 
 // A sub-chart indicator whose records are a fixed number of values per bar, recomputed from the
@@ -115,10 +115,9 @@ class SeriesIndicator : public SubIndicator {
     void afterAddGroupKLine() override {
         const auto all = bars();
         if (all.empty()) return;
-        // Every full pass starts from zero records, so no value of an earlier pass with other
-        // periods stays behind in the warm-up bars.
+        // Every full pass writes every value of every bar, zero in the warm-up bars, so nothing
+        // of an earlier pass with other periods stays behind.
         records.resize(std::max(records.size(), all.size()));
-        std::fill(records.begin(), records.end(), Info{});
         recompute(all);
     }
 
@@ -133,10 +132,17 @@ class SeriesIndicator : public SubIndicator {
     }
 
     std::vector<Info> records;
+    // One pane point per value, at the bar's index; set by placement for the bars in view.
+    std::vector<std::array<QPointF, N>> vtPoint;
 
     const Info* recordOf(const KLineNode& bar) const {
         const auto i = static_cast<std::size_t>(bar.iIndex);
         return bar.iIndex >= 0 && i < records.size() ? &records[i] : nullptr;
+    }
+    // Point k of a bar with a record; (0, 0) before its first placement.
+    QPointF pointOf(const KLineNode& bar, std::size_t k) const {
+        const auto i = static_cast<std::size_t>(bar.iIndex);
+        return bar.iIndex >= 0 && i < vtPoint.size() ? vtPoint[i][k] : QPointF();
     }
 
   protected:
@@ -178,15 +184,22 @@ class SeriesIndicator : public SubIndicator {
         return finiteOr(fBottomY - (v - minValue) * scale, fBottomY);
     }
 
+    // The points of bar i, made when placement first reaches it.
+    std::array<QPointF, N>& pointsOf(std::size_t i) {
+        if (vtPoint.size() < records.size()) vtPoint.resize(records.size());
+        return vtPoint[i];
+    }
+
     virtual void place(const std::vector<const KLineNode*>& shown) {
         const double scale = fDrawHeight / spanOrOne();
         for (const KLineNode* bar : shown) {
             const auto i = static_cast<std::size_t>(bar->iIndex);
             if (bar->iIndex < 0 || i >= records.size()) continue;
-            Info& r = records[i];
+            const Info& r = records[i];
+            auto& points = pointsOf(i);
             const double x = barCenterX(*bar);
             for (std::size_t k = 0; k < N; ++k)
-                r.vtPoint[k] = QPointF(x, valueY(r.values[k], scale));
+                points[k] = QPointF(x, valueY(r.values[k], scale));
         }
     }
 };

@@ -74,7 +74,7 @@ class SeriesPainter : public OutIndicatorPaintUtils {
             for (const KLineNode* bar : shown) {
                 const auto* r = ind.recordOf(*bar);
                 if (!r) continue;
-                const QPointF at = r->vtPoint[curve.value];
+                const QPointF at = ind.pointOf(*bar, curve.value);
                 if (first)
                     path.moveTo(at);
                 else

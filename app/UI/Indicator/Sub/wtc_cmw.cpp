@@ -360,15 +360,16 @@ void IndicatorCMW::setPos(double, double, double, double) {
     for (const KLineNode* bar : shown) {
         const auto i = static_cast<std::size_t>(bar->iIndex);
         if (bar->iIndex < 0 || i >= records.size()) continue;
-        Info& r = records[i];
+        const Info& r = records[i];
+        auto& pt = pointsOf(i);
         const double x = barCenterX(*bar);
         const double w = barHalfWidth(*bar);
         const auto y = [&](double v) { return finiteOr(fBottomY - v * scale, fBottomY); };
-        r.vtPoint[HIGH_POINT] = QPointF(x, y(r.values[RANGE_HIGH]));
-        r.vtPoint[LOW_POINT] = QPointF(x, y(r.values[RANGE_LOW]));
-        r.vtPoint[UPPER_POINT] = QPointF(x, y(r.values[UPPER]));
-        r.vtPoint[BAR_TOP_LEFT] = QPointF(x - w, y(r.values[WVF]));
-        r.vtPoint[BAR_BOTTOM_RIGHT] = QPointF(x + w, fBottomY);
+        pt[HIGH_POINT] = QPointF(x, y(r.values[RANGE_HIGH]));
+        pt[LOW_POINT] = QPointF(x, y(r.values[RANGE_LOW]));
+        pt[UPPER_POINT] = QPointF(x, y(r.values[UPPER]));
+        pt[BAR_TOP_LEFT] = QPointF(x - w, y(r.values[WVF]));
+        pt[BAR_BOTTOM_RIGHT] = QPointF(x + w, fBottomY);
     }
 }
 
@@ -398,20 +399,20 @@ class IndicatorCMWViewPainter : public OutIndicatorPaintUtils {
                 continue;
             }
             const auto& r = records[i];
+            const auto pt = [&](std::size_t k) { return ind_->pointOf(*bar, k); };
             const bool hot = C::highlighted(r);
             const std::size_t line = hot ? 2 : 3;
             if (pens_.shown(line))
-                p.fillRect(
-                    QRectF(r.vtPoint[C::BAR_TOP_LEFT], r.vtPoint[C::BAR_BOTTOM_RIGHT]).normalized(),
-                    pens_.pens[line].color());
+                p.fillRect(QRectF(pt(C::BAR_TOP_LEFT), pt(C::BAR_BOTTOM_RIGHT)).normalized(),
+                           pens_.pens[line].color());
             if (first) {
-                high.moveTo(r.vtPoint[C::HIGH_POINT]);
-                low.moveTo(r.vtPoint[C::LOW_POINT]);
-                upper.moveTo(r.vtPoint[C::UPPER_POINT]);
+                high.moveTo(pt(C::HIGH_POINT));
+                low.moveTo(pt(C::LOW_POINT));
+                upper.moveTo(pt(C::UPPER_POINT));
             } else {
-                high.lineTo(r.vtPoint[C::HIGH_POINT]);
-                low.lineTo(r.vtPoint[C::LOW_POINT]);
-                upper.lineTo(r.vtPoint[C::UPPER_POINT]);
+                high.lineTo(pt(C::HIGH_POINT));
+                low.lineTo(pt(C::LOW_POINT));
+                upper.lineTo(pt(C::UPPER_POINT));
             }
             first = false;
         }

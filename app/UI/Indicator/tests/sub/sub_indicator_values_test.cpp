@@ -290,8 +290,8 @@ TEST_F(SubIndicatorRules, WtcAndCmwStayFiniteOnFlatPrices) {
     auto wtc = make<IndicatorWTC>(T::WTC, {10, 21, 60});
     wtc->afterAddGroupKLine();
     wtc->setPos(0, 0, 0, 0);
-    for (const auto& r : cmw->records)
-        for (const QPointF& p : r.vtPoint)
+    for (const auto& points : cmw->vtPoint)
+        for (const QPointF& p : points)
             EXPECT_TRUE(std::isfinite(p.x()) && std::isfinite(p.y()));
     for (const auto& r : wtc->records) {
         EXPECT_TRUE(!r.fWT || std::isfinite(*r.fWT));
@@ -340,6 +340,50 @@ TEST_F(SubIndicatorRules, TdcmpSamplesKeepNineSampleMeanAndFitTheWidth) {
         s.addPrice(i + 2, 100 + i % 7, 800, 160, 136);
     EXPECT_EQ(s.samples.size(), 80u) << "81 × 8 > 640 drops the oldest";
     EXPECT_EQ(s.samples.back().slot, 79);
+}
+
+TEST_F(SubIndicatorRules, RangesGuardAgainstAZeroSpan) {
+    // One bar: MACD's record is all 0 and its range becomes 1 to −1; KDJ, ROC and VR find
+    // 0 to 100; RZMA always spans 0 to 100.
+    bars({{10, 10, 10, 10, 100}});
+    auto macd = make<IndicatorMACD>(T::MACD, {12, 26, 9});
+    auto kdj = make<IndicatorKDJ>(T::KDJ, {9, 3, 3});
+    auto roc = make<IndicatorROC>(T::ROC, {12, 6});
+    auto vr = make<IndicatorVR>(T::VR, {26, 200, 100});
+    auto rzma = make<IndicatorRZMA>(T::RZMA, {14, 34, 34});
+    std::vector<SubIndicator*> all{macd.get(), kdj.get(), roc.get(), vr.get(), rzma.get()};
+    for (SubIndicator* indicator : all) {
+        indicator->updateHeight(160, 1);
+        indicator->afterAddGroupKLine();
+        indicator->setPos(0, 0, 0, 0);
+    }
+    EXPECT_EQ(macd->maxValue, 1);
+    EXPECT_EQ(macd->minValue, -1);
+    EXPECT_EQ(macd->fZeroY, macd->fMidY);
+    for (SubIndicator* indicator :
+         {static_cast<SubIndicator*>(kdj.get()), static_cast<SubIndicator*>(roc.get()),
+          static_cast<SubIndicator*>(vr.get())}) {
+        EXPECT_EQ(indicator->maxValue, 100) << indicator->getTypeName();
+        EXPECT_EQ(indicator->minValue, 0) << indicator->getTypeName();
+    }
+    EXPECT_EQ(kdj->vtPoint[0][IndicatorKDJ::J].y(), kdj->fBottomY);
+    // The oversold level 100 sits at the top of the value area, the overbought one above it.
+    EXPECT_DOUBLE_EQ(vr->fLowerY, vr->fBottomY - vr->fDrawHeight);
+    EXPECT_EQ(rzma->maxValue, 100);
+    EXPECT_DOUBLE_EQ(rzma->vtPoint[0][IndicatorRZMA::S].y(), rzma->fBottomY - rzma->fDrawHeight)
+        << "S is 100 before its window fits";
+}
+
+TEST_F(SubIndicatorRules, MacdOfTwoClosesStartsFromTheFirstClose) {
+    bars({{10, 10, 10, 10, 1}, {11, 11, 11, 11, 1}});
+    auto macd = make<IndicatorMACD>(T::MACD, {12, 26, 9});
+    macd->afterAddGroupKLine();
+    const auto& r = macd->records[1].values;
+    const double dif = 2.0 / 13 - 2.0 / 27;
+    EXPECT_NEAR(r[IndicatorMACD::FAST], 10 + 2.0 / 13, 1e-12);
+    EXPECT_NEAR(r[IndicatorMACD::SLOW], 10 + 2.0 / 27, 1e-12);
+    EXPECT_NEAR(r[IndicatorMACD::DEA], dif * 0.2, 1e-12);
+    EXPECT_NEAR(r[IndicatorMACD::MACD], 1.6 * dif, 1e-12);
 }
 
 }  // namespace
