@@ -58,6 +58,11 @@ class IndicatorKDJ : public SeriesIndicator<3> {
     void computeBar(std::span<const KLineNode> all, std::size_t i) override;
     // The pane's range follows J alone.
     std::uint32_t rangeMask() const override { return 1u << J; }
+
+  private:
+    // The window's lowest low and highest high, as queues of bar positions.
+    std::vector<std::size_t> lows_;
+    std::vector<std::size_t> highs_;
 };
 
 // Wilder's relative strength index of three periods.
@@ -131,7 +136,9 @@ class IndicatorDMI : public SeriesIndicator<4> {
   private:
     // DI1 and DI2 from the three window sums.
     void storeDI(std::size_t e, int n, double tr, double up, double down);
-    void storeADX(std::size_t e, int n, int m);
+    // ADX from the sum of DX over the M bars up to e, and ADXR.
+    void storeADX(std::size_t e, int m, double dxSum);
+    double dxOf(std::size_t i) const;
 };
 
 // The swing index of a bar against the bar before it; the first bar's is `first`.

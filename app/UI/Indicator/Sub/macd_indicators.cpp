@@ -9,38 +9,59 @@
 namespace quillon {
 namespace {
 
+// One exponential smoothing step with period n: prev × (n − 1) ÷ (n + 1) + x × 2 ÷ (n + 1), its
+// two factors taken once per pass.
+struct Smoothing {
+    explicit Smoothing(double n) : keep((n - 1) / (n + 1)), take(2 / (n + 1)) {}
+    double operator()(double prev, double x) const { return prev * keep + x * take; }
+    double keep;
+    double take;
+};
+
 double smooth(double prev, double x, double n) {
-    return prev * (n - 1) / (n + 1) + x * 2 / (n + 1);
+    return Smoothing(n)(prev, x);
+}
+
+// MACD of bar i ≥ 1 from the record before it; bar 1 starts from bar 0's close and a DEA of 0.
+template <class Info>
+void macdStep(std::span<const KLineNode> all, std::vector<Info>& records, std::size_t i,
+              const Smoothing& fast, const Smoothing& slow, const Smoothing& signal) {
+    using M = IndicatorMACD;
+    const double c = all[i].fClose;
+    auto& v = records[i].values;
+    if (i == 1) {
+        const double p = all[0].fClose;
+        v[M::FAST] = fast(p, c);
+        v[M::SLOW] = slow(p, c);
+        v[M::DIF] = v[M::FAST] - v[M::SLOW];
+        v[M::DEA] = signal(0, v[M::DIF]);
+    } else {
+        const auto& p = records[i - 1].values;
+        v[M::FAST] = fast(p[M::FAST], c);
+        v[M::SLOW] = slow(p[M::SLOW], c);
+        v[M::DIF] = v[M::FAST] - v[M::SLOW];
+        v[M::DEA] = signal(p[M::DEA], v[M::DIF]);
+    }
+    v[M::MACD] = 2 * (v[M::DIF] - v[M::DEA]);
 }
 
 }  // namespace
 
 // MACD
 
+void IndicatorMACD::recompute(std::span<const KLineNode> all) {
+    const Smoothing fast(period(0)), slow(period(1)), signal(period(2));
+    records[0].values = {};
+    for (std::size_t i = 1; i < all.size(); ++i)
+        macdStep(all, records, i, fast, slow, signal);
+}
+
 void IndicatorMACD::computeBar(std::span<const KLineNode> all, std::size_t i) {
     if (i == 0) {
         records[0].values = {};
         return;
     }
-    const double n1 = period(0);
-    const double n2 = period(1);
-    const double n3 = period(2);
-    const double c = all[i].fClose;
-    Info& r = records[i];
-    if (i == 1) {
-        const double p = all[0].fClose;
-        r.values[FAST] = smooth(p, c, n1);
-        r.values[SLOW] = smooth(p, c, n2);
-        r.values[DIF] = r.values[FAST] - r.values[SLOW];
-        r.values[DEA] = smooth(0, r.values[DIF], n3);
-    } else {
-        const Info& p = records[i - 1];
-        r.values[FAST] = smooth(p.values[FAST], c, n1);
-        r.values[SLOW] = smooth(p.values[SLOW], c, n2);
-        r.values[DIF] = r.values[FAST] - r.values[SLOW];
-        r.values[DEA] = smooth(p.values[DEA], r.values[DIF], n3);
-    }
-    r.values[MACD] = 2 * (r.values[DIF] - r.values[DEA]);
+    macdStep(all, records, i, Smoothing(period(0)), Smoothing(period(1)), Smoothing(period(2)));
 }
 
 void IndicatorMACD::setPos(double, double, double, double) {

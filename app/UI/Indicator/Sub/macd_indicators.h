@@ -22,6 +22,7 @@ class IndicatorMACD : public SeriesIndicator<5> {
 
   protected:
     std::vector<std::size_t> titlePeriods() const override { return {0, 1, 2}; }
+    void recompute(std::span<const KLineNode> all) override;
     void computeBar(std::span<const KLineNode> all, std::size_t i) override;
 };
 

@@ -126,8 +126,12 @@ void IndicatorKDJ::recompute(std::span<const KLineNode> all) {
     }
     const double m1 = period(1);
     const double m2 = period(2);
-    std::vector<std::size_t> lows(all.size());
-    std::vector<std::size_t> highs(all.size());
+    const double inv1 = 1 / m1;
+    const double inv2 = 1 / m2;
+    lows_.resize(all.size());
+    highs_.resize(all.size());
+    auto& lows = lows_;
+    auto& highs = highs_;
     std::size_t lowHead = 0, lowTail = 0, highHead = 0, highTail = 0;
     const auto window = static_cast<std::size_t>(n);
     for (std::size_t i = 0; i < all.size(); ++i) {
@@ -148,9 +152,9 @@ void IndicatorKDJ::recompute(std::span<const KLineNode> all) {
         const double rsv = (all[i].fClose - all[lows[lowHead]].fLow) / range * 100;
         const Info& prev = records[i - 1];
         Info& r = records[i];
-        double k = (rsv + (m1 - 1) * prev.values[K]) / m1;
+        double k = (rsv + (m1 - 1) * prev.values[K]) * inv1;
         k = k > 100 ? 100 : k < 0 ? 0 : k;
-        double d = (k + (m2 - 1) * prev.values[D]) / m2;
+        double d = (k + (m2 - 1) * prev.values[D]) * inv2;
         d = d > 100 ? 100 : d < 0 ? 0 : d;
         r.values[K] = k;
         r.values[D] = d;
@@ -164,6 +168,8 @@ void IndicatorKDJ::computeBar(std::span<const KLineNode> all, std::size_t i) {
         // A real-time bar of the warm-up keeps its zero record.
         return;
     }
+    const double inv1 = 1.0 / period(1);
+    const double inv2 = 1.0 / period(2);
     const double m1 = period(1);
     const double m2 = period(2);
     double lo = std::numeric_limits<double>::infinity();
@@ -177,9 +183,9 @@ void IndicatorKDJ::computeBar(std::span<const KLineNode> all, std::size_t i) {
     const double rsv = (all[i].fClose - lo) / range * 100;
     const Info& prev = records[i - 1];
     Info& r = records[i];
-    double k = (rsv + (m1 - 1) * prev.values[K]) / m1;
+    double k = (rsv + (m1 - 1) * prev.values[K]) * inv1;
     k = k > 100 ? 100 : k < 0 ? 0 : k;
-    double d = (k + (m2 - 1) * prev.values[D]) / m2;
+    double d = (k + (m2 - 1) * prev.values[D]) * inv2;
     d = d > 100 ? 100 : d < 0 ? 0 : d;
     r.values[K] = k;
     r.values[D] = d;
@@ -224,8 +230,9 @@ RSIData IndicatorRSI::TA_RSI(std::span<const double> values, int p) {
         add(values[static_cast<std::size_t>(k)] - prev);
         prev = values[static_cast<std::size_t>(k)];
     }
-    gain /= period;
-    loss /= period;
+    const double inverse = 1 / period;
+    gain *= inverse;
+    loss *= inverse;
     const auto ratio = [&] { return gain + loss == 0 ? 0.0 : 100 * gain / (gain + loss); };
     result.out[0] = ratio();
     std::size_t j = 1;
@@ -234,8 +241,8 @@ RSIData IndicatorRSI::TA_RSI(std::span<const double> values, int p) {
         gain *= period - 1;
         loss *= period - 1;
         add(v - prev);
-        gain /= period;
-        loss /= period;
+        gain *= inverse;
+        loss *= inverse;
         result.out[j] = ratio();
         prev = v;
     }
@@ -384,18 +391,17 @@ void IndicatorDMI::storeDI(std::size_t e, int n, double tr, double up, double do
     r.values[DI2] = di2 == 0 ? 1 : di2;
 }
 
-void IndicatorDMI::storeADX(std::size_t e, int n, int m) {
-    (void)n;
+double IndicatorDMI::dxOf(std::size_t i) const {
+    const double a = records[i].values[DI1];
+    const double b = records[i].values[DI2];
+    return a + b == 0 ? 0 : std::abs(b - a) / (a + b) * 100;
+}
+
+void IndicatorDMI::storeADX(std::size_t e, int m, double dxSum) {
     Info& r = records[e];
     r.values[ADX] = r.values[ADXR] = 0;
     if (m <= 0 || static_cast<long>(e) < m - 1) return;
-    double sum = 0;
-    for (std::size_t i = e + 1 - static_cast<std::size_t>(m); i <= e; ++i) {
-        const double a = records[i].values[DI1];
-        const double b = records[i].values[DI2];
-        sum += a + b == 0 ? 0 : std::abs(b - a) / (a + b) * 100;
-    }
-    r.values[ADX] = sum / m;
+    r.values[ADX] = dxSum / m;
     const long back = static_cast<long>(e) - m;
     const double before = back < 0 ? 0 : records[static_cast<std::size_t>(back)].values[ADX];
     r.values[ADXR] = (r.values[ADX] + before) * 0.5;
@@ -407,6 +413,8 @@ void IndicatorDMI::recompute(std::span<const KLineNode> all) {
     const int m = period(1);
     double tr = 0, up = 0, down = 0;
     std::vector<Movement> moves(all.size(), Movement{0, 0, 0});
+    std::vector<double> dx(all.size());
+    double dxSum = 0;
     for (std::size_t e = 0; e < all.size(); ++e) {
         if (e > 0) {
             moves[e] = movementOf(all, e);
@@ -427,7 +435,10 @@ void IndicatorDMI::recompute(std::span<const KLineNode> all) {
         // The walk of a window that begins at bar 0 adds nothing.
         const bool empty = n <= 0 || leaving <= 0;
         storeDI(e, n, empty ? 0 : tr, empty ? 0 : up, empty ? 0 : down);
-        storeADX(e, n, m);
+        dx[e] = dxOf(e);
+        dxSum += dx[e];
+        if (m > 0 && e >= static_cast<std::size_t>(m)) dxSum -= dx[e - static_cast<std::size_t>(m)];
+        storeADX(e, m, dxSum);
     }
 }
 
@@ -443,7 +454,12 @@ void IndicatorDMI::computeBar(std::span<const KLineNode> all, std::size_t e) {
         }
     }
     storeDI(e, n, tr, up, down);
-    storeADX(e, n, period(1));
+    const int m = period(1);
+    double dxSum = 0;
+    if (m > 0 && static_cast<long>(e) >= m - 1)
+        for (std::size_t i = e + 1 - static_cast<std::size_t>(m); i <= e; ++i)
+            dxSum += dxOf(i);
+    storeADX(e, m, dxSum);
 }
 
 // ASI and SI
