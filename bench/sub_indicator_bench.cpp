@@ -1,5 +1,6 @@
 // A full recomputation of each sub-chart indicator with its default periods on 1,000,000 bars,
-// reported per bar (the "per_bar" counter, in seconds): what loading a long history costs.
+// reported per bar (the "per_bar" counter, in seconds): what loading a long history costs. The
+// same on 10,000 bars, which stay in the cache, shows the arithmetic apart from the memory.
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
@@ -20,12 +21,13 @@ using namespace quillon;
 using T = IndicatorType;
 
 constexpr int kBars = 1'000'000;
+constexpr int kShortBars = 10'000;
 
 class BenchChart : public IndicatorChart {
   public:
-    BenchChart() {
-        nodes.reserve(kBars);
-        for (int i = 0; i < kBars; ++i) {
+    explicit BenchChart(int count) {
+        nodes.reserve(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) {
             KLineNode node;
             node.iIndex = i;
             node.iTime = 1'600'000'000 + std::int64_t{i} * 60;
@@ -45,6 +47,7 @@ class BenchChart : public IndicatorChart {
 
 class BenchHost : public IndicatorHost {
   public:
+    explicit BenchHost(int count) : benchChart(count) {}
     IndicatorChart* chart() const override { return const_cast<BenchChart*>(&benchChart); }
     int innerIndicatorCount() const override { return 0; }
     int innerIndexOf(const IndicatorBase&) const override { return -1; }
@@ -57,9 +60,11 @@ class BenchHost : public IndicatorHost {
     BenchChart benchChart;
 };
 
-BenchHost& host() {
-    static BenchHost h;
-    return h;
+// The long history, and a short one that stays in the cache: the cost of the arithmetic alone.
+BenchHost& host(int count = kBars) {
+    static BenchHost longHistory(kBars);
+    static BenchHost shortHistory(kShortBars);
+    return count == kBars ? longHistory : shortHistory;
 }
 
 void FullRecomputation(benchmark::State& state, T type) {
@@ -77,7 +82,8 @@ void FullRecomputation(benchmark::State& state, T type) {
 // The floor every indicator stands on: one pass reading the close of every bar. A bar is a few
 // cache lines wide, so on a long history this pass alone is bound by memory.
 void ReadCloses(benchmark::State& state) {
-    const auto bars = host().benchChart.bars();
+    const auto count = static_cast<int>(state.range(0));
+    const auto bars = host(count).benchChart.bars();
     for (auto _ : state) {
         double sum = 0;
         for (const KLineNode& bar : bars)
@@ -85,15 +91,18 @@ void ReadCloses(benchmark::State& state) {
         benchmark::DoNotOptimize(sum);
     }
     state.counters["per_bar"] =
-        benchmark::Counter(static_cast<double>(kBars) * static_cast<double>(state.iterations()),
+        benchmark::Counter(static_cast<double>(count) * static_cast<double>(state.iterations()),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(ReadCloses)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadCloses)->Arg(kBars)->Arg(kShortBars)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-#define SUB_BENCH(type) \
-    BENCHMARK_CAPTURE(FullRecomputation, type, T::type)->Unit(benchmark::kMillisecond)
+#define SUB_BENCH(type)                                 \
+    BENCHMARK_CAPTURE(FullRecomputation, type, T::type) \
+        ->Arg(kBars)                                    \
+        ->Arg(kShortBars)                               \
+        ->Unit(benchmark::kMillisecond)
 SUB_BENCH(RSI);
 SUB_BENCH(MACD);
 SUB_BENCH(KDJ);

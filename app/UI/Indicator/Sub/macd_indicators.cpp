@@ -52,8 +52,20 @@ void macdStep(std::span<const KLineNode> all, std::vector<Info>& records, std::s
 void IndicatorMACD::recompute(std::span<const KLineNode> all) {
     const Smoothing fast(period(0)), slow(period(1)), signal(period(2));
     records[0].values = {};
-    for (std::size_t i = 1; i < all.size(); ++i)
-        macdStep(all, records, i, fast, slow, signal);
+    if (all.size() < 2) return;
+    macdStep(all, records, 1, fast, slow, signal);
+    // The same steps as macdStep, the averages carried in registers from bar to bar.
+    auto prev = records[1].values;
+    for (std::size_t i = 2; i < all.size(); ++i) {
+        const double c = all[i].fClose;
+        auto& v = records[i].values;
+        v[FAST] = fast(prev[FAST], c);
+        v[SLOW] = slow(prev[SLOW], c);
+        v[DIF] = v[FAST] - v[SLOW];
+        v[DEA] = signal(prev[DEA], v[DIF]);
+        v[MACD] = 2 * (v[DIF] - v[DEA]);
+        prev = v;
+    }
 }
 
 void IndicatorMACD::computeBar(std::span<const KLineNode> all, std::size_t i) {

@@ -133,6 +133,9 @@ void IndicatorKDJ::recompute(std::span<const KLineNode> all) {
     auto& lows = lows_;
     auto& highs = highs_;
     std::size_t lowHead = 0, lowTail = 0, highHead = 0, highTail = 0;
+    // K and D of the bar before, carried from bar to bar; the warm-up bars hold zeros.
+    double prevK = 0;
+    double prevD = 0;
     const auto window = static_cast<std::size_t>(n);
     for (std::size_t i = 0; i < all.size(); ++i) {
         while (lowTail > lowHead && all[lows[lowTail - 1]].fLow >= all[i].fLow)
@@ -150,15 +153,13 @@ void IndicatorKDJ::recompute(std::span<const KLineNode> all) {
         double range = all[highs[highHead]].fHight - all[lows[lowHead]].fLow;
         if (range == 0) range = 1;
         const double rsv = (all[i].fClose - all[lows[lowHead]].fLow) / range * 100;
-        const Info& prev = records[i - 1];
-        Info& r = records[i];
-        double k = (rsv + (m1 - 1) * prev.values[K]) * inv1;
+        double k = (rsv + (m1 - 1) * prevK) * inv1;
         k = k > 100 ? 100 : k < 0 ? 0 : k;
-        double d = (k + (m2 - 1) * prev.values[D]) * inv2;
+        double d = (k + (m2 - 1) * prevD) * inv2;
         d = d > 100 ? 100 : d < 0 ? 0 : d;
-        r.values[K] = k;
-        r.values[D] = d;
-        r.values[J] = 3 * k - 2 * d;
+        records[i].values = {k, d, 3 * k - 2 * d};
+        prevK = k;
+        prevD = d;
     }
 }
 
@@ -252,19 +253,45 @@ RSIData IndicatorRSI::TA_RSI(std::span<const double> values, int p) {
 }
 
 void IndicatorRSI::recompute(std::span<const KLineNode> all) {
-    std::vector<double> closes(all.size());
-    for (std::size_t i = 0; i < all.size(); ++i)
-        closes[i] = all[i].fClose;
-    for (std::size_t line = 0; line < 3; ++line) {
-        const RSIData rsi = TA_RSI(closes, period(line));
-        // Bars without a value of this pass are 0, whatever an earlier pass left.
-        const std::size_t begin = rsi.iRet == 0 ? static_cast<std::size_t>(rsi.iBegin) : all.size();
-        for (std::size_t i = 0; i < begin && i < records.size(); ++i)
-            records[i].values[line] = 0;
-        if (rsi.iRet != 0) continue;
-        for (int j = 0; j < rsi.iLen; ++j)
-            records[static_cast<std::size_t>(rsi.iBegin + j)].values[line] =
-                rsi.out[static_cast<std::size_t>(j)];
+    // The three lines in one pass, each step as TA_RSI takes it: their smoothing chains then
+    // run side by side.
+    struct Line {
+        double p, inverse, gain = 0, loss = 0;
+        std::size_t period;
+        bool valid;
+    };
+    const std::size_t n = all.size();
+    std::array<Line, 3> lines{};
+    for (std::size_t k = 0; k < 3; ++k) {
+        const int p = period(k);
+        lines[k] = {static_cast<double>(p),
+                    1 / static_cast<double>(p),
+                    0,
+                    0,
+                    static_cast<std::size_t>(std::max(p, 0)),
+                    p >= 2 && n > static_cast<std::size_t>(p)};
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        records[i].values = {};
+    for (std::size_t i = 1; i < n; ++i) {
+        const double change = all[i].fClose - all[i - 1].fClose;
+        auto& v = records[i].values;
+        for (std::size_t k = 0; k < 3; ++k) {
+            Line& l = lines[k];
+            if (!l.valid) continue;
+            if (i > l.period) {
+                l.gain *= l.p - 1;
+                l.loss *= l.p - 1;
+            }
+            if (change < 0)
+                l.loss -= change;
+            else
+                l.gain += change;
+            if (i < l.period) continue;
+            l.gain *= l.inverse;
+            l.loss *= l.inverse;
+            v[k] = l.gain + l.loss == 0 ? 0.0 : 100 * l.gain / (l.gain + l.loss);
+        }
     }
 }
 
@@ -385,8 +412,9 @@ void IndicatorDMI::storeDI(std::size_t e, int n, double tr, double up, double do
         return;
     }
     if (tr == 0) tr = 1;
-    const double di1 = up * 100 / tr;
-    const double di2 = down * 100 / tr;
+    const double scale = 100 / tr;
+    const double di1 = up * scale;
+    const double di2 = down * scale;
     r.values[DI1] = di1 == 0 ? 1 : di1;
     r.values[DI2] = di2 == 0 ? 1 : di2;
 }

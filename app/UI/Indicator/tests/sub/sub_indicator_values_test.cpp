@@ -386,5 +386,23 @@ TEST_F(SubIndicatorRules, MacdOfTwoClosesStartsFromTheFirstClose) {
     EXPECT_NEAR(r[IndicatorMACD::MACD], 1.6 * dif, 1e-12);
 }
 
+TEST_F(SubIndicatorRules, TaRsiAnswersCodesAndWilderValues) {
+    std::vector<double> closes;
+    for (const auto& b : kFixtureBars)
+        closes.push_back(b.close);
+    EXPECT_EQ(IndicatorRSI::TA_RSI({}, 14).iRet, -1);
+    EXPECT_EQ(IndicatorRSI::TA_RSI(closes, 1).iRet, -1);
+    EXPECT_EQ(IndicatorRSI::TA_RSI(std::span(closes).first(14), 14).iRet, -2);
+    const RSIData rsi = IndicatorRSI::TA_RSI(closes, 6);
+    ASSERT_EQ(rsi.iRet, 0);
+    EXPECT_EQ(rsi.iBegin, 6);
+    EXPECT_EQ(rsi.iLen, 34);
+    ASSERT_EQ(rsi.out.size(), closes.size());
+    for (int j = 0; j < rsi.iLen; ++j)
+        EXPECT_NEAR(rsi.out[static_cast<std::size_t>(j)], RSI6[static_cast<std::size_t>(6 + j)],
+                    1e-7);
+    EXPECT_EQ(rsi.out.back(), 0) << "entries past the count stay 0";
+}
+
 }  // namespace
 }  // namespace quillon
