@@ -55,16 +55,21 @@ void IndicatorMACD::recompute(std::span<const KLineNode> all) {
     if (all.size() < 2) return;
     macdStep(all, records, 1, fast, slow, signal);
     // The same steps as macdStep, the averages carried in registers from bar to bar.
-    auto prev = records[1].values;
+    // The closes gathered first: a bar spans several cache lines, and the averages' chain would
+    // otherwise wait on every one of them.
+    closes_.resize(all.size());
+    for (std::size_t i = 0; i < all.size(); ++i)
+        closes_[i] = all[i].fClose;
+    double fastAverage = records[1].values[FAST];
+    double slowAverage = records[1].values[SLOW];
+    double dea = records[1].values[DEA];
     for (std::size_t i = 2; i < all.size(); ++i) {
-        const double c = all[i].fClose;
-        auto& v = records[i].values;
-        v[FAST] = fast(prev[FAST], c);
-        v[SLOW] = slow(prev[SLOW], c);
-        v[DIF] = v[FAST] - v[SLOW];
-        v[DEA] = signal(prev[DEA], v[DIF]);
-        v[MACD] = 2 * (v[DIF] - v[DEA]);
-        prev = v;
+        const double c = closes_[i];
+        fastAverage = fast(fastAverage, c);
+        slowAverage = slow(slowAverage, c);
+        const double dif = fastAverage - slowAverage;
+        dea = signal(dea, dif);
+        records[i].values = {dif, dea, 2 * (dif - dea), fastAverage, slowAverage};
     }
 }
 

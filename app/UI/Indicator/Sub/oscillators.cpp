@@ -132,16 +132,26 @@ void IndicatorKDJ::recompute(std::span<const KLineNode> all) {
     highs_.resize(all.size());
     auto& lows = lows_;
     auto& highs = highs_;
+    // The prices gathered first: a bar spans several cache lines.
+    prices_.resize(3 * all.size());
+    const std::span<double> low(prices_.data(), all.size());
+    const std::span<double> high(prices_.data() + all.size(), all.size());
+    const std::span<double> close(prices_.data() + 2 * all.size(), all.size());
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        low[i] = all[i].fLow;
+        high[i] = all[i].fHight;
+        close[i] = all[i].fClose;
+    }
     std::size_t lowHead = 0, lowTail = 0, highHead = 0, highTail = 0;
     // K and D of the bar before, carried from bar to bar; the warm-up bars hold zeros.
     double prevK = 0;
     double prevD = 0;
     const auto window = static_cast<std::size_t>(n);
     for (std::size_t i = 0; i < all.size(); ++i) {
-        while (lowTail > lowHead && all[lows[lowTail - 1]].fLow >= all[i].fLow)
+        while (lowTail > lowHead && low[lows[lowTail - 1]] >= low[i])
             --lowTail;
         lows[lowTail++] = i;
-        while (highTail > highHead && all[highs[highTail - 1]].fHight <= all[i].fHight)
+        while (highTail > highHead && high[highs[highTail - 1]] <= high[i])
             --highTail;
         highs[highTail++] = i;
         if (lows[lowHead] + window <= i) ++lowHead;
@@ -150,9 +160,9 @@ void IndicatorKDJ::recompute(std::span<const KLineNode> all) {
             records[i].values = {};
             continue;
         }
-        double range = all[highs[highHead]].fHight - all[lows[lowHead]].fLow;
+        double range = high[highs[highHead]] - low[lows[lowHead]];
         if (range == 0) range = 1;
-        const double rsv = (all[i].fClose - all[lows[lowHead]].fLow) / range * 100;
+        const double rsv = (close[i] - low[lows[lowHead]]) / range * 100;
         double k = (rsv + (m1 - 1) * prevK) * inv1;
         k = k > 100 ? 100 : k < 0 ? 0 : k;
         double d = (k + (m2 - 1) * prevD) * inv2;
@@ -271,10 +281,14 @@ void IndicatorRSI::recompute(std::span<const KLineNode> all) {
                     static_cast<std::size_t>(std::max(p, 0)),
                     p >= 2 && n > static_cast<std::size_t>(p)};
     }
-    for (std::size_t i = 0; i < n; ++i)
+    // The closes gathered first: a bar spans several cache lines.
+    std::vector<double> closes(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        closes[i] = all[i].fClose;
         records[i].values = {};
+    }
     for (std::size_t i = 1; i < n; ++i) {
-        const double change = all[i].fClose - all[i - 1].fClose;
+        const double change = closes[i] - closes[i - 1];
         auto& v = records[i].values;
         for (std::size_t k = 0; k < 3; ++k) {
             Line& l = lines[k];
