@@ -9,6 +9,14 @@ std::span<const KLineNode> KLineIndicatorChart::bars() const {
     return chart_->vtKLineNode;
 }
 
+std::span<const std::size_t> KLineIndicatorChart::drawnBars() const {
+    return chart_->vtDrawNode;
+}
+
+double KLineIndicatorChart::barSpacing() const {
+    return chart_->fSpaceX;
+}
+
 bool KLineIndicatorChart::isTrendView() const {
     return chart_->eViewType == KLineViewType::trend;
 }

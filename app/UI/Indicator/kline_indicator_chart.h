@@ -18,6 +18,8 @@ class KLineIndicatorChart : public IndicatorChart {
     explicit KLineIndicatorChart(KLineParse& chart) : chart_(&chart) {}
 
     std::span<const KLineNode> bars() const override;
+    std::span<const std::size_t> drawnBars() const override;
+    double barSpacing() const override;
     bool isTrendView() const override;
     KLineParse* model() const override { return chart_; }
     bool isChartCell() const override;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointF>
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <vector>
@@ -27,6 +28,10 @@ class IndicatorChart {
     virtual ~IndicatorChart() = default;
     // Every loaded bar, oldest first; a bar's index is its position here.
     virtual std::span<const KLineNode> bars() const = 0;
+    // Positions in bars() of the bars in view, oldest first.
+    virtual std::span<const std::size_t> drawnBars() const { return {}; }
+    // The distance between two bars' centres in the current zoom.
+    virtual double barSpacing() const { return 0; }
     virtual bool isTrendView() const = 0;
 
     // The model itself, the payload of "changeIndicator"; null for charts without one.
@@ -45,6 +50,10 @@ class IndicatorChart {
     virtual std::optional<QPointF> crossLocalPos() const { return std::nullopt; }
     // The crosshair point, its x snapped to the bar's centre, while the crosshair is shown.
     virtual std::optional<QPointF> crossPos() const { return crossLocalPos(); }
+    // While the crosshair is shown: the pointer's window position, which the panes map to their
+    // own y, and the bar under it (null over empty space).
+    virtual std::optional<QPointF> crossGlobalPos() const { return std::nullopt; }
+    virtual const KLineNode* crossBar() const { return nullptr; }
     // Whether the pointer is over the chart.
     virtual bool isMouseOver() const { return false; }
     // The x of each vertical grid line.

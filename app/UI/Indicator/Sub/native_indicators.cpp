@@ -1,0 +1,272 @@
+#include <algorithm>
+#include <cmath>
+
+#include "app/DataBase/kline/kline.h"
+#include "app/PCData/log_utils.h"
+#include "app/UI/Indicator/Sub/line_indicators.h"
+#include "app/packages/indicator/indicator_helper.h"
+
+namespace quillon {
+namespace {
+
+struct Prices {
+    std::vector<double> high, low, close;
+};
+
+Prices pricesOf(std::span<const KLineNode> bars) {
+    Prices p;
+    p.high.reserve(bars.size());
+    p.low.reserve(bars.size());
+    p.close.reserve(bars.size());
+    for (const KLineNode& bar : bars) {
+        p.high.push_back(bar.fHight);
+        p.low.push_back(bar.fLow);
+        p.close.push_back(bar.fClose);
+    }
+    return p;
+}
+
+// Output j of a native result into value k of the record at first index + j; the records
+// outside the result get 0.
+template <std::size_t N, class Record>
+void spread(const Record& data, std::vector<SeriesInfo<N>>& records, std::size_t k) {
+    const auto out = data.out();
+    const std::size_t begin = data.iBegin >= 0 ? static_cast<std::size_t>(data.iBegin) : 0;
+    for (std::size_t at = 0; at < records.size(); ++at) {
+        const bool inside = at >= begin && at - begin < out.size();
+        records[at].values[k] = inside ? out[at - begin] : 0;
+    }
+}
+
+// A failed native call leaves value k at 0 everywhere.
+template <std::size_t N>
+void clearValue(std::vector<SeriesInfo<N>>& records, std::size_t k) {
+    for (auto& r : records)
+        r.values[k] = 0;
+}
+
+void logFailure(const char* what, const engine::Failure& failure) {
+    LogUtils::_collectLog("E", std::string(what) + " " + failure.message);
+}
+
+// The simple mean of value k of the records e − p + 1 .. e; none before the window fits.
+template <std::size_t N>
+std::optional<double> trailingMean(const std::vector<SeriesInfo<N>>& records, std::size_t k,
+                                   std::size_t e, int p) {
+    if (p <= 0 || e + 1 < static_cast<std::size_t>(p)) return std::nullopt;
+    std::vector<double> window;
+    window.reserve(static_cast<std::size_t>(p));
+    for (std::size_t i = e + 1 - static_cast<std::size_t>(p); i <= e; ++i)
+        window.push_back(records[i].values[k]);
+    auto call = IndicatorHelper::computeMA(window, p);
+    if (!call) {
+        logFailure("computeMA", call.failure());
+        return std::nullopt;
+    }
+    const auto out = call->data().out();
+    if (out.empty()) return std::nullopt;
+    return out.front();
+}
+
+}  // namespace
+
+// CCI
+
+SeriesLook IndicatorCCI::look() const {
+    return {{{0, 0, "CCI"}}};
+}
+
+void IndicatorCCI::recompute(std::span<const KLineNode> all) {
+    const Prices p = pricesOf(all);
+    auto call = IndicatorHelper::computeCCI(p.high, p.low, p.close, period(0));
+    if (!call) {
+        clearValue(records, 0);
+        return logFailure("computeCCI", call.failure());
+    }
+    spread(call->data(), records, 0);
+}
+
+void IndicatorCCI::afterAddKLine(const KLineNode& node) {
+    const auto all = bars();
+    const auto i = static_cast<std::size_t>(node.iIndex);
+    if (node.iIndex < 0 || i >= all.size()) return;
+    if (records.size() <= i) records.resize(i + 1);
+    const auto lookback = IndicatorHelper::computeCCI_Lookback(period(0));
+    if (!lookback) return logFailure("computeCCI_Lookback", lookback.failure());
+    const auto l = static_cast<std::size_t>(std::max(0, *lookback));
+    if (i < l) return;
+    const Prices p = pricesOf(all.subspan(i - l, l + 1));
+    auto call = IndicatorHelper::computeCCI(p.high, p.low, p.close, period(0));
+    if (!call) return logFailure("computeCCI", call.failure());
+    if (const auto out = call->data().out(); !out.empty()) records[i].values[0] = out.front();
+}
+
+// ATR
+
+SeriesLook IndicatorATR::look() const {
+    return {{{0, 0, "ATR"}}, 5, 5, 2};
+}
+
+void IndicatorATR::recompute(std::span<const KLineNode> all) {
+    const Prices p = pricesOf(all);
+    auto call = IndicatorHelper::computeATR(p.high, p.low, p.close, period(0));
+    if (!call) {
+        clearValue(records, 0);
+        return logFailure("computeATR", call.failure());
+    }
+    spread(call->data(), records, 0);
+}
+
+void IndicatorATR::afterAddKLine(const KLineNode& node) {
+    const auto all = bars();
+    const auto i = static_cast<std::size_t>(node.iIndex);
+    if (node.iIndex < 0 || i >= all.size()) return;
+    if (records.size() <= i) records.resize(i + 1);
+    const int n = period(0);
+    const auto lookback = IndicatorHelper::computeATR_Lookback(n);
+    if (!lookback) return logFailure("computeATR_Lookback", lookback.failure());
+    const auto l = static_cast<std::size_t>(std::max(0, *lookback));
+    if (i < l) return;
+    if (i > l && n > 0) {
+        // Wilder's recursion from the bar before, as the full series runs it.
+        const KLineNode& b = all[i];
+        const double prevClose = all[i - 1].fClose;
+        const double tr = std::max(
+            {b.fHight - b.fLow, std::abs(b.fHight - prevClose), std::abs(b.fLow - prevClose)});
+        records[i].values[0] = (records[i - 1].values[0] * (n - 1) + tr) / n;
+        return;
+    }
+    const Prices p = pricesOf(all.subspan(i - l, l + 1));
+    auto call = IndicatorHelper::computeATR(p.high, p.low, p.close, n);
+    if (!call) return logFailure("computeATR", call.failure());
+    if (const auto out = call->data().out(); !out.empty()) records[i].values[0] = out.front();
+}
+
+// OBV
+
+SeriesLook IndicatorOBV::look() const {
+    return {{{0, 0, "OBV"}}};
+}
+
+void IndicatorOBV::recompute(std::span<const KLineNode> all) {
+    std::vector<double> closes;
+    std::vector<double> volumes;
+    closes.reserve(all.size());
+    volumes.reserve(all.size());
+    for (const KLineNode& bar : all) {
+        closes.push_back(bar.fClose);
+        volumes.push_back(countedVolume(bar.iVolume));
+    }
+    auto call = IndicatorHelper::computeOBV(closes, volumes);
+    if (!call) {
+        clearValue(records, 0);
+        return logFailure("computeOBV", call.failure());
+    }
+    spread(call->data(), records, 0);
+}
+
+void IndicatorOBV::computeBar(std::span<const KLineNode> all, std::size_t i) {
+    if (i == 0) return;
+    const double v = countedVolume(all[i].iVolume);
+    const double c = all[i].fClose;
+    const double before = all[i - 1].fClose;
+    const double change = c > before ? v : c == before ? 0 : -v;
+    records[i].values[0] = records[i - 1].values[0] + change;
+}
+
+// DKX
+
+SeriesLook IndicatorDKX::look() const {
+    return {{{DKX, 0, "DKX"}, {MADKX, 1, "DKXMA"}}};
+}
+
+namespace {
+
+constexpr std::size_t kDkxBars = 20;
+
+// The weighted typical price of the 20 bars before bar i, the newest weighing 20.
+double dkxOf(std::span<const KLineNode> all, std::size_t i) {
+    if (i < kDkxBars) return 0;
+    double sum = 0;
+    for (std::size_t w = 1; w <= kDkxBars; ++w) {
+        const KLineNode& b = all[i - kDkxBars - 1 + w];
+        sum += static_cast<double>(w) * (3 * b.fClose + b.fLow + b.fOpen + b.fHight) / 6;
+    }
+    return sum / 210;
+}
+
+}  // namespace
+
+void IndicatorDKX::recompute(std::span<const KLineNode> all) {
+    std::vector<double> dkx(all.size());
+    for (std::size_t i = 0; i < all.size(); ++i)
+        dkx[i] = records[i].values[DKX] = dkxOf(all, i);
+    auto call = IndicatorHelper::computeMA(dkx, period(1));
+    if (!call) {
+        clearValue(records, MADKX);
+        return logFailure("computeMA", call.failure());
+    }
+    spread(call->data(), records, MADKX);
+}
+
+void IndicatorDKX::computeBar(std::span<const KLineNode> all, std::size_t e) {
+    // The same values as the full series, the leading zero DKX included in the average.
+    Info& r = records[e];
+    r.values[DKX] = dkxOf(all, e);
+    r.values[MADKX] = trailingMean(records, DKX, e, period(1)).value_or(0);
+}
+
+// ABV
+
+SeriesLook IndicatorABV::look() const {
+    return {{{OBV, 0, "OBV"}, {ABV1, 1, "ABV1"}, {ABV2, 2, "ABV2"}}};
+}
+
+QString IndicatorABV::legendTitle() const {
+    return showsNoData() ? QStringLiteral("ABV") : QString::fromStdString(getPeriodString());
+}
+
+void IndicatorABV::recompute(std::span<const KLineNode> all) {
+    std::vector<double> closes;
+    std::vector<double> volumes;
+    for (const KLineNode& bar : all) {
+        closes.push_back(bar.fClose);
+        volumes.push_back(countedVolume(bar.iVolume));
+    }
+    auto obv = IndicatorHelper::computeOBV(closes, volumes);
+    if (!obv) {
+        for (std::size_t k = 0; k < 3; ++k)
+            clearValue(records, k);
+        return logFailure("computeOBV", obv.failure());
+    }
+    spread(obv->data(), records, OBV);
+    std::vector<double> values(all.size());
+    for (std::size_t i = 0; i < all.size(); ++i)
+        values[i] = records[i].values[OBV];
+    for (const auto& [k, line] : {std::pair{ABV1, 1}, std::pair{ABV2, 2}}) {
+        auto call = IndicatorHelper::computeMA(values, period(static_cast<std::size_t>(line)));
+        if (!call) {
+            clearValue(records, static_cast<std::size_t>(k));
+            return logFailure("computeMA", call.failure());
+        }
+        spread(call->data(), records, static_cast<std::size_t>(k));
+    }
+}
+
+void IndicatorABV::computeBar(std::span<const KLineNode> all, std::size_t e) {
+    // The same values as the full series: OBV from the bar before, each average once its
+    // window fits.
+    Info& r = records[e];
+    if (e == 0) {
+        r.values[OBV] = countedVolume(all[0].iVolume);
+    } else {
+        const double v = countedVolume(all[e].iVolume);
+        const double c = all[e].fClose;
+        const double before = all[e - 1].fClose;
+        r.values[OBV] = records[e - 1].values[OBV] + (c > before ? v : c == before ? 0 : -v);
+    }
+    r.values[ABV1] = trailingMean(records, OBV, e, period(1)).value_or(0);
+    r.values[ABV2] = trailingMean(records, OBV, e, period(2)).value_or(0);
+}
+
+}  // namespace quillon

@@ -1,0 +1,679 @@
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "app/DataBase/kline/kline.h"
+#include "app/PCData/skin_mgr.h"
+#include "app/UI/Indicator/IndicatorData/Setting/indicator_setting_base.h"
+#include "app/UI/Indicator/Sub/line_indicators.h"
+#include "app/UI/Indicator/Sub/sub_painter.h"
+
+namespace quillon {
+namespace {
+
+// The mean of value k of the records from..to, both included.
+template <std::size_t N>
+double meanOf(const std::vector<SeriesInfo<N>>& records, std::size_t k, std::size_t from,
+              std::size_t to) {
+    double sum = 0;
+    for (std::size_t j = from; j <= to; ++j)
+        sum += records[j].values[k];
+    return sum / static_cast<double>(to - from + 1);
+}
+
+// A reference level drawn when it lies inside the stored range, as KDJ and RSI draw theirs.
+void bandLevel(const SubIndicator& ind, OutIndicatorPaintUtils& u, QPainter& p, const QSizeF& size,
+               const std::vector<QPen>& pens, std::size_t line) {
+    if (!ind.setting || line >= ind.setting->vtLine.size() || line >= pens.size()) return;
+    const IndicatorLine& level = ind.setting->vtLine[line];
+    const double v = static_cast<double>(level.period);
+    if (!level.visible || v < ind.minValue || v > ind.maxValue) return;
+    const double span = ind.maxValue - ind.minValue;
+    // A range of one value puts the level at the top of the value area.
+    const double fraction = span == 0 ? 0 : 1 - (v - ind.minValue) / span;
+    const double y = fraction * ind.fDrawHeight + OutIndicatorPaintUtils::kTitleHeight;
+    subpaint::levelLine(u, p, size, pens[line], y, static_cast<int>(level.period), 0, y);
+}
+
+}  // namespace
+
+// ROC
+
+SeriesLook IndicatorROC::look() const {
+    return {{{ROC, 0, "ROC"}, {ROCMA, 1, "ROCMA"}}};
+}
+
+void IndicatorROC::computeBar(std::span<const KLineNode> all, std::size_t i) {
+    const int n = period(0);
+    const int m = period(1);
+    Info& r = records[i];
+    r.values[ROC] = 0;
+    if (n != 0 && static_cast<long>(i) - n >= 0) {
+        double base = all[i - static_cast<std::size_t>(n)].fClose;
+        if (base == 0) base = 1;
+        r.values[ROC] = (all[i].fClose - base) / base * 100;
+    }
+    r.values[ROCMA] = m != 0 && static_cast<long>(i) >= m - 1
+                          ? meanOf(records, ROC, i + 1 - static_cast<std::size_t>(m), i)
+                          : 0;
+}
+
+// TRIX
+
+SeriesLook IndicatorTRIX::look() const {
+    return {{{TRIX, 0, "TRIX"}, {TRIXMA, 1, "TRIXMA"}}, 3, 3, 2};
+}
+
+void IndicatorTRIX::computeBar(std::span<const KLineNode> all, std::size_t i) {
+    const double n = period(0);
+    const int m = period(1);
+    const auto li = static_cast<long>(i);
+    Info& r = records[i];
+    // The state before the first bar: the average starts at the first close.
+    Info start;
+    start.values[EMA] = all[0].fClose;
+    start.values[TR] = 1;
+    const Info& prev = i == 0 ? start : records[i - 1];
+    r.values[EMA] = prev.values[EMA];
+    r.values[EMA2] = prev.values[EMA2];
+    r.values[EMA3] = prev.values[EMA3];
+    double tr = 1;
+    if (li >= n - 1) {
+        const double ema = (2 * all[i].fClose + (n - 1) * prev.values[EMA]) / (n + 1);
+        r.values[EMA] = ema;
+        // The averages so far, this one included.
+        const double count = static_cast<double>(li) - n + 2;
+        double ema2 = ema;
+        if (count >= n - 1) {
+            ema2 = (2 * ema + (n - 1) * prev.values[EMA2]) / (n + 1);
+            r.values[EMA2] = ema2;
+            if (ema2 == 0) ema2 = 1;
+        } else {
+            r.values[EMA2] = ema2;
+        }
+        double ema3 = ema2;
+        if (count >= n - 1) {
+            ema3 = (2 * ema2 + (n - 1) * prev.values[EMA3]) / (n + 1);
+            r.values[EMA3] = ema3;
+            if (ema3 == 0) ema3 = 1;
+        } else {
+            r.values[EMA3] = ema3;
+        }
+        tr = ema3 == 0 ? 1 : ema3;
+    }
+    r.values[TR] = tr;
+    const double before = i == 0 ? 1 : prev.values[TR];
+    r.values[TRIX] = li < n ? 0 : (tr - before) * 100 / before;
+    r.values[TRIXMA] =
+        m != 0 && li >= m - 1 ? meanOf(records, TRIX, i + 1 - static_cast<std::size_t>(m), i) : 1;
+}
+
+// KDJ
+
+SeriesLook IndicatorKDJ::look() const {
+    return {{{K, 0, "K"}, {D, 1, "D"}, {J, 2, "J"}}, -1};
+}
+
+void IndicatorKDJ::recompute(std::span<const KLineNode> all) {
+    // The window's extremes by monotonic queues: one pass, whatever N.
+    const int n = period(0);
+    if (n <= 0) {
+        for (Info& r : records)
+            r.values = {};
+        return;
+    }
+    const double m1 = period(1);
+    const double m2 = period(2);
+    const double inv1 = 1 / m1;
+    const double inv2 = 1 / m2;
+    lows_.resize(all.size());
+    highs_.resize(all.size());
+    auto& lows = lows_;
+    auto& highs = highs_;
+    // The prices gathered first: a bar spans several cache lines.
+    prices_.resize(3 * all.size());
+    const std::span<double> low(prices_.data(), all.size());
+    const std::span<double> high(prices_.data() + all.size(), all.size());
+    const std::span<double> close(prices_.data() + 2 * all.size(), all.size());
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        low[i] = all[i].fLow;
+        high[i] = all[i].fHight;
+        close[i] = all[i].fClose;
+    }
+    std::size_t lowHead = 0, lowTail = 0, highHead = 0, highTail = 0;
+    // K and D of the bar before, carried from bar to bar; the warm-up bars hold zeros.
+    double prevK = 0;
+    double prevD = 0;
+    const auto window = static_cast<std::size_t>(n);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        while (lowTail > lowHead && low[lows[lowTail - 1]] >= low[i])
+            --lowTail;
+        lows[lowTail++] = i;
+        while (highTail > highHead && high[highs[highTail - 1]] <= high[i])
+            --highTail;
+        highs[highTail++] = i;
+        if (lows[lowHead] + window <= i) ++lowHead;
+        if (highs[highHead] + window <= i) ++highHead;
+        if (i < window) {
+            records[i].values = {};
+            continue;
+        }
+        double range = high[highs[highHead]] - low[lows[lowHead]];
+        if (range == 0) range = 1;
+        const double rsv = (close[i] - low[lows[lowHead]]) / range * 100;
+        double k = (rsv + (m1 - 1) * prevK) * inv1;
+        k = k > 100 ? 100 : k < 0 ? 0 : k;
+        double d = (k + (m2 - 1) * prevD) * inv2;
+        d = d > 100 ? 100 : d < 0 ? 0 : d;
+        records[i].values = {k, d, 3 * k - 2 * d};
+        prevK = k;
+        prevD = d;
+    }
+}
+
+void IndicatorKDJ::computeBar(std::span<const KLineNode> all, std::size_t i) {
+    const int n = period(0);
+    if (n <= 0 || i < static_cast<std::size_t>(n)) {
+        // A real-time bar of the warm-up keeps its zero record.
+        return;
+    }
+    const double inv1 = 1.0 / period(1);
+    const double inv2 = 1.0 / period(2);
+    const double m1 = period(1);
+    const double m2 = period(2);
+    double lo = std::numeric_limits<double>::infinity();
+    double hi = -std::numeric_limits<double>::infinity();
+    for (std::size_t k = i + 1 - static_cast<std::size_t>(n); k <= i; ++k) {
+        lo = std::min(lo, all[k].fLow);
+        hi = std::max(hi, all[k].fHight);
+    }
+    double range = hi - lo;
+    if (range == 0) range = 1;
+    const double rsv = (all[i].fClose - lo) / range * 100;
+    const Info& prev = records[i - 1];
+    Info& r = records[i];
+    double k = (rsv + (m1 - 1) * prev.values[K]) * inv1;
+    k = k > 100 ? 100 : k < 0 ? 0 : k;
+    double d = (k + (m2 - 1) * prev.values[D]) * inv2;
+    d = d > 100 ? 100 : d < 0 ? 0 : d;
+    r.values[K] = k;
+    r.values[D] = d;
+    r.values[J] = 3 * k - 2 * d;
+}
+
+void IndicatorKDJ::paintLevels(OutIndicatorPaintUtils& u, QPainter& p, const QSizeF& size,
+                               const std::vector<QPen>& pens) const {
+    bandLevel(*this, u, p, size, pens, 3);
+    bandLevel(*this, u, p, size, pens, 4);
+}
+
+// RSI
+
+SeriesLook IndicatorRSI::look() const {
+    return {{{0, 0, "RSI1"}, {1, 1, "RSI2"}, {2, 2, "RSI3"}}, -1};
+}
+
+RSIData IndicatorRSI::TA_RSI(std::span<const double> values, int p) {
+    RSIData result;
+    const auto n = static_cast<long>(values.size());
+    if (values.empty() || p < 2) {
+        result.iRet = -1;
+        return result;
+    }
+    if (n - 1 < p) {
+        result.iRet = -2;
+        return result;
+    }
+    result.out.assign(values.size(), 0.0);
+    const double period = p;
+    double prev = values[0];
+    double gain = 0;
+    double loss = 0;
+    const auto add = [&](double change) {
+        if (change < 0)
+            loss -= change;
+        else
+            gain += change;
+    };
+    for (long k = 1; k <= p; ++k) {
+        add(values[static_cast<std::size_t>(k)] - prev);
+        prev = values[static_cast<std::size_t>(k)];
+    }
+    const double inverse = 1 / period;
+    gain *= inverse;
+    loss *= inverse;
+    const auto ratio = [&] { return gain + loss == 0 ? 0.0 : 100 * gain / (gain + loss); };
+    result.out[0] = ratio();
+    std::size_t j = 1;
+    for (long k = p + 1; k < n; ++k, ++j) {
+        const double v = values[static_cast<std::size_t>(k)];
+        gain *= period - 1;
+        loss *= period - 1;
+        add(v - prev);
+        gain *= inverse;
+        loss *= inverse;
+        result.out[j] = ratio();
+        prev = v;
+    }
+    result.iBegin = p;
+    result.iLen = static_cast<int>(n - p);
+    return result;
+}
+
+void IndicatorRSI::recompute(std::span<const KLineNode> all) {
+    // The three lines in one pass, each step as TA_RSI takes it: their smoothing chains then
+    // run side by side.
+    struct Line {
+        double p, inverse, gain = 0, loss = 0;
+        std::size_t period;
+        bool valid;
+    };
+    const std::size_t n = all.size();
+    std::array<Line, 3> lines{};
+    for (std::size_t k = 0; k < 3; ++k) {
+        const int p = period(k);
+        lines[k] = {static_cast<double>(p),
+                    1 / static_cast<double>(p),
+                    0,
+                    0,
+                    static_cast<std::size_t>(std::max(p, 0)),
+                    p >= 2 && n > static_cast<std::size_t>(p)};
+    }
+    // The closes gathered first: a bar spans several cache lines.
+    std::vector<double> closes(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        closes[i] = all[i].fClose;
+        records[i].values = {};
+    }
+    for (std::size_t i = 1; i < n; ++i) {
+        const double change = closes[i] - closes[i - 1];
+        auto& v = records[i].values;
+        for (std::size_t k = 0; k < 3; ++k) {
+            Line& l = lines[k];
+            if (!l.valid) continue;
+            if (i > l.period) {
+                l.gain *= l.p - 1;
+                l.loss *= l.p - 1;
+            }
+            if (change < 0)
+                l.loss -= change;
+            else
+                l.gain += change;
+            if (i < l.period) continue;
+            l.gain *= l.inverse;
+            l.loss *= l.inverse;
+            v[k] = l.gain + l.loss == 0 ? 0.0 : 100 * l.gain / (l.gain + l.loss);
+        }
+    }
+}
+
+void IndicatorRSI::afterAddKLine(const KLineNode& node) {
+    const auto all = bars();
+    if (node.iIndex < 0 || static_cast<std::size_t>(node.iIndex) >= all.size()) return;
+    afterAddGroupKLine();
+}
+
+void IndicatorRSI::paintLevels(OutIndicatorPaintUtils& u, QPainter& p, const QSizeF& size,
+                               const std::vector<QPen>& pens) const {
+    if (!klineParse || !klineParse->isChartCell()) return;
+    bandLevel(*this, u, p, size, pens, 3);
+    bandLevel(*this, u, p, size, pens, 4);
+}
+
+// RS
+
+SeriesLook IndicatorRS::look() const {
+    return {{{0, 0, "RS1"}, {1, 1, "RS2"}}};
+}
+
+double IndicatorRS::computeRS(std::span<const KLineNode> all, std::size_t i, int p) {
+    if (p <= 0 || static_cast<long>(i) - p < 0) return 0;
+    double rise = 0;
+    double fall = 0;
+    for (std::size_t k = i + 1 - static_cast<std::size_t>(p); k <= i; ++k) {
+        const double change = all[k].fClose - all[k - 1].fClose;
+        if (change > 0)
+            rise += change;
+        else
+            fall += change;
+    }
+    const double a = rise / p;
+    double b = std::abs(fall / p);
+    if (b == 0) b = 1;
+    return a / b;
+}
+
+void IndicatorRS::computeBar(std::span<const KLineNode> all, std::size_t i) {
+    records[i].values[0] = computeRS(all, i, period(0));
+    records[i].values[1] = computeRS(all, i, period(1));
+}
+
+// VR
+
+SeriesLook IndicatorVR::look() const {
+    return {{{0, 0, "VR"}}, -1};
+}
+
+double IndicatorVR::computeVR(std::span<const KLineNode> all, std::size_t i, int n) {
+    // The window begins after bar 0: bar N − 1, whose window would reach it, gives 0 too.
+    if (n <= 0 || static_cast<long>(i) - n + 1 <= 0) return 0;
+    std::int64_t rising = 0;
+    std::int64_t other = 0;
+    for (std::size_t k = i + 1 - static_cast<std::size_t>(n); k <= i; ++k) {
+        if (all[k].fClose > all[k - 1].fClose)
+            rising += all[k].iVolume;
+        else
+            other += all[k].iVolume;
+    }
+    return static_cast<double>(rising) / static_cast<double>(other == 0 ? 1 : other) * 100;
+}
+
+void IndicatorVR::computeBar(std::span<const KLineNode> all, std::size_t i) {
+    records[i].values[0] = computeVR(all, i, period(0));
+}
+
+void IndicatorVR::setPos(double a, double b, double c, double d) {
+    if (!hasDisplayedBars()) return;
+    SeriesIndicator::setPos(a, b, c, d);
+    const double scale = fDrawHeight / spanOrOne();
+    fUpperY = valueY(period(1), scale);
+    fLowerY = valueY(period(2), scale);
+}
+
+void IndicatorVR::paintLevels(OutIndicatorPaintUtils& u, QPainter& p, const QSizeF& size,
+                              const std::vector<QPen>& pens) const {
+    if (!setting || setting->vtLine.size() < 3 || pens.size() < 3) return;
+    const auto& lines = setting->vtLine;
+    if (maxValue > static_cast<double>(lines[1].period) && lines[1].visible)
+        subpaint::levelLine(u, p, size, pens[1], fUpperY, period(1), 1, fUpperY - 12);
+    if (minValue < static_cast<double>(lines[2].period) && lines[2].visible)
+        subpaint::levelLine(u, p, size, pens[2], fLowerY, period(2), 1, fLowerY - 12);
+}
+
+// DMI
+
+SeriesLook IndicatorDMI::look() const {
+    return {{{DI1, 0, "DI1"}, {DI2, 1, "DI2"}, {ADX, 2, "ADX"}, {ADXR, 3, "ADXR"}}};
+}
+
+namespace {
+
+struct Movement {
+    double tr;
+    double up;
+    double down;
+};
+
+// What bar i adds to the window sums of DMI.
+Movement movementOf(std::span<const KLineNode> all, std::size_t i) {
+    const KLineNode& b = all[i];
+    const KLineNode& a = all[i - 1];
+    const double tr = std::max(
+        {std::abs(b.fHight - b.fLow), std::abs(b.fHight - a.fClose), std::abs(b.fLow - a.fClose)});
+    const double up = b.fHight - a.fHight;
+    const double down = a.fLow - b.fLow;
+    return {tr, up > 0 && up > down ? up : 0, down > 0 && down > up ? down : 0};
+}
+
+}  // namespace
+
+void IndicatorDMI::storeDI(std::size_t e, int n, double tr, double up, double down) {
+    Info& r = records[e];
+    if (n == 0 || static_cast<long>(e) < n - 1) {
+        r.values[DI1] = r.values[DI2] = 1;
+        return;
+    }
+    if (tr == 0) tr = 1;
+    const double scale = 100 / tr;
+    const double di1 = up * scale;
+    const double di2 = down * scale;
+    r.values[DI1] = di1 == 0 ? 1 : di1;
+    r.values[DI2] = di2 == 0 ? 1 : di2;
+}
+
+double IndicatorDMI::dxOf(std::size_t i) const {
+    const double a = records[i].values[DI1];
+    const double b = records[i].values[DI2];
+    return a + b == 0 ? 0 : std::abs(b - a) / (a + b) * 100;
+}
+
+void IndicatorDMI::storeADX(std::size_t e, int m, double dxSum) {
+    Info& r = records[e];
+    r.values[ADX] = r.values[ADXR] = 0;
+    if (m <= 0 || static_cast<long>(e) < m - 1) return;
+    r.values[ADX] = dxSum / m;
+    const long back = static_cast<long>(e) - m;
+    const double before = back < 0 ? 0 : records[static_cast<std::size_t>(back)].values[ADX];
+    r.values[ADXR] = (r.values[ADX] + before) * 0.5;
+}
+
+void IndicatorDMI::recompute(std::span<const KLineNode> all) {
+    // Running window sums over bars e − N + 1 .. e, bar 0 left out (it has no bar before).
+    const int n = period(0);
+    const int m = period(1);
+    double tr = 0, up = 0, down = 0;
+    std::vector<Movement> moves(all.size(), Movement{0, 0, 0});
+    std::vector<double> dx(all.size());
+    double dxSum = 0;
+    for (std::size_t e = 0; e < all.size(); ++e) {
+        if (e > 0) {
+            moves[e] = movementOf(all, e);
+            tr += moves[e].tr;
+            up += moves[e].up;
+            down += moves[e].down;
+        }
+        const long leaving = static_cast<long>(e) - n + 1;
+        if (n > 0 && leaving > 0) {
+            // Bar e − N + 1 is the window's first bar; bar e − N + 1 − 1 has just left it.
+            const auto gone = static_cast<std::size_t>(leaving - 1);
+            if (gone > 0) {
+                tr -= moves[gone].tr;
+                up -= moves[gone].up;
+                down -= moves[gone].down;
+            }
+        }
+        // The walk of a window that begins at bar 0 adds nothing.
+        const bool empty = n <= 0 || leaving <= 0;
+        storeDI(e, n, empty ? 0 : tr, empty ? 0 : up, empty ? 0 : down);
+        dx[e] = dxOf(e);
+        dxSum += dx[e];
+        if (m > 0 && e >= static_cast<std::size_t>(m)) dxSum -= dx[e - static_cast<std::size_t>(m)];
+        storeADX(e, m, dxSum);
+    }
+}
+
+void IndicatorDMI::computeBar(std::span<const KLineNode> all, std::size_t e) {
+    const int n = period(0);
+    double tr = 0, up = 0, down = 0;
+    if (n > 0 && static_cast<long>(e) - n + 1 > 0) {
+        for (std::size_t i = e + 1 - static_cast<std::size_t>(n); i <= e; ++i) {
+            const Movement mv = movementOf(all, i);
+            tr += mv.tr;
+            up += mv.up;
+            down += mv.down;
+        }
+    }
+    storeDI(e, n, tr, up, down);
+    const int m = period(1);
+    double dxSum = 0;
+    if (m > 0 && static_cast<long>(e) >= m - 1)
+        for (std::size_t i = e + 1 - static_cast<std::size_t>(m); i <= e; ++i)
+            dxSum += dxOf(i);
+    storeADX(e, m, dxSum);
+}
+
+// ASI and SI
+
+double swingIndex(std::span<const KLineNode> all, std::size_t e, double first) {
+    if (e == 0) return first;
+    const KLineNode& b = all[e];
+    const KLineNode& a = all[e - 1];
+    const double pa = std::abs(b.fHight - a.fClose);
+    const double pb = std::abs(b.fLow - a.fClose);
+    const double pc = std::abs(b.fHight - a.fLow);
+    const double pd = std::abs(a.fClose - a.fOpen);
+    const double k = std::max(pa, pb);
+    double r = pa > pb && pa > pc   ? pa + pb / 2 + pd / 4
+               : pb > pa && pb > pc ? pb + pa / 2 + pd / 4
+                                    : pc + pd / 4;
+    if (r == 0) r = 1;
+    const double x = b.fClose + 0.5 * (b.fClose - b.fOpen) - a.fOpen;
+    return ((16 * x) * k) / r;
+}
+
+SeriesLook IndicatorASI::look() const {
+    return {{{ASI, 0, "ASI"}, {ASIMA, 1, "ASIMA"}}};
+}
+
+void IndicatorASI::computeBar(std::span<const KLineNode> all, std::size_t e) {
+    const int n = period(0);
+    const int m = period(1);
+    Info& r = records[e];
+    r.values[ASI] = 0;
+    if (n > 0 && static_cast<long>(e) >= n - 1) {
+        double sum = 0;
+        for (std::size_t i = e + 1 - static_cast<std::size_t>(n); i <= e; ++i)
+            sum += swingIndex(all, i, 1);
+        r.values[ASI] = sum;
+    }
+    r.values[ASIMA] = m > 0 && static_cast<long>(e) >= m - 1
+                          ? meanOf(records, ASI, e + 1 - static_cast<std::size_t>(m), e)
+                          : 0;
+}
+
+SeriesLook IndicatorSI::look() const {
+    return {{{0, 0, "SI"}}};
+}
+
+void IndicatorSI::computeBar(std::span<const KLineNode> all, std::size_t e) {
+    records[e].values[0] = swingIndex(all, e, 0);
+}
+
+// DMA
+
+SeriesLook IndicatorDMA::look() const {
+    return {{{DMA, 0, "DMA"}, {AMA, 1, "AMA"}}};
+}
+
+void IndicatorDMA::computeBar(std::span<const KLineNode> all, std::size_t e) {
+    const int s = period(0);
+    const int l = period(1);
+    const int a = period(2);
+    const auto ma = [&](int p) -> std::optional<double> {
+        if (p <= 0 || static_cast<long>(e) < p - 1) return std::nullopt;
+        double sum = 0;
+        for (std::size_t i = e + 1 - static_cast<std::size_t>(p); i <= e; ++i)
+            sum += all[i].fClose;
+        return sum / p;
+    };
+    Info& r = records[e];
+    const auto fast = ma(s);
+    const auto slow = ma(l);
+    r.values[DMA] = !fast || !slow ? 0 : s <= l ? *fast - *slow : *slow - *fast;
+    r.values[AMA] = a > 0 && static_cast<long>(e) >= a - 1
+                        ? meanOf(records, DMA, e + 1 - static_cast<std::size_t>(a), e)
+                        : 0;
+}
+
+// DKBY
+
+SeriesLook IndicatorDKBY::look() const {
+    return {{{BUY, 0, "BUY"}, {SELL, 1, "SELL"}}};
+}
+
+void IndicatorDKBY::computeBar(std::span<const KLineNode> all, std::size_t i) {
+    const double nb = std::max(1, period(0));
+    const int ns = period(1);
+    const double m = period(2);
+    // Both raw measures over NS bars; 1 until the window fits.
+    const auto n = static_cast<std::size_t>(std::max(1, ns));
+    double var1 = 1;
+    double var2 = 1;
+    if (i + 1 >= n) {
+        double hh = all[i].fHight;
+        double ll = all[i].fLow;
+        for (std::size_t k = i + 1 - n; k <= i; ++k) {
+            hh = std::max(hh, all[k].fHight);
+            ll = std::min(ll, all[k].fLow);
+        }
+        double span = hh - ll;
+        if (span == 0) span = 1;
+        var2 = (all[i].fClose - ll) / span * 100;
+        var1 = (hh - all[i].fClose) / span * 100 - 10;
+    }
+    const double nsd = static_cast<double>(n);
+    Info& r = records[i];
+    if (i == 0) {
+        // The smoothings start from the first values themselves.
+        r.values[INNER] = var2;
+        r.values[BUY] = var2;
+        r.values[SELL] = var1;
+        return;
+    }
+    const Info& prev = records[i - 1];
+    r.values[INNER] = (m * var2 + (nb - m) * prev.values[INNER]) / nb;
+    r.values[BUY] = (m * r.values[INNER] + (nb - m) * prev.values[BUY]) / nb;
+    r.values[SELL] = (m * var1 + (nsd - m) * prev.values[SELL]) / nsd;
+}
+
+// RZMA
+
+SeriesLook IndicatorRZMA::look() const {
+    return {{{S, 0, "S"}, {M, 1, "M"}, {L, 2, "L"}}, -1, 4, 2};
+}
+
+namespace {
+
+// Where the close lies in the high-low range of n bars, −100 to 0; 0 until the window fits.
+double positionInRange(std::span<const KLineNode> all, std::size_t i, int period) {
+    const auto n = static_cast<std::size_t>(std::max(1, period));
+    if (i + 1 < n) return 0;
+    double hh = all[i].fHight;
+    double ll = all[i].fLow;
+    for (std::size_t k = i + 1 - n; k <= i; ++k) {
+        hh = std::max(hh, all[k].fHight);
+        ll = std::min(ll, all[k].fLow);
+    }
+    double span = hh - ll;
+    if (span == 0) span = 1;
+    return -100 * (hh - all[i].fClose) / span;
+}
+
+}  // namespace
+
+void IndicatorRZMA::computeBar(std::span<const KLineNode> all, std::size_t i) {
+    const int p2 = period(1);
+    Info& r = records[i];
+    r.values[S] = positionInRange(all, i, period(0)) + 100;
+    const double lastM = i == 0 ? 0 : records[i - 1].values[LASTM];
+    r.values[LASTM] = lastM;
+    r.values[M] = 0;
+    if (i >= 3 && static_cast<long>(i) >= p2 - 1) {
+        const double m = (2 * positionInRange(all, i, p2) + 3 * lastM) / 5;
+        r.values[LASTM] = m;
+        r.values[M] = m + 100;
+    }
+    r.values[L] = 0;
+    if (i >= 18) {
+        double sum = 0;
+        for (std::size_t k = i - 18; k <= i; ++k)
+            sum += positionInRange(all, k, period(2));
+        r.values[L] = sum / 19 + 100;
+    }
+}
+
+void IndicatorRZMA::setPos(double, double, double, double) {
+    const auto shown = displayedBars();
+    if (shown.empty()) return;
+    maxValue = 100;
+    minValue = 0;
+    place(shown);
+}
+
+double IndicatorRZMA::crossValue(double y, double paneHeight) const {
+    return (paneHeight - y) / fDrawHeight * 100;
+}
+
+}  // namespace quillon

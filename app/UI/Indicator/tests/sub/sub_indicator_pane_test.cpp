@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+
+#include "app/PCData/skin_mgr.h"
+#include "app/UI/Indicator/IndicatorData/out_indicator_base_widget.h"
+#include "app/UI/Indicator/indicator_view_rows.h"
+#include "app/UI/Indicator/tests/manager/manager_test_support.h"
+#include "app/UI/Indicator/tests/sub/sub_test_support.h"
+#include "engine/core/engine_window.h"
+
+namespace quillon {
+namespace {
+
+using T = IndicatorType;
+
+void keepPicture(const QImage& image, const std::string& name) {
+    const QString dir = QDir::temp().filePath(QStringLiteral("quillon-sub-panes"));
+    QDir().mkpath(dir);
+    image.save(dir + QLatin1Char('/') + QString::fromStdString(name) + QStringLiteral(".png"));
+}
+
+// Pixels of the value area that are not the pane's background.
+int inkedBelowTitle(const QImage& image) {
+    const QRgb background = image.pixel(image.width() / 2, image.height() - 6);
+    int count = 0;
+    for (int y = 26; y < image.height() - 3; ++y)
+        for (int x = 0; x < image.width() - 60; ++x)
+            if (image.pixel(x, y) != background) ++count;
+    return count;
+}
+
+struct PaneCase {
+    T type;
+    const char* name;
+};
+
+class SubIndicatorPane : public ::testing::TestWithParam<PaneCase> {
+  protected:
+    SubIndicatorPane() {
+        chart_.load(testing::kFixtureBars);
+        // A longer series so that the indicators with long warm-ups draw something.
+        for (int round = 1; round < 3; ++round)
+            for (const testing::Ohlcv& b : testing::kFixtureBars) {
+                testing::Ohlcv shifted = b;
+                const double lift = 1.5 * round;
+                shifted.open += lift;
+                shifted.high += lift;
+                shifted.low += lift;
+                shifted.close += lift;
+                chart_.nodes.push_back(
+                    testing::makeNode(shifted, static_cast<int>(chart_.nodes.size())));
+            }
+        chart_.width = 600;
+        chart_.showAll();
+        manager_ = std::make_unique<IndicatorManager>(chart_);
+    }
+
+    OutIndicatorBaseWidget* makePane(T type) {
+        IndicatorBase* indicator = manager_->_addIndicator(type);
+        manager_->updateTotalHeight(480);
+        manager_->updatePos();
+        root_.setParent(&engine::Engine::requireCurrent().window(), Qt::Window);
+        pane_ = createIndicatorView(*manager_, *indicator, &root_);
+        pane_->resize(pane_->sizeHint());
+        root_.resize(pane_->size());
+        root_.show();
+        return pane_.get();
+    }
+
+    testing::ManagerWindow w_;
+    testing::SubChart chart_;
+    std::unique_ptr<IndicatorManager> manager_;
+    QWidget root_;
+    std::unique_ptr<OutIndicatorBaseWidget> pane_;
+};
+
+TEST_P(SubIndicatorPane, PaintsItsLinesAndLegendWithACrosshair) {
+    const PaneCase& c = GetParam();
+    OutIndicatorBaseWidget* pane = makePane(c.type);
+    ASSERT_TRUE(pane->indicator());
+    EXPECT_EQ(pane->size(), QSize(600, 160));
+    const QImage plain = pane->grab().toImage();
+    keepPicture(plain, std::string("sub-") + c.name);
+    if (c.type != T::Tdcmp) EXPECT_GT(inkedBelowTitle(plain), 300) << "the pane draws its series";
+
+    chart_.crossIndex = 100;
+    const double x = chart_.nodes[100].vtPoint[6].x;
+    chart_.cross = QPointF(x, 300);
+    chart_.crossGlobal = pane->mapToGlobal(QPointF(x, 80));
+    pane->rebuild();
+    const QImage crossed = pane->grab().toImage();
+    keepPicture(crossed, std::string("sub-") + c.name + "-cross");
+    // The comparator draws nothing of the crosshair before its first sample.
+    if (c.type != T::Tdcmp) EXPECT_NE(plain, crossed) << "the crosshair shows";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sub, SubIndicatorPane,
+    ::testing::Values(PaneCase{T::TradeVolume, "TradeVolume"}, PaneCase{T::Tdcmp, "Tdcmp"},
+                      PaneCase{T::MACD, "MACD"}, PaneCase{T::KDJ, "KDJ"}, PaneCase{T::CCI, "CCI"},
+                      PaneCase{T::RSI, "RSI"}, PaneCase{T::RS, "RS"}, PaneCase{T::OBV, "OBV"},
+                      PaneCase{T::ABV, "ABV"}, PaneCase{T::DKX, "DKX"}, PaneCase{T::DMA, "DMA"},
+                      PaneCase{T::DMI, "DMI"}, PaneCase{T::ASI, "ASI"}, PaneCase{T::ROC, "ROC"},
+                      PaneCase{T::ATR, "ATR"}, PaneCase{T::TRIX, "TRIX"}, PaneCase{T::VR, "VR"},
+                      PaneCase{T::SI, "SI"}, PaneCase{T::DKBY, "DKBY"}, PaneCase{T::OSMA, "OSMA"},
+                      PaneCase{T::RZMA, "RZMA"}, PaneCase{T::WTC, "WTC"}, PaneCase{T::CMW, "CMW"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class SubIndicatorNoData : public SubIndicatorPane {};
+
+TEST_F(SubIndicatorNoData, VolumePanesWithoutVolumeShowTheNoDataText) {
+    for (auto& node : chart_.nodes)
+        node.iVolume = 0;
+    for (T type : {T::TradeVolume, T::OBV, T::ABV}) {
+        OutIndicatorBaseWidget* pane = makePane(type);
+        const QImage picture = pane->grab().toImage();
+        keepPicture(picture, "sub-no-volume-" + std::to_string(position(type)));
+        EXPECT_LT(inkedBelowTitle(picture), 600) << "only the no-data text " << position(type);
+        manager_->removeAllIndicator(false);
+    }
+}
+
+}  // namespace
+}  // namespace quillon
