@@ -209,6 +209,11 @@ inline constexpr Topic<DrawToolSyncResult> kUploadDrawToolData{"onUploadDrawTool
 inline constexpr Topic<DrawToolSyncResult> kModifyDrawTool{"onModifyDrawTool"};
 inline constexpr Topic<DrawToolSyncResult> kDeleteDrawTool{"onDeleteDrawTool"};
 inline constexpr Topic<DrawToolDownloadResult> kDownloadDrawToolData{"onDownloadDrawToolData"};
+// The drawings of a chart.
+inline constexpr Topic<void> kDrawToolFinish{"onDrawToolFinish"};
+inline constexpr Topic<void> kUpdateDrawToolBar{"onUpdateDrawToolBar"};
+inline constexpr Topic<void> kRefreshDrawToolData{"onRefreshDrawToolData"};
+inline constexpr Topic<void> kShowChartMagnifier{"onShowChartMagnifier"};
 
 // Shortcut actions on the chart.
 inline constexpr Topic<void> kDeleteSelectTool{"onDeleteSelectTool"};
