@@ -26,6 +26,9 @@ using namespace std::chrono_literals;
 
 struct DrawToolStores {
     std::map<DrawToolStore::Key, std::weak_ptr<DrawToolStore>> stores;
+    // Sets no chart shows any more whose changes the server has not taken yet: they go on
+    // sending until it does.
+    std::vector<std::shared_ptr<DrawToolStore>> unsent;
 };
 
 bool acknowledges(int result) {
@@ -102,6 +105,18 @@ DrawToolStore::~DrawToolStore() = default;
 
 void DrawToolStore::detach(DrawToolManager& manager) {
     std::erase(managers_, &manager);
+    if (managers_.empty() && hasPending())
+        engine::Singleton<DrawToolStores>::GetInstance().unsent.push_back(shared_from_this());
+}
+
+bool DrawToolStore::hasPending() const {
+    return canSend() && (!changes_.empty() || !deletes_.empty() || deleteAll_);
+}
+
+void DrawToolStore::releaseIfIdle() {
+    if (!managers_.empty() || hasPending()) return;
+    auto& unsent = engine::Singleton<DrawToolStores>::GetInstance().unsent;
+    std::erase_if(unsent, [this](const auto& store) { return store.get() == this; });
 }
 
 bool DrawToolStore::canSend() const {
@@ -454,6 +469,7 @@ void DrawToolStore::onChangeReply(bool upload, const Carried& carried,
             it->second.upload = false;  // the server has it now; the newer edit is a modify
     }
     dirty_ = true;
+    releaseIfIdle();
 }
 
 void DrawToolStore::onDeleteReply(std::int64_t id, const HttpResponse& response) {
@@ -474,6 +490,7 @@ void DrawToolStore::onDeleteReply(std::int64_t id, const HttpResponse& response)
         deleteAll_ = false;
     else
         deletes_.erase(id);
+    releaseIfIdle();
 }
 
 }  // namespace quillon

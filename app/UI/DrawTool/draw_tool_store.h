@@ -101,6 +101,9 @@ class DrawToolStore : public std::enable_shared_from_this<DrawToolStore> {
     bool acceptVersion(const std::string& codeMarket, int period, std::int64_t version);
     void notifyOthers(DrawToolManager* origin);
     bool canSend() const;
+    bool hasPending() const;
+    // Lets go of a set no chart shows once the server has taken all of it.
+    void releaseIfIdle();
     std::string fullPath() const;
     void sortRecords();
 

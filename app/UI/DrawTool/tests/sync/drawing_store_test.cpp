@@ -159,3 +159,98 @@ TEST(DrawingPaths, KeysStayOneFolder) {
 
 }  // namespace
 }  // namespace quillon::drawtool_test
+
+namespace quillon::drawtool_test {
+namespace {
+
+class DrawingEdits : public DrawingSyncTest {};
+
+TEST_F(DrawingEdits, LockAllShowAllAndUndoAreSentAsModifies) {
+    DrawToolStore::syncInterval() = 30s;  // the test sends by hand
+    open();
+    DrawToolBase& rect = place(DrawingType::eDrawingType_rect, {{5, 110}, {15, 125}});
+    DrawToolBase& line = place(DrawingType::eDrawingType_HorizontalLine, {{20, 136}});
+    DrawToolStore& store = *manager().store();
+    store.sync();
+    ASSERT_TRUE(pump([&] { return store.pendingUploads().empty(); }));
+
+    const auto both =
+        std::vector<std::int64_t>{std::min(rect.id, line.id), std::max(rect.id, line.id)};
+    manager().switchAllToolIsLock();
+    EXPECT_EQ(store.pendingModifies(), both);
+    store.sync();
+    ASSERT_TRUE(pump([&] { return store.pendingModifies().empty(); }));
+
+    manager().switchAllToolIsVisible();
+    EXPECT_EQ(store.pendingModifies(), both);
+    store.sync();
+    ASSERT_TRUE(pump([&] { return store.pendingModifies().empty(); }));
+
+    tap(rect.centerPos.toPoint());
+    manager().saveSelHistory();  // as the toolbar does before a change
+    manager().setSelectToolColor(6);
+    store.sync();
+    ASSERT_TRUE(pump([&] { return store.pendingModifies().empty(); }));
+    manager().recoverSelHistory();
+    EXPECT_EQ(store.pendingModifies(), std::vector<std::int64_t>{rect.id});
+    store.sync();
+    ASSERT_TRUE(pump([&] { return store.pendingModifies().empty(); }));
+    EXPECT_EQ(serverSet().at(rect.id), recordOf(rect));
+}
+
+TEST_F(DrawingEdits, RequestsCarryTheSetOfTheEditNotTheChartsNextOne) {
+    DrawToolStore::syncInterval() = 30s;
+    open();
+    place(DrawingType::eDrawingType_rect, {{5, 110}, {15, 125}});
+    // The chart goes to another period before anything was sent.
+    chart().eQuoteType = QuoteType::QuoteType_Item5MINUTES;
+    manager().refreshDrawTool();
+    ASSERT_TRUE(pump([&] { return serverSet().size() == 1; }));
+    EXPECT_FALSE(service_.drawings(kUser, "CL.NYM", 5)) << "nothing went to the new period";
+    EXPECT_TRUE(manager().drawTools.empty());
+}
+
+TEST_F(DrawingEdits, AColourIndexOutsideThePaletteTakesTheDefault) {
+    open();
+    DrawToolBase::defaults().colorIndex = 4;
+    for (const int index : {12, 200, -1}) {
+        DrawToolInfo info;
+        info.drawingType = DrawingType::eDrawingType_rect;
+        info.points.resize(2);
+        info.colorIndex = index;
+        auto d = manager().getDrawToolByType(DrawingType::eDrawingType_rect);
+        d->loadFromSave(info);
+        EXPECT_EQ(d->color, DrawToolBase::palette()[4]) << index;
+    }
+    DrawToolBase::defaults() = {};
+}
+
+TEST_F(DrawingEdits, KindsThisBuildDoesNotDrawAreKeptAsTheyStand) {
+    DrawToolInfo text;
+    text.drawingType = DrawingType::eDrawingType_anchoredNote;
+    text.points.resize(1);
+    text.points[0].setPos(45, 0.25);
+    text.text = "止损 3571";
+    text.tailLength = 2;
+    text.reservedShort = 7;
+    DrawingFile file;
+    file.period = 1;
+    file.count = 1;
+    file.frames = {{5, text.toBytes()}};
+    const Bytes bytes = file.toBytes();
+    QDir().mkpath(QFileInfo(QString::fromStdString(filePath())).path());
+    QFile out(QString::fromStdString(filePath()));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    out.close();
+    open();
+    ASSERT_EQ(manager().drawTools.size(), 1u);
+    manager().createByType(DrawingType::eDrawingType_anchoredNote);
+    EXPECT_EQ(manager().drawTools.size(), 1u) << "not placed from the picker";
+    manager().store()->setDirty();
+    closeChart();
+    EXPECT_EQ(fileBytes(), bytes);
+}
+
+}  // namespace
+}  // namespace quillon::drawtool_test
