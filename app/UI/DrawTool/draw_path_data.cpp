@@ -87,7 +87,8 @@ void DrawPathData::refreshPP(std::optional<QSizeF> size, bool isEnforce) {
 }
 
 bool DrawPathData::resetAPos(QSizeF size, bool isEnforce) {
-    if (!isDirty && lastSize == size) return false;
+    // A change of style forces the work even for an unchanged segment, or it never shows.
+    if (!isEnforce && !isDirty && lastSize == size) return false;
     isDirty = false;
     lastSize = size;
     const QRectF grown(QPointF(-1, -1), QPointF(size.width() + 1, size.height() + 1));

@@ -24,6 +24,7 @@
 #include "app/UI/DrawTool/draw_tool_gann.h"
 #include "app/UI/DrawTool/draw_tool_info.h"
 #include "app/UI/DrawTool/draw_tool_marks.h"
+#include "app/UI/DrawTool/draw_tool_parallel_ex.h"
 #include "app/UI/DrawTool/draw_tool_polylines.h"
 #include "app/UI/DrawTool/draw_tool_ranges.h"
 #include "app/UI/DrawTool/draw_tool_shapes.h"
@@ -82,7 +83,7 @@ const std::vector<KindRow>& kindRows() {
         {T::eDrawingType_forecast, 2, B::End, {}},
         {T::eDrawingType_highlighter, 1, B::Complete, {}},
         {T::eDrawingType_percentage, 2, B::None, make<DrawToolPercentage>()},
-        {T::eDrawingType_parallelEx, 3, B::None, {}},
+        {T::eDrawingType_parallelEx, 3, B::None, make<DrawToolParallelLineEx>()},
     };
     return rows;
 }

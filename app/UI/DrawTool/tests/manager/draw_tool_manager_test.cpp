@@ -419,6 +419,32 @@ TEST_F(ChainInput, AParallelChannelTakesThreePointsAtTheMeanTime) {
     grab("parallel_channel");
 }
 
+TEST_F(ChainInput, TheExtendedChannelKeepsItsLinesParallel) {
+    manager().createByType(T::eDrawingType_parallelEx);
+    tap(at(5, 112));
+    hover(at(25, 126));
+    tap(at(25, 126));
+    hover(at(30, 133));
+    DrawToolBase& d = *manager().drawTools.back();
+    ASSERT_EQ(d.points.size(), 4u) << "the parallel line follows the pointer";
+    tap(at(30, 133));
+    ASSERT_TRUE(d.isFinished());
+    ASSERT_EQ(d.points.size(), 6u);
+    EXPECT_EQ(d.points[2].time, d.points[1].time) << "the third tap's time is not used";
+    EXPECT_NEAR(d.points[3].price - d.points[0].price, d.points[2].price - d.points[1].price, 1e-9);
+    grab("parallel_ex_placed");
+
+    // The base line's middle handle shifts only the base line.
+    const double parallel = d.points[2].price;
+    const double base = d.points[0].price;
+    tap({3, 3});
+    drag(d.points[4].pos.toPoint(), d.points[4].pos.toPoint() + QPoint(0, 30));
+    EXPECT_LT(d.points[0].price, base);
+    EXPECT_DOUBLE_EQ(d.points[2].price, parallel);
+    EXPECT_NEAR(d.points[4].price, (d.points[0].price + d.points[1].price) / 2, 1e-9);
+    grab("parallel_ex_shifted");
+}
+
 TEST_F(ChainInput, AStoredEllipseKeepsItsAxisRatio) {
     DrawToolInfo info;
     info.drawingType = T::eDrawingType_circle;

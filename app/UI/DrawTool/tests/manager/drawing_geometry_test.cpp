@@ -76,6 +76,13 @@ TEST(SegmentGeometry, ClippingToTheGrownCanvas) {
     EXPECT_TRUE(DrawPathData::isInfinite(*missing.clipStart));
     EXPECT_FALSE(missing.dashedPath) << "nothing visible, nothing dashed";
 
+    // A solid segment turned dotted gets its dashes although the segment stayed.
+    auto turned = DrawPathData::asset({0, 20}, {60, 20}, false, size);
+    EXPECT_FALSE(turned.dashedPath);
+    turned.isDotted = true;
+    turned.resetPath({0, 20}, {60, 20}, true, size);
+    ASSERT_TRUE(turned.dashedPath);
+
     auto dotted = DrawPathData::asset({0, 10}, {60, 10}, true, size);
     ASSERT_TRUE(dotted.dashedPath);
     // Dashes of 5 and gaps of 5 over 60 px: six dashes.
