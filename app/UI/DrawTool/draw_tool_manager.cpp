@@ -22,6 +22,7 @@
 #include "app/UI/DrawTool/draw_tool_base.h"
 #include "app/UI/DrawTool/draw_tool_fib.h"
 #include "app/UI/DrawTool/draw_tool_gann.h"
+#include "app/UI/DrawTool/draw_tool_highlighter.h"
 #include "app/UI/DrawTool/draw_tool_info.h"
 #include "app/UI/DrawTool/draw_tool_marks.h"
 #include "app/UI/DrawTool/draw_tool_parallel_ex.h"
@@ -81,7 +82,7 @@ const std::vector<KindRow>& kindRows() {
         {T::eDrawingType_longPos, 2, B::None, {}},
         {T::eDrawingType_shortPos, 2, B::None, {}},
         {T::eDrawingType_forecast, 2, B::End, {}},
-        {T::eDrawingType_highlighter, 1, B::Complete, {}},
+        {T::eDrawingType_highlighter, 1, B::Complete, make<DrawToolHighlighter>()},
         {T::eDrawingType_percentage, 2, B::None, make<DrawToolPercentage>()},
         {T::eDrawingType_parallelEx, 3, B::None, make<DrawToolParallelLineEx>()},
     };

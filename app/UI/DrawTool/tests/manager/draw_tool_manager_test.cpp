@@ -5,6 +5,7 @@
 #include <QImage>
 
 #include "app/PCData/remind_data.h"
+#include "app/UI/DrawTool/draw_tool_highlighter.h"
 #include "app/UI/DrawTool/draw_tool_ranges.h"
 #include "app/UI/DrawTool/draw_tool_shapes.h"
 #include "app/UI/DrawTool/tests/drawing_chart_fixture.h"
@@ -443,6 +444,30 @@ TEST_F(ChainInput, TheExtendedChannelKeepsItsLinesParallel) {
     EXPECT_DOUBLE_EQ(d.points[2].price, parallel);
     EXPECT_NEAR(d.points[4].price, (d.points[0].price + d.points[1].price) / 2, 1e-9);
     grab("parallel_ex_shifted");
+}
+
+TEST_F(ChainInput, TheHighlighterTakesStrokesUntilItIsFinished) {
+    manager().createByType(T::eDrawingType_highlighter);
+    EXPECT_TRUE(view().bLockMove) << "the chart does not pan while strokes are drawn";
+    drag(at(5, 108), at(15, 124));
+    drag(at(18, 112), at(26, 130));
+    auto& h = static_cast<DrawToolHighlighter&>(*manager().drawTools.back());
+    EXPECT_EQ(h.strokePoints.size(), 10u) << "a tap and four moves per stroke";
+    EXPECT_EQ(h.strokePoints[5].type, TouchType::tap);
+    EXPECT_EQ(manager().drawState, DrawToolState::eDrawToolState_drawing);
+    grab("highlighter_drawing");
+    EXPECT_TRUE(manager().onKeyFinishDraw());
+    EXPECT_TRUE(h.isFinished());
+    EXPECT_FALSE(view().bLockMove);
+    EXPECT_TRUE(manager().store()->records().empty()) << "never stored";
+
+    // Grabbed by a stroke point and moved; undo puts it back with the same strokes.
+    const QPointF before = h.strokePoints[2].pos;
+    drag(before.toPoint(), before.toPoint() + QPoint(40, 0));
+    EXPECT_NEAR(h.strokePoints[2].pos.x(), before.x() + 40, chart().fSpaceX);
+    manager().recoverSelHistory();
+    EXPECT_NEAR(h.strokePoints[2].pos.x(), before.x(), 1);
+    grab("highlighter_finished");
 }
 
 TEST_F(ChainInput, AStoredEllipseKeepsItsAxisRatio) {
