@@ -27,6 +27,7 @@
 #include "app/UI/DrawTool/draw_tool_marks.h"
 #include "app/UI/DrawTool/draw_tool_parallel_ex.h"
 #include "app/UI/DrawTool/draw_tool_polylines.h"
+#include "app/UI/DrawTool/draw_tool_position.h"
 #include "app/UI/DrawTool/draw_tool_ranges.h"
 #include "app/UI/DrawTool/draw_tool_shapes.h"
 #include "app/UI/DrawTool/draw_tool_store.h"
@@ -79,8 +80,8 @@ const std::vector<KindRow>& kindRows() {
         {T::eDrawingType_note, 1, B::None, {}},
         {T::eDrawingType_anchoredNote, 1, B::None, {}},
         {T::eDrawingType_priceLabel, 1, B::None, make<DrawToolPriceLabel>()},
-        {T::eDrawingType_longPos, 2, B::None, {}},
-        {T::eDrawingType_shortPos, 2, B::None, {}},
+        {T::eDrawingType_longPos, 2, B::None, make<DrawToolLongPos>()},
+        {T::eDrawingType_shortPos, 2, B::None, make<DrawToolShortPos>()},
         {T::eDrawingType_forecast, 2, B::End, {}},
         {T::eDrawingType_highlighter, 1, B::Complete, make<DrawToolHighlighter>()},
         {T::eDrawingType_percentage, 2, B::None, make<DrawToolPercentage>()},

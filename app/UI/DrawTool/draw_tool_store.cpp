@@ -203,6 +203,7 @@ void DrawToolStore::download() {
         HandleMsgUserData::buildDrawingToolDownload(key_.codeMarket, key_.sentPeriod, version_);
     if (!body) return;
     downloading_ = true;
+    takenMeanwhile_.clear();
     LogUtils::i(fmt::format("requestDrawingToolDownload timeValue:{} code:{} version:{}",
                             key_.sentPeriod, key_.codeMarket, version_));
     std::weak_ptr<DrawToolStore> self = weak_from_this();
@@ -248,8 +249,11 @@ void DrawToolStore::onDownloadReply(const HttpResponse& response) {
         }
         merged.push_back({id, std::move(bytes)});
     }
+    // Also what the server took while its answer was on the way: the answer may predate it.
     for (Record& local : records_)
-        if (changes_.contains(local.id)) merged.push_back(std::move(local));
+        if (changes_.contains(local.id) || takenMeanwhile_.contains(local.id))
+            merged.push_back(std::move(local));
+    takenMeanwhile_.clear();
     records_ = std::move(merged);
     sortRecords();
     version_ = reply->version;
@@ -463,9 +467,10 @@ void DrawToolStore::onChangeReply(bool upload, const Carried& carried,
     for (const auto& [id, serial] : carried) {
         const auto it = changes_.find(id);
         if (it == changes_.end()) continue;
-        if (it->second.serial == serial)
+        if (it->second.serial == serial) {
             changes_.erase(it);
-        else
+            if (downloading_) takenMeanwhile_.insert(id);
+        } else
             it->second.upload = false;  // the server has it now; the newer edit is a modify
     }
     dirty_ = true;

@@ -112,6 +112,8 @@ class DrawToolStore : public std::enable_shared_from_this<DrawToolStore> {
     std::vector<Record> records_;
     std::map<std::int64_t, Change> changes_;
     std::set<std::int64_t> deletes_;
+    // Changes the server acknowledged while a download was on its way.
+    std::set<std::int64_t> takenMeanwhile_;
     std::uint64_t serial_ = 0;
     std::int64_t version_ = 0;
     bool loadStarted_ = false;

@@ -6,6 +6,7 @@
 
 #include "app/PCData/remind_data.h"
 #include "app/UI/DrawTool/draw_tool_highlighter.h"
+#include "app/UI/DrawTool/draw_tool_position.h"
 #include "app/UI/DrawTool/draw_tool_ranges.h"
 #include "app/UI/DrawTool/draw_tool_shapes.h"
 #include "app/UI/DrawTool/tests/drawing_chart_fixture.h"
@@ -468,6 +469,49 @@ TEST_F(ChainInput, TheHighlighterTakesStrokesUntilItIsFinished) {
     manager().recoverSelHistory();
     EXPECT_NEAR(h.strokePoints[2].pos.x(), before.x(), 1);
     grab("highlighter_finished");
+}
+
+TEST_F(ChainInput, APositionFindsItsEntryAndExitOnTheBars) {
+    // Bars rise by one a minute, each two above and below its open: entry at 115 trades in
+    // the bar of 113 to 117 at the latest.
+    DrawToolBase& d = [&]() -> DrawToolBase& {
+        manager().createByType(T::eDrawingType_longPos);
+        tap(at(5, 115));
+        tap(at(30, 120));
+        return *manager().drawTools.back();
+    }();
+    ASSERT_EQ(d.points.size(), 4u);
+    EXPECT_TRUE(d.isFinished());
+    EXPECT_DOUBLE_EQ(d.points[1].price, d.points[0].price) << "the end keeps the entry price";
+    EXPECT_EQ(d.points[2].time, d.points[0].time);
+    auto& pos = static_cast<DrawToolLongPos&>(d);
+    ASSERT_EQ(pos.resultPos.size(), 2u);
+    EXPECT_LT(pos.resultPos[1].y(), pos.resultPos[0].y()) << "the rising bars reach the target";
+    grab("long_position");
+
+    // The target dragged far up: the last bar of the span exits at its close.
+    tap(d.points[2].pos.toPoint());
+    drag(d.points[2].pos.toPoint(), at(5, 200));
+    EXPECT_EQ(d.points[2].time, d.points[0].time) << "a level keeps its time";
+    ASSERT_EQ(pos.resultPos.size(), 2u);
+
+    // Stored and loaded, the four anchors come back as they were.
+    const auto bytes = d.saveToFile();
+    ASSERT_TRUE(bytes);
+    auto read = DrawToolInfo::LoadFromBytes(*bytes);
+    ASSERT_TRUE(read.info);
+    auto again = manager().getDrawToolByType(T::eDrawingType_longPos);
+    again->loadFromSave(*read.info);
+    ASSERT_EQ(again->points.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(again->points[i].time, d.points[i].time);
+        EXPECT_NEAR(again->points[i].price, d.points[i].price, 1e-3);
+    }
+
+    manager().createByType(T::eDrawingType_shortPos);
+    tap(at(20, 130));
+    tap(at(36, 126));
+    grab("short_position");
 }
 
 TEST_F(ChainInput, AStoredEllipseKeepsItsAxisRatio) {
