@@ -91,24 +91,6 @@ void logSync(const char* what, const DrawToolSyncResult& result) {
                             result.strCodeMarket, result.version));
 }
 
-// Modify and delete: the result first, the fields only when the user is known.
-void onSyncReply(const HttpResponse& response, const char* failLog, const char* unknownLog,
-                 const char* okLog, const Topic<DrawToolSyncResult>& notification) {
-    if (response.statusCode != 200) {
-        LogUtils::e(fmt::format("{}, http status {}", failLog, response.statusCode));
-        return;
-    }
-    ReplyReader reader(response);
-    if (reader.u16() == kUnknownUser) {
-        LogUtils::e(unknownLog);
-        return;
-    }
-    const DrawToolSyncResult result = readSync(reader);
-    if (!reader.ok()) return;
-    logSync(okLog, result);
-    post(notification, result);
-}
-
 }  // namespace
 
 HandleMsgUserData::HandleMsgUserData() {
@@ -358,45 +340,39 @@ void HandleMsgUserData::onAllSettingFavDownloadReply(const HttpResponse& respons
     post(topics::kFavoriteChange);
 }
 
-void HandleMsgUserData::onDrawingToolUploadReply(const HttpResponse& response) {
+std::optional<DrawToolSyncResult> HandleMsgUserData::readDrawingSyncReply(
+    const HttpResponse& response, const std::string& path) {
+    const char* what = path == kDrawingUpload   ? "upload"
+                       : path == kDrawingModify ? "modify"
+                                                : "delete";
     if (response.statusCode != 200) {
-        LogUtils::e(fmt::format("upload drawing tool fail, http status {}", response.statusCode));
-        return;
+        LogUtils::e(fmt::format("{} drawing tool fail, http status {}", what, response.statusCode));
+        return std::nullopt;
     }
-    // This reply carries its fields before the result is looked at.
     ReplyReader reader(response);
-    const std::int64_t result = reader.u16();
-    const DrawToolSyncResult sync = readSync(reader);
-    if (result == kUnknownUser) {
-        LogUtils::e("upload drawing tool fail, error user id");
-        return;
+    const std::int64_t code = reader.u16();
+    if (code == kUnknownUser) {
+        LogUtils::e(fmt::format("{} drawing tool fail, error user id", what));
+        return std::nullopt;
     }
-    if (!reader.ok()) return;
-    logSync("onDrawingToolUpload", sync);
-    post(topics::kUploadDrawToolData, sync);
+    DrawToolSyncResult result = readSync(reader);
+    result.eResult = static_cast<int>(code);
+    if (!reader.ok()) return std::nullopt;
+    return result;
 }
 
-void HandleMsgUserData::onDrawingToolModifyReply(const HttpResponse& response) {
-    onSyncReply(response, "modify drawing tool fail", "modify drawing tool fail, error user id",
-                "onDrawingToolModify", topics::kModifyDrawTool);
-}
-
-void HandleMsgUserData::onDrawingToolDeleteReply(const HttpResponse& response) {
-    onSyncReply(response, "delete drawing tool fail", "delete drawing tool fail, error user id",
-                "onDrawingToolDelete", topics::kDeleteDrawTool);
-}
-
-void HandleMsgUserData::onDrawingToolDownloadReply(const HttpResponse& response) {
+std::optional<DrawToolDownloadResult> HandleMsgUserData::readDrawingDownloadReply(
+    const HttpResponse& response) {
     if (response.statusCode != 200) {
         LogUtils::e(fmt::format("download drawing tool fail, http status {}", response.statusCode));
-        return;
+        return std::nullopt;
     }
     ReplyReader reader(response);
     DrawToolDownloadResult result;
     result.eResult = static_cast<int>(reader.u16());
     if (result.eResult == kUnknownUser) {
         LogUtils::e("download drawing tool fail, error user id");
-        return;
+        return std::nullopt;
     }
     result.strCodeMarket = reader.text();
     result.timeValue = static_cast<int>(reader.i32());
@@ -406,11 +382,38 @@ void HandleMsgUserData::onDrawingToolDownloadReply(const HttpResponse& response)
         const std::int64_t id = reader.i64();
         result.mapData[id] = reader.bytes(reader.u32());
     }
-    if (!reader.ok()) return;
+    if (!reader.ok()) return std::nullopt;
+    return result;
+}
+
+void HandleMsgUserData::onDrawingToolUploadReply(const HttpResponse& response) {
+    const auto sync = readDrawingSyncReply(response, kDrawingUpload);
+    if (!sync) return;
+    logSync("onDrawingToolUpload", *sync);
+    post(topics::kUploadDrawToolData, *sync);
+}
+
+void HandleMsgUserData::onDrawingToolModifyReply(const HttpResponse& response) {
+    const auto sync = readDrawingSyncReply(response, kDrawingModify);
+    if (!sync) return;
+    logSync("onDrawingToolModify", *sync);
+    post(topics::kModifyDrawTool, *sync);
+}
+
+void HandleMsgUserData::onDrawingToolDeleteReply(const HttpResponse& response) {
+    const auto sync = readDrawingSyncReply(response, kDrawingDelete);
+    if (!sync) return;
+    logSync("onDrawingToolDelete", *sync);
+    post(topics::kDeleteDrawTool, *sync);
+}
+
+void HandleMsgUserData::onDrawingToolDownloadReply(const HttpResponse& response) {
+    const auto result = readDrawingDownloadReply(response);
+    if (!result) return;
     LogUtils::i(fmt::format("onDrawingToolDownload timeValue:{} code:{} version:{} count:{}",
-                            result.timeValue, result.strCodeMarket, result.version,
-                            result.mapData.size()));
-    post(topics::kDownloadDrawToolData, result);
+                            result->timeValue, result->strCodeMarket, result->version,
+                            result->mapData.size()));
+    post(topics::kDownloadDrawToolData, *result);
 }
 
 }  // namespace quillon

@@ -14,6 +14,8 @@ struct HttpResponse;
 
 // The data of "onUploadDrawToolDataCallback", "onModifyDrawTool" and "onDeleteDrawTool".
 struct DrawToolSyncResult {
+    // The service's result code.
+    int eResult = 0;
     std::string strCodeMarket;
     int timeValue = 0;
     std::int64_t version = 0;
@@ -103,6 +105,12 @@ class HandleMsgUserData {
     static void onDrawingToolModifyReply(const HttpResponse& response);
     static void onDrawingToolDeleteReply(const HttpResponse& response);
     static void onDrawingToolDownloadReply(const HttpResponse& response);
+    // The fields of a drawing reply of the path; none (logged) for a failed status, an unknown
+    // user or a short body.
+    static std::optional<DrawToolSyncResult> readDrawingSyncReply(const HttpResponse& response,
+                                                                  const std::string& path);
+    static std::optional<DrawToolDownloadResult> readDrawingDownloadReply(
+        const HttpResponse& response);
 
   protected:
     // Installs the watch list's requests in the window that creates the handler.

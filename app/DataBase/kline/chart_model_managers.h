@@ -80,6 +80,14 @@ class DrawToolManagerBase {
     virtual void onDrag(const QPointF& /*position*/, const QPointF& /*delta*/) {}
     // Enter: finishes a drawing in progress; false when none was in progress.
     virtual bool onKeyFinishDraw() { return false; }
+    // The pointer went up after a tap or a drag.
+    virtual void onTapUp() {}
+    // A drag that onTap took, at its canvas position.
+    virtual void onDrag(const QPointF& /*position*/) {}
+    // The pointer moved over the canvas without a button.
+    virtual void onMouseMove(const QPointF& /*position*/) {}
+    // A double tap: true when a drawing took it.
+    virtual bool onDoubleTap() { return false; }
     // The all-shown and all-locked switches of the chart's drawings.
     virtual void setVisibleAll(bool visible) { bVisibleAll_ = visible; }
     virtual bool isVisibleAll() const { return bVisibleAll_; }

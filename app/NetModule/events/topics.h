@@ -243,6 +243,11 @@ inline constexpr Topic<DrawToolSyncResult> kUploadDrawToolData{"onUploadDrawTool
 inline constexpr Topic<DrawToolSyncResult> kModifyDrawTool{"onModifyDrawTool"};
 inline constexpr Topic<DrawToolSyncResult> kDeleteDrawTool{"onDeleteDrawTool"};
 inline constexpr Topic<DrawToolDownloadResult> kDownloadDrawToolData{"onDownloadDrawToolData"};
+// The drawings of a chart.
+inline constexpr Topic<void> kDrawToolFinish{"onDrawToolFinish"};
+inline constexpr Topic<void> kUpdateDrawToolBar{"onUpdateDrawToolBar"};
+inline constexpr Topic<void> kRefreshDrawToolData{"onRefreshDrawToolData"};
+inline constexpr Topic<void> kShowChartMagnifier{"onShowChartMagnifier"};
 
 // The main window's shell: its centre host, its user menu and its left toolbar.
 // true opens the settings in the centre, false closes the centre panel.

@@ -170,6 +170,32 @@ Bytes UserDataService::answer(const std::string& path, const Bytes& body) {
         return w.take();
     }
 
+    if (const auto fault = drawingFaults_.find(path);
+        fault != drawingFaults_.end() && fault->second.times != 0) {
+        if (fault->second.times > 0) --fault->second.times;
+        BodyReader f(body);
+        f.u64();
+        if (path == "drawing-delete") f.i64();
+        const std::string faultCode = f.str();
+        const auto faultPeriod = static_cast<std::int32_t>(f.u32());
+        const auto it = user.drawings.find({faultCode, faultPeriod});
+        const std::int64_t version = it == user.drawings.end() ? 0 : it->second.version;
+        BodyWriter w;
+        if (path == "drawing-download") {
+            w.u16(fault->second.result)
+                .str(faultCode)
+                .u32(static_cast<std::uint32_t>(faultPeriod))
+                .u32(static_cast<std::uint32_t>(version))
+                .u32(0);
+            return w.take();
+        }
+        w.u16(fault->second.result)
+            .i64(version)
+            .str(faultCode)
+            .u32(static_cast<std::uint32_t>(faultPeriod));
+        return w.take();
+    }
+
     const std::string code = r.str();
     const auto periodKey = static_cast<std::int32_t>(r.u32());
     if (path == "drawing-upload" || path == "drawing-modify") {
@@ -274,6 +300,11 @@ std::vector<std::string> UserDataService::requests() const {
 std::vector<std::pair<std::string, Bytes>> UserDataService::received() const {
     std::lock_guard lock(mutex_);
     return received_;
+}
+
+void UserDataService::failDrawings(const std::string& path, std::uint16_t result, int times) {
+    std::lock_guard lock(mutex_);
+    drawingFaults_[path] = DrawingFault{result, times};
 }
 
 void UserDataService::failDownloads(int times) {

@@ -31,6 +31,8 @@ class UserDataService {
         kNotModified = 2,
         kNotFound = 3,
         kInvalidParam = 5,
+        kServerError = 8,
+        kVersionMismatch = 9,
     };
 
     // One user's drawings of one instrument and period key.
@@ -59,6 +61,10 @@ class UserDataService {
     // The next `times` "all-download" requests are answered with HTTP status 500 (a negative
     // count: every one until this is called again).
     void failDownloads(int times);
+    // The next `times` requests of a drawing path ("drawing-upload", ...) are answered with
+    // this result code and change nothing (a negative count: every one until this is called
+    // again). The reply carries the set's current version.
+    void failDrawings(const std::string& path, std::uint16_t result, int times);
 
     // One request body to its reply body; the routes call it, tests may too.
     std::vector<std::uint8_t> handle(const std::string& path,
@@ -83,6 +89,11 @@ class UserDataService {
     std::map<std::uint64_t, User> users_;
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> received_;
     int downloadFailures_ = 0;
+    struct DrawingFault {
+        std::uint16_t result = 0;
+        int times = 0;
+    };
+    std::map<std::string, DrawingFault> drawingFaults_;
 };
 
 }  // namespace quillon::sandbox

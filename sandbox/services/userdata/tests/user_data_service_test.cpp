@@ -224,3 +224,31 @@ TEST(HotSearchService, ServesItsListWithStatus200) {
 
 }  // namespace
 }  // namespace quillon::sandbox
+
+namespace quillon::sandbox {
+namespace {
+
+TEST(UserDataService, DrawingFaultsAnswerWithTheirResultAndChangeNothing) {
+    UserDataService service;
+    const auto upload = [&] {
+        return service.handle(
+            "drawing-upload",
+            BodyWriter().u64(5).str("CL.NYM").u32(1).u32(1).u32(7).u32(1).u8(4).take());
+    };
+    upload();
+    service.failDrawings("drawing-upload", UserDataService::kVersionMismatch, 1);
+    EXPECT_EQ(upload(), BodyWriter().u16(9).u64(1).str("CL.NYM").u32(1).bytes());
+    EXPECT_EQ(service.drawings(5, "CL.NYM", 1)->version, 1) << "the fault changed nothing";
+    EXPECT_EQ(upload(), BodyWriter().u16(1).u64(2).str("CL.NYM").u32(1).bytes())
+        << "the fault is used up";
+
+    service.failDrawings("drawing-delete", UserDataService::kServerError, -1);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(service.handle("drawing-delete",
+                                 BodyWriter().u64(5).u64(7).str("CL.NYM").u32(1).take()),
+                  BodyWriter().u16(8).u64(2).str("CL.NYM").u32(1).bytes());
+    EXPECT_EQ(service.drawings(5, "CL.NYM", 1)->drawings.size(), 1u);
+}
+
+}  // namespace
+}  // namespace quillon::sandbox

@@ -1,0 +1,150 @@
+#pragma once
+
+#include <QPointF>
+#include <QSizeF>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/DataBase/kline/chart_model_managers.h"
+#include "app/UI/DrawTool/drawing_type.h"
+#include "engine/async/stream.h"
+
+namespace quillon {
+
+class DrawToolBase;
+class DrawToolStore;
+class KLineParse;
+class ChartViewport;
+struct DrawToolInfo;
+
+enum class DrawToolState { eDrawToolState_null, eDrawToolState_drawing };
+
+// The chart values that place anchors on the canvas.
+struct ChartGeometry {
+    double firstX = 0;
+    double spacing = 0;
+    double scaleY = 0;
+    double bottomOffset = 0;
+    double lowestPrice = 0;
+    double highestPrice = 0;
+    double priceShare = 0.8;
+    double height = 0;
+    double width = 0;
+    double priceAxisWidth = 0;
+};
+
+// The drawings of one chart: placing, selecting, moving, styling and undoing them, and their
+// storage through the drawing set the chart shows (DrawToolStore).
+class DrawToolManager final : public DrawToolManagerBase {
+  public:
+    static constexpr std::size_t kMaxDrawings = 200;
+
+    explicit DrawToolManager(KLineParse& chart);
+    ~DrawToolManager() override;
+    DrawToolManager(const DrawToolManager&) = delete;
+    DrawToolManager& operator=(const DrawToolManager&) = delete;
+
+    // ---- The chart's side ----
+    void updatePosition() override;
+    void updatePositionEx(double marginY, double minPrice) override;
+    void afterAddGroupKLine(int added) override;
+    void refreshDrawTool() override;
+    void destroy() override;
+    void paint(QPainter& painter, const QSizeF& size) override;
+    bool onTap(const QPointF& position) override;
+    void onTapUp() override;
+    void onDrag(const QPointF& position) override;
+    void onMouseMove(const QPointF& position) override;
+    bool onDoubleTap() override;
+    bool onKeyFinishDraw() override;
+    void setVisibleAll(bool visible) override { visibleAll = visible; }
+    bool isVisibleAll() const override { return visibleAll; }
+    void setLockAll(bool locked) override { lockAll = locked; }
+    bool isLockAll() const override { return lockAll; }
+
+    // ---- Input and selection ----
+    void createByType(DrawingType type);
+    std::unique_ptr<DrawToolBase> getDrawToolByType(DrawingType type);
+    void switchSelDrawTool(DrawToolBase* tool);
+    DrawToolBase* getSelectDrawTool(const QPointF& point);
+    void setSelectToolColor(int index);
+    void setSelectToolLineWeight(double weight);
+    void setSelectToolLineDotted(bool dotted);
+    void setSelectToolVisible(bool visible);
+    void setSelectToolIsLock(bool locked);
+    void setSelectToolDelete();
+    void switchAllToolIsLock();
+    void switchAllToolIsVisible();
+    void changeTool();
+    void saveSelHistory();
+    void checkHistoryChange();
+    void recoverSelHistory();
+    void showDrawToolBar() { toolBarShown = true; }
+    void removeDrawToolBar() { toolBarShown = false; }
+    void resetDrawTool() { drawState = DrawToolState::eDrawToolState_null; }
+    void repaint();
+    void updateDrawToolPath();
+
+    // ---- Storage ----
+    std::int64_t allocateSocketDrawToolID();
+    void addDrawToolAdd();
+    void addDrawToolModify();
+    void removeDrawingTools(DrawToolBase* tool);
+    void removeAllDrawTool();
+    // Writes the set the chart shows when it changed; with `sync` the changes go to the
+    // server too.
+    void saveDrawingTools(bool sync);
+    // The store's records became drawings again (a download, another chart's edit).
+    void rebuildFromStore();
+    // The records of the chart's drawings that the store should hold: finished, stored kinds.
+    std::vector<std::pair<std::int64_t, std::vector<std::uint8_t>>> persistentRecords();
+    // Pushes a drawing's current record to the store (another chart on the set follows).
+    void storeDrawing(DrawToolBase& tool);
+    DrawToolStore* store() const { return store_.get(); }
+
+    // ---- What the drawings ask of the chart ----
+    double getKlineIndex(std::int64_t time) const;
+    std::int64_t timeAtX(double x) const;
+    double priceAtY(double y) const;
+    ChartGeometry geometry() const;
+    // The bar's high, low, open or close within 10 px of the price's y, else the price.
+    double magnetPrice(std::int64_t time, double price) const;
+    int decimals() const;
+    bool isHorizontalView() const;
+
+    KLineParse& kLineParse;
+    std::vector<std::unique_ptr<DrawToolBase>> drawTools;
+    DrawToolState drawState = DrawToolState::eDrawToolState_null;
+    DrawToolBase* selectTool = nullptr;
+    bool isChanged = false;
+    bool lockAll = false;
+    bool visibleAll = true;
+    bool isMagnet = false;
+    bool toolBarShown = false;
+    std::string drawPath;
+    int timeValue = 1;
+
+  private:
+    void recompute(DrawToolBase& tool);
+    void finishPlacing(DrawToolBase& tool);
+    void storeById(std::int64_t id);
+    void initTimeValue();
+    void attachStore();
+    void detachStore();
+    std::unique_ptr<DrawToolBase> makeFromRecord(DrawToolInfo record);
+    ChartViewport* viewport() const;
+
+    std::shared_ptr<DrawToolStore> store_;
+    std::vector<engine::Subscription> observers_;
+    // The vertical values of the animated refit while it runs.
+    std::optional<std::pair<double, double>> animatedY_;
+};
+
+// Gives the chart its drawing manager in place of the null one, keeping the chart-wide
+// switches it holds. The window's composition root calls it for every chart it makes.
+void installDrawToolManager(KLineParse& chart);
+
+}  // namespace quillon

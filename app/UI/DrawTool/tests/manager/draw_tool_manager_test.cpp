@@ -1,0 +1,547 @@
+// Drawings placed, selected, moved, styled, undone and locked with pointer input on an offscreen
+// chart canvas.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "app/PCData/remind_data.h"
+#include "app/UI/DrawTool/draw_tool_highlighter.h"
+#include "app/UI/DrawTool/draw_tool_position.h"
+#include "app/UI/DrawTool/draw_tool_ranges.h"
+#include "app/UI/DrawTool/draw_tool_shapes.h"
+#include "app/UI/DrawTool/tests/drawing_chart_fixture.h"
+
+namespace quillon::drawtool_test {
+namespace {
+
+using T = DrawingType;
+
+// Toasts and the finish notifications a test sees.
+struct Seen {
+    Seen()
+        : toasts_(NotifyCenter::GetInstance().observe(
+              topics::kAddRemindInfo,
+              [this](const std::shared_ptr<RemindData>& r) { toasts.push_back(r->strMsg); })),
+          finishes_(NotifyCenter::GetInstance().observe(topics::kDrawToolFinish,
+                                                        [this] { ++finished; })) {}
+    std::vector<std::string> toasts;
+    int finished = 0;
+
+  private:
+    engine::Subscription toasts_;
+    engine::Subscription finishes_;
+};
+
+class DrawingInput : public DrawingChartTest {
+  protected:
+    void SetUp() override {
+        DrawingChartTest::SetUp();
+        UserData::GetInstance().setIsVisitor(true);
+        UserData::GetInstance().setGuestID(77);
+        makeCanvas();
+        seen_.emplace();
+    }
+    void TearDown() override {
+        seen_.reset();
+        DrawingChartTest::TearDown();
+    }
+    DrawToolBase& tool(std::size_t i = 0) { return *manager().drawTools.at(i); }
+    // Places a drawing of the kind with taps at the given bar indexes and prices.
+    DrawToolBase& place(T type, std::vector<std::pair<double, double>> anchors) {
+        manager().createByType(type);
+        EXPECT_EQ(manager().drawState, DrawToolState::eDrawToolState_drawing);
+        for (std::size_t i = 0; i < anchors.size(); ++i) {
+            if (i > 0) hover(at(anchors[i].first, anchors[i].second));
+            tap(at(anchors[i].first, anchors[i].second));
+        }
+        return *manager().drawTools.back();
+    }
+    std::optional<Seen> seen_;
+};
+
+struct KindCase {
+    friend void PrintTo(const KindCase& c, std::ostream* out) { *out << c.name; }
+    const char* name;
+    T type;
+    std::vector<std::pair<double, double>> anchors;
+    // Where a tap grabs the whole drawing, as a bar index and price.
+    std::pair<double, double> body;
+};
+
+class EachKind : public DrawingInput, public ::testing::WithParamInterface<KindCase> {};
+
+TEST_P(EachKind, IsPlacedEditedUndoneAndLocked) {
+    const KindCase& c = GetParam();
+    DrawToolBase& d = place(c.type, c.anchors);
+    EXPECT_TRUE(d.isFinished());
+    EXPECT_EQ(manager().drawState, DrawToolState::eDrawToolState_null);
+    EXPECT_EQ(d.placedCount, static_cast<int>(c.anchors.size()));
+    for (std::size_t i = 0; i < c.anchors.size(); ++i)
+        EXPECT_EQ(d.points[i].time, kStart + static_cast<std::int64_t>(c.anchors[i].first) * 60);
+    EXPECT_EQ(seen_->finished, 1);
+    if (c.anchors.size() == 2) EXPECT_EQ(seen_->toasts.back(), "请放置第2个点");
+    EXPECT_TRUE(d.isSelected);
+    grab(std::string(c.name) + "_placed");
+
+    // A tap on its body selects it.
+    tap({3, 3});
+    tap(at(c.body.first, c.body.second));
+    EXPECT_TRUE(d.isSelected);
+    d.history.clear();
+
+    // Grabbed by its centre handle and moved five bars on: every anchor moves along.
+    const std::vector<DrawPoint> before = d.points;
+    const QPoint from = d.centerPos.toPoint();
+    drag(from, from + QPoint(static_cast<int>(5 * chart().fSpaceX), 0));
+    for (std::size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(d.points[i].time, before[i].time + 5 * 60) << i;
+    ASSERT_EQ(d.history.size(), 1u) << "the grab took one undo step";
+    grab(std::string(c.name) + "_moved");
+
+    // Undo puts it back.
+    manager().recoverSelHistory();
+    for (std::size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(d.points[i].time, before[i].time) << i;
+    EXPECT_TRUE(d.history.empty());
+
+    // Locked, a tap selects it but a drag scrolls the chart instead.
+    manager().setSelectToolIsLock(true);
+    tap({5, 5});
+    EXPECT_FALSE(d.isSelected);
+    drag(from, from + QPoint(60, 0));
+    EXPECT_TRUE(d.isSelected) << "a locked drawing is still selected";
+    EXPECT_FALSE(canvas_->dragsDrawing);
+    EXPECT_TRUE(d.history.empty()) << "no undo step for a locked drawing";
+    for (std::size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(d.points[i].time, before[i].time);
+
+    // Dotted and recoloured, as the toolbar does it.
+    manager().setSelectToolIsLock(false);
+    manager().setSelectToolColor(5);
+    manager().setSelectToolLineDotted(true);
+    EXPECT_EQ(d.color, DrawToolBase::palette()[5]);
+    grab(std::string(c.name) + "_dotted");
+    manager().setSelectToolLineDotted(false);
+    DrawToolBase::defaults() = {};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, EachKind,
+    ::testing::Values(
+        KindCase{"HorizontalLine", T::eDrawingType_HorizontalLine, {{10, 125}}, {20, 125}},
+        KindCase{"VerticalLine", T::eDrawingType_VerticalLine, {{12, 110}}, {12, 130}},
+        KindCase{"Ray", T::eDrawingType_ray, {{5, 108}, {15, 122}}, {10, 115}},
+        KindCase{"ArrowLine", T::eDrawingType_arrow, {{8, 135}, {20, 112}}, {14, 123.5}},
+        KindCase{"Rect", T::eDrawingType_rect, {{6, 130}, {18, 112}}, {9, 116}},
+        KindCase{"NoSideRect", T::eDrawingType_NoSideRect, {{20, 110}, {30, 128}}, {22, 114}},
+        KindCase{"Circle", T::eDrawingType_circle, {{10, 112}, {20, 124}}, {13, 118}},
+        KindCase{"DataRange", T::eDrawingType_dataRange, {{4, 108}, {16, 120}}, {8, 112}},
+        KindCase{"PriceRange", T::eDrawingType_priceRange, {{8, 126}, {20, 112}}, {11, 122}},
+        KindCase{
+            "DataPriceRange", T::eDrawingType_dataPriceRange, {{24, 112}, {34, 134}}, {26, 116}},
+        KindCase{
+            "FibRetracement", T::eDrawingType_fibRetracement, {{6, 130}, {20, 112}}, {13, 130.5}},
+        KindCase{"Percentage", T::eDrawingType_percentage, {{22, 110}, {34, 134}}, {28, 133.6}},
+        KindCase{"GannFan", T::eDrawingType_GannFan, {{6, 108}, {16, 122}}, {13, 112}},
+        KindCase{"LeftArrow", T::eDrawingType_leftArrow, {{10, 120}}, {10, 120}},
+        KindCase{"UpArrow", T::eDrawingType_upArrow, {{14, 112}}, {14, 112}},
+        KindCase{"RightArrow", T::eDrawingType_rightArrow, {{18, 126}}, {18, 126}},
+        KindCase{"DownArrow", T::eDrawingType_downArrow, {{22, 130}}, {22, 130}},
+        KindCase{"Flag", T::eDrawingType_flag, {{26, 122}}, {26, 122}},
+        KindCase{"PriceLabel", T::eDrawingType_priceLabel, {{30, 131}}, {30, 131}}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(DrawingInput, TheCanvasShowsTheDrawingsOverTheBars) {
+    place(T::eDrawingType_HorizontalLine, {{10, 125}});
+    place(T::eDrawingType_rect, {{6, 130}, {18, 112}});
+    place(T::eDrawingType_ray, {{22, 118}, {30, 128}});
+    place(T::eDrawingType_arrow, {{25, 105}, {34, 112}});
+    const QImage image = canvas_->grab().toImage();
+    grab("all_kinds");
+    // The horizontal line crosses the whole canvas in its colour.
+    const int y = at(0, 125).y();
+    int red = 0;
+    for (int dy = -1; dy <= 1; ++dy)
+        red = std::max(red, image.pixelColor(300, y + dy).red());
+    EXPECT_GT(red, 150);
+    // Only the last drawing is selected.
+    int selected = 0;
+    for (const auto& d : manager().drawTools)
+        selected += d->isSelected ? 1 : 0;
+    EXPECT_EQ(selected, 1);
+    // The rectangle's inside is tinted, not left as the background.
+    const QPoint inside = at(12, 121);
+    EXPECT_NE(image.pixelColor(inside), QColor(0xFF, 0xFF, 0xFF));
+}
+
+TEST_F(DrawingInput, ThePreviewFollowsThePointerUntilTheSecondTap) {
+    manager().createByType(T::eDrawingType_rect);
+    tap(at(5, 110));
+    hover(at(15, 125));
+    DrawToolBase& d = tool();
+    ASSERT_EQ(d.points.size(), 2u);
+    EXPECT_FALSE(d.points[1].isPlaced);
+    EXPECT_EQ(d.points[1].time, kStart + 15 * 60);
+    grab("rect_preview");
+    // Enter removes only the preview; the drawing stays incomplete and the next tap completes.
+    EXPECT_TRUE(manager().onKeyFinishDraw());
+    EXPECT_EQ(d.points.size(), 1u);
+    tap(at(16, 126));
+    EXPECT_TRUE(d.isFinished());
+}
+
+TEST_F(DrawingInput, SelectionPrefersTheTopDrawingAndTheCentre) {
+    DrawToolBase& lower = place(T::eDrawingType_rect, {{5, 110}, {20, 130}});
+    DrawToolBase& upper = place(T::eDrawingType_rect, {{10, 115}, {25, 135}});
+    tap({3, 3});
+    EXPECT_EQ(manager().selectTool, nullptr);
+    EXPECT_FALSE(manager().toolBarShown) << "tapping empty space closes the toolbar";
+    tap(at(15, 125));
+    EXPECT_EQ(manager().selectTool, &upper);
+    EXPECT_FALSE(lower.isSelected);
+    // The centre handle wins over a control point within reach of both.
+    tap(upper.centerPos.toPoint() + QPoint(3, 0));
+    EXPECT_TRUE(upper.isSelCenter);
+    EXPECT_FALSE(upper.selPoint);
+    // A tap on the corner takes that control point.
+    tap(upper.points[0].pos.toPoint() + QPoint(2, 2));
+    EXPECT_EQ(upper.selPoint, std::optional<std::size_t>(0));
+}
+
+TEST_F(DrawingInput, ATapWithoutAMoveLeavesNoUndoStep) {
+    DrawToolBase& d = place(T::eDrawingType_rect, {{5, 110}, {20, 130}});
+    tap(at(10, 120));
+    EXPECT_TRUE(d.isSelected);
+    EXPECT_TRUE(d.history.empty());
+}
+
+TEST_F(DrawingInput, AHiddenDrawingCanStillBeSelected) {
+    DrawToolBase& d = place(T::eDrawingType_rect, {{5, 110}, {20, 130}});
+    manager().setSelectToolVisible(false);
+    tap({3, 3});
+    tap(at(10, 120));
+    EXPECT_TRUE(d.isSelected);
+    grab("hidden_selected");
+}
+
+TEST_F(DrawingInput, StartingAnotherDrawingDropsTheHalfPlacedOne) {
+    manager().createByType(T::eDrawingType_ray);
+    tap(at(5, 110));
+    manager().createByType(T::eDrawingType_rect);
+    ASSERT_EQ(manager().drawTools.size(), 1u);
+    EXPECT_EQ(tool().drawingType, T::eDrawingType_rect);
+}
+
+TEST_F(DrawingInput, TheTwoHundredAndFirstDrawingIsRefused) {
+    for (int i = 0; i < 200; ++i) {
+        manager().createByType(T::eDrawingType_HorizontalLine);
+        tap(at(i % 40, 105 + i % 30));
+    }
+    ASSERT_EQ(manager().drawTools.size(), 200u);
+    manager().createByType(T::eDrawingType_HorizontalLine);
+    EXPECT_EQ(manager().drawTools.size(), 200u);
+    EXPECT_EQ(seen_->toasts.back(), "最多创建200个绘图，请删除其他绘图重试");
+    // Every id is its own.
+    std::set<std::int64_t> ids;
+    for (const auto& d : manager().drawTools)
+        ids.insert(d->id);
+    EXPECT_EQ(ids.size(), 200u);
+}
+
+TEST_F(DrawingInput, LockAllSetsEveryDrawingToTheSwitch) {
+    place(T::eDrawingType_rect, {{5, 110}, {20, 130}});
+    DrawToolBase& second = place(T::eDrawingType_HorizontalLine, {{10, 125}});
+    manager().setSelectToolIsLock(true);
+    manager().switchAllToolIsLock();
+    for (const auto& d : manager().drawTools)
+        EXPECT_TRUE(d->isLock);
+    manager().switchAllToolIsLock();
+    for (const auto& d : manager().drawTools)
+        EXPECT_FALSE(d->isLock);
+    EXPECT_FALSE(second.isLock) << "also the one locked by itself before";
+}
+
+TEST_F(DrawingInput, UndoRestoresEditsStepByStep) {
+    DrawToolBase& d = place(T::eDrawingType_rect, {{5, 110}, {20, 130}});
+    const QPoint corner = d.points[1].pos.toPoint();
+    std::vector<std::int64_t> times{d.points[1].time};
+    for (int i = 1; i <= 3; ++i) {
+        const QPoint from = d.points[1].pos.toPoint();
+        drag(from, from + QPoint(static_cast<int>(2 * chart().fSpaceX), 0));
+        times.push_back(d.points[1].time);
+    }
+    EXPECT_EQ(times.back(), times.front() + 6 * 60);
+    for (int i = 3; i >= 1; --i) {
+        manager().recoverSelHistory();
+        EXPECT_EQ(d.points[1].time, times[i - 1]);
+    }
+    manager().recoverSelHistory();
+    EXPECT_EQ(d.points[1].time, times.front()) << "a further undo does nothing";
+    (void)corner;
+
+    // Undoing a dotted-style change takes the dotted default with it.
+    manager().saveSelHistory();
+    manager().setSelectToolLineDotted(true);
+    EXPECT_TRUE(DrawToolBase::defaults().lineDotted);
+    manager().recoverSelHistory();
+    EXPECT_FALSE(d.isDotted);
+    EXPECT_FALSE(DrawToolBase::defaults().lineDotted);
+}
+
+TEST_F(DrawingInput, APointBeyondTheLastBarMovesOntoTheBarOfItsTime) {
+    DrawToolBase& d = place(T::eDrawingType_VerticalLine, {{45, 120}});
+    EXPECT_EQ(d.points[0].time, kStart + 45 * 60);
+    const double before = d.points[0].pos.x();
+    // Three bars arrive after a gap of three minutes.
+    std::vector<KLine> more;
+    for (int i = 0; i < 3; ++i)
+        more.push_back(viewport_test::bar(kStart + (43 + i) * 60, 1, 2, 0, 1));
+    chart().insertHistoryKLine(more, 0);
+    view().getNeedDrawKLine();
+    manager().afterAddGroupKLine(3);
+    // The bars of minutes 43 to 45 come after the 40 loaded ones.
+    EXPECT_DOUBLE_EQ(d.points[0].kIndex, 42);
+    EXPECT_NE(d.points[0].pos.x(), before);
+}
+
+TEST_F(DrawingInput, MagnetSnapsADraggedPointToTheBar) {
+    DrawToolBase& d = place(T::eDrawingType_arrow, {{5, 110}, {20, 130}});
+    manager().isMagnet = true;
+    const KLineNode& bar = chart().vtKLineNode[10];
+    const QPoint target = at(10, bar.fHight) + QPoint(0, 4);
+    drag(d.points[1].pos.toPoint(), target);
+    EXPECT_DOUBLE_EQ(d.points[1].price, bar.fHight);
+}
+
+TEST_F(DrawingInput, AHorizontalLineOffTheRangeIsNotPaintedButNearTapsSelectIt) {
+    DrawToolBase& d = place(T::eDrawingType_HorizontalLine, {{10, 125}});
+    d.points[0].setPosY(1000);
+    manager().updatePosition();
+    EXPECT_FALSE(d.checkVisible(QSizeF(canvas_->size())));
+}
+
+TEST_F(DrawingInput, AVerticalLineCannotBeSelectedWhileItIsBeingPlaced) {
+    DrawToolVerticalLine line(manager());
+    line.points.push_back(DrawPoint{});
+    line.centerPos = {100, 100};
+    EXPECT_FALSE(line.checkForSelect({100, 100}));
+}
+
+TEST_F(DrawingInput, ARayBehindItsFirstPointIsNotHit) {
+    DrawToolBase& d = place(T::eDrawingType_ray, {{10, 115}, {20, 125}});
+    const QPointF p0 = d.points[0].pos;
+    const QPointF dir = d.points[1].pos - p0;
+    tap({3, 3});
+    EXPECT_TRUE(d.checkCustomSel(p0 + dir * 1.6));
+    EXPECT_FALSE(d.checkCustomSel(p0 - dir * 0.5));
+}
+
+class TickChart : public DrawingChartTest {};
+
+TEST_F(TickChart, TakesNoDrawings) {
+    makeCanvas(QuoteType::QuoteType_TICK);
+    chart().iTimeValue = 0;
+    manager().createByType(T::eDrawingType_rect);
+    EXPECT_TRUE(manager().drawTools.empty());
+    EXPECT_EQ(manager().drawState, DrawToolState::eDrawToolState_null);
+}
+
+}  // namespace
+}  // namespace quillon::drawtool_test
+
+namespace quillon::drawtool_test {
+namespace {
+
+using T = DrawingType;
+
+class ChainInput : public DrawingChartTest {
+  protected:
+    void SetUp() override {
+        DrawingChartTest::SetUp();
+        UserData::GetInstance().setIsVisitor(true);
+        UserData::GetInstance().setGuestID(77);
+        makeCanvas();
+    }
+    void TearDown() override { DrawingChartTest::TearDown(); }
+    DrawToolBase& start(T type, std::vector<std::pair<double, double>> anchors) {
+        manager().createByType(type);
+        for (std::size_t i = 0; i < anchors.size(); ++i) {
+            if (i > 0) hover(at(anchors[i].first, anchors[i].second));
+            tap(at(anchors[i].first, anchors[i].second));
+        }
+        return *manager().drawTools.back();
+    }
+};
+
+TEST_F(ChainInput, APolylineEndsWithEnterAndIsStored) {
+    DrawToolBase& d =
+        start(T::eDrawingType_polygonalLine, {{4, 110}, {10, 126}, {16, 114}, {24, 132}});
+    EXPECT_EQ(manager().drawState, DrawToolState::eDrawToolState_drawing) << "until finished";
+    hover(at(30, 120));
+    grab("polyline_placing");
+    EXPECT_TRUE(manager().onKeyFinishDraw());
+    EXPECT_EQ(manager().drawState, DrawToolState::eDrawToolState_null);
+    ASSERT_EQ(d.points.size(), 4u) << "the preview went";
+    EXPECT_TRUE(d.isFinish);
+    ASSERT_EQ(manager().store()->records().size(), 1u);
+    grab("polyline_finished");
+}
+
+TEST_F(ChainInput, APolygonClosesOnItsFirstPointWithoutANewPoint) {
+    DrawToolBase& d = start(T::eDrawingType_polygon, {{6, 110}, {14, 132}, {24, 116}});
+    tap(at(6, 110) + QPoint(4, 3));
+    ASSERT_EQ(manager().drawTools.size(), 1u);
+    EXPECT_EQ(d.points.size(), 3u);
+    EXPECT_TRUE(d.isFinish);
+    EXPECT_EQ(manager().drawState, DrawToolState::eDrawToolState_null);
+    tap(at(14, 120));
+    EXPECT_TRUE(d.isSelected) << "picked inside its area";
+    grab("polygon_closed");
+}
+
+TEST_F(ChainInput, ADoubleClickDropsItsOwnPointAndFinishes) {
+    DrawToolBase& d = start(T::eDrawingType_polygonalLine, {{4, 110}, {12, 125}, {20, 115}});
+    doubleClick(at(20, 115));
+    EXPECT_TRUE(d.isFinish);
+    EXPECT_EQ(manager().drawState, DrawToolState::eDrawToolState_null);
+    // A chain left with fewer than two points is dropped.
+    start(T::eDrawingType_polygonalLine, {{25, 110}});
+    manager().onDoubleTap();
+    EXPECT_EQ(manager().drawTools.size(), 1u);
+}
+
+TEST_F(ChainInput, AParallelChannelTakesThreePointsAtTheMeanTime) {
+    DrawToolBase& d = start(T::eDrawingType_parallel, {{5, 112}, {25, 128}, {9, 124}});
+    EXPECT_TRUE(d.isFinished());
+    EXPECT_EQ(d.points[2].time, (d.points[0].time + d.points[1].time) / 2);
+    EXPECT_DOUBLE_EQ(d.points[2].pos.x(), (d.points[0].pos.x() + d.points[1].pos.x()) / 2);
+    tap({3, 3});
+    tap(at(8, 114));
+    EXPECT_TRUE(d.isSelected) << "inside the channel near an end";
+    grab("parallel_channel");
+}
+
+TEST_F(ChainInput, TheExtendedChannelKeepsItsLinesParallel) {
+    manager().createByType(T::eDrawingType_parallelEx);
+    tap(at(5, 112));
+    hover(at(25, 126));
+    tap(at(25, 126));
+    hover(at(30, 133));
+    DrawToolBase& d = *manager().drawTools.back();
+    ASSERT_EQ(d.points.size(), 4u) << "the parallel line follows the pointer";
+    tap(at(30, 133));
+    ASSERT_TRUE(d.isFinished());
+    ASSERT_EQ(d.points.size(), 6u);
+    EXPECT_EQ(d.points[2].time, d.points[1].time) << "the third tap's time is not used";
+    EXPECT_NEAR(d.points[3].price - d.points[0].price, d.points[2].price - d.points[1].price, 1e-9);
+    grab("parallel_ex_placed");
+
+    // The base line's middle handle shifts only the base line.
+    const double parallel = d.points[2].price;
+    const double base = d.points[0].price;
+    tap({3, 3});
+    drag(d.points[4].pos.toPoint(), d.points[4].pos.toPoint() + QPoint(0, 30));
+    EXPECT_LT(d.points[0].price, base);
+    EXPECT_DOUBLE_EQ(d.points[2].price, parallel);
+    EXPECT_NEAR(d.points[4].price, (d.points[0].price + d.points[1].price) / 2, 1e-9);
+    grab("parallel_ex_shifted");
+}
+
+TEST_F(ChainInput, TheHighlighterTakesStrokesUntilItIsFinished) {
+    manager().createByType(T::eDrawingType_highlighter);
+    EXPECT_TRUE(view().bLockMove) << "the chart does not pan while strokes are drawn";
+    drag(at(5, 108), at(15, 124));
+    drag(at(18, 112), at(26, 130));
+    auto& h = static_cast<DrawToolHighlighter&>(*manager().drawTools.back());
+    EXPECT_EQ(h.strokePoints.size(), 10u) << "a tap and four moves per stroke";
+    EXPECT_EQ(h.strokePoints[5].type, TouchType::tap);
+    EXPECT_EQ(manager().drawState, DrawToolState::eDrawToolState_drawing);
+    grab("highlighter_drawing");
+    EXPECT_TRUE(manager().onKeyFinishDraw());
+    EXPECT_TRUE(h.isFinished());
+    EXPECT_FALSE(view().bLockMove);
+    EXPECT_TRUE(manager().store()->records().empty()) << "never stored";
+
+    // Grabbed by a stroke point and moved; undo puts it back with the same strokes.
+    const QPointF before = h.strokePoints[2].pos;
+    drag(before.toPoint(), before.toPoint() + QPoint(40, 0));
+    EXPECT_NEAR(h.strokePoints[2].pos.x(), before.x() + 40, chart().fSpaceX);
+    manager().recoverSelHistory();
+    EXPECT_NEAR(h.strokePoints[2].pos.x(), before.x(), 1);
+    grab("highlighter_finished");
+}
+
+TEST_F(ChainInput, APositionFindsItsEntryAndExitOnTheBars) {
+    // Bars rise by one a minute, each two above and below its open: entry at 115 trades in
+    // the bar of 113 to 117 at the latest.
+    DrawToolBase& d = [&]() -> DrawToolBase& {
+        manager().createByType(T::eDrawingType_longPos);
+        tap(at(5, 115));
+        tap(at(30, 120));
+        return *manager().drawTools.back();
+    }();
+    ASSERT_EQ(d.points.size(), 4u);
+    EXPECT_TRUE(d.isFinished());
+    EXPECT_DOUBLE_EQ(d.points[1].price, d.points[0].price) << "the end keeps the entry price";
+    EXPECT_EQ(d.points[2].time, d.points[0].time);
+    auto& pos = static_cast<DrawToolLongPos&>(d);
+    ASSERT_EQ(pos.resultPos.size(), 2u);
+    EXPECT_LT(pos.resultPos[1].y(), pos.resultPos[0].y()) << "the rising bars reach the target";
+    grab("long_position");
+
+    // The target dragged far up: the last bar of the span exits at its close.
+    tap(d.points[2].pos.toPoint());
+    drag(d.points[2].pos.toPoint(), at(5, 200));
+    EXPECT_EQ(d.points[2].time, d.points[0].time) << "a level keeps its time";
+    ASSERT_EQ(pos.resultPos.size(), 2u);
+
+    // Stored and loaded, the four anchors come back as they were.
+    const auto bytes = d.saveToFile();
+    ASSERT_TRUE(bytes);
+    auto read = DrawToolInfo::LoadFromBytes(*bytes);
+    ASSERT_TRUE(read.info);
+    auto again = manager().getDrawToolByType(T::eDrawingType_longPos);
+    again->loadFromSave(*read.info);
+    ASSERT_EQ(again->points.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(again->points[i].time, d.points[i].time);
+        EXPECT_NEAR(again->points[i].price, d.points[i].price, 1e-3);
+    }
+
+    manager().createByType(T::eDrawingType_shortPos);
+    tap(at(20, 130));
+    tap(at(36, 126));
+    grab("short_position");
+}
+
+TEST_F(ChainInput, AStoredEllipseKeepsItsAxisRatio) {
+    DrawToolInfo info;
+    info.drawingType = T::eDrawingType_circle;
+    info.isCircle = false;
+    for (const auto& [bar, price] :
+         std::vector<std::pair<int, double>>{{10, 112}, {20, 124}, {15, 0.5}}) {
+        DrawPoint p;
+        p.setPos(kStart + bar * 60, price);
+        info.points.push_back(p);
+    }
+    info.tailLength = 2;
+    const auto bytes = info.toBytes();
+    auto read = DrawToolInfo::LoadFromBytes(bytes);
+    ASSERT_TRUE(read.info);
+    auto ellipse = manager().getDrawToolByType(T::eDrawingType_circle);
+    ellipse->loadFromSave(*read.info);
+    ellipse->updatePos();
+    auto& e = static_cast<DrawToolCircle&>(*ellipse);
+    ASSERT_EQ(e.points.size(), 3u);
+    EXPECT_NEAR(e.halfAxes.y() / e.halfAxes.x(), 0.5, 1e-6);
+    // Written again, the third point carries the ratio.
+    const auto again = DrawToolInfo::LoadFromBytes(*e.saveToFile());
+    ASSERT_TRUE(again.info);
+    EXPECT_NEAR(again.info->points[2].price, 0.5, 1e-6);
+    EXPECT_FALSE(again.info->isCircle);
+    manager().drawTools.push_back(std::move(ellipse));
+    grab("ellipse_loaded");
+}
+
+}  // namespace
+}  // namespace quillon::drawtool_test

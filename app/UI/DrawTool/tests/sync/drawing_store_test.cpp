@@ -1,0 +1,256 @@
+// The drawing file of a set: what is read, what is skipped, where it lies, and two charts
+// sharing one set.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "app/PCData/global_files.h"
+#include "app/UI/DrawTool/tests/sync/sync_fixture.h"
+
+namespace quillon::drawtool_test {
+namespace {
+
+Bytes record(DrawingType type, std::vector<std::pair<std::int64_t, double>> anchors) {
+    DrawToolInfo info;
+    info.drawingType = type;
+    for (const auto& [time, price] : anchors) {
+        DrawPoint p;
+        p.setPos(time, price);
+        info.points.push_back(p);
+    }
+    info.tailLength = 2;
+    return info.toBytes();
+}
+
+class DrawingFileTest : public DrawingSyncTest {
+  protected:
+    void writeFile(const DrawingFile& file) {
+        QDir().mkpath(QFileInfo(QString::fromStdString(filePath())).path());
+        QFile out(QString::fromStdString(filePath()));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        const Bytes bytes = file.toBytes();
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    }
+    Bytes line(int bar) {
+        return record(DrawingType::eDrawingType_HorizontalLine, {{kStart + bar * 60, 120.0 + bar}});
+    }
+};
+
+TEST_F(DrawingFileTest, ADamagedRecordIsSkippedAndLoggedAndTheRestLoads) {
+    DrawingFile file;
+    file.period = 1;
+    file.version = 4;
+    file.count = 4;
+    DrawToolInfo text;
+    text.drawingType = DrawingType::eDrawingType_text;
+    text.points.resize(1);
+    text.text = "abcdef";
+    Bytes damaged = text.toBytes();
+    damaged.resize(16 + 2 + 3);  // cut inside its text
+    file.frames = {{30, line(3)}, {10, line(1)}, {20, damaged}, {25, line(2)}};
+    writeFile(file);
+    open();
+    std::vector<std::int64_t> ids;
+    for (const auto& d : manager().drawTools)
+        ids.push_back(d->id);
+    EXPECT_EQ(ids, (std::vector<std::int64_t>{10, 25, 30})) << "by ascending id";
+    EXPECT_EQ(manager().store()->version(), 4);
+    EXPECT_EQ(received("drawing-download"), 0) << "a file was there";
+    // The original is kept aside, and a set that came from a damaged file is never deleted.
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(filePath() + ".damaged")));
+    manager().removeAllDrawTool();
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(filePath())));
+    pumpFor(300);
+    EXPECT_EQ(received("drawing-delete"), 0);
+}
+
+TEST_F(DrawingFileTest, ForecastRecordsAndOtherPeriodsAreNotLoaded) {
+    DrawingFile file;
+    file.period = 1;
+    file.count = 2;
+    file.frames = {{1, record(DrawingType::eDrawingType_forecast, {{kStart, 1}, {kStart + 60, 2}})},
+                   {2, line(4)}};
+    writeFile(file);
+    open();
+    ASSERT_EQ(manager().drawTools.size(), 1u);
+    EXPECT_EQ(manager().drawTools[0]->id, 2);
+
+    closeChart();
+    file.period = 5;
+    writeFile(file);
+    open();
+    EXPECT_TRUE(manager().drawTools.empty()) << "a file of another period loads nothing";
+    EXPECT_EQ(received("drawing-download"), 0) << "and sends nothing";
+}
+
+TEST_F(DrawingFileTest, AFileWrittenByOneRunIsReadBackEqual) {
+    open();
+    place(DrawingType::eDrawingType_rect, {{5, 110}, {15, 125}});
+    place(DrawingType::eDrawingType_ray, {{8, 112}, {18, 130}});
+    std::vector<Bytes> written;
+    for (const auto& d : manager().drawTools)
+        written.push_back(recordOf(*d));
+    closeChart();
+    const Bytes first = fileBytes();
+    const auto file = DrawingFile::parse(first);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->period, 1);
+    EXPECT_EQ(file->count, 2);
+    ASSERT_EQ(file->frames.size(), 2u);
+    EXPECT_EQ(file->frames[0].bytes, written[0]);
+    EXPECT_EQ(file->frames[1].bytes, written[1]);
+    open();
+    ASSERT_EQ(manager().drawTools.size(), 2u);
+    EXPECT_EQ(recordOf(*manager().drawTools[1]), written[1]);
+    manager().store()->setDirty();
+    closeChart();
+    EXPECT_EQ(fileBytes(), first) << "written again unchanged";
+}
+
+TEST_F(DrawingFileTest, TwoChartsOnOneSetShareTheirDrawings) {
+    open();
+    DrawToolManager& first = manager();
+    // A second chart of the same instrument and period in the same window.
+    KLineParse other(QuoteType::QuoteType_MINUTE, KLineViewType::horizonal, 1);
+    other.iTimeValue = 1;
+    other.pStockInfo = &stock_;
+    quillon::testing::FakeGestureClock clock;
+    ChartViewport view(other, clock);
+    view.setChartSize(600, 400);
+    installDrawToolManager(other);
+    other.insertHistoryKLine(viewport_test::risingBars(40, kStart, 60), 0);
+    view.getNeedDrawKLine();
+    other.managers.drawing->refreshDrawTool();
+    auto& second = static_cast<DrawToolManager&>(*other.managers.drawing);
+    EXPECT_EQ(first.store(), second.store());
+
+    place(DrawingType::eDrawingType_rect, {{5, 110}, {15, 125}});
+    ASSERT_EQ(second.drawTools.size(), 1u) << "the other chart shows it at once";
+    EXPECT_EQ(second.drawTools[0]->id, first.drawTools[0]->id);
+    // A new id is unique against the whole set.
+    EXPECT_NE(second.allocateSocketDrawToolID(), first.drawTools[0]->id);
+
+    second.removeDrawingTools(second.drawTools[0].get());
+    EXPECT_TRUE(first.drawTools.empty());
+    other.managers.drawing->destroy();
+}
+
+TEST_F(DrawingFileTest, NothingIsWrittenWithoutAUser) {
+    UserData::GetInstance().setIsVisitor(true);
+    UserData::GetInstance().setUserID(0);
+    open();
+    EXPECT_TRUE(manager().store()->key().userId.empty());
+    place(DrawingType::eDrawingType_rect, {{5, 110}, {15, 125}});
+    closeChart();
+    EXPECT_FALSE(
+        QFile::exists(QString::fromStdString(GlobalStartup::getWritablePath() + "/drawing")));
+}
+
+TEST(DrawingPaths, KeysStayOneFolder) {
+    EXPECT_EQ(DrawToolStore::drawingPath("CL.NYM", "5"), "drawing/CL.NYM/draw5");
+    EXPECT_EQ(DrawToolStore::drawingPath("Au(T+D).ICBCM", "0"), "drawing/Au(T+D).ICBCM/draw0");
+    EXPECT_EQ(DrawToolStore::escapeKey("../x"), "%2E%2E%2Fx");
+    EXPECT_EQ(DrawToolStore::escapeKey("a\\b"), "a%5Cb");
+    EXPECT_EQ(DrawToolStore::escapeKey(std::string("a\0b", 3)), "a%00b");
+    EXPECT_EQ(DrawToolStore::escapeKey("100%.X"), "100%25.X");
+    EXPECT_TRUE(GlobalFiles::isPlainName(DrawToolStore::escapeKey("../../etc")));
+}
+
+}  // namespace
+}  // namespace quillon::drawtool_test
+
+namespace quillon::drawtool_test {
+namespace {
+
+class DrawingEdits : public DrawingSyncTest {};
+
+TEST_F(DrawingEdits, LockAllShowAllAndUndoAreSentAsModifies) {
+    DrawToolStore::syncInterval() = 30s;  // the test sends by hand
+    open();
+    DrawToolBase& rect = place(DrawingType::eDrawingType_rect, {{5, 110}, {15, 125}});
+    DrawToolBase& line = place(DrawingType::eDrawingType_HorizontalLine, {{20, 136}});
+    DrawToolStore& store = *manager().store();
+    store.sync();
+    ASSERT_TRUE(pump([&] { return store.pendingUploads().empty(); }));
+
+    const auto both =
+        std::vector<std::int64_t>{std::min(rect.id, line.id), std::max(rect.id, line.id)};
+    manager().switchAllToolIsLock();
+    EXPECT_EQ(store.pendingModifies(), both);
+    store.sync();
+    ASSERT_TRUE(pump([&] { return store.pendingModifies().empty(); }));
+
+    manager().switchAllToolIsVisible();
+    EXPECT_EQ(store.pendingModifies(), both);
+    store.sync();
+    ASSERT_TRUE(pump([&] { return store.pendingModifies().empty(); }));
+
+    tap(rect.centerPos.toPoint());
+    manager().saveSelHistory();  // as the toolbar does before a change
+    manager().setSelectToolColor(6);
+    store.sync();
+    ASSERT_TRUE(pump([&] { return store.pendingModifies().empty(); }));
+    manager().recoverSelHistory();
+    EXPECT_EQ(store.pendingModifies(), std::vector<std::int64_t>{rect.id});
+    store.sync();
+    ASSERT_TRUE(pump([&] { return store.pendingModifies().empty(); }));
+    EXPECT_EQ(serverSet().at(rect.id), recordOf(rect));
+}
+
+TEST_F(DrawingEdits, RequestsCarryTheSetOfTheEditNotTheChartsNextOne) {
+    DrawToolStore::syncInterval() = 30s;
+    open();
+    place(DrawingType::eDrawingType_rect, {{5, 110}, {15, 125}});
+    // The chart goes to another period before anything was sent.
+    chart().eQuoteType = QuoteType::QuoteType_Item5MINUTES;
+    manager().refreshDrawTool();
+    ASSERT_TRUE(pump([&] { return serverSet().size() == 1; }));
+    EXPECT_FALSE(service_.drawings(kUser, "CL.NYM", 5)) << "nothing went to the new period";
+    EXPECT_TRUE(manager().drawTools.empty());
+}
+
+TEST_F(DrawingEdits, AColourIndexOutsideThePaletteTakesTheDefault) {
+    open();
+    DrawToolBase::defaults().colorIndex = 4;
+    for (const int index : {12, 200, -1}) {
+        DrawToolInfo info;
+        info.drawingType = DrawingType::eDrawingType_rect;
+        info.points.resize(2);
+        info.colorIndex = index;
+        auto d = manager().getDrawToolByType(DrawingType::eDrawingType_rect);
+        d->loadFromSave(info);
+        EXPECT_EQ(d->color, DrawToolBase::palette()[4]) << index;
+    }
+    DrawToolBase::defaults() = {};
+}
+
+TEST_F(DrawingEdits, KindsThisBuildDoesNotDrawAreKeptAsTheyStand) {
+    DrawToolInfo text;
+    text.drawingType = DrawingType::eDrawingType_anchoredNote;
+    text.points.resize(1);
+    text.points[0].setPos(45, 0.25);
+    text.text = "止损 3571";
+    text.tailLength = 2;
+    text.reservedShort = 7;
+    DrawingFile file;
+    file.period = 1;
+    file.count = 1;
+    file.frames = {{5, text.toBytes()}};
+    const Bytes bytes = file.toBytes();
+    QDir().mkpath(QFileInfo(QString::fromStdString(filePath())).path());
+    QFile out(QString::fromStdString(filePath()));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    out.close();
+    open();
+    ASSERT_EQ(manager().drawTools.size(), 1u);
+    manager().createByType(DrawingType::eDrawingType_anchoredNote);
+    EXPECT_EQ(manager().drawTools.size(), 1u) << "not placed from the picker";
+    manager().store()->setDirty();
+    closeChart();
+    EXPECT_EQ(fileBytes(), bytes);
+}
+
+}  // namespace
+}  // namespace quillon::drawtool_test

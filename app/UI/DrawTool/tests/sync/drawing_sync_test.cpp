@@ -1,0 +1,185 @@
+// A chart's drawings kept in step with the sandbox's user-data service over loopback.
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "app/UI/DrawTool/tests/sync/sync_fixture.h"
+
+namespace quillon::drawtool_test {
+namespace {
+
+TEST_F(DrawingSyncTest, CreateModifyDeleteRoundTrip) {
+    open();
+    EXPECT_EQ(received("drawing-download"), 1) << "no file yet: the server's set is asked for";
+    DrawToolBase& rect = place(DrawingType::eDrawingType_rect, {{5, 110}, {15, 125}});
+    DrawToolBase& line = place(DrawingType::eDrawingType_HorizontalLine, {{20, 136}});
+    const std::int64_t rectId = rect.id;
+    const std::int64_t lineId = line.id;
+    EXPECT_NE(rectId, lineId);
+    ASSERT_TRUE(pump([&] { return serverSet().size() == 2; }));
+    EXPECT_EQ(serverSet().at(rectId), recordOf(rect));
+    ASSERT_TRUE(pump([&] { return manager().store()->pendingUploads().empty(); }));
+    EXPECT_EQ(manager().store()->version(), service_.drawings(kUser, "CL.NYM", 1)->version)
+        << "the version of the last acknowledgement";
+
+    // Moved: the server gets the new record in a modify.
+    const Bytes placed = recordOf(rect);
+    const QPoint from = rect.centerPos.toPoint();
+    drag(from, from + QPoint(static_cast<int>(3 * chart().fSpaceX), -20));
+    const Bytes moved = recordOf(rect);
+    ASSERT_NE(moved, placed);
+    ASSERT_TRUE(pump([&] { return serverSet().at(rectId) == moved; }));
+    EXPECT_GE(received("drawing-modify"), 1);
+
+    // Deleted: gone from the server too.
+    tap(at(25, 136));
+    ASSERT_EQ(manager().selectTool, &line);
+    manager().setSelectToolDelete();
+    ASSERT_TRUE(pump([&] { return serverSet().size() == 1; }));
+    EXPECT_FALSE(serverSet().contains(lineId));
+
+    // A second user sees nothing of it.
+    closeChart();
+    signIn(602);
+    open();
+    EXPECT_TRUE(manager().drawTools.empty());
+    EXPECT_TRUE(serverSet(602).empty());
+
+    // The first user's next start restores the set from the file...
+    closeChart();
+    signIn(kUser);
+    open();
+    ASSERT_EQ(manager().drawTools.size(), 1u);
+    EXPECT_EQ(manager().drawTools[0]->id, rectId);
+    EXPECT_EQ(recordOf(*manager().drawTools[0]), moved);
+    grab("sync_restored_from_file");
+
+    // ...and, without the file, from the server.
+    closeChart();
+    QFile::remove(QString::fromStdString(filePath()));
+    open();
+    ASSERT_TRUE(pump([&] { return manager().drawTools.size() == 1; }));
+    EXPECT_EQ(recordOf(*manager().drawTools[0]), moved);
+    EXPECT_FALSE(fileBytes().empty()) << "the downloaded set is written to the file";
+}
+
+TEST_F(DrawingSyncTest, FailedResultsKeepChangesPendingUntilTheServerTakesThem) {
+    open();
+    service_.failDrawings("drawing-upload", sandbox::UserDataService::kServerError, 3);
+    DrawToolBase& rect = place(DrawingType::eDrawingType_rect, {{5, 110}, {15, 125}});
+    ASSERT_TRUE(pump([&] { return received("drawing-upload") >= 3; }));
+    EXPECT_FALSE(manager().store()->pendingUploads().empty()) << "an error is no acknowledgement";
+    ASSERT_TRUE(pump([&] { return serverSet().size() == 1; }));
+    ASSERT_TRUE(pump([&] { return manager().store()->pendingUploads().empty(); }));
+    EXPECT_EQ(serverSet().at(rect.id), recordOf(rect));
+}
+
+TEST_F(DrawingSyncTest, AVersionMismatchDownloadsAndMergesTheServerSet) {
+    open();
+    DrawToolBase& rect = place(DrawingType::eDrawingType_rect, {{5, 110}, {15, 125}});
+    ASSERT_TRUE(pump([&] { return serverSet().size() == 1; }));
+    // Another terminal of the user adds a drawing meanwhile.
+    DrawToolInfo other;
+    other.drawingType = DrawingType::eDrawingType_HorizontalLine;
+    other.points.resize(1);
+    other.points[0].setPos(kStart + 30 * 60, 121);
+    other.tailLength = 2;
+    const Bytes otherBytes = other.toBytes();
+    sandbox::BodyWriter body;
+    body.u64(kUser)
+        .str("CL.NYM")
+        .u32(1)
+        .u32(1)
+        .u32(42)
+        .u32(static_cast<std::uint32_t>(otherBytes.size()))
+        .raw(otherBytes);
+    service_.handle("drawing-upload", body.take());
+
+    service_.failDrawings("drawing-modify", sandbox::UserDataService::kVersionMismatch, 1);
+    const int downloads = received("drawing-download");
+    drag(rect.centerPos.toPoint(), rect.centerPos.toPoint() + QPoint(30, 0));
+    ASSERT_TRUE(pump([&] { return received("drawing-download") > downloads; }));
+    ASSERT_TRUE(pump([&] { return manager().drawTools.size() == 2; }));
+    // The local edit survived the merge and still reaches the server.
+    const auto mine = std::find_if(manager().drawTools.begin(), manager().drawTools.end(),
+                                   [&](const auto& d) { return d->id != 42; });
+    ASSERT_NE(mine, manager().drawTools.end());
+    const Bytes edited = recordOf(**mine);
+    ASSERT_TRUE(pump([&] { return serverSet().at((*mine)->id) == edited; }));
+    EXPECT_EQ(serverSet().size(), 2u);
+}
+
+TEST_F(DrawingSyncTest, AnAcknowledgementRemovesOnlyTheChangesItCarried) {
+    DrawToolStore::syncInterval() = 30s;  // the test sends by hand
+    open();
+    DrawToolBase& rect = place(DrawingType::eDrawingType_rect, {{5, 110}, {15, 125}});
+    DrawToolStore& store = *manager().store();
+    store.sync();
+    ASSERT_TRUE(pump([&] { return store.pendingUploads().empty(); }));
+
+    manager().setSelectToolColor(3);
+    store.sync();  // carries the colour 3
+    const std::int64_t sent = store.version();
+    manager().setSelectToolColor(4);  // made while the request is on its way
+    ASSERT_TRUE(pump([&] { return store.version() > sent; }));
+    EXPECT_EQ(store.pendingModifies(), std::vector<std::int64_t>{rect.id})
+        << "the newer edit still waits";
+    store.sync();
+    ASSERT_TRUE(pump([&] { return store.pendingModifies().empty(); }));
+    EXPECT_EQ(serverSet().at(rect.id), recordOf(rect));
+}
+
+TEST_F(DrawingSyncTest, DrawingsMadeDuringTheDownloadAreKept) {
+    // The server holds one drawing; the chart's first download is slow to answer.
+    DrawToolInfo stored;
+    stored.drawingType = DrawingType::eDrawingType_VerticalLine;
+    stored.points.resize(1);
+    stored.points[0].setPos(kStart + 8 * 60, 120);
+    stored.tailLength = 2;
+    const Bytes bytes = stored.toBytes();
+    sandbox::BodyWriter body;
+    body.u64(kUser)
+        .str("CL.NYM")
+        .u32(1)
+        .u32(1)
+        .u32(7)
+        .u32(static_cast<std::uint32_t>(bytes.size()))
+        .raw(bytes);
+    service_.handle("drawing-upload", body.take());
+    service_.failDrawings("drawing-download", sandbox::UserDataService::kServerError, 1);
+
+    makeCanvas();
+    ASSERT_TRUE(pump([&] { return received("drawing-download") >= 1; }));
+    place(DrawingType::eDrawingType_rect, {{20, 110}, {30, 125}});
+    // The timer asks again; both drawings are there afterwards.
+    ASSERT_TRUE(pump([&] { return manager().drawTools.size() == 2; }));
+    ASSERT_TRUE(pump([&] { return serverSet().size() == 2; }));
+}
+
+TEST_F(DrawingSyncTest, TheSetIsDeletedOnlyAfterALoadAndTheUsersDeletions) {
+    open();
+    place(DrawingType::eDrawingType_rect, {{5, 110}, {15, 125}});
+    ASSERT_TRUE(pump([&] { return serverSet().size() == 1; }));
+    closeChart();
+    ASSERT_FALSE(fileBytes().empty());
+    open();
+    ASSERT_EQ(manager().drawTools.size(), 1u);
+    manager().removeAllDrawTool();
+    ASSERT_TRUE(pump([&] { return serverSet().empty(); }));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(filePath())));
+}
+
+TEST_F(DrawingSyncTest, AVisitorsDrawingsStayInTheGuestFileAndAreNeverSent) {
+    UserData::GetInstance().setIsVisitor(true);
+    UserData::GetInstance().setUserID(0);
+    UserData::GetInstance().setGuestID(9001);
+    open();
+    place(DrawingType::eDrawingType_rect, {{5, 110}, {15, 125}});
+    closeChart();
+    EXPECT_FALSE(fileBytes(9001).empty());
+    EXPECT_EQ(received("drawing-upload"), 0);
+    EXPECT_EQ(received("drawing-download"), 0);
+}
+
+}  // namespace
+}  // namespace quillon::drawtool_test
