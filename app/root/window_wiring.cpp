@@ -11,6 +11,7 @@
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/favorites/favorites_data.h"
+#include "app/DataBase/kline/chart_data_manager.h"
 #include "app/DataBase/kline/chart_manager.h"
 #include "app/DataBase/kline/kline_network.h"
 #include "app/DataBase/kline/kline_parse.h"
@@ -21,6 +22,7 @@
 #include "app/NetModule/TransactionMsg/handle_trade_msg.h"
 #include "app/NetModule/apis.h"
 #include "app/NetModule/client_http_transport.h"
+#include "app/NetModule/handle_msg.h"
 #include "app/NetModule/kline_network_client.h"
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/global_processes.h"
@@ -34,7 +36,9 @@
 #include "app/PCUI/home/home_root.h"
 #include "app/PCUI/home/home_subscribe.h"
 #include "app/PCUI/shell/home_page_size_change_listener.h"
+#include "app/UI/ChartWindow/Painter/chart_canvas_ports.h"
 #include "app/UI/ChartWindow/chart_canvases.h"
+#include "app/UI/DrawTool/draw_tool_manager.h"
 #include "app/UI/Indicator/kline_indicator_chart.h"
 #include "app/UI/Login/login_page.h"
 #include "app/UI/Login/login_page_ex.h"
@@ -198,6 +202,28 @@ class UserIdentity final : public FloatWindowIdentity {
     }
 };
 
+// Charts made later (the support and resistance export) get their indicator managers.
+class IndicatorInstaller final : public ChartManagerInstaller {
+  public:
+    void installManagers(KLineParse& chart) override { installIndicatorManager(chart); }
+};
+
+// The alert lines of the charts send through the window's gateway handler.
+class GatewayAlertActions final : public ChartAlertActions {
+  public:
+    void requestWarnOperate(const STWarn& warn) override {
+        HandleMsg::GetInstance().requestWarnOperate(warn);
+    }
+    void requestDeleteWarn(std::int64_t warnId) override {
+        HandleMsg::GetInstance().requestDeleteWarn({warnId});
+    }
+    // The alert form comes with the alert panels; until then its button only says so.
+    void openWarnForm(std::int64_t warnId) override {
+        LogUtils::e("alerts: no alert form to open alert " + std::to_string(warnId));
+    }
+    bool SetVisitorLogin() override { return HomePage::SetVisitorLogin(); }
+};
+
 // A chart's period switch makes the home page's next tick send the K-line items again.
 class HomeKLineSubscription final : public KLineSubscriptionShell {
   public:
@@ -208,10 +234,11 @@ bool isMainWindow() {
     return MultiWindow::IsMainWindow();
 }
 
-// The window's chart models get their indicator managers, overlays and viewports.
+// The window's chart models get their indicator and drawing managers, overlays and viewports.
 void installChartCanvases() {
     for (KLineParse* chart : ChartManager::GetInstance().charts()) {
         installIndicatorManager(*chart);
+        installDrawToolManager(*chart);
         ChartCanvases::GetInstance().install(*chart);
     }
 }
@@ -233,6 +260,8 @@ void expectWindowPorts(engine::Engine& engine) {
     ports.expect<FutuTipLookup>();
     ports.expect<ImagePackIndex>();
     ports.expect<KLineColorSource>();
+    ports.expect<ChartAlertActions>();
+    ports.expect<ChartManagerInstaller>();
     ports.expect<InstrumentRecolor>();
     ports.expect<CaptureAreas>();
     ports.expect<ChartEnterKey>();
@@ -280,6 +309,8 @@ void installWindowServices(engine::Engine& engine) {
     ports.install<KLineColorSource>(std::make_shared<SettingColors>());
     ports.install<InstrumentRecolor>(std::make_shared<CatalogueRecolor>());
     ports.install<CaptureAreas>(CaptureData::areasPort());
+    ports.install<ChartAlertActions>(std::make_shared<GatewayAlertActions>());
+    ports.install<ChartManagerInstaller>(std::make_shared<IndicatorInstaller>());
     installChartCanvases();
 }
 

@@ -83,9 +83,12 @@ void ChartDataManager::updateKline(StockInfo* stock) {
 
 void ChartDataManager::createKLine() {
     vtKLineParse.clear();
-    for (std::size_t i = 0; i < kChartCount; ++i)
+    auto* installer = engine::PortRegistry::current().require<ChartManagerInstaller>();
+    for (std::size_t i = 0; i < kChartCount; ++i) {
         vtKLineParse.push_back(std::make_unique<KLineParse>(
             vtQuoteType[i], KLineViewType::normal, kFirstChartIndex + static_cast<int>(i)));
+        if (installer) installer->installManagers(*vtKLineParse.back());
+    }
 }
 
 void ChartDataManager::addIndicator() {

@@ -25,6 +25,15 @@ namespace engine {
 class Timer;
 }
 
+// Gives a chart made after the window started the managers of the layers above (the export
+// charts' indicators report their levels). The window's composition root installs it.
+class ChartManagerInstaller {
+  public:
+    static constexpr const char* kPortName = "ChartManagerInstaller";
+    virtual ~ChartManagerInstaller() = default;
+    virtual void installManagers(KLineParse& chart) = 0;
+};
+
 // The support and resistance export of in-house builds: six off-screen charts of the
 // instrument in six periods, whose volume-profile and pivot indicators report their levels;
 // with the uploaded image's address, a summary of the levels goes on the clipboard as JSON.

@@ -70,14 +70,6 @@ class DrawToolManagerBase {
     virtual void paint(QPainter& /*painter*/, const QSizeF& /*size*/) {}
     // A tap at pointer down, canvas position: true when a drawing took it.
     virtual bool onTap(const QPointF& /*position*/) { return false; }
-    // Every tap-up: a changed drawing records its undo step.
-    virtual void onTapUp() {}
-    // The selected drawing's own double-tap action; false when none ran.
-    virtual bool onDoubleTap() { return false; }
-    // The pointer moved over the canvas: a drawing being placed follows it.
-    virtual void onMouseMove(const QPointF& /*position*/) {}
-    // A drag after a tap the drawings took: canvas position and the move since the last one.
-    virtual void onDrag(const QPointF& /*position*/, const QPointF& /*delta*/) {}
     // Enter: finishes a drawing in progress; false when none was in progress.
     virtual bool onKeyFinishDraw() { return false; }
     // The pointer went up after a tap or a drag.

@@ -133,7 +133,7 @@ void ChartViewport::onDragWarn(QPointF global) {
 
 void ChartViewport::onDragDrawTool(const MoveEvent& event) {
     if (!ready() || bDragKLine) return;
-    chart_.managers.drawing->onDrag(event.localPosition, event.delta);
+    chart_.managers.drawing->onDrag(event.localPosition);
 }
 
 void ChartViewport::onDragIndicatorResizeEnd() {

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include <deque>
 #include <map>
 #include <set>
 #include <string>
@@ -12,10 +13,12 @@
 
 #include "app/DataBase/kline/chart_data_manager.h"
 #include "app/DataBase/kline/chart_manager.h"
+#include "app/DataBase/kline/chart_model_managers.h"
 #include "app/DataBase/kline/kline_parse.h"
 #include "app/DataBase/tests/kline/kline_test_support.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/remind_data.h"
+#include "engine/core/ports.h"
 #include "engine/tests/engine_test_util.h"
 
 namespace quillon::kline_test {
@@ -74,10 +77,32 @@ TEST(ExportLevels, SplitAtThePriceAndThinnedBeyondSixBySpacing) {
     }
 }
 
+// An indicator manager that records the indicators an export asks for.
+class ExportIndicators final : public IndicatorManagerBase {
+  public:
+    explicit ExportIndicators(std::vector<std::string>& added) : added_(added) {}
+    void switchIndicator(std::string_view type) override { added_.emplace_back(type); }
+
+  private:
+    std::vector<std::string>& added_;
+};
+
+// The root's installer: every export chart gets a recording indicator manager.
+class ExportInstaller final : public ChartManagerInstaller {
+  public:
+    void installManagers(KLineParse& chart) override {
+        added.emplace_back();
+        chart.managers.indicator = std::make_unique<ExportIndicators>(added.back());
+    }
+    // Per installed chart, in order; a deque keeps each list where its manager points.
+    std::deque<std::vector<std::string>> added;
+};
+
 class ExportCharts : public KLineWindow {
   protected:
     void SetUp() override {
         KLineWindow::SetUp();
+        engine::PortRegistry::current().install<ChartManagerInstaller>(installer_);
         setOss("http://127.0.0.1:1/h/");
         stock_ = std::make_unique<StockInfo>("XAUUSD", "GOODS", "现货黄金");
         stock_->iDecimal = 2;
@@ -91,7 +116,19 @@ class ExportCharts : public KLineWindow {
     static std::string clipboard() { return QGuiApplication::clipboard()->text().toStdString(); }
 
     std::unique_ptr<StockInfo> stock_;
+    std::shared_ptr<ExportInstaller> installer_ = std::make_shared<ExportInstaller>();
 };
+
+TEST_F(ExportCharts, EachChartHasItsIndicatorsInstalledBeforeTheLevelsAreAsked) {
+    exporter().updateKline(stock_.get());
+    ASSERT_EQ(installer_->added.size(), 6u);
+    for (std::size_t i = 0; i < 6; ++i) {
+        const bool pivots = ChartDataManager::vtQuoteType[i] == QuoteType::QuoteType_15min;
+        const std::vector<std::string> expected =
+            pivots ? std::vector<std::string>{"PPS", "VPC"} : std::vector<std::string>{"VPC"};
+        EXPECT_EQ(installer_->added[i], expected) << i;
+    }
+}
 
 TEST_F(ExportCharts, SixChartsOfTheirOwnNumbersLoadTheSixPeriods) {
     exporter().updateKline(stock_.get());

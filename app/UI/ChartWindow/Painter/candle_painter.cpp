@@ -13,6 +13,7 @@
 #include "app/DataBase/kline/chart_manager.h"
 #include "app/DataBase/kline/kline_parse.h"
 #include "app/DataBase/settings/chart_style_data.h"
+#include "app/NetModule/events/notify_center.h"
 #include "app/PCData/font.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/skin_mgr.h"
@@ -21,6 +22,7 @@
 #include "app/UI/ChartWindow/Painter/cross_painter.h"
 #include "app/UI/ChartWindow/Painter/layer_painters.h"
 #include "app/UI/ChartWindow/chart_viewport.h"
+#include "app/UI/ChartWindow/cross_node.h"
 #include "app/UI/ChartWindow/overlay_manager.h"
 #include "app/UI/Indicator/indicator_manager.h"
 #include "app/UI/common/pictures/image_mgr.h"
@@ -157,6 +159,8 @@ void CandlePainter::paint(QPainter& painter, const QSizeF& size) {
     l.gridPrice.paint(painter, size);
     l.cross.paint(painter, size);
     onHitTest();
+    // The cell under the pointer takes the cursor when it differs from the one it shows.
+    post(topics::kSetMouseCursor, ChartCursorNote{&chart_, cursor_});
 }
 
 void CandlePainter::drawCandleView(QPainter& painter) {

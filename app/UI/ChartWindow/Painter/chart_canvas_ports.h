@@ -2,7 +2,6 @@
 
 #include <QPointF>
 #include <cstdint>
-#include <map>
 #include <span>
 
 namespace quillon {
@@ -27,15 +26,13 @@ class ChartAlertActions {
     virtual bool SetVisitorLogin() = 0;
 };
 
-// The economic calendar as the chart's calendar marks read it. The calendar subsystem installs
-// it.
+// The economic calendar's panel that a tap on the chart's calendar marks opens; the marks
+// themselves are the chart registry's. The calendar subsystem installs it.
 class ChartCalendarBook {
   public:
     static constexpr const char* kPortName = "ChartCalendarBook";
     virtual ~ChartCalendarBook() = default;
 
-    // Publish time (seconds) to the number of events filed under it, in time order.
-    virtual const std::map<std::int64_t, int>& mapCalendar() const = 0;
     virtual double panelWidth() const = 0;
     // Opens the calendar panel with the marks at the window position.
     virtual void showCalendarPanel(std::span<const CalendarPos> marks, QPointF at) = 0;

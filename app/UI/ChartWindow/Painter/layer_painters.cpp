@@ -12,6 +12,7 @@
 
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/catalogue/time_zone_data.h"
+#include "app/DataBase/kline/chart_manager.h"
 #include "app/DataBase/kline/kline_parse.h"
 #include "app/DataBase/settings/chart_style_data.h"
 #include "app/DataBase/settings/setting_data.h"
@@ -429,10 +430,9 @@ void KLineCalendarPainter::paint(QPainter& painter, const QSizeF& size) {
     marks_.clear();
     if (!chart_.pStockInfo || !chart_.pStockInfo->isShowEvent) return;
     const ChartViewport* view = ChartViewport::of(chart_);
-    auto* book = engine::PortRegistry::current().optional<ChartCalendarBook>();
-    if (!view || !book) return;
+    if (!view) return;
     const double s = uiScale();
-    for (const auto& [time, events] : book->mapCalendar()) {
+    for (const auto& [time, events] : ChartManager::GetInstance().calendarMarks()) {
         const double x = view->getCalendarPosXWithTime(time);
         if (!(x > 0 && x <= size.width())) continue;
         IconGlyphs::paint(painter, kCalendarGlyph,
@@ -461,11 +461,11 @@ void KLineCalendarPainter::onTap(QPointF local, QPointF global) {
     if (hit.empty()) return;
     auto* book = engine::PortRegistry::current().require<ChartCalendarBook>();
     if (!book) return;
-    int events = 0;
+    const auto& filed = ChartManager::GetInstance().calendarMarks();
+    std::size_t events = 0;
     for (const CalendarPos& mark : hit)
-        if (auto it = book->mapCalendar().find(mark.time); it != book->mapCalendar().end())
-            events += it->second;
-    const double n = std::min(events, 5);
+        if (auto it = filed.find(mark.time); it != filed.end()) events += it->second.size();
+    const double n = static_cast<double>(std::min<std::size_t>(events, 5));
     const double s = uiScale();
     book->showCalendarPanel(hit, global - QPointF(book->panelWidth() / 2, (n * 100 + 60) * s + 10));
 }

@@ -337,13 +337,19 @@ TEST_F(Crosshair, TheQuoteWallChartShowsOnlyTheCrosshair) {
     EXPECT_TRUE(cross().addWarnRect().isEmpty());
 }
 
-TEST_F(Crosshair, CursorOverButtonsIsTheClickCursor) {
+TEST_F(Crosshair, CursorOverButtonsIsTheClickCursorAndEveryPaintTellsTheCell) {
     openChart();
+    std::vector<ChartCursorNote> told;
+    const auto subscription = observe(topics::kSetMouseCursor,
+                                      [&](const ChartCursorNote& note) { told.push_back(note); });
     hover({200, 150});
     EXPECT_EQ(painter_->cursor(), Qt::ArrowCursor);
     const QPointF button = cross().addWarnRect().center();
     hover(button);
     EXPECT_EQ(painter_->cursor(), Qt::PointingHandCursor);
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.back().chart, &chart());
+    EXPECT_EQ(told.back().cursor, Qt::PointingHandCursor);
 }
 
 // The chart view's part, as far as the painter needs it: the pointer's moves make the

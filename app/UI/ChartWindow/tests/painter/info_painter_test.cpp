@@ -1,5 +1,10 @@
 #include <fmt/format.h>
 
+#include <QDateTime>
+#include <QTimeZone>
+
+#include "app/DataBase/economic_calendar/calendar_date_model.h"
+#include "app/DataBase/kline/chart_manager.h"
 #include "app/UI/ChartWindow/tests/painter/painter_fixture.h"
 
 namespace quillon::painter_test {
@@ -142,16 +147,14 @@ TEST_F(Info, TheLongShortBandLiesAboveTheAskOrBelowTheBid) {
     EXPECT_FALSE(painter_->layers().longShortArea.band());
 }
 
-// The calendar as the economic calendar would fill it.
+// The calendar's panel as the economic calendar would open it.
 class FixedCalendar final : public ChartCalendarBook {
   public:
-    const std::map<std::int64_t, int>& mapCalendar() const override { return times; }
     double panelWidth() const override { return 300; }
     void showCalendarPanel(std::span<const CalendarPos> marks, QPointF at) override {
         shown.assign(marks.begin(), marks.end());
         where = at;
     }
-    std::map<std::int64_t, int> times;
     std::vector<CalendarPos> shown;
     QPointF where;
 };
@@ -163,8 +166,19 @@ TEST_F(Info, CalendarMarksStandUnderTheirBarsAndATapListsThoseNearIt) {
     open(wavyBars(60));
     place(8, 0);
     const auto& bars = chart().vtKLineNode;
-    // Two events 4 pixels apart (half a slot), and one past the newest bar.
-    calendar->times = {{bars[10].iTime, 3}, {bars[10].iTime + 30, 4}, {bars.back().iTime + 600, 1}};
+    // Two seconds of events 4 pixels apart (half a slot), and one past the newest bar.
+    const auto file = [](std::int64_t time, int releases) {
+        for (int i = 0; i < releases; ++i) {
+            auto release = std::make_shared<CalendarDateModel>();
+            release->dataId = time * 10 + i;
+            release->pubTime = QDateTime::fromSecsSinceEpoch(time, QTimeZone::utc());
+            release->publicState = CalendarPublicState::Public;
+            ChartManager::GetInstance().addCalendarData(release);
+        }
+    };
+    file(bars[10].iTime, 3);
+    file(bars[10].iTime + 30, 4);
+    file(bars.back().iTime + 600, 1);
     paint();
     const auto& marks = painter_->layers().calendar.marks();
     ASSERT_EQ(marks.size(), 2u);

@@ -31,7 +31,7 @@ class RecordingDrawings final : public DrawToolManagerBase {
     void onTapUp() override { ++tapUps; }
     bool onDoubleTap() override { return takes; }
     void onMouseMove(const QPointF& position) override { moves.push_back(position); }
-    void onDrag(const QPointF& position, const QPointF&) override { drags.push_back(position); }
+    void onDrag(const QPointF& position) override { drags.push_back(position); }
 
     bool takes = false;
     int tapUps = 0;
