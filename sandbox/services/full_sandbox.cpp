@@ -14,6 +14,7 @@
 #include "sandbox/services/market/market_service.h"
 #include "sandbox/services/notice/notice_service.h"
 #include "sandbox/services/profile/profile_service.h"
+#include "sandbox/services/quotelist/order_book_service.h"
 #include "sandbox/services/quotelist/pivot_feed_service.h"
 #include "sandbox/services/quotelist/quote_sort_service.h"
 #include "sandbox/services/quotelist/quote_wall_files.h"
@@ -66,6 +67,7 @@ struct FullSandbox::Services {
           quoteSort(catalogue.catalogue(), quotes),
           quoteWallFiles(catalogue.catalogue()),
           pivotFeed(quotes),
+          orderBook(quotes),
           futures(futuresSettings(market)) {
         // Alerts belong to the user the session logged in as.
         session.setLoginListener([this](std::uint64_t id, const GatewayHeader& header) {
@@ -95,6 +97,7 @@ struct FullSandbox::Services {
         quoteSort.mount(server);
         quoteWallFiles.mount(server);
         pivotFeed.mount(server);
+        orderBook.mount(server);
     }
 
     Gateway gateway;
@@ -116,6 +119,7 @@ struct FullSandbox::Services {
     QuoteSortService quoteSort;
     QuoteWallFiles quoteWallFiles;
     PivotFeedService pivotFeed;
+    OrderBookService orderBook;
     FuturesGatewayService futures;
 };
 
@@ -165,6 +169,7 @@ nlohmann::ordered_json FullSandbox::configOverride() const {
     keys.merge_patch(s.quoteSort.configOverride(base));
     keys.merge_patch(s.quoteWallFiles.configOverride(base));
     keys.merge_patch(s.pivotFeed.configOverride(base));
+    keys.merge_patch(s.orderBook.configOverride(base));
     return keys;
 }
 
