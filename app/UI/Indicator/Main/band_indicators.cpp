@@ -90,10 +90,10 @@ void IndicatorBOLL::afterAddGroupKLine() {
 }
 
 void IndicatorBOLL::afterAddKLine(const KLineNode& node) {
-    const std::size_t i = mainchart::indexOf(node);
+    const auto found = recordFor(node);
+    if (!found) return;
+    const std::size_t i = *found;
     const auto bars = klineParse->bars();
-    if (i >= bars.size()) return;
-    growRecords(i);
     const std::int64_t n = period(0);
     if (n < 1 || i + 1 < static_cast<std::size_t>(n)) return;
     const auto call =
@@ -158,10 +158,10 @@ void IndicatorBBI::afterAddGroupKLine() {
 }
 
 void IndicatorBBI::afterAddKLine(const KLineNode& node) {
-    const std::size_t i = mainchart::indexOf(node);
+    const auto found = recordFor(node);
+    if (!found) return;
+    const std::size_t i = *found;
     const auto bars = klineParse->bars();
-    if (i >= bars.size()) return;
-    growRecords(i);
     const auto p = sortedPeriods({period(0), period(1), period(2), period(3)});
     vtValue[0][i] = kNoValue;
     if (p[0] < 1 || i + 1 < static_cast<std::size_t>(p[3])) return;
@@ -206,10 +206,10 @@ void IndicatorPBX::afterAddGroupKLine() {
 
 // Each line from its own first full window of 4n bars, as the full computation starts it.
 void IndicatorPBX::afterAddKLine(const KLineNode& node) {
-    const std::size_t i = mainchart::indexOf(node);
+    const auto found = recordFor(node);
+    if (!found) return;
+    const std::size_t i = *found;
     const auto bars = klineParse->bars();
-    if (i >= bars.size()) return;
-    growRecords(i);
     for (std::size_t k = 0; k < kLines; ++k) {
         const std::int64_t n = period(k);
         vtValue[k][i] = kNoValue;
@@ -281,10 +281,10 @@ void IndicatorMMV::afterAddGroupKLine() {
 
 // From the value of the last smoothed bar before this one, or the seed.
 void IndicatorMMV::afterAddKLine(const KLineNode& node) {
-    const std::size_t i = mainchart::indexOf(node);
+    const auto found = recordFor(node);
+    if (!found) return;
+    const std::size_t i = *found;
     const auto bars = klineParse->bars();
-    if (i >= bars.size()) return;
-    growRecords(i);
     const std::int64_t m = period(1);
     double previous = bars[0].fClose;
     if (i > 0 && static_cast<std::int64_t>(i - 1) >= m && m >= 1) {

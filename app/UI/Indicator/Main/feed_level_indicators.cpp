@@ -152,13 +152,7 @@ IndicatorLSO::IndicatorLSO(IndicatorHost& manager, std::unique_ptr<IndicatorSett
 IndicatorLSO::~IndicatorLSO() = default;
 
 void IndicatorLSO::initPainter() {
-    vtPaint.clear();
-    vtVisible.clear();
-    if (setting)
-        for (const IndicatorLine& line : setting->vtLine) {
-            vtPaint.push_back(mainchart::linePen(line));
-            vtVisible.push_back(line.visible);
-        }
+    mainchart::linePaints(setting.get(), vtPaint, vtVisible);
     panelColor_ = QColor::fromRgba(0xFFD3A552);
     panelColor_.setAlpha(38);
     if (setting && !setting->vtLine.empty() && setting->vtLine[0].allvisible) {

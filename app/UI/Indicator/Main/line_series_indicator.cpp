@@ -45,6 +45,14 @@ void LineSeriesIndicator<K>::growRecords(std::size_t index) {
 }
 
 template <std::size_t K>
+std::optional<std::size_t> LineSeriesIndicator<K>::recordFor(const KLineNode& node) {
+    const std::size_t at = mainchart::indexOf(node);
+    if (!klineParse || at >= klineParse->bars().size()) return std::nullopt;
+    growRecords(at);
+    return at;
+}
+
+template <std::size_t K>
 bool LineSeriesIndicator<K>::drawsBar(std::size_t line, std::size_t index) const {
     return mainchart::hasValue(vtValue[line][index]);
 }

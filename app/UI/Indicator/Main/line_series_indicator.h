@@ -40,6 +40,8 @@ class LineSeriesIndicator : public IndicatorBase {
     void resetRecords(std::size_t count);
     // Grown so that the bar with the index has a record.
     void growRecords(std::size_t index);
+    // The index of a real-time bar, its record made; none for a bar outside the chart's list.
+    std::optional<std::size_t> recordFor(const KLineNode& node);
     std::int64_t period(std::size_t line) const;
     // Whether line k passes through the bar; by default where it has a value.
     virtual bool drawsBar(std::size_t line, std::size_t index) const;

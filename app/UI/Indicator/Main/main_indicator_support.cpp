@@ -10,6 +10,7 @@
 #include "app/DataBase/kline/kline.h"
 #include "app/PCData/font.h"
 #include "app/UI/Indicator/IndicatorData/Setting/indicator_line.h"
+#include "app/UI/Indicator/IndicatorData/Setting/indicator_setting_base.h"
 
 namespace quillon::mainchart {
 
@@ -28,6 +29,17 @@ QPen linePen(const IndicatorLine& line, std::optional<double> width) {
     pen.setCapStyle(Qt::FlatCap);
     pen.setJoinStyle(Qt::RoundJoin);
     return pen;
+}
+
+void linePaints(const IndicatorSettingBase* setting, std::vector<QPen>& paints,
+                std::vector<bool>& visible) {
+    paints.clear();
+    visible.clear();
+    if (!setting) return;
+    for (const IndicatorLine& line : setting->vtLine) {
+        paints.push_back(linePen(line));
+        visible.push_back(line.visible);
+    }
 }
 
 int decimalsOf(const IndicatorChart* chart) {

@@ -21,6 +21,7 @@ class QPainter;
 namespace quillon {
 
 class IndicatorLine;
+class IndicatorSettingBase;
 
 // Shared pieces of the indicators drawn over the candles.
 namespace mainchart {
@@ -44,6 +45,9 @@ double priceAt(const PriceMapping& m, double y);
 // A stroke in the line's colour and width (or the given width), anti-aliasing by the painter.
 QPen linePen(const IndicatorLine& line, std::optional<double> width = std::nullopt);
 QColor lineColor(const IndicatorLine& line);
+// One stroke and one shown flag per line of the record, in line order; empty without one.
+void linePaints(const IndicatorSettingBase* setting, std::vector<QPen>& paints,
+                std::vector<bool>& visible);
 // The instrument's price decimals; 2 without an instrument.
 int decimalsOf(const IndicatorChart* chart);
 QString fixed(double v, int decimals);

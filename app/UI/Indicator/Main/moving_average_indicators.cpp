@@ -63,10 +63,10 @@ void IndicatorMA::afterAddGroupKLine() {
 }
 
 void IndicatorMA::afterAddKLine(const KLineNode& node) {
-    const std::size_t at = mainchart::indexOf(node);
+    const auto found = recordFor(node);
+    if (!found) return;
+    const std::size_t at = *found;
     const auto bars = klineParse->bars();
-    if (at >= bars.size()) return;
-    growRecords(at);
     for (std::size_t k = 0; k < kLines; ++k) {
         const std::int64_t p = period(k);
         vtValue[k][at] = kNoValue;
@@ -113,10 +113,10 @@ void IndicatorEMA::afterAddGroupKLine() {
 }
 
 void IndicatorEMA::afterAddKLine(const KLineNode& node) {
-    const std::size_t at = mainchart::indexOf(node);
+    const auto found = recordFor(node);
+    if (!found) return;
+    const std::size_t at = *found;
     const auto bars = klineParse->bars();
-    if (at >= bars.size()) return;
-    growRecords(at);
     // A live bar follows its latest close, from the settled value of the bar before it.
     if (at > 0 && !hasValue(vtValue[0][at - 1])) return afterAddGroupKLine();
     vtValue[0][at] = computeEMA(at, at > 0 ? vtValue[0][at - 1] : bars[0].fClose);
@@ -156,9 +156,9 @@ void IndicatorSMA::afterAddGroupKLine() {
 }
 
 void IndicatorSMA::afterAddKLine(const KLineNode& node) {
-    const std::size_t at = mainchart::indexOf(node);
-    if (at >= klineParse->bars().size()) return;
-    growRecords(at);
+    const auto found = recordFor(node);
+    if (!found) return;
+    const std::size_t at = *found;
     vtValue[0][at] = computeSMA(at);
 }
 
@@ -197,10 +197,10 @@ void IndicatorEXPMA::afterAddGroupKLine() {
 }
 
 void IndicatorEXPMA::afterAddKLine(const KLineNode& node) {
-    const std::size_t at = mainchart::indexOf(node);
+    const auto found = recordFor(node);
+    if (!found) return;
+    const std::size_t at = *found;
     const auto bars = klineParse->bars();
-    if (at >= bars.size()) return;
-    growRecords(at);
     if (at > 0 && !hasValue(vtValue[0][at - 1])) return afterAddGroupKLine();
     for (std::size_t k = 0; k < kLines; ++k)
         vtValue[k][at] =
@@ -266,9 +266,9 @@ void IndicatorSMMA::afterAddGroupKLine() {
 }
 
 void IndicatorSMMA::afterAddKLine(const KLineNode& node) {
-    const std::size_t at = mainchart::indexOf(node);
-    if (at >= klineParse->bars().size()) return;
-    growRecords(at);
+    const auto found = recordFor(node);
+    if (!found) return;
+    const std::size_t at = *found;
     for (std::size_t k = 0; k < kLines; ++k)
         vtValue[k][at] = computeSMMA(at, period(k), period(k + 1));
 }
@@ -342,10 +342,10 @@ void IndicatorWMA::afterAddGroupKLine() {
 }
 
 void IndicatorWMA::afterAddKLine(const KLineNode& node) {
-    const std::size_t at = mainchart::indexOf(node);
+    const auto found = recordFor(node);
+    if (!found) return;
+    const std::size_t at = *found;
     const auto bars = klineParse->bars();
-    if (at >= bars.size()) return;
-    growRecords(at);
     const std::int64_t p = period(0);
     if (p < 1 || at + 1 < static_cast<std::size_t>(p)) {
         for (auto& line : vtValue)
@@ -403,10 +403,10 @@ void IndicatorRAIL::afterAddGroupKLine() {
 }
 
 void IndicatorRAIL::afterAddKLine(const KLineNode& node) {
-    const std::size_t at = mainchart::indexOf(node);
+    const auto found = recordFor(node);
+    if (!found) return;
+    const std::size_t at = *found;
     const auto bars = klineParse->bars();
-    if (at >= bars.size()) return;
-    growRecords(at);
     const std::int64_t p = period(0);
     for (auto& line : vtValue)
         line[at] = kNoValue;

@@ -63,13 +63,8 @@ IndicatorPPS::IndicatorPPS(IndicatorHost& manager, std::unique_ptr<IndicatorSett
 }
 
 void IndicatorPPS::initPainter() {
-    vtPaint.clear();
-    vtVisible.clear();
+    mainchart::linePaints(setting.get(), vtPaint, vtVisible);
     if (!setting) return;
-    for (const IndicatorLine& line : setting->vtLine) {
-        vtPaint.push_back(mainchart::linePen(line));
-        vtVisible.push_back(line.visible);
-    }
     if (setting->vtLine.size() > 1) {
         iCount = static_cast<int>(setting->vtLine[0].period);
         iPeriodType = static_cast<int>(setting->vtLine[1].period);
@@ -250,13 +245,7 @@ IndicatorVPC::IndicatorVPC(IndicatorHost& manager, std::unique_ptr<IndicatorSett
 }
 
 void IndicatorVPC::initPainter() {
-    vtPaint.clear();
-    vtVisible.clear();
-    if (setting)
-        for (const IndicatorLine& line : setting->vtLine) {
-            vtPaint.push_back(mainchart::linePen(line));
-            vtVisible.push_back(line.visible);
-        }
+    mainchart::linePaints(setting.get(), vtPaint, vtVisible);
     iLastTime_ = 0;
 }
 

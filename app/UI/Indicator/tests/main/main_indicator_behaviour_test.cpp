@@ -136,6 +136,17 @@ TEST_F(MainIndicatorTest, ShortestNumbersKeepAPointZero) {
     EXPECT_EQ(mainchart::shortest(0.1 + 0.2).toStdString(), "0.30000000000000004");
 }
 
+TEST_F(MainIndicatorTest, TheViewportsMappingPlacesThePaintedIndicators) {
+    w_.chart.loadFixture();
+    IndicatorBase* ma = w_.manager->_addIndicator(Type::MA);
+    ASSERT_TRUE(ma);
+    w_.manager->setPos(2, 10, 90, 300);
+    const auto& points = dynamic_cast<const IndicatorMA&>(*ma).linePoints(0);
+    ASSERT_FALSE(points.empty());
+    const double value = dynamic_cast<const IndicatorMA&>(*ma).value(0, 39);
+    EXPECT_DOUBLE_EQ(points.back().y(), 300 - ((value - 90) * 2 + 10));
+}
+
 // ---- Mended computations ----
 
 TEST_F(MainIndicatorTest, WeightedEmaKeepsAConstantPriceConstant) {
