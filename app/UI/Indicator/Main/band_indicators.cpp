@@ -70,9 +70,8 @@ std::optional<DataCall<BOLLData>> bands(std::span<const double> closes, std::int
 }  // namespace
 
 void IndicatorBOLL::afterAddGroupKLine() {
-    const auto bars = klineParse->bars();
+    const auto bars = freshRecords();
     if (bars.empty()) return;
-    resetRecords(bars.size());
     const std::int64_t n = period(0);
     if (n < 1 || bars.size() < static_cast<std::size_t>(n)) return;
     const auto call = bands(mainchart::closesOf(bars), n, period(1), period(2));
@@ -140,9 +139,8 @@ std::string IndicatorBBI::getPeriodString() const {
 }
 
 void IndicatorBBI::afterAddGroupKLine() {
-    const auto bars = klineParse->bars();
+    const auto bars = freshRecords();
     if (bars.empty()) return;
-    resetRecords(bars.size());
     const auto p = sortedPeriods({period(0), period(1), period(2), period(3)});
     if (p[0] < 1 || bars.size() < static_cast<std::size_t>(p[3])) return;
     const std::vector<double> closes = mainchart::closesOf(bars);
@@ -188,9 +186,8 @@ IndicatorPBX::IndicatorPBX(IndicatorHost& manager, std::unique_ptr<IndicatorSett
 }
 
 void IndicatorPBX::afterAddGroupKLine() {
-    const auto bars = klineParse->bars();
+    const auto bars = freshRecords();
     if (bars.empty()) return;
-    resetRecords(bars.size());
     const std::vector<double> closes = mainchart::closesOf(bars);
     for (std::size_t k = 0; k < kLines; ++k) {
         const std::int64_t n = period(k);
@@ -268,9 +265,8 @@ double IndicatorMMV::computeMMV(std::size_t index, double previous) const {
 }
 
 void IndicatorMMV::afterAddGroupKLine() {
-    const auto bars = klineParse->bars();
+    const auto bars = freshRecords();
     if (bars.empty()) return;
-    resetRecords(bars.size());
     double running = bars[0].fClose;
     for (std::size_t i = 0; i < bars.size(); ++i) {
         const double v = computeMMV(i, running);

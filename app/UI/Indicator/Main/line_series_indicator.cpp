@@ -38,6 +38,13 @@ void LineSeriesIndicator<K>::resetRecords(std::size_t count) {
 }
 
 template <std::size_t K>
+std::span<const KLineNode> LineSeriesIndicator<K>::freshRecords() {
+    const auto bars = klineParse ? klineParse->bars() : std::span<const KLineNode>();
+    if (!bars.empty()) resetRecords(bars.size());
+    return bars;
+}
+
+template <std::size_t K>
 void LineSeriesIndicator<K>::growRecords(std::size_t index) {
     if (index < recordCount()) return;
     for (auto& values : vtValue)

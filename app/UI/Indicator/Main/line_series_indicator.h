@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "app/UI/Indicator/IndicatorData/indicator_base.h"
@@ -38,6 +40,8 @@ class LineSeriesIndicator : public IndicatorBase {
   protected:
     // One record per bar, every value cleared: a full computation starts from nothing.
     void resetRecords(std::size_t count);
+    // The chart's bars with the records reset for them, for a full computation.
+    std::span<const KLineNode> freshRecords();
     // Grown so that the bar with the index has a record.
     void growRecords(std::size_t index);
     // The index of a real-time bar, its record made; none for a bar outside the chart's list.

@@ -52,9 +52,8 @@ IndicatorMA::IndicatorMA(IndicatorHost& manager, std::unique_ptr<IndicatorSettin
 }
 
 void IndicatorMA::afterAddGroupKLine() {
-    const auto bars = klineParse->bars();
+    const auto bars = freshRecords();
     if (bars.empty()) return;
-    resetRecords(bars.size());
     const std::vector<double> closes = mainchart::closesOf(bars);
     for (std::size_t k = 0; k < kLines; ++k) {
         double* out = vtValue[k].data();
@@ -104,9 +103,8 @@ double IndicatorEMA::computeEMA(std::size_t index, double previous) const {
 }
 
 void IndicatorEMA::afterAddGroupKLine() {
-    const auto bars = klineParse->bars();
+    const auto bars = freshRecords();
     if (bars.empty()) return;
-    resetRecords(bars.size());
     double running = bars[0].fClose;
     for (std::size_t i = 0; i < bars.size(); ++i)
         vtValue[0][i] = running = computeEMA(i, running);
@@ -148,9 +146,8 @@ double IndicatorSMA::computeSMA(std::size_t index) const {
 }
 
 void IndicatorSMA::afterAddGroupKLine() {
-    const auto bars = klineParse->bars();
+    const auto bars = freshRecords();
     if (bars.empty()) return;
-    resetRecords(bars.size());
     for (std::size_t i = 1; i < bars.size(); ++i)
         vtValue[0][i] = computeSMA(i);
 }
@@ -184,9 +181,8 @@ double expma(double close, double previous, std::size_t index, std::int64_t p) {
 }  // namespace
 
 void IndicatorEXPMA::afterAddGroupKLine() {
-    const auto bars = klineParse->bars();
+    const auto bars = freshRecords();
     if (bars.empty()) return;
-    resetRecords(bars.size());
     for (std::size_t k = 0; k < kLines; ++k) {
         const std::int64_t p = period(k);
         double running = bars[0].fClose;
@@ -242,9 +238,8 @@ double IndicatorSMMA::computeSMMA(std::size_t index, std::int64_t a, std::int64_
 }
 
 void IndicatorSMMA::afterAddGroupKLine() {
-    const auto bars = klineParse->bars();
+    const auto bars = freshRecords();
     if (bars.empty()) return;
-    resetRecords(bars.size());
     for (std::size_t k = 0; k < kLines; ++k) {
         const std::int64_t a = period(k);
         const std::int64_t b = period(k + 1);
@@ -324,9 +319,8 @@ void storeWma(std::array<std::vector<double>, 4>& out, std::size_t at, const Wei
 }  // namespace
 
 void IndicatorWMA::afterAddGroupKLine() {
-    const auto bars = klineParse->bars();
+    const auto bars = freshRecords();
     if (bars.empty()) return;
-    resetRecords(bars.size());
     const std::int64_t p = period(0);
     if (p < 1 || bars.size() < static_cast<std::size_t>(p)) return;
     const auto window = static_cast<std::size_t>(p);
@@ -370,9 +364,8 @@ IndicatorRAIL::IndicatorRAIL(IndicatorHost& manager, std::unique_ptr<IndicatorSe
 }
 
 void IndicatorRAIL::afterAddGroupKLine() {
-    const auto bars = klineParse->bars();
+    const auto bars = freshRecords();
     if (bars.empty()) return;
-    resetRecords(bars.size());
     const std::int64_t p = period(0);
     if (p < 1 || bars.size() < static_cast<std::size_t>(p)) return;
     const auto window = static_cast<std::size_t>(p);
