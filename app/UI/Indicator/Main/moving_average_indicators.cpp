@@ -105,9 +105,19 @@ double IndicatorEMA::computeEMA(std::size_t index, double previous) const {
 void IndicatorEMA::afterAddGroupKLine() {
     const auto bars = freshRecords();
     if (bars.empty()) return;
+    // computeEMA's formula, with the periods read once.
+    const auto n = static_cast<double>(period(0));
+    const auto m = static_cast<double>(period(1));
+    const bool weighted = n + m != 0;
+    double* out = vtValue[0].data();
     double running = bars[0].fClose;
-    for (std::size_t i = 0; i < bars.size(); ++i)
-        vtValue[0][i] = running = computeEMA(i, running);
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        const double close = bars[i].fClose;
+        running = static_cast<double>(i) < n - 1 || !weighted
+                      ? close
+                      : (2 * m * close + (n - m) * running) / (n + m);
+        out[i] = running;
+    }
 }
 
 void IndicatorEMA::afterAddKLine(const KLineNode& node) {

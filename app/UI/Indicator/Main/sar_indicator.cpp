@@ -58,8 +58,10 @@ bool IndicatorSAR::initSARData() {
 }
 
 void IndicatorSAR::step(std::size_t t) {
-    const auto bars = klineParse->bars();
-    const std::int64_t p = std::max<std::int64_t>(1, period(2));
+    step(klineParse->bars(), std::max<std::int64_t>(1, period(2)), t);
+}
+
+void IndicatorSAR::step(std::span<const KLineNode> bars, std::int64_t p, std::size_t t) {
     vtValue[t] = kNoValue;
     vtUp[t] = 0;
     if (static_cast<std::int64_t>(t) < p) return;
@@ -114,8 +116,9 @@ void IndicatorSAR::afterAddGroupKLine() {
     initSARData();
     vtValue.assign(bars.size(), kNoValue);
     vtUp.assign(bars.size(), 0);
+    const std::int64_t p = std::max<std::int64_t>(1, period(2));
     for (std::size_t t = 0; t + 1 < bars.size(); ++t)
-        step(t);
+        step(bars, p, t);
     before_ = state_;
     step(bars.size() - 1);
     lastIndex_ = bars.size() - 1;

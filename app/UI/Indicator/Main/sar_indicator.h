@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "app/UI/Indicator/IndicatorData/indicator_base.h"
@@ -53,6 +54,7 @@ class IndicatorSAR final : public IndicatorBase {
     std::int64_t period(std::size_t line) const;
     // The running state from the first P bars; false while there are fewer.
     bool initSARData();
+    void step(std::span<const KLineNode> bars, std::int64_t p, std::size_t t);
     void step(std::size_t t);
 
     std::array<QPen, 2> vtPaint;
