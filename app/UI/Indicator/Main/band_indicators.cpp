@@ -265,7 +265,7 @@ double IndicatorMMV::computeMMV(std::size_t index, double previous) const {
 }
 
 void IndicatorMMV::afterAddGroupKLine() {
-    const auto bars = freshRecords();
+    const auto bars = sizedRecords();
     if (bars.empty()) return;
     double running = bars[0].fClose;
     for (std::size_t i = 0; i < bars.size(); ++i) {

@@ -45,6 +45,14 @@ std::span<const KLineNode> LineSeriesIndicator<K>::freshRecords() {
 }
 
 template <std::size_t K>
+std::span<const KLineNode> LineSeriesIndicator<K>::sizedRecords() {
+    const auto bars = klineParse ? klineParse->bars() : std::span<const KLineNode>();
+    for (auto& values : vtValue)
+        values.resize(bars.size(), kNoValue);
+    return bars;
+}
+
+template <std::size_t K>
 void LineSeriesIndicator<K>::growRecords(std::size_t index) {
     if (index < recordCount()) return;
     for (auto& values : vtValue)

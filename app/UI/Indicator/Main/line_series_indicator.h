@@ -42,6 +42,8 @@ class LineSeriesIndicator : public IndicatorBase {
     void resetRecords(std::size_t count);
     // The chart's bars with the records reset for them, for a full computation.
     std::span<const KLineNode> freshRecords();
+    // The same for a computation that writes every bar of every line: nothing is cleared first.
+    std::span<const KLineNode> sizedRecords();
     // Grown so that the bar with the index has a record.
     void growRecords(std::size_t index);
     // The index of a real-time bar, its record made; none for a bar outside the chart's list.

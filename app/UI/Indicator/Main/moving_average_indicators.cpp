@@ -103,7 +103,7 @@ double IndicatorEMA::computeEMA(std::size_t index, double previous) const {
 }
 
 void IndicatorEMA::afterAddGroupKLine() {
-    const auto bars = freshRecords();
+    const auto bars = sizedRecords();
     if (bars.empty()) return;
     // computeEMA's formula, with the periods read once.
     const auto n = static_cast<double>(period(0));
@@ -191,7 +191,7 @@ double expma(double close, double previous, std::size_t index, std::int64_t p) {
 }  // namespace
 
 void IndicatorEXPMA::afterAddGroupKLine() {
-    const auto bars = freshRecords();
+    const auto bars = sizedRecords();
     if (bars.empty()) return;
     for (std::size_t k = 0; k < kLines; ++k) {
         const std::int64_t p = period(k);
