@@ -135,6 +135,21 @@ void Ref_EMA(benchmark::State& state) {
     perBar(state);
 }
 
+// The same loop reading the closes from the chart's bar records instead of a flat array: what
+// reading the bars costs by itself.
+void Ref_EMA_bar_records(benchmark::State& state) {
+    const auto& nodes = window().chart.nodes;
+    std::vector<double> out(nodes.size());
+    const double k = 2.0 / 21;
+    for (auto _ : state) {
+        double v = nodes[0].fClose;
+        for (std::size_t i = 0; i < nodes.size(); ++i)
+            out[i] = v = (nodes[i].fClose - v) * k + v;
+        benchmark::DoNotOptimize(out.data());
+    }
+    perBar(state);
+}
+
 void Ref_WMA(benchmark::State& state) {
     const auto& in = window().chart.close;
     std::vector<double> out(in.size());
@@ -231,6 +246,7 @@ BENCHMARK_CAPTURE(full, MA_one_line, T::MA, {20, 0, 0})->Unit(benchmark::kMillis
 BENCHMARK(Ref_SMA)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(full, EMA, T::EMA, {20, 1})->Unit(benchmark::kMillisecond);
 BENCHMARK(Ref_EMA)->Unit(benchmark::kMillisecond);
+BENCHMARK(Ref_EMA_bar_records)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(full, WMA, T::WMA, {14})->Unit(benchmark::kMillisecond);
 BENCHMARK(Ref_WMA)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(full, BOLL, T::BOLL, {20, 2, 2})->Unit(benchmark::kMillisecond);
