@@ -15,6 +15,7 @@
 #include "sandbox/services/market/market_service.h"
 #include "sandbox/services/notice/notice_service.h"
 #include "sandbox/services/profile/profile_service.h"
+#include "sandbox/services/quotelist/order_book_service.h"
 #include "sandbox/services/quotelist/pivot_feed_service.h"
 #include "sandbox/services/quotelist/quote_sort_service.h"
 #include "sandbox/services/quotelist/quote_wall_files.h"
@@ -81,6 +82,7 @@ struct FullSandbox::Services {
           quoteSort(catalogue.catalogue(), quotes),
           quoteWallFiles(catalogue.catalogue()),
           pivotFeed(quotes),
+          orderBook(quotes),
           futures(futuresSettings(market)),
           trade(tradeSettings(market)) {
         // Alerts belong to the user the session logged in as.
@@ -120,6 +122,7 @@ struct FullSandbox::Services {
                 {"server", {"127.0.0.1:" + std::to_string(gateway.port())}}};
             response.set_content(list.dump(), "application/json");
         });
+        orderBook.mount(server);
     }
 
     Gateway gateway;
@@ -142,6 +145,7 @@ struct FullSandbox::Services {
     QuoteSortService quoteSort;
     QuoteWallFiles quoteWallFiles;
     PivotFeedService pivotFeed;
+    OrderBookService orderBook;
     FuturesGatewayService futures;
     TradeGatewayService trade;
 };
@@ -196,6 +200,7 @@ nlohmann::ordered_json FullSandbox::configOverride() const {
     keys.merge_patch(s.quoteWallFiles.configOverride(base));
     keys.merge_patch(s.pivotFeed.configOverride(base));
     keys["shortQuote"] = base + kShortQuotePath;
+    keys.merge_patch(s.orderBook.configOverride(base));
     return keys;
 }
 

@@ -72,6 +72,7 @@ void ChartDataManager::updateKline(StockInfo* stock) {
         shell->clearLastKlineQuote();
     addIndicator();
     mapData = Json::object();
+    vpcByChart_.clear();
     drop(timeoutTimer_);
     timeoutTimer_ = std::make_unique<engine::Timer>();
     timeoutTimer_->setSingleShot(true);
@@ -134,9 +135,16 @@ void ChartDataManager::addData(const std::map<std::string, std::string>& data) {
                 LogUtils::e("export: \"vpc\" without a \"value\" list: " + text);
                 continue;
             }
-            if (!hasLevels(mapData)) mapData["vpc"] = Json{{"value", Json::array()}};
+            const auto chart = data.find(kChartKey);
+            // A post that names its chart replaces that chart's levels; others add to theirs.
+            std::vector<double>& levels = vpcByChart_[chart == data.end() ? "" : chart->second];
+            if (chart != data.end()) levels.clear();
             for (const Json& level : posted["value"])
-                if (level.is_number()) mapData["vpc"]["value"].push_back(level.get<double>());
+                if (level.is_number()) levels.push_back(level.get<double>());
+            mapData["vpc"] = Json{{"value", Json::array()}};
+            for (const auto& [name, list] : vpcByChart_)
+                for (const double level : list)
+                    mapData["vpc"]["value"].push_back(level);
         } else if (key == "pps") {
             const auto value = parseNumber(text);
             if (!value) {

@@ -46,6 +46,8 @@ class ChartDataManager : public engine::Singleton<ChartDataManager> {
     // and the overlays (10000 and up), so that their history replies cannot cross.
     static constexpr int kFirstChartIndex = 200;
     static constexpr std::size_t kMaxLevels = 6;
+    // The key under which "onIndicatorCallback" posts name the chart (its index) they came from.
+    static constexpr const char* kChartKey = "chart";
 
     ChartDataManager();
     ~ChartDataManager();
@@ -96,6 +98,8 @@ class ChartDataManager : public engine::Singleton<ChartDataManager> {
     std::unique_ptr<engine::Timer> timeoutTimer_;
     std::map<Key, FirstKLine> mapFirstKLine_;
     std::map<int, HistoryFileResult> mapHistory_;
+    // The newest channel levels of each chart: a chart's new post replaces its own.
+    std::map<std::string, std::vector<double>> vpcByChart_;
 };
 
 }  // namespace quillon

@@ -119,10 +119,14 @@ void IndicatorManager::afterAddKLine(const KLineNode& node, bool /*isNew*/) {
 
 void IndicatorManager::updatePos() {
     const PriceMapping m = klineParse->priceMapping();
+    setPos(m.yScale, m.yOffset, m.minValue, m.baseY);
+}
+
+void IndicatorManager::setPos(double scaleY, double marginY, double minValue, double height) {
     for (IndicatorBase* indicator : vtDrawInIndicator)
-        indicator->setPos(m.yScale, m.yOffset, m.minValue, m.baseY);
+        indicator->setPos(scaleY, marginY, minValue, height);
     for (IndicatorBase* indicator : vtOutIndicator)
-        indicator->setPos(m.yScale, m.yOffset, m.minValue, m.baseY);
+        indicator->setPos(scaleY, marginY, minValue, height);
 }
 
 void IndicatorManager::clear() {

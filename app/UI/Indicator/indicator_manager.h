@@ -67,6 +67,8 @@ class IndicatorManager : public IndicatorManagerBase, public IndicatorHost {
     void initIndicator();
     // Re-places every painted main-chart and every sub-chart indicator.
     void updatePos();
+    // The same with the mapping the chart's viewport hands over.
+    void setPos(double scaleY, double marginY, double minValue, double height) override;
     void updateTotalHeight(double totalHeight);
     void paint(QPainter& painter, const QSizeF& size);
     bool onTap(QPointF position);

@@ -1,7 +1,10 @@
 #include "app/UI/Indicator/kline_indicator_chart.h"
 
+#include "app/DataBase/calendars/trade_time.h"
+#include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/kline/chart_manager.h"
 #include "app/DataBase/kline/kline_parse.h"
+#include "app/UI/ChartWindow/chart_viewport.h"
 
 namespace quillon {
 
@@ -61,6 +64,56 @@ PriceMapping KLineIndicatorChart::priceMapping() const {
 
 void KLineIndicatorChart::saveChartList() {
     ChartManager::GetInstance().saveDataToLocal();
+}
+
+double KLineIndicatorChart::barOffsetX() const {
+    return chart_->fOffsetX;
+}
+
+double KLineIndicatorChart::barHalfWidth() const {
+    return chart_->scaleX;
+}
+
+double KLineIndicatorChart::priceAxisWidth() const {
+    const ChartViewport* view = ChartViewport::of(*chart_);
+    return view ? view->fPriceAxisWidth : 0;
+}
+
+const KLineNode* KLineIndicatorChart::crossBar() const {
+    const ChartViewport* view = ChartViewport::of(*chart_);
+    return view && view->pCrossNode ? view->pCrossNode->pKLineNode : nullptr;
+}
+
+std::optional<QPointF> KLineIndicatorChart::crossLocalPos() const {
+    const ChartViewport* view = ChartViewport::of(*chart_);
+    if (!view || !view->pCrossNode) return std::nullopt;
+    return view->pCrossNode->localPos;
+}
+
+std::optional<QPointF> KLineIndicatorChart::crossPos() const {
+    const ChartViewport* view = ChartViewport::of(*chart_);
+    if (!view || !view->pCrossNode) return std::nullopt;
+    return view->pCrossNode->crossPos;
+}
+
+std::optional<QPointF> KLineIndicatorChart::crossGlobalPos() const {
+    const ChartViewport* view = ChartViewport::of(*chart_);
+    if (!view || !view->pCrossNode) return std::nullopt;
+    return view->pCrossNode->globalPos;
+}
+
+bool KLineIndicatorChart::historyLoaded() const {
+    return chart_->bLoadFinish;
+}
+
+int KLineIndicatorChart::periodMinutes() const {
+    const auto at = static_cast<std::size_t>(chart_->eQuoteType);
+    return at < KLineParse::TimeValue.size() ? KLineParse::TimeValue[at] : 0;
+}
+
+std::int64_t KLineIndicatorChart::sessionOpenTime(std::int64_t time) const {
+    if (!chart_->pStockInfo) return 0;
+    return TradeTime::GetInstance().getLastOpenTime(*chart_->pStockInfo, time);
 }
 
 void installIndicatorManager(KLineParse& chart) {

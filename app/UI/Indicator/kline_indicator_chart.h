@@ -30,6 +30,16 @@ class KLineIndicatorChart : public IndicatorChart {
     // From the model's fitted range and chart height.
     PriceMapping priceMapping() const override;
     void saveChartList() override;
+    double barOffsetX() const override;
+    double barHalfWidth() const override;
+    double priceAxisWidth() const override;
+    const KLineNode* crossBar() const override;
+    std::optional<QPointF> crossLocalPos() const override;
+    std::optional<QPointF> crossPos() const override;
+    std::optional<QPointF> crossGlobalPos() const override;
+    bool historyLoaded() const override;
+    int periodMinutes() const override;
+    std::int64_t sessionOpenTime(std::int64_t time) const override;
 
   private:
     KLineParse* chart_;

@@ -2,6 +2,7 @@
 
 #include <QPointF>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <vector>
@@ -62,6 +63,20 @@ class IndicatorChart {
     virtual double chartWidth() const { return 0; }
     // Stores the window's whole chart list.
     virtual void saveChartList() {}
+
+    // What the main-chart indicators place and compute by.
+    // A bar's centre x is its index × the spacing + the offset.
+    virtual double barOffsetX() const { return 0; }
+    // Half the body width of a candle, which follows the zoom.
+    virtual double barHalfWidth() const { return 3; }
+    // The width kept free for the price labels at the right edge.
+    virtual double priceAxisWidth() const { return 0; }
+    // Every history file the chart asked for has arrived (or there is none further).
+    virtual bool historyLoaded() const { return false; }
+    // The shown period's length in minutes (1440 for days).
+    virtual int periodMinutes() const { return 0; }
+    // The start of the instrument's trading session holding a time; 0 when unknown.
+    virtual std::int64_t sessionOpenTime(std::int64_t /*time*/) const { return 0; }
 
   private:
     double heightPercent_ = 1.0;

@@ -1,0 +1,434 @@
+#include "app/UI/Indicator/Main/moving_average_indicators.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <span>
+
+#include "app/DataBase/kline/kline.h"
+#include "app/PCData/log_utils.h"
+#include "app/UI/Indicator/IndicatorData/Setting/indicator_setting_base.h"
+#include "app/UI/Indicator/Main/main_indicator_support.h"
+#include "app/packages/indicator/indicator_helper.h"
+
+namespace quillon {
+namespace {
+
+using mainchart::hasValue;
+using mainchart::kNoValue;
+
+// Rolling sums drift; they are summed afresh this often.
+constexpr std::size_t kResync = 4096;
+
+QString label(const char* first, const char* later, std::size_t line, const QString& suffix) {
+    return QString::fromUtf8(line == 0 ? first : later) + suffix;
+}
+
+// The native average over the values, stored from its first output on; false on a failure,
+// which is logged.
+template <class Store>
+bool nativeAverage(std::span<const double> values, std::int64_t period, Store store) {
+    if (period < 1 || values.size() < static_cast<std::size_t>(period)) return true;
+    auto result = IndicatorHelper::computeMA(values, static_cast<int>(period));
+    if (!result) {
+        LogUtils::e("indicators: moving average failed: " + result.failure().message);
+        return false;
+    }
+    const MAData& data = result->data();
+    const auto out = data.out();
+    for (std::size_t i = 0; i < out.size(); ++i)
+        store(static_cast<std::size_t>(data.iBegin) + i, out[i]);
+    return true;
+}
+
+}  // namespace
+
+// ---- MA ----
+
+IndicatorMA::IndicatorMA(IndicatorHost& manager, std::unique_ptr<IndicatorSettingBase> setting,
+                         double share)
+    : LineSeriesIndicator(IndicatorType::MA, manager, std::move(setting), share) {
+    init();
+}
+
+void IndicatorMA::afterAddGroupKLine() {
+    const auto bars = freshRecords();
+    if (bars.empty()) return;
+    const std::vector<double> closes = mainchart::closesOf(bars);
+    for (std::size_t k = 0; k < kLines; ++k) {
+        double* out = vtValue[k].data();
+        nativeAverage(closes, period(k), [out](std::size_t at, double v) { out[at] = v; });
+    }
+}
+
+void IndicatorMA::afterAddKLine(const KLineNode& node) {
+    const auto found = recordFor(node);
+    if (!found) return;
+    const std::size_t at = *found;
+    const auto bars = klineParse->bars();
+    for (std::size_t k = 0; k < kLines; ++k) {
+        const std::int64_t p = period(k);
+        vtValue[k][at] = kNoValue;
+        if (p < 1 || at + 1 < static_cast<std::size_t>(p)) continue;
+        const std::vector<double> window = mainchart::closesOf(
+            bars.subspan(at + 1 - static_cast<std::size_t>(p), static_cast<std::size_t>(p)));
+        double& value = vtValue[k][at];
+        nativeAverage(window, p, [&value](std::size_t, double v) { value = v; });
+    }
+}
+
+bool IndicatorMA::drawsBar(std::size_t line, std::size_t index) const {
+    return hasValue(vtValue[line][index]) && index >= static_cast<std::size_t>(period(line));
+}
+
+QString IndicatorMA::lineLabel(std::size_t line) const {
+    return label("MA", "  MA", line, QString::number(period(line)) + ":");
+}
+
+// ---- EMA ----
+
+IndicatorEMA::IndicatorEMA(IndicatorHost& manager, std::unique_ptr<IndicatorSettingBase> setting,
+                           double share)
+    : LineSeriesIndicator(IndicatorType::EMA, manager, std::move(setting), share) {
+    init();
+}
+
+double IndicatorEMA::computeEMA(std::size_t index, double previous) const {
+    const double close = klineParse->bars()[index].fClose;
+    const auto n = static_cast<double>(period(0));
+    const auto m = static_cast<double>(period(1));
+    if (static_cast<double>(index) < n - 1 || n + m == 0) return close;
+    // Weights 2M and N − M over N + M, so that a constant price stays constant for every M.
+    return (2 * m * close + (n - m) * previous) / (n + m);
+}
+
+void IndicatorEMA::afterAddGroupKLine() {
+    const auto bars = sizedRecords();
+    if (bars.empty()) return;
+    // computeEMA's formula, with the periods read once.
+    const auto n = static_cast<double>(period(0));
+    const auto m = static_cast<double>(period(1));
+    const bool weighted = n + m != 0;
+    double* out = vtValue[0].data();
+    double running = bars[0].fClose;
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        const double close = bars[i].fClose;
+        running = static_cast<double>(i) < n - 1 || !weighted
+                      ? close
+                      : (2 * m * close + (n - m) * running) / (n + m);
+        out[i] = running;
+    }
+}
+
+void IndicatorEMA::afterAddKLine(const KLineNode& node) {
+    const auto found = recordFor(node);
+    if (!found) return;
+    const std::size_t at = *found;
+    const auto bars = klineParse->bars();
+    // A live bar follows its latest close, from the settled value of the bar before it.
+    if (at > 0 && !hasValue(vtValue[0][at - 1])) return afterAddGroupKLine();
+    vtValue[0][at] = computeEMA(at, at > 0 ? vtValue[0][at - 1] : bars[0].fClose);
+}
+
+QString IndicatorEMA::lineLabel(std::size_t /*line*/) const {
+    return "EMA" + QString::number(period(0)) + ":";
+}
+
+// ---- SMA ----
+
+IndicatorSMA::IndicatorSMA(IndicatorHost& manager, std::unique_ptr<IndicatorSettingBase> setting,
+                           double share)
+    : LineSeriesIndicator(IndicatorType::SMA, manager, std::move(setting), share) {
+    init();
+}
+
+double IndicatorSMA::computeSMA(std::size_t index) const {
+    const std::int64_t n = period(0);
+    const std::int64_t m = period(1);
+    if (n < 1 || static_cast<std::int64_t>(index) < n || n < m) return kNoValue;
+    const auto bars = klineParse->bars();
+    const std::size_t first = index + 1 - static_cast<std::size_t>(n);
+    double x = bars[first].fClose;
+    for (std::size_t j = first + 1; j <= index; ++j)
+        x = (static_cast<double>(m) * bars[j].fClose + static_cast<double>(n - m) * x) /
+            static_cast<double>(n);
+    return x;
+}
+
+void IndicatorSMA::afterAddGroupKLine() {
+    const auto bars = freshRecords();
+    if (bars.empty()) return;
+    for (std::size_t i = 1; i < bars.size(); ++i)
+        vtValue[0][i] = computeSMA(i);
+}
+
+void IndicatorSMA::afterAddKLine(const KLineNode& node) {
+    const auto found = recordFor(node);
+    if (!found) return;
+    const std::size_t at = *found;
+    vtValue[0][at] = computeSMA(at);
+}
+
+QString IndicatorSMA::lineLabel(std::size_t /*line*/) const {
+    return QStringLiteral("SMA:");
+}
+
+// ---- EXPMA ----
+
+IndicatorEXPMA::IndicatorEXPMA(IndicatorHost& manager,
+                               std::unique_ptr<IndicatorSettingBase> setting, double share)
+    : LineSeriesIndicator(IndicatorType::EXPMA, manager, std::move(setting), share) {
+    init();
+}
+
+namespace {
+
+double expma(double close, double previous, std::size_t index, std::int64_t p) {
+    if (static_cast<std::int64_t>(index) < p - 1 || p < 0) return close;
+    return (2 * close + static_cast<double>(p - 1) * previous) / static_cast<double>(p + 1);
+}
+
+}  // namespace
+
+void IndicatorEXPMA::afterAddGroupKLine() {
+    const auto bars = sizedRecords();
+    if (bars.empty()) return;
+    for (std::size_t k = 0; k < kLines; ++k) {
+        const std::int64_t p = period(k);
+        double running = bars[0].fClose;
+        double* out = vtValue[k].data();
+        for (std::size_t i = 0; i < bars.size(); ++i)
+            out[i] = running = expma(bars[i].fClose, running, i, p);
+    }
+}
+
+void IndicatorEXPMA::afterAddKLine(const KLineNode& node) {
+    const auto found = recordFor(node);
+    if (!found) return;
+    const std::size_t at = *found;
+    const auto bars = klineParse->bars();
+    if (at > 0 && !hasValue(vtValue[0][at - 1])) return afterAddGroupKLine();
+    for (std::size_t k = 0; k < kLines; ++k)
+        vtValue[k][at] =
+            expma(bars[at].fClose, at > 0 ? vtValue[k][at - 1] : bars[0].fClose, at, period(k));
+}
+
+QString IndicatorEXPMA::lineLabel(std::size_t line) const {
+    return QString::fromUtf8(line == 0 ? "MA" : "  MA") + QString::number(line + 1) + ":";
+}
+
+// ---- SMMA ----
+
+IndicatorSMMA::IndicatorSMMA(IndicatorHost& manager, std::unique_ptr<IndicatorSettingBase> setting,
+                             double share)
+    : LineSeriesIndicator(IndicatorType::SMMA, manager, std::move(setting), share) {
+    init();
+}
+
+namespace {
+
+double smmaOf(double sum, double close, std::int64_t a) {
+    const auto n = static_cast<double>(a);
+    return (sum - sum / n + close) / n;
+}
+
+std::size_t smmaBack(std::size_t index, std::int64_t b) {
+    return static_cast<std::int64_t>(index) - b < 0 ? 0 : index - static_cast<std::size_t>(b);
+}
+
+}  // namespace
+
+double IndicatorSMMA::computeSMMA(std::size_t index, std::int64_t a, std::int64_t b) const {
+    if (a < 1 || static_cast<std::int64_t>(index) < a - 1) return kNoValue;
+    const auto bars = klineParse->bars();
+    double sum = 0;
+    for (std::size_t j = index + 1 - static_cast<std::size_t>(a); j <= index; ++j)
+        sum += bars[j].fClose;
+    return smmaOf(sum, bars[smmaBack(index, b)].fClose, a);
+}
+
+void IndicatorSMMA::afterAddGroupKLine() {
+    const auto bars = freshRecords();
+    if (bars.empty()) return;
+    for (std::size_t k = 0; k < kLines; ++k) {
+        const std::int64_t a = period(k);
+        const std::int64_t b = period(k + 1);
+        if (a < 1 || bars.size() < static_cast<std::size_t>(a)) continue;
+        const auto window = static_cast<std::size_t>(a);
+        double sum = 0;
+        for (std::size_t i = 0; i < bars.size(); ++i) {
+            sum += bars[i].fClose;
+            if (i >= window) sum -= bars[i - window].fClose;
+            if (i + 1 < window) continue;
+            if ((i + 1 - window) % kResync == 0) {
+                sum = 0;
+                for (std::size_t j = i + 1 - window; j <= i; ++j)
+                    sum += bars[j].fClose;
+            }
+            vtValue[k][i] = smmaOf(sum, bars[smmaBack(i, b)].fClose, a);
+        }
+    }
+}
+
+void IndicatorSMMA::afterAddKLine(const KLineNode& node) {
+    const auto found = recordFor(node);
+    if (!found) return;
+    const std::size_t at = *found;
+    for (std::size_t k = 0; k < kLines; ++k)
+        vtValue[k][at] = computeSMMA(at, period(k), period(k + 1));
+}
+
+QString IndicatorSMMA::lineLabel(std::size_t line) const {
+    static const char* const labels[] = {"JAW:", "  TEETH:", "  LIPS:"};
+    return QString::fromUtf8(labels[line]);
+}
+
+// ---- WMA ----
+
+IndicatorWMA::IndicatorWMA(IndicatorHost& manager, std::unique_ptr<IndicatorSettingBase> setting,
+                           double share)
+    : LineSeriesIndicator(IndicatorType::WMA, manager, std::move(setting), share) {
+    init();
+}
+
+namespace {
+
+// The window's sums: of the closes, of weight × close and of weight² × close, weights 1 (oldest)
+// to N.
+struct WeightedSums {
+    double s = 0, w1 = 0, w2 = 0;
+
+    static WeightedSums over(std::span<const KLineNode> window) {
+        WeightedSums sums;
+        double w = 1;
+        for (const KLineNode& bar : window) {
+            sums.s += bar.fClose;
+            sums.w1 += w * bar.fClose;
+            sums.w2 += w * w * bar.fClose;
+            ++w;
+        }
+        return sums;
+    }
+    // The window moves on by one bar: every weight drops by one and the new close takes N.
+    void slide(double leaving, double entering, double n) {
+        w2 += -2 * w1 + s + n * n * entering;
+        w1 += -s + n * entering;
+        s += entering - leaving;
+    }
+};
+
+void storeWma(std::array<std::vector<double>, 4>& out, std::size_t at, const WeightedSums& sums,
+              double close, double n) {
+    out[0][at] = (sums.s + close) / (n + 1);
+    out[1][at] = sums.w1 / (n * (n + 1) / 2);
+    // Pairs of neighbours: sum of w × (close w + close w+1) = 2·W1 − S − N·close N.
+    out[2][at] = n > 1 ? (2 * sums.w1 - sums.s - n * close) / (n * (n - 1)) : close;
+    out[3][at] = sums.w2 / (n * (n + 1) * (2 * n + 1) / 6);
+}
+
+}  // namespace
+
+void IndicatorWMA::afterAddGroupKLine() {
+    const auto bars = freshRecords();
+    if (bars.empty()) return;
+    const std::int64_t p = period(0);
+    if (p < 1 || bars.size() < static_cast<std::size_t>(p)) return;
+    const auto window = static_cast<std::size_t>(p);
+    const auto n = static_cast<double>(p);
+    WeightedSums sums;
+    for (std::size_t i = window - 1; i < bars.size(); ++i) {
+        if ((i + 1 - window) % kResync == 0)
+            sums = WeightedSums::over(bars.subspan(i + 1 - window, window));
+        else
+            sums.slide(bars[i - window].fClose, bars[i].fClose, n);
+        storeWma(vtValue, i, sums, bars[i].fClose, n);
+    }
+}
+
+void IndicatorWMA::afterAddKLine(const KLineNode& node) {
+    const auto found = recordFor(node);
+    if (!found) return;
+    const std::size_t at = *found;
+    const auto bars = klineParse->bars();
+    const std::int64_t p = period(0);
+    if (p < 1 || at + 1 < static_cast<std::size_t>(p)) {
+        for (auto& line : vtValue)
+            line[at] = kNoValue;
+        return;
+    }
+    const auto window = static_cast<std::size_t>(p);
+    storeWma(vtValue, at, WeightedSums::over(bars.subspan(at + 1 - window, window)),
+             bars[at].fClose, static_cast<double>(p));
+}
+
+QString IndicatorWMA::lineLabel(std::size_t line) const {
+    return QString::fromUtf8(line == 0 ? "WMA" : "  WMA") + QString::number(line + 1) + ":";
+}
+
+// ---- RAIL ----
+
+IndicatorRAIL::IndicatorRAIL(IndicatorHost& manager, std::unique_ptr<IndicatorSettingBase> setting,
+                             double share)
+    : LineSeriesIndicator(IndicatorType::RAIL, manager, std::move(setting), share) {
+    init();
+}
+
+void IndicatorRAIL::afterAddGroupKLine() {
+    const auto bars = freshRecords();
+    if (bars.empty()) return;
+    const std::int64_t p = period(0);
+    if (p < 1 || bars.size() < static_cast<std::size_t>(p)) return;
+    const auto window = static_cast<std::size_t>(p);
+    const auto n = static_cast<double>(p);
+    double close = 0, high = 0, low = 0;
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        close += bars[i].fClose;
+        high += bars[i].fHight;
+        low += bars[i].fLow;
+        if (i >= window) {
+            close -= bars[i - window].fClose;
+            high -= bars[i - window].fHight;
+            low -= bars[i - window].fLow;
+        }
+        if (i + 1 < window) continue;
+        if ((i + 1 - window) % kResync == 0) {
+            close = high = low = 0;
+            for (std::size_t j = i + 1 - window; j <= i; ++j) {
+                close += bars[j].fClose;
+                high += bars[j].fHight;
+                low += bars[j].fLow;
+            }
+        }
+        vtValue[0][i] = close / n;
+        vtValue[1][i] = high / n;
+        vtValue[2][i] = low / n;
+    }
+}
+
+void IndicatorRAIL::afterAddKLine(const KLineNode& node) {
+    const auto found = recordFor(node);
+    if (!found) return;
+    const std::size_t at = *found;
+    const auto bars = klineParse->bars();
+    const std::int64_t p = period(0);
+    for (auto& line : vtValue)
+        line[at] = kNoValue;
+    if (p < 1 || at + 1 < static_cast<std::size_t>(p)) return;
+    double close = 0, high = 0, low = 0;
+    for (std::size_t j = at + 1 - static_cast<std::size_t>(p); j <= at; ++j) {
+        close += bars[j].fClose;
+        high += bars[j].fHight;
+        low += bars[j].fLow;
+    }
+    const auto n = static_cast<double>(p);
+    vtValue[0][at] = close / n;
+    vtValue[1][at] = high / n;
+    vtValue[2][at] = low / n;
+}
+
+QString IndicatorRAIL::lineLabel(std::size_t line) const {
+    static const char* const labels[] = {"MA_CLOSE:", "  MA_HIGH:", "  MA_LOW:"};
+    return QString::fromUtf8(labels[line]);
+}
+
+}  // namespace quillon

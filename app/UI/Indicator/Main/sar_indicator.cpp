@@ -1,0 +1,192 @@
+#include "app/UI/Indicator/Main/sar_indicator.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <limits>
+
+#include "app/DataBase/kline/kline.h"
+#include "app/UI/Indicator/IndicatorData/Setting/indicator_setting_base.h"
+#include "app/UI/Indicator/Main/main_indicator_support.h"
+
+namespace quillon {
+
+using mainchart::hasValue;
+using mainchart::kNoValue;
+
+IndicatorSAR::IndicatorSAR(IndicatorHost& manager, std::unique_ptr<IndicatorSettingBase> setting,
+                           double share)
+    : IndicatorBase(IndicatorType::SAR, manager, std::move(setting), share) {
+    init();
+}
+
+std::int64_t IndicatorSAR::period(std::size_t line) const {
+    return setting && line < setting->vtLine.size() ? setting->vtLine[line].period : 0;
+}
+
+void IndicatorSAR::initPainter() {
+    for (std::size_t k = 0; k < 2; ++k)
+        vtPaint[k] = setting && k < setting->vtLine.size()
+                         ? mainchart::linePen(setting->vtLine[k], 1.5)
+                         : QPen();
+}
+
+std::string IndicatorSAR::getPeriodString() const {
+    const std::array<std::int64_t, 3> p{period(0), period(1), period(2)};
+    return "SAR" + mainchart::periodList(p);
+}
+
+bool IndicatorSAR::initSARData() {
+    const auto bars = klineParse->bars();
+    const std::int64_t p = std::max<std::int64_t>(1, period(2));
+    if (bars.size() < static_cast<std::size_t>(p)) return false;
+    const auto last = static_cast<std::size_t>(p - 1);
+    double high = -std::numeric_limits<double>::infinity();
+    double low = std::numeric_limits<double>::infinity();
+    for (std::size_t i = 0; i <= last; ++i) {
+        high = std::max(high, bars[i].fHight);
+        low = std::min(low, bars[i].fLow);
+    }
+    State s;
+    s.bRising = !(bars[0].fClose > bars[last].fClose);
+    s.fSAR = s.bRising ? low : high;
+    s.fStep = static_cast<double>(period(0)) * 0.01;
+    s.fLimit = static_cast<double>(period(1)) * 0.01;
+    s.fAF = s.fStep;
+    s.bInit = true;
+    state_ = s;
+    return true;
+}
+
+void IndicatorSAR::step(std::size_t t) {
+    step(klineParse->bars(), std::max<std::int64_t>(1, period(2)), t);
+}
+
+void IndicatorSAR::step(std::span<const KLineNode> bars, std::int64_t p, std::size_t t) {
+    vtValue[t] = kNoValue;
+    vtUp[t] = 0;
+    if (static_cast<std::int64_t>(t) < p) return;
+    State& s = state_;
+    const auto window = [&](double KLineNode::*price, bool highest) {
+        double best = highest ? -std::numeric_limits<double>::infinity()
+                              : std::numeric_limits<double>::infinity();
+        for (std::size_t i = t + 1 - static_cast<std::size_t>(p); i <= t; ++i)
+            best = highest ? std::max(best, bars[i].*price) : std::min(best, bars[i].*price);
+        return best;
+    };
+    double value = s.fSAR;
+    if (s.bRising) {
+        if (s.bTurnUp) {
+            s.bTurnUp = false;
+        } else {
+            if (bars[t].fHight > bars[t - 1].fHight) s.fAF = std::min(s.fAF + s.fStep, s.fLimit);
+            s.fSAR += s.fAF * (bars[t - 1].fHight - s.fSAR);
+            value = s.fSAR;
+            if (bars[t].fClose < s.fSAR) {
+                s.bRising = false;
+                s.fSAR = window(&KLineNode::fHight, true);
+                s.fAF = s.fStep;
+                s.bTurnDown = true;
+            }
+        }
+        vtValue[t] = value;
+        vtUp[t] = 1;
+    } else {
+        if (s.bTurnDown) {
+            s.bTurnDown = false;
+        } else {
+            if (bars[t].fLow < bars[t - 1].fLow) s.fAF = std::min(s.fAF + s.fStep, s.fLimit);
+            s.fSAR += s.fAF * (bars[t - 1].fLow - s.fSAR);
+            value = s.fSAR;
+            if (bars[t].fClose > s.fSAR) {
+                s.bRising = true;
+                s.fSAR = window(&KLineNode::fLow, false);
+                s.fAF = s.fStep;
+                s.bTurnUp = true;
+            }
+        }
+        vtValue[t] = value;
+        vtUp[t] = 0;
+    }
+}
+
+void IndicatorSAR::afterAddGroupKLine() {
+    const auto bars = klineParse->bars();
+    if (bars.empty()) return;
+    state_ = State{};
+    initSARData();
+    vtValue.assign(bars.size(), kNoValue);
+    vtUp.assign(bars.size(), 0);
+    const std::int64_t p = std::max<std::int64_t>(1, period(2));
+    for (std::size_t t = 0; t + 1 < bars.size(); ++t)
+        step(bars, p, t);
+    before_ = state_;
+    step(bars.size() - 1);
+    lastIndex_ = bars.size() - 1;
+    hasLast_ = true;
+}
+
+void IndicatorSAR::afterAddKLine(const KLineNode& node) {
+    const std::size_t t = mainchart::indexOf(node);
+    const auto bars = klineParse->bars();
+    if (t >= bars.size()) return;
+    // An older bar changed, or bars were skipped: the series runs again from the start.
+    if ((hasLast_ && t < lastIndex_) || t > (hasLast_ ? lastIndex_ + 1 : 0) || t > vtValue.size())
+        return afterAddGroupKLine();
+    if (vtValue.size() <= t) {
+        vtValue.resize(t + 1, kNoValue);
+        vtUp.resize(t + 1, 0);
+    }
+    if (hasLast_ && t == lastIndex_) {
+        state_ = before_;
+    } else {
+        before_ = state_;
+        lastIndex_ = t;
+        hasLast_ = true;
+    }
+    // A chart that started with fewer than P bars starts its SAR once it has them.
+    if (!state_.bInit) {
+        if (!initSARData()) return step(t);
+        // Bars up to this one run from the new start.
+        return afterAddGroupKLine();
+    }
+    step(t);
+}
+
+void IndicatorSAR::setPos(double yScale, double yOffset, double minValue, double baseY) {
+    const PriceMapping m{yScale, yOffset, minValue, baseY};
+    vtDrawPos.clear();
+    const auto bars = klineParse->bars();
+    for (const std::size_t at : klineParse->drawnBars())
+        if (at < bars.size() && at < vtValue.size() && hasValue(vtValue[at]))
+            vtDrawPos.push_back(
+                {QPointF(bars[at].vtPoint[4].x, mainchart::priceY(m, vtValue[at])), vtUp[at] != 0});
+}
+
+void IndicatorSAR::paint(QPainter& painter, const QSizeF& /*size*/) {
+    if (vtValue.empty()) return;
+    const double radius = 0.8 * klineParse->barHalfWidth();
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    for (const DrawnRing& ring : vtDrawPos) {
+        painter.setPen(vtPaint[ring.bUp ? 0 : 1]);
+        painter.drawEllipse(ring.pos, radius, radius);
+    }
+    painter.restore();
+}
+
+QString IndicatorSAR::getTitleText(std::vector<IndicatorTextSpan>& spans) {
+    const auto at = mainchart::legendIndex(klineParse, vtValue.size());
+    if (!at) return QStringLiteral("SAR");
+    const std::size_t line = vtUp[*at] ? 0 : 1;
+    const QColor colour = setting && line < setting->vtLine.size()
+                              ? mainchart::lineColor(setting->vtLine[line])
+                              : QColor();
+    spans.push_back({QString::fromStdString(getPeriodString()) + " SAR:" +
+                         mainchart::fixed(mainchart::shownValue(vtValue[*at]),
+                                          mainchart::decimalsOf(klineParse)),
+                     colour});
+    return {};
+}
+
+}  // namespace quillon
