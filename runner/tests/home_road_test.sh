@@ -118,11 +118,8 @@ sleep 2
 shot chart
 bars="$(bar_pixels chart)"
 [ -n "$bars" ] || fail "no reading of the chart area"
-if [ "$bars" -lt 200 ]; then
-  road_still_up "with the single chart"
-  echo "SKIPPED: the chart canvas draws no bars yet ($bars pixels in the rise and fall colours)"
-  exit $skip
-fi
+[ "$bars" -ge 200 ] ||
+  fail "the chart canvas draws no bars ($bars pixels in the rise and fall colours)"
 step "the chart canvas draws bars ($bars pixels in the rise and fall colours)"
 changes_within chart chart_print 12 ||
   fail "the chart canvas did not change in 18 s of sandbox ticks"

@@ -13,8 +13,14 @@ ChartCanvases::ChartCanvases() {
 }
 
 ChartCanvases::~ChartCanvases() {
-    while (!viewports_.empty())
-        uninstall(const_cast<KLineParse&>(*viewports_.begin()->first));
+    // The window is going: the overlays go without a word to the chart views, which may
+    // outlive the catalogue their charts point into.
+    for (const auto& entry : viewports_) {
+        auto& chart = const_cast<KLineParse&>(*entry.first);
+        if (dynamic_cast<OverlayManager*>(chart.managers.overlay.get()))
+            chart.managers.overlay = std::make_unique<OverlayManagerBase>();
+    }
+    viewports_.clear();
 }
 
 void ChartCanvases::install(KLineParse& chart) {

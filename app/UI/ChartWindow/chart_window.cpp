@@ -49,7 +49,8 @@ class KLineGridTimeWidget final : public QWidget {
         p.fillRect(rect(), SkinMgr::Panel());
         p.setPen(QPen(SkinMgr::OutLine(), 0));
         p.drawLine(QPointF(0, 0.5), QPointF(width(), 0.5));
-        painter_.paint(p, QSizeF(size()));
+        // The labels hang from the strip's top edge: the painter's height is 0.
+        painter_.paint(p, QSizeF(width(), 0));
     }
 
   private:

@@ -139,6 +139,7 @@ void OverlayManager::removeOverlay(KLineParse* chart) {
 }
 
 void OverlayManager::removeAllOverlay() {
+    if (vtOverlayChart.empty()) return;
     auto gone = std::move(vtOverlayChart);
     vtOverlayChart.clear();
     for (auto& overlay : gone)

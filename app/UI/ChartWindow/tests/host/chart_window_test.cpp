@@ -12,6 +12,7 @@
 #include "app/DataBase/kline/chart_manager.h"
 #include "app/DataBase/settings/setting_data.h"
 #include "app/NetModule/events/notify_center.h"
+#include "app/PCData/skin_mgr.h"
 #include "app/UI/ChartWindow/Section/section_manager.h"
 #include "app/UI/ChartWindow/chart_canvases.h"
 #include "app/UI/ChartWindow/chart_popups.h"
@@ -115,6 +116,16 @@ TEST_F(ChartWindowTest, TheColumnStacksTheCanvasThePanesAndTheTimeAxis) {
     const QString dir = QDir::temp().filePath("quillon-chart-window");
     QDir().mkpath(dir);
     ASSERT_TRUE(window_->grab().save(dir + "/chart_window_with_pane.png"));
+}
+
+TEST_F(ChartWindowTest, TheTimeAxisShowsItsLabelsInsideTheStrip) {
+    const QImage strip = window_->timeAxis()->grab().toImage();
+    ASSERT_EQ(strip.height(), 18);
+    int label = 0;
+    for (int y = 2; y < strip.height(); ++y)
+        for (int x = 0; x < strip.width(); ++x)
+            if (strip.pixelColor(x, y) != SkinMgr::Panel()) ++label;
+    EXPECT_GT(label, 20);
 }
 
 TEST_F(ChartWindowTest, AClickSelectsTheChartAndReachesItsPainterAsATapAndATapUp) {

@@ -210,6 +210,10 @@ TEST_F(Overlays, TheCloseIconRemovesItsOverlayWithItsObserversAndNumber) {
     EXPECT_TRUE(manager().overlayCharts().empty());
     EXPECT_FALSE(OverlayChartNumbers::GetInstance().inUse(10001));
     EXPECT_EQ(points_->hidden, (std::vector<std::string>{"AU2406", "AG2406"}));
+    EXPECT_EQ(changedCharts_.size(), 2u);
+    // Nothing left to remove: the chart's views are not rebuilt for nothing.
+    manager().removeAllOverlay();
+    EXPECT_EQ(changedCharts_.size(), 2u);
 }
 
 TEST_F(Overlays, ClearingTheMainChartForAnotherInstrumentRemovesEveryOverlay) {
