@@ -20,6 +20,7 @@
 #include "app/UI/Indicator/IndicatorData/Setting/indicator_setting_base.h"
 #include "app/UI/Indicator/indicator_manager.h"
 #include "app/UI/Indicator/kline_indicator_chart.h"
+#include "bench/chart_bench_history.h"
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
 
@@ -35,21 +36,7 @@ class StillClock final : public GestureClock {
     }
 };
 
-std::vector<KLine> history(int count) {
-    std::vector<KLine> bars;
-    bars.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        KLine bar;
-        bar.iTime = 1'600'000'000 + std::int64_t{i} * 60;
-        bar.fOpen = 100 + (i % 97) * 0.1;
-        bar.fClose = bar.fOpen + ((i % 3) - 1) * 0.3;
-        bar.fHight = std::max(bar.fOpen, bar.fClose) + 0.2;
-        bar.fLow = std::min(bar.fOpen, bar.fClose) - 0.2;
-        bar.volume = 10;
-        bars.push_back(bar);
-    }
-    return bars;
-}
+using bench::history;
 
 class Chart {
   public:

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string_view>
+#include <vector>
 
 namespace quillon {
 
@@ -14,5 +15,14 @@ class MsgPacket;
 // nothing of it handed on.
 void runChannelRoutine(MsgPacket& packet, std::string_view channel, bool found,
                        const std::function<void(FutuReader& body)>& routine);
+
+// The opcodes of a channel's routine table, whose last row has opcode 0, in table order.
+template <class Row>
+std::vector<int> tableOpcodesOf(const Row* rows) {
+    std::vector<int> opcodes;
+    for (const Row* row = rows; row->opcode != 0; ++row)
+        opcodes.push_back(row->opcode);
+    return opcodes;
+}
 
 }  // namespace quillon

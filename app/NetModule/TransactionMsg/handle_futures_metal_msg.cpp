@@ -167,10 +167,7 @@ const HandleFuturesMetalMsg::Row* HandleFuturesMetalMsg::rows() {
 }
 
 std::vector<int> HandleFuturesMetalMsg::tableOpcodes() {
-    std::vector<int> opcodes;
-    for (const Row* row = rows(); row->opcode != 0; ++row)
-        opcodes.push_back(row->opcode);
-    return opcodes;
+    return tableOpcodesOf(rows());
 }
 
 HandleFuturesMetalMsg::HandleFuturesMetalMsg() {

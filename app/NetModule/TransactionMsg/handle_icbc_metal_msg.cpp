@@ -143,10 +143,7 @@ const HandleIcbcMetalMsg::Row* HandleIcbcMetalMsg::rows() {
 }
 
 std::vector<int> HandleIcbcMetalMsg::tableOpcodes() {
-    std::vector<int> opcodes;
-    for (const Row* row = rows(); row->opcode != 0; ++row)
-        opcodes.push_back(row->opcode);
-    return opcodes;
+    return tableOpcodesOf(rows());
 }
 
 HandleIcbcMetalMsg::HandleIcbcMetalMsg() {

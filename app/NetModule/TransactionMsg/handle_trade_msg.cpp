@@ -111,10 +111,7 @@ const HandleTradeMsg::Row* HandleTradeMsg::rows() {
 }
 
 std::vector<int> HandleTradeMsg::tableOpcodes() {
-    std::vector<int> opcodes;
-    for (const Row* row = rows(); row->opcode != 0; ++row)
-        opcodes.push_back(row->opcode);
-    return opcodes;
+    return tableOpcodesOf(rows());
 }
 
 HandleTradeMsg::HandleTradeMsg() {

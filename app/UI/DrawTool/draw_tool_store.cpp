@@ -239,7 +239,9 @@ void DrawToolStore::onDownloadReply(const HttpResponse& response) {
     // The server's set, with what was made, changed or deleted here meanwhile kept.
     std::vector<Record> merged;
     for (const auto& [id, text] : reply->mapData) {
-        if (changes_.contains(id) || deletes_.contains(id)) continue;
+        // What the server took meanwhile is kept below from here; the answer may hold it too.
+        if (changes_.contains(id) || deletes_.contains(id) || takenMeanwhile_.contains(id))
+            continue;
         auto bytes = bytesOfText(text);
         std::string error;
         if (!loadable(bytes, error)) {
@@ -391,6 +393,9 @@ void DrawToolStore::sendChanges(bool upload) {
     Carried carried;
     for (const auto& [id, change] : changes_) {
         if (change.upload != upload) continue;
+        if (const auto sent = inFlight_.find(id);
+            sent != inFlight_.end() && sent->second == change.serial)
+            continue;
         const auto it = std::find_if(records_.begin(), records_.end(),
                                      [id = id](const Record& r) { return r.id == id; });
         // Still being placed: it goes once it is finished.
@@ -415,12 +420,28 @@ void DrawToolStore::sendChanges(bool upload) {
         upload ? HandleMsgUserData::kDrawingUpload : HandleMsgUserData::kDrawingModify;
     LogUtils::i(fmt::format("{} timeValue:{} code:{} count:{}", path, key_.sentPeriod,
                             key_.codeMarket, count));
+    for (const auto& [id, serial] : carried)
+        inFlight_[id] = serial;
     std::weak_ptr<DrawToolStore> self = weak_from_this();
-    NetClient::PostMsg(HandleMsg::GetUserDataUrl(path), 0, *body,
-                       [self, upload, carried](int, const HttpResponse& response) {
-                           if (auto store = self.lock())
-                               store->onChangeReply(upload, carried, response);
-                       });
+    PostMsgOptions options;
+    options.errorCallback = [self, carried] {
+        if (auto store = self.lock()) store->landed(carried);
+    };
+    NetClient::PostMsg(
+        HandleMsg::GetUserDataUrl(path), 0, *body,
+        [self, upload, carried](int, const HttpResponse& response) {
+            if (auto store = self.lock()) {
+                store->landed(carried);
+                store->onChangeReply(upload, carried, response);
+            }
+        },
+        std::move(options));
+}
+
+void DrawToolStore::landed(const Carried& carried) {
+    for (const auto& [id, serial] : carried)
+        if (const auto it = inFlight_.find(id); it != inFlight_.end() && it->second == serial)
+            inFlight_.erase(it);
 }
 
 void DrawToolStore::sendDelete(std::int64_t id) {

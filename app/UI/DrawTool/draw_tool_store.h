@@ -95,6 +95,8 @@ class DrawToolStore : public std::enable_shared_from_this<DrawToolStore> {
     void sendChanges(bool upload);
     void sendDelete(std::int64_t id);
     void onChangeReply(bool upload, const Carried& carried, const HttpResponse& response);
+    // The request that carried these edits ended, answered or not: they may go again.
+    void landed(const Carried& carried);
     void onDeleteReply(std::int64_t id, const HttpResponse& response);
     void onDownloadReply(const HttpResponse& response);
     // Takes a reply's version when it names this set.
@@ -114,6 +116,9 @@ class DrawToolStore : public std::enable_shared_from_this<DrawToolStore> {
     std::set<std::int64_t> deletes_;
     // Changes the server acknowledged while a download was on its way.
     std::set<std::int64_t> takenMeanwhile_;
+    // Edits on their way, by id and serial: a sync before their answer does not send them again
+    // (a late copy could bring back a drawing deleted meanwhile).
+    std::map<std::int64_t, std::uint64_t> inFlight_;
     std::uint64_t serial_ = 0;
     std::int64_t version_ = 0;
     bool loadStarted_ = false;

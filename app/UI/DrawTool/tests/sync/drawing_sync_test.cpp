@@ -109,6 +109,22 @@ TEST_F(DrawingSyncTest, AVersionMismatchDownloadsAndMergesTheServerSet) {
     EXPECT_EQ(serverSet().size(), 2u);
 }
 
+TEST_F(DrawingSyncTest, AnEditOnItsWayIsNotSentAgainBeforeItsAnswer) {
+    DrawToolStore::syncInterval() = 30s;  // the test sends by hand
+    open();
+    place(DrawingType::eDrawingType_rect, {{5, 110}, {15, 125}});
+    DrawToolStore& store = *manager().store();
+    store.sync();
+    store.sync();  // a tick before the answer
+    ASSERT_TRUE(pump([&] { return store.pendingUploads().empty(); }));
+    EXPECT_EQ(received("drawing-upload"), 1);
+    // Deleted meanwhile, the drawing stays deleted: no late copy brings it back.
+    manager().removeAllDrawTool();
+    ASSERT_TRUE(pump([&] { return serverSet().empty(); }));
+    pumpFor(300);
+    EXPECT_TRUE(serverSet().empty());
+}
+
 TEST_F(DrawingSyncTest, AnAcknowledgementRemovesOnlyTheChangesItCarried) {
     DrawToolStore::syncInterval() = 30s;  // the test sends by hand
     open();
@@ -152,7 +168,9 @@ TEST_F(DrawingSyncTest, DrawingsMadeDuringTheDownloadAreKept) {
     ASSERT_TRUE(pump([&] { return received("drawing-download") >= 1; }));
     place(DrawingType::eDrawingType_rect, {{20, 110}, {30, 125}});
     // The timer asks again; both drawings are there afterwards.
-    ASSERT_TRUE(pump([&] { return manager().drawTools.size() == 2; }));
+    ASSERT_TRUE(pump([&] { return manager().drawTools.size() == 2; }))
+        << manager().drawTools.size() << " drawings, " << received("drawing-download")
+        << " downloads, " << serverSet().size() << " on the server";
     ASSERT_TRUE(pump([&] { return serverSet().size() == 2; }));
 }
 
@@ -165,7 +183,9 @@ TEST_F(DrawingSyncTest, TheSetIsDeletedOnlyAfterALoadAndTheUsersDeletions) {
     open();
     ASSERT_EQ(manager().drawTools.size(), 1u);
     manager().removeAllDrawTool();
-    ASSERT_TRUE(pump([&] { return serverSet().empty(); }));
+    ASSERT_TRUE(pump([&] { return serverSet().empty(); }))
+        << received("drawing-delete") << " deletes, " << received("drawing-upload") << " uploads, "
+        << received("drawing-download") << " downloads, " << serverSet().size() << " on the server";
     EXPECT_FALSE(QFile::exists(QString::fromStdString(filePath())));
 }
 
