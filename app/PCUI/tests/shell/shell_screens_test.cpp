@@ -257,7 +257,7 @@ TEST_F(VisitorScreensTest, AVisitorsMenuIsNarrowWithTheSignedInItemsGreyed) {
     EXPECT_EQ(menu->findChild<QWidget*>("headMenuColumn")->parentWidget()->width(), 156);
     EXPECT_EQ(menu->findChild<QWidget*>("headMenuName"), nullptr);
     EXPECT_EQ(menu->findChild<QWidget*>("headMenuCoins"), nullptr);
-    EXPECT_EQ(menu->findChild<FutuHeadPanel*>(), nullptr);
+    EXPECT_EQ(menu->findChild<QWidget*>("futuHeadPanel"), nullptr);
     EXPECT_FALSE(menu->findChild<QWidget*>("headMenu_userInfo")->isEnabled());
     EXPECT_FALSE(menu->findChild<QWidget*>("headMenu_transactionRanking")->isEnabled());
     EXPECT_TRUE(menu->findChild<QWidget*>("headMenu_setting")->isEnabled());
@@ -270,8 +270,9 @@ TEST_F(VisitorScreensTest, AVisitorsMenuIsNarrowWithTheSignedInItemsGreyed) {
 TEST_F(ShellScreensTest, ASignedInMenuHoldsTheCardsAndHidesOnTheBottomDocksClose) {
     HeadMenuPanel* menu = openMenu();
     ASSERT_NE(menu, nullptr);
-    EXPECT_NE(menu->findChild<FutuHeadPanel*>(), nullptr);
-    EXPECT_NE(menu->findChild<SimHeadPanel*>(), nullptr);
+    // By name: the cards carry no meta-object of their own, so a typed search takes any widget.
+    EXPECT_NE(dynamic_cast<FutuHeadPanel*>(menu->findChild<QWidget*>("futuHeadPanel")), nullptr);
+    EXPECT_NE(dynamic_cast<SimHeadPanel*>(menu->findChild<QWidget*>("simHeadPanel")), nullptr);
     EXPECT_NE(menu->findChild<QWidget*>("headMenuName"), nullptr);
     send([] { post(topics::kChangeBottomShow, topics::Json{{"tag", 5}, {"show", true}}); });
     EXPECT_FALSE(menu->isHiding());
