@@ -1,7 +1,7 @@
 #include "app/UI/Indicator/IndicatorData/Setting/indicator_setting_base.h"
 #include "app/UI/Indicator/Sub/line_indicators.h"
 #include "app/UI/Indicator/Sub/macd_indicators.h"
-#include "app/UI/Indicator/Sub/special_indicators.h"
+#include "app/UI/Indicator/Sub/own_pane_indicators.h"
 #include "app/UI/Indicator/indicator_class_rows.h"
 
 namespace quillon {

@@ -2,7 +2,7 @@
 #include <QPalette>
 
 #include "app/PCData/skin_mgr.h"
-#include "app/UI/Indicator/Sub/special_indicators.h"
+#include "app/UI/Indicator/Sub/own_pane_indicators.h"
 #include "app/UI/Indicator/Sub/sub_painter.h"
 #include "app/UI/Indicator/Sub/sub_views.h"
 

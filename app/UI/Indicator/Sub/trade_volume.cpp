@@ -5,7 +5,7 @@
 #include "app/PCData/log_utils.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/UI/Indicator/IndicatorData/Setting/indicator_setting_base.h"
-#include "app/UI/Indicator/Sub/special_indicators.h"
+#include "app/UI/Indicator/Sub/own_pane_indicators.h"
 #include "app/UI/Indicator/Sub/sub_painter.h"
 #include "app/UI/Indicator/Sub/sub_views.h"
 #include "app/packages/indicator/indicator_helper.h"

@@ -6,7 +6,7 @@
 
 #include "app/UI/Indicator/Sub/line_indicators.h"
 #include "app/UI/Indicator/Sub/macd_indicators.h"
-#include "app/UI/Indicator/Sub/special_indicators.h"
+#include "app/UI/Indicator/Sub/own_pane_indicators.h"
 #include "app/UI/Indicator/indicator_factory.h"
 #include "app/UI/Indicator/tests/sub/sub_reference_values.h"
 #include "app/UI/Indicator/tests/sub/sub_test_support.h"
