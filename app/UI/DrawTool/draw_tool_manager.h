@@ -82,8 +82,15 @@ class DrawToolManager final : public DrawToolManagerBase {
     void saveSelHistory();
     void checkHistoryChange();
     void recoverSelHistory();
-    void showDrawToolBar() { toolBarShown = true; }
-    void removeDrawToolBar() { toolBarShown = false; }
+    // The toolbar stream tells the chart cell when to show or drop the drawing toolbar.
+    void showDrawToolBar() {
+        toolBarShown = true;
+        toolBarStream.add(true);
+    }
+    void removeDrawToolBar() {
+        if (!std::exchange(toolBarShown, false)) return;
+        toolBarStream.add(false);
+    }
     void resetDrawTool() { drawState = DrawToolState::eDrawToolState_null; }
     void repaint();
     void updateDrawToolPath();
@@ -124,6 +131,7 @@ class DrawToolManager final : public DrawToolManagerBase {
     bool visibleAll = true;
     bool isMagnet = false;
     bool toolBarShown = false;
+    engine::StreamController<bool> toolBarStream{true};
     std::string drawPath;
     int timeValue = 1;
 
