@@ -61,6 +61,14 @@ std::size_t unsignedPeriod(int32_t period) {
     return period > 0 ? static_cast<std::size_t>(period) : 1;
 }
 
+// An output array may be missing only where nothing would be written to it.
+int32_t checkOutputs(std::size_t outputs, std::initializer_list<const double*> arrays) {
+    if (outputs > 0)
+        for (const double* array : arrays)
+            if (!array) return CHARTCALC_BAD_INPUT;
+    return CHARTCALC_OK;
+}
+
 }  // namespace
 
 extern "C" {
@@ -126,6 +134,31 @@ ChartCalcBands* computeBOLL(const double* values, int32_t count, int32_t period,
     record->iBegin = static_cast<int32_t>(chartcalc::bollLookback(p));
     record->iLen = static_cast<int32_t>(n);
     return record;
+}
+
+int32_t computeMAInto(const double* values, int32_t count, int32_t period, double* out) {
+    if (const int32_t status = check(count, period, {values}); status != CHARTCALC_OK)
+        return status;
+    const auto p = static_cast<std::size_t>(period);
+    const std::size_t n = outputCount(static_cast<std::size_t>(count), chartcalc::maLookback(p));
+    if (const int32_t status = checkOutputs(n, {out}); status != CHARTCALC_OK) return status;
+    if (n > 0) chartcalc::movingAverage(series(values, count), p, {out, n});
+    return CHARTCALC_OK;
+}
+
+int32_t computeBOLLInto(const double* values, int32_t count, int32_t period,
+                        int32_t upperMultiplier, int32_t lowerMultiplier, double* upper,
+                        double* middle, double* lower) {
+    if (const int32_t status = check(count, period, {values}); status != CHARTCALC_OK)
+        return status;
+    const auto p = static_cast<std::size_t>(period);
+    const std::size_t n = outputCount(static_cast<std::size_t>(count), chartcalc::bollLookback(p));
+    if (const int32_t status = checkOutputs(n, {upper, middle, lower}); status != CHARTCALC_OK)
+        return status;
+    if (n > 0)
+        chartcalc::bollingerBands(series(values, count), p, upperMultiplier, lowerMultiplier,
+                                  {upper, n}, {middle, n}, {lower, n});
+    return CHARTCALC_OK;
 }
 
 int32_t computeCCI_Lookback(int32_t period) {
