@@ -62,25 +62,35 @@ void IndicatorSAR::step(std::size_t t) {
          vtUp[t]);
 }
 
-void IndicatorSAR::step(const BarColumns& bars, std::int64_t p, std::size_t t, State& s,
-                        double& out, std::uint8_t& up) {
+namespace {
+
+// The highest or lowest price of bars from..to − 1, for a reversal.
+double extreme(std::span<const double> price, std::size_t from, std::size_t to, bool highest) {
+    const auto first = price.begin() + static_cast<std::ptrdiff_t>(from);
+    const auto last = price.begin() + static_cast<std::ptrdiff_t>(to);
+    return highest ? *std::max_element(first, last) : *std::min_element(first, last);
+}
+
+}  // namespace
+
+// Inlined into the full computation's loop, whose state then stays in registers.
+[[gnu::always_inline]] inline void IndicatorSAR::step(const BarColumns& bars, std::int64_t p,
+                                                      std::size_t t, State& s, double& out,
+                                                      std::uint8_t& up) {
     if (static_cast<std::int64_t>(t) < p) {
         out = kNoValue;
         up = 0;
         return;
     }
     const auto window = [&](std::span<const double> price, bool highest) {
-        const auto from = static_cast<std::ptrdiff_t>(t + 1 - static_cast<std::size_t>(p));
-        const auto to = static_cast<std::ptrdiff_t>(t + 1);
-        return highest ? *std::max_element(price.begin() + from, price.begin() + to)
-                       : *std::min_element(price.begin() + from, price.begin() + to);
+        return extreme(price, t + 1 - static_cast<std::size_t>(p), t + 1, highest);
     };
     double value = s.fSAR;
     if (s.bRising) {
         if (s.bTurnUp) {
             s.bTurnUp = false;
         } else {
-            if (bars.high[t] > bars.high[t - 1]) s.fAF = std::min(s.fAF + s.fStep, s.fLimit);
+            s.fAF = bars.high[t] > bars.high[t - 1] ? std::min(s.fAF + s.fStep, s.fLimit) : s.fAF;
             s.fSAR += s.fAF * (bars.high[t - 1] - s.fSAR);
             value = s.fSAR;
             if (bars.close[t] < s.fSAR) {
@@ -96,7 +106,7 @@ void IndicatorSAR::step(const BarColumns& bars, std::int64_t p, std::size_t t, S
         if (s.bTurnDown) {
             s.bTurnDown = false;
         } else {
-            if (bars.low[t] < bars.low[t - 1]) s.fAF = std::min(s.fAF + s.fStep, s.fLimit);
+            s.fAF = bars.low[t] < bars.low[t - 1] ? std::min(s.fAF + s.fStep, s.fLimit) : s.fAF;
             s.fSAR += s.fAF * (bars.low[t - 1] - s.fSAR);
             value = s.fSAR;
             if (bars.close[t] > s.fSAR) {
