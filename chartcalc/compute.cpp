@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <new>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
@@ -113,10 +115,10 @@ void emitWindows(std::span<const double> x, std::size_t period, std::size_t firs
 // Calls emit(output position, sums, shift) for every window, in no fixed order, and
 // finish(from, to) once the outputs from..to − 1 are all emitted (while they are in the cache).
 template <class Sum, class Emit, class Finish>
-void windowSums(std::span<const double> x, std::size_t period, Emit emit, Finish finish) {
+void windowSums(std::span<const double> x, std::size_t period, SuffixSlots<Sum>& suffix, Emit emit,
+                Finish finish) {
     const std::size_t n = x.size();
     if (period == 0 || n < period) return;
-    SuffixSlots<Sum> suffix(period);
     // Block 0 has no block before it: only its last element ends a window.
     Sum head{};
     const double shift = blockShift<Sum>(x, 0);
@@ -150,13 +152,27 @@ void windowSums(std::span<const double> x, std::size_t period, Emit emit, Finish
     }
 }
 
+// The scratch of a moving sum, none when it cannot be allocated.
+template <class Sum>
+std::optional<SuffixSlots<Sum>> scratch(std::size_t period) {
+    try {
+        return SuffixSlots<Sum>(period);
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+}
+
 }  // namespace
 
-void movingAverage(std::span<const double> values, std::size_t period, std::span<double> out) {
+bool movingAverage(std::span<const double> values, std::size_t period, std::span<double> out) {
+    auto suffix = scratch<PlainSum>(period);
+    if (!suffix) return false;
     const double inv = 1 / static_cast<double>(period);
     windowSums<PlainSum>(
-        values, period, [&](std::size_t at, const PlainSum& sum, double) { out[at] = sum.s * inv; },
+        values, period, *suffix,
+        [&](std::size_t at, const PlainSum& sum, double) { out[at] = sum.s * inv; },
         [](std::size_t, std::size_t) {});
+    return true;
 }
 
 void commodityChannelIndex(std::span<const double> high, std::span<const double> low,
@@ -199,14 +215,16 @@ void averageTrueRange(std::span<const double> high, std::span<const double> low,
     }
 }
 
-void bollingerBands(std::span<const double> values, std::size_t period, double upperMultiplier,
+bool bollingerBands(std::span<const double> values, std::size_t period, double upperMultiplier,
                     double lowerMultiplier, std::span<double> upper, std::span<double> middle,
                     std::span<double> lower) {
+    auto suffix = scratch<ShiftedSquares>(period);
+    if (!suffix) return false;
     const double inv = 1 / static_cast<double>(period);
     // The mean and the variance first, the deviations and bands over each finished stretch:
     // a plain loop there runs its square roots side by side.
     windowSums<ShiftedSquares>(
-        values, period,
+        values, period, *suffix,
         [&](std::size_t at, const ShiftedSquares& sum, double shift) {
             const double offset = sum.s * inv;
             // Sums of the distances from a value inside the window: the squares cancel no
@@ -222,6 +240,7 @@ void bollingerBands(std::span<const double> values, std::size_t period, double u
                 lower[at] = mean - lowerMultiplier * deviation;
             }
         });
+    return true;
 }
 
 void onBalanceVolume(std::span<const double> close, std::span<const double> volume,

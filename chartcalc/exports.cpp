@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <span>
+#include <utility>
 
 #include "chartcalc/chartcalc.h"
 #include "chartcalc/compute.h"
@@ -51,7 +52,11 @@ ChartCalcSeries* single(int32_t status, std::size_t count, std::size_t lookback,
         record->iRet = CHARTCALC_NO_MEMORY;
         return record;
     }
-    fill(std::span<double>(record->outReal, n));
+    if (!fill(std::span<double>(record->outReal, n))) {
+        std::free(std::exchange(record->outReal, nullptr));
+        record->iRet = CHARTCALC_NO_MEMORY;
+        return record;
+    }
     record->iBegin = static_cast<int32_t>(lookback);
     record->iLen = static_cast<int32_t>(n);
     return record;
@@ -75,9 +80,10 @@ extern "C" {
 
 ChartCalcSeries* computeMA(const double* values, int32_t count, int32_t period) {
     const std::size_t p = unsignedPeriod(period);
-    return single(
-        check(count, period, {values}), static_cast<std::size_t>(count), chartcalc::maLookback(p),
-        [&](std::span<double> out) { chartcalc::movingAverage(series(values, count), p, out); });
+    return single(check(count, period, {values}), static_cast<std::size_t>(count),
+                  chartcalc::maLookback(p), [&](std::span<double> out) {
+                      return chartcalc::movingAverage(series(values, count), p, out);
+                  });
 }
 
 ChartCalcSeries* computeCCI(const double* high, const double* low, const double* close,
@@ -87,6 +93,7 @@ ChartCalcSeries* computeCCI(const double* high, const double* low, const double*
                   chartcalc::cciLookback(p), [&](std::span<double> out) {
                       chartcalc::commodityChannelIndex(series(high, count), series(low, count),
                                                        series(close, count), p, out);
+                      return true;
                   });
 }
 
@@ -97,6 +104,7 @@ ChartCalcSeries* computeATR(const double* high, const double* low, const double*
                   chartcalc::atrLookback(p), [&](std::span<double> out) {
                       chartcalc::averageTrueRange(series(high, count), series(low, count),
                                                   series(close, count), p, out);
+                      return true;
                   });
 }
 
@@ -105,6 +113,7 @@ ChartCalcSeries* computeOBV(const double* close, const double* volume, int32_t c
     return single(check(count, 1, {close, volume}), static_cast<std::size_t>(count), 0,
                   [&](std::span<double> out) {
                       chartcalc::onBalanceVolume(series(close, count), series(volume, count), out);
+                      return true;
                   });
 }
 
@@ -128,9 +137,15 @@ ChartCalcBands* computeBOLL(const double* values, int32_t count, int32_t period,
         record->iRet = CHARTCALC_NO_MEMORY;
         return record;
     }
-    chartcalc::bollingerBands(series(values, count), p, upperMultiplier, lowerMultiplier,
-                              {record->outRealUpperBand, n}, {record->outRealMiddleBand, n},
-                              {record->outRealLowerBand, n});
+    if (!chartcalc::bollingerBands(series(values, count), p, upperMultiplier, lowerMultiplier,
+                                   {record->outRealUpperBand, n}, {record->outRealMiddleBand, n},
+                                   {record->outRealLowerBand, n})) {
+        std::free(std::exchange(record->outRealUpperBand, nullptr));
+        std::free(std::exchange(record->outRealMiddleBand, nullptr));
+        std::free(std::exchange(record->outRealLowerBand, nullptr));
+        record->iRet = CHARTCALC_NO_MEMORY;
+        return record;
+    }
     record->iBegin = static_cast<int32_t>(chartcalc::bollLookback(p));
     record->iLen = static_cast<int32_t>(n);
     return record;
@@ -142,7 +157,8 @@ int32_t computeMAInto(const double* values, int32_t count, int32_t period, doubl
     const auto p = static_cast<std::size_t>(period);
     const std::size_t n = outputCount(static_cast<std::size_t>(count), chartcalc::maLookback(p));
     if (const int32_t status = checkOutputs(n, {out}); status != CHARTCALC_OK) return status;
-    if (n > 0) chartcalc::movingAverage(series(values, count), p, {out, n});
+    if (n > 0 && !chartcalc::movingAverage(series(values, count), p, {out, n}))
+        return CHARTCALC_NO_MEMORY;
     return CHARTCALC_OK;
 }
 
@@ -155,9 +171,9 @@ int32_t computeBOLLInto(const double* values, int32_t count, int32_t period,
     const std::size_t n = outputCount(static_cast<std::size_t>(count), chartcalc::bollLookback(p));
     if (const int32_t status = checkOutputs(n, {upper, middle, lower}); status != CHARTCALC_OK)
         return status;
-    if (n > 0)
-        chartcalc::bollingerBands(series(values, count), p, upperMultiplier, lowerMultiplier,
-                                  {upper, n}, {middle, n}, {lower, n});
+    if (n > 0 && !chartcalc::bollingerBands(series(values, count), p, upperMultiplier,
+                                            lowerMultiplier, {upper, n}, {middle, n}, {lower, n}))
+        return CHARTCALC_NO_MEMORY;
     return CHARTCALC_OK;
 }
 
