@@ -1,5 +1,6 @@
 // Each computation of the technical-analysis library over 1,000,000 bars, with its allocation
-// and release; "per_bar" is the time per bar (Release build: build-release/bin/chartcalc_bench).
+// and release (the in-place forms without); "per_bar" is the time per bar (Release build:
+// build-release/bin/chartcalc_bench).
 
 #include <benchmark/benchmark.h>
 
@@ -92,7 +93,30 @@ void BM_OBV(benchmark::State& state) {
     perBar(state);
 }
 
+// The in-place forms the charts use: the same computations into arrays kept between calls.
+void BM_MAInto(benchmark::State& state) {
+    const Bars& b = bars();
+    std::vector<double> out(kBars);
+    for (auto _ : state) {
+        computeMAInto(b.close.data(), kBars, static_cast<int32_t>(state.range(0)), out.data());
+        benchmark::DoNotOptimize(out.data());
+    }
+    perBar(state);
+}
+
+void BM_BOLLInto(benchmark::State& state) {
+    const Bars& b = bars();
+    std::vector<double> upper(kBars), middle(kBars), lower(kBars);
+    for (auto _ : state) {
+        computeBOLLInto(b.close.data(), kBars, 20, 2, 2, upper.data(), middle.data(), lower.data());
+        benchmark::DoNotOptimize(upper.data());
+    }
+    perBar(state);
+}
+
 BENCHMARK(BM_MA)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MAInto)->Arg(5)->Arg(20)->Arg(120)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BOLLInto)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CCI)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ATR)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BOLL)->Unit(benchmark::kMillisecond);

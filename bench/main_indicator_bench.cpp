@@ -95,6 +95,8 @@ void full(benchmark::State& state, IndicatorType type, std::vector<std::int64_t>
     for (std::size_t i = 0; i < periods.size() && i < setting->vtLine.size(); ++i)
         setting->vtLine[i].period = periods[i];
     auto indicator = w.manager->createIndicator(type, 0.5, std::move(setting));
+    // The first pass also makes the chart's columns and the indicator's records.
+    indicator->afterAddGroupKLine();
     for (auto _ : state) {
         indicator->afterAddGroupKLine();
         benchmark::ClobberMemory();

@@ -1,9 +1,11 @@
 // A full recomputation of each sub-chart indicator with its default periods on 1,000,000 bars,
 // reported per bar (the "per_bar" counter, in seconds): what loading a long history costs. The
 // same on 10,000 bars, which stay in the cache, shows the arithmetic apart from the memory.
+// Release build: build-rel/bin/sub_indicator_bench
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -68,14 +70,15 @@ BenchHost& host(int count = kBars) {
 }
 
 void FullRecomputation(benchmark::State& state, T type) {
+    const auto count = static_cast<int>(state.range(0));
     auto setting = IndicatorSettingBase::createSettingByType(type);
     if (setting) setting->defaultSetting();
-    auto indicator = indicatorClassTable().create(type, host(), std::move(setting), 0.5);
+    auto indicator = indicatorClassTable().create(type, host(count), std::move(setting), 0.5);
     indicator->afterAddGroupKLine();
     for (auto _ : state)
         indicator->afterAddGroupKLine();
     state.counters["per_bar"] =
-        benchmark::Counter(static_cast<double>(kBars) * static_cast<double>(state.iterations()),
+        benchmark::Counter(static_cast<double>(count) * static_cast<double>(state.iterations()),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
@@ -95,6 +98,158 @@ void ReadCloses(benchmark::State& state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(ReadCloses)->Arg(kBars)->Arg(kShortBars)->Unit(benchmark::kMillisecond);
+
+// ---- Reference loops of the standard formulas ----
+// Plain loops over flat arrays of doubles, in the style of the usual C indicator libraries
+// ("Ref_*"), beside ours for comparison: ours reads the chart's columns and stores per-bar
+// records, these write flat arrays.
+
+struct Flat {
+    std::vector<double> high, low, close;
+};
+
+const Flat& flat() {
+    static const Flat f = [] {
+        Flat out;
+        for (const KLineNode& bar : host().benchChart.nodes) {
+            out.high.push_back(bar.fHight);
+            out.low.push_back(bar.fLow);
+            out.close.push_back(bar.fClose);
+        }
+        return out;
+    }();
+    return f;
+}
+
+void perBar(benchmark::State& state) {
+    state.counters["per_bar"] =
+        benchmark::Counter(static_cast<double>(kBars) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// Wilder's RSI of one period.
+void Ref_RSI(benchmark::State& state) {
+    const auto& in = flat().close;
+    std::vector<double> out(in.size());
+    const int p = 6;
+    const double per = 1.0 / p;
+    for (auto _ : state) {
+        double up = 0, down = 0;
+        for (int i = 1; i <= p; ++i) {
+            up += std::max(0.0, in[i] - in[i - 1]);
+            down += std::max(0.0, in[i - 1] - in[i]);
+        }
+        up /= p;
+        down /= p;
+        out[p] = 100 * up / (up + down);
+        for (std::size_t i = p + 1; i < in.size(); ++i) {
+            up = (std::max(0.0, in[i] - in[i - 1]) - up) * per + up;
+            down = (std::max(0.0, in[i - 1] - in[i]) - down) * per + down;
+            out[i] = 100 * up / (up + down);
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+    perBar(state);
+}
+
+void Ref_MACD(benchmark::State& state) {
+    const auto& in = flat().close;
+    std::vector<double> macd(in.size()), signal(in.size()), hist(in.size());
+    const double s = 2.0 / 13, l = 2.0 / 27, g = 2.0 / 10;
+    for (auto _ : state) {
+        double fast = in[0], slow = in[0], sig = 0;
+        for (std::size_t i = 1; i < in.size(); ++i) {
+            fast = (in[i] - fast) * s + fast;
+            slow = (in[i] - slow) * l + slow;
+            const double m = fast - slow;
+            sig = (m - sig) * g + sig;
+            macd[i] = m;
+            signal[i] = sig;
+            hist[i] = m - sig;
+        }
+        benchmark::DoNotOptimize(hist.data());
+    }
+    perBar(state);
+}
+
+// The stochastic oscillator (9, 3, 3) with its J line; the window's extremes scanned again
+// only when the old one leaves it.
+void Ref_STOCH(benchmark::State& state) {
+    const Flat& f = flat();
+    const std::size_t n = f.close.size();
+    std::vector<double> k(n), d(n), j(n);
+    const std::size_t p = 9;
+    for (auto _ : state) {
+        double kv = 50, dv = 50;
+        std::size_t maxAt = 0, minAt = 0;
+        double hi = f.high[0], lo = f.low[0];
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::size_t first = i + 1 >= p ? i + 1 - p : 0;
+            if (maxAt < first) {
+                maxAt = first;
+                for (std::size_t t = first; t <= i; ++t)
+                    if (f.high[t] >= f.high[maxAt]) maxAt = t;
+                hi = f.high[maxAt];
+            } else if (f.high[i] >= hi) {
+                maxAt = i;
+                hi = f.high[i];
+            }
+            if (minAt < first) {
+                minAt = first;
+                for (std::size_t t = first; t <= i; ++t)
+                    if (f.low[t] <= f.low[minAt]) minAt = t;
+                lo = f.low[minAt];
+            } else if (f.low[i] <= lo) {
+                minAt = i;
+                lo = f.low[i];
+            }
+            const double range = hi - lo;
+            const double rsv = range == 0 ? 0 : (f.close[i] - lo) / range * 100;
+            kv = (rsv - kv) / 3 + kv;
+            dv = (kv - dv) / 3 + dv;
+            k[i] = kv;
+            d[i] = dv;
+            j[i] = 3 * kv - 2 * dv;
+        }
+        benchmark::DoNotOptimize(j.data());
+    }
+    perBar(state);
+}
+
+// Directional movement (14) with Wilder's smoothing: +DI, −DI and ADX.
+void Ref_DMI(benchmark::State& state) {
+    const Flat& f = flat();
+    const std::size_t n = f.close.size();
+    std::vector<double> plus(n), minus(n), adx(n);
+    const double p = 14, per = (p - 1) / p;
+    for (auto _ : state) {
+        double tr = 0, up = 0, down = 0, a = 0;
+        for (std::size_t i = 1; i < n; ++i) {
+            const double range =
+                std::max({f.high[i] - f.low[i], std::abs(f.high[i] - f.close[i - 1]),
+                          std::abs(f.low[i] - f.close[i - 1])});
+            const double u = f.high[i] - f.high[i - 1];
+            const double dn = f.low[i - 1] - f.low[i];
+            tr = tr * per + range;
+            up = up * per + (u > 0 && u > dn ? u : 0);
+            down = down * per + (dn > 0 && dn > u ? dn : 0);
+            const double pdi = tr == 0 ? 0 : 100 * up / tr;
+            const double mdi = tr == 0 ? 0 : 100 * down / tr;
+            const double dx = pdi + mdi == 0 ? 0 : 100 * std::abs(pdi - mdi) / (pdi + mdi);
+            a = a * per + dx / p;
+            plus[i] = pdi;
+            minus[i] = mdi;
+            adx[i] = a;
+        }
+        benchmark::DoNotOptimize(adx.data());
+    }
+    perBar(state);
+}
+
+BENCHMARK(Ref_RSI)->Unit(benchmark::kMillisecond);
+BENCHMARK(Ref_MACD)->Unit(benchmark::kMillisecond);
+BENCHMARK(Ref_STOCH)->Unit(benchmark::kMillisecond);
+BENCHMARK(Ref_DMI)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

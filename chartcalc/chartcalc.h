@@ -60,6 +60,15 @@ CHARTCALC_EXPORT ChartCalcBands* computeBOLL(const double* values, int32_t count
 // On-balance volume from the first element on; the first value is that element's volume.
 CHARTCALC_EXPORT ChartCalcSeries* computeOBV(const double* close, const double* volume,
                                              int32_t count);
+// The same two computations into arrays of the caller: output i, written to out[i], belongs to
+// input element period − 1 + i, and each array holds at least count − period + 1 values
+// (nothing is written when count < period). Returns the status iRet would hold; nothing is
+// allocated, so a long series costs no copies.
+CHARTCALC_EXPORT int32_t computeMAInto(const double* values, int32_t count, int32_t period,
+                                       double* out);
+CHARTCALC_EXPORT int32_t computeBOLLInto(const double* values, int32_t count, int32_t period,
+                                         int32_t upperMultiplier, int32_t lowerMultiplier,
+                                         double* upper, double* middle, double* lower);
 // Input elements consumed before the first output; −1 for a period of 0 or less.
 CHARTCALC_EXPORT int32_t computeCCI_Lookback(int32_t period);
 CHARTCALC_EXPORT int32_t computeATR_Lookback(int32_t period);

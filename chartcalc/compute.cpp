@@ -1,55 +1,178 @@
 #include "chartcalc/compute.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <new>
+#include <optional>
+#include <type_traits>
+#include <vector>
 
 namespace chartcalc {
 namespace {
-
-double sum(std::span<const double> values) {
-    double total = 0;
-    for (double v : values)
-        total += v;
-    return total;
-}
-
-// Neumaier's summation: the low-order digits that each addition rounds away are kept apart.
-class CompensatedSum {
-  public:
-    void add(double x) {
-        const double t = sum_ + x;
-        lost_ += std::abs(sum_) >= std::abs(x) ? (sum_ - t) + x : (x - t) + sum_;
-        sum_ = t;
-    }
-    double value() const { return sum_ + lost_; }
-
-  private:
-    double sum_ = 0;
-    double lost_ = 0;
-};
 
 double typicalPrice(std::span<const double> high, std::span<const double> low,
                     std::span<const double> close, std::size_t i) {
     return (high[i] + low[i] + close[i]) / 3.0;
 }
 
+// The sums of a window of `period` elements, by blocks of `period` elements: the window ending at
+// element i covers the tail of one block and the head of the next, so its sum is a suffix sum of
+// the one plus a prefix sum of the other, each summed afresh inside its block. No rounding
+// error outlives a block (a huge value that left the window leaves nothing behind, which a
+// running sum cannot promise), and the sums of several blocks run side by side instead of
+// waiting on one chain of additions.
+//
+// Sum is one of the accumulators below; each adds the elements relative to a shift, the first
+// element of the block whose windows use the sum.
+struct PlainSum {
+    static constexpr bool kShifted = false;
+    double s = 0;
+    void add(double x, double /*shift*/) { s += x; }
+    PlainSum plus(const PlainSum& o) const { return {s + o.s}; }
+};
+
+// Sums of the distances from the shift and of their squares.
+struct ShiftedSquares {
+    static constexpr bool kShifted = true;
+    double s = 0;
+    double q = 0;
+    void add(double x, double shift) {
+        const double d = x - shift;
+        s += d;
+        q += d * d;
+    }
+    ShiftedSquares plus(const ShiftedSquares& o) const { return {s + o.s, q + o.q}; }
+};
+
+// Blocks summed side by side; their scratch stays in the first-level cache for usual periods.
+constexpr std::size_t kBlocksAtOnce = 4;
+
+// Suffix sums of whole blocks; slot 0 holds the block before the blocks at hand. Entry k of a
+// slot sums elements k..period − 1 of its block, entry period is empty.
+template <class Sum>
+class SuffixSlots {
+  public:
+    explicit SuffixSlots(std::size_t period)
+        : period_(period), sums_((kBlocksAtOnce + 1) * (period + 1)) {}
+    Sum* slot(std::size_t g) { return sums_.data() + g * (period_ + 1); }
+
+  private:
+    std::size_t period_;
+    std::vector<Sum> sums_;
+};
+
+// The shift of the windows ending in the block that starts at `start`: a value they hold.
+template <class Sum>
+double blockShift(std::span<const double> x, std::size_t start) {
+    return Sum::kShifted && start < x.size() ? x[start] : 0;
+}
+
+// Suffix sums of G whole blocks from block `first` into slots `slot`.. of `suffix`, the blocks
+// summed side by side. A block's suffix is shifted like the block after it, whose windows use it.
+template <class Sum, std::size_t G>
+void suffixSums(std::span<const double> x, std::size_t period, std::size_t first, std::size_t slot,
+                SuffixSlots<Sum>& suffix) {
+    std::array<Sum, G> sum{};
+    std::array<double, G> shift{};
+    std::array<const double*, G> block{};
+    std::array<Sum*, G> out{};
+    for (std::size_t g = 0; g < G; ++g) {
+        shift[g] = blockShift<Sum>(x, (first + g + 1) * period);
+        block[g] = x.data() + (first + g) * period;
+        out[g] = suffix.slot(slot + g);
+        out[g][period] = Sum{};
+    }
+    for (std::size_t k = period; k-- > 0;)
+        for (std::size_t g = 0; g < G; ++g) {
+            sum[g].add(block[g][k], shift[g]);
+            out[g][k] = sum[g];
+        }
+}
+
+// The windows ending at the first `length` elements of G blocks from block `first`: prefix sums
+// of each block, summed side by side, each plus the suffix of the block before it (slots
+// `slot`..). emit(output position, sums, shift) for each.
+template <class Sum, std::size_t G, class Emit>
+void emitWindows(std::span<const double> x, std::size_t period, std::size_t first,
+                 std::size_t length, std::size_t slot, SuffixSlots<Sum>& suffix, Emit& emit) {
+    std::array<Sum, G> sum{};
+    std::array<double, G> shift{};
+    std::array<const double*, G> block{};
+    std::array<const Sum*, G> before{};
+    for (std::size_t g = 0; g < G; ++g) {
+        shift[g] = blockShift<Sum>(x, (first + g) * period);
+        block[g] = x.data() + (first + g) * period;
+        before[g] = suffix.slot(slot + g);
+    }
+    for (std::size_t k = 0; k < length; ++k)
+        for (std::size_t g = 0; g < G; ++g) {
+            sum[g].add(block[g][k], shift[g]);
+            emit((first + g - 1) * period + k + 1, before[g][k + 1].plus(sum[g]), shift[g]);
+        }
+}
+
+// Calls emit(output position, sums, shift) for every window, in no fixed order, and
+// finish(from, to) once the outputs from..to − 1 are all emitted (while they are in the cache).
+template <class Sum, class Emit, class Finish>
+void windowSums(std::span<const double> x, std::size_t period, SuffixSlots<Sum>& suffix, Emit emit,
+                Finish finish) {
+    const std::size_t n = x.size();
+    if (period == 0 || n < period) return;
+    // Block 0 has no block before it: only its last element ends a window.
+    Sum head{};
+    const double shift = blockShift<Sum>(x, 0);
+    for (std::size_t k = 0; k < period; ++k)
+        head.add(x[k], shift);
+    emit(0, head, shift);
+    finish(0, 1);
+    suffixSums<Sum, 1>(x, period, 0, 0, suffix);
+    const std::size_t whole = n / period;
+    std::size_t q = 1;
+    while (q < whole) {
+        const std::size_t group = std::min(kBlocksAtOnce, whole - q);
+        if (group == kBlocksAtOnce) {
+            suffixSums<Sum, kBlocksAtOnce>(x, period, q, 1, suffix);
+            emitWindows<Sum, kBlocksAtOnce>(x, period, q, period, 0, suffix, emit);
+        } else {
+            for (std::size_t g = 0; g < group; ++g) {
+                suffixSums<Sum, 1>(x, period, q + g, g + 1, suffix);
+                emitWindows<Sum, 1>(x, period, q + g, period, g, suffix, emit);
+            }
+        }
+        finish((q - 1) * period + 1, (q + group - 1) * period + 1);
+        // The last block summed is the block before the next ones.
+        std::copy_n(suffix.slot(group), period + 1, suffix.slot(0));
+        q += group;
+    }
+    // The elements after the last whole block.
+    if (n > whole * period) {
+        emitWindows<Sum, 1>(x, period, whole, n - whole * period, 0, suffix, emit);
+        finish((whole - 1) * period + 1, n - period + 1);
+    }
+}
+
+// The scratch of a moving sum, none when it cannot be allocated.
+template <class Sum>
+std::optional<SuffixSlots<Sum>> scratch(std::size_t period) {
+    try {
+        return SuffixSlots<Sum>(period);
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+}
+
 }  // namespace
 
-void movingAverage(std::span<const double> values, std::size_t period, std::span<double> out) {
-    const std::size_t n = outputCount(values.size(), maLookback(period));
-    if (n == 0) return;
-    const double p = static_cast<double>(period);
-    // A plain running sum keeps the rounding error of a large value after it left the window;
-    // the compensated sum gives it back.
-    CompensatedSum total;
-    for (std::size_t j = 0; j < period; ++j)
-        total.add(values[j]);
-    out[0] = total.value() / p;
-    for (std::size_t i = 1; i < n; ++i) {
-        total.add(values[i + period - 1]);
-        total.add(-values[i - 1]);
-        out[i] = total.value() / p;
-    }
+bool movingAverage(std::span<const double> values, std::size_t period, std::span<double> out) {
+    auto suffix = scratch<PlainSum>(period);
+    if (!suffix) return false;
+    const double inv = 1 / static_cast<double>(period);
+    windowSums<PlainSum>(
+        values, period, *suffix,
+        [&](std::size_t at, const PlainSum& sum, double) { out[at] = sum.s * inv; },
+        [](std::size_t, std::size_t) {});
+    return true;
 }
 
 void commodityChannelIndex(std::span<const double> high, std::span<const double> low,
@@ -92,24 +215,32 @@ void averageTrueRange(std::span<const double> high, std::span<const double> low,
     }
 }
 
-void bollingerBands(std::span<const double> values, std::size_t period, double upperMultiplier,
+bool bollingerBands(std::span<const double> values, std::size_t period, double upperMultiplier,
                     double lowerMultiplier, std::span<double> upper, std::span<double> middle,
                     std::span<double> lower) {
-    const std::size_t n = outputCount(values.size(), bollLookback(period));
-    const double p = static_cast<double>(period);
-    for (std::size_t i = 0; i < n; ++i) {
-        const auto window = values.subspan(i, period);
-        const double mean = sum(window) / p;
-        // Two passes: a sum of squares minus the squared mean loses the digits of a small
-        // deviation on large prices.
-        double squares = 0;
-        for (double v : window)
-            squares += (v - mean) * (v - mean);
-        const double deviation = std::sqrt(squares / p);
-        middle[i] = mean;
-        upper[i] = mean + upperMultiplier * deviation;
-        lower[i] = mean - lowerMultiplier * deviation;
-    }
+    auto suffix = scratch<ShiftedSquares>(period);
+    if (!suffix) return false;
+    const double inv = 1 / static_cast<double>(period);
+    // The mean and the variance first, the deviations and bands over each finished stretch:
+    // a plain loop there runs its square roots side by side.
+    windowSums<ShiftedSquares>(
+        values, period, *suffix,
+        [&](std::size_t at, const ShiftedSquares& sum, double shift) {
+            const double offset = sum.s * inv;
+            // Sums of the distances from a value inside the window: the squares cancel no
+            // more digits than the window's own spread costs.
+            middle[at] = shift + offset;
+            upper[at] = sum.q * inv - offset * offset;
+        },
+        [&](std::size_t from, std::size_t to) {
+            for (std::size_t at = from; at < to; ++at) {
+                const double deviation = std::sqrt(std::max(0.0, upper[at]));
+                const double mean = middle[at];
+                upper[at] = mean + upperMultiplier * deviation;
+                lower[at] = mean - lowerMultiplier * deviation;
+            }
+        });
+    return true;
 }
 
 void onBalanceVolume(std::span<const double> close, std::span<const double> volume,

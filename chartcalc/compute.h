@@ -1,7 +1,8 @@
 #pragma once
 
-// The computations behind the exports, over spans and without allocation. Each writes one
-// value per output element into `out`, which holds at least outputCount(...) values.
+// The computations behind the exports, over spans. Each writes one value per output element
+// into `out`, which holds at least outputCount(...) values. The moving sums take a scratch of a
+// few periods; they return false, with nothing written, when it cannot be had.
 
 #include <cstddef>
 #include <span>
@@ -27,13 +28,13 @@ constexpr std::size_t bollLookback(std::size_t period) {
 }
 
 // Periods are at least 1 in all of these.
-void movingAverage(std::span<const double> values, std::size_t period, std::span<double> out);
+bool movingAverage(std::span<const double> values, std::size_t period, std::span<double> out);
 void commodityChannelIndex(std::span<const double> high, std::span<const double> low,
                            std::span<const double> close, std::size_t period,
                            std::span<double> out);
 void averageTrueRange(std::span<const double> high, std::span<const double> low,
                       std::span<const double> close, std::size_t period, std::span<double> out);
-void bollingerBands(std::span<const double> values, std::size_t period, double upperMultiplier,
+bool bollingerBands(std::span<const double> values, std::size_t period, double upperMultiplier,
                     double lowerMultiplier, std::span<double> upper, std::span<double> middle,
                     std::span<double> lower);
 void onBalanceVolume(std::span<const double> close, std::span<const double> volume,

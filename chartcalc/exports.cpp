@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <span>
+#include <utility>
 
 #include "chartcalc/chartcalc.h"
 #include "chartcalc/compute.h"
@@ -51,7 +52,11 @@ ChartCalcSeries* single(int32_t status, std::size_t count, std::size_t lookback,
         record->iRet = CHARTCALC_NO_MEMORY;
         return record;
     }
-    fill(std::span<double>(record->outReal, n));
+    if (!fill(std::span<double>(record->outReal, n))) {
+        std::free(std::exchange(record->outReal, nullptr));
+        record->iRet = CHARTCALC_NO_MEMORY;
+        return record;
+    }
     record->iBegin = static_cast<int32_t>(lookback);
     record->iLen = static_cast<int32_t>(n);
     return record;
@@ -61,15 +66,24 @@ std::size_t unsignedPeriod(int32_t period) {
     return period > 0 ? static_cast<std::size_t>(period) : 1;
 }
 
+// An output array may be missing only where nothing would be written to it.
+int32_t checkOutputs(std::size_t outputs, std::initializer_list<const double*> arrays) {
+    if (outputs > 0)
+        for (const double* array : arrays)
+            if (!array) return CHARTCALC_BAD_INPUT;
+    return CHARTCALC_OK;
+}
+
 }  // namespace
 
 extern "C" {
 
 ChartCalcSeries* computeMA(const double* values, int32_t count, int32_t period) {
     const std::size_t p = unsignedPeriod(period);
-    return single(
-        check(count, period, {values}), static_cast<std::size_t>(count), chartcalc::maLookback(p),
-        [&](std::span<double> out) { chartcalc::movingAverage(series(values, count), p, out); });
+    return single(check(count, period, {values}), static_cast<std::size_t>(count),
+                  chartcalc::maLookback(p), [&](std::span<double> out) {
+                      return chartcalc::movingAverage(series(values, count), p, out);
+                  });
 }
 
 ChartCalcSeries* computeCCI(const double* high, const double* low, const double* close,
@@ -79,6 +93,7 @@ ChartCalcSeries* computeCCI(const double* high, const double* low, const double*
                   chartcalc::cciLookback(p), [&](std::span<double> out) {
                       chartcalc::commodityChannelIndex(series(high, count), series(low, count),
                                                        series(close, count), p, out);
+                      return true;
                   });
 }
 
@@ -89,6 +104,7 @@ ChartCalcSeries* computeATR(const double* high, const double* low, const double*
                   chartcalc::atrLookback(p), [&](std::span<double> out) {
                       chartcalc::averageTrueRange(series(high, count), series(low, count),
                                                   series(close, count), p, out);
+                      return true;
                   });
 }
 
@@ -97,6 +113,7 @@ ChartCalcSeries* computeOBV(const double* close, const double* volume, int32_t c
     return single(check(count, 1, {close, volume}), static_cast<std::size_t>(count), 0,
                   [&](std::span<double> out) {
                       chartcalc::onBalanceVolume(series(close, count), series(volume, count), out);
+                      return true;
                   });
 }
 
@@ -120,12 +137,44 @@ ChartCalcBands* computeBOLL(const double* values, int32_t count, int32_t period,
         record->iRet = CHARTCALC_NO_MEMORY;
         return record;
     }
-    chartcalc::bollingerBands(series(values, count), p, upperMultiplier, lowerMultiplier,
-                              {record->outRealUpperBand, n}, {record->outRealMiddleBand, n},
-                              {record->outRealLowerBand, n});
+    if (!chartcalc::bollingerBands(series(values, count), p, upperMultiplier, lowerMultiplier,
+                                   {record->outRealUpperBand, n}, {record->outRealMiddleBand, n},
+                                   {record->outRealLowerBand, n})) {
+        std::free(std::exchange(record->outRealUpperBand, nullptr));
+        std::free(std::exchange(record->outRealMiddleBand, nullptr));
+        std::free(std::exchange(record->outRealLowerBand, nullptr));
+        record->iRet = CHARTCALC_NO_MEMORY;
+        return record;
+    }
     record->iBegin = static_cast<int32_t>(chartcalc::bollLookback(p));
     record->iLen = static_cast<int32_t>(n);
     return record;
+}
+
+int32_t computeMAInto(const double* values, int32_t count, int32_t period, double* out) {
+    if (const int32_t status = check(count, period, {values}); status != CHARTCALC_OK)
+        return status;
+    const auto p = static_cast<std::size_t>(period);
+    const std::size_t n = outputCount(static_cast<std::size_t>(count), chartcalc::maLookback(p));
+    if (const int32_t status = checkOutputs(n, {out}); status != CHARTCALC_OK) return status;
+    if (n > 0 && !chartcalc::movingAverage(series(values, count), p, {out, n}))
+        return CHARTCALC_NO_MEMORY;
+    return CHARTCALC_OK;
+}
+
+int32_t computeBOLLInto(const double* values, int32_t count, int32_t period,
+                        int32_t upperMultiplier, int32_t lowerMultiplier, double* upper,
+                        double* middle, double* lower) {
+    if (const int32_t status = check(count, period, {values}); status != CHARTCALC_OK)
+        return status;
+    const auto p = static_cast<std::size_t>(period);
+    const std::size_t n = outputCount(static_cast<std::size_t>(count), chartcalc::bollLookback(p));
+    if (const int32_t status = checkOutputs(n, {upper, middle, lower}); status != CHARTCALC_OK)
+        return status;
+    if (n > 0 && !chartcalc::bollingerBands(series(values, count), p, upperMultiplier,
+                                            lowerMultiplier, {upper, n}, {middle, n}, {lower, n}))
+        return CHARTCALC_NO_MEMORY;
+    return CHARTCALC_OK;
 }
 
 int32_t computeCCI_Lookback(int32_t period) {

@@ -273,4 +273,93 @@ TEST(ChartCalcThreads, ConcurrentCallsGiveTheSameResults) {
         EXPECT_EQ(mismatches[static_cast<std::size_t>(t)], 0);
 }
 
+// The windows of a moving sum are summed by blocks of the period; a window can start and end
+// anywhere against those blocks, and the last block may be partial. Every length around the
+// block sizes, against a mean summed directly in long double.
+TEST(ChartCalcWindows, AveragesAndBandsOfEveryLengthMatchDirectSums) {
+    struct Case {
+        const char* what;
+        double base;
+        double spread;
+    };
+    const Case cases[] = {
+        {"prices near 100", 100, 1},
+        // A small deviation on large prices: squares summed about zero would lose it.
+        {"prices near 1e5 moving by 1e-3", 1e5, 1e-3},
+        {"values around zero", 0, 50},
+    };
+    std::uint64_t seed = 88172645463325252ull;
+    const auto next = [&] {
+        seed ^= seed << 13;
+        seed ^= seed >> 7;
+        seed ^= seed << 17;
+        return static_cast<double>(seed % 10000) / 10000.0 - 0.5;
+    };
+    for (const Case& c : cases)
+        for (int period : {1, 2, 3, 4, 7, 20}) {
+            for (int n : {period, period + 1, 4 * period - 1, 4 * period, 4 * period + 1,
+                          5 * period + 2, 9 * period + period / 2 + 1}) {
+                std::vector<double> x(static_cast<std::size_t>(n));
+                for (double& v : x)
+                    v = c.base + c.spread * next();
+                const std::size_t outputs = static_cast<std::size_t>(n - period + 1);
+                std::vector<double> ma(outputs + 1, -7), up(outputs + 1, -7), mid(outputs + 1, -7),
+                    lo(outputs + 1, -7);
+                ASSERT_EQ(computeMAInto(x.data(), n, period, ma.data()), CHARTCALC_OK);
+                ASSERT_EQ(
+                    computeBOLLInto(x.data(), n, period, 2, 3, up.data(), mid.data(), lo.data()),
+                    CHARTCALC_OK);
+                const std::string what = std::string(c.what) + " period " + std::to_string(period) +
+                                         " n " + std::to_string(n);
+                for (std::size_t i = 0; i < outputs; ++i) {
+                    long double sum = 0;
+                    for (std::size_t j = i; j < i + static_cast<std::size_t>(period); ++j)
+                        sum += x[j];
+                    const long double mean = sum / period;
+                    long double squares = 0;
+                    for (std::size_t j = i; j < i + static_cast<std::size_t>(period); ++j)
+                        squares += (x[j] - mean) * (x[j] - mean);
+                    const double sd = std::sqrt(static_cast<double>(squares / period));
+                    const double m = static_cast<double>(mean);
+                    const double tolerance = 1e-9 * std::max(std::abs(m), 1e-3);
+                    EXPECT_NEAR(ma[i], m, tolerance) << what << " output " << i;
+                    EXPECT_NEAR(mid[i], m, tolerance) << what << " output " << i;
+                    // The bands lie a few units of the last place of the price from exact.
+                    const double band = 1e-6 * sd + 8e-16 * std::max(std::abs(m), 1.0);
+                    EXPECT_NEAR((up[i] - mid[i]) / 2, sd, band) << what << " output " << i;
+                    EXPECT_NEAR((mid[i] - lo[i]) / 3, sd, band) << what << " output " << i;
+                }
+                // Nothing beyond the outputs is written.
+                EXPECT_EQ(ma[outputs], -7) << what;
+                EXPECT_EQ(lo[outputs], -7) << what;
+            }
+        }
+}
+
+// The in-place forms give what the record forms give, and refuse what they refuse.
+TEST(ChartCalcInto, SameValuesAndChecksAsTheRecordForms) {
+    const int n = count(kClose);
+    for (int period : {1, 5, 20}) {
+        Series r(computeMA(kClose.data(), n, period));
+        std::vector<double> out(static_cast<std::size_t>(r->iLen));
+        ASSERT_EQ(computeMAInto(kClose.data(), n, period, out.data()), CHARTCALC_OK);
+        EXPECT_EQ(out, values(r->outReal, r->iLen)) << "MA " << period;
+        Bands b(computeBOLL(kClose.data(), n, period, 2, 2));
+        std::vector<double> up(out.size()), mid(out.size()), lo(out.size());
+        ASSERT_EQ(computeBOLLInto(kClose.data(), n, period, 2, 2, up.data(), mid.data(), lo.data()),
+                  CHARTCALC_OK);
+        EXPECT_EQ(up, values(b->outRealUpperBand, b->iLen)) << "BOLL " << period;
+        EXPECT_EQ(lo, values(b->outRealLowerBand, b->iLen)) << "BOLL " << period;
+    }
+    double untouched = -7;
+    EXPECT_EQ(computeMAInto(kClose.data(), 3, 4, &untouched), CHARTCALC_OK);
+    EXPECT_EQ(untouched, -7);
+    EXPECT_EQ(computeMAInto(kClose.data(), n, 0, &untouched), CHARTCALC_BAD_PERIOD);
+    EXPECT_EQ(computeMAInto(kClose.data(), -1, 5, &untouched), CHARTCALC_BAD_INPUT);
+    EXPECT_EQ(computeMAInto(kClose.data(), n, 5, nullptr), CHARTCALC_BAD_INPUT);
+    EXPECT_EQ(computeBOLLInto(kClose.data(), n, 5, 2, 2, &untouched, nullptr, &untouched),
+              CHARTCALC_BAD_INPUT);
+    EXPECT_EQ(untouched, -7);
+}
+
 }  // namespace

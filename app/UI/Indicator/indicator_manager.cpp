@@ -102,6 +102,7 @@ void IndicatorManager::initIndicator() {
 }
 
 void IndicatorManager::afterAddGroupKLine(int /*added*/) {
+    klineParse->barsReplaced();
     const bool shown = mainIndicatorsShown();
     for (const auto& indicator : vtIndicator)
         if (shown || !IsInnerIndicator(indicator->type)) indicator->afterAddGroupKLine();
@@ -109,6 +110,7 @@ void IndicatorManager::afterAddGroupKLine(int /*added*/) {
 }
 
 void IndicatorManager::afterAddKLine(const KLineNode& node, bool /*isNew*/) {
+    if (node.iIndex >= 0) klineParse->barChanged(static_cast<std::size_t>(node.iIndex));
     if (mainIndicatorsShown())
         for (IndicatorBase* indicator : vtDrawInIndicator)
             indicator->afterAddKLine(node);
@@ -136,6 +138,7 @@ void IndicatorManager::clear() {
     vtDrawInIndicator.clear();
     mapInCode.clear();
     klineParse->setHeightPercent(1.0);
+    klineParse->barsReplaced();
 }
 
 void IndicatorManager::destroy() {

@@ -166,6 +166,56 @@ engine::Result<DataCall<OBVData>> IndicatorHelper::computeOBV(std::span<const do
         [&](auto f, const auto& in, std::int32_t n) { return f(input(in, 1), input(in, 0), n); });
 }
 
+namespace {
+
+// The checks of an in-place call: a count the library takes, outputs long enough for it.
+engine::Result<engine::Unit> intoChecks(const char* name, std::size_t n, int period,
+                                        std::initializer_list<std::span<double>> outputs) {
+    if (n > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+        return failure(std::string(name) + ": " + std::to_string(n) + " elements are too many");
+    const std::size_t needed = period > 0 && n >= static_cast<std::size_t>(period)
+                                   ? n - static_cast<std::size_t>(period) + 1
+                                   : 0;
+    for (std::span<double> out : outputs)
+        if (out.size() < needed)
+            return failure(std::string(name) + ": an output holds " + std::to_string(out.size()) +
+                           " values, fewer than the " + std::to_string(needed) + " it needs");
+    return engine::Unit{};
+}
+
+engine::Result<engine::Unit> intoStatus(const char* name, std::int32_t status) {
+    if (status == 0) return engine::Unit{};
+    return failure(std::string(name) + " refused its arguments (status " + std::to_string(status) +
+                   ")");
+}
+
+}  // namespace
+
+engine::Result<engine::Unit> IndicatorHelper::computeMAInto(std::span<const double> values,
+                                                            int period, std::span<double> out) {
+    auto fn = GetInstance().bound(&ChartCalcFunctions::computeMAInto, "computeMAInto");
+    if (!fn) return fn.failure();
+    if (auto checked = intoChecks("computeMAInto", values.size(), period, {out}); !checked)
+        return checked;
+    return intoStatus(
+        "computeMAInto",
+        (*fn)(values.data(), static_cast<std::int32_t>(values.size()), period, out.data()));
+}
+
+engine::Result<engine::Unit> IndicatorHelper::computeBOLLInto(
+    std::span<const double> values, int period, int upperMultiplier, int lowerMultiplier,
+    std::span<double> upper, std::span<double> middle, std::span<double> lower) {
+    auto fn = GetInstance().bound(&ChartCalcFunctions::computeBOLLInto, "computeBOLLInto");
+    if (!fn) return fn.failure();
+    if (auto checked = intoChecks("computeBOLLInto", values.size(), period, {upper, middle, lower});
+        !checked)
+        return checked;
+    return intoStatus(
+        "computeBOLLInto",
+        (*fn)(values.data(), static_cast<std::int32_t>(values.size()), period, upperMultiplier,
+              lowerMultiplier, upper.data(), middle.data(), lower.data()));
+}
+
 engine::Result<int> IndicatorHelper::computeCCI_Lookback(int period) {
     auto fn = GetInstance().bound(&ChartCalcFunctions::computeCCI_Lookback, "computeCCI_Lookback");
     if (!fn) return fn.failure();

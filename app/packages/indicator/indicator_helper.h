@@ -83,6 +83,9 @@ struct ChartCalcFunctions {
     void* (*computeBOLL)(const double*, std::int32_t, std::int32_t, std::int32_t,
                          std::int32_t) = nullptr;
     void* (*computeOBV)(const double*, const double*, std::int32_t) = nullptr;
+    std::int32_t (*computeMAInto)(const double*, std::int32_t, std::int32_t, double*) = nullptr;
+    std::int32_t (*computeBOLLInto)(const double*, std::int32_t, std::int32_t, std::int32_t,
+                                    std::int32_t, double*, double*, double*) = nullptr;
     std::int32_t (*computeCCI_Lookback)(std::int32_t) = nullptr;
     std::int32_t (*computeATR_Lookback)(std::int32_t) = nullptr;
 };
@@ -109,6 +112,16 @@ class IndicatorHelper : public engine::Singleton<IndicatorHelper> {
                                                           int lowerMultiplier);
     static engine::Result<DataCall<OBVData>> computeOBV(std::span<const double> close,
                                                         std::span<const double> volume);
+    // The moving average and the bands of a long series straight into the caller's arrays:
+    // output i, written at position i, belongs to element period − 1 + i; every array holds at
+    // least values.size() − period + 1 values (a shorter one is a failure). Nothing is copied.
+    static engine::Result<engine::Unit> computeMAInto(std::span<const double> values, int period,
+                                                      std::span<double> out);
+    static engine::Result<engine::Unit> computeBOLLInto(std::span<const double> values, int period,
+                                                        int upperMultiplier, int lowerMultiplier,
+                                                        std::span<double> upper,
+                                                        std::span<double> middle,
+                                                        std::span<double> lower);
     static engine::Result<int> computeCCI_Lookback(int period);
     static engine::Result<int> computeATR_Lookback(int period);
 

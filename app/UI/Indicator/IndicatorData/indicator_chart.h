@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QPointF>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 #include <vector>
@@ -22,6 +24,36 @@ struct PriceMapping {
     double baseY = 0;
 };
 
+// The bars' prices one field to an array, in bar order: a full pass over a long history reads
+// 8 bytes a bar instead of a whole bar record.
+struct BarColumns {
+    std::span<const double> open, high, low, close, volume;
+    std::size_t size() const { return close.size(); }
+    bool empty() const { return close.empty(); }
+};
+
+// The arrays behind BarColumns, brought in step with a chart's bars on demand.
+class BarColumnStore {
+  public:
+    // In step with `bars`: when the oldest bar and the formerly newest one are where they were,
+    // only the bars from the formerly newest on are copied again (a live bar's update, new
+    // bars); anything else copies every bar.
+    BarColumns sync(std::span<const KLineNode> bars);
+    // The next sync copies every bar: bars before the newest were replaced.
+    void invalidate() { valid_ = false; }
+    // The next sync copies the bars from this position on as well.
+    void changedFrom(std::size_t index) { dirtyFrom_ = std::min(dirtyFrom_, index); }
+
+  private:
+    void copy(std::span<const KLineNode> bars, std::size_t from);
+
+    std::vector<double> open_, high_, low_, close_, volume_;
+    std::int64_t firstTime_ = 0;
+    std::int64_t lastTime_ = 0;
+    bool valid_ = false;
+    std::size_t dirtyFrom_ = std::numeric_limits<std::size_t>::max();
+};
+
 // The chart model as its indicators and their manager read it. The chart data model provides
 // the real one; tests provide their own.
 class IndicatorChart {
@@ -29,6 +61,13 @@ class IndicatorChart {
     virtual ~IndicatorChart() = default;
     // Every loaded bar, oldest first; a bar's index is its position here.
     virtual std::span<const KLineNode> bars() const = 0;
+    // The same bars as columns. Bars before the newest are taken as unchanged until
+    // barsReplaced(); a new newest bar or an update of it is picked up by itself.
+    BarColumns columns() const { return columns_.sync(bars()); }
+    // A block of bars was inserted or the bar list was replaced.
+    void barsReplaced() const { columns_.invalidate(); }
+    // The bar at this position was added or updated in place.
+    void barChanged(std::size_t index) const { columns_.changedFrom(index); }
     // Positions in bars() of the bars in view, oldest first.
     virtual std::span<const std::size_t> drawnBars() const { return {}; }
     // The distance between two bars' centres in the current zoom.
@@ -80,6 +119,7 @@ class IndicatorChart {
 
   private:
     double heightPercent_ = 1.0;
+    mutable BarColumnStore columns_;
 };
 
 }  // namespace quillon

@@ -16,34 +16,6 @@ namespace {
 using mainchart::hasValue;
 using mainchart::kNoValue;
 
-// The native average, or none (logged) when the library fails.
-std::optional<DataCall<MAData>> average(std::span<const double> values, std::int64_t period) {
-    auto result =
-        IndicatorHelper::computeMA(values, static_cast<int>(std::max<std::int64_t>(1, period)));
-    if (!result) {
-        LogUtils::e("indicators: moving average failed: " + result.failure().message);
-        return std::nullopt;
-    }
-    return std::move(result.value());
-}
-
-// Output of an average at a bar, NaN where it has none.
-double at(const MAData& data, std::size_t bar) {
-    const auto begin = static_cast<std::size_t>(std::max(0, data.iBegin));
-    const auto out = data.out();
-    return bar >= begin && bar - begin < out.size() ? out[bar - begin] : kNoValue;
-}
-
-double last(const MAData& data) {
-    const auto out = data.out();
-    return out.empty() ? kNoValue : out.back();
-}
-
-std::vector<double> windowCloses(std::span<const KLineNode> bars, std::size_t end,
-                                 std::size_t count) {
-    return mainchart::closesOf(bars.subspan(end + 1 - count, count));
-}
-
 }  // namespace
 
 // ---- BOLL ----
@@ -56,52 +28,43 @@ IndicatorBOLL::IndicatorBOLL(IndicatorHost& manager, std::unique_ptr<IndicatorSe
 
 namespace {
 
-std::optional<DataCall<BOLLData>> bands(std::span<const double> closes, std::int64_t n,
-                                        std::int64_t up, std::int64_t down) {
-    auto result = IndicatorHelper::computeBOLL(closes, static_cast<int>(n), static_cast<int>(up),
-                                               static_cast<int>(down));
-    if (!result) {
-        LogUtils::e("indicators: Bollinger bands failed: " + result.failure().message);
-        return std::nullopt;
-    }
-    return std::move(result.value());
+// The native bands of the closes into the three lines from position `at` on; false on a
+// failure, which is logged.
+bool bandsInto(std::span<const double> closes, std::int64_t n, std::int64_t up, std::int64_t down,
+               std::array<std::vector<double>, 3>& lines, std::size_t at) {
+    const auto line = [&](std::size_t k) { return std::span<double>(lines[k]).subspan(at); };
+    auto done = IndicatorHelper::computeBOLLInto(closes, static_cast<int>(n), static_cast<int>(up),
+                                                 static_cast<int>(down), line(0), line(1), line(2));
+    if (done) return true;
+    LogUtils::e("indicators: Bollinger bands failed: " + done.failure().message);
+    return false;
 }
 
 }  // namespace
 
 void IndicatorBOLL::afterAddGroupKLine() {
-    const auto bars = freshRecords();
+    const BarColumns bars = sizedColumns();
     if (bars.empty()) return;
     const std::int64_t n = period(0);
-    if (n < 1 || bars.size() < static_cast<std::size_t>(n)) return;
-    const auto call = bands(mainchart::closesOf(bars), n, period(1), period(2));
-    if (!call) return;
-    const BOLLData& data = call->data();
-    const auto upper = data.outUpper();
-    const auto middle = data.outMiddle();
-    const auto lower = data.outLower();
-    const auto begin = static_cast<std::size_t>(std::max(0, data.iBegin));
-    for (std::size_t i = 0; i < upper.size() && begin + i < bars.size(); ++i) {
-        vtValue[0][begin + i] = upper[i];
-        vtValue[1][begin + i] = middle[i];
-        vtValue[2][begin + i] = lower[i];
-    }
+    const std::size_t lead =
+        n < 1 ? bars.size() : std::min(bars.size(), static_cast<std::size_t>(n - 1));
+    for (auto& line : vtValue)
+        std::fill_n(line.begin(), lead, kNoValue);
+    if (lead == bars.size()) return;
+    if (!bandsInto(bars.close, n, period(1), period(2), vtValue, lead))
+        for (auto& line : vtValue)
+            std::fill(line.begin(), line.end(), kNoValue);
 }
 
 void IndicatorBOLL::afterAddKLine(const KLineNode& node) {
     const auto found = recordFor(node);
     if (!found) return;
     const std::size_t i = *found;
-    const auto bars = klineParse->bars();
     const std::int64_t n = period(0);
     if (n < 1 || i + 1 < static_cast<std::size_t>(n)) return;
-    const auto call =
-        bands(windowCloses(bars, i, static_cast<std::size_t>(n)), n, period(1), period(2));
-    if (!call || call->data().iLen <= 0) return;
-    const BOLLData& data = call->data();
-    vtValue[0][i] = data.outUpper()[0];
-    vtValue[1][i] = data.outMiddle()[0];
-    vtValue[2][i] = data.outLower()[0];
+    const auto window = static_cast<std::size_t>(n);
+    bandsInto(klineParse->columns().close.subspan(i + 1 - window, window), n, period(1), period(2),
+              vtValue, i);
 }
 
 // A bar shows in all three lines or in none.
@@ -139,36 +102,46 @@ std::string IndicatorBBI::getPeriodString() const {
 }
 
 void IndicatorBBI::afterAddGroupKLine() {
-    const auto bars = freshRecords();
+    const BarColumns bars = sizedColumns();
     if (bars.empty()) return;
+    auto& out = vtValue[0];
     const auto p = sortedPeriods({period(0), period(1), period(2), period(3)});
-    if (p[0] < 1 || bars.size() < static_cast<std::size_t>(p[3])) return;
-    const std::vector<double> closes = mainchart::closesOf(bars);
-    std::array<std::optional<DataCall<MAData>>, 4> calls;
-    for (std::size_t k = 0; k < 4; ++k)
-        if (!(calls[k] = average(closes, p[k]))) return;
-    for (std::size_t b = static_cast<std::size_t>(p[3] - 1); b < bars.size(); ++b) {
-        double sum = 0;
-        for (const auto& call : calls)
-            sum += at(call->data(), b);
-        vtValue[0][b] = sum / 4;
+    if (p[0] < 1 || bars.size() < static_cast<std::size_t>(p[3])) {
+        std::fill(out.begin(), out.end(), kNoValue);
+        return;
     }
+    // The four averages summed into the line in period order, the longest, which has the
+    // fewest values, deciding where the line starts.
+    average_.resize(bars.size());
+    const auto first = static_cast<std::size_t>(p[3] - 1);
+    for (std::size_t k = 0; k < 4; ++k) {
+        if (!mainchart::averageLine(bars.close, p[k], k == 0 ? std::span<double>(out) : average_)) {
+            std::fill(out.begin(), out.end(), kNoValue);
+            return;
+        }
+        if (k > 0)
+            for (std::size_t b = first; b < bars.size(); ++b)
+                out[b] += average_[b];
+    }
+    std::fill_n(out.begin(), first, kNoValue);
+    for (std::size_t b = first; b < bars.size(); ++b)
+        out[b] /= 4;
 }
 
 void IndicatorBBI::afterAddKLine(const KLineNode& node) {
     const auto found = recordFor(node);
     if (!found) return;
     const std::size_t i = *found;
-    const auto bars = klineParse->bars();
     const auto p = sortedPeriods({period(0), period(1), period(2), period(3)});
     vtValue[0][i] = kNoValue;
     if (p[0] < 1 || i + 1 < static_cast<std::size_t>(p[3])) return;
-    const std::vector<double> window = windowCloses(bars, i, static_cast<std::size_t>(p[3]));
+    const auto closes = klineParse->columns().close;
     double sum = 0;
     for (const std::int64_t q : p) {
-        const auto call = average(window, q);
-        if (!call) return;
-        sum += last(call->data());
+        const auto window = static_cast<std::size_t>(q);
+        const double value = mainchart::windowAverage(closes.subspan(i + 1 - window, window));
+        if (!hasValue(value)) return;
+        sum += value;
     }
     vtValue[0][i] = sum / 4;
 }
@@ -186,18 +159,28 @@ IndicatorPBX::IndicatorPBX(IndicatorHost& manager, std::unique_ptr<IndicatorSett
 }
 
 void IndicatorPBX::afterAddGroupKLine() {
-    const auto bars = freshRecords();
+    const BarColumns bars = sizedColumns();
     if (bars.empty()) return;
-    const std::vector<double> closes = mainchart::closesOf(bars);
+    average_.resize(bars.size());
     for (std::size_t k = 0; k < kLines; ++k) {
+        auto& out = vtValue[k];
         const std::int64_t n = period(k);
-        if (n < 1 || bars.size() < static_cast<std::size_t>(4 * n)) continue;
-        const auto a = average(closes, n);
-        const auto b = average(closes, 2 * n);
-        const auto c = average(closes, 4 * n);
-        if (!a || !b || !c) continue;
-        for (std::size_t i = static_cast<std::size_t>(4 * n - 1); i < bars.size(); ++i)
-            vtValue[k][i] = (at(c->data(), i) + at(b->data(), i) + at(a->data(), i)) / 3;
+        const bool computed = n >= 1 && bars.size() >= static_cast<std::size_t>(4 * n) &&
+                              mainchart::averageLine(bars.close, 4 * n, out);
+        const std::size_t first = computed ? static_cast<std::size_t>(4 * n - 1) : bars.size();
+        // The averages over 4n, 2n and n bars, summed in that order.
+        for (const std::int64_t window : {2 * n, n}) {
+            if (!computed) break;
+            if (!mainchart::averageLine(bars.close, window, average_)) {
+                std::fill(out.begin(), out.end(), kNoValue);
+                break;
+            }
+            for (std::size_t i = first; i < bars.size(); ++i)
+                out[i] += average_[i];
+        }
+        std::fill_n(out.begin(), std::min(first, out.size()), kNoValue);
+        for (std::size_t i = first; i < bars.size(); ++i)
+            out[i] /= 3;
     }
 }
 
@@ -206,17 +189,16 @@ void IndicatorPBX::afterAddKLine(const KLineNode& node) {
     const auto found = recordFor(node);
     if (!found) return;
     const std::size_t i = *found;
-    const auto bars = klineParse->bars();
+    const auto closes = klineParse->columns().close;
+    const auto ending = [&](std::int64_t count) {
+        const auto window = static_cast<std::size_t>(count);
+        return mainchart::windowAverage(closes.subspan(i + 1 - window, window));
+    };
     for (std::size_t k = 0; k < kLines; ++k) {
         const std::int64_t n = period(k);
         vtValue[k][i] = kNoValue;
         if (n < 1 || i + 1 < static_cast<std::size_t>(4 * n)) continue;
-        const std::vector<double> window = windowCloses(bars, i, static_cast<std::size_t>(4 * n));
-        const auto a = average(window, n);
-        const auto b = average(window, 2 * n);
-        const auto c = average(window, 4 * n);
-        if (!a || !b || !c) continue;
-        vtValue[k][i] = (last(a->data()) + last(b->data()) + last(c->data())) / 3;
+        vtValue[k][i] = (ending(4 * n) + ending(2 * n) + ending(n)) / 3;
     }
 }
 

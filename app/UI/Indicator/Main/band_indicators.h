@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <vector>
 
 #include "app/UI/Indicator/Main/line_series_indicator.h"
 
@@ -33,6 +34,9 @@ class IndicatorBBI final : public LineSeriesIndicator<1> {
 
   private:
     QString lineLabel(std::size_t line) const override;
+
+    // One average at a time while the line sums them.
+    std::vector<double> average_;
 };
 
 // Six waterfall lines: line i is the mean of the native averages over n, 2n and 4n bars.
@@ -45,6 +49,8 @@ class IndicatorPBX final : public LineSeriesIndicator<6> {
 
   private:
     QString lineLabel(std::size_t line) const override;
+
+    std::vector<double> average_;
 };
 
 // The least-squares line through the last M closes taken at x = 10, smoothed over N bars.

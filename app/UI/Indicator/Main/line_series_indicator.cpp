@@ -53,6 +53,14 @@ std::span<const KLineNode> LineSeriesIndicator<K>::sizedRecords() {
 }
 
 template <std::size_t K>
+BarColumns LineSeriesIndicator<K>::sizedColumns() {
+    const BarColumns bars = klineParse ? klineParse->columns() : BarColumns{};
+    for (auto& values : vtValue)
+        values.resize(bars.size(), kNoValue);
+    return bars;
+}
+
+template <std::size_t K>
 void LineSeriesIndicator<K>::growRecords(std::size_t index) {
     if (index < recordCount()) return;
     for (auto& values : vtValue)

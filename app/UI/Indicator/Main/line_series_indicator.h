@@ -44,6 +44,9 @@ class LineSeriesIndicator : public IndicatorBase {
     std::span<const KLineNode> freshRecords();
     // The same for a computation that writes every bar of every line: nothing is cleared first.
     std::span<const KLineNode> sizedRecords();
+    // The chart's bars as columns, one record per bar, the values left as they are: for a full
+    // computation that writes every value of every line.
+    BarColumns sizedColumns();
     // Grown so that the bar with the index has a record.
     void growRecords(std::size_t index);
     // The index of a real-time bar, its record made; none for a bar outside the chart's list.

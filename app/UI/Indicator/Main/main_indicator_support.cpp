@@ -9,8 +9,10 @@
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/kline/kline.h"
 #include "app/PCData/font.h"
+#include "app/PCData/log_utils.h"
 #include "app/UI/Indicator/IndicatorData/Setting/indicator_line.h"
 #include "app/UI/Indicator/IndicatorData/Setting/indicator_setting_base.h"
+#include "app/packages/indicator/indicator_helper.h"
 
 namespace quillon::mainchart {
 
@@ -74,6 +76,31 @@ std::vector<double> closesOf(std::span<const KLineNode> bars) {
     for (std::size_t i = 0; i < bars.size(); ++i)
         closes[i] = bars[i].fClose;
     return closes;
+}
+
+bool averageLine(std::span<const double> values, std::int64_t period, std::span<double> line) {
+    const std::size_t n = std::min(values.size(), line.size());
+    if (period < 1 || n < static_cast<std::size_t>(period)) {
+        std::fill(line.begin(), line.end(), kNoValue);
+        return true;
+    }
+    const auto lead = static_cast<std::size_t>(period - 1);
+    std::fill(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(lead), kNoValue);
+    auto done = IndicatorHelper::computeMAInto(values.first(n), static_cast<int>(period),
+                                               line.subspan(lead));
+    if (done) return true;
+    LogUtils::e("indicators: moving average failed: " + done.failure().message);
+    std::fill(line.begin(), line.end(), kNoValue);
+    return false;
+}
+
+double windowAverage(std::span<const double> window) {
+    double value = kNoValue;
+    if (window.empty()) return value;
+    auto done = IndicatorHelper::computeMAInto(window, static_cast<int>(window.size()),
+                                               std::span<double>(&value, 1));
+    if (!done) LogUtils::e("indicators: moving average failed: " + done.failure().message);
+    return done ? value : kNoValue;
 }
 
 QFont legendFont(double size) {

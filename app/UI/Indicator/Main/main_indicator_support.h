@@ -57,6 +57,11 @@ QString shortest(double v);
 // record; none without records.
 std::optional<std::size_t> legendIndex(const IndicatorChart* chart, std::size_t count);
 std::vector<double> closesOf(std::span<const KLineNode> bars);
+// The native simple average of the values over `period` as a line of as many values: none
+// before the first full window, and none at all when the library fails (logged, false).
+bool averageLine(std::span<const double> values, std::int64_t period, std::span<double> line);
+// The native average of exactly these values (a real-time bar's window); none on a failure.
+double windowAverage(std::span<const double> window);
 // Index of a bar of the chart's list; bars() hands out nodes in index order.
 std::size_t indexOf(const KLineNode& node);
 // A legend font of the indicator's size.

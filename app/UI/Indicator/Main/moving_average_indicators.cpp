@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <span>
 
 #include "app/DataBase/kline/kline.h"
@@ -24,23 +25,6 @@ QString label(const char* first, const char* later, std::size_t line, const QStr
     return QString::fromUtf8(line == 0 ? first : later) + suffix;
 }
 
-// The native average over the values, stored from its first output on; false on a failure,
-// which is logged.
-template <class Store>
-bool nativeAverage(std::span<const double> values, std::int64_t period, Store store) {
-    if (period < 1 || values.size() < static_cast<std::size_t>(period)) return true;
-    auto result = IndicatorHelper::computeMA(values, static_cast<int>(period));
-    if (!result) {
-        LogUtils::e("indicators: moving average failed: " + result.failure().message);
-        return false;
-    }
-    const MAData& data = result->data();
-    const auto out = data.out();
-    for (std::size_t i = 0; i < out.size(); ++i)
-        store(static_cast<std::size_t>(data.iBegin) + i, out[i]);
-    return true;
-}
-
 }  // namespace
 
 // ---- MA ----
@@ -52,28 +36,23 @@ IndicatorMA::IndicatorMA(IndicatorHost& manager, std::unique_ptr<IndicatorSettin
 }
 
 void IndicatorMA::afterAddGroupKLine() {
-    const auto bars = freshRecords();
+    const BarColumns bars = sizedColumns();
     if (bars.empty()) return;
-    const std::vector<double> closes = mainchart::closesOf(bars);
-    for (std::size_t k = 0; k < kLines; ++k) {
-        double* out = vtValue[k].data();
-        nativeAverage(closes, period(k), [out](std::size_t at, double v) { out[at] = v; });
-    }
+    for (std::size_t k = 0; k < kLines; ++k)
+        mainchart::averageLine(bars.close, period(k), vtValue[k]);
 }
 
 void IndicatorMA::afterAddKLine(const KLineNode& node) {
     const auto found = recordFor(node);
     if (!found) return;
     const std::size_t at = *found;
-    const auto bars = klineParse->bars();
+    const BarColumns bars = klineParse->columns();
     for (std::size_t k = 0; k < kLines; ++k) {
         const std::int64_t p = period(k);
         vtValue[k][at] = kNoValue;
         if (p < 1 || at + 1 < static_cast<std::size_t>(p)) continue;
-        const std::vector<double> window = mainchart::closesOf(
-            bars.subspan(at + 1 - static_cast<std::size_t>(p), static_cast<std::size_t>(p)));
-        double& value = vtValue[k][at];
-        nativeAverage(window, p, [&value](std::size_t, double v) { value = v; });
+        const auto window = static_cast<std::size_t>(p);
+        vtValue[k][at] = mainchart::windowAverage(bars.close.subspan(at + 1 - window, window));
     }
 }
 
@@ -94,40 +73,41 @@ IndicatorEMA::IndicatorEMA(IndicatorHost& manager, std::unique_ptr<IndicatorSett
 }
 
 double IndicatorEMA::computeEMA(std::size_t index, double previous) const {
-    const double close = klineParse->bars()[index].fClose;
+    const double close = klineParse->columns().close[index];
     const auto n = static_cast<double>(period(0));
     const auto m = static_cast<double>(period(1));
     if (static_cast<double>(index) < n - 1 || n + m == 0) return close;
     // Weights 2M and N − M over N + M, so that a constant price stays constant for every M.
-    return (2 * m * close + (n - m) * previous) / (n + m);
+    return (2 * m / (n + m)) * close + ((n - m) / (n + m)) * previous;
 }
 
 void IndicatorEMA::afterAddGroupKLine() {
-    const auto bars = sizedRecords();
+    const BarColumns bars = sizedColumns();
     if (bars.empty()) return;
-    // computeEMA's formula, with the periods read once.
     const auto n = static_cast<double>(period(0));
     const auto m = static_cast<double>(period(1));
     const bool weighted = n + m != 0;
     double* out = vtValue[0].data();
-    double running = bars[0].fClose;
-    for (std::size_t i = 0; i < bars.size(); ++i) {
-        const double close = bars[i].fClose;
-        running = static_cast<double>(i) < n - 1 || !weighted
-                      ? close
-                      : (2 * m * close + (n - m) * running) / (n + m);
-        out[i] = running;
-    }
+    const double* closes = bars.close.data();
+    const std::size_t count = bars.size();
+    // The bars that carry their own close, then computeEMA's smoothing with its factors taken
+    // once.
+    const double lead = weighted ? std::max(0.0, std::ceil(n - 1)) : static_cast<double>(count);
+    const std::size_t own = std::min(count, static_cast<std::size_t>(lead));
+    std::copy_n(closes, own, out);
+    double running = own > 0 ? closes[own - 1] : closes[0];
+    const double take = 2 * m / (n + m), keep = (n - m) / (n + m);
+    for (std::size_t i = own; i < count; ++i)
+        out[i] = running = take * closes[i] + keep * running;
 }
 
 void IndicatorEMA::afterAddKLine(const KLineNode& node) {
     const auto found = recordFor(node);
     if (!found) return;
     const std::size_t at = *found;
-    const auto bars = klineParse->bars();
     // A live bar follows its latest close, from the settled value of the bar before it.
     if (at > 0 && !hasValue(vtValue[0][at - 1])) return afterAddGroupKLine();
-    vtValue[0][at] = computeEMA(at, at > 0 ? vtValue[0][at - 1] : bars[0].fClose);
+    vtValue[0][at] = computeEMA(at, at > 0 ? vtValue[0][at - 1] : klineParse->columns().close[0]);
 }
 
 QString IndicatorEMA::lineLabel(std::size_t /*line*/) const {
@@ -298,13 +278,13 @@ namespace {
 struct WeightedSums {
     double s = 0, w1 = 0, w2 = 0;
 
-    static WeightedSums over(std::span<const KLineNode> window) {
+    static WeightedSums over(std::span<const double> window) {
         WeightedSums sums;
         double w = 1;
-        for (const KLineNode& bar : window) {
-            sums.s += bar.fClose;
-            sums.w1 += w * bar.fClose;
-            sums.w2 += w * w * bar.fClose;
+        for (const double close : window) {
+            sums.s += close;
+            sums.w1 += w * close;
+            sums.w2 += w * w * close;
             ++w;
         }
         return sums;
@@ -317,31 +297,48 @@ struct WeightedSums {
     }
 };
 
+// The four averages' divisors as factors, taken once for a window of n.
+struct WmaFactors {
+    explicit WmaFactors(double n)
+        : n(n),
+          plain(1 / (n + 1)),
+          linear(2 / (n * (n + 1))),
+          pairs(n > 1 ? 1 / (n * (n - 1)) : 0),
+          square(6 / (n * (n + 1) * (2 * n + 1))) {}
+    double n, plain, linear, pairs, square;
+};
+
 void storeWma(std::array<std::vector<double>, 4>& out, std::size_t at, const WeightedSums& sums,
-              double close, double n) {
-    out[0][at] = (sums.s + close) / (n + 1);
-    out[1][at] = sums.w1 / (n * (n + 1) / 2);
+              double close, const WmaFactors& f) {
+    out[0][at] = (sums.s + close) * f.plain;
+    out[1][at] = sums.w1 * f.linear;
     // Pairs of neighbours: sum of w × (close w + close w+1) = 2·W1 − S − N·close N.
-    out[2][at] = n > 1 ? (2 * sums.w1 - sums.s - n * close) / (n * (n - 1)) : close;
-    out[3][at] = sums.w2 / (n * (n + 1) * (2 * n + 1) / 6);
+    out[2][at] = f.n > 1 ? (2 * sums.w1 - sums.s - f.n * close) * f.pairs : close;
+    out[3][at] = sums.w2 * f.square;
 }
 
 }  // namespace
 
 void IndicatorWMA::afterAddGroupKLine() {
-    const auto bars = freshRecords();
+    const BarColumns bars = sizedColumns();
     if (bars.empty()) return;
     const std::int64_t p = period(0);
-    if (p < 1 || bars.size() < static_cast<std::size_t>(p)) return;
+    const std::size_t lead =
+        p < 1 ? bars.size() : std::min(bars.size(), static_cast<std::size_t>(p - 1));
+    for (auto& line : vtValue)
+        std::fill_n(line.begin(), lead, kNoValue);
+    if (lead == bars.size()) return;
     const auto window = static_cast<std::size_t>(p);
     const auto n = static_cast<double>(p);
+    const WmaFactors factors(n);
+    const double* closes = bars.close.data();
     WeightedSums sums;
     for (std::size_t i = window - 1; i < bars.size(); ++i) {
         if ((i + 1 - window) % kResync == 0)
-            sums = WeightedSums::over(bars.subspan(i + 1 - window, window));
+            sums = WeightedSums::over(bars.close.subspan(i + 1 - window, window));
         else
-            sums.slide(bars[i - window].fClose, bars[i].fClose, n);
-        storeWma(vtValue, i, sums, bars[i].fClose, n);
+            sums.slide(closes[i - window], closes[i], n);
+        storeWma(vtValue, i, sums, closes[i], factors);
     }
 }
 
@@ -349,7 +346,7 @@ void IndicatorWMA::afterAddKLine(const KLineNode& node) {
     const auto found = recordFor(node);
     if (!found) return;
     const std::size_t at = *found;
-    const auto bars = klineParse->bars();
+    const BarColumns bars = klineParse->columns();
     const std::int64_t p = period(0);
     if (p < 1 || at + 1 < static_cast<std::size_t>(p)) {
         for (auto& line : vtValue)
@@ -357,8 +354,8 @@ void IndicatorWMA::afterAddKLine(const KLineNode& node) {
         return;
     }
     const auto window = static_cast<std::size_t>(p);
-    storeWma(vtValue, at, WeightedSums::over(bars.subspan(at + 1 - window, window)),
-             bars[at].fClose, static_cast<double>(p));
+    storeWma(vtValue, at, WeightedSums::over(bars.close.subspan(at + 1 - window, window)),
+             bars.close[at], WmaFactors(static_cast<double>(p)));
 }
 
 QString IndicatorWMA::lineLabel(std::size_t line) const {

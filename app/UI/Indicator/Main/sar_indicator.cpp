@@ -36,18 +36,18 @@ std::string IndicatorSAR::getPeriodString() const {
 }
 
 bool IndicatorSAR::initSARData() {
-    const auto bars = klineParse->bars();
+    const BarColumns bars = klineParse->columns();
     const std::int64_t p = std::max<std::int64_t>(1, period(2));
     if (bars.size() < static_cast<std::size_t>(p)) return false;
     const auto last = static_cast<std::size_t>(p - 1);
     double high = -std::numeric_limits<double>::infinity();
     double low = std::numeric_limits<double>::infinity();
     for (std::size_t i = 0; i <= last; ++i) {
-        high = std::max(high, bars[i].fHight);
-        low = std::min(low, bars[i].fLow);
+        high = std::max(high, bars.high[i]);
+        low = std::min(low, bars.low[i]);
     }
     State s;
-    s.bRising = !(bars[0].fClose > bars[last].fClose);
+    s.bRising = !(bars.close[0] > bars.close[last]);
     s.fSAR = s.bRising ? low : high;
     s.fStep = static_cast<double>(period(0)) * 0.01;
     s.fLimit = static_cast<double>(period(1)) * 0.01;
@@ -58,67 +58,84 @@ bool IndicatorSAR::initSARData() {
 }
 
 void IndicatorSAR::step(std::size_t t) {
-    step(klineParse->bars(), std::max<std::int64_t>(1, period(2)), t);
+    step(klineParse->columns(), std::max<std::int64_t>(1, period(2)), t, state_, vtValue[t],
+         vtUp[t]);
 }
 
-void IndicatorSAR::step(std::span<const KLineNode> bars, std::int64_t p, std::size_t t) {
-    vtValue[t] = kNoValue;
-    vtUp[t] = 0;
-    if (static_cast<std::int64_t>(t) < p) return;
-    State& s = state_;
-    const auto window = [&](double KLineNode::*price, bool highest) {
-        double best = highest ? -std::numeric_limits<double>::infinity()
-                              : std::numeric_limits<double>::infinity();
-        for (std::size_t i = t + 1 - static_cast<std::size_t>(p); i <= t; ++i)
-            best = highest ? std::max(best, bars[i].*price) : std::min(best, bars[i].*price);
-        return best;
+namespace {
+
+// The highest or lowest price of bars from..to − 1, for a reversal.
+double extreme(std::span<const double> price, std::size_t from, std::size_t to, bool highest) {
+    const auto first = price.begin() + static_cast<std::ptrdiff_t>(from);
+    const auto last = price.begin() + static_cast<std::ptrdiff_t>(to);
+    return highest ? *std::max_element(first, last) : *std::min_element(first, last);
+}
+
+}  // namespace
+
+// Inlined into the full computation's loop, whose state then stays in registers.
+[[gnu::always_inline]] inline void IndicatorSAR::step(const BarColumns& bars, std::int64_t p,
+                                                      std::size_t t, State& s, double& out,
+                                                      std::uint8_t& up) {
+    if (static_cast<std::int64_t>(t) < p) {
+        out = kNoValue;
+        up = 0;
+        return;
+    }
+    const auto window = [&](std::span<const double> price, bool highest) {
+        return extreme(price, t + 1 - static_cast<std::size_t>(p), t + 1, highest);
     };
     double value = s.fSAR;
     if (s.bRising) {
         if (s.bTurnUp) {
             s.bTurnUp = false;
         } else {
-            if (bars[t].fHight > bars[t - 1].fHight) s.fAF = std::min(s.fAF + s.fStep, s.fLimit);
-            s.fSAR += s.fAF * (bars[t - 1].fHight - s.fSAR);
+            s.fAF = bars.high[t] > bars.high[t - 1] ? std::min(s.fAF + s.fStep, s.fLimit) : s.fAF;
+            s.fSAR += s.fAF * (bars.high[t - 1] - s.fSAR);
             value = s.fSAR;
-            if (bars[t].fClose < s.fSAR) {
+            if (bars.close[t] < s.fSAR) {
                 s.bRising = false;
-                s.fSAR = window(&KLineNode::fHight, true);
+                s.fSAR = window(bars.high, true);
                 s.fAF = s.fStep;
                 s.bTurnDown = true;
             }
         }
-        vtValue[t] = value;
-        vtUp[t] = 1;
+        out = value;
+        up = 1;
     } else {
         if (s.bTurnDown) {
             s.bTurnDown = false;
         } else {
-            if (bars[t].fLow < bars[t - 1].fLow) s.fAF = std::min(s.fAF + s.fStep, s.fLimit);
-            s.fSAR += s.fAF * (bars[t - 1].fLow - s.fSAR);
+            s.fAF = bars.low[t] < bars.low[t - 1] ? std::min(s.fAF + s.fStep, s.fLimit) : s.fAF;
+            s.fSAR += s.fAF * (bars.low[t - 1] - s.fSAR);
             value = s.fSAR;
-            if (bars[t].fClose > s.fSAR) {
+            if (bars.close[t] > s.fSAR) {
                 s.bRising = true;
-                s.fSAR = window(&KLineNode::fLow, false);
+                s.fSAR = window(bars.low, false);
                 s.fAF = s.fStep;
                 s.bTurnUp = true;
             }
         }
-        vtValue[t] = value;
-        vtUp[t] = 0;
+        out = value;
+        up = 0;
     }
 }
 
 void IndicatorSAR::afterAddGroupKLine() {
-    const auto bars = klineParse->bars();
+    const BarColumns bars = klineParse->columns();
     if (bars.empty()) return;
     state_ = State{};
     initSARData();
-    vtValue.assign(bars.size(), kNoValue);
-    vtUp.assign(bars.size(), 0);
+    vtValue.resize(bars.size());
+    vtUp.resize(bars.size());
     const std::int64_t p = std::max<std::int64_t>(1, period(2));
+    // The state in a local: the compiler keeps it in registers across the stores.
+    State s = state_;
+    double* value = vtValue.data();
+    std::uint8_t* up = vtUp.data();
     for (std::size_t t = 0; t + 1 < bars.size(); ++t)
-        step(bars, p, t);
+        step(bars, p, t, s, value[t], up[t]);
+    state_ = s;
     before_ = state_;
     step(bars.size() - 1);
     lastIndex_ = bars.size() - 1;

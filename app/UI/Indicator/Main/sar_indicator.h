@@ -54,7 +54,10 @@ class IndicatorSAR final : public IndicatorBase {
     std::int64_t period(std::size_t line) const;
     // The running state from the first P bars; false while there are fewer.
     bool initSARData();
-    void step(std::span<const KLineNode> bars, std::int64_t p, std::size_t t);
+    // One bar from the state `s`, which it leaves for the next; static so that the state stays
+    // apart from the values it writes.
+    static void step(const BarColumns& bars, std::int64_t p, std::size_t t, State& s, double& value,
+                     std::uint8_t& up);
     void step(std::size_t t);
 
     std::array<QPen, 2> vtPaint;

@@ -63,7 +63,6 @@ class IndicatorKDJ : public SeriesIndicator<3> {
     // The window's lowest low and highest high, as queues of bar positions.
     std::vector<std::size_t> lows_;
     std::vector<std::size_t> highs_;
-    std::vector<double> prices_;
 };
 
 // Wilder's relative strength index of three periods.

@@ -24,13 +24,13 @@ double smooth(double prev, double x, double n) {
 
 // MACD of bar i ≥ 1 from the record before it; bar 1 starts from bar 0's close and a DEA of 0.
 template <class Info>
-void macdStep(std::span<const KLineNode> all, std::vector<Info>& records, std::size_t i,
+void macdStep(std::span<const double> closes, std::vector<Info>& records, std::size_t i,
               const Smoothing& fast, const Smoothing& slow, const Smoothing& signal) {
     using M = IndicatorMACD;
-    const double c = all[i].fClose;
+    const double c = closes[i];
     auto& v = records[i].values;
     if (i == 1) {
-        const double p = all[0].fClose;
+        const double p = closes[0];
         v[M::FAST] = fast(p, c);
         v[M::SLOW] = slow(p, c);
         v[M::DIF] = v[M::FAST] - v[M::SLOW];
@@ -53,18 +53,14 @@ void IndicatorMACD::recompute(std::span<const KLineNode> all) {
     const Smoothing fast(period(0)), slow(period(1)), signal(period(2));
     records[0].values = {};
     if (all.size() < 2) return;
-    macdStep(all, records, 1, fast, slow, signal);
+    const auto closes = columns().close;
+    macdStep(closes, records, 1, fast, slow, signal);
     // The same steps as macdStep, the averages carried in registers from bar to bar.
-    // The closes gathered first: a bar spans several cache lines, and the averages' chain would
-    // otherwise wait on every one of them.
-    closes_.resize(all.size());
-    for (std::size_t i = 0; i < all.size(); ++i)
-        closes_[i] = all[i].fClose;
     double fastAverage = records[1].values[FAST];
     double slowAverage = records[1].values[SLOW];
     double dea = records[1].values[DEA];
     for (std::size_t i = 2; i < all.size(); ++i) {
-        const double c = closes_[i];
+        const double c = closes[i];
         fastAverage = fast(fastAverage, c);
         slowAverage = slow(slowAverage, c);
         const double dif = fastAverage - slowAverage;
@@ -73,12 +69,13 @@ void IndicatorMACD::recompute(std::span<const KLineNode> all) {
     }
 }
 
-void IndicatorMACD::computeBar(std::span<const KLineNode> all, std::size_t i) {
+void IndicatorMACD::computeBar(std::span<const KLineNode> /*all*/, std::size_t i) {
     if (i == 0) {
         records[0].values = {};
         return;
     }
-    macdStep(all, records, i, Smoothing(period(0)), Smoothing(period(1)), Smoothing(period(2)));
+    macdStep(columns().close, records, i, Smoothing(period(0)), Smoothing(period(1)),
+             Smoothing(period(2)));
 }
 
 void IndicatorMACD::setPos(double, double, double, double) {

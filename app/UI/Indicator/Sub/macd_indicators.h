@@ -24,9 +24,6 @@ class IndicatorMACD : public SeriesIndicator<5> {
     std::vector<std::size_t> titlePeriods() const override { return {0, 1, 2}; }
     void recompute(std::span<const KLineNode> all) override;
     void computeBar(std::span<const KLineNode> all, std::size_t i) override;
-
-  private:
-    std::vector<double> closes_;
 };
 
 // MACD's histogram less its own mean over the signal period, symmetric about zero. Lines are

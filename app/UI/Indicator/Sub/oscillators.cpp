@@ -132,16 +132,10 @@ void IndicatorKDJ::recompute(std::span<const KLineNode> all) {
     highs_.resize(all.size());
     auto& lows = lows_;
     auto& highs = highs_;
-    // The prices gathered first: a bar spans several cache lines.
-    prices_.resize(3 * all.size());
-    const std::span<double> low(prices_.data(), all.size());
-    const std::span<double> high(prices_.data() + all.size(), all.size());
-    const std::span<double> close(prices_.data() + 2 * all.size(), all.size());
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        low[i] = all[i].fLow;
-        high[i] = all[i].fHight;
-        close[i] = all[i].fClose;
-    }
+    const BarColumns prices = columns();
+    const double* low = prices.low.data();
+    const double* high = prices.high.data();
+    const double* close = prices.close.data();
     std::size_t lowHead = 0, lowTail = 0, highHead = 0, highTail = 0;
     // K and D of the bar before, carried from bar to bar; the warm-up bars hold zeros.
     double prevK = 0;
@@ -281,13 +275,16 @@ void IndicatorRSI::recompute(std::span<const KLineNode> all) {
                     static_cast<std::size_t>(std::max(p, 0)),
                     p >= 2 && n > static_cast<std::size_t>(p)};
     }
-    // The closes gathered first: a bar spans several cache lines.
-    std::vector<double> closes(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        closes[i] = all[i].fClose;
+    const auto closes = columns().close;
+    // Up to the longest valid period some lines still gather their first sums; after it every
+    // valid line takes the same steps, without a branch.
+    std::size_t warmUp = 1;
+    for (const Line& l : lines)
+        if (l.valid) warmUp = std::max(warmUp, l.period + 1);
+    warmUp = std::min(warmUp, n);
+    for (std::size_t i = 0; i < warmUp; ++i)
         records[i].values = {};
-    }
-    for (std::size_t i = 1; i < n; ++i) {
+    for (std::size_t i = 1; i < warmUp; ++i) {
         const double change = closes[i] - closes[i - 1];
         auto& v = records[i].values;
         for (std::size_t k = 0; k < 3; ++k) {
@@ -306,6 +303,30 @@ void IndicatorRSI::recompute(std::span<const KLineNode> all) {
             l.loss *= l.inverse;
             v[k] = l.gain + l.loss == 0 ? 0.0 : 100 * l.gain / (l.gain + l.loss);
         }
+    }
+    // The same steps: adding max(change, 0) to the gain and max(−change, 0) to the loss adds
+    // exactly what the branches above add. An invalid line runs on a dummy period and stores 0.
+    std::array<double, 3> keep{}, inverse{}, gain{}, loss{};
+    std::array<bool, 3> valid{};
+    for (std::size_t k = 0; k < 3; ++k) {
+        valid[k] = lines[k].valid;
+        keep[k] = valid[k] ? lines[k].p - 1 : 1;
+        inverse[k] = valid[k] ? lines[k].inverse : 1;
+        gain[k] = valid[k] ? lines[k].gain : 0;
+        loss[k] = valid[k] ? lines[k].loss : 0;
+    }
+    for (std::size_t i = warmUp; i < n; ++i) {
+        const double change = closes[i] - closes[i - 1];
+        const double up = std::max(change, 0.0);
+        const double down = std::max(-change, 0.0);
+        std::array<double, 3> out;
+        for (std::size_t k = 0; k < 3; ++k) {
+            gain[k] = (gain[k] * keep[k] + up) * inverse[k];
+            loss[k] = (loss[k] * keep[k] + down) * inverse[k];
+            const double total = gain[k] + loss[k];
+            out[k] = total == 0 || !valid[k] ? 0.0 : 100 * gain[k] / total;
+        }
+        records[i].values = out;
     }
 }
 
@@ -407,13 +428,14 @@ struct Movement {
 };
 
 // What bar i adds to the window sums of DMI.
-Movement movementOf(std::span<const KLineNode> all, std::size_t i) {
-    const KLineNode& b = all[i];
-    const KLineNode& a = all[i - 1];
-    const double tr = std::max(
-        {std::abs(b.fHight - b.fLow), std::abs(b.fHight - a.fClose), std::abs(b.fLow - a.fClose)});
-    const double up = b.fHight - a.fHight;
-    const double down = a.fLow - b.fLow;
+Movement movementOf(const BarColumns& bars, std::size_t i) {
+    const double high = bars.high[i];
+    const double low = bars.low[i];
+    const double close = bars.close[i - 1];
+    const double tr =
+        std::max({std::abs(high - low), std::abs(high - close), std::abs(low - close)});
+    const double up = high - bars.high[i - 1];
+    const double down = bars.low[i - 1] - low;
     return {tr, up > 0 && up > down ? up : 0, down > 0 && down > up ? down : 0};
 }
 
@@ -443,7 +465,8 @@ void IndicatorDMI::storeADX(std::size_t e, int m, double dxSum) {
     Info& r = records[e];
     r.values[ADX] = r.values[ADXR] = 0;
     if (m <= 0 || static_cast<long>(e) < m - 1) return;
-    r.values[ADX] = dxSum / m;
+    // A factor rather than a division: the next bars need not wait for it.
+    r.values[ADX] = dxSum * (1.0 / m);
     const long back = static_cast<long>(e) - m;
     const double before = back < 0 ? 0 : records[static_cast<std::size_t>(back)].values[ADX];
     r.values[ADXR] = (r.values[ADX] + before) * 0.5;
@@ -453,43 +476,53 @@ void IndicatorDMI::recompute(std::span<const KLineNode> all) {
     // Running window sums over bars e − N + 1 .. e, bar 0 left out (it has no bar before).
     const int n = period(0);
     const int m = period(1);
+    const BarColumns bars = columns();
     double tr = 0, up = 0, down = 0;
-    std::vector<Movement> moves(all.size(), Movement{0, 0, 0});
-    std::vector<double> dx(all.size());
+    // The movements and DX values still inside their windows, as rings: slot e of a ring of
+    // size N holds what bar e − N left there, which leaves the window at bar e.
+    std::vector<Movement> moves(static_cast<std::size_t>(std::max(n, 1)), Movement{0, 0, 0});
+    std::vector<double> dx(static_cast<std::size_t>(std::max(m, 1)), 0.0);
+    std::size_t moveSlot = 0, dxSlot = 0;
     double dxSum = 0;
     for (std::size_t e = 0; e < all.size(); ++e) {
-        if (e > 0) {
-            moves[e] = movementOf(all, e);
-            tr += moves[e].tr;
-            up += moves[e].up;
-            down += moves[e].down;
-        }
+        const Movement mv = e > 0 ? movementOf(bars, e) : Movement{0, 0, 0};
+        tr += mv.tr;
+        up += mv.up;
+        down += mv.down;
         const long leaving = static_cast<long>(e) - n + 1;
-        if (n > 0 && leaving > 0) {
-            // Bar e − N + 1 is the window's first bar; bar e − N + 1 − 1 has just left it.
-            const auto gone = static_cast<std::size_t>(leaving - 1);
-            if (gone > 0) {
-                tr -= moves[gone].tr;
-                up -= moves[gone].up;
-                down -= moves[gone].down;
+        if (n > 0) {
+            // Bar e − N + 1 is the window's first bar; bar e − N has just left it (bar 0 adds
+            // nothing, so its slot holds zeros).
+            Movement& slot = moves[moveSlot];
+            if (leaving > 0) {
+                tr -= slot.tr;
+                up -= slot.up;
+                down -= slot.down;
             }
+            slot = mv;
+            moveSlot = moveSlot + 1 == moves.size() ? 0 : moveSlot + 1;
         }
         // The walk of a window that begins at bar 0 adds nothing.
         const bool empty = n <= 0 || leaving <= 0;
         storeDI(e, n, empty ? 0 : tr, empty ? 0 : up, empty ? 0 : down);
-        dx[e] = dxOf(e);
-        dxSum += dx[e];
-        if (m > 0 && e >= static_cast<std::size_t>(m)) dxSum -= dx[e - static_cast<std::size_t>(m)];
+        const double value = dxOf(e);
+        dxSum += value;
+        if (m > 0) {
+            if (e >= static_cast<std::size_t>(m)) dxSum -= dx[dxSlot];
+            dx[dxSlot] = value;
+            dxSlot = dxSlot + 1 == dx.size() ? 0 : dxSlot + 1;
+        }
         storeADX(e, m, dxSum);
     }
 }
 
-void IndicatorDMI::computeBar(std::span<const KLineNode> all, std::size_t e) {
+void IndicatorDMI::computeBar(std::span<const KLineNode> /*all*/, std::size_t e) {
     const int n = period(0);
+    const BarColumns bars = columns();
     double tr = 0, up = 0, down = 0;
     if (n > 0 && static_cast<long>(e) - n + 1 > 0) {
         for (std::size_t i = e + 1 - static_cast<std::size_t>(n); i <= e; ++i) {
-            const Movement mv = movementOf(all, i);
+            const Movement mv = movementOf(bars, i);
             tr += mv.tr;
             up += mv.up;
             down += mv.down;

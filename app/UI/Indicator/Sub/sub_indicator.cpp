@@ -41,6 +41,10 @@ std::span<const KLineNode> SubIndicator::bars() const {
     return klineParse ? klineParse->bars() : std::span<const KLineNode>();
 }
 
+BarColumns SubIndicator::columns() const {
+    return klineParse ? klineParse->columns() : BarColumns{};
+}
+
 std::vector<const KLineNode*> SubIndicator::displayedBars() const {
     std::vector<const KLineNode*> shown;
     if (!klineParse) return shown;

@@ -59,6 +59,8 @@ class SubIndicator : public IndicatorBase {
     // The colour of a setting line made fully opaque, for legends.
     QColor lineColor(std::size_t line) const;
     std::span<const KLineNode> bars() const;
+    // The same bars as columns of their prices.
+    BarColumns columns() const;
     // The bars in view, oldest first.
     std::vector<const KLineNode*> displayedBars() const;
     bool hasDisplayedBars() const;

@@ -130,6 +130,37 @@ TEST_F(IndicatorHelperTest, LibraryFileByPlatform) {
         EXPECT_EQ(IndicatorHelper::libraryFile(c.kind), c.file);
 }
 
+// The in-place forms write into the caller's arrays; an array too short for the outputs would
+// have the library write past its end, so the bridge refuses it before the call.
+TEST_F(IndicatorHelperTest, InPlaceFormsMatchTheReferenceAndRefuseShortOutputs) {
+    const ReferenceSeries& ma = reference("MA", 5);
+    std::vector<double> out(ma.values.size());
+    auto done = IndicatorHelper::computeMAInto(kClose, 5, out);
+    ASSERT_TRUE(done) << done.failure().message;
+    expectSeries(ma.begin, out, ma);
+
+    const ReferenceSeries& upper = reference("BOLL.upper", 20);
+    const ReferenceSeries& lower = reference("BOLL.lower", 20);
+    std::vector<double> up(upper.values.size()), mid(up.size()), lo(up.size());
+    auto bands =
+        IndicatorHelper::computeBOLLInto(kClose, 20, upper.upper, upper.lower, up, mid, lo);
+    ASSERT_TRUE(bands) << bands.failure().message;
+    expectSeries(upper.begin, up, upper);
+    expectSeries(lower.begin, lo, lower);
+
+    std::vector<double> tooShort(ma.values.size() - 1, -7.0);
+    auto refused = IndicatorHelper::computeMAInto(kClose, 5, tooShort);
+    ASSERT_FALSE(refused);
+    EXPECT_NE(refused.failure().message.find("fewer than"), std::string::npos);
+    EXPECT_EQ(tooShort.front(), -7.0);
+    std::vector<double> shortBand(up.size() - 1);
+    EXPECT_FALSE(IndicatorHelper::computeBOLLInto(kClose, 20, 2, 2, up, shortBand, lo));
+    // Fewer values than the period need no output at all.
+    EXPECT_TRUE(IndicatorHelper::computeMAInto(std::span(kClose).first(3), 5, {}));
+    // The library's own refusal is a failure too.
+    EXPECT_FALSE(IndicatorHelper::computeMAInto(kClose, 0, out));
+}
+
 TEST_F(IndicatorHelperTest, MissingLibraryOrExportFailsAtUseAndIsTriedAgain) {
     IndicatorHelper& helper = IndicatorHelper::GetInstance();
     helper.useLibrary("libchartcalc-missing.so");
