@@ -145,6 +145,17 @@ TEST_F(DrawToolBarTest, FinishEndsAnOpenDrawing) {
     EXPECT_FALSE(barShown);
 }
 
+TEST_F(DrawToolBarTest, ARestoredPolylineOffersFinishAgain) {
+    place(T::eDrawingType_polygonalLine, {{5, 105}, {15, 110}, {20, 104}});
+    ASSERT_TRUE(manager().onKeyFinishDraw());
+    manager().rebuildFromStore();
+    ASSERT_EQ(manager().drawTools.size(), 1u);
+    manager().switchSelDrawTool(manager().drawTools[0].get());
+    DrawToolBar& b = makeBar();
+    EXPECT_EQ(b.shownSlots(), kOpen);
+    EXPECT_EQ(b.finishText(), S().forecastOK());
+}
+
 TEST_F(DrawToolBarTest, ColourPreviewFollowsTheDrawingAndTheDefaults) {
     DrawToolBase& ray = place(T::eDrawingType_ray, {{5, 105}, {15, 110}});
     DrawToolBar& b = makeBar();
@@ -291,6 +302,45 @@ TEST_F(DrawToolBarTest, EnterFinishRefreshesThatChartsBar) {
     ASSERT_TRUE(manager().onKeyFinishDraw());
     ASSERT_EQ(refreshed.size(), 1u);
     EXPECT_EQ(refreshed[0], &manager());
+}
+
+// What the chart cell hears on the toolbar stream, in order, for the roads of a selection.
+TEST_F(DrawToolBarTest, ToolbarStreamFollowsTheSelection) {
+    std::vector<bool> said;
+    const auto heard =
+        manager().toolBarStream.stream().listen([&](bool on) { said.push_back(on); });
+    struct Road {
+        const char* name;
+        std::function<void()> run;
+        std::vector<bool> expected;
+    };
+    const std::vector<Road> roads{
+        {"placeThenTapAside",
+         [&] {
+             place(T::eDrawingType_ray, {{5, 105}, {15, 110}});
+             tap(at(35, 100));
+         },
+         {true, false}},
+        {"unfinishedReplacedByANewOne",
+         [&] {
+             manager().createByType(T::eDrawingType_ray);
+             tap(at(5, 105));
+             manager().createByType(T::eDrawingType_rect);
+             manager().switchSelDrawTool(nullptr);
+         },
+         {true, false, true, false}},
+        {"deletedOnce",
+         [&] {
+             place(T::eDrawingType_ray, {{5, 105}, {15, 110}});
+             manager().setSelectToolDelete();
+         },
+         {true, false}},
+    };
+    for (const Road& road : roads) {
+        said.clear();
+        road.run();
+        EXPECT_EQ(said, road.expected) << road.name;
+    }
 }
 
 TEST_F(DrawToolBarTest, LooksInBothSkins) {
