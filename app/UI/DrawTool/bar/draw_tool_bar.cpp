@@ -377,8 +377,10 @@ void DrawToolBar::activate(Slot slot) {
         case Slot::visible:
             onPressVisible();
             break;
+        // These end the selection, on which the cell drops this bar: not from inside the
+        // bar's own pointer event.
         case Slot::remove:
-            onPressDelete();
+            engine::singleShot(0, this, [this] { onPressDelete(); });
             break;
         case Slot::setting:
             onShowSetting();
@@ -387,7 +389,7 @@ void DrawToolBar::activate(Slot slot) {
             onPressRecover();
             break;
         case Slot::finish:
-            onPressFinish();
+            engine::singleShot(0, this, [this] { onPressFinish(); });
             break;
     }
 }

@@ -98,9 +98,22 @@ TEST_F(DrawToolBarTest, DeleteRemovesTheDrawingAndEndsTheBar) {
     makeBar();
     ASSERT_TRUE(barShown);
     click(Slot::remove);
-    EXPECT_TRUE(manager().drawTools.empty());
+    EXPECT_TRUE(pump([&] { return manager().drawTools.empty(); }));
     EXPECT_FALSE(barShown) << "the cell drops the bar on false";
     EXPECT_EQ(manager().selectTool, nullptr);
+}
+
+// A cell that deletes the bar the moment the stream turns false, with the pointer still on the
+// delete button.
+TEST_F(DrawToolBarTest, ACellMayDropTheBarAtOnce) {
+    place(T::eDrawingType_ray, {{5, 105}, {15, 110}});
+    QPointer<DrawToolBar> b = &makeBar();
+    const auto dropper = manager().toolBarStream.stream().listen([&](bool on) {
+        if (!on) delete b.data();
+    });
+    click(Slot::remove);
+    EXPECT_TRUE(pump([&] { return b.isNull(); }));
+    EXPECT_TRUE(manager().drawTools.empty());
 }
 
 TEST_F(DrawToolBarTest, SettingsWaitForAFinishedDrawing) {
@@ -137,6 +150,7 @@ TEST_F(DrawToolBarTest, FinishEndsAnOpenDrawing) {
     const std::int64_t id = line.id;
     makeBar();
     click(Slot::finish);
+    ASSERT_TRUE(pump([&] { return !barShown; }));
     ASSERT_EQ(manager().drawTools.size(), 1u);
     EXPECT_EQ(manager().drawTools[0]->id, id);
     EXPECT_TRUE(manager().drawTools[0]->isFinished());
@@ -294,14 +308,22 @@ TEST_F(DrawToolBarTest, RefreshesOnlyForItsOwnManager) {
     otherManager.destroy();
 }
 
-TEST_F(DrawToolBarTest, EnterFinishRefreshesThatChartsBar) {
+// Finishing a polyline with Enter or a double click refreshes the toolbar of its own chart.
+TEST_F(DrawToolBarTest, FinishingRefreshesThatChartsBar) {
     std::vector<DrawToolManagerBase*> refreshed;
     const auto seen = observe(topics::kUpdateDrawToolBar,
                               [&](DrawToolManagerBase* const& m) { refreshed.push_back(m); });
-    place(T::eDrawingType_polygonalLine, {{5, 105}, {15, 110}, {20, 104}});
-    ASSERT_TRUE(manager().onKeyFinishDraw());
-    ASSERT_EQ(refreshed.size(), 1u);
-    EXPECT_EQ(refreshed[0], &manager());
+    for (const bool enter : {true, false}) {
+        refreshed.clear();
+        place(T::eDrawingType_polygonalLine, {{5, 105}, {15, 110}, {20, 104}});
+        if (enter)
+            ASSERT_TRUE(manager().onKeyFinishDraw());
+        else
+            doubleClick(at(25, 108));
+        ASSERT_EQ(refreshed.size(), 1u) << (enter ? "Enter" : "double click");
+        EXPECT_EQ(refreshed[0], &manager());
+        EXPECT_EQ(manager().drawState, DrawToolState::eDrawToolState_null);
+    }
 }
 
 // What the chart cell hears on the toolbar stream, in order, for the roads of a selection.
