@@ -16,6 +16,7 @@ class QColor;
 
 namespace quillon {
 
+class DrawToolManagerBase;
 class IndicatorBase;
 class KLineParse;
 class StockInfo;
@@ -245,7 +246,8 @@ inline constexpr Topic<DrawToolSyncResult> kDeleteDrawTool{"onDeleteDrawTool"};
 inline constexpr Topic<DrawToolDownloadResult> kDownloadDrawToolData{"onDownloadDrawToolData"};
 // The drawings of a chart.
 inline constexpr Topic<void> kDrawToolFinish{"onDrawToolFinish"};
-inline constexpr Topic<void> kUpdateDrawToolBar{"onUpdateDrawToolBar"};
+// Refreshes the drawing toolbar of that chart's drawing manager; other toolbars ignore it.
+inline constexpr Topic<DrawToolManagerBase*> kUpdateDrawToolBar{"onUpdateDrawToolBar"};
 inline constexpr Topic<void> kRefreshDrawToolData{"onRefreshDrawToolData"};
 inline constexpr Topic<void> kShowChartMagnifier{"onShowChartMagnifier"};
 

@@ -19,16 +19,15 @@ bool overlaps(const QRectF& r, const QSizeF& size) {
     return r.right() > 0 && r.left() < size.width() && r.bottom() > 0 && r.top() < size.height();
 }
 
-// The level written with four decimals, trailing zeros and a bare point dropped.
-std::string levelText(double value) {
+}  // namespace
+
+std::string DrawToolLevels::levelText(double value) {
     std::string text = fmt::format("{:.4f}", value);
     while (text.back() == '0')
         text.pop_back();
     if (text.back() == '.') text.pop_back();
     return text;
 }
-
-}  // namespace
 
 const std::array<QColor, 12>& DrawToolLevels::levelPalette() {
     static const std::array<QColor, 12> colours{

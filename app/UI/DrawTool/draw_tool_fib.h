@@ -11,6 +11,11 @@ namespace quillon {
 class DrawToolLevels : public DrawToolRect {
   public:
     static const std::array<QColor, 12>& levelPalette();
+    // A level value as labels and the settings show it: four decimals, trailing zeros and a
+    // bare point dropped.
+    static std::string levelText(double value);
+    // The kind's default level values, in level order.
+    const std::vector<double>& defaultValues() const { return kind_.values; }
 
     void paint(QPainter& canvas, const QSizeF& size) override;
     bool checkCustomSel(const QPointF& point) override;

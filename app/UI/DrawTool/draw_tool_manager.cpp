@@ -365,7 +365,8 @@ bool DrawToolManager::onDoubleTap() {
 bool DrawToolManager::onKeyFinishDraw() {
     if (drawState != DrawToolState::eDrawToolState_drawing || !selectTool) return false;
     finishPlacing(*selectTool);
-    post(topics::kUpdateDrawToolBar);
+    // The toolbar of this chart follows the finish (its finish button goes).
+    post(topics::kUpdateDrawToolBar, this);
     return true;
 }
 

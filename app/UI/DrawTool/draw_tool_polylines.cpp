@@ -105,8 +105,9 @@ void DrawToolPolyLine::onDoubleTap2() {
         placedCount = std::max(0, placedCount - 1);
     }
     updateCenterPos();
+    DrawToolManager& owner = manager;
     finish();  // may delete this drawing
-    post(topics::kUpdateDrawToolBar);
+    post(topics::kUpdateDrawToolBar, &owner);
 }
 
 QPainterPath DrawToolPolyLine::chain() const {

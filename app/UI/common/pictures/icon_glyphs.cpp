@@ -140,6 +140,27 @@ void eye(const Pen& pen, bool open) {
     if (!open) pen.stroke(polyline({{5, 19}, {19, 5}}), 1.8);
 }
 
+// A padlock, its shackle shut or swung open.
+void padlock(const Pen& pen, bool shut) {
+    QPainterPath body;
+    body.addRoundedRect(QRectF(5.5, 11, 13, 9), 1.5, 1.5);
+    pen.stroke(body, 1.7);
+    QPainterPath shackle;
+    shackle.moveTo(8.5, 11);
+    shackle.lineTo(8.5, 8);
+    shackle.cubicTo(8.5, 3.5, 15.5, 3.5, 15.5, 8);
+    if (shut) shackle.lineTo(15.5, 11);
+    pen.stroke(shackle, 1.7);
+    pen.stroke(polyline({{12, 14.5}, {12, 16.5}}), 1.7);
+}
+
+// Two columns of dots: a handle that drags what it belongs to.
+void grip(const Pen& pen) {
+    for (double x : {9.5, 14.5})
+        for (double y : {7.0, 12.0, 17.0})
+            pen.fill(circle({x, y}, 1.4));
+}
+
 void pencil(const Pen& pen) {
     QPainterPath body = polyline({{5, 19}, {5.8, 15.2}, {15.5, 5.5}, {18.5, 8.5}, {8.8, 18.2}});
     body.closeSubpath();
@@ -284,6 +305,11 @@ constexpr std::array kGlyphs{
     Glyph{0xE538, [](const Pen& p) { eye(p, false); }},
     Glyph{0xE5BC, [](const Pen& p) { eye(p, true); }},
     Glyph{0xE5BD, [](const Pen& p) { eye(p, false); }},
+    Glyph{0xE5B9, [](const Pen& p) { padlock(p, true); }},
+    Glyph{0xE5BA, [](const Pen& p) { padlock(p, false); }},
+    Glyph{0xE5B7, trash},
+    Glyph{0xE5BB, undoArrow},
+    Glyph{0xE570, grip},
     Glyph{0xE583, [](const Pen& p) { eye(p, true); }},
     Glyph{0xE582, [](const Pen& p) { eye(p, false); }},
     Glyph{0xE5AE, pencil},
