@@ -106,6 +106,10 @@ class DrawToolBase {
     // Moves the grabbed drawing so that its points keep their offsets from the canvas position.
     void moveCenterPoint(const QPointF& localPos);
 
+    // Opens the text input with the drawing's text; its result goes to the manager, which
+    // keeps, changes or (for an empty text) removes the drawing.
+    void showTextInput();
+
     // ---- Undo ----
     void saveHistory();
     void checkHistoryChange();
@@ -163,6 +167,8 @@ class DrawToolBase {
   protected:
     // The common placing step after the kind appended its anchor.
     bool placeStep(bool bTip);
+    // The record bytes of the drawing as it stands, finished or not; none without points.
+    std::optional<std::vector<std::uint8_t>> recordBytes();
     QPointF selectedPos() const;
 };
 

@@ -80,42 +80,48 @@ void DrawToolLongPos::onFinishedUpdatePos(bool /*isX*/) {
     getTargetKLine();
 }
 
+std::optional<PlanOutcome> scanPlan(const std::vector<KLineNode>& bars, std::int64_t i0,
+                                    std::int64_t i1, double entry, double upper, double lower) {
+    if (bars.empty()) return std::nullopt;
+    const auto last = static_cast<std::int64_t>(bars.size()) - 1;
+    if (i0 > i1) std::swap(i0, i1);
+    i0 = std::clamp<std::int64_t>(i0, 0, last);
+    i1 = std::clamp<std::int64_t>(i1, 0, last);
+    std::optional<std::int64_t> in;
+    for (std::int64_t i = i0; i <= i1 && !in; ++i)
+        if (bars[i].fHight >= entry && bars[i].fLow <= entry) in = i;
+    if (!in) return std::nullopt;
+    PlanOutcome outcome;
+    outcome.entryBar = static_cast<std::size_t>(*in);
+    for (std::int64_t i = *in; i <= i1; ++i) {
+        outcome.exitBar = static_cast<std::size_t>(i);
+        if (bars[i].fHight >= upper) {
+            outcome.exitPrice = upper;
+            break;
+        }
+        if (bars[i].fLow <= lower) {
+            outcome.exitPrice = lower;
+            break;
+        }
+        if (i == i1) outcome.exitPrice = bars[i].fClose;
+    }
+    return outcome;
+}
+
 void DrawToolLongPos::getTargetKLine() {
     if (points.size() != 4) return;
     resultPos.clear();
     const auto& bars = manager.kLineParse.vtKLineNode;
-    if (bars.empty()) return;
-    const auto last = static_cast<std::int64_t>(bars.size()) - 1;
-    auto i0 = static_cast<std::int64_t>(points[0].kIndex);
-    auto i1 = static_cast<std::int64_t>(points[1].kIndex);
-    if (i0 > i1) std::swap(i0, i1);
-    i0 = std::clamp<std::int64_t>(i0, 0, last);
-    i1 = std::clamp<std::int64_t>(i1, 0, last);
     const double entry = points[0].price;
-    std::optional<std::int64_t> in;
-    for (std::int64_t i = i0; i <= i1 && !in; ++i)
-        if (bars[i].fHight >= entry && bars[i].fLow <= entry) in = i;
-    if (!in) return;
-    const double upper = points[2].price;
-    const double lower = points[3].price;
-    std::int64_t out = *in;
-    double exit = 0;
-    for (std::int64_t i = *in; i <= i1; ++i) {
-        out = i;
-        if (bars[i].fHight >= upper) {
-            exit = upper;
-            break;
-        }
-        if (bars[i].fLow <= lower) {
-            exit = lower;
-            break;
-        }
-        if (i == i1) exit = bars[i].fClose;
-    }
+    const auto outcome = scanPlan(bars, static_cast<std::int64_t>(points[0].kIndex),
+                                  static_cast<std::int64_t>(points[1].kIndex), entry,
+                                  points[2].price, points[3].price);
+    if (!outcome) return;
     const ChartViewport* view = ChartViewport::of(manager.kLineParse);
     if (!view) return;
-    resultPos = {view->calcPosition(manager.getKlineIndex(bars[*in].iTime), entry),
-                 view->calcPosition(manager.getKlineIndex(bars[out].iTime), exit)};
+    resultPos = {view->calcPosition(manager.getKlineIndex(bars[outcome->entryBar].iTime), entry),
+                 view->calcPosition(manager.getKlineIndex(bars[outcome->exitBar].iTime),
+                                    outcome->exitPrice)};
 }
 
 bool DrawToolLongPos::checkCustomSel(const QPointF& point) {

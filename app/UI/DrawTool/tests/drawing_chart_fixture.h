@@ -17,6 +17,8 @@
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/kline/kline_parse.h"
 #include "app/NetModule/events/notify_center.h"
+#include "app/NetModule/events/topics.h"
+#include "app/PCData/remind_data.h"
 #include "app/UI/ChartWindow/chart_viewport.h"
 #include "app/UI/ChartWindow/tests/viewport/viewport_fixture.h"
 #include "app/UI/DrawTool/draw_tool_base.h"
@@ -25,6 +27,22 @@
 #include "engine/tests/engine_test_util.h"
 
 namespace quillon::drawtool_test {
+
+// Toasts and the finish notifications a test sees.
+struct Seen {
+    Seen()
+        : toasts_(NotifyCenter::GetInstance().observe(
+              topics::kAddRemindInfo,
+              [this](const std::shared_ptr<RemindData>& r) { toasts.push_back(r->strMsg); })),
+          finishes_(NotifyCenter::GetInstance().observe(topics::kDrawToolFinish,
+                                                        [this] { ++finished; })) {}
+    std::vector<std::string> toasts;
+    int finished = 0;
+
+  private:
+    engine::Subscription toasts_;
+    engine::Subscription finishes_;
+};
 
 // An offscreen chart canvas: it paints the chart's bars through its viewport, then the
 // drawings, and hands the pointer to the drawing manager as the chart canvas does.

@@ -225,7 +225,7 @@ TEST_F(DrawingEdits, AColourIndexOutsideThePaletteTakesTheDefault) {
     DrawToolBase::defaults() = {};
 }
 
-TEST_F(DrawingEdits, KindsThisBuildDoesNotDrawAreKeptAsTheyStand) {
+TEST_F(DrawingEdits, AnAnchoredNoteIsWrittenBackAsItWasRead) {
     DrawToolInfo text;
     text.drawingType = DrawingType::eDrawingType_anchoredNote;
     text.points.resize(1);
@@ -245,8 +245,9 @@ TEST_F(DrawingEdits, KindsThisBuildDoesNotDrawAreKeptAsTheyStand) {
     out.close();
     open();
     ASSERT_EQ(manager().drawTools.size(), 1u);
-    manager().createByType(DrawingType::eDrawingType_anchoredNote);
-    EXPECT_EQ(manager().drawTools.size(), 1u) << "not placed from the picker";
+    EXPECT_EQ(manager().drawTools.front()->text, "止损 3571");
+    // Its record goes through the drawing again: the reserved fields travel unchanged.
+    manager().storeDrawing(*manager().drawTools.front());
     manager().store()->setDirty();
     closeChart();
     EXPECT_EQ(fileBytes(), bytes);
