@@ -46,7 +46,8 @@ DrawToolTextInput::DrawToolTextInput(const std::string& initial, QWidget* parent
     setObjectName(QStringLiteral("drawToolTextInput"));
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(UiScale::px(20), UiScale::px(16), UiScale::px(20), UiScale::px(20));
+    // Two buttons of 159 and their gap of 14 fill the panel's width but for 9 on each side.
+    column->setContentsMargins(UiScale::px(9), UiScale::px(16), UiScale::px(9), UiScale::px(16));
     column->setSpacing(0);
 
     auto* box = new QFrame;

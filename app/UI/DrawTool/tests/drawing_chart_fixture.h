@@ -193,15 +193,17 @@ class DrawingChartTest : public viewport_test::ViewportTest {
         }
         QTest::mouseRelease(canvas_.get(), Qt::LeftButton, {}, to);
     }
-    // Saves the canvas under the test's temporary folder and returns the path.
-    std::string grab(const std::string& name) {
+    // Saves the canvas (or another widget) under the test's temporary folder and returns the
+    // path.
+    std::string grab(const std::string& name, QWidget* widget = nullptr) {
+        QWidget* shown = widget ? widget : canvas_.get();
         const QString folder = dir_.path() + "/png";
         QDir().mkpath(folder);
         const QString path = folder + "/" + QString::fromStdString(name) + ".png";
-        canvas_->grab().save(path);
+        shown->grab().save(path);
         if (const char* keep = std::getenv("QUILLON_DRAWTOOL_PNG")) {
             QDir().mkpath(keep);
-            canvas_->grab().save(QString(keep) + "/" + QString::fromStdString(name) + ".png");
+            shown->grab().save(QString(keep) + "/" + QString::fromStdString(name) + ".png");
         }
         return path.toStdString();
     }

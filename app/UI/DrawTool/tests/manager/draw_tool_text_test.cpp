@@ -132,11 +132,17 @@ TEST_P(EachTextKind, IsTypedMovedUndoneLockedAndEditedAgain) {
     tap(centre.toPoint());
     ASSERT_TRUE(d.isSelected);
     d.history.clear();
+    const std::int64_t storedX = storedRecord()->points.front().time;
     const QPoint from = centre.toPoint();
     drag(from, from + QPoint(static_cast<int>(5 * chart().fSpaceX), 0));
     paintCanvas();
     EXPECT_NEAR(d.centerPos.x(), centre.x() + 5 * chart().fSpaceX, chart().fSpaceX);
     ASSERT_EQ(d.history.size(), 1u);
+    // The stored record holds where it was dragged to: a bar time, or the anchored place in
+    // percent of the width.
+    EXPECT_NEAR(static_cast<double>(storedRecord()->points.front().time - storedX),
+                c.anchored ? 5 * chart().fSpaceX / chart().fChartWidth * 100 : 5 * 60,
+                c.anchored ? 1.5 : 0);
     grab(std::string(c.name) + "_moved");
 
     // Undo puts it back.
@@ -231,7 +237,7 @@ TEST_F(TextDrawing, TheFieldTakesAtMostAHundredCharacters) {
         field->insertPlainText(QString(150, QChar('x')));
     }
     EXPECT_EQ(field->toPlainText(), QString(100, QChar('x'))) << "a paste is cut at the limit";
-    grab("text_input_full");
+    grab("text_input_full", dialog());
     press(dialog()->okButton());
     EXPECT_EQ(manager().drawTools.back()->text.size(), 100u);
 }
