@@ -547,6 +547,10 @@ void DrawToolBase::paintCenterPoint(QPainter& canvas) {
     canvas.setBrush(Qt::NoBrush);
 }
 
+bool DrawToolBase::withinGrab(QPointF handle, QPointF point) {
+    return squaredDistance(handle, point) < kGrabRadiusSquared;
+}
+
 bool DrawToolBase::isPointInPoly(std::span<const QPointF> polygon, QPointF point) {
     bool in = false;
     const std::size_t n = polygon.size();

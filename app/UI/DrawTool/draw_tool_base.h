@@ -130,6 +130,8 @@ class DrawToolBase {
     QPen linePen() const;
 
     static bool isPointInPoly(std::span<const QPointF> polygon, QPointF point);
+    // Within the 20 px reach of a handle (squared distance below 400).
+    static bool withinGrab(QPointF handle, QPointF point);
     // Arguments outside [-1, 1] are clamped: the bisection only ends for a real cosine.
     static double getArcCos(double c);
 

@@ -17,25 +17,6 @@
 #include "app/UI/DrawTool/draw_tool_position.h"
 
 namespace quillon {
-namespace {
-
-constexpr double kGrabRadiusSquared = 400;  // 20 px
-
-double squaredDistance(QPointF a, QPointF b) {
-    const QPointF d = a - b;
-    return d.x() * d.x() + d.y() * d.y();
-}
-
-QColor withAlpha(QColor c, int alpha) {
-    c.setAlpha(alpha);
-    return c;
-}
-
-std::string fixed(double v, int decimals) {
-    return fmt::format("{:.{}f}", v, decimals);
-}
-
-}  // namespace
 
 DrawToolForecast::DrawToolForecast(DrawToolManager& owner)
     : DrawToolBase(owner, DrawingType::eDrawingType_forecast, 2), iDecimal(owner.decimals()) {
@@ -145,7 +126,7 @@ void DrawToolForecast::removeCall() {
 
 bool DrawToolForecast::checkCenterPoint(const QPointF& point) {
     // Selected, never grabbed: a forecast is not moved as a whole.
-    if (squaredDistance(centerPos, point) >= kGrabRadiusSquared) return false;
+    if (!withinGrab(centerPos, point)) return false;
     isSelected = true;
     setSelCenter(false);
     selPoint.reset();
@@ -155,7 +136,7 @@ bool DrawToolForecast::checkCenterPoint(const QPointF& point) {
 bool DrawToolForecast::checkCtrlPoint(const QPointF& point) {
     if (barType == DrawToolBarType::Complete) return DrawToolBase::checkCtrlPoint(point);
     const bool near = std::any_of(points.begin(), points.end(), [&](const DrawPoint& p) {
-        return squaredDistance(p.pos, point) < kGrabRadiusSquared;
+        return withinGrab(p.pos, point);
     });
     if (!near) return false;
     isSelected = true;
@@ -439,21 +420,21 @@ void DrawToolForecast::updateText(QPainter& canvas) {
     const double down = entry - plPoints[3].price;
     const double mx = (plPoints[0].pos.x() + plPoints[1].pos.x()) / 2;
     const double my = (plPoints[2].pos.y() + plPoints[3].pos.y()) / 2;
-    const std::string ratio = up == 0 ? "99.999" : fixed(down / up, 3);
+    const std::string ratio = up == 0 ? "99.999" : fixedText(down / up, 3);
     // Two lines, each centred on its own half of the block.
-    drawText(canvas, QString::fromStdString("平仓后盈亏:" + fixed(down, d)), {mx, my - 7}, 0);
+    drawText(canvas, QString::fromStdString("平仓后盈亏:" + fixedText(down, d)), {mx, my - 7}, 0);
     drawText(canvas, QString::fromStdString("风险回报比:" + ratio), {mx, my + 7}, 0);
     const auto level = [&](const char* label, double v) {
-        return QString::fromStdString(fmt::format("{}{}({}%){}", label, fixed(v, d),
-                                                  fixed(v / entry * 100, 3), fixed(v * 100, d2)));
+        return QString::fromStdString(fmt::format("{}{}({}%){}", label, fixedText(v, d),
+                                                  fixedText(v / entry * 100, 3), fixedText(v * 100, d2)));
     };
     drawText(canvas, level("止损", up), {mx, plPoints[2].pos.y()}, 0);
     drawText(canvas, level("目标位:", down), {mx, plPoints[3].pos.y()}, 0);
     const double x = plPoints[1].pos.x() + 5;
-    drawText(canvas, QString::fromStdString(fixed(plPoints[2].price, d)), {x, plPoints[2].pos.y()},
+    drawText(canvas, QString::fromStdString(fixedText(plPoints[2].price, d)), {x, plPoints[2].pos.y()},
              1);
-    drawText(canvas, QString::fromStdString(fixed(entry, d)), {x, my}, 1);
-    drawText(canvas, QString::fromStdString(fixed(plPoints[3].price, d)), {x, plPoints[3].pos.y()},
+    drawText(canvas, QString::fromStdString(fixedText(entry, d)), {x, my}, 1);
+    drawText(canvas, QString::fromStdString(fixedText(plPoints[3].price, d)), {x, plPoints[3].pos.y()},
              1);
 }
 

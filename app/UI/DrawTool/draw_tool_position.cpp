@@ -12,18 +12,15 @@
 #include "app/UI/DrawTool/draw_tool_manager.h"
 
 namespace quillon {
-namespace {
 
-QColor faded(QColor c, int alpha) {
-    c.setAlpha(alpha);
-    return c;
-}
-
-std::string fixed(double v, int decimals) {
+std::string fixedText(double v, int decimals) {
     return fmt::format("{:.{}f}", v, decimals);
 }
 
-}  // namespace
+QColor withAlpha(QColor c, int alpha) {
+    c.setAlpha(alpha);
+    return c;
+}
 
 bool DrawToolLongPos::addDrawPoint(std::int64_t time, double price, bool bTip) {
     if (placedCount >= needCount) return true;
@@ -139,14 +136,14 @@ void DrawToolLongPos::paint(QPainter& canvas, const QSizeF& size) {
         const QColor rise = SkinMgr::KLineRed();
         const QColor fall = SkinMgr::KLineGreen();
         canvas.fillRect(QRectF(points[2].pos, points[1].pos).normalized(),
-                        faded(isLong() ? rise : fall, 100));
+                        withAlpha(isLong() ? rise : fall, 100));
         canvas.fillRect(QRectF(points[3].pos, points[1].pos).normalized(),
-                        faded(isLong() ? fall : rise, 100));
+                        withAlpha(isLong() ? fall : rise, 100));
         drawCustomLine(canvas, points[0].pos, points[1].pos, linePen(), size);
         if (resultPos.size() == 2) {
             const bool up = resultPos[1].y() < resultPos[0].y();
             canvas.fillRect(QRectF(resultPos[0], resultPos[1]).normalized(),
-                            faded(up == isLong() ? rise : fall, 80));
+                            withAlpha(up == isLong() ? rise : fall, 80));
             canvas.setPen(QPen(QColor(0x99, 0x99, 0x99), 0));
             canvas.drawLine(resultPos[0], resultPos[1]);
         }
@@ -164,11 +161,11 @@ void DrawToolLongPos::paintTexts(QPainter& canvas) {
     const double gain = isLong() ? up : down;
     const double risk = isLong() ? down : up;
     const auto line = [&](const char* label, double v) {
-        return fmt::format("{}{}({}%){}", label, fixed(v, d), fixed(v / e * 100, 3),
-                           fixed(v * 100, d2));
+        return fmt::format("{}{}({}%){}", label, fixedText(v, d), fixedText(v / e * 100, 3),
+                           fixedText(v * 100, d2));
     };
-    const QString result = QString::fromStdString("平仓后盈亏:" + fixed(gain, d) +
-                                                  "\n风险回报比:" + fixed(gain / risk, 3));
+    const QString result = QString::fromStdString("平仓后盈亏:" + fixedText(gain, d) +
+                                                  "\n风险回报比:" + fixedText(gain / risk, 3));
     // Two lines: each centred on its own half.
     const QStringList lines = result.split('\n');
     drawText(canvas, lines[0], centerPos - QPointF(0, 7), 0);
@@ -178,9 +175,9 @@ void DrawToolLongPos::paintTexts(QPainter& canvas) {
     drawText(canvas, QString::fromStdString(line("目标位:", gain)), {centerPos.x(), targetY}, 0);
     drawText(canvas, QString::fromStdString(line("止损:", risk)), {centerPos.x(), stopY}, 0);
     const double x = points[1].pos.x() + 5;
-    drawText(canvas, QString::fromStdString(fixed(points[2].price, d)), {x, points[2].pos.y()}, 1);
-    drawText(canvas, QString::fromStdString(fixed(e, d)), {x, points[1].pos.y()}, 1);
-    drawText(canvas, QString::fromStdString(fixed(points[3].price, d)), {x, points[3].pos.y()}, 1);
+    drawText(canvas, QString::fromStdString(fixedText(points[2].price, d)), {x, points[2].pos.y()}, 1);
+    drawText(canvas, QString::fromStdString(fixedText(e, d)), {x, points[1].pos.y()}, 1);
+    drawText(canvas, QString::fromStdString(fixedText(points[3].price, d)), {x, points[3].pos.y()}, 1);
 }
 
 }  // namespace quillon

@@ -6,6 +6,11 @@ namespace quillon {
 
 struct KLineNode;
 
+// A value in fixed-point notation with the given decimals.
+std::string fixedText(double value, int decimals);
+// The colour at another alpha.
+QColor withAlpha(QColor color, int alpha);
+
 // Where a plan would have been entered and left: the first bar of the span whose range holds
 // the entry price, then from that bar on the first whose high reaches the upper level or whose
 // low reaches the lower one; the span's last bar at its close when none does.

@@ -11,13 +11,6 @@
 namespace quillon {
 namespace {
 
-constexpr double kGrabRadiusSquared = 400;  // 20 px
-
-double squaredDistance(QPointF a, QPointF b) {
-    const QPointF d = a - b;
-    return d.x() * d.x() + d.y() * d.y();
-}
-
 // A note's text stands centred above its icon.
 QPointF aboveIcon(QPointF centre, double width, double height) {
     return {centre.x() - width / 2, centre.y() - height - 15};
@@ -94,7 +87,7 @@ bool DrawToolText::addDrawPoint(std::int64_t time, double price, bool bTip) {
 }
 
 bool DrawToolText::checkForSelect(const QPointF& point) {
-    if (squaredDistance(centerPos, point) < kGrabRadiusSquared) return checkCenterPoint(point);
+    if (withinGrab(centerPos, point)) return checkCenterPoint(point);
     if (textWidth != 0 && textHeight != 0) {
         const QPointF origin = textOrigin();
         if (point.x() >= origin.x() && point.x() < origin.x() + textWidth &&

@@ -136,6 +136,12 @@ class DrawingChartTest : public viewport_test::ViewportTest {
         return *canvas_;
     }
     DrawToolManager& manager() { return canvas_->manager(); }
+    // A visitor's minute chart: the drawings stay on this machine.
+    DrawingCanvas& makeVisitorCanvas() {
+        UserData::GetInstance().setIsVisitor(true);
+        UserData::GetInstance().setGuestID(77);
+        return makeCanvas();
+    }
 
     // Calls from the test run inside the window's scope, as start-up code does; input and
     // pumped events are delivered with no scope open, as the running application gets them.

@@ -18,9 +18,7 @@ class ForecastDrawing : public DrawingChartTest {
   protected:
     void SetUp() override {
         DrawingChartTest::SetUp();
-        UserData::GetInstance().setIsVisitor(true);
-        UserData::GetInstance().setGuestID(77);
-        makeCanvas();
+        makeVisitorCanvas();
         seen_.emplace();
     }
     void TearDown() override {

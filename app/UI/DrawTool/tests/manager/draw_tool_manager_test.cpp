@@ -19,9 +19,7 @@ class DrawingInput : public DrawingChartTest {
   protected:
     void SetUp() override {
         DrawingChartTest::SetUp();
-        UserData::GetInstance().setIsVisitor(true);
-        UserData::GetInstance().setGuestID(77);
-        makeCanvas();
+        makeVisitorCanvas();
         seen_.emplace();
     }
     void TearDown() override {
@@ -371,9 +369,7 @@ class ChainInput : public DrawingChartTest {
   protected:
     void SetUp() override {
         DrawingChartTest::SetUp();
-        UserData::GetInstance().setIsVisitor(true);
-        UserData::GetInstance().setGuestID(77);
-        makeCanvas();
+        makeVisitorCanvas();
     }
     void TearDown() override { DrawingChartTest::TearDown(); }
     DrawToolBase& start(T type, std::vector<std::pair<double, double>> anchors) {
@@ -579,9 +575,7 @@ class RestoredKind : public DrawingChartTest, public ::testing::WithParamInterfa
   protected:
     void SetUp() override {
         DrawingChartTest::SetUp();
-        UserData::GetInstance().setIsVisitor(true);
-        UserData::GetInstance().setGuestID(77);
-        makeCanvas();
+        makeVisitorCanvas();
     }
 };
 

@@ -38,10 +38,8 @@ class TextDrawing : public DrawingChartTest {
   protected:
     void SetUp() override {
         DrawingChartTest::SetUp();
-        UserData::GetInstance().setIsVisitor(true);
-        UserData::GetInstance().setGuestID(77);
         engine::PortRegistry::current().install<ImageLoader>(std::make_shared<FlagImages>());
-        makeCanvas();
+        makeVisitorCanvas();
         seen_.emplace();
     }
     void TearDown() override {
