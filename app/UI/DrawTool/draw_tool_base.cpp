@@ -96,13 +96,17 @@ bool DrawToolBase::checkForSelect(const QPointF& point) {
     if (checkCenterPoint(point)) return true;
     if (checkCtrlPoint(point)) return true;
     if (checkCustomSel(point)) {
-        isSelected = true;
-        selPoint.reset();
-        setSelCenter(false);
+        selectWithoutGrab();
         return true;
     }
     setIsSelected(false);
     return false;
+}
+
+void DrawToolBase::selectWithoutGrab() {
+    isSelected = true;
+    selPoint.reset();
+    setSelCenter(false);
 }
 
 bool DrawToolBase::checkCenterPoint(const QPointF& point) {

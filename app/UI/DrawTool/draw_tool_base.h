@@ -167,6 +167,8 @@ class DrawToolBase {
     bool isDrawn = true;
 
   protected:
+    // Selected by a hit on its body: no point to drag, not grabbed.
+    void selectWithoutGrab();
     // The common placing step after the kind appended its anchor.
     bool placeStep(bool bTip);
     // The record bytes of the drawing as it stands, finished or not; none without points.

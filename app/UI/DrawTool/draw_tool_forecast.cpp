@@ -127,21 +127,16 @@ void DrawToolForecast::removeCall() {
 bool DrawToolForecast::checkCenterPoint(const QPointF& point) {
     // Selected, never grabbed: a forecast is not moved as a whole.
     if (!withinGrab(centerPos, point)) return false;
-    isSelected = true;
-    setSelCenter(false);
-    selPoint.reset();
+    selectWithoutGrab();
     return true;
 }
 
 bool DrawToolForecast::checkCtrlPoint(const QPointF& point) {
     if (barType == DrawToolBarType::Complete) return DrawToolBase::checkCtrlPoint(point);
-    const bool near = std::any_of(points.begin(), points.end(), [&](const DrawPoint& p) {
-        return withinGrab(p.pos, point);
-    });
+    const bool near = std::any_of(points.begin(), points.end(),
+                                  [&](const DrawPoint& p) { return withinGrab(p.pos, point); });
     if (!near) return false;
-    isSelected = true;
-    selPoint.reset();
-    setSelCenter(false);
+    selectWithoutGrab();
     return true;
 }
 
@@ -426,16 +421,17 @@ void DrawToolForecast::updateText(QPainter& canvas) {
     drawText(canvas, QString::fromStdString("风险回报比:" + ratio), {mx, my + 7}, 0);
     const auto level = [&](const char* label, double v) {
         return QString::fromStdString(fmt::format("{}{}({}%){}", label, fixedText(v, d),
-                                                  fixedText(v / entry * 100, 3), fixedText(v * 100, d2)));
+                                                  fixedText(v / entry * 100, 3),
+                                                  fixedText(v * 100, d2)));
     };
     drawText(canvas, level("止损", up), {mx, plPoints[2].pos.y()}, 0);
     drawText(canvas, level("目标位:", down), {mx, plPoints[3].pos.y()}, 0);
     const double x = plPoints[1].pos.x() + 5;
-    drawText(canvas, QString::fromStdString(fixedText(plPoints[2].price, d)), {x, plPoints[2].pos.y()},
-             1);
+    drawText(canvas, QString::fromStdString(fixedText(plPoints[2].price, d)),
+             {x, plPoints[2].pos.y()}, 1);
     drawText(canvas, QString::fromStdString(fixedText(entry, d)), {x, my}, 1);
-    drawText(canvas, QString::fromStdString(fixedText(plPoints[3].price, d)), {x, plPoints[3].pos.y()},
-             1);
+    drawText(canvas, QString::fromStdString(fixedText(plPoints[3].price, d)),
+             {x, plPoints[3].pos.y()}, 1);
 }
 
 }  // namespace quillon

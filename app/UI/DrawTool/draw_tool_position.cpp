@@ -175,9 +175,11 @@ void DrawToolLongPos::paintTexts(QPainter& canvas) {
     drawText(canvas, QString::fromStdString(line("目标位:", gain)), {centerPos.x(), targetY}, 0);
     drawText(canvas, QString::fromStdString(line("止损:", risk)), {centerPos.x(), stopY}, 0);
     const double x = points[1].pos.x() + 5;
-    drawText(canvas, QString::fromStdString(fixedText(points[2].price, d)), {x, points[2].pos.y()}, 1);
+    drawText(canvas, QString::fromStdString(fixedText(points[2].price, d)), {x, points[2].pos.y()},
+             1);
     drawText(canvas, QString::fromStdString(fixedText(e, d)), {x, points[1].pos.y()}, 1);
-    drawText(canvas, QString::fromStdString(fixedText(points[3].price, d)), {x, points[3].pos.y()}, 1);
+    drawText(canvas, QString::fromStdString(fixedText(points[3].price, d)), {x, points[3].pos.y()},
+             1);
 }
 
 }  // namespace quillon

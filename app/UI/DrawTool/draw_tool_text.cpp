@@ -92,9 +92,7 @@ bool DrawToolText::checkForSelect(const QPointF& point) {
         const QPointF origin = textOrigin();
         if (point.x() >= origin.x() && point.x() < origin.x() + textWidth &&
             point.y() >= origin.y() && point.y() < origin.y() + textHeight) {
-            isSelected = true;
-            selPoint.reset();
-            setSelCenter(false);
+            selectWithoutGrab();
             return true;
         }
     }

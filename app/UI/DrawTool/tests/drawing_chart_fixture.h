@@ -10,6 +10,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -217,6 +218,21 @@ class DrawingChartTest : public viewport_test::ViewportTest {
     static constexpr std::int64_t kStart = 1'700'000'000;
     StockInfo stock_;
     std::unique_ptr<DrawingCanvas> canvas_;
+};
+
+// A visitor's chart on the canvas, with the toasts and finish notifications it shows.
+class VisitorDrawingTest : public DrawingChartTest {
+  protected:
+    void SetUp() override {
+        DrawingChartTest::SetUp();
+        makeVisitorCanvas();
+        seen_.emplace();
+    }
+    void TearDown() override {
+        seen_.reset();
+        DrawingChartTest::TearDown();
+    }
+    std::optional<Seen> seen_;
 };
 
 }  // namespace quillon::drawtool_test

@@ -14,17 +14,8 @@ using B = DrawToolBarType;
 
 // The chart's bars rise by one a minute from 100 (open), closing one above the open; the
 // newest, bar 39, closes at 140.
-class ForecastDrawing : public DrawingChartTest {
+class ForecastDrawing : public VisitorDrawingTest {
   protected:
-    void SetUp() override {
-        DrawingChartTest::SetUp();
-        makeVisitorCanvas();
-        seen_.emplace();
-    }
-    void TearDown() override {
-        seen_.reset();
-        DrawingChartTest::TearDown();
-    }
     DrawToolForecast& start() {
         manager().createByType(T::eDrawingType_forecast);
         return static_cast<DrawToolForecast&>(*manager().drawTools.back());
@@ -40,7 +31,6 @@ class ForecastDrawing : public DrawingChartTest {
         return static_cast<std::size_t>(std::count_if(
             f.points.begin(), f.points.end(), [](const DrawPoint& p) { return p.isPlaced; }));
     }
-    std::optional<Seen> seen_;
 };
 
 TEST_F(ForecastDrawing, IsSketchedConfirmedEditedAndConfirmedAgain) {

@@ -15,17 +15,8 @@ namespace {
 
 using T = DrawingType;
 
-class DrawingInput : public DrawingChartTest {
+class DrawingInput : public VisitorDrawingTest {
   protected:
-    void SetUp() override {
-        DrawingChartTest::SetUp();
-        makeVisitorCanvas();
-        seen_.emplace();
-    }
-    void TearDown() override {
-        seen_.reset();
-        DrawingChartTest::TearDown();
-    }
     DrawToolBase& tool(std::size_t i = 0) { return *manager().drawTools.at(i); }
     // Places a drawing of the kind with taps at the given bar indexes and prices.
     DrawToolBase& place(T type, std::vector<std::pair<double, double>> anchors) {
@@ -37,7 +28,6 @@ class DrawingInput : public DrawingChartTest {
         }
         return *manager().drawTools.back();
     }
-    std::optional<Seen> seen_;
 };
 
 struct KindCase {

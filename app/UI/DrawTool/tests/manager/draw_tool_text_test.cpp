@@ -34,17 +34,11 @@ struct FlagImages final : ImageLoader {
     }
 };
 
-class TextDrawing : public DrawingChartTest {
+class TextDrawing : public VisitorDrawingTest {
   protected:
     void SetUp() override {
-        DrawingChartTest::SetUp();
+        VisitorDrawingTest::SetUp();
         engine::PortRegistry::current().install<ImageLoader>(std::make_shared<FlagImages>());
-        makeVisitorCanvas();
-        seen_.emplace();
-    }
-    void TearDown() override {
-        seen_.reset();
-        DrawingChartTest::TearDown();
     }
     // The text input open over the window, if any.
     DrawToolTextInput* dialog() {
@@ -97,7 +91,6 @@ class TextDrawing : public DrawingChartTest {
         if (records.size() != 1) return std::nullopt;
         return DrawToolInfo::LoadFromBytes(records.front().bytes).info;
     }
-    std::optional<Seen> seen_;
 };
 
 struct TextCase {
