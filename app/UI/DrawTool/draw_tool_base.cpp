@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPointer>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -17,6 +18,11 @@
 #include "app/PCData/skin_mgr.h"
 #include "app/UI/ChartWindow/dash_path.h"
 #include "app/UI/DrawTool/draw_tool_manager.h"
+#include "app/UI/DrawTool/draw_tool_text_input.h"
+#include "app/UI/common/dialogs/home_context.h"
+#include "engine/core/bound.h"
+#include "engine/core/engine.h"
+#include "engine/core/engine_window.h"
 #include "engine/core/singleton.h"
 
 namespace quillon {
@@ -90,13 +96,17 @@ bool DrawToolBase::checkForSelect(const QPointF& point) {
     if (checkCenterPoint(point)) return true;
     if (checkCtrlPoint(point)) return true;
     if (checkCustomSel(point)) {
-        isSelected = true;
-        selPoint.reset();
-        setSelCenter(false);
+        selectWithoutGrab();
         return true;
     }
     setIsSelected(false);
     return false;
+}
+
+void DrawToolBase::selectWithoutGrab() {
+    isSelected = true;
+    selPoint.reset();
+    setSelCenter(false);
 }
 
 bool DrawToolBase::checkCenterPoint(const QPointF& point) {
@@ -278,6 +288,11 @@ void DrawToolBase::saveLastFile() {
 
 std::optional<std::vector<std::uint8_t>> DrawToolBase::saveToFile() {
     if (points.empty() || !isFinished()) return std::nullopt;
+    return recordBytes();
+}
+
+std::optional<std::vector<std::uint8_t>> DrawToolBase::recordBytes() {
+    if (points.empty()) return std::nullopt;
     saveHeader();
     savePoints();
     info.text = text;
@@ -306,6 +321,28 @@ void DrawToolBase::loadFromSave(DrawToolInfo record) {
     id = info.id;
     text = info.text.value_or(std::string());
     isFinish = true;
+}
+
+// ---- Text input ----
+
+void DrawToolBase::showTextInput() {
+    QWidget* context = HomeContext::buildContext();
+    if (!context) context = &engine::Engine::requireCurrent().window();
+    const QPointer<QWidget> host = context;
+    const std::weak_ptr<const void> alive = manager.lifetime();
+    DrawToolManager* owner = &manager;
+    const std::int64_t drawing = id;
+    DrawToolTextInput::show(context, text)
+        .then([=](const engine::Result<std::optional<std::string>>& result) {
+            if (!host) return;
+            const std::optional<std::string> typed =
+                result.ok() ? result.value() : std::optional<std::string>();
+            // On the next turn: a dialog that could not open answers at once, while the
+            // drawing is still being placed.
+            engine::singleShot(0, host.data(), [=] {
+                if (!alive.expired()) owner->applyTextInput(drawing, typed);
+            });
+        });
 }
 
 // ---- Undo ----
@@ -512,6 +549,10 @@ void DrawToolBase::paintCenterPoint(QPainter& canvas) {
     canvas.setBrush(color);
     canvas.drawEllipse(centerPos, 5, 5);
     canvas.setBrush(Qt::NoBrush);
+}
+
+bool DrawToolBase::withinGrab(QPointF handle, QPointF point) {
+    return squaredDistance(handle, point) < kGrabRadiusSquared;
 }
 
 bool DrawToolBase::isPointInPoly(std::span<const QPointF> polygon, QPointF point) {

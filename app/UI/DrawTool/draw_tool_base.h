@@ -106,6 +106,10 @@ class DrawToolBase {
     // Moves the grabbed drawing so that its points keep their offsets from the canvas position.
     void moveCenterPoint(const QPointF& localPos);
 
+    // Opens the text input with the drawing's text; its result goes to the manager, which
+    // keeps, changes or (for an empty text) removes the drawing.
+    void showTextInput();
+
     // ---- Undo ----
     void saveHistory();
     void checkHistoryChange();
@@ -126,6 +130,8 @@ class DrawToolBase {
     QPen linePen() const;
 
     static bool isPointInPoly(std::span<const QPointF> polygon, QPointF point);
+    // Within the 20 px reach of a handle (squared distance below 400).
+    static bool withinGrab(QPointF handle, QPointF point);
     // Arguments outside [-1, 1] are clamped: the bisection only ends for a real cosine.
     static double getArcCos(double c);
 
@@ -161,8 +167,12 @@ class DrawToolBase {
     bool isDrawn = true;
 
   protected:
+    // Selected by a hit on its body: no point to drag, not grabbed.
+    void selectWithoutGrab();
     // The common placing step after the kind appended its anchor.
     bool placeStep(bool bTip);
+    // The record bytes of the drawing as it stands, finished or not; none without points.
+    std::optional<std::vector<std::uint8_t>> recordBytes();
     QPointF selectedPos() const;
 };
 

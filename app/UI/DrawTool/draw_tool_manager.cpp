@@ -21,6 +21,7 @@
 #include "app/UI/ChartWindow/chart_viewport.h"
 #include "app/UI/DrawTool/draw_tool_base.h"
 #include "app/UI/DrawTool/draw_tool_fib.h"
+#include "app/UI/DrawTool/draw_tool_forecast.h"
 #include "app/UI/DrawTool/draw_tool_gann.h"
 #include "app/UI/DrawTool/draw_tool_highlighter.h"
 #include "app/UI/DrawTool/draw_tool_info.h"
@@ -31,6 +32,8 @@
 #include "app/UI/DrawTool/draw_tool_ranges.h"
 #include "app/UI/DrawTool/draw_tool_shapes.h"
 #include "app/UI/DrawTool/draw_tool_store.h"
+#include "app/UI/DrawTool/draw_tool_text.h"
+#include "app/generated/l10n.h"
 
 namespace quillon {
 namespace {
@@ -42,8 +45,7 @@ Maker make() {
     return [](DrawToolManager& m) { return std::make_unique<T>(m); };
 }
 
-// One row per kind: the points it needs, how it is finished, and its class where this build
-// draws it (the others are kept as stored records only).
+// One row per kind: the points it needs, how it is finished, and its class.
 struct KindRow {
     DrawingType type;
     int needCount;
@@ -75,14 +77,14 @@ const std::vector<KindRow>& kindRows() {
         {T::eDrawingType_rightArrow, 1, B::None, make<DrawToolRightArrow>()},
         {T::eDrawingType_downArrow, 1, B::None, make<DrawToolDownArrow>()},
         {T::eDrawingType_flag, 1, B::None, make<DrawToolFlag>()},
-        {T::eDrawingType_text, 1, B::None, {}},
-        {T::eDrawingType_anchoredText, 1, B::None, {}},
-        {T::eDrawingType_note, 1, B::None, {}},
-        {T::eDrawingType_anchoredNote, 1, B::None, {}},
+        {T::eDrawingType_text, 1, B::None, make<DrawToolText>()},
+        {T::eDrawingType_anchoredText, 1, B::None, make<DrawToolTextAR>()},
+        {T::eDrawingType_note, 1, B::None, make<DrawToolNote>()},
+        {T::eDrawingType_anchoredNote, 1, B::None, make<DrawToolNoteAR>()},
         {T::eDrawingType_priceLabel, 1, B::None, make<DrawToolPriceLabel>()},
         {T::eDrawingType_longPos, 2, B::None, make<DrawToolLongPos>()},
         {T::eDrawingType_shortPos, 2, B::None, make<DrawToolShortPos>()},
-        {T::eDrawingType_forecast, 2, B::End, {}},
+        {T::eDrawingType_forecast, 2, B::End, make<DrawToolForecast>()},
         {T::eDrawingType_highlighter, 1, B::Complete, make<DrawToolHighlighter>()},
         {T::eDrawingType_percentage, 2, B::None, make<DrawToolPercentage>()},
         {T::eDrawingType_parallelEx, 3, B::None, make<DrawToolParallelLineEx>()},
@@ -180,6 +182,10 @@ double DrawToolManager::magnetPrice(std::int64_t time, double price) const {
     const KLineNode* bar = kLineParse.getKLineNode(time);
     if (!bar) return price;
     const ChartGeometry g = geometry();
+    // Without a price range there is no y to compare; a flat range puts every price at
+    // mid-height, so the high is the first within reach.
+    if (g.lowestPrice == 0 || g.highestPrice == 0) return price;
+    if (g.lowestPrice == g.highestPrice) return bar->fHight;
     const auto yOf = [&](double p) {
         return g.height - ((p - g.lowestPrice) * g.scaleY + g.bottomOffset);
     };
@@ -236,9 +242,7 @@ void DrawToolManager::paint(QPainter& painter, const QSizeF& size) {
 std::unique_ptr<DrawToolBase> DrawToolManager::getDrawToolByType(DrawingType type) {
     const KindRow* row = rowOf(type);
     if (!row) return nullptr;
-    std::unique_ptr<DrawToolBase> tool =
-        row->maker ? row->maker(*this)
-                   : std::make_unique<DrawToolStoredOnly>(*this, type, row->needCount);
+    std::unique_ptr<DrawToolBase> tool = row->maker(*this);
     tool->needCount = row->needCount;
     tool->barType = row->barType;
     tool->isSave =
@@ -253,16 +257,26 @@ void DrawToolManager::createByType(DrawingType type) {
         LogUtils::i("no drawings on a chart without a bar period");
         return;
     }
-    const KindRow* row = rowOf(type);
-    if (row && !row->maker) {
-        LogUtils::e(fmt::format("drawing kind {} cannot be placed in this build", typeByte(type)));
-        return;
-    }
     if (drawTools.size() >= kMaxDrawings) {
         GlobalDialogs::ShowInfo("最多创建200个绘图，请删除其他绘图重试");
         return;
     }
     if (drawState == DrawToolState::eDrawToolState_drawing) switchSelDrawTool(nullptr);
+    // One forecast per chart: a finished one must be deleted first, an unfinished one goes.
+    const auto forecast = std::find_if(drawTools.begin(), drawTools.end(), [](const auto& t) {
+        return t->drawingType == DrawingType::eDrawingType_forecast;
+    });
+    if (forecast != drawTools.end()) {
+        if ((*forecast)->isFinished()) {
+            if (type == DrawingType::eDrawingType_forecast) {
+                GlobalDialogs::ShowInfo(S().delForecastFirst().toStdString());
+                return;
+            }
+        } else {
+            removeDrawingTools(forecast->get());
+            removeDrawToolBar();
+        }
+    }
     auto tool = getDrawToolByType(type);
     if (!tool) return;
     tool->id = allocateSocketDrawToolID();
@@ -509,6 +523,26 @@ void DrawToolManager::updateDrawToolPath() {
         SettingData::GetInstance().sharingAllKLine ? "1" : std::to_string(timeValue));
 }
 
+void DrawToolManager::applyTextInput(std::int64_t drawingId,
+                                     const std::optional<std::string>& result) {
+    const auto it = std::find_if(drawTools.begin(), drawTools.end(),
+                                 [drawingId](const auto& t) { return t->id == drawingId; });
+    if (it == drawTools.end()) {
+        LogUtils::i(fmt::format("text input answered for drawing {}, which is gone", drawingId));
+        return;
+    }
+    DrawToolBase& tool = **it;
+    const bool changed = !result || *result != tool.text;
+    if (result) tool.text = *result;
+    if (tool.text.empty()) {
+        removeDrawingTools(&tool);
+    } else if (changed) {
+        isChanged = true;
+        storeDrawing(tool);
+    }
+    repaint();
+}
+
 // ---- Storage ----
 
 void DrawToolManager::initTimeValue() {
@@ -578,6 +612,14 @@ void DrawToolManager::saveDrawingTools(bool sync) {
 }
 
 std::unique_ptr<DrawToolBase> DrawToolManager::makeFromRecord(DrawToolInfo record) {
+    // These kinds live in memory only; a stray record of one (it would lock the chart's
+    // scrolling and jump the view) is not brought back.
+    if (record.drawingType == DrawingType::eDrawingType_forecast ||
+        record.drawingType == DrawingType::eDrawingType_highlighter) {
+        LogUtils::i(fmt::format("drawing record {} of kind {} skipped: never stored", record.id,
+                                typeByte(record.drawingType)));
+        return nullptr;
+    }
     auto tool = getDrawToolByType(record.drawingType);
     if (!tool) return nullptr;
     tool->loadFromSave(std::move(record));

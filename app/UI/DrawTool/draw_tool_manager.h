@@ -94,6 +94,11 @@ class DrawToolManager final : public DrawToolManagerBase {
     void resetDrawTool() { drawState = DrawToolState::eDrawToolState_null; }
     void repaint();
     void updateDrawToolPath();
+    // The text input's answer for a drawing: a changed or missing answer marks it modified, a
+    // given one replaces its text, and a drawing left without text is removed.
+    void applyTextInput(std::int64_t id, const std::optional<std::string>& result);
+    // Expires with the manager: work that ends later (a dialog) checks it first.
+    std::weak_ptr<const void> lifetime() const { return alive_; }
 
     // ---- Storage ----
     std::int64_t allocateSocketDrawToolID();
@@ -146,6 +151,7 @@ class DrawToolManager final : public DrawToolManagerBase {
     ChartViewport* viewport() const;
 
     std::shared_ptr<DrawToolStore> store_;
+    std::shared_ptr<const void> alive_ = std::make_shared<int>(0);
     std::vector<engine::Subscription> observers_;
     // The vertical values of the animated refit while it runs.
     std::optional<std::pair<double, double>> animatedY_;

@@ -95,26 +95,32 @@ QPixmap& DrawToolFlag::pImageTag() {
     return engine::Singleton<FlagPicture>::GetInstance().picture;
 }
 
+QPixmap DrawToolFlag::loadPicture() {
+    return GlobalDialogs::loadImage("img/drawToolFlag.png");
+}
+
 DrawToolFlag::DrawToolFlag(DrawToolManager& manager)
     : DrawToolLeftArrow(manager, DrawingType::eDrawingType_flag) {
-    if (pImageTag().isNull()) pImageTag() = GlobalDialogs::loadImage("img/drawToolFlag.png");
+    if (pImageTag().isNull()) pImageTag() = loadPicture();
+}
+
+void DrawToolFlag::paintPicture(QPainter& canvas, QPointF centre, const QColor& color) {
+    const QPixmap& picture = pImageTag();
+    if (picture.isNull()) return;
+    QPixmap tinted(picture.size());
+    tinted.fill(Qt::transparent);
+    {
+        QPainter p(&tinted);
+        p.drawPixmap(0, 0, picture);
+        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        p.fillRect(tinted.rect(), faded(color));
+    }
+    canvas.drawPixmap(QRectF(centre - QPointF(15, 15), QSizeF(30, 30)), tinted,
+                      QRectF(tinted.rect()));
 }
 
 void DrawToolFlag::paint(QPainter& canvas, const QSizeF& /*size*/) {
-    const QPixmap& picture = pImageTag();
-    if (placed() && !picture.isNull()) {
-        // The picture's shape in the drawing's colour.
-        QPixmap tinted(picture.size());
-        tinted.fill(Qt::transparent);
-        {
-            QPainter p(&tinted);
-            p.drawPixmap(0, 0, picture);
-            p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-            p.fillRect(tinted.rect(), faded(color));
-        }
-        canvas.drawPixmap(QRectF(centerPos - QPointF(15, 15), QSizeF(30, 30)), tinted,
-                          QRectF(tinted.rect()));
-    }
+    if (placed()) paintPicture(canvas, centerPos, color);
     if (isSelected) paintCenterPoint(canvas);
 }
 

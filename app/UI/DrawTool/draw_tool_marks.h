@@ -50,6 +50,10 @@ class DrawToolFlag final : public DrawToolLeftArrow {
     void paint(QPainter& canvas, const QSizeF& size) override;
     // The window's decoded flag picture; null until it is loaded.
     static QPixmap& pImageTag();
+    static QPixmap loadPicture();
+    // The picture's shape in a colour at alpha 150, in the 30 x 30 square around a centre;
+    // the notes show it too.
+    static void paintPicture(QPainter& canvas, QPointF centre, const QColor& color);
 };
 
 // A callout showing the price at its anchor.

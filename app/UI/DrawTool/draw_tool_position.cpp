@@ -12,18 +12,15 @@
 #include "app/UI/DrawTool/draw_tool_manager.h"
 
 namespace quillon {
-namespace {
 
-QColor faded(QColor c, int alpha) {
-    c.setAlpha(alpha);
-    return c;
-}
-
-std::string fixed(double v, int decimals) {
+std::string fixedText(double v, int decimals) {
     return fmt::format("{:.{}f}", v, decimals);
 }
 
-}  // namespace
+QColor withAlpha(QColor c, int alpha) {
+    c.setAlpha(alpha);
+    return c;
+}
 
 bool DrawToolLongPos::addDrawPoint(std::int64_t time, double price, bool bTip) {
     if (placedCount >= needCount) return true;
@@ -80,42 +77,48 @@ void DrawToolLongPos::onFinishedUpdatePos(bool /*isX*/) {
     getTargetKLine();
 }
 
+std::optional<PlanOutcome> scanPlan(const std::vector<KLineNode>& bars, std::int64_t i0,
+                                    std::int64_t i1, double entry, double upper, double lower) {
+    if (bars.empty()) return std::nullopt;
+    const auto last = static_cast<std::int64_t>(bars.size()) - 1;
+    if (i0 > i1) std::swap(i0, i1);
+    i0 = std::clamp<std::int64_t>(i0, 0, last);
+    i1 = std::clamp<std::int64_t>(i1, 0, last);
+    std::optional<std::int64_t> in;
+    for (std::int64_t i = i0; i <= i1 && !in; ++i)
+        if (bars[i].fHight >= entry && bars[i].fLow <= entry) in = i;
+    if (!in) return std::nullopt;
+    PlanOutcome outcome;
+    outcome.entryBar = static_cast<std::size_t>(*in);
+    for (std::int64_t i = *in; i <= i1; ++i) {
+        outcome.exitBar = static_cast<std::size_t>(i);
+        if (bars[i].fHight >= upper) {
+            outcome.exitPrice = upper;
+            break;
+        }
+        if (bars[i].fLow <= lower) {
+            outcome.exitPrice = lower;
+            break;
+        }
+        if (i == i1) outcome.exitPrice = bars[i].fClose;
+    }
+    return outcome;
+}
+
 void DrawToolLongPos::getTargetKLine() {
     if (points.size() != 4) return;
     resultPos.clear();
     const auto& bars = manager.kLineParse.vtKLineNode;
-    if (bars.empty()) return;
-    const auto last = static_cast<std::int64_t>(bars.size()) - 1;
-    auto i0 = static_cast<std::int64_t>(points[0].kIndex);
-    auto i1 = static_cast<std::int64_t>(points[1].kIndex);
-    if (i0 > i1) std::swap(i0, i1);
-    i0 = std::clamp<std::int64_t>(i0, 0, last);
-    i1 = std::clamp<std::int64_t>(i1, 0, last);
     const double entry = points[0].price;
-    std::optional<std::int64_t> in;
-    for (std::int64_t i = i0; i <= i1 && !in; ++i)
-        if (bars[i].fHight >= entry && bars[i].fLow <= entry) in = i;
-    if (!in) return;
-    const double upper = points[2].price;
-    const double lower = points[3].price;
-    std::int64_t out = *in;
-    double exit = 0;
-    for (std::int64_t i = *in; i <= i1; ++i) {
-        out = i;
-        if (bars[i].fHight >= upper) {
-            exit = upper;
-            break;
-        }
-        if (bars[i].fLow <= lower) {
-            exit = lower;
-            break;
-        }
-        if (i == i1) exit = bars[i].fClose;
-    }
+    const auto outcome = scanPlan(bars, static_cast<std::int64_t>(points[0].kIndex),
+                                  static_cast<std::int64_t>(points[1].kIndex), entry,
+                                  points[2].price, points[3].price);
+    if (!outcome) return;
     const ChartViewport* view = ChartViewport::of(manager.kLineParse);
     if (!view) return;
-    resultPos = {view->calcPosition(manager.getKlineIndex(bars[*in].iTime), entry),
-                 view->calcPosition(manager.getKlineIndex(bars[out].iTime), exit)};
+    resultPos = {view->calcPosition(manager.getKlineIndex(bars[outcome->entryBar].iTime), entry),
+                 view->calcPosition(manager.getKlineIndex(bars[outcome->exitBar].iTime),
+                                    outcome->exitPrice)};
 }
 
 bool DrawToolLongPos::checkCustomSel(const QPointF& point) {
@@ -133,14 +136,14 @@ void DrawToolLongPos::paint(QPainter& canvas, const QSizeF& size) {
         const QColor rise = SkinMgr::KLineRed();
         const QColor fall = SkinMgr::KLineGreen();
         canvas.fillRect(QRectF(points[2].pos, points[1].pos).normalized(),
-                        faded(isLong() ? rise : fall, 100));
+                        withAlpha(isLong() ? rise : fall, 100));
         canvas.fillRect(QRectF(points[3].pos, points[1].pos).normalized(),
-                        faded(isLong() ? fall : rise, 100));
+                        withAlpha(isLong() ? fall : rise, 100));
         drawCustomLine(canvas, points[0].pos, points[1].pos, linePen(), size);
         if (resultPos.size() == 2) {
             const bool up = resultPos[1].y() < resultPos[0].y();
             canvas.fillRect(QRectF(resultPos[0], resultPos[1]).normalized(),
-                            faded(up == isLong() ? rise : fall, 80));
+                            withAlpha(up == isLong() ? rise : fall, 80));
             canvas.setPen(QPen(QColor(0x99, 0x99, 0x99), 0));
             canvas.drawLine(resultPos[0], resultPos[1]);
         }
@@ -158,11 +161,11 @@ void DrawToolLongPos::paintTexts(QPainter& canvas) {
     const double gain = isLong() ? up : down;
     const double risk = isLong() ? down : up;
     const auto line = [&](const char* label, double v) {
-        return fmt::format("{}{}({}%){}", label, fixed(v, d), fixed(v / e * 100, 3),
-                           fixed(v * 100, d2));
+        return fmt::format("{}{}({}%){}", label, fixedText(v, d), fixedText(v / e * 100, 3),
+                           fixedText(v * 100, d2));
     };
-    const QString result = QString::fromStdString("平仓后盈亏:" + fixed(gain, d) +
-                                                  "\n风险回报比:" + fixed(gain / risk, 3));
+    const QString result = QString::fromStdString("平仓后盈亏:" + fixedText(gain, d) +
+                                                  "\n风险回报比:" + fixedText(gain / risk, 3));
     // Two lines: each centred on its own half.
     const QStringList lines = result.split('\n');
     drawText(canvas, lines[0], centerPos - QPointF(0, 7), 0);
@@ -172,9 +175,11 @@ void DrawToolLongPos::paintTexts(QPainter& canvas) {
     drawText(canvas, QString::fromStdString(line("目标位:", gain)), {centerPos.x(), targetY}, 0);
     drawText(canvas, QString::fromStdString(line("止损:", risk)), {centerPos.x(), stopY}, 0);
     const double x = points[1].pos.x() + 5;
-    drawText(canvas, QString::fromStdString(fixed(points[2].price, d)), {x, points[2].pos.y()}, 1);
-    drawText(canvas, QString::fromStdString(fixed(e, d)), {x, points[1].pos.y()}, 1);
-    drawText(canvas, QString::fromStdString(fixed(points[3].price, d)), {x, points[3].pos.y()}, 1);
+    drawText(canvas, QString::fromStdString(fixedText(points[2].price, d)), {x, points[2].pos.y()},
+             1);
+    drawText(canvas, QString::fromStdString(fixedText(e, d)), {x, points[1].pos.y()}, 1);
+    drawText(canvas, QString::fromStdString(fixedText(points[3].price, d)), {x, points[3].pos.y()},
+             1);
 }
 
 }  // namespace quillon

@@ -172,13 +172,4 @@ void DrawToolArrowLine::paint(QPainter& canvas, const QSizeF& /*size*/) {
     paintHandles(canvas);
 }
 
-// ---- Stored only ----
-
-void DrawToolStoredOnly::loadPoint(const DrawToolInfo& record) {
-    points.clear();
-    for (const DrawPoint& p : record.points)
-        newDrawPointEx(p.time, p.price);
-    placedCount = static_cast<int>(points.size());
-}
-
 }  // namespace quillon

@@ -72,16 +72,4 @@ class DrawToolArrowLine : public DrawToolRect {
     void paint(QPainter& canvas, const QSizeF& size) override;
 };
 
-// A stored drawing of a kind this build does not draw: it keeps its record unchanged so that
-// saving the set never loses it; it paints nothing and takes no taps.
-class DrawToolStoredOnly : public DrawToolBase {
-  public:
-    DrawToolStoredOnly(DrawToolManager& manager, DrawingType type, int needCount)
-        : DrawToolBase(manager, type, needCount) {}
-    void paint(QPainter& /*canvas*/, const QSizeF& /*size*/) override {}
-    void loadPoint(const DrawToolInfo& record) override;
-    bool isFinished() const override { return isFinish || DrawToolBase::isFinished(); }
-    bool checkForSelect(const QPointF& /*point*/) override { return false; }
-};
-
 }  // namespace quillon

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/kline/kline_parse.h"
 #include "app/NetModule/events/notify_center.h"
+#include "app/NetModule/events/topics.h"
+#include "app/PCData/remind_data.h"
 #include "app/UI/ChartWindow/chart_viewport.h"
 #include "app/UI/ChartWindow/tests/viewport/viewport_fixture.h"
 #include "app/UI/DrawTool/draw_tool_base.h"
@@ -25,6 +28,22 @@
 #include "engine/tests/engine_test_util.h"
 
 namespace quillon::drawtool_test {
+
+// Toasts and the finish notifications a test sees.
+struct Seen {
+    Seen()
+        : toasts_(NotifyCenter::GetInstance().observe(
+              topics::kAddRemindInfo,
+              [this](const std::shared_ptr<RemindData>& r) { toasts.push_back(r->strMsg); })),
+          finishes_(NotifyCenter::GetInstance().observe(topics::kDrawToolFinish,
+                                                        [this] { ++finished; })) {}
+    std::vector<std::string> toasts;
+    int finished = 0;
+
+  private:
+    engine::Subscription toasts_;
+    engine::Subscription finishes_;
+};
 
 // An offscreen chart canvas: it paints the chart's bars through its viewport, then the
 // drawings, and hands the pointer to the drawing manager as the chart canvas does.
@@ -118,6 +137,12 @@ class DrawingChartTest : public viewport_test::ViewportTest {
         return *canvas_;
     }
     DrawToolManager& manager() { return canvas_->manager(); }
+    // A visitor's minute chart: the drawings stay on this machine.
+    DrawingCanvas& makeVisitorCanvas() {
+        UserData::GetInstance().setIsVisitor(true);
+        UserData::GetInstance().setGuestID(77);
+        return makeCanvas();
+    }
 
     // Calls from the test run inside the window's scope, as start-up code does; input and
     // pumped events are delivered with no scope open, as the running application gets them.
@@ -175,15 +200,17 @@ class DrawingChartTest : public viewport_test::ViewportTest {
         }
         QTest::mouseRelease(canvas_.get(), Qt::LeftButton, {}, to);
     }
-    // Saves the canvas under the test's temporary folder and returns the path.
-    std::string grab(const std::string& name) {
+    // Saves the canvas (or another widget) under the test's temporary folder and returns the
+    // path.
+    std::string grab(const std::string& name, QWidget* widget = nullptr) {
+        QWidget* shown = widget ? widget : canvas_.get();
         const QString folder = dir_.path() + "/png";
         QDir().mkpath(folder);
         const QString path = folder + "/" + QString::fromStdString(name) + ".png";
-        canvas_->grab().save(path);
+        shown->grab().save(path);
         if (const char* keep = std::getenv("QUILLON_DRAWTOOL_PNG")) {
             QDir().mkpath(keep);
-            canvas_->grab().save(QString(keep) + "/" + QString::fromStdString(name) + ".png");
+            shown->grab().save(QString(keep) + "/" + QString::fromStdString(name) + ".png");
         }
         return path.toStdString();
     }
@@ -191,6 +218,21 @@ class DrawingChartTest : public viewport_test::ViewportTest {
     static constexpr std::int64_t kStart = 1'700'000'000;
     StockInfo stock_;
     std::unique_ptr<DrawingCanvas> canvas_;
+};
+
+// A visitor's chart on the canvas, with the toasts and finish notifications it shows.
+class VisitorDrawingTest : public DrawingChartTest {
+  protected:
+    void SetUp() override {
+        DrawingChartTest::SetUp();
+        makeVisitorCanvas();
+        seen_.emplace();
+    }
+    void TearDown() override {
+        seen_.reset();
+        DrawingChartTest::TearDown();
+    }
+    std::optional<Seen> seen_;
 };
 
 }  // namespace quillon::drawtool_test

@@ -4,7 +4,6 @@
 
 #include <QImage>
 
-#include "app/PCData/remind_data.h"
 #include "app/UI/DrawTool/draw_tool_highlighter.h"
 #include "app/UI/DrawTool/draw_tool_position.h"
 #include "app/UI/DrawTool/draw_tool_ranges.h"
@@ -16,35 +15,8 @@ namespace {
 
 using T = DrawingType;
 
-// Toasts and the finish notifications a test sees.
-struct Seen {
-    Seen()
-        : toasts_(NotifyCenter::GetInstance().observe(
-              topics::kAddRemindInfo,
-              [this](const std::shared_ptr<RemindData>& r) { toasts.push_back(r->strMsg); })),
-          finishes_(NotifyCenter::GetInstance().observe(topics::kDrawToolFinish,
-                                                        [this] { ++finished; })) {}
-    std::vector<std::string> toasts;
-    int finished = 0;
-
-  private:
-    engine::Subscription toasts_;
-    engine::Subscription finishes_;
-};
-
-class DrawingInput : public DrawingChartTest {
+class DrawingInput : public VisitorDrawingTest {
   protected:
-    void SetUp() override {
-        DrawingChartTest::SetUp();
-        UserData::GetInstance().setIsVisitor(true);
-        UserData::GetInstance().setGuestID(77);
-        makeCanvas();
-        seen_.emplace();
-    }
-    void TearDown() override {
-        seen_.reset();
-        DrawingChartTest::TearDown();
-    }
     DrawToolBase& tool(std::size_t i = 0) { return *manager().drawTools.at(i); }
     // Places a drawing of the kind with taps at the given bar indexes and prices.
     DrawToolBase& place(T type, std::vector<std::pair<double, double>> anchors) {
@@ -56,7 +28,6 @@ class DrawingInput : public DrawingChartTest {
         }
         return *manager().drawTools.back();
     }
-    std::optional<Seen> seen_;
 };
 
 struct KindCase {
@@ -313,6 +284,36 @@ TEST_F(DrawingInput, MagnetSnapsADraggedPointToTheBar) {
     EXPECT_DOUBLE_EQ(d.points[1].price, bar.fHight);
 }
 
+TEST_F(DrawingInput, TheMagnetNeedsAPriceRange) {
+    // Bar 10: open 110, high 112, low 108, close 111.
+    const std::int64_t time = kStart + 10 * 60;
+    struct Case {
+        const char* name;
+        double high;
+        double low;
+        double price;
+        double expected;
+    };
+    const double shownHigh = view().fMaxPrice;
+    const double shownLow = view().fMinPrice;
+    const Case cases[] = {
+        {"near the high", shownHigh, shownLow, 112.1, 112},
+        {"far from the bar", shownHigh, shownLow, 125, 125},
+        {"flat range: every price at mid-height", 120, 120, 125, 112},
+        {"no lowest price", shownHigh, 0, 111.05, 111.05},
+        {"no highest price", 0, shownLow, 111.05, 111.05},
+    };
+    for (const Case& c : cases) {
+        view().fMaxPrice = c.high;
+        view().fMinPrice = c.low;
+        EXPECT_DOUBLE_EQ(manager().magnetPrice(time, c.price), c.expected) << c.name;
+    }
+    view().fMaxPrice = shownHigh;
+    view().fMinPrice = shownLow;
+    EXPECT_DOUBLE_EQ(manager().magnetPrice(kStart + 10 * 60 + 30, 111.05), 111.05)
+        << "no bar has that time";
+}
+
 TEST_F(DrawingInput, AHorizontalLineOffTheRangeIsNotPaintedButNearTapsSelectIt) {
     DrawToolBase& d = place(T::eDrawingType_HorizontalLine, {{10, 125}});
     d.points[0].setPosY(1000);
@@ -358,9 +359,7 @@ class ChainInput : public DrawingChartTest {
   protected:
     void SetUp() override {
         DrawingChartTest::SetUp();
-        UserData::GetInstance().setIsVisitor(true);
-        UserData::GetInstance().setGuestID(77);
-        makeCanvas();
+        makeVisitorCanvas();
     }
     void TearDown() override { DrawingChartTest::TearDown(); }
     DrawToolBase& start(T type, std::vector<std::pair<double, double>> anchors) {
@@ -542,6 +541,94 @@ TEST_F(ChainInput, AStoredEllipseKeepsItsAxisRatio) {
     manager().drawTools.push_back(std::move(ellipse));
     grab("ellipse_loaded");
 }
+
+}  // namespace
+}  // namespace quillon::drawtool_test
+
+namespace quillon::drawtool_test {
+namespace {
+
+using T = DrawingType;
+
+// A drawing placed on the chart, written, and read back into a new drawing of its kind: the
+// kind's restoring rules rebuild it so that it writes the same record again.
+struct RestoreCase {
+    friend void PrintTo(const RestoreCase& c, std::ostream* out) { *out << c.name; }
+    const char* name;
+    T type;
+    std::vector<std::pair<double, double>> taps;
+    bool finishKey = false;
+    bool derivedPrices = false;
+};
+
+class RestoredKind : public DrawingChartTest, public ::testing::WithParamInterface<RestoreCase> {
+  protected:
+    void SetUp() override {
+        DrawingChartTest::SetUp();
+        makeVisitorCanvas();
+    }
+};
+
+TEST_P(RestoredKind, WritesTheSameRecordAgain) {
+    const RestoreCase& c = GetParam();
+    manager().createByType(c.type);
+    for (const auto& [bar, price] : c.taps) {
+        hover(at(bar, price));
+        tap(at(bar, price));
+    }
+    if (c.finishKey) manager().onKeyFinishDraw();
+    DrawToolBase& placed = *manager().drawTools.back();
+    ASSERT_TRUE(placed.isFinished());
+    const auto bytes = placed.saveToFile();
+    ASSERT_TRUE(bytes);
+    auto read = DrawToolInfo::LoadFromBytes(*bytes);
+    ASSERT_TRUE(read.info);
+    auto restored = manager().getDrawToolByType(c.type);
+    restored->loadFromSave(*read.info);
+    restored->updatePos();
+    EXPECT_TRUE(restored->isFinished());
+    ASSERT_EQ(restored->points.size(), placed.points.size());
+    for (std::size_t i = 0; i < placed.points.size(); ++i) {
+        EXPECT_EQ(restored->points[i].time, placed.points[i].time) << i;
+        EXPECT_NEAR(restored->points[i].pos.y(), placed.points[i].pos.y(), 0.01) << i;
+    }
+    const auto again = restored->saveToFile();
+    ASSERT_TRUE(again);
+    if (!c.derivedPrices) {
+        EXPECT_EQ(*again, *bytes);
+        return;
+    }
+    // Prices derived again from stored single-precision ones may differ in their last bit.
+    auto reread = DrawToolInfo::LoadFromBytes(*again);
+    ASSERT_TRUE(reread.info);
+    ASSERT_EQ(reread.info->points.size(), read.info->points.size());
+    for (std::size_t i = 0; i < read.info->points.size(); ++i) {
+        EXPECT_EQ(reread.info->points[i].time, read.info->points[i].time) << i;
+        EXPECT_NEAR(reread.info->points[i].price, read.info->points[i].price, 1e-4) << i;
+    }
+    EXPECT_EQ(again->size(), bytes->size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, RestoredKind,
+    ::testing::Values(
+        RestoreCase{
+            "Polyline", T::eDrawingType_polygonalLine, {{4, 110}, {10, 126}, {16, 114}}, true},
+        RestoreCase{"Polygon", T::eDrawingType_polygon, {{6, 110}, {14, 132}, {24, 116}}, true},
+        RestoreCase{"Parallel", T::eDrawingType_parallel, {{5, 112}, {25, 128}, {9, 124}}},
+        RestoreCase{"ParallelEx",
+                    T::eDrawingType_parallelEx,
+                    {{5, 112}, {25, 126}, {30, 133}},
+                    false,
+                    true},
+        RestoreCase{"LongPos", T::eDrawingType_longPos, {{5, 115}, {30, 120}}},
+        RestoreCase{"ShortPos", T::eDrawingType_shortPos, {{20, 130}, {36, 126}}},
+        RestoreCase{"Circle", T::eDrawingType_circle, {{10, 112}, {20, 124}}},
+        RestoreCase{"Fib", T::eDrawingType_fibRetracement, {{6, 130}, {20, 112}}},
+        RestoreCase{"Percentage", T::eDrawingType_percentage, {{22, 110}, {34, 134}}},
+        RestoreCase{"Ray", T::eDrawingType_ray, {{5, 108}, {15, 122}}},
+        RestoreCase{"Flag", T::eDrawingType_flag, {{26, 122}}}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace quillon::drawtool_test

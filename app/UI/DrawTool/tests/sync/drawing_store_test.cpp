@@ -163,7 +163,16 @@ TEST(DrawingPaths, KeysStayOneFolder) {
 namespace quillon::drawtool_test {
 namespace {
 
-class DrawingEdits : public DrawingSyncTest {};
+class DrawingEdits : public DrawingSyncTest {
+  protected:
+    // The chart's drawing file as another run left it.
+    void writeFile(const Bytes& bytes) {
+        QDir().mkpath(QFileInfo(QString::fromStdString(filePath())).path());
+        QFile out(QString::fromStdString(filePath()));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    }
+};
 
 TEST_F(DrawingEdits, LockAllShowAllAndUndoAreSentAsModifies) {
     DrawToolStore::syncInterval() = 30s;  // the test sends by hand
@@ -225,7 +234,7 @@ TEST_F(DrawingEdits, AColourIndexOutsideThePaletteTakesTheDefault) {
     DrawToolBase::defaults() = {};
 }
 
-TEST_F(DrawingEdits, KindsThisBuildDoesNotDrawAreKeptAsTheyStand) {
+TEST_F(DrawingEdits, AnAnchoredNoteIsWrittenBackAsItWasRead) {
     DrawToolInfo text;
     text.drawingType = DrawingType::eDrawingType_anchoredNote;
     text.points.resize(1);
@@ -238,18 +247,38 @@ TEST_F(DrawingEdits, KindsThisBuildDoesNotDrawAreKeptAsTheyStand) {
     file.count = 1;
     file.frames = {{5, text.toBytes()}};
     const Bytes bytes = file.toBytes();
-    QDir().mkpath(QFileInfo(QString::fromStdString(filePath())).path());
-    QFile out(QString::fromStdString(filePath()));
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
-    out.close();
+    writeFile(bytes);
     open();
     ASSERT_EQ(manager().drawTools.size(), 1u);
-    manager().createByType(DrawingType::eDrawingType_anchoredNote);
-    EXPECT_EQ(manager().drawTools.size(), 1u) << "not placed from the picker";
+    EXPECT_EQ(manager().drawTools.front()->text, "止损 3571");
+    // Its record goes through the drawing again: the reserved fields travel unchanged.
+    manager().storeDrawing(*manager().drawTools.front());
     manager().store()->setDirty();
     closeChart();
     EXPECT_EQ(fileBytes(), bytes);
+}
+
+TEST_F(DrawingEdits, RecordsOfKindsKeptInMemoryOnlyAreNotBroughtBack) {
+    DrawingFile file;
+    file.period = 1;
+    int id = 1;
+    for (const DrawingType type :
+         {DrawingType::eDrawingType_forecast, DrawingType::eDrawingType_highlighter,
+          DrawingType::eDrawingType_rect}) {
+        DrawToolInfo info;
+        info.drawingType = type;
+        info.points.resize(2);
+        info.points[0].setPos(kStart + 600, 120);
+        info.points[1].setPos(kStart + 1200, 126);
+        info.tailLength = 2;
+        file.frames.push_back({id++, info.toBytes()});
+    }
+    file.count = static_cast<std::int16_t>(file.frames.size());
+    writeFile(file.toBytes());
+    open();
+    ASSERT_EQ(manager().drawTools.size(), 1u);
+    EXPECT_EQ(manager().drawTools.front()->drawingType, DrawingType::eDrawingType_rect);
+    EXPECT_FALSE(view().bLockMove) << "no forecast took the chart's scrolling";
 }
 
 }  // namespace
