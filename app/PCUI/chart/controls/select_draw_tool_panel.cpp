@@ -140,7 +140,7 @@ class SelectDrawToolPanel::HeaderButton : public QWidget {
   public:
     HeaderButton(SelectDrawToolPanel* panel, Header which) : panel_(panel), which_(which) {
         setObjectName(QStringLiteral("drawToolHeader%1").arg(static_cast<int>(which)));
-        setFixedSize(UiScale::size(22, 22));
+        setFixedSize(UiScale::size(18, 18));
         setCursor(Qt::PointingHandCursor);
     }
 
@@ -149,7 +149,7 @@ class SelectDrawToolPanel::HeaderButton : public QWidget {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const DrawToolManager* m = panel_->manager();
-        const QRectF box = QRectF(rect()).adjusted(2, 2, -2, -2);
+        const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
         switch (which_) {
             case Header::magnet:
                 paintMagnet(p, box, headerColor(m && m->isMagnet));

@@ -64,11 +64,22 @@ void paintCheck(QPainter& p, const QRectF& box, bool on) {
                       on ? SkinMgr::Orange() : SkinMgr::TipFont());
 }
 
-QWidget* panelBackground(QWidget* child, int rows) {
-    child->setFixedSize(
-        UiScale::size(ChartMenuPanel::kRowWidth, ChartMenuPanel::kRowHeight * rows + 2));
-    return child;
-}
+// The column of rows: the panel colour inside a 1-pixel frame, rows 1 pixel in from it.
+class MenuFrame final : public QWidget {
+  public:
+    MenuFrame(QWidget* parent, int rows) : QWidget(parent) {
+        setFixedSize(UiScale::px(ChartMenuPanel::kRowWidth) + 2,
+                     UiScale::px(ChartMenuPanel::kRowHeight * rows) + 2);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), SkinMgr::Panel());
+        p.setPen(QPen(SkinMgr::MinorBg(), 1));
+        p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    }
+};
 
 }  // namespace
 
@@ -101,8 +112,10 @@ class ChartMenuPanel::Row : public QWidget {
         const TextStyle& style = Font::Font_DefaultSize_NormalWeight();
         p.setFont(style.font());
         p.setPen(style.color);
-        p.drawText(QRectF(textLeft, 0, width() - textLeft - check - left, height()),
-                   Qt::AlignVCenter | Qt::AlignLeft, data.strLabel);
+        const QRectF text(textLeft, 0, width() - textLeft - check - left, height());
+        p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
+                   p.fontMetrics().elidedText(data.strLabel, Qt::ElideRight,
+                                              static_cast<int>(text.width())));
         if (!data.vtMenu.empty())
             IconGlyphs::paint(p, kSubArrow,
                               QRectF(width() - left - check, (height() - check) / 2, check, check),
@@ -151,8 +164,10 @@ class ChartMenuPanel::SubItem : public QWidget {
         const TextStyle& style = Font::Font_DefaultSize_NormalWeight();
         p.setFont(style.font());
         p.setPen(item_.bEnable ? style.color : SkinMgr::DisableFont());
-        p.drawText(QRectF(left, 0, width() - left, height()), Qt::AlignVCenter | Qt::AlignLeft,
-                   item_.strLabel);
+        const QRectF text(left, 0, width() - left - UiScale::pxF(8), height());
+        p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
+                   p.fontMetrics().elidedText(item_.strLabel, Qt::ElideRight,
+                                              static_cast<int>(text.width())));
     }
     void enterEvent(QEnterEvent*) override {
         hover_ = true;
@@ -199,14 +214,10 @@ ChartMenuPanel::ChartMenuPanel(KLineParse& chart, QPointF anchor, QWidget* conte
       context_(context) {
     setObjectName(QStringLiteral("chartMenuPanel"));
     buildRows();
-    column_ = panelBackground(new QWidget(this), static_cast<int>(vtData_.size()));
+    column_ = new MenuFrame(this, static_cast<int>(vtData_.size()));
     column_->setObjectName(QStringLiteral("chartMenuColumn"));
-    column_->setAutoFillBackground(true);
-    QPalette palette = column_->palette();
-    palette.setColor(QPalette::Window, SkinMgr::Panel());
-    column_->setPalette(palette);
     auto* rowsLayout = new QVBoxLayout(column_);
-    rowsLayout->setContentsMargins(0, 1, 0, 1);
+    rowsLayout->setContentsMargins(1, 1, 1, 1);
     rowsLayout->setSpacing(0);
     for (std::size_t i = 0; i < vtData_.size(); ++i) {
         auto* row = new Row(this, static_cast<int>(i));
@@ -288,14 +299,10 @@ void ChartMenuPanel::buildSubList() {
     if (!pOpenItem_ || pOpenItem_->vtMenu.empty()) return;
     const int b = static_cast<int>(pOpenItem_ - vtData_.data());
     const int m = static_cast<int>(pOpenItem_->vtMenu.size());
-    subList_ = panelBackground(new QWidget(this), m);
+    subList_ = new MenuFrame(this, m);
     subList_->setObjectName(QStringLiteral("chartMenuSubList"));
-    subList_->setAutoFillBackground(true);
-    QPalette palette = subList_->palette();
-    palette.setColor(QPalette::Window, SkinMgr::Panel());
-    subList_->setPalette(palette);
     auto* layout = new QVBoxLayout(subList_);
-    layout->setContentsMargins(0, 1, 0, 1);
+    layout->setContentsMargins(1, 1, 1, 1);
     layout->setSpacing(0);
     for (int i = 0; i < m; ++i) {
         auto* item = new SubItem(this, pOpenItem_->vtMenu[static_cast<std::size_t>(i)], i);

@@ -24,6 +24,7 @@
 #include "app/UI/ChartWindow/tests/viewport/viewport_fixture.h"
 #include "app/UI/DrawTool/draw_tool_manager.h"
 #include "app/UI/Indicator/kline_indicator_chart.h"
+#include "app/UI/common/pictures/image_mgr.h"
 #include "app/UI/common/tests/controls/controls_fixture.h"
 #include "engine/core/ports.h"
 #include "engine/tests/engine_test_util.h"
@@ -38,6 +39,7 @@ class ChartControlsTest : public testing::ControlsTest {
         host_->resize(1200, 800);
         network_ = std::make_shared<viewport_test::RecordingKLineNetwork>();
         engine::PortRegistry::current().install<KLineNetwork>(network_);
+        ImageMgr::load([](bool loaded) { EXPECT_TRUE(loaded); });
         for (KLineParse* chart : ChartManager::GetInstance().charts()) {
             installIndicatorManager(*chart);
             installDrawToolManager(*chart);

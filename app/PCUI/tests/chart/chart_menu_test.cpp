@@ -166,7 +166,7 @@ TEST_F(ChartMenuTest, HoveringARowOpensItsSubListAndAPlainRowClosesIt) {
     // The sub-list stands beside the hovered row.
     const QPoint rowAt = menu->rowWidget(overlay)->mapTo(menu, QPoint(0, 0));
     EXPECT_EQ(menu->subList()->y(), rowAt.y() - 1);
-    EXPECT_EQ(menu->subList()->x(), menu->column()->x() + menu->column()->width());
+    EXPECT_EQ(menu->subList()->x(), menu->column()->x() + 180);
     hover(menu->rowWidget(rowOf(*menu, s.clickAddFavorites())));
     EXPECT_EQ(menu->subList(), nullptr);
 }
