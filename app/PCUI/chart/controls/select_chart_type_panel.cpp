@@ -12,6 +12,7 @@
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/font.h"
 #include "app/PCData/skin_mgr.h"
+#include "app/UI/ChartWindow/controls/chart_hover_box.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/pictures/icon_glyphs.h"
 #include "app/UI/common/pictures/image_mgr.h"
@@ -48,19 +49,19 @@ QString description(int i) {
 }  // namespace
 
 // One type: its picture tinted in the font colour and its label, highlighted under the pointer.
-class SelectChartTypePanel::Row : public QWidget {
+class SelectChartTypePanel::Row : public ChartHoverBox {
   public:
-    Row(SelectChartTypePanel* panel, int index) : panel_(panel), index_(index) {
+    Row(SelectChartTypePanel* panel, int index)
+        : ChartHoverBox([panel, index] { panel->onPick(index); }), panel_(panel), index_(index) {
         setObjectName(QStringLiteral("chartTypeRow%1").arg(index));
         setFixedSize(UiScale::size(116, 28));
-        setCursor(Qt::PointingHandCursor);
     }
 
   protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        if (hover_) {
+        if (hovering()) {
             p.setPen(Qt::NoPen);
             p.setBrush(SkinMgr::PrimaryBg());
             p.drawRoundedRect(QRectF(rect()), 4, 4);
@@ -83,24 +84,13 @@ class SelectChartTypePanel::Row : public QWidget {
         p.drawText(QRectF(left + side + UiScale::pxF(8), 0, width(), height()),
                    Qt::AlignVCenter | Qt::AlignLeft, label(index_));
     }
-    void enterEvent(QEnterEvent*) override {
-        hover_ = true;
-        panel_->onHover(index_);
-        update();
-    }
-    void leaveEvent(QEvent*) override {
-        hover_ = false;
-        update();
-    }
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && rect().contains(event->pos()))
-            panel_->onPick(index_);
+    void onHover(bool in) override {
+        if (in) panel_->onHover(index_);
     }
 
   private:
     SelectChartTypePanel* panel_;
     int index_;
-    bool hover_ = false;
 };
 
 // The title's global-apply switch: a check glyph in the accent colour while "chartToAll" is on.

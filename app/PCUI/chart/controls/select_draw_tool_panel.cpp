@@ -12,6 +12,7 @@
 #include "app/PCData/font.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/skin_mgr.h"
+#include "app/UI/ChartWindow/controls/chart_hover_box.h"
 #include "app/UI/DrawTool/draw_tool_manager.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/pictures/icon_glyphs.h"
@@ -87,19 +88,19 @@ SelectDrawToolPanel::groups() {
 }
 
 // One tool: its picker image tinted in the light font colour, highlighted under the pointer.
-class SelectDrawToolPanel::ToolButton : public QWidget {
+class SelectDrawToolPanel::ToolButton : public ChartHoverBox {
   public:
-    ToolButton(SelectDrawToolPanel* panel, DrawingType type) : panel_(panel), type_(type) {
+    ToolButton(SelectDrawToolPanel* panel, DrawingType type)
+        : ChartHoverBox([panel, type] { panel->onPickTool(type); }), type_(type) {
         setObjectName(QStringLiteral("drawTool%1").arg(typeByte(type)));
         setFixedSize(UiScale::size(32, 32));
-        setCursor(Qt::PointingHandCursor);
     }
 
   protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        if (hover_) {
+        if (hovering()) {
             p.setPen(Qt::NoPen);
             p.setBrush(SkinMgr::PrimaryBg());
             p.drawRoundedRect(QRectF(rect()), 4, 4);
@@ -109,30 +110,16 @@ class SelectDrawToolPanel::ToolButton : public QWidget {
         if (picture.isNull()) return;
         QPainter tint(&picture);
         tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        tint.fillRect(picture.rect(), hover_ ? SkinMgr::Font() : SkinMgr::LightFont());
+        tint.fillRect(picture.rect(), hovering() ? SkinMgr::Font() : SkinMgr::LightFont());
         tint.end();
         const double side = UiScale::pxF(20);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.drawPixmap(QRectF((width() - side) / 2, (height() - side) / 2, side, side), picture,
                      QRectF(picture.rect()));
     }
-    void enterEvent(QEnterEvent*) override {
-        hover_ = true;
-        update();
-    }
-    void leaveEvent(QEvent*) override {
-        hover_ = false;
-        update();
-    }
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && rect().contains(event->pos()))
-            panel_->onPickTool(type_);
-    }
 
   private:
-    SelectDrawToolPanel* panel_;
     DrawingType type_;
-    bool hover_ = false;
 };
 
 // One header button: its icon drawn from the manager's flags at every paint.

@@ -28,6 +28,7 @@
 #include "app/PCUI/home/add_stock_panel.h"
 #include "app/PCUI/home/home_page.h"
 #include "app/UI/ChartWindow/chart_viewport.h"
+#include "app/UI/ChartWindow/controls/chart_hover_box.h"
 #include "app/UI/ChartWindow/overlay_manager.h"
 #include "app/UI/DrawTool/draw_tool_manager.h"
 #include "app/UI/common/basics/ui_scale.h"
@@ -85,16 +86,12 @@ class MenuFrame final : public QWidget {
 
 // One row: check mark, text and, with sub-items, the arrow; the primary background under the
 // pointer.
-class ChartMenuPanel::Row : public QWidget {
+class ChartMenuPanel::Row : public ChartHoverBox {
   public:
-    Row(ChartMenuPanel* menu, int index) : menu_(menu), index_(index) {
+    Row(ChartMenuPanel* menu, int index)
+        : ChartHoverBox([menu, index] { menu->onTapRow(index); }), menu_(menu), index_(index) {
         setObjectName(QStringLiteral("chartMenuRow%1").arg(index));
         setFixedSize(UiScale::size(kRowWidth, kRowHeight));
-        setCursor(Qt::PointingHandCursor);
-    }
-    void setHover(bool hover) {
-        hover_ = hover;
-        update();
     }
 
   protected:
@@ -103,7 +100,7 @@ class ChartMenuPanel::Row : public QWidget {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const bool open = menu_->pOpenItem_ == &data && !data.vtMenu.empty();
-        p.fillRect(rect(), hover_ || open ? SkinMgr::PrimaryBg() : SkinMgr::Panel());
+        p.fillRect(rect(), hovering() || open ? SkinMgr::PrimaryBg() : SkinMgr::Panel());
         const double check = UiScale::pxF(kCheckSize);
         const double left = UiScale::pxF(12);
         const QRectF checkBox(left, (height() - check) / 2, check, check);
@@ -121,22 +118,13 @@ class ChartMenuPanel::Row : public QWidget {
                               QRectF(width() - left - check, (height() - check) / 2, check, check),
                               SkinMgr::LightFont());
     }
-    void enterEvent(QEnterEvent*) override {
-        setHover(true);
-        menu_->onShowChartMenuItem(index_);
-    }
-    void leaveEvent(QEvent*) override { setHover(false); }
-    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        event->accept();
-        if (event->button() == Qt::LeftButton && rect().contains(event->pos()))
-            menu_->onTapRow(index_);
+    void onHover(bool in) override {
+        if (in) menu_->onShowChartMenuItem(index_);
     }
 
   private:
     ChartMenuPanel* menu_;
     int index_;
-    bool hover_ = false;
 };
 
 // One sub-item of the open row: its check mark when it has one, then its text, greyed when it

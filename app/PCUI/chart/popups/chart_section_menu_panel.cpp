@@ -14,6 +14,7 @@
 #include "app/PCUI/chart/popups/kline_section_pop.h"
 #include "app/UI/ChartWindow/Section/section_manager.h"
 #include "app/UI/ChartWindow/chart_viewport.h"
+#include "app/UI/ChartWindow/controls/chart_hover_box.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/pictures/icon_glyphs.h"
 #include "app/generated/l10n.h"
@@ -35,12 +36,12 @@ class SectionMenuHolder : public engine::Singleton<SectionMenuHolder> {
 }  // namespace
 
 // One row: glyph, text and, with sub-items, the arrow; the primary background under the pointer.
-class ChartSectionMenuPanel::Row : public QWidget {
+class ChartSectionMenuPanel::Row : public ChartHoverBox {
   public:
-    Row(ChartSectionMenuPanel* menu, int index) : menu_(menu), index_(index) {
+    Row(ChartSectionMenuPanel* menu, int index)
+        : ChartHoverBox([menu, index] { menu->onTapRow(index); }), menu_(menu), index_(index) {
         setObjectName(QStringLiteral("sectionMenuRow%1").arg(index));
         setFixedSize(UiScale::size(kRowWidth, kRowHeight));
-        setCursor(Qt::PointingHandCursor);
     }
 
   protected:
@@ -48,7 +49,7 @@ class ChartSectionMenuPanel::Row : public QWidget {
         const ChartMenuItem2Data& data = menu_->vtData_[static_cast<std::size_t>(index_)];
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.fillRect(rect(), hover_ ? SkinMgr::PrimaryBg() : SkinMgr::Panel());
+        p.fillRect(rect(), hovering() ? SkinMgr::PrimaryBg() : SkinMgr::Panel());
         const double icon = UiScale::pxF(16);
         const double left = UiScale::pxF(12);
         IconGlyphs::paint(p, data.iIcon, QRectF(left, (height() - icon) / 2, icon, icon),
@@ -64,25 +65,10 @@ class ChartSectionMenuPanel::Row : public QWidget {
                               QRectF(width() - left - icon, (height() - icon) / 2, icon, icon),
                               SkinMgr::LightFont());
     }
-    void enterEvent(QEnterEvent*) override {
-        hover_ = true;
-        update();
-    }
-    void leaveEvent(QEvent*) override {
-        hover_ = false;
-        update();
-    }
-    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        event->accept();
-        if (event->button() == Qt::LeftButton && rect().contains(event->pos()))
-            menu_->onTapRow(index_);
-    }
 
   private:
     ChartSectionMenuPanel* menu_;
     int index_;
-    bool hover_ = false;
 };
 
 void ChartSectionMenuPanel::pop(QWidget* context, KLineParse& chart, QPointF point,
