@@ -32,6 +32,7 @@
 #include "app/PCData/skin_mgr.h"
 #include "app/PCData/trade_log.h"
 #include "app/PCData/user_default.h"
+#include "app/PCUI/chart/popups/window_chart_popups.h"
 #include "app/PCUI/home/home_page.h"
 #include "app/PCUI/home/home_root.h"
 #include "app/PCUI/home/home_subscribe.h"
@@ -265,6 +266,7 @@ void expectWindowPorts(engine::Engine& engine) {
     ports.expect<InstrumentRecolor>();
     ports.expect<CaptureAreas>();
     ports.expect<ChartEnterKey>();
+    ports.expect<ChartPopups>();
     if (isMainWindow()) {
         ports.expect<MainWindowShell>();
         ports.expect<SlideVerification>();
@@ -286,6 +288,7 @@ void installWindowServices(engine::Engine& engine) {
     ports.install<FuturesRiseFall>(H5FutureData::riseFall());
     ports.install<KLineNetwork>(klineNetwork());
     ports.install<ChartEnterKey>(std::make_shared<RegistryEnterKey>());
+    ports.install<ChartPopups>(std::make_shared<WindowChartPopups>());
     if (isMainWindow()) {
         ports.install<MainWindowShell>(std::make_shared<RootShell>(engine));
         ports.install<SlideVerification>(LoginPageEx::slideVerification());

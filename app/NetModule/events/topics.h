@@ -34,6 +34,7 @@ struct Rect;
 struct RemindData;
 enum class DisplayType;
 enum class KLineType;
+enum class QuoteType;
 
 // A notification name with its payload type; T = void for posts without data.
 template <class T>
@@ -190,6 +191,12 @@ struct ChartPeriodChoice {
     int timeType = 0;
 };
 inline constexpr Topic<ChartPeriodChoice> kSetTimeByQuoteType{"onSetTimeByQuoteType"};
+// A pick in a chart's period menu: the chart and the index of the title in the menu's list.
+inline constexpr Topic<ChartPeriodChoice> kSetTime{"onSetTime"};
+// Period linkage moved every chart of the window to this period.
+inline constexpr Topic<QuoteType> kUpdateAllChartTime{"updateAllChartTime"};
+// A chart's type was picked: the chart toolbars redraw.
+inline constexpr Topic<void> kSetKlineType{"setKlineType"};
 // A chart's pointer as its crosshair painter hears it: the chart first, then the canvas and the
 // window positions (the tap-up and the line drag carry no window position).
 inline constexpr Topic<ChartPointerNote> kChartTap{"onChartTap"};

@@ -21,6 +21,8 @@
 #include "app/UI/ChartWindow/chart_countdown.h"
 #include "app/UI/ChartWindow/chart_popups.h"
 #include "app/UI/ChartWindow/chart_viewport.h"
+#include "app/UI/ChartWindow/controls/chart_quck_indicator_panel.h"
+#include "app/UI/ChartWindow/controls/kline_bottom_tool.h"
 #include "app/UI/ChartWindow/kline_candle_widget.h"
 #include "app/UI/ChartWindow/kline_gesture_widget.h"
 #include "app/UI/ChartWindow/my_custom_paint.h"
@@ -87,6 +89,13 @@ ChartWindow::ChartWindow(KLineParse& chart, QWidget* parent)
     candle_->setMouseTracking(true);
     candle_->customPaint()->setMouseTracking(true);
     timeAxis_->setMouseTracking(true);
+    quickBar_ = new ChartQuckIndicatorPanel(chart, this);
+    bottomTool_ = new KLineBottomTool(chart, this);
+    bottomTool_->hide();
+    hoverObserver_ = view_->hoverStream.stream().listen([this](bool in) {
+        pointerIn_ = in;
+        placeBottomTool();
+    });
     createtIndicatorWidget();
 
     // The next subscription tick sends this chart's K-line items again.
@@ -146,7 +155,14 @@ void ChartWindow::resizeEvent(QResizeEvent* event) {
 void ChartWindow::layoutColumn() {
     const int w = width();
     const int axis = static_cast<int>(std::lround(ChartViewport::PriceBgHeight()));
-    const int total = std::max(0, height() - axis);
+    const bool single = view_->isSingleChart();
+    const int bar = single ? quickBar_->height() : 0;
+    quickBar_->setVisible(single);
+    if (single) {
+        quickBar_->setGeometry(0, std::max(0, height() - bar), w, bar);
+        quickBar_->raise();
+    }
+    const int total = std::max(0, height() - axis - bar);
     double paneTotal = 0;
     if (IndicatorManager* indicators = indicatorsOf(*pKLineParse)) {
         indicators->updateTotalHeight(total);
@@ -163,6 +179,19 @@ void ChartWindow::layoutColumn() {
     }
     timeAxis_->setGeometry(0, total, w, axis);
     if (w > 0 && price > 0) view_->setChartSize(w, price);
+    if (single) quickBar_->rebuild();
+    placeBottomTool();
+}
+
+void ChartWindow::placeBottomTool() {
+    const bool shown = pointerIn_ && pKLineParse->eViewType != KLineViewType::trend;
+    bottomTool_->setVisible(shown);
+    if (!shown) return;
+    const QRect price = candle_->geometry();
+    bottomTool_->move(
+        price.width() / 2 - static_cast<int>(KLineBottomTool::kHalfWidth),
+        price.bottom() + 1 - static_cast<int>(KLineBottomTool::kBottom) - bottomTool_->height());
+    bottomTool_->raise();
 }
 
 // ---- Gestures ----

@@ -14,7 +14,9 @@ class Timer;
 
 namespace quillon {
 
+class ChartQuckIndicatorPanel;
 class ChartViewport;
+class KLineBottomTool;
 class KLineCandleWidget;
 class KLineGestureWidget;
 class KLineParse;
@@ -49,6 +51,9 @@ class ChartWindow : public BasePopupPanel, public BasePageState {
     const std::vector<OutIndicatorBaseWidget*>& panes() const { return panes_; }
     const QString& countdownText() const { return valueListener_; }
     bool countdownRunning() const { return countdownTimer_ != nullptr; }
+    // The quick indicator bar under a single chart, and the bottom tool while the pointer is in.
+    ChartQuckIndicatorPanel* quickIndicators() const { return quickBar_; }
+    KLineBottomTool* bottomTool() const { return bottomTool_; }
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -63,6 +68,7 @@ class ChartWindow : public BasePopupPanel, public BasePageState {
     void hideSectionMenu();
     void openChartMenu(QPointF windowPos);
     void updateBadge();
+    void placeBottomTool();
 
     ChartViewport* view_;
     QWidget* column_ = nullptr;
@@ -72,6 +78,10 @@ class ChartWindow : public BasePopupPanel, public BasePageState {
     std::vector<OutIndicatorBaseWidget*> panes_;
     QString valueListener_ = QStringLiteral("00:00:00");
     std::unique_ptr<engine::Timer> countdownTimer_;
+    ChartQuckIndicatorPanel* quickBar_ = nullptr;
+    KLineBottomTool* bottomTool_ = nullptr;
+    bool pointerIn_ = false;
+    engine::Subscription hoverObserver_;
 };
 
 }  // namespace quillon

@@ -1,0 +1,80 @@
+// The go-to-date dialog: the moment it opens on, what day, hour and minute picks keep, and the
+// epoch second OK hands the chart.
+#include <QTest>
+#include <QTimeZone>
+
+#include "app/DataBase/account/user_data.h"
+#include "app/PCUI/chart/popups/chart_jump_time.h"
+#include "app/PCUI/tests/chart/chart_controls_fixture.h"
+#include "app/UI/common/popups/date_select_panel.h"
+
+namespace quillon::chart_test {
+namespace {
+
+TEST(JumpTime, TakesTheDisplayZoneOffBeforeJumping) {
+    const QTimeZone cst(8 * 3600);
+    const QDateTime shown(QDate(2024, 3, 5), QTime(9, 30, 15), cst);
+    struct Case {
+        std::int64_t diff;
+        std::int64_t expected;
+    };
+    for (const Case& c :
+         {Case{0, shown.toSecsSinceEpoch()}, Case{-8 * 3600, shown.toSecsSinceEpoch() + 8 * 3600},
+          Case{3600, shown.toSecsSinceEpoch() - 3600}})
+        EXPECT_EQ(ChartJumpTime::jumpTime(shown, c.diff), c.expected) << c.diff;
+}
+
+class JumpTimeTest : public ChartControlsTest {
+  protected:
+    void SetUp() override {
+        ChartControlsTest::SetUp();
+        UserData::GetInstance().setServerTime(1'700'050'000);
+        ChartJumpTime::open(chart(0), host_);
+        run(400);
+        dialog_ = floating<ChartJumpTime>("chartJumpTime");
+        ASSERT_NE(dialog_, nullptr);
+    }
+    ChartJumpTime* dialog_ = nullptr;
+};
+
+TEST_F(JumpTimeTest, OpensOnTheServerMomentAndOkJumpsThere) {
+    EXPECT_EQ(dialog_->curSelDateTime().toSecsSinceEpoch(),
+              UserData::GetInstance().getServerTime());
+    EXPECT_TRUE(dialog_->isCalendar());
+    click(dialog_->okButton());
+    EXPECT_EQ(chart(0).iJumpTime, UserData::GetInstance().getServerTime());
+    run(400);
+    EXPECT_EQ(floating<ChartJumpTime>("chartJumpTime"), nullptr);
+}
+
+TEST_F(JumpTimeTest, ADayKeepsTheTimeAndAnHourOrMinuteDropsTheSeconds) {
+    const QTime start = dialog_->curSelDateTime().time();
+    dialog_->pickDay(QDate(2023, 1, 2));
+    EXPECT_EQ(dialog_->curSelDateTime().date(), QDate(2023, 1, 2));
+    EXPECT_EQ(dialog_->curSelDateTime().time(), start);
+
+    click(dialog_->timeField());
+    ASSERT_FALSE(dialog_->isCalendar());
+    EXPECT_EQ(dialog_->curSelDateTime().time(), start);
+    click(dialog_->hourRow(7));
+    EXPECT_EQ(dialog_->curSelDateTime().time(), QTime(7, start.minute(), 0));
+    click(dialog_->minuteRow(45));
+    EXPECT_EQ(dialog_->curSelDateTime().time(), QTime(7, 45, 0));
+    EXPECT_EQ(dialog_->curSelDateTime().date(), QDate(2023, 1, 2));
+    click(dialog_->dateField());
+    EXPECT_TRUE(dialog_->isCalendar());
+
+    click(dialog_->okButton());
+    const QDateTime expected(QDate(2023, 1, 2), QTime(7, 45, 0), QTimeZone(8 * 3600));
+    EXPECT_EQ(chart(0).iJumpTime, expected.toSecsSinceEpoch());
+}
+
+TEST_F(JumpTimeTest, CancelOnlyCloses) {
+    click(dialog_->cancelButton());
+    run(400);
+    EXPECT_EQ(floating<ChartJumpTime>("chartJumpTime"), nullptr);
+    EXPECT_EQ(chart(0).iJumpTime, 0);
+}
+
+}  // namespace
+}  // namespace quillon::chart_test

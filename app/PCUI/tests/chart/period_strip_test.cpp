@@ -1,0 +1,208 @@
+// The period strip and its period menu: the entries for a chart's width and mode, a tap that
+// switches the chart (or every linked chart), the menu's picks and its stored order, and the
+// strip's start of the first load.
+#include <QTest>
+
+#include "app/DataBase/kline/chart_time_manager.h"
+#include "app/PCUI/chart/controls/chart_time_menu.h"
+#include "app/PCUI/chart/controls/kline_vertical_set_time.h"
+#include "app/PCUI/tests/chart/chart_controls_fixture.h"
+#include "app/UI/common/buttons/hover_light.h"
+#include "app/UI/common/buttons/my_ink_well.h"
+#include "app/UI/common/grid/reorderable_grid_view.h"
+
+namespace quillon::chart_test {
+namespace {
+
+using Strip = KLineVerticalSetTime;
+
+std::vector<std::string> labels(const Strip::Entries& e) {
+    std::vector<std::string> out;
+    for (const auto& entry : e.entries)
+        out.push_back(entry.label);
+    return out;
+}
+
+TEST(PeriodStripEntries, FollowTheWidthTheModeAndTheCurrentPeriod) {
+    const auto& single = ChartTimeManager::defaultSingleTime();
+    std::vector<QuoteType> singleTypes;
+    for (const auto& t : single)
+        singleTypes.push_back(*ChartTimeManager::getQuoteTypeByTitle(t));
+    const auto& multi = ChartTimeManager::defaultMultiTime();
+    std::vector<QuoteType> multiTypes;
+    for (const auto& t : multi)
+        multiTypes.push_back(*ChartTimeManager::getQuoteTypeByTitle(t));
+    struct Case {
+        const char* what;
+        double width;
+        bool single;
+        QuoteType current;
+        std::size_t count;
+        std::string last;
+        int selected;
+    };
+    const Case cases[] = {
+        {"700 wide shows 20 and More", 700, true, QuoteType::QuoteType_15min, 21, "更多", 7},
+        {"the current period past the 20th takes the last entry", 700, true,
+         QuoteType::QuoteType_QUARTERLY, 21, "季K", 20},
+        {"748 wide shows all 22 and More", 748, true, QuoteType::QuoteType_ANNUAL, 23, "更多", 21},
+        {"several charts show at most 9", 1600, false, QuoteType::QuoteType_MINUTE, 10, "更多", 1},
+        {"several charts: a period past the 9th is the last entry", 1600, false,
+         QuoteType::QuoteType_2min, 10, "2分", 9},
+        {"625 is still wide", 625, true, QuoteType::QuoteType_MINUTE, 19, "更多", 1},
+        {"624 keeps only the current period", 624, true, QuoteType::QuoteType_HOUR, 1, "1时", 0},
+    };
+    for (const Case& c : cases) {
+        const Strip::Entries e =
+            Strip::buildEntries(c.single ? single : multi, c.single ? singleTypes : multiTypes,
+                                c.width, c.single, c.current);
+        ASSERT_EQ(e.entries.size(), c.count) << c.what;
+        EXPECT_EQ(e.entries.back().label, c.last) << c.what;
+        EXPECT_EQ(e.selected, c.selected) << c.what;
+        EXPECT_EQ(e.entries[static_cast<std::size_t>(e.selected)].type, c.current) << c.what;
+    }
+    const auto shown =
+        labels(Strip::buildEntries(single, singleTypes, 700, true, QuoteType::QuoteType_15min));
+    EXPECT_EQ(shown.front(), "分时");
+    EXPECT_EQ(shown[19], "月K");
+}
+
+class PeriodStripTest : public ChartControlsTest {
+  protected:
+    void SetUp() override {
+        ChartControlsTest::SetUp();
+        strip_ = new KLineVerticalSetTime(chart(0), host_);
+        strip_->move(0, 0);
+        strip_->show();
+        run(60);
+    }
+    // Taps the entry that reads `label`.
+    void tap(const std::string& label) {
+        for (int i = 0; i < static_cast<int>(strip_->entries().size()); ++i) {
+            if (strip_->entries()[static_cast<std::size_t>(i)].label != label) continue;
+            click(strip_, strip_->entryRect(i).center().toPoint());
+            return;
+        }
+        FAIL() << "no entry " << label;
+    }
+    ChartTimeMenu* openMenu() {
+        tap(strip_->entries().back().label);
+        return floating<ChartTimeMenu>("chartTimeMenu");
+    }
+
+    KLineVerticalSetTime* strip_ = nullptr;
+};
+
+TEST_F(PeriodStripTest, TheFirstLoadStartsOnceTheChartHasNotFinishedLoading) {
+    chart(1).setStockInfo(other_);
+    chart(1).eQuoteType = QuoteType::QuoteType_HOUR;
+    Posts<KLineParse*> changes(topics::kChangeIndicator);
+    const std::size_t before = network_->requests.size();
+    auto* second = new KLineVerticalSetTime(chart(1), host_);
+    EXPECT_EQ(network_->requests.size(), before);
+    run(60);
+    EXPECT_EQ(chart(1).eQuoteType, QuoteType::QuoteType_HOUR);
+    ASSERT_GT(network_->requests.size(), before);
+    EXPECT_EQ(network_->requests.back().code, other_->strCodeMarket);
+    EXPECT_NE(std::find(changes.values.begin(), changes.values.end(), &chart(1)),
+              changes.values.end());
+    delete second;
+}
+
+TEST_F(PeriodStripTest, ATapSwitchesTheChartAndSavesTheChartList) {
+    ASSERT_GT(strip_->entries().size(), 9u);
+    EXPECT_EQ(strip_->entries()[static_cast<std::size_t>(strip_->selectedIndex())].label, "15分");
+    Posts<KLineParse*> changes(topics::kChangeIndicator);
+    tap("1时");
+    EXPECT_EQ(chart(0).eQuoteType, QuoteType::QuoteType_HOUR);
+    EXPECT_EQ(strip_->curQuoteType(), QuoteType::QuoteType_HOUR);
+    EXPECT_EQ(strip_->entries()[static_cast<std::size_t>(strip_->selectedIndex())].label, "1时");
+    EXPECT_EQ(changes.values, std::vector<KLineParse*>{&chart(0)});
+    ChartManager::GetInstance().loadDataFromLocal();
+    EXPECT_EQ(ChartManager::GetInstance().vtChartInfo[0].timeType,
+              static_cast<int>(QuoteType::QuoteType_HOUR));
+    // The selected entry again does nothing.
+    const std::size_t sent = network_->requests.size();
+    tap("1时");
+    EXPECT_EQ(network_->requests.size(), sent);
+}
+
+TEST_F(PeriodStripTest, WithPeriodLinkageEveryChartInUseSwitches) {
+    load(chart(1), other_, QuoteType::QuoteType_MINUTE);
+    chart(2).setStockInfo(other_);
+    chart(2).bUsing = false;
+    SettingData::GetInstance().cycleLinkage = true;
+    Posts<QuoteType> all(topics::kUpdateAllChartTime);
+    tap("日K");
+    EXPECT_EQ(chart(0).eQuoteType, QuoteType::QuoteType_DAILY);
+    EXPECT_EQ(chart(1).eQuoteType, QuoteType::QuoteType_DAILY);
+    EXPECT_NE(chart(2).eQuoteType, QuoteType::QuoteType_DAILY);
+    EXPECT_EQ(all.values, std::vector<QuoteType>{QuoteType::QuoteType_DAILY});
+    EXPECT_EQ(strip_->entries()[static_cast<std::size_t>(strip_->selectedIndex())].label, "日K");
+}
+
+TEST_F(PeriodStripTest, APickInTheMenuReachesOnlyItsChart) {
+    ChartTimeMenu* menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->tiles().size(), ChartTimeManager::defaultSingleTime().size());
+    KLineVerticalSetTime other(chart(1), host_);
+    click(menu->tiles()[21]);
+    EXPECT_EQ(chart(0).eQuoteType, QuoteType::QuoteType_ANNUAL);
+    run(400);
+    EXPECT_EQ(floating<ChartTimeMenu>("chartTimeMenu"), nullptr);
+    EXPECT_EQ(strip_->curQuoteType(), QuoteType::QuoteType_ANNUAL);
+    EXPECT_NE(chart(1).eQuoteType, QuoteType::QuoteType_ANNUAL);
+}
+
+TEST_F(PeriodStripTest, ACompactStripSendsEveryPickThroughTheMenu) {
+    body_->resize(600, 500);
+    run();
+    strip_->rebuild();
+    ASSERT_EQ(strip_->entries().size(), 1u);
+    ChartTimeMenu* menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    click(menu->tiles()[1]);
+    EXPECT_EQ(chart(0).eQuoteType, QuoteType::QuoteType_MINUTE);
+    EXPECT_EQ(strip_->entries().front().label, "1分");
+}
+
+TEST_F(PeriodStripTest, TheMenuStoresADraggedOrderOnlyOnOk) {
+    ChartTimeMenu* menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    Count sorts(topics::kSortTime);
+    click(static_cast<HoverLightIconText*>(menu->sortButton())->inkWell());
+    ASSERT_TRUE(menu->isEdit());
+    ASSERT_NE(menu->sortGrid(), nullptr);
+    menu->move(21, 0);
+    EXPECT_EQ(menu->titles().front(), "年K");
+    // Closed without OK: nothing stored.
+    menu->hide();
+    run(400);
+    EXPECT_EQ(sorts.n, 0);
+    EXPECT_EQ(ChartTimeManager::getInstance().vtSingleTime.front(), "分时");
+
+    menu = openMenu();
+    click(static_cast<HoverLightIconText*>(menu->sortButton())->inkWell());
+    menu->move(21, 0);
+    click(menu->okButton());
+    EXPECT_FALSE(menu->isEdit());
+    EXPECT_EQ(sorts.n, 1);
+    EXPECT_EQ(ChartTimeManager::getInstance().vtSingleTime.front(), "年K");
+    // Every strip re-reads the order at once.
+    EXPECT_EQ(strip_->entries().front().label, "年K");
+    // A tap now counts in the stored order.
+    click(menu->tiles()[0]);
+    EXPECT_EQ(chart(0).eQuoteType, QuoteType::QuoteType_ANNUAL);
+}
+
+TEST_F(PeriodStripTest, AStyleThatChangesThePeriodMovesTheStrip) {
+    post(topics::kSetTimeByQuoteType,
+         topics::ChartPeriodChoice{&chart(0), static_cast<int>(QuoteType::QuoteType_WEEKLY)});
+    EXPECT_EQ(strip_->curQuoteType(), QuoteType::QuoteType_WEEKLY);
+    post(topics::kSetTimeByQuoteType,
+         topics::ChartPeriodChoice{&chart(1), static_cast<int>(QuoteType::QuoteType_DAILY)});
+    EXPECT_EQ(strip_->curQuoteType(), QuoteType::QuoteType_WEEKLY);
+}
+
+}  // namespace
+}  // namespace quillon::chart_test

@@ -1,0 +1,188 @@
+// The controls the chart body places: the quick indicator bar under a single chart and the
+// bottom tool while the pointer is over the chart.
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "app/DataBase/catalogue/stock_data.h"
+#include "app/DataBase/catalogue/stock_info.h"
+#include "app/DataBase/kline/chart_manager.h"
+#include "app/DataBase/settings/setting_data.h"
+#include "app/NetModule/events/notify_center.h"
+#include "app/UI/ChartWindow/chart_canvases.h"
+#include "app/UI/ChartWindow/chart_window.h"
+#include "app/UI/ChartWindow/controls/chart_image_button.h"
+#include "app/UI/ChartWindow/controls/chart_quck_indicator_panel.h"
+#include "app/UI/ChartWindow/controls/kline_bottom_tool.h"
+#include "app/UI/ChartWindow/kline_candle_widget.h"
+#include "app/UI/ChartWindow/tests/viewport/viewport_fixture.h"
+#include "app/UI/Indicator/indicator_init_data.h"
+#include "app/UI/Indicator/indicator_manager.h"
+#include "app/UI/Indicator/indicator_more_pop.h"
+#include "app/UI/Indicator/kline_indicator_chart.h"
+#include "engine/core/bound.h"
+#include "engine/tests/engine_test_util.h"
+
+namespace quillon::viewport_test {
+namespace {
+
+TEST(QuickIndicatorBar, ShowsSixEntriesPerListBelow1300AndEightFrom1300) {
+    EXPECT_EQ(ChartQuckIndicatorPanel::shownCount(1299), 6);
+    EXPECT_EQ(ChartQuckIndicatorPanel::shownCount(1300), 8);
+}
+
+class ChartBodyControlsTest : public ViewportTest {
+  protected:
+    void SetUp() override {
+        ViewportTest::SetUp();
+        engine_->window().resize(1500, 800);
+        host_->resize(1500, 800);
+        SettingData::GetInstance().layoutType = std::int64_t{0};
+        StockInfo& stock = StockData::GetInstance().addStock(
+            std::make_unique<StockInfo>("EURUSD", "FX", "EURUSD"));
+        model_ = ChartManager::GetInstance().chartAt(0);
+        installIndicatorManager(*model_);
+        ChartCanvases::GetInstance().install(*model_);
+        model_->setStockInfo(&stock);
+        model_->eQuoteType = QuoteType::QuoteType_15min;
+        model_->iTimeValue = 15;
+        model_->eViewType = KLineViewType::horizonal;
+        model_->eKLineType = KLineType::candle;
+        model_->bUsing = true;
+        model_->insertHistoryKLine(risingBars(300, 1'700'000'000, 900), 0);
+        model_->bLoadFinish = true;
+        window_ = new ChartWindow(*model_, host_);
+        window_->setGeometry(0, 0, 1000, 500);
+        window_->show();
+        run();
+    }
+    void TearDown() override {
+        scope_.emplace(*engine_);
+        delete window_;
+        ViewportTest::TearDown();
+    }
+    void run(int ms = 0) {
+        scope_.reset();
+        if (ms) engine::testing::wait(ms);
+        engine::testing::drainEvents();
+        scope_.emplace(*engine_);
+    }
+    void click(QWidget* w) {
+        scope_.reset();
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+        engine::testing::drainEvents();
+        scope_.emplace(*engine_);
+    }
+    IndicatorManager& indicators() {
+        return *dynamic_cast<IndicatorManager*>(model_->managers.indicator.get());
+    }
+    std::vector<std::string> names(const std::vector<IndicatorType>& types) {
+        std::vector<std::string> out;
+        for (IndicatorType t : types)
+            out.push_back(std::string(IndicatorShortName().at(t)));
+        return out;
+    }
+
+    KLineParse* model_ = nullptr;
+    ChartWindow* window_ = nullptr;
+};
+
+TEST_F(ChartBodyControlsTest, TheBarSitsUnderASingleChartOnly) {
+    ChartQuckIndicatorPanel* bar = window_->quickIndicators();
+    ASSERT_TRUE(bar->isVisibleTo(window_));
+    EXPECT_EQ(bar->geometry().bottom(), window_->height() - 1);
+    EXPECT_EQ(window_->timeAxis()->geometry().bottom() + 1, bar->geometry().top());
+    SettingData::GetInstance().layoutType = std::int64_t{1};
+    window_->resize(999, 500);
+    run();
+    EXPECT_FALSE(bar->isVisibleTo(window_));
+    EXPECT_EQ(window_->timeAxis()->geometry().bottom(), window_->height() - 1);
+    model_->max = true;
+    window_->resize(1000, 500);
+    run();
+    EXPECT_TRUE(bar->isVisibleTo(window_));
+}
+
+TEST_F(ChartBodyControlsTest, TheBarOffersTheThirdGroupThenTheFirstEntriesOfEachList) {
+    const ChartQuckIndicatorPanel* bar = window_->quickIndicators();
+    const InitData& data = InitData::GetInstance();
+    std::vector<IndicatorType> expected;
+    for (IndicatorType t : data.vtDrawEnjoyKLine)
+        if (!indicators().isFilterIndicator(t)) expected.push_back(t);
+    const std::size_t enjoy = expected.size();
+    for (int i = 0; i < 6; ++i)
+        expected.push_back(data.vtDrawInNormalKLine[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < 6; ++i)
+        expected.push_back(data.vtDrawOutNormalKLine[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(bar->shownTypes(), expected);
+    const std::vector<IndicatorType> narrowMain(bar->shownTypes().begin() + enjoy,
+                                                bar->shownTypes().begin() + enjoy + 6);
+    EXPECT_EQ(names(narrowMain),
+              (std::vector<std::string>{"MA", "BOLL", "MMV", "SAR", "PBX", "BBI"}));
+    const std::vector<IndicatorType> narrowSub(bar->shownTypes().begin() + enjoy + 6,
+                                               bar->shownTypes().end());
+    EXPECT_EQ(names(narrowSub),
+              (std::vector<std::string>{"成交量", "MACD", "KDJ", "CCI", "RSI", "RS"}));
+
+    window_->resize(1400, 500);
+    run();
+    EXPECT_EQ(bar->shownTypes().size(), enjoy + 16);
+}
+
+TEST_F(ChartBodyControlsTest, APressAddsTheIndicatorAndRelaysOutTheChart) {
+    std::vector<KLineParse*> changes;
+    auto sub = observe(topics::kChangeIndicator, [&](KLineParse* c) { changes.push_back(c); });
+    QWidget* macd = window_->quickIndicators()->button(IndicatorType::MACD);
+    ASSERT_NE(macd, nullptr);
+    click(macd);
+    ASSERT_EQ(indicators().vtOutIndicator.size(), 1u);
+    EXPECT_EQ(indicators().vtOutIndicator[0]->type, IndicatorType::MACD);
+    EXPECT_EQ(changes, std::vector<KLineParse*>{model_});
+    EXPECT_EQ(window_->panes().size(), 1u);
+}
+
+TEST_F(ChartBodyControlsTest, MoreOpensTheRestOfItsListAboveTheButton) {
+    QWidget* more = window_->quickIndicators()->moreButton(true);
+    ASSERT_NE(more, nullptr);
+    click(more);
+    // The pop-up has no meta-object of its own: a typed search would take any panel.
+    IndicatorMorePop* pop = nullptr;
+    for (auto* panel : engine_->window().findChildren<BasePopupPanel*>())
+        if (auto* more = dynamic_cast<IndicatorMorePop*>(panel)) pop = more;
+    ASSERT_NE(pop, nullptr);
+    const int rest = static_cast<int>(InitData::GetInstance().vtDrawInNormalKLine.size()) - 6;
+    EXPECT_EQ(pop->itemCount(), rest);
+    EXPECT_EQ(pop->itemType(0), InitData::GetInstance().vtDrawInNormalKLine[6]);
+    const double h = rest < 6 ? 28.0 * rest + 10 : 178;
+    EXPECT_EQ(pop->popHeight(), h);
+    const QPoint button = more->mapTo(&engine_->window(), QPoint(0, 0));
+    EXPECT_EQ(pop->contentGeometry().right() + 1, button.x() + more->width());
+}
+
+TEST_F(ChartBodyControlsTest, TheBottomToolShowsWhileThePointerIsInAndHonoursTheLock) {
+    KLineBottomTool* tool = window_->bottomTool();
+    EXPECT_FALSE(tool->isVisibleTo(window_));
+    ChartViewport& view = window_->viewport();
+    view.onMouseEnter();
+    run();
+    ASSERT_TRUE(tool->isVisibleTo(window_));
+    const QRect canvas = window_->candle()->geometry();
+    EXPECT_EQ(tool->x(), canvas.width() / 2 - 30);
+    EXPECT_EQ(tool->geometry().bottom() + 1, canvas.bottom() + 1 - 16);
+
+    view.setIsLockMove(true);
+    const double offset = model_->fOffsetX;
+    click(tool->leftButton());
+    EXPECT_EQ(model_->fOffsetX, offset);
+    view.setIsLockMove(false);
+    click(tool->leftButton());
+    run(600);
+    EXPECT_NE(model_->fOffsetX, offset);
+
+    view.onMouseExit();
+    run();
+    EXPECT_FALSE(tool->isVisibleTo(window_));
+}
+
+}  // namespace
+}  // namespace quillon::viewport_test
