@@ -32,6 +32,7 @@ kill "$other" 2>/dev/null
 
 road_log_in
 road_close_tour
+road_close_update
 
 sleep 10
 road_still_up "within 10 s of the home page"

@@ -18,6 +18,7 @@ readonly layout_button=(90 55) layout_icon=(118 140)
 road_type_account
 road_log_in
 road_close_tour
+road_close_update
 sleep 3
 # The window may have been moved or resized by its restore; read it again.
 geometry || fail "the terminal window went away"
@@ -129,7 +130,12 @@ step "the chart canvas follows the sandbox's ticks"
 # F11 leaves the charts alone on the window; Escape brings the bars back. The left toolbar's
 # strip (its items do not move) tells the two layouts apart.
 toolbar_print() {
-  convert "$work/$1.png" -crop 56x280+0+90 +repage ppm:- | md5sum | cut -d' ' -f1
+  convert "$work/$1.png" ppm:- | python3 -c '
+import hashlib, sys
+data = sys.stdin.buffer.read()
+parts = data.split(maxsplit=4)
+w = int(parts[1]); body = parts[4]
+print(hashlib.md5(b"".join(body[3 * (y * w):3 * (y * w + 56)] for y in range(90, 370))).hexdigest())'
 }
 shot framed
 # A click on the status bar gives the keys back to the home page.

@@ -157,6 +157,15 @@ road_close_tour() {
   step "closed the guided tour"
 }
 
+# The sandbox offers a newer version: its dialog follows the tour. Its close button stands 18 in
+# from the top-right corner of the centred panel (372 wide, 324 high with the sandbox's notes).
+road_close_update() {
+  sleep 2.5
+  geometry || fail "the terminal window went away"
+  click_at $((ww / 2 + 186 - 18)) $(((wh - 324) / 2 + 18))
+  step "closed the update dialog"
+}
+
 # Fails unless the terminal still runs with its window mapped.
 road_still_up() {
   alive || fail "the terminal ended $1"

@@ -21,6 +21,7 @@
 #include "app/DataBase/quotes/relate_data.h"
 #include "app/DataBase/settings/setting_data.h"
 #include "app/DataBase/settings/shortcut_data.h"
+#include "app/DataBase/windows/dialog_mgr.h"
 #include "app/DataBase/windows/multi_window_manager.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/NetModule/handle_msg.h"
@@ -93,14 +94,36 @@ QColor background() {
     return SkinMgr::s_iSkinIndex() != 0 ? SkinMgr::Bg() : SkinMgr::MinorBg();
 }
 
-// The update dialog over the home page when a newer version exists; one at a time, and the open
-// one follows the download itself.
+// A newer version's offer, waiting while another queued dialog (the tour, an advert) is open.
+struct PendingUpdate : engine::Singleton<PendingUpdate> {
+    std::optional<nlohmann::ordered_json> answer;
+    std::unique_ptr<UiTimer> retry;
+};
+
+constexpr auto kUpdateRetry = std::chrono::seconds(1);
+
+// The update dialog over the home page; one at a time, and the open one follows the download
+// itself.
+void showUpdate() {
+    PendingUpdate& pending = PendingUpdate::GetInstance();
+    QWidget* host = HomeContext::buildContext();
+    if (!pending.answer || !host) return;
+    if (DialogMgr::getInstance().isBusy()) {
+        if (!pending.retry) pending.retry = UiTimers::create(&engine::Engine::requireCurrent());
+        pending.retry->start(kUpdateRetry, false, [] { showUpdate(); });
+        return;
+    }
+    const nlohmann::ordered_json answer = std::move(*pending.answer);
+    pending.answer.reset();
+    if (host->window()->findChild<UpdateDialog*>("updateDialog")) return;
+    new UpdateDialog(host, answer, false);
+}
+
 void offerUpdate(bool isDelExe) {
     GlobalStartup::checkVersion(
         [](const nlohmann::ordered_json& answer) {
-            QWidget* host = HomeContext::buildContext();
-            if (!host || host->window()->findChild<UpdateDialog*>("updateDialog")) return;
-            new UpdateDialog(host, answer, false);
+            PendingUpdate::GetInstance().answer = answer;
+            showUpdate();
         },
         isDelExe);
 }

@@ -12,12 +12,14 @@
 #include "app/DataBase/windows/dialog_mgr.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/NetModule/future_log.h"
+#include "app/PCData/config.h"
 #include "app/PCUI/home/chart_area_slot.h"
 #include "app/PCUI/shell/account_cards.h"
 #include "app/PCUI/shell/futu_open_panel.h"
 #include "app/PCUI/shell/left_panel.h"
 #include "app/PCUI/shell/showcase_page.h"
 #include "app/PCUI/tests/shell/shell_fixture.h"
+#include "app/PCUI/update_dialog.h"
 #include "app/UI/common/basics/ui_scale.h"
 
 namespace quillon {
@@ -326,6 +328,20 @@ TEST_F(FirstStartTest, TheTourCoversTheWindowOverTheOpenWatchListAndGoesForGood)
         nlohmann::ordered_json::parse(UserDefault::GetStringForKey("setting", ""), nullptr, false);
     ASSERT_TRUE(stored.is_object());
     EXPECT_EQ(stored.value("showcase", true), false);
+}
+
+TEST_F(FirstStartTest, ANewerVersionWaitsForTheTourToClose) {
+    Config::GetInstance().set("WinVerUrl", "http://updates.test/ver.json");
+    http_->script.push_back(
+        {"ver.json", testing::FakeHttp::answer(200, R"({"ver":9999,"msg":["new"],"zipurl":"z"})")});
+    const auto updates = [this] { return engine_->window().findChildren<UpdateDialog*>().size(); };
+    run(1300);
+    auto* tour = engine_->window().findChild<ShowcasePage*>("showcasePage");
+    ASSERT_NE(tour, nullptr);
+    EXPECT_EQ(updates(), 0u);
+    click(tour, tour->closeRect().center());
+    run(1500);
+    EXPECT_EQ(updates(), 1u);
 }
 
 TEST_F(LeftPanelTest, F11GoesFullScreenWithTheChartsAloneAndEscapeComesBack) {
