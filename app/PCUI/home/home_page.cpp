@@ -21,7 +21,6 @@
 #include "app/DataBase/quotes/relate_data.h"
 #include "app/DataBase/settings/setting_data.h"
 #include "app/DataBase/settings/shortcut_data.h"
-#include "app/DataBase/windows/dialog_mgr.h"
 #include "app/DataBase/windows/multi_window_manager.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/NetModule/handle_msg.h"
@@ -36,6 +35,7 @@
 #include "app/PCUI/home/home_subscribe.h"
 #include "app/PCUI/home/min_quote_request.h"
 #include "app/PCUI/home/status_bar.h"
+#include "app/PCUI/home/update_offer.h"
 #include "app/PCUI/shell/alert_ad_dialog.h"
 #include "app/PCUI/shell/caption_panel.h"
 #include "app/PCUI/shell/center_master.h"
@@ -44,7 +44,6 @@
 #include "app/PCUI/shell/shell_widgets.h"
 #include "app/PCUI/shell/showcase_page.h"
 #include "app/PCUI/shell/top_panel.h"
-#include "app/PCUI/update_dialog.h"
 #include "app/UI/common/basics/ui_timer.h"
 #include "app/UI/common/dialogs/home_context.h"
 #include "app/generated/l10n.h"
@@ -92,40 +91,6 @@ struct MinQuotePoll : engine::Singleton<MinQuotePoll> {
 
 QColor background() {
     return SkinMgr::s_iSkinIndex() != 0 ? SkinMgr::Bg() : SkinMgr::MinorBg();
-}
-
-// A newer version's offer, waiting while another queued dialog (the tour, an advert) is open.
-struct PendingUpdate : engine::Singleton<PendingUpdate> {
-    std::optional<nlohmann::ordered_json> answer;
-    std::unique_ptr<UiTimer> retry;
-};
-
-constexpr auto kUpdateRetry = std::chrono::seconds(1);
-
-// The update dialog over the home page; one at a time, and the open one follows the download
-// itself.
-void showUpdate() {
-    PendingUpdate& pending = PendingUpdate::GetInstance();
-    QWidget* host = HomeContext::buildContext();
-    if (!pending.answer || !host) return;
-    if (DialogMgr::getInstance().isBusy()) {
-        if (!pending.retry) pending.retry = UiTimers::create(&engine::Engine::requireCurrent());
-        pending.retry->start(kUpdateRetry, false, [] { showUpdate(); });
-        return;
-    }
-    const nlohmann::ordered_json answer = std::move(*pending.answer);
-    pending.answer.reset();
-    if (host->window()->findChild<UpdateDialog*>("updateDialog")) return;
-    new UpdateDialog(host, answer, false);
-}
-
-void offerUpdate(bool isDelExe) {
-    GlobalStartup::checkVersion(
-        [](const nlohmann::ordered_json& answer) {
-            PendingUpdate::GetInstance().answer = answer;
-            showUpdate();
-        },
-        isDelExe);
 }
 
 bool printable(const QString& text) {

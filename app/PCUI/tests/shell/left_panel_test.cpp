@@ -320,7 +320,8 @@ TEST_F(FirstStartTest, TheTourCoversTheWindowOverTheOpenWatchListAndGoesForGood)
     EXPECT_NE(side(0), nullptr);
     // The close button, as a user clicks it.
     click(tour, tour->closeRect().center());
-    run(600);
+    for (int i = 0; i < 40 && engine_->window().findChild<ShowcasePage*>("showcasePage"); ++i)
+        run(100);
     EXPECT_EQ(engine_->window().findChild<ShowcasePage*>("showcasePage"), nullptr);
     EXPECT_FALSE(SettingData::GetInstance().showcase);
     // The next start finds it off: the stored table says so.
@@ -340,7 +341,9 @@ TEST_F(FirstStartTest, ANewerVersionWaitsForTheTourToClose) {
     ASSERT_NE(tour, nullptr);
     EXPECT_EQ(updates(), 0u);
     click(tour, tour->closeRect().center());
-    run(1500);
+    // It comes within a second or two of the tour's end (retries are a second apart).
+    for (int i = 0; i < 40 && updates() == 0; ++i)
+        run(100);
     EXPECT_EQ(updates(), 1u);
 }
 

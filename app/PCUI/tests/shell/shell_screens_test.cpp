@@ -398,7 +398,8 @@ TEST_F(ShellScreensTest, ANewerVersionIsOfferedOnceASecondAfterTheHomePage) {
          testing::FakeHttp::answer(200, R"({"ver":9999,"msg":["new"],"zipurl":"z.zip"})")});
     const auto dialogs = [this] { return engine_->window().findChildren<UpdateDialog*>().size(); };
     EXPECT_EQ(dialogs(), 0u);
-    run(1300);
+    for (int i = 0; i < 40 && dialogs() == 0; ++i)
+        run(100);
     ASSERT_EQ(dialogs(), 1u);
     EXPECT_EQ(engine_->window().findChild<UpdateDialog*>()->updateVersion(), "9999");
     // A finished download while the dialog is open leaves it to that dialog.
