@@ -24,6 +24,7 @@
 #include "app/NetModule/client_http_transport.h"
 #include "app/NetModule/handle_msg.h"
 #include "app/NetModule/kline_network_client.h"
+#include "app/PCData/err_mgr.h"
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/global_processes.h"
 #include "app/PCData/global_startup.h"
@@ -37,18 +38,22 @@
 #include "app/PCUI/home/home_root.h"
 #include "app/PCUI/home/home_subscribe.h"
 #include "app/PCUI/shell/home_page_size_change_listener.h"
+#include "app/PCUI/shell/shell_screens.h"
 #include "app/UI/ChartWindow/Painter/chart_canvas_ports.h"
 #include "app/UI/ChartWindow/chart_canvases.h"
 #include "app/UI/DrawTool/draw_tool_manager.h"
 #include "app/UI/Indicator/kline_indicator_chart.h"
 #include "app/UI/Login/login_page.h"
 #include "app/UI/Login/login_page_ex.h"
+#include "app/UI/Login/user_info_page.h"
+#include "app/UI/common/dialogs/home_context.h"
 #include "app/UI/common/pictures/capture_data.h"
 #include "app/UI/common/pictures/image_mgr.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "app/root/my_app.h"
 #include "engine/core/engine.h"
 #include "engine/core/ports.h"
+#include "engine/core/unawaited.h"
 
 namespace quillon {
 namespace {
@@ -225,6 +230,39 @@ class GatewayAlertActions final : public ChartAlertActions {
     bool SetVisitorLogin() override { return HomePage::SetVisitorLogin(); }
 };
 
+// The menu's screens that this build has: the profile card. The others belong to parts of the
+// terminal not here yet; asking for one is logged and opens nothing.
+class BuiltShellScreens final : public ShellScreens {
+  public:
+    void openAbout(QWidget*) override { absent("about page"); }
+    void openUserInfo(QWidget* context, QPointF) override { UserInfoPage::open(context); }
+    void openRanking(QWidget*, QPointF) override { absent("ranking page"); }
+    void openFeedback(QWidget*, QPointF) override { absent("feedback form"); }
+    void openNotifyList(QWidget*, QPointF) override { absent("notice list"); }
+    void openWarnList(QWidget*, QPointF) override { absent("alert list"); }
+    void openCustomer(QWidget*) override { absent("support panel"); }
+    void openCoinHome(QWidget*) override { absent("reward-coin page"); }
+    long long coinBalance() override { return 0; }
+    void getCheckInInfo() override {}
+
+  private:
+    static void absent(const char* screen) {
+        LogUtils::e(std::string("shell: no ") + screen + " in this build; nothing opens");
+    }
+};
+
+// A zone error's stack is shown over the window's root content once it is built.
+class RootStackDialog final : public StackDialog {
+  public:
+    void showStack(const std::string& text) override {
+        QWidget* context = HomeContext::buildContext();
+        if (!context) return;
+        engine::leaveUnawaited(
+            GlobalDialogs::ShowDialog(context, {.message = QString::fromStdString(text)}),
+            "the error's stack");
+    }
+};
+
 // A chart's period switch makes the home page's next tick send the K-line items again.
 class HomeKLineSubscription final : public KLineSubscriptionShell {
   public:
@@ -267,6 +305,7 @@ void expectWindowPorts(engine::Engine& engine) {
     ports.expect<CaptureAreas>();
     ports.expect<ChartEnterKey>();
     ports.expect<ChartPopups>();
+    ports.expect<StackDialog>();
     if (isMainWindow()) {
         ports.expect<MainWindowShell>();
         ports.expect<SlideVerification>();
@@ -276,6 +315,7 @@ void expectWindowPorts(engine::Engine& engine) {
         ports.expect<SubscriptionGateway>();
         ports.expect<HomeRoot>();
         ports.expect<KLineSubscriptionShell>();
+        ports.expect<ShellScreens>();
     }
 }
 
@@ -289,6 +329,7 @@ void installWindowServices(engine::Engine& engine) {
     ports.install<KLineNetwork>(klineNetwork());
     ports.install<ChartEnterKey>(std::make_shared<RegistryEnterKey>());
     ports.install<ChartPopups>(std::make_shared<WindowChartPopups>());
+    ports.install<StackDialog>(std::make_shared<RootStackDialog>());
     if (isMainWindow()) {
         ports.install<MainWindowShell>(std::make_shared<RootShell>(engine));
         ports.install<SlideVerification>(LoginPageEx::slideVerification());
@@ -298,6 +339,7 @@ void installWindowServices(engine::Engine& engine) {
         ports.install<HomeRoot>(std::make_shared<RootHome>(engine));
         ports.install<TradingCalendars>(std::make_shared<CalendarDownloads>());
         ports.install<KLineSubscriptionShell>(std::make_shared<HomeKLineSubscription>());
+        ports.install<ShellScreens>(std::make_shared<BuiltShellScreens>());
     } else {
         // Chart windows read the session table the main window saved; they never download.
         FutuTradeTime::GetInstance().initToMultiWindow();

@@ -31,6 +31,8 @@ step "moved the focus back into the password field"
 kill "$other" 2>/dev/null
 
 road_log_in
+road_close_tour
+road_close_update
 
 sleep 10
 road_still_up "within 10 s of the home page"

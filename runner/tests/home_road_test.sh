@@ -2,8 +2,8 @@
 # The home page as a user meets it, with the real terminal and the sandbox as separate processes
 # under a private X server: log in with the demo account, type a code to open an instrument in the
 # selected chart, see its quotes move, pick another layout in the chooser, see the chart canvas
-# draw bars that move with the sandbox's ticks, and check that the terminal is still running with
-# its window mapped.
+# draw bars that move with the sandbox's ticks, go full screen and back, and check that the
+# terminal is still running with its window mapped.
 # Usage: home_road_test.sh BIN_DIR [SHOT_DIR]   (SHOT_DIR keeps the screenshots taken on the way)
 set -uo pipefail
 
@@ -17,6 +17,8 @@ road_start
 readonly layout_button=(90 55) layout_icon=(118 140)
 road_type_account
 road_log_in
+road_close_tour
+road_close_update
 sleep 3
 # The window may have been moved or resized by its restore; read it again.
 geometry || fail "the terminal window went away"
@@ -125,6 +127,30 @@ changes_within chart chart_print 12 ||
   fail "the chart canvas did not change in 18 s of sandbox ticks"
 step "the chart canvas follows the sandbox's ticks"
 
+# F11 leaves the charts alone on the window; Escape brings the bars back. The left toolbar's
+# strip (its items do not move) tells the two layouts apart.
+toolbar_print() {
+  convert "$work/$1.png" ppm:- | python3 -c '
+import hashlib, sys
+data = sys.stdin.buffer.read()
+parts = data.split(maxsplit=4)
+w = int(parts[1]); body = parts[4]
+print(hashlib.md5(b"".join(body[3 * (y * w):3 * (y * w + 56)] for y in range(90, 370))).hexdigest())'
+}
+shot framed
+# A click on the status bar gives the keys back to the home page.
+click_at $((ww / 2)) $((wh - 10))
+xdotool key F11
+sleep 2
+shot full
+[ "$(toolbar_print full)" != "$(toolbar_print framed)" ] || fail "F11 left the toolbar on the window"
+step "F11 shows the charts alone"
+xdotool key Escape
+sleep 2
+shot back
+[ "$(toolbar_print back)" = "$(toolbar_print framed)" ] || fail "Escape did not bring the toolbar back"
+step "Escape brought the bars back"
+
 sleep 5
-road_still_up "after the layout change"
-echo "the terminal is up with its window mapped after quotes, a typed code, a layout change and a live chart"
+road_still_up "after the layout change and full screen"
+echo "the terminal is up with its window mapped after quotes, a typed code, a layout change, a live chart and full screen"

@@ -30,6 +30,8 @@ wait_line() {
 road_start
 road_type_account
 road_log_in
+road_close_tour
+road_close_update
 
 shared="$data/favoriteUser"
 for _ in $(seq 200); do

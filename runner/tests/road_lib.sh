@@ -138,6 +138,34 @@ road_log_in() {
   echo "step: the home page came (${ww}x${wh})"
 }
 
+# The first start shows the guided tour over the whole home page: close it with its close button
+# (80 from the right, 30 from the bottom, 74 by 110) as a user would, and wait until the closed
+# tour is stored, so it does not come back.
+road_close_tour() {
+  local closed=""
+  sleep 1
+  for _ in $(seq 10); do
+    geometry || fail "the terminal window went away"
+    click_at $((ww - 80 - 37)) $((wh - 30 - 55))
+    for _ in $(seq 10); do
+      grep -rqsE 'showcase[\\"]*:false' "$work/home" && { closed=yes; break; }
+      sleep 0.2
+    done
+    [ -n "$closed" ] && break
+  done
+  [ -n "$closed" ] || fail "the guided tour did not close: its close button stored nothing"
+  step "closed the guided tour"
+}
+
+# The sandbox offers a newer version: its dialog follows the tour. Its close button stands 18 in
+# from the top-right corner of the centred panel (372 wide, 324 high with the sandbox's notes).
+road_close_update() {
+  sleep 2.5
+  geometry || fail "the terminal window went away"
+  click_at $((ww / 2 + 186 - 18)) $(((wh - 324) / 2 + 18))
+  step "closed the update dialog"
+}
+
 # Fails unless the terminal still runs with its window mapped.
 road_still_up() {
   alive || fail "the terminal ended $1"

@@ -870,7 +870,9 @@ Catalogue build() {
         c.icon(QString("img/caption/%1.png").arg(caption[k]),
                [k](QPainter& p, const QColor& col) { sWindow(p, col, k); });
     }
-    c.add("img/caption/captionTitle.png", {240, 48}, wordmark(dayInk));
+    // The caption tints the title in its text colour: a mark of another colour would go flat, and
+    // it is drawn 195 by 18, so the picture keeps that shape.
+    c.add("img/caption/captionTitle.png", {390, 36}, wordmark(dayInk, false));
     c.add("img/capture_logo.png", {360, 102}, wordmark(kGrey, false));
     const Symbol chartTypes[] = {sCandles, sOhlc, sLineChart, sArea,
                                  [](QPainter& p, const QColor& col) {

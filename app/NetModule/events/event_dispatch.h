@@ -134,6 +134,8 @@ inline constexpr CodedEvent<StockInfo*> kUpdateAdvQuote{EventCode::updateAdvQuot
 inline constexpr CodedEvent<void> kUpdateConnectText{EventCode::updateConnectText};
 inline constexpr CodedEvent<void> kShowChartBorder{EventCode::showChartBorder};
 inline constexpr CodedEvent<bool> kShowPerformance{EventCode::showPerformance};
+// The left toolbar's quote item: the quote wall is shown over the charts.
+inline constexpr CodedEvent<bool> kShowQuoteWall{EventCode::showQuoteWall};
 }  // namespace events
 
 // The fixed list of the window's streams, built anew for each dispatcher.

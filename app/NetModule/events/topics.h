@@ -273,6 +273,8 @@ inline constexpr Topic<Json> kChangeBottomShow{"onChangeBottomShow"};
 inline constexpr Topic<int> kSwitchLeftPanel{"onSwitchLeftPanel"};
 // Opens the left toolbar's item of this tag if it is closed.
 inline constexpr Topic<int> kOpenLeft{"openLeft"};
+// Opens the futures dock if it is closed, with the same checks as a click on its item.
+inline constexpr Topic<void> kPopShowFutu{"onPopShowFutu"};
 inline constexpr Topic<void> kShowWarnList{"onShowWarnList"};
 // The advert service's current advert of a place; its expiry.
 inline constexpr Topic<AdItem> kGetAd{"getAd"};

@@ -35,18 +35,21 @@
 #include "app/PCUI/home/home_subscribe.h"
 #include "app/PCUI/home/min_quote_request.h"
 #include "app/PCUI/home/status_bar.h"
+#include "app/PCUI/home/update_offer.h"
 #include "app/PCUI/shell/alert_ad_dialog.h"
 #include "app/PCUI/shell/caption_panel.h"
 #include "app/PCUI/shell/center_master.h"
 #include "app/PCUI/shell/home_page_size_change_listener.h"
 #include "app/PCUI/shell/left_panel.h"
 #include "app/PCUI/shell/shell_widgets.h"
+#include "app/PCUI/shell/showcase_page.h"
 #include "app/PCUI/shell/top_panel.h"
 #include "app/UI/common/basics/ui_timer.h"
 #include "app/UI/common/dialogs/home_context.h"
 #include "app/generated/l10n.h"
 #include "app/packages/platform/target_platform.h"
 #include "app/packages/window_size/window_size_utils.h"
+#include "engine/core/bound.h"
 #include "engine/core/ports.h"
 #include "engine/core/unawaited.h"
 
@@ -125,6 +128,7 @@ void HomePage::setUp() {
     observe();
     post(topics::kFinished);
     klineSources_ = std::make_unique<HomeKlineSources>();
+    LeftPanelMaster::initPanels();
     tick_ = UiTimers::create(this);
     tick_->start(kTick, true, [] {
         HomeSubscribe::tick();
@@ -132,10 +136,14 @@ void HomePage::setUp() {
     });
     delay_ = UiTimers::create(this);
     delay_->start(kDelayCall, false, [] {
-        if (HomeContext::buildContext()) OpenChart();
+        if (!HomeContext::buildContext()) return;
+        offerUpdate(true);
+        OpenChart();
     });
     build();
     initState();
+    // The first-run tour after the first frame, once the controls it points at are placed.
+    engine::singleShot(0, this, [] { ShowcasePage::initShowcase(); });
 }
 
 void HomePage::OpenChart() {
@@ -171,6 +179,7 @@ void HomePage::observe() {
     addNotify(topics::kUpdateBindFut,
               [](bool bound) { UserDefault::SetBoolForKey("bindFut", bound); });
     addNotify(topics::kFullScreen, [this] { rebuild(); });
+    addNotify(topics::kUpdateComplete, [] { offerUpdate(false); });
     // The pop-up place's advert waits in the dialog queue like the other dialogs.
     addNotify(topics::kGetAd, [](const AdItem& item) { AlertAdDialog::onGetAd(item); });
 }
@@ -316,8 +325,16 @@ QWidget* HomePage::singleContent() {
     work->setContentsMargins(0, 0, 0, 0);
     work->setSpacing(0);
     work->addSpacing(kGap);
-    // The centre host holds the work area and opens its large panels over it.
-    work->addWidget(new CenterMaster(new ChartAreaSlot, root), 1);
+    // The chart area: the side panels beside the charts, the quote wall over both. The centre
+    // host holds it and opens its large panels over it.
+    auto* area = new QWidget;
+    auto* areaRow = new QHBoxLayout(area);
+    areaRow->setContentsMargins(0, 0, 0, 0);
+    areaRow->setSpacing(0);
+    areaRow->addWidget(new LeftPanelMaster(area));
+    areaRow->addWidget(new ChartAreaSlot(area), 1);
+    new QuoteWallLayer(area);
+    work->addWidget(new CenterMaster(area, root), 1);
     work->addSpacing(kGap);
     work->addWidget(new StatusBar(root));
     row->addLayout(work, 1);
@@ -369,7 +386,7 @@ void HomePage::keyReleaseEvent(QKeyEvent* event) {
 void HomePage::routeKey(QKeyEvent* event) {
     // Only while the home page itself holds the keys; a focused field inside a panel keeps them.
     if (window()->focusWidget() != this) return;
-    if (LeftPanel::bShowQuoteWall()) {
+    if (LeftPanelMaster::bShowQuoteWall()) {
         post(topics::kQuoteShort, event->key());
         return;
     }
@@ -403,7 +420,7 @@ QVariant HomePage::inputMethodQuery(Qt::InputMethodQuery query) const {
 
 void HomePage::updateEditingValue(const QString& text, bool composing) {
     if (text.isEmpty() || composing) return;
-    if (LeftPanel::bShowQuoteWall()) return;
+    if (LeftPanelMaster::bShowQuoteWall()) return;
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty()) return;
     post(topics::kClosePanel, true);

@@ -75,6 +75,8 @@ void drawPicture(QPainter& p, const std::string& name, const QRect& box) {
 ShowcasePage::ShowcasePage(QWidget* parent) : BasePopupPanel(parent), BasePageState(this) {
     setObjectName("showcasePage");
     addNotify(topics::kUpdateShowcase, [this] { rebuild(); });
+    // The window may still grow from the login page's size to the home page's: the tour follows.
+    if (QWidget* context = HomeContext::buildContext()) context->window()->installEventFilter(this);
     rebuild();
     initState();
 }
@@ -97,6 +99,11 @@ void ShowcasePage::rebuild() {
     // The tour covers the whole window.
     if (QWidget* context = HomeContext::buildContext()) setFixedSize(context->window()->size());
     update();
+}
+
+bool ShowcasePage::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize && watched == window()) rebuild();
+    return BasePopupPanel::eventFilter(watched, event);
 }
 
 void ShowcasePage::next() {

@@ -36,6 +36,7 @@ class ShowcasePage : public BasePopupPanel, public BasePageState {
     void rebuild() override;
 
   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -71,6 +71,9 @@ class HomePageTest : public ::testing::Test {
         MultiWindow::init(std::vector<std::string>{});
         GlobalStartup::setWritablePath(dir_.path().toStdString());
         UserDefault::Init();
+        // The tour was seen on an earlier run.
+        SettingData::GetInstance().showcase.setValue(false);
+        (void)SettingData::GetInstance().saveToLocal();
         SkinMgr::setSkinIndex(1);
         http_ = testing::FakeHttp::install();
         root_ = std::make_shared<HomeRecordingRoot>();

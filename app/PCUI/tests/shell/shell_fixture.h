@@ -14,6 +14,7 @@
 
 #include "app/DataBase/account/login_services.h"
 #include "app/DataBase/catalogue/stock_data.h"
+#include "app/DataBase/settings/setting_data.h"
 #include "app/NetModule/apis.h"
 #include "app/PCData/global_startup.h"
 #include "app/PCData/skin_mgr.h"
@@ -65,6 +66,12 @@ class ShellFixture : public ::testing::Test {
         MultiWindow::init(std::vector<std::string>{});
         GlobalStartup::setWritablePath(dir_.path().toStdString());
         UserDefault::Init();
+        if (tourSeen_) {
+            // An earlier run showed the tour; a first start shows it over the whole window.
+            SettingData& settings = SettingData::GetInstance();
+            settings.showcase.setValue(false);
+            (void)settings.saveToLocal();
+        }
         SkinMgr::setSkinIndex(1);
         http_ = FakeHttp::install();
         engine::PortRegistry& ports = engine::PortRegistry::current();
@@ -118,6 +125,8 @@ class ShellFixture : public ::testing::Test {
     }
 
     QTemporaryDir dir_;
+    // False in a fixture of the first start.
+    bool tourSeen_ = true;
     engine::Engine* engine_ = nullptr;
     std::optional<engine::Engine::Scope> scope_;
     std::shared_ptr<CountingSettings> settings_ = std::make_shared<CountingSettings>();

@@ -12,6 +12,8 @@
 #include "app/PCData/global_dialogs.h"
 #include "app/PCUI/shell/futu_open_panel.h"
 #include "app/PCUI/shell/head_menu_panel.h"
+#include "app/PCUI/shell/left_panel.h"
+#include "app/PCUI/shell/shell_widgets.h"
 #include "app/PCUI/shell/showcase_page.h"
 #include "app/PCUI/shell/top_panel.h"
 #include "app/PCUI/tests/shell/shell_fixture.h"
@@ -23,6 +25,15 @@ namespace {
 // The window's pictures from the image pack beside the executable, as the terminal has them.
 struct PackImages final : ImageLoader {
     QPixmap pixmap(const std::string& name) override { return ImageMgr::pixmap(name); }
+};
+
+// Side panels that show only their place.
+struct PlainPanels final : LeftPanelScreens {
+    QWidget* makePanel(int tag, QWidget* parent) override {
+        auto* panel = new PanelGround(parent, true);
+        panel->setObjectName(QStringLiteral("side_%1").arg(tag));
+        return panel;
+    }
 };
 
 class ShellPictures : public testing::ShellFixture {
@@ -72,6 +83,12 @@ TEST_F(ShellPictures, HomeMenuPanelAndTour) {
             run(600);
         }
     }
+    // The items' selected look, with two side panels beside the charts.
+    engine::PortRegistry::current().install<LeftPanelScreens>(std::make_shared<PlainPanels>());
+    send([] { post(topics::kTapLeftPanel, 0); });
+    send([] { post(topics::kTapLeftPanel, 1); });
+    send([] { post(topics::kTapLeftPanel, 6); });
+    save("left_panels");
     SettingData::GetInstance().showcase.setValue(true);
     ShowcasePage::initShowcase();
     save("tour");

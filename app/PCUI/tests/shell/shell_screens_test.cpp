@@ -20,6 +20,7 @@
 #include "app/PCUI/shell/showcase_page.h"
 #include "app/PCUI/shell/top_panel.h"
 #include "app/PCUI/tests/shell/shell_fixture.h"
+#include "app/PCUI/update_dialog.h"
 #include "app/generated/l10n.h"
 
 namespace quillon {
@@ -388,6 +389,22 @@ TEST_F(ShellScreensTest, TheFuturesCardShowsTheAccountOrLeadsToTheLogin) {
     EXPECT_EQ(hides, 2);
     heard.cancel();
     hidden.cancel();
+}
+
+TEST_F(ShellScreensTest, ANewerVersionIsOfferedOnceASecondAfterTheHomePage) {
+    Config::GetInstance().set("WinVerUrl", "http://updates.test/ver.json");
+    http_->script.push_back(
+        {"ver.json",
+         testing::FakeHttp::answer(200, R"({"ver":9999,"msg":["new"],"zipurl":"z.zip"})")});
+    const auto dialogs = [this] { return engine_->window().findChildren<UpdateDialog*>().size(); };
+    EXPECT_EQ(dialogs(), 0u);
+    for (int i = 0; i < 40 && dialogs() == 0; ++i)
+        run(100);
+    ASSERT_EQ(dialogs(), 1u);
+    EXPECT_EQ(engine_->window().findChild<UpdateDialog*>()->updateVersion(), "9999");
+    // A finished download while the dialog is open leaves it to that dialog.
+    send([] { post(topics::kUpdateComplete); });
+    EXPECT_EQ(dialogs(), 1u);
 }
 
 }  // namespace
