@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -48,6 +49,8 @@ class ChartWindow : public BasePopupPanel, public BasePageState {
     QWidget* timeAxis() const { return timeAxis_; }
     const std::vector<OutIndicatorBaseWidget*>& panes() const { return panes_; }
     const QString& countdownText() const { return valueListener_; }
+    // The long-short bar over the candles, while it is shown.
+    QWidget* longShortBar() const { return longShort_; }
     bool countdownRunning() const { return countdownTimer_ != nullptr; }
 
   protected:
@@ -63,6 +66,7 @@ class ChartWindow : public BasePopupPanel, public BasePageState {
     void hideSectionMenu();
     void openChartMenu(QPointF windowPos);
     void updateBadge();
+    void updateLongShort();
 
     ChartViewport* view_;
     QWidget* column_ = nullptr;
@@ -72,6 +76,7 @@ class ChartWindow : public BasePopupPanel, public BasePageState {
     std::vector<OutIndicatorBaseWidget*> panes_;
     QString valueListener_ = QStringLiteral("00:00:00");
     std::unique_ptr<engine::Timer> countdownTimer_;
+    QPointer<QWidget> longShort_;
 };
 
 }  // namespace quillon
