@@ -218,7 +218,7 @@ ChartPanelInputs ChartPanel::inputs() const {
 }
 
 void ChartPanel::setCellSize(double width, double height) {
-    if (width == width_ && height == height_) return;
+    // Also at the same size: the chart may have taken an instrument since.
     width_ = width;
     height_ = height;
     rebuild();
