@@ -8,6 +8,7 @@
 #include "app/PCData/err_mgr.h"
 #include "app/PCData/global_startup.h"
 #include "app/PCData/user_default.h"
+#include "app/PCUI/chart/chart_float_panel.h"
 #include "app/PCUI/minquote/min_quote_window.h"
 #include "app/PCUI/overlay_presenter.h"
 #include "app/UI/common/pictures/image_mgr.h"
@@ -36,7 +37,10 @@ void appMain(const std::vector<std::string>& arguments) {
     TimeZoneData::startTick();
     // The window's services and ports, in one place.
     installWindowServices(engine::Engine::requireCurrent());
-    // Chart, video and mini-quote windows take their start data here once those windows exist.
+    // A chart window takes its start data before its first view.
+    if (!MultiWindow::IsMainWindow() && !MultiWindow::IsMinQuoteWindow() &&
+        !MultiWindow::IsVideoWindow())
+        ChartFloatPanel::init(list);
     ErrMgr::install();
     // Screens ask for pictures while they build: the pack is read before the root view. A
     // failed load has been logged; lookups then find nothing and screens show no picture.

@@ -8,6 +8,7 @@
 #include "app/NetModule/events/event_dispatch.h"
 #include "app/PCData/font.h"
 #include "app/PCData/user_default.h"
+#include "app/PCUI/chart/chart_float_panel.h"
 #include "app/PCUI/minquote/min_quote_window.h"
 #include "app/PCUI/pending_screen.h"
 #include "app/UI/Login/login_page_ex.h"
@@ -98,7 +99,9 @@ std::string MyApp::homeScreenName() {
         return TargetPlatform::GetInstance().isDesktop() ? "LoginPageEx" : "ConnectPage";
     if (MultiWindow::IsVideoWindow()) return "VideoWindow";
     if (MultiWindow::IsMinQuoteWindow()) return "MinQuoteWindow";
-    return "ChartFloatPanel";
+    // A chart window's root reads what its start data loaded; a window that was never started
+    // (no running window) keeps the placeholder rather than read a store nobody loaded.
+    return MultiWindow::current() ? "ChartFloatPanel" : "UnstartedWindow";
 }
 
 void MyApp::showScreen(QWidget* screen) {
@@ -113,6 +116,7 @@ void MyApp::showScreen(QWidget* screen) {
 QWidget* MyApp::buildHome(const std::string& name) {
     if (name == "LoginPageEx") return new LoginPageEx();
     if (name == "MinQuoteWindow") return new MinQuoteWindow();
+    if (name == "ChartFloatPanel") return new ChartFloatPanel();
     const MultiWindow* running = MultiWindow::current();
     return new PendingScreen(name, running ? running->key() : "main",
                              running ? running->index() : 0);

@@ -73,6 +73,9 @@ void BaseLongShortSubscribe::constractLongShortSubscribe() {
 void BaseLongShortSubscribe::releaseLongShortSubscribe() {
     registration_.removeOne();
 }
+void BaseLongShortSubscribe::getLongShort(CodeSet& codes) {
+    if (std::string code = longShortCodeMarket(); !code.empty()) codes.insert(std::move(code));
+}
 const std::vector<BaseLongShortSubscribe*>& BaseLongShortSubscribe::GetAllPanel() {
     return *registry().longShortList;
 }
@@ -90,9 +93,7 @@ CodeSet QuoteSubscribeRegistry::joinKline() const {
 }
 
 CodeSet QuoteSubscribeRegistry::joinLongShort() const {
-    return join(*longShortList, [](BaseLongShortSubscribe& r, CodeSet& c) {
-        if (std::string code = r.longShortCodeMarket(); !code.empty()) c.insert(std::move(code));
-    });
+    return join(*longShortList, [](BaseLongShortSubscribe& r, CodeSet& c) { r.getLongShort(c); });
 }
 
 }  // namespace quillon

@@ -124,6 +124,8 @@ class BaseLongShortSubscribe {
     void releaseLongShortSubscribe();
     // The code key of the chart's instrument; empty when the chart shows none.
     virtual std::string longShortCodeMarket() const = 0;
+    // What the registrant adds to the joined set: its chart's code key, when it has one.
+    virtual void getLongShort(CodeSet& codes);
     static const std::vector<BaseLongShortSubscribe*>& GetAllPanel();
 
   private:

@@ -36,10 +36,14 @@ engine::Future<engine::Unit> ChartStyleData::loadStyle() {
                                     element.dump()));
             continue;
         }
-        ChartStyle style;
-        style.klineType = member<std::int64_t>(element, "klineType", 0, &Json::is_number_integer);
-        style.timeType = member<std::int64_t>(element, "timeType", 0, &Json::is_number_integer);
-        style.scaleX = member<double>(element, "scaleX", 1.0, &Json::is_number);
+        // What a member lacks comes from the chart record's defaults.
+        ChartInfo style;
+        style.klineType =
+            member<int>(element, "klineType", style.klineType, &Json::is_number_integer);
+        style.timeType = member<int>(element, "timeType", style.timeType, &Json::is_number_integer);
+        style.scaleX = member<double>(element, "scaleX", style.scaleX, &Json::is_number);
+        style.candleScaleX =
+            member<double>(element, "candleScaleX", style.candleScaleX, &Json::is_number);
         style.name = member<std::string>(element, "name", "", &Json::is_string);
         const auto indicators = element.find("indicatorEx");
         if (indicators != element.end() && indicators->is_array()) style.indicatorEx = *indicators;
@@ -48,7 +52,7 @@ engine::Future<engine::Unit> ChartStyleData::loadStyle() {
     return engine::Future<engine::Unit>::ready({});
 }
 
-void ChartStyleData::addStyle(const std::string& name, ChartStyle chart) {
+void ChartStyleData::addStyle(const std::string& name, ChartInfo chart) {
     chart.name = name;
     vtStyle.push_back(std::move(chart));
     saveStyle();
@@ -68,11 +72,13 @@ void ChartStyleData::deleteAllStyle() {
 
 std::string ChartStyleData::encode() const {
     Json list = Json::array();
-    for (const ChartStyle& style : vtStyle) {
+    for (const ChartInfo& style : vtStyle) {
         Json object = Json::object();
         object["klineType"] = style.klineType;
         object["timeType"] = style.timeType;
         object["scaleX"] = style.scaleX;
+        // Kept too, so that a style applied from the file brings its candle scale back.
+        object["candleScaleX"] = style.candleScaleX;
         object["indicatorEx"] = style.indicatorEx.is_array() ? style.indicatorEx : Json::array();
         object["indicator"] = Json::array();
         object["name"] = style.name;

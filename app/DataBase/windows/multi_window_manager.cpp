@@ -90,7 +90,13 @@ struct MultiWindowManager::Placement {
     bool maximized = true;
 };
 
-MultiWindowManager::MultiWindowManager() = default;
+MultiWindowManager::MultiWindowManager() {
+    // Only the main window sends the chart windows' subscriptions.
+    if (!MultiWindow::IsMainWindow()) return;
+    constract();
+    constractKlineSubscribe();
+    constractLongShortSubscribe();
+}
 
 // Every settings change of the main window reaches the open extra windows through here; with
 // no manager built yet no window is open.
@@ -301,6 +307,26 @@ void MultiWindowManager::getKlineQuote(std::set<std::string>& codes) const {
     }
 }
 
+void MultiWindowManager::collect(std::vector<std::string> MultiWindow::*reported,
+                                 CodeSet& into) const {
+    for (const WindowEntry& entry : mapWindow_)
+        if (!entry.window->isClosed)
+            for (const std::string& code : (*entry.window).*reported)
+                into.insert(code);
+}
+
+void MultiWindowManager::getShortQuote(CodeSet& codes) {
+    collect(&MultiWindow::shortQuoteCodes, codes);
+}
+
+void MultiWindowManager::getKlineQuote(CodeSet& items) {
+    collect(&MultiWindow::klineQuoteCodes, items);
+}
+
+void MultiWindowManager::getLongShort(CodeSet& codes) {
+    collect(&MultiWindow::longShortCodes, codes);
+}
+
 void MultiWindowManager::updateWindowCount() {
     SettingData::GetInstance().iMulWindowCount.setValue(
         static_cast<std::int64_t>(mapWindow_.size()));
@@ -326,6 +352,7 @@ void MultiWindowManager::onEvent(const std::string& key, const DataEvent& event)
                                         removed.failure().message));
         }
         forget(key);
+        LogUtils::i(fmt::format("MultiWindowManager: {} closed", key));
         return;
     }
     const std::string* text = event.data.as<std::string>();
@@ -345,10 +372,14 @@ void MultiWindowManager::onOperation(const std::string& key, const Json& message
     const Json data = message.value("data", Json(nullptr));
     MultiWindow* window = findWindow(key);
 
-    if (op == "setKLineQuote" || op == "setShortQuote") {
+    if (op == "setKLineQuote" || op == "setShortQuote" || op == "setLongShort") {
         if (!window) return;
-        auto& codes = op == "setKLineQuote" ? window->klineQuoteCodes : window->shortQuoteCodes;
+        auto& codes = op == "setKLineQuote"   ? window->klineQuoteCodes
+                      : op == "setShortQuote" ? window->shortQuoteCodes
+                                              : window->longShortCodes;
         codes = codeList(data);
+        LogUtils::i(
+            fmt::format("MultiWindowManager: {} {} with {} entries", key, op, codes.size()));
     } else if (op == "close") {
         forget(key);
     } else if (op == "addFavorites" || op == "removeFavorites") {

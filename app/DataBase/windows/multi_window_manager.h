@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/DataBase/quotes/quote_subscribe.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "engine/async/future.h"
 #include "engine/async/stream.h"
@@ -50,6 +51,17 @@ class TradeDataBackup {
     virtual void sendReacquireOrder() = 0;
 };
 
+// A chart window's trading managers take the state the main window hands over ("futudata",
+// "simulateddata" of the start argument and of "initCharWindow"); the trading subsystem
+// installs it.
+class FloatTradeState {
+  public:
+    static constexpr const char* kPortName = "FloatTradeState";
+    virtual ~FloatTradeState() = default;
+    virtual void initFuturesFloatData(const nlohmann::ordered_json& data) = 0;
+    virtual void initSimulatedFloatData(const nlohmann::ordered_json& data) = 0;
+};
+
 // "showLogin": a visitor asked to log in from a chart window; the home page installs it.
 class VisitorLoginRequest {
   public:
@@ -62,8 +74,12 @@ class VisitorLoginRequest {
 // saved geometry and a start argument that carries the user's identity, keeps one window
 // object per open window, carries out the operations they send, and keeps "iMulWindowCount"
 // equal to the number open. Every window has one; outside the main window it stays empty and
-// only Close is used there.
-class MultiWindowManager : public engine::Singleton<MultiWindowManager> {
+// only Close is used there. In the main window it adds what the open windows reported to the
+// window's short-quote, K-line and long-short subscriptions.
+class MultiWindowManager : public engine::Singleton<MultiWindowManager>,
+                           public BaseShortSubscribe,
+                           public BaseKlineSubscribe,
+                           public BaseLongShortSubscribe {
   public:
     using Json = nlohmann::ordered_json;
 
@@ -100,6 +116,10 @@ class MultiWindowManager : public engine::Singleton<MultiWindowManager> {
     // Adds the codes of every open window not marked closed.
     void getShortQuote(std::set<std::string>& codes) const;
     void getKlineQuote(std::set<std::string>& codes) const;
+    void getShortQuote(CodeSet& codes) override;
+    void getKlineQuote(CodeSet& items) override;
+    void getLongShort(CodeSet& codes) override;
+    std::string longShortCodeMarket() const override { return {}; }
 
     // The open windows in the order they were opened.
     const std::vector<WindowEntry>& mapWindow() const { return mapWindow_; }
@@ -126,6 +146,8 @@ class MultiWindowManager : public engine::Singleton<MultiWindowManager> {
     void sendText(const std::string& text);
     class SettingSender;
     void updateWindowCount();
+    // What the open windows not marked closed reported last.
+    void collect(std::vector<std::string> MultiWindow::*reported, CodeSet& into) const;
     Json futuresData() const;
     Json simulatedData() const;
 

@@ -71,6 +71,19 @@ inline constexpr Topic<StockInfo*> kOpenStockInfoInSel{"onOpenStockInfoInSel"};
 // Bring that chart into the grid, selected (and maximised for ByTop).
 inline constexpr Topic<KLineParse*> kOpenStock{"onOpenStock"};
 inline constexpr Topic<KLineParse*> kOpenStockByTop{"onOpenStockByTop"};
+// Flash a chart that shows the instrument, else open it.
+inline constexpr Topic<StockInfo*> kOpenStockInfoInExist{"onOpenStockInfoInExist"};
+// Put the instrument into that chart (into every linked chart with window linkage).
+struct ChartStockSwitch {
+    KLineParse* chart = nullptr;
+    StockInfo* stock = nullptr;
+};
+inline constexpr Topic<ChartStockSwitch> kSwitchStockInfo{"onSwitchStockInfo"};
+// The chart's cell flashes.
+inline constexpr Topic<KLineParse*> kChartFade{"onChartFade"};
+// The chart grid's area changed (the dock, the news strip): it lays its cells out again.
+inline constexpr Topic<void> kChangeChartSize{"onChangeChartSize"};
+inline constexpr Topic<void> kChartExpandNews{"chartExpandNews"};
 inline constexpr Topic<void> kCloseQuotePanel{"onCloseQuotePanel"};
 // The add-instrument panel went away.
 inline constexpr Topic<void> kHideAddStock{"hideAddStock"};

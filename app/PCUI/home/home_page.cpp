@@ -10,11 +10,13 @@
 
 #include "app/DataBase/account/user_center.h"
 #include "app/DataBase/account/user_data.h"
+#include "app/DataBase/alerts/st_warn.h"
 #include "app/DataBase/alerts/warn_data.h"
 #include "app/DataBase/catalogue/hot_search_data.h"
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/favorites/favorites_data.h"
 #include "app/DataBase/kline/chart_data_manager.h"
+#include "app/DataBase/kline/chart_kline_sources.h"
 #include "app/DataBase/kline/chart_manager.h"
 #include "app/DataBase/kline/kline_parse.h"
 #include "app/DataBase/quotes/quote_subscribe.h"
@@ -30,7 +32,8 @@
 #include "app/PCData/log_utils.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCData/user_default.h"
-#include "app/PCUI/home/chart_area_slot.h"
+#include "app/PCUI/chart/chart_panel_master.h"
+#include "app/PCUI/chart/warn_tip_dialog.h"
 #include "app/PCUI/home/home_root.h"
 #include "app/PCUI/home/home_subscribe.h"
 #include "app/PCUI/home/min_quote_request.h"
@@ -48,29 +51,13 @@
 #include "app/UI/common/dialogs/home_context.h"
 #include "app/generated/l10n.h"
 #include "app/packages/platform/target_platform.h"
+#include "app/packages/sdl2/sound_mgr.h"
 #include "app/packages/window_size/window_size_utils.h"
 #include "engine/core/bound.h"
 #include "engine/core/ports.h"
 #include "engine/core/unawaited.h"
 
 namespace quillon {
-
-// The window's K-line registrants: the chart registry and the chart data manager, for as long as
-// the home page lives.
-class HomeKlineSources final : public BaseKlineSubscribe {
-  public:
-    HomeKlineSources() { constractKlineSubscribe(); }
-    void getKlineQuote(CodeSet& items) override {
-        std::set<std::string> codes;
-        engine::Engine& engine = engine::Engine::requireCurrent();
-        if (const ChartManager* charts = engine.findSingleton<ChartManager>())
-            charts->getKlineQuote(codes);
-        if (const ChartDataManager* data = engine.findSingleton<ChartDataManager>())
-            data->getKlineQuote(codes);
-        for (const std::string& code : codes)
-            items.insert(code);
-    }
-};
 
 namespace {
 
@@ -127,7 +114,7 @@ void HomePage::setUp() {
     RelateData::GetInstance().downloadChainBind();
     observe();
     post(topics::kFinished);
-    klineSources_ = std::make_unique<HomeKlineSources>();
+    klineSources_ = std::make_unique<ChartKlineSources>();
     LeftPanelMaster::initPanels();
     tick_ = UiTimers::create(this);
     tick_->start(kTick, true, [] {
@@ -171,6 +158,13 @@ void HomePage::observe() {
     addNotify(topics::kNetConnectSuccess, [this] { onNetConnectSuccess(); });
     addNotify(topics::kNetTradeDisconnect, [] { post(topics::kRemoveAllRemindInfo); });
     addNotify(topics::kFinishSymbolList, [this] { onFinishSymbolList(); });
+    addNotify(topics::kTriggerWarn, [this](const std::shared_ptr<STWarn>& warn) {
+        const SettingData& settings = SettingData::GetInstance();
+        if (settings.showPlayWarn)
+            engine::leaveUnawaited(SoundMgr::GetInstance().playWarn(settings.warnMusicPath.get()),
+                                   "alert sound");
+        WarnTipDialog::showWarn(this, warn);
+    });
     addNotify(topics::kLoginTradeFail, [this](int code) {
         loginLost("交易服登录失败，错误代码： " + std::to_string(code));
     });
@@ -207,13 +201,10 @@ void HomePage::onLoginSuccess() {
     UserData::GetInstance().packFloatData(data);
     MultiWindowManager::GetInstance().Broadcase("loginSuccess", data);
     engine::leaveUnawaited(MultiWindowManager::GetInstance().init(), "MultiWindowManager.init");
-    // The chart list the charts start from, once per login.
-    ChartAreaSlot::loadCharts();
 }
 
 void HomePage::onFinishSymbolList() {
     HandleMsg::GetInstance().connectTradeGateway();
-    ChartAreaSlot::loadCharts();
 }
 
 void HomePage::onNetConnectSuccess() {
@@ -332,7 +323,7 @@ QWidget* HomePage::singleContent() {
     areaRow->setContentsMargins(0, 0, 0, 0);
     areaRow->setSpacing(0);
     areaRow->addWidget(new LeftPanelMaster(area));
-    areaRow->addWidget(new ChartAreaSlot(area), 1);
+    areaRow->addWidget(new ChartPanelMaster(area), 1);
     new QuoteWallLayer(area);
     work->addWidget(new CenterMaster(area, root), 1);
     work->addSpacing(kGap);
@@ -347,7 +338,7 @@ QWidget* HomePage::singleFullScreen() {
     root->setObjectName("homeFullScreen");
     auto* column = new QVBoxLayout(root);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(new ChartAreaSlot(root), 1);
+    column->addWidget(new ChartPanelMaster(root), 1);
     return root;
 }
 

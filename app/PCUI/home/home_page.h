@@ -12,7 +12,7 @@
 namespace quillon {
 
 class UiTimer;
-class HomeKlineSources;
+class ChartKlineSources;
 
 // The main window's one screen after login and the hub of the window: it runs the per-login
 // loads, owns the one-second subscription tick, observes the connection and login notices,
@@ -73,7 +73,7 @@ class HomePage : public BasePopupPanel, public BasePageState {
     bool frameless_ = false;
     std::unique_ptr<UiTimer> tick_;
     std::unique_ptr<UiTimer> delay_;
-    std::unique_ptr<HomeKlineSources> klineSources_;
+    std::unique_ptr<ChartKlineSources> klineSources_;
 };
 
 }  // namespace quillon

@@ -25,6 +25,7 @@
 #include "app/UI/ChartWindow/controls/kline_bottom_tool.h"
 #include "app/UI/ChartWindow/kline_candle_widget.h"
 #include "app/UI/ChartWindow/kline_gesture_widget.h"
+#include "app/UI/ChartWindow/kline_long_short.h"
 #include "app/UI/ChartWindow/my_custom_paint.h"
 #include "app/UI/Indicator/IndicatorData/out_indicator_base_widget.h"
 #include "app/UI/Indicator/indicator_manager.h"
@@ -97,6 +98,7 @@ ChartWindow::ChartWindow(KLineParse& chart, QWidget* parent)
         placeBottomTool();
     });
     createtIndicatorWidget();
+    updateLongShort();
 
     // The next subscription tick sends this chart's K-line items again.
     if (auto* shell = engine::PortRegistry::current().optional<KLineSubscriptionShell>())
@@ -122,8 +124,25 @@ QString ChartWindow::getCountdownString(std::int64_t seconds) {
 
 void ChartWindow::rebuild() {
     candle_->rebuild();
+    updateLongShort();
     createtIndicatorWidget();
     updateBadge();
+}
+
+// Decided whenever the chart area is built: the setting, the login and the time-share view.
+void ChartWindow::updateLongShort() {
+    const bool shown = KLineLongShort::IsShow() && !view_->isTimeShareLayout();
+    if (!shown) {
+        if (longShort_) longShort_->deleteLater();
+        longShort_ = nullptr;
+        return;
+    }
+    if (!longShort_) longShort_ = new KLineLongShort(*pKLineParse, candle_);
+    auto* bar = static_cast<KLineLongShort*>(longShort_.data());
+    bar->move(static_cast<int>(KLineLongShort::kLeft), 0);
+    bar->setAreaHeight(candle_->height());
+    bar->show();
+    bar->raise();
 }
 
 void ChartWindow::createtIndicatorWidget() {
@@ -170,6 +189,7 @@ void ChartWindow::layoutColumn() {
     }
     const int price = std::max(0, total - static_cast<int>(std::lround(paneTotal)));
     candle_->setGeometry(0, 0, w, price);
+    if (longShort_) static_cast<KLineLongShort*>(longShort_.data())->setAreaHeight(price);
     int y = price;
     for (OutIndicatorBaseWidget* pane : panes_) {
         const IndicatorBase* indicator = pane->indicator();

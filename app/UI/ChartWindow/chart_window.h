@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -50,6 +51,8 @@ class ChartWindow : public BasePopupPanel, public BasePageState {
     QWidget* timeAxis() const { return timeAxis_; }
     const std::vector<OutIndicatorBaseWidget*>& panes() const { return panes_; }
     const QString& countdownText() const { return valueListener_; }
+    // The long-short bar over the candles, while it is shown.
+    QWidget* longShortBar() const { return longShort_; }
     bool countdownRunning() const { return countdownTimer_ != nullptr; }
     // The quick indicator bar under a single chart, and the bottom tool while the pointer is in.
     ChartQuckIndicatorPanel* quickIndicators() const { return quickBar_; }
@@ -69,6 +72,7 @@ class ChartWindow : public BasePopupPanel, public BasePageState {
     void openChartMenu(QPointF windowPos);
     void updateBadge();
     void placeBottomTool();
+    void updateLongShort();
 
     ChartViewport* view_;
     QWidget* column_ = nullptr;
@@ -82,6 +86,7 @@ class ChartWindow : public BasePopupPanel, public BasePageState {
     KLineBottomTool* bottomTool_ = nullptr;
     bool pointerIn_ = false;
     engine::Subscription hoverObserver_;
+    QPointer<QWidget> longShort_;
 };
 
 }  // namespace quillon

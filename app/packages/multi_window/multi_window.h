@@ -33,6 +33,7 @@ class MultiWindow {
     // In the main window's object for a chart window: the codes that window last reported.
     std::vector<std::string> klineQuoteCodes;
     std::vector<std::string> shortQuoteCodes;
+    std::vector<std::string> longShortCodes;
 
     // Sets the running window from the start arguments: a first argument that does not begin
     // with "-" is the JSON descriptor {"key", "index"}; otherwise the window is "main", 0.

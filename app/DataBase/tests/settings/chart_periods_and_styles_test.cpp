@@ -74,11 +74,12 @@ TEST(ChartPeriods, AnEditedOrderIsStoredForItsListOnlyAndReadBack) {
     EXPECT_EQ(ChartTimeManager::getInstance().vtSingleTime.size(), 22u);
 }
 
-ChartStyle style(std::int64_t kline, std::int64_t period, double zoom, Json indicators) {
-    ChartStyle s;
+ChartInfo style(int kline, int period, double zoom, Json indicators, double candle = 3.0) {
+    ChartInfo s;
     s.klineType = kline;
     s.timeType = period;
     s.scaleX = zoom;
+    s.candleScaleX = candle;
     s.indicatorEx = std::move(indicators);
     s.name = "ignored";
     return s;
@@ -96,8 +97,8 @@ TEST(ChartStyles, SavedStylesComeBackInOrderWithTheirNames) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(
         f.readAll().toStdString(),
-        R"([{"klineType":0,"timeType":5,"scaleX":1.0,"indicatorEx":[{"name":"MA","param":[5,10]}],"indicator":[],"name":"日线蜡烛"},)"
-        R"({"klineType":2,"timeType":1,"scaleX":2.5,"indicatorEx":[],"indicator":[],"name":"line"}])");
+        R"([{"klineType":0,"timeType":5,"scaleX":1.0,"candleScaleX":3.0,"indicatorEx":[{"name":"MA","param":[5,10]}],"indicator":[],"name":"日线蜡烛"},)"
+        R"({"klineType":2,"timeType":1,"scaleX":2.5,"candleScaleX":3.0,"indicatorEx":[],"indicator":[],"name":"line"}])");
 
     ASSERT_TRUE(data.loadStyle().isReady());
     ASSERT_EQ(data.vtStyle.size(), 2u);
@@ -115,6 +116,28 @@ TEST(ChartStyles, SavedStylesComeBackInOrderWithTheirNames) {
     data.deleteAllStyle();
     data.loadStyle();
     EXPECT_TRUE(data.vtStyle.empty());
+}
+
+TEST(ChartStyles, TheCandleScaleComesBackFromTheFileAndIsThreeWhereItIsMissing) {
+    Windows windows;
+    Engine& main = windows.open();
+    Engine::Scope scope(main);
+    ChartStyleData& data = ChartStyleData::GetInstance();
+    data.addStyle("wide", style(0, 5, 2.0, Json::array(), 5.0));
+    ASSERT_TRUE(data.loadStyle().isReady());
+    ASSERT_EQ(data.vtStyle.size(), 1u);
+    EXPECT_DOUBLE_EQ(data.vtStyle[0].candleScaleX, 5.0);
+
+    // A file written before the candle scale was kept.
+    GlobalFiles::SaveToString(
+        "chartStyle",
+        R"([{"klineType":1,"timeType":3,"scaleX":2.0,"indicatorEx":[],"indicator":[],"name":"old"}])");
+    data.loadStyle();
+    ASSERT_EQ(data.vtStyle.size(), 1u);
+    EXPECT_DOUBLE_EQ(data.vtStyle[0].candleScaleX, 3.0);
+    EXPECT_DOUBLE_EQ(data.vtStyle[0].scaleX, 2.0);
+    EXPECT_EQ(data.vtStyle[0].klineType, 1);
+    EXPECT_EQ(data.vtStyle[0].timeType, 3);
 }
 
 TEST(ChartStyles, EmptyOrDamagedFilesGiveWhatCanBeRead) {

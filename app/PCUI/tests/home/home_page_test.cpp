@@ -24,8 +24,8 @@
 #include "app/PCData/skin_mgr.h"
 #include "app/PCData/tests/support/fake_http.h"
 #include "app/PCData/user_default.h"
+#include "app/PCUI/chart/chart_panel_master.h"
 #include "app/PCUI/home/add_stock_panel.h"
-#include "app/PCUI/home/chart_area_slot.h"
 #include "app/PCUI/home/home_page.h"
 #include "app/PCUI/home/home_root.h"
 #include "app/PCUI/home/home_subscribe.h"
@@ -158,7 +158,7 @@ TEST_F(HomePageTest, TheRegionsFollowTheScaleWhileTheGapsStayTwo) {
         auto* caption = find<CaptionPanel>("captionPanel");
         auto* top = find<TopPanel>("topPanel");
         auto* left = find<LeftPanel>("leftPanel");
-        auto* chart = find<ChartAreaSlot>("chartAreaSlot");
+        auto* chart = find<ChartPanelMaster>("chartPanelMaster");
         ASSERT_TRUE(caption && top && left && chart);
         EXPECT_EQ(caption->height(), static_cast<int>(std::lround(25 * scale)));
         EXPECT_EQ(top->height(), static_cast<int>(60 * scale));
@@ -236,10 +236,10 @@ TEST_F(HomePageTest, TypedTextOpensTheSearchOnlyWhenCommitted) {
 
 TEST_F(HomePageTest, APickedLayoutIsStoredAndCutsTheChartArea) {
     open();
-    auto* chart = find<ChartAreaSlot>("chartAreaSlot");
+    auto* chart = find<ChartPanelMaster>("chartPanelMaster");
     auto* top = find<TopPanel>("topPanel");
     ASSERT_TRUE(chart && top);
-    EXPECT_EQ(chart->cells().size(), ChartAreaSlot::layoutShape(chart->layoutType()).cells.size());
+    EXPECT_EQ(chart->cellList().size(), chart_layouts::cellsOf(chart->layoutType()).size());
     int posted = 0;
     auto heard = observe(topics::kSetLayoutType, [&] { ++posted; });
     top->openLayoutChooser();
@@ -250,7 +250,7 @@ TEST_F(HomePageTest, APickedLayoutIsStoredAndCutsTheChartArea) {
     drainEvents();
     EXPECT_EQ(SettingData::GetInstance().getLayoutType(), 8);
     EXPECT_EQ(posted, 1);
-    EXPECT_EQ(chart->cells().size(), 4u);
+    EXPECT_EQ(chart->cellList().size(), 4u);
     heard.cancel();
 }
 
@@ -262,7 +262,7 @@ TEST_F(HomePageTest, FullScreenKeepsOnlyTheChartsAndComesBack) {
     EXPECT_TRUE(page.isFullScreen());
     EXPECT_EQ(find<CaptionPanel>("captionPanel"), nullptr);
     EXPECT_EQ(find<TopPanel>("topPanel"), nullptr);
-    EXPECT_NE(find<ChartAreaSlot>("chartAreaSlot"), nullptr);
+    EXPECT_NE(find<ChartPanelMaster>("chartPanelMaster"), nullptr);
     SettingData::GetInstance().fullScreen.setValue(false);
     post(topics::kFullScreen);
     drainEvents();

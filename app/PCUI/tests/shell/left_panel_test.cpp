@@ -13,7 +13,7 @@
 #include "app/NetModule/events/notify_center.h"
 #include "app/NetModule/future_log.h"
 #include "app/PCData/config.h"
-#include "app/PCUI/home/chart_area_slot.h"
+#include "app/PCUI/chart/chart_panel_master.h"
 #include "app/PCUI/shell/account_cards.h"
 #include "app/PCUI/shell/futu_open_panel.h"
 #include "app/PCUI/shell/left_panel.h"
@@ -81,7 +81,7 @@ class LeftPanelTest : public ShellFixture {
         QWidget* w = find(QStringLiteral("side_%1").arg(tag).toUtf8().constData());
         return w && w->isVisible() ? w : nullptr;
     }
-    QWidget* chartArea() const { return find("chartAreaSlot"); }
+    QWidget* chartArea() const { return find("chartPanelMaster"); }
 
     bool withScreens_ = true;
     bool visitor_ = false;

@@ -1,0 +1,244 @@
+// The chart grid of a window: which charts open from the saved list and in which cells, what a
+// layout change keeps and brings in, where an opened instrument goes, and how each of the 24
+// layouts places its cells.
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+
+#include "app/DataBase/catalogue/stock_data.h"
+#include "app/DataBase/catalogue/stock_info.h"
+#include "app/DataBase/favorites/favorites_data.h"
+#include "app/DataBase/kline/chart_manager.h"
+#include "app/DataBase/kline/kline_parse.h"
+#include "app/DataBase/settings/setting_data.h"
+#include "app/NetModule/events/notify_center.h"
+#include "app/PCData/user_default.h"
+#include "app/PCUI/chart/chart_panel.h"
+#include "app/PCUI/chart/chart_panel_master.h"
+#include "app/PCUI/tests/chart/chart_host_fixture.h"
+#include "app/UI/ChartWindow/chart_canvases.h"
+#include "app/UI/DrawTool/draw_tool_manager.h"
+#include "app/UI/Indicator/kline_indicator_chart.h"
+
+namespace quillon {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+class ChartGridTest : public testing::ChartHostTest {
+  protected:
+    void SetUp() override {
+        ChartHostTest::SetUp();
+        for (const char* code : ChartPanelMaster::kDefaultCodes)
+            addStock(code);
+        for (const char* code : {"CL.NYM", "rb2410.SHF", "AG.SHF"})
+            addStock(code);
+    }
+    void TearDown() override {
+        delete grid_;
+        ControlsTest::TearDown();
+    }
+    static StockInfo* stock(const std::string& code) {
+        return StockData::GetInstance().getStock(code);
+    }
+    static ChartManager& charts() { return ChartManager::GetInstance(); }
+    static void saveList(const Json& list) { UserDefault::SetStringForKey("chart", list.dump()); }
+    static Json record(const std::string& code, bool use, std::optional<int> layout = {}) {
+        Json r = {{"code", code}, {"timeType", 2}, {"using", use}};
+        if (layout) r["layout"] = *layout;
+        return r;
+    }
+    static void setLayout(int type) { SettingData::GetInstance().layoutType = std::int64_t{type}; }
+    ChartPanelMaster& open(int layout, QSize size = {1006, 606}) {
+        setLayout(layout);
+        grid_ = new ChartPanelMaster(host_);
+        grid_->setGeometry(QRect(QPoint(0, 0), size));
+        grid_->show();
+        return *grid_;
+    }
+    std::vector<std::string> openCodes() const {
+        std::vector<std::string> codes;
+        for (const KLineParse* c : grid_->openCharts())
+            codes.push_back(c->pStockInfo ? c->pStockInfo->strCodeMarket : "");
+        return codes;
+    }
+    static int index(const KLineParse* chart) { return chart->iChartIndex; }
+
+    ChartPanelMaster* grid_ = nullptr;
+};
+
+TEST_F(ChartGridTest, TheSavedListOpensItsChartsInTheirCellsAndSelectsTheFirstWithAnInstrument) {
+    saveList(Json::array({record("CL.NYM", true, 2), record("", true, 0),
+                          record("rb2410.SHF", false, 1), record("AG.SHF", true)}));
+    ChartPanelMaster& grid = open(8);
+    // Sorted by saved cell; the record without one comes last.
+    EXPECT_EQ(openCodes(), (std::vector<std::string>{"", "CL.NYM", "AG.SHF"}));
+    EXPECT_EQ(index(grid.openCharts()[0]), 1);
+    EXPECT_TRUE(charts().chartAt(0)->bSelect);
+    EXPECT_FALSE(charts().chartAt(2)->bUsing);
+    EXPECT_EQ(charts().chartAt(2)->pStockInfo, stock("rb2410.SHF"));
+    EXPECT_TRUE(charts().chartAt(3)->bUsing);
+    // Cell 1 of layout 8 is the top-right one.
+    const ChartPanel* cell = grid.cellOf(charts().chartAt(0));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->geometry(), QRect(503, 0, 501, 302));
+    EXPECT_EQ(charts().chartAt(0)->layout, 1);
+}
+
+TEST_F(ChartGridTest, ANewUserGetsTheDefaultChartsTopLeftTopRightThenTheBottomRow) {
+    // Without a saved list the registry builds one from the configured default codes.
+    ChartPanelMaster& grid = open(8);
+    if (grid.openCharts().size() < 4) GTEST_SKIP() << "fewer than four default codes configured";
+    const std::vector<QRect> want = {QRect(0, 0, 501, 302), QRect(503, 0, 501, 302),
+                                     QRect(0, 304, 501, 302), QRect(503, 304, 501, 302)};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const ChartPanel* cell = grid.cellOf(charts().chartAt(i));
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->geometry(), want[static_cast<std::size_t>(i)]);
+    }
+}
+
+TEST_F(ChartGridTest, GrowingBringsBackChartsWithInstrumentsThenTheWatchListThenTheDefaults) {
+    saveList(Json::array({record("CL.NYM", true, 0), record("", false), record("AG.SHF", false),
+                          record("", false)}));
+    ChartPanelMaster& grid = open(0);
+    FavoritesData& favorites = FavoritesData::GetInstance();
+    favorites.vtFavorites = {stock("rb2410.SHF"), stock("XAUUSD.GOODS"), stock("CL.NYM")};
+    setLayout(22);
+    post(topics::kSetLayoutType);
+    // Open chart, then the chart not in use with its instrument, then the watch list (what is
+    // shown anywhere skipped), then the defaults in table order.
+    EXPECT_EQ(openCodes(), (std::vector<std::string>{"CL.NYM", "AG.SHF", "rb2410.SHF",
+                                                     "XAUUSD.GOODS", "XAGUSD.GOODS", "USOIL.GOODS",
+                                                     "EURUSD.FXCM", "UKOIL.GOODS", "BTCUSD.RCT"}));
+    EXPECT_EQ(grid.cells().size(), 9u);
+    EXPECT_TRUE(grid.openCharts().front()->bSelect);
+    for (const KLineParse* c : charts().charts())
+        EXPECT_TRUE(c->bUsing);
+}
+
+TEST_F(ChartGridTest, ShrinkingKeepsTheFirstChartsInRegistryOrderNotTheSelectedOne) {
+    saveList(Json::array({record("CL.NYM", true, 0), record("AG.SHF", true, 1),
+                          record("rb2410.SHF", true, 2), record("", true, 3)}));
+    ChartPanelMaster& grid = open(8);
+    charts().setSelect(charts().chartAt(2));
+    charts().chartAt(2)->max = true;
+    setLayout(0);
+    post(topics::kSetLayoutType);
+    EXPECT_EQ(openCodes(), (std::vector<std::string>{"CL.NYM"}));
+    EXPECT_TRUE(charts().chartAt(0)->bSelect);
+    EXPECT_EQ(charts().getMaxChart(), nullptr);
+    EXPECT_FALSE(charts().chartAt(2)->bUsing);
+    EXPECT_EQ(charts().chartAt(2)->pStockInfo, stock("rb2410.SHF"));
+    EXPECT_EQ(grid.cells().size(), 1u);
+}
+
+TEST_F(ChartGridTest, AnOpenedInstrumentGoesToAnEmptyOpenChartElseAFreeModelElseTheSelected) {
+    saveList(Json::array({record("CL.NYM", true, 0), record("", true, 1)}));
+    ChartPanelMaster& grid = open(1);
+    ASSERT_TRUE(charts().chartAt(0)->bSelect);
+    // The open chart without an instrument takes it, though another chart is selected.
+    post(topics::kOpenStockInfo, stock("AG.SHF"));
+    EXPECT_EQ(openCodes(), (std::vector<std::string>{"CL.NYM", "AG.SHF"}));
+    KLineParse* second = grid.openCharts()[1];
+    EXPECT_TRUE(second->bSelect);
+
+    // Every open chart shows one: the first model without one takes the selected one's cell,
+    // in the time-share, and the chart it replaces leaves the grid with its instrument.
+    second->eQuoteType = QuoteType::QuoteType_DAILY;
+    post(topics::kOpenStockInfo, stock("rb2410.SHF"));
+    EXPECT_EQ(openCodes(), (std::vector<std::string>{"CL.NYM", "rb2410.SHF"}));
+    KLineParse* taken = grid.openCharts()[1];
+    EXPECT_TRUE(taken->bSelect);
+    EXPECT_EQ(taken->eQuoteType, QuoteType::QuoteType_timeShar1min);
+    EXPECT_FALSE(second->bUsing);
+    EXPECT_EQ(second->pStockInfo, stock("AG.SHF"));
+    EXPECT_EQ(charts().charts().back(), taken);
+
+    // An instrument already shown is flashed, not loaded again.
+    KLineParse* faded = nullptr;
+    auto heard = observe(topics::kChartFade, [&](KLineParse* c) { faded = c; });
+    post(topics::kOpenStockInfoInExist, stock("CL.NYM"));
+    EXPECT_EQ(faded, grid.openCharts()[0]);
+    EXPECT_TRUE(grid.cellOf(faded)->isFlashing());
+}
+
+TEST_F(ChartGridTest, AChartBroughtForwardTakesTheSelectedChartsPlace) {
+    saveList(Json::array({record("CL.NYM", true, 0), record("AG.SHF", false)}));
+    open(0);
+    KLineParse* hidden = charts().chartAt(1);
+    post(topics::kOpenStock, hidden);
+    EXPECT_EQ(openCodes(), (std::vector<std::string>{"AG.SHF"}));
+    EXPECT_TRUE(hidden->bSelect);
+    EXPECT_TRUE(hidden->bUsing);
+    EXPECT_FALSE(charts().chartAt(0)->bUsing);
+    // Already selected: nothing moves.
+    post(topics::kOpenStock, hidden);
+    EXPECT_EQ(openCodes(), (std::vector<std::string>{"AG.SHF"}));
+}
+
+TEST_F(ChartGridTest, TheCopiedDescriptionIsOneLineOfJson) {
+    saveList(Json::array({record("CL.NYM", true, 0)}));
+    open(0);
+    KLineParse* chart = charts().chartAt(0);
+    chart->iTimeValue = 5;
+    EXPECT_EQ(ChartPanelMaster::chartInfoText(*chart),
+              R"({"code":"CL.NYM", "time":5, "start":0, "end":0})");
+    KLine a;
+    a.iTime = 1700000000;
+    KLine b;
+    b.iTime = 1700000300;
+    chart->vtKLineNode = {KLineNode(a), KLineNode(b)};
+    chart->vtDrawNode = {0, 1};
+    EXPECT_EQ(ChartPanelMaster::chartInfoText(*chart),
+              R"({"code":"CL.NYM", "time":5, "start":1700000000, "end":1700000300})");
+    post(topics::kCopyChartInfo);
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(),
+              R"({"code":"CL.NYM", "time":5, "start":1700000000, "end":1700000300})");
+}
+
+TEST_F(ChartGridTest, EnteringTheLayoutTellsTheChartsOneSecondLater) {
+    int told = 0;
+    auto heard = observe(topics::kUpdateCharts, [&](StockInfo*) { ++told; });
+    open(8);
+    scope_.reset();
+    wait(500);
+    EXPECT_EQ(told, 0);
+    wait(700);
+    EXPECT_EQ(told, 1);
+    scope_.emplace(*engine_);
+}
+
+TEST_F(ChartGridTest, EveryLayoutPlacesItsCellsAndIsPictured) {
+    saveList(Json::array({record("CL.NYM", true, 0)}));
+    ChartPanelMaster& grid = open(0, {1006, 606});
+    const QString dir = QDir::temp().filePath("quillon-chart-layouts");
+    QDir().mkpath(dir);
+    for (int type = 0; type < chart_layouts::kLayoutCount; ++type) {
+        SCOPED_TRACE(type);
+        setLayout(type);
+        post(topics::kSetLayoutType);
+        const std::vector<LayoutInfo> want = chart_layouts::placedCells(type, 1006, 606);
+        const std::size_t shown = std::min<std::size_t>(want.size(), 9);
+        ASSERT_EQ(grid.cells().size(), shown);
+        for (std::size_t i = 0; i < shown; ++i) {
+            const ChartPanel* cell = grid.cellOf(grid.openCharts()[i]);
+            ASSERT_NE(cell, nullptr);
+            const LayoutInfo& c = want[i];
+            EXPECT_EQ(cell->geometry(),
+                      QRect(static_cast<int>(c.left), static_cast<int>(606 - c.bottom - c.height),
+                            static_cast<int>(c.width), static_cast<int>(c.height)))
+                << "cell " << i;
+        }
+        scope_.reset();
+        engine::testing::drainEvents();
+        scope_.emplace(*engine_);
+        ASSERT_TRUE(grid.grab().save(dir + QStringLiteral("/layout_%1.png").arg(type)));
+    }
+}
+
+}  // namespace
+}  // namespace quillon

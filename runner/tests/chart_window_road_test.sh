@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# A floating chart window as a user meets it, with the real terminal and the sandbox as separate
+# processes under a private X server: log in, open a chart window from the layout chooser, pick
+# a layout in it, close it, and check that the main window stays up, that the chart window
+# reported its subscription sets to the main window and that the main window forgot them when it
+# closed.
+# Usage: chart_window_road_test.sh BIN_DIR [SHOT_DIR]
+set -uo pipefail
+
+bin="${1:?usage: chart_window_road_test.sh BIN_DIR [SHOT_DIR]}"
+shots="${2:-}"
+source "$(dirname "$0")/road_lib.sh"
+road_needs Xvfb xdotool ffmpeg
+road_start
+readonly layout_button=(90 55)
+road_type_account
+road_log_in
+road_close_tour
+road_close_update
+sleep 3
+geometry || fail "the terminal window went away"
+main_window="$window"
+
+shot_of() {
+  local id=$1 name=$2
+  eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)" || fail "window $name went away"
+  ffmpeg -loglevel error -y -f x11grab -draw_mouse 0 -video_size "${WIDTH}x${HEIGHT}" \
+    -i "${DISPLAY}+${X},${Y}" -frames:v 1 "$work/$name.png" || fail "no screenshot $name"
+  [ -n "$shots" ] && cp "$work/$name.png" "$shots/"
+  return 0
+}
+
+# The terminal's own log (flushed every 5 s) holds the line, within 15 s.
+logged() {
+  for _ in $(seq 75); do
+    grep -rqs "$1" "$work/home" && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+# The chooser lists the chart windows; its plus button opens the next one.
+click_at "${layout_button[@]}"
+sleep 1
+shot_of "$main_window" chooser
+click_at 76 396
+chart=""
+for _ in $(seq 100); do
+  chart="$(xdotool search --onlyvisible --name '分屏2' 2>/dev/null | head -n 1)"
+  [ -n "$chart" ] && break
+  sleep 0.2
+done
+[ -n "$chart" ] || fail "no chart window came within 20 s"
+step "a chart window opened"
+sleep 4
+shot_of "$chart" chart_window
+logged "chart2 setKLineQuote" ||
+  fail "the chart window reported no K-line set to the main window"
+logged "chart2 setShortQuote" ||
+  fail "the chart window reported no short-quote set to the main window"
+step "the chart window reported its subscription sets"
+
+# In the chart window: its own chooser, the single chart of the "1" row.
+eval "$(xdotool getwindowgeometry --shell "$chart")"
+cx=$X cy=$Y
+xdotool mousemove --sync $((cx + 90)) $((cy + 55)) click 1
+sleep 1
+shot_of "$chart" chart_chooser
+xdotool mousemove --sync $((cx + 118)) $((cy + 140)) click 1
+sleep 1
+shot_of "$chart" chart_layout
+step "picked a layout in the chart window"
+
+# The chart window's close button closes it; the main window forgets its sets.
+eval "$(xdotool getwindowgeometry --shell "$chart")"
+xdotool mousemove --sync $((X + WIDTH - 12)) $((Y + 12)) click 1
+for _ in $(seq 50); do
+  xdotool search --onlyvisible --name '分屏2' 2>/dev/null | grep -q . || break
+  sleep 0.2
+done
+xdotool search --onlyvisible --name '分屏2' 2>/dev/null | grep -q . && fail "the chart window stayed"
+logged "chart2 closed" || fail "the main window did not hear the close"
+step "the chart window closed and the main window forgot it"
+sleep 3
+window="$main_window"
+road_still_up "after the chart window closed"
+shot_of "$main_window" after
+echo "the terminal is up after opening, using and closing a chart window"
