@@ -61,11 +61,7 @@ class SelectChartTypePanel::Row : public ChartHoverBox {
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        if (hovering()) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(SkinMgr::PrimaryBg());
-            p.drawRoundedRect(QRectF(rect()), 4, 4);
-        }
+        paintHoverBackground(p);
         const double side = UiScale::pxF(16);
         const double left = UiScale::pxF(8);
         QPixmap picture =

@@ -100,11 +100,7 @@ class SelectDrawToolPanel::ToolButton : public ChartHoverBox {
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        if (hovering()) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(SkinMgr::PrimaryBg());
-            p.drawRoundedRect(QRectF(rect()), 4, 4);
-        }
+        paintHoverBackground(p);
         QPixmap picture = ImageMgr::pixmap("img/drawTool/graphical_sel_" +
                                            std::to_string(typeByte(type_)) + ".png");
         if (picture.isNull()) return;

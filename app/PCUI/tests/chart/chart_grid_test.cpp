@@ -19,6 +19,7 @@
 #include "app/PCUI/chart/chart_panel_master.h"
 #include "app/PCUI/tests/chart/chart_host_fixture.h"
 #include "app/UI/ChartWindow/chart_canvases.h"
+#include "app/UI/DrawTool/bar/draw_tool_bar.h"
 #include "app/UI/DrawTool/draw_tool_manager.h"
 #include "app/UI/Indicator/kline_indicator_chart.h"
 
@@ -209,6 +210,35 @@ TEST_F(ChartGridTest, EnteringTheLayoutTellsTheChartsOneSecondLater) {
     EXPECT_EQ(told, 0);
     wait(700);
     EXPECT_EQ(told, 1);
+    scope_.emplace(*engine_);
+}
+
+TEST_F(ChartGridTest, TheCellShowsTheDrawingToolbarWhileItsManagerSaysSoAndKeepsWhereItWasLeft) {
+    ChartPanelMaster& grid = open(8);
+    KLineParse* chart = grid.openCharts().front();
+    ChartPanel* cell = grid.cellOf(chart);
+    ASSERT_NE(cell, nullptr);
+    auto* drawing = dynamic_cast<DrawToolManager*>(chart->managers.drawing.get());
+    ASSERT_NE(drawing, nullptr);
+    EXPECT_EQ(cell->drawToolBar(), nullptr);
+
+    drawing->showDrawToolBar();
+    DrawToolBar* bar = cell->drawToolBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(&bar->manager(), drawing);
+    EXPECT_EQ(bar->parentWidget(), cell);
+    EXPECT_TRUE(cell->rect().contains(bar->geometry().topLeft()));
+
+    // Another chart's manager leaves this cell alone.
+    KLineParse* other = grid.openCharts().back();
+    ASSERT_NE(other, chart);
+    dynamic_cast<DrawToolManager&>(*other->managers.drawing).removeDrawToolBar();
+    EXPECT_EQ(cell->drawToolBar(), bar);
+
+    drawing->removeDrawToolBar();
+    EXPECT_EQ(cell->drawToolBar(), nullptr);
+    scope_.reset();
+    wait(50);  // the dropped bar goes with the next turn of the loop, not during its own event
     scope_.emplace(*engine_);
 }
 

@@ -1,6 +1,9 @@
 #include "app/UI/ChartWindow/controls/chart_hover_box.h"
 
 #include <QMouseEvent>
+#include <QPainter>
+
+#include "app/PCData/skin_mgr.h"
 
 namespace quillon {
 
@@ -22,6 +25,15 @@ void ChartHoverBox::leaveEvent(QEvent* event) {
     hovering_ = false;
     update();
     onHover(false);
+}
+
+void ChartHoverBox::paintHoverBackground(QPainter& p) const {
+    if (!hovering_) return;
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(SkinMgr::PrimaryBg());
+    p.drawRoundedRect(QRectF(rect()), 4, 4);
+    p.restore();
 }
 
 void ChartHoverBox::mousePressEvent(QMouseEvent* event) {

@@ -3,6 +3,8 @@
 #include <QWidget>
 #include <functional>
 
+class QPainter;
+
 namespace quillon {
 
 // A box that knows whether the pointer is over it and calls its tap on a left release inside;
@@ -17,6 +19,8 @@ class ChartHoverBox : public QWidget {
   protected:
     // The pointer entered (true) or left (false); the box has repainted.
     virtual void onHover(bool /*in*/) {}
+    // The rounded highlight under the pointer, in the primary background; nothing otherwise.
+    void paintHoverBackground(QPainter& p) const;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
