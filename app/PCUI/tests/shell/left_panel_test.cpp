@@ -211,7 +211,7 @@ TEST_F(LeftPanelTest, OneDockAtATimeAndTheFuturesDockWaitsForItsLogin) {
     EXPECT_FALSE(item(kLeftFutures)->selected());
     EXPECT_TRUE(told.empty());
     run(600);
-    EXPECT_NE(engine_->window().findChild<FutuOpenPanel*>(), nullptr);
+    EXPECT_NE(engine_->window().findChild<QWidget*>("futuOpenPanel"), nullptr);
     // The login succeeds: the item opens the dock by itself.
     send([] { post(topics::kDaraDedovSuccess); });
     EXPECT_TRUE(item(kLeftFutures)->selected());
