@@ -197,6 +197,7 @@ TEST_F(ChartGridTest, TheCopiedDescriptionIsOneLineOfJson) {
     EXPECT_EQ(ChartPanelMaster::chartInfoText(*chart),
               R"({"code":"CL.NYM", "time":5, "start":1700000000, "end":1700000300})");
     post(topics::kCopyChartInfo);
+    // A plain read of the process's clipboard: no signal, no per-window code runs in it.
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(),
               R"({"code":"CL.NYM", "time":5, "start":1700000000, "end":1700000300})");
 }
