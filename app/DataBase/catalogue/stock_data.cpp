@@ -509,6 +509,7 @@ bool StockData::updateAdvanceQuoteByCode(const std::string& strCodeMarket,
     StockInfo* stock = getStock(strCodeMarket);
     if (!stock) return false;
     applyAdvanceQuote(*stock, quote, iTime, kind);
+    post(topics::kUpdateAdvance, topics::CustomEventData{0, iTime, strCodeMarket});
     return true;
 }
 

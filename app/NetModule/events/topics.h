@@ -3,6 +3,7 @@
 // The window's named notifications, each with the one payload type it carries. Post and observe
 // through these (NotifyCenter::post / observe); the names are the texts the centre keys on.
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -163,6 +164,15 @@ inline constexpr Topic<StockInfo*> kStockTick{"stockTick"};
 inline constexpr Topic<StockInfo*> kUpdateTradeState{"updateTradeState"};
 inline constexpr Topic<StockInfo*> kAdvQuote{"advQuote"};
 inline constexpr Topic<StockInfo*> kShortQuote{"shortQuote"};
+// A small change record: what changed (a list tag), a row index (-1 for all) and a code. The
+// full-quote road also posts it as "updateAdvance" with the code key and the quote's time in
+// seconds as its index, once per quote, for the panes that sample prices.
+struct CustomEventData {
+    int tag = 0;
+    std::int64_t index = -1;
+    std::string strCode;
+};
+inline constexpr Topic<CustomEventData> kUpdateAdvance{"updateAdvance"};
 inline constexpr Topic<void> kFavoriteChange{"favoriteChange"};
 inline constexpr Topic<StockInfo*> kFavAddRemove{"onFavAddRemove"};
 inline constexpr Topic<void> kHistoryChange{"historyChange"};

@@ -243,6 +243,19 @@ TEST_F(SymbolFile, AMergeBeforeTheFirstLoadWaitsForIt) {
     ASSERT_TRUE(data().updateAdvanceQuoteByCode("rb2410.SHF", quote, 1700000000,
                                                 AddedInfo::eAddedInfo_null));
     EXPECT_EQ(ticks, 1);
+
+    // An instrument and its twin take one quote: the price samplers hear of it once, with the
+    // code key and the quote's time.
+    std::vector<topics::CustomEventData> advances;
+    const auto sampled = NotifyCenter::GetInstance().observe(
+        topics::kUpdateAdvance, [&](const topics::CustomEventData& e) { advances.push_back(e); });
+    ASSERT_TRUE(data().updateAdvanceQuoteByCode("Au(T+D).ICBCM", quote, 1700000060,
+                                                AddedInfo::eAddedInfo_null));
+    ASSERT_EQ(advances.size(), 1u);
+    EXPECT_EQ(advances[0].strCode, "Au(T+D).ICBCM");
+    EXPECT_EQ(advances[0].index, 1700000060);
+    EXPECT_FALSE(data().updateAdvanceQuoteByCode("none.XX", quote, 1, AddedInfo::eAddedInfo_null));
+    EXPECT_EQ(advances.size(), 1u) << "an unknown code is not announced";
 }
 
 // A file larger than one storage block of records, then a merge that adds more than a small

@@ -1,6 +1,9 @@
 #include <QDateTime>
 #include <QPalette>
 
+#include "app/DataBase/catalogue/stock_info.h"
+#include "app/DataBase/quotes/advanced_quote.h"
+#include "app/NetModule/events/notify_center.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/UI/Indicator/Sub/own_pane_indicators.h"
 #include "app/UI/Indicator/Sub/sub_painter.h"
@@ -132,6 +135,20 @@ class IndicatorTdcmpView : public OutIndicatorBaseWidget {
         QPalette palette = this->palette();
         palette.setColor(QPalette::Window, SkinMgr::Panel());
         setPalette(palette);
+        advance_ = observe(topics::kUpdateAdvance, this,
+                           [this](const topics::CustomEventData& e) { notificationsReceived(e); });
+    }
+
+    // A full quote of the chart's instrument: its last price is sampled at the quote's time.
+    // A sample repaints the pane; it needs no new painter, which reads the samples in place.
+    void notificationsReceived(const topics::CustomEventData& e) {
+        IndicatorBase* shown = indicator();
+        if (!shown || !shown->klineParse) return;
+        const StockInfo* stock = shown->klineParse->instrument();
+        if (!stock || !stock->tAdvQuote || stock->strCodeMarket != e.strCode) return;
+        samples.addPrice(e.index, stock->tAdvQuote->fPrice, shown->klineParse->chartWidth(),
+                         shown->fHeight, shown->fDrawHeight);
+        update();
     }
 
     TdcmpSamples samples;
@@ -140,6 +157,9 @@ class IndicatorTdcmpView : public OutIndicatorBaseWidget {
     std::unique_ptr<OutIndicatorPaintUtils> createPainter() override {
         return std::make_unique<IndicatorTdcmpPainter>(samples);
     }
+
+  private:
+    engine::Subscription advance_;
 };
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QImage>
 
+#include "app/DataBase/catalogue/stock_info.h"
+#include "app/DataBase/quotes/advanced_quote.h"
+#include "app/NetModule/events/notify_center.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/UI/Indicator/IndicatorData/out_indicator_base_widget.h"
 #include "app/UI/Indicator/indicator_view_rows.h"
@@ -120,6 +123,48 @@ TEST_F(SubIndicatorNoData, VolumePanesWithoutVolumeShowTheNoDataText) {
         EXPECT_LT(inkedBelowTitle(picture), 600) << "only the no-data text " << position(type);
         manager_->removeAllIndicator(false);
     }
+}
+
+// The comparator's bars, counted as runs of its blue along a row near the pane's bottom.
+int blueBars(const QImage& image) {
+    const int y = image.height() - 8;
+    int runs = 0;
+    bool inside = false;
+    for (int x = 0; x < image.width(); ++x) {
+        const bool blue = image.pixelColor(x, y) == SkinMgr::Blue();
+        if (blue && !inside) ++runs;
+        inside = blue;
+    }
+    return runs;
+}
+
+class TdcmpPane : public SubIndicatorPane {
+  protected:
+    void quote(const std::string& code, double price, std::int64_t time) {
+        chart_.stock->tAdvQuote->fPrice = price;
+        post(topics::kUpdateAdvance, topics::CustomEventData{0, time, code});
+    }
+};
+
+TEST_F(TdcmpPane, SamplesTheChartsOwnQuotesAsTheyArrive) {
+    chart_.stock = std::make_unique<StockInfo>("Au(T+D)", "ICBCM");
+    ASSERT_EQ(chart_.stock->strCodeMarket, "Au(T+D).ICBCM");
+    OutIndicatorBaseWidget* pane = makePane(T::Tdcmp);
+    EXPECT_EQ(blueBars(pane->grab().toImage()), 0);
+    const int builds = pane->builds();
+
+    quote("rb2410.SHF", 3500, 100);
+    EXPECT_EQ(blueBars(pane->grab().toImage()), 0) << "another instrument's quote is ignored";
+
+    quote("Au(T+D).ICBCM", 560.5, 100);
+    quote("Au(T+D).ICBCM", 560.5, 101);
+    quote("Au(T+D).ICBCM", 561.0, 102);
+    quote("Au(T+D).ICBCM", 560.5, 103);
+    const QImage sampled = pane->grab().toImage();
+    keepPicture(sampled, "sub-Tdcmp-sampled");
+    // Slot 0 is centred on the left edge, so its bar shows half of itself.
+    EXPECT_EQ(blueBars(sampled), 3) << "a repeated price adds nothing, a returning one does";
+    EXPECT_EQ(pane->builds(), builds) << "samples repaint the pane without rebuilding it";
 }
 
 }  // namespace
