@@ -41,6 +41,7 @@
 #include "app/PCUI/shell/shell_screens.h"
 #include "app/UI/ChartWindow/Painter/chart_canvas_ports.h"
 #include "app/UI/ChartWindow/chart_canvases.h"
+#include "app/UI/ChartWindow/chart_viewport.h"
 #include "app/UI/DrawTool/draw_tool_manager.h"
 #include "app/UI/Indicator/kline_indicator_chart.h"
 #include "app/UI/Login/login_page.h"
@@ -170,6 +171,15 @@ class CalendarDownloads final : public TradingCalendars {
     void startCalendarDownloads() override {
         TradeTime::GetInstance().download();
         FutuTradeTime::GetInstance().download();
+    }
+};
+
+// A time-share chart spreads one trading day of its instrument over the width.
+class CalendarDayBars final : public TradingDayBars {
+  public:
+    int getTotalKLineCount(const KLineParse& chart) const override {
+        return chart.pStockInfo ? TradeTime::GetInstance().getTotalKLineCount(*chart.pStockInfo)
+                                : 0;
     }
 };
 
@@ -304,6 +314,7 @@ void expectWindowPorts(engine::Engine& engine) {
     ports.expect<InstrumentRecolor>();
     ports.expect<CaptureAreas>();
     ports.expect<ChartEnterKey>();
+    ports.expect<TradingDayBars>();
     ports.expect<ChartPopups>();
     ports.expect<StackDialog>();
     if (isMainWindow()) {
@@ -328,6 +339,7 @@ void installWindowServices(engine::Engine& engine) {
     ports.install<FuturesRiseFall>(H5FutureData::riseFall());
     ports.install<KLineNetwork>(klineNetwork());
     ports.install<ChartEnterKey>(std::make_shared<RegistryEnterKey>());
+    ports.install<TradingDayBars>(std::make_shared<CalendarDayBars>());
     ports.install<ChartPopups>(std::make_shared<WindowChartPopups>());
     ports.install<StackDialog>(std::make_shared<RootStackDialog>());
     if (isMainWindow()) {

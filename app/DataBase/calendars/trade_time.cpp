@@ -68,7 +68,8 @@ int TradeTime::getTotalKLineCount(const StockInfo& info) const {
 std::int64_t TradeTime::getLastOpenTime(const StockInfo& info,
                                         std::optional<std::int64_t> iTime) const {
     if (info.isCnFuture) return FutuTradeTime::GetInstance().getLastOpenTime(info, iTime);
-    return SocketHelper::getLastOpenTime(info.strCodeMarket, iTime.value_or(0));
+    // Without a time the instrument's last quote decides; 0 (no quote yet) means now.
+    return SocketHelper::getLastOpenTime(info.strCodeMarket, iTime.value_or(info.iQuoteTime));
 }
 
 }  // namespace quillon

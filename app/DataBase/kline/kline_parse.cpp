@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/DataBase/calendars/trade_time.h"
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/kline/chart_info.h"
@@ -374,7 +375,7 @@ bool KLineParse::decodeHistoryFile(std::span<const std::uint8_t> bytes, HistoryF
     if (!body || body->empty()) return false;
     std::int64_t notBefore = 0;
     if (eViewType == KLineViewType::trend && pStockInfo)
-        notBefore = SocketHelper::getLastOpenTime(pStockInfo->strCodeMarket, std::nullopt);
+        notBefore = TradeTime::GetInstance().getLastOpenTime(*pStockInfo);
     const std::vector<KLine> bars = HistoryFiles::decodeBars(*body, notBefore);
     file.bDownloaded = true;
     file.bFailed = false;
@@ -699,8 +700,13 @@ void KLineParse::getTimeShareFirstKLine() {
 
 int KLineParse::getTodayKLineCount() const {
     if (!pStockInfo || vtKLineNode.empty()) return 0;
-    const std::int64_t open =
-        SocketHelper::getLastOpenTime(pStockInfo->strCodeMarket, std::nullopt);
+    // The session of the instrument's last quote, not of the clock: over a weekend, a holiday
+    // or a feed that lags, today's session may not have begun in the data yet. Before the
+    // first full quote the newest bar stands for it; the clock would put every bar off the
+    // left edge.
+    const std::int64_t last =
+        pStockInfo->iQuoteTime != 0 ? pStockInfo->iQuoteTime : vtKLineNode.back().iTime;
+    const std::int64_t open = TradeTime::GetInstance().getLastOpenTime(*pStockInfo, last);
     const auto it =
         std::lower_bound(vtKLineNode.begin(), vtKLineNode.end(), open,
                          [](const KLineNode& node, std::int64_t t) { return node.iTime < t; });

@@ -35,10 +35,15 @@ KLineQuote::KLineQuote(KLineParse& chart, QWidget* parent)
     row->addSpacing(UiScale::px(150));
     row->addWidget(periods_, 1);
     row->addWidget(toolBar_);
-    constract();
+    BaseShortSubscribe::constract();
+    BaseAdvQuoteSubscribe::constract();
 }
 
 void KLineQuote::getShortQuote(CodeSet& codes) {
+    if (chart_.pStockInfo) codes.insert(chart_.pStockInfo->strCodeMarket);
+}
+
+void KLineQuote::getAdvQuote(CodeSet& codes) {
     if (chart_.pStockInfo) codes.insert(chart_.pStockInfo->strCodeMarket);
 }
 

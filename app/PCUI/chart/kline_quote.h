@@ -13,7 +13,10 @@ class KLineVerticalSetTime;
 // The chart's quote header: the instrument's name and code, the period strip and the chart
 // toolbar. The quote figures of the full header come with the chart side panels; until then
 // the header holds the name line and the two controls.
-class KLineQuote : public QWidget, public BaseShortSubscribe {
+// Every chart cell has one, so the header asks for its instrument's quotes: short ones for the
+// name line, full ones for the chart itself (a time-share chart loads its history with the
+// first full quote, and the price samplers of the sub-charts take them).
+class KLineQuote : public QWidget, public BaseShortSubscribe, public BaseAdvQuoteSubscribe {
   public:
     // Heights of the header (times the UI scale): full from a chart width of 625 on.
     static constexpr double kFullHeight = 55;
@@ -28,6 +31,7 @@ class KLineQuote : public QWidget, public BaseShortSubscribe {
     KLineVerticalSetTime* periodStrip() const { return periods_; }
     KLineToolBar* toolBar() const { return toolBar_; }
     void getShortQuote(CodeSet& codes) override;
+    void getAdvQuote(CodeSet& codes) override;
 
   protected:
     void paintEvent(QPaintEvent* event) override;

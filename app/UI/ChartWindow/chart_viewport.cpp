@@ -192,9 +192,10 @@ void ChartViewport::updateSpaceX() {
     if (chart_.vtKLineNode.empty()) {
         chart_.fSpaceX = 1;
     } else {
+        // A product missing from the session table counts 0 minutes: it gets a whole day.
         int dayBars = kFallbackDayBars;
         if (auto* sessions = engine::PortRegistry::current().optional<TradingDayBars>())
-            dayBars = std::max(1, sessions->getTotalKLineCount(chart_));
+            if (const int n = sessions->getTotalKLineCount(chart_); n > 0) dayBars = n;
         chart_.fSpaceX = (chart_.fChartWidth - fPriceAxisWidth) / dayBars;
     }
     chart_.scaleX = chart_.fSpaceX / 2.5;

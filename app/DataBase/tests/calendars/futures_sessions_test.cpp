@@ -120,6 +120,26 @@ TEST_F(FuturesSessions, MarketsOtherThanDomesticFuturesHaveFixedDays) {
     EXPECT_EQ(calendars.getTotalKLineCount(StockInfo("EURUSD", "FXCM")), 1440);
 }
 
+// The time-share chart places the session of the instrument's data: a chart of last week's
+// quotes must not look for bars of a session that opened today.
+TEST_F(FuturesSessions, WithoutAMomentOtherMarketsOpenedAtTheirLastQuote) {
+    engine::Engine::Scope scope(*engines_.front());
+    GlobalFiles::SaveToString("natives/tradetime.csv",
+                              "code,market,sessions,type\n,NYM,9:00-15:00,1\n");
+    GlobalFiles::SaveToString("natives/holiday.conf", "[Holiday]\ncount=0\n");
+    ASSERT_TRUE(SocketHelper::initTradeTimeConfig(GlobalStartup::getWritablePath() + "/natives"));
+    TradeTime& calendars = TradeTime::GetInstance();
+    StockInfo oil("CL", "NYM");
+    // 2024-06-11, long before the clock of any run of this test.
+    oil.iQuoteTime = 1'718'064'000;
+    const std::int64_t atQuote = calendars.getLastOpenTime(oil, oil.iQuoteTime);
+    ASSERT_GT(atQuote, 0);
+    ASSERT_LE(atQuote, oil.iQuoteTime);
+    EXPECT_EQ(calendars.getLastOpenTime(oil), atQuote);
+    oil.iQuoteTime = 0;
+    EXPECT_GT(calendars.getLastOpenTime(oil), atQuote) << "no quote yet: the clock decides";
+}
+
 TEST_F(FuturesSessions, AChartWindowReadsTheTableTheMainWindowSaved) {
     {
         engine::Engine::Scope scope(*engines_.front());

@@ -12,6 +12,7 @@
 #include "app/DataBase/favorites/favorites_data.h"
 #include "app/DataBase/kline/chart_manager.h"
 #include "app/DataBase/kline/kline_parse.h"
+#include "app/DataBase/quotes/quote_subscribe.h"
 #include "app/DataBase/settings/setting_data.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/user_default.h"
@@ -86,6 +87,28 @@ TEST_F(ChartGridTest, TheSavedListOpensItsChartsInTheirCellsAndSelectsTheFirstWi
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->geometry(), QRect(503, 0, 501, 302));
     EXPECT_EQ(charts().chartAt(0)->layout, 1);
+}
+
+// Each open chart asks for its instrument's short and full quotes through its header, for as
+// long as its cell is shown; a chart without an instrument asks for nothing.
+TEST_F(ChartGridTest, OpenChartsAskForTheirInstrumentsQuotes) {
+    saveList(Json::array({record("CL.NYM", true, 0), record("", true, 1),
+                          record("rb2410.SHF", true, 2), record("AG.SHF", false)}));
+    open(8);
+    const auto joined = [](const auto& registrants, auto contribute) {
+        CodeSet codes;
+        for (auto* r : registrants)
+            (r->*contribute)(codes);
+        return codes.items();
+    };
+    const std::vector<std::string> want{"CL.NYM", "rb2410.SHF"};
+    EXPECT_EQ(joined(BaseAdvQuoteSubscribe::GetAllAdvPanel(), &BaseAdvQuoteSubscribe::getAdvQuote),
+              want);
+    EXPECT_EQ(joined(BaseShortSubscribe::GetAllShortPanel(), &BaseShortSubscribe::getShortQuote),
+              want);
+    delete grid_;
+    grid_ = nullptr;
+    EXPECT_TRUE(BaseAdvQuoteSubscribe::GetAllAdvPanel().empty()) << "closed cells leave the list";
 }
 
 TEST_F(ChartGridTest, ANewUserGetsTheDefaultChartsTopLeftTopRightThenTheBottomRow) {

@@ -7,7 +7,11 @@
 #include <QTimeZone>
 #include <cmath>
 
+#include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/catalogue/time_zone_data.h"
+#include "app/PCData/NetModule/socket_helper.h"
+#include "app/PCData/global_files.h"
+#include "app/PCData/global_startup.h"
 #include "app/UI/ChartWindow/canvas_path_manager.h"
 #include "app/UI/ChartWindow/tests/viewport/viewport_fixture.h"
 #include "app/generated/l10n/s_base.h"
@@ -374,11 +378,13 @@ TEST_F(Geometry, NarrowingACandleChartKeepsTheNewestBarsInView) {
 
 class GeometryDayBars final : public TradingDayBars {
   public:
-    int getTotalKLineCount(const KLineParse&) const override { return 250; }
+    int getTotalKLineCount(const KLineParse&) const override { return minutes; }
+    int minutes = 250;
 };
 
 TEST_F(Geometry, ATimeShareDaySpreadsOverTheWidthLeftOfThePriceAxis) {
-    engine::PortRegistry::current().install<TradingDayBars>(std::make_shared<GeometryDayBars>());
+    auto days = std::make_shared<GeometryDayBars>();
+    engine::PortRegistry::current().install<TradingDayBars>(days);
     makeChart(QuoteType::QuoteType_timeShar1min, KLineViewType::horizonal, 1000, 400);
     EXPECT_EQ(chart().fSpaceX, 1);  // no bars yet
     load(risingBars(100));
@@ -387,6 +393,40 @@ TEST_F(Geometry, ATimeShareDaySpreadsOverTheWidthLeftOfThePriceAxis) {
     EXPECT_DOUBLE_EQ(chart().scaleX, chart().fSpaceX / 2.5);
     EXPECT_DOUBLE_EQ(view().fLineWidth, chart().scaleX * 0.25);
     EXPECT_DOUBLE_EQ(chart().fKLineTotalWidth, 100 * chart().fSpaceX);
+
+    // A product the session table lacks has 0 minutes a day; it is given a whole day.
+    days->minutes = 0;
+    view().updateSpaceX();
+    EXPECT_DOUBLE_EQ(chart().fSpaceX, (1000 - view().fPriceAxisWidth) / 1440);
+}
+
+// The time-share puts the first bar of the data's last session at the left edge: the session
+// is found from the last quote, or the newest bar before any quote, never from the clock, or a
+// chart of an older session draws nothing.
+TEST_F(Geometry, ATimeShareStartsAtTheSessionOfItsData) {
+    GlobalFiles::SaveToString("natives/tradetime.csv",
+                              "code,market,sessions,type\n,NYM,6:00-5:00,1\n");
+    GlobalFiles::SaveToString("natives/holiday.conf", "[Holiday]\ncount=0\n");
+    ASSERT_TRUE(SocketHelper::initTradeTimeConfig(GlobalStartup::getWritablePath() + "/natives"));
+    // 300 bars up to 2024-06-11 08:00 China time; that day's session opened at 06:00.
+    constexpr std::int64_t kNewest = 1'718'064'000;
+    constexpr std::int64_t kOpen = kNewest - 2 * 3600;
+    const std::vector<KLine> bars = risingBars(300, kNewest - 299 * 60);
+    const int today = static_cast<int>((kNewest - kOpen) / 60) + 1;
+    for (const std::int64_t quoteTime : {std::int64_t{0}, kNewest}) {
+        SCOPED_TRACE(quoteTime);
+        StockInfo oil("CL", "NYM");
+        oil.iQuoteTime = quoteTime;
+        makeChart(QuoteType::QuoteType_timeShar1min, KLineViewType::horizonal, 1000, 400);
+        chart().pStockInfo = &oil;
+        load(bars);
+        EXPECT_EQ(chart().getTodayKLineCount(), today);
+        EXPECT_DOUBLE_EQ(chart().fOffsetX, (today - 300) * chart().fSpaceX);
+        ASSERT_FALSE(shown().empty()) << "the session's bars are on the canvas";
+        EXPECT_LE(shown().front(), static_cast<std::size_t>(300 - today));
+        EXPECT_EQ(shown().back(), 299u);
+        chart().pStockInfo = nullptr;
+    }
 }
 
 TEST_F(Geometry, ThePriceAxisIsAsWideAsTheNewestClose) {
