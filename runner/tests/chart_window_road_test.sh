@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A floating chart window as a user meets it, with the real terminal and the sandbox as separate
 # processes under a private X server: log in, open a chart window from the layout chooser, pick
-# a layout in it, close it, and check that the main window stays up, that the chart window
+# a layout in it, change its chart's period, close it, and check that the main window stays up, that the chart window
 # reported its subscription sets to the main window and that the main window forgot them when it
 # closed.
 # Usage: chart_window_road_test.sh BIN_DIR [SHOT_DIR]
@@ -70,6 +70,31 @@ xdotool mousemove --sync $((cx + 118)) $((cy + 140)) click 1
 sleep 1
 shot_of "$chart" chart_layout
 step "picked a layout in the chart window"
+
+# Pixels of the period strip's selected colour in a box of a chart window screenshot.
+selected_in() {
+  convert "$work/$1.png" ppm:- | python3 -c '
+import sys
+data = sys.stdin.buffer.read()
+parts = data.split(maxsplit=4)
+w = int(parts[1]); x, y, bw, bh = (int(v) for v in sys.argv[1:5])
+body = parts[4]
+near = lambda i: all(abs(body[i + k] - c) < 24 for k, c in enumerate((0xfe, 0x72, 0x41)))
+print(sum(1 for r in range(bh) for q in range(bw) if near(3 * ((y + r) * w + x + q))))' "$2" "$3" 30 14
+}
+# The single chart's strip: "15分" is shown first; "日K" takes the selection when clicked.
+readonly minutes15=(368 108) daily=(678 108)
+[ "$(selected_in chart_layout "${minutes15[@]}")" -gt 10 ] ||
+  fail "the chart window's period strip does not show 15 minutes selected"
+eval "$(xdotool getwindowgeometry --shell "$chart")"
+xdotool mousemove --sync $((X + daily[0] + 12)) $((Y + daily[1] + 7)) click 1
+sleep 2
+shot_of "$chart" chart_daily
+[ "$(selected_in chart_daily "${daily[@]}")" -gt 10 ] ||
+  fail "the daily period did not take the selection in the chart window"
+[ "$(selected_in chart_daily "${minutes15[@]}")" -lt 4 ] ||
+  fail "15 minutes stayed selected after choosing the daily period"
+step "changed the period of the chart window's chart"
 
 # The chart window's close button closes it; the main window forgets its sets.
 eval "$(xdotool getwindowgeometry --shell "$chart")"

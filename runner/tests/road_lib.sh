@@ -16,9 +16,13 @@ road_needs() {
 work="$(mktemp -d)"
 pids=()
 cleanup() {
-  [ -n "${shots:-}" ] && cp "$work"/*.log "$shots/" 2>/dev/null
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
   wait 2>/dev/null
+  if [ -n "${shots:-}" ]; then
+    cp "$work"/*.log "$shots/" 2>/dev/null
+    # The terminal's own logs, written under its home.
+    [ -d "$work/home" ] && find "$work/home" -path '*/log/log_*.txt' -exec cp {} "$shots/" \; 2>/dev/null
+  fi
   rm -rf "$work"
 }
 trap cleanup EXIT

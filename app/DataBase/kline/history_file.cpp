@@ -53,6 +53,7 @@ void HistoryFile::initUrl(std::string_view ossBase, std::string_view codeMarket,
     strUrl = fmt::format("{}{}{}/{}/{}", ossBase, slash, HistoryFiles::percentEncode(codeMarket),
                          quoteType, HistoryFiles::percentEncode(strFileName));
     strLocalName = fmt::format("{}.{}", strFileName, iVersion);
+    iQuoteType = quoteType;
 }
 
 std::optional<std::vector<std::uint8_t>> HistoryFiles::gunzip(std::span<const std::uint8_t> bytes,
@@ -113,13 +114,13 @@ std::vector<KLine> HistoryFiles::decodeBars(std::span<const std::uint8_t> body,
     return bars;
 }
 
-std::optional<std::string> HistoryFiles::getCachePath(std::string_view codeMarket,
+std::optional<std::string> HistoryFiles::getCachePath(std::string_view codeMarket, int quoteType,
                                                       std::string_view localName) {
     if (!GlobalFiles::isPlainName(codeMarket) || !GlobalFiles::isPlainName(localName)) {
         LogUtils::e(fmt::format("history file: refused cache name {}/{}", codeMarket, localName));
         return std::nullopt;
     }
-    return fmt::format("history/{}/{}", codeMarket, localName);
+    return fmt::format("history/{}/{}/{}", codeMarket, quoteType, localName);
 }
 
 std::string HistoryFiles::percentEncode(std::string_view text) {

@@ -34,6 +34,8 @@ struct HistoryFile {
     std::string strUrl;
     std::string strLocalName;
     std::string strCodeMarket;
+    // The base period index the file was listed for.
+    int iQuoteType = 0;
 };
 
 // The history-file store's codec and names, without a chart.
@@ -54,8 +56,10 @@ struct HistoryFiles {
     // logged); bars before `notBefore` are left out.
     static std::vector<KLine> decodeBars(std::span<const std::uint8_t> body,
                                          std::int64_t notBefore = 0);
-    // "history/<code key>/<local name>"; none (logged) when either part could leave its folder.
-    static std::optional<std::string> getCachePath(std::string_view codeMarket,
+    // "history/<code key>/<period index>/<local name>"; none (logged) when a part could leave
+    // its folder. The store names the files of each period alike ("k1" of 5 minutes and "k1"
+    // of days), so the period keeps them apart.
+    static std::optional<std::string> getCachePath(std::string_view codeMarket, int quoteType,
                                                    std::string_view localName);
     // RFC 3986 unreserved characters stay, every other byte becomes %XX.
     static std::string percentEncode(std::string_view text);

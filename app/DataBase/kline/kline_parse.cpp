@@ -299,8 +299,8 @@ void KLineParse::getHistoryFileName(const HistoryFileResult& result) {
             const bool fresh = result.iTime == HistoryFiles::kLatestTime && first;
             first = false;
             if (!fresh) {
-                const auto path =
-                    HistoryFiles::getCachePath(pStockInfo->strCodeMarket, file->strLocalName);
+                const auto path = HistoryFiles::getCachePath(pStockInfo->strCodeMarket,
+                                                             file->iQuoteType, file->strLocalName);
                 const auto cached = path ? GlobalFiles::GetFileData(*path) : std::nullopt;
                 if (cached && !cached->empty() && decodeHistoryFile(*cached, *file)) continue;
             }
@@ -361,8 +361,8 @@ void KLineParse::onDownloaded(const std::shared_ptr<HistoryFile>& file,
     }
     if (download->statusCode == 200 && decodeHistoryFile(download->body, *file)) {
         // Kept as downloaded, still compressed, under the chart's own instrument.
-        if (const auto path =
-                HistoryFiles::getCachePath(pStockInfo->strCodeMarket, file->strLocalName))
+        if (const auto path = HistoryFiles::getCachePath(pStockInfo->strCodeMarket,
+                                                         file->iQuoteType, file->strLocalName))
             GlobalFiles::SaveToFile(download->body, *path);
         return;
     }

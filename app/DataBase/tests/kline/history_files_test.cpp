@@ -36,7 +36,8 @@ TEST(HistoryFileName, AddressEncodesTheKeyAndCachePathRefusesEscapes) {
     file.initUrl("https://oss.example/h", "a/b?c", 1);
     EXPECT_EQ(file.strUrl, "https://oss.example/h/a%2Fb%3Fc/1/k1");
 
-    EXPECT_EQ(HistoryFiles::getCachePath("rb2405.SHF", "k1.3"), "history/rb2405.SHF/k1.3");
+    EXPECT_EQ(file.iQuoteType, 1);
+    EXPECT_EQ(HistoryFiles::getCachePath("rb2405.SHF", 5, "k1.3"), "history/rb2405.SHF/5/k1.3");
     for (const auto& [code, name] :
          std::vector<std::pair<std::string, std::string>>{{"../x", "k1.3"},
                                                           {"a/b", "k1.3"},
@@ -44,7 +45,7 @@ TEST(HistoryFileName, AddressEncodesTheKeyAndCachePathRefusesEscapes) {
                                                           {"A.B", "..k"},
                                                           {"", "k1.3"},
                                                           {"A.B", ""}})
-        EXPECT_FALSE(HistoryFiles::getCachePath(code, name)) << code << " " << name;
+        EXPECT_FALSE(HistoryFiles::getCachePath(code, 1, name)) << code << " " << name;
 }
 
 TEST(HistoryFileName, YearBackKeepsTheYearsWidthAndWraps) {
@@ -206,8 +207,8 @@ TEST_F(HistoryCycle, LatestReplyDownloadsItsNewestFileAndTakesTheOthersFromTheCa
     store_.put("/h/ES+H4.CME/1/n", newest);
     store_.put("/h/ES+H4.CME/1/o", older);
     // Both are cached; only the older one may come from there.
-    GlobalFiles::SaveToFile(historyFile(1700003600, 3), "history/ES+H4.CME/n.1");
-    GlobalFiles::SaveToFile(older, "history/ES+H4.CME/o.1");
+    GlobalFiles::SaveToFile(historyFile(1700003600, 3), "history/ES+H4.CME/1/n.1");
+    GlobalFiles::SaveToFile(older, "history/ES+H4.CME/1/o.1");
 
     k.getHistoryFileName(
         reply("ES+H4.CME", {"n.1.1700003600.1700004140.8", "o.1.1700000000.1700000240.7"}));
@@ -223,8 +224,26 @@ TEST_F(HistoryCycle, LatestReplyDownloadsItsNewestFileAndTakesTheOthersFromTheCa
     EXPECT_EQ(k.vtHistoryFile.front()->strFileName, "o");
     EXPECT_EQ(k.vtHistoryFile.back()->iEndTime, 1700003600 + 9 * 60);
     // The download replaced the cached copy, still compressed.
-    EXPECT_EQ(GlobalFiles::GetFileData("history/ES+H4.CME/n.1"), newest);
+    EXPECT_EQ(GlobalFiles::GetFileData("history/ES+H4.CME/1/n.1"), newest);
     EXPECT_EQ(k.iNextHistoryTime, 1700000000 - 1);
+}
+
+// The store names each period's files alike: a cached "o" of another period is not this
+// period's "o", or a daily chart would show 5-minute bars.
+TEST_F(HistoryCycle, AnotherPeriodsCachedFileOfTheSameNameIsNotTaken) {
+    KLineParse& k = chart("ES+H4", "CME");
+    const Bytes older = historyFile(1700000000, 5);
+    store_.put("/h/ES+H4.CME/1/n", historyFile(1700003600, 10));
+    store_.put("/h/ES+H4.CME/1/o", older);
+    GlobalFiles::SaveToFile(historyFile(1600000000, 7), "history/ES+H4.CME/2/o.1");
+
+    k.getHistoryFileName(
+        reply("ES+H4.CME", {"n.1.1700003600.1700004140.8", "o.1.1700000000.1700000240.7"}));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(store_.hits("/h/ES+H4.CME/1/o"), 1);
+    ASSERT_EQ(k.vtKLineNode.size(), 15u);
+    EXPECT_EQ(k.vtKLineNode.front().iTime, 1700000000);
+    EXPECT_EQ(GlobalFiles::GetFileData("history/ES+H4.CME/1/o.1"), older);
 }
 
 TEST_F(HistoryCycle, NewerRepliesAreWalkedBackwardsAndBadNamesSkipped) {
