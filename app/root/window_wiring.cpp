@@ -33,6 +33,7 @@
 #include "app/PCData/skin_mgr.h"
 #include "app/PCData/trade_log.h"
 #include "app/PCData/user_default.h"
+#include "app/PCUI/chart/popups/chart_style_panels.h"
 #include "app/PCUI/chart/popups/window_chart_popups.h"
 #include "app/PCUI/home/home_page.h"
 #include "app/PCUI/home/home_root.h"
@@ -316,6 +317,7 @@ void expectWindowPorts(engine::Engine& engine) {
     ports.expect<ChartEnterKey>();
     ports.expect<TradingDayBars>();
     ports.expect<ChartPopups>();
+    ports.expect<ChartStyleDialogs>();
     ports.expect<StackDialog>();
     if (isMainWindow()) {
         ports.expect<MainWindowShell>();
@@ -341,6 +343,7 @@ void installWindowServices(engine::Engine& engine) {
     ports.install<ChartEnterKey>(std::make_shared<RegistryEnterKey>());
     ports.install<TradingDayBars>(std::make_shared<CalendarDayBars>());
     ports.install<ChartPopups>(std::make_shared<WindowChartPopups>());
+    ports.install<ChartStyleDialogs>(std::make_shared<WindowChartStyleDialogs>());
     ports.install<StackDialog>(std::make_shared<RootStackDialog>());
     if (isMainWindow()) {
         ports.install<MainWindowShell>(std::make_shared<RootShell>(engine));

@@ -475,11 +475,11 @@ void ChartMenuPanel::chartStyle(int index) {
             if (copied.bCopyChartStyle) pKLineParse->pasteChartStyle(copied.chartInfo);
             break;
         case 2:
-            if (auto* dialogs = menuPort<ChartMenuDialogs>("the style save dialog"))
+            if (auto* dialogs = menuPort<ChartStyleDialogs>("the style save dialog"))
                 dialogs->openSaveStyle(*pKLineParse, context_);
             break;
         default:
-            if (auto* dialogs = menuPort<ChartMenuDialogs>("the style apply dialog"))
+            if (auto* dialogs = menuPort<ChartStyleDialogs>("the style apply dialog"))
                 dialogs->openApplyStyle(*pKLineParse, context_);
             break;
     }

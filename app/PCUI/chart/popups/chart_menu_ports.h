@@ -20,9 +20,9 @@ class ChartTradeActions {
     virtual void fastOrder2(StockInfo& stock, QWidget* context) = 0;
 };
 
-// The chart menu's dialogs that other screens own: the alert form, the contract information,
-// the custom K-line colours and the saved chart styles. Each opens as a modal dialog (or, for
-// the colours, a floating panel) over the window that holds `context`.
+// The chart menu's dialogs that other screens own: the alert form, the contract information
+// and the custom K-line colours. Each opens as a modal dialog (or, for the colours, a floating
+// panel) over the window that holds `context`.
 class ChartMenuDialogs {
   public:
     static constexpr const char* kPortName = "ChartMenuDialogs";
@@ -30,6 +30,14 @@ class ChartMenuDialogs {
     virtual void openAddWarn(StockInfo& stock, QWidget* context) = 0;
     virtual void openContractInfo(StockInfo& stock, QWidget* context) = 0;
     virtual void openKLineColorPanel(QWidget* context) = 0;
+};
+
+// The dialogs that save a chart's style under a name and apply a saved one, each modal over the
+// window that holds `context`. Every window's root installs it.
+class ChartStyleDialogs {
+  public:
+    static constexpr const char* kPortName = "ChartStyleDialogs";
+    virtual ~ChartStyleDialogs() = default;
     virtual void openSaveStyle(KLineParse& chart, QWidget* context) = 0;
     virtual void openApplyStyle(KLineParse& chart, QWidget* context) = 0;
 };
