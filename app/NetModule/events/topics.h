@@ -20,6 +20,7 @@ namespace quillon {
 class DrawToolManagerBase;
 class IndicatorBase;
 class KLineParse;
+class ShotController;
 class StockInfo;
 class STWarn;
 struct AdItem;
@@ -65,6 +66,12 @@ inline constexpr Topic<std::shared_ptr<RemindData>> kRemoveRemindItem{"onRemoveR
 inline constexpr Topic<void> kRemoveAllRemindInfo{"onRemoveAllRemindInfo"};
 inline constexpr Topic<void> kRemoveRemind{"onRemoveRemind"};
 inline constexpr Topic<Rect> kCaptureEx{"onCaptureEx"};
+// A picture saved by the user: of one chart (its shot controller) or, with none, of the window.
+inline constexpr Topic<ShotController*> kCapture{"onCapture"};
+// The selected chart's picture, saved by the user.
+inline constexpr Topic<void> kCaptureChart{"onCaptureChart"};
+// The inner-use export of the selected chart: its levels and its uploaded picture.
+inline constexpr Topic<void> kGetIndicatorData{"onGetIndicatorData"};
 inline constexpr Topic<std::string> kShortcutOpenStockByStr{"onShortcutOpenStockByStr"};
 inline constexpr Topic<StockInfo*> kOpenStockInfo{"onOpenStockInfo"};
 // Bring forward a chart that shows the instrument, else open it; null when the catalogue lacks it.

@@ -4,14 +4,19 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+#include <map>
+#include <vector>
 
 #include "app/DataBase/catalogue/stock_info.h"
+#include "app/DataBase/kline/chart_data_manager.h"
 #include "app/DataBase/kline/chart_manager.h"
 #include "app/DataBase/kline/kline_parse.h"
 #include "app/DataBase/settings/setting_data.h"
 #include "app/NetModule/events/event_dispatch.h"
 #include "app/NetModule/events/notify_center.h"
+#include "app/PCData/global_processes.h"
 #include "app/PCData/global_startup.h"
+#include "app/PCData/log_utils.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/chart/kline_quote.h"
 #include "app/UI/ChartWindow/chart_viewport.h"
@@ -20,13 +25,15 @@
 #include "app/UI/DrawTool/bar/draw_tool_bar.h"
 #include "app/UI/DrawTool/draw_tool_manager.h"
 #include "app/UI/Indicator/indicator_manager.h"
+#include "app/UI/common/pictures/capture_logo.h"
 #include "app/UI/common/pictures/image_mgr.h"
+#include "app/UI/common/pictures/shot_widget.h"
 #include "app/packages/multi_window/multi_window.h"
 
 namespace quillon {
 namespace {
 
-// The selection border, the flash and the capture logo's orange.
+// The orange of the selection border and of the flash's stand-in.
 const QColor kSelectedBorder(0xFE, 0x72, 0x41);
 
 DrawToolManager* drawingOf(KLineParse& chart) {
@@ -41,12 +48,33 @@ bool isSingle(const KLineParse& chart) {
     return SettingData::GetInstance().getLayoutType() == 0 || chart.max;
 }
 
+// The shot controllers of the window's chart models, made on first use and kept for the
+// window's life, as the models are.
+struct ChartShots : engine::Singleton<ChartShots> {
+    std::map<const KLineParse*, std::unique_ptr<ShotController>> controllers;
+};
+
 }  // namespace
+
+// The cell's layers inside the picture's boundary: it paints the background (or the
+// placeholder) and holds the header, the canvas, the drawing toolbar and the layers over them.
+class ChartPanel::Content : public QWidget {
+  public:
+    explicit Content(ChartPanel* cell) : QWidget(cell), cell_(cell) {
+        setObjectName("chartPanelContent");
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override { cell_->paintContent(*this); }
+
+  private:
+    ChartPanel* cell_;
+};
 
 // The layers over the content: the flash, the selection border. They take no pointer events.
 class ChartPanel::Overlay : public QWidget {
   public:
-    explicit Overlay(ChartPanel* cell) : QWidget(cell), cell_(cell) {
+    Overlay(ChartPanel* cell, QWidget* parent) : QWidget(parent), cell_(cell) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 
@@ -119,6 +147,17 @@ ChartPanel::ChartPanel(KLineParse& chart, double width, double height, QWidget* 
     : BasePopupPanel(parent), BasePageState(this), chart_(chart), width_(width), height_(height) {
     setObjectName(QStringLiteral("chartPanel%1").arg(chart.iChartIndex));
     setMouseTracking(true);
+    content_ = new Content(this);
+    shot_ = new ShotWidget(content_, &shotControllerOf(chart_), this);
+    capture_ = new CaptureWidget(shot_, this);
+    logo_ = new CaptureLogo(
+        EventCode::showPanelCaptureLogo,
+        [this](const QSizeF& layer, const QSizeF& picture) {
+            const double w = kLogoWidthShare * layout_.canvasWidth;
+            const double h = picture.width() > 0 ? w * picture.height() / picture.width() : 0;
+            return QRectF(layer.width() - kLogoRight - w, layer.height() - kLogoBottom - h, w, h);
+        },
+        content_);
     controller_ = std::make_shared<AnimationController>(kFlashMs);
     controller_->addListener([this] {
         if (overlay_) overlay_->update();
@@ -159,6 +198,9 @@ ChartPanel::ChartPanel(KLineParse& chart, double width, double height, QWidget* 
     addNotify(topics::kSetMouseCursor, [this](const ChartCursorNote& note) {
         if (note.chart == &chart_ && cursor().shape() != note.cursor) setCursor(note.cursor);
     });
+    addNotify(topics::kGetIndicatorData, [this] {
+        if (ChartManager::GetInstance().getSelectChart() == &chart_) exportPicture(chart_);
+    });
     borderEvents_ = EventDispatch::GetInstance().listen(events::kShowChartBorder, [this] {
         if (overlay_) overlay_->update();
     });
@@ -172,6 +214,25 @@ ChartPanel::ChartPanel(KLineParse& chart, double width, double height, QWidget* 
 }
 
 ChartPanel::~ChartPanel() = default;
+
+ShotController& ChartPanel::shotControllerOf(const KLineParse& chart) {
+    std::unique_ptr<ShotController>& controller = ChartShots::GetInstance().controllers[&chart];
+    if (!controller) controller = std::make_unique<ShotController>();
+    return *controller;
+}
+
+void ChartPanel::exportPicture(KLineParse& chart) {
+    ChartDataManager::GetInstance().updateKline(chart.pStockInfo);
+    shotControllerOf(chart).makeImageUint8List().then(
+        [](const engine::Result<std::vector<std::uint8_t>>& png) {
+            if (png.ok()) {
+                GlobalProcesses::sendCaptureImage(png.value());
+                return;
+            }
+            LogUtils::e("chart picture: " + png.failure().message);
+            post(topics::kIndicatorCallback, std::map<std::string, std::string>{{"url", ""}});
+        });
+}
 
 ChartWindow* ChartPanel::canvas() const {
     return canvas_;
@@ -228,13 +289,17 @@ void ChartPanel::setCellSize(double width, double height) {
 void ChartPanel::rebuild() {
     layout_ = layoutOf(inputs());
     resize(static_cast<int>(width_), static_cast<int>(height_));
+    // The picture is the whole cell: the region, its boundary and the layers share its rectangle.
+    capture_->setGeometry(rect());
+    shot_->setGeometry(capture_->rect());
+    content_->setGeometry(shot_->rect());
     if (layout_.placeholder) {
         if (header_) header_->hide();
         if (canvas_) canvas_->hide();
         showDrawToolBar(false);
     } else {
-        if (!header_) header_ = new KLineQuote(chart_, this);
-        if (!canvas_) canvas_ = new ChartWindow(chart_, this);
+        if (!header_) header_ = new KLineQuote(chart_, content_);
+        if (!canvas_) canvas_ = new ChartWindow(chart_, content_);
         const int top = static_cast<int>(height_ - layout_.newsHeight - layout_.canvasBoxHeight);
         header_->setGeometry(0, 0, static_cast<int>(layout_.headerWidth),
                              static_cast<int>(layout_.headerHeight));
@@ -244,11 +309,13 @@ void ChartPanel::rebuild() {
         canvas_->show();
         showDrawToolBar(toolBarShown_);
     }
-    if (!overlay_) overlay_ = new Overlay(this);
+    if (!overlay_) overlay_ = new Overlay(this, content_);
     overlay_->setGeometry(0, 0, static_cast<int>(layout_.headerWidth),
                           static_cast<int>(height_ - layout_.newsHeight));
     overlay_->raise();
-    update();
+    logo_->setGeometry(content_->rect());
+    logo_->raise();
+    content_->update();
 }
 
 void ChartPanel::showDrawToolBar(bool shown) {
@@ -266,13 +333,16 @@ void ChartPanel::showDrawToolBar(bool shown) {
         const QRectF bounds(QPointF(0, 55 * s), QPointF(layout_.canvasWidth, height_ - 22));
         drawToolBar_ = new DrawToolBar(
             *drawing, start, bounds,
-            [this](QPointF globalPos) { return QPointF(mapFromGlobal(globalPos.toPoint())); },
-            [this](QPointF topLeft) { toolBarPos_ = topLeft; }, this);
+            [this](QPointF globalPos) {
+                return QPointF(content_->mapFromGlobal(globalPos.toPoint()));
+            },
+            [this](QPointF topLeft) { toolBarPos_ = topLeft; }, content_);
     }
     placeDrawToolBar();
     drawToolBar_->show();
     drawToolBar_->raise();
     if (overlay_) overlay_->raise();
+    logo_->raise();
 }
 
 void ChartPanel::placeDrawToolBar() {
@@ -320,12 +390,12 @@ void ChartPanel::onSwitchStockInfo(KLineParse* chart, StockInfo* stock) {
     rebuild();
 }
 
-void ChartPanel::paintEvent(QPaintEvent*) {
-    QPainter p(this);
+void ChartPanel::paintContent(QWidget& content) {
+    QPainter p(&content);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF area(0, 0, width_, height_ - layout_.newsHeight);
     if (layout_.placeholder) {
-        p.fillRect(rect(), SkinMgr::Bg());
+        p.fillRect(content.rect(), SkinMgr::Bg());
         QPixmap tile = ImageMgr::pixmap("img/loadingLeft.png");
         if (!tile.isNull()) {
             // Tinted in the light font colour.
@@ -333,7 +403,7 @@ void ChartPanel::paintEvent(QPaintEvent*) {
             tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
             tint.fillRect(tile.rect(), SkinMgr::LightFont());
             tint.end();
-            p.drawTiledPixmap(rect(), tile);
+            p.drawTiledPixmap(content.rect(), tile);
         }
         return;
     }

@@ -11,10 +11,14 @@
 namespace quillon {
 
 class AnimationController;
+class CaptureLogo;
+class CaptureWidget;
 class ChartWindow;
 class DrawToolBar;
 class KLineParse;
 class KLineQuote;
+class ShotController;
+class ShotWidget;
 
 // What decides a chart cell's inner geometry.
 struct ChartPanelInputs {
@@ -58,7 +62,9 @@ struct ChartPanelLayout {
 };
 
 // One cell of the chart grid: the chart's header, its canvas, the drawing toolbar while a
-// drawing is selected, the selection border and a flash that draws the eye to it.
+// drawing is selected, the selection border, a flash that draws the eye to it and the capture
+// logo. The whole cell is the picture of its chart: a shot boundary tied to the chart's shot
+// controller, offered to the screenshot program as one region.
 class ChartPanel : public BasePopupPanel, public BasePageState {
   public:
     static constexpr double kMinWidth = 65;
@@ -70,7 +76,17 @@ class ChartPanel : public BasePopupPanel, public BasePageState {
     static constexpr double kNewsExpandHeight = 183;
     static constexpr int kFlashMs = 400;
 
+    static constexpr double kLogoWidthShare = 0.3;
+    static constexpr double kLogoRight = 80;
+    static constexpr double kLogoBottom = 40;
+
     static ChartPanelLayout layoutOf(const ChartPanelInputs& in);
+    // The chart's shot controller: one per chart model, kept beside the window's models, so that
+    // it outlives the cells that come and go with the grid.
+    static ShotController& shotControllerOf(const KLineParse& chart);
+    // The inner-use export of a chart: its levels are collected, and its picture is uploaded, or
+    // "onIndicatorCallback" says {"url": ""} when no picture could be made.
+    static void exportPicture(KLineParse& chart);
 
     ChartPanel(KLineParse& chart, double width, double height, QWidget* parent = nullptr);
     ~ChartPanel() override;
@@ -88,16 +104,21 @@ class ChartPanel : public BasePopupPanel, public BasePageState {
     double flashOpacity() const;
     bool showsBorder() const;
     std::optional<QPointF> drawToolBarPos() const { return toolBarPos_; }
+    // The capture region and the picture's boundary around the cell's layers.
+    CaptureWidget* captureRegion() const { return capture_; }
+    ShotWidget* shotBoundary() const { return shot_; }
+    CaptureLogo* captureLogo() const { return logo_; }
 
     void flash();
 
   protected:
-    void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
   private:
+    class Content;
     class Overlay;
+    void paintContent(QWidget& content);
     ChartPanelInputs inputs() const;
     void showDrawToolBar(bool shown);
     void placeDrawToolBar();
@@ -113,6 +134,10 @@ class ChartPanel : public BasePopupPanel, public BasePageState {
     QPointer<ChartWindow> canvas_;
     QPointer<DrawToolBar> drawToolBar_;
     Overlay* overlay_ = nullptr;
+    CaptureWidget* capture_ = nullptr;
+    ShotWidget* shot_ = nullptr;
+    Content* content_ = nullptr;
+    CaptureLogo* logo_ = nullptr;
     std::shared_ptr<AnimationController> controller_;
     bool flashing_ = false;
     bool toolBarShown_ = false;

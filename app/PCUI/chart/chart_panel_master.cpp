@@ -63,6 +63,11 @@ ChartPanelMaster::ChartPanelMaster(QWidget* parent) : BasePopupPanel(parent), Ba
     addNotify(topics::kMaxChart, [this](KLineParse*) { rebuild(); });
     addNotify(topics::kSwitchLeftPanel, [this](int) { rebuild(); });
     addNotify(topics::kChangeUsingChart, [this](KLineParse* chart) { onChangeUsingChart(chart); });
+    addNotify(topics::kCaptureChart, [] {
+        // The home page saves the picture; a chart window has nobody to take it.
+        if (KLineParse* selected = registry().getSelectChart())
+            post(topics::kCapture, &ChartPanel::shotControllerOf(*selected));
+    });
     addNotify(topics::kCopyChartInfo, [this] { onCopyChartInfo(); });
     addNotify(topics::kChartMoveLeft, [this] { onChartMove(+1); });
     addNotify(topics::kChartMoveRight, [this] { onChartMove(-1); });

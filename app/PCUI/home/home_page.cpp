@@ -1,9 +1,11 @@
 #include "app/PCUI/home/home_page.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QSaveFile>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <chrono>
@@ -24,6 +26,7 @@
 #include "app/DataBase/settings/setting_data.h"
 #include "app/DataBase/settings/shortcut_data.h"
 #include "app/DataBase/windows/multi_window_manager.h"
+#include "app/NetModule/events/event_dispatch.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/NetModule/handle_msg.h"
 #include "app/PCData/NetModule/socket_helper.h"
@@ -49,10 +52,13 @@
 #include "app/PCUI/shell/top_panel.h"
 #include "app/UI/common/basics/ui_timer.h"
 #include "app/UI/common/dialogs/home_context.h"
+#include "app/UI/common/pictures/capture_logo.h"
+#include "app/UI/common/pictures/shot_widget.h"
 #include "app/generated/l10n.h"
 #include "app/packages/platform/target_platform.h"
 #include "app/packages/sdl2/sound_mgr.h"
 #include "app/packages/window_size/window_size_utils.h"
+#include "engine/channels/method_channel.h"
 #include "engine/core/bound.h"
 #include "engine/core/ports.h"
 #include "engine/core/unawaited.h"
@@ -65,6 +71,12 @@ constexpr auto kTick = std::chrono::seconds(1);
 constexpr auto kDelayCall = std::chrono::seconds(1);
 constexpr auto kRequestPoll = std::chrono::seconds(2);
 constexpr int kGap = 2;
+// The whole window's capture logo: its size and its distance from the right and bottom edges.
+constexpr QSizeF kLogoSize(360, 102);
+constexpr double kLogoRight = 80;
+constexpr double kLogoBottom = 40;
+// The capture logo is on screen this long before the picture is taken.
+constexpr auto kCaptureDelay = std::chrono::milliseconds(100);
 
 // The home page of each window, as the window's singleton knows it.
 struct HomePageSlot : engine::Singleton<HomePageSlot> {
@@ -80,6 +92,39 @@ QColor background() {
     return SkinMgr::s_iSkinIndex() != 0 ? SkinMgr::Bg() : SkinMgr::MinorBg();
 }
 
+// Asks the platform's save-file dialog for a picture's path; none when the user cancels.
+engine::Future<std::optional<std::string>> askPicturePath(QWidget* context,
+                                                          const std::string& suggestedName) {
+    using engine::EncodableList;
+    using engine::EncodableMap;
+    engine::Engine* window = engine::Engine::of(context);
+    if (!window)
+        return engine::Future<std::optional<std::string>>::failed(
+            {"noWindow", "the page has no window", {}});
+    const engine::EncodableValue arguments = EncodableMap{
+        {"suggestedName", suggestedName},
+        {"acceptedTypeGroups",
+         EncodableList{EncodableMap{{"label", "图片"}, {"extensions", EncodableList{"png"}}}}}};
+    return engine::optionalAnswer<std::string>(
+        engine::MethodChannel(window->messenger(), "file_selector")
+            .invokeMethod("getSavePath", arguments),
+        "getSavePath");
+}
+
+// Writes the whole file or nothing; the error text otherwise.
+std::optional<std::string> writePicture(const std::string& path,
+                                        const std::vector<std::uint8_t>& png) {
+    QSaveFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly)) return file.errorString().toStdString();
+    const auto size = static_cast<qint64>(png.size());
+    if (file.write(reinterpret_cast<const char*>(png.data()), size) != size) {
+        file.cancelWriting();
+        return file.errorString().toStdString();
+    }
+    if (!file.commit()) return file.errorString().toStdString();
+    return std::nullopt;
+}
+
 bool printable(const QString& text) {
     for (const QChar c : text)
         if (!c.isPrint()) return false;
@@ -88,7 +133,10 @@ bool printable(const QString& text) {
 
 }  // namespace
 
-HomePage::HomePage(QWidget* parent) : BasePopupPanel(parent), BasePageState(this) {
+HomePage::HomePage(QWidget* parent)
+    : BasePopupPanel(parent),
+      BasePageState(this),
+      shotController_(std::make_unique<ShotController>()) {
     setObjectName("HomePage");
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
@@ -173,6 +221,7 @@ void HomePage::observe() {
     addNotify(topics::kUpdateBindFut,
               [](bool bound) { UserDefault::SetBoolForKey("bindFut", bound); });
     addNotify(topics::kFullScreen, [this] { rebuild(); });
+    addNotify(topics::kCapture, [this](ShotController* chart) { onCapture(chart); });
     addNotify(topics::kUpdateComplete, [] { offerUpdate(false); });
     // The pop-up place's advert waits in the dialog queue like the other dialogs.
     addNotify(topics::kGetAd, [](const AdItem& item) { AlertAdDialog::onGetAd(item); });
@@ -280,6 +329,46 @@ bool HomePage::SetVisitorLogin() {
     return true;
 }
 
+void HomePage::onCapture(ShotController* chart) {
+    QPointer<ShotController> target(chart ? chart : shotController_.get());
+    const EventCode logo = chart ? EventCode::showPanelCaptureLogo : EventCode::showCaptureLogo;
+    const std::string name = "澜策" + std::to_string(QDateTime::currentSecsSinceEpoch()) + ".png";
+    QPointer<HomePage> page(this);
+    askPicturePath(this, name)
+        .then([page, target, logo](const engine::Result<std::optional<std::string>>& path) {
+            if (!path.ok()) {
+                LogUtils::e("capture: the save dialog failed: " + path.failure().message);
+                return;
+            }
+            if (!page || !path.value()) return;
+            EventDispatch::GetInstance().dispatch(logo, true);
+            // The logo is drawn before the picture is taken.
+            engine::singleShot(kCaptureDelay, page, [target, logo, file = *path.value()] {
+                const auto failed = [logo](const std::string& error) {
+                    GlobalDialogs::ShowError("截图失败，请重试 " + error);
+                    EventDispatch::GetInstance().dispatch(logo);
+                };
+                if (!target) {
+                    failed("the captured region is gone");
+                    return;
+                }
+                target->makeImageUint8List().then(
+                    [logo, file, failed](const engine::Result<std::vector<std::uint8_t>>& png) {
+                        if (!png.ok()) {
+                            failed(png.failure().message);
+                            return;
+                        }
+                        if (const auto error = writePicture(file, png.value())) {
+                            failed(*error);
+                            return;
+                        }
+                        GlobalDialogs::ShowSuccess("保存成功");
+                        EventDispatch::GetInstance().dispatch(logo);
+                    });
+            });
+        });
+}
+
 void HomePage::build() {
     fullScreen_ = SettingData::GetInstance().fullScreen;
     auto* layout = qobject_cast<QVBoxLayout*>(this->layout());
@@ -288,8 +377,15 @@ void HomePage::build() {
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(0);
     }
-    QWidget* next =
-        new HomePageSizeChangeListener(fullScreen_ ? singleFullScreen() : singleContent(), this);
+    // A picture of the whole window renders exactly the content.
+    auto* shot = new ShotWidget(fullScreen_ ? singleFullScreen() : singleContent(),
+                                shotController_.get(), this);
+    // The picture carries the window's background too, not only what is drawn over it.
+    QPalette palette = shot->palette();
+    palette.setColor(QPalette::Window, background());
+    shot->setPalette(palette);
+    shot->setAutoFillBackground(true);
+    QWidget* next = new HomePageSizeChangeListener(shot, this);
     swapContent(this, content_, next);
     HomeContext::setBuildContext(this);
 }
@@ -330,6 +426,14 @@ QWidget* HomePage::singleContent() {
     work->addWidget(new StatusBar(root));
     row->addLayout(work, 1);
     column->addLayout(row, 1);
+    new CaptureLogo(
+        EventCode::showCaptureLogo,
+        [](const QSizeF& layer, const QSizeF&) {
+            return QRectF(QPointF(layer.width() - kLogoRight - kLogoSize.width(),
+                                  layer.height() - kLogoBottom - kLogoSize.height()),
+                          kLogoSize);
+        },
+        root);
     return root;
 }
 

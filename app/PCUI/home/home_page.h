@@ -13,6 +13,7 @@ namespace quillon {
 
 class UiTimer;
 class ChartKlineSources;
+class ShotController;
 
 // The main window's one screen after login and the hub of the window: it runs the per-login
 // loads, owns the one-second subscription tick, observes the connection and login notices,
@@ -42,6 +43,8 @@ class HomePage : public BasePopupPanel, public BasePageState {
 
     void rebuild() override;
     bool isFullScreen() const { return fullScreen_; }
+    // The capture controller of the whole window content.
+    ShotController& shotController() const { return *shotController_; }
     // The text an input method or a key press committed, as the typed-code entry handles it.
     void updateEditingValue(const QString& text, bool composing);
 
@@ -67,6 +70,8 @@ class HomePage : public BasePopupPanel, public BasePageState {
     void loginLost(const std::string& reason);
     void showNetworkDisable(bool tradeServer);
     void routeKey(QKeyEvent* event);
+    // A picture saved by the user: of a chart through its controller, else of the whole window.
+    void onCapture(ShotController* chart);
 
     QWidget* content_ = nullptr;
     bool fullScreen_ = false;
@@ -74,6 +79,7 @@ class HomePage : public BasePopupPanel, public BasePageState {
     std::unique_ptr<UiTimer> tick_;
     std::unique_ptr<UiTimer> delay_;
     std::unique_ptr<ChartKlineSources> klineSources_;
+    std::unique_ptr<ShotController> shotController_;
 };
 
 }  // namespace quillon

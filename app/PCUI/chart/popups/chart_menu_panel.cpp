@@ -11,18 +11,17 @@
 #include "app/DataBase/alerts/warn_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/favorites/favorites_data.h"
-#include "app/DataBase/kline/chart_data_manager.h"
 #include "app/DataBase/kline/kline_parse.h"
 #include "app/DataBase/settings/setting_data.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/config.h"
 #include "app/PCData/font.h"
 #include "app/PCData/global_dialogs.h"
-#include "app/PCData/global_processes.h"
 #include "app/PCData/global_startup.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/platform_data.h"
 #include "app/PCData/skin_mgr.h"
+#include "app/PCUI/chart/chart_panel.h"
 #include "app/PCUI/chart/popups/chart_jump_time.h"
 #include "app/PCUI/chart/popups/chart_menu_ports.h"
 #include "app/PCUI/home/add_stock_panel.h"
@@ -33,7 +32,6 @@
 #include "app/UI/DrawTool/draw_tool_manager.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/pictures/icon_glyphs.h"
-#include "app/UI/common/pictures/shot_widget.h"
 #include "app/generated/l10n.h"
 #include "engine/core/ports.h"
 
@@ -394,15 +392,8 @@ void ChartMenuPanel::buildRows() {
 // ---- Actions ----
 
 void ChartMenuPanel::innerUseExport() {
-    ChartDataManager::GetInstance().updateKline(pKLineParse->pStockInfo);
-    if (context_) {
-        auto png = ShotController::renderPng(*context_, context_->devicePixelRatioF());
-        if (png.ok()) {
-            GlobalProcesses::sendCaptureImage(std::move(png.value()));
-            return;
-        }
-    }
-    post(topics::kIndicatorCallback, std::map<std::string, std::string>{{"url", ""}});
+    // The same export as "onGetIndicatorData", for this menu's own chart.
+    ChartPanel::exportPicture(*pKLineParse);
 }
 
 void ChartMenuPanel::quickOrder() {

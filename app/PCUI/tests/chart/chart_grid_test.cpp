@@ -250,7 +250,7 @@ TEST_F(ChartGridTest, TheCellShowsTheDrawingToolbarWhileItsManagerSaysSoAndKeeps
     DrawToolBar* bar = cell->drawToolBar();
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(&bar->manager(), drawing);
-    EXPECT_EQ(bar->parentWidget(), cell);
+    EXPECT_TRUE(cell->isAncestorOf(bar));
     EXPECT_TRUE(cell->rect().contains(bar->geometry().topLeft()));
 
     // Another chart's manager leaves this cell alone.

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -16,14 +20,19 @@
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/kline/chart_manager.h"
+#include "app/DataBase/kline/kline_network.h"
 #include "app/DataBase/kline/kline_parse.h"
 #include "app/DataBase/settings/setting_data.h"
 #include "app/NetModule/apis.h"
+#include "app/NetModule/events/event_dispatch.h"
 #include "app/NetModule/events/notify_center.h"
+#include "app/PCData/global_dialogs.h"
 #include "app/PCData/global_startup.h"
+#include "app/PCData/remind_data.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCData/tests/support/fake_http.h"
 #include "app/PCData/user_default.h"
+#include "app/PCUI/chart/chart_panel.h"
 #include "app/PCUI/chart/chart_panel_master.h"
 #include "app/PCUI/home/add_stock_panel.h"
 #include "app/PCUI/home/home_page.h"
@@ -34,7 +43,11 @@
 #include "app/PCUI/shell/layout_panel.h"
 #include "app/PCUI/shell/left_panel.h"
 #include "app/PCUI/shell/top_panel.h"
+#include "app/UI/common/pictures/capture_logo.h"
+#include "app/UI/common/pictures/image_mgr.h"
+#include "app/UI/common/pictures/shot_widget.h"
 #include "app/packages/multi_window/multi_window.h"
+#include "engine/channels/method_channel.h"
 #include "engine/core/application.h"
 #include "engine/core/engine_window.h"
 #include "engine/core/ports.h"
@@ -293,6 +306,179 @@ TEST_F(HomePageTest, OnlyASignInElsewhereEndsTheLogin) {
     EXPECT_EQ(root_->loginPages, std::vector<std::string>{"该帐户已在其他地方登录"});
     post(topics::kLoginGatewayFail, 7);
     EXPECT_EQ(root_->loginPages.back(), "网关登录失败，错误代码： 7");
+}
+
+// The overlays of the window as the capture uses them: only the success message is kept.
+struct HomeSuccessLog final : DialogPresenter {
+    void showToast(const QString&) override {}
+    void showToastWidget(const QString&, const std::optional<std::string>&) override {}
+    void showLoading(const QString&, bool) override {}
+    void dismissLoading() override {}
+    void showSuccess(const QString& text) override { successes.push_back(text.toStdString()); }
+    void showDialog(DialogRequest, std::function<void(std::optional<bool>)>) override {}
+    std::vector<std::string> successes;
+};
+
+// A chart asks for its history and gets none: the picture is the test, not the bars.
+struct HomeNoHistory final : KLineNetwork {
+    bool requestFindHistoryFile(int, const std::string&, int, std::int64_t, int) override {
+        return true;
+    }
+    void getHistoryFile(const std::string&, DownloadDone done) override { done(std::nullopt); }
+};
+
+// A picture saved by the user: the platform's save dialog is answered by the test, the logo
+// streams and the reminders are recorded.
+class HomeCaptureTest : public HomePageTest {
+  protected:
+    struct Logo {
+        EventCode code;
+        std::optional<bool> value;
+        bool operator==(const Logo&) const = default;
+    };
+    void SetUp() override {
+        HomePageTest::SetUp();
+        ImageMgr::load([](bool ok) { EXPECT_TRUE(ok); });
+        engine::PortRegistry::current().install<KLineNetwork>(std::make_shared<HomeNoHistory>());
+        engine::MethodChannel(engine_->platformMessenger(), "file_selector")
+            .setMethodCallHandler([this](const engine::MethodCall& call, auto reply) {
+                if (call.method != "getSavePath") {
+                    reply->notImplemented();
+                    return;
+                }
+                asked.push_back(call.arguments);
+                reply->success(answer ? engine::EncodableValue(*answer) : engine::EncodableValue());
+            });
+        GlobalDialogs::setDialogPresenter(overlays_);
+        for (EventCode code : {EventCode::showCaptureLogo, EventCode::showPanelCaptureLogo})
+            listening_.push_back(EventDispatch::GetInstance().getStream<bool>(code).listen(
+                [this, code](const std::optional<bool>& v) {
+                    logos.push_back({code, v});
+                }));
+        listening_.push_back(
+            observe(topics::kAddRemindInfo, [this](const std::shared_ptr<RemindData>& remind) {
+                reminders.push_back(remind->strMsg);
+            }));
+    }
+    // Runs the window's loop, as the application does, until `done` or the time is up.
+    bool pumpUntil(const std::function<bool()>& done, int ms = 2000) {
+        scope_.reset();
+        const bool ok = engine::testing::pumpUntil(done, std::chrono::milliseconds(ms));
+        scope_.emplace(*engine_);
+        return ok;
+    }
+    std::string pathOf(const char* name) const { return (dir_.path() + "/" + name).toStdString(); }
+
+    std::optional<std::string> answer;
+    std::vector<engine::EncodableValue> asked;
+    std::vector<Logo> logos;
+    std::vector<std::string> reminders;
+    std::shared_ptr<HomeSuccessLog> overlays_ = std::make_shared<HomeSuccessLog>();
+    std::vector<engine::Subscription> listening_;
+};
+
+TEST_F(HomeCaptureTest, ACancelledSaveDialogDoesNothing) {
+    open();
+    const qint64 before = QDateTime::currentSecsSinceEpoch();
+    post(topics::kCapture, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return asked.size() == 1; }));
+    const qint64 after = QDateTime::currentSecsSinceEpoch();
+    // "澜策" and the Unix seconds, a PNG file; pictures only.
+    const auto* name = asked[0].member("suggestedName");
+    ASSERT_TRUE(name && name->as<std::string>());
+    const QString suggested = QString::fromStdString(*name->as<std::string>());
+    ASSERT_TRUE(suggested.startsWith(QString::fromUtf8("澜策")) && suggested.endsWith(".png"))
+        << suggested.toStdString();
+    bool number = false;
+    const qint64 seconds = suggested.mid(2, suggested.size() - 6).toLongLong(&number);
+    EXPECT_TRUE(number && seconds >= before && seconds <= after) << suggested.toStdString();
+    const auto* types = asked[0].member("acceptedTypeGroups");
+    ASSERT_NE(types, nullptr);
+    EXPECT_EQ(*types, (engine::EncodableValue(engine::EncodableList{engine::EncodableMap{
+                          {"label", "图片"}, {"extensions", engine::EncodableList{"png"}}}})));
+    pumpUntil([] { return false; }, 300);
+    EXPECT_TRUE(logos.empty());
+    EXPECT_TRUE(overlays_->successes.empty());
+    EXPECT_TRUE(reminders.empty());
+    EXPECT_TRUE(QDir(dir_.path()).entryList({"*.png"}).isEmpty());
+}
+
+TEST_F(HomeCaptureTest, AChosenPathGetsThePictureWhileTheLogoShows) {
+    UserDefault::SetStringForKey("chart", R"([{"code":"rb2410.SHF","timeType":2,"using":true}])");
+    HomePage& page = open();
+    auto* grid = find<ChartPanelMaster>("chartPanelMaster");
+    KLineParse* selected = ChartManager::GetInstance().getSelectChart();
+    ASSERT_TRUE(grid && selected);
+    ChartPanel* cell = grid->cellOf(selected);
+    ASSERT_NE(cell, nullptr);
+    QWidget* content = find<QWidget>("homeContent");
+    ASSERT_NE(content, nullptr);
+    CaptureLogo* windowLogo =
+        content->findChild<CaptureLogo*>("captureLogo", Qt::FindDirectChildrenOnly);
+    ASSERT_NE(windowLogo, nullptr);
+    struct Case {
+        const char* what;
+        const char* file;
+        // Posts the request.
+        std::function<void()> ask;
+        EventCode code;
+        CaptureLogo* logo;
+        // The region the picture shows.
+        QWidget* region;
+    };
+    const Case cases[] = {
+        {"the whole window", "window.png", [] { post(topics::kCapture, nullptr); },
+         EventCode::showCaptureLogo, windowLogo, page.shotController().globalKey()},
+        {"the selected chart, from the grid's command", "chart.png",
+         [] { post(topics::kCaptureChart); }, EventCode::showPanelCaptureLogo, cell->captureLogo(),
+         cell->shotBoundary()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        logos.clear();
+        overlays_->successes.clear();
+        ASSERT_NE(c.region, nullptr);
+        answer = pathOf(c.file);
+        c.ask();
+        ASSERT_TRUE(pumpUntil([&] { return !logos.empty(); }));
+        EXPECT_EQ(logos[0], (Logo{c.code, true}));
+        EXPECT_TRUE(c.logo->isVisible());
+        // The picture waits for the logo to be drawn.
+        EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(*answer)));
+        ASSERT_TRUE(pumpUntil([&] { return !overlays_->successes.empty(); }));
+        EXPECT_EQ(overlays_->successes, std::vector<std::string>{"保存成功"});
+        const QImage picture(QString::fromStdString(*answer), "PNG");
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_EQ(picture.size(), c.region->size() * c.region->devicePixelRatioF());
+        QDir().mkpath(QDir::temp().filePath("capture-shots"));
+        picture.save(QDir::temp().filePath("capture-shots/home_") + c.file);
+        ASSERT_TRUE(pumpUntil([&] { return logos.size() == 2; }));
+        EXPECT_EQ(logos[1], (Logo{c.code, std::nullopt}));
+        EXPECT_FALSE(c.logo->isVisible());
+        EXPECT_TRUE(reminders.empty());
+        // The saved picture carries the logo: without it the region looks otherwise.
+        const auto bare = ShotController::renderPng(*c.region, c.region->devicePixelRatioF());
+        ASSERT_TRUE(bare.ok());
+        EXPECT_NE(QImage::fromData(bare.value().data(), static_cast<int>(bare.value().size()))
+                      .convertToFormat(QImage::Format_ARGB32),
+                  picture.convertToFormat(QImage::Format_ARGB32));
+    }
+    // The whole window's picture is the whole content.
+    EXPECT_EQ(page.shotController().globalKey()->size(), page.size());
+}
+
+TEST_F(HomeCaptureTest, AnUnwritablePathShowsTheErrorAndHidesTheLogo) {
+    open();
+    answer = pathOf("missing/folder/shot.png");
+    post(topics::kCapture, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return logos.size() == 2; }));
+    EXPECT_EQ(logos, (std::vector<Logo>{{EventCode::showCaptureLogo, true},
+                                        {EventCode::showCaptureLogo, std::nullopt}}));
+    ASSERT_EQ(reminders.size(), 1u);
+    EXPECT_TRUE(reminders[0].starts_with("截图失败，请重试 ")) << reminders[0];
+    EXPECT_GT(reminders[0].size(), std::string("截图失败，请重试 ").size()) << "with the reason";
+    EXPECT_TRUE(overlays_->successes.empty());
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(*answer)));
 }
 
 }  // namespace
