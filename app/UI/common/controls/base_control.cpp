@@ -66,8 +66,12 @@ QWidget* titledContent(QWidget* child, const SingleBgOptions& o) {
     title->setObjectName(QStringLiteral("singleBgTitle"));
     rowLayout->addWidget(title, 1, Qt::AlignVCenter);
     if (o.titleWidget) rowLayout->addWidget(o.titleWidget, 0, Qt::AlignVCenter);
+    // The row is 36 high and the title is centred in it: the vertical padding would leave the
+    // big bold title 12 of its 20 pixels and cut its descenders, so only the horizontal one
+    // applies.
+    const QMarginsF padding(o.titlePadding.left(), 0, o.titlePadding.right(), 0);
     layout->addWidget(new MyContainer(
-        {.key = QStringLiteral("singleBgTitleBar"), .padding = o.titlePadding, .height = 36}, row));
+        {.key = QStringLiteral("singleBgTitleBar"), .padding = padding, .height = 36}, row));
     if (o.bShowTitleLine) {
         // One device-independent pixel, whatever the scale.
         auto* line = new QWidget;

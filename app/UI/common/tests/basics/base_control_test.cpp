@@ -77,6 +77,10 @@ TEST_F(ControlsTest, FramedPanelTitleTakesTheFreeWidthBeforeItsTitleWidget) {
     EXPECT_EQ(close->mapTo(panel, QPoint(16, 0)).x(), 240 - 1 - 20);
     EXPECT_EQ(bar->mapTo(panel, QPoint(0, 0)), QPoint(1, 1));
     EXPECT_EQ(panel->findChild<QLabel*>("singleBgTitle")->x(), 0);
+    // The title has room for its descenders ("Style" lost the foot of its y), centred in the bar.
+    const auto* title = panel->findChild<QLabel*>("singleBgTitle");
+    EXPECT_GE(title->height(), title->fontMetrics().height());
+    EXPECT_NEAR(title->geometry().center().y(), bar->height() / 2, 1);
 }
 
 TEST_F(ControlsTest, FramedPanelLookFollowsTheSkinAndTheShadowSize) {
