@@ -539,11 +539,23 @@ std::vector<ChartPanel*> ChartPanelMaster::cells() const {
     return list;
 }
 
+namespace {
+
+// A replaced cell goes at the next turn of the loop; it stops listening now, or a notice
+// posted in the same turn would reach the old cell and the new one for one chart.
+void retire(ChartPanel* cell) {
+    cell->setVisible(false);
+    cell->removeNotifies();
+    cell->deleteLater();
+}
+
+}  // namespace
+
 void ChartPanelMaster::rebuild() {
     // A new grid key discards every cell; a plain rebuild keeps each open chart's cell.
     if (cellsKey_ != gridKey_) {
         for (auto& [chart, cell] : cells_)
-            cell->deleteLater();
+            retire(cell);
         cells_.clear();
         cellsKey_ = gridKey_;
     }
@@ -580,7 +592,7 @@ void ChartPanelMaster::rebuild() {
         }
     }
     for (auto& [chart, cell] : cells_)
-        cell->deleteLater();
+        retire(cell);
     cells_ = std::move(kept);
     update();
 }

@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
+#include <QPointer>
 
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
@@ -109,6 +110,22 @@ TEST_F(ChartGridTest, OpenChartsAskForTheirInstrumentsQuotes) {
     delete grid_;
     grid_ = nullptr;
     EXPECT_TRUE(BaseAdvQuoteSubscribe::GetAllAdvPanel().empty()) << "closed cells leave the list";
+}
+
+// A new layout replaces the cells at once: the old ones, deleted at the next turn of the loop,
+// no longer answer the notices of this turn.
+TEST_F(ChartGridTest, ReplacedCellsStopListeningAtOnce) {
+    saveList(Json::array({record("CL.NYM", true, 0), record("rb2410.SHF", true, 1)}));
+    ChartPanelMaster& grid = open(8);
+    QPointer<ChartPanel> old = grid.cellOf(charts().chartAt(0));
+    ASSERT_TRUE(old);
+    ASSERT_FALSE(old->subscriptions().empty());
+    setLayout(0);
+    post(topics::kSetLayoutType);
+    ASSERT_TRUE(old) << "deleted later, not now";
+    EXPECT_NE(grid.cellOf(charts().chartAt(0)), old.data());
+    EXPECT_TRUE(old->subscriptions().empty());
+    EXPECT_FALSE(old->isVisible());
 }
 
 TEST_F(ChartGridTest, ANewUserGetsTheDefaultChartsTopLeftTopRightThenTheBottomRow) {

@@ -56,6 +56,8 @@ class BasePageState {
         subscriptions_.push_back(observe(topic, std::forward<F>(f)));
     }
     const std::vector<engine::Subscription>& subscriptions() const { return subscriptions_; }
+    // Drops the observers now, for a page that is replaced but deleted later.
+    void removeNotifies() { subscriptions_.clear(); }
 
     // Rebuilds the screen, calling languageCall() on the way.
     virtual void onResetLanguage(const NotifyData& data);
