@@ -159,16 +159,7 @@ StyleListParts fillStyleList(QVBoxLayout* host, const QString& deleteTip,
         parts.icons.push_back(icon);
     }
     column->addStretch(1);
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidgetResizable(true);
-    scroll->setAttribute(Qt::WA_NoSystemBackground);
-    scroll->setWidget(rows);
-    // The panel's colour shows through.
-    scroll->viewport()->setAutoFillBackground(false);
-    rows->setAutoFillBackground(false);
-    host->addWidget(new MyScrollbar(scroll), 1);
+    host->addWidget(new MyScrollbar(transparentScrollArea(rows)), 1);
     return parts;
 }
 

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollArea>
 #include <algorithm>
 
 #include "app/PCData/skin_mgr.h"
@@ -220,6 +221,19 @@ void _MaterialScrollbar::wheelEvent(QWheelEvent* event) {
         return;
     }
     QScrollBar::wheelEvent(event);
+}
+
+QScrollArea* transparentScrollArea(QWidget* rows, QWidget* parent) {
+    auto* scroll = new QScrollArea(parent);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    scroll->setAttribute(Qt::WA_NoSystemBackground);
+    scroll->setWidget(rows);
+    // setWidget turns the fill on; the panel's colour is to show through.
+    scroll->viewport()->setAutoFillBackground(false);
+    rows->setAutoFillBackground(false);
+    return scroll;
 }
 
 MyScrollbar::MyScrollbar(QAbstractScrollArea* child, ScrollbarOptions options, QWidget* parent)

@@ -8,6 +8,7 @@
 #include "engine/core/bound.h"
 
 class QAbstractScrollArea;
+class QScrollArea;
 
 namespace quillon {
 
@@ -78,6 +79,9 @@ class _MaterialScrollbar : public QScrollBar {
     QVariantAnimation _fade;
     engine::Timer _fadeTimer;
 };
+
+// A frameless area scrolling `rows` up and down, through which the panel's own colour shows.
+QScrollArea* transparentScrollArea(QWidget* rows, QWidget* parent = nullptr);
 
 // Puts the thumb over a scrolling list's edge: `new MyScrollbar(list, {.thumbVisibility = true})`.
 class MyScrollbar : public QWidget {

@@ -177,15 +177,7 @@ QWidget* _DropDownMenuRoute::buildPage(QWidget* parent, std::shared_ptr<Animatio
     for (int i = 0; i < _items.size(); ++i)
         column->addWidget(new DropDownRow(_items[i], [this, i] { select(i); }));
     column->addStretch();
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidgetResizable(true);
-    scroll->setAttribute(Qt::WA_NoSystemBackground);
-    scroll->setWidget(rows);
-    // The panel's own colour shows through (setWidget turns the fill on).
-    scroll->viewport()->setAutoFillBackground(false);
-    rows->setAutoFillBackground(false);
+    QScrollArea* scroll = transparentScrollArea(rows);
     // The thin thumb over the rows, so a short list scrolls without a bar taking their room.
     auto* list = new MyScrollbar(scroll);
     // Sizes given to the panel are design units: the button's width goes back through the scale,
