@@ -1,5 +1,5 @@
+#include <QCoreApplication>
 #include <QMouseEvent>
-#include <QTest>
 #include <QWidget>
 
 #include "app/NetModule/events/notify_center.h"
@@ -391,6 +391,14 @@ class Canvas : public QWidget {
     bool pressed_ = false;
 };
 
+// The mouse events go straight to the canvas: QTest's pointer moves run the event loop, and
+// this test holds its window's scope, in which no timer may fire.
+void sendMouse(QWidget* canvas, QEvent::Type type, QPoint at, Qt::MouseButton button,
+               Qt::MouseButtons held) {
+    QMouseEvent event(type, at, canvas->mapToGlobal(at), button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(canvas, &event);
+}
+
 TEST_F(CrosshairOnCanvas, AnAlertLineDraggedWithTheMouse) {
     openChart();
     addAlert(9, 101, true);
@@ -398,19 +406,17 @@ TEST_F(CrosshairOnCanvas, AnAlertLineDraggedWithTheMouse) {
     canvas->resize(static_cast<int>(W()), static_cast<int>(chart().fChartHeight));
     canvas->show();
     const QPoint onLine(200, static_cast<int>(std::lround(yOf(101))));
-    QTest::mouseMove(canvas, onLine);
+    sendMouse(canvas, QEvent::MouseMove, onLine, Qt::NoButton, Qt::NoButton);
     canvas->repaint();
     ASSERT_EQ(cross().warnButtons().size(), 4u);
     const QPoint grip = cross().warnButtons()[2].center().toPoint();
-    QTest::mouseMove(canvas, grip);
+    sendMouse(canvas, QEvent::MouseMove, grip, Qt::NoButton, Qt::NoButton);
     canvas->repaint();
-    QTest::mousePress(canvas, Qt::LeftButton, {}, grip);
+    sendMouse(canvas, QEvent::MouseButtonPress, grip, Qt::LeftButton, Qt::LeftButton);
     const QPoint to(grip.x(), static_cast<int>(std::lround(yOf(98))));
-    QMouseEvent move(QEvent::MouseMove, to, canvas->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
-                     Qt::NoModifier);
-    QCoreApplication::sendEvent(canvas, &move);
+    sendMouse(canvas, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
     canvas->repaint();
-    QTest::mouseRelease(canvas, Qt::LeftButton, {}, to);
+    sendMouse(canvas, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
     ASSERT_EQ(alerts_->sent.size(), 1u);
     EXPECT_NEAR(alerts_->sent[0].fPrice, scale().priceAt(to.y()), 0.01);
     delete canvas;
