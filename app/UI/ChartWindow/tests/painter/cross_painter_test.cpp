@@ -391,8 +391,9 @@ class Canvas : public QWidget {
     bool pressed_ = false;
 };
 
-// The mouse events go straight to the canvas: QTest's pointer moves run the event loop, and
-// this test holds its window's scope, in which no timer may fire.
+// The mouse events go straight to the canvas and a grab paints it: QTest's pointer moves and
+// repaints wait for the event loop, and this test holds its window's scope, in which no timer
+// may fire.
 void sendMouse(QWidget* canvas, QEvent::Type type, QPoint at, Qt::MouseButton button,
                Qt::MouseButtons held) {
     QMouseEvent event(type, at, canvas->mapToGlobal(at), button, held, Qt::NoModifier);
@@ -406,16 +407,17 @@ TEST_F(CrosshairOnCanvas, AnAlertLineDraggedWithTheMouse) {
     canvas->resize(static_cast<int>(W()), static_cast<int>(chart().fChartHeight));
     canvas->show();
     const QPoint onLine(200, static_cast<int>(std::lround(yOf(101))));
+    enter(canvas, onLine);
     sendMouse(canvas, QEvent::MouseMove, onLine, Qt::NoButton, Qt::NoButton);
-    canvas->repaint();
+    canvas->grab();
     ASSERT_EQ(cross().warnButtons().size(), 4u);
     const QPoint grip = cross().warnButtons()[2].center().toPoint();
     sendMouse(canvas, QEvent::MouseMove, grip, Qt::NoButton, Qt::NoButton);
-    canvas->repaint();
+    canvas->grab();
     sendMouse(canvas, QEvent::MouseButtonPress, grip, Qt::LeftButton, Qt::LeftButton);
     const QPoint to(grip.x(), static_cast<int>(std::lround(yOf(98))));
     sendMouse(canvas, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
-    canvas->repaint();
+    canvas->grab();
     sendMouse(canvas, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
     ASSERT_EQ(alerts_->sent.size(), 1u);
     EXPECT_NEAR(alerts_->sent[0].fPrice, scale().priceAt(to.y()), 0.01);
