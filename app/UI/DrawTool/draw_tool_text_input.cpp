@@ -69,11 +69,7 @@ DrawToolTextInput::DrawToolTextInput(const std::string& initial, QWidget* parent
     QFont font(QStringLiteral("HanSans"));
     font.setPixelSize(std::max(1, UiScale::px(Font::DEFAULT_FONT_SIZE())));
     field_->setFont(font);
-    QPalette palette = field_->palette();
-    palette.setColor(QPalette::Base, Qt::transparent);
-    palette.setColor(QPalette::Text, SkinMgr::Font());
-    palette.setColor(QPalette::PlaceholderText, SkinMgr::TipFont());
-    field_->setPalette(palette);
+    field_->setPalette(BaseControl::inputPalette(field_->palette()));
     field_->viewport()->setAutoFillBackground(false);
     accepted_ = firstCodePoints(QString::fromStdString(initial), kMaxLength);
     field_->setPlainText(accepted_);

@@ -93,11 +93,7 @@ void AreaPage::build() {
     QFont font(Font::DEFAULT_FONT_NAME());
     font.setPixelSize(static_cast<int>(Font::DEFAULT_FONT_SIZE()));
     _search->setFont(font);
-    QPalette palette = _search->palette();
-    palette.setColor(QPalette::Base, Qt::transparent);
-    palette.setColor(QPalette::Text, SkinMgr::Font());
-    palette.setColor(QPalette::PlaceholderText, SkinMgr::TipFont());
-    _search->setPalette(palette);
+    _search->setPalette(BaseControl::inputPalette(_search->palette()));
     connect(_search, &QLineEdit::textChanged, this, &AreaPage::onTextFieldChange);
     boxRow->addWidget(_search, 1);
     column->addWidget(new MyContainer(

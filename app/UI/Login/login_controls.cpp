@@ -12,6 +12,7 @@
 #include "app/PCData/skin_mgr.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/buttons/my_material_button.h"
+#include "app/UI/common/controls/base_control.h"
 #include "app/UI/common/pictures/icon_glyphs.h"
 
 namespace quillon {
@@ -116,10 +117,7 @@ LoginInput::LoginInput(const QString& hint, QWidget* parent) : QLineEdit(parent)
     setFixedHeight(UiScale::px(32));
     setFont(fontOfSize(Font::DEFAULT_FONT_SIZE()));
     setAttribute(Qt::WA_MacShowFocusRect, false);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Base, Qt::transparent);
-    palette.setColor(QPalette::Text, SkinMgr::Font());
-    palette.setColor(QPalette::PlaceholderText, SkinMgr::TipFont());
+    QPalette palette = BaseControl::inputPalette(this->palette());
     palette.setColor(QPalette::Highlight, SkinMgr::Orange());
     setPalette(palette);
     // U+2022 for every hidden character, whatever the style would pick.

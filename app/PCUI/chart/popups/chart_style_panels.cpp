@@ -233,10 +233,7 @@ void ChartSaveStylePanel::build() {
     nameInput_->setMaxLength(kMaxNameLength);
     nameInput_->setFont(Font::Font_DefaultSize_NormalWeight().font());
     nameInput_->setPlaceholderText(S().saveStyleTip());
-    QPalette palette = nameInput_->palette();
-    palette.setColor(QPalette::Base, Qt::transparent);
-    palette.setColor(QPalette::Text, SkinMgr::Font());
-    palette.setColor(QPalette::PlaceholderText, SkinMgr::TipFont());
+    QPalette palette = BaseControl::inputPalette(nameInput_->palette());
     palette.setColor(QPalette::Highlight,
                      BaseControl::getThemeData(SkinMgr::s_iSkinIndex()).textSelectionColor);
     nameInput_->setPalette(palette);

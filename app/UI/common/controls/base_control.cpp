@@ -130,6 +130,13 @@ ThemeData BaseControl::getThemeData(int skinIndex) {
     return theme;
 }
 
+QPalette BaseControl::inputPalette(QPalette palette) {
+    palette.setColor(QPalette::Base, Qt::transparent);
+    palette.setColor(QPalette::Text, SkinMgr::Font());
+    palette.setColor(QPalette::PlaceholderText, SkinMgr::TipFont());
+    return palette;
+}
+
 MyContainer* BaseControl::singleBg(QWidget* child, SingleBgOptions options) {
     QWidget* content = options.title.isEmpty() ? child : titledContent(child, options);
     const BoxShadow shadow =
@@ -175,10 +182,7 @@ SearchInput::SearchInput(std::function<void(const QString&)> onChanged, SearchIn
     field_->setFont(
         MyTextStyle{.color = SkinMgr::Font(), .fontSize = Font::DEFAULT_FONT_SIZE()}.font());
     field_->setPlaceholderText(options.text.value_or(S().codeNameJianpin()));
-    QPalette palette = field_->palette();
-    palette.setColor(QPalette::Base, Qt::transparent);
-    palette.setColor(QPalette::Text, SkinMgr::Font());
-    palette.setColor(QPalette::PlaceholderText, SkinMgr::TipFont());
+    QPalette palette = BaseControl::inputPalette(field_->palette());
     palette.setColor(QPalette::Highlight,
                      BaseControl::getThemeData(SkinMgr::s_iSkinIndex()).textSelectionColor);
     field_->setPalette(palette);

@@ -87,6 +87,8 @@ class BaseControl {
                                           SearchInputOptions options = {});
     // The child in the common tooltip look.
     static QWidget* toolTip(QWidget* child);
+    // A text field drawn on its box: no fill of its own, the skin's text and hint colours.
+    static QPalette inputPalette(QPalette palette);
 };
 
 }  // namespace quillon
