@@ -106,22 +106,25 @@ std::optional<std::string> GlobalFiles::resolveDataPath(std::string_view name) {
     return base + "/" + std::string(name);
 }
 
-bool GlobalFiles::writeFileAtomically(const std::string& fullPath,
-                                      std::span<const std::uint8_t> bytes) {
+std::optional<std::string> GlobalFiles::writeWhole(const std::string& fullPath,
+                                                   std::span<const std::uint8_t> bytes) {
     QSaveFile file(toQString(fullPath));
-    if (!file.open(QIODevice::WriteOnly)) {
-        qCWarning(lcFiles, "files: cannot write %s: %s", fullPath.c_str(),
-                  qPrintable(file.errorString()));
-        return false;
-    }
+    if (!file.open(QIODevice::WriteOnly))
+        return "cannot write: " + file.errorString().toStdString();
     const auto size = static_cast<qint64>(bytes.size());
     if (file.write(reinterpret_cast<const char*>(bytes.data()), size) != size || !file.commit()) {
-        qCWarning(lcFiles, "files: writing %s failed: %s", fullPath.c_str(),
-                  qPrintable(file.errorString()));
+        const std::string error = file.errorString().toStdString();
         file.cancelWriting();
-        return false;
+        return "writing failed: " + error;
     }
-    return true;
+    return std::nullopt;
+}
+
+bool GlobalFiles::writeFileAtomically(const std::string& fullPath,
+                                      std::span<const std::uint8_t> bytes) {
+    const std::optional<std::string> error = writeWhole(fullPath, bytes);
+    if (error) qCWarning(lcFiles, "files: %s %s", error->c_str(), fullPath.c_str());
+    return !error;
 }
 
 bool GlobalFiles::CreateDirectory(const std::string& fullPath) {

@@ -48,6 +48,9 @@ struct GlobalFiles {
     // Writes through a temporary file renamed over `fullPath`; false (and logged) on failure.
     static bool writeFileAtomically(const std::string& fullPath,
                                     std::span<const std::uint8_t> bytes);
+    // The same without the log line: the reason of a failure, none on success.
+    static std::optional<std::string> writeWhole(const std::string& fullPath,
+                                                 std::span<const std::uint8_t> bytes);
 };
 
 }  // namespace quillon

@@ -5,7 +5,6 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QSaveFile>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <chrono>
@@ -31,6 +30,7 @@
 #include "app/NetModule/handle_msg.h"
 #include "app/PCData/NetModule/socket_helper.h"
 #include "app/PCData/global_dialogs.h"
+#include "app/PCData/global_files.h"
 #include "app/PCData/global_startup.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/skin_mgr.h"
@@ -109,20 +109,6 @@ engine::Future<std::optional<std::string>> askPicturePath(QWidget* context,
         engine::MethodChannel(window->messenger(), "file_selector")
             .invokeMethod("getSavePath", arguments),
         "getSavePath");
-}
-
-// Writes the whole file or nothing; the error text otherwise.
-std::optional<std::string> writePicture(const std::string& path,
-                                        const std::vector<std::uint8_t>& png) {
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly)) return file.errorString().toStdString();
-    const auto size = static_cast<qint64>(png.size());
-    if (file.write(reinterpret_cast<const char*>(png.data()), size) != size) {
-        file.cancelWriting();
-        return file.errorString().toStdString();
-    }
-    if (!file.commit()) return file.errorString().toStdString();
-    return std::nullopt;
 }
 
 bool printable(const QString& text) {
@@ -358,7 +344,7 @@ void HomePage::onCapture(ShotController* chart) {
                             failed(png.failure().message);
                             return;
                         }
-                        if (const auto error = writePicture(file, png.value())) {
+                        if (const auto error = GlobalFiles::writeWhole(file, png.value())) {
                             failed(*error);
                             return;
                         }
