@@ -524,6 +524,19 @@ void positionBoxes(QPainter& p, const QColor& c, bool longSide) {
               2.5);
 }
 
+// Two bounds and the span between them: two times side by side, or two prices one above the other.
+void rangeMark(QPainter& p, const QColor& c, bool prices) {
+    const auto at = [prices](double along, double across) {
+        return prices ? QPointF(across, along) : QPointF(along, across);
+    };
+    p.drawLine(at(5, 4), at(5, 20));
+    p.drawLine(at(19, 4), at(19, 20));
+    p.setPen(pen(c, 1.3));
+    p.drawLine(at(7, 12), at(17, 12));
+    arrowHead(p, at(12, 12), at(17, 12), 3);
+    arrowHead(p, at(12, 12), at(7, 12), 3);
+}
+
 // One picture per kind of the drawing tools, by the kind's number, each showing its tool.
 void sDrawTool(QPainter& p, const QColor& c, int kind) {
     p.setPen(pen(c, 1.6));
@@ -583,21 +596,11 @@ void sDrawTool(QPainter& p, const QColor& c, int kind) {
             p.setPen(dashed);
             p.drawLine(QPointF(12, 8), QPointF(12, 16));
             break;
-        case 11:  // date range: two times and the span between
-            p.drawLine(QPointF(5, 4), QPointF(5, 20));
-            p.drawLine(QPointF(19, 4), QPointF(19, 20));
-            p.setPen(pen(c, 1.3));
-            p.drawLine(QPointF(7, 12), QPointF(17, 12));
-            arrowHead(p, QPointF(12, 12), QPointF(17, 12), 3);
-            arrowHead(p, QPointF(12, 12), QPointF(7, 12), 3);
+        case 11:  // date range
+            rangeMark(p, c, false);
             break;
-        case 12:  // price range: two prices and the span between
-            p.drawLine(QPointF(4, 5), QPointF(20, 5));
-            p.drawLine(QPointF(4, 19), QPointF(20, 19));
-            p.setPen(pen(c, 1.3));
-            p.drawLine(QPointF(12, 7), QPointF(12, 17));
-            arrowHead(p, QPointF(12, 12), QPointF(12, 7), 3);
-            arrowHead(p, QPointF(12, 12), QPointF(12, 17), 3);
+        case 12:  // price range
+            rangeMark(p, c, true);
             break;
         case 13:  // date and price range: a box with both spans
             p.setPen(pen(c, 1.2));

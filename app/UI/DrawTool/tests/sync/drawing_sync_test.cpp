@@ -12,6 +12,25 @@
 namespace quillon::drawtool_test {
 namespace {
 
+// Another terminal of the user left a vertical line (id 7) on the server.
+void holdALine(sandbox::UserDataService& service, std::int64_t user, std::int64_t time) {
+    DrawToolInfo stored;
+    stored.drawingType = DrawingType::eDrawingType_VerticalLine;
+    stored.points.resize(1);
+    stored.points[0].setPos(time, 120);
+    stored.tailLength = 2;
+    const Bytes bytes = stored.toBytes();
+    sandbox::BodyWriter body;
+    body.u64(static_cast<std::uint64_t>(user))
+        .str("CL.NYM")
+        .u32(1)
+        .u32(1)
+        .u32(7)
+        .u32(static_cast<std::uint32_t>(bytes.size()))
+        .raw(bytes);
+    service.handle("drawing-upload", body.take());
+}
+
 TEST_F(DrawingSyncTest, CreateModifyDeleteRoundTrip) {
     open();
     EXPECT_EQ(received("drawing-download"), 1) << "no file yet: the server's set is asked for";
@@ -151,21 +170,7 @@ TEST_F(DrawingSyncTest, AnAcknowledgementRemovesOnlyTheChangesItCarried) {
 
 TEST_F(DrawingSyncTest, DrawingsMadeDuringTheDownloadAreKept) {
     // The server holds one drawing; the chart's first download is slow to answer.
-    DrawToolInfo stored;
-    stored.drawingType = DrawingType::eDrawingType_VerticalLine;
-    stored.points.resize(1);
-    stored.points[0].setPos(kStart + 8 * 60, 120);
-    stored.tailLength = 2;
-    const Bytes bytes = stored.toBytes();
-    sandbox::BodyWriter body;
-    body.u64(kUser)
-        .str("CL.NYM")
-        .u32(1)
-        .u32(1)
-        .u32(7)
-        .u32(static_cast<std::uint32_t>(bytes.size()))
-        .raw(bytes);
-    service_.handle("drawing-upload", body.take());
+    holdALine(service_, kUser, kStart + 8 * 60);
     service_.failDrawings("drawing-download", sandbox::UserDataService::kServerError, 1);
 
     makeCanvas();
@@ -232,21 +237,7 @@ TEST_F(DrawingSyncTest, DrawingsMadeAfterAFailedDeleteAllOutliveItsRetries) {
 }
 
 TEST_F(DrawingSyncTest, ADeleteAllDuringTheFirstDownloadIsNotUndoneByIt) {
-    DrawToolInfo stored;
-    stored.drawingType = DrawingType::eDrawingType_VerticalLine;
-    stored.points.resize(1);
-    stored.points[0].setPos(kStart + 8 * 60, 120);
-    stored.tailLength = 2;
-    const Bytes bytes = stored.toBytes();
-    service_.handle("drawing-upload", sandbox::BodyWriter()
-                                          .u64(kUser)
-                                          .str("CL.NYM")
-                                          .u32(1)
-                                          .u32(1)
-                                          .u32(7)
-                                          .u32(static_cast<std::uint32_t>(bytes.size()))
-                                          .raw(bytes)
-                                          .take());
+    holdALine(service_, kUser, kStart + 8 * 60);
     makeCanvas();
     ASSERT_TRUE(manager().store()->isDownloading());
     manager().removeAllDrawTool();
