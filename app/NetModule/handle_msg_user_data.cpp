@@ -24,10 +24,11 @@ QString wireText(const std::string& text) {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// A writer whose body starts with the user id; none without one.
-std::optional<MsgPacket> userBody() {
-    const auto id = UserData::GetInstance().getUserID();
-    if (!id) return std::nullopt;
+// A writer whose body starts with the user id (the owner's, when given); none without one.
+std::optional<MsgPacket> userBody(std::optional<std::uint64_t> owner = std::nullopt) {
+    const auto id = owner ? std::optional<std::int64_t>(static_cast<std::int64_t>(*owner))
+                          : UserData::GetInstance().getUserID();
+    if (!id || (owner && *owner == 0)) return std::nullopt;
     MsgPacket packet;
     packet.writeUint64(*id);
     return packet;
@@ -150,8 +151,8 @@ std::optional<MsgPacket> HandleMsgUserData::buildAllSettingFavDownload() {
 
 std::optional<MsgPacket> HandleMsgUserData::buildDrawingToolUpload(
     const std::string& strCodeMarket, int timeValue, int count,
-    std::span<const std::uint8_t> entries) {
-    auto body = userBody();
+    std::span<const std::uint8_t> entries, std::optional<std::uint64_t> owner) {
+    auto body = userBody(owner);
     if (!body) return body;
     body->writeString(wireText(strCodeMarket));
     body->writeInt32(timeValue);
@@ -162,8 +163,8 @@ std::optional<MsgPacket> HandleMsgUserData::buildDrawingToolUpload(
 
 std::optional<MsgPacket> HandleMsgUserData::buildDrawingToolModify(
     const std::string& strCodeMarket, int timeValue, int count,
-    std::span<const std::uint8_t> entries) {
-    auto body = userBody();
+    std::span<const std::uint8_t> entries, std::optional<std::uint64_t> owner) {
+    auto body = userBody(owner);
     if (!body) return body;
     body->writeString(wireText(strCodeMarket));
     body->writeInt32(timeValue);
@@ -172,10 +173,10 @@ std::optional<MsgPacket> HandleMsgUserData::buildDrawingToolModify(
     return body;
 }
 
-std::optional<MsgPacket> HandleMsgUserData::buildDrawingToolDelete(std::int64_t drawingId,
-                                                                   const std::string& strCodeMarket,
-                                                                   int timeValue) {
-    auto body = userBody();
+std::optional<MsgPacket> HandleMsgUserData::buildDrawingToolDelete(
+    std::int64_t drawingId, const std::string& strCodeMarket, int timeValue,
+    std::optional<std::uint64_t> owner) {
+    auto body = userBody(owner);
     if (!body) return body;
     body->writeInt64(drawingId);
     body->writeString(wireText(strCodeMarket));
@@ -184,8 +185,9 @@ std::optional<MsgPacket> HandleMsgUserData::buildDrawingToolDelete(std::int64_t 
 }
 
 std::optional<MsgPacket> HandleMsgUserData::buildDrawingToolDownload(
-    const std::string& strCodeMarket, int timeValue, std::int64_t localVersion) {
-    auto body = userBody();
+    const std::string& strCodeMarket, int timeValue, std::int64_t localVersion,
+    std::optional<std::uint64_t> owner) {
+    auto body = userBody(owner);
     if (!body) return body;
     body->writeString(wireText(strCodeMarket));
     body->writeInt32(timeValue);

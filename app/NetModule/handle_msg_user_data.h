@@ -79,18 +79,20 @@ class HandleMsgUserData {
     static std::optional<MsgPacket> buildFavoritesDelete(const std::string& strCodeMarket);
     static std::optional<MsgPacket> buildFavoritesUpload(int listType, MsgPacket& content);
     static std::optional<MsgPacket> buildAllSettingFavDownload();
-    static std::optional<MsgPacket> buildDrawingToolUpload(const std::string& strCodeMarket,
-                                                           int timeValue, int count,
-                                                           std::span<const std::uint8_t> entries);
-    static std::optional<MsgPacket> buildDrawingToolModify(const std::string& strCodeMarket,
-                                                           int timeValue, int count,
-                                                           std::span<const std::uint8_t> entries);
-    static std::optional<MsgPacket> buildDrawingToolDelete(std::int64_t drawingId,
-                                                           const std::string& strCodeMarket,
-                                                           int timeValue);
-    static std::optional<MsgPacket> buildDrawingToolDownload(const std::string& strCodeMarket,
-                                                             int timeValue,
-                                                             std::int64_t localVersion);
+    // The drawing bodies carry `owner`, the user whose set it is, when given (a set outlives
+    // the session it was made in); else the signed-in user. None for an owner of 0.
+    static std::optional<MsgPacket> buildDrawingToolUpload(
+        const std::string& strCodeMarket, int timeValue, int count,
+        std::span<const std::uint8_t> entries, std::optional<std::uint64_t> owner = std::nullopt);
+    static std::optional<MsgPacket> buildDrawingToolModify(
+        const std::string& strCodeMarket, int timeValue, int count,
+        std::span<const std::uint8_t> entries, std::optional<std::uint64_t> owner = std::nullopt);
+    static std::optional<MsgPacket> buildDrawingToolDelete(
+        std::int64_t drawingId, const std::string& strCodeMarket, int timeValue,
+        std::optional<std::uint64_t> owner = std::nullopt);
+    static std::optional<MsgPacket> buildDrawingToolDownload(
+        const std::string& strCodeMarket, int timeValue, std::int64_t localVersion,
+        std::optional<std::uint64_t> owner = std::nullopt);
 
     // The replies.
     static void onFavoritesAddReply(const HttpResponse& response);

@@ -471,43 +471,268 @@ void sLink(QPainter& p, const QColor& c, int n) {
     }
 }
 
-void sDrawTool(QPainter& p, const QColor& c, int index) {
-    // One drawing per kind of the drawing tools: lines, rays, channels, shapes, marks.
+// A small filled anchor handle, as the tools show them on a selected drawing.
+void handle(QPainter& p, const QColor& c, QPointF at) {
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    p.drawEllipse(at, 1.9, 1.9);
+    p.restore();
+}
+
+// An open arrowhead at `tip`, pointing along the direction from `from`.
+void arrowHead(QPainter& p, QPointF from, QPointF tip, double size = 4.5) {
+    const QPointF d = tip - from;
+    const double len = std::hypot(d.x(), d.y());
+    if (len <= 0) return;
+    const QPointF u = d / len;
+    const QPointF n(-u.y(), u.x());
+    const QPointF back = tip - u * size;
+    p.drawPath(line({back + n * (size * 0.7), tip, back - n * (size * 0.7)}));
+}
+
+// A block arrow pointing up, turned by `quarterTurns` clockwise.
+void blockArrow(QPainter& p, const QColor& c, int quarterTurns) {
+    p.save();
+    p.translate(12, 12);
+    p.rotate(90.0 * quarterTurns);
+    p.translate(-12, -12);
+    QPainterPath arrow =
+        line({{12, 4}, {19, 11.5}, {15, 11.5}, {15, 20}, {9, 20}, {9, 11.5}, {5, 11.5}});
+    arrow.closeSubpath();
+    p.setPen(pen(c, 1.5));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(arrow);
+    p.restore();
+}
+
+// The box of the position tools: the profit zone above (long) or below (short) the entry.
+void positionBoxes(QPainter& p, const QColor& c, bool longSide) {
+    const QRectF profit(4, longSide ? 4 : 13, 16, 7);
+    const QRectF loss(4, longSide ? 13 : 4, 16, 7);
+    p.setPen(pen(c, 1.4));
+    QColor fill = c;
+    fill.setAlphaF(0.35);
+    p.setBrush(fill);
+    p.drawRect(profit);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(loss);
+    p.drawLine(QPointF(2.5, 12), QPointF(21.5, 12));
+    const double mid = profit.center().y();
+    p.drawLine(QPointF(12, mid + (longSide ? 2 : -2)), QPointF(12, mid + (longSide ? -2 : 2)));
+    arrowHead(p, QPointF(12, mid + (longSide ? 2 : -2)), QPointF(12, mid + (longSide ? -2.5 : 2.5)),
+              2.5);
+}
+
+// Two bounds and the span between them: two times side by side, or two prices one above the other.
+void rangeMark(QPainter& p, const QColor& c, bool prices) {
+    const auto at = [prices](double along, double across) {
+        return prices ? QPointF(across, along) : QPointF(along, across);
+    };
+    p.drawLine(at(5, 4), at(5, 20));
+    p.drawLine(at(19, 4), at(19, 20));
+    p.setPen(pen(c, 1.3));
+    p.drawLine(at(7, 12), at(17, 12));
+    arrowHead(p, at(12, 12), at(17, 12), 3);
+    arrowHead(p, at(12, 12), at(7, 12), 3);
+}
+
+// One picture per kind of the drawing tools, by the kind's number, each showing its tool.
+void sDrawTool(QPainter& p, const QColor& c, int kind) {
     p.setPen(pen(c, 1.6));
     p.setBrush(Qt::NoBrush);
-    const int family = index % 8;
-    const double tilt = 2.0 * (index / 8);
-    switch (family) {
-        case 0:
-            p.drawLine(QPointF(4, 19 - tilt), QPointF(20, 5 + tilt));
+    QPen dashed = pen(c, 1.2);
+    dashed.setDashPattern({2, 2});
+    switch (kind) {
+        case 1:  // horizontal line
+            p.drawLine(QPointF(3, 12), QPointF(21, 12));
+            handle(p, c, {12, 12});
             break;
-        case 1:
-            p.drawLine(QPointF(4, 12), QPointF(20, 12 - tilt));
-            p.drawEllipse(QPointF(4, 12), 1.6, 1.6);
+        case 2:  // vertical line
+            p.drawLine(QPointF(12, 3), QPointF(12, 21));
+            handle(p, c, {12, 12});
             break;
-        case 2:
-            p.drawLine(QPointF(4, 15), QPointF(20, 7 - tilt));
-            p.drawLine(QPointF(4, 19), QPointF(20, 11 - tilt));
+        case 3:  // ray: from its first anchor through the second to the edge
+            p.drawLine(QPointF(5, 18), QPointF(21, 5));
+            handle(p, c, {5, 18});
+            handle(p, c, {12.5, 12});
             break;
-        case 3:
-            p.drawRect(QRectF(5, 7 - tilt / 2, 14, 10 + tilt));
+        case 4:  // arrow line
+            p.drawLine(QPointF(4, 19), QPointF(19.5, 5.5));
+            arrowHead(p, QPointF(4, 19), QPointF(19.5, 5.5));
+            handle(p, c, {4, 19});
             break;
-        case 4:
-            p.drawEllipse(QPointF(12, 12), 8, 6 - tilt / 2);
+        case 5:  // polyline
+            p.drawPath(line({{3.5, 17}, {9, 8}, {14, 15}, {20.5, 6}}));
+            for (const QPointF at :
+                 {QPointF(3.5, 17), QPointF(9, 8), QPointF(14, 15), QPointF(20.5, 6)})
+                handle(p, c, at);
             break;
-        case 5: {
-            QPainterPath tri = line({{12, 5}, {20, 19}, {4, 19}});
-            tri.closeSubpath();
-            p.drawPath(tri);
+        case 6:  // parallel lines
+            p.drawLine(QPointF(3, 14), QPointF(17, 4));
+            p.drawLine(QPointF(7, 20), QPointF(21, 10));
+            handle(p, c, {3, 14});
+            handle(p, c, {17, 4});
+            handle(p, c, {7, 20});
+            break;
+        case 7: {  // polygon
+            QPainterPath shape = line({{6, 5}, {18, 7}, {20.5, 16}, {11, 20}, {3.5, 13}});
+            shape.closeSubpath();
+            p.drawPath(shape);
+            for (const QPointF at : {QPointF(6, 5), QPointF(18, 7), QPointF(20.5, 16),
+                                     QPointF(11, 20), QPointF(3.5, 13)})
+                handle(p, c, at);
             break;
         }
-        case 6:
-            for (int k = 0; k < 4; ++k)
-                p.drawLine(QPointF(4, 6 + k * 4.0),
-                           QPointF(20, 6 + k * 4.0 + (k - 1.5) * tilt / 2));
+        case 8:  // circle (ellipse)
+            p.drawEllipse(QPointF(12, 12), 8.5, 6.5);
             break;
-        default:
-            p.drawPath(line({{4, 16}, {9, 8}, {14, 15}, {20, 6 + tilt}}));
+        case 9:  // rectangle
+            p.drawRect(QRectF(4, 6, 16, 12));
+            break;
+        case 10:  // rectangle without sides: its top and bottom, the span between dotted
+            p.drawLine(QPointF(3, 6), QPointF(21, 6));
+            p.drawLine(QPointF(3, 18), QPointF(21, 18));
+            p.setPen(dashed);
+            p.drawLine(QPointF(12, 8), QPointF(12, 16));
+            break;
+        case 11:  // date range
+            rangeMark(p, c, false);
+            break;
+        case 12:  // price range
+            rangeMark(p, c, true);
+            break;
+        case 13:  // date and price range: a box with both spans
+            p.setPen(pen(c, 1.2));
+            p.drawRect(QRectF(4, 4, 16, 16));
+            p.setPen(pen(c, 1.4));
+            p.drawLine(QPointF(7, 12), QPointF(17, 12));
+            arrowHead(p, QPointF(12, 12), QPointF(17, 12), 3);
+            p.drawLine(QPointF(12, 17), QPointF(12, 7));
+            arrowHead(p, QPointF(12, 12), QPointF(12, 7), 3);
+            break;
+        case 14:  // Fibonacci retracement: the levels across a move
+            p.setPen(pen(c, 1.3));
+            for (const double y : {4.0, 8.5, 11.5, 14.5, 20.0})
+                p.drawLine(QPointF(3, y), QPointF(21, y));
+            p.setPen(dashed);
+            p.drawLine(QPointF(5, 20), QPointF(19, 4));
+            break;
+        case 15:  // Gann fan: rays from one corner
+            for (const QPointF end :
+                 {QPointF(8, 3), QPointF(14, 3), QPointF(21, 4), QPointF(21, 10), QPointF(21, 16)})
+                p.drawLine(QPointF(3, 21), end);
+            handle(p, c, {3, 21});
+            break;
+        case 16:  // left arrow
+            blockArrow(p, c, 3);
+            break;
+        case 17:  // up arrow
+            blockArrow(p, c, 0);
+            break;
+        case 18:  // right arrow
+            blockArrow(p, c, 1);
+            break;
+        case 19:  // down arrow
+            blockArrow(p, c, 2);
+            break;
+        case 20: {  // flag
+            p.drawLine(QPointF(6, 3.5), QPointF(6, 20.5));
+            QPainterPath cloth = line({{6, 4.5}, {19, 4.5}, {16, 8.5}, {19, 12.5}, {6, 12.5}});
+            cloth.closeSubpath();
+            p.drawPath(cloth);
+            break;
+        }
+        case 21:  // text
+            p.drawLine(QPointF(5, 5), QPointF(19, 5));
+            p.drawLine(QPointF(12, 5), QPointF(12, 19));
+            p.drawLine(QPointF(9, 19), QPointF(15, 19));
+            break;
+        case 22:  // anchored text: the text on a pin to its bar
+            p.drawLine(QPointF(6, 4), QPointF(18, 4));
+            p.drawLine(QPointF(12, 4), QPointF(12, 13));
+            p.setPen(dashed);
+            p.drawLine(QPointF(12, 15), QPointF(12, 19));
+            handle(p, c, {12, 20.5});
+            break;
+        case 23:  // note: a sheet of lines
+            p.drawRoundedRect(QRectF(4, 4, 16, 16), 2, 2);
+            p.setPen(pen(c, 1.2));
+            for (const double y : {9.0, 12.5, 16.0})
+                p.drawLine(QPointF(7.5, y), QPointF(y == 16.0 ? 13 : 16.5, y));
+            break;
+        case 24: {  // anchored note: the sheet points at its bar
+            QPainterPath sheet =
+                line({{4, 3.5}, {20, 3.5}, {20, 15}, {13, 15}, {9, 20.5}, {9, 15}, {4, 15}});
+            sheet.closeSubpath();
+            p.drawPath(sheet);
+            p.setPen(pen(c, 1.2));
+            p.drawLine(QPointF(7.5, 7.5), QPointF(16.5, 7.5));
+            p.drawLine(QPointF(7.5, 11), QPointF(13.5, 11));
+            break;
+        }
+        case 25: {  // price label: a tag pointing at its price
+            QPainterPath tag = line({{3, 12}, {8, 6.5}, {21, 6.5}, {21, 17.5}, {8, 17.5}});
+            tag.closeSubpath();
+            p.drawPath(tag);
+            p.setPen(pen(c, 1.2));
+            p.drawLine(QPointF(11, 12), QPointF(18, 12));
+            handle(p, c, {3, 12});
+            break;
+        }
+        case 26:  // long position
+            positionBoxes(p, c, true);
+            break;
+        case 27:  // short position
+            positionBoxes(p, c, false);
+            break;
+        case 28:  // warning line
+            p.drawLine(QPointF(3, 17), QPointF(21, 17));
+            p.drawPath(line({{12, 3.5}, {17.5, 13}, {6.5, 13}, {12, 3.5}}));
+            p.drawLine(QPointF(12, 7), QPointF(12, 9.5));
+            break;
+        case 29: {  // forecast: the bars so far, then the path ahead
+            p.setPen(pen(c, 1.3));
+            p.drawLine(QPointF(5, 7), QPointF(5, 19));
+            p.drawRect(QRectF(3.5, 10, 3, 6));
+            p.drawLine(QPointF(10, 5), QPointF(10, 16));
+            p.drawRect(QRectF(8.5, 7, 3, 6));
+            p.setPen(dashed);
+            p.drawPath(line({{12, 10}, {16, 15}, {21, 5}}));
+            handle(p, c, {21, 5});
+            break;
+        }
+        case 30: {  // highlighter: a broad soft stroke
+            QColor soft = c;
+            soft.setAlphaF(0.45);
+            p.setPen(QPen(soft, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.drawPath(line({{4, 16}, {9, 10}, {14, 14}, {20, 7}}));
+            break;
+        }
+        case 31:  // percentage: the move between two prices, in per cent
+            p.drawLine(QPointF(3, 4), QPointF(10, 4));
+            p.drawLine(QPointF(3, 20), QPointF(10, 20));
+            p.setPen(pen(c, 1.3));
+            p.drawLine(QPointF(6.5, 6), QPointF(6.5, 18));
+            arrowHead(p, QPointF(6.5, 12), QPointF(6.5, 6), 2.5);
+            p.drawEllipse(QPointF(14, 8), 1.8, 1.8);
+            p.drawEllipse(QPointF(19.5, 16), 1.8, 1.8);
+            p.drawLine(QPointF(20.5, 6.5), QPointF(13, 17.5));
+            break;
+        case 32: {  // extended parallel channel: two bounds, their middle and the band
+            QColor band = c;
+            band.setAlphaF(0.25);
+            QPainterPath area = line({{3, 11}, {21, 3}, {21, 13}, {3, 21}});
+            area.closeSubpath();
+            p.fillPath(area, band);
+            p.drawLine(QPointF(3, 11), QPointF(21, 3));
+            p.drawLine(QPointF(3, 21), QPointF(21, 13));
+            p.setPen(dashed);
+            p.drawLine(QPointF(3, 16), QPointF(21, 8));
+            break;
+        }
+        default:  // no tool of this number: a plain pencil line
+            p.drawLine(QPointF(5, 19), QPointF(19, 5));
     }
 }
 
@@ -891,9 +1116,10 @@ Catalogue build() {
     c.add("img/corvelLogo.png", {56, 56}, logoMark());
     c.icon("img/dragRound.png", sRound, kBlue, 44);
     c.icon("img/dragRound2.png", sRound, kAccent, 44);
-    for (int i = 0; i < 31; ++i) {
-        c.icon(QString("img/drawTool/graphical_sel_%1.png").arg(i),
-               [i](QPainter& p, const QColor& col) { sDrawTool(p, col, i); });
+    // By kind number, 1 (horizontal line) to 32 (extended parallel channel).
+    for (int kind = 0; kind <= 32; ++kind) {
+        c.icon(QString("img/drawTool/graphical_sel_%1.png").arg(kind),
+               [kind](QPainter& p, const QColor& col) { sDrawTool(p, col, kind); });
     }
     c.icon("img/drawToolFlag.png", sFlag, kAccent);
     c.add("img/flags/defualt.png", {48, 48}, cityBadge("··", kGrey));

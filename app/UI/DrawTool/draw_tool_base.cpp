@@ -160,7 +160,8 @@ bool DrawToolBase::addDrawPoint(std::int64_t time, double price, bool bTip) {
 bool DrawToolBase::placeStep(bool bTip) {
     ++placedCount;
     if (placedCount < needCount) {
-        if (bTip) GlobalDialogs::ShowInfo(fmt::format("请放置第{}个点", placedCount + 1));
+        // A step hint, the plain toast: no reminder that would read as a success.
+        if (bTip) GlobalDialogs::ShowInfo(fmt::format("请放置第{}个点", placedCount + 1), false);
         return false;
     }
     updateCenterPos();

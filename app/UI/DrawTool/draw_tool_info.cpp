@@ -123,8 +123,7 @@ bool DrawToolInfo::saveToFile(ByteDataWriter& writer) {
         return false;
     }
     for (const DrawPoint& p : points) {
-        if (p.time < std::numeric_limits<std::int32_t>::min() ||
-            p.time > std::numeric_limits<std::int32_t>::max()) {
+        if (!fitsTime(p.time)) {
             LogUtils::e(
                 fmt::format("drawing {} not saved: anchor time {} is out of range", id, p.time));
             return false;

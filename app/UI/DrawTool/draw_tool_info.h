@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QPointF>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -37,6 +38,11 @@ struct DrawToolRecordRead;
 struct DrawToolInfo {
     // Six bits of the flags byte hold the point count.
     static constexpr std::size_t kMaxPoints = 63;
+    // An anchor time fits the record's 32-bit field.
+    static bool fitsTime(std::int64_t time) {
+        return time >= std::numeric_limits<std::int32_t>::min() &&
+               time <= std::numeric_limits<std::int32_t>::max();
+    }
 
     std::vector<DrawPoint> points;
     DrawingType drawingType = DrawingType::eDrawingType_base;

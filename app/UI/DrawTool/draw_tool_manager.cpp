@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <map>
 
 #include <fmt/format.h>
 
@@ -101,6 +102,21 @@ const KindRow* rowOf(DrawingType type) {
 // The drawings of a period of 0 minutes (tick charts) could never be placed in time.
 bool hasTimedBars(const KLineParse& chart) {
     return chart.iTimeValue > 0 || chart.eQuoteType == QuoteType::QuoteType_timeShar1min;
+}
+
+// The period value of the chart's drawing files: 0 for the time-share.
+int timeValueOf(const KLineParse& chart) {
+    if (chart.eQuoteType == QuoteType::QuoteType_timeShar1min) return 0;
+    const auto index = static_cast<std::size_t>(chart.eQuoteType);
+    return index < KLineParse::TimeValue.size() ? KLineParse::TimeValue[index] : 0;
+}
+
+// Shown where an anchor would lie past what a record can hold (far ahead on long periods).
+constexpr const char* kTimeOutOfRange = "该位置超出绘图可保存的时间范围";
+
+bool anchorsFit(const DrawToolBase& tool) {
+    return std::all_of(tool.points.begin(), tool.points.end(),
+                       [](const DrawPoint& p) { return DrawToolInfo::fitsTime(p.time); });
 }
 
 }  // namespace
@@ -211,12 +227,16 @@ void DrawToolManager::repaint() {
 // ---- The chart's side ----
 
 void DrawToolManager::updatePosition() {
+    followChart();
+    followBars();
     animatedY_.reset();
     for (auto& tool : drawTools)
         recompute(*tool);
 }
 
 void DrawToolManager::updatePositionEx(double marginY, double minPrice) {
+    followChart();
+    followBars();
     animatedY_ = {marginY, minPrice};
     for (auto& tool : drawTools)
         recompute(*tool);
@@ -224,12 +244,35 @@ void DrawToolManager::updatePositionEx(double marginY, double minPrice) {
 }
 
 void DrawToolManager::afterAddGroupKLine(int /*added*/) {
-    for (auto& tool : drawTools)
-        tool->updatePointKIndex();
+    indexedBars_.reset();
     updatePosition();
 }
 
+void DrawToolManager::followBars() {
+    // Anchors are kept by time: a new bar (at the end, or a late one in the middle) moves the
+    // bar index of every anchor at or after it.
+    const auto& bars = kLineParse.vtKLineNode;
+    const BarSpan now{bars.size(), bars.empty() ? 0 : bars.front().iTime,
+                      bars.empty() ? 0 : bars.back().iTime};
+    if (indexedBars_ == now) return;
+    indexedBars_ = now;
+    for (auto& tool : drawTools)
+        tool->updatePointKIndex();
+}
+
+void DrawToolManager::followChart() {
+    // A period or instrument switch clears the chart before its new set is attached: the old
+    // set's drawings go at once rather than sit on the new bars.
+    if (!store_ || chartKey() == std::optional(store_->key())) return;
+    switchSelDrawTool(nullptr);
+    detachStore();
+    drawTools.clear();
+    drawState = DrawToolState::eDrawToolState_null;
+    indexedBars_.reset();
+}
+
 void DrawToolManager::paint(QPainter& painter, const QSizeF& size) {
+    followChart();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     for (auto& tool : drawTools)
@@ -255,6 +298,7 @@ void DrawToolManager::createByType(DrawingType type) {
     if (!isHorizontalView() || kLineParse.vtKLineNode.empty()) return;
     if (!hasTimedBars(kLineParse)) {
         LogUtils::i("no drawings on a chart without a bar period");
+        GlobalDialogs::ShowWarning("Tick图不支持绘图");
         return;
     }
     if (drawTools.size() >= kMaxDrawings) {
@@ -284,7 +328,7 @@ void DrawToolManager::createByType(DrawingType type) {
     DrawToolBase* raw = tool.get();
     drawTools.push_back(std::move(tool));
     drawState = DrawToolState::eDrawToolState_drawing;
-    GlobalDialogs::ShowInfo("请放置起点");
+    GlobalDialogs::ShowInfo("请放置起点", false);
     switchSelDrawTool(raw);
     addDrawToolAdd();
 }
@@ -302,6 +346,10 @@ bool DrawToolManager::onTap(const QPointF& point) {
         }
         const std::int64_t time = timeAtX(point.x());
         const double price = priceAtY(point.y());
+        if (!DrawToolInfo::fitsTime(time)) {
+            GlobalDialogs::ShowWarning(kTimeOutOfRange);
+            return true;
+        }
         const bool complete = tool.addDrawPoint(time, price);
         isChanged = true;
         if (store_) store_->setDirty();
@@ -326,6 +374,7 @@ bool DrawToolManager::onTap(const QPointF& point) {
 }
 
 void DrawToolManager::onTapUp() {
+    refusedDrag_ = false;
     if (isHorizontalView()) checkHistoryChange();
 }
 
@@ -334,17 +383,26 @@ void DrawToolManager::onDrag(const QPointF& position) {
     DrawToolBase& tool = *selectTool;
     const std::int64_t time = timeAtX(position.x());
     const double price = priceAtY(position.y());
-    if (tool.selPoint) {
-        tool.moveSelectPoint(time, price);
-    } else if (tool.isSelCenter) {
-        tool.moveCenterPoint(position);
-    } else if (tool.isDragDraw) {
+    if (tool.isDragDraw && !tool.selPoint && !tool.isSelCenter) {
         tool.onDragCall(time, price, position);
         isChanged = false;
         return;
-    } else {
+    }
+    if (!tool.selPoint && !tool.isSelCenter) return;
+    // The step is undone when it would carry an anchor past what a record holds.
+    const std::size_t depth = tool.history.size();
+    tool.saveHistory();
+    const bool saved = tool.history.size() > depth;
+    if (tool.selPoint)
+        tool.moveSelectPoint(time, price);
+    else
+        tool.moveCenterPoint(position);
+    if (saved && !anchorsFit(tool)) {
+        tool.recover();
+        if (!std::exchange(refusedDrag_, true)) GlobalDialogs::ShowWarning(kTimeOutOfRange);
         return;
     }
+    if (saved) tool.history.pop_back();
     isChanged = true;
     recompute(tool);
     post(topics::kShowChartMagnifier);
@@ -546,12 +604,7 @@ void DrawToolManager::applyTextInput(std::int64_t drawingId,
 // ---- Storage ----
 
 void DrawToolManager::initTimeValue() {
-    if (kLineParse.eQuoteType == QuoteType::QuoteType_timeShar1min) {
-        timeValue = 0;
-        return;
-    }
-    const auto index = static_cast<std::size_t>(kLineParse.eQuoteType);
-    timeValue = index < KLineParse::TimeValue.size() ? KLineParse::TimeValue[index] : 0;
+    timeValue = timeValueOf(kLineParse);
 }
 
 std::int64_t DrawToolManager::allocateSocketDrawToolID() {
@@ -626,11 +679,67 @@ std::unique_ptr<DrawToolBase> DrawToolManager::makeFromRecord(DrawToolInfo recor
     return tool;
 }
 
+std::unique_ptr<DrawToolBase> DrawToolManager::makeFromStore(std::int64_t id) {
+    if (!store_) return nullptr;
+    for (const auto& record : store_->records()) {
+        if (record.id != id) continue;
+        auto read = DrawToolInfo::LoadFromBytes(record.bytes);
+        if (!read.info) return nullptr;
+        read.info->id = record.id;
+        return makeFromRecord(std::move(*read.info));
+    }
+    return nullptr;
+}
+
+bool DrawToolManager::isLocal(const DrawToolBase& tool) const {
+    if (!tool.isSave || !tool.isFinished()) return true;
+    // A polyline or polygon counts as finished from its second point, but is stored only when
+    // its placing ends.
+    if (drawState == DrawToolState::eDrawToolState_drawing && &tool == selectTool) return true;
+    return store_ && store_->isUnstored(tool.id);
+}
+
+void DrawToolManager::followStore(std::int64_t id) {
+    const auto it = std::find_if(drawTools.begin(), drawTools.end(),
+                                 [id](const auto& t) { return t->id == id; });
+    if (it != drawTools.end() && isLocal(**it)) return;
+    std::unique_ptr<DrawToolBase> fresh = makeFromStore(id);
+    if (it == drawTools.end()) {
+        if (!fresh) return;
+        const auto after = std::find_if(drawTools.begin(), drawTools.end(),
+                                        [id](const auto& t) { return t->id > id; });
+        recompute(*fresh);
+        drawTools.insert(after, std::move(fresh));
+    } else if (!fresh) {
+        if (it->get() == selectTool) {
+            selectTool = nullptr;
+            drawState = DrawToolState::eDrawToolState_null;
+            removeDrawToolBar();
+        }
+        drawTools.erase(it);
+    } else {
+        // The undo steps taken here stay with the drawing.
+        fresh->history = std::move((*it)->history);
+        if (it->get() == selectTool) {
+            selectTool = fresh.get();
+            fresh->setIsSelected(true);
+        }
+        recompute(*fresh);
+        *it = std::move(fresh);
+    }
+    repaint();
+}
+
 void DrawToolManager::rebuildFromStore() {
     // Drawings that exist only here (being placed, or never stored) stay.
     std::vector<std::unique_ptr<DrawToolBase>> local;
-    for (auto& tool : drawTools)
-        if (!tool->isSave || !tool->isFinished()) local.push_back(std::move(tool));
+    std::map<std::int64_t, std::vector<std::vector<std::uint8_t>>> histories;
+    for (auto& tool : drawTools) {
+        if (isLocal(*tool))
+            local.push_back(std::move(tool));
+        else if (!tool->history.empty())
+            histories[tool->id] = std::move(tool->history);
+    }
     const std::int64_t selectedId = selectTool ? selectTool->id : 0;
     const bool placing = drawState == DrawToolState::eDrawToolState_drawing;
     drawTools.clear();
@@ -640,8 +749,11 @@ void DrawToolManager::rebuildFromStore() {
             auto read = DrawToolInfo::LoadFromBytes(record.bytes);
             if (!read.info) continue;
             read.info->id = record.id;
-            if (auto tool = makeFromRecord(std::move(*read.info)))
+            if (auto tool = makeFromRecord(std::move(*read.info))) {
+                if (auto h = histories.find(tool->id); h != histories.end())
+                    tool->history = std::move(h->second);
                 drawTools.push_back(std::move(tool));
+            }
         }
     }
     for (auto& tool : local)
@@ -666,16 +778,26 @@ DrawToolManager::persistentRecords() {
     return out;
 }
 
-void DrawToolManager::attachStore() {
+std::optional<DrawToolStore::Key> DrawToolManager::chartKey() const {
     const StockInfo* stock = kLineParse.pStockInfo;
-    if (!stock || kLineParse.eViewType != KLineViewType::horizonal) return;
-    updateDrawToolPath();
+    if (!stock || kLineParse.eViewType != KLineViewType::horizonal || !hasTimedBars(kLineParse))
+        return std::nullopt;
+    const int value = timeValueOf(kLineParse);
     DrawToolStore::Key key;
     key.userId = UserData::GetInstance().getStrUserID();
     key.codeMarket = stock->strCodeMarket;
-    key.sentPeriod = HandleMsgUserData::drawingPeriodKey(timeValue);
-    key.filePath = drawPath;
-    store_ = DrawToolStore::attach(key, *this);
+    key.sentPeriod = HandleMsgUserData::drawingPeriodKey(value);
+    key.filePath = DrawToolStore::drawingPath(
+        stock->strCodeMarket,
+        SettingData::GetInstance().sharingAllKLine ? "1" : std::to_string(value));
+    return key;
+}
+
+void DrawToolManager::attachStore() {
+    const auto key = chartKey();
+    if (!key) return;
+    updateDrawToolPath();
+    store_ = DrawToolStore::attach(*key, *this);
     if (store_->isLoaded() || store_->isDownloading())
         rebuildFromStore();
     else
@@ -684,6 +806,9 @@ void DrawToolManager::attachStore() {
 
 void DrawToolManager::detachStore() {
     if (!store_) return;
+    // A drawing still being placed goes with the chart: it never got a record.
+    for (const auto& tool : drawTools)
+        if (store_->isUnstored(tool->id)) store_->remove(tool->id, this);
     store_->save(true);
     store_->detach(*this);
     store_.reset();
@@ -694,9 +819,9 @@ void DrawToolManager::refreshDrawTool() {
         detachStore();
         return;
     }
+    switchSelDrawTool(nullptr);
     detachStore();
     initTimeValue();
-    switchSelDrawTool(nullptr);
     drawTools.clear();
     drawState = DrawToolState::eDrawToolState_null;
     if (!hasTimedBars(kLineParse)) return;

@@ -6,9 +6,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/DataBase/kline/chart_model_managers.h"
+#include "app/UI/DrawTool/draw_tool_store.h"
 #include "app/UI/DrawTool/drawing_type.h"
 #include "engine/async/stream.h"
 
@@ -109,8 +111,10 @@ class DrawToolManager final : public DrawToolManagerBase {
     // Writes the set the chart shows when it changed; with `sync` the changes go to the
     // server too.
     void saveDrawingTools(bool sync);
-    // The store's records became drawings again (a download, another chart's edit).
+    // The store's records became drawings again (a download, a delete-all elsewhere).
     void rebuildFromStore();
+    // Another chart changed, made or deleted the drawing of this id.
+    void followStore(std::int64_t id);
     // The records of the chart's drawings that the store should hold: finished, stored kinds.
     std::vector<std::pair<std::int64_t, std::vector<std::uint8_t>>> persistentRecords();
     // Pushes a drawing's current record to the store (another chart on the set follows).
@@ -141,7 +145,17 @@ class DrawToolManager final : public DrawToolManagerBase {
     int timeValue = 1;
 
   private:
+    // The bars the anchors' indexes were taken from: count, first and last time.
+    using BarSpan = std::tuple<std::size_t, std::int64_t, std::int64_t>;
+
     void recompute(DrawToolBase& tool);
+    void followBars();
+    void followChart();
+    // The set the chart shows now; none where it takes no drawings.
+    std::optional<DrawToolStore::Key> chartKey() const;
+    std::unique_ptr<DrawToolBase> makeFromStore(std::int64_t id);
+    // Exists only in this chart so far: not stored, or still being placed.
+    bool isLocal(const DrawToolBase& tool) const;
     void finishPlacing(DrawToolBase& tool);
     void storeById(std::int64_t id);
     void initTimeValue();
@@ -155,6 +169,9 @@ class DrawToolManager final : public DrawToolManagerBase {
     std::vector<engine::Subscription> observers_;
     // The vertical values of the animated refit while it runs.
     std::optional<std::pair<double, double>> animatedY_;
+    std::optional<BarSpan> indexedBars_;
+    // The drag step refused this press was reported already.
+    bool refusedDrag_ = false;
 };
 
 // Gives the chart its drawing manager in place of the null one, keeping the chart-wide

@@ -82,7 +82,7 @@ bool DrawToolPolyLine::addDrawPoint(std::int64_t time, double price, bool bTip) 
     newDrawPoint(time, price);
     ++placedCount;
     if (placedCount < needCount) {
-        if (bTip && before <= 1) GlobalDialogs::ShowInfo("请放置第2个点");
+        if (bTip && before <= 1) GlobalDialogs::ShowInfo("请放置第2个点", false);
     } else {
         updateCenterPos();
         post(topics::kDrawToolFinish);

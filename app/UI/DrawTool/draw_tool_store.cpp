@@ -1,6 +1,8 @@
 #include "app/UI/DrawTool/draw_tool_store.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 #include <tuple>
 
 #include <fmt/format.h>
@@ -44,11 +46,16 @@ std::vector<std::uint8_t> bytesOfText(const std::string& text) {
     return {text.begin(), text.end()};
 }
 
-// A stored kind that is loaded: every kind but the forecast.
+// A stored kind that is loaded: not the warning, which has no drawing, nor the forecast and the
+// highlighter, which live in memory only.
 bool loadable(const std::vector<std::uint8_t>& bytes, std::string& error) {
     const auto read = DrawToolInfo::LoadFromBytes(bytes);
     error = read.error;
-    return read.info && read.info->drawingType != DrawingType::eDrawingType_forecast;
+    if (!read.info) return false;
+    const DrawingType type = read.info->drawingType;
+    return type != DrawingType::eDrawingType_warning &&
+           type != DrawingType::eDrawingType_forecast &&
+           type != DrawingType::eDrawingType_highlighter;
 }
 
 }  // namespace
@@ -82,7 +89,11 @@ std::string DrawToolStore::drawingPath(const std::string& codeMarket, const std:
 }
 
 std::shared_ptr<DrawToolStore> DrawToolStore::attach(const Key& key, DrawToolManager& manager) {
-    auto& stores = engine::Singleton<DrawToolStores>::GetInstance().stores;
+    auto& all = engine::Singleton<DrawToolStores>::GetInstance();
+    // Sets of a user who is no longer signed in stop sending: their requests would go out
+    // under someone else's session.
+    std::erase_if(all.unsent, [](const auto& store) { return !store->canSend(); });
+    auto& stores = all.stores;
     std::shared_ptr<DrawToolStore> store = stores[key].lock();
     if (!store) {
         store = std::make_shared<DrawToolStore>(key);
@@ -122,17 +133,30 @@ void DrawToolStore::releaseIfIdle() {
 bool DrawToolStore::canSend() const {
     const UserData& user = UserData::GetInstance();
     const auto id = user.getUserID();
-    return !user.isVisitor() && id && *id > 0 && !key_.codeMarket.empty();
+    return !user.isVisitor() && id && *id > 0 && std::to_string(*id) == key_.userId &&
+           !key_.codeMarket.empty();
+}
+
+std::uint64_t DrawToolStore::owner() const {
+    return std::strtoull(key_.userId.c_str(), nullptr, 10);
 }
 
 std::string DrawToolStore::fullPath() const {
     return key_.userId + "/" + key_.filePath;
 }
 
-bool DrawToolStore::hasId(std::int64_t id) const {
+bool DrawToolStore::hasRecord(std::int64_t id) const {
     return std::any_of(records_.begin(), records_.end(),
-                       [id](const Record& r) { return r.id == id; }) ||
-           changes_.contains(id) || deletes_.contains(id);
+                       [id](const Record& r) { return r.id == id; });
+}
+
+bool DrawToolStore::hasId(std::int64_t id) const {
+    return hasRecord(id) || changes_.contains(id) || deletes_.contains(id);
+}
+
+bool DrawToolStore::isUnstored(std::int64_t id) const {
+    const auto it = changes_.find(id);
+    return it != changes_.end() && it->second.upload && !hasRecord(id);
 }
 
 void DrawToolStore::sortRecords() {
@@ -172,6 +196,7 @@ void DrawToolStore::readFile(const std::vector<std::uint8_t>& bytes) {
         // Another period's set under this name: nothing of it is shown or sent.
         LogUtils::e(fmt::format("drawing file {} holds period {}", fullPath(), file->period));
         fileDamaged_ = true;
+        GlobalFiles::SaveToFile(bytes, fullPath() + ".damaged");
         loaded_ = true;
         return;
     }
@@ -199,11 +224,12 @@ void DrawToolStore::readFile(const std::vector<std::uint8_t>& bytes) {
 }
 
 void DrawToolStore::download() {
-    auto body =
-        HandleMsgUserData::buildDrawingToolDownload(key_.codeMarket, key_.sentPeriod, version_);
+    auto body = HandleMsgUserData::buildDrawingToolDownload(key_.codeMarket, key_.sentPeriod,
+                                                            version_, owner());
     if (!body) return;
     downloading_ = true;
     takenMeanwhile_.clear();
+    wipedMeanwhile_ = false;
     LogUtils::i(fmt::format("requestDrawingToolDownload timeValue:{} code:{} version:{}",
                             key_.sentPeriod, key_.codeMarket, version_));
     std::weak_ptr<DrawToolStore> self = weak_from_this();
@@ -236,11 +262,14 @@ void DrawToolStore::onDownloadReply(const HttpResponse& response) {
         LogUtils::e(fmt::format("download drawing tool fail, result {}", reply->eResult));
         return;
     }
-    // The server's set, with what was made, changed or deleted here meanwhile kept.
+    // The server's set, with what was made, changed or deleted here meanwhile kept. After a
+    // delete-all of this set, the server's drawings are the ones it removes.
+    const bool wiped = deleteAll_ || wipedMeanwhile_;
+    wipedMeanwhile_ = false;
     std::vector<Record> merged;
     for (const auto& [id, text] : reply->mapData) {
         // What the server took meanwhile is kept below from here; the answer may hold it too.
-        if (changes_.contains(id) || deletes_.contains(id) || takenMeanwhile_.contains(id))
+        if (wiped || changes_.contains(id) || deletes_.contains(id) || takenMeanwhile_.contains(id))
             continue;
         auto bytes = bytesOfText(text);
         std::string error;
@@ -265,10 +294,17 @@ void DrawToolStore::onDownloadReply(const HttpResponse& response) {
     save(false);
 }
 
-void DrawToolStore::notifyOthers(DrawToolManager* origin) {
+void DrawToolStore::notifyOthers(DrawToolManager* origin, std::optional<std::int64_t> id) {
+    // A chart that lets go of the set while it follows must not end it here.
+    const auto keep = shared_from_this();
     const auto managers = managers_;
-    for (DrawToolManager* manager : managers)
-        if (manager != origin) manager->rebuildFromStore();
+    for (DrawToolManager* manager : managers) {
+        if (manager == origin) continue;
+        if (id)
+            manager->followStore(*id);
+        else
+            manager->rebuildFromStore();
+    }
 }
 
 // ---- Changes ----
@@ -280,7 +316,8 @@ void DrawToolStore::markNew(std::int64_t id) {
 void DrawToolStore::put(std::int64_t id, std::vector<std::uint8_t> bytes, DrawToolManager* origin) {
     const auto it = std::find_if(records_.begin(), records_.end(),
                                  [id](const Record& r) { return r.id == id; });
-    if (it != records_.end()) {
+    const bool known = it != records_.end();
+    if (known) {
         if (it->bytes == bytes) return;
         it->bytes = std::move(bytes);
     } else {
@@ -289,23 +326,27 @@ void DrawToolStore::put(std::int64_t id, std::vector<std::uint8_t> bytes, DrawTo
     }
     auto change = changes_.find(id);
     if (change == changes_.end())
-        changes_[id] = Change{false, ++serial_};
+        // A drawing the set never had (its mark went with a delete-all meanwhile) is new.
+        changes_[id] = Change{!known, ++serial_};
     else
         change->second.serial = ++serial_;
     dirty_ = true;
-    notifyOthers(origin);
+    notifyOthers(origin, id);
 }
 
 void DrawToolStore::remove(std::int64_t id, DrawToolManager* origin) {
+    const bool unstored = isUnstored(id);
     const bool held = std::erase_if(records_, [id](const Record& r) { return r.id == id; }) > 0;
     const bool pending = changes_.erase(id) > 0;
     dirty_ = true;
     userDeleted_ = true;
-    if (held || pending) {
+    // One that never had a record was never sent either.
+    if (held || (pending && !unstored)) {
         deletes_.insert(id);
-        if (canSend()) sendDelete(id);
+        // Behind a delete-all on its way, it goes once that is answered.
+        if (canSend() && !deleteAll_) sendDelete(id);
     }
-    notifyOthers(origin);
+    notifyOthers(origin, id);
 }
 
 void DrawToolStore::removeAll(DrawToolManager* origin) {
@@ -314,6 +355,11 @@ void DrawToolStore::removeAll(DrawToolManager* origin) {
     deletes_.clear();
     dirty_ = true;
     userDeleted_ = true;
+    if (canSend()) {
+        deleteAll_ = true;
+        // A download on its way answers with the set as it was before.
+        if (downloading_) wipedMeanwhile_ = true;
+    }
     notifyOthers(origin);
     save(true);
 }
@@ -365,14 +411,18 @@ void DrawToolStore::save(bool sync) {
         }
         return;
     }
-    // An empty set: the file and the server's copy go only after a finished load and the
-    // user's own deletions, never on the strength of a file that could not be read.
-    if (!loaded_ || fileDamaged_) return;
+    // An empty set: the file goes after the user's own deletions (a damaged original is kept
+    // aside), or after a finished load of a sound set; never on the strength of a file that
+    // could not be read.
+    if (!userDeleted_ && (!loaded_ || fileDamaged_)) return;
     if (GlobalFiles::IsFileExist(fullPath())) GlobalFiles::DeleteDataFile(fullPath());
     dirty_ = false;
-    if (userDeleted_ && sync && canSend()) {
-        deleteAll_ = true;
-        sendDelete(0);
+    // Emptied one by one after a load: the server's copy goes too, unless the file held
+    // drawings that could not be read (the server may still have them whole).
+    if (userDeleted_ && sync && loaded_ && !fileDamaged_ && canSend()) deleteAll_ = true;
+    if (sync) {
+        if (deleteAll_) userDeleted_ = false;
+        this->sync();
     }
 }
 
@@ -381,11 +431,16 @@ void DrawToolStore::save(bool sync) {
 void DrawToolStore::sync() {
     if (!canSend()) return;
     if (!loaded_ && !downloading_ && loadStarted_) download();
+    if (deleteAll_) {
+        // What was made after a delete-all waits for its answer: one sent later could otherwise
+        // reach the server first and be wiped.
+        if (!deleteAllInFlight_) sendDelete(0);
+        return;
+    }
     sendChanges(true);
     sendChanges(false);
     for (const std::int64_t id : deletes_)
         sendDelete(id);
-    if (deleteAll_) sendDelete(0);
 }
 
 void DrawToolStore::sendChanges(bool upload) {
@@ -412,9 +467,9 @@ void DrawToolStore::sendChanges(bool upload) {
     const auto entries = frames.toBytes().toVector();
     const int count = static_cast<int>(carried.size());
     auto body = upload ? HandleMsgUserData::buildDrawingToolUpload(key_.codeMarket, key_.sentPeriod,
-                                                                   count, entries)
+                                                                   count, entries, owner())
                        : HandleMsgUserData::buildDrawingToolModify(key_.codeMarket, key_.sentPeriod,
-                                                                   count, entries);
+                                                                   count, entries, owner());
     if (!body) return;
     const char* path =
         upload ? HandleMsgUserData::kDrawingUpload : HandleMsgUserData::kDrawingModify;
@@ -445,15 +500,23 @@ void DrawToolStore::landed(const Carried& carried) {
 }
 
 void DrawToolStore::sendDelete(std::int64_t id) {
-    auto body = HandleMsgUserData::buildDrawingToolDelete(id, key_.codeMarket, key_.sentPeriod);
+    auto body =
+        HandleMsgUserData::buildDrawingToolDelete(id, key_.codeMarket, key_.sentPeriod, owner());
     if (!body) return;
     LogUtils::i(fmt::format("requestDrawingToolDelete timeValue:{} code:{} id:{}", key_.sentPeriod,
                             key_.codeMarket, id));
+    if (id == 0) deleteAllInFlight_ = true;
     std::weak_ptr<DrawToolStore> self = weak_from_this();
-    NetClient::PostMsg(HandleMsg::GetUserDataUrl(HandleMsgUserData::kDrawingDelete), 0, *body,
-                       [self, id](int, const HttpResponse& response) {
-                           if (auto store = self.lock()) store->onDeleteReply(id, response);
-                       });
+    PostMsgOptions options;
+    options.errorCallback = [self, id] {
+        if (auto store = self.lock(); store && id == 0) store->deleteAllInFlight_ = false;
+    };
+    NetClient::PostMsg(
+        HandleMsg::GetUserDataUrl(HandleMsgUserData::kDrawingDelete), 0, *body,
+        [self, id](int, const HttpResponse& response) {
+            if (auto store = self.lock()) store->onDeleteReply(id, response);
+        },
+        std::move(options));
 }
 
 bool DrawToolStore::acceptVersion(const std::string& codeMarket, int period, std::int64_t version) {
@@ -499,6 +562,7 @@ void DrawToolStore::onChangeReply(bool upload, const Carried& carried,
 }
 
 void DrawToolStore::onDeleteReply(std::int64_t id, const HttpResponse& response) {
+    if (id == 0) deleteAllInFlight_ = false;
     const auto reply =
         HandleMsgUserData::readDrawingSyncReply(response, HandleMsgUserData::kDrawingDelete);
     if (!reply) return;
@@ -512,10 +576,13 @@ void DrawToolStore::onDeleteReply(std::int64_t id, const HttpResponse& response)
         return;
     }
     if (!acceptVersion(reply->strCodeMarket, reply->timeValue, reply->version)) return;
-    if (id == 0)
+    if (id == 0) {
         deleteAll_ = false;
-    else
+        // What waited behind it goes now.
+        sync();
+    } else {
         deletes_.erase(id);
+    }
     releaseIfIdle();
 }
 

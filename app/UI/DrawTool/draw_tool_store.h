@@ -33,6 +33,7 @@ class DrawToolStore : public std::enable_shared_from_this<DrawToolStore> {
         // Below the user folder: "drawing/<escaped key>/draw<period>".
         std::string filePath;
         bool operator<(const Key& other) const;
+        bool operator==(const Key& other) const = default;
     };
     struct Record {
         std::int64_t id = 0;
@@ -63,6 +64,9 @@ class DrawToolStore : public std::enable_shared_from_this<DrawToolStore> {
     bool isDownloading() const { return downloading_; }
     const std::vector<Record>& records() const { return records_; }
     bool hasId(std::int64_t id) const;
+    bool hasRecord(std::int64_t id) const;
+    // Made here and still without a record (being placed).
+    bool isUnstored(std::int64_t id) const;
 
     // A drawing's new record: stored and queued for the server (an upload until the server
     // has it, a modify after).
@@ -101,8 +105,12 @@ class DrawToolStore : public std::enable_shared_from_this<DrawToolStore> {
     void onDownloadReply(const HttpResponse& response);
     // Takes a reply's version when it names this set.
     bool acceptVersion(const std::string& codeMarket, int period, std::int64_t version);
-    void notifyOthers(DrawToolManager* origin);
+    // The other charts follow one drawing's change, or the whole set without an id.
+    void notifyOthers(DrawToolManager* origin, std::optional<std::int64_t> id = std::nullopt);
+    // The signed-in user owns the set and may send it.
     bool canSend() const;
+    // The key's user id, which the requests carry.
+    std::uint64_t owner() const;
     bool hasPending() const;
     // Lets go of a set no chart shows once the server has taken all of it.
     void releaseIfIdle();
@@ -129,7 +137,12 @@ class DrawToolStore : public std::enable_shared_from_this<DrawToolStore> {
     bool fileDamaged_ = false;
     // The user deleted drawings since the set was loaded.
     bool userDeleted_ = false;
+    // A delete of the whole set waits for its acknowledgement; while it does, nothing else is
+    // sent.
     bool deleteAll_ = false;
+    bool deleteAllInFlight_ = false;
+    // A delete-all was pressed while a download was on its way.
+    bool wipedMeanwhile_ = false;
     std::unique_ptr<engine::Timer> timer_;
 };
 

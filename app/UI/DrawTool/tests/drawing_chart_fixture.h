@@ -19,6 +19,7 @@
 #include "app/DataBase/kline/kline_parse.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/NetModule/events/topics.h"
+#include "app/PCData/global_dialogs.h"
 #include "app/PCData/remind_data.h"
 #include "app/UI/ChartWindow/chart_viewport.h"
 #include "app/UI/ChartWindow/tests/viewport/viewport_fixture.h"
@@ -29,18 +30,38 @@
 
 namespace quillon::drawtool_test {
 
-// Toasts and the finish notifications a test sees.
+// The window's plain toasts (the step hints), as the overlays would show them.
+class HintLog : public DialogPresenter {
+  public:
+    void showToast(const QString& text) override { hints.push_back(text.toStdString()); }
+    void showToastWidget(const QString&, const std::optional<std::string>&) override {}
+    void showLoading(const QString&, bool) override {}
+    void dismissLoading() override {}
+    void showSuccess(const QString&) override {}
+    void showDialog(DialogRequest, std::function<void(std::optional<bool>)>) override {}
+
+    std::vector<std::string> hints;
+};
+
+// Toasts (reminders), plain hints and the finish notifications a test sees.
 struct Seen {
     Seen()
         : toasts_(NotifyCenter::GetInstance().observe(
               topics::kAddRemindInfo,
               [this](const std::shared_ptr<RemindData>& r) { toasts.push_back(r->strMsg); })),
           finishes_(NotifyCenter::GetInstance().observe(topics::kDrawToolFinish,
-                                                        [this] { ++finished; })) {}
+                                                        [this] { ++finished; })) {
+        GlobalDialogs::setDialogPresenter(log_);
+    }
+    ~Seen() { GlobalDialogs::setDialogPresenter(nullptr); }
+    Seen(const Seen&) = delete;
+    Seen& operator=(const Seen&) = delete;
+    const std::vector<std::string>& hints() const { return log_->hints; }
     std::vector<std::string> toasts;
     int finished = 0;
 
   private:
+    std::shared_ptr<HintLog> log_ = std::make_shared<HintLog>();
     engine::Subscription toasts_;
     engine::Subscription finishes_;
 };
@@ -120,7 +141,8 @@ class DrawingChartTest : public viewport_test::ViewportTest {
         ViewportTest::TearDown();
     }
 
-    DrawingCanvas& makeCanvas(QuoteType type = QuoteType::QuoteType_MINUTE, int bars = 40) {
+    DrawingCanvas& makeCanvas(QuoteType type = QuoteType::QuoteType_MINUTE, int bars = 40,
+                              std::int64_t start = kStart) {
         canvas_.reset();
         if (chart_) chart_->managers.drawing->destroy();
         ChartViewport& v = makeChart(type, KLineViewType::horizonal, 600, 400);
@@ -128,7 +150,7 @@ class DrawingChartTest : public viewport_test::ViewportTest {
         chart().bUsing = true;
         chart().bSelect = true;
         installDrawToolManager(chart());
-        load(viewport_test::risingBars(bars, kStart, 60));
+        load(viewport_test::risingBars(bars, start, 60));
         v.getNeedDrawKLine();
         chart().managers.drawing->refreshDrawTool();
         canvas_ = std::make_unique<DrawingCanvas>(chart(), v, host_);

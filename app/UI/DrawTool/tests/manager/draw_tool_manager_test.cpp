@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <limits>
 
 #include "app/UI/DrawTool/draw_tool_highlighter.h"
 #include "app/UI/DrawTool/draw_tool_position.h"
@@ -50,7 +51,12 @@ TEST_P(EachKind, IsPlacedEditedUndoneAndLocked) {
     for (std::size_t i = 0; i < c.anchors.size(); ++i)
         EXPECT_EQ(d.points[i].time, kStart + static_cast<std::int64_t>(c.anchors[i].first) * 60);
     EXPECT_EQ(seen_->finished, 1);
-    if (c.anchors.size() == 2) EXPECT_EQ(seen_->toasts.back(), "请放置第2个点");
+    // The steps are hints in the plain toast, never reminders.
+    ASSERT_FALSE(seen_->hints().empty());
+    EXPECT_EQ(seen_->hints().front(), "请放置起点");
+    if (c.anchors.size() == 2) EXPECT_EQ(seen_->hints().back(), "请放置第2个点");
+    EXPECT_TRUE(std::none_of(seen_->toasts.begin(), seen_->toasts.end(),
+                             [](const std::string& t) { return t.starts_with("请放置"); }));
     EXPECT_TRUE(d.isSelected);
     grab(std::string(c.name) + "_placed");
 
@@ -273,6 +279,57 @@ TEST_F(DrawingInput, APointBeyondTheLastBarMovesOntoTheBarOfItsTime) {
     // The bars of minutes 43 to 45 come after the 40 loaded ones.
     EXPECT_DOUBLE_EQ(d.points[0].kIndex, 42);
     EXPECT_NE(d.points[0].pos.x(), before);
+}
+
+TEST_F(DrawingInput, LiveBarsMoveTheAnchorsOntoTheBarsOfTheirTimes) {
+    DrawToolBase& ahead = place(T::eDrawingType_VerticalLine, {{45, 120}});
+    DrawToolBase& inside = place(T::eDrawingType_VerticalLine, {{30, 120}});
+    // The next live bar comes two minutes late: minute 45 is now three bars after it.
+    chart().addKLine(viewport_test::bar(kStart + 42 * 60, 1, 2, 0, 1));
+    EXPECT_DOUBLE_EQ(ahead.points[0].kIndex, 43);
+    EXPECT_DOUBLE_EQ(inside.points[0].kIndex, 30);
+    // A late bar in the middle renumbers the bars after it.
+    chart().addKLine(viewport_test::bar(kStart + 10 * 60 + 30, 1, 2, 0, 1));
+    EXPECT_DOUBLE_EQ(inside.points[0].kIndex, 31);
+    EXPECT_DOUBLE_EQ(ahead.points[0].kIndex, 44);
+    EXPECT_DOUBLE_EQ(inside.points[0].pos.x(), view().calcPosition(31, 120).x());
+}
+
+TEST_F(DrawingInput, AnAnchorPastWhatARecordHoldsIsRefusedWithAToast) {
+    // The bars end six minutes before the last second a record's time can hold.
+    constexpr std::int64_t kLast = std::numeric_limits<std::int32_t>::max();
+    makeCanvas(QuoteType::QuoteType_MINUTE, 40, kLast - 45 * 60);
+    manager().createByType(T::eDrawingType_ray);
+    tap(at(30, 120));
+    hover(at(50, 125));
+    tap(at(50, 125));
+    DrawToolBase& ray = *manager().drawTools.back();
+    EXPECT_EQ(ray.placedCount, 1) << "the second anchor was refused";
+    EXPECT_EQ(manager().drawState, DrawToolState::eDrawToolState_drawing);
+    ASSERT_FALSE(seen_->toasts.empty());
+    const std::string refused = seen_->toasts.back();
+    tap(at(44, 125));
+    ASSERT_TRUE(ray.isFinished());
+    ASSERT_TRUE(ray.saveToFile()) << "it can be stored";
+
+    // Dragged there, the anchor stays where a record still holds it; one toast per press.
+    const std::int64_t kept = ray.points[1].time;
+    const auto toasts = seen_->toasts.size();
+    drag(ray.points[1].pos.toPoint(), at(52, 125));
+    EXPECT_EQ(ray.points[1].time, kept);
+    EXPECT_EQ(seen_->toasts.size(), toasts + 1);
+    EXPECT_EQ(seen_->toasts.back(), refused);
+    EXPECT_TRUE(ray.saveToFile());
+    EXPECT_TRUE(ray.history.empty()) << "the refused steps leave no undo step behind";
+}
+
+TEST_F(DrawingInput, TickChartsRefuseDrawingsWithAToast) {
+    chart().iTimeValue = 0;
+    chart().eQuoteType = QuoteType::QuoteType_TICK;
+    manager().createByType(T::eDrawingType_rect);
+    EXPECT_TRUE(manager().drawTools.empty());
+    ASSERT_EQ(seen_->toasts.size(), 1u);
+    EXPECT_EQ(seen_->toasts.back(), "Tick图不支持绘图");
 }
 
 TEST_F(DrawingInput, MagnetSnapsADraggedPointToTheBar) {

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 
 #include "app/PCData/global_files.h"
 #include "app/UI/DrawTool/tests/sync/sync_fixture.h"
@@ -35,6 +36,15 @@ class DrawingFileTest : public DrawingSyncTest {
     Bytes line(int bar) {
         return record(DrawingType::eDrawingType_HorizontalLine, {{kStart + bar * 60, 120.0 + bar}});
     }
+    static Bytes damaged() {
+        DrawToolInfo text;
+        text.drawingType = DrawingType::eDrawingType_text;
+        text.points.resize(1);
+        text.text = "abcdef";
+        Bytes bytes = text.toBytes();
+        bytes.resize(16 + 2 + 3);  // cut inside its text
+        return bytes;
+    }
 };
 
 TEST_F(DrawingFileTest, ADamagedRecordIsSkippedAndLoggedAndTheRestLoads) {
@@ -42,13 +52,7 @@ TEST_F(DrawingFileTest, ADamagedRecordIsSkippedAndLoggedAndTheRestLoads) {
     file.period = 1;
     file.version = 4;
     file.count = 4;
-    DrawToolInfo text;
-    text.drawingType = DrawingType::eDrawingType_text;
-    text.points.resize(1);
-    text.text = "abcdef";
-    Bytes damaged = text.toBytes();
-    damaged.resize(16 + 2 + 3);  // cut inside its text
-    file.frames = {{30, line(3)}, {10, line(1)}, {20, damaged}, {25, line(2)}};
+    file.frames = {{30, line(3)}, {10, line(1)}, {20, damaged()}, {25, line(2)}};
     writeFile(file);
     open();
     std::vector<std::int64_t> ids;
@@ -57,12 +61,38 @@ TEST_F(DrawingFileTest, ADamagedRecordIsSkippedAndLoggedAndTheRestLoads) {
     EXPECT_EQ(ids, (std::vector<std::int64_t>{10, 25, 30})) << "by ascending id";
     EXPECT_EQ(manager().store()->version(), 4);
     EXPECT_EQ(received("drawing-download"), 0) << "a file was there";
-    // The original is kept aside, and a set that came from a damaged file is never deleted.
-    EXPECT_TRUE(QFile::exists(QString::fromStdString(filePath() + ".damaged")));
+    // The original is kept aside; the user's own delete-all still empties the set, here and
+    // on the server, and it stays empty.
+    const QString aside = QString::fromStdString(filePath() + ".damaged");
+    EXPECT_TRUE(QFile::exists(aside));
     manager().removeAllDrawTool();
-    EXPECT_TRUE(QFile::exists(QString::fromStdString(filePath())));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(filePath())));
+    ASSERT_TRUE(pump([&] { return received("drawing-delete") == 1; }));
+    closeChart();
+    open();
+    pumpFor(200);
+    EXPECT_TRUE(manager().drawTools.empty());
+    EXPECT_TRUE(QFile::exists(aside));
+}
+
+TEST_F(DrawingFileTest, DeletedOneByOneADamagedSetLeavesTheServersCopy) {
+    DrawingFile file;
+    file.period = 1;
+    file.count = 2;
+    file.frames = {{10, line(1)}, {20, damaged()}};
+    writeFile(file);
+    open();
+    ASSERT_EQ(manager().drawTools.size(), 1u);
+    manager().removeDrawingTools(manager().drawTools[0].get());
+    manager().saveDrawingTools(true);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(filePath())));
+    ASSERT_TRUE(pump([&] { return received("drawing-delete") >= 1; }));
     pumpFor(300);
-    EXPECT_EQ(received("drawing-delete"), 0);
+    // Only the one deleted: the unreadable one may still be whole on the server.
+    const auto all = service_.received();
+    EXPECT_TRUE(std::none_of(all.begin(), all.end(), [](const auto& r) {
+        return r.second == sandbox::BodyWriter().u64(kUser).u64(0).str("CL.NYM").u32(1).bytes();
+    }));
 }
 
 TEST_F(DrawingFileTest, ForecastRecordsAndOtherPeriodsAreNotLoaded) {
@@ -76,12 +106,16 @@ TEST_F(DrawingFileTest, ForecastRecordsAndOtherPeriodsAreNotLoaded) {
     ASSERT_EQ(manager().drawTools.size(), 1u);
     EXPECT_EQ(manager().drawTools[0]->id, 2);
 
+    const QString aside = QString::fromStdString(filePath() + ".damaged");
+    EXPECT_FALSE(QFile::exists(aside));
+
     closeChart();
     file.period = 5;
     writeFile(file);
     open();
     EXPECT_TRUE(manager().drawTools.empty()) << "a file of another period loads nothing";
     EXPECT_EQ(received("drawing-download"), 0) << "and sends nothing";
+    EXPECT_TRUE(QFile::exists(aside)) << "it is kept aside before anything overwrites it";
 }
 
 TEST_F(DrawingFileTest, AFileWrittenByOneRunIsReadBackEqual) {
@@ -108,21 +142,37 @@ TEST_F(DrawingFileTest, AFileWrittenByOneRunIsReadBackEqual) {
     EXPECT_EQ(fileBytes(), first) << "written again unchanged";
 }
 
+// A second chart of the same instrument and period in the same window.
+struct OtherChart {
+    OtherChart(StockInfo& stock, std::int64_t start) {
+        chart.iTimeValue = 1;
+        chart.pStockInfo = &stock;
+        view.setChartSize(600, 400);
+        installDrawToolManager(chart);
+        chart.insertHistoryKLine(viewport_test::risingBars(40, start, 60), 0);
+        view.getNeedDrawKLine();
+        chart.managers.drawing->refreshDrawTool();
+    }
+    ~OtherChart() { chart.managers.drawing->destroy(); }
+    OtherChart(const OtherChart&) = delete;
+    OtherChart& operator=(const OtherChart&) = delete;
+    DrawToolManager& manager() { return static_cast<DrawToolManager&>(*chart.managers.drawing); }
+    DrawToolBase* find(std::int64_t id) {
+        for (const auto& d : manager().drawTools)
+            if (d->id == id) return d.get();
+        return nullptr;
+    }
+
+    KLineParse chart{QuoteType::QuoteType_MINUTE, KLineViewType::horizonal, 1};
+    quillon::testing::FakeGestureClock clock;
+    ChartViewport view{chart, clock};
+};
+
 TEST_F(DrawingFileTest, TwoChartsOnOneSetShareTheirDrawings) {
     open();
     DrawToolManager& first = manager();
-    // A second chart of the same instrument and period in the same window.
-    KLineParse other(QuoteType::QuoteType_MINUTE, KLineViewType::horizonal, 1);
-    other.iTimeValue = 1;
-    other.pStockInfo = &stock_;
-    quillon::testing::FakeGestureClock clock;
-    ChartViewport view(other, clock);
-    view.setChartSize(600, 400);
-    installDrawToolManager(other);
-    other.insertHistoryKLine(viewport_test::risingBars(40, kStart, 60), 0);
-    view.getNeedDrawKLine();
-    other.managers.drawing->refreshDrawTool();
-    auto& second = static_cast<DrawToolManager&>(*other.managers.drawing);
+    OtherChart other(stock_, kStart);
+    DrawToolManager& second = other.manager();
     EXPECT_EQ(first.store(), second.store());
 
     place(DrawingType::eDrawingType_rect, {{5, 110}, {15, 125}});
@@ -133,7 +183,73 @@ TEST_F(DrawingFileTest, TwoChartsOnOneSetShareTheirDrawings) {
 
     second.removeDrawingTools(second.drawTools[0].get());
     EXPECT_TRUE(first.drawTools.empty());
-    other.managers.drawing->destroy();
+}
+
+TEST_F(DrawingFileTest, ADragElsewhereRemakesOnlyTheDraggedDrawing) {
+    open();
+    OtherChart other(stock_, kStart);
+    DrawToolBase& rect = place(DrawingType::eDrawingType_rect, {{5, 110}, {15, 125}});
+    DrawToolBase& line = place(DrawingType::eDrawingType_HorizontalLine, {{30, 130}});
+    DrawToolBase* otherLine = other.find(line.id);
+    ASSERT_TRUE(otherLine);
+    otherLine->saveHistory();  // an undo step taken on the other chart
+    const QPoint from = rect.centerPos.toPoint();
+    drag(from, from + QPoint(40, -20));
+    EXPECT_EQ(other.find(line.id), otherLine);
+    EXPECT_EQ(otherLine->history.size(), 1u) << "its undo steps are kept";
+    ASSERT_TRUE(other.find(rect.id));
+    EXPECT_EQ(recordOf(*other.find(rect.id)), recordOf(rect)) << "the dragged one follows";
+}
+
+TEST_F(DrawingFileTest, APolylineBeingPlacedOutlivesRebuildsAndSwitches) {
+    open();
+    OtherChart other(stock_, kStart);
+    manager().createByType(DrawingType::eDrawingType_polygonalLine);
+    for (const double bar : {5.0, 10.0, 15.0}) {
+        hover(at(bar, 110 + bar));
+        tap(at(bar, 110 + bar));
+    }
+    DrawToolBase* chain = manager().selectTool;
+    ASSERT_TRUE(chain);
+    ASSERT_EQ(chain->placedCount, 3);
+    // The other chart empties the set, and a download brings the set again.
+    other.manager().removeAllDrawTool();
+    manager().rebuildFromStore();
+    ASSERT_EQ(manager().drawTools.size(), 1u);
+    EXPECT_EQ(manager().drawTools[0].get(), chain);
+    EXPECT_EQ(manager().selectTool, chain);
+    EXPECT_EQ(manager().drawState, DrawToolState::eDrawToolState_drawing);
+    ASSERT_TRUE(manager().onKeyFinishDraw());
+    DrawToolStore& store = *manager().store();
+    EXPECT_EQ(store.pendingUploads(), std::vector<std::int64_t>{chain->id}) << "a new drawing";
+    ASSERT_TRUE(other.find(chain->id));
+
+    // One still being placed when the chart goes to another period leaves nothing behind.
+    manager().createByType(DrawingType::eDrawingType_polygon);
+    for (const double bar : {20.0, 25.0}) {
+        hover(at(bar, 120));
+        tap(at(bar, 120));
+    }
+    const std::int64_t placing = manager().selectTool->id;
+    chart().eQuoteType = QuoteType::QuoteType_Item5MINUTES;
+    manager().refreshDrawTool();
+    const auto pending = store.pendingUploads();
+    EXPECT_EQ(std::count(pending.begin(), pending.end(), placing), 0);
+    EXPECT_FALSE(other.find(placing));
+}
+
+TEST_F(DrawingFileTest, ASwitchedChartDropsTheOldSetsDrawingsAtOnce) {
+    open();
+    place(DrawingType::eDrawingType_rect, {{5, 110}, {15, 125}});
+    // The period strip switches; the new bars arrive before the chart attaches its new set.
+    chart().setKLineTimeType(QuoteType::QuoteType_Item5MINUTES);
+    chart().insertHistoryKLine(viewport_test::risingBars(40, kStart, 300), 0);
+    EXPECT_TRUE(manager().drawTools.empty());
+    EXPECT_FALSE(manager().store());
+    // The new period's set comes when the chart attaches it.
+    chart().managers.drawing->refreshDrawTool();
+    ASSERT_TRUE(manager().store());
+    EXPECT_EQ(manager().store()->key().sentPeriod, 5);
 }
 
 TEST_F(DrawingFileTest, NothingIsWrittenWithoutAUser) {
@@ -263,8 +379,8 @@ TEST_F(DrawingEdits, RecordsOfKindsKeptInMemoryOnlyAreNotBroughtBack) {
     file.period = 1;
     int id = 1;
     for (const DrawingType type :
-         {DrawingType::eDrawingType_forecast, DrawingType::eDrawingType_highlighter,
-          DrawingType::eDrawingType_rect}) {
+         {DrawingType::eDrawingType_warning, DrawingType::eDrawingType_forecast,
+          DrawingType::eDrawingType_highlighter, DrawingType::eDrawingType_rect}) {
         DrawToolInfo info;
         info.drawingType = type;
         info.points.resize(2);
@@ -279,6 +395,13 @@ TEST_F(DrawingEdits, RecordsOfKindsKeptInMemoryOnlyAreNotBroughtBack) {
     ASSERT_EQ(manager().drawTools.size(), 1u);
     EXPECT_EQ(manager().drawTools.front()->drawingType, DrawingType::eDrawingType_rect);
     EXPECT_FALSE(view().bLockMove) << "no forecast took the chart's scrolling";
+    // Nor are they written back.
+    manager().store()->setDirty();
+    closeChart();
+    const auto written = DrawingFile::parse(fileBytes());
+    ASSERT_TRUE(written);
+    ASSERT_EQ(written->frames.size(), 1u);
+    EXPECT_EQ(written->frames[0].id, 4);
 }
 
 }  // namespace

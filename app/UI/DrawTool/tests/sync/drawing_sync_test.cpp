@@ -2,11 +2,34 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <algorithm>
+
+#include "app/NetModule/handle_msg_user_data.h"
+#include "app/PCData/NetModule/msg_packet.h"
 
 #include "app/UI/DrawTool/tests/sync/sync_fixture.h"
 
 namespace quillon::drawtool_test {
 namespace {
+
+// Another terminal of the user left a vertical line (id 7) on the server.
+void holdALine(sandbox::UserDataService& service, std::int64_t user, std::int64_t time) {
+    DrawToolInfo stored;
+    stored.drawingType = DrawingType::eDrawingType_VerticalLine;
+    stored.points.resize(1);
+    stored.points[0].setPos(time, 120);
+    stored.tailLength = 2;
+    const Bytes bytes = stored.toBytes();
+    sandbox::BodyWriter body;
+    body.u64(static_cast<std::uint64_t>(user))
+        .str("CL.NYM")
+        .u32(1)
+        .u32(1)
+        .u32(7)
+        .u32(static_cast<std::uint32_t>(bytes.size()))
+        .raw(bytes);
+    service.handle("drawing-upload", body.take());
+}
 
 TEST_F(DrawingSyncTest, CreateModifyDeleteRoundTrip) {
     open();
@@ -147,21 +170,7 @@ TEST_F(DrawingSyncTest, AnAcknowledgementRemovesOnlyTheChangesItCarried) {
 
 TEST_F(DrawingSyncTest, DrawingsMadeDuringTheDownloadAreKept) {
     // The server holds one drawing; the chart's first download is slow to answer.
-    DrawToolInfo stored;
-    stored.drawingType = DrawingType::eDrawingType_VerticalLine;
-    stored.points.resize(1);
-    stored.points[0].setPos(kStart + 8 * 60, 120);
-    stored.tailLength = 2;
-    const Bytes bytes = stored.toBytes();
-    sandbox::BodyWriter body;
-    body.u64(kUser)
-        .str("CL.NYM")
-        .u32(1)
-        .u32(1)
-        .u32(7)
-        .u32(static_cast<std::uint32_t>(bytes.size()))
-        .raw(bytes);
-    service_.handle("drawing-upload", body.take());
+    holdALine(service_, kUser, kStart + 8 * 60);
     service_.failDrawings("drawing-download", sandbox::UserDataService::kServerError, 1);
 
     makeCanvas();
@@ -187,6 +196,77 @@ TEST_F(DrawingSyncTest, TheSetIsDeletedOnlyAfterALoadAndTheUsersDeletions) {
         << received("drawing-delete") << " deletes, " << received("drawing-upload") << " uploads, "
         << received("drawing-download") << " downloads, " << serverSet().size() << " on the server";
     EXPECT_FALSE(QFile::exists(QString::fromStdString(filePath())));
+}
+
+TEST_F(DrawingSyncTest, DrawingsMadeAfterAFailedDeleteAllOutliveItsRetries) {
+    open();
+    for (int i = 0; i < 3; ++i)
+        place(DrawingType::eDrawingType_HorizontalLine, {{5.0 + 5 * i, 115.0 + i}});
+    ASSERT_TRUE(pump([&] { return serverSet().size() == 3; }));
+    // The service refuses the delete-all a few times, as when it cannot be reached.
+    service_.failDrawings("drawing-delete", sandbox::UserDataService::kServerError, 3);
+    manager().removeAllDrawTool();
+    ASSERT_TRUE(pump([&] { return received("drawing-delete") >= 1; }));
+    DrawToolBase& line = place(DrawingType::eDrawingType_HorizontalLine, {{30, 130}});
+    const std::int64_t id = line.id;
+    const Bytes kept = recordOf(line);
+    ASSERT_TRUE(pump([&] { return received("drawing-delete") >= 4; }));
+    ASSERT_TRUE(pump([&] { return manager().store()->pendingUploads().empty(); }));
+    pumpFor(400);  // more ticks: nothing wipes it
+    EXPECT_EQ(serverSet(), (std::map<std::int64_t, Bytes>{{id, kept}}));
+    // The delete-all on the wire, and nothing of the set sent before its acknowledgement.
+    const Bytes wipe = sandbox::BodyWriter().u64(kUser).u64(0).str("CL.NYM").u32(1).bytes();
+    const auto all = service_.received();
+    const auto acknowledged =
+        std::find_if(all.rbegin(), all.rend(), [&](const auto& r) { return r.second == wipe; });
+    ASSERT_NE(acknowledged, all.rend());
+    EXPECT_TRUE(std::none_of(all.rbegin(), acknowledged, [](const auto& r) {
+        return r.first == "drawing-delete";
+    })) << "no delete-all after the one acknowledged";
+
+    // After a restart: from the file, and from the server without it.
+    closeChart();
+    open();
+    ASSERT_EQ(manager().drawTools.size(), 1u);
+    EXPECT_EQ(manager().drawTools[0]->id, id);
+    closeChart();
+    QFile::remove(QString::fromStdString(filePath()));
+    open();
+    ASSERT_TRUE(pump([&] { return manager().drawTools.size() == 1; }));
+    EXPECT_EQ(manager().drawTools[0]->id, id);
+}
+
+TEST_F(DrawingSyncTest, ADeleteAllDuringTheFirstDownloadIsNotUndoneByIt) {
+    holdALine(service_, kUser, kStart + 8 * 60);
+    makeCanvas();
+    ASSERT_TRUE(manager().store()->isDownloading());
+    manager().removeAllDrawTool();
+    ASSERT_TRUE(pump([&] { return manager().store()->isLoaded(); }));
+    ASSERT_TRUE(pump([&] { return serverSet().empty(); }));
+    pumpFor(300);
+    EXPECT_TRUE(manager().drawTools.empty());
+    EXPECT_TRUE(manager().store()->records().empty());
+    EXPECT_TRUE(serverSet().empty());
+}
+
+TEST_F(DrawingSyncTest, ASetLeftBehindByAUserIsNeverSentUnderTheNextOne) {
+    open();
+    service_.failDrawings("drawing-upload", sandbox::UserDataService::kServerError, 1000);
+    place(DrawingType::eDrawingType_rect, {{5, 110}, {15, 125}});
+    ASSERT_TRUE(pump([&] { return received("drawing-upload") >= 1; }));
+    closeChart();  // its upload still waits
+    service_.failDrawings("drawing-upload", sandbox::UserDataService::kServerError, 0);
+    signIn(602);
+    open();
+    pumpFor(400);
+    EXPECT_TRUE(serverSet(602).empty());
+    EXPECT_TRUE(serverSet().empty());
+    // A request of a set carries the set's owner, whoever is signed in.
+    auto body = HandleMsgUserData::buildDrawingToolDelete(0, "CL.NYM", 1, kUser);
+    ASSERT_TRUE(body);
+    EXPECT_EQ(body->getUint8Content(),
+              sandbox::BodyWriter().u64(kUser).u64(0).str("CL.NYM").u32(1).bytes());
+    EXPECT_FALSE(HandleMsgUserData::buildDrawingToolDelete(0, "CL.NYM", 1, 0));
 }
 
 TEST_F(DrawingSyncTest, AVisitorsDrawingsStayInTheGuestFileAndAreNeverSent) {
