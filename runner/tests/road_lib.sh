@@ -79,21 +79,46 @@ road_start() {
   done
   xdotool getmouselocation >/dev/null 2>&1 || fail "Xvfb did not start on $display"
 
+  road_start_sandbox
+  road_start_terminal
+  road_wait_login_page
+}
+
+# The sandbox on free ports, or on the ports it had before when called again after
+# road_stop_sandbox (a gateway outage that ends with the same addresses).
+road_start_sandbox() {
   override="$work/override.json"
-  "$bin/quillon-sandbox" --override "$override" >"$work/sandbox.log" 2>&1 &
-  pids+=($!)
+  local ports=()
+  [ -n "${sandbox_ports:-}" ] && ports=($sandbox_ports)
+  rm -f "$override"
+  "$bin/quillon-sandbox" "${ports[@]}" --override "$override" >>"$work/sandbox.log" 2>&1 &
+  sandbox=$!
+  pids+=($sandbox)
   for _ in $(seq 100); do
     [ -s "$override" ] && break
     sleep 0.1
   done
   [ -s "$override" ] || fail "the sandbox did not write its override file"
+  if [ -z "${sandbox_ports:-}" ]; then
+    local line
+    line="$(grep -m1 'gateway on' "$work/sandbox.log")"
+    sandbox_ports="--gateway-port $(sed -E 's/.*gateway on [0-9.]+:([0-9]+).*/\1/' <<<"$line")"
+    sandbox_ports+=" --http-port $(sed -E 's/.*HTTP on http:\/\/[0-9.]+:([0-9]+).*/\1/' <<<"$line")"
+  fi
+}
 
+road_stop_sandbox() {
+  kill "$sandbox" 2>/dev/null
+  wait "$sandbox" 2>/dev/null
+}
+
+road_start_terminal() {
   # The terminal as scripts/run starts it, with a home of its own and the file credential store.
   mkdir -p "$work/home"
   env -u QT_QPA_PLATFORM -u QUILLON_SCREENSHOT HOME="$work/home" XDG_DATA_HOME="$work/home/data" \
     XDG_CONFIG_HOME="$work/home/config" XDG_CACHE_HOME="$work/home/cache" \
     QUILLON_CONFIG_OVERRIDE="$override" QUILLON_CREDENTIAL_STORE=file QT_QPA_PLATFORM=xcb \
-    "$bin/quillon" >"$work/terminal.log" 2>&1 &
+    "$bin/quillon" >>"$work/terminal.log" 2>&1 &
   terminal=$!
   pids+=($terminal)
 
@@ -105,7 +130,9 @@ road_start() {
     sleep 0.1
   done
   [ -n "$window" ] || fail "no terminal window within 20 s"
+}
 
+road_wait_login_page() {
   # Waits until the login page has its size: the form is laid out from then on.
   for _ in $(seq 100); do
     geometry && [ "$ww" -eq 744 ] && [ "$wh" -eq 502 ] && break
