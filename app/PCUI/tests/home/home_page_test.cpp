@@ -237,19 +237,29 @@ TEST_F(HomePageTest, TheTabsShowTheSavedChartsFromTheStartAndKeepTheirOrder) {
     drainEvents();
     EXPECT_EQ(tabStocks(page), (std::vector<StockInfo*>{rb_, cl_}));
 
-    // The registry's order changed (a chart went last); every rebuild of the page (Esc, full
-    // screen) keeps that order.
+    // The registry's order changed (a chart went last) and one chart took another period;
+    // every rebuild of the page (Esc, full screen) keeps each chart's instrument and period,
+    // so the tabs keep their order and the headers match the bars.
+    charts.chartAt(0)->eQuoteType = QuoteType::QuoteType_MINUTE;
     charts.setLast(charts.chartAt(0));
     ASSERT_TRUE(charts.saveDataToLocal());
     post(topics::kUpdateCharts, static_cast<StockInfo*>(nullptr));
     drainEvents();
     const std::vector<StockInfo*> order = tabStocks(page);
     ASSERT_EQ(order, (std::vector<StockInfo*>{cl_, rb_}));
+    const auto models = [&] {
+        std::vector<std::pair<StockInfo*, QuoteType>> out;
+        for (int i = 0; i < 9; ++i)
+            out.emplace_back(charts.chartAt(i)->pStockInfo, charts.chartAt(i)->eQuoteType);
+        return out;
+    };
+    const auto before = models();
     for (int esc = 0; esc < 3; ++esc) {
         SettingData::GetInstance().fullScreen.setValue(false);
         post(topics::kFullScreen);
         drainEvents();
         EXPECT_EQ(tabStocks(page), order) << "after rebuild " << esc;
+        EXPECT_EQ(models(), before) << "after rebuild " << esc;
     }
 }
 
