@@ -132,6 +132,18 @@ class HomePageTest : public ::testing::Test {
     T* find(const char* name) const {
         return page_->findChild<T*>(QString::fromUtf8(name));
     }
+    // The layout chooser of the top bar, opened and picking a layout; false without it.
+    bool pickLayout(int type) {
+        auto* top = find<TopPanel>("topPanel");
+        if (!top) return false;
+        top->openLayoutChooser();
+        drainEvents();
+        auto* chooser = engine_->window().findChild<LayoutPanel*>("layoutPanel");
+        if (!chooser) return false;
+        chooser->pick(type);
+        drainEvents();
+        return true;
+    }
 
     QTemporaryDir dir_;
     engine::Engine* engine_ = nullptr;
@@ -268,13 +280,7 @@ TEST_F(HomePageTest, ALayoutChangeGivesEveryNewChartItsTab) {
         StockData::GetInstance().addStock(std::make_unique<StockInfo>(code, "GOODS", code));
     HomePage& page = open();
     ASSERT_EQ(tabStocks(page).size(), 1u);
-    auto* top = find<TopPanel>("topPanel");
-    top->openLayoutChooser();
-    drainEvents();
-    auto* chooser = engine_->window().findChild<LayoutPanel*>("layoutPanel");
-    ASSERT_NE(chooser, nullptr);
-    chooser->pick(8);
-    drainEvents();
+    ASSERT_TRUE(pickLayout(8));
     EXPECT_EQ(tabStocks(page).size(), 4u);
 }
 
@@ -400,12 +406,7 @@ TEST_F(HomePageTest, APickedLayoutIsStoredAndCutsTheChartArea) {
     EXPECT_EQ(chart->cellList().size(), chart_layouts::cellsOf(chart->layoutType()).size());
     int posted = 0;
     auto heard = observe(topics::kSetLayoutType, [&] { ++posted; });
-    top->openLayoutChooser();
-    drainEvents();
-    auto* chooser = engine_->window().findChild<LayoutPanel*>("layoutPanel");
-    ASSERT_NE(chooser, nullptr);
-    chooser->pick(8);
-    drainEvents();
+    ASSERT_TRUE(pickLayout(8));
     EXPECT_EQ(SettingData::GetInstance().getLayoutType(), 8);
     EXPECT_EQ(posted, 1);
     EXPECT_EQ(chart->cellList().size(), 4u);
