@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
@@ -604,10 +605,19 @@ Draw callout(QString words) {
         p.drawPath(shape);
         QFont f;
         f.setFamilies({QStringLiteral("Noto Sans CJK SC"), QStringLiteral("DejaVu Sans")});
-        f.setPixelSize(std::max(12, static_cast<int>(std::min(28.0, bubble.height() / 3.2))));
+        const QRectF room = bubble.adjusted(10, 6, -10, -6);
+        const int flags = Qt::AlignCenter | Qt::TextWordWrap;
+        // The largest size up to 28 at which the words fit the bubble.
+        int px = 28;
+        for (; px > 9; --px) {
+            f.setPixelSize(px);
+            const QRectF need = QFontMetricsF(f).boundingRect(room, flags, words);
+            if (need.width() <= room.width() && need.height() <= room.height()) break;
+        }
+        f.setPixelSize(px);
         p.setFont(f);
         p.setPen(Qt::white);
-        p.drawText(bubble.adjusted(14, 8, -14, -8), Qt::AlignCenter | Qt::TextWordWrap, words);
+        p.drawText(room, flags, words);
     };
 }
 

@@ -401,6 +401,7 @@ TEST(HeadMenuIcons, EveryItemAndTheSignOutHaveTheirOwnIcon) {
         glyphs.push_back(item.glyph);
     }
     EXPECT_TRUE(IconGlyphs::has(58703)) << "sign out";
+    EXPECT_TRUE(IconGlyphs::has(58696)) << "the simulated card's account information";
     std::sort(glyphs.begin(), glyphs.end());
     EXPECT_EQ(std::adjacent_find(glyphs.begin(), glyphs.end()), glyphs.end());
 }

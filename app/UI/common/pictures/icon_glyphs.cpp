@@ -348,6 +348,7 @@ constexpr std::array kGlyphs{
     Glyph{0xE550, podium},
     Glyph{0xE54D, question},
     Glyph{0xE549, info},
+    Glyph{0xE548, info},
     Glyph{0xE53A, alert},
     Glyph{0xE547, dragHandle},
     Glyph{0xE532, stats},
