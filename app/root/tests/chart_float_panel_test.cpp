@@ -22,9 +22,11 @@
 #include "app/NetModule/handle_msg_quote.h"
 #include "app/PCData/NetModule/msg_packet.h"
 #include "app/PCData/NetModule/socket_helper.h"
+#include "app/PCData/global_dialogs.h"
 #include "app/PCUI/chart/chart_float_panel.h"
 #include "app/PCUI/chart/chart_panel_master.h"
 #include "app/PCUI/chart/popups/chart_menu_panel.h"
+#include "app/PCUI/home/home_page.h"
 #include "app/PCUI/home/home_subscribe.h"
 #include "app/PCUI/shell/caption_panel.h"
 #include "app/UI/ChartWindow/Painter/candle_painter.h"
@@ -191,6 +193,39 @@ TEST_F(ChartFloatPanelTest, TheWindowsFullQuotesJoinTheMainWindowsFullQuoteSubsc
     ASSERT_EQ(gateway->sent.size(), 1u);
     EXPECT_EQ(gateway->sent.front(), joined);
     own.release();
+}
+
+// The loading overlay of a chart window, recorded.
+struct LoadingSteps final : DialogPresenter {
+    void showToast(const QString&) override {}
+    void showToastWidget(const QString&, const std::optional<std::string>&) override {}
+    void showLoading(const QString& text, bool) override { shown.push_back(text.toStdString()); }
+    void dismissLoading() override {}
+    void showSuccess(const QString&) override {}
+    void showDialog(DialogRequest, std::function<void(std::optional<bool>)>) override {}
+    std::vector<std::string> shown;
+};
+
+TEST_F(ChartFloatPanelTest, SavingShowsTheWindowsLoadingAndSigningOutClosesThem) {
+    Engine& chart = openChart();
+    auto loading = std::make_shared<LoadingSteps>();
+    {
+        Engine::Scope scope(chart);
+        GlobalDialogs::setDialogPresenter(loading);
+    }
+    bool saved = false;
+    {
+        Engine::Scope scope(*main_);
+        HomePage::closeToSave([&] { saved = true; });
+    }
+    ASSERT_TRUE(pumpUntil([&] { return saved && !loading->shown.empty(); }, 3000ms));
+    EXPECT_EQ(loading->shown, std::vector<std::string>{"加载中..."});
+    {
+        Engine::Scope scope(*main_);
+        HomePage::exitClean(true);
+    }
+    EXPECT_TRUE(pumpUntil([&] { return engineOf("chart2") == nullptr; }, 3000ms))
+        << "the chart window stayed after the sign-out";
 }
 
 TEST_F(ChartFloatPanelTest, QuotesReachTheWindowThroughItsOwnReceiveQueue) {
