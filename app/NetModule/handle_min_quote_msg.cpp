@@ -2,8 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <array>
-
 #include "app/DataBase/settings/proxy_data.h"
 #include "app/NetModule/opcodes.h"
 #include "app/PCData/NetModule/msg_packet.h"
@@ -11,14 +9,6 @@
 #include "app/PCData/log_utils.h"
 
 namespace quillon {
-
-bool requestQuoteSessionKey() {
-    MsgPacket key;
-    constexpr std::array<std::uint8_t, 3> kKeyRequest{'K', 'E', 'Y'};
-    key.writeBytes(kKeyRequest);
-    return SocketHelper::sendMsgPacket(key);
-}
-
 HandleMinQuoteMsg::HandleMinQuoteMsg() : pump_(*this, kPollIntervalMs, kPassBudget) {}
 
 HandleMinQuoteMsg::~HandleMinQuoteMsg() = default;
@@ -67,11 +57,6 @@ void HandleMinQuoteMsg::handleQuoteSocketEvent(MsgPacket& packet) {
     const std::int64_t status = packet.readUint16();
     LogUtils::i(fmt::format("quote socket state:{}", status));
     switch (status) {
-        case 1:
-            // Connected: the gateway hands out the session key only when asked for it.
-            SocketHelper::m_eQuoteSocketState() = SocketState::eSocketState_connected;
-            requestQuoteSessionKey();
-            break;
         case 2:
             SocketHelper::m_eQuoteSocketState() = SocketState::eSocketState_connected;
             if (subscribe_) subscribe_(false);

@@ -13,9 +13,6 @@ namespace quillon {
 
 class MsgPacket;
 
-// A connected quote socket asks its gateway for the session key; both quote handlers send it.
-bool requestQuoteSessionKey();
-
 // The message handler of the mini-quote process: a reduced twin of HandleMsg with two table
 // entries (60002 socket status, 10021 short quote) and no opcode ranges, plus the connect of the
 // quote gateway socket and the short-quote subscription. Created on first use, which starts the

@@ -16,7 +16,6 @@
 #include "app/NetModule/apis.h"
 #include "app/NetModule/events/event_dispatch.h"
 #include "app/NetModule/events/notify_center.h"
-#include "app/NetModule/handle_min_quote_msg.h"
 #include "app/NetModule/handle_msg.h"
 #include "app/NetModule/net_client.h"
 #include "app/NetModule/opcodes.h"
@@ -457,10 +456,14 @@ void HandleMsg::handleQuoteSocketEvent(MsgPacket& packet) {
     const int status = static_cast<int>(packet.readUint16());
     LogUtils::i("quote socket state:" + std::to_string(status));
     switch (status) {
-        case 1:
+        case 1: {
             SocketHelper::m_eQuoteSocketState() = SocketState::eSocketState_connected;
-            requestQuoteSessionKey();
+            MsgPacket key;
+            constexpr std::array<std::uint8_t, 3> kKeyRequest{'K', 'E', 'Y'};
+            key.writeBytes(kKeyRequest);
+            SocketHelper::sendMsgPacket(key);
             break;
+        }
         case 2:
             sendGatewayPacket();
             break;

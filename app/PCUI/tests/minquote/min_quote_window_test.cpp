@@ -242,9 +242,11 @@ TEST_F(MinQuoteWindowTest, TheServerListNamesTheQuoteServer) {
     EXPECT_FALSE(http_->sent.front().request.showTip);
 }
 
-// Over loopback against the sandbox's quote gateway, which hands its key out only on request.
+// Over loopback against a short-quote gateway of the sandbox, which keys the socket at accept.
 TEST_F(MinQuoteWindowTest, ItsRowsQuoteLiveOverItsOwnConnection) {
-    sandbox::Gateway gateway(sandbox::GatewaySettings{});
+    sandbox::GatewaySettings settings;
+    settings.keyMode = sandbox::KeyMode::OnAccept;
+    sandbox::Gateway gateway(settings);
     sandbox::MarketService market(gateway);
     Config::GetInstance().set("shortQuote", "http://quotes.test/config/shortQuote.txt");
     const nlohmann::ordered_json servers = {
