@@ -3,6 +3,7 @@
 // close request.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "app/DataBase/tests/account/fake_login_ports.h"
 #include "app/NetModule/apis.h"
 #include "app/NetModule/events/notify_center.h"
+#include "app/PCData/config.h"
 #include "app/PCData/user_default.h"
 #include "engine/core/engine_window.h"
 
@@ -324,6 +326,56 @@ TEST_F(LoginController, TheCalendarsAreRetriedAndTheHomePageIsAlwaysEntered) {
         EXPECT_EQ(homePages_, 1);
         drainEvents();
         EXPECT_EQ(homePages_, 1);
+        delete state_.data();
+        result_.reset();
+    }
+}
+
+// The remote configuration is downloaded once per login that reaches the home page, whether or
+// not the calendars were stored already, and its keys replace the configuration's.
+// A refused visitor login leaves the account kind the next start uses as it was.
+TEST_F(LoginController, ARefusedVisitorLoginLeavesTheStoredAccountKind) {
+    UserDefault::SetBoolForKey("autoLogin", false);
+    UserDefault::SetBoolForKey("Visitor_Users", false);
+    UserDefault::SetStringForKey("fast-account", "visitor500001");
+    storeSecret("fast-password", "v-pass");
+    LoginPageState& state = page();
+    std::optional<LoginResult> result;
+    state.onPressQuickLogin([&](const LoginResult& r) { result = r; });
+    ASSERT_EQ(logins_.size(), 1u);
+    EXPECT_EQ(logins_[0].visitor, 1);
+    post(topics::kLoginFail, std::string(R"({"status":2,"message":"账号异常"})"));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->outcome, LoginOutcome::refused);
+    EXPECT_FALSE(UserDefault::GetBoolForKey("Visitor_Users", true));
+}
+
+TEST_F(LoginController, TheRemoteConfigurationIsTakenOnTheWayToTheHomePage) {
+    for (int storedBefore : {3, 0}) {
+        SCOPED_TRACE(storedBefore);
+        std::vector<std::string> gets;
+        fakes_->http = [&gets](AccountRequest request, AccountNetwork::HttpDone done) {
+            if (request.method != AccountRequest::Method::get) return;
+            gets.push_back(request.url);
+            done({.status = 200, .body = R"({"remoteOnly":"taken"})"});
+        };
+        fakes_->startCalendarDownloads = [this] {
+            main_->post([this] {
+                calendars_ = 3;
+                post(topics::kEnterHomePage);
+            });
+        };
+        calendars_ = storedBefore;
+        Config::GetInstance().remove("remoteOnly");
+        LoginPageState& state = page();
+        state.setCalendarRetryInterval(20ms);
+        std::optional<LoginResult>& result = pendingLogin();
+        post(topics::kFinishSymbolList);
+        ASSERT_TRUE(pumpUntil([&] { return result.has_value(); }));
+        EXPECT_EQ(result->outcome, LoginOutcome::enteredHome);
+        EXPECT_EQ(
+            std::count(gets.begin(), gets.end(), Config::GetInstance().getString("ConfigUrl")), 1);
+        EXPECT_EQ(Config::GetInstance().getString("remoteOnly"), "taken");
         delete state_.data();
         result_.reset();
     }
