@@ -77,6 +77,23 @@ class LoginController : public AccountWindows {
         EXPECT_TRUE(state_->isLoginPending());
         return result_;
     }
+    // The calendars arrive on a later turn of the loop, as the downloads would store them.
+    void storeCalendarsLater() {
+        main_->post([this] {
+            calendars_ = 3;
+            post(topics::kEnterHomePage);
+        });
+    }
+    // A pending login whose catalogue has loaded, run until it ends; calendars are retried
+    // every 20 ms.
+    std::optional<LoginResult>& loginPastTheCatalogue() {
+        LoginPageState& state = page();
+        state.setCalendarRetryInterval(20ms);
+        std::optional<LoginResult>& result = pendingLogin();
+        post(topics::kFinishSymbolList);
+        EXPECT_TRUE(pumpUntil([&] { return result.has_value(); }));
+        return result;
+    }
 
     Engine* main_ = nullptr;
     std::optional<Engine::Scope> scope_;
@@ -310,17 +327,10 @@ TEST_F(LoginController, TheCalendarsAreRetriedAndTheHomePageIsAlwaysEntered) {
         calendarStarts_ = 0;
         homePages_ = 0;
         fakes_->startCalendarDownloads = [this, &c] {
-            if (++calendarStarts_ != c.storedAtStart) return;
-            main_->post([this] {
-                calendars_ = 3;
-                post(topics::kEnterHomePage);
-            });
+            if (++calendarStarts_ == c.storedAtStart) storeCalendarsLater();
         };
-        LoginPageState& state = page();
-        state.setCalendarRetryInterval(20ms);
-        std::optional<LoginResult>& result = pendingLogin();
-        post(topics::kFinishSymbolList);
-        ASSERT_TRUE(pumpUntil([&] { return result.has_value(); }));
+        std::optional<LoginResult>& result = loginPastTheCatalogue();
+        ASSERT_TRUE(result);
         EXPECT_EQ(result->outcome, LoginOutcome::enteredHome);
         EXPECT_EQ(calendarStarts_, c.starts);
         EXPECT_EQ(homePages_, 1);
@@ -359,19 +369,11 @@ TEST_F(LoginController, TheRemoteConfigurationIsTakenOnTheWayToTheHomePage) {
             gets.push_back(request.url);
             done({.status = 200, .body = R"({"remoteOnly":"taken"})"});
         };
-        fakes_->startCalendarDownloads = [this] {
-            main_->post([this] {
-                calendars_ = 3;
-                post(topics::kEnterHomePage);
-            });
-        };
+        fakes_->startCalendarDownloads = [this] { storeCalendarsLater(); };
         calendars_ = storedBefore;
         Config::GetInstance().remove("remoteOnly");
-        LoginPageState& state = page();
-        state.setCalendarRetryInterval(20ms);
-        std::optional<LoginResult>& result = pendingLogin();
-        post(topics::kFinishSymbolList);
-        ASSERT_TRUE(pumpUntil([&] { return result.has_value(); }));
+        std::optional<LoginResult>& result = loginPastTheCatalogue();
+        ASSERT_TRUE(result);
         EXPECT_EQ(result->outcome, LoginOutcome::enteredHome);
         EXPECT_EQ(
             std::count(gets.begin(), gets.end(), Config::GetInstance().getString("ConfigUrl")), 1);

@@ -53,14 +53,6 @@ TEST_F(PinyinJob, TheWorkersAnswerFillsEveryInstrumentInOneStep) {
 // Instruments a merge adds are found by pinyin and initials too: merged while the first job
 // runs, they are the next job; merged later, they get one of their own.
 TEST_F(PinyinJob, MergedInstrumentsGetTheirPinyinAndInitials) {
-    auto keys = [&](const std::string& keyword) {
-        std::vector<StockInfo*> result;
-        data().sortList(result, keyword);
-        std::vector<std::string> out;
-        for (const StockInfo* s : result)
-            out.push_back(s->strCodeMarket);
-        return out;
-    };
     auto settled = [&] {
         return engine::testing::pumpUntil(
             [&] { return !IsolateThread::GetInstance().isRunning() && data().vtAllStock.empty(); },
@@ -75,14 +67,14 @@ TEST_F(PinyinJob, MergedInstrumentsGetTheirPinyinAndInitials) {
     ASSERT_TRUE(settled());
     EXPECT_EQ(stock("rb2410.SHF").strJianPinUpper, "LWG2410");
     EXPECT_EQ(stock("hc2501.SHF").strPinYinUpper, "REJUAN2501");
-    EXPECT_EQ(keys("RJ2501"), std::vector<std::string>{"hc2501.SHF"});
+    EXPECT_EQ(searchKeys("RJ2501"), std::vector<std::string>{"hc2501.SHF"});
 
     newer["all_stock"].push_back(instrument("SHF", "rb2501", "螺纹钢2501", "FUTURES"));
     answer("StockList", 200, gzipped(newer));
     data().updateStockConfig(true);
     ASSERT_TRUE(settled());
-    EXPECT_EQ(keys("LWG2501"), std::vector<std::string>{"rb2501.SHF"});
-    EXPECT_EQ(keys("LUOWENGANG2501"), std::vector<std::string>{"rb2501.SHF"});
+    EXPECT_EQ(searchKeys("LWG2501"), std::vector<std::string>{"rb2501.SHF"});
+    EXPECT_EQ(searchKeys("LUOWENGANG2501"), std::vector<std::string>{"rb2501.SHF"});
 }
 
 TEST_F(PinyinJob, AWindowClosedDuringTheJobDropsTheAnswer) {
