@@ -163,13 +163,19 @@ std::optional<nlohmann::ordered_json> GlobalStartup::versionAnswer(const std::st
     answer["updateVersion"] = std::to_string(ver);
     if (file.contains("title") && file["title"].is_string())
         answer["strUpdateTitle"] = latin1ToUtf8Bytes(file["title"].get<std::string>());
-    answer["bForce"] = file.value("force", false);
+    // A member of another type is left out, as a missing one: the offer itself still stands.
+    const auto force = file.find("force");
+    answer["bForce"] = force != file.end() && force->is_boolean() && force->get<bool>();
     auto lines = nlohmann::ordered_json::array();
     for (const auto& line : file["msg"])
         if (line.is_string()) lines.push_back(latin1ToUtf8Bytes(line.get<std::string>()));
     answer["vtUpdateMsg"] = lines;
-    answer["strUpdateUrl"] = file.contains("zipurl") ? file.value("zipurl", std::string())
-                                                     : file.value("resurl", std::string());
+    const auto text = [&file](const char* key) -> std::optional<std::string> {
+        const auto it = file.find(key);
+        if (it == file.end() || !it->is_string()) return std::nullopt;
+        return it->get<std::string>();
+    };
+    answer["strUpdateUrl"] = text("zipurl").value_or(text("resurl").value_or(std::string()));
     return answer;
 }
 

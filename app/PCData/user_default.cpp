@@ -40,6 +40,9 @@ struct PreferenceState : engine::Singleton<PreferenceState> {
     bool dirty = false;
     // The last write of the file failed: what is stored since lives in memory only.
     bool writeFailed = false;
+    // The file has been written (or tried) since the store was loaded. Until then a value is
+    // written at once, so the first one already tells whether values reach the file.
+    bool writeTried = false;
     // A damaged file was moved aside at this start and the user has not been told yet.
     bool damagedUntold = false;
     std::unique_ptr<engine::Timer> flushTimer;
@@ -53,6 +56,7 @@ struct PreferenceState : engine::Singleton<PreferenceState> {
     bool flush() {
         if (!dirty || !preferences) return !writeFailed;
         dirty = false;
+        writeTried = true;
         writeFailed = !persist(*preferences);
         return !writeFailed;
     }
@@ -139,6 +143,10 @@ bool store(const std::string& key, Json value) {
         return false;
     }
     (*s.preferences)[key] = std::move(value);
+    if (!s.writeTried) {
+        s.dirty = true;
+        return s.flush();
+    }
     s.scheduleFlush();
     return !s.writeFailed;
 }

@@ -8,6 +8,7 @@
 #include "app/DataBase/account/user_data.h"
 #include "app/DataBase/calendars/futu_trade_time.h"
 #include "app/DataBase/calendars/trade_time.h"
+#include "app/DataBase/catalogue/hot_search_data.h"
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/favorites/favorites_data.h"
@@ -329,6 +330,7 @@ void expectWindowPorts(engine::Engine& engine) {
         ports.expect<MainWindowShell>();
         ports.expect<SlideVerification>();
         ports.expect<FavoritesRelay>();
+        ports.expect<HotSearchReader>();
         ports.expect<ExtraWindowSender>();
         ports.expect<TradingCalendars>();
         ports.expect<SubscriptionGateway>();
@@ -356,6 +358,7 @@ void installWindowServices(engine::Engine& engine) {
         ports.install<MainWindowShell>(std::make_shared<RootShell>(engine));
         ports.install<SlideVerification>(LoginPageEx::slideVerification());
         ports.install<FavoritesRelay>(FavoritesData::relay());
+        ports.install<HotSearchReader>(HotSearchData::reader());
         ports.install<ExtraWindowSender>(MultiWindowManager::settingSender());
         ports.install<SubscriptionGateway>(HomeSubscribe::gatewaySender());
         ports.install<HomeRoot>(std::make_shared<RootHome>(engine));

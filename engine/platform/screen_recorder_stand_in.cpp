@@ -5,6 +5,10 @@
 #include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
+#include <algorithm>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "engine/channels/method_channel.h"
 #include "engine/core/application.h"
@@ -26,6 +30,20 @@ constexpr qsizetype kKeptDiagnostics = 4096;
 
 struct Recording {
     QPointer<QProcess> process;
+    // Stop calls waiting for ffmpeg to end, with the engine each answer goes to.
+    std::vector<std::pair<Engine*, std::unique_ptr<MethodReply>>> waiting;
+
+    // Answers the waiting stops, or only those of `engine`.
+    void answer(const Engine* engine = nullptr) {
+        auto pending = std::move(waiting);
+        waiting.clear();
+        for (auto& [asker, reply] : pending) {
+            if (engine && asker != engine)
+                waiting.emplace_back(asker, std::move(reply));
+            else
+                reply->success();
+        }
+    }
 };
 
 Recording& recording() {
@@ -64,8 +82,8 @@ void askToQuit(QProcess& process) {
     process.closeWriteChannel();
 }
 
-// The engine is going and nothing would answer later: waits a bounded time, so the file is
-// complete before the window ends.
+// The last window is going: nothing would be left to finish the file, so it waits a bounded
+// time; no other window is held by it.
 void finishNow(QProcess* process) {
     if (!process || process->state() == QProcess::NotRunning) return;
     askToQuit(*process);
@@ -76,28 +94,51 @@ void finishNow(QProcess* process) {
     process->waitForFinished(1000);
 }
 
-// Answers once ffmpeg has ended; the UI thread goes on meanwhile. Timers on the process escalate
+// Asks ffmpeg to finish the file; the UI thread goes on meanwhile. Timers on the process escalate
 // to terminate and kill, and end with it.
-void finishThenAnswer(QProcess* process, std::unique_ptr<MethodReply> reply) {
-    if (!process || process->state() == QProcess::NotRunning) return reply->success();
-    auto answer = std::make_shared<std::unique_ptr<MethodReply>>(std::move(reply));
-    auto send = [answer] {
-        if (*answer) (*answer)->success();
-        answer->reset();
-    };
-    QObject::connect(process, &QProcess::finished, process, send);
-    // Deleted without a finish (its engine went first): still answered.
-    QObject::connect(process, &QObject::destroyed, send);
+void askToFinish(QProcess& process) {
     // A second stop while the first waits only waits too.
-    if (process->property("stopping").toBool()) return;
-    process->setProperty("stopping", true);
-    askToQuit(*process);
-    singleShot(kQuitWaitMs, process, [process] {
+    if (process.property("stopping").toBool()) return;
+    process.setProperty("stopping", true);
+    askToQuit(process);
+    QProcess* p = &process;
+    singleShot(kQuitWaitMs, p, [p] {
         qWarning("screen recorder: ffmpeg did not stop on request, terminating it");
-        process->terminate();
-        singleShot(kTerminateWaitMs, process, [process] { process->kill(); });
+        p->terminate();
+        singleShot(kTerminateWaitMs, p, [p] { p->kill(); });
     });
 }
+
+// Answers once ffmpeg has ended.
+void finishThenAnswer(Engine& engine, QProcess* process, std::unique_ptr<MethodReply> reply) {
+    if (!process || process->state() == QProcess::NotRunning) return reply->success();
+    recording().waiting.emplace_back(&engine, std::move(reply));
+    askToFinish(*process);
+}
+
+// Lives as long as its engine's singletons: when the window goes while recording, its answers
+// are given while the engine is whole, and ffmpeg finishes the file under the application, so
+// the other windows go on meanwhile.
+struct RecorderWindow {
+    Engine* engine = &Engine::requireCurrent();
+
+    ~RecorderWindow() {
+        Recording& state = recording();
+        state.answer(engine);
+        QProcess* process = state.process;
+        if (!process || process->state() == QProcess::NotRunning) return;
+        const auto engines = Application::instance()->engines();
+        const bool last = std::all_of(engines.begin(), engines.end(), [this](const Engine* e) {
+            return e == engine || e->isClosing();
+        });
+        if (last) {
+            finishNow(process);
+            return;
+        }
+        if (process->parent() == engine) process->setParent(Application::instance());
+        askToFinish(*process);
+    }
+};
 
 void start(Engine& engine, const EncodableValue& args, std::unique_ptr<MethodReply> reply) {
     auto* path = args.member("path") ? args.member("path")->as<std::string>() : nullptr;
@@ -130,6 +171,7 @@ void start(Engine& engine, const EncodableValue& args, std::unique_ptr<MethodRep
         "-framerate",   "25",        "-video_size", videoSize,  "-i",      display, "-c:v",
         "libx264",      "-preset",   "ultrafast",   "-pix_fmt", "yuv420p", output};
 
+    engine.singleton<RecorderWindow>();
     auto* process = new QProcess(&engine);
     process->setStandardOutputFile(QProcess::nullDevice());
     QObject::connect(process, &QProcess::readyReadStandardError, process,
@@ -141,6 +183,7 @@ void start(Engine& engine, const EncodableValue& args, std::unique_ptr<MethodRep
                              qWarning("screen recorder: ffmpeg ended with %d: %s", code,
                                       process->property("diagnostics").toByteArray().constData());
                          }
+                         recording().answer();
                          process->deleteLater();
                      });
     auto answer = std::make_shared<std::unique_ptr<MethodReply>>(std::move(reply));
@@ -157,15 +200,13 @@ void start(Engine& engine, const EncodableValue& args, std::unique_ptr<MethodRep
                          answer->reset();
                          process->deleteLater();
                      });
-    // An engine that ends while recording still leaves a complete file.
-    QObject::connect(&engine, &QObject::destroyed, process, [process] { finishNow(process); });
     recording().process = process;
     process->start(ffmpeg, arguments);
 }
 
-void stop(std::unique_ptr<MethodReply> reply) {
+void stop(Engine& engine, std::unique_ptr<MethodReply> reply) {
     // The recording counts as running until ffmpeg has ended: a start meanwhile is refused.
-    finishThenAnswer(recording().process, std::move(reply));
+    finishThenAnswer(engine, recording().process, std::move(reply));
 }
 
 }  // namespace
@@ -177,7 +218,7 @@ void registerScreenRecorderStandIn(Engine& engine) {
                 if (call.method == "start") {
                     start(engine, call.arguments, std::move(reply));
                 } else if (call.method == "stop") {
-                    stop(std::move(reply));
+                    stop(engine, std::move(reply));
                 } else {
                     reply->notImplemented();
                 }

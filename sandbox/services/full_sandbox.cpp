@@ -8,6 +8,7 @@
 #include "sandbox/services/analysis/analysis_service.h"
 #include "sandbox/services/calendar/calendar_service.h"
 #include "sandbox/services/catalogue/catalogue_service.h"
+#include "sandbox/services/config/unserved_addresses.h"
 #include "sandbox/services/contract/contract_service.h"
 #include "sandbox/services/futures/futures_gateway_service.h"
 #include "sandbox/services/history/history_service.h"
@@ -121,6 +122,8 @@ struct FullSandbox::Services {
         profile.linkLogin(http.login());
         profile.mount(server);
         // The signed-in user's phone number and the practice accounts' profit rankings.
+        userInfo.linkAccounts(
+            [&login = http.login()](std::uint64_t userId) { return login.accountOfUser(userId); });
         userInfo.mount(server);
         ranks.mount(server);
         // The sort service and the pivot feed read the market's live quotes.
@@ -135,6 +138,8 @@ struct FullSandbox::Services {
             response.set_content(list.dump(), "application/json");
         });
         orderBook.mount(server);
+        remoteConfig.mount(server);
+        unserved.mount(server);
     }
 
     Gateway gateway;
@@ -162,6 +167,8 @@ struct FullSandbox::Services {
     OrderBookService orderBook;
     FuturesGatewayService futures;
     TradeGatewayService trade;
+    RemoteConfigFile remoteConfig;
+    UnservedAddresses unserved;
 };
 
 FullSandbox::FullSandbox(Settings settings)
@@ -190,7 +197,10 @@ void FullSandbox::stop() {
 nlohmann::ordered_json FullSandbox::configOverride() const {
     const Services& s = *services_;
     const std::string base = s.http.services().baseUrl();
-    nlohmann::ordered_json keys = s.http.configOverride();
+    // Every address first leads here; the services' own keys replace theirs.
+    nlohmann::ordered_json keys = s.unserved.configOverride(base);
+    keys.merge_patch(s.http.configOverride());
+    keys.merge_patch(s.remoteConfig.configOverride(base));
     keys["Userdata"] = base + "/userdata/";
     keys["getNotify"] = base + "/notice/qry_notice";
     keys["WinVerUrl"] = base + s.update.windowsVersionPath();

@@ -332,7 +332,7 @@ void LoginPageState::doLogin(Completion done) {
         onLoginNetError();
         return;
     }
-    s->requestLogin(trimmed(_accountText), trimmed(_passwordText), _areaItem.strCode, 0);
+    s->requestLogin(trimmed(_accountText), passwordAsSent(_passwordText), _areaItem.strCode, 0);
 }
 
 void LoginPageState::onPressQuickLogin(Completion done) {

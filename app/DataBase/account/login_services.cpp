@@ -1,9 +1,15 @@
 #include "app/DataBase/account/login_services.h"
 
+#include <QString>
+
 #include "app/PCData/log_utils.h"
 #include "engine/core/ports.h"
 
 namespace quillon {
+
+std::string passwordAsSent(const std::string& typed) {
+    return QString::fromStdString(typed).trimmed().toStdString();
+}
 
 void sendAccountRequest(AccountRequest request, std::weak_ptr<const void> owner,
                         AccountNetwork::HttpDone done) {

@@ -8,6 +8,11 @@
 
 namespace quillon {
 
+// The password as every account form sends it: without blanks around it. Registration, reset
+// and login share this rule, so a password stored with blanks around it cannot lock its owner
+// out.
+std::string passwordAsSent(const std::string& typed);
+
 // One HTTP exchange of the account managers: the login road's configuration download, the
 // user-centre and user-info requests and the ranking pages.
 struct AccountRequest {

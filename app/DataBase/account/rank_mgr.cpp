@@ -167,4 +167,12 @@ void RankMgr::addMyRankData(const std::string& key, ItemRankData row) {
     myRank.insert_or_assign(key, std::move(row));
 }
 
+void RankMgr::takeTradeRanking(const std::string& key, ItemRankData own,
+                               std::vector<ItemRankData> rows) {
+    addMyRankData(key, std::move(own));
+    rankList[key].clear();
+    for (ItemRankData& row : rows)
+        addRankData(key, std::move(row));
+}
+
 }  // namespace quillon

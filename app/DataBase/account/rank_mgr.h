@@ -46,8 +46,8 @@ class TradeRankings {
 // uses 1 weekly, 2 monthly, 3 annual) and account type, the ranked rows and the user's own row,
 // under the key "<ranking code>-<account type>.key". Domestic futures (account type 3) come from
 // the HTTP ranking service page by page; the others from the simulated-trading server, whose
-// replies the trading protocol hands to addRankData and addMyRankData. A first page starts its
-// list afresh, so a reopened ranking shows the service's current rows.
+// whole replies the trading protocol hands to takeTradeRanking. A first page or a whole reply
+// starts its list afresh, so a reopened ranking shows the current rows.
 class RankMgr : public engine::Singleton<RankMgr> {
   public:
     static constexpr int kHttpAccountType = 3;
@@ -77,6 +77,9 @@ class RankMgr : public engine::Singleton<RankMgr> {
     void addRankData(const std::string& key, ItemRankData row);
     // Replaces the key's own row.
     void addMyRankData(const std::string& key, ItemRankData row);
+    // A whole ranking of the simulated-trading server: the own row and the rows replace what the
+    // key held, so each reply shows the server's current figures.
+    void takeTradeRanking(const std::string& key, ItemRankData own, std::vector<ItemRankData> rows);
     // The reply to page `page` of a ranking: rows stored, then "updateRankAll". Page 1 replaces
     // the list, or for the own row the own row (an empty one removes it); a reply for the own
     // row leaves the paging of the list alone.

@@ -125,10 +125,12 @@ void UserCenter::sendModiUserInfoRequest(std::optional<std::string> nick,
 void UserCenter::OnModiUserInfo(const AccountReply& reply) {
     if (reply.status != 200) return;
     const Json body = parseObject(reply.body);
-    if (statusOf(body) == 200)
+    if (statusOf(body) == 200) {
         GlobalDialogs::ShowInfo(kReviewText);
-    else
-        GlobalDialogs::ShowError(messageOf(body));
+        return;
+    }
+    const std::string message = messageOf(body);
+    GlobalDialogs::ShowError(message.empty() ? kChangeRefusedText : message);
 }
 
 void UserCenter::SendModifyOldPWD(const std::string& oldPassword, const std::string& newPassword) {

@@ -29,6 +29,8 @@ struct UserCenter {
     static constexpr const char* kDefaultMarketHost = "https://market.quillon.example/";
 
     static constexpr const char* kReviewText = "提交成功，将尽快为您审核!";
+    // A nickname or avatar refusal that gives no reason of its own.
+    static constexpr const char* kChangeRefusedText = "提交失败";
     static constexpr const char* kModifyFailText = "修改密码失败";
     static constexpr const char* kSmsBlockedText = "操作异常，请到澜策APP进行验证操作";
     static constexpr const char* kSmsFailText = "您的发送频率过高，请稍后再试";

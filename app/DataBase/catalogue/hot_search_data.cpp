@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/DataBase/account/login_services.h"
 #include "app/DataBase/account/user_data.h"
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
@@ -15,6 +16,14 @@ namespace quillon {
 namespace {
 
 using StockList = std::vector<StockInfo*>;
+
+// The window's hot list takes the reply where it arrives.
+class HotListReader : public HotSearchReader {
+  public:
+    void hotSearchReceived(const std::string& body) override {
+        HotSearchData::GetInstance().updateData(body);
+    }
+};
 
 bool holds(const StockList& list, const StockInfo& stock) {
     return std::any_of(list.begin(), list.end(),
@@ -105,6 +114,10 @@ void HotSearchData::loadHistoryFromLocal() {
 
 void HotSearchData::loadRecordFromLocal() {
     vtSearchRecord = load(searchRecordKey());
+}
+
+std::shared_ptr<HotSearchReader> HotSearchData::reader() {
+    return std::make_shared<HotListReader>();
 }
 
 }  // namespace quillon

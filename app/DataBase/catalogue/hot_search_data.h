@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 
 namespace quillon {
 
+class HotSearchReader;
 class StockInfo;
 
 // The three short lists of the symbol search: the hot list the service publishes, the user's search
@@ -23,6 +25,8 @@ class HotSearchData : public engine::Singleton<HotSearchData> {
     // The body of a hot-search reply that passed the user-centre checks: {"data": [{"exchange",
     // "name", "code"}]}. A body without that list changes nothing.
     void updateData(const std::string& replyText);
+    // Hands the user centre's accepted replies to updateData, for the composition root.
+    static std::shared_ptr<HotSearchReader> reader();
     // Puts the instrument first in the viewing history, stores it, posts "historyChange".
     void addHistory(StockInfo& stock);
     // Moves the instrument to the end (newest) of the search records and stores them.

@@ -299,11 +299,7 @@ bool StockData::parseSymbleList(std::span<const std::uint8_t> bytes, bool save) 
     bLoaded = true;
     post(topics::kFinishSymbolList);
     if (save) GlobalFiles::SaveToFile(bytes, kCacheFile);
-    std::vector<std::string> names;
-    names.reserve(vtAllStock.size());
-    for (const StockInfo* stock : vtAllStock)
-        names.push_back(stock->strName);
-    if (engine::Engine::current()) IsolateThread::GetInstance().connect(std::move(names));
+    decodePinYin();
     addSortCode(vtAllStock);
     iLastParseTime = Utils::GetTimeStamp();
     LogUtils::i("end parse symbol file");
@@ -451,11 +447,31 @@ void StockData::mergeSymbolFile(const Json& document, std::vector<SymbolItem>& s
                 mapMarket[code] = MarketInfo{textOf(exchange, "cn"), code, {}};
         }
     auto next = static_cast<std::int64_t>(mapStock.size());
+    std::vector<StockInfo*> added;
     for (SymbolItem& item : stocks) {
         if (item.strCode.empty() || item.strMarket.empty()) continue;
         if (mapStock.count(StockInfo::MAKE_CODE_KEY(item.strCode, item.strMarket))) continue;
-        decodeStockInfoItem(newStock(), item, next++);
+        StockInfo& stock = newStock();
+        decodeStockInfoItem(stock, item, next++);
+        added.push_back(&stock);
     }
+    if (added.empty()) return;
+    // The pinyin and initials of the new instruments, so that they are found as the others.
+    if (engine::Engine::current() && IsolateThread::GetInstance().isRunning()) {
+        pinyinWaiting_.insert(pinyinWaiting_.end(), added.begin(), added.end());
+        return;
+    }
+    vtAllStock = std::move(added);
+    decodePinYin();
+}
+
+void StockData::decodePinYin() {
+    if (!engine::Engine::current() || vtAllStock.empty()) return;
+    std::vector<std::string> names;
+    names.reserve(vtAllStock.size());
+    for (const StockInfo* stock : vtAllStock)
+        names.push_back(stock->strName);
+    IsolateThread::GetInstance().connect(std::move(names));
 }
 
 StockInfo* StockData::getStock(const std::string& strCodeMarket) const {
@@ -554,9 +570,12 @@ void StockData::onDecodePinYin(const std::vector<std::string>& answer) {
         stock.strPinYinUpper = upper(stock.strPinYin);
         stock.strJianPinUpper = upper(stock.strJianPin);
     }
-    vtAllStock.clear();
+    vtAllStock = std::move(pinyinWaiting_);
+    pinyinWaiting_.clear();
     searchDirty_ = true;
     addOption();
+    // The worker takes the waiting names once this answer is through.
+    decodePinYin();
 }
 
 }  // namespace quillon

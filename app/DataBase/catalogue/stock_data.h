@@ -209,6 +209,8 @@ class StockData : public engine::Singleton<StockData> {
     void enterStock(StockInfo& stock);
     void mergeSymbolFile(const Json& document, std::vector<SymbolItem>& stocks);
     void moveCacheAside();
+    // Hands the names of vtAllStock to the pinyin worker, when this thread has a window.
+    void decodePinYin();
 
     void buildSearchText() const;
 
@@ -218,6 +220,8 @@ class StockData : public engine::Singleton<StockData> {
         std::vector<SymbolItem> stocks;
     };
     std::optional<HeldMerge> heldMerge_;
+    // Instruments merged while the worker converts others; they are the next job.
+    std::vector<StockInfo*> pinyinWaiting_;
 
     static constexpr char kFieldSeparator = '\x1f';
     mutable std::string searchText_;

@@ -466,6 +466,7 @@ bool FavoritesData::removeGroup(const std::string& name) {
                       GlobalDialogs::ShowInfo(text(intl::formatText(S().removeGroupOK(), {name})));
                       std::erase(vtGroupName, name);
                       mapGroupStock.erase(name);
+                      mapKeptGroupCodes_.erase(name);
                       post(topics::kFavoriteChange);
                       uploadGroupStockTries(kFollowUpAttempts);
                   });
@@ -488,6 +489,10 @@ bool FavoritesData::renameGroup(const std::string& oldName, const std::string& n
                       if (auto entry = mapGroupStock.extract(oldName)) {
                           entry.key() = newName;
                           mapGroupStock.insert(std::move(entry));
+                      }
+                      if (auto entry = mapKeptGroupCodes_.extract(oldName)) {
+                          entry.key() = newName;
+                          mapKeptGroupCodes_.insert(std::move(entry));
                       }
                       uploadGroupStockTries(kFollowUpAttempts);
                   });
@@ -523,7 +528,9 @@ void FavoritesData::clear() {
     vtGroupName.clear();
     mapGroupStock.clear();
     vtKeptServerCodes_.clear();
-    bServerCopyLoaded_ = false;
+    mapKeptGroupCodes_.clear();
+    serverCopy_ = ServerCopy::pending;
+    downloadFailures_ = 0;
     // Replies to requests of the previous login must not reach the next one.
     ++generation_;
     cancelDownloadRetry();
@@ -663,9 +670,10 @@ void FavoritesData::changeGroupContents() {
 }
 
 bool FavoritesData::mayUpload(FavoritesUploadKind kind) const {
-    const char* why = !bServerCopyLoaded_ ? "the server copy has not been downloaded yet"
-                      : !requests.upload  ? "this window cannot reach the user-data service"
-                                          : nullptr;
+    const char* why = serverCopy_ == ServerCopy::pending
+                          ? "the server copy has not been downloaded yet"
+                      : !requests.upload ? "this window cannot reach the user-data service"
+                                         : nullptr;
     if (!why) return true;
     LogUtils::e(
         fmt::format("favorites: upload of kind {} held back: {}", static_cast<int>(kind), why));
@@ -713,7 +721,7 @@ void FavoritesData::uploadGroupStockTries(int attemptsLeft) {
     const std::uint64_t stamp = generation_;
     // Each attempt sends the contents as they are then: the upload replaces them whole.
     sendUpload(FavoritesUploadKind::groupContents,
-               favorites_sync::groupContentsContent(groupsInOrder()), {},
+               favorites_sync::groupContentsContent(groupsInOrder(), mapKeptGroupCodes_), {},
                [this, attemptsLeft, stamp] {
                    if (attemptsLeft <= 1) {
                        LogUtils::e("favorites: the group contents could not be uploaded");
@@ -742,7 +750,7 @@ void FavoritesData::uploadGroupStock() {
 }
 
 void FavoritesData::onDownloadFavorite(const Json& data) {
-    bServerCopyLoaded_ = true;
+    serverCopy_ = ServerCopy::loaded;
     cancelDownloadRetry();
     vtFavorites.clear();
     vtKeptServerCodes_.clear();
@@ -806,6 +814,7 @@ void FavoritesData::onDownloadFavoriteGroup(const Json& data) {
 
 void FavoritesData::onDownloadFavoriteGroupStock(const Json& data) {
     mapGroupStock.clear();
+    mapKeptGroupCodes_.clear();
     if (!data.is_object()) return;
     for (const auto& [key, value] : data.items()) {
         const auto name = groupNameOfKey(key);
@@ -818,24 +827,41 @@ void FavoritesData::onDownloadFavoriteGroupStock(const Json& data) {
         const favorites_sync::CodeList list = favorites_sync::codeListOfValue(*bytes);
         if (!list.complete)
             LogUtils::e(fmt::format("favorites: downloaded contents of {} end early", *name));
-        Json codes = Json::array();
-        for (const std::string& code : list.codes)
-            codes.push_back(code);
-        mapGroupStock[*name] = knownStocks(codes);
+        StockList& stocks = mapGroupStock[*name];
+        stocks.clear();
+        const StockData& catalogue = StockData::GetInstance();
+        for (const std::string& code : list.codes) {
+            StockInfo* stock = catalogue.getStock(code);
+            // Not shown here, but still the user's: the next group-contents upload keeps it.
+            if (!stock) {
+                mapKeptGroupCodes_[*name].push_back(code);
+            } else if (!contains(stocks, *stock)) {
+                stocks.push_back(stock);
+            }
+        }
     }
 }
 
 void FavoritesData::onDownloadFailed() {
     const UserData& user = UserData::GetInstance();
-    if (bServerCopyLoaded_ || user.isVisitor() || !user.getUserID()) return;
+    if (serverCopy_ != ServerCopy::pending || user.isVisitor() || !user.getUserID()) return;
     if (retryTimer_ && retryTimer_->isActive()) return;
+    if (++downloadFailures_ >= downloadAttempts) {
+        LogUtils::e(
+            fmt::format("favorites: the server copy could not be downloaded in {} tries; "
+                        "edits are uploaded from the list shown",
+                        downloadFailures_));
+        serverCopy_ = ServerCopy::givenUp;
+        GlobalDialogs::ShowError(kWatchListSyncFailText);
+        return;
+    }
     engine::Engine& owner = engine::Engine::requireCurrent();
     auto* timer = new engine::Timer(&owner, &owner);
     timer->setSingleShot(true);
     std::weak_ptr<int> alive = alive_;
     QObject::connect(timer, &engine::Timer::timeout, timer, [this, timer, alive] {
         timer->deleteLater();
-        if (alive.expired() || bServerCopyLoaded_) return;
+        if (alive.expired() || serverCopy_ != ServerCopy::pending) return;
         const UserData& current = UserData::GetInstance();
         if (current.isVisitor() || !current.getUserID()) return;
         if (!requests.download) {

@@ -115,11 +115,16 @@ class FavoritesData : public engine::Singleton<FavoritesData> {
     void onDownloadFavorite(const Json& data);
     void onDownloadFavoriteGroup(const Json& data);
     void onDownloadFavoriteGroupStock(const Json& data);
-    // A download that failed in any way; it is tried again after `downloadRetryInterval`.
+    // A download that failed in any way; it is tried again after `downloadRetryInterval`, up to
+    // `downloadAttempts` downloads in all. Then the user is told that the watch list could not
+    // be synchronised, and uploads go on: a download the server cannot send (a bad one, or one
+    // too big for its field) must not hold every later edit back.
     void onDownloadFailed();
-    // Until a download has succeeded since the last `clear`, a signed-in user's uploads are held
-    // back, so that a failed download never replaces the server copy with the defaults.
-    bool isServerCopyLoaded() const { return bServerCopyLoaded_; }
+    // Until a download has succeeded since the last `clear`, or the downloads were given up, a
+    // signed-in user's uploads are held back, so that a passing failure never replaces the
+    // server copy with the defaults.
+    bool isServerCopyLoaded() const { return serverCopy_ == ServerCopy::loaded; }
+    bool isServerCopyGivenUp() const { return serverCopy_ == ServerCopy::givenUp; }
     // Requests carry the stamp of the login they were sent for (`clear` starts a new one); a
     // reply whose stamp is not the current one is dropped (logged).
     std::uint64_t replyStamp() const { return generation_; }
@@ -127,6 +132,9 @@ class FavoritesData : public engine::Singleton<FavoritesData> {
     // Entries of the server copy that this catalogue does not know, highest sort value first;
     // whole-list uploads write them back.
     const std::vector<std::string>& keptServerCodes() const { return vtKeptServerCodes_; }
+    // The same for the custom groups' contents, per group name; group-contents uploads write them
+    // back after the group's instruments.
+    const favorites_sync::KeptCodes& keptGroupCodes() const { return mapKeptGroupCodes_; }
 
     StockList vtFavorites;
     std::vector<std::string> vtGroupName;
@@ -135,6 +143,8 @@ class FavoritesData : public engine::Singleton<FavoritesData> {
 
     FavoritesRequests requests;
     std::chrono::milliseconds downloadRetryInterval = kDownloadRetryInterval;
+    static constexpr int kDownloadAttempts = 3;
+    int downloadAttempts = kDownloadAttempts;
     // The group-contents upload that follows a rename or removal is sent again after a failure.
     static constexpr int kFollowUpAttempts = 3;
     std::chrono::milliseconds followUpRetryInterval = kDownloadRetryInterval;
@@ -160,9 +170,12 @@ class FavoritesData : public engine::Singleton<FavoritesData> {
     void broadcastChange(const std::string& strCodeMarket) const;
     void cancelDownloadRetry();
 
-    bool bServerCopyLoaded_ = false;
+    enum class ServerCopy { pending, loaded, givenUp };
+    ServerCopy serverCopy_ = ServerCopy::pending;
+    int downloadFailures_ = 0;
     std::uint64_t generation_ = 0;
     std::vector<std::string> vtKeptServerCodes_;
+    favorites_sync::KeptCodes mapKeptGroupCodes_;
     QPointer<engine::Timer> retryTimer_;
     // Lets replies and timers that outlive the store know it is gone.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);

@@ -56,20 +56,21 @@ MsgPacket groupListContent(std::span<const std::string> names) {
     return content;
 }
 
-MsgPacket groupContentsContent(std::span<const Group> groups) {
-    std::int64_t filled = 0;
-    for (const Group& group : groups)
-        if (!group.second.empty()) ++filled;
-    MsgPacket content;
-    content.writeUint32(filled);
+MsgPacket groupContentsContent(std::span<const Group> groups, const KeptCodes& kept) {
+    std::vector<std::pair<const std::string*, std::vector<std::string>>> filled;
     for (const auto& [name, stocks] : groups) {
-        if (stocks.empty()) continue;
         std::vector<std::string> codes;
-        codes.reserve(stocks.size());
         for (const StockInfo* stock : stocks)
             codes.push_back(stock->strCodeMarket);
+        if (const auto it = kept.find(name); it != kept.end())
+            codes.insert(codes.end(), it->second.begin(), it->second.end());
+        if (!codes.empty()) filled.emplace_back(&name, std::move(codes));
+    }
+    MsgPacket content;
+    content.writeUint32(static_cast<std::int64_t>(filled.size()));
+    for (const auto& [name, codes] : filled) {
         const std::vector<std::uint8_t> value = valueBytes(codes);
-        content.writeUTFString(QString::fromStdString(name));
+        content.writeUTFString(QString::fromStdString(*name));
         content.writeInt32(static_cast<std::int64_t>(value.size()));
         content.writeBytes(value);
     }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -41,6 +42,8 @@ namespace favorites_sync {
 inline constexpr std::int32_t kTopSortValue = 65000;
 
 using Group = std::pair<std::string, std::vector<StockInfo*>>;
+// Per group name, code keys of the server copy that this catalogue does not know.
+using KeptCodes = std::map<std::string, std::vector<std::string>>;
 
 // Kind 1: uint32 N, then per instrument text16 code key, int32 4, int32 sort value. The sort values
 // are written into the instruments as the content is built. `keptCodes` (entries of the server
@@ -50,8 +53,9 @@ MsgPacket watchListContent(std::span<StockInfo* const> stocks,
 // Kind 6: uint32 N, then per name text16 UTF-8 name, int32 4, int32 position from 0.
 MsgPacket groupListContent(std::span<const std::string> names);
 // Kind 7: uint32 count of the groups that hold an instrument, then per such group text16 name,
-// int32 V and V value bytes (int32 M, M times text8 code key). Empty groups are left out.
-MsgPacket groupContentsContent(std::span<const Group> groups);
+// int32 V and V value bytes (int32 M, M times text8 code key). A group's `kept` codes follow its
+// instruments, so the upload keeps them. Groups left without a code are left out.
+MsgPacket groupContentsContent(std::span<const Group> groups, const KeptCodes& kept = {});
 
 // The value bytes of a sort value or a position.
 std::array<std::uint8_t, 4> int32Value(std::int32_t value);

@@ -172,11 +172,13 @@ void HandleTradeMsg::handleTradeServerSatus(FutuReader& body) {
 void HandleTradeMsg::handleUpdateRankAll(FutuReader& body) {
     const SimRankPage page = SimRankPage::FromPacket(body);
     if (page.iCount <= 0) return;
-    RankMgr& ranks = RankMgr::GetInstance();
-    const std::string key = RankMgr::rankKey(page.own.iKind, page.iAccountIndex);
-    ranks.addMyRankData(key, rankItem(static_cast<int>(page.own.iPos), page.own, true));
+    std::vector<ItemRankData> rows;
+    rows.reserve(page.rows.size());
     for (std::size_t i = 0; i < page.rows.size(); ++i)
-        ranks.addRankData(key, rankItem(static_cast<int>(i + 1), page.rows[i], false));
+        rows.push_back(rankItem(static_cast<int>(i + 1), page.rows[i], false));
+    RankMgr::GetInstance().takeTradeRanking(
+        RankMgr::rankKey(page.own.iKind, page.iAccountIndex),
+        rankItem(static_cast<int>(page.own.iPos), page.own, true), std::move(rows));
     post(topics::kUpdateRankAll);
 }
 

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/DataBase/account/login_services.h"
 #include "app/DataBase/account/user_center.h"
 #include "app/PCData/font.h"
 #include "app/PCData/global_dialogs.h"
@@ -213,7 +214,8 @@ void AccountFormPage::onTogglePassword() {
 
 void AccountFormPage::submitForm() {
     const QString phone = _phone->text();
-    const QString password = _password->text();
+    const QString password =
+        QString::fromStdString(passwordAsSent(_password->text().toStdString()));
     const QString code = _code->text();
     if (const std::optional<std::string> error =
             AccountFormRules::firstError(phone, password, code)) {

@@ -79,7 +79,8 @@ class AccountFormPage : public BasePopupPanel, public BasePageState {
     void onPressRegister();
     void onPressLogin();
     void onTogglePassword();
-    // Checks the texts as typed and, when they pass, sends the form.
+    // Checks the texts (the password as the login sends it: without blanks around it) and, when
+    // they pass, sends the form.
     void submitForm();
     virtual void showError(const std::string& text);
 

@@ -17,7 +17,7 @@ struct AccountFormRules {
     static constexpr int kCodeLength = 6;
 
     static bool isDigits(const QString& text);
-    // The first rule the texts, as typed, break: phone, then password, then code.
+    // The first rule the texts break: phone, then password, then code.
     static std::optional<std::string> firstError(const QString& phone, const QString& password,
                                                  const QString& code);
     // The size of the "+code" label in front of a phone input, so long codes fit the field.

@@ -61,14 +61,16 @@ std::optional<std::int64_t> ProxyPage::readInteger(const QString& text) {
     return negative ? -value : value;
 }
 
-bool ProxyPage::isAddress(const QString& text) {
+std::optional<QString> ProxyPage::canonicalAddress(const QString& text) {
     const QStringList parts = text.split(u'.');
-    if (parts.size() != 4) return false;
+    if (parts.size() != 4) return std::nullopt;
+    QStringList canonical;
     for (const QString& part : parts) {
         const auto value = part.isEmpty() ? std::nullopt : readInteger(part);
-        if (!value || *value < 0 || *value > 255) return false;
+        if (!value || *value < 0 || *value > 255) return std::nullopt;
+        canonical.append(QString::number(*value));
     }
-    return true;
+    return canonical.join(u'.');
 }
 
 bool ProxyPage::isPort(const QString& text) {
@@ -186,10 +188,13 @@ void ProxyPage::selectType(ProxyType type) {
 }
 
 bool ProxyPage::checkVaild() {
-    if (!isAddress(_address->text())) {
+    const std::optional<QString> address = canonicalAddress(_address->text());
+    if (!address) {
         setTip(QString::fromUtf8(kBadAddress), SkinMgr::Red());
         return false;
     }
+    // The sockets take dotted decimals only: the field shows what is tested and stored.
+    if (*address != _address->text()) _address->setText(*address);
     if (!isPort(_port->text())) {
         setTip(QString::fromUtf8(kBadPort), SkinMgr::Red());
         return false;

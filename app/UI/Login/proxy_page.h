@@ -39,9 +39,10 @@ class ProxyPage : public QWidget {
     static QString labelOf(ProxyType type);
     // Optional blanks, an optional sign, then decimal digits or "0x" and hexadecimal digits.
     static std::optional<std::int64_t> readInteger(const QString& text);
-    // Four non-empty parts separated by ".", each readable as an integer (no range check).
-    // Four parts of 0 to 255.
-    static bool isAddress(const QString& text);
+    // Four non-empty parts separated by ".", each readable as an integer of 0 to 255; given as
+    // the sockets take it ("0x7f.0.0.1" as "127.0.0.1"), none for any other text.
+    static std::optional<QString> canonicalAddress(const QString& text);
+    static bool isAddress(const QString& text) { return canonicalAddress(text).has_value(); }
     // 1 to 65535.
     static bool isPort(const QString& text);
     // "ProxyTestUrl" when set, else the configured login host.

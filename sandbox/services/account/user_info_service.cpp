@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace quillon::sandbox {
 namespace {
 
@@ -93,9 +95,23 @@ void UserInfoService::addUser(std::uint64_t userId, std::string phone) {
     phones_[userId] = std::move(phone);
 }
 
+void UserInfoService::linkAccounts(
+    std::function<std::optional<std::string>(std::uint64_t)> phoneOfUser) {
+    std::lock_guard lock(mutex_);
+    phoneOfUser_ = std::move(phoneOfUser);
+}
+
 std::string UserInfoService::phoneOf(std::uint64_t userId) const {
     std::lock_guard lock(mutex_);
     if (const auto it = phones_.find(userId); it != phones_.end()) return it->second;
+    // The login service's lock is taken under this one, never the other way round.
+    if (phoneOfUser_) {
+        const std::optional<std::string> phone = phoneOfUser_(userId);
+        // A visitor's account is a name, not a number.
+        if (phone && !phone->empty() &&
+            std::all_of(phone->begin(), phone->end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return *phone;
+    }
     return fmt::format("139{:08}", userId % 100000000);
 }
 

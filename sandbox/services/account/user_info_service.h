@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -15,7 +16,8 @@ namespace quillon::sandbox {
 
 // The user-info service: a POST whose body {"uid": n} is scrambled with the request number of
 // its "x-aid" header, answered {"status": 200, "phone"} with the user's phone number. Users bound
-// with addUser get their own number; any other user id gets a generated mainland number.
+// with addUser get their own number; then the accounts of the linked login service give theirs;
+// any other user id gets a generated mainland number.
 class UserInfoService {
   public:
     struct Settings {
@@ -29,6 +31,8 @@ class UserInfoService {
     nlohmann::ordered_json configOverride(const std::string& baseUrl) const;
 
     void addUser(std::uint64_t userId, std::string phone);
+    // Where the phone numbers of the login service's accounts are read.
+    void linkAccounts(std::function<std::optional<std::string>(std::uint64_t)> phoneOfUser);
     // The number the service answers for a user id.
     std::string phoneOf(std::uint64_t userId) const;
     // The user ids asked for so far, in order.
@@ -42,6 +46,7 @@ class UserInfoService {
     const Settings settings_;
     mutable std::mutex mutex_;
     std::map<std::uint64_t, std::string> phones_;
+    std::function<std::optional<std::string>(std::uint64_t)> phoneOfUser_;
     std::vector<std::uint64_t> asked_;
 };
 

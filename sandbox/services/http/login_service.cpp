@@ -121,6 +121,13 @@ std::optional<std::string> LoginService::accountOfToken(const std::string& token
     return std::nullopt;
 }
 
+std::optional<std::string> LoginService::accountOfUser(std::uint64_t userId) const {
+    std::lock_guard lock(mutex_);
+    for (const auto& [name, a] : accounts_)
+        if (a.userId == userId) return name;
+    return std::nullopt;
+}
+
 std::optional<std::string> LoginService::passwordMd5Of(const std::string& account) const {
     std::lock_guard lock(mutex_);
     const auto it = accounts_.find(account);

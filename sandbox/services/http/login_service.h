@@ -70,6 +70,8 @@ class LoginService {
     // The account store every service shares: whom a session token belongs to, and the MD5
     // digest of an account's password, read and set (false: no such account).
     std::optional<std::string> accountOfToken(const std::string& token) const;
+    // The account (a phone number, or a visitor's name) of a user id.
+    std::optional<std::string> accountOfUser(std::uint64_t userId) const;
     std::optional<std::string> passwordMd5Of(const std::string& account) const;
     bool setPasswordMd5(const std::string& account, const std::string& passwordMd5);
 

@@ -1,6 +1,7 @@
 #include "sandbox/services/market/market_simulator.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <set>
 
@@ -10,6 +11,9 @@ namespace quillon::sandbox {
 namespace {
 
 constexpr std::int64_t kChinaOffset = 8 * 3600;
+// The largest move of a history bar, as a share of its price: for one minute, and for any bar.
+constexpr double kMinuteBarMove = 0.0005;
+constexpr double kLongestBarMove = 0.08;
 // The base periods the server sends bars of, by index (1 minute to 1 year).
 constexpr std::int64_t kPeriodMinutes[] = {0, 1, 5, 30, 60, 1440, 10080, 43200, 172800, 525600};
 
@@ -175,13 +179,18 @@ std::vector<SimBar> MarketSimulator::historyBars(const std::string& codeMarket,
         seedFor(settings_.seed ^ static_cast<std::uint64_t>(period), codeMarket + "#history"));
     std::vector<SimBar> bars(count);
     std::int64_t close = instrument.startPrice;
+    // A bar moves about as much as its period lets a price move: a share of the price that grows
+    // with the square root of its length, at least ten ticks.
+    const double share = std::min(kLongestBarMove, kMinuteBarMove * std::sqrt(length / 60.0));
     for (std::size_t i = count; i-- > 0;) {
         SimBar& bar = bars[i];
+        const std::int64_t reach = std::max<std::int64_t>(
+            10, std::llround(static_cast<double>(close) * share / static_cast<double>(tick)));
         bar.time = startOpen - static_cast<std::int64_t>(count - i) * length;
         bar.close = close;
-        bar.open = onTick(close + (draw(random, 21) - 10) * tick, tick);
-        bar.high = std::max(bar.open, bar.close) + draw(random, 6) * tick;
-        bar.low = onTick(std::min(bar.open, bar.close) - draw(random, 6) * tick, tick);
+        bar.open = onTick(close + (draw(random, 2 * reach + 1) - reach) * tick, tick);
+        bar.high = std::max(bar.open, bar.close) + draw(random, reach / 2 + 1) * tick;
+        bar.low = onTick(std::min(bar.open, bar.close) - draw(random, reach / 2 + 1) * tick, tick);
         bar.volume = 100 + draw(random, 5000);
         close = bar.open;
     }

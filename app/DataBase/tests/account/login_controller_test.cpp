@@ -3,6 +3,7 @@
 // close request.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "app/DataBase/tests/account/fake_login_ports.h"
 #include "app/NetModule/apis.h"
 #include "app/NetModule/events/notify_center.h"
+#include "app/PCData/config.h"
 #include "app/PCData/user_default.h"
 #include "engine/core/engine_window.h"
 
@@ -74,6 +76,23 @@ class LoginController : public AccountWindows {
         state_->onPressLogin([this](const LoginResult& r) { result_ = r; });
         EXPECT_TRUE(state_->isLoginPending());
         return result_;
+    }
+    // The calendars arrive on a later turn of the loop, as the downloads would store them.
+    void storeCalendarsLater() {
+        main_->post([this] {
+            calendars_ = 3;
+            post(topics::kEnterHomePage);
+        });
+    }
+    // A pending login whose catalogue has loaded, run until it ends; calendars are retried
+    // every 20 ms.
+    std::optional<LoginResult>& loginPastTheCatalogue() {
+        LoginPageState& state = page();
+        state.setCalendarRetryInterval(20ms);
+        std::optional<LoginResult>& result = pendingLogin();
+        post(topics::kFinishSymbolList);
+        EXPECT_TRUE(pumpUntil([&] { return result.has_value(); }));
+        return result;
     }
 
     Engine* main_ = nullptr;
@@ -308,22 +327,57 @@ TEST_F(LoginController, TheCalendarsAreRetriedAndTheHomePageIsAlwaysEntered) {
         calendarStarts_ = 0;
         homePages_ = 0;
         fakes_->startCalendarDownloads = [this, &c] {
-            if (++calendarStarts_ != c.storedAtStart) return;
-            main_->post([this] {
-                calendars_ = 3;
-                post(topics::kEnterHomePage);
-            });
+            if (++calendarStarts_ == c.storedAtStart) storeCalendarsLater();
         };
-        LoginPageState& state = page();
-        state.setCalendarRetryInterval(20ms);
-        std::optional<LoginResult>& result = pendingLogin();
-        post(topics::kFinishSymbolList);
-        ASSERT_TRUE(pumpUntil([&] { return result.has_value(); }));
+        std::optional<LoginResult>& result = loginPastTheCatalogue();
+        ASSERT_TRUE(result);
         EXPECT_EQ(result->outcome, LoginOutcome::enteredHome);
         EXPECT_EQ(calendarStarts_, c.starts);
         EXPECT_EQ(homePages_, 1);
         drainEvents();
         EXPECT_EQ(homePages_, 1);
+        delete state_.data();
+        result_.reset();
+    }
+}
+
+// The remote configuration is downloaded once per login that reaches the home page, whether or
+// not the calendars were stored already, and its keys replace the configuration's.
+// A refused visitor login leaves the account kind the next start uses as it was.
+TEST_F(LoginController, ARefusedVisitorLoginLeavesTheStoredAccountKind) {
+    UserDefault::SetBoolForKey("autoLogin", false);
+    UserDefault::SetBoolForKey("Visitor_Users", false);
+    UserDefault::SetStringForKey("fast-account", "visitor500001");
+    storeSecret("fast-password", "v-pass");
+    LoginPageState& state = page();
+    std::optional<LoginResult> result;
+    state.onPressQuickLogin([&](const LoginResult& r) { result = r; });
+    ASSERT_EQ(logins_.size(), 1u);
+    EXPECT_EQ(logins_[0].visitor, 1);
+    post(topics::kLoginFail, std::string(R"({"status":2,"message":"账号异常"})"));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->outcome, LoginOutcome::refused);
+    EXPECT_FALSE(UserDefault::GetBoolForKey("Visitor_Users", true));
+}
+
+TEST_F(LoginController, TheRemoteConfigurationIsTakenOnTheWayToTheHomePage) {
+    for (int storedBefore : {3, 0}) {
+        SCOPED_TRACE(storedBefore);
+        std::vector<std::string> gets;
+        fakes_->http = [&gets](AccountRequest request, AccountNetwork::HttpDone done) {
+            if (request.method != AccountRequest::Method::get) return;
+            gets.push_back(request.url);
+            done({.status = 200, .body = R"({"remoteOnly":"taken"})"});
+        };
+        fakes_->startCalendarDownloads = [this] { storeCalendarsLater(); };
+        calendars_ = storedBefore;
+        Config::GetInstance().remove("remoteOnly");
+        std::optional<LoginResult>& result = loginPastTheCatalogue();
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->outcome, LoginOutcome::enteredHome);
+        EXPECT_EQ(
+            std::count(gets.begin(), gets.end(), Config::GetInstance().getString("ConfigUrl")), 1);
+        EXPECT_EQ(Config::GetInstance().getString("remoteOnly"), "taken");
         delete state_.data();
         result_.reset();
     }

@@ -200,7 +200,8 @@ TEST_F(UserCentre, NicknameAndAvatarChangesGoForReview) {
     EXPECT_EQ(posts.reminders(RemindType::info), std::vector<std::string>{UserCenter::kReviewText});
 
     // The avatar: upload token, signed PUT to the object storage, then the profile request.
-    Config::GetInstance().set("appId", Apis::appId());
+    // The token service knows the application by the configured "AppId".
+    Config::GetInstance().set("AppId", http_.upload().settings().appId);
     GlobalProcesses::setUploadTransport(std::make_shared<testing::SandboxStorageTransport>(base_));
     GlobalProcesses::sendUploadImage(HeadPickerType::Avatar, {0x89, 'P', 'N', 'G'});
     ASSERT_TRUE(pumpUntil([&] { return profile_.changes().size() == 2; }, std::chrono::seconds(8)));
@@ -219,6 +220,14 @@ TEST_F(UserCentre, NicknameAndAvatarChangesGoForReview) {
     UserCenter::sendModiUserInfoRequest("x", std::nullopt);
     ASSERT_TRUE(pumpUntil([&] { return !posts.errors().empty(); }));
     EXPECT_EQ(posts.errors(), std::vector<std::string>{"登录已过期，请重新登录"});
+
+    // A refusal without a message still says that the change was not taken.
+    profile_.failNext("modify_userinfo", {{"status", 500}});
+    UserData::GetInstance().setToken(kToken);
+    posts.clear();
+    UserCenter::sendModiUserInfoRequest("y", std::nullopt);
+    ASSERT_TRUE(pumpUntil([&] { return !posts.errors().empty(); }));
+    EXPECT_EQ(posts.errors(), std::vector<std::string>{UserCenter::kChangeRefusedText});
 }
 
 TEST_F(UserCentre, TheHotSearchListReachesItsReader) {

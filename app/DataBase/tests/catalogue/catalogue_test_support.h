@@ -60,6 +60,15 @@ class CatalogueWindow : public ::testing::Test {
         return n;
     }
     StockData& data() { return StockData::GetInstance(); }
+    // The code keys a search for the keyword lists, in order.
+    std::vector<std::string> searchKeys(const std::string& keyword) {
+        std::vector<StockInfo*> result;
+        data().sortList(result, keyword);
+        std::vector<std::string> out;
+        for (const StockInfo* s : result)
+            out.push_back(s->strCodeMarket);
+        return out;
+    }
     StockInfo& stock(const std::string& key) {
         StockInfo* found = data().getStock(key);
         EXPECT_TRUE(found) << key;

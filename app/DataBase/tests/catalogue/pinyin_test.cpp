@@ -50,6 +50,33 @@ TEST_F(PinyinJob, TheWorkersAnswerFillsEveryInstrumentInOneStep) {
     EXPECT_EQ(stock("600519.SH").iSortValue, -5 * 100'000 - 6);
 }
 
+// Instruments a merge adds are found by pinyin and initials too: merged while the first job
+// runs, they are the next job; merged later, they get one of their own.
+TEST_F(PinyinJob, MergedInstrumentsGetTheirPinyinAndInitials) {
+    auto settled = [&] {
+        return engine::testing::pumpUntil(
+            [&] { return !IsolateThread::GetInstance().isRunning() && data().vtAllStock.empty(); },
+            std::chrono::milliseconds(10000));
+    };
+    ASSERT_TRUE(data().parseSymbleList(gzipped(fixtureDocument()), false));
+    ASSERT_TRUE(IsolateThread::GetInstance().isRunning());
+    Json newer = fixtureDocument();
+    newer["all_stock"].push_back(instrument("SHF", "hc2501", "热卷2501", "FUTURES"));
+    answer("StockList", 200, gzipped(newer));
+    data().updateStockConfig(true);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(stock("rb2410.SHF").strJianPinUpper, "LWG2410");
+    EXPECT_EQ(stock("hc2501.SHF").strPinYinUpper, "REJUAN2501");
+    EXPECT_EQ(searchKeys("RJ2501"), std::vector<std::string>{"hc2501.SHF"});
+
+    newer["all_stock"].push_back(instrument("SHF", "rb2501", "螺纹钢2501", "FUTURES"));
+    answer("StockList", 200, gzipped(newer));
+    data().updateStockConfig(true);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(searchKeys("LWG2501"), std::vector<std::string>{"rb2501.SHF"});
+    EXPECT_EQ(searchKeys("LUOWENGANG2501"), std::vector<std::string>{"rb2501.SHF"});
+}
+
 TEST_F(PinyinJob, AWindowClosedDuringTheJobDropsTheAnswer) {
     std::vector<std::string> names(2000, "螺纹钢主连");
     IsolateThread::GetInstance().connect(names);

@@ -205,23 +205,15 @@ TEST_F(Categories, AllInShowListOrderOthersByFileWithRealContractsForMains) {
 // answers, and so are the instruments a later merge adds.
 TEST_F(CatalogueWindow, CodesAndNamesAreSearchableBeforePinyinAndAfterAMerge) {
     ASSERT_TRUE(data().parseSymbleList(gzipped(fixtureDocument()), false));
-    auto keys = [&](const std::string& keyword) {
-        std::vector<StockInfo*> result;
-        data().sortList(result, keyword);
-        std::vector<std::string> out;
-        for (const StockInfo* s : result)
-            out.push_back(s->strCodeMarket);
-        return out;
-    };
-    EXPECT_EQ(keys("RB2410"), std::vector<std::string>{"rb2410.SHF"});
-    EXPECT_EQ(keys("茅台"), std::vector<std::string>{"600519.SH"});
+    EXPECT_EQ(searchKeys("RB2410"), std::vector<std::string>{"rb2410.SHF"});
+    EXPECT_EQ(searchKeys("茅台"), std::vector<std::string>{"600519.SH"});
 
     Json newer = fixtureDocument();
     newer["all_stock"].push_back(instrument("SHF", "hc2501", "热卷2501", "FUTURES"));
     answer("StockList", 200, gzipped(newer));
     data().updateStockConfig(true);
-    EXPECT_EQ(keys("HC2501"), std::vector<std::string>{"hc2501.SHF"});
-    EXPECT_EQ(keys("热卷"), std::vector<std::string>{"hc2501.SHF"});
+    EXPECT_EQ(searchKeys("HC2501"), std::vector<std::string>{"hc2501.SHF"});
+    EXPECT_EQ(searchKeys("热卷"), std::vector<std::string>{"hc2501.SHF"});
 }
 
 }  // namespace

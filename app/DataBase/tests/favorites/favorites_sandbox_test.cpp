@@ -27,6 +27,8 @@ class FavoritesOverHttp : public FavoritesWindow {
         UserData::GetInstance().setUserID(static_cast<std::int64_t>(kUser));
         HandleMsgUserData::installFavoritesRequests();
         favorites().downloadRetryInterval = 50ms;
+        // The failing downloads below are retried until the test lets one through.
+        favorites().downloadAttempts = 1000;
     }
     void TearDown() override {
         FavoritesWindow::TearDown();

@@ -6,6 +6,8 @@
 
 #include "app/DataBase/favorites/favorites_sync.h"
 #include "app/DataBase/tests/favorites/favorites_test_support.h"
+#include "app/NetModule/handle_msg_user_data.h"
+#include "app/NetModule/net_client.h"
 
 namespace quillon::favorites_test {
 namespace {
@@ -216,6 +218,41 @@ TEST_F(FavoritesSync, AFailedDownloadIsTriedAgainUntilOneSucceeds) {
     EXPECT_EQ(sent.downloads, 2);
 }
 
+TEST_F(FavoritesSync, AfterThreeFailedDownloadsTheUserIsToldAndUploadsGoOn) {
+    UserData::GetInstance().setIsVisitor(false);
+    UserData::GetInstance().setUserID(601);
+    favorites().requests = sent.hooks();
+    favorites().downloadRetryInterval = 10ms;
+    favorites().clear();
+    forgetMessages();
+
+    favorites().onDownloadFailed();
+    ASSERT_TRUE(pumpUntil([&] { return sent.downloads == 1; }));
+    favorites().onDownloadFailed();
+    ASSERT_TRUE(pumpUntil([&] { return sent.downloads == 2; }));
+    EXPECT_TRUE(errors.empty());
+    favorites().onDownloadFailed();
+    EXPECT_TRUE(favorites().isServerCopyGivenUp());
+    EXPECT_EQ(errors, (Strings{"同步自选失败，请稍候重试"}));
+    favorites().onDownloadFailed();
+    engine::testing::pumpUntil([] { return false; }, 60ms);
+    EXPECT_EQ(sent.downloads, 2) << "no download after the third failure";
+    EXPECT_EQ(errors.size(), 1u);
+
+    favorites().setFavorites(stocks({"CL.NYM", "rb2410.SHF"}));
+    favorites().addGroup("甲");
+    ASSERT_EQ(sent.uploads.size(), 2u);
+    EXPECT_EQ(sent.uploads[0].kind, 1);
+    EXPECT_EQ(sent.uploads[1].kind, 6);
+
+    // The next login downloads afresh and holds uploads back again.
+    favorites().clear();
+    EXPECT_FALSE(favorites().isServerCopyGivenUp());
+    sent.uploads.clear();
+    favorites().setFavorites(stocks({"rb2410.SHF"}));
+    EXPECT_TRUE(sent.uploads.empty());
+}
+
 TEST_F(FavoritesSync, RepliesForAnEarlierLoginAreDropped) {
     signedIn(601);
     const std::uint64_t first = favorites().replyStamp();
@@ -236,6 +273,18 @@ TEST_F(FavoritesSync, RepliesForAnEarlierLoginAreDropped) {
     EXPECT_EQ(watchList(), defaults);
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(sent.uploads.size(), 2u) << "no follow-up for the earlier user";
+
+    // A download answered for the earlier login changes nothing; the same for this one applies.
+    // The reply's text carries one byte per character.
+    const QByteArray text =
+        QString::fromStdString(Json{{"1", {{"CL.NYM", chars(int32(65000))}}}}.dump()).toLatin1();
+    HttpResponse reply{.statusCode = 200};
+    reply.bodyBytes = {1, 0, static_cast<std::uint8_t>(text.size()), 0};
+    reply.bodyBytes.insert(reply.bodyBytes.end(), text.begin(), text.end());
+    HandleMsgUserData::onAllSettingFavDownloadReply(reply, first);
+    EXPECT_EQ(watchList(), defaults);
+    HandleMsgUserData::onAllSettingFavDownloadReply(reply, favorites().replyStamp());
+    EXPECT_EQ(watchList(), (Strings{"CL.NYM"}));
 }
 
 TEST_F(FavoritesSync, ServerEntriesTheCatalogueDoesNotKnowAreWrittenBackByWholeListUploads) {
@@ -267,6 +316,44 @@ TEST_F(FavoritesSync, ServerEntriesTheCatalogueDoesNotKnowAreWrittenBackByWholeL
     // A new login forgets them.
     favorites().clear();
     EXPECT_TRUE(favorites().keptServerCodes().empty());
+}
+
+TEST_F(FavoritesSync, GroupMembersTheCatalogueDoesNotKnowAreWrittenBackByGroupUploads) {
+    signedIn();
+    favorites().onDownloadFavorite({{"CL.NYM", chars(int32(65000))}});
+    favorites().onDownloadFavoriteGroup(
+        {{chars(std::string("甲")), chars(int32(0))}, {chars(std::string("乙")), chars(int32(1))}});
+    favorites().onDownloadFavoriteGroupStock(
+        {{chars(std::string("甲")), chars(codeList({"GONE.XX", "CL.NYM"}))},
+         {chars(std::string("乙")), chars(codeList({"OLD.YY"}))}});
+    EXPECT_EQ(group("甲"), (Strings{"CL.NYM"}));
+    EXPECT_TRUE(group("乙").empty());
+    const favorites_sync::KeptCodes kept = {{"甲", {"GONE.XX"}}, {"乙", {"OLD.YY"}}};
+    EXPECT_EQ(favorites().keptGroupCodes(), kept);
+
+    // An edit of one group uploads every group, the unknown members after the known ones.
+    sent.uploads.clear();
+    favorites().addFavoritesToGroup("甲", stocks({"rb2410.SHF"}), false);
+    ASSERT_EQ(sent.uploads.size(), 1u);
+    EXPECT_EQ(sent.uploads[0].kind, 7);
+    // clang-format off
+    EXPECT_EQ(hex(sent.uploads[0].content),
+              "02000000"
+              "0300" "e794b2" "1e000000"                                   // 甲, 30 value bytes
+              "03000000" "0a" "7262323431302e534846" "06" "434c2e4e594d"   // rb2410.SHF, CL.NYM
+              "07" "474f4e452e5858"                                        // GONE.XX
+              "0300" "e4b999" "0b000000"                                   // 乙, 11 value bytes
+              "01000000" "06" "4f4c442e5959");                             // OLD.YY
+    // clang-format on
+
+    // They follow a rename and go with a removed group.
+    favorites().renameGroup("乙", "丙");
+    sent.uploads.back().success();
+    favorites().removeGroup("甲");
+    sent.uploads.back().success();
+    EXPECT_EQ(favorites().keptGroupCodes(), (favorites_sync::KeptCodes{{"丙", {"OLD.YY"}}}));
+    favorites().clear();
+    EXPECT_TRUE(favorites().keptGroupCodes().empty());
 }
 
 TEST_F(FavoritesSync, TheGroupContentsAfterARenameOrRemovalAreSentAgainUntilAccepted) {

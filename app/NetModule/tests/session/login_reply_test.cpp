@@ -152,6 +152,9 @@ TEST_F(LoginReply, TheAccountIsRememberedButNoCredentialIsWrittenInClear) {
     reply.visitor = 1;
     UserData::GetInstance().setAccount("v123");
     UserData::GetInstance().setPassword("visitor-password");
+    // A refused visitor login leaves the account the next start uses as it was.
+    HandleMsg::GetInstance().handleLogin(0, 200, failureReply(2, "账号异常"));
+    EXPECT_FALSE(UserDefault::GetBoolForKey("Visitor_Users", true));
     HandleMsg::GetInstance().handleLogin(0, 200, reply.bytes());
     EXPECT_TRUE(UserData::GetInstance().isVisitor());
     EXPECT_EQ(UserDefault::GetStringForKey("fast-account"), "v123");

@@ -167,26 +167,37 @@ TEST_F(SimulatedChannel, PracticeMoneyCodesSelectTheirText) {
                                         "资金金额错误！", "未知错误！", "未知错误！"}));
 }
 
-TEST_F(SimulatedChannel, RankingPagesStoreTheOwnRowAndTheRanking) {
+TEST_F(SimulatedChannel, EachRankingReplyReplacesTheOwnRowAndTheRanking) {
     Posts posts({topics::kUpdateRankAll});
     deliver(W(30018).u32(0).u32(0).u8(1).take());
     EXPECT_EQ(posts.total(), 0);
 
-    W page(30018);
-    page.u32(0).u32(3).u8(5).str("我").u8('w').i64(17).f64(1200.5).f64(0.125).f64(66.66);
-    page.str("甲").f64(9000).f64(0.5).f64(80).str("乙").f64(8000).f64(0.25).f64(75);
-    deliver(page.bytes());
-    deliver(page.bytes());
-    EXPECT_EQ(posts.count(topics::kUpdateRankAll), 2);
+    W first(30018);
+    first.u32(0).u32(3).u8(5).str("我").u8('w').i64(17).f64(1200.5).f64(0.125).f64(66.66);
+    first.str("甲").f64(9000).f64(0.5).f64(80).str("乙").f64(8000).f64(0.25).f64(75);
+    deliver(first.bytes());
     RankMgr& ranks = RankMgr::GetInstance();
     const std::string key = RankMgr::rankKey('w', 5);
     ASSERT_TRUE(ranks.myRank.contains(key));
     EXPECT_EQ(ranks.myRank[key].data.strData,
               (std::vector<std::string>{"17", "我", "0.125", "66.7", "1200.5"}));
-    // The same positions a second time are not added again.
     ASSERT_EQ(ranks.rankList[key].size(), 2u);
     EXPECT_EQ(ranks.rankList[key][1].data.strData,
               (std::vector<std::string>{"2", "乙", "0.25", "75.0", "8000.0"}));
+
+    // Later in the session the server's figures have moved, and one trader less is ranked.
+    W later(30018);
+    later.u32(0).u32(2).u8(5).str("我").u8('w').i64(9).f64(1500).f64(0.2).f64(70);
+    later.str("乙").f64(9500).f64(0.6).f64(81);
+    deliver(later.bytes());
+    EXPECT_EQ(posts.count(topics::kUpdateRankAll), 2);
+    EXPECT_EQ(ranks.myRank[key].data.strData,
+              (std::vector<std::string>{"9", "我", "0.2", "70.0", "1500.0"}));
+    ASSERT_EQ(ranks.rankList[key].size(), 1u);
+    EXPECT_EQ(ranks.rankList[key][0].data.strData,
+              (std::vector<std::string>{"1", "乙", "0.6", "81.0", "9500.0"}));
+    // Another period's ranking is its own list.
+    EXPECT_FALSE(ranks.rankList.contains(RankMgr::rankKey('m', 5)));
 }
 
 TEST_F(SimulatedChannel, LongShortCountsGiveTruncatedPercentagesOnce) {

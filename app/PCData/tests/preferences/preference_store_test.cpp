@@ -170,17 +170,19 @@ TEST_F(PreferenceStore, TheMainWindowsValuesComeBackWithTheirTypesInTheNextRun) 
     {
         Engine& main = open("main", 0);
         Engine::Scope scope(main);
-        UserDefault::SetBoolForKey("b", true);
+        // The first value is written at once, so its answer is known.
+        EXPECT_TRUE(UserDefault::SetBoolForKey("b", true));
+        EXPECT_EQ(readFile(storePath()), R"({"b":true})");
         UserDefault::SetIntForKey("i", 9007199254740993LL);
         UserDefault::SetDoubleForKey("d", 16.0);
         EXPECT_TRUE(UserDefault::SetStringForKey("s", "text"));
         UserDefault::SetStringListForKey("l", {"x", "y"});
         UserDefault::SetIntForKey("gone", 1);
         UserDefault::removeKey("gone");
-        EXPECT_FALSE(QFile::exists(storePath())) << "written together, a moment later";
+        EXPECT_EQ(readFile(storePath()), R"({"b":true})") << "the rest together, a moment later";
     }
     // One write for all of them, from the window's loop.
-    ASSERT_TRUE(pumpUntil([&] { return QFile::exists(storePath()); }));
+    ASSERT_TRUE(pumpUntil([&] { return readFile(storePath()).size() > 10; }));
     EXPECT_EQ(readFile(storePath()),
               R"({"b":true,"i":9007199254740993,"d":16.0,"s":"text","l":["x","y"]})");
     EXPECT_TRUE(QDir(dir_.path()).entryList(QDir::Files).size() == 1) << "no temporary file left";
@@ -312,7 +314,7 @@ TEST_F(PreferenceStore, AFailedWriteIsReportedAndTheLastValuesReachTheFileAtTheE
         Engine::Scope scope(main);
         // A folder where the file should be: no file can take its place.
         ASSERT_TRUE(QDir().mkpath(storePath()));
-        EXPECT_TRUE(UserDefault::SetIntForKey("a", 1)) << "not known yet";
+        EXPECT_FALSE(UserDefault::SetIntForKey("a", 1)) << "the first write is tried at once";
         EXPECT_FALSE(UserDefault::flush());
         EXPECT_FALSE(UserDefault::SetIntForKey("a", 2));
         EXPECT_FALSE(UserDefault::SetStringForKey("s", "x"));

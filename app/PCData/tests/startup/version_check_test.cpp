@@ -48,6 +48,26 @@ TEST(VersionAnswer, BuildsTheAnswerMapInOrder) {
     EXPECT_FALSE(withoutZip->contains("strUpdateTitle"));
 }
 
+// A member of the wrong type is read as a missing one: the update is still offered.
+TEST(VersionAnswer, WrongTypedMembersKeepTheOffer) {
+    struct Case {
+        const char* body;
+        bool force;
+        const char* url;
+    } cases[] = {
+        {R"({"ver":3040,"msg":[],"force":1,"zipurl":"z"})", false, "z"},
+        {R"({"ver":3040,"msg":[],"force":"yes","resurl":"r"})", false, "r"},
+        {R"({"ver":3040,"msg":[],"force":true,"zipurl":7,"resurl":"r"})", true, "r"},
+        {R"({"ver":3040,"msg":[],"zipurl":null})", false, ""},
+    };
+    for (const Case& c : cases) {
+        const auto answer = GlobalStartup::versionAnswer(c.body, 3033);
+        ASSERT_TRUE(answer.has_value()) << c.body;
+        EXPECT_EQ((*answer)["bForce"], c.force) << c.body;
+        EXPECT_EQ((*answer)["strUpdateUrl"], c.url) << c.body;
+    }
+}
+
 TEST(UpdateInstallers, AreRecognisedByTheirExactName) {
     EXPECT_TRUE(GlobalStartup::isUpdateInstallerName("Quillon3034.exe"));
     for (const char* other : {"Quillon.exe", "quillon3034.exe", "Quillon3034.exe.bak",

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <algorithm>
+#include <utility>
 
 #include "app/PCData/skin_mgr.h"
 #include "app/UI/common/basics/ui_scale.h"
@@ -154,11 +155,37 @@ void _MaterialScrollbar::handleThumbPressEnd() {
     update();
 }
 
+QWidget* _MaterialScrollbar::_underneath(QPointF local) {
+    QWidget* parent = parentWidget();
+    if (!parent) return nullptr;
+    setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    QWidget* target = parent->childAt(mapToParent(local.toPoint()));
+    setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    return target;
+}
+
+bool _MaterialScrollbar::_forward(QWidget* target, QMouseEvent* event) {
+    if (!target) return false;
+    // The target lies beside the bar, not inside it: mapped through the screen.
+    QMouseEvent copy(event->type(), target->mapFromGlobal(mapToGlobal(event->position())),
+                     event->scenePosition(), event->globalPosition(), event->button(),
+                     event->buttons(), event->modifiers(), event->pointingDevice());
+    QCoreApplication::sendEvent(target, &copy);
+    event->accept();
+    return true;
+}
+
+bool _MaterialScrollbar::_takesPress(const QMouseEvent* event) const {
+    return enableGestures() && event->button() == Qt::LeftButton && !thumbRect().isEmpty() &&
+           thumbOpacity() > 0;
+}
+
 void _MaterialScrollbar::mousePressEvent(QMouseEvent* event) {
     const QRectF thumb = thumbRect();
-    if (!enableGestures() || event->button() != Qt::LeftButton || thumb.isEmpty() ||
-        thumbOpacity() <= 0) {
-        event->ignore();
+    if (!_takesPress(event)) {
+        // The strip lies over the content's edge: what the bar does not take is the content's.
+        _forwarded = _underneath(event->position());
+        if (!_forward(_forwarded, event)) event->ignore();
         return;
     }
     if (thumb.contains(event->position())) {
@@ -173,6 +200,10 @@ void _MaterialScrollbar::mousePressEvent(QMouseEvent* event) {
 }
 
 void _MaterialScrollbar::mouseMoveEvent(QMouseEvent* event) {
+    if (_forwarded && event->buttons() != Qt::NoButton) {
+        _forward(_forwarded, event);
+        return;
+    }
     if (_dragged) {
         const double travel = _trackLength() - _thumbLength();
         if (travel > 0) {
@@ -187,8 +218,19 @@ void _MaterialScrollbar::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void _MaterialScrollbar::mouseReleaseEvent(QMouseEvent* event) {
+    if (QPointer<QWidget> target = std::exchange(_forwarded, nullptr)) {
+        _forward(target, event);
+        return;
+    }
     if (_dragged) handleThumbPressEnd();
     event->accept();
+}
+
+void _MaterialScrollbar::mouseDoubleClickEvent(QMouseEvent* event) {
+    // A press as far as the bar goes; the content gets it as the double click it is.
+    if (_takesPress(event)) return mousePressEvent(event);
+    _forwarded = _underneath(event->position());
+    if (!_forward(_forwarded, event)) event->ignore();
 }
 
 void _MaterialScrollbar::handleHover(QPointF local) {

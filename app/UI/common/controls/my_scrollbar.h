@@ -55,6 +55,7 @@ class _MaterialScrollbar : public QScrollBar {
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
@@ -69,8 +70,14 @@ class _MaterialScrollbar : public QScrollBar {
     void handleThumbPressEnd();
     void handleHover(QPointF local);
     void handleHoverExit();
+    // The content under the strip, which takes the clicks the bar does not; a press given to it
+    // has its moves and release follow.
+    QWidget* _underneath(QPointF local);
+    bool _takesPress(const QMouseEvent* event) const;
+    bool _forward(QWidget* target, QMouseEvent* event);
 
     QPointer<QScrollBar> _controller;
+    QPointer<QWidget> _forwarded;
     ScrollbarOptions _options;
     bool _useAndroidScrollbar;
     bool _dragged = false;

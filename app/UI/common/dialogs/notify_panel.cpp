@@ -116,9 +116,13 @@ std::optional<NoticeContent> NotifyPanel::parseContent(const std::string& conten
     while (!xml.atEnd()) {
         switch (xml.readNext()) {
             case QXmlStreamReader::StartElement: {
-                if (xml.name() == u"img") {
+                // The picture is the last "img" among the notice's own tags (the root's
+                // children); one inside another tag belongs to that tag's text.
+                if (xml.name() == u"img" && open.size() == 1 &&
+                    xml.attributes().hasAttribute(QLatin1String("src"))) {
                     const QString src = xml.attributes().value(QLatin1String("src")).toString();
-                    if (!out.picture && !src.isEmpty()) out.picture = src.toStdString();
+                    out.picture = src.isEmpty() ? std::nullopt
+                                                : std::optional<std::string>(src.toStdString());
                 }
                 const QString tag = openTag(xml);
                 out.richText += tag;

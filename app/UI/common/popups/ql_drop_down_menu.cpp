@@ -224,6 +224,11 @@ QlDropDownMenu::QlDropDownMenu(QColor bgColor, std::function<void(int)> onChange
     setSelectedIndex(selectedIndex);
 }
 
+QlDropDownMenu::~QlDropDownMenu() {
+    // Only compared on the navigator's stack, never used: gone already is fine.
+    if (_route && _navigator) _navigator->removeRoute(_route);
+}
+
 void QlDropDownMenu::setSelectedIndex(int index) {
     _selectedIndex = index;
     if (index >= 0 && index < _items.size()) _shownText = _items[index];
@@ -299,6 +304,7 @@ void QlDropDownMenu::_open() {
     auto route = std::make_unique<_DropDownMenuRoute>(button, button.left(), _listHeight, _items,
                                                       _options.tBgColor, _onChanged);
     _route = route.get();
+    _navigator = navigator;
     std::weak_ptr<bool> alive = _alive;
     navigator->push(std::move(route)).then([this, alive](const auto&) {
         if (!alive.expired()) _route = nullptr;

@@ -72,6 +72,8 @@ class QlDropDownMenu : public QWidget {
     QlDropDownMenu(QColor bgColor, std::function<void(int)> onChanged, double listHeight,
                    int selectedIndex, QStringList items, QColor borderColor, Options options = {},
                    QWidget* parent = nullptr);
+    // An open list goes with the box: its picks would reach an owner that is gone.
+    ~QlDropDownMenu() override;
 
     // An index outside the items keeps the text shown before ("---" at first).
     void setSelectedIndex(int index);
@@ -104,6 +106,7 @@ class QlDropDownMenu : public QWidget {
     Options _options;
     QString _shownText = QString::fromLatin1(kNoText);
     _DropDownMenuRoute* _route = nullptr;
+    QPointer<Navigator> _navigator;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
     ClickTracker _click;
 };

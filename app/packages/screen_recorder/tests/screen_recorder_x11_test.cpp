@@ -111,5 +111,34 @@ TEST_F(ScreenRecorderOnX11Test, StopAnswersWhenFfmpegEndsWithoutHoldingTheWindow
     EXPECT_EQ(order, (std::vector<std::string>{"timer", "answer"}));
 }
 
+// A window closed while it records: the close does not wait for ffmpeg, which still gets its
+// request to finish the file and ends under the application while the other windows go on.
+TEST_F(ScreenRecorderOnX11Test, ClosingTheRecordingWindowDoesNotWaitForFfmpeg) {
+    const QString bin = dir_.filePath("bin");
+    const QString finished = dir_.filePath("finished");
+    ASSERT_TRUE(QDir().mkpath(bin));
+    QFile script(bin + "/ffmpeg");
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nread line\nsleep 1\ntouch '" + finished.toLocal8Bit() + "'\nexit 0\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    Engine& chart = Application::instance()->createEngine({.key = "chart"});
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.toLocal8Bit() + ":" + path);
+    std::optional<bool> started;
+    {
+        Engine::Scope scope(chart);
+        started = await(ScreenRecorder::startRecord(dir_.filePath("c.mp4").toStdString())).value();
+    }
+    qputenv("PATH", path);
+    ASSERT_EQ(started, std::optional<bool>(true));
+
+    delete &chart;
+    EXPECT_FALSE(QFile::exists(finished)) << "the close waited for ffmpeg";
+    ASSERT_TRUE(pumpUntil([&] { return QFile::exists(finished); }, std::chrono::seconds(10)))
+        << "ffmpeg was asked to finish the file";
+}
+
 }  // namespace
 }  // namespace quillon

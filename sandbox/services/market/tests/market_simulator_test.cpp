@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+
 #include "sandbox/services/market/market_simulator.h"
 
 namespace quillon::sandbox {
@@ -189,6 +192,31 @@ TEST(MarketSimulator, FinishedBarsAreTheHistoryThenTheBarsClosedSinceTheStart) {
     EXPECT_LT(years.front().time - 365 * 86400, MarketSimulator::kHistoryFloor);
     EXPECT_TRUE(market.closedBars("a.SHF", 0).empty());
     EXPECT_TRUE(market.closedBars("zz.X", 1).empty());
+}
+
+// Over two months of daily bars, or about a year of weekly ones, a price moves by several
+// percent; over the same number of minutes by much less.
+TEST(MarketSimulator, HistoryBarsMoveAsMuchAsTheirPeriodImplies) {
+    MarketSimulator market(instruments(), MarketSettings{});
+    auto rangeShare = [&](int period, std::size_t bars) {
+        const auto closed = market.closedBars("a.SHF", period);
+        std::int64_t high = 0, low = std::numeric_limits<std::int64_t>::max();
+        for (auto it = closed.end() - static_cast<std::ptrdiff_t>(bars); it != closed.end(); ++it) {
+            high = std::max(high, it->high);
+            low = std::min(low, it->low);
+        }
+        return static_cast<double>(high - low) / static_cast<double>(3650 * kPriceUnit);
+    };
+    const double minutes = rangeShare(1, 44), days = rangeShare(5, 44), weeks = rangeShare(6, 52);
+    EXPECT_LT(minutes, 0.03);
+    EXPECT_GT(days, 0.05);
+    EXPECT_GT(days, 3 * minutes);
+    EXPECT_GT(weeks, days);
+    for (const SimBar& bar : market.closedBars("a.SHF", 6)) {
+        EXPECT_GT(bar.low, 0);
+        EXPECT_LE(bar.low, std::min(bar.open, bar.close));
+        EXPECT_GE(bar.high, std::max(bar.open, bar.close));
+    }
 }
 
 TEST(MarketSimulator, FuturesAndMainlandStocksStampTheirBarsWithThePeriodsEnd) {

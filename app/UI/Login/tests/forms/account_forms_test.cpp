@@ -295,6 +295,33 @@ TEST_F(AccountFormsTest, APopupResetShowsItsOutcomeAsReminders) {
     delete form;
 }
 
+// The login sends the password without blanks around it; registration and reset store it so,
+// or a password typed with a blank at its end could never log in.
+TEST_F(AccountFormsTest, RegistrationAndResetSendThePasswordAsTheLoginDoes) {
+    RegisterPageEx* form = place(new RegisterPageEx);
+    type(form, "13912345678", "  12345 ", kCode);
+    form->onPressRegister();
+    EXPECT_EQ(form->strMsg(), "密码长度最少六位");
+    type(form, "13912345678", " secret1  ", kCode);
+    form->onPressRegister();
+    ASSERT_TRUE(pumpUntil([&] { return posts.count(topics::kRegister) == 1; }));
+    const auto requests = http.login().received();
+    ASSERT_EQ(requests.size(), 1u);
+    sandbox::BodyReader r(requests[0].plainBody);
+    r.u8();
+    r.str();
+    EXPECT_EQ(r.str(), sandbox::md5Hex("secret1"));
+
+    ModifyPwdPageEx* reset = place(new ModifyPwdPageEx);
+    type(reset, "13800000000", " newpass1 ", kCode);
+    click(reset->verifyLink());
+    ASSERT_TRUE(pumpUntil([&] { return profile.smsSent().size() == 1; }));
+    reset->onPressRegister();
+    ASSERT_TRUE(pumpUntil([&] { return posts.count(topics::kModifyPwd) == 1; }));
+    EXPECT_EQ(reset->strMsg(), "密码修改成功");
+    EXPECT_EQ(profile.passwordMd5Of("13800000000"), sandbox::md5Hex("newpass1"));
+}
+
 TEST_F(AccountFormsTest, TheClearGlyphEmptiesThePhoneOnly) {
     ModifyPwdPageEx* form = place(new ModifyPwdPageEx);
     type(form, "13800000000", "newpass1", "123456");

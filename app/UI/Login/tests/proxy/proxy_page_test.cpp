@@ -75,37 +75,51 @@ TEST_F(ProxyPageTest, AddressAndPortChecks) {
     struct Case {
         const char* address;
         const char* port;
-        const char* tip;  // empty: passes
+        const char* tip;     // empty: passes
+        const char* stored;  // the address as the sockets take it, when it passes
     };
     const Case cases[] = {
-        {"192.168.1.1", "1080", ""},
-        {"0.0.0.0", "1", ""},
-        {"255.255.255.255", "65535", ""},
-        {" 1.2.3.4 ", "0x1F", ""},
-        {"300.1.1.1", "1080", "地址不合法"},
-        {"1.2.3.256", "1080", "地址不合法"},
-        {"1.-2.3.4", "1080", "地址不合法"},
-        {"192.168.1.1", "0", "端口不合法"},
-        {"192.168.1.1", "65536", "端口不合法"},
-        {"192.168.1.1", "-80", "端口不合法"},
-        {"192.168.1", "1080", "地址不合法"},
-        {"1..2.3", "1080", "地址不合法"},
-        {"proxy.example.com", "1080", "地址不合法"},
-        {"1.2.3.4.5", "1080", "地址不合法"},
-        {"a.b.c.d", "1080", "地址不合法"},
-        {"192.168.1.1", "", "端口不合法"},
-        {"192.168.1.1", "10 80", "端口不合法"},
-        {"192.168.1.1", "0x", "端口不合法"},
+        {"192.168.1.1", "1080", "", "192.168.1.1"},
+        {"0.0.0.0", "1", "", "0.0.0.0"},
+        {"255.255.255.255", "65535", "", "255.255.255.255"},
+        // Readable forms the sockets would refuse are stored as dotted decimals.
+        {" 1.2.3.4 ", "0x1F", "", "1.2.3.4"},
+        {"0x7f.0.0.1", "1080", "", "127.0.0.1"},
+        {"010.0.0.01", "1080", "", "10.0.0.1"},
+        {"+1. 2 .3.4", "1080", "", "1.2.3.4"},
+        {"300.1.1.1", "1080", "地址不合法", ""},
+        {"1.2.3.256", "1080", "地址不合法", ""},
+        {"0x100.1.1.1", "1080", "地址不合法", ""},
+        {"1.-2.3.4", "1080", "地址不合法", ""},
+        {"192.168.1.1", "0", "端口不合法", ""},
+        {"192.168.1.1", "65536", "端口不合法", ""},
+        {"192.168.1.1", "-80", "端口不合法", ""},
+        {"192.168.1", "1080", "地址不合法", ""},
+        {"1..2.3", "1080", "地址不合法", ""},
+        {"proxy.example.com", "1080", "地址不合法", ""},
+        {"1.2.3.4.5", "1080", "地址不合法", ""},
+        {"a.b.c.d", "1080", "地址不合法", ""},
+        {"192.168.1.1", "", "端口不合法", ""},
+        {"192.168.1.1", "10 80", "端口不合法", ""},
+        {"192.168.1.1", "0x", "端口不合法", ""},
     };
-    ProxyPage* page = open();
     for (const Case& c : cases) {
-        page->setTip({}, SkinMgr::Red());
+        SCOPED_TRACE(std::string(c.address) + " " + c.port);
+        ProxyData::GetInstance().setData(ProxyType::None, "", 0, "", "");
+        ProxyPage* page = open();
+        page->selectType(ProxyType::Socks5);
         fill(page, c.address, c.port);
-        EXPECT_EQ(page->checkVaild(), *c.tip == '\0') << c.address << " " << c.port;
-        EXPECT_EQ(page->tipText(), QString::fromUtf8(c.tip)) << c.address << " " << c.port;
+        page->onPressOk();
+        EXPECT_EQ(page->tipText(), QString::fromUtf8(c.tip));
         if (*c.tip) {
             EXPECT_EQ(page->tipColor(), SkinMgr::Red());
+            EXPECT_EQ(ProxyData::GetInstance().type(), ProxyType::None) << "nothing stored";
+        } else {
+            EXPECT_EQ(ProxyData::GetInstance().type(), ProxyType::Socks5);
+            EXPECT_EQ(ProxyData::GetInstance().host(), c.stored);
+            EXPECT_EQ(page->addressInput()->text(), QString::fromUtf8(c.stored));
         }
+        delete page;
     }
     EXPECT_EQ(ProxyPage::readInteger(" -12 "), -12);
     EXPECT_EQ(ProxyPage::readInteger("+0x1f"), 31);

@@ -99,6 +99,28 @@ TEST_F(ScrollbarTest, DraggingTheThumbAndClickingTheTrackScroll) {
     EXPECT_EQ(content->value(), 0);
 }
 
+// The strip the bar takes lies over the rows' right edge: while the thumb is hidden, or where it
+// is not, a click there is the row's.
+TEST_F(ScrollbarTest, ClicksOnTheStripThatTheBarDoesNotTakeReachTheRows) {
+    MyScrollbar* bar = make(100, {});
+    _MaterialScrollbar* thumb = bar->bar();
+    ASSERT_DOUBLE_EQ(thumb->thumbOpacity(), 0.0);
+    auto* list = static_cast<QListWidget*>(bar->child());
+    int clicked = -1, doubled = -1;
+    QObject::connect(list, &QListWidget::itemClicked,
+                     [&](QListWidgetItem* item) { clicked = list->row(item); });
+    QObject::connect(list, &QListWidget::itemDoubleClicked,
+                     [&](QListWidgetItem* item) { doubled = list->row(item); });
+    const QPoint onStrip(thumb->width() / 2, 50);  // the third row, 20 px each
+    ASSERT_TRUE(list->viewport()->rect().contains(
+        list->viewport()->mapFromGlobal(thumb->mapToGlobal(onStrip))));
+    QTest::mouseClick(thumb, Qt::LeftButton, {}, onStrip);
+    EXPECT_EQ(clicked, 2);
+    QTest::mouseDClick(thumb, Qt::LeftButton, {}, onStrip);
+    EXPECT_EQ(doubled, 2);
+    EXPECT_EQ(list->verticalScrollBar()->value(), 0) << "nothing scrolled";
+}
+
 TEST_F(ScrollbarTest, ThumbTakesTheSkinOutlineColour) {
     MyScrollbar* bar = make(100, {.thumbVisibility = true, .thickness = 6});
     for (int skin : {0, 1}) {

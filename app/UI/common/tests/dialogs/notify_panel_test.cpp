@@ -130,8 +130,12 @@ TEST(NoticeMarkup, StylesLinksAndThePictureButNeverRawMarkup) {
          nullptr},
         {R"(<a href="https://e.test/?a=1&amp;b=&quot;2">链接</a>)",
          R"(<a href="https://e.test/?a=1&amp;b=&quot;2" style="color:#fe7241">链接</a>)", nullptr},
+        // The picture is the last "img" among the notice's own tags, never one inside a tag.
         {R"(前<img src="https://e.test/a.png"/>后<img src="https://e.test/b.png"/>)", "前后",
-         "https://e.test/a.png"},
+         "https://e.test/b.png"},
+        {R"(<b><img src="https://e.test/in.png"/>粗</b><img src="https://e.test/top.png"/>)",
+         "<b>粗</b>", "https://e.test/top.png"},
+        {R"(<b><img src="https://e.test/in.png"/>粗</b>)", "<b>粗</b>", nullptr},
         {"<script>alert(1)</script>&lt;i&gt;", "alert(1)&lt;i&gt;", nullptr},
         {"a&nbsp;b\nc", "a\u00a0b<br>c", nullptr},
     };

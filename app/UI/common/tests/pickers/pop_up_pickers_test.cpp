@@ -92,6 +92,21 @@ TEST_F(DropDownTest, ListOpensBelowTheBoxAsWideAsItAtEveryScale) {
     }
 }
 
+// A box that goes while its list is open takes the list with it: no pick can reach an owner
+// that is gone.
+TEST_F(DropDownTest, AnOpenListGoesWithItsBox) {
+    QlDropDownMenu* box = menu({"Market", "Limit"}, 0, 64);
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(20, 10));
+    ASSERT_NE(box->route(), nullptr);
+    ASSERT_TRUE(settled());
+    ASSERT_TRUE(nav_->canPop());
+    delete box;
+    EXPECT_FALSE(nav_->canPop());
+    EXPECT_EQ(nav_->top(), nullptr);
+    ASSERT_TRUE(closed());
+    EXPECT_TRUE(picks.empty());
+}
+
 TEST_F(DropDownTest, ListGrowsFromNoHeightWhileItOpens) {
     QlDropDownMenu* box = menu({"a", "b", "c", "d"}, 0, 128);
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(20, 10));
