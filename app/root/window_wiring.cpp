@@ -211,6 +211,12 @@ class RootHome final : public HomeRoot {
     engine::Engine& engine_;
 };
 
+// A visitor's "showLogin" from a chart window opens the login here.
+class HomeVisitorLogin final : public VisitorLoginRequest {
+  public:
+    void setVisitorLogin() override { HomePage::SetVisitorLogin(); }
+};
+
 // A chart window starts with the signed-in user's identity.
 class UserIdentity final : public FloatWindowIdentity {
   public:
@@ -329,6 +335,7 @@ void expectWindowPorts(engine::Engine& engine) {
         ports.expect<HomeRoot>();
         ports.expect<KLineSubscriptionShell>();
         ports.expect<ShellScreens>();
+        ports.expect<VisitorLoginRequest>();
     }
 }
 
@@ -355,6 +362,7 @@ void installWindowServices(engine::Engine& engine) {
         ports.install<TradingCalendars>(std::make_shared<CalendarDownloads>());
         ports.install<KLineSubscriptionShell>(std::make_shared<HomeKLineSubscription>());
         ports.install<ShellScreens>(std::make_shared<BuiltShellScreens>());
+        ports.install<VisitorLoginRequest>(std::make_shared<HomeVisitorLogin>());
     } else {
         // Chart windows read the session table the main window saved; they never download.
         FutuTradeTime::GetInstance().initToMultiWindow();

@@ -49,6 +49,30 @@ single_cell() {
 print_of() {
   convert "$work/$1.png" ppm:- | md5sum | cut -d' ' -f1
 }
+# Of an area X Y W H of a screenshot: "PIXELS PRINT", the number of pixels in the rise or fall
+# colour and a fingerprint of the area.
+colour_area() {
+  convert "$work/$1.png" ppm:- | python3 -c '
+import hashlib, sys
+data = sys.stdin.buffer.read()
+parts = data.split(maxsplit=4)
+w = int(parts[1]); x, y, cw, ch = (int(v) for v in sys.argv[1:5])
+body = parts[4]
+rows = b"".join(body[3 * ((y + r) * w + x):3 * ((y + r) * w + x + cw)] for r in range(ch))
+colours = [(0xd9, 0x4c, 0x58), (0x08, 0xa6, 0x8c)]
+near = lambda i, c: all(abs(rows[i + k] - c[k]) < 24 for k in range(3))
+count = sum(1 for i in range(0, len(rows) - 2, 3) if any(near(i, c) for c in colours))
+print(count, hashlib.md5(rows).hexdigest())' "${@:2}"
+}
+
+# Right after the login the tab strip shows a tab per chart, its prices in the rise and fall
+# colours (the strip runs from the layout button to the top bar's right-hand buttons).
+readonly chart_top=100 chart_bottom=60
+shot tabs
+tab_pixels="$(colour_area tabs 118 32 $((ww - 118 - 400)) 50 | cut -d' ' -f1)"
+[ "${tab_pixels:-0}" -ge 40 ] ||
+  fail "the tab strip is empty after the login (${tab_pixels:-0} pixels of prices)"
+step "the tab strip shows the charts after the login ($tab_pixels pixels of prices)"
 
 # Typing on the home page opens the instrument search; Enter opens the first match.
 click_at $((ww / 2)) $((wh / 2))
@@ -98,22 +122,7 @@ step "picked another layout"
 
 # The single chart fills the chart area (right of the left bar, below the tab strip): its canvas
 # draws the bars in the rise and fall colours, and the sandbox's ticks move the newest one.
-readonly chart_top=100 chart_bottom=60
-# Of the chart area of a screenshot: "PIXELS PRINT", the number of pixels in the rise or fall
-# colour and a fingerprint of the area.
-chart_area() {
-  convert "$work/$1.png" ppm:- | python3 -c '
-import hashlib, sys
-data = sys.stdin.buffer.read()
-parts = data.split(maxsplit=4)
-w = int(parts[1]); x, y, cw, ch = (int(v) for v in sys.argv[1:5])
-body = parts[4]
-rows = b"".join(body[3 * ((y + r) * w + x):3 * ((y + r) * w + x + cw)] for r in range(ch))
-colours = [(0xd9, 0x4c, 0x58), (0x08, 0xa6, 0x8c)]
-near = lambda i, c: all(abs(rows[i + k] - c[k]) < 24 for k in range(3))
-count = sum(1 for i in range(0, len(rows) - 2, 3) if any(near(i, c) for c in colours))
-print(count, hashlib.md5(rows).hexdigest())' 58 "$chart_top" "$((ww - 60))" "$((wh - chart_top - chart_bottom))"
-}
+chart_area() { colour_area "$1" 58 "$chart_top" "$((ww - 60))" "$((wh - chart_top - chart_bottom))"; }
 bar_pixels() { chart_area "$1" | cut -d' ' -f1; }
 chart_print() { chart_area "$1" | cut -d' ' -f2; }
 sleep 2

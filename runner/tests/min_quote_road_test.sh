@@ -71,12 +71,16 @@ step "the mini-quote window stands at the right edge (${mx},${my})"
 
 # Its rows come from the shared file once its catalogue has loaded; they then ask for quotes.
 wait_line "mini quote: rows $first" 30 "$data/log" || fail "the mini-quote window never listed $first"
-sleep 3
+grep -rqs "quote socket state:2" "$data/log" ||
+  wait_line "quote socket state:2" 10 "$data/log" ||
+  fail "the mini-quote process never got its own quote connection"
+# Its own connection carries prices: the first row is quoted, not left at "--".
+wait_line "mini quote: quoted $first at [0-9]" 15 "$data/log" ||
+  fail "no price reached the mini-quote row of $first"
+sleep 1
 ffmpeg -loglevel error -y -f x11grab -draw_mouse 0 -video_size 320x85 -i "${DISPLAY}+${mx},${my}" \
   -frames:v 1 "$work/minquote.png" && [ -n "$shots" ] && cp "$work/minquote.png" "$shots/"
-grep -rqs "quote socket state:2" "$data/log" ||
-  fail "the mini-quote process never got its own quote connection"
-step "the mini-quote window lists the watch list and has its quote connection"
+step "the mini-quote window lists the watch list and quotes $first live"
 
 # A click on the first row asks the main window to open it.
 xdotool mousemove --sync $((mx + 100)) $((my + 61)) click 1

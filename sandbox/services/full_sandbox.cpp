@@ -35,6 +35,15 @@ GatewaySettings gatewaySettings(std::uint16_t port) {
     return settings;
 }
 
+// The mini-quote process's short-quote server: it never asks for the socket key, so this
+// gateway hands it out right after accept.
+GatewaySettings miniQuoteGatewaySettings() {
+    GatewaySettings settings;
+    settings.keyMode = KeyMode::OnAccept;
+    settings.heartbeatInterval = std::chrono::seconds(10);
+    return settings;
+}
+
 MarketServiceSettings marketSettings(Gateway& gateway) {
     MarketServiceSettings settings;
     // Pushes reach only the sessions that subscribed.
@@ -77,6 +86,8 @@ struct FullSandbox::Services {
         : gateway(gatewaySettings(settings.gatewayPort)),
           session(gateway),
           market(gateway, marketSettings(gateway)),
+          miniQuoteGateway(miniQuoteGatewaySettings()),
+          miniQuoteMarket(miniQuoteGateway, marketSettings(miniQuoteGateway)),
           history(market),
           quotes([this](const std::string& code) { return market.quote(code); }),
           quoteSort(catalogue.catalogue(), quotes),
@@ -116,10 +127,11 @@ struct FullSandbox::Services {
         quoteSort.mount(server);
         quoteWallFiles.mount(server);
         pivotFeed.mount(server);
-        // The mini-quote process's short-quote servers: this gateway.
+        // The mini-quote process's short-quote servers: the gateway that keys at once, whose
+        // market walks the same prices as the main gateway's (the same seed and steps).
         server.Get(kShortQuotePath, [this](const httplib::Request&, httplib::Response& response) {
             const nlohmann::ordered_json list = {
-                {"server", {"127.0.0.1:" + std::to_string(gateway.port())}}};
+                {"server", {"127.0.0.1:" + std::to_string(miniQuoteGateway.port())}}};
             response.set_content(list.dump(), "application/json");
         });
         orderBook.mount(server);
@@ -128,6 +140,8 @@ struct FullSandbox::Services {
     Gateway gateway;
     SessionService session;
     MarketService market;
+    Gateway miniQuoteGateway;
+    MarketService miniQuoteMarket;
     HistoryService history;
     HttpSandbox http;
     UserDataService userData;
@@ -159,6 +173,7 @@ FullSandbox::~FullSandbox() {
 
 bool FullSandbox::start() {
     services_->market.start(std::chrono::seconds(1));
+    services_->miniQuoteMarket.start(std::chrono::seconds(1));
     services_->futures.start(std::chrono::seconds(1));
     services_->trade.start(std::chrono::seconds(1));
     return services_->http.start(settings_.httpPort);
@@ -166,6 +181,7 @@ bool FullSandbox::start() {
 
 void FullSandbox::stop() {
     services_->market.stop();
+    services_->miniQuoteMarket.stop();
     services_->futures.stop();
     services_->trade.stop();
     services_->http.stop();

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
@@ -805,7 +806,43 @@ Draw badge(QString label, QColor fill, QColor ink = Qt::white) {
         p.setBrush(fill);
         const double r = size.height() * 0.25;
         p.drawRoundedRect(QRectF(QPointF(), size).adjusted(1, 1, -1, -1), r, r);
-        text(p, QRectF(QPointF(), size), label, ink, size.height() * 0.62);
+        // A long label shrinks to the width.
+        const double fit = 0.85 * size.width() / std::max<qsizetype>(1, label.size());
+        text(p, QRectF(QPointF(), size), label, ink, std::min(size.height() * 0.62, fit));
+    };
+}
+
+// The tour's explanation of one control: a framed bubble with its words, pointing up at the
+// control it lies under.
+Draw callout(QString words) {
+    return [words](QPainter& p, QSizeF size) {
+        const double tip = std::min(18.0, size.height() * 0.2);
+        const QRectF bubble(2, tip, size.width() - 4, size.height() - tip - 2);
+        QPainterPath shape;
+        shape.addRoundedRect(bubble, 10, 10);
+        QPainterPath arrow;
+        arrow.moveTo(28, tip + 1);
+        arrow.lineTo(40, 2);
+        arrow.lineTo(52, tip + 1);
+        shape = shape.united(arrow);
+        p.setPen(pen(kAccent, 2));
+        p.setBrush(QColor(0x19, 0x21, 0x2E, 235));
+        p.drawPath(shape);
+        QFont f;
+        f.setFamilies({QStringLiteral("Noto Sans CJK SC"), QStringLiteral("DejaVu Sans")});
+        const QRectF room = bubble.adjusted(10, 6, -10, -6);
+        const int flags = Qt::AlignCenter | Qt::TextWordWrap;
+        // The largest size up to 28 at which the words fit the bubble.
+        int px = 28;
+        for (; px > 9; --px) {
+            f.setPixelSize(px);
+            const QRectF need = QFontMetricsF(f).boundingRect(room, flags, words);
+            if (need.width() <= room.width() && need.height() <= room.height()) break;
+        }
+        f.setPixelSize(px);
+        p.setFont(f);
+        p.setPen(Qt::white);
+        p.drawText(room, flags, words);
     };
 }
 
@@ -1238,17 +1275,25 @@ Catalogue build() {
     c.icon("img/ScanCode.png", sQr, dayInk, 96);
     c.icon("img/account_0.png", sPerson, kBlue);
     c.icon("img/account_1.png", sPerson, kAccent);
-    const QSize showcase[] = {{536, 378}, {536, 378}, {536, 378},
-                              {536, 378}, {536, 378}, {536, 378}};
+    // The tour's six explanations, at the sizes the tour shows them.
+    const std::pair<QSize, const char*> showcase[] = {
+        {{536, 378}, "顶部栏：切换图表布局，看各品种的最新报价，点“+”添加品种"},
+        {{287, 89}, "图表工具栏：添加指标、画线和切换图表类型"},
+        {{137, 109}, "品种标签：点击切换，悬停可关闭"},
+        {{646, 240}, "自选列表：关注的品种都在这里，点击即可打开图表"},
+        {{402, 554}, "图表区：滚轮缩放，拖动查看历史，右键打开更多功能"},
+        {{570, 240}, "自选品种可置顶、删除，也可分组管理"},
+    };
     for (int i = 0; i < 6; ++i) {
-        c.add(QString("img/showcase/showcase%1.png").arg(i + 1), showcase[i],
-              screenMock(true, i % 3));
+        c.add(QString("img/showcase/showcase%1.png").arg(i + 1), showcase[i].first,
+              callout(QString::fromUtf8(showcase[i].second)));
     }
     c.icon("img/showcase/showcase_close.png", sCloseCircle, Qt::white);
     c.icon("img/showcase/showcase_close2.png", sClose, Qt::white);
-    c.add("img/showcase/showcase_next.png", {160, 56}, badge(QStringLiteral("›"), kAccent));
-    c.add("img/showcase/showcase_step1.png", {48, 48}, badge(QStringLiteral("1"), kAccent));
-    c.add("img/showcase/showcase_step2.png", {48, 48}, badge(QStringLiteral("2"), kAccent));
+    c.add("img/showcase/showcase_next.png", {160, 56}, badge(QStringLiteral("下一步"), kAccent));
+    // The steps before the last say what the tour is, the last one that it is done.
+    c.add("img/showcase/showcase_step1.png", {112, 68}, badge(QStringLiteral("新手引导"), kAccent));
+    c.add("img/showcase/showcase_step2.png", {112, 68}, badge(QStringLiteral("引导完成"), kAccent));
     c.icon(
         "img/star01.png", [](QPainter& p, const QColor& col) { sStar(p, col, true); },
         QColor(0xCE, 0xCF, 0xD9));

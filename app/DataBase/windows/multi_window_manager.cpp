@@ -93,7 +93,8 @@ struct MultiWindowManager::Placement {
 MultiWindowManager::MultiWindowManager() {
     // Only the main window sends the chart windows' subscriptions.
     if (!MultiWindow::IsMainWindow()) return;
-    constract();
+    BaseShortSubscribe::constract();
+    BaseAdvQuoteSubscribe::constract();
     constractKlineSubscribe();
     constractLongShortSubscribe();
 }
@@ -319,6 +320,13 @@ void MultiWindowManager::getShortQuote(CodeSet& codes) {
     collect(&MultiWindow::shortQuoteCodes, codes);
 }
 
+void MultiWindowManager::getAdvQuote(CodeSet& codes) {
+    for (const WindowEntry& entry : mapWindow_)
+        if (!entry.window->isClosed)
+            for (const std::string& code : entry.advQuoteCodes)
+                codes.insert(code);
+}
+
 void MultiWindowManager::getKlineQuote(CodeSet& items) {
     collect(&MultiWindow::klineQuoteCodes, items);
 }
@@ -372,7 +380,14 @@ void MultiWindowManager::onOperation(const std::string& key, const Json& message
     const Json data = message.value("data", Json(nullptr));
     MultiWindow* window = findWindow(key);
 
-    if (op == "setKLineQuote" || op == "setShortQuote" || op == "setLongShort") {
+    if (op == "setAdvQuote") {
+        const auto entry = std::find_if(mapWindow_.begin(), mapWindow_.end(),
+                                        [&](const WindowEntry& e) { return e.key == key; });
+        if (entry == mapWindow_.end()) return;
+        entry->advQuoteCodes = codeList(data);
+        LogUtils::i(fmt::format("MultiWindowManager: {} {} with {} entries", key, op,
+                                entry->advQuoteCodes.size()));
+    } else if (op == "setKLineQuote" || op == "setShortQuote" || op == "setLongShort") {
         if (!window) return;
         auto& codes = op == "setKLineQuote"   ? window->klineQuoteCodes
                       : op == "setShortQuote" ? window->shortQuoteCodes

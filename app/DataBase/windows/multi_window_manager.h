@@ -75,9 +75,10 @@ class VisitorLoginRequest {
 // object per open window, carries out the operations they send, and keeps "iMulWindowCount"
 // equal to the number open. Every window has one; outside the main window it stays empty and
 // only Close is used there. In the main window it adds what the open windows reported to the
-// window's short-quote, K-line and long-short subscriptions.
+// window's short-quote, full-quote, K-line and long-short subscriptions.
 class MultiWindowManager : public engine::Singleton<MultiWindowManager>,
                            public BaseShortSubscribe,
+                           public BaseAdvQuoteSubscribe,
                            public BaseKlineSubscribe,
                            public BaseLongShortSubscribe {
   public:
@@ -90,6 +91,8 @@ class MultiWindowManager : public engine::Singleton<MultiWindowManager>,
         std::string key;
         std::shared_ptr<MultiWindow> window;
         engine::Subscription events;
+        // The full-quote set the window reported last.
+        std::vector<std::string> advQuoteCodes;
     };
 
     MultiWindowManager();
@@ -117,6 +120,7 @@ class MultiWindowManager : public engine::Singleton<MultiWindowManager>,
     void getShortQuote(std::set<std::string>& codes) const;
     void getKlineQuote(std::set<std::string>& codes) const;
     void getShortQuote(CodeSet& codes) override;
+    void getAdvQuote(CodeSet& codes) override;
     void getKlineQuote(CodeSet& items) override;
     void getLongShort(CodeSet& codes) override;
     std::string longShortCodeMarket() const override { return {}; }

@@ -178,11 +178,11 @@ bool UpdateManager::install(const std::string& filePath) {
         if (started) LogUtils::i("update: started " + filePath + " " + kInstallerArgument);
         return started;
     }
-    // No installer format exists for this system: announce what Windows would run.
-    const std::string line = fmt::format("update: would run {} {} (no installer on this system)",
-                                         filePath, kInstallerArgument);
-    LogUtils::i(line);
-    GlobalDialogs::ShowInfo(line);
+    // No installer format exists for this system: the log keeps what Windows would run, the
+    // user gets a plain word.
+    LogUtils::i(fmt::format("update: would run {} {} (no installer on this system)", filePath,
+                            kInstallerArgument));
+    GlobalDialogs::ShowWarning(kNoInstallerText);
     return true;
 }
 

@@ -23,6 +23,8 @@ class UpdateManager : public engine::Singleton<UpdateManager> {
     // The signature lies beside the package, and beside its address, under this suffix.
     static constexpr const char* kSignatureSuffix = ".sig";
     static constexpr const char* kInstallerArgument = "-update";
+    // What a system without an installer format tells the user instead of starting one.
+    static constexpr const char* kNoInstallerText = "当前系统不支持自动安装，请前往官网下载新版本";
 
     static UpdateManager& getInstance() { return GetInstance(); }
 
@@ -38,8 +40,9 @@ class UpdateManager : public engine::Singleton<UpdateManager> {
     bool isCancelled() const { return token_.isCancelled(); }
 
     // Verifies the package and starts it with "-update" without waiting (Windows); elsewhere
-    // but macOS only says what it would run. A package that fails verification is deleted
-    // with its signature. True when the installer was started (or announced).
+    // but macOS only logs what it would run and tells the user it cannot install. A package
+    // that fails verification is deleted with its signature. True when the installer was
+    // started (or its absence told).
     bool install(const std::string& filePath);
     // macOS: verifies "update.zip" and unpacks it over the application, then relaunches.
     // Shows the reminder of a missing folder or package and returns false.

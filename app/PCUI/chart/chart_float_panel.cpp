@@ -102,6 +102,12 @@ void ChartFloatPanel::setShortSubscribe() {
            floatData().vtLastShortQuote);
 }
 
+// The chart headers and range statistics of this window need full quotes too.
+void ChartFloatPanel::setAdvQuoteSubscribe() {
+    report("setAdvQuote", QuoteSubscribeRegistry::GetInstance().joinAdv(),
+           floatData().vtLastAdvQuote);
+}
+
 // The long-short bars of this window's charts are subscribed through the main window too.
 void ChartFloatPanel::setLongShortSubscribe() {
     report("setLongShort", QuoteSubscribeRegistry::GetInstance().joinLongShort(),
@@ -153,6 +159,7 @@ void ChartFloatPanel::tick() {
     TimeZoneData::UpdateTimeDiffHour();
     setKlineSubscribe();
     setShortSubscribe();
+    setAdvQuoteSubscribe();
     setLongShortSubscribe();
 }
 

@@ -28,6 +28,7 @@ class ChartFloatData : public engine::Singleton<ChartFloatData> {
     nlohmann::ordered_json mapLaunchData = nlohmann::ordered_json::object();
     CodeSet vtLastKlineQuote;
     CodeSet vtLastShortQuote;
+    CodeSet vtLastAdvQuote;
     CodeSet vtLastLongShort;
 };
 
@@ -46,6 +47,7 @@ class ChartFloatPanel : public BasePopupPanel, public BasePageState {
     // One report each: sent when the joined set differs from the one reported last.
     static void setKlineSubscribe();
     static void setShortSubscribe();
+    static void setAdvQuoteSubscribe();
     static void setLongShortSubscribe();
 
     explicit ChartFloatPanel(QWidget* parent = nullptr);

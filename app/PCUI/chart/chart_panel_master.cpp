@@ -118,9 +118,12 @@ void ChartPanelMaster::enterLayout() {
         chart->max = false;
     charts.loadDataFromLocal();
     vtOpenChart_.clear();
+    // The list is saved in the registry's order, which tabs and swaps change: record i goes
+    // back to the chart at place i, so the order survives every rebuild.
+    const auto& order = charts.charts();
     for (std::size_t i = 0; i < charts.vtChartInfo.size(); ++i) {
-        KLineParse* chart = charts.chartAt(static_cast<int>(i));
-        if (!chart) break;  // records beyond the ninth
+        if (i >= order.size()) break;  // records beyond the ninth
+        KLineParse* chart = order[i];
         const ChartInfo& info = charts.vtChartInfo[i];
         if (!info.strCodeMarket.empty() && StockData::GetInstance().getStock(info.strCodeMarket)) {
             chart->initChartInfo(info);

@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -20,17 +22,23 @@
 #include "app/DataBase/kline/chart_kline_sources.h"
 #include "app/DataBase/kline/chart_manager.h"
 #include "app/DataBase/kline/kline_parse.h"
+#include "app/DataBase/news/user_news_mgr.h"
 #include "app/DataBase/quotes/quote_subscribe.h"
 #include "app/DataBase/quotes/relate_data.h"
 #include "app/DataBase/settings/setting_data.h"
 #include "app/DataBase/settings/shortcut_data.h"
+#include "app/DataBase/trading/futures_manager.h"
 #include "app/DataBase/windows/multi_window_manager.h"
+#include "app/DataBase/windows/multi_window_operate.h"
 #include "app/NetModule/events/event_dispatch.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/NetModule/handle_msg.h"
 #include "app/PCData/NetModule/socket_helper.h"
+#include "app/PCData/config.h"
+#include "app/PCData/font.h"
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/global_files.h"
+#include "app/PCData/global_processes.h"
 #include "app/PCData/global_startup.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/skin_mgr.h"
@@ -55,6 +63,7 @@
 #include "app/UI/common/pictures/capture_logo.h"
 #include "app/UI/common/pictures/shot_widget.h"
 #include "app/generated/l10n.h"
+#include "app/packages/multi_window/multi_window.h"
 #include "app/packages/platform/target_platform.h"
 #include "app/packages/sdl2/sound_mgr.h"
 #include "app/packages/window_size/window_size_utils.h"
@@ -110,6 +119,34 @@ engine::Future<std::optional<std::string>> askPicturePath(QWidget* context,
             .invokeMethod("getSavePath", arguments),
         "getSavePath");
 }
+
+// The reminder's way out of a trading-server outage: the help page in the system browser.
+class ServerHelpLink final : public QLabel {
+  public:
+    static constexpr const char* kText = "紧急处理>>";
+    static constexpr const char* kUrlKey = "TradeServerErrorUrl";
+
+    // The page holds it, hidden, until a reminder shows it.
+    explicit ServerHelpLink(QWidget* page) : QLabel(QString::fromUtf8(kText), page) {
+        hide();
+        setObjectName("serverHelpLink");
+        setCursor(Qt::PointingHandCursor);
+        TextStyle link = Font::Orange_DefaultSize_NormalWeight();
+        link.family = QStringLiteral("HanSans");
+        setFont(link.font());
+        setStyleSheet(QStringLiteral("color: %1; background: transparent;")
+                          .arg(SkinMgr::Orange().name(QColor::HexArgb)));
+    }
+
+  protected:
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        event->accept();
+        if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()))
+            return;
+        engine::leaveUnawaited(GlobalProcesses::launchURL(Config::GetInstance().getString(kUrlKey)),
+                               "open the server help page");
+    }
+};
 
 bool printable(const QString& text) {
     for (const QChar c : text)
@@ -175,6 +212,8 @@ void HomePage::OpenChart() {
 }
 
 void HomePage::takeMinQuoteRequest() {
+    // With the login page up nobody could open it: the request waits for the next home page.
+    if (!buildState()) return;
     const std::optional<std::string> code = MinQuoteRequest::take(GlobalStartup::getWritablePath());
     if (!code) return;
     LogUtils::i("mini-quote request: open " + *code);
@@ -254,7 +293,7 @@ void HomePage::showNetworkDisable(bool tradeServer) {
         GlobalDialogs::ShowError("网络出问题了，快去检查下吧！", nullptr, true, -1);
         return;
     }
-    GlobalDialogs::ShowError("服务器通讯异常", nullptr, true, -1);
+    GlobalDialogs::ShowError("服务器通讯异常", new ServerHelpLink(this), true, -1);
 }
 
 void HomePage::onDisconnect(int code) {
@@ -276,9 +315,12 @@ void HomePage::exitClean(bool bRemoveRemind) {
     WarnData::GetInstance().clear();
     UserData::GetInstance().clearToken();
     UserInfo::GetInstance().clearData();
+    UserNewsMgr::GetInstance().clearData();
     if (ChartManager* charts = engine::Engine::requireCurrent().findSingleton<ChartManager>())
         for (KLineParse* chart : charts->charts())
             chart->clear();
+    // No futures login may start until the next sign-in allows it again.
+    FuturesManager::GetInstance().allowLogin = false;
     HandleMsg::GetInstance().clear();
     HomeSubscribe::clearSubscribe();
     for (int id :
@@ -311,6 +353,12 @@ void HomePage::closeToSave(std::function<void()> done) {
 
 bool HomePage::SetVisitorLogin() {
     if (!UserData::GetInstance().isVisitor()) return false;
+    // A chart window has no login of its own: the main window opens it.
+    if (!MultiWindow::IsMainWindow()) {
+        GlobalDialogs::ShowInfo("请在主屏登录!");
+        MultiWindowOperate::EmitToMainWindow("showLogin");
+        return true;
+    }
     if (HomeRoot* root = engine::port<HomeRoot>()) root->showLoginPopup();
     return true;
 }

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -21,7 +22,15 @@ namespace {
 struct PendingUpdate : engine::Singleton<PendingUpdate> {
     std::optional<nlohmann::ordered_json> answer;
     std::unique_ptr<UiTimer> retry;
+    // The version the home page offered already in this run: a new login does not ask again.
+    std::optional<std::string> offered;
 };
+
+std::string versionOf(const nlohmann::ordered_json& answer) {
+    const auto it = answer.find("updateVersion");
+    if (it == answer.end()) return {};
+    return it->is_string() ? it->get<std::string>() : it->dump();
+}
 
 constexpr auto kUpdateRetry = std::chrono::seconds(1);
 
@@ -46,8 +55,14 @@ void showUpdate() {
 
 void offerUpdate(bool isDelExe) {
     GlobalStartup::checkVersion(
-        [](const nlohmann::ordered_json& answer) {
-            PendingUpdate::GetInstance().answer = answer;
+        [isDelExe](const nlohmann::ordered_json& answer) {
+            PendingUpdate& pending = PendingUpdate::GetInstance();
+            // The start's offer comes once per version; a finished download always asks to
+            // install.
+            const std::string version = versionOf(answer);
+            if (isDelExe && pending.offered == version) return;
+            if (isDelExe) pending.offered = version;
+            pending.answer = answer;
             showUpdate();
         },
         isDelExe);

@@ -66,6 +66,20 @@ std::string readShared(const char* name) {
     return GlobalFiles::GetFileString(name);
 }
 
+// The preference file and the settings table in it. The main process writes the file; this
+// process's own store is the copy read at its start, so the table is read from the file.
+constexpr const char* kPreferenceFile = "shared_preferences.json";
+constexpr const char* kSettingKey = "setting";
+
+std::optional<std::string> storedSettingTable() {
+    const std::string text = readShared(kPreferenceFile);
+    if (text.empty()) return std::nullopt;
+    const auto store = nlohmann::json::parse(text, nullptr, false);
+    const auto table = store.is_object() ? store.find(kSettingKey) : store.end();
+    if (table == store.end() || !table->is_string()) return std::nullopt;
+    return table->get<std::string>();
+}
+
 // A line 1 high in the skin's line colour, inset at both ends.
 class Line : public QWidget {
   public:
@@ -243,6 +257,11 @@ class MinQuoteWindow::Row : public TapWidget, public BaseShortSubscribe {
         constract();
         quote_ = observe(topics::kShortQuote, this, [this](StockInfo* s) {
             if (s != &stock_) return;
+            // The first quote of a row says the connection carries prices.
+            if (!quoted_)
+                LogUtils::i("mini quote: quoted " + stock_.strCodeMarket + " at " +
+                            stock_.strPrice);
+            quoted_ = true;
             flash_.restart();
             update();
             engine::singleShot(kFlashMs, this, [this] { update(); });
@@ -292,6 +311,7 @@ class MinQuoteWindow::Row : public TapWidget, public BaseShortSubscribe {
   private:
     StockInfo& stock_;
     QElapsedTimer flash_;
+    bool quoted_ = false;
     engine::Subscription quote_;
 };
 
@@ -425,7 +445,8 @@ void MinQuoteWindow::onCatalogueLoaded() {
 void MinQuoteWindow::reloadList() {
     SettingData& settings = SettingData::GetInstance();
     const bool swapped = settings.inverColor;
-    settings.loadDataFromLocal();
+    if (const std::optional<std::string> table = storedSettingTable())
+        settings.decodeSetting(*table);
     bool rebuild = false;
     if (settings.inverColor != swapped) {
         settings.inverColor.setValue(static_cast<bool>(settings.inverColor), true);

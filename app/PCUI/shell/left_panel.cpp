@@ -174,7 +174,27 @@ void MyRefreshIcon::toggle(bool check) {
     FutureLog::GetInstance().send(FutuLogOpType::Click, "首页",
                                   {.strOpObj = label_.toStdString(), .strOpType = "主菜单"});
     post(topics::kSwitchLeftPanel, tag_);
+    if (selected_ && LeftManager::isTopTag(tag_) && !opened(tag_)) {
+        // This build has no screen for it: the item does not stay lit over nothing, and the
+        // host forgets the request.
+        selected_ = false;
+        update();
+        LeftPanelState& s = state();
+        if (tag_ == kLeftQuoteWall) {
+            s.bShowQuoteWall = false;
+            EventDispatch::GetInstance().dispatch(events::kShowQuoteWall, false);
+        } else {
+            s.vtIsShowPanel[static_cast<std::size_t>(tag_)] = false;
+        }
+    }
     post(topics::kChangeBottomShow, topics::Json{{"tag", tag_}, {"show", selected_}});
+}
+
+bool MyRefreshIcon::opened(int tag) {
+    // The wall's layer makes it when the dispatch reaches it, after this: the screens' owner
+    // stands for it.
+    if (tag == kLeftQuoteWall) return screens() != nullptr;
+    return state().shown[static_cast<std::size_t>(tag)];
 }
 
 void MyRefreshIcon::paintEvent(QPaintEvent*) {

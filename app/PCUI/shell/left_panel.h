@@ -87,6 +87,8 @@ class MyRefreshIcon : public BasePopupPanel, public BasePageState {
     void onTap();
     // Flips the flag and tells the host and the docks. With `check` the rules may refuse it.
     void toggle(bool check);
+    // The screen of a top tag is on show now.
+    static bool opened(int tag);
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,5 +1,6 @@
 #include "app/PCUI/shell/top_panel.h"
 
+#include <QEasingCurve>
 #include <QEnterEvent>
 #include <QHBoxLayout>
 #include <QLinearGradient>
@@ -164,9 +165,50 @@ void StockButton::getShortQuote(CodeSet& codes) {
     if (chart_ && chart_->pStockInfo) codes.insert(chart_->pStockInfo->strCodeMarket);
 }
 
+void StockButton::place(double left, bool compressed, double pitch, bool last) {
+    left_ = left;
+    compressed_ = compressed;
+    pitch_ = pitch;
+    last_ = last;
+    if (!compressed_ && slide_) slide_->setValue(0);
+    moveToSlide();
+    update();
+}
+
+double StockButton::slideValue() const {
+    if (!slide_) return 0;
+    // Fast out, slow in.
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(QPointF(0.4, 0), QPointF(0.2, 1), QPointF(1, 1));
+    return curve.valueForProgress(slide_->value());
+}
+
+void StockButton::moveToSlide() {
+    const double shift = std::max(0.0, width() - pitch_);
+    move(static_cast<int>(std::lround(left_ + slideValue() * shift)), y());
+}
+
+void StockButton::slide(bool aside) {
+    if (!compressed_) return;
+    if (!slide_) {
+        slide_ = std::make_unique<AnimationController>(kSlideMs);
+        slide_->addListener([this] { moveToSlide(); });
+    }
+    if (aside)
+        slide_->forward();
+    else
+        slide_->reverse();
+}
+
+double StockButton::visibleWidth() const {
+    // A hovered tab has its right neighbours pushed aside; the last one has none.
+    if (!compressed_ || last_ || hovered_) return width();
+    return std::clamp(pitch_, 1.0, static_cast<double>(width()));
+}
+
 QRectF StockButton::closeMark() const {
     const double side = UiScale::pxF(16);
-    return {width() - side - 2, 2, side, side};
+    return {visibleWidth() - side - 2, 2, side, side};
 }
 
 void StockButton::paintEvent(QPaintEvent*) {
@@ -192,20 +234,31 @@ void StockButton::paintEvent(QPaintEvent*) {
     p.setPen(QPen(chart_->bSelect ? SkinMgr::Orange() : SkinMgr::DisableFont(), 0.5));
     p.drawRoundedRect(box, 4, 4);
 
+    // The texts keep to the part a right neighbour leaves uncovered; the change in percent
+    // comes first, the price takes what is left.
     const int pad = UiScale::px(8);
+    const double visible = visibleWidth();
     const TextStyle& name = Font::Font_DefaultSize_NormalWeight();
     p.setFont(name.font());
     p.setPen(name.color);
     const double half = height() / 2.0;
-    p.drawText(QRectF(pad, 2, width() - 2 * pad, half - 2), Qt::AlignLeft | Qt::AlignVCenter,
-               QString::fromStdString(GlobalCipher::SplitUTF8StringForLength(stock->strName, 7)));
+    const QRectF first(pad, 2, std::max(0.0, visible - 2 * pad), half - 2);
+    p.drawText(
+        first, Qt::AlignLeft | Qt::AlignVCenter,
+        p.fontMetrics().elidedText(
+            QString::fromStdString(GlobalCipher::SplitUTF8StringForLength(stock->strName, 7)),
+            Qt::ElideRight, static_cast<int>(first.width())));
     const TextStyle& small = Font::Font_SmallSize_NormalWeight();
     p.setFont(small.font());
     p.setPen(tone);
-    const QRectF second(pad, half, width() - 2 * pad, half - 4);
-    p.drawText(second, Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(stock->strPrice));
-    p.drawText(second, Qt::AlignRight | Qt::AlignVCenter,
-               QString::fromStdString(stock->strPercent));
+    const QRectF second(pad, half, std::max(0.0, visible - 2 * pad), half - 4);
+    const QString percent = QString::fromStdString(stock->strPercent);
+    p.drawText(second, Qt::AlignRight | Qt::AlignVCenter, percent);
+    const int room = static_cast<int>(second.width()) - p.fontMetrics().horizontalAdvance(percent) -
+                     UiScale::px(4);
+    const QString price = QString::fromStdString(stock->strPrice);
+    if (p.fontMetrics().horizontalAdvance(price) <= room)
+        p.drawText(second, Qt::AlignLeft | Qt::AlignVCenter, price);
     if (hovered_) {
         p.setPen(QPen(SkinMgr::Font(), 1));
         const QRectF mark = closeMark().adjusted(4, 4, -4, -4);
@@ -217,8 +270,8 @@ void StockButton::paintEvent(QPaintEvent*) {
 void StockButton::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !chart_ || !chart_->pStockInfo) return;
     if (hovered_ && closeMark().contains(event->position())) {
+        // The registry posts "onCloseChart" itself, and nothing when it refuses.
         ChartManager::GetInstance().closeChart(chart_);
-        post(topics::kCloseChart, chart_);
         return;
     }
     post(topics::kCloseQuotePanel);
@@ -228,12 +281,16 @@ void StockButton::mouseReleaseEvent(QMouseEvent* event) {
 void StockButton::enterEvent(QEnterEvent* event) {
     hovered_ = true;
     update();
+    if (auto* strip = dynamic_cast<StockListPanel*>(parentWidget()))
+        strip->onHoverTab(index_, true);
     BasePopupPanel::enterEvent(event);
 }
 
 void StockButton::leaveEvent(QEvent* event) {
     hovered_ = false;
     update();
+    if (auto* strip = dynamic_cast<StockListPanel*>(parentWidget()))
+        strip->onHoverTab(index_, false);
     BasePopupPanel::leaveEvent(event);
 }
 
@@ -246,8 +303,10 @@ StockListPanel::StockListPanel(QWidget* parent) : BasePopupPanel(parent), BasePa
     addButton_->setToolTip(S().addStock());
     // The charts change in the observers of the same notices: the strip redraws after them.
     const auto later = [this] { engine::singleShot(0, this, [this] { rebuild(); }); };
-    for (const Topic<StockInfo*>* topic : {&topics::kOpenStockInfo, &topics::kOpenStockInfoInSel})
+    for (const Topic<StockInfo*>* topic :
+         {&topics::kOpenStockInfo, &topics::kOpenStockInfoInSel, &topics::kUpdateCharts})
         addNotify(*topic, later);
+    addNotify(topics::kSwitchStockInfo, [later](const topics::ChartStockSwitch&) { later(); });
     for (const Topic<KLineParse*>* topic :
          {&topics::kOpenStock, &topics::kCloseChart, &topics::kMaxChart})
         addNotify(*topic, later);
@@ -259,22 +318,50 @@ StockListPanel::StockListPanel(QWidget* parent) : BasePopupPanel(parent), BasePa
     addNotify(topics::kHideAddStock, [this] { addPanel_ = nullptr; });
     initState();
     rebuild();
+    // The grid beside the bar fills the charts from the saved list as it is built, after this.
+    later();
 }
 
 StockListPanel::~StockListPanel() = default;
 
+std::vector<KLineParse*> StockListPanel::shownCharts() {
+    std::vector<KLineParse*> shown;
+    for (KLineParse* chart : ChartManager::GetInstance().charts())
+        if (chart->pStockInfo) shown.push_back(chart);
+    return shown;
+}
+
 void StockListPanel::rebuild() {
-    for (StockButton* tab : tabs_)
+    const std::vector<KLineParse*> shown = shownCharts();
+    std::vector<KLineParse*> current;
+    for (const StockButton* tab : tabs_)
+        current.push_back(tab->chart());
+    // The same charts in the same order keep their tabs (and the hover on them): only the
+    // selection frame and the texts may have changed.
+    if (current == shown) {
+        for (StockButton* tab : tabs_)
+            tab->update();
+        return;
+    }
+    for (StockButton* tab : tabs_) {
+        tab->hide();
+        tab->setObjectName({});
         tab->deleteLater();
+    }
     tabs_.clear();
     int index = 0;
-    for (KLineParse* chart : ChartManager::GetInstance().charts()) {
-        if (!chart->pStockInfo) continue;
+    for (KLineParse* chart : shown) {
         auto* tab = new StockButton(chart, index++, this);
         tab->show();
         tabs_.push_back(tab);
     }
     place();
+}
+
+void StockListPanel::onHoverTab(int index, bool entered) {
+    if (!geometry_.compressed) return;
+    for (StockButton* tab : tabs_)
+        if (tab->index() > index) tab->slide(entered);
 }
 
 void StockListPanel::resizeEvent(QResizeEvent* event) {
@@ -288,8 +375,11 @@ void StockListPanel::place() {
     const int n = static_cast<int>(tabs_.size());
     geometry_ = TabGeometry::of(n, window()->width(), reserved, s);
     const int top = (height() - UiScale::px(StockButton::kHeight)) / 2;
-    for (int i = 0; i < n; ++i)
-        tabs_[static_cast<std::size_t>(i)]->move(static_cast<int>(i * geometry_.pitch), top);
+    for (int i = 0; i < n; ++i) {
+        StockButton* tab = tabs_[static_cast<std::size_t>(i)];
+        tab->move(tab->x(), top);
+        tab->place(i * geometry_.pitch, geometry_.compressed, geometry_.pitch, i == n - 1);
+    }
     const double used = n == 0 ? 0 : (n - 1) * geometry_.pitch + StockButton::kWidth * s;
     const int x = std::min(static_cast<int>(used) + UiScale::px(4),
                            std::max(0, width() - addButton_->width()));

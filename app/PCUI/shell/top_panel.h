@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "app/PCUI/home/add_stock_panel.h"
 #include "app/UI/common/basics/base_page_state.h"
 #include "app/UI/common/popups/base_popup_panel.h"
+#include "app/UI/common/routes/route_animation.h"
 
 namespace quillon {
 
@@ -38,9 +40,21 @@ class StockButton : public BasePopupPanel, public BasePageState, public BaseShor
     StockButton(KLineParse* chart, int index, QWidget* parent);
     ~StockButton() override;
 
+    static constexpr int kSlideMs = 500;
+
     KLineParse* chart() const { return chart_; }
     int index() const { return index_; }
     void getShortQuote(CodeSet& codes) override;
+    bool hovered() const { return hovered_; }
+    // Where the strip puts the tab: its slot's left edge, and whether a right neighbour covers
+    // all of it but the first `pitch` pixels.
+    void place(double left, bool compressed, double pitch, bool last);
+    // Moves the tab aside by (its width - pitch) while a tab to its left is hovered, and back.
+    void slide(bool aside);
+    double slideValue() const;
+    // The part of the tab not covered by its right neighbour.
+    double visibleWidth() const;
+    QRectF closeMark() const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -49,11 +63,16 @@ class StockButton : public BasePopupPanel, public BasePageState, public BaseShor
     void leaveEvent(QEvent* event) override;
 
   private:
-    QRectF closeMark() const;
+    void moveToSlide();
 
     KLineParse* chart_;
     int index_;
     bool hovered_ = false;
+    double left_ = 0;
+    bool compressed_ = false;
+    double pitch_ = 0;
+    bool last_ = true;
+    std::unique_ptr<AnimationController> slide_;
 };
 
 // The row of open instruments with its add button: a tab per chart holding an instrument, in
@@ -70,11 +89,16 @@ class StockListPanel : public BasePopupPanel, public BasePageState {
     void openAddStock(const std::string& search = {});
     void selectTab(int index, bool byTop);
 
+    // A tab's pointer entered or left it: the tabs to its right slide aside or back.
+    void onHoverTab(int index, bool entered);
+
   protected:
     void resizeEvent(QResizeEvent* event) override;
 
   private:
     void place();
+    // The charts that hold an instrument, in chart-list order.
+    static std::vector<KLineParse*> shownCharts();
 
     std::vector<StockButton*> tabs_;
     QWidget* addButton_ = nullptr;

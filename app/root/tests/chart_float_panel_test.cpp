@@ -6,17 +6,33 @@
 #include <chrono>
 #include <thread>
 
+#include <QImage>
+#include <QPainter>
+#include <cmath>
+
+#include "app/DataBase/account/user_data.h"
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/kline/chart_manager.h"
 #include "app/DataBase/kline/kline_parse.h"
 #include "app/DataBase/quotes/quote_subscribe.h"
+#include "app/DataBase/settings/setting_data.h"
 #include "app/DataBase/tests/windows/windows_test_support.h"
 #include "app/NetModule/events/notify_center.h"
+#include "app/NetModule/handle_msg_quote.h"
+#include "app/PCData/NetModule/msg_packet.h"
 #include "app/PCData/NetModule/socket_helper.h"
+#include "app/PCData/global_dialogs.h"
 #include "app/PCUI/chart/chart_float_panel.h"
 #include "app/PCUI/chart/chart_panel_master.h"
+#include "app/PCUI/chart/popups/chart_menu_panel.h"
+#include "app/PCUI/home/home_page.h"
+#include "app/PCUI/home/home_subscribe.h"
 #include "app/PCUI/shell/caption_panel.h"
+#include "app/UI/ChartWindow/Painter/candle_painter.h"
+#include "app/UI/ChartWindow/Painter/cross_painter.h"
+#include "app/UI/ChartWindow/chart_viewport.h"
+#include "app/UI/common/dialogs/remind_panel.h"
 #include "app/packages/multi_window/data_event.h"
 #include "app/root/main_pc.h"
 #include "app/root/my_app.h"
@@ -36,6 +52,32 @@ bool hasItemOf(const std::vector<std::string>& items, const std::string& code) {
     return std::any_of(items.begin(), items.end(),
                        [&](const std::string& i) { return i.rfind(code, 0) == 0; });
 }
+
+// The full-quote subscriptions the main window sends, as the bytes of their messages.
+class AdvQuoteBytes final : public SubscriptionGateway {
+  public:
+    void sendShortQuote(const std::vector<std::string>&) override {}
+    void sendAdvQuote(const std::vector<std::string>& codes) override {
+        sent.push_back(HandleMsgQuote::buildAdvQuote(codes).getUint8Content());
+    }
+    void sendKlineQuote(const std::vector<KLineQuoteItem>&) override {}
+    void sendLongShort(const std::vector<std::string>&) override {}
+    bool tradeConnected() override { return false; }
+    std::vector<std::vector<std::uint8_t>> sent;
+};
+
+// A full-quote registrant of the main window itself.
+class MainWindowAdvQuote final : public BaseAdvQuoteSubscribe {
+  public:
+    void getAdvQuote(CodeSet& codes) override { codes.insert("GC.CMX"); }
+};
+
+// The main window's side of a visitor's login request, counted.
+class CountingVisitorLogin final : public VisitorLoginRequest {
+  public:
+    void setVisitorLogin() override { ++asked; }
+    int asked = 0;
+};
 
 class ChartFloatPanelTest : public windows_test::ChartWindowsBase {
   protected:
@@ -127,6 +169,65 @@ TEST_F(ChartFloatPanelTest, TheWindowReportsItsSetsToTheMainWindowWhichJoinsThem
     EXPECT_FALSE(QuoteSubscribeRegistry::GetInstance().joinShort().contains("CL.NYM"));
 }
 
+TEST_F(ChartFloatPanelTest, TheWindowsFullQuotesJoinTheMainWindowsFullQuoteSubscription) {
+    Engine& chart = openChart();
+    loadWithInstrument(chart);
+    const auto reported = [&] {
+        Engine::Scope scope(*main_);
+        const auto& windows = manager().mapWindow();
+        return windows.empty() ? std::vector<std::string>{} : windows.front().advQuoteCodes;
+    };
+    ASSERT_TRUE(pumpUntil([&] { return !reported().empty(); }, 4000ms));
+    EXPECT_EQ(reported(), std::vector<std::string>{"CL.NYM"});
+    Engine::Scope scope(*main_);
+    auto gateway = std::make_shared<AdvQuoteBytes>();
+    engine::PortRegistry::current().install<SubscriptionGateway>(gateway);
+    SettingData::GetInstance().quoteInterval2 = 1;
+    MainWindowAdvQuote own;
+    own.constract();
+    HomeSubscribe::setAdvQuoteSubscribe(false);
+    // Opcode 10003, 1000 ms, the chart window's "CL.NYM", then the main window's "GC.CMX".
+    const std::vector<std::uint8_t> joined = {0x13, 0x27, 0xE8, 0x03, 0x00, 0x00, 0x02, 0x00,
+                                              0x06, 0x00, 'C',  'L',  '.',  'N',  'Y',  'M',
+                                              0x06, 0x00, 'G',  'C',  '.',  'C',  'M',  'X'};
+    ASSERT_EQ(gateway->sent.size(), 1u);
+    EXPECT_EQ(gateway->sent.front(), joined);
+    own.release();
+}
+
+// The loading overlay of a chart window, recorded.
+struct LoadingSteps final : DialogPresenter {
+    void showToast(const QString&) override {}
+    void showToastWidget(const QString&, const std::optional<std::string>&) override {}
+    void showLoading(const QString& text, bool) override { shown.push_back(text.toStdString()); }
+    void dismissLoading() override {}
+    void showSuccess(const QString&) override {}
+    void showDialog(DialogRequest, std::function<void(std::optional<bool>)>) override {}
+    std::vector<std::string> shown;
+};
+
+TEST_F(ChartFloatPanelTest, SavingShowsTheWindowsLoadingAndSigningOutClosesThem) {
+    Engine& chart = openChart();
+    auto loading = std::make_shared<LoadingSteps>();
+    {
+        Engine::Scope scope(chart);
+        GlobalDialogs::setDialogPresenter(loading);
+    }
+    bool saved = false;
+    {
+        Engine::Scope scope(*main_);
+        HomePage::closeToSave([&] { saved = true; });
+    }
+    ASSERT_TRUE(pumpUntil([&] { return saved && !loading->shown.empty(); }, 3000ms));
+    EXPECT_EQ(loading->shown, std::vector<std::string>{"加载中..."});
+    {
+        Engine::Scope scope(*main_);
+        HomePage::exitClean(true);
+    }
+    EXPECT_TRUE(pumpUntil([&] { return engineOf("chart2") == nullptr; }, 3000ms))
+        << "the chart window stayed after the sign-out";
+}
+
 TEST_F(ChartFloatPanelTest, QuotesReachTheWindowThroughItsOwnReceiveQueue) {
     sandbox::GatewaySettings settings;
     settings.keyMode = sandbox::KeyMode::OnAccept;
@@ -189,6 +290,125 @@ TEST_F(ChartFloatPanelTest, OnlyTheMainWindowsMessagesAreCarriedOutAndCloseChild
     }
     EXPECT_NE(engineOf("chart2"), nullptr);
     ASSERT_TRUE(pumpUntil([&] { return engineOf("chart2") == nullptr; }, 3000ms));
+}
+
+// The chart showing `stock` with bars and a size, so that its crosshair shows its buttons.
+KLineParse& chartWithBars(StockInfo& stock) {
+    // The one on show: a maximised chart hides the others.
+    KLineParse* shown = nullptr;
+    for (KLineParse* chart : ChartManager::GetInstance().charts())
+        if (chart->pStockInfo == &stock && (!shown || chart->max)) shown = chart;
+    EXPECT_NE(shown, nullptr);
+    // Minute bars: a new chart opens as a time-share chart of the trading day.
+    shown->setKLineTimeType(QuoteType::QuoteType_MINUTE);
+    std::vector<KLine> bars;
+    for (int i = 0; i < 60; ++i) {
+        KLine k;
+        k.iTime = 1'700'000'000 + i * 60;
+        k.fOpen = 80 + std::sin(i / 7.0);
+        k.fClose = k.fOpen + 0.3;
+        k.fHight = k.fClose + 0.5;
+        k.fLow = k.fOpen - 0.5;
+        k.volume = 1;
+        bars.push_back(k);
+    }
+    shown->insertHistoryKLine(bars, 0);
+    shown->bLoadFinish = true;
+    ChartViewport* view = ChartViewport::of(*shown);
+    view->setChartSize(500, 400);
+    shown->fSpaceX = 8;
+    shown->scaleX = 8.0 / 3;
+    view->fLineWidth = 8.0 / 3;
+    shown->fOffsetX = 0;
+    view->getNeedDrawKLine();
+    EXPECT_FALSE(shown->vtDrawNode.empty());
+    return *shown;
+}
+
+// A press on the crosshair's add-alert button, as the pointer handling forwards it.
+void tapAddAlert(KLineParse& chart) {
+    ChartViewport& view = *ChartViewport::of(chart);
+    CandlePainter painter(chart);
+    const auto crossAt = [&](QPointF p) {
+        auto node = std::make_shared<CrossNode>();
+        const std::int64_t index = view.getKlineIndexByPos(p.x());
+        node->localPos = p;
+        node->globalPos = p;
+        node->crossPos = QPointF(std::floor(chart.fOffsetX + index * chart.fSpaceX), p.y());
+        node->iKLineTime = view.getKLineTimeByIndex(index);
+        node->pKLineNode = chart.getKLineNode(node->iKLineTime);
+        view.pCrossNode = node;
+        view.bMouseIn = true;
+        QImage image(500, 400, QImage::Format_ARGB32_Premultiplied);
+        QPainter p2(&image);
+        painter.paint(p2, QSizeF(500, 400));
+    };
+    crossAt({200, 150});
+    const QPointF button = painter.crossPainter().addWarnRect().center();
+    ASSERT_FALSE(painter.crossPainter().addWarnRect().isEmpty());
+    crossAt(button);
+    painter.onTapUp(button);
+    view.pCrossNode.reset();
+}
+
+// Every row and sub-item of the chart menu, each from a menu of its own, as a tap picks it.
+void walkChartMenu(KLineParse& chart, QWidget* root) {
+    const auto openMenu = [&] {
+        auto* menu = new ChartMenuPanel(chart, QPointF(20, 20), root);
+        menu->show(root, QPointF(0, 0));
+        return menu;
+    };
+    const std::size_t rows = openMenu()->vtData().size();
+    for (std::size_t row = 0; row < rows; ++row) {
+        ChartMenuPanel* menu = openMenu();
+        const ChartMenuItemData& data = menu->vtData()[row];
+        SCOPED_TRACE(data.strLabel.toStdString());
+        const std::size_t subs = data.vtMenu.size();
+        if (subs == 0) {
+            menu->onTapRow(static_cast<int>(row));
+            continue;
+        }
+        for (std::size_t sub = 0; sub < subs; ++sub) {
+            menu = openMenu();
+            menu->onShowChartMenuItem(static_cast<int>(row));
+            menu->onTapSubItem(static_cast<int>(sub));
+        }
+    }
+    for (ChartMenuPanel* menu : root->window()->findChildren<ChartMenuPanel*>())
+        menu->removeOverlay();
+}
+
+TEST_F(ChartFloatPanelTest, EveryChartMenuRowAndCrosshairButtonWorksForVisitorsAndUsers) {
+    auto logins = std::make_shared<CountingVisitorLogin>();
+    {
+        Engine::Scope scope(*main_);
+        engine::PortRegistry::current().install<VisitorLoginRequest>(logins);
+    }
+    Engine& chart = openChart();
+    StockInfo* stock = loadWithInstrument(chart);
+    for (const bool visitor : {true, false}) {
+        SCOPED_TRACE(visitor ? "visitor" : "user");
+        std::vector<std::string> reminders;
+        {
+            Engine::Scope scope(chart);
+            UserData::GetInstance().setIsVisitor(visitor);
+            engine::Subscription heard = observe(
+                topics::kAddRemindInfo,
+                [&](const std::shared_ptr<RemindData>& r) { reminders.push_back(r->strMsg); });
+            KLineParse& shown = chartWithBars(*stock);
+            walkChartMenu(shown, rootOf(chart));
+            // The menu's rows reload and clear the bars: the crosshair gets fresh ones.
+            tapAddAlert(chartWithBars(*stock));
+        }
+        engine::testing::drainEvents();
+        const auto asked = std::count(reminders.begin(), reminders.end(), "请在主屏登录!");
+        // A visitor is sent to the main window's login twice: from the menu and the button.
+        EXPECT_EQ(asked, visitor ? 2 : 0);
+        if (visitor)
+            EXPECT_TRUE(pumpUntil([&] { return logins->asked == 2; }));
+        else
+            EXPECT_EQ(logins->asked, 2);
+    }
 }
 
 }  // namespace

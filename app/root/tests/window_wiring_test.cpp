@@ -48,7 +48,7 @@ TEST_F(WindowWiringTest, AStartedWindowHasEveryPortItsKindNeeds) {
     } cases[] = {
         {R"({"key":"main","index":0})",
          {"AccountNetwork", "ExtraWindowSender", "FavoritesRelay", "HomeRoot", "MainWindowShell",
-          "SlideVerification", "SubscriptionGateway"}},
+          "SlideVerification", "SubscriptionGateway", "VisitorLoginRequest"}},
         {R"({"key":"chart2","index":2})", {"AccountNetwork", "FloatWindowIdentity"}},
     };
     // What every window's lower layers reach through its root.

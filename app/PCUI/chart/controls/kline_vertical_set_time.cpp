@@ -296,6 +296,8 @@ void KLineVerticalSetTime::onMorePress(int index) {
         chart_.managers.drawing->refreshDrawTool();
         chart_.setKLineTimeType(*type);
         post(topics::kChangeIndicator, &chart_);
+        // Saved now: a rebuilt grid reads the chart list back.
+        ChartManager::GetInstance().saveDataToLocal();
     }
     rebuild();
 }

@@ -246,12 +246,32 @@ void ChartMenuPanel::resizeEvent(QResizeEvent* event) {
     placeRows();
 }
 
+QPoint ChartMenuPanel::keptInside(QPointF windowPos, QSize size) const {
+    QPoint local = toLocal(windowPos).toPoint();
+    // The rows stay on the layer the panel floats in, which may cover less than the window.
+    const QWidget* area = parentWidget();
+    if (!area) return local;
+    QRect inside(mapFrom(area, QPoint(0, 0)), area->size());
+    // Nor do they go below the chart grid: the status bar under it is no place for them.
+    for (const QWidget* w = context_; w; w = w->parentWidget()) {
+        if (w->objectName() != QStringLiteral("chartPanelMaster")) continue;
+        const int bottom = mapFromGlobal(w->mapToGlobal(QPoint(0, w->height()))).y();
+        if (bottom - inside.top() >= size.height()) inside.setBottom(bottom - 1);
+        break;
+    }
+    local.setX(std::max(inside.left(), std::min(local.x(), inside.right() + 1 - size.width())));
+    local.setY(std::max(inside.top(), std::min(local.y(), inside.bottom() + 1 - size.height())));
+    return local;
+}
+
 void ChartMenuPanel::placeRows() {
     const QPointF corner = menuCorner(ptAnchor, windowSize(), static_cast<int>(vtData_.size()),
                                       GlobalStartup::sGlobalScale());
-    fLeft_ = corner.x();
-    fTop_ = corner.y();
-    column_->move(toLocal(corner).toPoint());
+    const QPoint local = keptInside(corner, column_->size());
+    const QPointF moved = QPointF(local) - toLocal(corner);
+    fLeft_ = corner.x() + moved.x();
+    fTop_ = corner.y() + moved.y();
+    column_->move(local);
     column_->raise();
     buildSubList();
 }
@@ -297,7 +317,7 @@ void ChartMenuPanel::buildSubList() {
     }
     const QPointF corner = subListCorner(ptAnchor, QPointF(fLeft_, fTop_), windowSize(), b,
                                          GlobalStartup::sGlobalScale());
-    subList_->move(toLocal(corner).toPoint());
+    subList_->move(keptInside(corner, subList_->size()));
     subList_->show();
     subList_->raise();
 }

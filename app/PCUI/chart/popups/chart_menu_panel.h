@@ -92,6 +92,9 @@ class ChartMenuPanel : public BasePopupPanel, public BasePageState {
     void buildSubList();
     QSizeF windowSize() const;
     QPointF toLocal(QPointF windowPos) const;
+    // A box of `size` at a window position, in the panel's coordinates, moved onto the layer the
+    // panel floats in.
+    QPoint keptInside(QPointF windowPos, QSize size) const;
 
     // The actions.
     void innerUseExport();

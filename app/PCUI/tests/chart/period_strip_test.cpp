@@ -166,6 +166,39 @@ TEST_F(PeriodStripTest, ACompactStripSendsEveryPickThroughTheMenu) {
     EXPECT_EQ(strip_->entries().front().label, "1分");
 }
 
+// A rebuilt grid (Esc, full screen) reads the chart list back into the models, so a pick made
+// in the menu must be saved or the header and the next bars fall back to the old period.
+TEST_F(PeriodStripTest, APickInTheMenuIsSavedSoARebuiltHeaderKeepsIt) {
+    struct Case {
+        const char* what;
+        int width;
+        std::size_t tile;
+        QuoteType picked;
+    } cases[] = {
+        {"a wide strip's menu, past its entries", 700, 21, QuoteType::QuoteType_ANNUAL},
+        {"a compact strip's menu", 600, 1, QuoteType::QuoteType_MINUTE},
+        {"a compact strip's menu, a day", 600, 17, QuoteType::QuoteType_DAILY},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        body_->resize(c.width, 500);
+        run();
+        strip_->rebuild();
+        ChartTimeMenu* menu = openMenu();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_GT(menu->tiles().size(), c.tile);
+        click(menu->tiles()[c.tile]);
+        ASSERT_EQ(chart(0).eQuoteType, c.picked);
+        run(400);
+        ChartManager& charts = ChartManager::GetInstance();
+        charts.loadDataFromLocal();
+        chart(0).initChartInfo(charts.vtChartInfo[0]);
+        EXPECT_EQ(chart(0).eQuoteType, c.picked);
+        KLineVerticalSetTime rebuilt(chart(0), host_);
+        EXPECT_EQ(rebuilt.curQuoteType(), c.picked);
+    }
+}
+
 TEST_F(PeriodStripTest, TheMenuStoresADraggedOrderOnlyOnOk) {
     ChartTimeMenu* menu = openMenu();
     ASSERT_NE(menu, nullptr);

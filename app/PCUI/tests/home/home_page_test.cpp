@@ -5,9 +5,11 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QEnterEvent>
 #include <QFileInfo>
 #include <QImage>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,11 +24,17 @@
 #include "app/DataBase/kline/chart_manager.h"
 #include "app/DataBase/kline/kline_network.h"
 #include "app/DataBase/kline/kline_parse.h"
+#include "app/DataBase/news/user_news_mgr.h"
 #include "app/DataBase/settings/setting_data.h"
+#include "app/DataBase/trading/futures_manager.h"
 #include "app/NetModule/apis.h"
 #include "app/NetModule/events/event_dispatch.h"
 #include "app/NetModule/events/notify_center.h"
+#include "app/PCData/NetModule/socket_helper.h"
+#include "app/PCData/config.h"
+#include "app/PCData/font.h"
 #include "app/PCData/global_dialogs.h"
+#include "app/PCData/global_processes.h"
 #include "app/PCData/global_startup.h"
 #include "app/PCData/remind_data.h"
 #include "app/PCData/skin_mgr.h"
@@ -34,6 +42,7 @@
 #include "app/PCData/user_default.h"
 #include "app/PCUI/chart/chart_panel.h"
 #include "app/PCUI/chart/chart_panel_master.h"
+#include "app/PCUI/chart/popups/chart_menu_panel.h"
 #include "app/PCUI/home/add_stock_panel.h"
 #include "app/PCUI/home/home_page.h"
 #include "app/PCUI/home/home_root.h"
@@ -46,6 +55,7 @@
 #include "app/UI/common/pictures/capture_logo.h"
 #include "app/UI/common/pictures/image_mgr.h"
 #include "app/UI/common/pictures/shot_widget.h"
+#include "app/generated/l10n.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "engine/channels/method_channel.h"
 #include "engine/core/application.h"
@@ -121,6 +131,18 @@ class HomePageTest : public ::testing::Test {
     template <class T>
     T* find(const char* name) const {
         return page_->findChild<T*>(QString::fromUtf8(name));
+    }
+    // The layout chooser of the top bar, opened and picking a layout; false without it.
+    bool pickLayout(int type) {
+        auto* top = find<TopPanel>("topPanel");
+        if (!top) return false;
+        top->openLayoutChooser();
+        drainEvents();
+        auto* chooser = engine_->window().findChild<LayoutPanel*>("layoutPanel");
+        if (!chooser) return false;
+        chooser->pick(type);
+        drainEvents();
+        return true;
     }
 
     QTemporaryDir dir_;
@@ -206,6 +228,135 @@ TEST_F(HomePageTest, TheTabAndTheChartCellShowTheInstrumentAndAskForItsQuote) {
     EXPECT_EQ(gateway_->shorts.size(), before + 1);
 }
 
+// The tabs as the strip shows them: the instruments of its charts, in tab order.
+std::vector<StockInfo*> tabStocks(const QWidget& page) {
+    auto* top = page.findChild<TopPanel*>("topPanel");
+    std::vector<StockInfo*> stocks;
+    if (!top) return stocks;
+    for (const StockButton* tab : top->stockList()->tabs())
+        stocks.push_back(tab->chart()->pStockInfo);
+    return stocks;
+}
+
+TEST_F(HomePageTest, TheTabsShowTheSavedChartsFromTheStartAndKeepTheirOrder) {
+    ChartManager& charts = ChartManager::GetInstance();
+    charts.setStockInfo(charts.chartAt(1), cl_);
+    ASSERT_TRUE(charts.saveDataToLocal());
+    // As at a start: the models are empty until the grid reads the saved list.
+    for (KLineParse* chart : charts.charts())
+        chart->setStockInfo(nullptr);
+    HomePage& page = open();
+    drainEvents();
+    EXPECT_EQ(tabStocks(page), (std::vector<StockInfo*>{rb_, cl_}));
+
+    // The registry's order changed (a chart went last) and one chart took another period;
+    // every rebuild of the page (Esc, full screen) keeps each chart's instrument and period,
+    // so the tabs keep their order and the headers match the bars.
+    charts.chartAt(0)->eQuoteType = QuoteType::QuoteType_MINUTE;
+    charts.setLast(charts.chartAt(0));
+    ASSERT_TRUE(charts.saveDataToLocal());
+    post(topics::kUpdateCharts, static_cast<StockInfo*>(nullptr));
+    drainEvents();
+    const std::vector<StockInfo*> order = tabStocks(page);
+    ASSERT_EQ(order, (std::vector<StockInfo*>{cl_, rb_}));
+    const auto models = [&] {
+        std::vector<std::pair<StockInfo*, QuoteType>> out;
+        for (int i = 0; i < 9; ++i)
+            out.emplace_back(charts.chartAt(i)->pStockInfo, charts.chartAt(i)->eQuoteType);
+        return out;
+    };
+    const auto before = models();
+    for (int esc = 0; esc < 3; ++esc) {
+        SettingData::GetInstance().fullScreen.setValue(false);
+        post(topics::kFullScreen);
+        drainEvents();
+        EXPECT_EQ(tabStocks(page), order) << "after rebuild " << esc;
+        EXPECT_EQ(models(), before) << "after rebuild " << esc;
+    }
+}
+
+TEST_F(HomePageTest, ALayoutChangeGivesEveryNewChartItsTab) {
+    for (const char* code : {"XAUUSD", "XAGUSD", "USOIL"})
+        StockData::GetInstance().addStock(std::make_unique<StockInfo>(code, "GOODS", code));
+    HomePage& page = open();
+    ASSERT_EQ(tabStocks(page).size(), 1u);
+    ASSERT_TRUE(pickLayout(8));
+    EXPECT_EQ(tabStocks(page).size(), 4u);
+}
+
+TEST_F(HomePageTest, CompressedTabsShowTheirChangeAndSlideAsideForTheHoveredOne) {
+    ChartManager& charts = ChartManager::GetInstance();
+    for (KLineParse* chart : charts.charts())
+        charts.setStockInfo(chart, cl_);
+    cl_->strPercent = "+1.23%";
+    open();
+    auto* top = find<TopPanel>("topPanel");
+    const auto& tabs = top->stockList()->tabs();
+    ASSERT_EQ(tabs.size(), 9u);
+    const double pitch = tabs[1]->x() - tabs[0]->x();
+    ASSERT_LT(pitch, StockButton::kWidth);
+    // Each covered tab draws within what its neighbour leaves; the last one is whole.
+    EXPECT_DOUBLE_EQ(tabs[2]->visibleWidth(), pitch);
+    EXPECT_DOUBLE_EQ(tabs[8]->visibleWidth(), tabs[8]->width());
+    const QFontMetrics small(Font::Font_SmallSize_NormalWeight().font());
+    EXPECT_LE(small.horizontalAdvance("+1.23%") + 16, pitch);
+
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(tabs[2], &enter);
+    EXPECT_TRUE(tabs[2]->hovered());
+    EXPECT_DOUBLE_EQ(tabs[2]->visibleWidth(), tabs[2]->width());
+    EXPECT_LE(tabs[2]->closeMark().right(), tabs[2]->visibleWidth());
+    engine::testing::wait(StockButton::kSlideMs + 200);
+    const int shift = static_cast<int>(std::lround(tabs[3]->width() - pitch));
+    for (std::size_t i = 0; i < tabs.size(); ++i) {
+        const int slot = static_cast<int>(std::lround(static_cast<double>(i) * pitch));
+        EXPECT_NEAR(tabs[i]->x(), i > 2 ? slot + shift : slot, 1) << i;
+    }
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(tabs[2], &leave);
+    engine::testing::wait(StockButton::kSlideMs + 200);
+    EXPECT_NEAR(tabs[5]->x(), 5 * pitch, 1);
+}
+
+TEST_F(HomePageTest, TheCloseMarkClosesItsChartOnceAndNotTheLastOne) {
+    ChartManager& charts = ChartManager::GetInstance();
+    charts.setStockInfo(charts.chartAt(1), cl_);
+    HomePage& page = open();
+    int closes = 0;
+    auto heard = observe(topics::kCloseChart, [&](KLineParse*) { ++closes; });
+    const auto pressClose = [&](std::size_t i) {
+        StockButton* tab = find<TopPanel>("topPanel")->stockList()->tabs()[i];
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QApplication::sendEvent(tab, &enter);
+        QTest::mouseClick(tab, Qt::LeftButton, {}, tab->closeMark().center().toPoint());
+        drainEvents();
+    };
+    pressClose(1);
+    EXPECT_EQ(closes, 1);
+    ASSERT_EQ(tabStocks(page), std::vector<StockInfo*>{rb_});
+    pressClose(0);
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(tabStocks(page), std::vector<StockInfo*>{rb_});
+    heard.cancel();
+}
+
+TEST_F(HomePageTest, AChartMenuOpenedLowKeepsEveryRowAboveTheStatusBar) {
+    open();
+    auto* grid = find<ChartPanelMaster>("chartPanelMaster");
+    auto* status = find<QWidget>("statusBar");
+    ASSERT_TRUE(grid && status);
+    const int statusTop = status->mapTo(&engine_->window(), QPoint(0, 0)).y();
+    auto* menu = new ChartMenuPanel(*ChartManager::GetInstance().chartAt(0),
+                                    QPointF(300, engine_->window().height() - 5), grid);
+    menu->show(grid, QPointF(0, 0));
+    drainEvents();
+    const QRect rows(menu->column()->mapTo(&engine_->window(), QPoint(0, 0)),
+                     menu->column()->size());
+    EXPECT_LE(rows.bottom(), statusTop);
+    EXPECT_GE(rows.top(), 0);
+    menu->removeOverlay();
+}
+
 TEST_F(HomePageTest, TypedTextOpensTheSearchOnlyWhenCommitted) {
     HomePage& page = open();
     std::vector<std::string> opened;
@@ -255,12 +406,7 @@ TEST_F(HomePageTest, APickedLayoutIsStoredAndCutsTheChartArea) {
     EXPECT_EQ(chart->cellList().size(), chart_layouts::cellsOf(chart->layoutType()).size());
     int posted = 0;
     auto heard = observe(topics::kSetLayoutType, [&] { ++posted; });
-    top->openLayoutChooser();
-    drainEvents();
-    auto* chooser = engine_->window().findChild<LayoutPanel*>("layoutPanel");
-    ASSERT_NE(chooser, nullptr);
-    chooser->pick(8);
-    drainEvents();
+    ASSERT_TRUE(pickLayout(8));
     EXPECT_EQ(SettingData::GetInstance().getLayoutType(), 8);
     EXPECT_EQ(posted, 1);
     EXPECT_EQ(chart->cellList().size(), 4u);
@@ -295,6 +441,16 @@ TEST_F(HomePageTest, AMiniQuoteRequestOpensItsInstrumentOnce) {
     ASSERT_TRUE(MinQuoteRequest::write(dir, "XX.NONE"));
     HomePage::takeMinQuoteRequest();
     EXPECT_EQ(opened, (std::vector<StockInfo*>{cl_, nullptr}));
+    // Signed out: the request stays in its file for the next home page.
+    delete page_;
+    page_ = nullptr;
+    drainEvents();
+    ASSERT_TRUE(MinQuoteRequest::write(dir, "CL.NYM"));
+    HomePage::takeMinQuoteRequest();
+    EXPECT_EQ(opened.size(), 2u);
+    open();
+    HomePage::takeMinQuoteRequest();
+    EXPECT_EQ(opened, (std::vector<StockInfo*>{cl_, nullptr, cl_}));
     heard.cancel();
 }
 
@@ -306,6 +462,104 @@ TEST_F(HomePageTest, OnlyASignInElsewhereEndsTheLogin) {
     EXPECT_EQ(root_->loginPages, std::vector<std::string>{"该帐户已在其他地方登录"});
     post(topics::kLoginGatewayFail, 7);
     EXPECT_EQ(root_->loginPages.back(), "网关登录失败，错误代码： 7");
+}
+
+// The loading overlay's steps, in one list with the notices a test records.
+struct HomeLoadingLog final : DialogPresenter {
+    explicit HomeLoadingLog(std::vector<std::string>& steps) : steps(steps) {}
+    void showToast(const QString&) override {}
+    void showToastWidget(const QString&, const std::optional<std::string>&) override {}
+    void showLoading(const QString& text, bool) override {
+        steps.push_back("loading " + text.toStdString());
+    }
+    void dismissLoading() override { steps.push_back("hide"); }
+    void showSuccess(const QString&) override {}
+    void showDialog(DialogRequest, std::function<void(std::optional<bool>)>) override {}
+    std::vector<std::string>& steps;
+};
+
+TEST_F(HomePageTest, ATradingServerOutageOffersItsHelpPageAndANetworkOutageDoesNot) {
+    open();
+    std::vector<std::shared_ptr<RemindData>> reminders;
+    auto heard = observe(topics::kAddRemindInfo,
+                         [&](const std::shared_ptr<RemindData>& r) { reminders.push_back(r); });
+    std::vector<std::string> opened;
+    GlobalProcesses::setUrlLauncher([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    post(topics::kNetDisconnect, false);
+    post(topics::kNetDisconnect, true);
+    ASSERT_EQ(reminders.size(), 2u);
+    EXPECT_EQ(reminders[0]->strMsg, "网络出问题了，快去检查下吧！");
+    EXPECT_EQ(reminders[0]->action, nullptr);
+    EXPECT_EQ(reminders[1]->strMsg, "服务器通讯异常");
+    auto* link = qobject_cast<QLabel*>(reminders[1]->action.data());
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->text(), "紧急处理>>");
+    // As the reminder shows it.
+    link->show();
+    link->resize(link->sizeHint());
+    QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center());
+    drainEvents();
+    EXPECT_EQ(opened,
+              std::vector<std::string>{Config::GetInstance().getString("TradeServerErrorUrl")});
+    GlobalProcesses::setUrlLauncher({});
+    heard.cancel();
+}
+
+TEST_F(HomePageTest, SigningOutClearsTheSessionAndPostsTheLogoutNoticesInOrder) {
+    open();
+    std::vector<std::string> steps;
+    std::vector<engine::Subscription> heard;
+    for (const Topic<void>* topic :
+         {&topics::kCleanDataKey, &topics::kFutuLogout, &topics::kSimulatedLogout,
+          &topics::kRefreshRTrade, &topics::kRemoveRemind})
+        heard.push_back(observe(*topic, [&steps, topic] { steps.emplace_back(topic->name); }));
+    heard.push_back(observe(topics::kClosePanel, [&](bool now) {
+        steps.push_back(now ? "closePanel now" : "closePanel");
+    }));
+    FuturesManager::GetInstance().allowLogin = true;
+    UserNewsInfo news;
+    news.msgID = "n1";
+    UserNewsMgr::GetInstance().pushNews(news);
+    ASSERT_FALSE(UserNewsMgr::GetInstance().vtUserNews().empty());
+    HomePage::exitClean(true);
+    EXPECT_EQ(steps,
+              (std::vector<std::string>{"cleanDataKey", "onFutuLogout", "onSimulatedLogout",
+                                        "onRefresRTrade", "closePanel now", "onRemoveRemind"}));
+    EXPECT_FALSE(FuturesManager::GetInstance().allowLogin);
+    EXPECT_TRUE(UserNewsMgr::GetInstance().vtUserNews().empty());
+    EXPECT_EQ(UserNewsMgr::GetInstance().getAllRedDotNum(), 0);
+    // The gateway sockets are gone: a second free finds none of them.
+    for (int id :
+         {SocketHelper::kTradeSocketId, SocketHelper::kQuoteSocketId, SocketHelper::kFutuSocketId})
+        EXPECT_FALSE(SocketHelper::freeClientSocket(id)) << id;
+}
+
+TEST_F(HomePageTest, SavingOnCloseShowsTheOverlaySavesTheToolsChartsAndSettingsThenFinishes) {
+    open();
+    std::vector<std::string> steps;
+    GlobalDialogs::setDialogPresenter(std::make_shared<HomeLoadingLog>(steps));
+    auto tools = observe(topics::kSaveTools, [&] {
+        steps.push_back("onSaveTools");
+        // The chart list is not written yet when the tools save.
+        EXPECT_TRUE(UserDefault::GetStringForKey("chart").empty());
+    });
+    UserDefault::removeKey("chart");
+    SettingData::GetInstance().fullScreen.setValue(false);
+    bool finished = false;
+    HomePage::closeToSave([&] {
+        steps.push_back("done");
+        finished = true;
+    });
+    EXPECT_FALSE(UserDefault::GetStringForKey("chart").empty()) << "the chart list is saved";
+    ASSERT_TRUE(engine::testing::pumpUntil([&] { return finished; }));
+    EXPECT_EQ(steps, (std::vector<std::string>{"loading " + S().saving().toStdString(),
+                                               "onSaveTools", "hide", "done"}));
+    EXPECT_NE(UserDefault::GetStringForKey("setting"), "");
+    tools.cancel();
+    GlobalDialogs::setDialogPresenter(nullptr);
 }
 
 // The overlays of the window as the capture uses them: only the success message is kept.

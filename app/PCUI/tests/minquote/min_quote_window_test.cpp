@@ -13,7 +13,11 @@
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/quotes/quote_subscribe.h"
+#include "app/DataBase/settings/setting_data.h"
 #include "app/NetModule/events/notify_center.h"
+#include "app/NetModule/handle_msg.h"
+#include "app/PCData/NetModule/socket_helper.h"
+#include "app/PCData/config.h"
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/global_files.h"
 #include "app/PCData/global_processes.h"
@@ -29,6 +33,8 @@
 #include "engine/core/engine_window.h"
 #include "engine/core/ports.h"
 #include "engine/tests/engine_test_util.h"
+#include "sandbox/gateway.h"
+#include "sandbox/services/market/market_service.h"
 
 namespace quillon {
 namespace {
@@ -106,6 +112,32 @@ TEST_F(MinQuoteWindowTest, TheSharedWatchListIsShownInFileOrderAndRebuiltOnlyWhe
     EXPECT_EQ(w.stocks(), (std::vector<StockInfo*>{dxy_, cl_, gc_}));
     EXPECT_EQ(w.rebuildCount(), built + 1);
     ASSERT_NE(w.findChild<QWidget*>("minQuoteRow_DXY.NYF"), nullptr);
+}
+
+TEST_F(MinQuoteWindowTest, TheColourSwapTheMainProcessSavedIsSeenAtTheNextCheck) {
+    MinQuoteWindow& w = open();
+    ASSERT_FALSE(SettingData::GetInstance().inverColor);
+    const auto mainProcessSaves = [&](bool inverted) {
+        nlohmann::ordered_json table = SettingData::GetInstance().toJson();
+        table["inverColor"] = inverted;
+        share("shared_preferences.json",
+              nlohmann::ordered_json{{"autoLogin", true}, {"setting", table.dump()}}.dump());
+    };
+    mainProcessSaves(true);
+    const int built = w.rebuildCount();
+    w.reloadList();
+    EXPECT_TRUE(SettingData::GetInstance().inverColor);
+    EXPECT_EQ(w.rebuildCount(), built + 1);
+    w.reloadList();
+    EXPECT_EQ(w.rebuildCount(), built + 1) << "an unchanged table rebuilds nothing";
+    mainProcessSaves(false);
+    w.reloadList();
+    EXPECT_FALSE(SettingData::GetInstance().inverColor);
+    // A damaged file changes nothing.
+    share("shared_preferences.json", "{not json");
+    w.reloadList();
+    EXPECT_FALSE(SettingData::GetInstance().inverColor);
+    EXPECT_EQ(w.rebuildCount(), built + 2);
 }
 
 TEST(MinQuoteList, FileTextsAsTheWindowReadsThem) {
@@ -208,6 +240,34 @@ TEST_F(MinQuoteWindowTest, TheServerListNamesTheQuoteServer) {
     ASSERT_FALSE(http_->sent.empty());
     EXPECT_TRUE(http_->sent.front().request.repeat);
     EXPECT_FALSE(http_->sent.front().request.showTip);
+}
+
+// Over loopback against a short-quote gateway of the sandbox, which keys the socket at accept.
+TEST_F(MinQuoteWindowTest, ItsRowsQuoteLiveOverItsOwnConnection) {
+    sandbox::GatewaySettings settings;
+    settings.keyMode = sandbox::KeyMode::OnAccept;
+    sandbox::Gateway gateway(settings);
+    sandbox::MarketService market(gateway);
+    Config::GetInstance().set("shortQuote", "http://quotes.test/config/shortQuote.txt");
+    const nlohmann::ordered_json servers = {
+        {"server", {"127.0.0.1:" + std::to_string(gateway.port())}}};
+    http_->script.push_back({"shortQuote.txt", testing::FakeHttp::answer(200, servers.dump())});
+    share("favoriteUser", R"(["CL.NYM"])");
+    const std::string before = cl_->strPrice;
+    open();
+    scope_.reset();
+    const bool quoted = engine::testing::pumpUntil(
+        [&] {
+            engine::Engine::Scope scope(*engine_);
+            return cl_->strPrice != before && cl_->tShortQuote.iCurPrice > 0;
+        },
+        std::chrono::milliseconds(5000));
+    scope_.emplace(*engine_);
+    EXPECT_TRUE(quoted) << "no short quote reached the mini-quote rows";
+    EXPECT_EQ(engine_->findSingleton<HandleMsg>(), nullptr)
+        << "the main window's handler must not take the mini-quote process's messages";
+    SocketHelper::freeClientSocket(SocketHelper::kQuoteSocketId);
+    SocketHelper::clearMsgPacket(SocketHelper::kQuoteSocketId);
 }
 
 // A picture for a person to look at, when QUILLON_SHOT_DIR names a folder.

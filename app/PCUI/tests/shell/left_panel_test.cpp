@@ -261,13 +261,14 @@ class MissingScreensTest : public LeftPanelTest {
     MissingScreensTest() { withScreens_ = false; }
 };
 
-TEST_F(MissingScreensTest, AnItemWithoutItsScreenTogglesAndShowsNothing) {
+TEST_F(MissingScreensTest, AnItemWithoutItsScreenShowsNothingAndDoesNotStayLit) {
     const int chartX = chartArea()->mapTo(page_, QPoint()).x();
     for (int tag : {kLeftFavorites, kLeftNews, kLeftCalendar, kLeftQuoteWall, kLeftVideo}) {
         SCOPED_TRACE(tag);
         tap(tag);
         run();
-        EXPECT_TRUE(item(tag)->selected());
+        EXPECT_FALSE(item(tag)->selected());
+        EXPECT_FALSE(LeftPanelMaster::bShowQuoteWall());
         EXPECT_EQ(LeftPanelMaster::getWidth(), 0);
         EXPECT_EQ(chartArea()->mapTo(page_, QPoint()).x(), chartX);
         EXPECT_FALSE(find("quoteWallLayer")->isVisible());

@@ -2,6 +2,8 @@
 // user meets them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QTest>
 
 #include "app/DataBase/account/user_data.h"
@@ -21,6 +23,7 @@
 #include "app/PCUI/shell/top_panel.h"
 #include "app/PCUI/tests/shell/shell_fixture.h"
 #include "app/PCUI/update_dialog.h"
+#include "app/UI/common/pictures/icon_glyphs.h"
 #include "app/generated/l10n.h"
 
 namespace quillon {
@@ -389,6 +392,18 @@ TEST_F(ShellScreensTest, TheFuturesCardShowsTheAccountOrLeadsToTheLogin) {
     EXPECT_EQ(hides, 2);
     heard.cancel();
     hidden.cancel();
+}
+
+TEST(HeadMenuIcons, EveryItemAndTheSignOutHaveTheirOwnIcon) {
+    std::vector<char32_t> glyphs;
+    for (const HeadMenuPanel::Item& item : HeadMenuPanel::items()) {
+        EXPECT_TRUE(IconGlyphs::has(item.glyph)) << item.key;
+        glyphs.push_back(item.glyph);
+    }
+    EXPECT_TRUE(IconGlyphs::has(58703)) << "sign out";
+    EXPECT_TRUE(IconGlyphs::has(58696)) << "the simulated card's account information";
+    std::sort(glyphs.begin(), glyphs.end());
+    EXPECT_EQ(std::adjacent_find(glyphs.begin(), glyphs.end()), glyphs.end());
 }
 
 TEST_F(ShellScreensTest, ANewerVersionIsOfferedOnceASecondAfterTheHomePage) {

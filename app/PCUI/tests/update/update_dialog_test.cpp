@@ -4,9 +4,12 @@
 #include <QWidget>
 
 #include "app/DataBase/tests/update/update_test_support.h"
+#include "app/PCData/config.h"
 #include "app/PCData/global_startup.h"
 #include "app/PCData/tests/support/fake_http.h"
+#include "app/PCUI/home/update_offer.h"
 #include "app/PCUI/update_dialog.h"
+#include "app/UI/common/dialogs/home_context.h"
 #include "app/generated/l10n.h"
 #include "engine/core/engine_window.h"
 
@@ -129,9 +132,36 @@ TEST_F(UpdateDialogTest, DownloadEndsInTheInstallStep) {
     ASSERT_TRUE(pumpUntil([&] { return completions == 1 && !reminders.empty(); }));
     EXPECT_DOUBLE_EQ(dialog->fProgress(), 1.0);
     EXPECT_TRUE(dialog->bDownloaded());
-    ASSERT_EQ(reminders.size(), 1u);
-    EXPECT_NE(reminders[0].find(packagePath() + " -update"), std::string::npos);
+    // A system without an installer says so in plain words, without the package's path.
+    EXPECT_EQ(reminders, std::vector<std::string>{UpdateManager::kNoInstallerText});
     EXPECT_TRUE(started.empty());
+}
+
+TEST_F(UpdateDialogTest, TheStartOffersAVersionOnceWhateverTheLoginsAndADownloadAsksAgain) {
+    {
+        engine::Engine::Scope scope(*window);
+        TargetPlatform::GetInstance().setKind(TargetPlatform::Kind::linux);
+        Config::GetInstance().set("WinVerUrl", server.baseUrl() + service.windowsVersionPath());
+        Config::GetInstance().set("UpdateVersion", 3033);
+        HomeContext::setBuildContext(host);
+    }
+    const auto offered = [&] { return host->window()->findChild<UpdateDialog*>("updateDialog"); };
+    const auto offer = [&](bool atStart) {
+        engine::Engine::Scope scope(*window);
+        offerUpdate(atStart);
+    };
+    offer(true);
+    ASSERT_TRUE(pumpUntil([&] { return offered() != nullptr; }));
+    delete offered();
+    // The next login's start.
+    offer(true);
+    pumpFor(300ms);
+    EXPECT_EQ(offered(), nullptr);
+    // The finished download asks to install all the same.
+    offer(false);
+    EXPECT_TRUE(pumpUntil([&] { return offered() != nullptr; }));
+    engine::Engine::Scope scope(*window);
+    HomeContext::setBuildContext(nullptr);
 }
 
 TEST_F(UpdateDialogTest, BadSignatureReportsFailureAndKeepsTheButtonInactive) {

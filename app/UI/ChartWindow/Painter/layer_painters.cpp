@@ -459,7 +459,7 @@ void KLineCalendarPainter::onTap(QPointF local, QPointF global) {
         if (QPointF::dotProduct(d, d) < 36) hit.push_back(mark);
     }
     if (hit.empty()) return;
-    auto* book = engine::PortRegistry::current().require<ChartCalendarBook>();
+    auto* book = engine::PortRegistry::current().optional<ChartCalendarBook>();
     if (!book) return;
     const auto& filed = ChartManager::GetInstance().calendarMarks();
     std::size_t events = 0;

@@ -187,6 +187,7 @@ RemindItem::RemindItem(std::shared_ptr<RemindData> data, QWidget* parent)
                                                                : action_->objectName());
         column->addSpacing(UiScale::px(4));
         column->addWidget(action_, 0, Qt::AlignLeft);
+        action_->show();
     }
 
     auto* effect = new EntryEffect(this);

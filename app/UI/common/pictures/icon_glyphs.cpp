@@ -270,6 +270,24 @@ void signOut(const Pen& pen) {
     pen.stroke(chevron(18, 12, 1, 0, 4), 1.7);
 }
 
+// A head over shoulders: the user's own page.
+void person(const Pen& pen) {
+    pen.stroke(circle({12, 8.5}, 3.8), 1.7);
+    QPainterPath shoulders;
+    shoulders.moveTo(5, 20);
+    shoulders.cubicTo(5, 14.5, 19, 14.5, 19, 20);
+    pen.stroke(shoulders, 1.7);
+}
+
+// A podium of three steps, the winner's in the middle: the rankings.
+void podium(const Pen& pen) {
+    pen.stroke(
+        polyline(
+            {{4, 20}, {4, 14}, {9, 14}, {9, 8}, {15, 8}, {15, 12}, {20, 12}, {20, 20}, {4, 20}}),
+        1.6);
+    pen.stroke(polyline({{12, 4}, {12, 6}}), 1.6);
+}
+
 using Draw = void (*)(const Pen&);
 
 struct Glyph {
@@ -326,6 +344,11 @@ constexpr std::array kGlyphs{
     Glyph{0xE5A2, stats},
     Glyph{0xE5B2, magnify},
     Glyph{0xE54F, signOut},
+    Glyph{0xE54A, person},
+    Glyph{0xE550, podium},
+    Glyph{0xE54D, question},
+    Glyph{0xE549, info},
+    Glyph{0xE548, info},
     Glyph{0xE53A, alert},
     Glyph{0xE547, dragHandle},
     Glyph{0xE532, stats},
