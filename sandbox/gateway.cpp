@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <future>
 
 #include <asio/co_spawn.hpp>
 #include <asio/detached.hpp>
@@ -159,7 +160,10 @@ asio::awaitable<void> GatewaySession::run() {
 }
 
 Gateway::Gateway(GatewaySettings settings)
-    : settings_(settings), acceptor_(io_), keyCounter_(settings.firstKey) {
+    : settings_(settings),
+      work_(asio::make_work_guard(io_)),
+      acceptor_(io_),
+      keyCounter_(settings.firstKey) {
     const asio::ip::tcp::endpoint endpoint(asio::ip::address_v4::loopback(), settings_.port);
     acceptor_.open(endpoint.protocol());
     acceptor_.set_option(asio::ip::tcp::acceptor::reuse_address(true));
@@ -178,11 +182,11 @@ Gateway::~Gateway() {
             if (auto session = weak.lock()) session->close();
         }
     });
+    work_.reset();
     thread_.join();
 }
 
 asio::awaitable<void> Gateway::acceptLoop() {
-    std::uint64_t nextId = 1;
     for (;;) {
         asio::error_code error;
         auto socket =
@@ -197,7 +201,8 @@ asio::awaitable<void> Gateway::acceptLoop() {
                 faults_.pop_front();
             }
         }
-        auto session = std::make_shared<GatewaySession>(*this, std::move(socket), nextId++, fault);
+        auto session =
+            std::make_shared<GatewaySession>(*this, std::move(socket), nextSessionId_++, fault);
         std::erase_if(sessions_, [](const auto& weak) { return weak.expired(); });
         sessions_.push_back(session);
         asio::co_spawn(io_, session->run(), asio::detached);
@@ -238,6 +243,35 @@ void Gateway::sendRawToAll(std::vector<std::uint8_t> bytes) {
 
 void Gateway::closeAll() {
     forEachSession([](GatewaySession& session) { session.close(); });
+}
+
+void Gateway::setReachable(bool reachable) {
+    std::promise<void> done;
+    auto finished = done.get_future();
+    asio::post(io_, [this, reachable, &done] {
+        asio::error_code error;
+        if (!reachable) {
+            acceptor_.close(error);
+            for (auto& weak : sessions_) {
+                if (auto session = weak.lock()) session->close();
+            }
+        } else if (!acceptor_.is_open()) {
+            const asio::ip::tcp::endpoint endpoint(asio::ip::address_v4::loopback(), port_);
+            acceptor_.open(endpoint.protocol(), error);
+            if (!error) acceptor_.set_option(asio::ip::tcp::acceptor::reuse_address(true), error);
+            if (!error) acceptor_.bind(endpoint, error);
+            if (!error) acceptor_.listen(asio::socket_base::max_listen_connections, error);
+            if (error) {
+                std::fprintf(stderr, "quillon-sandbox: cannot listen again on port %u: %s\n",
+                             static_cast<unsigned>(port_), error.message().c_str());
+                acceptor_.close(error);
+            } else {
+                asio::co_spawn(io_, acceptLoop(), asio::detached);
+            }
+        }
+        done.set_value();
+    });
+    finished.wait();
 }
 
 void Gateway::onBody(GatewaySession& session, std::vector<std::uint8_t> wire,

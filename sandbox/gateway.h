@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <asio/awaitable.hpp>
+#include <asio/executor_work_guard.hpp>
 #include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>
 #include <asio/steady_timer.hpp>
@@ -107,6 +108,9 @@ class Gateway {
     void sendTo(std::uint64_t session, std::vector<std::uint8_t> body);
     void sendRawToAll(std::vector<std::uint8_t> bytes);
     void closeAll();
+    // Off: closes the listening socket and every session, as a gateway that went away; on:
+    // listens again on the same port. Returns once done.
+    void setReachable(bool reachable);
 
     std::vector<Received> received() const;
     std::vector<std::uint32_t> keysSent() const;
@@ -125,11 +129,14 @@ class Gateway {
 
     const GatewaySettings settings_;
     asio::io_context io_;
+    // Keeps the I/O thread up while the gateway is unreachable and has nothing to wait for.
+    asio::executor_work_guard<asio::io_context::executor_type> work_;
     asio::ip::tcp::acceptor acceptor_;
     std::uint16_t port_ = 0;
     std::thread thread_;
 
     std::vector<std::weak_ptr<GatewaySession>> sessions_;  // I/O thread only
+    std::uint64_t nextSessionId_ = 1;                      // I/O thread only
 
     mutable std::mutex mutex_;
     std::map<std::uint16_t, OpcodeHandler> handlers_;

@@ -26,7 +26,9 @@ int usage(const char* program) {
                  "          [--fail-downloads N]\n"
                  "  Starts the quote and user gateway and the HTTP services on 127.0.0.1 (port 0\n"
                  "  picks a free one) and writes the configuration override that points the\n"
-                 "  terminal at them (QUILLON_CONFIG_OVERRIDE=FILE).\n",
+                 "  terminal at them (QUILLON_CONFIG_OVERRIDE=FILE). SIGUSR1 takes every\n"
+                 "  service away and SIGUSR2 brings it back on the same ports, with the accounts,\n"
+                 "  watch lists and drawings it held.\n",
                  program);
     return 2;
 }
@@ -72,6 +74,8 @@ int main(int argc, char** argv) {
     sigemptyset(&signals);
     sigaddset(&signals, SIGINT);
     sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGUSR1);
+    sigaddset(&signals, SIGUSR2);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     try {
         FullSandbox sandbox({.gatewayPort = options.gatewayPort,
@@ -100,8 +104,15 @@ int main(int argc, char** argv) {
         std::printf("quillon-sandbox: configuration override in %s:\n%s\n",
                     options.overridePath.c_str(), shown.dump(2).c_str());
         std::fflush(stdout);
-        int received = 0;
-        sigwait(&signals, &received);
+        for (;;) {
+            int received = 0;
+            sigwait(&signals, &received);
+            if (received != SIGUSR1 && received != SIGUSR2) break;
+            sandbox.setReachable(received == SIGUSR2);
+            std::printf("quillon-sandbox: %s\n",
+                        received == SIGUSR2 ? "reachable again" : "unreachable");
+            std::fflush(stdout);
+        }
         sandbox.stop();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "quillon-sandbox: %s\n", error.what());

@@ -194,6 +194,13 @@ void FullSandbox::stop() {
     services_->http.stop();
 }
 
+void FullSandbox::setReachable(bool reachable) {
+    services_->gateway.setReachable(reachable);
+    services_->futures.gateway().setReachable(reachable);
+    services_->trade.gateway().setReachable(reachable);
+    services_->http.services().setReachable(reachable);
+}
+
 nlohmann::ordered_json FullSandbox::configOverride() const {
     const Services& s = *services_;
     const std::string base = s.http.services().baseUrl();

@@ -33,6 +33,10 @@ class FullSandbox {
     // Starts the market ticks and the HTTP server; false when the HTTP port cannot be served.
     bool start();
     void stop();
+    // Off: the gateways close their sessions and stop listening and the HTTP services answer
+    // 503, while every account, watch list and drawing is kept; on: all of it is back on the
+    // same ports.
+    void setReachable(bool reachable);
 
     // The configuration keys that point a terminal at these services.
     nlohmann::ordered_json configOverride() const;

@@ -130,5 +130,27 @@ TEST(Gateway, CountsEmptyFramesAsHeartbeats) {
     EXPECT_TRUE(gateway.received().empty());
 }
 
+// An outage that ends on the same port, with the gateway's state kept: sessions end, new ones
+// are refused, then accepted again and numbered on from the ones before.
+TEST(Gateway, GoesAwayAndComesBackOnTheSamePort) {
+    GatewaySettings settings;
+    settings.keyMode = KeyMode::OnAccept;
+    settings.firstKey = 7;
+    Gateway gateway(settings);
+    const std::uint16_t port = gateway.port();
+    RawClient before(port);
+    EXPECT_EQ(before.read(6), (Bytes{0x00, 0x06, 0x07, 0x00, 0x00, 0x00}));
+
+    gateway.setReachable(false);
+    EXPECT_THROW(before.read(1), std::system_error) << "the open session was not closed";
+    EXPECT_THROW(RawClient refused(port), std::system_error) << "a new connection was accepted";
+
+    gateway.setReachable(true);
+    EXPECT_EQ(gateway.port(), port);
+    RawClient after(port);
+    EXPECT_EQ(after.read(6), (Bytes{0x00, 0x06, 0x08, 0x00, 0x00, 0x00}));
+    EXPECT_EQ(gateway.acceptedCount(), 2u);
+}
+
 }  // namespace
 }  // namespace quillon::sandbox

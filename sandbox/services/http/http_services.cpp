@@ -15,6 +15,11 @@ HttpServices::HttpServices() {
         int yes = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     });
+    server_.set_pre_routing_handler([this](const httplib::Request&, httplib::Response& response) {
+        if (!unreachable_) return httplib::Server::HandlerResponse::Unhandled;
+        response.status = 503;
+        return httplib::Server::HandlerResponse::Handled;
+    });
 }
 
 HttpServices::~HttpServices() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <thread>
@@ -24,6 +25,8 @@ class HttpServices {
     bool start(std::uint16_t port = 0);
     void stop();
     bool running() const { return thread_.joinable(); }
+    // Off: every request is answered 503, as a service behind a gateway that went away.
+    void setReachable(bool reachable) { unreachable_ = !reachable; }
 
     std::uint16_t port() const { return port_; }
     // "http://127.0.0.1:<port>", without a trailing slash.
@@ -34,6 +37,7 @@ class HttpServices {
     std::thread thread_;
     std::uint16_t port_ = 0;
     bool used_ = false;
+    std::atomic<bool> unreachable_{false};
 };
 
 }  // namespace quillon::sandbox

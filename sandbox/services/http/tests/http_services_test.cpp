@@ -23,6 +23,24 @@ TEST(HttpServices, ServesRoutesMountedBeforeStartOnAFreePort) {
     EXPECT_EQ(client.Get("/nothing-here")->status, 404);
 }
 
+TEST(HttpServices, AnUnreachableServerAnswersEveryRequest503UntilItIsBack) {
+    HttpServices services;
+    int served = 0;
+    services.server().Get("/ping", [&served](const httplib::Request&, httplib::Response& response) {
+        ++served;
+        response.set_content("pong", "text/plain");
+    });
+    ASSERT_TRUE(services.start());
+    httplib::Client client(services.baseUrl());
+    services.setReachable(false);
+    EXPECT_EQ(client.Get("/ping")->status, 503);
+    EXPECT_EQ(client.Get("/nothing-here")->status, 503);
+    EXPECT_EQ(served, 0);
+    services.setReachable(true);
+    EXPECT_EQ(client.Get("/ping")->body, "pong");
+    EXPECT_EQ(served, 1);
+}
+
 TEST(HttpServices, StopClosesThePortAndAStoppedServerDoesNotRestart) {
     HttpServices services;
     ASSERT_TRUE(services.start());
