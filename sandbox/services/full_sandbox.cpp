@@ -196,6 +196,7 @@ void FullSandbox::stop() {
 
 void FullSandbox::setReachable(bool reachable) {
     services_->gateway.setReachable(reachable);
+    services_->miniQuoteGateway.setReachable(reachable);
     services_->futures.gateway().setReachable(reachable);
     services_->trade.gateway().setReachable(reachable);
     services_->http.services().setReachable(reachable);
