@@ -99,6 +99,20 @@ TEST_P(SubIndicatorPane, PaintsItsLinesAndLegendWithACrosshair) {
     if (c.type != T::Tdcmp) EXPECT_NE(plain, crossed) << "the crosshair shows";
 }
 
+// A period change, an instrument switch or a reconnect ends the pane's indicator, and closing
+// the chart ends its manager, before the chart lays its panes out again: the pane paints
+// nothing in between.
+TEST_P(SubIndicatorPane, PaneOfAnIndicatorARebuildEndedPaintsNothing) {
+    manager_->setKLineTimeType(QuoteType::QuoteType_DAILY);
+    OutIndicatorBaseWidget* pane = makePane(GetParam().type);
+    pane->grab();
+    manager_->setKLineTimeType(QuoteType::QuoteType_DAILY);
+    EXPECT_EQ(pane->indicator(), nullptr);
+    EXPECT_EQ(inkedBelowTitle(pane->grab().toImage()), 0);
+    manager_.reset();
+    EXPECT_EQ(inkedBelowTitle(pane->grab().toImage()), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Sub, SubIndicatorPane,
     ::testing::Values(PaneCase{T::TradeVolume, "TradeVolume"}, PaneCase{T::Tdcmp, "Tdcmp"},
