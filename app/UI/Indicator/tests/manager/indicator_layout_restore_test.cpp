@@ -124,8 +124,13 @@ TEST_F(IndicatorLayoutRestoreTest, AddedAndChangedIndicatorsSurviveRebuilds) {
     built.vtOutIndicator[0]->setting->vtLine[0].period = 8;
     built.vtInIndicator[0]->setting->vtLine[0].period = 6;
 
+    // The chart's panes and pages hear of each rebuild, to take the new indicators.
+    std::vector<KLineParse*> announced;
+    const engine::Subscription changes =
+        observe(topics::kChangeIndicator, [&](KLineParse* c) { announced.push_back(c); });
     chart.setKLineTimeType(QuoteType::QuoteType_WEEKLY);
     chart.onReconnect();
+    EXPECT_EQ(announced, (std::vector<KLineParse*>{&chart, &chart}));
     const Json saved = built.save();
     ASSERT_EQ(saved.size(), 2u) << saved.dump();
     EXPECT_EQ(saved[0]["type"], 3);
