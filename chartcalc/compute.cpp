@@ -211,11 +211,12 @@ bool commodityChannelIndex(std::span<const double> high, std::span<const double>
         for (std::size_t i = 0; i < outputs; ++i) {
             const double* window = typical.data() + i;
             const double mean = sumOf(window, [](double x) { return x; }) / p;
-            const double deviation =
-                sumOf(window, [mean](double x) { return std::abs(x - mean); }) / p;
+            // The deviation's own division folds into the index's.
+            const double deviations =
+                sumOf(window, [mean](double x) { return std::abs(x - mean); });
             const double last = window[period - 1];
             // A flat window has no deviation: the index is 0 rather than a division by zero.
-            out[first + i] = deviation != 0 ? (last - mean) / (0.015 * deviation) : 0.0;
+            out[first + i] = deviations != 0 ? (last - mean) * p / (0.015 * deviations) : 0.0;
         }
     }
     return true;
