@@ -175,24 +175,51 @@ bool movingAverage(std::span<const double> values, std::size_t period, std::span
     return true;
 }
 
-void commodityChannelIndex(std::span<const double> high, std::span<const double> low,
+bool commodityChannelIndex(std::span<const double> high, std::span<const double> low,
                            std::span<const double> close, std::size_t period,
                            std::span<double> out) {
     const std::size_t n = outputCount(close.size(), cciLookback(period));
-    const double p = static_cast<double>(period);
-    for (std::size_t i = 0; i < n; ++i) {
-        double mean = 0;
-        for (std::size_t j = i; j < i + period; ++j)
-            mean += typicalPrice(high, low, close, j);
-        mean /= p;
-        double deviation = 0;
-        for (std::size_t j = i; j < i + period; ++j)
-            deviation += std::abs(typicalPrice(high, low, close, j) - mean);
-        deviation /= p;
-        const double last = typicalPrice(high, low, close, i + period - 1);
-        // A flat window has no deviation: the index is 0 rather than a division by zero.
-        out[i] = deviation != 0 ? (last - mean) / (0.015 * deviation) : 0.0;
+    if (n == 0) return true;
+    // The typical prices of a stretch of windows at a time, each computed once and read from the
+    // cache by the windows that hold it.
+    constexpr std::size_t kStretch = 2048;
+    std::vector<double> typical;
+    try {
+        typical.resize(std::min(n, kStretch) + period - 1);
+    } catch (const std::bad_alloc&) {
+        return false;
     }
+    const double p = static_cast<double>(period);
+    // Four sums side by side: one chain of additions would wait on each.
+    const auto sumOf = [period](const double* w, auto term) {
+        double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+        std::size_t j = 0;
+        for (; j + 4 <= period; j += 4) {
+            s0 += term(w[j]);
+            s1 += term(w[j + 1]);
+            s2 += term(w[j + 2]);
+            s3 += term(w[j + 3]);
+        }
+        for (; j < period; ++j)
+            s0 += term(w[j]);
+        return (s0 + s1) + (s2 + s3);
+    };
+    for (std::size_t first = 0; first < n; first += kStretch) {
+        const std::size_t outputs = std::min(kStretch, n - first);
+        for (std::size_t k = 0; k < outputs + period - 1; ++k)
+            typical[k] = typicalPrice(high, low, close, first + k);
+        for (std::size_t i = 0; i < outputs; ++i) {
+            const double* window = typical.data() + i;
+            const double mean = sumOf(window, [](double x) { return x; }) / p;
+            // The deviation's own division folds into the index's.
+            const double deviations =
+                sumOf(window, [mean](double x) { return std::abs(x - mean); });
+            const double last = window[period - 1];
+            // A flat window has no deviation: the index is 0 rather than a division by zero.
+            out[first + i] = deviations != 0 ? (last - mean) * p / (0.015 * deviations) : 0.0;
+        }
+    }
+    return true;
 }
 
 void averageTrueRange(std::span<const double> high, std::span<const double> low,
@@ -209,8 +236,11 @@ void averageTrueRange(std::span<const double> high, std::span<const double> low,
         value += trueRange(i);
     value /= p;
     out[0] = value;
+    // (previous × (p − 1) + range) ÷ p with the factors taken once: a division in the chain
+    // from one bar to the next would set the pace.
+    const double keep = (p - 1) / p, take = 1 / p;
     for (std::size_t k = 1; k < n; ++k) {
-        value = (value * (p - 1) + trueRange(period + k)) / p;
+        value = value * keep + trueRange(period + k) * take;
         out[k] = value;
     }
 }
@@ -248,11 +278,11 @@ void onBalanceVolume(std::span<const double> close, std::span<const double> volu
     if (close.empty()) return;
     double value = volume[0];
     out[0] = value;
+    // The direction as a factor: rising and falling closes alternate too often for a branch.
     for (std::size_t i = 1; i < close.size(); ++i) {
-        if (close[i] > close[i - 1])
-            value += volume[i];
-        else if (close[i] < close[i - 1])
-            value -= volume[i];
+        const double direction = static_cast<double>(close[i] > close[i - 1]) -
+                                 static_cast<double>(close[i] < close[i - 1]);
+        value += direction * volume[i];
         out[i] = value;
     }
 }

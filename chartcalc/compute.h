@@ -2,7 +2,8 @@
 
 // The computations behind the exports, over spans. Each writes one value per output element
 // into `out`, which holds at least outputCount(...) values. The moving sums take a scratch of a
-// few periods; they return false, with nothing written, when it cannot be had.
+// few periods, CCI a copy of its typical prices; they return false, with nothing written, when
+// it cannot be had.
 
 #include <cstddef>
 #include <span>
@@ -29,7 +30,7 @@ constexpr std::size_t bollLookback(std::size_t period) {
 
 // Periods are at least 1 in all of these.
 bool movingAverage(std::span<const double> values, std::size_t period, std::span<double> out);
-void commodityChannelIndex(std::span<const double> high, std::span<const double> low,
+bool commodityChannelIndex(std::span<const double> high, std::span<const double> low,
                            std::span<const double> close, std::size_t period,
                            std::span<double> out);
 void averageTrueRange(std::span<const double> high, std::span<const double> low,

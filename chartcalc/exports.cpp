@@ -91,9 +91,8 @@ ChartCalcSeries* computeCCI(const double* high, const double* low, const double*
     const std::size_t p = unsignedPeriod(period);
     return single(check(count, period, {high, low, close}), static_cast<std::size_t>(count),
                   chartcalc::cciLookback(p), [&](std::span<double> out) {
-                      chartcalc::commodityChannelIndex(series(high, count), series(low, count),
-                                                       series(close, count), p, out);
-                      return true;
+                      return chartcalc::commodityChannelIndex(
+                          series(high, count), series(low, count), series(close, count), p, out);
                   });
 }
 

@@ -177,6 +177,36 @@ TEST(ChartCalcEdges, MovingAverageRecoversAfterAHugeValueLeavesTheWindow) {
     expectNear(values(r->outReal + 2, 4), expected, "MA after spike");
 }
 
+// A series longer than the stretches the index works through, and odd periods, against the
+// formula written out plainly.
+TEST(ChartCalcEdges, LongSeriesIndexMatchesThePlainFormula) {
+    std::vector<double> high, low, close;
+    for (int i = 0; i < 5000; ++i) {
+        const double mid = 100 + 10 * std::sin(i * 0.013) + 3 * std::sin(i * 0.7);
+        high.push_back(mid + 1 + (i % 7) * 0.1);
+        low.push_back(mid - 1 - (i % 5) * 0.1);
+        close.push_back(mid + (i % 3 - 1) * 0.4);
+    }
+    for (int period : {1, 3, 14, 33}) {
+        Series r(computeCCI(high.data(), low.data(), close.data(), count(close), period));
+        ASSERT_EQ(r->iLen, count(close) - period + 1);
+        std::vector<double> expected;
+        for (int e = period - 1; e < count(close); ++e) {
+            double mean = 0;
+            for (int j = e - period + 1; j <= e; ++j)
+                mean += (high[j] + low[j] + close[j]) / 3.0;
+            mean /= period;
+            double deviation = 0;
+            for (int j = e - period + 1; j <= e; ++j)
+                deviation += std::abs((high[j] + low[j] + close[j]) / 3.0 - mean);
+            deviation /= period;
+            const double last = (high[e] + low[e] + close[e]) / 3.0;
+            expected.push_back(deviation != 0 ? (last - mean) / (0.015 * deviation) : 0.0);
+        }
+        expectNear(values(r->outReal, r->iLen), expected, "CCI " + std::to_string(period));
+    }
+}
+
 TEST(ChartCalcEdges, FlatWindowGivesZeroIndex) {
     const std::vector<double> flat(10, 7.5);
     Series r(computeCCI(flat.data(), flat.data(), flat.data(), 10, 4));

@@ -30,6 +30,7 @@
 #include "app/PCUI/shell/caption_panel.h"
 #include "app/PCUI/shell/home_page_size_change_listener.h"
 #include "app/PCUI/shell/top_panel.h"
+#include "app/UI/Indicator/IndicatorData/Setting/indicator_temp_data.h"
 #include "app/UI/common/dialogs/home_context.h"
 #include "app/UI/common/dialogs/remind_panel.h"
 #include "app/packages/multi_window/data_event.h"
@@ -190,6 +191,7 @@ void ChartFloatPanel::onLoginSuccess(const Json& data) {
     hot.loadRecordFromLocal();
     hot.loadHistoryFromLocal();
     ShortcutData::GetInstance().loadDataFromLocal();
+    IndicatorTempData::GetInstance().loadDataFromLocal();
     FavoritesData::GetInstance().loadFloatFromLocal();
     UserData::GetInstance().unpackFloatData(data);
 }

@@ -58,6 +58,7 @@
 #include "app/PCUI/shell/shell_widgets.h"
 #include "app/PCUI/shell/showcase_page.h"
 #include "app/PCUI/shell/top_panel.h"
+#include "app/UI/Indicator/IndicatorData/Setting/indicator_temp_data.h"
 #include "app/UI/common/basics/ui_timer.h"
 #include "app/UI/common/dialogs/home_context.h"
 #include "app/UI/common/pictures/capture_logo.h"
@@ -261,6 +262,7 @@ void HomePage::onLoginSuccess() {
     hot.loadRecordFromLocal();
     hot.loadHistoryFromLocal();
     ShortcutData::GetInstance().loadDataFromLocal();
+    IndicatorTempData::GetInstance().loadDataFromLocal();
     UserInfo::GetInstance().getUserInfo();
     HandleMsg& msg = HandleMsg::GetInstance();
     msg.sendGetNotify();

@@ -63,18 +63,21 @@ QWidget* textButton(const QString& text, std::function<void()> onTap) {
 
 }  // namespace
 
-IndicatorAddPanel::IndicatorAddPanel(IndicatorManager* manager, QWidget* parent)
-    : QWidget(parent), manager_(manager) {
+IndicatorAddPanel::IndicatorAddPanel(IndicatorManager* manager, QWidget* parent) : QWidget(parent) {
+    if (manager) manager_ = manager->ref();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     QPointer<IndicatorAddPanel> self(this);
-    settingChange_ = observe(topics::kIndicatorSettingChange, [self] {
-        // Redrawn after the frame that announced the change.
+    // Redrawn after the frame that announced the change; a rebuild of the chart's indicators
+    // (period, instrument, reconnect) also ends the ones the rows name.
+    const auto later = [self] {
         if (self)
             engine::singleShot(0, self.data(), [self] {
                 if (self) self->rebuild();
             });
-    });
+    };
+    settingChange_ = observe(topics::kIndicatorSettingChange, later);
+    indicatorsChanged_ = observe(topics::kChangeIndicator, later);
     rebuild();
 }
 
@@ -93,7 +96,8 @@ void IndicatorAddPanel::rebuild() {
     auto* column = new QVBoxLayout(content_);
     column->setContentsMargins(0, 0, 0, px(16));
     column->setSpacing(0);
-    noData_ = !manager_ || manager_->vtIndicator.empty();
+    IndicatorManager* manager = manager_.get();
+    noData_ = !manager || manager->vtIndicator.empty();
     if (noData_) {
         column->addWidget(NoDataWidget::noDataUI(), 1, Qt::AlignCenter);
         return;
@@ -105,7 +109,7 @@ void IndicatorAddPanel::rebuild() {
     // A heading stands above the first row of its group.
     std::set<IndicatorUIType> headed;
     std::vector<IndicatorBase*> shown;
-    for (const auto& indicator : manager_->vtIndicator)
+    for (const auto& indicator : manager->vtIndicator)
         shown.push_back(indicator.get());
     for (IndicatorBase* indicator : shown) {
         if (headed.insert(indicator->uiType).second) {
@@ -125,15 +129,17 @@ void IndicatorAddPanel::rebuild() {
                            Font::LightFont_DefaultSize_NormalWeight()));
         r->addStretch();
         QWidget* setting = nullptr;
+        const LiveRef<IndicatorBase> ref = indicator->ref();
         if (indicator->type != IndicatorType::Tdcmp) {
-            setting = glyphButton(kSettingGlyph, QStringLiteral("设置"), [this, indicator] {
-                openIndicatorSettingPage(this, *indicator);
+            setting = glyphButton(kSettingGlyph, QStringLiteral("设置"), [this, ref] {
+                if (IndicatorBase* live = ref.get()) openIndicatorSettingPage(this, *live);
             });
             r->addWidget(setting);
             r->addSpacing(px(20));
         }
-        auto* remove = glyphButton(kDeleteGlyph, QStringLiteral("刪除"),
-                                   [this, indicator] { onPressDelete(*indicator); });
+        auto* remove = glyphButton(kDeleteGlyph, QStringLiteral("刪除"), [this, ref] {
+            if (IndicatorBase* live = ref.get()) onPressDelete(*live);
+        });
         r->addWidget(remove);
         r->addSpacing(px(12));
         settings_.push_back(setting);
@@ -165,13 +171,13 @@ void IndicatorAddPanel::rebuild() {
 void IndicatorAddPanel::onPressDelete(IndicatorBase& indicator) {
     if (SettingData::GetInstance().indicatorToAll.get())
         post(topics::kIndicatorDelToAll, &indicator);
-    else if (manager_)
-        manager_->removeIndicator(indicator, true);
+    else if (IndicatorManager* manager = manager_.get())
+        manager->removeIndicator(indicator, true);
     rebuild();
 }
 
 void IndicatorAddPanel::onPressRemoveAll() {
-    if (manager_) manager_->removeAllIndicator();
+    if (IndicatorManager* manager = manager_.get()) manager->removeAllIndicator();
     if (SettingData::GetInstance().indicatorToAll.get())
         post(topics::kIndicatorDelToAll, static_cast<IndicatorBase*>(nullptr));
     rebuild();

@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <vector>
 
+#include "app/UI/Indicator/IndicatorData/live_ref.h"
 #include "engine/async/stream.h"
 
 namespace quillon {
@@ -32,7 +33,7 @@ class IndicatorAddPanel : public QWidget {
     bool showsNoData() const { return noData_; }
 
   private:
-    IndicatorManager* manager_;
+    LiveRef<IndicatorManager> manager_;
     QWidget* content_ = nullptr;
     std::vector<QWidget*> settings_;
     std::vector<QWidget*> deletes_;
@@ -40,6 +41,7 @@ class IndicatorAddPanel : public QWidget {
     QWidget* globalApply_ = nullptr;
     bool noData_ = false;
     engine::Subscription settingChange_;
+    engine::Subscription indicatorsChanged_;
 };
 
 }  // namespace quillon

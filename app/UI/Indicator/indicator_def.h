@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/UI/Indicator/IndicatorData/indicator_type.h"
+#include "app/UI/Indicator/IndicatorData/live_ref.h"
 #include "engine/async/stream.h"
 #include "engine/core/singleton.h"
 
@@ -19,8 +20,8 @@ class IndicatorManager;
 class IndicatorDef : public engine::Singleton<IndicatorDef> {
   public:
     // The indicator manager of the chart the panel works on; set by the panel's opener, kept
-    // after the panel closes. Null while no chart was recorded.
-    IndicatorManager* kLineParse = nullptr;
+    // after the panel closes. Null while no chart was recorded and once that chart went.
+    LiveRef<IndicatorManager> kLineParse;
     std::map<IndicatorType, nlohmann::ordered_json> mExplainConfig;
     // The types whose document is being downloaded; one request at a time per type.
     std::set<IndicatorType> explainInFlight;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/kline/kline.h"
@@ -89,14 +90,17 @@ void IndicatorManager::setKLineTimeType(QuoteType /*type*/) {
     if (klineParse->isTimeShare() && klineParse->isChartCell() && !bFilterTradeVolume() &&
         !hasTimeShare)
         _addIndicator(IndicatorType::TimeShare);
+    // The panes, settings pages and lists that showed the old indicators take the new ones.
+    if (std::exchange(rebuilt_, false) || !vtIndicator.empty()) postChange();
 }
 
 void IndicatorManager::initIndicator() {
+    // A stored layout comes back whole: only new adds are held to the pane limit.
     for (IndicatorLayoutEntry& entry : readIndicatorLayout(vtIndicatorExist_)) {
         if (isFilterIndicator(entry.type)) continue;
         auto setting = IndicatorSettingBase::createSettingByType(entry.type);
         if (setting) setting->load(entry.setting);
-        _addIndicator(entry.type, std::move(setting), entry.height);
+        place(entry.type, std::move(setting), entry.height);
     }
     bInitIndicator = true;
 }
@@ -110,6 +114,12 @@ void IndicatorManager::afterAddGroupKLine(int /*added*/) {
 }
 
 void IndicatorManager::afterAddKLine(const KLineNode& node, bool /*isNew*/) {
+    // A late bar sorted in before the newest (or an older bar corrected) moves or changes the
+    // inputs of every later value: the indicators compute their whole series again.
+    if (node.iIndex >= 0 && static_cast<std::size_t>(node.iIndex) + 1 < klineParse->bars().size()) {
+        afterAddGroupKLine(0);
+        return;
+    }
     if (node.iIndex >= 0) klineParse->barChanged(static_cast<std::size_t>(node.iIndex));
     if (mainIndicatorsShown())
         for (IndicatorBase* indicator : vtDrawInIndicator)
@@ -132,6 +142,11 @@ void IndicatorManager::setPos(double scaleY, double marginY, double minValue, do
 }
 
 void IndicatorManager::clear() {
+    // What was added or changed since the layout was read is what the chart rebuilds from, and
+    // what it saves until then.
+    if (bInitIndicator) keepLayout(save());
+    bInitIndicator = false;
+    if (!vtIndicator.empty()) rebuilt_ = true;
     vtIndicator.clear();
     vtInIndicator.clear();
     vtOutIndicator.clear();
@@ -149,6 +164,12 @@ void IndicatorManager::destroy() {
 }
 
 void IndicatorManager::setIndicatorExist(Json layout) {
+    // The given layout is the chart's until the indicators are built from it again.
+    bInitIndicator = false;
+    keepLayout(std::move(layout));
+}
+
+void IndicatorManager::keepLayout(Json layout) {
     vtIndicatorExist_ = layout;
     IndicatorManagerBase::setIndicatorExist(std::move(layout));
 }
@@ -392,12 +413,18 @@ std::unique_ptr<IndicatorBase> IndicatorManager::createIndicator(
 IndicatorBase* IndicatorManager::_addIndicator(IndicatorType type,
                                                std::unique_ptr<IndicatorSettingBase> setting,
                                                double fHeightPercent) {
-    const bool inner = IsInnerIndicator(type);
-    if (!inner && !withinOutLimit(1)) {
+    if (!IsInnerIndicator(type) && !withinOutLimit(1)) {
         LogUtils::i(fmt::format("indicators: {} not added, the chart has its {} panes",
                                 valueName(type), vtOutIndicator.size()));
         return nullptr;
     }
+    return place(type, std::move(setting), fHeightPercent);
+}
+
+IndicatorBase* IndicatorManager::place(IndicatorType type,
+                                       std::unique_ptr<IndicatorSettingBase> setting,
+                                       double fHeightPercent) {
+    const bool inner = IsInnerIndicator(type);
     std::unique_ptr<IndicatorBase> created =
         createIndicator(type, fHeightPercent, std::move(setting));
     if (!created) return nullptr;
@@ -453,7 +480,8 @@ void IndicatorManager::removeIndicator(IndicatorBase& indicator, bool bSave) {
 
 void IndicatorManager::removeAllIndicator(bool bSave) {
     clear();
-    setIndicatorExist(Json::array());
+    keepLayout(Json::array());
+    bInitIndicator = true;
     postChange();
     if (bSave) saveIndicator();
 }

@@ -116,6 +116,8 @@ class IndicatorManager : public IndicatorManagerBase, public IndicatorHost {
     void openSettingPage(IndicatorBase& indicator, QWidget* context = nullptr) override;
 
     bool isPainted(const IndicatorBase& indicator) const;
+    // What screens keep of the manager: it ends with its chart.
+    LiveRef<IndicatorManager> ref() const { return token_.ref(); }
     // The number of main-chart indicators with the code.
     int countOfCode(std::size_t code) const;
     // The pane limit of the window's configuration; none when unlimited.
@@ -135,6 +137,10 @@ class IndicatorManager : public IndicatorManagerBase, public IndicatorHost {
     int iResizeIndex = -1;
 
   private:
+    // Adds without the pane limit.
+    IndicatorBase* place(IndicatorType type, std::unique_ptr<IndicatorSettingBase> setting,
+                         double fHeightPercent);
+    void keepLayout(Json layout);
     void onSettingChange(const IndicatorSettingChange& change);
     void sortIndicators();
     void updateInnerRows();
@@ -144,10 +150,13 @@ class IndicatorManager : public IndicatorManagerBase, public IndicatorHost {
     double sumOfShares() const;
     bool withinOutLimit(int extraPanes) const;
 
+    LiveToken<IndicatorManager> token_{this};
     const IndicatorFactory* factory_;
     Json vtIndicatorExist_ = Json::array();
     engine::Subscription settingObserver_;
     bool destroyed_ = false;
+    // Indicators were ended by a clear that no rebuild has announced yet.
+    bool rebuilt_ = false;
 };
 
 }  // namespace quillon

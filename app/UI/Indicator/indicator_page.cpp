@@ -13,6 +13,7 @@
 #include "app/PCData/skin_mgr.h"
 #include "app/UI/Indicator/indicator_add_panel.h"
 #include "app/UI/Indicator/indicator_def.h"
+#include "app/UI/Indicator/indicator_manager.h"
 #include "app/UI/Indicator/indicator_manager_panel.h"
 #include "app/UI/Indicator/indicator_page_style.h"
 #include "app/UI/Indicator/indicator_tap_box.h"
@@ -124,7 +125,7 @@ void IndicatorPage::redraw() {
         body_->deleteLater();
     }
     const IndicatorPageMemory& memory = IndicatorPageMemory::GetInstance();
-    IndicatorManager* chart = IndicatorDef::GetInstance().kLineParse;
+    IndicatorManager* chart = IndicatorDef::GetInstance().kLineParse.get();
     if (selected_ == IndicatorPageType::AddPanel)
         body_ = new IndicatorAddPanel(chart);
     else if (memory.firstPop)
@@ -140,7 +141,7 @@ void openIndicatorPanel(QWidget* context, IndicatorManager* chart) {
         LogUtils::e("indicators: no window to open the indicator panel in");
         return;
     }
-    IndicatorDef::GetInstance().kLineParse = chart;
+    IndicatorDef::GetInstance().kLineParse = chart ? chart->ref() : LiveRef<IndicatorManager>();
     navigator->push(std::make_unique<IndicatorPanel>());
 }
 

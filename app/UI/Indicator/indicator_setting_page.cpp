@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "app/NetModule/events/notify_center.h"
 #include "app/PCData/font.h"
 #include "app/PCData/global_startup.h"
 #include "app/PCData/log_utils.h"
@@ -109,6 +110,12 @@ IndicatorSettingPage::IndicatorSettingPage(IndicatorBase& indicator, bool bInPan
       state_(std::make_unique<IndicatorSettingState>(indicator, bInPanel)),
       onClose_(std::move(onClose)) {
     setObjectName(QString::fromLatin1(kObjectName));
+    // A framed page whose indicator a rebuild (period, instrument, reconnect) or a removal
+    // ended closes before OK could write to it.
+    if (!bInPanel)
+        indicatorsChanged_ = observe(topics::kChangeIndicator, [this] {
+            if (!state_->indicator() && onClose_) onClose_();
+        });
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -388,16 +395,19 @@ class IndicatorSettingPageRoute : public PopupPanel {
         : PopupPanel({.isDimissible = true,
                       .isNoBarrier = false,
                       .settings = QStringLiteral("IndicatorSettingPage")}),
-          indicator_(&indicator) {}
+          indicator_(indicator.ref()) {}
 
     QWidget* singleContainer(QWidget*) override {
-        auto* page = new IndicatorSettingPage(*indicator_, false, 12, [this] { hide(); });
+        IndicatorBase* indicator = indicator_.get();
+        // Ended before the route was built: an empty pop-up that a tap outside dismisses.
+        if (!indicator) return new QWidget;
+        auto* page = new IndicatorSettingPage(*indicator, false, 12, [this] { hide(); });
         return BasePageState::singleBg(
             page, {.height = IndicatorSettingPage::kHeight, .width = IndicatorSettingPage::kWidth});
     }
 
   private:
-    IndicatorBase* indicator_;
+    LiveRef<IndicatorBase> indicator_;
 };
 
 }  // namespace

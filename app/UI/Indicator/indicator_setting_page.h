@@ -10,6 +10,7 @@
 
 #include "app/UI/Indicator/IndicatorData/Setting/indicator_setting_base.h"
 #include "app/UI/common/popups/base_popup_panel.h"
+#include "engine/async/stream.h"
 
 class QLineEdit;
 
@@ -94,6 +95,7 @@ class IndicatorSettingPage : public QWidget {
     QWidget* resetButton_ = nullptr;
     QWidget* okButton_ = nullptr;
     QWidget* cancelButton_ = nullptr;
+    engine::Subscription indicatorsChanged_;
 };
 
 // Opens the framed settings page of the indicator as a pop-up route over the window that holds

@@ -7,6 +7,7 @@
 
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/global_dialogs.h"
+#include "app/PCData/log_utils.h"
 #include "app/UI/Indicator/IndicatorData/Setting/indicator_setting_base.h"
 #include "app/UI/Indicator/IndicatorData/Setting/indicator_temp_data.h"
 #include "app/UI/Indicator/IndicatorData/indicator_base.h"
@@ -27,7 +28,7 @@ std::optional<std::int64_t> wholeNumber(const std::string& text) {
 }  // namespace
 
 IndicatorSettingState::IndicatorSettingState(IndicatorBase& indicator, bool bInPanel)
-    : indicator_(&indicator), bInPanel_(bInPanel) {
+    : indicator_(indicator.ref()), bInPanel_(bInPanel) {
     IndicatorSettingBase& own = *indicator.setting;
     if (bInPanel) {
         setting_ = &own;
@@ -154,11 +155,16 @@ void IndicatorSettingState::close() {
 }
 
 void IndicatorSettingState::commit() {
-    if (copy_) indicator_->setting->vtLine = copy_->vtLine;
-    if (indicator_->code() == lastCode) return;
-    IndicatorTempData::GetInstance().save(*indicator_);
-    indicator_->indicatorManager->saveCharts();
-    post(topics::kIndicatorSettingChange, IndicatorSettingChange{indicator_, lastCode});
+    IndicatorBase* indicator = indicator_.get();
+    if (!indicator) {
+        LogUtils::i("indicators: settings confirmed for an indicator the chart rebuilt; dropped");
+        return;
+    }
+    if (copy_) indicator->setting->vtLine = copy_->vtLine;
+    IndicatorTempData::GetInstance().save(*indicator);
+    if (indicator->code() == lastCode) return;
+    indicator->indicatorManager->saveCharts();
+    post(topics::kIndicatorSettingChange, IndicatorSettingChange{indicator, lastCode});
 }
 
 }  // namespace quillon

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/UI/Indicator/IndicatorData/live_ref.h"
+
 namespace quillon {
 
 class IndicatorBase;
@@ -16,8 +18,9 @@ class IndicatorSettingBase;
 // (route or dialog) edits a copy of the record, which OK commits to the indicator and Cancel
 // drops, so the indicator never shows half-made edits and a cancel leaves it untouched. The
 // page embedded in the catalogue edits the catalogue's own draft record live and counts every
-// edit as confirmed. Confirmed settings that differ from the opening ones become the type's
-// last-used settings, are saved with the chart list and announced; unchanged ones do nothing.
+// edit as confirmed. Confirmed settings become the type's last-used settings; those that differ
+// from the opening ones are also saved with the chart list and announced. An indicator that a
+// rebuild ended before the commit takes nothing.
 class IndicatorSettingState {
   public:
     // The indicator must have a settings record.
@@ -29,7 +32,8 @@ class IndicatorSettingState {
     // The record the page shows and edits.
     IndicatorSettingBase& setting() { return *setting_; }
     const IndicatorSettingBase& setting() const { return *setting_; }
-    IndicatorBase& indicator() const { return *indicator_; }
+    // Null once the chart's manager ended the indicator.
+    IndicatorBase* indicator() const { return indicator_.get(); }
     bool inPanel() const { return bInPanel_; }
 
     // The period fields, one per period title (empty titles included).
@@ -63,7 +67,7 @@ class IndicatorSettingState {
     void refillTexts();
     void commit();
 
-    IndicatorBase* indicator_;
+    LiveRef<IndicatorBase> indicator_;
     bool bInPanel_;
     // The copy the framed page edits; the embedded page edits the indicator's own record.
     std::unique_ptr<IndicatorSettingBase> copy_;

@@ -9,12 +9,13 @@
 #include <cmath>
 #include <string>
 
+#include "app/UI/Indicator/IndicatorData/decimal_text.h"
+
 namespace quillon {
 namespace {
 
-// Written with that many decimals and read back.
 double rounded(double value, int decimals) {
-    return std::stod(fmt::format("{:.{}f}", value, decimals));
+    return roundedDecimal(value, decimals);
 }
 
 int lerp(int a, int b, double t) {

@@ -2,9 +2,11 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 #include <limits>
+#include <utility>
 
 namespace quillon {
 namespace {
@@ -189,14 +191,29 @@ engine::Result<engine::Unit> intoStatus(const char* name, std::int32_t status) {
                    ")");
 }
 
+// A library with only the record forms: the record's outputs copied into the caller's arrays,
+// which intoChecks found long enough.
+engine::Result<engine::Unit> copyOut(
+    const char* name, std::int32_t status,
+    std::initializer_list<std::pair<std::span<const double>, std::span<double>>> outputs) {
+    if (status != 0) return intoStatus(name, status);
+    for (const auto& [from, to] : outputs)
+        std::copy(from.begin(), from.end(), to.begin());
+    return engine::Unit{};
+}
+
 }  // namespace
 
 engine::Result<engine::Unit> IndicatorHelper::computeMAInto(std::span<const double> values,
                                                             int period, std::span<double> out) {
-    auto fn = GetInstance().bound(&ChartCalcFunctions::computeMAInto, "computeMAInto");
-    if (!fn) return fn.failure();
     if (auto checked = intoChecks("computeMAInto", values.size(), period, {out}); !checked)
         return checked;
+    auto fn = GetInstance().bound(&ChartCalcFunctions::computeMAInto, "computeMAInto");
+    if (!fn) {
+        auto call = computeMA(values, period);
+        if (!call) return call.failure();
+        return copyOut("computeMA", call->data().iRet, {{call->data().out(), out}});
+    }
     return intoStatus(
         "computeMAInto",
         (*fn)(values.data(), static_cast<std::int32_t>(values.size()), period, out.data()));
@@ -205,11 +222,18 @@ engine::Result<engine::Unit> IndicatorHelper::computeMAInto(std::span<const doub
 engine::Result<engine::Unit> IndicatorHelper::computeBOLLInto(
     std::span<const double> values, int period, int upperMultiplier, int lowerMultiplier,
     std::span<double> upper, std::span<double> middle, std::span<double> lower) {
-    auto fn = GetInstance().bound(&ChartCalcFunctions::computeBOLLInto, "computeBOLLInto");
-    if (!fn) return fn.failure();
     if (auto checked = intoChecks("computeBOLLInto", values.size(), period, {upper, middle, lower});
         !checked)
         return checked;
+    auto fn = GetInstance().bound(&ChartCalcFunctions::computeBOLLInto, "computeBOLLInto");
+    if (!fn) {
+        auto call = computeBOLL(values, period, upperMultiplier, lowerMultiplier);
+        if (!call) return call.failure();
+        const BOLLData& bands = call->data();
+        return copyOut(
+            "computeBOLL", bands.iRet,
+            {{bands.outUpper(), upper}, {bands.outMiddle(), middle}, {bands.outLower(), lower}});
+    }
     return intoStatus(
         "computeBOLLInto",
         (*fn)(values.data(), static_cast<std::int32_t>(values.size()), period, upperMultiplier,

@@ -114,7 +114,9 @@ class IndicatorHelper : public engine::Singleton<IndicatorHelper> {
                                                         std::span<const double> volume);
     // The moving average and the bands of a long series straight into the caller's arrays:
     // output i, written at position i, belongs to element period − 1 + i; every array holds at
-    // least values.size() − period + 1 values (a shorter one is a failure). Nothing is copied.
+    // least values.size() − period + 1 values (a shorter one is a failure). Nothing is copied
+    // where the library has the in-place exports; one with only the record forms gets those,
+    // copied out.
     static engine::Result<engine::Unit> computeMAInto(std::span<const double> values, int period,
                                                       std::span<double> out);
     static engine::Result<engine::Unit> computeBOLLInto(std::span<const double> values, int period,

@@ -14,6 +14,7 @@
 
 #include "app/UI/Indicator/IndicatorData/indicator_chart.h"
 #include "app/UI/Indicator/IndicatorData/indicator_type.h"
+#include "app/UI/Indicator/IndicatorData/live_ref.h"
 
 class QPainter;
 class QSizeF;
@@ -114,6 +115,8 @@ class IndicatorBase {
 
     // Equal for indicators of one type with equal lines; never stored.
     std::size_t code() const;
+    // What screens keep of the indicator: the manager may end it at any rebuild.
+    LiveRef<IndicatorBase> ref() const { return token_.ref(); }
 
     std::optional<double> fFontSize;
     IndicatorHost* indicatorManager;
@@ -132,6 +135,7 @@ class IndicatorBase {
     IndicatorUIType uiType = IndicatorUIType::IndicatorUIType_Main;
 
   private:
+    LiveToken<IndicatorBase> token_{this};
     bool isTrendView() const;
     // The icons in their hit-test order.
     std::vector<const std::optional<LegendIcon>*> icons() const;

@@ -60,7 +60,7 @@ class PaneState : public BasePageState {
 
 OutIndicatorBaseWidget::OutIndicatorBaseWidget(IndicatorManager& manager, IndicatorBase& indicator,
                                                QWidget* parent)
-    : BasePopupPanel(parent), manager_(&manager), indicator_(&indicator) {
+    : BasePopupPanel(parent), manager_(manager.ref()), indicator_(indicator.ref()) {
     state_ = std::make_unique<PaneState>(this);
     state_->initState();
     state_->addNotify(topics::kChangeColor, [this] { rebuild(); });
@@ -72,7 +72,9 @@ OutIndicatorBaseWidget::OutIndicatorBaseWidget(IndicatorManager& manager, Indica
     settingButton_ = paneButton(
         kSettingGlyph, 25,
         [this] {
-            if (indicator_) manager_->openSettingPage(*indicator_, this);
+            IndicatorManager* owner = manager_.get();
+            if (IndicatorBase* shown = indicator_.get(); owner && shown)
+                owner->openSettingPage(*shown, this);
         },
         this);
     layoutButtons();
@@ -83,10 +85,12 @@ OutIndicatorBaseWidget::~OutIndicatorBaseWidget() = default;
 void OutIndicatorBaseWidget::onPressClose() {
     // The indicator ends with its removal; the pane stays hidden until the chart lays its panes
     // out again.
-    IndicatorBase* indicator = std::exchange(indicator_, nullptr);
-    if (!indicator) return;
+    IndicatorBase* indicator = std::exchange(indicator_, {}).get();
+    IndicatorManager* owner = manager_.get();
+    if (!indicator || !owner) return;
     setVisible(false);
-    manager_->removeIndicator(*indicator, true);
+    painter_.reset();
+    owner->removeIndicator(*indicator, true);
 }
 
 void OutIndicatorBaseWidget::layoutButtons() {
@@ -108,22 +112,29 @@ void OutIndicatorBaseWidget::rebuild() {
 OutIndicatorPaintUtils& OutIndicatorBaseWidget::painter() {
     if (!painter_) {
         painter_ = createPainter();
-        painter_->init(manager_->chart(), this);
+        const IndicatorManager* owner = manager_.get();
+        painter_->init(owner ? owner->chart() : nullptr, this);
     }
     return *painter_;
 }
 
 std::unique_ptr<OutIndicatorPaintUtils> OutIndicatorBaseWidget::createPainter() {
-    return std::make_unique<PlainPanePainter>(*indicator_);
+    return std::make_unique<PlainPanePainter>(*indicator());
 }
 
 QSize OutIndicatorBaseWidget::sizeHint() const {
-    return QSize(static_cast<int>(std::lround(manager_->chart()->chartWidth())),
-                 static_cast<int>(std::lround(indicator_ ? indicator_->fHeight : 0)));
+    const IndicatorManager* owner = manager_.get();
+    const IndicatorBase* shown = indicator();
+    return QSize(static_cast<int>(std::lround(owner ? owner->chart()->chartWidth() : 0)),
+                 static_cast<int>(std::lround(shown ? shown->fHeight : 0)));
 }
 
 void OutIndicatorBaseWidget::paintEvent(QPaintEvent*) {
-    if (!indicator_) return;
+    // The painter reads the indicator and its chart, which a rebuild may have ended.
+    if (!indicator() || !manager_.get()) {
+        painter_.reset();
+        return;
+    }
     QPainter p(this);
     painter().paint(p, QSizeF(size()));
 }

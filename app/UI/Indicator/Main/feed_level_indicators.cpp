@@ -25,6 +25,7 @@
 #include "app/PCData/skin_mgr.h"
 #include "app/UI/ChartWindow/my_icon_sprite.h"
 #include "app/UI/Indicator/IndicatorData/Setting/indicator_setting_base.h"
+#include "app/UI/Indicator/IndicatorData/decimal_text.h"
 #include "app/UI/Indicator/Main/main_indicator_support.h"
 #include "app/UI/common/dialogs/home_context.h"
 
@@ -181,15 +182,19 @@ void IndicatorLSO::afterAddKLine(const KLineNode& /*node*/) {
     getLSOData();
 }
 
+std::string IndicatorLSO::orderBookUrl() {
+    const std::string configured = Config::GetInstance().getString(kUrlKey);
+    return configured.empty() ? kBuiltInUrl : configured;
+}
+
 void IndicatorLSO::getLSOData() {
     if (bRequesting) return;
     const StockInfo* stock = klineParse->instrument();
-    const std::string base = Config::GetInstance().getString(kUrlKey);
-    if (!stock || base.empty()) {
-        LogUtils::e(
-            fmt::format("LSO: no order-book address ({}) or instrument; nothing asked", kUrlKey));
+    if (!stock) {
+        LogUtils::e("LSO: no instrument; nothing asked");
         return;
     }
+    const std::string base = orderBookUrl();
     bRequesting = true;
     HttpHeaders headers = Apis::myHttpHeaders();
     headers.set("x-token", UserData::GetInstance().getToken());
@@ -222,9 +227,7 @@ std::optional<IndicatorLSO::Levels> IndicatorLSO::decode(std::string_view body,
     }
     const auto number = [](const Json& v) {
         const std::string text = v.is_string() ? v.get<std::string>() : v.dump();
-        char* end = nullptr;
-        const double x = std::strtod(text.c_str(), &end);
-        return end && *end == '\0' && !text.empty() && std::isfinite(x) ? x : 0.0;
+        return parseDecimal(text).value_or(0.0);
     };
     if (const auto levels = data->find("levels"); levels != data->end()) {
         if (!levels->is_array()) {
@@ -266,10 +269,13 @@ void IndicatorLSO::onReply(long status, const std::string& body) {
         LogUtils::i(fmt::format("LSO: order book answered {}", status));
         return;
     }
+    // A good status replaces the levels, also by none when the body does not decode.
+    vtInfo.clear();
     std::string error;
     std::optional<Levels> decoded = decode(body, error);
     if (!decoded) {
         LogUtils::e("LSO: order-book reply not used: " + error);
+        GlobalDialogs::ShowError(kDecodeFailedTip);
         return;
     }
     vtInfo = std::move(decoded->levels);
@@ -283,6 +289,13 @@ void IndicatorLSO::setPos(double yScale, double yOffset, double minValue, double
     if (klineParse->bars().empty()) return;
     for (LSOInfo& info : vtInfo)
         info.fPosY = baseY - ((info.price - minValue + fPriceStep) * yScale + yOffset);
+}
+
+QString IndicatorLSO::headerText() const {
+    QString text = QStringLiteral("挂单更新");
+    if (!lastUpdateTime) return text;
+    const mainchart::ChinaTime t = mainchart::displayTime(*lastUpdateTime);
+    return text + QString::asprintf("%02d/%02d %02d:%02d", t.month, t.day, t.hour, t.minute);
 }
 
 void IndicatorLSO::paint(QPainter& painter, const QSizeF& size) {
@@ -308,14 +321,7 @@ void IndicatorLSO::paint(QPainter& painter, const QSizeF& size) {
     QFont font(Font::DEFAULT_FONT_NAME());
     font.setPixelSize(std::max(1, static_cast<int>(std::lround(fontSize))));
     font.setWeight(QFont::Normal);
-    const QString header =
-        QStringLiteral("挂单更新") +
-        (lastUpdateTime
-             ? QString::asprintf("%02d/%02d %02d:%02d", mainchart::chinaTime(*lastUpdateTime).month,
-                                 mainchart::chinaTime(*lastUpdateTime).day,
-                                 mainchart::chinaTime(*lastUpdateTime).hour,
-                                 mainchart::chinaTime(*lastUpdateTime).minute)
-             : QString());
+    const QString header = headerText();
     const QSizeF headerSize = textSize(font, header, 1.1);
     drawText(painter, font, header, QPointF(c - headerSize.width() / 2, 5),
              QColor::fromRgba(0xFFD3A552), 1.1);

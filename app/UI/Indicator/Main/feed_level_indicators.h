@@ -44,6 +44,11 @@ class IndicatorLSO final : public IndicatorBase {
   public:
     // The configuration key of the service's address, whose path ends in "/order-book".
     static constexpr const char* kUrlKey = "OrderBookURL";
+    static constexpr const char* kDecodeFailedTip = "挂单数据解析失败";
+    // The endpoint while the configuration names none.
+    static constexpr const char* kBuiltInUrl = "https://quote.quillon.example/order-book";
+    // The configured endpoint, else the built-in one.
+    static std::string orderBookUrl();
     static constexpr std::int64_t kMaxAgeSeconds = 20 * 60;
 
     struct LSOInfo {
@@ -76,6 +81,8 @@ class IndicatorLSO final : public IndicatorBase {
     void onReply(long status, const std::string& body);
     // The body's levels; none (with the reason) when it is not the service's JSON.
     static std::optional<Levels> decode(std::string_view body, std::string& error);
+    // "挂单更新" and the data's time as the time axis shows times, "MM/dd HH:mm".
+    QString headerText() const;
     void onPressHelp();
 
     bool bRequesting = false;

@@ -28,7 +28,7 @@ void LineSeriesIndicator<K>::initPainter() {
 
 template <std::size_t K>
 std::int64_t LineSeriesIndicator<K>::period(std::size_t line) const {
-    return setting && line < setting->vtLine.size() ? setting->vtLine[line].period : 0;
+    return setting ? setting->periodOf(line) : 0;
 }
 
 template <std::size_t K>

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "app/DataBase/catalogue/stock_info.h"
+#include "app/DataBase/catalogue/time_zone_data.h"
 #include "app/DataBase/kline/kline.h"
 #include "app/PCData/font.h"
 #include "app/PCData/log_utils.h"
@@ -178,6 +179,14 @@ ChinaTime chinaTime(std::int64_t seconds) {
 std::int64_t fromChinaTime(int year, int month, int day, int hour, int minute, int second) {
     return daysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second -
            kChinaOffset;
+}
+
+ChinaTime displayTime(std::int64_t seconds) {
+    return chinaTime(seconds + TimeZoneData::iTimeDiffSecond());
+}
+
+std::int64_t fromDisplayTime(int year, int month, int day, int hour, int minute, int second) {
+    return fromChinaTime(year, month, day, hour, minute, second) - TimeZoneData::iTimeDiffSecond();
 }
 
 }  // namespace quillon::mainchart

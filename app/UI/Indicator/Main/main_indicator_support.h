@@ -78,6 +78,9 @@ struct ChinaTime {
 };
 ChinaTime chinaTime(std::int64_t seconds);
 std::int64_t fromChinaTime(int year, int month, int day, int hour, int minute, int second);
+// The same as the time axis shows times: moved by the window's display time zone.
+ChinaTime displayTime(std::int64_t seconds);
+std::int64_t fromDisplayTime(int year, int month, int day, int hour, int minute, int second);
 
 }  // namespace mainchart
 }  // namespace quillon

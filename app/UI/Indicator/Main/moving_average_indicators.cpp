@@ -136,10 +136,32 @@ double IndicatorSMA::computeSMA(std::size_t index) const {
 }
 
 void IndicatorSMA::afterAddGroupKLine() {
-    const auto bars = freshRecords();
-    if (bars.empty()) return;
-    for (std::size_t i = 1; i < bars.size(); ++i)
-        vtValue[0][i] = computeSMA(i);
+    if (freshRecords().empty()) return;
+    const std::int64_t n = period(0);
+    const std::int64_t m = period(1);
+    const std::span<const double> close = klineParse->columns().close;
+    const auto w = static_cast<std::size_t>(std::max<std::int64_t>(n, 1));
+    if (n < 1 || n < m || close.size() <= w) return;
+    // Each value runs x = (M·c + (N − M)·x) ÷ N over the N closes up to its bar, from the first
+    // of them. Unrolled, that is the first close weighted b^(N−1) plus the later N − 1 closes
+    // weighted a·b^age, a window that slides by one multiplication and two terms a bar instead
+    // of N divisions.
+    const double a = static_cast<double>(m) / static_cast<double>(n);
+    const double b = static_cast<double>(n - m) / static_cast<double>(n);
+    double lead = 1;
+    for (std::size_t k = 1; k < w; ++k)
+        lead *= b;
+    const double leaving = a * lead;
+    double* out = vtValue[0].data();
+    double tail = 0;
+    for (std::size_t j = 2; j <= w; ++j)
+        tail = b * tail + a * close[j];
+    out[w] = lead * close[1] + tail;
+    for (std::size_t i = w + 1; i < close.size(); ++i) {
+        const double first = close[i + 1 - w];
+        tail = b * tail - leaving * first + a * close[i];
+        out[i] = lead * first + tail;
+    }
 }
 
 void IndicatorSMA::afterAddKLine(const KLineNode& node) {

@@ -53,7 +53,7 @@ void IndicatorPINBAR::initPainter() {
         vtColor.push_back(mainchart::lineColor(line));
         vtVisible.push_back(line.visible);
     }
-    if (!setting->vtLine.empty()) iNums = static_cast<int>(setting->vtLine[0].period);
+    if (!setting->vtLine.empty()) iNums = static_cast<int>(setting->periodOf(0));
 }
 
 void IndicatorPINBAR::insertVal(std::size_t a) {

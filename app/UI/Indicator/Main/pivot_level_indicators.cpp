@@ -19,6 +19,7 @@
 #include "app/PCData/font.h"
 #include "app/UI/ChartWindow/chart_viewport.h"
 #include "app/UI/Indicator/IndicatorData/Setting/indicator_setting_base.h"
+#include "app/UI/Indicator/IndicatorData/decimal_text.h"
 #include "app/UI/Indicator/Main/main_indicator_support.h"
 
 namespace quillon {
@@ -35,9 +36,10 @@ void announce(const IndicatorChart* chart, const char* key, std::string value) {
     post(topics::kIndicatorCallback, payload);
 }
 
-std::int64_t chinaMidnight(std::int64_t time) {
-    const mainchart::ChinaTime t = mainchart::chinaTime(time);
-    return mainchart::fromChinaTime(t.year, t.month, t.day, 0, 0, 0);
+// Days, weeks and months as the time axis shows them, in the display time zone.
+std::int64_t displayMidnight(std::int64_t time) {
+    const mainchart::ChinaTime t = mainchart::displayTime(time);
+    return mainchart::fromDisplayTime(t.year, t.month, t.day, 0, 0, 0);
 }
 
 void drawLabel(QPainter& painter, const QFont& font, const QString& text, double rightX,
@@ -66,16 +68,16 @@ void IndicatorPPS::initPainter() {
     mainchart::linePaints(setting.get(), vtPaint, vtVisible);
     if (!setting) return;
     if (setting->vtLine.size() > 1) {
-        iCount = static_cast<int>(setting->vtLine[0].period);
-        iPeriodType = static_cast<int>(setting->vtLine[1].period);
+        iCount = static_cast<int>(setting->periodOf(0));
+        iPeriodType = static_cast<int>(setting->periodOf(1));
     }
 }
 
 std::pair<std::int64_t, std::int64_t> IndicatorPPS::getTimeRange(std::int64_t t) const {
     std::int64_t open = klineParse->sessionOpenTime(t);
-    if (open == 0) open = chinaMidnight(t);
+    if (open == 0) open = displayMidnight(t);
     std::int64_t start = open;
-    if (klineParse->periodMinutes() == 1440) start = chinaMidnight(start);
+    if (klineParse->periodMinutes() == 1440) start = displayMidnight(start);
     switch (iPeriodType) {
         case 0: {
             if (t < open) return {start - kDay, start};
@@ -85,16 +87,16 @@ std::pair<std::int64_t, std::int64_t> IndicatorPPS::getTimeRange(std::int64_t t)
             return {start, end};
         }
         case 1: {
-            const int weekday = mainchart::chinaTime(start).weekday;
+            const int weekday = mainchart::displayTime(start).weekday;
             const std::int64_t monday = start + (1 - weekday) * kDay;
             return {monday, monday + 7 * kDay};
         }
         case 2: {
-            const mainchart::ChinaTime c = mainchart::chinaTime(start);
+            const mainchart::ChinaTime c = mainchart::displayTime(start);
             const int nextMonth = c.month == 12 ? 1 : c.month + 1;
             const int nextYear = c.month == 12 ? c.year + 1 : c.year;
-            return {mainchart::fromChinaTime(c.year, c.month, 1, c.hour, c.minute, 0),
-                    mainchart::fromChinaTime(nextYear, nextMonth, 1, c.hour, c.minute, 0)};
+            return {mainchart::fromDisplayTime(c.year, c.month, 1, c.hour, c.minute, 0),
+                    mainchart::fromDisplayTime(nextYear, nextMonth, 1, c.hour, c.minute, 0)};
         }
         default:
             return {start, start};
@@ -292,10 +294,10 @@ void IndicatorVPC::afterAddGroupKLine() {
     if (time == iLastTime_ && index == iLastIndex_) return;
     iLastTime_ = time;
     iLastIndex_ = index;
-    const auto p = static_cast<std::size_t>(std::max<std::int64_t>(
-        0, setting && !setting->vtLine.empty() ? setting->vtLine[0].period : 0));
-    const auto m = static_cast<std::size_t>(std::max<std::int64_t>(
-        0, setting && setting->vtLine.size() > 1 ? setting->vtLine[1].period : 0));
+    const auto p =
+        static_cast<std::size_t>(std::max<std::int64_t>(0, setting ? setting->periodOf(0) : 0));
+    const auto m =
+        static_cast<std::size_t>(std::max<std::int64_t>(0, setting ? setting->periodOf(1) : 0));
     std::vector<double> sequence;
     for (std::size_t i = p; i + p < bars.size(); ++i) {
         bool pivotHigh = true, pivotLow = true;
@@ -340,8 +342,7 @@ void IndicatorVPC::afterAddGroupKLine() {
     const int decimals = mainchart::decimalsOf(klineParse);
     nlohmann::json values = nlohmann::json::array();
     for (std::size_t i = 0; i < vtHigh.size(); ++i) {
-        const double middle =
-            std::stod(fmt::format("{:.{}f}", (vtHigh[i] + vtLow[i]) / 2, decimals));
+        const double middle = roundedDecimal((vtHigh[i] + vtLow[i]) / 2, decimals);
         vtMiddle.push_back(middle);
         values.push_back(middle);
     }

@@ -20,7 +20,7 @@ using mainchart::kNoValue;
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
 std::int64_t periodOf(const IndicatorSettingBase* setting, std::size_t line) {
-    return setting && line < setting->vtLine.size() ? setting->vtLine[line].period : 0;
+    return setting ? setting->periodOf(line) : 0;
 }
 
 }  // namespace
@@ -214,8 +214,8 @@ void IndicatorSPT::initPainter() {
     colorGV.setAlpha(100);
     bRVisible = up.visible;
     bGVisible = down.visible;
-    parm1 = up.period;
-    parm2 = down.period;
+    parm1 = setting->periodOf(0);
+    parm2 = setting->periodOf(1);
 }
 
 double IndicatorSPT::tr(std::size_t t) const {

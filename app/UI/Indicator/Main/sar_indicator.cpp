@@ -20,7 +20,7 @@ IndicatorSAR::IndicatorSAR(IndicatorHost& manager, std::unique_ptr<IndicatorSett
 }
 
 std::int64_t IndicatorSAR::period(std::size_t line) const {
-    return setting && line < setting->vtLine.size() ? setting->vtLine[line].period : 0;
+    return setting ? setting->periodOf(line) : 0;
 }
 
 void IndicatorSAR::initPainter() {

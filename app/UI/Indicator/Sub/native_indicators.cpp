@@ -128,12 +128,14 @@ void IndicatorATR::afterAddKLine(const KLineNode& node) {
     const auto l = static_cast<std::size_t>(std::max(0, *lookback));
     if (i < l) return;
     if (i > l && n > 0) {
-        // Wilder's recursion from the bar before, as the full series runs it.
+        // Wilder's recursion from the bar before, with the library's factors, so that it gives
+        // what the full series gives.
         const KLineNode& b = all[i];
         const double prevClose = all[i - 1].fClose;
         const double tr = std::max(
             {b.fHight - b.fLow, std::abs(b.fHight - prevClose), std::abs(b.fLow - prevClose)});
-        records[i].values[0] = (records[i - 1].values[0] * (n - 1) + tr) / n;
+        const double p = n;
+        records[i].values[0] = records[i - 1].values[0] * ((p - 1) / p) + tr * (1 / p);
         return;
     }
     const Prices p = pricesOf(all.subspan(i - l, l + 1));

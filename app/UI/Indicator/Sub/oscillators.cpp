@@ -71,6 +71,8 @@ void IndicatorTRIX::computeBar(std::span<const KLineNode> all, std::size_t i) {
     const int m = period(1);
     const auto li = static_cast<long>(i);
     Info& r = records[i];
+    // Each record carries the averages it was computed from, so the forming bar is computed
+    // again from the bar before it at every tick instead of being frozen at its first one.
     // The state before the first bar: the average starts at the first close.
     Info start;
     start.values[EMA] = all[0].fClose;
@@ -473,7 +475,8 @@ void IndicatorDMI::storeADX(std::size_t e, int m, double dxSum) {
 }
 
 void IndicatorDMI::recompute(std::span<const KLineNode> all) {
-    // Running window sums over bars e − N + 1 .. e, bar 0 left out (it has no bar before).
+    // Running window sums over bars e − N + 1 .. e, bar 0 left out (it has no bar before). The
+    // sums start at 0, not 1: one price unit would swamp a low-priced instrument's movements.
     const int n = period(0);
     const int m = period(1);
     const BarColumns bars = columns();
@@ -638,8 +641,10 @@ void IndicatorDKBY::computeBar(std::span<const KLineNode> all, std::size_t i) {
     }
     const double nsd = static_cast<double>(n);
     Info& r = records[i];
+    // The smoothings keep their state per record, so the forming bar follows every tick.
     if (i == 0) {
-        // The smoothings start from the first values themselves.
+        // The smoothings start from the first values themselves, not from the first close: a
+        // price seeding a percentage of the range would take some twenty bars to wash out.
         r.values[INNER] = var2;
         r.values[BUY] = var2;
         r.values[SELL] = var1;
@@ -680,6 +685,8 @@ void IndicatorRZMA::computeBar(std::span<const KLineNode> all, std::size_t i) {
     const int p2 = period(1);
     Info& r = records[i];
     r.values[S] = positionInRange(all, i, period(0)) + 100;
+    // M's state before this bar is kept per record, so the forming bar follows every tick and
+    // computing a bar again gives the same value.
     const double lastM = i == 0 ? 0 : records[i - 1].values[LASTM];
     r.values[LASTM] = lastM;
     r.values[M] = 0;

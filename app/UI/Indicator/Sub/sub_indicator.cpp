@@ -27,7 +27,7 @@ std::string SubIndicator::getPeriodString2() const {
 
 int SubIndicator::period(std::size_t line) const {
     if (!setting || line >= setting->vtLine.size()) return 0;
-    return static_cast<int>(setting->vtLine[line].period);
+    return static_cast<int>(setting->periodOf(line));
 }
 
 QColor SubIndicator::lineColor(std::size_t line) const {

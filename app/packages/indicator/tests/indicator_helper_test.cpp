@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <cmath>
 #include <cstddef>
 #include <stdexcept>
@@ -47,6 +49,8 @@ void expectSeries(int begin, std::span<const double> actual, const ReferenceSeri
         EXPECT_NEAR(actual[i], ref.values[i], 1e-9 * std::max(std::abs(ref.values[i]), 1e-3))
             << ref.name << " output " << i;
 }
+
+void expectInPlaceForms();
 
 // The executable links the library, so the exports come from the process's own symbols.
 TEST_F(IndicatorHelperTest, ComputationsThroughTheProcessSymbolsMatchTheReference) {
@@ -131,8 +135,18 @@ TEST_F(IndicatorHelperTest, LibraryFileByPlatform) {
 }
 
 // The in-place forms write into the caller's arrays; an array too short for the outputs would
-// have the library write past its end, so the bridge refuses it before the call.
+// have the library write past its end, so the bridge refuses it before the call. A library
+// with only the record exports gives the same through those.
 TEST_F(IndicatorHelperTest, InPlaceFormsMatchTheReferenceAndRefuseShortOutputs) {
+    for (const char* library : {"", QUILLON_CHARTCALC_RECORD_FORMS}) {
+        SCOPED_TRACE(*library ? library : "the process");
+        IndicatorHelper::GetInstance().useLibrary(library);
+        expectInPlaceForms();
+    }
+    IndicatorHelper::GetInstance().useLibrary("");
+}
+
+void expectInPlaceForms() {
     const ReferenceSeries& ma = reference("MA", 5);
     std::vector<double> out(ma.values.size());
     auto done = IndicatorHelper::computeMAInto(kClose, 5, out);
@@ -159,6 +173,16 @@ TEST_F(IndicatorHelperTest, InPlaceFormsMatchTheReferenceAndRefuseShortOutputs) 
     EXPECT_TRUE(IndicatorHelper::computeMAInto(std::span(kClose).first(3), 5, {}));
     // The library's own refusal is a failure too.
     EXPECT_FALSE(IndicatorHelper::computeMAInto(kClose, 0, out));
+    EXPECT_FALSE(IndicatorHelper::computeBOLLInto(kClose, 0, 2, 2, up, mid, lo));
+}
+
+TEST_F(IndicatorHelperTest, RecordFormsLibraryHasNoInPlaceExports) {
+    void* lib = ::dlopen(QUILLON_CHARTCALC_RECORD_FORMS, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(lib, nullptr);
+    EXPECT_NE(::dlsym(lib, "computeMA"), nullptr);
+    EXPECT_EQ(::dlsym(lib, "computeMAInto"), nullptr);
+    EXPECT_EQ(::dlsym(lib, "computeBOLLInto"), nullptr);
+    ::dlclose(lib);
 }
 
 TEST_F(IndicatorHelperTest, MissingLibraryOrExportFailsAtUseAndIsTriedAgain) {

@@ -107,23 +107,21 @@ std::optional<std::vector<IndicatorLine>> IndicatorSettingBase::readLines(const 
     return lines;
 }
 
-void IndicatorSettingBase::clampPeriods(std::vector<IndicatorLine>& lines) const {
-    for (std::size_t i = 0; i < lines.size() && i < vtPeriodMin.size(); ++i) {
-        const std::int64_t clamped = std::clamp(lines[i].period, vtPeriodMin[i], vtPeriodMax[i]);
-        if (clamped == lines[i].period) continue;
-        LogUtils::i(fmt::format("{}: stored period {} of line {} is outside {} to {}; using {}",
-                                className(), lines[i].period, i, vtPeriodMin[i], vtPeriodMax[i],
-                                clamped));
-        lines[i].period = clamped;
-    }
+std::int64_t IndicatorSettingBase::periodOf(std::size_t line) const {
+    if (line >= vtLine.size()) return 0;
+    const std::int64_t stored = vtLine[line].period;
+    if (line >= vtPeriodMin.size() || line >= vtPeriodMax.size()) return stored;
+    // An option is one of its values.
+    if (vtEnumTitle && line >= vtPeriodTitle.size())
+        return std::clamp(stored, vtPeriodMin[line], vtPeriodMax[line]);
+    // A count of bars is at least one; any input stays far inside an int.
+    constexpr std::int64_t kLongest = 1'000'000;
+    return std::clamp(stored, vtPeriodMin[line] >= 1 ? 1 : -kLongest, kLongest);
 }
 
 void IndicatorSettingBase::load(const Json& list) {
     defaultSetting();
-    if (auto lines = readLines(list)) {
-        clampPeriods(*lines);
-        vtLine = std::move(*lines);
-    }
+    if (auto lines = readLines(list)) vtLine = std::move(*lines);
 }
 
 void IndicatorSettingBase::loadFromTemp(const Json& list) {

@@ -40,11 +40,17 @@ class IndicatorSettingBase {
 
     // From a chart layout or another record's save: the stored lines replace the defaults when
     // every element is a valid line record and their number is the class's; otherwise the
-    // record holds the class defaults. Periods outside their input's bounds are clamped.
+    // record holds the class defaults. Periods are kept as stored, also outside their input's
+    // bounds (a hand-edited file, bounds narrowed since), so that a save writes them back.
     void load(const nlohmann::ordered_json& list);
     // From the last-used store: the same, with the class defaults for a list that does not fit.
     void loadFromTemp(const nlohmann::ordered_json& list);
     nlohmann::ordered_json save() const;
+
+    // The period the computations take: the line's, with a stored count of bars below 1 taken
+    // as 1 (a 0 or −5 never sizes a window), an option inside its values and any input within
+    // a million of 0; 0 without such a line.
+    std::int64_t periodOf(std::size_t line) const;
 
     // Over every line in order; records with equal lines have equal codes.
     std::size_t code() const;
@@ -63,7 +69,6 @@ class IndicatorSettingBase {
     std::vector<IndicatorLine> defaultLines() const;
     // The lines of a stored list, or none when it does not fit the class.
     std::optional<std::vector<IndicatorLine>> readLines(const nlohmann::ordered_json& list) const;
-    void clampPeriods(std::vector<IndicatorLine>& lines) const;
 
     const IndicatorSettingTable* table_;
 };

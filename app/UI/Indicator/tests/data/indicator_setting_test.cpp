@@ -248,20 +248,21 @@ TEST_F(IndicatorSettingTest, LineRecordReading) {
               R"({"width":1.0,"color":4294967295,"period":5,"visible":false,"allvisible":true})");
 }
 
-// Stored periods are clamped into their inputs' bounds; an indicator once computed with a
-// period of 0 from a hand-edited layout.
-TEST_F(IndicatorSettingTest, StoredPeriodsOutsideTheirBoundsAreClamped) {
+// Stored periods come back as stored and are saved back so; a hand-edited period of 0 never
+// sizes a window of the computations.
+TEST_F(IndicatorSettingTest, StoredPeriodsAreKeptAndNeverSizeAWindowBelowOne) {
     struct Case {
         T type;
         std::vector<std::int64_t> stored;
-        std::vector<std::int64_t> loaded;
+        std::vector<std::int64_t> computed;
     };
     const Case cases[] = {
-        {T::MA, {0, 5000, 7}, {1, 1000, 7}},
-        {T::KDJ, {9, 3, 3, -500, 500}, {9, 3, 3, -200, 200}},
-        {T::PPS, {15, 7, 0, 0}, {15, 2, 0, 0}},
-        {T::WMA, {14, 1, 14, 999}, {14, 2, 14, 360}},  // lines without an input too
-        {T::OBV, {-4}, {-4}},                          // no bounds: kept
+        {T::MA, {0, 5000, -7}, {1, 5000, 1}},
+        {T::MA, {5, 10, 5'000'000'000}, {5, 10, 1'000'000}},
+        {T::KDJ, {9, 3, 3, -500, 500}, {9, 3, 3, -500, 500}},  // levels may be negative
+        {T::PPS, {15, 7, 0, 0}, {15, 2, 0, 0}},                // an option is one of its values
+        {T::WMA, {14, 1, 14, 999}, {14, 1, 14, 999}},
+        {T::OBV, {-4}, {-4}},  // no input: as stored
     };
     for (const Case& c : cases) {
         Json list = Json::array();
@@ -269,9 +270,14 @@ TEST_F(IndicatorSettingTest, StoredPeriodsOutsideTheirBoundsAreClamped) {
             list.push_back({{"width", 1.0}, {"color", 1}, {"period", p}});
         auto s = IndicatorSettingBase::createSettingByType(c.type);
         s->load(list);
-        ASSERT_EQ(s->vtLine.size(), c.loaded.size());
-        for (std::size_t i = 0; i < c.loaded.size(); ++i)
-            EXPECT_EQ(s->vtLine[i].period, c.loaded[i]) << valueName(c.type) << " line " << i;
+        ASSERT_EQ(s->vtLine.size(), c.computed.size());
+        for (std::size_t i = 0; i < c.computed.size(); ++i) {
+            EXPECT_EQ(s->vtLine[i].period, c.stored[i]) << valueName(c.type) << " line " << i;
+            EXPECT_EQ(s->periodOf(i), c.computed[i]) << valueName(c.type) << " line " << i;
+        }
+        const Json saved = s->save();
+        for (std::size_t i = 0; i < c.stored.size(); ++i)
+            EXPECT_EQ(saved[i]["period"], c.stored[i]) << "written back as stored";
         EXPECT_EQ(s->vtLine[0].color, 1u);  // the stored lines were taken
     }
 }

@@ -7,15 +7,19 @@
 #include <QPainter>
 #include <QTest>
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 #include <nlohmann/json.hpp>
 #include <tuple>
 
+#include "app/DataBase/catalogue/time_zone_data.h"
 #include "app/DataBase/kline/chart_data_manager.h"
 #include "app/DataBase/kline/kline_parse.h"
 #include "app/DataBase/quotes/tc_point_data.h"
+#include "app/DataBase/settings/setting_data.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/config.h"
+#include "app/PCData/remind_data.h"
 #include "app/UI/Indicator/Main/band_indicators.h"
 #include "app/UI/Indicator/Main/feed_level_indicators.h"
 #include "app/UI/Indicator/Main/main_indicator_support.h"
@@ -361,6 +365,54 @@ TEST_F(MainIndicatorTest, PivotWeeksStartOnMondayAndMonthsRollOverTheYear) {
     EXPECT_EQ(end, mainchart::fromChinaTime(2027, 1, 1, 0, 0, 0));
 }
 
+// The pivot periods and the order-book header follow the display time zone the time axis
+// uses, whatever the computer's own zone.
+TEST_F(MainIndicatorTest, PivotDaysAndOrderBookTimesFollowTheDisplayTimeZone) {
+    struct Case {
+        int city;
+        const char* machineZone;
+        std::int64_t dayStart;
+        const char* header;
+    };
+    // 05:07 on 2 March in Beijing is 21:07 on 1 March in London (8 hours behind in winter).
+    const std::int64_t t = mainchart::fromChinaTime(2026, 3, 2, 5, 7, 0);
+    const Case cases[] = {
+        {0, "UTC", mainchart::fromChinaTime(2026, 3, 2, 0, 0, 0), "挂单更新03/02 05:07"},
+        {0, "America/New_York", mainchart::fromChinaTime(2026, 3, 2, 0, 0, 0),
+         "挂单更新03/02 05:07"},
+        {2, "UTC", mainchart::fromChinaTime(2026, 3, 1, 8, 0, 0), "挂单更新03/01 21:07"},
+        {2, "Asia/Tokyo", mainchart::fromChinaTime(2026, 3, 1, 8, 0, 0), "挂单更新03/01 21:07"},
+    };
+    const std::string machine = std::getenv("TZ") ? std::getenv("TZ") : "";
+    w_.chart.sessions = [](std::int64_t) { return std::int64_t{0}; };  // midnight to midnight
+    auto pps = w_.make(Type::PPS, {15, 0});
+    auto& p = dynamic_cast<IndicatorPPS&>(*pps);
+    auto lso = w_.make(Type::LSO);
+    auto& book = dynamic_cast<IndicatorLSO&>(*lso);
+    book.lastUpdateTime = t;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.city) + " on a machine in " + c.machineZone);
+        ::setenv("TZ", c.machineZone, 1);
+        ::tzset();
+        SettingData::GetInstance().tZone.setValue(c.city);
+        TimeZoneData::Init();
+        TimeZoneData::UpdateTimeZone();
+        p.iPeriodType = 0;
+        const auto [start, end] = p.getTimeRange(t);
+        EXPECT_EQ(start, c.dayStart);
+        EXPECT_EQ(end, c.dayStart + 86400);
+        p.iPeriodType = 1;
+        const auto week = p.getTimeRange(t);
+        EXPECT_EQ(mainchart::displayTime(week.first).weekday, 1) << "a Monday";
+        EXPECT_EQ(mainchart::displayTime(week.first).hour, 0);
+        EXPECT_EQ(book.headerText().toStdString(), c.header);
+    }
+    machine.empty() ? ::unsetenv("TZ") : ::setenv("TZ", machine.c_str(), 1);
+    ::tzset();
+    SettingData::GetInstance().tZone.setValue(0);
+    TimeZoneData::UpdateTimeZone();
+}
+
 TEST_F(MainIndicatorTest, ChannelCandidatesGrowFromTheirPivotAndReplaceWeakerOverlaps) {
     auto vpc = w_.make(Type::VPC, {10, 5});
     auto& v = dynamic_cast<IndicatorVPC&>(*vpc);
@@ -520,7 +572,7 @@ class OrderBookTest : public MainIndicatorTest {
     std::string brokenBody_ = "not json";
 };
 
-TEST_F(OrderBookTest, LevelsArriveFromTheServiceAndStayWhenALaterReplyFails) {
+TEST_F(OrderBookTest, LevelsArriveFromTheServiceAndABadReplyEmptiesThem) {
     useUrl(http_.baseUrl() + "/order-book");
     auto indicator = w_.make(Type::LSO);
     ASSERT_TRUE(indicator);
@@ -534,16 +586,30 @@ TEST_F(OrderBookTest, LevelsArriveFromTheServiceAndStayWhenALaterReplyFails) {
     EXPECT_EQ(book_.requests().back().pair, "XAUUSD");
     const auto levels = lso.vtInfo.size();
 
-    // A body that does not decode leaves the levels as they were.
+    // A body that does not decode empties the levels, with the error shown.
+    std::vector<std::string> shown;
+    const engine::Subscription reminds = observe(topics::kAddRemindInfo, [&](const auto& remind) {
+        if (remind) shown.push_back(remind->strMsg);
+    });
     useUrl(http_.baseUrl() + "/broken");
     lso.lastUpdateTime = *lso.lastUpdateTime - 21 * 60;
     lso.afterAddKLine(w_.chart.nodes.back());
     ASSERT_TRUE(lso.bRequesting);
     waitForReply(lso);
+    EXPECT_TRUE(lso.vtInfo.empty());
+    EXPECT_EQ(shown, std::vector<std::string>{IndicatorLSO::kDecodeFailedTip});
+
+    // The next block of bars asks again.
+    useUrl(http_.baseUrl() + "/order-book");
+    lso.afterAddGroupKLine();
+    ASSERT_TRUE(lso.bRequesting);
+    waitForReply(lso);
     EXPECT_EQ(lso.vtInfo.size(), levels);
 
-    // No answer at all: the flag is cleared so that a later refresh asks again.
+    // No answer at all: the flag is cleared so that a later refresh asks again, and the levels
+    // stay.
     http_.stop();
+    lso.lastUpdateTime = *lso.lastUpdateTime - 21 * 60;
     lso.afterAddKLine(w_.chart.nodes.back());
     ASSERT_TRUE(lso.bRequesting);
     waitForReply(lso);
@@ -552,6 +618,9 @@ TEST_F(OrderBookTest, LevelsArriveFromTheServiceAndStayWhenALaterReplyFails) {
 }
 
 TEST_F(OrderBookTest, RepliesDecodeByTheServicesRules) {
+    EXPECT_EQ(IndicatorLSO::orderBookUrl(), IndicatorLSO::kBuiltInUrl);
+    useUrl(http_.baseUrl() + "/order-book");
+    EXPECT_EQ(IndicatorLSO::orderBookUrl(), http_.baseUrl() + "/order-book");
     std::string error;
     auto ok = IndicatorLSO::decode(
         R"({"data":{"levels":[{"price":"1.5","ol":2,"os":"x"}],"step":0.5,"time":100}})", error);

@@ -99,11 +99,49 @@ TEST_F(IndicatorLayoutRestoreTest, UnbuiltChartKeepsItsLayout) {
     EXPECT_EQ(manager().indicatorExist(), layout);
 }
 
-TEST_F(IndicatorLayoutRestoreTest, RestoreHoldsThePaneLimit) {
+// A smaller limit downloaded since the layout was stored must not delete the user's panes at
+// the next save: the restore keeps them all, and only a new add is refused.
+TEST_F(IndicatorLayoutRestoreTest, RestoreKeepsPanesBeyondTheLimitAndOnlyAddsAreHeld) {
     Config::GetInstance().set("indicator_out_num", "2");
     const auto types = restore(
         R"([{"type":4,"setting":[]},{"type":6,"setting":[]},{"type":7,"setting":[]},{"type":3,"setting":[]}])");
-    EXPECT_EQ(types, (std::vector<T>{T::MA, T::MACD, T::KDJ}));
+    EXPECT_EQ(types, (std::vector<T>{T::MA, T::MACD, T::KDJ, T::CCI}));
+    manager().switchIndicator(T::VR, nullptr, false);
+    EXPECT_EQ(manager().vtOutIndicator.size(), 3u);
+    EXPECT_EQ(w_.shown(), std::vector<std::string>{IndicatorManager::kOutLimitTip});
+    EXPECT_EQ(manager().save().size(), 4u);
+}
+
+// What was added or changed after the chart list was read survives the rebuilds of a period
+// change and of a reconnect, and the chart list saved after them holds it.
+TEST_F(IndicatorLayoutRestoreTest, AddedAndChangedIndicatorsSurviveRebuilds) {
+    KLineParse chart(QuoteType::QuoteType_DAILY, KLineViewType::normal, 0);
+    chart.managers.indicator->setIndicatorExist(Json::parse(kDefaultMaLayout));
+    installIndicatorManager(chart);
+    auto& built = dynamic_cast<IndicatorManager&>(*chart.managers.indicator);
+    chart.setKLineTimeType(QuoteType::QuoteType_DAILY);
+    built.switchIndicator(T::MACD, nullptr, false);
+    built.vtOutIndicator[0]->setting->vtLine[0].period = 8;
+    built.vtInIndicator[0]->setting->vtLine[0].period = 6;
+
+    // The chart's panes and pages hear of each rebuild, to take the new indicators.
+    std::vector<KLineParse*> announced;
+    const engine::Subscription changes =
+        observe(topics::kChangeIndicator, [&](KLineParse* c) { announced.push_back(c); });
+    chart.setKLineTimeType(QuoteType::QuoteType_WEEKLY);
+    chart.onReconnect();
+    EXPECT_EQ(announced, (std::vector<KLineParse*>{&chart, &chart}));
+    const Json saved = built.save();
+    ASSERT_EQ(saved.size(), 2u) << saved.dump();
+    EXPECT_EQ(saved[0]["type"], 3);
+    EXPECT_EQ(saved[0]["setting"][0]["period"], 6);
+    EXPECT_EQ(saved[1]["type"], 4);
+    EXPECT_EQ(saved[1]["setting"][0]["period"], 8);
+
+    // Read back as the next start does.
+    const auto types = restore(saved.dump().c_str());
+    EXPECT_EQ(types, (std::vector<T>{T::MA, T::MACD}));
+    EXPECT_EQ(manager().vtOutIndicator[0]->setting->vtLine[0].period, 8);
 }
 
 TEST_F(IndicatorLayoutRestoreTest, InstalledManagerKeepsTheChartsLayout) {

@@ -401,11 +401,12 @@ TEST_F(IndicatorManagerTest, RemoveAllEmptiesTheStoredLayout) {
         nlohmann::ordered_json::parse(R"([{"type":4,"height":0.5,"setting":[]}])"));
     manager().setKLineTimeType(QuoteType::QuoteType_DAILY);
     ASSERT_EQ(manager().vtOutIndicator.size(), 1u);
+    const int built = w_.changes;
     manager().removeAllIndicator();
     EXPECT_TRUE(manager().vtIndicator.empty());
     EXPECT_EQ(manager().save(), nlohmann::ordered_json::array());
     EXPECT_EQ(manager().indicatorExist(), nlohmann::ordered_json::array());
-    EXPECT_EQ(w_.changes, 1);
+    EXPECT_EQ(w_.changes, built + 1);
     EXPECT_EQ(w_.chart.saves, 1);
 
     w_.chart.trend = true;

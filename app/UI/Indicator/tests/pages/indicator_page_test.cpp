@@ -29,7 +29,7 @@ class IndicatorPageTest : public ::testing::Test {
         root_->setParent(&engine::Engine::requireCurrent().window(), Qt::Window);
         root_->resize(720, 640);
         root_->show();
-        IndicatorDef::GetInstance().kLineParse = w_.manager.get();
+        IndicatorDef::GetInstance().kLineParse = w_.manager->ref();
     }
     ~IndicatorPageTest() override {
         engine::Engine::Scope scope(*w_.engine);

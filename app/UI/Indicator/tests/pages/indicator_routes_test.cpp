@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QPointer>
 #include <QTest>
 
+#include "app/DataBase/kline/kline_parse.h"
 #include "app/UI/Indicator/indicator_def.h"
 #include "app/UI/Indicator/indicator_manager_panel.h"
 #include "app/UI/Indicator/indicator_notifications.h"
 #include "app/UI/Indicator/indicator_page.h"
 #include "app/UI/Indicator/indicator_setting_page.h"
+#include "app/UI/Indicator/kline_indicator_chart.h"
 #include "app/UI/Indicator/tests/manager/manager_test_support.h"
 #include "app/UI/common/routes/navigator.h"
 #include "engine/core/engine_window.h"
@@ -57,9 +60,35 @@ TEST_F(IndicatorRoutesTest, SettingsRouteCommitsOnOk) {
     EXPECT_EQ(announced_, 1);
 }
 
+// A reconnect rebuilds the chart's indicators while their settings page is open: the page
+// closes, and an OK pressed before it went writes into no ended indicator.
+TEST_F(IndicatorRoutesTest, SettingsRouteOfAnIndicatorARebuildEndedClosesBeforeOk) {
+    KLineParse chart(QuoteType::QuoteType_DAILY, KLineViewType::normal, 0);
+    installIndicatorManager(chart);
+    auto& manager = dynamic_cast<IndicatorManager&>(*chart.managers.indicator);
+    chart.setKLineTimeType(QuoteType::QuoteType_DAILY);
+    IndicatorBase* ma = manager._addIndicator(T::MA);
+    manager.openSettingPage(*ma, window_);
+    w_.scope.reset();
+    ASSERT_TRUE(engine::testing::pumpUntil([&] { return shown<IndicatorSettingPage>(); }));
+    QPointer<IndicatorSettingPage> page = shown<IndicatorSettingPage>();
+    QTest::mouseClick(page->addButton(0), Qt::LeftButton);
+
+    {
+        engine::Engine::Scope scope(*w_.engine);
+        chart.onReconnect();
+    }
+    ASSERT_TRUE(page);
+    QTest::mouseClick(page->okButton(), Qt::LeftButton);
+    EXPECT_TRUE(engine::testing::pumpUntil([&] { return !shown<IndicatorSettingPage>(); }));
+    EXPECT_EQ(announced_, 0);
+    ASSERT_EQ(manager.vtIndicator.size(), 1u);
+    EXPECT_EQ(manager.vtIndicator[0]->setting->vtLine[0].period, 5);
+}
+
 TEST_F(IndicatorRoutesTest, PanelFillsItsCatalogueOnceOpened) {
     openIndicatorPanel(window_, w_.manager.get());
-    EXPECT_EQ(IndicatorDef::GetInstance().kLineParse, w_.manager.get());
+    EXPECT_EQ(IndicatorDef::GetInstance().kLineParse.get(), w_.manager.get());
     w_.scope.reset();
     ASSERT_TRUE(engine::testing::pumpUntil([&] {
         auto* panel = shown<IndicatorManagerPanel>();

@@ -123,16 +123,42 @@ TEST_F(IndicatorSettingStateTest, RestoreThenOkSavesAndAnnouncesTheDefaults) {
     EXPECT_TRUE(w_.manager->isPainted(*ma)) << "the manager took the change";
 }
 
-TEST_F(IndicatorSettingStateTest, UnchangedOkDoesNothing) {
-    IndicatorBase* ma = add(T::MA);
+// A restored MA (7, 14, 28) confirmed as it is starts the next new MA with 7, 14, 28; the
+// chart itself changed nothing to save or announce.
+TEST_F(IndicatorSettingStateTest, UnchangedOkStoresTheLastUsedSettingsOnly) {
+    auto restored = IndicatorSettingBase::createSettingByType(T::MA);
+    restored->defaultSetting();
+    for (std::size_t i = 0; i < 3; ++i)
+        restored->vtLine[i].period = 7 << i;
+    IndicatorBase* ma = w_.manager->_addIndicator(T::MA, std::move(restored));
     IndicatorSettingState state(*ma, false);
     state.onTextChanged(0, "6");
-    state.onTextChanged(0, "5");
+    state.onTextChanged(0, "7");
+    ASSERT_TRUE(state.onPressOK());
+    state.close();
+    EXPECT_TRUE(announced_.empty());
+    EXPECT_EQ(w_.chart.saves, 0);
+    EXPECT_EQ(IndicatorTempData::GetInstance().mapTemp["3"], ma->setting->save());
+    EXPECT_EQ(periods(*IndicatorManager::newSetting(T::MA)),
+              (std::vector<std::int64_t>{7, 14, 28}));
+}
+
+// The chart rebuilt its indicators (a reconnect, a period change) while the page was open: OK
+// writes nowhere and stores nothing.
+TEST_F(IndicatorSettingStateTest, OkAfterTheIndicatorWasRebuiltCommitsNothing) {
+    w_.manager->setKLineTimeType(QuoteType::QuoteType_DAILY);
+    IndicatorBase* ma = add(T::MA);
+    IndicatorSettingState state(*ma, false);
+    w_.manager->setKLineTimeType(QuoteType::QuoteType_DAILY);
+    EXPECT_EQ(state.indicator(), nullptr);
+    state.onTextChanged(0, "9");
     ASSERT_TRUE(state.onPressOK());
     state.close();
     EXPECT_TRUE(announced_.empty());
     EXPECT_EQ(w_.chart.saves, 0);
     EXPECT_FALSE(IndicatorTempData::GetInstance().mapTemp.contains("3"));
+    ASSERT_EQ(w_.manager->vtIndicator.size(), 1u);
+    EXPECT_EQ(w_.manager->vtIndicator[0]->setting->vtLine[0].period, 5);
 }
 
 TEST_F(IndicatorSettingStateTest, OptionsAndRowsAddressLinesByPosition) {

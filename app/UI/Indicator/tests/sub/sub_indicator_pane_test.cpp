@@ -2,12 +2,15 @@
 
 #include <QDir>
 #include <QImage>
+#include <QPaintEngine>
+#include <QPainter>
 
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/quotes/advanced_quote.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/UI/Indicator/IndicatorData/out_indicator_base_widget.h"
+#include "app/UI/Indicator/Sub/sub_indicator.h"
 #include "app/UI/Indicator/indicator_view_rows.h"
 #include "app/UI/Indicator/tests/manager/manager_test_support.h"
 #include "app/UI/Indicator/tests/sub/sub_test_support.h"
@@ -99,6 +102,20 @@ TEST_P(SubIndicatorPane, PaintsItsLinesAndLegendWithACrosshair) {
     if (c.type != T::Tdcmp) EXPECT_NE(plain, crossed) << "the crosshair shows";
 }
 
+// A period change, an instrument switch or a reconnect ends the pane's indicator, and closing
+// the chart ends its manager, before the chart lays its panes out again: the pane paints
+// nothing in between.
+TEST_P(SubIndicatorPane, PaneOfAnIndicatorARebuildEndedPaintsNothing) {
+    manager_->setKLineTimeType(QuoteType::QuoteType_DAILY);
+    OutIndicatorBaseWidget* pane = makePane(GetParam().type);
+    pane->grab();
+    manager_->setKLineTimeType(QuoteType::QuoteType_DAILY);
+    EXPECT_EQ(pane->indicator(), nullptr);
+    EXPECT_EQ(inkedBelowTitle(pane->grab().toImage()), 0);
+    manager_.reset();
+    EXPECT_EQ(inkedBelowTitle(pane->grab().toImage()), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Sub, SubIndicatorPane,
     ::testing::Values(PaneCase{T::TradeVolume, "TradeVolume"}, PaneCase{T::Tdcmp, "Tdcmp"},
@@ -136,6 +153,106 @@ int blueBars(const QImage& image) {
         inside = blue;
     }
     return runs;
+}
+
+// A paint device that keeps the texts drawn on it, in order.
+class TextRecorder : public QPaintDevice {
+  public:
+    explicit TextRecorder(QSize size) : size_(size) {}
+    QPaintEngine* paintEngine() const override { return &engine_; }
+    const QStringList& texts() const { return engine_.texts; }
+
+  protected:
+    int metric(PaintDeviceMetric metric) const override {
+        switch (metric) {
+            case PdmWidth:
+                return size_.width();
+            case PdmHeight:
+                return size_.height();
+            case PdmDepth:
+                return 32;
+            case PdmDevicePixelRatio:
+                return 1;
+            case PdmDevicePixelRatioScaled:
+                return static_cast<int>(devicePixelRatioFScale());
+            case PdmWidthMM:
+            case PdmHeightMM:
+                return 100;
+            default:
+                return 96;
+        }
+    }
+
+  private:
+    class Engine : public QPaintEngine {
+      public:
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        // Shapes draw nothing (the base's forms call one another).
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawTextItem(const QPointF&, const QTextItem& item) override { texts << item.text(); }
+        Type type() const override { return QPaintEngine::User; }
+        QStringList texts;
+    };
+    QSize size_;
+    mutable Engine engine_;
+};
+
+class SubIndicatorTexts : public SubIndicatorPane {
+  protected:
+    QStringList textsOf(OutIndicatorBaseWidget& pane) {
+        TextRecorder device(pane.size());
+        QPainter painter(&device);
+        pane.painter().paint(painter, QSizeF(pane.size()));
+        painter.end();
+        return device.texts();
+    }
+};
+
+// The scale at the right edge carries each indicator's own decimals, and the legend its title
+// and the newest values.
+TEST_F(SubIndicatorTexts, AxisLabelsAndLegendsCarryTheirDecimals) {
+    struct Case {
+        T type;
+        int axisDecimals;  // none for the indicators with fixed levels
+        const char* title;
+        const char* firstLabel;  // none where the legend waits for the crosshair
+        std::vector<const char*> levels;
+    };
+    const Case cases[] = {
+        {T::ATR, 5, "ATR(14)", "ATR", {}},
+        {T::TRIX, 3, "TRIX(12,20)", "TRIX", {}},
+        {T::OSMA, 4, "OSMA(12,26,9)", "OSMA", {}},
+        {T::MACD, 5, "MACD(12,26,9)", "DIF", {}},
+        {T::KDJ, -1, "KDJ(9,3,3)", "K", {}},
+        {T::RZMA, -1, "RZMA(14,34,34)", nullptr, {"10", "20", "80", "90"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(valueName(c.type));
+        OutIndicatorBaseWidget* pane = makePane(c.type);
+        const auto& shown = dynamic_cast<const SubIndicator&>(*pane->indicator());
+        const QStringList texts = textsOf(*pane);
+        const std::string all = texts.join('|').toStdString();
+        if (c.axisDecimals >= 0) {
+            EXPECT_TRUE(texts.contains(QString::number(shown.maxValue, 'f', c.axisDecimals)))
+                << all;
+            EXPECT_TRUE(texts.contains(QString::number(shown.minValue, 'f', c.axisDecimals)))
+                << all;
+        }
+        EXPECT_TRUE(texts.contains(QLatin1String(c.title))) << all;
+        if (c.firstLabel)
+            EXPECT_TRUE(texts.join(QString()).contains(
+                QStringLiteral("  %1:").arg(QLatin1String(c.firstLabel))))
+                << all;
+        else
+            EXPECT_FALSE(texts.join(QString()).contains(QLatin1Char(':'))) << all;
+        for (const char* level : c.levels)
+            EXPECT_TRUE(texts.contains(QLatin1String(level))) << all;
+        manager_->removeAllIndicator(false);
+    }
 }
 
 class TdcmpPane : public SubIndicatorPane {
