@@ -95,6 +95,9 @@ class IndicatorBase {
     // True when the tap was taken (an icon's action ran).
     virtual bool onTap(QPointF position);
 
+    // A handle that expires with the indicator, for what may outlive it (its pane).
+    std::weak_ptr<IndicatorBase* const> handle() const { return self_; }
+
     void init();
     void updateBtnPos();
     void updateInnerIndex();
@@ -132,6 +135,7 @@ class IndicatorBase {
     IndicatorUIType uiType = IndicatorUIType::IndicatorUIType_Main;
 
   private:
+    std::shared_ptr<IndicatorBase* const> self_ = std::make_shared<IndicatorBase* const>(this);
     bool isTrendView() const;
     // The icons in their hit-test order.
     std::vector<const std::optional<LegendIcon>*> icons() const;

@@ -60,7 +60,7 @@ class PaneState : public BasePageState {
 
 OutIndicatorBaseWidget::OutIndicatorBaseWidget(IndicatorManager& manager, IndicatorBase& indicator,
                                                QWidget* parent)
-    : BasePopupPanel(parent), manager_(&manager), indicator_(&indicator) {
+    : BasePopupPanel(parent), manager_(&manager), indicator_(indicator.handle()) {
     state_ = std::make_unique<PaneState>(this);
     state_->initState();
     state_->addNotify(topics::kChangeColor, [this] { rebuild(); });
@@ -72,7 +72,7 @@ OutIndicatorBaseWidget::OutIndicatorBaseWidget(IndicatorManager& manager, Indica
     settingButton_ = paneButton(
         kSettingGlyph, 25,
         [this] {
-            if (indicator_) manager_->openSettingPage(*indicator_, this);
+            if (IndicatorBase* shown = this->indicator()) manager_->openSettingPage(*shown, this);
         },
         this);
     layoutButtons();
@@ -80,10 +80,16 @@ OutIndicatorBaseWidget::OutIndicatorBaseWidget(IndicatorManager& manager, Indica
 
 OutIndicatorBaseWidget::~OutIndicatorBaseWidget() = default;
 
+IndicatorBase* OutIndicatorBaseWidget::indicator() const {
+    const auto held = indicator_.lock();
+    return held ? *held : nullptr;
+}
+
 void OutIndicatorBaseWidget::onPressClose() {
     // The indicator ends with its removal; the pane stays hidden until the chart lays its panes
     // out again.
-    IndicatorBase* indicator = std::exchange(indicator_, nullptr);
+    IndicatorBase* indicator = this->indicator();
+    indicator_.reset();
     if (!indicator) return;
     setVisible(false);
     manager_->removeIndicator(*indicator, true);
@@ -114,16 +120,20 @@ OutIndicatorPaintUtils& OutIndicatorBaseWidget::painter() {
 }
 
 std::unique_ptr<OutIndicatorPaintUtils> OutIndicatorBaseWidget::createPainter() {
-    return std::make_unique<PlainPanePainter>(*indicator_);
+    return std::make_unique<PlainPanePainter>(*indicator());
 }
 
 QSize OutIndicatorBaseWidget::sizeHint() const {
     return QSize(static_cast<int>(std::lround(manager_->chart()->chartWidth())),
-                 static_cast<int>(std::lround(indicator_ ? indicator_->fHeight : 0)));
+                 static_cast<int>(std::lround(indicator() ? indicator()->fHeight : 0)));
 }
 
 void OutIndicatorBaseWidget::paintEvent(QPaintEvent*) {
-    if (!indicator_) return;
+    // The painter reads the indicator: it goes with it.
+    if (!indicator()) {
+        painter_.reset();
+        return;
+    }
     QPainter p(this);
     painter().paint(p, QSizeF(size()));
 }

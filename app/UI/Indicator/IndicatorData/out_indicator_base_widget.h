@@ -22,13 +22,14 @@ class OutIndicatorBaseWidget : public BasePopupPanel {
     static constexpr char16_t kCloseGlyph = 0xE539;
     static constexpr char16_t kSettingGlyph = 0xE551;
 
-    // The indicator must be one of the manager's sub-chart indicators and outlive the pane.
+    // The indicator is one of the manager's sub-chart indicators. The manager may end it before
+    // the chart lays its panes out again: the pane then draws nothing and its buttons do nothing.
     OutIndicatorBaseWidget(IndicatorManager& manager, IndicatorBase& indicator,
                            QWidget* parent = nullptr);
     ~OutIndicatorBaseWidget() override;
 
-    // Null once the close button removed it.
-    IndicatorBase* indicator() const { return indicator_; }
+    // Null once the close button removed it or the manager ended it.
+    IndicatorBase* indicator() const;
     // Makes the next paint use a new painter and lays the buttons out again.
     void rebuild();
     // The painter of the current build, made on first use.
@@ -49,7 +50,7 @@ class OutIndicatorBaseWidget : public BasePopupPanel {
     void layoutButtons();
 
     IndicatorManager* manager_;
-    IndicatorBase* indicator_;
+    std::weak_ptr<IndicatorBase* const> indicator_;
     std::unique_ptr<BasePageState> state_;
     std::unique_ptr<OutIndicatorPaintUtils> painter_;
     engine::Subscription refresh_;
