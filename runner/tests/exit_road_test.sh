@@ -38,11 +38,11 @@ done
 step "zoomed every chart"
 road_shot session
 
-# The window's close button, then the dialog's exit button (right of its cancel button).
+# The window's close button, then the exit button of the centred dialog (right of its cancel).
 click_at $((ww - 22)) 12
 sleep 1.5
 road_shot confirm
-click_at $((ww / 2 + 60)) $((wh / 2 + 50))
+click_at $((ww / 2 + 123)) $((wh / 2 + 26))
 echo "step: confirmed the exit"
 for _ in $(seq 150); do
   alive || break
