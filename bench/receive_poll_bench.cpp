@@ -1,11 +1,14 @@
-// A window's receive poll under a quote load: a sandbox gateway pushes full futures quotes
-// through the socket library at a fixed rate, and the window's handler takes them with its real
-// 100 ms pass. Prints the rate offered and taken, the backlog (sent but not yet handled) at its
-// worst and at the end, and the pass times. The window keeps up when the backlog of the run's
-// second half is no larger (within a tick) than that of its first half.
+// Windows' receive polls under a quote load: a sandbox gateway pushes full futures quotes through
+// the socket library at a fixed rate, every window's queue gets each of them, and the windows'
+// handlers take them with their real 100 ms passes, one after the other on the one UI thread
+// (their timers due together, the worst case). Prints the rate offered and taken, each window's
+// backlog (sent but not yet handled) at its worst and at the end, the pass times, and the longest
+// stretch the passes of one tick keep the UI thread from painting a frame of the main window. A
+// window keeps up when the backlog of the run's second half is no larger (within a tick) than
+// that of its first half; a frame is on time within 16 ms.
 //
 // Plain main rather than Google Benchmark: the figure is a paced pipeline, not a loop body.
-//   build-release/bin/receive_poll_bench [quotes per second] [seconds]
+//   build-release/bin/receive_poll_bench [quotes per second] [seconds] [windows]
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -54,31 +57,56 @@ double ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-int run(int rate, int seconds) {
+constexpr double kFrameMs = 16;
+
+// One window: its engine, as the main window or a chart window with a queue of its own.
+struct Window {
+    engine::Engine* engine = nullptr;
+    long long handled = 0;
+    long long worstFirstHalf = 0;
+    long long worstSecondHalf = 0;
+    double passTotal = 0;
+    double passWorst = 0;
+};
+
+int run(int rate, int seconds, int windowCount) {
     QTemporaryDir dir;
-    engine::Engine& engine = engine::Application::instance()->createEngine({.key = "main"});
     sandbox::GatewaySettings settings;
     settings.keyMode = sandbox::KeyMode::OnAccept;
     sandbox::Gateway gateway(settings);
-    {
-        engine::Engine::Scope scope(engine);
+    std::vector<Window> windows(static_cast<std::size_t>(windowCount));
+    for (int i = 0; i < windowCount; ++i) {
+        const std::string key = i == 0 ? "main" : "chart" + std::to_string(i + 1);
+        Window& w = windows[static_cast<std::size_t>(i)];
+        w.engine = &engine::Application::instance()->createEngine({.key = key});
+        engine::Engine::Scope scope(*w.engine);
         GlobalStartup::setWritablePath(dir.path().toStdString());
         UserDefault::Init();
-        MultiWindow::init({});
+        if (i == 0) {
+            MultiWindow::init({});
+        } else {
+            const std::vector<std::string> args{"{\"key\": \"" + key +
+                                                "\", \"index\": " + std::to_string(i) + "}"};
+            MultiWindow::init(args);
+        }
         bench::loadFuturesCatalogue(kInstruments);
         HandleMsg::GetInstance();
-        SocketHelper::createClientSocket(SocketHelper::kQuoteSocketId, "127.0.0.1", gateway.port(),
-                                         {});
+        if (i == 0)
+            SocketHelper::createClientSocket(SocketHelper::kQuoteSocketId, "127.0.0.1",
+                                             gateway.port(), {});
+        else
+            SocketHelper::registMsgPacket(i);
     }
-    const auto pass = [&engine] {
-        engine::Engine::Scope scope(engine);
+    const auto pass = [](Window& w) {
+        engine::Engine::Scope scope(*w.engine);
         return HandleMsg::GetInstance().HandleMessage();
     };
     // Connected and keyed: the statuses have been handled.
     while (gateway.acceptedCount() == 0 || gateway.keysSent().empty())
         std::this_thread::sleep_for(10ms);
     std::this_thread::sleep_for(200ms);
-    pass();
+    for (Window& w : windows)
+        pass(w);
 
     const int perTick = rate / 10;
     std::vector<Bytes> bodies;
@@ -102,58 +130,71 @@ int run(int rate, int seconds) {
         }
     });
 
-    long long handled = 0;
-    long long worstBacklog = 0;
-    // The worst backlog of each half of the run: the sockets and the gateway hold a roughly
-    // constant number of quotes in flight whatever the rate, so a window falls behind when its
-    // backlog grows, not when it is above some count.
-    long long worstFirstHalf = 0;
-    long long worstSecondHalf = 0;
-    double passTotal = 0;
-    double passWorst = 0;
-    int passes = 0;
+    // The sockets and the gateway hold a roughly constant number of quotes in flight whatever
+    // the rate, so a window falls behind when its backlog grows, not when it is above some count.
+    double frameWorst = 0;
+    int late = 0;
+    int ticks = 0;
     const auto start = Clock::now();
     auto tick = start;
     while (Clock::now() - start < std::chrono::seconds(seconds)) {
         tick += std::chrono::milliseconds(HandleMsg::kPollIntervalMs);
         std::this_thread::sleep_until(tick);
-        const auto begin = Clock::now();
-        handled += pass();
-        const double took = ms(Clock::now() - begin);
-        passTotal += took;
-        passWorst = std::max(passWorst, took);
-        ++passes;
-        // The posts of the pass run between ticks, as in the window's loop.
+        const auto frameStart = Clock::now();
+        for (Window& w : windows) {
+            const auto begin = Clock::now();
+            w.handled += pass(w);
+            const double took = ms(Clock::now() - begin);
+            w.passTotal += took;
+            w.passWorst = std::max(w.passWorst, took);
+        }
+        // The posts of the passes run before the frame, as in the window's loop.
         QCoreApplication::processEvents();
-        const long long now = sent.load() - handled;
-        worstBacklog = std::max(worstBacklog, now);
-        long long& half = Clock::now() - start < std::chrono::seconds(seconds) / 2
-                              ? worstFirstHalf
-                              : worstSecondHalf;
-        half = std::max(half, now);
+        const double frame = ms(Clock::now() - frameStart);
+        frameWorst = std::max(frameWorst, frame);
+        late += frame > kFrameMs ? 1 : 0;
+        ++ticks;
+        const bool firstHalf = Clock::now() - start < std::chrono::seconds(seconds) / 2;
+        for (Window& w : windows) {
+            long long& half = firstHalf ? w.worstFirstHalf : w.worstSecondHalf;
+            half = std::max(half, sent.load() - w.handled);
+        }
     }
     feeding = false;
     feeder.join();
     const double elapsed = ms(Clock::now() - start) / 1000;
-    const long long backlog = sent.load() - handled;
 
-    std::printf("receive poll, full quotes through the socket library, %d s\n", seconds);
-    std::printf("  offered          %10.0f quotes/s\n", static_cast<double>(sent.load()) / elapsed);
-    std::printf("  handled          %10.0f quotes/s\n", static_cast<double>(handled) / elapsed);
-    std::printf("  backlog worst    %10lld quotes (one tick: %d)\n", worstBacklog, perTick);
-    std::printf("  worst per half   %10lld / %lld quotes\n", worstFirstHalf, worstSecondHalf);
-    std::printf("  backlog at end   %10lld quotes\n", backlog);
-    std::printf("  pass mean / max  %10.2f / %.2f ms (budget %lld ms)\n", passTotal / passes,
-                passWorst, static_cast<long long>(HandleMsg::kPassBudget.count()));
-    const bool keptUp = worstSecondHalf <= worstFirstHalf + perTick;
-    std::printf("  %s\n", keptUp ? "keeps up" : "FALLS BEHIND");
+    std::printf("receive poll, full quotes through the socket library, %d window(s), %d s\n",
+                windowCount, seconds);
+    std::printf("  offered          %10.0f quotes/s (each window's queue gets every one)\n",
+                static_cast<double>(sent.load()) / elapsed);
+    bool keptUp = true;
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        const Window& w = windows[i];
+        const bool up = w.worstSecondHalf <= w.worstFirstHalf + perTick;
+        keptUp = keptUp && up;
+        std::printf(
+            "  window %zu: handled %8.0f quotes/s, worst backlog per half %lld / %lld, at end "
+            "%lld (one tick: %d), pass mean / max %.2f / %.2f ms (budget %lld ms), %s\n",
+            i, static_cast<double>(w.handled) / elapsed, w.worstFirstHalf, w.worstSecondHalf,
+            sent.load() - w.handled, perTick, w.passTotal / ticks, w.passWorst,
+            static_cast<long long>(HandleMsg::kPassBudget.count()),
+            up ? "keeps up" : "FALLS BEHIND");
+    }
+    std::printf(
+        "  frame of the main window after the passes: worst %.2f ms, %d of %d over %.0f ms\n",
+        frameWorst, late, ticks, kFrameMs);
+    const bool onTime = frameWorst <= kFrameMs;
+    std::printf("  %s, %s\n", keptUp ? "every queue bounded" : "A QUEUE GROWS",
+                onTime ? "frames on time" : "FRAMES LATE");
 
     {
-        engine::Engine::Scope scope(engine);
+        engine::Engine::Scope scope(*windows.front().engine);
         SocketHelper::freeClientSocket(SocketHelper::kQuoteSocketId);
     }
-    delete &engine;
-    return keptUp ? 0 : 1;
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+        delete it->engine;
+    return keptUp && onTime ? 0 : 1;
 }
 
 }  // namespace
@@ -163,7 +204,9 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER")) qputenv("SDL_AUDIODRIVER", "dummy");
     const int rate = argc > 1 ? std::atoi(argv[1]) : 20000;
     const int seconds = argc > 2 ? std::atoi(argv[2]) : 5;
+    const int windows = argc > 3 ? std::atoi(argv[3]) : 4;
     quillon::engine::Application app(argc, argv);
     app.setStandIns(&quillon::engine::registerStandIns);
-    return run(rate > 0 ? rate : 20000, seconds > 0 ? seconds : 5);
+    return run(rate > 0 ? rate : 20000, seconds > 0 ? seconds : 5,
+               windows > 0 && windows <= 9 ? windows : 4);
 }

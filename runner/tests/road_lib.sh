@@ -60,6 +60,20 @@ step() {
 # Points of the login form (it fills the right half of the login window).
 readonly account_field=(560 160) password_field=(540 204) login_button=(558 258) agree_box=(410 465)
 
+# A returning user's preferences in FILE: four charts of the sandbox's default instruments at
+# 15 minutes, each with the volume, MACD and RSI panes.
+road_seed_charts() {
+  mkdir -p "$(dirname "$1")"
+  python3 - "$1" <<'EOF'
+import json, sys
+panes = [{"type": t, "height": 0.25, "setting": []} for t in (1, 4, 8)]
+charts = [{"code": code, "klineType": 0, "timeType": 14, "scaleX": 3.0, "using": True,
+           "indicatorEx": panes, "height": 0.5}
+          for code in ("XAUUSD.FX", "XAGUSD.FX", "EURUSD.FX", "USDJPY.FX")]
+json.dump({"chart": json.dumps(charts)}, open(sys.argv[1], "w"))
+EOF
+}
+
 # Xvfb, the sandbox and the terminal; returns once the login page is laid out.
 road_start() {
   # Xvfb picks a free display itself and writes its number: two roads started at once never
@@ -195,6 +209,15 @@ road_close_update() {
   geometry || fail "the terminal window went away"
   click_at $((ww / 2 + 186 - 18)) $(((wh - 324) / 2 + 18))
   step "closed the update dialog"
+}
+
+# A picture of the window now (without the pointer) as $work/NAME.png, kept in $shots too.
+road_shot() {
+  geometry || fail "the terminal window went away"
+  ffmpeg -loglevel error -y -f x11grab -draw_mouse 0 -video_size "${ww}x${wh}" -i "${DISPLAY}+${wx},${wy}" \
+    -frames:v 1 "$work/$1.png" || fail "no screenshot $1"
+  [ -n "${shots:-}" ] && cp "$work/$1.png" "$shots/"
+  return 0
 }
 
 # Fails unless the terminal still runs with its window mapped.

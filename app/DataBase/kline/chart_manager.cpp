@@ -254,6 +254,9 @@ void ChartManager::getHistoryFileName(const HistoryFileResult& result) {
 void ChartManager::onReconnect() {
     for (KLineParse* chart : vtChart)
         if (chart->pStockInfo) chart->onReconnect();
+    // The quote wall's time-share tiles hold the last run's bars as much as the cells do.
+    for (KLineParse* chart : std::vector(vtQuoteWallChart))
+        if (chart->pStockInfo) chart->onReconnect();
 }
 
 void ChartManager::setAllKLineScale(const KLineParse& source) {

@@ -12,6 +12,7 @@
 #include "app/DataBase/catalogue/time_zone_data.h"
 #include "app/DataBase/favorites/favorites_data.h"
 #include "app/DataBase/kline/chart_kline_sources.h"
+#include "app/DataBase/kline/chart_manager.h"
 #include "app/DataBase/settings/setting_data.h"
 #include "app/DataBase/settings/shortcut_data.h"
 #include "app/DataBase/windows/multi_window_manager.h"
@@ -236,6 +237,9 @@ void ChartFloatPanel::onOperation(const Json& message) {
         } else {
             GlobalDialogs::HideLoading();
         }
+    } else if (op == "reconnect") {
+        if (ChartManager* charts = engine::Engine::requireCurrent().findSingleton<ChartManager>())
+            charts->onReconnect();
     } else if (op == "closeChild") {
         engine::singleShot(kCloseDelayMs, this, [] { MultiWindowManager::GetInstance().Close(); });
     } else if (op == "bringToTop") {

@@ -288,6 +288,8 @@ void HomePage::onNetConnectSuccess() {
     HomeSubscribe::resendAll();
     if (ChartManager* charts = engine::Engine::requireCurrent().findSingleton<ChartManager>())
         charts->onReconnect();
+    // Only the main window hears the gateway login: the chart windows reload on its word.
+    MultiWindowManager::GetInstance().Broadcase("reconnect");
 }
 
 void HomePage::showNetworkDisable(bool tradeServer) {

@@ -262,6 +262,24 @@ TEST_F(ChartFloatPanelTest, QuotesReachTheWindowThroughItsOwnReceiveQueue) {
     EXPECT_GT(stock->tShortQuote.iCurPrice, 0);
 }
 
+TEST_F(ChartFloatPanelTest, TheMainWindowsReconnectReloadsTheWindowsCharts) {
+    Engine& chart = openChart();
+    ChartFloatPanel* root = rootOf(chart);
+    ASSERT_NE(root, nullptr);
+    StockInfo* stock = loadWithInstrument(chart);
+    Engine::Scope scope(chart);
+    std::vector<KLineParse*> reloaded;
+    auto heard = observe(topics::kReconnect, [&](KLineParse* c) { reloaded.push_back(c); });
+    DataEvent event;
+    event.type = DataEventType::user;
+    event.from = "main";
+    event.data = engine::EncodableValue(Json{{"op", "reconnect"}}.dump());
+    root->onWindowEvent(event);
+    ASSERT_FALSE(reloaded.empty());
+    for (KLineParse* c : reloaded)
+        EXPECT_EQ(c->pStockInfo, stock);
+}
+
 TEST_F(ChartFloatPanelTest, OnlyTheMainWindowsMessagesAreCarriedOutAndCloseChildClosesLater) {
     Engine& chart = openChart();
     ChartFloatPanel* root = rootOf(chart);

@@ -182,7 +182,7 @@ TEST_F(ChartRouting, HistoryRepliesGoByChartIndexAndTilesCheckTheirOwn) {
     }
 }
 
-TEST_F(ChartRouting, SubscriptionItemsNameEveryChartShownPeriodAndReconnectReloadsTheCells) {
+TEST_F(ChartRouting, SubscriptionItemsNameEveryChartShownPeriodAndReconnectReloadsEveryChart) {
     at(4).setStockInfo(stock("EURUSD.FXCM"));  // bound, never loaded
     at(4).bUsing = false;
     std::set<std::string> codes;
@@ -195,11 +195,12 @@ TEST_F(ChartRouting, SubscriptionItemsNameEveryChartShownPeriodAndReconnectReloa
     auto seen =
         observe(topics::kReconnect, [&](KLineParse* const& c) { reconnected.push_back(c); });
     registry().onReconnect();
-    EXPECT_EQ(reconnected, (std::vector<KLineParse*>{&at(0), &overlay(), &at(1)}));
+    EXPECT_EQ(reconnected, (std::vector<KLineParse*>{&at(0), &overlay(), &at(1), walls_[0].get(),
+                                                     walls_[1].get()}));
     std::vector<int> asked;
     for (const auto& r : network_->requests)
         asked.push_back(r.chartIndex);
-    EXPECT_EQ(asked, (std::vector<int>{0, 1, 10000}));
+    EXPECT_EQ(asked, (std::vector<int>{0, 1, 10000, 101, 101}));
 }
 
 // A drawing manager with a drawing in progress until Enter finishes it.

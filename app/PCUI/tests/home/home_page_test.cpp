@@ -48,6 +48,7 @@
 #include "app/PCUI/home/home_root.h"
 #include "app/PCUI/home/home_subscribe.h"
 #include "app/PCUI/home/min_quote_request.h"
+#include "app/PCUI/home/status_bar.h"
 #include "app/PCUI/shell/caption_panel.h"
 #include "app/PCUI/shell/layout_panel.h"
 #include "app/PCUI/shell/left_panel.h"
@@ -221,7 +222,11 @@ TEST_F(HomePageTest, TheTabAndTheChartCellShowTheInstrumentAndAskForItsQuote) {
     EXPECT_EQ(tab->chart()->pStockInfo, rb_);
     HomeSubscribe::tick();
     ASSERT_FALSE(gateway_->shorts.empty());
-    EXPECT_EQ(gateway_->shorts.back(), std::vector<std::string>{"rb2410.SHF"});
+    // The tab's instrument, then the status bar's nine indices.
+    std::vector<std::string> expected{"rb2410.SHF"};
+    expected.insert(expected.end(), StatusBarState::kIndexCodes.begin(),
+                    StatusBarState::kIndexCodes.end());
+    EXPECT_EQ(gateway_->shorts.back(), expected);
     // After the gateway came back the sets go again though nothing changed.
     const std::size_t before = gateway_->shorts.size();
     post(topics::kNetConnectSuccess);

@@ -3,9 +3,9 @@
 namespace quillon {
 
 void MyPath::reset() {
-    for (auto& sub : subPaths) {
-        if (pool_) pool_->addToFree(std::move(sub));
-    }
+    if (const auto pool = pool_.lock())
+        for (auto& sub : subPaths)
+            (*pool)->addToFree(std::move(sub));
     subPaths.clear();
     path = QPainterPath();
 }

@@ -93,6 +93,19 @@ TEST_F(OutIndicatorPaneTest, ButtonsCloseAndOpenTheSettings) {
     EXPECT_EQ(w_.chart.saves, 1) << "closing saves the chart list";
 }
 
+TEST_F(OutIndicatorPaneTest, APaneWhoseIndicatorTheManagerEndedDrawsAndOpensNothing) {
+    OutIndicatorBaseWidget* pane = makePane(T::TradeVolume);
+    pane->grab();
+    // A reload ends the indicators before the chart lays its panes out again.
+    manager_->removeIndicator(*pane->indicator(), false);
+    EXPECT_EQ(pane->indicator(), nullptr);
+    // Its painter read the indicator: the paint must not reach it.
+    pane->grab();
+    w_.scope.reset();
+    QTest::mouseClick(pane->settingButton(), Qt::LeftButton, {}, QPoint(8, 8));
+    EXPECT_TRUE(manager_->opened.empty());
+}
+
 TEST_F(OutIndicatorPaneTest, TrendViewHasNoCloseButtonAndTitleAtSix) {
     w_.chart.trend = true;
     OutIndicatorBaseWidget* pane = makePane();

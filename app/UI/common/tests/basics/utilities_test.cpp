@@ -156,6 +156,27 @@ TEST(MyPathPool, ResetHandsSubPathsBack) {
     EXPECT_TRUE(path.path.isEmpty());
 }
 
+TEST(MyPathPool, APathOutlivingItsPoolFreesItsSubPathsItself) {
+    struct Pool : PathPool {
+        int taken = 0;
+        void addToFree(std::unique_ptr<QPainterPath>) override { ++taken; }
+    };
+    auto pool = std::make_unique<Pool>();
+    MyPath path(pool.get());
+    path.subPaths.push_back(std::make_unique<QPainterPath>());
+    path.reset();
+    EXPECT_EQ(pool->taken, 1);
+    // The window's pool ends before the last chart is cleared.
+    path.subPaths.push_back(std::make_unique<QPainterPath>());
+    pool.reset();
+    path.reset();
+    EXPECT_TRUE(path.subPaths.empty());
+    MyPath unpooled;
+    unpooled.subPaths.push_back(std::make_unique<QPainterPath>());
+    unpooled.reset();
+    EXPECT_TRUE(unpooled.subPaths.empty());
+}
+
 TEST(HtmlText, RemovesTagsAndDecodesReferences) {
     struct Case {
         const char* html;
