@@ -107,7 +107,7 @@ road_shot outage_late
 indicator_is outage_late red || fail "the server indicator left red in the outage ($(indicator_of outage_late))"
 
 road_start_sandbox
-step "started the sandbox again on ports $gateway_port and $http_port"
+step "started the sandbox again on the same ports"
 indicator_becomes back_green green 30 ||
   fail "the server indicator did not turn green after the reconnect ($(indicator_of back_green))"
 step "the server indicator turned green"
