@@ -12,7 +12,6 @@
 #include "app/DataBase/kline/kline_network.h"
 #include "app/DataBase/kline/kline_time_utils.h"
 #include "app/NetModule/events/notify_center.h"
-#include "app/PCData/NetModule/socket_helper.h"
 #include "app/PCData/config.h"
 #include "app/PCData/global_files.h"
 #include "app/PCData/log_utils.h"
@@ -89,9 +88,10 @@ void KLineParse::initChartInfo(const ChartInfo& info) {
     setStockInfo(stock);
     managers.indicator->setIndicatorExist(info.indicatorEx);
     if (isQuoteTypeIndex(info.timeType)) eQuoteType = static_cast<QuoteType>(info.timeType);
-    scaleX = info.scaleX;
+    // A stored zoom out of range would lay out every bar in each frame.
+    scaleX = ChartViewportBase::clampScaleX(info.scaleX);
     height = info.height;
-    candleScaleX = info.candleScaleX;
+    candleScaleX = ChartViewportBase::clampScaleX(info.candleScaleX);
     managers.drawing->setVisibleAll(info.visibleAll);
     managers.drawing->setLockAll(info.lockAll);
     setKLineType(static_cast<KLineType>(info.klineType), false);
@@ -299,8 +299,8 @@ void KLineParse::getHistoryFileName(const HistoryFileResult& result) {
             const bool fresh = result.iTime == HistoryFiles::kLatestTime && first;
             first = false;
             if (!fresh) {
-                const auto path = HistoryFiles::getCachePath(pStockInfo->strCodeMarket,
-                                                             file->iQuoteType, file->strLocalName);
+                const auto path = HistoryFiles::getCachePath(file->strCodeMarket, file->iQuoteType,
+                                                             file->strLocalName);
                 const auto cached = path ? GlobalFiles::GetFileData(*path) : std::nullopt;
                 if (cached && !cached->empty() && decodeHistoryFile(*cached, *file)) continue;
             }
@@ -331,10 +331,7 @@ void KLineParse::getHistoryFileName(const HistoryFileResult& result) {
 void KLineParse::downloadHistoryFile(const std::shared_ptr<HistoryFile>& file) {
     ++file->iTryCount;
     if (file->iTryCount > HistoryFiles::kMaxTries) {
-        // Loading ends without it; the chart can offer to try again.
-        file->bFailed = true;
-        checkLoadHistoryFinish();
-        repaint();
+        onHistoryFileFailed(*file);
         return;
     }
     auto* network = engine::port<KLineNetwork>();
@@ -350,19 +347,28 @@ void KLineParse::downloadHistoryFile(const std::shared_ptr<HistoryFile>& file) {
                             });
 }
 
+void KLineParse::onHistoryFileFailed(HistoryFile& file) {
+    // Loading ends without it.
+    file.bFailed = true;
+    checkLoadHistoryFinish();
+    repaint();
+    const bool pending = std::any_of(vtHistoryFile.begin(), vtHistoryFile.end(),
+                                     [](const auto& f) { return !f->bDownloaded && !f->bFailed; });
+    if (!pending && viewport) viewport->onHistoryFailed();
+}
+
 void KLineParse::onDownloaded(const std::shared_ptr<HistoryFile>& file,
                               const std::optional<HistoryDownload>& download) {
     if (!download) {
         // The client has reported the transport failure; no second try.
-        file->bFailed = true;
-        checkLoadHistoryFinish();
-        repaint();
+        onHistoryFileFailed(*file);
         return;
     }
     if (download->statusCode == 200 && decodeHistoryFile(download->body, *file)) {
-        // Kept as downloaded, still compressed, under the chart's own instrument.
-        if (const auto path = HistoryFiles::getCachePath(pStockInfo->strCodeMarket,
-                                                         file->iQuoteType, file->strLocalName))
+        // Kept as downloaded, still compressed, under the key it was listed for: a year-back
+        // contract names its files as the chart's own contract does.
+        if (const auto path = HistoryFiles::getCachePath(file->strCodeMarket, file->iQuoteType,
+                                                         file->strLocalName))
             GlobalFiles::SaveToFile(download->body, *path);
         return;
     }
@@ -379,8 +385,12 @@ bool KLineParse::decodeHistoryFile(std::span<const std::uint8_t> bytes, HistoryF
     const std::vector<KLine> bars = HistoryFiles::decodeBars(*body, notBefore);
     file.bDownloaded = true;
     file.bFailed = false;
-    file.iBeginTime = bars.empty() ? 0 : bars.front().iTime;
-    file.iEndTime = bars.empty() ? 0 : bars.back().iTime;
+    // A file without bars keeps the times it was listed with, so the next history asked for
+    // is still the one before it.
+    if (!bars.empty()) {
+        file.iBeginTime = bars.front().iTime;
+        file.iEndTime = bars.back().iTime;
+    }
     std::stable_sort(vtHistoryFile.begin(), vtHistoryFile.end(), compHistoryFile);
     checkLoadHistoryFinish();
     insertHistoryKLine(bars, file.iTag);
@@ -455,19 +465,28 @@ void KLineParse::jumpToTime(std::int64_t time) {
 }
 
 bool KLineParse::checkJumpToPos() {
-    if (vtKLineNode.empty() || iJumpTime < vtKLineNode.front().iTime ||
-        iJumpTime > vtKLineNode.back().iTime)
-        return false;
+    if (vtKLineNode.empty() || iJumpTime < vtKLineNode.front().iTime) return false;
+    // The bar at or before the date; a date after the newest bar shows the newest.
     const auto it =
-        std::lower_bound(vtKLineNode.begin(), vtKLineNode.end(), iJumpTime,
-                         [](const KLineNode& node, std::int64_t t) { return node.iTime < t; });
-    fOffsetX = fChartWidth / 2 - static_cast<double>(it - vtKLineNode.begin()) * fSpaceX;
+        std::upper_bound(vtKLineNode.begin(), vtKLineNode.end(), iJumpTime,
+                         [](std::int64_t t, const KLineNode& node) { return t < node.iTime; });
+    const double at = static_cast<double>(it - vtKLineNode.begin()) - 1;
+    const double x = fChartWidth / 2 - at * fSpaceX;
+    if (viewport)
+        viewport->setKLinePositionX(x);
+    else
+        fOffsetX = x;
     updateDrawNodes();
+    if (viewport) viewport->updateExternalPos();
     repaint();
     return true;
 }
 
 // ---- Bars ----
+
+bool KLineParse::isFixedView() const {
+    return eViewType == KLineViewType::trend || eViewType == KLineViewType::temp;
+}
 
 bool KLineParse::isSessionTimed() const {
     return pStockInfo && (pStockInfo->isCnFuture || pStockInfo->isSHSZ);
@@ -625,10 +644,17 @@ void KLineParse::afterAddKLine(std::size_t index, bool isNew) {
     if (!pParent) {
         if (isNew) {
             fKLineTotalWidth = static_cast<double>(vtKLineNode.size()) * fSpaceX;
-            // Unscrolled, the newest bars keep their place on screen.
-            if (fLastDragX == 0) fOffsetX -= fSpaceX;
+            if (isFixedView())
+                fOffsetX = 0;
+            else if (fLastDragX == 0 && eQuoteType == QuoteType::QuoteType_timeShar1min)
+                // The session's first bar stays at the left edge.
+                fOffsetX = getTodayKLineCount() * fSpaceX - fKLineTotalWidth;
+            else if (fLastDragX == 0)
+                // Unscrolled, the newest bars keep their place on screen.
+                fOffsetX -= fSpaceX;
         }
         updateDrawNodes();
+        if (viewport) viewport->onBarAdded();
         managers.drawing->updatePosition();
         managers.indicator->afterAddKLine(vtKLineNode[index], isNew);
         managers.orders->updatePosition();
@@ -652,7 +678,9 @@ void KLineParse::afterAddGroupKLine(int added) {
     if (viewport) viewport->onBarsAdded();
     fKLineTotalWidth =
         vtKLineNode.empty() ? fChartWidth : static_cast<double>(vtKLineNode.size()) * fSpaceX;
-    if (fLastDragX != 0)
+    if (isFixedView())
+        fOffsetX = 0;
+    else if (fLastDragX != 0)
         fOffsetX -= added * fSpaceX;
     else if (eQuoteType == QuoteType::QuoteType_timeShar1min)
         fOffsetX = getTodayKLineCount() * fSpaceX - fKLineTotalWidth;
@@ -692,10 +720,21 @@ void KLineParse::getTimeShareFirstKLine() {
         KLineNode& node = vtKLineNode[i];
         if (!open || node.iTime < *open) {
             if (open && i + 1 < vtKLineNode.size()) vtKLineNode[i + 1].bSessionStart = true;
-            open = SocketHelper::getLastOpenTime(pStockInfo->strCodeMarket, node.iTime);
+            // Domestic futures follow the futures session table, the others the native one.
+            open = TradeTime::GetInstance().getLastOpenTime(*pStockInfo, node.iTime);
         }
         if (node.iTime == *open) node.bSessionStart = true;
     }
+}
+
+void KLineParse::onKLineTimesReady() {
+    if (managers.overlay)
+        for (KLineParse* overlay : managers.overlay->overlayCharts())
+            overlay->onKLineTimesReady();
+    if (!isDerivedQuoteType(eQuoteType) || !isSessionTimed() || mapBaseKLine.empty()) return;
+    const std::size_t before = vtKLineNode.size();
+    recalcCustomKline(KLineNode::kNoFileTag);
+    afterAddGroupKLine(static_cast<int>(vtKLineNode.size() - before));
 }
 
 int KLineParse::getTodayKLineCount() const {

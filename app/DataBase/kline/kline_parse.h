@@ -118,6 +118,9 @@ class KLineParse {
     // The aligned time of a base bar in the shown period; negative outside the sessions.
     std::int64_t calcKlineTime(const KLine& bar);
     void getTimeShareFirstKLine();
+    // The futures session table has reached the bar-time tables: derived bars that had no time
+    // without it are merged again, on the overlays too.
+    void onKLineTimesReady();
     int getTodayKLineCount() const;
     // The canvas's repaint; nothing to paint until a view hosts the chart. Counted, so that what
     // asks for one can be seen without a canvas.
@@ -189,7 +192,11 @@ class KLineParse {
     bool checkJumpToPos();
     void stopJump();
     bool isSessionTimed() const;
+    // The quote wall's and the export's views never scroll: bar 0 stays at the left edge.
+    bool isFixedView() const;
     bool sameLoad(std::uint64_t load, int quoteTypeIndex) const;
+    // A file failed its last try; once no file is pending the view offers a retry.
+    void onHistoryFileFailed(HistoryFile& file);
     void onDownloaded(const std::shared_ptr<HistoryFile>& file,
                       const std::optional<HistoryDownload>& download);
     double priceAt(std::int64_t time, double KLineNode::*price) const;

@@ -16,7 +16,7 @@ constexpr double kMinPriceRatio = 0.1;
 constexpr double kMaxPriceRatio = 2.0;
 
 double clampScale(double scale) {
-    return std::clamp(scale, ChartViewport::kMinScaleX, ChartViewport::kMaxScaleX);
+    return ChartViewport::clampScaleX(scale);
 }
 
 // Slow start, fast middle, slow end.
@@ -179,7 +179,8 @@ void ChartViewport::stopScaleAnimate() {
 void ChartViewport::onDragKLine(QPointF delta) {
     if (!ready()) return;
     bDragKLine = true;
-    chart_.fLastDragX = delta.x();
+    // A step that only moves the prices leaves the view scrolled as it was.
+    if (delta.x() != 0) chart_.fLastDragX = delta.x();
     // A drag cancels a pending go-to-date.
     chart_.iJumpTime = 0;
     if (!bAutoScale) fMarginY -= delta.y();
@@ -264,6 +265,7 @@ void ChartViewport::resetLeftKLinePosX_Percent() {
 
 void ChartViewport::onDragKLineByCount(std::int64_t count, int direction) {
     onDragKLine({static_cast<double>(count) * chart_.fSpaceX * direction, 0});
+    replaceCross();
 }
 
 // ---- Jumps ----
@@ -338,6 +340,7 @@ void ChartViewport::setAutoScale() {
 }
 
 void ChartViewport::onChartCleared() {
+    dropCross();
     stopScaleAnimate();
     wheelTimer_.reset();
     dragTimer_.reset();
