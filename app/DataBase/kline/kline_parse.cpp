@@ -9,6 +9,7 @@
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/kline/chart_info.h"
 #include "app/DataBase/kline/chart_manager.h"
+#include "app/DataBase/kline/history_decoder.h"
 #include "app/DataBase/kline/kline_network.h"
 #include "app/DataBase/kline/kline_time_utils.h"
 #include "app/NetModule/events/notify_center.h"
@@ -16,6 +17,7 @@
 #include "app/PCData/global_files.h"
 #include "app/PCData/log_utils.h"
 #include "engine/core/bound.h"
+#include "engine/core/engine.h"
 #include "engine/core/ports.h"
 
 namespace quillon {
@@ -146,6 +148,7 @@ void KLineParse::clear(bool isSetTimeJump) {
     vtDrawNode.clear();
     vtRequestTime.clear();
     vtHistoryFile.clear();
+    pendingFiles_.clear();
     fLastDragX = fMaxValue = fMinValue = fOffsetX = 0;
     managers.indicator->clear();
     height = 1.0;
@@ -168,6 +171,7 @@ void KLineParse::destroy() {
         if (auto* points = engine::PortRegistry::current().optional<KLineOrderPoints>())
             points->hideOrderPointMsgByCode(pStockInfo->strCode);
     pStockInfo = nullptr;
+    pendingFiles_.clear();
     stopJump();
     ++iLoadId_;
 }
@@ -301,8 +305,14 @@ void KLineParse::getHistoryFileName(const HistoryFileResult& result) {
             if (!fresh) {
                 const auto path = HistoryFiles::getCachePath(file->strCodeMarket, file->iQuoteType,
                                                              file->strLocalName);
-                const auto cached = path ? GlobalFiles::GetFileData(*path) : std::nullopt;
-                if (cached && !cached->empty() && decodeHistoryFile(*cached, *file)) continue;
+                if (path && GlobalFiles::IsFileExist(*path)) {
+                    if (const auto full = GlobalFiles::resolveDataPath(*path)) {
+                        HistoryDecoder::Job job;
+                        job.readPath = *full;
+                        decodeLater(file, std::move(job), false);
+                        continue;
+                    }
+                }
             }
             downloadHistoryFile(file);
         }
@@ -343,7 +353,7 @@ void KLineParse::downloadHistoryFile(const std::shared_ptr<HistoryFile>& file) {
                             [weak, load, period, file](std::optional<HistoryDownload> download) {
                                 const auto self = weak.lock();
                                 if (!self || !(*self)->sameLoad(load, period)) return;
-                                (*self)->onDownloaded(file, download);
+                                (*self)->onDownloaded(file, std::move(download));
                             });
 }
 
@@ -358,31 +368,95 @@ void KLineParse::onHistoryFileFailed(HistoryFile& file) {
 }
 
 void KLineParse::onDownloaded(const std::shared_ptr<HistoryFile>& file,
-                              const std::optional<HistoryDownload>& download) {
+                              std::optional<HistoryDownload> download) {
     if (!download) {
         // The client has reported the transport failure; no second try.
         onHistoryFileFailed(*file);
         return;
     }
-    if (download->statusCode == 200 && decodeHistoryFile(download->body, *file)) {
+    if (download->statusCode == 200) {
+        HistoryDecoder::Job job;
+        job.bytes = std::move(download->body);
         // Kept as downloaded, still compressed, under the key it was listed for: a year-back
         // contract names its files as the chart's own contract does.
-        if (const auto path = HistoryFiles::getCachePath(file->strCodeMarket, file->iQuoteType,
-                                                         file->strLocalName))
-            GlobalFiles::SaveToFile(download->body, *path);
+        const auto path =
+            HistoryFiles::getCachePath(file->strCodeMarket, file->iQuoteType, file->strLocalName);
+        if (const auto full = path ? GlobalFiles::resolveDataPath(*path) : std::nullopt) {
+            const std::string folder = full->substr(0, full->rfind('/'));
+            if (folder == madeCacheFolder_ || GlobalFiles::CreateDirectory(folder)) {
+                madeCacheFolder_ = folder;
+                job.savePath = *full;
+            }
+        }
+        decodeLater(file, std::move(job), true);
         return;
     }
     LogUtils::e(fmt::format("download history file fail {}", file->strUrl));
     downloadHistoryFile(file);
 }
 
-bool KLineParse::decodeHistoryFile(std::span<const std::uint8_t> bytes, HistoryFile& file) {
-    const auto body = HistoryFiles::gunzip(bytes);
-    if (!body || body->empty()) return false;
-    std::int64_t notBefore = 0;
+std::int64_t KLineParse::historyNotBefore() const {
+    // The quote wall shows today's session only.
     if (eViewType == KLineViewType::trend && pStockInfo)
-        notBefore = TradeTime::GetInstance().getLastOpenTime(*pStockInfo);
-    const std::vector<KLine> bars = HistoryFiles::decodeBars(*body, notBefore);
+        return TradeTime::GetInstance().getLastOpenTime(*pStockInfo);
+    return 0;
+}
+
+void KLineParse::decodeLater(const std::shared_ptr<HistoryFile>& file, HistoryDecoder::Job job,
+                             bool downloaded) {
+    std::weak_ptr<KLineParse*> weak = self_;
+    const std::uint64_t load = iLoadId_;
+    const int period = quoteTypeIndex(eQuoteType);
+    job.notBefore = historyNotBefore();
+    HistoryDecoder::GetInstance().decode(
+        std::move(job), [weak, load, period, file, downloaded](HistoryDecoder::Bars bars) {
+            const auto self = weak.lock();
+            if (!self || !(*self)->sameLoad(load, period)) return;
+            (*self)->onDecoded(file, std::move(bars), downloaded);
+        });
+}
+
+void KLineParse::onDecoded(const std::shared_ptr<HistoryFile>& file, HistoryDecoder::Bars bars,
+                           bool downloaded) {
+    if (!bars) {
+        // A bad cached copy is downloaded; a bad download is tried once more.
+        if (downloaded) LogUtils::e(fmt::format("download history file fail {}", file->strUrl));
+        downloadHistoryFile(file);
+        return;
+    }
+    // Files decoded while the window was busy are merged together, once.
+    pendingFiles_.push_back({file, std::move(*bars)});
+    if (pendingFiles_.size() > 1) return;
+    std::weak_ptr<KLineParse*> weak = self_;
+    const std::uint64_t load = iLoadId_;
+    engine::Engine::requireCurrent().post([weak, load] {
+        const auto self = weak.lock();
+        if (self && (*self)->iLoadId_ == load) (*self)->mergePendingFiles();
+    });
+}
+
+void KLineParse::mergePendingFiles() {
+    auto files = std::exchange(pendingFiles_, {});
+    if (files.empty()) return;
+    // Oldest first, so that the bars join the list as one run in time order.
+    std::stable_sort(files.begin(), files.end(), [](const auto& a, const auto& b) {
+        const std::int64_t ta = a.bars.empty() ? a.file->iBeginTime : a.bars.front().iTime;
+        const std::int64_t tb = b.bars.empty() ? b.file->iBeginTime : b.bars.front().iTime;
+        return ta < tb;
+    });
+    const std::size_t before = vtKLineNode.size();
+    for (auto& [file, bars] : files) {
+        markDecoded(*file, bars);
+        appendBatch(bars, file->iTag);
+    }
+    std::stable_sort(vtHistoryFile.begin(), vtHistoryFile.end(), compHistoryFile);
+    checkLoadHistoryFinish();
+    afterAddGroupKLine(static_cast<int>(vtKLineNode.size() - before));
+    refresh();
+    checkRequestHistoryFile();
+}
+
+void KLineParse::markDecoded(HistoryFile& file, const std::vector<KLine>& bars) {
     file.bDownloaded = true;
     file.bFailed = false;
     // A file without bars keeps the times it was listed with, so the next history asked for
@@ -391,6 +465,13 @@ bool KLineParse::decodeHistoryFile(std::span<const std::uint8_t> bytes, HistoryF
         file.iBeginTime = bars.front().iTime;
         file.iEndTime = bars.back().iTime;
     }
+}
+
+bool KLineParse::decodeHistoryFile(std::span<const std::uint8_t> bytes, HistoryFile& file) {
+    const auto body = HistoryFiles::gunzip(bytes);
+    if (!body || body->empty()) return false;
+    const std::vector<KLine> bars = HistoryFiles::decodeBars(*body, historyNotBefore());
+    markDecoded(file, bars);
     std::stable_sort(vtHistoryFile.begin(), vtHistoryFile.end(), compHistoryFile);
     checkLoadHistoryFinish();
     insertHistoryKLine(bars, file.iTag);
@@ -522,8 +603,13 @@ void KLineParse::addFirstKLine(const FirstKLine& first) {
 void KLineParse::insertHistoryKLine(const std::vector<KLine>& bars, int tag) {
     if (bars.empty()) return;
     const std::size_t before = vtKLineNode.size();
+    appendBatch(bars, tag);
+    afterAddGroupKLine(static_cast<int>(vtKLineNode.size() - before));
+}
+
+void KLineParse::appendBatch(const std::vector<KLine>& bars, int tag) {
+    if (bars.empty()) return;
     if (!isDerivedQuoteType(eQuoteType)) {
-        vtKLineNode.reserve(before + bars.size());
         for (const KLine& bar : bars) {
             if (const auto at = findNode(bar.iTime)) {
                 vtKLineNode[*at].updateData(bar);
@@ -535,11 +621,57 @@ void KLineParse::insertHistoryKLine(const std::vector<KLine>& bars, int tag) {
             appendNode(std::move(node));
         }
     } else {
+        auto [low, high] = std::minmax_element(bars.begin(), bars.end(), compKLine);
+        const std::int64_t from = low->iTime;
+        const std::int64_t to = high->iTime;
         for (const KLine& bar : bars)
             mapBaseKLine.insert_or_assign(bar.iTime, bar);
-        recalcCustomKline(tag);
+        mergeBaseRange(from, to, tag);
     }
-    afterAddGroupKLine(static_cast<int>(vtKLineNode.size() - before));
+}
+
+void KLineParse::mergeBaseRange(std::int64_t from, std::int64_t to, int tag) {
+    // The base bars from `from` to `to`, widened to whole derived bars at both ends: only the
+    // derived bars they fall into are made again, from every base bar each holds.
+    auto begin = mapBaseKLine.lower_bound(from);
+    auto end = mapBaseKLine.upper_bound(to);
+    if (begin == end) return;
+    if (const std::int64_t first = calcKlineTime(begin->second); first >= 0)
+        while (begin != mapBaseKLine.begin() && calcKlineTime(std::prev(begin)->second) == first)
+            --begin;
+    if (const std::int64_t last = calcKlineTime(std::prev(end)->second); last >= 0)
+        while (end != mapBaseKLine.end() && calcKlineTime(end->second) == last)
+            ++end;
+    std::optional<std::int64_t> lowest;
+    std::int64_t highest = 0;
+    for (auto it = begin; it != end; ++it)
+        if (const std::int64_t t = calcKlineTime(it->second); t >= 0) {
+            if (!lowest) lowest = t;
+            highest = t;
+        }
+    if (!lowest) return;
+    for (KLineNode& node : derivedNodesIn(*lowest, highest))
+        node.init(false);
+    for (std::size_t i = sortedEnd_; i < vtKLineNode.size(); ++i)
+        if (vtKLineNode[i].iTime >= *lowest && vtKLineNode[i].iTime <= highest)
+            vtKLineNode[i].init(false);
+    bool previous = false;
+    for (auto it = begin; it != end; ++it) {
+        auto node = customKline(previous, it->second);
+        if (!node || node->iTime <= 0) continue;
+        node->iFileTag = tag;
+        previous = node->bRed;
+        appendNode(std::move(*node));
+    }
+}
+
+std::span<KLineNode> KLineParse::derivedNodesIn(std::int64_t lowest, std::int64_t highest) {
+    const auto sorted = vtKLineNode.begin() + static_cast<std::ptrdiff_t>(sortedEnd_);
+    const auto a = std::lower_bound(vtKLineNode.begin(), sorted, lowest,
+                                    [](const KLineNode& n, std::int64_t t) { return n.iTime < t; });
+    const auto b = std::upper_bound(a, sorted, highest,
+                                    [](std::int64_t t, const KLineNode& n) { return t < n.iTime; });
+    return {a, b};
 }
 
 void KLineParse::recalcCustomKline(int tag) {

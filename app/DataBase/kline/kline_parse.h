@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/DataBase/kline/chart_model_managers.h"
+#include "app/DataBase/kline/history_decoder.h"
 #include "app/DataBase/kline/history_file.h"
 #include "app/DataBase/kline/kline.h"
 #include "app/DataBase/kline/kline_network.h"
@@ -198,13 +199,36 @@ class KLineParse {
     // A file failed its last try; once no file is pending the view offers a retry.
     void onHistoryFileFailed(HistoryFile& file);
     void onDownloaded(const std::shared_ptr<HistoryFile>& file,
-                      const std::optional<HistoryDownload>& download);
+                      std::optional<HistoryDownload> download);
+    // The bars before this time are left out of history files.
+    std::int64_t historyNotBefore() const;
+    // The file goes to the decoding worker; `downloaded` when its bytes came from the store.
+    void decodeLater(const std::shared_ptr<HistoryFile>& file, HistoryDecoder::Job job,
+                     bool downloaded);
+    void onDecoded(const std::shared_ptr<HistoryFile>& file, HistoryDecoder::Bars bars,
+                   bool downloaded);
+    void mergePendingFiles();
+    static void markDecoded(HistoryFile& file, const std::vector<KLine>& bars);
+    // Takes the bars into the lists without the after-batch updates.
+    void appendBatch(const std::vector<KLine>& bars, int tag);
+    // Derived bars made again from the base bars of a span of time, and new ones added.
+    void mergeBaseRange(std::int64_t from, std::int64_t to, int tag);
+    // The displayed bars of the sorted part with times from `lowest` to `highest`.
+    std::span<KLineNode> derivedNodesIn(std::int64_t lowest, std::int64_t highest);
     double priceAt(std::int64_t time, double KLineNode::*price) const;
 
     // Bars before this position are in time order.
     std::size_t sortedEnd_ = 0;
     // Whether the bars after sortedEnd_ are in time order among themselves.
     bool tailSorted_ = true;
+    // Decoded files waiting for their one merge.
+    struct DecodedFile {
+        std::shared_ptr<HistoryFile> file;
+        std::vector<KLine> bars;
+    };
+    std::vector<DecodedFile> pendingFiles_;
+    // The cache folder last made, so that each download does not make it again.
+    std::string madeCacheFolder_;
     // Counts period loads and clears, so that late answers of an earlier load are dropped.
     std::uint64_t iLoadId_ = 0;
     std::unique_ptr<engine::Timer> jumpTimer_;

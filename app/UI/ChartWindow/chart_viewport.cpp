@@ -159,7 +159,13 @@ void ChartViewport::getNeedDrawKLine(bool bFitY) {
         node.setPosX(std::floor(chart_.fOffsetX + static_cast<double>(i) * chart_.fSpaceX),
                      halfWidth);
     }
-    if (bFitY) calcKLineScaleY(shown);
+    if (bFitY) {
+        calcKLineScaleY(shown);
+    } else {
+        // The heights stay, but bars that came into view still need theirs.
+        for (std::size_t at : shown)
+            chart_.vtKLineNode[at].setPosY(fScaleY, fMarginY, fMinPrice, chart_.fChartHeight);
+    }
     updateGridX();
     repainKLine();
     if (!chart_.pParent && chart_.managers.overlay)

@@ -161,8 +161,9 @@ void ChartViewport::animationFrame() {
 void ChartViewport::doScaleAnimate(double rangeHeight, double bottom) {
     if (fMaxPrice == fMinPrice) return;
     fScaleY = rangeHeight / (fMaxPrice - fMinPrice);
-    for (KLineNode& node : chart_.vtKLineNode)
-        node.setPosY(fScaleY, bottom, fMinPrice, chart_.fChartHeight);
+    // Only the bars on screen: the rest are placed when they come into view.
+    for (std::size_t at : chart_.vtDrawNode)
+        chart_.vtKLineNode[at].setPosY(fScaleY, bottom, fMinPrice, chart_.fChartHeight);
     chart_.managers.indicator->setPos(fScaleY, bottom, fMinPrice, chart_.fChartHeight);
     chart_.managers.drawing->updatePositionEx(bottom, fMinPrice);
     chart_.managers.orders->updatePositionEx(bottom, fMinPrice);

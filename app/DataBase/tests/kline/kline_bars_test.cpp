@@ -165,6 +165,15 @@ TEST_F(KLineBars, DerivedBarsEqualTheBarsAggregatedByHand) {
         for (const KLine& b : c.base)
             chart_->addKLine(b);
         expectBars(c.derived, c.what);
+        // As two history files, the newer first, split anywhere: a derived bar that both
+        // files share is made from all of its base bars.
+        for (std::size_t split = 1; split < c.base.size(); ++split) {
+            chart(c.code, c.market, c.type);
+            const auto at = c.base.begin() + static_cast<std::ptrdiff_t>(split);
+            chart_->insertHistoryKLine({at, c.base.end()}, 2);
+            chart_->insertHistoryKLine({c.base.begin(), at}, 1);
+            expectBars(c.derived, c.what);
+        }
     }
 }
 
