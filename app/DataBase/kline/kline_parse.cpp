@@ -362,6 +362,7 @@ void KLineParse::onHistoryFileFailed(HistoryFile& file) {
     file.bFailed = true;
     checkLoadHistoryFinish();
     repaint();
+    // Files decoded but not merged yet count as pending: their merge offers the retry.
     const bool pending = std::any_of(vtHistoryFile.begin(), vtHistoryFile.end(),
                                      [](const auto& f) { return !f->bDownloaded && !f->bFailed; });
     if (!pending && viewport) viewport->onHistoryFailed();
@@ -450,7 +451,10 @@ void KLineParse::mergePendingFiles() {
         appendBatch(bars, file->iTag);
     }
     std::stable_sort(vtHistoryFile.begin(), vtHistoryFile.end(), compHistoryFile);
+    const bool wasLoading = !bLoadFinish;
     checkLoadHistoryFinish();
+    // The first load ended with this merge after a file had failed: the retry is offered now.
+    if (wasLoading && bLoadFinish && hasFailedHistory() && viewport) viewport->onHistoryFailed();
     afterAddGroupKLine(static_cast<int>(vtKLineNode.size() - before));
     refresh();
     checkRequestHistoryFile();
