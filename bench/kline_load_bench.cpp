@@ -132,24 +132,34 @@ struct Load {
     double wallSeconds = 0;
 };
 
+// The loop runs with no engine open, as the application's does.
 Load loadOnce(Window& window) {
-    auto chart = chartOf(window.stock);
-    HistoryFileResult reply;
-    reply.strCodeMarket = "BENCH.US";
-    reply.iQuoteType = quoteTypeIndex(QuoteType::QuoteType_MINUTE);
-    reply.iTime = HistoryFiles::kLatestTime;
-    reply.iCount = kFiles;
-    for (int f = kFiles; f-- > 0;)
-        reply.vtFileName.push_back(fileName(f));
-    const double ui0 = seconds(CLOCK_THREAD_CPUTIME_ID);
-    const double cpu0 = seconds(CLOCK_PROCESS_CPUTIME_ID);
-    const double wall0 = seconds(CLOCK_MONOTONIC);
-    chart->getHistoryFileName(reply);
+    std::unique_ptr<KLineParse> chart;
+    double ui0 = 0;
+    double cpu0 = 0;
+    double wall0 = 0;
+    {
+        engine::Engine::Scope scope(window.engine);
+        chart = chartOf(window.stock);
+        HistoryFileResult reply;
+        reply.strCodeMarket = "BENCH.US";
+        reply.iQuoteType = quoteTypeIndex(QuoteType::QuoteType_MINUTE);
+        reply.iTime = HistoryFiles::kLatestTime;
+        reply.iCount = kFiles;
+        for (int f = kFiles; f-- > 0;)
+            reply.vtFileName.push_back(fileName(f));
+        ui0 = seconds(CLOCK_THREAD_CPUTIME_ID);
+        cpu0 = seconds(CLOCK_PROCESS_CPUTIME_ID);
+        wall0 = seconds(CLOCK_MONOTONIC);
+        chart->getHistoryFileName(reply);
+    }
     while (chart->vtKLineNode.size() < static_cast<std::size_t>(kBars))
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     Load load{seconds(CLOCK_THREAD_CPUTIME_ID) - ui0, seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0,
               seconds(CLOCK_MONOTONIC) - wall0};
+    engine::Engine::Scope scope(window.engine);
     if (!chart->bLoadFinish) std::printf("warning: loading did not finish\n");
+    chart.reset();
     return load;
 }
 
@@ -181,7 +191,6 @@ int main(int argc, char** argv) {
         std::vector<Load> fromCache;
         for (int r = 0; r < repetitions; ++r) {
             Window window;
-            engine::Engine::Scope scope(window.engine);
             fromStore.push_back(loadOnce(window));
             fromCache.push_back(loadOnce(window));
         }
