@@ -214,8 +214,11 @@ void KLineParse::appendNode(KLineNode node) {
 void KLineParse::sortNodes() {
     const auto mid = vtKLineNode.begin() + static_cast<std::ptrdiff_t>(sortedEnd_);
     if (sortedEnd_ < vtKLineNode.size()) {
-        // History arrives file by file, each in order: merging the new run is linear.
-        if (tailSorted_)
+        // History arrives file by file, each in order: merging the new run is linear, and a
+        // run older than every bar only moves in front of them.
+        if (tailSorted_ && sortedEnd_ > 0 && vtKLineNode.back().iTime < vtKLineNode.front().iTime)
+            std::rotate(vtKLineNode.begin(), mid, vtKLineNode.end());
+        else if (tailSorted_)
             std::inplace_merge(vtKLineNode.begin(), mid, vtKLineNode.end(), compKLineNode);
         else
             std::stable_sort(vtKLineNode.begin(), vtKLineNode.end(), compKLineNode);
