@@ -77,7 +77,6 @@ class Chart {
         auto cross = std::make_shared<CrossNode>();
         cross->crossPos = cross->localPos = QPointF(kWidth / 2.0, kHeight / 2.0);
         cross->iKLineTime = chart_->vtKLineNode[chart_->vtDrawNode[250]].iTime;
-        cross->pKLineNode = &chart_->vtKLineNode[chart_->vtDrawNode[250]];
         view_->pCrossNode = cross;
         view_->bMouseIn = true;
     }

@@ -1,5 +1,6 @@
 #include "app/NetModule/handle_msg_quote.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <memory>
 
@@ -15,6 +16,7 @@
 #include "app/PCData/NetModule/msg_packet.h"
 #include "app/PCData/NetModule/socket_helper.h"
 #include "app/PCData/config.h"
+#include "app/PCData/log_utils.h"
 
 namespace quillon {
 namespace {
@@ -252,8 +254,12 @@ void HandleMsgQuote::handleFirstKline(MsgPacket& packet) {
 void HandleMsgQuote::handleKineQuote(MsgPacket& packet) {
     const std::string code = readKey(packet);
     const int period = static_cast<int>(packet.readInt32());
-    const KLine bar{S_KLine(packet)};
-    ChartManager::GetInstance().updateKline(code, bar, period);
+    const S_KLine wire(packet);
+    if (!wire.carriesBar()) {
+        LogUtils::e(fmt::format("kline quote without a bar: {}, {}", code, period));
+        return;
+    }
+    ChartManager::GetInstance().updateKline(code, KLine(wire), period);
 }
 
 void HandleMsgQuote::handleOnGetHistoryFile(MsgPacket& packet) {

@@ -259,6 +259,12 @@ void ChartManager::onReconnect() {
         if (chart->pStockInfo) chart->onReconnect();
 }
 
+void ChartManager::onKLineTimesReady() {
+    for (const auto* list : {&vtChart, &vtQuoteWallChart})
+        for (KLineParse* chart : *list)
+            chart->onKLineTimesReady();
+}
+
 void ChartManager::setAllKLineScale(const KLineParse& source) {
     if (!source.viewport || source.fChartWidth <= 0) return;
     const double anchor = source.viewport->zoomAnchorX() / source.fChartWidth;

@@ -76,6 +76,8 @@ class ChartManager : public engine::Singleton<ChartManager> {
     void getHistoryFileName(const HistoryFileResult& result);
     // After the gateway came back: reloads every loaded chart and its overlays.
     void onReconnect();
+    // The bar-time tables have the futures sessions now.
+    void onKLineTimesReady();
 
     // Zoom linkage: every other chart in use with an instrument takes the source's zoom.
     void setAllKLineScale(const KLineParse& source);

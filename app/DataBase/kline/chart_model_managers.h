@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -135,6 +136,14 @@ class OverlayManagerBase {
 // need.
 class ChartViewportBase {
   public:
+    // The bar-width zoom's range.
+    static constexpr double kMinScaleX = 0.25;
+    static constexpr double kMaxScaleX = 20;
+    // A zoom within the range; anything that is not a number takes the narrowest.
+    static double clampScaleX(double scale) {
+        return !(scale >= kMinScaleX) ? kMinScaleX : std::min(scale, kMaxScaleX);
+    }
+
     virtual ~ChartViewportBase() = default;
     // Recomputes the shown bars after the bars or the offset changed.
     virtual void getNeedDrawKLine() = 0;
@@ -143,6 +152,11 @@ class ChartViewportBase {
     virtual void onChartCleared() = 0;
     // A batch of bars arrived: the price axis and the spacing follow before the view is placed.
     virtual void onBarsAdded() = 0;
+    // One real-time bar was added or changed: a shown crosshair is placed again under its
+    // pointer, else the legends are told to show the newest bar.
+    virtual void onBarAdded() {}
+    // Loading ended with history files that failed every try: the user is offered a retry.
+    virtual void onHistoryFailed() {}
     // Zoom linkage: takes another chart's zoom, keeping the bar at that fraction of the width
     // under the anchor; nothing while history is loading or the crosshair shows.
     virtual void scaleByValue(double relativeX, double value) = 0;
@@ -152,6 +166,8 @@ class ChartViewportBase {
     virtual void updateSpaceX() = 0;
     // The indicators, drawings and order markers follow the shown bars.
     virtual void updateExternalPos() = 0;
+    // Places bar 0 at x within the limits of the view (the oldest bar never passes the middle).
+    virtual bool setKLinePositionX(double x) = 0;
 };
 
 // The trading side's order points and condition-order locks as a chart asks for them. The

@@ -108,7 +108,7 @@ std::vector<KLine> HistoryFiles::decodeBars(std::span<const std::uint8_t> body,
     bars.reserve(whole);
     for (std::size_t i = 0; i < whole; ++i) {
         const S_KLine wire = S_KLine::fromBytes(body.subspan(i * kRecord, kRecord));
-        if (wire.time < notBefore) continue;
+        if (wire.time < notBefore || !wire.carriesBar()) continue;
         bars.emplace_back(wire);
     }
     return bars;

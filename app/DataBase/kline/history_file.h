@@ -53,7 +53,7 @@ struct HistoryFiles {
     static std::optional<std::vector<std::uint8_t>> gunzip(
         std::span<const std::uint8_t> bytes, std::size_t maxBytes = kMaxInflatedBytes);
     // The bars of an inflated body, whole 48-byte records only (a trailing part is dropped and
-    // logged); bars before `notBefore` are left out.
+    // logged); bars before `notBefore`, and records that carry no bar, are left out.
     static std::vector<KLine> decodeBars(std::span<const std::uint8_t> body,
                                          std::int64_t notBefore = 0);
     // "history/<code key>/<period index>/<local name>"; none (logged) when a part could leave

@@ -77,6 +77,9 @@ struct S_KLine {
     // The record at the start of `bytes` (at least kWireBytes long), little-endian.
     static S_KLine fromBytes(std::span<const std::uint8_t> bytes);
     void toBytes(std::span<std::uint8_t, kWireBytes> out) const;
+    // An entry without a time or with a zero price (a short or damaged record reads so) carries
+    // no bar: one such bar would stretch the price axis down to 0.
+    bool carriesBar() const { return time > 0 && high != 0 && open != 0 && low != 0 && close != 0; }
 
     std::int64_t time = 0;
     std::int64_t high = 0;

@@ -9,14 +9,15 @@
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/kline/chart_info.h"
 #include "app/DataBase/kline/chart_manager.h"
+#include "app/DataBase/kline/history_decoder.h"
 #include "app/DataBase/kline/kline_network.h"
 #include "app/DataBase/kline/kline_time_utils.h"
 #include "app/NetModule/events/notify_center.h"
-#include "app/PCData/NetModule/socket_helper.h"
 #include "app/PCData/config.h"
 #include "app/PCData/global_files.h"
 #include "app/PCData/log_utils.h"
 #include "engine/core/bound.h"
+#include "engine/core/engine.h"
 #include "engine/core/ports.h"
 
 namespace quillon {
@@ -89,9 +90,10 @@ void KLineParse::initChartInfo(const ChartInfo& info) {
     setStockInfo(stock);
     managers.indicator->setIndicatorExist(info.indicatorEx);
     if (isQuoteTypeIndex(info.timeType)) eQuoteType = static_cast<QuoteType>(info.timeType);
-    scaleX = info.scaleX;
+    // A stored zoom out of range would lay out every bar in each frame.
+    scaleX = ChartViewportBase::clampScaleX(info.scaleX);
     height = info.height;
-    candleScaleX = info.candleScaleX;
+    candleScaleX = ChartViewportBase::clampScaleX(info.candleScaleX);
     managers.drawing->setVisibleAll(info.visibleAll);
     managers.drawing->setLockAll(info.lockAll);
     setKLineType(static_cast<KLineType>(info.klineType), false);
@@ -146,6 +148,7 @@ void KLineParse::clear(bool isSetTimeJump) {
     vtDrawNode.clear();
     vtRequestTime.clear();
     vtHistoryFile.clear();
+    pendingFiles_.clear();
     fLastDragX = fMaxValue = fMinValue = fOffsetX = 0;
     managers.indicator->clear();
     height = 1.0;
@@ -168,6 +171,7 @@ void KLineParse::destroy() {
         if (auto* points = engine::PortRegistry::current().optional<KLineOrderPoints>())
             points->hideOrderPointMsgByCode(pStockInfo->strCode);
     pStockInfo = nullptr;
+    pendingFiles_.clear();
     stopJump();
     ++iLoadId_;
 }
@@ -210,8 +214,11 @@ void KLineParse::appendNode(KLineNode node) {
 void KLineParse::sortNodes() {
     const auto mid = vtKLineNode.begin() + static_cast<std::ptrdiff_t>(sortedEnd_);
     if (sortedEnd_ < vtKLineNode.size()) {
-        // History arrives file by file, each in order: merging the new run is linear.
-        if (tailSorted_)
+        // History arrives file by file, each in order: merging the new run is linear, and a
+        // run older than every bar only moves in front of them.
+        if (tailSorted_ && sortedEnd_ > 0 && vtKLineNode.back().iTime < vtKLineNode.front().iTime)
+            std::rotate(vtKLineNode.begin(), mid, vtKLineNode.end());
+        else if (tailSorted_)
             std::inplace_merge(vtKLineNode.begin(), mid, vtKLineNode.end(), compKLineNode);
         else
             std::stable_sort(vtKLineNode.begin(), vtKLineNode.end(), compKLineNode);
@@ -299,10 +306,16 @@ void KLineParse::getHistoryFileName(const HistoryFileResult& result) {
             const bool fresh = result.iTime == HistoryFiles::kLatestTime && first;
             first = false;
             if (!fresh) {
-                const auto path = HistoryFiles::getCachePath(pStockInfo->strCodeMarket,
-                                                             file->iQuoteType, file->strLocalName);
-                const auto cached = path ? GlobalFiles::GetFileData(*path) : std::nullopt;
-                if (cached && !cached->empty() && decodeHistoryFile(*cached, *file)) continue;
+                const auto path = HistoryFiles::getCachePath(file->strCodeMarket, file->iQuoteType,
+                                                             file->strLocalName);
+                if (path && GlobalFiles::IsFileExist(*path)) {
+                    if (const auto full = GlobalFiles::resolveDataPath(*path)) {
+                        HistoryDecoder::Job job;
+                        job.readPath = *full;
+                        decodeLater(file, std::move(job), false);
+                        continue;
+                    }
+                }
             }
             downloadHistoryFile(file);
         }
@@ -331,10 +344,7 @@ void KLineParse::getHistoryFileName(const HistoryFileResult& result) {
 void KLineParse::downloadHistoryFile(const std::shared_ptr<HistoryFile>& file) {
     ++file->iTryCount;
     if (file->iTryCount > HistoryFiles::kMaxTries) {
-        // Loading ends without it; the chart can offer to try again.
-        file->bFailed = true;
-        checkLoadHistoryFinish();
-        repaint();
+        onHistoryFileFailed(*file);
         return;
     }
     auto* network = engine::port<KLineNetwork>();
@@ -346,41 +356,129 @@ void KLineParse::downloadHistoryFile(const std::shared_ptr<HistoryFile>& file) {
                             [weak, load, period, file](std::optional<HistoryDownload> download) {
                                 const auto self = weak.lock();
                                 if (!self || !(*self)->sameLoad(load, period)) return;
-                                (*self)->onDownloaded(file, download);
+                                (*self)->onDownloaded(file, std::move(download));
                             });
 }
 
+void KLineParse::onHistoryFileFailed(HistoryFile& file) {
+    // Loading ends without it.
+    file.bFailed = true;
+    checkLoadHistoryFinish();
+    repaint();
+    // Files decoded but not merged yet count as pending: their merge offers the retry.
+    const bool pending = std::any_of(vtHistoryFile.begin(), vtHistoryFile.end(),
+                                     [](const auto& f) { return !f->bDownloaded && !f->bFailed; });
+    if (!pending && viewport) viewport->onHistoryFailed();
+}
+
 void KLineParse::onDownloaded(const std::shared_ptr<HistoryFile>& file,
-                              const std::optional<HistoryDownload>& download) {
+                              std::optional<HistoryDownload> download) {
     if (!download) {
         // The client has reported the transport failure; no second try.
-        file->bFailed = true;
-        checkLoadHistoryFinish();
-        repaint();
+        onHistoryFileFailed(*file);
         return;
     }
-    if (download->statusCode == 200 && decodeHistoryFile(download->body, *file)) {
-        // Kept as downloaded, still compressed, under the chart's own instrument.
-        if (const auto path = HistoryFiles::getCachePath(pStockInfo->strCodeMarket,
-                                                         file->iQuoteType, file->strLocalName))
-            GlobalFiles::SaveToFile(download->body, *path);
+    if (download->statusCode == 200) {
+        HistoryDecoder::Job job;
+        job.bytes = std::move(download->body);
+        // Kept as downloaded, still compressed, under the key it was listed for: a year-back
+        // contract names its files as the chart's own contract does.
+        const auto path =
+            HistoryFiles::getCachePath(file->strCodeMarket, file->iQuoteType, file->strLocalName);
+        if (const auto full = path ? GlobalFiles::resolveDataPath(*path) : std::nullopt) {
+            const std::string folder = full->substr(0, full->rfind('/'));
+            if (folder == madeCacheFolder_ || GlobalFiles::CreateDirectory(folder)) {
+                madeCacheFolder_ = folder;
+                job.savePath = *full;
+            }
+        }
+        decodeLater(file, std::move(job), true);
         return;
     }
     LogUtils::e(fmt::format("download history file fail {}", file->strUrl));
     downloadHistoryFile(file);
 }
 
+std::int64_t KLineParse::historyNotBefore() const {
+    // The quote wall shows today's session only.
+    if (eViewType == KLineViewType::trend && pStockInfo)
+        return TradeTime::GetInstance().getLastOpenTime(*pStockInfo);
+    return 0;
+}
+
+void KLineParse::decodeLater(const std::shared_ptr<HistoryFile>& file, HistoryDecoder::Job job,
+                             bool downloaded) {
+    std::weak_ptr<KLineParse*> weak = self_;
+    const std::uint64_t load = iLoadId_;
+    const int period = quoteTypeIndex(eQuoteType);
+    job.notBefore = historyNotBefore();
+    HistoryDecoder::GetInstance().decode(
+        std::move(job), [weak, load, period, file, downloaded](HistoryDecoder::Bars bars) {
+            const auto self = weak.lock();
+            if (!self || !(*self)->sameLoad(load, period)) return;
+            (*self)->onDecoded(file, std::move(bars), downloaded);
+        });
+}
+
+void KLineParse::onDecoded(const std::shared_ptr<HistoryFile>& file, HistoryDecoder::Bars bars,
+                           bool downloaded) {
+    if (!bars) {
+        // A bad cached copy is downloaded; a bad download is tried once more.
+        if (downloaded) LogUtils::e(fmt::format("download history file fail {}", file->strUrl));
+        downloadHistoryFile(file);
+        return;
+    }
+    // Files decoded while the window was busy are merged together, once.
+    pendingFiles_.push_back({file, std::move(*bars)});
+    if (pendingFiles_.size() > 1) return;
+    std::weak_ptr<KLineParse*> weak = self_;
+    const std::uint64_t load = iLoadId_;
+    engine::Engine::requireCurrent().post([weak, load] {
+        const auto self = weak.lock();
+        if (self && (*self)->iLoadId_ == load) (*self)->mergePendingFiles();
+    });
+}
+
+void KLineParse::mergePendingFiles() {
+    auto files = std::exchange(pendingFiles_, {});
+    if (files.empty()) return;
+    // Oldest first, so that the bars join the list as one run in time order.
+    std::stable_sort(files.begin(), files.end(), [](const auto& a, const auto& b) {
+        const std::int64_t ta = a.bars.empty() ? a.file->iBeginTime : a.bars.front().iTime;
+        const std::int64_t tb = b.bars.empty() ? b.file->iBeginTime : b.bars.front().iTime;
+        return ta < tb;
+    });
+    const std::size_t before = vtKLineNode.size();
+    for (auto& [file, bars] : files) {
+        markDecoded(*file, bars);
+        appendBatch(bars, file->iTag);
+    }
+    std::stable_sort(vtHistoryFile.begin(), vtHistoryFile.end(), compHistoryFile);
+    const bool wasLoading = !bLoadFinish;
+    checkLoadHistoryFinish();
+    // The first load ended with this merge after a file had failed: the retry is offered now.
+    if (wasLoading && bLoadFinish && hasFailedHistory() && viewport) viewport->onHistoryFailed();
+    afterAddGroupKLine(static_cast<int>(vtKLineNode.size() - before));
+    refresh();
+    checkRequestHistoryFile();
+}
+
+void KLineParse::markDecoded(HistoryFile& file, const std::vector<KLine>& bars) {
+    file.bDownloaded = true;
+    file.bFailed = false;
+    // A file without bars keeps the times it was listed with, so the next history asked for
+    // is still the one before it.
+    if (!bars.empty()) {
+        file.iBeginTime = bars.front().iTime;
+        file.iEndTime = bars.back().iTime;
+    }
+}
+
 bool KLineParse::decodeHistoryFile(std::span<const std::uint8_t> bytes, HistoryFile& file) {
     const auto body = HistoryFiles::gunzip(bytes);
     if (!body || body->empty()) return false;
-    std::int64_t notBefore = 0;
-    if (eViewType == KLineViewType::trend && pStockInfo)
-        notBefore = TradeTime::GetInstance().getLastOpenTime(*pStockInfo);
-    const std::vector<KLine> bars = HistoryFiles::decodeBars(*body, notBefore);
-    file.bDownloaded = true;
-    file.bFailed = false;
-    file.iBeginTime = bars.empty() ? 0 : bars.front().iTime;
-    file.iEndTime = bars.empty() ? 0 : bars.back().iTime;
+    const std::vector<KLine> bars = HistoryFiles::decodeBars(*body, historyNotBefore());
+    markDecoded(file, bars);
     std::stable_sort(vtHistoryFile.begin(), vtHistoryFile.end(), compHistoryFile);
     checkLoadHistoryFinish();
     insertHistoryKLine(bars, file.iTag);
@@ -455,19 +553,28 @@ void KLineParse::jumpToTime(std::int64_t time) {
 }
 
 bool KLineParse::checkJumpToPos() {
-    if (vtKLineNode.empty() || iJumpTime < vtKLineNode.front().iTime ||
-        iJumpTime > vtKLineNode.back().iTime)
-        return false;
+    if (vtKLineNode.empty() || iJumpTime < vtKLineNode.front().iTime) return false;
+    // The bar at or before the date; a date after the newest bar shows the newest.
     const auto it =
-        std::lower_bound(vtKLineNode.begin(), vtKLineNode.end(), iJumpTime,
-                         [](const KLineNode& node, std::int64_t t) { return node.iTime < t; });
-    fOffsetX = fChartWidth / 2 - static_cast<double>(it - vtKLineNode.begin()) * fSpaceX;
+        std::upper_bound(vtKLineNode.begin(), vtKLineNode.end(), iJumpTime,
+                         [](std::int64_t t, const KLineNode& node) { return t < node.iTime; });
+    const double at = static_cast<double>(it - vtKLineNode.begin()) - 1;
+    const double x = fChartWidth / 2 - at * fSpaceX;
+    if (viewport)
+        viewport->setKLinePositionX(x);
+    else
+        fOffsetX = x;
     updateDrawNodes();
+    if (viewport) viewport->updateExternalPos();
     repaint();
     return true;
 }
 
 // ---- Bars ----
+
+bool KLineParse::isFixedView() const {
+    return eViewType == KLineViewType::trend || eViewType == KLineViewType::temp;
+}
 
 bool KLineParse::isSessionTimed() const {
     return pStockInfo && (pStockInfo->isCnFuture || pStockInfo->isSHSZ);
@@ -503,8 +610,13 @@ void KLineParse::addFirstKLine(const FirstKLine& first) {
 void KLineParse::insertHistoryKLine(const std::vector<KLine>& bars, int tag) {
     if (bars.empty()) return;
     const std::size_t before = vtKLineNode.size();
+    appendBatch(bars, tag);
+    afterAddGroupKLine(static_cast<int>(vtKLineNode.size() - before));
+}
+
+void KLineParse::appendBatch(const std::vector<KLine>& bars, int tag) {
+    if (bars.empty()) return;
     if (!isDerivedQuoteType(eQuoteType)) {
-        vtKLineNode.reserve(before + bars.size());
         for (const KLine& bar : bars) {
             if (const auto at = findNode(bar.iTime)) {
                 vtKLineNode[*at].updateData(bar);
@@ -516,11 +628,57 @@ void KLineParse::insertHistoryKLine(const std::vector<KLine>& bars, int tag) {
             appendNode(std::move(node));
         }
     } else {
+        auto [low, high] = std::minmax_element(bars.begin(), bars.end(), compKLine);
+        const std::int64_t from = low->iTime;
+        const std::int64_t to = high->iTime;
         for (const KLine& bar : bars)
             mapBaseKLine.insert_or_assign(bar.iTime, bar);
-        recalcCustomKline(tag);
+        mergeBaseRange(from, to, tag);
     }
-    afterAddGroupKLine(static_cast<int>(vtKLineNode.size() - before));
+}
+
+void KLineParse::mergeBaseRange(std::int64_t from, std::int64_t to, int tag) {
+    // The base bars from `from` to `to`, widened to whole derived bars at both ends: only the
+    // derived bars they fall into are made again, from every base bar each holds.
+    auto begin = mapBaseKLine.lower_bound(from);
+    auto end = mapBaseKLine.upper_bound(to);
+    if (begin == end) return;
+    if (const std::int64_t first = calcKlineTime(begin->second); first >= 0)
+        while (begin != mapBaseKLine.begin() && calcKlineTime(std::prev(begin)->second) == first)
+            --begin;
+    if (const std::int64_t last = calcKlineTime(std::prev(end)->second); last >= 0)
+        while (end != mapBaseKLine.end() && calcKlineTime(end->second) == last)
+            ++end;
+    std::optional<std::int64_t> lowest;
+    std::int64_t highest = 0;
+    for (auto it = begin; it != end; ++it)
+        if (const std::int64_t t = calcKlineTime(it->second); t >= 0) {
+            if (!lowest) lowest = t;
+            highest = t;
+        }
+    if (!lowest) return;
+    for (KLineNode& node : derivedNodesIn(*lowest, highest))
+        node.init(false);
+    for (std::size_t i = sortedEnd_; i < vtKLineNode.size(); ++i)
+        if (vtKLineNode[i].iTime >= *lowest && vtKLineNode[i].iTime <= highest)
+            vtKLineNode[i].init(false);
+    bool previous = false;
+    for (auto it = begin; it != end; ++it) {
+        auto node = customKline(previous, it->second);
+        if (!node || node->iTime <= 0) continue;
+        node->iFileTag = tag;
+        previous = node->bRed;
+        appendNode(std::move(*node));
+    }
+}
+
+std::span<KLineNode> KLineParse::derivedNodesIn(std::int64_t lowest, std::int64_t highest) {
+    const auto sorted = vtKLineNode.begin() + static_cast<std::ptrdiff_t>(sortedEnd_);
+    const auto a = std::lower_bound(vtKLineNode.begin(), sorted, lowest,
+                                    [](const KLineNode& n, std::int64_t t) { return n.iTime < t; });
+    const auto b = std::upper_bound(a, sorted, highest,
+                                    [](std::int64_t t, const KLineNode& n) { return t < n.iTime; });
+    return {a, b};
 }
 
 void KLineParse::recalcCustomKline(int tag) {
@@ -625,10 +783,17 @@ void KLineParse::afterAddKLine(std::size_t index, bool isNew) {
     if (!pParent) {
         if (isNew) {
             fKLineTotalWidth = static_cast<double>(vtKLineNode.size()) * fSpaceX;
-            // Unscrolled, the newest bars keep their place on screen.
-            if (fLastDragX == 0) fOffsetX -= fSpaceX;
+            if (isFixedView())
+                fOffsetX = 0;
+            else if (fLastDragX == 0 && eQuoteType == QuoteType::QuoteType_timeShar1min)
+                // The session's first bar stays at the left edge.
+                fOffsetX = getTodayKLineCount() * fSpaceX - fKLineTotalWidth;
+            else if (fLastDragX == 0)
+                // Unscrolled, the newest bars keep their place on screen.
+                fOffsetX -= fSpaceX;
         }
         updateDrawNodes();
+        if (viewport) viewport->onBarAdded();
         managers.drawing->updatePosition();
         managers.indicator->afterAddKLine(vtKLineNode[index], isNew);
         managers.orders->updatePosition();
@@ -652,7 +817,9 @@ void KLineParse::afterAddGroupKLine(int added) {
     if (viewport) viewport->onBarsAdded();
     fKLineTotalWidth =
         vtKLineNode.empty() ? fChartWidth : static_cast<double>(vtKLineNode.size()) * fSpaceX;
-    if (fLastDragX != 0)
+    if (isFixedView())
+        fOffsetX = 0;
+    else if (fLastDragX != 0)
         fOffsetX -= added * fSpaceX;
     else if (eQuoteType == QuoteType::QuoteType_timeShar1min)
         fOffsetX = getTodayKLineCount() * fSpaceX - fKLineTotalWidth;
@@ -692,10 +859,21 @@ void KLineParse::getTimeShareFirstKLine() {
         KLineNode& node = vtKLineNode[i];
         if (!open || node.iTime < *open) {
             if (open && i + 1 < vtKLineNode.size()) vtKLineNode[i + 1].bSessionStart = true;
-            open = SocketHelper::getLastOpenTime(pStockInfo->strCodeMarket, node.iTime);
+            // Domestic futures follow the futures session table, the others the native one.
+            open = TradeTime::GetInstance().getLastOpenTime(*pStockInfo, node.iTime);
         }
         if (node.iTime == *open) node.bSessionStart = true;
     }
+}
+
+void KLineParse::onKLineTimesReady() {
+    if (managers.overlay)
+        for (KLineParse* overlay : managers.overlay->overlayCharts())
+            overlay->onKLineTimesReady();
+    if (!isDerivedQuoteType(eQuoteType) || !isSessionTimed() || mapBaseKLine.empty()) return;
+    const std::size_t before = vtKLineNode.size();
+    recalcCustomKline(KLineNode::kNoFileTag);
+    afterAddGroupKLine(static_cast<int>(vtKLineNode.size() - before));
 }
 
 int KLineParse::getTodayKLineCount() const {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/DataBase/kline/chart_model_managers.h"
+#include "app/DataBase/kline/history_decoder.h"
 #include "app/DataBase/kline/history_file.h"
 #include "app/DataBase/kline/kline.h"
 #include "app/DataBase/kline/kline_network.h"
@@ -118,6 +119,9 @@ class KLineParse {
     // The aligned time of a base bar in the shown period; negative outside the sessions.
     std::int64_t calcKlineTime(const KLine& bar);
     void getTimeShareFirstKLine();
+    // The futures session table has reached the bar-time tables: derived bars that had no time
+    // without it are merged again, on the overlays too.
+    void onKLineTimesReady();
     int getTodayKLineCount() const;
     // The canvas's repaint; nothing to paint until a view hosts the chart. Counted, so that what
     // asks for one can be seen without a canvas.
@@ -189,15 +193,42 @@ class KLineParse {
     bool checkJumpToPos();
     void stopJump();
     bool isSessionTimed() const;
+    // The quote wall's and the export's views never scroll: bar 0 stays at the left edge.
+    bool isFixedView() const;
     bool sameLoad(std::uint64_t load, int quoteTypeIndex) const;
+    // A file failed its last try; once no file is pending the view offers a retry.
+    void onHistoryFileFailed(HistoryFile& file);
     void onDownloaded(const std::shared_ptr<HistoryFile>& file,
-                      const std::optional<HistoryDownload>& download);
+                      std::optional<HistoryDownload> download);
+    // The bars before this time are left out of history files.
+    std::int64_t historyNotBefore() const;
+    // The file goes to the decoding worker; `downloaded` when its bytes came from the store.
+    void decodeLater(const std::shared_ptr<HistoryFile>& file, HistoryDecoder::Job job,
+                     bool downloaded);
+    void onDecoded(const std::shared_ptr<HistoryFile>& file, HistoryDecoder::Bars bars,
+                   bool downloaded);
+    void mergePendingFiles();
+    static void markDecoded(HistoryFile& file, const std::vector<KLine>& bars);
+    // Takes the bars into the lists without the after-batch updates.
+    void appendBatch(const std::vector<KLine>& bars, int tag);
+    // Derived bars made again from the base bars of a span of time, and new ones added.
+    void mergeBaseRange(std::int64_t from, std::int64_t to, int tag);
+    // The displayed bars of the sorted part with times from `lowest` to `highest`.
+    std::span<KLineNode> derivedNodesIn(std::int64_t lowest, std::int64_t highest);
     double priceAt(std::int64_t time, double KLineNode::*price) const;
 
     // Bars before this position are in time order.
     std::size_t sortedEnd_ = 0;
     // Whether the bars after sortedEnd_ are in time order among themselves.
     bool tailSorted_ = true;
+    // Decoded files waiting for their one merge.
+    struct DecodedFile {
+        std::shared_ptr<HistoryFile> file;
+        std::vector<KLine> bars;
+    };
+    std::vector<DecodedFile> pendingFiles_;
+    // The cache folder last made, so that each download does not make it again.
+    std::string madeCacheFolder_;
     // Counts period loads and clears, so that late answers of an earlier load are dropped.
     std::uint64_t iLoadId_ = 0;
     std::unique_ptr<engine::Timer> jumpTimer_;

@@ -30,8 +30,8 @@ void KLineParse::pasteChartStyle(const ChartInfo& style, bool bApplyTime) {
                                 style.klineType, style.timeType));
 
     managers.indicator->setIndicatorExist(style.indicatorEx);
-    scaleX = style.scaleX;
-    candleScaleX = style.candleScaleX;
+    scaleX = ChartViewportBase::clampScaleX(style.scaleX);
+    candleScaleX = ChartViewportBase::clampScaleX(style.candleScaleX);
     if (bApplyTime && knownPeriod && style.timeType != quoteTypeIndex(eQuoteType))
         post(topics::kSetTimeByQuoteType, topics::ChartPeriodChoice{this, style.timeType});
     if (knownType) setKLineType(static_cast<KLineType>(style.klineType), false);

@@ -1,6 +1,8 @@
 #include "app/DataBase/kline/kline_time_utils.h"
 
+#include "app/DataBase/kline/chart_manager.h"
 #include "app/DataBase/kline/kline.h"
+#include "app/DataBase/kline/kline_parse.h"
 #include "app/PCData/NetModule/socket_helper.h"
 
 namespace quillon {
@@ -57,6 +59,8 @@ void KLineTimeUtils::initConfig(const std::string& text) {
     SocketHelper::initKLineUtilsConfig(text);
     for (const int minutes : kPeriods)
         SocketHelper::initKlineTime(minutes);
+    // Charts loaded before the table came hold derived bars the tables could not place.
+    ChartManager::GetInstance().onKLineTimesReady();
 }
 
 std::int64_t KLineTimeUtils::getKlineTime(const std::string& codeMarket, std::int64_t time,

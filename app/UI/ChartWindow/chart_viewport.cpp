@@ -14,10 +14,12 @@
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/font.h"
 #include "app/PCData/global_cipher.h"
+#include "app/PCData/global_dialogs.h"
 #include "app/PCData/global_startup.h"
 #include "app/PCData/log_utils.h"
 #include "app/UI/ChartWindow/Section/section_manager.h"
 #include "app/UI/ChartWindow/canvas_path_manager.h"
+#include "app/UI/common/buttons/my_text_button.h"
 #include "app/generated/l10n/s_base.h"
 #include "engine/core/ports.h"
 
@@ -157,7 +159,13 @@ void ChartViewport::getNeedDrawKLine(bool bFitY) {
         node.setPosX(std::floor(chart_.fOffsetX + static_cast<double>(i) * chart_.fSpaceX),
                      halfWidth);
     }
-    if (bFitY) calcKLineScaleY(shown);
+    if (bFitY) {
+        calcKLineScaleY(shown);
+    } else {
+        // The heights stay, but bars that came into view still need theirs.
+        for (std::size_t at : shown)
+            chart_.vtKLineNode[at].setPosY(fScaleY, fMarginY, fMinPrice, chart_.fChartHeight);
+    }
     updateGridX();
     repainKLine();
     if (!chart_.pParent && chart_.managers.overlay)
@@ -243,10 +251,21 @@ void ChartViewport::updateTotalHeight() {
 }
 
 void ChartViewport::onBarsAdded() {
+    dropCross();
     updateTotalHeight();
     // A scrolled time-share keeps its spacing, so the bars on screen stay where they are.
     if (chart_.eQuoteType != QuoteType::QuoteType_timeShar1min || chart_.fLastDragX == 0)
         updateSpaceX();
+}
+
+void ChartViewport::onHistoryFailed() {
+    // The reminder may outlive the chart's canvas.
+    std::weak_ptr<const void> alive = alive_;
+    auto* retry = new MyTextButton(QStringLiteral("重试"), [this, alive] {
+        if (alive.lock()) chart_.retryHistoryFiles();
+    });
+    retry->setObjectName(QStringLiteral("historyRetry"));
+    GlobalDialogs::ShowError(kHistoryFailedText, retry, true, kHistoryFailedTicks);
 }
 
 // ---- Vertical fit ----

@@ -54,14 +54,16 @@ class TradingDayBars {
 // chart must outlive it.
 class ChartViewport final : public ChartViewportBase {
   public:
-    static constexpr double kMinScaleX = 0.25;
-    static constexpr double kMaxScaleX = 20;
     static constexpr std::int64_t kNoDrawTime = 9'999'999'999;
     static constexpr std::chrono::milliseconds kWheelRun{500};
     static constexpr std::chrono::milliseconds kWheelSettle{80};
     static constexpr std::chrono::milliseconds kInertiaStep{10};
     static constexpr std::chrono::milliseconds kRefitDuration{300};
     static constexpr std::chrono::milliseconds kRefitFrame{16};
+    // The reminder of history files that could not be loaded, and its lifetime in the reminder
+    // stack's ticks.
+    static constexpr const char* kHistoryFailedText = "部分历史K线加载失败";
+    static constexpr int kHistoryFailedTicks = 5;
 
     ChartViewport(KLineParse& chart, GestureClock& clock);
     ~ChartViewport() override;
@@ -102,6 +104,8 @@ class ChartViewport final : public ChartViewportBase {
     void setChartSize(double width, double height);
     void updateTotalHeight();
     void onBarsAdded() override;
+    void onBarAdded() override;
+    void onHistoryFailed() override;
     // Fits the price range of the shown bars and places the given bars (positions in the
     // chart's bar list) on it.
     void calcKLineScaleY(std::span<const std::size_t> nodes);
@@ -139,7 +143,7 @@ class ChartViewport final : public ChartViewportBase {
     void onDragKLineEnd(double speed);
     void updateDragKLine();
     void stopDragKLineTimer();
-    bool setKLinePositionX(double x);
+    bool setKLinePositionX(double x) override;
     void resetLeftKLinePosX();
     void resetLeftKLinePosX_Percent();
     void onDragKLineByCount(std::int64_t count, int direction);
@@ -168,6 +172,8 @@ class ChartViewport final : public ChartViewportBase {
     // The crosshair of a long press on a touch screen.
     void showCross(QPointF global);
     void hideCross();
+    // The displayed bar under the crosshair, null while it is hidden or off the bars.
+    const KLineNode* crossKLineNode() const;
     void onMouseEnter();
     void onMouseExit();
     void onTap(QPointF global);
@@ -252,6 +258,10 @@ class ChartViewport final : public ChartViewportBase {
     void jumpHome(void (ChartViewport::*place)());
     bool ready() const;
     std::shared_ptr<const CrossNode> crossAt(QPointF global) const;
+    // The crosshair made again at its pointer position after the bars or the offset moved.
+    void replaceCross();
+    // Drops the crosshair whatever the platform: its bar may be gone.
+    void dropCross();
 
     KLineParse& chart_;
     GestureClock& clock_;

@@ -49,7 +49,31 @@ std::shared_ptr<const CrossNode> ChartViewport::crossAt(QPointF global) const {
     const std::int64_t time = getKLineTimeByIndex(index);
     return std::make_shared<const CrossNode>(
         CrossNode{QPointF(static_cast<double>(index) * chart_.fSpaceX + chart_.fOffsetX, local.y()),
-                  global, local, time, chart_.getKLineNode(time)});
+                  global, local, time});
+}
+
+const KLineNode* ChartViewport::crossKLineNode() const {
+    return pCrossNode ? chart_.getKLineNode(pCrossNode->iKLineTime) : nullptr;
+}
+
+void ChartViewport::replaceCross() {
+    if (!pCrossNode) return;
+    pCrossNode = crossAt(pCrossNode->globalPos);
+    crossStream.add(pCrossNode);
+}
+
+void ChartViewport::dropCross() {
+    chart_.bShowCross = false;
+    if (!pCrossNode) return;
+    pCrossNode.reset();
+    crossStream.add(nullptr);
+}
+
+void ChartViewport::onBarAdded() {
+    if (pCrossNode)
+        replaceCross();
+    else
+        crossStream.add(nullptr);
 }
 
 void ChartViewport::moveCross(QPointF global, bool bRepaint) {

@@ -16,7 +16,7 @@ constexpr double kMinPriceRatio = 0.1;
 constexpr double kMaxPriceRatio = 2.0;
 
 double clampScale(double scale) {
-    return std::clamp(scale, ChartViewport::kMinScaleX, ChartViewport::kMaxScaleX);
+    return ChartViewport::clampScaleX(scale);
 }
 
 // Slow start, fast middle, slow end.
@@ -161,8 +161,9 @@ void ChartViewport::animationFrame() {
 void ChartViewport::doScaleAnimate(double rangeHeight, double bottom) {
     if (fMaxPrice == fMinPrice) return;
     fScaleY = rangeHeight / (fMaxPrice - fMinPrice);
-    for (KLineNode& node : chart_.vtKLineNode)
-        node.setPosY(fScaleY, bottom, fMinPrice, chart_.fChartHeight);
+    // Only the bars on screen: the rest are placed when they come into view.
+    for (std::size_t at : chart_.vtDrawNode)
+        chart_.vtKLineNode[at].setPosY(fScaleY, bottom, fMinPrice, chart_.fChartHeight);
     chart_.managers.indicator->setPos(fScaleY, bottom, fMinPrice, chart_.fChartHeight);
     chart_.managers.drawing->updatePositionEx(bottom, fMinPrice);
     chart_.managers.orders->updatePositionEx(bottom, fMinPrice);
@@ -179,7 +180,8 @@ void ChartViewport::stopScaleAnimate() {
 void ChartViewport::onDragKLine(QPointF delta) {
     if (!ready()) return;
     bDragKLine = true;
-    chart_.fLastDragX = delta.x();
+    // A step that only moves the prices leaves the view scrolled as it was.
+    if (delta.x() != 0) chart_.fLastDragX = delta.x();
     // A drag cancels a pending go-to-date.
     chart_.iJumpTime = 0;
     if (!bAutoScale) fMarginY -= delta.y();
@@ -264,6 +266,7 @@ void ChartViewport::resetLeftKLinePosX_Percent() {
 
 void ChartViewport::onDragKLineByCount(std::int64_t count, int direction) {
     onDragKLine({static_cast<double>(count) * chart_.fSpaceX * direction, 0});
+    replaceCross();
 }
 
 // ---- Jumps ----
@@ -338,6 +341,7 @@ void ChartViewport::setAutoScale() {
 }
 
 void ChartViewport::onChartCleared() {
+    dropCross();
     stopScaleAnimate();
     wheelTimer_.reset();
     dragTimer_.reset();

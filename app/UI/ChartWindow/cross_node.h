@@ -7,7 +7,6 @@
 namespace quillon {
 
 class KLineParse;
-struct KLineNode;
 
 // One crosshair position, made anew on every move and never changed afterwards.
 struct CrossNode {
@@ -17,10 +16,9 @@ struct CrossNode {
     QPointF globalPos;
     // The same position on the canvas, not snapped.
     QPointF localPos;
-    // Time of the bar index under the pointer, extrapolated by the period past either end.
+    // Time of the bar index under the pointer, extrapolated by the period past either end. The
+    // bar itself is looked up by it where it is read: the bar list moves under a kept crosshair.
     std::int64_t iKLineTime = 0;
-    // The displayed bar with that time, null where there is none.
-    const KLineNode* pKLineNode = nullptr;
 };
 
 // The data of the chart pointer notifications: the chart, so that each canvas acts only on its

@@ -240,7 +240,7 @@ void OverlayManager::checkRequestHistory(KLineParse& overlay) {
 }
 
 bool OverlayManager::onHitTest(QPointF pointer) const {
-    if (!main_.bShowCross) return false;
+    // The hover of a desktop mouse asks too, with no long-press crosshair shown.
     return std::any_of(vtOverlayChart.begin(), vtOverlayChart.end(), [&](const auto& overlay) {
         return overlay->closeButton.onHitTest(pointer);
     });

@@ -81,7 +81,7 @@ double KLineIndicatorChart::priceAxisWidth() const {
 
 const KLineNode* KLineIndicatorChart::crossBar() const {
     const ChartViewport* view = ChartViewport::of(*chart_);
-    return view && view->pCrossNode ? view->pCrossNode->pKLineNode : nullptr;
+    return view ? view->crossKLineNode() : nullptr;
 }
 
 std::optional<QPointF> KLineIndicatorChart::crossLocalPos() const {

@@ -243,6 +243,7 @@ class RegistryZoomViewport final : public ChartViewportBase {
     double zoomAnchorX() const override { return anchor; }
     void updateSpaceX() override {}
     void updateExternalPos() override {}
+    bool setKLinePositionX(double) override { return true; }
     double anchor = 0;
     std::vector<std::pair<double, double>> taken;
 };
@@ -644,6 +645,10 @@ class StyleViewport final : public ChartViewportBase {
     double zoomAnchorX() const override { return 0; }
     void updateSpaceX() override { chart_.fSpaceX = 3 * chart_.scaleX; }
     void updateExternalPos() override { ++external; }
+    bool setKLinePositionX(double x) override {
+        chart_.fOffsetX = x;
+        return true;
+    }
     int placed = 0;
     int external = 0;
 

@@ -105,6 +105,23 @@ TEST(HistoryFileBody, DecodesWholeRecordsOnlyAndCapsTheInflatedSize) {
     EXPECT_FALSE(HistoryFiles::gunzip(Bytes{}));
 }
 
+TEST(HistoryFileBody, RecordsWithoutATimeOrWithAZeroPriceAreLeftOut) {
+    const std::vector<S_KLine> wire = {
+        wireBar(1700000000, 1 * M, 2 * M, M / 2, 3 * M / 2, 7),
+        wireBar(0, 1 * M, 2 * M, M / 2, 3 * M / 2, 7),
+        wireBar(-60, 1 * M, 2 * M, M / 2, 3 * M / 2, 7),
+        wireBar(1700000060, 0, 2 * M, M / 2, 3 * M / 2, 7),
+        wireBar(1700000120, 1 * M, 0, M / 2, 3 * M / 2, 7),
+        wireBar(1700000180, 1 * M, 2 * M, 0, 3 * M / 2, 7),
+        wireBar(1700000240, 1 * M, 2 * M, M / 2, 0, 7),
+        wireBar(1700000300, 1 * M, 2 * M, M / 2, 3 * M / 2, 0),  // no volume is a bar
+    };
+    const auto bars = HistoryFiles::decodeBars(records(wire));
+    ASSERT_EQ(bars.size(), 2u);
+    EXPECT_EQ(bars[0].iTime, 1700000000);
+    EXPECT_EQ(bars[1].iTime, 1700000300);
+}
+
 // A history-file store on loopback: files by path, each answered with its status.
 class HistoryStore {
   public:
@@ -246,6 +263,39 @@ TEST_F(HistoryCycle, AnotherPeriodsCachedFileOfTheSameNameIsNotTaken) {
     EXPECT_EQ(GlobalFiles::GetFileData("history/ES+H4.CME/1/o.1"), older);
 }
 
+TEST_F(HistoryCycle, ACorruptCachedFileIsDownloadedAgain) {
+    KLineParse& k = chart("CL", "NYM");
+    const Bytes older = historyFile(1700000000, 5);
+    store_.put("/h/CL.NYM/1/n", historyFile(1700003600, 10));
+    store_.put("/h/CL.NYM/1/o", older);
+    Bytes corrupt = older;
+    corrupt[corrupt.size() / 2] ^= 0xFF;
+    GlobalFiles::SaveToFile(corrupt, "history/CL.NYM/1/o.1");
+
+    k.getHistoryFileName(
+        reply("CL.NYM", {"n.1.1700003600.1700004140.8", "o.1.1700000000.1700000240.7"}));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(store_.hits("/h/CL.NYM/1/o"), 1);
+    EXPECT_EQ(k.vtKLineNode.size(), 15u);
+    EXPECT_FALSE(k.hasFailedHistory());
+    EXPECT_EQ(GlobalFiles::GetFileData("history/CL.NYM/1/o.1"), older);
+}
+
+// Its listed times still say where the history goes on.
+TEST_F(HistoryCycle, AFileWithoutBarsKeepsItsListedTimes) {
+    KLineParse& k = chart("CL", "NYM");
+    store_.put("/h/CL.NYM/1/n", historyFile(1700003600, 10));
+    // Only records that carry no bar.
+    store_.put("/h/CL.NYM/1/o", gzip(records({wireBar(0, M, M, M, M, 1)})));
+    k.getHistoryFileName(
+        reply("CL.NYM", {"n.1.1700003600.1700004140.8", "o.1.1700000000.1700000240.7"}));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(k.vtKLineNode.size(), 10u);
+    EXPECT_EQ(k.vtKLineNode.front().iTime, 1700003600);
+    EXPECT_EQ(k.vtHistoryFile.front()->iBeginTime, 1700000000);
+    EXPECT_EQ(k.iNextHistoryTime, 1700000000 - 1);
+}
+
 TEST_F(HistoryCycle, NewerRepliesAreWalkedBackwardsAndBadNamesSkipped) {
     KLineParse& k = chart("CL", "NYM");
     store_.put("/h/CL.NYM/1/a", historyFile(1700000000, 2));
@@ -297,6 +347,24 @@ TEST_F(HistoryCycle, EmptyRepliesStepFuturesContractsBackAYearUntilOneBringsNoth
     k.getHistoryFileName(reply("rb2205.SHF", {}, 1679999999));
     EXPECT_TRUE(k.bNoMoreHistory);
     EXPECT_TRUE(k.bLoadFinish);
+}
+
+// rb2305 and rb2405 name their files alike: each contract's are cached under its own key.
+TEST_F(HistoryCycle, AYearBackContractsFilesAreCachedUnderItsOwnKey) {
+    KLineParse& k = chart("rb2405", "SHF");
+    GlobalFiles::SaveToFile(historyFile(1690000000, 4), "history/rb2405.SHF/1/k0.1");
+    k.getHistoryFileName(reply("rb2405.SHF", {}));
+    ASSERT_EQ(network_->requests.back().code, "rb2305.SHF");
+    const Bytes older = historyFile(1680000000, 5);
+    store_.put("/h/rb2305.SHF/1/k1", historyFile(1680003600, 3));
+    store_.put("/h/rb2305.SHF/1/k0", older);
+    k.getHistoryFileName(
+        reply("rb2305.SHF", {"k1.1.1680003600.1680003720.2", "k0.1.1680000000.1680000240.1"}));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(store_.hits("/h/rb2305.SHF/1/k0"), 1);
+    ASSERT_EQ(k.vtKLineNode.size(), 8u);
+    EXPECT_EQ(k.vtKLineNode.front().iTime, 1680000000);
+    EXPECT_EQ(GlobalFiles::GetFileData("history/rb2305.SHF/1/k0.1"), older);
 }
 
 TEST_F(HistoryCycle, EmptyRepliesEndLoadingAtOnceForOtherInstruments) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DataBase/calendars/futu_trade_time.h"
 #include "app/DataBase/kline/chart_manager.h"
 #include "app/DataBase/kline/kline_parse.h"
 #include "app/DataBase/kline/kline_time_utils.h"
@@ -51,6 +52,10 @@ TEST(KLineAlignment, DerivedBarsOfOtherMarketsStartOnChinaClockBoundaries) {
 constexpr const char* kSessions =
     "1,rb,SHF,21:00:00-23:00:00,09:00:00-10:15:00,10:30:00-11:30:00,13:30:00-15:00:00\r\n"
     "2,ag,SHF,21:00:00-02:30:00,09:00:00-10:15:00,10:30:00-11:30:00,13:30:00-15:00:00";
+
+// The same sessions as the futures trading-time table keys them, by product.
+constexpr const char* kFuturesSessions =
+    "1,rb,rb888,21:00:00-23:00:00,09:00:00-10:15:00,10:30:00-11:30:00,13:30:00-15:00:00";
 
 class KLineBars : public KLineWindow {
   protected:
@@ -160,6 +165,15 @@ TEST_F(KLineBars, DerivedBarsEqualTheBarsAggregatedByHand) {
         for (const KLine& b : c.base)
             chart_->addKLine(b);
         expectBars(c.derived, c.what);
+        // As two history files, the newer first, split anywhere: a derived bar that both
+        // files share is made from all of its base bars.
+        for (std::size_t split = 1; split < c.base.size(); ++split) {
+            chart(c.code, c.market, c.type);
+            const auto at = c.base.begin() + static_cast<std::ptrdiff_t>(split);
+            chart_->insertHistoryKLine({at, c.base.end()}, 2);
+            chart_->insertHistoryKLine({c.base.begin(), at}, 1);
+            expectBars(c.derived, c.what);
+        }
     }
 }
 
@@ -210,6 +224,65 @@ TEST_F(KLineBars, NewBarsKeepTheNewestInPlaceUntilTheUserScrolls) {
     k.addKLine(bar(t + 120, 1, 2, 1, 2, 1));
     EXPECT_DOUBLE_EQ(k.fOffsetX, 0.75 * 800 - 20);
     EXPECT_DOUBLE_EQ(k.fKLineTotalWidth, 30);
+}
+
+TEST_F(KLineBars, ATimeShareKeepsTheSessionsFirstBarAtTheLeftEdgeAsBarsArrive) {
+    FutuTradeTime::GetInstance().decode(kFuturesSessions);
+    KLineParse& k = chart("rb2405", "SHF", QuoteType::QuoteType_timeShar1min);
+    // The end of yesterday's day session, then the first minutes of the night session.
+    std::vector<KLine> bars;
+    for (int i = 0; i < 5; ++i)
+        bars.push_back(bar(china(2024, 1, 2, 14, 56 + i), 1, 1, 1, 1, 1));
+    for (int i = 0; i < 3; ++i)
+        bars.push_back(bar(china(2024, 1, 2, 21, 1 + i), 1, 1, 1, 1, 1));
+    k.insertHistoryKLine(bars, 2);
+    ASSERT_EQ(k.getTodayKLineCount(), 3);
+    const double s = k.fSpaceX;
+    EXPECT_DOUBLE_EQ(k.fOffsetX, -5 * s);
+    k.addKLine(bar(china(2024, 1, 2, 21, 4), 1, 2, 1, 2, 1));
+    EXPECT_EQ(k.getTodayKLineCount(), 4);
+    EXPECT_DOUBLE_EQ(k.fOffsetX, -5 * s);
+}
+
+TEST_F(KLineBars, FuturesTimeShareSessionsStartByTheFuturesSessionTable) {
+    FutuTradeTime::GetInstance().decode(kFuturesSessions);
+    KLineParse& k = chart("rb2405", "SHF", QuoteType::QuoteType_timeShar1min);
+    k.insertHistoryKLine(
+        {bar(china(2024, 1, 2, 14, 59), 1, 1, 1, 1, 1),
+         bar(china(2024, 1, 2, 15, 0), 1, 1, 1, 1, 1), bar(china(2024, 1, 2, 21, 1), 1, 1, 1, 1, 1),
+         bar(china(2024, 1, 2, 21, 2), 1, 1, 1, 1, 1)},
+        2);
+    std::vector<bool> starts;
+    for (const KLineNode& node : k.vtKLineNode)
+        starts.push_back(node.bSessionStart);
+    EXPECT_EQ(starts, (std::vector<bool>{false, false, true, false}));
+}
+
+TEST_F(KLineBars, DerivedBarsWaitingForTheSessionTableAreMergedWhenItArrives) {
+    KLineParse& k = chart("hc2405", "SHF", QuoteType::QuoteType_3min);
+    ChartManager::GetInstance().addQuoteWallChart(&k);
+    k.insertHistoryKLine({bar(china(2024, 1, 2, 9, 1), 10, 11, 9, 10, 1),
+                          bar(china(2024, 1, 2, 9, 2), 10, 12, 10, 12, 2)},
+                         2);
+    ASSERT_TRUE(k.vtKLineNode.empty());
+    KLineTimeUtils::GetInstance().initConfig(
+        std::string(kSessions) +
+        "\r\n3,hc,SHF,21:00:00-23:00:00,09:00:00-10:15:00,10:30:00-11:30:00,13:30:00-15:00:00");
+    expectBars({{china(2024, 1, 2, 9, 3), 10, 12, 9, 12, 3}}, "after the table");
+    ChartManager::GetInstance().removeQuoteWallChart(&k);
+}
+
+TEST_F(KLineBars, AQuoteWallChartStaysAtTheLeftEdge) {
+    stock_ = std::make_unique<StockInfo>("CL", "NYM");
+    chart_ = std::make_unique<KLineParse>(QuoteType::QuoteType_MINUTE, KLineViewType::trend, 101);
+    chart_->fChartWidth = 800;
+    chart_->setStockInfo(stock_.get());
+    chart_->setKLineTimeType(QuoteType::QuoteType_MINUTE);
+    const std::int64_t t = china(2024, 1, 2, 10, 0);
+    chart_->insertHistoryKLine({bar(t, 1, 1, 1, 1, 1)}, 2);
+    EXPECT_DOUBLE_EQ(chart_->fOffsetX, 0);
+    chart_->addKLine(bar(t + 60, 1, 2, 1, 2, 1));
+    EXPECT_DOUBLE_EQ(chart_->fOffsetX, 0);
 }
 
 TEST_F(KLineBars, FirstBarsApplyOncePerLoad) {

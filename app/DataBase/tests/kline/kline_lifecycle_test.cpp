@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,27 @@ TEST_F(KLineLifecycle, RestoringAnEntryBindsAndTakesItsStyleWithoutLoadingOrSavi
     EXPECT_DOUBLE_EQ(k->scaleX, 5.5);
     EXPECT_TRUE(k->max);
     EXPECT_TRUE(calls().empty());
+}
+
+// A stored or pasted zoom is held to the range the wheel allows.
+TEST_F(KLineLifecycle, AStoredOrPastedZoomOutOfRangeIsClamped) {
+    auto k = chart();
+    struct Case {
+        double stored, taken;
+    };
+    const Case cases[] = {{0.0001, 0.25}, {-3, 0.25}, {500, 20}, {std::nan(""), 0.25}, {7, 7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        ChartInfo info;
+        info.strCodeMarket = "USOIL.GOODS";
+        info.scaleX = info.candleScaleX = c.stored;
+        k->initChartInfo(info);
+        EXPECT_DOUBLE_EQ(k->scaleX, c.taken);
+        EXPECT_DOUBLE_EQ(k->candleScaleX, c.taken);
+        k->pasteChartStyle(info, false);
+        EXPECT_DOUBLE_EQ(k->scaleX, c.taken);
+        EXPECT_DOUBLE_EQ(k->candleScaleX, c.taken);
+    }
 }
 
 TEST_F(KLineLifecycle, ChangingTheDrawingTypeSavesTheChartListUnlessToldNot) {

@@ -495,12 +495,35 @@ TEST_F(QuoteHandlers, CountsBeyondTheBodyEndWithIt) {
               std::vector<std::string>{"k.1.2.3.4"});
 }
 
-TEST_F(QuoteHandlers, RealTimeBarIsHandedOnUnfiltered) {
+TEST_F(QuoteHandlers, RealTimeBarsWithoutATimeOrWithAZeroPriceAreDropped) {
+    struct Case {
+        const char* code;
+        std::int64_t time, high, open, low, close;
+    };
+    const Case cases[] = {
+        {"A.SHF", 1718064000, 0, 3600 * M, 3500 * M, 3650 * M},
+        {"B.SHF", 1718064000, 3700 * M, 0, 3500 * M, 3650 * M},
+        {"C.SHF", 1718064000, 3700 * M, 3600 * M, 0, 3650 * M},
+        {"D.SHF", 1718064000, 3700 * M, 3600 * M, 3500 * M, 0},
+        {"E.SHF", 0, 3700 * M, 3600 * M, 3500 * M, 3650 * M},
+        {"F.SHF", -60, 3700 * M, 3600 * M, 3500 * M, 3650 * M},
+    };
+    for (const Case& c : cases) {
+        BodyWriter w(10004);
+        w.str(c.code).u32(5);
+        bar(w, c.time, c.high, c.open, c.low, c.close, 1);
+        route(w.take());
+    }
+    // A message cut short after the period reads as zeros.
+    route(BodyWriter(10004).str("G.SHF").u32(5).take());
+    EXPECT_TRUE(ChartManager::GetInstance().lastKLines().empty());
+
     BodyWriter w(10004);
     w.str("rb2410.SHF").u32(5);
-    bar(w, 1718064000, 0, 0, 0, 3650 * M, -1);
+    bar(w, 1718064000, 3700 * M, 3600 * M, 3500 * M, 3650 * M, -1);
     route(w.take());
     const auto& last = ChartManager::GetInstance().lastKLines();
+    ASSERT_EQ(last.size(), 1u);
     ASSERT_EQ(last.count({"rb2410.SHF", 5}), 1u);
     EXPECT_EQ(last.at({"rb2410.SHF", 5}).iTime, 1718064000);
     EXPECT_DOUBLE_EQ(last.at({"rb2410.SHF", 5}).fClose, 3650);

@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QPolygonF>
 #include <QTimeZone>
+#include <algorithm>
 #include <unordered_map>
 #include <vector>
 
@@ -397,9 +398,11 @@ struct KLineGridTimePainter::Labels {
 
 namespace {
 
+constexpr std::int64_t kChinaOffset = 8 * 3600;
+
 QString timeToString(QuoteType type, std::int64_t seconds) {
     const QDateTime at = QDateTime::fromSecsSinceEpoch(seconds + TimeZoneData::iTimeDiffSecond(),
-                                                       QTimeZone(8 * 3600));
+                                                       QTimeZone(kChinaOffset));
     switch (type) {
         case QuoteType::QuoteType_DAILY:
         case QuoteType::QuoteType_WEEKLY:
@@ -407,8 +410,8 @@ QString timeToString(QuoteType type, std::int64_t seconds) {
         case QuoteType::QuoteType_QUARTERLY:
         case QuoteType::QuoteType_ANNUAL:
             return at.toString("yyyy-MM-dd");
+        // The hour is named: a date alone repeats under every bar of one day.
         case QuoteType::QuoteType_HOUR:
-            return at.toString("MM-dd");
         case QuoteType::QuoteType_2hour:
         case QuoteType::QuoteType_3hour:
         case QuoteType::QuoteType_4hour:
@@ -417,7 +420,8 @@ QString timeToString(QuoteType type, std::int64_t seconds) {
         case QuoteType::QuoteType_12hour:
             return at.toString("MM-dd HH:00");
         default: {
-            const QDate today = QDateTime::currentDateTime().toTimeZone(QTimeZone(8 * 3600)).date();
+            const QDate today =
+                QDateTime::currentDateTime().toTimeZone(QTimeZone(kChinaOffset)).date();
             return at.toString(at.date() == today ? "HH:mm" : "MM-dd HH:mm");
         }
     }
@@ -446,7 +450,8 @@ void KLineGridTimePainter::paint(QPainter& painter, const QSizeF& size) {
     const ChartViewport* view = ChartViewport::of(chart_);
     if (!view) return;
     Labels& l = *labels_;
-    const std::int64_t day = QDateTime::currentSecsSinceEpoch() / 86400;
+    // Labels name "today" by the China day, so they are laid out anew when it turns.
+    const std::int64_t day = (QDateTime::currentSecsSinceEpoch() + kChinaOffset) / 86400;
     if (l.period != chart_.eQuoteType || l.day != day || l.byTime.size() > 512) {
         l.byTime.clear();
         l.period = chart_.eQuoteType;
@@ -462,8 +467,11 @@ void KLineGridTimePainter::paint(QPainter& painter, const QSizeF& size) {
             laid.prepare(QTransform(), l.text.font());
             it = l.byTime.emplace(mark.iKLineTime, std::move(laid)).first;
         }
-        painter.drawStaticText(QPointF(mark.fPosX - it->second.size().width() / 2, size.height()),
-                               it->second);
+        // A label at either edge stays whole on the axis.
+        const double width = it->second.size().width();
+        const double left =
+            std::clamp(mark.fPosX - width / 2, 0.0, std::max(0.0, size.width() - width));
+        painter.drawStaticText(QPointF(left, size.height()), it->second);
     }
     crossTime_->paint(painter, size);
 }

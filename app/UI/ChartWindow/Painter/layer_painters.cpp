@@ -285,7 +285,7 @@ void KLineCandleInfoPainter::paint(QPainter& painter, const QSizeF& size) {
         else if (cross.crossPos.x() >= W - 130 * s)
             bRight_ = false;
     }
-    if (!fillRows(cross.pKLineNode)) return;
+    if (!fillRows(view->crossKLineNode())) return;
 
     const double f = Font::SMALL_FONT_SIZE();
     const double b =

@@ -113,7 +113,7 @@ TEST_F(Axis, TimeLabelsByPeriod) {
     const Case cases[] = {
         {QuoteType::QuoteType_DAILY, past, "2026-03-05"},
         {QuoteType::QuoteType_WEEKLY, past, "2026-03-05"},
-        {QuoteType::QuoteType_HOUR, past, "03-05"},
+        {QuoteType::QuoteType_HOUR, past, "03-05 14:00"},
         {QuoteType::QuoteType_4hour, past, "03-05 14:00"},
         {QuoteType::QuoteType_Item5MINUTES, past, "03-05 14:37"},
         {QuoteType::QuoteType_Item5MINUTES, today, todayText.c_str()},
@@ -122,6 +122,31 @@ TEST_F(Axis, TimeLabelsByPeriod) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(gridTimeText(c.type, t(c.at)).toStdString(), c.text);
     }
+}
+
+TEST_F(Axis, ATimeLabelAtEitherEdgeIsDrawnWhole) {
+    open(wavyBars(40), KLineType::candle, QuoteType::QuoteType_DAILY);
+    place(10, 0);
+    KLineGridTimePainter time(chart());
+    const std::int64_t at = chart().vtKLineNode[5].iTime;
+    // The ink of one label drawn at a mark's x.
+    const auto inkAt = [&](double x) {
+        view().vtGridNode = {GridNode{x, at}};
+        QImage image(500, 30, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        time.paint(p, QSizeF(500, 0));
+        p.end();
+        int ink = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                ink += qAlpha(image.pixel(x, y)) > 0;
+        return ink;
+    };
+    const int whole = inkAt(250);
+    ASSERT_GT(whole, 0);
+    EXPECT_GT(inkAt(0), whole * 9 / 10);
+    EXPECT_GT(inkAt(500), whole * 9 / 10);
 }
 
 TEST_F(Axis, TheCrosshairTimeBoxStaysInsideTheStrip) {

@@ -91,11 +91,27 @@ TEST_F(Info, DomesticFuturesChangeTheNewestBarAgainstTheQuotesBase) {
     SettingData::GetInstance().futuColseTypeN = std::int64_t{0};
 }
 
+TEST_F(Info, TheBoxReadsTheBarUnderTheCrosshairAfterANewBarMovedTheList) {
+    open(wavyBars(10));
+    place(40, 10);
+    chart().fLastDragX = 1;  // scrolled: the view stays where it is
+    view().moveCross({chart().vtKLineNode[4].vtPoint[4].x, 200});
+    // The list is full, so the next bar moves it.
+    chart().vtKLineNode.shrink_to_fit();
+    const KLineNode* before = chart().vtKLineNode.data();
+    chart().addKLine(bar(chart().getLastKLineITime() + 60, 100, 101, 99, 100));
+    ASSERT_NE(chart().vtKLineNode.data(), before);
+    paint();
+    const auto& rows = info(*painter_).rows();
+    ASSERT_GE(rows.size(), 7u);
+    EXPECT_EQ(rows[1].value, fmt::format("{:.2f}", chart().vtKLineNode[4].fHight));
+}
+
 TEST_F(Info, RightOfTheNewestBarTheBoxNeedsTheAskAndBidSetting) {
     open(wavyBars(10));
     place(20, 10);
     crossAt({400, 200});
-    ASSERT_EQ(view().pCrossNode->pKLineNode, nullptr);
+    ASSERT_EQ(view().crossKLineNode(), nullptr);
     paint();
     EXPECT_FALSE(info(*painter_).box());
     SettingData::GetInstance().showBuySell = true;

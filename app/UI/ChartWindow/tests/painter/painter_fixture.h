@@ -159,7 +159,6 @@ class PainterTest : public viewport_test::ViewportTest {
         node->globalPos = local;
         node->crossPos = QPointF(std::floor(chart().fOffsetX + index * chart().fSpaceX), local.y());
         node->iKLineTime = view().getKLineTimeByIndex(index);
-        node->pKLineNode = chart().getKLineNode(node->iKLineTime);
         view().pCrossNode = node;
         view().bMouseIn = true;
     }

@@ -123,8 +123,8 @@ TEST_P(CrossNodeTable, SnapsToTheBarUnderThePointer) {
     EXPECT_EQ(node->globalPos, global);
     EXPECT_EQ(node->localPos, QPointF(x, 123.5));
     EXPECT_EQ(node->iKLineTime, chart().vtKLineNode[newest].iTime + c.bars * 60);
-    EXPECT_EQ(node->pKLineNode != nullptr, c.onABar);
-    if (c.onABar) EXPECT_EQ(node->pKLineNode->iTime, node->iKLineTime);
+    EXPECT_EQ(view().crossKLineNode() != nullptr, c.onABar);
+    if (c.onABar) EXPECT_EQ(view().crossKLineNode()->iTime, node->iKLineTime);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent.front(), node);
     ASSERT_EQ(drawings_->moves.size(), 1u);
@@ -178,6 +178,63 @@ TEST_F(ChartPointer, BeforeTheHistoryLoadedOnlyTheTapUpAndTheExitAct) {
     EXPECT_EQ(notes.tapUps.size(), 1u);
     view().onMouseExit();
     EXPECT_FALSE(view().pCrossNode);
+}
+
+// ---- The crosshair while the bars change ----
+
+TEST_F(ChartPointer, ANewBarPlacesTheCrosshairAgainUnderThePointer) {
+    const QPointF global = window({300, 100});
+    view().moveCross(global);
+    const std::int64_t timeBefore = view().pCrossNode->iKLineTime;
+    std::vector<std::shared_ptr<const CrossNode>> sent;
+    auto sub = view().crossStream.stream().listen([&](auto node) { sent.push_back(node); });
+
+    // Never scrolled: the bars move one place left under the pointer.
+    chart().addKLine(bar(chart().getLastKLineITime() + 60, 400, 402, 398, 401));
+    ASSERT_TRUE(view().pCrossNode);
+    EXPECT_EQ(view().pCrossNode->globalPos, global);
+    EXPECT_EQ(view().pCrossNode->iKLineTime, timeBefore + 60);
+    ASSERT_NE(view().crossKLineNode(), nullptr);
+    EXPECT_EQ(view().crossKLineNode()->iTime, timeBefore + 60);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], view().pCrossNode);
+}
+
+TEST_F(ChartPointer, WithoutACrosshairANewBarTellsTheLegendsToShowTheNewest) {
+    std::vector<std::shared_ptr<const CrossNode>> sent;
+    auto sub = view().crossStream.stream().listen([&](auto node) { sent.push_back(node); });
+    chart().addKLine(bar(chart().getLastKLineITime() + 60, 400, 402, 398, 401));
+    EXPECT_EQ(sent, (std::vector<std::shared_ptr<const CrossNode>>{nullptr}));
+}
+
+TEST_F(ChartPointer, AHistoryBatchAndAClearHideTheCrosshair) {
+    const auto cases = {
+        +[](KLineParse& chart) { chart.insertHistoryKLine(risingBars(5, 1'600'000'000), 1); },
+        +[](KLineParse& chart) { chart.clear(true); },
+    };
+    for (auto change : cases) {
+        view().moveCross(window({300, 100}));
+        chart().bShowCross = true;
+        std::vector<bool> shown;
+        auto sub = view().crossStream.stream().listen(
+            [&](auto node) { shown.push_back(node != nullptr); });
+        change(chart());
+        EXPECT_FALSE(view().pCrossNode);
+        EXPECT_FALSE(chart().bShowCross);
+        EXPECT_EQ(view().crossKLineNode(), nullptr);
+        EXPECT_EQ(shown, (std::vector<bool>{false}));
+        load(risingBars(200));
+    }
+}
+
+TEST_F(ChartPointer, AKeyboardScrollPlacesTheCrosshairAgain) {
+    const QPointF global = window({300, 100});
+    view().moveCross(global);
+    const std::int64_t timeBefore = view().pCrossNode->iKLineTime;
+    view().onDragKLineByCount(3, 1);
+    ASSERT_TRUE(view().pCrossNode);
+    EXPECT_EQ(view().pCrossNode->globalPos, global);
+    EXPECT_EQ(view().pCrossNode->iKLineTime, timeBefore - 3 * 60);
 }
 
 // ---- Taps ----

@@ -2,7 +2,12 @@
 
 #include <cmath>
 
+#include "app/DataBase/catalogue/stock_info.h"
+#include "app/NetModule/events/notify_center.h"
+#include "app/PCData/remind_data.h"
 #include "app/UI/ChartWindow/tests/viewport/viewport_fixture.h"
+#include "app/UI/common/buttons/my_raw_material_button.h"
+#include "engine/tests/engine_test_util.h"
 
 namespace quillon::viewport_test {
 namespace {
@@ -204,6 +209,47 @@ TEST_F(Zoom, AScrollStepCancelsAPendingJumpAndMovesPricesWhenFittingByHand) {
     EXPECT_DOUBLE_EQ(view().fMarginY, margin - 30);
 }
 
+TEST_F(Zoom, ADragEndingWithAVerticalStepStillCountsAsScrolled) {
+    view().onDragKLine({200, 0});
+    view().onDragKLine({0, 4});
+    view().onDragKLineEnd(0);
+    EXPECT_EQ(chart().fLastDragX, 200);
+    // The older history this scroll asked for keeps the same bars on screen.
+    const std::int64_t firstShown = chart().vtKLineNode[shown().front()].iTime;
+    const std::int64_t oldest = chart().vtKLineNode.front().iTime;
+    chart().insertHistoryKLine(risingBars(50, oldest - 50 * 60, 60, 50), 1);
+    EXPECT_EQ(chart().vtKLineNode[shown().front()].iTime, firstShown);
+}
+
+// Drawings re-placed, counted.
+class CountingDrawings final : public DrawToolManagerBase {
+  public:
+    void updatePosition() override { ++placed; }
+    int placed = 0;
+};
+
+TEST_F(Zoom, GoingToADateCentresTheBarAtOrBeforeItOrTheNewestAndTheLayersFollow) {
+    auto drawings = std::make_unique<CountingDrawings>();
+    CountingDrawings& placed = *drawings;
+    chart().managers.drawing = std::move(drawings);
+    const std::int64_t first = chart().vtKLineNode.front().iTime;
+    const std::int64_t last = chart().getLastKLineITime();
+    struct Case {
+        std::int64_t target;
+        std::int64_t bar;
+    };
+    // Between two bars the earlier one; after the newest bar the newest.
+    for (const Case c : {Case{first + 3000 * 60 + 30, 3000}, Case{last + 86400, 9999}}) {
+        SCOPED_TRACE(c.target);
+        const int before = placed.placed;
+        chart().jumpToTime(c.target);
+        ASSERT_TRUE(engine::testing::pumpUntil([&] { return chart().iJumpTime == 0; }, 5s));
+        EXPECT_DOUBLE_EQ(chart().fOffsetX, 500 - static_cast<double>(c.bar) * chart().fSpaceX);
+        EXPECT_NEAR(centreOf(c.bar), 500, 1);
+        EXPECT_GT(placed.placed, before);
+    }
+}
+
 TEST_F(Zoom, KeyboardScrollMovesByWholeBars) {
     const double start = chart().fOffsetX;
     view().onDragKLineByCount(10, 1);
@@ -289,6 +335,41 @@ TEST_F(Zoom, ClearingTheChartStopsEveryTimer) {
     EXPECT_FALSE(view().isWheelTimerRunning());
     EXPECT_TRUE(view().bAutoScale);
     EXPECT_EQ(clock_.pendingCount(), 0u);
+}
+
+using HistoryNotice = ViewportTest;
+
+TEST_F(HistoryNotice, AFileFailingEveryTryShowsAReminderWhoseActionTriesAgain) {
+    makeChart();
+    StockInfo stock("CL", "NYM");
+    chart().setStockInfo(&stock);
+    chart().setKLineTimeType(QuoteType::QuoteType_MINUTE);
+    network_->failDownloads = true;
+    std::vector<std::shared_ptr<RemindData>> reminders;
+    auto sub = observe(topics::kAddRemindInfo,
+                       [&](const std::shared_ptr<RemindData>& r) { reminders.push_back(r); });
+
+    HistoryFileResult reply;
+    reply.strCodeMarket = "CL.NYM";
+    reply.iQuoteType = quoteTypeIndex(chart().eBaseQuoteType);
+    reply.iTime = HistoryFiles::kLatestTime;
+    reply.iCount = 2;
+    reply.vtFileName = {"b.1.1700001000.1700001060.2", "a.1.1700000000.1700000060.1"};
+    chart().getHistoryFileName(reply);
+    ASSERT_TRUE(chart().hasFailedHistory());
+    // One reminder for the whole load, with its action.
+    ASSERT_EQ(reminders.size(), 1u);
+    EXPECT_EQ(reminders[0]->type, RemindType::error);
+    EXPECT_EQ(reminders[0]->strMsg, ChartViewport::kHistoryFailedText);
+    auto* retry = qobject_cast<MyRawMaterialButton*>(reminders[0]->action.data());
+    ASSERT_NE(retry, nullptr);
+
+    network_->failDownloads = false;
+    const std::size_t asked = network_->downloads.size();
+    retry->config().onPressed();
+    EXPECT_EQ(network_->downloads.size(), asked + 2);
+    EXPECT_FALSE(chart().hasFailedHistory());
+    delete retry;
 }
 
 }  // namespace

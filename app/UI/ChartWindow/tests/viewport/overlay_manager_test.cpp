@@ -189,7 +189,8 @@ TEST_F(Overlays, TheCloseIconRemovesItsOverlayWithItsObserversAndNumber) {
     buttons[0]->closeButton.setPos({10, 10});
     buttons[1]->closeButton.setPos({10, 40});
     EXPECT_FALSE(manager().onTap({40, 40}));
-    chart().bShowCross = true;
+    // A desktop mouse hovers with no long-press crosshair.
+    chart().bShowCross = false;
     EXPECT_TRUE(manager().onHitTest({12, 12}));
     EXPECT_FALSE(manager().onHitTest({40, 12}));
     EXPECT_TRUE(manager().onTap({12, 12}));

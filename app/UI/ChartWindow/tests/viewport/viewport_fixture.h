@@ -17,7 +17,8 @@
 
 namespace quillon::viewport_test {
 
-// History queries recorded instead of sent; no file is ever downloaded.
+// History queries recorded instead of sent; no file is ever downloaded: a download is
+// recorded and left unanswered, or fails in transport when `failDownloads` is set.
 class RecordingKLineNetwork final : public KLineNetwork {
   public:
     struct Request {
@@ -31,9 +32,14 @@ class RecordingKLineNetwork final : public KLineNetwork {
         requests.push_back({chartIndex, code, time, direction});
         return true;
     }
-    void getHistoryFile(const std::string& /*url*/, DownloadDone /*done*/) override {}
+    void getHistoryFile(const std::string& url, DownloadDone done) override {
+        downloads.push_back(url);
+        if (failDownloads) done(std::nullopt);
+    }
 
     std::vector<Request> requests;
+    std::vector<std::string> downloads;
+    bool failDownloads = false;
 };
 
 inline KLine bar(std::int64_t time, double open, double high, double low, double close) {

@@ -1,0 +1,102 @@
+#include "app/DataBase/kline/history_decoder.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFile>
+#include <QObject>
+#include <QThreadPool>
+#include <mutex>
+
+#include "app/DataBase/kline/history_file.h"
+#include "app/PCData/global_files.h"
+#include "engine/core/engine.h"
+
+namespace quillon {
+namespace {
+
+QEvent::Type decodedType() {
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
+struct DecodedEvent final : QEvent {
+    DecodedEvent(std::uint64_t idIn, HistoryDecoder::Bars barsIn)
+        : QEvent(decodedType()), id(idIn), bars(std::move(barsIn)) {}
+    std::uint64_t id;
+    HistoryDecoder::Bars bars;
+};
+
+std::vector<std::uint8_t> readWhole(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray data = file.readAll();
+    return {data.begin(), data.end()};
+}
+
+}  // namespace
+
+// Where a pool thread posts; closed on the window's thread before the mailbox ends.
+struct HistoryDecoder::Gate {
+    std::mutex mutex;
+    QObject* target = nullptr;
+};
+
+class HistoryDecoder::Mailbox final : public QObject {
+  public:
+    explicit Mailbox(HistoryDecoder& owner) : owner_(owner) {}
+    bool event(QEvent* event) override {
+        if (event->type() != decodedType()) return QObject::event(event);
+        auto* decoded = static_cast<DecodedEvent*>(event);
+        owner_.finish(decoded->id, std::move(decoded->bars));
+        return true;
+    }
+
+  private:
+    HistoryDecoder& owner_;
+};
+
+HistoryDecoder::HistoryDecoder()
+    : engine_(engine::Engine::requireCurrent()),
+      gate_(std::make_shared<Gate>()),
+      mailbox_(std::make_unique<Mailbox>(*this)) {
+    gate_->target = mailbox_.get();
+}
+
+HistoryDecoder::~HistoryDecoder() {
+    {
+        std::lock_guard lock(gate_->mutex);
+        gate_->target = nullptr;
+    }
+    // Events already posted to the mailbox end with it.
+    mailbox_.reset();
+}
+
+HistoryDecoder::Bars HistoryDecoder::run(Job job) {
+    if (job.bytes.empty() && !job.readPath.empty()) job.bytes = readWhole(job.readPath);
+    const auto body = HistoryFiles::gunzip(job.bytes);
+    if (!body || body->empty()) return std::nullopt;
+    // Kept as downloaded, still compressed.
+    if (!job.savePath.empty()) GlobalFiles::writeFileAtomically(job.savePath, job.bytes);
+    return HistoryFiles::decodeBars(*body, job.notBefore);
+}
+
+void HistoryDecoder::decode(Job job, Done done) {
+    const std::uint64_t id = nextId_++;
+    pending_.emplace(id, std::move(done));
+    QThreadPool::globalInstance()->start([gate = gate_, id, job = std::move(job)]() mutable {
+        auto event = std::make_unique<DecodedEvent>(id, run(std::move(job)));
+        std::lock_guard lock(gate->mutex);
+        if (gate->target) QCoreApplication::postEvent(gate->target, event.release());
+    });
+}
+
+void HistoryDecoder::finish(std::uint64_t id, Bars bars) {
+    const auto it = pending_.find(id);
+    if (it == pending_.end()) return;
+    Done done = std::move(it->second);
+    pending_.erase(it);
+    engine::Engine::Scope scope(engine_);
+    done(std::move(bars));
+}
+
+}  // namespace quillon

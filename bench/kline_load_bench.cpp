@@ -1,0 +1,217 @@
+// A chart loading 100,000 one-minute bars from 200 history files of 500 bars, as a store answers
+// them, until every bar is in the chart: the time the window's thread spends (goal: at most
+// 15 ns per bar) and the CPU time of the whole process (goal: at most 120 ns per bar), first
+// from the store and then from the cache. Then the memory of nine such charts without
+// indicators (goal: at most 120 bytes per loaded bar).
+// build-rel/bin/kline_load_bench [repetitions]
+#include <unistd.h>
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/DataBase/catalogue/stock_info.h"
+#include "app/DataBase/kline/history_file.h"
+#include "app/DataBase/kline/kline_network.h"
+#include "app/DataBase/kline/kline_parse.h"
+#include "app/PCData/config.h"
+#include "app/PCData/global_startup.h"
+#include "app/PCData/user_default.h"
+#include "app/packages/multi_window/multi_window.h"
+#include "bench/chart_bench_history.h"
+#include "engine/core/application.h"
+#include "engine/core/engine.h"
+#include "engine/core/ports.h"
+#include "engine/platform/stand_ins.h"
+#include "sandbox/services/catalogue/catalogue_generator.h"
+
+namespace {
+
+using namespace quillon;
+using Bytes = std::vector<std::uint8_t>;
+constexpr int kFiles = 200;
+constexpr int kBarsPerFile = 500;
+constexpr int kBars = kFiles * kBarsPerFile;
+constexpr std::int64_t kStart = 1'600'000'000;
+constexpr const char* kOss = "mem://h/";
+
+double seconds(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double rssBytes() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
+}
+
+Bytes gzipFile(int file) {
+    std::string body(static_cast<std::size_t>(kBarsPerFile) * S_KLine::kWireBytes, '\0');
+    for (int i = 0; i < kBarsPerFile; ++i) {
+        const std::int64_t n = std::int64_t{file} * kBarsPerFile + i;
+        const std::int64_t p = 3000'000'000 + (n % 997) * 10'000;
+        S_KLine bar;
+        bar.time = kStart + n * 60;
+        bar.open = p;
+        bar.high = p + 2'000'000;
+        bar.low = p - 2'000'000;
+        bar.close = p + (n % 7) * 100'000;
+        bar.volume = 10 + n % 13;
+        bar.toBytes(std::span<std::uint8_t, S_KLine::kWireBytes>(
+            reinterpret_cast<std::uint8_t*>(body.data()) +
+                static_cast<std::size_t>(i) * S_KLine::kWireBytes,
+            S_KLine::kWireBytes));
+    }
+    const Bytes z = sandbox::gzipBytes(body);
+    return z;
+}
+
+std::string fileName(int file) {
+    const std::int64_t begin = kStart + std::int64_t{file} * kBarsPerFile * 60;
+    return "k" + std::to_string(file) + ".1." + std::to_string(begin) + "." +
+           std::to_string(begin + (kBarsPerFile - 1) * 60) + "." + std::to_string(file);
+}
+
+// The store in memory; each answer comes in an event of its own, as the HTTP client's do.
+class MemoryStore final : public KLineNetwork {
+  public:
+    bool requestFindHistoryFile(int, const std::string&, int, std::int64_t, int) override {
+        return true;
+    }
+    void getHistoryFile(const std::string& url, DownloadDone done) override {
+        const auto it = files.find(url);
+        HistoryDownload download{it == files.end() ? 404 : 200,
+                                 it == files.end() ? Bytes{} : it->second};
+        engine::Engine::requireCurrent().post(
+            [done = std::move(done), download = std::move(download)] { done(download); });
+    }
+    std::map<std::string, Bytes> files;
+};
+
+struct Window {
+    Window() : engine(engine::Application::instance()->createEngine({.key = "main"})) {
+        engine::Engine::Scope scope(engine);
+        GlobalStartup::setWritablePath(dir.path().toStdString());
+        UserDefault::Init();
+        MultiWindow::init({});
+        Config::GetInstance().set("oss", kOss);
+        engine::PortRegistry::current().install<KLineNetwork>(store);
+        for (int f = 0; f < kFiles; ++f)
+            store->files[std::string(kOss) + "BENCH.US/1/k" + std::to_string(f)] = gzipFile(f);
+    }
+    ~Window() { delete &engine; }
+
+    QTemporaryDir dir;
+    engine::Engine& engine;
+    std::shared_ptr<MemoryStore> store = std::make_shared<MemoryStore>();
+    StockInfo stock{"BENCH", "US"};
+};
+
+std::unique_ptr<KLineParse> chartOf(StockInfo& stock) {
+    auto chart =
+        std::make_unique<KLineParse>(QuoteType::QuoteType_MINUTE, KLineViewType::normal, 0);
+    chart->fChartWidth = 1920;
+    chart->pStockInfo = &stock;
+    chart->setKLineTimeType(QuoteType::QuoteType_MINUTE);
+    return chart;
+}
+
+struct Load {
+    double uiSeconds = 0;
+    double cpuSeconds = 0;
+    double wallSeconds = 0;
+};
+
+// The loop runs with no engine open, as the application's does.
+Load loadOnce(Window& window) {
+    std::unique_ptr<KLineParse> chart;
+    double ui0 = 0;
+    double cpu0 = 0;
+    double wall0 = 0;
+    {
+        engine::Engine::Scope scope(window.engine);
+        chart = chartOf(window.stock);
+        HistoryFileResult reply;
+        reply.strCodeMarket = "BENCH.US";
+        reply.iQuoteType = quoteTypeIndex(QuoteType::QuoteType_MINUTE);
+        reply.iTime = HistoryFiles::kLatestTime;
+        reply.iCount = kFiles;
+        for (int f = kFiles; f-- > 0;)
+            reply.vtFileName.push_back(fileName(f));
+        ui0 = seconds(CLOCK_THREAD_CPUTIME_ID);
+        cpu0 = seconds(CLOCK_PROCESS_CPUTIME_ID);
+        wall0 = seconds(CLOCK_MONOTONIC);
+        chart->getHistoryFileName(reply);
+    }
+    while (chart->vtKLineNode.size() < static_cast<std::size_t>(kBars))
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    Load load{seconds(CLOCK_THREAD_CPUTIME_ID) - ui0, seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0,
+              seconds(CLOCK_MONOTONIC) - wall0};
+    engine::Engine::Scope scope(window.engine);
+    if (!chart->bLoadFinish) std::printf("warning: loading did not finish\n");
+    chart.reset();
+    return load;
+}
+
+void report(const char* what, std::vector<Load> loads) {
+    const auto median = [&](double Load::*field) {
+        std::vector<double> v;
+        for (const Load& l : loads)
+            v.push_back(l.*field);
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    std::printf(
+        "%-24s window thread %7.1f ns/bar (goal 15)   process CPU %7.1f ns/bar (goal 120)"
+        "   wall %6.1f ms\n",
+        what, median(&Load::uiSeconds) * 1e9 / kBars, median(&Load::cpuSeconds) * 1e9 / kBars,
+        median(&Load::wallSeconds) * 1e3);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER")) qputenv("SDL_AUDIODRIVER", "dummy");
+    engine::Application app(argc, argv);
+    app.setStandIns(&engine::registerStandIns);
+    const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    {
+        std::vector<Load> fromStore;
+        std::vector<Load> fromCache;
+        for (int r = 0; r < repetitions; ++r) {
+            Window window;
+            fromStore.push_back(loadOnce(window));
+            fromCache.push_back(loadOnce(window));
+        }
+        report("200 files from the store", fromStore);
+        report("200 files from the cache", fromCache);
+    }
+    {
+        Window window;
+        engine::Engine::Scope scope(window.engine);
+        const std::vector<KLine> bars = bench::history(kBars);
+        const double before = rssBytes();
+        std::vector<std::unique_ptr<KLineParse>> charts;
+        for (int i = 0; i < 9; ++i) {
+            charts.push_back(chartOf(window.stock));
+            charts.back()->insertHistoryKLine(bars, 0);
+        }
+        const double after = rssBytes();
+        std::printf(
+            "nine charts of %d bars: RSS %.1f MB more, %.1f bytes per bar (goal 120); "
+            "%zu bytes per displayed bar record\n",
+            kBars, (after - before) / 1e6, (after - before) / (9.0 * kBars), sizeof(KLineNode));
+    }
+    return 0;
+}
