@@ -354,7 +354,6 @@ void tapAddAlert(KLineParse& chart) {
         node->globalPos = p;
         node->crossPos = QPointF(std::floor(chart.fOffsetX + index * chart.fSpaceX), p.y());
         node->iKLineTime = view.getKLineTimeByIndex(index);
-        node->pKLineNode = chart.getKLineNode(node->iKLineTime);
         view.pCrossNode = node;
         view.bMouseIn = true;
         QImage image(500, 400, QImage::Format_ARGB32_Premultiplied);
