@@ -9,6 +9,7 @@
 #include "sandbox/services/calendar/calendar_service.h"
 #include "sandbox/services/catalogue/catalogue_service.h"
 #include "sandbox/services/contract/contract_service.h"
+#include "sandbox/services/futures/futures_config_service.h"
 #include "sandbox/services/futures/futures_gateway_service.h"
 #include "sandbox/services/history/history_service.h"
 #include "sandbox/services/http/http_sandbox.h"
@@ -123,6 +124,7 @@ struct FullSandbox::Services {
             response.set_content(list.dump(), "application/json");
         });
         orderBook.mount(server);
+        futuresConfig.mount(server);
     }
 
     Gateway gateway;
@@ -147,6 +149,7 @@ struct FullSandbox::Services {
     PivotFeedService pivotFeed;
     OrderBookService orderBook;
     FuturesGatewayService futures;
+    FuturesConfigService futuresConfig;
     TradeGatewayService trade;
 };
 
@@ -201,6 +204,7 @@ nlohmann::ordered_json FullSandbox::configOverride() const {
     keys.merge_patch(s.pivotFeed.configOverride(base));
     keys["shortQuote"] = base + kShortQuotePath;
     keys.merge_patch(s.orderBook.configOverride(base));
+    keys.merge_patch(s.futuresConfig.configOverride(base));
     return keys;
 }
 
