@@ -771,7 +771,6 @@ void FuturesManager::clearOnAppLogout() {
     clearData(false);
     brokerData.clear();
     brokerFronts.clear();
-    allowLogin = false;
 }
 
 }  // namespace quillon

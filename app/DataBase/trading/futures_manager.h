@@ -107,7 +107,8 @@ class FuturesManager : public engine::Singleton<FuturesManager> {
     void logOutCall(const std::string& brokerId, bool expired);
     void kickOut();
     void clearData(bool keep);
-    // The application logout: the session and the broker tables go.
+    // The application logout: the session and the broker tables go. A login may start again
+    // (allowLogin stays), since nothing resumes before the next application login.
     void clearOnAppLogout();
 
     // How long a step may wait for the gateway before the session gives it up.
