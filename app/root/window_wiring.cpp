@@ -45,8 +45,10 @@
 #include "app/PCUI/home/home_root.h"
 #include "app/PCUI/home/home_subscribe.h"
 #include "app/PCUI/shell/account_cards.h"
+#include "app/PCUI/shell/futu_open_panel.h"
 #include "app/PCUI/shell/home_page_size_change_listener.h"
 #include "app/PCUI/shell/shell_screens.h"
+#include "app/PCUI/trading/futures/dara_dedov_panel.h"
 #include "app/UI/ChartWindow/Painter/chart_canvas_ports.h"
 #include "app/UI/ChartWindow/chart_canvases.h"
 #include "app/UI/ChartWindow/chart_viewport.h"
@@ -391,6 +393,7 @@ void expectWindowPorts(engine::Engine& engine) {
     ports.expect<TradeDataBackup>();
     ports.expect<FloatTradeState>();
     ports.expect<FuturesAccountFigures>();
+    ports.expect<FuturesLoginForm>();
     if (isMainWindow()) {
         ports.expect<MainWindowShell>();
         ports.expect<SlideVerification>();
@@ -421,7 +424,14 @@ class SessionAccountFigures final : public FuturesAccountFigures {
     void openAccountInfoPage(QWidget*) override {}
 };
 
+// The shell's futures panel shows the broker login form.
+class DaraDedovLoginForm final : public FuturesLoginForm {
+  public:
+    QWidget* loginForm(QWidget* parent) override { return new DaraDedovPanel(parent); }
+};
+
 void installFuturesSession(engine::PortRegistry& ports) {
+    ports.install<FuturesLoginForm>(std::make_shared<DaraDedovLoginForm>());
     ports.install<FuturesAccountFigures>(std::make_shared<SessionAccountFigures>());
     ports.install<FuturesRequests>(std::make_shared<ChannelFuturesRequests>());
     ports.install<FuturesSessionBook>(WindowFuturesSession::make());
