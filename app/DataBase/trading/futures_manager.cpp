@@ -470,7 +470,7 @@ void FuturesManager::futuresInfoCall2() {
 
 void FuturesManager::initCache() {
     // The contract lists, quotes and order points of the futures screens join here as they come.
-    if (UserData::GetInstance().dataFinish()) {
+    if (catalogueLoaded || UserData::GetInstance().dataFinish()) {
         catalogueWait_.cancel();
         symbleSuccessCallback();
         post(topics::kFutuCacheSuccess);
@@ -479,6 +479,7 @@ void FuturesManager::initCache() {
     if (!catalogueWait_)
         catalogueWait_ = observe(topics::kFinished, [] {
             FuturesManager& manager = FuturesManager::GetInstance();
+            manager.catalogueLoaded = true;
             manager.catalogueWait_.cancel();
             manager.initCache();
         });

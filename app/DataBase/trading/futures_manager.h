@@ -145,6 +145,8 @@ class FuturesManager : public engine::Singleton<FuturesManager> {
     int settlementParts = 0;
     // The account typed on the login screen, for the password-change page.
     std::string tempInvestorID;
+    // The window's instrument catalogue has loaded ("onFinished").
+    bool catalogueLoaded = false;
     // The futures connection is closed.
     bool tradeClose = true;
     // The product id of the instrument of the last order sent; the outcome of that order takes

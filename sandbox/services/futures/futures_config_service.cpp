@@ -14,7 +14,7 @@ Json broker(const std::string& id, const std::string& name, const std::string& i
             const std::string& sortTag) {
     return Json{{"brokerid", id},
                 {"name", name},
-                {"describe", name + "期货"},
+                {"describe", name + "期货公司"},
                 {"icon", icon},
                 {"algotype", "1"},
                 {"msgtype", "9"},
@@ -59,13 +59,12 @@ Json FuturesConfigService::brokerConfig(const std::string& imageBase) const {
         {"block", Json::array()},
         {"default", settings_.brokerId},
         {"brokers",
-         {broker(settings_.secondBrokerId, "澄湖期货", imageBase + "/futu_icon_1.png", "2"),
-          broker(settings_.brokerId, "沙盒期货", imageBase + "/futu_icon_0.png", "1")}}};
+         {broker(settings_.secondBrokerId, "澄湖", imageBase + "/futu_icon_1.png", "2"),
+          broker(settings_.brokerId, "沙盒", imageBase + "/futu_icon_0.png", "1")}}};
     const Json sim{
         {"block", Json::array()},
         {"default", settings_.simBrokerId},
-        {"brokers",
-         {broker(settings_.simBrokerId, "仿真期货", imageBase + "/futu_icon_0.png", "0")}}};
+        {"brokers", {broker(settings_.simBrokerId, "仿真", imageBase + "/futu_icon_0.png", "0")}}};
     return Json{{"trade", trade}, {"sim", trade}, {"simPrd", sim}, {"simTest", sim}};
 }
 

@@ -26,13 +26,13 @@ std::shared_ptr<WindowFuturesSession> WindowFuturesSession::make() {
         self->resumed_ = false;
         manager().clearOnAppLogout();
     }));
-    if (MultiWindow::IsMainWindow())
-        subs.push_back(observe(topics::kFinished, [self] {
-            if (self->resumed_) return;
-            self->resumed_ = true;
-            manager().initCacheData();
-            manager().futuConnect();
-        }));
+    subs.push_back(observe(topics::kFinished, [self] {
+        manager().catalogueLoaded = true;
+        if (!MultiWindow::IsMainWindow() || self->resumed_) return;
+        self->resumed_ = true;
+        manager().initCacheData();
+        manager().futuConnect();
+    }));
     return book;
 }
 
