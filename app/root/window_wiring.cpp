@@ -49,6 +49,7 @@
 #include "app/PCUI/shell/home_page_size_change_listener.h"
 #include "app/PCUI/shell/shell_screens.h"
 #include "app/PCUI/trading/futures/dara_dedov_panel.h"
+#include "app/PCUI/trading/futures/futu_daily_statement.h"
 #include "app/UI/ChartWindow/Painter/chart_canvas_ports.h"
 #include "app/UI/ChartWindow/chart_canvases.h"
 #include "app/UI/ChartWindow/chart_viewport.h"
@@ -424,14 +425,25 @@ class SessionAccountFigures final : public FuturesAccountFigures {
     void openAccountInfoPage(QWidget*) override {}
 };
 
-// The shell's futures panel shows the broker login form.
-class DaraDedovLoginForm final : public FuturesLoginForm {
+// The shell's futures panel shows the broker login form; the main window shows the settlement
+// statement when one waits for confirmation.
+class FuturesScreens final : public FuturesLoginForm {
   public:
+    explicit FuturesScreens(engine::Engine& engine) {
+        if (!isMainWindow()) return;
+        statement_ = observe(topics::kShowSettlementInfo, [&engine](bool show) {
+            if (show) showFutuDailyStatement(engine.rootWidget());
+        });
+    }
     QWidget* loginForm(QWidget* parent) override { return new DaraDedovPanel(parent); }
+
+  private:
+    engine::Subscription statement_;
 };
 
 void installFuturesSession(engine::PortRegistry& ports) {
-    ports.install<FuturesLoginForm>(std::make_shared<DaraDedovLoginForm>());
+    ports.install<FuturesLoginForm>(
+        std::make_shared<FuturesScreens>(engine::Engine::requireCurrent()));
     ports.install<FuturesAccountFigures>(std::make_shared<SessionAccountFigures>());
     ports.install<FuturesRequests>(std::make_shared<ChannelFuturesRequests>());
     ports.install<FuturesSessionBook>(WindowFuturesSession::make());

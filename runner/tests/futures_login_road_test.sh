@@ -4,7 +4,8 @@
 # opens the broker login form; the brokers are listed simulated first; a login with the sandbox
 # broker's account first shows the risk notice, whose confirm button does nothing until the text
 # has been scrolled to its end; then the login runs through the futures gateway to the account
-# list and the books, and the trading log names the account only by its last digits.
+# list and the books, the day's statement is shown and confirmed, and the trading log names the
+# account only by its last digits.
 # Usage: futures_login_road_test.sh BIN_DIR [SHOT_DIR]
 set -uo pipefail
 
@@ -70,6 +71,12 @@ wait_logged "期货登录回调"
 wait_logged "是否登录是"
 wait_logged "期货初始化数据获取回调 true"
 step "the account logged in and its books were asked"
+sleep 1
+shot statement
+# The statement popup: window height - 100 high, centred; its confirm button ends 20 above it.
+click_at $((ww / 2)) $((wh - 90))
+wait_logged "投资者结算结果确认 0"
+step "confirmed the settlement statement"
 shot card_after
 # Neither the password nor the whole account number is in the trading log.
 if grep -rqsE "futu-pass|[^*]0815" "$work/home" --include='*tradeLog*'; then

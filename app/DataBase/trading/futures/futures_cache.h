@@ -72,6 +72,8 @@ class FuturesCache : public engine::Singleton<FuturesCache> {
     bool isShowPswErr = false;
     // The account screen asked to switch accounts: the logout reopens the login panel.
     bool switchAccount = false;
+    // A settlement statement panel is open.
+    bool setInDailyStatementByDay = false;
 
   private:
     // While nothing is configured: the built-in tables, and a download is started.

@@ -13,6 +13,7 @@
 #include "app/DataBase/trading/futures_manager.h"
 #include "app/PCData/config.h"
 #include "app/PCUI/trading/futures/dara_dedov_panel.h"
+#include "app/PCUI/trading/futures/futu_daily_statement.h"
 #include "app/PCUI/trading/futures/futu_risk_notify.h"
 #include "app/generated/l10n.h"
 #include "engine/core/engine_window.h"
@@ -126,6 +127,24 @@ TEST_F(FuturesScreens, TheFormNeedsABrokerAnAccountAndAPassword) {
     EXPECT_EQ(panel.accountField()->text(), QStringLiteral("100200"));
     EXPECT_EQ(panel.passwordField()->text(), QStringLiteral("elsewhere"));
     EXPECT_TRUE(panel.passwordField()->isReadOnly());
+}
+
+TEST_F(FuturesScreens, TheStatementShowsTheCollectedTextAndOpensOnce) {
+    engine::Engine::Scope scope(window());
+    FuturesManager& manager = FuturesManager::GetInstance();
+    manager.futuresLoginStatus = FuturesLoginStatus::FAccountOLogIn;
+    manager.settlementText.Content = "结算单：权益";
+    auto* panel = new FutuDailyStatementDayPanel(&window().window());
+    EXPECT_EQ(panel->shownText(), QStringLiteral("结算单：权益"));
+    EXPECT_TRUE(FuturesCache::GetInstance().setInDailyStatementByDay);
+    manager.settlementText.Content += " 1000000";
+    post(topics::kShowSettlementInfo, true);
+    EXPECT_EQ(panel->shownText(), QStringLiteral("结算单：权益 1000000"));
+    // While one is open no second one opens.
+    showFutuDailyStatement(&window().window());
+    EXPECT_EQ(window().window().findChildren<QWidget*>("futuDailyStatement").size(), 1);
+    delete panel;
+    EXPECT_FALSE(FuturesCache::GetInstance().setInDailyStatementByDay);
 }
 
 }  // namespace
