@@ -386,6 +386,29 @@ TEST_F(FuturesSession, LogoutAndKickOutClearTheSessionToItsKeptPoint) {
     EXPECT_EQ(posts.count(topics::kFutuLogout), 2);
 }
 
+TEST_F(FuturesSession, AChartWindowTakesTheSessionTheMainWindowHandsOver) {
+    QlFutuInfo account = row("9999", "0815", true);
+    account.AutoLogin = true;
+    account.PLCondAudit = 2;
+    manager().futuresInfoCall(account, true);
+    const FuturesManager::Json handOver = manager().backupTradeData();
+    scope_.reset();
+    engine::Engine& chart = open("chart2", 2);
+    {
+        engine::Engine::Scope inChart(chart);
+        FuturesManager& there = FuturesManager::GetInstance();
+        EXPECT_EQ(there.futuresLoginStatus, FuturesLoginStatus::FNoAccountOpening);
+        there.initFloatData(handOver);
+        EXPECT_EQ(there.futuresLoginStatus, FuturesLoginStatus::FAccountOLogIn);
+        EXPECT_EQ(there.brokerID, "9999");
+        EXPECT_EQ(there.investorID, "0815");
+        EXPECT_TRUE(there.isAutoLoginShow("9999"));
+        EXPECT_EQ(there.profitRiskTag, 2);
+        EXPECT_EQ(there.brokerData.at("9999"), "0815");
+    }
+    scope_.emplace(*engines_.front());
+}
+
 // ---- Settlement ---------------------------------------------------------------------------
 
 TEST_F(FuturesSession, TheStatementIsConfirmedUnseenOnlyWhenItHasNoTextAtAll) {
