@@ -50,6 +50,7 @@
 #include "app/PCUI/shell/shell_screens.h"
 #include "app/PCUI/trading/futures/dara_dedov_panel.h"
 #include "app/PCUI/trading/futures/futu_daily_statement.h"
+#include "app/PCUI/trading/futures/futu_password_page.h"
 #include "app/UI/ChartWindow/Painter/chart_canvas_ports.h"
 #include "app/UI/ChartWindow/chart_canvases.h"
 #include "app/UI/ChartWindow/chart_viewport.h"
@@ -61,6 +62,7 @@
 #include "app/UI/common/dialogs/home_context.h"
 #include "app/UI/common/pictures/capture_data.h"
 #include "app/UI/common/pictures/image_mgr.h"
+#include "app/UI/common/routes/navigator.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "app/root/my_app.h"
 #include "engine/core/engine.h"
@@ -434,11 +436,16 @@ class FuturesScreens final : public FuturesLoginForm {
         statement_ = observe(topics::kShowSettlementInfo, [&engine](bool show) {
             if (show) showFutuDailyStatement(engine.rootWidget());
         });
+        changePassword_ = observe(topics::kShowChangePWD, [&engine] {
+            if (Navigator* navigator = Navigator::of(engine.rootWidget()))
+                navigator->push(std::make_unique<FutuPasswordPanel2>());
+        });
     }
     QWidget* loginForm(QWidget* parent) override { return new DaraDedovPanel(parent); }
 
   private:
     engine::Subscription statement_;
+    engine::Subscription changePassword_;
 };
 
 void installFuturesSession(engine::PortRegistry& ports) {

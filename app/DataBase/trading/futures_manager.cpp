@@ -685,9 +685,12 @@ void FuturesManager::settlementInfoConfirm2() {
 }
 
 void FuturesManager::sendFutuPasswordUpdate(const std::string& oldPassword,
-                                            const std::string& newPassword) {
+                                            const std::string& newPassword,
+                                            std::optional<std::string> broker,
+                                            std::optional<std::string> investor) {
     UserPasswordUpdate r = ofAccount<UserPasswordUpdate>(*this);
-    if (r.InvestorID.empty()) r.InvestorID = tempInvestorID;
+    if (broker) r.BrokerID = *broker;
+    if (investor) r.InvestorID = *investor;
     r.OldPassword = oldPassword;
     r.NewPassword = newPassword;
     send(r);

@@ -100,7 +100,10 @@ class FuturesManager : public engine::Singleton<FuturesManager> {
     void settlementInfoConfirm2();
     // The decoded statement shown for confirmation.
     std::string settlementContent() const { return settlementText.Content; }
-    void sendFutuPasswordUpdate(const std::string& oldPassword, const std::string& newPassword);
+    // Without a broker or an investor: those of the logged-in account.
+    void sendFutuPasswordUpdate(const std::string& oldPassword, const std::string& newPassword,
+                                std::optional<std::string> broker = std::nullopt,
+                                std::optional<std::string> investor = std::nullopt);
     void callFutuPasswordUpdate();
     void setTradingAccountPWD(const std::string& oldPassword, const std::string& newPassword);
     void sendfutuLogOut();

@@ -10,10 +10,13 @@
 #include "app/DataBase/account/user_data.h"
 #include "app/DataBase/tests/sandbox_http_window.h"
 #include "app/DataBase/trading/futures/futures_cache.h"
+#include "app/DataBase/trading/futures/futures_requests.h"
 #include "app/DataBase/trading/futures_manager.h"
+#include "app/DataBase/trading/futures_records.h"
 #include "app/PCData/config.h"
 #include "app/PCUI/trading/futures/dara_dedov_panel.h"
 #include "app/PCUI/trading/futures/futu_daily_statement.h"
+#include "app/PCUI/trading/futures/futu_password_page.h"
 #include "app/PCUI/trading/futures/futu_risk_notify.h"
 #include "app/generated/l10n.h"
 #include "engine/core/engine_window.h"
@@ -145,6 +148,69 @@ TEST_F(FuturesScreens, TheStatementShowsTheCollectedTextAndOpensOnce) {
     EXPECT_EQ(window().window().findChildren<QWidget*>("futuDailyStatement").size(), 1);
     delete panel;
     EXPECT_FALSE(FuturesCache::GetInstance().setInDailyStatementByDay);
+}
+
+// The password changes the page sends, at the channel's port.
+class PasswordChanges : public FuturesRequests {
+  public:
+    void connect(const std::string&, int, const std::string&) override {}
+    void send(const UserSystemInfo&) override {}
+    void send(const ReqUserLogin&) override {}
+    void send(const QryQlFutuInfo&) override {}
+    void send(const QrySettlementInfoConfirm&) override {}
+    void send(const QrySettlementInfo&) override {}
+    void send(const SettlementInfoConfirm&) override {}
+    void send(const ReqUserLogout&) override {}
+    void send(const UserPasswordUpdate& r) override { sent.push_back(r); }
+    void send(const TradingAccountPasswordUpdate&) override {}
+    void send(const ApplyAccountReq&) override {}
+    void send(const QryTradingAccount&) override {}
+    void send(const QryInvestorPosition&) override {}
+    void send(const QryOrder&) override {}
+    void send(const QryTrade&) override {}
+    void send(const QryParkedOrder&) override {}
+    void send(const QryAccountregister&) override {}
+    void send(const QryExecOrder&) override {}
+    void sendPLOrderQuery(const QryInvestor&) override {}
+    void sendCondOrderQuery(const QryInvestor&) override {}
+    std::vector<UserPasswordUpdate> sent;
+};
+
+TEST_F(FuturesScreens, ThePasswordPageChecksItsFieldsAndSendsTheChange) {
+    engine::Engine::Scope scope(window());
+    auto changes = std::make_shared<PasswordChanges>();
+    engine::PortRegistry::current().install<FuturesRequests>(changes);
+    FuturesManager::GetInstance().tempInvestorID = "0815";
+    FuturesCache::GetInstance().setSelTempBrokerID = "9999";
+    auto& page = *new FutuPasswordPage2(&window().window());
+    EXPECT_EQ(page.accountField()->text(), QStringLiteral("0815"));
+    EXPECT_TRUE(FuturesManager::GetInstance().tempInvestorID.empty());
+    struct Case {
+        const char* old;
+        const char* fresh;
+        const char* again;
+        QString error;
+    };
+    const Case cases[] = {{"", "12345678", "12345678", S().changePWDTips_0()},
+                          {"old", "1234567", "7654321", S().changePWDTips_1()},
+                          {"old", "1234567", "1234567", S().changePWDTips_2()},
+                          {"old", "12345678", "12345678", {}}};
+    for (const Case& c : cases) {
+        Posts posts({topics::kAddRemindInfo});
+        page.oldField()->setText(c.old);
+        page.newField()->setText(c.fresh);
+        page.confirmField()->setText(c.again);
+        page.onPressChange();
+        const auto errors = posts.errors();
+        if (c.error.isEmpty())
+            EXPECT_TRUE(errors.empty()) << c.fresh;
+        else
+            EXPECT_EQ(errors, (std::vector<std::string>{c.error.toStdString()})) << c.fresh;
+    }
+    ASSERT_EQ(changes->sent.size(), 1u);
+    EXPECT_EQ(changes->sent[0].BrokerID, "9999");
+    EXPECT_EQ(changes->sent[0].InvestorID, "0815");
+    EXPECT_EQ(changes->sent[0].NewPassword, "12345678");
 }
 
 }  // namespace
