@@ -3,9 +3,9 @@
 # processes under a private X server: after the demo login, the futures item of the left toolbar
 # opens the broker login form; the brokers are listed simulated first; a login with the sandbox
 # broker's account first shows the risk notice, whose confirm button does nothing until the text
-# has been scrolled to its end; then the login runs through the futures gateway to the account
-# list and the books, the day's statement is shown and confirmed, and the trading log names the
-# account only by its last digits.
+# has been scrolled to its end; a wrong password is refused; with the right one the login runs
+# through the futures gateway to the account list and the books, the day's statement is shown and
+# confirmed, and the trading log names the account only by its last digits.
 # Usage: futures_login_road_test.sh BIN_DIR [SHOT_DIR]
 set -uo pipefail
 
@@ -51,9 +51,9 @@ step "chose the sandbox broker"
 click_at 326 239
 xdotool type --delay 40 "0815"
 click_at 326 287
-xdotool type --delay 40 "futu-pass"
+xdotool type --delay 40 "wrong-pass"
 click_at 284 378
-step "pressed login"
+step "pressed login with a wrong password"
 sleep 2
 shot notice
 # The notice is centred, min(wh - 60, 770) high; its confirm button ends 16 above its bottom.
@@ -67,6 +67,16 @@ xdotool mousemove $((wx + ww / 2)) $((wy + wh / 2)) click --repeat 60 --delay 20
 sleep 0.5
 click_at $((ww / 2)) "$confirm_y"
 step "read the notice to its end and confirmed it"
+wait_logged "错误码: 3,"
+step "the wrong password was refused"
+sleep 1
+shot wrong_password
+# Once confirmed, the notice does not come again.
+click_at 326 287
+xdotool key ctrl+a BackSpace
+xdotool type --delay 40 "futu-pass"
+click_at 284 378
+step "pressed login with the right password"
 wait_logged "期货登录回调"
 wait_logged "是否登录是"
 wait_logged "期货初始化数据获取回调 true"
@@ -79,7 +89,7 @@ wait_logged "投资者结算结果确认 0"
 step "confirmed the settlement statement"
 shot card_after
 # Neither the password nor the whole account number is in the trading log.
-if grep -rqsE "futu-pass|[^*]0815" "$work/home" --include='*tradeLog*'; then
+if grep -rqsE "futu-pass|wrong-pass|[^*]0815" "$work/home" --include='*tradeLog*'; then
   fail "the trading log holds the password or the whole account number"
 fi
 road_still_up "after the futures login"
