@@ -136,6 +136,21 @@ TEST_F(FuturesLoginLoopback, AWrongPasswordShowsItsNoticeAndTheChangedPasswordLo
     ASSERT_TRUE(pump([&] { return service_->passwordOf("0815") == "new-pass"; }));
 }
 
+TEST_F(FuturesLoginLoopback, AStayLoggedInAccountResumesOnANewConnection) {
+    Posts posts({topics::kDaraDedovSuccess});
+    login("futu-pass");
+    ASSERT_TRUE(pump([&] { return posts.count(topics::kDaraDedovSuccess) == 1; }));
+    // As after a restart: the session is gone, the last broker is remembered.
+    manager().clearData(false);
+    ASSERT_EQ(UserData::GetInstance().getDaraDedovCache(), "9999");
+    manager().futuConnect();
+    ASSERT_TRUE(
+        pump([&] { return manager().futuresLoginStatus == FuturesLoginStatus::FAccountOLogIn; }));
+    EXPECT_EQ(manager().investorID, "0815");
+    EXPECT_TRUE(manager().isAutoLoginShow("9999"));
+    EXPECT_EQ(posts.count(topics::kDaraDedovSuccess), 1);
+}
+
 TEST_F(FuturesLoginLoopback, AKickOutTellsTheUserAndClearsTheSession) {
     Posts posts({topics::kDaraDedovSuccess, topics::kFutuLogout, topics::kAddRemindInfo});
     login("futu-pass");

@@ -71,6 +71,8 @@ struct FuturesGatewayService::Investor {
     bool confirmed = false;
     std::uint64_t session = 0;
     int wrongPasswords = 0;
+    // Logged in to stay online: a later connection's account list finds it logged in.
+    bool alwaysOnline = false;
 };
 
 FuturesGatewayService::FuturesGatewayService(Settings settings) : settings_(std::move(settings)) {
@@ -316,6 +318,7 @@ void FuturesGatewayService::registerHandlers() {
         if (Investor* inv = investorOf(s.id())) {
             broker = inv->account.brokerId;
             inv->session = 0;
+            inv->alwaysOnline = false;
         }
         loggedIn_.erase(s.id());
         s.send(reply(3511).str(broker).u8(0).take());
@@ -342,6 +345,8 @@ void FuturesGatewayService::onUserLogin(GatewaySession& s, Body body) {
     const std::string broker = r.str();
     const std::string user = r.str();
     const std::string password = r.str();
+    r.str();  // the platform
+    const bool alwaysOnline = r.remaining() >= 4 && r.u32() == 1;
     std::lock_guard lock(mutex_);
     const auto it = investors_.find(user);
     if (it == investors_.end() || it->second->account.brokerId != broker) {
@@ -366,6 +371,7 @@ void FuturesGatewayService::onUserLogin(GatewaySession& s, Body body) {
         loggedIn_.erase(investor.session);
     }
     investor.session = s.id();
+    investor.alwaysOnline = alwaysOnline;
     loggedIn_[s.id()] = user;
     if (investor.account.mustChangePassword) {
         // Logged in only far enough to change the password.
@@ -405,6 +411,17 @@ void FuturesGatewayService::onAccountList(GatewaySession& s, Body) {
     std::lock_guard lock(mutex_);
     Investor* inv = investorOf(s.id());
     if (!inv) {
+        // A new connection resumes an account that logged in to stay online.
+        for (auto& [id, investor] : investors_) {
+            if (!investor->alwaysOnline) continue;
+            inv = investor.get();
+            loggedIn_.erase(inv->session);
+            inv->session = s.id();
+            loggedIn_[s.id()] = id;
+            break;
+        }
+    }
+    if (!inv) {
         s.send(reply(3012, kNoData).take());
         return;
     }
@@ -416,7 +433,7 @@ void FuturesGatewayService::onAccountList(GatewaySession& s, Body) {
                .u8(0)
                .u8(0)
                .u32(0)
-               .u8(0)
+               .u8(inv->alwaysOnline ? 1 : 0)
                .take());
 }
 
