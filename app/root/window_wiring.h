@@ -3,7 +3,8 @@
 namespace quillon {
 namespace engine {
 class Engine;
-}
+class PortRegistry;
+}  // namespace engine
 
 // The composition root of one window: installs the ports the lower layers reach (the HTTP
 // client below the start-up, the stores and the account managers, the image sources, the
@@ -15,5 +16,8 @@ void installWindowServices(engine::Engine& engine);
 // Declares the ports every window of this kind must have, so that the window's
 // PortRegistry::missing() names those not installed.
 void expectWindowPorts(engine::Engine& engine);
+
+// The futures session of the window on its futures channel, and its hand-over to chart windows.
+void installFuturesSession(engine::PortRegistry& ports);
 
 }  // namespace quillon

@@ -10,6 +10,7 @@
 #include "sandbox/services/catalogue/catalogue_service.h"
 #include "sandbox/services/config/unserved_addresses.h"
 #include "sandbox/services/contract/contract_service.h"
+#include "sandbox/services/futures/futures_config_service.h"
 #include "sandbox/services/futures/futures_gateway_service.h"
 #include "sandbox/services/history/history_service.h"
 #include "sandbox/services/http/http_sandbox.h"
@@ -139,6 +140,7 @@ struct FullSandbox::Services {
         });
         orderBook.mount(server);
         remoteConfig.mount(server);
+        futuresConfig.mount(server);
         unserved.mount(server);
     }
 
@@ -166,6 +168,7 @@ struct FullSandbox::Services {
     PivotFeedService pivotFeed;
     OrderBookService orderBook;
     FuturesGatewayService futures;
+    FuturesConfigService futuresConfig;
     TradeGatewayService trade;
     RemoteConfigFile remoteConfig;
     UnservedAddresses unserved;
@@ -235,6 +238,7 @@ nlohmann::ordered_json FullSandbox::configOverride() const {
     keys.merge_patch(s.pivotFeed.configOverride(base));
     keys["shortQuote"] = base + kShortQuotePath;
     keys.merge_patch(s.orderBook.configOverride(base));
+    keys.merge_patch(s.futuresConfig.configOverride(base));
     return keys;
 }
 

@@ -151,6 +151,17 @@ inline constexpr Topic<int> kShowFutuOptionTips{"onShowFutuOptionTips"};
 // true shows the accumulated settlement statement, false closes it.
 inline constexpr Topic<bool> kShowSettlementInfo{"showSettlementInfo"};
 inline constexpr Topic<void> kSwitchFutu{"switchFutu"};
+// The futures session. The simulated account arrived (its investor id), or the broker
+// configuration was applied ("").
+inline constexpr Topic<std::string> kFutuSimApplyAccout{"onFutuSimApplyAccout"};
+// The broker demands a new password: the password-change page opens.
+inline constexpr Topic<void> kShowChangePWD{"onShowChangePWD"};
+inline constexpr Topic<void> kRefreshDataIndicator{"refreshDataIndicator"};
+// The trading screens rebuild the part of this tag (3: the account).
+inline constexpr Topic<int> kResetTransaction{"onResetTransaction"};
+inline constexpr Topic<void> kFutuCacheSuccess{"onFutuCacheSuccess"};
+inline constexpr Topic<void> kRefreshFutuShow{"onRefreshFutuShow"};
+inline constexpr Topic<void> kSendHandleFutuPasswordUpdate{"sendHandleFutuPasswordUpdate"};
 
 // The simulated channel.
 // The instrument's long and short percentages changed.

@@ -14,6 +14,8 @@ namespace {
 constexpr std::uint16_t kGatewayLogin = 21200;
 constexpr std::uint16_t kKickOut = 21201;
 constexpr std::uint16_t kServerConnected = 3104;
+constexpr std::uint16_t kNetStatus = 3508;
+constexpr std::uint16_t kLogoutPush = 3602;
 constexpr std::int32_t kNoData = -100;
 
 using Engine = MatchingEngine;
@@ -68,6 +70,9 @@ struct FuturesGatewayService::Investor {
     Engine engine;
     bool confirmed = false;
     std::uint64_t session = 0;
+    int wrongPasswords = 0;
+    // Logged in to stay online: a later connection's account list finds it logged in.
+    bool alwaysOnline = false;
 };
 
 FuturesGatewayService::FuturesGatewayService(Settings settings) : settings_(std::move(settings)) {
@@ -137,6 +142,31 @@ void FuturesGatewayService::kickOut() {
     gateway_->sendToAll(BodyWriter(kKickOut).take());
 }
 
+void FuturesGatewayService::pushNetStatus(bool connected) {
+    std::lock_guard lock(mutex_);
+    for (const auto& [session, investor] : loggedIn_)
+        gateway_->sendTo(session, reply(kNetStatus).str("").u8(connected ? 1 : 0).take());
+}
+
+bool FuturesGatewayService::pushLogout(const std::string& investorId, bool expired) {
+    std::lock_guard lock(mutex_);
+    const auto it = investors_.find(investorId);
+    if (it == investors_.end() || it->second->session == 0) return false;
+    Investor& investor = *it->second;
+    gateway_->sendTo(investor.session,
+                     reply(kLogoutPush).str(investor.account.brokerId).u8(expired ? 1 : 0).take());
+    loggedIn_.erase(investor.session);
+    investor.session = 0;
+    return true;
+}
+
+std::optional<std::string> FuturesGatewayService::passwordOf(const std::string& investorId) const {
+    std::lock_guard lock(mutex_);
+    const auto it = investors_.find(investorId);
+    if (it == investors_.end()) return std::nullopt;
+    return it->second->account.password;
+}
+
 void FuturesGatewayService::setPrice(const std::string& instrument, double price) {
     std::lock_guard lock(mutex_);
     for (auto& [id, investor] : investors_) {
@@ -177,11 +207,12 @@ void FuturesGatewayService::registerHandlers() {
     on(3515, &FuturesGatewayService::onUserLogin);
     on(3012, &FuturesGatewayService::onAccountList);
     on(3525, &FuturesGatewayService::onApplyAccount);
+    on(3512, &FuturesGatewayService::onPasswordUpdate);
     on(3022, &FuturesGatewayService::onOrderInsert);
     on(3023, &FuturesGatewayService::onOrderCancel);
 
     // Header-only acknowledgements.
-    for (std::uint16_t opcode : {3001, 3005, 3512, 3037, 3039, 3040})
+    for (std::uint16_t opcode : {3001, 3005, 3037, 3039, 3040})
         gateway_->registerHandler(opcode, [](GatewaySession& s, Body body) {
             s.send(reply(static_cast<std::uint16_t>(body[0] | (body[1] << 8))).take());
         });
@@ -287,6 +318,7 @@ void FuturesGatewayService::registerHandlers() {
         if (Investor* inv = investorOf(s.id())) {
             broker = inv->account.brokerId;
             inv->session = 0;
+            inv->alwaysOnline = false;
         }
         loggedIn_.erase(s.id());
         s.send(reply(3511).str(broker).u8(0).take());
@@ -313,22 +345,82 @@ void FuturesGatewayService::onUserLogin(GatewaySession& s, Body body) {
     const std::string broker = r.str();
     const std::string user = r.str();
     const std::string password = r.str();
+    r.str();  // the platform
+    const bool alwaysOnline = r.remaining() >= 4 && r.u32() == 1;
     std::lock_guard lock(mutex_);
     const auto it = investors_.find(user);
-    if (it == investors_.end() || it->second->account.brokerId != broker ||
-        it->second->account.password != password) {
+    if (it == investors_.end() || it->second->account.brokerId != broker) {
         // The broker's "wrong investor or password".
         s.send(reply(3515, 3, "不合法的登录").take());
         return;
     }
-    it->second->session = s.id();
+    Investor& investor = *it->second;
+    if (investor.wrongPasswords >= settings_.lockAfter) {
+        s.send(reply(3515, 75, "连续登录失败次数超限，登录被禁止").take());
+        return;
+    }
+    if (investor.account.password != password) {
+        ++investor.wrongPasswords;
+        s.send(reply(3515, 3, "不合法的登录").take());
+        return;
+    }
+    investor.wrongPasswords = 0;
+    // A second login of the account puts the first session out.
+    if (investor.session != 0 && investor.session != s.id()) {
+        gateway_->sendTo(investor.session, BodyWriter(kKickOut).take());
+        loggedIn_.erase(investor.session);
+    }
+    investor.session = s.id();
+    investor.alwaysOnline = alwaysOnline;
     loggedIn_[s.id()] = user;
+    if (investor.account.mustChangePassword) {
+        // Logged in only far enough to change the password.
+        s.send(reply(3515, 140, "首次登录必须修改密码，请修改密码后重新登录").take());
+        return;
+    }
     s.send(reply(3515).take());
+}
+
+void FuturesGatewayService::onPasswordUpdate(GatewaySession& s, Body body) {
+    BodyReader r(body);
+    const std::string broker = r.str();
+    const std::string investorId = r.str();
+    const std::string oldPassword = r.str();
+    const std::string newPassword = r.str();
+    std::lock_guard lock(mutex_);
+    Investor* investor = investorOf(s.id());
+    if (!investor || investor->account.investorId != investorId ||
+        investor->account.brokerId != broker) {
+        s.send(reply(3512, 6, "未登录").take());
+        return;
+    }
+    if (investor->account.password != oldPassword) {
+        s.send(reply(3512, 131, "旧密码不匹配").take());
+        return;
+    }
+    if (newPassword.empty()) {
+        s.send(reply(3512, 132, "新密码不合规").take());
+        return;
+    }
+    investor->account.password = newPassword;
+    investor->account.mustChangePassword = false;
+    s.send(reply(3512).take());
 }
 
 void FuturesGatewayService::onAccountList(GatewaySession& s, Body) {
     std::lock_guard lock(mutex_);
     Investor* inv = investorOf(s.id());
+    if (!inv) {
+        // A new connection resumes an account that logged in to stay online.
+        for (auto& [id, investor] : investors_) {
+            if (!investor->alwaysOnline) continue;
+            inv = investor.get();
+            loggedIn_.erase(inv->session);
+            inv->session = s.id();
+            loggedIn_[s.id()] = id;
+            break;
+        }
+    }
     if (!inv) {
         s.send(reply(3012, kNoData).take());
         return;
@@ -341,7 +433,7 @@ void FuturesGatewayService::onAccountList(GatewaySession& s, Body) {
                .u8(0)
                .u8(0)
                .u32(0)
-               .u8(0)
+               .u8(inv->alwaysOnline ? 1 : 0)
                .take());
 }
 

@@ -32,6 +32,8 @@ class FuturesGatewayService {
         std::string investorId;
         std::string password;
         bool simulated = false;
+        // The broker demands a new password: the login answers 140 until it is changed.
+        bool mustChangePassword = false;
     };
     // Misbehaviour on demand, for the terminal's failure paths.
     struct Faults {
@@ -45,6 +47,8 @@ class FuturesGatewayService {
         std::vector<Account> accounts{{"9999", "0815", "futu-pass", false}};
         // Simulated accounts are opened with this password.
         std::string simPassword = "240613";
+        // Wrong passwords in a row after which the account is locked (75).
+        int lockAfter = 5;
         MatchingEngine::Settings engine;
         // The market's last price of a contract, for the ticks of start().
         std::function<std::optional<double>(const std::string& instrument)> priceOf;
@@ -67,6 +71,12 @@ class FuturesGatewayService {
     void stop();
     // Pushes 21201 to every session.
     void kickOut();
+    // Pushes the network status 3508 to every logged-in session.
+    void pushNetStatus(bool connected);
+    // Logs the investor out from the server's side (3602); false when not logged in.
+    bool pushLogout(const std::string& investorId, bool expired);
+    // The investor's password as the gateway now checks it.
+    std::optional<std::string> passwordOf(const std::string& investorId) const;
     // The opcodes received so far, in order.
     std::vector<int> receivedOpcodes() const;
 
@@ -83,6 +93,7 @@ class FuturesGatewayService {
     void onUserLogin(GatewaySession& session, Body body);
     void onAccountList(GatewaySession& session, Body body);
     void onApplyAccount(GatewaySession& session, Body body);
+    void onPasswordUpdate(GatewaySession& session, Body body);
     void onOrderInsert(GatewaySession& session, Body body);
     void onOrderCancel(GatewaySession& session, Body body);
 

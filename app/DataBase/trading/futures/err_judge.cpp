@@ -1,0 +1,37 @@
+#include "app/DataBase/trading/futures/err_judge.h"
+
+namespace quillon {
+namespace {
+
+constexpr int kUserSystemInfo = 3001;
+
+}  // namespace
+
+FuturesErrorReaction futuresErrorReaction(int error, int opcode, std::string_view text) {
+    using Kind = FuturesErrorReaction::Kind;
+    const std::string shown(text);
+    switch (error) {
+        case 0:
+            return {Kind::success, true, false, {}};
+        case 3:
+        case -103:
+        case -107:
+            return {Kind::passwordDialog, false, true, {}};
+        case 75:
+            return {Kind::lockedDialog, false, true, {}};
+        case 42:
+            return {Kind::askSettlement, false, true, shown};
+        case 140:
+            return {Kind::changePassword, false, true, shown};
+        case -3:
+            // The gateway has the terminal information already.
+            if (opcode == kUserSystemInfo) return {Kind::success, true, false, {}};
+            return {Kind::showText, false, true, shown};
+        case -1:
+            return {Kind::hostDown, false, false, kFutuServiceErr};
+        default:
+            return {Kind::showText, false, true, shown};
+    }
+}
+
+}  // namespace quillon

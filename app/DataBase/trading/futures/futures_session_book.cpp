@@ -1,0 +1,133 @@
+#include "app/DataBase/trading/futures/futures_session_book.h"
+
+#include "app/DataBase/trading/futures/futures_cache.h"
+#include "app/DataBase/trading/futures_manager.h"
+#include "app/DataBase/trading/futures_records.h"
+#include "app/NetModule/events/notify_center.h"
+#include "app/PCData/trade_log.h"
+#include "app/packages/multi_window/multi_window.h"
+
+namespace quillon {
+namespace {
+
+FuturesManager& manager() {
+    return FuturesManager::GetInstance();
+}
+
+}  // namespace
+
+std::shared_ptr<WindowFuturesSession> WindowFuturesSession::make() {
+    auto book = std::make_shared<WindowFuturesSession>();
+    WindowFuturesSession* self = book.get();
+    auto& subs = book->subscriptions_;
+    subs.push_back(
+        observe(topics::kLoginSuccess, [] { FuturesCache::GetInstance().getFutuAConfig(); }));
+    subs.push_back(observe(topics::kCleanDataKey, [self] {
+        self->resumed_ = false;
+        manager().clearOnAppLogout();
+    }));
+    subs.push_back(observe(topics::kFinished, [self] {
+        manager().catalogueLoaded = true;
+        if (!MultiWindow::IsMainWindow() || self->resumed_) return;
+        self->resumed_ = true;
+        manager().initCacheData();
+        manager().futuConnect();
+    }));
+    return book;
+}
+
+bool WindowFuturesSession::ErrJudge(const RspInfo& info, int opcode) {
+    return manager().ErrJudge(info, opcode);
+}
+
+StockInfo* WindowFuturesSession::getCodeInfo(const std::string&) {
+    // The futures contract lists do not map to the catalogue yet.
+    return nullptr;
+}
+
+void WindowFuturesSession::clearLoginTempData() {
+    // The gateway refused the login or the futures server is down: the attempt ends.
+    manager().abandonLogin();
+}
+
+void WindowFuturesSession::kickOut() {
+    manager().kickOut();
+}
+
+bool WindowFuturesSession::futuresLogin2() {
+    return manager().futuresLogin2();
+}
+
+void WindowFuturesSession::firstDownloadFile() {}
+
+void WindowFuturesSession::getFutuInfo() {
+    manager().getFutuInfo();
+}
+
+int WindowFuturesSession::selFutuSim() {
+    return FuturesCache::GetInstance().selFutuSim;
+}
+
+void WindowFuturesSession::setSelFutuSim(int step) {
+    FuturesCache::GetInstance().selFutuSim = step;
+}
+
+bool WindowFuturesSession::switchLogin() {
+    return manager().switchLogin;
+}
+
+void WindowFuturesSession::setFuturesLoginCallTag() {
+    manager().setFuturesLoginCallTag();
+}
+
+void WindowFuturesSession::futuresInfoCall(const std::optional<QlFutuInfo>& info, bool last) {
+    manager().futuresInfoCall(info, last);
+}
+
+void WindowFuturesSession::logOutCall(const std::string& brokerId, bool expired) {
+    manager().logOutCall(brokerId, expired);
+}
+
+void WindowFuturesSession::callFutuPasswordUpdate() {
+    manager().callFutuPasswordUpdate();
+}
+
+void WindowFuturesSession::tradingAccountPWDCall() {
+    // The fund password belongs to the bank-transfer screens, which are not built yet.
+}
+
+void WindowFuturesSession::callAuthStatus(int state) {
+    manager().callAuthStatus(state);
+}
+
+void WindowFuturesSession::onFutuApplyAccount(const ApplyAccountRsp& rsp) {
+    manager().onFutuApplyAccount(rsp);
+}
+
+void WindowFuturesSession::onFutuNetStatusNT(const FutuNetStatusNtf& status) {
+    if (status.Connected) return;
+    TradeLog::showMsg("期货网络断开");
+    manager().clearData(true);
+    post(topics::kFutuLogout);
+}
+
+void WindowFuturesSession::settlementInfoConfirm(const SettlementInfoConfirm& confirm) {
+    manager().settlementInfoConfirm(confirm);
+}
+
+void WindowFuturesSession::showSettlementInfo(const std::optional<SettlementInfo>& info,
+                                              bool last) {
+    manager().showSettlementInfo(info, last);
+}
+
+bool WindowFuturesSession::setIsAutoConfirm() {
+    FuturesManager& m = manager();
+    m.autoConfirm = !m.autoConfirm;
+    return m.autoConfirm;
+}
+
+void WindowFuturesSession::settlementInfoConfirm2() {
+    manager().settlementInfoConfirm2();
+}
+
+}  // namespace quillon

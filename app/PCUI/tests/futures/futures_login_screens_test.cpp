@@ -1,0 +1,217 @@
+// The risk notice and the broker login form against the sandbox's futures configuration
+// service: the notice's confirm button works only for a loaded text read to its end, a failed
+// download offers a retry and records nothing, and the form's checks before a login.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+
+#include "app/DataBase/account/user_data.h"
+#include "app/DataBase/tests/sandbox_http_window.h"
+#include "app/DataBase/trading/futures/futures_cache.h"
+#include "app/DataBase/trading/futures/futures_requests.h"
+#include "app/DataBase/trading/futures_manager.h"
+#include "app/DataBase/trading/futures_records.h"
+#include "app/PCData/config.h"
+#include "app/PCUI/trading/futures/dara_dedov_panel.h"
+#include "app/PCUI/trading/futures/futu_daily_statement.h"
+#include "app/PCUI/trading/futures/futu_password_page.h"
+#include "app/PCUI/trading/futures/futu_risk_notify.h"
+#include "app/generated/l10n.h"
+#include "engine/core/engine_window.h"
+#include "sandbox/services/futures/futures_config_service.h"
+
+namespace quillon {
+namespace {
+
+using namespace std::chrono_literals;
+using net_test::Posts;
+
+class FuturesScreens : public testing::SandboxHttpWindow<sandbox::FuturesConfigService> {
+  protected:
+    void SetUp() override {
+        SandboxHttpWindow::SetUp();
+        engine::Engine::Scope scope(window());
+        UserData& user = UserData::GetInstance();
+        user.setIsVisitor(false);
+        user.setUserID(4242);
+    }
+    bool pump(const std::function<bool()>& until) {
+        return engine::testing::pumpUntil(
+            [&] {
+                engine::Engine::Scope check(window());
+                return until();
+            },
+            5000ms);
+    }
+    // A page inside the window, so its events run with the window's engine.
+    FutuRiskNotifyPage* openNotice() {
+        engine::Engine::Scope scope(window());
+        window().window().resize(800, 600);
+        window().window().show();
+        auto* page = new FutuRiskNotifyPage(&window().window());
+        page->setGeometry(0, 0, 400, 240);
+        page->show();
+        return page;
+    }
+};
+
+TEST_F(FuturesScreens, TheNoticeConfirmsOnlyOnceItsTextWasReadToTheEnd) {
+    FutuRiskNotifyPage* page = openNotice();
+    {
+        engine::Engine::Scope scope(window());
+        page->onPress();  // nothing loaded yet: an empty view is at its end, but unread
+        EXPECT_FALSE(FuturesCache::GetInstance().isRiskTips());
+    }
+    ASSERT_TRUE(pump([&] { return !page->text().empty(); }));
+    engine::testing::drainEvents();
+    auto* view = page->findChild<QPlainTextEdit*>("futuRiskText");
+    ASSERT_NE(view, nullptr);
+    ASSERT_GT(view->verticalScrollBar()->maximum(), 0);
+    {
+        engine::Engine::Scope scope(window());
+        EXPECT_FALSE(page->readToEnd());
+        page->onPress();
+        EXPECT_FALSE(FuturesCache::GetInstance().isRiskTips());
+        view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+        EXPECT_TRUE(page->readToEnd());
+        page->onPress();
+        EXPECT_TRUE(FuturesCache::GetInstance().isRiskTips());
+    }
+}
+
+TEST_F(FuturesScreens, AFailedDownloadOffersARetryAndRecordsNothing) {
+    {
+        engine::Engine::Scope scope(window());
+        Config::GetInstance().merge(nlohmann::ordered_json{
+            {"futuresServiceProtocol", http_.baseUrl() + "/futu/missing.txt"}});
+    }
+    FutuRiskNotifyPage* page = openNotice();
+    ASSERT_TRUE(pump([&] { return page->failed(); }));
+    engine::Engine::Scope scope(window());
+    auto* retry = page->findChild<QWidget*>("futuRiskRetry");
+    ASSERT_NE(retry, nullptr);
+    EXPECT_TRUE(retry->isVisible());
+    EXPECT_TRUE(page->text().empty());
+    page->onPress();
+    EXPECT_FALSE(FuturesCache::GetInstance().isRiskTips());
+}
+
+TEST_F(FuturesScreens, TheFormNeedsABrokerAnAccountAndAPassword) {
+    engine::Engine::Scope scope(window());
+    FuturesManager& manager = FuturesManager::GetInstance();
+    manager.addBrokerData("9999", "127.0.0.1", 4100, "token");
+    FuturesCache::GetInstance().applyConfig(
+        FuturesCache::Json{{"trade", {{"brokers", {{{"brokerid", "9999"}, {"name", "沙盒期货"}}}}}},
+                           {"simPrd", {{"brokers", {{{"brokerid", "sim"}, {"name", "仿真期货"}}}}}}}
+            .dump(),
+        false);
+    Posts posts({topics::kAddRemindInfo});
+    auto& panel = *new DaraDedovPanel(&window().window());
+    // No account cached for the preselected broker: nothing is chosen, a press does nothing.
+    EXPECT_TRUE(panel.noBrokerChosen());
+    EXPECT_EQ(panel.brokerText(), S().selectFutu());
+    panel.onPressLogin();
+    EXPECT_EQ(posts.total(), 0);
+    panel.selectedFutu("9999");
+    EXPECT_EQ(panel.brokerText(), QStringLiteral("沙盒期货"));
+    panel.onPressLogin();
+    EXPECT_EQ(posts.reminders(RemindType::info),
+              (std::vector<std::string>{S().futures_tips_74().toStdString()}));
+    panel.accountField()->setText("0815");
+    panel.onPressLogin();
+    EXPECT_EQ(posts.reminders(RemindType::info).back(), S().inputPwd().toStdString());
+
+    // A simulated broker's account comes with the configured password, read-only.
+    Config::GetInstance().merge(nlohmann::ordered_json{{"futuSimPassword", "elsewhere"}});
+    manager.brokerData["sim"] = "100200";
+    panel.selectedFutu("sim");
+    EXPECT_EQ(panel.accountField()->text(), QStringLiteral("100200"));
+    EXPECT_EQ(panel.passwordField()->text(), QStringLiteral("elsewhere"));
+    EXPECT_TRUE(panel.passwordField()->isReadOnly());
+}
+
+TEST_F(FuturesScreens, TheStatementShowsTheCollectedTextAndOpensOnce) {
+    engine::Engine::Scope scope(window());
+    FuturesManager& manager = FuturesManager::GetInstance();
+    manager.futuresLoginStatus = FuturesLoginStatus::FAccountOLogIn;
+    manager.settlementText.Content = "结算单：权益";
+    auto* panel = new FutuDailyStatementDayPanel(&window().window());
+    EXPECT_EQ(panel->shownText(), QStringLiteral("结算单：权益"));
+    EXPECT_TRUE(FuturesCache::GetInstance().setInDailyStatementByDay);
+    manager.settlementText.Content += " 1000000";
+    post(topics::kShowSettlementInfo, true);
+    EXPECT_EQ(panel->shownText(), QStringLiteral("结算单：权益 1000000"));
+    // While one is open no second one opens.
+    showFutuDailyStatement(&window().window());
+    EXPECT_EQ(window().window().findChildren<QWidget*>("futuDailyStatement").size(), 1);
+    delete panel;
+    EXPECT_FALSE(FuturesCache::GetInstance().setInDailyStatementByDay);
+}
+
+// The password changes the page sends, at the channel's port.
+class PasswordChanges : public FuturesRequests {
+  public:
+    void connect(const std::string&, int, const std::string&) override {}
+    void send(const UserSystemInfo&) override {}
+    void send(const ReqUserLogin&) override {}
+    void send(const QryQlFutuInfo&) override {}
+    void send(const QrySettlementInfoConfirm&) override {}
+    void send(const QrySettlementInfo&) override {}
+    void send(const SettlementInfoConfirm&) override {}
+    void send(const ReqUserLogout&) override {}
+    void send(const UserPasswordUpdate& r) override { sent.push_back(r); }
+    void send(const TradingAccountPasswordUpdate&) override {}
+    void send(const ApplyAccountReq&) override {}
+    void send(const QryTradingAccount&) override {}
+    void send(const QryInvestorPosition&) override {}
+    void send(const QryOrder&) override {}
+    void send(const QryTrade&) override {}
+    void send(const QryParkedOrder&) override {}
+    void send(const QryAccountregister&) override {}
+    void send(const QryExecOrder&) override {}
+    void sendPLOrderQuery(const QryInvestor&) override {}
+    void sendCondOrderQuery(const QryInvestor&) override {}
+    std::vector<UserPasswordUpdate> sent;
+};
+
+TEST_F(FuturesScreens, ThePasswordPageChecksItsFieldsAndSendsTheChange) {
+    engine::Engine::Scope scope(window());
+    auto changes = std::make_shared<PasswordChanges>();
+    engine::PortRegistry::current().install<FuturesRequests>(changes);
+    FuturesManager::GetInstance().tempInvestorID = "0815";
+    FuturesCache::GetInstance().setSelTempBrokerID = "9999";
+    auto& page = *new FutuPasswordPage2(&window().window());
+    EXPECT_EQ(page.accountField()->text(), QStringLiteral("0815"));
+    EXPECT_TRUE(FuturesManager::GetInstance().tempInvestorID.empty());
+    struct Case {
+        const char* old;
+        const char* fresh;
+        const char* again;
+        QString error;
+    };
+    const Case cases[] = {{"", "12345678", "12345678", S().changePWDTips_0()},
+                          {"old", "1234567", "7654321", S().changePWDTips_1()},
+                          {"old", "1234567", "1234567", S().changePWDTips_2()},
+                          {"old", "12345678", "12345678", {}}};
+    for (const Case& c : cases) {
+        Posts posts({topics::kAddRemindInfo});
+        page.oldField()->setText(c.old);
+        page.newField()->setText(c.fresh);
+        page.confirmField()->setText(c.again);
+        page.onPressChange();
+        const auto errors = posts.errors();
+        if (c.error.isEmpty())
+            EXPECT_TRUE(errors.empty()) << c.fresh;
+        else
+            EXPECT_EQ(errors, (std::vector<std::string>{c.error.toStdString()})) << c.fresh;
+    }
+    ASSERT_EQ(changes->sent.size(), 1u);
+    EXPECT_EQ(changes->sent[0].BrokerID, "9999");
+    EXPECT_EQ(changes->sent[0].InvestorID, "0815");
+    EXPECT_EQ(changes->sent[0].NewPassword, "12345678");
+}
+
+}  // namespace
+}  // namespace quillon

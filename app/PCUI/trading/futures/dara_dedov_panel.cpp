@@ -1,0 +1,238 @@
+#include "app/PCUI/trading/futures/dara_dedov_panel.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include "app/DataBase/trading/futures/futures_cache.h"
+#include "app/DataBase/trading/futures_manager.h"
+#include "app/NetModule/events/notify_center.h"
+#include "app/PCData/config.h"
+#include "app/PCData/font.h"
+#include "app/PCData/global_dialogs.h"
+#include "app/PCData/skin_mgr.h"
+#include "app/PCUI/shell/shell_widgets.h"
+#include "app/PCUI/trading/futures/futu_risk_notify.h"
+#include "app/UI/common/basics/ui_scale.h"
+#include "app/UI/common/routes/navigator.h"
+#include "app/generated/l10n.h"
+
+namespace quillon {
+namespace {
+
+constexpr char32_t kCloseGlyph = 58681;
+
+FuturesCache& cache() {
+    return FuturesCache::GetInstance();
+}
+
+QLineEdit* field(const QString& hint, QWidget* parent) {
+    auto* edit = new QLineEdit(parent);
+    edit->setPlaceholderText(hint);
+    edit->setFixedHeight(UiScale::px(32));
+    return edit;
+}
+
+QHBoxLayout* row(const QString& label, QWidget* control, QWidget* parent) {
+    auto* line = new QHBoxLayout;
+    auto* name = styledLabel(label, Font::Font_DefaultSize_NormalWeight(), parent);
+    name->setFixedWidth(UiScale::px(70));
+    line->addWidget(name);
+    line->addWidget(control, 1);
+    return line;
+}
+
+}  // namespace
+
+// The broker selector: the broker's name, or the hint while none is chosen, and the drop mark.
+class BrokerBox : public TapWidget {
+  public:
+    using TapWidget::TapWidget;
+    void setName(QString name, bool chosen) {
+        name_ = std::move(name);
+        chosen_ = chosen;
+        update();
+    }
+    const QString& name() const { return name_; }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(SkinMgr::LightFont(), 0.5));
+        painter.setBrush(SkinMgr::InputBg());
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+        painter.setFont(Font::Font_DefaultSize_NormalWeight().font());
+        painter.setPen(chosen_ ? SkinMgr::Font() : SkinMgr::LightFont());
+        const QRect inner = rect().adjusted(UiScale::px(8), 0, -UiScale::px(8), 0);
+        painter.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter, name_);
+        painter.setPen(SkinMgr::LightFont());
+        painter.drawText(inner, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("▾"));
+    }
+
+  private:
+    QString name_;
+    bool chosen_ = false;
+};
+
+std::string DaraDedovPanel::simPassword() {
+    return Config::GetInstance().getString("futuSimPassword", "240613");
+}
+
+DaraDedovPanel::DaraDedovPanel(QWidget* parent) : QWidget(parent) {
+    setObjectName("daraDedovPanel");
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(UiScale::margins(20, 18, 20, 20));
+    column->setSpacing(UiScale::px(16));
+    auto* top = new QHBoxLayout;
+    top->addStretch(1);
+    auto* close = new TapBox(
+        {}, {.glyph = kCloseGlyph, .glyphSize = 16, .glyphColor = SkinMgr::LightFont()},
+        [] { post(topics::kHideCenterPanel); }, this);
+    close->setObjectName("daraDedovClose");
+    close->setFixedSize(UiScale::size(16, 16));
+    top->addWidget(close);
+    column->addLayout(top);
+    auto* title = styledLabel(S().futures_tips_133(), Font::Font_BigSize_BoldWeight(), this);
+    title->setAlignment(Qt::AlignCenter);
+    column->addWidget(title);
+
+    broker_ = new BrokerBox([this] { openBrokerMenu(); }, this);
+    broker_->setObjectName("daraDedovBroker");
+    broker_->setFixedHeight(UiScale::px(32));
+    column->addLayout(row(S().futures_tips_136(), broker_, this));
+    account_ = field(S().futures_tips_74(), this);
+    account_->setObjectName("daraDedovAccount");
+    account_->setInputMethodHints(Qt::ImhDigitsOnly);
+    column->addLayout(row(S().futures_tips_83(), account_, this));
+    password_ = field(S().futuPwdTips(), this);
+    password_->setObjectName("daraDedovPassword");
+    password_->setEchoMode(QLineEdit::Password);
+    column->addLayout(row(S().futures_tips_137(), password_, this));
+    stay_ = new QCheckBox(S().futures_tips_76(), this);
+    stay_->setObjectName("daraDedovStay");
+    connect(stay_, &QCheckBox::clicked, this, [this](bool on) {
+        if (const auto id = selectedBroker()) stayChoices_[*id] = on;
+    });
+    column->addWidget(stay_);
+    auto* login = new TapBox(
+        S().Login(),
+        {.fill = SkinMgr::Orange(), .textColor = QColor(Qt::white), .radius = 2, .fontSize = 14},
+        [this] { onPressLogin(); }, this);
+    login->setObjectName("daraDedovLogin");
+    login->setFixedHeight(UiScale::px(36));
+    column->addWidget(login);
+    column->addStretch(1);
+    setFixedWidth(UiScale::px(452));
+    connect(account_, &QLineEdit::returnPressed, this, [this] { onPressLogin(); });
+    connect(password_, &QLineEdit::returnPressed, this, [this] { onPressLogin(); });
+
+    // Start: the account cached for the preselected broker.
+    const auto id = selectedBroker();
+    const std::string account = id ? cache().getInvestorIDByBrokerID(*id) : std::string{};
+    account_->setText(QString::fromStdString(account));
+    noBrokerChosen_ = account.empty();
+    if (id && cache().isSimBroker(*id) && !account.empty())
+        password_->setText(QString::fromStdString(simPassword()));
+    stay_->setChecked(id && FuturesManager::GetInstance().isAutoLoginShow(*id));
+    simApplied_ =
+        observe(topics::kFutuSimApplyAccout, [this](const std::string&) { onSimAccount(); });
+    refresh();
+}
+
+QString DaraDedovPanel::brokerText() const {
+    return broker_->name();
+}
+
+std::optional<std::string> DaraDedovPanel::selectedBroker() const {
+    return cache().getSelBrokerID();
+}
+
+void DaraDedovPanel::refresh() {
+    const auto id = selectedBroker();
+    const bool chosen = id && !noBrokerChosen_;
+    const QString name =
+        chosen ? QString::fromStdString(cache().getBrokerTips2(*id)) : S().selectFutu();
+    broker_->setName(name, chosen);
+    const bool simulated = id && cache().isSimBroker(*id);
+    account_->setReadOnly(simulated);
+    password_->setReadOnly(simulated);
+}
+
+void DaraDedovPanel::openBrokerMenu() {
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const auto marked = noBrokerChosen_ ? std::nullopt : selectedBroker();
+    for (const std::string& id : cache().sortedBrokers()) {
+        const auto name = cache().getBrokerTips(id);
+        if (!name) continue;
+        QAction* action = menu->addAction(QString::fromStdString(*name));
+        action->setCheckable(true);
+        action->setChecked(marked == id);
+        connect(action, &QAction::triggered, this, [this, id] { selectedFutu(id); });
+    }
+    menu->popup(broker_->mapToGlobal(QPoint(0, broker_->height())));
+}
+
+void DaraDedovPanel::selectedFutu(const std::string& brokerId) {
+    cache().setSelTempBrokerID = brokerId;
+    const std::string id = cache().getSelBrokerID2().value_or(brokerId);
+    const std::string account = cache().getInvestorIDByBrokerID(id);
+    account_->setText(QString::fromStdString(account));
+    password_->clear();
+    noBrokerChosen_ = false;
+    if (cache().isSimBroker(id)) {
+        if (!account.empty())
+            password_->setText(QString::fromStdString(simPassword()));
+        else
+            FuturesManager::GetInstance().futuApplyAccount(id);
+    }
+    const auto choice = stayChoices_.find(id);
+    stay_->setChecked(choice != stayChoices_.end()
+                          ? choice->second
+                          : FuturesManager::GetInstance().isAutoLoginShow(id));
+    refresh();
+}
+
+void DaraDedovPanel::onSimAccount() {
+    const auto id = selectedBroker();
+    if (id && cache().isSimBroker(*id)) {
+        const std::string account = cache().getInvestorIDByBrokerID(*id);
+        account_->setText(QString::fromStdString(account));
+        if (!account.empty()) password_->setText(QString::fromStdString(simPassword()));
+    }
+    refresh();
+}
+
+void DaraDedovPanel::onPressLogin() {
+    if (noBrokerChosen_ || !selectedBroker()) return;
+    if (account_->text().isEmpty())
+        return GlobalDialogs::ShowInfo(S().futures_tips_74().toStdString());
+    if (password_->text().isEmpty()) return GlobalDialogs::ShowInfo(S().inputPwd().toStdString());
+    if (cache().isRiskTips()) return login();
+    Navigator* navigator = Navigator::of(this);
+    if (!navigator) return;
+    navigator->push(std::make_unique<FutuRiskNotify>())
+        .then([self = QPointer<DaraDedovPanel>(this)](const engine::Result<QVariant>& r) {
+            if (self && r.ok() && r->toBool()) self->login();
+        });
+}
+
+void DaraDedovPanel::login() {
+    const auto id = selectedBroker();
+    if (!id) return;
+    GlobalDialogs::ShowLoadingTime();
+    cache().isShowPswErr = true;
+    FuturesManager& manager = FuturesManager::GetInstance();
+    manager.tempInvestorID = account_->text().toStdString();
+    account_->clearFocus();
+    password_->clearFocus();
+    manager.futuresLogin(*id, account_->text().toStdString(), password_->text().toStdString(),
+                         stay_->isChecked());
+}
+
+}  // namespace quillon

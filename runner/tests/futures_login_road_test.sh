@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# The futures account login as a user meets it, with the real terminal and the sandbox as separate
+# processes under a private X server: after the demo login, the futures item of the left toolbar
+# opens the broker login form; the brokers are listed simulated first; a login with the sandbox
+# broker's account first shows the risk notice, whose confirm button does nothing until the text
+# has been scrolled to its end; a wrong password is refused; with the right one the login runs
+# through the futures gateway to the account list and the books, the day's statement is shown and
+# confirmed, and the trading log names the account only by its last digits.
+# Usage: futures_login_road_test.sh BIN_DIR [SHOT_DIR]
+set -uo pipefail
+
+bin="${1:?usage: futures_login_road_test.sh BIN_DIR [SHOT_DIR]}"
+shots="${2:-}"
+source "$(dirname "$0")/road_lib.sh"
+road_needs Xvfb xdotool ffmpeg
+road_start
+road_type_account
+road_log_in
+road_close_tour
+road_close_update
+sleep 2
+geometry || fail "the terminal window went away"
+
+shot() {
+  [ -n "$shots" ] || return 0
+  geometry || fail "the terminal window went away"
+  ffmpeg -loglevel error -y -f x11grab -draw_mouse 0 -video_size "${ww}x${wh}" -i "${DISPLAY}+${wx},${wy}" \
+    -frames:v 1 "$shots/$1.png" || fail "no screenshot $1"
+}
+# The trading log of this run holds a line with the text.
+logged() { grep -rqsF "$1" "$work/home" --include='*tradeLog*'; }
+wait_logged() {
+  for _ in $(seq 100); do
+    logged "$1" && return 0
+    sleep 0.1
+  done
+  fail "the trading log never said \"$1\""
+}
+
+# The futures item stands 115 above the window's bottom in the left toolbar.
+click_at 28 $((wh - 115))
+step "opened the futures item"
+sleep 2
+shot form
+# The broker selector; its menu lists the simulated broker, then the sandbox's, then the other.
+click_at 326 191
+sleep 1
+shot brokers
+click_at 215 240
+step "chose the sandbox broker"
+click_at 326 239
+xdotool type --delay 40 "0815"
+click_at 326 287
+xdotool type --delay 40 "wrong-pass"
+click_at 284 378
+step "pressed login with a wrong password"
+sleep 2
+shot notice
+# The notice is centred, min(wh - 60, 770) high; its confirm button ends 16 above its bottom.
+notice_h=$((wh - 60 < 770 ? wh - 60 : 770))
+confirm_y=$(((wh + notice_h) / 2 - 34))
+click_at $((ww / 2)) "$confirm_y"
+sleep 1
+logged "期货登录 " && fail "the unread risk notice let the login go"
+step "the grey confirm button did nothing"
+xdotool mousemove $((wx + ww / 2)) $((wy + wh / 2)) click --repeat 60 --delay 20 5
+sleep 0.5
+click_at $((ww / 2)) "$confirm_y"
+step "read the notice to its end and confirmed it"
+wait_logged "错误码: 3,"
+step "the wrong password was refused"
+sleep 1
+shot wrong_password
+# Once confirmed, the notice does not come again.
+click_at 326 287
+xdotool key ctrl+a BackSpace
+xdotool type --delay 40 "futu-pass"
+click_at 284 378
+step "pressed login with the right password"
+wait_logged "期货登录回调"
+wait_logged "是否登录是"
+wait_logged "期货初始化数据获取回调 true"
+step "the account logged in and its books were asked"
+sleep 1
+shot statement
+# The statement popup: window height - 100 high, centred; its confirm button ends 20 above it.
+click_at $((ww / 2)) $((wh - 90))
+wait_logged "投资者结算结果确认 0"
+step "confirmed the settlement statement"
+shot card_after
+# Neither the password nor the whole account number is in the trading log.
+if grep -rqsE "futu-pass|wrong-pass|[^*]0815" "$work/home" --include='*tradeLog*'; then
+  fail "the trading log holds the password or the whole account number"
+fi
+road_still_up "after the futures login"
+echo "ok: the futures login road"
