@@ -157,7 +157,7 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 alive && fail "the terminal did not end after 退出"
-step "quit the terminal"
+echo "step: quit the terminal"
 stored_as 1 || fail "the chart list written at exit lost the period or the indicators"
 road_start_terminal
 for _ in $(seq 300); do

@@ -137,7 +137,7 @@ start_again() {
 }
 
 quit_terminal
-step "quit the terminal"
+echo "step: quit the terminal"
 start_again
 count="$(lines_on_chart restarted)"
 [ "$count" -eq 1 ] || fail "after a restart the chart shows $count lines, not the one drawn last"
@@ -148,7 +148,7 @@ quit_terminal
 find "$work/home/data" -path '*/drawing/*' -type f >"$work/drawing_files"
 grep -q . "$work/drawing_files" || fail "the terminal kept no drawing file"
 xargs -r rm -f <"$work/drawing_files"
-step "removed the terminal's drawing files"
+echo "step: removed the terminal's drawing files"
 start_again
 count="$(lines_on_chart from_sandbox)"
 [ "$count" -eq 1 ] || fail "from the sandbox's copy the chart shows $count lines, not the one drawn last"
