@@ -183,7 +183,9 @@ void start(Engine& engine, const EncodableValue& args, std::unique_ptr<MethodRep
                              qWarning("screen recorder: ffmpeg ended with %d: %s", code,
                                       process->property("diagnostics").toByteArray().constData());
                          }
-                         recording().answer();
+                         // The application ends a handed-over ffmpeg as it goes: nothing is
+                         // left to answer then.
+                         if (Application::instance()) recording().answer();
                          process->deleteLater();
                      });
     auto answer = std::make_shared<std::unique_ptr<MethodReply>>(std::move(reply));
