@@ -105,16 +105,15 @@ void FutureOptionData::download(const std::string& url, StockInfo& stock) {
                 LogUtils::e("option chains: " + key + " left the catalogue before its chain came");
                 return;
             }
-            StockInfo& stock = *found;
             // A chain asked for since then owns the pairs; this answer only refreshes the cache.
             const bool current = url == requested_;
             if (status != kOk) {
-                if (current) post(topics::kFutureOptionFail, &stock);
+                if (current) post(topics::kFutureOptionFail, found);
                 return;
             }
             const std::string text(DataHttp::textOf(body));
             cache(url, text);
-            if (current) decodeData(text, stock);
+            if (current) decodeData(text, *found);
         });
 }
 
