@@ -250,16 +250,16 @@ QWidget* IndicatorSettingPage::buildBody(double fPadding) {
     if (!setting.vtLineTitle.empty()) column->addSpacing(px(8));
     for (std::size_t k = 0; k < setting.vtLineTitle.size(); ++k) {
         if (setting.vtLineTitle[k].empty() || k >= setting.vtLine.size()) continue;
-        auto* row = new QHBoxLayout;
-        row->setSpacing(px(4));
+        auto* lineRow = new QHBoxLayout;
+        lineRow->setSpacing(px(4));
         auto* check = new RoundCheckBox(
             setting.vtLine[k].visible, [this, k](bool v) { state_->setLineVisible(k, v); }, 16,
             QMarginsF());
         checks_[k] = check;
-        row->addWidget(check);
+        lineRow->addWidget(check);
         QLabel* l = label(QString::fromStdString(setting.vtLineTitle[k]), small);
         l->setFixedHeight(px(32));
-        row->addWidget(l, 1);
+        lineRow->addWidget(l, 1);
         auto* style = new TapBox(
             QSize(px(180), px(32)),
             [this, k](QPainter& p, const QRectF& r, bool) {
@@ -279,8 +279,8 @@ QWidget* IndicatorSettingPage::buildBody(double fPadding) {
             [this, k] { onPressLineColor(k); });
         styleBoxes_.resize(k + 1);
         styleBoxes_[k] = style;
-        row->addWidget(style);
-        column->addLayout(row);
+        lineRow->addWidget(style);
+        column->addLayout(lineRow);
     }
     column->addStretch();
     return body;
