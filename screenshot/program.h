@@ -1,12 +1,13 @@
 #pragma once
 
 #include <QApplication>
+#include <chrono>
 
 #include "screenshot/capture_view.h"
 
 namespace quillon::screenshot {
 
-// How the program ends.
+// How the program ends; the terminal logs every code but 0 with its meaning.
 enum class ExitCode : int {
     // The capture ended (saved, copied or cancelled), or another copy took the arguments.
     Done = 0,
@@ -33,7 +34,13 @@ void installLogHandler();
 // The exit code once the event loop returned `loopResult` after the capture ended so.
 ExitCode exitCodeAfterLoop(int loopResult, CaptureOutcome outcome);
 
-// The whole program: single instance, forwarding, the window and its loop.
+// Where no clipboard manager takes a copied picture over (a bare X11 session), the picture
+// lives only as long as this program: after the capture it waits until another program owns
+// the clipboard, or `patience` has passed. Returns at once when this program does not own it.
+void holdCopiedPicture(QApplication& app, std::chrono::milliseconds patience);
+
+// The whole program: single instance, forwarding, the window and its loop, then the hold of a
+// copied picture.
 int runScreenshot(int argc, char** argv);
 
 }  // namespace quillon::screenshot

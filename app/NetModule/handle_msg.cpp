@@ -4,12 +4,15 @@
 #include <array>
 #include <random>
 
+#include <fmt/format.h>
+
 #include "app/NetModule/TransactionMsg/handle_futures_metal_msg.h"
 #include "app/NetModule/TransactionMsg/handle_icbc_metal_msg.h"
 #include "app/NetModule/TransactionMsg/handle_trade_msg.h"
 #include "app/NetModule/opcodes.h"
 #include "app/PCData/NetModule/msg_packet.h"
 #include "app/PCData/NetModule/socket_helper.h"
+#include "app/PCData/log_utils.h"
 #include "app/packages/multi_window/multi_window.h"
 
 namespace quillon {
@@ -81,6 +84,10 @@ void HandleMsg::dispatch(MsgPacket& packet, int opcode) {
             // Futures opcodes count only from the futures gateway itself.
             if (packet.iSenderId() == SocketHelper::kFutuSocketId)
                 HandleFuturesMetalMsg::GetInstance().HandleMessage(packet);
+            else
+                LogUtils::e(fmt::format(
+                    "failed handle function by iSenderId error, (opcode:{}),len:{}, sendID:{}",
+                    opcode, packet.iContentLen().value_or(0), packet.iSenderId()));
             return;
         default:
             break;

@@ -19,6 +19,7 @@
 #include "app/packages/oss_client/oss_settings.h"
 #include "app/packages/platform/target_platform.h"
 #include "app/packages/window_size/window_size_utils.h"
+#include "engine/core/bound.h"
 #include "engine/core/ports.h"
 #include "engine/core/singleton.h"
 #include "engine/core/unawaited.h"
@@ -155,6 +156,54 @@ bool GlobalProcesses::startProgram(const std::string& program,
     return starter ? starter(program, args) : defaultStart(program, args);
 }
 
+bool GlobalProcesses::startProgram(const std::string& program, const std::vector<std::string>& args,
+                                   OnExit onExit) {
+    if (state().starter) return state().starter(program, args);
+    if (!QFileInfo(QString::fromStdString(program)).isExecutable()) {
+        LogUtils::e("cannot start " + program + ": no such program");
+        return false;
+    }
+    // Owned by the window's engine until it ends; its output goes where this program's goes.
+    auto* process = new QProcess(&engine::Engine::requireCurrent());
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->setProgram(QString::fromStdString(program));
+    QStringList list;
+    for (const std::string& arg : args)
+        list << QString::fromStdString(arg);
+    process->setArguments(list);
+    engine::connectBound(
+        process, &QProcess::finished, process,
+        [process, onExit = std::move(onExit)](int code, QProcess::ExitStatus status) {
+            process->deleteLater();
+            if (onExit) onExit(status == QProcess::NormalExit ? code : -1);
+        });
+    engine::connectBound(process, &QProcess::errorOccurred, process,
+                         [process, program](QProcess::ProcessError error) {
+                             if (error != QProcess::FailedToStart) return;
+                             LogUtils::e("cannot start " + program);
+                             process->deleteLater();
+                         });
+    process->start();
+    return true;
+}
+
+std::string GlobalProcesses::screenshotExitMeaning(int exitCode) {
+    switch (exitCode) {
+        case 0:
+            return "the capture ended";
+        case 1:
+            return "its window could not be made or its event loop failed";
+        case 2:
+            return "another copy runs but did not take the arguments";
+        case 3:
+            return "the display does not let a program grab the screen";
+        case -1:
+            return "it crashed";
+        default:
+            return "unknown";
+    }
+}
+
 std::string GlobalProcesses::captureRectList(std::span<const Rect> areas) {
     std::string text = "[";
     for (std::size_t i = 0; i < areas.size(); ++i) {
@@ -191,7 +240,12 @@ void GlobalProcesses::capture() {
         }
         post(topics::kCaptureEx, rect.value());
         const std::vector<Rect> list = areas ? areas->list() : std::vector<Rect>{};
-        if (!startProgram(screenshotProgram(), {"--shot", captureRectList(list)}))
+        const auto ended = [](int code) {
+            if (code != 0)
+                LogUtils::e("capture: the screenshot program ended with " + std::to_string(code) +
+                            ": " + screenshotExitMeaning(code));
+        };
+        if (!startProgram(screenshotProgram(), {"--shot", captureRectList(list)}, ended))
             LogUtils::e("capture: the screenshot program did not start");
     });
 }

@@ -44,11 +44,23 @@ struct GlobalProcesses {
         std::function<bool(const std::string& program, const std::vector<std::string>& args)>;
     static void setProgramStarter(ProgramStarter starter);
     static bool startProgram(const std::string& program, const std::vector<std::string>& args);
+    // Starts a program that is followed to its end: `onExit` gets its exit code (-1 when it
+    // crashed), with the window's engine current. An installed starter starts it unfollowed.
+    using OnExit = std::function<void(int exitCode)>;
+    static bool startProgram(const std::string& program, const std::vector<std::string>& args,
+                             OnExit onExit);
 
     // [[left,top,right,bottom],...] without spaces, reals with a fractional part.
     static std::string captureRectList(std::span<const Rect> areas);
     // The screenshot program next to the executable.
     static std::string screenshotProgram();
+    // What an exit code of the screenshot program means: 0 the capture ended (saved, copied or
+    // cancelled) or a running copy took the arguments; 1 its window could not be made or its
+    // loop failed; 2 a copy runs but did not take the arguments; 3 the display does not let a
+    // program grab the screen.
+    static std::string screenshotExitMeaning(int exitCode);
+    // Starts the screenshot program with the window's capture areas; an exit code other than 0
+    // is logged with its meaning.
     static void capture();
 
     static void openUrlWithC(const std::string& url, const std::string& strTitle = "澜策",

@@ -99,5 +99,30 @@ TEST_F(ShotProgramOnX11, TheCaptureWindowIsTopMostOffTheTaskBarAndTakesASecondSt
     EXPECT_EQ(ended(*third), int(ExitCode::Done)) << thirdLog.toStdString();
 }
 
+TEST_F(ShotProgramOnX11, ACopiedPictureStaysOnOfferUntilAnotherProgramTakesTheClipboard) {
+    // No clipboard manager runs on the private server: the copy lives in the program.
+    const auto copyArea = [&](QProcess& copy, QString& log) {
+        EXPECT_TRUE(says(copy, "ready to capture: 1 capturable area(s)", log)) << log.toStdString();
+        EXPECT_EQ(QProcess::execute("xdotool", {"mousemove", "50", "30", "click", "1"}), 0);
+        EXPECT_TRUE(display_.press("Return"));
+        EXPECT_TRUE(says(copy, "stays on offer", log)) << log.toStdString();
+    };
+    auto first = start({"--shot", "[[10.0,10.0,110.0,60.0]]"});
+    QString firstLog;
+    copyArea(*first, firstLog);
+    EXPECT_FALSE(pumpUntil([&] { return first->state() == QProcess::NotRunning; },
+                           std::chrono::milliseconds(1000)));
+
+    // A new start is the running copy at once; its own copy takes the clipboard over.
+    auto second = start({"--shot", "[[10.0,10.0,110.0,60.0]]"});
+    QString secondLog;
+    copyArea(*second, secondLog);
+    EXPECT_TRUE(says(*first, "another program took the clipboard", firstLog))
+        << firstLog.toStdString();
+    EXPECT_EQ(ended(*first), int(ExitCode::Done)) << firstLog.toStdString();
+    // Nobody takes the second one's: it ends after its wait.
+    EXPECT_EQ(ended(*second), int(ExitCode::Done)) << secondLog.toStdString();
+}
+
 }  // namespace
 }  // namespace quillon::screenshot

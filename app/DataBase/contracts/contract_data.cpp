@@ -127,15 +127,15 @@ void ContractData::getInfo(const StockInfo& stock, bool bDownload) {
     if (!bDownload && GlobalFiles::IsFileExist(*path)) {
         const std::optional<std::vector<std::uint8_t>> file = GlobalFiles::GetFileData(*path);
         Decoded decoded = decodeData(file ? *file : std::vector<std::uint8_t>{});
-        if (!decoded.ok) {
-            LogUtils::e("contract: the cached file " + *path + " cannot be read");
+        if (decoded.ok) {
+            // Answered after the caller returns, as a download would be.
+            engine::singleShot(
+                std::chrono::milliseconds(0), &engine::Engine::requireCurrent(),
+                [pairs = std::move(decoded.pairs)]() mutable { postInfo(std::move(pairs)); });
             return;
         }
-        // Answered after the caller returns, as a download would be.
-        engine::singleShot(
-            std::chrono::milliseconds(0), &engine::Engine::requireCurrent(),
-            [pairs = std::move(decoded.pairs)]() mutable { postInfo(std::move(pairs)); });
-        return;
+        LogUtils::e("contract: the cached file " + *path + " cannot be read; downloading it again");
+        GlobalFiles::DeleteDataFile(*path);
     }
     downloadFile(market, codeName, *path);
 }
@@ -156,13 +156,15 @@ void ContractData::downloadFile(const std::string& market, const std::string& co
                 postInfo(ContractPairs{});
                 return;
             }
-            if (!GlobalFiles::SaveToFile(body, path))
-                LogUtils::e("contract: " + path + " could not be written");
+            // Only a body that decodes is kept: an error page or a cut file would otherwise
+            // answer every later request from the cache.
             Decoded decoded = decodeData(body);
             if (!decoded.ok) {
                 LogUtils::e("contract: the downloaded file for " + path + " cannot be read");
                 return;
             }
+            if (!GlobalFiles::SaveToFile(body, path))
+                LogUtils::e("contract: " + path + " could not be written");
             postInfo(std::move(decoded.pairs));
         });
 }

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <charconv>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
@@ -38,6 +39,7 @@ std::optional<std::int64_t> savedAt(std::string_view name) {
 FutureOptionData::FutureOptionData() : now_([] { return QDateTime::currentMSecsSinceEpoch(); }) {}
 
 void FutureOptionData::loadCacheFile() {
+    indexLoaded_ = true;
     fileCache_.clear();
     const std::string text = GlobalFiles::GetFileString(kCacheIndex);
     if (text.empty()) return;
@@ -70,8 +72,12 @@ std::optional<std::string> FutureOptionData::address(const StockInfo& stock) con
 }
 
 void FutureOptionData::getFile(StockInfo& stock) {
+    // The index is read by the first request, so files of earlier runs are found (and replaced
+    // files deleted) rather than orphaned.
+    if (!indexLoaded_) loadCacheFile();
     const std::optional<std::string> url = address(stock);
     pairs_.clear();
+    requested_ = url.value_or("");
     if (!url) {
         LogUtils::e("option chains: no address for " + stock.strCodeMarket);
         post(topics::kFutureOptionFail, &stock);
@@ -99,28 +105,40 @@ void FutureOptionData::download(const std::string& url, StockInfo& stock) {
                 LogUtils::e("option chains: " + key + " left the catalogue before its chain came");
                 return;
             }
-            StockInfo& stock = *found;
+            // A chain asked for since then owns the pairs; this answer only refreshes the cache.
+            const bool current = url == requested_;
             if (status != kOk) {
-                post(topics::kFutureOptionFail, &stock);
+                if (current) post(topics::kFutureOptionFail, found);
                 return;
             }
-            const std::string name = kCacheFolder + std::to_string(now_());
-            fileCache_[url] = name;
-            saveCacheFile();
             const std::string text(DataHttp::textOf(body));
-            decodeData(text, stock);
-            GlobalFiles::SaveToString(name, text);
+            cache(url, text);
+            if (current) decodeData(text, *found);
         });
 }
 
-FutureOptionPair& FutureOptionData::pairOf(const std::string& key) {
-    for (FutureOptionPair& pair : pairs_)
-        if (pair.key == key) return pair;
-    pairs_.push_back({.key = key});
-    return pairs_.back();
+void FutureOptionData::cache(const std::string& url, const std::string& text) {
+    const std::string name = kCacheFolder + std::to_string(now_());
+    GlobalFiles::SaveToString(name, text);
+    std::string& entry = fileCache_[url];
+    const std::string replaced = std::exchange(entry, name);
+    saveCacheFile();
+    if (!replaced.empty() && replaced != name) GlobalFiles::DeleteDataFile(replaced);
 }
 
+namespace {
+
+FutureOptionPair& pairOf(std::vector<FutureOptionPair>& pairs, const std::string& key) {
+    for (FutureOptionPair& pair : pairs)
+        if (pair.key == key) return pair;
+    pairs.push_back({.key = key});
+    return pairs.back();
+}
+
+}  // namespace
+
 void FutureOptionData::decodeData(std::string_view text, StockInfo& stock) {
+    std::vector<FutureOptionPair> pairs;
     const std::vector<std::string_view> lines = DataHttp::split(text, "\n");
     const StockData& catalogue = StockData::GetInstance();
     for (std::size_t i = 1; i < lines.size(); ++i) {
@@ -139,9 +157,10 @@ void FutureOptionData::decodeData(std::string_view text, StockInfo& stock) {
         FutureOptionItem item{.strCodeMarket = codeMarket,
                               .strText = std::string(columns[kTextColumn]),
                               .isCall = columns.back() == "1"};
-        FutureOptionPair& pair = pairOf(std::string(columns[kPairColumn]));
+        FutureOptionPair& pair = pairOf(pairs, std::string(columns[kPairColumn]));
         (item.isCall ? pair.call : pair.put) = std::move(item);
     }
+    pairs_ = std::move(pairs);
     post(topics::kFutureOption, &stock);
 }
 

@@ -31,7 +31,8 @@ struct FutureOptionPair {
 
 // The option chain of an instrument from its relation file, each file cached for ten minutes,
 // offered as call and put pairs in the order their keys first appear. Ends each request with
-// "futureOption" or, after a refused download, "futureOptionFail".
+// "futureOption" or, after a refused download, "futureOptionFail"; only the last request
+// asked for ends so, an earlier one whose answer comes late is dropped.
 class FutureOptionData : public engine::Singleton<FutureOptionData> {
   public:
     static constexpr const char* kUrlKey = "FutureRelate";
@@ -57,9 +58,13 @@ class FutureOptionData : public engine::Singleton<FutureOptionData> {
   private:
     std::optional<std::string> address(const StockInfo& stock) const;
     void download(const std::string& url, StockInfo& stock);
-    FutureOptionPair& pairOf(const std::string& key);
+    // Saves a downloaded file under a new name and deletes the one it replaces.
+    void cache(const std::string& url, const std::string& text);
 
     std::vector<FutureOptionPair> pairs_;
+    // The address of the chain asked for last; answers for any other are not decoded.
+    std::string requested_;
+    bool indexLoaded_ = false;
     std::map<std::string, std::string> fileCache_;
     std::function<std::int64_t()> now_;
     std::shared_ptr<int> alive_ = std::make_shared<int>();

@@ -14,7 +14,7 @@
 #include "app/DataBase/kline/kline.h"
 #include "engine/core/singleton.h"
 
-namespace engine {
+namespace quillon::engine {
 class Timer;
 }
 

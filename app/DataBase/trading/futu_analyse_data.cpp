@@ -115,6 +115,7 @@ std::optional<std::string> FutuAnalyseData::productCode(std::string_view code) {
 void FutuAnalyseData::requestChartTagData(StockInfo& stock) {
     tagLists_.clear();
     charts_.clear();
+    ++product_;
     const std::optional<std::string> product = productCode(stock.strCode);
     if (!product) return;
     const std::string url = DataHttp::fillPattern(Config::GetInstance().getString(kTypeKey),
@@ -123,7 +124,13 @@ void FutuAnalyseData::requestChartTagData(StockInfo& stock) {
     // up again then.
     DataHttp::GetInstance().send(
         {.url = url, .jsonHeaders = true}, alive_,
-        [this, key = stock.strCodeMarket](int status, std::vector<std::uint8_t> body) {
+        [this, key = stock.strCodeMarket, asked = product_](int status,
+                                                            std::vector<std::uint8_t> body) {
+            if (asked != product_) {
+                LogUtils::i("analysis tags: the answer for " + key + " came after another product");
+                return;
+            }
+            std::vector<ChartAnalyseTagList> lists;
             if (status == kOk) {
                 if (const auto answer = acceptedAnswer(body, "tags")) {
                     const Json& data = answer->contains("data") ? (*answer)["data"] : Json();
@@ -139,11 +146,12 @@ void FutuAnalyseData::requestChartTagData(StockInfo& stock) {
                                         tag["id"].is_number_integer())
                                         list.tags.push_back(
                                             {tag["id"].get<int>(), textAt(tag, "name")});
-                            tagLists_.push_back(std::move(list));
+                            lists.push_back(std::move(list));
                         }
                     }
                 }
             }
+            tagLists_ = std::move(lists);
             StockInfo* found = StockData::GetInstance().getStock(key);
             if (!found) {
                 LogUtils::e("analysis tags: " + key + " left the catalogue before its tags came");
@@ -162,7 +170,9 @@ void FutuAnalyseData::requestChartData(int tagId, const std::optional<std::strin
     if (end) url += "&end=" + encoded(*end);
     DataHttp::GetInstance().send(
         {.url = url, .jsonHeaders = true}, alive_,
-        [this, tagId](int status, std::vector<std::uint8_t> body) {
+        [this, tagId, asked = product_](int status, std::vector<std::uint8_t> body) {
+            // The charts belong to the product asked for last.
+            if (asked != product_) return;
             if (status != kOk) {
                 post(topics::kDownAnalyseFail, tagId);
                 return;

@@ -70,7 +70,8 @@ struct AnalyseChartResult {
 
 // The analysis charts of a futures product from the futures report service: the chart tags of
 // the product, grouped by type, and per tag one chart. Each answer ends in a notification that
-// carries its instrument or tag id, so each chart takes only its own.
+// carries its instrument or tag id, so each chart takes only its own. Asking for another
+// product's tags drops the answers still due for the previous one.
 class FutuAnalyseData : public engine::Singleton<FutuAnalyseData> {
   public:
     static constexpr const char* kTypeKey = "futuAnalyseType";
@@ -100,6 +101,8 @@ class FutuAnalyseData : public engine::Singleton<FutuAnalyseData> {
   private:
     std::vector<ChartAnalyseTagList> tagLists_;
     std::map<int, std::shared_ptr<const ChartAnalyseData>> charts_;
+    // Counts the tag requests; an answer to an earlier one is ignored.
+    std::uint64_t product_ = 0;
     std::function<int()> month_;
     std::shared_ptr<int> alive_ = std::make_shared<int>();
 };

@@ -362,12 +362,27 @@ struct InputOrderAction : FutuRecord<InputOrderAction> {
     }
 };
 
-// Its exchange is sent empty, its trigger is "1" (immediately) and its stop price 0.
+// The broker releases it as a plain speculative order: its exchange always goes empty, its hedge
+// flag, volume condition and trigger "1" (immediately) and its stop price 0, whatever the
+// record holds.
 struct ParkedOrder : OrderRequestFields, FutuRecord<ParkedOrder> {
     ParkedOrder() { ContingentCondition = '1'; }
     template <class S, class F>
     static void fields(S& s, F& f) {
-        orderFields(s, f);
+        f.text(s.BrokerID);
+        f.text(s.InvestorID);
+        f.text(s.InstrumentID);
+        f.dropText();  // ExchangeID
+        f.code(s.Direction);
+        f.code(s.OffsetFlag);
+        f.f64(s.LimitPrice);
+        f.i32(s.Volume);
+        f.code(s.OrderPriceType);
+        f.code(s.TimeCondition);
+        f.fixedCode('1');  // HedgeFlag
+        f.fixedCode('1');  // VolumeCondition
+        f.fixedCode('1');  // ContingentCondition
+        f.dropF64();       // StopPrice
         f.dropI32();
     }
 };
@@ -773,14 +788,13 @@ struct OptionSelfClose : FutuRecord<OptionSelfClose> {
     }
 };
 
+// Its hedge flag always goes "1" and its position direction "2".
 struct ExecOrderInsert : FutuRecord<ExecOrderInsert> {
     std::string BrokerID, InvestorID, InstrumentID, ExchangeID;
     std::int32_t Volume = 0;
     char OffsetFlag = 0;  // '1' close, '3' close today
-    char HedgeFlag = '1';
     char ActionType = 0;  // '1' exercise, '2' abandon
     char ReservePositionFlag = 0;
-    char PosiDirection = '2';
     char CloseFlag = 0;
     template <class S, class F>
     static void fields(S& s, F& f) {
@@ -790,10 +804,10 @@ struct ExecOrderInsert : FutuRecord<ExecOrderInsert> {
         f.text(s.ExchangeID);
         f.i32(s.Volume);
         f.code(s.OffsetFlag);
-        f.code(s.HedgeFlag);
+        f.fixedCode('1');  // HedgeFlag: speculation
         f.code(s.ActionType);
         f.code(s.ReservePositionFlag);
-        f.code(s.PosiDirection);
+        f.fixedCode('2');  // PosiDirection: long, the side that holds an option to exercise
         f.code(s.CloseFlag);
         f.dropText();  // ExecOrderID, always empty
     }

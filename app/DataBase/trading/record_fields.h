@@ -44,6 +44,7 @@ struct FieldReader {
             in.text();
     }
     void dropCode() { in.code(); }
+    void fixedCode(char) { in.code(); }
     void dropBool() { in.boolean(); }
     void dropI16() { in.i16(); }
     void dropI32() { in.i32(); }
@@ -122,6 +123,8 @@ struct FieldWriter {
             out.text({});
     }
     void dropCode() { out.code(0); }
+    // A field whose value the protocol fixes: written as that value whatever the record holds.
+    void fixedCode(char v) { out.code(v); }
     void dropBool() { out.boolean(false); }
     void dropI16() { out.i16(0); }
     void dropI32() { out.i32(0); }

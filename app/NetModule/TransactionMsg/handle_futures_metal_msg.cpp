@@ -64,10 +64,15 @@ bool needsTradingRight(const std::string& productId) {
     return std::find(kProducts.begin(), kProducts.end(), productId) != kProducts.end();
 }
 
-// The product id slot belongs to the order insert: only the order's own outcome (its status
-// return or its insert error) takes it.
-bool takesOrderProductId(int opcode) {
-    return opcode == futu::kRtnOrder || opcode == futu::kErrRtnOrderInsert;
+// The order of an insert error return, read ahead of the gate's judgement; a body too short
+// for it leaves the judgement to the header alone.
+std::optional<OrderRtn> peekOrder(const FutuReader& body) {
+    FutuReader rest = body;
+    try {
+        return OrderRtn::FromPacket(rest);
+    } catch (const ByteReadError&) {
+        return std::nullopt;
+    }
 }
 
 }  // namespace
@@ -187,19 +192,21 @@ void HandleFuturesMetalMsg::HandleMessage(MsgPacket& packet) {
 
 int HandleFuturesMetalMsg::GetRetByPacket(int opcode, FutuReader& body) {
     const RspInfo info = RspInfo::FromPacket(body);
-    FuturesManager& manager = FuturesManager::GetInstance();
+    std::optional<OrderRtn> order;
     std::optional<std::string> productId;
-    if (takesOrderProductId(opcode)) productId = std::exchange(manager.sendOrderProductId, {});
+    if (opcode == futu::kErrRtnOrderInsert) {
+        order = peekOrder(body);
+        if (order) productId = _orderProducts.take(*order);
+    }
     if (info.ErrorID == kNoData) return 1;
 
     FuturesSessionBook* session = book<FuturesSessionBook>();
     if (!session) LogUtils::e(fmt::format("futures reply {}: no session book judges it", opcode));
     const bool ok = session ? session->ErrJudge(info, opcode) : info.ErrorID == 0;
     if (ok) return 0;
-    if (info.ErrorID != kNoTradingRight || opcode != futu::kErrRtnOrderInsert) return -1;
+    if (info.ErrorID != kNoTradingRight || !order) return -1;
 
-    const OrderRtn order = OrderRtn::FromPacket(body);
-    StockInfo* stock = session ? session->getCodeInfo(order.InstrumentID) : nullptr;
+    StockInfo* stock = session ? session->getCodeInfo(order->InstrumentID) : nullptr;
     if (!stock) return -1;
     const bool isOption = stock->strNType == "OPTION";
     if (productId && !productId->empty()) {
@@ -421,6 +428,7 @@ void HandleFuturesMetalMsg::HandleFutuOrderInsert(int opcode, FutuReader& body) 
     TradeLog::showMsg(fmt::format("报单 {}", ret));
     if (ret < 0) return;
     const OrderRtn order = OrderRtn::FromPacket(body);
+    _orderProducts.seen(order);
     if (auto* orders = book<FuturesOrderBook>()) orders->futuRtnOrderCallFaile(order);
 }
 
@@ -523,6 +531,7 @@ void HandleFuturesMetalMsg::HandleFutuRtnOrder(int opcode, FutuReader& body) {
     if (GetRetByPacket(opcode, body) < 0) return;
     OrderRtn order = OrderRtn::FromPacket(body);
     order.IsConditionLine = body.i32();
+    _orderProducts.seen(order);
     if (auto* orders = book<FuturesOrderBook>()) orders->futuRtnOrderCall(order);
 }
 
@@ -647,7 +656,7 @@ void HandleFuturesMetalMsg::HandleFutuQryHisOrderInsert(int opcode, FutuReader& 
 
 void HandleFuturesMetalMsg::HandleFutuSetAuroraInfo(int opcode, FutuReader& body) {
     if (GetRetByPacket(opcode, body) < 0) return;
-    LogUtils::e("极光推送设置完成");
+    LogUtils::e("推送服务设置完成");
 }
 
 void HandleFuturesMetalMsg::HandleFutuUpdatePLCondOrder(int opcode, FutuReader& body) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/NetModule/TransactionMsg/order_product_ids.h"
 #include "app/NetModule/TransactionMsg/trade_gateway_link.h"
 #include "engine/core/singleton.h"
 
@@ -78,6 +79,7 @@ class HandleFuturesMetalMsg : public engine::Singleton<HandleFuturesMetalMsg> {
     void connectTradeGateway(const std::string& host, int port, const std::string& token);
     const TradeGatewayLink& gateway() const { return _gateway; }
     const ReceivedLog& received() const { return _received; }
+    const OrderProductIds& orderProducts() const { return _orderProducts; }
 
     // ---- Requests: each writes its opcode and record and sends on socket 3002 ----
     void sendGatewayPacket();
@@ -196,6 +198,7 @@ class HandleFuturesMetalMsg : public engine::Singleton<HandleFuturesMetalMsg> {
     std::map<int, Routine> m_handlers;
     TradeGatewayLink _gateway{SocketHelper::kFutuSocketId};
     ReceivedLog _received;
+    OrderProductIds _orderProducts;
 };
 
 }  // namespace quillon

@@ -2,7 +2,9 @@
 // a few first show the loading overlay or write the trading log. The socket guard decides
 // whether the bytes leave; nothing is queued or retried.
 #include <string>
+#include <utility>
 
+#include "app/DataBase/trading/futures_manager.h"
 #include "app/DataBase/trading/futures_records.h"
 #include "app/DataBase/trading/futures_wire.h"
 #include "app/NetModule/TransactionMsg/futures_opcodes.h"
@@ -66,6 +68,8 @@ void H::sendHandleFutuOrderInsert(const InputOrder& r, std::optional<bool> isCon
     packet.initSendMsg(futu::kOrderInsert);
     r.ToPacket(packet);
     if (isConditionLine) FutuWriter(packet).i32(*isConditionLine ? 1 : 0);
+    _orderProducts.sent(r.InstrumentID,
+                        std::exchange(FuturesManager::GetInstance().sendOrderProductId, {}));
     SocketHelper::sendFutuMsgPacket(packet);
 }
 

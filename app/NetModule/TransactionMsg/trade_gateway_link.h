@@ -9,8 +9,7 @@
 
 namespace quillon {
 
-// What a trading handler has been handed so far. The trading protocol fills the handlers with
-// their routines later; until then each keeps the count and the last message it received.
+// How many messages a trading handler has been handed, and the last one, for diagnostics.
 class ReceivedLog {
   public:
     struct Entry {

@@ -12,7 +12,7 @@
 #include "app/UI/common/popups/base_popup_panel.h"
 #include "engine/core/singleton.h"
 
-namespace engine {
+namespace quillon::engine {
 class Timer;
 }
 

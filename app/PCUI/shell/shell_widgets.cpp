@@ -1,5 +1,6 @@
 #include "app/PCUI/shell/shell_widgets.h"
 
+#include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>

@@ -9,7 +9,7 @@
 #include "app/UI/common/basics/base_page_state.h"
 #include "app/UI/common/popups/base_popup_panel.h"
 
-namespace engine {
+namespace quillon::engine {
 class Timer;
 }
 

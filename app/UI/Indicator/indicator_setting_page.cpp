@@ -257,16 +257,16 @@ QWidget* IndicatorSettingPage::buildBody(double fPadding) {
     if (!setting.vtLineTitle.empty()) column->addSpacing(px(8));
     for (std::size_t k = 0; k < setting.vtLineTitle.size(); ++k) {
         if (setting.vtLineTitle[k].empty() || k >= setting.vtLine.size()) continue;
-        auto* r = new QHBoxLayout;
-        r->setSpacing(px(4));
+        auto* lineRow = new QHBoxLayout;
+        lineRow->setSpacing(px(4));
         auto* check = new RoundCheckBox(
             setting.vtLine[k].visible, [this, k](bool v) { state_->setLineVisible(k, v); }, 16,
             QMarginsF());
         checks_[k] = check;
-        r->addWidget(check);
+        lineRow->addWidget(check);
         QLabel* l = label(QString::fromStdString(setting.vtLineTitle[k]), small);
         l->setFixedHeight(px(32));
-        r->addWidget(l, 1);
+        lineRow->addWidget(l, 1);
         auto* style = new TapBox(
             QSize(px(180), px(32)),
             [this, k](QPainter& p, const QRectF& r, bool) {
@@ -286,8 +286,8 @@ QWidget* IndicatorSettingPage::buildBody(double fPadding) {
             [this, k] { onPressLineColor(k); });
         styleBoxes_.resize(k + 1);
         styleBoxes_[k] = style;
-        r->addWidget(style);
-        column->addLayout(r);
+        lineRow->addWidget(style);
+        column->addLayout(lineRow);
     }
     column->addStretch();
     return body;

@@ -74,6 +74,29 @@ TEST_F(AnalysisWindow, AProductWithoutChartsShowsTheMessageAndStillNotifies) {
     EXPECT_TRUE(FutuAnalyseData::GetInstance().tagLists().empty());
 }
 
+TEST_F(AnalysisWindow, TheTagsOfAProductAskedForEarlierAreDroppedWhenTheyComeLate) {
+    StockInfo& rb = stock("RB2405", "SHF");
+    StockInfo& unknown = stock("ZZ2405", "DCE");
+    std::optional<Posts> posts;
+    {
+        engine::Engine::Scope scope(window());
+        posts.emplace(std::initializer_list<TopicName>{topics::kDownAnalyseTag, topics::kShowLog});
+        FutuAnalyseData::GetInstance().requestChartTagData(rb);
+        FutuAnalyseData::GetInstance().requestChartTagData(unknown);
+    }
+    ASSERT_TRUE(engine::testing::pumpUntil(
+        [&] {
+            return posts->count(topics::kDownAnalyseTag) > 0 &&
+                   posts->logged("came after another product");
+        },
+        5000ms));
+    engine::Engine::Scope scope(window());
+    EXPECT_EQ(posts->count(topics::kDownAnalyseTag), 1);
+    EXPECT_EQ(posts->lastAs<StockInfo*>(topics::kDownAnalyseTag), &unknown);
+    EXPECT_TRUE(FutuAnalyseData::GetInstance().tagLists().empty());
+    posts.reset();
+}
+
 struct HalfCase {
     const char* name;
     int month;

@@ -1,6 +1,7 @@
 // Contract files: their names, their format and the cache in front of the contract service.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -136,6 +137,52 @@ TEST_F(ContractDownloads, ARefusedDownloadAnswersAnEmptyListAndCachesNothing) {
     EXPECT_EQ(ask("zz2405", "SHF", false), std::optional<std::optional<Pairs>>(Pairs{}));
     engine::Engine::Scope scope(window());
     EXPECT_FALSE(GlobalFiles::IsFileExist("hCache/contractInfo/SHF/ZZ.xc"));
+}
+
+TEST_F(ContractDownloads, ACachedFileThatCannotBeReadIsDownloadedAgain) {
+    {
+        engine::Engine::Scope scope(window());
+        GlobalFiles::SaveToString("hCache/contractInfo/SHF/RB.xc", "<html>bad gateway</html>");
+    }
+    const std::optional<std::optional<Pairs>> answer = ask("rb2405", "SHF", false);
+    ASSERT_TRUE(answer && *answer);
+    EXPECT_FALSE((*answer)->empty());
+    EXPECT_EQ(service_.contractRequests(), 1);
+    engine::Engine::Scope scope(window());
+    const auto file = GlobalFiles::GetFileData("hCache/contractInfo/SHF/RB.xc");
+    ASSERT_TRUE(file);
+    EXPECT_TRUE(ContractData::decodeData(*file).ok);
+}
+
+// A contract host that answers every file with an error page and status 200, as a captive
+// proxy does.
+struct ErrorPageService {
+    void mount(httplib::Server& server) {
+        server.Get(R"(/contract/(.+))", [this](const httplib::Request&, httplib::Response& r) {
+            ++requests;
+            r.set_content("<html>proxy error</html>", "text/html");
+        });
+    }
+    nlohmann::ordered_json configOverride(const std::string& base) const {
+        return {{"ContractUrl", base + "/contract/%s/%s.xc"}};
+    }
+    std::atomic<int> requests = 0;
+};
+
+class ContractErrorPages : public testing::SandboxHttpWindow<ErrorPageService> {};
+
+TEST_F(ContractErrorPages, ABodyThatCannotBeReadIsNotCached) {
+    StockInfo stock("rb2405", "SHF");
+    std::optional<net_test::Posts> logs;
+    {
+        engine::Engine::Scope scope(window());
+        logs.emplace(std::initializer_list<TopicName>{topics::kShowLog});
+        ContractData::GetInstance().getInfo(stock);
+    }
+    ASSERT_TRUE(pumpUntil([&] { return logs->logged("cannot be read"); }));
+    engine::Engine::Scope scope(window());
+    EXPECT_FALSE(GlobalFiles::IsFileExist("hCache/contractInfo/SHF/RB.xc"));
+    logs.reset();
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Option chains: the relation file's pairs, the ten-minute cache and the index's products.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,9 +10,11 @@
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/contracts/future_option_data.h"
+#include "app/DataBase/quotes/data_http.h"
 #include "app/DataBase/quotes/global_market_data.h"
 #include "app/DataBase/tests/contracts/contracts_test_support.h"
 #include "app/NetModule/events/notify_center.h"
+#include "app/PCData/config.h"
 #include "app/PCData/global_files.h"
 
 namespace quillon::contracts_test {
@@ -103,6 +107,58 @@ TEST_F(OptionChains, ACachedFileServesForTenMinutesAndTheIndexSurvivesTheWindow)
     GlobalFiles::SaveToString(FutureOptionData::kCacheIndex, "[1, 2]");
     store().loadCacheFile();
     EXPECT_TRUE(store().fileCache().empty());
+}
+
+TEST_F(OptionChains, AReplacedFileIsDeletedAndTheFirstRequestReadsTheIndexOfEarlierRuns) {
+    std::string url;
+    {
+        // An earlier run's index and file, saved a minute ago.
+        engine::Engine::Scope scope(window());
+        url = DataHttp::fillPattern(Config::GetInstance().getString(FutureOptionData::kUrlKey),
+                                    {"m2405.DCE"});
+        const std::string name = "FutureOption/" + std::to_string(now_ - 60'000);
+        GlobalFiles::SaveToString(name, kChain);
+        GlobalFiles::SaveToString(FutureOptionData::kCacheIndex,
+                                  nlohmann::json({{url, name}}).dump());
+    }
+    ASSERT_EQ(ask("m2405.DCE"), "ok");
+    EXPECT_EQ(service_.relationRequests(), 0);
+
+    now_ += FutureOptionData::kCacheMs;
+    ASSERT_EQ(ask("m2405.DCE"), "ok");
+    EXPECT_EQ(service_.relationRequests(), 1);
+    engine::Engine::Scope scope(window());
+    EXPECT_FALSE(GlobalFiles::IsFileExist("FutureOption/" + std::to_string(now_ - 660'000)));
+    EXPECT_EQ(store().fileCache().at(url), "FutureOption/" + std::to_string(now_));
+    EXPECT_TRUE(GlobalFiles::IsFileExist(store().fileCache().at(url)));
+}
+
+TEST_F(OptionChains, AChainAskedForWhileAnotherDownloadsKeepsOnlyItsOwnPairs) {
+    {
+        engine::Engine::Scope scope(window());
+        StockData::GetInstance().addStock(std::make_unique<StockInfo>("m2409", "DCE"));
+        StockData::GetInstance().addStock(std::make_unique<StockInfo>("m2409-C-3000", "DCE"));
+    }
+    service_.setRelation("m2409.DCE",
+                         "code,market,x,text,y,strike,kind\nm2409-C-3000,DCE,,C,,3000,1\n");
+    // m2405's chain is still on its way when m2409's is asked for.
+    std::vector<std::string> notices;
+    engine::Subscription ok;
+    {
+        engine::Engine::Scope scope(window());
+        ok = NotifyCenter::GetInstance().observe(topics::kFutureOption, [&](StockInfo* const& s) {
+            notices.push_back(s->strCodeMarket);
+        });
+        store().getFile(stock("m2405.DCE"));
+    }
+    ASSERT_EQ(ask("m2409.DCE"), "ok");
+    ASSERT_TRUE(pumpUntil([&] {
+        engine::Engine::Scope scope(window());
+        return store().fileCache().size() == 2u;
+    }));
+    engine::Engine::Scope scope(window());
+    EXPECT_EQ(pairs(), (std::vector<std::string>{"3000 m2409-C-3000.DCE -"}));
+    EXPECT_EQ(notices, (std::vector<std::string>{"m2409.DCE"}));
 }
 
 TEST_F(OptionChains, TheIndexAsksForTheChosenProductAndARefusalIsTold) {

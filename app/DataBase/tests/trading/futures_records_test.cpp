@@ -329,6 +329,12 @@ std::vector<RecordCase> orderCases() {
         p.Volume = 1;
         p.OrderPriceType = '2';
         p.TimeCondition = '3';
+        // Fields the protocol fixes go as their fixed values whatever the caller set.
+        p.ExchangeID = "SHFE";
+        p.HedgeFlag = '3';
+        p.VolumeCondition = '2';
+        p.ContingentCondition = '4';
+        p.StopPrice = 3500;
         cases.push_back(recordsTestCase("ParkedOrder", p,
                                         W().str("9999")
                                             .str("0815")

@@ -1,5 +1,7 @@
 // The futures channel on records built as the socket library hands them over: the handler
 // table per window, the reply gate and its notices, the session messages and the list replies.
+#include <fmt/format.h>
+
 #include "app/DataBase/trading/futures_manager.h"
 #include "app/NetModule/TransactionMsg/handle_futures_metal_msg.h"
 #include "app/NetModule/handle_msg.h"
@@ -15,8 +17,9 @@ using session_test::nativeRecord;
 using session_test::Posts;
 using W = sandbox::BodyWriter;
 
-W& channelTestOrder(W& w, const std::string& instrument = "rb2410") {
-    w.str("o1").str(instrument).str("SHFE").u8('0').u8('0').f64(3650).u32(1);
+W& channelTestOrder(W& w, const std::string& instrument = "rb2410",
+                    const std::string& orderId = "o1") {
+    w.str(orderId).str(instrument).str("SHFE").u8('0').u8('0').f64(3650).u32(1);
     w.u8('2').u8('3').u8('1').u8(0).u8('1').f64(0).u32(0).u8('3').u8('3').u32(0);
     return w.str("20240102").str("09:00:00").str("").str("").str("").i64(1).str("");
 }
@@ -37,6 +40,15 @@ class FuturesChannel : public session_test::Windows {
     void TearDown() override {
         scope_.reset();
         Windows::TearDown();
+    }
+    // The order sender's road: the product id in the manager's slot, then the insert request.
+    static void sendOrder(const std::string& instrument, std::optional<std::string> productId) {
+        FuturesManager::GetInstance().sendOrderProductId = std::move(productId);
+        InputOrder order;
+        order.InstrumentID = instrument;
+        HandleFuturesMetalMsg::GetInstance().sendHandleFutuOrderInsert(order);
+        GlobalDialogs::HideLoading();
+        EXPECT_FALSE(FuturesManager::GetInstance().sendOrderProductId);
     }
     void deliver(const Bytes& body, int sender = SocketHelper::kFutuSocketId) {
         MsgPacket packet(nativeRecord(body, sender));
@@ -70,8 +82,12 @@ TEST_F(FuturesChannel, FuturesOpcodesCountOnlyFromTheFuturesSocket) {
     W from30001(3028);
     from30001.u32(0).str("").u8(1);
     channelTestOrder(from30001);
+    Posts posts({topics::kShowLog});
     deliver(from30001.bytes(), SocketHelper::kTradeSocketId);
     EXPECT_TRUE(books_->calls.empty());
+    EXPECT_TRUE(posts.logged(
+        fmt::format("failed handle function by iSenderId error, (opcode:3028),len:{}, sendID:30001",
+                    from30001.bytes().size())));
     deliver(from30001.bytes());
     EXPECT_EQ(books_->calls, (std::vector<std::string>{"addCommissionData:last"}));
 }
@@ -170,7 +186,7 @@ TEST_P(TradingRight, Error28OnAnInsertErrorOpensTheNoticeOfTheProduct) {
     const RightCase& c = GetParam();
     books_->stock = std::make_unique<StockInfo>("x", c.market);
     books_->stock->strNType = c.type;
-    FuturesManager::GetInstance().sendOrderProductId = c.productId;
+    sendOrder("rb2410", c.productId);
     Posts posts({topics::kShowFutuOptionTips});
     W w(3503);
     w.u32(28).str("无权限");
@@ -179,7 +195,7 @@ TEST_P(TradingRight, Error28OnAnInsertErrorOpensTheNoticeOfTheProduct) {
     EXPECT_EQ(posts.lastAs<int>(topics::kShowFutuOptionTips), c.notice);
     EXPECT_LE(posts.count(topics::kShowFutuOptionTips), 1);
     EXPECT_TRUE(books_->calls.empty());
-    EXPECT_FALSE(FuturesManager::GetInstance().sendOrderProductId);
+    EXPECT_EQ(HandleFuturesMetalMsg::GetInstance().orderProducts().size(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -208,11 +224,12 @@ TEST_F(FuturesChannel, Error28OnTheInsertReplyIsOnlyJudged) {
     EXPECT_TRUE(books_->calls.empty());
 }
 
-TEST_F(FuturesChannel, AnotherGatedReplyLeavesTheOrdersProductIdForItsOutcome) {
+TEST_F(FuturesChannel, AnOrdersProductIdWaitsForThatOrdersInsertError) {
     books_->stock = std::make_unique<StockInfo>("x", "DCE");
     books_->stock->strNType = "FUTURES";
-    FuturesManager::GetInstance().sendOrderProductId = "p";
-    // A funds push between the order and its error return.
+    sendOrder("p2409", "p");
+    sendOrder("rb2410", "rb");
+    // A funds push, then the status returns of both orders, which name them.
     W funds(3509);
     funds.u32(0).str("").str("").str("");
     for (int i = 0; i < 10; ++i)
@@ -221,15 +238,31 @@ TEST_F(FuturesChannel, AnotherGatedReplyLeavesTheOrdersProductIdForItsOutcome) {
     for (int i = 0; i < 4; ++i)
         funds.f64(i);
     deliver(funds.bytes());
-    EXPECT_EQ(books_->calls, (std::vector<std::string>{"callTotalData"}));
-    EXPECT_EQ(FuturesManager::GetInstance().sendOrderProductId, "p");
+    for (const auto& [instrument, orderId] :
+         {std::pair{"rb2410", "o2"}, std::pair{"p2409", "o1"}}) {
+        W status(3501);
+        status.u32(0).str("");
+        channelTestOrder(status, instrument, orderId).u32(0);
+        deliver(status.bytes());
+    }
+    EXPECT_EQ(books_->calls,
+              (std::vector<std::string>{"callTotalData", "futuRtnOrderCall", "futuRtnOrderCall"}));
+    EXPECT_EQ(HandleFuturesMetalMsg::GetInstance().orderProducts().size(), 2u);
 
+    // The error return of the first order finds its own product id, not the last one sent.
     Posts posts({topics::kShowFutuOptionTips});
     W err(3503);
     err.u32(28).str("");
-    channelTestOrder(err);
+    channelTestOrder(err, "p2409", "o1");
     deliver(err.bytes());
     EXPECT_EQ(posts.lastAs<int>(topics::kShowFutuOptionTips), 1);
+    // The second order's error return finds "rb", which needs no right: no second notice.
+    W err2(3503);
+    err2.u32(28).str("");
+    channelTestOrder(err2, "rb2410", "o2");
+    deliver(err2.bytes());
+    EXPECT_EQ(posts.count(topics::kShowFutuOptionTips), 1);
+    EXPECT_EQ(HandleFuturesMetalMsg::GetInstance().orderProducts().size(), 0u);
 }
 
 TEST_F(FuturesChannel, NoDataWithoutABodyIsAnEmptyCompleteList) {

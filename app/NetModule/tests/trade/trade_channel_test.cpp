@@ -243,6 +243,25 @@ TEST_F(SimulatedChannel, ClientOrderNumbersNeverRepeatAcrossTheWindows) {
     }
 }
 
+TEST_F(SimulatedChannel, ClientOrderNumbersStartFromTheClockSoANewRunDoesNotRepeatThem) {
+    // A run that sent a thousand orders, then a run started a second later.
+    ClientOrderId earlier(1'700'000'000'000);
+    std::string last;
+    for (int i = 0; i < 1000; ++i)
+        last = earlier.next();
+    ClientOrderId later(1'700'000'001'000);
+    const std::string first = later.next();
+    EXPECT_GT(std::stoll(first), std::stoll(last));
+    EXPECT_EQ(std::stoll(first) % ClientOrderId::kWindowSlots, 0);
+
+    scope_.reset();
+    engine::Engine::Scope chart(open("chart3", 3));
+    EXPECT_EQ(ClientOrderId(1'700'000'000'000).clientOrderID(),
+              1'700'000'000'000 * ClientOrderId::kWindowSlots + 3);
+    // The running counter started at this run's clock, not at the window's index.
+    EXPECT_GT(ClientOrderId::GetInstance().clientOrderID(), earlier.clientOrderID());
+}
+
 struct RequestCase {
     const char* name;
     std::function<MsgPacket()> build;

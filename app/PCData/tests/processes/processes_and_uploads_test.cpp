@@ -114,6 +114,23 @@ TEST_F(ProcessesTest, CaptureStartsTheScreenshotProgramWithItsAreas) {
     EXPECT_TRUE(started_[0].first.ends_with("/screenshot"));
 }
 
+TEST_F(ProcessesTest, AFollowedProgramReportsItsExitCodeAndTheScreenshotCodesAreNamed) {
+    GlobalProcesses::setProgramStarter(nullptr);
+    std::optional<int> code;
+    ASSERT_TRUE(
+        GlobalProcesses::startProgram("/bin/sh", {"-c", "exit 2"}, [&](int c) { code = c; }));
+    scope_.reset();
+    EXPECT_TRUE(pumpUntil([&] { return code.has_value(); }));
+    scope_.emplace(*engine_);
+    EXPECT_EQ(code, 2);
+    EXPECT_FALSE(GlobalProcesses::startProgram("/no/such/program", {}, [](int) {}));
+    EXPECT_EQ(GlobalProcesses::screenshotExitMeaning(2),
+              "another copy runs but did not take the arguments");
+    EXPECT_EQ(GlobalProcesses::screenshotExitMeaning(3),
+              "the display does not let a program grab the screen");
+    EXPECT_EQ(GlobalProcesses::screenshotExitMeaning(9), "unknown");
+}
+
 TEST_F(ProcessesTest, BrowserArgumentsForAScreen) {
     Screen screen;
     screen.frame = {0, 0, 1920, 1080};

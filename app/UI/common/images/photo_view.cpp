@@ -298,7 +298,10 @@ void PhotoViewGallery::syncPages() {
     const int last = std::clamp(static_cast<int>(std::ceil(exact - 1e-9)), 0, itemCount_ - 1);
     for (auto it = pages_.begin(); it != pages_.end();) {
         if (it->first < first || it->first > last) {
-            delete it->second;
+            // A drag across a whole page drops the page that holds the pointer while its own
+            // mouse move is being handled: it goes once that event is over.
+            it->second->hide();
+            it->second->deleteLater();
             it = pages_.erase(it);
         } else {
             ++it;

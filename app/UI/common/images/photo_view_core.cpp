@@ -158,7 +158,12 @@ void PhotoViewCore::onScaleEnd(QPointF velocity) {
 // A notch zooms about the pointer: the point under it stays where it is, then the position is
 // bounded at the new scale.
 void PhotoViewCore::onWheelNotch(QPointF point, bool zoomIn) {
-    const double g = zoomIn ? kWheelIn : kWheelOut;
+    onWheelTurn(point, zoomIn ? 1 : -1);
+}
+
+void PhotoViewCore::onWheelTurn(QPointF point, double notches) {
+    if (notches == 0) return;
+    const double g = notches > 0 ? std::pow(kWheelIn, notches) : std::pow(kWheelOut, -notches);
     onScaleStart(point);
     const double newScale = scaleBefore_ * g;
     const QPointF focal = point - QRectF(rect()).center();
@@ -259,9 +264,14 @@ void PhotoViewCore::cancelPointer() {
 
 void PhotoViewCore::wheelEvent(QWheelEvent* event) {
     const int dy = event->angleDelta().y();
+    // A sideways swipe is not a zoom.
+    if (dy == 0) {
+        event->ignore();
+        return;
+    }
     event->accept();
-    // Towards the user (or no vertical part) zooms out.
-    onWheelNotch(event->position(), dy > 0);
+    // A touchpad or fine wheel sends a notch in many small steps: each zooms its share of it.
+    onWheelTurn(event->position(), dy / kWheelNotchDelta);
 }
 
 bool PhotoViewCore::event(QEvent* event) {

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QPixmap>
-#include <chrono>
-#include <cstdint>
 #include <QPointF>
 #include <QWidget>
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -24,6 +24,8 @@ class PhotoViewCore : public QWidget {
   public:
     static constexpr double kWheelIn = 1.1;
     static constexpr double kWheelOut = 0.9;
+    // The wheel's angle for one notch, in eighths of a degree.
+    static constexpr double kWheelNotchDelta = 120;
     static constexpr double kGlideVelocity = 400;
     static constexpr double kGlideDistance = 100;
     static constexpr double kFlingVelocity = 0.4;
@@ -51,6 +53,9 @@ class PhotoViewCore : public QWidget {
     void onScaleEnd(QPointF velocity);
     // One wheel notch at a point of the view: in (away from the user) or out.
     void onWheelNotch(QPointF point, bool zoomIn);
+    // A turn of the wheel in notches, positive away from the user; a part of a notch zooms by
+    // that part of a notch's factor, so many small steps add up to whole notches.
+    void onWheelTurn(QPointF point, double notches);
     // Forgets a pressed pointer (its drag was taken by the page view).
     void cancelPointer();
 

@@ -94,7 +94,7 @@ void WaterDropHeader::endRefresh(std::function<void()> done) {
     spinner_->stop();
     waiting_ = std::move(done);
     wait_->start(config().completeDuration, false, [this] {
-        if (auto done = std::exchange(waiting_, {})) done();
+        if (auto finish = std::exchange(waiting_, {})) finish();
     });
 }
 

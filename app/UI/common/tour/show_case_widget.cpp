@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "app/PCData/log_utils.h"
+#include "app/UI/common/basics/ui_timer.h"
 #include "app/UI/common/motion/motion_controller.h"
 #include "app/UI/common/routes/overlay.h"
 #include "engine/core/bound.h"
@@ -71,26 +72,28 @@ class Showcase::Layer : public QWidget {
         clipper_ = {
             .isCircle = false, .padding = step_->options_.overlayPadding, .area = position.rect()};
         ShowCaseWidget* host = step_->host_;
-        const double blur = host ? host->blurValue() : 0;
-        backdrop_ = {};
-        if (blur != 0) {
-            // What lies under the layer, blurred once per layout.
-            const bool shown = isVisible();
-            hide();
-            const QPixmap under = window->grab();
-            if (shown) show();
-            backdrop_ = blurImage(under.toImage(), blur * under.devicePixelRatio());
+        blur_ = host ? host->blurValue() : 0;
+        if (blur_ == 0) {
+            backdrop_ = {};
+            settle_->stop();
+        } else if (backdrop_.isNull()) {
+            blurBackdrop();
+        } else {
+            // While the window is being resized or laid out the last blur is stretched over it;
+            // the window is blurred again once it keeps its layout for a moment.
+            settle_->start(Showcase::kResizeSettle, false, [this] { blurBackdrop(); });
         }
         tooltip_->place(position, QSizeF(window->size()));
         update();
     }
+    int backdropBlurs() const { return backdropBlurs_; }
 
   protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setClipPath(clipper_.getClip(QSizeF(size())));
-        if (!backdrop_.isNull()) painter.drawImage(QPointF(0, 0), backdrop_);
+        if (!backdrop_.isNull()) painter.drawImage(QRectF(rect()), backdrop_);
         painter.fillRect(rect(), step_->dimColor());
     }
     void mousePressEvent(QMouseEvent* event) override {
@@ -109,10 +112,34 @@ class Showcase::Layer : public QWidget {
     void wheelEvent(QWheelEvent* event) override { event->accept(); }
 
   private:
+    // What lies under the layer, blurred. A light blur hardly needs every device pixel: the grab
+    // is scaled down until the blur spans about one pixel, which also spares a HiDPI window most
+    // of the work.
+    void blurBackdrop() {
+        settle_->stop();
+        QWidget* window = step_->window();
+        const bool shown = isVisible();
+        hide();
+        const QPixmap under = window->grab();
+        if (shown) show();
+        const double sigma = blur_ * under.devicePixelRatio();
+        const int shrink = std::max(1, static_cast<int>(std::floor(sigma)));
+        QImage image = under.toImage();
+        if (shrink > 1)
+            image = image.scaled(image.size() / shrink, Qt::IgnoreAspectRatio,
+                                 Qt::SmoothTransformation);
+        backdrop_ = blurImage(image, sigma / shrink);
+        ++backdropBlurs_;
+        update();
+    }
+
     Showcase* step_;
     ToolTipWidget* tooltip_;
     RRectClipper clipper_;
     QImage backdrop_;
+    double blur_ = 0;
+    int backdropBlurs_ = 0;
+    std::unique_ptr<UiTimer> settle_ = UiTimers::create(this);
     bool pressed_ = false;
 };
 
@@ -318,6 +345,10 @@ Showcase::~Showcase() {
 
 QWidget* Showcase::overlayLayer() const {
     return layer_;
+}
+
+int Showcase::backdropBlurs() const {
+    return layer_ ? layer_->backdropBlurs() : 0;
 }
 
 ToolTipWidget* Showcase::tooltip() const {

@@ -133,6 +133,8 @@ class Showcase : public QWidget {
     };
     // The band around the target that also answers taps.
     static constexpr double kTargetBand = 8;
+    // How long the window keeps its size and layout before a resize is taken as ended.
+    static constexpr std::chrono::milliseconds kResizeSettle{200};
 
     Showcase(QString key, QWidget* child, Options options, QWidget* parent = nullptr);
     ~Showcase() override;
@@ -142,6 +144,8 @@ class Showcase : public QWidget {
     QWidget* child() const { return child_; }
     // The layer over the window while active.
     QWidget* overlayLayer() const;
+    // How often the active layer has blurred the window under it.
+    int backdropBlurs() const;
     ToolTipWidget* tooltip() const;
     QColor dimColor() const;
 

@@ -43,8 +43,8 @@ class PhotoCoreTest : public ControlsTest {
                 .childSize = {200, 100}};
     }
     void settle() { clock_.advance(milliseconds(2000)); }
-    void wheel(QPointF at, int dy) {
-        QWheelEvent event(at, core_->mapToGlobal(at), {}, QPoint(0, dy), Qt::NoButton,
+    void wheel(QPointF at, int dy, int dx = 0) {
+        QWheelEvent event(at, core_->mapToGlobal(at), {}, QPoint(dx, dy), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(core_, &event);
     }
@@ -159,6 +159,24 @@ TEST_F(PhotoCoreTest, WheelZoomsAboutThePointerAndSpringsBackAtTheLimits) {
     // The bounds hold at every scale: the picture's edge never comes inside the view.
     EXPECT_LE(core_->pictureRect().left(), 0);
     EXPECT_GE(core_->pictureRect().right(), 800);
+}
+
+TEST_F(PhotoCoreTest, FineWheelStepsAddUpToNotchesAndASidewaysSwipeDoesNotZoom) {
+    // A touchpad's notch in eight steps of 15 zooms as one notch, a little at each step.
+    wheel({400, 300}, 15);
+    EXPECT_NEAR(core_->scale(), 4 * std::pow(1.1, 1.0 / 8), 1e-9);
+    for (int i = 1; i < 8; ++i)
+        wheel({400, 300}, 15);
+    EXPECT_NEAR(core_->scale(), 4 * 1.1, 1e-9);
+    // Back towards the user in fine steps: 0.9 for the whole notch.
+    for (int i = 0; i < 4; ++i)
+        wheel({400, 300}, -30);
+    EXPECT_NEAR(core_->scale(), 4 * 1.1 * 0.9, 1e-9);
+    // Purely sideways: nothing changes.
+    const double scale = core_->scale();
+    wheel({400, 300}, 0, -120);
+    wheel({400, 300}, 0, 120);
+    EXPECT_DOUBLE_EQ(core_->scale(), scale);
 }
 
 TEST_F(PhotoCoreTest, TwoFingersPinchAboutTheirMiddle) {

@@ -1,4 +1,5 @@
 #include <QFile>
+#include <QPointer>
 #include <QTest>
 
 #include "app/PCData/tests/support/fake_http.h"
@@ -94,6 +95,28 @@ TEST_F(PhotoGalleryTest, PagesAreBuiltWhenShownAndDroppedWhenLeft) {
     EXPECT_DOUBLE_EQ(gallery_->page(0)->core()->scale(), 4);
     // The first page, the second while it came into view, the first again.
     EXPECT_EQ(gallery_->builderCalls(), 3);
+}
+
+TEST_F(PhotoGalleryTest, APageDraggedOutOfViewGoesOnlyOnceItsOwnEventIsOver) {
+    makeGallery({"img/photo/a.png", "img/photo/b.png", "img/photo/c.png"});
+    // One stroke past a whole page, the pointer held by the first page all along.
+    const QPoint from(790, 300);
+    QPointer<QWidget> grabbed = window_->childAt(from);
+    ASSERT_TRUE(grabbed);
+    QPointer<PhotoView> first = gallery_->page(0);
+    QTest::mousePress(grabbed, Qt::LeftButton, {}, grabbed->mapFrom(window_, from));
+    for (int i = 1; i <= 9; ++i) {
+        testing::dragMove(grabbed, window_->mapToGlobal(from - QPoint(100 * i, 0)),
+                          static_cast<quint64>(i));
+        ASSERT_TRUE(grabbed) << i;
+    }
+    EXPECT_GT(gallery_->position(), 800);
+    EXPECT_EQ(gallery_->page(0), nullptr);
+    EXPECT_TRUE(first);
+    EXPECT_FALSE(first->isVisible());
+    QTest::mouseRelease(grabbed, Qt::LeftButton, {}, grabbed->mapFrom(window_, from));
+    engine::testing::drainEvents();
+    EXPECT_FALSE(first);
 }
 
 TEST_F(PhotoGalleryTest, AQuickSwipeTurnsThePageAndTheEndsBounce) {

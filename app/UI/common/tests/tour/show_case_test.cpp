@@ -109,6 +109,30 @@ TEST_F(TourTest, StepDimsTheWindowCutsOutItsTargetAndCompletesOnATap) {
     EXPECT_FALSE(host_tour_->activeKey());
 }
 
+TEST_F(TourTest, ResizingTheWindowBlursItAgainOnlyOnceTheSizeSettles) {
+    build();
+    host_tour_->startShowCase({kOptionStep});
+    engine::testing::drainEvents();
+    ASSERT_EQ(step_->backdropBlurs(), 1);
+    const QSize start = engine_->window().size();
+    for (int i = 1; i <= 10; ++i) {
+        engine_->window().resize(start + QSize(8 * i, 4 * i));
+        engine::testing::drainEvents();
+        clock_.advance(milliseconds(20));
+    }
+    EXPECT_EQ(step_->backdropBlurs(), 1);
+    // The stretched last blur still covers the grown window, and follows it.
+    EXPECT_EQ(step_->overlayLayer()->size(), start + QSize(80, 40));
+    clock_.advance(Showcase::kResizeSettle);
+    EXPECT_EQ(step_->backdropBlurs(), 2);
+    // The target's own relayout too.
+    step_->resize(step_->size() + QSize(1, 0));
+    engine::testing::drainEvents();
+    EXPECT_EQ(step_->backdropBlurs(), 2);
+    clock_.advance(Showcase::kResizeSettle);
+    EXPECT_EQ(step_->backdropBlurs(), 3);
+}
+
 TEST_F(TourTest, TapsInTheHoleOrItsBandCompleteOtherKeysDoNot) {
     build();
     const QRect target(step_->mapTo(&engine_->window(), QPoint(0, 0)), step_->size());
