@@ -13,6 +13,7 @@ source "$(dirname "$0")/road_lib.sh"
 road_needs Xvfb xdotool ffmpeg convert python3
 road_start
 road_type_account
+road_tick_auto_login
 road_log_in
 road_close_tour
 road_close_update
@@ -132,12 +133,12 @@ sleep $((60 - seconds + 5))
 road_still_up "while the mouse rested on the 1-minute chart across a new bar"
 step "the mouse rested on the 1-minute chart across a new bar"
 
-# The gateway goes away and comes back on the same ports.
-road_stop_sandbox
-step "stopped the sandbox"
+# The gateway goes away and comes back on the same ports, with the session it held.
+road_sandbox_away
+step "the sandbox went away"
 sleep 8
-road_start_sandbox
-step "started the sandbox again on the same ports"
+road_sandbox_back
+step "the sandbox came back on the same ports"
 back=""
 for _ in $(seq 40); do
   sleep 1

@@ -13,6 +13,7 @@ source "$(dirname "$0")/road_lib.sh"
 road_needs Xvfb xdotool ffmpeg convert python3
 road_start
 road_type_account
+road_tick_auto_login
 road_log_in
 road_close_tour
 road_close_update
@@ -31,8 +32,8 @@ shot() {
 readonly picker_button=(575 104) horizontal_line=(648 179) delete_all=(822 138)
 readonly idle_point=(300 372)
 
-# How many horizontal lines the first chart shows: rows of its right part that are mostly the
-# default line colour.
+# How many horizontal lines the first chart shows: rows of its middle that are mostly the default
+# line colour.
 lines_on_chart() {
   shot "$1"
   convert "$work/$1.png" ppm:- | python3 -c '
@@ -43,7 +44,7 @@ w = int(parts[1]); body = parts[4]
 line = (0x78, 0x35, 0x2f)
 rows = []
 for y in range(125, 365):
-    row = body[3 * (y * w + 420):3 * (y * w + 590)]
+    row = body[3 * (y * w + 250):3 * (y * w + 440)]
     hits = sum(1 for i in range(0, len(row), 3) if all(abs(row[i + k] - line[k]) < 24 for k in range(3)))
     rows.append(hits > 120)
 print(sum(1 for i, on in enumerate(rows) if on and (i == 0 or not rows[i - 1])))'
@@ -78,12 +79,7 @@ done
 [ "$(uploaded)" -ge 3 ] || fail "the three lines were not uploaded within 80 s"
 step "the three lines reached the sandbox"
 
-kill -USR1 "$sandbox"
-for _ in $(seq 50); do
-  grep -q "quillon-sandbox: unreachable" "$work/sandbox.log" && break
-  sleep 0.1
-done
-grep -q "quillon-sandbox: unreachable" "$work/sandbox.log" || fail "the sandbox did not go away"
+road_sandbox_away
 step "the sandbox went away"
 
 click_at "${picker_button[@]}"
@@ -95,7 +91,7 @@ sleep 0.5
 count="$(lines_on_chart deleted)"
 [ "$count" -eq 0 ] || fail "the chart shows $count lines after delete-all"
 step "deleted all drawings while the sandbox was away"
-draw_line_at 320
+draw_line_at 250
 count="$(lines_on_chart one)"
 [ "$count" -eq 1 ] || fail "the chart shows $count lines after drawing one more"
 step "drew one more line while the sandbox was away"
@@ -103,7 +99,7 @@ before="$(uploaded)"
 # At least one try of the delete-all fails while the sandbox is away.
 sleep 35
 
-kill -USR2 "$sandbox"
+road_sandbox_back
 step "the sandbox came back on the same ports"
 for _ in $(seq 100); do
   [ "$(uploaded)" -gt "$before" ] && break
@@ -133,7 +129,8 @@ start_again() {
     sleep 0.1
   done
   [ "$ww" -gt 744 ] || fail "the remembered login did not bring the home page back"
-  sleep 6
+  road_close_update
+  sleep 4
 }
 
 quit_terminal

@@ -59,6 +59,7 @@ step() {
 
 # Points of the login form (it fills the right half of the login window).
 readonly account_field=(560 160) password_field=(540 204) login_button=(558 258) agree_box=(410 465)
+readonly auto_login_box=(410 301)
 
 # A returning user's preferences in FILE: four charts of the sandbox's default instruments at
 # 15 minutes, each with the volume, MACD and RSI panes.
@@ -126,6 +127,29 @@ road_stop_sandbox() {
   wait "$sandbox" 2>/dev/null
 }
 
+# An outage that keeps the sandbox's accounts, sessions and drawings: its gateways close and its
+# HTTP services answer 503 until road_sandbox_back.
+road_sandbox_away() {
+  local seen
+  seen="$(grep -c 'quillon-sandbox: unreachable' "$work/sandbox.log")"
+  kill -USR1 "$sandbox"
+  for _ in $(seq 50); do
+    [ "$(grep -c 'quillon-sandbox: unreachable' "$work/sandbox.log")" -gt "$seen" ] && return 0
+    sleep 0.1
+  done
+  fail "the sandbox did not go away"
+}
+road_sandbox_back() {
+  local seen
+  seen="$(grep -c 'quillon-sandbox: reachable again' "$work/sandbox.log")"
+  kill -USR2 "$sandbox"
+  for _ in $(seq 50); do
+    [ "$(grep -c 'quillon-sandbox: reachable again' "$work/sandbox.log")" -gt "$seen" ] && return 0
+    sleep 0.1
+  done
+  fail "the sandbox did not come back"
+}
+
 road_start_terminal() {
   # The terminal as scripts/run starts it, with a home of its own and the file credential store.
   mkdir -p "$work/home"
@@ -166,6 +190,12 @@ road_type_account() {
   step "clicked into the password field"
   xdotool type --delay 40 "demo1234"
   step "typed the password"
+}
+
+# Ticks the login form's automatic login, so a start after this one logs in by itself.
+road_tick_auto_login() {
+  click_at "${auto_login_box[@]}"
+  step "ticked the automatic login"
 }
 
 # Ticks the agreement, logs in and waits for the home page's larger frame.
