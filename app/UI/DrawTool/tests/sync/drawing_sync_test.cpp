@@ -254,13 +254,22 @@ TEST_F(DrawingSyncTest, ASetLeftBehindByAUserIsNeverSentUnderTheNextOne) {
     service_.failDrawings("drawing-upload", sandbox::UserDataService::kServerError, 1000);
     place(DrawingType::eDrawingType_rect, {{5, 110}, {15, 125}});
     ASSERT_TRUE(pump([&] { return received("drawing-upload") >= 1; }));
-    closeChart();  // its upload still waits
-    service_.failDrawings("drawing-upload", sandbox::UserDataService::kServerError, 0);
+    closeChart();  // its upload still waits, and keeps failing: a retry already on its way when
+                   // the next user signs in is the first user's and may arrive at any time
     signIn(602);
     open();
     pumpFor(400);
+    // Every change the server got names its set's owner first, whoever is signed in.
+    for (const auto& [path, body] : service_.received()) {
+        const bool change =
+            path == "drawing-upload" || path == "drawing-modify" || path == "drawing-delete";
+        if (!change || body.size() < 8) continue;
+        std::uint64_t user = 0;
+        for (int i = 7; i >= 0; --i)
+            user = user << 8 | body[static_cast<std::size_t>(i)];
+        EXPECT_NE(user, 602u) << path << " went out under the user who signed in later";
+    }
     EXPECT_TRUE(serverSet(602).empty());
-    EXPECT_TRUE(serverSet().empty());
     // A request of a set carries the set's owner, whoever is signed in.
     auto body = HandleMsgUserData::buildDrawingToolDelete(0, "CL.NYM", 1, kUser);
     ASSERT_TRUE(body);
