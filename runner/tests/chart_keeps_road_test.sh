@@ -20,13 +20,6 @@ road_close_update
 sleep 2
 geometry || fail "the terminal window went away"
 
-shot() {
-  geometry || fail "the terminal window went away"
-  ffmpeg -loglevel error -y -f x11grab -draw_mouse 0 -video_size "${ww}x${wh}" -i "${DISPLAY}+${wx},${wy}" \
-    -frames:v 1 "$work/$1.png" || fail "no screenshot $1"
-  [ -n "$shots" ] && cp "$work/$1.png" "$shots/"
-  return 0
-}
 
 # The first of the four charts (the default layout) fills the top-left quarter of the chart area.
 readonly indicator_button=(552 104) period_label=(232 104)
@@ -55,7 +48,7 @@ print(count)' "$cell_x" "$cell_y" "$cell_w" "$cell_h" "$2"
 # The MACD pane draws its DIF line in orange and DEA in cyan; BOLL's upper band is pink.
 readonly dif=ffa046 dea=1cbedc boll_up=d774c3
 indicators_on_screen() {
-  shot "$1"
+  road_shot "$1"
   local d e b
   d="$(colour_pixels "$1" $dif)" e="$(colour_pixels "$1" $dea)" b="$(colour_pixels "$1" $boll_up)"
   echo "step: $1: DIF $d, DEA $e, BOLL $b pixels"
@@ -150,23 +143,10 @@ stored_as 1 || fail "the stored chart list lost the indicators over the outage"
 
 # Quit as a user does (the caption's close and the exit question), then start again: the
 # remembered login brings the home page back by itself.
-click_at $((ww - 23)) 12
-sleep 1.5
-click_at $((ww / 2 + 123)) $((wh / 2 + 25))
-for _ in $(seq 100); do
-  alive || break
-  sleep 0.1
-done
-alive && fail "the terminal did not end after 退出"
-echo "step: quit the terminal"
+road_quit
 stored_as 1 || fail "the chart list written at exit lost the period or the indicators"
 road_start_terminal
-for _ in $(seq 300); do
-  alive || fail "the terminal ended while starting again"
-  geometry && [ "$ww" -gt 744 ] && break
-  sleep 0.1
-done
-[ "$ww" -gt 744 ] || fail "the remembered login did not bring the home page back (window ${ww}x${wh})"
+road_wait_home
 step "the terminal started again on its home page"
 sleep 4
 indicators_on_screen restarted || fail "MACD and BOLL are not drawn after a restart"

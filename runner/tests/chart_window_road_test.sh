@@ -21,14 +21,6 @@ sleep 3
 geometry || fail "the terminal window went away"
 main_window="$window"
 
-shot_of() {
-  local id=$1 name=$2
-  eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)" || fail "window $name went away"
-  ffmpeg -loglevel error -y -f x11grab -draw_mouse 0 -video_size "${WIDTH}x${HEIGHT}" \
-    -i "${DISPLAY}+${X},${Y}" -frames:v 1 "$work/$name.png" || fail "no screenshot $name"
-  [ -n "$shots" ] && cp "$work/$name.png" "$shots/"
-  return 0
-}
 
 # The terminal's own log (flushed every 5 s) holds the line, within 15 s.
 logged() {
@@ -42,7 +34,7 @@ logged() {
 # The chooser lists the chart windows; its plus button opens the next one.
 click_at "${layout_button[@]}"
 sleep 1
-shot_of "$main_window" chooser
+road_shot_of "$main_window" chooser
 click_at 76 396
 chart=""
 for _ in $(seq 100); do
@@ -53,7 +45,7 @@ done
 [ -n "$chart" ] || fail "no chart window came within 20 s"
 step "a chart window opened"
 sleep 4
-shot_of "$chart" chart_window
+road_shot_of "$chart" chart_window
 logged "chart2 setKLineQuote" ||
   fail "the chart window reported no K-line set to the main window"
 logged "chart2 setShortQuote" ||
@@ -65,10 +57,10 @@ eval "$(xdotool getwindowgeometry --shell "$chart")"
 cx=$X cy=$Y
 xdotool mousemove --sync $((cx + 90)) $((cy + 55)) click 1
 sleep 1
-shot_of "$chart" chart_chooser
+road_shot_of "$chart" chart_chooser
 xdotool mousemove --sync $((cx + 118)) $((cy + 140)) click 1
 sleep 1
-shot_of "$chart" chart_layout
+road_shot_of "$chart" chart_layout
 step "picked a layout in the chart window"
 
 # Pixels of the period strip's selected colour in a box of a chart window screenshot.
@@ -89,7 +81,7 @@ readonly minutes15=(368 108) daily=(678 108)
 eval "$(xdotool getwindowgeometry --shell "$chart")"
 xdotool mousemove --sync $((X + daily[0] + 12)) $((Y + daily[1] + 7)) click 1
 sleep 2
-shot_of "$chart" chart_daily
+road_shot_of "$chart" chart_daily
 [ "$(selected_in chart_daily "${daily[@]}")" -gt 10 ] ||
   fail "the daily period did not take the selection in the chart window"
 [ "$(selected_in chart_daily "${minutes15[@]}")" -lt 4 ] ||
@@ -109,5 +101,5 @@ step "the chart window closed and the main window forgot it"
 sleep 3
 window="$main_window"
 road_still_up "after the chart window closed"
-shot_of "$main_window" after
+road_shot_of "$main_window" after
 echo "the terminal is up after opening, using and closing a chart window"

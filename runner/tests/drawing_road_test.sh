@@ -20,13 +20,6 @@ road_close_update
 sleep 2
 geometry || fail "the terminal window went away"
 
-shot() {
-  geometry || fail "the terminal window went away"
-  ffmpeg -loglevel error -y -f x11grab -draw_mouse 0 -video_size "${ww}x${wh}" -i "${DISPLAY}+${wx},${wy}" \
-    -frames:v 1 "$work/$1.png" || fail "no screenshot $1"
-  [ -n "$shots" ] && cp "$work/$1.png" "$shots/"
-  return 0
-}
 
 # The first chart's drawing-tool picker: its horizontal-line tool and its delete-all.
 readonly picker_button=(575 104) horizontal_line=(648 179) delete_all=(822 138)
@@ -35,7 +28,7 @@ readonly idle_point=(300 372)
 # How many horizontal lines the first chart shows: rows of its middle that are mostly the default
 # line colour.
 lines_on_chart() {
-  shot "$1"
+  road_shot "$1"
   convert "$work/$1.png" ppm:- | python3 -c '
 import sys
 data = sys.stdin.buffer.read()
@@ -111,37 +104,21 @@ terminal_log | grep -q "requestDrawingToolDelete .* id:0" ||
 step "the delete-all and the new line reached the sandbox"
 sleep 3
 
-quit_terminal() {
-  click_at $((ww - 23)) 12
-  sleep 1.5
-  click_at $((ww / 2 + 123)) $((wh / 2 + 25))
-  for _ in $(seq 100); do
-    alive || return 0
-    sleep 0.1
-  done
-  fail "the terminal did not end after 退出"
-}
 start_again() {
   road_start_terminal
-  for _ in $(seq 300); do
-    alive || fail "the terminal ended while starting again"
-    geometry && [ "$ww" -gt 744 ] && break
-    sleep 0.1
-  done
-  [ "$ww" -gt 744 ] || fail "the remembered login did not bring the home page back"
+  road_wait_home
   road_close_update
   sleep 4
 }
 
-quit_terminal
-echo "step: quit the terminal"
+road_quit
 start_again
 count="$(lines_on_chart restarted)"
 [ "$count" -eq 1 ] || fail "after a restart the chart shows $count lines, not the one drawn last"
 step "after a restart the terminal shows only the last line"
 
 # Without its own files the terminal takes the sandbox's copy.
-quit_terminal
+road_quit
 find "$work/home/data" -path '*/drawing/*' -type f >"$work/drawing_files"
 grep -q . "$work/drawing_files" || fail "the terminal kept no drawing file"
 xargs -r rm -f <"$work/drawing_files"

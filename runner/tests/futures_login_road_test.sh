@@ -21,12 +21,6 @@ road_close_update
 sleep 2
 geometry || fail "the terminal window went away"
 
-shot() {
-  [ -n "$shots" ] || return 0
-  geometry || fail "the terminal window went away"
-  ffmpeg -loglevel error -y -f x11grab -draw_mouse 0 -video_size "${ww}x${wh}" -i "${DISPLAY}+${wx},${wy}" \
-    -frames:v 1 "$shots/$1.png" || fail "no screenshot $1"
-}
 # The trading log of this run holds a line with the text.
 logged() { grep -rqsF "$1" "$work/home" --include='*tradeLog*'; }
 wait_logged() {
@@ -41,11 +35,11 @@ wait_logged() {
 click_at 28 $((wh - 115))
 step "opened the futures item"
 sleep 2
-shot form
+road_shot form
 # The broker selector; its menu lists the simulated broker, then the sandbox's, then the other.
 click_at 326 191
 sleep 1
-shot brokers
+road_shot brokers
 click_at 215 240
 step "chose the sandbox broker"
 click_at 326 239
@@ -55,7 +49,7 @@ xdotool type --delay 40 "wrong-pass"
 click_at 284 378
 step "pressed login with a wrong password"
 sleep 2
-shot notice
+road_shot notice
 # The notice is centred, min(wh - 60, 770) high; its confirm button ends 16 above its bottom.
 notice_h=$((wh - 60 < 770 ? wh - 60 : 770))
 confirm_y=$(((wh + notice_h) / 2 - 34))
@@ -70,7 +64,7 @@ step "read the notice to its end and confirmed it"
 wait_logged "错误码: 3,"
 step "the wrong password was refused"
 sleep 1
-shot wrong_password
+road_shot wrong_password
 # Once confirmed, the notice does not come again.
 click_at 326 287
 xdotool key ctrl+a BackSpace
@@ -82,12 +76,12 @@ wait_logged "是否登录是"
 wait_logged "期货初始化数据获取回调 true"
 step "the account logged in and its books were asked"
 sleep 1
-shot statement
+road_shot statement
 # The statement popup: window height - 100 high, centred; its confirm button ends 20 above it.
 click_at $((ww / 2)) $((wh - 90))
 wait_logged "投资者结算结果确认 0"
 step "confirmed the settlement statement"
-shot card_after
+road_shot card_after
 # Neither the password nor the whole account number is in the trading log.
 if grep -rqsE "futu-pass|wrong-pass|[^*]0815" "$work/home" --include='*tradeLog*'; then
   fail "the trading log holds the password or the whole account number"

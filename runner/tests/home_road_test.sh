@@ -24,13 +24,6 @@ sleep 3
 geometry || fail "the terminal window went away"
 
 # A picture of the window now (without the pointer), and its fingerprint.
-shot() {
-  geometry || fail "the terminal window went away"
-  ffmpeg -loglevel error -y -f x11grab -draw_mouse 0 -video_size "${ww}x${wh}" -i "${DISPLAY}+${wx},${wy}" \
-    -frames:v 1 "$work/$1.png" || fail "no screenshot $1"
-  [ -n "$shots" ] && cp "$work/$1.png" "$shots/"
-  return 0
-}
 # The colour of a window point of a screenshot.
 pixel() {
   convert "$work/$1.png" ppm:- | python3 -c '
@@ -68,7 +61,7 @@ print(count, hashlib.md5(rows).hexdigest())' "${@:2}"
 # Right after the login the tab strip shows a tab per chart, its prices in the rise and fall
 # colours (the strip runs from the layout button to the top bar's right-hand buttons).
 readonly chart_top=100 chart_bottom=60
-shot tabs
+road_shot tabs
 tab_pixels="$(colour_area tabs 118 32 $((ww - 118 - 400)) 50 | cut -d' ' -f1)"
 [ "${tab_pixels:-0}" -ge 40 ] ||
   fail "the tab strip is empty after the login (${tab_pixels:-0} pixels of prices)"
@@ -78,7 +71,7 @@ step "the tab strip shows the charts after the login ($tab_pixels pixels of pric
 click_at $((ww / 2)) $((wh / 2))
 xdotool type --delay 120 "CL"
 sleep 1
-shot search
+road_shot search
 xdotool key Return
 step "typed CL and pressed Enter"
 sleep 1
@@ -88,17 +81,17 @@ for _ in $(seq 50); do
   sleep 0.2
 done
 [ -n "$found" ] || fail "the chart list never named CL.NYM: the typed code opened nothing"
-shot switched
+road_shot switched
 step "the selected chart shows CL.NYM"
 
 # Screenshots NAME_first, then NAME_later every 1.5 s, until the fingerprint PRINT of the later
 # one differs from the first's; false after TRIES tries.
 changes_within() {
   local name=$1 print=$2 tries=$3
-  shot "${name}_first"
+  road_shot "${name}_first"
   for _ in $(seq "$tries"); do
     sleep 1.5
-    shot "${name}_later"
+    road_shot "${name}_later"
     [ "$("$print" "${name}_first")" != "$("$print" "${name}_later")" ] && return 0
   done
   return 1
@@ -112,10 +105,10 @@ step "quotes move on the home page"
 # The layout button opens the chooser; a pick cuts the chart area anew.
 click_at "${layout_button[@]}"
 sleep 1
-shot chooser
+road_shot chooser
 click_at "${layout_icon[@]}"
 sleep 1
-shot layout
+road_shot layout
 single_cell home_first && fail "the chart area was one cell before the pick"
 single_cell layout || fail "the chart area did not become the single chart of layout 0"
 step "picked another layout"
@@ -126,7 +119,7 @@ chart_area() { colour_area "$1" 58 "$chart_top" "$((ww - 60))" "$((wh - chart_to
 bar_pixels() { chart_area "$1" | cut -d' ' -f1; }
 chart_print() { chart_area "$1" | cut -d' ' -f2; }
 sleep 2
-shot chart
+road_shot chart
 bars="$(bar_pixels chart)"
 [ -n "$bars" ] || fail "no reading of the chart area"
 [ "$bars" -ge 200 ] ||
@@ -146,17 +139,17 @@ parts = data.split(maxsplit=4)
 w = int(parts[1]); body = parts[4]
 print(hashlib.md5(b"".join(body[3 * (y * w):3 * (y * w + 56)] for y in range(90, 370))).hexdigest())'
 }
-shot framed
+road_shot framed
 # A click on the status bar gives the keys back to the home page.
 click_at $((ww / 2)) $((wh - 10))
 xdotool key F11
 sleep 2
-shot full
+road_shot full
 [ "$(toolbar_print full)" != "$(toolbar_print framed)" ] || fail "F11 left the toolbar on the window"
 step "F11 shows the charts alone"
 xdotool key Escape
 sleep 2
-shot back
+road_shot back
 [ "$(toolbar_print back)" = "$(toolbar_print framed)" ] || fail "Escape did not bring the toolbar back"
 step "Escape brought the bars back"
 

@@ -129,25 +129,17 @@ road_stop_sandbox() {
 
 # An outage that keeps the sandbox's accounts, sessions and drawings: its gateways close and its
 # HTTP services answer 503 until road_sandbox_back.
-road_sandbox_away() {
-  local seen
-  seen="$(grep -c 'quillon-sandbox: unreachable' "$work/sandbox.log")"
-  kill -USR1 "$sandbox"
+road_sandbox_away() { road_sandbox_signal USR1 "unreachable"; }
+road_sandbox_back() { road_sandbox_signal USR2 "reachable again"; }
+road_sandbox_signal() {
+  local line="quillon-sandbox: $2" seen
+  seen="$(grep -c "$line" "$work/sandbox.log")"
+  kill -"$1" "$sandbox"
   for _ in $(seq 50); do
-    [ "$(grep -c 'quillon-sandbox: unreachable' "$work/sandbox.log")" -gt "$seen" ] && return 0
+    [ "$(grep -c "$line" "$work/sandbox.log")" -gt "$seen" ] && return 0
     sleep 0.1
   done
-  fail "the sandbox did not go away"
-}
-road_sandbox_back() {
-  local seen
-  seen="$(grep -c 'quillon-sandbox: reachable again' "$work/sandbox.log")"
-  kill -USR2 "$sandbox"
-  for _ in $(seq 50); do
-    [ "$(grep -c 'quillon-sandbox: reachable again' "$work/sandbox.log")" -gt "$seen" ] && return 0
-    sleep 0.1
-  done
-  fail "the sandbox did not come back"
+  fail "the sandbox did not say \"$line\""
 }
 
 road_start_terminal() {
@@ -204,8 +196,13 @@ road_log_in() {
   step "ticked the agreement"
   click_at "${login_button[@]}"
   step "pressed the login button"
+  road_wait_home
+}
+
+# Waits for the home page's larger frame, after a login or a start that logs in by itself.
+road_wait_home() {
   for _ in $(seq 300); do
-    alive || fail "the terminal ended while logging in"
+    alive || fail "the terminal ended on its way to the home page"
     geometry && [ "$ww" -gt 744 ] && break
     sleep 0.1
   done
@@ -248,6 +245,29 @@ road_shot() {
     -frames:v 1 "$work/$1.png" || fail "no screenshot $1"
   [ -n "${shots:-}" ] && cp "$work/$1.png" "$shots/"
   return 0
+}
+
+# A picture of window ID (another window than the terminal's main one) as NAME.
+road_shot_of() {
+  local id=$1 name=$2
+  eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)" || fail "window $name went away"
+  ffmpeg -loglevel error -y -f x11grab -draw_mouse 0 -video_size "${WIDTH}x${HEIGHT}" \
+    -i "${DISPLAY}+${X},${Y}" -frames:v 1 "$work/$name.png" || fail "no screenshot $name"
+  [ -n "${shots:-}" ] && cp "$work/$name.png" "$shots/"
+  return 0
+}
+
+# Quits as a user does: the caption's close, then 退出 in the exit question; returns once the
+# terminal has ended.
+road_quit() {
+  click_at $((ww - 23)) 12
+  sleep 1.5
+  click_at $((ww / 2 + 123)) $((wh / 2 + 25))
+  for _ in $(seq 100); do
+    alive || { echo "step: quit the terminal"; return 0; }
+    sleep 0.1
+  done
+  fail "the terminal did not end after 退出"
 }
 
 # Fails unless the terminal still runs with its window mapped.

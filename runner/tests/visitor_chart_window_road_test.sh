@@ -17,26 +17,12 @@ click_at "${agree_box[@]}"
 step "ticked the agreement"
 click_at "${visitor_link[@]}"
 step "pressed the visitor link"
-for _ in $(seq 300); do
-  alive || fail "the terminal ended while the visitor logged in"
-  geometry && [ "$ww" -gt 744 ] && break
-  sleep 0.1
-done
-[ "$ww" -gt 744 ] || fail "the visitor's home page did not come within 30 s"
-step "the visitor's home page came"
+road_wait_home
 road_close_tour
 road_close_update
 sleep 2
 main_window="$window"
 
-shot_of() {
-  local id=$1 name=$2
-  eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)" || fail "window $name went away"
-  ffmpeg -loglevel error -y -f x11grab -draw_mouse 0 -video_size "${WIDTH}x${HEIGHT}" \
-    -i "${DISPLAY}+${X},${Y}" -frames:v 1 "$work/$name.png" || fail "no screenshot $name"
-  [ -n "$shots" ] && cp "$work/$name.png" "$shots/"
-  return 0
-}
 # Pixels of a screenshot in the accent orange of the login button.
 accent_pixels() {
   convert "$work/$1.png" ppm:- | python3 -c '
@@ -48,7 +34,7 @@ print(sum(1 for i in range(0, len(body) - 2, 3)
           if abs(body[i] - 0xfe) < 12 and abs(body[i + 1] - 0x72) < 12 and abs(body[i + 2] - 0x41) < 12))'
 }
 
-shot_of "$main_window" home
+road_shot_of "$main_window" home
 before="$(accent_pixels home)"
 
 click_at "${layout_button[@]}"
@@ -73,20 +59,20 @@ sleep 0.8
 xdotool mousemove --sync $((X + 440)) $((Y + 371))
 xdotool mousemove --sync $((X + 520)) $((Y + 371))
 sleep 0.3
-shot_of "$chart" alert_row
+road_shot_of "$chart" alert_row
 xdotool click 1
 step "pressed 添加预警 in the chart window's menu"
 sleep 3
 road_still_up "after a visitor's add-alert in a chart window"
 xdotool search --onlyvisible --name '分屏2' 2>/dev/null | grep -qx "$chart" ||
   fail "the chart window went away after the visitor's add-alert"
-shot_of "$chart" chart_after
+road_shot_of "$chart" chart_after
 
 # The main window (under the chart window here, where no window manager stacks them) shows the
 # login form: its wide login button adds a block of the accent colour.
 xdotool windowraise "$main_window"
 sleep 1
-shot_of "$main_window" asks_login
+road_shot_of "$main_window" asks_login
 after="$(accent_pixels asks_login)"
 echo "step: accent pixels on the main window: $before before, $after after"
 [ "$after" -gt $((before + 4000)) ] || fail "the main window did not ask for a login"
