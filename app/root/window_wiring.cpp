@@ -48,6 +48,7 @@
 #include "app/PCUI/shell/account_cards.h"
 #include "app/PCUI/shell/futu_open_panel.h"
 #include "app/PCUI/shell/home_page_size_change_listener.h"
+#include "app/PCUI/shell/left_panel.h"
 #include "app/PCUI/shell/shell_screens.h"
 #include "app/PCUI/trading/futures/dara_dedov_panel.h"
 #include "app/PCUI/trading/futures/futu_daily_statement.h"
@@ -281,6 +282,19 @@ class BuiltShellScreens final : public ShellScreens {
     }
 };
 
+// The side panels of the left toolbar by tag. An area whose screen is not in this build answers
+// null, and the toolbar's item toggles without taking room.
+class RootLeftPanels final : public LeftPanelScreens {
+  public:
+    QWidget* makePanel(int tag, QWidget* parent) override {
+        (void)parent;
+        switch (tag) {
+            default:
+                return nullptr;
+        }
+    }
+};
+
 // A zone error's stack is shown over the window's root content once it is built.
 class RootStackDialog final : public StackDialog {
   public:
@@ -415,6 +429,7 @@ void expectWindowPorts(engine::Engine& engine) {
         ports.expect<HomeRoot>();
         ports.expect<KLineSubscriptionShell>();
         ports.expect<ShellScreens>();
+        ports.expect<LeftPanelScreens>();
         ports.expect<VisitorLoginRequest>();
     }
 }
@@ -492,6 +507,7 @@ void installWindowServices(engine::Engine& engine) {
         ports.install<TradingCalendars>(std::make_shared<CalendarDownloads>());
         ports.install<KLineSubscriptionShell>(std::make_shared<HomeKLineSubscription>());
         ports.install<ShellScreens>(std::make_shared<BuiltShellScreens>());
+        ports.install<LeftPanelScreens>(std::make_shared<RootLeftPanels>());
         ports.install<VisitorLoginRequest>(std::make_shared<HomeVisitorLogin>());
     } else {
         // Chart windows read the session table the main window saved; they never download.
