@@ -66,6 +66,7 @@
 #include "app/UI/common/pictures/image_mgr.h"
 #include "app/UI/common/routes/navigator.h"
 #include "app/packages/multi_window/multi_window.h"
+#include "app/root/futures_wiring.h"
 #include "app/root/my_app.h"
 #include "engine/core/engine.h"
 #include "engine/core/ports.h"
@@ -317,66 +318,6 @@ bool isMainWindow() {
     return MultiWindow::IsMainWindow();
 }
 
-// The futures session's connection and requests go out on the window's futures channel.
-class ChannelFuturesRequests final : public FuturesRequests {
-  public:
-    void connect(const std::string& host, int port, const std::string& token) override {
-        channel().connectTradeGateway(host, port, token);
-    }
-    void send(const UserSystemInfo& r) override { channel().sendHandleFutuUserSystemInfo(r); }
-    void send(const ReqUserLogin& r) override { channel().sendHandleFutuUserLogin(r); }
-    void send(const QryQlFutuInfo& r) override { channel().sendHandleFutuQryQlFutuInfo(r); }
-    void send(const QrySettlementInfoConfirm& r) override {
-        channel().sendHandleFutuQrySettlementInfoConfirm(r);
-    }
-    void send(const QrySettlementInfo& r) override {
-        channel().sendHandleFutuQrySetttlementInfo(r);
-    }
-    void send(const SettlementInfoConfirm& r) override {
-        channel().sendHandleFutuSettlementInfoConfirm(r);
-    }
-    void send(const ReqUserLogout& r) override { channel().sendHandleFutuUserLogout(r); }
-    void send(const UserPasswordUpdate& r) override { channel().sendHandleFutuPasswordUpdate(r); }
-    void send(const TradingAccountPasswordUpdate& r) override {
-        channel().sendHandleFutuTradingAccountPasswordUpdate(r);
-    }
-    void send(const ApplyAccountReq& r) override { channel().sendHandleFutuApplyAccount(r); }
-    void send(const QryTradingAccount& r) override { channel().sendHandleFutuQryTradingAccount(r); }
-    void send(const QryInvestorPosition& r) override {
-        channel().sendHandleFutuQryInvestorPosition(r);
-    }
-    void send(const QryOrder& r) override { channel().sendHandleFutuQryOrder(r); }
-    void send(const QryTrade& r) override { channel().sendHandleFutuQryTrade(r); }
-    void send(const QryParkedOrder& r) override { channel().sendHandleFutuQryParkedOrder(r); }
-    void send(const QryAccountregister& r) override {
-        channel().sendHandleFutuQryAccountRegister(r);
-    }
-    void send(const QryExecOrder& r) override { channel().sendHandleQryExecOrder(r); }
-    void sendPLOrderQuery(const QryInvestor& r) override { channel().sendHandleFutuRtnPLOrder(r); }
-    void sendCondOrderQuery(const QryInvestor& r) override {
-        channel().sendHandleFutuRtnCondOrder(r);
-    }
-
-  private:
-    static HandleFuturesMetalMsg& channel() { return HandleFuturesMetalMsg::GetInstance(); }
-};
-
-// The futures session travels to a new chart window in its start data.
-class FuturesSessionHandOver final : public TradeDataBackup, public FloatTradeState {
-  public:
-    nlohmann::ordered_json backupFuturesData() override {
-        return FuturesManager::GetInstance().backupTradeData();
-    }
-    nlohmann::ordered_json backupSimulatedData() override {
-        return nlohmann::ordered_json::object();
-    }
-    void sendReacquireOrder() override { HandleTradeMsg::GetInstance().sendReacquireOrder(); }
-    void initFuturesFloatData(const nlohmann::ordered_json& data) override {
-        FuturesManager::GetInstance().initFloatData(data);
-    }
-    void initSimulatedFloatData(const nlohmann::ordered_json&) override {}
-};
-
 // The window's chart models get their indicator and drawing managers, overlays and viewports.
 void installChartCanvases() {
     for (KLineParse* chart : ChartManager::GetInstance().charts()) {
@@ -418,6 +359,7 @@ void expectWindowPorts(engine::Engine& engine) {
     ports.expect<FloatTradeState>();
     ports.expect<FuturesAccountFigures>();
     ports.expect<FuturesLoginForm>();
+    ports.expect<FuturesPasswordNotices>();
     if (isMainWindow()) {
         ports.expect<MainWindowShell>();
         ports.expect<SlideVerification>();
@@ -432,55 +374,6 @@ void expectWindowPorts(engine::Engine& engine) {
         ports.expect<LeftPanelScreens>();
         ports.expect<VisitorLoginRequest>();
     }
-}
-
-// The futures account card reads the session.
-class SessionAccountFigures final : public FuturesAccountFigures {
-  public:
-    bool loggedIn() override {
-        return FuturesManager::GetInstance().futuresLoginStatus ==
-               FuturesLoginStatus::FAccountOLogIn;
-    }
-    std::string brokerName() override {
-        return FuturesCache::GetInstance().getBrokerTips2(FuturesManager::GetInstance().brokerID);
-    }
-    bool isSimulated() override { return FuturesManager::GetInstance().isSimulated; }
-    // The funds book is not kept yet.
-    std::string getShowTotalData(int) override { return "--"; }
-    // The account information page is not built yet.
-    void openAccountInfoPage(QWidget*) override {}
-};
-
-// The shell's futures panel shows the broker login form; the main window shows the settlement
-// statement when one waits for confirmation.
-class FuturesScreens final : public FuturesLoginForm {
-  public:
-    explicit FuturesScreens(engine::Engine& engine) {
-        if (!isMainWindow()) return;
-        statement_ = observe(topics::kShowSettlementInfo, [&engine](bool show) {
-            if (show) showFutuDailyStatement(engine.rootWidget());
-        });
-        changePassword_ = observe(topics::kShowChangePWD, [&engine] {
-            if (Navigator* navigator = Navigator::of(engine.rootWidget()))
-                navigator->push(std::make_unique<FutuPasswordPanel2>());
-        });
-    }
-    QWidget* loginForm(QWidget* parent) override { return new DaraDedovPanel(parent); }
-
-  private:
-    engine::Subscription statement_;
-    engine::Subscription changePassword_;
-};
-
-void installFuturesSession(engine::PortRegistry& ports) {
-    ports.install<FuturesLoginForm>(
-        std::make_shared<FuturesScreens>(engine::Engine::requireCurrent()));
-    ports.install<FuturesAccountFigures>(std::make_shared<SessionAccountFigures>());
-    ports.install<FuturesRequests>(std::make_shared<ChannelFuturesRequests>());
-    ports.install<FuturesSessionBook>(WindowFuturesSession::make());
-    auto handOver = std::make_shared<FuturesSessionHandOver>();
-    ports.install<TradeDataBackup>(handOver);
-    ports.install<FloatTradeState>(handOver);
 }
 
 void installWindowServices(engine::Engine& engine) {
@@ -525,7 +418,7 @@ void installWindowServices(engine::Engine& engine) {
     ports.install<CaptureAreas>(CaptureData::areasPort());
     ports.install<ChartAlertActions>(std::make_shared<GatewayAlertActions>());
     ports.install<ChartManagerInstaller>(std::make_shared<IndicatorInstaller>());
-    installFuturesSession(ports);
+    installFuturesPorts(ports);
     installChartCanvases();
 }
 

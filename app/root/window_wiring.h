@@ -17,7 +17,4 @@ void installWindowServices(engine::Engine& engine);
 // PortRegistry::missing() names those not installed.
 void expectWindowPorts(engine::Engine& engine);
 
-// The futures session of the window on its futures channel, and its hand-over to chart windows.
-void installFuturesSession(engine::PortRegistry& ports);
-
 }  // namespace quillon

@@ -141,6 +141,7 @@ struct FullSandbox::Services {
         orderBook.mount(server);
         remoteConfig.mount(server);
         futuresConfig.mount(server);
+        futures.mountHooks(server);
         unserved.mount(server);
     }
 

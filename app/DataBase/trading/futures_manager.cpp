@@ -11,6 +11,7 @@
 #include "app/DataBase/trading/futures/err_judge.h"
 #include "app/DataBase/trading/futures/futures_cache.h"
 #include "app/DataBase/trading/futures/futures_requests.h"
+#include "app/DataBase/trading/futures/session_opcodes.h"
 #include "app/NetModule/events/event_dispatch.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/config.h"
@@ -31,14 +32,7 @@ namespace {
 
 using Json = FuturesManager::Json;
 
-// The opcodes of the login road and of the logout.
-constexpr int kUserSystemInfo = 3001;
-constexpr int kQryQlFutuInfo = 3012;
-constexpr int kQrySettlementInfoConfirm = 3013;
-constexpr int kSettlementInfoConfirm = 3015;
-constexpr int kUserLogout = 3511;
-constexpr int kUserLogin = 3515;
-constexpr int kApplyAccount = 3525;
+namespace op = futu_session;
 // The futures account panel's login page (NFuturesAccountMaster_LoginAccount).
 constexpr int kLoginAccountPage = 0;
 constexpr std::chrono::milliseconds kReopenLoginDelay{200};
@@ -60,6 +54,11 @@ R ofAccount(const FuturesManager& m) {
     r.BrokerID = m.brokerID;
     r.InvestorID = m.investorID;
     return r;
+}
+
+bool isSettlementReply(int opcode) {
+    return opcode == op::kQrySettlementInfoConfirm || opcode == op::kQrySettlementInfo ||
+           opcode == op::kSettlementInfoConfirm;
 }
 
 const char* yesNo(bool value) {
@@ -592,6 +591,10 @@ void FuturesManager::initFloatData(const Json& data) {
     if (status >= 0 && status <= 2) futuresLoginStatus = static_cast<FuturesLoginStatus>(status);
     brokerID = data.value("brokerID", std::string{});
     investorID = data.value("investorID", std::string{});
+    LogUtils::i(std::string("futures session handed over: ") +
+                (futuresLoginStatus == FuturesLoginStatus::FAccountOLogIn
+                     ? "logged in at broker " + brokerID
+                     : std::string("not logged in")));
     futuresInfoCall2();
 }
 
@@ -614,8 +617,7 @@ bool FuturesManager::ErrJudge(const RspInfo& info, int opcode) {
             break;
         case Kind::askSettlement:
             // Once per login, and never from the settlement replies themselves.
-            if ((opcode < kQrySettlementInfoConfirm || opcode > kSettlementInfoConfirm) &&
-                !statementAskedFor42_) {
+            if (!isSettlementReply(opcode) && !statementAskedFor42_) {
                 statementAskedFor42_ = true;
                 futuQrySettlementInfoConfirm();
             }
@@ -632,10 +634,10 @@ bool FuturesManager::ErrJudge(const RspInfo& info, int opcode) {
     if (reaction.kind != Kind::hostDown && !reaction.text.empty())
         GlobalDialogs::ShowError(reaction.text);
     if (reaction.hideLoading) GlobalDialogs::HideLoading();
-    if (opcode == kUserSystemInfo || opcode == kUserLogin || opcode == kQryQlFutuInfo ||
-        opcode == kApplyAccount)
+    if (opcode == op::kUserSystemInfo || opcode == op::kUserLogin || opcode == op::kQryQlFutuInfo ||
+        opcode == op::kApplyAccount)
         loginTimer_->stop();
-    if (opcode == kUserLogout) {
+    if (opcode == op::kUserLogout) {
         logoutTimer_->stop();
         FuturesCache::GetInstance().switchAccount = false;
     }

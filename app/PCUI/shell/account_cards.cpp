@@ -133,6 +133,9 @@ FutuHeadPanel::FutuHeadPanel(QWidget* parent) : BasePopupPanel(parent), BasePage
     layout->setContentsMargins(0, 0, 0, 0);
     rebuild();
     initState();
+    // The card follows the session: a login, a resumption, a logout or a kick-out.
+    addNotify(topics::kRefreshRTrade, [this] { rebuild(); });
+    addNotify(topics::kFutuLogout, [this] { rebuild(); });
 }
 
 const std::array<QString, 5>& FutuHeadPanel::dataTitleList() {

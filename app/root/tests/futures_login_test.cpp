@@ -1,6 +1,7 @@
 // A futures login through the window's wiring against the sandbox's futures gateway over
-// loopback: the bytes the gateway receives for the login sequence, a wrong password and its
-// notice, a changed password, and a kick-out.
+// loopback: the bytes the gateway receives for the login sequence, a wrong password and a locked
+// account with their notices, a changed password, the logout from the account page, and a
+// kick-out by a second login elsewhere.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,7 +11,11 @@
 #include "app/DataBase/trading/futures_manager.h"
 #include "app/NetModule/handle_msg.h"
 #include "app/NetModule/tests/net_test_support.h"
-#include "app/root/window_wiring.h"
+#include "app/PCUI/trading/futures/futu_info_page.h"
+#include "app/PCUI/trading/futures/futu_password_err.h"
+#include "app/generated/l10n.h"
+#include "app/root/futures_wiring.h"
+#include "engine/core/engine_window.h"
 #include "engine/core/ports.h"
 #include "sandbox/gateway.h"
 #include "sandbox/services/body.h"
@@ -27,9 +32,11 @@ using sandbox::BodyWriter;
 class FuturesLoginLoopback : public net_test::Windows {
   protected:
     void SetUp() override {
-        service_.emplace(sandbox::FuturesGatewayService::Settings{});
+        sandbox::FuturesGatewayService::Settings settings;
+        settings.lockAfter = 2;
+        service_.emplace(settings);
         scope_.emplace(open("main"));
-        installFuturesSession(engine::PortRegistry::current());
+        installFuturesPorts(engine::PortRegistry::current());
         HandleMsg::GetInstance();
         UserData& user = UserData::GetInstance();
         user.setIsVisitor(true);  // no web user service here
@@ -68,6 +75,14 @@ class FuturesLoginLoopback : public net_test::Windows {
             if (r.body.size() >= 2 && (r.body[0] | (r.body[1] << 8)) == opcode)
                 bodies.push_back(r.body);
         return bodies;
+    }
+
+    // The password notices floating in the window.
+    std::vector<FutuPasswordNotice*> notices() {
+        std::vector<FutuPasswordNotice*> out;
+        for (FutuPasswordNotice* n : engines_.front()->window().findChildren<FutuPasswordNotice*>())
+            if (!n->isHiding()) out.push_back(n);
+        return out;
     }
 
     std::optional<sandbox::FuturesGatewayService> service_;
@@ -122,16 +137,50 @@ TEST_F(FuturesLoginLoopback, TheLoginSequenceReachesTheGatewayByteForByte) {
     EXPECT_EQ(head, (std::vector<int>{21200, 3001, 3515, 3012, 3013}));
 }
 
-TEST_F(FuturesLoginLoopback, AWrongPasswordShowsItsNoticeAndTheChangedPasswordLogsIn) {
+TEST_F(FuturesLoginLoopback, RefusedLoginsShowTheirNoticeOncePerAttempt) {
     Posts posts({topics::kAddRemindInfo, topics::kDaraDedovSuccess});
-    login("wrong");
-    ASSERT_TRUE(pump([&] { return !posts.errors().empty(); }));
-    EXPECT_TRUE(
-        posts.errors().front().starts_with("不合法登录，密码或账号输入错误，错误次数超过5次"));
+    // The broker allows two wrong passwords: the third attempt finds the account locked.
+    struct Attempt {
+        FutuPasswordNotice::Kind kind;
+        QString body;
+    };
+    const QString wrong = S().futupswerr_1() + "5" + S().futupswerr_4();
+    const Attempt attempts[] = {
+        {FutuPasswordNotice::Kind::wrongPassword, wrong},
+        {FutuPasswordNotice::Kind::wrongPassword, wrong},
+        {FutuPasswordNotice::Kind::locked, S().futupswerr_2()},
+    };
+    for (const Attempt& a : attempts) {
+        login("wrong");
+        ASSERT_TRUE(pump([&] { return notices().size() == 1; })) << a.body.toStdString();
+        const FutuPasswordNotice& notice = *notices().front();
+        EXPECT_EQ(notice.kind(), a.kind) << a.body.toStdString();
+        EXPECT_TRUE(notice.body().startsWith(a.body)) << notice.body().toStdString();
+        delete notices().front();
+    }
+    // The notices take the place of the error reminders.
+    EXPECT_TRUE(posts.errors().empty());
     EXPECT_NE(manager().futuresLoginStatus, FuturesLoginStatus::FAccountOLogIn);
+}
 
+TEST_F(FuturesLoginLoopback, ASecondRefusalInOneAttemptOpensNoSecondNotice) {
+    login("wrong");
+    ASSERT_TRUE(pump([&] { return notices().size() == 1; }));
+    // The same attempt's reply again, as a resend would bring it.
+    RspInfo refused;
+    refused.ErrorID = 3;
+    refused.ErrorMsg = "不合法的登录";
+    manager().ErrJudge(refused, 3515);
+    EXPECT_EQ(notices().size(), 1u);
+}
+
+TEST_F(FuturesLoginLoopback, ASuccessfulLoginClosesTheNoticeAndTheChangedPasswordLogsIn) {
+    Posts posts({topics::kDaraDedovSuccess});
+    login("wrong");
+    ASSERT_TRUE(pump([&] { return notices().size() == 1; }));
     login("futu-pass");
     ASSERT_TRUE(pump([&] { return posts.count(topics::kDaraDedovSuccess) == 1; }));
+    EXPECT_TRUE(notices().empty() || notices().front()->isHiding());
     manager().sendFutuPasswordUpdate("futu-pass", "new-pass");
     ASSERT_TRUE(pump([&] { return service_->passwordOf("0815") == "new-pass"; }));
 }
@@ -151,17 +200,49 @@ TEST_F(FuturesLoginLoopback, AStayLoggedInAccountResumesOnANewConnection) {
     EXPECT_EQ(posts.count(topics::kDaraDedovSuccess), 1);
 }
 
-TEST_F(FuturesLoginLoopback, AKickOutTellsTheUserAndClearsTheSession) {
+TEST_F(FuturesLoginLoopback, ALoginElsewhereKicksTheSessionOutAndTellsTheUser) {
     Posts posts({topics::kDaraDedovSuccess, topics::kFutuLogout, topics::kAddRemindInfo});
     login("futu-pass");
     ASSERT_TRUE(pump([&] { return posts.count(topics::kDaraDedovSuccess) == 1; }));
-    service_->kickOut();
+    ASSERT_TRUE(service_->loginElsewhere("0815"));
     ASSERT_TRUE(pump([&] { return posts.count(topics::kFutuLogout) == 1; }));
     EXPECT_EQ(manager().futuresLoginStatus, FuturesLoginStatus::FNoAccountOpening);
     EXPECT_TRUE(manager().allowLogin);
     EXPECT_TRUE(UserData::GetInstance().getDaraDedovCache().empty());
     EXPECT_EQ(posts.reminders(RemindType::warn),
               (std::vector<std::string>{"期货账号已在别处登录，当前登录已断开"}));
+    // Nothing resumes the account on a new connection.
+    manager().futuConnect();
+    EXPECT_TRUE(pump([] { return true; }));
+    EXPECT_NE(manager().futuresLoginStatus, FuturesLoginStatus::FAccountOLogIn);
+}
+
+TEST_F(FuturesLoginLoopback, TheAccountPageLogsOutAndASwitchReopensTheLogin) {
+    Posts posts({topics::kDaraDedovSuccess, topics::kFutuLogout, topics::kDaraDedov});
+    struct Case {
+        bool switchAccount;
+        int loginPanels;
+    };
+    for (const Case c : {Case{false, 0}, Case{true, 1}}) {
+        login("futu-pass");
+        ASSERT_TRUE(pump(
+            [&] { return manager().futuresLoginStatus == FuturesLoginStatus::FAccountOLogIn; }));
+        const int logouts = posts.count(topics::kFutuLogout);
+        FutuInfoPage page(&engines_.front()->window());
+        if (c.switchAccount)
+            page.swiftAccount();
+        else
+            page.exitAccount();
+        ASSERT_TRUE(pump([&] { return posts.count(topics::kFutuLogout) == logouts + 1; }));
+        EXPECT_NE(manager().futuresLoginStatus, FuturesLoginStatus::FAccountOLogIn);
+        // A switch opens the login panel about 200 ms after the reply.
+        engine::testing::wait(400);
+        EXPECT_EQ(posts.count(topics::kDaraDedov), c.loginPanels) << c.switchAccount;
+        EXPECT_FALSE(FuturesCache::GetInstance().switchAccount);
+    }
+    const auto logouts = received(3511);
+    ASSERT_EQ(logouts.size(), 2u);
+    EXPECT_EQ(logouts.front(), BodyWriter(3511).str("9999").str("0815").str("linux").take());
 }
 
 }  // namespace

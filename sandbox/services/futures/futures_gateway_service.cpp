@@ -142,6 +142,31 @@ void FuturesGatewayService::kickOut() {
     gateway_->sendToAll(BodyWriter(kKickOut).take());
 }
 
+void FuturesGatewayService::putOut(Investor& investor) {
+    if (investor.session == 0) return;
+    gateway_->sendTo(investor.session, BodyWriter(kKickOut).take());
+    loggedIn_.erase(investor.session);
+    investor.session = 0;
+}
+
+bool FuturesGatewayService::loginElsewhere(const std::string& investorId) {
+    std::lock_guard lock(mutex_);
+    const auto it = investors_.find(investorId);
+    if (it == investors_.end() || it->second->session == 0) return false;
+    putOut(*it->second);
+    it->second->alwaysOnline = false;
+    return true;
+}
+
+void FuturesGatewayService::mountHooks(httplib::Server& server) {
+    server.Post("/sandbox/futures/login-elsewhere",
+                [this](const httplib::Request& request, httplib::Response& response) {
+                    const bool done = loginElsewhere(request.body);
+                    response.status = done ? 200 : 404;
+                    response.set_content(done ? "put out" : "not logged in", "text/plain");
+                });
+}
+
 void FuturesGatewayService::pushNetStatus(bool connected) {
     std::lock_guard lock(mutex_);
     for (const auto& [session, investor] : loggedIn_)
@@ -366,10 +391,7 @@ void FuturesGatewayService::onUserLogin(GatewaySession& s, Body body) {
     }
     investor.wrongPasswords = 0;
     // A second login of the account puts the first session out.
-    if (investor.session != 0 && investor.session != s.id()) {
-        gateway_->sendTo(investor.session, BodyWriter(kKickOut).take());
-        loggedIn_.erase(investor.session);
-    }
+    if (investor.session != s.id()) putOut(investor);
     investor.session = s.id();
     investor.alwaysOnline = alwaysOnline;
     loggedIn_[s.id()] = user;

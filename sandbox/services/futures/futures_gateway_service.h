@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include <httplib.h>
+
 #include "sandbox/services/futures/matching_engine.h"
 #include "sandbox/services/ticker.h"
 
@@ -71,6 +73,12 @@ class FuturesGatewayService {
     void stop();
     // Pushes 21201 to every session.
     void kickOut();
+    // The investor logs in from another place: its session here is put out with 21201, and a
+    // later connection no longer finds it logged in. False when it is not logged in here.
+    bool loginElsewhere(const std::string& investorId);
+    // The test hooks of a running sandbox: "POST /sandbox/futures/login-elsewhere" with the
+    // investor id as the body runs loginElsewhere.
+    void mountHooks(httplib::Server& server);
     // Pushes the network status 3508 to every logged-in session.
     void pushNetStatus(bool connected);
     // Logs the investor out from the server's side (3602); false when not logged in.
@@ -86,6 +94,8 @@ class FuturesGatewayService {
 
     void registerHandlers();
     Investor* investorOf(std::uint64_t session);
+    // Ends the investor's session here with 21201; the caller holds the lock.
+    void putOut(Investor& investor);
     void sendEvents(std::uint64_t session, Investor& investor,
                     const MatchingEngine::Events& events);
 

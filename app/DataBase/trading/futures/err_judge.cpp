@@ -1,11 +1,8 @@
 #include "app/DataBase/trading/futures/err_judge.h"
 
+#include "app/DataBase/trading/futures/session_opcodes.h"
+
 namespace quillon {
-namespace {
-
-constexpr int kUserSystemInfo = 3001;
-
-}  // namespace
 
 FuturesErrorReaction futuresErrorReaction(int error, int opcode, std::string_view text) {
     using Kind = FuturesErrorReaction::Kind;
@@ -25,7 +22,7 @@ FuturesErrorReaction futuresErrorReaction(int error, int opcode, std::string_vie
             return {Kind::changePassword, false, true, shown};
         case -3:
             // The gateway has the terminal information already.
-            if (opcode == kUserSystemInfo) return {Kind::success, true, false, {}};
+            if (opcode == futu_session::kUserSystemInfo) return {Kind::success, true, false, {}};
             return {Kind::showText, false, true, shown};
         case -1:
             return {Kind::hostDown, false, false, kFutuServiceErr};

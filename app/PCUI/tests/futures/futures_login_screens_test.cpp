@@ -1,8 +1,11 @@
 // The risk notice and the broker login form against the sandbox's futures configuration
 // service: the notice's confirm button works only for a loaded text read to its end, a failed
-// download offers a retry and records nothing, and the form's checks before a login.
+// download offers a retry and records nothing, and the form's checks before a login; the
+// account page, the password pages and the password notices.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -16,8 +19,11 @@
 #include "app/PCData/config.h"
 #include "app/PCUI/trading/futures/dara_dedov_panel.h"
 #include "app/PCUI/trading/futures/futu_daily_statement.h"
+#include "app/PCUI/trading/futures/futu_info_page.h"
+#include "app/PCUI/trading/futures/futu_password_err.h"
 #include "app/PCUI/trading/futures/futu_password_page.h"
 #include "app/PCUI/trading/futures/futu_risk_notify.h"
+#include "app/UI/common/routes/navigator.h"
 #include "app/generated/l10n.h"
 #include "engine/core/engine_window.h"
 #include "sandbox/services/futures/futures_config_service.h"
@@ -176,15 +182,8 @@ class PasswordChanges : public FuturesRequests {
     std::vector<UserPasswordUpdate> sent;
 };
 
-TEST_F(FuturesScreens, ThePasswordPageChecksItsFieldsAndSendsTheChange) {
-    engine::Engine::Scope scope(window());
-    auto changes = std::make_shared<PasswordChanges>();
-    engine::PortRegistry::current().install<FuturesRequests>(changes);
-    FuturesManager::GetInstance().tempInvestorID = "0815";
-    FuturesCache::GetInstance().setSelTempBrokerID = "9999";
-    auto& page = *new FutuPasswordPage2(&window().window());
-    EXPECT_EQ(page.accountField()->text(), QStringLiteral("0815"));
-    EXPECT_TRUE(FuturesManager::GetInstance().tempInvestorID.empty());
+// The checks of the three password fields in their order: the match before the length.
+void checkPasswordCases(FutuPasswordForm& page, const std::function<void()>& press) {
     struct Case {
         const char* old;
         const char* fresh;
@@ -200,17 +199,133 @@ TEST_F(FuturesScreens, ThePasswordPageChecksItsFieldsAndSendsTheChange) {
         page.oldField()->setText(c.old);
         page.newField()->setText(c.fresh);
         page.confirmField()->setText(c.again);
-        page.onPressChange();
+        press();
         const auto errors = posts.errors();
         if (c.error.isEmpty())
             EXPECT_TRUE(errors.empty()) << c.fresh;
         else
             EXPECT_EQ(errors, (std::vector<std::string>{c.error.toStdString()})) << c.fresh;
     }
+}
+
+TEST_F(FuturesScreens, ThePasswordPagesCheckTheirFieldsAndSendTheChange) {
+    engine::Engine::Scope scope(window());
+    auto changes = std::make_shared<PasswordChanges>();
+    engine::PortRegistry::current().install<FuturesRequests>(changes);
+    FuturesManager& manager = FuturesManager::GetInstance();
+    manager.brokerID = "9999";
+    manager.investorID = "0815";
+    // The logged-in account's page: its broker and investor.
+    auto& page = *new FutuPasswordPage(&window().window());
+    checkPasswordCases(page, [&] { page.onPressChange(); });
     ASSERT_EQ(changes->sent.size(), 1u);
     EXPECT_EQ(changes->sent[0].BrokerID, "9999");
     EXPECT_EQ(changes->sent[0].InvestorID, "0815");
+    EXPECT_EQ(changes->sent[0].OldPassword, "old");
     EXPECT_EQ(changes->sent[0].NewPassword, "12345678");
+
+    // The login's page: the account typed on the login form, once, at the chosen broker.
+    manager.tempInvestorID = "4711";
+    FuturesCache::GetInstance().setSelTempBrokerID = "9998";
+    auto& page2 = *new FutuPasswordPage2(&window().window());
+    EXPECT_EQ(page2.accountField()->text(), QStringLiteral("4711"));
+    EXPECT_TRUE(manager.tempInvestorID.empty());
+    EXPECT_TRUE(FutuPasswordPage2().accountField()->text().isEmpty());
+    checkPasswordCases(page2, [&] { page2.onPressChange(); });
+    ASSERT_EQ(changes->sent.size(), 2u);
+    EXPECT_EQ(changes->sent[1].BrokerID, "9998");
+    EXPECT_EQ(changes->sent[1].InvestorID, "4711");
+    page2.accountField()->clear();
+    Posts posts({topics::kAddRemindInfo});
+    page2.onPressChange();
+    EXPECT_EQ(posts.errors(), (std::vector<std::string>{S().futures_tips_74().toStdString()}));
+    EXPECT_EQ(changes->sent.size(), 2u);
+}
+
+TEST_F(FuturesScreens, TheEyeShowsAndHidesAllThreePasswordsTogether) {
+    engine::Engine::Scope scope(window());
+    FutuPasswordPage page;
+    auto* eye = page.findChild<QWidget*>("futuPwdEye");
+    ASSERT_NE(eye, nullptr);
+    EXPECT_EQ(eye->focusPolicy(), Qt::NoFocus);
+    for (const bool shown : {true, false}) {
+        page.togglePasswords();
+        EXPECT_EQ(page.passwordsShown(), shown);
+        for (QLineEdit* field : {page.oldField(), page.newField(), page.confirmField()})
+            EXPECT_EQ(field->echoMode(), shown ? QLineEdit::Normal : QLineEdit::Password);
+    }
+}
+
+TEST_F(FuturesScreens, TheAccountPageShowsTheCodesCopiesThemAndHidesThePasswordOfASimulatedOne) {
+    engine::Engine::Scope scope(window());
+    FuturesManager& manager = FuturesManager::GetInstance();
+    manager.brokerID = "9999";
+    manager.investorID = "0815";
+    for (const bool simulated : {false, true}) {
+        manager.isSimulated = simulated;
+        FutuInfoPage page;
+        EXPECT_EQ(page.findChild<QWidget*>("futuInfoPassword") != nullptr, !simulated);
+        struct Copy {
+            std::function<void()> action;
+            QString clipboard;
+            QString message;
+        };
+        const Copy copies[] = {
+            {[&] { page.cpInvestorID(); }, QStringLiteral("0815"), S().futures_tips_96()},
+            {[&] { page.cpBrokerID(); }, QStringLiteral("9999"), S().cpBrokerID()},
+        };
+        for (const Copy& c : copies) {
+            Posts posts({topics::kAddRemindInfo});
+            c.action();
+            EXPECT_EQ(QGuiApplication::clipboard()->text(), c.clipboard);
+            EXPECT_EQ(posts.reminders(RemindType::info),
+                      (std::vector<std::string>{c.message.toStdString()}));
+        }
+    }
+}
+
+TEST_F(FuturesScreens, TheAccountPageOpensOnlyForALoggedInAccountAndClosesOnLogout) {
+    engine::Engine::Scope scope(window());
+    window().window().resize(800, 600);
+    window().window().show();
+    FuturesManager& manager = FuturesManager::GetInstance();
+    showFutuInfoPanel(&window().window());
+    engine::testing::drainEvents();
+    EXPECT_EQ(window().window().findChild<FutuInfoPage*>(), nullptr);
+    manager.futuresLoginStatus = FuturesLoginStatus::FAccountOLogIn;
+    showFutuInfoPanel(&window().window());
+    engine::testing::drainEvents();
+    ASSERT_NE(window().window().findChild<FutuInfoPage*>(), nullptr);
+    Navigator* navigator = Navigator::of(&window().window());
+    ASSERT_TRUE(navigator->canPop());
+    post(topics::kFutuLogout);
+    EXPECT_FALSE(navigator->canPop());
+}
+
+TEST_F(FuturesScreens, ThePasswordNoticesNameTheLimitAndTheContact) {
+    struct Case {
+        QString body;
+        QString expected;
+    };
+    const Case cases[] = {
+        {FutuPasswordNotice::passwordErrBody("3", "400-1 / 400-2"),
+         S().futupswerr_1() + "3" + S().futupswerr_4() + "400-1 / 400-2"},
+        {FutuPasswordNotice::lockedBody("400-1"), S().futupswerr_2() + "400-1"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.body, c.expected);
+    engine::Engine::Scope scope(window());
+    window().window().resize(800, 600);
+    window().window().show();
+    showFutuPasswordErr(&window().window(), "5", "400");
+    auto* notice = window().window().findChild<FutuPasswordNotice*>();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->kind(), FutuPasswordNotice::Kind::wrongPassword);
+    EXPECT_TRUE(notice->isFloating());
+    // Centred in the window.
+    EXPECT_LE(std::abs(notice->contentGeometry().center().x() - 400), 2);
+    post(topics::kDaraDedovSuccess);
+    EXPECT_TRUE(notice->isHiding() || !notice->isFloating());
 }
 
 }  // namespace

@@ -390,6 +390,14 @@ TEST_F(ShellScreensTest, TheFuturesCardShowsTheAccountOrLeadsToTheLogin) {
     click(card.findChild<QWidget*>("futuAccountInfo"));
     EXPECT_EQ(futures->infoPages, 1);
     EXPECT_EQ(hides, 2);
+    // An open card follows the session: a logout clears it, a login fills it again.
+    futures->logged = false;
+    post(topics::kFutuLogout);
+    EXPECT_FALSE(card.showsAccount());
+    EXPECT_NE(card.findChild<QWidget*>("futuCardLogin"), nullptr);
+    futures->logged = true;
+    post(topics::kRefreshRTrade);
+    EXPECT_TRUE(card.showsAccount());
     heard.cancel();
     hidden.cancel();
 }

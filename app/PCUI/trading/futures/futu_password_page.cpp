@@ -1,6 +1,8 @@
 #include "app/PCUI/trading/futures/futu_password_page.h"
 
+#include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPainter>
 #include <QVBoxLayout>
 
 #include "app/DataBase/trading/futures/futures_cache.h"
@@ -17,6 +19,39 @@
 namespace quillon {
 namespace {
 
+constexpr int kSubmitTimeoutSeconds = 2;
+
+// The eye at the end of the confirmation field: open while the passwords show, struck through
+// while they are hidden. It takes no keyboard focus.
+class EyeButton : public TapWidget {
+  public:
+    EyeButton(std::function<void()> tap, QWidget* parent) : TapWidget(std::move(tap), parent) {
+        setObjectName("futuPwdEye");
+        setFixedSize(UiScale::size(24, 32));
+        setCursor(Qt::PointingHandCursor);
+    }
+    void setOpen(bool open) {
+        open_ = open;
+        update();
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(SkinMgr::LightFont(), 1.4));
+        const QRectF eye(QPointF(0, 0), QSizeF(UiScale::pxF(16), UiScale::pxF(9)));
+        const QRectF placed = eye.translated(rect().center() - eye.center());
+        p.drawEllipse(placed);
+        p.setBrush(SkinMgr::LightFont());
+        p.drawEllipse(placed.center(), UiScale::pxF(2), UiScale::pxF(2));
+        if (!open_) p.drawLine(placed.bottomLeft(), placed.topRight());
+    }
+
+  private:
+    bool open_ = false;
+};
+
 QLineEdit* labelled(QVBoxLayout* column, const QString& label, const QString& hint, bool password,
                     QWidget* parent) {
     column->addWidget(styledLabel(label, Font::Font_DefaultSize_NormalWeight(), parent));
@@ -31,30 +66,9 @@ QLineEdit* labelled(QVBoxLayout* column, const QString& label, const QString& hi
 
 }  // namespace
 
-FutuPasswordPage2::FutuPasswordPage2(QWidget* parent) : QWidget(parent) {
-    setObjectName("futuPasswordPage2");
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(UiScale::margins(20, 20, 20, 16));
-    column->setSpacing(UiScale::px(6));
-    account_ = labelled(column, S().futures_tips_83(), S().futures_tips_74(), false, this);
-    account_->setObjectName("futuPwdAccount");
-    old_ = labelled(column, S().informaionPO(), S().futures_tips_50(), true, this);
-    old_->setObjectName("futuPwdOld");
-    new_ = labelled(column, S().futures_tips_123(), S().inputNewPwd(), true, this);
-    new_->setObjectName("futuPwdNew");
-    confirm_ = labelled(column, S().confirmPassword(), S().futures_tips_52(), true, this);
-    confirm_->setObjectName("futuPwdConfirm");
-    auto* ok = new TapBox(
-        S().ok(),
-        {.fill = SkinMgr::Orange(), .textColor = QColor(Qt::white), .radius = 2, .fontSize = 16},
-        [this] { onPressChange(); }, this);
-    ok->setObjectName("futuPwdOk");
-    ok->setFixedHeight(UiScale::px(40));
-    column->addWidget(ok);
-    // The account typed on the login form, once.
-    FuturesManager& manager = FuturesManager::GetInstance();
-    if (!manager.tempInvestorID.empty())
-        account_->setText(QString::fromStdString(std::exchange(manager.tempInvestorID, {})));
+FutuPasswordForm::FutuPasswordForm(QWidget* parent) : QWidget(parent) {
+    column_ = new QVBoxLayout(this);
+    column_->setSpacing(UiScale::px(6));
     changed_ = observe(topics::kSendHandleFutuPasswordUpdate, [this] {
         GlobalDialogs::HideLoading();
         if (Navigator* navigator = Navigator::of(this); navigator && navigator->canPop())
@@ -62,19 +76,98 @@ FutuPasswordPage2::FutuPasswordPage2(QWidget* parent) : QWidget(parent) {
     });
 }
 
+void FutuPasswordForm::addPasswordFields() {
+    old_ = labelled(column_, S().informaionPO(), S().futures_tips_50(), true, this);
+    old_->setObjectName("futuPwdOld");
+    new_ = labelled(column_, S().futures_tips_123(), S().inputNewPwd(), true, this);
+    new_->setObjectName("futuPwdNew");
+    confirm_ = labelled(column_, S().confirmPassword(), S().futures_tips_52(), true, this);
+    confirm_->setObjectName("futuPwdConfirm");
+    // The eye sits at the confirmation field's right end.
+    auto* row = new QHBoxLayout;
+    row->setSpacing(0);
+    column_->insertLayout(column_->indexOf(confirm_), row);
+    column_->removeWidget(confirm_);
+    row->addWidget(confirm_, 1);
+    eye_ = new EyeButton([this] { togglePasswords(); }, this);
+    row->addWidget(eye_);
+    auto* ok = new TapBox(
+        S().ok(),
+        {.fill = SkinMgr::Orange(), .textColor = QColor(Qt::white), .radius = 2, .fontSize = 16},
+        [this] { onPressChange(); }, this);
+    ok->setObjectName("futuPwdOk");
+    ok->setFixedHeight(UiScale::px(40));
+    column_->addWidget(ok);
+}
+
+void FutuPasswordForm::togglePasswords() {
+    shown_ = !shown_;
+    static_cast<EyeButton*>(eye_)->setOpen(shown_);
+    for (QLineEdit* field : {old_, new_, confirm_})
+        field->setEchoMode(shown_ ? QLineEdit::Normal : QLineEdit::Password);
+}
+
+bool FutuPasswordForm::checkPasswords() const {
+    QString error;
+    if (old_->text().isEmpty())
+        error = S().changePWDTips_0();
+    else if (new_->text() != confirm_->text())
+        error = S().changePWDTips_1();
+    else if (new_->text().size() < kMinLength)
+        error = S().changePWDTips_2();
+    if (error.isEmpty()) return true;
+    GlobalDialogs::ShowError(error.toStdString());
+    return false;
+}
+
+void FutuPasswordForm::sendChange(std::optional<std::string> broker,
+                                  std::optional<std::string> investor) {
+    GlobalDialogs::ShowLoadingTime(S().submitting().toStdString(), kSubmitTimeoutSeconds);
+    FuturesManager::GetInstance().sendFutuPasswordUpdate(old_->text().toStdString(),
+                                                         new_->text().toStdString(),
+                                                         std::move(broker), std::move(investor));
+}
+
+FutuPasswordPage::FutuPasswordPage(QWidget* parent) : FutuPasswordForm(parent) {
+    setObjectName("futuPasswordPage");
+    column()->setContentsMargins(UiScale::margins(20, 20, 20, 16));
+    addPasswordFields();
+}
+
+void FutuPasswordPage::onPressChange() {
+    // The logged-in account's broker and investor.
+    if (checkPasswords()) sendChange(std::nullopt, std::nullopt);
+}
+
+FutuPasswordPanel::FutuPasswordPanel()
+    : PopupPanel({.settings = QStringLiteral("FutuPasswordPanel")}) {}
+
+QWidget* FutuPasswordPanel::singleContainer(QWidget* context) {
+    auto* ground = new PanelGround(context, true);
+    auto* layout = new QVBoxLayout(ground);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new FutuPasswordPage(ground));
+    ground->setFixedSize(UiScale::size(400, 350));
+    return ground;
+}
+
+FutuPasswordPage2::FutuPasswordPage2(QWidget* parent) : FutuPasswordForm(parent) {
+    setObjectName("futuPasswordPage2");
+    column()->setContentsMargins(UiScale::margins(20, 20, 20, 16));
+    account_ = labelled(column(), S().futures_tips_83(), S().futures_tips_74(), false, this);
+    account_->setObjectName("futuPwdAccount");
+    addPasswordFields();
+    // The account typed on the login form, once.
+    FuturesManager& manager = FuturesManager::GetInstance();
+    if (!manager.tempInvestorID.empty())
+        account_->setText(QString::fromStdString(std::exchange(manager.tempInvestorID, {})));
+}
+
 void FutuPasswordPage2::onPressChange() {
     if (account_->text().isEmpty())
         return GlobalDialogs::ShowError(S().futures_tips_74().toStdString());
-    if (old_->text().isEmpty())
-        return GlobalDialogs::ShowError(S().changePWDTips_0().toStdString());
-    if (new_->text() != confirm_->text())
-        return GlobalDialogs::ShowError(S().changePWDTips_1().toStdString());
-    if (new_->text().size() < kMinLength)
-        return GlobalDialogs::ShowError(S().changePWDTips_2().toStdString());
-    GlobalDialogs::ShowLoadingTime(S().submitting().toStdString(), 2);
-    FuturesManager::GetInstance().sendFutuPasswordUpdate(
-        old_->text().toStdString(), new_->text().toStdString(),
-        FuturesCache::GetInstance().getSelBrokerID2(), account_->text().toStdString());
+    if (checkPasswords())
+        sendChange(FuturesCache::GetInstance().getSelBrokerID2(), account_->text().toStdString());
 }
 
 FutuPasswordPanel2::FutuPasswordPanel2()

@@ -6,30 +6,67 @@
 #include "engine/async/stream.h"
 
 class QLineEdit;
+class QVBoxLayout;
 
 namespace quillon {
 
-// The trading password change of a futures account that the broker asks for at login: the fund
-// account (typed on the login form, editable), the old password and the new one twice. It
-// closes once the broker has confirmed the change.
-class FutuPasswordPage2 : public QWidget {
+// The old password and the new one twice, with the eye that shows or hides all three; the page
+// closes once the broker has confirmed a change.
+class FutuPasswordForm : public QWidget {
   public:
     static constexpr int kMinLength = 8;
 
-    explicit FutuPasswordPage2(QWidget* parent = nullptr);
-
-    void onPressChange();
-    QLineEdit* accountField() const { return account_; }
     QLineEdit* oldField() const { return old_; }
     QLineEdit* newField() const { return new_; }
     QLineEdit* confirmField() const { return confirm_; }
+    bool passwordsShown() const { return shown_; }
+    void togglePasswords();
+
+  protected:
+    explicit FutuPasswordForm(QWidget* parent);
+    // The three fields and the OK button, below what the page put in column() first.
+    void addPasswordFields();
+    QVBoxLayout* column() const { return column_; }
+    // The checks of the three fields in their order; false after showing the failed one's error.
+    bool checkPasswords() const;
+    // The loading overlay and the change, of the investor at the broker.
+    void sendChange(std::optional<std::string> broker, std::optional<std::string> investor);
+    virtual void onPressChange() = 0;
 
   private:
-    QLineEdit* account_ = nullptr;
+    QVBoxLayout* column_ = nullptr;
     QLineEdit* old_ = nullptr;
     QLineEdit* new_ = nullptr;
     QLineEdit* confirm_ = nullptr;
+    QWidget* eye_ = nullptr;
+    bool shown_ = false;
     engine::Subscription changed_;
+};
+
+// The trading password change of the logged-in futures account.
+class FutuPasswordPage : public FutuPasswordForm {
+  public:
+    explicit FutuPasswordPage(QWidget* parent = nullptr);
+    void onPressChange() override;
+};
+
+class FutuPasswordPanel : public PopupPanel {
+  public:
+    FutuPasswordPanel();
+    QWidget* singleContainer(QWidget* context) override;
+};
+
+// The trading password change of a futures account that the broker asks for at login: the fund
+// account (typed on the login form, editable), the old password and the new one twice.
+class FutuPasswordPage2 : public FutuPasswordForm {
+  public:
+    explicit FutuPasswordPage2(QWidget* parent = nullptr);
+
+    void onPressChange() override;
+    QLineEdit* accountField() const { return account_; }
+
+  private:
+    QLineEdit* account_ = nullptr;
 };
 
 class FutuPasswordPanel2 : public PopupPanel {
