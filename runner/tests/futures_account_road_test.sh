@@ -85,22 +85,11 @@ open_card() {
   sleep 1
 }
 
-# Pixels of the logged-in card's red account box in screenshot NAME of the open user menu.
-card_red() {
-  convert "$work/$1.png" ppm:- | python3 -c '
-import sys
-data = sys.stdin.buffer.read()
-parts = data.split(maxsplit=4)
-w = int(parts[1]); x, y, bw, bh = (int(v) for v in sys.argv[1:5])
-body = parts[4]
-near = lambda i: all(abs(body[i + k] - c) < 30 for k, c in enumerate((0xe9, 0x48, 0x47)))
-print(sum(1 for r in range(bh) for q in range(bw) if near(3 * ((y + r) * w + x + q))))' \
-    $((ww - 480)) 150 280 90
-}
 # The card shows the account (or not) in screenshot NAME.
 card_shows() {
   local red
-  red="$(card_red "$2")"
+  # The logged-in card's red account box.
+  red="$(road_pixels_near "$2" $((ww - 480)) 150 280 90 e94847)"
   if [ "$1" = account ]; then
     [ "$red" -gt 2000 ] || fail "the card in $2 does not show the account ($red red pixels)"
   else
@@ -154,17 +143,7 @@ xdotool key Escape
 sleep 0.5
 
 # ---- A chart window knows the session ----
-main_window="$window"
-click_at 90 55
-sleep 1
-click_at 76 396
-chart=""
-for _ in $(seq 100); do
-  chart="$(xdotool search --onlyvisible --name '分屏2' 2>/dev/null | head -n 1)"
-  [ -n "$chart" ] && break
-  sleep 0.2
-done
-[ -n "$chart" ] || fail "no chart window came within 20 s"
+road_open_chart_window
 app_logged "futures session handed over: logged in at broker 9999" ||
   fail "the chart window does not know the futures session"
 step "the chart window knows the futures session"

@@ -3,7 +3,7 @@
 # processes under a private X server: after the demo login, the futures item of the left toolbar
 # opens the broker login form; the brokers are listed simulated first; a login with the sandbox
 # broker's account first shows the risk notice, whose confirm button does nothing until the text
-# has been scrolled to its end; a wrong password is refused; with the right one the login runs
+# has been scrolled to its end; a wrong password is refused with its notice; with the right one the login runs
 # through the futures gateway to the account list and the books, the day's statement is shown and
 # confirmed, and the trading log names the account only by its last digits.
 # Usage: futures_login_road_test.sh BIN_DIR [SHOT_DIR]
@@ -65,6 +65,9 @@ wait_logged "错误码: 3,"
 step "the wrong password was refused"
 sleep 1
 road_shot wrong_password
+# The wrong password's notice floats over the window; a click outside it puts it away.
+click_at $((ww - 60)) $((wh - 60))
+sleep 0.5
 # Once confirmed, the notice does not come again.
 click_at 326 287
 xdotool key ctrl+a BackSpace

@@ -276,3 +276,33 @@ road_still_up() {
   xdotool search --onlyvisible --name '^Quillon$' 2>/dev/null | grep -qx "$window" ||
     fail "the terminal's window is no longer mapped"
 }
+
+# How many pixels of screenshot NAME in the box X Y W H are within 30 of the colour RRGGBB.
+road_pixels_near() {
+  local name=$1 x=$2 y=$3 bw=$4 bh=$5 colour=$6
+  convert "$work/$name.png" ppm:- | python3 -c '
+import sys
+data = sys.stdin.buffer.read()
+parts = data.split(maxsplit=4)
+w = int(parts[1]); x, y, bw, bh = (int(v) for v in sys.argv[1:5])
+target = bytes.fromhex(sys.argv[5])
+body = parts[4]
+near = lambda i: all(abs(body[i + k] - c) < 30 for k, c in enumerate(target))
+print(sum(1 for r in range(bh) for q in range(bw) if near(3 * ((y + r) * w + x + q))))' \
+    "$x" "$y" "$bw" "$bh" "$colour"
+}
+
+# Opens the next chart window from the main window's layout chooser (its plus row) and sets
+# `chart` to the new window's id.
+road_open_chart_window() {
+  click_at 90 55
+  sleep 1
+  click_at 76 396
+  chart=""
+  for _ in $(seq 100); do
+    chart="$(xdotool search --onlyvisible --name '分屏2' 2>/dev/null | head -n 1)"
+    [ -n "$chart" ] && break
+    sleep 0.2
+  done
+  [ -n "$chart" ] || fail "no chart window came within 20 s"
+}

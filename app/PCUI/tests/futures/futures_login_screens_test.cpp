@@ -17,12 +17,14 @@
 #include "app/DataBase/trading/futures_manager.h"
 #include "app/DataBase/trading/futures_records.h"
 #include "app/PCData/config.h"
+#include "app/PCData/skin_mgr.h"
 #include "app/PCUI/trading/futures/dara_dedov_panel.h"
 #include "app/PCUI/trading/futures/futu_daily_statement.h"
 #include "app/PCUI/trading/futures/futu_info_page.h"
 #include "app/PCUI/trading/futures/futu_password_err.h"
 #include "app/PCUI/trading/futures/futu_password_page.h"
 #include "app/PCUI/trading/futures/futu_risk_notify.h"
+#include "app/UI/common/controls/base_control.h"
 #include "app/UI/common/routes/navigator.h"
 #include "app/generated/l10n.h"
 #include "engine/core/engine_window.h"
@@ -154,6 +156,30 @@ TEST_F(FuturesScreens, TheStatementShowsTheCollectedTextAndOpensOnce) {
     EXPECT_EQ(window().window().findChildren<QWidget*>("futuDailyStatement").size(), 1);
     delete panel;
     EXPECT_FALSE(FuturesCache::GetInstance().setInDailyStatementByDay);
+}
+
+TEST_F(FuturesScreens, TheStatementTextLiesOnThePagesOwnBackground) {
+    engine::Engine::Scope scope(window());
+    window().window().resize(800, 700);
+    // The dark skin's palette, as the application gives its windows.
+    SkinMgr::setSkinIndex(1);
+    window().window().setPalette(BaseControl::getThemeData(1).palette());
+    window().window().show();
+    FuturesManager& manager = FuturesManager::GetInstance();
+    manager.futuresLoginStatus = FuturesLoginStatus::FAccountOLogIn;
+    manager.settlementText.Content = "结算单：权益";
+    showFutuDailyStatement(&window().window());
+    engine::testing::wait(800);
+    auto* panel = window().window().findChild<FutuDailyStatementDayPanel*>();
+    ASSERT_NE(panel, nullptr);
+    const QImage shot = window().window().grab().toImage();
+    // Inside the statement's text, below its first line.
+    const QPoint inside =
+        panel->mapTo(&window().window(), QPoint(panel->width() / 2, panel->height() / 2));
+    const QColor shown = shot.pixelColor(inside);
+    const QColor page = SkinMgr::Panel();
+    SkinMgr::setSkinIndex(0);
+    EXPECT_EQ(shown, page) << shot.pixelColor(inside).name().toStdString();
 }
 
 // The password changes the page sends, at the channel's port.

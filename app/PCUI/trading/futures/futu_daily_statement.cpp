@@ -12,6 +12,7 @@
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/shell/shell_widgets.h"
 #include "app/UI/common/basics/ui_scale.h"
+#include "app/UI/common/controls/base_control.h"
 #include "app/UI/common/routes/navigator.h"
 #include "app/generated/l10n.h"
 
@@ -29,6 +30,15 @@ FutuDailyStatementDayPanel::FutuDailyStatementDayPanel(QWidget* parent) : QWidge
     view_->setLineWrapMode(QPlainTextEdit::NoWrap);
     view_->setFrameShape(QFrame::NoFrame);
     view_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The text lies on the page's own background, painted in full: a view left to the window's
+    // card colour let the screen below show through it.
+    QPalette page = view_->palette();
+    page.setColor(QPalette::Base, SkinMgr::Panel());
+    page.setColor(QPalette::Window, SkinMgr::Panel());
+    view_->setPalette(page);
+    view_->viewport()->setAutoFillBackground(true);
+    setPalette(page);
+    setAutoFillBackground(true);
     column->addWidget(view_, 1);
     QLabel* noData = styledLabel(S().noData(), Font::LightFont_DefaultSize_NormalWeight(), this);
     noData->setAlignment(Qt::AlignCenter);
@@ -75,13 +85,10 @@ FutuDailyStatementDay::FutuDailyStatementDay()
     : PopupPanel({.settings = QStringLiteral("FutuDailyStatementDay")}) {}
 
 QWidget* FutuDailyStatementDay::singleContainer(QWidget* context) {
-    auto* ground = new PanelGround(context, true);
-    auto* layout = new QVBoxLayout(ground);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new FutuDailyStatementDayPanel(ground));
+    auto* panel = new FutuDailyStatementDayPanel;
     const QSize window = context->window() ? context->window()->size() : QSize(800, 700);
-    ground->setFixedSize(window.width() - 60, window.height() - 100);
-    return ground;
+    panel->setFixedSize(window.width() - 60, window.height() - 100);
+    return BaseControl::singleBg(panel, {.bShowTitleLine = false});
 }
 
 void showFutuDailyStatement(QWidget* context) {

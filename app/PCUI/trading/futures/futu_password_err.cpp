@@ -56,8 +56,11 @@ FutuPasswordNotice::FutuPasswordNotice(Kind kind, QString body, QWidget* parent)
     auto* text = styledLabel(body_, Font::LightFont_DefaultSize_NormalWeight(), content);
     text->setObjectName("futuPasswordErrBody");
     text->setWordWrap(true);
-    text->setContentsMargins(UiScale::px(32), 0, 0, 0);
-    column->addWidget(text);
+    // Wrapped at its own width, and as high as the wrapped text.
+    const int textWidth = UiScale::px(kWidth - 40 - 32);
+    text->setFixedWidth(textWidth);
+    text->setMinimumHeight(text->heightForWidth(textWidth));
+    column->addWidget(text, 0, Qt::AlignRight);
     column->addSpacing(UiScale::px(40));
     auto* ok = new TapBox(
         S().daraDedovTips_3(),

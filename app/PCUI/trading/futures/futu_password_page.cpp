@@ -13,6 +13,7 @@
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/shell/shell_widgets.h"
 #include "app/UI/common/basics/ui_scale.h"
+#include "app/UI/common/pictures/icon_glyphs.h"
 #include "app/UI/common/routes/navigator.h"
 #include "app/generated/l10n.h"
 
@@ -20,9 +21,11 @@ namespace quillon {
 namespace {
 
 constexpr int kSubmitTimeoutSeconds = 2;
+constexpr char32_t kShownGlyph = 0xE5BC;
+constexpr char32_t kHiddenGlyph = 0xE5BD;
 
-// The eye at the end of the confirmation field: open while the passwords show, struck through
-// while they are hidden. It takes no keyboard focus.
+// The eye at the end of the confirmation field: the visibility mark while the passwords show,
+// the struck-through one while they are hidden. It takes no keyboard focus.
 class EyeButton : public TapWidget {
   public:
     EyeButton(std::function<void()> tap, QWidget* parent) : TapWidget(std::move(tap), parent) {
@@ -38,14 +41,10 @@ class EyeButton : public TapWidget {
   protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(SkinMgr::LightFont(), 1.4));
-        const QRectF eye(QPointF(0, 0), QSizeF(UiScale::pxF(16), UiScale::pxF(9)));
-        const QRectF placed = eye.translated(rect().center() - eye.center());
-        p.drawEllipse(placed);
-        p.setBrush(SkinMgr::LightFont());
-        p.drawEllipse(placed.center(), UiScale::pxF(2), UiScale::pxF(2));
-        if (!open_) p.drawLine(placed.bottomLeft(), placed.topRight());
+        const QRectF box(QPointF(0, 0), QSizeF(UiScale::pxF(18), UiScale::pxF(18)));
+        IconGlyphs::paint(p, open_ ? kShownGlyph : kHiddenGlyph,
+                          box.translated(QRectF(rect()).center() - box.center()),
+                          SkinMgr::LightFont());
     }
 
   private:

@@ -350,6 +350,7 @@ constexpr std::array kGlyphs{
     Glyph{0xE549, info},
     Glyph{0xE548, info},
     Glyph{0xE53A, alert},
+    Glyph{0xE5AF, alert},
     Glyph{0xE547, dragHandle},
     Glyph{0xE532, stats},
     Glyph{0xE533, trendLine},
