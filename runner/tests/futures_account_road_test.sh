@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The futures account after its login, as a user meets it, with the real terminal and the sandbox
 # as separate processes under a private X server: the account card of the user menu opens the
-# account page, whose exit logs the account out and clears the card; a second login with "stay
-# logged in" survives a restart of the terminal, which resumes the session by itself; a chart
-# window opened afterwards knows the session; a login of the same account elsewhere kicks the
-# terminal's session out and the user is told.
+# account page, which changes the trading password and whose exit logs the account out and
+# clears the card; a second login, with the new password and "stay logged in", survives a
+# restart of the terminal, which resumes the session by itself; a chart window opened afterwards
+# knows the session; a login of the same account elsewhere kicks the terminal's session out and
+# the user is told.
 # Usage: futures_account_road_test.sh BIN_DIR [SHOT_DIR]
 set -uo pipefail
 
@@ -55,7 +56,7 @@ open_login_form() {
 
 # The broker, the account and the password; the risk notice on the first login.
 futures_log_in() {
-  local stay="$1" first="$2"
+  local stay="$1" first="$2" password="$3"
   open_login_form
   click_at "${broker_box[@]}"
   sleep 1
@@ -65,7 +66,7 @@ futures_log_in() {
   xdotool type --delay 40 "0815"
   click_at "${futu_password[@]}"
   xdotool key ctrl+a BackSpace
-  xdotool type --delay 40 "futu-pass"
+  xdotool type --delay 40 "$password"
   [ "$stay" = stay ] && click_at "${futu_stay[@]}"
   road_shot "form_$first"
   click_at "${futu_login[@]}"
@@ -98,7 +99,7 @@ card_shows() {
 }
 
 # ---- The first login, its statement, the account page and the logout ----
-futures_log_in plain first
+futures_log_in plain first futu-pass
 wait_logged "期货初始化数据获取回调 true"
 sleep 1
 road_shot statement
@@ -111,6 +112,19 @@ card_shows account card_logged_in
 click_at $((ww - card_info_from_right)) "$card_info_y"
 sleep 1
 road_shot account_page
+# The page's password row opens the trading password change; the next login needs the new one.
+click_at $((ww / 2)) $((wh / 2 + 22))
+sleep 1
+road_shot password_page
+for field in "-110 futu-pass" "-18 futu-pass2" "73 futu-pass2"; do
+  read -r dy text <<<"$field"
+  click_at $((ww / 2)) $((wh / 2 + dy))
+  xdotool type --delay 40 "$text"
+done
+click_at $((ww / 2)) $((wh / 2 + 139))
+sleep 1.5
+road_shot password_changed
+step "changed the trading password on the account page"
 page_exit=($((ww / 2 - 60)) $((wh / 2 + 90)))
 click_at "${page_exit[@]}"
 wait_logged "期货登出回调 9999 false"
@@ -124,7 +138,7 @@ sleep 0.5
 
 # ---- A login to stay logged in, and a restart that resumes it ----
 before="$(count_logged "是否登录是")"
-futures_log_in stay again
+futures_log_in stay again futu-pass2
 wait_logged "是否登录是" "$before"
 step "logged in again to stay logged in"
 sleep 2

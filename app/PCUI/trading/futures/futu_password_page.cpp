@@ -63,6 +63,15 @@ QLineEdit* labelled(QVBoxLayout* column, const QString& label, const QString& hi
     return edit;
 }
 
+// A popup's page on the framed panel background.
+QWidget* onPanelGround(QWidget* page, QWidget* context) {
+    auto* ground = new PanelGround(context, true);
+    auto* layout = new QVBoxLayout(ground);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(page);
+    return ground;
+}
+
 }  // namespace
 
 FutuPasswordForm::FutuPasswordForm(QWidget* parent) : QWidget(parent) {
@@ -142,10 +151,7 @@ FutuPasswordPanel::FutuPasswordPanel()
     : PopupPanel({.settings = QStringLiteral("FutuPasswordPanel")}) {}
 
 QWidget* FutuPasswordPanel::singleContainer(QWidget* context) {
-    auto* ground = new PanelGround(context, true);
-    auto* layout = new QVBoxLayout(ground);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new FutuPasswordPage(ground));
+    QWidget* ground = onPanelGround(new FutuPasswordPage, context);
     ground->setFixedSize(UiScale::size(400, 350));
     return ground;
 }
@@ -173,10 +179,7 @@ FutuPasswordPanel2::FutuPasswordPanel2()
     : PopupPanel({.settings = QStringLiteral("FutuPasswordPanel2")}) {}
 
 QWidget* FutuPasswordPanel2::singleContainer(QWidget* context) {
-    auto* ground = new PanelGround(context, true);
-    auto* layout = new QVBoxLayout(ground);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new FutuPasswordPage2(ground));
+    QWidget* ground = onPanelGround(new FutuPasswordPage2, context);
     ground->setFixedWidth(UiScale::px(480));
     return ground;
 }
