@@ -95,6 +95,10 @@ card_shows() {
     [ "$red" -gt 2000 ] || fail "the card in $2 does not show the account ($red red pixels)"
   else
     [ "$red" -lt 200 ] || fail "the card in $2 still shows the account ($red red pixels)"
+    # The blue picture with the button that starts a login.
+    local blue
+    blue="$(road_pixels_near "$2" $((ww - 480)) 150 280 90 6b84f3)"
+    [ "$blue" -gt 2000 ] || fail "the card in $2 shows no login picture ($blue blue pixels)"
   fi
 }
 
@@ -162,8 +166,14 @@ app_logged "futures session handed over: logged in at broker 9999" ||
   fail "the chart window does not know the futures session"
 step "the chart window knows the futures session"
 road_shot_of "$chart" chart_window
-# Out of the way of the main window's pictures.
-xdotool windowminimize --sync "$chart" 2>/dev/null
+# Its close button closes it, out of the way of the main window's pictures.
+eval "$(xdotool getwindowgeometry --shell "$chart")"
+xdotool mousemove --sync $((X + WIDTH - 12)) $((Y + 12)) click 1
+for _ in $(seq 50); do
+  xdotool search --onlyvisible --name '分屏2' 2>/dev/null | grep -q . || break
+  sleep 0.2
+done
+xdotool search --onlyvisible --name '分屏2' 2>/dev/null | grep -q . && fail "the chart window stayed"
 sleep 1
 
 # ---- A login of the same account elsewhere kicks the session out ----
