@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 
@@ -279,6 +280,14 @@ TEST_F(FuturesScreens, TheEyeShowsAndHidesAllThreePasswordsTogether) {
         EXPECT_EQ(page.passwordsShown(), shown);
         for (QLineEdit* field : {page.oldField(), page.newField(), page.confirmField()})
             EXPECT_EQ(field->echoMode(), shown ? QLineEdit::Normal : QLineEdit::Password);
+        // Copy and cut only while the passwords show.
+        std::unique_ptr<QMenu> menu(passwordEditMenu(page.newField()));
+        QStringList names;
+        for (const QAction* action : menu->actions())
+            names << action->text().section('\t', 1);
+        const QStringList expected = shown ? QStringList{"Ctrl+X", "Ctrl+C", "Ctrl+V", "Ctrl+A"}
+                                           : QStringList{"Ctrl+V", "Ctrl+A"};
+        EXPECT_EQ(names, expected) << names.join(',').toStdString();
     }
 }
 

@@ -108,11 +108,11 @@ FutuInfoPage::FutuInfoPage(QWidget* parent) : QWidget(parent) {
         password->setObjectName("futuInfoPassword");
         password->setFixedHeight(UiScale::px(50));
         column->addWidget(password);
-        auto* divider = new QHBoxLayout;
-        divider->setContentsMargins(UiScale::px(20), 0, UiScale::px(20), 0);
-        divider->addWidget(bar(1, SkinMgr::Line(), this));
-        column->addLayout(divider);
     }
+    auto* divider = new QHBoxLayout;
+    divider->setContentsMargins(UiScale::px(20), 0, UiScale::px(20), 0);
+    divider->addWidget(bar(1, SkinMgr::Line(), this));
+    column->addLayout(divider);
     column->addSpacing(UiScale::px(20));
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(UiScale::px(12), 0, UiScale::px(12), 0);

@@ -1,7 +1,9 @@
 #include "app/PCUI/trading/futures/futu_password_page.h"
 
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -57,7 +59,13 @@ QLineEdit* labelled(QVBoxLayout* column, const QString& label, const QString& hi
     auto* edit = new QLineEdit(parent);
     edit->setPlaceholderText(hint);
     edit->setFixedHeight(UiScale::px(32));
-    if (password) edit->setEchoMode(QLineEdit::Password);
+    if (password) {
+        edit->setEchoMode(QLineEdit::Password);
+        edit->setContextMenuPolicy(Qt::CustomContextMenu);
+        QObject::connect(edit, &QWidget::customContextMenuRequested, edit, [edit](QPoint at) {
+            passwordEditMenu(edit)->popup(edit->mapToGlobal(at));
+        });
+    }
     column->addWidget(edit);
     column->addSpacing(UiScale::px(24));
     return edit;
@@ -73,6 +81,23 @@ QWidget* onPanelGround(QWidget* page, QWidget* context) {
 }
 
 }  // namespace
+
+QMenu* passwordEditMenu(QLineEdit* field) {
+    QMenu* menu = field->createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const bool shown = field->echoMode() == QLineEdit::Normal;
+    // The standard actions are known by the shortcut their text names.
+    auto is = [](const QAction* action, QKeySequence::StandardKey key) {
+        return QKeySequence(action->text().section('\t', 1)) == QKeySequence(key);
+    };
+    for (QAction* action : menu->actions()) {
+        const bool kept =
+            is(action, QKeySequence::Paste) || is(action, QKeySequence::SelectAll) ||
+            (shown && (is(action, QKeySequence::Copy) || is(action, QKeySequence::Cut)));
+        if (!kept) menu->removeAction(action);
+    }
+    return menu;
+}
 
 FutuPasswordForm::FutuPasswordForm(QWidget* parent) : QWidget(parent) {
     column_ = new QVBoxLayout(this);

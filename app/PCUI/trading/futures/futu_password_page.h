@@ -6,9 +6,14 @@
 #include "engine/async/stream.h"
 
 class QLineEdit;
+class QMenu;
 class QVBoxLayout;
 
 namespace quillon {
+
+// The edit menu of a password field: paste and select-all while it is obscured, copy and cut too
+// while it is shown, so an obscured password cannot be taken out. It deletes itself on closing.
+QMenu* passwordEditMenu(QLineEdit* field);
 
 // The old password and the new one twice, with the eye that shows or hides all three; the page
 // closes once the broker has confirmed a change.
