@@ -166,14 +166,8 @@ app_logged "futures session handed over: logged in at broker 9999" ||
   fail "the chart window does not know the futures session"
 step "the chart window knows the futures session"
 road_shot_of "$chart" chart_window
-# Its close button closes it, out of the way of the main window's pictures.
-eval "$(xdotool getwindowgeometry --shell "$chart")"
-xdotool mousemove --sync $((X + WIDTH - 12)) $((Y + 12)) click 1
-for _ in $(seq 50); do
-  xdotool search --onlyvisible --name '分屏2' 2>/dev/null | grep -q . || break
-  sleep 0.2
-done
-xdotool search --onlyvisible --name '分屏2' 2>/dev/null | grep -q . && fail "the chart window stayed"
+# Out of the way of the main window's pictures.
+road_close_chart_window
 sleep 1
 
 # ---- A login of the same account elsewhere kicks the session out ----

@@ -306,3 +306,14 @@ road_open_chart_window() {
   done
   [ -n "$chart" ] || fail "no chart window came within 20 s"
 }
+
+# Closes the chart window `chart` with its close button; returns once it has gone.
+road_close_chart_window() {
+  eval "$(xdotool getwindowgeometry --shell "$chart")"
+  xdotool mousemove --sync $((X + WIDTH - 12)) $((Y + 12)) click 1
+  for _ in $(seq 50); do
+    xdotool search --onlyvisible --name '分屏2' 2>/dev/null | grep -q . || return 0
+    sleep 0.2
+  done
+  fail "the chart window stayed"
+}
