@@ -235,8 +235,11 @@ TEST_F(FuturesLoginLoopback, TheAccountPageLogsOutAndASwitchReopensTheLogin) {
             page.exitAccount();
         ASSERT_TRUE(pump([&] { return posts.count(topics::kFutuLogout) == logouts + 1; }));
         EXPECT_NE(manager().futuresLoginStatus, FuturesLoginStatus::FAccountOLogIn);
-        // A switch opens the login panel about 200 ms after the reply.
-        engine::testing::wait(400);
+        // A switch opens the login panel about 200 ms after the reply; a plain logout never does.
+        if (c.loginPanels > 0)
+            EXPECT_TRUE(pump([&] { return posts.count(topics::kDaraDedov) == c.loginPanels; }));
+        else
+            engine::testing::wait(400);
         EXPECT_EQ(posts.count(topics::kDaraDedov), c.loginPanels) << c.switchAccount;
         EXPECT_FALSE(FuturesCache::GetInstance().switchAccount);
     }
