@@ -26,6 +26,7 @@
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/NetModule/handle_msg.h"
+#include "app/NetModule/opcodes.h"
 #include "app/PCData/NetModule/msg_packet.h"
 #include "app/PCData/NetModule/socket_helper.h"
 #include "app/PCData/global_startup.h"
@@ -73,11 +74,13 @@ constexpr double kFrameMs = 16;
 struct Window {
     engine::Engine* engine = nullptr;
     long long handled = 0;
+    // Every full quote the window's handler took, in the bench's passes or in the passes of the
+    // window's own poll timer, which also fires while the loop runs.
+    long long routed = 0;
     long long worstFirstHalf = 0;
     long long worstSecondHalf = 0;
     double passTotal = 0;
     double passWorst = 0;
-    double passCpu = 0;
 };
 
 int run(int rate, int seconds, int windowCount, bool warm) {
@@ -101,7 +104,11 @@ int run(int rate, int seconds, int windowCount, bool warm) {
             MultiWindow::init(args);
         }
         bench::loadFuturesCatalogue(kInstruments);
-        HandleMsg::GetInstance();
+        HandleMsg& handler = HandleMsg::GetInstance();
+        handler.setHandlerForTesting(opcodes::kAdvQuote, [&w, &handler](MsgPacket& packet) {
+            ++w.routed;
+            handler.handleAdvanceQuote(packet);
+        });
         if (i == 0)
             SocketHelper::createClientSocket(SocketHelper::kQuoteSocketId, "127.0.0.1",
                                              gateway.port(), {});
@@ -158,6 +165,8 @@ int run(int rate, int seconds, int windowCount, bool warm) {
 
     // The sockets and the gateway hold a roughly constant number of quotes in flight whatever
     // the rate, so a window falls behind when its backlog grows, not when it is above some count.
+    for (Window& w : windows)
+        w.routed = 0;
     double frameWorst = 0;
     double frameCpuWorst = 0;
     double frameCpuTotal = 0;
@@ -172,9 +181,7 @@ int run(int rate, int seconds, int windowCount, bool warm) {
         const double frameCpuStart = threadCpuMs();
         for (Window& w : windows) {
             const auto begin = Clock::now();
-            const double cpuBegin = threadCpuMs();
             w.handled += pass(w);
-            w.passCpu += threadCpuMs() - cpuBegin;
             const double took = ms(Clock::now() - begin);
             w.passTotal += took;
             w.passWorst = std::max(w.passWorst, took);
@@ -191,7 +198,7 @@ int run(int rate, int seconds, int windowCount, bool warm) {
         const bool firstHalf = Clock::now() - start < std::chrono::seconds(seconds) / 2;
         for (Window& w : windows) {
             long long& half = firstHalf ? w.worstFirstHalf : w.worstSecondHalf;
-            half = std::max(half, sent.load() - w.handled);
+            half = std::max(half, sent.load() - w.routed);
         }
     }
     feeding = false;
@@ -208,10 +215,12 @@ int run(int rate, int seconds, int windowCount, bool warm) {
         const bool up = w.worstSecondHalf <= w.worstFirstHalf + perTick;
         keptUp = keptUp && up;
         std::printf(
-            "  window %zu: handled %8.0f quotes/s, worst backlog per half %lld / %lld, at end "
-            "%lld (one tick: %d), pass mean / max %.2f / %.2f ms (budget %lld ms), %s\n",
-            i, static_cast<double>(w.handled) / elapsed, w.worstFirstHalf, w.worstSecondHalf,
-            sent.load() - w.handled, perTick, w.passTotal / ticks, w.passWorst,
+            "  window %zu: handled %8.0f quotes/s (%8.0f in the timed passes), worst backlog per "
+            "half %lld / %lld, at end %lld (one tick: %d), pass mean / max %.2f / %.2f ms "
+            "(budget %lld ms), %s\n",
+            i, static_cast<double>(w.routed) / elapsed, static_cast<double>(w.handled) / elapsed,
+            w.worstFirstHalf, w.worstSecondHalf, sent.load() - w.routed, perTick,
+            w.passTotal / ticks, w.passWorst,
             static_cast<long long>(HandleMsg::kPassBudget.count()),
             up ? "keeps up" : "FALLS BEHIND");
     }
@@ -219,15 +228,13 @@ int run(int rate, int seconds, int windowCount, bool warm) {
         "  frame of the main window after the passes: worst %.2f ms, %d of %d over %.0f ms\n",
         frameWorst, late, ticks, kFrameMs);
     long long handledAll = 0;
-    double cpuAll = 0;
     for (const Window& w : windows) {
-        handledAll += w.handled;
-        cpuAll += w.passCpu;
+        handledAll += w.routed;
     }
     std::printf(
         "  UI thread CPU: %.2f us per quote handled; frame CPU mean / worst %.2f / %.2f ms\n",
-        handledAll ? 1000 * cpuAll / static_cast<double>(handledAll) : 0.0, frameCpuTotal / ticks,
-        frameCpuWorst);
+        handledAll ? 1000 * frameCpuTotal / static_cast<double>(handledAll) : 0.0,
+        frameCpuTotal / ticks, frameCpuWorst);
     const bool onTime = frameWorst <= kFrameMs;
     std::printf("  %s, %s\n", keptUp ? "every queue bounded" : "A QUEUE GROWS",
                 onTime ? "frames on time" : "FRAMES LATE");
