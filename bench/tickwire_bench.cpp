@@ -165,7 +165,8 @@ struct Figures {
     double messagesPerSecond = 0;
     std::uint64_t receiverNews = 0;
     std::uint64_t consumerNews = 0;
-    // CPU time of the library's I/O thread per message, in ns (0 for the bare loop).
+    // CPU time of the receiving thread per message, in ns: the library's I/O thread, or the
+    // bare loop's reader.
     double receiverCpuNs = 0;
     std::uint64_t bad = 0;
 };
@@ -354,9 +355,14 @@ class BareRun {
         feeder_->feedUpTo(base + warmup + messages);
         wait(base + warmup);
         openCounting();
+        const bool timed = clockSet_.load();
+        const double cpuStart = timed ? cpuSeconds(clock_.load()) : 0;
         const auto start = Clock::now();
         wait(base + warmup + messages);
         const std::chrono::duration<double> elapsed = Clock::now() - start;
+        if (timed)
+            figures.receiverCpuNs =
+                (cpuSeconds(clock_.load()) - cpuStart) * 1e9 / static_cast<double>(messages);
         closeCounting(figures);
         figures.messagesPerSecond = static_cast<double>(messages) / elapsed.count();
         figures.bad = bad_.load();
@@ -388,6 +394,11 @@ class BareRun {
     // ratio shows what the queues and popReceiveMsg add, not a difference in that work.
     void readLoop() {
         tlRole = Role::Receiver;
+        clockid_t clock{};
+        if (pthread_getcpuclockid(pthread_self(), &clock) == 0) {
+            clock_.store(clock);
+            clockSet_.store(true);
+        }
         const tickwire::KeyPattern key(std::to_string(kKeyValue));
         auto unpacker = std::make_unique<tickwire::FrameUnpacker>();
         std::vector<std::uint8_t> buffer(kReadSize);
@@ -415,6 +426,8 @@ class BareRun {
     std::thread reader_;
     std::atomic<std::uint64_t> frames_{0};
     std::atomic<std::uint64_t> bad_{0};
+    std::atomic<clockid_t> clock_{0};
+    std::atomic<bool> clockSet_{false};
     // Last, so it stops before what it reads goes.
     std::unique_ptr<Feeder> feeder_;
 };
@@ -445,8 +458,8 @@ int main(int argc, char** argv) {
 
     std::printf("%d rounds of %llu messages (%zu-byte bodies, %zu-byte frames, keyed)\n", rounds,
                 static_cast<unsigned long long>(messages), kBodySize, kFrameSize);
-    std::printf("%5s %16s %16s %7s %14s %14s %13s\n", "round", "library msg/s", "bare msg/s",
-                "ratio", "recv new/msg", "pop new/msg", "recv cpu ns");
+    std::printf("%5s %16s %16s %7s %14s %14s %13s %13s\n", "round", "library msg/s", "bare msg/s",
+                "ratio", "recv new/msg", "pop new/msg", "recv cpu ns", "bare cpu ns");
     std::vector<double> libraryRates;
     std::vector<double> bareRates;
     std::vector<double> ratios;
@@ -460,11 +473,12 @@ int main(int argc, char** argv) {
         ratios.push_back(floor.messagesPerSecond / lib.messagesPerSecond);
         receiverNews += lib.receiverNews;
         bad += lib.bad + floor.bad;
-        std::printf("%5d %16.0f %16.0f %7.2f %14.4f %14.4f %13.1f\n", round, lib.messagesPerSecond,
-                    floor.messagesPerSecond, floor.messagesPerSecond / lib.messagesPerSecond,
+        std::printf("%5d %16.0f %16.0f %7.2f %14.4f %14.4f %13.1f %13.1f\n", round,
+                    lib.messagesPerSecond, floor.messagesPerSecond,
+                    floor.messagesPerSecond / lib.messagesPerSecond,
                     static_cast<double>(lib.receiverNews) / static_cast<double>(messages),
                     static_cast<double>(lib.consumerNews) / static_cast<double>(messages),
-                    lib.receiverCpuNs);
+                    lib.receiverCpuNs, floor.receiverCpuNs);
     }
     const double libraryMedian = median(libraryRates);
     const double bareMedian = median(bareRates);
