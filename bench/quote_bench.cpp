@@ -5,7 +5,11 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <atomic>
+#include <cstdlib>
 #include <memory>
+#include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +26,36 @@
 #include "engine/core/application.h"
 #include "engine/platform/stand_ins.h"
 #include "sandbox/services/body.h"
+
+// Every operator new of the process is counted, so a steady stream can be checked for
+// allocations per quote.
+namespace {
+std::atomic<std::uint64_t> gNews{0};
+[[gnu::noinline]] void* take(std::size_t size) {
+    return std::malloc(size ? size : 1);
+}
+}  // namespace
+
+void* operator new(std::size_t size) {
+    gNews.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = take(size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return ::operator new(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -79,29 +113,39 @@ class Window {
 };
 
 // Applies one full quote; the coded event is delivered on the loop, which runs now and then as
-// it would between bursts of the gateway.
-void applyFullQuote(HandleMsg& handler, const std::vector<Bytes>& bodies, std::size_t& next) {
+// it would between bursts of the gateway, with the window's scope closed as the loop wants it.
+void applyFullQuote(std::optional<engine::Engine::Scope>& scope, engine::Engine& engine,
+                    const std::vector<Bytes>& bodies, std::size_t& next) {
     MsgPacket packet;
     packet.initWithByteData(bodies[next]);
-    handler.handleAdvanceQuote(packet);
+    HandleMsg::GetInstance().handleAdvanceQuote(packet);
     if (++next == bodies.size()) next = 0;
-    if (next % 256 == 0) QCoreApplication::processEvents();
+    if (next % 256 == 0) {
+        scope.reset();
+        QCoreApplication::processEvents();
+        scope.emplace(engine);
+    }
 }
 
 // `warmRounds` quotes per instrument before timing: a terminal that has run for a while holds
 // full tick lists, so the steady state allocates no new memory for them.
 void fullQuoteApplication(benchmark::State& state, int warmRounds) {
     Window window;
-    engine::Engine::Scope scope(window.engine_);
+    std::optional<engine::Engine::Scope> scope(std::in_place, window.engine_);
     const std::vector<Bytes> bodies = futuresBodies(20);
-    HandleMsg& handler = HandleMsg::GetInstance();
     std::size_t next = 0;
     for (std::size_t i = 0; i < static_cast<std::size_t>(warmRounds) * kInstruments; ++i)
-        applyFullQuote(handler, bodies, next);
+        applyFullQuote(scope, window.engine_, bodies, next);
     const std::int64_t postsBefore = window.posts_;
+    const std::uint64_t newsBefore = gNews.load();
     for (auto _ : state)
-        applyFullQuote(handler, bodies, next);
+        applyFullQuote(scope, window.engine_, bodies, next);
+    scope.reset();
     QCoreApplication::processEvents();
+    // The packet's own copy of the body is the bench's, one per quote; the rest is the handler's.
+    state.counters["new/quote"] =
+        static_cast<double>(gNews.load() - newsBefore) /
+        static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
     state.SetItemsProcessed(state.iterations());
     state.counters["posts"] = static_cast<double>(window.posts_ - postsBefore);
 }

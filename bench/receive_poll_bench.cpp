@@ -8,8 +8,9 @@
 // that of its first half; a frame is on time within 16 ms.
 //
 // Plain main rather than Google Benchmark: the figure is a paced pipeline, not a loop body.
-//   build-release/bin/receive_poll_bench [quotes per second] [seconds] [windows]
+//   build-release/bin/receive_poll_bench [quotes per second] [seconds] [windows] [cold]
 
+#include <time.h>
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -25,6 +26,8 @@
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/NetModule/handle_msg.h"
+#include "app/NetModule/opcodes.h"
+#include "app/PCData/NetModule/msg_packet.h"
 #include "app/PCData/NetModule/socket_helper.h"
 #include "app/PCData/global_startup.h"
 #include "app/PCData/user_default.h"
@@ -57,19 +60,30 @@ double ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
+// The UI thread's own CPU time, in ms: on a shared machine the wall-clock figures also hold the
+// time other processes took the core away.
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 constexpr double kFrameMs = 16;
 
 // One window: its engine, as the main window or a chart window with a queue of its own.
 struct Window {
     engine::Engine* engine = nullptr;
     long long handled = 0;
+    // Every full quote the window's handler took, in the bench's passes or in the passes of the
+    // window's own poll timer, which also fires while the loop runs.
+    long long routed = 0;
     long long worstFirstHalf = 0;
     long long worstSecondHalf = 0;
     double passTotal = 0;
     double passWorst = 0;
 };
 
-int run(int rate, int seconds, int windowCount) {
+int run(int rate, int seconds, int windowCount, bool warm) {
     QTemporaryDir dir;
     sandbox::GatewaySettings settings;
     settings.keyMode = sandbox::KeyMode::OnAccept;
@@ -90,7 +104,11 @@ int run(int rate, int seconds, int windowCount) {
             MultiWindow::init(args);
         }
         bench::loadFuturesCatalogue(kInstruments);
-        HandleMsg::GetInstance();
+        HandleMsg& handler = HandleMsg::GetInstance();
+        handler.setHandlerForTesting(opcodes::kAdvQuote, [&w, &handler](MsgPacket& packet) {
+            ++w.routed;
+            handler.handleAdvanceQuote(packet);
+        });
         if (i == 0)
             SocketHelper::createClientSocket(SocketHelper::kQuoteSocketId, "127.0.0.1",
                                              gateway.port(), {});
@@ -101,6 +119,21 @@ int run(int rate, int seconds, int windowCount) {
         engine::Engine::Scope scope(*w.engine);
         return HandleMsg::GetInstance().HandleMessage();
     };
+    // A terminal that has run for a while holds full tick lists and the added information of
+    // every instrument, so the measured run is the steady state, not the first fill.
+    if (warm) {
+        for (Window& w : windows) {
+            engine::Engine::Scope scope(*w.engine);
+            HandleMsg& handler = HandleMsg::GetInstance();
+            for (int round = 0; round <= static_cast<int>(StockInfo::kMaxTicks); ++round)
+                for (int i = 0; i < kInstruments; ++i) {
+                    MsgPacket packet;
+                    packet.initWithByteData(fullQuote(i, round));
+                    handler.route(packet);
+                }
+        }
+        QCoreApplication::processEvents();
+    }
     // Connected and keyed: the statuses have been handled.
     while (gateway.acceptedCount() == 0 || gateway.keysSent().empty())
         std::this_thread::sleep_for(10ms);
@@ -132,7 +165,11 @@ int run(int rate, int seconds, int windowCount) {
 
     // The sockets and the gateway hold a roughly constant number of quotes in flight whatever
     // the rate, so a window falls behind when its backlog grows, not when it is above some count.
+    for (Window& w : windows)
+        w.routed = 0;
     double frameWorst = 0;
+    double frameCpuWorst = 0;
+    double frameCpuTotal = 0;
     int late = 0;
     int ticks = 0;
     const auto start = Clock::now();
@@ -141,6 +178,7 @@ int run(int rate, int seconds, int windowCount) {
         tick += std::chrono::milliseconds(HandleMsg::kPollIntervalMs);
         std::this_thread::sleep_until(tick);
         const auto frameStart = Clock::now();
+        const double frameCpuStart = threadCpuMs();
         for (Window& w : windows) {
             const auto begin = Clock::now();
             w.handled += pass(w);
@@ -151,21 +189,24 @@ int run(int rate, int seconds, int windowCount) {
         // The posts of the passes run before the frame, as in the window's loop.
         QCoreApplication::processEvents();
         const double frame = ms(Clock::now() - frameStart);
+        const double frameCpu = threadCpuMs() - frameCpuStart;
         frameWorst = std::max(frameWorst, frame);
+        frameCpuWorst = std::max(frameCpuWorst, frameCpu);
+        frameCpuTotal += frameCpu;
         late += frame > kFrameMs ? 1 : 0;
         ++ticks;
         const bool firstHalf = Clock::now() - start < std::chrono::seconds(seconds) / 2;
         for (Window& w : windows) {
             long long& half = firstHalf ? w.worstFirstHalf : w.worstSecondHalf;
-            half = std::max(half, sent.load() - w.handled);
+            half = std::max(half, sent.load() - w.routed);
         }
     }
     feeding = false;
     feeder.join();
     const double elapsed = ms(Clock::now() - start) / 1000;
 
-    std::printf("receive poll, full quotes through the socket library, %d window(s), %d s\n",
-                windowCount, seconds);
+    std::printf("receive poll, full quotes through the socket library, %d window(s), %d s, %s\n",
+                windowCount, seconds, warm ? "tick lists full" : "from cold");
     std::printf("  offered          %10.0f quotes/s (each window's queue gets every one)\n",
                 static_cast<double>(sent.load()) / elapsed);
     bool keptUp = true;
@@ -174,16 +215,26 @@ int run(int rate, int seconds, int windowCount) {
         const bool up = w.worstSecondHalf <= w.worstFirstHalf + perTick;
         keptUp = keptUp && up;
         std::printf(
-            "  window %zu: handled %8.0f quotes/s, worst backlog per half %lld / %lld, at end "
-            "%lld (one tick: %d), pass mean / max %.2f / %.2f ms (budget %lld ms), %s\n",
-            i, static_cast<double>(w.handled) / elapsed, w.worstFirstHalf, w.worstSecondHalf,
-            sent.load() - w.handled, perTick, w.passTotal / ticks, w.passWorst,
+            "  window %zu: handled %8.0f quotes/s (%8.0f in the timed passes), worst backlog per "
+            "half %lld / %lld, at end %lld (one tick: %d), pass mean / max %.2f / %.2f ms "
+            "(budget %lld ms), %s\n",
+            i, static_cast<double>(w.routed) / elapsed, static_cast<double>(w.handled) / elapsed,
+            w.worstFirstHalf, w.worstSecondHalf, sent.load() - w.routed, perTick,
+            w.passTotal / ticks, w.passWorst,
             static_cast<long long>(HandleMsg::kPassBudget.count()),
             up ? "keeps up" : "FALLS BEHIND");
     }
     std::printf(
         "  frame of the main window after the passes: worst %.2f ms, %d of %d over %.0f ms\n",
         frameWorst, late, ticks, kFrameMs);
+    long long handledAll = 0;
+    for (const Window& w : windows) {
+        handledAll += w.routed;
+    }
+    std::printf(
+        "  UI thread CPU: %.2f us per quote handled; frame CPU mean / worst %.2f / %.2f ms\n",
+        handledAll ? 1000 * frameCpuTotal / static_cast<double>(handledAll) : 0.0,
+        frameCpuTotal / ticks, frameCpuWorst);
     const bool onTime = frameWorst <= kFrameMs;
     std::printf("  %s, %s\n", keptUp ? "every queue bounded" : "A QUEUE GROWS",
                 onTime ? "frames on time" : "FRAMES LATE");
@@ -205,8 +256,10 @@ int main(int argc, char** argv) {
     const int rate = argc > 1 ? std::atoi(argv[1]) : 20000;
     const int seconds = argc > 2 ? std::atoi(argv[2]) : 5;
     const int windows = argc > 3 ? std::atoi(argv[3]) : 4;
+    // "cold" as a fourth argument starts with empty tick lists.
+    const bool warm = !(argc > 4 && std::string(argv[4]) == "cold");
     quillon::engine::Application app(argc, argv);
     app.setStandIns(&quillon::engine::registerStandIns);
     return run(rate > 0 ? rate : 20000, seconds > 0 ? seconds : 5,
-               windows > 0 && windows <= 9 ? windows : 4);
+               windows > 0 && windows <= 9 ? windows : 4, warm);
 }

@@ -23,6 +23,9 @@
 #include <thread>
 #include <vector>
 
+#include <pthread.h>
+#include <time.h>
+
 #include <asio/connect.hpp>
 #include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>
@@ -107,10 +110,27 @@ bool isQuote(std::span<const std::uint8_t> body) {
 
 // The socket's I/O thread logs this line when the connection stands; the sink marks that thread
 // as the receiver, so its allocations are counted apart.
+// The CPU clock of the library's I/O thread, taken when that thread is marked: on a shared
+// machine its CPU time per message is steadier than the rate.
+std::atomic<clockid_t> gReceiverClock{0};
+std::atomic<bool> gReceiverClockSet{false};
+
+double cpuSeconds(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
 class ReceiverMarker : public tickwire::LogSink {
   public:
     void write(tickwire::LogLevel, std::string_view text) override {
-        if (text == "connecting success.") tlRole = Role::Receiver;
+        if (text != "connecting success.") return;
+        tlRole = Role::Receiver;
+        clockid_t clock{};
+        if (pthread_getcpuclockid(pthread_self(), &clock) == 0) {
+            gReceiverClock.store(clock);
+            gReceiverClockSet.store(true);
+        }
     }
 };
 
@@ -145,6 +165,9 @@ struct Figures {
     double messagesPerSecond = 0;
     std::uint64_t receiverNews = 0;
     std::uint64_t consumerNews = 0;
+    // CPU time of the receiving thread per message, in ns: the library's I/O thread, or the
+    // bare loop's reader.
+    double receiverCpuNs = 0;
     std::uint64_t bad = 0;
 };
 
@@ -255,9 +278,14 @@ class LibraryRun {
         feeder_->feedUpTo(received_ + warmup + messages);
         drain(received_ + warmup, figures);
         openCounting();
+        const bool timed = gReceiverClockSet.load();
+        const double cpuStart = timed ? cpuSeconds(gReceiverClock.load()) : 0;
         const auto start = Clock::now();
         drain(received_ + messages, figures);
         const std::chrono::duration<double> elapsed = Clock::now() - start;
+        if (timed)
+            figures.receiverCpuNs = (cpuSeconds(gReceiverClock.load()) - cpuStart) * 1e9 /
+                                    static_cast<double>(messages);
         closeCounting(figures);
         figures.messagesPerSecond = static_cast<double>(messages) / elapsed.count();
         return figures;
@@ -327,9 +355,14 @@ class BareRun {
         feeder_->feedUpTo(base + warmup + messages);
         wait(base + warmup);
         openCounting();
+        const bool timed = clockSet_.load();
+        const double cpuStart = timed ? cpuSeconds(clock_.load()) : 0;
         const auto start = Clock::now();
         wait(base + warmup + messages);
         const std::chrono::duration<double> elapsed = Clock::now() - start;
+        if (timed)
+            figures.receiverCpuNs =
+                (cpuSeconds(clock_.load()) - cpuStart) * 1e9 / static_cast<double>(messages);
         closeCounting(figures);
         figures.messagesPerSecond = static_cast<double>(messages) / elapsed.count();
         figures.bad = bad_.load();
@@ -361,6 +394,11 @@ class BareRun {
     // ratio shows what the queues and popReceiveMsg add, not a difference in that work.
     void readLoop() {
         tlRole = Role::Receiver;
+        clockid_t clock{};
+        if (pthread_getcpuclockid(pthread_self(), &clock) == 0) {
+            clock_.store(clock);
+            clockSet_.store(true);
+        }
         const tickwire::KeyPattern key(std::to_string(kKeyValue));
         auto unpacker = std::make_unique<tickwire::FrameUnpacker>();
         std::vector<std::uint8_t> buffer(kReadSize);
@@ -388,6 +426,8 @@ class BareRun {
     std::thread reader_;
     std::atomic<std::uint64_t> frames_{0};
     std::atomic<std::uint64_t> bad_{0};
+    std::atomic<clockid_t> clock_{0};
+    std::atomic<bool> clockSet_{false};
     // Last, so it stops before what it reads goes.
     std::unique_ptr<Feeder> feeder_;
 };
@@ -418,8 +458,8 @@ int main(int argc, char** argv) {
 
     std::printf("%d rounds of %llu messages (%zu-byte bodies, %zu-byte frames, keyed)\n", rounds,
                 static_cast<unsigned long long>(messages), kBodySize, kFrameSize);
-    std::printf("%5s %16s %16s %7s %14s %14s\n", "round", "library msg/s", "bare msg/s", "ratio",
-                "recv new/msg", "pop new/msg");
+    std::printf("%5s %16s %16s %7s %14s %14s %13s %13s\n", "round", "library msg/s", "bare msg/s",
+                "ratio", "recv new/msg", "pop new/msg", "recv cpu ns", "bare cpu ns");
     std::vector<double> libraryRates;
     std::vector<double> bareRates;
     std::vector<double> ratios;
@@ -433,10 +473,12 @@ int main(int argc, char** argv) {
         ratios.push_back(floor.messagesPerSecond / lib.messagesPerSecond);
         receiverNews += lib.receiverNews;
         bad += lib.bad + floor.bad;
-        std::printf("%5d %16.0f %16.0f %7.2f %14.4f %14.4f\n", round, lib.messagesPerSecond,
-                    floor.messagesPerSecond, floor.messagesPerSecond / lib.messagesPerSecond,
+        std::printf("%5d %16.0f %16.0f %7.2f %14.4f %14.4f %13.1f %13.1f\n", round,
+                    lib.messagesPerSecond, floor.messagesPerSecond,
+                    floor.messagesPerSecond / lib.messagesPerSecond,
                     static_cast<double>(lib.receiverNews) / static_cast<double>(messages),
-                    static_cast<double>(lib.consumerNews) / static_cast<double>(messages));
+                    static_cast<double>(lib.consumerNews) / static_cast<double>(messages),
+                    lib.receiverCpuNs, floor.receiverCpuNs);
     }
     const double libraryMedian = median(libraryRates);
     const double bareMedian = median(bareRates);

@@ -471,6 +471,13 @@ void HandleMsg::handleQuoteSocketEvent(MsgPacket& packet) {
             post(topics::kNetDisconnect, false);
             SocketHelper::m_eQuoteSocketState() = SocketState::eSocketState_close;
             break;
+        case 5:
+            // The gateway cannot be reached: the screens must not look live. The time-out
+            // repeats every 5 s while the library retries, so only the first one is told.
+            if (SocketHelper::m_eQuoteSocketState() != SocketState::eSocketState_close)
+                post(topics::kNetDisconnect, false);
+            SocketHelper::m_eQuoteSocketState() = SocketState::eSocketState_close;
+            break;
         default:
             break;
     }

@@ -103,6 +103,9 @@ struct FullSandbox::Services {
             market.bindUser(id, header.userId != 0 ? header.userId : header.guestId);
         });
         http.login().setGateway("127.0.0.1", gateway.port());
+        session.setSessionCheck([&login = http.login()](const GatewayHeader& header) {
+            return login.issuedSession(header.session, header.userId, header.guestId);
+        });
         // The application login lists the futures gateway as the demo broker's front.
         http.login().setBrokers("futu-token", {{"9999", "127.0.0.1", futures.port()}});
         // The simulated and bank channels' trade gateway comes with every login.

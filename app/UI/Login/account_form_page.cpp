@@ -146,7 +146,13 @@ void AccountFormPage::refresh() {
     _eye->setGlyph(_bShowPsw ? LoginGlyph::EyeOpen : LoginGlyph::EyeClosed);
     _verifyLink->setText(_countdown->strVerify());
     _verifyLink->setActive(_countdown->bCanGetVerify());
-    if (_message) _message->setText(_strMsg);
+    if (_message) {
+        QPalette palette = _message->palette();
+        palette.setColor(QPalette::WindowText,
+                         _msgIsSuccess ? SkinMgr::Green() : QColor::fromRgba(kMessageRed));
+        _message->setPalette(palette);
+        _message->setText(_strMsg);
+    }
 }
 
 bool AccountFormPage::bCanGetVerify() const {
@@ -162,11 +168,23 @@ int AccountFormPage::iCountDown() const {
 }
 
 void AccountFormPage::showError(const std::string& text) {
+    showMessage(text, false);
+}
+
+void AccountFormPage::showSuccess(const std::string& text) {
+    showMessage(text, true);
+}
+
+void AccountFormPage::showMessage(const std::string& text, bool success) {
     if (_variant == AccountFormVariant::Popup) {
-        GlobalDialogs::ShowError(text);
+        if (success)
+            GlobalDialogs::ShowInfo(text);
+        else
+            GlobalDialogs::ShowError(text);
         return;
     }
     _strMsg = QString::fromStdString(text);
+    _msgIsSuccess = success;
     refresh();
 }
 

@@ -83,6 +83,9 @@ class AccountFormPage : public BasePopupPanel, public BasePageState {
     // they pass, sends the form.
     void submitForm();
     virtual void showError(const std::string& text);
+    // A finished registration or reset: the message line in the success colour, or an info
+    // reminder.
+    void showSuccess(const std::string& text);
 
   protected:
     AccountFormPage(const AccountFormLook& look, AccountFormVariant variant, QWidget* parent);
@@ -94,11 +97,13 @@ class AccountFormPage : public BasePopupPanel, public BasePageState {
   private:
     void build(const AccountFormLook& look);
     void refresh();
+    void showMessage(const std::string& text, bool success);
 
     const AccountFormVariant _variant;
     const bool _dropFocusOnGetVerify;
     AreaItem _areaItem;
     QString _strMsg;
+    bool _msgIsSuccess = false;
     bool _bShowPsw = false;
     VerifyCountdown* _countdown = nullptr;
     AreaCodeField* _areaField = nullptr;

@@ -35,7 +35,7 @@ void ModifyPwdPageEx::send(const QString& phone, const QString& password, const 
 void ModifyPwdPageEx::onResult(const AccountFormResult& result) {
     if (!result.flag) return;
     if (*result.flag == kSuccess) {
-        showError(kChanged);
+        showSuccess(kChanged);
         return;
     }
     if (result.msg) showError(*result.msg);

@@ -35,7 +35,7 @@ void RegisterPageEx::send(const QString& phone, const QString& password, const Q
 
 void RegisterPageEx::onResult(const AccountFormResult& result) {
     if (result.flag == 1) {
-        showError(kRegistered);
+        showSuccess(kRegistered);
         return;
     }
     showError(HandleMsg::getLoginErrMsg(result.msg.value_or(std::string())));

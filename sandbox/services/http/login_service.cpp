@@ -9,6 +9,8 @@ namespace quillon::sandbox {
 namespace {
 
 constexpr const char* kBinary = "application/octet-stream";
+// Each half of a gateway session: the random part and its signature.
+constexpr std::size_t kSessionHalf = 8;
 constexpr int kBadRequest = 400;
 
 // The fields a request body carries; a body with fewer or more is refused.
@@ -121,6 +123,21 @@ std::optional<std::string> LoginService::accountOfToken(const std::string& token
     return std::nullopt;
 }
 
+std::string LoginService::sessionSignature(std::string_view nonce, std::uint32_t userId,
+                                           std::uint32_t guestId) const {
+    const std::string text = std::string(nonce) + ":" + std::to_string(userId) + ":" +
+                             std::to_string(guestId) + ":" + settings_.sessionSecret;
+    return md5Hex(text).substr(0, kSessionHalf);
+}
+
+bool LoginService::issuedSession(const std::string& session, std::uint32_t userId,
+                                 std::uint32_t guestId) const {
+    if (session.size() != 2 * kSessionHalf) return false;
+    const std::string_view nonce = std::string_view(session).substr(0, kSessionHalf);
+    return session.compare(kSessionHalf, kSessionHalf, sessionSignature(nonce, userId, guestId)) ==
+           0;
+}
+
 std::optional<std::string> LoginService::accountOfUser(std::uint64_t userId) const {
     std::lock_guard lock(mutex_);
     for (const auto& [name, a] : accounts_)
@@ -207,11 +224,14 @@ std::vector<std::uint8_t> LoginService::login(std::span<const std::uint8_t> plai
 
 std::vector<std::uint8_t> LoginService::loginReply(Account& account) {
     account.token = randomHex(32);
+    // Sixteen characters, as before: a random half and its signature.
+    const std::string nonce = randomHex(kSessionHalf);
+    const std::string session = nonce + sessionSignature(nonce, account.userId, account.guestId);
     BodyWriter w;
     w.u16(1)
         .u32(account.guestId)
         .u32(account.userId)
-        .str(randomHex(16))  // session
+        .str(session)
         .str(gatewayHost_)
         .u16(gatewayPort_)
         .str(tradeToken_)

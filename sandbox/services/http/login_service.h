@@ -27,6 +27,9 @@ class LoginService {
         // An account that exists from the start.
         std::string demoAccount = "13800000000";
         std::string demoPassword = "demo1234";
+        // Signs the gateway sessions the logins give out, so that a sandbox started again
+        // still knows the sessions of the one before it, as a real gateway would.
+        std::string sessionSecret = "sandbox-session";
     };
 
     struct Broker {
@@ -73,6 +76,10 @@ class LoginService {
     // The account (a phone number, or a visitor's name) of a user id.
     std::optional<std::string> accountOfUser(std::uint64_t userId) const;
     std::optional<std::string> passwordMd5Of(const std::string& account) const;
+    // Whether a login reply gave out this gateway session with these user and guest ids; a
+    // sandbox started again with the same secret still knows it.
+    bool issuedSession(const std::string& session, std::uint32_t userId,
+                       std::uint32_t guestId) const;
     bool setPasswordMd5(const std::string& account, const std::string& passwordMd5);
 
     std::vector<Request> received() const;
@@ -97,6 +104,9 @@ class LoginService {
     std::vector<std::uint8_t> registerAccount(std::span<const std::uint8_t> body, int& http);
     std::vector<std::uint8_t> loginReply(Account& account);
     std::string randomHex(std::size_t digits);
+    // The signature half of a session: the nonce, the ids and the secret, digested.
+    std::string sessionSignature(std::string_view nonce, std::uint32_t userId,
+                                 std::uint32_t guestId) const;
     Account* find(const std::string& account);
 
     const Settings settings_;

@@ -58,13 +58,20 @@ void SessionService::setLoginListener(LoginListener listener) {
     listener_ = std::move(listener);
 }
 
+void SessionService::setSessionCheck(SessionCheck check) {
+    std::lock_guard lock(mutex_);
+    check_ = std::move(check);
+}
+
 void SessionService::onLogin(GatewaySession& session, std::span<const std::uint8_t> body) {
     const GatewayHeader header = readGatewayHeader(body.subspan(2));
     std::int16_t result = 0;
     LoginListener listener;
     {
         std::lock_guard lock(mutex_);
-        if (!nextResults_.empty()) {
+        if (check_ && !(header.complete && check_(header))) {
+            result = kSessionRefused;
+        } else if (!nextResults_.empty()) {
             result = nextResults_.front();
             nextResults_.pop_front();
         } else {

@@ -58,6 +58,10 @@ class SessionService {
     };
     // Told about every accepted login (for instance to bind the session's user).
     using LoginListener = std::function<void(std::uint64_t session, const GatewayHeader& header)>;
+    // Whether a login's header names a session the login service gave out to that user.
+    using SessionCheck = std::function<bool(const GatewayHeader& header)>;
+    // The gateway's answer to a session it does not know: its check failed.
+    static constexpr std::int16_t kSessionRefused = 13;
 
     // Registers the handlers on the gateway, which must outlive the service.
     explicit SessionService(Gateway& gateway);
@@ -67,6 +71,9 @@ class SessionService {
     // Only the next login gets this reply; later ones get the standing result again.
     void failNextLogin(std::int16_t code);
     void setLoginListener(LoginListener listener);
+    // From now on a login whose session fails the check is refused with kSessionRefused, as
+    // the terminal's gateway does; without a check every session is taken.
+    void setSessionCheck(SessionCheck check);
 
     void pushLoginElsewhere();
     void pushDisconnect(std::uint16_t value);
@@ -86,6 +93,7 @@ class SessionService {
     std::int16_t result_ = 1;
     std::deque<std::int16_t> nextResults_;
     LoginListener listener_;
+    SessionCheck check_;
     std::vector<Login> logins_;
     std::vector<ElsewhereAnswer> elsewhere_;
     std::vector<TradeFlags> flags_;

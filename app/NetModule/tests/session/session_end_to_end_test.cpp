@@ -29,6 +29,10 @@ class EndToEnd : public Windows {
         market_.emplace(*gateway_, market);
         http_.login().setGateway("127.0.0.1", gateway_->port());
         http_.login().setBrokers("futu-tok", {{"9999", "180.0.0.1", 41205}});
+        // As in the full sandbox: only sessions the login service gave out are taken.
+        session_->setSessionCheck([this](const sandbox::GatewayHeader& header) {
+            return http_.login().issuedSession(header.session, header.userId, header.guestId);
+        });
 
         scope_.emplace(open("main", 0));
         Config::GetInstance().mergeDownloaded(http_.configOverride());
@@ -42,6 +46,14 @@ class EndToEnd : public Windows {
         session_.reset();
         gateway_.reset();
         http_.stop();
+    }
+
+    // Logs the demo account in and waits for the first post of `outcome`.
+    bool logInAndWaitFor(const Posts& posts, TopicName outcome) {
+        const auto& account = http_.login().settings();
+        HandleMsg::GetInstance().requestLogin(account.demoAccount, account.demoPassword, "CN", 0);
+        return engine::testing::pumpUntil([&] { return posts.count(outcome) == 1; },
+                                          std::chrono::milliseconds(8000));
     }
 
     sandbox::HttpSandbox http_;
@@ -132,16 +144,40 @@ TEST_F(EndToEnd, AVisitorRegistrationLogsInAsTheNewVisitor) {
     EXPECT_EQ(Bytes(body.end() - 8, body.end()), (Bytes{1, 1, 0, 0, 0, 0, 0, 0}));
 }
 
+// The gateway takes only the session the login gave this user; anything else is refused with
+// its check-failed code, which the terminal shows as a failed gateway login.
+TEST_F(EndToEnd, AGatewayLoginWithASessionNotGivenOutIsRefused) {
+    Posts posts({topics::kNetConnectSuccess, topics::kLoginGatewayFail});
+    HandleMsg& handler = HandleMsg::GetInstance();
+    ASSERT_TRUE(logInAndWaitFor(posts, topics::kNetConnectSuccess));
+    const std::string issued = *handler.m_strSession;
+    for (const std::string& forged :
+         {std::string("0123456789abcdef"), std::string(), issued.substr(1) + "0"}) {
+        SCOPED_TRACE(forged);
+        posts.clear();
+        handler.m_strSession = forged;
+        ASSERT_TRUE(handler.sendGatewayPacket());
+        ASSERT_TRUE(engine::testing::pumpUntil(
+            [&] { return posts.count(topics::kLoginGatewayFail) == 1; }));
+        EXPECT_EQ(posts.lastAs<int>(topics::kLoginGatewayFail),
+                  sandbox::SessionService::kSessionRefused);
+        EXPECT_EQ(posts.count(topics::kNetConnectSuccess), 0);
+    }
+    // The session given out is still good on the same socket.
+    posts.clear();
+    handler.m_strSession = issued;
+    ASSERT_TRUE(handler.sendGatewayPacket());
+    ASSERT_TRUE(
+        engine::testing::pumpUntil([&] { return posts.count(topics::kNetConnectSuccess) == 1; }));
+    EXPECT_EQ(posts.count(topics::kLoginGatewayFail), 0);
+}
+
 TEST_F(EndToEnd, TheGatewaysOwnMessagesReachTheScreensAndTheAnswersReachTheGateway) {
     Posts posts({topics::kNetConnectSuccess, topics::kLoginGatewayFail, topics::kLoginElseWhere,
                  topics::kDisconnect});
     session_->failNextLogin(14);
     HandleMsg& handler = HandleMsg::GetInstance();
-    handler.requestLogin(http_.login().settings().demoAccount,
-                         http_.login().settings().demoPassword, "CN", 0);
-    ASSERT_TRUE(
-        engine::testing::pumpUntil([&] { return posts.count(topics::kLoginGatewayFail) == 1; },
-                                   std::chrono::milliseconds(8000)));
+    ASSERT_TRUE(logInAndWaitFor(posts, topics::kLoginGatewayFail));
     EXPECT_EQ(posts.lastAs<int>(topics::kLoginGatewayFail), 14);
     EXPECT_EQ(posts.count(topics::kNetConnectSuccess), 0);
     // The socket stays open: a second login on it is accepted.

@@ -199,7 +199,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StatusCase{"Connected", 1, kConnecting, kConnected, 0, false},
                       StatusCase{"KeyReceived", 2, kConnected, kConnected, 0, true},
                       StatusCase{"Closed", 4, kConnected, kClose, 1, false},
-                      StatusCase{"TimeOut", 5, kConnecting, kConnecting, 0, false}),
+                      StatusCase{"TimeOut", 5, kConnecting, kClose, 1, false},
+                      StatusCase{"TimeOutAfterAClose", 5, kClose, kClose, 0, false}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(MainWindow, KickOutAndDisconnectArePostedForTheScreens) {

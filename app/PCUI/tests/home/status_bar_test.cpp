@@ -16,6 +16,8 @@
 #include "app/DataBase/quotes/quote_subscribe.h"
 #include "app/DataBase/settings/setting_data.h"
 #include "app/NetModule/events/notify_center.h"
+#include "app/NetModule/handle_msg.h"
+#include "app/NetModule/tests/net_test_support.h"
 #include "app/PCUI/home/status_bar.h"
 #include "app/UI/common/tests/controls/controls_fixture.h"
 #include "app/UI/common/tests/dialogs/manual_clock.h"
@@ -147,6 +149,29 @@ TEST_F(StatusBarTest, TheIndicatorTurnsRedWhenTheQuoteGatewayClosesAndGreenAfter
     post(topics::kNetConnectSuccess);
     EXPECT_TRUE(bar_->state().serverNormal());
     EXPECT_TRUE(indicatorIs(StatusBar::kNormal));
+}
+
+// The quote socket's own statuses, as the library delivers them: a gateway that cannot be
+// reached (time-out) looks as broken as one that closed, until the next gateway login.
+TEST_F(StatusBarTest, TheIndicatorTurnsRedWhenTheQuoteGatewayCannotBeReached) {
+    const auto status = [](std::uint8_t code) {
+        MsgPacket packet(net_test::nativeRecord({0x62, 0xEA, code, 0x00}));
+        HandleMsg::GetInstance().route(packet);
+    };
+    // As the gateway connect leaves it.
+    SocketHelper::m_eQuoteSocketState() = SocketState::eSocketState_connecting;
+    for (const std::uint8_t lost : {5, 4}) {
+        SCOPED_TRACE(int(lost));
+        status(lost);
+        EXPECT_FALSE(bar_->state().serverNormal());
+        EXPECT_TRUE(indicatorIs(StatusBar::kBroken));
+        // The time-outs that follow while the library retries keep it red.
+        status(5);
+        EXPECT_TRUE(indicatorIs(StatusBar::kBroken));
+        post(topics::kNetConnectSuccess);
+        EXPECT_TRUE(indicatorIs(StatusBar::kNormal));
+        SocketHelper::m_eQuoteSocketState() = SocketState::eSocketState_connected;
+    }
 }
 
 TEST_F(StatusBarTest, TheTickerTurnsEveryThreeSecondsThroughTheInstrumentsFound) {

@@ -6,6 +6,7 @@
 #include "app/NetModule/handle_msg.h"
 #include "app/PCData/font.h"
 #include "app/PCData/platform_data.h"
+#include "app/PCData/skin_mgr.h"
 #include "app/UI/Login/account_form_rules.h"
 #include "app/UI/Login/area_code_field.h"
 #include "app/UI/Login/area_page.h"
@@ -56,6 +57,14 @@ class AccountFormsTest : public LoginTest {
     }
     static QString messageLine(AccountFormPage* page) {
         return page->findChild<QLabel*>("formMessage")->text();
+    }
+    // Whether the message line reads as a success (green) rather than an error (red).
+    static bool lineShowsSuccess(AccountFormPage* page) {
+        const QColor tone =
+            page->findChild<QLabel*>("formMessage")->palette().color(QPalette::WindowText);
+        EXPECT_TRUE(tone == SkinMgr::Green() || tone == QColor::fromRgba(0xFFD94C58))
+            << tone.name().toStdString();
+        return tone == SkinMgr::Green();
     }
     std::vector<std::string> errors() const { return posts.reminders(RemindType::error); }
 
@@ -213,6 +222,7 @@ TEST_F(AccountFormsTest, AFullRegistrationSucceedsAndStaysOnThePage) {
     click(form->findChild<QWidget*>("submitButton"));
     ASSERT_TRUE(pumpUntil([&] { return posts.count(topics::kRegister) == 1; }));
     EXPECT_EQ(form->strMsg(), "注册成功");
+    EXPECT_TRUE(lineShowsSuccess(form));
     EXPECT_EQ(form->phoneController()->text(), "13912345678");
     EXPECT_EQ(form->pswController()->text(), "secret1");
     grab(form, "register_done");
@@ -234,6 +244,7 @@ TEST_F(AccountFormsTest, AFullRegistrationSucceedsAndStaysOnThePage) {
     click(form->findChild<QWidget*>("submitButton"));
     ASSERT_TRUE(pumpUntil([&] { return posts.count(topics::kRegister) == 2; }));
     EXPECT_EQ(form->strMsg(), "注册账号已存在");
+    EXPECT_FALSE(lineShowsSuccess(form));
     EXPECT_EQ(errors(), std::vector<std::string>{"注册账号已存在"});
 }
 
@@ -266,12 +277,14 @@ TEST_F(AccountFormsTest, APasswordResetReportsTheUserCentresAnswer) {
     // No code was sent to that phone yet.
     ASSERT_TRUE(pumpUntil([&] { return posts.count(topics::kModifyPwd) == 1; }));
     EXPECT_EQ(form->strMsg(), "验证码错误");
+    EXPECT_FALSE(lineShowsSuccess(form));
 
     click(form->verifyLink());
     ASSERT_TRUE(pumpUntil([&] { return profile.smsSent().size() == 1; }));
     form->onPressRegister();
     ASSERT_TRUE(pumpUntil([&] { return posts.count(topics::kModifyPwd) == 2; }));
     EXPECT_EQ(form->strMsg(), "密码修改成功");
+    EXPECT_TRUE(lineShowsSuccess(form));
     EXPECT_EQ(profile.passwordMd5Of("13800000000"), sandbox::md5Hex("newpass1"));
     EXPECT_EQ(form->codeController()->text(), kCode);
     grab(form, "reset_done");
