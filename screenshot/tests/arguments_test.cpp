@@ -56,7 +56,9 @@ TEST(ShotArguments, LocalTextsPassOnlyAsValidUtf8) {
     for (const LocalCase& c : cases) {
         const auto text = utf8FromLocal(c.bytes);
         EXPECT_EQ(text.has_value(), c.valid) << c.name;
-        if (c.valid && text) EXPECT_EQ(*text, c.bytes) << c.name;
+        if (c.valid && text) {
+            EXPECT_EQ(*text, c.bytes) << c.name;
+        }
     }
 }
 

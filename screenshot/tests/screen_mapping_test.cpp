@@ -24,7 +24,9 @@ TEST(ShotScreens, OnlyPlatformsWithAScreenToGrabAreUsed) {
     for (const auto& c : cases) {
         const std::optional<QString> why = grabRefusal(QString::fromLatin1(c.platform));
         EXPECT_EQ(!why.has_value(), c.grabs) << c.platform;
-        if (why) EXPECT_TRUE(why->contains(QString::fromLatin1(c.says))) << c.platform;
+        if (why) {
+            EXPECT_TRUE(why->contains(QString::fromLatin1(c.says))) << c.platform;
+        }
     }
 }
 

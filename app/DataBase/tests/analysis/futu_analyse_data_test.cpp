@@ -131,7 +131,7 @@ TEST_P(AnalysisHalves, AChartOfASplitYearShowsTheHalfOfTheMonth) {
 INSTANTIATE_TEST_SUITE_P(Months, AnalysisHalves,
                          ::testing::Values(HalfCase{"March", 3, 0, 6},
                                            HalfCase{"September", 9, 6, 12}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(AnalysisWindow, SeriesTakeTheirColoursAxesAndGaps) {
     std::optional<Posts> posts;

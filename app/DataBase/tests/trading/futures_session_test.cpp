@@ -204,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"minus3Elsewhere", -3, 3515, Kind::showText, false, true, "网关的话"},
         ErrorCase{"hostDown", -1, 3007, Kind::hostDown, false, false, "交易所主机未连接"},
         ErrorCase{"other", 26, 3023, Kind::showText, false, true, "网关的话"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(FuturesSession, APasswordErrorOpensOneNoticePerLoginAttempt) {
     cache().isShowPswErr = true;

@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GatewayLoginCase{"Closed23", 23, "工商交易服务器已关闭"},
                       GatewayLoginCase{"Unknown24", 24, "未知错误"},
                       GatewayLoginCase{"Other7", 7, "登陆期货网关失败，请重新登陆或联系客服(7)"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 struct RightCase {
     const char* name;
@@ -208,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RightCase{"OptionOther", "m", "OPTION", "DCE", 1},
                       RightCase{"OptionNoProduct", std::nullopt, "OPTION", "DCE", 0},
                       RightCase{"OptionEmptyProduct", "", "OPTION", "DCE", 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(FuturesChannel, Error28OnTheInsertReplyIsOnlyJudged) {
     books_->stock = std::make_unique<StockInfo>("x", "DCE");

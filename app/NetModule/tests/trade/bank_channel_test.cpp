@@ -78,9 +78,13 @@ TEST_P(BankGate, AcceptsTheSuccessFormsAndRefusesTheOthers) {
     ASSERT_EQ(books_->calls.size(), 1u);
     EXPECT_EQ(books_->calls[0], c.accepted ? "balanceInfoCall" : "balanceInfoCall:none");
     EXPECT_EQ(posts.reminders(RemindType::warn), c.warnings);
-    if (!c.logged.empty()) EXPECT_TRUE(posts.logged(c.logged)) << c.logged;
+    if (!c.logged.empty()) {
+        EXPECT_TRUE(posts.logged(c.logged)) << c.logged;
+    }
     const std::string log = bankTestTradeLog();
-    if (c.accepted) EXPECT_NE(log.find("工商回调成功: 4015"), std::string::npos) << log;
+    if (c.accepted) {
+        EXPECT_NE(log.find("工商回调成功: 4015"), std::string::npos) << log;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -100,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GateCase{"NotJson", "return_code=0", false, {}, "not JSON"},
                       GateCase{"NotUtf8", "{\"a\":\"\xff\"}", false, {}, "not JSON"},
                       GateCase{"EmptyText", "", false, {}, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(BankChannel, AFailureWithAMessageIsLoggedAndHidesTheOverlay) {
     GlobalDialogs::ShowLoadingTime("下单", 2);

@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LoginCase{"Closed23", 23, "工商交易服务器已关闭", std::nullopt},
                       LoginCase{"Unknown24", 24, "未知错误", std::nullopt},
                       LoginCase{"Refused2", 2, std::nullopt, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(SimulatedChannel, RepliesReachTheBooksWithTheirRecords) {
     W order(30007);
@@ -336,7 +336,7 @@ INSTANTIATE_TEST_SUITE_P(
                     W(31006).str("a").i64(1717200000).i64(1718064000).take()},
         RequestCase{"ReacquireOrder", [] { return HandleTradeMsg::buildReacquireOrder("张三"); },
                     W(31010).str("张三").u8(2).take()}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(SimulatedChannel, TheGatewayLoginCarriesTheTokenTheClientKindAndTheVersion) {
     Config::GetInstance().set("UpdateVersion", 3033);

@@ -3,6 +3,7 @@
 // and that deleting keeps the rest of the dialog as it was.
 #include <QDir>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 

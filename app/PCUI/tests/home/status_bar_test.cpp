@@ -66,7 +66,9 @@ TEST(StatusBarStateTest, PagesCycleThroughThreeGroupsAndStayInsideAShortList) {
             const auto page = state.pageCodes();
             ASSERT_EQ(page.size(), c.sizes[static_cast<std::size_t>(group)])
                 << c.codes << " codes, page " << turn;
-            if (!page.empty()) EXPECT_EQ(page.front(), "c" + std::to_string(3 * group));
+            if (!page.empty()) {
+                EXPECT_EQ(page.front(), "c" + std::to_string(3 * group));
+            }
             state.turnPage();
         }
     }

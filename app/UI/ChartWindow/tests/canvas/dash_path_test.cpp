@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{{0, 0}, {2, 0}, {2, 1}}, {{2, 2}, {4, 2}}}},
         DashCase{"ZeroLengthLine", {{5, 5}, {5, 5}}, {2, 1}, {}},
         DashCase{"LonePoint", {{5, 5}}, {2, 1}, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 class DashPathContours : public testing::ControlsTest {};
 
@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadIntervals{"NotANumber", {std::numeric_limits<double>::quiet_NaN()}},
                       BadIntervals{"Infinite", {std::numeric_limits<double>::infinity(), 1}},
                       BadIntervals{"FinerThanAnyScreen", {1e-9, 1e-9}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(CircularIntervalList, GivesItsValuesInACircle) {
     CircularIntervalList list({1, 2, 3});

@@ -148,7 +148,7 @@ TEST_F(ChartBodyControlsTest, MoreOpensTheRestOfItsListAboveTheButton) {
     // The pop-up has no meta-object of its own: a typed search would take any panel.
     IndicatorMorePop* pop = nullptr;
     for (auto* panel : engine_->window().findChildren<BasePopupPanel*>())
-        if (auto* more = dynamic_cast<IndicatorMorePop*>(panel)) pop = more;
+        if (auto* found = dynamic_cast<IndicatorMorePop*>(panel)) pop = found;
     ASSERT_NE(pop, nullptr);
     const int rest = static_cast<int>(InitData::GetInstance().vtDrawInNormalKLine.size()) - 6;
     EXPECT_EQ(pop->itemCount(), rest);

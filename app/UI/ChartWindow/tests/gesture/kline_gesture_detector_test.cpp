@@ -110,7 +110,9 @@ TEST_P(GestureTable, ReportsTheGestures) {
     KLineGestureDetector detector(std::move(callbacks), clock, c.setup.isPC);
     run(detector, clock, c.steps, log);
     EXPECT_EQ(log, c.log);
-    if (c.state) EXPECT_EQ(detector.state(), *c.state);
+    if (c.state) {
+        EXPECT_EQ(detector.state(), *c.state);
+    }
 }
 
 // 16 ms between the moves of a slow drag.
@@ -169,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {down(10, 10, 8), wait(400), move(40, 10), up(40, 10)},
                     {},
                     State::Unknown}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     LongPress, GestureTable,
@@ -196,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   {"tap 10,10 L", "moveStart 20,10 pos=20,10"},
                                   State::MoveStart,
                                   {.longPress = false}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 std::vector<Step> operator+(std::vector<Step> a, const std::vector<Step>& b) {
     a.insert(a.end(), b.begin(), b.end());
@@ -250,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(
             {"tap 0,0 L", "hover 1,0", "hover 5,0", "moveStart 5,0 pos=5,0", "moveEnd 5,0 v=0"},
             State::Unknown,
             {.isPC = true}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Scale, GestureTable,
@@ -272,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    move(90, 0, 3), up(90, 0, 3), move(0, 20, 1), move(0, 40, 1)},
                                   {"tap 0,0 L", "scaleStart 20,10", "scale 1.26491"},
                                   State::Scalling}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     RightButton, GestureTable,
@@ -289,7 +291,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   {down(10, 10, 2), wait(500), move(200, 10), wait(700)},
                                   {"rightDown", "moveRight 10,10->200,10"},
                                   State::Unknown}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     CancelHoverWheel, GestureTable,
@@ -321,7 +323,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"claimed"},
                     std::nullopt,
                     {.scroll = false}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 // A timer that outlives the detector must not reach it.
 TEST(KLineGestureDetector, EndingCancelsItsTimers) {

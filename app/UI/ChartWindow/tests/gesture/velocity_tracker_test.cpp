@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                      90},
         VelocityCase{
             "LeastSquaresThroughJitter", {{0, 0}, {10, 12}, {20, 18}, {30, 30}}, 30, 960, 30}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 // The tracker keeps a bounded history however long the drag.
 TEST(VelocityTracker, KeepsOnlyItsHistory) {

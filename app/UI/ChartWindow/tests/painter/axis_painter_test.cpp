@@ -139,8 +139,8 @@ TEST_F(Axis, ATimeLabelAtEitherEdgeIsDrawnWhole) {
         p.end();
         int ink = 0;
         for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                ink += qAlpha(image.pixel(x, y)) > 0;
+            for (int col = 0; col < image.width(); ++col)
+                ink += qAlpha(image.pixel(col, y)) > 0;
         return ink;
     };
     const int whole = inkAt(250);

@@ -124,7 +124,9 @@ TEST_P(CrossNodeTable, SnapsToTheBarUnderThePointer) {
     EXPECT_EQ(node->localPos, QPointF(x, 123.5));
     EXPECT_EQ(node->iKLineTime, chart().vtKLineNode[newest].iTime + c.bars * 60);
     EXPECT_EQ(view().crossKLineNode() != nullptr, c.onABar);
-    if (c.onABar) EXPECT_EQ(view().crossKLineNode()->iTime, node->iKLineTime);
+    if (c.onABar) {
+        EXPECT_EQ(view().crossKLineNode()->iTime, node->iKLineTime);
+    }
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent.front(), node);
     ASSERT_EQ(drawings_->moves.size(), 1u);
@@ -139,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Positions, CrossNodeTable,
                                            CrossCase{"ThreeBarsBack", -3, 1, true},
                                            // Past the newest bar the time runs on by the period.
                                            CrossCase{"TwoBarsPastTheNewest", 2, 0, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(ChartPointer, TheMouseLeavingHidesTheCrosshair) {
     std::vector<bool> hover;
@@ -367,7 +369,7 @@ INSTANTIATE_TEST_SUITE_P(
                                false, true, false},
                       DragCase{"LockedWithoutAMode", [](ChartViewport& v) { v.bLockMove = true; },
                                false, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(ChartPointer, ADragFromThePriceAxisStripScalesAndNeverScrolls) {
     const double offset = chart().fOffsetX;

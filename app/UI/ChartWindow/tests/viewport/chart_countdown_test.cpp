@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
         CountdownCase{"fourHours", "XAUUSD", "FX", QuoteType::QuoteType_4hour, -1, "03:59:59"},
         CountdownCase{"daily", "EURUSD", "FX", QuoteType::QuoteType_DAILY, 0, ""},
         CountdownCase{"timeShare", "EURUSD", "FX", QuoteType::QuoteType_timeShar1min, 0, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(ViewportTest, ACountdownNeedsBarsAndWrapsAtADay) {
     makeChart(QuoteType::QuoteType_15min);

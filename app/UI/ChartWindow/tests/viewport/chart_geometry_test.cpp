@@ -199,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(Ranges, FlatRange,
                                            RangeCase{"flatTiny", 0.002, 0.002, 0.0018, 0.0022},
                                            RangeCase{"negative", -20, -10, -20, -10},
                                            RangeCase{"spanningZero", -5, 5, -5, 5}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(Geometry, TheOlderOfTwoEqualExtremesIsTheExtremeBar) {
     makeChart();
@@ -330,7 +330,9 @@ TEST_F(Geometry, TimeGridMarksEveryNthBarNewestFirst) {
         EXPECT_EQ(node->iIndex % 22, 0);
         EXPECT_GE(mark.fPosX, 0);
         EXPECT_EQ(mark.fPosX, node->vtPoint[5].x);
-        if (previous >= 0) EXPECT_EQ(previous - node->iIndex, 22);
+        if (previous >= 0) {
+            EXPECT_EQ(previous - node->iIndex, 22);
+        }
         previous = node->iIndex;
     }
     // Shown are bars 50 to 152; bar 50 stands left of the canvas.

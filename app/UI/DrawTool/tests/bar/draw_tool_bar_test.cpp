@@ -40,7 +40,9 @@ TEST_P(DrawToolBarKinds, ShowsTheControlsOfTheKind) {
     EXPECT_EQ(b.shownSlots(), c.slots);
     EXPECT_EQ(b.finishText(), c.finishKey ? S().messageByName(c.finishKey) : QString());
     for (const Slot s : b.shownSlots())
-        if (s != Slot::handle) EXPECT_FALSE(b.tooltipOf(s).isEmpty()) << int(s);
+        if (s != Slot::handle) {
+            EXPECT_FALSE(b.tooltipOf(s).isEmpty()) << int(s);
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -54,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
             "polyline", T::eDrawingType_polygonalLine, {{5, 105}, {15, 110}}, kOpen, "forecastOK"},
         KindCase{"polygon", T::eDrawingType_polygon, {{5, 105}, {15, 110}}, kOpen, "forecastOK"},
         KindCase{"highlighter", T::eDrawingType_highlighter, {}, kOpen, "forecastOK"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(DrawToolBarTest, EmptyWithoutASelectedDrawing) {
     DrawToolBar& b = makeBar();
@@ -242,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(Bounds, DrawToolBarDrag,
                                            DragCase{"aboveTop", {120, 5}, {120, 40}},
                                            DragCase{"belowBottom", {120, 339}, {120, -1}},
                                            DragCase{"corner", {500, 500}, {-1, -1}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(DrawToolBarTest, HandleDragMovesTheBar) {
     place(T::eDrawingType_ray, {{5, 105}, {15, 110}});

@@ -155,7 +155,7 @@ TEST_P(DrawingSettingEmpty, OkWithAnEmptyFieldWarnsAndStaysOpen) {
 INSTANTIATE_TEST_SUITE_P(Fields, DrawingSettingEmpty,
                          ::testing::Values(EmptyCase{"ratio", true, "比例设置不为空"},
                                            EmptyCase{"price", false, "价格设置不为空"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(DrawingSettingTest, OkWritesTheFieldsAndCloses) {
     DrawToolLevels& fib = placeLevels(T::eDrawingType_fibRetracement);

@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Styles, SelColorStyles,
                                            StyleCase{"solidClearsDotted", {0, 4}, false, 4, {4}},
                                            StyleCase{"solidTwo", {2}, false, 2, {2}},
                                            StyleCase{"thickest", {5}, false, 5, {5}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(SelColorTest, SameStyleAgainIsNoUndoStep) {
     open(0, 1);

@@ -54,7 +54,9 @@ TEST_P(EachKind, IsPlacedEditedUndoneAndLocked) {
     // The steps are hints in the plain toast, never reminders.
     ASSERT_FALSE(seen_->hints().empty());
     EXPECT_EQ(seen_->hints().front(), "请放置起点");
-    if (c.anchors.size() == 2) EXPECT_EQ(seen_->hints().back(), "请放置第2个点");
+    if (c.anchors.size() == 2) {
+        EXPECT_EQ(seen_->hints().back(), "请放置第2个点");
+    }
     EXPECT_TRUE(std::none_of(seen_->toasts.begin(), seen_->toasts.end(),
                              [](const std::string& t) { return t.starts_with("请放置"); }));
     EXPECT_TRUE(d.isSelected);

@@ -89,7 +89,9 @@ TEST_P(SubIndicatorPane, PaintsItsLinesAndLegendWithACrosshair) {
     EXPECT_EQ(pane->size(), QSize(600, 160));
     const QImage plain = pane->grab().toImage();
     keepPicture(plain, std::string("sub-") + c.name);
-    if (c.type != T::Tdcmp) EXPECT_GT(inkedBelowTitle(plain), 300) << "the pane draws its series";
+    if (c.type != T::Tdcmp) {
+        EXPECT_GT(inkedBelowTitle(plain), 300) << "the pane draws its series";
+    }
 
     chart_.crossIndex = 100;
     const double x = chart_.nodes[100].vtPoint[6].x;
@@ -99,7 +101,9 @@ TEST_P(SubIndicatorPane, PaintsItsLinesAndLegendWithACrosshair) {
     const QImage crossed = pane->grab().toImage();
     keepPicture(crossed, std::string("sub-") + c.name + "-cross");
     // The comparator draws nothing of the crosshair before its first sample.
-    if (c.type != T::Tdcmp) EXPECT_NE(plain, crossed) << "the crosshair shows";
+    if (c.type != T::Tdcmp) {
+        EXPECT_NE(plain, crossed) << "the crosshair shows";
+    }
 }
 
 // A period change, an instrument switch or a reconnect ends the pane's indicator, and closing
@@ -126,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PaneCase{T::ATR, "ATR"}, PaneCase{T::TRIX, "TRIX"}, PaneCase{T::VR, "VR"},
                       PaneCase{T::SI, "SI"}, PaneCase{T::DKBY, "DKBY"}, PaneCase{T::OSMA, "OSMA"},
                       PaneCase{T::RZMA, "RZMA"}, PaneCase{T::WTC, "WTC"}, PaneCase{T::CMW, "CMW"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 class SubIndicatorNoData : public SubIndicatorPane {};
 

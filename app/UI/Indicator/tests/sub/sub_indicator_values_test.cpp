@@ -154,7 +154,7 @@ TEST_P(SubIndicatorValues, BarByBarUpdatesMatchTheFullRecomputation) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sub, SubIndicatorValues, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 class SubIndicatorRules : public ::testing::Test {
   protected:
