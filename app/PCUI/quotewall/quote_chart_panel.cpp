@@ -92,7 +92,10 @@ void QuoteChartPanel::setSwitch() {
     if (!shown_) return;
     chart_->setStockInfo(shown_);
     chart_->setKLineTimeType(chart_->eQuoteType);
-    if (IndicatorManager* manager = indicators(*chart_)) {
+    // The panes are added once; a reload keeps them.
+    IndicatorManager* manager = indicators(*chart_);
+    if (manager && !panesAdded_) {
+        panesAdded_ = true;
         manager->switchIndicator(IndicatorType::TradeVolume, {}, false);
         manager->switchIndicator(IndicatorType::TimeShare, {}, false);
     }

@@ -38,6 +38,7 @@ class QuoteChartPanel : public BasePopupPanel, public BasePageState {
   private:
     std::unique_ptr<KLineParse> chart_;
     StockInfo* shown_;
+    bool panesAdded_ = false;
     QLabel* header_ = nullptr;
     QPointer<ChartWindow> canvas_;
 };

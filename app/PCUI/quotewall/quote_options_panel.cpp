@@ -13,6 +13,8 @@
 #include <charconv>
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/contracts/future_option_data.h"
@@ -20,6 +22,7 @@
 #include "app/DataBase/quotes/global_market_data.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/font.h"
+#include "app/PCData/log_utils.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/quotewall/quote_wall_paint.h"
 #include "app/PCUI/quotewall/quote_wall_topics.h"
@@ -335,6 +338,8 @@ QuoteOptionsPanel::QuoteOptionsPanel(QWidget* parent)
 
 void QuoteOptionsPanel::onDownloadFile(StockInfo* stock) {
     if (!stock || stock != pUnderlying) return;
+    LogUtils::i(fmt::format("quote wall: {} option lines of {}",
+                            FutureOptionData::GetInstance().pairs().size(), stock->strCodeMarket));
     bLoading = false;
     rebuild();
 }

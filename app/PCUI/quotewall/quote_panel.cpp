@@ -9,11 +9,14 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <fmt/format.h>
+
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/quotes/global_market_data.h"
 #include "app/DataBase/settings/setting_data.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/font.h"
+#include "app/PCData/log_utils.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/quotewall/quote_edit_head_panel.h"
 #include "app/PCUI/quotewall/quote_list_panel.h"
@@ -186,9 +189,12 @@ QuotePanelBottom::QuotePanelBottom(QWidget* parent) : BasePopupPanel(parent), Ba
     tabScroll->setWidgetResizable(true);
     tabScroll->setFixedHeight(static_cast<int>(fHeight1()));
     tabScroll->viewport()->setAutoFillBackground(false);
+    tabScroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;border:none}"));
     tabs_ = new QuoteEntryRow(true, [this](int i, QPoint) { selectTab(i); });
     tabs_->setObjectName("quoteWallTabs");
     tabScroll->setWidget(tabs_);
+    // The scroll area fills its widget; the bar's panel colour shows through instead.
+    tabs_->setAutoFillBackground(false);
     tip_ = new QLabel(this);
     tip_->setObjectName("quoteWallSearchTip");
     tip_->setFont(wallFont(Font::DEFAULT_FONT_SIZE()));
@@ -230,6 +236,7 @@ QuotePanelBottom::QuotePanelBottom(QWidget* parent) : BasePopupPanel(parent), Ba
     stripScroll->setWidgetResizable(true);
     stripScroll->setFixedHeight(static_cast<int>(fHeight2()));
     stripScroll->viewport()->setAutoFillBackground(false);
+    stripScroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;border:none}"));
     strip_ = new QuoteEntryRow(false, [this](int i, QPoint at) {
         const int before = model().iCurList;
         tapEntry(i);
@@ -242,6 +249,7 @@ QuotePanelBottom::QuotePanelBottom(QWidget* parent) : BasePopupPanel(parent), Ba
     });
     strip_->setObjectName("quoteWallStrip");
     stripScroll->setWidget(strip_);
+    strip_->setAutoFillBackground(false);
     third->addWidget(stripScroll, 1);
     auto* editor = new TapLabel(
         QStringLiteral("表头设置"), [this] { openColumnEditor(); }, this);
@@ -330,6 +338,7 @@ void QuotePanelBottom::onTextFieldChange(const QString& text) {
     vtSearchResult.clear();
     if (!strSearch.empty()) {
         StockData::GetInstance().sortList(vtSearchResult, strSearch);
+        LogUtils::i(fmt::format("quote wall: {} found for {}", vtSearchResult.size(), strSearch));
         rebuild();
         post(topics::kQuoteWallSearch, vtSearchResult);
         return;
@@ -381,7 +390,9 @@ void QuotePanel::rebuild() {
         view_->hide();
         view_->deleteLater();
     }
-    if (SettingData::GetInstance().bShowQuoteWallCard)
+    const bool tiles = SettingData::GetInstance().bShowQuoteWallCard;
+    LogUtils::i(tiles ? "quote wall: tiles" : "quote wall: table");
+    if (tiles)
         view_ = new QuoteTilePanel(vtSearchList, this);
     else
         view_ = new QuoteListPanel(vtSearchList, this);

@@ -77,31 +77,23 @@ void QuoteTileCanvas::onShortQuote(StockInfo* stock) {
                                     [stock](const TilePlace& t) { return t.stock == stock; });
     if (shown == places_.end()) return;
     const qint64 now = clock_.elapsed();
-    auto [it, fresh] = flashes_.try_emplace(stock, Flash{now, false});
+    auto [it, fresh] = flashes_.try_emplace(stock, Flash{now});
     if (!fresh) {
         const qint64 age = now - it->second.start;
         // During the fade-in the flash goes on; during the fade-out a new one starts.
-        if (age >= kFadeMs) it->second = {now, false};
+        if (age >= kFadeMs) it->second = {now};
     }
-    if (!frames_) {
-        frames_ = UiTimers::create(this);
-        frames_->start(std::chrono::milliseconds(16), true, [this] {
-            const qint64 at = clock_.elapsed();
-            std::erase_if(flashes_,
-                          [at](const auto& f) { return at - f.second.start >= 2 * kFadeMs; });
-            update();
-            if (flashes_.empty()) frames_->stop();
-        });
-    } else if (!frames_->isActive()) {
-        frames_->start(std::chrono::milliseconds(16), true, [this] {
-            const qint64 at = clock_.elapsed();
-            std::erase_if(flashes_,
-                          [at](const auto& f) { return at - f.second.start >= 2 * kFadeMs; });
-            update();
-            if (flashes_.empty()) frames_->stop();
-        });
-    }
+    if (!frames_) frames_ = UiTimers::create(this);
+    if (!frames_->isActive())
+        frames_->start(std::chrono::milliseconds(16), true, [this] { animate(); });
     update(shown->rect.toAlignedRect());
+}
+
+void QuoteTileCanvas::animate() {
+    const qint64 at = clock_.elapsed();
+    std::erase_if(flashes_, [at](const auto& f) { return at - f.second.start >= 2 * kFadeMs; });
+    update();
+    if (flashes_.empty()) frames_->stop();
 }
 
 double QuoteTileCanvas::flashOf(const StockInfo* stock) const {
@@ -209,8 +201,13 @@ QuoteTilePanel::QuoteTilePanel(topics::QuoteWallList list, QWidget* parent)
     scroll_ = new QScrollArea(this);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(false);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll_->viewport()->setAutoFillBackground(false);
+    scroll_->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;border:none}"));
     canvas_ = new QuoteTileCanvas;
     scroll_->setWidget(canvas_);
+    // The grid follows the view's width.
+    scroll_->viewport()->installEventFilter(this);
     connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, canvas_,
             [this] { canvas_->update(); });
     column->addWidget(scroll_, 1);
@@ -318,7 +315,14 @@ void QuoteTilePanel::rebuild() {
 
 void QuoteTilePanel::resizeEvent(QResizeEvent* event) {
     BasePopupPanel::resizeEvent(event);
-    if (scroll_->isVisible()) place();
+    if (!scroll_->isHidden()) place();
+}
+
+bool QuoteTilePanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == scroll_->viewport() && event->type() == QEvent::Resize && !scroll_->isHidden() &&
+        canvas_->width() != scroll_->viewport()->width() - 1)
+        place();
+    return BasePopupPanel::eventFilter(watched, event);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -50,9 +50,10 @@ class QuoteTileCanvas : public QWidget, public BaseShortSubscribe {
 
   private:
     void paintTile(QPainter& p, const TilePlace& place);
+    // One frame of the flashes; stops once none is left.
+    void animate();
     struct Flash {
         qint64 start = 0;
-        bool again = false;
     };
     std::vector<TilePlace> places_;
     QSizeF extent_;
@@ -80,6 +81,7 @@ class QuoteTilePanel : public BasePopupPanel, public BasePageState {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void place();

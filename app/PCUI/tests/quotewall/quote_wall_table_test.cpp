@@ -123,10 +123,15 @@ TEST_F(QuoteTable, TheTickAsksOnlyForChangedRowsInViewThatHaveNotArrived) {
     clickHeader(*table, "当前价");
     ASSERT_EQ(table->getCount(), 300);
     const std::set<int> shown = model().setVisibleIndex;
-    ASSERT_FALSE(shown.empty()) << table->table()->builtRows() << " built, visible "
-                                << table->table()->isVisible() << " size "
-                                << table->table()->height();
+    ASSERT_FALSE(shown.empty());
     EXPECT_EQ(*shown.begin(), 0);
+    // Each built row stands at its own place, one row pitch under the one before.
+    for (const bool left : {true, false}) {
+        QWidget* first = table->table()->builtCell(left, 0);
+        QWidget* third = table->table()->builtCell(left, 2);
+        ASSERT_TRUE(first && third);
+        EXPECT_EQ(third->y() - first->y(), 2 * static_cast<int>(table->rowPitch()));
+    }
 
     table->tick();
     table->tick();  // the same rows: nothing more

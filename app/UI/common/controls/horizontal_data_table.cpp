@@ -48,6 +48,12 @@ class SeparatorDelegate : public QAbstractItemDelegate {
         painter->fillRect(QRect(r.left(), r.bottom() + 1 - _height, r.width(), _height), _color);
     }
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {}; }
+    // The list places its row widgets through the delegate; without this they all stay where
+    // they were made, at the top.
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex&) const override {
+        editor->setGeometry(option.rect);
+    }
 
   private:
     QColor _color;
