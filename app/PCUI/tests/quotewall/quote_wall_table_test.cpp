@@ -2,6 +2,9 @@
 // cycle, the one-second requests for the sorted rows in view, locating an instrument.
 #include <fmt/format.h>
 
+#include <QScrollArea>
+#include <QScrollBar>
+
 #include "app/DataBase/settings/setting_data.h"
 #include "app/PCUI/quotewall/quote_wall_logic.h"
 #include "app/PCUI/tests/quotewall/quote_wall_fixture.h"
@@ -156,6 +159,8 @@ TEST_F(QuoteTable, TheTickAsksOnlyForChangedRowsInViewThatHaveNotArrived) {
     // Scrolled to the end: the rows in view and five before them, up to the group's last row.
     table->table()->rightController()->jumpTo(1e9);
     pump();
+    EXPECT_EQ(table->table()->horizontalView()->verticalScrollBar()->maximum(), 0)
+        << "the scrolled block fits its area, so the two parts stay side by side";
     const std::set<int> end = model().setVisibleIndex;
     ASSERT_EQ(*end.rbegin(), 299);
     table->tick();
@@ -163,6 +168,30 @@ TEST_F(QuoteTable, TheTickAsksOnlyForChangedRowsInViewThatHaveNotArrived) {
     EXPECT_EQ(sortBodies()[1],
               fmt::format(R"({{"type":0,"start":{},"end":299,"group":"{}","reverse":0}})",
                           *end.begin() - 5, group));
+}
+
+}  // namespace
+}  // namespace quillon::quotewall_test
+
+namespace quillon::quotewall_test {
+namespace {
+
+TEST_F(QuoteTable, OpeningAtAnInstrumentSelectsItsRowOnce) {
+    selectTab("国内期货", 1);
+    const std::vector<StockInfo*> rows = model().getStockInfoList();
+    ASSERT_GE(rows.size(), 3u);
+    const struct {
+        StockInfo* located;
+        int selected;
+    } cases[] = {{rows[2], 2}, {stock("EURUSD.FX"), -1}};
+    for (const auto& c : cases) {
+        model().setInitStockInfo(c.located);
+        QuoteListPanel* table = openTable();
+        EXPECT_EQ(table->selectedIndex(), c.selected) << c.located->strCodeMarket;
+        EXPECT_EQ(model().initStockInfo, nullptr) << "found or not, it is located once";
+        delete table;
+        pump();
+    }
 }
 
 }  // namespace
