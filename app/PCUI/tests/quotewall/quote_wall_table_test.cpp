@@ -176,6 +176,37 @@ TEST_F(QuoteTable, TheTickAsksOnlyForChangedRowsInViewThatHaveNotArrived) {
 namespace quillon::quotewall_test {
 namespace {
 
+TEST_F(QuoteTable, AHeaderDroppedOnAnotherDataColumnMovesItThereAndStoresTheOrder) {
+    selectTab("国内期货", 1);
+    QuoteListPanel* table = openTable();
+    const int code = titleIndex(*table, "代码");
+    const int change = titleIndex(*table, "涨跌");
+    ASSERT_EQ(code, 1);
+    auto xOf = [&](const char* title) {
+        return header(*table, title)->mapTo(host_->window(), QPoint(5, 0)).x() + 0.0;
+    };
+    Posts drops({topics::kQuoteTitleSet});
+    const struct {
+        int dragged;
+        double x;
+        int drops;
+    } cases[] = {
+        {code, xOf("代码"), 0},  // onto itself
+        {code, 30, 0},           // onto the frozen column
+        {code, xOf("涨跌"), 1},
+    };
+    for (const auto& c : cases) {
+        post(topics::kQuoteTitle, std::pair{c.dragged, c.x});
+        post(topics::kQuoteTitleEnd, c.dragged);
+        EXPECT_EQ(drops.total(), c.drops) << c.x;
+    }
+    pump();
+    EXPECT_EQ(titleIndex(*table, "代码"), change);
+    const auto stored = GlobalMarketData::loadTitle(*model().getCurTypeItem());
+    EXPECT_EQ(stored.at(change).name, "代码");
+    EXPECT_EQ(stored.at(1).name, "当前价");
+}
+
 TEST_F(QuoteTable, OpeningAtAnInstrumentSelectsItsRowOnce) {
     selectTab("国内期货", 1);
     const std::vector<StockInfo*> rows = model().getStockInfoList();

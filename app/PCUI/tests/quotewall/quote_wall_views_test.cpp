@@ -130,6 +130,15 @@ TEST_F(QuoteViews, AStrikeListedForOneSideOnlyShowsEmptyCellsOnTheOther) {
     board->board()->getAdvQuote(subscribed);
     EXPECT_EQ(subscribed.items(), (std::vector<std::string>{"m2409-C-3300.DCE", "m2409-P-3300.DCE",
                                                             "c2409-C-2400.DCE"}));
+    // The two sides scroll sideways as mirrors of each other.
+    QuoteOptionBoard& lines = *board->board();
+    ASSERT_GT(lines.sideExtent(), 0);
+    lines.setCallsOffset(100);
+    EXPECT_EQ(lines.putsOffset(), lines.sideExtent() - 100);
+    lines.setCallsOffset(-5);
+    EXPECT_EQ(lines.callsOffset(), 0);
+    EXPECT_EQ(lines.putsOffset(), lines.sideExtent());
+
     // An answer about another underlying leaves the board as it is.
     post(topics::kSelectFuture, stock("i2409.DCE"));
     post(topics::kFutureOption, underlying);
