@@ -161,6 +161,9 @@ TEST_F(QuoteTable, TheTickAsksOnlyForChangedRowsInViewThatHaveNotArrived) {
     pump();
     EXPECT_EQ(table->table()->horizontalView()->verticalScrollBar()->maximum(), 0)
         << "the scrolled block fits its area, so the two parts stay side by side";
+    EXPECT_EQ(table->table()->leftController()->offset(),
+              table->table()->rightController()->offset())
+        << "both parts reach the same end";
     const std::set<int> end = model().setVisibleIndex;
     ASSERT_EQ(*end.rbegin(), 299);
     table->tick();

@@ -339,7 +339,6 @@ QWidget* HorizontalDataTable::builtCell(bool left, int row) const {
 
 void HorizontalDataTable::_layout() {
     const int leftWidth = std::min(width(), static_cast<int>(std::lround(_p.leftHandSideWidth)));
-    _leftPane->setGeometry(0, 0, leftWidth, height());
     _horizontal->setGeometry(leftWidth, 0, std::max(0, width() - leftWidth), height());
     // The block is exactly as high as the area's view: a taller one would scroll up under a
     // wheel at the list's end and leave the two parts out of line.
@@ -351,6 +350,8 @@ void HorizontalDataTable::_layout() {
                                : height() - (barShown ? bar->maximumHeight() : 0);
     _rightPane->resize(static_cast<int>(std::lround(_p.rightHandSideWidth)),
                        std::max(0, viewHeight));
+    // The fixed column ends where the scrolled block does, so both lists reach the same end.
+    _leftPane->setGeometry(0, 0, leftWidth, std::max(0, viewHeight));
     const double e = _p.shadowElevation;
     const int mid = static_cast<int>(ScrollShadowModel::elevation(_shadow.horizontalOffset(), e));
     _middleShadow->setGeometry(leftWidth, 0, mid, height());
