@@ -23,6 +23,7 @@
 #include "app/UI/common/basics/sync_scroll_controller_manager.h"
 #include "app/UI/common/controls/horizontal_data_table.h"
 #include "engine/core/application.h"
+#include "engine/core/bound.h"
 #include "engine/core/engine_window.h"
 #include "engine/core/ports.h"
 #include "sandbox/services/catalogue/catalogue_generator.h"
@@ -69,10 +70,13 @@ struct Wall {
         window.window().show();
     }
     QuoteListPanel* open() {
-        engine::Engine::Scope scope(window);
-        auto* table = new QuoteListPanel(std::nullopt, &window.window());
-        table->setGeometry(0, 0, kWidth, kHeight);
-        table->show();
+        QuoteListPanel* table = nullptr;
+        {
+            engine::Engine::Scope scope(window);
+            table = new QuoteListPanel(std::nullopt, &window.window());
+            table->setGeometry(0, 0, kWidth, kHeight);
+            table->show();
+        }
         settle();
         return table;
     }
@@ -100,8 +104,11 @@ void OpenA5000RowCategory(benchmark::State& state) {
             table->render(&painter);
         }
         state.PauseTiming();
-        state.counters["rows"] = table->getCount();
-        delete table;
+        {
+            engine::Engine::Scope scope(w.window);
+            state.counters["rows"] = table->getCount();
+            delete table;
+        }
         w.settle();
         state.ResumeTiming();
     }
@@ -111,25 +118,37 @@ BENCHMARK(OpenA5000RowCategory)->Unit(benchmark::kMillisecond)->UseRealTime();
 void FortyShownRowsTick(benchmark::State& state) {
     Wall& w = wall();
     QuoteListPanel* table = w.open();
-    engine::Engine::Scope scope(w.window);
     std::vector<StockInfo*> shown;
-    for (int row : GlobalMarketData::GetInstance().setVisibleIndex)
-        if (StockInfo* s = table->getStockInfoByIndex(row); s && shown.size() < 40)
-            shown.push_back(s);
+    {
+        engine::Engine::Scope scope(w.window);
+        for (int row : GlobalMarketData::GetInstance().setVisibleIndex)
+            if (StockInfo* s = table->getStockInfoByIndex(row); s && shown.size() < 40)
+                shown.push_back(s);
+    }
     QImage frame(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
     long tick = 0;
     long tickAllocations = 0;
     long ticks = 0;
     for (auto _ : state) {
         ++tick;
-        const long before = gAllocations.load();
-        for (StockInfo* s : shown) {
-            // A new last price of the same length, as most quotes are.
-            s->strPrice[s->strPrice.size() - 1] = static_cast<char>('0' + tick % 10);
-            post(topics::kAdvQuote, s);
+        // The quotes arrive as an event of the window, as the receive poll delivers them; the
+        // allocations are counted inside it, around the rows' handling only.
+        long during = 0;
+        {
+            engine::Engine::Scope scope(w.window);
+            engine::singleShot(0, table, [&shown, &during, tick] {
+                const long before = gAllocations.load();
+                for (StockInfo* s : shown) {
+                    // A new last price of the same length, as most quotes are.
+                    s->strPrice[s->strPrice.size() - 1] = static_cast<char>('0' + tick % 10);
+                    post(topics::kAdvQuote, s);
+                }
+                during = gAllocations.load() - before;
+            });
         }
+        w.settle();
         if (tick > 10) {
-            tickAllocations += gAllocations.load() - before;
+            tickAllocations += during;
             ++ticks;
         }
         QPainter painter(&frame);
@@ -137,7 +156,10 @@ void FortyShownRowsTick(benchmark::State& state) {
     }
     state.counters["shown"] = static_cast<double>(shown.size());
     state.counters["allocs_per_tick"] = ticks ? static_cast<double>(tickAllocations) / ticks : 0;
-    delete table;
+    {
+        engine::Engine::Scope scope(w.window);
+        delete table;
+    }
     w.settle();
 }
 BENCHMARK(FortyShownRowsTick)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -146,24 +168,36 @@ BENCHMARK(FortyShownRowsTick)->Unit(benchmark::kMillisecond)->UseRealTime();
 void SortRequestsWhileScrolling(benchmark::State& state) {
     Wall& w = wall();
     QuoteListPanel* table = w.open();
-    engine::Engine::Scope scope(w.window);
-    QuoteSortState& price = GlobalMarketData::GetInstance().vtSortState[0];
-    price.setNextState();
-    post(topics::kQuoteSort, &price);
+    QuoteSortState* price = nullptr;
+    {
+        engine::Engine::Scope scope(w.window);
+        price = &GlobalMarketData::GetInstance().vtSortState[0];
+        price->setNextState();
+        post(topics::kQuoteSort, price);
+    }
     w.settle();
     std::size_t requests = 0;
     for (auto _ : state) {
         w.http->sent.clear();
         for (int tenth = 1; tenth <= 100; ++tenth) {
-            table->table()->rightController()->jumpTo(tenth * 40 * table->rowPitch());
+            {
+                engine::Engine::Scope scope(w.window);
+                table->table()->rightController()->jumpTo(tenth * 40 * table->rowPitch());
+            }
             w.settle();
-            if (tenth % 10 == 0) table->tick();
+            if (tenth % 10 == 0) {
+                engine::Engine::Scope scope(w.window);
+                table->tick();
+            }
         }
         requests = w.http->sent.size();
     }
     state.counters["requests_in_10s"] = static_cast<double>(requests);
-    price.reset();
-    delete table;
+    {
+        engine::Engine::Scope scope(w.window);
+        price->reset();
+        delete table;
+    }
     w.settle();
 }
 BENCHMARK(SortRequestsWhileScrolling)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

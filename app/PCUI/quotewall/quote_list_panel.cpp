@@ -306,7 +306,8 @@ QuotePanelItem::QuotePanelItem(StockInfo* stock, double itemWidth, double height
 }
 
 QuotePanelItem::~QuotePanelItem() {
-    if (GlobalMarketData* m = engine::Engine::requireCurrent().findSingleton<GlobalMarketData>())
+    engine::Engine* window = engine::Engine::current();
+    if (GlobalMarketData* m = window ? window->findSingleton<GlobalMarketData>() : nullptr)
         m->setVisibleIndex.erase(iIndex);
 }
 

@@ -198,6 +198,9 @@ QuotePanelBottom::QuotePanelBottom(QWidget* parent) : BasePopupPanel(parent), Ba
     tip_ = new QLabel(this);
     tip_->setObjectName("quoteWallSearchTip");
     tip_->setFont(wallFont(Font::DEFAULT_FONT_SIZE()));
+    // The count stands where the tabs stood, in a row of the same height.
+    tip_->setFixedHeight(static_cast<int>(fHeight1()));
+    tip_->setContentsMargins(UiScale::px(8), 0, 0, 0);
     first->addWidget(tabScroll, 1);
     first->addWidget(tip_, 1);
     search_ = new QLineEdit(this);
