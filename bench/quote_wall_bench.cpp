@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <atomic>
 #include <cstdlib>
@@ -115,24 +116,29 @@ void OpenA5000RowCategory(benchmark::State& state) {
 }
 BENCHMARK(OpenA5000RowCategory)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+std::vector<StockInfo*> shownStocks(Wall& w, QuoteListPanel& table) {
+    std::vector<StockInfo*> shown;
+    engine::Engine::Scope scope(w.window);
+    for (int row : GlobalMarketData::GetInstance().setVisibleIndex)
+        if (StockInfo* s = table.getStockInfoByIndex(row); s && shown.size() < 40)
+            shown.push_back(s);
+    return shown;
+}
+
+// One frame of a tick: the quotes of the 40 rows arrive in an event, then the part that changed,
+// the scrolled block of the rows in view, is painted again offscreen.
 void FortyShownRowsTick(benchmark::State& state) {
     Wall& w = wall();
     QuoteListPanel* table = w.open();
-    std::vector<StockInfo*> shown;
-    {
-        engine::Engine::Scope scope(w.window);
-        for (int row : GlobalMarketData::GetInstance().setVisibleIndex)
-            if (StockInfo* s = table->getStockInfoByIndex(row); s && shown.size() < 40)
-                shown.push_back(s);
-    }
-    QImage frame(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    const std::vector<StockInfo*> shown = shownStocks(w, *table);
+    QWidget* rows = table->table()->rightList()->viewport();
+    QImage frame(rows->size(), QImage::Format_ARGB32_Premultiplied);
     long tick = 0;
     long tickAllocations = 0;
     long ticks = 0;
     for (auto _ : state) {
         ++tick;
-        // The quotes arrive as an event of the window, as the receive poll delivers them; the
-        // allocations are counted inside it, around the rows' handling only.
+        // The allocations are counted inside the event, around the rows' handling only.
         long during = 0;
         {
             engine::Engine::Scope scope(w.window);
@@ -147,12 +153,14 @@ void FortyShownRowsTick(benchmark::State& state) {
             });
         }
         w.settle();
+        {
+            QPainter painter(&frame);
+            rows->render(&painter);
+        }
         if (tick > 10) {
             tickAllocations += during;
             ++ticks;
         }
-        QPainter painter(&frame);
-        table->render(&painter);
     }
     state.counters["shown"] = static_cast<double>(shown.size());
     state.counters["allocs_per_tick"] = ticks ? static_cast<double>(tickAllocations) / ticks : 0;
@@ -163,6 +171,23 @@ void FortyShownRowsTick(benchmark::State& state) {
     w.settle();
 }
 BENCHMARK(FortyShownRowsTick)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The whole wall painted offscreen at once: header, frozen column and every row in view.
+void WholeWallRepaint(benchmark::State& state) {
+    Wall& w = wall();
+    QuoteListPanel* table = w.open();
+    QImage frame(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QPainter painter(&frame);
+        table->render(&painter);
+    }
+    {
+        engine::Engine::Scope scope(w.window);
+        delete table;
+    }
+    w.settle();
+}
+BENCHMARK(WholeWallRepaint)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Ten seconds of scrolling a page every 100 ms: the one-second tick asks at most once each.
 void SortRequestsWhileScrolling(benchmark::State& state) {

@@ -297,9 +297,12 @@ QuotePanelItem::QuotePanelItem(StockInfo* stock, double itemWidth, double height
       fItemWidth(itemWidth),
       fHeight(height),
       fCodeWidth(codeWidth),
-      addedColumns_(addedColumnsShown()) {
+      addedColumns_(addedColumnsShown()),
+      font_(wallFont(Font::DEFAULT_FONT_SIZE())),
+      metrics_(font_) {
     for (std::size_t i = 1; i < titles.size(); ++i)
         cells_.push_back(cellOf(titles[i].name));
+    shown_.resize(cells_.size());
     model().setVisibleIndex.insert(iIndex);
     constract();
     observers_.push_back(observe(topics::kAdvQuote, this, [this](StockInfo* s) { onAdvQuote(s); }));
@@ -382,14 +385,23 @@ void QuotePanelItem::paintEvent(QPaintEvent*) {
     model().setVisibleIndex.insert(iIndex);
     QPainter p(this);
     paintBackground(p);
-    p.setFont(wallFont(Font::DEFAULT_FONT_SIZE()));
+    p.setFont(font_);
+    const QColor line = SkinMgr::Line();
+    const double baseline = (fHeight + metrics_.ascent() - metrics_.descent()) / 2;
     double x = 0;
-    for (const Cell cell : cells_) {
+    for (std::size_t i = 0; i < cells_.size(); ++i) {
+        const Cell cell = cells_[i];
         const double width = cell == Cell::code ? fCodeWidth : fItemWidth;
         const auto [text, color] = cellText(cell);
+        // Most cells keep their text from one quote to the next: only a changed one is
+        // converted and measured again.
+        Shown& shown = shown_[i];
+        if (!shown.made || shown.text != text) {
+            shown = {text, qs(text), metrics_.horizontalAdvance(qs(text)), true};
+        }
         p.setPen(color);
-        drawRightText(p, QRectF(x, 0, width, fHeight), qs(text));
-        p.fillRect(QRectF(x + width, 0, 1, fHeight), SkinMgr::Line());
+        p.drawText(QPointF(x + width - kTextRight - shown.width, baseline), shown.string);
+        p.fillRect(QRectF(x + width, 0, 1, fHeight), line);
         x += width + 1;
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -139,6 +141,16 @@ class QuotePanelItem : public QuoteRowPiece, public BaseAdvQuoteSubscribe {
     double fHeight;
     double fCodeWidth;
     bool addedColumns_;
+    QFont font_;
+    QFontMetricsF metrics_;
+    // What each cell last painted.
+    struct Shown {
+        std::string text;
+        QString string;
+        double width = 0;
+        bool made = false;
+    };
+    std::vector<Shown> shown_;
 };
 
 // The frozen piece of a row: the watch-list star, the flag, the name and the main-contract tag.
