@@ -45,6 +45,7 @@
 #include "app/PCUI/home/home_page.h"
 #include "app/PCUI/home/home_root.h"
 #include "app/PCUI/home/home_subscribe.h"
+#include "app/PCUI/quotewall/quote_panel.h"
 #include "app/PCUI/shell/account_cards.h"
 #include "app/PCUI/shell/futu_open_panel.h"
 #include "app/PCUI/shell/home_page_size_change_listener.h"
@@ -288,8 +289,9 @@ class BuiltShellScreens final : public ShellScreens {
 class RootLeftPanels final : public LeftPanelScreens {
   public:
     QWidget* makePanel(int tag, QWidget* parent) override {
-        (void)parent;
         switch (tag) {
+            case kLeftQuoteWall:
+                return new QuotePanel(parent);
             default:
                 return nullptr;
         }

@@ -16,6 +16,7 @@
 #include "sandbox/services/http/http_sandbox.h"
 #include "sandbox/services/market/market_service.h"
 #include "sandbox/services/notice/notice_service.h"
+#include "sandbox/services/optionchain/option_chain_files.h"
 #include "sandbox/services/profile/profile_service.h"
 #include "sandbox/services/quotelist/order_book_service.h"
 #include "sandbox/services/quotelist/pivot_feed_service.h"
@@ -133,6 +134,7 @@ struct FullSandbox::Services {
         // The sort service and the pivot feed read the market's live quotes.
         quoteSort.mount(server);
         quoteWallFiles.mount(server);
+        optionChains.mount(server, quoteWallFiles);
         pivotFeed.mount(server);
         // The mini-quote process's short-quote servers: the gateway that keys at once, whose
         // market walks the same prices as the main gateway's (the same seed and steps).
@@ -169,6 +171,7 @@ struct FullSandbox::Services {
     QuoteSource quotes;
     QuoteSortService quoteSort;
     QuoteWallFiles quoteWallFiles;
+    OptionChainFiles optionChains{catalogue.catalogue()};
     PivotFeedService pivotFeed;
     OrderBookService orderBook;
     FuturesGatewayService futures;
@@ -239,6 +242,7 @@ nlohmann::ordered_json FullSandbox::configOverride() const {
     keys["ossBaseUrl"] = base + s.http.upload().settings().storagePrefix;
     keys.merge_patch(s.quoteSort.configOverride(base));
     keys.merge_patch(s.quoteWallFiles.configOverride(base));
+    keys.merge_patch(s.optionChains.configOverride(base));
     keys.merge_patch(s.pivotFeed.configOverride(base));
     keys["shortQuote"] = base + kShortQuotePath;
     keys.merge_patch(s.orderBook.configOverride(base));

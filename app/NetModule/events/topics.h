@@ -99,8 +99,12 @@ inline constexpr Topic<void> kHideAddStock{"hideAddStock"};
 inline constexpr Topic<void> kFinished{"onFinished"};
 // The drawing and tool screens save their state before the window closes.
 inline constexpr Topic<void> kSaveTools{"onSaveTools"};
-// A key event for the quote wall while it is shown (the key code).
-inline constexpr Topic<int> kQuoteShort{"quoteShort"};
+// A key event for the quote wall while it is shown: the key code, and whether it went down.
+struct QuoteKey {
+    int key = 0;
+    bool down = true;
+};
+inline constexpr Topic<QuoteKey> kQuoteShort{"quoteShort"};
 inline constexpr Topic<std::string> kShowLog{"showLog"};
 inline constexpr Topic<void> kUpdateComplete{"updateComplete"};
 inline constexpr Topic<void> kUpdateShowcase{"onUpdateShowcase"};

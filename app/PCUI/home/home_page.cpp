@@ -520,7 +520,7 @@ void HomePage::routeKey(QKeyEvent* event) {
     // Only while the home page itself holds the keys; a focused field inside a panel keeps them.
     if (window()->focusWidget() != this) return;
     if (LeftPanelMaster::bShowQuoteWall()) {
-        post(topics::kQuoteShort, event->key());
+        post(topics::kQuoteShort, {event->key(), event->type() == QEvent::KeyPress});
         return;
     }
     ShortcutData::GetInstance().onKeyEvent(*event);

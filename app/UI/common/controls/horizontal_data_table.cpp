@@ -48,6 +48,12 @@ class SeparatorDelegate : public QAbstractItemDelegate {
         painter->fillRect(QRect(r.left(), r.bottom() + 1 - _height, r.width(), _height), _color);
     }
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {}; }
+    // The list places its row widgets through the delegate; without this they all stay where
+    // they were made, at the top.
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex&) const override {
+        editor->setGeometry(option.rect);
+    }
 
   private:
     QColor _color;
@@ -333,13 +339,19 @@ QWidget* HorizontalDataTable::builtCell(bool left, int row) const {
 
 void HorizontalDataTable::_layout() {
     const int leftWidth = std::min(width(), static_cast<int>(std::lround(_p.leftHandSideWidth)));
-    _leftPane->setGeometry(0, 0, leftWidth, height());
     _horizontal->setGeometry(leftWidth, 0, std::max(0, width() - leftWidth), height());
-    const int barHeight = _horizontal->horizontalScrollBar()->isVisible()
-                              ? _horizontal->horizontalScrollBar()->height()
-                              : 0;
+    // The block is exactly as high as the area's view: a taller one would scroll up under a
+    // wheel at the list's end and leave the two parts out of line.
+    const QScrollBar* bar = _horizontal->horizontalScrollBar();
+    const bool barShown =
+        _horizontal->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn || bar->isVisible();
+    const int viewHeight = _horizontal->isVisible()
+                               ? _horizontal->viewport()->height()
+                               : height() - (barShown ? bar->maximumHeight() : 0);
     _rightPane->resize(static_cast<int>(std::lround(_p.rightHandSideWidth)),
-                       std::max(0, height() - barHeight));
+                       std::max(0, viewHeight));
+    // The fixed column ends where the scrolled block does, so both lists reach the same end.
+    _leftPane->setGeometry(0, 0, leftWidth, std::max(0, viewHeight));
     const double e = _p.shadowElevation;
     const int mid = static_cast<int>(ScrollShadowModel::elevation(_shadow.horizontalOffset(), e));
     _middleShadow->setGeometry(leftWidth, 0, mid, height());
@@ -353,6 +365,7 @@ void HorizontalDataTable::resizeEvent(QResizeEvent* event) {
     _materialize(_right, false);
     // The lists' viewports take their new height only once the panes' layouts have run.
     engine::singleShot(0, this, [this] {
+        _layout();
         _materialize(_left, true);
         _materialize(_right, false);
     });

@@ -1,0 +1,232 @@
+// The quote wall's table: the keyboard selection across changes of the rows, the header's sort
+// cycle, the one-second requests for the sorted rows in view, locating an instrument.
+#include <fmt/format.h>
+
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include "app/DataBase/settings/setting_data.h"
+#include "app/PCUI/quotewall/quote_wall_logic.h"
+#include "app/PCUI/tests/quotewall/quote_wall_fixture.h"
+#include "app/UI/common/basics/sync_scroll_controller_manager.h"
+#include "app/UI/common/controls/horizontal_data_table.h"
+
+namespace quillon::quotewall_test {
+namespace {
+
+class QuoteTable : public QuoteWallWindow {
+  protected:
+    void SetUp() override {
+        QuoteWallWindow::SetUp();
+        loadCatalogue();
+        configure({{"sort", "http://quote.test/sort"}, {"sortFav", "http://quote.test/sortFav"}});
+    }
+    void TearDown() override {
+        for (QuoteSortState& state : model().vtSortState)
+            state.reset();
+        QuoteWallWindow::TearDown();
+    }
+    StockInfo* selectedAfter(int code, bool down = true) {
+        Posts posts({topics::kSelectFuture});
+        key(code, down);
+        const auto selected = posts.lastAs<StockInfo*>(topics::kSelectFuture);
+        return selected ? *selected : nullptr;
+    }
+    void clickHeader(QuoteListPanel& table, const std::string& title) {
+        QuoteListTitleHead* cell = header(table, title);
+        ASSERT_TRUE(cell) << title;
+        QTest::mouseClick(cell, Qt::LeftButton);
+        pump();
+    }
+    std::vector<std::string> sortBodies() const {
+        std::vector<std::string> bodies;
+        for (const auto& sent : sent_)
+            if (sent.request.url == "http://quote.test/sort") bodies.push_back(sent.request.body);
+        return bodies;
+    }
+};
+
+TEST_F(QuoteTable, TheSelectionStartsAgainWhenTheRowsChange) {
+    selectTab("国内期货", 1);  // 上期所
+    QuoteListPanel* table = openTable();
+    const auto shanghai = table->rows();
+    ASSERT_GE(shanghai.size(), 4u);
+    for (int i = 0; i < 4; ++i)
+        key(Qt::Key_Down, true);
+    ASSERT_EQ(table->selectedIndex(), 3);
+
+    // A shorter list: the old selection lies beyond it, and the first Down takes the first row.
+    selectTab("外汇");
+    post(topics::kSwitchQuoteWall);
+    pump();
+    ASSERT_EQ(table->rows().size(), 2u);
+    EXPECT_EQ(table->selectedIndex(), -1);
+    Posts opened({topics::kOpenStockInfoInSel, topics::kCloseQuotePanel});
+    key(Qt::Key_Return, false);
+    EXPECT_EQ(opened.total(), 0) << "Enter with no selection does nothing";
+    EXPECT_EQ(selectedAfter(Qt::Key_Down), table->rows()[0]);
+    EXPECT_EQ(selectedAfter(Qt::Key_Down), table->rows()[1]);
+    EXPECT_EQ(selectedAfter(Qt::Key_Down), table->rows()[1]) << "Down on the last row stays";
+
+    // Search results are new rows too.
+    post(topics::kQuoteWallSearch, topics::QuoteWallList(std::vector{shanghai[2], shanghai[0]}));
+    pump();
+    EXPECT_EQ(table->selectedIndex(), -1);
+    EXPECT_EQ(selectedAfter(Qt::Key_Up), shanghai[2]) << "Up from none takes the first row";
+    key(Qt::Key_Return, true);
+    EXPECT_EQ(opened.total(), 0) << "Enter opens on key-up only";
+    key(Qt::Key_Return, false);
+    EXPECT_EQ(opened.names(),
+              (std::vector<std::string>{"onOpenStockInfoInSel", "onCloseQuotePanel"}));
+    EXPECT_EQ(opened.lastAs<StockInfo*>(topics::kOpenStockInfoInSel), shanghai[2]);
+}
+
+TEST_F(QuoteTable, HeaderClicksCycleOneSortAtATime) {
+    selectTab("国内期货", 1);
+    SettingData::GetInstance().futuColseTypeN = 0;
+    QuoteListPanel* table = openTable();
+    const QuoteSortState& price = model().vtSortState[static_cast<std::size_t>(SortType::price)];
+    const QuoteSortState& settle =
+        model().vtSortState[static_cast<std::size_t>(SortType::prevSettlement)];
+    const struct {
+        const char* title;
+        bool priceDown, priceUp, settleDown, timer;
+    } steps[] = {
+        {"当前价", true, false, false, true},
+        {"当前价", false, true, false, true},
+        {"当前价", false, false, false, false},
+        {"当前价", true, false, false, true},
+        // Another column starts at descending and puts the old one off; in domestic futures the
+        // change column sorts by the change from the settlement.
+        {"幅度", false, false, true, true},
+    };
+    for (const auto& step : steps) {
+        clickHeader(*table, step.title);
+        EXPECT_EQ(price.bDown, step.priceDown) << step.title;
+        EXPECT_EQ(price.bUp, step.priceUp) << step.title;
+        EXPECT_EQ(settle.bDown, step.settleDown) << step.title;
+        EXPECT_EQ(table->sortTimerActive(), step.timer) << step.title;
+    }
+    EXPECT_EQ(header(*table, "代码")->sortType(), SortType::none);
+    EXPECT_EQ(header(*table, "成交量")->sortType(), SortType::volume);
+
+    // Search results show no arrows and take no clicks.
+    post(topics::kQuoteWallSearch, topics::QuoteWallList(table->rows()));
+    pump();
+    EXPECT_EQ(header(*table, "当前价")->sortType(), SortType::none);
+    clickHeader(*table, "当前价");
+    EXPECT_TRUE(settle.bDown);
+}
+
+TEST_F(QuoteTable, TheTickAsksOnlyForChangedRowsInViewThatHaveNotArrived) {
+    selectTab("国内期货", 1);
+    const std::string group = "国内期货.上期所";
+    model().mapSortSize[group] = 300;
+    QuoteListPanel* table = openTable();
+    clickHeader(*table, "当前价");
+    ASSERT_EQ(table->getCount(), 300);
+    const std::set<int> shown = model().setVisibleIndex;
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(*shown.begin(), 0);
+    // Each built row stands at its own place, one row pitch under the one before.
+    for (const bool left : {true, false}) {
+        QWidget* first = table->table()->builtCell(left, 0);
+        QWidget* third = table->table()->builtCell(left, 2);
+        ASSERT_TRUE(first && third);
+        EXPECT_EQ(third->y() - first->y(), 2 * static_cast<int>(table->rowPitch()));
+    }
+
+    table->tick();
+    table->tick();  // the same rows: nothing more
+    const int last = *shown.rbegin();
+    EXPECT_EQ(
+        sortBodies(),
+        (std::vector<std::string>{fmt::format(
+            R"({{"type":0,"start":0,"end":{},"group":"{}","reverse":0}})", last + 5, group)}));
+
+    // The answer fills the rows in view; the next tick finds nothing missing.
+    std::string rows;
+    for (int i = 0; i <= last + 5; ++i)
+        rows +=
+            fmt::format(R"({}{{"code":"{}"}})", i ? "," : "", i % 2 ? "au2406.SHF" : "rb2410.SHF");
+    reply(sent_.size() - 1, 200,
+          fmt::format(R"({{"status":"ok","group":"{}","start":0,"list":[{}]}})", group, rows));
+    pump();
+    EXPECT_EQ(table->getStockInfoByIndex(1), stock("au2406.SHF"));
+    table->tick();
+    EXPECT_EQ(sortBodies().size(), 1u);
+
+    // Scrolled to the end: the rows in view and five before them, up to the group's last row.
+    table->table()->rightController()->jumpTo(1e9);
+    pump();
+    EXPECT_EQ(table->table()->horizontalView()->verticalScrollBar()->maximum(), 0)
+        << "the scrolled block fits its area, so the two parts stay side by side";
+    EXPECT_EQ(table->table()->leftController()->offset(),
+              table->table()->rightController()->offset())
+        << "both parts reach the same end";
+    const std::set<int> end = model().setVisibleIndex;
+    ASSERT_EQ(*end.rbegin(), 299);
+    table->tick();
+    ASSERT_EQ(sortBodies().size(), 2u);
+    EXPECT_EQ(sortBodies()[1],
+              fmt::format(R"({{"type":0,"start":{},"end":299,"group":"{}","reverse":0}})",
+                          *end.begin() - 5, group));
+}
+
+}  // namespace
+}  // namespace quillon::quotewall_test
+
+namespace quillon::quotewall_test {
+namespace {
+
+TEST_F(QuoteTable, AHeaderDroppedOnAnotherDataColumnMovesItThereAndStoresTheOrder) {
+    selectTab("国内期货", 1);
+    QuoteListPanel* table = openTable();
+    const int code = titleIndex(*table, "代码");
+    const int change = titleIndex(*table, "涨跌");
+    ASSERT_EQ(code, 1);
+    auto xOf = [&](const char* title) {
+        return header(*table, title)->mapTo(host_->window(), QPoint(5, 0)).x() + 0.0;
+    };
+    Posts drops({topics::kQuoteTitleSet});
+    const struct {
+        int dragged;
+        double x;
+        int drops;
+    } cases[] = {
+        {code, xOf("代码"), 0},  // onto itself
+        {code, 30, 0},           // onto the frozen column
+        {code, xOf("涨跌"), 1},
+    };
+    for (const auto& c : cases) {
+        post(topics::kQuoteTitle, std::pair{c.dragged, c.x});
+        post(topics::kQuoteTitleEnd, c.dragged);
+        EXPECT_EQ(drops.total(), c.drops) << c.x;
+    }
+    pump();
+    EXPECT_EQ(titleIndex(*table, "代码"), change);
+    const auto stored = GlobalMarketData::loadTitle(*model().getCurTypeItem());
+    EXPECT_EQ(stored.at(change).name, "代码");
+    EXPECT_EQ(stored.at(1).name, "当前价");
+}
+
+TEST_F(QuoteTable, OpeningAtAnInstrumentSelectsItsRowOnce) {
+    selectTab("国内期货", 1);
+    const std::vector<StockInfo*> rows = model().getStockInfoList();
+    ASSERT_GE(rows.size(), 3u);
+    const struct {
+        StockInfo* located;
+        int selected;
+    } cases[] = {{rows[2], 2}, {stock("EURUSD.FX"), -1}};
+    for (const auto& c : cases) {
+        model().setInitStockInfo(c.located);
+        QuoteListPanel* table = openTable();
+        EXPECT_EQ(table->selectedIndex(), c.selected) << c.located->strCodeMarket;
+        EXPECT_EQ(model().initStockInfo, nullptr) << "found or not, it is located once";
+        delete table;
+        pump();
+    }
+}
+
+}  // namespace
+}  // namespace quillon::quotewall_test

@@ -1,0 +1,214 @@
+// The column editor, the tiles, the option T-quote, and the table's sorted rows against the
+// sandbox's sort service over loopback.
+#include <fmt/format.h>
+
+#include "app/DataBase/contracts/future_option_data.h"
+#include "app/PCData/user_default.h"
+#include "app/PCUI/quotewall/quote_edit_head_panel.h"
+#include "app/PCUI/quotewall/quote_options_panel.h"
+#include "app/PCUI/quotewall/quote_tile_panel.h"
+#include "app/PCUI/tests/quotewall/quote_wall_fixture.h"
+#include "sandbox/services/http/http_services.h"
+#include "sandbox/services/market/market_simulator.h"
+#include "sandbox/services/quotelist/quote_sort_service.h"
+
+namespace quillon::quotewall_test {
+namespace {
+
+class QuoteViews : public QuoteWallWindow {
+  protected:
+    void SetUp() override {
+        QuoteWallWindow::SetUp();
+        loadCatalogue();
+    }
+    static const StockTypeItem& tab(const char* name) {
+        for (const StockTypeItem* item : model().vtTabItem)
+            if (item->strNameCN == name) return *item;
+        throw std::runtime_error(name);
+    }
+    static std::vector<std::string> names(const std::vector<ListHeadItem>& columns) {
+        std::vector<std::string> out;
+        for (const ListHeadItem& c : columns)
+            out.push_back(c.name);
+        return out;
+    }
+};
+
+TEST_F(QuoteViews, TheColumnEditorStoresEveryChangeAndTheTableFollowsWhenItCloses) {
+    selectTab("国内期货", 1);
+    QuoteListPanel* table = openTable();
+    ASSERT_EQ(table->titles().size(), 17u);
+    auto* editor = new QuoteEditHeadPanel(tab("国内期货"));
+    ASSERT_EQ(editor->columns().size(), 16u) << "every column but the frozen one";
+    EXPECT_TRUE(editor->allSelected());
+
+    editor->toggle(1);  // 当前价 off
+    const std::string stored = UserDefault::GetStringForKey("quoteTitle5-国内期货");
+    EXPECT_TRUE(stored.starts_with(
+        R"([{"name":"品种","visible":true},{"name":"代码","visible":true},{"name":"当前价","visible":false},)"))
+        << stored;
+    EXPECT_EQ(GlobalMarketData::loadTitle(tab("国内期货")).size(), 17u);
+    editor->onDrag(0, 2);  // 代码 behind 涨跌
+    editor->onDragFinish();
+    EXPECT_EQ(names(GlobalMarketData::getVisibleTitle(tab("国内期货"))).at(2), "代码");
+    EXPECT_EQ(table->titles().size(), 17u) << "the table reloads when the editor goes";
+    delete editor;
+    pump();
+    EXPECT_EQ(table->titles().size(), 16u);
+    EXPECT_EQ(table->titles().at(1).name, "涨跌");
+
+    auto* again = new QuoteEditHeadPanel(tab("国内期货"));
+    EXPECT_TRUE(again->allSelected()) << "select-all starts ticked every time";
+    again->selectAll(false);
+    delete again;
+    pump();
+    EXPECT_EQ(names(table->titles()), (std::vector<std::string>{"品种"}));
+    EXPECT_EQ(GlobalMarketData::getVisibleTitle(tab("外汇")).size(), 12u) << "one category only";
+}
+
+TEST_F(QuoteViews, TilesFollowTheGridAndAClickOpensTheInstrument) {
+    selectTab("国内期货", 1);
+    auto* tiles = new QuoteTilePanel(std::nullopt, host_);
+    tiles->setGeometry(host_->rect());
+    tiles->show();
+    pump();
+    const auto rows = tiles->rows();
+    ASSERT_GE(rows.size(), 4u);
+    QSizeF extent;
+    const auto places = tiles->layoutFor(682, &extent);
+    ASSERT_EQ(places.size(), rows.size());
+    EXPECT_EQ(places[2].rect, QRectF(2 * 230, 8, 222, 88));
+    EXPECT_EQ(places[3].rect, QRectF(0, 8 + 96, 222, 88));
+    Posts posts({topics::kOpenStockInfo, topics::kCloseQuotePanel});
+    const QRectF first = tiles->canvas()->places().front().rect;
+    QTest::mouseClick(tiles->canvas(), Qt::LeftButton, {}, first.center().toPoint());
+    EXPECT_EQ(posts.names(), (std::vector<std::string>{"onOpenStockInfo", "onCloseQuotePanel"}));
+    EXPECT_EQ(posts.lastAs<StockInfo*>(topics::kOpenStockInfo), rows.front());
+
+    // Search results that found nothing show the empty state, not the loading animation.
+    post(topics::kQuoteWallSearch, topics::QuoteWallList(std::vector<StockInfo*>{}));
+    pump();
+    EXPECT_TRUE(tiles->searching());
+    EXPECT_FALSE(tiles->canvas()->isVisibleTo(tiles));
+    delete tiles;
+}
+
+TEST_F(QuoteViews, AStrikeListedForOneSideOnlyShowsEmptyCellsOnTheOther) {
+    configure({{"FutureRelate", "http://cdn.test/fut_opt_relate/%s.csv"}});
+    selectTab("国内期权", 1);
+    auto* board = new QuoteOptionsPanel(host_);
+    board->setGeometry(host_->rect());
+    board->show();
+    StockInfo* underlying = stock("a2405.DCE");
+    post(topics::kSelectFuture, underlying);
+    EXPECT_TRUE(board->loading());
+    ASSERT_FALSE(sent_.empty());
+    EXPECT_EQ(sent_.back().request.url, "http://cdn.test/fut_opt_relate/a2405.DCE.csv");
+    reply(sent_.size() - 1, 200,
+          "code,market,name,exercise,underlying,strike,call\n"
+          "m2409-C-3300,DCE,购3300,2024-08-25,a2405.DCE,3300,1\n"
+          "c2409-C-2400,DCE,购2400,2024-08-26,a2405.DCE,2400,1\n"
+          "m2409-P-3300,DCE,沽3300,2024-08-25,a2405.DCE,3300,0\n");
+    pump();
+    EXPECT_FALSE(board->loading());
+    const auto& pairs = FutureOptionData::GetInstance().pairs();
+    ASSERT_EQ(pairs.size(), 2u);
+    EXPECT_EQ(pairs[1].key, "2400");
+    ASSERT_FALSE(pairs[1].put.has_value());
+
+    const OptionSideCells missing = optionSideCells(pairs[1].put);
+    for (const std::string& text : missing.text)
+        EXPECT_EQ(text, "");
+    const OptionSideCells call = optionSideCells(pairs[1].call);
+    EXPECT_EQ(call.text[0], "2024-08-26");
+    for (std::size_t i = 1; i < 9; ++i)
+        EXPECT_EQ(call.text[i], "--") << "no added information yet: cell " << i;
+
+    CodeSet subscribed;
+    board->board()->resize(1200, 400);
+    EXPECT_FALSE(board->board()->grab().isNull()) << "the one-sided strike paints";
+    board->board()->getAdvQuote(subscribed);
+    EXPECT_EQ(subscribed.items(), (std::vector<std::string>{"m2409-C-3300.DCE", "m2409-P-3300.DCE",
+                                                            "c2409-C-2400.DCE"}));
+    // The two sides scroll sideways as mirrors of each other.
+    QuoteOptionBoard& lines = *board->board();
+    ASSERT_GT(lines.sideExtent(), 0);
+    lines.setCallsOffset(100);
+    EXPECT_EQ(lines.putsOffset(), lines.sideExtent() - 100);
+    lines.setCallsOffset(-5);
+    EXPECT_EQ(lines.callsOffset(), 0);
+    EXPECT_EQ(lines.putsOffset(), lines.sideExtent());
+
+    // An answer about another underlying leaves the board as it is.
+    post(topics::kSelectFuture, stock("i2409.DCE"));
+    post(topics::kFutureOption, underlying);
+    EXPECT_TRUE(board->loading());
+    delete board;
+}
+
+// The table against the sandbox's sort service over loopback: the rows come in the order of the
+// market's live values.
+class QuoteTableAgainstSandbox : public QuoteWallWindow {
+  protected:
+    void SetUp() override {
+        QuoteWallWindow::SetUp();
+        for (int i = 0; i < 20; ++i)
+            market_.step();
+        sort_.mount(http_.server());
+        ASSERT_TRUE(http_.start());
+        Config::GetInstance().merge(sort_.configOverride(http_.baseUrl()));
+        wireHttpClient(answered_);
+        ASSERT_TRUE(StockData::GetInstance().parseSymbleList(catalogue_.symbolFile(), false));
+        ASSERT_TRUE(
+            StockData::GetInstance().parseFutuMainCode(bytes(catalogue_.futuRecode().dump())));
+    }
+    void TearDown() override {
+        for (QuoteSortState& state : model().vtSortState)
+            state.reset();
+        QuoteWallWindow::TearDown();
+    }
+    bool answeredUpTo(int count) {
+        scope_.reset();
+        const bool done = pumpUntil([&] { return *answered_ >= count; }, std::chrono::seconds(10));
+        scope_.emplace(*engines_.front());
+        return done;
+    }
+
+    sandbox::Catalogue catalogue_;
+    sandbox::MarketSimulator market_;
+    sandbox::QuoteSource quotes_ = [this](const std::string& code) { return market_.quote(code); };
+    sandbox::QuoteSortService sort_{catalogue_, quotes_};
+    std::shared_ptr<int> answered_ = std::make_shared<int>(0);
+    sandbox::HttpServices http_;
+};
+
+TEST_F(QuoteTableAgainstSandbox, SortedRowsFollowTheMarket) {
+    selectTab("国内期货", 0);
+    model().requestSortList();
+    ASSERT_TRUE(answeredUpTo(1));
+    QuoteListPanel* table = openTable();
+    QuoteListTitleHead* price = header(*table, "当前价");
+    ASSERT_TRUE(price);
+    QTest::mouseClick(price, Qt::LeftButton);
+    pump();
+    table->tick();
+    ASSERT_TRUE(answeredUpTo(2));
+    pump();
+    const std::set<int> shown = model().setVisibleIndex;
+    ASSERT_FALSE(shown.empty());
+    const auto& group = sort_.groups().at("国内期货.主力");
+    const std::vector<std::string> expected = sort_.sorted(group, 0, false);
+    for (const int row : shown) {
+        StockInfo* at = table->getStockInfoByIndex(row);
+        ASSERT_TRUE(at) << row;
+        EXPECT_EQ(at->strCodeMarket, expected.at(static_cast<std::size_t>(row))) << row;
+    }
+    const auto seen = sort_.requests();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].body,
+              fmt::format(R"({{"type":0,"start":0,"end":{},"group":"国内期货.主力","reverse":0}})",
+                          std::min<int>(*shown.rbegin() + 5, static_cast<int>(group.size()) - 1)));
+}
+
+}  // namespace
+}  // namespace quillon::quotewall_test
