@@ -4,9 +4,11 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QRectF>
 #include <QSizeF>
+#include <QStaticText>
 #include <cmath>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -32,6 +34,28 @@ QFont legendFont(double size) {
     QFont font(QStringLiteral("HanSans"));
     font.setPixelSize(std::max(1, static_cast<int>(std::lround(size))));
     return font;
+}
+
+// A legend text laid out once: every frame draws the legends, mostly with the texts of the frame
+// before, and laying a text out costs more than drawing it.
+const QStaticText& laidOut(const QFont& font, const QString& text) {
+    // Per thread: texts are painted on the thread that uses them.
+    thread_local QFont laidFont;
+    thread_local QHash<QString, QStaticText> laid;
+    // Values change with the crosshair: the texts of a few screens' worth are kept.
+    constexpr qsizetype kKept = 512;
+    if (font != laidFont || laid.size() >= kKept) {
+        laid.clear();
+        laidFont = font;
+    }
+    auto it = laid.find(text);
+    if (it == laid.end()) {
+        QStaticText t(text);
+        t.setTextFormat(Qt::PlainText);
+        t.prepare(QTransform(), font);
+        it = laid.insert(text, std::move(t));
+    }
+    return *it;
 }
 
 }  // namespace
@@ -162,9 +186,10 @@ void IndicatorBase::paintInfo(QPainter& painter, const QSizeF& size) {
     painter.setClipRect(QRectF(topLeft, QSizeF(std::max(0.0, size.width() - 40), lineHeight)));
     double x = topLeft.x();
     auto draw = [&](const QString& text, QColor colour) {
+        const QStaticText& laid = laidOut(font, text);
         painter.setPen(colour);
-        painter.drawText(QPointF(x, baseline), text);
-        x += metrics.horizontalAdvance(text);
+        painter.drawStaticText(QPointF(x, baseline - metrics.ascent()), laid);
+        x += laid.size().width();
     };
     draw(title, SkinMgr::Font());
     for (const IndicatorTextSpan& span : spans) {
