@@ -679,7 +679,62 @@ double positionInRange(std::span<const KLineNode> all, std::size_t i, int period
     return -100 * (hh - all[i].fClose) / span;
 }
 
+// positionInRange of every bar, the extremes of each window kept in monotonic queues of
+// positions: the same values without walking every window.
+std::vector<double> positionsInRange(std::span<const KLineNode> all, int period) {
+    const auto n = static_cast<std::size_t>(std::max(1, period));
+    std::vector<double> out(all.size(), 0.0);
+    // Positions whose highs (lows) fall from the head on; those before the head have left.
+    std::vector<std::size_t> highs, lows;
+    std::size_t high = 0, low = 0;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        while (highs.size() > high && all[highs.back()].fHight <= all[i].fHight)
+            highs.pop_back();
+        highs.push_back(i);
+        while (lows.size() > low && all[lows.back()].fLow >= all[i].fLow)
+            lows.pop_back();
+        lows.push_back(i);
+        if (i + 1 < n) continue;
+        while (highs[high] + n <= i)
+            ++high;
+        while (lows[low] + n <= i)
+            ++low;
+        const double hh = all[highs[high]].fHight;
+        double span = hh - all[lows[low]].fLow;
+        if (span == 0) span = 1;
+        out[i] = -100 * (hh - all[i].fClose) / span;
+    }
+    return out;
+}
+
 }  // namespace
+
+void IndicatorRZMA::recompute(std::span<const KLineNode> all) {
+    const int p2 = period(1);
+    const std::vector<double> s = positionsInRange(all, period(0));
+    const std::vector<double> m = positionsInRange(all, p2);
+    const std::vector<double> l = positionsInRange(all, period(2));
+    // computeBar's values bar by bar, each window of L summed afresh in the same order.
+    double lastM = 0;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        Info& r = records[i];
+        r.values[S] = s[i] + 100;
+        r.values[LASTM] = lastM;
+        r.values[M] = 0;
+        if (i >= 3 && static_cast<long>(i) >= p2 - 1) {
+            lastM = (2 * m[i] + 3 * lastM) / 5;
+            r.values[LASTM] = lastM;
+            r.values[M] = lastM + 100;
+        }
+        r.values[L] = 0;
+        if (i >= 18) {
+            double sum = 0;
+            for (std::size_t k = i - 18; k <= i; ++k)
+                sum += l[k];
+            r.values[L] = sum / 19 + 100;
+        }
+    }
+}
 
 void IndicatorRZMA::computeBar(std::span<const KLineNode> all, std::size_t i) {
     const int p2 = period(1);
