@@ -563,7 +563,8 @@ SeriesLook IndicatorASI::look() const {
     return {{{ASI, 0, "ASI"}, {ASIMA, 1, "ASIMA"}}};
 }
 
-void IndicatorASI::computeBar(std::span<const KLineNode> all, std::size_t e) {
+template <class Swing>
+void IndicatorASI::computeBarFrom(std::size_t e, Swing swing) {
     const int n = period(0);
     const int m = period(1);
     Info& r = records[e];
@@ -571,12 +572,25 @@ void IndicatorASI::computeBar(std::span<const KLineNode> all, std::size_t e) {
     if (n > 0 && static_cast<long>(e) >= n - 1) {
         double sum = 0;
         for (std::size_t i = e + 1 - static_cast<std::size_t>(n); i <= e; ++i)
-            sum += swingIndex(all, i, 1);
+            sum += swing(i);
         r.values[ASI] = sum;
     }
     r.values[ASIMA] = m > 0 && static_cast<long>(e) >= m - 1
                           ? meanOf(records, ASI, e + 1 - static_cast<std::size_t>(m), e)
                           : 0;
+}
+
+void IndicatorASI::computeBar(std::span<const KLineNode> all, std::size_t e) {
+    computeBarFrom(e, [&](std::size_t i) { return swingIndex(all, i, 1); });
+}
+
+void IndicatorASI::recompute(std::span<const KLineNode> all) {
+    // Each bar's swing index once; every window is still summed afresh in the same order.
+    std::vector<double> swing(all.size());
+    for (std::size_t i = 0; i < all.size(); ++i)
+        swing[i] = swingIndex(all, i, 1);
+    for (std::size_t e = 0; e < all.size(); ++e)
+        computeBarFrom(e, [&](std::size_t i) { return swing[i]; });
 }
 
 SeriesLook IndicatorSI::look() const {
