@@ -4,11 +4,9 @@
 
 #include <QFont>
 #include <QFontMetricsF>
-#include <QHash>
 #include <QPainter>
 #include <QRectF>
 #include <QSizeF>
-#include <QStaticText>
 #include <cmath>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -34,28 +32,6 @@ QFont legendFont(double size) {
     QFont font(QStringLiteral("HanSans"));
     font.setPixelSize(std::max(1, static_cast<int>(std::lround(size))));
     return font;
-}
-
-// A legend text laid out once: every frame draws the legends, mostly with the texts of the frame
-// before, and laying a text out costs more than drawing it.
-const QStaticText& laidOut(const QFont& font, const QString& text) {
-    // Per thread: texts are painted on the thread that uses them.
-    thread_local QFont laidFont;
-    thread_local QHash<QString, QStaticText> laid;
-    // Values change with the crosshair: the texts of a few screens' worth are kept.
-    constexpr qsizetype kKept = 512;
-    if (font != laidFont || laid.size() >= kKept) {
-        laid.clear();
-        laidFont = font;
-    }
-    auto it = laid.find(text);
-    if (it == laid.end()) {
-        QStaticText t(text);
-        t.setTextFormat(Qt::PlainText);
-        t.prepare(QTransform(), font);
-        it = laid.insert(text, std::move(t));
-    }
-    return *it;
 }
 
 }  // namespace
@@ -163,6 +139,23 @@ bool IndicatorBase::onTap(QPointF position) {
         return true;
     }
     return false;
+}
+
+const QStaticText& IndicatorBase::laidOut(const QFont& font, const QString& text) {
+    // Values change with the crosshair: the texts of a few screens' worth are kept.
+    constexpr qsizetype kKept = 512;
+    if (font != laidFont_ || laidTexts_.size() >= kKept) {
+        laidTexts_.clear();
+        laidFont_ = font;
+    }
+    auto it = laidTexts_.find(text);
+    if (it == laidTexts_.end()) {
+        QStaticText laid(text);
+        laid.setTextFormat(Qt::PlainText);
+        laid.prepare(QTransform(), font);
+        it = laidTexts_.insert(text, std::move(laid));
+    }
+    return *it;
 }
 
 void IndicatorBase::paintInfo(QPainter& painter, const QSizeF& size) {
