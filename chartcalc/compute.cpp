@@ -190,33 +190,44 @@ bool commodityChannelIndex(std::span<const double> high, std::span<const double>
         return false;
     }
     const double p = static_cast<double>(period);
-    // Four sums side by side: one chain of additions would wait on each.
-    const auto sumOf = [period](const double* w, auto term) {
-        double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
-        std::size_t j = 0;
-        for (; j + 4 <= period; j += 4) {
-            s0 += term(w[j]);
-            s1 += term(w[j + 1]);
-            s2 += term(w[j + 2]);
-            s3 += term(w[j + 3]);
-        }
-        for (; j < period; ++j)
-            s0 += term(w[j]);
-        return (s0 + s1) + (s2 + s3);
+    const auto index = [p](double last, double mean, double deviations) {
+        // A flat window has no deviation: the index is 0 rather than a division by zero. The
+        // deviation's own division folds into the index's.
+        return deviations != 0 ? (last - mean) * p / (0.015 * deviations) : 0.0;
     };
+    // Windows side by side, each step adding one element to each of their sums: the sums are
+    // independent, so they run as vector lanes rather than one chain of additions per window.
+    constexpr std::size_t kLanes = 8;
     for (std::size_t first = 0; first < n; first += kStretch) {
         const std::size_t outputs = std::min(kStretch, n - first);
         for (std::size_t k = 0; k < outputs + period - 1; ++k)
             typical[k] = typicalPrice(high, low, close, first + k);
-        for (std::size_t i = 0; i < outputs; ++i) {
-            const double* window = typical.data() + i;
-            const double mean = sumOf(window, [](double x) { return x; }) / p;
-            // The deviation's own division folds into the index's.
-            const double deviations =
-                sumOf(window, [mean](double x) { return std::abs(x - mean); });
-            const double last = window[period - 1];
-            // A flat window has no deviation: the index is 0 rather than a division by zero.
-            out[first + i] = deviations != 0 ? (last - mean) * p / (0.015 * deviations) : 0.0;
+        std::size_t i = 0;
+        for (; i + kLanes <= outputs; i += kLanes) {
+            const double* w = typical.data() + i;
+            std::array<double, kLanes> mean{};
+            for (std::size_t j = 0; j < period; ++j)
+                for (std::size_t l = 0; l < kLanes; ++l)
+                    mean[l] += w[j + l];
+            for (double& m : mean)
+                m /= p;
+            std::array<double, kLanes> deviations{};
+            for (std::size_t j = 0; j < period; ++j)
+                for (std::size_t l = 0; l < kLanes; ++l)
+                    deviations[l] += std::abs(w[j + l] - mean[l]);
+            for (std::size_t l = 0; l < kLanes; ++l)
+                out[first + i + l] = index(w[period - 1 + l], mean[l], deviations[l]);
+        }
+        for (; i < outputs; ++i) {
+            const double* w = typical.data() + i;
+            double mean = 0;
+            for (std::size_t j = 0; j < period; ++j)
+                mean += w[j];
+            mean /= p;
+            double deviations = 0;
+            for (std::size_t j = 0; j < period; ++j)
+                deviations += std::abs(w[j] - mean);
+            out[first + i] = index(w[period - 1], mean, deviations);
         }
     }
     return true;

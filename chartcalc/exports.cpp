@@ -2,6 +2,9 @@
 // computation. Nothing else lives here.
 
 #include <cstdlib>
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 #include <initializer_list>
 #include <span>
 #include <utility>
@@ -20,6 +23,24 @@ Record* newRecord() {
 
 double* newArray(std::size_t n) {
     return static_cast<double*>(std::calloc(n, sizeof(double)));
+}
+
+// The three bands of a long series: together they are more than the heap keeps when they are
+// released, so each call would get fresh small pages and fault on every one as it writes them.
+// Where the system gives huge pages on request they are laid on those instead. Every value is
+// written before the caller sees it.
+double* newBand(std::size_t n) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr std::size_t kHugePage = std::size_t{2} << 20;
+    if (n >= 2 * kHugePage / sizeof(double)) {
+        const std::size_t bytes = (n * sizeof(double) + kHugePage - 1) / kHugePage * kHugePage;
+        if (void* p = std::aligned_alloc(kHugePage, bytes)) {
+            madvise(p, bytes, MADV_HUGEPAGE);
+            return static_cast<double*>(p);
+        }
+    }
+#endif
+    return newArray(n);
 }
 
 std::span<const double> series(const double* values, int32_t count) {
@@ -125,9 +146,9 @@ ChartCalcBands* computeBOLL(const double* values, int32_t count, int32_t period,
     const std::size_t p = static_cast<std::size_t>(period);
     const std::size_t n = outputCount(static_cast<std::size_t>(count), chartcalc::bollLookback(p));
     if (n == 0) return record;
-    record->outRealUpperBand = newArray(n);
-    record->outRealMiddleBand = newArray(n);
-    record->outRealLowerBand = newArray(n);
+    record->outRealUpperBand = newBand(n);
+    record->outRealMiddleBand = newBand(n);
+    record->outRealLowerBand = newBand(n);
     if (!record->outRealUpperBand || !record->outRealMiddleBand || !record->outRealLowerBand) {
         std::free(record->outRealUpperBand);
         std::free(record->outRealMiddleBand);

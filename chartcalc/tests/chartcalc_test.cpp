@@ -166,6 +166,27 @@ TEST(ChartCalcEdges, BandsWithEqualMultipliersAreSymmetric) {
                     b->outRealMiddleBand[i] - b->outRealLowerBand[i], 1e-9);
 }
 
+// Bands of a long series come in arrays laid out otherwise than short ones: the record holds
+// the values the in-place form writes, and its arrays go back with free.
+TEST(ChartCalcEdges, LongBandsAreTheInPlaceValues) {
+    constexpr int kCount = 700'000;
+    std::vector<double> close(kCount);
+    for (int i = 0; i < kCount; ++i)
+        close[static_cast<std::size_t>(i)] = 100 + (i % 97) * 0.25 - (i % 13) * 0.5;
+    Bands b(computeBOLL(close.data(), kCount, 20, 2, 3));
+    ASSERT_EQ(b->iRet, CHARTCALC_OK);
+    ASSERT_EQ(b->iLen, kCount - 19);
+    std::vector<double> upper(kCount), middle(kCount), lower(kCount);
+    ASSERT_EQ(
+        computeBOLLInto(close.data(), kCount, 20, 2, 3, upper.data(), middle.data(), lower.data()),
+        CHARTCALC_OK);
+    for (int i : {0, 1, 4095, 262144, kCount - 20}) {
+        EXPECT_EQ(b->outRealUpperBand[i], upper[static_cast<std::size_t>(i)]) << i;
+        EXPECT_EQ(b->outRealMiddleBand[i], middle[static_cast<std::size_t>(i)]) << i;
+        EXPECT_EQ(b->outRealLowerBand[i], lower[static_cast<std::size_t>(i)]) << i;
+    }
+}
+
 TEST(ChartCalcEdges, MovingAverageRecoversAfterAHugeValueLeavesTheWindow) {
     // With a plain running sum the small values vanish into the rounding of 1e17 and the
     // averages after it come out 0.

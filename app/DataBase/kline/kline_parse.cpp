@@ -149,6 +149,8 @@ void KLineParse::clear(bool isSetTimeJump) {
     vtRequestTime.clear();
     vtHistoryFile.clear();
     pendingFiles_.clear();
+    mergePosted_ = false;
+    if (mergeTimer_) mergeTimer_->stop();
     fLastDragX = fMaxValue = fMinValue = fOffsetX = 0;
     managers.indicator->clear();
     height = 1.0;
@@ -172,6 +174,8 @@ void KLineParse::destroy() {
             points->hideOrderPointMsgByCode(pStockInfo->strCode);
     pStockInfo = nullptr;
     pendingFiles_.clear();
+    mergePosted_ = false;
+    if (mergeTimer_) mergeTimer_->stop();
     stopJump();
     ++iLoadId_;
 }
@@ -364,6 +368,8 @@ void KLineParse::onHistoryFileFailed(HistoryFile& file) {
     // Loading ends without it.
     file.bFailed = true;
     checkLoadHistoryFinish();
+    // The decoded files that waited for this one are merged without it.
+    scheduleMerge();
     repaint();
     // Files decoded but not merged yet count as pending: their merge offers the retry.
     const bool pending = std::any_of(vtHistoryFile.begin(), vtHistoryFile.end(),
@@ -428,18 +434,48 @@ void KLineParse::onDecoded(const std::shared_ptr<HistoryFile>& file, HistoryDeco
         downloadHistoryFile(file);
         return;
     }
-    // Files decoded while the window was busy are merged together, once.
     pendingFiles_.push_back({file, std::move(*bars)});
-    if (pendingFiles_.size() > 1) return;
+    scheduleMerge();
+}
+
+std::size_t KLineParse::filesInFlight() const {
+    const auto open = std::count_if(vtHistoryFile.begin(), vtHistoryFile.end(),
+                                    [](const auto& f) { return !f->bDownloaded && !f->bFailed; });
+    const auto waiting = static_cast<std::ptrdiff_t>(pendingFiles_.size());
+    return open > waiting ? static_cast<std::size_t>(open - waiting) : 0;
+}
+
+void KLineParse::scheduleMerge() {
+    // Each merge moves every bar the chart has: the files of a load join in one merge, not
+    // one merge per file.
+    if (pendingFiles_.empty() || mergePosted_) return;
     std::weak_ptr<KLineParse*> weak = self_;
     const std::uint64_t load = iLoadId_;
-    engine::Engine::requireCurrent().post([weak, load] {
-        const auto self = weak.lock();
-        if (self && (*self)->iLoadId_ == load) (*self)->mergePendingFiles();
-    });
+    if (filesInFlight() == 0) {
+        mergePosted_ = true;
+        if (mergeTimer_) mergeTimer_->stop();
+        engine::Engine::requireCurrent().post([weak, load] {
+            const auto self = weak.lock();
+            if (self && (*self)->iLoadId_ == load) (*self)->mergePendingFiles();
+        });
+        return;
+    }
+    // A slow file does not keep the others off the screen. The timer stays with the chart and
+    // is only stopped: a merge may clear the chart from inside its signal.
+    if (!mergeTimer_) {
+        mergeTimer_ = std::make_unique<engine::Timer>();
+        mergeTimer_->setSingleShot(true);
+        mergeTimer_->setInterval(kMergeWait);
+        QObject::connect(mergeTimer_.get(), &QTimer::timeout, mergeTimer_.get(), [weak] {
+            if (const auto self = weak.lock()) (*self)->mergePendingFiles();
+        });
+    }
+    if (!mergeTimer_->isActive()) mergeTimer_->start();
 }
 
 void KLineParse::mergePendingFiles() {
+    mergePosted_ = false;
+    if (mergeTimer_) mergeTimer_->stop();
     auto files = std::exchange(pendingFiles_, {});
     if (files.empty()) return;
     // Oldest first, so that the bars join the list as one run in time order.
@@ -449,18 +485,56 @@ void KLineParse::mergePendingFiles() {
         return ta < tb;
     });
     const std::size_t before = vtKLineNode.size();
+    const bool prepended = prependOlderFiles(files);
     for (auto& [file, bars] : files) {
         markDecoded(*file, bars);
-        appendBatch(bars, file->iTag);
+        if (!prepended) appendBatch(bars, file->iTag);
     }
     std::stable_sort(vtHistoryFile.begin(), vtHistoryFile.end(), compHistoryFile);
     const bool wasLoading = !bLoadFinish;
     checkLoadHistoryFinish();
     // The first load ended with this merge after a file had failed: the retry is offered now.
     if (wasLoading && bLoadFinish && hasFailedHistory() && viewport) viewport->onHistoryFailed();
-    afterAddGroupKLine(static_cast<int>(vtKLineNode.size() - before));
+    const int added = static_cast<int>(vtKLineNode.size() - before);
+    if (prepended)
+        afterBarsSettled(added);
+    else
+        afterAddGroupKLine(added);
     refresh();
     checkRequestHistoryFile();
+}
+
+bool KLineParse::prependOlderFiles(std::span<const DecodedFile> files) {
+    if (isDerivedQuoteType(eQuoteType) || sortedEnd_ != vtKLineNode.size()) return false;
+    std::size_t count = 0;
+    std::optional<std::int64_t> last;
+    for (const auto& [file, bars] : files)
+        for (const KLine& bar : bars) {
+            if (last && bar.iTime <= *last) return false;
+            last = bar.iTime;
+            ++count;
+        }
+    if (!last || (!vtKLineNode.empty() && *last >= vtKLineNode.front().iTime)) return false;
+    // The same numbers and colours as a sort and a recolouring of the whole list would give.
+    std::vector<KLineNode> merged;
+    merged.reserve(count + vtKLineNode.size());
+    bool previous = false;
+    const auto place = [&](KLineNode& node) {
+        node.iIndex = static_cast<int>(merged.size() - 1);
+        previous = node.updateColor(previous);
+    };
+    for (const auto& [file, bars] : files)
+        for (const KLine& bar : bars) {
+            KLineNode& node = merged.emplace_back(bar);
+            node.iFileTag = file->iTag;
+            place(node);
+        }
+    for (const KLineNode& old : vtKLineNode)
+        place(merged.emplace_back(old));
+    vtKLineNode = std::move(merged);
+    sortedEnd_ = vtKLineNode.size();
+    tailSorted_ = true;
+    return true;
 }
 
 void KLineParse::markDecoded(HistoryFile& file, const std::vector<KLine>& bars) {
@@ -804,12 +878,19 @@ void KLineParse::afterAddKLine(std::size_t index, bool isNew) {
 }
 
 void KLineParse::afterAddGroupKLine(int added) {
-    if (!vtKLineNode.empty()) {
-        sortNodes();
-        bool previous = vtKLineNode.front().bRed;
-        for (KLineNode& node : vtKLineNode)
-            previous = node.updateColor(previous);
-    }
+    settleNodes();
+    afterBarsSettled(added);
+}
+
+void KLineParse::settleNodes() {
+    if (vtKLineNode.empty()) return;
+    sortNodes();
+    bool previous = vtKLineNode.front().bRed;
+    for (KLineNode& node : vtKLineNode)
+        previous = node.updateColor(previous);
+}
+
+void KLineParse::afterBarsSettled(int added) {
     if (pParent) {
         if (pParent->managers.overlay) pParent->managers.overlay->afterAddGroupKLine(*this);
         return;

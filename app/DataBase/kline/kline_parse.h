@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -183,6 +184,14 @@ class KLineParse {
     bool bShowCross = false;
 
   private:
+    struct DecodedFile {
+        std::shared_ptr<HistoryFile> file;
+        std::vector<KLine> bars;
+    };
+    // A file decoded while others of its load are still on their way waits at most this long
+    // for them.
+    static constexpr std::chrono::milliseconds kMergeWait{150};
+
     // Position of the displayed bar at that time, if any.
     std::optional<std::size_t> findNode(std::int64_t time) const;
     // Appends a bar, keeping track of whether the list is still in time order.
@@ -208,7 +217,18 @@ class KLineParse {
     void onDecoded(const std::shared_ptr<HistoryFile>& file, HistoryDecoder::Bars bars,
                    bool downloaded);
     void mergePendingFiles();
+    // Merges the decoded files once no listed file is still on its way, or after a file has
+    // waited kMergeWait for the others.
+    void scheduleMerge();
+    std::size_t filesInFlight() const;
     static void markDecoded(HistoryFile& file, const std::vector<KLine>& bars);
+    // Decoded files older than every bar, each in order, put in front of the bars in one pass
+    // that numbers and colours them; false (nothing changed) for any other shape.
+    bool prependOlderFiles(std::span<const DecodedFile> files);
+    // The order, positions and colours of the bars after a batch.
+    void settleNodes();
+    // The after-batch updates once the bars are settled.
+    void afterBarsSettled(int added);
     // Takes the bars into the lists without the after-batch updates.
     void appendBatch(const std::vector<KLine>& bars, int tag);
     // Derived bars made again from the base bars of a span of time, and new ones added.
@@ -222,11 +242,9 @@ class KLineParse {
     // Whether the bars after sortedEnd_ are in time order among themselves.
     bool tailSorted_ = true;
     // Decoded files waiting for their one merge.
-    struct DecodedFile {
-        std::shared_ptr<HistoryFile> file;
-        std::vector<KLine> bars;
-    };
     std::vector<DecodedFile> pendingFiles_;
+    bool mergePosted_ = false;
+    std::unique_ptr<engine::Timer> mergeTimer_;
     // The cache folder last made, so that each download does not make it again.
     std::string madeCacheFolder_;
     // Counts period loads and clears, so that late answers of an earlier load are dropped.

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <condition_variable>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "app/DataBase/kline/history_file.h"
@@ -127,8 +129,9 @@ class HistoryStore {
   public:
     HistoryStore() {
         server_.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
-            std::lock_guard lock(mutex_);
+            std::unique_lock lock(mutex_);
             ++hits_[request.path];
+            released_.wait(lock, [&] { return !held_.contains(request.path); });
             const auto it = files_.find(request.path);
             if (it == files_.end()) {
                 response.status = 404;
@@ -146,6 +149,7 @@ class HistoryStore {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ~HistoryStore() {
+        release();
         server_.stop();
         thread_.join();
     }
@@ -153,6 +157,18 @@ class HistoryStore {
     void put(const std::string& path, Bytes body, int status = 200) {
         std::lock_guard lock(mutex_);
         files_[path] = {status, std::move(body)};
+    }
+    // Requests for a held path are answered once it is released.
+    void hold(const std::string& path) {
+        std::lock_guard lock(mutex_);
+        held_.insert(path);
+    }
+    void release() {
+        {
+            std::lock_guard lock(mutex_);
+            held_.clear();
+        }
+        released_.notify_all();
     }
     int hits(const std::string& path) {
         std::lock_guard lock(mutex_);
@@ -171,6 +187,8 @@ class HistoryStore {
     int port_ = 0;
     std::thread thread_;
     std::mutex mutex_;
+    std::condition_variable released_;
+    std::set<std::string> held_;
     std::map<std::string, std::pair<int, Bytes>> files_;
     std::map<std::string, int> hits_;
 };
@@ -376,6 +394,76 @@ TEST_F(HistoryCycle, EmptyRepliesEndLoadingAtOnceForOtherInstruments) {
         EXPECT_TRUE(k.bNoMoreHistory) << code;
         EXPECT_EQ(network_->requests.size(), asked) << code;
     }
+}
+
+// Older files go in front of the bars a chart already has: every index is its position and each
+// flat bar takes the colour of the bar before it, across the join too.
+TEST_F(HistoryCycle, OlderFilesJoinInFrontWithPositionsAndColoursOfTheWholeList) {
+    KLineParse& k = chart("CL", "NYM");
+    const std::int64_t live = 1700010000;
+    FirstKLine first;
+    first.strCodeMarket = "CL.NYM";
+    first.iQuoteType = quoteTypeIndex(QuoteType::QuoteType_MINUTE);
+    first.vtKLine = {bar(live, 1, 1, 1, 1, 1), bar(live + 60, 2, 2.5, 1.5, 1.8, 1),
+                     bar(live + 120, 1.8, 1.8, 1.8, 1.8, 1)};
+    k.addFirstKLine(first);
+    ASSERT_EQ(k.vtKLineNode.size(), 3u);
+    EXPECT_FALSE(k.vtKLineNode[0].bRed);
+
+    // Each history bar closes above its open.
+    store_.put("/h/CL.NYM/1/b", historyFile(1700001000, 3));
+    store_.put("/h/CL.NYM/1/a", historyFile(1700000000, 2));
+    k.getHistoryFileName(
+        reply("CL.NYM", {"b.1.1700001000.1700001120.2", "a.1.1700000000.1700000060.1"}));
+    ASSERT_TRUE(settled());
+    ASSERT_EQ(k.vtKLineNode.size(), 8u);
+    struct Row {
+        std::int64_t time;
+        int tag;
+        bool red;
+    };
+    const Row rows[] = {
+        {1700000000, 1, true},
+        {1700000060, 1, true},
+        {1700001000, 2, true},
+        {1700001060, 2, true},
+        {1700001120, 2, true},
+        {live, KLineNode::kNoFileTag, true},
+        {live + 60, KLineNode::kNoFileTag, false},
+        {live + 120, KLineNode::kNoFileTag, false},
+    };
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const KLineNode& node = k.vtKLineNode[i];
+        EXPECT_EQ(node.iIndex, static_cast<int>(i));
+        EXPECT_EQ(node.iTime, rows[i].time) << i;
+        EXPECT_EQ(node.iFileTag, rows[i].tag) << i;
+        EXPECT_EQ(node.bRed, rows[i].red) << i;
+    }
+    EXPECT_NEAR(k.vtKLineNode[2].fChange, 0.01, 1e-9);
+    EXPECT_EQ(k.iNextHistoryTime, 1700000000 - 1);
+}
+
+// The files of one reply are merged together, but one that is slow to come does not keep the
+// others off the chart.
+TEST_F(HistoryCycle, ASlowFileDoesNotKeepTheOthersOffTheChart) {
+    KLineParse& k = chart("CL", "NYM");
+    store_.put("/h/CL.NYM/1/c", historyFile(1700002000, 4));
+    store_.put("/h/CL.NYM/1/b", historyFile(1700001000, 3));
+    store_.put("/h/CL.NYM/1/a", historyFile(1700000000, 2));
+    store_.hold("/h/CL.NYM/1/c");
+    k.getHistoryFileName(
+        reply("CL.NYM", {"c.1.1700002000.1700002180.3", "b.1.1700001000.1700001120.2",
+                         "a.1.1700000000.1700000060.1"}));
+    ASSERT_TRUE(engine::testing::pumpUntil([&] { return k.vtKLineNode.size() == 5u; }));
+    EXPECT_FALSE(k.bLoadFinish);
+    EXPECT_EQ(k.vtKLineNode.front().iTime, 1700000000);
+
+    store_.release();
+    ASSERT_TRUE(settled());
+    ASSERT_EQ(k.vtKLineNode.size(), 9u);
+    for (std::size_t i = 0; i < k.vtKLineNode.size(); ++i)
+        EXPECT_EQ(k.vtKLineNode[i].iIndex, static_cast<int>(i));
+    EXPECT_EQ(k.vtKLineNode.back().iTime, 1700002000 + 3 * 60);
 }
 
 TEST_F(HistoryCycle, AFileFailingBothTriesEndsLoadingAndCanBeRetried) {

@@ -295,14 +295,8 @@ void KLineCandleInfoPainter::paint(QPainter& painter, const QSizeF& size) {
     const QRectF box(12 * s + b, y0, 126 * s,
                      static_cast<double>(rows_.size()) * rowHeight + 14 * s);
     // A soft shadow under the box, then the box.
+    paintShadow(painter, box);
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(Qt::NoPen);
-    QColor shadow = SkinMgr::shadowS();
-    for (int i = 4; i >= 1; --i) {
-        shadow.setAlphaF(SkinMgr::shadowS().alphaF() / 4);
-        painter.setBrush(shadow);
-        painter.drawRoundedRect(box.adjusted(-i, -i * 2 + 4, i, i), 4 + i, 4 + i);
-    }
     QColor panel = SkinMgr::Panel();
     panel.setAlpha(240);
     painter.setBrush(panel);
@@ -318,6 +312,40 @@ void KLineCandleInfoPainter::paint(QPainter& painter, const QSizeF& size) {
         painter.drawStaticText(QPointF(130 * s + b - value.size().width(), y), value);
     }
     box_ = box;
+}
+
+void KLineCandleInfoPainter::paintShadow(QPainter& painter, const QRectF& box) {
+    const QColor color = SkinMgr::shadowS();
+    const auto layers = [&](QPainter& p, const QRectF& at) {
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setPen(Qt::NoPen);
+        QColor layer = color;
+        layer.setAlphaF(color.alphaF() / 4);
+        p.setBrush(layer);
+        for (int i = 4; i >= 1; --i)
+            p.drawRoundedRect(at.adjusted(-i, -i * 2 + 4, i, i), 4 + i, 4 + i);
+    };
+    // The box follows the crosshair but keeps its size: its four blended layers are drawn once
+    // and put down whole. Only where whole pixels of the canvas are whole pixels of the image.
+    const QTransform& t = painter.transform();
+    const bool plain = t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) &&
+                       t.dy() == std::floor(t.dy()) && painter.device()->devicePixelRatioF() == 1;
+    if (!plain) return layers(painter, box);
+    // A pixel of margin beyond the widest layer.
+    constexpr double kMargin = 5;
+    const QPointF origin(std::floor(box.left()) - kMargin, std::floor(box.top()) - kMargin);
+    const QRectF local = box.translated(-origin);
+    if (shadow_.isNull() || shadowBox_ != local || shadowColor_ != color.rgba()) {
+        shadow_ = QImage(static_cast<int>(std::ceil(local.right() + kMargin)),
+                         static_cast<int>(std::ceil(local.bottom() + kMargin)),
+                         QImage::Format_ARGB32_Premultiplied);
+        shadow_.fill(Qt::transparent);
+        QPainter p(&shadow_);
+        layers(p, local);
+        shadowBox_ = local;
+        shadowColor_ = color.rgba();
+    }
+    painter.drawImage(origin, shadow_);
 }
 
 // ---- Overlay legend ----

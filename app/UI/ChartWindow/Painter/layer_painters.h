@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QLineF>
 #include <QPointF>
 #include <QRectF>
@@ -118,6 +119,8 @@ class KLineCandleInfoPainter {
 
     bool fillRows(const KLineNode* node);
     void addRow(Title title, std::string value, QColor color);
+    // The soft shadow under the box.
+    void paintShadow(QPainter& painter, const QRectF& box);
 
     KLineParse& chart_;
     int iDecimal;
@@ -126,6 +129,10 @@ class KLineCandleInfoPainter {
     std::vector<Row> rows_;
     std::optional<QRectF> box_;
     TextCache text_;
+    // The shadow drawn once for a box of this size and place within a pixel, in this colour.
+    QImage shadow_;
+    QRectF shadowBox_;
+    QRgb shadowColor_ = 0;
 };
 
 // The legend lines of the superimposed instruments.

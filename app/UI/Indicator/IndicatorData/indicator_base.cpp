@@ -141,6 +141,23 @@ bool IndicatorBase::onTap(QPointF position) {
     return false;
 }
 
+const QStaticText& IndicatorBase::laidOut(const QFont& font, const QString& text) {
+    // Values change with the crosshair: the texts of a few screens' worth are kept.
+    constexpr qsizetype kKept = 512;
+    if (font != laidFont_ || laidTexts_.size() >= kKept) {
+        laidTexts_.clear();
+        laidFont_ = font;
+    }
+    auto it = laidTexts_.find(text);
+    if (it == laidTexts_.end()) {
+        QStaticText laid(text);
+        laid.setTextFormat(Qt::PlainText);
+        laid.prepare(QTransform(), font);
+        it = laidTexts_.insert(text, std::move(laid));
+    }
+    return *it;
+}
+
 void IndicatorBase::paintInfo(QPainter& painter, const QSizeF& size) {
     // A sub-chart indicator's legend belongs to its pane.
     if (!IsInnerIndicator(type)) return;
@@ -162,9 +179,10 @@ void IndicatorBase::paintInfo(QPainter& painter, const QSizeF& size) {
     painter.setClipRect(QRectF(topLeft, QSizeF(std::max(0.0, size.width() - 40), lineHeight)));
     double x = topLeft.x();
     auto draw = [&](const QString& text, QColor colour) {
+        const QStaticText& laid = laidOut(font, text);
         painter.setPen(colour);
-        painter.drawText(QPointF(x, baseline), text);
-        x += metrics.horizontalAdvance(text);
+        painter.drawStaticText(QPointF(x, baseline - metrics.ascent()), laid);
+        x += laid.size().width();
     };
     draw(title, SkinMgr::Font());
     for (const IndicatorTextSpan& span : spans) {

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
+#include <QHash>
 #include <QPointF>
+#include <QStaticText>
 #include <QString>
 #include <cstddef>
 #include <memory>
@@ -137,8 +140,14 @@ class IndicatorBase {
   private:
     LiveToken<IndicatorBase> token_{this};
     bool isTrendView() const;
+    // A legend text laid out once: every frame draws the legend, mostly with the texts of the
+    // frame before, and laying a text out costs more than drawing it.
+    const QStaticText& laidOut(const QFont& font, const QString& text);
     // The icons in their hit-test order.
     std::vector<const std::optional<LegendIcon>*> icons() const;
+
+    QFont laidFont_;
+    QHash<QString, QStaticText> laidTexts_;
 };
 
 }  // namespace quillon

@@ -155,8 +155,14 @@ class IndicatorASI : public SeriesIndicator<2> {
 
   protected:
     std::vector<std::size_t> titlePeriods() const override { return {0, 1}; }
+    void recompute(std::span<const KLineNode> all) override;
     void computeBar(std::span<const KLineNode> all, std::size_t i) override;
     std::uint32_t rangeMask() const override { return 1u << ASI; }
+
+  private:
+    // Bar e with the swing index of bar i from swing(i).
+    template <class Swing>
+    void computeBarFrom(std::size_t e, Swing swing);
 };
 
 class IndicatorSI : public SeriesIndicator<1> {
@@ -215,6 +221,7 @@ class IndicatorRZMA : public SeriesIndicator<4> {
 
   protected:
     std::vector<std::size_t> titlePeriods() const override { return {0, 1, 2}; }
+    void recompute(std::span<const KLineNode> all) override;
     void computeBar(std::span<const KLineNode> all, std::size_t i) override;
 };
 

@@ -26,6 +26,22 @@ Prices pricesOf(std::span<const KLineNode> bars) {
     return p;
 }
 
+// The high, low and close of the bars at hand: the chart's own columns when they are those bars,
+// so that a full pass over a long history copies nothing, else a copy.
+struct PriceColumns {
+    std::span<const double> high, low, close;
+    Prices copy;
+};
+
+PriceColumns priceColumns(const BarColumns& columns, std::span<const KLineNode> bars) {
+    if (columns.size() == bars.size()) return {columns.high, columns.low, columns.close, {}};
+    PriceColumns p{{}, {}, {}, pricesOf(bars)};
+    p.high = p.copy.high;
+    p.low = p.copy.low;
+    p.close = p.copy.close;
+    return p;
+}
+
 // Output j of a native result into value k of the record at first index + j; the records
 // outside the result get 0.
 template <std::size_t N, class Record>
@@ -77,7 +93,7 @@ SeriesLook IndicatorCCI::look() const {
 }
 
 void IndicatorCCI::recompute(std::span<const KLineNode> all) {
-    const Prices p = pricesOf(all);
+    const PriceColumns p = priceColumns(columns(), all);
     auto call = IndicatorHelper::computeCCI(p.high, p.low, p.close, period(0));
     if (!call) {
         clearValue(records, 0);
@@ -108,7 +124,7 @@ SeriesLook IndicatorATR::look() const {
 }
 
 void IndicatorATR::recompute(std::span<const KLineNode> all) {
-    const Prices p = pricesOf(all);
+    const PriceColumns p = priceColumns(columns(), all);
     auto call = IndicatorHelper::computeATR(p.high, p.low, p.close, period(0));
     if (!call) {
         clearValue(records, 0);

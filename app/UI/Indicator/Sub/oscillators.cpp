@@ -563,7 +563,8 @@ SeriesLook IndicatorASI::look() const {
     return {{{ASI, 0, "ASI"}, {ASIMA, 1, "ASIMA"}}};
 }
 
-void IndicatorASI::computeBar(std::span<const KLineNode> all, std::size_t e) {
+template <class Swing>
+void IndicatorASI::computeBarFrom(std::size_t e, Swing swing) {
     const int n = period(0);
     const int m = period(1);
     Info& r = records[e];
@@ -571,12 +572,25 @@ void IndicatorASI::computeBar(std::span<const KLineNode> all, std::size_t e) {
     if (n > 0 && static_cast<long>(e) >= n - 1) {
         double sum = 0;
         for (std::size_t i = e + 1 - static_cast<std::size_t>(n); i <= e; ++i)
-            sum += swingIndex(all, i, 1);
+            sum += swing(i);
         r.values[ASI] = sum;
     }
     r.values[ASIMA] = m > 0 && static_cast<long>(e) >= m - 1
                           ? meanOf(records, ASI, e + 1 - static_cast<std::size_t>(m), e)
                           : 0;
+}
+
+void IndicatorASI::computeBar(std::span<const KLineNode> all, std::size_t e) {
+    computeBarFrom(e, [&](std::size_t i) { return swingIndex(all, i, 1); });
+}
+
+void IndicatorASI::recompute(std::span<const KLineNode> all) {
+    // Each bar's swing index once; every window is still summed afresh in the same order.
+    std::vector<double> swing(all.size());
+    for (std::size_t i = 0; i < all.size(); ++i)
+        swing[i] = swingIndex(all, i, 1);
+    for (std::size_t e = 0; e < all.size(); ++e)
+        computeBarFrom(e, [&](std::size_t i) { return swing[i]; });
 }
 
 SeriesLook IndicatorSI::look() const {
@@ -679,7 +693,62 @@ double positionInRange(std::span<const KLineNode> all, std::size_t i, int period
     return -100 * (hh - all[i].fClose) / span;
 }
 
+// positionInRange of every bar, the extremes of each window kept in monotonic queues of
+// positions: the same values without walking every window.
+std::vector<double> positionsInRange(std::span<const KLineNode> all, int period) {
+    const auto n = static_cast<std::size_t>(std::max(1, period));
+    std::vector<double> out(all.size(), 0.0);
+    // Positions whose highs (lows) fall from the head on; those before the head have left.
+    std::vector<std::size_t> highs, lows;
+    std::size_t high = 0, low = 0;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        while (highs.size() > high && all[highs.back()].fHight <= all[i].fHight)
+            highs.pop_back();
+        highs.push_back(i);
+        while (lows.size() > low && all[lows.back()].fLow >= all[i].fLow)
+            lows.pop_back();
+        lows.push_back(i);
+        if (i + 1 < n) continue;
+        while (highs[high] + n <= i)
+            ++high;
+        while (lows[low] + n <= i)
+            ++low;
+        const double hh = all[highs[high]].fHight;
+        double span = hh - all[lows[low]].fLow;
+        if (span == 0) span = 1;
+        out[i] = -100 * (hh - all[i].fClose) / span;
+    }
+    return out;
+}
+
 }  // namespace
+
+void IndicatorRZMA::recompute(std::span<const KLineNode> all) {
+    const int p2 = period(1);
+    const std::vector<double> s = positionsInRange(all, period(0));
+    const std::vector<double> m = positionsInRange(all, p2);
+    const std::vector<double> l = positionsInRange(all, period(2));
+    // computeBar's values bar by bar, each window of L summed afresh in the same order.
+    double lastM = 0;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        Info& r = records[i];
+        r.values[S] = s[i] + 100;
+        r.values[LASTM] = lastM;
+        r.values[M] = 0;
+        if (i >= 3 && static_cast<long>(i) >= p2 - 1) {
+            lastM = (2 * m[i] + 3 * lastM) / 5;
+            r.values[LASTM] = lastM;
+            r.values[M] = lastM + 100;
+        }
+        r.values[L] = 0;
+        if (i >= 18) {
+            double sum = 0;
+            for (std::size_t k = i - 18; k <= i; ++k)
+                sum += l[k];
+            r.values[L] = sum / 19 + 100;
+        }
+    }
+}
 
 void IndicatorRZMA::computeBar(std::span<const KLineNode> all, std::size_t i) {
     const int p2 = period(1);

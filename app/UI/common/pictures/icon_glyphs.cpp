@@ -1,5 +1,6 @@
 #include "app/UI/common/pictures/icon_glyphs.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -7,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace quillon {
 namespace {
@@ -376,14 +378,27 @@ bool IconGlyphs::has(char32_t code) {
                        [code](const Glyph& g) { return g.code == code; });
 }
 
-void IconGlyphs::paint(QPainter& painter, char32_t code, const QRectF& box, const QColor& color) {
-    const double side = std::min(box.width(), box.height());
-    if (side <= 0) return;
+namespace {
+
+// The layer of one glyph at one size and colour. A chart draws the same few glyphs in every
+// frame; drawing their shapes each time cost more than the rest of its legend.
+QImage glyphLayer(char32_t code, double side, double ratio, const QColor& color) {
+    struct Entry {
+        char32_t code;
+        double side;
+        double ratio;
+        QRgb rgba;
+        QImage layer;
+    };
+    // Per thread: images are painted on the thread that uses them.
+    thread_local std::vector<Entry> cache;
+    const QRgb rgba = color.rgba();
+    for (const Entry& e : cache)
+        if (e.code == code && e.side == side && e.ratio == ratio && e.rgba == rgba) return e.layer;
     // Glyphs with erasing parts draw on a layer of their own so they erase only themselves.
-    QImage layer(QSize(std::ceil(side * painter.device()->devicePixelRatioF()),
-                       std::ceil(side * painter.device()->devicePixelRatioF())),
+    QImage layer(QSize(std::ceil(side * ratio), std::ceil(side * ratio)),
                  QImage::Format_ARGB32_Premultiplied);
-    layer.setDevicePixelRatio(painter.device()->devicePixelRatioF());
+    layer.setDevicePixelRatio(ratio);
     layer.fill(Qt::transparent);
     {
         QPainter p(&layer);
@@ -400,6 +415,19 @@ void IconGlyphs::paint(QPainter& painter, char32_t code, const QRectF& box, cons
             (it == kGlyphs.end() ? missing : it->draw)(pen);
         }
     }
+    // A screen shows a few dozen glyph variants; beyond that the oldest make room.
+    constexpr std::size_t kKept = 64;
+    if (cache.size() >= kKept) cache.erase(cache.begin());
+    cache.push_back({code, side, ratio, rgba, layer});
+    return layer;
+}
+
+}  // namespace
+
+void IconGlyphs::paint(QPainter& painter, char32_t code, const QRectF& box, const QColor& color) {
+    const double side = std::min(box.width(), box.height());
+    if (side <= 0) return;
+    const QImage layer = glyphLayer(code, side, painter.device()->devicePixelRatioF(), color);
     const QPointF at(box.center().x() - side / 2, box.center().y() - side / 2);
     painter.drawImage(QRectF(at, QSizeF(side, side)), layer);
 }
