@@ -40,8 +40,11 @@ wait_fold_stored() {
 region_sum() {
   ffmpeg -loglevel error -i "$work/$1.png" -vf "crop=$4:$5:$2:$3" -f rawvideo - | md5sum | cut -d' ' -f1
 }
-# How many rows of the window, counted from the bottom above the status bar, differ from the
-# chart area's colour: the dock's height.
+# The red channel of the pixel (x, y) of the shot NAME.
+red_at() {
+  ffmpeg -loglevel error -i "$work/$1.png" -vf "crop=1:1:$2:$3" -f rawvideo -pix_fmt rgb24 - |
+    od -An -tu1 | awk '{print $1}'
+}
 futures_item() { click_at 28 $((wh - 115)); }
 
 # The futures account login, as on the futures login road.
@@ -74,3 +77,86 @@ wait_logged "投资者结算结果确认 0"
 step "confirmed the settlement statement"
 sleep 2
 road_shot dock_open
+
+# The dock stands above the status bar: its form tabs and table tabs 274 above the bottom.
+tabs_y=$((wh - 274))
+click_at 391 "$tabs_y"
+step "chose the account information form"
+sleep 1
+road_shot ticks_a
+sleep 4
+road_shot ticks_b
+# The position row and the account card both changed with the ticks.
+row=(504 $((wh - 224)) $((ww - 504)) 32)
+card=(88 $((wh - 250)) 410 210)
+[ "$(region_sum ticks_a "${row[@]}")" != "$(region_sum ticks_b "${row[@]}")" ] ||
+  fail "the position row did not follow the ticks"
+[ "$(region_sum ticks_a "${card[@]}")" != "$(region_sum ticks_b "${card[@]}")" ] ||
+  fail "the account figures did not follow the ticks"
+step "the position row and the account figures followed the ticks"
+click_at 1096 "$tabs_y"
+step "chose the funds table"
+sleep 1
+road_shot funds
+
+# Fold the dock with the button at the table tabs' right end; unfold it from its strip.
+click_at $((ww - 22)) "$tabs_y"
+wait_fold_stored true
+step "folded the dock"
+sleep 1
+road_shot folded
+unfold=($((ww - 28)) $((wh - 48)))
+click_at "${unfold[@]}"
+wait_fold_stored false
+step "unfolded the dock"
+sleep 1
+road_shot unfolded
+click_at $((ww - 22)) "$tabs_y"
+wait_fold_stored true
+step "folded the dock again"
+sleep 1
+road_shot folded_before_restart
+# The account card of the open dock is red where the folded dock leaves the charts.
+card_point=(300 $((wh - 100)))
+[ "$(red_at ticks_b "${card_point[@]}")" -gt 180 ] || fail "the open dock shows no account card"
+[ "$(red_at folded_before_restart "${card_point[@]}")" -lt 120 ] || fail "the dock did not fold"
+
+# A restart logs in by itself; the futures account logs in again and its dock opens folded.
+road_quit
+road_start_terminal
+road_wait_home
+road_close_update
+sleep 2
+geometry || fail "the terminal window went away"
+grep -rqsE 'foldFutures[\\"]*:true' "$work/home" || fail "the folded dock was not kept"
+road_shot restarted
+futures_item
+step "opened the futures item after the restart"
+sleep 2
+seen="$(grep -rhsF "期货持仓回调(带数据) 1, rb2409_0_1" "$work/home" --include='*tradeLog*' | wc -l)"
+click_at 326 287
+xdotool type --delay 40 "futu-pass"
+click_at 284 378
+step "logged in to the futures account again"
+for _ in $(seq 100); do
+  now="$(grep -rhsF "期货持仓回调(带数据) 1, rb2409_0_1" "$work/home" --include='*tradeLog*' | wc -l)"
+  [ "$now" -gt "$seen" ] && break
+  sleep 0.1
+done
+[ "$now" -gt "$seen" ] || fail "the seeded position did not come after the restart"
+sleep 2
+road_shot restarted_dock
+[ "$(red_at restarted_dock "${card_point[@]}")" -lt 120 ] || fail "the dock came back unfolded"
+# The folded dock's unfold button is there: unfolding shows the card again.
+click_at "${unfold[@]}"
+wait_fold_stored false
+sleep 1
+# A new session starts on the order form: the account form shows the card.
+click_at 391 "$tabs_y"
+sleep 1
+road_shot restarted_unfolded
+[ "$(red_at restarted_unfolded "${card_point[@]}")" -gt 180 ] ||
+  fail "the dock kept after the restart did not unfold"
+step "the dock came back folded after the restart and unfolds"
+road_still_up "after the dock road"
+echo "ok: the futures dock road"

@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPalette>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -36,6 +37,11 @@ double FutuFundAccountPanel::columnWidth(double available) {
 
 FutuFundAccountPanel::FutuFundAccountPanel(QWidget* parent) : QWidget(parent) {
     setObjectName("futuFundAccountPanel");
+    // Opaque, so nothing of the table it replaced shows through its clear stripes.
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, SkinMgr::Panel());
+    setPalette(palette);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, UiScale::px(6));
     column->setSpacing(0);
@@ -43,9 +49,9 @@ FutuFundAccountPanel::FutuFundAccountPanel(QWidget* parent) : QWidget(parent) {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet("QScrollArea{background:transparent;}");
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setStyleSheet("QScrollArea{background:transparent;border:none;}");
     auto* grid = new QWidget(scroll);
-    grid->setAttribute(Qt::WA_TranslucentBackground);
     auto* layout = new QGridLayout(grid);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -80,6 +86,8 @@ FutuFundAccountPanel::FutuFundAccountPanel(QWidget* parent) : QWidget(parent) {
     }
     layout->setRowStretch(6, 1);
     scroll->setWidget(grid);
+    // The scroll area fills its widget with the default palette; the panel paints behind it.
+    grid->setAutoFillBackground(false);
     column->addWidget(scroll, 1);
 
     auto* button = new QPushButton(NScrollControl::text("marginMonitoringCenter"), this);

@@ -117,6 +117,11 @@ NScrollControl::NScrollControl(QWidget* parent) : QWidget(parent) {
     view_->horizontalHeader()->setHighlightSections(false);
     view_->setContextMenuPolicy(Qt::CustomContextMenu);
     view_->setStyleSheet(QString("QTableView{background:transparent;color:%1;}"
+                                 "QHeaderView{background:transparent;}"
+                                 "QTableCornerButton::section{background:transparent;}"
+                                 "QScrollBar:horizontal{background:transparent;height:6px;}"
+                                 "QScrollBar::handle:horizontal{background:%2;border-radius:3px;}"
+                                 "QScrollBar::add-line,QScrollBar::sub-line{width:0;}"
                                  "QHeaderView::section{background:transparent;border:none;"
                                  "border-right:1px solid %2;border-top:1px solid %2;"
                                  "border-bottom:1px solid %2;color:%3;}")
