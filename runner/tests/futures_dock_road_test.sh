@@ -84,15 +84,20 @@ click_at 391 "$tabs_y"
 step "chose the account information form"
 sleep 1
 road_shot ticks_a
-sleep 4
-road_shot ticks_b
-# The position row and the account card both changed with the ticks.
+# The position row and the account card both change with the ticks (a tick may also bring the
+# price back where it was, so a few shots are taken).
 row=(504 $((wh - 224)) $((ww - 504)) 32)
 card=(88 $((wh - 250)) 410 210)
-[ "$(region_sum ticks_a "${row[@]}")" != "$(region_sum ticks_b "${row[@]}")" ] ||
-  fail "the position row did not follow the ticks"
-[ "$(region_sum ticks_a "${card[@]}")" != "$(region_sum ticks_b "${card[@]}")" ] ||
-  fail "the account figures did not follow the ticks"
+row_moved="" card_moved=""
+for _ in $(seq 8); do
+  sleep 2
+  road_shot ticks_b
+  [ "$(region_sum ticks_a "${row[@]}")" != "$(region_sum ticks_b "${row[@]}")" ] && row_moved=yes
+  [ "$(region_sum ticks_a "${card[@]}")" != "$(region_sum ticks_b "${card[@]}")" ] && card_moved=yes
+  [ -n "$row_moved" ] && [ -n "$card_moved" ] && break
+done
+[ -n "$row_moved" ] || fail "the position row did not follow the ticks"
+[ -n "$card_moved" ] || fail "the account figures did not follow the ticks"
 step "the position row and the account figures followed the ticks"
 click_at 1096 "$tabs_y"
 step "chose the funds table"
@@ -105,8 +110,9 @@ wait_fold_stored true
 step "folded the dock"
 sleep 1
 road_shot folded
-unfold=($((ww - 28)) $((wh - 48)))
-click_at "${unfold[@]}"
+# The unfold button ends the folded dock's strip, 48 above the window's bottom.
+unfold() { geometry && click_at $((ww - 28)) $((wh - 48)); }
+unfold
 wait_fold_stored false
 step "unfolded the dock"
 sleep 1
@@ -148,10 +154,13 @@ sleep 2
 road_shot restarted_dock
 [ "$(red_at restarted_dock "${card_point[@]}")" -lt 120 ] || fail "the dock came back unfolded"
 # The folded dock's unfold button is there: unfolding shows the card again.
-click_at "${unfold[@]}"
+unfold
 wait_fold_stored false
 sleep 1
 # A new session starts on the order form: the account form shows the card.
+geometry
+tabs_y=$((wh - 274))
+card_point=(300 $((wh - 100)))
 click_at 391 "$tabs_y"
 sleep 1
 road_shot restarted_unfolded

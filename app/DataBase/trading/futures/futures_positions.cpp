@@ -260,12 +260,17 @@ bool FuturesPositions::markRow(FPositionData& row) {
 }
 
 void FuturesPositions::updateProfitAndLoss(std::string_view codeKey) {
+    markRows(codeKey.empty() ? Marking::all : Marking::instrument, codeKey);
+}
+
+void FuturesPositions::markRows(Marking marking, std::string_view codeKey) {
     // The instruments that waited for a quote before this marking (swapped, not copied).
     waitedQuotes_.swap(noQuoteCodes);
     noQuoteCodes.clear();
     double open = 0, marked = 0;
     for (auto& [key, row] : positionMap) {
-        if (codeKey.empty() || row.codeKey == codeKey || !row.marked) {
+        if (marking == Marking::all || !row.marked ||
+            (marking == Marking::instrument && row.codeKey == codeKey)) {
             row.quoted = markRow(row);
             row.marked = true;
         }
@@ -341,7 +346,8 @@ void FuturesPositions::updateTotalEquity() {
 
 void FuturesPositions::callTotalData(const TradingAccount& account) {
     accountFresh = true;
-    updateProfitAndLoss();
+    // Every quote has marked its rows already: the sums are taken again, new rows marked.
+    markRows(Marking::unmarked, {});
     tradingAccount = account;
     tradingAccount.Available -= floatingAdjustment();
     updateTotalEquity();

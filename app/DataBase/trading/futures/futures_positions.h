@@ -106,6 +106,8 @@ class FuturesPositions : public engine::Singleton<FuturesPositions> {
     std::vector<std::string> noQuoteCodes;
 
   private:
+    enum class Marking { all, instrument, unmarked };
+    void markRows(Marking marking, std::string_view codeKey);
     // The margin of profit the broker's algorithm lets into the available funds.
     double floatingAdjustment() const;
     void updateTotalEquity();

@@ -8,6 +8,7 @@
 #include <QtTest/QTest>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
@@ -179,7 +180,7 @@ TEST_F(TradingDock, PositionRowsShowTheBooksTextsAndARowTheCatalogueLacksIgnores
 }
 
 TEST_F(TradingDock, AccountViewsShowTheBooksFiguresAndTheFundsAfterTheirReply) {
-    engine::Engine::Scope scope(window());
+    std::optional<engine::Engine::Scope> scope(window());
     FutuFundAccountPanel funds(&window().window());
     FuturesAccountFoldPanel strip(&window().window());
     FuturesAccountPanel card(&window().window());
@@ -189,7 +190,13 @@ TEST_F(TradingDock, AccountViewsShowTheBooksFiguresAndTheFundsAfterTheirReply) {
     account.PreSettlementReserve = 1000000;
     account.Available = 990000;
     account.TotalMargin = 400000;
+    // Two replies in a burst: the views show the last once the loop turns.
+    FuturesPositions::GetInstance().callTotalData(TradingAccount{});
     FuturesPositions::GetInstance().callTotalData(account);
+    EXPECT_EQ(funds.value(0)->text(), "--");
+    scope.reset();
+    engine::testing::drainEvents();
+    scope.emplace(window());
     EXPECT_EQ(funds.value(0)->text(), "1000000.00");
     EXPECT_EQ(funds.value(3)->text(), "990000.00");
     EXPECT_EQ(strip.value(2)->text(), "990000.00");

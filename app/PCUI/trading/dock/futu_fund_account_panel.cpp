@@ -111,7 +111,18 @@ FutuFundAccountPanel::FutuFundAccountPanel(QWidget* parent) : QWidget(parent) {
     column->addLayout(bottom);
 
     FuturesPositions::GetInstance().getTotalData();
-    observers_.push_back(observe(topics::kUpdateFutuTotalData, this, [this] { updateShow(); }));
+    // Every quote posts new totals: the table shows the last of a burst once.
+    observers_.push_back(observe(topics::kUpdateFutuTotalData, this, [this] {
+        if (pending_) return;
+        pending_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                pending_ = false;
+                updateShow();
+            },
+            Qt::QueuedConnection);
+    }));
     updateShow();
 }
 

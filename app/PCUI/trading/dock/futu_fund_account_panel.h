@@ -33,6 +33,7 @@ class FutuFundAccountPanel final : public QWidget {
     std::array<QLabel*, kItems> values_{};
     std::array<QWidget*, kItems> items_{};
     double lastAvailable_ = -1;
+    bool pending_ = false;
     std::vector<engine::Subscription> observers_;
 };
 

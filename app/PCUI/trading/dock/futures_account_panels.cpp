@@ -5,6 +5,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPalette>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -30,21 +31,24 @@ QString colourCss(const QColor& colour) {
     return colour.name(QColor::HexArgb);
 }
 
+// Colours go through the palette: a style sheet per label makes every repaint slow.
+void setColour(QLabel* label, const QColor& colour) {
+    if (label->palette().color(QPalette::WindowText) == colour) return;
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
 QLabel* label(const QString& text, const TextStyle& style, QWidget* parent) {
     auto* l = new QLabel(text, parent);
     l->setFont(style.font());
-    l->setStyleSheet(QString("color:%1;background:transparent;").arg(colourCss(style.color)));
+    setColour(l, style.color);
     return l;
 }
 
 void setText(QLabel* label, const std::string& text) {
     const QString next = QString::fromStdString(text);
     if (label->text() != next) label->setText(next);
-}
-
-void setColour(QLabel* label, const QColor& colour) {
-    const QString css = QString("color:%1;background:transparent;").arg(colourCss(colour));
-    if (label->styleSheet() != css) label->setStyleSheet(css);
 }
 
 // The figures are formatted by the book, which also hides them and falls back to the figures
@@ -54,6 +58,18 @@ const std::string& figure(int index) {
 }
 
 }  // namespace
+
+void CoalescedRefresh::schedule() {
+    if (pending_) return;
+    pending_ = true;
+    QMetaObject::invokeMethod(
+        owner_,
+        [this] {
+            pending_ = false;
+            refresh_();
+        },
+        Qt::QueuedConnection);
+}
 
 const std::array<const char*, 5>& FuturesAccountFigures5::titleKeys() {
     static const std::array<const char*, 5> keys{
@@ -121,7 +137,8 @@ FuturesAccountFoldPanel::FuturesAccountFoldPanel(QWidget* parent) : QWidget(pare
     eye_ = makeEyeButton(this);
     row->addWidget(eye_);
     row->addStretch(1);
-    observers_.push_back(observe(topics::kUpdateFutuTotalData, this, [this] { refresh(); }));
+    observers_.push_back(
+        observe(topics::kUpdateFutuTotalData, this, [this] { pending_.schedule(); }));
     observers_.push_back(observe(topics::kResetTransaction, this, [this](int) { refresh(); }));
     refresh();
 }
@@ -249,7 +266,8 @@ FuturesAccountPanel::FuturesAccountPanel(QWidget* parent) : QWidget(parent) {
     inside->addLayout(third);
     column->addWidget(card_, 1);
 
-    observers_.push_back(observe(topics::kUpdateFutuTotalData, this, [this] { refresh(); }));
+    observers_.push_back(
+        observe(topics::kUpdateFutuTotalData, this, [this] { pending_.schedule(); }));
     observers_.push_back(observe(topics::kResetTransaction, this, [this](int) { refresh(); }));
     refresh();
 }

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "engine/async/stream.h"
@@ -25,6 +26,20 @@ QToolButton* makeEyeButton(QWidget* parent);
 // The help button: opens the configuration's "HelpUrl" in the browser.
 QToolButton* makeHelpButton(QWidget* parent);
 
+// Runs a view's refresh once after a burst of notices: every quote posts new totals, the view
+// shows the last of them when the window's loop next turns.
+class CoalescedRefresh {
+  public:
+    CoalescedRefresh(QWidget* owner, std::function<void()> refresh)
+        : owner_(owner), refresh_(std::move(refresh)) {}
+    void schedule();
+
+  private:
+    QWidget* owner_;
+    std::function<void()> refresh_;
+    bool pending_ = false;
+};
+
 // The one-line account strip of the folded dock: broker, help, and the five figures in the
 // order 0, 2, 3, 4, 1, the floating profit coloured by its sign.
 class FuturesAccountFoldPanel final : public QWidget {
@@ -37,6 +52,7 @@ class FuturesAccountFoldPanel final : public QWidget {
     QLabel* broker_ = nullptr;
     QToolButton* eye_ = nullptr;
     std::array<QLabel*, 5> values_{};
+    CoalescedRefresh pending_{this, [this] { refresh(); }};
     std::vector<engine::Subscription> observers_;
 };
 
@@ -64,6 +80,7 @@ class FuturesAccountPanel final : public QWidget {
     QToolButton* eye_ = nullptr;
     Card* card_ = nullptr;
     std::array<QLabel*, 5> values_{};
+    CoalescedRefresh pending_{this, [this] { refresh(); }};
     std::vector<engine::Subscription> observers_;
 };
 
