@@ -60,22 +60,28 @@ FutuFundAccountPanel::FutuFundAccountPanel(QWidget* parent) : QWidget(parent) {
     for (int i = 0; i < kItems; ++i) {
         auto* item = new QWidget(grid);
         item->setFixedHeight(UiScale::px(30));
-        item->setAttribute(Qt::WA_StyledBackground);
         // Rows 0, 2 and 4 of every column are tinted, so the stripes run straight across.
-        if ((i / 3) % 2 == 0)
-            item->setStyleSheet(QString("background:%1;").arg(stripe.name(QColor::HexArgb)));
+        // Colours go through palettes: a style sheet per label makes every repaint slow.
+        if ((i / 3) % 2 == 0) {
+            item->setAutoFillBackground(true);
+            QPalette tint = item->palette();
+            tint.setColor(QPalette::Window, stripe);
+            item->setPalette(tint);
+        }
         auto* row = new QHBoxLayout(item);
         row->setContentsMargins(UiScale::px(8), 0, UiScale::px(8), 0);
         auto* title =
             new QLabel(NScrollControl::text(titleShow()[static_cast<std::size_t>(i)]), item);
         title->setFont(Font::LightFont_DefaultSize_NormalWeight().font());
-        title->setStyleSheet(QString("color:%1;background:transparent;")
-                                 .arg(SkinMgr::LightFont().name(QColor::HexArgb)));
+        QPalette titleColours = title->palette();
+        titleColours.setColor(QPalette::WindowText, SkinMgr::LightFont());
+        title->setPalette(titleColours);
         auto* value = new QLabel("--", item);
         value->setObjectName(QString("futuFund%1").arg(i));
         value->setFont(Font::Font_DefaultSize_NormalWeight().font());
-        value->setStyleSheet(
-            QString("color:%1;background:transparent;").arg(SkinMgr::Font().name(QColor::HexArgb)));
+        QPalette valueColours = value->palette();
+        valueColours.setColor(QPalette::WindowText, SkinMgr::Font());
+        value->setPalette(valueColours);
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         row->addWidget(title);
         row->addStretch(1);
