@@ -10,6 +10,7 @@
 #include "sandbox/services/catalogue/catalogue_service.h"
 #include "sandbox/services/config/unserved_addresses.h"
 #include "sandbox/services/contract/contract_service.h"
+#include "sandbox/services/futures/futures_books_service.h"
 #include "sandbox/services/futures/futures_config_service.h"
 #include "sandbox/services/futures/futures_gateway_service.h"
 #include "sandbox/services/history/history_service.h"
@@ -147,6 +148,8 @@ struct FullSandbox::Services {
         remoteConfig.mount(server);
         futuresConfig.mount(server);
         futures.mountHooks(server);
+        installFuturesBooks(server, catalogue.catalogue(), futures,
+                            MatchingEngine::Settings{}.multiplier);
         unserved.mount(server);
     }
 
@@ -247,6 +250,7 @@ nlohmann::ordered_json FullSandbox::configOverride() const {
     keys["shortQuote"] = base + kShortQuotePath;
     keys.merge_patch(s.orderBook.configOverride(base));
     keys.merge_patch(s.futuresConfig.configOverride(base));
+    keys.merge_patch(FuturesBooksFiles::configOverride(base));
     return keys;
 }
 

@@ -10,8 +10,10 @@
 #include "app/DataBase/trading/futures/account_cache.h"
 #include "app/DataBase/trading/futures/err_judge.h"
 #include "app/DataBase/trading/futures/futures_cache.h"
+#include "app/DataBase/trading/futures/futures_positions.h"
 #include "app/DataBase/trading/futures/futures_requests.h"
 #include "app/DataBase/trading/futures/session_opcodes.h"
+#include "app/DataBase/trading/futures/futures_selection.h"
 #include "app/NetModule/events/event_dispatch.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/config.h"
@@ -290,6 +292,7 @@ void FuturesManager::futuresLogin(const std::string& brokerId, const std::string
     switchLogin = false;
     loginTempData = DaraDedovTempData{brokerId, userId, password, alwaysOnline};
     statementAskedFor42_ = false;
+    FuturesPositions::GetInstance().clearOrder();
     TradeLog::showMsg("期货登录 " + masked(userId) + ", 是否一直在线:" + yesNo(alwaysOnline));
     loginTimer_->start(loginTimeout);
     futuConnect(brokerId);
@@ -770,6 +773,7 @@ void FuturesManager::clearData(bool keep) {
     initPending = false;
     sendOrderProductId.reset();
     clearLoginTempData();
+    clearFuturesBooks();
 }
 
 void FuturesManager::clearOnAppLogout() {

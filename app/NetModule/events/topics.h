@@ -166,6 +166,19 @@ inline constexpr Topic<int> kResetTransaction{"onResetTransaction"};
 inline constexpr Topic<void> kFutuCacheSuccess{"onFutuCacheSuccess"};
 inline constexpr Topic<void> kRefreshFutuShow{"onRefreshFutuShow"};
 inline constexpr Topic<void> kSendHandleFutuPasswordUpdate{"sendHandleFutuPasswordUpdate"};
+// The futures books and the trading dock. A list of the books changed (its tag, row and code);
+// the account totals changed; contract rates came (the instrument id); the selected row or
+// instrument changed; the dock switched between futures and options; a product's margin and
+// charge entry (none when unknown); a form tab is asked for; the bank-transfer form is shown.
+struct CustomEventData;
+inline constexpr Topic<CustomEventData> kUpdateFOrder{"updateFOrder"};
+inline constexpr Topic<void> kUpdateFutuTotalData{"updateFutuTotalData"};
+inline constexpr Topic<std::string> kUpdateFContract{"updateFContract"};
+inline constexpr Topic<void> kSelectFutuOrderItem{"selectFutuOrderItem"};
+inline constexpr Topic<void> kSwitchFutuOption{"onSwitchFutuOption"};
+inline constexpr Topic<std::optional<Json>> kContractData{"contractData"};
+inline constexpr Topic<int> kSwitchFutuFunc{"onSwitchFutuFunc"};
+inline constexpr Topic<bool> kSwitcFMoney{"onSwitcFMoney"};
 
 // The simulated channel.
 // The instrument's long and short percentages changed.

@@ -58,6 +58,7 @@
 #include "app/PCUI/shell/shell_widgets.h"
 #include "app/PCUI/shell/showcase_page.h"
 #include "app/PCUI/shell/top_panel.h"
+#include "app/PCUI/trading/dock/bottom_panel_master.h"
 #include "app/UI/Indicator/IndicatorData/Setting/indicator_temp_data.h"
 #include "app/UI/common/basics/ui_timer.h"
 #include "app/UI/common/dialogs/home_context.h"
@@ -460,6 +461,8 @@ QWidget* HomePage::singleContent() {
     areaRow->addWidget(new ChartPanelMaster(area), 1);
     new QuoteWallLayer(area);
     work->addWidget(new CenterMaster(area, root), 1);
+    // The trading docks between the charts and the status bar.
+    work->addWidget(new BottomPanelMaster(root));
     work->addSpacing(kGap);
     work->addWidget(new StatusBar(root));
     row->addLayout(work, 1);

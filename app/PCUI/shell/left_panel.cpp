@@ -1,4 +1,5 @@
 #include "app/PCUI/shell/left_panel.h"
+#include "app/PCUI/trading/dock/bottom_panel_master.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -62,7 +63,7 @@ bool selectedAtBuild(int tag) {
     if (tag == kLeftFavorites && SettingData::GetInstance().showcase) return true;
     if (tag == kLeftQuoteWall) return s.bShowQuoteWall;
     if (LeftManager::isTopTag(tag)) return s.vtIsShowPanel[static_cast<std::size_t>(tag)];
-    return BottomDockFlags::GetInstance().vtIsShowPanel[static_cast<std::size_t>(tag - 5)];
+    return BottomPanelMaster::vtIsShowPanel()[static_cast<std::size_t>(tag - 5)];
 }
 
 // The tag and flag of an "onChangeBottomShow", or none when it is not shaped so.
@@ -265,10 +266,9 @@ MyRefreshIcon* LeftPanel::item(int tag) const {
 }
 
 void LeftPanel::keepDockFlags(int tag, bool show) {
-    if (LeftManager::isTopTag(tag) || tag < kLeftFutures || tag > kLeftSimulated) return;
-    std::array<bool, 2>& flags = BottomDockFlags::GetInstance().vtIsShowPanel;
-    flags = {false, false};
-    flags[static_cast<std::size_t>(tag - kLeftFutures)] = show;
+    // The dock host keeps the flags; the toolbar applies the same change for a window that
+    // shows no host.
+    BottomPanelMaster::applyBottomShow(tag, show);
 }
 
 void LeftPanel::build() {

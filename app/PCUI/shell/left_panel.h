@@ -49,12 +49,6 @@ struct LeftPanelState : engine::Singleton<LeftPanelState> {
     std::array<bool, 5> shown{};
 };
 
-// The two trading docks' open flags (0 futures, 1 simulated), kept here from the toolbar's own
-// notices until the trading dock keeps them itself.
-struct BottomDockFlags : engine::Singleton<BottomDockFlags> {
-    std::array<bool, 2> vtIsShowPanel{};
-};
-
 // The toolbar's width and its two rules.
 struct LeftManager {
     static constexpr double kWidth = 56;

@@ -86,6 +86,18 @@ FuturesGatewayService::FuturesGatewayService(Settings settings) : settings_(std:
     registerHandlers();
 }
 
+bool FuturesGatewayService::seedPosition(const std::string& investorId, MatchingEngine::Order order,
+                                         double price) {
+    std::lock_guard lock(mutex_);
+    const auto it = investors_.find(investorId);
+    if (it == investors_.end()) return false;
+    Engine& engine = it->second->engine;
+    engine.setPrice(order.instrument, price);
+    order.priceType = '1';
+    engine.place(std::move(order), nowSeconds());
+    return true;
+}
+
 FuturesGatewayService::~FuturesGatewayService() {
     stop();
 }

@@ -57,6 +57,9 @@ class FuturesGatewayService {
     };
 
     explicit FuturesGatewayService(Settings settings);
+    // A position the investor holds from the start: a market order filled at `price`. False
+    // for an unknown investor.
+    bool seedPosition(const std::string& investorId, MatchingEngine::Order order, double price);
     ~FuturesGatewayService();
     FuturesGatewayService(const FuturesGatewayService&) = delete;
     FuturesGatewayService& operator=(const FuturesGatewayService&) = delete;

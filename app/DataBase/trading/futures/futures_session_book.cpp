@@ -1,6 +1,9 @@
 #include "app/DataBase/trading/futures/futures_session_book.h"
 
 #include "app/DataBase/trading/futures/futures_cache.h"
+#include "app/DataBase/trading/futures/futures_contracts.h"
+#include "app/DataBase/trading/futures/futures_positions.h"
+#include "app/DataBase/trading/futures/futures_selection.h"
 #include "app/DataBase/trading/futures_manager.h"
 #include "app/DataBase/trading/futures_records.h"
 #include "app/NetModule/events/notify_center.h"
@@ -40,9 +43,8 @@ bool WindowFuturesSession::ErrJudge(const RspInfo& info, int opcode) {
     return manager().ErrJudge(info, opcode);
 }
 
-StockInfo* WindowFuturesSession::getCodeInfo(const std::string&) {
-    // The futures contract lists do not map to the catalogue yet.
-    return nullptr;
+StockInfo* WindowFuturesSession::getCodeInfo(const std::string& instrumentId) {
+    return FuturesContracts::getCodeInfo(instrumentId);
 }
 
 void WindowFuturesSession::clearLoginTempData() {
@@ -58,7 +60,38 @@ bool WindowFuturesSession::futuresLogin2() {
     return manager().futuresLogin2();
 }
 
-void WindowFuturesSession::firstDownloadFile() {}
+void WindowFuturesSession::firstDownloadFile() {
+    startFuturesBooks();
+}
+
+void WindowFuturesSession::callTotalData(const TradingAccount& account) {
+    FuturesPositions::GetInstance().callTotalData(account);
+}
+
+void WindowFuturesSession::getTotalData() {
+    FuturesPositions::GetInstance().getTotalData();
+}
+
+void WindowFuturesSession::addPositionData(const std::optional<InvestorPosition>& position,
+                                           bool last) {
+    FuturesPositions::GetInstance().addPositionData(position, last);
+}
+
+void WindowFuturesSession::getPositionData() {
+    FuturesPositions::GetInstance().getPositionData();
+}
+
+void WindowFuturesSession::resetPosition() {
+    FuturesPositions::GetInstance().resetPosition();
+}
+
+void WindowFuturesSession::callContractInfo(const InstrumentMarginRate& rate) {
+    FuturesContracts::GetInstance().callContractInfo(rate);
+}
+
+void WindowFuturesSession::callContractInfo2(const InstrumentCommissionRate& rate) {
+    FuturesContracts::GetInstance().callContractInfo2(rate);
+}
 
 void WindowFuturesSession::getFutuInfo() {
     manager().getFutuInfo();

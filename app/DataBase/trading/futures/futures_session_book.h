@@ -9,8 +9,8 @@
 namespace quillon {
 
 // The futures channel's session book of this window: the session, the error judgement and the
-// settlement go to FuturesManager. The funds, positions, rates, transfers and statistics books
-// are not kept yet; their replies are read and dropped here until they are.
+// settlement go to FuturesManager; the funds, positions and contract rates to their books. The
+// transfers and statistics books are not kept yet; their replies are read and dropped here.
 //
 // It also starts the session's work of the window: the broker configuration after the
 // application login; in the main window, once the catalogue has loaded, the account cache and
@@ -44,14 +44,14 @@ class WindowFuturesSession : public FuturesSessionBook {
     bool setIsAutoConfirm() override;
     void settlementInfoConfirm2() override;
 
-    void callTotalData(const TradingAccount&) override {}
-    void getTotalData() override {}
-    void addPositionData(const std::optional<InvestorPosition>&, bool) override {}
-    void getPositionData() override {}
-    void resetPosition() override {}
+    void callTotalData(const TradingAccount& account) override;
+    void getTotalData() override;
+    void addPositionData(const std::optional<InvestorPosition>& position, bool last) override;
+    void getPositionData() override;
+    void resetPosition() override;
     void addTradePositioned() override {}
-    void callContractInfo(const InstrumentMarginRate&) override {}
-    void callContractInfo2(const InstrumentCommissionRate&) override {}
+    void callContractInfo(const InstrumentMarginRate& rate) override;
+    void callContractInfo2(const InstrumentCommissionRate& rate) override;
     void futuQryHisTradeAmountCall(const std::optional<Accountregister>&, bool) override {}
     void futuAutoConfirmCall(const ContractBank&) override {}
     void rspTransferCall(const RspTransfer&) override {}

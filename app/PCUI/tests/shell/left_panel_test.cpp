@@ -19,6 +19,7 @@
 #include "app/PCUI/shell/left_panel.h"
 #include "app/PCUI/shell/showcase_page.h"
 #include "app/PCUI/tests/shell/shell_fixture.h"
+#include "app/PCUI/trading/dock/bottom_panel_master.h"
 #include "app/PCUI/update_dialog.h"
 #include "app/UI/common/basics/ui_scale.h"
 
@@ -221,7 +222,7 @@ TEST_F(LeftPanelTest, OneDockAtATimeAndTheFuturesDockWaitsForItsLogin) {
     // The simulated dock takes the futures dock's place.
     tap(kLeftSimulated);
     EXPECT_EQ(flags(), (std::vector<bool>{false, false, false, false, false, false, true}));
-    EXPECT_EQ(BottomDockFlags::GetInstance().vtIsShowPanel, (std::array<bool, 2>{false, true}));
+    EXPECT_EQ(BottomPanelMaster::vtIsShowPanel(), (std::array<bool, 2>{false, true}));
     // A rebuilt toolbar shows the same.
     page_->rebuild();
     run();

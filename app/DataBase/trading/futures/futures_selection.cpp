@@ -1,0 +1,270 @@
+#include "app/DataBase/trading/futures/futures_selection.h"
+
+#include <cctype>
+#include <cmath>
+
+#include "app/DataBase/catalogue/stock_data.h"
+#include "app/DataBase/catalogue/stock_info.h"
+#include "app/DataBase/settings/setting_data.h"
+#include "app/DataBase/trading/futures/futures_cache.h"
+#include "app/DataBase/trading/futures/futures_contracts.h"
+#include "app/DataBase/trading/futures/futures_positions.h"
+#include "app/DataBase/trading/futures/transaction_def.h"
+#include "app/NetModule/events/notify_center.h"
+#include "app/PCData/config.h"
+#include "app/PCData/http_transport.h"
+#include "app/PCData/log_utils.h"
+#include "app/PCData/skin_mgr.h"
+#include "app/packages/multi_window/multi_window.h"
+#include "engine/core/ports.h"
+
+namespace quillon {
+namespace {
+
+StockInfo* stockOf(const std::string& codeKey) {
+    if (codeKey.empty()) return nullptr;
+    engine::Engine* current = engine::Engine::current();
+    StockData* stocks = current ? current->findSingleton<StockData>() : nullptr;
+    return stocks ? stocks->getStock(codeKey) : nullptr;
+}
+
+std::string codeOf(const StockInfo* info) {
+    return info ? info->strCodeMarket : std::string();
+}
+
+}  // namespace
+
+StockInfo* FuturesSelection::getSelStockInfo() const {
+    return stockOf(selectedCode());
+}
+
+void FuturesSelection::setStockInfo(StockInfo* info) {
+    selectedCode() = codeOf(info);
+    if (info) addQuoteCode({info->strCodeMarket}, true);
+}
+
+void FuturesSelection::selectStockInfo(StockInfo* info, const std::string& orderId) {
+    if (orderId.empty() && selectedCode() == codeOf(info)) return;
+    setStockInfo(info);
+    post(topics::kSelectFutuOrderItem);
+}
+
+void FuturesSelection::selectCode(const std::string& code) {
+    StockInfo* info = code.empty() ? nullptr : FuturesContracts::getCodeInfo(code);
+    if (!info) return clearSelect();
+    selectStockInfo(info);
+}
+
+void FuturesSelection::selectItem(const std::string& id, int kind, StockInfo* info,
+                                  bool isCancelItem) {
+    if (selItemData.isSelItem(kind, id, isCancelItem)) return;
+    selItemData.selItemId = id;
+    selItemData.selKind = kind;
+    selItemData.isCancelItem = isCancelItem;
+    selItemData.selCode = codeOf(info);
+    isSelectItem = true;
+    selectStockInfo(info, id);
+}
+
+bool FuturesSelection::isSelOrderItem(const std::string& id, int kind) const {
+    return selItemData.isSelItem(kind, id);
+}
+
+void FuturesSelection::clearSelect() {
+    selItemData.clear();
+    isSelectItem = false;
+    selectedCode().clear();
+    post(topics::kSelectFutuOrderItem);
+}
+
+void FuturesSelection::clearSelect2() {
+    selItemData.clear();
+    isSelectItem = false;
+}
+
+std::string FuturesSelection::getSelOrderId() const {
+    return selItemData.selKind == 0 ? selItemData.selItemId : std::string();
+}
+
+FuturesSelection::PositionSel FuturesSelection::getPositionSelData() const {
+    if (selItemData.selKind != 0) return {};
+    const FPositionData* row =
+        FuturesPositions::GetInstance().getPositionInfoByID(selItemData.selItemId);
+    if (!row) return {};
+    return {true, row->isLong, row->data.Position};
+}
+
+void FuturesSelection::switchOptions(bool options) {
+    if (options == selOptions) return;
+    clearSelect2();
+    selOptions = options;
+    selectContentTag = 0;
+    post(topics::kSelectFutuOrderItem);
+    post(topics::kSwitchFutuOption);
+}
+
+void FuturesSelection::addQuoteCode(std::initializer_list<std::string> codes, bool isTempCode) {
+    if (isTempCode) tempQuoteCodes.clear();
+    for (const std::string& code : codes)
+        (isTempCode ? tempQuoteCodes : quoteCodes).insert(code);
+}
+
+CodeSet FuturesSelection::getAdvanceCode() const {
+    CodeSet codes;
+    for (const std::string& code : quoteCodes)
+        codes.insert(code);
+    for (const std::string& code : tempQuoteCodes)
+        codes.insert(code);
+    return codes;
+}
+
+void FuturesSelection::listenQuotes() {
+    if (advQuote_) return;
+    advQuote_ = observe(topics::kAdvQuote,
+                        [](StockInfo* info) { FuturesSelection::GetInstance().onAdvQuote(info); });
+}
+
+void FuturesSelection::onAdvQuote(StockInfo* info) {
+    if (!info) return;
+    const std::string& code = info->strCodeMarket;
+    if (!tempQuoteCodes.contains(code) && !quoteCodes.contains(code)) return;
+    FuturesPositions& positions = FuturesPositions::GetInstance();
+    positions.updateProfitAndLoss(code);
+    post(topics::kUpdateFOrder, topics::CustomEventData{0, -1, code});
+    positions.resetTotalDataByAdvQuote(info->strCode);
+}
+
+std::string FuturesSelection::chargeKey(std::string_view code) {
+    std::string key;
+    for (const char c : code)
+        if (!std::isdigit(static_cast<unsigned char>(c)))
+            key.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+    return key;
+}
+
+void FuturesSelection::getFutuChargeData(const std::string& code) {
+    if (futuChargeData.empty()) return requestFutuChargeData(code);
+    const auto it = futuChargeData.find(chargeKey(code));
+    post(topics::kContractData,
+         it == futuChargeData.end() ? std::nullopt : std::optional<Json>(it->second));
+}
+
+bool FuturesSelection::applyCharges(std::string_view body) {
+    Json outer = Json::parse(body, nullptr, false);
+    if (outer.is_string()) outer = Json::parse(outer.get<std::string>(), nullptr, false);
+    if (!outer.is_object()) return false;
+    const auto list = outer.find("mcodes");
+    if (list == outer.end() || !list->is_array()) return false;
+    for (const Json& item : *list) {
+        if (!item.is_object()) continue;
+        const auto code = item.find("mcode");
+        if (code == item.end() || !code->is_string()) continue;
+        futuChargeData[chargeKey(code->get<std::string>())] =
+            Json{{"margin", item.value("futuresmargin", Json())},
+                 {"contrier", item.value("contrier", Json())}};
+    }
+    return true;
+}
+
+void FuturesSelection::requestFutuChargeData(const std::string& code) {
+    HttpTransport* http = engine::PortRegistry::current().optional<HttpTransport>();
+    const std::string url = Config::GetInstance().getString("futuCharge");
+    if (!http || url.empty()) return;
+    HttpTransport::Request request;
+    request.url = url;
+    http->request(std::move(request)).then([code](const engine::Result<HttpTransport::Answer>& r) {
+        if (!r.ok() || r->status != 200) return;
+        FuturesSelection& self = FuturesSelection::GetInstance();
+        const std::string_view body(reinterpret_cast<const char*>(r->body.data()), r->body.size());
+        if (!self.applyCharges(body)) LogUtils::e("futuCharge: not a charge list");
+        // An empty list still answers the asker, with no entry.
+        if (self.futuChargeData.empty())
+            post(topics::kContractData, std::nullopt);
+        else
+            self.getFutuChargeData(code);
+    });
+}
+
+std::int64_t FuturesSelection::getTradingLot(const StockInfo* info, bool isLong) const {
+    if (!info) return 0;
+    const FuturesPositions& positions = FuturesPositions::GetInstance();
+    const double margin = positions.getMarginByMoney(*info, isLong);
+    if (!(margin > 0) || !std::isfinite(margin)) return 0;
+    const double hands = std::floor(positions.getFutuAvailable() / margin);
+    if (!(hands > 0) || !std::isfinite(hands)) return 0;
+    return static_cast<std::int64_t>(hands);
+}
+
+std::array<std::string, 2> FuturesSelection::estimatedProfitAndLoss(
+    std::int64_t firstHands, double firstPrice, std::int64_t secondHands, double secondPrice,
+    const std::string& positionId, const std::string& instrumentId) const {
+    std::array<std::string, 2> out{"--", "--"};
+    const FPositionData* row = FuturesPositions::GetInstance().getPositionInfoByID(positionId);
+    const FContractData* contract = FuturesContracts::GetInstance().itemContract0(instrumentId);
+    // A position of no hands has no cost per hand to estimate from.
+    if (!row || !contract || row->data.Position == 0) return out;
+    const double m = static_cast<double>(contract->volumeMultiple);
+    const double c = row->data.OpenCost / static_cast<double>(row->data.Position);
+    const double d = row->data.PosiDirection == '2' ? 1 : -1;
+    auto estimate = [&](std::int64_t hands, double price, std::string& text) {
+        if (hands > 0 && price > 0)
+            text =
+                TransactionDef::getDoubleString2((price * m - c) * d * static_cast<double>(hands));
+    };
+    estimate(firstHands, firstPrice, out[0]);
+    estimate(secondHands, secondPrice, out[1]);
+    return out;
+}
+
+std::string FuturesSelection::getCloseTips(const std::string& positionId) const {
+    const FPositionData* row = FuturesPositions::GetInstance().getPositionInfoByID(positionId);
+    if (!row) return {};
+    if (!FuturesContracts::IsSHF(row->data.ExchangeID) || row->data.PositionDate == '2')
+        return "损盈单撤销前有效";
+    return "损盈单当日有效";
+}
+
+QColor FuturesSelection::getShowTotalDataColor(int index) const {
+    if (index != 0) return SkinMgr::Font();
+    const double profit = FuturesPositions::GetInstance().floatProfit;
+    if (profit == 0) return SkinMgr::Font();
+    return profit > 0 ? SkinMgr::KLineRed() : SkinMgr::KLineGreen();
+}
+
+bool FuturesSelection::isFoldShow() const {
+    return SettingData::GetInstance().foldFutures && !MultiWindow::IsTradeWindow();
+}
+
+void FuturesSelection::foldFutures(bool value) {
+    SettingData::GetInstance().foldFutures.setValue(value);
+}
+
+void FuturesSelection::clearSelCode() {
+    advQuote_.cancel();
+    selectContentTag = 0;
+    selectTabTag = 0;
+    selFutuStockInfo.clear();
+    tempQuoteCodes.clear();
+    quoteCodes.clear();
+    positionedTags.clear();
+    selItemData.clear();
+}
+
+void FuturesSelection::clearCache() {
+    FuturesCache& cache = FuturesCache::GetInstance();
+    cache.setInDailyStatementByDay = false;
+    cache.switchAccount = false;
+}
+
+void startFuturesBooks() {
+    FuturesContracts::GetInstance().firstDownloadFile();
+    FuturesSelection::GetInstance().listenQuotes();
+}
+
+void clearFuturesBooks() {
+    FuturesPositions::GetInstance().clearSession();
+    FuturesContracts::GetInstance().clearSession();
+    FuturesSelection::GetInstance().clearSelCode();
+}
+
+}  // namespace quillon

@@ -1,0 +1,235 @@
+// The trading dock's host and tables in a main window: which dock shows and the height it takes
+// (folded or not, at every UI scale), the column fitting of the trading table, the position
+// table's rows and a row the catalogue lacks, and the account views' texts.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QTableView>
+#include <QtTest/QTest>
+#include <cmath>
+#include <memory>
+#include <optional>
+
+#include "app/DataBase/catalogue/stock_data.h"
+#include "app/DataBase/catalogue/stock_info.h"
+#include "app/DataBase/settings/setting_data.h"
+#include "app/DataBase/trading/futures/futures_contracts.h"
+#include "app/DataBase/trading/futures/futures_positions.h"
+#include "app/DataBase/trading/futures/futures_selection.h"
+#include "app/DataBase/trading/futures_manager.h"
+#include "app/NetModule/events/notify_center.h"
+#include "app/NetModule/events/topics.h"
+#include "app/NetModule/tests/net_test_support.h"
+#include "app/PCData/global_startup.h"
+#include "app/PCUI/trading/dock/bottom_panel_master.h"
+#include "app/PCUI/trading/dock/futu_fund_account_panel.h"
+#include "app/PCUI/trading/dock/futu_position_panel.h"
+#include "app/PCUI/trading/dock/futures_account_panels.h"
+#include "app/PCUI/trading/dock/futures_dock.h"
+#include "app/PCUI/trading/dock/trading_table.h"
+#include "engine/core/engine_window.h"
+#include "engine/tests/engine_test_util.h"
+
+#include <nlohmann/json.hpp>
+
+namespace quillon {
+namespace {
+
+class TradingDock : public net_test::Windows {
+  protected:
+    void SetUp() override {
+        engine::Engine& e = open("main");
+        engine::Engine::Scope scope(e);
+        e.window().resize(1600, 900);
+        e.window().show();
+        StockData::GetInstance().setLoaded(true);
+        FuturesManager::GetInstance().futuresLoginStatus = FuturesLoginStatus::FAccountOLogIn;
+    }
+    engine::Engine& window() { return *engines_.front(); }
+    static void show(int tag, bool shown) {
+        post(topics::kChangeBottomShow, topics::Json{{"tag", tag}, {"show", shown}});
+    }
+    static InvestorPosition position(const std::string& id, int hands) {
+        InvestorPosition p;
+        p.InstrumentID = id;
+        p.ExchangeID = "SHFE";
+        p.PosiDirection = '2';
+        p.PositionDate = '1';
+        p.HedgeFlag = '1';
+        p.Position = hands;
+        p.TodayPosition = hands;
+        p.OpenCost = 1000;
+        p.PositionCost = 1000;
+        return p;
+    }
+};
+
+TEST_F(TradingDock, OneDockAtATimeWithTheHeightOfItsKind) {
+    for (const double scale : {1.0, 1.25, 1.5}) {
+        SCOPED_TRACE(scale);
+        engine::Engine::Scope scope(window());
+        GlobalStartup::ScopedScale scaled(scale);
+        BottomPanelMaster host(&window().window());
+        EXPECT_DOUBLE_EQ(BottomPanelMaster::getHeight(), 0);
+        EXPECT_EQ(host.dock(), nullptr);
+        show(5, true);
+        EXPECT_DOUBLE_EQ(BottomPanelMaster::getHeight(), 262 * scale + 2);
+        EXPECT_NE(dynamic_cast<FuturePanel*>(host.dock()), nullptr);
+        // The simulated dock takes the futures dock's place.
+        show(6, true);
+        EXPECT_EQ(BottomPanelMaster::vtIsShowPanel(), (std::array<bool, 2>{false, true}));
+        EXPECT_DOUBLE_EQ(BottomPanelMaster::getHeight(), 262 * scale + 2);
+        EXPECT_NE(dynamic_cast<SimulatedPanel*>(host.dock()), nullptr);
+        // Side-panel tags leave the docks as they are.
+        show(2, true);
+        EXPECT_EQ(BottomPanelMaster::vtIsShowPanel(), (std::array<bool, 2>{false, true}));
+        // Folded, the futures dock is a strip.
+        SettingData::GetInstance().foldFutures.value(true);
+        show(5, true);
+        EXPECT_DOUBLE_EQ(BottomPanelMaster::getHeight(), 44 * scale + 2);
+        EXPECT_NE(dynamic_cast<FutureFoldPanel*>(host.dock()), nullptr);
+        SettingData::GetInstance().foldFutures.value(false);
+        post(topics::kFoldFutu, false);
+        EXPECT_DOUBLE_EQ(BottomPanelMaster::getHeight(), 262 * scale + 2);
+        EXPECT_NE(dynamic_cast<FuturePanel*>(host.dock()), nullptr);
+        show(6, false);
+        EXPECT_DOUBLE_EQ(BottomPanelMaster::getHeight(), 0);
+        EXPECT_EQ(host.dock(), nullptr);
+    }
+}
+
+TEST_F(TradingDock, AFuturesLogoutClosesWhicheverDockIsOpen) {
+    engine::Engine::Scope scope(window());
+    BottomPanelMaster host(&window().window());
+    show(6, true);
+    int resized = 0;
+    auto heard = observe(topics::kChangeChartSize, [&] { ++resized; });
+    post(topics::kFutuLogout);
+    EXPECT_EQ(BottomPanelMaster::vtIsShowPanel(), (std::array<bool, 2>{false, false}));
+    EXPECT_EQ(resized, 1);
+}
+
+TEST_F(TradingDock, ColumnsFitTheWidthLeftByTheFormsAtEveryScale) {
+    struct Case {
+        double scale;
+        int windowWidth;
+        double available;
+    };
+    // Window width / scale − 400 − 16 − 56 − 2.
+    const Case cases[] = {
+        {1.0, 1600, 1126}, {1.25, 2000, 1126}, {1.5, 2400, 1126}, {1.5, 1200, 326}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scale);
+        EXPECT_DOUBLE_EQ(NScrollControl::getWidth(c.windowWidth, c.scale), c.available);
+    }
+    engine::Engine::Scope scope(window());
+    GlobalStartup::ScopedScale scaled(1.25);
+    window().window().resize(2000, 900);
+    FutuPositionPanel table(&window().window());
+    table.resize(1500, 200);
+    table.show();
+    table.changeContentWidthArr();
+    // 17 columns of 1820 in all: 1126 leaves them at their base widths, so at 125 % the table
+    // scrolls instead of drawing 2280 pixels into a 1500-pixel dock.
+    EXPECT_DOUBLE_EQ(table.contentWidth(), 1820);
+    EXPECT_DOUBLE_EQ(table.widths()[0], 120);
+    EXPECT_EQ(table.view()->columnWidth(0), 150);
+    window().window().resize(3000, 900);
+    EXPECT_TRUE(table.changeContentWidthArr());
+    // 3000 / 1.25 − 474 = 1926: 106 more spread over 17 columns.
+    EXPECT_DOUBLE_EQ(table.contentWidth(), 1926);
+    EXPECT_NEAR(table.widths()[0], 120 + 106.0 / 17, 1e-9);
+    EXPECT_FALSE(table.changeContentWidthArr());
+}
+
+TEST_F(TradingDock, PositionRowsShowTheBooksTextsAndARowTheCatalogueLacksIgnoresTaps) {
+    engine::Engine::Scope scope(window());
+    StockInfo& rb = StockData::GetInstance().addStock(
+        std::make_unique<StockInfo>("rb2409", "SHF", "螺纹钢2409"));
+    FuturesPositions& book = FuturesPositions::GetInstance();
+    book.addPositionData(position("rb2409", 3), false);
+    book.addPositionData(position("qq2409", 1), true);
+    FutuPositionPanel table(&window().window());
+    table.resize(1000, 200);
+    table.show();
+    ASSERT_EQ(table.model()->rowCount(), 2);
+    EXPECT_FALSE(table.placeholderShown());
+    const auto text = [&](int row, int column) {
+        return table.model()->data(table.model()->index(row, column), Qt::DisplayRole).toString();
+    };
+    EXPECT_EQ(text(0, 0), "qq2409");
+    EXPECT_EQ(text(1, 0), "螺纹钢2409");
+    // The codes' cells show the texts of their keys in the current language.
+    EXPECT_EQ(text(1, 3), NScrollControl::text("long"));
+    EXPECT_EQ(text(1, 15), NScrollControl::text("TThostFtdcPositionDateType_1"));
+    EXPECT_EQ(text(1, 16), NScrollControl::text("TThostFtdcHedgeFlagType_1"));
+    EXPECT_NE(text(1, 16), "null");
+    FuturesSelection& selection = FuturesSelection::GetInstance();
+    // The unknown instrument's row does nothing when tapped.
+    table.selectListSelect(0);
+    EXPECT_EQ(selection.selItemData.selKind, -1);
+    table.selectListSelect(1);
+    EXPECT_TRUE(selection.isSelOrderItem("rb2409_0_1", 0));
+    EXPECT_EQ(selection.getSelStockInfo(), &rb);
+    EXPECT_TRUE(
+        table.model()->data(table.model()->index(1, 0), NScrollControl::kSelectedRole).toBool());
+    // The book empties: the rows go and the placeholder shows.
+    book.clearOrder();
+    EXPECT_EQ(table.model()->rowCount(), 0);
+    EXPECT_TRUE(table.placeholderShown());
+}
+
+TEST_F(TradingDock, AccountViewsShowTheBooksFiguresAndTheFundsAfterTheirReply) {
+    std::optional<engine::Engine::Scope> scope(window());
+    FutuFundAccountPanel funds(&window().window());
+    FuturesAccountFoldPanel strip(&window().window());
+    FuturesAccountPanel card(&window().window());
+    EXPECT_EQ(funds.value(0)->text(), "--");
+    EXPECT_EQ(strip.value(0)->text(), "--");
+    TradingAccount account;
+    account.PreSettlementReserve = 1000000;
+    account.Available = 990000;
+    account.TotalMargin = 400000;
+    // Two replies in a burst: the views show the last once the loop turns.
+    FuturesPositions::GetInstance().callTotalData(TradingAccount{});
+    FuturesPositions::GetInstance().callTotalData(account);
+    EXPECT_EQ(funds.value(0)->text(), "--");
+    scope.reset();
+    engine::testing::drainEvents();
+    scope.emplace(window());
+    EXPECT_EQ(funds.value(0)->text(), "1000000.00");
+    EXPECT_EQ(funds.value(3)->text(), "990000.00");
+    EXPECT_EQ(strip.value(2)->text(), "990000.00");
+    EXPECT_EQ(card.value(1)->text(), "1390000.00");
+    // 400000 / 1390000 = 28.8 %.
+    EXPECT_EQ(card.riskPercent()->text(), "29%");
+    EXPECT_EQ(card.riskWord()->text(), "低");
+    EXPECT_EQ(FuturesAccountPanel::levelColor("2"), QColor(0xD9, 0x4C, 0x58));
+    EXPECT_EQ(FuturesAccountPanel::getColors(true)[0], QColor(0x61, 0x7A, 0xF2));
+    EXPECT_DOUBLE_EQ(FutuFundAccountPanel::columnWidth(1000), 354);
+    EXPECT_DOUBLE_EQ(FutuFundAccountPanel::columnWidth(1200), 354 + 46);
+}
+
+TEST_F(TradingDock, TheTableHalfFollowsItsTabsTheTransferFormAndTheMode) {
+    engine::Engine::Scope scope(window());
+    FuturesSelection& s = FuturesSelection::GetInstance();
+    FuturesContentPanel content(&window().window());
+    EXPECT_NE(dynamic_cast<FutuPositionPanel*>(content.table()), nullptr);
+    ASSERT_NE(content.tabs(), nullptr);
+    EXPECT_EQ(content.tabs()->count(), 12);
+    content.tabs()->tap(9);  // 资金 is the tenth title of the futures mode
+    EXPECT_EQ(s.selectContentTag, 9);
+    EXPECT_NE(dynamic_cast<FutuFundAccountPanel*>(content.table()), nullptr);
+    post(topics::kSwitcFMoney, true);
+    EXPECT_EQ(s.selectContentTag, FuturesContentPanel::kTransferFlow);
+    EXPECT_EQ(content.tabs(), nullptr);
+    post(topics::kSwitcFMoney, false);
+    EXPECT_EQ(s.selectContentTag, 9);
+    s.switchOptions(true);
+    EXPECT_EQ(s.selectContentTag, 0);
+    ASSERT_NE(content.tabs(), nullptr);
+    EXPECT_EQ(content.tabs()->count(), 11);
+}
+
+}  // namespace
+}  // namespace quillon

@@ -1,0 +1,171 @@
+#include "app/PCUI/trading/dock/futu_position_panel.h"
+
+#include <QTableView>
+
+#include "app/DataBase/catalogue/stock_info.h"
+#include "app/DataBase/trading/futures/futures_contracts.h"
+#include "app/DataBase/trading/futures/futures_positions.h"
+#include "app/DataBase/trading/futures/futures_selection.h"
+#include "app/NetModule/events/notify_center.h"
+#include "app/NetModule/events/topics.h"
+#include "app/PCData/skin_mgr.h"
+
+namespace quillon {
+namespace {
+
+enum Column {
+    kName = 0,
+    kPrice = 2,
+    kDirection = 3,
+    kProfit = 6,
+    kRatio = 10,
+    kDate = 15,
+    kHedge = 16
+};
+
+const FPositionData* recordOf(const FutuPositionModel& row) {
+    return FuturesPositions::GetInstance().getPositionInfoByID(row.positionKey);
+}
+
+}  // namespace
+
+PositionTableModel::PositionTableModel(QObject* parent)
+    : TradingTableModel(FutuPositionPanel::titleList(), parent) {
+    resetListData();
+}
+
+int PositionTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(rowList.size());
+}
+
+QVariant PositionTableModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= static_cast<int>(rowList.size())) return {};
+    const FutuPositionModel& row = rowList[static_cast<std::size_t>(index.row())];
+    const FPositionData* record = recordOf(row);
+    if (!record) return {};
+    const int column = index.column();
+    if (role == NScrollControl::kSelectedRole)
+        return FuturesSelection::GetInstance().isSelOrderItem(row.positionKey, 0);
+    if (role == Qt::DisplayRole) {
+        if (column == kDirection) return NScrollControl::text(record->isLong ? "long" : "short");
+        const std::string& text = record->texts[static_cast<std::size_t>(column)];
+        if (column == kDate || column == kHedge) return NScrollControl::text(text);
+        return QString::fromStdString(text);
+    }
+    if (role == Qt::ForegroundRole) {
+        if (column == kPrice) return record->priceUp ? SkinMgr::KLineRed() : SkinMgr::KLineGreen();
+        if (column == kDirection)
+            return record->isLong ? SkinMgr::KLineRed() : SkinMgr::KLineGreen();
+        if (column == kProfit) return !record->isLoss ? SkinMgr::KLineRed() : SkinMgr::KLineGreen();
+    }
+    return {};
+}
+
+void PositionTableModel::resetListData() {
+    beginResetModel();
+    rowList.clear();
+    FuturesPositions& book = FuturesPositions::GetInstance();
+    for (const std::string& key :
+         book.getItemPositionMap(FuturesSelection::GetInstance().selOptions)) {
+        const FPositionData* record = book.getPositionInfoByID(key);
+        if (!record) continue;
+        rowList.push_back({record->data.InstrumentID, key, record->codeKey, record->isLong});
+    }
+    endResetModel();
+}
+
+void PositionTableModel::quoteMoved() {
+    if (rowList.empty()) return;
+    Q_EMIT dataChanged(index(0, kPrice), index(static_cast<int>(rowList.size()) - 1, kRatio));
+}
+
+const std::vector<std::string>& FutuPositionPanel::titleList() {
+    static const std::vector<std::string> titles{
+        "quoteName",        "futures_tips_16",  "LatestPrice",      "BusinessInfoTitle_0_2",
+        "stockTickTitle14", "futures_tips_99",  "recordTitle_0_5",  "futures_tips_27",
+        "recordTitle_0_7",  "futures_tips_25",  "futures_tips_118", "futures_tips_29",
+        "futures_tips_112", "futures_tips_100", "recordTitle_0_6",  "futures_tips_18",
+        "futures_tips_26"};
+    return titles;
+}
+
+FutuPositionPanel::FutuPositionPanel(QWidget* parent)
+    : NScrollControl(parent), model_(new PositionTableModel(this)) {
+    setObjectName("futuPositionPanel");
+    addRefresh();
+    std::vector<double> widths(titleList().size(), 100);
+    widths.front() = 120;
+    widths.back() = 200;
+    if (FuturesSelection::GetInstance().selOptions) widths[0] = widths[1] = 200;
+    initControl(titleList(), std::move(widths));
+    setModel(model_);
+    observers_.push_back(
+        observe(topics::kUpdateFOrder, this, [this](const topics::CustomEventData& change) {
+            if (change.tag != 0) return;
+            // A quote only moves the texts of rows that are already there.
+            if (!change.strCode.empty() && change.index == -1)
+                model_->quoteMoved();
+            else
+                model_->resetListData();
+        }));
+    observers_.push_back(
+        observe(topics::kSelectFutuOrderItem, this, [this] { view()->viewport()->update(); }));
+}
+
+StockInfo* FutuPositionPanel::contractOf(int row) const {
+    const auto& rows = model_->rows();
+    if (row < 0 || row >= static_cast<int>(rows.size())) return nullptr;
+    return FuturesContracts::getCodeInfo(rows[static_cast<std::size_t>(row)].contractId);
+}
+
+void FutuPositionPanel::selectListSelect(int row) {
+    // A position of an instrument the catalogue lacks cannot be traded from here.
+    StockInfo* contract = contractOf(row);
+    if (!contract) return;
+    FuturesSelection::GetInstance().selectItem(
+        model_->rows()[static_cast<std::size_t>(row)].positionKey, 0, contract);
+}
+
+void FutuPositionPanel::onRowTap(int row) {
+    selectListSelect(row);
+}
+
+void FutuPositionPanel::onRowDoubleTap(int row) {
+    onMenuTap(row, 3);
+}
+
+std::vector<NScrollControl::MenuEntry> FutuPositionPanel::rowMenu(int row) {
+    StockInfo* contract = contractOf(row);
+    if (!contract) return {};
+    // Closing, stop-loss and exercise wait for the order forms; their entries stay disabled.
+    std::vector<MenuEntry> entries{{"OrderStatus_Closed", false},
+                                   {"Phone_Transaction_Menu_3_2", false},
+                                   {"QRCodeR", true},
+                                   {"advancedQuote", true}};
+    if (contract->strNType == "OPTION" && model_->rows()[static_cast<std::size_t>(row)].isLong)
+        entries.push_back({"exercise", false});
+    return entries;
+}
+
+void FutuPositionPanel::onMenuTap(int row, int index) {
+    StockInfo* contract = contractOf(row);
+    if (!contract) return;
+    if (index == 2) return refreshFutuPositions();
+    if (index == 3) post(topics::kOpenStockInfo, contract);
+}
+
+void FutuPositionPanel::onSecondaryMenuTap() {
+    refreshFutuPositions();
+}
+
+void refreshFutuPositions() {
+    FuturesSelection& selection = FuturesSelection::GetInstance();
+    StockInfo* selected = selection.getSelStockInfo();
+    selection.clearSelect();
+    if (selected) selection.selectStockInfo(selected);
+    FuturesPositions& positions = FuturesPositions::GetInstance();
+    positions.getPositionData();
+    positions.getTotalData();
+}
+
+}  // namespace quillon

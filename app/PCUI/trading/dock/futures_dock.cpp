@@ -1,0 +1,407 @@
+#include "app/PCUI/trading/dock/futures_dock.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "app/DataBase/trading/futures/futures_cache.h"
+#include "app/DataBase/trading/futures/futures_selection.h"
+#include "app/DataBase/trading/futures_manager.h"
+#include "app/NetModule/events/notify_center.h"
+#include "app/NetModule/events/topics.h"
+#include "app/PCData/font.h"
+#include "app/PCData/skin_mgr.h"
+#include "app/PCUI/trading/dock/futu_fund_account_panel.h"
+#include "app/PCUI/trading/dock/futu_position_panel.h"
+#include "app/PCUI/trading/dock/futures_account_panels.h"
+#include "app/PCUI/trading/dock/trading_table.h"
+#include "app/UI/common/basics/ui_scale.h"
+#include "app/packages/multi_window/multi_window.h"
+
+namespace quillon {
+namespace {
+
+const QColor kAccent = QColor::fromRgba(0xFFFE7241);
+constexpr double kFormWidth = 400;
+constexpr double kGap = 16;
+
+FuturesSelection& selection() {
+    return FuturesSelection::GetInstance();
+}
+
+QWidget* emptyArea(QWidget* parent) {
+    auto* area = new QWidget(parent);
+    area->setObjectName("futuEmptyTable");
+    return area;
+}
+
+QPushButton* textButton(const QString& text, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFont(Font::Font_DefaultSize_NormalWeight().font());
+    button->setStyleSheet(QString("QPushButton{color:%1;border:none;background:transparent;}")
+                              .arg(SkinMgr::Font().name(QColor::HexArgb)));
+    return button;
+}
+
+}  // namespace
+
+// ---- Tab strip ----
+
+DockTabStrip::DockTabStrip(std::vector<QString> titles, int selected,
+                           std::function<void(int)> onTap, QWidget* parent)
+    : QWidget(parent), titles_(std::move(titles)), selected_(selected), onTap_(std::move(onTap)) {
+    setCursor(Qt::PointingHandCursor);
+}
+
+void DockTabStrip::setSelected(int index) {
+    if (index == selected_) return;
+    selected_ = index;
+    update();
+}
+
+void DockTabStrip::tap(int index) {
+    if (index < 0 || index >= count()) return;
+    if (onTap_) onTap_(index);
+}
+
+std::vector<QRect> DockTabStrip::boxes() const {
+    std::vector<QRect> out;
+    const QFontMetrics metrics(Font::Font_DefaultSize_BoldWeight().font());
+    int x = UiScale::px(12);
+    for (const QString& title : titles_) {
+        const int w = metrics.horizontalAdvance(title);
+        out.emplace_back(x, 0, w, height());
+        x += w + UiScale::px(24);
+    }
+    return out;
+}
+
+void DockTabStrip::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const std::vector<QRect> rects = boxes();
+    for (std::size_t i = 0; i < titles_.size(); ++i) {
+        const bool on = static_cast<int>(i) == selected_;
+        painter.setFont(on ? Font::Font_DefaultSize_BoldWeight().font()
+                           : Font::Font_DefaultSize_NormalWeight().font());
+        painter.setPen(on ? kAccent : SkinMgr::Font());
+        painter.drawText(rects[i], Qt::AlignCenter, titles_[i]);
+        if (on)
+            painter.fillRect(
+                QRect(rects[i].left(), height() - UiScale::px(3), rects[i].width(), UiScale::px(3)),
+                kAccent);
+    }
+}
+
+void DockTabStrip::mousePressEvent(QMouseEvent* event) {
+    const std::vector<QRect> rects = boxes();
+    for (std::size_t i = 0; i < rects.size(); ++i)
+        if (rects[i]
+                .adjusted(-UiScale::px(12), 0, UiScale::px(12), 0)
+                .contains(event->position().toPoint()))
+            return tap(static_cast<int>(i));
+}
+
+std::vector<QString> FutuFuncTag::titles() {
+    std::vector<QString> out;
+    for (const char* key : {"transactionTitle_12", "futures_tips_0", "futures_tips_1",
+                            "discrepancy", "accountInformation"})
+        out.push_back(NScrollControl::text(key));
+    return out;
+}
+
+// ---- Form halves ----
+
+FuturesFuncPanel::FuturesFuncPanel(QWidget* parent) : QWidget(parent) {
+    setObjectName("futuresFuncPanel");
+    setFixedWidth(UiScale::px(kFormWidth));
+    constract();
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    tabs_ = new DockTabStrip(
+        FutuFuncTag::titles(), selection().selectTabTag,
+        [this](int index) { updateBarSelect(index); }, this);
+    tabs_->setFixedSize(UiScale::size(356, 35));
+    column->addWidget(tabs_);
+    auto* divider = new QWidget(this);
+    divider->setFixedHeight(1);
+    divider->setAttribute(Qt::WA_StyledBackground);
+    divider->setStyleSheet(QString("background:%1;").arg(SkinMgr::Line().name(QColor::HexArgb)));
+    column->addWidget(divider);
+    pages_ = new QStackedWidget(this);
+    // The order, stop-loss, condition and transfer forms belong to the order entry.
+    for (int i = 0; i < 4; ++i)
+        pages_->addWidget(emptyArea(pages_));
+    pages_->addWidget(new FuturesAccountPanel(pages_));
+    pages_->setCurrentIndex(selection().selectTabTag);
+    column->addWidget(pages_, 1);
+    observers_.push_back(observe(topics::kSwitchFutuFunc, this, [this](int tag) {
+        if (tag >= 0 && tag < tabs_->count()) updateBarSelect(tag);
+    }));
+}
+
+FuturesFuncPanel::~FuturesFuncPanel() {
+    release();
+    selection().clearCache();
+}
+
+void FuturesFuncPanel::updateBarSelect(int index) {
+    selection().selectTabTag = index;
+    tabs_->setSelected(index);
+    pages_->setCurrentIndex(index);
+    post(topics::kSwitcFMoney, index == FutuFuncTag::Discrepancy);
+}
+
+void FuturesFuncPanel::getAdvQuote(CodeSet& codes) {
+    for (const std::string& code : selection().getAdvanceCode())
+        codes.insert(code);
+}
+
+FuturesFuncFoldPanel::FuturesFuncFoldPanel(QWidget* parent) : QWidget(parent) {
+    setObjectName("futuresFuncFoldPanel");
+    setFixedSize(UiScale::size(kFormWidth, 36));
+    constract();
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    tabs_ = new DockTabStrip(
+        FutuFuncTag::titles(), selection().selectTabTag,
+        [this](int index) { updateBarSelect(index); }, this);
+    column->addWidget(tabs_);
+    observers_.push_back(observe(topics::kSwitchFutuFunc, this, [this](int tag) {
+        if (tag >= 0 && tag < tabs_->count()) updateBarSelect(tag);
+    }));
+}
+
+FuturesFuncFoldPanel::~FuturesFuncFoldPanel() {
+    release();
+    selection().clearCache();
+}
+
+void FuturesFuncFoldPanel::updateBarSelect(int index) {
+    selection().selectTabTag = index;
+    if (index == FutuFuncTag::Discrepancy)
+        selection().selectContentTag = FuturesContentPanel::kTransferFlow;
+    selection().foldFutures(false);
+}
+
+void FuturesFuncFoldPanel::getAdvQuote(CodeSet& codes) {
+    for (const std::string& code : selection().getAdvanceCode())
+        codes.insert(code);
+}
+
+// ---- Table halves ----
+
+const std::vector<int>& FuturesContentPanel::arrTag(bool options) {
+    static const std::vector<int> futures{0, 1, 2, 3, 7, 4, 5, 6, 8, 9, 10, 11};
+    static const std::vector<int> optionTags{0, 12, 1, 2, 3, 7, 4, 5, 6, 8, 9};
+    return options ? optionTags : futures;
+}
+
+const char* FuturesContentPanel::titleKey(int tag) {
+    switch (tag) {
+        case 0:
+            return "stockTickTitle14";
+        case 1:
+            return "futures_type_0";
+        case 2:
+            return "HistoricalCommission";
+        case 3:
+            return "futures_type_1";
+        case 4:
+            return "TThostFtdcContingentConditionType_4";
+        case 5:
+            return "futures_type_3";
+        case 6:
+            return "futures_type_4";
+        case 7:
+            return "HistoricalTransaction2";
+        case 8:
+            return "futures_type_6";
+        case 9:
+            return "futures_type_5";
+        case 10:
+            return "AccountAnalysis";
+        case 11:
+            return "news_name_1";
+        case 12:
+            return "exercise";
+        default:
+            return "";
+    }
+}
+
+FuturesContentPanel::FuturesContentPanel(QWidget* parent) : QWidget(parent) {
+    setObjectName("futuresContentPanel");
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(0);
+    FuturesSelection& s = selection();
+    if (s.selectContentTag == kTransferFlow && s.selectTabTag != FutuFuncTag::Discrepancy)
+        s.selectContentTag = rememberedContentTag;
+    observers_.push_back(observe(topics::kSwitcFMoney, this, [this](bool transfer) {
+        FuturesSelection& s = selection();
+        if (transfer) {
+            if (s.selectContentTag != kTransferFlow) {
+                rememberedContentTag = s.selectContentTag;
+                s.selectContentTag = kTransferFlow;
+            }
+        } else if (s.selectContentTag == kTransferFlow) {
+            s.selectContentTag = rememberedContentTag;
+        }
+        rebuild();
+    }));
+    observers_.push_back(observe(topics::kRefreshFutuShow, this, [this] { rebuild(); }));
+    observers_.push_back(observe(topics::kSwitchFutuOption, this, [this] { rebuild(); }));
+    rebuild();
+}
+
+QWidget* FuturesContentPanel::makeTable(int tag) {
+    if (tag == 0) return new FutuPositionPanel(this);
+    if (tag == 9) return new FutuFundAccountPanel(this);
+    // The order, trade, history, contract, analysis, notice and transfer tables belong to the
+    // other parts of the dock.
+    return emptyArea(this);
+}
+
+void FuturesContentPanel::rebuild() {
+    // The rebuild may run inside a tap on the strip itself: the old parts go once it returns.
+    for (QWidget* old : {strip_.data(), table_.data()}) {
+        if (!old) continue;
+        column_->removeWidget(old);
+        old->hide();
+        old->deleteLater();
+    }
+    strip_ = nullptr;
+    table_ = nullptr;
+    tabs_ = nullptr;
+    FuturesSelection& s = selection();
+    if (s.selectContentTag != kTransferFlow) {
+        auto* strip = new QWidget(this);
+        strip->setFixedHeight(UiScale::px(36));
+        auto* row = new QHBoxLayout(strip);
+        row->setContentsMargins(0, 0, UiScale::px(8), 0);
+        const std::vector<int>& tags = arrTag(s.selOptions);
+        std::vector<QString> titles;
+        int selected = -1;
+        for (std::size_t i = 0; i < tags.size(); ++i) {
+            titles.push_back(NScrollControl::text(titleKey(tags[i])));
+            if (tags[i] == s.selectContentTag) selected = static_cast<int>(i);
+        }
+        tabs_ = new DockTabStrip(
+            std::move(titles), selected,
+            [this](int index) {
+                selection().selectContentTag =
+                    arrTag(selection().selOptions)[static_cast<std::size_t>(index)];
+                rebuild();
+            },
+            strip);
+        row->addWidget(tabs_, 1);
+        if (!MultiWindow::IsTradeWindow()) {
+            QPushButton* fold = textButton(NScrollControl::text("fold"), strip);
+            fold->setObjectName("futuFold");
+            connect(fold, &QPushButton::clicked, this, [] { selection().foldFutures(true); });
+            row->addWidget(fold);
+        }
+        strip_ = strip;
+        column_->addWidget(strip);
+    }
+    table_ = makeTable(s.selectContentTag);
+    column_->addWidget(table_, 1);
+}
+
+FuturesContentFoldPanel::FuturesContentFoldPanel(QWidget* parent) : QWidget(parent) {
+    setObjectName("futuresContentFoldPanel");
+    setFixedHeight(UiScale::px(36));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, UiScale::px(8), 0);
+    row->addWidget(new FuturesAccountFoldPanel(this), 1);
+    QPushButton* unfold = textButton(NScrollControl::text("unfold"), this);
+    unfold->setObjectName("futuUnfold");
+    connect(unfold, &QPushButton::clicked, this, [] { selection().foldFutures(false); });
+    row->addWidget(unfold);
+}
+
+// ---- Docks ----
+
+namespace {
+constexpr double kModeStrip = 30;
+}
+
+FuturePanel::FuturePanel(QWidget* parent) : QWidget(parent) {
+    setObjectName("futurePanel");
+    setAttribute(Qt::WA_StyledBackground);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(UiScale::px(kModeStrip), 0, 0, 0);
+    row->setSpacing(0);
+    forms_ = new FuturesFuncPanel(this);
+    row->addWidget(forms_);
+    row->addSpacing(UiScale::px(kGap));
+    content_ = new FuturesContentPanel(this);
+    row->addWidget(content_, 1);
+    observers_.push_back(observe(topics::kSelectFutuOrderItem, this, [this] { update(); }));
+}
+
+void FuturePanel::tapMode(bool options) {
+    if (options == selection().selOptions) return;
+    selection().switchOptions(options);
+    update();
+}
+
+void FuturePanel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), SkinMgr::Panel());
+    const int w = UiScale::px(kModeStrip);
+    const int half = height() / 2;
+    const bool options = selection().selOptions;
+    const std::array<QString, 2> labels{NScrollControl::text("market_id_2"),
+                                        NScrollControl::text("Options")};
+    for (int i = 0; i < 2; ++i) {
+        const bool on = (i == 1) == options;
+        const QRect box(0, i * half, w, half);
+        painter.fillRect(box, on ? SkinMgr::PrimaryBg() : SkinMgr::Panel());
+        painter.setPen(on ? kAccent : SkinMgr::LightFont());
+        painter.setFont(Font::Font_BigSize_NormalWeight().font());
+        // One character under another.
+        QString column;
+        for (const QChar c : labels[static_cast<std::size_t>(i)])
+            column += QString(c) + "\n";
+        column.chop(1);
+        painter.drawText(box, Qt::AlignCenter, column);
+    }
+    painter.setPen(SkinMgr::Line());
+    painter.drawLine(w - 1, 0, w - 1, height());
+}
+
+void FuturePanel::mousePressEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    if (at.x() >= UiScale::px(kModeStrip)) return QWidget::mousePressEvent(event);
+    tapMode(at.y() >= height() / 2);
+}
+
+FutureFoldPanel::FutureFoldPanel(QWidget* parent) : QWidget(parent) {
+    setObjectName("futureFoldPanel");
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(
+        QString("#futureFoldPanel{background:%1;}").arg(SkinMgr::Panel().name(QColor::HexArgb)));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(new FuturesFuncFoldPanel(this));
+    row->addSpacing(UiScale::px(kGap));
+    row->addWidget(new FuturesContentFoldPanel(this), 1);
+}
+
+SimulatedPanel::SimulatedPanel(QWidget* parent) : QWidget(parent) {
+    setObjectName("simulatedPanel");
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(
+        QString("#simulatedPanel{background:%1;}").arg(SkinMgr::Panel().name(QColor::HexArgb)));
+}
+
+}  // namespace quillon

@@ -1,0 +1,139 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+#include "app/DataBase/quotes/quote_subscribe.h"
+#include "engine/async/stream.h"
+
+class QHBoxLayout;
+class QStackedWidget;
+class QVBoxLayout;
+
+namespace quillon {
+
+// A row of tab titles, the selected one in the accent colour and underlined.
+class DockTabStrip final : public QWidget {
+  public:
+    DockTabStrip(std::vector<QString> titles, int selected, std::function<void(int)> onTap,
+                 QWidget* parent = nullptr);
+    int selected() const { return selected_; }
+    void setSelected(int index);
+    // Taps the title at `index` as a click would.
+    void tap(int index);
+    int count() const { return static_cast<int>(titles_.size()); }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+  private:
+    std::vector<QRect> boxes() const;
+    std::vector<QString> titles_;
+    int selected_;
+    std::function<void(int)> onTap_;
+};
+
+// The form tabs of the dock: order, stop-loss open, cloud condition order, bank transfer and
+// account information (index = FuturesSelection::selectTabTag).
+struct FutuFuncTag {
+    static constexpr int Order = 0;
+    static constexpr int Discrepancy = 3;
+    static std::vector<QString> titles();
+};
+
+// The form half of the unfolded dock: the five form tabs over the selected form. It keeps the
+// dock's instruments subscribed to full quotes while it shows.
+class FuturesFuncPanel final : public QWidget, public BaseAdvQuoteSubscribe {
+  public:
+    explicit FuturesFuncPanel(QWidget* parent = nullptr);
+    ~FuturesFuncPanel() override;
+    void updateBarSelect(int index);
+    void getAdvQuote(CodeSet& codes) override;
+    DockTabStrip* tabs() const { return tabs_; }
+
+  private:
+    DockTabStrip* tabs_ = nullptr;
+    QStackedWidget* pages_ = nullptr;
+    std::vector<engine::Subscription> observers_;
+};
+
+// The folded form half: the tab bar alone; any choice unfolds the dock on that form.
+class FuturesFuncFoldPanel final : public QWidget, public BaseAdvQuoteSubscribe {
+  public:
+    explicit FuturesFuncFoldPanel(QWidget* parent = nullptr);
+    ~FuturesFuncFoldPanel() override;
+    void updateBarSelect(int index);
+    void getAdvQuote(CodeSet& codes) override;
+    DockTabStrip* tabs() const { return tabs_; }
+
+  private:
+    DockTabStrip* tabs_ = nullptr;
+    std::vector<engine::Subscription> observers_;
+};
+
+// The table half of the unfolded dock: the table tabs of the mode over the selected table, or
+// the transfer-flow table alone while the transfer form is selected.
+class FuturesContentPanel final : public QWidget {
+  public:
+    static constexpr int kTransferFlow = 19;
+    // The table tags of the futures mode and of the options mode, in display order.
+    static const std::vector<int>& arrTag(bool options);
+    static const char* titleKey(int tag);
+
+    explicit FuturesContentPanel(QWidget* parent = nullptr);
+    void rebuild();
+    QWidget* table() const { return table_; }
+    DockTabStrip* tabs() const { return tabs_; }
+
+  private:
+    QWidget* makeTable(int tag);
+
+    int rememberedContentTag = 0;
+    QVBoxLayout* column_ = nullptr;
+    QPointer<QWidget> strip_;
+    QPointer<QWidget> table_;
+    DockTabStrip* tabs_ = nullptr;
+    std::vector<engine::Subscription> observers_;
+};
+
+// The folded table half: the account strip and the unfold button.
+class FuturesContentFoldPanel final : public QWidget {
+  public:
+    explicit FuturesContentFoldPanel(QWidget* parent = nullptr);
+};
+
+// The futures dock: the futures/options switch, the form half, a gap and the table half.
+class FuturePanel final : public QWidget {
+  public:
+    explicit FuturePanel(QWidget* parent = nullptr);
+    FuturesContentPanel* content() const { return content_; }
+    FuturesFuncPanel* forms() const { return forms_; }
+    // A tap on the futures (false) or options (true) tab of the switch.
+    void tapMode(bool options);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+  private:
+    FuturesFuncPanel* forms_ = nullptr;
+    FuturesContentPanel* content_ = nullptr;
+    std::vector<engine::Subscription> observers_;
+};
+
+// The folded futures dock: the folded form half, a gap and the folded table half, 36 high.
+class FutureFoldPanel final : public QWidget {
+  public:
+    explicit FutureFoldPanel(QWidget* parent = nullptr);
+};
+
+// The simulated dock's frame; its function bar and content belong to simulated trading.
+class SimulatedPanel final : public QWidget {
+  public:
+    explicit SimulatedPanel(QWidget* parent = nullptr);
+};
+
+}  // namespace quillon

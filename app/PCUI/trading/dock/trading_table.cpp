@@ -1,0 +1,292 @@
+#include "app/PCUI/trading/dock/trading_table.h"
+
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "app/PCData/font.h"
+#include "app/PCData/skin_mgr.h"
+#include "app/UI/common/basics/ui_scale.h"
+#include "app/generated/l10n.h"
+
+namespace quillon {
+namespace {
+
+constexpr double kInset = 15;
+
+Qt::Alignment alignmentOf(int column, int columns) {
+    if (column == 0) return Qt::AlignLeft | Qt::AlignVCenter;
+    if (column == columns - 1) return Qt::AlignRight | Qt::AlignVCenter;
+    return Qt::AlignCenter;
+}
+
+}  // namespace
+
+TradingTableModel::TradingTableModel(std::vector<std::string> titleKeys, QObject* parent)
+    : QAbstractTableModel(parent), titleKeys_(std::move(titleKeys)) {
+    languageCall();
+}
+
+int TradingTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(titleKeys_.size());
+}
+
+QVariant TradingTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= static_cast<int>(titles_.size()))
+        return {};
+    if (role == Qt::DisplayRole) return titles_[static_cast<std::size_t>(section)];
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(alignmentOf(section, static_cast<int>(titles_.size())));
+    if (role == Qt::ForegroundRole) return SkinMgr::LightFont();
+    return {};
+}
+
+void TradingTableModel::languageCall() {
+    titles_.clear();
+    for (const std::string& key : titleKeys_)
+        titles_.push_back(NScrollControl::text(key));
+    if (!titleKeys_.empty())
+        Q_EMIT headerDataChanged(Qt::Horizontal, 0, static_cast<int>(titleKeys_.size()) - 1);
+}
+
+// The cells: one line in the model's colour, insets at the outer columns, shrunk to 12 and
+// then cut with an ellipsis; the row's background shows hover and selection alike.
+class NScrollControl::RowDelegate final : public QStyledItemDelegate {
+  public:
+    explicit RowDelegate(NScrollControl* table) : QStyledItemDelegate(table), table_(table) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        const bool highlighted =
+            index.row() == table_->hoverRow_ || index.data(kSelectedRole).toBool();
+        if (highlighted) painter->fillRect(option.rect, SkinMgr::highlight());
+        const int columns = index.model()->columnCount();
+        const int inset = UiScale::px(kInset);
+        QRect box = option.rect;
+        if (index.column() == 0) box.setLeft(box.left() + inset);
+        if (index.column() == columns - 1) box.setRight(box.right() - inset);
+        const QVariant colour = index.data(Qt::ForegroundRole);
+        painter->setPen(colour.isValid() ? colour.value<QColor>() : SkinMgr::Font());
+        QFont font = Font::Font_DefaultSize_NormalWeight().font();
+        const QString text = index.data(Qt::DisplayRole).toString();
+        QFontMetrics metrics(font);
+        if (metrics.horizontalAdvance(text) > box.width()) {
+            font.setPixelSize(UiScale::px(12));
+            metrics = QFontMetrics(font);
+        }
+        painter->setFont(font);
+        painter->drawText(box, static_cast<int>(alignmentOf(index.column(), columns)),
+                          metrics.elidedText(text, Qt::ElideRight, box.width()));
+        painter->setPen(SkinMgr::Line());
+        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+        if (index.column() != columns - 1)
+            painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
+    }
+
+  private:
+    NScrollControl* table_;
+};
+
+NScrollControl::NScrollControl(QWidget* parent) : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    view_ = new QTableView(this);
+    view_->setObjectName("tradingTable");
+    view_->setFrameShape(QFrame::NoFrame);
+    view_->setShowGrid(false);
+    view_->setSelectionMode(QAbstractItemView::NoSelection);
+    view_->setFocusPolicy(Qt::NoFocus);
+    view_->setMouseTracking(true);
+    view_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view_->verticalHeader()->hide();
+    view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view_->verticalHeader()->setDefaultSectionSize(UiScale::px(kRowHeight));
+    view_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view_->horizontalHeader()->setFixedHeight(UiScale::px(kRowHeight));
+    view_->horizontalHeader()->setFont(Font::LightFont_DefaultSize_NormalWeight().font());
+    view_->horizontalHeader()->setHighlightSections(false);
+    view_->setContextMenuPolicy(Qt::CustomContextMenu);
+    view_->setStyleSheet(QString("QTableView{background:transparent;color:%1;}"
+                                 "QHeaderView{background:transparent;}"
+                                 "QTableCornerButton::section{background:transparent;}"
+                                 "QScrollBar:horizontal{background:transparent;height:6px;}"
+                                 "QScrollBar::handle:horizontal{background:%2;border-radius:3px;}"
+                                 "QScrollBar::add-line,QScrollBar::sub-line{width:0;}"
+                                 "QHeaderView::section{background:transparent;border:none;"
+                                 "border-right:1px solid %2;border-top:1px solid %2;"
+                                 "border-bottom:1px solid %2;color:%3;}")
+                             .arg(SkinMgr::Font().name(QColor::HexArgb),
+                                  SkinMgr::Line().name(QColor::HexArgb),
+                                  SkinMgr::LightFont().name(QColor::HexArgb)));
+    delegate_ = new RowDelegate(this);
+    view_->setItemDelegate(delegate_);
+    view_->viewport()->installEventFilter(this);
+    layout->addWidget(view_);
+
+    placeholder_ = new QLabel(text("noData"), view_->viewport());
+    placeholder_->setObjectName("tradingTablePlaceholder");
+    placeholder_->setAlignment(Qt::AlignCenter);
+    placeholder_->setFont(Font::LightFont_DefaultSize_NormalWeight().font());
+    placeholder_->setStyleSheet(
+        QString("color:%1;").arg(SkinMgr::LightFont().name(QColor::HexArgb)));
+
+    connect(view_, &QTableView::customContextMenuRequested, this, [this](const QPoint& pos) {
+        const QModelIndex index = view_->indexAt(pos);
+        const QPoint global = view_->viewport()->mapToGlobal(pos);
+        if (index.isValid())
+            showRowMenu(index.row(), global);
+        else
+            showAreaMenu(global);
+    });
+    connect(view_, &QTableView::clicked, this,
+            [this](const QModelIndex& index) { onRowTap(index.row()); });
+    connect(view_, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& index) { onRowDoubleTap(index.row()); });
+    connect(view_->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { scrollLoadDataCall(); });
+}
+
+NScrollControl::~NScrollControl() = default;
+
+QString NScrollControl::text(const std::string& key) {
+    return S().messageByName(key);
+}
+
+void NScrollControl::initControl(std::vector<std::string> titleKeys,
+                                 std::vector<double> baseWidths) {
+    vtTitle = std::move(titleKeys);
+    vtBaseWidth = std::move(baseWidths);
+    dLimitWidth = 0;
+    for (const double w : vtBaseWidth)
+        dLimitWidth += w;
+    vtWidth = vtBaseWidth;
+    dContentWidth = dLimitWidth;
+    dLastWidth = 0;
+}
+
+void NScrollControl::setModel(QAbstractItemModel* model) {
+    model_ = model;
+    view_->setModel(model);
+    connect(model, &QAbstractItemModel::modelReset, this, [this] { updatePlaceholder(); });
+    connect(model, &QAbstractItemModel::rowsInserted, this, [this] { updatePlaceholder(); });
+    connect(model, &QAbstractItemModel::rowsRemoved, this, [this] { updatePlaceholder(); });
+    applyWidths();
+    updatePlaceholder();
+}
+
+void NScrollControl::addRefresh() {
+    vtMenuTitle = {"QRCodeR"};
+}
+
+double NScrollControl::getWidth(double windowWidth, double scale) {
+    return windowWidth / scale - kFormWidth - kGap - kToolbarWidth - 2;
+}
+
+bool NScrollControl::changeContentWidthArr() {
+    const double w = getWidth(window()->width(), UiScale::factor());
+    if (w == dLastWidth || dLimitWidth == 0) return false;
+    dLastWidth = w;
+    const std::size_t n = vtBaseWidth.size();
+    if (n == 0) return false;
+    double extra = 0;
+    if (w > dLimitWidth) {
+        dContentWidth = w;
+        extra = (w - dLimitWidth) / static_cast<double>(n);
+    } else {
+        dContentWidth = dLimitWidth;
+    }
+    vtWidth.clear();
+    for (const double base : vtBaseWidth)
+        vtWidth.push_back(base + extra);
+    applyWidths();
+    return true;
+}
+
+void NScrollControl::applyWidths() {
+    if (!model_) return;
+    const double scale = UiScale::factor();
+    for (std::size_t i = 0; i < vtWidth.size(); ++i)
+        view_->setColumnWidth(static_cast<int>(i),
+                              static_cast<int>(std::lround(vtWidth[i] * scale)));
+}
+
+bool NScrollControl::placeholderShown() const {
+    return !placeholder_->isHidden();
+}
+
+void NScrollControl::updatePlaceholder() {
+    const bool empty = !model_ || model_->rowCount() == 0;
+    placeholder_->setVisible(empty);
+    if (!empty) return;
+    placeholder_->setGeometry(view_->viewport()->rect());
+    placeholder_->raise();
+}
+
+void NScrollControl::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    changeContentWidthArr();
+    updatePlaceholder();
+}
+
+void NScrollControl::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    changeContentWidthArr();
+    updatePlaceholder();
+}
+
+bool NScrollControl::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == view_->viewport()) {
+        if (event->type() == QEvent::MouseMove) {
+            const auto* move = static_cast<QMouseEvent*>(event);
+            const int row = view_->indexAt(move->position().toPoint()).row();
+            if (row != hoverRow_) {
+                hoverRow_ = row;
+                view_->viewport()->update();
+            }
+        } else if (event->type() == QEvent::Leave) {
+            hoverRow_ = -1;
+            view_->viewport()->update();
+        } else if (event->type() == QEvent::Resize) {
+            updatePlaceholder();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void NScrollControl::showAreaMenu(const QPoint& globalPos) {
+    if (vtMenuTitle.empty()) return;
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (const std::string& key : vtMenuTitle)
+        connect(menu->addAction(text(key)), &QAction::triggered, this,
+                [this] { onSecondaryMenuTap(); });
+    menu->popup(globalPos);
+}
+
+void NScrollControl::showRowMenu(int row, const QPoint& globalPos) {
+    const std::vector<MenuEntry> entries = rowMenu(row);
+    if (entries.empty()) return;
+    // A right click selects the row before its menu opens.
+    onRowTap(row);
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        QAction* action = menu->addAction(text(entries[i].key));
+        action->setEnabled(entries[i].enabled);
+        connect(action, &QAction::triggered, this,
+                [this, row, i] { onMenuTap(row, static_cast<int>(i)); });
+    }
+    menu->popup(globalPos);
+}
+
+}  // namespace quillon

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QTableView;
+
+namespace quillon {
+
+// The model base of the trading tables: the columns' localised titles in the header, one
+// 32-high row per record.
+class TradingTableModel : public QAbstractTableModel {
+  public:
+    explicit TradingTableModel(std::vector<std::string> titleKeys, QObject* parent = nullptr);
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // The titles again in the current language.
+    void languageCall();
+
+  private:
+    std::vector<std::string> titleKeys_;
+    std::vector<QString> titles_;
+};
+
+// The table part every trading table of the bottom dock carries: localised column titles,
+// column widths fitted to the dock's width, a header and a body that scroll sideways together,
+// the empty placeholder, the menu of the free table area, hover and selection colours of the
+// rows, and the scroll hook of paged tables. A table panel derives from it, gives it a model
+// and overrides the hooks it needs.
+class NScrollControl : public QWidget {
+  public:
+    static constexpr double kRowHeight = 32;
+    // The room the dock's form column, its gap and the left toolbar take, unscaled.
+    static constexpr double kFormWidth = 400;
+    static constexpr double kGap = 16;
+    static constexpr double kToolbarWidth = 56;
+
+    // The table's data role that carries whether a row is selected.
+    static constexpr int kSelectedRole = Qt::UserRole + 1;
+
+    struct MenuEntry {
+        std::string key;
+        bool enabled = true;
+    };
+
+    explicit NScrollControl(QWidget* parent = nullptr);
+    ~NScrollControl() override;
+
+    // The panel's columns, then its model; the model's columns follow the titles.
+    void initControl(std::vector<std::string> titleKeys, std::vector<double> baseWidths);
+    void setModel(QAbstractItemModel* model);
+    void addRefresh();
+
+    // The available width in unscaled units: the window's width divided by the scale, less the
+    // form column, the gap, the toolbar and 2.
+    static double getWidth(double windowWidth, double scale);
+    // Fits the columns to the window's width; true when they were fitted anew.
+    bool changeContentWidthArr();
+    const std::vector<double>& widths() const { return vtWidth; }
+    double contentWidth() const { return dContentWidth; }
+    double limitWidth() const { return dLimitWidth; }
+
+    QTableView* view() const { return view_; }
+    bool placeholderShown() const;
+    // The localised text of a key; "null" for a key without a text.
+    static QString text(const std::string& key);
+
+  protected:
+    // The menu of the free table area chose its entry.
+    virtual void onSecondaryMenuTap() {}
+    // The body's scroll position changed (paged tables load their next page).
+    virtual void scrollLoadDataCall() {}
+    virtual void onRowTap(int) {}
+    virtual void onRowDoubleTap(int) {}
+    // The row's own menu; empty for none.
+    virtual std::vector<MenuEntry> rowMenu(int) { return {}; }
+    virtual void onMenuTap(int, int) {}
+
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    class RowDelegate;
+    void applyWidths();
+    void updatePlaceholder();
+    void showAreaMenu(const QPoint& globalPos);
+    void showRowMenu(int row, const QPoint& globalPos);
+
+    std::vector<double> vtBaseWidth;
+    std::vector<double> vtWidth;
+    std::vector<std::string> vtTitle;
+    std::vector<std::string> vtMenuTitle;
+    double dLastWidth = 0;
+    double dLimitWidth = 0;
+    double dContentWidth = 0;
+
+    QTableView* view_ = nullptr;
+    QLabel* placeholder_ = nullptr;
+    RowDelegate* delegate_ = nullptr;
+    QPointer<QAbstractItemModel> model_;
+    int hoverRow_ = -1;
+};
+
+}  // namespace quillon
