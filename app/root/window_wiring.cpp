@@ -53,6 +53,7 @@
 #include "app/PCUI/trading/futures/dara_dedov_panel.h"
 #include "app/PCUI/trading/futures/futu_daily_statement.h"
 #include "app/PCUI/trading/futures/futu_password_page.h"
+#include "app/PCUI/watchlist/favorite_panel.h"
 #include "app/UI/ChartWindow/Painter/chart_canvas_ports.h"
 #include "app/UI/ChartWindow/chart_canvases.h"
 #include "app/UI/ChartWindow/chart_viewport.h"
@@ -287,8 +288,9 @@ class BuiltShellScreens final : public ShellScreens {
 class RootLeftPanels final : public LeftPanelScreens {
   public:
     QWidget* makePanel(int tag, QWidget* parent) override {
-        (void)parent;
         switch (tag) {
+            case kLeftFavorites:
+                return new FavoritePanel(parent);
             default:
                 return nullptr;
         }

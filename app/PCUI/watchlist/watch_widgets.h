@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+#include "app/UI/common/popups/base_popup_panel.h"
+
+namespace quillon {
+
+// A painted text that runs a callback on a primary click.
+class ClickText : public QWidget {
+  public:
+    ClickText(QString text, QFont font, QColor color, std::function<void()> onClick,
+              QWidget* parent = nullptr, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
+
+    const QString& text() const { return text_; }
+    void setText(QString text);
+    void setColor(QColor color);
+    void setBackground(QColor color, double radius = 0);
+    void click();
+    QSize sizeHint() const override;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+  private:
+    QString text_;
+    QFont font_;
+    QColor color_;
+    QColor background_;
+    double radius_ = 0;
+    std::function<void()> onClick_;
+    Qt::Alignment align_;
+};
+
+// A row of tab labels: the selected one in the accent colour, with an optional short underline.
+class TabStrip : public QWidget {
+  public:
+    struct Style {
+        QFont selected;
+        QFont normal;
+        double underlineWidth = 0;
+        double underlineHeight = 2;
+        double spacing = 16;
+    };
+
+    TabStrip(Style style, std::function<void(int)> onSelect, QWidget* parent = nullptr);
+
+    void setTabs(std::vector<QString> tabs, int selected);
+    const std::vector<QString>& tabs() const { return tabs_; }
+    int selected() const { return selected_; }
+    // Where the tab lies, in the strip's coordinates.
+    QRect tabRect(int index) const;
+    void press(int index);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+  private:
+    Style style_;
+    std::function<void(int)> onSelect_;
+    std::vector<QString> tabs_;
+    int selected_ = 0;
+};
+
+// A floating panel of the window: the content on the common panel background, shown over a
+// transparent layer that closes it on a click outside. `onGone` runs when it goes, however.
+class FloatingPanel : public BasePopupPanel {
+  public:
+    FloatingPanel(QWidget* content, double width, double height, QWidget* parent = nullptr);
+    ~FloatingPanel() override;
+
+    void setOnGone(std::function<void()> onGone) { onGone_ = std::move(onGone); }
+    QWidget* content() const { return content_; }
+    // Centred in the window of `context`.
+    void showCentred(QWidget* context);
+    void showAt(QWidget* context, QPointF windowPos);
+
+  private:
+    QWidget* content_;
+    double width_;
+    double height_;
+    std::function<void()> onGone_;
+};
+
+// A horizontal line of the skin's line colour, `height` pixels thick.
+QWidget* lineWidget(QWidget* parent, QColor color, int height = 1);
+
+}  // namespace quillon
