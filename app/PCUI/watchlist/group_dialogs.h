@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/PCUI/watchlist/watch_widgets.h"
 #include "app/UI/common/basics/base_page_state.h"
 #include "app/UI/common/popups/base_popup_panel.h"
 
@@ -13,7 +14,6 @@ class QVBoxLayout;
 
 namespace quillon {
 
-class FloatingPanel;
 using GroupAnswer = std::function<void(std::optional<std::string>)>;
 
 // The name dialog of a new or renamed group. It answers the accepted name, or none when it is

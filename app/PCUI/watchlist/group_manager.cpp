@@ -50,6 +50,7 @@ class FavoriteSearchPopup : public QWidget {
         scroll_ = new QScrollArea(this);
         scroll_->setFrameShape(QFrame::NoFrame);
         scroll_->setWidgetResizable(true);
+        panelBackground(scroll_);
         column->addWidget(scroll_);
         search_ = observe(watch_topics::kFavSearch,
                           [this](const std::string& t) { resetData(QString::fromStdString(t)); });
@@ -133,6 +134,7 @@ ManagerFavoritePage::ManagerFavoritePage(std::string group, QWidget* parent)
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    panelBackground(scroll);
     list_ = new QWidget;
     rows_ = new QVBoxLayout(list_);
     rows_->setContentsMargins(0, 0, 0, 0);
@@ -460,6 +462,7 @@ ManagerGroupPage::ManagerGroupPage() : BasePopupPanel(nullptr), BasePageState(th
     auto* scroll = new QScrollArea(left_);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    panelBackground(scroll);
     auto* rows = new QWidget;
     leftRows_ = new QVBoxLayout(rows);
     leftRows_->setContentsMargins(0, 0, 0, 0);

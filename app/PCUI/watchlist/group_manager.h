@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/PCUI/watchlist/watch_widgets.h"
 #include "app/UI/common/basics/base_page_state.h"
 #include "app/UI/common/popups/base_popup_panel.h"
 
@@ -15,7 +16,6 @@ class QVBoxLayout;
 
 namespace quillon {
 
-class FloatingPanel;
 class StockInfo;
 
 // The editor of one group's instruments ("全部" or a custom group): deletions, moves to the top

@@ -163,6 +163,7 @@ SearchStockPage::SearchStockPage(QWidget* parent) : QWidget(parent) {
     body_ = new QScrollArea(this);
     body_->setFrameShape(QFrame::NoFrame);
     body_->setWidgetResizable(true);
+    panelBackground(body_);
     body_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     column->addWidget(body_, 1);
     redraw();

@@ -197,6 +197,7 @@ void Page1Page::setUp() {
     scroll_ = new QScrollArea(this);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(true);
+    panelBackground(scroll_);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->viewport()->setAutoFillBackground(false);
     column->addWidget(scroll_);
@@ -287,6 +288,10 @@ void Page1Page::buildRows() {
     if (QWidget* old = scroll_->takeWidget()) old->deleteLater();
     list_ = new QWidget;
     list_->setObjectName("page1List");
+    list_->setAutoFillBackground(true);
+    QPalette pal = list_->palette();
+    pal.setColor(QPalette::Window, SkinMgr::Panel());
+    list_->setPalette(pal);
     rows_ = new QVBoxLayout(list_);
     rows_->setContentsMargins(0, 0, 0, 0);
     rows_->setSpacing(0);

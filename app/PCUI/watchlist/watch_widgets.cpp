@@ -179,6 +179,14 @@ void FloatingPanel::showAt(QWidget* context, QPointF windowPos) {
     show(context, windowPos, width_, height_);
 }
 
+void panelBackground(QWidget* widget) {
+    QPalette pal = widget->palette();
+    pal.setColor(QPalette::Window, SkinMgr::Panel());
+    pal.setColor(QPalette::Base, SkinMgr::Panel());
+    widget->setPalette(pal);
+    widget->setAutoFillBackground(true);
+}
+
 QWidget* lineWidget(QWidget* parent, QColor color, int height) {
     auto* line = new QWidget(parent);
     line->setFixedHeight(height);

@@ -90,6 +90,9 @@ class FloatingPanel : public BasePopupPanel {
     std::function<void()> onGone_;
 };
 
+// Fills the widget, and the children that fill themselves, with the skin's panel colour.
+void panelBackground(QWidget* widget);
+
 // A horizontal line of the skin's line colour, `height` pixels thick.
 QWidget* lineWidget(QWidget* parent, QColor color, int height = 1);
 
