@@ -54,7 +54,7 @@ FavoritePage::FavoritePage(QWidget* parent) : BasePopupPanel(parent), BasePageSt
     head->setContentsMargins(UiScale::px(12), 0, UiScale::px(12), 0);
     const int size = static_cast<int>(Font::DEFAULT_FONT_SIZE());
     tabs_ = new TabStrip(
-        {.selected = weighted(size, Font::BOLD()), .normal = weighted(size, 400)},
+        {.selected = weighted(size, Font::BOLD()), .normal = weighted(size, 400), .spacing = 12},
         [this](int i) { onPressGroup(i); }, this);
     tabs_->setObjectName("groupTabs");
     tabs_->setFixedHeight(UiScale::px(32));

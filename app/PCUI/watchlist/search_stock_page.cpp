@@ -37,7 +37,7 @@ class FlowBox : public QWidget {
     QSize sizeHint() const override { return {width(), heightForWidth(std::max(width(), 200))}; }
 
   protected:
-    void resizeEvent(QResizeEvent*) override { place(width(), true); }
+    void resizeEvent(QResizeEvent*) override { setMinimumHeight(place(width(), true)); }
 
   private:
     int place(int width, bool apply) const {
@@ -46,7 +46,7 @@ class FlowBox : public QWidget {
         int y = 0;
         int rowHeight = 0;
         for (QWidget* w : items_) {
-            const QSize s = w->sizeHint();
+            const QSize s = w->minimumSize().isEmpty() ? w->sizeHint() : w->minimumSize();
             if (x > 0 && x + s.width() > width) {
                 x = 0;
                 y += rowHeight + gap;

@@ -171,8 +171,12 @@ FloatingPanel::~FloatingPanel() {
 }
 
 void FloatingPanel::showCentred(QWidget* context) {
+    // Placed by its top-left corner: the window's edges only ever push a panel up or left.
     QWidget* top = context->window();
-    show(context, QPointF(top->width() / 2.0, top->height() / 2.0), width_, height_, kCenter);
+    show(context,
+         QPointF((top->width() - UiScale::px(width_)) / 2.0,
+                 (top->height() - UiScale::px(height_)) / 2.0),
+         width_, height_);
 }
 
 void FloatingPanel::showAt(QWidget* context, QPointF windowPos) {
