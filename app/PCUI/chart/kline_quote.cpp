@@ -14,18 +14,12 @@
 #include "app/PCUI/chart/controls/kline_tool_bar.h"
 #include "app/PCUI/chart/controls/kline_vertical_set_time.h"
 #include "app/PCUI/home/add_stock_panel.h"
+#include "app/PCUI/watchlist/watch_widgets.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/pictures/image_mgr.h"
 
 namespace quillon {
 namespace {
-
-QFont sized(double size, int weight = 400) {
-    QFont f = Font::Font_DefaultSize_NormalWeight().font();
-    f.setPixelSize(static_cast<int>(size));
-    f.setWeight(static_cast<QFont::Weight>(weight));
-    return f;
-}
 
 QColor againstClose(double value, double close) {
     if (value > close) return SkinMgr::KLineRed();
@@ -97,7 +91,7 @@ void KLineQuote::resizeEvent(QResizeEvent*) {
 int KLineQuote::firstLineWidth() const {
     const StockInfo* s = chart_.pStockInfo;
     if (!s) return 0;
-    const QFont text = sized(isWide() ? Font::BIG_FONT_SIZE() : Font::DEFAULT_FONT_SIZE(), 500);
+    const QFont text = sizedFont(isWide() ? Font::BIG_FONT_SIZE() : Font::DEFAULT_FONT_SIZE(), 500);
     const QFontMetrics m(text);
     int w = UiScale::px(20) +
             m.horizontalAdvance(QString::fromStdString(s->strName + " " + s->strCode)) +
@@ -111,7 +105,8 @@ void KLineQuote::place() {
     const QSize bar = toolBar_->sizeHint();
     toolBar_->setGeometry(width() - right - bar.width(), (height() - bar.height()) / 2, bar.width(),
                           bar.height());
-    const QFont figures = sized(isWide() ? Font::BIG_FONT_SIZE() : Font::DEFAULT_FONT_SIZE(), 600);
+    const QFont figures =
+        sizedFont(isWide() ? Font::BIG_FONT_SIZE() : Font::DEFAULT_FONT_SIZE(), 600);
     const int priceWidth =
         QFontMetrics(figures).horizontalAdvance(priceLine().mid(0, 3).join("  ")) + UiScale::px(12);
     if (isWide()) {
@@ -170,7 +165,7 @@ void KLineQuote::paintEvent(QPaintEvent*) {
     } else {
         badge(stock->strFlag);
     }
-    const QFont name = sized(size, 500);
+    const QFont name = sizedFont(size, 500);
     p.setFont(name);
     p.setPen(FavoritesData::GetInstance().isAtFavorites(*stock) ? SkinMgr::Orange()
                                                                 : SkinMgr::Font());
@@ -178,12 +173,12 @@ void KLineQuote::paintEvent(QPaintEvent*) {
     p.drawText(QRect(x, line.top(), line.width(), line.height()), Qt::AlignLeft | Qt::AlignVCenter,
                nameText);
     x += QFontMetrics(name).horizontalAdvance(nameText) + UiScale::px(4);
-    p.setFont(sized(size));
+    p.setFont(sizedFont(size));
     p.setPen(SkinMgr::LightFont());
     const QString code = QString::fromStdString(stock->strCode) + " ▾";
     p.drawText(QRect(x, line.top(), line.width(), line.height()), Qt::AlignLeft | Qt::AlignVCenter,
                code);
-    x += QFontMetrics(sized(size)).horizontalAdvance(code);
+    x += QFontMetrics(sizedFont(size)).horizontalAdvance(code);
     nameRect_.setRight(x);
     if (!wide) {
         p.fillRect(QRect(x + UiScale::px(8), height() / 2 - UiScale::px(6), 1, UiScale::px(12)),
@@ -191,7 +186,7 @@ void KLineQuote::paintEvent(QPaintEvent*) {
     }
     // The price line.
     const QStringList texts = priceLine();
-    const QFont figures = sized(size, 600);
+    const QFont figures = sizedFont(size, 600);
     p.setFont(figures);
     p.setPen(stock->tColor);
     const QString main = texts.mid(0, 3).join("  ");
@@ -202,7 +197,7 @@ void KLineQuote::paintEvent(QPaintEvent*) {
     if (!wide) return;
     const AdvancedQuote q = stock->tAdvQuote ? *stock->tAdvQuote : AdvancedQuote{};
     const double values[] = {q.fHigh, q.fOpen, q.fLow, q.fHstClose};
-    const QFont small = sized(Font::SMALL_FONT_SIZE());
+    const QFont small = sizedFont(Font::SMALL_FONT_SIZE());
     p.setFont(small);
     const QFontMetrics sm(small);
     const int limit = toolBar_->geometry().left() - UiScale::px(8);

@@ -27,13 +27,6 @@
 namespace quillon {
 namespace {
 
-QFont weighted(int size, int weight) {
-    QFont f = Font::Font_DefaultSize_NormalWeight().font();
-    f.setPixelSize(size);
-    f.setWeight(static_cast<QFont::Weight>(weight));
-    return f;
-}
-
 std::vector<QString> qtexts(const std::vector<std::string>& names) {
     std::vector<QString> out;
     for (const std::string& n : names)
@@ -54,7 +47,7 @@ FavoritePage::FavoritePage(QWidget* parent) : BasePopupPanel(parent), BasePageSt
     head->setContentsMargins(UiScale::px(12), 0, UiScale::px(12), 0);
     const int size = static_cast<int>(Font::DEFAULT_FONT_SIZE());
     tabs_ = new TabStrip(
-        {.selected = weighted(size, Font::BOLD()), .normal = weighted(size, 400), .spacing = 12},
+        {.selected = sizedFont(size, Font::BOLD()), .normal = sizedFont(size, 400), .spacing = 12},
         [this](int i) { onPressGroup(i); }, this);
     tabs_->setObjectName("groupTabs");
     tabs_->setFixedHeight(UiScale::px(32));
@@ -76,14 +69,10 @@ FavoritePage::FavoritePage(QWidget* parent) : BasePopupPanel(parent), BasePageSt
     addNotify(topics::kFavoriteChange, [this] {
         if (pending_) return;
         pending_ = true;
-        auto* timer = new engine::Timer(this);
-        timer->setSingleShot(true);
-        QObject::connect(timer, &engine::Timer::timeout, this, [this, timer] {
-            timer->deleteLater();
+        afterFrame(this, [this] {
             pending_ = false;
             rebuild();
         });
-        timer->start(0);
     });
     initState();
     rebuild();
@@ -125,7 +114,7 @@ HistoryPage::HistoryPage(QWidget* parent) : BasePopupPanel(parent), BasePageStat
     column->setSpacing(0);
     const int size = static_cast<int>(Font::DEFAULT_FONT_SIZE());
     tabs_ = new TabStrip(
-        {.selected = weighted(size, 500), .normal = weighted(size, 500)},
+        {.selected = sizedFont(size, 500), .normal = sizedFont(size, 500)},
         [this](int i) { onPressTab(i); }, this);
     tabs_->setObjectName("relateTabs");
     tabs_->setFixedHeight(UiScale::px(32));
@@ -211,8 +200,8 @@ FavoritePanel::FavoritePanel(QWidget* parent) : BasePopupPanel(parent), BasePage
     head->setContentsMargins(UiScale::px(12), 0, UiScale::px(8), 0);
     const int big = static_cast<int>(Font::BIG_FONT_SIZE());
     tabs_ = new TabStrip(
-        {.selected = weighted(big, Font::BOLD()),
-         .normal = weighted(big, 400),
+        {.selected = sizedFont(big, Font::BOLD()),
+         .normal = sizedFont(big, 400),
          .underlineWidth = 30},
         [this](int i) { selectTab(i); }, this);
     tabs_->setObjectName("panelTabs");

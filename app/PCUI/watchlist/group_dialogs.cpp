@@ -117,10 +117,7 @@ double SelectGroupPage::panelHeight() const {
 }
 
 void SelectGroupPage::rebuildRows() {
-    while (QLayoutItem* item = rows_->takeAt(0)) {
-        if (QWidget* w = item->widget()) w->deleteLater();
-        delete item;
-    }
+    clearLayout(rows_);
     offered_.clear();
     const FavoritesData& fav = FavoritesData::GetInstance();
     for (const std::string& name : fav.vtGroupName)

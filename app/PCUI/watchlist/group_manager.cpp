@@ -264,12 +264,7 @@ int ManagerFavoritePage::_indexOfKey(const StockInfo* key) const {
 }
 
 bool ManagerFavoritePage::onDrag(const StockInfo* dragged, const StockInfo* over) {
-    const int from = _indexOfKey(dragged);
-    const int to = _indexOfKey(over);
-    if (from < 0 || to < 0 || from == to) return true;
-    StockInfo* moving = working_[static_cast<std::size_t>(from)];
-    working_.erase(working_.begin() + from);
-    working_.insert(working_.begin() + to, moving);
+    moveOver(working_, dragged, over);
     return true;
 }
 
@@ -328,10 +323,7 @@ void ManagerFavoritePage::save() {
 }
 
 void ManagerFavoritePage::buildRows() {
-    while (QLayoutItem* item = rows_->takeAt(0)) {
-        if (QWidget* w = item->widget()) w->deleteLater();
-        delete item;
-    }
+    clearLayout(rows_);
     const QFont font = Font::Font_DefaultSize_NormalWeight().font();
     const QFont code = Font::LightFont_SmallSize_NormalWeight().font();
     for (StockInfo* stock : working_) {
@@ -368,10 +360,7 @@ void ManagerFavoritePage::buildRows() {
     rows_->addStretch(1);
     // The action bar.
     QLayout* bar = bar_->layout();
-    while (QLayoutItem* item = bar->takeAt(0)) {
-        if (QWidget* w = item->widget()) w->deleteLater();
-        delete item;
-    }
+    clearLayout(bar);
     const int n = getSelCount();
     QColor accent = SkinMgr::Orange();
     QColor dim = accent;
@@ -489,15 +478,11 @@ ManagerGroupPage::ManagerGroupPage() : BasePopupPanel(nullptr), BasePageState(th
     addNotify(topics::kFavoriteChange, [this] {
         if (pendingFrame_) return;
         pendingFrame_ = true;
-        auto* timer = new engine::Timer(this);
-        timer->setSingleShot(true);
-        QObject::connect(timer, &engine::Timer::timeout, this, [this, timer] {
-            timer->deleteLater();
+        afterFrame(this, [this] {
             pendingFrame_ = false;
             updateData();
             buildLeft();
         });
-        timer->start(0);
     });
     initState();
     updateData();
@@ -535,10 +520,7 @@ void ManagerGroupPage::rebuild() {
 }
 
 void ManagerGroupPage::buildLeft() {
-    while (QLayoutItem* item = leftRows_->takeAt(0)) {
-        if (QWidget* w = item->widget()) w->deleteLater();
-        delete item;
-    }
+    clearLayout(leftRows_);
     const S texts;
     const QFont font = Font::Font_DefaultSize_NormalWeight().font();
     const QFont heading = Font::LightFont_SmallSize_NormalWeight().font();

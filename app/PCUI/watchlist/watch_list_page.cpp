@@ -181,7 +181,6 @@ Page1Page::Page1Page(std::vector<StockInfo*> vtRelateStock, QWidget* parent)
 }
 
 Page1Page::~Page1Page() {
-    delete pending_.data();
     delete holdTimer_.data();
 }
 
@@ -237,17 +236,14 @@ void Page1Page::initData() {
 
 void Page1Page::onUpdataData() {
     if (pending_) return;
-    auto* timer = new engine::Timer(this);
-    timer->setSingleShot(true);
-    QObject::connect(timer, &engine::Timer::timeout, this, [this, timer] {
-        timer->deleteLater();
+    pending_ = true;
+    afterFrame(this, [this] {
+        pending_ = false;
         // A drag in progress keeps its rows; the drop stores them and reloads.
         if (dragging_) return;
         initData();
         buildRows();
     });
-    pending_ = timer;
-    timer->start(0);
 }
 
 void Page1Page::rebuild() {
@@ -265,12 +261,7 @@ int Page1Page::_indexOfKey(const StockInfo* key) const {
 }
 
 bool Page1Page::onDrag(const StockInfo* dragged, const StockInfo* over) {
-    const int from = _indexOfKey(dragged);
-    const int to = _indexOfKey(over);
-    if (from < 0 || to < 0 || from == to) return true;
-    StockInfo* moving = vtStock_[static_cast<std::size_t>(from)];
-    vtStock_.erase(vtStock_.begin() + from);
-    vtStock_.insert(vtStock_.begin() + to, moving);
+    if (dragged == over || !moveOver(vtStock_, dragged, over)) return true;
     // The rows move in place: the pressed row keeps its mouse grab.
     for (int i = 0; i < static_cast<int>(vtStock_.size()); ++i)
         if (QuoteItem* r = row(vtStock_[static_cast<std::size_t>(i)]))

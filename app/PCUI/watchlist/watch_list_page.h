@@ -107,7 +107,7 @@ class Page1Page : public BasePopupPanel, public BasePageState {
     QVBoxLayout* rows_ = nullptr;
     QPointer<QWidget> empty_;
     std::unordered_map<const StockInfo*, QPointer<QuoteItem>> rowOf_;
-    QPointer<engine::Timer> pending_;
+    bool pending_ = false;
     QPointer<engine::Timer> holdTimer_;
     QPointer<QuoteItem> pressed_;
     bool dragging_ = false;

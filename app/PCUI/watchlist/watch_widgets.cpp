@@ -5,8 +5,10 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include "app/PCData/font.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/UI/common/basics/ui_scale.h"
+#include "engine/core/bound.h"
 
 namespace quillon {
 
@@ -181,6 +183,30 @@ void FloatingPanel::showCentred(QWidget* context) {
 
 void FloatingPanel::showAt(QWidget* context, QPointF windowPos) {
     show(context, windowPos, width_, height_);
+}
+
+QFont sizedFont(double size, int weight) {
+    QFont f = Font::Font_DefaultSize_NormalWeight().font();
+    f.setPixelSize(static_cast<int>(size));
+    f.setWeight(static_cast<QFont::Weight>(weight));
+    return f;
+}
+
+void clearLayout(QLayout* layout) {
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* w = item->widget()) w->deleteLater();
+        delete item;
+    }
+}
+
+void afterFrame(QObject* owner, std::function<void()> call) {
+    auto* timer = new engine::Timer(owner);
+    timer->setSingleShot(true);
+    QObject::connect(timer, &engine::Timer::timeout, owner, [timer, call = std::move(call)] {
+        timer->deleteLater();
+        call();
+    });
+    timer->start(0);
 }
 
 void panelBackground(QWidget* widget) {

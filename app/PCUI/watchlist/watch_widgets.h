@@ -2,8 +2,10 @@
 
 #include <QColor>
 #include <QFont>
+#include <QLayout>
 #include <QString>
 #include <QWidget>
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -89,6 +91,25 @@ class FloatingPanel : public BasePopupPanel {
     double height_;
     std::function<void()> onGone_;
 };
+
+// The default font at a size (logical pixels, not scaled again) and weight.
+QFont sizedFont(double size, int weight = 400);
+// Deletes the layout's items and their widgets.
+void clearLayout(QLayout* layout);
+// Runs `call` once the current frame is done, unless `owner` has gone by then.
+void afterFrame(QObject* owner, std::function<void()> call);
+// Moves `dragged` to the place of `over`; false when either is not in the list.
+template <class T>
+bool moveOver(std::vector<T*>& list, const T* dragged, const T* over) {
+    const auto from = std::find(list.begin(), list.end(), dragged);
+    const auto to = std::find(list.begin(), list.end(), over);
+    if (from == list.end() || to == list.end()) return false;
+    T* moving = *from;
+    const auto index = to - list.begin();
+    list.erase(from);
+    list.insert(list.begin() + index, moving);
+    return true;
+}
 
 // Fills the widget, and the children that fill themselves, with the skin's panel colour.
 void panelBackground(QWidget* widget);

@@ -25,13 +25,6 @@
 namespace quillon {
 namespace {
 
-QFont sized(double size, int weight = 400) {
-    QFont f = Font::Font_DefaultSize_NormalWeight().font();
-    f.setPixelSize(static_cast<int>(size));
-    f.setWeight(static_cast<QFont::Weight>(weight));
-    return f;
-}
-
 QString amount(std::int64_t n) {
     return QString::fromStdString(StockInfo::getFormatTradeValue(n, false));
 }
@@ -209,7 +202,7 @@ void ChartDetailQuotePanel::paintEvent(QPaintEvent*) {
     const std::vector<Field> fields = fieldsOf(*s);
     const int u = UiScale::px(22);
     const int w = (W - UiScale::px(57)) / 2;
-    const QFont font = sized(Font::DEFAULT_FONT_SIZE());
+    const QFont font = sizedFont(Font::DEFAULT_FONT_SIZE());
     p.setFont(font);
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const int col = static_cast<int>(i % 2);
@@ -232,7 +225,7 @@ void ChartDetailQuotePanel::paintEvent(QPaintEvent*) {
         const int bw = W - 2 * inset;
         p.fillRect(QRect(inset, y, bw, 1), SkinMgr::MinorBg());
         y += UiScale::px(10);
-        p.setFont(sized(Font::DEFAULT_FONT_SIZE(), 500));
+        p.setFont(sizedFont(Font::DEFAULT_FONT_SIZE(), 500));
         p.setPen(SkinMgr::Font());
         p.drawText(QRect(inset, y, bw, 24), Qt::AlignLeft | Qt::AlignVCenter,
                    (book.levels == 10 ? QStringLiteral("十档") : QStringLiteral("五档")) + "价格");
@@ -282,7 +275,7 @@ void ChartDetailQuotePanel::paintEvent(QPaintEvent*) {
                 g.setColorAt(1, c);
                 p.fillRect(column, g);
             }
-            p.setFont(sized(Font::DEFAULT_FONT_SIZE()));
+            p.setFont(sizedFont(Font::DEFAULT_FONT_SIZE()));
             const int box50 = UiScale::px(50);
             const int m = 8;
             for (int k = 1; k <= book.levels; ++k) {
@@ -318,7 +311,7 @@ void ChartDetailQuotePanel::paintEvent(QPaintEvent*) {
     y += UiScale::px(10);
     // The ticks.
     const int tw = W - 2 * inset;
-    p.setFont(sized(Font::DEFAULT_FONT_SIZE(), 500));
+    p.setFont(sizedFont(Font::DEFAULT_FONT_SIZE(), 500));
     p.setPen(SkinMgr::Font());
     p.drawText(QRect(inset, y, tw, UiScale::px(24)), Qt::AlignLeft | Qt::AlignVCenter, "交易明细");
     tickToggle_ = QRect(inset + tw - 24, y, 24, UiScale::px(24));
@@ -330,7 +323,7 @@ void ChartDetailQuotePanel::paintEvent(QPaintEvent*) {
     const bool futures = s->eAddedInfo == AddedInfo::eAddedInfo_h5futures;
     const int cells = futures ? 5 : 3;
     const int cw = tw / cells;
-    p.setFont(sized(Font::SMALL_FONT_SIZE()));
+    p.setFont(sizedFont(Font::SMALL_FONT_SIZE()));
     p.setPen(SkinMgr::LightFont());
     const std::vector<QString> heads =
         futures ? std::vector<QString>{"时间", "价格", "现手", "增仓", "开平"}
@@ -342,7 +335,7 @@ void ChartDetailQuotePanel::paintEvent(QPaintEvent*) {
                        Qt::AlignVCenter,
                    heads[static_cast<std::size_t>(i)]);
     y += UiScale::px(24);
-    p.setFont(sized(Font::DEFAULT_FONT_SIZE()));
+    p.setFont(sizedFont(Font::DEFAULT_FONT_SIZE()));
     const double close = quote_side::previousClose(*s);
     const int rowH = UiScale::px(16);
     for (const StockTick& t : s->vtTick) {
@@ -382,8 +375,8 @@ ChartDetailPanel::ChartDetailPanel(KLineParse& chart, QWidget* parent)
     // Room for the painted head.
     column->addSpacing(UiScale::px(92));
     tabs_ = new TabStrip(
-        {.selected = sized(Font::BIG_FONT_SIZE(), Font::BOLD()),
-         .normal = sized(Font::BIG_FONT_SIZE()),
+        {.selected = sizedFont(Font::BIG_FONT_SIZE(), Font::BOLD()),
+         .normal = sizedFont(Font::BIG_FONT_SIZE()),
          .underlineWidth = 30},
         [this](int i) { select(i); }, this);
     tabs_->setObjectName("detailTabs");
@@ -494,35 +487,35 @@ void ChartDetailPanel::paintEvent(QPaintEvent*) {
     const int inset = UiScale::px(12);
     int y = UiScale::px(8);
     const bool held = FavoritesData::GetInstance().isAtFavorites(*s);
-    const QFont big = sized(Font::BIG_FONT_SIZE(), 500);
+    const QFont big = sizedFont(Font::BIG_FONT_SIZE(), 500);
     p.setFont(big);
     p.setPen(held ? SkinMgr::Orange() : SkinMgr::Font());
     const QString name = headName();
     const int lineH = UiScale::px(24);
     p.drawText(QRect(inset, y, width(), lineH), Qt::AlignLeft | Qt::AlignVCenter, name);
     const int nameW = QFontMetrics(big).horizontalAdvance(name);
-    p.setFont(sized(Font::BIG_FONT_SIZE()));
+    p.setFont(sizedFont(Font::BIG_FONT_SIZE()));
     p.setPen(SkinMgr::LightFont());
     p.drawText(QRect(inset + nameW + UiScale::px(4), y, width(), lineH),
                Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(s->strCode));
-    p.setFont(sized(Font::MAX_FONT_SIZE()));
+    p.setFont(sizedFont(Font::MAX_FONT_SIZE()));
     p.setPen(held ? SkinMgr::Orange() : SkinMgr::Font());
     p.drawText(starRect(), Qt::AlignCenter, held ? QStringLiteral("★") : QStringLiteral("☆"));
     y += lineH + UiScale::px(4);
-    const QFont priceFont = sized(Font::FONT_SIZE_30(), 600);
+    const QFont priceFont = sizedFont(Font::FONT_SIZE_30(), 600);
     p.setFont(priceFont);
     p.setPen(s->tColor);
     const QString priceText = QString::fromStdString(s->strPrice);
     const int priceH = UiScale::px(36);
     p.drawText(QRect(inset, y, width(), priceH), Qt::AlignLeft | Qt::AlignVCenter, priceText);
     const int px = inset + QFontMetrics(priceFont).horizontalAdvance(priceText) + UiScale::px(8);
-    p.setFont(sized(Font::DEFAULT_FONT_SIZE(), 600));
+    p.setFont(sizedFont(Font::DEFAULT_FONT_SIZE(), 600));
     p.drawText(QRect(px, y, width(), priceH / 2), Qt::AlignLeft | Qt::AlignBottom,
                QString::fromStdString(s->strRiseFall));
     p.drawText(QRect(px, y + priceH / 2, width(), priceH / 2), Qt::AlignLeft | Qt::AlignTop,
                QString::fromStdString(s->strPercent));
     y += priceH;
-    p.setFont(sized(Font::SMALL_FONT_SIZE()));
+    p.setFont(sizedFont(Font::SMALL_FONT_SIZE()));
     p.setPen(SkinMgr::LightFont());
     p.drawText(QRect(inset, y, width(), UiScale::px(18)), Qt::AlignLeft | Qt::AlignVCenter,
                QString::fromStdString(s->strLastUpdate));

@@ -19,12 +19,6 @@
 namespace quillon {
 namespace {
 
-QFont sized(double size) {
-    QFont f = Font::Font_DefaultSize_NormalWeight().font();
-    f.setPixelSize(static_cast<int>(size));
-    return f;
-}
-
 // Three cells with equal room around each.
 void drawSpread(QPainter& p, QRect row, const std::array<QString, 3>& texts,
                 const std::array<QColor, 3>& colors) {
@@ -54,10 +48,10 @@ void ChartStockTickPanel::paintEvent(QPaintEvent*) {
     const StockInfo* stock = chart_.pStockInfo;
     if (!stock) return;
     const int head = UiScale::px(kHeadHeight);
-    p.setFont(sized(Font::SMALLER_FONT_SIZE()));
+    p.setFont(sizedFont(Font::SMALLER_FONT_SIZE()));
     const QColor light = SkinMgr::LightFont();
     drawSpread(p, QRect(0, 0, width(), head), {"时间", "价格", "涨幅"}, {light, light, light});
-    p.setFont(sized(Font::SMALL_FONT_SIZE()));
+    p.setFont(sizedFont(Font::SMALL_FONT_SIZE()));
     const int rowH = UiScale::px(kRowHeight);
     const double close = quote_side::previousClose(*stock);
     int y = head;
@@ -102,7 +96,7 @@ void ChartLevelPanel::paintEvent(QPaintEvent*) {
     const quote_side::Book book = quote_side::bookOf(*stock);
     if (!book.record) return;
     QPainter p(this);
-    p.setFont(sized(Font::SMALL_FONT_SIZE()));
+    p.setFont(sizedFont(Font::SMALL_FONT_SIZE()));
     const double reference = quote_side::previousClose(*stock) * 1e6;
     const int rowH = UiScale::px(kRowHeight);
     const int margin = UiScale::px(8);
@@ -140,8 +134,8 @@ ChartTickLevelPanel::ChartTickLevelPanel(KLineParse& chart, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     tabs_ = new TabStrip(
-        {.selected = sized(Font::DEFAULT_FONT_SIZE()),
-         .normal = sized(Font::DEFAULT_FONT_SIZE()),
+        {.selected = sizedFont(Font::DEFAULT_FONT_SIZE()),
+         .normal = sizedFont(Font::DEFAULT_FONT_SIZE()),
          .underlineWidth = 28,
          .spacing = 14},
         [this](int i) { select(i); }, this);
