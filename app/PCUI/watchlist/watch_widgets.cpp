@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include "app/PCData/font.h"
 #include "app/PCData/skin_mgr.h"
@@ -89,11 +90,12 @@ TabStrip::TabStrip(Style style, std::function<void(int)> onSelect, QWidget* pare
 void TabStrip::setTabs(std::vector<QString> tabs, int selected) {
     tabs_ = std::move(tabs);
     selected_ = selected;
+    offset_ = std::clamp(offset_, 0, std::max(0, contentWidth() - width()));
     update();
 }
 
 QRect TabStrip::tabRect(int index) const {
-    int x = 0;
+    int x = contentsMargins().left() - offset_;
     const int gap = UiScale::px(style_.spacing);
     for (int i = 0; i < static_cast<int>(tabs_.size()); ++i) {
         const QFont& f = i == selected_ ? style_.selected : style_.normal;
@@ -102,6 +104,20 @@ QRect TabStrip::tabRect(int index) const {
         x += w + gap;
     }
     return {};
+}
+
+int TabStrip::contentWidth() const {
+    if (tabs_.empty()) return 0;
+    const QRect last = tabRect(static_cast<int>(tabs_.size()) - 1);
+    return last.right() + offset_ + 1;
+}
+
+void TabStrip::wheelEvent(QWheelEvent* event) {
+    const int room = std::max(0, contentWidth() - width());
+    const int delta =
+        event->angleDelta().y() != 0 ? event->angleDelta().y() : event->angleDelta().x();
+    offset_ = std::clamp(offset_ - delta / 4, 0, room);
+    update();
 }
 
 void TabStrip::press(int index) {

@@ -64,9 +64,14 @@ class TabStrip : public QWidget {
   protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // Tabs wider than the strip scroll sideways with the wheel.
+    void wheelEvent(QWheelEvent* event) override;
 
   private:
+    int contentWidth() const;
+
     Style style_;
+    int offset_ = 0;
     std::function<void(int)> onSelect_;
     std::vector<QString> tabs_;
     int selected_ = 0;
