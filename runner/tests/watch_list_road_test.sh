@@ -158,15 +158,21 @@ road_shot watch_13_after_restart
 road_shot watch_14_columns_a
 sleep 2
 road_shot watch_15_columns_b
-click_at $((380 + (ww - 380) / 2 - 25)) 110
-sleep 2
-step "maximised the first chart: the detail panel stands beside it"
-road_shot watch_16_detail
-# The group's futures contract in the selected chart: its detail panel adds the contract's
-# figures and the five-level book.
+# The group's futures contract in the selected (first) chart: its column gains the depth tab.
 click_at "$row_x" "$(row_y 0)"
 sleep 3
-step "opened rb2410 from the group"
-road_shot watch_17_futures_detail
+step "opened rb2410 from the group in the first chart"
+readonly first_column_x=$((380 + (ww - 380) / 2 - 160))
+click_at $((first_column_x + 52)) 132
+step "chose the first column's depth tab"
+road_shot watch_16_column_depth
+sleep 2
+road_shot watch_17_column_depth_later
+click_at $((380 + (ww - 380) / 2 - 25)) 110
+sleep 2
+step "maximised the first chart: its detail panel shows the contract's figures and book"
+road_shot watch_18_detail
+sleep 2
+road_shot watch_19_detail_later
 road_quit
 echo "PASSED: the watch list road"
