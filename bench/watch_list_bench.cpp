@@ -1,12 +1,13 @@
 // One frame of the watch list and the charts' right columns under load: a watch list of 500
 // instruments whose short quotes arrive at 20 Hz each, and the tick and depth pages of four
 // charts whose instruments tick as well. A frame at 60 frames a second applies a third of the
-// instruments' quotes (those due in 1/60 s), lets the rows and pages take them, and paints the
-// side panel (320 x 900) and the eight pages (148 x 400) offscreen.
+// instruments' quotes (those due in 1/60 s), lets the rows and pages take them (the window
+// repaints what changed), then paints the whole side panel (320 x 900) and the eight pages
+// (148 x 400) again through the offscreen window's backing store.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QImage>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <memory>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "app/packages/multi_window/multi_window.h"
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
+#include "engine/core/engine_window.h"
 
 namespace {
 
@@ -37,6 +39,12 @@ constexpr int kCharts = 4;
 class Load {
   public:
     Load() : engine_(engine::Application::instance()->createEngine({.key = "main"})) {
+        build();
+        QCoreApplication::processEvents();
+    }
+
+  private:
+    void build() {
         engine::Engine::Scope scope(engine_);
         GlobalStartup::setWritablePath(dir_.path().toStdString());
         UserDefault::Init();
@@ -53,9 +61,15 @@ class Load {
         catalogue.setLoaded(true);
         stocks_ = list;
         FavoritesData::GetInstance().setFavorites(list);
-        page_ = std::make_unique<Page1Page>("全部");
-        page_->resize(320, 900);
-        page_->show();
+        // The screens live in the engine's window, as they do in the application.
+        root_ = new QWidget;
+        engine_.setRootWidget(std::unique_ptr<QWidget>(root_));
+        root_->resize(1600, 1000);
+        page_ = new Page1Page("全部", root_);
+        page_->setGeometry(0, 0, 320, 900);
+        engine_.window().resize(1600, 1000);
+        engine_.window().show();
+        root_->show();
         for (int c = 0; c < kCharts; ++c) {
             StockInfo& s = *stocks_[static_cast<std::size_t>(c)];
             s.eAddedInfo = AddedInfo::eAddedInfo_h5futures;
@@ -70,29 +84,42 @@ class Load {
             auto chart = std::make_unique<KLineParse>(QuoteType::QuoteType_MINUTE,
                                                       KLineViewType::horizonal, c);
             chart->pStockInfo = &s;
-            auto ticks = std::make_unique<ChartStockTickPanel>(*chart);
-            auto levels = std::make_unique<ChartLevelPanel>(*chart);
-            ticks->resize(148, 400);
-            levels->resize(148, 400);
+            auto* ticks = new ChartStockTickPanel(*chart, root_);
+            auto* levels = new ChartLevelPanel(*chart, root_);
+            ticks->setGeometry(330 + 150 * c, 0, 148, 400);
+            levels->setGeometry(330 + 150 * c, 410, 148, 400);
             ticks->show();
             levels->show();
             charts_.push_back(std::move(chart));
-            tickPages_.push_back(std::move(ticks));
-            levelPages_.push_back(std::move(levels));
+            tickPages_.push_back(ticks);
+            levelPages_.push_back(levels);
         }
-        QCoreApplication::processEvents();
     }
 
+  public:
     // The quotes due in one frame, then the events they leave, then the paint.
-    void frame(QImage& panel, QImage& side) {
+    void frame() {
+        take();
+        paint();
+    }
+    // The quotes of a frame and the events they leave.
+    void take() {
         apply();
         QCoreApplication::processEvents();
-        engine::Engine::Scope scope(engine_);
-        page_->render(&panel);
-        for (int c = 0; c < kCharts; ++c) {
-            tickPages_[static_cast<std::size_t>(c)]->render(&side);
-            levelPages_[static_cast<std::size_t>(c)]->render(&side);
+    }
+    void paint() {
+        // Everything on screen marked for painting, then painted through the window's backing
+        // store, as a full frame of the application paints it.
+        {
+            engine::Engine::Scope scope(engine_);
+            page_->update();
+            page_->scrollArea()->viewport()->update();
+            for (int c = 0; c < kCharts; ++c) {
+                tickPages_[static_cast<std::size_t>(c)]->update();
+                levelPages_[static_cast<std::size_t>(c)]->update();
+            }
         }
+        QCoreApplication::processEvents();
     }
 
     engine::Engine& engine() { return engine_; }
@@ -117,23 +144,44 @@ class Load {
     QTemporaryDir dir_;
     engine::Engine& engine_;
     std::vector<StockInfo*> stocks_;
-    std::unique_ptr<Page1Page> page_;
+    // Owned by the engine's window.
+    QWidget* root_ = nullptr;
+    Page1Page* page_ = nullptr;
+    std::vector<ChartStockTickPanel*> tickPages_;
+    std::vector<ChartLevelPanel*> levelPages_;
     std::vector<std::unique_ptr<KLineParse>> charts_;
-    std::vector<std::unique_ptr<ChartStockTickPanel>> tickPages_;
-    std::vector<std::unique_ptr<ChartLevelPanel>> levelPages_;
     std::int64_t next_ = 0;
 };
 
+Load& load() {
+    static Load l;
+    return l;
+}
+
 void WatchListFrame(benchmark::State& state) {
-    static Load load;
-    QImage panel(320, 900, QImage::Format_ARGB32_Premultiplied);
-    QImage side(148, 400, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
-        load.frame(panel, side);
-        benchmark::DoNotOptimize(panel.constBits());
+        load().frame();
     }
 }
 BENCHMARK(WatchListFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The two halves of a frame.
+void WatchListQuotes(benchmark::State& state) {
+    for (auto _ : state)
+        load().take();
+}
+BENCHMARK(WatchListQuotes)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+void WatchListPaint(benchmark::State& state) {
+    for (auto _ : state)
+        load().paint();
+}
+BENCHMARK(WatchListPaint)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

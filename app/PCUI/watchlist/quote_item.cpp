@@ -174,11 +174,18 @@ void QuoteItem::mouseReleaseEvent(QMouseEvent* event) {
     }
 }
 
+void QuoteItem::setBackground(QColor color) {
+    if (color == background_) return;
+    background_ = color;
+    update();
+}
+
 void QuoteItem::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const int w = width();
     const int h = height();
+    if (background_.isValid()) p.fillRect(rect(), background_);
     const bool wide = options_.bWide;
     if (flash_) {
         const bool dark = SkinMgr::getSkinType() == SkinMgr::SkinType::Dark;

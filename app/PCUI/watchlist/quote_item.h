@@ -57,6 +57,11 @@ class QuoteItem : public BasePopupPanel, public BasePageState, public BaseShortS
     // The texts of the menu's entries, as it would open now.
     std::vector<QString> menuTexts() const;
     BasePopupPanel* menu() const { return menu_; }
+    // The row's own background (none by default), painted under its content. Rows draw it
+    // themselves rather than fill as opaque widgets: a list of hundreds of opaque siblings
+    // makes every update of one of them cost a pass over all the others.
+    void setBackground(QColor color);
+    QColor background() const { return background_; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -66,6 +71,7 @@ class QuoteItem : public BasePopupPanel, public BasePageState, public BaseShortS
     StockInfo& stock_;
     QuoteItemOptions options_;
     bool flash_ = false;
+    QColor background_;
     QPointer<engine::Timer> flashTimer_;
     QPointer<BasePopupPanel> menu_;
 };

@@ -335,7 +335,6 @@ void Page1Page::buildRows() {
         options.observeQuotes = false;
         options.onClick = [](StockInfo& s) { post(topics::kOpenStockInfoInSel, &s); };
         auto* item = new QuoteItem(*stock, std::move(options), list_);
-        item->setAutoFillBackground(true);
         if (isFavorite()) item->installEventFilter(this);
         rowOf_[stock] = item;
         rows_->addWidget(item);
@@ -349,9 +348,7 @@ void Page1Page::markSelected() {
     const StockInfo* selected = selectedChartStock();
     for (const auto& [stock, item] : rowOf_) {
         if (!item) continue;
-        QPalette pal = item->palette();
-        pal.setColor(QPalette::Window, stock == selected ? SkinMgr::PrimaryBg() : SkinMgr::Panel());
-        item->setPalette(pal);
+        item->setBackground(stock == selected ? SkinMgr::PrimaryBg() : SkinMgr::Panel());
     }
 }
 
