@@ -73,16 +73,18 @@ void QuoteItem::getShortQuote(CodeSet& codes) {
 
 void QuoteItem::onShortQuote(StockInfo* stock) {
     if (stock != &stock_) return;
-    delete flashTimer_.data();
-    auto* timer = new engine::Timer(this);
-    timer->setSingleShot(true);
-    QObject::connect(timer, &engine::Timer::timeout, this, [this, timer] {
-        flash_ = false;
-        timer->deleteLater();
-        update();
-    });
-    flashTimer_ = timer;
-    timer->start(kFlashMs);
+    // One timer per row, started again by each quote: a busy row allocates nothing per quote.
+    if (!flashTimer_) {
+        auto* timer = new engine::Timer(this);
+        timer->setSingleShot(true);
+        QObject::connect(timer, &engine::Timer::timeout, this, [this] {
+            flash_ = false;
+            update();
+        });
+        flashTimer_ = timer;
+    }
+    flashTimer_->start(kFlashMs);
+    // The quote's new texts come with this redraw.
     flash_ = true;
     update();
 }
