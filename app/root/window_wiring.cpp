@@ -54,6 +54,7 @@
 #include "app/PCUI/trading/futures/dara_dedov_panel.h"
 #include "app/PCUI/trading/futures/futu_daily_statement.h"
 #include "app/PCUI/trading/futures/futu_password_page.h"
+#include "app/PCUI/watchlist/favorite_panel.h"
 #include "app/UI/ChartWindow/Painter/chart_canvas_ports.h"
 #include "app/UI/ChartWindow/chart_canvases.h"
 #include "app/UI/ChartWindow/chart_viewport.h"
@@ -292,6 +293,8 @@ class RootLeftPanels final : public LeftPanelScreens {
         switch (tag) {
             case kLeftQuoteWall:
                 return new QuotePanel(parent);
+            case kLeftFavorites:
+                return new FavoritePanel(parent);
             default:
                 return nullptr;
         }

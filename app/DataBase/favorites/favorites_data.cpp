@@ -434,6 +434,22 @@ void FavoritesData::setStockInfoByGroup(const std::string& group, const StockLis
     post(topics::kFavoriteChange);
 }
 
+void FavoritesData::setGroupOrder(const std::string& group, const StockList& order) {
+    const BuiltInGroup* builtIn = builtInGroup(group);
+    if (!builtIn) {
+        if (isCustomGroup(group)) setStockInfoByGroup(group, order);
+        return;
+    }
+    StockList moved;
+    for (StockInfo* stock : distinct(order))
+        if (builtIn->member(*stock) && isAtFavorites(*stock)) moved.push_back(stock);
+    StockList whole = vtFavorites;
+    auto next = moved.begin();
+    for (StockInfo*& slot : whole)
+        if (next != moved.end() && contains(moved, *slot)) slot = *next++;
+    setFavorites(whole);
+}
+
 bool FavoritesData::addGroup(const std::string& name) {
     if (vtGroupName.size() >= static_cast<std::size_t>(kMaxGroups)) {
         GlobalDialogs::ShowError(text(S().limitGroupTip()));
@@ -494,6 +510,8 @@ bool FavoritesData::renameGroup(const std::string& oldName, const std::string& n
                           entry.key() = newName;
                           mapKeptGroupCodes_.insert(std::move(entry));
                       }
+                      // The tabs and the group manager show the new name.
+                      post(topics::kFavoriteChange);
                       uploadGroupStockTries(kFollowUpAttempts);
                   });
     return true;

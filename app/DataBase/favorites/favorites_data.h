@@ -84,6 +84,10 @@ class FavoritesData : public engine::Singleton<FavoritesData> {
     // Group edits.
     bool addFavoritesToGroup(const std::string& group, const StockList& stocks, bool tip);
     void setStockInfoByGroup(const std::string& group, const StockList& stocks);
+    // A group's rows in the order a drag left them. A custom group's list is replaced and the
+    // instruments' sort values stay as they are; in a built-in group only its members trade places,
+    // in a copy of the whole list that the store renumbers as it stores it.
+    void setGroupOrder(const std::string& group, const StockList& order);
     bool addGroup(const std::string& name);
     bool removeGroup(const std::string& name);
     // The new name has been validated by the naming dialog; false when `oldName` is not a custom

@@ -19,6 +19,8 @@
 #include "app/PCData/log_utils.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/chart/kline_quote.h"
+#include "app/PCUI/chart/side/chart_detail_panel.h"
+#include "app/PCUI/chart/side/chart_right_panel.h"
 #include "app/UI/ChartWindow/chart_viewport.h"
 #include "app/UI/ChartWindow/chart_window.h"
 #include "app/UI/ChartWindow/cross_node.h"
@@ -242,6 +244,14 @@ KLineQuote* ChartPanel::header() const {
     return header_;
 }
 
+ChartRightPanel* ChartPanel::sideColumn() const {
+    return side_;
+}
+
+ChartDetailPanel* ChartPanel::detailPanel() const {
+    return detail_;
+}
+
 DrawToolBar* ChartPanel::drawToolBar() const {
     return drawToolBar_;
 }
@@ -267,9 +277,9 @@ ChartPanelInputs ChartPanel::inputs() const {
     in.fullScreen = settings.fullScreen;
     in.openChartNews = settings.openChartNews;
     in.lastCanvasWidth = chart_.fChartWidth;
-    // The side column, the detail panel and the news strip come with the chart side panels.
-    in.sideColumn = false;
-    in.detailPanelBuilt = false;
+    in.sideColumn = chart_.pStockInfo && ChartRightPanel::IsShow(chart_, sideColumnHeight());
+    in.detailPanelBuilt = true;
+    // The news strip comes with the chart news panel.
     in.newsStripBuilt = false;
     if (IndicatorManager* indicators = indicatorsOf(chart_)) {
         // The canvas lays its panes out again for the height it is given.
@@ -277,6 +287,36 @@ ChartPanelInputs ChartPanel::inputs() const {
         in.paneHeights = indicators->vtOutIndicator.empty() ? 0 : indicators->fOutTotalHeight;
     }
     return in;
+}
+
+double ChartPanel::sideColumnHeight() const {
+    return height_ - KLineQuote::fSmallHeight() - 12;
+}
+
+void ChartPanel::placeSidePanels() {
+    if (layout_.sideColumn && !layout_.placeholder) {
+        if (!side_) side_ = new ChartRightPanel(chart_, sideColumnHeight(), content_);
+        side_->setGeometry(
+            static_cast<int>(layout_.canvasWidth), static_cast<int>(layout_.headerHeight),
+            static_cast<int>(width_ - layout_.canvasWidth), static_cast<int>(sideColumnHeight()));
+        side_->setHeight(sideColumnHeight());
+        side_->show();
+    } else if (side_) {
+        side_->deleteLater();
+        side_ = nullptr;
+    }
+    if (layout_.detailPanel && !layout_.placeholder) {
+        if (!detail_) detail_ = new ChartDetailPanel(chart_, content_);
+        const double gap = MultiWindow::IsMainWindow() ? 2 : 0;
+        detail_->setGeometry(static_cast<int>(layout_.canvasWidth + gap), 0,
+                             static_cast<int>(layout_.detailWidth - gap),
+                             static_cast<int>(height_));
+        detail_->rebuild();
+        detail_->show();
+    } else if (detail_) {
+        detail_->deleteLater();
+        detail_ = nullptr;
+    }
 }
 
 void ChartPanel::setCellSize(double width, double height) {
@@ -309,6 +349,7 @@ void ChartPanel::rebuild() {
         canvas_->show();
         showDrawToolBar(toolBarShown_);
     }
+    placeSidePanels();
     if (!overlay_) overlay_ = new Overlay(this, content_);
     overlay_->setGeometry(0, 0, static_cast<int>(layout_.headerWidth),
                           static_cast<int>(height_ - layout_.newsHeight));

@@ -11,6 +11,8 @@
 namespace quillon {
 
 class AnimationController;
+class ChartDetailPanel;
+class ChartRightPanel;
 class CaptureLogo;
 class CaptureWidget;
 class ChartWindow;
@@ -100,6 +102,8 @@ class ChartPanel : public BasePopupPanel, public BasePageState {
     ChartWindow* canvas() const;
     KLineQuote* header() const;
     DrawToolBar* drawToolBar() const;
+    ChartRightPanel* sideColumn() const;
+    ChartDetailPanel* detailPanel() const;
     bool isFlashing() const { return flashing_; }
     double flashOpacity() const;
     bool showsBorder() const;
@@ -120,6 +124,9 @@ class ChartPanel : public BasePopupPanel, public BasePageState {
     class Overlay;
     void paintContent(QWidget& content);
     ChartPanelInputs inputs() const;
+    // The height the side column may take: the cell less its small header and a gap.
+    double sideColumnHeight() const;
+    void placeSidePanels();
     void showDrawToolBar(bool shown);
     void placeDrawToolBar();
     void onOpenStock(KLineParse* chart);
@@ -133,6 +140,8 @@ class ChartPanel : public BasePopupPanel, public BasePageState {
     QPointer<KLineQuote> header_;
     QPointer<ChartWindow> canvas_;
     QPointer<DrawToolBar> drawToolBar_;
+    QPointer<ChartRightPanel> side_;
+    QPointer<ChartDetailPanel> detail_;
     Overlay* overlay_ = nullptr;
     CaptureWidget* capture_ = nullptr;
     ShotWidget* shot_ = nullptr;

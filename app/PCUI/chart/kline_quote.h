@@ -2,7 +2,10 @@
 
 #include <QWidget>
 
+#include <vector>
 #include "app/DataBase/quotes/quote_subscribe.h"
+
+#include "engine/async/stream.h"
 
 namespace quillon {
 
@@ -10,9 +13,9 @@ class KLineParse;
 class KLineToolBar;
 class KLineVerticalSetTime;
 
-// The chart's quote header: the instrument's name and code, the period strip and the chart
-// toolbar. The quote figures of the full header come with the chart side panels; until then
-// the header holds the name line and the two controls.
+// The chart's quote header: the instrument's badges, name and code (a click picks another
+// instrument for the chart), its price line and, in wide charts, the high, open, low and previous
+// close; the period strip and the chart toolbar.
 // Every chart cell has one, so the header asks for its instrument's quotes: short ones for the
 // name line, full ones for the chart itself (a time-share chart loads its history with the
 // first full quote, and the price samplers of the sub-charts take them).
@@ -32,14 +35,30 @@ class KLineQuote : public QWidget, public BaseShortSubscribe, public BaseAdvQuot
     KLineToolBar* toolBar() const { return toolBar_; }
     void getShortQuote(CodeSet& codes) override;
     void getAdvQuote(CodeSet& codes) override;
+    bool isWide() const;
+    // The texts of the price line: price, change and percent, then in wide mode the four pairs.
+    QStringList priceLine() const;
+    // How many times the price line alone was redrawn for a full quote.
+    int priceLineUpdates() const { return priceUpdates_; }
+    QRect nameRect() const { return nameRect_; }
+    void onPressName();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
+    void place();
+    int firstLineWidth() const;
+
     KLineParse& chart_;
     KLineVerticalSetTime* periods_;
     KLineToolBar* toolBar_;
+    std::vector<engine::Subscription> observers_;
+    QRect nameRect_;
+    QRect priceRect_;
+    int priceUpdates_ = 0;
 };
 
 }  // namespace quillon

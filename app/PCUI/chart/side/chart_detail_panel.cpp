@@ -1,0 +1,524 @@
+#include "app/PCUI/chart/side/chart_detail_panel.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <cmath>
+
+#include "app/DataBase/catalogue/stock_info.h"
+#include "app/DataBase/favorites/favorites_data.h"
+#include "app/DataBase/kline/kline_parse.h"
+#include "app/DataBase/quotes/added_info.h"
+#include "app/DataBase/quotes/added_info_data.h"
+#include "app/DataBase/quotes/advanced_quote.h"
+#include "app/PCData/font.h"
+#include "app/PCData/global_startup.h"
+#include "app/PCData/skin_mgr.h"
+#include "app/PCUI/chart/side/chart_detail_pages.h"
+#include "app/PCUI/chart/side/quote_side_common.h"
+#include "app/PCUI/watchlist/watch_widgets.h"
+#include "app/UI/common/basics/ui_scale.h"
+
+namespace quillon {
+namespace {
+
+QString amount(std::int64_t n) {
+    return QString::fromStdString(StockInfo::getFormatTradeValue(n, false));
+}
+
+QString price(std::int64_t x, const StockInfo& s) {
+    return quote_side::levelPrice(x, s);
+}
+
+struct Field {
+    QString label;
+    QString value;
+    QColor color;
+};
+
+std::vector<Field> fieldsOf(const StockInfo& s) {
+    const AdvancedQuote q = s.tAdvQuote ? *s.tAdvQuote : AdvancedQuote{};
+    const QColor font = SkinMgr::Font();
+    const auto rule = [&](double v) { return quote_side::riseFall(v, q.fHstClose, font); };
+    const auto t = [](const std::string& x) { return QString::fromStdString(x); };
+    std::vector<Field> out = {
+        {"昨收", t(s.strHstClose), font},      {"最高", t(s.strHigh), rule(q.fHigh)},
+        {"开盘", t(s.strOpen), rule(q.fOpen)}, {"最低", t(s.strLow), rule(q.fLow)},
+        {"买入", t(s.strBid), font},           {"卖出", t(s.strAsk), font}};
+    switch (s.eAddedInfo) {
+        case AddedInfo::eAddedInfo_icbcMetal:
+            if (auto r = IcbcData::GetInstance().getInfoByCode(s.strCodeMarket)) {
+                out.insert(
+                    out.end(),
+                    {{"涨停价", price(r->iLimitUp, s), font},
+                     {"成交量",
+                      amount(static_cast<std::int64_t>(static_cast<double>(r->iVolume) * 1e-9)),
+                      font},
+                     {"昨结价", price(r->iPreSettle, s), font},
+                     {"跌停价", price(r->iLimitDown, s), font},
+                     {"成交额",
+                      amount(static_cast<std::int64_t>(static_cast<double>(r->iTurnover) * 0.01)),
+                      font},
+                     {"均价", price(r->iAvgPrice, s), font},
+                     {"持仓量", amount(r->iPosition), font}});
+            }
+            break;
+        case AddedInfo::eAddedInfo_h5futures:
+            if (auto r = H5FutureData::GetInstance().getInfoByCode(s.strCodeMarket)) {
+                const int decimals = static_cast<int>(s.getDecimalTypeNuber());
+                out.insert(
+                    out.end(),
+                    {{"涨停", price(r->iLimitUp, s), font},
+                     {"内盘", amount(r->iInnerVolume), font},
+                     {"跌停", price(r->iLimitDown, s), font},
+                     {"外盘", amount(r->iOuterVolume), font},
+                     {"均价", price(r->iAvgPrice, s), font},
+                     {"振幅",
+                      QString::number(static_cast<double>(r->iAmplitude) * 0.01, 'f', 2) + "%",
+                      font},
+                     {"昨结", price(r->iPreSettle, s), font},
+                     {"持仓", amount(r->iPosition), font},
+                     {"日增", amount(r->iDayPositionChange), font},
+                     {"成交量", amount(r->iInnerVolume + r->iOuterVolume), font},
+                     {"今结", QString::number(r->fSettle, 'f', decimals), font},
+                     {"成交额", amount(static_cast<std::int64_t>(r->fTurnover)), font},
+                     {"沉淀资金", amount(static_cast<std::int64_t>(r->fDeposit)), font}});
+            }
+            break;
+        case AddedInfo::eAddedInfo_intfutures:
+            if (auto r = InternationalData::GetInstance().getInfoByCode(s.strCodeMarket)) {
+                out.insert(out.end(), {{"昨结", price(r->iPreSettle, s), font},
+                                       {"涨停", price(r->iLimitUp, s), font},
+                                       {"跌停", price(r->iLimitDown, s), font},
+                                       {"均价", price(r->iAvgPrice, s), font},
+                                       {"持仓", amount(r->iPosition), font},
+                                       {"成交", amount(r->iVolume), font}});
+            }
+            break;
+        default:
+            break;
+    }
+    return out;
+}
+
+QColor openCloseColor(std::optional<std::int64_t> code) {
+    if (!code) return SkinMgr::Font();
+    switch (*code) {
+        case 3:
+        case 4:
+        case 5:
+        case 6:
+        case 7:
+        case 8:
+        case 9:
+        case 10:
+        case 12:
+        case 14:
+        case 15:
+        case 16:
+            return SkinMgr::KLineRed();
+        case 11:
+        case 13:
+        case 17:
+            return SkinMgr::KLineGreen();
+        default:
+            return SkinMgr::Font();
+    }
+}
+
+QColor sideColor(std::optional<bool> up) {
+    if (!up) return SkinMgr::LightFont();
+    return *up ? SkinMgr::KLineRed() : SkinMgr::KLineGreen();
+}
+
+}  // namespace
+
+// ---- The quote tab ----
+
+ChartDetailQuotePanel::ChartDetailQuotePanel(KLineParse& chart, QWidget* parent)
+    : BasePopupPanel(parent), BasePageState(this), chart_(chart) {
+    setObjectName("chartDetailQuotePanel");
+    initState();
+}
+
+void ChartDetailQuotePanel::rebuild() {
+    update();
+}
+
+std::vector<std::pair<QString, QString>> ChartDetailQuotePanel::fieldRows() const {
+    std::vector<std::pair<QString, QString>> out;
+    if (!chart_.pStockInfo) return out;
+    for (const Field& f : fieldsOf(*chart_.pStockInfo))
+        out.emplace_back(f.label, f.value);
+    return out;
+}
+
+std::optional<std::pair<double, double>> ChartDetailQuotePanel::shares() const {
+    const StockInfo* s = chart_.pStockInfo;
+    if (!s || s->eAddedInfo == AddedInfo::eAddedInfo_intfutures) return std::nullopt;
+    const quote_side::Book book = quote_side::bookOf(*s);
+    if (!book.record) return std::nullopt;
+    double ask = 0;
+    double bid = 0;
+    for (const std::int64_t v : book.record->vtAskVolume)
+        ask += static_cast<double>(v);
+    for (const std::int64_t v : book.record->vtBidVolume)
+        bid += static_cast<double>(v);
+    if (ask + bid == 0) return std::nullopt;
+    const double askShare = ask / (ask + bid);
+    return std::make_pair(1 - askShare, askShare);
+}
+
+void ChartDetailQuotePanel::wheelEvent(QWheelEvent* event) {
+    scroll_ = std::max(0, scroll_ - event->angleDelta().y() / 2);
+    update();
+}
+
+void ChartDetailQuotePanel::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    DetailFoldState& fold = DetailFoldState::GetInstance();
+    if (levelToggle_.contains(at)) {
+        fold.levelExpand = !fold.levelExpand;
+        update();
+    } else if (tickToggle_.contains(at)) {
+        fold.tickExpand = !fold.tickExpand;
+        update();
+    }
+}
+
+void ChartDetailQuotePanel::paintEvent(QPaintEvent*) {
+    const StockInfo* s = chart_.pStockInfo;
+    if (!s) return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(0, -scroll_);
+    const int W = width();
+    const int inset = UiScale::px(12);
+    int y = UiScale::px(10);
+    // The fields, dealt left and right in turn.
+    const std::vector<Field> fields = fieldsOf(*s);
+    const int u = UiScale::px(22);
+    const int w = (W - UiScale::px(57)) / 2;
+    const QFont font = sizedFont(Font::DEFAULT_FONT_SIZE());
+    p.setFont(font);
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const int col = static_cast<int>(i % 2);
+        const int row = static_cast<int>(i / 2);
+        const QRect box(inset + col * (w + UiScale::px(33)), y + row * u, w, u);
+        p.setPen(SkinMgr::LightFont());
+        p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, fields[i].label);
+        p.setPen(fields[i].color);
+        p.drawText(box, Qt::AlignRight | Qt::AlignVCenter, fields[i].value);
+    }
+    const int half = static_cast<int>(fields.size() / 2);
+    p.fillRect(QRect(W / 2, y, 1, u * half), SkinMgr::Line());
+    y += u * static_cast<int>((fields.size() + 1) / 2) + UiScale::px(10);
+    // The order book.
+    levelToggle_ = {};
+    const quote_side::Book book = quote_side::bookOf(*s);
+    const auto bookShares = shares();
+    const DetailFoldState& fold = DetailFoldState::GetInstance();
+    if (bookShares && book.record) {
+        const int bw = W - 2 * inset;
+        p.fillRect(QRect(inset, y, bw, 1), SkinMgr::MinorBg());
+        y += UiScale::px(10);
+        p.setFont(sizedFont(Font::DEFAULT_FONT_SIZE(), 500));
+        p.setPen(SkinMgr::Font());
+        p.drawText(QRect(inset, y, bw, 24), Qt::AlignLeft | Qt::AlignVCenter,
+                   (book.levels == 10 ? QStringLiteral("十档") : QStringLiteral("五档")) + "价格");
+        levelToggle_ = QRect(inset + bw - 24, y, 24, 24);
+        p.setPen(SkinMgr::LightFont());
+        p.drawText(levelToggle_.translated(0, 0), Qt::AlignCenter, fold.levelExpand ? "▴" : "▾");
+        levelToggle_.translate(0, -scroll_);
+        y += 24;
+        if (fold.levelExpand) {
+            const auto [bid, ask] = *bookShares;
+            const int sq = UiScale::px(18);
+            const int rowY = y + (34 - sq) / 2;
+            const auto square = [&](int x, QColor c, const QString& t) {
+                QPainterPath path;
+                path.addRoundedRect(QRectF(x, rowY, sq, sq), 2, 2);
+                p.fillPath(path, c);
+                p.setPen(Qt::white);
+                p.drawText(QRect(x, rowY, sq, sq), Qt::AlignCenter, t);
+            };
+            square(inset, SkinMgr::KLineRed(), "多");
+            p.setPen(SkinMgr::Font());
+            p.drawText(QRect(inset + sq + UiScale::px(6), y, bw, 34),
+                       Qt::AlignLeft | Qt::AlignVCenter, QString::number(bid * 100, 'f', 2) + "%");
+            square(inset + bw - sq, SkinMgr::KLineGreen(), "空");
+            p.setPen(SkinMgr::Font());
+            p.drawText(QRect(inset, y, bw - sq - UiScale::px(6), 34),
+                       Qt::AlignRight | Qt::AlignVCenter, QString::number(ask * 100, 'f', 2) + "%");
+            y += 34;
+            const int barH = UiScale::px(6);
+            p.fillRect(QRectF(inset, y, bw * bid, barH), SkinMgr::KLineRed());
+            p.fillRect(QRectF(inset + bw * bid, y, bw * ask, barH), SkinMgr::KLineGreen());
+            y += barH;
+            const int colW = bw / 2;
+            const int rowH = UiScale::px(28);
+            const double reference = quote_side::previousClose(*s) * 1e6;
+            const BaseAddInfo& r = *book.record;
+            const auto at = [](const std::vector<std::int64_t>& v, int i) {
+                return i < static_cast<int>(v.size()) ? v[static_cast<std::size_t>(i)] : 0;
+            };
+            for (int side = 0; side < 2; ++side) {
+                const QRect column(inset + side * colW, y, colW, rowH * book.levels);
+                QLinearGradient g(column.topLeft(), column.bottomLeft());
+                QColor c = side == 0 ? SkinMgr::KLineRed() : SkinMgr::KLineGreen();
+                c.setAlpha(38);
+                g.setColorAt(0, c);
+                c.setAlpha(0);
+                g.setColorAt(1, c);
+                p.fillRect(column, g);
+            }
+            p.setFont(sizedFont(Font::DEFAULT_FONT_SIZE()));
+            const int box50 = UiScale::px(50);
+            const int m = 8;
+            for (int k = 1; k <= book.levels; ++k) {
+                const int ry = y + (k - 1) * rowH;
+                const QRect bidRow(inset + m, ry, colW - 2 * m, rowH);
+                const QRect askRow(inset + colW + m, ry, colW - 2 * m, rowH);
+                const std::int64_t bp = at(r.vtBidPrice, k - 1);
+                const std::int64_t ap = at(r.vtAskPrice, k - 1);
+                p.setPen(SkinMgr::LightFont());
+                p.drawText(bidRow, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("买%1").arg(k));
+                p.setPen(
+                    quote_side::riseFall(static_cast<double>(bp), reference, SkinMgr::LightFont()));
+                p.drawText(bidRow.adjusted(0, 0, -box50, 0), Qt::AlignRight | Qt::AlignVCenter,
+                           price(bp, *s));
+                p.setPen(SkinMgr::Font());
+                p.drawText(bidRow, Qt::AlignRight | Qt::AlignVCenter,
+                           QString::number(at(r.vtBidVolume, k - 1)));
+                p.drawText(askRow, Qt::AlignLeft | Qt::AlignVCenter,
+                           QString::number(at(r.vtAskVolume, k - 1)));
+                p.setPen(
+                    quote_side::riseFall(static_cast<double>(ap), reference, SkinMgr::LightFont()));
+                p.drawText(askRow.adjusted(0, 0, -box50, 0), Qt::AlignRight | Qt::AlignVCenter,
+                           price(ap, *s));
+                p.setPen(SkinMgr::LightFont());
+                p.drawText(askRow, Qt::AlignRight | Qt::AlignVCenter,
+                           QStringLiteral("卖%1").arg(k));
+            }
+            y += rowH * book.levels;
+        }
+    }
+    y += UiScale::px(10);
+    p.fillRect(QRect(inset, y, W - 2 * inset, 1), SkinMgr::MinorBg());
+    y += UiScale::px(10);
+    // The ticks.
+    const int tw = W - 2 * inset;
+    p.setFont(sizedFont(Font::DEFAULT_FONT_SIZE(), 500));
+    p.setPen(SkinMgr::Font());
+    p.drawText(QRect(inset, y, tw, UiScale::px(24)), Qt::AlignLeft | Qt::AlignVCenter, "交易明细");
+    tickToggle_ = QRect(inset + tw - 24, y, 24, UiScale::px(24));
+    p.setPen(SkinMgr::LightFont());
+    p.drawText(tickToggle_, Qt::AlignCenter, fold.tickExpand ? "▴" : "▾");
+    tickToggle_.translate(0, -scroll_);
+    y += UiScale::px(24);
+    if (!fold.tickExpand) return;
+    const bool futures = s->eAddedInfo == AddedInfo::eAddedInfo_h5futures;
+    const int cells = futures ? 5 : 3;
+    const int cw = tw / cells;
+    p.setFont(sizedFont(Font::SMALL_FONT_SIZE()));
+    p.setPen(SkinMgr::LightFont());
+    const std::vector<QString> heads =
+        futures ? std::vector<QString>{"时间", "价格", "现手", "增仓", "开平"}
+                : std::vector<QString>{"时间", "价格", "涨幅"};
+    for (int i = 0; i < cells; ++i)
+        p.drawText(QRect(inset + i * cw, y, cw, UiScale::px(20)),
+                   (i == 0 ? Qt::AlignLeft
+                           : (futures || i == cells - 1 ? Qt::AlignRight : Qt::AlignHCenter)) |
+                       Qt::AlignVCenter,
+                   heads[static_cast<std::size_t>(i)]);
+    y += UiScale::px(24);
+    p.setFont(sizedFont(Font::DEFAULT_FONT_SIZE()));
+    const double close = quote_side::previousClose(*s);
+    const int rowH = UiScale::px(16);
+    for (const StockTick& t : s->vtTick) {
+        if (y - scroll_ > height()) break;
+        const QColor pc = quote_side::riseFall(t.fPrice, close, SkinMgr::LightFont());
+        const auto cell = [&](int i, const std::string& text, QColor c, Qt::Alignment a) {
+            p.setPen(c);
+            p.drawText(QRect(inset + i * cw, y, cw, rowH), a | Qt::AlignVCenter,
+                       QString::fromStdString(text));
+        };
+        cell(0, t.strTime, SkinMgr::LightFont(), Qt::AlignLeft);
+        if (futures) {
+            cell(1, t.strPrice, pc, Qt::AlignRight);
+            cell(2, t.strCurVolume, sideColor(t.bOpenCloseUp), Qt::AlignRight);
+            cell(3, t.strPositionChange, sideColor(t.bPositionUp), Qt::AlignRight);
+            cell(4, t.strOpenClose, openCloseColor(t.iOpenCloseType), Qt::AlignRight);
+        } else {
+            cell(1, t.strPrice, pc, Qt::AlignHCenter);
+            cell(2, t.strPercent, pc, Qt::AlignRight);
+        }
+        y += rowH;
+    }
+}
+
+// ---- The panel ----
+
+double ChartDetailPanel::fWidth() {
+    return 328 * GlobalStartup::sGlobalScale();
+}
+
+ChartDetailPanel::ChartDetailPanel(KLineParse& chart, QWidget* parent)
+    : BasePopupPanel(parent), BasePageState(this), chart_(chart) {
+    setObjectName("chartDetailPanel");
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, UiScale::px(8), 0, UiScale::px(8));
+    column->setSpacing(0);
+    // Room for the painted head.
+    column->addSpacing(UiScale::px(92));
+    tabs_ = new TabStrip(
+        {.selected = sizedFont(Font::BIG_FONT_SIZE(), Font::BOLD()),
+         .normal = sizedFont(Font::BIG_FONT_SIZE()),
+         .underlineWidth = 30},
+        [this](int i) { select(i); }, this);
+    tabs_->setObjectName("detailTabs");
+    tabs_->setFixedHeight(36);
+    tabs_->setContentsMargins(UiScale::px(12), 0, 0, 0);
+    column->addWidget(tabs_);
+    auto* line = new QHBoxLayout;
+    line->setContentsMargins(4, 0, 4, 0);
+    line->addWidget(lineWidget(this, SkinMgr::Line()));
+    column->addLayout(line);
+    pageArea_ = new QWidget(this);
+    pages_ = new QStackedLayout(pageArea_);
+    column->addWidget(pageArea_, 1);
+    const auto update = [this](StockInfo* s) { onUpdate(s); };
+    addNotify(topics::kAdvQuote, update);
+    addNotify(topics::kFavAddRemove, update);
+    addNotify(topics::kRefreshRTrade, [this] { rebuild(); });
+    initState();
+    buildTabs();
+}
+
+bool ChartDetailPanel::isFuture() const {
+    const StockInfo* s = chart_.pStockInfo;
+    return s && s->isCnFuture && !s->isOption;
+}
+
+int ChartDetailPanel::selected() const {
+    return pages_->currentIndex();
+}
+
+void ChartDetailPanel::select(int index) {
+    if (index < 0 || index >= pages_->count()) return;
+    pages_->setCurrentIndex(index);
+    tabs_->setTabs(titles_, index);
+}
+
+void ChartDetailPanel::onUpdate(StockInfo* stock) {
+    if (stock && stock == chart_.pStockInfo) rebuild();
+}
+
+QString ChartDetailPanel::headName() const {
+    const StockInfo* s = chart_.pStockInfo;
+    if (!s) return {};
+    const QString name = QString::fromStdString(s->strName);
+    return name.size() > 10 ? name.left(9) + "..." : name;
+}
+
+void ChartDetailPanel::buildTabs() {
+    const StockInfo* s = chart_.pStockInfo;
+    std::vector<std::pair<QString, QWidget*>> made;
+    if (s && isFuture()) {
+        const std::string& key = s->strCodeMarket;
+        if (chartBillboardHave(s->strCode))
+            made.emplace_back("龙虎榜", makeChartBillboardPanel(key, pageArea_));
+        made.emplace_back("关联", makeChartRelatePanel(key, pageArea_));
+        made.emplace_back("数据", makeChartDataPanel(key, pageArea_));
+        made.emplace_back("合约", makeContractFutuPanel(key, pageArea_));
+    }
+    std::vector<QString> titles{QStringLiteral("报价")};
+    for (const auto& [title, page] : made)
+        if (page) titles.push_back(title);
+    if (titles == titles_ && s == shownFor_) {
+        for (const auto& [title, page] : made)
+            delete page;
+        return;
+    }
+    titles_ = titles;
+    shownFor_ = s;
+    while (pages_->count() > 0) {
+        QWidget* old = pages_->widget(0);
+        pages_->removeWidget(old);
+        old->deleteLater();
+    }
+    quote_ = new ChartDetailQuotePanel(chart_, pageArea_);
+    pages_->addWidget(quote_);
+    for (const auto& [title, page] : made)
+        if (page) pages_->addWidget(page);
+    pages_->setCurrentIndex(0);
+    tabs_->setTabs(titles_, 0);
+}
+
+void ChartDetailPanel::rebuild() {
+    buildTabs();
+    if (quote_) quote_->update();
+    update();
+}
+
+QRect ChartDetailPanel::starRect() const {
+    const int s = UiScale::px(24);
+    return {width() - UiScale::px(12) - s, UiScale::px(8), s, s};
+}
+
+void ChartDetailPanel::mouseReleaseEvent(QMouseEvent* event) {
+    if (chart_.pStockInfo && starRect().contains(event->position().toPoint())) {
+        FavoritesData::GetInstance().switchFavorite(*chart_.pStockInfo);
+        update();
+    }
+}
+
+void ChartDetailPanel::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath bg;
+    bg.addRoundedRect(QRectF(rect()), 4, 4);
+    p.fillPath(bg, SkinMgr::Panel());
+    const StockInfo* s = chart_.pStockInfo;
+    if (!s) return;
+    const int inset = UiScale::px(12);
+    int y = UiScale::px(8);
+    const bool held = FavoritesData::GetInstance().isAtFavorites(*s);
+    const QFont big = sizedFont(Font::BIG_FONT_SIZE(), 500);
+    p.setFont(big);
+    p.setPen(held ? SkinMgr::Orange() : SkinMgr::Font());
+    const QString name = headName();
+    const int lineH = UiScale::px(24);
+    p.drawText(QRect(inset, y, width(), lineH), Qt::AlignLeft | Qt::AlignVCenter, name);
+    const int nameW = QFontMetrics(big).horizontalAdvance(name);
+    p.setFont(sizedFont(Font::BIG_FONT_SIZE()));
+    p.setPen(SkinMgr::LightFont());
+    p.drawText(QRect(inset + nameW + UiScale::px(4), y, width(), lineH),
+               Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(s->strCode));
+    p.setFont(sizedFont(Font::MAX_FONT_SIZE()));
+    p.setPen(held ? SkinMgr::Orange() : SkinMgr::Font());
+    p.drawText(starRect(), Qt::AlignCenter, held ? QStringLiteral("★") : QStringLiteral("☆"));
+    y += lineH + UiScale::px(4);
+    const QFont priceFont = sizedFont(Font::FONT_SIZE_30(), 600);
+    p.setFont(priceFont);
+    p.setPen(s->tColor);
+    const QString priceText = QString::fromStdString(s->strPrice);
+    const int priceH = UiScale::px(36);
+    p.drawText(QRect(inset, y, width(), priceH), Qt::AlignLeft | Qt::AlignVCenter, priceText);
+    const int px = inset + QFontMetrics(priceFont).horizontalAdvance(priceText) + UiScale::px(8);
+    p.setFont(sizedFont(Font::DEFAULT_FONT_SIZE(), 600));
+    p.drawText(QRect(px, y, width(), priceH / 2), Qt::AlignLeft | Qt::AlignBottom,
+               QString::fromStdString(s->strRiseFall));
+    p.drawText(QRect(px, y + priceH / 2, width(), priceH / 2), Qt::AlignLeft | Qt::AlignTop,
+               QString::fromStdString(s->strPercent));
+    y += priceH;
+    p.setFont(sizedFont(Font::SMALL_FONT_SIZE()));
+    p.setPen(SkinMgr::LightFont());
+    p.drawText(QRect(inset, y, width(), UiScale::px(18)), Qt::AlignLeft | Qt::AlignVCenter,
+               QString::fromStdString(s->strLastUpdate));
+}
+
+}  // namespace quillon

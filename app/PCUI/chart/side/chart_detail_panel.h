@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <vector>
+
+#include "app/UI/common/basics/base_page_state.h"
+#include "app/UI/common/popups/base_popup_panel.h"
+#include "engine/core/singleton.h"
+
+class QStackedLayout;
+class QVBoxLayout;
+
+namespace quillon {
+
+class KLineParse;
+class StockInfo;
+class TabStrip;
+
+// The fold states of the detail panel's depth block and tick list, one pair per window.
+struct DetailFoldState : engine::Singleton<DetailFoldState> {
+    bool levelExpand = true;
+    bool tickExpand = true;
+};
+
+// The quote tab of the detail panel: the quote fields in two columns, the order book with the
+// buy and sell shares, and the ticks under "交易明细".
+class ChartDetailQuotePanel : public BasePopupPanel, public BasePageState {
+  public:
+    explicit ChartDetailQuotePanel(KLineParse& chart, QWidget* parent = nullptr);
+    // The field rows as drawn now: label and value.
+    std::vector<std::pair<QString, QString>> fieldRows() const;
+    // The shares of the book, bid first; none when the book is empty.
+    std::optional<std::pair<double, double>> shares() const;
+    void rebuild() override;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+  private:
+    KLineParse& chart_;
+    int scroll_ = 0;
+    QRect levelToggle_;
+    QRect tickToggle_;
+};
+
+// The panel at the right of a single chart: the instrument's name, price and update time, and
+// the tabs "报价" and, for domestic futures, the pages the other side panels offer.
+class ChartDetailPanel : public BasePopupPanel, public BasePageState {
+  public:
+    static double fWidth();
+    ChartDetailPanel(KLineParse& chart, QWidget* parent = nullptr);
+
+    bool isFuture() const;
+    std::vector<QString> tabTitles() const { return titles_; }
+    int selected() const;
+    void select(int index);
+    void onUpdate(StockInfo* stock);
+    ChartDetailQuotePanel* quotePage() const { return quote_; }
+    // The name as the head shows it: at most 10 characters.
+    QString headName() const;
+    void rebuild() override;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+  private:
+    void buildTabs();
+    QRect starRect() const;
+
+    KLineParse& chart_;
+    const StockInfo* shownFor_ = nullptr;
+    std::vector<QString> titles_;
+    TabStrip* tabs_ = nullptr;
+    QStackedLayout* pages_ = nullptr;
+    QWidget* pageArea_ = nullptr;
+    ChartDetailQuotePanel* quote_ = nullptr;
+};
+
+}  // namespace quillon

@@ -1,0 +1,233 @@
+#include "app/PCUI/chart/side/chart_right_panel.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+#include "app/DataBase/catalogue/stock_info.h"
+#include "app/DataBase/kline/kline_parse.h"
+#include "app/DataBase/quotes/added_info.h"
+#include "app/DataBase/settings/setting_data.h"
+#include "app/PCData/font.h"
+#include "app/PCData/global_startup.h"
+#include "app/PCData/skin_mgr.h"
+#include "app/PCUI/chart/side/quote_side_common.h"
+#include "app/PCUI/watchlist/watch_widgets.h"
+#include "app/UI/common/basics/ui_scale.h"
+
+namespace quillon {
+namespace {
+
+// Three cells with equal room around each.
+void drawSpread(QPainter& p, QRect row, const std::array<QString, 3>& texts,
+                const std::array<QColor, 3>& colors) {
+    const int w = row.width() / 3;
+    for (int i = 0; i < 3; ++i) {
+        p.setPen(colors[static_cast<std::size_t>(i)]);
+        p.drawText(QRect(row.left() + i * w, row.top(), w, row.height()), Qt::AlignCenter,
+                   texts[static_cast<std::size_t>(i)]);
+    }
+}
+
+}  // namespace
+
+ChartStockTickPanel::ChartStockTickPanel(KLineParse& chart, QWidget* parent)
+    : BasePopupPanel(parent), BasePageState(this), chart_(chart) {
+    setObjectName("chartStockTickPanel");
+    addNotify(topics::kStockTick, [this](StockInfo* s) {
+        if (s && s == chart_.pStockInfo) update();
+    });
+    addNotify(topics::kInverseKlineColor, [this] { update(); });
+    initState();
+}
+
+void ChartStockTickPanel::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    rowsDrawn_ = 0;
+    const StockInfo* stock = chart_.pStockInfo;
+    if (!stock) return;
+    const int head = UiScale::px(kHeadHeight);
+    p.setFont(sizedFont(Font::SMALLER_FONT_SIZE()));
+    const QColor light = SkinMgr::LightFont();
+    drawSpread(p, QRect(0, 0, width(), head), {"时间", "价格", "涨幅"}, {light, light, light});
+    p.setFont(sizedFont(Font::SMALL_FONT_SIZE()));
+    const int rowH = UiScale::px(kRowHeight);
+    const double close = quote_side::previousClose(*stock);
+    int y = head;
+    for (const StockTick& tick : stock->vtTick) {
+        if (y >= height()) break;
+        const QColor c = quote_side::riseFall(tick.fPrice, close, light);
+        drawSpread(p, QRect(0, y, width(), rowH),
+                   {QString::fromStdString(tick.strTime), QString::fromStdString(tick.strPrice),
+                    QString::fromStdString(tick.strPercent)},
+                   {light, c, c});
+        y += rowH;
+        ++rowsDrawn_;
+    }
+}
+
+ChartLevelPanel::ChartLevelPanel(KLineParse& chart, QWidget* parent)
+    : BasePopupPanel(parent), BasePageState(this), chart_(chart) {
+    setObjectName("chartLevelPanel");
+    addNotify(topics::kAdvQuote, [this](StockInfo* s) {
+        if (s && s == chart_.pStockInfo) update();
+    });
+    addNotify(topics::kInverseKlineColor, [this] { update(); });
+    initState();
+}
+
+std::vector<QString> ChartLevelPanel::rowLabels() const {
+    std::vector<QString> out;
+    const StockInfo* stock = chart_.pStockInfo;
+    if (!stock) return out;
+    const quote_side::Book book = quote_side::bookOf(*stock);
+    if (!book.record) return out;
+    for (int k = book.levels; k >= 1; --k)
+        out.push_back(QStringLiteral("卖%1").arg(k));
+    for (int k = 1; k <= book.levels; ++k)
+        out.push_back(QStringLiteral("买%1").arg(k));
+    return out;
+}
+
+void ChartLevelPanel::paintEvent(QPaintEvent*) {
+    const StockInfo* stock = chart_.pStockInfo;
+    if (!stock) return;
+    const quote_side::Book book = quote_side::bookOf(*stock);
+    if (!book.record) return;
+    QPainter p(this);
+    p.setFont(sizedFont(Font::SMALL_FONT_SIZE()));
+    const double reference = quote_side::previousClose(*stock) * 1e6;
+    const int rowH = UiScale::px(kRowHeight);
+    const int margin = UiScale::px(8);
+    const BaseAddInfo& r = *book.record;
+    const auto at = [](const std::vector<std::int64_t>& v, int i) {
+        return i < static_cast<int>(v.size()) ? v[static_cast<std::size_t>(i)] : 0;
+    };
+    int y = 0;
+    const auto row = [&](const QString& label, std::int64_t price, std::int64_t volume, bool ask) {
+        QColor bg = ask ? SkinMgr::KLineGreen() : SkinMgr::KLineRed();
+        bg.setAlpha(31);
+        const QRect box(0, y, width(), rowH);
+        p.fillRect(box, bg);
+        const QRect inner = box.adjusted(margin, 0, -margin, 0);
+        p.setPen(SkinMgr::LightFont());
+        p.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter, label);
+        p.setPen(quote_side::riseFall(static_cast<double>(price), reference, SkinMgr::LightFont()));
+        p.drawText(inner, Qt::AlignCenter, quote_side::levelPrice(price, *stock));
+        p.setPen(SkinMgr::Font());
+        p.drawText(inner, Qt::AlignRight | Qt::AlignVCenter, QString::number(volume));
+        y += rowH;
+    };
+    for (int k = book.levels; k >= 1; --k)
+        row(QStringLiteral("卖%1").arg(k), at(r.vtAskPrice, k - 1), at(r.vtAskVolume, k - 1), true);
+    for (int k = 1; k <= book.levels; ++k)
+        row(QStringLiteral("买%1").arg(k), at(r.vtBidPrice, k - 1), at(r.vtBidVolume, k - 1),
+            false);
+}
+
+ChartTickLevelPanel::ChartTickLevelPanel(KLineParse& chart, QWidget* parent)
+    : BasePopupPanel(parent), BasePageState(this), chart_(chart) {
+    setObjectName("chartTickLevelPanel");
+    setFocusPolicy(Qt::NoFocus);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    tabs_ = new TabStrip(
+        {.selected = sizedFont(Font::DEFAULT_FONT_SIZE()),
+         .normal = sizedFont(Font::DEFAULT_FONT_SIZE()),
+         .underlineWidth = 28,
+         .spacing = 14},
+        [this](int i) { select(i); }, this);
+    tabs_->setObjectName("tickLevelTabs");
+    tabs_->setFixedHeight(UiScale::px(24));
+    tabs_->setContentsMargins(UiScale::px(8), 0, 0, 0);
+    column->addWidget(tabs_);
+    column->addWidget(lineWidget(this, SkinMgr::Line(), std::max(1, UiScale::px(1))));
+    pages_ = new QStackedLayout;
+    pages_->addWidget(new ChartStockTickPanel(chart_, this));
+    column->addLayout(pages_, 1);
+    addNotify(topics::kAdvQuote, [this](StockInfo* s) { onAdvQuote(s); });
+    initState();
+    if (chart_.pStockInfo) onAdvQuote(chart_.pStockInfo);
+    rebuildTabs();
+}
+
+int ChartTickLevelPanel::selected() const {
+    return pages_->currentIndex();
+}
+
+void ChartTickLevelPanel::select(int index) {
+    if (index < 0 || index >= pages_->count()) return;
+    pages_->setCurrentIndex(index);
+    rebuildTabs();
+}
+
+void ChartTickLevelPanel::onAdvQuote(StockInfo* stock) {
+    if (!stock || stock != chart_.pStockInfo || titles_.size() > 1) return;
+    QString title;
+    switch (stock->eAddedInfo) {
+        case AddedInfo::eAddedInfo_icbcMetal:
+            title = QStringLiteral("十档");
+            break;
+        case AddedInfo::eAddedInfo_sz_sh:
+        case AddedInfo::eAddedInfo_h5futures:
+            title = QStringLiteral("五档");
+            break;
+        default:
+            return;
+    }
+    titles_.push_back(title);
+    pages_->addWidget(new ChartLevelPanel(chart_, this));
+    pages_->setCurrentIndex(0);
+    rebuildTabs();
+}
+
+void ChartTickLevelPanel::rebuildTabs() {
+    tabs_->setTabs(titles_, pages_->currentIndex());
+    update();
+}
+
+void ChartTickLevelPanel::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()), 4, 4);
+    p.setOpacity(0.4);
+    p.fillPath(path, SkinMgr::PrimaryBg());
+}
+
+double ChartRightPanel::fWidth() {
+    return 160 * GlobalStartup::sGlobalScale();
+}
+
+double ChartRightPanel::quickOrderHeight() {
+    return 282 * GlobalStartup::sGlobalScale();
+}
+
+bool ChartRightPanel::IsShowOrder(const KLineParse&, double) {
+    return false;
+}
+
+bool ChartRightPanel::IsShowDetail(double height) {
+    return SettingData::GetInstance().detail.get() && height > kDetailFrom;
+}
+
+bool ChartRightPanel::IsShow(const KLineParse& chart, double height) {
+    return IsShowOrder(chart, height) || IsShowDetail(height);
+}
+
+ChartRightPanel::ChartRightPanel(KLineParse& chart, double height, QWidget* parent)
+    : QWidget(parent), chart_(chart) {
+    setObjectName("chartRightPanel");
+    box_ = new ChartTickLevelPanel(chart_, this);
+    setHeight(height);
+}
+
+void ChartRightPanel::setHeight(double height) {
+    const bool detail = IsShowDetail(height);
+    box_->setVisible(detail);
+    box_->setGeometry(0, 0, UiScale::px(ChartTickLevelPanel::kWidth), static_cast<int>(height));
+}
+
+}  // namespace quillon

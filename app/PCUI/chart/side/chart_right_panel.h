@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QWidget>
+#include <string>
+#include <vector>
+
+#include "app/UI/common/basics/base_page_state.h"
+#include "app/UI/common/popups/base_popup_panel.h"
+
+class QStackedLayout;
+
+namespace quillon {
+
+class KLineParse;
+class StockInfo;
+class TabStrip;
+
+// The latest ticks of the chart's instrument, newest at the top.
+class ChartStockTickPanel : public BasePopupPanel, public BasePageState {
+  public:
+    static constexpr double kHeadHeight = 24;
+    static constexpr double kRowHeight = 20;
+    explicit ChartStockTickPanel(KLineParse& chart, QWidget* parent = nullptr);
+    // The rows drawn at the last paint.
+    int rowsDrawn() const { return rowsDrawn_; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    KLineParse& chart_;
+    int rowsDrawn_ = 0;
+};
+
+// The order-book levels of the chart's instrument: asks from the deepest down, then bids.
+class ChartLevelPanel : public BasePopupPanel, public BasePageState {
+  public:
+    static constexpr double kRowHeight = 24;
+    explicit ChartLevelPanel(KLineParse& chart, QWidget* parent = nullptr);
+    // The row labels as they would be drawn now ("卖5" … "买5").
+    std::vector<QString> rowLabels() const;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    KLineParse& chart_;
+};
+
+// The tick-and-depth box of the right column: "明细" and, once the quotes carry depth, "五档"
+// or "十档".
+class ChartTickLevelPanel : public BasePopupPanel, public BasePageState {
+  public:
+    static constexpr double kWidth = 148;
+    static constexpr double kMargin = 8;
+    explicit ChartTickLevelPanel(KLineParse& chart, QWidget* parent = nullptr);
+
+    const std::vector<QString>& titles() const { return titles_; }
+    int selected() const;
+    void select(int index);
+    // A full quote of the instrument: the depth tab joins once.
+    void onAdvQuote(StockInfo* stock);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    void rebuildTabs();
+
+    KLineParse& chart_;
+    std::vector<QString> titles_{QStringLiteral("明细")};
+    TabStrip* tabs_ = nullptr;
+    QStackedLayout* pages_ = nullptr;
+};
+
+// The narrow column at the right of a chart of a multi-chart layout.
+class ChartRightPanel : public QWidget {
+  public:
+    static double fWidth();
+    static double quickOrderHeight();
+    static constexpr double kDetailFrom = 270;
+    // The quick-order panel is not part of this build: it never asks for room.
+    static bool IsShowOrder(const KLineParse& chart, double height);
+    static bool IsShowDetail(double height);
+    static bool IsShow(const KLineParse& chart, double height);
+
+    ChartRightPanel(KLineParse& chart, double height, QWidget* parent = nullptr);
+    void setHeight(double height);
+    ChartTickLevelPanel* box() const { return box_; }
+
+  private:
+    KLineParse& chart_;
+    ChartTickLevelPanel* box_ = nullptr;
+};
+
+}  // namespace quillon

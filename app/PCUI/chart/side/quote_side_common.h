@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+namespace quillon {
+
+class BaseAddInfo;
+class StockInfo;
+
+// What the depth and tick screens beside a chart share.
+namespace quote_side {
+
+// Above the reference in the rise colour, below in the fall colour, else `equal`.
+QColor riseFall(double value, double reference, QColor equal);
+// A price of the depth record (times 1,000,000) with the instrument's decimals.
+QString levelPrice(std::int64_t price, const StockInfo& stock);
+// The depth record of the instrument from the store of its kind, and its number of levels.
+struct Book {
+    std::shared_ptr<BaseAddInfo> record;
+    int levels = 0;
+};
+Book bookOf(const StockInfo& stock);
+// The previous close of the instrument's current full quote.
+double previousClose(const StockInfo& stock);
+
+}  // namespace quote_side
+}  // namespace quillon

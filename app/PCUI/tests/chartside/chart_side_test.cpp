@@ -1,0 +1,146 @@
+// The panels beside a chart over a window's catalogue: when the right column shows, the tabs of
+// its tick-and-depth box, the depth rows, the detail panel's tabs, head and fields, and the quote
+// header's modes and price line.
+#include "app/DataBase/kline/kline_parse.h"
+#include "app/DataBase/quotes/added_info.h"
+#include "app/DataBase/quotes/added_info_data.h"
+#include "app/DataBase/quotes/advanced_quote.h"
+#include "app/DataBase/settings/setting_data.h"
+#include "app/DataBase/tests/favorites/favorites_test_support.h"
+#include "app/PCUI/chart/kline_quote.h"
+#include "app/PCUI/chart/side/chart_detail_panel.h"
+#include "app/PCUI/chart/side/chart_right_panel.h"
+
+namespace quillon::favorites_test {
+namespace {
+
+class ChartSide : public FavoritesWindow {
+  protected:
+    void SetUp() override {
+        FavoritesWindow::SetUp();
+        visitor();
+        chart_ =
+            std::make_unique<KLineParse>(QuoteType::QuoteType_MINUTE, KLineViewType::horizonal, 0);
+    }
+    void TearDown() override {
+        chart_.reset();
+        FavoritesWindow::TearDown();
+    }
+    KLineParse& chart(const char* code) {
+        chart_->pStockInfo = &stock(code);
+        return *chart_;
+    }
+    // A full quote of the kind, with a five-level book for the futures kind.
+    void quote(StockInfo& s, AddedInfo kind) {
+        if (kind == AddedInfo::eAddedInfo_h5futures) {
+            auto book = std::make_shared<H5AddedInfo>();
+            book->vtBidPrice = {3600'000'000, 3599'000'000, 3598'000'000, 3597'000'000,
+                                3596'000'000};
+            book->vtAskPrice = {3601'000'000, 3602'000'000, 3603'000'000, 3604'000'000,
+                                3605'000'000};
+            book->vtBidVolume = {10, 10, 10, 10, 10};
+            book->vtAskVolume = {10, 10, 10, 10, 10};
+            book->iInnerVolume = 1200;
+            book->iOuterVolume = 800;
+            H5FutureData::GetInstance().updateInfo(s.strCodeMarket, book);
+        }
+        if (kind == AddedInfo::eAddedInfo_icbcMetal)
+            IcbcData::GetInstance().updateInfo(s.strCodeMarket,
+                                               std::make_shared<IcbcMetalAddInfo>());
+        s.eAddedInfo = kind;
+        post(topics::kAdvQuote, &s);
+    }
+    std::unique_ptr<KLineParse> chart_;
+};
+
+TEST_F(ChartSide, TheRightColumnShowsItsBoxOnlyWithTheSettingAndAboveItsHeight) {
+    struct Case {
+        bool detail;
+        double height;
+        bool shown;
+    };
+    for (const Case& c : {Case{false, 500, false}, Case{true, 270, false}, Case{true, 270.5, true},
+                          Case{true, 800, true}}) {
+        SettingData::GetInstance().detail = c.detail;
+        EXPECT_EQ(ChartRightPanel::IsShow(chart("rb2410.SHF"), c.height), c.shown)
+            << c.detail << " " << c.height;
+    }
+}
+
+TEST_F(ChartSide, TheBoxGainsItsDepthTabAtTheFirstQuoteThatCarriesDepth) {
+    struct Case {
+        const char* code;
+        AddedInfo kind;
+        std::vector<QString> titles;
+        std::size_t depthRows;
+    };
+    const std::vector<Case> cases = {
+        {"CL.NYM", AddedInfo::eAddedInfo_intfutures, {"明细"}, 0},
+        {"rb2410.SHF", AddedInfo::eAddedInfo_h5futures, {"明细", "五档"}, 10},
+        {"Au(T+D).ICBCM", AddedInfo::eAddedInfo_icbcMetal, {"明细", "十档"}, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        ChartTickLevelPanel box(chart(c.code));
+        EXPECT_EQ(box.titles(), std::vector<QString>{"明细"});
+        quote(stock(c.code), AddedInfo::eAddedInfo_null);
+        EXPECT_EQ(box.titles().size(), 1u) << "a quote without depth adds no tab";
+        quote(stock(c.code), c.kind);
+        EXPECT_EQ(box.titles(), c.titles);
+        EXPECT_EQ(box.selected(), 0);
+        quote(stock("GC.CMX"), AddedInfo::eAddedInfo_h5futures);
+        EXPECT_EQ(box.titles(), c.titles) << "another instrument's quote changes nothing";
+        ChartLevelPanel depth(chart(c.code));
+        const std::vector<QString> rows = depth.rowLabels();
+        ASSERT_EQ(rows.size(), c.depthRows);
+        if (!rows.empty()) {
+            EXPECT_EQ(rows.front(), QStringLiteral("卖%1").arg(c.depthRows / 2));
+            EXPECT_EQ(rows.back(), QStringLiteral("买%1").arg(c.depthRows / 2));
+        }
+    }
+}
+
+TEST_F(ChartSide, TheDetailPanelShowsTheQuoteTabAndTheInstrumentsFields) {
+    quote(stock("rb2410.SHF"), AddedInfo::eAddedInfo_h5futures);
+    ChartDetailPanel panel(chart("rb2410.SHF"));
+    // The futures pages of this build answer null: their tabs are left out.
+    EXPECT_EQ(panel.tabTitles(), std::vector<QString>{"报价"});
+    EXPECT_TRUE(panel.isFuture());
+    const auto rows = panel.quotePage()->fieldRows();
+    ASSERT_EQ(rows.size(), 19u);
+    EXPECT_EQ(rows.front().first, "昨收");
+    EXPECT_EQ(rows[15].first, "成交量");
+    EXPECT_EQ(rows[15].second, "2000") << "the sum of 内盘 and 外盘";
+    const auto shares = panel.quotePage()->shares();
+    ASSERT_TRUE(shares);
+    EXPECT_DOUBLE_EQ(shares->first, 0.5);
+
+    ChartDetailPanel stockPanel(chart("600519.SH"));
+    EXPECT_FALSE(stockPanel.isFuture());
+    EXPECT_EQ(stockPanel.quotePage()->fieldRows().size(), 6u);
+    EXPECT_FALSE(stockPanel.quotePage()->shares()) << "no book, no depth block";
+}
+
+TEST_F(ChartSide, TheDetailHeadCutsANameOfMoreThanTenCharacters) {
+    stock("CL.NYM").strName = "一二三四五六七八九十";
+    stock("GC.CMX").strName = "一二三四五六七八九十一";
+    EXPECT_EQ(ChartDetailPanel(chart("CL.NYM")).headName(), "一二三四五六七八九十");
+    EXPECT_EQ(ChartDetailPanel(chart("GC.CMX")).headName(), "一二三四五六七八九...");
+}
+
+TEST_F(ChartSide, TheHeaderIsWideFrom625AndRedrawsItsPriceLineForItsOwnQuotesOnly) {
+    KLineQuote header(chart("rb2410.SHF"));
+    chart_->fChartWidth = 624;
+    EXPECT_FALSE(header.isWide());
+    EXPECT_EQ(header.priceLine().size(), 3);
+    chart_->fChartWidth = 625;
+    EXPECT_TRUE(header.isWide());
+    EXPECT_EQ(header.priceLine().mid(3, 2), (QStringList{"最高", "--"}));
+    post(topics::kAdvQuote, &stock("CL.NYM"));
+    EXPECT_EQ(header.priceLineUpdates(), 0);
+    post(topics::kAdvQuote, &stock("rb2410.SHF"));
+    EXPECT_EQ(header.priceLineUpdates(), 1);
+}
+
+}  // namespace
+}  // namespace quillon::favorites_test

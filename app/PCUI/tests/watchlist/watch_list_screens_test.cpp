@@ -1,0 +1,161 @@
+// The watch-list screens over a window's watch list: the page's drag reorder, the group editor's
+// working list against changes that reach it from elsewhere, and the rows' menus.
+#include <QTest>
+
+#include "app/DataBase/tests/favorites/favorites_test_support.h"
+#include "app/PCUI/watchlist/group_manager.h"
+#include "app/PCUI/watchlist/quote_item.h"
+#include "app/PCUI/watchlist/watch_list_page.h"
+
+namespace quillon::favorites_test {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class WatchListScreens : public FavoritesWindow {
+  protected:
+    void SetUp() override {
+        FavoritesWindow::SetUp();
+        visitor();
+        favorites().setFavorites(stocks({"rb2410.SHF", "CL.NYM", "GC.CMX", "SR405.CZC"}));
+        favorites().addGroup("长线");
+        favorites().addFavoritesToGroup("长线", stocks({"CL.NYM", "GC.CMX", "rb2410.SHF"}), false);
+    }
+};
+
+TEST_F(WatchListScreens, ADragInACustomGroupStoresItsOrderAndLeavesTheSharedSortValues) {
+    // Distinct sort values, largest first, as a download leaves them.
+    for (std::size_t i = 0; i < favorites().vtFavorites.size(); ++i)
+        favorites().vtFavorites[i]->iFavoritesSort = 100 - static_cast<std::int64_t>(i);
+    Page1Page page("长线");
+    ASSERT_EQ(codes(page.stocks()), (Strings{"CL.NYM", "GC.CMX", "rb2410.SHF"}));
+    const auto valuesBefore = [&] {
+        std::vector<std::int64_t> v;
+        for (const StockInfo* s : favorites().vtFavorites)
+            v.push_back(s->iFavoritesSort);
+        return v;
+    }();
+    EXPECT_TRUE(page.onDrag(&stock("GC.CMX"), &stock("CL.NYM")));
+    EXPECT_EQ(codes(page.stocks()), (Strings{"GC.CMX", "CL.NYM", "rb2410.SHF"}));
+    page.onDragFinish();
+    EXPECT_EQ(group("长线"), (Strings{"GC.CMX", "CL.NYM", "rb2410.SHF"}));
+    EXPECT_EQ(watchList(), (Strings{"rb2410.SHF", "CL.NYM", "GC.CMX", "SR405.CZC"}));
+    std::vector<std::int64_t> valuesAfter;
+    for (const StockInfo* s : favorites().vtFavorites)
+        valuesAfter.push_back(s->iFavoritesSort);
+    EXPECT_EQ(valuesAfter, valuesBefore);
+}
+
+TEST_F(WatchListScreens, EditsNotStoredYetSurviveAnInstrumentAddedElsewhere) {
+    ManagerFavoritePage pane("全部");
+    pane.onPressDeleteItem(stock("CL.NYM"));
+    pane.onPressPlaceTop(stock("SR405.CZC"));
+    // The search pop-up's toggle adds an instrument while the edits wait for their save.
+    favorites().addFavorites(stock("m2409.DCE"), true);
+    ASSERT_TRUE(pumpUntil([&] { return pane.workingList().size() == 4; }));
+    EXPECT_EQ(codes(pane.workingList()),
+              (Strings{"m2409.DCE", "SR405.CZC", "rb2410.SHF", "GC.CMX"}));
+    pane.save();
+    EXPECT_EQ(watchList(), (Strings{"m2409.DCE", "SR405.CZC", "rb2410.SHF", "GC.CMX"}));
+}
+
+TEST_F(WatchListScreens, AGroupDeletedOrRenamedElsewhereGetsNoContentsUnderItsOldName) {
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        Strings groups;
+    };
+    const std::vector<Case> cases = {
+        {"deleted", [&] { favorites().removeGroup("长线"); }, {}},
+        {"renamed", [&] { favorites().renameGroup("长线", "短线"); }, {"短线"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        favorites().clear();
+        favorites().setFavorites(stocks({"rb2410.SHF", "CL.NYM"}));
+        favorites().addGroup("长线");
+        favorites().addFavoritesToGroup("长线", stocks({"CL.NYM", "rb2410.SHF"}), false);
+        {
+            ManagerFavoritePage pane("长线");
+            pane.onPressDeleteItem(stock("CL.NYM"));
+            c.change();
+        }  // the manager closes: the pane saves
+        EXPECT_EQ(favorites().vtGroupName, c.groups);
+        EXPECT_FALSE(favorites().mapGroupStock.contains("长线"))
+            << "contents kept under a name the group list no longer holds";
+    }
+}
+
+TEST_F(WatchListScreens, TheEditorFollowsARenameTheServerConfirmsLater) {
+    signedIn();
+    favorites().addGroup("中线");
+    ASSERT_EQ(sent.uploads.size(), 1u);
+    sent.uploads.back().success();
+    favorites().addFavoritesToGroup("中线", stocks({"CL.NYM", "rb2410.SHF"}), false);
+    ManagerFavoritePage pane("中线");
+    pane.onPressDeleteItem(stock("CL.NYM"));
+    // As the group manager does it: the editor first, then the rename, answered later.
+    pane.followRename("中线", "远线");
+    favorites().renameGroup("中线", "远线");
+    EXPECT_EQ(group("中线"), (Strings{"rb2410.SHF"})) << "stored under the old name at once";
+    pane.onPressPlaceTop(stock("rb2410.SHF"));
+    pane.save();
+    EXPECT_FALSE(favorites().mapGroupStock.contains("远线")) << "not before the server has it";
+    sent.uploads.back().success();
+    EXPECT_EQ(favorites().vtGroupName, (Strings{"远线", "长线"}));
+    EXPECT_EQ(group("远线"), (Strings{"rb2410.SHF"}));
+    EXPECT_FALSE(favorites().mapGroupStock.contains("中线"));
+}
+
+TEST_F(WatchListScreens, RowMenusOfferTheirEntries) {
+    struct Case {
+        QuoteItemLongPressType type;
+        const char* code;
+        std::vector<QString> texts;
+    };
+    const std::vector<Case> cases = {
+        {QuoteItemLongPressType::None, "rb2410.SHF", {}},
+        {QuoteItemLongPressType::ShowAddFavMenu, "rb2410.SHF", {"移除自选"}},
+        {QuoteItemLongPressType::ShowAddFavMenu, "IF2409.CF", {"加入自选"}},
+        {QuoteItemLongPressType::ChangeFavMenu,
+         "rb2410.SHF",
+         {"删除", "置顶", "置底", "复制到其他分组"}},
+    };
+    for (const Case& c : cases) {
+        QuoteItem row(stock(c.code), {.longPressType = c.type});
+        EXPECT_EQ(row.menuTexts(), c.texts) << c.code;
+    }
+}
+
+TEST_F(WatchListScreens, ARowFlashesOnItsOwnQuotesOnly) {
+    QuoteItem row(stock("rb2410.SHF"), {});
+    post(topics::kShortQuote, &stock("CL.NYM"));
+    EXPECT_FALSE(row.bFlash());
+    post(topics::kShortQuote, &stock("rb2410.SHF"));
+    EXPECT_TRUE(row.bFlash());
+    ASSERT_TRUE(pumpUntil([&] { return !row.bFlash(); }));
+}
+
+TEST_F(WatchListScreens, TheSortButtonsCycleAndExcludeEachOther) {
+    Page1Menu menu(SelStockType::Favorite);
+    const Page1MenuState& s = Page1MenuState::GetInstance();
+    const auto state = [&] {
+        return std::string(s.m_tSortPriceState.bDown ? "P-"
+                           : s.m_tSortPriceState.bUp ? "P+"
+                                                     : "") +
+               (s.m_tSortPercentState.bDown ? "%-"
+                : s.m_tSortPercentState.bUp ? "%+"
+                                            : "");
+    };
+    std::vector<std::string> seen;
+    for (auto press :
+         {&Page1Menu::onPressPrice, &Page1Menu::onPressPrice, &Page1Menu::onPressPercent,
+          &Page1Menu::onPressPrice, &Page1Menu::onPressPrice, &Page1Menu::onPressPrice}) {
+        (menu.*press)();
+        seen.push_back(state());
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"P-", "P+", "%-", "P-", "P+", ""}));
+}
+
+}  // namespace
+}  // namespace quillon::favorites_test

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+#include "app/PCUI/watchlist/search_stock_page.h"
+#include "app/PCUI/watchlist/watch_list_page.h"
+#include "app/UI/common/basics/base_page_state.h"
+#include "app/UI/common/popups/base_popup_panel.h"
+
+class QStackedLayout;
+class QVBoxLayout;
+
+namespace quillon {
+
+class TabStrip;
+
+// The watch list's tab: the group tabs, the group-manager button, the header and the rows of
+// the selected group.
+class FavoritePage : public BasePopupPanel, public BasePageState {
+  public:
+    explicit FavoritePage(QWidget* parent = nullptr);
+
+    int iSelGroup() const { return iSelGroup_; }
+    const std::vector<std::string>& groups() const { return groups_; }
+    void onPressGroup(int index);
+    // Opens the group manager over the window.
+    void onPressManage();
+    Page1Page* page() const { return page_; }
+    TabStrip* groupTabs() const { return tabs_; }
+    void rebuild() override;
+
+  private:
+    int iSelGroup_ = 0;
+    std::vector<std::string> groups_;
+    TabStrip* tabs_ = nullptr;
+    QVBoxLayout* column_ = nullptr;
+    QPointer<Page1Page> page_;
+    bool pending_ = false;
+};
+
+// The instruments related to the selected chart's instrument, by sub-category.
+class HistoryPage : public BasePopupPanel, public BasePageState {
+  public:
+    explicit HistoryPage(QWidget* parent = nullptr);
+
+    int iSelTab() const { return iSelTab_; }
+    const std::vector<std::string>& vtTab() const { return vtTab_; }
+    void onUpdate();
+    void onPressTab(int index);
+    Page1Page* page() const { return page_; }
+    void rebuild() override;
+
+  private:
+    int iSelTab_ = 0;
+    std::vector<std::string> vtTab_;
+    TabStrip* tabs_ = nullptr;
+    QWidget* body_ = nullptr;
+    QPointer<Page1Page> page_;
+};
+
+// The first side panel of the main window: the watch list and the related instruments, the add
+// button that covers the panel with the instrument search, and the close button.
+class FavoritePanel : public BasePopupPanel, public BasePageState {
+  public:
+    explicit FavoritePanel(QWidget* parent = nullptr);
+    ~FavoritePanel() override;
+
+    int selectedTab() const;
+    std::vector<QString> tabTitles() const;
+    void selectTab(int index);
+    FavoritePage* favoritePage() const { return favorites_; }
+    HistoryPage* historyPage() const { return history_; }
+    SearchStockPage* searchPage() const { return search_; }
+    void onPressAdd();
+    void onPressClose();
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    void showSearch(bool shown);
+
+    TabStrip* tabs_ = nullptr;
+    QStackedLayout* pages_ = nullptr;
+    FavoritePage* favorites_ = nullptr;
+    HistoryPage* history_ = nullptr;
+    QPointer<SearchStockPage> search_;
+    engine::Subscription searchEvents_;
+};
+
+}  // namespace quillon

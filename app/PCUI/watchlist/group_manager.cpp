@@ -1,0 +1,682 @@
+#include "app/PCUI/watchlist/group_manager.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "app/DataBase/catalogue/stock_data.h"
+#include "app/DataBase/catalogue/stock_info.h"
+#include "app/DataBase/favorites/favorites_data.h"
+#include "app/PCData/font.h"
+#include "app/PCData/global_dialogs.h"
+#include "app/PCData/log_utils.h"
+#include "app/PCData/skin_mgr.h"
+#include "app/PCUI/watchlist/group_dialogs.h"
+#include "app/PCUI/watchlist/watch_list_topics.h"
+#include "app/PCUI/watchlist/watch_widgets.h"
+#include "app/UI/common/basics/ui_scale.h"
+#include "app/generated/l10n.h"
+#include "engine/async/future.h"
+#include "engine/core/bound.h"
+
+namespace quillon {
+namespace {
+
+constexpr const char* kAll = "全部";
+constexpr const char* kBuiltInShown[] = {"期货", "商品", "外汇", "股市", "黄金"};
+
+ClickText* label(const QString& text, const QFont& font, QColor color, QWidget* parent,
+                 std::function<void()> onClick = {},
+                 Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
+    return new ClickText(text, font, color, std::move(onClick), parent, align);
+}
+
+bool holds(const std::vector<StockInfo*>& list, const StockInfo* stock) {
+    return std::find(list.begin(), list.end(), stock) != list.end();
+}
+
+// The search pop-up of the editor: catalogue matches with their watch-list toggles.
+class FavoriteSearchPopup : public QWidget {
+  public:
+    explicit FavoriteSearchPopup(const QString& text) {
+        setObjectName("managerFavoriteSearch");
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        scroll_ = new QScrollArea(this);
+        scroll_->setFrameShape(QFrame::NoFrame);
+        scroll_->setWidgetResizable(true);
+        panelBackground(scroll_);
+        column->addWidget(scroll_);
+        search_ = observe(watch_topics::kFavSearch,
+                          [this](const std::string& t) { resetData(QString::fromStdString(t)); });
+        resetData(text);
+    }
+    ~FavoriteSearchPopup() override { post(watch_topics::kFavSearchRemove); }
+
+    void resetData(const QString& text) {
+        results_.clear();
+        StockData::GetInstance().sortList(results_, text.trimmed().toUpper().toStdString());
+        if (QWidget* old = scroll_->takeWidget()) old->deleteLater();
+        auto* list = new QWidget;
+        auto* rows = new QVBoxLayout(list);
+        rows->setContentsMargins(0, 0, 0, 0);
+        rows->setSpacing(0);
+        for (StockInfo* stock : results_) {
+            auto* row = new QWidget(list);
+            row->setFixedHeight(UiScale::px(48));
+            auto* h = new QHBoxLayout(row);
+            h->setContentsMargins(UiScale::px(12), 0, UiScale::px(12), 0);
+            h->addWidget(label(QString::fromStdString(stock->strName + "  " + stock->strCode),
+                               Font::Font_DefaultSize_NormalWeight().font(), SkinMgr::Font(), row),
+                         1);
+            const bool held = FavoritesData::GetInstance().isAtFavorites(*stock);
+            auto* toggle = label(
+                held ? QStringLiteral("★") : QStringLiteral("☆"),
+                Font::Font_MaxSize_NormalWeight().font(),
+                held ? SkinMgr::Orange() : SkinMgr::Font(), row,
+                [this, stock, text] {
+                    FavoritesData::GetInstance().switchFavorite(*stock);
+                    resetData(text);
+                },
+                Qt::AlignCenter);
+            toggle->setObjectName(QString::fromStdString("toggle:" + stock->strCodeMarket));
+            toggle->setFixedWidth(UiScale::px(28));
+            h->addWidget(toggle);
+            rows->addWidget(row);
+            rows->addWidget(lineWidget(list, SkinMgr::Line()));
+        }
+        rows->addStretch(1);
+        scroll_->setWidget(list);
+    }
+
+  private:
+    QScrollArea* scroll_;
+    std::vector<StockInfo*> results_;
+    engine::Subscription search_;
+};
+
+}  // namespace
+
+// ---- The editor of one group ----
+
+ManagerFavoritePage::ManagerFavoritePage(std::string group, QWidget* parent)
+    : BasePopupPanel(parent), BasePageState(this), group_(std::move(group)) {
+    setObjectName("managerFavoritePage");
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    search_ = new QLineEdit(this);
+    search_->setObjectName("managerSearchField");
+    search_->setMaxLength(20);
+    search_->setPlaceholderText(S().codeNameJianpin());
+    search_->setFixedHeight(UiScale::px(32));
+    QObject::connect(search_, &QLineEdit::textChanged, this,
+                     [this](const QString& t) { onSearchText(t); });
+    column->addWidget(search_);
+    auto* header = new QWidget(this);
+    header->setFixedHeight(UiScale::px(24));
+    auto* hl = new QHBoxLayout(header);
+    hl->setContentsMargins(UiScale::px(16), 0, UiScale::px(16), 0);
+    const QFont small = Font::LightFont_SmallSize_NormalWeight().font();
+    hl->addWidget(label(QStringLiteral("品种"), small, SkinMgr::LightFont(), header), 1);
+    for (const char* t : {"删除", "置顶", "排序"}) {
+        auto* l =
+            label(QString::fromUtf8(t), small, SkinMgr::LightFont(), header, {}, Qt::AlignCenter);
+        l->setFixedWidth(UiScale::px(40));
+        hl->addWidget(l);
+    }
+    column->addWidget(header);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    panelBackground(scroll);
+    list_ = new QWidget;
+    rows_ = new QVBoxLayout(list_);
+    rows_->setContentsMargins(0, 0, 0, 0);
+    rows_->setSpacing(0);
+    scroll->setWidget(list_);
+    column->addWidget(scroll, 1);
+    column->addWidget(lineWidget(this, SkinMgr::Line()));
+    bar_ = new QWidget(this);
+    bar_->setFixedHeight(UiScale::px(36));
+    new QHBoxLayout(bar_);
+    bar_->layout()->setContentsMargins(UiScale::px(16), 0, UiScale::px(16), 0);
+    column->addWidget(bar_);
+    addNotify(watch_topics::kFavSearchRemove, [this] { popup_ = nullptr; });
+    addNotify(topics::kFavAddRemove, [this] { onFavAddRemove(); });
+    initState();
+    load();
+    buildRows();
+}
+
+ManagerFavoritePage::~ManagerFavoritePage() {
+    removeNotifies();
+    if (popup_)
+        if (auto* panel = qobject_cast<BasePopupPanel*>(popup_->parentWidget()->parentWidget()))
+            panel->removeOverlay();
+    save();
+}
+
+void ManagerFavoritePage::setGroup(std::string group) {
+    group_ = std::move(group);
+    rebuild();
+}
+
+void ManagerFavoritePage::rebuild() {
+    if (group_ != loaded_) load();
+    buildRows();
+}
+
+void ManagerFavoritePage::load() {
+    if (!loaded_.empty()) save();
+    FavoritesData::GetInstance().getStockByGroup(group_, working_);
+    for (StockInfo* s : working_)
+        s->bSelected = false;
+    loaded_ = group_;
+    formerName_.reset();
+    removed_.clear();
+    selectAll_ = false;
+}
+
+void ManagerFavoritePage::followRename(const std::string& oldName, const std::string& newName) {
+    if (loaded_ != oldName) return;
+    // Stored under the old name now; the store carries it over when the server confirms.
+    save();
+    formerName_ = oldName;
+    loaded_ = newName;
+    if (group_ == oldName) group_ = newName;
+}
+
+void ManagerFavoritePage::dropGroup(const std::string& name) {
+    if (loaded_ != name) return;
+    LogUtils::i("watch-list editor: the deleted group's edits are dropped");
+    loaded_.clear();
+    formerName_.reset();
+    working_.clear();
+    removed_.clear();
+}
+
+int ManagerFavoritePage::getSelCount() const {
+    return static_cast<int>(std::count_if(working_.begin(), working_.end(),
+                                          [](const StockInfo* s) { return s->bSelected; }));
+}
+
+void ManagerFavoritePage::onPressSelect(StockInfo& stock) {
+    stock.bSelected = !stock.bSelected;
+    buildRows();
+}
+
+void ManagerFavoritePage::onPressDeleteItem(StockInfo& stock) {
+    std::erase(working_, &stock);
+    removed_.insert(stock.strCodeMarket);
+    buildRows();
+}
+
+void ManagerFavoritePage::onPressPlaceTop(StockInfo& stock) {
+    const auto it = std::find(working_.begin(), working_.end(), &stock);
+    if (it != working_.end()) std::rotate(working_.begin(), it, std::next(it));
+    buildRows();
+}
+
+void ManagerFavoritePage::onPressAll() {
+    selectAll_ = !selectAll_;
+    for (StockInfo* s : working_)
+        s->bSelected = selectAll_;
+    buildRows();
+}
+
+void ManagerFavoritePage::onPressDelete() {
+    const int n = getSelCount();
+    if (n == 0) return;
+    QPointer<ManagerFavoritePage> self = this;
+    GlobalDialogs::ShowDialog(this, {.message = QStringLiteral("确定删除%1个自选品种?").arg(n),
+                                     .strOK = S().ok(),
+                                     .strCancel = S().cancel()})
+        .then([self](const engine::Result<std::optional<bool>>& answer) {
+            if (!self || !answer.ok() || answer.value() != std::optional<bool>(true)) return;
+            for (StockInfo* s : self->working_)
+                if (s->bSelected) self->removed_.insert(s->strCodeMarket);
+            std::erase_if(self->working_, [](const StockInfo* s) { return s->bSelected; });
+            self->buildRows();
+        });
+}
+
+void ManagerFavoritePage::onPressAddTo() {
+    if (getSelCount() == 0) return;
+    std::vector<StockInfo*> chosen;
+    std::copy_if(working_.begin(), working_.end(), std::back_inserter(chosen),
+                 [](const StockInfo* s) { return s->bSelected; });
+    SelectGroupPage::open(this, loaded_, [chosen](const std::optional<std::string>& name) {
+        if (name && FavoritesData::GetInstance().addFavoritesToGroup(*name, chosen, false))
+            GlobalDialogs::ShowSuccess("添加成功");
+        post(watch_topics::kUpdateSelectGroup);
+    });
+}
+
+int ManagerFavoritePage::_indexOfKey(const StockInfo* key) const {
+    const auto it = std::find(working_.begin(), working_.end(), key);
+    return it == working_.end() ? -1 : static_cast<int>(it - working_.begin());
+}
+
+bool ManagerFavoritePage::onDrag(const StockInfo* dragged, const StockInfo* over) {
+    moveOver(working_, dragged, over);
+    return true;
+}
+
+void ManagerFavoritePage::onSearchText(const QString& text) {
+    if (text.isEmpty()) {
+        if (popup_)
+            if (auto* panel = qobject_cast<BasePopupPanel*>(popup_->parentWidget()->parentWidget()))
+                panel->removeOverlay();
+        popup_ = nullptr;
+        return;
+    }
+    if (popup_) {
+        post(watch_topics::kFavSearch, text.toStdString());
+        return;
+    }
+    auto* content = new FavoriteSearchPopup(text);
+    auto* panel = new FloatingPanel(content, 254, 224);
+    popup_ = content;
+    const QPoint at = search_->mapTo(search_->window(), QPoint(0, 0));
+    panel->showAt(this, QPointF(at) + QPointF(UiScale::pxF(12), UiScale::pxF(42)));
+    search_->setFocus();
+}
+
+void ManagerFavoritePage::onFavAddRemove() {
+    // Edits not stored yet stay: the fresh list keeps the working order and leaves out what was
+    // taken out here; instruments new to the group come first, as the store put them.
+    std::vector<StockInfo*> fresh;
+    FavoritesData::GetInstance().getStockByGroup(loaded_.empty() ? group_ : loaded_, fresh);
+    std::vector<StockInfo*> merged;
+    for (StockInfo* s : fresh)
+        if (!holds(working_, s) && !removed_.contains(s->strCodeMarket)) merged.push_back(s);
+    for (StockInfo* s : working_)
+        if (holds(fresh, s)) merged.push_back(s);
+    working_ = std::move(merged);
+    buildRows();
+}
+
+void ManagerFavoritePage::save() {
+    if (loaded_.empty()) return;
+    FavoritesData& fav = FavoritesData::GetInstance();
+    const std::vector<StockInfo*> copy = working_;
+    if (FavoritesData::isGroupIsDefaultGroup(loaded_)) {
+        fav.setFavorites(copy);
+        return;
+    }
+    // Contents go only under a name the group list holds: the renamed group's old name until the
+    // server has confirmed the new one.
+    std::string target = loaded_;
+    if (!fav.isGroupExist(target) && formerName_ && fav.isGroupExist(*formerName_))
+        target = *formerName_;
+    if (!fav.isGroupExist(target)) {
+        LogUtils::i("watch-list editor: the group is gone; its edits are not stored");
+        return;
+    }
+    fav.setStockInfoByGroup(target, copy);
+}
+
+void ManagerFavoritePage::buildRows() {
+    clearLayout(rows_);
+    const QFont font = Font::Font_DefaultSize_NormalWeight().font();
+    const QFont code = Font::LightFont_SmallSize_NormalWeight().font();
+    for (StockInfo* stock : working_) {
+        auto* row = new QWidget(list_);
+        row->setObjectName(QString::fromStdString("managerRow:" + stock->strCodeMarket));
+        row->setFixedHeight(UiScale::px(kRowHeight));
+        auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(UiScale::px(16), 0, UiScale::px(16), 0);
+        auto* mark = label(
+            stock->bSelected ? QStringLiteral("●") : QStringLiteral("○"), font,
+            stock->bSelected ? SkinMgr::Orange() : SkinMgr::TipFont(), row,
+            [this, stock] { onPressSelect(*stock); }, Qt::AlignCenter);
+        mark->setObjectName("select");
+        mark->setFixedWidth(UiScale::px(20));
+        h->addWidget(mark);
+        h->addWidget(label(QString::fromStdString(stock->strName + "  " + stock->strCode), font,
+                           SkinMgr::Font(), row),
+                     1);
+        const auto action = [&](const QString& glyph, const char* name, std::function<void()> f) {
+            auto* l = label(glyph, font, SkinMgr::LightFont(), row, std::move(f), Qt::AlignCenter);
+            l->setObjectName(name);
+            l->setFixedWidth(UiScale::px(40));
+            h->addWidget(l);
+            return l;
+        };
+        action(QStringLiteral("✕"), "delete", [this, stock] { onPressDeleteItem(*stock); });
+        action(QStringLiteral("⤒"), "top", [this, stock] { onPressPlaceTop(*stock); });
+        QWidget* handle = action(QStringLiteral("≡"), "drag", {});
+        handle->setProperty("stock", QVariant::fromValue(static_cast<void*>(stock)));
+        handle->setCursor(Qt::SizeVerCursor);
+        handle->installEventFilter(this);
+        rows_->addWidget(row);
+    }
+    rows_->addStretch(1);
+    // The action bar.
+    QLayout* bar = bar_->layout();
+    clearLayout(bar);
+    const int n = getSelCount();
+    QColor accent = SkinMgr::Orange();
+    QColor dim = accent;
+    dim.setAlpha(125);
+    auto* all =
+        label((selectAll_ ? QStringLiteral("● ") : QStringLiteral("○ ")) + QStringLiteral("全选"),
+              font, accent, bar_, [this] { onPressAll(); }, Qt::AlignCenter);
+    all->setObjectName("selectAll");
+    auto* del = label(
+        n > 0 ? QStringLiteral("删除(%1)").arg(n) : QStringLiteral("删除"), font,
+        n > 0 ? accent : dim, bar_, [this] { onPressDelete(); }, Qt::AlignCenter);
+    del->setObjectName("deleteSelected");
+    auto* add = label(
+        n > 0 ? QStringLiteral("添加到(%1)").arg(n) : QStringLiteral("添加到"), font,
+        n > 0 ? accent : dim, bar_, [this] { onPressAddTo(); }, Qt::AlignCenter);
+    add->setObjectName("addSelectedTo");
+    for (ClickText* b : {all, del, add}) {
+        b->setFixedWidth(UiScale::px(80));
+        bar->addWidget(b);
+    }
+}
+
+bool ManagerFavoritePage::eventFilter(QObject* watched, QEvent* event) {
+    auto* handle = qobject_cast<QWidget*>(watched);
+    if (!handle || !handle->property("stock").isValid())
+        return BasePopupPanel::eventFilter(watched, event);
+    if (event->type() == QEvent::MouseButtonPress) {
+        pressedHandle_ = handle;
+        return true;
+    }
+    if (event->type() == QEvent::MouseMove && pressedHandle_ == handle) {
+        auto* e = static_cast<QMouseEvent*>(event);
+        const QPoint at = list_->mapFromGlobal(e->globalPosition().toPoint());
+        auto* dragged = static_cast<StockInfo*>(handle->property("stock").value<void*>());
+        for (StockInfo* s : working_) {
+            QWidget* row =
+                list_->findChild<QWidget*>(QString::fromStdString("managerRow:" + s->strCodeMarket),
+                                           Qt::FindDirectChildrenOnly);
+            if (s != dragged && row && row->geometry().contains(at)) {
+                onDrag(dragged, s);
+                // The rows move in place so that the handle keeps its grab.
+                for (int i = 0; i < static_cast<int>(working_.size()); ++i)
+                    if (QWidget* r = list_->findChild<QWidget*>(
+                            QString::fromStdString(
+                                "managerRow:" +
+                                working_[static_cast<std::size_t>(i)]->strCodeMarket),
+                            Qt::FindDirectChildrenOnly))
+                        rows_->insertWidget(i, r);
+                break;
+            }
+        }
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonRelease && pressedHandle_ == handle) {
+        pressedHandle_ = nullptr;
+        return true;
+    }
+    return BasePopupPanel::eventFilter(watched, event);
+}
+
+// ---- The group manager ----
+
+ManagerGroupPage::ManagerGroupPage() : BasePopupPanel(nullptr), BasePageState(this) {
+    setObjectName("managerGroupPage");
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* title = new QHBoxLayout;
+    title->setContentsMargins(UiScale::px(16), 0, UiScale::px(8), 0);
+    auto* name =
+        label(S().editGroup(), Font::Font_BigSize_BoldWeight().font(), SkinMgr::Font(), this);
+    name->setFixedHeight(UiScale::px(40));
+    title->addWidget(name, 1);
+    auto* closer = label(
+        QStringLiteral("✕"), Font::Font_DefaultSize_NormalWeight().font(), SkinMgr::LightFont(),
+        this, [this] { close(); }, Qt::AlignCenter);
+    closer->setObjectName("closeManager");
+    closer->setFixedSize(UiScale::px(28), UiScale::px(40));
+    title->addWidget(closer);
+    column->addLayout(title);
+    column->addSpacing(UiScale::px(4));
+    auto* body = new QHBoxLayout;
+    body->setSpacing(0);
+    left_ = new QWidget(this);
+    left_->setFixedWidth(UiScale::px(156));
+    auto* leftColumn = new QVBoxLayout(left_);
+    leftColumn->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(left_);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    panelBackground(scroll);
+    auto* rows = new QWidget;
+    leftRows_ = new QVBoxLayout(rows);
+    leftRows_->setContentsMargins(0, 0, 0, 0);
+    leftRows_->setSpacing(0);
+    scroll->setWidget(rows);
+    leftColumn->addWidget(scroll, 1);
+    auto* create = label(
+        QStringLiteral("+ ") + S().NewGroup(), Font::Orange_DefaultSize_NormalWeight().font(),
+        SkinMgr::Orange(), left_, [this] { onPressNewGroup(); }, Qt::AlignCenter);
+    create->setObjectName("newGroup");
+    create->setFixedHeight(UiScale::px(32));
+    leftColumn->addWidget(create);
+    body->addWidget(left_);
+    editor_ = new ManagerFavoritePage(selected_, this);
+    body->addWidget(editor_, 1);
+    column->addLayout(body, 1);
+    addNotify(watch_topics::kDeleteGroup, [this](const std::string& n) { onPressDelete(n); });
+    addNotify(watch_topics::kPlaceTop, [this](const std::string& n) { onPressPlaceTop(n); });
+    addNotify(watch_topics::kRenameGroup, [this](const std::string& n) { onPressRename(n); });
+    addNotify(watch_topics::kUpdateSelectGroup, [this] {
+        updateData();
+        buildLeft();
+    });
+    addNotify(topics::kFavoriteChange, [this] {
+        if (pendingFrame_) return;
+        pendingFrame_ = true;
+        afterFrame(this, [this] {
+            pendingFrame_ = false;
+            updateData();
+            buildLeft();
+        });
+    });
+    initState();
+    updateData();
+    buildLeft();
+}
+
+ManagerGroupPage::~ManagerGroupPage() = default;
+
+ManagerGroupPage* ManagerGroupPage::open(QWidget* context) {
+    auto* page = new ManagerGroupPage;
+    auto* panel = new FloatingPanel(page, kWidth, kHeight);
+    page->panel_ = panel;
+    panel->showCentred(context);
+    return page;
+}
+
+void ManagerGroupPage::close() {
+    if (panel_) panel_->removeOverlay();
+}
+
+void ManagerGroupPage::updateData() {
+    vtGroup_ = {kAll};
+    const FavoritesData& fav = FavoritesData::GetInstance();
+    vtGroup_.insert(vtGroup_.end(), fav.vtGroupName.begin(), fav.vtGroupName.end());
+    if (std::find(vtGroup_.begin(), vtGroup_.end(), selected_) == vtGroup_.end()) {
+        // The selected group went away (a download, or a deletion elsewhere).
+        if (editor_) editor_->dropGroup(selected_);
+        selected_ = kAll;
+        if (editor_) editor_->setGroup(selected_);
+    }
+}
+
+void ManagerGroupPage::rebuild() {
+    buildLeft();
+}
+
+void ManagerGroupPage::buildLeft() {
+    clearLayout(leftRows_);
+    const S texts;
+    const QFont font = Font::Font_DefaultSize_NormalWeight().font();
+    const QFont heading = Font::LightFont_SmallSize_NormalWeight().font();
+    QWidget* rows = leftRows_->parentWidget();
+    const auto head = [&](const QString& text) {
+        auto* h = label(text, heading, SkinMgr::LightFont(), rows);
+        h->setContentsMargins(UiScale::px(12), 0, 0, 0);
+        h->setFixedHeight(UiScale::px(32));
+        leftRows_->addWidget(h);
+    };
+    head(texts.systemGroup());
+    FavoritesData& fav = FavoritesData::GetInstance();
+    for (const char* name : kBuiltInShown) {
+        auto* row = new QWidget(rows);
+        row->setFixedHeight(UiScale::px(28));
+        auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(UiScale::px(12), 0, UiScale::px(8), 0);
+        h->addWidget(label(QString::fromUtf8(name), font, SkinMgr::Font(), row), 1);
+        auto* box = new QCheckBox(row);
+        box->setObjectName(QString::fromUtf8("show:") + QString::fromUtf8(name));
+        box->setChecked(fav.isShowDefaultGroup(name));
+        QObject::connect(box, &QCheckBox::toggled, this,
+                         [this, n = std::string(name)] { onPressSystemGroup(n); });
+        h->addWidget(box);
+        leftRows_->addWidget(row);
+    }
+    leftRows_->addSpacing(UiScale::px(12));
+    leftRows_->addWidget(lineWidget(rows, SkinMgr::Line()));
+    leftRows_->addSpacing(UiScale::px(12));
+    head(texts.customGroup());
+    for (const std::string& name : vtGroup_) {
+        auto* row = new ClickText(
+            QString::fromStdString(name), font,
+            name == selected_ ? SkinMgr::Orange() : SkinMgr::Font(),
+            [this, name] { onPressGroup(name); }, rows);
+        row->setObjectName(QString::fromStdString("group:" + name));
+        row->setContentsMargins(UiScale::px(12), 0, 0, 0);
+        row->setFixedHeight(UiScale::px(28));
+        if (name == selected_) row->setBackground(SkinMgr::PrimaryBg(), 4);
+        if (name != kAll) {
+            auto* h = new QHBoxLayout(row);
+            h->setContentsMargins(0, 0, UiScale::px(8), 0);
+            h->addStretch(1);
+            auto* options = label(
+                QStringLiteral("⋯"), font, SkinMgr::LightFont(), row,
+                [this, name] { openOptions(name); }, Qt::AlignCenter);
+            options->setObjectName(QString::fromStdString("options:" + name));
+            options->setFixedWidth(UiScale::px(20));
+            h->addWidget(options);
+        }
+        leftRows_->addWidget(row);
+    }
+    leftRows_->addStretch(1);
+}
+
+void ManagerGroupPage::onPressGroup(const std::string& name) {
+    selected_ = name;
+    editor_->setGroup(name);
+    buildLeft();
+}
+
+void ManagerGroupPage::onPressSystemGroup(const std::string& name) {
+    FavoritesData& fav = FavoritesData::GetInstance();
+    fav.setShowDefaultGroup(name, !fav.isShowDefaultGroup(name));
+    post(watch_topics::kSetShowDefaultGroup);
+}
+
+void ManagerGroupPage::onPressNewGroup() {
+    if (!FavoritesData::GetInstance().checkCanCreateGroup()) return;
+    QPointer<ManagerGroupPage> self = this;
+    NewGroupPage::open(this, {}, [self](const std::optional<std::string>& name) {
+        if (!name) return;
+        FavoritesData::GetInstance().addGroup(*name);
+        if (!self) return;
+        self->updateData();
+        self->buildLeft();
+    });
+}
+
+void ManagerGroupPage::onPressDelete(const std::string& name) {
+    QPointer<ManagerGroupPage> self = this;
+    GlobalDialogs::ShowDialog(this,
+                              {.message = QString::fromStdString("确定删除分组[" + name + "]?"),
+                               .strOK = S().ok(),
+                               .strCancel = S().cancel()})
+        .then([self, name](const engine::Result<std::optional<bool>>& answer) {
+            if (!self || !answer.ok() || answer.value() != std::optional<bool>(true)) return;
+            post(watch_topics::kSetShowDefaultGroup);
+            std::erase(self->vtGroup_, name);
+            // The editor's working list of the deleted group is never stored.
+            self->editor_->dropGroup(name);
+            FavoritesData::GetInstance().removeGroup(name);
+            if (self->selected_ == name) {
+                self->selected_ = self->vtGroup_.front();
+                self->editor_->setGroup(self->selected_);
+            }
+            self->buildLeft();
+        });
+}
+
+void ManagerGroupPage::onPressPlaceTop(const std::string& name) {
+    FavoritesData::GetInstance().placeTopGroup(name);
+    const auto it = std::find(vtGroup_.begin(), vtGroup_.end(), name);
+    if (it != vtGroup_.end() && vtGroup_.size() > 1) {
+        vtGroup_.erase(it);
+        vtGroup_.insert(vtGroup_.begin() + 1, name);
+    }
+    post(watch_topics::kSetShowDefaultGroup);
+    buildLeft();
+}
+
+void ManagerGroupPage::onPressRename(const std::string& name) {
+    QPointer<ManagerGroupPage> self = this;
+    NewGroupPage::open(this, name, [self, name](const std::optional<std::string>& newName) {
+        if (!newName || !self) return;
+        // The editor stores its edits under the old name first, then follows the new one.
+        self->editor_->followRename(name, *newName);
+        FavoritesData::GetInstance().renameGroup(name, *newName);
+        std::replace(self->vtGroup_.begin(), self->vtGroup_.end(), name, *newName);
+        if (self->selected_ == name) self->selected_ = *newName;
+        self->buildLeft();
+        post(watch_topics::kSetShowDefaultGroup);
+    });
+}
+
+QWidget* ManagerGroupPage::openOptions(const std::string& name) {
+    onPressGroup(name);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* panel = new FloatingPanel(content, 80, 3 * 32);
+    QPointer<FloatingPanel> weak = panel;
+    const std::pair<const char*, const Topic<std::string>*> choices[] = {
+        {"删除", &watch_topics::kDeleteGroup},
+        {"置顶", &watch_topics::kPlaceTop},
+        {"重命名", &watch_topics::kRenameGroup}};
+    for (const auto& [text, topic] : choices) {
+        auto* b = label(
+            QString::fromUtf8(text), Font::Font_DefaultSize_NormalWeight().font(), SkinMgr::Font(),
+            content,
+            [weak, name, topic = topic] {
+                if (weak) weak->removeOverlay();
+                post(*topic, name);
+            },
+            Qt::AlignCenter);
+        b->setObjectName(QString::fromUtf8("option:") + QString::fromUtf8(text));
+        b->setFixedHeight(UiScale::px(32));
+        column->addWidget(b);
+    }
+    QWidget* glyph = findChild<QWidget*>(QString::fromStdString("options:" + name));
+    QPointF at(width() / 2.0, height() / 2.0);
+    if (glyph)
+        at = QPointF(glyph->mapTo(glyph->window(), QPoint(0, 0))) + QPointF(0, UiScale::pxF(22));
+    panel->showAt(this, at);
+    return content;
+}
+
+}  // namespace quillon

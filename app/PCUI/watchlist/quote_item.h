@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QPointer>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/DataBase/quotes/quote_subscribe.h"
+#include "app/UI/common/basics/base_page_state.h"
+#include "app/UI/common/popups/base_popup_panel.h"
+
+namespace quillon {
+
+namespace engine {
+class Timer;
+}
+class StockInfo;
+
+// Which context menu a row offers on the secondary button.
+enum class QuoteItemLongPressType { None, ShowAddFavMenu, ChangeFavMenu };
+
+struct QuoteItemOptions {
+    // The watch-list group the row stands in, for the change menu.
+    std::optional<std::string> strGroup;
+    bool bWide = false;
+    QuoteItemLongPressType longPressType = QuoteItemLongPressType::None;
+    // Replaces the default press action.
+    std::function<void(StockInfo&)> onClick;
+    bool bShowMarket = false;
+    // A list of many rows hands its rows their quotes itself, one lookup per quote.
+    bool observeQuotes = true;
+};
+
+// One instrument row: name, code and tags, price, change and percent in the rise/fall colour,
+// a short flash on each quote, opening on a click and an optional watch-list menu.
+class QuoteItem : public BasePopupPanel, public BasePageState, public BaseShortSubscribe {
+  public:
+    static constexpr double kHeight = 48;
+    static constexpr int kFlashMs = 600;
+    static constexpr double kMenuWidth = 136;
+
+    QuoteItem(StockInfo& stock, QuoteItemOptions options, QWidget* parent = nullptr);
+    ~QuoteItem() override;
+
+    StockInfo& stockInfo() const { return stock_; }
+    const QuoteItemOptions& options() const { return options_; }
+    bool bFlash() const { return flash_; }
+
+    void getShortQuote(CodeSet& codes) override;
+    void onShortQuote(StockInfo* stock);
+    void onUpdateTradeState(StockInfo* stock);
+    void onPress();
+    void onPressAddFavorite(int index);
+    void onPressChangeFavorite(int index);
+    // Opens the row's menu at a point of the window; null for a row without one.
+    BasePopupPanel* openMenu(QPoint globalPos);
+    // The texts of the menu's entries, as it would open now.
+    std::vector<QString> menuTexts() const;
+    BasePopupPanel* menu() const { return menu_; }
+    // The row's own background (none by default), painted under its content. Rows draw it
+    // themselves rather than fill as opaque widgets: a list of hundreds of opaque siblings
+    // makes every update of one of them cost a pass over all the others.
+    void setBackground(QColor color);
+    QColor background() const { return background_; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+  private:
+    StockInfo& stock_;
+    QuoteItemOptions options_;
+    bool flash_ = false;
+    QColor background_;
+    QPointer<engine::Timer> flashTimer_;
+    QPointer<BasePopupPanel> menu_;
+};
+
+}  // namespace quillon

@@ -1,0 +1,410 @@
+#include "app/PCUI/watchlist/watch_list_page.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "app/DataBase/catalogue/stock_info.h"
+#include "app/DataBase/favorites/favorites_data.h"
+#include "app/DataBase/kline/chart_manager.h"
+#include "app/DataBase/kline/kline_parse.h"
+#include "app/NetModule/events/event_dispatch.h"
+#include "app/PCData/font.h"
+#include "app/PCData/skin_mgr.h"
+#include "app/PCUI/watchlist/quote_item.h"
+#include "app/PCUI/watchlist/watch_list_topics.h"
+#include "app/PCUI/watchlist/watch_widgets.h"
+#include "app/UI/common/basics/ui_scale.h"
+#include "app/UI/common/pictures/image_mgr.h"
+#include "app/generated/l10n.h"
+#include "engine/core/bound.h"
+
+namespace quillon {
+namespace {
+
+// A picture of the image pack, scaled into the widget.
+class Picture : public QWidget {
+  public:
+    Picture(QPixmap picture, QWidget* parent) : QWidget(parent), picture_(std::move(picture)) {}
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        if (picture_.isNull()) return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QSize s = picture_.size().scaled(size(), Qt::KeepAspectRatio);
+        p.drawPixmap(QRect(QPoint((width() - s.width()) / 2, (height() - s.height()) / 2), s),
+                     picture_);
+    }
+
+  private:
+    QPixmap picture_;
+};
+
+const StockInfo* selectedChartStock() {
+    const KLineParse* chart = ChartManager::GetInstance().getSelectChart();
+    return chart ? chart->pStockInfo : nullptr;
+}
+
+void sortByState(std::vector<StockInfo*>& stocks) {
+    const Page1MenuState& s = Page1MenuState::GetInstance();
+    const auto price = [](const StockInfo* x) { return x->tShortQuote.fCurPrice; };
+    const auto percent = [](const StockInfo* x) {
+        return static_cast<double>(x->tShortQuote.iRiseFallPercent);
+    };
+    const auto by = [&](auto key, bool down) {
+        std::stable_sort(stocks.begin(), stocks.end(), [&](const StockInfo* a, const StockInfo* b) {
+            return down ? key(a) > key(b) : key(a) < key(b);
+        });
+    };
+    if (s.m_tSortPriceState.bDown) {
+        by(price, true);
+    } else if (s.m_tSortPriceState.bUp) {
+        by(price, false);
+    } else if (s.m_tSortPercentState.bDown) {
+        by(percent, true);
+    } else if (s.m_tSortPercentState.bUp) {
+        by(percent, false);
+    }
+}
+
+void drawArrows(QPainter& p, QRectF mark, const SortState& state) {
+    const double cx = mark.center().x();
+    const double cy = mark.center().y();
+    const double a = UiScale::pxF(4);
+    const auto tri = [&](double tipY, double baseY, bool lit) {
+        QPolygonF t{QPointF(cx, tipY), QPointF(cx - a, baseY), QPointF(cx + a, baseY)};
+        p.setPen(Qt::NoPen);
+        p.setBrush(lit ? SkinMgr::Font() : SkinMgr::TipFont());
+        p.drawPolygon(t);
+    };
+    tri(cy - a * 1.6, cy - a * 0.4, state.bUp);
+    tri(cy + a * 1.6, cy + a * 0.4, state.bDown);
+}
+
+}  // namespace
+
+void SortState::setNextState() {
+    if (!bDown && !bUp) {
+        bDown = true;
+    } else if (bDown) {
+        bDown = false;
+        bUp = true;
+    } else {
+        bUp = false;
+    }
+}
+
+Page1Menu::Page1Menu(SelStockType type, QWidget* parent) : QWidget(parent), type_(type) {
+    setObjectName("page1Menu");
+    setFixedHeight(UiScale::px(kHeight));
+}
+
+QRect Page1Menu::priceButton() const {
+    const QFontMetrics m(Font::TipFont_SmallSize_NormalWeight().font());
+    const int w = m.horizontalAdvance(S().stockTickTitle16()) + UiScale::px(18);
+    const int right = width() - UiScale::px(12) - UiScale::px(90);
+    return {right - w, 0, w, height()};
+}
+
+QRect Page1Menu::percentButton() const {
+    const QFontMetrics m(Font::TipFont_SmallSize_NormalWeight().font());
+    const int w = m.horizontalAdvance(S().quoteRiseFallPercent()) + UiScale::px(18);
+    const int right = width() - UiScale::px(12) + UiScale::px(2);
+    return {right - w, 0, w, height()};
+}
+
+void Page1Menu::onPressPrice() {
+    Page1MenuState& s = Page1MenuState::GetInstance();
+    s.m_tSortPriceState.setNextState();
+    s.m_tSortPercentState.reset();
+    post(watch_topics::kSortByPrice, &s.m_tSortPriceState);
+    update();
+}
+
+void Page1Menu::onPressPercent() {
+    Page1MenuState& s = Page1MenuState::GetInstance();
+    s.m_tSortPercentState.setNextState();
+    s.m_tSortPriceState.reset();
+    post(watch_topics::kSortByPercent, &s.m_tSortPercentState);
+    update();
+}
+
+void Page1Menu::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const S texts;
+    const QFont small = Font::LightFont_SmallSize_NormalWeight().font();
+    p.setFont(small);
+    p.setPen(SkinMgr::LightFont());
+    const int inset = UiScale::px(12);
+    p.drawText(QRect(inset, 0, width(), height()), Qt::AlignLeft | Qt::AlignVCenter,
+               texts.SimulatedTitle_2_0());
+    if (type_ == SelStockType::History) {
+        p.drawText(QRect(0, 0, width() - inset - 90, height()), Qt::AlignRight | Qt::AlignVCenter,
+                   texts.stockTickTitle16());
+        p.drawText(QRect(0, 0, width() - inset, height()), Qt::AlignRight | Qt::AlignVCenter,
+                   texts.quoteRiseFallPercent());
+        return;
+    }
+    const Page1MenuState& s = Page1MenuState::GetInstance();
+    const auto button = [&](QRect r, const QString& label, const SortState& state) {
+        p.setPen(SkinMgr::TipFont());
+        p.drawText(r.adjusted(0, 0, -UiScale::px(18), 0), Qt::AlignRight | Qt::AlignVCenter, label);
+        drawArrows(p, QRectF(r.right() - UiScale::px(18), 0, UiScale::px(18), height()), state);
+    };
+    button(priceButton(), texts.stockTickTitle16(), s.m_tSortPriceState);
+    button(percentButton(), texts.quoteRiseFallPercent(), s.m_tSortPercentState);
+}
+
+void Page1Menu::mouseReleaseEvent(QMouseEvent* event) {
+    if (type_ == SelStockType::History) return;
+    const QPoint at = event->position().toPoint();
+    if (priceButton().contains(at)) {
+        onPressPrice();
+    } else if (percentButton().contains(at)) {
+        onPressPercent();
+    }
+}
+
+Page1Page::Page1Page(std::string strGroup, QWidget* parent)
+    : BasePopupPanel(parent), BasePageState(this), group_(std::move(strGroup)) {
+    setUp();
+}
+
+Page1Page::Page1Page(std::vector<StockInfo*> vtRelateStock, QWidget* parent)
+    : BasePopupPanel(parent), BasePageState(this), vtRelateStock_(std::move(vtRelateStock)) {
+    setUp();
+}
+
+Page1Page::~Page1Page() {
+    delete holdTimer_.data();
+}
+
+const std::string& Page1Page::group() const {
+    static const std::string none;
+    return group_ ? *group_ : none;
+}
+
+void Page1Page::setUp() {
+    setObjectName("page1Page");
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    scroll_ = new QScrollArea(this);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    panelBackground(scroll_);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->viewport()->setAutoFillBackground(false);
+    column->addWidget(scroll_);
+    const auto reload = [this] { onUpdataData(); };
+    addNotify(watch_topics::kSortByPercent, reload);
+    addNotify(watch_topics::kSortByPrice, reload);
+    if (isFavorite()) {
+        addNotify(topics::kFavoriteChange, reload);
+        addNotify(watch_topics::kSwitchGroup, reload);
+    }
+    // One lookup per quote instead of one observer per row.
+    addNotify(topics::kShortQuote, [this](StockInfo* s) {
+        if (QuoteItem* r = row(s)) r->onShortQuote(s);
+    });
+    addNotify(topics::kUpdateTradeState, [this](StockInfo* s) {
+        if (QuoteItem* r = row(s)) r->onUpdateTradeState(s);
+    });
+    const auto mark = [this] { markSelected(); };
+    addNotify(topics::kOpenStockInfoInSel, mark);
+    addNotify(topics::kUpdateCharts, mark);
+    addNotify(topics::kOpenStock, mark);
+    addNotify(topics::kMaxChart, mark);
+    initState();
+    initData();
+    buildRows();
+}
+
+void Page1Page::initData() {
+    vtStock_.clear();
+    if (isRelate()) {
+        vtStock_ = vtRelateStock_;
+        return;
+    }
+    FavoritesData::GetInstance().getStockByGroup(*group_, vtStock_);
+    sortByState(vtStock_);
+}
+
+void Page1Page::onUpdataData() {
+    if (pending_) return;
+    pending_ = true;
+    afterFrame(this, [this] {
+        pending_ = false;
+        // A drag in progress keeps its rows; the drop stores them and reloads.
+        if (dragging_) return;
+        initData();
+        buildRows();
+    });
+}
+
+void Page1Page::rebuild() {
+    buildRows();
+}
+
+QuoteItem* Page1Page::row(const StockInfo* stock) const {
+    const auto it = rowOf_.find(stock);
+    return it == rowOf_.end() ? nullptr : it->second.data();
+}
+
+int Page1Page::_indexOfKey(const StockInfo* key) const {
+    const auto it = std::find(vtStock_.begin(), vtStock_.end(), key);
+    return it == vtStock_.end() ? -1 : static_cast<int>(it - vtStock_.begin());
+}
+
+bool Page1Page::onDrag(const StockInfo* dragged, const StockInfo* over) {
+    if (dragged == over || !moveOver(vtStock_, dragged, over)) return true;
+    // The rows move in place: the pressed row keeps its mouse grab.
+    for (int i = 0; i < static_cast<int>(vtStock_.size()); ++i)
+        if (QuoteItem* r = row(vtStock_[static_cast<std::size_t>(i)]))
+            rows_->insertWidget(i, r->parentWidget() == list_ ? r : r->parentWidget());
+    return true;
+}
+
+void Page1Page::onDragFinish() {
+    if (!isFavorite()) return;
+    FavoritesData::GetInstance().setGroupOrder(*group_, vtStock_);
+}
+
+void Page1Page::buildRows() {
+    rowOf_.clear();
+    if (QWidget* old = scroll_->takeWidget()) old->deleteLater();
+    list_ = new QWidget;
+    list_->setObjectName("page1List");
+    list_->setAutoFillBackground(true);
+    QPalette pal = list_->palette();
+    pal.setColor(QPalette::Window, SkinMgr::Panel());
+    list_->setPalette(pal);
+    rows_ = new QVBoxLayout(list_);
+    rows_->setContentsMargins(0, 0, 0, 0);
+    rows_->setSpacing(0);
+    empty_ = nullptr;
+    if (vtStock_.empty()) {
+        rows_->addStretch(1);
+        if (isFavorite()) {
+            auto* prompt = new QWidget(list_);
+            prompt->setObjectName("page1Empty");
+            auto* c = new QVBoxLayout(prompt);
+            c->setAlignment(Qt::AlignHCenter);
+            const bool dark = SkinMgr::getSkinType() == SkinMgr::SkinType::Dark;
+            auto* picture = new Picture(
+                ImageMgr::pixmap(dark ? "img/addFavDark.png" : "img/addFavLight.png"), prompt);
+            picture->setFixedSize(UiScale::px(75), UiScale::px(75));
+            c->addWidget(picture, 0, Qt::AlignHCenter);
+            c->addSpacing(UiScale::px(16));
+            c->addWidget(new ClickText(QStringLiteral("添加自选，盯盘更方便"),
+                                       Font::LightFont_DefaultSize_NormalWeight().font(),
+                                       SkinMgr::LightFont(), {}, prompt, Qt::AlignCenter));
+            c->addSpacing(UiScale::px(10));
+            auto* add = new ClickText(
+                QStringLiteral("+添加自选"), Font::Font_BigSize_NormalWeight().font(), Qt::white,
+                [] { EventDispatch::GetInstance().dispatch(EventCode::showSearchStock, true); },
+                prompt, Qt::AlignCenter);
+            add->setObjectName("addFavoriteButton");
+            add->setBackground(SkinMgr::Orange(), 4);
+            add->setFixedSize(UiScale::px(160), UiScale::px(40));
+            c->addWidget(add, 0, Qt::AlignHCenter);
+            c->addSpacing(UiScale::px(10));
+            empty_ = prompt;
+            rows_->addWidget(prompt);
+        } else {
+            auto* none =
+                new ClickText(S().noData(), Font::LightFont_DefaultSize_NormalWeight().font(),
+                              SkinMgr::LightFont(), {}, list_, Qt::AlignCenter);
+            none->setObjectName("page1NoData");
+            empty_ = none;
+            rows_->addWidget(none);
+        }
+        rows_->addStretch(1);
+        scroll_->setWidget(list_);
+        return;
+    }
+    for (StockInfo* stock : vtStock_) {
+        QuoteItemOptions options;
+        options.longPressType = isFavorite() ? QuoteItemLongPressType::ChangeFavMenu
+                                             : QuoteItemLongPressType::ShowAddFavMenu;
+        if (isFavorite()) options.strGroup = *group_;
+        options.observeQuotes = false;
+        options.onClick = [](StockInfo& s) { post(topics::kOpenStockInfoInSel, &s); };
+        auto* item = new QuoteItem(*stock, std::move(options), list_);
+        if (isFavorite()) item->installEventFilter(this);
+        rowOf_[stock] = item;
+        rows_->addWidget(item);
+    }
+    rows_->addStretch(1);
+    scroll_->setWidget(list_);
+    markSelected();
+}
+
+void Page1Page::markSelected() {
+    const StockInfo* selected = selectedChartStock();
+    for (const auto& [stock, item] : rowOf_) {
+        if (!item) continue;
+        item->setBackground(stock == selected ? SkinMgr::PrimaryBg() : SkinMgr::Panel());
+    }
+}
+
+void Page1Page::endDrag() {
+    delete holdTimer_.data();
+    const bool moved = dragging_;
+    dragging_ = false;
+    pressed_ = nullptr;
+    if (moved) onDragFinish();
+}
+
+bool Page1Page::eventFilter(QObject* watched, QEvent* event) {
+    auto* item = dynamic_cast<QuoteItem*>(watched);
+    if (!item) return BasePopupPanel::eventFilter(watched, event);
+    switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            auto* e = static_cast<QMouseEvent*>(event);
+            if (e->button() != Qt::LeftButton) break;
+            pressed_ = item;
+            dragging_ = false;
+            delete holdTimer_.data();
+            auto* timer = new engine::Timer(this);
+            timer->setSingleShot(true);
+            QObject::connect(timer, &engine::Timer::timeout, this, [this, timer] {
+                timer->deleteLater();
+                if (pressed_) dragging_ = true;
+            });
+            holdTimer_ = timer;
+            timer->start(kDragDelayMs);
+            break;
+        }
+        case QEvent::MouseMove: {
+            if (!dragging_ || !pressed_) break;
+            auto* e = static_cast<QMouseEvent*>(event);
+            const QPoint at = list_->mapFromGlobal(e->globalPosition().toPoint());
+            for (const auto& [stock, r] : rowOf_)
+                if (r && r != pressed_ && r->geometry().contains(at)) {
+                    onDrag(&pressed_->stockInfo(), stock);
+                    break;
+                }
+            return true;
+        }
+        case QEvent::MouseButtonRelease: {
+            auto* e = static_cast<QMouseEvent*>(event);
+            if (e->button() != Qt::LeftButton) break;
+            if (dragging_) {
+                endDrag();
+                return true;
+            }
+            endDrag();
+            break;
+        }
+        default:
+            break;
+    }
+    return BasePopupPanel::eventFilter(watched, event);
+}
+
+}  // namespace quillon

@@ -1,0 +1,178 @@
+#!/usr/bin/env bash
+# The watch list with the real terminal and the sandbox as separate processes under a private X
+# server: open it from the left toolbar, create a group and add an instrument to it from the
+# search page, reorder the group by dragging, rename it and delete an instrument; after a restart
+# the same list comes back from the server. Beside the charts the quote header, the right column
+# (four charts) and the detail panel (one chart) show the instrument's figures.
+# Usage: watch_list_road_test.sh BIN_DIR [SHOT_DIR]   (SHOT_DIR keeps the screenshots)
+set -uo pipefail
+
+bin="${1:?usage: watch_list_road_test.sh BIN_DIR [SHOT_DIR]}"
+shots="${2:-}"
+source "$(dirname "$0")/road_lib.sh"
+road_needs Xvfb xdotool ffmpeg convert python3
+road_start
+road_type_account
+road_tick_auto_login
+road_log_in
+road_close_tour
+road_close_update
+sleep 2
+geometry || fail "the terminal window went away"
+road_shot watch_01_home
+
+# The watch list stands at the left of the charts on the first start (the tour points at it).
+# Points of the panel, from the window's top-left corner.
+readonly add_button=(330 106) search_field=(190 117) search_cancel=(343 117)
+readonly first_result=(150 165) first_result_toggle=(352 165)
+readonly group_tab_all=(83 141) manage_groups=(353 141)
+row_y() { echo $((212 + 48 * $1)); }
+readonly row_x=150
+
+# The favoriteUser file: the watch list as this window wrote it.
+stored_list() {
+  python3 -c 'import json,sys; print(" ".join(json.load(open(sys.argv[1]))))' \
+    "$(find "$work/home" -name favoriteUser | head -n 1)" 2>/dev/null
+}
+
+step "the watch list shows the default list"
+road_shot watch_02_panel
+[ "$(stored_list)" = "ag888.SHF au888.SHF fu888.SHF Au(T+D).ICBCM Ag(T+D).ICBCM" ] ||
+  echo "step: the list stored first: $(stored_list)"
+
+click_at "${add_button[@]}"
+step "pressed the add button: the search page covers the panel"
+road_shot watch_03_search_start
+click_at "${search_field[@]}"
+xdotool type --delay 60 "rb2410"
+sleep 1
+road_shot watch_04_search_results
+click_at "${first_result_toggle[@]}"
+step "added the first match to the watch list"
+road_shot watch_05_added
+click_at "${search_cancel[@]}"
+step "cancelled the search: the list is back, the new instrument on top"
+road_shot watch_06_list
+[[ "$(stored_list)" == rb2410.SHF* ]] || fail "the stored list does not start with rb2410: $(stored_list)"
+
+# Copies the row at INDEX into a group through its menu and the group picker; with a NAME, the
+# group is created first from the picker.
+geometry
+readonly cx=$((ww / 2)) cy=$((wh / 2))
+copy_row_to_group() {
+  local y
+  y="$(row_y "$1")"
+  xdotool mousemove --sync $((wx + row_x)) $((wy + y)) click 3
+  sleep 0.5
+  click_at $((row_x + 40)) $((y + 131))
+  step "chose 复制到其他分组 for row $1"
+  if [ -n "${2:-}" ]; then
+    click_at "$cx" $((cy - 35 + 37 + 16))
+    step "chose 新建分组 in the picker"
+    xdotool type --delay 80 "$2"
+    xdotool key Return
+    sleep 1
+    step "named the group $2"
+  fi
+  road_shot "watch_picker_$1"
+  click_at "$cx" $((cy - 51 + 70 + 16))
+  step "picked the group for row $1"
+}
+copy_row_to_group 0 长线
+copy_row_to_group 1
+
+readonly group_tab=(311 141)
+click_at "${group_tab[@]}"
+step "opened the new group"
+road_shot watch_07_group
+
+# A press held on the second row, dragged over the first.
+xdotool mousemove --sync $((wx + row_x)) $((wy + $(row_y 1))) mousedown 1
+sleep 0.4
+xdotool mousemove --sync $((wx + row_x)) $((wy + $(row_y 1) - 20))
+sleep 0.1
+xdotool mousemove --sync $((wx + row_x)) $((wy + $(row_y 0)))
+sleep 0.2
+xdotool mouseup 1
+sleep 1
+step "dragged the second row of the group to the top"
+road_shot watch_08_dragged
+
+# The group manager: its options glyph on the group's row, then 重命名.
+click_at "${manage_groups[@]}"
+step "opened the group manager"
+readonly mx=$((cx - 221)) my=$((cy - 234))
+road_shot watch_09_manager
+click_at $((mx + 156 - 18)) $((my + 44 + 32 + 5 * 28 + 25 + 32 + 28 + 14))
+step "opened the group's options"
+road_shot watch_10_options
+click_at $((mx + 156 - 18 + 30)) $((my + 44 + 32 + 5 * 28 + 25 + 32 + 28 + 22 + 16 + 64))
+step "chose 重命名"
+xdotool key ctrl+a
+xdotool type --delay 80 "短线"
+xdotool key Return
+sleep 1.5
+step "renamed the group to 短线"
+road_shot watch_11_renamed
+click_at $((mx + 443 - 22)) $((my + 20))
+step "closed the group manager"
+# The manager's changes bring the page back to its first group.
+click_at "${group_tab[@]}"
+step "opened the renamed group again"
+
+# Deletes the second row of the group through its menu.
+y="$(row_y 1)"
+xdotool mousemove --sync $((wx + row_x)) $((wy + y)) click 3
+sleep 0.5
+click_at $((row_x + 40)) $((y + 18))
+step "deleted the second row of the group"
+road_shot watch_12_deleted
+sleep 2
+road_quit
+
+# The next start shows the right column beside each of the four charts.
+prefs="$work/home/data/Quillon/shared_preferences.json"
+python3 - "$prefs" <<'PY'
+import json, sys
+d = json.load(open(sys.argv[1]))
+s = json.loads(d.get("setting", "{}") or "{}")
+s["detail"] = True
+d["setting"] = json.dumps(s)
+json.dump(d, open(sys.argv[1], "w"))
+PY
+road_start_terminal
+road_wait_home
+road_close_update
+# Larger, each of the four cells is tall enough for its right column.
+xdotool windowmove --sync "$window" 0 0
+xdotool windowsize --sync "$window" 1600 1000
+sleep 2
+geometry
+step "made the window ${ww}x${wh}"
+click_at 28 118
+step "opened the watch list again"
+click_at "${group_tab[@]}"
+step "opened the renamed group"
+road_shot watch_13_after_restart
+[[ "$(stored_list)" == rb2410.SHF* ]] || fail "after the restart the list does not start with rb2410: $(stored_list)"
+road_shot watch_14_columns_a
+sleep 2
+road_shot watch_15_columns_b
+# The group's futures contract in the selected (first) chart: its column gains the depth tab.
+click_at "$row_x" "$(row_y 0)"
+sleep 3
+step "opened rb2410 from the group in the first chart"
+readonly first_column_x=$((380 + (ww - 380) / 2 - 160))
+click_at $((first_column_x + 52)) 132
+step "chose the first column's depth tab"
+road_shot watch_16_column_depth
+sleep 2
+road_shot watch_17_column_depth_later
+click_at $((380 + (ww - 380) / 2 - 25)) 110
+sleep 2
+step "maximised the first chart: its detail panel shows the contract's figures and book"
+road_shot watch_18_detail
+sleep 2
+road_shot watch_19_detail_later
+road_quit
+echo "PASSED: the watch list road"
