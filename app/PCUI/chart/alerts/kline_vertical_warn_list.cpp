@@ -81,7 +81,8 @@ QWidget* columnHeader() {
 void KLineVerticalWarnList::open(QWidget* context, QPointF at) {
     if (!context) return;
     auto* panel = new KLineVerticalWarnList(context);
-    panel->show(context, at, kWidth, 0, QPointF(-1, 1));
+    // The declared width keeps it inside the window's right edge.
+    panel->show(context, at, kWidth);
     if (!panel->isFloating()) delete panel;
 }
 
@@ -92,11 +93,17 @@ KLineVerticalWarnList::KLineVerticalWarnList(QWidget* context, QWidget* parent)
     addNotify(topics::kWarnChange, [this] { onWarnChange(); });
 
     auto* content = new QWidget;
+    QPalette panel = content->palette();
+    panel.setColor(QPalette::Window, SkinMgr::Panel());
+    content->setPalette(panel);
+    content->setAutoFillBackground(true);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, UiScale::px(12));
     column->setSpacing(0);
     column->addWidget(columnHeader());
     auto* list = new QWidget;
+    list->setPalette(panel);
+    list->setAutoFillBackground(true);
     rows_ = new QVBoxLayout(list);
     rows_->setContentsMargins(0, 0, 0, 0);
     rows_->setSpacing(0);
@@ -108,6 +115,8 @@ KLineVerticalWarnList::KLineVerticalWarnList(QWidget* context, QWidget* parent)
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->verticalScrollBar()->setFixedWidth(UiScale::px(4));
     scroll->setWidget(list);
+    scroll->viewport()->setPalette(panel);
+    scroll->viewport()->setAutoFillBackground(true);
     column->addWidget(scroll, 1);
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(UiScale::px(12), UiScale::px(12), UiScale::px(12), 0);
