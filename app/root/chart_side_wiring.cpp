@@ -3,6 +3,7 @@
 #include "app/PCData/log_utils.h"
 #include "app/PCUI/chart/alerts/kline_vertical_add_warn.h"
 #include "app/PCUI/chart/popups/chart_menu_ports.h"
+#include "app/PCUI/chart/side/contract_panels.h"
 #include "app/UI/common/dialogs/home_context.h"
 #include "engine/core/ports.h"
 
@@ -14,8 +15,8 @@ class ChartSideDialogs final : public ChartMenuDialogs {
     void openAddWarn(StockInfo& stock, QWidget* context) override {
         KLineVerticalAddWarn::openNew(stock, context);
     }
-    void openContractInfo(StockInfo&, QWidget*) override {
-        LogUtils::e("chart menu: no contract information in this build");
+    void openContractInfo(StockInfo& stock, QWidget* context) override {
+        KLineVerticalContract::open(stock, context);
     }
     // The custom K-line colours are another screen's; this build has none.
     void openKLineColorPanel(QWidget*) override {

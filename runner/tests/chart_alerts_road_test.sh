@@ -3,6 +3,7 @@
 # a private X server: switch the first chart to a futures contract, add a rise alert just above
 # the price from the chart menu, see it on the chart and in the alert list, let the sandbox's
 # market cross it and see the alert-fired card; then delete all alerts, which asks first.
+# Last, the chart menu's contract information shows the contract's terms.
 # Usage: chart_alerts_road_test.sh BIN_DIR [SHOT_DIR]   (SHOT_DIR keeps the screenshots)
 set -uo pipefail
 
@@ -22,6 +23,7 @@ geometry || fail "the terminal window went away"
 readonly chart_point=(300 250) menu_alerts=(380 333) add_alert=(520 333)
 readonly rise_percent=(667 297) form_ok=(738 591) list_button=(1103 55)
 readonly delete_all=(998 659) confirm_yes=(763 385) list_close=(1258 107) outside_card=(1000 620)
+readonly menu_contract=(360 672)
 
 # How many pixels of a colour (r g b, within 24) a screenshot holds in a box x0 y0 x1 y1.
 pixels_of() {
@@ -43,11 +45,11 @@ print(n)' "$r" "$g" "$b" "$x0" "$y0" "$x1" "$y1"
 # The chart on a contract of whole-number prices: the market's steps cross a level one tick away
 # within seconds.
 click_at "${chart_point[@]}"
-xdotool type --delay 100 "ag888"
+xdotool type --delay 100 "rb888"
 sleep 1.5
 xdotool key Return
 sleep 2
-step "the first chart shows ag888"
+step "the first chart shows rb888"
 
 open_menu_alerts() {
   geometry || fail "the terminal window went away"
@@ -95,8 +97,8 @@ open_list list_one
 step "the alert list shows the open alert"
 close_list
 
-# A rise of 0.01 % is one tick above the price at whole numbers: the market crosses it soon.
-add_alert_from_menu "" "0.01" form_rise
+# A rise of 0.03 % is one tick above the price of about 3650: the market crosses it soon.
+add_alert_from_menu "" "0.03" form_rise
 fired=""
 for i in $(seq 60); do
   road_shot fired
@@ -124,5 +126,15 @@ road_shot deleted
   fail "alerts are still listed after delete-all"
 step "every alert is gone after the yes"
 close_list
+
+# The chart menu's contract information for the futures contract: its terms from the sandbox.
+geometry || fail "the terminal window went away"
+xdotool mousemove --sync $((wx + chart_point[0])) $((wy + chart_point[1])) click 3
+sleep 1.2
+click_at "${menu_contract[@]}"
+sleep 3
+road_shot contract
+[ "$(pixels_of contract 28 33 45 426 90 854 630)" -gt 1000 ] || fail "no contract information showed"
+step "the contract information of rb888 showed"
 road_still_up "after the alert road"
 echo "PASSED"

@@ -9,6 +9,7 @@
 #include "sandbox/services/analysis/analysis_service.h"
 #include "sandbox/services/calendar/calendar_service.h"
 #include "sandbox/services/catalogue/catalogue_service.h"
+#include "sandbox/services/chartside/futu_charge_service.h"
 #include "sandbox/services/config/unserved_addresses.h"
 #include "sandbox/services/contract/contract_service.h"
 #include "sandbox/services/futures/futures_config_service.h"
@@ -98,7 +99,8 @@ struct FullSandbox::Services {
           pivotFeed(quotes),
           orderBook(quotes),
           futures(futuresSettings(market)),
-          trade(tradeSettings(market)) {
+          trade(tradeSettings(market)),
+          futuCharge(catalogue.catalogue()) {
         // Alerts belong to the user the session logged in as.
         session.setLoginListener([this](std::uint64_t id, const GatewayHeader& header) {
             market.bindUser(id, header.userId != 0 ? header.userId : header.guestId);
@@ -141,6 +143,7 @@ struct FullSandbox::Services {
         });
         orderBook.mount(server);
         alertRules.attach(market, server);
+        futuCharge.mount(server);
         remoteConfig.mount(server);
         futuresConfig.mount(server);
         unserved.mount(server);
@@ -175,6 +178,7 @@ struct FullSandbox::Services {
     TradeGatewayService trade;
     RemoteConfigFile remoteConfig;
     UnservedAddresses unserved;
+    FutuChargeService futuCharge;
 };
 
 FullSandbox::FullSandbox(Settings settings)
@@ -242,6 +246,7 @@ nlohmann::ordered_json FullSandbox::configOverride() const {
     keys["shortQuote"] = base + kShortQuotePath;
     keys.merge_patch(s.orderBook.configOverride(base));
     keys.merge_patch(s.futuresConfig.configOverride(base));
+    keys.merge_patch(s.futuCharge.configOverride(base));
     return keys;
 }
 

@@ -273,6 +273,22 @@ inline constexpr Topic<ChartSwitchMouse> kChartSwitchMouse{"onChartSwitchMouse"}
 // download.
 inline constexpr Topic<std::optional<std::vector<std::pair<std::string, std::string>>>>
     kGetContractInfo{"getContractInfo"};
+// The same answer with the instrument (code key) it was asked for, so a panel can drop an answer
+// that belongs to an instrument it no longer shows.
+struct ContractInfoAnswer {
+    std::string strCodeMarket;
+    std::optional<std::vector<std::pair<std::string, std::string>>> pairs;
+};
+inline constexpr Topic<ContractInfoAnswer> kContractInfoOf{"contractInfoOf"};
+// The futures margin entry of the instrument asked about: `found` false when its product has
+// none; either value may be missing from the entry.
+struct FutuChargeAnswer {
+    std::string strCodeMarket;
+    bool found = false;
+    std::optional<double> margin;
+    std::optional<double> contrier;
+};
+inline constexpr Topic<FutuChargeAnswer> kContractData{"contractData"};
 // The option chain of the instrument was decoded, or its download refused.
 inline constexpr Topic<StockInfo*> kFutureOption{"futureOption"};
 inline constexpr Topic<StockInfo*> kFutureOptionFail{"futureOptionFail"};

@@ -1,6 +1,7 @@
 #include "app/PCUI/chart/side/chart_detail_pages.h"
 
 #include "app/PCUI/chart/side/chart_data_panel.h"
+#include "app/PCUI/chart/side/contract_panels.h"
 
 namespace quillon {
 
@@ -14,8 +15,8 @@ QWidget* makeChartRelatePanel(const std::string&, QWidget*) {
 QWidget* makeChartDataPanel(const std::string& strCodeMarket, QWidget* parent) {
     return new ChartDataPanel(strCodeMarket, parent);
 }
-QWidget* makeContractFutuPanel(const std::string&, QWidget*) {
-    return nullptr;
+QWidget* makeContractFutuPanel(const std::string& strCodeMarket, QWidget* parent) {
+    return new ContractFutuPanel(strCodeMarket, parent);
 }
 bool chartBillboardHave(const std::string&) {
     return false;
