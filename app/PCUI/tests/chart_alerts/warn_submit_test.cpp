@@ -11,9 +11,9 @@ using WarnSubmit = WarnGateway;
 TEST_F(WarnSubmit, ANewAlertTakesTheIdAboveTheGatewaysWholeListAndOverwritesNothing) {
     connect();
     gatewayHolds(7, "rb2410.SHF");
-    // Another instrument's alert the window drops, and one the window never heard of.
-    gatewayHolds(8, "zz.UNKNOWN");
-    gatewayHolds(9, "rb2410.SHF");
+    // One the window has not heard of yet, and the highest one on an instrument it drops.
+    gatewayHolds(8, "rb2410.SHF");
+    gatewayHolds(9, "zz.UNKNOWN");
     WarnData::GetInstance().clear();
     WarnData::GetInstance().addWarnData([] {
         auto held = std::make_shared<STWarn>();
