@@ -4,6 +4,7 @@
 #include "app/PCUI/chart/alerts/kline_vertical_add_warn.h"
 #include "app/PCUI/chart/popups/chart_menu_ports.h"
 #include "app/PCUI/chart/side/contract_panels.h"
+#include "app/PCUI/chart/side/tc_aoi_panel.h"
 #include "app/UI/common/dialogs/home_context.h"
 #include "engine/core/ports.h"
 
@@ -28,6 +29,8 @@ class ChartSideDialogs final : public ChartMenuDialogs {
 
 void installChartSidePorts(engine::PortRegistry& ports) {
     ports.install<ChartMenuDialogs>(std::make_shared<ChartSideDialogs>());
+    // The charts' requests for the pivot commentary open it from here on.
+    TcAoiOpener::GetInstance();
 }
 
 }  // namespace quillon

@@ -289,6 +289,8 @@ struct FutuChargeAnswer {
     std::optional<double> contrier;
 };
 inline constexpr Topic<FutuChargeAnswer> kContractData{"contractData"};
+// A chart asks for the pivot-level commentary of an instrument code.
+inline constexpr Topic<std::string> kTcPoint{"strTcPoint"};
 // The option chain of the instrument was decoded, or its download refused.
 inline constexpr Topic<StockInfo*> kFutureOption{"futureOption"};
 inline constexpr Topic<StockInfo*> kFutureOptionFail{"futureOptionFail"};
