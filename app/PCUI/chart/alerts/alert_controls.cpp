@@ -2,6 +2,8 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include "app/PCData/font.h"
 #include "app/PCData/skin_mgr.h"
@@ -16,6 +18,30 @@ bool tapped(QWidget* w, QMouseEvent* event) {
 }
 
 }  // namespace
+
+void clearLayout(QLayout* layout) {
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* w = item->widget()) w->deleteLater();
+        if (QLayout* inner = item->layout()) clearLayout(inner);
+        delete item;
+    }
+}
+
+QScrollArea* sideScroll(QWidget* content) {
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->verticalScrollBar()->setFixedWidth(UiScale::px(4));
+    scroll->setWidget(content);
+    for (QWidget* w : {content, scroll->viewport()}) {
+        QPalette palette = w->palette();
+        palette.setColor(QPalette::Window, SkinMgr::Panel());
+        w->setPalette(palette);
+        w->setAutoFillBackground(true);
+    }
+    return scroll;
+}
 
 AlertLabel::AlertLabel(const QString& text, double width, const TextStyle* style, QWidget* parent)
     : QLabel(text, parent) {

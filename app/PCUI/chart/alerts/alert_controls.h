@@ -8,9 +8,18 @@
 #include <functional>
 #include <optional>
 
+class QLayout;
+class QScrollArea;
+
 namespace quillon {
 
 struct TextStyle;
+
+// Takes every item out of a layout; its widgets go with the next event turn.
+void clearLayout(QLayout* layout);
+// The side panels' vertical list: frameless, a 4-pixel bar, no horizontal bar, and the panel
+// colour behind the content so the chart never shows through empty rows.
+QScrollArea* sideScroll(QWidget* content);
 
 // A one-line text in a style (the default text when none), at a fixed width when one is given.
 class AlertLabel : public QLabel {

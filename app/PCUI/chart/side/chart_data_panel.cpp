@@ -24,14 +24,6 @@ namespace {
 constexpr char32_t kLineGlyph = 58675;
 constexpr char32_t kBarGlyph = 58674;
 
-void clearLayout(QLayout* layout) {
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* w = item->widget()) w->deleteLater();
-        if (QLayout* inner = item->layout()) clearLayout(inner);
-        delete item;
-    }
-}
-
 QString valueText(const std::optional<double>& value) {
     if (!value) return QStringLiteral("0.0");
     QString text = QString::number(*value, 'g', 17);
@@ -331,12 +323,7 @@ void ChartDataPanel::rebuild() {
     for (const ChartAnalyseTagItem& tag : groups[static_cast<std::size_t>(selected_)].tags)
         blocks->addWidget(new ChartAnalyseChart(tag, width));
     blocks->addStretch(1);
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->verticalScrollBar()->setFixedWidth(4);
-    scroll->setWidget(list);
+    auto* scroll = sideScroll(list);
     column_->addWidget(scroll, 1);
 }
 

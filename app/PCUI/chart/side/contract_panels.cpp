@@ -27,14 +27,6 @@ namespace {
 constexpr char32_t kHeadingGlyph = 0xE576;
 constexpr char32_t kRefreshGlyph = 0xE5AD;
 
-void clearLayout(QLayout* layout) {
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* w = item->widget()) w->deleteLater();
-        if (QLayout* inner = item->layout()) clearLayout(inner);
-        delete item;
-    }
-}
-
 // A caption with ":" in its column, and the value wrapping in the rest of the row.
 QWidget* termRow(const QString& caption, const QString& value, double captionWidth,
                  QMargins padding, std::optional<QColor> valueColor = {},
@@ -67,14 +59,6 @@ QWidget* centred(QWidget* w) {
     layout->addWidget(w, 0, Qt::AlignHCenter);
     layout->addStretch(1);
     return box;
-}
-
-// Scrolled content paints the panel colour: the chart must not show through the empty rows.
-void paintPanel(QWidget* w) {
-    QPalette palette = w->palette();
-    palette.setColor(QPalette::Window, SkinMgr::Panel());
-    w->setPalette(palette);
-    w->setAutoFillBackground(true);
 }
 
 QString wholeNumber(double v) {
@@ -121,6 +105,16 @@ std::optional<double> ContractMarginModel::margin() const {
 QString ContractMarginModel::marginText() const {
     const auto m = margin();
     return m ? QStringLiteral("≈ ") + QString::number(*m, 'f', 2) : QStringLiteral("--");
+}
+
+void ContractTermsHolder::ask(BasePageState& page, const std::string& strCodeMarket,
+                              std::function<void()> changed) {
+    page.addNotify(topics::kContractInfoOf,
+                   [this, strCodeMarket, changed](const topics::ContractInfoAnswer& answer) {
+                       if (take(answer, strCodeMarket)) changed();
+                   });
+    if (const StockInfo* stock = StockData::GetInstance().getStock(strCodeMarket))
+        ContractData::GetInstance().getInfo(*stock);
 }
 
 bool ContractTermsHolder::take(const topics::ContractInfoAnswer& answer,
@@ -190,11 +184,7 @@ ContractFutuPanel::ContractFutuPanel(std::string strCodeMarket, QWidget* parent)
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 3, 0, 9);
     column_->setSpacing(0);
-    addNotify(topics::kContractInfoOf, [this](const topics::ContractInfoAnswer& answer) {
-        if (holder_.take(answer, code_)) rebuild();
-    });
-    if (const StockInfo* stock = StockData::GetInstance().getStock(code_))
-        ContractData::GetInstance().getInfo(*stock);
+    holder_.ask(*this, code_, [this] { rebuild(); });
     rebuild();
     initState();
 }
@@ -229,6 +219,10 @@ KLineVerticalContract::KLineVerticalContract(std::string strCodeMarket, QWidget*
     : BasePopupPanel(parent), BasePageState(this), code_(std::move(strCodeMarket)) {
     setObjectName(QStringLiteral("contractInfo"));
     auto* content = new QWidget;
+    QPalette panel = content->palette();
+    panel.setColor(QPalette::Window, SkinMgr::Panel());
+    content->setPalette(panel);
+    content->setAutoFillBackground(true);
     body_ = new QVBoxLayout(content);
     body_->setContentsMargins(0, 0, 0, 0);
     auto* refresh = new AlertIconButton(
@@ -242,11 +236,7 @@ KLineVerticalContract::KLineVerticalContract(std::string strCodeMarket, QWidget*
                                          .titlePadding = {12, 12, 12, 12},
                                          .titleWidget = refresh,
                                          .width = kWidth}));
-    addNotify(topics::kContractInfoOf, [this](const topics::ContractInfoAnswer& answer) {
-        if (holder_.take(answer, code_)) rebuild();
-    });
-    if (const StockInfo* stock = StockData::GetInstance().getStock(code_))
-        ContractData::GetInstance().getInfo(*stock);
+    holder_.ask(*this, code_, [this] { rebuild(); });
     rebuild();
     initState();
 }
@@ -282,14 +272,7 @@ void KLineVerticalContract::rebuild() {
         even = !even;
     }
     rows->addStretch(1);
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->verticalScrollBar()->setFixedWidth(4);
-    scroll->setWidget(list);
-    paintPanel(list);
-    paintPanel(scroll->viewport());
+    auto* scroll = sideScroll(list);
     body_->addWidget(scroll, 1);
 }
 

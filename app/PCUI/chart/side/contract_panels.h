@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -46,6 +47,9 @@ class ContractMarginModel {
 // instrument are dropped, and none means still loading.
 class ContractTermsHolder {
   public:
+    // Observes the answers for the page and asks for the instrument's terms; `changed` runs
+    // when an answer of this instrument arrived.
+    void ask(BasePageState& page, const std::string& strCodeMarket, std::function<void()> changed);
     bool take(const topics::ContractInfoAnswer& answer, const std::string& strCodeMarket);
     const std::optional<ContractTerms>& terms() const { return terms_; }
     bool loading() const { return loading_; }

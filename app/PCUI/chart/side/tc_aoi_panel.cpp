@@ -9,6 +9,7 @@
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/font.h"
 #include "app/PCData/skin_mgr.h"
+#include "app/PCUI/chart/alerts/alert_controls.h"
 #include "app/UI/common/dialogs/custom_dialog.h"
 #include "app/UI/common/dialogs/home_context.h"
 #include "engine/core/unawaited.h"
@@ -30,12 +31,7 @@ TcAoiPanel::TcAoiPanel(std::vector<std::string> paragraphs, QWidget* parent)
         rows->addWidget(label);
     }
     rows->addStretch(1);
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->verticalScrollBar()->setFixedWidth(4);
-    scroll->setWidget(column);
+    auto* scroll = sideScroll(column);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(singleBg(scroll, {.bShowTitleLine = false,
