@@ -260,9 +260,12 @@ void HandleMsgNotice::handleWarn(MsgPacket& packet) {
             // The remarks follow all records, in the same order.
             for (auto& [warn, valid] : records)
                 warn->addRemark(packet.readUTFString().toStdString());
+            std::int64_t largestId = 0;
             for (auto& [warn, valid] : records) {
+                largestId = std::max(largestId, warn->iWarnID);
                 if (valid) store.addWarnData(warn);
             }
+            store.noteFullList(largestId);
             post(topics::kWarnChange);
             break;
         }
@@ -270,7 +273,8 @@ void HandleMsgNotice::handleWarn(MsgPacket& packet) {
             const int result = static_cast<int>(packet.readUint16());
             auto warn = std::make_shared<STWarn>();
             if (!warn->read(packet)) return;
-            store.addWarnData(std::move(warn));
+            // A refused alert is echoed too; only a confirmed one is the gateway's.
+            if (result == 1) store.addWarnData(std::move(warn));
             post(topics::kAddWarnResult, result);
             break;
         }

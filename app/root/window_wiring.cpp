@@ -40,6 +40,9 @@
 #include "app/PCData/skin_mgr.h"
 #include "app/PCData/trade_log.h"
 #include "app/PCData/user_default.h"
+#include "app/PCUI/chart/alerts/kline_vertical_add_warn.h"
+#include "app/PCUI/chart/alerts/kline_vertical_warn_list.h"
+#include "app/PCUI/chart/popups/chart_menu_ports.h"
 #include "app/PCUI/chart/popups/chart_style_panels.h"
 #include "app/PCUI/chart/popups/window_chart_popups.h"
 #include "app/PCUI/home/home_page.h"
@@ -69,6 +72,7 @@
 #include "app/UI/common/routes/navigator.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "app/root/futures_wiring.h"
+#include "app/root/chart_side_wiring.h"
 #include "app/root/my_app.h"
 #include "engine/core/engine.h"
 #include "engine/core/ports.h"
@@ -257,9 +261,8 @@ class GatewayAlertActions final : public ChartAlertActions {
     void requestDeleteWarn(std::int64_t warnId) override {
         HandleMsg::GetInstance().requestDeleteWarn({warnId});
     }
-    // The alert form comes with the alert panels; until then its button only says so.
     void openWarnForm(std::int64_t warnId) override {
-        LogUtils::e("alerts: no alert form to open alert " + std::to_string(warnId));
+        KLineVerticalAddWarn::openChange(warnId, HomeContext::buildContext());
     }
     bool SetVisitorLogin() override { return HomePage::SetVisitorLogin(); }
 };
@@ -273,7 +276,9 @@ class BuiltShellScreens final : public ShellScreens {
     void openRanking(QWidget*, QPointF) override { absent("ranking page"); }
     void openFeedback(QWidget*, QPointF) override { absent("feedback form"); }
     void openNotifyList(QWidget*, QPointF) override { absent("notice list"); }
-    void openWarnList(QWidget*, QPointF) override { absent("alert list"); }
+    void openWarnList(QWidget* context, QPointF at) override {
+        KLineVerticalWarnList::open(context, at);
+    }
     void openCustomer(QWidget*) override { absent("support panel"); }
     void openCoinHome(QWidget*) override { absent("reward-coin page"); }
     long long coinBalance() override { return 0; }
@@ -357,6 +362,7 @@ void expectWindowPorts(engine::Engine& engine) {
     ports.expect<TradingDayBars>();
     ports.expect<ChartPopups>();
     ports.expect<ChartStyleDialogs>();
+    ports.expect<ChartMenuDialogs>();
     ports.expect<StackDialog>();
     ports.expect<FuturesRequests>();
     ports.expect<FuturesSessionBook>();
@@ -425,6 +431,7 @@ void installWindowServices(engine::Engine& engine) {
     ports.install<ChartManagerInstaller>(std::make_shared<IndicatorInstaller>());
     installFuturesPorts(ports);
     installChartCanvases();
+    installChartSidePorts(ports);
 }
 
 }  // namespace quillon

@@ -5,6 +5,7 @@
 #include "sandbox/gateway.h"
 #include "sandbox/services/account/rank_service.h"
 #include "sandbox/services/account/user_info_service.h"
+#include "sandbox/services/alerts/alert_rules.h"
 #include "sandbox/services/analysis/analysis_service.h"
 #include "sandbox/services/calendar/calendar_service.h"
 #include "sandbox/services/catalogue/catalogue_service.h"
@@ -145,6 +146,7 @@ struct FullSandbox::Services {
             response.set_content(list.dump(), "application/json");
         });
         orderBook.mount(server);
+        alertRules.attach(market, server);
         remoteConfig.mount(server);
         futuresConfig.mount(server);
         futures.mountHooks(server);
@@ -177,6 +179,7 @@ struct FullSandbox::Services {
     OptionChainFiles optionChains{catalogue.catalogue()};
     PivotFeedService pivotFeed;
     OrderBookService orderBook;
+    AlertRules alertRules;
     FuturesGatewayService futures;
     FuturesConfigService futuresConfig;
     TradeGatewayService trade;

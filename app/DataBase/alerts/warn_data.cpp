@@ -67,8 +67,9 @@ std::shared_ptr<STWarn> WarnData::changePriceByWarnID(std::int64_t id, double cu
                                                       double value,
                                                       std::optional<std::int64_t> iWarnTime,
                                                       std::optional<WarnType> type) {
-    std::shared_ptr<STWarn> warn = getWarnByID(id);
-    if (!warn) return nullptr;
+    const std::shared_ptr<STWarn> stored = getWarnByID(id);
+    if (!stored) return nullptr;
+    auto warn = std::make_shared<STWarn>(*stored);
     warn->setEType(
         type.value_or(value > currentPrice ? WarnType::eWarnType_more : WarnType::eWarnType_less));
     if (warn->isTime()) {
@@ -81,6 +82,20 @@ std::shared_ptr<STWarn> WarnData::changePriceByWarnID(std::int64_t id, double cu
     }
     warn->iWarnTime = iWarnTime.value_or(0);
     return warn;
+}
+
+void WarnData::noteFullList(std::int64_t largestId) {
+    serverMaxId_ = largestId;
+    ++fullLists_;
+}
+
+std::int64_t WarnData::nextWarnID() const {
+    std::int64_t largest = serverMaxId_;
+    for (const auto& held : vtWarn_)
+        largest = std::max(largest, held->iWarnID);
+    for (const auto& held : vtPending_)
+        largest = std::max(largest, held->iWarnID);
+    return largest + 1;
 }
 
 std::vector<std::shared_ptr<STWarn>> WarnData::getWarnListByCode(

@@ -32,10 +32,21 @@ class WarnData : public engine::Singleton<WarnData> {
 
     // The edit of an alert by the add-alert dialog or a dragged chart line: without a type, a
     // rise alert when the new value is above the current price, else a fall alert (the remark
-    // moves along). Null when no alert has the id. Sends and posts nothing.
+    // moves along). Answers an edited copy and leaves the stored alert as it is: the list takes
+    // the change only when the gateway confirms it. Null when no alert has the id. Sends and
+    // posts nothing.
     std::shared_ptr<STWarn> changePriceByWarnID(std::int64_t id, double currentPrice, double value,
                                                 std::optional<std::int64_t> iWarnTime = {},
                                                 std::optional<WarnType> type = {});
+
+    // Records the largest alert id of a full list from the gateway, counting the records this
+    // window does not keep (unknown instruments, unknown types), and counts the list.
+    void noteFullList(std::int64_t largestId);
+    // The id of a new alert: one above every id the gateway's last full list and this list hold,
+    // so a new alert never overwrites one that this window does not show.
+    std::int64_t nextWarnID() const;
+    // How many full lists arrived; a screen that asked for one waits until it moves.
+    std::uint64_t fullListCount() const { return fullLists_; }
 
     // The first alert with the id, or null.
     std::shared_ptr<STWarn> getWarnByID(std::int64_t id) const;
@@ -49,6 +60,8 @@ class WarnData : public engine::Singleton<WarnData> {
 
     std::vector<std::shared_ptr<STWarn>> vtWarn_;
     std::vector<std::shared_ptr<STWarn>> vtPending_;
+    std::int64_t serverMaxId_ = 0;
+    std::uint64_t fullLists_ = 0;
     // Ends the catalogue's notification with this store.
     engine::Subscription symbolsReady_;
 };

@@ -57,7 +57,8 @@ class PairReader {
     std::span<const std::uint8_t> bytes_;
 };
 
-void postInfo(std::optional<ContractPairs> pairs) {
+void postInfo(const std::string& strCodeMarket, std::optional<ContractPairs> pairs) {
+    post(topics::kContractInfoOf, topics::ContractInfoAnswer{strCodeMarket, pairs});
     post(topics::kGetContractInfo, std::move(pairs));
 }
 
@@ -131,17 +132,19 @@ void ContractData::getInfo(const StockInfo& stock, bool bDownload) {
             // Answered after the caller returns, as a download would be.
             engine::singleShot(
                 std::chrono::milliseconds(0), &engine::Engine::requireCurrent(),
-                [pairs = std::move(decoded.pairs)]() mutable { postInfo(std::move(pairs)); });
+                [key = stock.strCodeMarket, pairs = std::move(decoded.pairs)]() mutable {
+                    postInfo(key, std::move(pairs));
+                });
             return;
         }
         LogUtils::e("contract: the cached file " + *path + " cannot be read; downloading it again");
         GlobalFiles::DeleteDataFile(*path);
     }
-    downloadFile(market, codeName, *path);
+    downloadFile(stock.strCodeMarket, market, codeName, *path);
 }
 
-void ContractData::downloadFile(const std::string& market, const std::string& codeName,
-                                const std::string& path) {
+void ContractData::downloadFile(const std::string& strCodeMarket, const std::string& market,
+                                const std::string& codeName, const std::string& path) {
     const std::string pattern = Config::GetInstance().getString(kUrlKey);
     if (pattern.empty()) {
         LogUtils::e(fmt::format("contract: no address under \"{}\"", kUrlKey));
@@ -151,9 +154,9 @@ void ContractData::downloadFile(const std::string& market, const std::string& co
         pattern, {HistoryFiles::percentEncode(market), HistoryFiles::percentEncode(codeName)});
     DataHttp::GetInstance().send(
         {.method = DataRequest::Method::get, .url = url}, alive_,
-        [path](int status, std::vector<std::uint8_t> body) {
+        [path, strCodeMarket](int status, std::vector<std::uint8_t> body) {
             if (status != kOk || body.empty()) {
-                postInfo(ContractPairs{});
+                postInfo(strCodeMarket, ContractPairs{});
                 return;
             }
             // Only a body that decodes is kept: an error page or a cut file would otherwise
@@ -165,7 +168,7 @@ void ContractData::downloadFile(const std::string& market, const std::string& co
             }
             if (!GlobalFiles::SaveToFile(body, path))
                 LogUtils::e("contract: " + path + " could not be written");
-            postInfo(std::move(decoded.pairs));
+            postInfo(strCodeMarket, std::move(decoded.pairs));
         });
 }
 

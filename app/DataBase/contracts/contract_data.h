@@ -47,8 +47,8 @@ class ContractData : public engine::Singleton<ContractData> {
     static Decoded decodeData(std::span<const std::uint8_t> bytes);
 
   private:
-    void downloadFile(const std::string& market, const std::string& codeName,
-                      const std::string& path);
+    void downloadFile(const std::string& strCodeMarket, const std::string& market,
+                      const std::string& codeName, const std::string& path);
 
     std::shared_ptr<int> alive_ = std::make_shared<int>();
 };

@@ -168,15 +168,14 @@ inline constexpr Topic<void> kRefreshFutuShow{"onRefreshFutuShow"};
 inline constexpr Topic<void> kSendHandleFutuPasswordUpdate{"sendHandleFutuPasswordUpdate"};
 // The futures books and the trading dock. A list of the books changed (its tag, row and code);
 // the account totals changed; contract rates came (the instrument id); the selected row or
-// instrument changed; the dock switched between futures and options; a product's margin and
-// charge entry (none when unknown); a form tab is asked for; the bank-transfer form is shown.
+// instrument changed; the dock switched between futures and options (a product's margin entry
+// is "contractData", below); a form tab is asked for; the bank-transfer form is shown.
 struct CustomEventData;
 inline constexpr Topic<CustomEventData> kUpdateFOrder{"updateFOrder"};
 inline constexpr Topic<void> kUpdateFutuTotalData{"updateFutuTotalData"};
 inline constexpr Topic<std::string> kUpdateFContract{"updateFContract"};
 inline constexpr Topic<void> kSelectFutuOrderItem{"selectFutuOrderItem"};
 inline constexpr Topic<void> kSwitchFutuOption{"onSwitchFutuOption"};
-inline constexpr Topic<std::optional<Json>> kContractData{"contractData"};
 inline constexpr Topic<int> kSwitchFutuFunc{"onSwitchFutuFunc"};
 inline constexpr Topic<bool> kSwitcFMoney{"onSwitcFMoney"};
 
@@ -290,6 +289,24 @@ inline constexpr Topic<ChartSwitchMouse> kChartSwitchMouse{"onChartSwitchMouse"}
 // download.
 inline constexpr Topic<std::optional<std::vector<std::pair<std::string, std::string>>>>
     kGetContractInfo{"getContractInfo"};
+// The same answer with the instrument (code key) it was asked for, so a panel can drop an answer
+// that belongs to an instrument it no longer shows.
+struct ContractInfoAnswer {
+    std::string strCodeMarket;
+    std::optional<std::vector<std::pair<std::string, std::string>>> pairs;
+};
+inline constexpr Topic<ContractInfoAnswer> kContractInfoOf{"contractInfoOf"};
+// The futures margin entry of the instrument asked about: `found` false when its product has
+// none; either value may be missing from the entry.
+struct FutuChargeAnswer {
+    std::string strCodeMarket;
+    bool found = false;
+    std::optional<double> margin;
+    std::optional<double> contrier;
+};
+inline constexpr Topic<FutuChargeAnswer> kContractData{"contractData"};
+// A chart asks for the pivot-level commentary of an instrument code.
+inline constexpr Topic<std::string> kTcPoint{"strTcPoint"};
 // The option chain of the instrument was decoded, or its download refused.
 inline constexpr Topic<StockInfo*> kFutureOption{"futureOption"};
 inline constexpr Topic<StockInfo*> kFutureOptionFail{"futureOptionFail"};

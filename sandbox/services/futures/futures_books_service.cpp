@@ -91,7 +91,9 @@ std::string FuturesBooksFiles::chargeBody(const Catalogue& catalogue) {
         if (i.type != "FUTURES" || !domestic(i)) continue;
         const std::string p = product(i.code);
         if (!seen.insert(p).second) continue;
-        codes.push_back({{"mcode", p}, {"futuresmargin", "10%"}, {"contrier", "2元/手"}});
+        // A margin rate in percent (12.5 shows as 12 % and counts in full) and the contract
+        // multiplier; silver trades 15 kg a lot.
+        codes.push_back({{"mcode", p}, {"futuresmargin", 12.5}, {"contrier", p == "ag" ? 15 : 10}});
     }
     // The service answers with a JSON text whose value is the JSON text of the table.
     return nlohmann::ordered_json(nlohmann::ordered_json{{"mcodes", codes}}.dump()).dump();

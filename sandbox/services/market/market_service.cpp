@@ -172,6 +172,11 @@ std::int64_t MarketService::now() const {
     return market_.now();
 }
 
+void MarketService::setAlertJudge(AlertJudge judge) {
+    std::lock_guard lock(mutex_);
+    alertJudge_ = std::move(judge);
+}
+
 std::vector<SimAlert> MarketService::alerts(std::uint32_t user) const {
     std::lock_guard lock(mutex_);
     return alerts_.list(user);
@@ -318,7 +323,9 @@ void MarketService::onWarn(GatewaySession& session, std::span<const std::uint8_t
                 const auto alert = alerts::readFull(body, 4, &user);
                 if (!alert) return;
                 subs.user = user;
-                const int result = alerts_.upsert(user, *alert);
+                const std::optional<int> verdict = alertJudge_ ? alertJudge_(*alert) : 1;
+                if (!verdict) return;
+                const int result = *verdict == 1 ? alerts_.upsert(user, *alert) : *verdict;
                 reply = alerts::operateReplyBody(user, result, *alert);
                 break;
             }

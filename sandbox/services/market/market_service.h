@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -62,6 +63,11 @@ class MarketService {
     void setTradeState(const std::string& codeMarket, int state, std::int64_t nextOpenTime);
     // Pushes "all alerts gone" (10017/24) to the user's sessions.
     void clearAlerts(std::uint32_t user);
+    // Decides each add or change (10017/22) before it is kept: the result code to answer (only
+    // 1 keeps the alert) or none to leave the request unanswered. Without one every alert is
+    // kept. Called with the service's lock held, on the gateway's thread.
+    using AlertJudge = std::function<std::optional<int>(const SimAlert&)>;
+    void setAlertJudge(AlertJudge judge);
 
     std::optional<SimQuote> quote(const std::string& codeMarket) const;
     std::int64_t now() const;
@@ -98,6 +104,7 @@ class MarketService {
     mutable std::mutex mutex_;
     MarketSimulator market_;
     AlertBook alerts_;
+    AlertJudge alertJudge_;
     std::map<std::uint64_t, Subscriptions> sessions_;
 
     std::mutex runMutex_;

@@ -192,7 +192,10 @@ TEST_F(AlertList, ChangePriceChoosesTheTypeFromTheDirectionAndCarriesTheRemark) 
         list.getWarnByID(5)->iWarnTime = 1;
         const Alert changed = list.changePriceByWarnID(5, c.current, c.value, c.time, c.type);
         ASSERT_TRUE(changed);
-        EXPECT_EQ(changed, list.getWarnByID(5));
+        // The stored alert waits for the gateway's confirmation.
+        EXPECT_NE(changed, list.getWarnByID(5));
+        EXPECT_EQ(list.getWarnByID(5)->iWarnValue, alert(5, "XAUUSD.GOODS")->iWarnValue);
+        EXPECT_EQ(list.getWarnByID(5)->iWarnTime, 1);
         EXPECT_EQ(changed->eType(), c.expectedType);
         EXPECT_EQ(changed->iWarnValue, c.expectedValue);
         EXPECT_DOUBLE_EQ(changed->fPrice, c.expectedPrice);

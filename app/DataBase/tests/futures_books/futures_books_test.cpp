@@ -482,15 +482,20 @@ TEST_F(FuturesBooks, ChargeKeysAndTheDoubleEncodedList) {
     FuturesSelection& s = FuturesSelection::GetInstance();
     ASSERT_TRUE(s.applyCharges(R"("{\"mcodes\":[{\"mcode\":\"rb\",\"futuresmargin\":\"10%\",)"
                                R"(\"contrier\":2}]}")"));
-    std::vector<std::optional<nlohmann::ordered_json>> answers;
-    auto heard =
-        observe(topics::kContractData,
-                [&](const std::optional<nlohmann::ordered_json>& e) { answers.push_back(e); });
+    std::vector<topics::FutuChargeAnswer> answers;
+    auto heard = observe(topics::kContractData,
+                         [&](const topics::FutuChargeAnswer& a) { answers.push_back(a); });
     s.getFutuChargeData("rb2501");
     s.getFutuChargeData("cu2501");
     ASSERT_EQ(answers.size(), 2u);
-    EXPECT_EQ(answers[0], (nlohmann::ordered_json{{"margin", "10%"}, {"contrier", 2}}));
-    EXPECT_EQ(answers[1], std::nullopt);
+    EXPECT_EQ(s.futuChargeData["RB"], (nlohmann::ordered_json{{"margin", "10%"}, {"contrier", 2}}))
+        << "the entry is kept as it arrived";
+    EXPECT_EQ(answers[0].strCodeMarket, "rb2501");
+    EXPECT_TRUE(answers[0].found);
+    EXPECT_EQ(answers[0].margin, 10);
+    EXPECT_EQ(answers[0].contrier, 2);
+    EXPECT_EQ(answers[1].strCodeMarket, "cu2501");
+    EXPECT_FALSE(answers[1].found);
     EXPECT_FALSE(s.applyCharges("not json"));
 }
 

@@ -357,18 +357,17 @@ TEST_F(FuturesFilesOverLoopback, AFailedListIsTriedThreeTimesThreeSecondsApart) 
 
 TEST_F(FuturesFilesOverLoopback, AnEmptyChargeListStillAnswersWithNoEntry) {
     service_.emptyCharges = true;
-    std::vector<std::optional<nlohmann::ordered_json>> answers;
+    std::vector<topics::FutuChargeAnswer> answers;
     engine::Subscription heard;
     {
         engine::Engine::Scope scope(window());
-        heard = observe(topics::kContractData, [&](const std::optional<nlohmann::ordered_json>& e) {
-            answers.push_back(e);
-        });
+        heard = observe(topics::kContractData,
+                        [&](const topics::FutuChargeAnswer& a) { answers.push_back(a); });
         FuturesSelection::GetInstance().getFutuChargeData("rb2409");
     }
     pump([&] { return !answers.empty(); });
     ASSERT_EQ(answers.size(), 1u);
-    EXPECT_EQ(answers[0], std::nullopt);
+    EXPECT_FALSE(answers[0].found);
     service_.emptyCharges = false;
     {
         engine::Engine::Scope scope(window());
@@ -376,8 +375,9 @@ TEST_F(FuturesFilesOverLoopback, AnEmptyChargeListStillAnswersWithNoEntry) {
     }
     pump([&] { return answers.size() == 2; });
     ASSERT_EQ(answers.size(), 2u);
-    ASSERT_TRUE(answers[1]);
-    EXPECT_EQ((*answers[1])["margin"], "10%");
+    ASSERT_TRUE(answers[1].found);
+    EXPECT_EQ(answers[1].margin, 12.5);
+    EXPECT_EQ(answers[1].contrier, 10);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "app/DataBase/trading/futures/futures_selection.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 
 #include "app/DataBase/catalogue/stock_data.h"
@@ -136,17 +137,34 @@ void FuturesSelection::onAdvQuote(StockInfo* info) {
 
 std::string FuturesSelection::chargeKey(std::string_view code) {
     std::string key;
-    for (const char c : code)
+    for (const char c : code) {
+        // A code key carries its market after the dot: "rb2410.SHF" is the product RB.
+        if (c == '.') break;
         if (!std::isdigit(static_cast<unsigned char>(c)))
             key.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+    }
     return key;
+}
+
+std::optional<double> FuturesSelection::chargeNumber(const Json& value) {
+    if (value.is_number()) return value.get<double>();
+    if (!value.is_string()) return std::nullopt;
+    const std::string text = value.get<std::string>();
+    double number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc{} || end == text.data()) return std::nullopt;
+    return number;
 }
 
 void FuturesSelection::getFutuChargeData(const std::string& code) {
     if (futuChargeData.empty()) return requestFutuChargeData(code);
-    const auto it = futuChargeData.find(chargeKey(code));
-    post(topics::kContractData,
-         it == futuChargeData.end() ? std::nullopt : std::optional<Json>(it->second));
+    topics::FutuChargeAnswer answer{.strCodeMarket = code};
+    if (const auto it = futuChargeData.find(chargeKey(code)); it != futuChargeData.end()) {
+        answer.found = true;
+        answer.margin = chargeNumber(it->second.value("margin", Json()));
+        answer.contrier = chargeNumber(it->second.value("contrier", Json()));
+    }
+    post(topics::kContractData, answer);
 }
 
 bool FuturesSelection::applyCharges(std::string_view body) {
@@ -179,7 +197,7 @@ void FuturesSelection::requestFutuChargeData(const std::string& code) {
         if (!self.applyCharges(body)) LogUtils::e("futuCharge: not a charge list");
         // An empty list still answers the asker, with no entry.
         if (self.futuChargeData.empty())
-            post(topics::kContractData, std::nullopt);
+            post(topics::kContractData, topics::FutuChargeAnswer{.strCodeMarket = code});
         else
             self.getFutuChargeData(code);
     });

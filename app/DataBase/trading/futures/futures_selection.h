@@ -84,8 +84,10 @@ class FuturesSelection : public engine::Singleton<FuturesSelection> {
     // ---- Margins and charges ----
     void getFutuChargeData(const std::string& code);
     void requestFutuChargeData(const std::string& code);
-    // The product part of a futures code: digits removed, upper case.
+    // The product part of a futures code or code key: digits and market removed, upper case.
     static std::string chargeKey(std::string_view code);
+    // A margin or multiplier as the table holds it (a number or a number's text), or none.
+    static std::optional<double> chargeNumber(const Json& value);
     // The "mcodes" list of the service's body (a JSON text holding JSON text); false when it
     // is no such body.
     bool applyCharges(std::string_view body);

@@ -156,6 +156,60 @@ TEST_F(NoticeHandlers, AddDeleteClearAndFire) {
     EXPECT_TRUE(WarnData::GetInstance().list().empty());
 }
 
+TEST_F(NoticeHandlers, OnlyAConfirmedAddOrChangeIsStored) {
+    loadCatalogue({{"rb2410", "SHF"}});
+    Posts posts({topics::kAddWarnResult});
+    WarnData& store = WarnData::GetInstance();
+    BodyWriter held(10017);
+    held.u16(22).u16(1);
+    alertRecord(held, 4, "rb2410.SHF", 1, 3700 * M).str("old");
+    route(held.take());
+    ASSERT_EQ(store.list().size(), 1u);
+
+    struct Case {
+        const char* name;
+        int result;
+        std::int64_t expectedValue;
+    };
+    const std::vector<Case> cases = {
+        {"refused change", 0, 3700 * M},
+        {"failed change", 2, 3700 * M},
+        {"confirmed change", 1, 3800 * M},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BodyWriter change(10017);
+        change.u16(22).u16(static_cast<std::uint64_t>(c.result));
+        alertRecord(change, 4, "rb2410.SHF", 1, 3800 * M).str("new");
+        route(change.take());
+        EXPECT_EQ(posts.lastAs<int>(topics::kAddWarnResult), c.result);
+        ASSERT_EQ(store.list().size(), 1u);
+        EXPECT_EQ(store.list()[0]->iWarnValue, c.expectedValue);
+    }
+    BodyWriter refusedNew(10017);
+    refusedNew.u16(22).u16(0);
+    alertRecord(refusedNew, 5, "rb2410.SHF", 0, 3000 * M).str("");
+    route(refusedNew.take());
+    EXPECT_EQ(store.list().size(), 1u) << "a refused new alert is not listed";
+}
+
+TEST_F(NoticeHandlers, ANewAlertIdIsAboveEveryIdOfTheGatewaysList) {
+    loadCatalogue({{"rb2410", "SHF"}});
+    WarnData& store = WarnData::GetInstance();
+    EXPECT_EQ(store.nextWarnID(), 1);
+    const std::uint64_t before = store.fullListCount();
+    BodyWriter w(10017);
+    w.u16(21).u16(3);
+    alertRecord(w, 3, "rb2410.SHF", 0, 3600 * M);
+    alertRecord(w, 9, "zz.UNKNOWN", 1, 1);   // not kept here, but the gateway holds it
+    alertRecord(w, 12, "rb2410.SHF", 7, 1);  // a type this window drops
+    w.str("").str("").str("");
+    route(w.take());
+    EXPECT_EQ(store.list().size(), 1u);
+    EXPECT_EQ(store.fullListCount(), before + 1);
+    EXPECT_EQ(store.nextWarnID(), 13);
+}
+
 // ---- Notices ----
 
 struct Notice {

@@ -1,19 +1,22 @@
 #include "app/PCUI/chart/side/chart_detail_pages.h"
 
+#include "app/PCUI/chart/side/chart_data_panel.h"
+#include "app/PCUI/chart/side/contract_panels.h"
+
 namespace quillon {
 
-// The side pages are not in this build yet: the detail panel shows its quote tab alone.
+// The pages this build does not have yet answer null and their tabs stay out.
 QWidget* makeChartBillboardPanel(const std::string&, QWidget*) {
     return nullptr;
 }
 QWidget* makeChartRelatePanel(const std::string&, QWidget*) {
     return nullptr;
 }
-QWidget* makeChartDataPanel(const std::string&, QWidget*) {
-    return nullptr;
+QWidget* makeChartDataPanel(const std::string& strCodeMarket, QWidget* parent) {
+    return new ChartDataPanel(strCodeMarket, parent);
 }
-QWidget* makeContractFutuPanel(const std::string&, QWidget*) {
-    return nullptr;
+QWidget* makeContractFutuPanel(const std::string& strCodeMarket, QWidget* parent) {
+    return new ContractFutuPanel(strCodeMarket, parent);
 }
 bool chartBillboardHave(const std::string&) {
     return false;

@@ -1,0 +1,133 @@
+// The alert list and the alert form as screens, against the sandbox's quote gateway.
+#include <QTest>
+
+#include "app/DataBase/catalogue/stock_data.h"
+#include "app/DataBase/catalogue/stock_info.h"
+#include "app/PCUI/chart/alerts/kline_vertical_add_warn.h"
+#include "app/PCUI/chart/alerts/kline_vertical_warn_list.h"
+#include "app/PCUI/tests/chart_alerts/warn_gateway_fixture.h"
+#include "app/UI/common/inputs/filtered_line_edit.h"
+#include "engine/core/engine_window.h"
+
+namespace quillon::alerts_test {
+namespace {
+
+class WarnScreens : public WarnGateway {
+  protected:
+    void SetUp() override {
+        WarnGateway::SetUp();
+        engine_->window().resize(1200, 800);
+    }
+    std::size_t deletesSent() const {
+        std::size_t n = 0;
+        for (const auto& body : alertBodies())
+            if (body.size() > 4 && body[2] == 0 && body[3] == 23) ++n;
+        return n;
+    }
+};
+
+TEST_F(WarnScreens, DeleteAllAsksFirstAndSendsEveryIdOnlyAfterAYes) {
+    connect();
+    gatewayHolds(1, "rb2410.SHF");
+    gatewayHolds(2, "rb2410.SHF");
+    auto* list = new KLineVerticalWarnList(&engine_->window(), &engine_->window());
+    EXPECT_EQ(list->rowIds(), (std::vector<std::int64_t>{1, 2}));
+
+    loading_->answers = {false, std::nullopt};
+    list->onPressDeleteAll();
+    list->onPressDeleteAll();
+    ASSERT_TRUE(pump([&] { return sawOpcode(10017); }));
+    EXPECT_EQ(loading_->questions.size(), 2u);
+    EXPECT_EQ(deletesSent(), 0u) << "a no, or a tap outside, deletes nothing";
+
+    loading_->answers = {true};
+    list->onPressDeleteAll();
+    ASSERT_TRUE(pump([&] { return WarnData::GetInstance().list().empty(); }));
+    const Bytes expected = BodyWriter(10017).u16(23).u32(kUser).u16(2).u32(1).u32(2).take();
+    EXPECT_EQ(alertBodies().back(), expected);
+    EXPECT_TRUE(list->rowIds().empty()) << "the rows follow the gateway's answer";
+    EXPECT_TRUE(market_->alerts(kUser).empty());
+    delete list;
+}
+
+TEST_F(WarnScreens, DeleteAllWithoutAlertsAsksNothing) {
+    auto* list = new KLineVerticalWarnList(&engine_->window(), &engine_->window());
+    list->onPressDeleteAll();
+    EXPECT_TRUE(loading_->questions.empty());
+    delete list;
+}
+
+TEST_F(WarnScreens, AnAlertCountsAsFiredByItsKind) {
+    struct Case {
+        const char* name;
+        WarnType type;
+        std::int64_t fired;
+        std::int64_t total;
+        bool expected;
+    };
+    const std::vector<Case> cases = {
+        {"time alert 2 of 3", WarnType::eWarnType_time, 2, 3, false},
+        {"time alert 3 of 3", WarnType::eWarnType_time, 3, 3, true},
+        {"rise alert fired once", WarnType::eWarnType_more, 1, 3700, true},
+        {"fall alert not fired", WarnType::eWarnType_less, 0, 3700, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(
+            KLineVerticalWarnList::isFired(static_cast<std::int64_t>(c.type), c.fired, c.total),
+            c.expected)
+            << c.name;
+}
+
+TEST_F(WarnScreens, AddingFromTheListStopsAtAHundredAlerts) {
+    auto* list = new KLineVerticalWarnList(&engine_->window(), &engine_->window());
+    for (int id = 1; id <= 100; ++id) {
+        auto warn = std::make_shared<STWarn>();
+        warn->iWarnID = id;
+        warn->strCodeMarket = "rb2410.SHF";
+        WarnData::GetInstance().addWarnData(warn);
+    }
+    list->onPressAddWarn();
+    EXPECT_EQ(reminds, (std::vector<std::string>{KLineVerticalWarnList::kTooMany}));
+    delete list;
+}
+
+TEST_F(WarnScreens, TheFormSendsTheTypedAlertAndClosesOnTheGatewaysYes) {
+    connect();
+    StockInfo& stock = *StockData::GetInstance().getStock("rb2410.SHF");
+    stock.iDecimal = 0;
+    stock.tShortQuote.iCurPrice = 3650 * M;
+    stock.tShortQuote.fCurPrice = 3650;
+    bool closed = false;
+    auto* form = new KLineVerticalAddWarn(
+        "rb2410.SHF", std::nullopt, [&] { closed = true; }, &engine_->window());
+    EXPECT_EQ(form->input(WarnFormModel::kRisePrice)->text(), "3657");
+    EXPECT_EQ(form->input(WarnFormModel::kFallPrice)->text(), "3643");
+    scope_.reset();
+    QTest::mouseClick(form->stepButton(WarnFormModel::kRisePrice, true), Qt::LeftButton);
+    scope_.emplace(*engine_);
+    EXPECT_EQ(form->input(WarnFormModel::kRisePrice)->text(), "3658");
+    form->onPressOK();
+    ASSERT_TRUE(pump([&] { return closed; }));
+    ASSERT_EQ(market_->alerts(kUser).size(), 1u);
+    EXPECT_EQ(market_->alerts(kUser)[0].value, 3658 * M);
+    EXPECT_EQ(market_->alerts(kUser)[0].type, 1);
+    ASSERT_EQ(WarnData::GetInstance().list().size(), 1u);
+    delete form;
+}
+
+TEST_F(WarnScreens, TheFormRefusesAPriceOfZeroWithoutSending) {
+    connect();
+    StockInfo& stock = *StockData::GetInstance().getStock("rb2410.SHF");
+    stock.tShortQuote.iCurPrice = 3650 * M;
+    stock.tShortQuote.fCurPrice = 3650;
+    auto* form = new KLineVerticalAddWarn("rb2410.SHF", std::nullopt, {}, &engine_->window());
+    form->model().selectGroup(WarnType::eWarnType_less);
+    form->model().setField(WarnFormModel::kFallPrice, "0");
+    form->onPressOK();
+    EXPECT_EQ(reminds, (std::vector<std::string>{"请输入正确的预警价格！"}));
+    EXPECT_EQ(loading_->shown, 0);
+    delete form;
+}
+
+}  // namespace
+}  // namespace quillon::alerts_test

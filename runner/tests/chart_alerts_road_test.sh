@@ -1,0 +1,140 @@
+#!/usr/bin/env bash
+# Price alerts from the chart, with the real terminal and the sandbox as separate processes under
+# a private X server: switch the first chart to a futures contract, add a rise alert just above
+# the price from the chart menu, see it on the chart and in the alert list, let the sandbox's
+# market cross it and see the alert-fired card; then delete all alerts, which asks first.
+# Last, the chart menu's contract information shows the contract's terms.
+# Usage: chart_alerts_road_test.sh BIN_DIR [SHOT_DIR]   (SHOT_DIR keeps the screenshots)
+set -uo pipefail
+
+bin="${1:?usage: chart_alerts_road_test.sh BIN_DIR [SHOT_DIR]}"
+shots="${2:-}"
+source "$(dirname "$0")/road_lib.sh"
+road_needs Xvfb xdotool ffmpeg convert python3
+road_start
+road_type_account
+road_log_in
+road_close_tour
+road_close_update
+sleep 2
+geometry || fail "the terminal window went away"
+
+# The first chart and its menu; the alert form's fields and buttons (centred in the window).
+readonly chart_point=(300 250) menu_alerts=(380 333) add_alert=(520 333)
+readonly rise_percent=(667 297) form_ok=(738 591) list_button=(1103 55)
+readonly delete_all=(998 659) confirm_yes=(763 385) list_close=(1258 107) outside_card=(1000 620)
+readonly menu_contract=(360 672)
+
+# How many pixels of a colour (r g b, within 24) a screenshot holds in a box x0 y0 x1 y1.
+pixels_of() {
+  local shot=$1 r=$2 g=$3 b=$4 x0=$5 y0=$6 x1=$7 y1=$8
+  convert "$work/$shot.png" ppm:- | python3 -c '
+import sys
+r, g, b, x0, y0, x1, y1 = map(int, sys.argv[1:])
+data = sys.stdin.buffer.read()
+parts = data.split(maxsplit=4)
+w = int(parts[1]); body = parts[4]
+n = 0
+for y in range(y0, y1):
+    row = body[3 * (y * w + x0):3 * (y * w + x1)]
+    n += sum(1 for i in range(0, len(row), 3)
+             if abs(row[i] - r) < 24 and abs(row[i + 1] - g) < 24 and abs(row[i + 2] - b) < 24)
+print(n)' "$r" "$g" "$b" "$x0" "$y0" "$x1" "$y1"
+}
+
+# The chart on a contract of whole-number prices: the market's steps cross a level one tick away
+# within seconds.
+click_at "${chart_point[@]}"
+xdotool type --delay 100 "rb888"
+sleep 1.5
+xdotool key Return
+sleep 2
+step "the first chart shows rb888"
+
+open_menu_alerts() {
+  geometry || fail "the terminal window went away"
+  xdotool mousemove --sync $((wx + chart_point[0])) $((wy + chart_point[1])) click 3
+  sleep 1.2
+  xdotool mousemove --sync $((wx + menu_alerts[0])) $((wy + menu_alerts[1]))
+  sleep 1.2
+}
+
+# Opens the alert form from the chart menu, ticks the group at `$1` (none: the rise group) and
+# types `$2` into the rise percent when given, then presses OK.
+add_alert_from_menu() {
+  open_menu_alerts
+  click_at "${add_alert[@]}"
+  sleep 1.5
+  [ -n "$1" ] && click_at $1
+  if [ -n "$2" ]; then
+    xdotool mousemove --sync $((wx + rise_percent[0])) $((wy + rise_percent[1])) click --repeat 3 1
+    xdotool key ctrl+a
+    xdotool type --delay 60 "$2"
+    sleep 0.5
+  fi
+  road_shot "$3"
+  click_at "${form_ok[@]}"
+  sleep 1.5
+}
+
+# A fall alert 0.2 % below the price stays open for a while.
+add_alert_from_menu "466 337" "" form_fall
+road_shot on_chart
+step "added a fall alert from the chart menu"
+# The list opens at the window's right edge below the top bar: one open alert, its green dot.
+open_list() {
+  click_at "${list_button[@]}"
+  sleep 3
+  road_shot "$1"
+}
+close_list() {
+  click_at "${list_close[@]}"
+  sleep 1
+}
+open_list list_one
+[ "$(pixels_of list_one 8 166 140 920 150 1280 230)" -gt 20 ] ||
+  fail "the alert list shows no open alert"
+step "the alert list shows the open alert"
+close_list
+
+# A rise of 0.03 % is one tick above the price of about 3650: the market crosses it soon.
+add_alert_from_menu "" "0.03" form_rise
+fired=""
+for i in $(seq 60); do
+  road_shot fired
+  [ "$(pixels_of fired 77 40 54 490 212 790 236)" -gt 400 ] && { fired=yes; break; }
+  sleep 1
+done
+[ -n "$fired" ] || fail "no alert-fired card within 60 s of the rise alert"
+step "the sandbox fired the rise alert and its card showed"
+# A click outside the card closes it.
+click_at "${outside_card[@]}"
+sleep 1
+
+open_list list_two
+[ "$(pixels_of list_two 217 76 88 920 150 1280 300)" -gt 20 ] ||
+  fail "the list does not mark the fired alert red"
+click_at "${delete_all[@]}"
+sleep 1.5
+road_shot asked
+step "delete-all asked first"
+click_at "${confirm_yes[@]}"
+sleep 2
+road_shot deleted
+[ "$(pixels_of deleted 8 166 140 920 150 1280 300)" -lt 10 ] &&
+  [ "$(pixels_of deleted 217 76 88 920 150 1280 300)" -lt 10 ] ||
+  fail "alerts are still listed after delete-all"
+step "every alert is gone after the yes"
+close_list
+
+# The chart menu's contract information for the futures contract: its terms from the sandbox.
+geometry || fail "the terminal window went away"
+xdotool mousemove --sync $((wx + chart_point[0])) $((wy + chart_point[1])) click 3
+sleep 1.2
+click_at "${menu_contract[@]}"
+sleep 3
+road_shot contract
+[ "$(pixels_of contract 28 33 45 426 90 854 630)" -gt 1000 ] || fail "no contract information showed"
+step "the contract information of rb888 showed"
+road_still_up "after the alert road"
+echo "PASSED"
