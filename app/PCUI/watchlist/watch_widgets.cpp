@@ -208,13 +208,6 @@ QFont sizedFont(double size, int weight) {
     return f;
 }
 
-void clearLayout(QLayout* layout) {
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* w = item->widget()) w->deleteLater();
-        delete item;
-    }
-}
-
 void afterFrame(QObject* owner, std::function<void()> call) {
     auto* timer = new engine::Timer(owner);
     timer->setSingleShot(true);

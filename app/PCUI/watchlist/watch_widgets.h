@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "app/UI/common/basics/layout_utils.h"
 #include "app/UI/common/popups/base_popup_panel.h"
 
 namespace quillon {
@@ -99,8 +100,6 @@ class FloatingPanel : public BasePopupPanel {
 
 // The default font at a size (logical pixels, not scaled again) and weight.
 QFont sizedFont(double size, int weight = 400);
-// Deletes the layout's items and their widgets.
-void clearLayout(QLayout* layout);
 // Runs `call` once the current frame is done, unless `owner` has gone by then.
 void afterFrame(QObject* owner, std::function<void()> call);
 // Moves `dragged` to the place of `over`; false when either is not in the list.

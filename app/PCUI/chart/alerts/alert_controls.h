@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+#include "app/UI/common/basics/layout_utils.h"
+
 class QLayout;
 class QScrollArea;
 
@@ -15,8 +17,6 @@ namespace quillon {
 
 struct TextStyle;
 
-// Takes every item out of a layout; its widgets go with the next event turn.
-void clearLayout(QLayout* layout);
 // The side panels' vertical list: frameless, a 4-pixel bar, no horizontal bar, and the panel
 // colour behind the content so the chart never shows through empty rows.
 QScrollArea* sideScroll(QWidget* content);
