@@ -67,6 +67,7 @@
 #include "app/UI/common/routes/navigator.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "app/root/my_app.h"
+#include "app/root/settings_wiring.h"
 #include "engine/core/engine.h"
 #include "engine/core/ports.h"
 #include "engine/core/unawaited.h"
@@ -418,6 +419,7 @@ void expectWindowPorts(engine::Engine& engine) {
     ports.expect<FloatTradeState>();
     ports.expect<FuturesAccountFigures>();
     ports.expect<FuturesLoginForm>();
+    expectSettingsPorts(ports, isMainWindow());
     if (isMainWindow()) {
         ports.expect<MainWindowShell>();
         ports.expect<SlideVerification>();
@@ -526,6 +528,7 @@ void installWindowServices(engine::Engine& engine) {
     ports.install<ChartAlertActions>(std::make_shared<GatewayAlertActions>());
     ports.install<ChartManagerInstaller>(std::make_shared<IndicatorInstaller>());
     installFuturesSession(ports);
+    installSettingsPorts(ports, isMainWindow());
     installChartCanvases();
 }
 
