@@ -194,7 +194,7 @@ void SettingPannel::rebuild() {
 
     auto* frame = new PanelGround(this);
     auto* outer = new QHBoxLayout(frame);
-    outer->setContentsMargins(0, UiScale::px(20), 0, 0);
+    outer->setContentsMargins(0, UiScale::px(20), 0, UiScale::px(20));
     outer->setSpacing(0);
     outer->addStretch(1);
     QWidget* list = leftPanel();
@@ -210,8 +210,8 @@ void SettingPannel::rebuild() {
     palette.setColor(QPalette::Window, boxColor);
     box->setPalette(palette);
     box->setFixedWidth(UiScale::px(kBodyWidth));
-    const int wanted = UiScale::px(std::min<double>(window()->height(), kMaxBodyHeight));
-    box->setMaximumHeight(wanted);
+    // As tall as the centre area gives room for, up to the largest body.
+    box->setMaximumHeight(UiScale::px(kMaxBodyHeight));
     auto* boxLayout = new QVBoxLayout(box);
     boxLayout->setContentsMargins(0, 0, 0, 0);
     if (bShowShortcut_) {
@@ -223,7 +223,7 @@ void SettingPannel::rebuild() {
         shortcut_ = nullptr;
         boxLayout->addWidget(body());
     }
-    outer->addWidget(box, 0, Qt::AlignTop);
+    outer->addWidget(box);
     outer->addSpacing(UiScale::px(18));
 
     auto* close = new TapBox(QStringLiteral("✕"),

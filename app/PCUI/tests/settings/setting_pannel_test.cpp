@@ -20,6 +20,7 @@
 #include "app/PCUI/settings/settings_widgets.h"
 #include "app/PCUI/shell/shell_widgets.h"
 #include "app/PCUI/tests/shell/shell_fixture.h"
+#include "app/UI/common/buttons/my_ink_well.h"
 
 namespace quillon {
 namespace {
@@ -61,11 +62,20 @@ class SettingPannelTest : public testing::ShellFixture {
 };
 
 TEST_F(SettingPannelTest, TheLanguageReachesEveryOpenScreen) {
+    send([] { SettingData::GetInstance().language.setValue(std::int64_t{1}); });
+    run(300);
     SettingPannel* panel = openSettings();
     ASSERT_NE(panel, nullptr);
-    auto* bar = engine_->window().findChild<StatusBar*>();
+    // The home page may build its bars again: looked up each time.
+    const auto statusBar = [this]() -> StatusBar* {
+        for (QWidget* w : engine_->window().findChildren<QWidget*>())
+            if (auto* found = dynamic_cast<StatusBar*>(w)) return found;
+        return nullptr;
+    };
+    StatusBar* bar = statusBar();
     ASSERT_NE(bar, nullptr);
-    EXPECT_TRUE(bar->clockText().contains(QStringLiteral("北京")));
+    EXPECT_TRUE(bar->clockText().contains(QStringLiteral("北京")))
+        << bar->clockText().toStdString();
     EXPECT_EQ(panel->lName().front(), QStringLiteral("通用"));
 
     auto* field = engine_->window().findChild<ChoiceField*>("settingLanguage");
@@ -75,8 +85,11 @@ TEST_F(SettingPannelTest, TheLanguageReachesEveryOpenScreen) {
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->rows(), 3);
     // The first row is English.
-    const auto rows = menu->findChildren<TapBox*>();
-    ASSERT_EQ(rows.size(), 3);
+    std::vector<TapBox*> rows;
+    for (QWidget* w : menu->findChildren<QWidget*>())
+        if (auto* row = dynamic_cast<TapBox*>(w)) rows.push_back(row);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows.front()->text(), QStringLiteral("English"));
     click(rows.front());
     run(300);
 
@@ -84,6 +97,8 @@ TEST_F(SettingPannelTest, TheLanguageReachesEveryOpenScreen) {
     panel = engine_->window().findChild<SettingPannel*>("settingPannel");
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->lName().front(), QStringLiteral("General"));
+    bar = statusBar();
+    ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(bar->clockText().contains(QStringLiteral("Beijing")))
         << bar->clockText().toStdString();
     auto* shown = engine_->window().findChild<ChoiceField*>("settingLanguage");
@@ -99,7 +114,9 @@ TEST_F(SettingPannelTest, AChartWindowSwitchReachesTheCharts) {
     QWidget* grid = engine_->window().findChild<QWidget*>("settingOption8");
     ASSERT_NE(grid, nullptr);
     ASSERT_TRUE(SettingData::GetInstance().showGrid.get());
-    click(grid, QPoint(8, grid->height() / 2));
+    auto* ink = grid->findChild<MyInkWell*>();
+    ASSERT_NE(ink, nullptr);
+    click(ink);
     run(100);
     EXPECT_FALSE(SettingData::GetInstance().showGrid.get());
     EXPECT_GE(repaints, 1) << "the charts repaint without the grid";

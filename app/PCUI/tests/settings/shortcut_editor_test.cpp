@@ -20,6 +20,7 @@ namespace kc = key_code;
 constexpr const char* kHorizontal = "添加水平线";    // Ctrl+A by default
 constexpr const char* kUndo = "选中绘图撤销更改";    // no key by default
 constexpr const char* kClose = "关闭弹窗/退出全屏";  // Escape, not editable
+constexpr int kF2 = 113;  // free with every modifier in the default table
 
 struct KeyUp {
     int code;
@@ -69,7 +70,7 @@ const std::vector<CaptureCase> kCases = {
      {Outcome::edited, Outcome::confirmed}},
     {"a later key replaces the first",
      kUndo,
-     {{81, true}, {87, false, true}, kEnter},
+     {{kF2, true}, {87, false, true}, kEnter},
      std::nullopt,
      {.key = 87, .shift = true},
      {Outcome::edited, Outcome::edited, Outcome::confirmed}},
@@ -88,15 +89,15 @@ const std::vector<CaptureCase> kCases = {
      {Outcome::confirmed}},
     {"numeric-pad Enter confirms too",
      kUndo,
-     {{81, true}, {kc::kKeypadEnter}},
+     {{kF2, true}, {kc::kKeypadEnter}},
      std::nullopt,
-     {.key = 81, .control = true},
+     {.key = kF2, .control = true},
      {Outcome::edited, Outcome::confirmed}},
     {"Tab is refused and the capture goes on",
      kUndo,
-     {{kc::kTab}, {81, true}, kEnter},
+     {{kc::kTab}, {kF2, true}, kEnter},
      std::nullopt,
-     {.key = 81, .control = true},
+     {.key = kF2, .control = true},
      {Outcome::refusedTab, Outcome::edited, Outcome::confirmed},
      nullptr,
      {},

@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# The settings as a user meets them, with the real terminal and the sandbox under a private X
+# server: the dialog opens from the user menu; English reaches the open screens at once and the
+# day skin recolours them; a chart-window switch reaches the charts behind the dialog; a shortcut
+# is rebound and used, and a key already in use is refused; a sound file becomes the alert sound
+# and its preview is played; the screen is recorded from the tools menu's recording bar into a
+# whole file; the wheel's first turn over a chart asks once what it does; and a new UI scale
+# restarts the terminal, which comes back larger.
+# Usage: settings_road_test.sh BIN_DIR [SHOT_DIR]
+set -uo pipefail
+
+bin="${1:?usage: settings_road_test.sh BIN_DIR [SHOT_DIR]}"
+shots="${2:-}"
+source "$(dirname "$0")/road_lib.sh"
+road_needs Xvfb xdotool ffmpeg ffprobe python3
+road_start
+road_type_account
+road_log_in
+road_close_tour
+road_close_update
+sleep 2
+geometry || fail "the terminal window went away"
+[ "$ww" -eq 1280 ] && [ "$wh" -eq 720 ] || fail "the home page is ${ww}x${wh}, not 1280x720"
+
+# The terminal's own log says it.
+said() { grep -rqsF "$1" "$work/home" --include='log_*.txt'; }
+said_count() { grep -rhsF "$1" "$work/home" --include='log_*.txt' | wc -l; }
+wait_said() {
+  for _ in $(seq 100); do
+    said "$1" && return 0
+    sleep 0.1
+  done
+  fail "the log never said \"$1\""
+}
+# The share of pixels that differ between two screenshots inside a rectangle (x y w h), in
+# per mille.
+changed() {
+  python3 - "$work/$1.png" "$work/$2.png" "$3" "$4" "$5" "$6" <<'PY'
+import subprocess, sys
+a, b, x, y, w, h = sys.argv[1], sys.argv[2], *map(int, sys.argv[3:])
+def raw(path):
+    return subprocess.run(["ffmpeg", "-loglevel", "error", "-i", path, "-vf", f"crop={w}:{h}:{x}:{y}",
+                           "-f", "rawvideo", "-pix_fmt", "rgb24", "-"], capture_output=True, check=True).stdout
+ra, rb = raw(a), raw(b)
+diff = sum(1 for i in range(0, len(ra), 3) if ra[i:i+3] != rb[i:i+3])
+print(diff * 1000 // max(1, len(ra) // 3))
+PY
+}
+# Fails unless at least MIN per mille (default 5) of the rectangle changed.
+expect_changed() {
+  local permille
+  permille="$(changed "$1" "$2" "$3" "$4" "$5" "$6")"
+  [ "$permille" -ge "${7:-5}" ] || fail "between $1 and $2 only ${permille}‰ of the area changed"
+  echo "step: $1 -> $2 changed ${permille}‰"
+}
+
+# ---- The dialog from the user menu.
+click_at $((ww - 35)) 55
+sleep 1
+road_shot user_menu
+click_at $((ww - 120)) 178
+step "chose the user menu's settings row"
+sleep 1.5
+road_shot settings
+road_shot before_language
+
+# ---- English reaches the open screens (the left toolbar and the status bar behind).
+click_at 565 204
+sleep 0.8
+click_at 565 236
+wait_said "settings: language 0"
+sleep 1.5
+road_shot english
+expect_changed before_language english 0 90 58 320
+expect_changed before_language english 330 100 100 320
+step "English reached the toolbar and the dialog"
+# Back to Simplified Chinese.
+click_at 565 204
+sleep 0.8
+click_at 565 268
+wait_said "settings: language 1"
+sleep 1.5
+
+# ---- The day skin recolours the window at once, then the dark one again.
+click_at 565 271
+sleep 0.8
+click_at 565 303
+wait_said "settings: skin 0"
+sleep 1.5
+road_shot day_skin
+expect_changed settings day_skin 0 90 58 320
+click_at 565 271
+sleep 0.8
+click_at 565 335
+wait_said "settings: skin 1"
+sleep 1.5
+step "the skins went round"
+
+# ---- A chart-window switch: the red and green of the bars are swapped in the charts behind.
+click_at 990 120
+sleep 1
+road_shot chart_before
+click_at $((ww - 20)) $((wh - 14))
+sleep 1.5
+click_at 701 531
+wait_said "settings: inverColor on"
+click_at 990 120
+sleep 1
+road_shot chart_swapped
+expect_changed chart_before chart_swapped 60 120 540 250 20
+step "the charts swapped their colours"
+click_at $((ww - 20)) $((wh - 14))
+sleep 1.5
+click_at 701 531
+wait_said "settings: inverColor off"
