@@ -58,7 +58,7 @@ expect_changed() {
 click_at $((ww - 35)) 55
 sleep 1
 road_shot user_menu
-click_at $((ww - 120)) 178
+click_at $((ww - 100)) 222
 step "chose the user menu's settings row"
 sleep 1.5
 road_shot settings
@@ -113,3 +113,45 @@ click_at $((ww - 20)) $((wh - 14))
 sleep 1.5
 click_at 701 531
 wait_said "settings: inverColor off"
+
+# ---- A shortcut rebound and used: the selected chart's full view moves from Ctrl+0 to Ctrl+F2;
+# Ctrl+M, the key of another action, is asked about and refused.
+click_at 367 394
+sleep 1
+road_shot shortcuts
+click_at 690 211
+xdotool type --delay 40 "图表全屏"
+sleep 1
+road_shot shortcut_search
+click_at 830 255
+sleep 0.5
+xdotool keydown ctrl keydown m keyup m keyup ctrl
+sleep 0.3
+xdotool key Return
+wait_said "shortcuts: the key is taken by 添加日期和价格范围"
+sleep 1
+road_shot shortcut_conflict
+click_at 677 386
+wait_said "shortcuts: the key was refused"
+sleep 0.5
+click_at 830 255
+sleep 0.5
+xdotool keydown ctrl keydown F2 keyup F2 keyup ctrl
+sleep 0.3
+xdotool key Return
+sleep 1
+road_shot shortcut_rebound
+# Leaving the editor writes the table; Ctrl+F2 then shows the selected chart alone.
+click_at 988 120
+wait_said "shortcuts: the table was saved"
+sleep 1.5
+click_at 300 250
+sleep 0.5
+road_shot grid_before
+xdotool keydown ctrl keydown F2 keyup F2 keyup ctrl
+sleep 1.5
+road_shot chart_alone
+expect_changed grid_before chart_alone 640 100 600 560 100
+step "the rebound key showed the chart alone"
+xdotool keydown ctrl keydown F2 keyup F2 keyup ctrl
+sleep 1
