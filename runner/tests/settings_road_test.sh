@@ -13,6 +13,8 @@ bin="${1:?usage: settings_road_test.sh BIN_DIR [SHOT_DIR]}"
 shots="${2:-}"
 source "$(dirname "$0")/road_lib.sh"
 road_needs Xvfb xdotool ffmpeg ffprobe python3
+# The alert sound plays on the sound library's silent output.
+export SDL_AUDIODRIVER=dummy
 road_start
 road_type_account
 road_log_in
@@ -155,3 +157,64 @@ expect_changed grid_before chart_alone 640 100 600 560 100
 step "the rebound key showed the chart alone"
 xdotool keydown ctrl keydown F2 keyup F2 keyup ctrl
 sleep 1
+
+# ---- A sound file of the user's becomes the alert sound, and its preview is played.
+python3 - "$work/ding.wav" <<'PY'
+import math, struct, sys, wave
+with wave.open(sys.argv[1], "wb") as w:
+    w.setnchannels(1); w.setsampwidth(2); w.setframerate(22050)
+    w.writeframes(b"".join(struct.pack("<h", int(8000 * math.sin(i / 10))) for i in range(11025)))
+PY
+click_at $((ww - 20)) $((wh - 14))
+sleep 1.5
+click_at 361 277
+sleep 1
+road_shot audio
+click_at 580 452
+sleep 1.5
+road_shot sound_dialog
+xdotool type --delay 20 "$work/ding.wav"
+xdotool key Return
+wait_said "sound: the alert sound is now $work/ding.wav"
+sleep 1
+road_shot sound_chosen
+click_at 624 452
+sleep 1
+road_shot sound_panel
+click_at 640 312
+wait_said "sound: playing the alert sound $work/ding.wav"
+sleep 1
+road_shot sound_playing
+step "the chosen sound was played"
+
+# ---- The screen recorded from the tools menu's bar, a few seconds, into a whole file.
+click_at 200 600
+sleep 0.5
+click_at 988 120
+sleep 1
+click_at $((ww - 44)) $((wh - 14))
+sleep 1
+road_shot tools
+click_at $((ww - 120)) 483
+sleep 1
+road_shot recording_bar
+# The bar stands at the bottom centre: its start button 20 in from its left end.
+play=($((ww / 2 - 95 + 20)) $((wh - 22)))
+click_at "${play[@]}"
+wait_said "recording: started into"
+sleep 4
+road_shot recording
+click_at "${play[@]}"
+wait_said "recording: stopped after"
+sleep 1.5
+road_shot recording_save
+xdotool key ctrl+a
+xdotool type --delay 20 "$work/rec.mp4"
+xdotool key Return
+wait_said "recording: saved $work/rec.mp4"
+duration="$(ffprobe -v error -show_entries format=duration -of csv=p=0 "$work/rec.mp4")"
+python3 -c "import sys; sys.exit(0 if float('$duration' or 0) >= 2 else 1)" ||
+  fail "the saved recording lasts ${duration:-nothing} s"
+[ -e "$work/home/data/cap.mp4" ] && fail "the temporary recording stayed"
+step "the recording was saved whole (${duration} s)"
+road_shot recorded

@@ -622,8 +622,7 @@ void StatusBar::mouseReleaseEvent(QMouseEvent* event) {
         // The menu stands above the button, its right edge at the button's right.
         auto* tools = new ToolsPanel();
         const QPointF corner = QPointF(mapTo(window(), items_.tools.topRight().toPoint()));
-        tools->show(window(), corner - QPointF(0, 4), ToolsPanel::kWidth, tools->declaredHeight(),
-                    BasePopupPanel::kTopLeft);
+        tools->show(window(), corner - QPointF(0, 4), 0, 0, BasePopupPanel::kTopLeft);
         if (!tools->isFloating()) delete tools;
     } else if (items_.settings.contains(at)) {
         post(topics::kShowSetting, true);

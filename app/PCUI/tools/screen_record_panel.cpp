@@ -14,6 +14,7 @@
 #include "app/PCUI/tools/recording_save.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/basics/ui_timer.h"
+#include "app/UI/common/routes/overlay.h"
 #include "app/packages/screen_recorder/screen_recorder.h"
 #include "engine/channels/method_channel.h"
 #include "engine/core/engine.h"
@@ -64,8 +65,17 @@ ScreenRecordPanel::~ScreenRecordPanel() {
 
 ScreenRecordPanel* ScreenRecordPanel::showEx(QWidget* context) {
     QWidget* window = context->window();
-    auto* bar = window->findChild<ScreenRecordPanel*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!bar) bar = new ScreenRecordPanel(window);
+    ScreenRecordPanel* bar = nullptr;
+    // The bar has no meta-object of its own: looked for by name and type.
+    for (QWidget* child :
+         window->findChildren<QWidget*>("screenRecordPanel", Qt::FindDirectChildrenOnly))
+        if (auto* found = dynamic_cast<ScreenRecordPanel*>(child)) bar = found;
+    if (!bar) {
+        bar = new ScreenRecordPanel(window);
+        // Above the window's screens and routes; the rest of the window stays usable.
+        Overlay::of(window)->insertOnTop(bar);
+    }
+    bar->place();
     bar->show();
     bar->raise();
     return bar;
