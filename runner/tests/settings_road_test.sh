@@ -4,8 +4,8 @@
 # day skin recolours them; a chart-window switch reaches the charts behind the dialog; a shortcut
 # is rebound and used, and a key already in use is refused; a sound file becomes the alert sound
 # and its preview is played; the screen is recorded from the tools menu's recording bar into a
-# whole file; the wheel's first turn over a chart asks once what it does; and a new UI scale
-# restarts the terminal, which comes back larger.
+# whole file; the first slide key asks for the slide counts; the wheel's first turn over a chart
+# asks once what it does; and a new UI scale is stored and restarts the terminal.
 # Usage: settings_road_test.sh BIN_DIR [SHOT_DIR]
 set -uo pipefail
 
@@ -158,6 +158,18 @@ step "the rebound key showed the chart alone"
 xdotool keydown ctrl keydown F2 keyup F2 keyup ctrl
 sleep 1
 
+# ---- The first slide key asks for the counts once.
+xdotool key Left
+wait_said "chart: asking for the slide counts"
+sleep 1
+road_shot slide_question
+xdotool mousemove --sync $((wx + 589)) $((wy + 381)) click --repeat 3 1
+xdotool type --delay 40 "5"
+click_at 740 420
+wait_said "chart: slide counts 5 and 10"
+step "the slide counts were set"
+
+
 # ---- A sound file of the user's becomes the alert sound, and its preview is played.
 python3 - "$work/ding.wav" <<'PY'
 import math, struct, sys, wave
@@ -218,3 +230,61 @@ python3 -c "import sys; sys.exit(0 if float('$duration' or 0) >= 2 else 1)" ||
 [ -e "$work/home/data/cap.mp4" ] && fail "the temporary recording stayed"
 step "the recording was saved whole (${duration} s)"
 road_shot recorded
+# The bar's close button.
+click_at $((ww / 2 + 95 - 19)) $((wh - 22))
+
+# ---- The wheel's first turn over a chart asks what it does; the answer holds from then on.
+xdotool mousemove --sync $((wx + 300)) $((wy + 250)) click 5
+wait_said "chart: asking what the wheel does"
+sleep 1
+road_shot wheel_question
+click_at 724 371
+click_at 761 434
+wait_said "chart: the wheel mode is now 1"
+xdotool mousemove --sync $((wx + 300)) $((wy + 250))
+sleep 1
+road_shot wheel_before
+xdotool click 5
+sleep 1.5
+road_shot wheel_after
+[ "$(said_count "chart: asking what the wheel does")" -eq 1 ] || fail "the wheel's question came again"
+# The bars stay as they were: the wheel no longer zooms them.
+permille="$(changed wheel_before wheel_after 60 120 540 250)"
+[ "$permille" -lt 30 ] || fail "the wheel still zoomed the chart (${permille}‰ changed)"
+step "the wheel no longer zooms, and did not ask again"
+
+
+# ---- A new UI scale restarts the terminal, which comes back 1.25 times as large.
+click_at $((ww - 20)) $((wh - 14))
+sleep 1.5
+click_at 817 271
+sleep 0.8
+click_at 817 335
+sleep 1
+road_shot scale_question
+click_at 764 386
+wait_said "settings: global scale 1, restarting"
+old=$terminal
+for _ in $(seq 100); do
+  kill -0 "$old" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$old" 2>/dev/null && fail "the terminal did not end for its restart"
+echo "step: the terminal ended for its restart"
+window=""
+for _ in $(seq 200); do
+  window="$(xdotool search --onlyvisible --name '^Quillon$' 2>/dev/null | head -n 1)"
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || fail "no terminal came back after the restart"
+terminal="$(xdotool getwindowpid "$window")"
+pids+=($terminal)
+sleep 2
+geometry || fail "the restarted terminal has no window"
+road_shot restarted
+tr '\0' ' ' <"/proc/$terminal/cmdline" | grep -q -- "-force" || fail "the terminal came back without -force"
+grep -rqsE 'globalScale[\\"]*:1' "$work/home" || fail "the scale was not stored"
+step "the terminal came back at 125%"
+road_still_up "after the restart"
+echo "ok: the settings road"

@@ -35,6 +35,7 @@ void DirectionKeySettingPanel::open(QWidget* context, std::function<void(Result)
         if (done) done(std::nullopt);
         return;
     }
+    LogUtils::i("chart: asking for the slide counts");
     engine::leaveUnawaited(
         navigator->push(std::make_unique<DirectionKeySettingPanel>(std::move(done))),
         "slide counts");
