@@ -11,6 +11,7 @@
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/settings/settings_widgets.h"
 #include "app/PCUI/shell/shell_widgets.h"
+#include "app/PCUI/tools/file_selector.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/packages/platform/target_platform.h"
 #include "app/packages/sdl2/sound_mgr.h"
@@ -24,23 +25,6 @@ namespace {
 
 constexpr double kWidth = 296;
 constexpr double kHeight = 208;
-
-engine::Future<std::optional<std::string>> askSoundFile(QWidget* context) {
-    using engine::EncodableList;
-    using engine::EncodableMap;
-    engine::Engine* window = engine::Engine::of(context);
-    if (!window)
-        return engine::Future<std::optional<std::string>>::failed(
-            {"noWindow", "the panel has no window", {}});
-    const engine::EncodableValue arguments =
-        EncodableMap{{"acceptedTypeGroups",
-                      EncodableList{EncodableMap{{"label", "mp3"},
-                                                 {"extensions", EncodableList{".mp3", ".wav"}}}}}};
-    return engine::optionalAnswer<std::string>(
-        engine::MethodChannel(window->messenger(), "file_selector")
-            .invokeMethod("openFile", arguments),
-        "openFile");
-}
 
 }  // namespace
 
@@ -56,17 +40,18 @@ QString CustomWarnMusic::fileName(std::string_view path) {
 }
 
 void CustomWarnMusic::SelectFile(QWidget* context) {
-    askSoundFile(context).then([](const engine::Result<std::optional<std::string>>& answer) {
-        if (!answer.ok() || !answer.value()) return;
-        const std::string& path = *answer.value();
-        QFile file(QString::fromStdString(path));
-        if (!file.open(QIODevice::ReadOnly) || file.readAll().isEmpty()) {
-            LogUtils::e("sound: cannot read the chosen alert sound " + path);
-            return;
-        }
-        LogUtils::i("sound: the alert sound is now " + path);
-        SettingData::GetInstance().warnMusicPath.setValue(path);
-    });
+    askOpenPath(context, "mp3", {".mp3", ".wav"})
+        .then([](const engine::Result<std::optional<std::string>>& answer) {
+            if (!answer.ok() || !answer.value()) return;
+            const std::string& path = *answer.value();
+            QFile file(QString::fromStdString(path));
+            if (!file.open(QIODevice::ReadOnly) || file.readAll().isEmpty()) {
+                LogUtils::e("sound: cannot read the chosen alert sound " + path);
+                return;
+            }
+            LogUtils::i("sound: the alert sound is now " + path);
+            SettingData::GetInstance().warnMusicPath.setValue(path);
+        });
 }
 
 CustomWarnMusic* CustomWarnMusic::open(QWidget* context) {

@@ -11,6 +11,7 @@
 #include "app/PCData/global_startup.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/skin_mgr.h"
+#include "app/PCUI/tools/file_selector.h"
 #include "app/PCUI/tools/recording_save.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/basics/ui_timer.h"
@@ -26,26 +27,6 @@ namespace {
 
 constexpr double kHeight = 36;
 constexpr double kWidth = 190;
-
-engine::Future<std::optional<std::string>> askSavePath(QWidget* context) {
-    using engine::EncodableList;
-    using engine::EncodableMap;
-    engine::Engine* window = engine::Engine::of(context);
-    if (!window)
-        return engine::Future<std::optional<std::string>>::failed(
-            {"noWindow", "the bar has no window", {}});
-    const std::string name =
-        "屏幕录制_" + QDateTime::currentDateTime().toString("yyyyMMdd_HHmmss").toStdString() +
-        ".mp4";
-    const engine::EncodableValue arguments = EncodableMap{
-        {"suggestedName", name},
-        {"acceptedTypeGroups",
-         EncodableList{EncodableMap{{"label", "mp4"}, {"extensions", EncodableList{"mp4"}}}}}};
-    return engine::optionalAnswer<std::string>(
-        engine::MethodChannel(window->messenger(), "file_selector")
-            .invokeMethod("getSavePath", arguments),
-        "getSavePath");
-}
 
 }  // namespace
 
@@ -117,7 +98,10 @@ void ScreenRecordPanel::stopAndSave() {
     engine::Future<engine::Unit> finished = ScreenRecorder::stopRecord();
     timer_->stop();
     LogUtils::i("recording: stopped after " + std::to_string(elapsed_) + " s");
-    engine::Future<std::optional<std::string>> chosen = askSavePath(this);
+    const std::string name =
+        "屏幕录制_" + QDateTime::currentDateTime().toString("yyyyMMdd_HHmmss").toStdString() +
+        ".mp4";
+    engine::Future<std::optional<std::string>> chosen = askSavePath(this, name, "mp4", {"mp4"});
     recording_ = false;
     update();
     RecordingSave::moveWhenFinished(std::move(finished), std::move(chosen), tempPath_);

@@ -15,6 +15,7 @@
 #include "app/PCUI/home/home_page.h"
 #include "app/PCUI/settings/settings_widgets.h"
 #include "app/PCUI/shell/shell_widgets.h"
+#include "app/PCUI/tools/file_selector.h"
 #include "app/PCUI/tools/screen_record_panel.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/generated/l10n.h"
@@ -50,24 +51,6 @@ const ToolRow* rowOf(ToolsTag tag) {
     for (const ToolRow& row : kRows)
         if (row.tag == tag) return &row;
     return nullptr;
-}
-
-engine::Future<std::optional<std::string>> askLogPath(QWidget* context) {
-    using engine::EncodableList;
-    using engine::EncodableMap;
-    engine::Engine* window = engine::Engine::of(context);
-    if (!window)
-        return engine::Future<std::optional<std::string>>::failed({"noWindow", "no window", {}});
-    const std::string name =
-        "log_" + QDateTime::currentDateTime().toString("HH_mm_ss").toStdString() + ".txt";
-    const engine::EncodableValue arguments = EncodableMap{
-        {"suggestedName", name},
-        {"acceptedTypeGroups",
-         EncodableList{EncodableMap{{"label", "文本"}, {"extensions", EncodableList{"txt"}}}}}};
-    return engine::optionalAnswer<std::string>(
-        engine::MethodChannel(window->messenger(), "file_selector")
-            .invokeMethod("getSavePath", arguments),
-        "getSavePath");
 }
 
 // Programs of the operating system; one that does not start says nothing.
@@ -188,9 +171,13 @@ void ToolsPanel::onPress(ToolsTag tag) {
             runSystemProgram("notepad", {"-t"});
             break;
         case ToolsTag::upload_log:
-            askLogPath(window).then([](const engine::Result<std::optional<std::string>>& answer) {
-                if (answer.ok() && answer.value()) LogUtils::exportLog(*answer.value());
-            });
+            askSavePath(
+                window,
+                "log_" + QDateTime::currentDateTime().toString("HH_mm_ss").toStdString() + ".txt",
+                "文本", {"txt"})
+                .then([](const engine::Result<std::optional<std::string>>& answer) {
+                    if (answer.ok() && answer.value()) LogUtils::exportLog(*answer.value());
+                });
             break;
         case ToolsTag::Divider:
             return;
