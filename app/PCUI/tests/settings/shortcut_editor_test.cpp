@@ -9,6 +9,7 @@
 
 #include "app/DataBase/settings/key_code.h"
 #include "app/DataBase/tests/shortcuts/shortcut_test_support.h"
+#include "app/PCUI/settings/direction_key_setting_panel.h"
 #include "app/PCUI/settings/shortcut_editor_state.h"
 
 namespace quillon {
@@ -226,6 +227,16 @@ TEST(ShortcutEditorCapture, SearchClearAndDefaults) {
     // Leaving the editor writes the table, also when nothing changed.
     state.close();
     EXPECT_FALSE(UserDefault::GetStringForKey(ShortcutData::kStoreKey).empty());
+}
+
+// What the slide question stores for a typed count.
+TEST(SlideCounts, TypedTextBecomesACountFrom1To50) {
+    const std::pair<const char*, int> cases[] = {
+        {"", 10}, {"abc", 10}, {"7x", 10}, {"0", 1},   {"-3", 1},
+        {"1", 1}, {"50", 50},  {"99", 50}, {"12", 12},
+    };
+    for (const auto& [text, count] : cases)
+        EXPECT_EQ(DirectionKeySettingPanel::countOf(text), count) << '"' << text << '"';
 }
 
 }  // namespace
