@@ -285,6 +285,6 @@ geometry || fail "the restarted terminal has no window"
 road_shot restarted
 tr '\0' ' ' <"/proc/$terminal/cmdline" | grep -q -- "-force" || fail "the terminal came back without -force"
 grep -rqsE 'globalScale[\\"]*:1' "$work/home" || fail "the scale was not stored"
-step "the terminal came back at 125%"
+step "the terminal restarted with the new scale stored"
 road_still_up "after the restart"
 echo "ok: the settings road"
