@@ -71,9 +71,10 @@
 #include "app/UI/common/pictures/image_mgr.h"
 #include "app/UI/common/routes/navigator.h"
 #include "app/packages/multi_window/multi_window.h"
-#include "app/root/futures_wiring.h"
 #include "app/root/chart_side_wiring.h"
+#include "app/root/futures_wiring.h"
 #include "app/root/my_app.h"
+#include "app/root/settings_wiring.h"
 #include "engine/core/engine.h"
 #include "engine/core/ports.h"
 #include "engine/core/unawaited.h"
@@ -371,6 +372,7 @@ void expectWindowPorts(engine::Engine& engine) {
     ports.expect<FuturesAccountFigures>();
     ports.expect<FuturesLoginForm>();
     ports.expect<FuturesPasswordNotices>();
+    expectSettingsPorts(ports, isMainWindow());
     if (isMainWindow()) {
         ports.expect<MainWindowShell>();
         ports.expect<SlideVerification>();
@@ -430,6 +432,7 @@ void installWindowServices(engine::Engine& engine) {
     ports.install<ChartAlertActions>(std::make_shared<GatewayAlertActions>());
     ports.install<ChartManagerInstaller>(std::make_shared<IndicatorInstaller>());
     installFuturesPorts(ports);
+    installSettingsPorts(ports, isMainWindow());
     installChartCanvases();
     installChartSidePorts(ports);
 }

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPointer>
 #include <algorithm>
 
 #include "app/DataBase/catalogue/stock_data.h"
@@ -21,6 +22,7 @@
 #include "app/PCData/log_utils.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/chart/chart_panel.h"
+#include "app/PCUI/settings/direction_key_setting_panel.h"
 #include "app/UI/ChartWindow/chart_viewport.h"
 #include "app/UI/Indicator/IndicatorData/Setting/indicator_setting_base.h"
 #include "app/UI/Indicator/IndicatorData/indicator_base.h"
@@ -405,9 +407,14 @@ void ChartPanelMaster::onChartMove(int direction) {
     if (!view) return;
     const SettingData& settings = SettingData::GetInstance();
     if (!settings.scrollKLine) {
-        LogUtils::e(
-            "chart grid: the slide settings are not set and there is no dialog to set "
-            "them; the chart stays");
+        // The counts are asked once; the chart then slides by the answer.
+        QPointer<ChartPanelMaster> self(this);
+        DirectionKeySettingPanel::open(this, [self, direction](DirectionKeySettingPanel::Result r) {
+            if (!self || !r) return;
+            KLineParse* chosen = registry().getSelectChart();
+            ChartViewport* moved = chosen ? ChartViewport::of(*chosen) : nullptr;
+            if (moved) moved->onDragKLineByCount(direction > 0 ? (*r)[0] : (*r)[1], direction);
+        });
         return;
     }
     const std::int64_t count = direction > 0 ? settings.leftCount.get() : settings.rightCount.get();

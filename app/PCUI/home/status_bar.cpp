@@ -20,7 +20,9 @@
 #include "app/PCData/config.h"
 #include "app/PCData/font.h"
 #include "app/PCData/global_processes.h"
+#include "app/PCData/platform_data.h"
 #include "app/PCData/skin_mgr.h"
+#include "app/PCUI/tools/tools_panel.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/basics/ui_timer.h"
 #include "app/UI/common/pictures/image_mgr.h"
@@ -115,6 +117,21 @@ void paintGear(QPainter& p, const QRectF& box, const QColor& tone) {
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(QPointF(0, 0), 4.6 * u, 4.6 * u);
     p.drawEllipse(QPointF(0, 0), 1.8 * u, 1.8 * u);
+    p.restore();
+}
+
+// A wrench: a handle with an open ring at its head.
+void paintWrench(QPainter& p, const QRectF& box, const QColor& tone) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const double u = box.width() / 16;
+    p.translate(box.center());
+    p.rotate(45);
+    p.setPen(QPen(tone, 2.2 * u, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(0, -1 * u), QPointF(0, 7 * u));
+    p.setPen(QPen(tone, 1.6 * u));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(-3.5 * u, -7.5 * u, 7 * u, 7 * u), -60 * 16, 300 * 16);
     p.restore();
 }
 
@@ -519,6 +536,12 @@ void StatusBar::placeItems() {
     double right = width() - kMargin;
     items_.settings = square(right);
     right = items_.settings.left() - 10;
+    if (PlatformData::isPC()) {
+        items_.tools = square(right);
+        right = items_.tools.left() - 10;
+    } else {
+        items_.tools = QRectF();
+    }
     items_.links = square(right);
     right = items_.links.left() - 10;
     const QFontMetricsF clockMetrics(Font::Font_SmallerSize_NormalWeight().font());
@@ -568,13 +591,15 @@ void StatusBar::paintEvent(QPaintEvent*) {
     p.drawPolygon(QPolygonF({QPointF(ax, ay), QPointF(ax + 6, ay), QPointF(ax + 3, ay + 3)}));
 
     paintLinks(p, items_.links, SkinMgr::iconDefault());
+    if (!items_.tools.isEmpty()) paintWrench(p, items_.tools, SkinMgr::iconDefault());
     paintGear(p, items_.settings, SkinMgr::iconDefault());
 }
 
 void StatusBar::mouseMoveEvent(QMouseEvent* event) {
     const QPointF at = event->position();
     const bool tappable = items_.phoneLink.contains(at) || items_.settings.contains(at) ||
-                          items_.clock.contains(at) || items_.links.contains(at);
+                          items_.clock.contains(at) || items_.links.contains(at) ||
+                          items_.tools.contains(at);
     setCursor(tappable ? Qt::PointingHandCursor : Qt::ArrowCursor);
     BasePopupPanel::mouseMoveEvent(event);
 }
@@ -593,6 +618,12 @@ void StatusBar::mouseReleaseEvent(QMouseEvent* event) {
     } else if (items_.links.contains(at)) {
         openPopup(new StatusPopup("linkPanel", kLinkRowWidth, kLinkRowHeight, linkRows),
                   items_.links, {90, 224}, kLinkRowWidth, kLinkRowHeight);
+    } else if (items_.tools.contains(at)) {
+        // The menu stands above the button, its right edge at the button's right.
+        auto* tools = new ToolsPanel();
+        const QPointF corner = QPointF(mapTo(window(), items_.tools.topRight().toPoint()));
+        tools->show(window(), corner - QPointF(0, 4), 0, 0, BasePopupPanel::kTopLeft);
+        if (!tools->isFloating()) delete tools;
     } else if (items_.settings.contains(at)) {
         post(topics::kShowSetting, true);
     }
@@ -618,6 +649,8 @@ bool StatusBar::event(QEvent* event) {
                 state_.serverNormal() ? QStringLiteral("服务器正常") : QStringLiteral("服务器异常");
         else if (items_.links.contains(at))
             text = tip("relateLink");
+        else if (items_.tools.contains(at))
+            text = tip("tools");
         else if (items_.settings.contains(at))
             text = tip("setting");
         if (text.isEmpty())

@@ -58,8 +58,8 @@ class StatusBarState {
 };
 
 // The bar along the bottom of the main window, 28 × the UI scale high: the index ticker, the
-// phone-app link, the server indicator, the clock in the display time zone, the related links
-// and the settings button.
+// phone-app link, the server indicator, the clock in the display time zone, the related links,
+// the tools (desktop systems) and the settings button.
 class StatusBar : public BasePopupPanel, public BasePageState, public BaseShortSubscribe {
   public:
     static constexpr double kHeight = 28;
@@ -75,6 +75,8 @@ class StatusBar : public BasePopupPanel, public BasePageState, public BaseShortS
     // The clock (a tap opens the time-zone picker) and the related-links button.
     QRectF clockRect() const { return items_.clock; }
     QRectF linksRect() const { return items_.links; }
+    // The tools button (desktop systems only; empty elsewhere).
+    QRectF toolsRect() const { return items_.tools; }
     QString clockText() const { return clockText_; }
     void getShortQuote(CodeSet& codes) override;
     void rebuild() override;
@@ -88,7 +90,7 @@ class StatusBar : public BasePopupPanel, public BasePageState, public BaseShortS
 
   private:
     struct Items {
-        QRectF phoneLink, indicator, clock, links, settings;
+        QRectF phoneLink, indicator, clock, links, tools, settings;
     };
     void findTickerCodes();
     void rebuildTicker(bool turn);

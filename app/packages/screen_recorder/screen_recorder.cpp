@@ -8,8 +8,8 @@ engine::Future<std::optional<bool>> ScreenRecorder::startRecord(const std::strin
     return ScreenRecorderPlatform::instance().startRecord(path);
 }
 
-void ScreenRecorder::stopRecord() {
-    ScreenRecorderPlatform::instance().stopRecord();
+engine::Future<engine::Unit> ScreenRecorder::stopRecord() {
+    return ScreenRecorderPlatform::instance().stopRecord();
 }
 
 }  // namespace quillon

@@ -12,8 +12,8 @@ class ScreenRecorder {
   public:
     // True when recording into path has started; absent when the plug-in answers nothing.
     static engine::Future<std::optional<bool>> startRecord(const std::string& path);
-    // Sent and not awaited; the recording is complete before later calls are answered.
-    static void stopRecord();
+    // Completes once the recording file is finished; callers that only stop may leave it.
+    static engine::Future<engine::Unit> stopRecord();
 
     ScreenRecorder() = delete;
 };

@@ -25,9 +25,10 @@ Future<std::optional<bool>> MethodChannelScreenRecorder::startRecord(const std::
         channel_.invokeMethod("start", EncodableMap{{"path", path}}), "start");
 }
 
-void MethodChannelScreenRecorder::stopRecord() {
-    // Nobody waits for the answer: a failure goes to the handler of uncaught errors.
-    engine::leaveUnawaited(channel_.invokeMethod("stop"), "screen_recorder stop");
+Future<engine::Unit> MethodChannelScreenRecorder::stopRecord() {
+    Future<EncodableValue> answer = channel_.invokeMethod("stop");
+    engine::leaveUnawaited(answer, "screen_recorder stop");
+    return answer.map([](const EncodableValue&) { return engine::Unit{}; });
 }
 
 }  // namespace quillon

@@ -19,8 +19,9 @@ class ScreenRecorderPlatform {
 
     // True when recording into path has started; absent when the plug-in answers nothing.
     virtual engine::Future<std::optional<bool>> startRecord(const std::string& path) = 0;
-    // Not awaited: the plug-in finishes the file before it answers anything else.
-    virtual void stopRecord() = 0;
+    // The plug-in answers once the file is finished; a failure also goes to the handler of
+    // uncaught errors, so a caller may leave it unawaited.
+    virtual engine::Future<engine::Unit> stopRecord() = 0;
 };
 
 // The screen recorder over the channel "screen_recorder".
@@ -32,7 +33,7 @@ class MethodChannelScreenRecorder final : public ScreenRecorderPlatform,
     MethodChannelScreenRecorder();
 
     engine::Future<std::optional<bool>> startRecord(const std::string& path) override;
-    void stopRecord() override;
+    engine::Future<engine::Unit> stopRecord() override;
 
   private:
     engine::MethodChannel channel_;

@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "app/DataBase/kline/kline_parse.h"
-#include "app/PCData/log_utils.h"
 #include "app/PCUI/chart/popups/chart_menu_panel.h"
 #include "app/PCUI/chart/popups/chart_section_menu_panel.h"
+#include "app/PCUI/settings/operation_sel_panel.h"
 #include "app/UI/ChartWindow/Section/section_manager.h"
 #include "app/UI/ChartWindow/chart_viewport.h"
 
@@ -32,9 +32,8 @@ void WindowChartPopups::hideSectionMenu() {
     ChartSectionMenuPanel::hideP();
 }
 
-void WindowChartPopups::openMouseOperationChoice(QWidget*) {
-    // The choice pop-up belongs to the settings screens; until they offer it the wheel zooms.
-    LogUtils::e("chart: no wheel-operation choice to open; the wheel keeps zooming");
+void WindowChartPopups::openMouseOperationChoice(QWidget* context) {
+    OperationSelPanel::open(context);
 }
 
 }  // namespace quillon

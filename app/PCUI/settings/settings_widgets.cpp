@@ -1,0 +1,212 @@
+#include "app/PCUI/settings/settings_widgets.h"
+
+#include <QEnterEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "app/PCData/skin_mgr.h"
+#include "app/PCUI/shell/shell_widgets.h"
+#include "app/UI/common/basics/ui_scale.h"
+#include "app/UI/common/buttons/round_check_box.h"
+
+namespace quillon {
+
+namespace {
+
+constexpr double kRowHeight = 32;
+
+}  // namespace
+
+ChoicePopup::ChoicePopup(const std::vector<QString>& choices, double rowWidth,
+                         std::function<void(int)> onChoose)
+    : rowWidth_(rowWidth) {
+    setObjectName("settingChoiceMenu");
+    auto* ground = new PanelGround(this, true);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(ground);
+    auto* column = new QVBoxLayout(ground);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    for (int i = 0; i < static_cast<int>(choices.size()); ++i) {
+        auto* row = new TapBox(
+            choices[static_cast<std::size_t>(i)],
+            {.hover = SkinMgr::PrimaryBg(),
+             .textColor = SkinMgr::Font(),
+             .align = Qt::AlignLeft | Qt::AlignVCenter,
+             .padding = 12},
+            [this, i, onChoose] {
+                removeOverlay();
+                if (onChoose) onChoose(i);
+            },
+            ground);
+        row->setFixedSize(UiScale::px(rowWidth), UiScale::px(kRowHeight));
+        column->addWidget(row);
+        ++rows_;
+    }
+}
+
+void ChoicePopup::openBelow(QWidget* field) {
+    QWidget* window = field->window();
+    const QPointF at =
+        QPointF(field->mapTo(window, QPoint(0, 0))) + QPointF(0, UiScale::pxF(kRowHeight));
+    show(window, at, rowWidth_, kRowHeight * rows_);
+}
+
+ChoiceField::ChoiceField(QString current, std::vector<QString> choices, double width, QString tip,
+                         std::function<void(int)> onChoose, QWidget* parent)
+    : QWidget(parent),
+      current_(std::move(current)),
+      choices_(std::move(choices)),
+      width_(width),
+      onChoose_(std::move(onChoose)) {
+    setFixedSize(UiScale::px(width), UiScale::px(kRowHeight));
+    setToolTip(tip);
+    setCursor(Qt::PointingHandCursor);
+}
+
+ChoicePopup* ChoiceField::openMenu() {
+    auto* menu = new ChoicePopup(choices_, width_, onChoose_);
+    menu->openBelow(this);
+    if (!menu->isFloating()) {
+        delete menu;
+        return nullptr;
+    }
+    return menu;
+}
+
+void ChoiceField::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.setPen(QPen(SkinMgr::OutLine(), 0.5));
+    p.setBrush(SkinMgr::Panel());
+    p.drawRoundedRect(box, 4, 4);
+    const TextStyle& style = Font::Font_DefaultSize_NormalWeight();
+    p.setFont(style.font());
+    p.setPen(style.color);
+    const double pad = UiScale::pxF(10);
+    p.drawText(box.adjusted(pad, 0, -pad * 2, 0), Qt::AlignLeft | Qt::AlignVCenter, current_);
+    // The small down arrow at the right end.
+    const double ax = box.right() - pad - 8, ay = box.center().y() - 2;
+    p.setPen(Qt::NoPen);
+    p.setBrush(SkinMgr::TipFont());
+    p.drawPolygon(QPolygonF({QPointF(ax, ay), QPointF(ax + 8, ay), QPointF(ax + 4, ay + 4)}));
+}
+
+void ChoiceField::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        openMenu();
+}
+
+ChoiceButton::ChoiceButton(QString text, bool current, std::function<void()> onTap,
+                           bool hoverLights, QWidget* parent)
+    : QWidget(parent),
+      text_(std::move(text)),
+      current_(current),
+      hoverLights_(hoverLights),
+      onTap_(std::move(onTap)) {
+    setFixedSize(sizeHint());
+    setCursor(Qt::PointingHandCursor);
+}
+
+QSize ChoiceButton::sizeHint() const {
+    const QFontMetricsF metrics(Font::Font_DefaultSize_NormalWeight().font());
+    return {static_cast<int>(metrics.horizontalAdvance(text_) + UiScale::pxF(32)) + 1,
+            UiScale::px(kRowHeight)};
+}
+
+void ChoiceButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const bool lit = current_ || (hoverLights_ && hover_);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.setPen(QPen(lit ? SkinMgr::Orange() : SkinMgr::TipFont(), 0.5));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(box, 4, 4);
+    p.setFont(Font::Font_DefaultSize_NormalWeight().font());
+    p.setPen(lit ? SkinMgr::Orange() : SkinMgr::Font());
+    p.drawText(box, Qt::AlignCenter, text_);
+}
+
+void ChoiceButton::enterEvent(QEnterEvent*) {
+    hover_ = true;
+    update();
+}
+
+void ChoiceButton::leaveEvent(QEvent*) {
+    hover_ = false;
+    update();
+}
+
+void ChoiceButton::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap_)
+        onTap_();
+}
+
+namespace setting_ui {
+
+QWidget* label(const QString& text, const TextStyle& style, QWidget* parent) {
+    return styledLabel(text, style, parent);
+}
+
+QWidget* line() {
+    auto* l = new QWidget();
+    l->setFixedHeight(1);
+    l->setAutoFillBackground(true);
+    QPalette palette = l->palette();
+    palette.setColor(QPalette::Window, SkinMgr::OutLine());
+    l->setPalette(palette);
+    return l;
+}
+
+QVBoxLayout* section(QWidget* host, const QString& title, bool framed) {
+    auto* column = new QVBoxLayout(host);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    if (framed) {
+        column->addWidget(line());
+        column->addSpacing(UiScale::px(14));
+    } else {
+        column->addSpacing(UiScale::px(16));
+    }
+    auto* inner = new QVBoxLayout();
+    inner->setContentsMargins(UiScale::px(24), 0, UiScale::px(24), framed ? UiScale::px(16) : 0);
+    inner->setSpacing(0);
+    column->addLayout(inner);
+    if (!title.isEmpty()) {
+        inner->addWidget(label(title, Font::Font_BigSize_NormalWeight()));
+        inner->addSpacing(UiScale::px(framed ? 8 : 16));
+    }
+    return inner;
+}
+
+QWidget* choiceRow(const QString& title, const std::vector<QString>& choices, int current,
+                   const std::function<void(int)>& onChoose, bool hoverLights) {
+    auto* row = new QWidget();
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(UiScale::px(14));
+    layout->addWidget(label(title, Font::Font_DefaultSize_NormalWeight()));
+    layout->addStretch(1);
+    for (int i = 0; i < static_cast<int>(choices.size()); ++i) {
+        auto* button = new ChoiceButton(
+            choices[static_cast<std::size_t>(i)], i == current, [onChoose, i] { onChoose(i); },
+            hoverLights);
+        button->setObjectName(QStringLiteral("settingChoice%1").arg(i));
+        layout->addWidget(button);
+    }
+    return row;
+}
+
+QWidget* checkRow(const QString& text, bool value, std::function<void(bool)> onChanged) {
+    auto* label = styledLabel(text, Font::Font_DefaultSize_NormalWeight(), nullptr);
+    return new RoundCheckBoxAText(value, label, std::move(onChanged));
+}
+
+}  // namespace setting_ui
+
+}  // namespace quillon

@@ -1,0 +1,207 @@
+// The settings dialog in the home page as the user meets it: its changes reach the screens that
+// are open and the charts, and clearing the cache asks first and takes only the cache folders.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "app/DataBase/settings/setting_data.h"
+#include "app/NetModule/events/notify_center.h"
+#include "app/PCData/global_dialogs.h"
+#include "app/PCUI/home/status_bar.h"
+#include "app/PCUI/settings/setting_pannel.h"
+#include "app/PCUI/settings/settings_widgets.h"
+#include "app/PCUI/shell/shell_widgets.h"
+#include "app/PCUI/tests/shell/shell_fixture.h"
+#include "app/UI/common/buttons/my_ink_well.h"
+
+namespace quillon {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RealSettings final : SettingsPanelFactory {
+    QWidget* settingsPanel() override { return new SettingPannel(); }
+};
+
+// The questions the window asks, answered by the test.
+struct AskedDialogs final : DialogPresenter {
+    void showToast(const QString&) override {}
+    void showToastWidget(const QString&, const std::optional<std::string>&) override {}
+    void showLoading(const QString&, bool) override {}
+    void dismissLoading() override {}
+    void showSuccess(const QString&) override {}
+    void showDialog(DialogRequest request, std::function<void(std::optional<bool>)> done) override {
+        asked.push_back(request.message);
+        answers.push_back(std::move(done));
+    }
+    std::vector<QString> asked;
+    std::vector<std::function<void(std::optional<bool>)>> answers;
+};
+
+class SettingPannelTest : public testing::ShellFixture {
+  protected:
+    void beforeHome() override {
+        engine::PortRegistry::current().install<SettingsPanelFactory>(
+            std::make_shared<RealSettings>());
+        GlobalDialogs::setDialogPresenter(dialogs_);
+    }
+    SettingPannel* openSettings() {
+        send([] { post(topics::kShowSetting, true); });
+        run(600);
+        return engine_->window().findChild<SettingPannel*>("settingPannel");
+    }
+    std::shared_ptr<AskedDialogs> dialogs_ = std::make_shared<AskedDialogs>();
+};
+
+TEST_F(SettingPannelTest, TheLanguageReachesEveryOpenScreen) {
+    send([] { SettingData::GetInstance().language.setValue(std::int64_t{1}); });
+    run(300);
+    SettingPannel* panel = openSettings();
+    ASSERT_NE(panel, nullptr);
+    // The home page may build its bars again: looked up each time.
+    const auto statusBar = [this]() -> StatusBar* {
+        for (QWidget* w : engine_->window().findChildren<QWidget*>())
+            if (auto* found = dynamic_cast<StatusBar*>(w)) return found;
+        return nullptr;
+    };
+    StatusBar* bar = statusBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->clockText().contains(QStringLiteral("北京")))
+        << bar->clockText().toStdString();
+    EXPECT_EQ(panel->lName().front(), QStringLiteral("通用"));
+
+    auto* field = engine_->window().findChild<ChoiceField*>("settingLanguage");
+    ASSERT_NE(field, nullptr);
+    click(field);
+    auto* menu = engine_->window().findChild<ChoicePopup*>("settingChoiceMenu");
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->rows(), 3);
+    // The first row is English.
+    std::vector<TapBox*> rows;
+    for (QWidget* w : menu->findChildren<QWidget*>())
+        if (auto* row = dynamic_cast<TapBox*>(w)) rows.push_back(row);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows.front()->text(), QStringLiteral("English"));
+    click(rows.front());
+    run(300);
+
+    EXPECT_EQ(SettingData::GetInstance().language.get(), 0);
+    panel = engine_->window().findChild<SettingPannel*>("settingPannel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->lName().front(), QStringLiteral("General"));
+    bar = statusBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->clockText().contains(QStringLiteral("Beijing")))
+        << bar->clockText().toStdString();
+    auto* shown = engine_->window().findChild<ChoiceField*>("settingLanguage");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->current(), QStringLiteral("English"));
+}
+
+TEST_F(SettingPannelTest, AChartWindowSwitchReachesTheCharts) {
+    SettingPannel* panel = openSettings();
+    ASSERT_NE(panel, nullptr);
+    int repaints = 0;
+    auto heard = observe(topics::kRepaintChart, [&] { ++repaints; });
+    QWidget* grid = engine_->window().findChild<QWidget*>("settingOption8");
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(SettingData::GetInstance().showGrid.get());
+    auto* ink = grid->findChild<MyInkWell*>();
+    ASSERT_NE(ink, nullptr);
+    click(ink);
+    run(100);
+    EXPECT_FALSE(SettingData::GetInstance().showGrid.get());
+    EXPECT_GE(repaints, 1) << "the charts repaint without the grid";
+    EXPECT_FALSE(panel->optionValue(8));
+    // Saved in the main window.
+    EXPECT_NE(UserDefault::GetStringForKey("setting").find("\"showGrid\":false"),
+              std::string::npos);
+}
+
+void touch(const fs::path& file) {
+    fs::create_directories(file.parent_path());
+    QFile f(QString::fromStdString(file.string()));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x");
+}
+
+TEST_F(SettingPannelTest, ClearingTheCacheAsksFirstAndTakesOnlyCacheFolders) {
+    const fs::path root(dir_.path().toStdString());
+    QTemporaryDir elsewhere;
+    const fs::path mine(elsewhere.path().toStdString());
+    touch(mine / "photos" / "holiday.jpg");
+    touch(mine / "notes.txt");
+    touch(root / "history" / "XAUUSD.FX" / "14" / "2026");
+    touch(root / "hCache" / "contractInfo" / "SHFE" / "au.xc");
+    touch(root / "FutureOption" / "1");
+    // Links into the user's own folders, inside a cache folder and as a cache folder.
+    fs::create_directory_symlink(mine / "photos", root / "hCache" / "photos");
+    fs::create_directory_symlink(mine, root / "imageCache");
+    touch(root / "13800000000" / "drawing" / "XAUUSD.FX" / "draw14");
+    touch(root / "log" / "log_1.txt");
+    touch(root / "trade" / "tradeLog_1.txt");
+    touch(root / "favoriteUser");
+
+    SettingPannel* panel = openSettings();
+    ASSERT_NE(panel, nullptr);
+    SettingData::GetInstance().closeConfirmation.setValue(true);
+    QWidget* button = engine_->window().findChild<QWidget*>("settingClearCache");
+    ASSERT_NE(button, nullptr);
+    click(button);
+    ASSERT_EQ(dialogs_->asked.size(), 1u) << "the clearing asks first";
+    EXPECT_TRUE(fs::exists(root / "history")) << "nothing goes before the answer";
+
+    // Cancelling keeps everything.
+    dialogs_->answers[0](false);
+    run();
+    EXPECT_TRUE(fs::exists(root / "history"));
+
+    click(button);
+    ASSERT_EQ(dialogs_->asked.size(), 2u);
+    dialogs_->answers[1](true);
+    run();
+    EXPECT_FALSE(fs::exists(root / "history"));
+    EXPECT_FALSE(fs::exists(root / "hCache"));
+    EXPECT_FALSE(fs::exists(root / "FutureOption"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(root / "imageCache")));
+    // Neither the user's folders behind the links nor the user's own files went.
+    EXPECT_TRUE(fs::exists(mine / "photos" / "holiday.jpg"));
+    EXPECT_TRUE(fs::exists(mine / "notes.txt"));
+    EXPECT_TRUE(fs::exists(root / "13800000000" / "drawing" / "XAUUSD.FX" / "draw14"));
+    EXPECT_TRUE(fs::exists(root / "log" / "log_1.txt"));
+    EXPECT_TRUE(fs::exists(root / "trade" / "tradeLog_1.txt"));
+    EXPECT_TRUE(fs::exists(root / "favoriteUser"));
+    EXPECT_FALSE(SettingData::GetInstance().closeConfirmation.get())
+        << "the exit question comes back";
+}
+
+TEST_F(SettingPannelTest, TheSectionListJumpsByTheScaleTable) {
+    EXPECT_EQ(SettingPannel::sectionOffsets(1.0),
+              (std::array<int, 7>{0, 234, 1170, 1248, 1326, 1398, 1518}));
+    EXPECT_EQ(SettingPannel::sectionOffsets(1.25)[4], 1622);
+    EXPECT_EQ(SettingPannel::sectionOffsets(1.5)[6], 2284);
+    SettingPannel* panel = openSettings();
+    ASSERT_NE(panel, nullptr);
+    panel->selectEntry(SettingPannel::kShortcutEntry);
+    run();
+    EXPECT_TRUE(panel->showsShortcut());
+    EXPECT_NE(panel->shortcutPanel(), nullptr);
+    // Back to a section: the list shows again, from its top since it was not on screen.
+    panel->selectEntry(4);
+    run();
+    EXPECT_FALSE(panel->showsShortcut());
+    ASSERT_NE(panel->scrollArea(), nullptr);
+    EXPECT_FALSE(UserDefault::GetStringForKey(ShortcutData::kStoreKey).empty())
+        << "leaving the shortcut tab writes the table";
+}
+
+}  // namespace
+}  // namespace quillon

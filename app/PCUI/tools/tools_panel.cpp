@@ -1,0 +1,189 @@
+#include "app/PCUI/tools/tools_panel.h"
+
+#include <QDateTime>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include "app/DataBase/favorites/favorites_data.h"
+#include "app/DataBase/settings/setting_data.h"
+#include "app/DataBase/settings/shortcut_data.h"
+#include "app/PCData/global_files.h"
+#include "app/PCData/global_processes.h"
+#include "app/PCData/log_utils.h"
+#include "app/PCData/platform_data.h"
+#include "app/PCData/skin_mgr.h"
+#include "app/PCUI/home/home_page.h"
+#include "app/PCUI/settings/settings_widgets.h"
+#include "app/PCUI/shell/shell_widgets.h"
+#include "app/PCUI/tools/file_selector.h"
+#include "app/PCUI/tools/screen_record_panel.h"
+#include "app/UI/common/basics/ui_scale.h"
+#include "app/generated/l10n.h"
+#include "app/packages/platform/target_platform.h"
+#include "engine/channels/method_channel.h"
+#include "engine/core/bound.h"
+#include "engine/core/engine.h"
+#include "engine/core/unawaited.h"
+
+namespace quillon {
+
+namespace {
+
+struct ToolRow {
+    ToolsTag tag;
+    const char* titleKey;
+    const char* shortcut;  // null for none
+    const char* glyph;
+};
+
+constexpr ToolRow kRows[] = {
+    {ToolsTag::CloudLayout, "cloudLayout", nullptr, "☁"},
+    {ToolsTag::Capture, "captureScreen", "截图", "✂"},
+    {ToolsTag::Screen_Record, "recordScreen", nullptr, "●"},
+    {ToolsTag::float_window, "showFloatingWindow", nullptr, "▣"},
+    {ToolsTag::Full_Screen, "toggleFullScreen", "切换全屏", "⛶"},
+    {ToolsTag::Calc, "calc", nullptr, "±"},
+    {ToolsTag::Notepad, "notepad", nullptr, "✎"},
+    {ToolsTag::upload_log, "exportLog", nullptr, "⇪"},
+};
+
+const ToolRow* rowOf(ToolsTag tag) {
+    for (const ToolRow& row : kRows)
+        if (row.tag == tag) return &row;
+    return nullptr;
+}
+
+// Programs of the operating system; one that does not start says nothing.
+void runSystemProgram(const std::string& windows, const std::vector<std::string>& elsewhere) {
+    if (TargetPlatform::GetInstance().isWindows())
+        GlobalProcesses::startProgram(windows, {});
+    else
+        GlobalProcesses::startProgram("open", elsewhere);
+}
+
+}  // namespace
+
+std::vector<ToolsTag> ToolsPanel::rowsFor(bool windows, bool pc) {
+    using T = ToolsTag;
+    std::vector<T> rows{T::CloudLayout, T::Divider, T::Capture, T::Screen_Record};
+    if (windows) rows.insert(rows.end(), {T::Divider, T::float_window});
+    if (pc)
+        rows.insert(rows.end(), {T::Divider, T::Full_Screen, T::Divider, T::Calc, T::Notepad,
+                                 T::Divider, T::upload_log});
+    return rows;
+}
+
+ToolsPanel::ToolsPanel() : BasePageState(this) {
+    setObjectName("toolsPanel");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    const TargetPlatform& platform = TargetPlatform::GetInstance();
+    // Linux runs the floating quote window as Windows does.
+    rows_ = rowsFor(platform.isWindows() || platform.isLinux(), PlatformData::isPC());
+    initState();
+    initBottomToTopAnim();
+    rebuild();
+}
+
+QString ToolsPanel::singleTitle(ToolsTag tag) {
+    const ToolRow* row = rowOf(tag);
+    if (!row) return {};
+    QString title = S().messageByName(row->titleKey);
+    if (!row->shortcut) return title;
+    const ShortcutItem* item = ShortcutData::GetInstance().getShortcutItemByName(row->shortcut);
+    if (!item || item->key.key == 0) return title;
+    const std::string label = ShortcutItem::keyLabel(item->key);
+    if (label.empty()) return title;
+    return title + QStringLiteral(" (") + QString::fromStdString(label) + QStringLiteral(")");
+}
+
+double ToolsPanel::declaredHeight() const {
+    double height = 0;
+    for (ToolsTag tag : rows_)
+        height += tag == ToolsTag::Divider ? 8.5 : kRowHeight;
+    return height;
+}
+
+void ToolsPanel::rebuild() {
+    QWidget* previous = content_;
+    auto* ground = new PanelGround(this, true);
+    auto* column = new QVBoxLayout(ground);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    for (ToolsTag tag : rows_) {
+        if (tag == ToolsTag::Divider) {
+            auto* holder = new QWidget();
+            auto* line = new QVBoxLayout(holder);
+            line->setContentsMargins(UiScale::px(4), UiScale::px(4), UiScale::px(4),
+                                     UiScale::px(4));
+            QWidget* rule = setting_ui::line();
+            rule->setFixedHeight(1);
+            line->addWidget(rule);
+            column->addWidget(holder);
+            continue;
+        }
+        const ToolRow* row = rowOf(tag);
+        auto* box =
+            new TapBox(QString::fromUtf8(row->glyph) + QStringLiteral("  ") + singleTitle(tag),
+                       {.hover = SkinMgr::PrimaryBg(),
+                        .textColor = SkinMgr::Font(),
+                        .align = Qt::AlignLeft | Qt::AlignVCenter,
+                        .padding = 12},
+                       [this, tag] { onPress(tag); });
+        box->setObjectName(QStringLiteral("toolsRow%1").arg(static_cast<int>(tag)));
+        box->setFixedSize(UiScale::px(kWidth), UiScale::px(kRowHeight));
+        column->addWidget(box);
+    }
+    swapContent(this, previous, createAnimation(ground));
+    content_ = previous;
+}
+
+void ToolsPanel::onPress(ToolsTag tag) {
+    QWidget* window = this->window();
+    switch (tag) {
+        case ToolsTag::CloudLayout:
+            // A visitor is asked to log in first, and the menu stays.
+            if (HomePage::SetVisitorLogin()) return;
+            LogUtils::e("tools: no cloud layout in this build; nothing opens");
+            break;
+        case ToolsTag::Capture:
+            // After this frame, so that the menu is not in the picture.
+            engine::singleShot(0, &engine::Engine::requireCurrent(),
+                               [] { GlobalProcesses::capture(); });
+            break;
+        case ToolsTag::Screen_Record:
+            if (TargetPlatform::GetInstance().isMacOS())
+                GlobalProcesses::startProgram("open", {"-b", "com.apple.screenshot.launcher"});
+            else
+                ScreenRecordPanel::showEx(window);
+            break;
+        case ToolsTag::Full_Screen:
+            SettingData::GetInstance().fullScreen.setValue(true);
+            break;
+        case ToolsTag::float_window:
+            FavoritesData::GetInstance().saveFloatToLocal();
+            GlobalProcesses::startProgram(GlobalFiles::getExePathWindows(), {"-minQuote"});
+            break;
+        case ToolsTag::Calc:
+            runSystemProgram("calc", {"-b", "com.apple.calculator"});
+            break;
+        case ToolsTag::Notepad:
+            runSystemProgram("notepad", {"-t"});
+            break;
+        case ToolsTag::upload_log:
+            askSavePath(
+                window,
+                "log_" + QDateTime::currentDateTime().toString("HH_mm_ss").toStdString() + ".txt",
+                "文本", {"txt"})
+                .then([](const engine::Result<std::optional<std::string>>& answer) {
+                    if (answer.ok() && answer.value()) LogUtils::exportLog(*answer.value());
+                });
+            break;
+        case ToolsTag::Divider:
+            return;
+    }
+    LogUtils::i("tools: ran " + S().messageByName(rowOf(tag)->titleKey).toStdString());
+    removeOverlay();
+}
+
+}  // namespace quillon
