@@ -33,7 +33,9 @@ struct DrawToolSyncResult;
 struct IndicatorAddToAll;
 struct IndicatorSettingChange;
 struct Rect;
+struct QuoteSortState;
 struct RemindData;
+struct SortState;
 enum class DisplayType;
 enum class KLineType;
 enum class QuoteType;
@@ -365,6 +367,50 @@ inline constexpr Topic<void> kChartZoomIn{"onChartZoomIn"};
 inline constexpr Topic<void> kChartMoveLeft{"onChartMoveLeft"};
 inline constexpr Topic<void> kChartMoveRight{"onChartMoveRight"};
 inline constexpr Topic<void> kCopyChartInfo{"onCopyChartInfo"};
+
+// The quote wall's screens among themselves.
+// The category or sub-category changed in the category bar.
+inline constexpr Topic<void> kSwitchQuoteWall{"onSwitchQuoteWall"};
+// The subclass picker chose a subclass.
+inline constexpr Topic<void> kSwitchQuoteWallSubclass{"onSwitchQuoteWallSubclass"};
+// Search results, or none when the search box became empty.
+using QuoteWallList = std::optional<std::vector<StockInfo*>>;
+inline constexpr Topic<QuoteWallList> kQuoteWallSearch{"onQuoteWallSearch"};
+// The table/tile switch flipped; the search results to hand to the new view.
+inline constexpr Topic<QuoteWallList> kSwitchQuoteWallStyle{"onSwitchQuoteWallStyle"};
+// The column editor went away: the table reloads its columns.
+inline constexpr Topic<void> kQuoteSetTitle{"quoteSetTitle"};
+// A header cell's sort after its click.
+inline constexpr Topic<QuoteSortState*> kQuoteSort{"quoteSort"};
+// A header drag: the dragged column and the pointer's window x.
+inline constexpr Topic<std::pair<int, double>> kQuoteTitle{"quoteTitle"};
+inline constexpr Topic<int> kQuoteTitleEnd{"quoteTitleEnd"};
+// A header drop: [dragged column, target column].
+inline constexpr Topic<std::pair<int, int>> kQuoteTitleSet{"quoteTitleSet"};
+// The table's selected instrument, or none.
+inline constexpr Topic<StockInfo*> kSelectFuture{"selectFuture"};
+inline constexpr Topic<int> kSelectQuoteIndex{"selectQuoteIndex"};
+// The pointer entered or left a row of the instrument.
+inline constexpr Topic<StockInfo*> kQuoteEnter{"quoteEnter"};
+inline constexpr Topic<StockInfo*> kQuoteExit{"quoteExit"};
+
+// The watch-list screens among themselves.
+// The watch-list page chose another group (no data).
+inline constexpr Topic<void> kSwitchGroup{"switchGroup"};
+// The header's sort buttons: the state of the pressed column.
+inline constexpr Topic<const SortState*> kSortByPrice{"sortByPrice"};
+inline constexpr Topic<const SortState*> kSortByPercent{"sortByPercent"};
+// The group manager changed which groups are shown, their names or their order.
+inline constexpr Topic<void> kSetShowDefaultGroup{"onSetShowDefaultGroup"};
+// The watch-list manager used the group picker.
+inline constexpr Topic<void> kUpdateSelectGroup{"updateSelectGroup"};
+// The options of one custom group, with its name.
+inline constexpr Topic<std::string> kDeleteGroup{"deleteGroup"};
+inline constexpr Topic<std::string> kPlaceTop{"placeTop"};
+inline constexpr Topic<std::string> kRenameGroup{"renameGroup"};
+// The watch-list manager's search box and its pop-up.
+inline constexpr Topic<std::string> kFavSearch{"favSearch"};
+inline constexpr Topic<void> kFavSearchRemove{"favSearchRemove"};
 
 }  // namespace topics
 }  // namespace quillon

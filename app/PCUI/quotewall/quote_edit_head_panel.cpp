@@ -5,10 +5,10 @@
 #include <QVBoxLayout>
 
 #include "app/NetModule/events/notify_center.h"
+#include "app/NetModule/events/topics.h"
 #include "app/PCData/font.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/quotewall/quote_wall_paint.h"
-#include "app/PCUI/quotewall/quote_wall_topics.h"
 #include "app/UI/common/basics/ui_scale.h"
 
 namespace quillon {

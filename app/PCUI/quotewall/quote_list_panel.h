@@ -11,8 +11,8 @@
 
 #include "app/DataBase/quotes/global_market_data.h"
 #include "app/DataBase/quotes/quote_subscribe.h"
+#include "app/NetModule/events/topics.h"
 #include "app/PCUI/quotewall/quote_wall_logic.h"
-#include "app/PCUI/quotewall/quote_wall_topics.h"
 #include "app/UI/common/basics/base_page_state.h"
 #include "app/UI/common/popups/base_popup_panel.h"
 #include "engine/async/stream.h"

@@ -21,11 +21,11 @@
 #include "app/DataBase/quotes/added_info_data.h"
 #include "app/DataBase/quotes/global_market_data.h"
 #include "app/NetModule/events/notify_center.h"
+#include "app/NetModule/events/topics.h"
 #include "app/PCData/font.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/quotewall/quote_wall_paint.h"
-#include "app/PCUI/quotewall/quote_wall_topics.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/controls/no_data_widget.h"
 

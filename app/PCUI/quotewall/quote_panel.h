@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/PCUI/quotewall/quote_wall_topics.h"
+#include "app/NetModule/events/topics.h"
 #include "app/UI/common/basics/base_page_state.h"
 #include "app/UI/common/popups/base_popup_panel.h"
 

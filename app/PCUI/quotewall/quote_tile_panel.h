@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/DataBase/quotes/quote_subscribe.h"
+#include "app/NetModule/events/topics.h"
 #include "app/PCUI/quotewall/quote_wall_logic.h"
-#include "app/PCUI/quotewall/quote_wall_topics.h"
 #include "app/UI/common/basics/base_page_state.h"
 #include "app/UI/common/popups/base_popup_panel.h"
 

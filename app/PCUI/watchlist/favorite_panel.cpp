@@ -13,13 +13,13 @@
 #include "app/DataBase/kline/chart_manager.h"
 #include "app/DataBase/kline/kline_parse.h"
 #include "app/NetModule/events/event_dispatch.h"
+#include "app/NetModule/events/topics.h"
 #include "app/PCData/font.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/shell/left_panel.h"
 #include "app/PCUI/watchlist/group_manager.h"
 #include "app/PCUI/watchlist/search_stock_page.h"
 #include "app/PCUI/watchlist/watch_list_page.h"
-#include "app/PCUI/watchlist/watch_list_topics.h"
 #include "app/PCUI/watchlist/watch_widgets.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/generated/l10n.h"
@@ -62,7 +62,7 @@ FavoritePage::FavoritePage(QWidget* parent) : BasePopupPanel(parent), BasePageSt
     column_->addLayout(head);
     column_->addWidget(lineWidget(this, SkinMgr::Line()));
     column_->addWidget(new Page1Menu(SelStockType::Favorite, this));
-    addNotify(watch_topics::kSetShowDefaultGroup, [this] {
+    addNotify(topics::kSetShowDefaultGroup, [this] {
         iSelGroup_ = -1;
         onPressGroup(0);
     });
@@ -82,7 +82,7 @@ void FavoritePage::onPressGroup(int index) {
     if (index == iSelGroup_) return;
     iSelGroup_ = index;
     rebuild();
-    post(watch_topics::kSwitchGroup);
+    post(topics::kSwitchGroup);
 }
 
 void FavoritePage::onPressManage() {

@@ -12,12 +12,12 @@
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/favorites/favorites_data.h"
+#include "app/NetModule/events/topics.h"
 #include "app/PCData/font.h"
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/watchlist/group_dialogs.h"
-#include "app/PCUI/watchlist/watch_list_topics.h"
 #include "app/PCUI/watchlist/watch_widgets.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/generated/l10n.h"
@@ -52,11 +52,11 @@ class FavoriteSearchPopup : public QWidget {
         scroll_->setWidgetResizable(true);
         panelBackground(scroll_);
         column->addWidget(scroll_);
-        search_ = observe(watch_topics::kFavSearch,
+        search_ = observe(topics::kFavSearch,
                           [this](const std::string& t) { resetData(QString::fromStdString(t)); });
         resetData(text);
     }
-    ~FavoriteSearchPopup() override { post(watch_topics::kFavSearchRemove); }
+    ~FavoriteSearchPopup() override { post(topics::kFavSearchRemove); }
 
     void resetData(const QString& text) {
         results_.clear();
@@ -147,7 +147,7 @@ ManagerFavoritePage::ManagerFavoritePage(std::string group, QWidget* parent)
     new QHBoxLayout(bar_);
     bar_->layout()->setContentsMargins(UiScale::px(16), 0, UiScale::px(16), 0);
     column->addWidget(bar_);
-    addNotify(watch_topics::kFavSearchRemove, [this] { popup_ = nullptr; });
+    addNotify(topics::kFavSearchRemove, [this] { popup_ = nullptr; });
     addNotify(topics::kFavAddRemove, [this] { onFavAddRemove(); });
     initState();
     load();
@@ -254,7 +254,7 @@ void ManagerFavoritePage::onPressAddTo() {
     SelectGroupPage::open(this, loaded_, [chosen](const std::optional<std::string>& name) {
         if (name && FavoritesData::GetInstance().addFavoritesToGroup(*name, chosen, false))
             GlobalDialogs::ShowSuccess("添加成功");
-        post(watch_topics::kUpdateSelectGroup);
+        post(topics::kUpdateSelectGroup);
     });
 }
 
@@ -277,7 +277,7 @@ void ManagerFavoritePage::onSearchText(const QString& text) {
         return;
     }
     if (popup_) {
-        post(watch_topics::kFavSearch, text.toStdString());
+        post(topics::kFavSearch, text.toStdString());
         return;
     }
     auto* content = new FavoriteSearchPopup(text);
@@ -468,10 +468,10 @@ ManagerGroupPage::ManagerGroupPage() : BasePopupPanel(nullptr), BasePageState(th
     editor_ = new ManagerFavoritePage(selected_, this);
     body->addWidget(editor_, 1);
     column->addLayout(body, 1);
-    addNotify(watch_topics::kDeleteGroup, [this](const std::string& n) { onPressDelete(n); });
-    addNotify(watch_topics::kPlaceTop, [this](const std::string& n) { onPressPlaceTop(n); });
-    addNotify(watch_topics::kRenameGroup, [this](const std::string& n) { onPressRename(n); });
-    addNotify(watch_topics::kUpdateSelectGroup, [this] {
+    addNotify(topics::kDeleteGroup, [this](const std::string& n) { onPressDelete(n); });
+    addNotify(topics::kPlaceTop, [this](const std::string& n) { onPressPlaceTop(n); });
+    addNotify(topics::kRenameGroup, [this](const std::string& n) { onPressRename(n); });
+    addNotify(topics::kUpdateSelectGroup, [this] {
         updateData();
         buildLeft();
     });
@@ -585,7 +585,7 @@ void ManagerGroupPage::onPressGroup(const std::string& name) {
 void ManagerGroupPage::onPressSystemGroup(const std::string& name) {
     FavoritesData& fav = FavoritesData::GetInstance();
     fav.setShowDefaultGroup(name, !fav.isShowDefaultGroup(name));
-    post(watch_topics::kSetShowDefaultGroup);
+    post(topics::kSetShowDefaultGroup);
 }
 
 void ManagerGroupPage::onPressNewGroup() {
@@ -608,7 +608,7 @@ void ManagerGroupPage::onPressDelete(const std::string& name) {
                                .strCancel = S().cancel()})
         .then([self, name](const engine::Result<std::optional<bool>>& answer) {
             if (!self || !answer.ok() || answer.value() != std::optional<bool>(true)) return;
-            post(watch_topics::kSetShowDefaultGroup);
+            post(topics::kSetShowDefaultGroup);
             std::erase(self->vtGroup_, name);
             // The editor's working list of the deleted group is never stored.
             self->editor_->dropGroup(name);
@@ -628,7 +628,7 @@ void ManagerGroupPage::onPressPlaceTop(const std::string& name) {
         vtGroup_.erase(it);
         vtGroup_.insert(vtGroup_.begin() + 1, name);
     }
-    post(watch_topics::kSetShowDefaultGroup);
+    post(topics::kSetShowDefaultGroup);
     buildLeft();
 }
 
@@ -642,7 +642,7 @@ void ManagerGroupPage::onPressRename(const std::string& name) {
         std::replace(self->vtGroup_.begin(), self->vtGroup_.end(), name, *newName);
         if (self->selected_ == name) self->selected_ = *newName;
         self->buildLeft();
-        post(watch_topics::kSetShowDefaultGroup);
+        post(topics::kSetShowDefaultGroup);
     });
 }
 
@@ -655,9 +655,9 @@ QWidget* ManagerGroupPage::openOptions(const std::string& name) {
     auto* panel = new FloatingPanel(content, 80, 3 * 32);
     QPointer<FloatingPanel> weak = panel;
     const std::pair<const char*, const Topic<std::string>*> choices[] = {
-        {"删除", &watch_topics::kDeleteGroup},
-        {"置顶", &watch_topics::kPlaceTop},
-        {"重命名", &watch_topics::kRenameGroup}};
+        {"删除", &topics::kDeleteGroup},
+        {"置顶", &topics::kPlaceTop},
+        {"重命名", &topics::kRenameGroup}};
     for (const auto& [text, topic] : choices) {
         auto* b = label(
             QString::fromUtf8(text), Font::Font_DefaultSize_NormalWeight().font(), SkinMgr::Font(),

@@ -12,10 +12,10 @@
 #include "app/DataBase/kline/chart_manager.h"
 #include "app/DataBase/kline/kline_parse.h"
 #include "app/NetModule/events/event_dispatch.h"
+#include "app/NetModule/events/topics.h"
 #include "app/PCData/font.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/watchlist/quote_item.h"
-#include "app/PCUI/watchlist/watch_list_topics.h"
 #include "app/PCUI/watchlist/watch_widgets.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/pictures/image_mgr.h"
@@ -121,7 +121,7 @@ void Page1Menu::onPressPrice() {
     Page1MenuState& s = Page1MenuState::GetInstance();
     s.m_tSortPriceState.setNextState();
     s.m_tSortPercentState.reset();
-    post(watch_topics::kSortByPrice, &s.m_tSortPriceState);
+    post(topics::kSortByPrice, &s.m_tSortPriceState);
     update();
 }
 
@@ -129,7 +129,7 @@ void Page1Menu::onPressPercent() {
     Page1MenuState& s = Page1MenuState::GetInstance();
     s.m_tSortPercentState.setNextState();
     s.m_tSortPriceState.reset();
-    post(watch_topics::kSortByPercent, &s.m_tSortPercentState);
+    post(topics::kSortByPercent, &s.m_tSortPercentState);
     update();
 }
 
@@ -201,11 +201,11 @@ void Page1Page::setUp() {
     scroll_->viewport()->setAutoFillBackground(false);
     column->addWidget(scroll_);
     const auto reload = [this] { onUpdataData(); };
-    addNotify(watch_topics::kSortByPercent, reload);
-    addNotify(watch_topics::kSortByPrice, reload);
+    addNotify(topics::kSortByPercent, reload);
+    addNotify(topics::kSortByPrice, reload);
     if (isFavorite()) {
         addNotify(topics::kFavoriteChange, reload);
-        addNotify(watch_topics::kSwitchGroup, reload);
+        addNotify(topics::kSwitchGroup, reload);
     }
     // One lookup per quote instead of one observer per row.
     addNotify(topics::kShortQuote, [this](StockInfo* s) {

@@ -142,7 +142,10 @@ int DrawToolHighlighter::loadHistoryCall(std::span<const std::uint8_t> snapshot)
     ByteDataReader reader;
     reader.add(std::vector<std::uint8_t>(snapshot.begin(), snapshot.end()));
     historyPoint = DrawPoint{};
-    historyPoint.setPos(reader.readInt32(), reader.readFloat32());
+    // One read per statement: the order of a call's arguments is the compiler's choice.
+    const std::int64_t time = reader.readInt32();
+    const double price = reader.readFloat32();
+    historyPoint.setPos(time, price);
     const int count = reader.readInt16();
     strokePoints.clear();
     for (int i = 0; i < count; ++i) {

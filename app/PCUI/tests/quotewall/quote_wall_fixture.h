@@ -6,8 +6,8 @@
 #include <QWidget>
 
 #include "app/DataBase/tests/quotelist/quote_list_test_support.h"
+#include "app/NetModule/events/topics.h"
 #include "app/PCUI/quotewall/quote_list_panel.h"
-#include "app/PCUI/quotewall/quote_wall_topics.h"
 #include "engine/core/engine_window.h"
 #include "engine/tests/engine_test_util.h"
 
