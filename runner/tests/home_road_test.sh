@@ -35,9 +35,17 @@ body = parts[4]
 i = 3 * (y * w + x)
 print(body[i:i + 3].hex())' "$2" "$3"
 }
-# True when the chart area is one cell: the middle column between cells has the cells' colour.
+# True when the chart area is one cell: the column where cells would meet is not one even
+# separator line from top to bottom but crosses the single chart's grid, bars and labels.
 single_cell() {
-  [ "$(pixel "$1" $((56 + 2 + (ww - 58) / 2 - 1)) $((wh / 2 - 40)))" = "$(pixel "$1" $((ww / 3)) $((wh / 2 - 40)))" ]
+  convert "$work/$1.png" ppm:- | python3 -c '
+import sys
+data = sys.stdin.buffer.read()
+parts = data.split(maxsplit=4)
+w = int(parts[1]); x, top, bottom = (int(v) for v in sys.argv[1:4])
+body = parts[4]
+colours = {body[3 * (y * w + x):3 * (y * w + x) + 3] for y in range(top, bottom)}
+sys.exit(0 if len(colours) > 1 else 1)' $((56 + 2 + (ww - 58) / 2 - 1)) 150 $((wh - 100))
 }
 print_of() {
   convert "$work/$1.png" ppm:- | md5sum | cut -d' ' -f1

@@ -227,6 +227,9 @@ road_close_tour() {
   done
   [ -n "$closed" ] || fail "the guided tour did not close: its close button stored nothing"
   step "closed the guided tour"
+  # The first start opens the watch list beside the charts for the tour to point at; the
+  # update dialog comes next, and after it a road that works on the charts puts the list away.
+  road_watch_list_open=yes
 }
 
 # The sandbox offers a newer version: its dialog follows the tour. Its close button stands 18 in
@@ -236,6 +239,14 @@ road_close_update() {
   geometry || fail "the terminal window went away"
   click_at $((ww / 2 + 186 - 18)) $(((wh - 324) / 2 + 18))
   step "closed the update dialog"
+  # With its toolbar item, as a user would; road_keep_watch_list=yes keeps it.
+  if [ -n "${road_watch_list_open:-}" ] && [ -z "${road_keep_watch_list:-}" ]; then
+    sleep 0.5
+    click_at 28 118
+    sleep 0.5
+    step "put the watch list away"
+  fi
+  road_watch_list_open=""
 }
 
 # A picture of the window now (without the pointer) as $work/NAME.png, kept in $shots too.

@@ -15,6 +15,7 @@ road_start
 road_type_account
 road_tick_auto_login
 road_log_in
+road_keep_watch_list=yes
 road_close_tour
 road_close_update
 sleep 2
