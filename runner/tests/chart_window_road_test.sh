@@ -74,8 +74,9 @@ body = parts[4]
 near = lambda i: all(abs(body[i + k] - c) < 24 for k, c in enumerate((0xfe, 0x72, 0x41)))
 print(sum(1 for r in range(bh) for q in range(bw) if near(3 * ((y + r) * w + x + q))))' "$2" "$3" 30 14
 }
-# The single chart's strip: "15分" is shown first; "日K" takes the selection when clicked.
-readonly minutes15=(368 108) daily=(678 108)
+# The single chart's strip, on the header's second line: "15分" is shown first; "日K" takes the
+# selection when clicked.
+readonly minutes15=(224 122) daily=(532 122)
 [ "$(selected_in chart_layout "${minutes15[@]}")" -gt 10 ] ||
   fail "the chart window's period strip does not show 15 minutes selected"
 eval "$(xdotool getwindowgeometry --shell "$chart")"

@@ -22,7 +22,7 @@ geometry || fail "the terminal window went away"
 
 
 # The first chart's drawing-tool picker: its horizontal-line tool and its delete-all.
-readonly picker_button=(575 104) horizontal_line=(648 179) delete_all=(822 138)
+readonly picker_button=(592 110) horizontal_line=(664 185) delete_all=(838 144)
 readonly idle_point=(300 372)
 
 # How many horizontal lines the first chart shows: rows of its middle that are mostly the default
