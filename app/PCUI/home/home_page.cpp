@@ -522,6 +522,14 @@ void HomePage::keyReleaseEvent(QKeyEvent* event) {
 void HomePage::routeKey(QKeyEvent* event) {
     // Only while the home page itself holds the keys; a focused field inside a panel keeps them.
     if (window()->focusWidget() != this) return;
+    // The Enter that accepts a file dialog is released over the charts after the dialog has
+    // gone: a release whose press went elsewhere is no key for the home page.
+    if (!event->isAutoRepeat()) {
+        if (event->type() == QEvent::KeyPress)
+            keysDown_.insert(event->key());
+        else if (event->type() == QEvent::KeyRelease && keysDown_.erase(event->key()) == 0)
+            return;
+    }
     if (LeftPanelMaster::bShowQuoteWall()) {
         post(topics::kQuoteShort, {event->key(), event->type() == QEvent::KeyPress});
         return;

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "app/UI/common/basics/base_page_state.h"
@@ -70,6 +71,8 @@ class HomePage : public BasePopupPanel, public BasePageState {
     void loginLost(const std::string& reason);
     void showNetworkDisable(bool tradeServer);
     void routeKey(QKeyEvent* event);
+    // Keys pressed while the home page held them: a release counts only after its press.
+    std::set<int> keysDown_;
     // A picture saved by the user: of a chart through its controller, else of the whole window.
     void onCapture(ShotController* chart);
 

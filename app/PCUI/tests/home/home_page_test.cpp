@@ -26,6 +26,7 @@
 #include "app/DataBase/kline/kline_parse.h"
 #include "app/DataBase/news/user_news_mgr.h"
 #include "app/DataBase/settings/setting_data.h"
+#include "app/DataBase/settings/shortcut_data.h"
 #include "app/DataBase/trading/futures_manager.h"
 #include "app/NetModule/apis.h"
 #include "app/NetModule/events/event_dispatch.h"
@@ -401,6 +402,27 @@ TEST_F(HomePageTest, TypedTextOpensTheSearchOnlyWhenCommitted) {
     drainEvents();
     // The selected chart now shows the picked instrument.
     EXPECT_EQ(ChartManager::GetInstance().getSelectChart()->pStockInfo, cl_);
+}
+
+TEST_F(HomePageTest, AKeyCountsOnlyWhenItsPressCameToTheHomePage) {
+    struct CountingEnter final : ChartEnterKey {
+        void onKeyEnterCall() override { ++calls; }
+        int calls = 0;
+    };
+    auto enter = std::make_shared<CountingEnter>();
+    engine::PortRegistry::current().install<ChartEnterKey>(enter);
+    HomePage& page = open();
+    page.setFocus();
+    drainEvents();
+    // The Enter that accepted a dialog: only its release reaches the page.
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(&page, &release);
+    drainEvents();
+    EXPECT_EQ(enter->calls, 0);
+    // Pressed and released over the charts, Enter goes to the selected chart.
+    QTest::keyClick(&page, Qt::Key_Return, Qt::NoModifier);
+    drainEvents();
+    EXPECT_EQ(enter->calls, 1);
 }
 
 TEST_F(HomePageTest, APickedLayoutIsStoredAndCutsTheChartArea) {
