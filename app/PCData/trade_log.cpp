@@ -29,31 +29,7 @@ namespace {
 
 constexpr const char* kLastLogKey = "lastLog";
 
-using WordTable = std::vector<std::pair<std::string_view, std::string_view>>;
-
-const WordTable kDirection{{"0", "买"}, {"1", "卖"}};
-const WordTable kTimeCondition{{"1", "立即完成，否则撤销"}, {"2", "本节有效"},
-                               {"3", "当日有效"},           {"4", "指定日期前有效"},
-                               {"5", "撤销前有效"},         {"6", "集合竞价有效"}};
-const WordTable kVolumeCondition{{"1", "任何数量"}, {"2", "最小数量"}, {"3", "全部数量"}};
-const WordTable kOffset{{"0", "开仓"}, {"1", "平仓"}, {"2", "强平"},    {"3", "平今"},
-                        {"4", "平昨"}, {"5", "强减"}, {"6", "本地强平"}};
-const WordTable kContingentCondition{{"1", "立即"},
-                                     {"2", "止损"},
-                                     {"3", "止盈"},
-                                     {"4", "预埋单"},
-                                     {"5", "最新价大于条件价"},
-                                     {"6", "最新价大于等于条件价"},
-                                     {"7", "最新价小于条件价"},
-                                     {"8", "最新价小于等于条件价"},
-                                     {"9", "卖一价大于条件价"},
-                                     {"A", "卖一价大于等于条件价"},
-                                     {"B", "卖一价小于条件价"},
-                                     {"C", "卖一价小于等于条件价"},
-                                     {"D", "买一价大于条件价"},
-                                     {"E", "买一价大于等于条件价"},
-                                     {"F", "买一价小于条件价"},
-                                     {"H", "买一价小于等于条件价"}};
+using WordTable = OrderFieldWords::Table;
 
 std::string word(const WordTable& table, const std::string& code) {
     for (const auto& [key, text] : table)
@@ -161,6 +137,48 @@ void appendLine(const QString& path, const std::string& line) {
 
 }  // namespace
 
+const OrderFieldWords::Table& OrderFieldWords::direction() {
+    static const Table t{{"0", "买"}, {"1", "卖"}};
+    return t;
+}
+
+const OrderFieldWords::Table& OrderFieldWords::timeCondition() {
+    static const Table t{{"1", "立即完成，否则撤销"}, {"2", "本节有效"},   {"3", "当日有效"},
+                         {"4", "指定日期前有效"},     {"5", "撤销前有效"}, {"6", "集合竞价有效"}};
+    return t;
+}
+
+const OrderFieldWords::Table& OrderFieldWords::volumeCondition() {
+    static const Table t{{"1", "任何数量"}, {"2", "最小数量"}, {"3", "全部数量"}};
+    return t;
+}
+
+const OrderFieldWords::Table& OrderFieldWords::offset() {
+    static const Table t{{"0", "开仓"}, {"1", "平仓"}, {"2", "强平"},    {"3", "平今"},
+                         {"4", "平昨"}, {"5", "强减"}, {"6", "本地强平"}};
+    return t;
+}
+
+const OrderFieldWords::Table& OrderFieldWords::contingentCondition() {
+    static const Table t{{"1", "立即"},
+                         {"2", "止损"},
+                         {"3", "止盈"},
+                         {"4", "预埋单"},
+                         {"5", "最新价大于条件价"},
+                         {"6", "最新价大于等于条件价"},
+                         {"7", "最新价小于条件价"},
+                         {"8", "最新价小于等于条件价"},
+                         {"9", "卖一价大于条件价"},
+                         {"A", "卖一价大于等于条件价"},
+                         {"B", "卖一价小于条件价"},
+                         {"C", "卖一价小于等于条件价"},
+                         {"D", "买一价大于条件价"},
+                         {"E", "买一价大于等于条件价"},
+                         {"F", "买一价小于条件价"},
+                         {"H", "买一价小于等于条件价"}};
+    return t;
+}
+
 void TradeLog::Init() {
     TradeLogState& s = TradeLogState::GetInstance();
     if (s.path) return;
@@ -203,13 +221,13 @@ std::string TradeLog::orderLine(std::string_view prefix, const TradeLogOrder& o)
     line += o.InvestorID;
     line += ", 品种:" + o.InstrumentID;
     line += ", 交易所:" + o.ExchangeID;
-    line += ", " + word(kDirection, o.Direction);
+    line += ", " + word(OrderFieldWords::direction(), o.Direction);
     line += ", 价格:" + realText(o.LimitPrice);
     line += ", 数量:" + std::to_string(o.Volume);
-    line += ", " + word(kTimeCondition, o.TimeCondition);
-    line += ", 成交量类型:" + word(kVolumeCondition, o.VolumeCondition);
-    line += ", " + word(kContingentCondition, o.ContingentCondition);
-    line += ", " + word(kOffset, o.OffsetFlag);
+    line += ", " + word(OrderFieldWords::timeCondition(), o.TimeCondition);
+    line += ", 成交量类型:" + word(OrderFieldWords::volumeCondition(), o.VolumeCondition);
+    line += ", " + word(OrderFieldWords::contingentCondition(), o.ContingentCondition);
+    line += ", " + word(OrderFieldWords::offset(), o.OffsetFlag);
     line += ", 条件价:" + realText(o.StopPrice);
     return line;
 }

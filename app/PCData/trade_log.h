@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/async/future.h"
@@ -15,6 +16,17 @@ namespace quillon {
 
 // The fields of a futures order request (or parked order) that the trading log writes; named
 // as in the request records, so those records pass through futuOrder as they are.
+// The texts of an order's coded fields (direction, time condition, volume condition, offset,
+// contingent condition), as the trade log writes them and the trading screens show them.
+struct OrderFieldWords {
+    using Table = std::vector<std::pair<std::string_view, std::string_view>>;
+    static const Table& direction();
+    static const Table& timeCondition();
+    static const Table& volumeCondition();
+    static const Table& offset();
+    static const Table& contingentCondition();
+};
+
 struct TradeLogOrder {
     std::string InvestorID;
     std::string InstrumentID;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/PCData/trade_log.h"
+
 namespace quillon {
 namespace {
 
@@ -143,6 +145,14 @@ TradePrameName::Table texts(std::initializer_list<std::pair<const char*, const c
     return table;
 }
 
+// The order fields' texts are the trade log's.
+TradePrameName::Table words(const OrderFieldWords::Table& rows) {
+    TradePrameName::Table table;
+    for (const auto& [key, name] : rows)
+        table.emplace(std::string(key), std::string(name));
+    return table;
+}
+
 TradePrameName::Table numbers(std::initializer_list<std::pair<std::int64_t, const char*>> rows) {
     TradePrameName::Table table;
     for (const auto& [key, name] : rows)
@@ -153,49 +163,23 @@ TradePrameName::Table numbers(std::initializer_list<std::pair<std::int64_t, cons
 }  // namespace
 
 const TradePrameName::Table& TradePrameName::direction() {
-    static const Table t = texts({{"0", "买"}, {"1", "卖"}});
+    static const Table t = words(OrderFieldWords::direction());
     return t;
 }
 const TradePrameName::Table& TradePrameName::timeCondition() {
-    static const Table t = texts({{"1", "立即完成，否则撤销"},
-                                  {"2", "本节有效"},
-                                  {"3", "当日有效"},
-                                  {"4", "指定日期前有效"},
-                                  {"5", "撤销前有效"},
-                                  {"6", "集合竞价有效"}});
+    static const Table t = words(OrderFieldWords::timeCondition());
     return t;
 }
 const TradePrameName::Table& TradePrameName::volumeCondition() {
-    static const Table t = texts({{"1", "任何数量"}, {"2", "最小数量"}, {"3", "全部数量"}});
+    static const Table t = words(OrderFieldWords::volumeCondition());
     return t;
 }
 const TradePrameName::Table& TradePrameName::contingentCondition() {
-    static const Table t = texts({{"1", "立即"},
-                                  {"2", "止损"},
-                                  {"3", "止盈"},
-                                  {"4", "预埋单"},
-                                  {"5", "最新价大于条件价"},
-                                  {"6", "最新价大于等于条件价"},
-                                  {"7", "最新价小于条件价"},
-                                  {"8", "最新价小于等于条件价"},
-                                  {"9", "卖一价大于条件价"},
-                                  {"A", "卖一价大于等于条件价"},
-                                  {"B", "卖一价小于条件价"},
-                                  {"C", "卖一价小于等于条件价"},
-                                  {"D", "买一价大于条件价"},
-                                  {"E", "买一价大于等于条件价"},
-                                  {"F", "买一价小于条件价"},
-                                  {"H", "买一价小于等于条件价"}});
+    static const Table t = words(OrderFieldWords::contingentCondition());
     return t;
 }
 const TradePrameName::Table& TradePrameName::offsetFlag() {
-    static const Table t = texts({{"0", "开仓"},
-                                  {"1", "平仓"},
-                                  {"2", "强平"},
-                                  {"3", "平今"},
-                                  {"4", "平昨"},
-                                  {"5", "强减"},
-                                  {"6", "本地强平"}});
+    static const Table t = words(OrderFieldWords::offset());
     return t;
 }
 const TradePrameName::Table& TradePrameName::orderStatus() {
