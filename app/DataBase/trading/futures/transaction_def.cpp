@@ -25,8 +25,8 @@ std::size_t trimmedLength(std::string_view text) {
 // printf of one number into `out`; a huge value that overflows the stack buffer takes the heap.
 void writeFormatted(std::string& out, const char* format, double value) {
     std::array<char, 128> buffer{};
-#pragma clang diagnostic push
-#pragma clang diagnostic ignored "-Wformat-nonliteral"
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
     const int n = std::snprintf(buffer.data(), buffer.size(), format, value);
     if (n < 0) {
         out.clear();
@@ -39,7 +39,7 @@ void writeFormatted(std::string& out, const char* format, double value) {
         out.assign(wide, 0, trimmedLength(wide));
         return;
     }
-#pragma clang diagnostic pop
+#pragma GCC diagnostic pop
     const std::string_view text(buffer.data(), static_cast<std::size_t>(n));
     out.assign(text.data(), trimmedLength(text));
 }
