@@ -34,6 +34,15 @@
 namespace quillon {
 namespace {
 
+// The first widget of a kind among the window's: the futures pages have no meta-object of their
+// own, so a typed search would take any widget.
+template <class T>
+T* firstOf(QWidget& window) {
+    for (QWidget* w : window.findChildren<QWidget*>())
+        if (auto* found = dynamic_cast<T*>(w)) return found;
+    return nullptr;
+}
+
 using namespace std::chrono_literals;
 using net_test::Posts;
 
@@ -171,7 +180,7 @@ TEST_F(FuturesScreens, TheStatementTextLiesOnThePagesOwnBackground) {
     manager.settlementText.Content = "结算单：权益";
     showFutuDailyStatement(&window().window());
     engine::testing::wait(800);
-    auto* panel = window().window().findChild<FutuDailyStatementDayPanel*>();
+    auto* panel = firstOf<FutuDailyStatementDayPanel>(window().window());
     ASSERT_NE(panel, nullptr);
     const QImage shot = window().window().grab().toImage();
     // Inside the statement's text, below its first line.
@@ -326,11 +335,11 @@ TEST_F(FuturesScreens, TheAccountPageOpensOnlyForALoggedInAccountAndClosesOnLogo
     FuturesManager& manager = FuturesManager::GetInstance();
     showFutuInfoPanel(&window().window());
     engine::testing::drainEvents();
-    EXPECT_EQ(window().window().findChild<FutuInfoPage*>(), nullptr);
+    EXPECT_EQ(firstOf<FutuInfoPage>(window().window()), nullptr);
     manager.futuresLoginStatus = FuturesLoginStatus::FAccountOLogIn;
     showFutuInfoPanel(&window().window());
     engine::testing::drainEvents();
-    ASSERT_NE(window().window().findChild<FutuInfoPage*>(), nullptr);
+    ASSERT_NE(firstOf<FutuInfoPage>(window().window()), nullptr);
     Navigator* navigator = Navigator::of(&window().window());
     ASSERT_TRUE(navigator->canPop());
     post(topics::kFutuLogout);

@@ -61,7 +61,9 @@ void TableScrollController::_begin() {
 }
 
 bool TableScrollController::eventFilter(QObject* watched, QEvent* event) {
-    if (_view && watched == _view->viewport() && event->type() == QEvent::Wheel) {
+    // The type first: while the view is being destroyed its events still pass here, and the
+    // view is no longer a scroll area to ask for its viewport.
+    if (event->type() == QEvent::Wheel && _view && watched == _view->viewport()) {
         _begin();
         _idle.start();
     }
