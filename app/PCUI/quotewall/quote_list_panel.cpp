@@ -234,7 +234,8 @@ QuoteRowPiece::QuoteRowPiece(StockInfo* stock, int index, std::function<int()> s
             update();
         }
     }));
-    observers_.push_back(observe(topics::kGetSort, this, [this](int index) { onGetSort(index); }));
+    observers_.push_back(
+        observe(topics::kGetSort, this, [this](int sortIndex) { onGetSort(sortIndex); }));
 }
 
 void QuoteRowPiece::onGetSort(int index) {

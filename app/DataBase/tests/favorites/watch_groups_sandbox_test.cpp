@@ -198,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"EURUSD.NY$", "rb2410.SHF", "CL.NYM", "SR405.CZC", "GC.CMX", "m2409.DCE"},
                  {"EURUSD.NY$", "rb2410.SHF", "CL.NYM", "SR405.CZC", "GC.CMX", "m2409.DCE"},
                  true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace quillon::favorites_test

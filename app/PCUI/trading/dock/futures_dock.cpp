@@ -245,14 +245,14 @@ FuturesContentPanel::FuturesContentPanel(QWidget* parent) : QWidget(parent) {
     if (s.selectContentTag == kTransferFlow && s.selectTabTag != FutuFuncTag::Discrepancy)
         s.selectContentTag = rememberedContentTag;
     observers_.push_back(observe(topics::kSwitcFMoney, this, [this](bool transfer) {
-        FuturesSelection& s = selection();
+        FuturesSelection& sel = selection();
         if (transfer) {
-            if (s.selectContentTag != kTransferFlow) {
-                rememberedContentTag = s.selectContentTag;
-                s.selectContentTag = kTransferFlow;
+            if (sel.selectContentTag != kTransferFlow) {
+                rememberedContentTag = sel.selectContentTag;
+                sel.selectContentTag = kTransferFlow;
             }
-        } else if (s.selectContentTag == kTransferFlow) {
-            s.selectContentTag = rememberedContentTag;
+        } else if (sel.selectContentTag == kTransferFlow) {
+            sel.selectContentTag = rememberedContentTag;
         }
         rebuild();
     }));
