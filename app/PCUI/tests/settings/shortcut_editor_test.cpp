@@ -150,7 +150,9 @@ TEST(ShortcutEditorCapture, KeyUpsGiveTheTableOfKeys) {
         EXPECT_FALSE(table.getShortcutItemByName(c.item)->editKey.has_value());
         EXPECT_EQ(questions, c.takeOver.has_value() ? 1 : 0);
         EXPECT_EQ(refusals, c.tabRefusals);
-        if (c.other) EXPECT_EQ(table.getShortcutItemByName(c.other)->key, c.otherExpected);
+        if (c.other) {
+            EXPECT_EQ(table.getShortcutItemByName(c.other)->key, c.otherExpected);
+        }
     }
 }
 
