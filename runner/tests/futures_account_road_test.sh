@@ -44,7 +44,7 @@ app_logged() {
 }
 
 # Points of the futures login form and of the user menu's futures card.
-readonly futures_item_up=115 broker_box=(326 191) sandbox_broker=(215 240)
+readonly futures_item_up=115 broker_box=(326 191) sandbox_broker=(215 262)
 readonly futu_account=(326 239) futu_password=(326 287) futu_stay=(85 331) futu_login=(284 378)
 readonly avatar_from_right=35 card_info_from_right=237 card_info_y=163
 
@@ -58,8 +58,22 @@ open_login_form() {
 futures_log_in() {
   local stay="$1" first="$2" password="$3"
   open_login_form
+  [ "$first" = first ] && road_shot "form_empty"
   click_at "${broker_box[@]}"
   sleep 1
+  if [ "$first" = first ]; then
+    road_shot broker_menu
+    # Each entry carries its broker's picture: blue for the simulated and the sandbox broker,
+    # green for the second one.
+    local blue green
+    blue=$(($(road_pixels_near broker_menu 100 200 320 130 617af2) -
+      $(road_pixels_near form_empty 100 200 320 130 617af2)))
+    green=$(($(road_pixels_near broker_menu 100 200 320 130 08a68c) -
+      $(road_pixels_near form_empty 100 200 320 130 08a68c)))
+    [ "$blue" -gt 40 ] && [ "$green" -gt 20 ] ||
+      fail "the broker menu shows no broker icons (blue $blue, green $green)"
+    step "the broker menu shows the brokers' icons"
+  fi
   click_at "${sandbox_broker[@]}"
   click_at "${futu_account[@]}"
   xdotool key ctrl+a BackSpace
@@ -110,6 +124,22 @@ road_shot statement
 click_at $((ww / 2)) $((wh - 90))
 wait_logged "投资者结算结果确认 0"
 step "the account logged in and its statement was confirmed"
+# The dock's account card opens the account information page too.
+sleep 2
+click_at 391 $((wh - 274))
+sleep 1
+road_shot dock_card
+click_at 300 $((wh - 150))
+sleep 1
+road_shot dock_account_page
+page_orange=$(($(road_pixels_near dock_account_page $((ww / 2 - 200)) $((wh / 2 + 78)) 200 24 fe7241) -
+  $(road_pixels_near dock_card $((ww / 2 - 200)) $((wh / 2 + 78)) 200 24 fe7241)))
+[ "$page_orange" -gt 1500 ] || fail "the dock's card opened no account page ($page_orange)"
+step "the dock's account card opened the account page"
+xdotool key Escape
+sleep 0.3
+click_at $((ww / 2)) 140
+sleep 1
 open_card
 road_shot card_logged_in
 card_shows account card_logged_in

@@ -4,12 +4,15 @@
 // account page, the password pages and the password notices.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTest>
 
 #include "app/DataBase/account/user_data.h"
 #include "app/DataBase/tests/sandbox_http_window.h"
@@ -25,7 +28,10 @@
 #include "app/PCUI/trading/futures/futu_password_err.h"
 #include "app/PCUI/trading/futures/futu_password_page.h"
 #include "app/PCUI/trading/futures/futu_risk_notify.h"
+#include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/controls/base_control.h"
+#include "app/UI/common/pictures/image_mgr.h"
+#include "app/UI/common/pictures/my_image.h"
 #include "app/UI/common/routes/navigator.h"
 #include "app/generated/l10n.h"
 #include "engine/core/engine_window.h"
@@ -148,6 +154,82 @@ TEST_F(FuturesScreens, TheFormNeedsABrokerAnAccountAndAPassword) {
     EXPECT_EQ(panel.accountField()->text(), QStringLiteral("100200"));
     EXPECT_EQ(panel.passwordField()->text(), QStringLiteral("elsewhere"));
     EXPECT_TRUE(panel.passwordField()->isReadOnly());
+}
+
+TEST_F(FuturesScreens, TheBrokerMenuShowsTheIconsARemoteOneOnceItArrives) {
+    QByteArray png;
+    {
+        QImage picture(8, 8, QImage::Format_ARGB32);
+        picture.fill(Qt::red);
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+    }
+    http_.server().Get("/icons/broker.png",
+                       [png](const httplib::Request&, httplib::Response& response) {
+                           response.set_content(png.toStdString(), "image/png");
+                       });
+    DaraDedovPanel* panel = nullptr;
+    QMenu* menu = nullptr;
+    const auto iconOf = [&](const char* id) {
+        QWidget* entry = menu->findChild<QWidget*>(QStringLiteral("futuBroker_") + id);
+        return entry ? entry->findChild<MyImage*>("futuBrokerIcon") : nullptr;
+    };
+    {
+        engine::Engine::Scope scope(window());
+        ImageMgr::load([](bool loaded) { EXPECT_TRUE(loaded); });
+        const std::string base = http_.baseUrl();
+        FuturesCache::GetInstance().applyConfig(
+            FuturesCache::Json{{"trade",
+                                {{"brokers",
+                                  {{{"brokerid", "9999"},
+                                    {"name", "沙盒期货"},
+                                    {"icon", base + "/icons/broker.png"}},
+                                   {{"brokerid", "7777"},
+                                    {"name", "缺图期货"},
+                                    {"icon", base + "/icons/missing.png"}}}}}},
+                               {"simPrd",
+                                {{"brokers",
+                                  {{{"brokerid", "sim"},
+                                    {"name", "仿真期货"},
+                                    {"icon", "img/futu_icon_0.png"}}}}}}}
+                .dump(),
+            false);
+        panel = new DaraDedovPanel(&window().window());
+        EXPECT_EQ(panel->brokerIconWidget(), nullptr) << "no broker chosen yet";
+        menu = panel->openBrokerMenu();
+        std::vector<QString> names;
+        for (QAction* action : menu->actions())
+            names.push_back(action->text());
+        EXPECT_EQ(names, (std::vector<QString>{"仿真期货", "缺图期货", "沙盒期货"}));
+        ASSERT_TRUE(iconOf("sim") && iconOf("9999") && iconOf("7777"));
+        // The image pack's picture at once; the remote ones keep an empty box of the icon's size.
+        EXPECT_FALSE(iconOf("sim")->picture().isNull());
+        auto* remote = dynamic_cast<MyCachedNetworkImage*>(iconOf("9999"));
+        ASSERT_NE(remote, nullptr);
+        EXPECT_TRUE(remote->picture().isNull());
+        ASSERT_NE(remote->placeholderWidget(), nullptr);
+        EXPECT_EQ(remote->size(), UiScale::size(18, 18));
+    }
+    ASSERT_TRUE(pump([&] { return !iconOf("9999")->picture().isNull(); }));
+    ASSERT_TRUE(pump([&] { return iconOf("7777")->errorWidget() != nullptr; }));
+    EXPECT_TRUE(iconOf("7777")->picture().isNull());
+    EXPECT_EQ(iconOf("7777")->errorWidget()->size(), UiScale::size(18, 18));
+
+    // A tap on an entry chooses the broker: the selector shows its icon, the menu marks it.
+    {
+        engine::Engine::Scope scope(window());
+        QWidget* entry = menu->findChild<QWidget*>("futuBroker_9999");
+        QTest::mouseClick(entry, Qt::LeftButton, {}, entry->rect().center());
+        EXPECT_EQ(panel->brokerText(), QStringLiteral("沙盒期货"));
+        EXPECT_NE(panel->brokerIconWidget(), nullptr);
+        menu = panel->openBrokerMenu();
+        std::vector<QString> marked;
+        for (QWidget* w : menu->findChildren<QWidget*>())
+            if (w->objectName().startsWith("futuBroker_") && w->property("marked").toBool())
+                marked.push_back(w->objectName());
+        EXPECT_EQ(marked, std::vector<QString>{"futuBroker_9999"});
+    }
 }
 
 TEST_F(FuturesScreens, TheStatementShowsTheCollectedTextAndOpensOnce) {

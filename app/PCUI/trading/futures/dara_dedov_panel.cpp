@@ -4,9 +4,12 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QPalette>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <QWidgetAction>
 
 #include "app/DataBase/trading/futures/futures_cache.h"
 #include "app/DataBase/trading/futures_manager.h"
@@ -16,6 +19,7 @@
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/shell/shell_widgets.h"
+#include "app/PCUI/trading/futures/futu_broker_icon.h"
 #include "app/PCUI/trading/futures/futu_risk_notify.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/routes/navigator.h"
@@ -48,18 +52,31 @@ QHBoxLayout* row(const QString& label, QWidget* control, QWidget* parent) {
 
 }  // namespace
 
-// The broker selector: the broker's name, or the hint while none is chosen, and the drop mark.
+// The broker selector: the broker's icon and name, or the hint while none is chosen, and the
+// drop mark.
 class BrokerBox : public TapWidget {
   public:
     using TapWidget::TapWidget;
-    void setName(QString name, bool chosen) {
+    void setBroker(const std::optional<std::string>& id, QString name) {
         name_ = std::move(name);
-        chosen_ = chosen;
+        if (id != brokerId_) {
+            brokerId_ = id;
+            if (icon_) icon_->deleteLater();
+            icon_ = id ? brokerIcon(*id, kIconSize, this) : nullptr;
+            if (icon_) {
+                icon_->move(UiScale::px(8), (height() - icon_->height()) / 2);
+                icon_->show();
+            }
+        }
         update();
     }
     const QString& name() const { return name_; }
+    QWidget* icon() const { return icon_; }
 
   protected:
+    void resizeEvent(QResizeEvent*) override {
+        if (icon_) icon_->move(UiScale::px(8), (height() - icon_->height()) / 2);
+    }
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -67,16 +84,64 @@ class BrokerBox : public TapWidget {
         painter.setBrush(SkinMgr::InputBg());
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
         painter.setFont(Font::Font_DefaultSize_NormalWeight().font());
-        painter.setPen(chosen_ ? SkinMgr::Font() : SkinMgr::LightFont());
-        const QRect inner = rect().adjusted(UiScale::px(8), 0, -UiScale::px(8), 0);
-        painter.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter, name_);
-        painter.setPen(SkinMgr::LightFont());
+        painter.setPen(icon_ ? SkinMgr::Font() : SkinMgr::LightFont());
+        QRect inner = rect().adjusted(UiScale::px(8), 0, -UiScale::px(8), 0);
         painter.drawText(inner, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("▾"));
+        if (icon_) inner.setLeft(inner.left() + UiScale::px(kIconSize + 6));
+        painter.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter, name_);
     }
 
   private:
+    static constexpr double kIconSize = 18;
     QString name_;
-    bool chosen_ = false;
+    std::optional<std::string> brokerId_;
+    QPointer<QWidget> icon_;
+};
+
+// One entry of the broker menu: icon, name and, on the marked broker, the orange tick. A tap
+// chooses the broker and closes the menu.
+class BrokerEntry : public QWidget {
+  public:
+    BrokerEntry(const std::string& id, const QString& name, bool marked, QAction* action,
+                QWidget* parent)
+        : QWidget(parent), name_(name), marked_(marked), action_(action) {
+        setObjectName(QString::fromStdString("futuBroker_" + id));
+        setProperty("marked", marked);
+        setAttribute(Qt::WA_Hover);
+        setFixedSize(UiScale::size(260, 36));
+        QWidget* icon = brokerIcon(id, kIconSize, this);
+        icon->move(UiScale::px(12), (height() - icon->height()) / 2);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), underMouse() ? SkinMgr::MinorBg() : SkinMgr::Panel());
+        painter.setFont(Font::Font_DefaultSize_NormalWeight().font());
+        painter.setPen(SkinMgr::Font());
+        QRect inner = rect().adjusted(UiScale::px(12 + kIconSize + 8), 0, -UiScale::px(12), 0);
+        painter.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter, name_);
+        if (!marked_) return;
+        QFont tick = painter.font();
+        tick.setPixelSize(UiScale::px(20));
+        painter.setFont(tick);
+        painter.setPen(SkinMgr::Orange());
+        painter.drawText(inner, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("✓"));
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        event->accept();
+        if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()))
+            return;
+        QPointer<QAction> action = action_;
+        if (auto* menu = qobject_cast<QMenu*>(parentWidget())) menu->close();
+        if (action) action->trigger();
+    }
+
+  private:
+    static constexpr double kIconSize = 18;
+    QString name_;
+    bool marked_;
+    QPointer<QAction> action_;
 };
 
 std::string DaraDedovPanel::simPassword() {
@@ -148,6 +213,10 @@ QString DaraDedovPanel::brokerText() const {
     return broker_->name();
 }
 
+QWidget* DaraDedovPanel::brokerIconWidget() const {
+    return broker_->icon();
+}
+
 std::optional<std::string> DaraDedovPanel::selectedBroker() const {
     return cache().getSelBrokerID();
 }
@@ -157,25 +226,32 @@ void DaraDedovPanel::refresh() {
     const bool chosen = id && !noBrokerChosen_;
     const QString name =
         chosen ? QString::fromStdString(cache().getBrokerTips2(*id)) : S().selectFutu();
-    broker_->setName(name, chosen);
+    broker_->setBroker(chosen ? id : std::nullopt, name);
     const bool simulated = id && cache().isSimBroker(*id);
     account_->setReadOnly(simulated);
     password_->setReadOnly(simulated);
 }
 
-void DaraDedovPanel::openBrokerMenu() {
+QMenu* DaraDedovPanel::openBrokerMenu() {
     auto* menu = new QMenu(this);
+    menu->setObjectName("futuBrokerMenu");
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    // The entries paint in the skin's colours; the menu's frame follows them.
+    QPalette palette = menu->palette();
+    palette.setColor(QPalette::Window, SkinMgr::Panel());
+    menu->setPalette(palette);
     const auto marked = noBrokerChosen_ ? std::nullopt : selectedBroker();
     for (const std::string& id : cache().sortedBrokers()) {
         const auto name = cache().getBrokerTips(id);
         if (!name) continue;
-        QAction* action = menu->addAction(QString::fromStdString(*name));
-        action->setCheckable(true);
-        action->setChecked(marked == id);
+        auto* action = new QWidgetAction(menu);
+        action->setText(QString::fromStdString(*name));
+        action->setDefaultWidget(new BrokerEntry(id, action->text(), marked == id, action, menu));
         connect(action, &QAction::triggered, this, [this, id] { selectedFutu(id); });
+        menu->addAction(action);
     }
     menu->popup(broker_->mapToGlobal(QPoint(0, broker_->height())));
+    return menu;
 }
 
 void DaraDedovPanel::selectedFutu(const std::string& brokerId) {

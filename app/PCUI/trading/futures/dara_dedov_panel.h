@@ -9,6 +9,7 @@
 
 class QCheckBox;
 class QLineEdit;
+class QMenu;
 
 namespace quillon {
 
@@ -28,12 +29,14 @@ class DaraDedovPanel : public QWidget {
     QLineEdit* accountField() const { return account_; }
     QLineEdit* passwordField() const { return password_; }
     bool noBrokerChosen() const { return noBrokerChosen_; }
-    // The text the broker selector shows.
+    // The text the broker selector shows, and its icon (null while no broker is chosen).
     QString brokerText() const;
+    QWidget* brokerIconWidget() const;
+    // The broker menu under the selector, rebuilt at each opening.
+    QMenu* openBrokerMenu();
 
   private:
     void login();
-    void openBrokerMenu();
     void onSimAccount();
     void refresh();
     std::optional<std::string> selectedBroker() const;
