@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/DataBase/trading/futures/futures_cache.h"
+#include "app/DataBase/trading/futures/futures_positions.h"
 #include "app/DataBase/trading/futures/futures_requests.h"
 #include "app/DataBase/trading/futures/futures_session_book.h"
 #include "app/DataBase/trading/futures_manager.h"
@@ -102,8 +103,10 @@ class SessionAccountFigures final : public FuturesAccountFigures {
         return FuturesCache::GetInstance().getBrokerTips2(FuturesManager::GetInstance().brokerID);
     }
     bool isSimulated() override { return FuturesManager::GetInstance().isSimulated; }
-    // The funds book is not kept yet.
-    std::string getShowTotalData(int) override { return "--"; }
+    // The funds book formats, hides and falls back to the figures kept from the last session.
+    std::string getShowTotalData(int index) override {
+        return FuturesPositions::GetInstance().getShowTotalData(index);
+    }
     void openAccountInfoPage(QWidget* context) override { showFutuInfoPanel(context); }
 };
 

@@ -27,6 +27,7 @@
 #include "app/PCUI/trading/dock/futures_account_panels.h"
 #include "app/PCUI/trading/dock/futures_dock.h"
 #include "app/PCUI/trading/dock/trading_table.h"
+#include "app/UI/common/routes/navigator.h"
 #include "engine/core/engine_window.h"
 #include "engine/tests/engine_test_util.h"
 
@@ -208,6 +209,28 @@ TEST_F(TradingDock, AccountViewsShowTheBooksFiguresAndTheFundsAfterTheirReply) {
     EXPECT_EQ(FuturesAccountPanel::getColors(true)[0], QColor(0x61, 0x7A, 0xF2));
     EXPECT_DOUBLE_EQ(FutuFundAccountPanel::columnWidth(1000), 354);
     EXPECT_DOUBLE_EQ(FutuFundAccountPanel::columnWidth(1200), 354 + 46);
+}
+
+TEST_F(TradingDock, TheStripsBrokerAndTheCardOpenTheAccountInformationPage) {
+    engine::Engine::Scope scope(window());
+    auto* strip = new FuturesAccountFoldPanel(&window().window());
+    auto* card = new FuturesAccountPanel(&window().window());
+    strip->show();
+    card->setGeometry(0, 100, 400, 200);
+    card->show();
+    Navigator* navigator = Navigator::of(&window().window());
+    ASSERT_NE(navigator, nullptr);
+    QWidget* targets[] = {strip->findChild<QWidget*>("futuStripBroker"),
+                          card->findChild<QWidget*>("futuAccountCard")};
+    for (QWidget* target : targets) {
+        ASSERT_NE(target, nullptr);
+        SCOPED_TRACE(target->objectName().toStdString());
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+        ASSERT_TRUE(navigator->canPop());
+        navigator->pop();
+        engine::testing::drainEvents();
+        EXPECT_FALSE(navigator->canPop());
+    }
 }
 
 TEST_F(TradingDock, TheTableHalfFollowsItsTabsTheTransferFormAndTheMode) {

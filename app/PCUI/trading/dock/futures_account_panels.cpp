@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
@@ -21,6 +22,7 @@
 #include "app/PCData/global_processes.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/trading/dock/trading_table.h"
+#include "app/PCUI/trading/futures/futu_info_page.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "engine/core/unawaited.h"
 
@@ -50,6 +52,18 @@ void setText(QLabel* label, const std::string& text) {
     const QString next = QString::fromStdString(text);
     if (label->text() != next) label->setText(next);
 }
+
+// The broker's name in the strip: a tap opens the account information page.
+class BrokerLabel final : public QLabel {
+  public:
+    using QLabel::QLabel;
+
+  protected:
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            showFutuInfoPanel(this);
+    }
+};
 
 // The figures are formatted by the book, which also hides them and falls back to the figures
 // kept from the last session.
@@ -117,7 +131,11 @@ FuturesAccountFoldPanel::FuturesAccountFoldPanel(QWidget* parent) : QWidget(pare
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(UiScale::px(8), 0, UiScale::px(8), 0);
     row->setSpacing(UiScale::px(4));
-    broker_ = label({}, Font::Font_DefaultSize_NormalWeight(), this);
+    broker_ = new BrokerLabel(this);
+    broker_->setObjectName("futuStripBroker");
+    broker_->setFont(Font::Font_DefaultSize_NormalWeight().font());
+    setColour(broker_, Font::Font_DefaultSize_NormalWeight().color);
+    broker_->setCursor(Qt::PointingHandCursor);
     row->addWidget(broker_);
     row->addWidget(makeHelpButton(this));
     auto* divider = new QWidget(this);
@@ -171,6 +189,11 @@ class FuturesAccountPanel::Card final : public QWidget {
         QPainterPath path;
         path.addRoundedRect(rect(), UiScale::pxF(9), UiScale::pxF(9));
         painter.fillPath(path, gradient);
+    }
+    // The whole card opens the account information page.
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            showFutuInfoPanel(this);
     }
 };
 
