@@ -217,6 +217,26 @@ TEST_F(FuturesLoginLoopback, ALoginElsewhereKicksTheSessionOutAndTellsTheUser) {
     EXPECT_NE(manager().futuresLoginStatus, FuturesLoginStatus::FAccountOLogIn);
 }
 
+TEST_F(FuturesLoginLoopback, AfterALogoutTheAccountListNamesTheAccountNotLoggedIn) {
+    Posts posts({topics::kDaraDedovSuccess, topics::kFutuLogout, topics::kResetTransaction});
+    login("futu-pass");
+    ASSERT_TRUE(pump([&] { return posts.count(topics::kDaraDedovSuccess) == 1; }));
+    const std::size_t lists = received(3012).size();
+    manager().sendfutuLogOut();
+    ASSERT_TRUE(pump([&] { return posts.count(topics::kFutuLogout) == 1; }));
+    const int resets = posts.count(topics::kResetTransaction);
+    // The list asked for after the logout: a known account stays known, only logged out; a
+    // "no data" answer would clear it as if the user had no futures account.
+    ASSERT_TRUE(pump([&] {
+        return received(3012).size() == lists + 1 &&
+               (posts.count(topics::kResetTransaction) > resets || manager().investorID.empty());
+    }));
+    EXPECT_EQ(manager().futuresLoginStatus, FuturesLoginStatus::FAccountNLogIn);
+    EXPECT_EQ(manager().investorID, "0815");
+    EXPECT_EQ(manager().brokerData.at("9999"), "0815");
+    EXPECT_FALSE(manager().isAutoLoginShow("9999"));
+}
+
 TEST_F(FuturesLoginLoopback, TheAccountPageLogsOutAndASwitchReopensTheLogin) {
     Posts posts({topics::kDaraDedovSuccess, topics::kFutuLogout, topics::kDaraDedov});
     struct Case {

@@ -192,6 +192,7 @@ bool FuturesGatewayService::pushLogout(const std::string& investorId, bool expir
     Investor& investor = *it->second;
     gateway_->sendTo(investor.session,
                      reply(kLogoutPush).str(investor.account.brokerId).u8(expired ? 1 : 0).take());
+    loggedOut_[investor.session] = investorId;
     loggedIn_.erase(investor.session);
     investor.session = 0;
     return true;
@@ -356,6 +357,7 @@ void FuturesGatewayService::registerHandlers() {
             broker = inv->account.brokerId;
             inv->session = 0;
             inv->alwaysOnline = false;
+            loggedOut_[s.id()] = inv->account.investorId;
         }
         loggedIn_.erase(s.id());
         s.send(reply(3511).str(broker).u8(0).take());
@@ -455,6 +457,11 @@ void FuturesGatewayService::onAccountList(GatewaySession& s, Body) {
             break;
         }
     }
+    const bool loggedIn = inv != nullptr;
+    if (!inv) {
+        const auto out = loggedOut_.find(s.id());
+        if (out != loggedOut_.end()) inv = investors_.at(out->second).get();
+    }
     if (!inv) {
         s.send(reply(3012, kNoData).take());
         return;
@@ -463,11 +470,11 @@ void FuturesGatewayService::onAccountList(GatewaySession& s, Body) {
                .u8(1)
                .str(inv->account.brokerId)
                .str(inv->account.investorId)
-               .u8(1)
+               .u8(loggedIn ? 1 : 0)
                .u8(0)
                .u8(0)
                .u32(0)
-               .u8(inv->alwaysOnline ? 1 : 0)
+               .u8(loggedIn && inv->alwaysOnline ? 1 : 0)
                .take());
 }
 

@@ -115,6 +115,8 @@ class FuturesGatewayService {
     Faults faults_;
     std::map<std::string, std::unique_ptr<Investor>> investors_;  // by investor id
     std::map<std::uint64_t, std::string> loggedIn_;               // session to investor id
+    // The account that logged out on a session: its account list names it, not logged in.
+    std::map<std::uint64_t, std::string> loggedOut_;
     std::unique_ptr<Gateway> gateway_;
     int nextSimAccount_ = 100200;
     int nextOrder_ = 1;
