@@ -1,5 +1,6 @@
 #include "app/PCUI/shell/top_panel.h"
 
+#include <fmt/format.h>
 #include <QEasingCurve>
 #include <QEnterEvent>
 #include <QHBoxLayout>
@@ -315,6 +316,8 @@ StockListPanel::StockListPanel(QWidget* parent) : BasePopupPanel(parent), BasePa
         if (!text.empty()) openAddStock(text);
     });
     addNotify(topics::kChartSwitch, [this](int k) { selectTab(k, true); });
+    addNotify(topics::kChartSwitchMouse,
+              [this](const topics::ChartSwitchMouse& m) { selectByWheel(m.amount); });
     addNotify(topics::kHideAddStock, [this] { addPanel_ = nullptr; });
     initState();
     rebuild();
@@ -401,6 +404,33 @@ void StockListPanel::selectTab(int index, bool byTop) {
     if (index < 0 || index >= static_cast<int>(tabs_.size())) return;
     KLineParse* chart = tabs_[static_cast<std::size_t>(index)]->chart();
     post(byTop ? topics::kOpenStockByTop : topics::kOpenStock, chart);
+}
+
+int StockListPanel::wheelTarget(double amount, int current, int n) {
+    constexpr double kTab = 130;
+    if (n <= 0) return 0;
+    const double span = kTab * n;
+    double p = std::fmod(amount + current * kTab, span);
+    if (p < 0) p += span;
+    return static_cast<int>(std::lround(p / kTab)) % n;
+}
+
+void StockListPanel::selectByWheel(double amount) {
+    const int n = static_cast<int>(tabs_.size());
+    if (n == 0) return;
+    const KLineParse* selected = ChartManager::GetInstance().getSelectChart();
+    int current = 0;
+    for (int i = 0; i < n; ++i) {
+        if (tabs_[static_cast<std::size_t>(i)]->chart() == selected) {
+            current = i;
+            break;
+        }
+    }
+    const int target = wheelTarget(amount, current, n);
+    if (target == current) return;
+    LogUtils::i(fmt::format("chart: the wheel selects tab {}", target));
+    post(topics::kCloseQuotePanel);
+    post(topics::kOpenStock, tabs_[static_cast<std::size_t>(target)]->chart());
 }
 
 // One of the alert, message and service buttons: its picture over its label, and a badge for a

@@ -88,6 +88,11 @@ class StockListPanel : public BasePopupPanel, public BasePageState {
     // Opens the add-instrument panel under the add button, with an initial search text.
     void openAddStock(const std::string& search = {});
     void selectTab(int index, bool byTop);
+    // The wheel in chart-switch mode moved by `amount` pixels: the tab it lands on is selected.
+    void selectByWheel(double amount);
+    // The tab that `amount` pixels of wheel lead to from tab `current` of `n`: tabs count 130 px
+    // apart whatever the scale, and the movement wraps round the row.
+    static int wheelTarget(double amount, int current, int n);
 
     // A tab's pointer entered or left it: the tabs to its right slide aside or back.
     void onHoverTab(int index, bool entered);

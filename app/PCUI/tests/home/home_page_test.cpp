@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/DataBase/account/login_services.h"
+#include "app/DataBase/account/user_data.h"
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/kline/chart_manager.h"
@@ -54,6 +55,7 @@
 #include "app/PCUI/shell/layout_panel.h"
 #include "app/PCUI/shell/left_panel.h"
 #include "app/PCUI/shell/top_panel.h"
+#include "app/UI/ChartWindow/kline_gesture_widget.h"
 #include "app/UI/common/pictures/capture_logo.h"
 #include "app/UI/common/pictures/image_mgr.h"
 #include "app/UI/common/pictures/shot_widget.h"
@@ -242,6 +244,54 @@ std::vector<StockInfo*> tabStocks(const QWidget& page) {
     for (const StockButton* tab : top->stockList()->tabs())
         stocks.push_back(tab->chart()->pStockInfo);
     return stocks;
+}
+
+TEST(StockListWheel, TheWheelLandsOnTheNearestTabAndWrapsRound) {
+    struct Case {
+        double amount;
+        int current;
+        int n;
+        int target;
+    } cases[] = {
+        {0, 0, 3, 0},
+        // One notch of the chart's wheel, 53 px × 1.7, either way.
+        {90.1, 0, 3, 1},
+        {-90.1, 0, 3, 2},
+        // Half a tab forwards reaches the next one; backwards it takes a little more.
+        {64, 1, 3, 1},
+        {65, 1, 3, 2},
+        {-65, 1, 3, 1},
+        {-66, 1, 3, 0},
+        // Past the last tab the row starts again; a whole round lands where it began.
+        {100, 2, 3, 0},
+        {200, 2, 3, 1},
+        {390, 1, 3, 1},
+        {-90.1, 0, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.amount << " from " << c.current << " of " << c.n);
+        EXPECT_EQ(StockListPanel::wheelTarget(c.amount, c.current, c.n), c.target);
+    }
+}
+
+TEST_F(HomePageTest, InSwitchModeTheWheelOverAChartSelectsTheNeighbouringInstrument) {
+    ChartManager& charts = ChartManager::GetInstance();
+    charts.setStockInfo(charts.chartAt(1), cl_);
+    UserData::GetInstance().setMouseOperation();
+    SettingData::GetInstance().scaleType.setValue(std::int64_t{1});
+    open();
+    std::vector<KLineParse*> opened;
+    auto heard = observe(topics::kOpenStock, [&](KLineParse* chart) { opened.push_back(chart); });
+    auto* top = find<TopPanel>("topPanel");
+    ASSERT_EQ(top->stockList()->tabs().size(), 2u);
+    ASSERT_EQ(charts.getSelectChart(), charts.chartAt(0));
+    // A notch upwards, as the chart's wheel hands it over: the next tab after the tick.
+    charts.changeMouse(-KLineGestureWidget::kPixelsPerNotch);
+    engine::testing::wait(300);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened.front()->pStockInfo, cl_);
+    EXPECT_EQ(charts.getSelectChart()->pStockInfo, cl_);
+    heard.cancel();
 }
 
 TEST_F(HomePageTest, TheTabsShowTheSavedChartsFromTheStartAndKeepTheirOrder) {
