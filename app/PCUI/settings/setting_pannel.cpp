@@ -754,7 +754,9 @@ QWidget* SettingPannel::audioWidget() {
     std::vector<QString> names;
     for (const Device& device : deviceList_)
         names.push_back(QString::fromStdString(device.name));
-    auto* field = new ChoiceField(strDeviceName_, names, 180, text("changeOutput"), [this](int i) {
+    // Without an output device the field says so rather than showing an empty name and menu.
+    const QString shown = deviceList_.empty() ? text("noAudioOutput") : strDeviceName_;
+    auto* field = new ChoiceField(shown, names, 180, text("changeOutput"), [this](int i) {
         if (i >= 0 && i < static_cast<int>(deviceList_.size()))
             chooseDevice(deviceList_[static_cast<std::size_t>(i)]);
     });

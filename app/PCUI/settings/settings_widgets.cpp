@@ -65,10 +65,11 @@ ChoiceField::ChoiceField(QString current, std::vector<QString> choices, double w
       onChoose_(std::move(onChoose)) {
     setFixedSize(UiScale::px(width), UiScale::px(kRowHeight));
     setToolTip(tip);
-    setCursor(Qt::PointingHandCursor);
+    if (!choices_.empty()) setCursor(Qt::PointingHandCursor);
 }
 
 ChoicePopup* ChoiceField::openMenu() {
+    if (choices_.empty()) return nullptr;
     auto* menu = new ChoicePopup(choices_, width_, onChoose_);
     menu->openBelow(this);
     if (!menu->isFloating()) {
@@ -87,9 +88,11 @@ void ChoiceField::paintEvent(QPaintEvent*) {
     p.drawRoundedRect(box, 4, 4);
     const TextStyle& style = Font::Font_DefaultSize_NormalWeight();
     p.setFont(style.font());
-    p.setPen(style.color);
+    // Nothing to choose: the text says why, in the hint colour, and no arrow offers a menu.
+    p.setPen(choices_.empty() ? SkinMgr::TipFont() : style.color);
     const double pad = UiScale::pxF(10);
     p.drawText(box.adjusted(pad, 0, -pad * 2, 0), Qt::AlignLeft | Qt::AlignVCenter, current_);
+    if (choices_.empty()) return;
     // The small down arrow at the right end.
     const double ax = box.right() - pad - 8, ay = box.center().y() - 2;
     p.setPen(Qt::NoPen);

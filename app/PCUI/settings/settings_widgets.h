@@ -36,6 +36,7 @@ class ChoiceField : public QWidget {
     ChoiceField(QString current, std::vector<QString> choices, double width, QString tip,
                 std::function<void(int)> onChoose, QWidget* parent = nullptr);
     const QString& current() const { return current_; }
+    // Null, and nothing shown, without choices.
     ChoicePopup* openMenu();
 
   protected:

@@ -21,6 +21,8 @@
 #include "app/PCUI/shell/shell_widgets.h"
 #include "app/PCUI/tests/shell/shell_fixture.h"
 #include "app/UI/common/buttons/my_ink_well.h"
+#include "app/generated/l10n.h"
+#include "app/packages/sdl2/sound_mgr.h"
 
 namespace quillon {
 namespace {
@@ -201,6 +203,36 @@ TEST_F(SettingPannelTest, TheSectionListJumpsByTheScaleTable) {
     ASSERT_NE(panel->scrollArea(), nullptr);
     EXPECT_FALSE(UserDefault::GetStringForKey(ShortcutData::kStoreKey).empty())
         << "leaving the shortcut tab writes the table";
+}
+
+// A machine without a sound output: no card, or a driver that lists none.
+class SilentSettingPannelTest : public SettingPannelTest {
+  protected:
+    void beforeHome() override {
+        SettingPannelTest::beforeHome();
+        engine_->install(std::make_unique<SoundMgr>(std::nullopt));
+    }
+};
+
+TEST_F(SettingPannelTest, TheOutputFieldNamesTheDeviceAndListsTheDevices) {
+    SettingPannel* panel = openSettings();
+    ASSERT_NE(panel, nullptr);
+    auto* field = panel->findChild<ChoiceField*>("settingDevice");
+    ASSERT_NE(field, nullptr);
+    const auto& devices = SoundMgr::GetInstance().devices();
+    ASSERT_FALSE(devices.empty()) << "the dummy driver lists its one output";
+    EXPECT_EQ(field->current(), QString::fromStdString(devices.front().name));
+    EXPECT_NE(field->openMenu(), nullptr);
+}
+
+TEST_F(SilentSettingPannelTest, WithoutAnOutputDeviceTheFieldSaysSoAndOffersNoMenu) {
+    SettingPannel* panel = openSettings();
+    ASSERT_NE(panel, nullptr);
+    auto* field = panel->findChild<ChoiceField*>("settingDevice");
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->current(), S().messageByName("noAudioOutput"));
+    EXPECT_EQ(field->openMenu(), nullptr);
+    EXPECT_FALSE(SoundMgr::GetInstance().curDevice().has_value());
 }
 
 }  // namespace
