@@ -339,22 +339,29 @@ QWidget* GlobalDialogs::getCloseStateTip(bool isBig) {
                             QStringLiteral("已收盘"));
 }
 
-QWidget* GlobalDialogs::getFutuTip(const std::string& code, double height, bool isShowDetail,
-                                   std::optional<double> width) {
+std::optional<GlobalDialogs::FutuTipLook> GlobalDialogs::futuTipLook(const std::string& code,
+                                                                     bool isShowDetail) {
     FutuTipLookup* lookup = engine::PortRegistry::current().find<FutuTipLookup>();
     const std::optional<int> tip = lookup ? lookup->futuTip(code) : std::nullopt;
-    if (!tip) return nullptr;
-    const std::string image = *tip == 1 ? "img/futuTip1B.png" : "img/futuTip2B.png";
+    if (!tip) return std::nullopt;
+    FutuTipLook look;
+    look.image = *tip == 1 ? "img/futuTip1B.png" : "img/futuTip2B.png";
     const S texts;
-    QString text;
     if (*tip == 1) {
-        text = isShowDetail ? texts.contractFutu_9() : texts.contractFutu_5();
+        look.text = isShowDetail ? texts.contractFutu_9() : texts.contractFutu_5();
     } else if (*tip == 2) {
-        text = isShowDetail ? texts.contractFutu_8() : texts.contractFutu_6();
+        look.text = isShowDetail ? texts.contractFutu_8() : texts.contractFutu_6();
     } else {
-        text = isShowDetail ? texts.contractFutu_10() : texts.contractFutu_7();
+        look.text = isShowDetail ? texts.contractFutu_10() : texts.contractFutu_7();
     }
-    return getCommonTooltip(makeTipImage(image, height, width, {}), text);
+    return look;
+}
+
+QWidget* GlobalDialogs::getFutuTip(const std::string& code, double height, bool isShowDetail,
+                                   std::optional<double> width) {
+    const std::optional<FutuTipLook> look = futuTipLook(code, isShowDetail);
+    if (!look) return nullptr;
+    return getCommonTooltip(makeTipImage(look->image, height, width, {}), look->text);
 }
 
 }  // namespace quillon

@@ -99,6 +99,14 @@ struct GlobalDialogs {
     static QWidget* getCommonTooltipTheme(QWidget* child);
     static QWidget* getFutuMainTip(bool isBig = false);
     static QWidget* getCloseStateTip(bool isBig = false);
+    // The picture and hover text of a code's futures risk tip, for rows that paint it; none
+    // when the code has no tip.
+    struct FutuTipLook {
+        std::string image;
+        QString text;
+    };
+    static std::optional<FutuTipLook> futuTipLook(const std::string& code,
+                                                  bool isShowDetail = false);
     // Null when the code has no tip.
     static QWidget* getFutuTip(const std::string& code, double height, bool isShowDetail = false,
                                std::optional<double> width = std::nullopt);

@@ -5,8 +5,8 @@
 # in the order of the sandbox's live values; scrolling to the end asks for the rows there and
 # scrolling back shows the first ones again; a typed code finds its contract; two columns hidden
 # and one shown again in the column editor stay so after a restart; the tiles and, in the options
-# tab, the option T-quote of an underlying are shown; a double click on a row opens it in the
-# chart and closes the wall.
+# tab, the T-quotes of the index options and of a commodity underlying are shown; a double click
+# on a row opens it in the chart and closes the wall.
 # Usage: quote_wall_road_test.sh BIN_DIR [SHOT_DIR]
 set -uo pipefail
 
@@ -151,7 +151,13 @@ click_at "${search_box[@]}"
 xdotool key ctrl+a BackSpace
 sleep 0.5
 click_at "${options_tab[@]}"
+# The options tab opens on the financial exchange: the 沪深300 index and its first series.
+wait_logged_more "option lines of 000300.SH" 0
+lines="$(logged_lines "option lines of 000300.SH" | tail -n 1)"
+[[ "$lines" =~ :\ ([0-9]+)\ option ]] && [ "${BASH_REMATCH[1]}" -gt 0 ] || fail "no index options: $lines"
 sleep 1
+road_shot wall_index_options
+step "showed the T-quote of the index options"
 click_at "${dce_entry[@]}"
 wait_logged_more "option lines of m2409.DCE" 0
 lines="$(logged_lines "option lines of m2409.DCE" | tail -n 1)"

@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QScrollBar>
 #include <QTableView>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -17,6 +18,7 @@
 #include "app/DataBase/favorites/favorites_data.h"
 #include "app/DataBase/quotes/added_info_data.h"
 #include "app/DataBase/settings/setting_data.h"
+#include "app/DataBase/trading/transaction_manager.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/font.h"
 #include "app/PCData/global_dialogs.h"
@@ -268,6 +270,7 @@ void QuoteRowPiece::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     post(topics::kSelectFuture, stockInfo);
     post(topics::kSelectQuoteIndex, iIndex);
+    TransactionManager::selectFutuStockInfo(stockInfo);
 }
 
 void QuoteRowPiece::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -388,7 +391,8 @@ void QuotePanelItem::paintEvent(QPaintEvent*) {
     paintBackground(p);
     p.setFont(font_);
     const QColor line = SkinMgr::Line();
-    const double baseline = (fHeight + metrics_.ascent() - metrics_.descent()) / 2;
+    // A prepared text is placed by its top-left corner: the top of the centred line box.
+    const double top = (fHeight - metrics_.ascent() - metrics_.descent()) / 2;
     double x = 0;
     for (std::size_t i = 0; i < cells_.size(); ++i) {
         const Cell cell = cells_[i];
@@ -396,12 +400,18 @@ void QuotePanelItem::paintEvent(QPaintEvent*) {
         const auto [text, color] = cellText(cell);
         // Most cells keep their text from one quote to the next: only a changed one is
         // converted and measured again.
+        // A prepared text is laid out once: painting it again skips the shaping that plain
+        // text drawing repeats on every call.
         Shown& shown = shown_[i];
         if (!shown.made || shown.text != text) {
-            shown = {text, qs(text), metrics_.horizontalAdvance(qs(text)), true};
+            shown.text = text;
+            shown.string.setText(qs(text));
+            shown.string.prepare(QTransform(), font_);
+            shown.width = shown.string.size().width();
+            shown.made = true;
         }
         p.setPen(color);
-        p.drawText(QPointF(x + width - kTextRight - shown.width, baseline), shown.string);
+        p.drawStaticText(QPointF(x + width - kTextRight - shown.width, top), shown.string);
         p.fillRect(QRectF(x + width, 0, 1, fHeight), line);
         x += width + 1;
     }
@@ -452,6 +462,17 @@ void QuotePanelLeftItem::paintEvent(QPaintEvent*) {
         const double nameWidth = QFontMetricsF(p.font()).horizontalAdvance(name);
         p.drawText(QRectF(x, 0, fWidth - x, fHeight), Qt::AlignLeft | Qt::AlignVCenter, name);
         x += nameWidth + UiScale::pxF(8);
+        tipRect_ = {};
+        if (stockInfo->isCnFuture) {
+            if (const auto look = GlobalDialogs::futuTipLook(stockInfo->strCode)) {
+                const QPixmap tip = GlobalDialogs::loadImage(look->image);
+                tipRect_ =
+                    QRectF(x, (fHeight - UiScale::pxF(14)) / 2, UiScale::pxF(30), UiScale::pxF(14));
+                tipText_ = look->text;
+                if (!tip.isNull()) p.drawPixmap(tipRect_, tip, tip.rect());
+                x += tipRect_.width() + UiScale::pxF(4);
+            }
+        }
         if (stockInfo->isMain) {
             // The main-contract tag.
             const QRectF tag(x, (fHeight - 14) / 2, 18, 14);
@@ -462,6 +483,18 @@ void QuotePanelLeftItem::paintEvent(QPaintEvent*) {
         }
     }
     p.fillRect(QRectF(fWidth - 1, 0, 1, fHeight), SkinMgr::Line());
+}
+
+bool QuotePanelLeftItem::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        if (!tipRect_.isEmpty() && tipRect_.contains(help->pos()))
+            QToolTip::showText(help->globalPos(), tipText_, this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QuoteRowPiece::event(event);
 }
 
 void QuotePanelLeftItem::mouseReleaseEvent(QMouseEvent* event) {
@@ -672,6 +705,7 @@ void QuoteListPanel::onShortcut(const topics::QuoteKey& key) {
         const double view = getListViewHeight();
         if (down && top - view > offset - fRowHeight) scrollTo(top - view + fRowHeight + 1);
         if (up && top < offset) scrollTo(top);
+        TransactionManager::selectFutuStockInfo(q);
         return;
     }
     if (!key.down && (key.key == Qt::Key_Return || key.key == Qt::Key_Enter)) {

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPointer>
+#include <QStaticText>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -145,8 +146,9 @@ class QuotePanelItem : public QuoteRowPiece, public BaseAdvQuoteSubscribe {
     QFontMetricsF metrics_;
     // What each cell last painted.
     struct Shown {
+        Shown() { string.setTextFormat(Qt::PlainText); }
         std::string text;
-        QString string;
+        QStaticText string;
         double width = 0;
         bool made = false;
     };
@@ -160,14 +162,19 @@ class QuotePanelLeftItem : public QuoteRowPiece {
                        std::function<int()> getSelIndex, QWidget* parent = nullptr);
     QSize sizeHint() const override;
     QRectF starRect() const;
+    // Where the futures risk tag was last painted; empty without one.
+    QRectF tipRect() const { return tipRect_; }
 
   protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
     double fWidth;
     double fHeight;
+    QRectF tipRect_;
+    QString tipText_;
 };
 
 // The quote wall's table: one row per instrument of the current list or search, the frozen

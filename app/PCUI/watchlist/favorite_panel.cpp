@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+#include <tuple>
 
 #include "app/DataBase/account/user_data.h"
 #include "app/DataBase/catalogue/stock_data.h"
@@ -12,6 +13,7 @@
 #include "app/DataBase/favorites/favorites_data.h"
 #include "app/DataBase/kline/chart_manager.h"
 #include "app/DataBase/kline/kline_parse.h"
+#include "app/DataBase/trading/transaction_manager.h"
 #include "app/NetModule/events/event_dispatch.h"
 #include "app/NetModule/events/topics.h"
 #include "app/PCData/font.h"
@@ -32,6 +34,29 @@ std::vector<QString> qtexts(const std::vector<std::string>& names) {
     for (const std::string& n : names)
         out.push_back(QString::fromStdString(n));
     return out;
+}
+
+// The column of a page with sub-tabs: the strip, a line, the header and the body that holds
+// the rows.
+std::pair<TabStrip*, QWidget*> subTabColumn(QWidget* owner, const char* tabsName,
+                                            SelStockType header, std::function<void(int)> onPress) {
+    auto* column = new QVBoxLayout(owner);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    const int size = static_cast<int>(Font::DEFAULT_FONT_SIZE());
+    auto* tabs = new TabStrip({.selected = sizedFont(size, 500), .normal = sizedFont(size, 500)},
+                              std::move(onPress), owner);
+    tabs->setObjectName(tabsName);
+    tabs->setFixedHeight(UiScale::px(32));
+    tabs->setContentsMargins(UiScale::px(12), 0, 0, 0);
+    column->addWidget(tabs);
+    column->addWidget(lineWidget(owner, SkinMgr::Line()));
+    column->addWidget(new Page1Menu(header, owner));
+    auto* body = new QWidget(owner);
+    auto* bodyLayout = new QVBoxLayout(body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(body, 1);
+    return {tabs, body};
 }
 
 }  // namespace
@@ -109,23 +134,8 @@ void FavoritePage::rebuild() {
 
 HistoryPage::HistoryPage(QWidget* parent) : BasePopupPanel(parent), BasePageState(this) {
     setObjectName("historyPage");
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    const int size = static_cast<int>(Font::DEFAULT_FONT_SIZE());
-    tabs_ = new TabStrip(
-        {.selected = sizedFont(size, 500), .normal = sizedFont(size, 500)},
-        [this](int i) { onPressTab(i); }, this);
-    tabs_->setObjectName("relateTabs");
-    tabs_->setFixedHeight(UiScale::px(32));
-    tabs_->setContentsMargins(UiScale::px(12), 0, 0, 0);
-    column->addWidget(tabs_);
-    column->addWidget(lineWidget(this, SkinMgr::Line()));
-    column->addWidget(new Page1Menu(SelStockType::History, this));
-    body_ = new QWidget(this);
-    auto* bodyLayout = new QVBoxLayout(body_);
-    bodyLayout->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(body_, 1);
+    std::tie(tabs_, body_) =
+        subTabColumn(this, "relateTabs", SelStockType::History, [this](int i) { onPressTab(i); });
     const auto update = [this] { onUpdate(); };
     addNotify(topics::kUpdateCharts, update);
     addNotify(topics::kOpenStock, update);
@@ -188,6 +198,35 @@ void HistoryPage::rebuild() {
     body_->layout()->addWidget(page_);
 }
 
+// ---- The held positions ----
+
+PositionPage::PositionPage(QWidget* parent) : QWidget(parent) {
+    setObjectName("positionPage");
+    std::tie(tabs_, body_) = subTabColumn(this, "positionTabs", SelStockType::Position,
+                                          [this](int i) { onPressGroup(i); });
+    const S texts;
+    tabs_->setTabs({texts.market_id_2(), texts.phoneDemoe()}, 0);
+    rebuild();
+}
+
+void PositionPage::onPressGroup(int index) {
+    if (index == iSelType_) return;
+    iSelType_ = index;
+    const S texts;
+    tabs_->setTabs({texts.market_id_2(), texts.phoneDemoe()}, index);
+    // The page is made anew for the other account, so it needs no notice of the switch.
+    rebuild();
+}
+
+void PositionPage::rebuild() {
+    if (page_) {
+        page_->removeNotifies();
+        page_->deleteLater();
+    }
+    page_ = new Page1Page(Page1Page::Positions{iSelType_}, body_);
+    body_->layout()->addWidget(page_);
+}
+
 // ---- The panel ----
 
 FavoritePanel::FavoritePanel(QWidget* parent) : BasePopupPanel(parent), BasePageState(this) {
@@ -224,34 +263,59 @@ FavoritePanel::FavoritePanel(QWidget* parent) : BasePopupPanel(parent), BasePage
     column->addWidget(lineWidget(this, SkinMgr::Line()));
     pages_ = new QStackedLayout;
     favorites_ = new FavoritePage(this);
+    positions_ = new PositionPage(this);
     history_ = new HistoryPage(this);
     pages_->addWidget(favorites_);
+    pages_->addWidget(positions_);
     pages_->addWidget(history_);
     column->addLayout(pages_, 1);
+    positionShown_ = isShowPosition();
     tabs_->setTabs(tabTitles(), 0);
-    // A visitor, or a user without open positions, has no positions tab.
     searchEvents_ = EventDispatch::GetInstance()
                         .getStream<bool>(EventCode::showSearchStock)
                         .listen([this](const std::optional<bool>& shown) {
                             showSearch(shown.value_or(false));
                         });
     addNotify(topics::kThemeMode, [this] { update(); });
+    // Tag 0: the position book changed.
+    addNotify(topics::kUpdateFOrder, [this](const topics::CustomEventData& d) {
+        if (d.tag == 0) updateTabs();
+    });
     initState();
+}
+
+bool FavoritePanel::isShowPosition() const {
+    // A visitor, or a user without open positions, has no positions tab.
+    if (UserData::GetInstance().isVisitor()) return false;
+    for (const DealType type : {DealType::Futu, DealType::Demo})
+        if (const auto held = TransactionManager::getPositionCode(type); held && !held->empty())
+            return true;
+    return false;
+}
+
+void FavoritePanel::updateTabs() {
+    const bool shown = isShowPosition();
+    if (shown == positionShown_) return;
+    positionShown_ = shown;
+    selectTab(0);
 }
 
 FavoritePanel::~FavoritePanel() = default;
 
 std::vector<QString> FavoritePanel::tabTitles() const {
     const S texts;
+    if (positionShown_) return {texts.favorites(), texts.stockTickTitle14(), texts.relateStock()};
     return {texts.favorites(), texts.relateStock()};
 }
 
 int FavoritePanel::selectedTab() const {
-    return pages_->currentIndex();
+    return selTab_;
 }
 
 void FavoritePanel::selectTab(int index) {
-    pages_->setCurrentIndex(index);
+    selTab_ = index;
+    // The stack holds the watch list, the positions and the related instruments, in that order.
+    pages_->setCurrentIndex(positionShown_ || index == 0 ? index : 2);
     tabs_->setTabs(tabTitles(), index);
 }
 

@@ -61,6 +61,24 @@ class HistoryPage : public BasePopupPanel, public BasePageState {
     QPointer<Page1Page> page_;
 };
 
+// The instruments held in the futures (0) or the simulated (1) account.
+class PositionPage : public QWidget {
+  public:
+    explicit PositionPage(QWidget* parent = nullptr);
+
+    int iSelType() const { return iSelType_; }
+    void onPressGroup(int index);
+    Page1Page* page() const { return page_; }
+
+  private:
+    void rebuild();
+
+    int iSelType_ = 0;
+    TabStrip* tabs_ = nullptr;
+    QWidget* body_ = nullptr;
+    QPointer<Page1Page> page_;
+};
+
 // The first side panel of the main window: the watch list and the related instruments, the add
 // button that covers the panel with the instrument search, and the close button.
 class FavoritePanel : public BasePopupPanel, public BasePageState {
@@ -71,7 +89,13 @@ class FavoritePanel : public BasePopupPanel, public BasePageState {
     int selectedTab() const;
     std::vector<QString> tabTitles() const;
     void selectTab(int index);
+    // A signed-in user holding futures or simulated positions gets the positions tab.
+    bool isShowPosition() const;
+    // Shows or hides the positions tab as the positions now stand; a change of the tabs
+    // returns the panel to its first tab.
+    void updateTabs();
     FavoritePage* favoritePage() const { return favorites_; }
+    PositionPage* positionPage() const { return positions_; }
     HistoryPage* historyPage() const { return history_; }
     SearchStockPage* searchPage() const { return search_; }
     void onPressAdd();
@@ -87,7 +111,10 @@ class FavoritePanel : public BasePopupPanel, public BasePageState {
     TabStrip* tabs_ = nullptr;
     QStackedLayout* pages_ = nullptr;
     FavoritePage* favorites_ = nullptr;
+    PositionPage* positions_ = nullptr;
     HistoryPage* history_ = nullptr;
+    bool positionShown_ = false;
+    int selTab_ = 0;
     QPointer<SearchStockPage> search_;
     engine::Subscription searchEvents_;
 };

@@ -7,6 +7,7 @@
 #include "app/DataBase/catalogue/hot_search_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/favorites/favorites_data.h"
+#include "app/DataBase/trading/transaction_manager.h"
 #include "app/PCData/font.h"
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/skin_mgr.h"
@@ -97,6 +98,7 @@ void QuoteItem::onPress() {
     if (options_.onClick) {
         options_.onClick(stock_);
     } else {
+        TransactionManager::selectFutuStockInfo(&stock_);
         post(topics::kOpenStockInfo, &stock_);
     }
     HotSearchData::GetInstance().addHistory(stock_);
@@ -225,6 +227,9 @@ void QuoteItem::paintEvent(QPaintEvent*) {
         p.drawPixmap(QRect(x, codeTop + (cm.height() - th) / 2, tw, th), pic);
         x += tw + UiScale::px(2);
     };
+    if (stock_.isCnFuture)
+        if (const auto look = GlobalDialogs::futuTipLook(stock_.strCode))
+            tag(look->image, UiScale::px(30));
     if (stock_.eTradeState == TradeState::eTradeState_close) tag("img/closeM.png", 0);
     if (stock_.isMain) tag("img/mainFutu.png", 0);
     std::string code = stock_.strCode;

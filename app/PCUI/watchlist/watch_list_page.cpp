@@ -7,10 +7,12 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/favorites/favorites_data.h"
 #include "app/DataBase/kline/chart_manager.h"
 #include "app/DataBase/kline/kline_parse.h"
+#include "app/DataBase/trading/transaction_manager.h"
 #include "app/NetModule/events/event_dispatch.h"
 #include "app/NetModule/events/topics.h"
 #include "app/PCData/font.h"
@@ -180,8 +182,23 @@ Page1Page::Page1Page(std::vector<StockInfo*> vtRelateStock, QWidget* parent)
     setUp();
 }
 
+Page1Page::Page1Page(Positions positions, QWidget* parent)
+    : BasePopupPanel(parent), BasePageState(this), positionType_(positions.iPositionType) {
+    setUp();
+}
+
 Page1Page::~Page1Page() {
     delete holdTimer_.data();
+    BaseShortSubscribe::release();
+}
+
+void Page1Page::getShortQuote(CodeSet& codes) {
+    for (const StockInfo* stock : vtStock_)
+        codes.insert(stock->strCodeMarket);
+}
+
+int Page1Page::rowHeight() const {
+    return UiScale::px(QuoteItem::kHeight);
 }
 
 const std::string& Page1Page::group() const {
@@ -200,12 +217,21 @@ void Page1Page::setUp() {
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->viewport()->setAutoFillBackground(false);
     column->addWidget(scroll_);
+    scroll_->viewport()->installEventFilter(this);
+    QObject::connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this,
+                     [this] { placeRows(); });
     const auto reload = [this] { onUpdataData(); };
     addNotify(topics::kSortByPercent, reload);
     addNotify(topics::kSortByPrice, reload);
     if (isFavorite()) {
         addNotify(topics::kFavoriteChange, reload);
         addNotify(topics::kSwitchGroup, reload);
+    }
+    if (isPosition()) {
+        // Held positions are always current: the position book's changes reload the page.
+        addNotify(topics::kUpdateFOrder, [this](const topics::CustomEventData& d) {
+            if (d.tag == 0) onUpdataData();
+        });
     }
     // One lookup per quote instead of one observer per row.
     addNotify(topics::kShortQuote, [this](StockInfo* s) {
@@ -220,6 +246,7 @@ void Page1Page::setUp() {
     addNotify(topics::kOpenStock, mark);
     addNotify(topics::kMaxChart, mark);
     initState();
+    BaseShortSubscribe::constract();
     initData();
     buildRows();
 }
@@ -230,7 +257,16 @@ void Page1Page::initData() {
         vtStock_ = vtRelateStock_;
         return;
     }
-    FavoritesData::GetInstance().getStockByGroup(*group_, vtStock_);
+    if (isPosition()) {
+        const auto held = TransactionManager::getPositionCode(*positionType_ == 0 ? DealType::Futu
+                                                                                  : DealType::Demo);
+        if (held)
+            for (const std::string& key : *held)
+                if (StockInfo* stock = StockData::GetInstance().getStock(key))
+                    vtStock_.push_back(stock);
+    } else {
+        FavoritesData::GetInstance().getStockByGroup(*group_, vtStock_);
+    }
     sortByState(vtStock_);
 }
 
@@ -263,9 +299,7 @@ int Page1Page::_indexOfKey(const StockInfo* key) const {
 bool Page1Page::onDrag(const StockInfo* dragged, const StockInfo* over) {
     if (dragged == over || !moveOver(vtStock_, dragged, over)) return true;
     // The rows move in place: the pressed row keeps its mouse grab.
-    for (int i = 0; i < static_cast<int>(vtStock_.size()); ++i)
-        if (QuoteItem* r = row(vtStock_[static_cast<std::size_t>(i)]))
-            rows_->insertWidget(i, r->parentWidget() == list_ ? r : r->parentWidget());
+    placeRows();
     return true;
 }
 
@@ -283,11 +317,12 @@ void Page1Page::buildRows() {
     QPalette pal = list_->palette();
     pal.setColor(QPalette::Window, SkinMgr::Panel());
     list_->setPalette(pal);
-    rows_ = new QVBoxLayout(list_);
-    rows_->setContentsMargins(0, 0, 0, 0);
-    rows_->setSpacing(0);
+    rows_ = nullptr;
     empty_ = nullptr;
     if (vtStock_.empty()) {
+        rows_ = new QVBoxLayout(list_);
+        rows_->setContentsMargins(0, 0, 0, 0);
+        rows_->setSpacing(0);
         rows_->addStretch(1);
         if (isFavorite()) {
             auto* prompt = new QWidget(list_);
@@ -327,21 +362,60 @@ void Page1Page::buildRows() {
         scroll_->setWidget(list_);
         return;
     }
-    for (StockInfo* stock : vtStock_) {
-        QuoteItemOptions options;
-        options.longPressType = isFavorite() ? QuoteItemLongPressType::ChangeFavMenu
-                                             : QuoteItemLongPressType::ShowAddFavMenu;
-        if (isFavorite()) options.strGroup = *group_;
-        options.observeQuotes = false;
-        options.onClick = [](StockInfo& s) { post(topics::kOpenStockInfoInSel, &s); };
-        auto* item = new QuoteItem(*stock, std::move(options), list_);
-        if (isFavorite()) item->installEventFilter(this);
-        rowOf_[stock] = item;
-        rows_->addWidget(item);
-    }
-    rows_->addStretch(1);
+    // The list is as tall as all its rows; only those in view are built, by placeRows.
+    list_->setFixedHeight(rowHeight() * static_cast<int>(vtStock_.size()));
+    list_->installEventFilter(this);
     scroll_->setWidget(list_);
-    markSelected();
+    placeRows();
+}
+
+QuoteItem* Page1Page::makeRow(StockInfo& stock) {
+    QuoteItemOptions options;
+    options.longPressType = isFavorite() ? QuoteItemLongPressType::ChangeFavMenu
+                                         : QuoteItemLongPressType::ShowAddFavMenu;
+    if (isFavorite()) options.strGroup = *group_;
+    options.observeQuotes = false;
+    options.onClick = [](StockInfo& s) { post(topics::kOpenStockInfoInSel, &s); };
+    auto* item = new QuoteItem(stock, std::move(options), list_);
+    const StockInfo* selected = selectedChartStock();
+    item->setBackground(&stock == selected ? SkinMgr::PrimaryBg() : SkinMgr::Panel());
+    if (isFavorite()) item->installEventFilter(this);
+    item->show();
+    return item;
+}
+
+void Page1Page::placeRows() {
+    if (!list_ || empty_ || vtStock_.empty() || placing_) return;
+    placing_ = true;
+    const int h = rowHeight();
+    const int count = static_cast<int>(vtStock_.size());
+    const int top = scroll_->verticalScrollBar()->value();
+    const int first = std::max(0, top / h - kSpareRows);
+    const int last = std::min(count - 1, (top + scroll_->viewport()->height()) / h + kSpareRows);
+    std::unordered_map<const StockInfo*, QPointer<QuoteItem>> kept;
+    const auto place = [&](int i, QuoteItem* r) {
+        r->setGeometry(0, i * h, list_->width(), h);
+        kept[vtStock_[static_cast<std::size_t>(i)]] = r;
+    };
+    for (int i = first; i <= last; ++i) {
+        StockInfo* stock = vtStock_[static_cast<std::size_t>(i)];
+        QuoteItem* r = row(stock);
+        place(i, r ? r : makeRow(*stock));
+        rowOf_.erase(stock);
+    }
+    for (const auto& [stock, r] : rowOf_) {
+        if (!r) continue;
+        // The dragged row keeps its mouse grab wherever it moves.
+        if (const int at = _indexOfKey(stock); r == pressed_ && at >= 0) {
+            place(at, r);
+            continue;
+        }
+        // The row may be inside its own event (a wheel that scrolled the list).
+        r->hide();
+        r->deleteLater();
+    }
+    rowOf_ = std::move(kept);
+    placing_ = false;
 }
 
 void Page1Page::markSelected() {
@@ -361,6 +435,10 @@ void Page1Page::endDrag() {
 }
 
 bool Page1Page::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == list_ || watched == scroll_->viewport()) && event->type() == QEvent::Resize) {
+        placeRows();
+        return BasePopupPanel::eventFilter(watched, event);
+    }
     auto* item = dynamic_cast<QuoteItem*>(watched);
     if (!item) return BasePopupPanel::eventFilter(watched, event);
     switch (event->type()) {
@@ -384,11 +462,9 @@ bool Page1Page::eventFilter(QObject* watched, QEvent* event) {
             if (!dragging_ || !pressed_) break;
             auto* e = static_cast<QMouseEvent*>(event);
             const QPoint at = list_->mapFromGlobal(e->globalPosition().toPoint());
-            for (const auto& [stock, r] : rowOf_)
-                if (r && r != pressed_ && r->geometry().contains(at)) {
-                    onDrag(&pressed_->stockInfo(), stock);
-                    break;
-                }
+            const int over = at.y() < 0 ? -1 : at.y() / rowHeight();
+            if (over >= 0 && over < static_cast<int>(vtStock_.size()))
+                onDrag(&pressed_->stockInfo(), vtStock_[static_cast<std::size_t>(over)]);
             return true;
         }
         case QEvent::MouseButtonRelease: {

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/DataBase/quotes/quote_subscribe.h"
 #include "app/UI/common/basics/base_page_state.h"
 #include "app/UI/common/popups/base_popup_panel.h"
 #include "engine/core/singleton.h"
@@ -62,19 +63,29 @@ class Page1Menu : public QWidget {
 };
 
 // The scrolling rows of one watch-list group or of a given list of instruments. The rows of a
-// group can be reordered by dragging (press and hold), and the new order is stored.
-class Page1Page : public BasePopupPanel, public BasePageState {
+// group can be reordered by dragging (press and hold), and the new order is stored. Only the
+// rows in view (and a few around them) exist as `QuoteItem`s; the page keeps every instrument
+// of the list subscribed, so a row scrolled into view shows a current quote at once.
+class Page1Page : public BasePopupPanel, public BasePageState, public BaseShortSubscribe {
   public:
     static constexpr int kDragDelayMs = 150;
+    // Rows kept built beyond each edge of the view, so a small scroll builds none.
+    static constexpr int kSpareRows = 2;
 
     // A group page.
     explicit Page1Page(std::string strGroup, QWidget* parent = nullptr);
     // A page of exactly these instruments, never sorted.
     Page1Page(std::vector<StockInfo*> vtRelateStock, QWidget* parent = nullptr);
+    // A page of the instruments held in a channel: 0 futures, 1 simulated.
+    struct Positions {
+        int iPositionType = 0;
+    };
+    Page1Page(Positions positions, QWidget* parent = nullptr);
     ~Page1Page() override;
 
     bool isFavorite() const { return group_.has_value(); }
-    bool isRelate() const { return !group_.has_value(); }
+    bool isPosition() const { return positionType_.has_value(); }
+    bool isRelate() const { return !group_ && !positionType_; }
     const std::string& group() const;
     const std::vector<StockInfo*>& stocks() const { return vtStock_; }
 
@@ -84,8 +95,11 @@ class Page1Page : public BasePopupPanel, public BasePageState {
     bool onDrag(const StockInfo* dragged, const StockInfo* over);
     void onDragFinish();
     int _indexOfKey(const StockInfo* key) const;
-    // The row of an instrument; null when it is not shown.
+    // The row of an instrument; null when it is not in view.
     QuoteItem* row(const StockInfo* stock) const;
+    // The rows that exist now.
+    std::size_t builtRows() const { return rowOf_.size(); }
+    void getShortQuote(CodeSet& codes) override;
     QWidget* emptyPrompt() const { return empty_; }
     QScrollArea* scrollArea() const { return scroll_; }
     void rebuild() override;
@@ -96,15 +110,21 @@ class Page1Page : public BasePopupPanel, public BasePageState {
   private:
     void setUp();
     void buildRows();
+    // Builds the rows that came into view, drops those that left and places each at its index.
+    void placeRows();
+    QuoteItem* makeRow(StockInfo& stock);
+    int rowHeight() const;
     void markSelected();
     void endDrag();
 
     std::optional<std::string> group_;
+    std::optional<int> positionType_;
     std::vector<StockInfo*> vtRelateStock_;
     std::vector<StockInfo*> vtStock_;
     QScrollArea* scroll_ = nullptr;
     QWidget* list_ = nullptr;
     QVBoxLayout* rows_ = nullptr;
+    bool placing_ = false;
     QPointer<QWidget> empty_;
     std::unordered_map<const StockInfo*, QPointer<QuoteItem>> rowOf_;
     bool pending_ = false;

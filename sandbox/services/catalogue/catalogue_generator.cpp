@@ -169,6 +169,8 @@ constexpr Simple kOthers[] = {
     {"IDX", "GDAXI", "德国DAX", "INDEX", 10'000, 18500 * kUnit, 2, 0, false, true, "EUR"},
     {"IDX", "FTSE", "英国富时100", "INDEX", 10'000, 8200 * kUnit, 2, 0, false, true, "GBP"},
     {"SH", "000001", "上证指数", "INDEX", 10'000, 3050 * kUnit, 2, 1, false, false, "CNY"},
+    // The index the financial exchange's options tab shows.
+    {"SH", "000300", "沪深300", "INDEX", 10'000, 3500 * kUnit, 2, 1, false, false, "CNY"},
     {"SZ", "399001", "深证成指", "INDEX", 10'000, 9300 * kUnit, 2, 1, false, false, "CNY"},
     {"SZ", "399006", "创业板指", "INDEX", 10'000, 1800 * kUnit, 2, 1, false, false, "CNY"},
 };
@@ -268,7 +270,8 @@ CatalogueInstrument futures(const Product& product, std::string code, std::strin
 CatalogueInstrument option(const Product& product, const std::string& underlying,
                            const std::string& underlyingName, bool call, std::int64_t strike) {
     CatalogueInstrument out = futures(product, "", "");
-    const bool dashed = product.market == "DCE" || product.market == "GFEX";
+    const bool dashed =
+        product.market == "DCE" || product.market == "GFEX" || product.market == "CF";
     const std::string strikeText = fmt::format("{}", strike / kUnit);
     out.code = underlying + (dashed ? (call ? "-C-" : "-P-") : (call ? "C" : "P")) + strikeText;
     out.name = underlyingName + (call ? "购" : "沽") + strikeText;
@@ -362,6 +365,25 @@ Catalogue::Catalogue(std::size_t size) {
             if (product.code == code)
                 for (int month = kMainMonth; month < kMainMonth + 2; ++month)
                     addOptions(product, month, -2, 5);
+    // The financial exchange's index options: a series on each of the first months of its
+    // index future, "IO2409-C-3500" following "IF2409".
+    constexpr std::pair<std::string_view, std::string_view> kIndexOptions[] = {
+        {"IO", "IF"}, {"MO", "IM"}, {"HO", "IH"}};
+    for (const auto& [series, future] : kIndexOptions)
+        for (const Product& product : kProducts)
+            if (product.code == future)
+                for (int month = 0; month < 3; ++month) {
+                    Product options = product;
+                    options.code = series;
+                    const std::string digits = monthCode(product, month).substr(future.size());
+                    const std::string underlying = std::string(series) + digits;
+                    const std::int64_t step = product.price / 100 / kUnit * kUnit;
+                    for (int o = -2; o <= 2; ++o)
+                        for (bool call : {true, false})
+                            instruments_.push_back(
+                                option(options, underlying, std::string(product.name) + digits,
+                                       call, product.price / kUnit * kUnit + o * step));
+                }
     // Each round takes the next strikes above and below those already listed.
     for (int round = 0; instruments_.size() < target && round < 400; ++round)
         for (const Product& product : kProducts) {

@@ -55,7 +55,8 @@ OptionChainFiles::OptionChainFiles(const Catalogue& catalogue) {
         const std::optional<OptionCode> option = parseOption(one.code);
         if (!option) continue;
         const std::string underlying = option->underlying + "." + one.market;
-        if (!known.count(underlying)) continue;
+        // An index option's series month ("IO2409.CF") is no instrument of its own.
+        if (!known.count(underlying) && one.market != "CF") continue;
         std::string& body = files_[underlying];
         if (body.empty()) {
             body = "code,market,name,exercise,underlying,strike,call\n";

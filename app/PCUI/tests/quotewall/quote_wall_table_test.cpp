@@ -6,6 +6,10 @@
 #include <QScrollBar>
 
 #include "app/DataBase/settings/setting_data.h"
+#include "app/DataBase/trading/futures/futures_selection.h"
+#include "app/DataBase/trading/futures_manager.h"
+#include "app/DataBase/trading/transaction_manager.h"
+#include "app/PCData/global_dialogs.h"
 #include "app/PCUI/quotewall/quote_wall_logic.h"
 #include "app/PCUI/tests/quotewall/quote_wall_fixture.h"
 #include "app/UI/common/basics/sync_scroll_controller_manager.h"
@@ -225,6 +229,89 @@ TEST_F(QuoteTable, OpeningAtAnInstrumentSelectsItsRowOnce) {
         EXPECT_EQ(model().initStockInfo, nullptr) << "found or not, it is located once";
         delete table;
         pump();
+    }
+}
+
+}  // namespace
+}  // namespace quillon::quotewall_test
+
+namespace quillon::quotewall_test {
+namespace {
+
+// The futures dock's contract after a row is clicked or reached with the arrow keys.
+class QuoteTableDock : public QuoteTable {
+  protected:
+    void TearDown() override {
+        FuturesManager::GetInstance().allowLogin = true;
+        FuturesSelection::GetInstance().selOptions = false;
+        QuoteTable::TearDown();
+    }
+    static const std::string& dockContract() {
+        const FuturesSelection& s = FuturesSelection::GetInstance();
+        return s.selOptions ? s.selOptionStockInfo : s.selFutuStockInfo;
+    }
+};
+
+TEST_F(QuoteTableDock, ARowClickedOrReachedByKeyBecomesTheDocksContractWhereItCanTrade) {
+    selectTab("国内期货", 1);  // 上期所
+    QuoteListPanel* table = openTable();
+    const auto rows = table->rows();
+    ASSERT_GE(rows.size(), 3u);
+    const struct {
+        const char* what;
+        bool linkAllowed;
+        bool tradable;
+        bool taken;
+    } cases[] = {
+        {"tradable, link up", true, true, true},
+        {"link being set up", false, true, false},
+        {"not tradable", true, false, false},
+    };
+    for (const auto& c : cases) {
+        FuturesSelection::GetInstance().selFutuStockInfo.clear();
+        FuturesManager::GetInstance().allowLogin = c.linkAllowed;
+        for (StockInfo* row : rows)
+            row->isTradable = c.tradable;
+        auto* cell = table->table()->builtCell(false, 1)->findChild<QuotePanelItem*>();
+        ASSERT_TRUE(cell);
+        QTest::mouseClick(cell, Qt::LeftButton);
+        EXPECT_EQ(dockContract(), c.taken ? rows[1]->strCodeMarket : "") << c.what << ": click";
+        key(Qt::Key_Down, true);
+        EXPECT_EQ(dockContract(), c.taken ? rows[2]->strCodeMarket : "") << c.what << ": Down";
+        pump();
+    }
+
+    // An option turns the dock to its options view first; a foreign instrument changes nothing.
+    StockInfo* option = stock("m2409-C-3300.DCE");
+    option->isTradable = true;
+    TransactionManager::selectFutuStockInfo(option);
+    EXPECT_TRUE(FuturesSelection::GetInstance().selOptions);
+    EXPECT_EQ(dockContract(), "m2409-C-3300.DCE");
+    StockInfo* fx = stock("EURUSD.FX");
+    fx->isTradable = true;
+    TransactionManager::selectFutuStockInfo(fx);
+    EXPECT_EQ(dockContract(), "m2409-C-3300.DCE");
+}
+
+TEST_F(QuoteTable, AContractWithARiskTipShowsItsTagAfterTheName) {
+    // The catalogue's tips, as the window's wiring hands them to the tags.
+    struct CatalogueTips final : FutuTipLookup {
+        std::optional<int> futuTip(const std::string& code) override {
+            const auto tip = StockData::GetInstance().getFutuTip(code);
+            return tip ? std::optional<int>(static_cast<int>(*tip)) : std::nullopt;
+        }
+    };
+    engine::PortRegistry::current().install<FutuTipLookup>(std::make_shared<CatalogueTips>());
+    StockData::GetInstance().applyFutuTip(200, R"({"SHF":[{"uid":"RB2410","tag":1}]})");
+    selectTab("国内期货", 1);
+    QuoteListPanel* table = openTable();
+    QImage frame(table->size(), QImage::Format_ARGB32_Premultiplied);
+    table->render(&frame);
+    for (int row = 0; row < static_cast<int>(table->rows().size()); ++row) {
+        auto* cell = table->table()->builtCell(true, row)->findChild<QuotePanelLeftItem*>();
+        ASSERT_TRUE(cell);
+        const bool tagged = cell->stock()->strCode == "rb2410";
+        EXPECT_EQ(!cell->tipRect().isEmpty(), tagged) << cell->stock()->strCode;
     }
 }
 

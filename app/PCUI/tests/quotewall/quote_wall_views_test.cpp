@@ -2,8 +2,13 @@
 // sandbox's sort service over loopback.
 #include <fmt/format.h>
 
+#include <QLabel>
 #include "app/DataBase/contracts/future_option_data.h"
 #include "app/PCData/user_default.h"
+
+#include "app/DataBase/kline/chart_manager.h"
+#include "app/DataBase/kline/kline_parse.h"
+#include "app/PCUI/quotewall/quote_chart_panel.h"
 #include "app/PCUI/quotewall/quote_edit_head_panel.h"
 #include "app/PCUI/quotewall/quote_options_panel.h"
 #include "app/PCUI/quotewall/quote_tile_panel.h"
@@ -144,6 +149,67 @@ TEST_F(QuoteViews, AStrikeListedForOneSideOnlyShowsEmptyCellsOnTheOther) {
     post(topics::kFutureOption, underlying);
     EXPECT_TRUE(board->loading());
     delete board;
+}
+
+TEST_F(QuoteViews, ATileFlashesOnItsOwnQuotesAndFadesOut) {
+    selectTab("国内期货", 1);
+    auto* tiles = new QuoteTilePanel(std::nullopt, host_);
+    tiles->setGeometry(host_->rect());
+    tiles->show();
+    pump();
+    QuoteTileCanvas& canvas = *tiles->canvas();
+    ASSERT_FALSE(canvas.places().empty());
+    StockInfo* first = canvas.places().front().stock;
+    const QRect tile = canvas.places().front().rect.toAlignedRect();
+    const QImage still = canvas.grab(tile).toImage();
+    const auto waitFor = [&](const auto& done) {
+        scope_.reset();
+        const bool met = pumpUntil(done, std::chrono::seconds(3));
+        scope_.emplace(*engines_.front());
+        return met;
+    };
+
+    post(topics::kShortQuote, stock("EURUSD.FX"));
+    EXPECT_EQ(canvas.flashOf(stock("EURUSD.FX")), 0) << "no tile of this list";
+    post(topics::kShortQuote, first);
+    ASSERT_TRUE(waitFor([&] { return canvas.flashOf(first) > 0.6; })) << "the flash comes up";
+    EXPECT_NE(canvas.grab(tile).toImage(), still) << "the tile is painted lit";
+    EXPECT_EQ(canvas.flashOf(canvas.places().back().stock), 0) << "only its own tile";
+
+    // A quote while the flash fades starts it again; left alone it goes out.
+    ASSERT_TRUE(waitFor([&] { return canvas.flashOf(first) < 0.5; }));
+    post(topics::kShortQuote, first);
+    EXPECT_LT(canvas.flashOf(first), 0.2) << "started again from dark";
+    ASSERT_TRUE(waitFor([&] { return canvas.flashOf(first) == 0; }));
+    pump();
+    EXPECT_EQ(canvas.grab(tile).toImage(), still);
+    delete tiles;
+}
+
+TEST_F(QuoteViews, TheMiniChartFollowsTheSelectedRowAndLeavesTheChartListWithItsPanel) {
+    StockInfo* first = stock("au2406.SHF");
+    auto* panel = new QuoteChartPanel(first, host_);
+    panel->resize(600, 300);
+    panel->show();
+    pump();
+    const std::vector<KLineParse*>& charts = ChartManager::GetInstance().quoteWallCharts();
+    ASSERT_EQ(charts.size(), 1u);
+    EXPECT_EQ(charts.front(), &panel->chart());
+    EXPECT_EQ(panel->chart().pStockInfo, first);
+    const auto header = [&] { return panel->findChild<QLabel*>("quoteChartHeader")->text(); };
+    EXPECT_TRUE(header().contains("au2406")) << header().toStdString();
+
+    post(topics::kSelectFuture, stock("rb2410.SHF"));
+    EXPECT_EQ(panel->chart().pStockInfo, stock("rb2410.SHF"));
+    EXPECT_EQ(panel->shown(), stock("rb2410.SHF"));
+    EXPECT_TRUE(header().contains("rb2410"));
+    post(topics::kSelectFuture, nullptr);
+    EXPECT_EQ(panel->chart().pStockInfo, stock("rb2410.SHF")) << "a row without an instrument";
+    EXPECT_FALSE(panel->grab().isNull());
+
+    delete panel;
+    pump();
+    EXPECT_TRUE(charts.empty());
 }
 
 // The table against the sandbox's sort service over loopback: the rows come in the order of the

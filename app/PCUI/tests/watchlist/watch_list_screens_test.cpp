@@ -1,11 +1,20 @@
 // The watch-list screens over a window's watch list: the page's drag reorder, the group editor's
 // working list against changes that reach it from elsewhere, and the rows' menus.
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include "app/DataBase/tests/favorites/favorites_test_support.h"
+#include "app/DataBase/trading/futures/futures_positions.h"
+#include "app/DataBase/trading/transaction_manager.h"
+#include "app/PCUI/watchlist/favorite_panel.h"
 #include "app/PCUI/watchlist/group_manager.h"
 #include "app/PCUI/watchlist/quote_item.h"
 #include "app/PCUI/watchlist/watch_list_page.h"
+#include "app/UI/common/basics/ui_scale.h"
+#include "app/generated/l10n.h"
+#include "engine/core/engine_window.h"
+#include "engine/tests/engine_test_util.h"
 
 namespace quillon::favorites_test {
 namespace {
@@ -134,6 +143,104 @@ TEST_F(WatchListScreens, ARowFlashesOnItsOwnQuotesOnly) {
     post(topics::kShortQuote, &stock("rb2410.SHF"));
     EXPECT_TRUE(row.bFlash());
     ASSERT_TRUE(pumpUntil([&] { return !row.bFlash(); }));
+}
+
+TEST_F(WatchListScreens, ALongListBuildsOnlyTheRowsInViewAndKeepsEveryInstrumentSubscribed) {
+    StockList many;
+    for (int i = 0; i < 200; ++i) {
+        auto made =
+            std::make_unique<StockInfo>("B" + std::to_string(i), "SHF", "品种" + std::to_string(i));
+        many.push_back(made.get());
+        StockData::GetInstance().addStock(std::move(made));
+    }
+    favorites().setFavorites(many);
+    auto* host = new QWidget(&engine_->window());
+    host->resize(320, 600);
+    auto* page = new Page1Page("全部", host);
+    page->setGeometry(host->rect());
+    engine_->window().show();
+    host->show();
+    const auto pump = [&] {
+        scope_.reset();
+        engine::testing::drainEvents();
+        scope_.emplace(*engine_);
+    };
+    pump();
+    const int pitch = UiScale::px(QuoteItem::kHeight);
+    const auto placedAt = [&](int index) {
+        QuoteItem* r = page->row(many[static_cast<std::size_t>(index)]);
+        return r && r->isVisible() ? r->y() / pitch : -1;
+    };
+    const std::size_t inView = static_cast<std::size_t>(600 / pitch + 1);
+    EXPECT_GE(page->builtRows(), inView);
+    EXPECT_LE(page->builtRows(), inView + 2 * Page1Page::kSpareRows + 1);
+    EXPECT_EQ(placedAt(0), 0);
+    EXPECT_EQ(placedAt(5), 5);
+    EXPECT_EQ(page->row(many[150]), nullptr);
+    CodeSet subscribed;
+    page->getShortQuote(subscribed);
+    EXPECT_EQ(subscribed.size(), many.size()) << "rows out of view keep their quotes coming";
+
+    page->scrollArea()->verticalScrollBar()->setValue(150 * pitch);
+    pump();
+    EXPECT_EQ(page->row(many[0]), nullptr);
+    EXPECT_EQ(placedAt(150), 150);
+    EXPECT_LE(page->builtRows(), inView + 2 * Page1Page::kSpareRows + 1);
+    post(topics::kShortQuote, many[150]);
+    EXPECT_TRUE(page->row(many[150])->bFlash());
+
+    // A drag moves the rows in view to their new places.
+    EXPECT_TRUE(page->onDrag(many[150], many[152]));
+    EXPECT_EQ(placedAt(150), 152);
+    EXPECT_EQ(placedAt(151), 150);
+    delete host;
+    pump();
+}
+
+TEST_F(WatchListScreens, HeldFuturesPositionsBringThePositionsTabWithTheirInstruments) {
+    signedIn();
+    auto* panel = new FavoritePanel(&engine_->window());
+    const S texts;
+    EXPECT_EQ(panel->tabTitles(), (std::vector<QString>{texts.favorites(), texts.relateStock()}));
+    panel->selectTab(1);
+
+    // Two positions of one contract and one of a contract the catalogue does not list.
+    FuturesPositions& book = FuturesPositions::GetInstance();
+    const struct {
+        const char* id;
+        const char* exchange;
+        char direction;
+    } held[] = {{"rb2410", "SHFE", '2'}, {"rb2410", "SHFE", '3'}, {"zz2501", "DCE", '2'}};
+    for (const auto& h : held) {
+        InvestorPosition p;
+        p.InstrumentID = h.id;
+        p.ExchangeID = h.exchange;
+        p.PosiDirection = h.direction;
+        p.PositionDate = '1';
+        p.Position = 2;
+        book.addPositionData(p, &h == &held[2]);
+    }
+    EXPECT_EQ(TransactionManager::getPositionCode(DealType::Futu),
+              (std::set<std::string>{"rb2410.SHF", "zz2501.DCE"}));
+    EXPECT_EQ(panel->tabTitles(), (std::vector<QString>{texts.favorites(), texts.stockTickTitle14(),
+                                                        texts.relateStock()}));
+    EXPECT_EQ(panel->selectedTab(), 0) << "a new set of tabs starts on the first";
+    panel->selectTab(1);
+    scope_.reset();
+    engine::testing::drainEvents();
+    scope_.emplace(*engine_);
+    Page1Page* page = panel->positionPage()->page();
+    ASSERT_TRUE(page && page->isPosition());
+    EXPECT_EQ(codes(page->stocks()), (std::vector<std::string>{"rb2410.SHF"}))
+        << "a held code the catalogue does not know is left out";
+    panel->positionPage()->onPressGroup(1);
+    EXPECT_TRUE(panel->positionPage()->page()->stocks().empty()) << "no simulated positions";
+
+    // The book emptied: the tab goes and the panel is back on the watch list.
+    book.clearOrder();
+    EXPECT_EQ(panel->tabTitles().size(), 2u);
+    EXPECT_EQ(panel->selectedTab(), 0);
+    delete panel;
 }
 
 TEST_F(WatchListScreens, TheSortButtonsCycleAndExcludeEachOther) {

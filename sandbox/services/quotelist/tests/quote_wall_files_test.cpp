@@ -3,6 +3,7 @@
 #include <set>
 
 #include "sandbox/services/http/http_services.h"
+#include "sandbox/services/optionchain/option_chain_files.h"
 #include "sandbox/services/quotelist/quote_wall_files.h"
 
 namespace quillon::sandbox {
@@ -56,6 +57,22 @@ TEST_F(QuoteWallFilesTest, OptionFilesListEachExchangesOptions) {
     EXPECT_EQ(series.front(), "IO2407.CF");
     for (const std::string& code : series)
         EXPECT_FALSE(keys.count(code)) << code;
+
+    // Each series has its pair file, whose options the catalogue lists under the exchange.
+    const OptionChainFiles chains(catalogue_);
+    for (const std::string& code : series) {
+        const auto chain = chains.files().find(code);
+        ASSERT_NE(chain, chains.files().end()) << code;
+        const auto rows = lines(chain->second, "\n");
+        ASSERT_EQ(rows.size(), 11u) << "a header and five strikes a side: " << code;
+        const std::string underlying = code.substr(0, code.find('.'));
+        for (std::size_t i = 1; i < rows.size(); ++i) {
+            const std::string option = rows[i].substr(0, rows[i].find(','));
+            EXPECT_TRUE(option.starts_with(underlying + "-")) << rows[i];
+            EXPECT_TRUE(keys.count(option + ".CF")) << rows[i];
+        }
+    }
+    EXPECT_TRUE(keys.count("000300.SH")) << "the index the options tab shows";
 }
 
 TEST_F(QuoteWallFilesTest, LayoutChainsAndExtrasNameKnownInstruments) {
