@@ -315,8 +315,12 @@ class LibraryRun {
         while (received_ < target) {
             ReceiveData* record = popReceiveMsg(0);
             if (!record) {
+                // Waits by sleeping, as a window's poll does and as the bare loop's reader does
+                // in its read: a thread that spins loses the machine to threads that sleep, and
+                // on a busy machine the ratio then measured the scheduler. The queue holds far
+                // more than arrives meanwhile.
                 ++figures.emptyPops;
-                std::this_thread::yield();
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
                 continue;
             }
             const bool good =
