@@ -168,6 +168,10 @@ struct Figures {
     // CPU time of the receiving thread per message, in ns: the library's I/O thread, or the
     // bare loop's reader.
     double receiverCpuNs = 0;
+    // CPU time of the thread calling popReceiveMsg per message, in ns, and how many of its calls
+    // found the queue empty: with few empty calls it is the pipeline's slower side.
+    double consumerCpuNs = 0;
+    std::uint64_t emptyPops = 0;
     std::uint64_t bad = 0;
 };
 
@@ -213,12 +217,14 @@ class Feeder {
     void start() {
         thread_ = std::thread([this] {
             while (!stop_.load(std::memory_order_relaxed)) {
-                const bool wanted = sent() < limit_.load(std::memory_order_relaxed) &&
-                                    sent() - taken_.load(std::memory_order_acquire) < kWindow;
-                if (wanted) {
+                const bool running = sent() < limit_.load(std::memory_order_relaxed);
+                if (running && sent() - taken_.load(std::memory_order_acquire) < kWindow) {
                     sendBlock();
                 } else {
-                    std::this_thread::sleep_for(std::chrono::microseconds(20));
+                    // Between its runs a feeder waits long: its wake-ups would take the machine
+                    // from the other run's threads.
+                    std::this_thread::sleep_for(running ? std::chrono::microseconds(20)
+                                                        : std::chrono::milliseconds(2));
                 }
             }
         });
@@ -280,9 +286,13 @@ class LibraryRun {
         openCounting();
         const bool timed = gReceiverClockSet.load();
         const double cpuStart = timed ? cpuSeconds(gReceiverClock.load()) : 0;
+        const double consumerStart = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+        figures.emptyPops = 0;
         const auto start = Clock::now();
         drain(received_ + messages, figures);
         const std::chrono::duration<double> elapsed = Clock::now() - start;
+        figures.consumerCpuNs = (cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - consumerStart) * 1e9 /
+                                static_cast<double>(messages);
         if (timed)
             figures.receiverCpuNs = (cpuSeconds(gReceiverClock.load()) - cpuStart) * 1e9 /
                                     static_cast<double>(messages);
@@ -305,7 +315,12 @@ class LibraryRun {
         while (received_ < target) {
             ReceiveData* record = popReceiveMsg(0);
             if (!record) {
-                std::this_thread::yield();
+                // Waits by sleeping, as a window's poll does and as the bare loop's reader does
+                // in its read: a thread that spins loses the machine to threads that sleep, and
+                // on a busy machine the ratio then measured the scheduler. The queue holds far
+                // more than arrives meanwhile.
+                ++figures.emptyPops;
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
                 continue;
             }
             const bool good =
@@ -458,8 +473,9 @@ int main(int argc, char** argv) {
 
     std::printf("%d rounds of %llu messages (%zu-byte bodies, %zu-byte frames, keyed)\n", rounds,
                 static_cast<unsigned long long>(messages), kBodySize, kFrameSize);
-    std::printf("%5s %16s %16s %7s %14s %14s %13s %13s\n", "round", "library msg/s", "bare msg/s",
-                "ratio", "recv new/msg", "pop new/msg", "recv cpu ns", "bare cpu ns");
+    std::printf("%5s %16s %16s %7s %14s %14s %13s %13s %12s %11s\n", "round", "library msg/s",
+                "bare msg/s", "ratio", "recv new/msg", "pop new/msg", "recv cpu ns", "bare cpu ns",
+                "pop cpu ns", "empty pops");
     std::vector<double> libraryRates;
     std::vector<double> bareRates;
     std::vector<double> ratios;
@@ -473,12 +489,13 @@ int main(int argc, char** argv) {
         ratios.push_back(floor.messagesPerSecond / lib.messagesPerSecond);
         receiverNews += lib.receiverNews;
         bad += lib.bad + floor.bad;
-        std::printf("%5d %16.0f %16.0f %7.2f %14.4f %14.4f %13.1f %13.1f\n", round,
+        std::printf("%5d %16.0f %16.0f %7.2f %14.4f %14.4f %13.1f %13.1f %12.1f %11llu\n", round,
                     lib.messagesPerSecond, floor.messagesPerSecond,
                     floor.messagesPerSecond / lib.messagesPerSecond,
                     static_cast<double>(lib.receiverNews) / static_cast<double>(messages),
                     static_cast<double>(lib.consumerNews) / static_cast<double>(messages),
-                    lib.receiverCpuNs, floor.receiverCpuNs);
+                    lib.receiverCpuNs, floor.receiverCpuNs, lib.consumerCpuNs,
+                    static_cast<unsigned long long>(lib.emptyPops));
     }
     const double libraryMedian = median(libraryRates);
     const double bareMedian = median(bareRates);

@@ -9,13 +9,15 @@
 namespace tickwire {
 
 // Growable little-endian byte storage with read and write positions. A limited buffer never grows
-// to 64000 bytes or more. The first 1024 bytes live inside the object, at its start and on a
-// cache-line boundary, with the fields in the line after them: a short message and what
-// describes it take two cache lines, both found from the buffer's address.
-class alignas(64) ByteBuffer {
+// to 64000 bytes or more. The fields take the object's first cache line and the first kInline
+// bytes follow: a short message and what describes it lie on two neighbouring lines, and a
+// message buffer is 512 bytes, so the thousands a busy queue cycles through stay on few pages.
+// Longer bodies are held on the heap only while they last.
+class alignas(128) ByteBuffer {
   public:
     static constexpr std::size_t kMaxLength = 64000;
-    static constexpr std::size_t kReserved = 1024;
+    // A full quote with its added information fits.
+    static constexpr std::size_t kInline = 448;
 
     // User-provided, so that a buffer made with make_unique does not zero its inline bytes.
     ByteBuffer() {}
@@ -40,6 +42,12 @@ class alignas(64) ByteBuffer {
     // write(), without the steps a fresh buffer does not need.
     bool assign(std::span<const std::uint8_t> bytes) {
         clearBytes();
+        // A short body goes back inside the object, so that one long message does not leave
+        // every later one on a heap block of its own.
+        if (heap_ && bytes.size() <= kInline) {
+            heap_.reset();
+            capacity_ = kInline;
+        }
         if ((limited_ && bytes.size() >= kMaxLength) || bytes.size() > capacity_)
             return write(bytes);
         if (!bytes.empty()) std::memcpy(data(), bytes.data(), bytes.size());
@@ -53,17 +61,25 @@ class alignas(64) ByteBuffer {
     std::size_t size() const { return size_; }
 
   private:
+    // MsgPacket reads and writes its own fields, which live here.
+    friend class MsgPacket;
+
     // Room for `size` bytes, keeping those held.
     void reserve(std::size_t size);
 
-    std::uint8_t inline_[kReserved];
+    // The first line: the message's fields (MsgPacket's, kept here so that they share the line
+    // with the buffer's own), then the buffer's.
+    std::size_t length_ = 0;
+    std::int64_t sender_ = 0;
     std::size_t readPosition_ = 0;
     std::size_t writePosition_ = 0;
     std::size_t size_ = 0;
-    std::size_t capacity_ = kReserved;
+    std::size_t capacity_ = kInline;
     // Past the inline bytes.
     std::unique_ptr<std::uint8_t[]> heap_;
+    std::uint32_t opcode_ = 0;
     bool limited_ = true;
+    alignas(64) std::uint8_t inline_[kInline];
 };
 
 // One message: its bytes (body, opcode first), its opcode and the id of the socket that made it.
@@ -111,17 +127,15 @@ class MsgPacket : public ByteBuffer {
     template <int ForWrite>
     void prefetch(std::size_t length) const {
         const auto* first = reinterpret_cast<const std::uint8_t*>(this);
-        prefetchLine<ForWrite>(&length_);
         prefetchLine<ForWrite>(first);
-        if (length > kLineSize) prefetchLine<ForWrite>(first + kLineSize);
+        prefetchLine<ForWrite>(first + kLineSize);
+        if (length > kLineSize) prefetchLine<ForWrite>(first + 2 * kLineSize);
     }
     bool loadBody(std::span<const std::uint8_t> body, std::size_t opcodeWidth);
     void startMessage(std::uint32_t opcode, std::size_t opcodeWidth);
-
-    // In this order they fill the rest of the base's line of fields.
-    std::uint32_t opcode_ = 0;
-    std::size_t length_ = 0;
-    std::int64_t sender_ = 0;
 };
+
+// Fields on the first line, the bytes from the second on.
+static_assert(sizeof(MsgPacket) == ByteBuffer::kInline + 64);
 
 }  // namespace tickwire

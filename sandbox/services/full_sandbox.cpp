@@ -51,6 +51,7 @@ GatewaySettings miniQuoteGatewaySettings() {
 
 MarketServiceSettings marketSettings(Gateway& gateway) {
     MarketServiceSettings settings;
+    settings.market.startTime = FullSandbox::kMarketStart;
     // Pushes reach only the sessions that subscribed.
     settings.deliver = [&gateway](std::uint64_t id, std::vector<std::uint8_t> body) {
         gateway.sendTo(id, std::move(body));

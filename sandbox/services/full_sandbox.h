@@ -18,6 +18,12 @@ class HistoryService;
 // program runs one; end-to-end tests run one in their own process.
 class FullSandbox {
   public:
+    // The market's clock starts at 09:30 in Beijing on a Tuesday (2024-06-11), when the domestic
+    // futures, the financial futures and both stock exchanges trade: a time-share chart's session
+    // then holds the bars the quotes make. Started before the day session, the quotes moved while
+    // every domestic time-share showed the night before.
+    static constexpr std::int64_t kMarketStart = 1718069400;
+
     struct Settings {
         std::uint16_t gatewayPort = 0;  // 0 picks a free port
         std::uint16_t httpPort = 0;
