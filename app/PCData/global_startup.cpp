@@ -1,5 +1,6 @@
 #include "app/PCData/global_startup.h"
 
+#include <fmt/format.h>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
@@ -107,6 +108,7 @@ void GlobalStartup::initGlobalScale() {
     StartupState::GetInstance().sGlobalScale =
         scaleForSetting(UserDefault::GetIntForKey("globalScale", 0));
     Font::updateGlobalScale();
+    LogUtils::i(fmt::format("startup: UI scale {}", StartupState::GetInstance().sGlobalScale));
 }
 
 GlobalStartup::ScopedScale::ScopedScale(double scale)
@@ -130,6 +132,9 @@ std::span<const intl::LocaleId> GlobalStartup::localeList() {
 }
 
 void GlobalStartup::restart() {
+    // The new process reads the preferences at its start: what waits to be written (a new UI
+    // scale, as a rule) must be in the file before it begins.
+    if (!UserDefault::flush()) LogUtils::e("restart: the preferences could not be written");
     const std::string exe = GlobalFiles::getExePathWindows();
     if (exe.empty() || !QProcess::startDetached(QString::fromStdString(exe), {"-force"})) {
         LogUtils::e("restart: cannot start " + exe);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The futures account after its login, as a user meets it, with the real terminal and the sandbox
-# as separate processes under a private X server: the account card of the user menu opens the
+# as separate processes under a private X server: the broker menu shows each broker's icon; the
+# dock's account card opens the account page; the account card of the user menu opens the
 # account page, which changes the trading password and whose exit logs the account out and
 # clears the card; a second login, with the new password and "stay logged in", survives a
 # restart of the terminal, which resumes the session by itself; a chart window opened afterwards

@@ -53,7 +53,7 @@ step "opened the futures item"
 sleep 2
 click_at 326 191
 sleep 1
-click_at 215 240
+click_at 215 262
 step "chose the sandbox broker"
 click_at 326 239
 xdotool type --delay 40 "0815"

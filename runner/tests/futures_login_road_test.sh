@@ -40,7 +40,7 @@ road_shot form
 click_at 326 191
 sleep 1
 road_shot brokers
-click_at 215 240
+click_at 215 262
 step "chose the sandbox broker"
 click_at 326 239
 xdotool type --delay 40 "0815"

@@ -5,7 +5,8 @@
 # is rebound and used, and a key already in use is refused; a sound file becomes the alert sound
 # and its preview is played; the screen is recorded from the tools menu's recording bar into a
 # whole file; the first slide key asks for the slide counts; the wheel's first turn over a chart
-# asks once what it does; and a new UI scale is stored and restarts the terminal.
+# asks once what it does and then switches the instrument; and a new UI scale is stored,
+# restarts the terminal and shows on the home page after the next login.
 # Usage: settings_road_test.sh BIN_DIR [SHOT_DIR]
 set -uo pipefail
 
@@ -248,10 +249,13 @@ xdotool click 5
 sleep 1.5
 road_shot wheel_after
 [ "$(said_count "chart: asking what the wheel does")" -eq 1 ] || fail "the wheel's question came again"
-# The bars stay as they were: the wheel no longer zooms them.
+# The bars stay as they were: the wheel no longer zooms them; it selects the next instrument,
+# whose tab takes the orange frame.
 permille="$(changed wheel_before wheel_after 60 120 540 250)"
 [ "$permille" -lt 30 ] || fail "the wheel still zoomed the chart (${permille}‰ changed)"
-step "the wheel no longer zooms, and did not ask again"
+wait_said "chart: the wheel selects tab"
+expect_changed wheel_before wheel_after 100 25 600 60 2
+step "the wheel switched the instrument instead of zooming, and did not ask again"
 
 
 # ---- A new UI scale restarts the terminal, which comes back 1.25 times as large.
@@ -286,5 +290,36 @@ road_shot restarted
 tr '\0' ' ' <"/proc/$terminal/cmdline" | grep -q -- "-force" || fail "the terminal came back without -force"
 grep -rqsE 'globalScale[\\"]*:1' "$work/home" || fail "the scale was not stored"
 step "the terminal restarted with the new scale stored"
+# The login page is laid out at 100 % on every system; the home page after it takes the scale.
+road_wait_login_page
+for field in account_field password_field; do
+  declare -n point=$field
+  click_at "${point[@]}"
+  xdotool key ctrl+a BackSpace
+  [ "$field" = account_field ] && xdotool type --delay 40 "13800000000"
+  [ "$field" = password_field ] && xdotool type --delay 40 "demo1234"
+done
+road_shot relogin
+click_at "${login_button[@]}"
+road_wait_home
+sleep 3
+road_shot home_scaled
+wait_said "startup: UI scale 1.25"
+# The left toolbar, 56 wide at 100 %, is 70 wide at 125 % (read on a row between its items).
+toolbar_edge() {
+  python3 - "$work/$1.png" "$2" <<'PY'
+import subprocess, sys
+data = subprocess.run(["convert", sys.argv[1], "ppm:-"], capture_output=True, check=True).stdout
+parts = data.split(maxsplit=4)
+w, y, body = int(parts[1]), int(sys.argv[2]), parts[4]
+px = lambda x: body[3 * (y * w + x):3 * (y * w + x) + 3]
+print(next((x for x in range(3, 400) if sum(abs(a - b) for a, b in zip(px(x), px(2))) > 12), 0))
+PY
+}
+before_edge="$(toolbar_edge user_menu 520)"
+after_edge="$(toolbar_edge home_scaled 520)"
+[ "$before_edge" -eq 56 ] && [ "$after_edge" -eq 70 ] ||
+  fail "the left toolbar is ${after_edge} wide after the restart (${before_edge} before), not 70"
+step "the home page came back at 125 % (toolbar ${before_edge} -> ${after_edge})"
 road_still_up "after the restart"
 echo "ok: the settings road"

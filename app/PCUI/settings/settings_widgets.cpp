@@ -91,7 +91,11 @@ void ChoiceField::paintEvent(QPaintEvent*) {
     // Nothing to choose: the text says why, in the hint colour, and no arrow offers a menu.
     p.setPen(choices_.empty() ? SkinMgr::TipFont() : style.color);
     const double pad = UiScale::pxF(10);
-    p.drawText(box.adjusted(pad, 0, -pad * 2, 0), Qt::AlignLeft | Qt::AlignVCenter, current_);
+    const QRectF textBox = box.adjusted(pad, 0, -pad * 2, 0);
+    // A long name (an output device's) ends in an ellipsis before the arrow.
+    p.drawText(
+        textBox, Qt::AlignLeft | Qt::AlignVCenter,
+        p.fontMetrics().elidedText(current_, Qt::ElideRight, static_cast<int>(textBox.width())));
     if (choices_.empty()) return;
     // The small down arrow at the right end.
     const double ax = box.right() - pad - 8, ay = box.center().y() - 2;

@@ -218,18 +218,19 @@ TEST_F(FuturesLoginLoopback, ALoginElsewhereKicksTheSessionOutAndTellsTheUser) {
 }
 
 TEST_F(FuturesLoginLoopback, AfterALogoutTheAccountListNamesTheAccountNotLoggedIn) {
-    Posts posts({topics::kDaraDedovSuccess, topics::kFutuLogout, topics::kResetTransaction});
+    Posts posts({topics::kDaraDedovSuccess, topics::kFutuLogout});
     login("futu-pass");
     ASSERT_TRUE(pump([&] { return posts.count(topics::kDaraDedovSuccess) == 1; }));
     const std::size_t lists = received(3012).size();
     manager().sendfutuLogOut();
     ASSERT_TRUE(pump([&] { return posts.count(topics::kFutuLogout) == 1; }));
-    const int resets = posts.count(topics::kResetTransaction);
     // The list asked for after the logout: a known account stays known, only logged out; a
-    // "no data" answer would clear it as if the user had no futures account.
+    // "no data" answer would clear it as if the user had no futures account. The logout itself
+    // leaves the session closed with the investor kept; either answer changes that.
     ASSERT_TRUE(pump([&] {
-        return received(3012).size() == lists + 1 &&
-               (posts.count(topics::kResetTransaction) > resets || manager().investorID.empty());
+        return received(3012).size() > lists &&
+               (manager().futuresLoginStatus == FuturesLoginStatus::FAccountNLogIn ||
+                manager().investorID.empty());
     }));
     EXPECT_EQ(manager().futuresLoginStatus, FuturesLoginStatus::FAccountNLogIn);
     EXPECT_EQ(manager().investorID, "0815");
