@@ -163,6 +163,8 @@ void FortyShownRowsTick(benchmark::State& state) {
         }
     }
     state.counters["shown"] = static_cast<double>(shown.size());
+    // The goal: a frame in at most 4 ms, with no allocation in the quotes' handling.
+    state.counters["goal_ms"] = 4;
     state.counters["allocs_per_tick"] = ticks ? static_cast<double>(tickAllocations) / ticks : 0;
     {
         engine::Engine::Scope scope(w.window);

@@ -123,6 +123,8 @@ class Load {
     }
 
     engine::Engine& engine() { return engine_; }
+    // The watch list's rows that exist as widgets.
+    std::size_t builtRows() const { return page_->builtRows(); }
 
   private:
     void apply() {
@@ -162,6 +164,9 @@ void WatchListFrame(benchmark::State& state) {
     for (auto _ : state) {
         load().frame();
     }
+    // The goal: a frame in at most 4 ms.
+    state.counters["goal_ms"] = 4;
+    state.counters["rows_built"] = static_cast<double>(load().builtRows());
 }
 BENCHMARK(WatchListFrame)
     ->Unit(benchmark::kMillisecond)

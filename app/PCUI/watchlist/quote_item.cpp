@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStaticText>
 #include <QVBoxLayout>
 
 #include "app/DataBase/catalogue/hot_search_data.h"
@@ -43,6 +44,45 @@ class RowMenu : public FloatingPanel {
     }
 };
 
+// A text laid out once and drawn again as it is until its source changes: drawing plain text
+// shapes it anew every time, which a list of ticking rows would repeat for every row.
+struct PreparedText {
+    std::string source;
+    QStaticText text;
+    QFont font;
+
+    void set(const std::string& from, const QString& shown, const QFont& f) {
+        source = from;
+        font = f;
+        text.setText(shown);
+        text.setTextFormat(Qt::PlainText);
+        text.prepare(QTransform(), f);
+    }
+    void update(const std::string& from, const QFont& f) {
+        if (from != source || f != font) set(from, QString::fromStdString(from), f);
+    }
+    // In the box: left or right as asked, centred upright unless `align` says top.
+    void draw(QPainter& p, const QRect& box, Qt::Alignment align, const QFontMetrics& m) const {
+        const double width = text.size().width();
+        const double x = align & Qt::AlignRight ? box.x() + box.width() - width : box.x();
+        const double y =
+            align & Qt::AlignTop ? box.y() : box.y() + (box.height() - m.height()) / 2.0;
+        p.drawStaticText(QPointF(x, y), text);
+    }
+};
+
+}  // namespace
+
+struct QuoteItem::PaintCache {
+    PreparedText name;
+    PreparedText code;
+    PreparedText price;
+    PreparedText change;
+    PreparedText percent;
+};
+
+namespace {
+
 QColor withAlpha(QColor c, int alpha) {
     c.setAlpha(alpha);
     return c;
@@ -51,7 +91,11 @@ QColor withAlpha(QColor c, int alpha) {
 }  // namespace
 
 QuoteItem::QuoteItem(StockInfo& stock, QuoteItemOptions options, QWidget* parent)
-    : BasePopupPanel(parent), BasePageState(this), stock_(stock), options_(std::move(options)) {
+    : BasePopupPanel(parent),
+      BasePageState(this),
+      stock_(stock),
+      options_(std::move(options)),
+      cache_(std::make_unique<PaintCache>()) {
     setObjectName(QString::fromStdString("quoteItem:" + stock.strCodeMarket));
     setFixedHeight(UiScale::px(kHeight));
     BaseShortSubscribe::constract();
@@ -210,13 +254,17 @@ void QuoteItem::paintEvent(QPaintEvent*) {
     const QFont codeFont = Font::LightFont_SmallSize_NormalWeight().font();
     const QFontMetrics nm(nameFont);
     const QFontMetrics cm(codeFont);
+    PaintCache& c = *cache_;
     const int gap = UiScale::px(2);
     const int blockTop = (h - nm.height() - gap - cm.height()) / 2;
     p.setFont(nameFont);
     p.setPen(SkinMgr::Font());
-    p.drawText(
-        QRect(left, blockTop, UiScale::px(120), nm.height()), Qt::AlignLeft | Qt::AlignVCenter,
-        nm.elidedText(QString::fromStdString(stock_.strName), Qt::ElideRight, UiScale::px(120)));
+    if (c.name.source != stock_.strName || c.name.font != nameFont)
+        c.name.set(
+            stock_.strName,
+            nm.elidedText(QString::fromStdString(stock_.strName), Qt::ElideRight, UiScale::px(120)),
+            nameFont);
+    c.name.draw(p, QRect(left, blockTop, UiScale::px(120), nm.height()), Qt::AlignLeft, nm);
     int x = left;
     const int codeTop = blockTop + nm.height() + gap;
     const auto tag = [&](std::string_view image, int tagWidth) {
@@ -236,24 +284,26 @@ void QuoteItem::paintEvent(QPaintEvent*) {
     if (options_.bShowMarket) code += "(" + stock_.strMarket + ")";
     p.setFont(codeFont);
     p.setPen(SkinMgr::LightFont());
-    p.drawText(QRect(x, codeTop, UiScale::px(160), cm.height()), Qt::AlignLeft | Qt::AlignVCenter,
-               QString::fromStdString(code));
+    c.code.update(code, codeFont);
+    c.code.draw(p, QRect(x, codeTop, UiScale::px(160), cm.height()), Qt::AlignLeft, cm);
 
-    QFont figures = Font::Font_DefaultSize_BoldWeight().font();
+    const QFont figures = Font::Font_DefaultSize_BoldWeight().font();
+    const QFontMetrics fm(figures);
     p.setFont(figures);
     p.setPen(stock_.tColor);
     const int priceRight = w - UiScale::px(wide ? 204 : 106);
-    p.drawText(QRect(0, 0, priceRight, h), Qt::AlignRight | Qt::AlignVCenter,
-               QString::fromStdString(stock_.strPrice));
+    c.price.update(stock_.strPrice, figures);
+    c.price.draw(p, QRect(0, 0, priceRight, h), Qt::AlignRight, fm);
+    c.percent.update(stock_.strPercent, figures);
     if (wide) {
         const int top = UiScale::px(16.8);
-        p.drawText(QRect(0, top, w - UiScale::px(111), h - top), Qt::AlignRight | Qt::AlignTop,
-                   QString::fromStdString(stock_.strRiseFall));
-        p.drawText(QRect(0, top, w - UiScale::px(12), h - top), Qt::AlignRight | Qt::AlignTop,
-                   QString::fromStdString(stock_.strPercent));
+        c.change.update(stock_.strRiseFall, figures);
+        c.change.draw(p, QRect(0, top, w - UiScale::px(111), h - top),
+                      Qt::AlignRight | Qt::AlignTop, fm);
+        c.percent.draw(p, QRect(0, top, w - UiScale::px(12), h - top),
+                       Qt::AlignRight | Qt::AlignTop, fm);
     } else {
-        p.drawText(QRect(0, 0, w - UiScale::px(12), h), Qt::AlignRight | Qt::AlignVCenter,
-                   QString::fromStdString(stock_.strPercent));
+        c.percent.draw(p, QRect(0, 0, w - UiScale::px(12), h), Qt::AlignRight, fm);
     }
 }
 

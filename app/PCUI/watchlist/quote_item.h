@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -74,6 +75,9 @@ class QuoteItem : public BasePopupPanel, public BasePageState, public BaseShortS
     QColor background_;
     QPointer<engine::Timer> flashTimer_;
     QPointer<BasePopupPanel> menu_;
+    // The row's texts as last laid out.
+    struct PaintCache;
+    std::unique_ptr<PaintCache> cache_;
 };
 
 }  // namespace quillon

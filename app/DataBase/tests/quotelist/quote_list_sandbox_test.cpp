@@ -137,8 +137,8 @@ TEST_F(AgainstSandbox, OptionListsLayoutChainsAndExtras) {
     relate.downloadExtra();
     ASSERT_TRUE(answeredUpTo(9));
     EXPECT_EQ(model().vtCFOptionCode.size(), 9u);
-    // The sandbox's catalogue has no 000300.SH: the list is there, and empty.
-    EXPECT_TRUE(model().mapOptionStock.at("中金所").empty());
+    // The financial exchange's list is its index, whose options come by series.
+    EXPECT_EQ(codes(model().mapOptionStock.at("中金所")), std::vector<std::string>{"000300.SH"});
     std::vector<std::string> shf;
     for (const auto& one : catalogue_.instruments())
         if (one.type == "OPTION" && (one.market == "SHF" || one.market == "INE"))
