@@ -225,6 +225,8 @@ void StockInfo::init(bool showEvent, bool tradable, std::int64_t decimals, std::
     eAccountType = StockAccountType::StockAccountType_None;
     strCodeMarket = MAKE_CODE_KEY(strCode, strMarket);
     strMarketNType = strMarket + "-" + strNType;
+    // The volume text counts lots on the stock exchanges: made again under the new market.
+    priceTextMemo_ = {};
     strLastUpdate = std::string(kLastUpdate) + "--";
 
     const std::string& m = strMarket;
@@ -320,34 +322,48 @@ void applyTradeState(StockInfo& stock, TradeState state, std::int64_t nextOpenTi
 
 }  // namespace
 
-void StockInfo::updateAdvanceQuote(std::shared_ptr<AdvancedQuote> quote, std::int64_t iTime,
+void StockInfo::updateAdvanceQuote(const std::shared_ptr<AdvancedQuote>& quote, std::int64_t iTime,
                                    AddedInfo kind) {
     if (!quote) return;
-    tAdvQuote = std::move(quote);
+    // Mostly the quote it already holds, filled in place: no count to change then.
+    if (tAdvQuote != quote) tAdvQuote = quote;
     iQuoteTime = iTime;
     eAddedInfo = kind;
 
     const AdvancedQuote& q = *tAdvQuote;
-    // Short quotes rewrite these three, so they are made every time.
-    assignFixed(strPrice, q.fPrice, iDecimal);
-    assignFixed(strRiseFall, q.fRiseFall, iDecimal, signOf(q.fRiseFall));
-    assignFixed(strPercent, q.fPercent, 2, signOf(q.fRiseFall), "%");
+    PriceTextMemo& memo = priceTextMemo_;
+    const bool sameDecimals = memo.made && memo.decimals == iDecimal;
+    // A short quote rewrote the first three since they were made.
+    const bool shortTextsKept = sameDecimals && memo.shortTextsMade;
+    memo.made = true;
+    memo.shortTextsMade = true;
+    memo.decimals = iDecimal;
+    const auto changed = [&](std::size_t i, double value, bool kept) {
+        const auto bits = std::bit_cast<std::uint64_t>(value);
+        if (kept && memo.bits[i] == bits) return false;
+        memo.bits[i] = bits;
+        return true;
+    };
+    if (changed(0, q.fPrice, shortTextsKept)) assignFixed(strPrice, q.fPrice, iDecimal);
+    // The percent's sign follows the change, so a new change makes both texts again.
+    const bool riseFallChanged = changed(1, q.fRiseFall, shortTextsKept);
+    if (riseFallChanged) assignFixed(strRiseFall, q.fRiseFall, iDecimal, signOf(q.fRiseFall));
+    if (changed(2, q.fPercent, shortTextsKept && !riseFallChanged))
+        assignFixed(strPercent, q.fPercent, 2, signOf(q.fRiseFall), "%");
     const std::array<std::pair<double, std::string*>, 6> prices = {{{q.fBid, &strBid},
                                                                     {q.fAsk, &strAsk},
                                                                     {q.fHstClose, &strHstClose},
                                                                     {q.fHigh, &strHigh},
                                                                     {q.fLow, &strLow},
                                                                     {q.fOpen, &strOpen}}};
-    const bool sameDecimals = priceTextMemo_.made && priceTextMemo_.decimals == iDecimal;
-    priceTextMemo_.made = true;
-    priceTextMemo_.decimals = iDecimal;
     for (std::size_t i = 0; i < prices.size(); ++i) {
-        const auto bits = std::bit_cast<std::uint64_t>(prices[i].first);
-        if (sameDecimals && priceTextMemo_.bits[i] == bits) continue;
-        priceTextMemo_.bits[i] = bits;
-        assignFixed(*prices[i].second, prices[i].first, iDecimal);
+        if (changed(3 + i, prices[i].first, sameDecimals))
+            assignFixed(*prices[i].second, prices[i].first, iDecimal);
     }
-    assignTradeValue(strVolume, q.iVolume, isSHSZ);
+    if (memo.volume != q.iVolume) {
+        memo.volume = q.iVolume;
+        assignTradeValue(strVolume, q.iVolume, isSHSZ);
+    }
 
     // Once per quote: the tick and the last-update text show the same time.
     const std::string clock = clockText(iQuoteTime);
@@ -355,12 +371,21 @@ void StockInfo::updateAdvanceQuote(std::shared_ptr<AdvancedQuote> quote, std::in
                               ? dynamic_cast<const H5AddedInfo*>(q.pAddInfo.get())
                               : nullptr;
     if (futures) {
-        strOpenClose = H5AddedInfo::getOpenCloseName(futures->iOpenCloseType);
-        assignInteger(strCurVolume, futures->iCurVolume);
+        if (memo.openCloseType != futures->iOpenCloseType) {
+            memo.openCloseType = futures->iOpenCloseType;
+            strOpenClose = H5AddedInfo::getOpenCloseName(futures->iOpenCloseType);
+        }
+        if (memo.curVolume != futures->iCurVolume) {
+            memo.curVolume = futures->iCurVolume;
+            assignInteger(strCurVolume, futures->iCurVolume);
+        }
         iOpenCloseType = futures->iOpenCloseType;
         const std::int64_t change = futures->iPositionChange;
         if (change != 0) bPositionUp = change > 0;
-        assignInteger(strPositionChange, change, change < 0 ? "" : "+");
+        if (memo.positionChange != change) {
+            memo.positionChange = change;
+            assignInteger(strPositionChange, change, change < 0 ? "" : "+");
+        }
         bOpenCloseUp = H5AddedInfo::getOpenCloseISUp(futures->iOpenCloseType);
         if (futures->iCurVolume != 0 || change != 0) addTick(*this, clock);
     } else {
@@ -379,6 +404,7 @@ void StockInfo::updateAdvanceQuote(std::shared_ptr<AdvancedQuote> quote, std::in
 void StockInfo::updateShortQuote(const mS_AdvancedQuoteShort& quote) {
     if (quote.fCurPrice == tShortQuote.fCurPrice) return;
     tShortQuote = quote;
+    priceTextMemo_.shortTextsMade = false;
     assignFixed(strPrice, quote.fCurPrice, iDecimal);
     assignFixed(strRiseFall, quote.fRiseFall, iDecimal, signOf(quote.fRiseFall));
     assignFixed(strPercent, quote.iRiseFallPercent, 2, signOf(quote.fRiseFall), "%");

@@ -174,7 +174,7 @@ class StockInfo {
 
     // Stores the quote (shared with the twins), its time and kind, makes the texts, adds a tick,
     // recolours and posts "advQuote", "shortQuote" and updateAdvQuote.
-    void updateAdvanceQuote(std::shared_ptr<AdvancedQuote> quote, std::int64_t iTime,
+    void updateAdvanceQuote(const std::shared_ptr<AdvancedQuote>& quote, std::int64_t iTime,
                             AddedInfo kind);
     // Nothing when the last price equals the held short quote's; otherwise stores it, makes the
     // price, change and percent texts, recolours and posts "shortQuote".
@@ -274,12 +274,19 @@ class StockInfo {
         std::int64_t start = 0;
         std::array<char, 6> hoursMinutes{};
     };
-    // The prices and decimals the bid, ask, previous-close, high, low and open texts were made
-    // from: a text whose price did not change is not made again.
+    // The values and decimals the quote's texts were made from: a text whose value did not
+    // change is not made again. The price, change and percent (the first three) are forgotten
+    // when a short quote rewrites their texts.
     struct PriceTextMemo {
         bool made = false;
-        std::array<std::uint64_t, 6> bits{};
+        bool shortTextsMade = false;
+        // Price, change, percent, bid, ask, previous close, high, low, open.
+        std::array<std::uint64_t, 9> bits{};
         std::int64_t decimals = 0;
+        std::optional<std::int64_t> volume;
+        std::optional<std::int64_t> curVolume;
+        std::optional<std::int64_t> positionChange;
+        std::optional<std::int64_t> openCloseType;
     };
     std::string clockText(std::int64_t seconds);
 

@@ -531,25 +531,34 @@ TEST_F(StockInfoQuotes, UnchangedPricesKeepTheirTextsAndChangesShow) {
         double last;
         double prevClose;
         std::int64_t decimals;
+        std::int64_t volume;
         const char* bid;
         const char* hstClose;
         const char* open;
+        const char* percent;
+        const char* volumeText;
     };
     const Step steps[] = {
-        {3650, 3600, 2, "3649.00", "3600.00", "3600.00"},
-        {3651, 3600, 2, "3650.00", "3600.00", "3600.00"},     // only last, bid, ask, high, low move
-        {3651, 3600, 3, "3650.000", "3600.000", "3600.000"},  // same prices, new decimals
-        {3651, 3590, 3, "3650.000", "3590.000", "3590.000"},
-        {0, 0, 3, "-1.000", "0.000", "0.000"},  // zero is a price too
-        {3651, 3590, 3, "3650.000", "3590.000", "3590.000"},
+        {3650, 3600, 2, 10, "3649.00", "3600.00", "3600.00", "+1.39%", "10"},
+        // only last, bid, ask, high, low move
+        {3651, 3600, 2, 12000, "3650.00", "3600.00", "3600.00", "+1.42%", "1.20万"},
+        // same prices, new decimals
+        {3651, 3600, 3, 12000, "3650.000", "3600.000", "3600.000", "+1.42%", "1.20万"},
+        {3651, 3590, 3, 12000, "3650.000", "3590.000", "3590.000", "+1.70%", "1.20万"},
+        // zero is a price too
+        {0, 0, 3, 12000, "-1.000", "0.000", "0.000", "0.00%", "1.20万"},
+        {3651, 3590, 3, 12000, "3650.000", "3590.000", "3590.000", "+1.70%", "1.20万"},
+        {3651, 3700, 3, 12000, "3650.000", "3700.000", "3700.000", "-1.32%", "1.20万"},
     };
     for (const Step& step : steps) {
         s.iDecimal = step.decimals;
-        s.updateAdvanceQuote(quote(step.last, step.prevClose), 1718064000,
+        s.updateAdvanceQuote(quote(step.last, step.prevClose, step.volume), 1718064000,
                              AddedInfo::eAddedInfo_null);
         EXPECT_EQ(s.strBid, step.bid);
         EXPECT_EQ(s.strHstClose, step.hstClose);
         EXPECT_EQ(s.strOpen, step.open);
+        EXPECT_EQ(s.strPercent, step.percent);
+        EXPECT_EQ(s.strVolume, step.volumeText);
     }
     // A short quote in between leaves the other texts as the full quote made them.
     s.updateShortQuote(shortQuote(3700, 3590));
@@ -557,6 +566,12 @@ TEST_F(StockInfoQuotes, UnchangedPricesKeepTheirTextsAndChangesShow) {
     EXPECT_EQ(s.strPrice, "3651.000");
     EXPECT_EQ(s.strBid, "3650.000");
     EXPECT_EQ(s.strHigh, "3656.000");
+
+    // Made again for a record set up anew: the same volume counts lots on a stock exchange.
+    s.init(false, false, 2, 0, "贵州茅台", "600519", "", "SH", "STOCK");
+    s.updateAdvanceQuote(quote(3651, 3590, 12000), 1718064002, AddedInfo::eAddedInfo_null);
+    EXPECT_EQ(s.strVolume, "120");
+    EXPECT_EQ(s.strPrice, "3651.00");
 
     // A first quote of all zeros still replaces the dashes.
     StockInfo& fresh = add("ag2412", "SHF");
