@@ -301,6 +301,7 @@ StockListPanel::StockListPanel(QWidget* parent) : BasePopupPanel(parent), BasePa
         "img/add.png", [this] { openAddStock(); }, this);
     addButton_->setObjectName("addStockButton");
     addButton_->setToolTip(S().addStock());
+    GuideData::attach(kGuideTabStrip, this);
     // The charts change in the observers of the same notices: the strip redraws after them.
     const auto later = [this] { engine::singleShot(0, this, [this] { rebuild(); }); };
     for (const Topic<StockInfo*>* topic :
@@ -311,10 +312,13 @@ StockListPanel::StockListPanel(QWidget* parent) : BasePopupPanel(parent), BasePa
          {&topics::kOpenStock, &topics::kCloseChart, &topics::kMaxChart})
         addNotify(*topic, later);
     addNotify(topics::kFinishSymbolList, later);
+    addNotify(topics::kShortcutOpenAddStock, [this] { openAddStock(); });
     addNotify(topics::kShortcutOpenStockByStr, [this](const std::string& text) {
         if (!text.empty()) openAddStock(text);
     });
     addNotify(topics::kChartSwitch, [this](int k) { selectTab(k, true); });
+    addNotify(topics::kChartSwitchMouse,
+              [this](const topics::ChartSwitchMouse& m) { onWheel(m.amount); });
     addNotify(topics::kHideAddStock, [this] { addPanel_ = nullptr; });
     initState();
     rebuild();
@@ -356,6 +360,8 @@ void StockListPanel::rebuild() {
         tabs_.push_back(tab);
     }
     place();
+    // The tour's pictures follow the strip.
+    GuideData::updateShowcase();
 }
 
 void StockListPanel::onHoverTab(int index, bool entered) {
@@ -387,14 +393,34 @@ void StockListPanel::place() {
 }
 
 void StockListPanel::openAddStock(const std::string& search) {
-    if (addPanel_) {
-        addPanel_->setSearchText(search);
-        return;
-    }
+    // One panel at a time; an open one keeps what the user typed in it.
+    if (addPanel_) return;
     auto* panel = new AddStockPanel(AddStockPanelType::addStock, search);
     addPanel_ = panel;
-    const QPoint anchor = addButton_->mapTo(window(), QPoint(0, addButton_->height() + 4));
+    const double scale = UiScale::factor();
+    QPoint anchor = addButton_->mapTo(window(), QPoint(0, 0)) +
+                    QPoint(static_cast<int>(-120 * scale), static_cast<int>(52 * scale));
+    anchor.setX(std::max(0, anchor.x()));
     panel->show(window(), anchor, AddStockPanel::kWidth, AddStockPanel::kHeight);
+}
+
+int StockListPanel::wheelTarget(int current, int count, double amount) {
+    if (count <= 0) return 0;
+    constexpr double kTab = 130;
+    const double span = kTab * count;
+    double p = std::fmod(amount + current * kTab, span);
+    if (p < 0) p += span;
+    return static_cast<int>(std::llround(p / kTab) % count);
+}
+
+void StockListPanel::onWheel(double amount) {
+    const int n = static_cast<int>(tabs_.size());
+    if (n == 0) return;
+    const auto selected = std::find_if(tabs_.begin(), tabs_.end(),
+                                       [](const StockButton* t) { return t->chart()->bSelect; });
+    const int current = selected == tabs_.end() ? 0 : static_cast<int>(selected - tabs_.begin());
+    const int target = wheelTarget(current, n, amount);
+    if (target != current) selectTab(target, false);
 }
 
 void StockListPanel::selectTab(int index, bool byTop) {
@@ -542,7 +568,7 @@ TopPanel::TopPanel(QWidget* parent) : BasePopupPanel(parent), BasePageState(this
     layoutButton_->setObjectName("layoutButton");
     layoutButton_->setToolTip(S().layout());
     // The guide's first picture points at it, once the guide is loaded.
-    if (!GuideData::vtShowcase().empty()) GuideData::getKeyByIndex(0).attach(layoutButton_);
+    GuideData::attach(kGuideTopBar, layoutButton_);
     row->addWidget(layoutButton_);
     row->addSpacing(4);
     stockList_ = new StockListPanel(this);

@@ -88,6 +88,10 @@ class StockListPanel : public BasePopupPanel, public BasePageState {
     // Opens the add-instrument panel under the add button, with an initial search text.
     void openAddStock(const std::string& search = {});
     void selectTab(int index, bool byTop);
+    // The tab the chart wheel reaches from the current one: 130 px of movement a tab, round the
+    // strip of `count` tabs.
+    static int wheelTarget(int current, int count, double amount);
+    void onWheel(double amount);
 
     // A tab's pointer entered or left it: the tabs to its right slide aside or back.
     void onHoverTab(int index, bool entered);

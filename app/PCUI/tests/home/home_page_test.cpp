@@ -324,6 +324,22 @@ TEST_F(HomePageTest, CompressedTabsShowTheirChangeAndSlideAsideForTheHoveredOne)
     EXPECT_NEAR(tabs[5]->x(), 5 * pitch, 1);
 }
 
+TEST(StockListWheel, MovesOneTabPer130PixelsRoundTheStrip) {
+    struct Case {
+        int current;
+        int count;
+        double amount;
+        int target;
+    } cases[] = {
+        {0, 4, 0, 0},    {0, 4, 64, 0},   {0, 4, 65, 1},    {0, 4, 130, 1},
+        {1, 4, -130, 0}, {0, 4, -130, 3}, {3, 4, 130, 0},   {2, 4, 260 * 3, 0},
+        {0, 1, 500, 0},  {0, 3, -65, 0},  {0, 3, -65.5, 2},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(StockListPanel::wheelTarget(c.current, c.count, c.amount), c.target)
+            << c.current << " " << c.count << " " << c.amount;
+}
+
 TEST_F(HomePageTest, TheCloseMarkClosesItsChartOnceAndNotTheLastOne) {
     ChartManager& charts = ChartManager::GetInstance();
     charts.setStockInfo(charts.chartAt(1), cl_);
@@ -398,6 +414,11 @@ TEST_F(HomePageTest, TypedTextOpensTheSearchOnlyWhenCommitted) {
     ASSERT_FALSE(panel->results().empty());
     EXPECT_EQ(panel->results().front(), cl_);
     QTest::keyClick(panel->searchField(), Qt::Key_L);
+    // A second request while it is open leaves the typed text alone.
+    post(topics::kShortcutOpenStockByStr, std::string("rb"));
+    drainEvents();
+    EXPECT_EQ(engine_->window().findChildren<QWidget*>("addStockPanel").size(), 1u);
+    EXPECT_EQ(panel->searchField()->text(), "cl");
     QTest::keyClick(panel->searchField(), Qt::Key_Return);
     drainEvents();
     // The selected chart now shows the picked instrument.
