@@ -598,14 +598,6 @@ std::vector<StockInfo*> AddStockPanel::getStockList() const {
 
 // ---- The rows ----
 
-std::vector<QuoteItem*> AddStockPanel::rows() const {
-    return rows_;
-}
-
-QScrollArea* AddStockPanel::listArea() const {
-    return list_;
-}
-
 void AddStockPanel::rebuildList() {
     for (QuoteItem* row : rows_) {
         row->hide();

@@ -89,8 +89,8 @@ class AddStockPanel : public BasePopupPanel, public BasePageState {
     // The text the chip at i shows (the overflow chip shortened).
     QString chipText(std::size_t i) const;
     QWidget* chipRow() const { return chipRow_; }
-    std::vector<QuoteItem*> rows() const;
-    QScrollArea* listArea() const;
+    const std::vector<QuoteItem*>& rows() const { return rows_; }
+    QScrollArea* listArea() const { return list_; }
     QScrollArea* leftArea() const { return left_; }
     AddStockSubclassPanel* subclassPanel() const { return subclassPanel_; }
 
