@@ -35,6 +35,7 @@
 #include "app/PCUI/shell/shell_screens.h"
 #include "app/PCUI/shell/shell_widgets.h"
 #include "app/UI/common/basics/ui_scale.h"
+#include "app/UI/common/pictures/image_mgr.h"
 #include "app/UI/common/pictures/my_image.h"
 #include "app/generated/l10n.h"
 #include "app/packages/multi_window/multi_window.h"
@@ -242,7 +243,15 @@ void StockButton::paintEvent(QPaintEvent*) {
     p.setFont(name.font());
     p.setPen(name.color);
     const double half = height() / 2.0;
-    const QRectF first(pad, 2, std::max(0.0, visible - 2 * pad), half - 2);
+    // The instrument's flag leads the first line.
+    double nameLeft = pad;
+    const QPixmap flag = ImageMgr::pixmap(stock->strFlag);
+    if (!flag.isNull()) {
+        const double side = UiScale::pxF(16);
+        p.drawPixmap(QRectF(pad, (half - side) / 2 + 1, side, side), flag, QRectF(flag.rect()));
+        nameLeft += side + UiScale::px(4);
+    }
+    const QRectF first(nameLeft, 2, std::max(0.0, visible - pad - nameLeft), half - 2);
     p.drawText(
         first, Qt::AlignLeft | Qt::AlignVCenter,
         p.fontMetrics().elidedText(

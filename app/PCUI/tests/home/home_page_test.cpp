@@ -416,6 +416,7 @@ TEST_F(HomePageTest, TypedTextOpensTheSearchOnlyWhenCommitted) {
     QTest::keyClick(panel->searchField(), Qt::Key_L);
     // A second request while it is open leaves the typed text alone.
     post(topics::kShortcutOpenStockByStr, std::string("rb"));
+    post(topics::kShortcutOpenAddStock);
     drainEvents();
     EXPECT_EQ(engine_->window().findChildren<QWidget*>("addStockPanel").size(), 1u);
     EXPECT_EQ(panel->searchField()->text(), "cl");
