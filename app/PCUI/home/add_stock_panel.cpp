@@ -26,6 +26,7 @@
 #include "app/PCUI/watchlist/watch_widgets.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/controls/no_data_widget.h"
+#include "app/UI/common/routes/route_animation.h"
 #include "app/generated/l10n.h"
 #include "engine/core/bound.h"
 
@@ -375,13 +376,40 @@ void AddStockPanel::setCurItem(StockListItem* item) {
 
 void AddStockPanel::toggleFold(const std::string& category) {
     const auto it = std::find(vtFoldMarket_.begin(), vtFoldMarket_.end(), category);
-    if (it == vtFoldMarket_.end()) {
+    const bool fold = it == vtFoldMarket_.end();
+    if (fold) {
         vtFoldMarket_.push_back(category);
     } else {
         vtFoldMarket_.erase(it);
     }
     UserDefault::SetStringListForKey(kFoldKey, vtFoldMarket_);
+    QWidget* open = fold ? groupRows_[category].data() : nullptr;
+    if (open) {
+        animateGroup(open, open->height(), 0, [this] { rebuildLeft(); });
+        return;
+    }
     rebuildLeft();
+    if (QWidget* rows = fold ? nullptr : groupRows_[category].data())
+        animateGroup(rows, 0, rows->sizeHint().height(), [rows = QPointer<QWidget>(rows)] {
+            if (rows) rows->setMaximumHeight(QWIDGETSIZE_MAX);
+        });
+}
+
+void AddStockPanel::animateGroup(QWidget* rows, int from, int to, std::function<void()> done) {
+    rows->setMaximumHeight(from);
+    foldAnimation_ = std::make_unique<AnimationController>(kFoldMs);
+    AnimationController* animation = foldAnimation_.get();
+    const QPointer<QWidget> target = rows;
+    animation->addListener([animation, target, from, to] {
+        if (target)
+            target->setMaximumHeight(
+                static_cast<int>(std::lround(from + (to - from) * animation->value())));
+    });
+    animation->addStatusListener([this, done = std::move(done)](AnimationStatus status) {
+        // After the tick: the group is rebuilt, and the animation may be replaced.
+        if (status == AnimationStatus::completed) engine::singleShot(0, this, done);
+    });
+    animation->forward();
 }
 
 bool AddStockPanel::isFolded(const std::string& category) const {
@@ -401,6 +429,7 @@ void AddStockPanel::rebuildLeft() {
     }
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    groupRows_.clear();
     for (const Category& category : categories_) {
         const std::string name = category.strNameCN;
         const bool folded = isFolded(name);
@@ -417,14 +446,20 @@ void AddStockPanel::rebuildLeft() {
         header->setContentsMargins(UiScale::px(8), 0, 0, 0);
         column->addWidget(header);
         if (folded) continue;
+        auto* group = new QWidget(leftColumn_);
+        auto* rows = new QVBoxLayout(group);
+        rows->setContentsMargins(0, 0, 0, 0);
+        rows->setSpacing(0);
         for (StockListItem* item : category.lists) {
             if (!isShowType(*item)) continue;
             auto* row = new ShowListRow(
                 *item, item == current_,
                 [this, item] { engine::singleShot(0, this, [this, item] { setCurItem(item); }); },
-                leftColumn_);
-            column->addWidget(row);
+                group);
+            rows->addWidget(row);
         }
+        groupRows_[name] = group;
+        column->addWidget(group);
     }
     column->addStretch(1);
 }

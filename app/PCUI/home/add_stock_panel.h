@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +22,7 @@ class QVBoxLayout;
 
 namespace quillon {
 
+class AnimationController;
 class QuoteItem;
 class StockInfo;
 struct StockListItem;
@@ -57,6 +59,7 @@ class AddStockPanel : public BasePopupPanel, public BasePageState {
     static constexpr const char* kFoldKey = "fold";
     static constexpr const char* kFavoritesCategory = "收藏夹";
     static constexpr const char* kMoreChip = "更多";
+    static constexpr int kFoldMs = 200;
 
     // One group of the left column: a category and the show-lists it offers.
     struct Category {
@@ -118,6 +121,8 @@ class AddStockPanel : public BasePopupPanel, public BasePageState {
     void onSearchText();
     void runSearch(const std::string& keyword);
     void rebuildLeft();
+    // Opens or closes a group's rows over kFoldMs, then runs `done`.
+    void animateGroup(QWidget* rows, int from, int to, std::function<void()> done);
     void rebuildChips();
     void rebuildList();
     void addRows();
@@ -158,6 +163,8 @@ class AddStockPanel : public BasePopupPanel, public BasePageState {
     QScrollArea* list_ = nullptr;
     QVBoxLayout* rowColumn_ = nullptr;
     QPointer<AddStockSubclassPanel> subclassPanel_;
+    std::map<std::string, QPointer<QWidget>> groupRows_;
+    std::unique_ptr<AnimationController> foldAnimation_;
 };
 
 // The overflow subclasses below the chip row's last chip; a pick posts

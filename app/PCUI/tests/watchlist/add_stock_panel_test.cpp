@@ -263,8 +263,8 @@ TEST_F(AddStockPanelTest, FoldedCategoriesAreKeptInThePreference) {
     panel->toggleFold("外汇");
     panel->toggleFold("收藏夹");
     EXPECT_EQ(UserDefault::GetStringListForKey("fold"), (Strings{"外汇", "收藏夹"}));
-    engine::testing::drainEvents();
-    EXPECT_EQ(panel->findChild<QWidget*>("showList:直盘"), nullptr) << "its rows go";
+    EXPECT_TRUE(pumpUntil([&] { return !panel->findChild<QWidget*>("showList:直盘"); }))
+        << "its rows go once the group has closed";
     panel->toggleFold("收藏夹");
     EXPECT_EQ(UserDefault::GetStringListForKey("fold"), (Strings{"外汇"}));
     close(panel);
