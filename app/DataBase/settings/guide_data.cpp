@@ -71,6 +71,10 @@ AnchorKey GuideData::getKeyByIndex(std::size_t i) {
     return vtShowcase().at(i).key;
 }
 
+void GuideData::attach(std::size_t i, QWidget* widget) {
+    if (i < vtShowcase().size()) vtShowcase()[i].key.attach(widget);
+}
+
 QPoint GuideData::getPositionByIndex(std::size_t i) {
     const auto& items = vtShowcase();
     if (i >= items.size()) return {};

@@ -41,10 +41,22 @@ struct GuideItem {
     AnchorKey key;
 };
 
+// The controls the guide's pictures point at, by picture (the watch list's second picture
+// shares the first one's key).
+enum GuideTarget : std::size_t {
+    kGuideTopBar = 0,
+    kGuideChartToolBar = 1,
+    kGuideTabStrip = 2,
+    kGuideWatchList = 3,
+    kGuideChart = 4,
+};
+
 // The pictures of the first-run guide of this window.
 class GuideData {
   public:
     static void Init();
+    // The widget carries the key of picture i from now on; nothing before the guide is loaded.
+    static void attach(std::size_t i, QWidget* widget);
     static const std::vector<GuideItem>& vtShowcase();
 
     static AnchorKey getKeyByIndex(std::size_t i);

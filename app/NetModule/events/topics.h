@@ -97,6 +97,10 @@ inline constexpr Topic<void> kChartExpandNews{"chartExpandNews"};
 inline constexpr Topic<void> kCloseQuotePanel{"onCloseQuotePanel"};
 // The add-instrument panel went away.
 inline constexpr Topic<void> kHideAddStock{"hideAddStock"};
+// Open the add-instrument panel (a shortcut).
+inline constexpr Topic<void> kShortcutOpenAddStock{"onShortcutOpenAddStock"};
+// A subclass picked from the add-instrument panel's overflow list.
+inline constexpr Topic<std::string> kSwitchAddStockSubclass{"onSwitchAddStockSubclass"};
 // The home page's set-up is complete.
 inline constexpr Topic<void> kFinished{"onFinished"};
 // The drawing and tool screens save their state before the window closes.

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "app/DataBase/settings/guide_data.h"
 #include "app/DataBase/settings/setting_data.h"
 #include "app/NetModule/events/event_dispatch.h"
 #include "app/NetModule/events/notify_center.h"
@@ -400,6 +401,7 @@ void LeftPanelMaster::rebuild() {
         if (open && !panel) {
             panel = makePanel(tag, this);
             if (panel) panel->setFixedWidth(static_cast<int>(std::lround(panelWidth(tag))));
+            if (panel && tag == kLeftFavorites) GuideData::attach(kGuideWatchList, panel);
         }
         s.shown[i] = open && panel;
         if (panel) panel->setVisible(s.shown[i]);

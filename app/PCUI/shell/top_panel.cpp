@@ -36,6 +36,7 @@
 #include "app/PCUI/shell/shell_screens.h"
 #include "app/PCUI/shell/shell_widgets.h"
 #include "app/UI/common/basics/ui_scale.h"
+#include "app/UI/common/pictures/image_mgr.h"
 #include "app/UI/common/pictures/my_image.h"
 #include "app/generated/l10n.h"
 #include "app/packages/multi_window/multi_window.h"
@@ -243,7 +244,15 @@ void StockButton::paintEvent(QPaintEvent*) {
     p.setFont(name.font());
     p.setPen(name.color);
     const double half = height() / 2.0;
-    const QRectF first(pad, 2, std::max(0.0, visible - 2 * pad), half - 2);
+    // The instrument's flag leads the first line.
+    double nameLeft = pad;
+    const QPixmap flag = ImageMgr::pixmap(stock->strFlag);
+    if (!flag.isNull()) {
+        const double side = UiScale::pxF(16);
+        p.drawPixmap(QRectF(pad, (half - side) / 2 + 1, side, side), flag, QRectF(flag.rect()));
+        nameLeft += side + UiScale::px(4);
+    }
+    const QRectF first(nameLeft, 2, std::max(0.0, visible - pad - nameLeft), half - 2);
     p.drawText(
         first, Qt::AlignLeft | Qt::AlignVCenter,
         p.fontMetrics().elidedText(
@@ -302,6 +311,7 @@ StockListPanel::StockListPanel(QWidget* parent) : BasePopupPanel(parent), BasePa
         "img/add.png", [this] { openAddStock(); }, this);
     addButton_->setObjectName("addStockButton");
     addButton_->setToolTip(S().addStock());
+    GuideData::attach(kGuideTabStrip, this);
     // The charts change in the observers of the same notices: the strip redraws after them.
     const auto later = [this] { engine::singleShot(0, this, [this] { rebuild(); }); };
     for (const Topic<StockInfo*>* topic :
@@ -312,6 +322,7 @@ StockListPanel::StockListPanel(QWidget* parent) : BasePopupPanel(parent), BasePa
          {&topics::kOpenStock, &topics::kCloseChart, &topics::kMaxChart})
         addNotify(*topic, later);
     addNotify(topics::kFinishSymbolList, later);
+    addNotify(topics::kShortcutOpenAddStock, [this] { openAddStock(); });
     addNotify(topics::kShortcutOpenStockByStr, [this](const std::string& text) {
         if (!text.empty()) openAddStock(text);
     });
@@ -359,6 +370,8 @@ void StockListPanel::rebuild() {
         tabs_.push_back(tab);
     }
     place();
+    // The tour's pictures follow the strip.
+    GuideData::updateShowcase();
 }
 
 void StockListPanel::onHoverTab(int index, bool entered) {
@@ -390,13 +403,14 @@ void StockListPanel::place() {
 }
 
 void StockListPanel::openAddStock(const std::string& search) {
-    if (addPanel_) {
-        addPanel_->setSearchText(search);
-        return;
-    }
+    // One panel at a time; an open one keeps what the user typed in it.
+    if (addPanel_) return;
     auto* panel = new AddStockPanel(AddStockPanelType::addStock, search);
     addPanel_ = panel;
-    const QPoint anchor = addButton_->mapTo(window(), QPoint(0, addButton_->height() + 4));
+    const double scale = UiScale::factor();
+    QPoint anchor = addButton_->mapTo(window(), QPoint(0, 0)) +
+                    QPoint(static_cast<int>(-120 * scale), static_cast<int>(52 * scale));
+    anchor.setX(std::max(0, anchor.x()));
     panel->show(window(), anchor, AddStockPanel::kWidth, AddStockPanel::kHeight);
 }
 
@@ -572,7 +586,7 @@ TopPanel::TopPanel(QWidget* parent) : BasePopupPanel(parent), BasePageState(this
     layoutButton_->setObjectName("layoutButton");
     layoutButton_->setToolTip(S().layout());
     // The guide's first picture points at it, once the guide is loaded.
-    if (!GuideData::vtShowcase().empty()) GuideData::getKeyByIndex(0).attach(layoutButton_);
+    GuideData::attach(kGuideTopBar, layoutButton_);
     row->addWidget(layoutButton_);
     row->addSpacing(4);
     stockList_ = new StockListPanel(this);

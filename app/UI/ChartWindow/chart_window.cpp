@@ -9,6 +9,7 @@
 #include "app/DataBase/kline/chart_manager.h"
 #include "app/DataBase/kline/kline_network.h"
 #include "app/DataBase/kline/kline_parse.h"
+#include "app/DataBase/settings/guide_data.h"
 #include "app/DataBase/settings/setting_data.h"
 #include "app/NetModule/events/event_dispatch.h"
 #include "app/NetModule/events/notify_center.h"
@@ -83,6 +84,8 @@ ChartWindow::ChartWindow(KLineParse& chart, QWidget* parent)
     column_ = new QWidget();
     column_->setObjectName(QStringLiteral("chartColumn"));
     candle_ = new KLineCandleWidget(chart, *view_, column_);
+    // The tour's picture of the chart points at the first chart.
+    if (chart.iChartIndex == 0) GuideData::attach(kGuideChart, candle_);
     timeAxis_ = new KLineGridTimeWidget(chart, column_);
     candle_->customPaint()->addFollower(timeAxis_);
     gestures_ = new KLineGestureWidget(column_, callbacks(), this);

@@ -348,8 +348,24 @@ void DrawToolBase::showTextInput() {
 
 // ---- Undo ----
 
+std::optional<std::vector<std::uint8_t>> DrawToolBase::historyRecord() {
+    // The point that follows the pointer while a drawing is placed is no part of it.
+    const bool following =
+        std::any_of(points.begin(), points.end(), [](const DrawPoint& p) { return !p.isPlaced; });
+    std::vector<DrawPoint> all;
+    if (following) {
+        all = points;
+        std::erase_if(points, [](const DrawPoint& p) { return !p.isPlaced; });
+    }
+    // A drawing still being placed keeps its placed points; a stroke drawing only its finished
+    // form.
+    auto bytes = isFinished() || isDragDraw ? saveToFile() : recordBytes();
+    if (following) points = std::move(all);
+    return bytes;
+}
+
 void DrawToolBase::saveHistory() {
-    auto record = saveToFile();
+    auto record = historyRecord();
     if (!record) return;
     std::vector<std::uint8_t> snapshot;
     if (auto extra = saveHistoryCall()) snapshot = std::move(*extra);
@@ -359,7 +375,7 @@ void DrawToolBase::saveHistory() {
 
 void DrawToolBase::checkHistoryChange() {
     if (history.empty()) return;
-    const auto current = saveToFile();
+    const auto current = historyRecord();
     if (current && *current == history.back()) history.pop_back();
 }
 

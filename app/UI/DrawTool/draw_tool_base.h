@@ -111,6 +111,8 @@ class DrawToolBase {
     void showTextInput();
 
     // ---- Undo ----
+    // The record an undo snapshot holds: of a drawing being placed, its placed points.
+    std::optional<std::vector<std::uint8_t>> historyRecord();
     void saveHistory();
     void checkHistoryChange();
     void recover();

@@ -166,11 +166,8 @@ void DrawToolParallelLineEx::drawDi(QPainter& canvas, const std::vector<QPointF>
     path.closeSubpath();
     QColor fill = SkinMgr::Orange();
     fill.setAlpha(25);
-    if (isDotted) {
-        drawCustomPath(canvas, path, QPen(fill));
-    } else {
-        canvas.fillPath(path, fill);
-    }
+    // Filled either way: a dashed outline in the faint fill colour leaves no band to see.
+    canvas.fillPath(path, fill);
 }
 
 void DrawToolParallelLineEx::paint(QPainter& canvas, const QSizeF& size) {

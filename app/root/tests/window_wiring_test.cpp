@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "app/DataBase/account/login_services.h"
+#include "app/DataBase/settings/guide_data.h"
 #include "app/PCData/global_startup.h"
+#include "app/PCUI/watchlist/favorite_panel.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "app/root/main_pc.h"
 #include "app/root/my_app.h"
@@ -14,6 +16,7 @@
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
 #include "engine/core/ports.h"
+#include "engine/tests/engine_test_util.h"
 
 namespace quillon {
 namespace {
@@ -98,6 +101,30 @@ TEST_F(WindowWiringTest, TheShellReplacesTheLoginScreenByTheHomePageOnce) {
     EXPECT_TRUE(shell->homePageBuilt());
     shell->pushHomePage();
     EXPECT_EQ(app->home(), home);
+}
+
+// On the first start the tour's pictures of the tab strip and of the watch list (open for the
+// tour) find their controls; a picture whose control carries no key is drawn in the corner.
+TEST_F(WindowWiringTest, TheTourFindsTheTabStripAndTheWatchListOnTheFirstStart) {
+    Engine& window = start(R"({"key":"main","index":0})");
+    {
+        Engine::Scope scope(window);
+        engine::port<MainWindowShell>()->pushHomePage();
+    }
+    engine::testing::drainEvents();
+    Engine::Scope scope(window);
+    auto* app = dynamic_cast<MyApp*>(window.rootWidget());
+    ASSERT_NE(app, nullptr);
+    QWidget* strip = GuideData::getKeyByIndex(kGuideTabStrip).widget();
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->objectName().toStdString(), "stockListPanel");
+    EXPECT_TRUE(app->home()->isAncestorOf(strip));
+    QWidget* watchList = GuideData::getKeyByIndex(kGuideWatchList).widget();
+    EXPECT_NE(dynamic_cast<FavoritePanel*>(watchList), nullptr);
+    EXPECT_TRUE(app->home()->isAncestorOf(watchList));
+    EXPECT_EQ(GuideData::getKeyByIndex(kGuideWatchList).widget(),
+              GuideData::getKeyByIndex(5).widget())
+        << "both watch-list pictures point at the one panel";
 }
 
 }  // namespace

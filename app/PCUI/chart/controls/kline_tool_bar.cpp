@@ -19,8 +19,6 @@
 namespace quillon {
 namespace {
 
-constexpr std::size_t kGuideIndex = 1;
-
 // Shows a picker floating at the anchor; it deletes itself when no overlay takes it.
 template <class Panel>
 void showPicker(Panel* panel, QWidget* context, QPointF anchor) {
@@ -58,8 +56,7 @@ KLineToolBar::KLineToolBar(KLineParse& chart, QWidget* parent)
         row->addWidget(buttons_[i]);
         row->addStretch(1);
     }
-    if (chart.iChartIndex == 0 && GuideData::vtShowcase().size() > kGuideIndex)
-        GuideData::getKeyByIndex(kGuideIndex).attach(this);
+    if (chart.iChartIndex == 0) GuideData::attach(kGuideChartToolBar, this);
     addNotify(topics::kSetKlineType, [this] { rebuild(); });
     addNotify(topics::kMaxChart, [this] { rebuild(); });
     initState();

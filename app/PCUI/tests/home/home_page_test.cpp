@@ -267,6 +267,10 @@ TEST(StockListWheel, TheWheelLandsOnTheNearestTabAndWrapsRound) {
         {200, 2, 3, 1},
         {390, 1, 3, 1},
         {-90.1, 0, 1, 0},
+        // Four tabs: several rounds at once, and backwards from the first.
+        {260 * 3, 2, 4, 0},
+        {-130, 0, 4, 3},
+        {500, 0, 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.amount << " from " << c.current << " of " << c.n);
@@ -448,6 +452,12 @@ TEST_F(HomePageTest, TypedTextOpensTheSearchOnlyWhenCommitted) {
     ASSERT_FALSE(panel->results().empty());
     EXPECT_EQ(panel->results().front(), cl_);
     QTest::keyClick(panel->searchField(), Qt::Key_L);
+    // A second request while it is open leaves the typed text alone.
+    post(topics::kShortcutOpenStockByStr, std::string("rb"));
+    post(topics::kShortcutOpenAddStock);
+    drainEvents();
+    EXPECT_EQ(engine_->window().findChildren<QWidget*>("addStockPanel").size(), 1u);
+    EXPECT_EQ(panel->searchField()->text(), "cl");
     QTest::keyClick(panel->searchField(), Qt::Key_Return);
     drainEvents();
     // The selected chart now shows the picked instrument.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
 #include <limits>
 
 #include "app/UI/DrawTool/draw_tool_highlighter.h"
@@ -468,6 +469,37 @@ TEST_F(ChainInput, ADoubleClickDropsItsOwnPointAndFinishes) {
     EXPECT_EQ(manager().drawTools.size(), 1u);
 }
 
+// A toolbar edit of a drawing still being placed is undone like any other, and the point that
+// follows the pointer does not come back from the snapshot as a placed one.
+TEST_F(ChainInput, AStyleChangeWhilePlacingIsUndoneWithoutThePreviewPoint) {
+    struct Case {
+        T type;
+        std::vector<std::pair<double, double>> placed;
+        // Each case's own: a pointer left where it was sends no move.
+        double hoverBar;
+    };
+    for (const Case& c : {Case{T::eDrawingType_polygonalLine, {{4, 110}, {10, 126}}, 20},
+                          Case{T::eDrawingType_polygon, {{6, 112}}, 22},
+                          Case{T::eDrawingType_rect, {{8, 114}}, 24}}) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        DrawToolBase& d = start(c.type, c.placed);
+        hover(at(c.hoverBar, 120));
+        ASSERT_EQ(manager().selectTool, &d);
+        ASSERT_EQ(d.points.size(), c.placed.size() + 1) << "the preview point";
+        const QColor colour = d.color;
+        manager().saveSelHistory();
+        manager().setSelectToolColor(DrawToolBase::paletteIndex(colour) == 3 ? 4 : 3);
+        ASSERT_NE(d.color, colour);
+        manager().recoverSelHistory();
+        EXPECT_EQ(d.color, colour);
+        EXPECT_EQ(d.points.size(), c.placed.size()) << "the preview is not placed by the undo";
+        EXPECT_TRUE(std::all_of(d.points.begin(), d.points.end(),
+                                [](const DrawPoint& p) { return p.isPlaced; }));
+        EXPECT_EQ(manager().drawState, DrawToolState::eDrawToolState_drawing) << "still placing";
+        manager().setSelectToolDelete();
+    }
+}
+
 TEST_F(ChainInput, AParallelChannelTakesThreePointsAtTheMeanTime) {
     DrawToolBase& d = start(T::eDrawingType_parallel, {{5, 112}, {25, 128}, {9, 124}});
     EXPECT_TRUE(d.isFinished());
@@ -503,6 +535,36 @@ TEST_F(ChainInput, TheExtendedChannelKeepsItsLinesParallel) {
     EXPECT_DOUBLE_EQ(d.points[2].price, parallel);
     EXPECT_NEAR(d.points[4].price, (d.points[0].price + d.points[1].price) / 2, 1e-9);
     grab("parallel_ex_shifted");
+}
+
+TEST_F(ChainInput, ADottedExtendedChannelKeepsItsBandFilled) {
+    manager().createByType(T::eDrawingType_parallelEx);
+    tap(at(5, 112));
+    hover(at(25, 126));
+    tap(at(25, 126));
+    hover(at(30, 140));
+    tap(at(30, 140));
+    DrawToolBase& d = *manager().drawTools.back();
+    ASSERT_EQ(d.points.size(), 6u);
+    // Inside the band, a quarter of the way from the base line: no line passes there.
+    const QPointF base = (d.points[0].pos + d.points[1].pos) / 2;
+    const QPointF parallel = (d.points[2].pos + d.points[3].pos) / 2;
+    const QPoint inside = (base * 0.75 + parallel * 0.25).toPoint();
+    const auto inked = [&](bool dotted) {
+        d.isDotted = dotted;
+        QImage image(1600, 1000, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        d.paint(p, QSizeF(image.size()));
+        p.end();
+        int count = 0;
+        for (int y = inside.y() - 2; y <= inside.y() + 2; ++y)
+            for (int x = inside.x() - 2; x <= inside.x() + 2; ++x)
+                count += qAlpha(image.pixel(x, y)) > 0;
+        return count;
+    };
+    EXPECT_EQ(inked(false), 25);
+    EXPECT_EQ(inked(true), 25) << "the dotted style changes the lines, not the band";
 }
 
 TEST_F(ChainInput, TheHighlighterTakesStrokesUntilItIsFinished) {
