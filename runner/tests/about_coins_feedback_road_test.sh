@@ -51,6 +51,8 @@ open_menu() {
 readonly menu_feedback=(1190 329) menu_about=(1190 366) menu_coins=(1238 147)
 # The about page, centred: its logo and its version-check link.
 readonly about_logo=(640 202) about_check=(691 251)
+# The password pop-up over it: its field and its confirm button.
+readonly password_field=(640 353) password_ok=(708 428)
 # The coin centre, centred (408 × 630): its links and its records' list.
 readonly coin_rules=(466 152) coin_detail=(505 152) coin_close=(822 64)
 readonly history_list=(640 520)
@@ -85,15 +87,18 @@ road_shot about
 click_at "${about_check[@]}"
 sleep 1.5
 road_shot about_update
-xdotool key Escape
+expect_changed about about_update 400 200 480 300
+# The update dialog's own close button, as at the start.
+click_at $((ww / 2 + 186 - 18)) $(((wh - 324) / 2 + 18))
 sleep 1
 # ---- The logo's double tap asks for the password; the right one switches to the test side.
 geometry
 xdotool mousemove --sync $((wx + about_logo[0])) $((wy + about_logo[1])) click --repeat 2 --delay 80 1
 sleep 1.2
 road_shot password
+click_at "${password_field[@]}"
 xdotool type --delay 60 "mvw582"
-xdotool key Return
+click_at "${password_ok[@]}"
 wait_said "about: the next start uses the test environment"
 step "switched to the test environment"
 xdotool key Escape

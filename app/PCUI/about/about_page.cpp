@@ -203,10 +203,10 @@ void AboutPage::showUpdateDlg() {
         GlobalDialogs::ShowInfo("未检测到新版本");
         return;
     }
-    QWidget* host = HomeContext::buildContext();
-    if (!host) host = window();
-    if (host->window()->findChild<UpdateDialog*>(QStringLiteral("updateDialog"))) return;
-    new UpdateDialog(host, updateData_, false);
+    // Over the whole window, so the about panel does not hide it.
+    QWidget* host = window();
+    if (host->findChild<UpdateDialog*>(QStringLiteral("updateDialog"))) return;
+    (new UpdateDialog(host, updateData_, false))->raise();
 }
 
 void AboutPage::debugTest(bool tap) {
