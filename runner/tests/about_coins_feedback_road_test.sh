@@ -52,10 +52,13 @@ readonly menu_feedback=(1190 329) menu_about=(1190 366) menu_coins=(1238 147)
 # The about page, centred: its logo and its version-check link.
 readonly about_logo=(640 202) about_check=(691 251)
 # The password pop-up over it: its field and its confirm button.
-readonly password_field=(640 353) password_ok=(708 428)
+readonly debug_field=(640 353) debug_ok=(708 428)
 # The coin centre, centred (408 × 630): its links and its records' list.
-readonly coin_rules=(466 152) coin_detail=(505 152) coin_close=(822 64)
+readonly coin_rules=(477 166) coin_detail=(513 166) coin_close=(821 64)
 readonly history_list=(640 520)
+# The feedback form: its first type, its text, its contact field and its submit button.
+readonly feedback_type=(500 200) feedback_text=(640 300) feedback_contact=(640 560)
+readonly feedback_submit=(640 620)
 # The first chart, its menu's custom colours and the colour panel's rise choice and red slider.
 readonly chart_point=(300 250) menu_colours=(360 597)
 readonly candles=(60 120 540 250)
@@ -96,9 +99,9 @@ geometry
 xdotool mousemove --sync $((wx + about_logo[0])) $((wy + about_logo[1])) click --repeat 2 --delay 80 1
 sleep 1.2
 road_shot password
-click_at "${password_field[@]}"
+click_at "${debug_field[@]}"
 xdotool type --delay 60 "mvw582"
-click_at "${password_ok[@]}"
+click_at "${debug_ok[@]}"
 wait_said "about: the next start uses the test environment"
 step "switched to the test environment"
 xdotool key Escape
@@ -117,21 +120,28 @@ wait_said "coins: records tab 0 page 1"
 sleep 1
 road_shot coin_history
 xdotool mousemove --sync $((wx + history_list[0])) $((wy + history_list[1]))
-for _ in $(seq 12); do xdotool click 5; sleep 0.2; done
-wait_said ", complete" 150
+for _ in $(seq 30); do
+  said ", complete" && break
+  xdotool click 5
+  sleep 0.4
+done
+wait_said ", complete" 50
 road_shot coin_history_end
 xdotool key Escape
 sleep 0.8
 xdotool key Escape
 sleep 0.8
 # A second opening checks nobody in again.
+opened="$(said_count 'coins: check-in record, today open')"
 open_menu
 click_at "${menu_coins[@]}"
 sleep 3
-[ "$(said_count 'coins: check-in record, today open')" -le 1 ] || fail "a second check-in was asked for"
+[ "$(said_count 'coins: check-in record, today open')" -eq "$opened" ] || fail "a second check-in was asked for"
+last_balance="$(grep -rhsoE 'coins: balance [0-9]+' "$work/home" --include='log_*.txt' | tail -n 1)"
+[ "${last_balance##* }" -gt "${first_balance##* }" ] || fail "no coins came: $first_balance, then $last_balance"
 xdotool key Escape
 sleep 0.8
-step "the check-in counted once ($first_balance)"
+step "the check-in counted once ($first_balance, then $last_balance)"
 
 # ---- A feedback with a picture.
 convert -size 64x48 xc:orange "$work/shot.png"
@@ -139,3 +149,23 @@ open_menu
 click_at "${menu_feedback[@]}"
 sleep 1.5
 road_shot feedback_form
+click_at "${feedback_type[@]}"
+click_at "${feedback_text[@]}"
+xdotool type --delay 40 "the chart froze"
+click_at "${feedback_contact[@]}"
+xdotool type --delay 40 "road@quillon.example"
+road_shot feedback_filled
+click_at "${feedback_submit[@]}"
+wait_said "feedback: a new feedback was taken" 100
+step "the feedback was sent"
+sleep 1
+xdotool key Escape
+sleep 0.8
+
+# ---- The next start uses the test environment, and the answered feedback shows as unread.
+restart
+wait_said "services: the test environment"
+wait_said "feedback: unread 1" 100
+step "the next start used the test environment and saw the answer"
+
+road_quit

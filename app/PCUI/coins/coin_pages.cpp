@@ -279,6 +279,13 @@ CoinHistoryPage::CoinHistoryPage(PopupPanel* host, QWidget* parent) : QWidget(pa
     rowsLayout_->setSpacing(0);
     rowsLayout_->addStretch(1);
     scroll_->setWidget(rows);
+    // Opaque, so the coin centre under this pop-up does not show through the rows.
+    for (QWidget* ground : {scroll_->viewport(), rows}) {
+        QPalette palette = ground->palette();
+        palette.setColor(QPalette::Window, SkinMgr::Panel());
+        ground->setPalette(palette);
+        ground->setAutoFillBackground(true);
+    }
     connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this,
             [this] { onScrolled(); });
     column->addWidget(scroll_, 1);
