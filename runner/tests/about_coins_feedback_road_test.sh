@@ -144,8 +144,8 @@ sleep 0.8
 step "the check-in counted once ($first_balance, then $last_balance)"
 
 # ---- A feedback with a picture.
-convert -size 64x48 xc:orange "$work/shot.png"
 open_menu
+road_shot menu
 click_at "${menu_feedback[@]}"
 sleep 1.5
 road_shot feedback_form

@@ -331,9 +331,12 @@ void FeedbackContentPage::rebuild() {
 
 // ---- The panel ----
 
-FeedbackPage::FeedbackPage(QWidget* parent) : BasePopupPanel(parent), BasePageState(this) {
+FeedbackPage::FeedbackPage(QWidget* context, QWidget* parent)
+    : BasePopupPanel(parent), BasePageState(this) {
     setObjectName(QStringLiteral("feedbackPage"));
-    build();
+    // The side frame animates and takes the window's height, so both come before it.
+    initRightToLeftAnim();
+    build(context);
     FeedbackData::GetInstance().requestHistory();
     addNotify(topics::kFeedbackHistory, [this] { rebuildHistory(); });
     addNotify(topics::kFeedbackUnread, [this](bool) { refreshTabs(); });
@@ -346,7 +349,6 @@ FeedbackPage::FeedbackPage(QWidget* parent) : BasePopupPanel(parent), BasePageSt
         setPicture({bytes.begin(), bytes.end()});
     });
     initState();
-    initRightToLeftAnim();
 }
 
 FeedbackPage::~FeedbackPage() = default;
@@ -356,7 +358,7 @@ FeedbackPage* FeedbackPage::open(QWidget* context, QPointF at) {
     if (auto* shown = window->findChild<FeedbackPage*>(QStringLiteral("feedbackPage"));
         shown && !shown->isHiding())
         return shown;
-    auto* page = new FeedbackPage;
+    auto* page = new FeedbackPage(context);
     page->show(context, at, 360, 0, BasePopupPanel::kBottomRight);
     return page;
 }
@@ -508,7 +510,7 @@ void FeedbackPage::refreshTabs() {
     badge_->setText(QString::number(unread));
 }
 
-void FeedbackPage::build() {
+void FeedbackPage::build(QWidget* context) {
     const S s;
     auto* tabs = new QWidget;
     auto* tabRow = new QHBoxLayout(tabs);
@@ -626,7 +628,7 @@ void FeedbackPage::build() {
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(createRigthPanel(this, pages_, {.titleWidget = tabs}));
+    layout->addWidget(createRigthPanel(context, pages_, {.titleWidget = tabs}));
     rebuildForm();
     refreshTabs();
 }

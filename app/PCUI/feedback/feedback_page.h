@@ -94,7 +94,8 @@ class FeedbackPage : public BasePopupPanel, public BasePageState {
     static constexpr ProblemType kTypes[] = {
         {"使用", 1}, {"新需求", 2}, {"吐槽", 3}, {"界面", 4}, {"其它", 0}};
 
-    explicit FeedbackPage(QWidget* parent = nullptr);
+    // `context` is a widget of the window whose height the panel takes.
+    explicit FeedbackPage(QWidget* context, QWidget* parent = nullptr);
     ~FeedbackPage() override;
     // The panel at the window's right edge under the top bar of the window of `context`.
     static FeedbackPage* open(QWidget* context, QPointF at);
@@ -128,7 +129,7 @@ class FeedbackPage : public BasePopupPanel, public BasePageState {
     QWidget* historyView() const { return history_; }
 
   private:
-    void build();
+    void build(QWidget* context);
     void rebuildForm();
     void rebuildHistory();
     void refreshTabs();

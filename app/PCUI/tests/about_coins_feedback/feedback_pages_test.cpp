@@ -2,6 +2,7 @@
 // checks in their order, the body sent, the answered ticket and the reply in its thread.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -28,6 +29,9 @@ class FeedbackPagesTest : public ScreensWindow {
 
 TEST_F(FeedbackPagesTest, TheFormIsCheckedTextFirstInCodeUnitsAndCountedInCharacters) {
     FeedbackPage* page = open();
+    // The side panel takes the window's height, not its own empty one.
+    QCoreApplication::processEvents();
+    EXPECT_GT(page->height(), host().height() / 2);
     engine::Engine::Scope scope(*engine_);
     page->textBox()->setPlainText(QStringLiteral("四个字呀"));
     page->tapSubmit();
