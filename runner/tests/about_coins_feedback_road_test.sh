@@ -57,8 +57,8 @@ readonly debug_field=(640 353) debug_ok=(708 428)
 readonly coin_rules=(477 166) coin_detail=(513 166) coin_close=(821 64)
 readonly history_list=(640 520)
 # The feedback form: its first type, its text, its contact field and its submit button.
-readonly feedback_type=(500 200) feedback_text=(640 300) feedback_contact=(640 560)
-readonly feedback_submit=(640 620)
+readonly feedback_type=(962 192) feedback_text=(1100 330) feedback_contact=(1100 551)
+readonly feedback_submit=(1100 614)
 # The first chart, its menu's custom colours and the colour panel's rise choice and red slider.
 readonly chart_point=(300 250) menu_colours=(360 597)
 readonly candles=(60 120 540 250)

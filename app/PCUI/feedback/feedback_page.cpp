@@ -618,6 +618,13 @@ void FeedbackPage::build(QWidget* context) {
     formColumn->addStretch(1);
     formScroll->setWidget(form_);
     pages_->addWidget(formScroll);
+    // Opaque, so the charts under the side panel do not show through its pages.
+    QPalette ground = pages_->palette();
+    ground.setColor(QPalette::Window, SkinMgr::Panel());
+    for (QWidget* page : {static_cast<QWidget*>(pages_), formScroll->viewport(), form_}) {
+        page->setPalette(ground);
+        page->setAutoFillBackground(true);
+    }
 
     history_ = new QWidget;
     history_->setObjectName(QStringLiteral("feedbackHistory"));
