@@ -151,18 +151,23 @@ void GlobalStartup::closeMainWindow() {
     });
 }
 
+const char* GlobalStartup::versionKey() {
+    return Config::GetInstance().getBool("TestUpdate") ? "test_ver" : "ver";
+}
+
 std::optional<nlohmann::ordered_json> GlobalStartup::versionAnswer(const std::string& body,
-                                                                   std::int64_t currentVersion) {
+                                                                   std::int64_t currentVersion,
+                                                                   const char* versionKey) {
     // The body is read one character per byte, as the version service sends it.
     const QByteArray utf8 =
         QString::fromLatin1(body.data(), static_cast<qsizetype>(body.size())).toUtf8();
     const auto file = nlohmann::json::parse(utf8.constData(), utf8.constData() + utf8.size(),
                                             nullptr, /*allow_exceptions=*/false);
     // Not a version file: treated as an answer without an update.
-    if (!file.is_object() || !file.contains("ver") || !file["ver"].is_number_integer() ||
+    if (!file.is_object() || !file.contains(versionKey) || !file[versionKey].is_number_integer() ||
         !file.contains("msg") || !file["msg"].is_array())
         return std::nullopt;
-    const std::int64_t ver = file["ver"].get<std::int64_t>();
+    const std::int64_t ver = file[versionKey].get<std::int64_t>();
     if (ver <= currentVersion) return std::nullopt;
     nlohmann::ordered_json answer;
     answer["updateVersion"] = std::to_string(ver);
@@ -199,7 +204,8 @@ void GlobalStartup::checkVersion(VersionCallback callback, bool isDelExe) {
                isDelExe](const engine::Result<HttpTransport::Answer>& reply) {
             if (!reply.ok() || reply->status != 200) return;
             const std::string body(reply->body.begin(), reply->body.end());
-            const auto answer = versionAnswer(body, Config::GetInstance().getInt("UpdateVersion"));
+            const auto answer =
+                versionAnswer(body, Config::GetInstance().getInt("UpdateVersion"), versionKey());
             if (answer) {
                 if (callback) callback(*answer);
             } else if (isDelExe) {

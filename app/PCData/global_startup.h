@@ -63,8 +63,13 @@ struct GlobalStartup {
     static void checkVersion(VersionCallback callback, bool isDelExe = false);
     // The version answer for a version file's raw body (read one character per byte), or absent
     // when it offers nothing newer than `currentVersion` or is not a version file.
+    // `versionKey` names the member compared: "ver", or "test_ver" where test builds are
+    // offered ("TestUpdate"); the answer's version is that member.
     static std::optional<nlohmann::ordered_json> versionAnswer(const std::string& body,
-                                                               std::int64_t currentVersion);
+                                                               std::int64_t currentVersion,
+                                                               const char* versionKey = "ver");
+    // The member the check compares: "test_ver" only while "TestUpdate" is on.
+    static const char* versionKey();
     // Deletes the update installers ("Quillon<version>.exe") left in the writable directory.
     static void delExe();
     static bool isUpdateInstallerName(const std::string& name);

@@ -18,6 +18,7 @@ struct SkinState : engine::Singleton<SkinState> {
     QColor KLineGreen = QColor::fromRgba(0xFF08A68C);
     QColor KLineRedCustom = QColor::fromRgba(0xFFD94C58);
     QColor KLineGreenCustom = QColor::fromRgba(0xFF08A68C);
+    QColor KLineForecast = QColor::fromRgba(0x99666666);
 };
 
 SkinState& state() {
@@ -66,6 +67,7 @@ void SkinMgr::setInverseKLineColor() {
     s.KLineGreen = settings.inverColor ? up : down;
     s.KLineRedCustom = settings.inverColor ? userDown : userUp;
     s.KLineGreenCustom = settings.inverColor ? userUp : userDown;
+    s.KLineForecast = QColor::fromRgba(settings.KLineForecast);
     if (InstrumentRecolor* recolor = ports.find<InstrumentRecolor>()) recolor->recolorInstruments();
 }
 
@@ -97,6 +99,18 @@ QColor SkinMgr::KLineRedCustom() {
 }
 QColor SkinMgr::KLineGreenCustom() {
     return state().KLineGreenCustom;
+}
+QColor SkinMgr::KLineForecast() {
+    return state().KLineForecast;
+}
+void SkinMgr::setKLineRedCustom(QColor color) {
+    state().KLineRedCustom = color;
+}
+void SkinMgr::setKLineGreenCustom(QColor color) {
+    state().KLineGreenCustom = color;
+}
+void SkinMgr::setKLineForecast(QColor color) {
+    state().KLineForecast = color;
 }
 
 }  // namespace quillon

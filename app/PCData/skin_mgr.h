@@ -20,6 +20,7 @@ class SkinMgr {
         bool inverColor = false;
         QRgb KLineRed = 0xFFD94C58;
         QRgb KLineGreen = 0xFF08A68C;
+        QRgb KLineForecast = 0x99666666;
     };
 
     // Any index but 0 selects the dark column. Sets the palette, then the up and down colours,
@@ -88,8 +89,7 @@ class SkinMgr {
     X(KLineViolet, 0xFFD773C3)       \
     X(KLineMediumOrchid, 0xFF9B7DE1) \
     X(KLineDeepSkyBlue, 0xFF1CBEDC)  \
-    X(KLineBlue, 0xFF617AF2)         \
-    X(KLineForecast, 0x99666666)
+    X(KLineBlue, 0xFF617AF2)
 
 #define QUILLON_DECLARE_SKIN_COLOR(name, day, dark) static QColor name();
     QUILLON_SKIN_COLORS(QUILLON_DECLARE_SKIN_COLOR)
@@ -113,6 +113,13 @@ class SkinMgr {
     static QColor KLineGreen();
     static QColor KLineRedCustom();
     static QColor KLineGreenCustom();
+    // The forecast drawing's colour; the user's choice once the settings are read.
+    static QColor KLineForecast();
+    // The colours in effect until the next setInverseKLineColor (the colour panel's edits,
+    // which store them in the settings as well).
+    static void setKLineRedCustom(QColor color);
+    static void setKLineGreenCustom(QColor color);
+    static void setKLineForecast(QColor color);
 };
 
 // The user's up and down colours as the window's settings table holds them.

@@ -1,6 +1,6 @@
 #include "app/root/chart_side_wiring.h"
 
-#include "app/PCData/log_utils.h"
+#include "app/PCUI/about/kline_color_panel.h"
 #include "app/PCUI/chart/alerts/kline_vertical_add_warn.h"
 #include "app/PCUI/chart/popups/chart_menu_ports.h"
 #include "app/PCUI/chart/side/contract_panels.h"
@@ -19,10 +19,7 @@ class ChartSideDialogs final : public ChartMenuDialogs {
     void openContractInfo(StockInfo& stock, QWidget* context) override {
         KLineVerticalContract::open(stock, context);
     }
-    // The custom K-line colours are another screen's; this build has none.
-    void openKLineColorPanel(QWidget*) override {
-        LogUtils::e("chart menu: no K-line colour panel in this build");
-    }
+    void openKLineColorPanel(QWidget* context) override { KLineColorPanel::open(context); }
 };
 
 }  // namespace

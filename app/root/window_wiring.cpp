@@ -11,6 +11,7 @@
 #include "app/DataBase/catalogue/hot_search_data.h"
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
+#include "app/DataBase/coins/coin_manager.h"
 #include "app/DataBase/favorites/favorites_data.h"
 #include "app/DataBase/kline/chart_data_manager.h"
 #include "app/DataBase/kline/chart_manager.h"
@@ -40,11 +41,14 @@
 #include "app/PCData/skin_mgr.h"
 #include "app/PCData/trade_log.h"
 #include "app/PCData/user_default.h"
+#include "app/PCUI/about/about_page.h"
 #include "app/PCUI/chart/alerts/kline_vertical_add_warn.h"
 #include "app/PCUI/chart/alerts/kline_vertical_warn_list.h"
 #include "app/PCUI/chart/popups/chart_menu_ports.h"
 #include "app/PCUI/chart/popups/chart_style_panels.h"
 #include "app/PCUI/chart/popups/window_chart_popups.h"
+#include "app/PCUI/coins/coin_pages.h"
+#include "app/PCUI/feedback/feedback_page.h"
 #include "app/PCUI/home/home_page.h"
 #include "app/PCUI/home/home_root.h"
 #include "app/PCUI/home/home_subscribe.h"
@@ -74,6 +78,7 @@
 #include "app/root/chart_side_wiring.h"
 #include "app/root/futures_wiring.h"
 #include "app/root/my_app.h"
+#include "app/root/rewards_feedback_wiring.h"
 #include "app/root/settings_wiring.h"
 #include "engine/core/engine.h"
 #include "engine/core/ports.h"
@@ -120,7 +125,7 @@ class SettingColors : public KLineColorSource {
         const SettingData* s = existing<SettingData>();
         if (!s) return {};
         return {s->inverColor, static_cast<QRgb>(s->KLineRed.get()),
-                static_cast<QRgb>(s->KLineGreen.get())};
+                static_cast<QRgb>(s->KLineGreen.get()), static_cast<QRgb>(s->KLineForecast.get())};
     }
 };
 
@@ -268,22 +273,23 @@ class GatewayAlertActions final : public ChartAlertActions {
     bool SetVisitorLogin() override { return HomePage::SetVisitorLogin(); }
 };
 
-// The menu's screens that this build has: the profile card. The others belong to parts of the
-// terminal not here yet; asking for one is logged and opens nothing.
+// The menu's screens that this build has: the profile card, the about page, the feedback panel
+// and the coin centre. The others belong to parts of the terminal not here yet; asking for one
+// is logged and opens nothing.
 class BuiltShellScreens final : public ShellScreens {
   public:
-    void openAbout(QWidget*) override { absent("about page"); }
+    void openAbout(QWidget* context) override { AboutPage::open(context); }
     void openUserInfo(QWidget* context, QPointF) override { UserInfoPage::open(context); }
     void openRanking(QWidget*, QPointF) override { absent("ranking page"); }
-    void openFeedback(QWidget*, QPointF) override { absent("feedback form"); }
+    void openFeedback(QWidget* context, QPointF at) override { FeedbackPage::open(context, at); }
     void openNotifyList(QWidget*, QPointF) override { absent("notice list"); }
     void openWarnList(QWidget* context, QPointF at) override {
         KLineVerticalWarnList::open(context, at);
     }
     void openCustomer(QWidget*) override { absent("support panel"); }
-    void openCoinHome(QWidget*) override { absent("reward-coin page"); }
-    long long coinBalance() override { return 0; }
-    void getCheckInInfo() override {}
+    void openCoinHome(QWidget* context) override { showCoinHome(context); }
+    long long coinBalance() override { return CoinManager::GetInstance().iCoinRemain(); }
+    void getCheckInInfo() override { CoinManager::GetInstance().getCheckInInfo(); }
 
   private:
     static void absent(const char* screen) {
@@ -415,6 +421,11 @@ void installWindowServices(engine::Engine& engine) {
         ports.install<ShellScreens>(std::make_shared<BuiltShellScreens>());
         ports.install<LeftPanelScreens>(std::make_shared<RootLeftPanels>());
         ports.install<VisitorLoginRequest>(std::make_shared<HomeVisitorLogin>());
+        installRewardAndFeedbackRefresh();
+        // The environment the services of this run use; the about page switches it.
+        LogUtils::i(UserDefault::GetBoolForKey("isDebugServer")
+                        ? "services: the test environment"
+                        : "services: the production environment");
     } else {
         // Chart windows read the session table the main window saved; they never download.
         FutuTradeTime::GetInstance().initToMultiWindow();

@@ -11,6 +11,7 @@
 #include "sandbox/services/catalogue/catalogue_service.h"
 #include "sandbox/services/config/unserved_addresses.h"
 #include "sandbox/services/contract/contract_service.h"
+#include "sandbox/services/feedback/feedback_service.h"
 #include "sandbox/services/futures/futures_books_service.h"
 #include "sandbox/services/futures/futures_config_service.h"
 #include "sandbox/services/futures/futures_gateway_service.h"
@@ -24,6 +25,7 @@
 #include "sandbox/services/quotelist/pivot_feed_service.h"
 #include "sandbox/services/quotelist/quote_sort_service.h"
 #include "sandbox/services/quotelist/quote_wall_files.h"
+#include "sandbox/services/rewards/reward_service.h"
 #include "sandbox/services/session/session_service.h"
 #include "sandbox/services/trade/trade_gateway_service.h"
 #include "sandbox/services/update/update_service.h"
@@ -105,6 +107,7 @@ struct FullSandbox::Services {
         // Alerts belong to the user the session logged in as.
         session.setLoginListener([this](std::uint64_t id, const GatewayHeader& header) {
             market.bindUser(id, header.userId != 0 ? header.userId : header.guestId);
+            rewards.bindSession(id, header.userId);
         });
         http.login().setGateway("127.0.0.1", gateway.port());
         session.setSessionCheck([&login = http.login()](const GatewayHeader& header) {
@@ -153,6 +156,21 @@ struct FullSandbox::Services {
         futures.mountHooks(server);
         installFuturesBooks(server, catalogue.catalogue(), futures,
                             MatchingEngine::Settings{}.multiplier);
+        // Reward coins and feedback tickets belong to the login service's accounts.
+        const auto ofToken = [&login = http.login()](const std::string& token) {
+            return login.accountOfToken(token);
+        };
+        rewards.linkAccounts(ofToken, [&login = http.login()](std::uint64_t user) {
+            return login.accountOfUser(user);
+        });
+        // Check-ins fall on the market's days, the clock the terminal is told.
+        rewards.setClock([this] {
+            return std::chrono::system_clock::time_point(std::chrono::seconds(market.now()));
+        });
+        rewards.mount(server);
+        rewards.attach(gateway);
+        feedback.linkAccounts(ofToken);
+        feedback.mount(server);
         unserved.mount(server);
     }
 
@@ -185,6 +203,8 @@ struct FullSandbox::Services {
     FuturesConfigService futuresConfig;
     TradeGatewayService trade;
     RemoteConfigFile remoteConfig;
+    RewardService rewards;
+    FeedbackService feedback;
     UnservedAddresses unserved;
 };
 
@@ -255,6 +275,11 @@ nlohmann::ordered_json FullSandbox::configOverride() const {
     keys.merge_patch(s.orderBook.configOverride(base));
     keys.merge_patch(s.futuresConfig.configOverride(base));
     keys.merge_patch(FuturesBooksFiles::configOverride(base));
+    keys.merge_patch(s.rewards.configOverride(base));
+    keys.merge_patch(s.feedback.configOverride(base));
+    // The test environment's login and symbol list are these services too.
+    keys["DebugLogin"] = keys["Login"];
+    keys["DebugStockList"] = keys["StockList"];
     return keys;
 }
 
@@ -269,6 +294,12 @@ HistoryService& FullSandbox::history() {
 }
 HttpSandbox& FullSandbox::http() {
     return services_->http;
+}
+RewardService& FullSandbox::rewards() {
+    return services_->rewards;
+}
+FeedbackService& FullSandbox::feedback() {
+    return services_->feedback;
 }
 
 }  // namespace quillon::sandbox

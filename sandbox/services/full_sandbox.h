@@ -12,6 +12,8 @@ class Gateway;
 class SessionService;
 class HttpSandbox;
 class HistoryService;
+class RewardService;
+class FeedbackService;
 
 // Every service of the sandbox, wired as the terminal meets them: the quote and user gateway
 // with its session and market services, and the HTTP services on one server. The sandbox
@@ -51,6 +53,8 @@ class FullSandbox {
     SessionService& session();
     HistoryService& history();
     HttpSandbox& http();
+    RewardService& rewards();
+    FeedbackService& feedback();
 
   private:
     struct Services;

@@ -348,6 +348,8 @@ inline constexpr Topic<int> kDaraDedov{"onDaraDedov"};
 inline constexpr Topic<void> kDaraDedovSuccess{"onDaraDedovSuccess"};
 inline constexpr Topic<void> kHideHeadPanel{"hideHeadPanel"};
 inline constexpr Topic<bool> kFeedbackUnread{"onFeedbackUnread"};
+// The feedback store's ticket list or a ticket's pictures changed.
+inline constexpr Topic<void> kFeedbackHistory{"onFeedbackHistory"};
 // A left-toolbar item was toggled: {"tag": item, "show": its new flag}.
 inline constexpr Topic<Json> kChangeBottomShow{"onChangeBottomShow"};
 // The left toolbar's item of this tag was toggled.

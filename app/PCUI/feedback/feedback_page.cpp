@@ -1,0 +1,744 @@
+#include "app/PCUI/feedback/feedback_page.h"
+
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QTextBoundaryFinder>
+#include <QVBoxLayout>
+
+#include "app/DataBase/coins/service_json.h"
+#include "app/DataBase/feedback/feedback_data.h"
+#include "app/NetModule/events/notify_center.h"
+#include "app/PCData/config.h"
+#include "app/PCData/global_dialogs.h"
+#include "app/PCData/global_processes.h"
+#include "app/PCData/http_transport.h"
+#include "app/PCData/log_utils.h"
+#include "app/PCData/platform_data.h"
+#include "app/PCData/skin_mgr.h"
+#include "app/PCUI/about/panel_parts.h"
+#include "app/PCUI/tools/file_selector.h"
+#include "app/UI/common/basics/layout_utils.h"
+#include "app/UI/common/basics/ui_scale.h"
+#include "app/UI/common/controls/no_data_widget.h"
+#include "app/UI/common/pictures/my_icon.h"
+#include "app/UI/common/pictures/my_photo_browser.h"
+#include "app/generated/l10n.h"
+#include "engine/core/ports.h"
+#include "engine/core/unawaited.h"
+
+namespace quillon {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr QRgb kOrange = 0xFFFE7241;
+constexpr QRgb kBadge = 0xFFD94C58;
+constexpr const char* kSubmitting = "正在提交";
+constexpr char32_t kAddPictureGlyph = 0xE52A;
+
+QString orange() {
+    return QColor::fromRgba(kOrange).name();
+}
+
+// A request of the feedback service whose failure (no reply at all) also reaches `failed`.
+void sendFeedback(DataRequest request, QPointer<QWidget> owner,
+                  std::function<void(int, const std::string&)> done, std::function<void()> failed) {
+    HttpTransport* http = engine::PortRegistry::current().find<HttpTransport>();
+    if (!http) {
+        LogUtils::e("feedback: no HTTP client");
+        if (failed) failed();
+        return;
+    }
+    request.headers = FeedbackData::headers(request.method == DataRequest::Method::post);
+    http->request(std::move(request))
+        .then([owner, done = std::move(done),
+               failed = std::move(failed)](const engine::Result<HttpTransport::Answer>& reply) {
+            if (!reply.ok()) {
+                // The overlay is the window's, whether or not the screen is still there.
+                if (failed) failed();
+                return;
+            }
+            if (owner) done(reply->status, std::string(reply->body.begin(), reply->body.end()));
+        });
+}
+
+void failedSubmission() {
+    GlobalDialogs::HideLoading();
+    GlobalDialogs::ShowError("提交出错：网络连接不可用");
+}
+
+std::optional<std::string> textMember(const Json& object, const char* key) {
+    const auto it = object.find(key);
+    if (it == object.end() || !it->is_string()) return std::nullopt;
+    return it->get<std::string>();
+}
+
+std::string messageOf(const Json& reply) {
+    return textMember(reply, "message").value_or(std::string());
+}
+
+// A picture of an address, 64 × 48, opening the browser over `all` on a tap.
+QWidget* thumbnail(const std::string& url, QStringList all, QWidget* context) {
+    auto* picture = new PanelPicture(64, 48);
+    picture->setAddress(url);
+    QPointer<QWidget> where(context);
+    picture->setOnTap([where, all] {
+        if (where) engine::leaveUnawaited(showPhotoBrowser(where, all), "the picture browser");
+    });
+    return picture;
+}
+
+}  // namespace
+
+// ---- The thread ----
+
+FeedbackContentPage::FeedbackContentPage(std::int64_t id, std::function<void()> call,
+                                         QWidget* parent)
+    : QWidget(parent), id_(id), call_(std::move(call)) {
+    setObjectName(QStringLiteral("feedbackThread"));
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(0);
+    rebuild();
+    requestData();
+}
+
+FeedbackContentPage::~FeedbackContentPage() = default;
+
+QString FeedbackContentPage::statusText(std::optional<std::int64_t> status) {
+    if (status == 0) return QStringLiteral("等待客服回复");
+    if (status == 1) return QStringLiteral("待用户反馈");
+    return QStringLiteral("已结单");
+}
+
+void FeedbackContentPage::requestData() {
+    const std::int64_t id = id_;
+    sendFeedback({.url = FeedbackData::contentUrl(id)}, QPointer<QWidget>(this),
+                 [this](int status, const std::string& body) { onData(status, body); },
+                 // A reply after the page closed still refreshes the unread count.
+                 {});
+}
+
+void FeedbackContentPage::onData(int status, const std::string& body) {
+    if (status != 200) return;
+    const Json reply = Json::parse(body, nullptr, false);
+    const auto code = reply.is_object() ? reply.find("status") : reply.end();
+    if (code == reply.end() || !code->is_number_integer() || code->get<int>() != 200) {
+        GlobalDialogs::ShowError("请求工单数据出错:" + messageOf(reply));
+        return;
+    }
+    const Json* data = serviceMember(reply, "data");
+    const Json* comm = data ? serviceMember(*data, "comm") : nullptr;
+    if (!comm || !comm->is_object()) {
+        LogUtils::e("feedback: a thread without its ticket");
+        return;
+    }
+    messages_.clear();
+    serialNumber_ = textMember(*comm, "serial_number").value_or(std::string());
+    text_ = textMember(*comm, "text");
+    const auto state = comm->find("comm_status");
+    status_ = state != comm->end() && state->is_number_integer()
+                  ? std::optional<std::int64_t>(state->get<std::int64_t>())
+                  : std::nullopt;
+    createdAt_ = textMember(*comm, "created_at");
+    dataType_ = textMember(*comm, "data_type");
+    pictures_.clear();
+    const auto pictures = comm->find("data");
+    if (pictures != comm->end() && pictures->is_array())
+        for (const Json& p : *pictures)
+            if (p.is_string()) pictures_.push_back(p.get<std::string>());
+    const auto thread = comm->find("communication");
+    if (thread != comm->end() && thread->is_array())
+        for (const Json& m : *thread)
+            if (m.is_object())
+                messages_.push_back({textMember(m, "nick"), textMember(m, "avatar"),
+                                     textMember(m, "communication"), textMember(m, "comm_time"),
+                                     textMember(m, "comm_type"), textMember(m, "identity")});
+    FeedbackData::GetInstance().requestUnreadFeedback();
+    LogUtils::i("feedback: thread " + std::to_string(id_) + " shows " +
+                std::to_string(messages_.size()) + " messages");
+    rebuild();
+}
+
+void FeedbackContentPage::onPressReply() {
+    const QString text = reply_ ? reply_->toPlainText() : QString();
+    if (text.size() > kMaxReply) {
+        GlobalDialogs::ShowError("反馈内容不能超过200字");
+        return;
+    }
+    if (text.isEmpty()) {
+        GlobalDialogs::ShowError("请输入反馈内容");
+        return;
+    }
+    requestSubmit(text);
+}
+
+void FeedbackContentPage::requestSubmit(const QString& text) {
+    Json body;
+    body["id"] = id_;
+    body["comm"] = text.toStdString();
+    body["commType"] = "text";
+    GlobalDialogs::ShowLoading(kSubmitting);
+    sendFeedback(
+        {.method = DataRequest::Method::post,
+         .url = Config::GetInstance().getString(FeedbackData::kSubmitKey),
+         .body = body.dump()},
+        QPointer<QWidget>(this),
+        [this](int status, const std::string& reply) { onSubmitted(status, reply); },
+        failedSubmission);
+}
+
+void FeedbackContentPage::onSubmitted(int status, const std::string& body) {
+    GlobalDialogs::HideLoading();
+    if (status != 200) {
+        GlobalDialogs::ShowError("提交出错：" + std::to_string(status));
+        return;
+    }
+    const Json reply = Json::parse(body, nullptr, false);
+    const auto code = reply.is_object() ? reply.find("status") : reply.end();
+    if (code != reply.end() && code->is_number_integer() && code->get<int>() == 200) {
+        GlobalDialogs::ShowInfo("提交成功");
+        LogUtils::i("feedback: a reply was taken");
+        draft_.clear();
+        if (reply_) reply_->clear();
+        requestData();
+        return;
+    }
+    GlobalDialogs::ShowError(messageOf(reply).empty() ? "提交出错" : messageOf(reply));
+}
+
+void FeedbackContentPage::rebuild() {
+    if (reply_) draft_ = reply_->toPlainText();
+    reply_ = nullptr;
+    clearLayout(column_);
+    if (!serialNumber_) {
+        QLabel* loading = panelText(QStringLiteral("…"), 18, SkinMgr::LightFont());
+        loading->setObjectName(QStringLiteral("feedbackLoading"));
+        column_->addWidget(loading, 1, Qt::AlignCenter);
+        return;
+    }
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(UiScale::margins(12, 0, 12, 5));
+    auto* back = new PanelTapLabel(QStringLiteral("‹"), [this] {
+        if (call_) call_();
+    });
+    back->setObjectName(QStringLiteral("feedbackBack"));
+    back->setFont(panelText({}, 18, {})->font());
+    header->addWidget(back);
+    header->addWidget(panelText(QStringLiteral("工单号：") + QString::fromStdString(*serialNumber_),
+                                12, SkinMgr::LightFont()),
+                      1);
+    QLabel* state = panelText(statusText(status_), 13, SkinMgr::LightFont());
+    state->setObjectName(QStringLiteral("feedbackThreadStatus"));
+    header->addWidget(state);
+    column_->addLayout(header);
+    QLabel* text = panelText(QString::fromStdString(text_.value_or("")), 13, SkinMgr::Font());
+    text->setWordWrap(true);
+    text->setContentsMargins(UiScale::margins(12, 12, 12, 12));
+    column_->addWidget(text);
+    if (dataType_ == "image" && !pictures_.empty()) {
+        auto* row = new QHBoxLayout;
+        row->setContentsMargins(UiScale::margins(12, 0, 0, 12));
+        QStringList all;
+        for (const std::string& p : pictures_)
+            all << QString::fromStdString(p);
+        for (const std::string& p : pictures_)
+            row->addWidget(thumbnail(p, all, this));
+        row->addStretch(1);
+        column_->addLayout(row);
+    }
+    QLabel* created =
+        panelText(QString::fromStdString(createdAt_.value_or("")), 12, SkinMgr::TipFont());
+    created->setContentsMargins(UiScale::margins(12, 0, 12, 12));
+    column_->addWidget(created);
+    column_->addWidget(panelLine(SkinMgr::Line()));
+
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* list = new QWidget;
+    auto* rows = new QVBoxLayout(list);
+    rows->setContentsMargins(UiScale::margins(12, 0, 12, 0));
+    for (const CommunicationItem& m : messages_) {
+        auto* row = new QHBoxLayout;
+        auto* avatar = new PanelPicture(32, 32);
+        if (m.avatar && !m.avatar->empty())
+            avatar->setAddress(*m.avatar);
+        else
+            avatar->setPackImage("img/actor.png");
+        row->addWidget(avatar, 0, Qt::AlignTop);
+        auto* texts = new QVBoxLayout;
+        const bool staff = m.identity == "server";
+        const QString nick =
+            m.nick && !m.nick->empty() ? QString::fromStdString(*m.nick) : QStringLiteral("游客");
+        QLabel* nickLabel =
+            panelText(nick, 12, staff ? QColor::fromRgba(kOrange) : SkinMgr::LightFont());
+        nickLabel->setObjectName(staff ? QStringLiteral("feedbackStaffNick")
+                                       : QStringLiteral("feedbackUserNick"));
+        texts->addWidget(nickLabel);
+        if (m.kind == "image") {
+            auto* picture = new PanelPicture(100, 75);
+            const std::string url = m.content.value_or("");
+            picture->setAddress(url);
+            QPointer<QWidget> where(this);
+            picture->setOnTap([where, url] {
+                if (where)
+                    engine::leaveUnawaited(
+                        showPhotoBrowser(where, QStringList{QString::fromStdString(url)}),
+                        "the picture browser");
+            });
+            texts->addWidget(picture);
+        } else {
+            QLabel* content =
+                panelText(QString::fromStdString(m.content.value_or("")), 13, SkinMgr::Font());
+            content->setObjectName(QStringLiteral("feedbackMessage"));
+            content->setWordWrap(true);
+            content->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            texts->addWidget(content);
+        }
+        texts->addWidget(
+            panelText(QString::fromStdString(m.time.value_or("")), 12, SkinMgr::TipFont()));
+        row->addLayout(texts, 1);
+        rows->addLayout(row);
+        rows->addWidget(panelLine(SkinMgr::PrimaryBg()));
+    }
+    if (status_ && *status_ != 2) {
+        reply_ = new QPlainTextEdit;
+        reply_->setObjectName(QStringLiteral("feedbackReply"));
+        reply_->setPlaceholderText(QStringLiteral("请填写你的回复"));
+        reply_->setFixedHeight(UiScale::px(150));
+        reply_->setPlainText(draft_);
+        rows->addWidget(reply_);
+        auto* send = new PanelTapLabel(QStringLiteral("回复"), [this] { onPressReply(); });
+        send->setObjectName(QStringLiteral("feedbackReplyButton"));
+        send->setAlignment(Qt::AlignCenter);
+        send->setFixedHeight(UiScale::px(40));
+        send->setStyleSheet(
+            QStringLiteral("background: %1; color: white; border-radius: 8px;").arg(orange()));
+        rows->addWidget(send);
+    }
+    rows->addStretch(1);
+    scroll->setWidget(list);
+    column_->addWidget(scroll, 1);
+}
+
+// ---- The panel ----
+
+FeedbackPage::FeedbackPage(QWidget* context, QWidget* parent)
+    : BasePopupPanel(parent), BasePageState(this) {
+    setObjectName(QStringLiteral("feedbackPage"));
+    // The side frame animates and takes the window's height, so both come before it.
+    initRightToLeftAnim();
+    build(context);
+    FeedbackData::GetInstance().requestHistory();
+    addNotify(topics::kFeedbackHistory, [this] { rebuildHistory(); });
+    addNotify(topics::kFeedbackUnread, [this](bool) { refreshTabs(); });
+    addNotify(topics::kFeedbackImage,
+              [this](const std::map<int, std::string>& uploaded) { onFeedbackImage(uploaded); });
+    addNotify(topics::kImagePicked, [this](const std::string& path) {
+        QFile file(QString::fromStdString(path));
+        if (path.empty() || !file.open(QIODevice::ReadOnly)) return;
+        const QByteArray bytes = file.readAll();
+        setPicture({bytes.begin(), bytes.end()});
+    });
+    initState();
+}
+
+FeedbackPage::~FeedbackPage() = default;
+
+FeedbackPage* FeedbackPage::open(QWidget* context, QPointF at) {
+    QWidget* window = context->window();
+    if (auto* shown = window->findChild<FeedbackPage*>(QStringLiteral("feedbackPage"));
+        shown && !shown->isHiding())
+        return shown;
+    auto* page = new FeedbackPage(context);
+    page->show(context, at, 360, 0, BasePopupPanel::kBottomRight);
+    return page;
+}
+
+int FeedbackPage::graphemeCount(const QString& text) {
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    int count = 0;
+    while (finder.toNextBoundary() != -1)
+        ++count;
+    return count;
+}
+
+Json FeedbackPage::submission() const {
+    Json body;
+    body["type"] = std::to_string(chosenType_);
+    body["contacts"] = contact_->text().toStdString();
+    body["text"] = text_->toPlainText().toStdString();
+    body["system"] = "trader";
+    body["os"] = PlatformData::GetPlatformString();
+    body["app_version"] = Config::GetInstance().getString("UpdateTime", "20220223");
+    body["os_version"] = PlatformData::strOSVersion();
+    body["brand"] = PlatformData::strBrand();
+    body["net_type"] = kNetType;
+    body["model"] = PlatformData::strModel();
+    if (!uploaded_.empty()) {
+        Json list = Json::array();
+        for (const auto& [slot, url] : uploaded_)
+            list.push_back(url);
+        body["data"] = list;
+        body["data_type"] = "image";
+    }
+    return body;
+}
+
+void FeedbackPage::selectTab(int tab) {
+    if (tab == tab_) return;
+    tab_ = tab;
+    pages_->setCurrentIndex(tab);
+    refreshTabs();
+    rebuildHistory();
+}
+
+void FeedbackPage::chooseType(int code) {
+    chosenType_ = code;
+    rebuildForm();
+}
+
+void FeedbackPage::setPicture(std::vector<std::uint8_t> bytes) {
+    picked_[0] = std::move(bytes);
+    rebuildForm();
+}
+
+void FeedbackPage::pickPicture() {
+    QPointer<FeedbackPage> self(this);
+    askOpenPath(this, "images", {"png", "jpg"})
+        .then([self](const engine::Result<std::optional<std::string>>& path) {
+            if (!self || !path.ok() || !path.value()) return;
+            QFile file(QString::fromStdString(*path.value()));
+            if (!file.open(QIODevice::ReadOnly)) {
+                GlobalDialogs::ShowError("图片读取失败");
+                return;
+            }
+            const QByteArray bytes = file.readAll();
+            self->setPicture({bytes.begin(), bytes.end()});
+        });
+}
+
+void FeedbackPage::tapSubmit() {
+    if (text_->toPlainText().size() < kMinText) {
+        GlobalDialogs::ShowError("反馈内容不少于5个字");
+        return;
+    }
+    if (chosenType_ == -1) {
+        GlobalDialogs::ShowError("请选择问题类型");
+        return;
+    }
+    const auto picture = picked_.find(0);
+    if (picture != picked_.end()) {
+        const auto mib = static_cast<std::int64_t>(picture->second.size() / 1048576);
+        if (mib >= kMaxPictureMiB) {
+            GlobalDialogs::ShowError("请上传小于5M的图片");
+            return;
+        }
+        GlobalProcesses::sendUploadImage(HeadPickerType::Feedback, picture->second, 0);
+        GlobalDialogs::ShowLoading(kSubmitting);
+        return;
+    }
+    GlobalDialogs::ShowLoading(kSubmitting);
+    requestUpload();
+}
+
+void FeedbackPage::onFeedbackImage(const std::map<int, std::string>& uploaded) {
+    for (const auto& [slot, url] : uploaded)
+        uploaded_[slot] = url;
+    GlobalDialogs::ShowLoading(kSubmitting);
+    requestUpload();
+}
+
+void FeedbackPage::requestUpload() {
+    sendFeedback(
+        {.method = DataRequest::Method::post,
+         .url = FeedbackData::newFeedbackUrl(),
+         .body = submission().dump()},
+        QPointer<QWidget>(this), [this](int status, const std::string&) { onSubmitReply(status); },
+        failedSubmission);
+}
+
+void FeedbackPage::onSubmitReply(int status) {
+    GlobalDialogs::HideLoading();
+    if (status != 200) {
+        GlobalDialogs::ShowError("提交出错");
+        return;
+    }
+    GlobalDialogs::ShowSuccess("提交成功");
+    LogUtils::i(std::string("feedback: a new feedback was taken") +
+                (uploaded_.empty() ? "" : " with its picture"));
+    FeedbackData::GetInstance().requestHistory();
+    reset();
+}
+
+void FeedbackPage::reset() {
+    chosenType_ = -1;
+    contact_->clear();
+    text_->clear();
+    picked_.clear();
+    uploaded_.clear();
+    rebuildForm();
+}
+
+void FeedbackPage::showThread(std::int64_t id) {
+    threadId_ = id;
+    threadShown_ = true;
+    rebuildHistory();
+}
+
+void FeedbackPage::closeContent() {
+    threadShown_ = false;
+    rebuildHistory();
+}
+
+void FeedbackPage::refreshTabs() {
+    for (int t = 0; t < 2; ++t)
+        tabLabels_[static_cast<std::size_t>(t)]->setStyleSheet(
+            QStringLiteral("color: %1; font-weight: bold; border-bottom: %2;")
+                .arg(t == tab_ ? orange() : SkinMgr::Font().name(),
+                     t == tab_ ? QStringLiteral("2px solid ") + orange() : QStringLiteral("none")));
+    const std::int64_t unread = FeedbackData::GetInstance().unreadCount();
+    badge_->setVisible(unread > 0);
+    badge_->setText(QString::number(unread));
+}
+
+void FeedbackPage::build(QWidget* context) {
+    const S s;
+    auto* tabs = new QWidget;
+    auto* tabRow = new QHBoxLayout(tabs);
+    tabRow->setContentsMargins(0, 0, 0, 0);
+    tabRow->setSpacing(UiScale::px(16));
+    const QString titles[] = {s.feedback(), QStringLiteral("历史反馈")};
+    for (int t = 0; t < 2; ++t) {
+        auto* label = new PanelTapLabel(titles[t], [this, t] { selectTab(t); });
+        label->setObjectName(t == 0 ? QStringLiteral("feedbackFormTab")
+                                    : QStringLiteral("feedbackHistoryTab"));
+        label->setFont(panelText({}, 15, {}, 700)->font());
+        tabLabels_[static_cast<std::size_t>(t)] = label;
+        tabRow->addWidget(label);
+        if (t == 1) {
+            badge_ = panelText({}, 11, Qt::white);
+            badge_->setObjectName(QStringLiteral("feedbackBadge"));
+            badge_->setStyleSheet(
+                QStringLiteral("background: %1; border-radius: 8px; padding: 0 3px;")
+                    .arg(QColor::fromRgba(kBadge).name()));
+            tabRow->addWidget(badge_);
+        }
+    }
+
+    pages_ = new QStackedWidget;
+    auto* formScroll = new QScrollArea;
+    formScroll->setWidgetResizable(true);
+    formScroll->setFrameShape(QFrame::NoFrame);
+    form_ = new QWidget;
+    auto* formColumn = new QVBoxLayout(form_);
+    formColumn->setContentsMargins(UiScale::margins(12, 16, 12, 20));
+    formColumn->setSpacing(UiScale::px(12));
+    formColumn->addWidget(panelText(QStringLiteral("问题类型"), 13, SkinMgr::Font()));
+    auto* chips = new QHBoxLayout;
+    chips->setSpacing(UiScale::px(8));
+    for (const ProblemType& type : kTypes) {
+        auto* chip = new PanelTapLabel(QString::fromUtf8(type.label),
+                                       [this, code = type.code] { chooseType(code); });
+        chip->setObjectName(QStringLiteral("feedbackType%1").arg(type.code));
+        chip->setAlignment(Qt::AlignCenter);
+        chip->setFixedSize(UiScale::size(58, 32));
+        chip->setProperty("code", type.code);
+        chips_.push_back(chip);
+        chips->addWidget(chip);
+    }
+    chips->addStretch(1);
+    formColumn->addLayout(chips);
+    auto* textHead = new QHBoxLayout;
+    textHead->addWidget(panelText(QStringLiteral("具体问题"), 13, SkinMgr::Font()));
+    textHead->addStretch(1);
+    counter_ = panelText({}, 12, SkinMgr::TipFont());
+    counter_->setObjectName(QStringLiteral("feedbackCounter"));
+    textHead->addWidget(counter_);
+    formColumn->addLayout(textHead);
+    text_ = new QPlainTextEdit;
+    text_->setObjectName(QStringLiteral("feedbackText"));
+    text_->setPlaceholderText(QStringLiteral("请畅所欲言，描述您遇到的问题吧～"));
+    text_->setFixedHeight(UiScale::px(9 * 20));
+    connect(text_, &QPlainTextEdit::textChanged, this, [this] {
+        QString typed = text_->toPlainText();
+        if (graphemeCount(typed) > kMaxText) {
+            // Keeps the first 200 user-perceived characters.
+            QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, typed);
+            for (int i = 0; i < kMaxText; ++i)
+                finder.toNextBoundary();
+            typed.truncate(finder.position());
+            const QSignalBlocker quiet(text_);
+            text_->setPlainText(typed);
+            text_->moveCursor(QTextCursor::End);
+        }
+        characters_ = graphemeCount(typed);
+        rebuildForm();
+    });
+    formColumn->addWidget(text_);
+    auto* pictureRow = new QHBoxLayout;
+    auto* box = new PanelPicture(40, 40);
+    box->setObjectName(QStringLiteral("feedbackPicture"));
+    box->setOnTap([this] { pickPicture(); });
+    box->setStyleSheet(
+        QStringLiteral("border: 1px solid %1; border-radius: 4px;").arg(SkinMgr::TipFont().name()));
+    pictureBox_ = box;
+    pictureRow->addWidget(box);
+    auto* pictureText = new QVBoxLayout;
+    pictureCount_ = panelText({}, 12, SkinMgr::TipFont());
+    pictureCount_->setObjectName(QStringLiteral("feedbackPictureCount"));
+    pictureText->addWidget(pictureCount_);
+    pictureText->addWidget(
+        panelText(QStringLiteral("单张不超过5M，支持jpg/png/gif格式"), 12, SkinMgr::TipFont()));
+    pictureRow->addLayout(pictureText, 1);
+    formColumn->addLayout(pictureRow);
+    formColumn->addWidget(panelText(QStringLiteral("联系方式"), 13, SkinMgr::Font()));
+    contact_ = new QLineEdit;
+    contact_->setObjectName(QStringLiteral("feedbackContact"));
+    contact_->setPlaceholderText(QStringLiteral("请留下您的联系方式"));
+    contact_->setFixedHeight(UiScale::px(32));
+    connect(contact_, &QLineEdit::returnPressed, this, [this] { tapSubmit(); });
+    formColumn->addWidget(contact_);
+    auto* submit = new PanelTapLabel(QStringLiteral("提交"), [this] { tapSubmit(); });
+    submit->setObjectName(QStringLiteral("feedbackSubmit"));
+    submit->setAlignment(Qt::AlignCenter);
+    submit->setFixedHeight(UiScale::px(32));
+    submit->setStyleSheet(
+        QStringLiteral("background: %1; color: white; border-radius: 4px;").arg(orange()));
+    formColumn->addSpacing(UiScale::px(20));
+    formColumn->addWidget(submit);
+    formColumn->addStretch(1);
+    formScroll->setWidget(form_);
+    pages_->addWidget(formScroll);
+    // Opaque, so the charts under the side panel do not show through its pages.
+    QPalette ground = pages_->palette();
+    ground.setColor(QPalette::Window, SkinMgr::Panel());
+    for (QWidget* page : {static_cast<QWidget*>(pages_), formScroll->viewport(), form_}) {
+        page->setPalette(ground);
+        page->setAutoFillBackground(true);
+    }
+
+    history_ = new QWidget;
+    history_->setObjectName(QStringLiteral("feedbackHistory"));
+    historyLayout_ = new QVBoxLayout(history_);
+    historyLayout_->setContentsMargins(0, UiScale::px(6), 0, 0);
+    historyLayout_->setSpacing(0);
+    pages_->addWidget(history_);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(createRigthPanel(context, pages_, {.titleWidget = tabs}));
+    rebuildForm();
+    refreshTabs();
+}
+
+void FeedbackPage::rebuildForm() {
+    for (QWidget* chip : chips_) {
+        const bool chosen = chip->property("code").toInt() == chosenType_;
+        chip->setStyleSheet(
+            QStringLiteral("background: %1; color: %2; border-radius: 4px; %3")
+                .arg(SkinMgr::PrimaryBg().name(), chosen ? orange() : SkinMgr::LightFont().name(),
+                     chosen ? QStringLiteral("border: 1px solid ") + orange() : QString()));
+    }
+    counter_->setText(QString::number(characters_) + QStringLiteral("/200"));
+    pictureCount_->setText(QStringLiteral("上传图片(%1/1)").arg(hasPicture() ? 1 : 0));
+    auto* box = static_cast<PanelPicture*>(pictureBox_);
+    if (hasPicture()) {
+        QPixmap picture;
+        const auto& bytes = picked_.at(0);
+        picture.loadFromData(bytes.data(), static_cast<uint>(bytes.size()));
+        box->setPixmap(picture);
+    } else {
+        box->setPixmap(MyIcon::pixmap(kAddPictureGlyph, SkinMgr::TipFont(), UiScale::px(20)));
+    }
+}
+
+void FeedbackPage::rebuildHistory() {
+    refreshTabs();
+    thread_ = nullptr;
+    clearLayout(historyLayout_);
+    if (tab_ != 1) return;
+    if (threadShown_ && threadId_) {
+        thread_ = new FeedbackContentPage(*threadId_, [this] { closeContent(); });
+        historyLayout_->addWidget(thread_, 1);
+        return;
+    }
+    const auto& tickets = FeedbackData::GetInstance().list();
+    if (tickets.empty()) {
+        historyLayout_->addWidget(NoDataWidget::noDataUI(), 1, Qt::AlignCenter);
+        return;
+    }
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* list = new QWidget;
+    auto* cards = new QVBoxLayout(list);
+    cards->setContentsMargins(UiScale::margins(12, 0, 12, 0));
+    cards->setSpacing(UiScale::px(12));
+    for (const FeedbackHistoryItem& ticket : tickets) {
+        auto* card = new QWidget;
+        card->setObjectName(QStringLiteral("feedbackCard"));
+        card->setProperty("ticketId", static_cast<qlonglong>(ticket.id.value_or(0)));
+        card->setStyleSheet(QStringLiteral("#feedbackCard { background: %1; border-radius: 4px; }")
+                                .arg(SkinMgr::PrimaryBg().name()));
+        auto* column = new QVBoxLayout(card);
+        column->setContentsMargins(0, 0, 0, UiScale::px(8));
+        auto* head = new QHBoxLayout;
+        head->setContentsMargins(UiScale::margins(12, 6, 12, 6));
+        head->addWidget(panelText(QStringLiteral("工单号:") +
+                                      QString::fromStdString(ticket.serialNumber.value_or("")),
+                                  12, SkinMgr::LightFont()),
+                        1);
+        const bool answered = ticket.status == 1;
+        const QString state = ticket.status == 0 ? QStringLiteral("等待客服回复")
+                              : answered         ? QStringLiteral("已回复，去查看")
+                                                 : QStringLiteral("已结单");
+        QLabel* stateLabel = panelText(state + QStringLiteral(" ›"), 13,
+                                       answered ? QColor::fromRgba(kOrange) : SkinMgr::LightFont());
+        stateLabel->setObjectName(QStringLiteral("feedbackCardStatus"));
+        head->addWidget(stateLabel);
+        column->addLayout(head);
+        column->addWidget(panelLine(SkinMgr::Line()));
+        auto* text = new PanelTapLabel(QString::fromStdString(ticket.text.value_or("")), {});
+        text->setWordWrap(true);
+        text->setContentsMargins(UiScale::margins(12, 8, 12, 8));
+        column->addWidget(text);
+        if (!ticket.data.empty()) {
+            auto* row = new QHBoxLayout;
+            row->setContentsMargins(UiScale::margins(12, 0, 0, 0));
+            QStringList all;
+            for (const std::string& p : ticket.data)
+                all << QString::fromStdString(p);
+            for (const std::string& p : ticket.data)
+                row->addWidget(thumbnail(p, all, this));
+            row->addStretch(1);
+            column->addLayout(row);
+        }
+        QLabel* created = panelText(QString::fromStdString(ticket.createdAt.value_or("")), 12,
+                                    SkinMgr::TipFont());
+        created->setContentsMargins(UiScale::margins(12, 0, 8, 0));
+        column->addWidget(created);
+        const std::int64_t id = ticket.id.value_or(0);
+        text->setOnTap([this, id] { showThread(id); });
+        stateLabel->setCursor(Qt::PointingHandCursor);
+        auto* open = new PanelTapLabel(
+            {}, [this, id] { showThread(id); }, card);
+        open->setObjectName(QStringLiteral("feedbackCardOpen"));
+        open->setGeometry(0, 0, UiScale::px(336), UiScale::px(32));
+        open->raise();
+        cards->addWidget(card);
+    }
+    cards->addStretch(1);
+    scroll->setWidget(list);
+    historyLayout_->addWidget(scroll, 1);
+}
+
+}  // namespace quillon

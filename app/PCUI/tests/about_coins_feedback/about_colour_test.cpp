@@ -1,0 +1,178 @@
+// The about page (version check against the sandbox, the environment switch by password and by
+// gestures) and the custom colour panel (stored keys, notifications, reset).
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QSlider>
+#include <QTest>
+
+#include "app/DataBase/settings/setting_data.h"
+#include "app/PCData/skin_mgr.h"
+#include "app/PCData/user_default.h"
+#include "app/PCUI/about/about_page.h"
+#include "app/PCUI/about/kline_color_panel.h"
+#include "app/PCUI/tests/about_coins_feedback/screens_fixture.h"
+
+namespace quillon::screens_test {
+namespace {
+
+using namespace std::chrono_literals;
+
+class AboutTest : public ScreensWindow {};
+
+TEST_F(AboutTest, TheVersionLineReadsAsTheConfigurationSaysIt) {
+    engine::Engine::Scope scope(*engine_);
+    Config::GetInstance().merge(nlohmann::ordered_json{
+        {"AppVersion", "Quillon4.3.3"}, {"UpdateVersion", 3033}, {"UpdateTime", "20220223"}});
+    EXPECT_EQ(AboutPage::versionText().toStdString(), "Quillon4.3.3 (64位) （3033）20220223");
+}
+
+TEST_F(AboutTest, ANewerVersionOfTheSandboxIsOfferedAndAnEqualOneIsNot) {
+    struct Case {
+        std::int64_t running;
+        bool testUpdate;
+        bool newer;
+    } cases[] = {{3033, false, true}, {3034, false, false}, {3033, true, false}};
+    for (const Case& c : cases) {
+        AboutPage* page = nullptr;
+        {
+            engine::Engine::Scope scope(*engine_);
+            Config::GetInstance().merge(
+                nlohmann::ordered_json{{"UpdateVersion", c.running}, {"TestUpdate", c.testUpdate}});
+            page = AboutPage::open(&host());
+            // Asked before any reply: nothing known yet.
+            page->showUpdateDlg();
+        }
+        const bool answered = pumpUntil([&] { return page->hasNewVersion(); }, 1500ms);
+        EXPECT_EQ(answered, c.newer) << c.running << " " << c.testUpdate;
+        engine::Engine::Scope scope(*engine_);
+        EXPECT_EQ(page->newMark()->isVisibleTo(page), c.newer);
+        if (c.newer) {
+            // The update data is whole once the page calls it newer.
+            EXPECT_EQ(page->updateData()["updateVersion"], "3034");
+            EXPECT_EQ(page->updateData()["vtUpdateMsg"].size(), 2u);
+            EXPECT_EQ(page->updateData()["strUpdateTitle"], "澜策 3034");
+        }
+        page->removeOverlay();
+        page = nullptr;
+        engine::testing::drainEvents();
+    }
+    EXPECT_EQ(infos(), std::vector<std::string>(3, "未检测到新版本"));
+}
+
+TEST_F(AboutTest, ThePasswordIsASettingAndTwoSwitchesComeBack) {
+    engine::Engine::Scope scope(*engine_);
+    AboutPage* page = AboutPage::open(&host());
+    page->onPassword(QStringLiteral("wrong"));
+    page->onPassword(std::nullopt);
+    EXPECT_FALSE(UserDefault::GetBoolForKey("isDebugServer"));
+    page->onPassword(QStringLiteral("mvw582"));
+    EXPECT_TRUE(UserDefault::GetBoolForKey("isDebugServer"));
+    Config::GetInstance().merge(nlohmann::ordered_json{{"DebugPassword", "elsewhere"}});
+    page->onPassword(QStringLiteral("mvw582"));
+    EXPECT_TRUE(UserDefault::GetBoolForKey("isDebugServer"));
+    page->onPassword(QStringLiteral("elsewhere"));
+    EXPECT_FALSE(UserDefault::GetBoolForKey("isDebugServer"));
+    EXPECT_EQ(infos(),
+              (std::vector<std::string>{"已切换测试环境，重启生效", "已切换正式环境，重启生效"}));
+    page->removeOverlay();
+}
+
+TEST_F(AboutTest, ThePromptHandsBackOnlyATypedText) {
+    engine::Engine::Scope scope(*engine_);
+    DebugPwdPage prompt;
+    EXPECT_EQ(prompt.input()->maxLength(), 8);
+    EXPECT_EQ(prompt.input()->echoMode(), QLineEdit::Password);
+}
+
+TEST_F(AboutTest, TheGestureSequenceSwitchesOnTheUnlockPatternOnly) {
+    AboutPage* page = nullptr;
+    {
+        engine::Engine::Scope scope(*engine_);
+        page = AboutPage::open(&host());
+    }
+    const auto play = [&](const std::string& sequence) {
+        for (const char g : sequence) {
+            if (g == '2') {
+                ASSERT_TRUE(pumpUntil([&] { return !page->gestures().pauseRunning(); }, 3000ms));
+                continue;
+            }
+            engine::Engine::Scope scope(*engine_);
+            page->debugTest(g == '0');
+        }
+    };
+    play("00120110");
+    {
+        engine::Engine::Scope scope(*engine_);
+        EXPECT_TRUE(UserDefault::GetBoolForKey("isDebugServer"));
+        EXPECT_TRUE(page->gestures().recorded().empty());
+    }
+    // A wrong sequence, then one whose eighth entry is a pause: the ninth gesture starts over.
+    play("00100110");
+    play("0012011");
+    ASSERT_TRUE(pumpUntil([&] { return page->gestures().recorded().size() == 8; }, 3000ms));
+    play("0");
+    engine::Engine::Scope scope(*engine_);
+    EXPECT_TRUE(page->gestures().recorded().empty());
+    EXPECT_TRUE(UserDefault::GetBoolForKey("isDebugServer"));
+    page->removeOverlay();
+}
+
+class ColourTest : public ScreensWindow {
+  protected:
+    KLineColorPanel* open() {
+        engine::Engine::Scope scope(*engine_);
+        SettingData::GetInstance();
+        host().resize(1200, 800);
+        host().show();
+        return KLineColorPanel::open(&host());
+    }
+};
+
+TEST_F(ColourTest, EditsAreStoredUnderTheKeysThatFollowInverseColours) {
+    KLineColorPanel* panel = open();
+    engine::Engine::Scope scope(*engine_);
+    SettingData& settings = SettingData::GetInstance();
+    for (const bool inverse : {false, true}) {
+        settings.inverColor.setValue(inverse);
+        panel->select(KLineColorPanel::kRise);
+        panel->setSelColor(QColor(0xFF112233));
+        panel->select(KLineColorPanel::kFall);
+        panel->setSelColor(QColor(0xFF445566));
+        EXPECT_EQ(settings.KLineRed.get(), inverse ? 0xFF445566 : 0xFF112233) << inverse;
+        EXPECT_EQ(settings.KLineGreen.get(), inverse ? 0xFF112233 : 0xFF445566) << inverse;
+        EXPECT_EQ(SkinMgr::KLineRedCustom(), QColor(0xFF112233));
+        EXPECT_EQ(SkinMgr::KLineGreenCustom(), QColor(0xFF445566));
+    }
+    EXPECT_EQ(KLineColorPanel::settingKey(5, false), std::nullopt);
+    panel->removeOverlay();
+}
+
+TEST_F(ColourTest, SlidersKeepAlphaTheWheelDoesNotMoveItselfAndResetPostsOnce) {
+    KLineColorPanel* panel = open();
+    engine::Engine::Scope scope(*engine_);
+    panel->select(KLineColorPanel::kForecast);
+    const int colourPosts = posts_->count(topics::kChangeColor);
+    panel->slider(1)->setValue(200);
+    EXPECT_EQ(panel->forecastColor(), QColor::fromRgba(0x9966C866));
+    EXPECT_EQ(SettingData::GetInstance().KLineForecast.get(), 0x9966C866);
+    EXPECT_EQ(SkinMgr::KLineForecast(), QColor::fromRgba(0x9966C866));
+    EXPECT_EQ(posts_->count(topics::kChangeColor), colourPosts + 1);
+    const int sawtooth = posts_->count(topics::kChangeSawtooth);
+    panel->onWheel(QColor::fromRgba(0x99010203));
+    EXPECT_EQ(posts_->count(topics::kChangeColor), colourPosts + 1);
+    EXPECT_EQ(posts_->count(topics::kChangeSawtooth), sawtooth + 1);
+
+    panel->select(KLineColorPanel::kFall);
+    panel->setSelColor(QColor(0xFF010101));
+    const int before = posts_->count(topics::kChangeColor);
+    panel->reset();
+    EXPECT_EQ(posts_->count(topics::kChangeColor), before + 1);
+    EXPECT_EQ(posts_->lastAs<QColor>(topics::kChangeColor), SkinMgr::KLineGreen());
+    EXPECT_EQ(panel->sliders(), (std::array<int, 3>{0x08, 0xA6, 0x8C}));
+    EXPECT_EQ(panel->forecastColor(), QColor::fromRgba(0x99666666));
+    panel->removeOverlay();
+}
+
+}  // namespace
+}  // namespace quillon::screens_test

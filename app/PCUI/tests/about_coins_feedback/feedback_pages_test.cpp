@@ -1,0 +1,157 @@
+// The feedback panel and a ticket's thread against the sandbox's feedback service: the form's
+// checks in their order, the body sent, the answered ticket and the reply in its thread.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include "app/DataBase/feedback/feedback_data.h"
+#include "app/PCUI/feedback/feedback_page.h"
+#include "app/PCUI/tests/about_coins_feedback/screens_fixture.h"
+
+namespace quillon::screens_test {
+namespace {
+
+using namespace std::chrono_literals;
+using Json = nlohmann::ordered_json;
+
+class FeedbackPagesTest : public ScreensWindow {
+  protected:
+    FeedbackPage* open() {
+        engine::Engine::Scope scope(*engine_);
+        host().resize(1200, 800);
+        host().show();
+        return FeedbackPage::open(&host(), QPointF(840, 60));
+    }
+};
+
+TEST_F(FeedbackPagesTest, TheFormIsCheckedTextFirstInCodeUnitsAndCountedInCharacters) {
+    FeedbackPage* page = open();
+    // The side panel takes the window's height, not its own empty one.
+    QCoreApplication::processEvents();
+    EXPECT_GT(page->height(), host().height() / 2);
+    engine::Engine::Scope scope(*engine_);
+    page->textBox()->setPlainText(QStringLiteral("四个字呀"));
+    page->tapSubmit();
+    // One emoji outside the basic plane: one character on the counter, two code units.
+    page->textBox()->setPlainText(QStringLiteral("好的😀!"));
+    EXPECT_EQ(page->characterCount(), 4);
+    page->tapSubmit();
+    page->chooseType(3);
+    page->setPicture(std::vector<std::uint8_t>(5 * 1048576, 0));
+    page->tapSubmit();
+    EXPECT_EQ(errors(), (std::vector<std::string>{"反馈内容不少于5个字", "请选择问题类型",
+                                                  "请上传小于5M的图片"}));
+    EXPECT_EQ(overlay_->shown, 0);
+    // A byte less is below 5 MiB: the picture goes up.
+    page->setPicture(std::vector<std::uint8_t>(5 * 1048576 - 1, 0));
+    page->tapSubmit();
+    EXPECT_GE(overlay_->shown, 1);
+    EXPECT_EQ(errors().size(), 3u);
+    page->removeOverlay();
+}
+
+TEST_F(FeedbackPagesTest, ASubmissionWithoutAPictureSendsNoPictureKeysAndListsTheAnsweredTicket) {
+    FeedbackPage* page = open();
+    {
+        engine::Engine::Scope scope(*engine_);
+        page->chooseType(1);
+        page->textBox()->setPlainText(QStringLiteral("自选列表排序后刷新丢失"));
+        page->contactBox()->setText(QStringLiteral("alice@example.com"));
+        const Json body = page->submission();
+        std::vector<std::string> keys;
+        for (const auto& [key, value] : body.items())
+            keys.push_back(key);
+        EXPECT_EQ(keys, (std::vector<std::string>{"type", "contacts", "text", "system", "os",
+                                                  "app_version", "os_version", "brand", "net_type",
+                                                  "model"}));
+        EXPECT_EQ(body["type"], "1");
+        EXPECT_EQ(body["net_type"], "Unknow");
+        page->tapSubmit();
+    }
+    ASSERT_TRUE(pumpUntil([&] { return !overlay_->successes.empty(); }));
+    EXPECT_EQ(overlay_->successes, std::vector<std::string>{"提交成功"});
+    EXPECT_EQ(overlay_->shown, overlay_->dismissed);
+    {
+        engine::Engine::Scope scope(*engine_);
+        EXPECT_EQ(page->chosenType(), -1);
+        EXPECT_TRUE(page->textBox()->toPlainText().isEmpty());
+        EXPECT_EQ(feedback_.tickets("alice").size(), 1u);
+        EXPECT_EQ(feedback_.tickets("alice").front().submitted["contacts"], "alice@example.com");
+        FeedbackData::GetInstance().requestUnreadFeedback();
+        page->selectTab(1);
+    }
+    ASSERT_TRUE(pumpUntil([&] {
+        engine::Engine::Scope scope(*engine_);
+        return FeedbackData::GetInstance().list().size() == 1 &&
+               page->historyBadge()->isVisibleTo(page);
+    }));
+    engine::Engine::Scope scope(*engine_);
+    EXPECT_EQ(page->historyBadge()->text().toStdString(), "1");
+    page->removeOverlay();
+}
+
+TEST_F(FeedbackPagesTest, AThreadRepliesWithinTwoHundredCodeUnitsAndReloads) {
+    FeedbackPage* page = open();
+    {
+        engine::Engine::Scope scope(*engine_);
+        page->chooseType(4);
+        page->textBox()->setPlainText(QStringLiteral("深色皮肤下按钮看不清"));
+        page->tapSubmit();
+    }
+    ASSERT_TRUE(pumpUntil([&] { return !overlay_->successes.empty(); }));
+    const std::int64_t id = feedback_.tickets("alice").front().id;
+    {
+        engine::Engine::Scope scope(*engine_);
+        page->selectTab(1);
+        page->showThread(id);
+    }
+    ASSERT_TRUE(pumpUntil([&] { return page->thread() && page->thread()->loaded(); }));
+    FeedbackContentPage* thread = page->thread();
+    {
+        engine::Engine::Scope scope(*engine_);
+        ASSERT_EQ(thread->messages().size(), 1u);
+        EXPECT_EQ(thread->messages().front().identity, "server");
+        EXPECT_EQ(thread->status(), 1);
+        thread->replyBox()->setPlainText(QString(201, QLatin1Char('x')));
+        thread->onPressReply();
+        thread->replyBox()->clear();
+        thread->onPressReply();
+        thread->replyBox()->setPlainText(QString(200, QLatin1Char('y')));
+        thread->onPressReply();
+    }
+    EXPECT_EQ(errors(), (std::vector<std::string>{"反馈内容不能超过200字", "请输入反馈内容"}));
+    ASSERT_TRUE(pumpUntil([&] { return thread->messages().size() == 3; }));
+    engine::Engine::Scope scope(*engine_);
+    EXPECT_EQ(thread->messages()[1].content, std::string(200, 'y'));
+    EXPECT_EQ(infos(), std::vector<std::string>{"提交成功"});
+    EXPECT_EQ(overlay_->shown, overlay_->dismissed);
+    EXPECT_TRUE(thread->replyBox()->toPlainText().isEmpty());
+    EXPECT_EQ(FeedbackContentPage::statusText(2).toStdString(), "已结单");
+    page->closeContent();
+    EXPECT_FALSE(page->threadShown());
+    page->removeOverlay();
+}
+
+TEST_F(FeedbackPagesTest, ASubmissionThatGetsNoReplyEndsTheOverlayAndSaysWhy) {
+    FeedbackPage* page = open();
+    {
+        engine::Engine::Scope scope(*engine_);
+        Config::GetInstance().merge(Json{{"FeedbackService", "http://127.0.0.1:1"}});
+        page->chooseType(2);
+        page->textBox()->setPlainText(QStringLiteral("希望增加夜间模式"));
+        page->tapSubmit();
+    }
+    ASSERT_TRUE(pumpUntil([&] { return overlay_->dismissed == 1; }, 15000ms));
+    EXPECT_EQ(overlay_->shown, 1);
+    EXPECT_EQ(errors(), std::vector<std::string>{"提交出错：网络连接不可用"});
+    engine::Engine::Scope scope(*engine_);
+    // The form stays filled for another try.
+    EXPECT_EQ(page->chosenType(), 2);
+    page->removeOverlay();
+}
+
+}  // namespace
+}  // namespace quillon::screens_test

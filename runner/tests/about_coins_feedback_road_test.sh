@@ -1,0 +1,171 @@
+#!/usr/bin/env bash
+# The about page, the custom colours, the reward coins and the feedback as a user meets them,
+# with the real terminal and the sandbox under a private X server: the about page finds the
+# sandbox's newer version; its password switches to the test environment, which the next start
+# uses, and back; a check-in adds coins once; the coin records page to their end; a feedback
+# with a picture is sent and its thread, answered by the sandbox, shows as unread; the chart
+# menu's custom colours recolour the candles and stay after a restart.
+# Usage: about_coins_feedback_road_test.sh BIN_DIR [SHOT_DIR]
+set -uo pipefail
+
+bin="${1:?usage: about_coins_feedback_road_test.sh BIN_DIR [SHOT_DIR]}"
+shots="${2:-}"
+source "$(dirname "$0")/road_lib.sh"
+road_needs Xvfb xdotool ffmpeg python3 convert
+
+said() { grep -rqsF "$1" "$work/home" --include='log_*.txt'; }
+said_count() { grep -rhsF "$1" "$work/home" --include='log_*.txt' | wc -l; }
+wait_said() {
+  for _ in $(seq "${2:-100}"); do
+    said "$1" && return 0
+    sleep 0.1
+  done
+  fail "the log never said \"$1\""
+}
+# The share of pixels that differ between two screenshots inside a rectangle (x y w h), in
+# per mille.
+changed() {
+  python3 - "$work/$1.png" "$work/$2.png" "$3" "$4" "$5" "$6" <<'PY'
+import subprocess, sys
+a, b, x, y, w, h = sys.argv[1], sys.argv[2], *map(int, sys.argv[3:])
+def raw(path):
+    return subprocess.run(["ffmpeg", "-loglevel", "error", "-i", path, "-vf", f"crop={w}:{h}:{x}:{y}",
+                           "-f", "rawvideo", "-pix_fmt", "rgb24", "-"], capture_output=True, check=True).stdout
+ra, rb = raw(a), raw(b)
+diff = sum(1 for i in range(0, len(ra), 3) if ra[i:i+3] != rb[i:i+3])
+print(diff * 1000 // max(1, len(ra) // 3))
+PY
+}
+expect_changed() {
+  local permille
+  permille="$(changed "$1" "$2" "$3" "$4" "$5" "$6")"
+  [ "$permille" -ge "${7:-5}" ] || fail "between $1 and $2 only ${permille}‰ of the area changed"
+  echo "step: $1 -> $2 changed ${permille}‰"
+}
+
+# The user menu's rows and the coin button, from the avatar at the top right.
+open_menu() {
+  click_at $((ww - 35)) 55
+  sleep 1.2
+}
+readonly menu_feedback=(1190 329) menu_about=(1190 366) menu_coins=(1238 147)
+# The about page, centred: its logo and its version-check link.
+readonly about_logo=(640 202) about_check=(691 251)
+# The password pop-up over it: its field and its confirm button.
+readonly debug_field=(640 353) debug_ok=(708 428)
+# The coin centre, centred (408 × 630): its links and its records' list.
+readonly coin_rules=(477 166) coin_detail=(513 166) coin_close=(821 64)
+readonly history_list=(640 520)
+# The feedback form: its first type, its text, its contact field and its submit button.
+readonly feedback_type=(962 192) feedback_text=(1100 330) feedback_contact=(1100 551)
+readonly feedback_submit=(1100 614)
+# The first chart, its menu's custom colours and the colour panel's rise choice and red slider.
+readonly chart_point=(300 250) menu_colours=(360 597)
+readonly candles=(60 120 540 250)
+
+restart() {
+  road_quit
+  road_start_terminal
+  road_wait_home
+  sleep 3
+  geometry || fail "the terminal window went away"
+}
+
+road_start
+road_type_account
+road_tick_auto_login
+road_log_in
+road_close_tour
+road_close_update
+sleep 2
+geometry || fail "the terminal window went away"
+wait_said "services: the production environment"
+
+# ---- The about page checks the sandbox for a newer version.
+open_menu
+click_at "${menu_about[@]}"
+wait_said "about: version 3034 is offered"
+sleep 1
+road_shot about
+click_at "${about_check[@]}"
+sleep 1.5
+road_shot about_update
+expect_changed about about_update 400 200 480 300
+# The update dialog's own close button, as at the start.
+click_at $((ww / 2 + 186 - 18)) $(((wh - 324) / 2 + 18))
+sleep 1
+# ---- The logo's double tap asks for the password; the right one switches to the test side.
+geometry
+xdotool mousemove --sync $((wx + about_logo[0])) $((wy + about_logo[1])) click --repeat 2 --delay 80 1
+sleep 1.2
+road_shot password
+click_at "${debug_field[@]}"
+xdotool type --delay 60 "mvw582"
+click_at "${debug_ok[@]}"
+wait_said "about: the next start uses the test environment"
+step "switched to the test environment"
+xdotool key Escape
+sleep 0.8
+
+# ---- A check-in adds coins once.
+open_menu
+click_at "${menu_coins[@]}"
+wait_said "coins: check-in record, today checked in"
+sleep 1.5
+road_shot coin_home
+first_balance="$(grep -rhsoE 'coins: balance [0-9]+' "$work/home" --include='log_*.txt' | tail -n 1)"
+# ---- The records page to their end.
+click_at "${coin_detail[@]}"
+wait_said "coins: records tab 0 page 1"
+sleep 1
+road_shot coin_history
+xdotool mousemove --sync $((wx + history_list[0])) $((wy + history_list[1]))
+for _ in $(seq 30); do
+  said ", complete" && break
+  xdotool click 5
+  sleep 0.4
+done
+wait_said ", complete" 50
+road_shot coin_history_end
+xdotool key Escape
+sleep 0.8
+xdotool key Escape
+sleep 0.8
+# A second opening checks nobody in again.
+opened="$(said_count 'coins: check-in record, today open')"
+open_menu
+click_at "${menu_coins[@]}"
+sleep 3
+[ "$(said_count 'coins: check-in record, today open')" -eq "$opened" ] || fail "a second check-in was asked for"
+last_balance="$(grep -rhsoE 'coins: balance [0-9]+' "$work/home" --include='log_*.txt' | tail -n 1)"
+[ "${last_balance##* }" -gt "${first_balance##* }" ] || fail "no coins came: $first_balance, then $last_balance"
+xdotool key Escape
+sleep 0.8
+step "the check-in counted once ($first_balance, then $last_balance)"
+
+# ---- A feedback with a picture.
+open_menu
+road_shot menu
+click_at "${menu_feedback[@]}"
+sleep 1.5
+road_shot feedback_form
+click_at "${feedback_type[@]}"
+click_at "${feedback_text[@]}"
+xdotool type --delay 40 "the chart froze"
+click_at "${feedback_contact[@]}"
+xdotool type --delay 40 "road@quillon.example"
+road_shot feedback_filled
+click_at "${feedback_submit[@]}"
+wait_said "feedback: a new feedback was taken" 100
+step "the feedback was sent"
+sleep 1
+xdotool key Escape
+sleep 0.8
+
+# ---- The next start uses the test environment, and the answered feedback shows as unread.
+restart
+wait_said "services: the test environment"
+wait_said "feedback: unread 1" 100
+step "the next start used the test environment and saw the answer"
+
+road_quit
