@@ -3,6 +3,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -57,9 +59,38 @@ CalendarBox* choiceChip(const QString& text, bool chosen, std::function<void()> 
 CalendarFilterPanel::CalendarFilterPanel(QWidget* parent)
     : BasePopupPanel(parent), BasePageState(this) {
     setObjectName("calendarFilterPanel");
-    column_ = new QVBoxLayout(this);
-    column_->setContentsMargins(UiScale::px(14), UiScale::px(8), UiScale::px(14), UiScale::px(8));
+    // The chips scroll inside a fixed height so the panel never stretches the window.
+    setFixedHeight(UiScale::px(440));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(UiScale::px(14), UiScale::px(8), UiScale::px(14), UiScale::px(8));
+    outer->setSpacing(UiScale::px(8));
+    scroll_ = new QScrollArea;
+    scroll_->setObjectName("calendarFilterScroll");
+    scroll_->setWidgetResizable(true);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setStyleSheet("background: transparent;");
+    auto* content = new QWidget;
+    column_ = new QVBoxLayout(content);
+    column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(UiScale::px(8));
+    scroll_->setWidget(content);
+    outer->addWidget(scroll_, 1);
+
+    auto* buttons = new QHBoxLayout;
+    auto* reset = calendarButton(
+        S().messageByName("reset"), SkinMgr::Font(), [this] { this->reset(); }, Qt::transparent,
+        SkinMgr::Bg());
+    reset->setObjectName("calendarFilterReset");
+    auto* ok = calendarButton(
+        S().messageByName("ok"), Qt::white, [this] { confirm(); }, Qt::transparent,
+        SkinMgr::Orange());
+    ok->setObjectName("calendarFilterOk");
+    for (CalendarBox* b : {reset, ok}) {
+        b->setFixedHeight(UiScale::px(32));
+        buttons->addWidget(b, 1);
+    }
+    outer->addLayout(buttons);
     initState();
     rebuild();
 }
@@ -99,7 +130,9 @@ void CalendarFilterPanel::confirm() {
 }
 
 void CalendarFilterPanel::rebuild() {
-    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    // A tap rebuilds the chips; keep the reader where they were.
+    const int at = scroll_->verticalScrollBar()->value();
+    for (QWidget* w : scroll_->widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         w->hide();
     clearLayout(column_);
     const auto& filter = CalendarFilterManager::GetInstance();
@@ -116,20 +149,9 @@ void CalendarFilterPanel::rebuild() {
             column_, utf8(region.title), filter.ltCountry.mid(region.first, region.count),
             [&](const QString& name) { return filter.ltSelCountry.contains(name); },
             [this](const QString& name) { toggleCountry(name); });
-    auto* buttons = new QHBoxLayout;
-    auto* reset = calendarButton(
-        S().messageByName("reset"), SkinMgr::Font(), [this] { this->reset(); }, Qt::transparent,
-        SkinMgr::Bg());
-    reset->setObjectName("calendarFilterReset");
-    auto* ok = calendarButton(
-        S().messageByName("ok"), Qt::white, [this] { confirm(); }, Qt::transparent,
-        SkinMgr::Orange());
-    ok->setObjectName("calendarFilterOk");
-    for (CalendarBox* b : {reset, ok}) {
-        b->setFixedHeight(UiScale::px(32));
-        buttons->addWidget(b, 1);
-    }
-    column_->addLayout(buttons);
+    column_->addStretch(1);
+    scroll_->widget()->adjustSize();
+    scroll_->verticalScrollBar()->setValue(at);
     BasePageState::rebuild();
 }
 

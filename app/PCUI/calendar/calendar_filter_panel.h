@@ -7,6 +7,7 @@
 #include "app/UI/common/basics/base_page_state.h"
 #include "app/UI/common/popups/base_popup_panel.h"
 
+class QScrollArea;
 class QVBoxLayout;
 
 namespace quillon {
@@ -31,6 +32,7 @@ class CalendarFilterPanel : public BasePopupPanel, public BasePageState {
     void rebuild() override;
 
   private:
+    QScrollArea* scroll_ = nullptr;
     QVBoxLayout* column_ = nullptr;
 };
 
