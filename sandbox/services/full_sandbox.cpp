@@ -289,6 +289,9 @@ SessionService& FullSandbox::session() {
 HistoryService& FullSandbox::history() {
     return services_->history;
 }
+const EconomicCalendarService& FullSandbox::economicCalendar() const {
+    return services_->economicCalendar;
+}
 HttpSandbox& FullSandbox::http() {
     return services_->http;
 }

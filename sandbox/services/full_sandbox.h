@@ -12,6 +12,7 @@ class Gateway;
 class SessionService;
 class HttpSandbox;
 class HistoryService;
+class EconomicCalendarService;
 
 // Every service of the sandbox, wired as the terminal meets them: the quote and user gateway
 // with its session and market services, and the HTTP services on one server. The sandbox
@@ -44,6 +45,7 @@ class FullSandbox {
     Gateway& gateway();
     SessionService& session();
     HistoryService& history();
+    const EconomicCalendarService& economicCalendar() const;
     HttpSandbox& http();
 
   private:

@@ -143,8 +143,8 @@ bool EconomicCalendarService::served(const std::string& day) const {
 Json EconomicCalendarService::soonRelease() const {
     // The next whole minute, then the lead the reminders need.
     const std::int64_t at = (startedAt_ / 60 + 1 + settings_.soonMinutes) * 60;
-    static constexpr ReleaseRow row = {0, 0, "瑞士", "11月",  "贸易帐", "",
-                                       4, 0, "-15.2",  "-12.0", "-9.8"};
+    static constexpr ReleaseRow row = {0, 0, "瑞士",  "11月",  "贸易帐", "",
+                                       4, 0, "-15.2", "-12.0", "-9.8"};
     return release(chinaDay(at), 99, row, at, settings_.now());
 }
 
