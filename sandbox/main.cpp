@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "sandbox/gateway.h"
+#include "sandbox/services/calendar/economic_calendar_service.h"
 #include "sandbox/services/full_sandbox.h"
 #include "sandbox/services/http/http_sandbox.h"
 
@@ -103,6 +104,11 @@ int main(int argc, char** argv) {
         shown["TcPointToken"] = "***";
         std::printf("quillon-sandbox: configuration override in %s:\n%s\n",
                     options.overridePath.c_str(), shown.dump(2).c_str());
+        // Roads check a reminder against the release's own epoch moment.
+        const nlohmann::json soon = sandbox.economicCalendar().soonRelease();
+        std::printf("quillon-sandbox: calendar release %lld falls at %lld\n",
+                    static_cast<long long>(soon["data_id"].get<std::int64_t>()),
+                    static_cast<long long>(soon["pub_time_unix"].get<std::int64_t>()));
         std::fflush(stdout);
         for (;;) {
             int received = 0;

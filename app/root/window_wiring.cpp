@@ -42,6 +42,8 @@
 #include "app/PCData/trade_log.h"
 #include "app/PCData/user_default.h"
 #include "app/PCUI/about/about_page.h"
+#include "app/PCUI/calendar/calendar_panel.h"
+#include "app/PCUI/calendar/chart_calendar_popup.h"
 #include "app/PCUI/chart/alerts/kline_vertical_add_warn.h"
 #include "app/PCUI/chart/alerts/kline_vertical_warn_list.h"
 #include "app/PCUI/chart/popups/chart_menu_ports.h"
@@ -58,6 +60,7 @@
 #include "app/PCUI/shell/home_page_size_change_listener.h"
 #include "app/PCUI/shell/left_panel.h"
 #include "app/PCUI/shell/shell_screens.h"
+#include "app/PCUI/support/customer_pop.h"
 #include "app/PCUI/trading/futures/dara_dedov_panel.h"
 #include "app/PCUI/trading/futures/futu_daily_statement.h"
 #include "app/PCUI/trading/futures/futu_password_page.h"
@@ -286,7 +289,7 @@ class BuiltShellScreens final : public ShellScreens {
     void openWarnList(QWidget* context, QPointF at) override {
         KLineVerticalWarnList::open(context, at);
     }
-    void openCustomer(QWidget*) override { absent("support panel"); }
+    void openCustomer(QWidget* context) override { CustomerPop::open(context); }
     void openCoinHome(QWidget* context) override { showCoinHome(context); }
     long long coinBalance() override { return CoinManager::GetInstance().iCoinRemain(); }
     void getCheckInInfo() override { CoinManager::GetInstance().getCheckInInfo(); }
@@ -307,6 +310,8 @@ class RootLeftPanels final : public LeftPanelScreens {
                 return new QuotePanel(parent);
             case kLeftFavorites:
                 return new FavoritePanel(parent);
+            case kLeftCalendar:
+                return new CalendarPanel(parent);
             default:
                 return nullptr;
         }
@@ -367,6 +372,7 @@ void expectWindowPorts(engine::Engine& engine) {
     ports.expect<CaptureAreas>();
     ports.expect<ChartEnterKey>();
     ports.expect<TradingDayBars>();
+    ports.expect<ChartCalendarBook>();
     ports.expect<ChartPopups>();
     ports.expect<ChartStyleDialogs>();
     ports.expect<ChartMenuDialogs>();
@@ -405,6 +411,7 @@ void installWindowServices(engine::Engine& engine) {
     ports.install<KLineNetwork>(klineNetwork());
     ports.install<ChartEnterKey>(std::make_shared<RegistryEnterKey>());
     ports.install<TradingDayBars>(std::make_shared<CalendarDayBars>());
+    ports.install<ChartCalendarBook>(makeChartCalendarBook());
     ports.install<ChartPopups>(std::make_shared<WindowChartPopups>());
     ports.install<ChartStyleDialogs>(std::make_shared<WindowChartStyleDialogs>());
     ports.install<StackDialog>(std::make_shared<RootStackDialog>());

@@ -328,3 +328,29 @@ road_close_chart_window() {
   done
   fail "the chart window stayed"
 }
+
+# The terminal's own log says it.
+said() { grep -rqsF "$1" "$work/home" --include='log_*.txt'; }
+said_count() { grep -rhsF "$1" "$work/home" --include='log_*.txt' | wc -l; }
+# Waits up to COUNT tenths of a second (default 100) for the log to say TEXT.
+wait_said() {
+  for _ in $(seq "${2:-100}"); do
+    said "$1" && return 0
+    sleep 0.1
+  done
+  fail "the log never said \"$1\""
+}
+# The share of pixels that differ between two screenshots inside a rectangle (x y w h), in
+# per mille.
+changed() {
+  python3 - "$work/$1.png" "$work/$2.png" "$3" "$4" "$5" "$6" <<'PY'
+import subprocess, sys
+a, b, x, y, w, h = sys.argv[1], sys.argv[2], *map(int, sys.argv[3:])
+def raw(path):
+    return subprocess.run(["ffmpeg", "-loglevel", "error", "-i", path, "-vf", f"crop={w}:{h}:{x}:{y}",
+                           "-f", "rawvideo", "-pix_fmt", "rgb24", "-"], capture_output=True, check=True).stdout
+ra, rb = raw(a), raw(b)
+diff = sum(1 for i in range(0, len(ra), 3) if ra[i:i+3] != rb[i:i+3])
+print(diff * 1000 // max(1, len(ra) // 3))
+PY
+}

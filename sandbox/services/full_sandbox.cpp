@@ -8,7 +8,10 @@
 #include "sandbox/services/alerts/alert_rules.h"
 #include "sandbox/services/analysis/analysis_service.h"
 #include "sandbox/services/calendar/calendar_service.h"
+#include "sandbox/services/calendar/economic_calendar_service.h"
+#include "sandbox/services/callback/callback_service.h"
 #include "sandbox/services/catalogue/catalogue_service.h"
+#include "sandbox/services/cloudlayout/cloud_layout_service.h"
 #include "sandbox/services/config/unserved_addresses.h"
 #include "sandbox/services/contract/contract_service.h"
 #include "sandbox/services/feedback/feedback_service.h"
@@ -125,6 +128,13 @@ struct FullSandbox::Services {
         update.mount(server);
         catalogue.mount(server);
         calendars.mount(server);
+        economicCalendar.mount(server);
+        // Cloud layouts belong to the owner of the login token that carries them.
+        cloudLayouts.linkOwners([&login = http.login()](const std::string& token) {
+            return login.accountOfToken(token);
+        });
+        cloudLayouts.mount(server);
+        callbacks.mount(server);
         contracts.mount(server);
         analysis.mount(server);
         // History files of the market's instruments, cut from the same bars as its K-line
@@ -187,6 +197,9 @@ struct FullSandbox::Services {
     UpdateService update;
     CatalogueService catalogue;
     CalendarService calendars;
+    EconomicCalendarService economicCalendar;
+    CloudLayoutService cloudLayouts;
+    CallbackService callbacks;
     ContractService contracts;
     AnalysisService analysis;
     ProfileService profile;
@@ -220,6 +233,12 @@ bool FullSandbox::start() {
     services_->miniQuoteMarket.start(std::chrono::seconds(1));
     services_->futures.start(std::chrono::seconds(1));
     services_->trade.start(std::chrono::seconds(1));
+    // Published releases reach the terminals as live news items.
+    services_->economicCalendar.start(
+        [&gateway = services_->gateway](std::vector<std::uint8_t> body) {
+            gateway.sendToAll(std::move(body));
+        },
+        std::chrono::seconds(1));
     return services_->http.start(settings_.httpPort);
 }
 
@@ -228,6 +247,7 @@ void FullSandbox::stop() {
     services_->miniQuoteMarket.stop();
     services_->futures.stop();
     services_->trade.stop();
+    services_->economicCalendar.stop();
     services_->http.stop();
 }
 
@@ -253,6 +273,9 @@ nlohmann::ordered_json FullSandbox::configOverride() const {
     keys["UpdatePublicKey"] = s.update.publicKeyPem();
     keys.merge_patch(s.catalogue.configOverride(base));
     keys.merge_patch(s.calendars.configOverride(base));
+    keys.merge_patch(s.economicCalendar.configOverride(base));
+    keys.merge_patch(s.cloudLayouts.configOverride(base));
+    keys.merge_patch(s.callbacks.configOverride(base));
     // The charts of a first start open instruments this catalogue lists.
     keys["DefaultCode"] = {"XAUUSD.FX", "XAGUSD.FX", "EURUSD.FX", "USDJPY.FX"};
     keys.merge_patch(s.contracts.configOverride(base));
@@ -291,6 +314,9 @@ SessionService& FullSandbox::session() {
 }
 HistoryService& FullSandbox::history() {
     return services_->history;
+}
+const EconomicCalendarService& FullSandbox::economicCalendar() const {
+    return services_->economicCalendar;
 }
 HttpSandbox& FullSandbox::http() {
     return services_->http;

@@ -14,6 +14,7 @@ class HttpSandbox;
 class HistoryService;
 class RewardService;
 class FeedbackService;
+class EconomicCalendarService;
 
 // Every service of the sandbox, wired as the terminal meets them: the quote and user gateway
 // with its session and market services, and the HTTP services on one server. The sandbox
@@ -52,6 +53,7 @@ class FullSandbox {
     Gateway& gateway();
     SessionService& session();
     HistoryService& history();
+    const EconomicCalendarService& economicCalendar() const;
     HttpSandbox& http();
     RewardService& rewards();
     FeedbackService& feedback();

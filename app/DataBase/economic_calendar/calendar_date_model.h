@@ -2,12 +2,20 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QTimeZone>
 #include <cstdint>
 #include <optional>
+
+#include <nlohmann/json_fwd.hpp>
 
 namespace quillon {
 
 enum class CalendarPublicState { Public, Unpublic };
+
+// The calendar service writes its times on China Standard Time.
+inline QTimeZone calendarServiceZone() {
+    return QTimeZone(8 * 3600);
+}
 
 // One data release of the economic calendar: an indicator figure with its previous, consensus
 // and actual values. The calendar's store owns the records; the rows and the chart marks hold
@@ -33,6 +41,61 @@ struct CalendarDateModel {
     std::optional<QString> consensus;
     std::optional<QString> previous;
     int affect = 0;
+
+    // One element of the release service's "data"; none when it lacks a required member or
+    // holds one of another type.
+    static std::optional<CalendarDateModel> fromJson(const nlohmann::ordered_json& object);
 };
+
+// One financial event of a day.
+struct CalendarEventModel {
+    std::optional<std::int64_t> id;
+    QString timeText;
+    QString eventContent;
+    std::optional<int> star;
+    QString flagUrl;
+    bool hasTime = false;
+    QDateTime eventTime;
+    // The event's moment in Unix seconds; 0 when the service marks its time as unsure.
+    std::int64_t eventSeconds = 0;
+    int clockMark = 0;
+
+    static std::optional<CalendarEventModel> fromJson(const nlohmann::ordered_json& object);
+};
+
+// One market holiday.
+struct CalendarHolidayModel {
+    QString dateText;
+    QString title;
+    QString flagUrl;
+
+    static std::optional<CalendarHolidayModel> fromJson(const nlohmann::ordered_json& object);
+};
+
+// The values a news item carries for a release of the calendar.
+struct CalendarLiveValue {
+    // The item's time as received; its day names the release's day.
+    QString time;
+    std::int64_t dataId = 0;
+    double actual = CalendarDateModel::kUnpublishedValue;
+    std::optional<QString> consensus;
+    std::optional<QString> previous;
+    int affect = 0;
+    int star = 0;
+    QString actualText;
+
+    // A live news item of type 1 (a data release); none for any other item.
+    static std::optional<CalendarLiveValue> fromNews(const nlohmann::ordered_json& item);
+};
+
+// The "%s%s" or "%s" of a value with its unit: only a unit with "%" is shown.
+QString calendarValueText(const QString& value, const QString& unit);
+// "yyyy-MM-dd".
+QString calendarDayKey(QDate day);
+// A service time text ("2024-03-05 20:30:00", ISO 8601, an offset optional) on China time;
+// invalid when unreadable.
+QDateTime readCalendarTime(const QString& text);
+// A Unix moment in the window's display time zone.
+QDateTime calendarDisplayTime(std::int64_t unixSeconds);
 
 }  // namespace quillon

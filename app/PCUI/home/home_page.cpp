@@ -17,6 +17,7 @@
 #include "app/DataBase/alerts/warn_data.h"
 #include "app/DataBase/catalogue/hot_search_data.h"
 #include "app/DataBase/catalogue/stock_data.h"
+#include "app/DataBase/economic_calendar/calendar_clock_manager.h"
 #include "app/DataBase/favorites/favorites_data.h"
 #include "app/DataBase/kline/chart_data_manager.h"
 #include "app/DataBase/kline/chart_kline_sources.h"
@@ -193,6 +194,7 @@ void HomePage::setUp() {
     tick_->start(kTick, true, [] {
         HomeSubscribe::tick();
         UserData::GetInstance().updateServerTime();
+        CalendarClockManager::GetInstance().checkCalenderWarring();
     });
     delay_ = UiTimers::create(this);
     delay_->start(kDelayCall, false, [] {

@@ -12,6 +12,7 @@
 #include "app/PCData/log_utils.h"
 #include "app/PCData/platform_data.h"
 #include "app/PCData/skin_mgr.h"
+#include "app/PCUI/cloudlayout/upload_setting_panel.h"
 #include "app/PCUI/home/home_page.h"
 #include "app/PCUI/settings/settings_widgets.h"
 #include "app/PCUI/shell/shell_widgets.h"
@@ -144,7 +145,7 @@ void ToolsPanel::onPress(ToolsTag tag) {
         case ToolsTag::CloudLayout:
             // A visitor is asked to log in first, and the menu stays.
             if (HomePage::SetVisitorLogin()) return;
-            LogUtils::e("tools: no cloud layout in this build; nothing opens");
+            UploadSettingPanel::open(window);
             break;
         case ToolsTag::Capture:
             // After this frame, so that the menu is not in the picture.

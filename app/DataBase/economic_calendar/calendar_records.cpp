@@ -1,0 +1,216 @@
+#include <fmt/format.h>
+
+#include <nlohmann/json.hpp>
+
+#include "app/DataBase/catalogue/time_zone_data.h"
+#include "app/DataBase/economic_calendar/calendar_date_model.h"
+
+namespace quillon {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// A member that must be a text.
+std::optional<QString> text(const Json& object, const char* key) {
+    const auto it = object.find(key);
+    if (it == object.end() || !it->is_string()) return std::nullopt;
+    return qs(it->get<std::string>());
+}
+
+// A text member that may be absent: empty then; a value of another type fails.
+bool optionalText(const Json& object, const char* key, QString& out) {
+    const auto it = object.find(key);
+    if (it == object.end() || it->is_null()) return true;
+    if (!it->is_string()) return false;
+    out = qs(it->get<std::string>());
+    return true;
+}
+
+// An integer member that may be absent.
+bool optionalInt(const Json& object, const char* key, std::optional<std::int64_t>& out) {
+    const auto it = object.find(key);
+    if (it == object.end() || it->is_null()) return true;
+    if (!it->is_number_integer()) return false;
+    out = it->get<std::int64_t>();
+    return true;
+}
+
+// A figure sent as a text or a number; none for null or absent; false for another type.
+bool figure(const Json& object, const char* key, std::optional<QString>& out) {
+    const auto it = object.find(key);
+    if (it == object.end() || it->is_null()) return true;
+    if (it->is_string()) {
+        out = qs(it->get<std::string>());
+    } else if (it->is_number_integer()) {
+        out = QString::number(it->get<std::int64_t>());
+    } else if (it->is_number()) {
+        out = qs(fmt::format("{}", it->get<double>()));
+    } else {
+        return false;
+    }
+    return true;
+}
+
+QString labelled(const char* label, const std::optional<QString>& value, const QString& unit) {
+    if (!value) return QString("%1: --").arg(QString::fromUtf8(label));
+    return QString("%1: ").arg(QString::fromUtf8(label)) + calendarValueText(*value, unit);
+}
+
+QString hourMinute(const QDateTime& time) {
+    return QString::asprintf("%02d:%02d", time.time().hour(), time.time().minute());
+}
+
+QDateTime readOrNow(const QString& text) {
+    const QDateTime time = readCalendarTime(text);
+    return time.isValid() ? time : QDateTime::currentDateTime().toTimeZone(calendarServiceZone());
+}
+
+}  // namespace
+
+QString calendarValueText(const QString& value, const QString& unit) {
+    return unit.contains('%') ? value + unit : value;
+}
+
+QString calendarDayKey(QDate day) {
+    return QString::asprintf("%4d-%02d-%02d", day.year(), day.month(), day.day());
+}
+
+QDateTime readCalendarTime(const QString& text) {
+    QString iso = text.trimmed();
+    if (iso.size() > 10 && iso[10] == ' ') iso[10] = 'T';
+    QDateTime time = QDateTime::fromString(iso, Qt::ISODateWithMs);
+    if (!time.isValid()) time = QDateTime::fromString(iso, Qt::ISODate);
+    if (!time.isValid()) {
+        const QDate day = QDate::fromString(iso.left(10), Qt::ISODate);
+        if (!day.isValid()) return {};
+        time = QDateTime(day, QTime(0, 0));
+    }
+    // A time without an offset is the service's own.
+    if (time.timeSpec() == Qt::LocalTime)
+        time = QDateTime(time.date(), time.time(), calendarServiceZone());
+    return time.toTimeZone(calendarServiceZone());
+}
+
+QDateTime calendarDisplayTime(std::int64_t unixSeconds) {
+    const int offset = static_cast<int>(8 * 3600 + TimeZoneData::iTimeDiffSecond());
+    return QDateTime::fromSecsSinceEpoch(unixSeconds, QTimeZone(offset));
+}
+
+std::optional<CalendarDateModel> CalendarDateModel::fromJson(const Json& object) {
+    if (!object.is_object()) return std::nullopt;
+    CalendarDateModel model;
+    QString unit;
+    std::optional<std::int64_t> star, affect, unix;
+    std::optional<QString> actual;
+    const auto pubTime = text(object, "pub_time");
+    const auto country = text(object, "country");
+    const auto period = text(object, "time_period");
+    const auto name = text(object, "indicator_name");
+    if (!pubTime || !country || !period || !name || !optionalText(object, "unit", unit) ||
+        !optionalInt(object, "star", star) || !optionalInt(object, "affect", affect) ||
+        !optionalInt(object, "data_id", model.dataId) ||
+        !optionalInt(object, "pub_time_unix", unix) ||
+        !optionalText(object, "flag_url", model.flagUrl) ||
+        !figure(object, "previous", model.previous) ||
+        !figure(object, "consensus", model.consensus) || !figure(object, "actual", actual))
+        return std::nullopt;
+    model.star = static_cast<int>(star.value_or(0));
+    model.affect = static_cast<int>(affect.value_or(0));
+    model.previousText = labelled("前值", model.previous, unit);
+    model.consensusText = labelled("预期", model.consensus, unit);
+    if (!actual) {
+        model.actualText = QString::fromUtf8("公布: --");
+        model.actualValue = kUnpublishedValue;
+    } else {
+        bool ok = false;
+        model.actualValue = actual->toDouble(&ok);
+        if (!ok) return std::nullopt;
+        model.actualText = calendarValueText(*actual, unit);
+    }
+    model.publicState = model.actualValue == kUnpublishedValue ? CalendarPublicState::Unpublic
+                                                               : CalendarPublicState::Public;
+    model.pubTime = readOrNow(*pubTime);
+    model.timeText = model.pubTime.time().hour() == 0 && model.pubTime.time().minute() == 0
+                         ? QString::fromUtf8("待公布")
+                         : hourMinute(model.pubTime);
+    model.title = *country + *period + *name;
+    model.country = *country;
+    model.pubTimeUnix = unix.value_or(model.pubTime.toSecsSinceEpoch());
+    return model;
+}
+
+std::optional<CalendarEventModel> CalendarEventModel::fromJson(const Json& object) {
+    if (!object.is_object()) return std::nullopt;
+    CalendarEventModel model;
+    std::optional<std::int64_t> star;
+    const auto eventTime = text(object, "event_time");
+    if (!eventTime || !optionalInt(object, "id", model.id) ||
+        !optionalText(object, "event_content", model.eventContent) ||
+        !optionalInt(object, "star", star) || !optionalText(object, "flag_url", model.flagUrl))
+        return std::nullopt;
+    if (star) model.star = static_cast<int>(*star);
+    model.eventTime = readOrNow(*eventTime);
+    const QString hm = hourMinute(model.eventTime);
+    model.hasTime = hm != "00:00";
+    model.timeText = model.hasTime ? hm : QString::fromUtf8("待定");
+    const auto status = object.find("time_status");
+    model.eventSeconds =
+        status == object.end() || status->is_null() ? model.eventTime.toSecsSinceEpoch() : 0;
+    return model;
+}
+
+std::optional<CalendarHolidayModel> CalendarHolidayModel::fromJson(const Json& object) {
+    if (!object.is_object()) return std::nullopt;
+    CalendarHolidayModel model;
+    const auto date = text(object, "date");
+    const auto name = text(object, "name");
+    const auto exchange = text(object, "exchange_name");
+    const auto rest = text(object, "rest_note");
+    if (!date || !name || !exchange || !rest || !optionalText(object, "flag_url", model.flagUrl))
+        return std::nullopt;
+    const QDateTime day = readOrNow(*date);
+    model.dateText = QString::asprintf("%02d-%02d", day.date().month(), day.date().day());
+    model.title = *name + *exchange + *rest;
+    return model;
+}
+
+std::optional<CalendarLiveValue> CalendarLiveValue::fromNews(const Json& item) {
+    if (!item.is_object()) return std::nullopt;
+    const auto type = item.find("type");
+    if (type == item.end() || !type->is_number_integer() || type->get<int>() != 1)
+        return std::nullopt;
+    const Json* source = &item;
+    if (const auto origin = item.find("_origin");
+        origin != item.end() && origin->is_object() && !item.contains("data"))
+        source = &*origin;
+    const auto data = source->find("data");
+    if (data == source->end() || !data->is_object()) return std::nullopt;
+    CalendarLiveValue value;
+    if (const auto time = text(*source, "time")) value.time = *time;
+    std::optional<std::int64_t> id, star, affect;
+    QString unit = " ";
+    std::optional<QString> actual;
+    if (!optionalInt(*data, "data_id", id) || !optionalInt(*data, "star", star) ||
+        !optionalInt(*data, "affect", affect) || !figure(*data, "previous", value.previous) ||
+        !figure(*data, "consensus", value.consensus) || !figure(*data, "actual", actual) ||
+        !optionalText(*data, "unit", unit))
+        return std::nullopt;
+    value.dataId = id.value_or(0);
+    value.star = static_cast<int>(star.value_or(0));
+    value.affect = static_cast<int>(affect.value_or(0));
+    if (actual) {
+        bool ok = false;
+        value.actual = actual->toDouble(&ok);
+        if (!ok) value.actual = 0;
+        value.actualText = calendarValueText(*actual, unit);
+    } else {
+        value.actualText = QString::fromUtf8("公布: --");
+    }
+    return value;
+}
+
+}  // namespace quillon

@@ -1,0 +1,341 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "app/DataBase/economic_calendar/calendar_clock_manager.h"
+#include "app/DataBase/economic_calendar/calendar_data_manager.h"
+#include "app/DataBase/economic_calendar/calendar_filter_manager.h"
+#include "app/DataBase/kline/chart_manager.h"
+#include "app/DataBase/news/news_data_manager.h"
+#include "app/DataBase/settings/setting_data.h"
+#include "app/DataBase/tests/sandbox_http_window.h"
+#include "app/NetModule/events/calendar_topics.h"
+#include "app/NetModule/events/notify_center.h"
+#include "app/PCData/remind_data.h"
+#include "engine/tests/engine_test_util.h"
+#include "sandbox/services/calendar/economic_calendar_service.h"
+
+namespace quillon {
+namespace {
+
+using Json = nlohmann::ordered_json;
+using sandbox::EconomicCalendarService;
+
+std::vector<std::uint8_t> bytes(const std::string& text) {
+    return {text.begin(), text.end()};
+}
+
+Json element(std::int64_t id, const char* country, int star, bool published,
+             const char* time = "2026-12-17 20:30:00") {
+    return {{"unit", "%"},
+            {"star", star},
+            {"actual", published ? Json("1.0") : Json()},
+            {"previous", "0.5"},
+            {"consensus", "0.8"},
+            {"pub_time", time},
+            {"data_id", id},
+            {"country", country},
+            {"time_period", "11月"},
+            {"indicator_name", "指标"},
+            {"flag_url", ""},
+            {"pub_time_unix", 1797510600}};
+}
+
+std::string reply(Json data, int status = 200) {
+    return Json{{"status", status}, {"message", "x"}, {"data", std::move(data)}}.dump();
+}
+
+// A main window reaching the sandbox's calendar service over loopback.
+class CalendarStore : public testing::SandboxHttpWindow<EconomicCalendarService> {
+  protected:
+    void SetUp() override {
+        SandboxHttpWindow::SetUp();
+        scope_.emplace(window());
+        subs_.push_back(observe(topics::kUpateCalendarDate, [this] { ++dateNotices; }));
+        subs_.push_back(observe(topics::kUpateCalendarEvent, [this] { ++eventNotices; }));
+        subs_.push_back(observe(topics::kUpateCalendarHoliday, [this] { ++holidayNotices; }));
+        subs_.push_back(observe(
+            topics::kAddRemindInfo,
+            [this](const std::shared_ptr<RemindData>& r) { reminds.push_back(r->strMsg); }));
+    }
+    void TearDown() override {
+        subs_.clear();
+        scope_.reset();
+        SandboxHttpWindow::TearDown();
+    }
+    CalendarDataManager& data() { return CalendarDataManager::GetInstance(); }
+    std::vector<std::int64_t> ids(const QString& key) {
+        std::vector<std::int64_t> out;
+        if (const auto* list = data().getCalenDateModel(key))
+            for (const auto& r : *list)
+                out.push_back(r->dataId.value_or(-1));
+        return out;
+    }
+    static QString today() {
+        return calendarDayKey(
+            QDateTime::currentDateTime().toTimeZone(calendarServiceZone()).date());
+    }
+
+    std::optional<engine::Engine::Scope> scope_;
+    std::vector<engine::Subscription> subs_;
+    int dateNotices = 0;
+    int eventNotices = 0;
+    int holidayNotices = 0;
+    std::vector<std::string> reminds;
+};
+
+TEST_F(CalendarStore, DaysArriveFromTheServiceAndAreAskedOnce) {
+    const QString key = today();
+    data().sendRequestRiliData(key);
+    data().sendRequestRiliEvent(key);
+    data().sendRequestRiliHoliday(key);
+    ASSERT_TRUE(engine::testing::pumpUntil(
+        [&] { return dateNotices == 1 && eventNotices == 1 && holidayNotices == 1; }));
+    EXPECT_TRUE(data().doesItExistCalenDate(key));
+    ASSERT_NE(data().getCalenDateModel(key), nullptr);
+    EXPECT_GE(data().getCalenDateModel(key)->size(), 7u);
+    EXPECT_EQ(data().getCalenEventModel(key)->size(), 3u);
+    ASSERT_EQ(data().getCalenHolidayModel(key)->size(), 1u);
+    EXPECT_EQ(data().getCalenHolidayModel(key)->front()->dateText, key.mid(5));
+    EXPECT_EQ(service_.requests(EconomicCalendarService::List::data), 1);
+    // A month the service does not hold answers an empty list, which still counts as held.
+    data().sendRequestRiliData("2001-01-01");
+    ASSERT_TRUE(engine::testing::pumpUntil([&] { return dateNotices == 2; }));
+    ASSERT_NE(data().getCalenDateModel("2001-01-01"), nullptr);
+    EXPECT_TRUE(data().getCalenDateModel("2001-01-01")->empty());
+    EXPECT_EQ(data().getCalenDateModel("2001-01-02"), nullptr);
+}
+
+TEST_F(CalendarStore, AFailedReplyKeepsTheDayAndTellsTheUser) {
+    service_.failWith(EconomicCalendarService::List::data, 500);
+    data().sendRequestRiliData(today());
+    ASSERT_TRUE(engine::testing::pumpUntil([&] { return !reminds.empty(); }));
+    EXPECT_EQ(reminds.back(), "服务繁忙");
+    EXPECT_FALSE(data().doesItExistCalenDate(today()));
+    EXPECT_EQ(dateNotices, 0);
+}
+
+TEST_F(CalendarStore, OnlyAWholeListReplacesADay) {
+    ASSERT_TRUE(data().takeReply(CalendarDataManager::Kind::Data, "2026-12-17",
+                                 bytes(reply(Json::array({element(1, "美国", 3, true)})))));
+    // The second element cannot be read: the stored day stays as it was.
+    Json broken = element(3, "德国", 2, false);
+    broken.erase("pub_time");
+    EXPECT_FALSE(data().takeReply(CalendarDataManager::Kind::Data, "2026-12-17",
+                                  bytes(reply({element(2, "英国", 3, true), broken}))));
+    EXPECT_FALSE(
+        data().takeReply(CalendarDataManager::Kind::Data, "2026-12-17", bytes("{not json")));
+    EXPECT_EQ(ids("2026-12-17"), std::vector<std::int64_t>{1});
+    EXPECT_EQ(dateNotices, 1);
+}
+
+TEST_F(CalendarStore, FiltersByStateAndCountryNames) {
+    ASSERT_TRUE(
+        data().takeReply(CalendarDataManager::Kind::Data, "2026-12-17",
+                         bytes(reply({element(1, "中国", 2, true), element(2, "中国香港", 3, false),
+                                      element(2, "中国台湾", 4, false), element(3, "美国", 3, true),
+                                      element(4, "日本", 1, false)}))));
+    CalendarFilterManager& filter = CalendarFilterManager::GetInstance();
+    struct Case {
+        const char* state;
+        QStringList countries;
+        std::vector<std::int64_t> expected;
+    };
+    const Case cases[] = {
+        {"全部", {}, {1, 2, 2, 3, 4}},
+        {"未公布", {}, {2, 2, 4}},
+        {"重要", {}, {2, 2, 3}},
+        {"其他", {}, {}},
+        // "中国" also names Hong Kong and Taiwan; one id is listed once.
+        {"全部", {"中国"}, {1, 2}},
+        {"重要", {"美国", "日本"}, {3}},
+    };
+    for (const Case& c : cases) {
+        filter.strState = QString::fromUtf8(c.state);
+        filter.addCountry(c.countries);
+        EXPECT_EQ(ids("2026-12-17"), c.expected)
+            << c.state << " " << c.countries.join(",").toStdString();
+        EXPECT_EQ(filter.strLastState, filter.strState);
+    }
+}
+
+TEST_F(CalendarStore, PastHolidayDaysKeepOnlyTheirOwnLeadingEntries) {
+    const auto holiday = [](const char* date) {
+        return Json{{"date", date},        {"id", 1},
+                    {"name", "假日"},      {"exchange_name", "交易所"},
+                    {"rest_note", "休市"}, {"flag_url", ""}};
+    };
+    const QDateTime now(QDate(2026, 12, 17), QTime(10, 0));
+    const Json list = {holiday("2026-12-10"), holiday("2026-12-11"), holiday("2026-12-10")};
+    ASSERT_TRUE(data().takeReply(CalendarDataManager::Kind::Holiday, "2026-12-10",
+                                 bytes(reply(list)), now));
+    EXPECT_EQ(data().getCalenHolidayModel("2026-12-10")->size(), 1u);
+    ASSERT_TRUE(data().takeReply(CalendarDataManager::Kind::Holiday, "2026-12-09",
+                                 bytes(reply(list)), now));
+    EXPECT_TRUE(data().getCalenHolidayModel("2026-12-09")->empty());
+    ASSERT_TRUE(data().takeReply(CalendarDataManager::Kind::Holiday, "2026-12-17",
+                                 bytes(reply(list)), now));
+    EXPECT_EQ(data().getCalenHolidayModel("2026-12-17")->size(), 3u);
+}
+
+TEST_F(CalendarStore, LiveNewsPublishesTheStoredReleaseAndMarksTheChart) {
+    ASSERT_TRUE(data().takeReply(CalendarDataManager::Kind::Data, "2026-12-17",
+                                 bytes(reply(Json::array({element(9, "美国", 3, false)})))));
+    const auto news = [](std::int64_t id, const char* time) {
+        return Json{{"id", "n"},
+                    {"time", time},
+                    {"type", 1},
+                    {"action", 1},
+                    {"data",
+                     {{"country", "美国"},
+                      {"time_period", "11月"},
+                      {"name", "指标"},
+                      {"data_id", id},
+                      {"star", 4},
+                      {"affect", 1},
+                      {"previous", "0.5"},
+                      {"consensus", "0.8"},
+                      {"actual", "2.5"},
+                      {"unit", "%"}}}}
+            .dump();
+    };
+    dateNotices = 0;
+    NewsDataManager::GetInstance().receiveMsg(news(9, "2026-12-18 20:30:00"));
+    NewsDataManager::GetInstance().receiveMsg(news(8, "2026-12-17 20:30:00"));
+    EXPECT_EQ(dateNotices, 0) << "another day, another id: nothing changes";
+    NewsDataManager::GetInstance().receiveMsg(news(9, "2026-12-17 20:30:01"));
+    EXPECT_EQ(dateNotices, 1);
+    const auto& r = *data().dateMap.at("2026-12-17").front();
+    EXPECT_EQ(r.publicState, CalendarPublicState::Public);
+    EXPECT_EQ(r.actualText, "2.5%");
+    EXPECT_EQ(r.star, 4);
+    EXPECT_EQ(r.previousText.toStdString(), "前值: 0.5%");
+    EXPECT_FALSE(ChartManager::GetInstance().calendarMarks().empty());
+}
+
+// ---- Filters ----
+
+TEST_F(CalendarStore, ClassChoicesRefuseMixingAndAThird) {
+    CalendarFilterManager& filter = CalendarFilterManager::GetInstance();
+    std::vector<std::string> refusals;
+    subs_.push_back(observe(topics::kTipsCalendarSelLiDuoKon,
+                            [&](const std::string& text) { refusals.push_back(text); }));
+    EXPECT_EQ(filter.ltTypeAB, std::vector<int>{1});
+    EXPECT_EQ(filter.strState.toStdString(), "全部");
+    EXPECT_TRUE(filter.bIsSelectAll);
+    filter.changeType(false, 0);
+    filter.changeType(true, 1);
+    filter.changeType(true, 2);
+    EXPECT_EQ(refusals, (std::vector<std::string>{"不能跨品种选择!", "最多选两个品种!"}));
+    EXPECT_EQ(filter.ltTypeAB, (std::vector<int>{1, 2}));
+    EXPECT_EQ(static_cast<std::string>(SettingData::GetInstance().calenderTypeABList), "[1,2]");
+    filter.changeType(true, 0);
+    filter.changeType(true, 1);
+    EXPECT_TRUE(filter.ltTypeAB.empty());
+    filter.changeType(false, 0);
+    EXPECT_EQ(filter.ltTypeAB, std::vector<int>{101});
+    EXPECT_FALSE(filter.bIsAType);
+}
+
+TEST_F(CalendarStore, AChangedCountrySetIsAChangeEvenAtTheSameSize) {
+    ASSERT_TRUE(data().takeReply(CalendarDataManager::Kind::Data, "2026-12-17",
+                                 bytes(reply(Json::array({element(1, "美国", 3, true)})))));
+    CalendarFilterManager& filter = CalendarFilterManager::GetInstance();
+    filter.addCountry({"美国"});
+    data().getCalenDateModel("2026-12-17");
+    EXPECT_FALSE(filter.getbIsUpdteState());
+    filter.addCountry({"日本"});
+    EXPECT_TRUE(filter.getbIsUpdteState());
+    EXPECT_EQ(static_cast<std::string>(SettingData::GetInstance().calenderFilterCountry),
+              R"(["日本"])");
+    data().getCalenDateModel("2026-12-17");
+    filter.strState = QString::fromUtf8("重要");
+    EXPECT_TRUE(filter.getbIsUpdteState());
+    EXPECT_EQ(static_cast<std::string>(SettingData::GetInstance().calenderFilterState), "重要");
+}
+
+// ---- Reminders ----
+
+using CalendarReminders = CalendarStore;
+
+// A moment at a second of a minute in any zone with whole-hour offsets.
+std::int64_t atSecond(std::int64_t base, int second) {
+    return base / 60 * 60 + second;
+}
+
+TEST_F(CalendarReminders, FireAroundTheMinuteWithTheirTextAndClearTheMark) {
+    ASSERT_TRUE(data().takeReply(CalendarDataManager::Kind::Data, "2026-12-17",
+                                 bytes(reply(Json::array({element(9, "美国", 3, false)})))));
+    auto& release = *data().dateMap.at("2026-12-17").front();
+    release.clockMark = 1;
+    CalendarClockManager& clocks = CalendarClockManager::instance();
+    const std::int64_t pub = 1797510600;  // 20:30 China time
+    clocks.changeWarring(CalendarClockKind::Data, 9, pub, "美国CPI", 1, "2026-12-17");
+    // An event with the same number is another reminder.
+    clocks.changeWarring(CalendarClockKind::Event, 9, pub + 600, "讲话", 1, "2026-12-17");
+    ASSERT_EQ(clocks.clockWarringMap().size(), 2u);
+    EXPECT_EQ(clocks.find(CalendarClockKind::Data, 9)->iTime, pub - 300);
+    const Json stored =
+        Json::parse(static_cast<std::string>(SettingData::GetInstance().calenderClock));
+    EXPECT_EQ(stored[0]["iTime"], pub - 300);
+    EXPECT_EQ(stored[0]["strKey"], "2026-12-17");
+
+    dateNotices = eventNotices = 0;
+    clocks.checkCalenderWarring(atSecond(pub - 300, 30));
+    clocks.checkCalenderWarring(atSecond(pub - 360, 59));
+    EXPECT_TRUE(reminds.empty()) << "not at second 30, and not early";
+    clocks.checkCalenderWarring(atSecond(pub - 300, 1));
+    EXPECT_EQ(reminds, std::vector<std::string>{"美国CPI"});
+    EXPECT_EQ(release.clockMark, 0);
+    EXPECT_EQ(dateNotices, 1);
+    EXPECT_EQ(eventNotices, 1);
+    EXPECT_FALSE(clocks.find(CalendarClockKind::Data, 9));
+    EXPECT_TRUE(clocks.find(CalendarClockKind::Event, 9));
+}
+
+TEST_F(CalendarReminders, BellTextIsTheReminderMomentInTheDisplayZone) {
+    CalendarClockManager& clocks = CalendarClockManager::instance();
+    clocks.changeWarring(CalendarClockKind::Data, 9, 1797510600, "x", 1, "2026-12-17");
+    std::vector<std::int64_t> leads;
+    // The display zone defaults to China time, whatever the computer's.
+    EXPECT_EQ(clocks.getCalenderWarringTime(CalendarClockKind::Data, 9, &leads).toStdString(),
+              "20:25 提醒");
+    EXPECT_EQ(leads, std::vector<std::int64_t>{300});
+    EXPECT_TRUE(clocks.getCalenderWarringTime(CalendarClockKind::Event, 9).isEmpty());
+    clocks.changeWarring(CalendarClockKind::Data, 9, 1797510600, "x", 0, "2026-12-17");
+    EXPECT_TRUE(clocks.getCalenderWarringTime(CalendarClockKind::Data, 9).isEmpty());
+    EXPECT_EQ(static_cast<std::string>(SettingData::GetInstance().calenderClock), "[]");
+}
+
+TEST_F(CalendarReminders, StoredRemindersStillAheadComeBackAfterARestart) {
+    const std::int64_t now = QDateTime::currentSecsSinceEpoch();
+    const Json stored = Json::array({
+        {{"id", 1},
+         {"iTime", now + 3600},
+         {"strMsg", "ahead"},
+         {"iAheadTime", 300},
+         {"strKey", "2026-12-17"},
+         {"kind", "Data"}},
+        {{"id", 2},
+         {"iTime", now - 60},
+         {"strMsg", "past"},
+         {"iAheadTime", 300},
+         {"strKey", "2026-12-17"}},
+        {{"id", 3},
+         {"iTime", now + 7200},
+         {"strMsg", "event"},
+         {"iAheadTime", 600},
+         {"strKey", "2026-12-17"},
+         {"kind", "Event"}},
+    });
+    SettingData::GetInstance().calenderClock.setValue(stored.dump());
+    const CalendarClockManager& clocks = CalendarClockManager::instance();
+    ASSERT_EQ(clocks.clockWarringMap().size(), 2u);
+    EXPECT_EQ(clocks.clockWarringMap()[0].strMsg, "ahead");
+    EXPECT_EQ(clocks.clockWarringMap()[1].kind, CalendarClockKind::Event);
+    EXPECT_EQ(
+        Json::parse(static_cast<std::string>(SettingData::GetInstance().calenderClock)).size(), 2u);
+}
+
+}  // namespace
+}  // namespace quillon

@@ -1,0 +1,242 @@
+#include "app/PCUI/calendar/calendar_filter_panel.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "app/DataBase/economic_calendar/calendar_filter_manager.h"
+#include "app/NetModule/events/calendar_topics.h"
+#include "app/NetModule/events/event_dispatch.h"
+#include "app/PCData/global_dialogs.h"
+#include "app/PCData/skin_mgr.h"
+#include "app/PCUI/calendar/calendar_widgets.h"
+#include "app/UI/common/basics/layout_utils.h"
+#include "app/UI/common/basics/ui_scale.h"
+#include "app/generated/l10n.h"
+#include "engine/core/unawaited.h"
+
+namespace quillon {
+namespace {
+
+constexpr int kChipsPerRow = 3;
+
+QString utf8(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+void addChips(QVBoxLayout* column, const QString& title, const QStringList& texts,
+              const std::function<bool(const QString&)>& chosen,
+              const std::function<void(const QString&)>& onSelect) {
+    column->addWidget(calendarText(title, SkinMgr::LightFont(), 12));
+    auto* grid = new QGridLayout;
+    grid->setSpacing(UiScale::px(8));
+    for (int i = 0; i < texts.size(); ++i) {
+        const QString text = texts[i];
+        grid->addWidget(choiceChip(text, chosen(text), [onSelect, text] { onSelect(text); }),
+                        i / kChipsPerRow, i % kChipsPerRow);
+    }
+    column->addLayout(grid);
+}
+
+}  // namespace
+
+CalendarBox* choiceChip(const QString& text, bool chosen, std::function<void()> onSelect) {
+    const QColor color = chosen ? SkinMgr::Orange() : SkinMgr::Font();
+    auto* chip = calendarButton(text, color, std::move(onSelect),
+                                chosen ? SkinMgr::Orange() : SkinMgr::Bg(), SkinMgr::Bg());
+    chip->setObjectName(QStringLiteral("calendarChip_%1").arg(text));
+    chip->setProperty("chosen", chosen);
+    chip->setFixedSize(UiScale::px(92), UiScale::px(32));
+    return chip;
+}
+
+// ---- Filter panel ----
+
+CalendarFilterPanel::CalendarFilterPanel(QWidget* parent)
+    : BasePopupPanel(parent), BasePageState(this) {
+    setObjectName("calendarFilterPanel");
+    // The chips scroll inside a fixed height so the panel never stretches the window.
+    setFixedHeight(UiScale::px(440));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(UiScale::px(14), UiScale::px(8), UiScale::px(14), UiScale::px(8));
+    outer->setSpacing(UiScale::px(8));
+    scroll_ = new QScrollArea;
+    scroll_->setObjectName("calendarFilterScroll");
+    scroll_->setWidgetResizable(true);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setStyleSheet("background: transparent;");
+    auto* content = new QWidget;
+    column_ = new QVBoxLayout(content);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(UiScale::px(8));
+    scroll_->setWidget(content);
+    outer->addWidget(scroll_, 1);
+
+    auto* buttons = new QHBoxLayout;
+    auto* reset = calendarButton(
+        S().messageByName("reset"), SkinMgr::Font(), [this] { this->reset(); }, Qt::transparent,
+        SkinMgr::Bg());
+    reset->setObjectName("calendarFilterReset");
+    auto* ok = calendarButton(
+        S().messageByName("ok"), Qt::white, [this] { confirm(); }, Qt::transparent,
+        SkinMgr::Orange());
+    ok->setObjectName("calendarFilterOk");
+    for (CalendarBox* b : {reset, ok}) {
+        b->setFixedHeight(UiScale::px(32));
+        buttons->addWidget(b, 1);
+    }
+    outer->addLayout(buttons);
+    initState();
+    rebuild();
+}
+
+void CalendarFilterPanel::chooseState(const QString& state) {
+    CalendarFilterManager::GetInstance().strState = state;
+    rebuild();
+}
+
+void CalendarFilterPanel::chooseAll() {
+    auto& filter = CalendarFilterManager::GetInstance();
+    filter.bIsSelectAll = true;
+    filter.clearLtSelectState();
+    rebuild();
+}
+
+void CalendarFilterPanel::toggleCountry(const QString& name) {
+    auto& filter = CalendarFilterManager::GetInstance();
+    QStringList chosen = filter.ltSelCountry;
+    if (chosen.contains(name))
+        chosen.removeAll(name);
+    else
+        chosen << name;
+    filter.bIsSelectAll = chosen.isEmpty();
+    filter.addCountry(chosen);
+    rebuild();
+}
+
+void CalendarFilterPanel::reset() {
+    CalendarFilterManager::GetInstance().strState = CalendarFilterManager::stateOptions().front();
+    chooseAll();
+}
+
+void CalendarFilterPanel::confirm() {
+    EventDispatch::GetInstance().dispatch(events::kShowCalendarFilter, false);
+    if (CalendarFilterManager::GetInstance().getbIsUpdteState()) post(topics::kUpateCalendarDate);
+}
+
+void CalendarFilterPanel::rebuild() {
+    // A tap rebuilds the chips; keep the reader where they were.
+    const int at = scroll_->verticalScrollBar()->value();
+    for (QWidget* w : scroll_->widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        w->hide();
+    clearLayout(column_);
+    const auto& filter = CalendarFilterManager::GetInstance();
+    addChips(
+        column_, utf8("状态"), CalendarFilterManager::stateOptions(),
+        [&](const QString& s) { return s == filter.strState; },
+        [this](const QString& s) { chooseState(s); });
+    addChips(
+        column_, utf8("国家/地区"), {utf8("全部")},
+        [&](const QString&) { return filter.bIsSelectAll; },
+        [this](const QString&) { chooseAll(); });
+    for (const auto& region : CalendarFilterManager::regions())
+        addChips(
+            column_, utf8(region.title), filter.ltCountry.mid(region.first, region.count),
+            [&](const QString& name) { return filter.ltSelCountry.contains(name); },
+            [this](const QString& name) { toggleCountry(name); });
+    column_->addStretch(1);
+    scroll_->widget()->adjustSize();
+    scroll_->verticalScrollBar()->setValue(at);
+    BasePageState::rebuild();
+}
+
+// ---- Class chooser ----
+
+CalendarLiDuoKongView::CalendarLiDuoKongView(QWidget* parent)
+    : BasePopupPanel(parent), BasePageState(this) {
+    setObjectName("calendarClassChooser");
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, SkinMgr::Panel());
+    setPalette(palette);
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(UiScale::px(16), UiScale::px(12), UiScale::px(16), UiScale::px(12));
+    column_->setSpacing(0);
+    addNotify(topics::kTipsCalendarSelLiDuoKon, [this](const std::string& text) {
+        engine::leaveUnawaited(
+            GlobalDialogs::ShowDialog(
+                this, {.message = QString::fromStdString(text), .strOK = S().messageByName("ok")}),
+            "the class refusal");
+    });
+    initState();
+    rebuild();
+}
+
+void CalendarLiDuoKongView::toggle(bool isA, int index) {
+    CalendarFilterManager::GetInstance().changeType(isA, index);
+    rebuild();
+}
+
+void CalendarLiDuoKongView::confirm() {
+    if (CalendarFilterManager::GetInstance().ltTypeAB.empty()) {
+        GlobalDialogs::ShowError("请选择品种");
+        return;
+    }
+    EventDispatch::GetInstance().dispatch(EventCode::showLiDuoLiKong);
+    post(topics::kUpateCalendarDate);
+}
+
+void CalendarLiDuoKongView::rebuild() {
+    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        w->hide();
+    clearLayout(column_);
+    const auto& filter = CalendarFilterManager::GetInstance();
+    column_->addWidget(calendarText(utf8("利多利空品种"), SkinMgr::Font(), 15, true));
+    column_->addSpacing(UiScale::px(8));
+    const auto group = [&](const QString& header, const QStringList& names, bool isA) {
+        column_->addWidget(calendarText(header, SkinMgr::LightFont(), 12));
+        for (int i = 0; i < names.size(); ++i) {
+            const int code = isA ? i + 1 : i + 101;
+            const bool chosen = std::find(filter.ltTypeAB.begin(), filter.ltTypeAB.end(), code) !=
+                                filter.ltTypeAB.end();
+            const QString name = names[i];
+            auto* row = new CalendarBox(
+                [name, chosen](QPainter& p, const QRect& r, bool) {
+                    p.setPen(SkinMgr::Font());
+                    p.setFont(calendarFont(13));
+                    p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, name);
+                    const double side = UiScale::pxF(12);
+                    const QRectF square(r.right() - side - 1, r.center().y() - side / 2, side,
+                                        side);
+                    const double width = chosen ? 3 * UiScale::factor() : 1;
+                    p.setPen(QPen(chosen ? SkinMgr::Orange() : SkinMgr::Font(), width));
+                    p.setBrush(Qt::NoBrush);
+                    p.drawRoundedRect(square, side / 2, side / 2);
+                    p.fillRect(QRectF(r.left(), r.bottom(), r.width(), 1), SkinMgr::Line());
+                },
+                [this, isA, i](const QPoint&, const QPoint&) { toggle(isA, i); });
+            row->setObjectName(QStringLiteral("calendarClass_%1").arg(name));
+            row->setProperty("chosen", chosen);
+            row->setFixedHeight(UiScale::px(32));
+            column_->addWidget(row);
+        }
+    };
+    group(utf8("A类"), filter.tATitleList, true);
+    column_->addSpacing(UiScale::px(18));
+    group(utf8("B类"), filter.tBTitleList, false);
+    column_->addStretch(1);
+    auto* ok = calendarButton(
+        S().messageByName("ok"), Qt::white, [this] { confirm(); }, Qt::transparent,
+        SkinMgr::Orange());
+    ok->setObjectName("calendarClassOk");
+    ok->setFixedSize(UiScale::px(120), UiScale::px(30));
+    column_->addWidget(ok, 0, Qt::AlignHCenter);
+    BasePageState::rebuild();
+}
+
+}  // namespace quillon

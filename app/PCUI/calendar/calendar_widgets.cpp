@@ -1,0 +1,98 @@
+#include "app/PCUI/calendar/calendar_widgets.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+
+#include "app/PCData/font.h"
+#include "app/PCData/skin_mgr.h"
+#include "app/UI/common/basics/ui_scale.h"
+
+namespace quillon {
+
+CalendarBox::CalendarBox(Paint paint, Click click, QWidget* parent)
+    : QWidget(parent), paint_(std::move(paint)), click_(std::move(click)) {
+    setAttribute(Qt::WA_Hover, true);
+    if (click_) setCursor(Qt::PointingHandCursor);
+}
+
+void CalendarBox::paintEvent(QPaintEvent*) {
+    if (!paint_) return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    paint_(painter, rect(), hovered_);
+}
+
+void CalendarBox::enterEvent(QEnterEvent* event) {
+    QWidget::enterEvent(event);
+    hovered_ = true;
+    if (onHover_) onHover_(true);
+    update();
+}
+
+void CalendarBox::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    hovered_ = false;
+    if (onHover_) onHover_(false);
+    update();
+}
+
+void CalendarBox::mouseReleaseEvent(QMouseEvent* event) {
+    if (!click_ || event->button() != Qt::LeftButton ||
+        !rect().contains(event->position().toPoint()))
+        return;
+    // The handler may rebuild the screen that holds this box.
+    const auto click = click_;
+    click(event->globalPosition().toPoint(), event->position().toPoint());
+}
+
+QFont calendarFont(double size, bool bold) {
+    QFont font(Font::DEFAULT_FONT_NAME());
+    font.setPixelSize(std::max(1, UiScale::px(size)));
+    if (bold) font.setWeight(QFont::Bold);
+    return font;
+}
+
+QLabel* calendarText(const QString& text, QColor color, double size, bool bold, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setFont(calendarFont(size, bold));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    return label;
+}
+
+CalendarBox* calendarButton(const QString& text, QColor color, std::function<void()> onTap,
+                            QColor border, QColor fill, QWidget* parent) {
+    auto* box = new CalendarBox(
+        [text, color, border, fill](QPainter& p, const QRect& r, bool) {
+            const QRectF frame = QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5);
+            p.setPen(border.alpha() ? QPen(border, 1) : Qt::NoPen);
+            p.setBrush(fill.alpha() ? QBrush(fill) : Qt::NoBrush);
+            p.drawRoundedRect(frame, UiScale::pxF(4), UiScale::pxF(4));
+            p.setPen(color);
+            p.setFont(calendarFont(Font::DEFAULT_FONT_SIZE() / UiScale::factor()));
+            p.drawText(r, Qt::AlignCenter, text);
+        },
+        [onTap = std::move(onTap)](const QPoint&, const QPoint&) {
+            if (onTap) onTap();
+        },
+        parent);
+    box->setAccessibleName(text);
+    return box;
+}
+
+QWidget* calendarLine(QWidget* parent, bool vertical) {
+    auto* line = new QWidget(parent);
+    line->setAutoFillBackground(true);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Window, SkinMgr::Line());
+    line->setPalette(palette);
+    if (vertical)
+        line->setFixedWidth(1);
+    else
+        line->setFixedHeight(1);
+    return line;
+}
+
+}  // namespace quillon

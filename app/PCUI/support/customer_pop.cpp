@@ -1,0 +1,216 @@
+#include "app/PCUI/support/customer_pop.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <chrono>
+
+#include <nlohmann/json.hpp>
+
+#include "app/DataBase/account/user_center.h"
+#include "app/PCData/config.h"
+#include "app/PCData/global_cipher.h"
+#include "app/PCData/global_dialogs.h"
+#include "app/PCData/global_processes.h"
+#include "app/PCData/http_transport.h"
+#include "app/PCData/log_utils.h"
+#include "app/PCData/skin_mgr.h"
+#include "app/PCUI/calendar/calendar_widgets.h"
+#include "app/UI/common/basics/ui_scale.h"
+#include "app/UI/common/basics/ui_timer.h"
+#include "app/generated/l10n.h"
+#include "app/packages/platform/target_platform.h"
+#include "engine/core/ports.h"
+#include "engine/core/unawaited.h"
+
+namespace quillon {
+namespace {
+
+QString configText(const char* key) {
+    return QString::fromStdString(Config::GetInstance().getString(key));
+}
+
+CalendarBox* contactRow(const QString& icon, const QString& text, const QString& mark,
+                        const char* name, std::function<void()> tap) {
+    auto* row = new CalendarBox(
+        [=](QPainter& p, const QRect& r, bool hovered) {
+            p.fillRect(r, hovered ? SkinMgr::MinorBg() : SkinMgr::PrimaryBg());
+            p.setFont(calendarFont(14));
+            p.setPen(SkinMgr::LightFont());
+            const double side = UiScale::pxF(12);
+            p.drawText(QRectF(side, 0, UiScale::pxF(18), r.height()), Qt::AlignCenter, icon);
+            p.setPen(SkinMgr::Font());
+            p.drawText(QRectF(side + UiScale::pxF(26), 0, r.width(), r.height()),
+                       Qt::AlignLeft | Qt::AlignVCenter, text);
+            p.setPen(SkinMgr::LightFont());
+            p.setFont(calendarFont(12));
+            p.drawText(QRectF(0, 0, r.width() - side, r.height()),
+                       Qt::AlignRight | Qt::AlignVCenter, mark);
+        },
+        [tap = std::move(tap)](const QPoint&, const QPoint&) {
+            if (tap) tap();
+        });
+    row->setObjectName(name);
+    row->setFixedHeight(UiScale::px(36));
+    return row;
+}
+
+}  // namespace
+
+Cooperation::Cooperation(QWidget* parent) : BasePopupPanel(parent), BasePageState(this) {
+    setObjectName("supportCooperation");
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(UiScale::px(12), UiScale::px(12), UiScale::px(12), UiScale::px(12));
+    column->addWidget(
+        calendarText(QString::fromUtf8("欢迎添加代理合作微信："), SkinMgr::Font(), 14));
+    auto* note = calendarText(
+        QString::fromUtf8("如果您有优质的客户群，却缺少稳定可信的管道；如果您的业务需要多一种选择；"
+                          "如果您有强大的推介能力，欢迎联系我们合作"),
+        SkinMgr::LightFont(), 12);
+    note->setWordWrap(true);
+    column->addWidget(note);
+    column->addWidget(
+        contactRow(QString::fromUtf8("💬"), configText("ContactWechat"), S().messageByName("copy"),
+                   "supportWechat", [] {
+                       QApplication::clipboard()->setText(configText("ContactWechat"));
+                       GlobalDialogs::ShowInfo(S().messageByName("contactTip12").toStdString());
+                   }));
+    content->setFixedSize(UiScale::px(280), UiScale::px(176));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(contentsMargins());
+    layout->addWidget(BaseControl::singleBg(content));
+    setAttribute(Qt::WA_Hover, true);
+    initState();
+}
+
+void Cooperation::enterEvent(QEnterEvent* event) {
+    BasePopupPanel::enterEvent(event);
+    hovered = true;
+}
+
+void Cooperation::leaveEvent(QEvent* event) {
+    BasePopupPanel::leaveEvent(event);
+    hovered = false;
+}
+
+CustomerPop::CustomerPop(QWidget* parent) : BasePopupPanel(parent), BasePageState(this) {
+    setObjectName("supportPanel");
+    auto* content = new QWidget;
+    content->setFixedWidth(UiScale::px(kWidth));
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, UiScale::px(12));
+    column->setSpacing(UiScale::px(6));
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setContentsMargins(UiScale::px(12), 0, UiScale::px(6), 0);
+    titleRow->addWidget(calendarText(S().messageByName("support"), SkinMgr::Font(), 18, true));
+    titleRow->addStretch(1);
+    auto* close = calendarButton(QString::fromUtf8("✕"), SkinMgr::LightFont(), [this] { hide(); });
+    close->setObjectName("supportClose");
+    close->setFixedSize(UiScale::px(28), UiScale::px(36));
+    titleRow->addWidget(close);
+    column->addLayout(titleRow);
+    column->addWidget(calendarLine());
+    auto* code = calendarText(QString::fromUtf8("▣"), SkinMgr::Font(), 60);
+    code->setToolTip(configText("WechatQrCode"));
+    code->setAlignment(Qt::AlignCenter);
+    code->setFixedHeight(UiScale::px(102));
+    column->addWidget(code);
+    auto* tip = calendarText(S().messageByName("contact_Tip4"), SkinMgr::LightFont(), 12);
+    tip->setAlignment(Qt::AlignCenter);
+    column->addWidget(tip);
+    column->addWidget(contactRow(QString::fromUtf8("☎"), configText("ContactPhone"),
+                                 S().messageByName("copy"), "supportPhone",
+                                 &CustomerPop::tapPhone));
+    column->addWidget(contactRow(QString::fromUtf8("💬"), configText("ContactQQ"), "›", "supportQQ",
+                                 &CustomerPop::tapQQ));
+    column->addWidget(contactRow(QString::fromUtf8("↩"), S().messageByName("contact_Tip6"), "›",
+                                 "supportCallback", &CustomerPop::tapCustomer));
+    if (TargetPlatform::GetInstance().isDesktop()) {
+        CalendarBox* row = contactRow(QString::fromUtf8("🤝"), QString::fromUtf8("代理合作"), "›",
+                                      "supportCooperationRow", {});
+        row->setOnHover([this](bool inside) { hoverCooperation(inside); });
+        cooperationRow_ = row;
+        column->addWidget(row);
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(contentsMargins());
+    layout->addWidget(BaseControl::singleBg(content));
+    initState();
+}
+
+CustomerPop* CustomerPop::open(QWidget* context) {
+    auto* pop = new CustomerPop;
+    QWidget* window = context->window();
+    pop->show(context, QPointF((window->width() - UiScale::pxF(kWidth)) / 2, UiScale::pxF(80)));
+    return pop;
+}
+
+void CustomerPop::tapPhone() {
+    QApplication::clipboard()->setText(configText("ContactPhone"));
+    GlobalDialogs::ShowInfo(S().messageByName("contactTip12").toStdString());
+}
+
+void CustomerPop::tapQQ() {
+    engine::leaveUnawaited(GlobalProcesses::launchURL(Config::GetInstance().getString("QqCode")),
+                           "the QQ chat");
+}
+
+std::string CustomerPop::callbackBody(const std::string& phone, const std::string& key) {
+    return nlohmann::ordered_json{{"phone", phone}, {"key", key}}.dump();
+}
+
+void CustomerPop::tapCustomer() {
+    const std::optional<std::string>& number = UserInfo::GetInstance().phone;
+    if (!number || number->empty()) {
+        GlobalDialogs::ShowError(S().messageByName("noInformation").toStdString());
+        return;
+    }
+    HttpTransport* http = engine::PortRegistry::current().find<HttpTransport>();
+    if (!http) {
+        LogUtils::e("support: no HTTP client for the call-back request");
+        return;
+    }
+    const std::string key = GlobalCipher::getRandomKey();
+    const std::string phone = GlobalCipher::decryptString(*number, key);
+    HttpTransport::Request request{
+        .method = HttpTransport::Request::Method::post,
+        .url = Config::GetInstance().getString(kServiceKey, kDefaultService) + "/callback",
+        .jsonHeaders = true,
+        .body = callbackBody(phone, key)};
+    http->request(std::move(request)).then([](const engine::Result<HttpTransport::Answer>& reply) {
+        if (!reply.ok() || reply->status != 200) return;
+        const auto body =
+            nlohmann::ordered_json::parse(reply->body.begin(), reply->body.end(), nullptr, false);
+        const auto status = body.is_object() ? body.find("status") : body.end();
+        if (status != body.end() && status->is_number_integer() && status->get<int>() != 200)
+            return;
+        LogUtils::i("support: the call-back request was taken");
+        GlobalDialogs::ShowInfo(S().messageByName("contact_Tip7").toStdString());
+    });
+}
+
+void CustomerPop::hoverCooperation(bool inside) {
+    if (inside) {
+        if (cooperation_ || !cooperationRow_) return;
+        const double s = UiScale::factor();
+        const QPoint corner = cooperationRow_->mapTo(cooperationRow_->window(), QPoint(0, 0));
+        cooperation_ = new Cooperation;
+        cooperation_->show(this, QPointF(corner.x() - 307 * s, corner.y() - 135 * s));
+        return;
+    }
+    // Leaving the row: the pop-up goes once the pointer is off it too.
+    hoverCheck_ = UiTimers::create(&engine::Engine::requireCurrent());
+    QPointer<Cooperation> pop = cooperation_;
+    UiTimer* check = hoverCheck_.get();
+    hoverCheck_->start(std::chrono::seconds(1), true, [pop, check] {
+        if (!pop) return check->stop();
+        if (pop->hovered) return;
+        pop->hide();
+        check->stop();
+    });
+}
+
+}  // namespace quillon

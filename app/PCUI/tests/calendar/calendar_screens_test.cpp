@@ -1,0 +1,218 @@
+// The calendar panel against the sandbox's calendar service: the strip's pages, the filters,
+// the reminders and the wait for a day that does not come.
+#include <QLabel>
+#include <QTimeZone>
+
+#include "app/DataBase/economic_calendar/calendar_clock_manager.h"
+#include "app/DataBase/economic_calendar/calendar_data_manager.h"
+#include "app/DataBase/economic_calendar/calendar_filter_manager.h"
+#include "app/DataBase/settings/setting_data.h"
+#include "app/NetModule/events/calendar_topics.h"
+#include "app/PCUI/calendar/calendar_alarm_panel.h"
+#include "app/PCUI/calendar/calendar_data_view.h"
+#include "app/PCUI/calendar/calendar_event_view.h"
+#include "app/PCUI/calendar/calendar_panel.h"
+#include "app/PCUI/tests/calendar/calendar_window.h"
+#include "app/UI/common/buttons/my_material_button.h"
+#include "app/UI/common/controls/no_data_widget.h"
+#include "app/UI/common/dates/sel_calendar_panel.h"
+#include "app/UI/common/dates/two_calendar_view.h"
+#include "sandbox/services/calendar/economic_calendar_service.h"
+
+namespace quillon {
+namespace {
+
+using sandbox::EconomicCalendarService;
+
+class CalendarScreens : public testing::CalendarWindow<EconomicCalendarService> {
+  protected:
+    CalendarPanel* openPanel() {
+        panel_ = new CalendarPanel(root_);
+        panel_->setGeometry(0, 0, panel_->width(), 780);
+        panel_->show();
+        return panel_;
+    }
+    CalendarDayPage* dataPage() const { return panel_->homeView()->page(0); }
+    int rows(const char* prefix) const {
+        int n = 0;
+        for (QWidget* w : panel_->findChildren<QWidget*>())
+            if (w->objectName().startsWith(prefix) && w->isVisibleTo(panel_)) ++n;
+        return n;
+    }
+    bool loaded() const { return rows("calendarRelease_") > 0; }
+    CalendarPanel* panel_ = nullptr;
+};
+
+TEST_F(CalendarScreens, OpensOnTodaysReleasesAndPagesThroughMonthsAcrossTheYear) {
+    openPanel();
+    ASSERT_TRUE(pumpUntil([&] { return loaded(); }));
+    EXPECT_EQ(dataPage()->shownDay(), calendarDayKey(QDate::currentDate()));
+    EXPECT_EQ(panel_->homeView()->state().strDataDate, dataPage()->shownDay());
+    CalendarCarousel* strip = dataPage()->carousel();
+    EXPECT_EQ(strip->days().size(), 7u);
+    EXPECT_EQ(find<QWidget>("calendarPageTitle", dataPage()), nullptr);
+
+    click(find<QWidget>("calendarMonth"));
+    ASSERT_TRUE(pumpUntil([&] { return strip->show() == CalendarShow::CalendarShowMonth; }));
+    EXPECT_TRUE(panel_->homeView()->state().bShowMonth);
+    QLabel* title = find<QLabel>("calendarPageTitle", dataPage());
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(
+        title->text(),
+        QString("%1年%2月").arg(QDate::currentDate().year()).arg(QDate::currentDate().month()));
+    // Thirteen months on is the next year's same month, whatever today is.
+    for (int i = 0; i < 12; ++i)
+        click(find<QWidget>("calendarNextPage"));
+    EXPECT_EQ(
+        title->text(),
+        QString("%1年%2月").arg(QDate::currentDate().year() + 1).arg(QDate::currentDate().month()));
+    click(find<QWidget>("calendarBackToday"));
+    EXPECT_EQ(
+        title->text(),
+        QString("%1年%2月").arg(QDate::currentDate().year()).arg(QDate::currentDate().month()));
+    click(find<QWidget>("calendarMonth"));
+    ASSERT_TRUE(pumpUntil([&] { return strip->show() == CalendarShow::CalendarShowWeek; }));
+}
+
+TEST_F(CalendarScreens, FilterPanelNarrowsTheListAndSavesOnlyAChange) {
+    openPanel();
+    ASSERT_TRUE(pumpUntil([&] { return loaded(); }));
+    const int all = rows("calendarRelease_");
+    click(find<QWidget>("calendarFilter"));
+    ASSERT_NE(find<QWidget>("calendarFilterPanel"), nullptr);
+    EXPECT_TRUE(panel_->homeView()->state().bShowFilter);
+    click(find<QWidget>(QString::fromUtf8("calendarChip_重要")));
+    click(find<QWidget>(QString::fromUtf8("calendarChip_美国")));
+    EXPECT_FALSE(CalendarFilterManager::GetInstance().bIsSelectAll);
+    click(find<QWidget>("calendarFilterOk"));
+    ASSERT_TRUE(pumpUntil([&] { return !panel_->homeView()->state().bShowFilter; }));
+    engine::testing::drainEvents();
+    const int important = rows("calendarRelease_");
+    EXPECT_GT(important, 0);
+    EXPECT_LT(important, all);
+    EXPECT_EQ(static_cast<std::string>(SettingData::GetInstance().calenderFilterState), "重要");
+    EXPECT_EQ(static_cast<std::string>(SettingData::GetInstance().calenderFilterCountry),
+              R"(["美国"])");
+}
+
+TEST_F(CalendarScreens, ABellSetsAReminderThatFiresAndClearsItsMark) {
+    openPanel();
+    ASSERT_TRUE(pumpUntil([&] { return loaded(); }));
+    const auto soon = service_.soonRelease();
+    const auto id = soon["data_id"].get<std::int64_t>();
+    auto* cell = find<CalendarDataCell>(QStringLiteral("calendarRelease_%1").arg(id));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_FALSE(cell->bellShown()) << "an unset bell shows only under the pointer";
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QCoreApplication::sendEvent(cell, &enter);
+    ASSERT_TRUE(cell->bellShown());
+    auto* bell = cell->findChild<QWidget*>("calendarBell");
+    click(bell);
+    auto* alarm = find<CalendarAlarmPanel>("calendarAlarmPanel");
+    ASSERT_NE(alarm, nullptr);
+    click(alarm->findChild<QWidget*>("calendarAlarm1"));
+    const auto* clock = CalendarClockManager::instance().find(CalendarClockKind::Data, id);
+    ASSERT_NE(clock, nullptr);
+    const std::int64_t pub = soon["pub_time_unix"].get<std::int64_t>();
+    EXPECT_EQ(clock->iTime, pub - 300);
+    auto* rebuilt = find<CalendarDataCell>(QStringLiteral("calendarRelease_%1").arg(id));
+    ASSERT_TRUE(pumpUntil([&] {
+        rebuilt = find<CalendarDataCell>(QStringLiteral("calendarRelease_%1").arg(id));
+        return rebuilt && rebuilt->bellShown();
+    }));
+    // The bell reads the reminder moment in the display zone (China time by default).
+    const QString expected =
+        QDateTime::fromSecsSinceEpoch(pub - 300, QTimeZone(8 * 3600)).toString("HH:mm") + " 提醒";
+    EXPECT_EQ(rebuilt->bellText(), expected);
+    int notices = 0;
+    const auto sub = observe(topics::kAddRemindInfo, [&] { ++notices; });
+    CalendarClockManager::instance().checkCalenderWarring((pub - 300) / 60 * 60);
+    EXPECT_EQ(notices, 1);
+    EXPECT_FALSE(CalendarClockManager::instance().find(CalendarClockKind::Data, id));
+}
+
+TEST_F(CalendarScreens, AWaitWithoutReplyOffersARetryAfterFourSeconds) {
+    service_.failWith(EconomicCalendarService::List::event, 500);
+    clock_.install();
+    openPanel();
+    click(find<QWidget>("calendarTab1"));
+    CalendarDayPage* events = panel_->homeView()->page(1);
+    EXPECT_TRUE(events->loading());
+    for (int i = 0; i < 3; ++i)
+        clock_.advance(std::chrono::seconds(1));
+    EXPECT_EQ(events->findChild<QWidget*>("calendarNoNetwork"), nullptr);
+    clock_.advance(std::chrono::seconds(1));
+    ASSERT_NE(events->findChild<QWidget*>("calendarNoNetwork"), nullptr);
+    service_.failWith(EconomicCalendarService::List::event, 200);
+    auto* retry = events->findChild<NoNetworkUI*>("calendarNoNetwork");
+    click(retry->retryButton());
+    EXPECT_EQ(events->waitSeconds(), 0);
+    ASSERT_TRUE(pumpUntil([&] { return rows("calendarEvent_") == 3; }));
+    EXPECT_FALSE(events->loading());
+}
+
+TEST_F(CalendarScreens, TheRefreshToolAsksAgainForAHeldDay) {
+    openPanel();
+    ASSERT_TRUE(pumpUntil([&] { return loaded(); }));
+    const int before = service_.requests(EconomicCalendarService::List::data);
+    click(find<QWidget>("calendarRefresh"));
+    ASSERT_TRUE(
+        pumpUntil([&] { return service_.requests(EconomicCalendarService::List::data) > before; }));
+    click(find<QWidget>("calendarTab2"));
+    EXPECT_EQ(find<QWidget>("calendarRefresh"), nullptr) << "the data tab's tools only";
+}
+
+// ---- The range picker ----
+
+using RangePicker = CalendarScreens;
+
+TEST_F(RangePicker, QuickRangesBorrowAndCarryAcrossMonths) {
+    struct Case {
+        int index;
+        QDate today;
+        QDate start;
+    };
+    const Case cases[] = {
+        {0, QDate(2024, 3, 5), QDate(2024, 2, 27)},
+        {1, QDate(2024, 1, 10), QDate(2023, 12, 27)},
+        {2, QDate(2023, 3, 31), QDate(2023, 3, 3)},
+        {2, QDate(2024, 1, 15), QDate(2023, 12, 15)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(quickRangeStart(c.index, QDateTime(c.today, QTime(15, 0))),
+                  QDateTime(c.start, QTime(0, 0)))
+            << c.today.toString().toStdString();
+}
+
+TEST_F(RangePicker, TwoClicksGiveAnOrderedRangeAndNeighbourDaysPage) {
+    std::vector<std::pair<QDateTime, QDateTime>> picks;
+    auto* panel = new SelCalendarPanel(
+        [&](const QDateTime& a, const QDateTime& b) { picks.emplace_back(a, b); });
+    panel->show(root_, QPointF(100, 500), 0, 0, BasePopupPanel::kTopRight);
+    TwoCalendarView* view = panel->rangeView();
+    const QDate first(QDate::currentDate().year(), QDate::currentDate().month(), 1);
+    const QDateTime later(first.addDays(19), QTime(0, 0));
+    const QDateTime earlier(first.addDays(2), QTime(0, 0));
+    view->clickDay(later, true, false, false);
+    view->hoverDay(QDateTime(first.addDays(10), QTime(0, 0)));
+    EXPECT_TRUE(view->range().inSelectDate(QDateTime(first.addDays(10), QTime(0, 0)),
+                                           QDateTime(first.addDays(15), QTime(0, 0))));
+    view->clickDay(earlier, true, false, false);
+    ASSERT_EQ(picks.size(), 1u);
+    EXPECT_EQ(picks[0].first, earlier);
+    EXPECT_EQ(picks[0].second, later);
+
+    TwoCalendarView paging([](const QDateTime&, const QDateTime&) {});
+    const QString right = paging.rightTitle();
+    paging.clickDay(QDateTime(first.addDays(-1), QTime(0, 0)), false, true, false);
+    EXPECT_EQ(paging.rightTitle(), right) << "a grey day of the right side's previous month";
+    paging.clickDay(QDateTime(first.addDays(-1), QTime(0, 0)), true, true, false);
+    const QDate back = first.addMonths(-1);
+    EXPECT_EQ(paging.leftTitle(), QString("%1年%2月").arg(back.year()).arg(back.month()));
+    paging.yearForward();
+    const QDate ahead = back.addMonths(12);
+    EXPECT_EQ(paging.leftTitle(), QString("%1年%2月").arg(ahead.year()).arg(ahead.month()));
+}
+
+}  // namespace
+}  // namespace quillon

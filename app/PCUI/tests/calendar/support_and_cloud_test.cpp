@@ -1,0 +1,151 @@
+// The cloud layout dialog and the support panel over loopback: whose layout a token reaches,
+// what a download may change, and how the call-back request carries the number.
+#include <QFile>
+#include <QLabel>
+
+#include "app/DataBase/account/user_center.h"
+#include "app/DataBase/account/user_data.h"
+#include "app/DataBase/settings/setting_data.h"
+#include "app/PCData/log_utils.h"
+#include "app/PCData/remind_data.h"
+#include "app/PCUI/cloudlayout/upload_setting_panel.h"
+#include "app/PCUI/support/customer_pop.h"
+#include "app/PCUI/tests/calendar/calendar_window.h"
+#include "app/UI/Indicator/IndicatorData/Setting/indicator_temp_data.h"
+#include "app/generated/l10n.h"
+#include "sandbox/services/callback/callback_service.h"
+#include "sandbox/services/cloudlayout/cloud_layout_service.h"
+
+namespace quillon {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// The two services behind the dialog and the panel.
+struct SupportServices {
+    SupportServices() {
+        cloud.linkOwners([](const std::string& token) -> std::optional<std::string> {
+            if (token == "token-a") return "alice";
+            if (token == "token-b") return "bob";
+            return std::nullopt;
+        });
+    }
+    void mount(httplib::Server& server) {
+        cloud.mount(server);
+        callbacks.mount(server);
+    }
+    Json configOverride(const std::string& base) const {
+        Json keys = cloud.configOverride(base);
+        keys.merge_patch(callbacks.configOverride(base));
+        return keys;
+    }
+    sandbox::CloudLayoutService cloud;
+    sandbox::CallbackService callbacks;
+};
+
+class SupportAndCloud : public testing::CalendarWindow<SupportServices> {
+  protected:
+    void SetUp() override {
+        CalendarWindow::SetUp();
+        subs_.push_back(observe(
+            topics::kAddRemindInfo,
+            [this](const std::shared_ptr<RemindData>& r) { reminds.push_back(r->strMsg); }));
+    }
+    void TearDown() override {
+        subs_.clear();
+        CalendarWindow::TearDown();
+    }
+    static void signIn(const char* token, std::int64_t id) {
+        UserData::GetInstance().setUserID(id);
+        UserData::GetInstance().setToken(token);
+    }
+    SettingData& settings() { return SettingData::GetInstance(); }
+    std::vector<engine::Subscription> subs_;
+    std::vector<std::string> reminds;
+};
+
+TEST_F(SupportAndCloud, ALayoutGoesUpForItsOwnerAndComesBackWhole) {
+    signIn("token-a", 1001);
+    settings().tZone.setValue(std::int64_t{3});
+    settings().showGrid.setValue(false);
+    auto* panel = UploadSettingPanel::open(root_);
+    click(panel->findChild<QWidget*>("cloudLayoutUploadSide"));
+    ASSERT_TRUE(panel->uploadSide());
+    click(panel->findChild<QWidget*>("cloudLayoutGroup1"));  // no charts
+    click(panel->findChild<QWidget*>("cloudLayoutUploadOk"));
+    ASSERT_TRUE(pumpUntil([&] { return panel->result() == UploadResultType::UploadSuccess; }));
+    const auto archive = service_.cloud.archiveOf("alice");
+    ASSERT_TRUE(archive);
+    const CloudLayoutRead read = decodeCloudLayout(
+        std::span(reinterpret_cast<const std::uint8_t*>(archive->data()), archive->size()));
+    ASSERT_TRUE(read.layout);
+    ASSERT_EQ(read.layout->setting.size(), 24u);
+    EXPECT_EQ(read.layout->setting.begin().key(), "tZone");
+    EXPECT_EQ(read.layout->setting["tZone"], 3);
+    EXPECT_TRUE(read.layout->chart.empty());
+    EXPECT_FALSE(service_.cloud.archiveOf("bob")) << "the path named is not where it goes";
+
+    // Another user with the same path in the address cannot reach it.
+    signIn("token-b", 1001);
+    auto* other = UploadSettingPanel::open(root_);
+    click(other->findChild<QWidget*>("cloudLayoutDownload"));
+    ASSERT_TRUE(pumpUntil([&] { return other->result() == UploadResultType::DownloadError; }));
+
+    signIn("token-a", 1001);
+    settings().tZone.setValue(std::int64_t{0});
+    settings().showGrid.setValue(true);
+    auto* back = UploadSettingPanel::open(root_);
+    click(back->findChild<QWidget*>("cloudLayoutDownload"));
+    ASSERT_TRUE(pumpUntil([&] { return back->result() == UploadResultType::DownloadSuccess; }));
+    EXPECT_EQ(settings().tZone.get(), 3);
+    EXPECT_FALSE(settings().showGrid.get());
+    EXPECT_EQ(back->findChild<QLabel*>("cloudLayoutMessage")->text().toStdString(),
+              "下载完成，请确认重启应用");
+}
+
+TEST_F(SupportAndCloud, ADownloadChangesNothingUnlessAllOfItFits) {
+    settings().tZone.setValue(std::int64_t{0});
+    settings().skin.setValue(std::int64_t{1});
+    const auto apply = [](Json setting, std::int64_t version = 3033) {
+        CloudLayout layout;
+        layout.version = version;
+        layout.setting = std::move(setting);
+        const auto archive = encodeCloudLayout(layout);
+        return applyCloudLayout(*archive);
+    };
+    EXPECT_EQ(apply({{"tZone", 4}, {"skin", "dark"}}), CloudApply::Unreadable);
+    EXPECT_EQ(settings().tZone.get(), 0) << "a later member's fault keeps the earlier ones out";
+    EXPECT_EQ(apply({{"tZone", 4}}, 3034), CloudApply::TooNew);
+    EXPECT_EQ(settings().tZone.get(), 0);
+    EXPECT_EQ(applyCloudLayout(std::vector<std::uint8_t>{'P', 'K', 5, 6}), CloudApply::Unreadable);
+    EXPECT_EQ(apply({{"tZone", 4}, {"notASetting", 1}}), CloudApply::Applied);
+    EXPECT_EQ(settings().tZone.get(), 4);
+    EXPECT_EQ(settings().skin.get(), 1) << "settings the archive leaves out keep their values";
+}
+
+TEST_F(SupportAndCloud, TheCallBackCarriesTheNumberOnlyScrambledInTheBody) {
+    UserInfo::GetInstance().phone.reset();
+    CustomerPop::tapCustomer();
+    ASSERT_FALSE(reminds.empty());
+    EXPECT_EQ(reminds.back(), S().messageByName("noInformation").toStdString());
+    EXPECT_TRUE(service_.callbacks.calls().empty());
+
+    UserInfo::GetInstance().phone = "13912345678";
+    CustomerPop::tapCustomer();
+    CustomerPop::tapCustomer();
+    ASSERT_TRUE(pumpUntil([&] { return service_.callbacks.calls().size() == 2; }));
+    const auto calls = service_.callbacks.calls();
+    for (const auto& call : calls) {
+        EXPECT_EQ(call.phone, "13912345678");
+        EXPECT_EQ(call.target, "/callback");
+    }
+    ASSERT_TRUE(pumpUntil([&] { return reminds.size() >= 3; }));
+    EXPECT_EQ(reminds.back(), S().messageByName("contact_Tip7").toStdString());
+    LogUtils::flush();
+    QFile log(QString::fromStdString(LogUtils::logFilePath()));
+    if (log.open(QIODevice::ReadOnly))
+        EXPECT_FALSE(log.readAll().contains("13912345678")) << "the number reached the log";
+}
+
+}  // namespace
+}  // namespace quillon
