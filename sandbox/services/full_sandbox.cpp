@@ -150,6 +150,7 @@ struct FullSandbox::Services {
         remoteConfig.mount(server);
         futuresConfig.mount(server);
         futures.mountHooks(server);
+        trade.mountHooks(server);
         installFuturesBooks(server, catalogue.catalogue(), futures,
                             MatchingEngine::Settings{}.multiplier);
         unserved.mount(server);

@@ -5,7 +5,9 @@
 #include <set>
 #include <utility>
 
+#include <httplib.h>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "sandbox/gateway.h"
 #include "sandbox/services/body.h"
@@ -315,6 +317,22 @@ void TradeGatewayService::start(std::chrono::milliseconds interval) {
 
 void TradeGatewayService::stop() {
     ticker_.stop();
+}
+
+void TradeGatewayService::mountHooks(httplib::Server& server) {
+    server.Post("/sandbox/trade/price",
+                [this](const httplib::Request& request, httplib::Response& response) {
+                    std::istringstream in(request.body);
+                    std::string key;
+                    double price = 0;
+                    if (!(in >> key >> price) || price <= 0) {
+                        response.status = 400;
+                        response.set_content("want: code.market price", "text/plain");
+                        return;
+                    }
+                    setPrice(key, price);
+                    response.set_content("moved", "text/plain");
+                });
 }
 
 void TradeGatewayService::setPrice(const std::string& key, double price) {

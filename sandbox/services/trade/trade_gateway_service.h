@@ -12,6 +12,10 @@
 
 #include "sandbox/services/ticker.h"
 
+namespace httplib {
+class Server;
+}
+
 namespace quillon::sandbox {
 
 class Gateway;
@@ -84,6 +88,9 @@ class TradeGatewayService {
     // Every `interval`, the market's price of each code with orders, as by setPrice.
     void start(std::chrono::milliseconds interval);
     void stop();
+    // "POST /sandbox/trade/price" with "code.market price": the market moves there at once for
+    // the simulated orders (a stop the move reaches fires), as a road needs it.
+    void mountHooks(httplib::Server& server);
 
     std::vector<Order> orders() const;
     // The opcodes received so far, in order.
