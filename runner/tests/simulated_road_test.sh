@@ -42,4 +42,16 @@ simulated_item
 step "opened the simulated item"
 sleep 2
 road_shot dock_open
+# The dock opens on the foreign futures account, not opened yet: its card opens it.
+click_at $((ww / 2 + 236)) $((wh - 83))
+step "pressed the card's open button"
+sleep 1
+wait_logged "模拟开户回报 0"
+step "the account was opened"
+sleep 4
+road_shot opened
+# The empty table's button opens the order dialog on the account's default instrument.
+click_at $((ww / 2 + 236)) $((wh - 117))
+sleep 1.5
+road_shot order_dialog
 [ -n "${ROAD_EXPLORE:-}" ] && { sleep "${ROAD_EXPLORE}"; exit 0; }

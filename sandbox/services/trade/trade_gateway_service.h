@@ -104,6 +104,8 @@ class TradeGatewayService {
     void registerSimulated();
     void registerBank();
     void pushAccounts(GatewaySession& s);
+    // The account's funds as they stand, to that session.
+    void sendFunds(GatewaySession& s, const std::string& account);
     // Sends the changes of `changed` orders to the gateway's sessions: order reports, then
     // positions and funds of their accounts.
     void report(const std::vector<std::string>& changed);

@@ -325,6 +325,21 @@ TEST_F(SimulatedBooks, FigureTextsAndPracticeMoney) {
     EXPECT_FALSE(books().isRequestMoney(kTD));
 }
 
+TEST_F(SimulatedBooks, AFundsReplyShowsOnTheCardsAtOnce) {
+    books().arrStockAccount[kFn] = *SimulatedManager::getAccountStrByTag(kFn);
+    Posts posts({topics::kUpdateOrderTotalData});
+    DataCallback reply;
+    reply.fBalance = 100000;
+    reply.fAvailable = 98000.5;
+    reply.iLeverage = 100;
+    reply.fMargin = 1999.5;
+    reply.strAccount = *SimulatedManager::getAccountStrByTag(kFn);
+    books().updateTransactionData(reply);
+    EXPECT_EQ(posts.count(topics::kUpdateOrderTotalData), 1);
+    EXPECT_EQ(books().getShowTotalData(2, kFn), "98000.50");
+    EXPECT_EQ(books().getShowTotalData(3, kFn), "1999.50");
+}
+
 TEST_F(SimulatedBooks, ErrorCodesNameTheirTextAndAnUnknownOneItsCode) {
     EXPECT_EQ(SimulatedManager::errorTip(5), "资金不足，不支持");
     EXPECT_EQ(SimulatedManager::errorTip(15), "模拟账号与品种类型不匹配");

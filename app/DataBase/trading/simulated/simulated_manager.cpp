@@ -1,5 +1,7 @@
 #include "app/DataBase/trading/simulated/simulated_manager.h"
 
+#include "app/DataBase/trading/trading_enums.h"
+
 #include <fmt/format.h>
 #include <QDateTime>
 #include <QTimeZone>
@@ -43,24 +45,6 @@ constexpr AccountKind kAccountKinds[] = {
 constexpr const char* kStatusKeys[] = {
     "OrderStatus_New",      "OrderStatus_Max",      "OrderStatus_Filled", "OrderStatus_Max",
     "OrderStatus_Canceled", "OrderStatus_Rejected", "OrderStatus_Closed", "OrderStatus_Max",
-};
-
-constexpr const char* kErrorTips[] = {
-    "非交易时间段，不支持",
-    "价格错误，不支持",
-    "买卖方向错误，不支持",
-    "下单类型错误，不支持",
-    "资金不足，不支持",
-    "此品种没有行情，不支持",
-    "合约代码或交易所错误，不支持",
-    "此单不存在，无法撤单",
-    "撤单被拒绝，已成交",
-    "下单数量错误",
-    "订单数据出错",
-    "依赖兑换品种没有行情",
-    "A股在T+1交易日才能平仓，T为当前交易日",
-    "涨停/跌停，无法交易",
-    "模拟账号与品种类型不匹配",
 };
 
 int statusChar(OrderStatus s) {
@@ -228,6 +212,8 @@ void SimulatedManager::updateTransactionData(const DataCallback& funds) {
         arrSimulateData[type] = {funds.fBalance, funds.fAvailable, funds.iLeverage, funds.fMargin,
                                  0};
     updateAllProfitLoss();
+    // The cards show the new funds at once, before any quote.
+    updateTradeData();
 }
 
 SimulatedUserData SimulatedManager::getSimulateData(StockAccountType type) const {
@@ -290,7 +276,8 @@ std::string SimulatedManager::judgeOrderStatus(int status, const std::string& or
 }
 
 std::string SimulatedManager::errorTip(int code) {
-    if (code >= 1 && code <= static_cast<int>(std::size(kErrorTips))) return kErrorTips[code - 1];
+    if (const std::string_view text = orderErrText(code); code >= 1 && !text.empty())
+        return std::string(text);
     return fmt::format("未知错误({})", code);
 }
 

@@ -17,6 +17,7 @@
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/shell/shell_widgets.h"
 #include "app/PCUI/trading/simulated/simulated_sel_code_button.h"
+#include "app/PCUI/trading/simulated/transaction_entry.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/inputs/box_input_fields.h"
 #include "app/generated/l10n.h"
@@ -281,16 +282,9 @@ SimulatedModify::SimulatedModify(StockInfo& stock, std::string orderId)
     : stock_(&stock), orderId_(std::move(orderId)) {}
 
 QWidget* SimulatedModify::singleContainer(QWidget* context) {
-    auto* column = new QWidget(context);
-    column->setObjectName("simulatedModify");
-    auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(singleTop(S().businessModify_title_0()));
-    show_ = new SimulatedModifyShow(
-        *stock_, orderId_, [this] { hide(); }, column);
-    layout->addWidget(show_);
-    return column;
+    show_ = new SimulatedModifyShow(*stock_, orderId_, [this] { hide(); });
+    return TransactionEntry::column(context, "simulatedModify",
+                                    singleTop(S().businessModify_title_0()), show_);
 }
 
 }  // namespace quillon

@@ -334,16 +334,9 @@ SimulatedTransaction::SimulatedTransaction(StockInfo& stock)
       stock_(&stock) {}
 
 QWidget* SimulatedTransaction::singleContainer(QWidget* context) {
-    auto* column = new QWidget(context);
-    column->setObjectName("simulatedTransaction");
-    auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(singleMoveTop(S().addOrder()));
-    show_ = new SimulatedTransactionShow(
-        *stock_, [this] { hide(); }, column);
-    layout->addWidget(show_);
-    return column;
+    show_ = new SimulatedTransactionShow(*stock_, [this] { hide(); });
+    return TransactionEntry::column(context, "simulatedTransaction", singleMoveTop(S().addOrder()),
+                                    show_);
 }
 
 }  // namespace quillon

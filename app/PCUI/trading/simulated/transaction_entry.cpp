@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QVBoxLayout>
 
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/trading/futures/futures_selection.h"
@@ -20,6 +21,12 @@
 #include "app/generated/l10n.h"
 
 namespace quillon {
+namespace {
+
+// The form's 400 inside the ground's margins.
+constexpr double kDialogWidth = 432;
+
+}  // namespace
 
 void TransactionEntry::showSimulatedTransaction(QWidget* context, StockInfo* stock) {
     if (!stock) return;
@@ -97,6 +104,19 @@ void TransactionEntry::showCupertinoDialog(QWidget* context, StockInfo& stock,
         .then([onYes = std::move(onYes)](const engine::Result<std::optional<bool>>& answer) {
             if (answer.ok() && answer.value() == std::optional<bool>(true) && onYes) onYes();
         });
+}
+
+QWidget* TransactionEntry::column(QWidget* context, const char* name, QWidget* top, QWidget* body) {
+    // The dialogs float over the charts: a framed, opaque ground.
+    auto* column = new PanelGround(context, true);
+    column->setObjectName(name);
+    column->setFixedWidth(UiScale::px(kDialogWidth));
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(UiScale::margins(16, 8, 16, 16));
+    layout->setSpacing(0);
+    layout->addWidget(top);
+    layout->addWidget(body);
+    return column;
 }
 
 }  // namespace quillon

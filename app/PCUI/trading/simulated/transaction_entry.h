@@ -29,6 +29,8 @@ struct TransactionEntry {
     static void fastOrder2(QWidget* context, StockInfo& stock);
     // The confirmation rows as widgets for the trade dialog.
     static std::vector<QWidget*> rows(const std::vector<Line>& lines);
+    // A dialog's content: its title bar over its body, in one column named `name`.
+    static QWidget* column(QWidget* context, const char* name, QWidget* top, QWidget* body);
     // The confirmation of an order: refused with its reminder (a warning, or an info where
     // `infoReminders`), else the dialog; `onYes` runs after a yes.
     static void showCupertinoDialog(QWidget* context, StockInfo& stock, const ConfirmOrder& order,
