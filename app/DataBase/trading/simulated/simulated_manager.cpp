@@ -338,6 +338,7 @@ void SimulatedManager::initFloatData(const nlohmann::ordered_json& data) {
         }
     }
     TradeLog::showMsg(fmt::format("模拟账户交接 {}", arrStockAccount.size()));
+    LogUtils::i(fmt::format("simulated accounts handed over: {}", arrStockAccount.size()));
     if (SimulatedRequests* r = requests()) r->sendReacquireOrder();
 }
 
