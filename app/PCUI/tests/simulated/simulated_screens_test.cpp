@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QtTest/QTest>
 #include <memory>
@@ -189,7 +190,13 @@ TEST_F(SimulatedScreens, OpenAndPendingOrdersAndTheirConfirmations) {
     report("P1", '0', 'S');
     SimulatedOrderPanel open(kFX, false, &root());
     SimulatedNoDealOrderPanel pending(kFX, &root());
-    post(topics::kUpdateOrder, 2);
+    // Each quote asks for a refresh; the table resets once per turn of the event loop.
+    QSignalSpy resets(open.model(), &QAbstractItemModel::modelReset);
+    for (int i = 0; i < 3; ++i)
+        post(topics::kUpdateOrder, 2);
+    EXPECT_EQ(resets.count(), 0);
+    pump();
+    EXPECT_EQ(resets.count(), 1);
     ASSERT_EQ(open.model()->rows().size(), 1u);
     ASSERT_EQ(pending.model()->rows().size(), 1u);
     EXPECT_EQ(open.model()->data(open.model()->index(0, 6), Qt::DisplayRole).toString(), "多");

@@ -105,7 +105,16 @@ SimulatedOrderPanel::SimulatedOrderPanel(StockAccountType type, bool pending, QW
     setModel(model_);
     resetListData();
     observers_.push_back(observe(topics::kUpdateOrder, this, [this](int which) {
-        if (which == 2) resetListData();
+        if (which != 2 || resetQueued_) return;
+        // Every quote asks for a refresh: the table resets once per turn of the event loop.
+        resetQueued_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                resetQueued_ = false;
+                resetListData();
+            },
+            Qt::QueuedConnection);
     }));
     observers_.push_back(observe(topics::kUpdateTransaction, this, [this] { updateEmpty(); }));
     updateEmpty();

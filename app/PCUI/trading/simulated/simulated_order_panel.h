@@ -76,6 +76,7 @@ class SimulatedOrderPanel : public NScrollControl, public BaseAdvQuoteSubscribe 
     bool pending_;
     SimulatedOrderTableModel* model_;
     QPointer<QWidget> empty_;
+    bool resetQueued_ = false;
     std::vector<engine::Subscription> observers_;
 };
 
