@@ -8,6 +8,7 @@
 #include "app/DataBase/trading/futures/futures_session_book.h"
 #include "app/DataBase/trading/futures_manager.h"
 #include "app/DataBase/trading/futures_records.h"
+#include "app/DataBase/trading/simulated/simulated_manager.h"
 #include "app/DataBase/windows/multi_window_manager.h"
 #include "app/NetModule/TransactionMsg/handle_futures_metal_msg.h"
 #include "app/NetModule/TransactionMsg/handle_trade_msg.h"
@@ -83,13 +84,15 @@ class FuturesSessionHandOver final : public TradeDataBackup, public FloatTradeSt
         return FuturesManager::GetInstance().backupTradeData();
     }
     nlohmann::ordered_json backupSimulatedData() override {
-        return nlohmann::ordered_json::object();
+        return SimulatedManager::GetInstance().backupTradeData();
     }
     void sendReacquireOrder() override { HandleTradeMsg::GetInstance().sendReacquireOrder(); }
     void initFuturesFloatData(const nlohmann::ordered_json& data) override {
         FuturesManager::GetInstance().initFloatData(data);
     }
-    void initSimulatedFloatData(const nlohmann::ordered_json&) override {}
+    void initSimulatedFloatData(const nlohmann::ordered_json& data) override {
+        SimulatedManager::GetInstance().initFloatData(data);
+    }
 };
 
 // The futures account card reads the session.

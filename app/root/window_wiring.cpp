@@ -25,6 +25,7 @@
 #include "app/DataBase/trading/futures/futures_session_book.h"
 #include "app/DataBase/trading/futures_manager.h"
 #include "app/DataBase/trading/futures_records.h"
+#include "app/DataBase/trading/simulated/simulated_manager.h"
 #include "app/DataBase/windows/multi_window_manager.h"
 #include "app/NetModule/TransactionMsg/handle_futures_metal_msg.h"
 #include "app/NetModule/TransactionMsg/handle_trade_msg.h"
@@ -83,6 +84,7 @@
 #include "app/root/my_app.h"
 #include "app/root/rewards_feedback_wiring.h"
 #include "app/root/settings_wiring.h"
+#include "app/root/simulated_wiring.h"
 #include "engine/core/engine.h"
 #include "engine/core/ports.h"
 #include "engine/core/unawaited.h"
@@ -384,6 +386,10 @@ void expectWindowPorts(engine::Engine& engine) {
     ports.expect<FuturesAccountFigures>();
     ports.expect<FuturesLoginForm>();
     ports.expect<FuturesPasswordNotices>();
+    ports.expect<SimulatedBook>();
+    ports.expect<SimulatedRequests>();
+    ports.expect<SimulatedAccounts>();
+    ports.expect<ChartTradeActions>();
     expectSettingsPorts(ports, isMainWindow());
     if (isMainWindow()) {
         ports.expect<MainWindowShell>();
@@ -450,6 +456,7 @@ void installWindowServices(engine::Engine& engine) {
     ports.install<ChartAlertActions>(std::make_shared<GatewayAlertActions>());
     ports.install<ChartManagerInstaller>(std::make_shared<IndicatorInstaller>());
     installFuturesPorts(ports);
+    installSimulatedPorts(ports);
     installSettingsPorts(ports, isMainWindow());
     installChartCanvases();
     installChartSidePorts(ports);

@@ -164,6 +164,7 @@ struct FullSandbox::Services {
         remoteConfig.mount(server);
         futuresConfig.mount(server);
         futures.mountHooks(server);
+        trade.mountHooks(server);
         installFuturesBooks(server, catalogue.catalogue(), futures,
                             MatchingEngine::Settings{}.multiplier);
         // Reward coins and feedback tickets belong to the login service's accounts.

@@ -39,6 +39,7 @@ struct SimOrderRow {
     std::int32_t iErrorCode = 0;
     double fStopLoss = 0;
     double fTakeProfit = 0;
+    double fMultiplier = 0;  // of the profit
 
     template <class S, class F>
     static void rowFields(S& s, F& f, bool keepError) {
@@ -66,7 +67,7 @@ struct SimOrderRow {
             f.dropI16();
         f.f64(s.fStopLoss);
         f.f64(s.fTakeProfit);
-        f.dropF64();
+        f.f64(s.fMultiplier);
     }
     // Whether the status is one of "0" to "7".
     bool hasValidStatus() const { return iStatus >= '0' && iStatus <= '7'; }

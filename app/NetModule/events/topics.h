@@ -190,6 +190,15 @@ inline constexpr Topic<bool> kSwitcFMoney{"onSwitcFMoney"};
 inline constexpr Topic<StockInfo*> kLongShortPercent{"onLongShortPercent"};
 inline constexpr Topic<void> kInitStockAccount{"initStockAccount"};
 inline constexpr Topic<void> kUpdateSimultedDaily{"updateSimultedDaily"};
+// Which simulated list changed: 0 positions, 1 history, 2 orders or their profit.
+inline constexpr Topic<int> kUpdateOrder{"updateOrder"};
+inline constexpr Topic<void> kUpdateOrderTotalData{"updateOrderTotalData"};
+// A practice account was opened.
+inline constexpr Topic<void> kUpdateTransaction{"UpdateTransaction"};
+// The open simulated order dialog switches to this instrument.
+inline constexpr Topic<StockInfo*> kSelectSimTraCode{"onSelectSimTraCode"};
+// The held instruments of a channel (its DealType position) changed.
+inline constexpr Topic<int> kRefreshPositionCode{"onRefreshPositionCode"};
 
 // The futures analysis charts: the tags of the instrument's product came; a chart came, or
 // its tag's request failed.

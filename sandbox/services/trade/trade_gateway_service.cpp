@@ -5,7 +5,9 @@
 #include <set>
 #include <utility>
 
+#include <httplib.h>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "sandbox/gateway.h"
 #include "sandbox/services/body.h"
@@ -317,6 +319,22 @@ void TradeGatewayService::stop() {
     ticker_.stop();
 }
 
+void TradeGatewayService::mountHooks(httplib::Server& server) {
+    server.Post("/sandbox/trade/price",
+                [this](const httplib::Request& request, httplib::Response& response) {
+                    std::istringstream in(request.body);
+                    std::string key;
+                    double price = 0;
+                    if (!(in >> key >> price) || price <= 0) {
+                        response.status = 400;
+                        response.set_content("want: code.market price", "text/plain");
+                        return;
+                    }
+                    setPrice(key, price);
+                    response.set_content("moved", "text/plain");
+                });
+}
+
 void TradeGatewayService::setPrice(const std::string& key, double price) {
     std::vector<std::string> changed;
     {
@@ -426,19 +444,19 @@ void TradeGatewayService::pushAccounts(GatewaySession& s) {
         for (const Order& o : state_->orders)
             all.push_back(o.orderId);
     }
-    for (const std::string& account : accounts) {
-        std::lock_guard lock(state_->mutex);
-        const double balance = state_->balances[account];
-        const double margin = state_->margin(account, settings_.leverage);
-        BodyWriter w(30010);
-        w.u32(0)
-            .f64(balance)
-            .f64(balance - margin)
-            .u32(static_cast<std::uint32_t>(settings_.leverage));
-        s.send(w.f64(margin).f64(0).f64(0).str(account).take());
-    }
+    for (const std::string& account : accounts)
+        sendFunds(s, account);
     report(all);
     s.send(BodyWriter(kServerConnected).u16(static_cast<std::uint16_t>(bankStatus)).take());
+}
+
+void TradeGatewayService::sendFunds(GatewaySession& s, const std::string& account) {
+    std::lock_guard lock(state_->mutex);
+    const double balance = state_->balances[account];
+    const double margin = state_->margin(account, settings_.leverage);
+    BodyWriter w(30010);
+    w.u32(0).f64(balance).f64(balance - margin).u32(static_cast<std::uint32_t>(settings_.leverage));
+    s.send(w.f64(margin).f64(0).f64(0).str(account).take());
 }
 
 void TradeGatewayService::registerSimulated() {
@@ -593,6 +611,8 @@ void TradeGatewayService::registerSimulated() {
                    .str(ok ? user + suffix : "")
                    .u8(static_cast<std::uint8_t>(kind))
                    .take());
+        // A new account's starting funds follow its reply.
+        if (ok) sendFunds(s, user + suffix);
     });
     gateway_->registerHandler(30019, [this](GatewaySession& s, Body body) {
         BodyReader r(body.subspan(2));
@@ -606,6 +626,7 @@ void TradeGatewayService::registerSimulated() {
             }
         }
         s.send(BodyWriter(30019).u32(0).u16(code).take());
+        if (code == 0) sendFunds(s, account);
     });
     gateway_->registerHandler(30020, [](GatewaySession& s, Body body) {
         BodyReader r(body.subspan(2));

@@ -12,6 +12,10 @@
 
 #include "sandbox/services/ticker.h"
 
+namespace httplib {
+class Server;
+}
+
 namespace quillon::sandbox {
 
 class Gateway;
@@ -84,6 +88,9 @@ class TradeGatewayService {
     // Every `interval`, the market's price of each code with orders, as by setPrice.
     void start(std::chrono::milliseconds interval);
     void stop();
+    // "POST /sandbox/trade/price" with "code.market price": the market moves there at once for
+    // the simulated orders (a stop the move reaches fires), as a road needs it.
+    void mountHooks(httplib::Server& server);
 
     std::vector<Order> orders() const;
     // The opcodes received so far, in order.
@@ -97,6 +104,8 @@ class TradeGatewayService {
     void registerSimulated();
     void registerBank();
     void pushAccounts(GatewaySession& s);
+    // The account's funds as they stand, to that session.
+    void sendFunds(GatewaySession& s, const std::string& account);
     // Sends the changes of `changed` orders to the gateway's sessions: order reports, then
     // positions and funds of their accounts.
     void report(const std::vector<std::string>& changed);

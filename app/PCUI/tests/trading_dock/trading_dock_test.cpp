@@ -28,6 +28,7 @@
 #include "app/PCUI/trading/dock/futures_dock.h"
 #include "app/PCUI/trading/dock/trading_table.h"
 #include "app/UI/common/routes/navigator.h"
+#include "app/PCUI/trading/simulated/simulated_dock.h"
 #include "engine/core/engine_window.h"
 #include "engine/tests/engine_test_util.h"
 
@@ -80,7 +81,7 @@ TEST_F(TradingDock, OneDockAtATimeWithTheHeightOfItsKind) {
         show(6, true);
         EXPECT_EQ(BottomPanelMaster::vtIsShowPanel(), (std::array<bool, 2>{false, true}));
         EXPECT_DOUBLE_EQ(BottomPanelMaster::getHeight(), 262 * scale + 2);
-        EXPECT_NE(dynamic_cast<SimulatedPanel*>(host.dock()), nullptr);
+        EXPECT_NE(dynamic_cast<SimulatedPage*>(host.dock()), nullptr);
         // Side-panel tags leave the docks as they are.
         show(2, true);
         EXPECT_EQ(BottomPanelMaster::vtIsShowPanel(), (std::array<bool, 2>{false, true}));

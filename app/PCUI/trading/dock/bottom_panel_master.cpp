@@ -7,6 +7,7 @@
 #include "app/NetModule/events/notify_center.h"
 #include "app/NetModule/events/topics.h"
 #include "app/PCUI/trading/dock/futures_dock.h"
+#include "app/PCUI/trading/simulated/simulated_dock.h"
 #include "app/UI/common/basics/ui_scale.h"
 
 #include <nlohmann/json.hpp>
@@ -107,7 +108,7 @@ void BottomPanelMaster::rebuild() {
         builtKind_ = kind;
         if (kind == kFutures) dock_ = new FuturePanel(this);
         if (kind == kFuturesFolded) dock_ = new FutureFoldPanel(this);
-        if (kind == kSimulated) dock_ = new SimulatedPanel(this);
+        if (kind == kSimulated) dock_ = new SimulatedPage(this);
         if (dock_) layout()->addWidget(dock_);
     }
     if (kind < 0) {

@@ -1,0 +1,335 @@
+// The simulated screens in a window: the dock's tabs and cards, the order tables with their
+// close and cancel confirmations, the order form across an instrument change, the stop checks
+// in whole ticks and the picker without varieties.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QtTest/QTest>
+#include <memory>
+
+#include "app/DataBase/account/user_data.h"
+#include "app/DataBase/catalogue/stock_data.h"
+#include "app/DataBase/catalogue/stock_info.h"
+#include "app/DataBase/settings/setting_data.h"
+#include "app/DataBase/trading/simulated/simulated_cache.h"
+#include "app/DataBase/trading/simulated/simulated_manager.h"
+#include "app/DataBase/trading/simulated_records.h"
+#include "app/NetModule/events/notify_center.h"
+#include "app/NetModule/tests/net_test_support.h"
+#include "app/PCData/remind_data.h"
+#include "app/PCUI/shell/shell_widgets.h"
+#include "app/PCUI/trading/simulated/simulated_dock.h"
+#include "app/PCUI/trading/simulated/simulated_modify.h"
+#include "app/PCUI/trading/simulated/simulated_order_panel.h"
+#include "app/PCUI/trading/simulated/simulated_sel_code_button.h"
+#include "app/PCUI/trading/simulated/simulated_transaction.h"
+#include "app/UI/common/buttons/my_ink_well.h"
+#include "app/UI/common/buttons/my_text_button.h"
+#include "app/UI/common/dialogs/futu_tra_dialog.h"
+#include "app/UI/common/inputs/box_input_fields.h"
+#include "app/generated/l10n.h"
+#include "engine/core/engine_window.h"
+#include "engine/core/ports.h"
+#include "engine/tests/engine_test_util.h"
+
+namespace quillon {
+namespace {
+
+using namespace std::chrono_literals;
+using net_test::Posts;
+constexpr auto kFX = StockAccountType::StockAccountType_FXSpot;
+constexpr auto kFn = StockAccountType::StockAccountType_FnFut;
+
+class Sent : public SimulatedRequests {
+  public:
+    void sendPlaceOrder(const SimulatedOrderData& o) override { orders.push_back(o); }
+    void sendApplyAccount(int kind, const std::string&) override {
+        sent.push_back("31001 " + std::to_string(kind));
+    }
+    void sendApplyMoney(const std::string& a) override { sent.push_back("30019 " + a); }
+    void sendReacquireOrder() override {}
+    void sendCloseOrder(const std::string&, const std::string& id) override {
+        sent.push_back("30013 " + id);
+    }
+    void sendWithdraw(const std::string&, const std::string& id) override {
+        sent.push_back("30004 " + id);
+    }
+    void sendChangeOrder(const std::string& id, double sl, double tp) override {
+        sent.push_back(fmt::format("30014 {} {} {}", id, sl, tp));
+    }
+    void sendHistoryOrder(std::int64_t, std::int64_t, const std::string&) override {}
+    std::vector<std::string> sent;
+    std::vector<SimulatedOrderData> orders;
+};
+
+class SimulatedScreens : public net_test::Windows {
+  protected:
+    void SetUp() override {
+        engine::Engine& e = open("main");
+        scope_.emplace(e);
+        // Another suite of this program may have left English loaded.
+        S::load(intl::supportedLocales()[1]);
+        e.window().resize(1600, 900);
+        e.window().show();
+        sent_ = std::make_shared<Sent>();
+        engine::PortRegistry::current().install<SimulatedRequests>(sent_);
+        UserData& user = UserData::GetInstance();
+        user.setUserID(12);
+        user.setIsVisitor(false);
+        user.setDataFinish(true);
+        StockData& data = StockData::GetInstance();
+        data.setLoaded(true);
+        const auto add = [&](const char* code, const char* market, StockAccountType type, int d) {
+            auto stock = std::make_unique<StockInfo>();
+            stock->init(false, true, d, 0, std::string(code) + "名", code, "USD", market, "T");
+            stock->eAccountType = type;
+            data.addStock(std::move(stock));
+        };
+        add("EURUSD", "FXCM", kFX, 4);
+        add("GC", "CMX", kFn, 2);
+        add("600519", "SH", StockAccountType::StockAccountType_SHSZ, 2);
+        SimulatedManager::GetInstance().arrStockAccount[kFX] = "12.FXSpot";
+    }
+    void TearDown() override {
+        scope_.reset();
+        Windows::TearDown();
+    }
+    QWidget& root() { return engines_.front()->window(); }
+    static StockInfo& stock(const std::string& key) {
+        return *StockData::GetInstance().getStock(key);
+    }
+    void pump(int ms = 50) {
+        scope_.reset();
+        QTest::qWait(ms);
+        scope_.emplace(*engines_.front());
+    }
+    static void report(const char* id, char status, char side, const char* code = "EURUSD",
+                       const char* market = "FXCM") {
+        OrderCallback o;
+        o.strOrderID = id;
+        o.strCode = code;
+        o.strMarket = market;
+        o.iStatus = status;
+        o.iDirection = side;
+        o.oderType = '0';
+        o.iQuantity = o.iAvailable = 100000;
+        o.iOrderTime = 1'700'000'000'000;
+        o.fPrice = o.fTradePrice = 1.1;
+        o.fMultiplier = 1;
+        o.strAccount = "12.FXSpot";
+        SimulatedManager::GetInstance().dealWithHistoryOrder(o);
+    }
+    // The value texts of the confirmation on show.
+    QStringList confirmValues() {
+        QStringList values;
+        if (auto* dialog = root().findChild<FutuTraDialog*>())
+            for (QLabel* label : dialog->findChildren<QLabel*>("confirmValue"))
+                values << label->text();
+        return values;
+    }
+
+    std::optional<engine::Engine::Scope> scope_;
+    std::shared_ptr<Sent> sent_;
+};
+
+TEST_F(SimulatedScreens, TheDockOpensOnForeignFuturesAndKeepsATabPerAccountType) {
+    SimulatedPage page(&root());
+    page.resize(1400, 262);
+    page.show();
+    SimulatedContentPanel& content = *page.contentPanel();
+    EXPECT_NE(dynamic_cast<SimulatedOrderPanel*>(content.table()), nullptr);
+    EXPECT_EQ(content.findChildren<TapBox*>(QRegularExpression("^simContentTab")).size(), 4);
+    page.funcPanel()->updateBarSelect(3);  // 黄金
+    pump();
+    EXPECT_EQ(content.findChildren<TapBox*>(QRegularExpression("^simContentTab")).size(), 5);
+    content.callShowContainer(4);
+    page.funcPanel()->updateBarSelect(1);
+    pump();
+    EXPECT_EQ(SimulatedCache::GetInstance().getSelectContentTag(), 2);
+    content.callShowContainer(1);
+    pump();
+    EXPECT_NE(dynamic_cast<SimulatedNoDealOrderPanel*>(content.table()), nullptr);
+    page.funcPanel()->updateBarSelect(3);
+    pump();
+    EXPECT_EQ(SimulatedCache::GetInstance().getSelectContentTag(), 3);
+    // The A-share card has no leverage.
+    EXPECT_EQ(page.funcPanel()->card(2)->findChild<QLabel*>("simFigure4"), nullptr);
+    EXPECT_NE(page.funcPanel()->card(1)->findChild<QLabel*>("simFigure4"), nullptr);
+}
+
+TEST_F(SimulatedScreens, AnAccountNotOpenedShowsItsCardAndOpensFromIt) {
+    SettingData::GetInstance().tradeConfirmation.value(false);
+    SimulatedOrderPanel table(kFn, false, &root());
+    table.resize(800, 200);
+    table.show();
+    ASSERT_NE(table.emptyContent(), nullptr);
+    EXPECT_EQ(table.emptyContent()->objectName(), "simOpenAccountCard");
+    // Above the table's own empty text and over the whole body, after the layout settles.
+    table.resize(900, 240);
+    pump();
+    const QWidget* viewport = table.view()->viewport();
+    EXPECT_EQ(table.emptyContent()->geometry(), viewport->rect());
+    EXPECT_EQ(viewport->children().constLast(), table.emptyContent());
+    table.openAccount();
+    EXPECT_EQ(sent_->sent, (std::vector<std::string>{"31001 4"}));
+    SimulatedManager::GetInstance().arrStockAccount[kFn] = "12.FnFut";
+    post(topics::kUpdateTransaction);
+    EXPECT_EQ(table.emptyContent()->objectName(), "simEmptyOrders");
+    // The card's money button opens the account first, asked without a dialog here.
+    SimulatedAccountPanel card(StockAccountType::StockAccountType_SHSZ, &root());
+    card.getMoney();
+    pump();
+    EXPECT_EQ(sent_->sent.back(), "31001 2");
+}
+
+TEST_F(SimulatedScreens, OpenAndPendingOrdersAndTheirConfirmations) {
+    report("F1", '2', 'B');
+    report("P1", '0', 'S');
+    SimulatedOrderPanel open(kFX, false, &root());
+    SimulatedNoDealOrderPanel pending(kFX, &root());
+    // Each quote asks for a refresh; the table resets once per turn of the event loop.
+    QSignalSpy resets(open.model(), &QAbstractItemModel::modelReset);
+    for (int i = 0; i < 3; ++i)
+        post(topics::kUpdateOrder, 2);
+    EXPECT_EQ(resets.count(), 0);
+    pump();
+    EXPECT_EQ(resets.count(), 1);
+    ASSERT_EQ(open.model()->rows().size(), 1u);
+    ASSERT_EQ(pending.model()->rows().size(), 1u);
+    EXPECT_EQ(open.model()->data(open.model()->index(0, 6), Qt::DisplayRole).toString(), "多");
+
+    open.close("F1");
+    pump();
+    EXPECT_EQ(confirmValues(), (QStringList{"模拟账号", "EURUSD名", "做空", "平仓", "1手"}));
+    QTest::mouseClick(root().findChild<FutuTraDialog*>()->okButton()->inkWell(), Qt::LeftButton);
+    pump(400);
+    EXPECT_EQ(sent_->sent, (std::vector<std::string>{"30013 F1"}));
+
+    // A cancel names the order's own side and what it does.
+    pending.close("P1");
+    pump();
+    EXPECT_EQ(confirmValues(), (QStringList{"模拟账号", "EURUSD名", "做空", "撤单"}));
+    EXPECT_EQ(root().findChild<FutuTraDialog*>()->titleShow(), "撤单");
+}
+
+TEST_F(SimulatedScreens, AnotherInstrumentStartsAFreshOrder) {
+    SimulatedTransactionShow form(stock("EURUSD.FXCM"), {}, &root());
+    EXPECT_TRUE(form.emptyTip()->isVisibleTo(&form));
+    form.selectOrderType(2);
+    form.priceInput()->updateText("1.0875", true);
+    form.numInput()->updateText("0.29", true);
+    form.stopInput()->updateText("1.05", true);
+    form.profitInput()->updateText("1.2", true);
+    form.onChangeInfo(stock("600519.SH"));
+    EXPECT_EQ(form.orderType(), 0);
+    EXPECT_TRUE(form.numInput()->field()->text().isEmpty());
+    EXPECT_TRUE(form.stopInput()->field()->text().isEmpty());
+    EXPECT_FALSE(form.shortButton()->isVisibleTo(&form));
+    EXPECT_EQ(form.unit(), "股");
+    SettingData::GetInstance().tradeConfirmation.value(false);
+    stock("600519.SH").tAdvQuote->fPrice = 1650;
+    form.numInput()->updateText("100", true);
+    form.showCupertinoDialog(true);
+    pump();
+    ASSERT_EQ(sent_->orders.size(), 1u);
+    EXPECT_EQ(sent_->orders[0].type, "0");
+    EXPECT_EQ(sent_->orders[0].fPrice, 1650);
+    EXPECT_EQ(sent_->orders[0].fStopLoss, 0);
+    EXPECT_EQ(sent_->orders[0].fTakeProfit, 0);
+    EXPECT_EQ(sent_->orders[0].iQuantity, 100);
+}
+
+TEST_F(SimulatedScreens, TheFormRefusesAnEmptyQuantityAndSendsABreakthrough) {
+    SettingData::GetInstance().tradeConfirmation.value(false);
+    Posts posts({topics::kAddRemindInfo});
+    SimulatedTransactionShow form(stock("EURUSD.FXCM"), {}, &root());
+    form.numInput()->updateText("0", true);
+    form.showCupertinoDialog(true);
+    form.selectOrderType(1);
+    form.numInput()->updateText("0.29", true);
+    form.showCupertinoDialog(false);
+    EXPECT_EQ(posts.reminders(RemindType::info),
+              (std::vector<std::string>{"手数不为空", "价格不能为空"}));
+    form.selectOrderType(2);
+    form.priceInput()->updateText("1.0875", true);
+    form.showCupertinoDialog(false);
+    pump();
+    ASSERT_EQ(sent_->orders.size(), 1u);
+    EXPECT_EQ(sent_->orders[0].type, "4");
+    EXPECT_EQ(sent_->orders[0].strDirection, "S");
+    EXPECT_EQ(sent_->orders[0].iQuantity, 29000);
+    EXPECT_DOUBLE_EQ(sent_->orders[0].fPrice, 1.0875);
+}
+
+TEST_F(SimulatedScreens, StopsAreCheckedInWholeTicks) {
+    StockInfo& gold = stock("GC.CMX");  // 2 decimals: a tick is 0.01
+    gold.tAdvQuote->fBid = 100.00;
+    gold.tAdvQuote->fAsk = 100.02;
+    gold.tAdvQuote->fPrice = 100.01;
+    const std::string e14 = "止损价与买价至少相差10个点!";
+    const std::string e15 = "止盈价与买价至少相差10个点!";
+    const std::string e16 = "止损价与卖价至少相差10个点!";
+    const std::string e17 = "止盈价与卖价至少相差10个点!";
+    const struct {
+        bool isLong;
+        double sl;
+        double tp;
+        std::optional<std::string> refusal;
+    } cases[] = {
+        // 99.90 is exactly ten ticks under the bid; as doubles 100.00 - 0.10 is not 99.90.
+        {true, 99.90, 0, std::nullopt},
+        {true, 99.95, 0, e14},
+        {true, 0, 100.05, e15},
+        {true, 0, 100.10, std::nullopt},
+        {false, 100.12, 0, std::nullopt},
+        {false, 100.11, 0, e16},
+        {false, 0, 99.92, std::nullopt},
+        {false, 0, 99.93, e17},
+        {true, 0, 0, std::string("损盈价格不能同时为空")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sl + c.tp);
+        EXPECT_EQ(StopCheck::refusal(gold, c.isLong, c.sl, c.tp), c.refusal);
+    }
+    // Without a bid a long order checks against the last price; without any quote it says so.
+    gold.tAdvQuote->fBid = 0;
+    EXPECT_EQ(StopCheck::refusal(gold, true, 99.91, 0), std::nullopt);
+    gold.tAdvQuote->fPrice = 0;
+    EXPECT_EQ(StopCheck::refusal(gold, true, 99.91, 0), std::string("此品种没有行情，不支持"));
+}
+
+TEST_F(SimulatedScreens, TheStopDialogFillsTheOrdersStopsAndSendsTheChange) {
+    report("F1", '2', 'B', "GC", "CMX");
+    SimulatedManager::GetInstance().findOrder("F1")->Data.fTakeProfit = 2400;
+    StockInfo& gold = stock("GC.CMX");
+    gold.tAdvQuote->fBid = 2330;
+    gold.tAdvQuote->fAsk = 2330.2;
+    SimulatedModifyShow dialog(gold, "F1", {}, &root());
+    EXPECT_EQ(dialog.profitInput()->field()->text(), "2400");
+    EXPECT_EQ(dialog.profitSpreadTips(), ">= 2330.10");
+    EXPECT_EQ(dialog.stopSpreadTips(), "<= 2329.90");
+    dialog.selecStopSpread(15);
+    EXPECT_EQ(dialog.stopInput()->field()->text(), "2329.85");
+    EXPECT_EQ(dialog.stopSpreadStr(), "15 点");
+    dialog.tapOk();
+    EXPECT_EQ(sent_->sent, (std::vector<std::string>{"30014 F1 2329.85 2400"}));
+}
+
+TEST_F(SimulatedScreens, APickerWithoutVarietiesLoadsNothing) {
+    StockData::GetInstance().m_vtSimTitle = nlohmann::ordered_json::array();
+    StockList list(stock("EURUSD.FXCM"), kFX, {}, &root());
+    EXPECT_EQ(list.loadIndex(), -1);
+    EXPECT_EQ(list.getShowCount(), 0);
+    list.onTextFieldChange(" eur ");
+    EXPECT_EQ(list.getShowCount(), 1);
+    EXPECT_EQ(list.getShowItemData(0)->strCode, "EURUSD");
+    list.onTextFieldChange("");
+    EXPECT_EQ(list.getShowCount(), 0);
+    EXPECT_EQ(list.searchField()->maxLength(), 20);
+}
+
+}  // namespace
+}  // namespace quillon

@@ -1,0 +1,200 @@
+// The simulated books' requests through the window's wiring, as the sandbox's trade gateway
+// receives them over loopback: one row of expected bytes per order kind and request.
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/DataBase/account/user_data.h"
+#include "app/DataBase/catalogue/stock_data.h"
+#include "app/DataBase/catalogue/stock_info.h"
+#include "app/DataBase/trading/client_order_id.h"
+#include "app/DataBase/trading/simulated/simulated_manager.h"
+#include "app/NetModule/TransactionMsg/handle_trade_msg.h"
+#include "app/NetModule/handle_msg.h"
+#include "app/NetModule/tests/net_test_support.h"
+#include "app/root/simulated_wiring.h"
+#include "engine/core/ports.h"
+#include "engine/tests/engine_test_util.h"
+#include "sandbox/gateway.h"
+#include "sandbox/services/trade/trade_gateway_service.h"
+
+namespace quillon {
+namespace {
+
+using namespace std::chrono_literals;
+using net_test::Bytes;
+
+Bytes fromHex(std::string hex) {
+    std::erase(hex, ' ');
+    Bytes out;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        out.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    return out;
+}
+
+// A text on the wire: 16-bit length, then the bytes.
+std::string textHex(const std::string& text) {
+    std::string out = fmt::format("{:02x}{:02x}", text.size() & 0xFF, text.size() >> 8);
+    for (const unsigned char c : text)
+        out += fmt::format("{:02x}", c);
+    return out;
+}
+
+class SimulatedGateway : public net_test::Windows {
+  protected:
+    void SetUp() override {
+        service_.emplace(sandbox::TradeGatewayService::Settings{});
+        service_->setPrice("XAUUSD.FX", 2350);
+        service_->setPrice("EURUSD.FX", 1.085);
+        scope_.emplace(open("main"));
+        installSimulatedPorts(engine::PortRegistry::current());
+        HandleMsg::GetInstance();
+        UserData& user = UserData::GetInstance();
+        user.setUserID(100001);
+        user.setIsVisitor(false);
+        user.setDataFinish(true);
+        user.setUserName("trader");
+        StockData& data = StockData::GetInstance();
+        data.setLoaded(true);
+        for (const char* code : {"XAUUSD", "EURUSD"}) {
+            auto stock = std::make_unique<StockInfo>(code, "FX", code);
+            stock->eAccountType = StockAccountType::StockAccountType_FXSpot;
+            data.addStock(std::move(stock));
+        }
+        HandleTradeMsg::GetInstance().connectTradeGateway("127.0.0.1", service_->port(),
+                                                          "trade-token");
+        ASSERT_TRUE(pump([] {
+            return SimulatedManager::GetInstance().judgeStockAccount(
+                StockAccountType::StockAccountType_FXSpot);
+        }));
+    }
+    void TearDown() override {
+        scope_.reset();
+        Windows::TearDown();
+        service_.reset();
+    }
+    bool pump(const std::function<bool()>& until) {
+        scope_.reset();
+        engine::Engine& window = *engines_.front();
+        const bool met = engine::testing::pumpUntil(
+            [&] {
+                engine::Engine::Scope check(window);
+                return until();
+            },
+            5000ms);
+        scope_.emplace(window);
+        return met;
+    }
+    std::optional<sandbox::TradeGatewayService> service_;
+    std::optional<engine::Engine::Scope> scope_;
+};
+
+TEST_F(SimulatedGateway, EachOrderKindArrivesToTheByte) {
+    SimulatedManager& books = SimulatedManager::GetInstance();
+    StockData& data = StockData::GetInstance();
+    const std::string account = "0d003130303030312e465853706f74";  // "100001.FXSpot"
+    const struct {
+        const char* name;
+        std::function<void()> send;
+        // "C" stands for the client order number the request carries.
+        std::string expected;
+    } cases[] = {
+        {"market buy",
+         [&] { books.sendSimlatedOrder(100, *data.getStock("XAUUSD.FX"), 2350, 0, 0, "B", "0"); },
+         "3375 C 0600584155555344 02004658 00000000005ca240 6400000000000000 42 30 "
+         "0000000000000000 0000000000000000 00000000 " +
+             account},
+        {"limit sell with stops",
+         [&] {
+             books.sendSimlatedOrder(200, *data.getStock("XAUUSD.FX"), 2345.5, 2330, 2360, "S",
+                                     "1");
+         },
+         "3375 C 0600584155555344 02004658 000000000053a240 c800000000000000 53 31 "
+         "000000000070a240 000000000034a240 00000000 " +
+             account},
+        {"breakthrough buy",
+         [&] {
+             books.sendSimlatedOrder(15000, *data.getStock("EURUSD.FX"), 1.0875, 0, 0, "B", "4");
+         },
+         "3375 C 0600455552555344 02004658 666666666666f13f 983a000000000000 42 34 "
+         "0000000000000000 0000000000000000 00000000 " +
+             account},
+        {"close",
+         [&] {
+             engine::PortRegistry::current().find<SimulatedRequests>()->sendCloseOrder(
+                 ClientOrderId::GetInstance().next(), "S1");
+         },
+         "3d75 C 02005331"},
+        {"cancel",
+         [&] {
+             engine::PortRegistry::current().find<SimulatedRequests>()->sendWithdraw(
+                 ClientOrderId::GetInstance().next(), "S2");
+         },
+         "3475 C 02005332 0000"},
+        {"stop change",
+         [&] {
+             engine::PortRegistry::current().find<SimulatedRequests>()->sendChangeOrder("S1", 2340,
+                                                                                        2360);
+         },
+         "3e75 C 02005331 000000000048a240 000000000070a240"},
+        {"open account", [&] { books.openAccount(StockAccountType::StockAccountType_FnFut); },
+         "1979 04 0600313030303031"},
+        {"practice money",
+         [&] {
+             engine::PortRegistry::current().find<SimulatedRequests>()->sendApplyMoney(
+                 "100001.FXSpot");
+         },
+         "4375 " + account},
+        {"orders again", [&] { books.initFloatData(nlohmann::ordered_json::object()); },
+         "2279 0600747261646572 02"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t before = service_->gateway().received().size();
+        const std::string client = std::to_string(ClientOrderId::GetInstance().clientOrderID() +
+                                                  ClientOrderId::kWindowSlots);
+        c.send();
+        std::string hex = c.expected;
+        if (const auto at = hex.find('C'); at != std::string::npos)
+            hex.replace(at, 1, textHex(client));
+        const Bytes expected = fromHex(hex);
+        // The first body of the request's opcode after those already received.
+        Bytes got;
+        ASSERT_TRUE(pump([&] {
+            const auto all = service_->gateway().received();
+            for (std::size_t i = before; i < all.size(); ++i)
+                if (all[i].body.size() >= 2 && all[i].body[0] == expected[0] &&
+                    all[i].body[1] == expected[1]) {
+                    got = all[i].body;
+                    return true;
+                }
+            return false;
+        }));
+        EXPECT_EQ(got, expected);
+    }
+}
+
+TEST_F(SimulatedGateway, AStopLossFiresAndTheOrderLeavesTheBook) {
+    SimulatedManager& books = SimulatedManager::GetInstance();
+    books.sendSimlatedOrder(100, *StockData::GetInstance().getStock("XAUUSD.FX"), 2350, 0, 2340,
+                            "B", "0");
+    ASSERT_TRUE(pump([&] {
+        const auto* list = books.getList2Type(StockAccountType::StockAccountType_FXSpot);
+        return list && list->size() == 1 && !list->front().second->Data.bPending;
+    }));
+    const std::string id =
+        books.getList2Type(StockAccountType::StockAccountType_FXSpot)->front().first;
+    EXPECT_TRUE(books.judgeCloseIDBySet(id));
+    service_->setPrice("XAUUSD.FX", 2339);
+    ASSERT_TRUE(pump(
+        [&] { return books.getList2Type(StockAccountType::StockAccountType_FXSpot)->empty(); }));
+    EXPECT_TRUE(books.findOrder(id)->Data.isClosed());
+    EXPECT_FALSE(books.judgeCloseIDBySet(id));
+}
+
+}  // namespace
+}  // namespace quillon

@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# The simulated trading account as a user meets it, with the real terminal and the sandbox as
+# separate processes under a private X server: the simulated dock opens from the left toolbar
+# with its open-account card; opening the account shows its funds; an order from the dock's
+# dialog fills and its row follows the ticks; the row's menu closes it; a chart window opened
+# afterwards is handed the accounts.
+# Usage: simulated_road_test.sh BIN_DIR [SHOT_DIR]
+set -uo pipefail
+
+bin="${1:?usage: simulated_road_test.sh BIN_DIR [SHOT_DIR]}"
+shots="${2:-}"
+source "$(dirname "$0")/road_lib.sh"
+road_needs Xvfb xdotool ffmpeg curl convert
+road_start
+road_type_account
+road_tick_auto_login
+road_log_in
+road_close_tour
+road_close_update
+sleep 2
+geometry || fail "the terminal window went away"
+
+shopt -s globstar
+count_logged() { cat "$work"/home/**/*tradeLog* 2>/dev/null | grep -cF "$1"; }
+# Waits until the trading log holds the text more than N times.
+wait_logged() {
+  local more="${2:-0}"
+  for _ in $(seq 150); do
+    [ "$(count_logged "$1")" -gt "$more" ] && return 0
+    sleep 0.1
+  done
+  fail "the trading log never said \"$1\" (more than $more times)"
+}
+# The MD5 of a region (x y w h) of the shot NAME.
+region_sum() {
+  ffmpeg -loglevel error -i "$work/$1.png" -vf "crop=$4:$5:$2:$3" -f rawvideo - | md5sum | cut -d' ' -f1
+}
+
+http_port="$(sed -E 's/.*--http-port ([0-9]+).*/\1/' <<<"$sandbox_ports")"
+# The sandbox's trade price of an instrument (its fills and stops follow it).
+trade_price() {
+  curl -sf -X POST --data "$1 $2" "http://127.0.0.1:$http_port/sandbox/trade/price" >/dev/null ||
+    fail "the sandbox did not take the price $2 of $1"
+}
+
+simulated_item() { click_at 28 $((wh - 55)); }
+simulated_item
+step "opened the simulated item"
+sleep 3
+road_shot dock_open
+# The dock opens on the foreign futures account, not opened yet: its card opens it.
+click_at $((ww / 2 + 236)) $((wh - 83))
+step "pressed the card's open button"
+sleep 1
+wait_logged "模拟开户回报 0"
+step "the account was opened"
+sleep 4
+road_shot opened
+# The empty table's button opens the order dialog on the account's default instrument.
+click_at $((ww / 2 + 236)) $((wh - 117))
+sleep 1.5
+road_shot order_dialog
+trade_price GC.CMX 2330
+click_at $((ww / 2 + 50)) $((wh / 2 - 35))
+xdotool type --delay 40 "1"
+click_at $((ww / 2 - 78)) $((wh / 2 + 134))
+step "typed one lot and pressed the buy button"
+sleep 1
+road_shot order_confirm
+click_at $((ww / 2 + 90)) $((wh / 2 + 105))
+wait_logged "GC.CMX"
+step "the market order of GC was reported"
+sleep 1.5
+road_shot filled
+# The order's row follows the ticks (a tick may bring the price back, so a few shots are taken).
+row=(474 $((wh - 224)) $((ww - 474)) 32)
+moved=""
+for _ in $(seq 8); do
+  sleep 2
+  road_shot ticks
+  [ "$(region_sum filled "${row[@]}")" != "$(region_sum ticks "${row[@]}")" ] && moved=yes && break
+done
+[ -n "$moved" ] || fail "the order's row did not follow the ticks"
+step "the order's row followed the ticks"
+# Its menu closes it.
+geometry
+xdotool mousemove --sync $((wx + 560)) $((wy + wh - 208)) click 3
+sleep 1
+road_shot row_menu
+before="$(count_logged "模拟订单回报 S1")"
+click_at 600 $((wh - 197))
+sleep 1
+road_shot close_confirm
+click_at $((ww / 2 + 90)) $((wh / 2 + 105))
+wait_logged "模拟订单回报 S1" "$before"
+step "closed the order from its row's menu"
+sleep 1.5
+road_shot closed
+[ "$(region_sum closed "${row[@]}")" != "$(region_sum ticks "${row[@]}")" ] ||
+  fail "the closed order's row stayed"
+
+# A chart window opened now is handed the simulated account.
+road_open_chart_window
+handed=""
+for _ in $(seq 75); do
+  grep -rqsE "simulated accounts handed over: [1-9]" "$work/home" --include='log_*.txt' && handed=yes && break
+  sleep 0.2
+done
+[ -n "$handed" ] || fail "the chart window was not handed the simulated account"
+step "the chart window was handed the simulated account"
+road_shot_of "$chart" chart_window
+road_close_chart_window
+road_still_up "after the simulated road"
+echo "ok: the simulated road"
