@@ -201,10 +201,19 @@ std::string FuturesOrderForm::getDirectionShow(bool isLong) {
     return tr(isLong ? "nTransactionTitle_6" : "nTransactionTitle_7");
 }
 
-std::string FuturesOrderForm::getOrderBtnShow() {
+bool FuturesOrderForm::selectedCancellable() {
     const FutuSelItemData& item = selection().selItemData;
+    if (!item.allowCancel()) return false;
+    // An order's mark follows the book: a filled or cancelled order is no longer withdrawn.
+    if (item.selKind != 1) return true;
+    const FCommissionData* row =
+        FuturesCommissionManager::GetInstance().getCommissionInfoByID(item.selItemId);
+    return row && row->cancellable;
+}
+
+std::string FuturesOrderForm::getOrderBtnShow() {
     std::string caption =
-        tr(item.allowCancel() ? "transactionWithdrawASingle" : "OrderStatus_Closed");
+        tr(selectedCancellable() ? "transactionWithdrawASingle" : "OrderStatus_Closed");
     if (FuturesManager::GetInstance().isSimulated) caption = tr("phoneDemoe") + caption;
     return caption;
 }
@@ -261,8 +270,8 @@ FuturesOrderForm::Outcome FuturesOrderForm::tapOpen(bool isLong) {
 FuturesOrderForm::Outcome FuturesOrderForm::tapClose() {
     FuturesSelection& sel = selection();
     const FutuSelItemData& item = sel.selItemData;
-    if (!item.allowCancel() && !item.allowClose()) return Nothing{};
-    if (item.allowCancel()) {
+    if (!selectedCancellable() && !item.allowClose()) return Nothing{};
+    if (selectedCancellable()) {
         cancelSelectItem();
         return Nothing{};
     }

@@ -109,6 +109,8 @@ class FuturesOrderForm : public FuturesFuncBase {
     static std::string getDirectionShow(bool isLong);
     // The close button's caption.
     static std::string getOrderBtnShow();
+    // The selected row is an order, parked, condition or stop-loss row that can still go.
+    static bool selectedCancellable();
 
   private:
     Outcome tapOpen(bool isLong);

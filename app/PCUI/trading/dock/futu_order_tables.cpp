@@ -215,10 +215,12 @@ void FutuCommissionPanel::singleBottom() {
     FuturesSelection& sel = selection();
     StockInfo* contract = sel.getSelStockInfo();
     const FutuSelItemData& item = sel.selItemData;
-    // Only a cancellable order that the book still holds can be withdrawn.
-    const bool isSel =
-        item.selKind == 1 && item.isCancelItem &&
-        FuturesCommissionManager::GetInstance().getCommissionInfoByID(item.selItemId) != nullptr;
+    // Only an order that the book still holds as cancellable can be withdrawn.
+    const FCommissionData* held =
+        item.selKind == 1
+            ? FuturesCommissionManager::GetInstance().getCommissionInfoByID(item.selItemId)
+            : nullptr;
+    const bool isSel = held && held->cancellable;
     withdrawCode_ = contract ? contract->strCode : std::string();
     withdrawId_ = item.selKind == 1 ? item.selItemId : std::string();
     withdraw_->setEnabled(isSel && contract);
