@@ -99,7 +99,11 @@ void BookTableModel<Row>::resetListData() {
 template <class Row>
 FutuBookPanel<Row>::FutuBookPanel(Kind kind, QWidget* parent)
     : NScrollControl(parent),
-      model_(new BookTableModel<Row>(kind.columns, std::move(kind.fetch), this)) {
+      model_(new BookTableModel<Row>(kind.columns, std::move(kind.fetch), this)),
+      reload_(this, [this] {
+          model_->resetListData();
+          changed();
+      }) {
     setObjectName(kind.objectName);
     addRefresh();
     initControl(titlesOf(kind.columns), widthsOf(kind.columns));
@@ -107,9 +111,7 @@ FutuBookPanel<Row>::FutuBookPanel(Kind kind, QWidget* parent)
     const int tag = kind.listTag;
     observers_.push_back(
         observe(topics::kUpdateFOrder, this, [this, tag](const topics::CustomEventData& change) {
-            if (change.tag != tag) return;
-            model_->resetListData();
-            changed();
+            if (change.tag == tag) reload_.schedule();
         }));
     observers_.push_back(observe(topics::kSelectFutuOrderItem, this, [this] {
         view()->viewport()->update();

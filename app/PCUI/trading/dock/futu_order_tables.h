@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/DataBase/trading/futures/futures_order_books.h"
+#include "app/PCUI/trading/dock/futures_account_panels.h"
 #include "app/PCUI/trading/dock/trading_table.h"
 #include "engine/async/stream.h"
 
@@ -76,6 +77,8 @@ class FutuBookPanel : public NScrollControl {
     virtual void changed() {}
 
     BookTableModel<Row>* model_;
+    // A burst of returns rebuilds and sorts the list once, not once a return.
+    CoalescedRefresh reload_;
     std::vector<engine::Subscription> observers_;
 };
 
