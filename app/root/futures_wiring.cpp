@@ -4,6 +4,8 @@
 
 #include "app/DataBase/trading/futures/futures_cache.h"
 #include "app/DataBase/trading/futures/futures_positions.h"
+#include "app/DataBase/trading/futures/futures_order_ports.h"
+#include "app/DataBase/trading/futures/futures_order_requests.h"
 #include "app/DataBase/trading/futures/futures_requests.h"
 #include "app/DataBase/trading/futures/futures_session_book.h"
 #include "app/DataBase/trading/futures_manager.h"
@@ -72,6 +74,25 @@ class ChannelFuturesRequests final : public FuturesRequests {
     void sendCondOrderQuery(const QryInvestor& r) override {
         channel().sendHandleFutuRtnCondOrder(r);
     }
+
+  private:
+    static HandleFuturesMetalMsg& channel() { return HandleFuturesMetalMsg::GetInstance(); }
+};
+
+// The orders, cancels, parked orders and history pages go out on the same channel.
+class ChannelFuturesOrderRequests final : public FuturesOrderRequests {
+  public:
+    void send(const InputOrder& r, std::optional<bool> isConditionLine) override {
+        channel().sendHandleFutuOrderInsert(r, isConditionLine);
+    }
+    void send(const InputOrderAction& r) override { channel().sendHandleFutuOrderCancel(r); }
+    void send(const ParkedOrder& r) override { channel().sendHandleFutuParkedOrderInsert(r); }
+    void send(const RemoveParkedOrder& r) override { channel().sendHandleFutuRemoveParkedOrder(r); }
+    void send(const UpdatePLCondReq& r, bool showLoading) override {
+        channel().sendHandleFutuUpdatePLCondOrder(r, showLoading);
+    }
+    void send(const QryHisOrder& r) override { channel().sendHandleFutuHisOrder(r); }
+    void send(const QryHisTrade& r) override { channel().sendHandleFutuHisTrade(r); }
 
   private:
     static HandleFuturesMetalMsg& channel() { return HandleFuturesMetalMsg::GetInstance(); }
@@ -159,6 +180,11 @@ void installFuturesPorts(engine::PortRegistry& ports) {
         std::make_shared<WindowPasswordNotices>(engine::Engine::requireCurrent()));
     ports.install<FuturesRequests>(std::make_shared<ChannelFuturesRequests>());
     ports.install<FuturesSessionBook>(WindowFuturesSession::make());
+    ports.install<FuturesOrderRequests>(std::make_shared<ChannelFuturesOrderRequests>());
+    auto orderBooks = std::make_shared<WindowFuturesOrderBooks>();
+    ports.install<FuturesOrderBook>(orderBooks);
+    ports.install<FuturesTradeBook>(orderBooks);
+    ports.install<FuturesParkedBook>(orderBooks);
     auto handOver = std::make_shared<FuturesSessionHandOver>();
     ports.install<TradeDataBackup>(handOver);
     ports.install<FloatTradeState>(handOver);

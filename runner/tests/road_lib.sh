@@ -354,3 +354,48 @@ diff = sum(1 for i in range(0, len(ra), 3) if ra[i:i+3] != rb[i:i+3])
 print(diff * 1000 // max(1, len(ra) // 3))
 PY
 }
+
+# How many lines of the terminal's trading log hold TEXT.
+road_trade_log_count() { grep -rhsF "$1" "$work/home" --include='*tradeLog*' | wc -l; }
+# Waits until the trading log holds more than N lines with TEXT.
+road_wait_trade_log() {
+  for _ in $(seq 150); do
+    [ "$(road_trade_log_count "$2")" -gt "$1" ] && return 0
+    sleep 0.1
+  done
+  fail "the trading log never said \"$2\" (more than $1 times)"
+}
+
+# The futures account login from the left toolbar's futures item, with the sandbox broker's
+# account, its risk notice and its settlement statement; returns once the seeded position came.
+road_futures_login() {
+  click_at 28 $((wh - 115))
+  step "opened the futures item"
+  sleep 2
+  click_at 326 191
+  sleep 1
+  click_at 215 262
+  step "chose the sandbox broker"
+  click_at 326 239
+  xdotool type --delay 40 "0815"
+  click_at 326 287
+  xdotool type --delay 40 "futu-pass"
+  # Staying online lets a new connection resume the login.
+  click_at 95 331
+  road_shot futures_login_form
+  click_at 284 378
+  step "pressed login"
+  sleep 2
+  local notice_h=$((wh - 60 < 770 ? wh - 60 : 770))
+  xdotool mousemove $((wx + ww / 2)) $((wy + wh / 2)) click --repeat 60 --delay 20 5
+  sleep 0.5
+  click_at $((ww / 2)) $(((wh + notice_h) / 2 - 34))
+  step "read the risk notice and confirmed it"
+  road_wait_trade_log 0 "期货初始化数据获取回调 true"
+  road_wait_trade_log 0 "期货持仓回调(带数据) 1, rb2409_0_1"
+  step "the account logged in and its seeded position came"
+  sleep 1
+  click_at $((ww / 2)) $((wh - 90))
+  road_wait_trade_log 0 "投资者结算结果确认 0"
+  step "confirmed the settlement statement"
+}

@@ -10,10 +10,11 @@
 #include "app/DataBase/trading/futures/account_cache.h"
 #include "app/DataBase/trading/futures/err_judge.h"
 #include "app/DataBase/trading/futures/futures_cache.h"
+#include "app/DataBase/trading/futures/futures_order_books.h"
 #include "app/DataBase/trading/futures/futures_positions.h"
 #include "app/DataBase/trading/futures/futures_requests.h"
-#include "app/DataBase/trading/futures/session_opcodes.h"
 #include "app/DataBase/trading/futures/futures_selection.h"
+#include "app/DataBase/trading/futures/session_opcodes.h"
 #include "app/NetModule/events/event_dispatch.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/config.h"
@@ -293,6 +294,7 @@ void FuturesManager::futuresLogin(const std::string& brokerId, const std::string
     loginTempData = DaraDedovTempData{brokerId, userId, password, alwaysOnline};
     statementAskedFor42_ = false;
     FuturesPositions::GetInstance().clearOrder();
+    clearFuturesOrderBooks();
     TradeLog::showMsg("期货登录 " + masked(userId) + ", 是否一直在线:" + yesNo(alwaysOnline));
     loginTimer_->start(loginTimeout);
     futuConnect(brokerId);

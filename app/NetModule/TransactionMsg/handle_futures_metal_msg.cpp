@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "app/DataBase/catalogue/stock_info.h"
+#include "app/DataBase/trading/futures/futures_order_books.h"
 #include "app/DataBase/trading/futures_books.h"
 #include "app/DataBase/trading/futures_manager.h"
 #include "app/DataBase/trading/futures_records.h"
@@ -241,6 +242,9 @@ void HandleFuturesMetalMsg::handleTradeSocketEvent(int, FutuReader& body) {
     } else if (status == 4) {
         manager.tradeClose = true;
         SocketHelper::m_eFutuSocketState() = SocketState::eSocketState_close;
+        // The tables keep what they show until the gateway answers again.
+        if (manager.futuresLoginStatus == FuturesLoginStatus::FAccountOLogIn)
+            resetFuturesOrderBooks(true);
     }
 }
 

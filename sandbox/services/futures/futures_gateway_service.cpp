@@ -1,5 +1,6 @@
 #include "sandbox/services/futures/futures_gateway_service.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <initializer_list>
@@ -55,6 +56,28 @@ BodyWriter& funds(BodyWriter& w, const Engine::Funds& f) {
     return w.str("").str("").f64(0).f64(0).f64(0).f64(0).f64(0).f64(f.preBalance);
 }
 
+BodyWriter& parkedRtn(BodyWriter& w, const FuturesGatewayService::Parked& p) {
+    w.str(p.parkedId).str(p.instrument).str("").u8(p.direction).u8(p.offset).f64(p.price);
+    w.u32(static_cast<std::uint32_t>(p.volume)).str("").u8('4').f64(0).u8(p.status);
+    w.u8('1').u8('1').u8(p.timeCondition).u32(0);
+    return w.str(p.status == '3' ? "预埋单:已删除" : "预埋单:未发送").u32(1);
+}
+
+// A history page: the rows inside [start, end], newest first, at most `size` of them.
+template <class Row, class Time>
+std::vector<Row> page(std::vector<Row> rows, std::uint64_t start, std::uint64_t end,
+                      std::size_t size, Time time, bool& hasMore) {
+    std::erase_if(rows, [&](const Row& r) {
+        const auto t = static_cast<std::uint64_t>(time(r));
+        return t < start || t > end;
+    });
+    std::stable_sort(rows.begin(), rows.end(),
+                     [&](const Row& a, const Row& b) { return time(a) > time(b); });
+    hasMore = rows.size() > size;
+    if (hasMore) rows.resize(size);
+    return rows;
+}
+
 std::int64_t nowSeconds() {
     return std::chrono::duration_cast<std::chrono::seconds>(
                std::chrono::system_clock::now().time_since_epoch())
@@ -73,6 +96,7 @@ struct FuturesGatewayService::Investor {
     int wrongPasswords = 0;
     // Logged in to stay online: a later connection's account list finds it logged in.
     bool alwaysOnline = false;
+    std::vector<Parked> parked;
 };
 
 FuturesGatewayService::FuturesGatewayService(Settings settings) : settings_(std::move(settings)) {
@@ -248,6 +272,11 @@ void FuturesGatewayService::registerHandlers() {
     on(3512, &FuturesGatewayService::onPasswordUpdate);
     on(3022, &FuturesGatewayService::onOrderInsert);
     on(3023, &FuturesGatewayService::onOrderCancel);
+    on(3024, &FuturesGatewayService::onParkedOrderInsert);
+    on(3026, &FuturesGatewayService::onRemoveParkedOrder);
+    on(3030, &FuturesGatewayService::onQryParkedOrder);
+    on(3055, &FuturesGatewayService::onHisOrder);
+    on(3056, &FuturesGatewayService::onHisTrade);
 
     // Header-only acknowledgements.
     for (std::uint16_t opcode : {3001, 3005, 3037, 3039, 3040})
@@ -322,13 +351,12 @@ void FuturesGatewayService::registerHandlers() {
     // The books the sandbox keeps empty: parked orders, bank links, option rates, exercise,
     // stop-loss and condition orders come back as "no data"; history pages with no rows.
     for (auto [query, answer] : std::initializer_list<std::pair<std::uint16_t, std::uint16_t>>{
-             {3030, 3030}, {3042, 3042}, {3071, 3071}, {3078, 3078}, {3035, 3513}, {3036, 3514}})
+             {3042, 3042}, {3071, 3071}, {3078, 3078}, {3035, 3513}, {3036, 3514}})
         gateway_->registerHandler(query, [answer = answer](GatewaySession& s, Body) {
             s.send(reply(answer, kNoData).take());
         });
-    for (std::uint16_t page : {3055, 3056, 3058})
-        gateway_->registerHandler(
-            page, [page](GatewaySession& s, Body) { s.send(reply(page).u32(0).u8(0).take()); });
+    gateway_->registerHandler(
+        3058, [](GatewaySession& s, Body) { s.send(reply(3058).u32(0).u8(0).take()); });
     // Margin and commission rates of the asked contract, the same for every one.
     gateway_->registerHandler(3048, [](GatewaySession& s, Body body) {
         BodyReader r(body.subspan(2));
@@ -545,6 +573,94 @@ void FuturesGatewayService::onOrderCancel(GatewaySession& s, Body body) {
     }
     BodyWriter w = reply(3501);
     s.send(orderRtn(w, *cancelled).u32(0).take());
+}
+
+void FuturesGatewayService::onParkedOrderInsert(GatewaySession& s, Body body) {
+    BodyReader r(body);
+    Parked p;
+    r.str();  // broker
+    r.str();  // investor
+    p.instrument = r.str();
+    r.str();  // exchange
+    p.direction = static_cast<char>(r.u8());
+    p.offset = static_cast<char>(r.u8());
+    p.price = r.f64();
+    p.volume = static_cast<int>(r.u32());
+    p.priceType = static_cast<char>(r.u8());
+    p.timeCondition = static_cast<char>(r.u8());
+    std::lock_guard lock(mutex_);
+    Investor* inv = investorOf(s.id());
+    if (!inv) return s.send(reply(3024, 6, "未登录").take());
+    p.parkedId = std::to_string(nextParked_++);
+    inv->parked.push_back(p);
+    BodyWriter w = reply(3024);
+    s.send(parkedRtn(w, p).take());
+}
+
+void FuturesGatewayService::onRemoveParkedOrder(GatewaySession& s, Body body) {
+    BodyReader r(body);
+    const std::string broker = r.str();
+    const std::string investor = r.str();
+    const std::string id = r.str();
+    std::lock_guard lock(mutex_);
+    Investor* inv = investorOf(s.id());
+    auto it = inv ? std::find_if(inv->parked.begin(), inv->parked.end(),
+                                 [&](const Parked& p) { return p.parkedId == id; })
+                  : std::vector<Parked>::iterator{};
+    if (!inv || it == inv->parked.end() || it->status != '1')
+        return s.send(reply(3026, 25, "预埋单不存在").take());
+    it->status = '3';
+    s.send(reply(3026).str(broker).str(investor).str(id).take());
+}
+
+void FuturesGatewayService::onQryParkedOrder(GatewaySession& s, Body) {
+    std::lock_guard lock(mutex_);
+    Investor* inv = investorOf(s.id());
+    const auto rows = inv ? inv->parked : std::vector<Parked>{};
+    if (rows.empty()) return s.send(reply(3030, kNoData).take());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        BodyWriter w = reply(3030);
+        w.u8(i + 1 == rows.size() ? 1 : 0);
+        s.send(parkedRtn(w, rows[i]).take());
+    }
+}
+
+void FuturesGatewayService::onHisOrder(GatewaySession& s, Body body) {
+    BodyReader r(body);
+    r.str();
+    r.str();
+    const std::uint64_t start = r.u64();
+    const std::uint64_t end = r.u64();
+    std::lock_guard lock(mutex_);
+    Investor* inv = investorOf(s.id());
+    bool hasMore = false;
+    const auto rows = page(
+        inv ? inv->engine.orders() : std::vector<Engine::Order>{}, start, end,
+        settings_.historyPage, [](const Engine::Order& o) { return o.insertTime; }, hasMore);
+    BodyWriter w = reply(3055);
+    w.u32(static_cast<std::uint32_t>(rows.size())).u8(hasMore ? 1 : 0);
+    for (const Engine::Order& o : rows)
+        orderRtn(w, o).str("");
+    s.send(w.take());
+}
+
+void FuturesGatewayService::onHisTrade(GatewaySession& s, Body body) {
+    BodyReader r(body);
+    r.str();
+    r.str();
+    const std::uint64_t start = r.u64();
+    const std::uint64_t end = r.u64();
+    std::lock_guard lock(mutex_);
+    Investor* inv = investorOf(s.id());
+    bool hasMore = false;
+    const auto rows = page(
+        inv ? inv->engine.trades() : std::vector<Engine::Trade>{}, start, end,
+        settings_.historyPage, [](const Engine::Trade& t) { return t.time; }, hasMore);
+    BodyWriter w = reply(3056);
+    w.u32(static_cast<std::uint32_t>(rows.size())).u8(hasMore ? 1 : 0);
+    for (const Engine::Trade& t : rows)
+        tradeRtn(w, t).str("");
+    s.send(w.take());
 }
 
 }  // namespace quillon::sandbox

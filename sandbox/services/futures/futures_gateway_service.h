@@ -52,8 +52,23 @@ class FuturesGatewayService {
         // Wrong passwords in a row after which the account is locked (75).
         int lockAfter = 5;
         MatchingEngine::Settings engine;
+        // Rows of one order or trade history page.
+        std::size_t historyPage = 20;
         // The market's last price of a contract, for the ticks of start().
         std::function<std::optional<double>(const std::string& instrument)> priceOf;
+    };
+
+    // A parked order the broker holds: '1' not sent, '3' deleted.
+    struct Parked {
+        std::string parkedId;
+        std::string instrument;
+        char direction = '0';
+        char offset = '0';
+        double price = 0;
+        int volume = 0;
+        char priceType = '2';
+        char timeCondition = '3';
+        char status = '1';
     };
 
     explicit FuturesGatewayService(Settings settings);
@@ -109,6 +124,11 @@ class FuturesGatewayService {
     void onPasswordUpdate(GatewaySession& session, Body body);
     void onOrderInsert(GatewaySession& session, Body body);
     void onOrderCancel(GatewaySession& session, Body body);
+    void onParkedOrderInsert(GatewaySession& session, Body body);
+    void onRemoveParkedOrder(GatewaySession& session, Body body);
+    void onQryParkedOrder(GatewaySession& session, Body body);
+    void onHisOrder(GatewaySession& session, Body body);
+    void onHisTrade(GatewaySession& session, Body body);
 
     Settings settings_;
     mutable std::mutex mutex_;
@@ -120,6 +140,7 @@ class FuturesGatewayService {
     std::unique_ptr<Gateway> gateway_;
     int nextSimAccount_ = 100200;
     int nextOrder_ = 1;
+    int nextParked_ = 1;
 
     Ticker ticker_;
 };

@@ -9,6 +9,7 @@
 #include "app/DataBase/settings/setting_data.h"
 #include "app/DataBase/trading/futures/futures_cache.h"
 #include "app/DataBase/trading/futures/futures_contracts.h"
+#include "app/DataBase/trading/futures/futures_order_books.h"
 #include "app/DataBase/trading/futures/futures_positions.h"
 #include "app/DataBase/trading/futures/transaction_def.h"
 #include "app/NetModule/events/notify_center.h"
@@ -281,6 +282,7 @@ void startFuturesBooks() {
 
 void clearFuturesBooks() {
     FuturesPositions::GetInstance().clearSession();
+    clearFuturesOrderBooks();
     FuturesContracts::GetInstance().clearSession();
     FuturesSelection::GetInstance().clearSelCode();
 }

@@ -1,6 +1,9 @@
 #include "app/PCUI/trading/dock/futu_position_panel.h"
 
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QTableView>
+#include <QVBoxLayout>
 
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/trading/futures/futures_contracts.h"
@@ -9,6 +12,8 @@
 #include "app/NetModule/events/notify_center.h"
 #include "app/NetModule/events/topics.h"
 #include "app/PCData/skin_mgr.h"
+#include "app/PCUI/trading/dock/futu_close_dialog.h"
+#include "app/UI/common/basics/ui_scale.h"
 
 namespace quillon {
 namespace {
@@ -108,8 +113,45 @@ FutuPositionPanel::FutuPositionPanel(QWidget* parent)
             else
                 model_->resetListData();
         }));
-    observers_.push_back(
-        observe(topics::kSelectFutuOrderItem, this, [this] { view()->viewport()->update(); }));
+    observers_.push_back(observe(topics::kSelectFutuOrderItem, this, [this] {
+        view()->viewport()->update();
+        singleBottom();
+    }));
+    auto* bar = new QWidget(this);
+    bar->setObjectName("futuPositionBottom");
+    bar->setFixedHeight(UiScale::px(38));
+    auto* buttons = new QHBoxLayout(bar);
+    buttons->setContentsMargins(UiScale::px(8), 0, 0, 0);
+    // The fractions of the selected position the bar closes; stop-loss waits for its form.
+    const std::pair<const char*, int> fractions[] = {
+        {"futures_operate_0", 3}, {"futures_operate_1", 2}, {"futures_operate_2", 1}};
+    for (const auto& [key, divisor] : fractions) {
+        auto* button = new QPushButton(text(key), bar);
+        button->setObjectName(QString("futuClose_%1").arg(divisor));
+        button->setFixedSize(UiScale::size(80, 26));
+        button->setStyleSheet(QString("QPushButton{background:#FE7241;color:white;border:none;"
+                                      "border-radius:4px;}QPushButton:disabled{background:%1;}")
+                                  .arg(SkinMgr::Line().name(QColor::HexArgb)));
+        const int d = divisor;
+        connect(button, &QPushButton::clicked, this, [this, d] {
+            FuturesSelection& selection = FuturesSelection::GetInstance();
+            const auto held = selection.getPositionSelData();
+            if (!held.isSel || !selection.getSelStockInfo()) return;
+            showCloseDialog(this, selection.getSelOrderId(), closeHands(held.position, d));
+        });
+        buttons->addWidget(button);
+        closeButtons_.push_back(button);
+    }
+    buttons->addStretch(1);
+    if (auto* column = qobject_cast<QVBoxLayout*>(layout())) column->addWidget(bar);
+    singleBottom();
+}
+
+void FutuPositionPanel::singleBottom() {
+    FuturesSelection& selection = FuturesSelection::GetInstance();
+    const bool enabled = selection.getPositionSelData().isSel && selection.getSelStockInfo();
+    for (QPushButton* button : closeButtons_)
+        button->setEnabled(enabled);
 }
 
 StockInfo* FutuPositionPanel::contractOf(int row) const {
@@ -137,8 +179,8 @@ void FutuPositionPanel::onRowDoubleTap(int row) {
 std::vector<NScrollControl::MenuEntry> FutuPositionPanel::rowMenu(int row) {
     StockInfo* contract = contractOf(row);
     if (!contract) return {};
-    // Closing, stop-loss and exercise wait for the order forms; their entries stay disabled.
-    std::vector<MenuEntry> entries{{"OrderStatus_Closed", false},
+    // Stop-loss and exercise wait for their forms; their entries stay disabled.
+    std::vector<MenuEntry> entries{{"OrderStatus_Closed", true},
                                    {"Phone_Transaction_Menu_3_2", false},
                                    {"QRCodeR", true},
                                    {"advancedQuote", true}};
@@ -150,6 +192,9 @@ std::vector<NScrollControl::MenuEntry> FutuPositionPanel::rowMenu(int row) {
 void FutuPositionPanel::onMenuTap(int row, int index) {
     StockInfo* contract = contractOf(row);
     if (!contract) return;
+    if (index == 0)
+        return showCloseDialog(this, model_->rows()[static_cast<std::size_t>(row)].positionKey,
+                               std::nullopt);
     if (index == 2) return refreshFutuPositions();
     if (index == 3) post(topics::kOpenStockInfo, contract);
 }

@@ -6,6 +6,8 @@
 #include "app/PCUI/trading/dock/trading_table.h"
 #include "engine/async/stream.h"
 
+class QPushButton;
+
 namespace quillon {
 
 class StockInfo;
@@ -58,8 +60,11 @@ class FutuPositionPanel final : public NScrollControl {
   private:
     // The contract of a row, or null for one the catalogue does not know.
     StockInfo* contractOf(int row) const;
+    // The close buttons work on a selected position only.
+    void singleBottom();
 
     PositionTableModel* model_;
+    std::vector<QPushButton*> closeButtons_;
     std::vector<engine::Subscription> observers_;
 };
 

@@ -16,8 +16,10 @@
 #include "app/PCData/font.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/trading/dock/futu_fund_account_panel.h"
+#include "app/PCUI/trading/dock/futu_order_tables.h"
 #include "app/PCUI/trading/dock/futu_position_panel.h"
 #include "app/PCUI/trading/dock/futures_account_panels.h"
+#include "app/PCUI/trading/dock/futures_order_panel.h"
 #include "app/PCUI/trading/dock/trading_table.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/packages/multi_window/multi_window.h"
@@ -135,8 +137,9 @@ FuturesFuncPanel::FuturesFuncPanel(QWidget* parent) : QWidget(parent) {
     divider->setStyleSheet(QString("background:%1;").arg(SkinMgr::Line().name(QColor::HexArgb)));
     column->addWidget(divider);
     pages_ = new QStackedWidget(this);
-    // The order, stop-loss, condition and transfer forms belong to the order entry.
-    for (int i = 0; i < 4; ++i)
+    pages_->addWidget(new FuturesOrderPanel(pages_));
+    // The stop-loss, condition and transfer forms belong to the other parts of the order entry.
+    for (int i = 1; i < 4; ++i)
         pages_->addWidget(emptyArea(pages_));
     pages_->addWidget(new FuturesAccountPanel(pages_));
     pages_->setCurrentIndex(selection().selectTabTag);
@@ -263,9 +266,12 @@ FuturesContentPanel::FuturesContentPanel(QWidget* parent) : QWidget(parent) {
 
 QWidget* FuturesContentPanel::makeTable(int tag) {
     if (tag == 0) return new FutuPositionPanel(this);
+    if (tag == 1) return new FutuCommissionPanel(this);
+    if (tag == 3) return new FutuTradePanel(this);
+    if (tag == 4) return new FutuPrepartionPanel(this);
     if (tag == 9) return new FutuFundAccountPanel(this);
-    // The order, trade, history, contract, analysis, notice and transfer tables belong to the
-    // other parts of the dock.
+    // The history, condition, stop-loss, contract, analysis, notice and transfer tables belong
+    // to the other parts of the dock.
     return emptyArea(this);
 }
 

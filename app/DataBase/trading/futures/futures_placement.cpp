@@ -1,0 +1,268 @@
+#include "app/DataBase/trading/futures/futures_placement.h"
+
+#include <limits>
+#include <utility>
+
+#include "app/DataBase/catalogue/stock_info.h"
+#include "app/DataBase/quotes/added_info.h"
+#include "app/DataBase/quotes/added_info_data.h"
+#include "app/DataBase/quotes/advanced_quote.h"
+#include "app/DataBase/trading/futures/futures_contracts.h"
+#include "app/DataBase/trading/futures/futures_order_requests.h"
+#include "app/DataBase/trading/futures/futures_positions.h"
+#include "app/DataBase/trading/futures/transaction_def.h"
+#include "app/DataBase/trading/futures_manager.h"
+#include "app/DataBase/trading/futures_records.h"
+#include "app/PCData/global_dialogs.h"
+#include "app/PCData/trade_log.h"
+#include "engine/core/ports.h"
+
+namespace quillon {
+namespace {
+
+bool isShfOrIne(const StockInfo& stock) {
+    return stock.strMarket == "SHF" || stock.strMarket == "INE";
+}
+bool isOptionOf(const StockInfo& stock) {
+    return stock.isOption || stock.strNType == "OPTION";
+}
+
+bool refuse(const char* text) {
+    GlobalDialogs::ShowWarning(text);
+    return false;
+}
+
+// The wire carries hands as int32.
+bool handsFit(std::int64_t volume) {
+    return volume > 0 && volume <= std::numeric_limits<std::int32_t>::max();
+}
+
+template <class R>
+R ofAccount() {
+    R record;
+    const FuturesManager& manager = FuturesManager::GetInstance();
+    record.BrokerID = manager.brokerID;
+    record.InvestorID = manager.investorID;
+    return record;
+}
+
+}  // namespace
+
+bool FuturesPlacement::takesNoMarketOrders(const StockInfo& stock) {
+    return isShfOrIne(stock) || (stock.strMarket == "GFEX" && isOptionOf(stock));
+}
+
+double FuturesPlacement::getOrderStopAndProfitPrice(const StockInfo& stock, bool isBuy) {
+    if (!takesNoMarketOrders(stock)) return 0;
+    if (const auto info = H5FutureData::GetInstance().getInfoByCode(stock.strCodeMarket))
+        return static_cast<double>(isBuy ? info->iLimitUp : info->iLimitDown) * 0.000001;
+    return stock.tAdvQuote ? stock.tAdvQuote->fPrice : 0;
+}
+
+char FuturesPlacement::getOrderStopAndProfitType(const StockInfo& stock) {
+    if (takesNoMarketOrders(stock)) return '2';
+    if (stock.strMarket == "CF") return 'G';
+    return '1';
+}
+
+std::string FuturesPlacement::getOrderStopAndProfitShow(const StockInfo& stock, bool isBuy) {
+    return TransactionDef::getDoubleString4(getOrderStopAndProfitPrice(stock, isBuy),
+                                            stock.getDecimalType(), stock.getDecimalTypeNuber());
+}
+
+void FuturesPlacement::applyMarketRule(const StockInfo& stock, bool isBuy, char& priceType,
+                                       double& price) {
+    if (takesNoMarketOrders(stock)) {
+        if (priceType != '1') return;
+        priceType = '2';
+        price = getOrderStopAndProfitPrice(stock, isBuy);
+    } else if (stock.strMarket == "CF") {
+        if (priceType != '1' && priceType != 'G') return;
+        priceType = 'G';
+        price = 0;
+    } else if (priceType == '1') {
+        price = 0;
+    }
+}
+
+FuturesPlacement::PriceTypeShow FuturesPlacement::getOrderPriceType(const OrderRtn& order) {
+    // Buying to open and selling to close queue on the bid; the other two take it.
+    const bool buySide = (order.OffsetFlag == '0') == (order.Direction == '0');
+    switch (order.OrderPriceType) {
+        case '1':
+        case 'G':
+            return {kMarket, "transactionMarketPrice"};
+        case '4':
+            return {kLatest, "LatestPrice"};
+        case 'C':
+            return buySide ? PriceTypeShow{kQueue, "QueuePrice"}
+                           : PriceTypeShow{kOpponent, "OpponentPrice"};
+        case '8':
+            return buySide ? PriceTypeShow{kOpponent, "OpponentPrice"}
+                           : PriceTypeShow{kQueue, "QueuePrice"};
+        default:
+            return {};
+    }
+}
+
+bool FuturesPlacement::sendFuturesOrder(Order o) {
+    StockInfo* stock = FuturesContracts::getCodeInfo(o.instrumentId);
+    if (!stock) return refuse("未查到当前品种信息");
+    if (!handsFit(o.volume)) return refuse("手数不在可设范围");
+    if (!o.isCondition) applyMarketRule(*stock, o.isBuy, o.priceType, o.price);
+    // An order sent before the positions are known could close what is not there.
+    if (!FuturesPositions::GetInstance().positionsReady)
+        return refuse("持仓数据尚未加载完成，订单未发送，请稍后再试");
+    FuturesOrderRequests* port = futuresOrderRequests();
+    if (!port) return false;
+
+    const FContractData* contract = FuturesContracts::GetInstance().itemContract1(*stock);
+    FuturesManager::GetInstance().sendOrderProductId =
+        contract ? std::optional<std::string>(contract->productId) : std::nullopt;
+
+    auto order = ofAccount<InputOrder>();
+    order.InstrumentID = o.instrumentId;
+    order.ExchangeID = o.contingent == '1' ? std::string() : o.market;
+    order.Direction = o.isBuy ? '0' : '1';
+    order.OffsetFlag = o.offset;
+    order.LimitPrice = o.price;
+    order.Volume = static_cast<std::int32_t>(o.volume);
+    order.OrderPriceType = o.priceType;
+    order.TimeCondition = o.timeCondition;
+    order.HedgeFlag = '1';
+    order.VolumeCondition = '1';
+    order.ContingentCondition = o.contingent;
+    order.StopPrice = o.stopPrice;
+    TradeLog::futuOrder(order);
+    port->send(order, o.isConditionLine);
+    return true;
+}
+
+bool FuturesPlacement::sendFuturesOrderDefault(const std::string& instrumentId, bool isBuy,
+                                               bool isMarket, std::int64_t volume, double price) {
+    StockInfo* stock = FuturesContracts::getCodeInfo(instrumentId);
+    if (!stock) return refuse("品种数据错误");
+    Order o;
+    o.price = isMarket ? 0 : price;
+    o.priceType = isMarket ? '1' : '2';
+    o.volume = volume;
+    o.instrumentId = instrumentId;
+    o.market = stock->strMarket;
+    o.isBuy = isBuy;
+    return sendFuturesOrder(std::move(o));
+}
+
+bool FuturesPlacement::sendFuturesCloseDefault(const std::string& positionKey,
+                                               std::optional<std::int64_t> num, double price,
+                                               bool isMarket) {
+    const FPositionData* row = FuturesPositions::GetInstance().getPositionInfoByID(positionKey);
+    if (!row || row->data.Position == 0) return refuse("订单数据出错");
+    const InvestorPosition& p = row->data;
+    const std::int64_t volume = num.value_or(p.Position);
+    if (volume > p.Position) return refuse("持仓数不足");
+    const bool isBuy = p.PosiDirection != '2';
+
+    Order o;
+    o.offset = FuturesContracts::IsSHF(p.ExchangeID) ? (p.PositionDate == '1' ? '3' : '4') : '1';
+    if (isMarket) {
+        StockInfo* stock = FuturesContracts::getCodeInfo(p.InstrumentID);
+        if (!stock) return refuse("市价订单数据出错");
+        o.priceType = isShfOrIne(*stock) ? '2' : stock->strMarket == "CF" ? 'G' : '1';
+        // Without limit prices the last price stands in, as for every other market order.
+        o.price = getOrderStopAndProfitPrice(*stock, isBuy);
+    } else {
+        o.priceType = '2';
+        o.price = price;
+    }
+    o.volume = volume;
+    o.instrumentId = p.InstrumentID;
+    o.market = p.ExchangeID;
+    o.isBuy = isBuy;
+    return sendFuturesOrder(std::move(o));
+}
+
+bool FuturesPlacement::sendFuturesOrderCondition(const std::string& instrumentId, double trigger,
+                                                 int conditionKind, int offsetKind, bool isDay,
+                                                 bool isBuy, std::int64_t volume, char priceType,
+                                                 double price, bool isConditionLine) {
+    StockInfo* stock = FuturesContracts::getCodeInfo(instrumentId);
+    if (!stock) return refuse("品种数据错误");
+    static constexpr char kConditions[] = {'6', '8', '5', '7'};
+    Order o;
+    o.contingent = conditionKind >= 0 && conditionKind < 3 ? kConditions[conditionKind] : '7';
+    o.price = priceType == '2' ? price : 0;
+    o.offset = offsetKind == 1 ? '1' : offsetKind == 2 ? '3' : '0';
+    o.priceType = priceType;
+    o.stopPrice = trigger;
+    o.timeCondition = isDay ? '3' : '5';
+    o.volume = volume;
+    o.instrumentId = instrumentId;
+    o.market = stock->strMarket;
+    o.isBuy = isBuy;
+    o.isCondition = true;
+    o.isConditionLine = isConditionLine;
+    return sendFuturesOrder(std::move(o));
+}
+
+bool FuturesPlacement::sendFuturesOrderLossProfit(const std::string& instrumentId, bool isStopLoss,
+                                                  std::int64_t volume,
+                                                  const std::string& positionKey, double trigger) {
+    const FPositionData* row = FuturesPositions::GetInstance().getPositionInfoByID(positionKey);
+    if (!row) return refuse("订单数据错误");
+    StockInfo* stock = FuturesContracts::getCodeInfo(instrumentId);
+    if (!stock) return refuse("品种数据错误");
+    const InvestorPosition& p = row->data;
+    // The order closes the position: it sells a long and buys a short, and must be able to
+    // fill once triggered.
+    const bool isBuy = !row->isLong;
+    const bool shfe = FuturesContracts::IsSHF(p.ExchangeID);
+    Order o;
+    o.contingent = isStopLoss ? '2' : '3';
+    o.priceType = getOrderStopAndProfitType(*stock);
+    o.price = getOrderStopAndProfitPrice(*stock, isBuy);
+    o.offset = shfe ? (p.PositionDate == '1' ? '3' : '4') : '1';
+    o.timeCondition = shfe && p.PositionDate == '1' ? '3' : '5';
+    o.stopPrice = trigger;
+    o.volume = volume;
+    o.instrumentId = instrumentId;
+    o.market = stock->strMarket;
+    o.isBuy = isBuy;
+    return sendFuturesOrder(std::move(o));
+}
+
+bool FuturesPlacement::sendFuturesParkedOrderDefault(const std::string& instrumentId,
+                                                     int offsetKind, bool isBuy, bool isMarket,
+                                                     std::int64_t volume, double price) {
+    const char offset = offsetKind == 1 ? '1' : offsetKind == 2 ? '3' : '0';
+    return sendFuturesParkedOrder(instrumentId, isBuy, price, volume, isMarket ? '1' : '2', '3',
+                                  offset);
+}
+
+bool FuturesPlacement::sendFuturesParkedOrder(const std::string& instrumentId, bool isBuy,
+                                              double price, std::int64_t volume, char priceType,
+                                              char timeCondition, char offsetFlag) {
+    StockInfo* stock = FuturesContracts::getCodeInfo(instrumentId);
+    if (!stock) return refuse("未查到当前品种信息");
+    if (!handsFit(volume)) return refuse("手数不在可设范围");
+    if (priceType == '1') price = 0;
+    applyMarketRule(*stock, isBuy, priceType, price);
+    FuturesOrderRequests* port = futuresOrderRequests();
+    if (!port) return false;
+    auto order = ofAccount<ParkedOrder>();
+    order.InstrumentID = instrumentId;
+    order.Direction = isBuy ? '0' : '1';
+    order.OffsetFlag = offsetFlag;
+    order.LimitPrice = price;
+    order.Volume = static_cast<std::int32_t>(volume);
+    order.OrderPriceType = priceType;
+    order.TimeCondition = timeCondition;
+    TradeLog::futuParkedOrder(order);
+    port->send(order);
+    return true;
+}
+
+FuturesOrderRequests* futuresOrderRequests() {
+    return engine::PortRegistry::current().require<FuturesOrderRequests>();
+}
+
+}  // namespace quillon

@@ -1,0 +1,322 @@
+#include "app/PCUI/trading/dock/futu_order_interface.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "app/DataBase/catalogue/stock_info.h"
+#include "app/DataBase/quotes/added_info.h"
+#include "app/DataBase/quotes/added_info_data.h"
+#include "app/DataBase/quotes/advanced_quote.h"
+#include "app/DataBase/trading/futures/futures_contracts.h"
+#include "app/DataBase/trading/futures/futures_order_books.h"
+#include "app/DataBase/trading/futures/futures_placement.h"
+#include "app/DataBase/trading/futures/futures_positions.h"
+#include "app/DataBase/trading/futures/futures_selection.h"
+#include "app/DataBase/trading/futures/transaction_def.h"
+#include "app/DataBase/trading/futures_manager.h"
+#include "app/generated/l10n.h"
+
+namespace quillon {
+namespace {
+
+std::string tr(const char* key) {
+    return S().messageByName(key).toStdString();
+}
+
+std::string priceText(const StockInfo& stock, double value) {
+    return TransactionDef::getDoubleString4(value, stock.getDecimalType(),
+                                            stock.getDecimalTypeNuber());
+}
+
+// A plain decimal number: digits with at most one point, an optional leading minus.
+std::optional<double> number(const std::string& text, int* decimals = nullptr) {
+    if (text.empty()) return std::nullopt;
+    double value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
+    if (ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
+    if (decimals) {
+        const auto point = text.find('.');
+        *decimals = point == std::string::npos ? 0 : static_cast<int>(text.size() - point - 1);
+    }
+    return value;
+}
+
+FuturesSelection& selection() {
+    return FuturesSelection::GetInstance();
+}
+
+}  // namespace
+
+// ---- Price kinds ----------------------------------------------------------------------------
+
+FutuOrderInterface::SendPrice FutuOrderInterface::getSendPrice(const StockInfo& stock,
+                                                               std::optional<bool> isLong) const {
+    SendPrice out;
+    const AdvancedQuote empty;
+    const AdvancedQuote& q = stock.tAdvQuote ? *stock.tAdvQuote : empty;
+    switch (priceType) {
+        case FuturesPlacement::kQueue:
+            out.buy = q.fBid;
+            out.sell = q.fAsk;
+            break;
+        case FuturesPlacement::kOpponent:
+            out.buy = q.fAsk;
+            out.sell = q.fBid;
+            break;
+        case FuturesPlacement::kMarket:
+            out.buy = q.fHigh;
+            out.sell = q.fLow;
+            if (FuturesPlacement::takesNoMarketOrders(stock)) {
+                out.buy = FuturesPlacement::getOrderStopAndProfitPrice(stock, true);
+                out.sell = FuturesPlacement::getOrderStopAndProfitPrice(stock, false);
+            }
+            break;
+        case FuturesPlacement::kLatest:
+            out.buy = out.sell = q.fPrice;
+            break;
+        default:
+            out.buy = out.sell = number(strInputPrice.empty() ? "0" : strInputPrice).value_or(0);
+            break;
+    }
+    // Closing a long sells; closing a short buys.
+    if (isLong) out.close = *isLong ? out.sell : out.buy;
+    return out;
+}
+
+FutuShowPrice FutuOrderInterface::getShowPrice(const StockInfo* stock, std::optional<bool> isLong) {
+    FutuShowPrice show;
+    if (stock) {
+        const SendPrice send = getSendPrice(*stock, isLong);
+        show.buy = priceText(*stock, send.buy);
+        show.sell = priceText(*stock, send.sell);
+        if (send.close) show.close = priceText(*stock, *send.close);
+    }
+    if (priceListener_) priceListener_();
+    return show;
+}
+
+std::string FutuOrderInterface::marketPriceShow(const StockInfo& stock, bool isLong) {
+    if (FuturesPlacement::takesNoMarketOrders(stock))
+        return tr(isLong ? "limitHigh" : "limitLow") + " " +
+               FuturesPlacement::getOrderStopAndProfitShow(stock, isLong);
+    if (stock.strMarket == "CF") return tr("TThostFtdcOrderPriceTypeType_G");
+    return tr("transactionMarketPrice");
+}
+
+bool FutuOrderInterface::showMarketTipos(bool isMarket, const StockInfo* stock) {
+    return isMarket && stock && FuturesPlacement::takesNoMarketOrders(*stock);
+}
+
+const char* FutuOrderInterface::marketTipsKey(const StockInfo* stock) {
+    return stock && (stock->strMarket == "SHF" || stock->strMarket == "INE") ? "SHETips"
+                                                                             : "SHETips2";
+}
+
+double FutuOrderInterface::getPriceTick(const StockInfo* stock) {
+    if (!stock) return 0;
+    return FuturesContracts::GetInstance().getContractDataByPriceTick(stock->strCode);
+}
+
+void FutuOrderInterface::resetPricePriceType(std::string hint, int type) {
+    priceType = type;
+    hintText = std::move(hint);
+    if (type != FuturesPlacement::kTyped) strInputPrice.clear();
+}
+
+void FutuOrderInterface::resetDefaultPricePriceType(bool empty) {
+    if (empty)
+        resetPricePriceType(tr("LatestPrice"), FuturesPlacement::kLatest);
+    else
+        resetPricePriceType();
+}
+
+std::string FutuOrderInterface::getPriceHintText(const std::string& defaultText) const {
+    if (!hintText.empty()) return hintText;
+    if (!defaultText.empty()) return defaultText;
+    return tr("inputPrice");
+}
+
+// ---- Shared form state ----------------------------------------------------------------------
+
+void FuturesFuncBase::refreshData() {
+    FuturesSelection& sel = selection();
+    stockInfo = sel.getSelStockInfo();
+    selOrderId = sel.getSelOrderId();
+    if (!stockInfo) {
+        strLastCode.clear();
+        strUnitTips.clear();
+        handLongNum = handShortNum = "≤ --";
+        longHands = shortHands = 0;
+        strLimitDown = strLimitUp = "--";
+        showPrice = getShowPrice(nullptr);
+        strDefaultHand = "0";
+        return;
+    }
+    strOrderCode = stockInfo->strCode;
+    strOrderName = stockInfo->strName;
+    longHands = sel.getTradingLot(stockInfo, true);
+    shortHands = sel.getTradingLot(stockInfo, false);
+    handLongNum = "≤ " + std::to_string(longHands);
+    handShortNum = "≤ " + std::to_string(shortHands);
+    refreshInstrument();
+    if (stockInfo->isOption || stockInfo->strNType == "OPTION") handLongNum = handShortNum = "";
+    if (const auto info = H5FutureData::GetInstance().getInfoByCode(stockInfo->strCodeMarket)) {
+        const int decimals = static_cast<int>(stockInfo->getDecimalTypeNuber());
+        strLimitDown =
+            QString::number(static_cast<double>(info->iLimitDown) * 0.000001, 'f', decimals)
+                .toStdString();
+        strLimitUp = QString::number(static_cast<double>(info->iLimitUp) * 0.000001, 'f', decimals)
+                         .toStdString();
+    }
+    std::optional<bool> isLong;
+    if (const auto held = sel.getPositionSelData(); held.isSel) isLong = held.isLong;
+    showPrice = getShowPrice(stockInfo, isLong);
+    if (sel.isSelectItem) {
+        strDefaultHand = getPositionNum();
+        defaultHand(strDefaultHand);
+        sel.isSelectItem = false;
+    }
+    strLastCode = stockInfo->strCode;
+}
+
+void FuturesFuncBase::refreshInstrument() {
+    if (!stockInfo) return;
+    std::int64_t hands = 0;
+    if (const auto n = number(strHand); n && *n > 0 && *n < 1e12) hands = std::llround(*n);
+    strUnitTips =
+        FuturesContracts::GetInstance().getInstrumentUnitTips(stockInfo->strCodeMarket, hands);
+}
+
+std::string FuturesFuncBase::getPositionNum() const {
+    return FuturesPositions::GetInstance().getPositionNum(selection().getSelOrderId());
+}
+
+// ---- The order form's actions ---------------------------------------------------------------
+
+std::string FuturesOrderForm::getDirectionShow(bool isLong) {
+    if (FuturesManager::GetInstance().isSimulated)
+        return tr(isLong ? "nTransactionTitle_8" : "nTransactionTitle_9");
+    return tr(isLong ? "nTransactionTitle_6" : "nTransactionTitle_7");
+}
+
+bool FuturesOrderForm::selectedCancellable() {
+    const FutuSelItemData& item = selection().selItemData;
+    if (!item.allowCancel()) return false;
+    // An order's mark follows the book: a filled or cancelled order is no longer withdrawn.
+    if (item.selKind != 1) return true;
+    const FCommissionData* row =
+        FuturesCommissionManager::GetInstance().getCommissionInfoByID(item.selItemId);
+    return row && row->cancellable;
+}
+
+std::string FuturesOrderForm::getOrderBtnShow() {
+    std::string caption =
+        tr(selectedCancellable() ? "transactionWithdrawASingle" : "OrderStatus_Closed");
+    if (FuturesManager::GetInstance().isSimulated) caption = tr("phoneDemoe") + caption;
+    return caption;
+}
+
+std::optional<std::string> FuturesOrderForm::checkHands(std::int64_t& hands,
+                                                        std::int64_t limit) const {
+    if (strHand.empty()) return "handEmpty";
+    int decimals = 0;
+    const auto n = number(strHand, &decimals);
+    if (!n || decimals > 0 || *n <= 0) return "futuHandInvalid";
+    if (*n > std::numeric_limits<std::int32_t>::max() || (limit > 0 && *n > limit))
+        return "futuHandTooMany";
+    hands = static_cast<std::int64_t>(*n);
+    return std::nullopt;
+}
+
+std::optional<std::string> FuturesOrderForm::checkPrice(const std::string& shown, bool isMarket,
+                                                        double& price) const {
+    if (shown.empty()) return "priceEmpty";
+    // A market order's price is the exchange's; only a limit order's price must be sound.
+    if (isMarket) {
+        price = number(shown).value_or(0);
+        return std::nullopt;
+    }
+    int decimals = 0;
+    const auto n = number(priceType == FuturesPlacement::kTyped ? strInputPrice : shown, &decimals);
+    if (!n || *n <= 0) return "futuPriceInvalid";
+    if (stockInfo && decimals > stockInfo->getDecimalTypeNuber()) return "futuPriceDecimals";
+    price = *n;
+    return std::nullopt;
+}
+
+FuturesOrderForm::Outcome FuturesOrderForm::tapOpen(bool isLong) {
+    if (!stockInfo) return Toast{"infoNull"};
+    const bool isMarket = priceType == FuturesPlacement::kMarket;
+    std::int64_t hands = 0;
+    if (auto bad = checkHands(hands, isLong ? longHands : shortHands)) return Toast{*bad};
+    double price = 0;
+    if (auto bad = checkPrice(isLong ? showPrice.buy : showPrice.sell, isMarket, price))
+        return Toast{*bad};
+    const std::string code = stockInfo->strCode;
+    Confirmation confirm;
+    confirm.isLong = isLong;
+    confirm.isMarket = isMarket;
+    confirm.send = [this, code, isLong, isMarket, hands, price] {
+        // The price the dialog's line shows now is the one the user confirmed.
+        double confirmed = price;
+        if (!isMarket) checkPrice(isLong ? showPrice.buy : showPrice.sell, false, confirmed);
+        return FuturesPlacement::sendFuturesOrderDefault(code, isLong, isMarket, hands, confirmed);
+    };
+    return confirm;
+}
+
+FuturesOrderForm::Outcome FuturesOrderForm::tapClose() {
+    FuturesSelection& sel = selection();
+    const FutuSelItemData& item = sel.selItemData;
+    if (!selectedCancellable() && !item.allowClose()) return Nothing{};
+    if (selectedCancellable()) {
+        cancelSelectItem();
+        return Nothing{};
+    }
+    const bool isMarket = priceType == FuturesPlacement::kMarket;
+    std::int64_t hands = 0;
+    if (auto bad = checkHands(hands, 0)) return Toast{*bad};
+    double price = 0;
+    if (auto bad = checkPrice(showPrice.close, isMarket, price)) return Toast{*bad};
+    if (selOrderId.empty()) return Nothing{};
+    const std::string key = selOrderId;
+    Confirmation confirm;
+    confirm.titleKey = "closeConfirmation";
+    confirm.isLong = FuturesPositions::GetInstance().getPositionDirection(key);
+    confirm.isMarket = isMarket;
+    confirm.isClose = true;
+    confirm.send = [this, key, isMarket, hands, price] {
+        double confirmed = price;
+        if (!isMarket) checkPrice(showPrice.close, false, confirmed);
+        return FuturesPlacement::sendFuturesCloseDefault(key, hands, confirmed, isMarket);
+    };
+    return confirm;
+}
+
+void FuturesOrderForm::cancelSelectItem() {
+    const FutuSelItemData item = selection().selItemData;
+    StockInfo* stock = selection().getSelStockInfo();
+    switch (item.selKind) {
+        case 1:
+            if (stock)
+                FuturesCommissionManager::GetInstance().sendFutuOrderCancel(stock->strCode,
+                                                                            item.selItemId);
+            break;
+        case 4:
+            FuturesPrepartionManager::GetInstance().sendRemoveOrder(item.selItemId);
+            break;
+        default:
+            FuturesCommissionManager::GetInstance().sendFutuCPOrderCancel(item.selItemId);
+            break;
+    }
+}
+
+std::string FuturesOrderForm::getDialogPricerShow(bool isLong, bool isMarket, bool isClose) const {
+    if (isMarket && stockInfo) return marketPriceShow(*stockInfo, isLong);
+    const std::string& shown = isClose ? showPrice.close : isLong ? showPrice.buy : showPrice.sell;
+    return tr("transactionLimitPrice") + " " + shown;
+}
+
+}  // namespace quillon

@@ -1,0 +1,340 @@
+#include "app/PCUI/trading/dock/futures_order_panel.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/DataBase/catalogue/stock_info.h"
+#include "app/DataBase/trading/futures/futures_placement.h"
+#include "app/DataBase/trading/futures/futures_selection.h"
+#include "app/DataBase/trading/futures_manager.h"
+#include "app/NetModule/events/notify_center.h"
+#include "app/NetModule/events/topics.h"
+#include "app/PCData/font.h"
+#include "app/PCData/skin_mgr.h"
+#include "app/PCUI/trading/dock/trading_table.h"
+#include "app/UI/common/basics/ui_scale.h"
+#include "app/UI/common/dialogs/custom_toast.h"
+#include "app/UI/common/dialogs/futu_tra_dialog.h"
+#include "app/UI/common/inputs/box_input_fields.h"
+#include "app/UI/common/inputs/filtered_line_edit.h"
+
+namespace quillon {
+namespace {
+
+// Where the trading forms' toasts stand: 275 from the left, 150 above the bottom.
+constexpr QPointF kToastPos{275, 150};
+
+QString word(const char* key) {
+    return NScrollControl::text(key);
+}
+QString q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+QPushButton* bigButton(const QColor& colour, QWidget* parent) {
+    auto* button = new QPushButton(parent);
+    button->setFixedHeight(UiScale::px(72));
+    button->setStyleSheet(QString("QPushButton{background:%1;color:white;border:none;"
+                                  "border-radius:4px;}")
+                              .arg(colour.name(QColor::HexArgb)));
+    return button;
+}
+
+QPushButton* labelButton(const QString& text, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setFlat(true);
+    button->setStyleSheet(QString("QPushButton{color:%1;border:none;text-align:left;}")
+                              .arg(SkinMgr::Font().name(QColor::HexArgb)));
+    return button;
+}
+
+QLabel* hintLabel(QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setAlignment(Qt::AlignCenter);
+    label->setStyleSheet(QString("color:%1;").arg(SkinMgr::LightFont().name(QColor::HexArgb)));
+    return label;
+}
+
+// A light caption, the full-width colon and the value.
+QString rowHtml(const QString& caption, const QString& value, const QColor& colour) {
+    return QString("<span style='color:%1'>%2：</span><span style='color:%3'>%4</span>")
+        .arg(SkinMgr::LightFont().name(), caption.toHtmlEscaped(), colour.name(),
+             value.toHtmlEscaped());
+}
+
+QLabel* dialogRow(const QString& caption, const QString& value,
+                  const QColor& colour = SkinMgr::Font()) {
+    auto* label = new QLabel;
+    label->setTextFormat(Qt::RichText);
+    label->setText(rowHtml(caption, value, colour));
+    return label;
+}
+
+}  // namespace
+
+FuturesOrderPanel::FuturesOrderPanel(QWidget* parent) : QWidget(parent) {
+    setObjectName("futuresOrderPanel");
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(UiScale::px(8), UiScale::px(6), UiScale::px(8), UiScale::px(6));
+    column->setSpacing(UiScale::px(6));
+
+    auto* head = new QHBoxLayout;
+    limits_ = new QLabel(this);
+    limits_->setObjectName("futuLimitLine");
+    limits_->setTextFormat(Qt::RichText);
+    unitTips_ = new QLabel(this);
+    unitTips_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    unitTips_->setStyleSheet(QString("color:%1;").arg(SkinMgr::LightFont().name()));
+    head->addWidget(limits_);
+    head->addStretch(1);
+    head->addWidget(unitTips_);
+    column->addLayout(head);
+    auto* divider = new QWidget(this);
+    divider->setFixedHeight(1);
+    divider->setAttribute(Qt::WA_StyledBackground);
+    divider->setStyleSheet(QString("background:%1;").arg(SkinMgr::Line().name(QColor::HexArgb)));
+    column->addWidget(divider);
+
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(UiScale::px(8));
+    grid->setVerticalSpacing(UiScale::px(4));
+    auto* codeLabel = labelButton(word("quoteName"), this);
+    auto* handLabel = labelButton(word("recordTitle_1_5"), this);
+    priceLabel_ = labelButton(word("stockTickTitle16"), this);
+    tick_ = hintLabel(this);
+    tick_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* priceHead = new QHBoxLayout;
+    priceHead->addWidget(priceLabel_);
+    priceHead->addStretch(1);
+    priceHead->addWidget(tick_);
+    grid->addWidget(codeLabel, 0, 0);
+    grid->addWidget(handLabel, 0, 1);
+    grid->addLayout(priceHead, 0, 2);
+
+    BoxInputField::Options codeOptions;
+    codeOptions.hintText = word("quoteName");
+    codeOptions.key = "futuOrderCode";
+    codeOptions.onChanged = [this](const QString& text) { selectCode(text); };
+    code_ = new BoxInputField(codeOptions, this);
+    code_->setObjectName("futuOrderCode");
+    BoxRBtnInputField::Options handOptions;
+    handOptions.hintText = word("recordTitle_1_5");
+    handOptions.key = "futuOrderHands";
+    handOptions.onChanged = [this](const QString& text) {
+        form_.strHand = text.toStdString();
+        form_.refreshInstrument();
+        rebuild();
+    };
+    hands_ = new BoxRBtnInputField(handOptions, this);
+    hands_->setObjectName("futuOrderHands");
+    BoxRBtnInputField::Options priceOptions;
+    priceOptions.hintText = q(form_.getPriceHintText());
+    priceOptions.key = "futuOrderPrice";
+    priceOptions.onChanged = [this](const QString& text) {
+        form_.strInputPrice = text.toStdString();
+        form_.resetDefaultPricePriceType(text.isEmpty());
+        rebuild();
+    };
+    price_ = new BoxRBtnInputField(priceOptions, this);
+    price_->setObjectName("futuOrderPrice");
+    grid->addWidget(code_, 1, 0);
+    grid->addWidget(hands_, 1, 1);
+    grid->addWidget(price_, 1, 2);
+
+    long_ = bigButton(SkinMgr::KLineRed(), this);
+    long_->setObjectName("futuLongButton");
+    short_ = bigButton(SkinMgr::KLineGreen(), this);
+    short_->setObjectName("futuShortButton");
+    close_ = bigButton(QColor("#FE7241"), this);
+    close_->setObjectName("futuCloseButton");
+    grid->addWidget(long_, 2, 0);
+    grid->addWidget(short_, 2, 1);
+    grid->addWidget(close_, 2, 2);
+    longHint_ = hintLabel(this);
+    shortHint_ = hintLabel(this);
+    closeHint_ = hintLabel(this);
+    grid->addWidget(longHint_, 3, 0);
+    grid->addWidget(shortHint_, 3, 1);
+    grid->addWidget(closeHint_, 3, 2);
+    for (int c = 0; c < 3; ++c)
+        grid->setColumnStretch(c, 1);
+    column->addLayout(grid);
+    column->addStretch(1);
+
+    connect(codeLabel, &QPushButton::clicked, this, [this] { code_->field()->setFocus(); });
+    connect(handLabel, &QPushButton::clicked, this, [this] { hands_->updateText("1"); });
+    connect(priceLabel_, &QPushButton::clicked, this, [this] { showPriceTypes(); });
+    connect(long_, &QPushButton::clicked, this, [this] { tapLong(); });
+    connect(short_, &QPushButton::clicked, this, [this] { tapShort(); });
+    connect(close_, &QPushButton::clicked, this, [this] { tapClose(); });
+
+    observers_.push_back(observe(topics::kUpdateFOrder, this,
+                                 [this](const topics::CustomEventData&) { rebuild(); }));
+    observers_.push_back(
+        observe(topics::kUpdateFContract, this, [this](const std::string&) { rebuild(); }));
+    observers_.push_back(observe(topics::kSelectFutuOrderItem, this, [this] {
+        StockInfo* selected = FuturesSelection::GetInstance().getSelStockInfo();
+        const bool other = selected && (!form_.stockInfo || selected != form_.stockInfo);
+        rebuild();
+        if (other && !typingCode_) code_->updateText(q(selected->strCode));
+        // A selected row sets the hands once.
+        hands_->field()->setText(q(form_.strHand));
+    }));
+    observers_.push_back(observe(topics::kAdvQuote, this, [this](StockInfo* info) {
+        if (info && info == form_.stockInfo) rebuild();
+    }));
+
+    form_.strHand = "1";
+    hands_->field()->setText("1");
+    rebuild();
+    if (form_.stockInfo) {
+        typingCode_ = true;
+        code_->field()->setText(q(form_.stockInfo->strCode));
+        typingCode_ = false;
+    }
+}
+
+FuturesOrderPanel::~FuturesOrderPanel() {
+    form_.closeStream();
+}
+
+void FuturesOrderPanel::rebuild() {
+    form_.refreshData();
+    const StockInfo* stock = form_.stockInfo;
+    limits_->setText(QString("<span style='color:%1'>%2</span> %3&nbsp;&nbsp;&nbsp;"
+                             "<span style='color:%4'>%5</span> %6")
+                         .arg(SkinMgr::KLineRed().name(), word("futures_tips_8"),
+                              q(form_.strLimitUp), SkinMgr::KLineGreen().name(),
+                              word("futures_tips_9"), q(form_.strLimitDown)));
+    unitTips_->setText(q(form_.strUnitTips));
+    const double tick = FutuOrderInterface::getPriceTick(stock);
+    tick_->setText("± " + QString::number(tick));
+    BoxRBtnInputField::Options priceOptions;
+    priceOptions.hintText = q(form_.getPriceHintText());
+    priceOptions.key = "futuOrderPrice";
+    priceOptions.digits = stock ? static_cast<int>(stock->getDecimalTypeNuber()) : 0;
+    priceOptions.step = tick;
+    priceOptions.onChanged = [this](const QString& text) {
+        form_.strInputPrice = text.toStdString();
+        form_.resetDefaultPricePriceType(text.isEmpty());
+        rebuild();
+    };
+    price_->setOptions(priceOptions);
+    long_->setText(q(form_.showPrice.buy) + "\n" + q(FuturesOrderForm::getDirectionShow(true)));
+    short_->setText(q(form_.showPrice.sell) + "\n" + q(FuturesOrderForm::getDirectionShow(false)));
+    close_->setText(q(form_.showPrice.close) + "\n" + q(FuturesOrderForm::getOrderBtnShow()));
+    longHint_->setText(q(form_.handLongNum));
+    shortHint_->setText(q(form_.handShortNum));
+    closeHint_->setText(FuturesSelection::GetInstance().selOptions ? word("optiontips_0")
+                                                                   : q(form_.getPositionNum()));
+}
+
+void FuturesOrderPanel::selectCode(const QString& text) {
+    typingCode_ = true;
+    form_.strOrderCode = text.toStdString();
+    FuturesSelection::GetInstance().selectCode(form_.strOrderCode);
+    typingCode_ = false;
+    rebuild();
+}
+
+void FuturesOrderPanel::choosePriceType(int type) {
+    static const char* const keys[] = {"transactionMarketPrice", "OpponentPrice", "QueuePrice",
+                                       "LatestPrice"};
+    if (type < 0 || type > 3) return;
+    form_.resetPricePriceType(word(keys[type]).toStdString(), type);
+    price_->clearText();
+    rebuild();
+}
+
+void FuturesOrderPanel::showPriceTypes() {
+    auto* menu = new QMenu(this);
+    menu->setObjectName("futuPriceTypes");
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    static const char* const keys[] = {"transactionMarketPrice", "OpponentPrice", "QueuePrice",
+                                       "LatestPrice"};
+    for (int i = 0; i < 4; ++i) {
+        QAction* action = menu->addAction(word(keys[i]));
+        action->setToolTip(word(keys[i]));
+        connect(action, &QAction::triggered, this, [this, i] { choosePriceType(i); });
+    }
+    QAction* rules = menu->addAction(word("rules"));
+    rules->setToolTip(word("futu_price_tips"));
+    menu->popup(priceLabel_->mapToGlobal(QPoint(UiScale::px(100), UiScale::px(1))));
+}
+
+void FuturesOrderPanel::tapLong() {
+    act(form_.tapLong());
+}
+void FuturesOrderPanel::tapShort() {
+    act(form_.tapShort());
+}
+void FuturesOrderPanel::tapClose() {
+    act(form_.tapClose());
+}
+
+void FuturesOrderPanel::act(FuturesOrderForm::Outcome outcome) {
+    if (auto* toast = std::get_if<FuturesOrderForm::Toast>(&outcome))
+        return CustomToast::showCenterTips(word(toast->key.c_str()), kToastPos);
+    if (auto* confirm = std::get_if<FuturesOrderForm::Confirmation>(&outcome))
+        showCupertinoDialog(std::move(*confirm));
+}
+
+void FuturesOrderPanel::showCupertinoDialog(FuturesOrderForm::Confirmation confirm) {
+    std::vector<QWidget*> rows;
+    const bool isLong = confirm.isLong;
+    rows.push_back(dialogRow(
+        word("accountName"),
+        word(FuturesManager::GetInstance().isSimulated ? "futuSimAccount" : "futuAccount")));
+    rows.push_back(dialogRow(word("quoteName"), q(form_.strOrderName)));
+    rows.push_back(dialogRow(word("nTransactionTitle_5"),
+                             q(FuturesOrderForm::getDirectionShow(isLong)),
+                             isLong ? SkinMgr::KLineRed() : SkinMgr::KLineGreen()));
+    if (confirm.isClose)
+        rows.push_back(dialogRow(word("transactionTitle_8"), word("OrderStatus_Closed")));
+    rows.push_back(
+        dialogRow(word("recordTitle_1_5"), q(form_.strHand) + word("nTransactionTitle_17")));
+    auto* priceLine =
+        dialogRow(word("stockTickTitle16"),
+                  q(form_.getDialogPricerShow(isLong, confirm.isMarket, confirm.isClose)));
+    priceLine->setObjectName("futuDialogPrice");
+    rows.push_back(priceLine);
+    dialogPrice_ = priceLine;
+    if (FutuOrderInterface::showMarketTipos(confirm.isMarket, form_.stockInfo)) {
+        auto* tips = new QLabel(word(FutuOrderInterface::marketTipsKey(form_.stockInfo)));
+        tips->setWordWrap(true);
+        tips->setStyleSheet(QString("color:%1;").arg(SkinMgr::LightFont().name()));
+        rows.push_back(tips);
+    }
+    // The price line follows every new display price while the dialog is open.
+    const bool isMarket = confirm.isMarket;
+    const bool isClose = confirm.isClose;
+    form_.resetStream([this, isLong, isMarket, isClose] {
+        if (!dialogPrice_) return;
+        // Called inside the refresh: the line is written once the new prices are in.
+        QMetaObject::invokeMethod(
+            this,
+            [this, isLong, isMarket, isClose] {
+                if (dialogPrice_)
+                    dialogPrice_->setText(rowHtml(
+                        word("stockTickTitle16"),
+                        q(form_.getDialogPricerShow(isLong, isMarket, isClose)), SkinMgr::Font()));
+            },
+            Qt::QueuedConnection);
+    });
+    const QString title = word(confirm.titleKey);
+    QPointer<FuturesOrderPanel> self(this);
+    FutuTraDialog::showCDialog(rows, this, title)
+        .then([self, send = std::move(confirm.send)](const auto& result) {
+            if (!self) return;
+            self->form_.closeStream();
+            self->dialogPrice_ = nullptr;
+            if (!result.ok() || result.value() != std::optional<bool>(true)) return;
+            if (QWidget* focused = self->focusWidget()) focused->clearFocus();
+            send();
+        });
+}
+
+}  // namespace quillon

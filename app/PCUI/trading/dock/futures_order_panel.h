@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <vector>
+
+#include "app/PCUI/trading/dock/futu_order_interface.h"
+#include "engine/async/stream.h"
+
+class QLabel;
+class QPushButton;
+
+namespace quillon {
+
+class BoxInputField;
+class BoxRBtnInputField;
+class FutuTraDialog;
+
+// The first form tab of the futures dock: a contract, a price kind or a typed price and the
+// hands, and three buttons: buy to open, sell to open, and close the selected position (or
+// cancel the selected order). Every order passes the trading confirmation, whose price line
+// follows the market while it is open.
+class FuturesOrderPanel final : public QWidget {
+  public:
+    explicit FuturesOrderPanel(QWidget* parent = nullptr);
+    ~FuturesOrderPanel() override;
+
+    FuturesOrderForm& state() { return form_; }
+    // Refreshes from the selection and the quotes and writes every text again.
+    void rebuild();
+
+    void tapLong();
+    void tapShort();
+    void tapClose();
+    void choosePriceType(int type);
+
+    BoxInputField* codeField() const { return code_; }
+    BoxRBtnInputField* handField() const { return hands_; }
+    BoxRBtnInputField* priceField() const { return price_; }
+    QPushButton* longButton() const { return long_; }
+    QPushButton* shortButton() const { return short_; }
+    QPushButton* closeButton() const { return close_; }
+    QLabel* limitLine() const { return limits_; }
+    // The confirmation's price line while it is open.
+    QLabel* dialogPriceLine() const { return dialogPrice_; }
+
+  private:
+    void act(FuturesOrderForm::Outcome outcome);
+    void showCupertinoDialog(FuturesOrderForm::Confirmation confirm);
+    void showPriceTypes();
+    void selectCode(const QString& text);
+
+    FuturesOrderForm form_;
+    // A code typed into the field is being selected: the selection notice leaves the field.
+    bool typingCode_ = false;
+    QLabel* limits_ = nullptr;
+    QLabel* unitTips_ = nullptr;
+    QLabel* tick_ = nullptr;
+    QPushButton* priceLabel_ = nullptr;
+    BoxInputField* code_ = nullptr;
+    BoxRBtnInputField* hands_ = nullptr;
+    BoxRBtnInputField* price_ = nullptr;
+    QPushButton* long_ = nullptr;
+    QPushButton* short_ = nullptr;
+    QPushButton* close_ = nullptr;
+    QLabel* longHint_ = nullptr;
+    QLabel* shortHint_ = nullptr;
+    QLabel* closeHint_ = nullptr;
+    QPointer<QLabel> dialogPrice_;
+    std::vector<engine::Subscription> observers_;
+};
+
+}  // namespace quillon

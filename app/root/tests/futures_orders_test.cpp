@@ -1,0 +1,311 @@
+// Orders through the window's wiring to the sandbox's futures gateway over loopback: the bytes
+// the gateway receives for every order kind per exchange, side and offset, and the books
+// filled from its answers.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "app/DataBase/account/user_data.h"
+#include "app/DataBase/catalogue/stock_data.h"
+#include "app/DataBase/catalogue/stock_info.h"
+#include "app/DataBase/quotes/added_info.h"
+#include "app/DataBase/quotes/added_info_data.h"
+#include "app/DataBase/quotes/advanced_quote.h"
+#include "app/DataBase/trading/futures/futures_cache.h"
+#include "app/DataBase/trading/futures/futures_order_books.h"
+#include "app/DataBase/trading/futures/futures_placement.h"
+#include "app/DataBase/trading/futures/futures_positions.h"
+#include "app/DataBase/trading/futures_manager.h"
+#include "app/NetModule/handle_msg.h"
+#include "app/NetModule/tests/net_test_support.h"
+#include "app/root/futures_wiring.h"
+#include "engine/core/ports.h"
+#include "sandbox/gateway.h"
+#include "sandbox/services/body.h"
+#include "sandbox/services/futures/futures_gateway_service.h"
+
+namespace quillon {
+namespace {
+
+using namespace std::chrono_literals;
+using net_test::Bytes;
+using net_test::Posts;
+using sandbox::BodyWriter;
+
+// The order record as the gateway must receive it, written field by field.
+struct Wire {
+    const char* instrument;
+    const char* exchange;
+    char direction;
+    char offset;
+    double price;
+    int volume;
+    char priceType;
+    char timeCondition;
+    char contingent;
+    double stopPrice;
+    std::optional<int> conditionLine;
+
+    Bytes body() const {
+        BodyWriter w(3022);
+        w.str("9999").str("0815").str(instrument).str(exchange).u8(direction).u8(offset);
+        w.f64(price).u32(static_cast<std::uint32_t>(volume)).u8(priceType).u8(timeCondition);
+        w.u8('1').u8('1').u8(contingent).f64(stopPrice).u32(0).str("");
+        if (conditionLine) w.u32(static_cast<std::uint32_t>(*conditionLine));
+        return w.take();
+    }
+};
+
+class FuturesOrdersLoopback : public net_test::Windows {
+  protected:
+    void SetUp() override {
+        service_.emplace(sandbox::FuturesGatewayService::Settings{});
+        scope_.emplace(open("main"));
+        installFuturesPorts(engine::PortRegistry::current());
+        HandleMsg::GetInstance();
+        UserData& user = UserData::GetInstance();
+        user.setIsVisitor(true);
+        user.setDataFinish(true);
+        StockData::GetInstance().setLoaded(true);
+        FuturesManager& m = FuturesManager::GetInstance();
+        m.addBrokerData("9999", "127.0.0.1", service_->port(), "futu-token");
+        m.collectTimeout = 200ms;
+        // Contracts of every exchange; limits 3800 / 3200 where the exchange has them.
+        for (const auto& [code, market, option] : {std::tuple{"rb2505", "SHF", false},
+                                                   {"sc2505", "INE", false},
+                                                   {"m2505", "DCE", false},
+                                                   {"SR505", "CZC", false},
+                                                   {"IF2505", "CF", false},
+                                                   {"si2505", "GFEX", false},
+                                                   {"si2505C9000", "GFEX", true}}) {
+            StockInfo& stock = StockData::GetInstance().addStock(
+                std::make_unique<StockInfo>(code, market, "合约"));
+            stock.iDecimal = 1;
+            stock.strNType = option ? "OPTION" : "FUTURES";
+            stock.isOption = option;
+            stock.tAdvQuote = std::make_shared<AdvancedQuote>();
+            stock.tAdvQuote->fPrice = 3500;
+            auto info = std::make_shared<H5AddedInfo>();
+            info->iLimitUp = 3800'000'000;
+            info->iLimitDown = 3200'000'000;
+            H5FutureData::GetInstance().updateInfo(stock.strCodeMarket, info);
+        }
+    }
+    void TearDown() override {
+        scope_.reset();
+        Windows::TearDown();
+        service_.reset();
+    }
+    bool pump(const std::function<bool()>& until) {
+        scope_.reset();
+        engine::Engine& window = *engines_.front();
+        const bool met = engine::testing::pumpUntil(
+            [&] {
+                engine::Engine::Scope check(window);
+                return until();
+            },
+            5000ms);
+        scope_.emplace(window);
+        return met;
+    }
+    void logIn() {
+        Posts posts({topics::kShowSettlementInfo});
+        FuturesManager::GetInstance().futuresLogin("9999", "0815", "futu-pass", true);
+        ASSERT_TRUE(pump([&] { return posts.count(topics::kShowSettlementInfo) == 1; }));
+        FuturesManager::GetInstance().settlementInfoConfirm2();
+        ASSERT_TRUE(pump([] { return FuturesPositions::GetInstance().positionsReady; }));
+    }
+    std::vector<Bytes> received(int opcode) {
+        std::vector<Bytes> bodies;
+        for (const auto& r : service_->gateway().received())
+            if (r.body.size() >= 2 && (r.body[0] | (r.body[1] << 8)) == opcode)
+                bodies.push_back(r.body);
+        return bodies;
+    }
+    static void hold(const char* id, const char* exchange, bool isLong, char date, int hands) {
+        InvestorPosition p;
+        p.InstrumentID = id;
+        p.ExchangeID = exchange;
+        p.PosiDirection = isLong ? '2' : '3';
+        p.PositionDate = date;
+        p.HedgeFlag = '1';
+        p.Position = hands;
+        p.TodayPosition = date == '1' ? hands : 0;
+        FuturesPositions::GetInstance().addPositionData(p, false);
+    }
+
+    std::optional<sandbox::FuturesGatewayService> service_;
+    std::optional<engine::Engine::Scope> scope_;
+};
+
+TEST_F(FuturesOrdersLoopback, EveryOrderKindReachesTheGatewayByteForByte) {
+    logIn();
+    hold("rb2505", "SHFE", true, '1', 4);
+    hold("rb2505", "SHFE", false, '2', 4);
+    hold("sc2505", "INE", false, '1', 4);
+    hold("m2505", "DCE", true, '2', 4);
+    hold("IF2505", "CFFEX", false, '2', 4);
+    hold("SR505", "CZCE", true, '1', 4);
+    FuturesPositions::GetInstance().addPositionData(std::nullopt, true);
+    using P = FuturesPlacement;
+    struct Case {
+        const char* name;
+        std::function<bool()> place;
+        Wire wire;
+    };
+    // Market orders on SHF, INE and GFEX options go as limits at the far limit price.
+    const std::vector<Case> cases{
+        {"SHF buy market",
+         [] { return P::sendFuturesOrderDefault("rb2505", true, true, 1, 0); },
+         {"rb2505", "", '0', '0', 3800, 1, '2', '3', '1', 0, {}}},
+        {"SHF sell market",
+         [] { return P::sendFuturesOrderDefault("rb2505", false, true, 2, 0); },
+         {"rb2505", "", '1', '0', 3200, 2, '2', '3', '1', 0, {}}},
+        {"SHF buy limit",
+         [] { return P::sendFuturesOrderDefault("rb2505", true, false, 1, 3400); },
+         {"rb2505", "", '0', '0', 3400, 1, '2', '3', '1', 0, {}}},
+        {"INE sell market",
+         [] { return P::sendFuturesOrderDefault("sc2505", false, true, 1, 0); },
+         {"sc2505", "", '1', '0', 3200, 1, '2', '3', '1', 0, {}}},
+        {"INE buy limit",
+         [] { return P::sendFuturesOrderDefault("sc2505", true, false, 3, 3499.5); },
+         {"sc2505", "", '0', '0', 3499.5, 3, '2', '3', '1', 0, {}}},
+        {"DCE buy market",
+         [] { return P::sendFuturesOrderDefault("m2505", true, true, 1, 3500); },
+         {"m2505", "", '0', '0', 0, 1, '1', '3', '1', 0, {}}},
+        {"DCE sell limit",
+         [] { return P::sendFuturesOrderDefault("m2505", false, false, 1, 3600); },
+         {"m2505", "", '1', '0', 3600, 1, '2', '3', '1', 0, {}}},
+        {"CZC sell market",
+         [] { return P::sendFuturesOrderDefault("SR505", false, true, 1, 0); },
+         {"SR505", "", '1', '0', 0, 1, '1', '3', '1', 0, {}}},
+        {"CF buy market",
+         [] { return P::sendFuturesOrderDefault("IF2505", true, true, 1, 0); },
+         {"IF2505", "", '0', '0', 0, 1, 'G', '3', '1', 0, {}}},
+        {"CF sell market",
+         [] { return P::sendFuturesOrderDefault("IF2505", false, true, 1, 0); },
+         {"IF2505", "", '1', '0', 0, 1, 'G', '3', '1', 0, {}}},
+        {"CF sell limit",
+         [] { return P::sendFuturesOrderDefault("IF2505", false, false, 1, 3501); },
+         {"IF2505", "", '1', '0', 3501, 1, '2', '3', '1', 0, {}}},
+        {"GFEX future market",
+         [] { return P::sendFuturesOrderDefault("si2505", true, true, 1, 0); },
+         {"si2505", "", '0', '0', 0, 1, '1', '3', '1', 0, {}}},
+        {"GFEX option buy market",
+         [] { return P::sendFuturesOrderDefault("si2505C9000", true, true, 1, 0); },
+         {"si2505C9000", "", '0', '0', 3800, 1, '2', '3', '1', 0, {}}},
+        {"GFEX option sell market",
+         [] { return P::sendFuturesOrderDefault("si2505C9000", false, true, 1, 0); },
+         {"si2505C9000", "", '1', '0', 3200, 1, '2', '3', '1', 0, {}}},
+        // Closing: SHFE and INE close today or yesterday, the others plain close.
+        {"close SHFE today long, market",
+         [] { return P::sendFuturesCloseDefault("rb2505_0_1", 2); },
+         {"rb2505", "", '1', '3', 3200, 2, '2', '3', '1', 0, {}}},
+        {"close SHFE earlier short, limit",
+         [] { return P::sendFuturesCloseDefault("rb2505_1_2", std::nullopt, 3450, false); },
+         {"rb2505", "", '0', '4', 3450, 4, '2', '3', '1', 0, {}}},
+        {"close INE today short, market",
+         [] { return P::sendFuturesCloseDefault("sc2505_1_1", 1); },
+         {"sc2505", "", '0', '3', 3800, 1, '2', '3', '1', 0, {}}},
+        {"close DCE long, market",
+         [] { return P::sendFuturesCloseDefault("m2505_0_2", 1); },
+         {"m2505", "", '1', '1', 0, 1, '1', '3', '1', 0, {}}},
+        {"close CFFEX short, market",
+         [] { return P::sendFuturesCloseDefault("IF2505_1_2", 1); },
+         {"IF2505", "", '0', '1', 0, 1, 'G', '3', '1', 0, {}}},
+        {"close CZCE long, limit",
+         [] { return P::sendFuturesCloseDefault("SR505_0_1", 1, 3510, false); },
+         {"SR505", "", '1', '1', 3510, 1, '2', '3', '1', 0, {}}},
+        // Condition orders keep their type and carry the market and the line flag.
+        {"condition SHF buy open at or above, market",
+         [] { return P::sendFuturesOrderCondition("rb2505", 3600, 0, 0, true, true, 1, '1', 0); },
+         {"rb2505", "SHF", '0', '0', 0, 1, '1', '3', '6', 3600, 0}},
+        {"condition DCE sell close today below, limit, until cancelled",
+         [] {
+             return P::sendFuturesOrderCondition("m2505", 3400, 3, 2, false, false, 2, '2', 3390,
+                                                 true);
+         },
+         {"m2505", "DCE", '1', '3', 3390, 2, '2', '5', '7', 3400, 1}},
+        // A triggered stop-loss must be able to fill: a buy at the limit-up price.
+        {"stop-loss on SHFE earlier short",
+         [] { return P::sendFuturesOrderLossProfit("rb2505", true, 1, "rb2505_1_2", 3700); },
+         {"rb2505", "SHF", '0', '4', 3800, 1, '2', '5', '2', 3700, {}}},
+        {"stop-loss on SHFE today long",
+         [] { return P::sendFuturesOrderLossProfit("rb2505", true, 1, "rb2505_0_1", 3300); },
+         {"rb2505", "SHF", '1', '3', 3200, 1, '2', '3', '2', 3300, {}}},
+        {"take-profit on DCE long",
+         [] { return P::sendFuturesOrderLossProfit("m2505", false, 1, "m2505_0_2", 3700); },
+         {"m2505", "DCE", '1', '1', 0, 1, '1', '5', '3', 3700, {}}},
+    };
+    for (const Case& c : cases)
+        ASSERT_TRUE(c.place()) << c.name;
+    ASSERT_TRUE(pump([&] { return received(3022).size() == cases.size(); }));
+    const auto bodies = received(3022);
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(bodies[i], cases[i].wire.body()) << cases[i].name;
+
+    // Refusals send nothing.
+    EXPECT_FALSE(P::sendFuturesCloseDefault("rb2505_0_1", 5));
+    EXPECT_FALSE(P::sendFuturesCloseDefault("nope"));
+
+    // Parked orders: the exchange is never sent, the hedge, volume and trigger always "1".
+    ASSERT_TRUE(P::sendFuturesParkedOrderDefault("rb2505", 0, true, true, 1, 0));
+    ASSERT_TRUE(P::sendFuturesParkedOrderDefault("m2505", 1, false, false, 2, 3550));
+    ASSERT_TRUE(P::sendFuturesParkedOrderDefault("IF2505", 2, true, true, 1, 0));
+    ASSERT_TRUE(pump([&] { return received(3024).size() == 3; }));
+    const auto parked = received(3024);
+    const auto parkedBody = [](const char* id, char dir, char offset, double price, int volume,
+                               char type) {
+        BodyWriter w(3024);
+        w.str("9999").str("0815").str(id).str("").u8(dir).u8(offset).f64(price);
+        w.u32(static_cast<std::uint32_t>(volume)).u8(type).u8('3').u8('1').u8('1').u8('1');
+        return w.f64(0).u32(0).take();
+    };
+    EXPECT_EQ(parked[0], parkedBody("rb2505", '0', '0', 3800, 1, '2'));
+    EXPECT_EQ(parked[1], parkedBody("m2505", '1', '1', 3550, 2, '2'));
+    EXPECT_EQ(parked[2], parkedBody("IF2505", '0', '3', 0, 1, 'G'));
+    ASSERT_TRUE(pump(
+        [] { return FuturesPrepartionManager::GetInstance().getItemPrepartionMap().size() == 3; }));
+}
+
+TEST_F(FuturesOrdersLoopback, ARestingOrderIsCancelledAndTheBooksFollowTheGateway) {
+    logIn();
+    ASSERT_TRUE(FuturesPlacement::sendFuturesOrderDefault("m2505", true, false, 1, 3400));
+    FuturesCommissionManager& orders = FuturesCommissionManager::GetInstance();
+    ASSERT_TRUE(pump([&] { return orders.getItemCommissionMap().size() == 1; }));
+    const std::string id = orders.getItemCommissionMap().front().first;
+    const auto row = orders.getItemCommissionMap().front().second;
+    EXPECT_TRUE(row->cancellable);
+    EXPECT_EQ(row->texts[9], "TThostFtdcOrderStatusType_3");
+    orders.sendFutuOrderCancel("m2505", id);
+    ASSERT_TRUE(pump([&] {
+        const FCommissionData* now = orders.getCommissionInfoByID(id);
+        return now && now->data.OrderStatus == '5';
+    }));
+    EXPECT_FALSE(orders.getCommissionInfoByID(id)->cancellable);
+    const Bytes cancel = BodyWriter(3023)
+                             .str("9999")
+                             .str("0815")
+                             .str(id)
+                             .str("m2505")
+                             .str(row->data.OrderSysID)
+                             .str(row->data.ExchangeID)
+                             .take();
+    ASSERT_EQ(received(3023).size(), 1u);
+    EXPECT_EQ(received(3023).front(), cancel);
+
+    // A market order fills at the gateway's price: the trade is listed.
+    service_->setPrice("m2505", 3510);
+    ASSERT_TRUE(FuturesPlacement::sendFuturesOrderDefault("m2505", true, true, 2, 0));
+    FuturesTradeManager& trades = FuturesTradeManager::GetInstance();
+    ASSERT_TRUE(pump([&] { return trades.getItemTradeMap().size() == 1; }));
+    EXPECT_EQ(trades.getItemTradeMap().front().second->texts[7], "3510");
+    // The trade history is paged from the gateway's own records.
+    FuturesTradeManager& history = FuturesTradeManager::GetHisInstance();
+    history.getHisTradeData(0, 4'000'000'000);
+    ASSERT_TRUE(pump([&] { return history.getItemTradeMap().size() == 1; }));
+}
+
+}  // namespace
+}  // namespace quillon
