@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "app/DataBase/trading/futures/futures_cache.h"
-#include "app/DataBase/trading/futures/futures_positions.h"
 #include "app/DataBase/trading/futures/futures_order_ports.h"
 #include "app/DataBase/trading/futures/futures_order_requests.h"
+#include "app/DataBase/trading/futures/futures_positions.h"
 #include "app/DataBase/trading/futures/futures_requests.h"
 #include "app/DataBase/trading/futures/futures_session_book.h"
 #include "app/DataBase/trading/futures_manager.h"

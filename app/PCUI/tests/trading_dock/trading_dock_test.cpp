@@ -27,8 +27,8 @@
 #include "app/PCUI/trading/dock/futures_account_panels.h"
 #include "app/PCUI/trading/dock/futures_dock.h"
 #include "app/PCUI/trading/dock/trading_table.h"
-#include "app/UI/common/routes/navigator.h"
 #include "app/PCUI/trading/simulated/simulated_dock.h"
+#include "app/UI/common/routes/navigator.h"
 #include "engine/core/engine_window.h"
 #include "engine/tests/engine_test_util.h"
 
