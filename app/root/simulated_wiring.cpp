@@ -4,7 +4,7 @@
 
 #include "app/DataBase/trading/futures_manager.h"
 #include "app/DataBase/trading/simulated/simulated_manager.h"
-#include "app/DataBase/trading/simulated/transaction_manager.h"
+#include "app/DataBase/trading/transaction_manager.h"
 #include "app/DataBase/trading/simulated_records.h"
 #include "app/NetModule/TransactionMsg/handle_trade_msg.h"
 #include "app/PCUI/chart/popups/chart_menu_ports.h"

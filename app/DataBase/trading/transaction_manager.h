@@ -1,25 +1,52 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
 
 #include "app/DataBase/trading/trading_enums.h"
+#include "engine/core/singleton.h"
 
 namespace quillon {
 
 class StockInfo;
 
-// How quote lists and charts lead into the trading dock: the futures dock follows a chosen
-// instrument where it can trade it, and the channels' held codes mark the watch list.
-class TransactionManager {
+// The order values a confirmation works on.
+struct ConfirmOrder {
+    bool isBuy = true;
+    bool isMarket = true;
+    bool isBreakthrough = false;
+    std::string quantity;  // as typed, in hands (shares for A-shares)
+    std::string sendPrice;
+};
+
+// The gates and held-instrument sets shared by the trading screens of both channels, and the
+// sending of a confirmed simulated order. The dialogs that open from here live with the
+// simulated screens.
+class TransactionManager : public engine::Singleton<TransactionManager> {
   public:
     // Makes the instrument the futures dock's contract when the futures link allows it and the
     // instrument is a tradable domestic futures contract; otherwise nothing.
     static void selectFutuStockInfo(StockInfo* stock);
-    // The code keys held in a channel, built anew at each call. The simulated channel has no
-    // position book in this window yet, so its set is empty.
-    static std::optional<std::set<std::string>> getPositionCode(DealType type);
+    // Whether a chart's order controls apply to the instrument.
+    static bool judgeTransaction(const StockInfo* stock);
+    // The reminder key that refuses an order, none when it may be confirmed.
+    static std::optional<std::string> refusal(const StockInfo& stock, const ConfirmOrder& order);
+    // The price row of a confirmation: "市价", "限价 p" or "限价 p (突破单)", localised.
+    static std::string getDialogPricerShow(bool isMarket, const std::string& price,
+                                           bool isBreakthrough);
+    // The simulated order of a confirmation, sent through the simulated trading data.
+    static void onConfirmOrder(const StockInfo& stock, const ConfirmOrder& order);
+    // The order-type character of a confirmation.
+    static std::string orderType(const ConfirmOrder& order);
+
+    // The code keys held in a channel, built anew at each call from its position book.
+    static const std::set<std::string>* getPositionCode(DealType type);
+    static void clearPositionCodeByType(DealType type);
+    static void sendPositionUpdateEvent(DealType type);
+
+    std::map<DealType, std::set<std::string>> arrPositionCode;
 };
 
 }  // namespace quillon

@@ -13,7 +13,7 @@
 #include "app/DataBase/settings/setting_data.h"
 #include "app/DataBase/trading/futures/transaction_def.h"
 #include "app/DataBase/trading/simulated/simulated_cache.h"
-#include "app/DataBase/trading/simulated/transaction_manager.h"
+#include "app/DataBase/trading/transaction_manager.h"
 #include "app/DataBase/trading/simulated_records.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/global_dialogs.h"

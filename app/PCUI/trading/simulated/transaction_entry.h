@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/DataBase/trading/simulated/transaction_manager.h"
+#include "app/DataBase/trading/transaction_manager.h"
 
 class QWidget;
 
