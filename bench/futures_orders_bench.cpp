@@ -165,7 +165,7 @@ int main(int argc, char** argv) {
     }
     QCoreApplication::sendPostedEvents();
     QImage frame(1200, 230, QImage::Format_ARGB32_Premultiplied);
-    std::vector<double> frames;
+    std::vector<double> frames, intake, refresh, paint;
     int n = 0;
     constexpr int kOrders = 2000;
     for (int f = 0; f < 1250; ++f) {
@@ -181,17 +181,27 @@ int main(int argc, char** argv) {
                     books.futuRtnOrderCall(orderReturn(id, n % 3 == 0 ? '0' : '3'));
             }
         }
+        const auto taken = Clock::now();
         // The table takes the burst's notices once, then paints.
         QCoreApplication::sendPostedEvents();
+        // As the event loop does; left waiting they make every later delivery slower.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const auto refreshed = Clock::now();
         {
             engine::Engine::Scope scope(window);
             QPainter painter(&frame);
             table->render(&painter);
         }
-        frames.push_back(micros(Clock::now() - start) / 1000.0);
+        const auto end = Clock::now();
+        frames.push_back(micros(end - start) / 1000.0);
+        intake.push_back(micros(taken - start) / 1000.0);
+        refresh.push_back(micros(refreshed - taken) / 1000.0);
+        paint.push_back(micros(end - refreshed) / 1000.0);
     }
     std::printf("returns_frame_ms p50 %.3f p99 %.3f (goal <= 4)\n", percentile(frames, 0.5),
                 percentile(frames, 0.99));
+    std::printf("  of which p50: books and log %.3f, table refresh %.3f, paint %.3f\n",
+                percentile(intake, 0.5), percentile(refresh, 0.5), percentile(paint, 0.5));
     {
         engine::Engine::Scope scope(window);
         std::printf(
