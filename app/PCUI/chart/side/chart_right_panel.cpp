@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+#include <array>
 
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/kline/kline_parse.h"
@@ -67,8 +68,16 @@ void ChartStockTickPanel::paintEvent(QPaintEvent*) {
     }
 }
 
+// Each row's label, price and volume; the book moves little between two quotes.
+struct ChartLevelPanel::Texts {
+    std::vector<std::array<PreparedText, 3>> rows;
+};
+
 ChartLevelPanel::ChartLevelPanel(KLineParse& chart, QWidget* parent)
-    : BasePopupPanel(parent), BasePageState(this), chart_(chart) {
+    : BasePopupPanel(parent),
+      BasePageState(this),
+      chart_(chart),
+      texts_(std::make_unique<Texts>()) {
     setObjectName("chartLevelPanel");
     addNotify(topics::kAdvQuote, [this](StockInfo* s) {
         if (s && s == chart_.pStockInfo) update();
@@ -76,6 +85,8 @@ ChartLevelPanel::ChartLevelPanel(KLineParse& chart, QWidget* parent)
     addNotify(topics::kInverseKlineColor, [this] { update(); });
     initState();
 }
+
+ChartLevelPanel::~ChartLevelPanel() = default;
 
 std::vector<QString> ChartLevelPanel::rowLabels() const {
     std::vector<QString> out;
@@ -96,7 +107,10 @@ void ChartLevelPanel::paintEvent(QPaintEvent*) {
     const quote_side::Book book = quote_side::bookOf(*stock);
     if (!book.record) return;
     QPainter p(this);
-    p.setFont(sizedFont(Font::SMALL_FONT_SIZE()));
+    const QFont font = sizedFont(Font::SMALL_FONT_SIZE());
+    const QFontMetrics metrics(font);
+    p.setFont(font);
+    texts_->rows.resize(static_cast<std::size_t>(2 * book.levels));
     const double reference = quote_side::previousClose(*stock) * 1e6;
     const int rowH = UiScale::px(kRowHeight);
     const int margin = UiScale::px(8);
@@ -111,12 +125,16 @@ void ChartLevelPanel::paintEvent(QPaintEvent*) {
         const QRect box(0, y, width(), rowH);
         p.fillRect(box, bg);
         const QRect inner = box.adjusted(margin, 0, -margin, 0);
+        auto& texts = texts_->rows[static_cast<std::size_t>(y / rowH)];
+        texts[0].update(label, font);
+        texts[1].update(quote_side::levelPrice(price, *stock), font);
+        texts[2].update(QString::number(volume), font);
         p.setPen(SkinMgr::LightFont());
-        p.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter, label);
+        texts[0].draw(p, inner, Qt::AlignLeft, metrics);
         p.setPen(quote_side::riseFall(static_cast<double>(price), reference, SkinMgr::LightFont()));
-        p.drawText(inner, Qt::AlignCenter, quote_side::levelPrice(price, *stock));
+        texts[1].draw(p, inner, Qt::AlignHCenter, metrics);
         p.setPen(SkinMgr::Font());
-        p.drawText(inner, Qt::AlignRight | Qt::AlignVCenter, QString::number(volume));
+        texts[2].draw(p, inner, Qt::AlignRight, metrics);
         y += rowH;
     };
     for (int k = book.levels; k >= 1; --k)

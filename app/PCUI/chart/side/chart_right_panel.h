@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,7 @@ class ChartLevelPanel : public BasePopupPanel, public BasePageState {
   public:
     static constexpr double kRowHeight = 24;
     explicit ChartLevelPanel(KLineParse& chart, QWidget* parent = nullptr);
+    ~ChartLevelPanel() override;
     // The row labels as they would be drawn now ("卖5" … "买5").
     std::vector<QString> rowLabels() const;
 
@@ -45,6 +47,9 @@ class ChartLevelPanel : public BasePopupPanel, public BasePageState {
 
   private:
     KLineParse& chart_;
+    // The rows' texts as last laid out.
+    struct Texts;
+    std::unique_ptr<Texts> texts_;
 };
 
 // The tick-and-depth box of the right column: "明细" and, once the quotes carry depth, "五档"
