@@ -3,8 +3,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QStackedLayout>
+#include <QStaticText>
 #include <QVBoxLayout>
 #include <array>
+#include <unordered_map>
 
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/kline/kline_parse.h"
@@ -33,8 +35,32 @@ void drawSpread(QPainter& p, QRect row, const std::array<QString, 3>& texts,
 
 }  // namespace
 
+struct ChartStockTickPanel::Texts {
+    // More texts than a full panel shows are dropped at once and laid out again as needed.
+    static constexpr std::size_t kMost = 512;
+    QFont font;
+    std::unordered_map<std::string, QStaticText> laid;
+
+    const QStaticText& of(const std::string& text, const QFont& f) {
+        if (f != font || laid.size() > kMost) {
+            laid.clear();
+            font = f;
+        }
+        auto [it, fresh] = laid.try_emplace(text);
+        if (fresh) {
+            it->second.setTextFormat(Qt::PlainText);
+            it->second.setText(QString::fromStdString(text));
+            it->second.prepare(QTransform(), f);
+        }
+        return it->second;
+    }
+};
+
 ChartStockTickPanel::ChartStockTickPanel(KLineParse& chart, QWidget* parent)
-    : BasePopupPanel(parent), BasePageState(this), chart_(chart) {
+    : BasePopupPanel(parent),
+      BasePageState(this),
+      chart_(chart),
+      texts_(std::make_unique<Texts>()) {
     setObjectName("chartStockTickPanel");
     addNotify(topics::kStockTick, [this](StockInfo* s) {
         if (s && s == chart_.pStockInfo) update();
@@ -42,6 +68,8 @@ ChartStockTickPanel::ChartStockTickPanel(KLineParse& chart, QWidget* parent)
     addNotify(topics::kInverseKlineColor, [this] { update(); });
     initState();
 }
+
+ChartStockTickPanel::~ChartStockTickPanel() = default;
 
 void ChartStockTickPanel::paintEvent(QPaintEvent*) {
     QPainter p(this);
@@ -52,17 +80,28 @@ void ChartStockTickPanel::paintEvent(QPaintEvent*) {
     p.setFont(sizedFont(Font::SMALLER_FONT_SIZE()));
     const QColor light = SkinMgr::LightFont();
     drawSpread(p, QRect(0, 0, width(), head), {"时间", "价格", "涨幅"}, {light, light, light});
-    p.setFont(sizedFont(Font::SMALL_FONT_SIZE()));
+    const QFont font = sizedFont(Font::SMALL_FONT_SIZE());
+    const QFontMetrics metrics(font);
+    p.setFont(font);
     const int rowH = UiScale::px(kRowHeight);
+    const int cell = width() / 3;
     const double close = quote_side::previousClose(*stock);
     int y = head;
     for (const StockTick& tick : stock->vtTick) {
         if (y >= height()) break;
         const QColor c = quote_side::riseFall(tick.fPrice, close, light);
-        drawSpread(p, QRect(0, y, width(), rowH),
-                   {QString::fromStdString(tick.strTime), QString::fromStdString(tick.strPrice),
-                    QString::fromStdString(tick.strPercent)},
-                   {light, c, c});
+        const std::array<const std::string*, 3> texts{&tick.strTime, &tick.strPrice,
+                                                      &tick.strPercent};
+        const std::array<QColor, 3> colors{light, c, c};
+        // Each text centred in its third of the row, as the header's.
+        for (std::size_t i = 0; i < 3; ++i) {
+            const QStaticText& text = texts_->of(*texts[i], font);
+            p.setPen(colors[i]);
+            p.drawStaticText(
+                QPointF(static_cast<double>(i) * cell + (cell - text.size().width()) / 2,
+                        y + (rowH - metrics.height()) / 2.0),
+                text);
+        }
         y += rowH;
         ++rowsDrawn_;
     }

@@ -22,6 +22,7 @@ class ChartStockTickPanel : public BasePopupPanel, public BasePageState {
     static constexpr double kHeadHeight = 24;
     static constexpr double kRowHeight = 20;
     explicit ChartStockTickPanel(KLineParse& chart, QWidget* parent = nullptr);
+    ~ChartStockTickPanel() override;
     // The rows drawn at the last paint.
     int rowsDrawn() const { return rowsDrawn_; }
 
@@ -31,6 +32,9 @@ class ChartStockTickPanel : public BasePopupPanel, public BasePageState {
   private:
     KLineParse& chart_;
     int rowsDrawn_ = 0;
+    // The ticks' texts as laid out, by text: a new tick moves the others down a row.
+    struct Texts;
+    std::unique_ptr<Texts> texts_;
 };
 
 // The order-book levels of the chart's instrument: asks from the deepest down, then bids.
