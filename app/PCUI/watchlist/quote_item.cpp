@@ -44,33 +44,6 @@ class RowMenu : public FloatingPanel {
     }
 };
 
-// A text laid out once and drawn again as it is until its source changes: drawing plain text
-// shapes it anew every time, which a list of ticking rows would repeat for every row.
-struct PreparedText {
-    std::string source;
-    QStaticText text;
-    QFont font;
-
-    void set(const std::string& from, const QString& shown, const QFont& f) {
-        source = from;
-        font = f;
-        text.setText(shown);
-        text.setTextFormat(Qt::PlainText);
-        text.prepare(QTransform(), f);
-    }
-    void update(const std::string& from, const QFont& f) {
-        if (from != source || f != font) set(from, QString::fromStdString(from), f);
-    }
-    // In the box: left or right as asked, centred upright unless `align` says top.
-    void draw(QPainter& p, const QRect& box, Qt::Alignment align, const QFontMetrics& m) const {
-        const double width = text.size().width();
-        const double x = align & Qt::AlignRight ? box.x() + box.width() - width : box.x();
-        const double y =
-            align & Qt::AlignTop ? box.y() : box.y() + (box.height() - m.height()) / 2.0;
-        p.drawStaticText(QPointF(x, y), text);
-    }
-};
-
 }  // namespace
 
 struct QuoteItem::PaintCache {

@@ -201,6 +201,33 @@ void FloatingPanel::showAt(QWidget* context, QPointF windowPos) {
     show(context, windowPos, width_, height_);
 }
 
+void PreparedText::set(const std::string& from, const QString& shownText, const QFont& f) {
+    source = from;
+    shown = shownText;
+    font = f;
+    text.setText(shownText);
+    text.setTextFormat(Qt::PlainText);
+    text.prepare(QTransform(), f);
+}
+
+void PreparedText::update(const std::string& from, const QFont& f) {
+    if (from != source || f != font) set(from, QString::fromStdString(from), f);
+}
+
+void PreparedText::update(const QString& from, const QFont& f) {
+    if (from != shown || f != font) set({}, from, f);
+}
+
+void PreparedText::draw(QPainter& p, const QRect& box, Qt::Alignment align,
+                        const QFontMetrics& m) const {
+    const double width = text.size().width();
+    const double x = align & Qt::AlignRight     ? box.x() + box.width() - width
+                     : align & Qt::AlignHCenter ? box.x() + (box.width() - width) / 2.0
+                                                : box.x();
+    const double y = align & Qt::AlignTop ? box.y() : box.y() + (box.height() - m.height()) / 2.0;
+    p.drawStaticText(QPointF(x, y), text);
+}
+
 QFont sizedFont(double size, int weight) {
     QFont f = Font::Font_DefaultSize_NormalWeight().font();
     f.setPixelSize(static_cast<int>(size));

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QLayout>
+#include <QStaticText>
 #include <QString>
 #include <QWidget>
 #include <algorithm>
@@ -96,6 +97,22 @@ class FloatingPanel : public BasePopupPanel {
     double width_;
     double height_;
     std::function<void()> onGone_;
+};
+
+// A text laid out once and drawn again as it is until its source changes: drawing plain text
+// shapes it anew every time, which a list of ticking rows would repeat for every row.
+struct PreparedText {
+    std::string source;
+    QString shown;
+    QStaticText text;
+    QFont font;
+
+    void set(const std::string& from, const QString& shownText, const QFont& f);
+    // Lays the text out again when it or the font changed.
+    void update(const std::string& from, const QFont& f);
+    void update(const QString& from, const QFont& f);
+    // In the box: left, right or centred as asked, centred upright unless `align` says top.
+    void draw(QPainter& p, const QRect& box, Qt::Alignment align, const QFontMetrics& m) const;
 };
 
 // The default font at a size (logical pixels, not scaled again) and weight.

@@ -3,7 +3,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QStackedLayout>
+#include <QStaticText>
 #include <QVBoxLayout>
+#include <array>
+#include <unordered_map>
 
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/kline/kline_parse.h"
@@ -32,8 +35,32 @@ void drawSpread(QPainter& p, QRect row, const std::array<QString, 3>& texts,
 
 }  // namespace
 
+struct ChartStockTickPanel::Texts {
+    // More texts than a full panel shows are dropped at once and laid out again as needed.
+    static constexpr std::size_t kMost = 512;
+    QFont font;
+    std::unordered_map<std::string, QStaticText> laid;
+
+    const QStaticText& of(const std::string& text, const QFont& f) {
+        if (f != font || laid.size() > kMost) {
+            laid.clear();
+            font = f;
+        }
+        auto [it, fresh] = laid.try_emplace(text);
+        if (fresh) {
+            it->second.setTextFormat(Qt::PlainText);
+            it->second.setText(QString::fromStdString(text));
+            it->second.prepare(QTransform(), f);
+        }
+        return it->second;
+    }
+};
+
 ChartStockTickPanel::ChartStockTickPanel(KLineParse& chart, QWidget* parent)
-    : BasePopupPanel(parent), BasePageState(this), chart_(chart) {
+    : BasePopupPanel(parent),
+      BasePageState(this),
+      chart_(chart),
+      texts_(std::make_unique<Texts>()) {
     setObjectName("chartStockTickPanel");
     addNotify(topics::kStockTick, [this](StockInfo* s) {
         if (s && s == chart_.pStockInfo) update();
@@ -41,6 +68,8 @@ ChartStockTickPanel::ChartStockTickPanel(KLineParse& chart, QWidget* parent)
     addNotify(topics::kInverseKlineColor, [this] { update(); });
     initState();
 }
+
+ChartStockTickPanel::~ChartStockTickPanel() = default;
 
 void ChartStockTickPanel::paintEvent(QPaintEvent*) {
     QPainter p(this);
@@ -51,24 +80,43 @@ void ChartStockTickPanel::paintEvent(QPaintEvent*) {
     p.setFont(sizedFont(Font::SMALLER_FONT_SIZE()));
     const QColor light = SkinMgr::LightFont();
     drawSpread(p, QRect(0, 0, width(), head), {"时间", "价格", "涨幅"}, {light, light, light});
-    p.setFont(sizedFont(Font::SMALL_FONT_SIZE()));
+    const QFont font = sizedFont(Font::SMALL_FONT_SIZE());
+    const QFontMetrics metrics(font);
+    p.setFont(font);
     const int rowH = UiScale::px(kRowHeight);
+    const int cell = width() / 3;
     const double close = quote_side::previousClose(*stock);
     int y = head;
     for (const StockTick& tick : stock->vtTick) {
         if (y >= height()) break;
         const QColor c = quote_side::riseFall(tick.fPrice, close, light);
-        drawSpread(p, QRect(0, y, width(), rowH),
-                   {QString::fromStdString(tick.strTime), QString::fromStdString(tick.strPrice),
-                    QString::fromStdString(tick.strPercent)},
-                   {light, c, c});
+        const std::array<const std::string*, 3> texts{&tick.strTime, &tick.strPrice,
+                                                      &tick.strPercent};
+        const std::array<QColor, 3> colors{light, c, c};
+        // Each text centred in its third of the row, as the header's.
+        for (std::size_t i = 0; i < 3; ++i) {
+            const QStaticText& text = texts_->of(*texts[i], font);
+            p.setPen(colors[i]);
+            p.drawStaticText(
+                QPointF(static_cast<double>(i) * cell + (cell - text.size().width()) / 2,
+                        y + (rowH - metrics.height()) / 2.0),
+                text);
+        }
         y += rowH;
         ++rowsDrawn_;
     }
 }
 
+// Each row's label, price and volume; the book moves little between two quotes.
+struct ChartLevelPanel::Texts {
+    std::vector<std::array<PreparedText, 3>> rows;
+};
+
 ChartLevelPanel::ChartLevelPanel(KLineParse& chart, QWidget* parent)
-    : BasePopupPanel(parent), BasePageState(this), chart_(chart) {
+    : BasePopupPanel(parent),
+      BasePageState(this),
+      chart_(chart),
+      texts_(std::make_unique<Texts>()) {
     setObjectName("chartLevelPanel");
     addNotify(topics::kAdvQuote, [this](StockInfo* s) {
         if (s && s == chart_.pStockInfo) update();
@@ -76,6 +124,8 @@ ChartLevelPanel::ChartLevelPanel(KLineParse& chart, QWidget* parent)
     addNotify(topics::kInverseKlineColor, [this] { update(); });
     initState();
 }
+
+ChartLevelPanel::~ChartLevelPanel() = default;
 
 std::vector<QString> ChartLevelPanel::rowLabels() const {
     std::vector<QString> out;
@@ -96,7 +146,10 @@ void ChartLevelPanel::paintEvent(QPaintEvent*) {
     const quote_side::Book book = quote_side::bookOf(*stock);
     if (!book.record) return;
     QPainter p(this);
-    p.setFont(sizedFont(Font::SMALL_FONT_SIZE()));
+    const QFont font = sizedFont(Font::SMALL_FONT_SIZE());
+    const QFontMetrics metrics(font);
+    p.setFont(font);
+    texts_->rows.resize(static_cast<std::size_t>(2 * book.levels));
     const double reference = quote_side::previousClose(*stock) * 1e6;
     const int rowH = UiScale::px(kRowHeight);
     const int margin = UiScale::px(8);
@@ -111,12 +164,16 @@ void ChartLevelPanel::paintEvent(QPaintEvent*) {
         const QRect box(0, y, width(), rowH);
         p.fillRect(box, bg);
         const QRect inner = box.adjusted(margin, 0, -margin, 0);
+        auto& texts = texts_->rows[static_cast<std::size_t>(y / rowH)];
+        texts[0].update(label, font);
+        texts[1].update(quote_side::levelPrice(price, *stock), font);
+        texts[2].update(QString::number(volume), font);
         p.setPen(SkinMgr::LightFont());
-        p.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter, label);
+        texts[0].draw(p, inner, Qt::AlignLeft, metrics);
         p.setPen(quote_side::riseFall(static_cast<double>(price), reference, SkinMgr::LightFont()));
-        p.drawText(inner, Qt::AlignCenter, quote_side::levelPrice(price, *stock));
+        texts[1].draw(p, inner, Qt::AlignHCenter, metrics);
         p.setPen(SkinMgr::Font());
-        p.drawText(inner, Qt::AlignRight | Qt::AlignVCenter, QString::number(volume));
+        texts[2].draw(p, inner, Qt::AlignRight, metrics);
         y += rowH;
     };
     for (int k = book.levels; k >= 1; --k)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ class ChartStockTickPanel : public BasePopupPanel, public BasePageState {
     static constexpr double kHeadHeight = 24;
     static constexpr double kRowHeight = 20;
     explicit ChartStockTickPanel(KLineParse& chart, QWidget* parent = nullptr);
+    ~ChartStockTickPanel() override;
     // The rows drawn at the last paint.
     int rowsDrawn() const { return rowsDrawn_; }
 
@@ -30,6 +32,9 @@ class ChartStockTickPanel : public BasePopupPanel, public BasePageState {
   private:
     KLineParse& chart_;
     int rowsDrawn_ = 0;
+    // The ticks' texts as laid out, by text: a new tick moves the others down a row.
+    struct Texts;
+    std::unique_ptr<Texts> texts_;
 };
 
 // The order-book levels of the chart's instrument: asks from the deepest down, then bids.
@@ -37,6 +42,7 @@ class ChartLevelPanel : public BasePopupPanel, public BasePageState {
   public:
     static constexpr double kRowHeight = 24;
     explicit ChartLevelPanel(KLineParse& chart, QWidget* parent = nullptr);
+    ~ChartLevelPanel() override;
     // The row labels as they would be drawn now ("卖5" … "买5").
     std::vector<QString> rowLabels() const;
 
@@ -45,6 +51,9 @@ class ChartLevelPanel : public BasePopupPanel, public BasePageState {
 
   private:
     KLineParse& chart_;
+    // The rows' texts as last laid out.
+    struct Texts;
+    std::unique_ptr<Texts> texts_;
 };
 
 // The tick-and-depth box of the right column: "明细" and, once the quotes carry depth, "五档"
