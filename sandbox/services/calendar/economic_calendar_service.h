@@ -30,8 +30,9 @@ class EconomicCalendarService {
 
     struct Settings {
         std::string prefix = "/calendar/";
-        // Minutes after the start of the release that today holds for reminders.
-        int soonMinutes = 8;
+        // Minutes after the start of the release that today holds for reminders: room for a road to
+        // set one, restart the terminal twice and see it fire.
+        int soonMinutes = 10;
         Clock now = [] {
             return std::chrono::duration_cast<std::chrono::seconds>(
                        std::chrono::system_clock::now().time_since_epoch())
