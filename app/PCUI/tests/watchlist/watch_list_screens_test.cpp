@@ -220,9 +220,9 @@ TEST_F(WatchListScreens, HeldFuturesPositionsBringThePositionsTabWithTheirInstru
         p.Position = 2;
         book.addPositionData(p, &h == &held[2]);
     }
-    const std::set<std::string>* codes = TransactionManager::getPositionCode(DealType::Futu);
-    ASSERT_NE(codes, nullptr);
-    EXPECT_EQ(*codes, (std::set<std::string>{"rb2410.SHF", "zz2501.DCE"}));
+    const std::set<std::string>* heldCodes = TransactionManager::getPositionCode(DealType::Futu);
+    ASSERT_NE(heldCodes, nullptr);
+    EXPECT_EQ(*heldCodes, (std::set<std::string>{"rb2410.SHF", "zz2501.DCE"}));
     EXPECT_EQ(panel->tabTitles(), (std::vector<QString>{texts.favorites(), texts.stockTickTitle14(),
                                                         texts.relateStock()}));
     EXPECT_EQ(panel->selectedTab(), 0) << "a new set of tabs starts on the first";
