@@ -2,8 +2,8 @@
 # The simulated trading account as a user meets it, with the real terminal and the sandbox as
 # separate processes under a private X server: the simulated dock opens from the left toolbar
 # with its open-account card; opening the account shows its funds; an order from the dock's
-# dialog fills and its row follows the ticks; the row's menu closes it; a chart window opened
-# afterwards is handed the accounts.
+# dialog fills and its row follows the ticks; the row's menu closes it; the chart's menu orders
+# its instrument; a chart window opened afterwards is handed the accounts.
 # Usage: simulated_road_test.sh BIN_DIR [SHOT_DIR]
 set -uo pipefail
 
@@ -68,7 +68,7 @@ step "typed one lot and pressed the buy button"
 sleep 1
 road_shot order_confirm
 click_at $((ww / 2 + 90)) $((wh / 2 + 105))
-wait_logged "GC.CMX"
+wait_logged "GC.CMX 0"
 step "the market order of GC was reported"
 sleep 1.5
 road_shot filled
@@ -98,6 +98,24 @@ sleep 1.5
 road_shot closed
 [ "$(region_sum closed "${row[@]}")" != "$(region_sum ticks "${row[@]}")" ] ||
   fail "the closed order's row stayed"
+
+# The chart's menu orders its instrument on the simulated account.
+trade_price XAUUSD.FX 2330
+geometry
+xdotool mousemove --sync $((wx + 300)) $((wy + 170)) click 3
+sleep 1
+road_shot chart_menu
+click_at 340 186
+sleep 1.5
+road_shot chart_order
+click_at $((ww / 2 + 50)) $((wh / 2 - 35))
+xdotool type --delay 40 "1"
+click_at $((ww / 2 - 78)) $((wh / 2 + 134))
+sleep 1
+road_shot chart_confirm
+click_at $((ww / 2 + 90)) $((wh / 2 + 105))
+wait_logged "XAUUSD.FX 0"
+step "ordered gold from the chart's menu"
 
 # A chart window opened now is handed the simulated account.
 road_open_chart_window
