@@ -2,8 +2,9 @@
 # The simulated trading account as a user meets it, with the real terminal and the sandbox as
 # separate processes under a private X server: the simulated dock opens from the left toolbar
 # with its open-account card; opening the account shows its funds; an order from the dock's
-# dialog fills and its row follows the ticks; the row's menu closes it; a chart window opened
-# afterwards is handed the accounts.
+# dialog fills and its row follows the ticks; the row's menu closes it; a limit order waits
+# among the pending orders and is cancelled; the chart's menu orders its instrument; a chart
+# window opened afterwards is handed the accounts.
 # Usage: simulated_road_test.sh BIN_DIR [SHOT_DIR]
 set -uo pipefail
 
@@ -68,7 +69,7 @@ step "typed one lot and pressed the buy button"
 sleep 1
 road_shot order_confirm
 click_at $((ww / 2 + 90)) $((wh / 2 + 105))
-wait_logged "GC.CMX"
+wait_logged "GC.CMX 0"
 step "the market order of GC was reported"
 sleep 1.5
 road_shot filled
@@ -98,6 +99,53 @@ sleep 1.5
 road_shot closed
 [ "$(region_sum closed "${row[@]}")" != "$(region_sum ticks "${row[@]}")" ] ||
   fail "the closed order's row stayed"
+
+# A limit order far from the price waits among the pending orders.
+click_at $((ww / 2 + 236)) $((wh - 117))
+sleep 1.5
+click_at $((ww / 2)) $((wh / 2 - 77))
+sleep 0.5
+road_shot limit_dialog
+click_at $((ww / 2 + 4)) $((wh / 2 - 67))
+xdotool type --delay 40 "2000"
+click_at $((ww / 2 + 34)) $((wh / 2 - 22))
+xdotool type --delay 40 "1"
+click_at $((ww / 2 - 94)) $((wh / 2 + 149))
+sleep 1
+road_shot limit_confirm
+click_at $((ww / 2 + 90)) $((wh / 2 + 105))
+wait_logged "模拟订单回报 S2 0 GC.CMX 0"
+step "a limit order far below the price waits"
+click_at 601 $((wh - 273))
+sleep 1
+road_shot pending
+geometry
+xdotool mousemove --sync $((wx + 560)) $((wy + wh - 208)) click 3
+sleep 1
+click_at 600 $((wh - 197))
+sleep 1
+road_shot cancel_confirm
+click_at $((ww / 2 + 90)) $((wh / 2 + 90))
+wait_logged "模拟订单回报 S2 4"
+step "cancelled the pending order from its row's menu"
+
+# The chart's menu orders its instrument on the simulated account.
+trade_price XAUUSD.FX 2330
+geometry
+xdotool mousemove --sync $((wx + 300)) $((wy + 170)) click 3
+sleep 1
+road_shot chart_menu
+click_at 340 186
+sleep 1.5
+road_shot chart_order
+click_at $((ww / 2 + 50)) $((wh / 2 - 35))
+xdotool type --delay 40 "1"
+click_at $((ww / 2 - 78)) $((wh / 2 + 134))
+sleep 1
+road_shot chart_confirm
+click_at $((ww / 2 + 90)) $((wh / 2 + 105))
+wait_logged "XAUUSD.FX 0"
+step "ordered gold from the chart's menu"
 
 # A chart window opened now is handed the simulated account.
 road_open_chart_window

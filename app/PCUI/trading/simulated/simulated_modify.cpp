@@ -193,7 +193,8 @@ SimulatedModifyShow::SimulatedModifyShow(StockInfo& stock, std::string orderId,
     ok->setFixedHeight(UiScale::px(36));
     column->addWidget(ok);
     constract();
-    quoteObserver_ = observe(topics::kAdvQuote, this, [this](StockInfo* s) { onShortQuote(s); });
+    quoteObserver_ =
+        observe(topics::kAdvQuote, this, [this](StockInfo* quoted) { onShortQuote(quoted); });
     onShortQuote(stock_);
     // The order's own stops, as if typed.
     if (const OrderRecordData* record = order()) {

@@ -1,5 +1,6 @@
 #include "app/PCUI/trading/simulated/simulated_order_panel.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QTableView>
