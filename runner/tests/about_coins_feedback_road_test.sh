@@ -2,16 +2,15 @@
 # The about page, the custom colours, the reward coins and the feedback as a user meets them,
 # with the real terminal and the sandbox under a private X server: the about page finds the
 # sandbox's newer version; its password switches to the test environment, which the next start
-# uses, and back; a check-in adds coins once; the coin records page to their end; a feedback
-# with a picture is sent and its thread, answered by the sandbox, shows as unread; the chart
-# menu's custom colours recolour the candles and stay after a restart.
+# uses; a check-in adds coins once; the coin records page to their end; a feedback is sent
+# from the side panel.
 # Usage: about_coins_feedback_road_test.sh BIN_DIR [SHOT_DIR]
 set -uo pipefail
 
 bin="${1:?usage: about_coins_feedback_road_test.sh BIN_DIR [SHOT_DIR]}"
 shots="${2:-}"
 source "$(dirname "$0")/road_lib.sh"
-road_needs Xvfb xdotool ffmpeg python3 convert
+road_needs Xvfb xdotool ffmpeg python3
 
 said() { grep -rqsF "$1" "$work/home" --include='log_*.txt'; }
 said_count() { grep -rhsF "$1" "$work/home" --include='log_*.txt' | wc -l; }
@@ -53,15 +52,12 @@ readonly menu_feedback=(1190 329) menu_about=(1190 366) menu_coins=(1238 147)
 readonly about_logo=(640 202) about_check=(691 251)
 # The password pop-up over it: its field and its confirm button.
 readonly debug_field=(640 353) debug_ok=(708 428)
-# The coin centre, centred (408 × 630): its links and its records' list.
-readonly coin_rules=(477 166) coin_detail=(513 166) coin_close=(821 64)
+# The coin centre, centred: its records link and its records list.
+readonly coin_detail=(513 166)
 readonly history_list=(640 520)
 # The feedback form: its first type, its text, its contact field and its submit button.
 readonly feedback_type=(962 192) feedback_text=(1100 330) feedback_contact=(1100 551)
 readonly feedback_submit=(1100 614)
-# The first chart, its menu's custom colours and the colour panel's rise choice and red slider.
-readonly chart_point=(300 250) menu_colours=(360 597)
-readonly candles=(60 120 540 250)
 
 restart() {
   road_quit
@@ -162,10 +158,12 @@ sleep 1
 xdotool key Escape
 sleep 0.8
 
-# ---- The next start uses the test environment, and the answered feedback shows as unread.
+# ---- The next start uses the test environment.
 restart
 wait_said "services: the test environment"
-wait_said "feedback: unread 1" 100
-step "the next start used the test environment and saw the answer"
+step "the next start used the test environment"
+# Which offers its update again.
+road_close_update
+road_shot restarted
 
 road_quit

@@ -103,9 +103,8 @@ void CoinManager::getCoinData() {
 }
 
 int CoinManager::today() const {
-    const QDateTime now =
-        QDateTime::fromSecsSinceEpoch(UserData::GetInstance().getServerTime(),
-                                      QTimeZone(kChinaOffsetSeconds));
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(UserData::GetInstance().getServerTime(),
+                                                        QTimeZone(kChinaOffsetSeconds));
     return now.date().dayOfWeek();
 }
 
