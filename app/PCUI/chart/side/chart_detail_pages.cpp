@@ -1,6 +1,7 @@
 #include "app/PCUI/chart/side/chart_detail_pages.h"
 
 #include "app/PCUI/chart/side/chart_data_panel.h"
+#include "app/PCUI/chart/side/chart_relate_panel.h"
 #include "app/PCUI/chart/side/contract_panels.h"
 
 namespace quillon {
@@ -9,8 +10,8 @@ namespace quillon {
 QWidget* makeChartBillboardPanel(const std::string&, QWidget*) {
     return nullptr;
 }
-QWidget* makeChartRelatePanel(const std::string&, QWidget*) {
-    return nullptr;
+QWidget* makeChartRelatePanel(const std::string& strCodeMarket, QWidget* parent) {
+    return new ChartRelatePanel(strCodeMarket, parent);
 }
 QWidget* makeChartDataPanel(const std::string& strCodeMarket, QWidget* parent) {
     return new ChartDataPanel(strCodeMarket, parent);

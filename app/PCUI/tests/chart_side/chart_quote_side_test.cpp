@@ -103,9 +103,9 @@ TEST_F(ChartSide, TheBoxGainsItsDepthTabAtTheFirstQuoteThatCarriesDepth) {
 TEST_F(ChartSide, TheDetailPanelShowsTheQuoteTabAndTheInstrumentsFields) {
     quote(stock("rb2410.SHF"), AddedInfo::eAddedInfo_h5futures);
     ChartDetailPanel panel(chart("rb2410.SHF"));
-    // A page this build does not have (related instruments, the rankings without a billboard)
-    // is left out; the others follow the quote tab in their order.
-    EXPECT_EQ(panel.tabTitles(), (std::vector<QString>{"报价", "数据", "合约"}));
+    // A page this build does not have (the rankings without a billboard) is left out; the others
+    // follow the quote tab in their order.
+    EXPECT_EQ(panel.tabTitles(), (std::vector<QString>{"报价", "关联", "数据", "合约"}));
     EXPECT_TRUE(panel.isFuture());
     const auto rows = panel.quotePage()->fieldRows();
     ASSERT_EQ(rows.size(), 19u);
