@@ -13,18 +13,13 @@
 #include <vector>
 
 #include "app/DataBase/quotes/relate_data.h"
-#include "app/NetModule/events/topics.h"
+#include "app/NetModule/events/chart_side_topics.h"
 
 class QPainter;
 
 namespace quillon {
 
 class StockInfo;
-
-namespace topics {
-// The pointer over the industry-chain diagram: true for the hand over a node.
-inline constexpr Topic<bool> kSetChainCursor{"onSetChainCursor"};
-}  // namespace topics
 
 // A filled arrow head: its tip first.
 using ChainArrowHead = std::array<QPointF, 3>;

@@ -1,0 +1,13 @@
+#pragma once
+
+// The chart side panels' own notices, beside the window's topic table: only those panels
+// include them.
+
+#include "app/NetModule/events/topics.h"
+
+namespace quillon::topics {
+
+// The pointer over the industry-chain diagram: true for the hand over a node.
+inline constexpr Topic<bool> kSetChainCursor{"onSetChainCursor"};
+
+}  // namespace quillon::topics
