@@ -81,8 +81,9 @@ TEST(SandboxOverride, PointsEveryBuiltInAddressAtThisMachine) {
     ASSERT_TRUE(config);
     EXPECT_EQ(config->status, 200);
     EXPECT_EQ(config->body, "{}");
-    const std::string reward = keys.at("CoinNum").get<std::string>().substr(base.size());
-    const auto unserved = client.Get(reward);
+    // The trade-rule page is one of those the sandbox leaves unserved.
+    const std::string page = keys.at("TradeRule").get<std::string>().substr(base.size());
+    const auto unserved = client.Get(page);
     ASSERT_TRUE(unserved);
     EXPECT_EQ(unserved->status, 404);
     sandbox.stop();
