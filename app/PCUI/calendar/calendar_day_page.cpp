@@ -164,6 +164,12 @@ void CalendarDayPage::startWait() {
 }
 
 void CalendarDayPage::onUpdate() {
+    // The notice names no day: a reply for a day paged away from, a filter or a live value
+    // must not end the wait for the shown day, which ends once that day is held.
+    if (bLoading && !held(strDate)) {
+        rebuild();
+        return;
+    }
     if (waitTimer) waitTimer->stop();
     iWaitSeconds = 0;
     bLoading = false;

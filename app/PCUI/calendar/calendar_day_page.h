@@ -64,7 +64,7 @@ class CalendarDayPage : public BasePopupPanel, public BasePageState {
     virtual void onDayChosen(const QString&) {}
     // The data page shows its filter panel in place of the strip.
     virtual QWidget* stripReplacement() { return nullptr; }
-    // The update notice: the wait ends and the list is built again.
+    // The update notice: the list is built again; the wait ends once the shown day is held.
     void onUpdate();
     void setShow(bool month);
     // A list of rows over the dashed time guide.

@@ -162,6 +162,69 @@ TEST_F(CalendarScreens, TheRefreshToolAsksAgainForAHeldDay) {
     EXPECT_EQ(find<QWidget>("calendarRefresh"), nullptr) << "the data tab's tools only";
 }
 
+// A late reply for a day paged away from leaves the shown day waiting; its own reply ends it.
+TEST_F(CalendarScreens, AWaitEndsOnlyWhenTheShownDayArrives) {
+    struct Case {
+        int tab;
+        EconomicCalendarService::List list;
+        CalendarDataManager::Kind kind;
+    };
+    const Case cases[] = {
+        {0, EconomicCalendarService::List::data, CalendarDataManager::Kind::Data},
+        {2, EconomicCalendarService::List::holiday, CalendarDataManager::Kind::Holiday},
+    };
+    clock_.install();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tab);
+        // Replies are held back here and handed over in the order a slow network gives them.
+        service_.failWith(c.list, 500);
+        CalendarDataManager& store = CalendarDataManager::GetInstance();
+        store.dateMap.clear();
+        store.holidayMap.clear();
+        if (!panel_) openPanel();
+        click(find<QWidget>(QStringLiteral("calendarTab%1").arg(c.tab)));
+        CalendarDayPage* page = panel_->homeView()->page(c.tab);
+        const QDate a = QDate::currentDate();
+        const QDate b = a.addDays(1);
+        page->getRequestDate(QDateTime(b, QTime(12, 0)));
+        ASSERT_EQ(page->shownDay(), calendarDayKey(b));
+        ASSERT_TRUE(page->loading());
+        ASSERT_TRUE(pumpUntil([&] { return service_.requests(c.list) >= 2; }));
+        engine::testing::drainEvents();
+
+        service_.failWith(c.list, 200);
+        const auto deliver = [&](const QDate& day) {
+            const std::string key = calendarDayKey(day).toStdString();
+            const std::string body = service_.reply(c.list, key);
+            ASSERT_TRUE(store.takeReply(
+                c.kind, QString::fromStdString(key),
+                std::span(reinterpret_cast<const std::uint8_t*>(body.data()), body.size())));
+            engine::testing::drainEvents();
+        };
+        deliver(a);
+        EXPECT_TRUE(page->loading()) << "the other day's reply ends no wait";
+        EXPECT_NE(page->findChild<QWidget*>("calendarLoading"), nullptr);
+        EXPECT_EQ(find<QWidget>("calendarNoData", page), nullptr);
+        EXPECT_EQ(find<QWidget>("calendarRows", page), nullptr);
+        clock_.advance(std::chrono::seconds(2));
+        EXPECT_EQ(page->waitSeconds(), 2) << "the count runs on";
+
+        deliver(b);
+        EXPECT_FALSE(page->loading());
+        EXPECT_EQ(page->waitSeconds(), 0);
+        EXPECT_EQ(find<QWidget>("calendarLoading", page), nullptr);
+        if (c.kind == CalendarDataManager::Kind::Data) {
+            const int expected =
+                static_cast<int>(service_.releases(calendarDayKey(b).toStdString()).size());
+            ASSERT_GT(expected, 0);
+            EXPECT_EQ(rows("calendarRelease_"), expected);
+        } else {
+            EXPECT_TRUE(find<QWidget>("calendarRows", page) ||
+                        find<QWidget>("calendarNoData", page));
+        }
+    }
+}
+
 // ---- The range picker ----
 
 using RangePicker = CalendarScreens;
