@@ -3,7 +3,7 @@
 # with the real terminal and the sandbox under a private X server: the about page finds the
 # sandbox's newer version; its password switches to the test environment, which the next start
 # uses; a check-in adds coins once; the coin records page to their end; a feedback is sent
-# from the side panel.
+# from the side panel and its answer, given by the sandbox, shows as unread after a restart.
 # Usage: about_coins_feedback_road_test.sh BIN_DIR [SHOT_DIR]
 set -uo pipefail
 
@@ -158,10 +158,11 @@ sleep 1
 xdotool key Escape
 sleep 0.8
 
-# ---- The next start uses the test environment.
+# ---- The next start uses the test environment, and the answered feedback shows as unread.
 restart
 wait_said "services: the test environment"
-step "the next start used the test environment"
+wait_said "feedback: unread 1" 100
+step "the next start used the test environment and saw the answer"
 # Which offers its update again.
 road_close_update
 road_shot restarted

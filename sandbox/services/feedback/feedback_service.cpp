@@ -121,7 +121,10 @@ Json FeedbackService::content(const std::string& account, std::int64_t id) {
     std::lock_guard lock(mutex_);
     for (Ticket& ticket : tickets_[account]) {
         if (ticket.id != id) continue;
-        ticket.unread = 0;
+        if (ticket.pictureFetches > 0)
+            --ticket.pictureFetches;
+        else
+            ticket.unread = 0;
         Json thread = Json::array();
         for (const Message& m : ticket.thread)
             thread.push_back({{"avatar", ""},
@@ -163,14 +166,16 @@ void FeedbackService::mount(httplib::Server& server) {
             if (!account) return send(response, envelope(401, "请先登录"));
             std::lock_guard lock(mutex_);
             Json list = Json::array();
-            const auto& mine = tickets_[*account];
+            auto& mine = tickets_[*account];
             // Newest first, one page of at most 20.
-            for (auto it = mine.rbegin(); it != mine.rend() && list.size() < 20; ++it)
+            for (auto it = mine.rbegin(); it != mine.rend() && list.size() < 20; ++it) {
+                ++it->pictureFetches;
                 list.push_back({{"id", it->id},
                                 {"serial_number", it->serialNumber},
                                 {"text", it->text},
                                 {"comm_status", it->status},
                                 {"created_at", it->createdAt}});
+            }
             send(response, envelope(200, "success", {{"list", list}, {"total", mine.size()}}));
         });
     server.Get(kContentPath,

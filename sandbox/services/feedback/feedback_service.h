@@ -16,9 +16,12 @@ namespace quillon::sandbox {
 
 // The feedback service: each account's tickets with their threads. A new feedback (POST
 // "/feedback") and every reply in a thread (POST "/feedback/comm") are answered by the
-// service's staff at once, which leaves the ticket answered and unread until its content is
-// read ("/feedback/getComm"). The list and the unread counts are GETs. Accounts are named by
-// the "x-token" header through the linked login service.
+// service's staff at once, which leaves the ticket answered and unread until its thread is
+// read ("/feedback/getComm"). The terminal fetches the content of every ticket a list returned
+// to collect its pictures; those fetches, one per listed ticket, do not read the thread, so
+// the unread mark survives opening the list and clears only when the thread itself is loaded.
+// The list and the unread counts are GETs. Accounts are named by the "x-token" header through
+// the linked login service.
 class FeedbackService {
   public:
     static constexpr const char* kStaffNick = "澜策客服";
@@ -41,6 +44,7 @@ class FeedbackService {
         std::vector<std::string> pictures;
         std::vector<Message> thread;
         std::int64_t unread = 0;
+        std::int64_t pictureFetches = 0;   // owed by lists sent, not yet fetched
         nlohmann::ordered_json submitted;  // the new-feedback body as it came
     };
 

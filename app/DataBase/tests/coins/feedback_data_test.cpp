@@ -98,8 +98,14 @@ TEST_F(FeedbackWindow, ListsTheTicketsWithTheirPicturesAndTheAnswerIsUnreadUntil
         EXPECT_EQ(ticket.status, 1);
         EXPECT_EQ(ticket.data, std::vector<std::string>{"https://oss.example/feedback/a.png"});
         EXPECT_EQ(posts_->lastAs<bool>(topics::kFeedbackUnread), true);
-        // Reading the thread marks the answer read.
+        // Collecting the pictures left the answer unread; reading the thread marks it read,
+        // and the count is asked for once the thread has loaded, as the thread page does.
         FeedbackData::GetInstance().requestData(*ticket.id);
+    }
+    const int loaded = posts_->count(topics::kFeedbackHistory);
+    ASSERT_TRUE(pumpUntil([&] { return posts_->count(topics::kFeedbackHistory) > loaded; }));
+    {
+        engine::Engine::Scope scope(window());
         FeedbackData::GetInstance().requestUnreadFeedback();
     }
     ASSERT_TRUE(pumpUntil([&] { return posts_->lastAs<bool>(topics::kFeedbackUnread) == false; }));
