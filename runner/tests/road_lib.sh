@@ -29,6 +29,11 @@ trap cleanup EXIT
 
 fail() {
   echo "FAILED: $*"
+  # What the screen showed when the road stopped, where a folder keeps the pictures.
+  if [ -n "${shots:-}" ] && [ -n "${DISPLAY:-}" ]; then
+    ffmpeg -loglevel error -y -f x11grab -draw_mouse 0 -video_size 1600x1000 -i "$DISPLAY" \
+      -frames:v 1 "$shots/failure.png" 2>/dev/null
+  fi
   for log in terminal sandbox xvfb; do
     [ -f "$work/$log.log" ] || continue
     echo "----- $log log (last 80 lines) -----"
