@@ -28,26 +28,9 @@
 #include "app/PCUI/trading/dock/futu_fund_account_panel.h"
 #include "app/PCUI/trading/dock/futures_account_panels.h"
 #include "app/PCUI/trading/dock/futures_dock.h"
+#include "bench/counted_allocations.h"
 #include "engine/core/application.h"
 #include "engine/core/engine_window.h"
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -162,13 +145,13 @@ void FrameOfTicksAndPaint(benchmark::State& state) {
         long before = 0, afterTicks = 0;
         {
             engine::Engine::Scope scope(*d.window);
-            before = allocations.load();
+            before = bench::allocations.load();
             ticks(d);
-            afterTicks = allocations.load();
+            afterTicks = bench::allocations.load();
             QPainter painter(&frame);
             d.host->render(&painter);
         }
-        paintAllocations += allocations.load() - afterTicks;
+        paintAllocations += bench::allocations.load() - afterTicks;
         tickAllocations += afterTicks - before;
         QCoreApplication::sendPostedEvents();
         ++frames;
@@ -202,9 +185,9 @@ void MarkOneQuote(benchmark::State& state) {
     for (auto _ : state) {
         StockInfo& stock = *d.stocks[static_cast<std::size_t>(count % kTicking)];
         quote(stock, 3600 + (count % 21) - 10);
-        before = allocations.load();
+        before = bench::allocations.load();
         book.updateProfitAndLoss(stock.strCodeMarket);
-        allocs += allocations.load() - before;
+        allocs += bench::allocations.load() - before;
         ++count;
     }
     state.counters["allocs_per_quote"] = static_cast<double>(allocs) / count;

@@ -23,29 +23,12 @@
 #include "app/PCUI/quotewall/quote_list_panel.h"
 #include "app/UI/common/basics/sync_scroll_controller_manager.h"
 #include "app/UI/common/controls/horizontal_data_table.h"
+#include "bench/counted_allocations.h"
 #include "engine/core/application.h"
 #include "engine/core/bound.h"
 #include "engine/core/engine_window.h"
 #include "engine/core/ports.h"
 #include "sandbox/services/catalogue/catalogue_generator.h"
-
-namespace {
-
-std::atomic<long> gAllocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -143,13 +126,13 @@ void FortyShownRowsTick(benchmark::State& state) {
         {
             engine::Engine::Scope scope(w.window);
             engine::singleShot(0, table, [&shown, &during, tick] {
-                const long before = gAllocations.load();
+                const long before = bench::allocations.load();
                 for (StockInfo* s : shown) {
                     // A new last price of the same length, as most quotes are.
                     s->strPrice[s->strPrice.size() - 1] = static_cast<char>('0' + tick % 10);
                     post(topics::kAdvQuote, s);
                 }
-                during = gAllocations.load() - before;
+                during = bench::allocations.load() - before;
             });
         }
         w.settle();

@@ -25,26 +25,9 @@
 #include "app/DataBase/trading/simulated_records.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCUI/trading/simulated/simulated_dock.h"
+#include "bench/counted_allocations.h"
 #include "engine/core/application.h"
 #include "engine/core/engine_window.h"
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -137,7 +120,7 @@ void FrameOfTicksAndPaint(benchmark::State& state) {
         long before = 0;
         {
             engine::Engine::Scope scope(*d.window);
-            before = allocations.load();
+            before = bench::allocations.load();
             ticks(d);
         }
         QCoreApplication::sendPostedEvents();
@@ -146,7 +129,7 @@ void FrameOfTicksAndPaint(benchmark::State& state) {
             QPainter painter(&frame);
             d.page->render(&painter);
         }
-        allocs += allocations.load() - before;
+        allocs += bench::allocations.load() - before;
         ++frames;
     }
     state.counters["allocs_per_frame"] = static_cast<double>(allocs) / frames;
