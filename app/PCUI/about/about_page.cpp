@@ -234,12 +234,13 @@ bool AboutPage::eventFilter(QObject* watched, QEvent* event) {
         openPasswordPrompt();
         return true;
     }
-    if (watched == version_) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
+    const bool press = event->type() == QEvent::MouseButtonPress;
+    if (watched == version_ && (press || event->type() == QEvent::MouseButtonRelease)) {
+        // Only mouse events are read as such: the label gets every other kind too.
+        const auto* mouse = static_cast<const QMouseEvent*>(event);
+        if (press && mouse->button() == Qt::LeftButton) {
             pressed_.start();
-        } else if (event->type() == QEvent::MouseButtonRelease &&
-                   mouse->button() == Qt::LeftButton && pressed_.isValid()) {
+        } else if (!press && mouse->button() == Qt::LeftButton && pressed_.isValid()) {
             debugTest(pressed_.elapsed() < kLongPress.count());
             pressed_.invalidate();
         }

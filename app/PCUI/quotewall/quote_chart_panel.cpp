@@ -12,6 +12,7 @@
 #include "app/PCData/font.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/quotewall/quote_wall_paint.h"
+#include "app/UI/ChartWindow/chart_canvases.h"
 #include "app/UI/ChartWindow/chart_viewport.h"
 #include "app/UI/ChartWindow/chart_window.h"
 #include "app/UI/Indicator/IndicatorData/indicator_type.h"
@@ -84,6 +85,8 @@ QuoteChartPanel::QuoteChartPanel(StockInfo* first, QWidget* parent)
 QuoteChartPanel::~QuoteChartPanel() {
     ChartManager::GetInstance().removeQuoteWallChart(chart_.get());
     delete canvas_;
+    // The canvas registered the chart with the window's canvases; the chart goes before them.
+    ChartCanvases::GetInstance().uninstall(*chart_);
     chart_->destroy();
 }
 
