@@ -143,8 +143,9 @@ TEST_F(SupportAndCloud, TheCallBackCarriesTheNumberOnlyScrambledInTheBody) {
     EXPECT_EQ(reminds.back(), S().messageByName("contact_Tip7").toStdString());
     LogUtils::flush();
     QFile log(QString::fromStdString(LogUtils::logFilePath()));
-    if (log.open(QIODevice::ReadOnly))
+    if (log.open(QIODevice::ReadOnly)) {
         EXPECT_FALSE(log.readAll().contains("13912345678")) << "the number reached the log";
+    }
 }
 
 }  // namespace
