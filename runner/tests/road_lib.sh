@@ -276,12 +276,15 @@ road_shot_of() {
 # Quits as a user does: the caption's close, then 退出 in the exit question; returns once the
 # terminal has ended.
 road_quit() {
-  click_at $((ww - 23)) 12
-  sleep 1.5
-  click_at $((ww / 2 + 123)) $((wh / 2 + 25))
-  for _ in $(seq 100); do
-    alive || { echo "step: quit the terminal"; return 0; }
-    sleep 0.1
+  # A slow build (the sanitizers) may not show the question within the first wait: ask again.
+  for _ in 1 2; do
+    click_at $((ww - 23)) 12
+    sleep 1.5
+    click_at $((ww / 2 + 123)) $((wh / 2 + 25))
+    for _ in $(seq 100); do
+      alive || { echo "step: quit the terminal"; return 0; }
+      sleep 0.1
+    done
   done
   fail "the terminal did not end after 退出"
 }
