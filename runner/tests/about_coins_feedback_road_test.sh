@@ -12,29 +12,6 @@ shots="${2:-}"
 source "$(dirname "$0")/road_lib.sh"
 road_needs Xvfb xdotool ffmpeg python3
 
-said() { grep -rqsF "$1" "$work/home" --include='log_*.txt'; }
-said_count() { grep -rhsF "$1" "$work/home" --include='log_*.txt' | wc -l; }
-wait_said() {
-  for _ in $(seq "${2:-100}"); do
-    said "$1" && return 0
-    sleep 0.1
-  done
-  fail "the log never said \"$1\""
-}
-# The share of pixels that differ between two screenshots inside a rectangle (x y w h), in
-# per mille.
-changed() {
-  python3 - "$work/$1.png" "$work/$2.png" "$3" "$4" "$5" "$6" <<'PY'
-import subprocess, sys
-a, b, x, y, w, h = sys.argv[1], sys.argv[2], *map(int, sys.argv[3:])
-def raw(path):
-    return subprocess.run(["ffmpeg", "-loglevel", "error", "-i", path, "-vf", f"crop={w}:{h}:{x}:{y}",
-                           "-f", "rawvideo", "-pix_fmt", "rgb24", "-"], capture_output=True, check=True).stdout
-ra, rb = raw(a), raw(b)
-diff = sum(1 for i in range(0, len(ra), 3) if ra[i:i+3] != rb[i:i+3])
-print(diff * 1000 // max(1, len(ra) // 3))
-PY
-}
 expect_changed() {
   local permille
   permille="$(changed "$1" "$2" "$3" "$4" "$5" "$6")"

@@ -32,6 +32,12 @@ QString configText(const char* key) {
     return QString::fromStdString(Config::GetInstance().getString(key));
 }
 
+// Runs inside the tap's event, so the window's reminder is the one that shows.
+void copyContact(const char* key) {
+    QApplication::clipboard()->setText(configText(key));
+    GlobalDialogs::ShowInfo(S().messageByName("contactTip12").toStdString());
+}
+
 CalendarBox* contactRow(const QString& icon, const QString& text, const QString& mark,
                         const char* name, std::function<void()> tap) {
     auto* row = new CalendarBox(
@@ -72,12 +78,9 @@ Cooperation::Cooperation(QWidget* parent) : BasePopupPanel(parent), BasePageStat
         SkinMgr::LightFont(), 12);
     note->setWordWrap(true);
     column->addWidget(note);
-    column->addWidget(
-        contactRow(QString::fromUtf8("💬"), configText("ContactWechat"), S().messageByName("copy"),
-                   "supportWechat", [] {
-                       QApplication::clipboard()->setText(configText("ContactWechat"));
-                       GlobalDialogs::ShowInfo(S().messageByName("contactTip12").toStdString());
-                   }));
+    column->addWidget(contactRow(QString::fromUtf8("💬"), configText("ContactWechat"),
+                                 S().messageByName("copy"), "supportWechat",
+                                 [] { copyContact("ContactWechat"); }));
     content->setFixedSize(UiScale::px(280), UiScale::px(176));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(contentsMargins());
@@ -149,8 +152,7 @@ CustomerPop* CustomerPop::open(QWidget* context) {
 }
 
 void CustomerPop::tapPhone() {
-    QApplication::clipboard()->setText(configText("ContactPhone"));
-    GlobalDialogs::ShowInfo(S().messageByName("contactTip12").toStdString());
+    copyContact("ContactPhone");
 }
 
 void CustomerPop::tapQQ() {
