@@ -46,6 +46,10 @@ std::int64_t NotifyCenter::addObserver(const std::string& name, NotifyCallback c
 }
 
 void NotifyCenter::postNotification(const std::string& name, const NotifyData& data) {
+    deliver(name, data);
+}
+
+void NotifyCenter::deliver(std::string_view name, const NotifyData& data) {
     const auto it = map_.find(name);
     if (it == map_.end()) return;
     // Observers added by a callback wait for the next post. One removed by an earlier callback
@@ -60,7 +64,7 @@ void NotifyCenter::postNotification(const std::string& name, const NotifyData& d
     }
 }
 
-bool NotifyCenter::isRegistered(const std::string& name, std::int64_t id) const {
+bool NotifyCenter::isRegistered(std::string_view name, std::int64_t id) const {
     const auto it = map_.find(name);
     if (it == map_.end()) return false;
     return std::any_of(it->second->begin(), it->second->end(),

@@ -40,10 +40,13 @@ class NotifyCenter : public engine::Singleton<NotifyCenter> {
     NotifyCenter& operator=(const NotifyCenter&) = delete;
 
     // Posts a topic's payload; its type is the topic's.
-    void post(const Topic<void>& topic) { postNotification(std::string(topic.name)); }
+    // Quotes post many times a second: the name is looked up as it stands, and a payload is
+    // only wrapped when someone listens.
+    void post(const Topic<void>& topic) { deliver(topic.name, {}); }
     template <class T>
     void post(const Topic<T>& topic, std::type_identity_t<T> value) {
-        postNotification(std::string(topic.name), NotifyData(std::move(value)));
+        if (map_.find(topic.name) == map_.end()) return;
+        deliver(topic.name, NotifyData(std::move(value)));
     }
 
     // Observes a topic until the subscription ends, or until the context (when given) is
@@ -94,12 +97,19 @@ class NotifyCenter : public engine::Singleton<NotifyCenter> {
                                    NotifyCallback callback);
 
     using Listeners = std::vector<NotifyListener>;
-    bool isRegistered(const std::string& name, std::int64_t id) const;
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const {
+            return std::hash<std::string_view>{}(name);
+        }
+    };
+    void deliver(std::string_view name, const NotifyData& data);
+    bool isRegistered(std::string_view name, std::int64_t id) const;
     // The name's list, copied first when a post in progress still walks it.
     Listeners& writable(std::shared_ptr<Listeners>& list);
 
     // A post walks the list it began with; changes made meanwhile go to a copy.
-    std::unordered_map<std::string, std::shared_ptr<Listeners>> map_;
+    std::unordered_map<std::string, std::shared_ptr<Listeners>, NameHash, std::equal_to<>> map_;
     // Counts every change of the lists, so that a post only checks registrations when some
     // callback changed them.
     std::uint64_t changes_ = 0;

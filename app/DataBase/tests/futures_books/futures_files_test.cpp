@@ -97,6 +97,44 @@ TEST(FuturesFiles, UnitWordsByProduct) {
 
 // ---- Number texts and request windows ------------------------------------------------------
 
+// The fixed formats skip printf; their texts must be printf's, ties and long values included.
+TEST(TradeNumberTexts, FixedFormatsGivePrintfsDigits) {
+    struct Case {
+        double value;
+        const char* format;
+        const char* trimmed;
+    };
+    const Case cases[] = {
+        {3600, "%.0f", "3600"},
+        {0.125, "%.2f", "0.12"},
+        {0.375, "%.2f", "0.38"},
+        {2.675, "%.2f", "2.67"},
+        {-1.005, "%.2f", "-1"},
+        {1234.5, "%.0f", "1234"},
+        {1235.5, "%.0f", "1236"},
+        {3.14159, "%.4f", "3.1416"},
+        {1e20, "%.2f", "100000000000000000000"},
+        {-0.5, "%.6f", "-0.5"},
+        {7.1, "%.9f", "7.1"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TransactionDef::getDoubleString3(c.value, c.format), c.trimmed)
+            << c.format << " " << c.value;
+    }
+    std::string out;
+    TransactionDef::writeFixed2(out, 2.675);
+    EXPECT_EQ(out, "2.67");
+    TransactionDef::writeFixed2(out, 12);
+    EXPECT_EQ(out, "12.00");
+    // Longer than the stack buffer: the fixed figure shows as no value, a formatted one takes
+    // printf's digits through the heap (the double nearest 1e200 has 200 digits).
+    TransactionDef::writeFixed2(out, 1e200);
+    EXPECT_EQ(out, "--");
+    EXPECT_EQ(TransactionDef::getDoubleString3(1e200, "%.2f").size(), 200u);
+    // Other formats keep going through printf.
+    EXPECT_EQ(TransactionDef::getDoubleString3(12.5, "%+.1f"), "+12.5");
+}
+
 TEST(TradeNumberTexts, TrailingZerosBandsAndLargeUnits) {
     EXPECT_EQ(TransactionDef::changeDoubleString("1.500"), "1.5");
     EXPECT_EQ(TransactionDef::changeDoubleString("2.000"), "2");

@@ -1,6 +1,7 @@
 #include "app/DataBase/trading/futures/transaction_def.h"
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -22,8 +23,29 @@ std::size_t trimmedLength(std::string_view text) {
     return length;
 }
 
+// The decimals of a plain "%.Nf" format, or -1 for any other.
+int fixedDecimals(const char* format) {
+    if (format[0] != '%' || format[1] != '.' || format[2] < '0' || format[2] > '9') return -1;
+    return format[3] == 'f' && format[4] == '\0' ? format[2] - '0' : -1;
+}
+
+// "%.Nf" without printf: tables re-format their figures on every quote, and printf's float
+// path was most of a tick. The digits are the same, both being exact.
+bool writeFixed(std::string& out, double value, int decimals, bool trim) {
+    std::array<char, 128> buffer{};
+    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                            std::chars_format::fixed, decimals);
+    if (error != std::errc()) return false;
+    const std::string_view text(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
+    out.assign(text.data(), trim ? trimmedLength(text) : text.size());
+    return true;
+}
+
 // printf of one number into `out`; a huge value that overflows the stack buffer takes the heap.
 void writeFormatted(std::string& out, const char* format, double value) {
+    if (const int decimals = fixedDecimals(format);
+        decimals >= 0 && writeFixed(out, value, decimals, true))
+        return;
     std::array<char, 128> buffer{};
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
@@ -113,6 +135,7 @@ std::string TransactionDef::getDoubleString5(double value, const char* format) {
 }
 
 void TransactionDef::writeFixed2(std::string& out, double value) {
+    if (writeFixed(out, value, 2, false)) return;
     std::array<char, 128> buffer{};
     const int n = std::snprintf(buffer.data(), buffer.size(), "%.2f", value);
     if (n >= 0 && static_cast<std::size_t>(n) < buffer.size())

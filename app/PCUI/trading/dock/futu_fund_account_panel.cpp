@@ -17,6 +17,7 @@
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/trading/dock/trading_table.h"
 #include "app/UI/common/basics/ui_scale.h"
+#include "app/UI/common/controls/figure_label.h"
 #include "engine/core/unawaited.h"
 
 namespace quillon {
@@ -71,12 +72,12 @@ FutuFundAccountPanel::FutuFundAccountPanel(QWidget* parent) : QWidget(parent) {
         auto* row = new QHBoxLayout(item);
         row->setContentsMargins(UiScale::px(8), 0, UiScale::px(8), 0);
         auto* title =
-            new QLabel(NScrollControl::text(titleShow()[static_cast<std::size_t>(i)]), item);
+            new FigureLabel(NScrollControl::text(titleShow()[static_cast<std::size_t>(i)]), item);
         title->setFont(Font::LightFont_DefaultSize_NormalWeight().font());
         QPalette titleColours = title->palette();
         titleColours.setColor(QPalette::WindowText, SkinMgr::LightFont());
         title->setPalette(titleColours);
-        auto* value = new QLabel("--", item);
+        auto* value = new FigureLabel("--", item);
         value->setObjectName(QString("futuFund%1").arg(i));
         value->setFont(Font::Font_DefaultSize_NormalWeight().font());
         QPalette valueColours = value->palette();

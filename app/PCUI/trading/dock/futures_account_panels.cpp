@@ -24,6 +24,7 @@
 #include "app/PCUI/trading/dock/trading_table.h"
 #include "app/PCUI/trading/futures/futu_info_page.h"
 #include "app/UI/common/basics/ui_scale.h"
+#include "app/UI/common/controls/figure_label.h"
 #include "engine/core/unawaited.h"
 
 namespace quillon {
@@ -42,7 +43,7 @@ void setColour(QLabel* label, const QColor& colour) {
 }
 
 QLabel* label(const QString& text, const TextStyle& style, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
+    auto* l = new FigureLabel(text, parent);
     l->setFont(style.font());
     setColour(l, style.color);
     return l;
@@ -54,9 +55,9 @@ void setText(QLabel* label, const std::string& text) {
 }
 
 // The broker's name in the strip: a tap opens the account information page.
-class BrokerLabel final : public QLabel {
+class BrokerLabel final : public FigureLabel {
   public:
-    using QLabel::QLabel;
+    using FigureLabel::FigureLabel;
 
   protected:
     void mouseReleaseEvent(QMouseEvent* event) override {

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "app/DataBase/trading/futures/futures_cache.h"
 #include "app/DataBase/trading/futures/futures_selection.h"
@@ -72,36 +73,50 @@ void DockTabStrip::tap(int index) {
     if (onTap_) onTap_(index);
 }
 
-std::vector<QRect> DockTabStrip::boxes() const {
-    std::vector<QRect> out;
-    const QFontMetrics metrics(Font::Font_DefaultSize_BoldWeight().font());
+const DockTabStrip::Layout& DockTabStrip::layout() const {
+    const QFont normal = Font::Font_DefaultSize_NormalWeight().font();
+    const QFont bold = Font::Font_DefaultSize_BoldWeight().font();
+    if (layout_.height == height() && layout_.normal == normal && layout_.bold == bold &&
+        layout_.boxes.size() == titles_.size())
+        return layout_;
+    layout_ = Layout{normal, bold, height(), {}, {}, {}};
+    const QFontMetrics metrics(bold);
     int x = UiScale::px(12);
     for (const QString& title : titles_) {
         const int w = metrics.horizontalAdvance(title);
-        out.emplace_back(x, 0, w, height());
+        layout_.boxes.emplace_back(x, 0, w, height());
         x += w + UiScale::px(24);
+        for (auto [texts, font] :
+             {std::pair{&layout_.normalTexts, &normal}, std::pair{&layout_.boldTexts, &bold}}) {
+            QStaticText text(title);
+            text.setTextFormat(Qt::PlainText);
+            text.prepare(QTransform(), *font);
+            texts->push_back(std::move(text));
+        }
     }
-    return out;
+    return layout_;
 }
 
 void DockTabStrip::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const std::vector<QRect> rects = boxes();
+    const Layout& laid = layout();
     for (std::size_t i = 0; i < titles_.size(); ++i) {
         const bool on = static_cast<int>(i) == selected_;
-        painter.setFont(on ? Font::Font_DefaultSize_BoldWeight().font()
-                           : Font::Font_DefaultSize_NormalWeight().font());
+        const QRect& box = laid.boxes[i];
+        const QStaticText& text = on ? laid.boldTexts[i] : laid.normalTexts[i];
+        painter.setFont(on ? laid.bold : laid.normal);
         painter.setPen(on ? kAccent : SkinMgr::Font());
-        painter.drawText(rects[i], Qt::AlignCenter, titles_[i]);
+        const double x = box.left() + (box.width() - text.size().width()) / 2;
+        const double y = box.top() + (box.height() - text.size().height()) / 2;
+        painter.drawStaticText(QPointF(std::floor(x), std::floor(y)), text);
         if (on)
             painter.fillRect(
-                QRect(rects[i].left(), height() - UiScale::px(3), rects[i].width(), UiScale::px(3)),
-                kAccent);
+                QRect(box.left(), height() - UiScale::px(3), box.width(), UiScale::px(3)), kAccent);
     }
 }
 
 void DockTabStrip::mousePressEvent(QMouseEvent* event) {
-    const std::vector<QRect> rects = boxes();
+    const std::vector<QRect>& rects = layout().boxes;
     for (std::size_t i = 0; i < rects.size(); ++i)
         if (rects[i]
                 .adjusted(-UiScale::px(12), 0, UiScale::px(12), 0)

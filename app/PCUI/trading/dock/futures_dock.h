@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QStaticText>
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -30,10 +31,21 @@ class DockTabStrip final : public QWidget {
     void mousePressEvent(QMouseEvent* event) override;
 
   private:
-    std::vector<QRect> boxes() const;
+    // The titles laid out once per font and height: the strip repaints with every frame of
+    // the dock.
+    struct Layout {
+        QFont normal;
+        QFont bold;
+        int height = -1;
+        std::vector<QRect> boxes;
+        std::vector<QStaticText> normalTexts;
+        std::vector<QStaticText> boldTexts;
+    };
+    const Layout& layout() const;
     std::vector<QString> titles_;
     int selected_;
     std::function<void(int)> onTap_;
+    mutable Layout layout_;
 };
 
 // The form tabs of the dock: order, stop-loss open, cloud condition order, bank transfer and

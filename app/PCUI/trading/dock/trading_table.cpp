@@ -7,10 +7,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStaticText>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <cmath>
+#include <unordered_map>
 
 #include "app/PCData/font.h"
 #include "app/PCData/skin_mgr.h"
@@ -26,6 +28,22 @@ Qt::Alignment alignmentOf(int column, int columns) {
     if (column == 0) return Qt::AlignLeft | Qt::AlignVCenter;
     if (column == columns - 1) return Qt::AlignRight | Qt::AlignVCenter;
     return Qt::AlignCenter;
+}
+
+// The outer columns keep their text off the table's edges.
+QRect insetBox(QRect box, int column, int columns) {
+    const int inset = UiScale::px(kInset);
+    if (column == 0) box.setLeft(box.left() + inset);
+    if (column == columns - 1) box.setRight(box.right() - inset);
+    return box;
+}
+
+// The cell's bottom line and, but for the last column, its right line, as one-pixel fills: a
+// pen's line costs several times a fill, twice per cell of every repaint.
+void drawSeparators(QPainter& painter, const QRect& cell, bool right) {
+    const QColor line = SkinMgr::Line();
+    painter.fillRect(QRect(cell.left(), cell.bottom(), cell.width(), 1), line);
+    if (right) painter.fillRect(QRect(cell.right(), cell.top(), 1, cell.height()), line);
 }
 
 }  // namespace
@@ -59,6 +77,75 @@ void TradingTableModel::languageCall() {
 
 // The cells: one line in the model's colour, insets at the outer columns, shrunk to 12 and
 // then cut with an ellipsis; the row's background shows hover and selection alike.
+// Cell and title texts laid out once per text and width: shaping every text on every paint
+// took most of the dock's frame. Cleared when the font changes or the cache grows past its
+// bound (prices and profits make new texts as they tick).
+class NScrollControl::CellTexts {
+  public:
+    // `text` in `box` at `align`, in `base` or, when it does not fit, in the same font at 12,
+    // then cut with an ellipsis.
+    void draw(QPainter& painter, const QRect& box, Qt::Alignment align, const QString& text,
+              const QFont& base) {
+        if (text.isEmpty() || box.width() <= 0) return;
+        if (base != base_) {
+            entries_.clear();
+            base_ = base;
+            small_ = base;
+            small_.setPixelSize(UiScale::px(12));
+        }
+        const Entry& entry = find(text, box.width());
+        const double width = entry.text.size().width();
+        double x = box.left();
+        if (align & Qt::AlignRight)
+            x = box.right() + 1 - width;
+        else if (align & Qt::AlignHCenter)
+            x = box.left() + (box.width() - width) / 2;
+        // The laid-out line's own height: a fallback font makes a Chinese name's line taller.
+        const double y = box.top() + (box.height() - entry.text.size().height()) / 2;
+        painter.setFont(entry.small ? small_ : base_);
+        painter.drawStaticText(QPointF(std::floor(x), std::floor(y)), entry.text);
+    }
+
+  private:
+    static constexpr std::size_t kLimit = 4096;
+
+    struct Entry {
+        QStaticText text;
+        bool small = false;
+    };
+    struct Key {
+        QString text;
+        int width = 0;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const {
+            return qHash(key.text, static_cast<std::size_t>(key.width));
+        }
+    };
+
+    const Entry& find(const QString& text, int width) {
+        Key key{text, width};
+        if (const auto it = entries_.find(key); it != entries_.end()) return it->second;
+        if (entries_.size() >= kLimit) entries_.clear();
+        Entry entry;
+        QFontMetrics metrics(base_);
+        if (metrics.horizontalAdvance(text) > width) {
+            entry.small = true;
+            metrics = QFontMetrics(small_);
+        }
+        entry.text.setText(metrics.elidedText(text, Qt::ElideRight, width));
+        entry.text.setTextFormat(Qt::PlainText);
+        entry.text.setPerformanceHint(QStaticText::AggressiveCaching);
+        entry.text.prepare(QTransform(), entry.small ? small_ : base_);
+        return entries_.emplace(std::move(key), std::move(entry)).first->second;
+    }
+
+    QFont base_;
+    QFont small_;
+    std::unordered_map<Key, Entry, KeyHash> entries_;
+};
+
 class NScrollControl::RowDelegate final : public QStyledItemDelegate {
   public:
     explicit RowDelegate(NScrollControl* table) : QStyledItemDelegate(table), table_(table) {}
@@ -69,33 +156,47 @@ class NScrollControl::RowDelegate final : public QStyledItemDelegate {
             index.row() == table_->hoverRow_ || index.data(kSelectedRole).toBool();
         if (highlighted) painter->fillRect(option.rect, SkinMgr::highlight());
         const int columns = index.model()->columnCount();
-        const int inset = UiScale::px(kInset);
-        QRect box = option.rect;
-        if (index.column() == 0) box.setLeft(box.left() + inset);
-        if (index.column() == columns - 1) box.setRight(box.right() - inset);
         const QVariant colour = index.data(Qt::ForegroundRole);
         painter->setPen(colour.isValid() ? colour.value<QColor>() : SkinMgr::Font());
-        QFont font = Font::Font_DefaultSize_NormalWeight().font();
-        const QString text = index.data(Qt::DisplayRole).toString();
-        QFontMetrics metrics(font);
-        if (metrics.horizontalAdvance(text) > box.width()) {
-            font.setPixelSize(UiScale::px(12));
-            metrics = QFontMetrics(font);
-        }
-        painter->setFont(font);
-        painter->drawText(box, static_cast<int>(alignmentOf(index.column(), columns)),
-                          metrics.elidedText(text, Qt::ElideRight, box.width()));
-        painter->setPen(SkinMgr::Line());
-        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
-        if (index.column() != columns - 1)
-            painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
+        table_->cellTexts_->draw(*painter, insetBox(option.rect, index.column(), columns),
+                                 alignmentOf(index.column(), columns),
+                                 index.data(Qt::DisplayRole).toString(),
+                                 Font::Font_DefaultSize_NormalWeight().font());
+        drawSeparators(*painter, option.rect, index.column() != columns - 1);
     }
 
   private:
     NScrollControl* table_;
 };
 
-NScrollControl::NScrollControl(QWidget* parent) : QWidget(parent) {
+// The column titles, laid out like the cells below them: the same insets, alignment and
+// separators, in the light colour, so the titles line up with their columns.
+class NScrollControl::TitleHeader final : public QHeaderView {
+  public:
+    explicit TitleHeader(NScrollControl* table)
+        : QHeaderView(Qt::Horizontal, table), table_(table) {}
+
+  protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
+        if (!rect.isValid() || !model()) return;
+        const int columns = model()->columnCount();
+        painter->save();
+        painter->setPen(SkinMgr::LightFont());
+        table_->titleTexts_->draw(
+            *painter, insetBox(rect, logicalIndex, columns), alignmentOf(logicalIndex, columns),
+            model()->headerData(logicalIndex, Qt::Horizontal, Qt::DisplayRole).toString(), font());
+        drawSeparators(*painter, rect, logicalIndex != columns - 1);
+        painter->restore();
+    }
+
+  private:
+    NScrollControl* table_;
+};
+
+NScrollControl::NScrollControl(QWidget* parent)
+    : QWidget(parent),
+      cellTexts_(std::make_unique<CellTexts>()),
+      titleTexts_(std::make_unique<CellTexts>()) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -108,6 +209,7 @@ NScrollControl::NScrollControl(QWidget* parent) : QWidget(parent) {
     view_->setMouseTracking(true);
     view_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     view_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view_->setHorizontalHeader(new TitleHeader(this));
     view_->verticalHeader()->hide();
     view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view_->verticalHeader()->setDefaultSectionSize(UiScale::px(kRowHeight));

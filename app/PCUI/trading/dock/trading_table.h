@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -87,7 +88,9 @@ class NScrollControl : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    class CellTexts;
     class RowDelegate;
+    class TitleHeader;
     void applyWidths();
     void updatePlaceholder();
     void showAreaMenu(const QPoint& globalPos);
@@ -103,6 +106,8 @@ class NScrollControl : public QWidget {
 
     QTableView* view_ = nullptr;
     QLabel* placeholder_ = nullptr;
+    std::unique_ptr<CellTexts> cellTexts_;
+    std::unique_ptr<CellTexts> titleTexts_;
     RowDelegate* delegate_ = nullptr;
     QPointer<QAbstractItemModel> model_;
     int hoverRow_ = -1;
