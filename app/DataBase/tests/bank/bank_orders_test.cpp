@@ -151,6 +151,13 @@ TEST_F(BankOrders, PageTradesGoToTheirStoresAndToTheMarkers) {
     BusinessHistory::addHistoryDataJNew(page(trade("M3", 0, 1)));
     EXPECT_EQ(posts.count(topics::kUpdateBOrder), 2);
     EXPECT_EQ(posts.lastAs<topics::CustomEventData>(topics::kUpdateBOrder)->tag, 5);
+    // A date of ten characters shows whole, and its dashes parse.
+    std::string dashed = trade("M5", 15, 1);
+    dashed.replace(dashed.find("\"20240611\""), 10, "\"2024-06-12\"");
+    BusinessHistory::addHistoryDataJNew(page(dashed));
+    const BHistoryData& d = BusinessHistory::GetInstance().mapHistory.at("M5");
+    EXPECT_EQ(d.arrText[6], "2024-06-12");
+    EXPECT_EQ(d.timeStamp, QDateTime(QDate(2024, 6, 12), QTime(10, 15, 3)).toMSecsSinceEpoch());
     // Without "isLastPage" nothing is stored.
     BusinessHistory::addHistoryDataJNew(reply(R"j({"list":[)j" + trade("M4", 14, 1) + "]}"));
     EXPECT_FALSE(BusinessHistory::GetInstance().mapAllHistory.contains("M4"));
@@ -268,8 +275,8 @@ TEST_F(OrderPointQueue, TheTimerSendsEveryTwoSecondsUntilTheDataAreCleared) {
     activate();
     add("Au(T+D)", at(1, 9), at(1, 10));
     auto sent = requests_;
-    EXPECT_TRUE(pumpOutside([&] { return sent->sent.size() == 1; },
-                                           std::chrono::milliseconds(4000)));
+    EXPECT_TRUE(
+        pumpOutside([&] { return sent->sent.size() == 1; }, std::chrono::milliseconds(4000)));
     bank().clearData(false);
     EXPECT_FALSE(BusinessCache::GetInstance().hasTimer());
     EXPECT_TRUE(BusinessCache::GetInstance().setQuoteCode.empty());
