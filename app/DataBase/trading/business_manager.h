@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -59,6 +60,9 @@ class BusinessManager : public engine::Singleton<BusinessManager> {
     std::map<std::string, DiscrepancyInfo> mapDiscrepancy;
     std::vector<DiscrepancyInfo> arrDiscrepancy;
 
+    // The fund flow's fee kinds, key and display name, in the order a row's lines are made.
+    using FeeKind = std::pair<const char*, const char*>;
+    static std::span<const FeeKind> feeKinds();
     // Statement key -> line title, in statement order.
     static const std::vector<std::pair<std::string, std::string>>& titleDailyState();
 

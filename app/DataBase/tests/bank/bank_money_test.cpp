@@ -12,40 +12,7 @@ class BankMoney : public BankBooks {
     // A fund-flow row: every fee 0 but the given ones.
     static nlohmann::ordered_json feeRow(const char* day, nlohmann::ordered_json fees) {
         nlohmann::ordered_json row = {{"trade_date", day}};
-        for (const char* key : {"open_account_fee",
-                                "bank_trading_fee",
-                                "exchange_trading_fee",
-                                "delivery_fee",
-                                "storage_fee",
-                                "transport_fee",
-                                "expiration_fee",
-                                "pledge_fee",
-                                "rent_fee",
-                                "penalty",
-                                "defer_fee",
-                                "today_profit",
-                                "diff",
-                                "variety_premium",
-                                "slice_premium",
-                                "sum_premium",
-                                "platinum_freeze_amount",
-                                "etf_fee",
-                                "etf_amount",
-                                "asking_fee",
-                                "ex_delivery_penalty",
-                                "offset_penalty",
-                                "late_fee",
-                                "borrow_interest",
-                                "match_fee",
-                                "transfer_fee",
-                                "io_fee",
-                                "carry_fee",
-                                "keep_fee",
-                                "derate_fee",
-                                "tn_fee",
-                                "out_fee",
-                                "swap_fee",
-                                "depot_interest"})
+        for (const auto& [key, name] : BusinessManager::feeKinds())
             row[key] = 0;
         row.update(fees);
         return row;

@@ -16,10 +16,7 @@ namespace {
 using namespace bank_json;
 using namespace bank_support;
 
-struct FeeKind {
-    const char* key;
-    const char* name;
-};
+using FeeKind = BusinessManager::FeeKind;
 constexpr FeeKind kFeeKinds[] = {
     {"open_account_fee", "开户手续费"},
     {"bank_trading_fee", "银行交易手续费"},
@@ -115,6 +112,10 @@ void twiceOneSecondApart(void (*call)()) {
 
 }  // namespace
 
+std::span<const BusinessManager::FeeKind> BusinessManager::feeKinds() {
+    return kFeeKinds;
+}
+
 // ---- Fund flow and daily statement ----------------------------------------------------
 
 void BusinessManager::addCrashFlow(const BankReply& reply) {
@@ -133,9 +134,9 @@ void BusinessManager::addCrashFlow(const BankReply& reply) {
         for (const Json& row : *list) {
             const std::string day = textOrEmpty(row, "trade_date");
             for (const FeeKind& kind : kFeeKinds) {
-                const double value = reqNumber(row, kind.key);
+                const double value = reqNumber(row, kind.first);
                 if (value == 0) continue;
-                arrCrashFlow.push_back({day, kind.name, amountText(value)});
+                arrCrashFlow.push_back({day, kind.second, amountText(value)});
             }
         }
         if (crashFlowInfo.bMore && !list->empty()) {
