@@ -20,6 +20,8 @@
 #include "app/DataBase/quotes/added_info_data.h"
 #include "app/DataBase/settings/setting_data.h"
 #include "app/DataBase/settings/shortcut_data.h"
+#include "app/DataBase/trading/bank/bank_ports.h"
+#include "app/DataBase/trading/bank_books.h"
 #include "app/DataBase/trading/futures/futures_cache.h"
 #include "app/DataBase/trading/futures/futures_requests.h"
 #include "app/DataBase/trading/futures/futures_session_book.h"
@@ -79,6 +81,7 @@
 #include "app/UI/common/pictures/image_mgr.h"
 #include "app/UI/common/routes/navigator.h"
 #include "app/packages/multi_window/multi_window.h"
+#include "app/root/bank_wiring.h"
 #include "app/root/chart_side_wiring.h"
 #include "app/root/futures_wiring.h"
 #include "app/root/my_app.h"
@@ -389,6 +392,8 @@ void expectWindowPorts(engine::Engine& engine) {
     ports.expect<SimulatedBook>();
     ports.expect<SimulatedRequests>();
     ports.expect<SimulatedAccounts>();
+    ports.expect<BankAccountBook>();
+    ports.expect<BankRequests>();
     ports.expect<ChartTradeActions>();
     expectSettingsPorts(ports, isMainWindow());
     if (isMainWindow()) {
@@ -457,6 +462,7 @@ void installWindowServices(engine::Engine& engine) {
     ports.install<ChartManagerInstaller>(std::make_shared<IndicatorInstaller>());
     installFuturesPorts(ports);
     installSimulatedPorts(ports);
+    installBankPorts(ports);
     installSettingsPorts(ports, isMainWindow());
     installChartCanvases();
     installChartSidePorts(ports);

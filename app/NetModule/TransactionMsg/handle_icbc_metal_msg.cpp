@@ -41,6 +41,12 @@ std::optional<Json> decode(int opcode, const std::string& text) {
     return json;
 }
 
+// A refused reply: the overlay goes and the user is told why.
+void refused(const std::string& text) {
+    GlobalDialogs::HideLoading();
+    GlobalDialogs::ShowWarning(text);
+}
+
 void send(int opcode) {
     MsgPacket packet;
     packet.initSendMsg(opcode);
@@ -165,10 +171,12 @@ BankReply HandleIcbcMetalMsg::GetJsonByPacket(int opcode, FutuReader& body) {
     const std::string text = body.text();
     if (text.empty()) return std::nullopt;
     std::optional<Json> json = decode(opcode, text);
-    if (!json) return std::nullopt;
-    if (!json->is_object()) {
-        LogUtils::e(fmt::format("bank reply {}: the JSON is a {}, not an object; refused", opcode,
-                                json->type_name()));
+    if (!json || !json->is_object()) {
+        if (json)
+            LogUtils::e(fmt::format("bank reply {}: the JSON is a {}, not an object; refused",
+                                    opcode, json->type_name()));
+        // A refused reply never leaves the user waiting behind the overlay.
+        refused("数据格式错误");
         return std::nullopt;
     }
     if (!ErrJudge(*json, opcode)) return std::nullopt;
@@ -177,7 +185,7 @@ BankReply HandleIcbcMetalMsg::GetJsonByPacket(int opcode, FutuReader& body) {
 
 bool HandleIcbcMetalMsg::ErrJudge(const Json& reply, int opcode) {
     if (reply.empty()) {
-        GlobalDialogs::ShowWarning("数据格式错误");
+        refused("数据格式错误");
         TradeLog::showMsg(fmt::format("BusinessManager::ErrJudge, {} json is null ", opcode));
         return false;
     }
@@ -189,11 +197,16 @@ bool HandleIcbcMetalMsg::ErrJudge(const Json& reply, int opcode) {
         return true;
     }
     const auto message = reply.find("return_msg");
-    if (message == reply.end()) return false;
+    if (message == reply.end() || message->is_null()) {
+        // Without the bank's text the user still learns that the request failed.
+        const std::string text = fmt::format("工商回调失败，错误码 {}", code->dump());
+        TradeLog::showMsg(fmt::format("{}, {}", text, opcode));
+        refused(text);
+        return false;
+    }
     const std::string text = message->is_string() ? message->get<std::string>() : message->dump();
-    GlobalDialogs::ShowWarning(text);
     TradeLog::showMsg(fmt::format("工商回调失败: {}, {}", text, opcode));
-    GlobalDialogs::HideLoading();
+    refused(text);
     return false;
 }
 

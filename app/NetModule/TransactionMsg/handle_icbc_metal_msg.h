@@ -36,11 +36,13 @@ class HandleIcbcMetalMsg : public engine::Singleton<HandleIcbcMetalMsg> {
     void HandleMessage(MsgPacket& packet);
 
     // The reply gate: reads one text and gives its JSON object when the judgement accepts it.
-    // Nothing for an empty text; text that is not a JSON object is refused with a log line.
+    // Nothing for an empty text; text that is not a JSON object is refused with a log line
+    // and "数据格式错误".
     static BankReply GetJsonByPacket(int opcode, FutuReader& body);
     // The judgement of a reply object: an empty object is refused with "数据格式错误";
     // "return_code" absent, null or 0 is accepted; any other code is refused, with its
-    // "return_msg" shown when there is one.
+    // "return_msg" shown, or the code when there is no message. Every refusal hides the
+    // loading overlay.
     static bool ErrJudge(const Json& reply, int opcode);
 
     // Nothing before the first server message; 2 after 4200 with status 1, 1 after another

@@ -11,6 +11,7 @@
 
 #include "sandbox/gateway.h"
 #include "sandbox/services/body.h"
+#include "sandbox/services/trade/bank_desk.h"
 
 namespace quillon::sandbox {
 namespace {
@@ -160,43 +161,6 @@ Json bankContracts() {
     return {{"actual_row", rows.size()}, {"contract_detail", rows}};
 }
 
-Json bankDayOrders() {
-    return {{"actual_row", 1},
-            {"delegation_detail", Json::array({{{"trading_type", 2},
-                                                {"order_no", 7001},
-                                                {"market_id", 1},
-                                                {"status", 2},
-                                                {"order_type", 1},
-                                                {"business_direction", 1},
-                                                {"position_flag", 0},
-                                                {"match_price", 45630},
-                                                {"entrust_number", 2},
-                                                {"entrust_weight", 2000},
-                                                {"remnant_number", 0},
-                                                {"remnant_weight", 0},
-                                                {"channel_sign", 1},
-                                                {"trade_date", "20240611"},
-                                                {"declaretime", "10.15.02"},
-                                                {"contract_id", "Au(T+D)"},
-                                                {"ex_order_no", "X7001"},
-                                                {"revocation_time", ""},
-                                                {"inser_time", "10.15.02"}}})}};
-}
-
-Json bankOrderPoints() {
-    return Json::array({{{"a", 2},
-                         {"b", 1},
-                         {"c", "Au(T+D)"},
-                         {"d", "20240611"},
-                         {"e", 2},
-                         {"f", "M7001"},
-                         {"g", "10.15.03"},
-                         {"h", "20240611"},
-                         {"i", 0},
-                         {"j", 3},
-                         {"k", 45630}}});
-}
-
 }  // namespace
 
 struct TradeGatewayService::State {
@@ -261,7 +225,9 @@ struct TradeGatewayService::State {
 };
 
 TradeGatewayService::TradeGatewayService(Settings settings)
-    : settings_(std::move(settings)), state_(std::make_unique<State>()) {
+    : settings_(std::move(settings)),
+      state_(std::make_unique<State>()),
+      bankDesk_(std::make_unique<BankDesk>()) {
     for (const std::string& suffix : settings_.accountSuffixes)
         state_->balances[settings_.userId + suffix] = settings_.startingFunds;
     GatewaySettings gateway;
@@ -320,6 +286,34 @@ void TradeGatewayService::stop() {
 }
 
 void TradeGatewayService::mountHooks(httplib::Server& server) {
+    server.Post("/sandbox/trade/bank", [this](const httplib::Request& request,
+                                              httplib::Response& response) {
+        std::istringstream in(request.body);
+        std::string verb;
+        in >> verb;
+        if (verb == "order") {
+            std::string contract;
+            int kind = 0;
+            int side = 0;
+            std::int64_t quantity = 0;
+            std::int64_t price = -1;
+            if (in >> contract >> kind >> side >> quantity >> price && quantity > 0 && price >= 0) {
+                gateway_->sendToAll(bankOrderReply(4502, contract, kind, side, quantity, price));
+                response.set_content("placed", "text/plain");
+                return;
+            }
+        } else if (verb == "cancel") {
+            std::int64_t orderNo = 0;
+            if (in >> orderNo) {
+                gateway_->sendToAll(bankCancelReply(orderNo));
+                response.set_content("cancelled", "text/plain");
+                return;
+            }
+        }
+        response.status = 400;
+        response.set_content("want: order <contract> <kind> <side> <quantity> <price> | cancel <n>",
+                             "text/plain");
+    });
     server.Post("/sandbox/trade/price",
                 [this](const httplib::Request& request, httplib::Response& response) {
                     std::istringstream in(request.body);
@@ -671,11 +665,78 @@ void TradeGatewayService::registerBank() {
     answer(4514, [](BodyReader&) { return bankPositions(); });
     answer(4018, [](BodyReader&) { return bankStorage(); });
     answer(4027, [](BodyReader&) { return bankContracts(); });
-    answer(4524, [](BodyReader&) { return bankDayOrders(); });
+    answer(4524, [this](BodyReader& r) {
+        // The asking store's trade kind sits after the number, the empty text, 0 and two days.
+        r.i64();
+        r.str();
+        r.i64();
+        r.str();
+        r.str();
+        return bankDesk_->dayOrders(static_cast<int>(r.u8()));
+    });
     answer(4021, [](BodyReader&) { return Json{{"account_balance", "500000"}}; });
+    answer(4508, [](BodyReader&) { return Json{{"account_balance", "500000"}}; });
+    answer(4007, [](BodyReader&) { return BankDesk::fundFlow(); });
+    answer(4003, [](BodyReader&) { return BankDesk::dailyStatement(); });
+    answer(4520, [](BodyReader&) { return BankDesk::riskAnalysis(); });
+    answer(4515, [](BodyReader&) { return BankDesk::productAnalysis(); });
+    answer(4518, [](BodyReader&) { return BankDesk::volumeAnalysis(); });
+    answer(4056, [this](BodyReader&) { return bankDesk_->tradePage(); });
+    // The card family: bound, recharged and withdrawn (submitted, then done), its number.
+    for (std::uint16_t opcode : {4022, 4023, 4024, 4506, 4507})
+        answer(opcode, [](BodyReader&) { return Json{{"return_code", 0}}; });
+    for (std::uint16_t opcode : {4047, 4048})
+        answer(opcode, [](BodyReader&) { return BankDesk::cardNumber(); });
+    registerBankOrders();
     // The order points are a list without gate keys.
-    gateway_->registerHandler(
-        4053, [](GatewaySession& s, Body) { s.send(jsonBody(4053, bankOrderPoints())); });
+    gateway_->registerHandler(4053, [this](GatewaySession& s, Body) {
+        s.send(jsonBody(4053, bankDesk_->orderPoints()));
+    });
+}
+
+void TradeGatewayService::registerBankOrders() {
+    // Orders and stop changes: text contract, kind, side, int64 quantity, int64 price in
+    // hundredths (0 market). A stop change is acknowledged without JSON.
+    for (std::uint16_t opcode : {4502, 4521}) {
+        gateway_->registerHandler(opcode, [this, opcode](GatewaySession& s, Body body) {
+            BodyReader r(body.subspan(2));
+            const std::string contract = r.str();
+            const int kind = static_cast<int>(r.u8());
+            const int side = static_cast<int>(r.u8());
+            const std::int64_t quantity = r.i64();
+            const std::int64_t price = r.i64();
+            s.send(bankOrderReply(opcode, contract, kind, side, quantity, price));
+        });
+    }
+    gateway_->registerHandler(4501, [this](GatewaySession& s, Body body) {
+        BodyReader r(body.subspan(2));
+        s.send(bankCancelReply(r.i64()));
+    });
+    // History orders: the asking store's tag (6 deferred, 7 spot) echoed in front.
+    for (std::uint16_t opcode : {4012, 4522}) {
+        gateway_->registerHandler(opcode, [this, opcode](GatewaySession& s, Body body) {
+            BodyReader r(body.subspan(2));
+            const int tag = static_cast<int>(r.u8());
+            s.send(BodyWriter(opcode)
+                       .u8(static_cast<std::uint64_t>(tag))
+                       .str(bankDesk_->historyOrders(tag == 6 ? 2 : 1).dump())
+                       .take());
+        });
+    }
+}
+
+std::vector<std::uint8_t> TradeGatewayService::bankOrderReply(std::uint16_t opcode,
+                                                              const std::string& contract, int kind,
+                                                              int side, std::int64_t quantity,
+                                                              std::int64_t price) {
+    BodyWriter w(opcode);
+    w.str(contract).u8(static_cast<std::uint64_t>(kind)).u8(static_cast<std::uint64_t>(side));
+    if (opcode == 4521) return w.u8(1).str("").take();
+    return w.u8(0).str(bankDesk_->place(contract, kind, side, quantity, price).dump()).take();
+}
+
+std::vector<std::uint8_t> TradeGatewayService::bankCancelReply(std::int64_t orderNo) {
+    return jsonBody(4501, bankDesk_->cancel(orderNo));
 }
 
 }  // namespace quillon::sandbox

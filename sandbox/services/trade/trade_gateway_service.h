@@ -18,6 +18,7 @@ class Server;
 
 namespace quillon::sandbox {
 
+class BankDesk;
 class Gateway;
 class GatewaySession;
 
@@ -90,9 +91,13 @@ class TradeGatewayService {
     void stop();
     // "POST /sandbox/trade/price" with "code.market price": the market moves there at once for
     // the simulated orders (a stop the move reaches fires), as a road needs it.
+    // "POST /sandbox/trade/bank" with "order <contract> <kind> <side> <quantity> <price>" or
+    // "cancel <order number>": the bank account's order placed or cancelled elsewhere (the
+    // bank's own counter); its reply goes to every session.
     void mountHooks(httplib::Server& server);
 
     std::vector<Order> orders() const;
+    const BankDesk& bankDesk() const { return *bankDesk_; }
     // The opcodes received so far, in order.
     std::vector<int> receivedOpcodes() const;
 
@@ -103,6 +108,12 @@ class TradeGatewayService {
     void registerHandlers();
     void registerSimulated();
     void registerBank();
+    void registerBankOrders();
+    // The replies of a bank order placed or cancelled, as the bank sends them.
+    std::vector<std::uint8_t> bankOrderReply(std::uint16_t opcode, const std::string& contract,
+                                             int kind, int side, std::int64_t quantity,
+                                             std::int64_t price);
+    std::vector<std::uint8_t> bankCancelReply(std::int64_t orderNo);
     void pushAccounts(GatewaySession& s);
     // The account's funds as they stand, to that session.
     void sendFunds(GatewaySession& s, const std::string& account);
@@ -112,6 +123,7 @@ class TradeGatewayService {
 
     Settings settings_;
     std::unique_ptr<State> state_;
+    std::unique_ptr<BankDesk> bankDesk_;
     std::unique_ptr<Gateway> gateway_;
 
     Ticker ticker_;

@@ -420,7 +420,7 @@ TEST_F(NoticeHandlers, NoticeQueryAddress) {
     BusinessManager& business = BusinessManager::GetInstance();
     business.iAccountState = 2;
     business.eLoginStatus = BusinessLoginStatus::AccountOLogIn;
-    business.iTradeNumber = 7;
+    business.iTradeNo = 7;
     EXPECT_EQ(HandleMsgNotice::getNotifyUrl(),
               "http://notice.test/qry?userid=42&startVer=3033&endVer=3033&PlatformTag=4&filter=");
 }

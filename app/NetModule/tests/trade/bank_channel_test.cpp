@@ -89,21 +89,33 @@ TEST_P(BankGate, AcceptsTheSuccessFormsAndRefusesTheOthers) {
 
 INSTANTIATE_TEST_SUITE_P(
     Replies, BankGate,
-    ::testing::Values(GateCase{"CodeZero", R"({"return_code":0})", true, {}, ""},
-                      GateCase{"CodeNull", R"({"return_code":null,"balance":5})", true, {}, ""},
-                      GateCase{"CodeAbsent", R"({"balance":5})", true, {}, ""},
-                      GateCase{"CodeWithoutMessage", R"({"return_code":5})", false, {}, ""},
-                      GateCase{"CodeWithMessage",
-                               R"({"return_code":5,"return_msg":"余额不足"})",
-                               false,
-                               {"余额不足"},
-                               ""},
-                      GateCase{"EmptyObject", "{}", false, {"数据格式错误"}, ""},
-                      GateCase{"AList", "[1,2]", false, {}, "not an object"},
-                      GateCase{"AText", R"("ok")", false, {}, "not an object"},
-                      GateCase{"NotJson", "return_code=0", false, {}, "not JSON"},
-                      GateCase{"NotUtf8", "{\"a\":\"\xff\"}", false, {}, "not JSON"},
-                      GateCase{"EmptyText", "", false, {}, ""}),
+    ::testing::Values(
+        GateCase{"CodeZero", R"({"return_code":0})", true, {}, ""},
+        GateCase{"CodeNull", R"({"return_code":null,"balance":5})", true, {}, ""},
+        GateCase{"CodeAbsent", R"({"balance":5})", true, {}, ""},
+        GateCase{
+            "CodeWithoutMessage", R"({"return_code":5})", false, {"工商回调失败，错误码 5"}, ""},
+        GateCase{"CodeWithNullMessage",
+                 R"({"return_code":-3,"return_msg":null})",
+                 false,
+                 {"工商回调失败，错误码 -3"},
+                 ""},
+        GateCase{"CodeAsText",
+                 R"({"return_code":"0","return_msg":"系统繁忙"})",
+                 false,
+                 {"系统繁忙"},
+                 ""},
+        GateCase{"CodeWithMessage",
+                 R"({"return_code":5,"return_msg":"余额不足"})",
+                 false,
+                 {"余额不足"},
+                 ""},
+        GateCase{"EmptyObject", "{}", false, {"数据格式错误"}, ""},
+        GateCase{"AList", "[1,2]", false, {"数据格式错误"}, "not an object"},
+        GateCase{"AText", R"("ok")", false, {"数据格式错误"}, "not an object"},
+        GateCase{"NotJson", "return_code=0", false, {"数据格式错误"}, "not JSON"},
+        GateCase{"NotUtf8", "{\"a\":\"\xff\"}", false, {"数据格式错误"}, "not JSON"},
+        GateCase{"EmptyText", "", false, {}, ""}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(BankChannel, AFailureWithAMessageIsLoggedAndHidesTheOverlay) {
@@ -114,6 +126,15 @@ TEST_F(BankChannel, AFailureWithAMessageIsLoggedAndHidesTheOverlay) {
     deliver(json(4018, "{}"));
     EXPECT_NE(bankTestTradeLog().find("BusinessManager::ErrJudge, 4018 json is null "),
               std::string::npos);
+}
+
+TEST_F(BankChannel, EveryRefusalHidesTheOverlay) {
+    for (const char* text : {R"({"return_code":9})", "[1]", "not json", "{}"}) {
+        GlobalDialogs::ShowLoadingTime("撤单", 2);
+        deliver(json(4501, text));
+        EXPECT_FALSE(GlobalDialogs::hasLoadingTimeout()) << text;
+    }
+    EXPECT_NE(bankTestTradeLog().find("工商回调失败，错误码 9, 4501"), std::string::npos);
 }
 
 TEST_F(BankChannel, HeadsAndTailsFrameTheJson) {
