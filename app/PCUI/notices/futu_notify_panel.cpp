@@ -5,6 +5,7 @@
 #include <QTableView>
 #include <algorithm>
 
+#include "app/DataBase/news/notify_data.h"
 #include "app/DataBase/news/user_news_mgr.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/NetModule/handle_msg.h"
@@ -23,6 +24,13 @@ const std::vector<std::string> kTitleKeys{"stockTickTitle1", "NBusinessNotify_Ti
 constexpr double kInset = 15;
 constexpr double kMarkSize = 20;
 constexpr double kMarkGap = 4;
+
+// One line of the body's plain text (its markup as it stands when it does not parse): line
+// breaks would not show in a row.
+QString shownText(const std::string& content) {
+    const auto parsed = Notify::parse(content);
+    return (parsed ? parsed->strContext : QString::fromStdString(content)).simplified();
+}
 
 QColor textColor(const FutuNotifyModel& row) {
     return row.read ? SkinMgr::LightFont() : SkinMgr::Font();
@@ -47,8 +55,7 @@ class FutuNotifyPanel::Model final : public TradingTableModel {
             case 1:
                 return QString::fromStdString(row.title);
             default:
-                // One line of the body: its line breaks would not show in a row.
-                return QString::fromStdString(row.content).simplified();
+                return row.shownContent;
         }
     }
     void reset() {
@@ -121,7 +128,8 @@ std::array<double, 3> FutuNotifyPanel::columnWidths(double available) {
 void FutuNotifyPanel::resetListData() {
     rows_.clear();
     for (const UserNewsInfo& news : UserNewsMgr::getInstance().vtUserNews())
-        rows_.push_back({news.content, news.status == 1, news.title, news.strTime, news.msgID});
+        rows_.push_back({news.content, news.status == 1, news.title, news.strTime, news.msgID,
+                         shownText(news.content)});
     model_->reset();
 }
 

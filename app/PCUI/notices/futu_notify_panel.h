@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <array>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@ struct FutuNotifyModel {
     std::string title;
     std::string strTime;
     std::string msgID;
+    // The body as the row shows it.
+    QString shownContent;
 };
 
 // The notices table of the futures dock: time, read mark with the title, and the body, the last

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QLabel>
+#include <cstdlib>
 
 #include "app/DataBase/account/user_data.h"
 #include "app/DataBase/news/user_news_mgr.h"
@@ -201,6 +202,12 @@ TEST_F(NoticeScreens, TheDockTableSendsOneMarkAndTurnsReadOnTheGatewaysReply) {
         EXPECT_FALSE(row("u").read);
     }
     ASSERT_TRUE(pumpUntil([&] { return row("u").read; }));
+    EXPECT_EQ(row("u").shownContent.toStdString(), "正文");  // the body without its markup
+    if (const char* dir = std::getenv("QUILLON_SHOT_DIR")) {
+        engine::Engine::Scope scope(*engine_);
+        table->resize(1000, 160);
+        table->grab().save(QString("%1/futu_notify_panel.png").arg(dir));
+    }
     ASSERT_EQ(sent(22004).size(), 1u);
     EXPECT_EQ(sent(22004).front(), BodyWriter(22004).u32(1).str("u").take());
     EXPECT_EQ(mgr().getAllRedDotNum(), 0);
