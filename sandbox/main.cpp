@@ -1,6 +1,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -9,6 +10,8 @@
 #include "sandbox/services/calendar/economic_calendar_service.h"
 #include "sandbox/services/full_sandbox.h"
 #include "sandbox/services/http/http_sandbox.h"
+#include "sandbox/services/notice/notice_service.h"
+#include "sandbox/services/video/video_service.h"
 
 namespace {
 
@@ -19,17 +22,18 @@ struct Options {
     std::uint16_t httpPort = 0;
     std::string overridePath = "sandbox-override.json";
     int failDownloads = 0;
+    std::string videoFile;
 };
 
 int usage(const char* program) {
     std::fprintf(stderr,
                  "usage: %s [--gateway-port N] [--http-port N] [--override FILE]\n"
-                 "          [--fail-downloads N]\n"
+                 "          [--fail-downloads N] [--video-file FILE]\n"
                  "  Starts the quote and user gateway and the HTTP services on 127.0.0.1 (port 0\n"
                  "  picks a free one) and writes the configuration override that points the\n"
                  "  terminal at them (QUILLON_CONFIG_OVERRIDE=FILE). SIGUSR1 takes every\n"
                  "  service away and SIGUSR2 brings it back on the same ports, with the accounts,\n"
-                 "  watch lists and drawings it held.\n",
+                 "  watch lists and drawings it held. Every video plays FILE.\n",
                  program);
     return 2;
 }
@@ -53,6 +57,8 @@ bool parse(int argc, char** argv, Options& options) {
             if (!parsePort(argv[++i], options.httpPort)) return false;
         } else if (arg == "--override" && hasValue) {
             options.overridePath = argv[++i];
+        } else if (arg == "--video-file" && hasValue) {
+            options.videoFile = argv[++i];
         } else if (arg == "--fail-downloads" && hasValue) {
             char* end = nullptr;
             const long value = std::strtol(argv[++i], &end, 10);
@@ -87,6 +93,9 @@ int main(int argc, char** argv) {
                          options.httpPort);
             return 1;
         }
+        // A terminal run against the sandbox has notices to read.
+        sandbox.notices().addDemoNotices(std::time(nullptr));
+        sandbox.videos().setMediaFile(options.videoFile);
         const nlohmann::ordered_json keys = sandbox.configOverride();
         // Written aside and renamed, so a reader never sees half a file.
         const std::string partial = options.overridePath + ".part";

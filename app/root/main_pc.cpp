@@ -11,6 +11,7 @@
 #include "app/PCUI/chart/chart_float_panel.h"
 #include "app/PCUI/minquote/min_quote_window.h"
 #include "app/PCUI/overlay_presenter.h"
+#include "app/PCUI/video/video_window.h"
 #include "app/UI/common/pictures/image_mgr.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "app/root/my_app.h"
@@ -50,6 +51,7 @@ void appMain(const std::vector<std::string>& arguments) {
             // Toasts, dialogs and the loading overlay lie over the root view.
             installOverlayPresenter();
             if (MultiWindow::IsMinQuoteWindow()) MinQuoteWindow::init(list);
+            if (MultiWindow::IsVideoWindow()) VideoWindow::init(list);
         });
     });
 }

@@ -11,6 +11,7 @@
 #include "app/PCUI/chart/chart_float_panel.h"
 #include "app/PCUI/minquote/min_quote_window.h"
 #include "app/PCUI/pending_screen.h"
+#include "app/PCUI/video/video_window.h"
 #include "app/UI/Login/login_page_ex.h"
 #include "app/UI/common/controls/base_control.h"
 #include "app/UI/common/dialogs/remind_panel.h"
@@ -117,6 +118,7 @@ QWidget* MyApp::buildHome(const std::string& name) {
     if (name == "LoginPageEx") return new LoginPageEx();
     if (name == "MinQuoteWindow") return new MinQuoteWindow();
     if (name == "ChartFloatPanel") return new ChartFloatPanel();
+    if (name == "VideoWindow") return new VideoWindow();
     const MultiWindow* running = MultiWindow::current();
     return new PendingScreen(name, running ? running->key() : "main",
                              running ? running->index() : 0);

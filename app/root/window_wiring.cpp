@@ -57,6 +57,7 @@
 #include "app/PCUI/home/home_page.h"
 #include "app/PCUI/home/home_root.h"
 #include "app/PCUI/home/home_subscribe.h"
+#include "app/PCUI/notices/notify_list_page.h"
 #include "app/PCUI/quotewall/quote_panel.h"
 #include "app/PCUI/shell/account_cards.h"
 #include "app/PCUI/shell/futu_open_panel.h"
@@ -67,6 +68,7 @@
 #include "app/PCUI/trading/futures/dara_dedov_panel.h"
 #include "app/PCUI/trading/futures/futu_daily_statement.h"
 #include "app/PCUI/trading/futures/futu_password_page.h"
+#include "app/PCUI/video/video_panel.h"
 #include "app/PCUI/watchlist/favorite_panel.h"
 #include "app/UI/ChartWindow/Painter/chart_canvas_ports.h"
 #include "app/UI/ChartWindow/chart_canvases.h"
@@ -290,7 +292,9 @@ class BuiltShellScreens final : public ShellScreens {
     void openUserInfo(QWidget* context, QPointF) override { UserInfoPage::open(context); }
     void openRanking(QWidget*, QPointF) override { absent("ranking page"); }
     void openFeedback(QWidget* context, QPointF at) override { FeedbackPage::open(context, at); }
-    void openNotifyList(QWidget*, QPointF) override { absent("notice list"); }
+    void openNotifyList(QWidget* context, QPointF at) override {
+        NotifyListPage::open(context, at);
+    }
     void openWarnList(QWidget* context, QPointF at) override {
         KLineVerticalWarnList::open(context, at);
     }
@@ -317,6 +321,8 @@ class RootLeftPanels final : public LeftPanelScreens {
                 return new FavoritePanel(parent);
             case kLeftCalendar:
                 return new CalendarPanel(parent);
+            case kLeftVideo:
+                return new VideoPanel(parent);
             default:
                 return nullptr;
         }

@@ -111,7 +111,9 @@ road_start_sandbox() {
   local ports=()
   [ -n "${sandbox_ports:-}" ] && ports=($sandbox_ports)
   rm -f "$override"
-  "$bin/quillon-sandbox" "${ports[@]}" --override "$override" >>"$work/sandbox.log" 2>&1 &
+  # A road may hand the sandbox more options in `sandbox_extra`.
+  "$bin/quillon-sandbox" "${ports[@]}" ${sandbox_extra:-} --override "$override" \
+    >>"$work/sandbox.log" 2>&1 &
   sandbox=$!
   pids+=($sandbox)
   for _ in $(seq 100); do

@@ -34,6 +34,7 @@
 #include "sandbox/services/update/update_service.h"
 #include "sandbox/services/userdata/hot_search_service.h"
 #include "sandbox/services/userdata/user_data_service.h"
+#include "sandbox/services/video/video_service.h"
 
 namespace quillon::sandbox {
 namespace {
@@ -111,6 +112,7 @@ struct FullSandbox::Services {
         session.setLoginListener([this](std::uint64_t id, const GatewayHeader& header) {
             market.bindUser(id, header.userId != 0 ? header.userId : header.guestId);
             rewards.bindSession(id, header.userId);
+            notices.bindSession(id, header.userId);
         });
         http.login().setGateway("127.0.0.1", gateway.port());
         session.setSessionCheck([&login = http.login()](const GatewayHeader& header) {
@@ -125,6 +127,8 @@ struct FullSandbox::Services {
         userData.mount(server);
         hotSearch.mount(server);
         notices.mount(server);
+        notices.attach(gateway);
+        videos.mount(server);
         update.mount(server);
         catalogue.mount(server);
         calendars.mount(server);
@@ -195,6 +199,7 @@ struct FullSandbox::Services {
     UserDataService userData;
     HotSearchService hotSearch;
     NoticeService notices;
+    VideoService videos;
     UpdateService update;
     CatalogueService catalogue;
     CalendarService calendars;
@@ -301,6 +306,7 @@ nlohmann::ordered_json FullSandbox::configOverride() const {
     keys.merge_patch(FuturesBooksFiles::configOverride(base));
     keys.merge_patch(s.rewards.configOverride(base));
     keys.merge_patch(s.feedback.configOverride(base));
+    keys.merge_patch(s.videos.configOverride(base));
     // The test environment's login and symbol list are these services too.
     keys["DebugLogin"] = keys["Login"];
     keys["DebugStockList"] = keys["StockList"];
@@ -327,6 +333,14 @@ RewardService& FullSandbox::rewards() {
 }
 FeedbackService& FullSandbox::feedback() {
     return services_->feedback;
+}
+
+NoticeService& FullSandbox::notices() {
+    return services_->notices;
+}
+
+VideoService& FullSandbox::videos() {
+    return services_->videos;
 }
 
 }  // namespace quillon::sandbox

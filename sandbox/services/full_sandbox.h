@@ -13,6 +13,8 @@ class SessionService;
 class HttpSandbox;
 class HistoryService;
 class RewardService;
+class NoticeService;
+class VideoService;
 class FeedbackService;
 class EconomicCalendarService;
 
@@ -57,6 +59,8 @@ class FullSandbox {
     HttpSandbox& http();
     RewardService& rewards();
     FeedbackService& feedback();
+    NoticeService& notices();
+    VideoService& videos();
 
   private:
     struct Services;

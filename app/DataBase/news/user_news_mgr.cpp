@@ -11,7 +11,6 @@ void UserNewsMgr::pushNews(const UserNewsInfo& news) {
     for (auto& held : vtUserNews_) {
         if (held.msgID != news.msgID) continue;
         matched = true;
-        if (held.status != news.status && news.status == 1) lowerCount(news.msgType);
         held.content = news.content;
         held.strTime = news.strTime;
         held.title = news.title;
@@ -19,28 +18,31 @@ void UserNewsMgr::pushNews(const UserNewsInfo& news) {
         held.msgType = news.msgType;
         held.msgTime = news.msgTime;
     }
-    if (matched) return;
-    vtUserNews_.push_back(news);
-    if (news.status == 0) ++mapRedDotNum_[news.msgType];
+    if (!matched) vtUserNews_.push_back(news);
+    // Counting again rather than stepping keeps the red dots right when a notice turns unread
+    // again or changes its type.
+    recount();
 }
 
 void UserNewsMgr::updateNewsStatus(const std::string& id) {
     const auto it = std::find_if(vtUserNews_.begin(), vtUserNews_.end(), [&](const auto& held) {
         return held.msgID == id && held.status == 0;
     });
-    if (it != vtUserNews_.end()) {
-        it->status = 1;
-        lowerCount(it->msgType);
-    }
+    if (it != vtUserNews_.end()) it->status = 1;
+    recount();
     post(topics::kUpdateDotNum);
 }
 
 void UserNewsMgr::resetRedDotNum() {
-    mapRedDotNum_.clear();
-    for (const auto& held : vtUserNews_) {
-        if (held.status == 0) ++mapRedDotNum_[held.msgType];
-    }
+    recount();
     post(topics::kUpdateDotNum);
+}
+
+void UserNewsMgr::markRead(const std::vector<std::string>& ids) {
+    for (auto& held : vtUserNews_) {
+        if (std::find(ids.begin(), ids.end(), held.msgID) != ids.end()) held.status = 1;
+    }
+    resetRedDotNum();
 }
 
 int UserNewsMgr::getAllRedDotNum() const {
@@ -61,6 +63,8 @@ void UserNewsMgr::removeUserNews(const std::string& id) {
     for (auto it = vtUserNews_.rbegin(); it != vtUserNews_.rend(); ++it) {
         if (it->msgID == id) {
             vtUserNews_.erase(std::next(it).base());
+            // A removed unread notice no longer counts.
+            recount();
             return;
         }
     }
@@ -77,9 +81,11 @@ void UserNewsMgr::sort() {
                      [](const auto& a, const auto& b) { return a.msgTime > b.msgTime; });
 }
 
-void UserNewsMgr::lowerCount(int msgType) {
-    const auto it = mapRedDotNum_.find(msgType);
-    if (it != mapRedDotNum_.end()) --it->second;
+void UserNewsMgr::recount() {
+    mapRedDotNum_.clear();
+    for (const auto& held : vtUserNews_) {
+        if (held.status == 0) ++mapRedDotNum_[held.msgType];
+    }
 }
 
 }  // namespace quillon

@@ -30,16 +30,18 @@ class UserNewsMgr : public engine::Singleton<UserNewsMgr> {
   public:
     static UserNewsMgr& getInstance() { return GetInstance(); }
 
-    // Updates every stored notice with the same id (lowering its type's count when it becomes
-    // read), or appends it (raising the count when unread). Posts nothing.
+    // Updates every stored notice with the same id, or appends it; the unread counts are
+    // recounted. Posts nothing.
     void pushNews(const UserNewsInfo& news);
     // Marks the first unread notice with the id read; posts "strUpdateDotNum" in every case.
     void updateNewsStatus(const std::string& id);
     // Recounts the unread notices per type; posts "strUpdateDotNum".
     void resetRedDotNum();
+    // Marks every notice with one of the ids read, then resetRedDotNum.
+    void markRead(const std::vector<std::string>& ids);
     int getAllRedDotNum() const;
     const UserNewsInfo* getUserNews(const std::string& id) const;
-    // Removes the last notice with the id; counts stay, nothing is posted.
+    // Removes the last notice with the id and recounts; nothing is posted.
     void removeUserNews(const std::string& id);
     // Empties the list, then resetRedDotNum.
     void clearData();
@@ -50,7 +52,7 @@ class UserNewsMgr : public engine::Singleton<UserNewsMgr> {
     const std::map<int, int>& mapRedDotNum() const { return mapRedDotNum_; }
 
   private:
-    void lowerCount(int msgType);
+    void recount();
 
     std::vector<UserNewsInfo> vtUserNews_;
     std::map<int, int> mapRedDotNum_;

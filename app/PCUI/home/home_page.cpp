@@ -29,6 +29,7 @@
 #include "app/DataBase/settings/setting_data.h"
 #include "app/DataBase/settings/shortcut_data.h"
 #include "app/DataBase/trading/futures_manager.h"
+#include "app/DataBase/video/video_data_manager.h"
 #include "app/DataBase/windows/multi_window_manager.h"
 #include "app/DataBase/windows/multi_window_operate.h"
 #include "app/NetModule/events/event_dispatch.h"
@@ -60,6 +61,7 @@
 #include "app/PCUI/shell/showcase_page.h"
 #include "app/PCUI/shell/top_panel.h"
 #include "app/PCUI/trading/dock/bottom_panel_master.h"
+#include "app/PCUI/video/video_opener.h"
 #include "app/UI/Indicator/IndicatorData/Setting/indicator_temp_data.h"
 #include "app/UI/common/basics/ui_timer.h"
 #include "app/UI/common/dialogs/home_context.h"
@@ -269,6 +271,7 @@ void HomePage::onLoginSuccess() {
     UserInfo::GetInstance().getUserInfo();
     HandleMsg& msg = HandleMsg::GetInstance();
     msg.sendGetNotify();
+    VideoDataManager::GetInstance().getVideoListText();
     if (UserData::GetInstance().isVisitor()) {
         favorites.loadFromLocal();
     } else {
@@ -341,6 +344,7 @@ void HomePage::exitClean(bool bRemoveRemind) {
     if (TargetPlatform::GetInstance().isDesktop()) post(topics::kClosePanel, true);
     if (bRemoveRemind) post(topics::kRemoveRemind);
     MultiWindowManager::GetInstance().Broadcase("closeChild");
+    VideoWindowOpener::GetInstance().closeChild();
 }
 
 void HomePage::closeToSave(std::function<void()> done) {

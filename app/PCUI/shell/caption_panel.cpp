@@ -14,6 +14,7 @@
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/home/home_page.h"
 #include "app/PCUI/shell/shell_widgets.h"
+#include "app/PCUI/video/video_window.h"
 #include "app/UI/common/basics/custom_layout_delegate.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/dialogs/home_context.h"
@@ -182,6 +183,11 @@ void CaptionPanel::onMaximiseRestore() {
 }
 
 void CaptionPanel::onCloseButton() {
+    // The video window tells the main window and stops its player on the way out.
+    if (MultiWindow::IsVideoWindow()) {
+        VideoWindowManager::GetInstance().Close();
+        return;
+    }
     if (!MultiWindow::IsMainWindow()) {
         window_size::setWindowClose();
         return;

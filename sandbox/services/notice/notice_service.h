@@ -11,6 +11,8 @@
 
 namespace quillon::sandbox {
 
+class Gateway;
+
 // One notice the service holds.
 struct SandboxNotice {
     std::string msgID;
@@ -26,9 +28,14 @@ struct SandboxNotice {
 
 // The notice service: a GET answering {"msgList": [...]} with the notices of a user, each with
 // that user's read status. The filter query lists message types, separated by "|", that the
-// terminal does not want.
+// terminal does not want. On the quote gateway it pushes notices (22003), takes read marks
+// (22004, confirmed with the same opcode) and deletions (22005) of the session's user.
 class NoticeService {
   public:
+    static constexpr std::uint16_t kUserNews = 22003;
+    static constexpr std::uint16_t kReadMessage = 22004;
+    static constexpr std::uint16_t kDelNews = 22005;
+
     struct Settings {
         std::string path = "/notice/qry_notice";
     };
@@ -44,7 +51,19 @@ class NoticeService {
 
     void mount(httplib::Server& server);
 
+    // Registers the gateway handlers; the gateway must outlive the service.
+    void attach(Gateway& gateway);
+    // The user a gateway session logged in as.
+    void bindSession(std::uint64_t session, std::uint64_t user);
     void addNotice(SandboxNotice notice);
+    // Stores the notice and pushes it to every session of a user it is addressed to.
+    void publish(Gateway& gateway, SandboxNotice notice);
+    // The notices a fresh sandbox shows every user: rich text, a link and a picture.
+    void addDemoNotices(std::int64_t now);
+    // A 22003 body of the notices, each with the user's read status.
+    std::vector<std::uint8_t> pushBody(std::uint64_t user,
+                                       const std::vector<SandboxNotice>& notices) const;
+    std::set<std::string> readBy(std::uint64_t user) const;
     // Marks notices read for a user (the read marks the gateway receives).
     void markRead(std::uint64_t user, const std::vector<std::string>& ids);
     // The next replies answer with this HTTP status and body instead (status 0 ends it).
@@ -59,6 +78,8 @@ class NoticeService {
     mutable std::mutex mutex_;
     std::vector<SandboxNotice> notices_;
     std::map<std::uint64_t, std::set<std::string>> read_;
+    std::map<std::uint64_t, std::set<std::string>> deleted_;
+    std::map<std::uint64_t, std::uint64_t> sessions_;
     std::vector<Query> queries_;
     int failStatus_ = 0;
     std::string failBody_;

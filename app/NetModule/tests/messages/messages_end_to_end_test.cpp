@@ -63,6 +63,8 @@ class MarketEndToEnd : public Windows {
     std::unique_ptr<sandbox::Gateway> gateway_;
     std::unique_ptr<sandbox::MarketService> market_;
     std::optional<engine::Engine::Scope> scope_;
+    // Outlives the gateway, whose handlers it registers.
+    sandbox::NoticeService notices_;
 };
 
 TEST_F(MarketEndToEnd, SubscribedQuotesReachTheCatalogueAndFollowTheMarket) {
@@ -152,6 +154,33 @@ TEST_F(MarketEndToEnd, ClosingANoticePopUpSendsOneReadMark) {
     DialogMgr::getInstance().closeCurrent(QString("n-9"));
     const Bytes mark = BodyWriter(22004).u32(1).str("n-9").take();
     ASSERT_TRUE(pumpUntil([&] { return sawBody(mark); }));
+}
+
+// A pushed notice raises the red dot; the read mark clears it only once the gateway confirms it;
+// a deletion reaches the service.
+TEST_F(MarketEndToEnd, NoticeReadMarksClearTheRedDotOnTheGatewaysReply) {
+    sandbox::NoticeService& notices = notices_;
+    notices.attach(*gateway_);
+    notices.bindSession(gateway_->received().front().session, 501);
+    const auto now = QDateTime::currentSecsSinceEpoch();
+    notices.publish(*gateway_, {"live-1", "新公告", "<b>内容</b>", now, 1, 0, 501});
+    notices.publish(*gateway_, {"other", "别人的", "内容", now, 1, 0, 777});
+    UserNewsMgr& store = UserNewsMgr::getInstance();
+    ASSERT_TRUE(pumpUntil([&] { return store.getUserNews("live-1") != nullptr; }));
+    EXPECT_EQ(store.vtUserNews().size(), 1u);
+    EXPECT_EQ(store.getAllRedDotNum(), 1);
+
+    HandleMsg::GetInstance().sendReadMessage({"live-1"});
+    EXPECT_EQ(store.getAllRedDotNum(), 1);  // nothing changes before the reply
+    ASSERT_TRUE(pumpUntil([&] { return store.getAllRedDotNum() == 0; }));
+    EXPECT_EQ(store.getUserNews("live-1")->status, 1);
+    EXPECT_TRUE(notices.readBy(501).contains("live-1"));
+
+    HandleMsg::GetInstance().sendDelNews({"live-1"});
+    const Bytes del = BodyWriter(22005).u32(1).str("live-1").take();
+    ASSERT_TRUE(pumpUntil([&] { return sawBody(del); }));
+    ASSERT_TRUE(
+        pumpUntil([&] { return notices.listFor(501, "").find("live-1") == std::string::npos; }));
 }
 
 // The watch-list and drawing requests on their own, as HandleMsg carries them.

@@ -16,6 +16,7 @@
 #include "app/NetModule/events/topics.h"
 #include "app/PCData/font.h"
 #include "app/PCData/skin_mgr.h"
+#include "app/PCUI/notices/futu_notify_panel.h"
 #include "app/PCUI/trading/dock/futu_fund_account_panel.h"
 #include "app/PCUI/trading/dock/futu_order_tables.h"
 #include "app/PCUI/trading/dock/futu_position_panel.h"
@@ -285,7 +286,8 @@ QWidget* FuturesContentPanel::makeTable(int tag) {
     if (tag == 3) return new FutuTradePanel(this);
     if (tag == 4) return new FutuPrepartionPanel(this);
     if (tag == 9) return new FutuFundAccountPanel(this);
-    // The history, condition, stop-loss, contract, analysis, notice and transfer tables belong
+    if (tag == 11) return new FutuNotifyPanel(this);
+    // The history, condition, stop-loss, contract, analysis and transfer tables belong
     // to the other parts of the dock.
     return emptyArea(this);
 }

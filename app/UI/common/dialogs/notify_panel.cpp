@@ -3,10 +3,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QScrollArea>
 #include <QVBoxLayout>
-#include <QXmlStreamReader>
 #include <vector>
 
 #include "app/PCData/font.h"
@@ -17,6 +15,7 @@
 #include "app/UI/common/controls/no_data_widget.h"
 #include "app/UI/common/controls/styled_label.h"
 #include "app/UI/common/dialogs/custom_dialog.h"
+#include "app/UI/common/dialogs/notice_text.h"
 #include "app/UI/common/pictures/image_mgr.h"
 #include "app/UI/common/pictures/my_image.h"
 #include "app/UI/common/popups/shadow_room.h"
@@ -25,40 +24,6 @@
 
 namespace quillon {
 namespace {
-
-// Opening markup of an element the notice format styles, or empty for one it does not.
-QString openTag(QXmlStreamReader& xml) {
-    const QString name = xml.name().toString().toLower();
-    const QXmlStreamAttributes attributes = xml.attributes();
-    if (name == u"b" || name == u"strong") return QStringLiteral("<b>");
-    if (name == u"u") return QStringLiteral("<u>");
-    if (name == u"i" || name == u"em") return QStringLiteral("<i>");
-    if (name == u"small") return QStringLiteral("<small>");
-    if (name == u"big") return QStringLiteral("<big>");
-    if (name == u"br") return QStringLiteral("<br>");
-    if (name == u"a") {
-        const QString href = attributes.value(QLatin1String("href")).toString();
-        // Rich text takes no link colour from the palette once a style is set: give it here.
-        return QStringLiteral("<a href=\"%1\" style=\"color:%2\">")
-            .arg(href.toHtmlEscaped(), SkinMgr::Orange().name());
-    }
-    if (name == u"font" || name == u"span") {
-        QStringList style;
-        const QString color = attributes.value(QLatin1String("color")).toString();
-        if (QColor::isValidColorName(color)) style << QStringLiteral("color:%1").arg(color);
-        bool ok = false;
-        const double size = attributes.value(QLatin1String("size")).toDouble(&ok);
-        if (ok && size > 0 && size < 200) style << QStringLiteral("font-size:%1px").arg(size);
-        return QStringLiteral("<span style=\"%1\">").arg(style.join(u';'));
-    }
-    return {};
-}
-
-QString closeTag(const QString& open) {
-    if (open.isEmpty() || open == u"<br>") return {};
-    const qsizetype end = open.indexOf(QRegularExpression(QStringLiteral("[ >]")));
-    return QStringLiteral("</%1>").arg(open.mid(1, end - 1));
-}
 
 QString plainHtml(const QString& text) {
     return text.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>"));
@@ -106,44 +71,8 @@ std::string NotifyPanel::titlePicture() {
     return SkinMgr::s_iSkinIndex() == 0 ? "img/notifyTitle.png" : "img/notifyTitleD.png";
 }
 
-std::optional<NoticeContent> NotifyPanel::parseContent(const std::string& content) {
-    QString source = QString::fromStdString(content);
-    // The one HTML entity notices use that XML does not know.
-    source.replace(QStringLiteral("&nbsp;"), QStringLiteral("&#160;"));
-    QXmlStreamReader xml(QStringLiteral("<root>") + source + QStringLiteral("</root>"));
-    NoticeContent out;
-    std::vector<QString> open;
-    while (!xml.atEnd()) {
-        switch (xml.readNext()) {
-            case QXmlStreamReader::StartElement: {
-                // The picture is the last "img" among the notice's own tags (the root's
-                // children); one inside another tag belongs to that tag's text.
-                if (xml.name() == u"img" && open.size() == 1 &&
-                    xml.attributes().hasAttribute(QLatin1String("src"))) {
-                    const QString src = xml.attributes().value(QLatin1String("src")).toString();
-                    out.picture = src.isEmpty() ? std::nullopt
-                                                : std::optional<std::string>(src.toStdString());
-                }
-                const QString tag = openTag(xml);
-                out.richText += tag;
-                open.push_back(tag);
-                break;
-            }
-            case QXmlStreamReader::EndElement:
-                if (!open.empty()) {
-                    out.richText += closeTag(open.back());
-                    open.pop_back();
-                }
-                break;
-            case QXmlStreamReader::Characters:
-                out.richText += plainHtml(xml.text().toString());
-                break;
-            default:
-                break;
-        }
-    }
-    if (xml.hasError()) return std::nullopt;
-    return out;
+QString NotifyPanel::richContent(const XmltData& parsed) {
+    return noticeRichText(parsed.strContext, Notify::getPatternList(parsed), SkinMgr::Orange());
 }
 
 NotifyPanel::NotifyPanel(std::string id, QWidget* parent)
@@ -159,7 +88,9 @@ NotifyPanel::NotifyPanel(std::string id, QWidget* parent)
             extraTop_ = 40;
             extraSide_ = 4;
         }
-        parsed_ = parseContent(data_->content);
+        std::vector<int> failed;
+        std::vector<XmltData> parsed = Notify::parseList({*data_}, failed);
+        if (!parsed.empty()) parsed_ = std::move(parsed.front());
     }
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(kShadowRoom, kShadowRoom, kShadowRoom, kShadowRoom);
@@ -222,7 +153,7 @@ void NotifyPanel::rebuild() {
         innerColumn->setSpacing(0);
         // Markup that does not parse still shows, as the plain text it is.
         const QString rich =
-            parsed_ ? parsed_->richText : plainHtml(QString::fromStdString(data_->content));
+            parsed_ ? richContent(*parsed_) : plainHtml(QString::fromStdString(data_->content));
         content_ =
             styledLabel(rich, Font::LightFont_DefaultSize_NormalWeight(), Font::FONT_SIZE_14());
         content_->setObjectName(QStringLiteral("noticeText"));
@@ -245,7 +176,8 @@ void NotifyPanel::rebuild() {
             options.width = width_ - 2 * (24 + extraSide_);
             options.fit = BoxFit::fitWidth;
             options.placeholder = [] { return new LoadingIndicator; };
-            innerColumn->addWidget(new MyCachedNetworkImage(*parsed_->picture, options));
+            innerColumn->addWidget(
+                new MyCachedNetworkImage(parsed_->picture->toStdString(), options));
         }
         if (data_->msgType == 100) {
             innerColumn->addSpacing(UiScale::px(6));

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "app/DataBase/news/notify_data.h"
 #include "app/DataBase/news/user_news_mgr.h"
 #include "app/UI/common/basics/base_page_state.h"
 #include "app/UI/common/popups/base_popup_panel.h"
@@ -12,13 +13,6 @@ class QLabel;
 class QScrollArea;
 
 namespace quillon {
-
-// The notice text of a notice's marked-up content, ready to show: the text as rich text with
-// its styles and links, and the first picture's address.
-struct NoticeContent {
-    QString richText;
-    std::optional<std::string> picture;
-};
 
 // The centred panel that shows one user notice: title, time, a line, then the scrollable
 // content with its picture and, for type 100, the hint to open the details. Requesters open it
@@ -41,8 +35,8 @@ class NotifyPanel : public BasePopupPanel, public BasePageState {
     double minHeight() const { return minHeight_; }
     // The title picture of the notice style for the current skin.
     static std::string titlePicture();
-    // Parses a notice's content; none when it is not well-formed markup.
-    static std::optional<NoticeContent> parseContent(const std::string& content);
+    // A parsed notice as label rich text with its styles and links.
+    static QString richContent(const XmltData& parsed);
 
     QWidget* closeButton() const { return close_; }
     QLabel* contentLabel() const { return content_; }
@@ -56,7 +50,7 @@ class NotifyPanel : public BasePopupPanel, public BasePageState {
 
     std::string id_;
     std::optional<UserNewsInfo> data_;
-    std::optional<NoticeContent> parsed_;
+    std::optional<XmltData> parsed_;
     bool bIsNotify_ = false;
     double width_ = 428;
     double minHeight_ = 200;

@@ -68,5 +68,18 @@ TEST(NoticeService, AnswersTheQueryAndRecordsIt) {
     http.stop();
 }
 
+// A pushed notice, byte for byte: result, count, then id, title, content, time, pop-up flag,
+// type and the user's read status.
+TEST(NoticeService, PushesNoticesWithTheUsersReadStatus) {
+    NoticeService service;
+    service.markRead(7, {"n"});
+    const std::vector<std::uint8_t> body =
+        service.pushBody(7, {{"n", "T", "C", 0x01020304, 9, 1, 0}});
+    const std::vector<std::uint8_t> expected{0xF3, 0x55, 1, 0,   1, 0, 1, 0, 'n', 1, 0,
+                                             'T',  1,    0, 'C', 4, 3, 2, 1, 1,   9, 1};
+    EXPECT_EQ(body, expected);
+    EXPECT_EQ(service.pushBody(8, {{"n", "T", "C", 0, 9, 1, 0}}).back(), 0);  // unread for 8
+}
+
 }  // namespace
 }  // namespace quillon::sandbox

@@ -115,37 +115,59 @@ TEST_F(NoticePanel, ContentThatIsNotMarkupStillShowsTitleAndTime) {
     EXPECT_NE(panel->closeButton(), nullptr);
 }
 
-TEST(NoticeMarkup, StylesLinksAndThePictureButNeverRawMarkup) {
+TEST_F(NoticePanel, MarkupShowsStylesLinksAndThePictureButNeverRawMarkup) {
     struct Case {
         const char* content;
-        const char* rich;
+        std::vector<const char*> shown;  // pieces of the label text
+        std::vector<const char*> never;
         const char* picture;
     };
     const Case cases[] = {
-        {"plain", "plain", nullptr},
-        {"<b>粗</b><u>线</u>", "<b>粗</b><u>线</u>", nullptr},
+        {"plain", {"plain"}, {"<span"}, nullptr},
+        {"<b>粗</b><u>线</u>",
+         {"font-weight:700\">粗</span>", "text-decoration:underline\">线</span>"},
+         {},
+         nullptr},
         {R"(<font color="#FE7241" size="16">橙</font>)",
-         R"(<span style="color:#FE7241;font-size:16px">橙</span>)", nullptr},
-        {R"md(<font color="red;background:url(x)">x</font>)md", R"(<span style="">x</span>)",
+         {"font-size:16px", "color:#fe7241"},
+         {},
+         nullptr},
+        // A colour that is not one leaves the style out, never into the markup.
+        {R"md(<font color="red;background:url(x)">x</font>)md",
+         {">x</span>"},
+         {"background", "url("},
          nullptr},
         {R"(<a href="https://e.test/?a=1&amp;b=&quot;2">链接</a>)",
-         R"(<a href="https://e.test/?a=1&amp;b=&quot;2" style="color:#fe7241">链接</a>)", nullptr},
-        // The picture is the last "img" among the notice's own tags, never one inside a tag.
-        {R"(前<img src="https://e.test/a.png"/>后<img src="https://e.test/b.png"/>)", "前后",
+         {R"(<a href="https://e.test/?a=1&amp;b=&quot;2")", "color:#fe7241"},
+         {},
+         nullptr},
+        // Only http and https links open.
+        {R"~(<a href="javascript:alert(1)">坏</a>)~", {"坏"}, {"<a ", "javascript"}, nullptr},
+        {R"(前<img src="https://e.test/a.png"/>后<img src="https://e.test/b.png"/>)",
+         {"前后"},
+         {"<img"},
          "https://e.test/b.png"},
+        // The picture is the last "img" among the notice's own tags, never one inside a tag.
         {R"(<b><img src="https://e.test/in.png"/>粗</b><img src="https://e.test/top.png"/>)",
-         "<b>粗</b>", "https://e.test/top.png"},
-        {R"(<b><img src="https://e.test/in.png"/>粗</b>)", "<b>粗</b>", nullptr},
-        {"<script>alert(1)</script>&lt;i&gt;", "alert(1)&lt;i&gt;", nullptr},
-        {"a&nbsp;b\nc", "a\u00a0b<br>c", nullptr},
+         {"粗</span>"},
+         {"<img"},
+         "https://e.test/top.png"},
+        {R"(<b><img src="https://e.test/in.png"/>粗</b>)", {"粗</span>"}, {"<img"}, nullptr},
+        {"<script>alert(1)</script>&lt;i&gt;", {"alert(1)</span>&lt;i&gt;"}, {"<script"}, nullptr},
+        {"a&nbsp;b\nc<br/>d", {"a\u00a0b<br>c<br>d"}, {}, nullptr},
     };
     for (const Case& c : cases) {
-        const auto parsed = NotifyPanel::parseContent(c.content);
+        const auto parsed = Notify::parse(c.content);
         ASSERT_TRUE(parsed) << c.content;
-        EXPECT_EQ(parsed->richText.toStdString(), c.rich) << c.content;
-        EXPECT_EQ(parsed->picture.value_or(""), c.picture ? c.picture : "") << c.content;
+        const std::string rich = NotifyPanel::richContent(*parsed).toStdString();
+        for (const char* piece : c.shown)
+            EXPECT_NE(rich.find(piece), std::string::npos) << c.content << " -> " << rich;
+        for (const char* piece : c.never)
+            EXPECT_EQ(rich.find(piece), std::string::npos) << c.content << " -> " << rich;
+        EXPECT_EQ(parsed->picture.value_or("").toStdString(), c.picture ? c.picture : "")
+            << c.content;
     }
-    EXPECT_FALSE(NotifyPanel::parseContent("<b>open"));
+    EXPECT_FALSE(Notify::parse("<b>open"));
 }
 
 // A link in a notice is drawn in the skin's accent, readable on the dark panel too.

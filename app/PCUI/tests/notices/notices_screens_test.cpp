@@ -1,0 +1,243 @@
+// The notice list page, the notice pop-up and the futures dock's notices table, signed in to
+// the sandbox's gateway, whose notice service confirms read marks.
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QLabel>
+#include <cstdlib>
+
+#include "app/DataBase/account/user_data.h"
+#include "app/DataBase/news/user_news_mgr.h"
+#include "app/NetModule/handle_msg.h"
+#include "app/NetModule/tests/net_test_support.h"
+#include "app/PCData/NetModule/socket_helper.h"
+#include "app/PCData/config.h"
+#include "app/PCUI/notices/futu_notify_panel.h"
+#include "app/PCUI/notices/notify_item_pop.h"
+#include "app/PCUI/notices/notify_list_page.h"
+#include "engine/core/engine_window.h"
+#include "engine/tests/engine_test_util.h"
+#include "sandbox/gateway.h"
+#include "sandbox/services/body.h"
+#include "sandbox/services/notice/notice_service.h"
+#include "sandbox/wire.h"
+
+namespace quillon {
+namespace {
+
+using engine::testing::drainEvents;
+using engine::testing::pumpUntil;
+using net_test::Bytes;
+using sandbox::BodyWriter;
+
+class NoticeScreens : public net_test::Windows {
+  protected:
+    void SetUp() override {
+        gateway_ = std::make_unique<sandbox::Gateway>();
+        notices_.attach(*gateway_);
+        engine_ = &open("main");
+        {
+            engine::Engine::Scope scope(*engine_);
+            UserData::GetInstance().setUserID(501);
+            HandleMsg& handler = HandleMsg::GetInstance();
+            handler.m_strGatewayIp = "127.0.0.1";
+            handler.m_iGatewayPort = gateway_->port();
+            handler.connectGateway();
+        }
+        ASSERT_TRUE(pumpUntil([this] { return sawOpcode(21100); }));
+        notices_.bindSession(gateway_->received().front().session, 501);
+    }
+    void TearDown() override {
+        Windows::TearDown();
+        gateway_.reset();
+    }
+    bool sawOpcode(int opcode) const {
+        for (const auto& r : gateway_->received())
+            if (sandbox::opcodeOf(r.body) == opcode) return true;
+        return false;
+    }
+    std::vector<Bytes> sent(int opcode) const {
+        std::vector<Bytes> out;
+        for (const auto& r : gateway_->received())
+            if (sandbox::opcodeOf(r.body) == opcode) out.push_back(r.body);
+        return out;
+    }
+    void store(const std::string& id, int status, const std::string& content = "<b>正文</b>",
+               int type = 1, const QDateTime& at = QDateTime::currentDateTime()) {
+        engine::Engine::Scope scope(*engine_);
+        UserNewsInfo n;
+        n.msgID = id;
+        n.status = status;
+        n.msgType = type;
+        n.title = "标题" + id;
+        n.content = content;
+        n.msgTime = at;
+        n.strTime = at.toString("yyyy/MM/dd HH:mm:ss").toStdString();
+        UserNewsMgr::getInstance().pushNews(n);
+    }
+    UserNewsMgr& mgr() {
+        engine::Engine::Scope scope(*engine_);
+        return UserNewsMgr::getInstance();
+    }
+    QWidget& host() { return engine_->window(); }
+
+    std::unique_ptr<sandbox::Gateway> gateway_;
+    sandbox::NoticeService notices_;
+    engine::Engine* engine_ = nullptr;
+};
+
+TEST_F(NoticeScreens, OpeningMarksTheShownNoticesReadInOneMessage) {
+    store("a", 0);
+    store("b", 0);
+    store("c", 0);
+    store("bad", 0, "<b>unclosed");
+    store("old", 1);
+    NotifyListPage* page = nullptr;
+    {
+        engine::Engine::Scope scope(*engine_);
+        page = NotifyListPage::open(&host(), {0, 0});
+    }
+    drainEvents();
+    // Only what the page shows is read: the notice that does not parse stays unread.
+    EXPECT_EQ(page->shownIds(), (std::vector<std::string>{"a", "b", "c", "old"}));
+    const Bytes mark = BodyWriter(22004).u32(3).str("a").str("b").str("c").take();
+    ASSERT_TRUE(pumpUntil([&] { return sent(22004).size() == 1; }));
+    EXPECT_EQ(sent(22004).front(), mark);
+    EXPECT_EQ(mgr().getUserNews("a")->status, 1);
+    EXPECT_EQ(mgr().getUserNews("bad")->status, 0);
+    EXPECT_EQ(mgr().getAllRedDotNum(), 1);
+    // The page shows the styled text of each notice.
+    const auto texts = page->findChildren<QLabel*>("notifyItemText");
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_TRUE(texts.front()->text().contains("font-weight:700"))
+        << texts.front()->text().toStdString();
+
+    // Opened again: nothing is unread, nothing is sent.
+    {
+        engine::Engine::Scope scope(*engine_);
+        page->deleteLater();
+        page = new NotifyListPage(&host());
+    }
+    pumpUntil([] { return false; }, std::chrono::milliseconds(200));
+    EXPECT_EQ(sent(22004).size(), 1u);
+
+    // Delete all sends the shown ids and leaves the store with what it did not show.
+    {
+        engine::Engine::Scope scope(*engine_);
+        page->deleteAll();
+    }
+    ASSERT_TRUE(pumpUntil([&] { return sent(22005).size() == 1; }));
+    EXPECT_EQ(sent(22005).front(),
+              BodyWriter(22005).u32(4).str("a").str("b").str("c").str("old").take());
+    ASSERT_EQ(mgr().vtUserNews().size(), 1u);
+    EXPECT_TRUE(page->infoList().empty());
+    EXPECT_NE(page->findChild<QLabel*>("notifyListEmpty"), nullptr);
+    {
+        engine::Engine::Scope scope(*engine_);
+        page->deleteAll();  // nothing shown: nothing sent
+        page->deleteLater();
+    }
+    pumpUntil([] { return false; }, std::chrono::milliseconds(100));
+    EXPECT_EQ(sent(22005).size(), 1u);
+}
+
+TEST_F(NoticeScreens, TimesShowTodayOrTheDayWithoutTheYear) {
+    const QDateTime now(QDate(2026, 12, 17), QTime(15, 0));
+    struct Case {
+        const char* strTime;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"2026/12/17 09:05:00", "今天 09:05"},
+        {"2025/03/03 14:30:00", "03月03日 14:30"},
+        {"2026/12/16 23:59:59", "12月16日 23:59"},
+        {"garbage", "garbage"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NotifyListPage::timeText(c.strTime, now).toStdString(), c.shown) << c.strTime;
+}
+
+TEST_F(NoticeScreens, LegacyPicturesMoveToTheCdn) {
+    engine::Engine::Scope scope(*engine_);
+    Config::GetInstance().merge(nlohmann::ordered_json{
+        {"legacyImageBase", "https://old.example/ver3500"}, {"webCDN", "https://cdn.example/q"}});
+    EXPECT_EQ(NotifyListPage::replaceUrl("https://old.example/ver3500/img/a.png").toStdString(),
+              "https://cdn.example/q/img/a.png");
+    EXPECT_EQ(NotifyListPage::replaceUrl("https://other.example/a.png").toStdString(),
+              "https://other.example/a.png");
+}
+
+TEST_F(NoticeScreens, TheDockTableSendsOneMarkAndTurnsReadOnTheGatewaysReply) {
+    store("u", 0);
+    store("r", 1);
+    FutuNotifyPanel* table = nullptr;
+    {
+        engine::Engine::Scope scope(*engine_);
+        table = new FutuNotifyPanel(&host());
+        mgr().sort();
+    }
+    drainEvents();
+    ASSERT_EQ(table->rows().size(), 2u);
+    const auto row = [&](const std::string& id) {
+        for (const auto& r : table->rows())
+            if (r.msgID == id) return r;
+        return FutuNotifyModel{};
+    };
+    const auto index = [&](const std::string& id) {
+        for (std::size_t i = 0; i < table->rows().size(); ++i)
+            if (table->rows()[i].msgID == id) return static_cast<int>(i);
+        return -1;
+    };
+    // A read notice opens without a mark.
+    {
+        engine::Engine::Scope scope(*engine_);
+        table->selectListSelect(index("r"));
+    }
+    drainEvents();
+    EXPECT_TRUE(sent(22004).empty());
+    // An unread one sends its id alone; the row turns read only after the confirmation.
+    {
+        engine::Engine::Scope scope(*engine_);
+        table->selectListSelect(index("u"));
+        EXPECT_FALSE(row("u").read);
+    }
+    ASSERT_TRUE(pumpUntil([&] { return row("u").read; }));
+    EXPECT_EQ(row("u").shownContent.toStdString(), "正文");  // the body without its markup
+    if (const char* dir = std::getenv("QUILLON_SHOT_DIR")) {
+        engine::Engine::Scope scope(*engine_);
+        table->resize(1000, 160);
+        table->grab().save(QString("%1/futu_notify_panel.png").arg(dir));
+    }
+    ASSERT_EQ(sent(22004).size(), 1u);
+    EXPECT_EQ(sent(22004).front(), BodyWriter(22004).u32(1).str("u").take());
+    EXPECT_EQ(mgr().getAllRedDotNum(), 0);
+    delete table;
+}
+
+TEST_F(NoticeScreens, TheBodyColumnTakesTheRestOfTheWidth) {
+    struct Case {
+        double available;
+        double body;
+    };
+    for (const Case c : {Case{700, 190}, Case{510, 0}, Case{400, 0}, Case{1510, 1000}}) {
+        const auto widths = FutuNotifyPanel::columnWidths(c.available);
+        EXPECT_EQ(widths[0], 180);
+        EXPECT_EQ(widths[1], 330);
+        EXPECT_EQ(widths[2], c.body) << c.available;
+    }
+}
+
+TEST_F(NoticeScreens, ThePopUpShowsNoDataForAMissingOrBrokenNotice) {
+    store("ok", 0);
+    store("broken", 0, "<b>open");
+    engine::Engine::Scope scope(*engine_);
+    for (const char* id : {"gone", "broken"}) {
+        std::unique_ptr<QWidget> content(NotifyItemPop::singleContainer(id));
+        EXPECT_NE(content->findChild<QWidget*>("notifyItemEmpty"), nullptr) << id;
+    }
+    std::unique_ptr<QWidget> content(NotifyItemPop::singleContainer("ok"));
+    EXPECT_EQ(content->objectName(), "notifyPanel");
+}
+
+}  // namespace
+}  // namespace quillon

@@ -1,0 +1,207 @@
+// The video window as the main window drives it through window messages, and the video panel
+// over a catalogue the test hands the store.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <QPointer>
+
+#include "app/DataBase/video/video_data_manager.h"
+#include "app/NetModule/events/notify_center.h"
+#include "app/NetModule/events/video_topics.h"
+#include "app/NetModule/tests/net_test_support.h"
+#include "app/PCUI/shell/caption_panel.h"
+#include "app/PCUI/shell/left_panel.h"
+#include "app/PCUI/video/video_panel.h"
+#include "app/PCUI/video/video_window.h"
+#include "app/packages/multi_window/data_event.h"
+#include "app/packages/multi_window/multi_window.h"
+#include "engine/core/engine_window.h"
+#include "engine/core/unawaited.h"
+#include "engine/tests/engine_test_util.h"
+
+namespace quillon {
+namespace {
+
+using engine::testing::drainEvents;
+using engine::testing::pumpUntil;
+using Json = nlohmann::json;
+
+class VideoWindowMessages : public net_test::Windows {
+  protected:
+    void SetUp() override {
+        main_ = &open("main");
+        video_ = &open("video", 6);
+        {
+            engine::Engine::Scope scope(*video_);
+            window_ = new VideoWindow(&video_->window());
+            plays_ = observe(topics::kPlayVideo, [this](const Json& m) { played_.push_back(m); });
+        }
+        engine::Engine::Scope scope(*main_);
+        toVideo_ = std::make_shared<MultiWindow>("video", 6);
+        auto stream = toVideo_->events();
+        ASSERT_TRUE(stream.ok());
+        fromVideo_ = stream->listen([this](const DataEvent& e) {
+            if (const std::string* text = e.data.as<std::string>()) received_.push_back(*text);
+        });
+    }
+    void TearDown() override {
+        {
+            engine::Engine::Scope scope(*main_);
+            fromVideo_ = {};
+            toVideo_.reset();
+        }
+        if (video_) {
+            engine::Engine::Scope scope(*video_);
+            plays_ = {};
+        }
+        Windows::TearDown();
+    }
+    void send(const Json& message) {
+        engine::Engine::Scope scope(*main_);
+        engine::leaveUnawaited(toVideo_->emit(message.dump()), "test message");
+    }
+    bool received(const std::string& op) const {
+        for (const std::string& text : received_) {
+            const Json m = Json::parse(text, nullptr, false);
+            if (m.is_object() && m.value("op", "") == op) return true;
+        }
+        return false;
+    }
+    bool stopped() const {
+        for (const Json& m : played_)
+            if (m.contains("play") && m["play"] == false) return true;
+        return false;
+    }
+
+    engine::Engine* main_ = nullptr;
+    engine::Engine* video_ = nullptr;
+    VideoWindow* window_ = nullptr;
+    std::shared_ptr<MultiWindow> toVideo_;
+    engine::Subscription fromVideo_;
+    engine::Subscription plays_;
+    std::vector<std::string> received_;
+    std::vector<Json> played_;
+};
+
+TEST_F(VideoWindowMessages, RestoreSetsBothTitlesAndStartsThePlayer) {
+    const Json restore = {
+        {"op", "restore"}, {"title", "均线入门"}, {"url", "http://127.0.0.1:9/a"}};
+    send(restore);
+    ASSERT_TRUE(pumpUntil([&] { return !played_.empty(); }));
+    EXPECT_EQ(played_.front(), restore);
+    engine::Engine::Scope scope(*video_);
+    EXPECT_EQ(CaptionPanel::strTitle(), "均线入门");
+    ASSERT_TRUE(pumpUntil([&] { return video_->window().windowTitle() == "均线入门"; }));
+}
+
+TEST_F(VideoWindowMessages, CloseChildClosesAfterTheDelayAndTellsTheMainWindow) {
+    QPointer<engine::Engine> video(video_);
+    send({{"op", "closeChild"}});
+    ASSERT_TRUE(pumpUntil([&] { return received("close"); }));
+    EXPECT_TRUE(stopped());
+    // The window closes and its engine goes with it.
+    ASSERT_TRUE(pumpUntil([&] { return video.isNull(); }));
+    std::erase(engines_, video_);
+    video_ = nullptr;
+    plays_.detach();  // its notification centre went with the engine
+}
+
+TEST_F(VideoWindowMessages, TheSystemCloseStopsThePlayerAndOtherSendersAreIgnored) {
+    {
+        engine::Engine::Scope scope(*video_);
+        DataEvent other{.to = "video",
+                        .from = "chart2",
+                        .data = R"({"op":"closeChild"})",
+                        .type = DataEventType::user};
+        window_->onWindowEvent(other);
+        DataEvent unknown{.to = "video",
+                          .from = "main",
+                          .data = R"({"op":"bringToTop"})",
+                          .type = DataEventType::user};
+        window_->onWindowEvent(unknown);
+    }
+    pumpUntil([] { return false; }, std::chrono::milliseconds(100));
+    EXPECT_TRUE(played_.empty());
+    EXPECT_FALSE(received("close"));
+    {
+        engine::Engine::Scope scope(*video_);
+        window_->onWindowEvent({.to = "video", .from = "video", .data = "windowClose"});
+    }
+    ASSERT_TRUE(pumpUntil([&] { return stopped(); }));
+}
+
+class VideoPanelScreens : public net_test::Windows {
+  protected:
+    void SetUp() override {
+        engine_ = &open("main");
+        engine::Engine::Scope scope(*engine_);
+        taps_ = observe(topics::kTapLeftPanel, [this](int tag) { tapped_.push_back(tag); });
+    }
+    void TearDown() override {
+        {
+            engine::Engine::Scope scope(*engine_);
+            taps_ = {};
+        }
+        Windows::TearDown();
+    }
+    void fillCatalogue() {
+        engine::Engine::Scope scope(*engine_);
+        VideoDataManager& store = VideoDataManager::GetInstance();
+        store.onCatalogue(R"({"all_type":[{"name":"分析","code":"a"}],
+                              "a":[{"name":"K线","id":21},{"name":"指标","id":22}]})");
+        store.onCategory(0, 1, 200, R"({"status":200,"data":{"list":[{"id":5,"title":"MACD"}]}})");
+        post(topics::kUpateVideo);
+    }
+    static int rows(QWidget* panel) {
+        return static_cast<int>(panel->findChildren<QWidget*>("videoCategoryRow").size());
+    }
+    engine::Engine* engine_ = nullptr;
+    engine::Subscription taps_;
+    std::vector<int> tapped_;
+};
+
+TEST_F(VideoPanelScreens, LoadsUntilTheCatalogueComesAndShowsThePickedCategory) {
+    VideoPanel* panel = nullptr;
+    {
+        engine::Engine::Scope scope(*engine_);
+        panel = new VideoPanel(&engine_->window());
+    }
+    drainEvents();
+    EXPECT_TRUE(panel->home()->loading());
+    fillCatalogue();
+    ASSERT_TRUE(pumpUntil([&] { return !panel->home()->loading(); }));
+    EXPECT_EQ(rows(panel), 2);
+
+    // A category, back, then the other one: the other's videos, never the first's.
+    for (const std::int64_t id : {21, 22}) {
+        {
+            engine::Engine::Scope scope(*engine_);
+            EventDispatch::GetInstance().dispatch(events::kShowVideoList,
+                                                  std::optional<std::int64_t>(id));
+        }
+        ASSERT_TRUE(pumpUntil([&] { return panel->more() && panel->more()->categoryId() == id; }));
+        {
+            engine::Engine::Scope scope(*engine_);
+            panel->more()->goBack();
+        }
+        ASSERT_TRUE(pumpUntil([&] { return panel->more() == nullptr; }));
+    }
+    {
+        engine::Engine::Scope scope(*engine_);
+        EventDispatch::GetInstance().dispatch(events::kShowVideoList,
+                                              std::optional<std::int64_t>(22));
+    }
+    ASSERT_TRUE(pumpUntil([&] { return panel->more() != nullptr; }));
+    EXPECT_EQ(panel->more()->findChildren<QWidget*>("videoCell").size(), 1u);
+
+    {
+        engine::Engine::Scope scope(*engine_);
+        panel->home()->tapClose();
+    }
+    drainEvents();
+    EXPECT_EQ(tapped_, (std::vector<int>{kLeftVideo}));
+}
+
+}  // namespace
+}  // namespace quillon

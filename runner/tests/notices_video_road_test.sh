@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# Notices and teaching videos as a user meets them, with the real terminal and the sandbox
+# under a private X server: the sandbox's notices light the notice button's red dot; opening
+# the notice list shows them with their styled text and clears the dot once the gateway
+# confirms the read marks; the video panel lists the sandbox's catalogue, a picked video opens
+# the video window (an engine window of its own) that plays the small file the road made for
+# the sandbox, and its close button closes it while the terminal stays up.
+# Usage: notices_video_road_test.sh BIN_DIR [SHOT_DIR]
+set -uo pipefail
+
+bin="${1:?usage: notices_video_road_test.sh BIN_DIR [SHOT_DIR]}"
+shots="${2:-}"
+source "$(dirname "$0")/road_lib.sh"
+road_needs Xvfb xdotool ffmpeg python3
+
+# A few seconds of test picture for every play address of the sandbox.
+ffmpeg -loglevel error -y -f lavfi -i testsrc=duration=20:size=320x240:rate=15 -c:v libvpx \
+  -b:v 300k "$work/media.webm" || fail "ffmpeg made no video"
+sandbox_extra="--video-file $work/media.webm"
+
+expect_changed() {
+  local permille
+  permille="$(changed "$1" "$2" "$3" "$4" "$5" "$6")"
+  [ "$permille" -ge "${7:-5}" ] || fail "between $1 and $2 only ${permille}‰ of the area changed"
+  echo "step: $1 -> $2 changed ${permille}‰"
+}
+
+road_start
+road_type_account
+road_log_in
+road_close_tour
+road_close_update
+sleep 1
+road_shot home
+road_still_up "at the home page"
+
+# The notice button (the second of the three right of the top bar) carries the red dot.
+geometry
+notice_button=($((ww - 133)) 55)
+dot_box=($((ww - 133)) 34 16 16)
+red="$(road_pixels_near home "${dot_box[@]}" d94c58)"
+[ "$red" -ge 10 ] || fail "the notice button shows no red dot ($red red pixels)"
+step "the notice button shows the unread notices"
+
+click_at "${notice_button[@]}"
+wait_said "notice list: 2 shown, 2 marked read"
+sleep 3
+road_shot notice_list
+expect_changed home notice_list $((ww - 360)) 80 360 400 50
+step "the notice list shows the notices"
+
+# The read marks come back from the gateway: the dot goes.
+xdotool key Escape
+click_at $((ww / 2)) $((wh / 2))
+sleep 1.5
+road_shot after_notices
+red="$(road_pixels_near after_notices "${dot_box[@]}" d94c58)"
+[ "$red" -lt 5 ] || fail "the red dot stayed after the notices were read ($red red pixels)"
+step "the red dot cleared"
+
+# The teaching videos from the left toolbar.
+click_at 28 358
+sleep 2
+road_shot videos
+expect_changed after_notices videos 56 40 320 500 50
+click_at 210 189
+sleep 1.5
+road_shot category
+click_at 210 230
+video=""
+for _ in $(seq 100); do
+  video="$(xdotool search --onlyvisible --name '终端概览' 2>/dev/null | head -n 1)"
+  [ -n "$video" ] && break
+  sleep 0.2
+done
+[ -n "$video" ] || fail "no video window came within 20 s"
+step "the video window opened"
+wait_said 'video: playing "终端概览"' 150
+sleep 1
+road_shot_of "$video" video_a
+sleep 1.5
+road_shot_of "$video" video_b
+# The test picture counts the seconds at its right.
+expect_changed video_a video_b 690 240 100 150 20
+step "the video plays"
+
+eval "$(xdotool getwindowgeometry --shell "$video")"
+xdotool mousemove --sync $((X + WIDTH - 12)) $((Y + 12)) click 1
+for _ in $(seq 50); do
+  xdotool search --onlyvisible --name '终端概览' 2>/dev/null | grep -q . || break
+  sleep 0.2
+done
+xdotool search --onlyvisible --name '终端概览' 2>/dev/null | grep -q . && fail "the video window stayed"
+wait_said "video: stopped"
+sleep 1
+road_still_up "after the video window closed"
+step "the video window closed and the terminal stays up"
+
+road_quit
+echo "PASSED"
