@@ -16,6 +16,7 @@
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/shell/shell_widgets.h"
 #include "app/PCUI/trading/simulated/simulated_order_panel.h"
+#include "app/PCUI/trading/simulated/simulated_record_tables.h"
 #include "app/PCUI/trading/simulated/transaction_entry.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/dialogs/futu_tra_dialog.h"
@@ -282,7 +283,9 @@ void SimulatedContentPanel::rebuild() {
     QWidget* next = nullptr;
     if (tag == 2) next = new SimulatedOrderPanel(type, false, this);
     if (tag == 4) next = new SimulatedNoDealOrderPanel(type, this);
-    // The position, history and statement tables are not part of this dock yet.
+    if (tag == 0) next = new SimulatedPositionPanel(type, this);
+    if (tag == 1) next = new SimulatedHisPanel(type, this);
+    if (tag == 3) next = new SimulatedTDSettlePanel(this);
     if (!next) next = new QWidget(this);
     if (tabRow_) {
         column_->removeWidget(tabRow_);
