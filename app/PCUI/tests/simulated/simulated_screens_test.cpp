@@ -343,6 +343,21 @@ TEST_F(SimulatedScreens, APickerWithoutVarietiesLoadsNothing) {
     EXPECT_EQ(list.searchField()->maxLength(), 20);
 }
 
+TEST_F(SimulatedScreens, TheCardRewritesItsFiguresOncePerTurnOfTheQuotes) {
+    SettingData::GetInstance().showTradeData.value(false);
+    SimulatedManager::GetInstance().arrSimulateData[kFX] = {1e6, 9e5, 100, 0, 0};
+    SimulatedAccountPanel card(kFX, &root());
+    QLabel* profit = card.findChild<QLabel*>("simFigure0");
+    ASSERT_NE(profit, nullptr);
+    EXPECT_EQ(profit->text(), "0.00");
+    SimulatedManager::GetInstance().arrSimulateData[kFX].fFloatProfit = 12.5;
+    for (int i = 0; i < 3; ++i)
+        post(topics::kUpdateOrder, 2);
+    EXPECT_EQ(profit->text(), "0.00");
+    pump();
+    EXPECT_EQ(profit->text(), "+12.50");
+}
+
 // ---- History, positions and settlement ----
 
 namespace records {
