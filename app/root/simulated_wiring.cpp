@@ -4,8 +4,8 @@
 
 #include "app/DataBase/trading/futures_manager.h"
 #include "app/DataBase/trading/simulated/simulated_manager.h"
-#include "app/DataBase/trading/transaction_manager.h"
 #include "app/DataBase/trading/simulated_records.h"
+#include "app/DataBase/trading/transaction_manager.h"
 #include "app/NetModule/TransactionMsg/handle_trade_msg.h"
 #include "app/PCUI/chart/popups/chart_menu_ports.h"
 #include "app/PCUI/shell/account_cards.h"
@@ -74,6 +74,9 @@ class ChannelRequests final : public SimulatedRequests {
     void sendHistoryOrder(std::int64_t start, std::int64_t end,
                           const std::string& account) override {
         channel().sendHandleHistoryOrder(start, end, account);
+    }
+    void sendTDSettle(const std::string& account, std::int64_t start, std::int64_t end) override {
+        channel().sendSimTDSettle(account, start, end);
     }
 
   private:

@@ -59,6 +59,7 @@
 #include "app/PCUI/home/home_subscribe.h"
 #include "app/PCUI/notices/notify_list_page.h"
 #include "app/PCUI/quotewall/quote_panel.h"
+#include "app/PCUI/rank/rank_page.h"
 #include "app/PCUI/shell/account_cards.h"
 #include "app/PCUI/shell/futu_open_panel.h"
 #include "app/PCUI/shell/home_page_size_change_listener.h"
@@ -290,7 +291,7 @@ class BuiltShellScreens final : public ShellScreens {
   public:
     void openAbout(QWidget* context) override { AboutPage::open(context); }
     void openUserInfo(QWidget* context, QPointF) override { UserInfoPage::open(context); }
-    void openRanking(QWidget*, QPointF) override { absent("ranking page"); }
+    void openRanking(QWidget* context, QPointF) override { RankPage::open(context); }
     void openFeedback(QWidget* context, QPointF at) override { FeedbackPage::open(context, at); }
     void openNotifyList(QWidget* context, QPointF at) override {
         NotifyListPage::open(context, at);

@@ -3,8 +3,9 @@
 # separate processes under a private X server: the simulated dock opens from the left toolbar
 # with its open-account card; opening the account shows its funds; an order from the dock's
 # dialog fills and its row follows the ticks; the row's menu closes it; a limit order waits
-# among the pending orders and is cancelled; the chart's menu orders its instrument; a chart
-# window opened afterwards is handed the accounts.
+# among the pending orders and is cancelled; a stop-loss fires when the price crosses it and the
+# fill shows in the history; the chart's menu orders its instrument; a chart window opened
+# afterwards is handed the accounts.
 # Usage: simulated_road_test.sh BIN_DIR [SHOT_DIR]
 set -uo pipefail
 
@@ -128,6 +129,51 @@ road_shot cancel_confirm
 click_at $((ww / 2 + 90)) $((wh / 2 + 90))
 wait_logged "模拟订单回报 S2 4"
 step "cancelled the pending order from its row's menu"
+
+# A stop-loss set on a new order fires when the price crosses it: the position closes and the
+# fill is listed among the history orders.
+click_at $((ww / 2 + 236)) $((wh - 117))
+sleep 1.5
+trade_price GC.CMX 2330
+click_at $((ww / 2 + 50)) $((wh / 2 - 35))
+xdotool type --delay 40 "1"
+click_at $((ww / 2 - 78)) $((wh / 2 + 134))
+sleep 1
+click_at $((ww / 2 + 90)) $((wh / 2 + 105))
+wait_logged "模拟订单回报 S3 2"
+step "a second market order of GC filled"
+click_at 519 447
+sleep 1.5
+geometry
+xdotool mousemove --sync $((wx + 560)) $((wy + wh - 208)) click 3
+sleep 1
+click_at 600 $((wh - 175))
+sleep 1.5
+road_shot stop_dialog
+click_at 584 393
+xdotool type --delay 40 "2325"
+sleep 0.5
+road_shot stop_typed
+before="$(count_logged "模拟订单回报 S3 2")"
+click_at 644 462
+wait_logged "模拟订单回报 S3 2" "$before"
+step "set the order's stop-loss at 2325"
+sleep 1
+road_shot stop_set
+trade_price GC.CMX 2320
+wait_logged "模拟订单回报 S3 6"
+step "the price crossed the stop-loss and closed the order"
+sleep 1.5
+road_shot stopped
+[ "$(region_sum stopped "${row[@]}")" != "$(region_sum stop_set "${row[@]}")" ] ||
+  fail "the stopped order's row stayed"
+click_at 765 447
+wait_logged "模拟历史回报 100001.FnFut"
+sleep 1
+road_shot stopped_history
+grep -rhsF "模拟历史回报 100001.FnFut" "$work"/home/**/*tradeLog* | tail -n 1 | grep -qE " [1-9][0-9]*$" ||
+  fail "the history lists no closed order"
+step "the stopped fill is listed among the history orders"
 
 # The chart's menu orders its instrument on the simulated account.
 trade_price XAUUSD.FX 2330

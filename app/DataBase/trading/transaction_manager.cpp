@@ -3,6 +3,7 @@
 #include "app/DataBase/account/user_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/trading/futures/futures_contracts.h"
+#include "app/DataBase/trading/futures/futures_placement.h"
 #include "app/DataBase/trading/futures/futures_positions.h"
 #include "app/DataBase/trading/futures/futures_selection.h"
 #include "app/DataBase/trading/futures_manager.h"
@@ -54,6 +55,17 @@ void TransactionManager::onConfirmOrder(const StockInfo& stock, const ConfirmOrd
         } catch (...) {
             price = 0;
         }
+    }
+    if (!order.isSimulated) {
+        std::int64_t volume = 0;
+        try {
+            volume = std::stoll(order.quantity);
+        } catch (...) {
+            volume = 0;
+        }
+        FuturesPlacement::sendFuturesOrderDefault(stock.strCode, order.isBuy, order.isMarket,
+                                                  volume, price);
+        return;
     }
     SimulatedManager::GetInstance().sendSimlatedOrder(
         SimulatedCache::changeNumber(order.quantity, stock), stock, price, 0, 0,

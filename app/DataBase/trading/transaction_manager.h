@@ -17,6 +17,8 @@ struct ConfirmOrder {
     bool isBuy = true;
     bool isMarket = true;
     bool isBreakthrough = false;
+    // The practice channel; false sends through the futures channel.
+    bool isSimulated = true;
     std::string quantity;  // as typed, in hands (shares for A-shares)
     std::string sendPrice;
 };
@@ -36,7 +38,8 @@ class TransactionManager : public engine::Singleton<TransactionManager> {
     // The price row of a confirmation: "市价", "限价 p" or "限价 p (突破单)", localised.
     static std::string getDialogPricerShow(bool isMarket, const std::string& price,
                                            bool isBreakthrough);
-    // The simulated order of a confirmation, sent through the simulated trading data.
+    // The order of a confirmation, sent through the simulated trading data or the futures
+    // channel.
     static void onConfirmOrder(const StockInfo& stock, const ConfirmOrder& order);
     // The order-type character of a confirmation.
     static std::string orderType(const ConfirmOrder& order);

@@ -76,6 +76,10 @@ class TapBox : public TapWidget {
 
     TapBox(QString text, Look look, std::function<void()> onTap, QWidget* parent = nullptr);
     const QString& text() const { return text_; }
+    void setText(QString text) {
+        text_ = std::move(text);
+        update();
+    }
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -167,6 +167,7 @@ struct TradeGatewayService::State {
     mutable std::mutex mutex;
     Faults faults;
     std::vector<Order> orders;  // in the order they were placed
+    std::vector<Order> past;    // closed before the sandbox started, history only
     std::map<std::string, double> prices;
     std::map<std::string, double> balances;  // by account
     int nextOrder = 1;
@@ -230,12 +231,37 @@ TradeGatewayService::TradeGatewayService(Settings settings)
       bankDesk_(std::make_unique<BankDesk>()) {
     for (const std::string& suffix : settings_.accountSuffixes)
         state_->balances[settings_.userId + suffix] = settings_.startingFunds;
+    seedPastHistory();
     GatewaySettings gateway;
     gateway.port = settings_.port;
     gateway.keyMode = KeyMode::OnAccept;
     gateway.heartbeatInterval = std::chrono::seconds(10);
     gateway_ = std::make_unique<Gateway>(gateway);
     registerHandlers();
+}
+
+void TradeGatewayService::seedPastHistory() {
+    constexpr std::int64_t kDayMs = 24LL * 3600 * 1000;
+    const std::int64_t now = nowMs();
+    int n = 1;
+    for (const std::string& suffix : settings_.accountSuffixes)
+        for (int day = 3; day <= settings_.pastHistoryDays; day += 3, ++n) {
+            Order o;
+            o.orderId = "H" + std::to_string(n);
+            o.clientOrderId = o.orderId;
+            o.account = settings_.userId + suffix;
+            o.code = "XAUUSD";
+            o.market = "FX";
+            o.quantity = 100;
+            o.direction = day % 2 ? 'B' : 'S';
+            o.status = kClosed;
+            o.tradePrice = 2300 + day;
+            o.closePrice = o.tradePrice + (day % 4 ? 2.5 : -1.5);
+            o.profit = (o.closePrice - o.tradePrice) * static_cast<double>(o.quantity) * sign(o);
+            o.closeTime = now - day * kDayMs;
+            o.orderTime = o.closeTime - 2 * 3600 * 1000;
+            state_->past.push_back(o);
+        }
 }
 
 TradeGatewayService::~TradeGatewayService() {
@@ -566,7 +592,13 @@ void TradeGatewayService::registerSimulated() {
         const std::string account = r.str();
         std::lock_guard lock(state_->mutex);
         std::vector<const Order*> rows;
-        for (const Order& o : state_->orders) {
+        std::vector<const Order*> all;
+        for (const Order& o : state_->past)
+            all.push_back(&o);
+        for (const Order& o : state_->orders)
+            all.push_back(&o);
+        for (const Order* p : all) {
+            const Order& o = *p;
             const std::int64_t at = (o.closeTime > 0 ? o.closeTime : o.orderTime) / 1000;
             if (o.account == account && (o.status == kClosed || o.status == kCanceled) &&
                 at >= start && at <= end)
@@ -576,6 +608,27 @@ void TradeGatewayService::registerSimulated() {
         w.u32(0).str(account).u8(1).u8(0).u16(rows.size());
         for (const Order* o : rows)
             orderRow(w, *o, 0);
+        s.send(w.take());
+    });
+    // The profit ranking of a period and account kind: five traders and the user's own row.
+    gateway_->registerHandler(30017, [](GatewaySession& s, Body body) {
+        BodyReader r(body.subspan(2));
+        const auto period = r.u8();
+        const auto kind = r.u8();
+        struct Trader {
+            const char* nickname;
+            double gain, rate, accuracy;
+        };
+        static constexpr Trader kTraders[] = {{"金手指", 125000.5, 0.625, 81.5},
+                                              {"稳健派", 86000, 0.43, 72.0},
+                                              {"趋势猎人", 52000, 0.26, 66.7},
+                                              {"夜盘老王", 18000.25, 0.09, 58.3},
+                                              {"新手上路", -3200, -0.016, 40.0}};
+        BodyWriter w(30018);
+        w.u32(0).u32(std::size(kTraders) + 1).u8(kind);
+        w.str("我").u8(period).i64(7).f64(1500).f64(0.0075).f64(50.0);
+        for (const Trader& t : kTraders)
+            w.str(t.nickname).f64(t.gain).f64(t.rate).f64(t.accuracy);
         s.send(w.take());
     });
     gateway_->registerHandler(31006, [this](GatewaySession& s, Body body) {

@@ -50,6 +50,9 @@ class TradeGatewayService {
         int leverage = 100;
         // The bank account's client number.
         std::int64_t bankClientId = 20240611;
+        // Closed orders of earlier days in each account's history: one every third day over
+        // this many days back, for the history tables to page through.
+        int pastHistoryDays = 60;
         // The market's last price of a code key ("code.market").
         std::function<std::optional<double>(const std::string& codeKey)> priceOf;
     };
@@ -114,6 +117,7 @@ class TradeGatewayService {
                                              int kind, int side, std::int64_t quantity,
                                              std::int64_t price);
     std::vector<std::uint8_t> bankCancelReply(std::int64_t orderNo);
+    void seedPastHistory();
     void pushAccounts(GatewaySession& s);
     // The account's funds as they stand, to that session.
     void sendFunds(GatewaySession& s, const std::string& account);

@@ -48,6 +48,9 @@ class SentRequests : public SimulatedRequests {
     void sendHistoryOrder(std::int64_t, std::int64_t, const std::string& account) override {
         sent.push_back("31002 " + account);
     }
+    void sendTDSettle(const std::string& account, std::int64_t, std::int64_t) override {
+        sent.push_back("31006 " + account);
+    }
     std::vector<std::string> sent;
     std::vector<SimulatedOrderData> orders;
 };
@@ -473,6 +476,38 @@ TEST_F(SimulatedBooks, HistoryPassesOverUnknownEntriesAndKeepsTheRest) {
     EXPECT_EQ(posts.count(topics::kUpdateOrder), 1);
     std::vector<ItemOrderData*> chart;
     EXPECT_EQ(books().getStockOrder("EURUSD.FXCM", chart), 1);
+}
+
+TEST_F(SimulatedBooks, AHistoryReplyShowsOnlyUnderTheAccountAskedLast) {
+    Posts posts({topics::kUpdateOrder});
+    const auto page = [](const char* account, const char* id) {
+        HistoryOrder p;
+        p.strAccount = account;
+        MultiorderData r;
+        r.strOrderID = id;
+        r.strCode = "EURUSD";
+        r.strMarket = "FXCM";
+        r.iStatus = '6';
+        r.iOrderTime = 1000;
+        p.list.push_back(r);
+        return p;
+    };
+    books().requestHistory(10, 20, StockAccountType::StockAccountType_FXSpot);
+    books().requestHistory(30, 40, StockAccountType::StockAccountType_AccountTD);
+    EXPECT_EQ(requests_->sent, (std::vector<std::string>{"31002 12.FXSpot", "31002 12.TD"}));
+    // The spot reply comes after the TD request went out: it is dropped.
+    books().setHistoryData(page("12.FXSpot", "LATE"));
+    EXPECT_TRUE(books().arrHistoryData.empty());
+    EXPECT_EQ(posts.count(topics::kUpdateOrder), 0);
+    books().setHistoryData(page("12.TD", "OWN"));
+    ASSERT_EQ(books().arrHistoryData.size(), 1u);
+    EXPECT_EQ(books().arrHistoryData[0].first, "OWN");
+    // The settlement always asks for the TD account; a change of user forgets both lists.
+    books().requestTDSettle(30, 40);
+    EXPECT_EQ(requests_->sent.back(), "31006 12.TD");
+    books().clearData();
+    EXPECT_TRUE(books().arrHistoryData.empty());
+    EXPECT_TRUE(books().historyAccount().empty());
 }
 
 TEST_F(SimulatedBooks, PositionsAddReplaceAndRemove) {

@@ -13,8 +13,8 @@
 #include "app/DataBase/settings/setting_data.h"
 #include "app/DataBase/trading/futures/transaction_def.h"
 #include "app/DataBase/trading/simulated/simulated_cache.h"
-#include "app/DataBase/trading/transaction_manager.h"
 #include "app/DataBase/trading/simulated_records.h"
+#include "app/DataBase/trading/transaction_manager.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/log_utils.h"
@@ -137,6 +137,10 @@ void SimulatedManager::clearData() {
     orderOrder.clear();
     arrStockAccount.clear();
     arrHistoryOrderPoint.clear();
+    // Another user's history and settlement must not show after a change of user.
+    arrHistoryData.clear();
+    arrTDSettleData.clear();
+    strHistoryAccount.clear();
     SimulatedCache::GetInstance().clearCache();
     bSendOrder = false;
     bWithdrawOrder = false;
@@ -494,7 +498,21 @@ bool SimulatedManager::compHistoryData(const OrderEntry& a, const OrderEntry& b)
     return a.second->Data.iOrderTime > b.second->Data.iOrderTime;
 }
 
+void SimulatedManager::requestHistory(std::int64_t start, std::int64_t end, StockAccountType type) {
+    const auto account = getAccountStrByTag(type);
+    if (!account) return;
+    strHistoryAccount = *account;
+    if (SimulatedRequests* r = requests()) r->sendHistoryOrder(start, end, *account);
+}
+
+void SimulatedManager::requestTDSettle(std::int64_t start, std::int64_t end) {
+    const auto account = getAccountStrByTag(StockAccountType::StockAccountType_AccountTD);
+    if (SimulatedRequests* r = requests(); account && r) r->sendTDSettle(*account, start, end);
+}
+
 void SimulatedManager::setHistoryData(const HistoryOrder& page, bool isPoint) {
+    // A reply for an account other than the one asked last arrived late: the table has moved on.
+    if (!isPoint && !strHistoryAccount.empty() && page.strAccount != strHistoryAccount) return;
     if (!isPoint) arrHistoryData.clear();
     for (const MultiorderData& row : page.list) {
         const std::string key = row.strCode + "." + row.strMarket;
@@ -558,7 +576,9 @@ void SimulatedManager::setHistoryData(const HistoryOrder& page, bool isPoint) {
                          [](const auto& a, const auto& b) {
                              return a.second->Data.iOrderTime > b.second->Data.iOrderTime;
                          });
-    if (!isPoint) post(topics::kUpdateOrder, 1);
+    if (isPoint) return;
+    TradeLog::showMsg(fmt::format("模拟历史回报 {} {}", page.strAccount, arrHistoryData.size()));
+    post(topics::kUpdateOrder, 1);
 }
 
 void SimulatedManager::dealPosition(const PositionCallback& position) {

@@ -42,6 +42,7 @@ class SimulatedRequests {
                                  double takeProfit) = 0;
     virtual void sendHistoryOrder(std::int64_t start, std::int64_t end,
                                   const std::string& account) = 0;
+    virtual void sendTDSettle(const std::string& account, std::int64_t start, std::int64_t end) = 0;
 };
 
 // One simulated order, changed in place by every report of its id.
@@ -166,6 +167,12 @@ class SimulatedManager : public engine::Singleton<SimulatedManager> {
         StockAccountType type) const;
     std::set<std::string> getPositionCode() const;
     void clearHistory() { arrHistoryData.clear(); }
+    // Asks for the history of an account type over [start, end) in seconds; only the reply of
+    // the account asked last is taken, so a late reply never shows under another account.
+    void requestHistory(std::int64_t start, std::int64_t end, StockAccountType type);
+    // Asks for the deferred-delivery account's daily settlement over [start, end) in seconds.
+    void requestTDSettle(std::int64_t start, std::int64_t end);
+    const std::string& historyAccount() const { return strHistoryAccount; }
     void sendSimlatedOrder(std::int64_t quantity, const StockInfo& stock, double price,
                            double takeProfit, double stopLoss, const std::string& side,
                            const std::string& type);
@@ -204,6 +211,7 @@ class SimulatedManager : public engine::Singleton<SimulatedManager> {
 
   private:
     void resetOrderLists();
+    std::string strHistoryAccount;
     void restartRefresh();
     std::unique_ptr<engine::Timer> refreshTimer;
 };

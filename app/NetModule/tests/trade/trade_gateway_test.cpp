@@ -4,6 +4,7 @@
 // account's login and holdings.
 #include <algorithm>
 
+#include "app/DataBase/account/rank_mgr.h"
 #include "app/DataBase/trading/bank_records.h"
 #include "app/DataBase/trading/client_order_id.h"
 #include "app/NetModule/TransactionMsg/handle_icbc_metal_msg.h"
@@ -232,6 +233,49 @@ TEST_F(TradeGatewayLoopback, ARefusedLoginEndsTheSession) {
     ASSERT_TRUE(pumpUntil([&] { return posts.count(topics::kLoginTradeFail) == 1; }));
     EXPECT_EQ(posts.lastAs<int>(topics::kLoginTradeFail), 3);
     EXPECT_EQ(service_->receivedOpcodes(), (std::vector<int>{21108}));
+}
+
+TEST_F(TradeGatewayLoopback, HistoryPagesFollowTheAskedRangeOfEarlierDays) {
+    connectAndLogIn();
+    HandleTradeMsg& channel = HandleTradeMsg::GetInstance();
+    const auto now = std::chrono::duration_cast<std::chrono::seconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
+    constexpr std::int64_t kDay = 24 * 3600;
+    // A closed order every third day: ten in the last 30 days, two in the last week.
+    struct Case {
+        std::int64_t days;
+        std::size_t rows;
+    };
+    int calls = 0;
+    for (const Case c : {Case{30, 10}, Case{7, 2}, Case{1, 0}}) {
+        channel.sendHandleHistoryOrder(now - c.days * kDay - 60, now, "100001.FXSpot");
+        ASSERT_TRUE(pumpUntilCall("setHistoryData", ++calls));
+        EXPECT_EQ(books_->pages.back().strAccount, "100001.FXSpot");
+        EXPECT_EQ(books_->pages.back().list.size(), c.rows) << c.days << " days";
+    }
+    // Each account has its own history.
+    channel.sendHandleHistoryOrder(now - 7 * kDay - 60, now, "100001.TD");
+    ASSERT_TRUE(pumpUntilCall("setHistoryData", ++calls));
+    EXPECT_EQ(books_->pages.back().strAccount, "100001.TD");
+    ASSERT_EQ(books_->pages.back().list.size(), 2u);
+    EXPECT_NE(books_->pages.back().list[0].strOrderID, books_->pages[1].list[0].strOrderID);
+}
+
+TEST_F(TradeGatewayLoopback, TheRankingReplyLandsUnderItsKeyWithTheOwnRow) {
+    connectAndLogIn();
+    net_test::Posts posts({topics::kUpdateRankAll});
+    ASSERT_TRUE(HandleTradeMsg::sendAllRanking('w', 5));
+    ASSERT_TRUE(pumpUntil([&] { return posts.count(topics::kUpdateRankAll) > 0; }));
+    const RankMgr& ranks = RankMgr::GetInstance();
+    const std::string key = RankMgr::rankKey('w', 5);
+    ASSERT_TRUE(ranks.rankList.contains(key));
+    ASSERT_EQ(ranks.rankList.at(key).size(), 5u);
+    EXPECT_EQ(ranks.rankList.at(key)[0].data.strData[1], "金手指");
+    EXPECT_EQ(ranks.rankList.at(key)[0].data.pos, 1);
+    ASSERT_TRUE(ranks.myRank.contains(key));
+    EXPECT_EQ(ranks.myRank.at(key).data.pos, 7);
+    EXPECT_TRUE(ranks.myRank.at(key).data.isMine);
 }
 
 }  // namespace

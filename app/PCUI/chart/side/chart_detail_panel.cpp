@@ -14,9 +14,12 @@
 #include "app/DataBase/quotes/added_info.h"
 #include "app/DataBase/quotes/added_info_data.h"
 #include "app/DataBase/quotes/advanced_quote.h"
+#include "app/DataBase/settings/setting_data.h"
+#include "app/DataBase/trading/transaction_manager.h"
 #include "app/PCData/font.h"
 #include "app/PCData/global_startup.h"
 #include "app/PCData/skin_mgr.h"
+#include "app/PCUI/chart/quickorder/chart_quick_order_panel.h"
 #include "app/PCUI/chart/side/chart_detail_pages.h"
 #include "app/PCUI/chart/side/quote_side_common.h"
 #include "app/PCUI/watchlist/watch_widgets.h"
@@ -396,6 +399,30 @@ ChartDetailPanel::ChartDetailPanel(KLineParse& chart, QWidget* parent)
     addNotify(topics::kRefreshRTrade, [this] { rebuild(); });
     initState();
     buildTabs();
+    syncQuickOrder();
+}
+
+void ChartDetailPanel::syncQuickOrder() {
+    const StockInfo* s = chart_.pStockInfo;
+    const bool shown =
+        SettingData::GetInstance().bShowRTrade.get() && TransactionManager::judgeTransaction(s);
+    if (!shown) {
+        if (quick_) quick_->deleteLater();
+        quick_ = nullptr;
+        quickFor_ = nullptr;
+        return;
+    }
+    if (!quick_) {
+        quick_ = new ChartQuickOrderPanel(chart_, this);
+        static_cast<QVBoxLayout*>(layout())->addWidget(quick_);
+        quickFor_ = s;
+        return;
+    }
+    // Quotes redraw the panel often; the order form follows only a change of instrument.
+    if (s != quickFor_) {
+        quickFor_ = s;
+        quickOrder()->rebuild();
+    }
 }
 
 bool ChartDetailPanel::isFuture() const {
@@ -460,6 +487,7 @@ void ChartDetailPanel::buildTabs() {
 
 void ChartDetailPanel::rebuild() {
     buildTabs();
+    syncQuickOrder();
     if (quote_) quote_->update();
     update();
 }
@@ -519,6 +547,10 @@ void ChartDetailPanel::paintEvent(QPaintEvent*) {
     p.setPen(SkinMgr::LightFont());
     p.drawText(QRect(inset, y, width(), UiScale::px(18)), Qt::AlignLeft | Qt::AlignVCenter,
                QString::fromStdString(s->strLastUpdate));
+}
+
+ChartQuickOrderPanel* ChartDetailPanel::quickOrder() const {
+    return static_cast<ChartQuickOrderPanel*>(quick_.data());
 }
 
 }  // namespace quillon

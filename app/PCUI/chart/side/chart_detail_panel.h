@@ -13,6 +13,7 @@ class QVBoxLayout;
 
 namespace quillon {
 
+class ChartQuickOrderPanel;
 class KLineParse;
 class StockInfo;
 class TabStrip;
@@ -59,6 +60,8 @@ class ChartDetailPanel : public BasePopupPanel, public BasePageState {
     void select(int index);
     void onUpdate(StockInfo* stock);
     ChartDetailQuotePanel* quotePage() const { return quote_; }
+    // The quick order at the foot, while the setting shows it and the instrument trades.
+    ChartQuickOrderPanel* quickOrder() const;
     // The name as the head shows it: at most 10 characters.
     QString headName() const;
     void rebuild() override;
@@ -78,6 +81,9 @@ class ChartDetailPanel : public BasePopupPanel, public BasePageState {
     QStackedLayout* pages_ = nullptr;
     QWidget* pageArea_ = nullptr;
     ChartDetailQuotePanel* quote_ = nullptr;
+    void syncQuickOrder();
+    QPointer<QWidget> quick_;
+    const StockInfo* quickFor_ = nullptr;
 };
 
 }  // namespace quillon

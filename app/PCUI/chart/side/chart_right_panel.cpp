@@ -12,9 +12,11 @@
 #include "app/DataBase/kline/kline_parse.h"
 #include "app/DataBase/quotes/added_info.h"
 #include "app/DataBase/settings/setting_data.h"
+#include "app/DataBase/trading/transaction_manager.h"
 #include "app/PCData/font.h"
 #include "app/PCData/global_startup.h"
 #include "app/PCData/skin_mgr.h"
+#include "app/PCUI/chart/quickorder/chart_quick_order_panel.h"
 #include "app/PCUI/chart/side/quote_side_common.h"
 #include "app/PCUI/watchlist/watch_widgets.h"
 #include "app/UI/common/basics/ui_scale.h"
@@ -246,12 +248,7 @@ void ChartTickLevelPanel::rebuildTabs() {
 }
 
 void ChartTickLevelPanel::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()), 4, 4);
-    p.setOpacity(0.4);
-    p.fillPath(path, SkinMgr::PrimaryBg());
+    quote_side::paintColumnGround(*this);
 }
 
 double ChartRightPanel::fWidth() {
@@ -262,8 +259,9 @@ double ChartRightPanel::quickOrderHeight() {
     return 282 * GlobalStartup::sGlobalScale();
 }
 
-bool ChartRightPanel::IsShowOrder(const KLineParse&, double) {
-    return false;
+bool ChartRightPanel::IsShowOrder(const KLineParse& chart, double height) {
+    return SettingData::GetInstance().bShowRTrade.get() &&
+           TransactionManager::judgeTransaction(chart.pStockInfo) && height >= quickOrderHeight();
 }
 
 bool ChartRightPanel::IsShowDetail(double height) {
@@ -282,9 +280,24 @@ ChartRightPanel::ChartRightPanel(KLineParse& chart, double height, QWidget* pare
 }
 
 void ChartRightPanel::setHeight(double height) {
-    const bool detail = IsShowDetail(height);
+    const bool order = IsShowOrder(chart_, height);
+    if (order && !quick_) {
+        quick_ = new ChartQuickOrderPanel(chart_, this);
+        quick_->show();
+    } else if (!order && quick_) {
+        quick_->deleteLater();
+        quick_ = nullptr;
+    }
+    const int width = UiScale::px(ChartTickLevelPanel::kWidth);
+    const int top = order ? static_cast<int>(quickOrderHeight()) + UiScale::px(8) : 0;
+    if (quick_) quick_->setGeometry(0, 0, width, static_cast<int>(quickOrderHeight()));
+    const bool detail = IsShowDetail(height - top);
     box_->setVisible(detail);
-    box_->setGeometry(0, 0, UiScale::px(ChartTickLevelPanel::kWidth), static_cast<int>(height));
+    box_->setGeometry(0, top, width, std::max(0, static_cast<int>(height) - top));
+}
+
+ChartQuickOrderPanel* ChartRightPanel::quickOrder() const {
+    return static_cast<ChartQuickOrderPanel*>(quick_.data());
 }
 
 }  // namespace quillon

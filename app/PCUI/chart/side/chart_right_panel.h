@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@ class QStackedLayout;
 
 namespace quillon {
 
+class ChartQuickOrderPanel;
 class KLineParse;
 class StockInfo;
 class TabStrip;
@@ -88,7 +90,8 @@ class ChartRightPanel : public QWidget {
     static double fWidth();
     static double quickOrderHeight();
     static constexpr double kDetailFrom = 270;
-    // The quick-order panel is not part of this build: it never asks for room.
+    // The quick order takes the column's top while the setting shows it, the instrument trades
+    // and the column has room for it.
     static bool IsShowOrder(const KLineParse& chart, double height);
     static bool IsShowDetail(double height);
     static bool IsShow(const KLineParse& chart, double height);
@@ -96,10 +99,12 @@ class ChartRightPanel : public QWidget {
     ChartRightPanel(KLineParse& chart, double height, QWidget* parent = nullptr);
     void setHeight(double height);
     ChartTickLevelPanel* box() const { return box_; }
+    ChartQuickOrderPanel* quickOrder() const;
 
   private:
     KLineParse& chart_;
     ChartTickLevelPanel* box_ = nullptr;
+    QPointer<QWidget> quick_;
 };
 
 }  // namespace quillon

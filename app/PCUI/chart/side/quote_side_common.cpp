@@ -1,5 +1,9 @@
 #include "app/PCUI/chart/side/quote_side_common.h"
 
+#include <QPainter>
+#include <QPainterPath>
+#include <QWidget>
+
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/quotes/added_info_data.h"
 #include "app/DataBase/quotes/advanced_quote.h"
@@ -33,6 +37,15 @@ Book bookOf(const StockInfo& stock) {
 
 double previousClose(const StockInfo& stock) {
     return stock.tAdvQuote ? stock.tAdvQuote->fHstClose : 0;
+}
+
+void paintColumnGround(QWidget& panel) {
+    QPainter p(&panel);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(panel.rect()), 4, 4);
+    p.setOpacity(0.4);
+    p.fillPath(path, SkinMgr::PrimaryBg());
 }
 
 }  // namespace quillon::quote_side

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <memory>
 
+class QWidget;
+
 namespace quillon {
 
 class BaseAddInfo;
@@ -25,6 +27,8 @@ struct Book {
 Book bookOf(const StockInfo& stock);
 // The previous close of the instrument's current full quote.
 double previousClose(const StockInfo& stock);
+// The panels of the chart's right column lie on a rounded, faint ground.
+void paintColumnGround(QWidget& panel);
 
 }  // namespace quote_side
 }  // namespace quillon

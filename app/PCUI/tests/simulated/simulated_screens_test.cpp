@@ -10,9 +10,11 @@
 #include <QtTest/QTest>
 #include <memory>
 
+#include "app/DataBase/account/rank_mgr.h"
 #include "app/DataBase/account/user_data.h"
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
+#include "app/DataBase/kline/kline_parse.h"
 #include "app/DataBase/settings/setting_data.h"
 #include "app/DataBase/trading/simulated/simulated_cache.h"
 #include "app/DataBase/trading/simulated/simulated_manager.h"
@@ -20,12 +22,17 @@
 #include "app/NetModule/events/notify_center.h"
 #include "app/NetModule/tests/net_test_support.h"
 #include "app/PCData/remind_data.h"
+#include "app/PCData/skin_mgr.h"
+#include "app/PCUI/chart/quickorder/chart_quick_order_panel.h"
+#include "app/PCUI/rank/rank_page.h"
 #include "app/PCUI/shell/shell_widgets.h"
 #include "app/PCUI/trading/simulated/simulated_dock.h"
 #include "app/PCUI/trading/simulated/simulated_modify.h"
 #include "app/PCUI/trading/simulated/simulated_order_panel.h"
+#include "app/PCUI/trading/simulated/simulated_record_tables.h"
 #include "app/PCUI/trading/simulated/simulated_sel_code_button.h"
 #include "app/PCUI/trading/simulated/simulated_transaction.h"
+#include "app/PCUI/watchlist/watch_widgets.h"
 #include "app/UI/common/buttons/my_ink_well.h"
 #include "app/UI/common/buttons/my_text_button.h"
 #include "app/UI/common/dialogs/futu_tra_dialog.h"
@@ -60,7 +67,12 @@ class Sent : public SimulatedRequests {
     void sendChangeOrder(const std::string& id, double sl, double tp) override {
         sent.push_back(fmt::format("30014 {} {} {}", id, sl, tp));
     }
-    void sendHistoryOrder(std::int64_t, std::int64_t, const std::string&) override {}
+    void sendHistoryOrder(std::int64_t start, std::int64_t end, const std::string& a) override {
+        sent.push_back(fmt::format("31002 {} {} {}", start, end, a));
+    }
+    void sendTDSettle(const std::string& a, std::int64_t start, std::int64_t end) override {
+        sent.push_back(fmt::format("31006 {} {} {}", a, start, end));
+    }
     std::vector<std::string> sent;
     std::vector<SimulatedOrderData> orders;
 };
@@ -329,6 +341,300 @@ TEST_F(SimulatedScreens, APickerWithoutVarietiesLoadsNothing) {
     list.onTextFieldChange("");
     EXPECT_EQ(list.getShowCount(), 0);
     EXPECT_EQ(list.searchField()->maxLength(), 20);
+}
+
+TEST_F(SimulatedScreens, TheCardRewritesItsFiguresOncePerTurnOfTheQuotes) {
+    SettingData::GetInstance().showTradeData.value(false);
+    SimulatedManager::GetInstance().arrSimulateData[kFX] = {1e6, 9e5, 100, 0, 0};
+    SimulatedAccountPanel card(kFX, &root());
+    QLabel* profit = card.findChild<QLabel*>("simFigure0");
+    ASSERT_NE(profit, nullptr);
+    EXPECT_EQ(profit->text(), "0.00");
+    SimulatedManager::GetInstance().arrSimulateData[kFX].fFloatProfit = 12.5;
+    for (int i = 0; i < 3; ++i)
+        post(topics::kUpdateOrder, 2);
+    EXPECT_EQ(profit->text(), "0.00");
+    pump();
+    EXPECT_EQ(profit->text(), "+12.50");
+}
+
+// ---- History, positions and settlement ----
+
+namespace records {
+
+// The seconds of local midnight of a local date.
+std::int64_t midnight(QDate day) {
+    return QDateTime(day, QTime(0, 0)).toSecsSinceEpoch();
+}
+
+QString cell(const QAbstractItemModel& m, int row, int column, int role = Qt::DisplayRole) {
+    const QVariant v = m.data(m.index(row, column), role);
+    return role == Qt::ForegroundRole ? v.value<QColor>().name() : v.toString();
+}
+
+}  // namespace records
+
+TEST_F(SimulatedScreens, TheHistoryTableAsksForItsRangeAndOnlyItsAccount) {
+    const QDate today = QDate::currentDate();
+    SimulatedHisPanel history(kFX, &root());
+    const std::string first =
+        fmt::format("31002 {} {} 12.FXSpot", records::midnight(today.addDays(-30)),
+                    records::midnight(today.addDays(1)));
+    ASSERT_EQ(sent_->sent, (std::vector<std::string>{first}));
+    EXPECT_EQ(history.startText(), today.addDays(-30).toString("yyyy-MM-dd"));
+    EXPECT_TRUE(history.placeholderShown());
+    EXPECT_EQ(history.findChild<QLabel*>("tradingTablePlaceholder")->text(), "暂无订单");
+
+    // One day picked, even end before start: that whole local day.
+    const QDate day(2024, 3, 1);
+    history.onRangeChosen(QDateTime(day, QTime(15, 0)), QDateTime(day, QTime(9, 0)));
+    EXPECT_EQ(sent_->sent.back(), fmt::format("31002 {} {} 12.FXSpot", records::midnight(day),
+                                              records::midnight(day.addDays(1))));
+    EXPECT_EQ(history.rangeText(), "     2024-03-01 ~ 2024-03-01");
+
+    HistoryOrder page;
+    page.strAccount = "12.FXSpot";
+    MultiorderData row;
+    row.strOrderID = "H1";
+    row.strCode = "EURUSD";
+    row.strMarket = "FXCM";
+    row.iStatus = '6';
+    row.iDirection = 'S';
+    row.iQuantity = 100000;
+    row.iOrderTime = 1'700'000'000'000;
+    row.fProfit = 0;
+    page.list = {row};
+    SimulatedManager::GetInstance().setHistoryData(page);
+    ASSERT_EQ(history.model()->rowCount(), 1);
+    EXPECT_EQ(records::cell(*history.model(), 0, 10), "H1");
+    // A profit of zero and a short side are drawn in the fall colour.
+    const QString fall = SkinMgr::KLineGreen().name();
+    EXPECT_EQ(records::cell(*history.model(), 0, 3, Qt::ForegroundRole), fall);
+    EXPECT_EQ(records::cell(*history.model(), 0, 4, Qt::ForegroundRole), fall);
+    EXPECT_EQ(records::cell(*history.model(), 0, 4), "空");
+
+    // Quote refreshes leave it alone; another account type starts over and asks for its own.
+    QSignalSpy resets(history.model(), &QAbstractItemModel::modelReset);
+    post(topics::kUpdateOrder, 2);
+    post(topics::kUpdateOrder, 0);
+    EXPECT_EQ(resets.count(), 0);
+    history.setType(StockAccountType::StockAccountType_AccountTD);
+    EXPECT_TRUE(SimulatedManager::GetInstance().arrHistoryData.empty());
+    EXPECT_EQ(sent_->sent.back(),
+              fmt::format("31002 {} {} 12.TD", records::midnight(today.addDays(-30)),
+                          records::midnight(today.addDays(1))));
+    // The spot reply that was on its way shows nowhere.
+    SimulatedManager::GetInstance().setHistoryData(page);
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(history.model()->rowCount(), 1);
+    // A table opened for another type does not show what the books keep of the first.
+    SimulatedHisPanel other(kFn, &root());
+    EXPECT_EQ(other.model()->rowCount(), 0);
+}
+
+TEST_F(SimulatedScreens, PositionAndSettlementTablesFollowOnlyTheirOwnNotices) {
+    SimulatedManager& books = SimulatedManager::GetInstance();
+    PositionData held;
+    held.stockCode = "EURUSD.FXCM";
+    held.bLong = false;
+    held.bLoss = true;
+    held.eAccountType = kFX;
+    held.arrShowData = {"FXCM", "EURUSD名", "EURUSD", "short", "1", "0.00", "1.1000", "1100"};
+    books.addPositionData("EURUSD.FXCM.S", held);
+    SimulatedPositionPanel positions(kFX, &root());
+    SimulatedTDSettlePanel settle(&root());
+    // The settlement always asks for the TD account, whatever the dock shows.
+    EXPECT_TRUE(sent_->sent.back().starts_with("31006 12.TD "));
+    ASSERT_EQ(positions.model()->rowCount(), 1);
+    EXPECT_EQ(records::cell(*positions.model(), 0, 2), "1");
+    EXPECT_EQ(records::cell(*positions.model(), 0, 4), "空");
+    EXPECT_EQ(records::cell(*positions.model(), 0, 3, Qt::ForegroundRole),
+              SkinMgr::KLineGreen().name());
+
+    SimTDSettle reply;
+    SimTDData day;
+    day.iDate = 1'709'251'200;
+    day.fEquity = 1'000'000;
+    reply.list = {day};
+    QSignalSpy positionResets(positions.model(), &QAbstractItemModel::modelReset);
+    books.updateSimTDSettleData(reply);
+    post(topics::kUpdateSimultedDaily);
+    ASSERT_EQ(settle.model()->rowCount(), 1);
+    EXPECT_EQ(records::cell(*settle.model(), 0, 0), "2024/03/01");
+    EXPECT_EQ(positionResets.count(), 0);
+    // A history reply leaves the settlement rows as they are.
+    QSignalSpy settleResets(settle.model(), &QAbstractItemModel::modelReset);
+    post(topics::kUpdateOrder, 1);
+    EXPECT_EQ(settleResets.count(), 0);
+    books.removePositionData("EURUSD.FXCM.S");
+    post(topics::kUpdateOrder, 0);
+    EXPECT_EQ(positions.model()->rowCount(), 0);
+}
+
+TEST_F(SimulatedScreens, TheDockShowsTheRecordTablesOfItsTabs) {
+    SimulatedPage page(&root());
+    page.resize(1400, 262);
+    page.show();
+    SimulatedContentPanel& content = *page.contentPanel();
+    content.callShowContainer(2);
+    EXPECT_NE(dynamic_cast<SimulatedPositionPanel*>(content.table()), nullptr);
+    content.callShowContainer(3);
+    EXPECT_NE(dynamic_cast<SimulatedHisPanel*>(content.table()), nullptr);
+    EXPECT_NE(content.table()->findChild<TapBox*>("simRangeButton"), nullptr);
+}
+
+// ---- The chart's quick order ----
+
+TEST_F(SimulatedScreens, QuickOrderCaptionsPerChannelAndTab) {
+    using P = ChartQuickOrderPanel;
+    struct Case {
+        bool simulated, market, aShare, futuresSimulated;
+        const char* buy;
+        const char* sell;
+    };
+    const Case cases[] = {
+        {true, true, true, false, "simulatedBuy", nullptr},
+        {true, false, true, false, "simulatedLong", nullptr},
+        {true, true, false, false, "simulatedLong", "simulatedShort"},
+        {true, false, false, false, "simulatedLong", "simulatedShort"},
+        {false, true, false, true, "nTransactionTitle_8", "nTransactionTitle_9"},
+        {false, false, false, false, "nTransactionTitle_6", "nTransactionTitle_7"},
+    };
+    for (const Case& c : cases) {
+        const P::Captions got = P::captions(c.simulated, c.market, c.aShare, c.futuresSimulated);
+        EXPECT_STREQ(got.buy, c.buy);
+        EXPECT_EQ(got.sell == nullptr, c.sell == nullptr);
+        if (got.sell && c.sell) EXPECT_STREQ(got.sell, c.sell);
+    }
+}
+
+TEST_F(SimulatedScreens, TheQuickOrderFollowsTheChartAndBuysOneLot) {
+    SettingData::GetInstance().tradeConfirmation.value(false);
+    Posts posts({topics::kAddRemindInfo});
+    KLineParse chart(QuoteType::QuoteType_MINUTE, KLineViewType::horizonal, 0);
+    chart.pStockInfo = &stock("EURUSD.FXCM");
+    ChartQuickOrderPanel panel(chart, &root());
+    // A spot pair: breakthrough offered, lots in hundredths.
+    EXPECT_EQ(panel.typeTabs()->tabs().size(), 3u);
+    ASSERT_NE(panel.sellButton(), nullptr);
+    EXPECT_EQ(panel.buyButton()->text(), "模拟做多");
+    panel.showCupertinoDialog(true);
+    EXPECT_EQ(posts.reminders(RemindType::warn), (std::vector<std::string>{"手数不为空"}));
+    EXPECT_TRUE(sent_->orders.empty());
+
+    panel.selectTradeType(1);
+    ASSERT_NE(panel.priceField(), nullptr);
+    panel.priceField()->updateText("1.0875", true);
+    panel.quantityField()->updateText("0.29", true);
+    // Another instrument: empty fields, the type kept; an A-share has no sell button.
+    chart.pStockInfo = &stock("600519.SH");
+    panel.rebuild();
+    EXPECT_TRUE(panel.strNum.empty());
+    EXPECT_TRUE(panel.strPrice.empty());
+    EXPECT_EQ(panel.iOrderType, ChartQuickOrderPanel::kLimit);
+    EXPECT_EQ(panel.strUnit, "股");
+    EXPECT_EQ(panel.sellButton(), nullptr);
+    EXPECT_EQ(panel.typeTabs()->tabs().size(), 2u);
+    // Back on market, one lot of the pair, confirmed without a dialog.
+    chart.pStockInfo = &stock("EURUSD.FXCM");
+    panel.rebuild();
+    panel.selectTradeType(0);
+    EXPECT_EQ(panel.priceField(), nullptr);
+    stock("EURUSD.FXCM").tAdvQuote->fPrice = 1.0901;
+    panel.quantityField()->updateText("1", true);
+    panel.showCupertinoDialog(true);
+    pump();
+    ASSERT_EQ(sent_->orders.size(), 1u);
+    EXPECT_EQ(sent_->orders[0].type, "0");
+    EXPECT_EQ(sent_->orders[0].strDirection, "B");
+    EXPECT_EQ(sent_->orders[0].iQuantity, 100000);
+    EXPECT_EQ(sent_->orders[0].strCode, "EURUSD");
+    // The fields keep their texts after an order.
+    EXPECT_EQ(panel.strNum, "1");
+}
+
+TEST_F(SimulatedScreens, ABreakthroughChoiceFallsBackWhereTheInstrumentLacksIt) {
+    KLineParse chart(QuoteType::QuoteType_MINUTE, KLineViewType::horizonal, 0);
+    chart.pStockInfo = &stock("EURUSD.FXCM");
+    ChartQuickOrderPanel panel(chart, &root());
+    panel.selectTradeType(2);
+    EXPECT_EQ(panel.iOrderType, ChartQuickOrderPanel::kBreakthrough);
+    chart.pStockInfo = &stock("600519.SH");
+    panel.rebuild();
+    EXPECT_EQ(panel.iOrderType, ChartQuickOrderPanel::kMarket);
+    EXPECT_EQ(panel.typeTabs()->selected(), 0);
+}
+
+// ---- The ranking page ----
+
+class SentRankings : public TradeRankings {
+  public:
+    bool sendAllRanking(int code, int accountType) override {
+        sent.emplace_back(code, accountType);
+        return true;
+    }
+    std::vector<std::pair<int, int>> sent;
+};
+
+// The web service of the domestic-futures ranking, as the requests it would get.
+class RankingService : public AccountNetwork {
+  public:
+    void http(AccountRequest request, HttpDone) override { urls.push_back(request.url); }
+    void requestLogin(const std::string&, const std::string&, const std::string&, int) override {}
+    void requestLoginByToken(const std::string&) override {}
+    void requestFastRegister() override {}
+    void requestLoginElseWhere(bool) override {}
+    std::string loginErrMsg(const std::string&) override { return {}; }
+    std::string loginErrTip(int) override { return {}; }
+    std::string appId() override { return "test"; }
+    void sendLoginClick(const std::string&) override {}
+    std::vector<std::string> urls;
+};
+
+TEST_F(SimulatedScreens, TheRankingPageAsksForTheWeekOfSpotAndShowsTheOwnRow) {
+    auto rankings = std::make_shared<SentRankings>();
+    engine::PortRegistry::current().install<TradeRankings>(rankings);
+    auto service = std::make_shared<RankingService>();
+    engine::PortRegistry::current().install<AccountNetwork>(service);
+    RankPage page(&root());
+    ASSERT_EQ(rankings->sent.size(), 1u);
+    EXPECT_EQ(rankings->sent[0], std::make_pair(int('w'), 5));
+    EXPECT_EQ(page.arrRank(), nullptr);
+    EXPECT_EQ(page.myRank(), nullptr);
+    const auto row = [](int pos, const char* gain) {
+        RankData d;
+        d.pos = pos;
+        d.strData = {std::to_string(pos), "n", "0.1", "50.0", gain};
+        return ItemRankData{d.strData[0], d};
+    };
+    RankMgr::GetInstance().takeTradeRanking(*page.strRankKey, row(7, "12.0"),
+                                            {row(1, "5.0"), row(2, "-1.0")});
+    post(topics::kUpdateRankAll);
+    ASSERT_NE(page.arrRank(), nullptr);
+    EXPECT_EQ(page.arrRank()->size(), 2u);
+    ASSERT_NE(page.myRank(), nullptr);
+    EXPECT_EQ(page.myRank()->data.pos, 7);
+    // Gain titles per tab and the gain colour's reading of the text.
+    const char* titles[] = {"orderRankingTitle_0_5", "orderRankingTitle_0_4",
+                            "orderRankingTitle_0_4", "orderRankingTitle_0_5",
+                            "orderRankingTitle_0_4"};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_STREQ(RankPage::gainTitleKey(i), titles[i]);
+    EXPECT_TRUE(RankPage::isGain("12.5"));
+    EXPECT_FALSE(RankPage::isGain("0.0"));
+    EXPECT_FALSE(RankPage::isGain("nan"));
+    EXPECT_FALSE(RankPage::isGain(""));
+    // Domestic futures come from the web service (the list and the own row), never the gateway.
+    page.chooseType(2);
+    EXPECT_EQ(rankings->sent.size(), 1u);
+    EXPECT_EQ(service->urls.size(), 2u);
+    page.chooseTime(2);
+    page.chooseType(4);
+    EXPECT_EQ(rankings->sent.back(), std::make_pair(int('y'), 1));
+    EXPECT_EQ(page.myRank(), nullptr);
+    // The page paints its rows and the empty own row without trouble.
+    QImage shot(page.size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32);
+    page.render(&shot);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/shell/shell_widgets.h"
 #include "app/PCUI/trading/simulated/simulated_order_panel.h"
+#include "app/PCUI/trading/simulated/simulated_record_tables.h"
 #include "app/PCUI/trading/simulated/transaction_entry.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/dialogs/futu_tra_dialog.h"
@@ -75,7 +76,17 @@ SimulatedAccountPanel::SimulatedAccountPanel(StockAccountType type, QWidget* par
     observers_.push_back(observe(topics::kUpdateTransaction, this, again));
     observers_.push_back(observe(topics::kUpdateFutuTotalData, this, again));
     observers_.push_back(observe(topics::kUpdateOrder, this, [this](int which) {
-        if (which != 1) rebuild();
+        if (which == 1 || refreshQueued_) return;
+        // Every quote recomputes the profit: the figures are rewritten once per turn of the
+        // event loop, not once per quote.
+        refreshQueued_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                refreshQueued_ = false;
+                rebuild();
+            },
+            Qt::QueuedConnection);
     }));
     rebuild();
 }
@@ -282,7 +293,9 @@ void SimulatedContentPanel::rebuild() {
     QWidget* next = nullptr;
     if (tag == 2) next = new SimulatedOrderPanel(type, false, this);
     if (tag == 4) next = new SimulatedNoDealOrderPanel(type, this);
-    // The position, history and statement tables are not part of this dock yet.
+    if (tag == 0) next = new SimulatedPositionPanel(type, this);
+    if (tag == 1) next = new SimulatedHisPanel(type, this);
+    if (tag == 3) next = new SimulatedTDSettlePanel(this);
     if (!next) next = new QWidget(this);
     if (tabRow_) {
         column_->removeWidget(tabRow_);

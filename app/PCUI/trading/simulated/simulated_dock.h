@@ -45,6 +45,7 @@ class SimulatedAccountPanel : public QWidget {
     QWidget* body_ = nullptr;
     bool builtShown_ = true;
     bool stale_ = true;
+    bool refreshQueued_ = false;
     std::vector<engine::Subscription> observers_;
 };
 

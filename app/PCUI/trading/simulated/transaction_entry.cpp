@@ -89,7 +89,11 @@ void TransactionEntry::showCupertinoDialog(QWidget* context, StockInfo& stock,
     }
     const S s;
     std::vector<Line> lines{
-        {s.accountName(), s.demoAccount(), std::nullopt},
+        {s.accountName(),
+         order.isSimulated                           ? s.demoAccount()
+         : FuturesManager::GetInstance().isSimulated ? s.futuSimAccount()
+                                                     : s.futuAccount(),
+         std::nullopt},
         {s.quoteName(), QString::fromStdString(stock.strName), std::nullopt},
         {s.nTransactionTitle_5(), order.isBuy ? s.nTransactionTitle_6() : s.nTransactionTitle_7(),
          order.isBuy ? SkinMgr::KLineRed() : SkinMgr::KLineGreen()},

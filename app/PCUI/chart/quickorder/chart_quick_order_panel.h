@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <string>
+#include <vector>
+
+#include "app/UI/common/basics/base_page_state.h"
+#include "app/UI/common/popups/base_popup_panel.h"
+
+class QLabel;
+class QVBoxLayout;
+
+namespace quillon {
+
+class BoxCenterInputField;
+class KLineParse;
+class StockInfo;
+class TabStrip;
+class TapBox;
+
+// The chart's quick order: market, limit and (for practice spot and foreign-futures
+// instruments) breakthrough orders on the chart's current instrument, a lots field, buy and sell
+// buttons through the order confirmation, and "专业下单" to the channel's full order form. The
+// practice channel trades the instrument unless the futures channel does. It follows the chart
+// to another instrument and then starts with empty fields.
+class ChartQuickOrderPanel : public BasePopupPanel, public BasePageState {
+  public:
+    enum OrderType { kMarket = 0, kLimit = 1, kBreakthrough = 2 };
+    struct Captions {
+        const char* buy;
+        const char* sell;  // null: no sell button
+    };
+    static constexpr double kWidth = 148;
+
+    ChartQuickOrderPanel(KLineParse& chart, QWidget* parent = nullptr);
+
+    // The captions of the buttons of a channel and tab.
+    static Captions captions(bool simulated, bool market, bool aShare, bool futuresSimulated);
+    // The order types the instrument offers in the channel.
+    static std::vector<OrderType> orderTypes(const StockInfo& stock, bool simulated);
+
+    void selectTradeType(int index);
+    void resetText();
+    void onChangeCode();
+    void showCupertinoDialog(bool isBuy);
+    void fastOrder();
+    void rebuild() override;
+
+    int iOrderType = kMarket;
+    std::string strNum;
+    std::string strPrice;
+    std::string strUnit;
+    bool bSimulate = true;
+    std::string strLastCode;
+
+    BoxCenterInputField* priceField() const { return price_; }
+    BoxCenterInputField* quantityField() const { return num_; }
+    TapBox* buyButton() const { return buy_; }
+    TapBox* sellButton() const { return sell_; }
+    TabStrip* typeTabs() const { return tabs_; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    StockInfo* stock() const;
+    void buildFields();
+    void refreshQuote();
+
+    KLineParse& chart_;
+    std::vector<OrderType> types_;
+    TabStrip* tabs_ = nullptr;
+    QVBoxLayout* column_ = nullptr;
+    QWidget* quoteRows_ = nullptr;
+    QLabel* ask_ = nullptr;
+    QLabel* bid_ = nullptr;
+    QWidget* priceRow_ = nullptr;
+    BoxCenterInputField* price_ = nullptr;
+    BoxCenterInputField* num_ = nullptr;
+    TapBox* buy_ = nullptr;
+    TapBox* sell_ = nullptr;
+    QWidget* body_ = nullptr;
+};
+
+}  // namespace quillon
