@@ -48,7 +48,7 @@ std::string sortText(const FTransferFlowData& row) {
 }  // namespace
 
 FuturesTransferRequests* futuresTransferRequests() {
-    return engine::PortRegistry::current().require<FuturesTransferRequests>();
+    return engine::PortRegistry::current().optional<FuturesTransferRequests>();
 }
 
 std::optional<std::int64_t> transferCents(double amount) {
