@@ -24,22 +24,6 @@ namespace {
 
 constexpr int kDefaultDays = 30;
 
-std::vector<std::string> keysOf(const std::vector<BookColumn>& columns) {
-    std::vector<std::string> keys;
-    for (const BookColumn& c : columns)
-        keys.emplace_back(c.titleKey);
-    return keys;
-}
-
-std::vector<double> widthsOf(const std::vector<BookColumn>& columns) {
-    std::vector<double> widths;
-    for (const BookColumn& c : columns)
-        widths.push_back(c.width);
-    if (FuturesSelection::GetInstance().selOptions && widths.size() >= 2)
-        widths[0] = widths[1] = 200;
-    return widths;
-}
-
 void selectRowContract(const std::string& instrumentId) {
     FuturesSelection& s = FuturesSelection::GetInstance();
     s.clearSelect();
@@ -165,8 +149,8 @@ void FutuHistoryTable::loadMore() {
 // ---- History orders ----
 
 FutuHisCommissionPanel2::FutuHisCommissionPanel2(QWidget* parent)
-    : FutuHistoryTable("futuHisCommissionPanel", keysOf(FutuCommissionPanel::columns()),
-                       widthsOf(FutuCommissionPanel::columns()), parent),
+    : FutuHistoryTable("futuHisCommissionPanel", bookTitleKeys(FutuCommissionPanel::columns()),
+                       bookWidths(FutuCommissionPanel::columns()), parent),
       model_(new BookTableModel<FCommissionData>(
           FutuCommissionPanel::columns(),
           []() -> const BookList<FCommissionData>& {
@@ -204,8 +188,8 @@ void FutuHisCommissionPanel2::onRowTap(int row) {
 // ---- History trades ----
 
 FutuHisTradePanel2::FutuHisTradePanel2(QWidget* parent)
-    : FutuHistoryTable("futuHisTradePanel", keysOf(FutuTradePanel::columns()),
-                       widthsOf(FutuTradePanel::columns()), parent),
+    : FutuHistoryTable("futuHisTradePanel", bookTitleKeys(FutuTradePanel::columns()),
+                       bookWidths(FutuTradePanel::columns()), parent),
       model_(new BookTableModel<FTradeData>(
           FutuTradePanel::columns(),
           []() -> const BookList<FTradeData>& {
