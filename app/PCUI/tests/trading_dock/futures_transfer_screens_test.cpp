@@ -228,6 +228,23 @@ TEST_F(TransferScreens, TheBankPasswordFollowsTheChosenAccountAndSuccessEmptiesT
     EXPECT_EQ(sent_->transfers.size(), 2u);
 }
 
+TEST_F(TransferScreens, ASimulatedAccountWithoutBankLinksSendsItsTransferToBankZero) {
+    FuturesTransfers& t = FuturesTransfers::GetInstance();
+    t.clearSession();
+    FuturesManager::GetInstance().isSimulated = true;
+    FuturesDiscrepancyPanel panel;
+    EXPECT_TRUE(panel.bankChoice()->isHidden());
+    EXPECT_FALSE(panel.fundPasswordInput(0)->isEnabled());
+    EXPECT_EQ(panel.fundPasswordInput(0)->placeholderText(), "....");
+    panel.amountInput(0)->setText("100");
+    EXPECT_EQ(panel.transferCall(), nullptr);
+    ASSERT_EQ(sent_->transfers.size(), 1u);
+    EXPECT_EQ(sent_->transfers[0].BankID, "0");
+    EXPECT_EQ(sent_->transfers[0].BankAccount, "0");
+    EXPECT_EQ(sent_->transfers[0].Password, "");
+    EXPECT_EQ(sent_->transfers[0].TradeAmount, 10000);
+}
+
 TEST_F(TransferScreens, TheTransferFlowAsksItsRangeAndPagesOnceAtATime) {
     FuturesTransferFlow table;
     ASSERT_EQ(sent_->flows.size(), 1u);
