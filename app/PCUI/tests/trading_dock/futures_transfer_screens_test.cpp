@@ -228,6 +228,30 @@ TEST_F(TransferScreens, TheBankPasswordFollowsTheChosenAccountAndSuccessEmptiesT
     EXPECT_EQ(sent_->transfers.size(), 2u);
 }
 
+TEST_F(TransferScreens, TheFundPasswordChangeChecksItsInputsInOrder) {
+    FuturesDiscrepancyPanel panel;
+    panel.changePassword();
+    EXPECT_TRUE(panel.passwordPageShown());
+    struct Case {
+        const char *old, *next, *confirm, *refused;
+    };
+    for (const Case& c : std::vector<Case>{{"", "a", "a", "changePWDTips_0"},
+                                           {"", "", "", "changePWDTips_0"},
+                                           {"old", "a", "b", "changePWDTips_1"},
+                                           {"old", "", "", "changePWDTips_2"}}) {
+        panel.passwordInput(0)->setText(c.old);
+        panel.passwordInput(1)->setText(c.next);
+        panel.passwordInput(2)->setText(c.confirm);
+        EXPECT_STREQ(panel.submitPassword(), c.refused) << c.old << "/" << c.next;
+    }
+    panel.passwordInput(1)->setText("new");
+    panel.passwordInput(2)->setText("new");
+    EXPECT_EQ(panel.submitPassword(), nullptr);
+    // The change done, the pages come back.
+    post(topics::kFutuTradingAccountPasswordUpdate);
+    EXPECT_FALSE(panel.passwordPageShown());
+}
+
 TEST_F(TransferScreens, ASimulatedAccountWithoutBankLinksSendsItsTransferToBankZero) {
     FuturesTransfers& t = FuturesTransfers::GetInstance();
     t.clearSession();

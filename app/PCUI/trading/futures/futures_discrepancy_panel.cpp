@@ -16,6 +16,7 @@
 #include "app/NetModule/events/notify_center.h"
 #include "app/NetModule/events/transfer_topics.h"
 #include "app/PCData/font.h"
+#include "app/PCData/global_dialogs.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/trading/dock/trading_table.h"
 #include "app/UI/common/basics/ui_scale.h"
@@ -78,7 +79,14 @@ bool isFuturesTradeDay(QDate day) {
 FuturesDiscrepancyPanel::FuturesDiscrepancyPanel(QWidget* parent) : QWidget(parent) {
     setObjectName("futuresDiscrepancyPanel");
     simulated_ = FuturesManager::GetInstance().isSimulated;
-    auto* column = new QVBoxLayout(this);
+    modes_ = new QStackedWidget(this);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(modes_);
+    auto* form = new QWidget(modes_);
+    modes_->addWidget(form);
+    modes_->addWidget(makePasswordPage());
+    auto* column = new QVBoxLayout(form);
     column->setContentsMargins(UiScale::px(16), UiScale::px(8), UiScale::px(16), UiScale::px(8));
     column->setSpacing(UiScale::px(8));
 
@@ -115,6 +123,13 @@ FuturesDiscrepancyPanel::FuturesDiscrepancyPanel(QWidget* parent) : QWidget(pare
     column->addWidget(stack_);
 
     auto* buttons = new QHBoxLayout;
+    if (!simulated_) {
+        auto* change = new QPushButton(msg("changePassword"), this);
+        change->setObjectName("futuChangeFundPassword");
+        change->setFixedHeight(UiScale::px(32));
+        connect(change, &QPushButton::clicked, this, [this] { changePassword(); });
+        buttons->addWidget(change);
+    }
     buttons->addStretch(1);
     transfer_ = new QPushButton(msg("futures_tips_72"), this);
     transfer_->setObjectName("futuTransferButton");
@@ -129,6 +144,8 @@ FuturesDiscrepancyPanel::FuturesDiscrepancyPanel(QWidget* parent) : QWidget(pare
     column->addStretch(1);
 
     observers_.push_back(observe(topics::kFutuMoneyCall, this, [this] { onUpdate(); }));
+    observers_.push_back(
+        observe(topics::kFutuTradingAccountPasswordUpdate, this, [this] { closePasswordPage(); }));
     // The registrations arrive with the account's first answers.
     observers_.push_back(observe(topics::kUpdateFutuTotalData, this, [this] { refreshBanks(); }));
     refreshBanks();
@@ -140,6 +157,66 @@ FuturesDiscrepancyPanel::FuturesDiscrepancyPanel(QWidget* parent) : QWidget(pare
 }
 
 FuturesDiscrepancyPanel::~FuturesDiscrepancyPanel() = default;
+
+QWidget* FuturesDiscrepancyPanel::makePasswordPage() {
+    auto* page = new QWidget(modes_);
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(UiScale::px(16), UiScale::px(8), UiScale::px(16), UiScale::px(8));
+    column->addWidget(label(msg("futures_tips_53"), page));
+    const std::array<std::pair<const char*, const char*>, 3> fields{
+        {{"oldFundPassword", "futures_tips_50"},
+         {"newFundPassword", "inputNewPwd"},
+         {"confirmFundPassword", "futures_tips_52"}}};
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        passwords_[i] = input(page, fields[i].first, true);
+        passwords_[i]->setPlaceholderText(msg(fields[i].second));
+        column->addWidget(passwords_[i]);
+    }
+    auto* buttons = new QHBoxLayout;
+    auto* cancel = new QPushButton(msg("cancel"), page);
+    auto* ok = new QPushButton(msg("ok"), page);
+    ok->setObjectName("fundPasswordOk");
+    ok->setStyleSheet(
+        QString("QPushButton{background:%1;color:white;border:none;border-radius:4px;}")
+            .arg(kAccent.name()));
+    for (QPushButton* b : {cancel, ok}) {
+        b->setFixedHeight(UiScale::px(26));
+        buttons->addWidget(b, 1);
+    }
+    connect(cancel, &QPushButton::clicked, this, [this] { closePasswordPage(); });
+    connect(ok, &QPushButton::clicked, this, [this] {
+        if (const char* refused = submitPassword())
+            CustomToast::showCenterTips(msg(refused), kToastPos);
+    });
+    column->addLayout(buttons);
+    column->addStretch(1);
+    return page;
+}
+
+void FuturesDiscrepancyPanel::changePassword() {
+    for (QLineEdit* field : passwords_)
+        field->clear();
+    modes_->setCurrentIndex(1);
+}
+
+bool FuturesDiscrepancyPanel::passwordPageShown() const {
+    return modes_->currentIndex() == 1;
+}
+
+void FuturesDiscrepancyPanel::closePasswordPage() {
+    modes_->setCurrentIndex(0);
+}
+
+const char* FuturesDiscrepancyPanel::submitPassword() {
+    const QString old = passwords_[0]->text();
+    const QString next = passwords_[1]->text();
+    if (old.isEmpty()) return "changePWDTips_0";
+    if (next != passwords_[2]->text()) return "changePWDTips_1";
+    if (next.isEmpty()) return "changePWDTips_2";
+    GlobalDialogs::ShowLoadingTime(msg("submitting").toStdString(), 2);
+    FuturesManager::GetInstance().setTradingAccountPWD(old.toStdString(), next.toStdString());
+    return nullptr;
+}
 
 FuturesDiscrepancyPanel::Page FuturesDiscrepancyPanel::makePage(int index) {
     const bool deposit = index == 0;

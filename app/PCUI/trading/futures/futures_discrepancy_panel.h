@@ -43,6 +43,15 @@ class FuturesDiscrepancyPanel final : public QWidget {
     void resetTimerShow();
     // A transfer succeeded: every input empties.
     void onUpdate();
+    // The fund-password change in place of the pages, until it is done or cancelled.
+    void changePassword();
+    void closePasswordPage();
+    // Its OK: the key of the toast that refused it, or null when the change was sent.
+    const char* submitPassword();
+    bool passwordPageShown() const;
+    QLineEdit* passwordInput(int index) const {
+        return passwords_[static_cast<std::size_t>(index)];
+    }
 
     int tabIndex() const { return tabIndex_; }
     bool needBankPassword() const { return needBankPassword_; }
@@ -64,11 +73,14 @@ class FuturesDiscrepancyPanel final : public QWidget {
         QLabel* hours = nullptr;
     };
     Page makePage(int index);
+    QWidget* makePasswordPage();
     const char* requestMoney(int index);
     void refreshPages();
     void refreshBanks();
 
     std::array<Page, 2> pages_;
+    QStackedWidget* modes_ = nullptr;
+    std::array<QLineEdit*, 3> passwords_{};
     std::array<QPushButton*, 2> tabs_{};
     QStackedWidget* stack_ = nullptr;
     QComboBox* bankChoice_ = nullptr;
