@@ -3,11 +3,13 @@
 #include <memory>
 
 #include "app/DataBase/trading/futures/futures_cache.h"
+#include "app/DataBase/trading/futures/futures_exercise.h"
 #include "app/DataBase/trading/futures/futures_order_ports.h"
 #include "app/DataBase/trading/futures/futures_order_requests.h"
 #include "app/DataBase/trading/futures/futures_positions.h"
 #include "app/DataBase/trading/futures/futures_requests.h"
 #include "app/DataBase/trading/futures/futures_session_book.h"
+#include "app/DataBase/trading/futures/futures_transfer_requests.h"
 #include "app/DataBase/trading/futures_manager.h"
 #include "app/DataBase/trading/futures_records.h"
 #include "app/DataBase/trading/simulated/simulated_manager.h"
@@ -93,6 +95,37 @@ class ChannelFuturesOrderRequests final : public FuturesOrderRequests {
     }
     void send(const QryHisOrder& r) override { channel().sendHandleFutuHisOrder(r); }
     void send(const QryHisTrade& r) override { channel().sendHandleFutuHisTrade(r); }
+
+  private:
+    static HandleFuturesMetalMsg& channel() { return HandleFuturesMetalMsg::GetInstance(); }
+};
+
+// The transfers, the exercise orders and the contract rates go out on the same channel.
+class ChannelFuturesTransferRequests final : public FuturesTransferRequests {
+  public:
+    void send(const ReqTransfer& r, bool withdrawal) override {
+        if (withdrawal)
+            channel().sendHandleFutuFutureToBank(r);
+        else
+            channel().sendHandleFutuBankToFuture(r);
+    }
+    void send(const QryHisTransferFlow& r) override {
+        channel().sendHandleFutuQryHisTransferFlow(r);
+    }
+    void send(const ExecOrderInsert& r) override { channel().sendExecOrderInsert(r); }
+    void send(const ExecOrderAction& r) override { channel().sendExecOrderAction(r); }
+    void send(const QryOptionInstrTradeCost& r) override {
+        channel().sendHandleQryOptioninsTrtradeCost(r);
+    }
+    void send(const QryOptionInstrCommRate& r) override {
+        channel().sendHandleQryOptionInseCommRate(r);
+    }
+    void send(const QryInstrumentMarginRate& r) override {
+        channel().sendHandleFutuQryInstrumentMarginRate(r);
+    }
+    void send(const QryInstrumentCommissionRate& r) override {
+        channel().sendHandleFutuQryInstrumentCommissionRate(r);
+    }
 
   private:
     static HandleFuturesMetalMsg& channel() { return HandleFuturesMetalMsg::GetInstance(); }
@@ -185,6 +218,8 @@ void installFuturesPorts(engine::PortRegistry& ports) {
     ports.install<FuturesOrderBook>(orderBooks);
     ports.install<FuturesTradeBook>(orderBooks);
     ports.install<FuturesParkedBook>(orderBooks);
+    ports.install<FuturesTransferRequests>(std::make_shared<ChannelFuturesTransferRequests>());
+    ports.install<FuturesExerciseBook>(std::make_shared<WindowFuturesExerciseBook>());
     auto handOver = std::make_shared<FuturesSessionHandOver>();
     ports.install<TradeDataBackup>(handOver);
     ports.install<FloatTradeState>(handOver);

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cctype>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <set>
@@ -136,6 +137,35 @@ void installFuturesBooks(httplib::Server& server, const Catalogue& catalogue,
         order.offset = '0';
         order.volume = FuturesBooksFiles::kSeededHands;
         futures.seedPosition("0815", order, static_cast<double>(i.startPrice) / 1'000'000);
+        // Five earlier days of opens and closes for the history pages.
+        const std::int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
+                                     std::chrono::system_clock::now().time_since_epoch())
+                                     .count();
+        std::vector<FuturesGatewayService::PastFill> fills;
+        const double price = static_cast<double>(i.startPrice) / 1'000'000;
+        for (int day = 1; day <= FuturesBooksFiles::kHistoryDays; ++day)
+            for (int k = 0; k < FuturesBooksFiles::kFillsPerDay; ++k)
+                fills.push_back({i.code, FuturesBooksFiles::kSeededExchange, k % 2 == 0 ? '0' : '1',
+                                 k % 2 == 0 ? '0' : '1', price + k, 1,
+                                 now - day * 86'400 - k * 1'800});
+        futures.seedHistory("0815", fills);
+        std::vector<std::pair<std::int64_t, double>> transfers;
+        for (int k = 0; k < FuturesBooksFiles::kPastTransfers; ++k)
+            transfers.emplace_back(now - (k + 1) * 43'200, k % 3 == 2 ? -5'000.0 : 10'000.0 + k);
+        futures.seedTransfers("0815", transfers);
+    }
+    // A long option position to exercise: the first Dalian option of the catalogue.
+    for (const CatalogueInstrument& i : catalogue.instruments()) {
+        if (i.type != "OPTION" || i.market != "DCE") continue;
+        MatchingEngine::Order order;
+        order.orderId = "seed-2";
+        order.instrument = i.code;
+        order.exchange = "DCE";
+        order.direction = '0';
+        order.offset = '0';
+        order.volume = FuturesBooksFiles::kSeededOptionHands;
+        futures.seedPosition("0815", order, static_cast<double>(i.startPrice) / 1'000'000);
+        break;
     }
 }
 

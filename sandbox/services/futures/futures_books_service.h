@@ -22,6 +22,11 @@ struct FuturesBooksFiles {
     static constexpr const char* kSeededInstrument = "rb2409";
     static constexpr const char* kSeededExchange = "SHFE";
     static constexpr int kSeededHands = 3;
+    // Its long hands of the first Dalian option, its history's earlier days and transfers.
+    static constexpr int kSeededOptionHands = 2;
+    static constexpr int kHistoryDays = 5;
+    static constexpr int kFillsPerDay = 6;
+    static constexpr int kPastTransfers = 25;
 
     static std::string futuresList(const Catalogue& catalogue, int multiplier);
     static std::string optionList(const Catalogue& catalogue, int multiplier);

@@ -8,6 +8,7 @@
 
 #include "sandbox/gateway.h"
 #include "sandbox/services/body.h"
+#include "sandbox/services/futures/futures_investor.h"
 
 namespace quillon::sandbox {
 namespace {
@@ -20,13 +21,6 @@ constexpr std::uint16_t kLogoutPush = 3602;
 constexpr std::int32_t kNoData = -100;
 
 using Engine = MatchingEngine;
-
-// A reply: the opcode and its header.
-BodyWriter reply(std::uint16_t opcode, std::int32_t error = 0, std::string_view text = {}) {
-    BodyWriter w(opcode);
-    w.u32(static_cast<std::uint32_t>(error)).str(text);
-    return w;
-}
 
 BodyWriter& orderRtn(BodyWriter& w, const Engine::Order& o) {
     w.str(o.orderId).str(o.instrument).str(o.exchange).u8(o.direction).u8(o.offset);
@@ -63,21 +57,6 @@ BodyWriter& parkedRtn(BodyWriter& w, const FuturesGatewayService::Parked& p) {
     return w.str(p.status == '3' ? "预埋单:已删除" : "预埋单:未发送").u32(1);
 }
 
-// A history page: the rows inside [start, end], newest first, at most `size` of them.
-template <class Row, class Time>
-std::vector<Row> page(std::vector<Row> rows, std::uint64_t start, std::uint64_t end,
-                      std::size_t size, Time time, bool& hasMore) {
-    std::erase_if(rows, [&](const Row& r) {
-        const auto t = static_cast<std::uint64_t>(time(r));
-        return t < start || t > end;
-    });
-    std::stable_sort(rows.begin(), rows.end(),
-                     [&](const Row& a, const Row& b) { return time(a) > time(b); });
-    hasMore = rows.size() > size;
-    if (hasMore) rows.resize(size);
-    return rows;
-}
-
 std::int64_t nowSeconds() {
     return std::chrono::duration_cast<std::chrono::seconds>(
                std::chrono::system_clock::now().time_since_epoch())
@@ -85,19 +64,6 @@ std::int64_t nowSeconds() {
 }
 
 }  // namespace
-
-struct FuturesGatewayService::Investor {
-    Investor(Account a, const Engine::Settings& settings)
-        : account(std::move(a)), engine(settings) {}
-    Account account;
-    Engine engine;
-    bool confirmed = false;
-    std::uint64_t session = 0;
-    int wrongPasswords = 0;
-    // Logged in to stay online: a later connection's account list finds it logged in.
-    bool alwaysOnline = false;
-    std::vector<Parked> parked;
-};
 
 FuturesGatewayService::FuturesGatewayService(Settings settings) : settings_(std::move(settings)) {
     for (const Account& a : settings_.accounts)
@@ -277,9 +243,10 @@ void FuturesGatewayService::registerHandlers() {
     on(3030, &FuturesGatewayService::onQryParkedOrder);
     on(3055, &FuturesGatewayService::onHisOrder);
     on(3056, &FuturesGatewayService::onHisTrade);
+    registerBankHandlers();
 
     // Header-only acknowledgements.
-    for (std::uint16_t opcode : {3001, 3005, 3037, 3039, 3040})
+    for (std::uint16_t opcode : {3001, 3005, 3037})
         gateway_->registerHandler(opcode, [](GatewaySession& s, Body body) {
             s.send(reply(static_cast<std::uint16_t>(body[0] | (body[1] << 8))).take());
         });
@@ -350,13 +317,11 @@ void FuturesGatewayService::registerHandlers() {
     });
     // The books the sandbox keeps empty: parked orders, bank links, option rates, exercise,
     // stop-loss and condition orders come back as "no data"; history pages with no rows.
-    for (auto [query, answer] : std::initializer_list<std::pair<std::uint16_t, std::uint16_t>>{
-             {3042, 3042}, {3071, 3071}, {3078, 3078}, {3035, 3513}, {3036, 3514}})
+    for (auto [query, answer] :
+         std::initializer_list<std::pair<std::uint16_t, std::uint16_t>>{{3035, 3513}, {3036, 3514}})
         gateway_->registerHandler(query, [answer = answer](GatewaySession& s, Body) {
             s.send(reply(answer, kNoData).take());
         });
-    gateway_->registerHandler(
-        3058, [](GatewaySession& s, Body) { s.send(reply(3058).u32(0).u8(0).take()); });
     // Margin and commission rates of the asked contract, the same for every one.
     gateway_->registerHandler(3048, [](GatewaySession& s, Body body) {
         BodyReader r(body.subspan(2));
@@ -634,9 +599,11 @@ void FuturesGatewayService::onHisOrder(GatewaySession& s, Body body) {
     std::lock_guard lock(mutex_);
     Investor* inv = investorOf(s.id());
     bool hasMore = false;
+    std::vector<Engine::Order> all = inv ? inv->engine.orders() : std::vector<Engine::Order>{};
+    if (inv) all.insert(all.end(), inv->pastOrders.begin(), inv->pastOrders.end());
     const auto rows = page(
-        inv ? inv->engine.orders() : std::vector<Engine::Order>{}, start, end,
-        settings_.historyPage, [](const Engine::Order& o) { return o.insertTime; }, hasMore);
+        std::move(all), start, end, settings_.historyPage,
+        [](const Engine::Order& o) { return o.insertTime; }, hasMore);
     BodyWriter w = reply(3055);
     w.u32(static_cast<std::uint32_t>(rows.size())).u8(hasMore ? 1 : 0);
     for (const Engine::Order& o : rows)
@@ -653,9 +620,11 @@ void FuturesGatewayService::onHisTrade(GatewaySession& s, Body body) {
     std::lock_guard lock(mutex_);
     Investor* inv = investorOf(s.id());
     bool hasMore = false;
+    std::vector<Engine::Trade> all = inv ? inv->engine.trades() : std::vector<Engine::Trade>{};
+    if (inv) all.insert(all.end(), inv->pastTrades.begin(), inv->pastTrades.end());
     const auto rows = page(
-        inv ? inv->engine.trades() : std::vector<Engine::Trade>{}, start, end,
-        settings_.historyPage, [](const Engine::Trade& t) { return t.time; }, hasMore);
+        std::move(all), start, end, settings_.historyPage,
+        [](const Engine::Trade& t) { return t.time; }, hasMore);
     BodyWriter w = reply(3056);
     w.u32(static_cast<std::uint32_t>(rows.size())).u8(hasMore ? 1 : 0);
     for (const Engine::Trade& t : rows)

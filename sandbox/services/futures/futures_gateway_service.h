@@ -43,6 +43,12 @@ class FuturesGatewayService {
         bool serverDown = false;     // 3104 with state 24 instead of 1
         int orderError = 0;          // e.g. 28: orders are refused with this error
     };
+    // A bank account registered for transfers; an empty bank password: the bank asks none.
+    struct BankLink {
+        std::string bankId;
+        std::string account;
+        std::string bankPassword;
+    };
     struct Settings {
         std::uint16_t port = 0;
         std::string token = "futu-token";
@@ -52,8 +58,13 @@ class FuturesGatewayService {
         // Wrong passwords in a row after which the account is locked (75).
         int lockAfter = 5;
         MatchingEngine::Settings engine;
-        // Rows of one order or trade history page.
+        // Rows of one order, trade or transfer history page.
         std::size_t historyPage = 20;
+        // The registered bank accounts of every account that is not simulated, and the fund
+        // password its transfers need.
+        std::vector<BankLink> banks{{"2", "6222020200112233445", "654321"},
+                                    {"5", "6217000010098765", ""}};
+        std::string fundPassword = "fund-pass";
         // The market's last price of a contract, for the ticks of start().
         std::function<std::optional<double>(const std::string& instrument)> priceOf;
     };
@@ -71,7 +82,24 @@ class FuturesGatewayService {
         char status = '1';
     };
 
+    // A past order filled at once, for the history pages: `daysAgo` days before now.
+    struct PastFill {
+        std::string instrument;
+        std::string exchange;
+        char direction = '0';
+        char offset = '0';
+        double price = 0;
+        int volume = 1;
+        std::int64_t time = 0;
+    };
+
     explicit FuturesGatewayService(Settings settings);
+    // Orders and trades of earlier days that only the history pages list; false for an
+    // unknown investor.
+    bool seedHistory(const std::string& investorId, const std::vector<PastFill>& fills);
+    // Past transfers of the investor's first bank, `amounts` of them at the given times.
+    bool seedTransfers(const std::string& investorId,
+                       const std::vector<std::pair<std::int64_t, double>>& amounts);
     // A position the investor holds from the start: a market order filled at `price`. False
     // for an unknown investor.
     bool seedPosition(const std::string& investorId, MatchingEngine::Order order, double price);
@@ -111,6 +139,8 @@ class FuturesGatewayService {
     using Body = std::span<const std::uint8_t>;
 
     void registerHandlers();
+    // The transfers, their history and the exercise orders (futures_bank_service.cpp).
+    void registerBankHandlers();
     Investor* investorOf(std::uint64_t session);
     // Ends the investor's session here with 21201; the caller holds the lock.
     void putOut(Investor& investor);
@@ -129,6 +159,11 @@ class FuturesGatewayService {
     void onQryParkedOrder(GatewaySession& session, Body body);
     void onHisOrder(GatewaySession& session, Body body);
     void onHisTrade(GatewaySession& session, Body body);
+    void onTransfer(GatewaySession& session, Body body, bool withdrawal);
+    void onHisTransferFlow(GatewaySession& session, Body body);
+    void onExecOrderInsert(GatewaySession& session, Body body);
+    void onExecOrderAction(GatewaySession& session, Body body);
+    void onQryExecOrder(GatewaySession& session, Body body);
 
     Settings settings_;
     mutable std::mutex mutex_;
@@ -141,6 +176,8 @@ class FuturesGatewayService {
     int nextSimAccount_ = 100200;
     int nextOrder_ = 1;
     int nextParked_ = 1;
+    int nextExec_ = 1;
+    int nextSerial_ = 1;
 
     Ticker ticker_;
 };

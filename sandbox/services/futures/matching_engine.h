@@ -90,6 +90,9 @@ class MatchingEngine {
     // Nothing when the order is unknown or no longer open.
     std::optional<Order> cancel(const std::string& orderId);
 
+    // Money in (positive) or out of the account.
+    void transfer(double amount) { settings_.balance += amount; }
+
     std::vector<Order> orders() const;
     std::vector<Trade> trades() const { return trades_; }
     std::vector<Position> positions() const;

@@ -42,6 +42,7 @@ struct FContractData {
     bool hasMargin = false;
     bool hasCommission = false;
     std::optional<InstrumentMarginRate> marginRate;
+    std::optional<OptionInstrTradeCost> tradeCost;
 };
 
 // The word for one hand of a product ("吨", "克").

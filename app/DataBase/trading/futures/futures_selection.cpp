@@ -9,8 +9,10 @@
 #include "app/DataBase/settings/setting_data.h"
 #include "app/DataBase/trading/futures/futures_cache.h"
 #include "app/DataBase/trading/futures/futures_contracts.h"
+#include "app/DataBase/trading/futures/futures_exercise.h"
 #include "app/DataBase/trading/futures/futures_order_books.h"
 #include "app/DataBase/trading/futures/futures_positions.h"
+#include "app/DataBase/trading/futures/futures_transfers.h"
 #include "app/DataBase/trading/futures/transaction_def.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/config.h"
@@ -283,6 +285,8 @@ void startFuturesBooks() {
 void clearFuturesBooks() {
     FuturesPositions::GetInstance().clearSession();
     clearFuturesOrderBooks();
+    FuturesTransfers::GetInstance().clearSession();
+    FuturesExerciseManager::GetInstance().clearItemTradeData();
     FuturesContracts::GetInstance().clearSession();
     FuturesSelection::GetInstance().clearSelCode();
 }

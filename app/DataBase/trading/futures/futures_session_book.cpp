@@ -4,6 +4,7 @@
 #include "app/DataBase/trading/futures/futures_contracts.h"
 #include "app/DataBase/trading/futures/futures_positions.h"
 #include "app/DataBase/trading/futures/futures_selection.h"
+#include "app/DataBase/trading/futures/futures_transfers.h"
 #include "app/DataBase/trading/futures_manager.h"
 #include "app/DataBase/trading/futures_records.h"
 #include "app/NetModule/events/notify_center.h"
@@ -126,7 +127,24 @@ void WindowFuturesSession::callFutuPasswordUpdate() {
 }
 
 void WindowFuturesSession::tradingAccountPWDCall() {
-    // The fund password belongs to the bank-transfer screens, which are not built yet.
+    FuturesTransfers::GetInstance().tradingAccountPWDCall();
+}
+
+void WindowFuturesSession::futuQryHisTradeAmountCall(const std::optional<Accountregister>& row,
+                                                     bool last) {
+    FuturesTransfers::GetInstance().futuQryHisTradeAmountCall(row, last);
+}
+
+void WindowFuturesSession::futuAutoConfirmCall(const ContractBank& bank) {
+    FuturesTransfers::GetInstance().futuAutoConfirmCall(bank);
+}
+
+void WindowFuturesSession::rspTransferCall(const RspTransfer& rsp) {
+    FuturesTransfers::GetInstance().rspTransferCall(rsp);
+}
+
+void WindowFuturesSession::onQryHisTransferFlow(const RspHisTransferFlow& page) {
+    FuturesTransfers::GetInstance().onQryHisTransferFlow(page);
 }
 
 void WindowFuturesSession::callAuthStatus(int state) {

@@ -9,8 +9,8 @@
 namespace quillon {
 
 // The futures channel's session book of this window: the session, the error judgement and the
-// settlement go to FuturesManager; the funds, positions and contract rates to their books. The
-// transfers and statistics books are not kept yet; their replies are read and dropped here.
+// settlement go to FuturesManager; the funds, positions, contract rates and transfers to their
+// books. The statistics books are not kept yet; their replies are read and dropped here.
 //
 // It also starts the session's work of the window: the broker configuration after the
 // application login; in the main window, once the catalogue has loaded, the account cache and
@@ -52,10 +52,10 @@ class WindowFuturesSession : public FuturesSessionBook {
     void addTradePositioned() override {}
     void callContractInfo(const InstrumentMarginRate& rate) override;
     void callContractInfo2(const InstrumentCommissionRate& rate) override;
-    void futuQryHisTradeAmountCall(const std::optional<Accountregister>&, bool) override {}
-    void futuAutoConfirmCall(const ContractBank&) override {}
-    void rspTransferCall(const RspTransfer&) override {}
-    void onQryHisTransferFlow(const RspHisTransferFlow&) override {}
+    void futuQryHisTradeAmountCall(const std::optional<Accountregister>& row, bool last) override;
+    void futuAutoConfirmCall(const ContractBank& bank) override;
+    void rspTransferCall(const RspTransfer& rsp) override;
+    void onQryHisTransferFlow(const RspHisTransferFlow& page) override;
     void onQryHisOrderInsert(const RspHisOrderInsert&) override {}
     void onQryHisOrderInsert2(const RspOrderInsert&) override {}
     void onQryTradePreference(const TradePreference&) override {}

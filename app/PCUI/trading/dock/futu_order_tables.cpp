@@ -20,22 +20,6 @@ FuturesSelection& selection() {
     return FuturesSelection::GetInstance();
 }
 
-std::vector<std::string> titlesOf(const std::vector<BookColumn>& columns) {
-    std::vector<std::string> keys;
-    for (const BookColumn& c : columns)
-        keys.emplace_back(c.titleKey);
-    return keys;
-}
-
-// The options tab widens the name and code columns.
-std::vector<double> widthsOf(const std::vector<BookColumn>& columns) {
-    std::vector<double> widths;
-    for (const BookColumn& c : columns)
-        widths.push_back(c.width);
-    if (selection().selOptions && widths.size() >= 2) widths[0] = widths[1] = 200;
-    return widths;
-}
-
 const std::string& instrumentOf(const FCommissionData& row) {
     return row.data.InstrumentID;
 }
@@ -48,11 +32,27 @@ const std::string& instrumentOf(const FPrepartionData& row) {
 
 }  // namespace
 
+std::vector<std::string> bookTitleKeys(const std::vector<BookColumn>& columns) {
+    std::vector<std::string> keys;
+    for (const BookColumn& c : columns)
+        keys.emplace_back(c.titleKey);
+    return keys;
+}
+
+// The options tab widens the name and code columns.
+std::vector<double> bookWidths(const std::vector<BookColumn>& columns) {
+    std::vector<double> widths;
+    for (const BookColumn& c : columns)
+        widths.push_back(c.width);
+    if (selection().selOptions && widths.size() >= 2) widths[0] = widths[1] = 200;
+    return widths;
+}
+
 // ---- Model ----------------------------------------------------------------------------------
 
 template <class Row>
 BookTableModel<Row>::BookTableModel(std::vector<BookColumn> columns, Fetch fetch, QObject* parent)
-    : TradingTableModel(titlesOf(columns), parent),
+    : TradingTableModel(bookTitleKeys(columns), parent),
       columns_(std::move(columns)),
       fetch_(std::move(fetch)) {
     resetListData();
@@ -106,7 +106,7 @@ FutuBookPanel<Row>::FutuBookPanel(Kind kind, QWidget* parent)
       }) {
     setObjectName(kind.objectName);
     addRefresh();
-    initControl(titlesOf(kind.columns), widthsOf(kind.columns));
+    initControl(bookTitleKeys(kind.columns), bookWidths(kind.columns));
     setModel(model_);
     const int tag = kind.listTag;
     observers_.push_back(

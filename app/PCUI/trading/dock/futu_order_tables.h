@@ -28,6 +28,10 @@ struct BookColumn {
     BookCell cell = BookCell::text;
 };
 
+// A book table's title keys, and its base widths (the options tab widens the first two).
+std::vector<std::string> bookTitleKeys(const std::vector<BookColumn>& columns);
+std::vector<double> bookWidths(const std::vector<BookColumn>& columns);
+
 // The rows of one book list, re-read whole on each reload; the row texts stay the book's.
 template <class Row>
 class BookTableModel final : public TradingTableModel {

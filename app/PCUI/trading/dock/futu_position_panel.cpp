@@ -13,6 +13,7 @@
 #include "app/NetModule/events/topics.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/trading/dock/futu_close_dialog.h"
+#include "app/PCUI/trading/futures/futu_exercise_panel.h"
 #include "app/UI/common/basics/ui_scale.h"
 
 namespace quillon {
@@ -179,13 +180,13 @@ void FutuPositionPanel::onRowDoubleTap(int row) {
 std::vector<NScrollControl::MenuEntry> FutuPositionPanel::rowMenu(int row) {
     StockInfo* contract = contractOf(row);
     if (!contract) return {};
-    // Stop-loss and exercise wait for their forms; their entries stay disabled.
+    // Stop-loss waits for its form; its entry stays disabled.
     std::vector<MenuEntry> entries{{"OrderStatus_Closed", true},
                                    {"Phone_Transaction_Menu_3_2", false},
                                    {"QRCodeR", true},
                                    {"advancedQuote", true}};
     if (contract->strNType == "OPTION" && model_->rows()[static_cast<std::size_t>(row)].isLong)
-        entries.push_back({"exercise", false});
+        entries.push_back({"exercise", true});
     return entries;
 }
 
@@ -197,6 +198,9 @@ void FutuPositionPanel::onMenuTap(int row, int index) {
                                std::nullopt);
     if (index == 2) return refreshFutuPositions();
     if (index == 3) post(topics::kOpenStockInfo, contract);
+    if (index == 4)
+        FutuExercisePanel::open(this, *contract,
+                                model_->rows()[static_cast<std::size_t>(row)].positionKey);
 }
 
 void FutuPositionPanel::onSecondaryMenuTap() {

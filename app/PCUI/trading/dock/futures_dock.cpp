@@ -23,6 +23,10 @@
 #include "app/PCUI/trading/dock/futures_account_panels.h"
 #include "app/PCUI/trading/dock/futures_order_panel.h"
 #include "app/PCUI/trading/dock/trading_table.h"
+#include "app/PCUI/trading/futures/futu_exercise_orders.h"
+#include "app/PCUI/trading/futures/futu_history_tables.h"
+#include "app/PCUI/trading/futures/futures_discrepancy_panel.h"
+#include "app/PCUI/trading/futures_inquire/futu_contract_panel.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/packages/multi_window/multi_window.h"
 
@@ -154,9 +158,10 @@ FuturesFuncPanel::FuturesFuncPanel(QWidget* parent) : QWidget(parent) {
     column->addWidget(divider);
     pages_ = new QStackedWidget(this);
     pages_->addWidget(new FuturesOrderPanel(pages_));
-    // The stop-loss, condition and transfer forms belong to the other parts of the order entry.
-    for (int i = 1; i < 4; ++i)
+    // The stop-loss and condition forms belong to the other parts of the order entry.
+    for (int i = 1; i < 3; ++i)
         pages_->addWidget(emptyArea(pages_));
+    pages_->addWidget(new FuturesDiscrepancyPanel(pages_));
     pages_->addWidget(new FuturesAccountPanel(pages_));
     pages_->setCurrentIndex(selection().selectTabTag);
     column->addWidget(pages_, 1);
@@ -287,8 +292,13 @@ QWidget* FuturesContentPanel::makeTable(int tag) {
     if (tag == 4) return new FutuPrepartionPanel(this);
     if (tag == 9) return new FutuFundAccountPanel(this);
     if (tag == 11) return new FutuNotifyPanel(this);
-    // The history, condition, stop-loss, contract, analysis and transfer tables belong
-    // to the other parts of the dock.
+    if (tag == 2) return new FutuHisCommissionPanel2(this);
+    if (tag == 7) return new FutuHisTradePanel2(this);
+    if (tag == 8) return new FutuContractPanel(selection().selOptions, this);
+    if (tag == 12) return new FutuExerciseOrderPanel(this);
+    if (tag == kTransferFlow) return new FuturesTransferFlow(this);
+    // The condition, stop-loss and analysis tables belong to the other parts of the
+    // dock.
     return emptyArea(this);
 }
 

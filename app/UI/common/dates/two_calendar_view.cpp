@@ -76,6 +76,10 @@ RangeBox* arrow(const QString& glyph, double size, std::function<void()> click, 
 
 }  // namespace
 
+QDateTime rightMonthStart(const QDateTime& now) {
+    return QDateTime(QDate(now.date().year(), now.date().month(), 1).addMonths(1), QTime(0, 0));
+}
+
 QDateTime quickRangeStart(int index, const QDateTime& now) {
     const QDate d = now.date();
     // QDate's day arithmetic normalises across month ends; a month back keeps the day number,
@@ -104,8 +108,7 @@ TwoCalendarView::TwoCalendarView(OnSelected onSelected, QWidget* parent)
       rightController_(std::make_shared<CalendarRangeController>()) {
     setObjectName("twoCalendarView");
     const QDateTime now = QDateTime::currentDateTime();
-    const QDateTime nextMonth(QDate(now.date().year(), now.date().month(), 1).addMonths(1),
-                              QTime(0, 0));
+    const QDateTime nextMonth = rightMonthStart(now);
     leftTitle_ = longTitle(now);
     rightTitle_ = longTitle(nextMonth);
 

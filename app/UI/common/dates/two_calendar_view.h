@@ -53,6 +53,10 @@ class TwoCalendarView : public QWidget {
     std::optional<QDateTime> hovered_;
 };
 
+// The right month's start: the 1st of the month after `now`'s, so the 31st of January shows
+// February beside it and December the next year's January.
+QDateTime rightMonthStart(const QDateTime& now);
+
 // The quick ranges 0 (a week), 1 (two weeks) and 2 (a month) ending at `now`.
 QDateTime quickRangeStart(int index, const QDateTime& now);
 

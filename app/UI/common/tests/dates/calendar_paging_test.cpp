@@ -2,6 +2,7 @@
 
 #include "app/UI/common/dates/calendar_carousel.h"
 #include "app/UI/common/dates/calendar_util.h"
+#include "app/UI/common/dates/two_calendar_view.h"
 #include "app/UI/common/tests/popup/popup_fixture.h"
 #include "engine/tests/engine_test_util.h"
 
@@ -212,6 +213,24 @@ TEST_F(CalendarStripTest, WeekPagesKeepThePageTimeAndMarkOtherMonths) {
     EXPECT_EQ(carousel->show(), CalendarShow::CalendarShowMonth);
     EXPECT_EQ(pages.back(), at(2026, 12, 30));
     EXPECT_EQ(carousel->days().size(), 35u);
+}
+
+TEST(CalendarPaging, TheRangeViewsRightMonthFollowsTheLeftAcrossYearEnds) {
+    struct Case {
+        QDateTime now;
+        QDateTime right;
+        int pages;  // month pages from the left month to the right one
+    };
+    for (const Case& c : std::vector<Case>{{at(2026, 12, 31, 23, 59), at(2027, 1, 1), 1},
+                                           {at(2024, 1, 31), at(2024, 2, 1), 1},
+                                           {at(2023, 12, 1), at(2024, 1, 1), 1},
+                                           {at(2024, 2, 29), at(2024, 3, 1), 1},
+                                           {at(2099, 12, 15), at(2100, 1, 1), 1}}) {
+        EXPECT_EQ(rightMonthStart(c.now), c.right) << c.now.toString().toStdString();
+        const CalendarUtil util(c.now, CalendarShow::CalendarShowMonth);
+        EXPECT_EQ(util.indexOf(c.right) - util.indexOf(c.now), c.pages)
+            << c.now.toString().toStdString();
+    }
 }
 
 TEST(CalendarPaging, RangePicksInClickOrderAndPreviewsBetween) {

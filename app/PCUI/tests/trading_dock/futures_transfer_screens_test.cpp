@@ -1,0 +1,426 @@
+// The transfer form, the history tables, the exercise pop-up and table and the contract inquiry
+// without a gateway: a port records what they would send.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+#include <functional>
+#include <memory>
+
+#include "app/DataBase/catalogue/stock_data.h"
+#include "app/DataBase/catalogue/stock_info.h"
+#include "app/DataBase/trading/futures/futures_cache.h"
+#include "app/DataBase/trading/futures/futures_contract_inquiry.h"
+#include "app/DataBase/trading/futures/futures_contracts.h"
+#include "app/DataBase/trading/futures/futures_exercise.h"
+#include "app/DataBase/trading/futures/futures_selection.h"
+#include "app/DataBase/trading/futures/futures_transfer_requests.h"
+#include "app/DataBase/trading/futures/futures_transfers.h"
+#include "app/DataBase/trading/futures_manager.h"
+#include "app/DataBase/trading/futures_records.h"
+#include "app/NetModule/events/notify_center.h"
+#include "app/NetModule/events/transfer_topics.h"
+#include "app/NetModule/tests/net_test_support.h"
+#include "app/PCUI/trading/dock/trading_table.h"
+#include "app/PCUI/trading/futures/futu_exercise_orders.h"
+#include "app/PCUI/trading/futures/futu_exercise_panel.h"
+#include "app/PCUI/trading/futures/futu_history_tables.h"
+#include "app/PCUI/trading/futures/futures_discrepancy_panel.h"
+#include "app/PCUI/trading/futures_inquire/futu_contract_panel.h"
+#include "engine/core/ports.h"
+
+namespace quillon {
+namespace {
+
+using namespace std::chrono_literals;
+
+class Sent final : public FuturesTransferRequests {
+  public:
+    void send(const ReqTransfer& r, bool withdrawal) override {
+        transfers.push_back(r);
+        withdrawals.push_back(withdrawal);
+    }
+    void send(const QryHisTransferFlow& r) override { flows.push_back(r); }
+    void send(const ExecOrderInsert& r) override { inserts.push_back(r); }
+    void send(const ExecOrderAction& r) override { actions.push_back(r); }
+    void send(const QryOptionInstrTradeCost&) override { ++optionRates; }
+    void send(const QryOptionInstrCommRate&) override { ++optionRates; }
+    void send(const QryInstrumentMarginRate& r) override { rates.push_back(r.InstrumentID); }
+    void send(const QryInstrumentCommissionRate& r) override { rates.push_back(r.InstrumentID); }
+    std::vector<ReqTransfer> transfers;
+    std::vector<bool> withdrawals;
+    std::vector<QryHisTransferFlow> flows;
+    std::vector<ExecOrderInsert> inserts;
+    std::vector<ExecOrderAction> actions;
+    std::vector<std::string> rates;
+    int optionRates = 0;
+};
+
+class TransferScreens : public net_test::Windows {
+  protected:
+    void SetUp() override {
+        scope_.emplace(open("main"));
+        sent_ = std::make_shared<Sent>();
+        engine::PortRegistry::current().install<FuturesTransferRequests>(sent_);
+        FuturesManager& m = FuturesManager::GetInstance();
+        m.brokerID = "9999";
+        m.investorID = "0815";
+        StockData::GetInstance().setLoaded(true);
+        FuturesCache::GetInstance().arrBankId2NoPsw = {"5"};
+        FuturesTransfers& t = FuturesTransfers::GetInstance();
+        for (const auto& [bank, account] :
+             {std::pair{"2", "6222020200112233445"}, {"5", "6217000010098765"}}) {
+            Accountregister row;
+            row.BankID = bank;
+            row.BankAccount = account;
+            t.futuQryHisTradeAmountCall(row, false);
+        }
+    }
+    void TearDown() override {
+        scope_.reset();
+        Windows::TearDown();
+    }
+    bool pump(const std::function<bool()>& until) {
+        scope_.reset();
+        engine::Engine& window = *engines_.front();
+        const bool met = engine::testing::pumpUntil(
+            [&] {
+                engine::Engine::Scope check(window);
+                return until();
+            },
+            3000ms);
+        scope_.emplace(window);
+        return met;
+    }
+    static StockInfo& option(const char* code, const char* market) {
+        StockInfo& s =
+            StockData::GetInstance().addStock(std::make_unique<StockInfo>(code, market, "期权"));
+        s.strNType = "OPTION";
+        s.isOption = true;
+        return s;
+    }
+    static ExecOrder exec(const char* id, char result, std::int64_t at) {
+        ExecOrder o;
+        o.InstrumentID = "m2505-C-3300";
+        o.ExchangeID = "DCE";
+        o.ExecOrderID = id;
+        o.ExecOrderSysID = std::string("S") + id;
+        o.ActionType = '1';
+        o.ExecResult = result;
+        o.InsertTimeEx = at;
+        return o;
+    }
+
+    std::shared_ptr<Sent> sent_;
+    std::optional<engine::Engine::Scope> scope_;
+};
+
+TEST(TransferHoursTable, DepositAndWithdrawalHoursIncludeTheirEnds) {
+    struct Case {
+        const char* at;
+        bool tradeDay, deposit, withdraw;
+    };
+    for (const Case& c : std::vector<Case>{{"2024-01-02 02:00:00.000", true, false, false},
+                                           {"2024-01-02 08:44:59.999", true, false, false},
+                                           {"2024-01-02 08:45:00.000", true, true, false},
+                                           {"2024-01-02 09:02:59.000", true, true, false},
+                                           {"2024-01-02 09:03:00.000", true, true, true},
+                                           {"2024-01-02 15:30:00.000", true, true, true},
+                                           {"2024-01-02 15:30:00.001", true, false, false},
+                                           {"2024-01-02 20:30:00.000", true, true, false},
+                                           {"2024-01-02 23:59:00.000", true, true, false},
+                                           {"2024-01-06 10:00:00.000", false, false, false}}) {
+        const QDateTime now = QDateTime::fromString(c.at, "yyyy-MM-dd HH:mm:ss.zzz");
+        const TransferHours h = TransferHours::at(now, c.tradeDay);
+        EXPECT_EQ(h.depositOpen, c.deposit) << c.at;
+        EXPECT_EQ(h.withdrawOpen, c.withdraw) << c.at;
+    }
+    EXPECT_TRUE(isFuturesTradeDay(QDate(2024, 1, 5)));
+    EXPECT_FALSE(isFuturesTradeDay(QDate(2024, 1, 6)));
+}
+
+TEST(HistoryRangeTable, ADayRunsFromMidnightToOneSecondBeforeTheNext) {
+    const HistoryRange one = HistoryRange::of(QDate(2024, 3, 9), QDate(2024, 3, 9));
+    EXPECT_EQ(one.end - one.start, 86'399);
+    const HistoryRange month = HistoryRange::of(QDate(2023, 12, 15), QDate(2024, 1, 14));
+    EXPECT_EQ(QDateTime::fromSecsSinceEpoch(month.start).time(), QTime(0, 0));
+    EXPECT_EQ(QDateTime::fromSecsSinceEpoch(month.end).date(), QDate(2024, 1, 14));
+    EXPECT_EQ(QDateTime::fromSecsSinceEpoch(month.end).time(), QTime(23, 59, 59));
+}
+
+TEST(ExerciseChoiceTable, DalianAbandonsAreExercisesOfNoLots) {
+    struct Case {
+        const char* market;
+        int type;
+        bool autoClose;
+        int lots;
+        char action, close;
+        int sentLots;
+    };
+    for (const Case& c : std::vector<Case>{{"DCE", 1, false, 0, '1', '1', 0},
+                                           {"DCE", 0, true, 2, '1', '0', 2},
+                                           {"DCE", 0, false, 2, '1', '1', 2},
+                                           {"CZC", 1, false, 3, '2', '1', 3},
+                                           {"CF", 0, false, 1, '1', '0', 1}}) {
+        const ExerciseChoice e = ExerciseChoice::of(c.market, c.type, c.autoClose, c.lots);
+        EXPECT_EQ(e.actionType, c.action) << c.market << c.type;
+        EXPECT_EQ(e.closeFlag, c.close) << c.market << c.type;
+        EXPECT_EQ(e.lots, c.sentLots) << c.market << c.type;
+    }
+}
+
+TEST_F(TransferScreens, TheBankPasswordFollowsTheChosenAccountAndSuccessEmptiesTheInputs) {
+    FuturesDiscrepancyPanel panel;
+    ASSERT_EQ(panel.bankChoice()->count(), 2);
+    EXPECT_TRUE(panel.needBankPassword());
+    EXPECT_FALSE(panel.bankPasswordInput(0)->isHidden());
+    // The second bank asks no bank password: its row goes.
+    panel.selectBank(1);
+    EXPECT_FALSE(panel.needBankPassword());
+    EXPECT_TRUE(panel.bankPasswordInput(0)->isHidden());
+    panel.selectBank(0);
+    EXPECT_TRUE(panel.needBankPassword());
+
+    // Bad amounts and a missing fund password are toasts; nothing goes out.
+    for (const char* amount : {"", "abc", "1.234", "0"}) {
+        panel.amountInput(0)->setText(amount);
+        panel.fundPasswordInput(0)->setText("fund");
+        EXPECT_STREQ(panel.transferCall(), "inputMoneyErr") << amount;
+    }
+    panel.amountInput(0)->setText("12.5");
+    panel.fundPasswordInput(0)->clear();
+    panel.bankPasswordInput(0)->setText("654321");
+    EXPECT_STREQ(panel.transferCall(), "inputPwd");
+    EXPECT_TRUE(sent_->transfers.empty());
+
+    panel.fundPasswordInput(0)->setText("fund");
+    EXPECT_EQ(panel.transferCall(), nullptr);
+    ASSERT_EQ(sent_->transfers.size(), 1u);
+    EXPECT_FALSE(sent_->withdrawals[0]);
+    EXPECT_EQ(sent_->transfers[0].TradeAmount, 1250);
+    EXPECT_EQ(sent_->transfers[0].BankPassword, "654321");
+    EXPECT_EQ(sent_->transfers[0].BankID, "2");
+
+    // The withdrawal page uses its own texts; a bank without password sends none.
+    panel.selectBank(1);
+    panel.updateBarSelect(1);
+    panel.amountInput(1)->setText("3");
+    panel.fundPasswordInput(1)->setText("fund2");
+    panel.bankPasswordInput(1)->setText("typed before");
+    panel.transferCall();
+    ASSERT_EQ(sent_->transfers.size(), 2u);
+    EXPECT_TRUE(sent_->withdrawals[1]);
+    EXPECT_EQ(sent_->transfers[1].BankPassword, "");
+    EXPECT_EQ(sent_->transfers[1].Password, "fund2");
+    EXPECT_EQ(sent_->transfers[1].BankAccount, "6217000010098765");
+
+    post(topics::kFutuMoneyCall);
+    for (int page = 0; page < 2; ++page) {
+        EXPECT_TRUE(panel.amountInput(page)->text().isEmpty());
+        EXPECT_TRUE(panel.fundPasswordInput(page)->text().isEmpty());
+        EXPECT_TRUE(panel.bankPasswordInput(page)->text().isEmpty());
+    }
+    EXPECT_STREQ(panel.transferCall(), "inputMoneyErr");
+    EXPECT_EQ(sent_->transfers.size(), 2u);
+}
+
+TEST_F(TransferScreens, TheFundPasswordChangeChecksItsInputsInOrder) {
+    FuturesDiscrepancyPanel panel;
+    panel.changePassword();
+    EXPECT_TRUE(panel.passwordPageShown());
+    struct Case {
+        const char *old, *next, *confirm, *refused;
+    };
+    for (const Case& c : std::vector<Case>{{"", "a", "a", "changePWDTips_0"},
+                                           {"", "", "", "changePWDTips_0"},
+                                           {"old", "a", "b", "changePWDTips_1"},
+                                           {"old", "", "", "changePWDTips_2"}}) {
+        panel.passwordInput(0)->setText(c.old);
+        panel.passwordInput(1)->setText(c.next);
+        panel.passwordInput(2)->setText(c.confirm);
+        EXPECT_STREQ(panel.submitPassword(), c.refused) << c.old << "/" << c.next;
+    }
+    panel.passwordInput(1)->setText("new");
+    panel.passwordInput(2)->setText("new");
+    EXPECT_EQ(panel.submitPassword(), nullptr);
+    // The change done, the pages come back.
+    post(topics::kFutuTradingAccountPasswordUpdate);
+    EXPECT_FALSE(panel.passwordPageShown());
+}
+
+TEST_F(TransferScreens, ASimulatedAccountWithoutBankLinksSendsItsTransferToBankZero) {
+    FuturesTransfers& t = FuturesTransfers::GetInstance();
+    t.clearSession();
+    FuturesManager::GetInstance().isSimulated = true;
+    FuturesDiscrepancyPanel panel;
+    EXPECT_TRUE(panel.bankChoice()->isHidden());
+    EXPECT_FALSE(panel.fundPasswordInput(0)->isEnabled());
+    EXPECT_EQ(panel.fundPasswordInput(0)->placeholderText(), "....");
+    panel.amountInput(0)->setText("100");
+    EXPECT_EQ(panel.transferCall(), nullptr);
+    ASSERT_EQ(sent_->transfers.size(), 1u);
+    EXPECT_EQ(sent_->transfers[0].BankID, "0");
+    EXPECT_EQ(sent_->transfers[0].BankAccount, "0");
+    EXPECT_EQ(sent_->transfers[0].Password, "");
+    EXPECT_EQ(sent_->transfers[0].TradeAmount, 10000);
+}
+
+TEST_F(TransferScreens, TheTransferFlowAsksItsRangeAndPagesOnceAtATime) {
+    FuturesTransferFlow table;
+    ASSERT_EQ(sent_->flows.size(), 1u);
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(table.firstDay(), today.addDays(-30));
+    EXPECT_EQ(table.rangeButton()->text(),
+              today.addDays(-30).toString("yyyy-MM-dd") + " ~ " + today.toString("yyyy-MM-dd"));
+    const HistoryRange range = HistoryRange::of(today.addDays(-30), today);
+    EXPECT_EQ(sent_->flows[0].StartTime, static_cast<std::uint64_t>(range.start));
+    EXPECT_EQ(sent_->flows[0].EndTime, static_cast<std::uint64_t>(range.end));
+
+    // A full page with more to come.
+    RspHisTransferFlow page;
+    page.HasMore = true;
+    for (int i = 0; i < 30; ++i) {
+        RspTransferFlow row;
+        row.TransferType = i % 2 ? '1' : '0';
+        row.TradeDate = "20240102";
+        row.TradeTime = QTime(9, 0).addSecs(i * 60).toString("HH:mm:ss").toStdString();
+        row.SortTime = static_cast<std::uint64_t>(range.end - 100 - i);
+        row.FutureSerial = i;
+        page.rows.push_back(row);
+    }
+    FuturesTransfers::GetInstance().onQryHisTransferFlow(page);
+    ASSERT_EQ(table.rowCount(), 30);
+    table.loadTimeout = 50ms;
+    table.loadMore();
+    ASSERT_EQ(sent_->flows.size(), 2u);
+    EXPECT_EQ(sent_->flows[1].EndTime, static_cast<std::uint64_t>(range.end - 100 - 29 - 1));
+    EXPECT_TRUE(table.isLoading());
+    // A second scroll to the end while the page is on its way asks nothing.
+    table.loadMore();
+    EXPECT_EQ(sent_->flows.size(), 2u);
+    // No answer: after the time-out the next scroll asks again.
+    ASSERT_TRUE(pump([&] { return !table.isLoading(); }));
+    table.loadMore();
+    EXPECT_EQ(sent_->flows.size(), 3u);
+    // The last page ends the paging.
+    FuturesTransfers::GetInstance().onQryHisTransferFlow(RspHisTransferFlow{});
+    EXPECT_FALSE(table.isLoading());
+    table.loadMore();
+    EXPECT_EQ(sent_->flows.size(), 3u);
+}
+
+TEST_F(TransferScreens, ExerciseRowsAreTheirOwnKindAndTheirButtonCancelsTheExercise) {
+    option("m2505-C-3300", "DCE");
+    FuturesExerciseManager& e = FuturesExerciseManager::GetInstance();
+    e.addExerciseData(exec("1", 'c', 1000000000), false);
+    e.addExerciseData(exec("2", 'n', 999999999), false);
+    e.addExerciseData(exec("3", 'c', 999999999), false);
+    // The same id again replaces its row.
+    e.addExerciseData(exec("1", 'c', 1000000000), true);
+    FutuExerciseOrderPanel table;
+    ASSERT_EQ(table.rowCount(), 3);
+    // Open orders first; among the rest the greater insert time as text.
+    std::vector<std::string> order;
+    for (const auto& [id, row] : e.getItemTradeMap())
+        order.push_back(id);
+    EXPECT_EQ(order, (std::vector<std::string>{"2", "3", "1"}));
+    // An order row of the same id as an exercise row is not an exercise row.
+    FuturesSelection& s = FuturesSelection::GetInstance();
+    s.selectItem("2", 1, StockData::GetInstance().getStock("m2505-C-3300.DCE"), true);
+    EXPECT_FALSE(table.view()->model()->index(0, 0).data(NScrollControl::kSelectedRole).toBool());
+    EXPECT_FALSE(table.withdrawButton()->isEnabled());
+    EXPECT_FALSE(table.cancelSelected());
+    table.selectListSelect(0);
+    EXPECT_TRUE(table.view()->model()->index(0, 0).data(NScrollControl::kSelectedRole).toBool());
+    EXPECT_TRUE(table.withdrawButton()->isEnabled());
+    table.withdrawButton()->click();
+    ASSERT_EQ(sent_->actions.size(), 1u);
+    EXPECT_EQ(sent_->actions[0].ExecOrderID, "2");
+    EXPECT_EQ(sent_->actions[0].ExecOrderSysID, "S2");
+    EXPECT_EQ(sent_->actions[0].ExchangeID, "DCE");
+    // A finished exercise cannot be cancelled.
+    table.selectListSelect(1);
+    EXPECT_FALSE(table.withdrawButton()->isEnabled());
+    EXPECT_EQ(sent_->actions.size(), 1u);
+}
+
+TEST_F(TransferScreens, TheExercisePanelSendsTheDalianChoices) {
+    StockInfo& stock = option("m2505-C-3300", "DCE");
+    FutuExercisePanel panel(stock, "m2505-C-3300_0_1");
+    EXPECT_TRUE(panel.lotsInput()->isEnabled());
+    EXPECT_FALSE(panel.closeChoice()->isHidden());
+    panel.setExecutionType(1);
+    EXPECT_FALSE(panel.lotsInput()->isEnabled());
+    EXPECT_TRUE(panel.closeChoice()->isHidden());
+    panel.setExecutionType(0);
+    EXPECT_EQ(panel.lotsInput()->text(), "1");
+    EXPECT_EQ(panel.closeChoice()->currentIndex(), 1);
+    panel.setAutoClose(true);
+    ASSERT_TRUE(panel.onLossProfitOk());
+    ASSERT_EQ(sent_->inserts.size(), 1u);
+    const ExecOrderInsert& r = sent_->inserts[0];
+    EXPECT_EQ(r.ActionType, '1');
+    EXPECT_EQ(r.CloseFlag, '0');
+    EXPECT_EQ(r.Volume, 1);
+    EXPECT_EQ(r.ExchangeID, "DCE");
+    EXPECT_EQ(r.ReservePositionFlag, '0');
+    EXPECT_EQ(r.OffsetFlag, '1');
+}
+
+TEST_F(TransferScreens, TheInquiryFindsContractsByInitialsAndRatesLandOnTheirOwnRow) {
+    auto& contracts = FuturesContracts::GetInstance().futuContracts;
+    const auto add = [&](const char* code, const char* name, const char* pinyin,
+                         const char* initials) {
+        FContractData c;
+        c.InstrumentID = code;
+        c.name = name;
+        c.namePinyin = pinyin;
+        c.nameInitials = initials;
+        c.multiplierText = "10";
+        c.tickText = "1";
+        contracts[code] = c;
+    };
+    add("rb2505", "螺纹钢2505", "LUOWENGANG", "LWG");
+    add("hc2505", "热卷2505", "REJUAN", "RJ");
+    add("ag2506", "白银/2506", "BAIYIN", "BY");
+    FutuContractPanel table(false);
+    ASSERT_EQ(table.rowCount(), 3);
+    EXPECT_EQ(table.rowAt(0)->code, "ag2506");
+    EXPECT_EQ(table.rowAt(1)->texts[4], "--");
+    struct Case {
+        const char* text;
+        std::vector<std::string> codes;
+    };
+    for (const Case& c : std::vector<Case>{{"lwg", {"rb2505"}},
+                                           {"RB", {"rb2505"}},
+                                           {"热卷", {"hc2505"}},
+                                           {"白银2506", {"ag2506"}},
+                                           {"2505", {"hc2505", "rb2505"}},
+                                           {"zz", {}}}) {
+        table.searchBox()->setText(c.text);
+        std::vector<std::string> shown;
+        for (int i = 0; i < table.rowCount(); ++i)
+            shown.push_back(table.rowAt(i)->code);
+        EXPECT_EQ(shown, c.codes) << c.text;
+    }
+    // After a search the rates of a contract reach its row, not the row of its old index.
+    table.searchBox()->setText("rj");
+    table.view()->model()->index(0, 0);
+    contracts["rb2505"].rateTexts[0] = "0.1";
+    post(topics::kUpdateFContract, std::string("rb2505"));
+    EXPECT_EQ(table.rowAt(0)->texts[4], "--");
+    contracts["hc2505"].rateTexts[0] = "0.12";
+    post(topics::kUpdateFContract, std::string("hc2505"));
+    EXPECT_EQ(table.rowAt(0)->texts[4], "0.12");
+    // A tap asks the rates the contract lacks, by its code.
+    contracts["hc2505"].hasMargin = true;
+    ContractInquiry::sendContractInfo("hc2505");
+    EXPECT_EQ(sent_->rates, (std::vector<std::string>{"hc2505"}));
+}
+
+}  // namespace
+}  // namespace quillon

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sandbox/services/body.h"
+#include "sandbox/services/futures/futures_gateway_service.h"
+#include "sandbox/services/futures/matching_engine.h"
+
+namespace quillon::sandbox {
+
+// An exercise order the gateway holds: ExecResult 'n' until cancelled ('c').
+struct HeldExecOrder {
+    std::string id;
+    std::string sysId;
+    std::string instrument;
+    std::string exchange;
+    int volume = 0;
+    char offset = '1';
+    char action = '1';
+    char reserve = '0';
+    char close = '1';
+    char submit = '3';
+    char result = 'n';
+    std::int64_t insertTime = 0;
+    std::string status;
+};
+
+// A transfer of the history.
+struct HeldTransfer {
+    char type = '0';  // '0' deposit, '1' withdrawal
+    std::int64_t time = 0;
+    std::string bankSerial;
+    std::string account;
+    int futureSerial = 0;
+    double amount = 0;
+    int error = 0;
+    std::string message;
+};
+
+struct FuturesGatewayService::Investor {
+    Investor(Account a, const MatchingEngine::Settings& settings)
+        : account(std::move(a)), engine(settings) {}
+    Account account;
+    MatchingEngine engine;
+    bool confirmed = false;
+    std::uint64_t session = 0;
+    int wrongPasswords = 0;
+    // Logged in to stay online: a later connection's account list finds it logged in.
+    bool alwaysOnline = false;
+    std::vector<Parked> parked;
+    // Earlier days, listed only by the history pages.
+    std::vector<MatchingEngine::Order> pastOrders;
+    std::vector<MatchingEngine::Trade> pastTrades;
+    std::vector<HeldTransfer> transfers;
+    std::vector<HeldExecOrder> execOrders;
+};
+
+// A reply: the opcode and its header.
+inline BodyWriter reply(std::uint16_t opcode, std::int32_t error = 0, std::string_view text = {}) {
+    BodyWriter w(opcode);
+    w.u32(static_cast<std::uint32_t>(error)).str(text);
+    return w;
+}
+
+// A history page: the rows inside [start, end], newest first, at most `size` of them.
+template <class Row, class Time>
+std::vector<Row> page(std::vector<Row> rows, std::uint64_t start, std::uint64_t end,
+                      std::size_t size, Time time, bool& hasMore) {
+    std::erase_if(rows, [&](const Row& r) {
+        const auto t = static_cast<std::uint64_t>(time(r));
+        return t < start || t > end;
+    });
+    std::stable_sort(rows.begin(), rows.end(),
+                     [&](const Row& a, const Row& b) { return time(a) > time(b); });
+    hasMore = rows.size() > size;
+    if (hasMore) rows.resize(size);
+    return rows;
+}
+
+}  // namespace quillon::sandbox
