@@ -3,7 +3,8 @@
 # a private X server: switch the first chart to a futures contract, add a rise alert just above
 # the price from the chart menu, see it on the chart and in the alert list, let the sandbox's
 # market cross it and see the alert-fired card; then delete all alerts, which asks first.
-# Last, the chart menu's contract information shows the contract's terms.
+# Then the chart menu's contract information shows the contract's terms; last, beside a single
+# chart of gold's main contract, the detail panel's rankings show the sandbox's firms.
 # Usage: chart_alerts_road_test.sh BIN_DIR [SHOT_DIR]   (SHOT_DIR keeps the screenshots)
 set -uo pipefail
 
@@ -136,5 +137,36 @@ sleep 3
 road_shot contract
 [ "$(pixels_of contract 28 33 45 426 90 854 630)" -gt 1000 ] || fail "no contract information showed"
 step "the contract information of rb888 showed"
+xdotool key Escape
+sleep 1
+
+# ---- One chart with its detail panel, on au888; its rankings tab draws the firms' bars.
+readonly layout_chooser=(90 55) one_chart=(116 138) billboard_tab=(1030 206)
+click_at "${layout_chooser[@]}"
+sleep 1
+click_at "${one_chart[@]}"
+sleep 2
+# The tab asks for its ranking as the panel takes the new contract.
+rankings="$(said_count 'billboard: au888 type 1, 10 rows')"
+click_at "${chart_point[@]}"
+xdotool type --delay 100 "au888"
+sleep 1.5
+xdotool key Return
+sleep 3
+road_shot single_au
+click_at "${billboard_tab[@]}"
+for _ in $(seq 50); do
+  [ "$(said_count 'billboard: au888 type 1, 10 rows')" -gt "$rankings" ] && break
+  sleep 0.2
+done
+[ "$(said_count 'billboard: au888 type 1, 10 rows')" -gt "$rankings" ] ||
+  fail "the rankings tab asked for no ranking of au888"
+sleep 1.5
+road_shot billboard
+# The volume bars: the translucent blue of the volume ranking over the panel.
+[ "$(road_pixels_near billboard 950 230 330 330 273b69)" -gt 300 ] ||
+  fail "the rankings tab shows no volume bars"
+step "the rankings of au888 showed their firms"
+
 road_still_up "after the alert road"
 echo "PASSED"
