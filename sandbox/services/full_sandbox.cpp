@@ -129,6 +129,8 @@ struct FullSandbox::Services {
         update.mount(server);
         catalogue.mount(server);
         calendars.mount(server);
+        // The market's own month too, whose releases the charts then mark.
+        economicCalendar.serveMonthsOf([this] { return market.now(); });
         economicCalendar.mount(server);
         // Cloud layouts belong to the owner of the login token that carries them.
         cloudLayouts.linkOwners([&login = http.login()](const std::string& token) {
