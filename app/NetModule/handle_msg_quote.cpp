@@ -6,6 +6,7 @@
 
 #include "app/DataBase/account/user_data.h"
 #include "app/DataBase/catalogue/stock_data.h"
+#include "app/DataBase/coins/coin_manager.h"
 #include "app/DataBase/kline/chart_data_manager.h"
 #include "app/DataBase/kline/chart_manager.h"
 #include "app/DataBase/quotes/added_info.h"
@@ -226,6 +227,8 @@ void HandleMsgQuote::handleReqChangeStockKline(MsgPacket& packet) {
     const std::int64_t count = packet.readUint16();
     const std::int64_t serverTime = packet.readUint32();
     UserData::GetInstance().setServerTime(serverTime);
+    // A check-in record that came before the clock is read against today now.
+    CoinManager::GetInstance().onServerTime();
     for (std::int64_t i = 0; i < itemsIn(packet, count, 7) && !packet.isReadEnd(); ++i) {
         const std::string code = readKey(packet);
         const std::int64_t state = packet.readInt8();

@@ -2,15 +2,18 @@
 # The about page, the custom colours, the reward coins and the feedback as a user meets them,
 # with the real terminal and the sandbox under a private X server: the about page finds the
 # sandbox's newer version; its password switches to the test environment, which the next start
-# uses; a check-in adds coins once; the coin records page to their end; a feedback is sent
-# from the side panel and its answer, given by the sandbox, shows as unread after a restart.
+# uses; a rise colour of the user's own recolours the candles and the watch list; a check-in
+# adds coins once; the coin records page to their end; a feedback with a picture is sent from
+# the side panel. After a restart the colour holds, the coin centre shows today checked in and
+# the feedback's answer, given by the sandbox, shows as unread in its thread list; the about
+# page switches back, and the start after that uses the production environment again.
 # Usage: about_coins_feedback_road_test.sh BIN_DIR [SHOT_DIR]
 set -uo pipefail
 
 bin="${1:?usage: about_coins_feedback_road_test.sh BIN_DIR [SHOT_DIR]}"
 shots="${2:-}"
 source "$(dirname "$0")/road_lib.sh"
-road_needs Xvfb xdotool ffmpeg python3
+road_needs Xvfb xdotool ffmpeg convert python3
 
 expect_changed() {
   local permille
@@ -34,7 +37,12 @@ readonly coin_detail=(513 166)
 readonly history_list=(640 520)
 # The feedback form: its first type, its text, its contact field and its submit button.
 readonly feedback_type=(962 192) feedback_text=(1100 330) feedback_contact=(1100 551)
-readonly feedback_submit=(1100 614)
+readonly feedback_submit=(1100 614) feedback_picture=(954 467)
+readonly feedback_history=(1042 108) feedback_close=(1258 107)
+# The chart menu's colour row, the top of the colour wheel (a blue hue) and the panel's close.
+readonly chart_point=(300 250) menu_colors=(375 571) wheel_top=(640 266) colors_close=(783 180)
+# Where rising candles and rising watch-list rows stand.
+readonly candle_box=(60 140 600 240) watch_box=(60 190 320 230)
 
 restart() {
   road_quit
@@ -42,6 +50,46 @@ restart() {
   road_wait_home
   sleep 3
   geometry || fail "the terminal window went away"
+}
+
+# Waits until the logs hold TEXT more often than N times.
+wait_said_more() {
+  for _ in $(seq 150); do
+    [ "$(said_count "$2")" -gt "$1" ] && return 0
+    sleep 0.2
+  done
+  fail "the terminal never said \"$2\" again"
+}
+
+# Fails unless shot NAME shows the rise colour on the candles and, with the watch list open, on
+# its rising rows.
+expect_rise_colour() {
+  local candles rows
+  road_shot "$1_chart"
+  candles="$(road_pixels_near "$1_chart" "${candle_box[@]}" "$rise")"
+  [ "$candles" -gt 150 ] || fail "$1: the candles show the rise colour #$rise on only $candles pixels"
+  click_at 28 118
+  sleep 2
+  road_shot "$1_watch"
+  rows="$(road_pixels_near "$1_watch" "${watch_box[@]}" "$rise")"
+  [ "$rows" -gt 40 ] || fail "$1: the watch list shows the rise colour #$rise on only $rows pixels"
+  click_at 28 118
+  sleep 1
+  echo "step: $1: the rise colour #$rise on $candles candle and $rows watch-list pixels"
+}
+
+# The about page's logo, double tapped, asks for the password that flips the environment.
+switch_environment() {
+  open_menu
+  click_at "${menu_about[@]}"
+  sleep 1.5
+  geometry
+  xdotool mousemove --sync $((wx + about_logo[0])) $((wy + about_logo[1])) click --repeat 2 --delay 80 1
+  sleep 1.2
+  road_shot "$1"
+  click_at "${debug_field[@]}"
+  xdotool type --delay 60 "mvw582"
+  click_at "${debug_ok[@]}"
 }
 
 road_start
@@ -53,6 +101,20 @@ road_close_update
 sleep 2
 geometry || fail "the terminal window went away"
 wait_said "services: the production environment"
+
+# ---- A rise colour of the user's own, from the top of the wheel, on the candles and the quotes.
+xdotool mousemove --sync $((wx + chart_point[0])) $((wy + chart_point[1])) click 3
+sleep 1.5
+click_at "${menu_colors[@]}"
+sleep 1.5
+click_at "${wheel_top[@]}"
+wait_said "colours: KLineRed #ff"
+rise="$(grep -rhsoE 'colours: KLineRed #ff[0-9a-f]{6}' "$work/home" --include='log_*.txt' | tail -n 1)"
+rise="${rise##*#ff}"
+road_shot colors_panel
+click_at "${colors_close[@]}"
+sleep 1
+expect_rise_colour colors
 
 # ---- The about page checks the sandbox for a newer version.
 open_menu
@@ -127,15 +189,26 @@ click_at "${feedback_text[@]}"
 xdotool type --delay 40 "the chart froze"
 click_at "${feedback_contact[@]}"
 xdotool type --delay 40 "road@quillon.example"
+# The picture through the file dialog: its name field takes the path.
+ffmpeg -loglevel error -y -f lavfi -i "color=c=orange:s=64x48" -frames:v 1 "$work/screen.png"
+click_at "${feedback_picture[@]}"
+sleep 2
+road_shot feedback_dialog
+xdotool type --delay 30 "$work/screen.png"
+xdotool key Return
+sleep 2
 road_shot feedback_filled
+expect_changed feedback_form feedback_filled 934 447 40 40 200
 click_at "${feedback_submit[@]}"
-wait_said "feedback: a new feedback was taken" 100
-step "the feedback was sent"
+wait_said "feedback: a new feedback was taken with its picture" 100
+step "the feedback was sent with its picture"
 sleep 1
 xdotool key Escape
 sleep 0.8
 
 # ---- The next start uses the test environment, and the answered feedback shows as unread.
+checked="$(said_count 'coins: check-in record, today checked in')"
+opened="$(said_count 'coins: check-in record, today open')"
 restart
 wait_said "services: the test environment"
 wait_said "feedback: unread 1" 100
@@ -143,5 +216,44 @@ step "the next start used the test environment and saw the answer"
 # Which offers its update again.
 road_close_update
 road_shot restarted
+expect_rise_colour restarted
+# The coin centre of the new start knows today's check-in.
+open_menu
+click_at "${menu_coins[@]}"
+wait_said_more "$checked" 'coins: check-in record, today checked in'
+sleep 1.5
+road_shot coin_restarted
+[ "$(said_count 'coins: check-in record, today open')" -eq "$opened" ] ||
+  fail "after the restart the coin centre took today as not checked in"
+xdotool key Escape
+sleep 0.8
+step "after the restart the coin centre shows today checked in"
+# The avatar carries the unread dot, and the answered thread its orange mark in the list.
+open_menu
+click_at "${menu_feedback[@]}"
+sleep 2
+road_shot feedback_unread
+[ "$(road_pixels_near feedback_unread 1240 28 30 24 d94c58)" -gt 20 ] ||
+  fail "the avatar shows no unread dot"
+click_at "${feedback_history[@]}"
+sleep 2
+road_shot feedback_threads
+[ "$(road_pixels_near feedback_threads 1100 130 180 60 fe7241)" -gt 20 ] ||
+  fail "the answered thread shows no unread mark"
+step "the answered feedback shows its unread mark"
+click_at "${feedback_close[@]}"
+sleep 1
+
+# ---- Back to the production environment, which the start after the next uses.
+production="$(said_count 'services: the production environment')"
+switch_environment password_back
+wait_said "about: the next start uses the production environment"
+xdotool key Escape
+sleep 0.8
+restart
+wait_said_more "$production" "services: the production environment"
+step "switched back: the next start used the production environment"
+road_close_update
+road_shot production_again
 
 road_quit

@@ -3,7 +3,10 @@
 # a private X server: switch the first chart to a futures contract, add a rise alert just above
 # the price from the chart menu, see it on the chart and in the alert list, let the sandbox's
 # market cross it and see the alert-fired card; then delete all alerts, which asks first.
-# Last, the chart menu's contract information shows the contract's terms.
+# Then the chart menu's contract information shows the contract's terms; last, beside a single
+# chart of gold's main contract, the detail panel's rankings show the sandbox's firms, and with
+# the calendar on a day of the market's month, a tap on a mark of the daily chart opens the
+# releases behind it.
 # Usage: chart_alerts_road_test.sh BIN_DIR [SHOT_DIR]   (SHOT_DIR keeps the screenshots)
 set -uo pipefail
 
@@ -136,5 +139,88 @@ sleep 3
 road_shot contract
 [ "$(pixels_of contract 28 33 45 426 90 854 630)" -gt 1000 ] || fail "no contract information showed"
 step "the contract information of rb888 showed"
+xdotool key Escape
+sleep 1
+
+# ---- One chart with its detail panel, on au888; its rankings tab draws the firms' bars.
+readonly layout_chooser=(90 55) one_chart=(116 138) billboard_tab=(1030 206)
+click_at "${layout_chooser[@]}"
+sleep 1
+click_at "${one_chart[@]}"
+sleep 2
+# The tab asks for its ranking as the panel takes the new contract.
+rankings="$(said_count 'billboard: au888 type 1, 10 rows')"
+click_at "${chart_point[@]}"
+xdotool type --delay 100 "au888"
+sleep 1.5
+xdotool key Return
+sleep 3
+road_shot single_au
+click_at "${billboard_tab[@]}"
+for _ in $(seq 50); do
+  [ "$(said_count 'billboard: au888 type 1, 10 rows')" -gt "$rankings" ] && break
+  sleep 0.2
+done
+[ "$(said_count 'billboard: au888 type 1, 10 rows')" -gt "$rankings" ] ||
+  fail "the rankings tab asked for no ranking of au888"
+sleep 1.5
+road_shot billboard
+# The volume bars: the translucent blue of the volume ranking over the panel.
+[ "$(road_pixels_near billboard 950 230 330 330 273b69)" -gt 300 ] ||
+  fail "the rankings tab shows no volume bars"
+step "the rankings of au888 showed their firms"
+
+# ---- The calendar's day in the market's month files its published releases among the chart's
+# marks; on the daily chart of au888 a tap on a mark opens their panel.
+readonly daily=(604 129) calendar_item=(28 238) calendar_month=(349 105) month_back=(152 145)
+readonly market_day=(132 297)
+click_at "${daily[@]}"
+sleep 2
+click_at "${calendar_item[@]}"
+sleep 2.5
+click_at "${calendar_month[@]}"
+sleep 1.5
+# Back from this month to the market's, June 2024 (the pointer steps so each click lands).
+for i in $(seq 30); do
+  geometry || fail "the terminal window went away"
+  xdotool mousemove $((wx + month_back[0])) $((wy + month_back[1] + i % 2)) click 1
+  sleep 0.4
+done
+sleep 1.5
+click_at "${market_day[@]}"
+sleep 2.5
+road_shot calendar_market_day
+click_at "${calendar_item[@]}"
+sleep 2
+road_shot daily_marks
+# The marks stand at the candle pane's foot in the skin's disabled text colour.
+mark="$(convert "$work/daily_marks.png" ppm:- | python3 -c '
+import sys
+data = sys.stdin.buffer.read()
+parts = data.split(maxsplit=4)
+w = int(parts[1]); body = parts[4]
+near = lambda x, y: all(abs(body[3 * (y * w + x) + k] - c) < 12 for k, c in enumerate((0x47, 0x4B, 0x59)))
+hits = [(x, y) for y in range(612, 648) for x in range(60, 890) if near(x, y)]
+xs = sorted({x for x, _ in hits})
+if not xs:
+    sys.exit()
+first = [xs[0]]
+for x in xs[1:]:
+    if x - first[-1] > 3:
+        break
+    first.append(x)
+ys = [y for x, y in hits if first[0] <= x <= first[-1]]
+if len(ys) >= 6:
+    print((first[0] + first[-1]) // 2, (min(ys) + max(ys)) // 2)')"
+[ -n "$mark" ] || fail "the daily chart of au888 shows no calendar mark"
+read -r mark_x mark_y <<<"$mark"
+click_at "$mark_x" "$mark_y"
+sleep 2
+road_shot calendar_panel
+left=$((mark_x > 230 ? mark_x - 170 : 60))
+[ "$(changed daily_marks calendar_panel "$left" 150 340 $((mark_y - 170)))" -gt 200 ] ||
+  fail "no calendar panel opened over the mark at $mark"
+step "a tap on a calendar mark of au888 opened its releases"
+
 road_still_up "after the alert road"
 echo "PASSED"

@@ -7,6 +7,7 @@
 #include "sandbox/services/account/user_info_service.h"
 #include "sandbox/services/alerts/alert_rules.h"
 #include "sandbox/services/analysis/analysis_service.h"
+#include "sandbox/services/analysis/billboard_service.h"
 #include "sandbox/services/calendar/calendar_service.h"
 #include "sandbox/services/calendar/economic_calendar_service.h"
 #include "sandbox/services/callback/callback_service.h"
@@ -132,6 +133,8 @@ struct FullSandbox::Services {
         update.mount(server);
         catalogue.mount(server);
         calendars.mount(server);
+        // The market's own month too, whose releases the charts then mark.
+        economicCalendar.serveMonthsOf([this] { return market.now(); });
         economicCalendar.mount(server);
         // Cloud layouts belong to the owner of the login token that carries them.
         cloudLayouts.linkOwners([&login = http.login()](const std::string& token) {
@@ -141,6 +144,7 @@ struct FullSandbox::Services {
         callbacks.mount(server);
         contracts.mount(server);
         analysis.mount(server);
+        billboard.mount(server);
         // History files of the market's instruments, cut from the same bars as its K-line
         // replies.
         history.mount(server);
@@ -208,6 +212,7 @@ struct FullSandbox::Services {
     CallbackService callbacks;
     ContractService contracts;
     AnalysisService analysis;
+    BillboardService billboard;
     ProfileService profile;
     UserInfoService userInfo;
     RankService ranks;
@@ -286,6 +291,7 @@ nlohmann::ordered_json FullSandbox::configOverride() const {
     keys["DefaultCode"] = {"XAUUSD.FX", "XAGUSD.FX", "EURUSD.FX", "USDJPY.FX"};
     keys.merge_patch(s.contracts.configOverride(base));
     keys.merge_patch(s.analysis.configOverride(base));
+    keys.merge_patch(s.billboard.configOverride(base));
     keys.merge_patch(s.history.configOverride(base));
     keys.merge_patch(s.profile.configOverride(base));
     keys.merge_patch(s.userInfo.configOverride(base));

@@ -39,6 +39,7 @@ std::string UserData::getStrUserID() const {
 
 void UserData::setServerTime(std::int64_t seconds) {
     _serverTime = (seconds > 0 ? seconds : Utils::GetTimeStamp()) + 1;
+    _serverTimeKnown = true;
 }
 
 // ---- The stored account ----

@@ -78,6 +78,8 @@ class UserData : public engine::Singleton<UserData> {
     // One second on; the one-second ticks of the home page and the chart windows call it.
     std::int64_t updateServerTime() { return ++_serverTime; }
     std::int64_t getServerTime() const { return _serverTime; }
+    // Until the gateway's first trade-state reply the clock is only the computer's.
+    bool serverTimeKnown() const { return _serverTimeKnown; }
     void setSignInTime(std::int64_t time) { _signInTime = time; }
     std::int64_t getSignInTime() const { return _signInTime; }
 
@@ -149,6 +151,7 @@ class UserData : public engine::Singleton<UserData> {
     std::string _vipExpiration;
     int _loginFailTime = 0;
     std::int64_t _serverTime = 0;
+    bool _serverTimeKnown = false;
     std::int64_t _signInTime = -1;
 
     // The stored secrets as last read or written.

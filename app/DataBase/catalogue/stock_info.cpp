@@ -417,10 +417,11 @@ void StockInfo::insertTick() {
 }
 
 void StockInfo::updateColor(double percent) {
+    // The user's rise and fall colours, as the candles show them.
     if (percent > 0)
-        tColor = SkinMgr::KLineRed();
+        tColor = SkinMgr::KLineRedCustom();
     else if (percent < 0)
-        tColor = SkinMgr::KLineGreen();
+        tColor = SkinMgr::KLineGreenCustom();
     else
         tColor = QColor::fromRgba(kNeutralColor);
     fLastPercent = percent;

@@ -182,9 +182,26 @@ void CoinManager::onCoinDataCallback(int status, const std::string& body) {
 void CoinManager::onCheckInfoCallback(int status, const std::string& body) {
     const std::optional<Json> data = acceptedData(status, body);
     if (!data) return;
-    const std::optional<Week> week = readWeek(*data, today());
+    takeWeek(*data);
+}
+
+void CoinManager::onServerTime() {
+    if (!pendingWeek_ || !UserData::GetInstance().serverTimeKnown()) return;
+    const Json data = std::move(*pendingWeek_);
+    takeWeek(data);
+}
+
+void CoinManager::takeWeek(const Json& data) {
+    if (!UserData::GetInstance().serverTimeKnown()) {
+        // Read against the computer's day it may miss the service's today.
+        LogUtils::i("coins: the check-in record waits for the server clock");
+        pendingWeek_ = data;
+        return;
+    }
+    pendingWeek_.reset();
+    const std::optional<Week> week = readWeek(data, today());
     if (!week) {
-        LogUtils::e("coins: a check-in record that does not read: " + body);
+        LogUtils::e("coins: a check-in record that does not read: " + data.dump());
         return;
     }
     week_ = *week;

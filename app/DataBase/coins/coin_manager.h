@@ -60,6 +60,8 @@ class CoinManager : public engine::Singleton<CoinManager> {
     // The reply handlers: an unaccepted reply, or one that does not read whole, changes nothing.
     void onCoinDataCallback(int status, const std::string& body);
     void onCheckInfoCallback(int status, const std::string& body);
+    // The server clock became known: a check-in record that came before it is read now.
+    void onServerTime();
     // The new balance an award carries; no notification.
     void setCoinRemain(std::int64_t remain) { iCoinRemain_ = remain; }
 
@@ -77,11 +79,15 @@ class CoinManager : public engine::Singleton<CoinManager> {
     const std::array<std::int64_t, 8>& vtSignCoin() const { return week_.vtSignCoin; }
 
   private:
+    void takeWeek(const Json& data);
+
     std::int64_t iCoinRemain_ = 0;
     std::int64_t iCoinMax_ = 0;
     std::int64_t iCoinUsage_ = 0;
     std::int64_t iSignTotal_ = 0;
     Week week_;
+    // A check-in record that came before the server clock (so before today was known).
+    std::optional<Json> pendingWeek_;
     // Replies of a window that outlived its manager find it gone.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

@@ -57,6 +57,11 @@ void onChartToAll(SettingData& s) {
     post(topics::kChartTypeToAll, static_cast<KLineType>(index));
 }
 
+void applyKLineColors(SettingData&) {
+    SkinMgr::setInverseKLineColor();
+    post(topics::kInverseKlineColor);
+}
+
 struct CallbackRow {
     std::string_view key;
     void (*call)(SettingData&);
@@ -69,11 +74,10 @@ constexpr std::array kCallbacks = {
                     TimeZoneData::UpdateTimeZone();
                     post(topics::kChangeTimeZone);
                 }},
-    CallbackRow{"inverColor",
-                [](SettingData&) {
-                    SkinMgr::setInverseKLineColor();
-                    post(topics::kInverseKlineColor);
-                }},
+    CallbackRow{"inverColor", applyKLineColors},
+    // The user's own colours recolour the quotes as well as the candles, in every window.
+    CallbackRow{"KLineRed", applyKLineColors},
+    CallbackRow{"KLineGreen", applyKLineColors},
     CallbackRow{"showCurLine", postRepaint},
     CallbackRow{"shhowKlineInfo", postRepaint},
     CallbackRow{"showFlashingPoint", postRepaint},

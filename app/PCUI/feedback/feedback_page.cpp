@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QStackedWidget>
@@ -94,6 +95,30 @@ QWidget* thumbnail(const std::string& url, QStringList all, QWidget* context) {
     });
     return picture;
 }
+
+// A page's own ground in the panel colour, with the input boxes of its fields drawn behind them:
+// the fields have no fill of their own, and a style sheet above may leave a palette unpainted.
+class PageGround final : public QWidget {
+  public:
+    void setBoxes(std::vector<QPointer<QWidget>> boxes) { boxes_ = std::move(boxes); }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillRect(rect(), SkinMgr::Panel());
+        p.setPen(Qt::NoPen);
+        p.setBrush(SkinMgr::InputBg());
+        const double radius = UiScale::pxF(4);
+        for (const QPointer<QWidget>& box : boxes_)
+            if (box && box->isVisible())
+                p.drawRoundedRect(QRectF(QRect(box->mapTo(this, QPoint(0, 0)), box->size())),
+                                  radius, radius);
+    }
+
+  private:
+    std::vector<QPointer<QWidget>> boxes_;
+};
 
 }  // namespace
 
@@ -538,7 +563,8 @@ void FeedbackPage::build(QWidget* context) {
     auto* formScroll = new QScrollArea;
     formScroll->setWidgetResizable(true);
     formScroll->setFrameShape(QFrame::NoFrame);
-    form_ = new QWidget;
+    auto* formGround = new PageGround;
+    form_ = formGround;
     auto* formColumn = new QVBoxLayout(form_);
     formColumn->setContentsMargins(UiScale::margins(12, 16, 12, 20));
     formColumn->setSpacing(UiScale::px(12));
@@ -616,6 +642,7 @@ void FeedbackPage::build(QWidget* context) {
     formColumn->addSpacing(UiScale::px(20));
     formColumn->addWidget(submit);
     formColumn->addStretch(1);
+    formGround->setBoxes({text_, contact_});
     formScroll->setWidget(form_);
     pages_->addWidget(formScroll);
     // Opaque, so the charts under the side panel do not show through its pages.
@@ -626,7 +653,7 @@ void FeedbackPage::build(QWidget* context) {
         page->setAutoFillBackground(true);
     }
 
-    history_ = new QWidget;
+    history_ = new PageGround;
     history_->setObjectName(QStringLiteral("feedbackHistory"));
     historyLayout_ = new QVBoxLayout(history_);
     historyLayout_->setContentsMargins(0, UiScale::px(6), 0, 0);

@@ -310,6 +310,8 @@ QuotePanelItem::QuotePanelItem(StockInfo* stock, double itemWidth, double height
     model().setVisibleIndex.insert(iIndex);
     constract();
     observers_.push_back(observe(topics::kAdvQuote, this, [this](StockInfo* s) { onAdvQuote(s); }));
+    // New rise and fall colours show at once, not with the next quote.
+    observers_.push_back(observe(topics::kInverseKlineColor, this, [this] { update(); }));
 }
 
 QuotePanelItem::~QuotePanelItem() {

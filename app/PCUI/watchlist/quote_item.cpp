@@ -76,6 +76,8 @@ QuoteItem::QuoteItem(StockInfo& stock, QuoteItemOptions options, QWidget* parent
         addNotify(topics::kShortQuote, [this](StockInfo* s) { onShortQuote(s); });
         addNotify(topics::kUpdateTradeState, [this](StockInfo* s) { onUpdateTradeState(s); });
     }
+    // New rise and fall colours show at once, not with the next quote.
+    addNotify(topics::kInverseKlineColor, [this] { update(); });
     initState();
 }
 

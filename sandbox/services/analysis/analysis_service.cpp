@@ -1,5 +1,6 @@
 #include "sandbox/services/analysis/analysis_service.h"
 
+#include <cctype>
 #include <mutex>
 #include <set>
 
@@ -16,7 +17,11 @@ void answer(httplib::Response& response, const Json& body) {
 
 Json tagsOf(const std::string& product) {
     static const std::set<std::string> kProducts{"RB", "CU", "AU"};
-    if (!kProducts.contains(product))
+    // The exchanges write the products in small letters ("au888"), the service in capitals.
+    std::string upper = product;
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (!kProducts.contains(upper))
         return {{"status", 404}, {"message", "没有该品种的分析数据"}, {"data", nullptr}};
     return {{"status", 200},
             {"message", "ok"},

@@ -134,10 +134,13 @@ EconomicCalendarService::~EconomicCalendarService() {
 bool EconomicCalendarService::served(const std::string& day) const {
     const auto d = parseDay(day);
     if (!d) return false;
-    const year_month_day today = chinaDay(settings_.now());
-    const year_month this_month{today.year(), today.month()};
     const year_month asked{d->year(), d->month()};
-    return asked == this_month || asked == this_month + months(1);
+    const auto near = [&asked](std::int64_t now) {
+        const year_month_day today = chinaDay(now);
+        const year_month this_month{today.year(), today.month()};
+        return asked == this_month || asked == this_month + months(1);
+    };
+    return near(settings_.now()) || (alsoServed_ && near(alsoServed_()));
 }
 
 Json EconomicCalendarService::soonRelease() const {

@@ -263,6 +263,8 @@ CatalogueInstrument futures(const Product& product, std::string code, std::strin
     out.tick = product.tick;
     out.startPrice = product.price;
     out.addedInfoKind = 3;
+    // Gold and silver move on the economic calendar: their charts carry its marks.
+    out.event = product.group == 0;
     return out;
 }
 

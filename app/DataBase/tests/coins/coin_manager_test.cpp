@@ -147,5 +147,34 @@ TEST_F(CoinManagerWindow, AReplyWithoutTheUsersTokenChangesNothing) {
     EXPECT_EQ(CoinManager::GetInstance().iCoinMax(), 9);
 }
 
+// Before the first trade-state reply the clock is the computer's, whose day need not be the
+// service's: the record waits for the server clock instead of showing today as not checked in.
+using CoinClockWindow = testing::SandboxHttpWindow<sandbox::RewardService>;
+
+TEST_F(CoinClockWindow, ACheckInRecordBeforeTheServerClockWaitsForIt) {
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QString todayText =
+        now.toTimeZone(QTimeZone(8 * 3600)).toString(QStringLiteral("yyyy-MM-dd 09:30:00"));
+    const std::string body = R"({"status":200,"data":{"thisWeek":[{"create_time":")" +
+                             todayText.toStdString() +
+                             R"(","message":"签到获得5金币"}],"total":3}})";
+    engine::Engine::Scope scope(window());
+    ASSERT_FALSE(UserData::GetInstance().serverTimeKnown());
+    net_test::Posts posts({topics::kGetRewardState});
+    CoinManager& coins = CoinManager::GetInstance();
+    coins.onCheckInfoCallback(200, body);
+    coins.onServerTime();
+    EXPECT_EQ(posts.count(topics::kGetRewardState), 0);
+    EXPECT_FALSE(coins.checkSignedIn());
+    UserData::GetInstance().setServerTime(now.toSecsSinceEpoch());
+    coins.onServerTime();
+    EXPECT_EQ(posts.count(topics::kGetRewardState), 1);
+    EXPECT_TRUE(coins.checkSignedIn());
+    EXPECT_EQ(coins.iSignTotal(), 3);
+    // Read once: a later clock tick asks nothing again.
+    coins.onServerTime();
+    EXPECT_EQ(posts.count(topics::kGetRewardState), 1);
+}
+
 }  // namespace
 }  // namespace quillon

@@ -238,6 +238,20 @@ TEST_F(StockInfoQuotes, FullQuoteTextsAndColour) {
     }
 }
 
+// The user's own rise and fall colours reach the quote rows, not only the candles.
+TEST_F(StockInfoQuotes, QuotesTakeTheUsersRiseAndFallColours) {
+    const QColor rise = QColor::fromRgba(0xFF3355FF), fall = QColor::fromRgba(0xFFFFAA00);
+    SkinMgr::setKLineRedCustom(rise);
+    SkinMgr::setKLineGreenCustom(fall);
+    StockInfo s;
+    s.init(false, false, 2, 0, "", "X", "", "SHF", "");
+    s.updateAdvanceQuote(quote(101, 100), 1718064000, AddedInfo::eAddedInfo_null);
+    EXPECT_EQ(s.tColor, rise);
+    s.updateAdvanceQuote(quote(99, 100), 1718064001, AddedInfo::eAddedInfo_null);
+    EXPECT_EQ(s.tColor, fall);
+    SkinMgr::setInverseKLineColor();
+}
+
 TEST_F(StockInfoQuotes, ExtremePricesKeepFixedPointAndNonNumbersShowDashes) {
     StockInfo s;
     s.init(false, false, 8, 0, "", "X", "", "SHF", "");

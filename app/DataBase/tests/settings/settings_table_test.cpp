@@ -199,6 +199,8 @@ TEST(SettingsTable, ChangeCallbacksPostTheirNotifications) {
     const std::vector<CallbackCase> cases = {
         {"tZone", 3, {"changeTimeZone"}},
         {"inverColor", true, {"onInverseKlineColor"}},
+        {"KLineRed", 0xFF123456LL, {"onInverseKlineColor"}},
+        {"KLineGreen", 0xFF654321LL, {"onInverseKlineColor"}},
         {"showFlashingPoint", false, {"repaintChart"}},
         {"skin", 0, {"themeModeNotifi"}},
         {"showTradePoint", true, {"onRefreshKlineOrder"}},

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -12,17 +13,20 @@
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/PCData/font.h"
+#include "app/PCData/global_dialogs.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/chart/alerts/alert_controls.h"
 #include "app/PCUI/chart/side/chart_analyse_painter.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/controls/no_data_widget.h"
+#include "app/UI/common/popups/date_select_panel.h"
 
 namespace quillon {
 namespace {
 
 constexpr char32_t kLineGlyph = 58675;
 constexpr char32_t kBarGlyph = 58674;
+constexpr char32_t kCalendarGlyph = 58669;
 
 QString valueText(const std::optional<double>& value) {
     if (!value) return QStringLiteral("0.0");
@@ -31,6 +35,29 @@ QString valueText(const std::optional<double>& value) {
         text += QStringLiteral(".0");
     return text;
 }
+
+QDate parsedDay(const std::string& text) {
+    return QDate::fromString(QString::fromStdString(text), QStringLiteral("yyyy-MM-dd"));
+}
+
+// A date of the range that opens its picker.
+class DateLink final : public AlertLabel {
+  public:
+    DateLink(const QString& text, std::function<void()> onTap)
+        : AlertLabel(text, 0, &Font::LightFont_DefaultSize_NormalWeight()),
+          onTap_(std::move(onTap)) {
+        setCursor(Qt::PointingHandCursor);
+    }
+    void setOnTap(std::function<void()> onTap) { onTap_ = std::move(onTap); }
+
+  protected:
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::LeftButton && rect().contains(e->pos()) && onTap_) onTap_();
+    }
+
+  private:
+    std::function<void()> onTap_;
+};
 
 // A group chip: orange when chosen.
 class Chip final : public QWidget {
@@ -182,6 +209,47 @@ ChartAnalyseChart::ChartAnalyseChart(ChartAnalyseTagItem tag, double width, QWid
     initState();
 }
 
+void ChartAnalyseChart::reload(std::string start, std::string end) {
+    nextStart_ = std::move(start);
+    nextEnd_ = std::move(end);
+    chart_.reset();
+    FutuAnalyseData::GetInstance().requestChartData(tag_.id, nextEnd_, nextStart_);
+    rebuild();
+}
+
+void ChartAnalyseChart::pickStart(QDate day) {
+    if (!chart_) return;
+    if (const QDate end = parsedDay(chart_->end); end.isValid() && day > end)
+        return GlobalDialogs::ShowError("起始时间不能大于结束时间");
+    reload(day.toString(QStringLiteral("yyyy-MM-dd")).toStdString(), chart_->end);
+}
+
+void ChartAnalyseChart::pickEnd(QDate day) {
+    if (!chart_) return;
+    if (const QDate start = parsedDay(chart_->start); start.isValid() && start > day)
+        return GlobalDialogs::ShowError("结束时间不能小于起始时间");
+    reload(chart_->start, day.toString(QStringLiteral("yyyy-MM-dd")).toStdString());
+}
+
+void ChartAnalyseChart::openPicker(QWidget* label, const std::string& shown, bool start) {
+    const QDate initial = parsedDay(shown);
+    std::optional<QDateTime> at;
+    if (initial.isValid()) at = QDateTime(initial, QTime(0, 0));
+    QPointer<ChartAnalyseChart> self(this);
+    auto* picker = new DateSelectPanel(
+        at,
+        [self, start](const QDateTime& day) {
+            if (!self) return;
+            if (start)
+                self->pickStart(day.date());
+            else
+                self->pickEnd(day.date());
+        },
+        true);
+    const QPointF anchor = QPointF(label->mapTo(window(), QPoint(0, 0))) + QPointF(0, 20);
+    picker->show(this, anchor, DateSelectPanel::kWidth, DateSelectPanel::kHeight);
+}
+
 void ChartAnalyseChart::take(const ChartAnalyseData& chart) {
     chart_ = chart;
     rebuild();
@@ -205,8 +273,19 @@ void ChartAnalyseChart::rebuild() {
     legend_->setFont(Font::LightFont_SmallSize_NormalWeight().font());
     body_->addWidget(legend_);
     auto* row = new QHBoxLayout;
-    row->addWidget(new AlertLabel(QString::fromStdString(chart_->start + "  至  " + chart_->end), 0,
-                                  &Font::LightFont_DefaultSize_NormalWeight()));
+    auto* start = new DateLink(QString::fromStdString(chart_->start + "  "), {});
+    start->setObjectName(QStringLiteral("analyseStart"));
+    auto* end = new DateLink(QString::fromStdString("  " + chart_->end), {});
+    end->setObjectName(QStringLiteral("analyseEnd"));
+    start->setOnTap(
+        [this, start] { openPicker(start, chart_ ? chart_->start : std::string(), true); });
+    end->setOnTap([this, end] { openPicker(end, chart_ ? chart_->end : std::string(), false); });
+    row->addWidget(start);
+    row->addWidget(
+        new AlertLabel(QStringLiteral("至"), 0, &Font::TipFont_DefaultSize_NormalWeight()));
+    row->addWidget(end);
+    auto* calendar = new AlertIconButton(kCalendarGlyph, 14, {});
+    row->addWidget(calendar);
     row->addStretch(1);
     auto* line = new AlertIconButton(kLineGlyph, 12, [this] { setLineStyle(true); });
     auto* bar = new AlertIconButton(kBarGlyph, 12, [this] { setLineStyle(false); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -31,6 +32,12 @@ class ChartAnalyseChart : public BasePopupPanel, public BasePageState {
     void setWindow(const AnalyseWindow& window);
     void setLineStyle(bool line);
     void toggleSeries(std::size_t index);
+    // A picked start or end day: refused with a reminder when it crosses the other end, else
+    // the block reloads the new range.
+    void pickStart(QDate day);
+    void pickEnd(QDate day);
+    const std::optional<std::string>& nextStart() const { return nextStart_; }
+    const std::optional<std::string>& nextEnd() const { return nextEnd_; }
 
   private:
     class Picture;
@@ -38,10 +45,14 @@ class ChartAnalyseChart : public BasePopupPanel, public BasePageState {
     void take(const ChartAnalyseData& chart);
     void rebuild() override;
     void refreshLegend();
+    void reload(std::string start, std::string end);
+    void openPicker(QWidget* label, const std::string& shown, bool start);
 
     ChartAnalyseTagItem tag_;
     double width_;
     std::optional<ChartAnalyseData> chart_;
+    std::optional<std::string> nextStart_;
+    std::optional<std::string> nextEnd_;
     QVBoxLayout* body_ = nullptr;
     QLabel* legend_ = nullptr;
     Picture* picture_ = nullptr;

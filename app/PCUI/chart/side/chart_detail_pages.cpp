@@ -1,14 +1,15 @@
 #include "app/PCUI/chart/side/chart_detail_pages.h"
 
+#include "app/DataBase/billboard/billboard_data.h"
+#include "app/PCUI/chart/side/chart_billboard_panel.h"
 #include "app/PCUI/chart/side/chart_data_panel.h"
 #include "app/PCUI/chart/side/chart_relate_panel.h"
 #include "app/PCUI/chart/side/contract_panels.h"
 
 namespace quillon {
 
-// The pages this build does not have yet answer null and their tabs stay out.
-QWidget* makeChartBillboardPanel(const std::string&, QWidget*) {
-    return nullptr;
+QWidget* makeChartBillboardPanel(const std::string& strCodeMarket, QWidget* parent) {
+    return new ChartBillboardPanel(strCodeMarket, parent);
 }
 QWidget* makeChartRelatePanel(const std::string& strCodeMarket, QWidget* parent) {
     return new ChartRelatePanel(strCodeMarket, parent);
@@ -19,8 +20,8 @@ QWidget* makeChartDataPanel(const std::string& strCodeMarket, QWidget* parent) {
 QWidget* makeContractFutuPanel(const std::string& strCodeMarket, QWidget* parent) {
     return new ContractFutuPanel(strCodeMarket, parent);
 }
-bool chartBillboardHave(const std::string&) {
-    return false;
+bool chartBillboardHave(const std::string& strCode) {
+    return BillboardData::getInstance().isHave(strCode);
 }
 
 }  // namespace quillon

@@ -8,6 +8,7 @@
 #include <QWheelEvent>
 #include <cmath>
 
+#include "app/DataBase/billboard/billboard_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/favorites/favorites_data.h"
 #include "app/DataBase/kline/kline_parse.h"
@@ -16,6 +17,7 @@
 #include "app/DataBase/quotes/advanced_quote.h"
 #include "app/DataBase/settings/setting_data.h"
 #include "app/DataBase/trading/transaction_manager.h"
+#include "app/NetModule/events/chart_side_topics.h"
 #include "app/PCData/font.h"
 #include "app/PCData/global_startup.h"
 #include "app/PCData/skin_mgr.h"
@@ -397,6 +399,11 @@ ChartDetailPanel::ChartDetailPanel(KLineParse& chart, QWidget* parent)
     addNotify(topics::kAdvQuote, update);
     addNotify(topics::kFavAddRemove, update);
     addNotify(topics::kRefreshRTrade, [this] { rebuild(); });
+    // The rankings' tab shows once the contracts that have one are known.
+    addNotify(topics::kDownloadBill, [this](const BillboardAnswer& answer) {
+        if (!answer.type) rebuild();
+    });
+    BillboardData::getInstance().downloadConfigOnce();
     initState();
     buildTabs();
     syncQuickOrder();
@@ -453,23 +460,19 @@ QString ChartDetailPanel::headName() const {
 
 void ChartDetailPanel::buildTabs() {
     const StockInfo* s = chart_.pStockInfo;
-    std::vector<std::pair<QString, QWidget*>> made;
+    using Maker = QWidget* (*)(const std::string&, QWidget*);
+    std::vector<std::pair<QString, Maker>> makers;
     if (s && isFuture()) {
-        const std::string& key = s->strCodeMarket;
-        if (chartBillboardHave(s->strCode))
-            made.emplace_back("龙虎榜", makeChartBillboardPanel(key, pageArea_));
-        made.emplace_back("关联", makeChartRelatePanel(key, pageArea_));
-        made.emplace_back("数据", makeChartDataPanel(key, pageArea_));
-        made.emplace_back("合约", makeContractFutuPanel(key, pageArea_));
+        if (chartBillboardHave(s->strCode)) makers.emplace_back("龙虎榜", makeChartBillboardPanel);
+        makers.emplace_back("关联", makeChartRelatePanel);
+        makers.emplace_back("数据", makeChartDataPanel);
+        makers.emplace_back("合约", makeContractFutuPanel);
     }
     std::vector<QString> titles{QStringLiteral("报价")};
-    for (const auto& [title, page] : made)
-        if (page) titles.push_back(title);
-    if (titles == titles_ && s == shownFor_) {
-        for (const auto& [title, page] : made)
-            delete page;
-        return;
-    }
+    for (const auto& [title, maker] : makers)
+        titles.push_back(title);
+    // The pages start requests of their own: they are made only when the tabs change.
+    if (titles == titles_ && s == shownFor_) return;
     titles_ = titles;
     shownFor_ = s;
     while (pages_->count() > 0) {
@@ -479,8 +482,8 @@ void ChartDetailPanel::buildTabs() {
     }
     quote_ = new ChartDetailQuotePanel(chart_, pageArea_);
     pages_->addWidget(quote_);
-    for (const auto& [title, page] : made)
-        if (page) pages_->addWidget(page);
+    for (const auto& [title, maker] : makers)
+        pages_->addWidget(maker(s->strCodeMarket, pageArea_));
     pages_->setCurrentIndex(0);
     tabs_->setTabs(titles_, 0);
 }

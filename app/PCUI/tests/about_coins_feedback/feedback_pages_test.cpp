@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -50,6 +51,31 @@ TEST_F(FeedbackPagesTest, TheFormIsCheckedTextFirstInCodeUnitsAndCountedInCharac
     page->tapSubmit();
     EXPECT_GE(overlay_->shown, 1);
     EXPECT_EQ(errors().size(), 3u);
+    page->removeOverlay();
+}
+
+// The side panel stands over the charts: what lies below must not show through its form, below
+// its text box or anywhere else.
+TEST_F(FeedbackPagesTest, TheFormPaintsItsOwnGroundOverWhatLiesBelow) {
+    {
+        engine::Engine::Scope scope(*engine_);
+        QPalette under = host().palette();
+        under.setColor(QPalette::Window, Qt::magenta);
+        host().setPalette(under);
+        host().setAutoFillBackground(true);
+    }
+    FeedbackPage* page = open();
+    engine::testing::wait(800);
+    engine::Engine::Scope scope(*engine_);
+    const QImage shown = host().window()->grab().toImage();
+    QWidget* box = page->textBox();
+    const QPoint below = box->mapTo(host().window(), QPoint(box->width() / 2, box->height() + 8));
+    const QPoint inside = box->mapTo(host().window(), QPoint(box->width() / 2, box->height() / 2));
+    for (const QPoint at : {below, inside}) {
+        const QColor c = shown.pixelColor(at);
+        EXPECT_LT(c.red() + c.blue() - 2 * c.green(), 60)
+            << at.x() << "," << at.y() << " " << c.name().toStdString();
+    }
     page->removeOverlay();
 }
 

@@ -103,8 +103,8 @@ TEST_F(ChartSide, TheBoxGainsItsDepthTabAtTheFirstQuoteThatCarriesDepth) {
 TEST_F(ChartSide, TheDetailPanelShowsTheQuoteTabAndTheInstrumentsFields) {
     quote(stock("rb2410.SHF"), AddedInfo::eAddedInfo_h5futures);
     ChartDetailPanel panel(chart("rb2410.SHF"));
-    // A page this build does not have (the rankings without a billboard) is left out; the others
-    // follow the quote tab in their order.
+    // The rankings wait for the contracts that have one (none known here); the others follow the
+    // quote tab in their order.
     EXPECT_EQ(panel.tabTitles(), (std::vector<QString>{"报价", "关联", "数据", "合约"}));
     EXPECT_TRUE(panel.isFuture());
     const auto rows = panel.quotePage()->fieldRows();

@@ -1,0 +1,63 @@
+// An analysis block's date pickers: a day that crosses the other end is refused with its
+// reminder, another one reloads the block with the new range.
+#include "app/DataBase/tests/favorites/favorites_test_support.h"
+#include "app/DataBase/trading/futu_analyse_data.h"
+#include "app/NetModule/tests/net_test_support.h"
+#include "app/PCUI/chart/side/chart_data_panel.h"
+
+namespace quillon::favorites_test {
+namespace {
+
+class AnalyseBlock : public FavoritesWindow {
+  protected:
+    void arrive(ChartAnalyseChart& block) {
+        auto chart = std::make_shared<ChartAnalyseData>();
+        chart->start = "2024-01-01";
+        chart->end = "2024-12-31";
+        chart->xLabels = {"2024-01", "2024-02"};
+        chart->endIndex = 2;
+        post(topics::kDownAnalyseSuccess, AnalyseChartResult{101, chart});
+        ASSERT_TRUE(block.chart());
+    }
+};
+
+TEST_F(AnalyseBlock, APickedDayReloadsTheRangeUnlessItCrossesTheOtherEnd) {
+    struct Case {
+        const char* name;
+        bool start;
+        QDate day;
+        const char* refused;  // the reminder, or none
+        std::optional<std::string> nextStart, nextEnd;
+    };
+    const std::vector<Case> cases = {
+        {"a start after the end", true, QDate(2025, 1, 1), "起始时间不能大于结束时间", {}, {}},
+        {"an end before the start", false, QDate(2023, 12, 31), "结束时间不能小于起始时间", {}, {}},
+        {"a later start", true, QDate(2024, 3, 1), nullptr, "2024-03-01", "2024-12-31"},
+        {"an earlier end", false, QDate(2024, 6, 30), nullptr, "2024-01-01", "2024-06-30"},
+        {"a start on the end's day", true, QDate(2024, 12, 31), nullptr, "2024-12-31",
+         "2024-12-31"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChartAnalyseChart block({101, "社会库存"}, 328);
+        arrive(block);
+        net_test::Posts posts({topics::kAddRemindInfo});
+        if (c.start)
+            block.pickStart(c.day);
+        else
+            block.pickEnd(c.day);
+        if (c.refused) {
+            EXPECT_EQ(posts.errors(), (std::vector<std::string>{c.refused}));
+            EXPECT_TRUE(block.chart()) << "a refused day leaves the block as it was";
+            EXPECT_FALSE(block.nextStart());
+        } else {
+            EXPECT_TRUE(posts.errors().empty());
+            EXPECT_FALSE(block.chart()) << "the block waits for the new range";
+            EXPECT_EQ(block.nextStart(), c.nextStart);
+            EXPECT_EQ(block.nextEnd(), c.nextEnd);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace quillon::favorites_test
