@@ -55,6 +55,7 @@
 #include "app/PCUI/home/home_page.h"
 #include "app/PCUI/home/home_root.h"
 #include "app/PCUI/home/home_subscribe.h"
+#include "app/PCUI/news/news_panel.h"
 #include "app/PCUI/quotewall/quote_panel.h"
 #include "app/PCUI/shell/account_cards.h"
 #include "app/PCUI/shell/futu_open_panel.h"
@@ -314,6 +315,8 @@ class RootLeftPanels final : public LeftPanelScreens {
                 return new FavoritePanel(parent);
             case kLeftCalendar:
                 return new CalendarPanel(parent);
+            case kLeftNews:
+                return new NewsPanel(parent);
             default:
                 return nullptr;
         }
