@@ -57,6 +57,17 @@ Json itemJson(int k) {
 class Load {
   public:
     Load() : engine_(engine::Application::instance()->createEngine({.key = "main"})) {
+        const long beforeView = build();
+        QCoreApplication::processEvents();
+        cellsKb_ = residentKb() - beforeView;
+        // The first paints load the fonts: a second of frames before any is measured.
+        for (int i = 0; i < 60; ++i)
+            frame();
+    }
+
+  private:
+    // The records of the tab, then the view; the memory before the view.
+    long build() {
         engine::Engine::Scope scope(engine_);
         GlobalStartup::setWritablePath(dir_.path().toStdString());
         UserDefault::Init();
@@ -79,10 +90,10 @@ class Load {
         engine_.window().resize(400, 950);
         engine_.window().show();
         root_->show();
-        QCoreApplication::processEvents();
-        cellsKb_ = residentKb() - beforeView;
+        return beforeView;
     }
 
+  public:
     void frame() {
         {
             engine::Engine::Scope scope(engine_);
@@ -123,8 +134,10 @@ Load& load() {
 }
 
 void NewsPanelScrollFrame(benchmark::State& state) {
+    // Built before the clock runs: 10,000 records and their cells take a while.
+    Load& panel = load();
     for (auto _ : state)
-        load().frame();
+        panel.frame();
     // The goal: a frame in at most 4 ms.
     state.counters["goal_ms"] = 4;
     state.counters["items"] = load().items();
