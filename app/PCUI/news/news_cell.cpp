@@ -106,8 +106,8 @@ NewsReleaseTag NewsReleaseTag::of(const NewsModel& m) {
     return {tag, SkinMgr::Orange()};
 }
 
-NewsCell::NewsCell(NewsModelPtr model, double width, double fontSize)
-    : model_(std::move(model)), width_(width), fontSize_(fontSize) {
+NewsCell::NewsCell(NewsModelPtr model, double width, double fontSize, double maxNoteHeight)
+    : model_(std::move(model)), width_(width), fontSize_(fontSize), maxNoteHeight_(maxNoteHeight) {
     remarkOpen_.assign(model_->remarks ? model_->remarks->size() : 0, false);
     layout();
 }
@@ -234,7 +234,8 @@ void NewsCell::layout() {
             if (r.kind == CorvelZhuType::eLinkType || !remarkOpen_[k]) continue;
             const QString body =
                 r.title.value_or(QString()) + "\n" + r.content + "\n" + QString::fromUtf8("柯维注");
-            const double h = textHeight(body, panelFont, cw - s(16)) + s(16);
+            const double h =
+                std::min(textHeight(body, panelFont, cw - s(16)) + s(16), maxNoteHeight_);
             notePanels_.emplace_back(static_cast<int>(k), QRectF(x0, y + s(4), cw, h));
             y += h + s(4);
         }

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QRectF>
 #include <QString>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -30,7 +31,9 @@ class NewsCell {
     static constexpr int kUnfoldedLines = 99;
     static constexpr int kMaxNoteButtons = 5;
 
-    NewsCell(NewsModelPtr model, double width, double fontSize);
+    // A note's open panel is held to `maxNoteHeight` (0.6 of the window's height in the list).
+    NewsCell(NewsModelPtr model, double width, double fontSize,
+             double maxNoteHeight = std::numeric_limits<double>::infinity());
 
     const NewsModelPtr& model() const { return model_; }
     double height() const { return height_; }
@@ -61,6 +64,7 @@ class NewsCell {
     NewsModelPtr model_;
     double width_;
     double fontSize_;
+    double maxNoteHeight_;
     int maxLine_ = kMaxLine;
     std::vector<bool> remarkOpen_;
     bool foldable_ = false;

@@ -92,7 +92,8 @@ NewsCell& NewsListArea::cellAt(int row) {
     Row& r = rows_[static_cast<std::size_t>(row)];
     if (!r.cell)
         r.cell = std::make_unique<NewsCell>(r.model, cellWidth(),
-                                            NewsDataManager::GetInstance().fontSize);
+                                            NewsDataManager::GetInstance().fontSize,
+                                            0.6 * window()->height());
     return *r.cell;
 }
 

@@ -166,6 +166,21 @@ TEST_F(NewsScreens, NoteButtonsOpenPanelsAndLinks) {
     cell.toggleNote(0);
     EXPECT_DOUBLE_EQ(cell.height(), closed);
     EXPECT_EQ(hitNote(5).kind, NewsCellHit::Kind::none);
+
+    // A note taller than the window allows is held to that height.
+    std::string tall;
+    for (int i = 0; i < 60; ++i)
+        tall += "很长的编者注释内容。";
+    auto longNote = std::make_shared<NewsModel>(NewsModel::fromJson(
+        Json{{"remark", {{{"type", "content"}, {"title", "长注"}, {"content", tall}}}},
+             {"data", {{"content", "快讯"}}}}));
+    NewsCell held(longNote, 340, 14, 60);
+    const double before = held.height();
+    held.toggleNote(0);
+    EXPECT_LE(held.height() - before, 60 + 8);
+    NewsCell free(longNote, 340, 14);
+    free.toggleNote(0);
+    EXPECT_GT(free.height() - before, 120);
 }
 
 TEST_F(NewsScreens, TheChartStripShowsTheInstrumentsNewsAndPagesToItsEnd) {
