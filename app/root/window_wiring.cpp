@@ -58,6 +58,7 @@
 #include "app/PCUI/home/home_root.h"
 #include "app/PCUI/home/home_subscribe.h"
 #include "app/PCUI/notices/notify_list_page.h"
+#include "app/PCUI/news/news_panel.h"
 #include "app/PCUI/quotewall/quote_panel.h"
 #include "app/PCUI/rank/rank_page.h"
 #include "app/PCUI/shell/account_cards.h"
@@ -324,6 +325,8 @@ class RootLeftPanels final : public LeftPanelScreens {
                 return new CalendarPanel(parent);
             case kLeftVideo:
                 return new VideoPanel(parent);
+            case kLeftNews:
+                return new NewsPanel(parent);
             default:
                 return nullptr;
         }

@@ -22,6 +22,7 @@
 #include "sandbox/services/history/history_service.h"
 #include "sandbox/services/http/http_sandbox.h"
 #include "sandbox/services/market/market_service.h"
+#include "sandbox/services/news/news_service.h"
 #include "sandbox/services/notice/notice_service.h"
 #include "sandbox/services/optionchain/option_chain_files.h"
 #include "sandbox/services/profile/profile_service.h"
@@ -136,6 +137,7 @@ struct FullSandbox::Services {
         // The market's own month too, whose releases the charts then mark.
         economicCalendar.serveMonthsOf([this] { return market.now(); });
         economicCalendar.mount(server);
+        news.mount(server);
         // Cloud layouts belong to the owner of the login token that carries them.
         cloudLayouts.linkOwners([&login = http.login()](const std::string& token) {
             return login.accountOfToken(token);
@@ -208,6 +210,7 @@ struct FullSandbox::Services {
     CatalogueService catalogue;
     CalendarService calendars;
     EconomicCalendarService economicCalendar;
+    NewsService news;
     CloudLayoutService cloudLayouts;
     CallbackService callbacks;
     ContractService contracts;
@@ -250,6 +253,12 @@ bool FullSandbox::start() {
             gateway.sendToAll(std::move(body));
         },
         std::chrono::seconds(1));
+    // Live news items and advert updates reach every terminal.
+    services_->news.start(
+        [&gateway = services_->gateway](std::vector<std::uint8_t> body) {
+            gateway.sendToAll(std::move(body));
+        },
+        std::chrono::seconds(settings_.newsIntervalSeconds));
     return services_->http.start(settings_.httpPort);
 }
 
@@ -259,6 +268,7 @@ void FullSandbox::stop() {
     services_->futures.stop();
     services_->trade.stop();
     services_->economicCalendar.stop();
+    services_->news.stop();
     services_->http.stop();
 }
 
@@ -285,6 +295,7 @@ nlohmann::ordered_json FullSandbox::configOverride() const {
     keys.merge_patch(s.catalogue.configOverride(base));
     keys.merge_patch(s.calendars.configOverride(base));
     keys.merge_patch(s.economicCalendar.configOverride(base));
+    keys.merge_patch(s.news.configOverride(base));
     keys.merge_patch(s.cloudLayouts.configOverride(base));
     keys.merge_patch(s.callbacks.configOverride(base));
     // The charts of a first start open instruments this catalogue lists.

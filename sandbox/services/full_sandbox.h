@@ -34,6 +34,8 @@ class FullSandbox {
         std::uint16_t httpPort = 0;
         // Watch-list downloads answered with HTTP 500 before they succeed (-1: all of them).
         int failDownloads = 0;
+        // One live news item this often.
+        int newsIntervalSeconds = 8;
     };
 
     explicit FullSandbox(Settings settings);

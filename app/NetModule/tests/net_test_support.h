@@ -145,4 +145,15 @@ class Windows : public ::testing::Test {
     std::vector<engine::Engine*> engines_;
 };
 
+// One main window, current for the whole test.
+class MainWindowTest : public Windows {
+  protected:
+    void SetUp() override { scope_.emplace(open("main")); }
+    void TearDown() override {
+        scope_.reset();
+        Windows::TearDown();
+    }
+    std::optional<engine::Engine::Scope> scope_;
+};
+
 }  // namespace quillon::net_test

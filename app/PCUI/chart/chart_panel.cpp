@@ -20,6 +20,7 @@
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/chart/kline_quote.h"
 #include "app/PCUI/chart/side/chart_detail_panel.h"
+#include "app/PCUI/chart/side/chart_news_panel.h"
 #include "app/PCUI/chart/side/chart_right_panel.h"
 #include "app/UI/ChartWindow/chart_viewport.h"
 #include "app/UI/ChartWindow/chart_window.h"
@@ -252,6 +253,10 @@ ChartDetailPanel* ChartPanel::detailPanel() const {
     return detail_;
 }
 
+ChartNewsPanel* ChartPanel::newsPanel() const {
+    return news_;
+}
+
 DrawToolBar* ChartPanel::drawToolBar() const {
     return drawToolBar_;
 }
@@ -279,8 +284,7 @@ ChartPanelInputs ChartPanel::inputs() const {
     in.lastCanvasWidth = chart_.fChartWidth;
     in.sideColumn = chart_.pStockInfo && ChartRightPanel::IsShow(chart_, sideColumnHeight());
     in.detailPanelBuilt = true;
-    // The news strip comes with the chart news panel.
-    in.newsStripBuilt = false;
+    in.newsStripBuilt = true;
     if (IndicatorManager* indicators = indicatorsOf(chart_)) {
         // The canvas lays its panes out again for the height it is given.
         indicators->updateTotalHeight(height_);
@@ -316,6 +320,19 @@ void ChartPanel::placeSidePanels() {
     } else if (detail_) {
         detail_->deleteLater();
         detail_ = nullptr;
+    }
+    if (layout_.newsHeight > 0 && !layout_.placeholder && chart_.pStockInfo) {
+        if (!news_) news_ = new ChartNewsPanel(chart_, content_);
+        // 2 below the chart, as wide as it.
+        const int gap = 2;
+        news_->setGeometry(0, static_cast<int>(height_ - layout_.newsHeight) + gap,
+                           static_cast<int>(layout_.canvasWidth),
+                           std::max(0, static_cast<int>(layout_.newsHeight) - gap));
+        news_->rebuild();
+        news_->show();
+    } else if (news_) {
+        news_->deleteLater();
+        news_ = nullptr;
     }
 }
 

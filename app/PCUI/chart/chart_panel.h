@@ -12,6 +12,7 @@ namespace quillon {
 
 class AnimationController;
 class ChartDetailPanel;
+class ChartNewsPanel;
 class ChartRightPanel;
 class CaptureLogo;
 class CaptureWidget;
@@ -104,6 +105,7 @@ class ChartPanel : public BasePopupPanel, public BasePageState {
     DrawToolBar* drawToolBar() const;
     ChartRightPanel* sideColumn() const;
     ChartDetailPanel* detailPanel() const;
+    ChartNewsPanel* newsPanel() const;
     bool isFlashing() const { return flashing_; }
     double flashOpacity() const;
     bool showsBorder() const;
@@ -142,6 +144,7 @@ class ChartPanel : public BasePopupPanel, public BasePageState {
     QPointer<DrawToolBar> drawToolBar_;
     QPointer<ChartRightPanel> side_;
     QPointer<ChartDetailPanel> detail_;
+    QPointer<ChartNewsPanel> news_;
     Overlay* overlay_ = nullptr;
     CaptureWidget* capture_ = nullptr;
     ShotWidget* shot_ = nullptr;

@@ -23,6 +23,8 @@
 #include "app/DataBase/kline/chart_kline_sources.h"
 #include "app/DataBase/kline/chart_manager.h"
 #include "app/DataBase/kline/kline_parse.h"
+#include "app/DataBase/news/ad_data.h"
+#include "app/DataBase/news/news_data_manager.h"
 #include "app/DataBase/news/user_news_mgr.h"
 #include "app/DataBase/quotes/quote_subscribe.h"
 #include "app/DataBase/quotes/relate_data.h"
@@ -272,6 +274,11 @@ void HomePage::onLoginSuccess() {
     HandleMsg& msg = HandleMsg::GetInstance();
     msg.sendGetNotify();
     VideoDataManager::GetInstance().getVideoListText();
+    // The pop-up advert is asked for once per run of the window.
+    if (AdData& ads = AdData::GetInstance(); !ads.bAlertRequested) {
+        ads.bAlertRequested = true;
+        ads.getSingleAdUnread(DisplayType::alert);
+    }
     if (UserData::GetInstance().isVisitor()) {
         favorites.loadFromLocal();
     } else {
@@ -294,6 +301,7 @@ void HomePage::onNetConnectSuccess() {
     HomeSubscribe::resendAll();
     if (ChartManager* charts = engine::Engine::requireCurrent().findSingleton<ChartManager>())
         charts->onReconnect();
+    NewsDataManager::GetInstance().onReconnect();
     // Only the main window hears the gateway login: the chart windows reload on its word.
     MultiWindowManager::GetInstance().Broadcase("reconnect");
 }

@@ -15,7 +15,9 @@
 
 #include "app/DataBase/account/login_services.h"
 #include "app/DataBase/account/user_data.h"
+#include "app/DataBase/news/ad_data.h"
 #include "app/DataBase/settings/setting_data.h"
+#include "app/NetModule/events/notify_center.h"
 #include "app/PCData/config.h"
 #include "app/PCData/font.h"
 #include "app/PCData/global_processes.h"
@@ -112,15 +114,39 @@ class Spinner : public QWidget {
     int _angle = 0;
 };
 
-// The left half: the built-in picture and the footer over it.
+// The left half: the advert service's opening advert, else the built-in picture, and the
+// footer over it. A click on the advert opens its link and is reported.
 class LoginPicture : public QWidget {
   public:
     explicit LoginPicture(QWidget* parent = nullptr) : QWidget(parent) {
         _picture = ImageMgr::pixmap("img/loginBg.png");
+        AdData& ads = AdData::GetInstance();
+        _advertSub =
+            observe(topics::kGetAd, this, [this](const AdItem& item) { takeAdvert(item); });
+        if (const AdItem* held = ads.getAdItem(DisplayType::opening))
+            takeAdvert(*held);
+        else
+            ads.getSingleAdUnread(DisplayType::opening);
     }
+    bool showsAdvert() const { return !_advert.isNull(); }
 
   protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        const AdItem* item = AdData::GetInstance().getAdItem(DisplayType::opening);
+        if (event->button() != Qt::LeftButton || _advert.isNull() || !item || !item->bShow) {
+            QWidget::mousePressEvent(event);
+            return;
+        }
+        engine::leaveUnawaited(GlobalProcesses::launchURL(item->url), "opening advert");
+        AdData::GetInstance().clickAd(DisplayType::opening);
+    }
     void paintEvent(QPaintEvent*) override {
+        if (!_advert.isNull()) {
+            QPainter painter(this);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawPixmap(QRectF(rect()), _advert, QRectF(_advert.rect()));
+            return;
+        }
         QPainter painter(this);
         if (_picture.isNull()) {
             painter.fillRect(rect(), QColor(0x1B, 0x1D, 0x26));
@@ -134,7 +160,23 @@ class LoginPicture : public QWidget {
     }
 
   private:
+    void takeAdvert(const AdItem& item) {
+        if (item.place != DisplayType::opening || !item.bShow) return;
+        QPointer<LoginPicture> self = this;
+        MyImage::fetch(item.image, [self](int status, std::vector<std::uint8_t> body) {
+            if (!self || status != 200) return;
+            QPixmap advert;
+            if (!advert.loadFromData(body.data(), static_cast<uint>(body.size()))) return;
+            self->_advert = advert;
+            LogUtils::i("login: the opening advert shows");
+            self->setCursor(Qt::PointingHandCursor);
+            self->update();
+        });
+    }
+
     QPixmap _picture;
+    QPixmap _advert;
+    engine::Subscription _advertSub;
 };
 
 // The product's title picture in the corner, faded so that the form's own title stays first.

@@ -199,6 +199,11 @@ TEST_F(CalendarStore, LiveNewsPublishesTheStoredReleaseAndMarksTheChart) {
                       {"unit", "%"}}}}
             .dump();
     };
+    // The news flash hands on the releases of the tabs that take them: a loaded tab of every
+    // channel.
+    NewsDataManager::GetInstance().navBarList.push_back({.id = 1, .channels = {-1}});
+    NewsDataManager::GetInstance().navBarList.back().newsList.push_back(
+        std::make_shared<NewsModel>());
     dateNotices = 0;
     NewsDataManager::GetInstance().receiveMsg(news(9, "2026-12-18 20:30:00"));
     NewsDataManager::GetInstance().receiveMsg(news(8, "2026-12-17 20:30:00"));

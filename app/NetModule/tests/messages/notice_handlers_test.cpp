@@ -429,10 +429,15 @@ TEST_F(NoticeHandlers, NoticeQueryAddress) {
 
 TEST_F(NoticeHandlers, NewsFlashAndLiveBroadcast) {
     Posts posts({topics::kAddRemindInfo});
-    const std::string item = R"({"action":1,"title":"快讯"})";
-    route(BodyWriter(1000).str(item).take());
-    ASSERT_EQ(NewsDataManager::GetInstance().items().size(), 1u);
-    EXPECT_EQ(NewsDataManager::GetInstance().items().back(), item);
+    // A loaded tab of every channel takes the live item at its top.
+    NewsDataManager& news = NewsDataManager::GetInstance();
+    news.navBarList.push_back({.id = 1, .name = "全部", .channels = {-1}});
+    news.navBarList.back().newsList.push_back(std::make_shared<NewsModel>());
+    route(BodyWriter(1000)
+              .str(R"({"id":"n9","action":1,"data":{"content":"快讯"},"channel":[1]})")
+              .take());
+    ASSERT_EQ(news.navBarList.back().newsList.size(), 2u);
+    EXPECT_EQ(news.navBarList.back().newsList.front()->text.toStdString(), "快讯");
 
     route(BodyWriter(1001).str(R"({"is_live":1,"title":"早盘"})").take());
     route(BodyWriter(1001).str(R"({"is_live":0,"title":"收盘"})").take());

@@ -1,0 +1,406 @@
+#include "app/PCUI/news/news_flash_view.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+#include "app/DataBase/account/user_data.h"
+#include "app/DataBase/catalogue/time_zone_data.h"
+#include "app/DataBase/economic_calendar/calendar_date_model.h"
+#include "app/DataBase/news/news_data_manager.h"
+#include "app/NetModule/events/calendar_topics.h"
+#include "app/NetModule/events/notify_center.h"
+#include "app/PCData/font.h"
+#include "app/PCData/global_dialogs.h"
+#include "app/PCData/global_processes.h"
+#include "app/PCData/skin_mgr.h"
+#include "app/UI/common/basics/ui_scale.h"
+#include "app/UI/common/basics/ui_timer.h"
+#include "app/UI/common/controls/no_data_widget.h"
+#include "app/generated/l10n.h"
+#include "engine/core/bound.h"
+#include "engine/core/unawaited.h"
+
+namespace quillon {
+namespace {
+
+const QString kNoMore = QString::fromUtf8("沒有更多了");
+const QString kLoading = QString::fromUtf8("加载中…");
+
+QPushButton* barButton(const QString& text, const char* name, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QPushButton{border:none;color:%1;padding:0 2px;}")
+                              .arg(SkinMgr::LightFont().name()));
+    return button;
+}
+
+void openAddress(const QString& url) {
+    if (url.isEmpty()) return;
+    // The launcher opens only http and https addresses.
+    engine::leaveUnawaited(GlobalProcesses::launchURL(url.toStdString()), "news link");
+}
+
+}  // namespace
+
+// ---- List ----
+
+NewsListArea::NewsListArea(int tabId, QWidget* parent)
+    : QAbstractScrollArea(parent), tabId_(tabId) {
+    setObjectName("newsList");
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    verticalScrollBar()->setSingleStep(UiScale::px(40));
+    viewport()->setAutoFillBackground(false);
+    tops_.push_back(0);
+}
+
+double NewsListArea::cellWidth() const {
+    return std::max(80, viewport()->width());
+}
+
+void NewsListArea::sync() {
+    NewsNavBarModel* tab = NewsDataManager::GetInstance().tabById(tabId_);
+    std::unordered_map<const NewsModel*, std::unique_ptr<NewsCell>> kept;
+    kept.reserve(rows_.size());
+    for (Row& row : rows_)
+        if (row.cell) kept.emplace(row.model.get(), std::move(row.cell));
+    rows_.clear();
+    if (tab) {
+        rows_.reserve(tab->newsList.size());
+        for (const NewsModelPtr& model : tab->newsList) {
+            const auto it = kept.find(model.get());
+            rows_.push_back({model, it == kept.end() ? nullptr : std::move(it->second)});
+        }
+    }
+    relayoutTops();
+}
+
+NewsCell& NewsListArea::cellAt(int row) {
+    Row& r = rows_[static_cast<std::size_t>(row)];
+    if (!r.cell)
+        r.cell = std::make_unique<NewsCell>(r.model, cellWidth(),
+                                            NewsDataManager::GetInstance().fontSize,
+                                            0.6 * window()->height());
+    return *r.cell;
+}
+
+const NewsCell& NewsListArea::cell(int row) const {
+    return const_cast<NewsListArea*>(this)->cellAt(row);
+}
+
+void NewsListArea::relayoutTops() {
+    tops_.assign(rows_.size() + 1, 0);
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+        tops_[i + 1] = tops_[i] + static_cast<int>(cellAt(static_cast<int>(i)).height());
+    updateRange();
+    viewport()->update();
+}
+
+int NewsListArea::contentHeight() const {
+    return tops_.back() + UiScale::px(kFooterHeight);
+}
+
+void NewsListArea::updateRange() {
+    QScrollBar* bar = verticalScrollBar();
+    bar->setPageStep(viewport()->height());
+    bar->setRange(0, std::max(0, contentHeight() - viewport()->height()));
+}
+
+void NewsListArea::setFooter(QString text) {
+    footer_ = std::move(text);
+    viewport()->update();
+}
+
+int NewsListArea::rowAt(QPoint p) const {
+    const int y = p.y() + verticalScrollBar()->value();
+    const auto it = std::upper_bound(tops_.begin(), tops_.end(), y);
+    const int row = static_cast<int>(it - tops_.begin()) - 1;
+    return row >= 0 && row < count() ? row : -1;
+}
+
+void NewsListArea::scrollToTop() {
+    verticalScrollBar()->setValue(0);
+}
+
+void NewsListArea::paintEvent(QPaintEvent*) {
+    QPainter p(viewport());
+    p.fillRect(viewport()->rect(), SkinMgr::Panel());
+    const int offset = verticalScrollBar()->value();
+    const int h = viewport()->height();
+    // The time line: short dashes down the left edge.
+    p.setPen(Qt::NoPen);
+    p.setBrush(SkinMgr::DisableFont());
+    const double dash = UiScale::pxF(7.5);
+    const double x = UiScale::pxF(10);
+    for (double y = -std::fmod(offset, dash); y < h; y += dash)
+        p.drawRect(QRectF(x, y, 0.5, UiScale::pxF(5)));
+    const int first = std::max(0, rowAt(QPoint(0, 0)));
+    for (int row = first; row < count() && tops_[static_cast<std::size_t>(row)] < offset + h; ++row)
+        cellAt(row).paint(p, QPointF(0, tops_[static_cast<std::size_t>(row)] - offset));
+    const int footerTop = tops_.back() - offset;
+    if (footerTop < h) {
+        p.setPen(SkinMgr::TipFont());
+        QFont font(Font::DEFAULT_FONT_NAME());
+        font.setPixelSize(static_cast<int>(Font::DEFAULT_FONT_SIZE()));
+        p.setFont(font);
+        p.drawText(QRect(0, footerTop, viewport()->width(), UiScale::px(kFooterHeight)),
+                   Qt::AlignCenter, footer_);
+    }
+}
+
+void NewsListArea::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    if (event->size().width() != event->oldSize().width()) {
+        // A new width lays every cell out again.
+        for (Row& row : rows_)
+            row.cell.reset();
+    }
+    relayoutTops();
+}
+
+void NewsListArea::scrollContentsBy(int, int) {
+    viewport()->update();
+    if (onScroll) onScroll(verticalScrollBar()->value(), verticalScrollBar()->maximum());
+}
+
+void NewsListArea::mousePressEvent(QMouseEvent* event) {
+    const int row = rowAt(event->position().toPoint());
+    if (row < 0) return;
+    NewsCell& c = cellAt(row);
+    const QPointF inCell(event->position().x(),
+                         event->position().y() + verticalScrollBar()->value() - rowTop(row));
+    if (event->button() == Qt::RightButton) {
+        QGuiApplication::clipboard()->setText(c.model()->text);
+        GlobalDialogs::ShowInfo(S().messageByName("copiedSccessFully").toStdString());
+        return;
+    }
+    if (event->button() != Qt::LeftButton) return;
+    const NewsCellHit hit = c.hitTest(inCell);
+    switch (hit.kind) {
+        case NewsCellHit::Kind::fold:
+            c.showExceed();
+            relayoutTops();
+            break;
+        case NewsCellHit::Kind::note:
+            c.toggleNote(hit.note);
+            relayoutTops();
+            break;
+        case NewsCellHit::Kind::openLink:
+            openAddress(hit.url);
+            break;
+        case NewsCellHit::Kind::none:
+            break;
+    }
+}
+
+// ---- View ----
+
+NewsFlashView::NewsFlashView(int index, NewsNavBarModel navBar, QWidget* parent)
+    : QWidget(parent),
+      index_(index),
+      navBar_(std::move(navBar)),
+      historyTopic_(topics::historyNews(navBar_.id)),
+      liveTopic_(topics::addNews(navBar_.id)),
+      refreshTimer_(UiTimers::create(this)),
+      pageTimeout_(UiTimers::create(this)) {
+    setObjectName(QStringLiteral("newsFlashView%1").arg(navBar_.id));
+    navBar_.newsList.clear();
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* divider = new QWidget(this);
+    divider->setFixedHeight(1);
+    divider->setAutoFillBackground(true);
+    QPalette line = divider->palette();
+    line.setColor(QPalette::Window, SkinMgr::Line());
+    divider->setPalette(line);
+    column->addWidget(divider);
+    auto* bar = new QWidget(this);
+    bar->setFixedHeight(UiScale::px(30));
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(UiScale::px(10), 0, UiScale::px(16), 0);
+    row->setSpacing(UiScale::px(8));
+    date_ = new QLabel(bar);
+    date_->setObjectName("newsDate");
+    date_->setStyleSheet(QStringLiteral("color:%1;").arg(SkinMgr::LightFont().name()));
+    row->addWidget(date_);
+    row->addStretch(1);
+    auto* back = barButton(QString::fromUtf8("回顶部 ↑"), "newsBackTop", bar);
+    connect(back, &QPushButton::clicked, this, [this] { setScrollCTop(); });
+    backTop_ = back;
+    backTop_->hide();
+    row->addWidget(backTop_);
+    auto* refresh = barButton(QString::fromUtf8("↻"), "newsRefresh", bar);
+    connect(refresh, &QPushButton::clicked, this, [this] { upLoadMoreData(); });
+    row->addWidget(refresh);
+    column->addWidget(bar);
+    auto* body = new QWidget(this);
+    body_ = new QStackedLayout(body);
+    auto* spinnerBox = new QWidget(body);
+    auto* spinnerLayout = new QVBoxLayout(spinnerBox);
+    spinnerLayout->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+    spinnerLayout->setContentsMargins(0, UiScale::px(15), 0, 0);
+    spinnerLayout->addWidget(new LoadingIndicator(spinnerBox));
+    spinner_ = spinnerBox;
+    list_ = new NewsListArea(navBar_.id, body);
+    list_->onScroll = [this](int offset, int maximum) { onScrolled(offset, maximum); };
+    noNetwork_ = new NoNetworkUI([this] { upLoadMoreData(); }, body);
+    body_->addWidget(spinner_);
+    body_->addWidget(list_);
+    body_->addWidget(noNetwork_);
+    column->addWidget(body, 1);
+
+    subs_.push_back(observe(historyTopic_.topic(), this,
+                            [this](const NewsTypeModel& page) { updateListItem(page); }));
+    subs_.push_back(observe(liveTopic_.topic(), this,
+                            [this](const NewsTypeModel& change) { addListItem(change); }));
+    subs_.push_back(observe(topics::kNwsResetShow, this, [this] {
+        list_->sync();
+        list_->scrollToTop();
+        rebuild();
+    }));
+    subs_.push_back(observe(topics::kChangeTimeZone, this, [this] {
+        NewsDataManager::GetInstance().reChangeTiemZone();
+        list_->sync();
+        rebuild();
+    }));
+    subs_.push_back(observe(topics::kUpateCalendarDate, this, [this] {
+        refreshTimer_->stop();
+        refreshTicks_ = 0;
+        list_->sync();
+        rebuild();
+    }));
+    list_->sync();
+    // An empty tab waits for its page; without one it offers the retry.
+    if (list_->count() == 0) startRefreshTicks();
+    rebuild();
+}
+
+NewsFlashView::~NewsFlashView() = default;
+
+bool NewsFlashView::showsBackTop() const {
+    return !backTop_->isHidden();
+}
+
+bool NewsFlashView::showsEmptyState() const {
+    return body_->currentWidget() == noNetwork_;
+}
+
+void NewsFlashView::rebuild() {
+    const std::int64_t server = UserData::GetInstance().getServerTime();
+    const QDateTime day =
+        calendarDisplayTime(server > 0 ? server : QDateTime::currentSecsSinceEpoch());
+    date_->setText(day.toString(QString::fromUtf8("MM月dd日")));
+    const int items = list_->count();
+    if (items == 0)
+        body_->setCurrentWidget(refreshTicks_ > kMaxWaitCount ? static_cast<QWidget*>(noNetwork_)
+                                                              : spinner_);
+    else
+        body_->setCurrentWidget(list_);
+    list_->setFooter(loadMorePending_ ? kLoading : kNoMore);
+}
+
+void NewsFlashView::onScrolled(int offset, int maximum) {
+    backTop_->setVisible(offset > UiScale::px(40));
+    if (loadingMore_) return;
+    if (offset >= maximum - UiScale::px(100)) {
+        loadingMore_ = true;
+        downLoadMoreData();
+    }
+}
+
+void NewsFlashView::downLoadMoreData() {
+    NewsDataManager& news = NewsDataManager::GetInstance();
+    NewsNavBarModel* tab = news.tabById(navBar_.id);
+    if (!tab || !tab->lastTime || *tab->lastTime < news.limitOf(navBar_.id)) {
+        // Nothing older to ask for: the footer says so, and scrolling asks no more.
+        list_->setFooter(kNoMore);
+        return;
+    }
+    loadMorePending_ = true;
+    loadingMore_ = true;
+    pageTimeout_->start(std::chrono::milliseconds(kPageTimeoutMs), false,
+                        [this] { resetLoading(); });
+    list_->setFooter(kLoading);
+    news.requestNewData(*tab->lastTime, navBar_.id, false);
+}
+
+void NewsFlashView::resetLoading() {
+    // The page never came: the next scroll to the end asks again.
+    loadMorePending_ = false;
+    loadingMore_ = false;
+    list_->setFooter(kNoMore);
+}
+
+void NewsFlashView::startRefreshTicks() {
+    refreshTimer_->start(std::chrono::seconds(1), true, [this] {
+        if (++refreshTicks_ > kMaxWaitCount) {
+            refreshTimer_->stop();
+            rebuild();
+        }
+    });
+}
+
+void NewsFlashView::upLoadMoreData() {
+    refreshTimer_->stop();
+    startRefreshTicks();
+    if (refreshTicks_ > kMaxWaitCount && list_->count() == 0) {
+        // The retry shows the spinner again while it waits.
+        refreshTicks_ = 0;
+        rebuild();
+    }
+    NewsDataManager& news = NewsDataManager::GetInstance();
+    if (news.tabById(navBar_.id))
+        news.requestNewData(QDateTime::currentDateTime(), navBar_.id, true);
+    else
+        news.requestNewsNavBar();
+}
+
+void NewsFlashView::updateListItem(const NewsTypeModel& page) {
+    if (page.name != navBar_.name) return;
+    const bool wasPending = loadMorePending_;
+    if (wasPending) {
+        pageTimeout_->stop();
+        loadMorePending_ = false;
+        // An older page with items lets the end ask again; an empty one is the end for good.
+        loadingMore_ = page.count == 0;
+    }
+    const int offset = list_->verticalScrollBar()->value();
+    const int before = list_->count();
+    const int topBefore = before > 0 ? list_->rowTop(0) : 0;
+    list_->sync();
+    if (!wasPending && page.count > 0 && before > 0 && offset > 0) {
+        // A refresh put items above: the rows on screen stay where they are.
+        list_->verticalScrollBar()->setValue(offset + list_->rowTop(page.count) - topBefore);
+    }
+    rebuild();
+}
+
+void NewsFlashView::addListItem(const NewsTypeModel& change) {
+    if (change.name != navBar_.name || !change.model) return;
+    const int offset = list_->verticalScrollBar()->value();
+    const int before = list_->count();
+    list_->sync();
+    if (change.model->action == 1 && list_->count() > before && offset > 0)
+        list_->verticalScrollBar()->setValue(offset + list_->rowTop(1));
+    rebuild();
+}
+
+void NewsFlashView::setScrollCTop() {
+    list_->scrollToTop();
+}
+
+}  // namespace quillon

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "app/DataBase/news/news_records.h"
+#include "app/NetModule/events/news_topics.h"
+#include "app/PCUI/news/news_cell.h"
+#include "engine/async/stream.h"
+
+class QLabel;
+class QStackedLayout;
+
+namespace quillon {
+
+class NoNetworkUI;
+class UiTimer;
+
+// The scrolling list of one tab's items: cells are laid out once and only those on screen are
+// drawn, so a tab of many thousand items scrolls as lightly as a short one.
+class NewsListArea : public QAbstractScrollArea {
+  public:
+    static constexpr double kFooterHeight = 40;
+
+    explicit NewsListArea(int tabId, QWidget* parent = nullptr);
+
+    // Takes the tab's list as it now is; cells already laid out are kept.
+    void sync();
+    int count() const { return static_cast<int>(rows_.size()); }
+    // The cell at a row, laid out for the current width.
+    const NewsCell& cell(int row) const;
+    // The row's top in content pixels.
+    int rowTop(int row) const { return tops_[static_cast<std::size_t>(row)]; }
+    int contentHeight() const;
+    void setFooter(QString text);
+    const QString& footer() const { return footer_; }
+    // The row at a viewport point, or -1.
+    int rowAt(QPoint viewportPoint) const;
+    void scrollToTop();
+
+    // Every scroll, with the offset and its maximum.
+    std::function<void(int offset, int maximum)> onScroll;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+  private:
+    struct Row {
+        NewsModelPtr model;
+        std::unique_ptr<NewsCell> cell;
+    };
+    NewsCell& cellAt(int row);
+    void relayoutTops();
+    void updateRange();
+    double cellWidth() const;
+
+    int tabId_;
+    std::vector<Row> rows_;
+    std::vector<int> tops_;
+    QString footer_;
+};
+
+// One channel tab's news flash: the date with back-to-top and refresh, and its list, which asks
+// for older pages near its end and follows the live items of the tab.
+class NewsFlashView : public QWidget {
+  public:
+    static constexpr int kMaxWaitCount = 3;
+    // An older page that has not come after this long is given up, so that scrolling asks again.
+    static constexpr int kPageTimeoutMs = 8000;
+
+    NewsFlashView(int index, NewsNavBarModel navBar, QWidget* parent = nullptr);
+    ~NewsFlashView() override;
+
+    int tabId() const { return navBar_.id; }
+    NewsListArea* list() const { return list_; }
+    bool loadingMore() const { return loadingMore_; }
+    bool loadMorePending() const { return loadMorePending_; }
+    bool showsBackTop() const;
+    bool showsEmptyState() const;
+
+    // The list's older page (`downLoadMoreData`) and the refresh (`_upLoadMoreData`).
+    void downLoadMoreData();
+    void upLoadMoreData();
+    void setScrollCTop();
+    void rebuild();
+
+  private:
+    void onScrolled(int offset, int maximum);
+    void updateListItem(const NewsTypeModel& page);
+    void addListItem(const NewsTypeModel& change);
+    void resetLoading();
+    void startRefreshTicks();
+
+    int index_;
+    NewsNavBarModel navBar_;
+    KeyedTopic<NewsTypeModel> historyTopic_;
+    KeyedTopic<NewsTypeModel> liveTopic_;
+    QLabel* date_ = nullptr;
+    QWidget* backTop_ = nullptr;
+    QStackedLayout* body_ = nullptr;
+    QWidget* spinner_ = nullptr;
+    NewsListArea* list_ = nullptr;
+    NoNetworkUI* noNetwork_ = nullptr;
+    bool loadMorePending_ = false;
+    bool loadingMore_ = false;
+    int refreshTicks_ = 0;
+    std::unique_ptr<UiTimer> refreshTimer_;
+    std::unique_ptr<UiTimer> pageTimeout_;
+    std::vector<engine::Subscription> subs_;
+};
+
+}  // namespace quillon

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+#include "engine/async/stream.h"
+
+class QHBoxLayout;
+class QScrollArea;
+class QStackedWidget;
+
+namespace quillon {
+
+class NewsFlashView;
+class NoNetworkUI;
+class UiTimer;
+
+// The news flash's tabs: a strip of channel tabs with the close button over one list per tab.
+// A tab's first page is asked for when it is first shown with an empty list.
+class NewsPageView : public QWidget {
+  public:
+    static constexpr int kNoTabsWaitMs = 3000;
+
+    explicit NewsPageView(QWidget* parent = nullptr);
+    ~NewsPageView() override;
+
+    int selectedIndex() const { return selected_; }
+    int tabCount() const;
+    NewsFlashView* page(int index) const;
+    bool showsNoNetwork() const;
+
+    // Selects a tab; an empty one asks for its newest page (`changeTabFun`).
+    void changeTabFun(int index);
+    void rebuild();
+    void tapClose();
+
+  private:
+    void rebuildPages();
+
+    int selected_ = 0;
+    QWidget* strip_ = nullptr;
+    QHBoxLayout* tabs_ = nullptr;
+    QStackedWidget* pages_ = nullptr;
+    QWidget* waiting_ = nullptr;
+    NoNetworkUI* noNetwork_ = nullptr;
+    std::vector<NewsFlashView*> views_;
+    std::unique_ptr<UiTimer> wait_;
+    std::vector<engine::Subscription> subs_;
+};
+
+// The news item of the left side panel.
+class NewsPanel : public QWidget {
+  public:
+    explicit NewsPanel(QWidget* parent = nullptr);
+    NewsPageView* pageView() const { return view_; }
+
+  private:
+    NewsPageView* view_ = nullptr;
+};
+
+}  // namespace quillon
