@@ -82,6 +82,7 @@
 #include "app/root/chart_side_wiring.h"
 #include "app/root/futures_wiring.h"
 #include "app/root/my_app.h"
+#include "app/root/order_marker_wiring.h"
 #include "app/root/rewards_feedback_wiring.h"
 #include "app/root/settings_wiring.h"
 #include "app/root/simulated_wiring.h"
@@ -458,6 +459,7 @@ void installWindowServices(engine::Engine& engine) {
     installFuturesPorts(ports);
     installSimulatedPorts(ports);
     installSettingsPorts(ports, isMainWindow());
+    installOrderMarkerPorts(ports, engine);
     installChartCanvases();
     installChartSidePorts(ports);
 }

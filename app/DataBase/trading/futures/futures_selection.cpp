@@ -1,4 +1,5 @@
 #include "app/DataBase/trading/futures/futures_selection.h"
+#include "app/DataBase/trading/futures/futures_order_points.h"
 
 #include <cctype>
 #include <charconv>
@@ -285,6 +286,7 @@ void clearFuturesBooks() {
     clearFuturesOrderBooks();
     FuturesContracts::GetInstance().clearSession();
     FuturesSelection::GetInstance().clearSelCode();
+    FuturesOrderPoints::GetInstance().clear();
 }
 
 }  // namespace quillon

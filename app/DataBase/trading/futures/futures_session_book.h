@@ -9,8 +9,9 @@
 namespace quillon {
 
 // The futures channel's session book of this window: the session, the error judgement and the
-// settlement go to FuturesManager; the funds, positions and contract rates to their books. The
-// transfers and statistics books are not kept yet; their replies are read and dropped here.
+// settlement go to FuturesManager; the funds, positions and contract rates to their books; the
+// order points and the account statistics to theirs. The transfers book is not kept yet; its
+// replies are read and dropped here.
 //
 // It also starts the session's work of the window: the broker configuration after the
 // application login; in the main window, once the catalogue has loaded, the account cache and
@@ -56,11 +57,11 @@ class WindowFuturesSession : public FuturesSessionBook {
     void futuAutoConfirmCall(const ContractBank&) override {}
     void rspTransferCall(const RspTransfer&) override {}
     void onQryHisTransferFlow(const RspHisTransferFlow&) override {}
-    void onQryHisOrderInsert(const RspHisOrderInsert&) override {}
-    void onQryHisOrderInsert2(const RspOrderInsert&) override {}
-    void onQryTradePreference(const TradePreference&) override {}
-    void onQryRiskAnalysis(const RiskAnalysis&) override {}
-    void onQryHisTradeAmount(const HisTradeAmount&) override {}
+    void onQryHisOrderInsert(const RspHisOrderInsert& points) override;
+    void onQryHisOrderInsert2(const RspOrderInsert& point) override;
+    void onQryTradePreference(const TradePreference& data) override;
+    void onQryRiskAnalysis(const RiskAnalysis& data) override;
+    void onQryHisTradeAmount(const HisTradeAmount& data) override;
 
   private:
     std::vector<engine::Subscription> subscriptions_;

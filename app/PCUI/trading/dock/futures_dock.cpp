@@ -15,6 +15,7 @@
 #include "app/NetModule/events/topics.h"
 #include "app/PCData/font.h"
 #include "app/PCData/skin_mgr.h"
+#include "app/PCUI/trading/analysis/futu_account_analysis_view.h"
 #include "app/PCUI/trading/dock/futu_fund_account_panel.h"
 #include "app/PCUI/trading/dock/futu_order_tables.h"
 #include "app/PCUI/trading/dock/futu_position_panel.h"
@@ -270,7 +271,8 @@ QWidget* FuturesContentPanel::makeTable(int tag) {
     if (tag == 3) return new FutuTradePanel(this);
     if (tag == 4) return new FutuPrepartionPanel(this);
     if (tag == 9) return new FutuFundAccountPanel(this);
-    // The history, condition, stop-loss, contract, analysis, notice and transfer tables belong
+    if (tag == 10) return new FutuAccountAnalysisView(this);
+    // The history, condition, stop-loss, contract, notice and transfer tables belong
     // to the other parts of the dock.
     return emptyArea(this);
 }
