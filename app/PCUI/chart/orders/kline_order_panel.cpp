@@ -101,6 +101,8 @@ KLineOrderPanel::KLineOrderPanel(KLineOrderPanelRequest request, double windowHe
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The cards take the whole width; the wheel scrolls them.
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(false);
     auto* cards = new QWidget;
     auto* list = new QVBoxLayout(cards);

@@ -57,25 +57,34 @@ QFont markerFont(double size) {
     return font;
 }
 
-void paintCount(QPainter& painter, int count, double left, double bottom) {
+void paintCount(QPainter& painter, const MarkerFonts& fonts, int count, double left,
+                double bottom) {
     if (count < 2) return;
-    painter.setFont(markerFont(Font::FONT_SIZE_9()));
-    const QString text = QString::number(count);
-    const QFontMetricsF metrics(painter.font());
-    painter.drawText(QPointF(left, bottom - metrics.descent()), text);
+    painter.setFont(fonts.count);
+    painter.drawText(QPointF(left, bottom - fonts.countDescent), QString::number(count));
 }
 
-void paintLetter(QPainter& painter, bool buy, QPointF centre) {
-    painter.setFont(markerFont(Font::SMALLER_FONT_SIZE()));
-    const QString text = buy ? QStringLiteral("B") : QStringLiteral("S");
-    const QFontMetricsF metrics(painter.font());
-    const QRectF box(centre.x() - std::ceil(metrics.horizontalAdvance(text) / 2),
-                     centre.y() - std::ceil(metrics.height() / 2), metrics.horizontalAdvance(text),
-                     metrics.height());
+void paintLetter(QPainter& painter, const MarkerFonts& fonts, bool buy, QPointF centre) {
+    painter.setFont(fonts.letter);
+    const auto& [text, width] = buy ? fonts.buy : fonts.sell;
+    const QRectF box(centre.x() - std::ceil(width / 2),
+                     centre.y() - std::ceil(fonts.letterHeight / 2), width, fonts.letterHeight);
     painter.drawText(box, Qt::AlignCenter, text);
 }
 
 }  // namespace
+
+MarkerFonts MarkerFonts::make() {
+    MarkerFonts fonts;
+    fonts.count = markerFont(Font::FONT_SIZE_9());
+    fonts.letter = markerFont(Font::SMALLER_FONT_SIZE());
+    fonts.countDescent = QFontMetricsF(fonts.count).descent();
+    const QFontMetricsF letter(fonts.letter);
+    fonts.letterHeight = letter.height();
+    fonts.buy = {QStringLiteral("B"), letter.horizontalAdvance(QStringLiteral("B"))};
+    fonts.sell = {QStringLiteral("S"), letter.horizontalAdvance(QStringLiteral("S"))};
+    return fonts;
+}
 
 std::int64_t orderBarTime(std::int64_t t, int minutesPerBar) {
     const std::int64_t period = std::max(1, minutesPerBar);
@@ -107,7 +116,7 @@ void KLineOrderPointBase::setPos(QPointF pos) {
     firmCenter.reset();
 }
 
-void KLineOrderPointBase::paint(QPainter& painter) const {
+void KLineOrderPointBase::paint(QPainter& painter, const MarkerFonts& fonts) const {
     if (!bShowPoint) return;
     const double x = pos_.x();
     const double y = pos_.y();
@@ -130,25 +139,25 @@ void KLineOrderPointBase::paint(QPainter& painter) const {
         const QRectF square(QPointF(x - kHalfSquare, y - 26), QPointF(x + kHalfSquare, y - 14));
         demoRect = square;
         painter.setPen(line);
-        paintCount(painter, iDemoNumber, x + 8, y - 14);
+        paintCount(painter, fonts, iDemoNumber, x + 8, y - 14);
         painter.setPen(Qt::NoPen);
         painter.setBrush(fill);
         painter.drawRect(square);
         painter.setPen(letter);
-        paintLetter(painter, bDemo ? bBuy : bFirmBuy, QPointF(x, y - 20));
+        paintLetter(painter, fonts, bDemo ? bBuy : bFirmBuy, QPointF(x, y - 20));
         circleY -= 15;
     }
     if (iFirmNumber >= 1) {
         const QPointF centre(x, circleY);
         firmCenter = centre;
         painter.setPen(line);
-        paintCount(painter, iFirmNumber, x + 9, circleY + kCircle);
+        paintCount(painter, fonts, iFirmNumber, x + 9, circleY + kCircle);
         painter.setPen(Qt::NoPen);
         painter.setBrush(fill);
         painter.drawEllipse(centre, kCircle, kCircle);
         painter.setPen(letter);
         // The circle stands for the bank or futures members: it shows their direction.
-        paintLetter(painter, bFirmBuy, centre);
+        paintLetter(painter, fonts, bFirmBuy, centre);
     }
 }
 
@@ -365,11 +374,16 @@ void KLineOrderManager::updatePositionEx(double marginY, double minPrice) {
 void KLineOrderManager::paint(QPainter& painter, const QSizeF&) {
     if (isHidePoint()) return;
     const auto range = drawnRange();
+    // The fonts follow the UI scale; measured once per scale, not per marker.
+    if (!fonts_ || fontScale_ != Font::SMALLER_FONT_SIZE()) {
+        fonts_ = MarkerFonts::make();
+        fontScale_ = Font::SMALLER_FONT_SIZE();
+    }
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     for (const KLineOrderPointBase* point : showPoints_)
         if (point->iOrderTimeValue >= range.first && point->iOrderTimeValue <= range.second)
-            point->paint(painter);
+            point->paint(painter, *fonts_);
     painter.restore();
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QFont>
 #include <QPointF>
 #include <QRectF>
+#include <QString>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "app/DataBase/kline/chart_model_managers.h"
@@ -14,6 +17,17 @@
 namespace quillon {
 
 class KLineOrderManager;
+
+// The markers' two fonts and the measures of their texts.
+struct MarkerFonts {
+    QFont count;
+    QFont letter;
+    double countDescent = 0;
+    double letterHeight = 0;
+    std::pair<QString, double> buy;
+    std::pair<QString, double> sell;
+    static MarkerFonts make();
+};
 
 // The bar a time falls on: bars are counted from midnight at UTC+8, whatever the machine's zone.
 std::int64_t orderBarTime(std::int64_t seconds, int minutesPerBar);
@@ -38,7 +52,7 @@ class KLineOrderPointBase {
     void setPos(QPointF pos);
     QPointF pos() const { return pos_; }
 
-    void paint(QPainter& painter) const;
+    void paint(QPainter& painter, const MarkerFonts& fonts) const;
     bool checkDemo(QPointF p) const;
     bool checkFirm(QPointF p) const;
 
@@ -128,6 +142,8 @@ class KLineOrderManager final : public KLineOrderManagerBase {
     KLineOrderPointBase* hovered_ = nullptr;
     engine::Subscription updateObserver_;
     engine::Subscription refreshObserver_;
+    std::optional<MarkerFonts> fonts_;
+    double fontScale_ = 0;
     std::shared_ptr<KLineOrderManager*> self_;
 };
 
