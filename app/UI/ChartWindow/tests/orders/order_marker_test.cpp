@@ -144,7 +144,9 @@ TEST_F(OrderMarkers, GroupsGiveOneHeadPerBarWithItsCounts) {
             EXPECT_EQ(shown[i]->iOrderTimeValue, c.heads[i].bar) << c.what;
             EXPECT_EQ(shown[i]->iDemoNumber, c.heads[i].demo) << c.what;
             EXPECT_EQ(shown[i]->iFirmNumber, c.heads[i].firm) << c.what;
-            if (shown[i]->bDemo) EXPECT_EQ(shown[i]->firmType, c.heads[i].firmType) << c.what;
+            if (shown[i]->bDemo) {
+                EXPECT_EQ(shown[i]->firmType, c.heads[i].firmType) << c.what;
+            }
             EXPECT_EQ(shown[i]->bFirmBuy, c.heads[i].firmBuy) << c.what;
         }
     }
