@@ -89,6 +89,7 @@
 #include "app/root/chart_side_wiring.h"
 #include "app/root/futures_wiring.h"
 #include "app/root/my_app.h"
+#include "app/root/order_marker_wiring.h"
 #include "app/root/rewards_feedback_wiring.h"
 #include "app/root/settings_wiring.h"
 #include "app/root/simulated_wiring.h"
@@ -474,6 +475,7 @@ void installWindowServices(engine::Engine& engine) {
     installSimulatedPorts(ports);
     installBankPorts(ports);
     installSettingsPorts(ports, isMainWindow());
+    installOrderMarkerPorts(ports, engine);
     installChartCanvases();
     installChartSidePorts(ports);
 }

@@ -76,6 +76,8 @@ FuturesGatewayService::Settings futuresSettings(MarketService& market) {
                 return static_cast<double>(quote->last) / 1'000'000;
         return std::nullopt;
     };
+    // The charts' bars follow the market's clock.
+    settings.chartClock = [&market] { return market.now(); };
     return settings;
 }
 

@@ -103,6 +103,10 @@ class KLineOrderManagerBase {
     virtual void paint(QPainter& /*painter*/, const QSizeF& /*size*/) {}
     // A tap-up at the canvas and window positions: opens the order list of a marker there.
     virtual void onTapUp(const QPointF& /*position*/, const QPointF& /*global*/) {}
+    // The pointer moved over the canvas without a button: true when it is over a marker.
+    virtual bool onMouseMove(const QPointF& /*position*/, const QPointF& /*global*/) {
+        return false;
+    }
     virtual void updatePosition() {}
     virtual void updatePositionEx(double /*marginY*/, double /*minPrice*/) {}
     virtual void afterAddGroupKLine(int /*added*/) {}

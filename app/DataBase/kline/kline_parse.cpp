@@ -278,6 +278,32 @@ bool KLineParse::sameLoad(std::uint64_t load, int quoteTypeIndexAtStart) const {
     return pStockInfo && load == iLoadId_ && quoteTypeIndex(eQuoteType) == quoteTypeIndexAtStart;
 }
 
+void KLineParse::askOrderPoints(std::span<const std::shared_ptr<HistoryFile>> files,
+                                int quoteTypeIndex) const {
+    if (!isQuoteTypeIndex(quoteTypeIndex) || eQuoteType == QuoteType::QuoteType_timeShar1min)
+        return;
+    switch (static_cast<QuoteType>(quoteTypeIndex)) {
+        case QuoteType::QuoteType_TICK:
+        case QuoteType::QuoteType_WEEKLY:
+        case QuoteType::QuoteType_MONTHLY:
+        case QuoteType::QuoteType_QUARTERLY:
+        case QuoteType::QuoteType_ANNUAL:
+            return;
+        default:
+            break;
+    }
+    auto* points = engine::PortRegistry::current().optional<KLineOrderPoints>();
+    if (!points) return;
+    // Each file's span to the end of its last bar; the first (newest) an hour beyond it.
+    bool first = true;
+    for (const auto& file : files) {
+        const std::int64_t end =
+            file->iEndTime + std::int64_t{iTimeValue} * 60 - 1 + (first ? 3600 : 0);
+        first = false;
+        points->addOrderPointMsg(*pStockInfo, file->iBeginTime, end);
+    }
+}
+
 void KLineParse::getHistoryFileName(const HistoryFileResult& result) {
     if (!pStockInfo || result.iQuoteType != quoteTypeIndex(eBaseQuoteType)) return;
     if (result.strCodeMarket != pStockInfo->strCodeMarket &&
@@ -302,6 +328,7 @@ void KLineParse::getHistoryFileName(const HistoryFileResult& result) {
             vtHistoryFile.push_back(listed.back());
         }
         std::stable_sort(vtHistoryFile.begin(), vtHistoryFile.end(), compHistoryFile);
+        askOrderPoints(listed, result.iQuoteType);
         const std::uint64_t load = iLoadId_;
         bool first = true;
         for (const auto& file : listed) {

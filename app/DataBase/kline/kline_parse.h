@@ -207,6 +207,9 @@ class KLineParse {
     bool sameLoad(std::uint64_t load, int quoteTypeIndex) const;
     // A file failed its last try; once no file is pending the view offers a retry.
     void onHistoryFileFailed(HistoryFile& file);
+    // The accounts that trade the instrument are asked for the order points of listed files.
+    void askOrderPoints(std::span<const std::shared_ptr<HistoryFile>> files,
+                        int quoteTypeIndex) const;
     void onDownloaded(const std::shared_ptr<HistoryFile>& file,
                       std::optional<HistoryDownload> download);
     // The bars before this time are left out of history files.

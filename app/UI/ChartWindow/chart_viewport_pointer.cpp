@@ -81,6 +81,7 @@ void ChartViewport::moveCross(QPointF global, bool bRepaint) {
     pCrossNode = crossAt(global);
     crossStream.add(pCrossNode);
     chart_.managers.drawing->onMouseMove(pCrossNode->localPos);
+    chart_.managers.orders->onMouseMove(pCrossNode->localPos, global);
     if (bRepaint) repaint();
 }
 

@@ -9,17 +9,23 @@
 #include "app/DataBase/account/user_data.h"
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
+#include "app/DataBase/kline/kline_order_records.h"
 #include "app/DataBase/quotes/added_info.h"
 #include "app/DataBase/quotes/added_info_data.h"
 #include "app/DataBase/quotes/advanced_quote.h"
+#include "app/DataBase/settings/setting_data.h"
+#include "app/DataBase/trading/futures/futu_analysis_data.h"
 #include "app/DataBase/trading/futures/futures_cache.h"
 #include "app/DataBase/trading/futures/futures_order_books.h"
+#include "app/DataBase/trading/futures/futures_order_points.h"
 #include "app/DataBase/trading/futures/futures_placement.h"
 #include "app/DataBase/trading/futures/futures_positions.h"
 #include "app/DataBase/trading/futures_manager.h"
+#include "app/NetModule/events/kline_order_topics.h"
 #include "app/NetModule/handle_msg.h"
 #include "app/NetModule/tests/net_test_support.h"
 #include "app/root/futures_wiring.h"
+#include "app/root/order_marker_wiring.h"
 #include "engine/core/ports.h"
 #include "sandbox/gateway.h"
 #include "sandbox/services/body.h"
@@ -305,6 +311,53 @@ TEST_F(FuturesOrdersLoopback, ARestingOrderIsCancelledAndTheBooksFollowTheGatewa
     FuturesTradeManager& history = FuturesTradeManager::GetHisInstance();
     history.getHisTradeData(0, 4'000'000'000);
     ASSERT_TRUE(pump([&] { return history.getItemTradeMap().size() == 1; }));
+}
+
+// A fill is pushed to the charts as an order point, the span query finds it again in the
+// gateway's records, and the account statistics count it.
+TEST_F(FuturesOrdersLoopback, FillsBecomeOrderPointsAndTheStatisticsCountThem) {
+    logIn();
+    installOrderMarkerPorts(engine::PortRegistry::current(), engine::Engine::requireCurrent());
+    SettingData::GetInstance().showTradePoint.setValue(true);
+    std::vector<KLineOrderUpdate> updates;
+    const engine::Subscription points = observe(
+        topics::kUpdateKlineOrder, [&](const KLineOrderUpdate& u) { updates.push_back(u); });
+    service_->setPrice("m2505", 3510);
+    ASSERT_TRUE(FuturesPlacement::sendFuturesOrderDefault("m2505", true, true, 2, 0));
+    ASSERT_TRUE(pump([&] { return !updates.empty(); }));
+    ASSERT_EQ(updates[0].data.size(), 1u);
+    const KLineOrderRecord& pushed = *updates[0].data[0];
+    EXPECT_EQ(pushed.code, "m2505");
+    EXPECT_TRUE(pushed.buy);
+    EXPECT_EQ(pushed.card[1].value, "多头开仓");
+    EXPECT_EQ(pushed.card[2].value, "2");
+    EXPECT_EQ(pushed.card[3].value, "70200.0");
+
+    FuturesOrderPoints::GetInstance().sendQryHisOrderInsert("m2505", 0, 4'000'000'000);
+    ASSERT_TRUE(pump([&] { return updates.size() == 2; }));
+    ASSERT_EQ(updates[1].data.size(), 1u);
+    EXPECT_EQ(updates[1].data[0]->id, pushed.id);
+    EXPECT_EQ(updates[1].data[0]->time, pushed.time);
+    ASSERT_FALSE(received(3057).empty());
+    EXPECT_EQ(
+        received(3057).back(),
+        BodyWriter(3057).str("9999").str("0815").str("m2505").i64(0).i64(4'000'000'000).take());
+
+    FutuAnalysisDataManger& analysis = FutuAnalysisDataManger::instance();
+    FuturesOrderPoints::GetInstance().sendQryTradePreference();
+    FuturesOrderPoints::GetInstance().sendQryRiskAnalysis();
+    FuturesOrderPoints::GetInstance().sendQryHisTradeAmount(0);
+    ASSERT_TRUE(pump([&] {
+        return !analysis.productByCount().empty() && !analysis.risk().empty() &&
+               !analysis.volumeByCount().empty();
+    }));
+    // The order went without its exchange: the product is named by its key.
+    EXPECT_EQ(analysis.productByCount()[0].name, "m2505");
+    EXPECT_EQ(analysis.productByCount()[0].number, 2);
+    EXPECT_EQ(analysis.productByMoney()[0].number, 70200);
+    EXPECT_DOUBLE_EQ(analysis.risk()[0].frequency, 1);
+    EXPECT_EQ(analysis.volumeByCount().back().value, 1);
+    EXPECT_EQ(analysis.volumeByMoney().back().value, 70200);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "sandbox/gateway.h"
 #include "sandbox/services/body.h"
 #include "sandbox/services/futures/futures_investor.h"
+#include "sandbox/services/futures/futures_statistics.h"
 
 namespace quillon::sandbox {
 namespace {
@@ -219,6 +220,13 @@ void FuturesGatewayService::sendEvents(std::uint64_t session, Investor& investor
         BodyWriter w = reply(3502);
         gateway_->sendTo(session, tradeRtn(w, t).take());
     }
+    // Each fill pushes its order's point for the charts.
+    for (const Engine::Trade& t : events.trades)
+        for (const auto& point : FuturesStatistics::pointOf(investor.engine, t.orderSysId)) {
+            BodyWriter w = reply(3517);
+            FuturesStatistics::writeOrderPoint(w, point, chartOffset());
+            gateway_->sendTo(session, w.take());
+        }
     if (!events.trades.empty()) {
         BodyWriter w = reply(3509);
         gateway_->sendTo(session, funds(w, investor.engine.funds()).take());
@@ -335,14 +343,10 @@ void FuturesGatewayService::registerHandlers() {
         r.str();
         s.send(reply(3049).str(r.str()).str("").f64(0).f64(2).f64(0).f64(2).f64(0).f64(2).take());
     });
-    // Account statistics: no products, no wins or losses, no periods.
-    gateway_->registerHandler(
-        3061, [](GatewaySession& s, Body) { s.send(reply(3061).u32(0).u32(0).take()); });
-    gateway_->registerHandler(3062, [](GatewaySession& s, Body) {
-        s.send(reply(3062).u8('0').u8('0').u32(0).u32(0).take());
-    });
-    gateway_->registerHandler(
-        3063, [](GatewaySession& s, Body) { s.send(reply(3063).u32(0).u8(0).u8('0').take()); });
+    on(3057, &FuturesGatewayService::onQryHisOrderInsert);
+    on(3061, &FuturesGatewayService::onQryTradePreference);
+    on(3062, &FuturesGatewayService::onQryRiskAnalysis);
+    on(3063, &FuturesGatewayService::onQryHisTradeAmount);
     gateway_->registerHandler(3511, [this](GatewaySession& s, Body) {
         std::lock_guard lock(mutex_);
         std::string broker;
@@ -629,6 +633,85 @@ void FuturesGatewayService::onHisTrade(GatewaySession& s, Body body) {
     w.u32(static_cast<std::uint32_t>(rows.size())).u8(hasMore ? 1 : 0);
     for (const Engine::Trade& t : rows)
         tradeRtn(w, t).str("");
+    s.send(w.take());
+}
+
+std::int64_t FuturesGatewayService::chartOffset() const {
+    return settings_.chartClock ? settings_.chartClock() - nowSeconds() : 0;
+}
+
+// The investor's filled orders of an instrument in a span, for the charts' markers.
+void FuturesGatewayService::onQryHisOrderInsert(GatewaySession& s, Body body) {
+    BodyReader r(body);
+    r.str();
+    r.str();
+    const std::string instrument = r.str();
+    // The span is on the charts' clock.
+    const std::int64_t offset = chartOffset();
+    const auto start = static_cast<std::int64_t>(r.u64()) - offset;
+    const auto end = static_cast<std::int64_t>(r.u64()) - offset;
+    std::lock_guard lock(mutex_);
+    Investor* inv = investorOf(s.id());
+    const auto points = inv ? FuturesStatistics::orderPoints(inv->engine, instrument, start, end)
+                            : std::vector<FuturesStatistics::OrderPoint>{};
+    BodyWriter w = reply(3057);
+    w.u32(static_cast<std::uint32_t>(points.size()));
+    for (const auto& point : points) {
+        FuturesStatistics::writeOrderPoint(w, point, offset);
+        w.str("");
+    }
+    s.send(w.take());
+}
+
+// Hands and money traded per contract.
+void FuturesGatewayService::onQryTradePreference(GatewaySession& s, Body) {
+    std::lock_guard lock(mutex_);
+    Investor* inv = investorOf(s.id());
+    const auto products =
+        inv ? FuturesStatistics::products(inv->engine) : std::vector<FuturesStatistics::Product>{};
+    BodyWriter w = reply(3061);
+    w.u32(static_cast<std::uint32_t>(products.size()));
+    for (const auto& p : products)
+        w.str(p.key).f64(p.hands).u32(static_cast<std::uint32_t>(p.hands));
+    w.u32(static_cast<std::uint32_t>(products.size()));
+    for (const auto& p : products)
+        w.str(p.key).f64(p.hands).f64(p.amount);
+    s.send(w.take());
+}
+
+// Today's trades as the frequency digit, then the winning and losing closes.
+void FuturesGatewayService::onQryRiskAnalysis(GatewaySession& s, Body) {
+    std::lock_guard lock(mutex_);
+    Investor* inv = investorOf(s.id());
+    const auto [profit, loss] = inv ? FuturesStatistics::wins(inv->engine) : std::pair{0, 0};
+    const char rate = inv ? FuturesStatistics::frequency(inv->engine, nowSeconds()) : '0';
+    s.send(reply(3062)
+               .u8('0')
+               .u8(static_cast<std::uint8_t>(rate))
+               .u32(static_cast<std::uint32_t>(profit))
+               .u32(static_cast<std::uint32_t>(loss))
+               .take());
+}
+
+// Trades and money per day, week or month of the asked span, newest first.
+void FuturesGatewayService::onQryHisTradeAmount(GatewaySession& s, Body body) {
+    BodyReader r(body);
+    r.str();
+    r.str();
+    const char kind = static_cast<char>(r.u8());
+    const auto start = static_cast<std::int64_t>(r.u64());
+    const auto end = static_cast<std::int64_t>(r.u64());
+    std::lock_guard lock(mutex_);
+    Investor* inv = investorOf(s.id());
+    // The span ends at today's midnight: today's trades count too.
+    const auto rows = inv ? FuturesStatistics::periods(inv->engine, kind, start, end + 86400)
+                          : std::vector<FuturesStatistics::Period>{};
+    BodyWriter w = reply(3063);
+    w.u32(static_cast<std::uint32_t>(rows.size())).u8(0).u8(static_cast<std::uint8_t>(kind));
+    for (const auto& row : rows)
+        w.u64(static_cast<std::uint64_t>(row.start))
+            .u32(static_cast<std::uint32_t>(row.trades))
+            .f64(row.amount);
     s.send(w.take());
 }
 

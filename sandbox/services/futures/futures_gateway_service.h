@@ -67,6 +67,9 @@ class FuturesGatewayService {
         std::string fundPassword = "fund-pass";
         // The market's last price of a contract, for the ticks of start().
         std::function<std::optional<double>(const std::string& instrument)> priceOf;
+        // The clock the charts' bars run on (the market's), in Unix seconds; the wall clock
+        // when empty. The order points for the charts are stamped on it.
+        std::function<std::int64_t()> chartClock;
     };
 
     // A parked order the broker holds: '1' not sent, '3' deleted.
@@ -157,6 +160,12 @@ class FuturesGatewayService {
     void onParkedOrderInsert(GatewaySession& session, Body body);
     void onRemoveParkedOrder(GatewaySession& session, Body body);
     void onQryParkedOrder(GatewaySession& session, Body body);
+    // Seconds the charts' clock is ahead of the wall clock.
+    std::int64_t chartOffset() const;
+    void onQryHisOrderInsert(GatewaySession& session, Body body);
+    void onQryTradePreference(GatewaySession& session, Body body);
+    void onQryRiskAnalysis(GatewaySession& session, Body body);
+    void onQryHisTradeAmount(GatewaySession& session, Body body);
     void onHisOrder(GatewaySession& session, Body body);
     void onHisTrade(GatewaySession& session, Body body);
     void onTransfer(GatewaySession& session, Body body, bool withdrawal);

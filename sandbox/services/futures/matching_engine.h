@@ -97,6 +97,7 @@ class MatchingEngine {
     std::vector<Trade> trades() const { return trades_; }
     std::vector<Position> positions() const;
     Funds funds() const;
+    int multiplier() const { return settings_.multiplier; }
 
   private:
     void fill(Order& order, double price, Events& events);

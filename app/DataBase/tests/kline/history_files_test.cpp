@@ -263,6 +263,33 @@ TEST_F(HistoryCycle, LatestReplyDownloadsItsNewestFileAndTakesTheOthersFromTheCa
     EXPECT_EQ(k.iNextHistoryTime, 1700000000 - 1);
 }
 
+TEST_F(HistoryCycle, ListedFilesAskForTheirOrderPoints) {
+    auto log = std::make_shared<std::vector<std::string>>();
+    engine::PortRegistry::current().install<KLineOrderPoints>(
+        std::make_shared<RecordingOrderPoints>(log));
+    struct Case {
+        QuoteType period;
+        std::vector<std::string> asked;
+    };
+    const std::vector<Case> cases = {
+        {QuoteType::QuoteType_MINUTE,
+         {"addOrderPointMsg rb2409 1700003600 1700007799",
+          "addOrderPointMsg rb2409 1700000000 1700000299"}},
+        {QuoteType::QuoteType_WEEKLY, {}},
+        {QuoteType::QuoteType_timeShar1min, {}},
+    };
+    for (const Case& c : cases) {
+        log->clear();
+        KLineParse& k = chart("rb2409", "SHF", c.period);
+        k.getHistoryFileName(
+            reply("rb2409.SHF", {"n.1.1700003600.1700004140.8", "o.1.1700000000.1700000240.7"}));
+        std::vector<std::string> asked;
+        for (const std::string& line : *log)
+            if (line.starts_with("addOrderPointMsg")) asked.push_back(line);
+        EXPECT_EQ(asked, c.asked) << toString(c.period);
+    }
+}
+
 // The store names each period's files alike: a cached "o" of another period is not this
 // period's "o", or a daily chart would show 5-minute bars.
 TEST_F(HistoryCycle, AnotherPeriodsCachedFileOfTheSameNameIsNotTaken) {

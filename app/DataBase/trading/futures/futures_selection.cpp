@@ -1,4 +1,5 @@
 #include "app/DataBase/trading/futures/futures_selection.h"
+#include "app/DataBase/trading/futures/futures_order_points.h"
 
 #include <cctype>
 #include <charconv>
@@ -289,6 +290,7 @@ void clearFuturesBooks() {
     FuturesExerciseManager::GetInstance().clearItemTradeData();
     FuturesContracts::GetInstance().clearSession();
     FuturesSelection::GetInstance().clearSelCode();
+    FuturesOrderPoints::GetInstance().clear();
 }
 
 }  // namespace quillon

@@ -1,7 +1,9 @@
 #include "app/DataBase/trading/futures/futures_session_book.h"
 
+#include "app/DataBase/trading/futures/futu_analysis_data.h"
 #include "app/DataBase/trading/futures/futures_cache.h"
 #include "app/DataBase/trading/futures/futures_contracts.h"
+#include "app/DataBase/trading/futures/futures_order_points.h"
 #include "app/DataBase/trading/futures/futures_positions.h"
 #include "app/DataBase/trading/futures/futures_selection.h"
 #include "app/DataBase/trading/futures/futures_transfers.h"
@@ -179,6 +181,26 @@ bool WindowFuturesSession::setIsAutoConfirm() {
 
 void WindowFuturesSession::settlementInfoConfirm2() {
     manager().settlementInfoConfirm2();
+}
+
+void WindowFuturesSession::onQryHisOrderInsert(const RspHisOrderInsert& points) {
+    FuturesOrderPoints::GetInstance().onQryHisOrderInsert(points);
+}
+
+void WindowFuturesSession::onQryHisOrderInsert2(const RspOrderInsert& point) {
+    FuturesOrderPoints::GetInstance().onQryHisOrderInsert2(point);
+}
+
+void WindowFuturesSession::onQryTradePreference(const TradePreference& data) {
+    FutuAnalysisDataManger::instance().addProductData(data);
+}
+
+void WindowFuturesSession::onQryRiskAnalysis(const RiskAnalysis& data) {
+    FutuAnalysisDataManger::instance().addRiskData(data);
+}
+
+void WindowFuturesSession::onQryHisTradeAmount(const HisTradeAmount& data) {
+    FutuAnalysisDataManger::instance().addVolumeData(data);
 }
 
 }  // namespace quillon

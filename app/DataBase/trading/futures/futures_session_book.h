@@ -10,7 +10,7 @@ namespace quillon {
 
 // The futures channel's session book of this window: the session, the error judgement and the
 // settlement go to FuturesManager; the funds, positions, contract rates and transfers to their
-// books. The statistics books are not kept yet; their replies are read and dropped here.
+// books; the order points and the account statistics to theirs.
 //
 // It also starts the session's work of the window: the broker configuration after the
 // application login; in the main window, once the catalogue has loaded, the account cache and
@@ -56,11 +56,11 @@ class WindowFuturesSession : public FuturesSessionBook {
     void futuAutoConfirmCall(const ContractBank& bank) override;
     void rspTransferCall(const RspTransfer& rsp) override;
     void onQryHisTransferFlow(const RspHisTransferFlow& page) override;
-    void onQryHisOrderInsert(const RspHisOrderInsert&) override {}
-    void onQryHisOrderInsert2(const RspOrderInsert&) override {}
-    void onQryTradePreference(const TradePreference&) override {}
-    void onQryRiskAnalysis(const RiskAnalysis&) override {}
-    void onQryHisTradeAmount(const HisTradeAmount&) override {}
+    void onQryHisOrderInsert(const RspHisOrderInsert& points) override;
+    void onQryHisOrderInsert2(const RspOrderInsert& point) override;
+    void onQryTradePreference(const TradePreference& data) override;
+    void onQryRiskAnalysis(const RiskAnalysis& data) override;
+    void onQryHisTradeAmount(const HisTradeAmount& data) override;
 
   private:
     std::vector<engine::Subscription> subscriptions_;

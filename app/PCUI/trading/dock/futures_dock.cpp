@@ -17,6 +17,7 @@
 #include "app/PCData/font.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/notices/futu_notify_panel.h"
+#include "app/PCUI/trading/analysis/futu_account_analysis_view.h"
 #include "app/PCUI/trading/dock/futu_fund_account_panel.h"
 #include "app/PCUI/trading/dock/futu_order_tables.h"
 #include "app/PCUI/trading/dock/futu_position_panel.h"
@@ -295,10 +296,10 @@ QWidget* FuturesContentPanel::makeTable(int tag) {
     if (tag == 2) return new FutuHisCommissionPanel2(this);
     if (tag == 7) return new FutuHisTradePanel2(this);
     if (tag == 8) return new FutuContractPanel(selection().selOptions, this);
+    if (tag == 10) return new FutuAccountAnalysisView(this);
     if (tag == 12) return new FutuExerciseOrderPanel(this);
     if (tag == kTransferFlow) return new FuturesTransferFlow(this);
-    // The condition, stop-loss and analysis tables belong to the other parts of the
-    // dock.
+    // The condition and stop-loss tables belong to the other parts of the dock.
     return emptyArea(this);
 }
 

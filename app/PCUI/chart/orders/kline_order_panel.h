@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+#include "app/DataBase/kline/kline_order_records.h"
+#include "app/UI/common/basics/base_page_state.h"
+#include "app/UI/common/popups/base_popup_panel.h"
+
+namespace quillon {
+
+// The order list of one marker group: a title with the count, then one card per record, the
+// cards scrolling when they do not fit. It shows figures only; closing it clears the markers'
+// selection.
+class KLineOrderPanel : public BasePopupPanel, public BasePageState {
+  public:
+    static constexpr double kWidth = 210;
+    static constexpr double kTitle = 24;
+    static constexpr double kMaxHeight = 400;
+
+    explicit KLineOrderPanel(KLineOrderPanelRequest request, double windowHeight,
+                             QWidget* parent = nullptr);
+    ~KLineOrderPanel() override;
+
+    // Opens the panel in the window of `context`, its lower-left corner at the request's place.
+    static KLineOrderPanel* open(const KLineOrderPanelRequest& request, QWidget* context);
+
+    // The panel's height for its cards in a window of that height, in design units.
+    static double panelHeight(double contentHeight, double windowHeight, bool horizonal);
+    // "模拟订单", "仿真订单" or "实盘订单" and the count.
+    static QString title(const KLineOrderPanelRequest& request, bool simulatedAccount);
+
+    const KLineOrderPanelRequest& request() const { return request_; }
+    double height() const { return height_; }
+
+  private:
+    KLineOrderPanelRequest request_;
+    double height_ = 0;
+};
+
+}  // namespace quillon

@@ -1,0 +1,92 @@
+// The order list of a picked marker: its height in a window, its title by list and account, and
+// its cards as painted.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QLabel>
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "app/DataBase/kline/kline_order_records.h"
+#include "app/DataBase/trading/futures/futures_order_points.h"
+#include "app/DataBase/trading/futures_manager.h"
+#include "app/PCData/skin_mgr.h"
+#include "app/PCUI/chart/orders/kline_order_panel.h"
+#include "app/UI/common/tests/controls/controls_fixture.h"
+#include "app/generated/l10n.h"
+
+namespace quillon {
+namespace {
+
+class OrderPanel : public testing::ControlsTest {};
+
+TEST_F(OrderPanel, HeightFollowsTheCardsUpToTheWindowsShare) {
+    struct Case {
+        const char* what;
+        double content;
+        double window;
+        bool horizonal;
+        double height;
+    };
+    const std::vector<Case> cases = {
+        {"an open and a closed order", 124 + 164 + 2, 1000, false, 314},
+        {"fifteen orders stop at 400", 15 * 125, 900, false, 400},
+        {"the window's share caps a short window", 15 * 125, 600, false, (600 - 160) * 0.7 + 24},
+        {"a horizontal cell keeps more of the window", 15 * 125, 500, true, (500 - 50) * 0.7 + 24},
+        {"no records: the title alone", 0, 900, false, 24},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(KLineOrderPanel::panelHeight(c.content, c.window, c.horizonal), c.height)
+            << c.what;
+}
+
+TEST_F(OrderPanel, TheTitleNamesTheListAndTheAccount) {
+    KLineOrderPanelRequest request;
+    request.bDemo = true;
+    request.iNumber = 2;
+    EXPECT_EQ(KLineOrderPanel::title(request, false), S().messageByName("simula_order") + "(2)");
+    request.bDemo = false;
+    request.iNumber = 1;
+    EXPECT_EQ(KLineOrderPanel::title(request, false), S().messageByName("firm_order") + "(1)");
+    EXPECT_EQ(KLineOrderPanel::title(request, true), S().messageByName("sim_order") + "(1)");
+}
+
+TEST_F(OrderPanel, FuturesCardsShowTheirRows) {
+    KLineOrderPanelRequest request;
+    request.bDemo = false;
+    request.drawingType = KLineOrderType::Futu;
+    request.iNumber = 2;
+    for (const char* id : {"O1", "O2"}) {
+        FOrderPointData point;
+        point.key = id;
+        point.data.InstrumentID = "rb2409";
+        point.data.Direction = id[1] == '1' ? '0' : '1';
+        point.data.TradeVolume = 3;
+        point.data.TradeAmount = 108000;
+        point.data.InsertTime = 1'718'000'000;
+        point.data.TradeTime = 1'718'000'002;
+        request.orderList.push_back(point.toRecord());
+        request.fContentHeight += cardHeight(*request.orderList.back()) + 1;
+    }
+    SkinMgr::setSkinIndex(1);
+    request.posX = 300;
+    request.posY = 500;
+    KLineOrderPanel* panel = KLineOrderPanel::open(request, host_);
+    ASSERT_NE(panel, nullptr);
+    wait(600);
+    std::vector<std::string> values;
+    for (const QLabel* label : panel->findChildren<QLabel*>(QStringLiteral("cardValue")))
+        values.push_back(label->text().toStdString());
+    ASSERT_EQ(values.size(), 12u);
+    EXPECT_EQ(std::count(values.begin(), values.end(), "空头平仓"), 1);
+    EXPECT_EQ(std::count(values.begin(), values.end(), "多头平仓"), 1);
+    EXPECT_EQ(std::count(values.begin(), values.end(), "108000.0"), 2);
+    EXPECT_EQ(std::count(values.begin(), values.end(), "2024-06-10 14:13:20"), 2);
+    QDir().mkpath(QUILLON_GALLERY_DIR);
+    engine_->window().grab().save(QStringLiteral(QUILLON_GALLERY_DIR "/order_panel.png"));
+    panel->removeOverlay();
+}
+
+}  // namespace
+}  // namespace quillon

@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# The user's futures fills on the chart and in the account analysis, with the real terminal and
+# the sandbox as separate processes under a private X server: with the trade markers switched
+# on and a one-minute chart of rb2409, three market buys fill and the chart marks them on their
+# bar; scrolled back the marker leaves the view and scrolled forward it shows again; hovering it
+# opens its order list; the dock's account-analysis tab draws its bars from the sandbox's
+# figures of those fills.
+# Usage: order_markers_road_test.sh BIN_DIR [SHOT_DIR]
+set -uo pipefail
+
+bin="${1:?usage: order_markers_road_test.sh BIN_DIR [SHOT_DIR]}"
+shots="${2:-}"
+source "$(dirname "$0")/road_lib.sh"
+road_needs Xvfb xdotool ffmpeg python3 convert
+
+# One chart of rb2409 at one minute, the markers on.
+mkdir -p "$work/home/data/Quillon"
+python3 - "$work/home/data/Quillon/shared_preferences.json" <<'PY'
+import json, sys
+charts = [{"code": "rb2409.SHF", "klineType": 0, "timeType": 1, "scaleX": 3.0, "using": True,
+           "indicatorEx": [], "height": 1.0}]
+json.dump({"chart": json.dumps(charts), "setting": json.dumps({"showTradePoint": True})},
+          open(sys.argv[1], "w"))
+PY
+road_start
+road_type_account
+road_tick_auto_login
+road_log_in
+road_close_tour
+road_close_update
+sleep 2
+geometry || fail "the terminal window went away"
+road_shot chart_before
+
+road_futures_login
+sleep 2
+
+fields_y=$((wh - 180))
+buttons_y=$((wh - 115))
+code_x=150 hands_x=275
+ok_at() { click_at $((ww / 2 + 90)) $((wh / 2 + $1)); }
+type_into() {
+  click_at "$1" "$fields_y"
+  xdotool key --delay 30 ctrl+a BackSpace
+  xdotool type --delay 40 "$2"
+}
+type_into "$code_x" rb2409
+type_into "$hands_x" 1
+click_at 368 $((wh - 210))
+sleep 0.5
+xdotool key Down Return
+sleep 0.5
+step "chose rb2409, one lot, the market price"
+for n in 1 2 3; do
+  trades="$(road_trade_log_count "期货成交订单, 订单号")"
+  click_at "$code_x" "$buttons_y"
+  sleep 1
+  ok_at 117
+  road_wait_trade_log "$trades" "期货成交订单, 订单号"
+  step "market buy $n filled"
+  sleep 2.5
+done
+wait_said "order markers: " 100
+step "the chart took the order points"
+sleep 1
+road_shot chart_marked
+
+# Where the marker's circle stands: the largest patch of its fill colour over the chart's
+# background (the commonest colour of the chart's cell), inside the cell.
+find_marker() {
+  convert "$work/$1.png" ppm:- | python3 -c '
+import sys
+from collections import Counter
+data = sys.stdin.buffer.read()
+parts = data.split(maxsplit=4)
+w = int(parts[1])
+body = parts[4]
+px = lambda x, y: bytes(body[3 * (y * w + x):3 * (y * w + x) + 3])
+box = [(x, y) for y in range(115, 236) for x in range(62, 624)]
+bg = Counter(px(x, y) for x, y in box).most_common(1)[0][0]
+fill = bytes(round(0.6 * c + 0.4 * b) for c, b in zip(bytes.fromhex("7A7E86"), bg))
+near = lambda p: all(abs(a - b) < 10 for a, b in zip(p, fill))
+hits = [(x, y) for x, y in box if near(px(x, y))]
+# The densest 17 x 17 patch: a circle of radius 7 fills most of it, text edges do not.
+best, at = 0, None
+for x, y in hits:
+    n = sum(1 for a, b in hits if abs(a - x) <= 8 and abs(b - y) <= 8)
+    if n > best:
+        best, at = n, (x, y)
+if best < 60:
+    sys.exit(1)
+print(at[0], at[1], best)'
+}
+marker="$(find_marker chart_marked)" || fail "no marker painted on the chart"
+read -r mx my _ <<<"$marker"
+step "a marker stands at $mx,$my"
+
+# Scroll back: drag the bars to the right until the marker leaves the view.
+chart_y=$((my + 60))
+xdotool mousemove --sync $((wx + 100)) $((wy + chart_y)) mousedown 1
+for _ in $(seq 17); do xdotool mousemove_relative --sync 30 0; sleep 0.02; done
+xdotool mouseup 1
+sleep 1.5
+road_shot chart_scrolled_back
+find_marker chart_scrolled_back >/dev/null && fail "the marker stayed in view after scrolling back"
+step "scrolled back, the marker is off the view"
+xdotool mousemove --sync $((wx + 610)) $((wy + chart_y)) mousedown 1
+for _ in $(seq 20); do xdotool mousemove_relative --sync -- -30 0; sleep 0.02; done
+xdotool mouseup 1
+sleep 1.5
+road_shot chart_scrolled_forward
+marker="$(find_marker chart_scrolled_forward)" || fail "scrolling forward did not bring the marker back"
+read -r mx my _ <<<"$marker"
+step "scrolled forward, the marker shows again at $mx,$my"
+
+# Hover it: its order list opens.
+xdotool mousemove --sync $((wx + mx - 20)) $((wy + my + 20))
+sleep 0.3
+xdotool mousemove --sync $((wx + mx)) $((wy + my))
+wait_said "order list: " 50
+sleep 1
+road_shot order_list
+step "hovering the marker opened its order list"
+xdotool mousemove --sync $((wx + 300)) $((wy + 150)) click 1
+sleep 1
+
+# The account analysis from the dock's tab strip.
+analysis_seen="$(said_count "品种偏好:")"
+click_at 1158 $((wh - 273))
+for _ in $(seq 100); do
+  [ "$(said_count "品种偏好: rb2409.SHFE=6")" -gt 0 ] && break
+  sleep 0.1
+done
+[ "$(said_count "品种偏好: rb2409.SHFE=6")" -gt 0 ] || fail "the analysis did not count the seeded and the three new lots"
+wait_said "风险: " 50
+sleep 4
+road_shot analysis
+bars="$(road_pixels_near analysis 0 $((wh - 260)) "$ww" 250 FE7241)"
+[ "$bars" -gt 400 ] || fail "the analysis drew no bars ($bars orange pixels)"
+step "the analysis drew its bars ($bars orange pixels)"
+road_still_up "after the order markers road"
+echo "ok: the order markers road"
