@@ -283,7 +283,10 @@ void GlobalProcesses::openUrlWithC(const std::string& url, const std::string& st
                                    std::optional<int> winWidth, std::optional<int> winHeight) {
     // Only Windows has the embedded browser; everywhere else the system browser shows it.
     if (!TargetPlatform::GetInstance().isWindows()) {
-        engine::leaveUnawaited(launchURL(url), "launchURL");
+        // A machine without a browser is not a fault of the program: the failure is logged.
+        launchURL(url).then([url](const engine::Result<engine::Unit>& opened) {
+            if (!opened.ok()) LogUtils::e("openUrlWithC: no browser opened " + url);
+        });
         return;
     }
     window_size::sendCopyData(strTitle + "@@" + url).then([=](const engine::Result<bool>& handed) {

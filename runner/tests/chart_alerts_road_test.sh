@@ -193,14 +193,15 @@ road_shot calendar_market_day
 click_at "${calendar_item[@]}"
 sleep 2
 road_shot daily_marks
-# The marks stand at the candle pane's foot in the skin's disabled text colour.
+# The marks stand at the candle pane's foot, above the single chart's news strip, in the skin's
+# disabled text colour.
 mark="$(convert "$work/daily_marks.png" ppm:- | python3 -c '
 import sys
 data = sys.stdin.buffer.read()
 parts = data.split(maxsplit=4)
 w = int(parts[1]); body = parts[4]
 near = lambda x, y: all(abs(body[3 * (y * w + x) + k] - c) < 12 for k, c in enumerate((0x47, 0x4B, 0x59)))
-hits = [(x, y) for y in range(612, 648) for x in range(60, 890) if near(x, y)]
+hits = [(x, y) for y in range(438, 462) for x in range(60, 890) if near(x, y)]
 xs = sorted({x for x, _ in hits})
 if not xs:
     sys.exit()

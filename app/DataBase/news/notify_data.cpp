@@ -138,7 +138,9 @@ void Notify::insertName(XmlElementData& data, const MarkupNode& tag) {
 }
 
 bool Notify::isOpenableLink(const QString& address) {
-    const QUrl url(address, QUrl::StrictMode);
+    // Tolerant, as a browser is: a stray quote in a query is encoded, not a reason to drop the
+    // link; only the scheme and the host decide.
+    const QUrl url(address);
     const QString scheme = url.scheme().toLower();
     return url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty();
 }

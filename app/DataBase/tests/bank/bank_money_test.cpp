@@ -116,7 +116,7 @@ TEST_F(BankMoney, TheProductPreferenceKeepsItsLargestValues) {
                                          "byMoney":[{"number":12999,"percent":1,"tradeProduct":"Au"}]}})j"));
     EXPECT_EQ(a.iMaxNumber, 7);
     ASSERT_EQ(a.arrProductByMoney.size(), 1u);
-    EXPECT_EQ(a.arrProductByMoney[0].iNumber, 129);
+    EXPECT_EQ(a.arrProductByMoney[0].number, 129);
     EXPECT_EQ(a.iMaxMoney, 129);
     a.addProductData(reply(
         R"j({"result":{"byNumber":[{"number":2,"tradeProduct":"Au"},{"number":5,"tradeProduct":"Ag"}],"byMoney":[]}})j"));
@@ -134,13 +134,13 @@ TEST_F(BankMoney, TheRiskAndVolumeAnalysesReplaceTheirLists) {
         a.addRiskData(reply(
             R"j({"result":{"closeRisk":1,"transRate":0.25,"plRate":{"loss":-3.5,"profit":12}}})j"));
     ASSERT_EQ(a.arrRisk.size(), 1u);
-    EXPECT_DOUBLE_EQ(a.arrRisk[0].fLoss, -3.5);
-    EXPECT_DOUBLE_EQ(a.arrRisk[0].fTransRate, 0.25);
+    EXPECT_DOUBLE_EQ(a.arrRisk[0].loss, -3.5);
+    EXPECT_DOUBLE_EQ(a.arrRisk[0].frequency, 0.25);
     EXPECT_EQ(posts.lastAs<int>(topics::kTradingAnalysis), 2);
     a.addVolumeData(reply(
         R"j({"result":{"byNumber":[{"sum":4,"time":"6月"}],"byMoney":[{"sum":90000,"time":"6月"}]}})j"));
-    EXPECT_EQ(a.arrVolumeByMoney.at(0).iSum, 90000);
-    EXPECT_EQ(a.arrVolumeByNumber.at(0).strTime, "6月");
+    EXPECT_EQ(a.arrVolumeByMoney.at(0).value, 90000);
+    EXPECT_EQ(a.arrVolumeByNumber.at(0).label, "6月");
     EXPECT_EQ(posts.lastAs<int>(topics::kTradingAnalysis), 3);
 }
 

@@ -5,24 +5,10 @@
 #include <vector>
 
 #include "app/DataBase/trading/bank_books.h"
+#include "app/DataBase/trading/futures/futu_analysis_data.h"
 #include "engine/core/singleton.h"
 
 namespace quillon {
-
-// The rows of the account analysis charts.
-struct TradeaRiskModel {
-    double fLoss = 0;
-    double fProfit = 0;
-    double fTransRate = 0;
-};
-struct TradeProductModel {
-    std::int64_t iNumber = 0;
-    std::string strTradeProduct;
-};
-struct TradeaVolumeModel {
-    std::int64_t iSum = 0;
-    std::string strTime;
-};
 
 // The bank account's latest trade analyses: risk, product preference, volume per period.
 class TradeAnalysisDataManger : public engine::Singleton<TradeAnalysisDataManger> {
