@@ -6,8 +6,10 @@
 
 #include <QTemporaryDir>
 #include <any>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -152,6 +154,21 @@ class MainWindowTest : public Windows {
     void TearDown() override {
         scope_.reset();
         Windows::TearDown();
+    }
+    // Runs the events with no scope open, as the application does, until `until` holds when
+    // checked inside the window; the window is current again afterwards.
+    bool pump(const std::function<bool()>& until,
+              std::chrono::milliseconds timeout = std::chrono::milliseconds(5000)) {
+        scope_.reset();
+        engine::Engine& window = *engines_.front();
+        const bool met = engine::testing::pumpUntil(
+            [&] {
+                engine::Engine::Scope check(window);
+                return until();
+            },
+            timeout);
+        scope_.emplace(window);
+        return met;
     }
     std::optional<engine::Engine::Scope> scope_;
 };

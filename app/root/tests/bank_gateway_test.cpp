@@ -31,11 +31,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class BankGateway : public net_test::Windows {
+class BankGateway : public net_test::MainWindowTest {
   protected:
     void SetUp() override {
         service_.emplace(sandbox::TradeGatewayService::Settings{});
-        scope_.emplace(open("main"));
+        MainWindowTest::SetUp();
         installBankPorts(engine::PortRegistry::current());
         HandleMsg::GetInstance();
         UserData& user = UserData::GetInstance();
@@ -49,21 +49,8 @@ class BankGateway : public net_test::Windows {
         ASSERT_TRUE(pump([] { return BusinessManager::GetInstance().bLoginActive; }));
     }
     void TearDown() override {
-        scope_.reset();
-        Windows::TearDown();
+        MainWindowTest::TearDown();
         service_.reset();
-    }
-    bool pump(const std::function<bool()>& until) {
-        scope_.reset();
-        engine::Engine& window = *engines_.front();
-        const bool met = engine::testing::pumpUntil(
-            [&] {
-                engine::Engine::Scope check(window);
-                return until();
-            },
-            5000ms);
-        scope_.emplace(window);
-        return met;
     }
     // A bank order as the sandbox takes it: contract, kind, side, quantity, price.
     static void order(const std::string& contract, int kind, int side, std::int64_t quantity,
@@ -86,7 +73,6 @@ class BankGateway : public net_test::Windows {
     static BusinessManager& bank() { return BusinessManager::GetInstance(); }
 
     std::optional<sandbox::TradeGatewayService> service_;
-    std::optional<engine::Engine::Scope> scope_;
 };
 
 TEST_F(BankGateway, TheActiveAccountHoldsItsDataAndMergesAnOrderAndACancel) {

@@ -29,13 +29,13 @@ using net_test::Bytes;
 using net_test::Posts;
 using sandbox::BodyWriter;
 
-class FuturesLoginLoopback : public net_test::Windows {
+class FuturesLoginLoopback : public net_test::MainWindowTest {
   protected:
     void SetUp() override {
         sandbox::FuturesGatewayService::Settings settings;
         settings.lockAfter = 2;
         service_.emplace(settings);
-        scope_.emplace(open("main"));
+        MainWindowTest::SetUp();
         installFuturesPorts(engine::PortRegistry::current());
         HandleMsg::GetInstance();
         UserData& user = UserData::GetInstance();
@@ -46,24 +46,10 @@ class FuturesLoginLoopback : public net_test::Windows {
         m.collectTimeout = 200ms;
     }
     void TearDown() override {
-        scope_.reset();
-        Windows::TearDown();
+        MainWindowTest::TearDown();
         service_.reset();
     }
     static FuturesManager& manager() { return FuturesManager::GetInstance(); }
-    bool pump(const std::function<bool()>& until) {
-        scope_.reset();
-        engine::Engine& window = *engines_.front();
-        // The check reads the window's singletons; the events run with no scope open.
-        const bool met = engine::testing::pumpUntil(
-            [&] {
-                engine::Engine::Scope check(window);
-                return until();
-            },
-            5000ms);
-        scope_.emplace(window);
-        return met;
-    }
     void login(const std::string& password) {
         FuturesCache::GetInstance().isShowPswErr = true;
         manager().futuresLogin("9999", "0815", password, true);
@@ -86,7 +72,6 @@ class FuturesLoginLoopback : public net_test::Windows {
     }
 
     std::optional<sandbox::FuturesGatewayService> service_;
-    std::optional<engine::Engine::Scope> scope_;
 };
 
 TEST_F(FuturesLoginLoopback, TheLoginSequenceReachesTheGatewayByteForByte) {

@@ -63,11 +63,11 @@ struct Wire {
     }
 };
 
-class FuturesOrdersLoopback : public net_test::Windows {
+class FuturesOrdersLoopback : public net_test::MainWindowTest {
   protected:
     void SetUp() override {
         service_.emplace(sandbox::FuturesGatewayService::Settings{});
-        scope_.emplace(open("main"));
+        MainWindowTest::SetUp();
         installFuturesPorts(engine::PortRegistry::current());
         HandleMsg::GetInstance();
         UserData& user = UserData::GetInstance();
@@ -99,21 +99,8 @@ class FuturesOrdersLoopback : public net_test::Windows {
         }
     }
     void TearDown() override {
-        scope_.reset();
-        Windows::TearDown();
+        MainWindowTest::TearDown();
         service_.reset();
-    }
-    bool pump(const std::function<bool()>& until) {
-        scope_.reset();
-        engine::Engine& window = *engines_.front();
-        const bool met = engine::testing::pumpUntil(
-            [&] {
-                engine::Engine::Scope check(window);
-                return until();
-            },
-            5000ms);
-        scope_.emplace(window);
-        return met;
     }
     void logIn() {
         Posts posts({topics::kShowSettlementInfo});
@@ -142,7 +129,6 @@ class FuturesOrdersLoopback : public net_test::Windows {
     }
 
     std::optional<sandbox::FuturesGatewayService> service_;
-    std::optional<engine::Engine::Scope> scope_;
 };
 
 TEST_F(FuturesOrdersLoopback, EveryOrderKindReachesTheGatewayByteForByte) {

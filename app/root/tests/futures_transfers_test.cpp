@@ -37,7 +37,7 @@ constexpr const char* kOption = "m2505-C-3300";
 constexpr const char* kBank1 = "6222020200112233445";
 constexpr const char* kBank2 = "6217000010098765";
 
-class FuturesTransfersLoopback : public net_test::Windows {
+class FuturesTransfersLoopback : public net_test::MainWindowTest {
   protected:
     void SetUp() override {
         sandbox::FuturesGatewayService::Settings settings;
@@ -49,7 +49,7 @@ class FuturesTransfersLoopback : public net_test::Windows {
         option.exchange = "DCE";
         option.volume = 2;
         service_->seedPosition("0815", option, 80);
-        scope_.emplace(open("main"));
+        MainWindowTest::SetUp();
         installFuturesPorts(engine::PortRegistry::current());
         HandleMsg::GetInstance();
         UserData& user = UserData::GetInstance();
@@ -66,21 +66,8 @@ class FuturesTransfersLoopback : public net_test::Windows {
         FuturesCache::GetInstance().arrBankId2NoPsw = {"5"};
     }
     void TearDown() override {
-        scope_.reset();
-        Windows::TearDown();
+        MainWindowTest::TearDown();
         service_.reset();
-    }
-    bool pump(const std::function<bool()>& until) {
-        scope_.reset();
-        engine::Engine& window = *engines_.front();
-        const bool met = engine::testing::pumpUntil(
-            [&] {
-                engine::Engine::Scope check(window);
-                return until();
-            },
-            5000ms);
-        scope_.emplace(window);
-        return met;
     }
     void logIn() {
         Posts posts({topics::kShowSettlementInfo});
@@ -107,7 +94,6 @@ class FuturesTransfersLoopback : public net_test::Windows {
     }
 
     std::optional<sandbox::FuturesGatewayService> service_;
-    std::optional<engine::Engine::Scope> scope_;
 };
 
 TEST(FuturesTransferRules, AmountsMustBeFinitePositiveWithAtMostTwoDecimals) {

@@ -44,13 +44,13 @@ std::string textHex(const std::string& text) {
     return out;
 }
 
-class SimulatedGateway : public net_test::Windows {
+class SimulatedGateway : public net_test::MainWindowTest {
   protected:
     void SetUp() override {
         service_.emplace(sandbox::TradeGatewayService::Settings{});
         service_->setPrice("XAUUSD.FX", 2350);
         service_->setPrice("EURUSD.FX", 1.085);
-        scope_.emplace(open("main"));
+        MainWindowTest::SetUp();
         installSimulatedPorts(engine::PortRegistry::current());
         HandleMsg::GetInstance();
         UserData& user = UserData::GetInstance();
@@ -73,24 +73,10 @@ class SimulatedGateway : public net_test::Windows {
         }));
     }
     void TearDown() override {
-        scope_.reset();
-        Windows::TearDown();
+        MainWindowTest::TearDown();
         service_.reset();
     }
-    bool pump(const std::function<bool()>& until) {
-        scope_.reset();
-        engine::Engine& window = *engines_.front();
-        const bool met = engine::testing::pumpUntil(
-            [&] {
-                engine::Engine::Scope check(window);
-                return until();
-            },
-            5000ms);
-        scope_.emplace(window);
-        return met;
-    }
     std::optional<sandbox::TradeGatewayService> service_;
-    std::optional<engine::Engine::Scope> scope_;
 };
 
 TEST_F(SimulatedGateway, EachOrderKindArrivesToTheByte) {
