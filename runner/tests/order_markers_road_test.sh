@@ -100,6 +100,8 @@ chart_y=$((my + 60))
 xdotool mousemove --sync $((wx + 100)) $((wy + chart_y)) mousedown 1
 for _ in $(seq 17); do xdotool mousemove_relative --sync 30 0; sleep 0.02; done
 xdotool mouseup 1
+# The pointer leaves the chart, so its crosshair and tips are not taken for a marker.
+xdotool mousemove --sync $((wx + 28)) $((wy + 420))
 sleep 1.5
 road_shot chart_scrolled_back
 find_marker chart_scrolled_back >/dev/null && fail "the marker stayed in view after scrolling back"
@@ -107,6 +109,7 @@ step "scrolled back, the marker is off the view"
 xdotool mousemove --sync $((wx + 610)) $((wy + chart_y)) mousedown 1
 for _ in $(seq 20); do xdotool mousemove_relative --sync -- -30 0; sleep 0.02; done
 xdotool mouseup 1
+xdotool mousemove --sync $((wx + 28)) $((wy + 420))
 sleep 1.5
 road_shot chart_scrolled_forward
 marker="$(find_marker chart_scrolled_forward)" || fail "scrolling forward did not bring the marker back"
