@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                  NewsType::eNomalContenType, "原文", false, 0, "公布: --", -10000},
         ItemCase{"NothingAtAll", R"({})", NewsType::eNomalContenType, "", false, 0, "公布: --",
                  -10000}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(NewsRecords, ArticleSummaryAndReleaseTexts) {
     const NewsModel article = NewsModel::fromJson(
