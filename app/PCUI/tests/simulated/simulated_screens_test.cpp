@@ -504,7 +504,9 @@ TEST_F(SimulatedScreens, QuickOrderCaptionsPerChannelAndTab) {
         const P::Captions got = P::captions(c.simulated, c.market, c.aShare, c.futuresSimulated);
         EXPECT_STREQ(got.buy, c.buy);
         EXPECT_EQ(got.sell == nullptr, c.sell == nullptr);
-        if (got.sell && c.sell) EXPECT_STREQ(got.sell, c.sell);
+        if (got.sell && c.sell) {
+            EXPECT_STREQ(got.sell, c.sell);
+        }
     }
 }
 
