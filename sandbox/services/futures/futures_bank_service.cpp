@@ -224,22 +224,13 @@ void FuturesGatewayService::onTransfer(GatewaySession& s, Body body, bool withdr
 }
 
 void FuturesGatewayService::onHisTransferFlow(GatewaySession& s, Body body) {
-    BodyReader r(body);
-    r.str();
-    r.str();
-    const std::uint64_t start = r.u64();
-    const std::uint64_t end = r.u64();
+    const HistorySpan span = historySpan(body);
     std::lock_guard lock(mutex_);
     Investor* inv = investorOf(s.id());
-    bool hasMore = false;
-    const auto rows = page(
-        inv ? inv->transfers : std::vector<HeldTransfer>{}, start, end, settings_.historyPage,
-        [](const HeldTransfer& t) { return t.time; }, hasMore);
-    BodyWriter w = reply(3058);
-    w.u32(static_cast<std::uint32_t>(rows.size())).u8(hasMore ? 1 : 0);
-    for (const HeldTransfer& t : rows)
-        flowRow(w, t).str("");
-    s.send(w.take());
+    s.send(historyReply(
+        3058, inv ? inv->transfers : std::vector<HeldTransfer>{}, span, settings_.historyPage,
+        [](const HeldTransfer& t) { return t.time; },
+        [](BodyWriter& w, const HeldTransfer& t) { flowRow(w, t).str(""); }));
 }
 
 void FuturesGatewayService::onExecOrderInsert(GatewaySession& s, Body body) {

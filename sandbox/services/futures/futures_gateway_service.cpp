@@ -595,45 +595,27 @@ void FuturesGatewayService::onQryParkedOrder(GatewaySession& s, Body) {
 }
 
 void FuturesGatewayService::onHisOrder(GatewaySession& s, Body body) {
-    BodyReader r(body);
-    r.str();
-    r.str();
-    const std::uint64_t start = r.u64();
-    const std::uint64_t end = r.u64();
+    const HistorySpan span = historySpan(body);
     std::lock_guard lock(mutex_);
     Investor* inv = investorOf(s.id());
-    bool hasMore = false;
     std::vector<Engine::Order> all = inv ? inv->engine.orders() : std::vector<Engine::Order>{};
     if (inv) all.insert(all.end(), inv->pastOrders.begin(), inv->pastOrders.end());
-    const auto rows = page(
-        std::move(all), start, end, settings_.historyPage,
-        [](const Engine::Order& o) { return o.insertTime; }, hasMore);
-    BodyWriter w = reply(3055);
-    w.u32(static_cast<std::uint32_t>(rows.size())).u8(hasMore ? 1 : 0);
-    for (const Engine::Order& o : rows)
-        orderRtn(w, o).str("");
-    s.send(w.take());
+    s.send(historyReply(
+        3055, std::move(all), span, settings_.historyPage,
+        [](const Engine::Order& o) { return o.insertTime; },
+        [](BodyWriter& w, const Engine::Order& o) { orderRtn(w, o).str(""); }));
 }
 
 void FuturesGatewayService::onHisTrade(GatewaySession& s, Body body) {
-    BodyReader r(body);
-    r.str();
-    r.str();
-    const std::uint64_t start = r.u64();
-    const std::uint64_t end = r.u64();
+    const HistorySpan span = historySpan(body);
     std::lock_guard lock(mutex_);
     Investor* inv = investorOf(s.id());
-    bool hasMore = false;
     std::vector<Engine::Trade> all = inv ? inv->engine.trades() : std::vector<Engine::Trade>{};
     if (inv) all.insert(all.end(), inv->pastTrades.begin(), inv->pastTrades.end());
-    const auto rows = page(
-        std::move(all), start, end, settings_.historyPage,
-        [](const Engine::Trade& t) { return t.time; }, hasMore);
-    BodyWriter w = reply(3056);
-    w.u32(static_cast<std::uint32_t>(rows.size())).u8(hasMore ? 1 : 0);
-    for (const Engine::Trade& t : rows)
-        tradeRtn(w, t).str("");
-    s.send(w.take());
+    s.send(historyReply(
+        3056, std::move(all), span, settings_.historyPage,
+        [](const Engine::Trade& t) { return t.time; },
+        [](BodyWriter& w, const Engine::Trade& t) { tradeRtn(w, t).str(""); }));
 }
 
 std::int64_t FuturesGatewayService::chartOffset() const {

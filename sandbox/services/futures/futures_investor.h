@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -79,6 +80,33 @@ std::vector<Row> page(std::vector<Row> rows, std::uint64_t start, std::uint64_t 
     hasMore = rows.size() > size;
     if (hasMore) rows.resize(size);
     return rows;
+}
+
+// The span a history query asks for: after the broker and investor texts, its start and end.
+struct HistorySpan {
+    std::uint64_t start = 0;
+    std::uint64_t end = 0;
+};
+inline HistorySpan historySpan(std::span<const std::uint8_t> body) {
+    BodyReader r(body);
+    r.str();
+    r.str();
+    const std::uint64_t start = r.u64();
+    return {start, r.u64()};
+}
+
+// A history reply: the page of `rows` inside the span with its count and "has more" flag, each
+// row written by `write`.
+template <class Row, class Time, class Write>
+std::vector<std::uint8_t> historyReply(std::uint16_t opcode, std::vector<Row> rows,
+                                       HistorySpan span, std::size_t size, Time time, Write write) {
+    bool hasMore = false;
+    const auto shown = page(std::move(rows), span.start, span.end, size, time, hasMore);
+    BodyWriter w = reply(opcode);
+    w.u32(static_cast<std::uint32_t>(shown.size())).u8(hasMore ? 1 : 0);
+    for (const Row& row : shown)
+        write(w, row);
+    return w.take();
 }
 
 }  // namespace quillon::sandbox
