@@ -7,27 +7,37 @@
 
 namespace quillon {
 
+const NotifyData& NotifyPayload::boxed() const {
+    if (boxed_) return *boxed_;
+    if (box_ && !cache_.has_value()) cache_ = box_(value_);
+    return cache_;
+}
+
 NotifyCenter::NotifyCenter() : self_(std::make_shared<NotifyCenter*>(this)) {}
 
 NotifyCenter::~NotifyCenter() = default;
 
 engine::Subscription NotifyCenter::subscribe(std::string_view name, QObject* context,
-                                             NotifyCallback callback) {
+                                             NotifyDelivery callback) {
     if (context) {
         callback = [guard = QPointer<QObject>(context),
-                    callback = std::move(callback)](const NotifyData& data) {
+                    callback = std::move(callback)](const NotifyPayload& data) {
             if (guard) callback(data);
         };
     }
-    const std::int64_t id = addObserver(std::string(name), std::move(callback));
+    const std::int64_t id = add(std::string(name), std::move(callback));
     return engine::Subscription([weak = std::weak_ptr<NotifyCenter*>(self_), id] {
         if (const auto self = weak.lock()) (*self)->removeCallback(id);
     });
 }
 
-void NotifyCenter::reportMismatch(std::string_view name, const NotifyData& data) {
+NotifyDelivery NotifyCenter::raw(NotifyCallback callback) {
+    return [callback = std::move(callback)](const NotifyPayload& data) { callback(data.boxed()); };
+}
+
+void NotifyCenter::reportMismatch(std::string_view name, const std::type_info& type) {
     qWarning("notification \"%.*s\": a payload of type %s is ignored",
-             static_cast<int>(name.size()), name.data(), data.type().name());
+             static_cast<int>(name.size()), name.data(), type.name());
 }
 
 NotifyCenter::Listeners& NotifyCenter::writable(std::shared_ptr<Listeners>& list) {
@@ -40,16 +50,20 @@ NotifyCenter::Listeners& NotifyCenter::writable(std::shared_ptr<Listeners>& list
 }
 
 std::int64_t NotifyCenter::addObserver(const std::string& name, NotifyCallback callback) {
+    return add(name, raw(std::move(callback)));
+}
+
+std::int64_t NotifyCenter::add(std::string name, NotifyDelivery callback) {
     const std::int64_t id = _sID++;
-    writable(map_[name]).push_back({id, std::move(callback)});
+    writable(map_[std::move(name)]).push_back({id, std::move(callback)});
     return id;
 }
 
 void NotifyCenter::postNotification(const std::string& name, const NotifyData& data) {
-    deliver(name, data);
+    deliver(name, NotifyPayload(data));
 }
 
-void NotifyCenter::deliver(std::string_view name, const NotifyData& data) {
+void NotifyCenter::deliver(std::string_view name, const NotifyPayload& data) {
     const auto it = map_.find(name);
     if (it == map_.end()) return;
     // Observers added by a callback wait for the next post. One removed by an earlier callback

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -23,10 +24,46 @@ namespace quillon {
 using NotifyData = std::any;
 using NotifyCallback = std::function<void(const NotifyData& data)>;
 
+// A post's value as listeners see it: typed posts lend their value, posts by name carry a
+// boxed one. A value is boxed only for a listener that takes it as posted, so a quote's notice
+// costs no allocation.
+class NotifyPayload {
+  public:
+    NotifyPayload() = default;
+    explicit NotifyPayload(const NotifyData& boxed) : type_(&boxed.type()), boxed_(&boxed) {}
+    template <class T>
+    static NotifyPayload lend(const T& value) {
+        NotifyPayload p;
+        p.type_ = &typeid(T);
+        p.value_ = &value;
+        p.box_ = [](const void* v) { return NotifyData(*static_cast<const T*>(v)); };
+        return p;
+    }
+
+    // The value when it is a T, else null.
+    template <class T>
+    const T* get() const {
+        if (boxed_) return std::any_cast<T>(boxed_);
+        return *type_ == typeid(T) ? static_cast<const T*>(value_) : nullptr;
+    }
+    const std::type_info& type() const { return *type_; }
+    // The value as posted; boxed once per post however many listeners ask.
+    const NotifyData& boxed() const;
+
+  private:
+    const std::type_info* type_ = &typeid(void);
+    const void* value_ = nullptr;
+    const NotifyData* boxed_ = nullptr;
+    NotifyData (*box_)(const void*) = nullptr;
+    mutable NotifyData cache_;
+};
+
+using NotifyDelivery = std::function<void(const NotifyPayload& payload)>;
+
 // One registration under a notification name.
 struct NotifyListener {
     std::int64_t id = -1;
-    NotifyCallback callback;
+    NotifyDelivery callback;
 };
 
 // Named notifications of one window. Posting calls the observers registered at the moment of
@@ -40,13 +77,12 @@ class NotifyCenter : public engine::Singleton<NotifyCenter> {
     NotifyCenter& operator=(const NotifyCenter&) = delete;
 
     // Posts a topic's payload; its type is the topic's.
-    // Quotes post many times a second: the name is looked up as it stands, and a payload is
-    // only wrapped when someone listens.
-    void post(const Topic<void>& topic) { deliver(topic.name, {}); }
+    // Quotes post many times a second: the name is looked up as it stands, and the value is
+    // lent to the listeners, not copied.
+    void post(const Topic<void>& topic) { deliver(topic.name, NotifyPayload()); }
     template <class T>
     void post(const Topic<T>& topic, std::type_identity_t<T> value) {
-        if (map_.find(topic.name) == map_.end()) return;
-        deliver(topic.name, NotifyData(std::move(value)));
+        deliver(topic.name, NotifyPayload::lend<T>(value));
     }
 
     // Observes a topic until the subscription ends, or until the context (when given) is
@@ -62,7 +98,7 @@ class NotifyCenter : public engine::Singleton<NotifyCenter> {
     }
     // The raw payload of any topic, for observers that keep it as posted.
     [[nodiscard]] engine::Subscription observeRaw(TopicName topic, NotifyCallback callback) {
-        return subscribe(topic.name, nullptr, std::move(callback));
+        return subscribe(topic.name, nullptr, raw(std::move(callback)));
     }
 
     // The layer under the topics, keyed by the names as texts.
@@ -76,14 +112,14 @@ class NotifyCenter : public engine::Singleton<NotifyCenter> {
 
   private:
     template <class T, class F>
-    static NotifyCallback typed(std::string_view name, F&& f) {
+    static NotifyDelivery typed(std::string_view name, F&& f) {
         if constexpr (std::is_void_v<T>) {
-            return [f = std::forward<F>(f)](const NotifyData&) { f(); };
+            return [f = std::forward<F>(f)](const NotifyPayload&) { f(); };
         } else {
-            return [name, f = std::forward<F>(f)](const NotifyData& data) {
-                const T* value = std::any_cast<T>(&data);
+            return [name, f = std::forward<F>(f)](const NotifyPayload& data) {
+                const T* value = data.template get<T>();
                 if (!value) {
-                    reportMismatch(name, data);
+                    reportMismatch(name, data.type());
                 } else if constexpr (std::is_invocable_v<F&, const T&>) {
                     f(*value);
                 } else {
@@ -92,9 +128,11 @@ class NotifyCenter : public engine::Singleton<NotifyCenter> {
             };
         }
     }
-    static void reportMismatch(std::string_view name, const NotifyData& data);
+    static NotifyDelivery raw(NotifyCallback callback);
+    std::int64_t add(std::string name, NotifyDelivery callback);
+    static void reportMismatch(std::string_view name, const std::type_info& type);
     engine::Subscription subscribe(std::string_view name, QObject* context,
-                                   NotifyCallback callback);
+                                   NotifyDelivery callback);
 
     using Listeners = std::vector<NotifyListener>;
     struct NameHash {
@@ -103,7 +141,7 @@ class NotifyCenter : public engine::Singleton<NotifyCenter> {
             return std::hash<std::string_view>{}(name);
         }
     };
-    void deliver(std::string_view name, const NotifyData& data);
+    void deliver(std::string_view name, const NotifyPayload& data);
     bool isRegistered(std::string_view name, std::int64_t id) const;
     // The name's list, copied first when a post in progress still walks it.
     Listeners& writable(std::shared_ptr<Listeners>& list);

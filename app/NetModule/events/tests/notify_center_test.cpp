@@ -274,5 +274,36 @@ TEST_F(NotifyCenterTest, RawObserversSeeThePayloadAsPosted) {
     EXPECT_EQ(seen, (std::vector<std::string>{"a", "-"}));
 }
 
+// Counts its copies: a typed post lends its value, and boxes it once for raw observers.
+struct Counted {
+    int* copies = nullptr;
+    Counted(int* c) : copies(c) {}
+    Counted(const Counted& o) : copies(o.copies) { ++*copies; }
+    Counted(Counted&&) = default;
+    Counted& operator=(const Counted&) = delete;
+    Counted& operator=(Counted&&) = default;
+};
+constexpr Topic<Counted> kCounted{"counted"};
+
+TEST_F(NotifyCenterTest, TypedPostsLendTheirValueAndBoxItOnceForRawObservers) {
+    NotifyCenter& c = center();
+    int copies = 0;
+    int typed = 0, raw = 0;
+    const auto a = c.observe(kCounted, [&](const Counted& v) { typed += v.copies == &copies; });
+    const auto b = c.observe(kCounted, [&](const Counted&) { ++typed; });
+    c.post(kCounted, Counted(&copies));
+    EXPECT_EQ(typed, 2);
+    EXPECT_EQ(copies, 0);
+
+    const auto r1 = c.observeRaw(
+        kCounted, [&](const NotifyData& d) { raw += std::any_cast<Counted>(&d) != nullptr; });
+    const auto r2 = c.observeRaw(
+        kCounted, [&](const NotifyData& d) { raw += std::any_cast<Counted>(&d) != nullptr; });
+    c.post(kCounted, Counted(&copies));
+    EXPECT_EQ(typed, 4);
+    EXPECT_EQ(raw, 2);
+    EXPECT_EQ(copies, 1);
+}
+
 }  // namespace
 }  // namespace quillon
