@@ -2,7 +2,8 @@
 // of which 50 instruments tick at 20 Hz, with the position table, the account strip, the
 // account card and the fund table shown. One frame is the ticks of 50 ms (one quote of each
 // ticking instrument marked into the book, its notices delivered) and one paint of the dock.
-// Prints the frame time, the allocations of a warm frame's ticks and of its paint, and the time
+// Prints the frame time, the allocations of a warm frame's ticks (the panels' posted refreshes,
+// once a frame) and of each tick after the first, and of its paint, and the time
 // of applying one position row and one funds reply to the books.
 // build-rel/bin/futures_dock_bench
 #include <benchmark/benchmark.h>
@@ -125,14 +126,19 @@ Dock& dock() {
 }
 
 // The ticks of one 50-ms frame: every ticking instrument's quote marked into the book with its
-// notices (the table, the strip, the card and the fund table take them).
-void ticks(Dock& d) {
+// notices (the table, the strip, the card and the fund table take them). Returns the
+// allocations of the ticks after the first: the first of a frame posts each panel's one
+// refresh, the others find it pending.
+long ticks(Dock& d) {
     ++d.tick;
+    long afterFirst = 0;
     for (int i = 0; i < kTicking; ++i) {
         StockInfo& stock = *d.stocks[static_cast<std::size_t>(i)];
         quote(stock, 3600 + ((d.tick + i) % 21) - 10);
         FuturesSelection::GetInstance().onAdvQuote(&stock);
+        if (i == 0) afterFirst = bench::allocations.load();
     }
+    return bench::allocations.load() - afterFirst;
 }
 
 void FrameOfTicksAndPaint(benchmark::State& state) {
@@ -140,13 +146,13 @@ void FrameOfTicksAndPaint(benchmark::State& state) {
     // The posted layouts of the set-up run as the application's loop runs them: with no scope.
     QCoreApplication::sendPostedEvents();
     QImage frame(1600, 560, QImage::Format_ARGB32_Premultiplied);
-    long tickAllocations = 0, paintAllocations = 0, frames = 0;
+    long tickAllocations = 0, laterTickAllocations = 0, paintAllocations = 0, frames = 0;
     for (auto _ : state) {
         long before = 0, afterTicks = 0;
         {
             engine::Engine::Scope scope(*d.window);
             before = bench::allocations.load();
-            ticks(d);
+            laterTickAllocations += ticks(d);
             afterTicks = bench::allocations.load();
             QPainter painter(&frame);
             d.host->render(&painter);
@@ -157,6 +163,8 @@ void FrameOfTicksAndPaint(benchmark::State& state) {
         ++frames;
     }
     state.counters["ticks_allocs_per_frame"] = static_cast<double>(tickAllocations) / frames;
+    state.counters["allocs_per_later_tick"] =
+        static_cast<double>(laterTickAllocations) / (frames * (kTicking - 1));
     state.counters["paint_allocs_per_frame"] = static_cast<double>(paintAllocations) / frames;
 }
 BENCHMARK(FrameOfTicksAndPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
