@@ -65,32 +65,7 @@ step "the chart took the order points"
 sleep 1
 road_shot chart_marked
 
-# Where the marker's circle stands: the largest patch of its fill colour over the chart's
-# background (the commonest colour of the chart's cell), inside the cell.
-find_marker() {
-  convert "$work/$1.png" ppm:- | python3 -c '
-import sys
-from collections import Counter
-data = sys.stdin.buffer.read()
-parts = data.split(maxsplit=4)
-w = int(parts[1])
-body = parts[4]
-px = lambda x, y: bytes(body[3 * (y * w + x):3 * (y * w + x) + 3])
-box = [(x, y) for y in range(115, 236) for x in range(62, 624)]
-bg = Counter(px(x, y) for x, y in box).most_common(1)[0][0]
-fill = bytes(round(0.6 * c + 0.4 * b) for c, b in zip(bytes.fromhex("7A7E86"), bg))
-near = lambda p: all(abs(a - b) < 10 for a, b in zip(p, fill))
-hits = [(x, y) for x, y in box if near(px(x, y))]
-# The densest 17 x 17 patch: a circle of radius 7 fills most of it, text edges do not.
-best, at = 0, None
-for x, y in hits:
-    n = sum(1 for a, b in hits if abs(a - x) <= 8 and abs(b - y) <= 8)
-    if n > best:
-        best, at = n, (x, y)
-if best < 60:
-    sys.exit(1)
-print(at[0], at[1], best)'
-}
+find_marker() { road_find_marker "$1" 62 115 624 236; }
 marker="$(find_marker chart_marked)" || fail "no marker painted on the chart"
 read -r mx my _ <<<"$marker"
 step "a marker stands at $mx,$my"
