@@ -1,6 +1,6 @@
 // The chart order markers through the window's wiring against the sandbox's trade gateway over
 // loopback: one port feeds the charts from the three channels, a simulated buy from this window
-// and the bank account's trades reach them as markers on their bars.
+// and the bank account's trades reach them as markers on their bars of the charts' clock.
 #include <gtest/gtest.h>
 
 #include <QDateTime>
@@ -22,11 +22,14 @@
 #include "app/NetModule/events/kline_order_topics.h"
 #include "app/NetModule/handle_msg.h"
 #include "app/NetModule/tests/net_test_support.h"
+#include "app/PCData/NetModule/msg_packet.h"
+#include "app/PCData/NetModule/socket_helper.h"
 #include "app/UI/ChartWindow/orders/kline_order_manager.h"
 #include "app/root/bank_wiring.h"
 #include "app/root/order_marker_wiring.h"
 #include "app/root/simulated_wiring.h"
 #include "engine/core/ports.h"
+#include "sandbox/services/trade/bank_desk.h"
 #include "sandbox/services/trade/trade_gateway_service.h"
 
 namespace quillon {
@@ -34,10 +37,15 @@ namespace {
 
 using namespace std::chrono_literals;
 
+constexpr std::int64_t kChartNow = 1'718'069'400;  // 2024-06-11 01:30 UTC
+
 class OrderMarkerWiring : public net_test::MainWindowTest {
   protected:
     void SetUp() override {
-        service_.emplace(sandbox::TradeGatewayService::Settings{});
+        sandbox::TradeGatewayService::Settings settings;
+        // The charts' bars stand on the market's clock, not the machine's.
+        settings.chartClock = [] { return kChartNow; };
+        service_.emplace(settings);
         service_->setPrice("XAUUSD.FX", 2350);
         MainWindowTest::SetUp();
         engine::PortRegistry& ports = engine::PortRegistry::current();
@@ -130,8 +138,7 @@ TEST_F(OrderMarkerWiring, ASimulatedBuyFromThisWindowMarksItsBar) {
     const KLineOrderRecord& record = *placed->data.front();
     EXPECT_EQ(record.code, "XAUUSD.FX");
     EXPECT_TRUE(record.buy);
-    const std::int64_t now = QDateTime::currentSecsSinceEpoch();
-    EXPECT_LE(std::abs(record.time - now), 60);
+    EXPECT_EQ(record.time, kChartNow);
     // A one-minute bar starts at the whole minute; a daily one at midnight UTC+8.
     EXPECT_EQ(orderBarTime(record.time, 1), record.time - record.time % 60);
     EXPECT_EQ((orderBarTime(record.time, 1440) + 8 * 3600) % 86400, 0);
@@ -144,10 +151,22 @@ TEST_F(OrderMarkerWiring, ASimulatedBuyFromThisWindowMarksItsBar) {
 }
 
 TEST_F(OrderMarkerWiring, TheBankAccountsTradesComeToTheDeferredGoldChart) {
-    const std::int64_t now = QDateTime::currentSecsSinceEpoch();
-    feeds().addOrderPointMsg(stock("Au(T+D).ICBCM"), now - 3600, now);
+    // A deferred market order of one lot fills on the charts' clock.
+    MsgPacket order;
+    order.initSendMsg(4502);
+    order.writeString(QStringLiteral("Au(T+D)"));
+    order.writeUint8(2);
+    order.writeUint8(1);
+    order.writeInt64(1);
+    order.writeInt64(0);
+    SocketHelper::sendTradeMsgPacket(order);
+    ASSERT_TRUE(pump([&] { return !service_->bankDesk().orders().empty(); }));
+    feeds().addOrderPointMsg(stock("Au(T+D).ICBCM"), kChartNow - 3600, kChartNow);
     // The queue's 2-second tick asks the bank; its reply reaches the charts.
-    ASSERT_TRUE(pump([&] { return heard(KLineOrderType::Icbc, "M7001") != nullptr; }, 5s));
+    ASSERT_TRUE(pump([&] { return heard(KLineOrderType::Icbc, "M8001") != nullptr; }, 5s));
+    const KLineOrderRecordPtr filled = heard(KLineOrderType::Icbc, "M8001");
+    EXPECT_EQ(filled->time, kChartNow);
+    EXPECT_EQ(orderBarTime(filled->time, 15), kChartNow);
     const auto receivedOpcodes = service_->receivedOpcodes();
     EXPECT_NE(std::find(receivedOpcodes.begin(), receivedOpcodes.end(), 4053),
               receivedOpcodes.end());
@@ -157,6 +176,7 @@ TEST_F(OrderMarkerWiring, TheBankAccountsTradesComeToTheDeferredGoldChart) {
     EXPECT_EQ(trade->time, QDateTime(QDate(2024, 6, 11), QTime(10, 15, 3)).toSecsSinceEpoch());
     EXPECT_EQ(trade->card[1].value, "多头开仓");
     EXPECT_TRUE(listed(stock("Au(T+D).ICBCM"), "M7001"));
+    EXPECT_TRUE(listed(stock("Au(T+D).ICBCM"), "M8001"));
 }
 
 }  // namespace
