@@ -63,11 +63,8 @@ done
 wait_said "order markers: " 100
 step "the chart took the order points"
 sleep 1
-road_shot chart_marked
-
-find_marker() { road_find_marker "$1" 62 115 624 236; }
-marker="$(find_marker chart_marked)" || fail "no marker painted on the chart"
-read -r mx my _ <<<"$marker"
+readonly chart_cell=(62 115 624 236)
+road_shot_marker chart_marked "${chart_cell[@]}" || fail "no marker painted on the chart"
 step "a marker stands at $mx,$my"
 
 # Scroll back: drag the bars to the right until the marker leaves the view.
@@ -75,28 +72,18 @@ chart_y=$((my + 60))
 xdotool mousemove --sync $((wx + 100)) $((wy + chart_y)) mousedown 1
 for _ in $(seq 17); do xdotool mousemove_relative --sync 30 0; sleep 0.02; done
 xdotool mouseup 1
-# The pointer leaves the chart, so its crosshair and tips are not taken for a marker.
-xdotool mousemove --sync $((wx + 28)) $((wy + 420))
-sleep 1.5
-road_shot chart_scrolled_back
-find_marker chart_scrolled_back >/dev/null && fail "the marker stayed in view after scrolling back"
+road_shot_marker chart_scrolled_back "${chart_cell[@]}" &&
+  fail "the marker stayed in view after scrolling back"
 step "scrolled back, the marker is off the view"
 xdotool mousemove --sync $((wx + 610)) $((wy + chart_y)) mousedown 1
 for _ in $(seq 20); do xdotool mousemove_relative --sync -- -30 0; sleep 0.02; done
 xdotool mouseup 1
-xdotool mousemove --sync $((wx + 28)) $((wy + 420))
-sleep 1.5
-road_shot chart_scrolled_forward
-marker="$(find_marker chart_scrolled_forward)" || fail "scrolling forward did not bring the marker back"
-read -r mx my _ <<<"$marker"
+road_shot_marker chart_scrolled_forward "${chart_cell[@]}" ||
+  fail "scrolling forward did not bring the marker back"
 step "scrolled forward, the marker shows again at $mx,$my"
 
 # Hover it: its order list opens.
-xdotool mousemove --sync $((wx + mx - 20)) $((wy + my + 20))
-sleep 0.3
-xdotool mousemove --sync $((wx + mx)) $((wy + my))
-wait_said "order list: " 50
-sleep 1
+road_hover_marker
 road_shot order_list
 step "hovering the marker opened its order list"
 xdotool mousemove --sync $((wx + 300)) $((wy + 150)) click 1

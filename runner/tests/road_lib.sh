@@ -343,6 +343,29 @@ if best < 60:
 print(at[0], at[1], best)' "$2" "$3" "$4" "$5"
 }
 
+# A screenshot NAME with the pointer off the chart (its crosshair and tips are not taken for a
+# marker); sets mx and my to the marker road_find_marker finds in its box X0 Y0 X1 Y1, or fails
+# the call when there is none.
+road_shot_marker() {
+  geometry || fail "the terminal window went away"
+  xdotool mousemove --sync $((wx + 28)) $((wy + 420))
+  sleep 1.5
+  road_shot "$1"
+  local at
+  at="$(road_find_marker "$@")" || return 1
+  read -r mx my _ <<<"$at"
+}
+
+# Hovers the marker at mx, my, coming from below on its left, until the terminal opened the
+# order list whose title begins with TITLE.
+road_hover_marker() {
+  xdotool mousemove --sync $((wx + mx - 20)) $((wy + my + 20))
+  sleep 0.3
+  xdotool mousemove --sync $((wx + mx)) $((wy + my))
+  wait_said "order list: ${1:-}" 50
+  sleep 1
+}
+
 # Opens the next chart window from the main window's layout chooser (its plus row) and sets
 # `chart` to the new window's id.
 road_open_chart_window() {

@@ -35,7 +35,7 @@ sandbox_post() {
 # One chart with its detail panel; the quick order at the panel's foot.
 readonly layout_chooser=(90 55) one_chart=(117 138) chart_point=(400 300) fifteen_minutes=(295 129)
 readonly quick_lots=(1113 513) quick_buy=(1113 558)
-readonly chart_box=(62 100 980 560)
+readonly chart_box=(62 140 890 460)
 click_at "${layout_chooser[@]}"
 sleep 1
 click_at "${one_chart[@]}"
@@ -59,19 +59,11 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 said "on XAUUSD.FX" || fail "the chart took no marker of the order"
-xdotool mousemove --sync $((wx + 28)) $((wy + 420))
-sleep 1.5
-road_shot demo_marked
-marker="$(road_find_marker demo_marked "${chart_box[@]}")" || fail "no marker painted on the chart"
-read -r mx my _ <<<"$marker"
+road_shot_marker demo_marked "${chart_box[@]}" || fail "no marker painted on the chart"
 step "the practice order's marker stands at $mx,$my"
 
 # Hovering the square lists the order.
-xdotool mousemove --sync $((wx + mx - 20)) $((wy + my + 20))
-sleep 0.3
-xdotool mousemove --sync $((wx + mx)) $((wy + my))
-wait_said "order list: " 50
-sleep 1
+road_hover_marker "模拟订单(1)"
 road_shot demo_list
 step "hovering the marker listed the order"
 xdotool mousemove --sync $((wx + 28)) $((wy + 420)) click 1
@@ -96,17 +88,9 @@ for _ in $(seq 200); do
 done
 said "on Au(T+D).ICBCM" || fail "the Au(T+D) chart took no bank trade"
 step "the Au(T+D) chart took the bank's trades"
-xdotool mousemove --sync $((wx + 28)) $((wy + 420))
-sleep 1.5
-road_shot bank_marked
-marker="$(road_find_marker bank_marked "${chart_box[@]}")" || fail "no bank marker painted on the chart"
-read -r mx my _ <<<"$marker"
+road_shot_marker bank_marked "${chart_box[@]}" || fail "no bank marker painted on the chart"
 step "the bank trade's marker stands at $mx,$my"
-xdotool mousemove --sync $((wx + mx - 20)) $((wy + my + 20))
-sleep 0.3
-xdotool mousemove --sync $((wx + mx)) $((wy + my))
-wait_said "order list: 实盘订单" 50
-sleep 1
+road_hover_marker "实盘订单(1)"
 road_shot bank_list
 step "hovering it listed the bank trade"
 

@@ -58,26 +58,19 @@ KLineOrderRecordPtr simulatedOrderRecord(const ItemOrderData& order) {
     record->time = r.iOrderTime / 1000;
     record->buy = r.bLong;
     record->closed = r.isClosed();
+    // A closed order shows the profit it made and its close; an open one what it would make.
+    const std::string profit =
+        record->closed ? closedProfitShow(shown(r, 10)) : simulatedProfitShow(r.fProfitLoss);
+    record->card = {
+        {"品种", shown(r, 3), Tone::Normal},
+        {"数量", shown(r, 5), Tone::Normal},
+        {record->closed ? "获利" : "预计收益", profit, profitTone(profit)},
+        {"下单时间", dashed(shown(r, 4)), Tone::Normal},
+        {"下单价格", shown(r, 6), Tone::Normal},
+    };
     if (record->closed) {
-        const std::string profit = closedProfitShow(shown(r, 10));
-        record->card = {
-            {"品种", shown(r, 3), Tone::Normal},
-            {"数量", shown(r, 5), Tone::Normal},
-            {"获利", profit, profitTone(profit)},
-            {"下单时间", dashed(shown(r, 4)), Tone::Normal},
-            {"下单价格", shown(r, 6), Tone::Normal},
-            {"平仓时间", dashed(shown(r, 8)), Tone::Normal},
-            {"平仓价格", shown(r, 9), Tone::Normal},
-        };
-    } else {
-        const std::string profit = simulatedProfitShow(r.fProfitLoss);
-        record->card = {
-            {"品种", shown(r, 3), Tone::Normal},
-            {"数量", shown(r, 5), Tone::Normal},
-            {"预计收益", profit, profitTone(profit)},
-            {"下单时间", dashed(shown(r, 4)), Tone::Normal},
-            {"下单价格", shown(r, 6), Tone::Normal},
-        };
+        record->card.push_back({"平仓时间", dashed(shown(r, 8)), Tone::Normal});
+        record->card.push_back({"平仓价格", shown(r, 9), Tone::Normal});
     }
     return record;
 }
