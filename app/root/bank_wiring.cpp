@@ -2,10 +2,7 @@
 
 #include <memory>
 
-#include "app/DataBase/catalogue/stock_info.h"
-#include "app/DataBase/kline/chart_model_managers.h"
 #include "app/DataBase/trading/bank/bank_ports.h"
-#include "app/DataBase/trading/bank/business_cache.h"
 #include "app/DataBase/trading/bank/business_commission_manager.h"
 #include "app/DataBase/trading/bank/business_history.h"
 #include "app/DataBase/trading/bank/trade_analysis_data_manger.h"
@@ -136,20 +133,6 @@ class ChannelRequests final : public BankRequests {
     static HandleIcbcMetalMsg& channel() { return HandleIcbcMetalMsg::GetInstance(); }
 };
 
-// The chart's bar spans of bank contracts, while the bound account trades them, join the
-// order-point queue; a closed chart withdraws its code.
-class BankChartPoints final : public KLineOrderPoints {
-  public:
-    void addOrderPointMsg(const StockInfo& stock, std::int64_t begin, std::int64_t end) override {
-        if (!manager().isBusinessTrade(stock)) return;
-        BusinessCache::GetInstance().addOrderPointMsg(stock.strCode, begin, end);
-    }
-    void hideOrderPointMsgByCode(const std::string& code) override {
-        BusinessCache::GetInstance().hideOrderPointMsgByCode(code);
-    }
-    void loadLockDataByCode(const std::string&) override {}
-};
-
 }  // namespace
 
 void installBankPorts(engine::PortRegistry& ports) {
@@ -158,8 +141,6 @@ void installBankPorts(engine::PortRegistry& ports) {
     ports.install<BankHistoryBook>(std::make_shared<TradeHistory>());
     ports.install<BankAnalysisBook>(std::make_shared<TradeAnalysis>());
     ports.install<BankRequests>(std::make_shared<ChannelRequests>());
-    if (!ports.find<KLineOrderPoints>())
-        ports.install<KLineOrderPoints>(std::make_shared<BankChartPoints>());
 }
 
 }  // namespace quillon

@@ -5,8 +5,10 @@
 #include "app/DataBase/kline/chart_manager.h"
 #include "app/DataBase/kline/kline_order_feeds.h"
 #include "app/DataBase/kline/kline_parse.h"
+#include "app/DataBase/trading/bank/bank_order_points.h"
 #include "app/DataBase/trading/futures/futures_order_points.h"
 #include "app/DataBase/trading/futures_records.h"
+#include "app/DataBase/trading/simulated/simulated_order_points.h"
 #include "app/NetModule/TransactionMsg/handle_futures_metal_msg.h"
 #include "app/NetModule/events/kline_order_topics.h"
 #include "app/NetModule/events/notify_center.h"
@@ -49,6 +51,11 @@ class WindowOrderFeeds final : public KLineOrderFeeds {
 
 void installOrderMarkerPorts(engine::PortRegistry& ports, engine::Engine& engine) {
     auto feeds = std::make_shared<WindowOrderFeeds>(engine);
+    feeds->setFeed(KLineOrderType::Demo, std::make_shared<SimulatedOrderFeed>());
+    // The bank trade stores announce through the same feed the charts read.
+    auto bank = std::make_shared<BankOrderPointFeed>();
+    feeds->setFeed(KLineOrderType::Icbc, bank);
+    ports.install<BankTradeMarkers>(bank);
     feeds->setFeed(KLineOrderType::Futu, std::make_shared<FuturesOrderPointFeed>());
     ports.install<KLineOrderFeeds>(feeds);
     ports.install<KLineOrderPoints>(feeds);

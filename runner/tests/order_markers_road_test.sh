@@ -63,36 +63,8 @@ done
 wait_said "order markers: " 100
 step "the chart took the order points"
 sleep 1
-road_shot chart_marked
-
-# Where the marker's circle stands: the largest patch of its fill colour over the chart's
-# background (the commonest colour of the chart's cell), inside the cell.
-find_marker() {
-  convert "$work/$1.png" ppm:- | python3 -c '
-import sys
-from collections import Counter
-data = sys.stdin.buffer.read()
-parts = data.split(maxsplit=4)
-w = int(parts[1])
-body = parts[4]
-px = lambda x, y: bytes(body[3 * (y * w + x):3 * (y * w + x) + 3])
-box = [(x, y) for y in range(115, 236) for x in range(62, 624)]
-bg = Counter(px(x, y) for x, y in box).most_common(1)[0][0]
-fill = bytes(round(0.6 * c + 0.4 * b) for c, b in zip(bytes.fromhex("7A7E86"), bg))
-near = lambda p: all(abs(a - b) < 10 for a, b in zip(p, fill))
-hits = [(x, y) for x, y in box if near(px(x, y))]
-# The densest 17 x 17 patch: a circle of radius 7 fills most of it, text edges do not.
-best, at = 0, None
-for x, y in hits:
-    n = sum(1 for a, b in hits if abs(a - x) <= 8 and abs(b - y) <= 8)
-    if n > best:
-        best, at = n, (x, y)
-if best < 60:
-    sys.exit(1)
-print(at[0], at[1], best)'
-}
-marker="$(find_marker chart_marked)" || fail "no marker painted on the chart"
-read -r mx my _ <<<"$marker"
+readonly chart_cell=(62 115 624 236)
+road_shot_marker chart_marked "${chart_cell[@]}" || fail "no marker painted on the chart"
 step "a marker stands at $mx,$my"
 
 # Scroll back: drag the bars to the right until the marker leaves the view.
@@ -100,28 +72,18 @@ chart_y=$((my + 60))
 xdotool mousemove --sync $((wx + 100)) $((wy + chart_y)) mousedown 1
 for _ in $(seq 17); do xdotool mousemove_relative --sync 30 0; sleep 0.02; done
 xdotool mouseup 1
-# The pointer leaves the chart, so its crosshair and tips are not taken for a marker.
-xdotool mousemove --sync $((wx + 28)) $((wy + 420))
-sleep 1.5
-road_shot chart_scrolled_back
-find_marker chart_scrolled_back >/dev/null && fail "the marker stayed in view after scrolling back"
+road_shot_marker chart_scrolled_back "${chart_cell[@]}" &&
+  fail "the marker stayed in view after scrolling back"
 step "scrolled back, the marker is off the view"
 xdotool mousemove --sync $((wx + 610)) $((wy + chart_y)) mousedown 1
 for _ in $(seq 20); do xdotool mousemove_relative --sync -- -30 0; sleep 0.02; done
 xdotool mouseup 1
-xdotool mousemove --sync $((wx + 28)) $((wy + 420))
-sleep 1.5
-road_shot chart_scrolled_forward
-marker="$(find_marker chart_scrolled_forward)" || fail "scrolling forward did not bring the marker back"
-read -r mx my _ <<<"$marker"
+road_shot_marker chart_scrolled_forward "${chart_cell[@]}" ||
+  fail "scrolling forward did not bring the marker back"
 step "scrolled forward, the marker shows again at $mx,$my"
 
 # Hover it: its order list opens.
-xdotool mousemove --sync $((wx + mx - 20)) $((wy + my + 20))
-sleep 0.3
-xdotool mousemove --sync $((wx + mx)) $((wy + my))
-wait_said "order list: " 50
-sleep 1
+road_hover_marker
 road_shot order_list
 step "hovering the marker opened its order list"
 xdotool mousemove --sync $((wx + 300)) $((wy + 150)) click 1

@@ -313,6 +313,59 @@ print(sum(1 for r in range(bh) for q in range(bw) if near(3 * ((y + r) * w + x +
     "$x" "$y" "$bw" "$bh" "$colour"
 }
 
+# Where an order marker of screenshot NAME stands inside the box X0 Y0 X1 Y1 (a chart's cell):
+# the densest patch of the markers' fill colour over the cell's background (its commonest
+# colour), printed as "x y count"; fails when there is none.
+road_find_marker() {
+  convert "$work/$1.png" ppm:- | python3 -c '
+import sys
+from collections import Counter
+data = sys.stdin.buffer.read()
+parts = data.split(maxsplit=4)
+w = int(parts[1])
+body = parts[4]
+x0, y0, x1, y1 = (int(v) for v in sys.argv[1:5])
+px = lambda x, y: bytes(body[3 * (y * w + x):3 * (y * w + x) + 3])
+box = [(x, y) for y in range(y0, y1) for x in range(x0, x1)]
+bg = Counter(px(x, y) for x, y in box).most_common(1)[0][0]
+fill = bytes(round(0.6 * c + 0.4 * b) for c, b in zip(bytes.fromhex("7A7E86"), bg))
+near = lambda p: all(abs(a - b) < 10 for a, b in zip(p, fill))
+hits = [(x, y) for x, y in box if near(px(x, y))]
+# The densest 17 x 17 patch: a circle of radius 7 or a 12 x 12 square fills most of it, text
+# edges do not.
+best, at = 0, None
+for x, y in hits:
+    n = sum(1 for a, b in hits if abs(a - x) <= 8 and abs(b - y) <= 8)
+    if n > best:
+        best, at = n, (x, y)
+if best < 60:
+    sys.exit(1)
+print(at[0], at[1], best)' "$2" "$3" "$4" "$5"
+}
+
+# A screenshot NAME with the pointer off the chart (its crosshair and tips are not taken for a
+# marker); sets mx and my to the marker road_find_marker finds in its box X0 Y0 X1 Y1, or fails
+# the call when there is none.
+road_shot_marker() {
+  geometry || fail "the terminal window went away"
+  xdotool mousemove --sync $((wx + 28)) $((wy + 420))
+  sleep 1.5
+  road_shot "$1"
+  local at
+  at="$(road_find_marker "$@")" || return 1
+  read -r mx my _ <<<"$at"
+}
+
+# Hovers the marker at mx, my, coming from below on its left, until the terminal opened the
+# order list whose title begins with TITLE.
+road_hover_marker() {
+  xdotool mousemove --sync $((wx + mx - 20)) $((wy + my + 20))
+  sleep 0.3
+  xdotool mousemove --sync $((wx + mx)) $((wy + my))
+  wait_said "order list: ${1:-}" 50
+  sleep 1
+}
+
 # Opens the next chart window from the main window's layout chooser (its plus row) and sets
 # `chart` to the new window's id.
 road_open_chart_window() {

@@ -89,6 +89,7 @@ TradeGatewayService::Settings tradeSettings(MarketService& market) {
             return static_cast<double>(quote->last) / 1'000'000;
         return std::nullopt;
     };
+    settings.chartClock = [&market] { return market.now(); };
     return settings;
 }
 

@@ -7,9 +7,8 @@
 namespace quillon::sandbox {
 namespace {
 
-// Today's local day and time of day, as the bank writes them.
-std::pair<std::string, std::string> localNow() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+// The local day and time of day of a moment, as the bank writes them.
+std::pair<std::string, std::string> localDayTime(std::time_t now) {
     std::tm tm{};
     localtime_r(&now, &tm);
     return {fmt::format("{:04d}{:02d}{:02d}", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday),
@@ -33,7 +32,9 @@ BankDesk::Json BankDesk::place(const std::string& contract, int kind, int side,
     o.quantity = quantity;
     o.price = price == 0 ? 45630 : price;
     o.status = price == 0 ? 5 : 3;
-    std::tie(o.day, o.time) = localNow();
+    std::tie(o.day, o.time) = localDayTime(
+        clock_ ? static_cast<std::time_t>(clock_())
+               : std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()));
     orders_.push_back(o);
     return {{"entrust_balance", o.price * quantity},
             {"entrust_number", quantity},

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -15,6 +16,9 @@ namespace quillon::sandbox {
 class BankDesk {
   public:
     using Json = nlohmann::ordered_json;
+
+    // The bank's clock in seconds since 1970; the machine's when none is given.
+    explicit BankDesk(std::function<std::int64_t()> clock = {}) : clock_(std::move(clock)) {}
 
     struct Order {
         std::int64_t orderNo = 0;
@@ -50,6 +54,7 @@ class BankDesk {
   private:
     Json orderRows(int kind) const;
 
+    std::function<std::int64_t()> clock_;
     mutable std::mutex mutex_;
     std::vector<Order> orders_;
     std::int64_t nextOrder_ = 8001;

@@ -228,7 +228,7 @@ struct TradeGatewayService::State {
 TradeGatewayService::TradeGatewayService(Settings settings)
     : settings_(std::move(settings)),
       state_(std::make_unique<State>()),
-      bankDesk_(std::make_unique<BankDesk>()) {
+      bankDesk_(std::make_unique<BankDesk>(settings_.chartClock)) {
     for (const std::string& suffix : settings_.accountSuffixes)
         state_->balances[settings_.userId + suffix] = settings_.startingFunds;
     seedPastHistory();
@@ -240,9 +240,13 @@ TradeGatewayService::TradeGatewayService(Settings settings)
     registerHandlers();
 }
 
+std::int64_t TradeGatewayService::clockMs() const {
+    return settings_.chartClock ? settings_.chartClock() * 1000 : nowMs();
+}
+
 void TradeGatewayService::seedPastHistory() {
     constexpr std::int64_t kDayMs = 24LL * 3600 * 1000;
-    const std::int64_t now = nowMs();
+    const std::int64_t now = clockMs();
     int n = 1;
     for (const std::string& suffix : settings_.accountSuffixes)
         for (int day = 3; day <= settings_.pastHistoryDays; day += 3, ++n) {
@@ -360,7 +364,7 @@ void TradeGatewayService::setPrice(const std::string& key, double price) {
     {
         std::lock_guard lock(state_->mutex);
         state_->prices[key] = price;
-        const std::int64_t now = nowMs();
+        const std::int64_t now = clockMs();
         for (Order& o : state_->orders)
             if (codeKey(o) == key && state_->step(o, price, now)) changed.push_back(o.orderId);
     }
@@ -494,7 +498,7 @@ void TradeGatewayService::registerSimulated() {
         o.takeProfit = r.f64();
         r.u32();
         o.account = r.str();
-        o.orderTime = nowMs();
+        o.orderTime = clockMs();
         int error = 0;
         std::vector<std::string> changed;
         {
@@ -537,7 +541,7 @@ void TradeGatewayService::registerSimulated() {
                 s.send(orderReport(unknown, kOrderNotExist));
                 return;
             }
-            state_->close(*o, *price, nowMs());
+            state_->close(*o, *price, clockMs());
         }
         report({id});
     });
@@ -555,7 +559,7 @@ void TradeGatewayService::registerSimulated() {
                 return;
             }
             o->status = kCanceled;
-            o->closeTime = nowMs();
+            o->closeTime = clockMs();
         }
         report({id});
     });
@@ -587,8 +591,10 @@ void TradeGatewayService::registerSimulated() {
     gateway_->registerHandler(31002, [this](GatewaySession& s, Body body) {
         BodyReader r(body.subspan(2));
         r.u8();
-        const std::int64_t start = r.i64();
-        const std::int64_t end = r.i64();
+        // The terminal asks by its machine's clock; the orders stand on the charts'.
+        const std::int64_t offset = clockMs() / 1000 - nowMs() / 1000;
+        const std::int64_t start = r.i64() + offset;
+        const std::int64_t end = r.i64() + offset;
         const std::string account = r.str();
         std::lock_guard lock(state_->mutex);
         std::vector<const Order*> rows;

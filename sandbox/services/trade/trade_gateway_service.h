@@ -55,6 +55,9 @@ class TradeGatewayService {
         int pastHistoryDays = 60;
         // The market's last price of a code key ("code.market").
         std::function<std::optional<double>(const std::string& codeKey)> priceOf;
+        // The charts' clock in seconds: orders, trades and the history are stamped on it, so
+        // that they stand on the bars. The machine's clock when none is given.
+        std::function<std::int64_t()> chartClock;
     };
     // One simulated order as the gateway keeps it.
     struct Order {
@@ -118,6 +121,8 @@ class TradeGatewayService {
                                              std::int64_t price);
     std::vector<std::uint8_t> bankCancelReply(std::int64_t orderNo);
     void seedPastHistory();
+    // Now on the charts' clock, in ms.
+    std::int64_t clockMs() const;
     void pushAccounts(GatewaySession& s);
     // The account's funds as they stand, to that session.
     void sendFunds(GatewaySession& s, const std::string& account);

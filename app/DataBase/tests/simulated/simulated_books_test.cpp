@@ -12,10 +12,13 @@
 #include "app/DataBase/account/user_data.h"
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
+#include "app/DataBase/kline/kline_order_records.h"
 #include "app/DataBase/settings/setting_data.h"
 #include "app/DataBase/trading/simulated/simulated_cache.h"
 #include "app/DataBase/trading/simulated/simulated_manager.h"
+#include "app/DataBase/trading/simulated/simulated_order_points.h"
 #include "app/DataBase/trading/simulated_records.h"
+#include "app/NetModule/events/kline_order_topics.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/NetModule/events/topics.h"
 #include "app/NetModule/tests/net_test_support.h"
@@ -135,6 +138,20 @@ class SimulatedBooks : public net_test::Windows {
         o.fMultiplier = 1;
         o.strAccount = "12.FXSpot";
         return o;
+    }
+
+    // A history reply of an account with one closed EURUSD order.
+    static HistoryOrder page(const char* account, const char* id) {
+        HistoryOrder p;
+        p.strAccount = account;
+        MultiorderData r;
+        r.strOrderID = id;
+        r.strCode = "EURUSD";
+        r.strMarket = "FXCM";
+        r.iStatus = '6';
+        r.iOrderTime = 1000;
+        p.list.push_back(r);
+        return p;
     }
 
     std::optional<engine::Engine::Scope> scope_;
@@ -480,18 +497,6 @@ TEST_F(SimulatedBooks, HistoryPassesOverUnknownEntriesAndKeepsTheRest) {
 
 TEST_F(SimulatedBooks, AHistoryReplyShowsOnlyUnderTheAccountAskedLast) {
     Posts posts({topics::kUpdateOrder});
-    const auto page = [](const char* account, const char* id) {
-        HistoryOrder p;
-        p.strAccount = account;
-        MultiorderData r;
-        r.strOrderID = id;
-        r.strCode = "EURUSD";
-        r.strMarket = "FXCM";
-        r.iStatus = '6';
-        r.iOrderTime = 1000;
-        p.list.push_back(r);
-        return p;
-    };
     books().requestHistory(10, 20, StockAccountType::StockAccountType_FXSpot);
     books().requestHistory(30, 40, StockAccountType::StockAccountType_AccountTD);
     EXPECT_EQ(requests_->sent, (std::vector<std::string>{"31002 12.FXSpot", "31002 12.TD"}));
@@ -601,6 +606,129 @@ TEST_F(SimulatedBooks, PlacingAnOrderAddressesTheInstrumentsAccount) {
     EXPECT_EQ(o.fTakeProfit, 1.2);
     EXPECT_EQ(o.fStopLoss, 1.0);
     EXPECT_EQ(o.type, "1");
+}
+
+TEST_F(SimulatedBooks, TheChartFeedListsTheFilledAndClosedOrdersOfItsCodeKey) {
+    books().dealWithHistoryOrder(report("F1", "EURUSD", "FXCM", '2'));
+    books().dealWithHistoryOrder(report("N1", "EURUSD", "FXCM", '0'));  // not dealt yet
+    books().dealWithHistoryOrder(report("X1", "XAUUSD", "FXCM", '2'));
+    HistoryOrder points = page("12.FXSpot", "H1");
+    MultiorderData& closed = points.list[0];
+    closed.iDirection = 'S';
+    closed.iOrderTime = 1'700'000'100'000;
+    closed.fProfit = -3.456;
+    books().setHistoryData(points, true);
+
+    const auto records = SimulatedOrderFeed().getStockOrder(stock("EURUSD.FXCM"));
+    ASSERT_EQ(records.size(), 2u);
+    const KLineOrderRecord& open = *records[0];
+    EXPECT_EQ(open.id, "F1");
+    EXPECT_EQ(open.type, KLineOrderType::Demo);
+    EXPECT_EQ(open.code, "EURUSD.FXCM");
+    EXPECT_EQ(open.time, 1'700'000'000);  // seconds, for the bar
+    EXPECT_TRUE(open.buy);
+    EXPECT_FALSE(open.closed);
+    EXPECT_EQ(cardHeight(open), 124);
+    std::vector<std::string> rows;
+    for (const KLineOrderCardRow& row : open.card)
+        rows.push_back(row.label + "=" + row.value);
+    EXPECT_EQ(rows, (std::vector<std::string>{"品种=EURUSD", "数量=1", "预计收益=0",
+                                              "下单时间=2023-11-15 06:13:20", "下单价格=1.1"}));
+
+    const KLineOrderRecord& done = *records[1];
+    EXPECT_EQ(done.id, "H1");
+    EXPECT_EQ(done.code, "EURUSD.FXCM");
+    EXPECT_EQ(done.time, 1'700'000'100);
+    EXPECT_FALSE(done.buy);
+    EXPECT_TRUE(done.closed);
+    EXPECT_EQ(cardHeight(done), 164);
+    ASSERT_EQ(done.card.size(), 7u);
+    EXPECT_EQ(done.card[2].label, "获利");
+    EXPECT_EQ(done.card[2].tone, KLineOrderCardRow::Tone::Fall);
+    EXPECT_EQ(done.card[3].value, "2023-11-15 06:15:00");
+    EXPECT_EQ(done.card[5].label, "平仓时间");
+    EXPECT_EQ(SimulatedOrderFeed().getStockOrder(stock("XAUUSD.FXCM")).size(), 1u);
+    EXPECT_TRUE(SimulatedOrderFeed().getStockOrder(stock("GBPUSD.FX")).empty());
+}
+
+TEST_F(SimulatedBooks, TheMarkersHearOfAnOrderPlacedHereOfItsCancelAndOfOrderReplies) {
+    std::vector<KLineOrderUpdate> heard;
+    const engine::Subscription updates =
+        observe(topics::kUpdateKlineOrder, [&](const KLineOrderUpdate& u) { heard.push_back(u); });
+    // A fill the server reports on its own waits for the coalesced refresh.
+    books().dealWithHistoryOrder(report("B1", "EURUSD", "FXCM", '2'));
+    EXPECT_TRUE(heard.empty());
+
+    books().bSendOrder = true;
+    books().dealWithHistoryOrder(report("P1", "EURUSD", "FXCM", '0'));
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].tag, KLineOrderType::Demo);
+    EXPECT_FALSE(heard[0].isDel);
+    ASSERT_EQ(heard[0].data.size(), 1u);
+    EXPECT_EQ(heard[0].data[0]->id, "P1");
+    EXPECT_EQ(heard[0].data[0]->code, "EURUSD.FXCM");
+
+    books().bWithdrawOrder = true;
+    books().dealWithHistoryOrder(report("P1", "EURUSD", "FXCM", '4'));
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_TRUE(heard[1].isDel);
+    EXPECT_EQ(heard[1].id, "P1");
+    EXPECT_TRUE(heard[1].data.empty());
+    // A market order whose first report is already its fill shows at once too.
+    books().bSendOrder = true;
+    books().dealWithHistoryOrder(report("P2", "EURUSD", "FXCM", '2'));
+    ASSERT_EQ(heard.size(), 3u);
+    EXPECT_EQ(heard[2].data[0]->id, "P2");
+    heard.clear();
+
+    // A late history reply for another account reaches no chart; the own one and the order
+    // points list their orders; an empty reply says nothing.
+    books().requestHistory(10, 20, kFX);
+    books().requestHistory(30, 40, kTD);
+    books().setHistoryData(page("12.FXSpot", "LATE"));
+    EXPECT_TRUE(heard.empty());
+    books().setHistoryData(page("12.TD", "OWN"));
+    ASSERT_EQ(heard.size(), 1u);
+    ASSERT_EQ(heard[0].data.size(), 1u);
+    EXPECT_EQ(heard[0].data[0]->id, "OWN");
+    EXPECT_TRUE(heard[0].data[0]->closed);
+    books().setHistoryData(page("12.FXSpot", "POINT"), true);
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[1].data[0]->id, "POINT");
+    books().setHistoryData(HistoryOrder{}, true);
+    EXPECT_EQ(heard.size(), 2u);
+}
+
+TEST_F(SimulatedBooks, ProfitTextsOfTheMarkerCards) {
+    const struct {
+        double profit;
+        const char* text;
+    } open[] = {{12.5, "+12.5"}, {0.0000004, "0"}, {-3, "-3"}, {std::nan(""), "0"}};
+    for (const auto& c : open) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(simulatedProfitShow(c.profit), c.text);
+    }
+    // A closed order keeps its stored gain as it stands; a loss is shown with two decimals.
+    const struct {
+        const char* stored;
+        const char* text;
+        KLineOrderCardRow::Tone tone;
+    } closed[] = {{"1.234", "+1.234", KLineOrderCardRow::Tone::Rise},
+                  {"0", "0", KLineOrderCardRow::Tone::Rise},
+                  {"-3.456", "-3.46", KLineOrderCardRow::Tone::Fall},
+                  {"--", "0", KLineOrderCardRow::Tone::Rise}};
+    for (const auto& c : closed) {
+        SCOPED_TRACE(c.stored);
+        ItemOrderData order;
+        order.strID = "C1";
+        order.Data.stockCode = "EURUSD.FXCM";
+        order.Data.iStatus = '6';
+        order.Data.arrShowData.assign(OrderRecordData::kHistoryTexts, "");
+        order.Data.arrShowData[10] = c.stored;
+        const KLineOrderRecordPtr record = simulatedOrderRecord(order);
+        EXPECT_EQ(record->card[2].value, c.text);
+        EXPECT_EQ(record->card[2].tone, c.tone);
+    }
 }
 
 }  // namespace

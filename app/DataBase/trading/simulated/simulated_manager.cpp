@@ -10,11 +10,14 @@
 
 #include "app/DataBase/account/user_data.h"
 #include "app/DataBase/catalogue/stock_data.h"
+#include "app/DataBase/kline/kline_order_records.h"
 #include "app/DataBase/settings/setting_data.h"
 #include "app/DataBase/trading/futures/transaction_def.h"
 #include "app/DataBase/trading/simulated/simulated_cache.h"
+#include "app/DataBase/trading/simulated/simulated_order_points.h"
 #include "app/DataBase/trading/simulated_records.h"
 #include "app/DataBase/trading/transaction_manager.h"
+#include "app/NetModule/events/kline_order_topics.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/log_utils.h"
@@ -271,6 +274,11 @@ std::string SimulatedManager::judgeOrderStatus(int status, const std::string& or
     } else if (checkOrderStatus(status, OrderStatus::OrderStatus_Canceled) && bWithdrawOrder) {
         GlobalDialogs::ShowInfo("撤单成功");
         bWithdrawOrder = false;
+        KLineOrderUpdate gone;
+        gone.tag = KLineOrderType::Demo;
+        gone.isDel = true;
+        gone.id = orderId;
+        post(topics::kUpdateKlineOrder, gone);
     } else if (checkOrderStatus(status, OrderStatus::OrderStatus_Closed) &&
                setCloseID.contains(orderId)) {
         setCloseID.erase(orderId);
@@ -489,6 +497,15 @@ void SimulatedManager::dealWithHistoryOrder(const OrderCallback& order) {
     }
     if (announce) {
         updateSimulatedShow(seen);
+        // The order placed from this window shows on its charts at once, also when the
+        // gateway's first report of it is already its fill.
+        if (checkOrderStatus(order.iStatus, OrderStatus::OrderStatus_New) ||
+            checkOrderStatus(order.iStatus, OrderStatus::OrderStatus_Filled)) {
+            KLineOrderUpdate placed;
+            placed.tag = KLineOrderType::Demo;
+            placed.data.push_back(simulatedOrderRecord(*item));
+            post(topics::kUpdateKlineOrder, placed);
+        }
     } else {
         restartRefresh();
     }
@@ -514,6 +531,8 @@ void SimulatedManager::setHistoryData(const HistoryOrder& page, bool isPoint) {
     // A reply for an account other than the one asked last arrived late: the table has moved on.
     if (!isPoint && !strHistoryAccount.empty() && page.strAccount != strHistoryAccount) return;
     if (!isPoint) arrHistoryData.clear();
+    KLineOrderUpdate taken;
+    taken.tag = KLineOrderType::Demo;
     for (const MultiorderData& row : page.list) {
         const std::string key = row.strCode + "." + row.strMarket;
         const StockInfo* stock = StockData::GetInstance().getStock(key);
@@ -570,12 +589,14 @@ void SimulatedManager::setHistoryData(const HistoryOrder& page, bool isPoint) {
             old->second = item;
         else
             arrHistoryOrderPoint.emplace_back(row.strOrderID, item);
+        taken.data.push_back(simulatedOrderRecord(*item));
     }
     if (!isPoint)
         std::stable_sort(arrHistoryData.begin(), arrHistoryData.end(),
                          [](const auto& a, const auto& b) {
                              return a.second->Data.iOrderTime > b.second->Data.iOrderTime;
                          });
+    if (!taken.data.empty()) post(topics::kUpdateKlineOrder, taken);
     if (isPoint) return;
     TradeLog::showMsg(fmt::format("模拟历史回报 {} {}", page.strAccount, arrHistoryData.size()));
     post(topics::kUpdateOrder, 1);

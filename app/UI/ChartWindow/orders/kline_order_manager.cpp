@@ -230,17 +230,20 @@ void KLineOrderManager::onRefresh() {
 
 void KLineOrderManager::onUpdate(const KLineOrderUpdate& update) {
     if (isHidePoint()) return;
+    bool changed = false;
     if (update.isDel) {
         if (update.tag == KLineOrderType::Demo && !update.id.empty())
-            delMarOrderInfoByDemo(update.id);
-        return;
+            changed = delMarOrderInfoByDemo(update.id);
+    } else {
+        changed = addRecords(update.data);
     }
-    addRecords(update.data);
+    // A notice comes between quotes: the chart shows the change now, not at its next tick.
+    if (changed) chartParse.repaint();
 }
 
-void KLineOrderManager::addRecords(const std::vector<KLineOrderRecordPtr>& records) {
+bool KLineOrderManager::addRecords(const std::vector<KLineOrderRecordPtr>& records) {
     const StockInfo* stock = chartParse.pStockInfo;
-    if (!stock) return;
+    if (!stock) return false;
     bool added = false;
     for (const KLineOrderRecordPtr& record : records) {
         if (!record) continue;
@@ -262,17 +265,19 @@ void KLineOrderManager::addRecords(const std::vector<KLineOrderRecordPtr>& recor
             fmt::format("order markers: {} on {}", allPoints_.size(), stock->strCodeMarket));
     }
     updateOrderShow();
+    return added;
 }
 
-void KLineOrderManager::delMarOrderInfoByDemo(const std::string& orderId) {
+bool KLineOrderManager::delMarOrderInfoByDemo(const std::string& orderId) {
     const auto it = std::find_if(allPoints_.begin(), allPoints_.end(), [&](const auto& p) {
         return p->bDemo && p->record().id == orderId;
     });
-    if (it == allPoints_.end()) return;
+    if (it == allPoints_.end()) return false;
     if (hovered_ == it->get()) hovered_ = nullptr;
     allPoints_.erase(it);
     groupedCount_ = 0;
     updateOrderShow();
+    return true;
 }
 
 void KLineOrderManager::computeBarTimes() {

@@ -100,9 +100,11 @@ class KLineOrderManager final : public KLineOrderManagerBase {
     void destroy() override;
 
     bool isHidePoint() const;
-    // Adds the records of the chart's instrument that are not shown yet; lays out once.
-    void addRecords(const std::vector<KLineOrderRecordPtr>& records);
-    void delMarOrderInfoByDemo(const std::string& orderId);
+    // Adds the records of the chart's instrument that are not shown yet; lays out once. True
+    // when one was added.
+    bool addRecords(const std::vector<KLineOrderRecordPtr>& records);
+    // True when the order had a marker.
+    bool delMarOrderInfoByDemo(const std::string& orderId);
     // Regroups and places the markers of the drawn bars.
     void updateOrderShow();
 

@@ -253,8 +253,13 @@ TEST_F(OrderMarkers, NoticesAddAndDeleteAndAreIgnoredWhileHidden) {
     auto other = std::make_shared<KLineOrderRecord>(*record(T::Demo, "X", kStart, true));
     other->code = "OTHER.US";
     add.data.push_back(other);
+    const int repaints = chart().iRepaintCount;
     post(topics::kUpdateKlineOrder, add);
     EXPECT_EQ(m.allPoints().size(), 2u);
+    // An open chart redraws for a change, not for a notice that changed nothing.
+    EXPECT_EQ(chart().iRepaintCount, repaints + 1);
+    post(topics::kUpdateKlineOrder, add);
+    EXPECT_EQ(chart().iRepaintCount, repaints + 1);
     KLineOrderUpdate del;
     del.tag = T::Demo;
     del.isDel = true;
@@ -262,6 +267,7 @@ TEST_F(OrderMarkers, NoticesAddAndDeleteAndAreIgnoredWhileHidden) {
     post(topics::kUpdateKlineOrder, del);
     ASSERT_EQ(m.allPoints().size(), 1u);
     EXPECT_EQ(m.allPoints()[0]->record().id, "D2");
+    EXPECT_EQ(chart().iRepaintCount, repaints + 2);
     SettingData::GetInstance().showTradePoint.setValue(false);
     add.data = {record(T::Demo, "D3", kStart + 240, true)};
     post(topics::kUpdateKlineOrder, add);

@@ -1,0 +1,98 @@
+#include "app/DataBase/trading/bank/bank_order_points.h"
+
+#include <memory>
+
+#include "app/DataBase/catalogue/stock_info.h"
+#include "app/DataBase/trading/bank/business_cache.h"
+#include "app/DataBase/trading/bank/business_history.h"
+#include "app/DataBase/trading/business_manager.h"
+#include "app/DataBase/trading/futures/transaction_def.h"
+#include "app/NetModule/events/kline_order_topics.h"
+#include "app/NetModule/events/notify_center.h"
+
+namespace quillon {
+namespace {
+
+std::string withColons(std::string text) {
+    for (char& c : text)
+        if (c == '.') c = ':';
+    return text;
+}
+
+}  // namespace
+
+std::string bankTradeTypeShow(const BHistoryData& trade) {
+    const bool buy = trade.iDirection == 1;
+    if (!buy && trade.iDirection != 2) return "其他状态";
+    switch (trade.iPositionFlag) {
+        case 0:
+            return buy ? "多头开仓" : "空头开仓";
+        case 1:
+            return buy ? "空头平仓" : "多头平仓";
+        case 9:
+            return buy ? "买进库存" : "卖出库存";
+        default:
+            return "其他状态";
+    }
+}
+
+KLineOrderRecordPtr bankTradeRecord(const BHistoryData& trade) {
+    using Tone = KLineOrderCardRow::Tone;
+    auto record = std::make_shared<KLineOrderRecord>();
+    record->type = KLineOrderType::Icbc;
+    record->id = trade.strMatchNo;
+    record->code = trade.contract_id;
+    // A trade without an order date stands at its match time.
+    const std::int64_t ordered = trade.timeStampByInser / 1000;
+    record->time = ordered != 0 ? ordered : trade.timeStamp / 1000;
+    record->buy = trade.iDirection == 1;
+    const std::string time = withColons(trade.strMatchTime);
+    record->card = {
+        {"品种", trade.contract_id, Tone::Normal},
+        {"类型", bankTradeTypeShow(trade), record->buy ? Tone::Rise : Tone::Fall},
+        {"成交数量", std::to_string(trade.iMatchHand), Tone::Normal},
+        {"成交金额",
+         TransactionDef::getDoubleString2(static_cast<double>(trade.iAmount) * 0.01, true),
+         Tone::Normal},
+        {"成交时间", trade.strMatchDate + " " + time, Tone::Normal},
+        {"下单时间", trade.strOrderDate + " " + time, Tone::Normal},
+    };
+    return record;
+}
+
+bool BankOrderPointFeed::trades(const StockInfo& stock) const {
+    return stock.isIcbcTrade();
+}
+
+std::vector<KLineOrderRecordPtr> BankOrderPointFeed::getStockOrder(const StockInfo& stock) const {
+    // Both stores: a spot trade of the contract must not hide its deferred ones after a reload.
+    std::vector<KLineOrderRecordPtr> records;
+    for (const BusinessHistory* store :
+         {&BusinessHistory::GetInstance(), &BusinessHistory::GetDInstance()})
+        for (const auto& [matchNo, trade] : store->mapAllHistory)
+            if (trade.contract_id == stock.strCode) records.push_back(bankTradeRecord(trade));
+    return records;
+}
+
+void BankOrderPointFeed::addOrderPointMsg(const StockInfo& stock, std::int64_t begin,
+                                          std::int64_t end) {
+    // Only a usable, logged-in account with a trade number has points to ask for.
+    if (!BusinessManager::GetInstance().isBusinessTrade(stock)) return;
+    BusinessCache::GetInstance().addOrderPointMsg(stock.strCode, begin, end);
+}
+
+void BankOrderPointFeed::hideOrderPointMsgByCode(const std::string& strCode) {
+    BusinessCache::GetInstance().hideOrderPointMsgByCode(strCode);
+}
+
+void BankOrderPointFeed::onUpdateKlineOrder(int storeTag, const std::vector<std::string>& matchNos,
+                                            bool /*isArr*/) {
+    KLineOrderUpdate update;
+    update.tag = KLineOrderType::Icbc;
+    for (const std::string& matchNo : matchNos)
+        if (const BHistoryData* trade = BusinessHistory::findTrade(storeTag, matchNo))
+            update.data.push_back(bankTradeRecord(*trade));
+    post(topics::kUpdateKlineOrder, update);
+}
+
+}  // namespace quillon

@@ -1,0 +1,92 @@
+#include "app/DataBase/trading/simulated/simulated_order_points.h"
+
+#include <cmath>
+#include <memory>
+
+#include "app/DataBase/catalogue/stock_info.h"
+#include "app/DataBase/trading/futures/transaction_def.h"
+#include "app/DataBase/trading/simulated/simulated_manager.h"
+
+namespace quillon {
+namespace {
+
+constexpr double kBand = 0.000001;
+using Tone = KLineOrderCardRow::Tone;
+
+std::string shown(const OrderRecordData& r, std::size_t at) {
+    return at < r.arrShowData.size() ? r.arrShowData[at] : std::string();
+}
+
+// The tables write times with "/"; the cards with "-".
+std::string dashed(std::string text) {
+    for (char& c : text)
+        if (c == '/') c = '-';
+    return text;
+}
+
+Tone profitTone(const std::string& text) {
+    return !text.empty() && text.front() == '-' ? Tone::Fall : Tone::Rise;
+}
+
+// A closed order keeps the profit text it was reported with.
+std::string closedProfitShow(const std::string& text) {
+    double profit = 0;
+    try {
+        profit = std::stod(text);
+    } catch (...) {
+        return "0";
+    }
+    if (profit > kBand) return "+" + text;
+    if (profit >= -kBand) return "0";
+    return TransactionDef::getDoubleString2(profit, true);
+}
+
+}  // namespace
+
+std::string simulatedProfitShow(double profit) {
+    if (std::isnan(profit) || (profit >= -kBand && profit <= kBand)) return "0";
+    const std::string text = TransactionDef::getDoubleString2(profit, true);
+    return profit > 0 ? "+" + text : text;
+}
+
+KLineOrderRecordPtr simulatedOrderRecord(const ItemOrderData& order) {
+    const OrderRecordData& r = order.Data;
+    auto record = std::make_shared<KLineOrderRecord>();
+    record->type = KLineOrderType::Demo;
+    record->id = order.strID.empty() ? r.strOrderID : order.strID;
+    record->code = r.stockCode.empty() ? order.strCodeKey : r.stockCode;
+    record->time = r.iOrderTime / 1000;
+    record->buy = r.bLong;
+    record->closed = r.isClosed();
+    // A closed order shows the profit it made and its close; an open one what it would make.
+    const std::string profit =
+        record->closed ? closedProfitShow(shown(r, 10)) : simulatedProfitShow(r.fProfitLoss);
+    record->card = {
+        {"品种", shown(r, 3), Tone::Normal},
+        {"数量", shown(r, 5), Tone::Normal},
+        {record->closed ? "获利" : "预计收益", profit, profitTone(profit)},
+        {"下单时间", dashed(shown(r, 4)), Tone::Normal},
+        {"下单价格", shown(r, 6), Tone::Normal},
+    };
+    if (record->closed) {
+        record->card.push_back({"平仓时间", dashed(shown(r, 8)), Tone::Normal});
+        record->card.push_back({"平仓价格", shown(r, 9), Tone::Normal});
+    }
+    return record;
+}
+
+std::vector<KLineOrderRecordPtr> simulatedOrderRecords(const std::vector<ItemOrderData*>& orders) {
+    std::vector<KLineOrderRecordPtr> records;
+    records.reserve(orders.size());
+    for (const ItemOrderData* order : orders)
+        if (order) records.push_back(simulatedOrderRecord(*order));
+    return records;
+}
+
+std::vector<KLineOrderRecordPtr> SimulatedOrderFeed::getStockOrder(const StockInfo& stock) const {
+    std::vector<ItemOrderData*> orders;
+    SimulatedManager::GetInstance().getStockOrder(stock.strCodeMarket, orders);
+    return simulatedOrderRecords(orders);
+}
+
+}  // namespace quillon
