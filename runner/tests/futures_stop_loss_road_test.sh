@@ -39,21 +39,38 @@ road_futures_login
 sleep 2
 
 # The dock's parts, from the window's bottom-left, as on the orders road.
-tabs_y=$((wh - 273))
+tabs_y=$((wh - 274))
 table_row_y=$((wh - 207))
-positions_tab_x=529 stop_loss_tab_x=870
-# The dialog stands in the window's centre: its price and hands fields, then OK.
-dialog_x=$((ww / 2))
-profit_price_at() { click_at $((dialog_x - 20)) $((wh / 2 - 62)); }
-profit_hands_at() { click_at $((dialog_x + 120)) $((wh / 2 - 62)); }
-loss_price_at() { click_at $((dialog_x - 20)) $((wh / 2 + 6)); }
-loss_hands_at() { click_at $((dialog_x + 120)) $((wh / 2 + 6)); }
-ok_at() { click_at "$dialog_x" $((wh / 2 + 66)); }
+positions_tab_x=529 stop_loss_tab_x=989
+# The rows of a dock table, for telling two pictures of it apart.
+table_rows() { region_sum "$1" 505 $((wh - 225)) 770 60; }
+region_sum() {
+  ffmpeg -loglevel error -i "$work/$1.png" -vf "crop=$4:$5:$2:$3" -f rawvideo - | md5sum | cut -d' ' -f1
+}
+# The dialog stands in the window's centre: the price and hands fields of its two orders, then
+# its OK; the confirmation's OK is right of the centre below its rows.
+profit_price_at() { click_at $((ww / 2)) $((wh / 2 - 54)); }
+profit_hands_at() { click_at $((ww / 2 + 100)) $((wh / 2 - 54)); }
+loss_price_at() { click_at $((ww / 2)) $((wh / 2 + 16)); }
+loss_hands_at() { click_at $((ww / 2 + 100)) $((wh / 2 + 16)); }
+ok_at() { click_at $((ww / 2)) $((wh / 2 + 86)); }
+confirm_at() { click_at $((ww / 2 + 90)) $((wh / 2 + 95)); }
 type_here() {
   xdotool key --delay 30 ctrl+a BackSpace
   xdotool type --delay 40 "$1"
 }
+# Waits up to S seconds until the trading log holds more than N lines with TEXT.
+within() {
+  for _ in $(seq $(($1 * 10))); do
+    [ "$(log_count "$3")" -gt "$2" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
 
+click_at "$stop_loss_tab_x" "$tabs_y"
+sleep 1
+road_shot stop_table_empty
 click_at "$positions_tab_x" "$tabs_y"
 sleep 1
 # The position row's menu: its second entry opens the dialog.
@@ -65,9 +82,11 @@ xdotool key Down Down Return
 sleep 1
 road_shot dialog_open
 
-# Triggers three ticks either side of the market; when the market moved past one while they
-# were typed, the dialog refuses and they are typed again.
+# Triggers three ticks either side of the market. When the market moved past one while they
+# were typed, the dialog refuses and keeps its texts; they are typed again.
 accepted="$(log_count "下单回调:操作成功")"
+fired="$(log_count "报单状态：已触发")"
+sent=""
 for attempt in 1 2 3 4 5; do
   last="$(last_price)"
   [ -n "$last" ] || fail "the sandbox named no price for rb2409"
@@ -75,37 +94,47 @@ for attempt in 1 2 3 4 5; do
   profit_hands_at; type_here 1
   loss_price_at; type_here $((last - 3))
   loss_hands_at; type_here 1
-  step "typed a take-profit at $((last + 3)) and a stop-loss at $((last - 3))"
+  step "typed a take-profit at $((last + 3)) and a stop-loss at $((last - 3)) (try $attempt)"
   road_shot dialog_filled
   ok_at
   sleep 1
   road_shot confirm_stop_loss
-  # The confirmation's OK, right of the window's centre.
-  click_at $((ww / 2 + 90)) $((wh / 2 + 95))
-  sleep 2
-  [ "$(log_count "下单回调:操作成功")" -ge $((accepted + 2)) ] && break
-  [ "$attempt" -eq 5 ] && fail "the dialog never sent both orders"
+  confirm_at
+  # The trading log is written out every few seconds.
+  within 8 $((accepted + 1)) "下单回调:操作成功" && { sent=yes; break; }
 done
-step "both orders were accepted by the gateway and wait"
+[ -n "$sent" ] || fail "the dialog never sent both orders"
+step "both orders were accepted by the gateway"
 sleep 1
 click_at "$stop_loss_tab_x" "$tabs_y"
 sleep 1
-road_shot stop_orders_wait
+road_shot stop_orders_listed
+[ "$(table_rows stop_orders_listed)" != "$(table_rows stop_table_empty)" ] ||
+  fail "the stop-loss table lists nothing"
 
-# The market walks into one of them within a minute or so.
-fired="$(log_count "报单状态：已触发")"
+# The market walks into one of them (or already has while they were sent).
 positions_seen="$(log_count "期货持仓回调(带数据) ")"
-for _ in $(seq 180); do
-  [ "$(log_count "报单状态：已触发")" -gt "$fired" ] && break
-  sleep 1
-done
-[ "$(log_count "报单状态：已触发")" -gt "$fired" ] || fail "neither order fired in three minutes"
+trades_seen="$(log_count "期货成交订单, 订单号")"
+within 240 "$fired" "报单状态：已触发" || fail "neither order fired in four minutes"
 step "one of the orders fired"
-wait_more 0 "期货成交订单, 订单号"
-wait_more "$positions_seen" "期货持仓回调(带数据) "
+within 15 "$trades_seen" "期货成交订单, 订单号" || fail "the fired order did not fill"
+within 15 "$positions_seen" "期货持仓回调(带数据) " || fail "the position was not asked again"
 step "its order filled and the position was asked again"
+# The seeded three hands are fewer now.
+held="$(grep -rhsF "rb2409_0_1, 总持仓: " "$work/home" --include='*tradeLog*' | tail -1 |
+  sed -E 's/.*总持仓: ([0-9]+).*/\1/')"
+[ -n "$held" ] && [ "$held" -lt 3 ] || fail "the position still holds ${held:-?} hands"
+step "the position holds $held hands"
 sleep 2
 road_shot stop_order_fired
+[ "$(table_rows stop_order_fired)" != "$(table_rows stop_orders_listed)" ] ||
+  fail "the stop-loss table did not show the order triggered"
+# The triggered row's menu has no delete any more.
+click_at 600 $((table_row_y + 32))
+xdotool click 3
+sleep 0.5
+road_shot triggered_row_menu
+xdotool key Escape
 click_at "$positions_tab_x" "$tabs_y"
 sleep 1
 road_shot position_after
