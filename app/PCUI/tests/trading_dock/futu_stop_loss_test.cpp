@@ -23,6 +23,7 @@
 #include "app/NetModule/tests/net_test_support.h"
 #include "app/PCData/remind_data.h"
 #include "app/PCData/skin_mgr.h"
+#include "app/PCUI/tests/trading_dock/sent_orders.h"
 #include "app/PCUI/trading/dock/futu_stop_loss.h"
 #include "app/PCUI/trading/dock/trading_table.h"
 #include "app/UI/common/inputs/box_input_fields.h"
@@ -32,17 +33,7 @@
 namespace quillon {
 namespace {
 
-class SentStopOrders final : public FuturesOrderRequests {
-  public:
-    void send(const InputOrder& r, std::optional<bool>) override { orders.push_back(r); }
-    void send(const InputOrderAction&) override {}
-    void send(const ParkedOrder&) override {}
-    void send(const RemoveParkedOrder&) override {}
-    void send(const UpdatePLCondReq&, bool) override {}
-    void send(const QryHisOrder&) override {}
-    void send(const QryHisTrade&) override {}
-    std::vector<InputOrder> orders;
-};
+using dock_test::SentOrders;
 
 // The warnings that the placement's checks show as reminders.
 struct Reminders {
@@ -58,7 +49,7 @@ class StopLossDialog : public net_test::Windows {
     void SetUp() override {
         engine_ = &open("main");
         scope_.emplace(*engine_);
-        sent_ = std::make_shared<SentStopOrders>();
+        sent_ = std::make_shared<SentOrders>();
         engine::PortRegistry::current().install<FuturesOrderRequests>(sent_);
         FuturesManager& m = FuturesManager::GetInstance();
         m.brokerID = "9999";
@@ -103,7 +94,7 @@ class StopLossDialog : public net_test::Windows {
 
     engine::Engine* engine_ = nullptr;
     std::optional<engine::Engine::Scope> scope_;
-    std::shared_ptr<SentStopOrders> sent_;
+    std::shared_ptr<SentOrders> sent_;
     StockInfo* stock_ = nullptr;
     std::string key_;
 };

@@ -225,15 +225,15 @@ FutuStopLossPanel::FutuStopLossPanel(StockInfo& stock, std::string positionKey, 
         estimateRow->addWidget(limit);
         column->addLayout(estimateRow);
     };
-    profitPrice_ = priceField(&FutuStopLossPanelState::profitPrice, decimals);
+    profitPrice_ = field(&FutuStopLossPanelState::profitPrice, "futures_tips_60", decimals);
     profitPrice_->setObjectName("futuStopLossProfitPrice");
-    profitHands_ = handsField(&FutuStopLossPanelState::profitHands);
+    profitHands_ = field(&FutuStopLossPanelState::profitHands, "recordTitle_1_5", 0);
     profitHands_->setObjectName("futuStopLossProfitHands");
     section("recordTitle_2_13", profitHint_, profitPrice_, profitHands_, profitEstimate_,
             profitLimit_);
-    lossPrice_ = priceField(&FutuStopLossPanelState::lossPrice, decimals);
+    lossPrice_ = field(&FutuStopLossPanelState::lossPrice, "futures_tips_60", decimals);
     lossPrice_->setObjectName("futuStopLossLossPrice");
-    lossHands_ = handsField(&FutuStopLossPanelState::lossHands);
+    lossHands_ = field(&FutuStopLossPanelState::lossHands, "recordTitle_1_5", 0);
     lossHands_->setObjectName("futuStopLossLossHands");
     section("recordTitle_2_12", lossHint_, lossPrice_, lossHands_, lossEstimate_, lossLimit_);
 
@@ -261,24 +261,12 @@ FutuStopLossPanel::FutuStopLossPanel(StockInfo& stock, std::string positionKey, 
     rebuild();
 }
 
-BoxRBtnInputField* FutuStopLossPanel::priceField(std::string FutuStopLossPanelState::*text,
-                                                 int decimals) {
+// Prices take the contract's decimals, hands digits only; every change re-estimates.
+BoxRBtnInputField* FutuStopLossPanel::field(std::string FutuStopLossPanelState::*text,
+                                            const char* hintKey, int decimals) {
     BoxRBtnInputField::Options options;
-    options.hintText = msg("futures_tips_60");
+    options.hintText = msg(hintKey);
     options.digits = decimals;
-    options.height = 30;
-    options.onChanged = [this, text](const QString& typed) {
-        state_.*text = typed.toStdString();
-        state_.updatePLShow();
-        rebuild();
-    };
-    return new BoxRBtnInputField(options);
-}
-
-BoxRBtnInputField* FutuStopLossPanel::handsField(std::string FutuStopLossPanelState::*text) {
-    BoxRBtnInputField::Options options;
-    options.hintText = msg("recordTitle_1_5");
-    options.digits = 0;
     options.height = 30;
     options.onChanged = [this, text](const QString& typed) {
         state_.*text = typed.toStdString();

@@ -87,8 +87,8 @@ class FutuStopLossPanel final : public BasePopupPanel, public BasePageState {
   private:
     // The hints, estimates and close tip follow the position and the quotes.
     void rebuild();
-    BoxRBtnInputField* priceField(std::string FutuStopLossPanelState::*text, int decimals);
-    BoxRBtnInputField* handsField(std::string FutuStopLossPanelState::*text);
+    BoxRBtnInputField* field(std::string FutuStopLossPanelState::*text, const char* hintKey,
+                             int decimals);
 
     FutuStopLossPanelState state_;
     BoxRBtnInputField* profitPrice_ = nullptr;
