@@ -15,10 +15,11 @@ class SentOrders final : public FuturesOrderRequests {
     void send(const InputOrderAction&) override {}
     void send(const ParkedOrder&) override {}
     void send(const RemoveParkedOrder&) override {}
-    void send(const UpdatePLCondReq&, bool) override {}
+    void send(const UpdatePLCondReq& r, bool) override { changes.push_back(r); }
     void send(const QryHisOrder&) override {}
     void send(const QryHisTrade&) override {}
     std::vector<InputOrder> orders;
+    std::vector<UpdatePLCondReq> changes;
 };
 
 }  // namespace quillon::dock_test
