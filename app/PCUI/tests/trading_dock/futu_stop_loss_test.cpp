@@ -253,6 +253,23 @@ TEST_F(StopLossDialog, ThePopupSendsWithoutAskingWhenConfirmationIsOff) {
     EXPECT_DOUBLE_EQ(sent_->orders[1].StopPrice, 3400);
 }
 
+// The dialog opens only once the account's review of such orders is approved.
+TEST_F(StopLossDialog, TheReviewStateGatesTheDialog) {
+    const std::pair<int, const char*> cases[] = {
+        {2, ""},
+        {0, "请登录手机端，完成损盈单/条件单风险通知书"},
+        {1, "损盈单/条件单风险确认审核中"},
+        {3, "审核未通过，原因：签名不规范，请在手机端重新提交损盈单/条件单风险确认"},
+        {4, ""}};
+    for (const auto& [state, warning] : cases) {
+        SCOPED_TRACE(state);
+        Reminders shown;
+        FuturesManager::GetInstance().profitRiskTag = state;
+        EXPECT_EQ(FuturesSelection::GetInstance().judgeFutuProfitRisk(), state == 2);
+        EXPECT_EQ(shown.last(), warning);
+    }
+}
+
 // The stop-loss table: waiting orders first, ordinary ones left out, a delete only for an order
 // that waits, its own list tag only, and the same widths in the options tab.
 TEST_F(StopLossDialog, TheStopLossTableListsItsOrdersAndDeletesOnlyAWaitingOne) {
