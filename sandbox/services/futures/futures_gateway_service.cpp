@@ -23,14 +23,33 @@ constexpr std::int32_t kNoData = -100;
 
 using Engine = MatchingEngine;
 
+const char* statusMsg(char status) {
+    switch (status) {
+        case '5':
+            return "报单:已撤单";
+        case '0':
+            return "报单:全部成交";
+        case 'b':
+            return "报单:尚未触发";
+        case 'c':
+            return "报单:已触发";
+        default:
+            return "报单:未成交";
+    }
+}
+
+}  // namespace
+
 BodyWriter& orderRtn(BodyWriter& w, const Engine::Order& o) {
     w.str(o.orderId).str(o.instrument).str(o.exchange).u8(o.direction).u8(o.offset);
-    w.f64(o.limitPrice).u32(static_cast<std::uint32_t>(o.volume)).u8(o.priceType).u8('3');
-    w.u8('1').u8('1').u8('1').f64(0).u32(0).u8(o.status).u8(o.submitStatus).u32(0);
-    w.str("20240102").str("09:00:00").str("");
-    w.str(o.status == '5' ? "报单:已撤单" : o.status == '0' ? "报单:全部成交" : "报单:未成交");
+    w.f64(o.limitPrice).u32(static_cast<std::uint32_t>(o.volume)).u8(o.priceType);
+    w.u8(o.timeCondition).u8('1').u8('1').u8(o.contingent).f64(o.stopPrice).u32(0);
+    w.u8(o.status).u8(o.submitStatus).u32(0);
+    w.str("20240102").str("09:00:00").str("").str(statusMsg(o.status));
     return w.str("").i64(o.insertTime).str(o.sysId);
 }
+
+namespace {
 
 BodyWriter& tradeRtn(BodyWriter& w, const Engine::Trade& t) {
     w.str(t.tradeId).str("").str(t.instrument).str(t.exchange).u8(t.direction).u8(t.offset);
@@ -168,6 +187,7 @@ void FuturesGatewayService::mountHooks(httplib::Server& server) {
                     response.status = done ? 200 : 404;
                     response.set_content(done ? "put out" : "not logged in", "text/plain");
                 });
+    mountProfitLossHooks(server);
 }
 
 void FuturesGatewayService::pushNetStatus(bool connected) {
@@ -199,7 +219,8 @@ std::optional<std::string> FuturesGatewayService::passwordOf(const std::string& 
 void FuturesGatewayService::setPrice(const std::string& instrument, double price) {
     std::lock_guard lock(mutex_);
     for (auto& [id, investor] : investors_) {
-        const Engine::Events events = investor->engine.setPrice(instrument, price);
+        Engine::Events events = investor->engine.setPrice(instrument, price);
+        fireProfitLoss(*investor, instrument, price, events);
         if (investor->session == 0) continue;
         sendEvents(investor->session, *investor, events);
         if (events.trades.empty() && !investor->engine.positions().empty()) {
@@ -252,9 +273,10 @@ void FuturesGatewayService::registerHandlers() {
     on(3055, &FuturesGatewayService::onHisOrder);
     on(3056, &FuturesGatewayService::onHisTrade);
     registerBankHandlers();
+    registerProfitLossHandlers();
 
     // Header-only acknowledgements.
-    for (std::uint16_t opcode : {3001, 3005, 3037})
+    for (std::uint16_t opcode : {3001, 3005})
         gateway_->registerHandler(opcode, [](GatewaySession& s, Body body) {
             s.send(reply(static_cast<std::uint16_t>(body[0] | (body[1] << 8))).take());
         });
@@ -323,10 +345,9 @@ void FuturesGatewayService::registerHandlers() {
             s.send(tradeRtn(w, rows[i]).take());
         }
     });
-    // The books the sandbox keeps empty: parked orders, bank links, option rates, exercise,
-    // stop-loss and condition orders come back as "no data"; history pages with no rows.
+    // The condition orders the sandbox keeps none of come back as "no data".
     for (auto [query, answer] :
-         std::initializer_list<std::pair<std::uint16_t, std::uint16_t>>{{3035, 3513}, {3036, 3514}})
+         std::initializer_list<std::pair<std::uint16_t, std::uint16_t>>{{3036, 3514}})
         gateway_->registerHandler(query, [answer = answer](GatewaySession& s, Body) {
             s.send(reply(answer, kNoData).take());
         });
@@ -470,7 +491,7 @@ void FuturesGatewayService::onAccountList(GatewaySession& s, Body) {
                .u8(loggedIn ? 1 : 0)
                .u8(0)
                .u8(0)
-               .u32(0)
+               .u32(static_cast<std::uint32_t>(inv->account.plCondAudit))
                .u8(loggedIn && inv->alwaysOnline ? 1 : 0)
                .take());
 }
@@ -490,6 +511,7 @@ void FuturesGatewayService::onApplyAccount(GatewaySession& s, Body body) {
 }
 
 void FuturesGatewayService::onOrderInsert(GatewaySession& s, Body body) {
+    if (ProfitLossOrders::asksProfitLoss(body)) return onProfitLossInsert(s, body);
     BodyReader r(body);
     Engine::Order order;
     r.str();  // broker
@@ -600,6 +622,7 @@ void FuturesGatewayService::onHisOrder(GatewaySession& s, Body body) {
     Investor* inv = investorOf(s.id());
     std::vector<Engine::Order> all = inv ? inv->engine.orders() : std::vector<Engine::Order>{};
     if (inv) all.insert(all.end(), inv->pastOrders.begin(), inv->pastOrders.end());
+    if (inv) all.insert(all.end(), inv->profitLoss.rows().begin(), inv->profitLoss.rows().end());
     s.send(historyReply(
         3055, std::move(all), span, settings_.historyPage,
         [](const Engine::Order& o) { return o.insertTime; },

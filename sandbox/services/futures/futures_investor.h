@@ -10,6 +10,7 @@
 #include "sandbox/services/body.h"
 #include "sandbox/services/futures/futures_gateway_service.h"
 #include "sandbox/services/futures/matching_engine.h"
+#include "sandbox/services/futures/profit_loss_orders.h"
 
 namespace quillon::sandbox {
 
@@ -58,7 +59,11 @@ struct FuturesGatewayService::Investor {
     std::vector<MatchingEngine::Trade> pastTrades;
     std::vector<HeldTransfer> transfers;
     std::vector<HeldExecOrder> execOrders;
+    ProfitLossOrders profitLoss;
 };
+
+// An order return as 3501, 3028, 3513 and the history pages carry it.
+BodyWriter& orderRtn(BodyWriter& w, const MatchingEngine::Order& o);
 
 // A reply: the opcode and its header.
 inline BodyWriter reply(std::uint16_t opcode, std::int32_t error = 0, std::string_view text = {}) {

@@ -15,8 +15,10 @@
 #include "app/DataBase/trading/futures/futures_positions.h"
 #include "app/DataBase/trading/futures/futures_transfers.h"
 #include "app/DataBase/trading/futures/transaction_def.h"
+#include "app/DataBase/trading/futures_manager.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/config.h"
+#include "app/PCData/global_dialogs.h"
 #include "app/PCData/http_transport.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/skin_mgr.h"
@@ -244,6 +246,36 @@ std::string FuturesSelection::getCloseTips(const std::string& positionId) const 
     if (!FuturesContracts::IsSHF(row->data.ExchangeID) || row->data.PositionDate == '2')
         return "损盈单撤销前有效";
     return "损盈单当日有效";
+}
+
+std::array<std::string, 3> FuturesSelection::getOrderProfitShow(const std::string& positionId,
+                                                                const StockInfo* info) const {
+    const FPositionData* row = FuturesPositions::GetInstance().getPositionInfoByID(positionId);
+    if (!row) return {};
+    const std::string price = info ? info->strPrice : std::string("--");
+    const std::string below = " < " + price;
+    const std::string above = " > " + price;
+    const std::string hands = std::to_string(row->data.Position);
+    return row->isLong ? std::array{below, above, hands} : std::array{above, below, hands};
+}
+
+bool FuturesSelection::judgeFutuProfitRisk() const {
+    switch (FuturesManager::GetInstance().profitRiskTag) {
+        case 2:
+            return true;
+        case 0:
+            GlobalDialogs::ShowWarning("请登录手机端，完成损盈单/条件单风险通知书");
+            return false;
+        case 1:
+            GlobalDialogs::ShowWarning("损盈单/条件单风险确认审核中");
+            return false;
+        case 3:
+            GlobalDialogs::ShowWarning(
+                "审核未通过，原因：签名不规范，请在手机端重新提交损盈单/条件单风险确认");
+            return false;
+        default:
+            return false;
+    }
 }
 
 QColor FuturesSelection::getShowTotalDataColor(int index) const {

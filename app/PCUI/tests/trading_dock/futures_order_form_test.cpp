@@ -19,6 +19,7 @@
 #include "app/DataBase/trading/futures_manager.h"
 #include "app/DataBase/trading/futures_records.h"
 #include "app/NetModule/tests/net_test_support.h"
+#include "app/PCUI/tests/trading_dock/sent_orders.h"
 #include "app/PCUI/trading/dock/futu_order_interface.h"
 #include "app/PCUI/trading/dock/trading_table.h"
 #include "engine/core/ports.h"
@@ -30,17 +31,7 @@ std::string text(const char* key) {
     return NScrollControl::text(key).toStdString();
 }
 
-class SentOrders final : public FuturesOrderRequests {
-  public:
-    void send(const InputOrder& r, std::optional<bool>) override { orders.push_back(r); }
-    void send(const InputOrderAction&) override {}
-    void send(const ParkedOrder&) override {}
-    void send(const RemoveParkedOrder&) override {}
-    void send(const UpdatePLCondReq&, bool) override {}
-    void send(const QryHisOrder&) override {}
-    void send(const QryHisTrade&) override {}
-    std::vector<InputOrder> orders;
-};
+using dock_test::SentOrders;
 
 class OrderForm : public net_test::Windows {
   protected:
