@@ -57,8 +57,8 @@ struct QueuedMessage {
 // the filled mark only when it has caught up, so no per-message lock or atomic is shared between
 // the two sides. A full block is chained to the next and, once read, goes back to the pool of
 // spare blocks, which never shrinks: a queue in steady use allocates nothing. Lock order: take
-// mutex, then the pending or the pool mutex; the pending and pool mutexes are never held
-// together.
+// mutex, pending mutex, pool mutex (a writer that needs a block takes a spare under its pending
+// mutex).
 class CPacketMgr {
   public:
     // Bytes of a block; a larger message gets a block of its own size.
