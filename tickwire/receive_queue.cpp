@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__x86_64__)
+#include <emmintrin.h>
+#endif
+
 namespace tickwire {
 namespace {
 
@@ -29,6 +33,34 @@ void writeRecord(std::uint8_t* at, std::span<const std::uint8_t> body, std::uint
     std::memcpy(at + RecordWriter::kHeaderSize, body.data(), body.size());
     const std::size_t end = RecordWriter::kHeaderSize + body.size();
     std::memset(at + end, 0, RecordWriter::recordSize(body.size()) - end);
+}
+
+// Copies a run of records into a block with stores that bypass the writer's cache. The block was
+// last read by the pop side, often on another core: ordinary stores would first fetch every line
+// back from that core. The caller orders these stores before its release of the filled mark
+// with a fence.
+void copyIntoBlock(std::uint8_t* to, const std::uint8_t* from, std::size_t size) {
+#if defined(__x86_64__)
+    // Records are 8-byte aligned; the streamed part starts on 16 bytes.
+    const std::size_t head = (16 - reinterpret_cast<std::uintptr_t>(to) % 16) % 16;
+    if (size >= 64 + head) {
+        std::memcpy(to, from, head);
+        std::size_t at = head;
+        for (; at + 16 <= size; at += 16) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at));
+            _mm_stream_si128(reinterpret_cast<__m128i*>(to + at), chunk);
+        }
+        std::memcpy(to + at, from + at, size - at);
+        return;
+    }
+#endif
+    std::memcpy(to, from, size);
+}
+
+void fenceStreamedStores() {
+#if defined(__x86_64__)
+    _mm_sfence();
+#endif
 }
 
 }  // namespace
@@ -87,6 +119,7 @@ void CPacketMgr::makeRoom(std::size_t bytes) {
     if (write_.offset + bytes <= write_.block->capacity) return;
     Block* next = takeSpare(bytes);
     // The filled mark first: a reader that sees the next block knows this one's end for good.
+    fenceStreamedStores();
     write_.block->filled.store(write_.offset, std::memory_order_release);
     write_.block->next.store(next, std::memory_order_release);
     write_ = {next, 0};
@@ -109,10 +142,11 @@ void CPacketMgr::pushRecords(std::span<const std::uint8_t> records) {
             makeRoom(RecordWriter::recordSize(headerLength(records.data() + at)));
             continue;
         }
-        std::memcpy(write_.block->data() + write_.offset, records.data() + at, end - at);
+        copyIntoBlock(write_.block->data() + write_.offset, records.data() + at, end - at);
         write_.offset += end - at;
         at = end;
     }
+    fenceStreamedStores();
     write_.block->filled.store(write_.offset, std::memory_order_release);
 }
 
