@@ -2,241 +2,288 @@
 
 #include <algorithm>
 
+#if defined(__x86_64__)
+#include <emmintrin.h>
+#endif
+
 namespace tickwire {
+namespace {
 
-void PacketRing::grow() {
-    // The slot count is 0 or a power of two from 16 on.
-    std::vector<std::unique_ptr<MsgPacket>> grown(std::max<std::size_t>(16, 2 * slots_.size()));
-    for (std::size_t i = 0; i < size_; ++i)
-        grown[i] = std::move(slots_[slot(i)]);
-    slots_ = std::move(grown);
-    head_ = 0;
+// The header's top length bit marks a message discarded by a clear; the pop side passes it.
+constexpr std::uint32_t kDiscarded = 0x80000000u;
+
+std::uint32_t headerLength(const std::uint8_t* header) {
+    std::uint32_t length = 0;
+    std::memcpy(&length, header, sizeof length);
+    return length;
 }
 
-void PacketRing::swap(PacketRing& other) noexcept {
-    slots_.swap(other.slots_);
-    std::swap(head_, other.head_);
-    std::swap(size_, other.size_);
+std::uint16_t headerSender(const std::uint8_t* header) {
+    std::uint16_t sender = 0;
+    std::memcpy(&sender, header + 4, sizeof sender);
+    return sender;
 }
 
-void PacketRing::clear() {
-    for (std::size_t i = 0; i < size_; ++i)
-        slots_[slot(i)].reset();
-    head_ = 0;
-    size_ = 0;
+void writeRecord(std::uint8_t* at, std::span<const std::uint8_t> body, std::uint16_t sender) {
+    const auto length = static_cast<std::uint32_t>(body.size());
+    std::memcpy(at, &length, sizeof length);
+    std::memcpy(at + 4, &sender, sizeof sender);
+    at[6] = 0;
+    at[7] = 0;
+    std::memcpy(at + RecordWriter::kHeaderSize, body.data(), body.size());
+    const std::size_t end = RecordWriter::kHeaderSize + body.size();
+    std::memset(at + end, 0, RecordWriter::recordSize(body.size()) - end);
 }
 
-void PacketRing::eraseFrom(std::int64_t sender) {
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < size_; ++i) {
-        auto& packet = slots_[slot(i)];
-        if (packet->sender() == sender) {
-            packet.reset();
-        } else {
-            if (kept != i) slots_[slot(kept)] = std::move(packet);
-            ++kept;
+// Copies a run of records into a block with stores that bypass the writer's cache. The block was
+// last read by the pop side, often on another core: ordinary stores would first fetch every line
+// back from that core. The caller orders these stores before its release of the filled mark
+// with a fence.
+void copyIntoBlock(std::uint8_t* to, const std::uint8_t* from, std::size_t size) {
+#if defined(__x86_64__)
+    // Records are 8-byte aligned; the streamed part starts on 16 bytes.
+    const std::size_t head = (16 - reinterpret_cast<std::uintptr_t>(to) % 16) % 16;
+    if (size >= 64 + head) {
+        std::memcpy(to, from, head);
+        std::size_t at = head;
+        for (; at + 16 <= size; at += 16) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at));
+            _mm_stream_si128(reinterpret_cast<__m128i*>(to + at), chunk);
         }
-    }
-    size_ = kept;
-}
-
-std::unique_ptr<MsgPacket> CPacketMgr::takeFreeLocked() {
-    if (pool_.empty()) {
-        for (std::size_t i = 0; i < kPoolGrowth; ++i)
-            pool_.pushBack(std::make_unique<MsgPacket>());
-    }
-    return pool_.popFront();
-}
-
-std::unique_ptr<MsgPacket> CPacketMgr::takeFree() {
-    std::lock_guard lock(poolMutex_);
-    return takeFreeLocked();
-}
-
-void CPacketMgr::takeFree(std::size_t count, std::vector<std::unique_ptr<MsgPacket>>& out) {
-    std::lock_guard lock(poolMutex_);
-    for (std::size_t i = 0; i < count; ++i)
-        out.push_back(takeFreeLocked());
-}
-
-void CPacketMgr::giveBack(std::unique_ptr<MsgPacket> packet) {
-    std::lock_guard lock(poolMutex_);
-    pool_.pushBack(std::move(packet));
-}
-
-void CPacketMgr::giveBack(std::vector<std::unique_ptr<MsgPacket>>& packets) {
-    if (packets.empty()) return;
-    {
-        std::lock_guard lock(poolMutex_);
-        for (auto& packet : packets)
-            pool_.pushBack(std::move(packet));
-    }
-    packets.clear();
-}
-
-void CPacketMgr::pushPending(std::unique_ptr<MsgPacket> packet) {
-    std::lock_guard lock(pendingMutex_);
-    pending_.pushBack(std::move(packet));
-}
-
-void CPacketMgr::pushPending(PacketRing& packets) {
-    if (packets.empty()) return;
-    std::lock_guard lock(pendingMutex_);
-    // The pop side takes the whole list at once, so under load it is often empty here.
-    if (pending_.empty()) {
-        pending_.swap(packets);
+        std::memcpy(to + at, from + at, size - at);
         return;
     }
-    while (auto packet = packets.popFront())
-        pending_.pushBack(std::move(packet));
+#endif
+    std::memcpy(to, from, size);
 }
 
-void CPacketMgr::giveBack(PacketRing& packets) {
-    if (packets.empty()) return;
-    std::lock_guard lock(poolMutex_);
-    while (auto packet = packets.popFront())
-        pool_.pushBack(std::move(packet));
+void fenceStreamedStores() {
+#if defined(__x86_64__)
+    _mm_sfence();
+#endif
 }
 
-MsgPacket* CPacketMgr::oldestLocked() {
-    if (taken_.empty()) {
-        {
-            std::lock_guard lock(pendingMutex_);
-            taken_.swap(pending_);
-        }
-        for (std::size_t i = 1; i < kPrefetchAhead; ++i) {
-            if (const MsgPacket* packet = taken_.at(i)) packet->prefetchToRead();
-        }
+}  // namespace
+
+bool RecordWriter::add(std::span<const std::uint8_t> body, std::uint16_t sender) {
+    if (!accepts(body)) return false;
+    const std::size_t size = recordSize(body.size());
+    if (bytes_.size() < size_ + size) bytes_.resize(std::max(2 * bytes_.size(), size_ + size));
+    writeRecord(bytes_.data() + size_, body, sender);
+    size_ += size;
+    return true;
+}
+
+struct CPacketMgr::Block {
+    explicit Block(std::size_t size)
+        : capacity(size), words(std::make_unique_for_overwrite<std::uint64_t[]>(size / 8)) {}
+    std::uint8_t* data() { return reinterpret_cast<std::uint8_t*>(words.get()); }
+
+    // How far the writers have filled the block; final once `next` is set.
+    std::atomic<std::size_t> filled{0};
+    std::atomic<Block*> next{nullptr};
+    const std::size_t capacity;
+    std::unique_ptr<std::uint64_t[]> words;
+};
+
+CPacketMgr::CPacketMgr() {
+    Block* first = takeSpare(kBlockBytes);
+    read_ = {first, 0};
+    write_ = {first, 0};
+}
+
+CPacketMgr::~CPacketMgr() {
+    for (Block* block = read_.block; block;) {
+        Block* next = block == write_.block ? nullptr : block->next.load();
+        delete block;
+        block = next;
     }
-    return taken_.front();
+    for (Block* block : spare_)
+        delete block;
 }
 
-void CPacketMgr::recycleLocked(std::unique_ptr<MsgPacket> packet) {
-    returned_.push_back(std::move(packet));
-    if (returned_.size() >= kReturnAtOnce) returnToPoolLocked();
+CPacketMgr::Block* CPacketMgr::takeSpare(std::size_t capacity) {
+    std::lock_guard lock(poolMutex_);
+    const auto fits = std::find_if(spare_.rbegin(), spare_.rend(),
+                                   [&](const Block* block) { return block->capacity >= capacity; });
+    if (fits != spare_.rend()) {
+        Block* block = *fits;
+        spare_.erase(std::next(fits).base());
+        return block;
+    }
+    ++blocks_;
+    return new Block(std::max(kBlockBytes, capacity));
 }
 
-void CPacketMgr::returnToPoolLocked() {
-    giveBack(returned_);
+void CPacketMgr::makeRoom(std::size_t bytes) {
+    if (write_.offset + bytes <= write_.block->capacity) return;
+    Block* next = takeSpare(bytes);
+    // The filled mark first: a reader that sees the next block knows this one's end for good.
+    fenceStreamedStores();
+    write_.block->filled.store(write_.offset, std::memory_order_release);
+    write_.block->next.store(next, std::memory_order_release);
+    write_ = {next, 0};
+}
+
+void CPacketMgr::pushRecords(std::span<const std::uint8_t> records) {
+    if (records.empty()) return;
+    std::lock_guard lock(pendingMutex_);
+    std::size_t at = 0;
+    while (at < records.size()) {
+        // The longest run of whole records the block still takes, in one copy.
+        const std::size_t room = write_.block->capacity - write_.offset;
+        std::size_t end = at;
+        while (end < records.size()) {
+            const std::size_t size = RecordWriter::recordSize(headerLength(records.data() + end));
+            if (end + size - at > room) break;
+            end += size;
+        }
+        if (end == at) {
+            makeRoom(RecordWriter::recordSize(headerLength(records.data() + at)));
+            continue;
+        }
+        copyIntoBlock(write_.block->data() + write_.offset, records.data() + at, end - at);
+        write_.offset += end - at;
+        at = end;
+    }
+    fenceStreamedStores();
+    write_.block->filled.store(write_.offset, std::memory_order_release);
+}
+
+bool CPacketMgr::pushPending(std::span<const std::uint8_t> body, std::uint16_t sender) {
+    if (!RecordWriter::accepts(body)) return false;
+    const std::size_t size = RecordWriter::recordSize(body.size());
+    std::lock_guard lock(pendingMutex_);
+    makeRoom(size);
+    writeRecord(write_.block->data() + write_.offset, body, sender);
+    write_.offset += size;
+    write_.block->filled.store(write_.offset, std::memory_order_release);
+    return true;
+}
+
+const std::uint8_t* CPacketMgr::oldestLocked() {
+    for (;;) {
+        Block* block = read_.block;
+        if (read_.offset < readable_) {
+            const std::uint8_t* record = block->data() + read_.offset;
+            const std::uint32_t length = headerLength(record);
+            if ((length & kDiscarded) == 0) return record;
+            read_.offset += RecordWriter::recordSize(length & ~kDiscarded);
+            continue;
+        }
+        // Caught up with what was known: only now ask the writers' side.
+        readable_ = block->filled.load(std::memory_order_acquire);
+        if (read_.offset < readable_) continue;
+        Block* next = block->next.load(std::memory_order_acquire);
+        if (!next) return nullptr;
+        readable_ = block->filled.load(std::memory_order_acquire);
+        if (read_.offset < readable_) continue;
+        // Read to its end: the writers left it, so it goes back to the spares.
+        read_ = {next, 0};
+        readable_ = 0;
+        block->filled.store(0, std::memory_order_relaxed);
+        block->next.store(nullptr, std::memory_order_relaxed);
+        std::lock_guard lock(poolMutex_);
+        spare_.push_back(block);
+    }
+}
+
+template <typename Visit>
+void CPacketMgr::forEachPendingLocked(Visit&& visit) {
+    Position at = read_;
+    for (;;) {
+        const bool last = at.block == write_.block;
+        const std::size_t end =
+            last ? write_.offset : at.block->filled.load(std::memory_order_relaxed);
+        while (at.offset < end) {
+            std::uint8_t* header = at.block->data() + at.offset;
+            visit(header);
+            at.offset += RecordWriter::recordSize(headerLength(header) & ~kDiscarded);
+        }
+        if (last) return;
+        at = {at.block->next.load(std::memory_order_relaxed), 0};
+    }
 }
 
 std::unique_ptr<MsgPacket> CPacketMgr::popPending() {
-    std::lock_guard lock(takeMutex_);
-    if (!oldestLocked()) return nullptr;
-    return taken_.popFront();
+    std::unique_ptr<MsgPacket> packet;
+    popInto([&](const QueuedMessage& message) {
+        packet = std::make_unique<MsgPacket>();
+        packet->loadBody16(message.bytes);
+        packet->setSender(message.sender);
+        return true;
+    });
+    return packet;
 }
 
 void CPacketMgr::discardPending() {
-    std::lock_guard lock(takeMutex_);
-    taken_.clear();
-    std::lock_guard pendingLock(pendingMutex_);
-    pending_.clear();
+    std::vector<Block*> read;
+    {
+        std::lock_guard lock(takeMutex_);
+        {
+            std::lock_guard pendingLock(pendingMutex_);
+            for (Block* block = read_.block; block != write_.block;
+                 block = block->next.load(std::memory_order_relaxed))
+                read.push_back(block);
+            read_ = write_;
+            readable_ = write_.offset;
+        }
+        for (Block* block : read) {
+            block->filled.store(0, std::memory_order_relaxed);
+            block->next.store(nullptr, std::memory_order_relaxed);
+        }
+        std::lock_guard poolLock(poolMutex_);
+        spare_.insert(spare_.end(), read.begin(), read.end());
+    }
 }
 
 void CPacketMgr::discardPendingFrom(std::int64_t sender) {
     std::lock_guard lock(takeMutex_);
-    taken_.eraseFrom(sender);
     std::lock_guard pendingLock(pendingMutex_);
-    pending_.eraseFrom(sender);
+    forEachPendingLocked([&](std::uint8_t* header) {
+        const std::uint32_t length = headerLength(header);
+        if ((length & kDiscarded) != 0 || headerSender(header) != sender) return;
+        const std::uint32_t marked = length | kDiscarded;
+        std::memcpy(header, &marked, sizeof marked);
+    });
 }
 
 std::size_t CPacketMgr::pendingCount() {
     std::lock_guard lock(takeMutex_);
     std::lock_guard pendingLock(pendingMutex_);
-    return taken_.size() + pending_.size();
+    std::size_t count = 0;
+    forEachPendingLocked(
+        [&](const std::uint8_t* header) { count += (headerLength(header) & kDiscarded) ? 0 : 1; });
+    return count;
 }
 
-std::size_t CPacketMgr::poolCount() {
+std::size_t CPacketMgr::blockCount() {
     std::lock_guard lock(poolMutex_);
-    return pool_.size();
+    return blocks_;
 }
 
 void deliver(QueueMap& map, std::span<const std::uint8_t> body, std::uint16_t socketId) {
-    if (body.empty()) return;
+    if (!RecordWriter::accepts(body)) return;
     std::lock_guard lock(map.mutex);
-    for (auto& [key, queue] : map.queues) {
-        auto packet = queue->takeFree();
-        if (!packet->loadBody16(body)) {
-            queue->giveBack(std::move(packet));
-            continue;
-        }
-        packet->setSender(socketId);
-        queue->pushPending(std::move(packet));
-    }
+    for (auto& [key, queue] : map.queues)
+        queue->pushPending(body, socketId);
 }
 
 void postStatus(QueueMap& map, std::uint16_t socketId, std::uint16_t status) {
-    const std::uint8_t idBytes[2] = {static_cast<std::uint8_t>(socketId & 0xFF),
-                                     static_cast<std::uint8_t>(socketId >> 8)};
-    std::lock_guard lock(map.mutex);
-    for (auto& [key, queue] : map.queues) {
-        auto packet = queue->takeFree();
-        packet->loadBody16(idBytes);
-        packet->appendU16(status);
-        packet->setSender(socketId);
-        queue->pushPending(std::move(packet));
-    }
-}
-
-}  // namespace tickwire
-
-namespace tickwire {
-
-void DeliveryBatch::add(std::span<const std::uint8_t> body) {
-    if (body.empty()) return;
-    if (!active_) {
-        std::lock_guard lock(map_.mutex);
-        laneCount_ = map_.queues.size();
-        if (lanes_.size() < laneCount_) lanes_.resize(laneCount_);
-        std::size_t i = 0;
-        for (const auto& [key, queue] : map_.queues) {
-            lanes_[i].key = key;
-            lanes_[i].queue = queue;
-            ++i;
-        }
-        active_ = true;
-    }
-    for (std::size_t i = 0; i < laneCount_; ++i) {
-        auto& lane = lanes_[i];
-        auto& spare = lane.spare;
-        if (spare.empty()) {
-            lane.queue->takeFree(kTakeAtOnce, spare);
-            for (std::size_t ahead = 1; ahead < kPrefetchAhead && ahead < spare.size(); ++ahead)
-                spare[spare.size() - 1 - ahead]->prefetchToWrite(body.size());
-        }
-        // Filled from the back.
-        if (spare.size() > kPrefetchAhead)
-            spare[spare.size() - 1 - kPrefetchAhead]->prefetchToWrite(body.size());
-        auto& packet = spare.back();
-        if (!packet->loadBody16(body)) continue;
-        packet->setSender(socketId_);
-        lane.filled.pushBack(std::move(packet));
-        spare.pop_back();
-    }
+    const std::uint8_t body[4] = {
+        static_cast<std::uint8_t>(socketId & 0xFF), static_cast<std::uint8_t>(socketId >> 8),
+        static_cast<std::uint8_t>(status & 0xFF), static_cast<std::uint8_t>(status >> 8)};
+    deliver(map, body, socketId);
 }
 
 void DeliveryBatch::flush() {
-    if (!active_) return;
+    if (records_.empty()) return;
     {
         std::lock_guard lock(map_.mutex);
-        for (std::size_t i = 0; i < laneCount_; ++i) {
-            auto& lane = lanes_[i];
-            const auto it = map_.queues.find(lane.key);
-            if (it != map_.queues.end() && it->second == lane.queue) {
-                lane.queue->pushPending(lane.filled);
-            } else {
-                lane.queue->giveBack(lane.filled);
-            }
-        }
+        for (auto& [key, queue] : map_.queues)
+            queue->pushRecords(records_.bytes());
     }
-    // Outside the map's mutex, which windows need for every pop: the unused buffers, and the
-    // last reference to a removed queue.
-    for (std::size_t i = 0; i < laneCount_; ++i) {
-        lanes_[i].queue->giveBack(lanes_[i].spare);
-        lanes_[i].queue.reset();
-    }
-    laneCount_ = 0;
-    active_ = false;
+    records_.clear();
 }
 
 }  // namespace tickwire

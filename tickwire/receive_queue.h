@@ -1,7 +1,9 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -13,123 +15,124 @@
 
 namespace tickwire {
 
-// A FIFO of buffers over one growable array. Unlike a deque it keeps its storage when it drains,
-// so a queue in steady use allocates nothing.
-class PacketRing {
+// Messages laid out back to back as the queues store them: an 8-byte header (body length, sender)
+// and the body, padded to 8 bytes. A read's messages are written once in this form and copied to
+// every queue in one piece.
+class RecordWriter {
   public:
+    static constexpr std::size_t kHeaderSize = 8;
+    static constexpr std::size_t kAlignment = 8;
+
+    static constexpr std::size_t recordSize(std::size_t bodySize) {
+        return kHeaderSize + ((bodySize + kAlignment - 1) & ~(kAlignment - 1));
+    }
+    // The rules of a message buffer's load: a body shorter than the opcode, or one a limited
+    // buffer refuses, is never queued.
+    static bool accepts(std::span<const std::uint8_t> body) {
+        return body.size() >= 2 && body.size() < ByteBuffer::kMaxLength;
+    }
+
+    // False, with nothing added, for a body accepts() refuses.
+    bool add(std::span<const std::uint8_t> body, std::uint16_t sender);
+    std::span<const std::uint8_t> bytes() const { return {bytes_.data(), size_}; }
     bool empty() const { return size_ == 0; }
-    std::size_t size() const { return size_; }
-    // The oldest buffer, or null.
-    MsgPacket* front() const { return size_ == 0 ? nullptr : slots_[head_].get(); }
-    // The buffer `index` places behind the oldest, or null.
-    MsgPacket* at(std::size_t index) const {
-        return index < size_ ? slots_[slot(index)].get() : nullptr;
-    }
-    // Swaps contents and storage.
-    void swap(PacketRing& other) noexcept;
-    // Inline, as they run once or twice per message on both sides.
-    void pushBack(std::unique_ptr<MsgPacket>&& packet) {
-        if (size_ == slots_.size()) grow();
-        slots_[slot(size_)] = std::move(packet);
-        ++size_;
-    }
-    std::unique_ptr<MsgPacket> popFront() {
-        if (size_ == 0) return nullptr;
-        auto packet = std::move(slots_[head_]);
-        head_ = slot(1);
-        --size_;
-        return packet;
-    }
-    void clear();
-    // Keeps the order of the buffers that stay.
-    void eraseFrom(std::int64_t sender);
+    // Keeps the storage.
+    void clear() { size_ = 0; }
 
   private:
-    // Doubles the slots, keeping the order.
-    void grow();
-    // The slot count is a power of two, so this is a mask rather than a division.
-    std::size_t slot(std::size_t index) const { return (head_ + index) & (slots_.size() - 1); }
-
-    std::vector<std::unique_ptr<MsgPacket>> slots_;
-    std::size_t head_ = 0;
+    std::vector<std::uint8_t> bytes_;
     std::size_t size_ = 0;
 };
 
-// The receive queue of one window key: pending messages oldest first, and a pool of buffers for
-// reuse. The sockets' I/O threads append to the pending list and take from the pool, a batch at a
-// time; the pop side moves the whole pending list over to its own list in one step and hands
-// popped buffers back to the pool in batches, so the two sides meet on a mutex once per batch
-// rather than once per message. Lock order: take mutex, then the pending or the pool mutex; the
-// pending and pool mutexes are never held together.
+// One message as the pop side sees it, valid until it is popped or discarded.
+struct QueuedMessage {
+    std::span<const std::uint8_t> bytes;
+    std::int64_t sender = 0;
+};
+
+// The receive queue of one window key: pending messages oldest first, copied into a chain of byte
+// blocks by the sockets' I/O threads and read where they lie by the pop side. The writers (several
+// sockets may fill one queue) take the pending mutex once per read and then tell the reader how
+// far the block is filled with one release store; the reader keeps its own position and reads
+// the filled mark only when it has caught up, so no per-message lock or atomic is shared between
+// the two sides. A full block is chained to the next and, once read, goes back to the pool of
+// spare blocks, which never shrinks: a queue in steady use allocates nothing. Lock order: take
+// mutex, pending mutex, pool mutex (a writer that needs a block takes a spare under its pending
+// mutex).
 class CPacketMgr {
   public:
-    static constexpr std::size_t kPoolGrowth = 50;
-    // Popped buffers the pop side gathers before they go back to the pool.
-    static constexpr std::size_t kReturnAtOnce = 64;
-    // How many messages ahead of the one in hand the pop side asks the cache for a buffer.
-    static constexpr std::size_t kPrefetchAhead = 8;
+    // Bytes of a block; a larger message gets a block of its own size.
+    static constexpr std::size_t kBlockBytes = 128 * 1024;
 
-    // A free buffer; the pool grows by 50 when empty.
-    std::unique_ptr<MsgPacket> takeFree();
-    void giveBack(std::unique_ptr<MsgPacket> packet);
-    // The batch forms, one lock for many buffers: `out` gains `count` buffers; `packets` is
-    // emptied into the pool or, in order, onto the pending list.
-    void takeFree(std::size_t count, std::vector<std::unique_ptr<MsgPacket>>& out);
-    void giveBack(std::vector<std::unique_ptr<MsgPacket>>& packets);
-    void giveBack(PacketRing& packets);
-    void pushPending(PacketRing& packets);
+    CPacketMgr();
+    ~CPacketMgr();
+    CPacketMgr(const CPacketMgr&) = delete;
+    CPacketMgr& operator=(const CPacketMgr&) = delete;
 
-    void pushPending(std::unique_ptr<MsgPacket> packet);
-    // The oldest message, now the caller's.
+    // Appends the records of `records` (RecordWriter's form), oldest first.
+    void pushRecords(std::span<const std::uint8_t> records);
+    // One message; false when the body is refused.
+    bool pushPending(std::span<const std::uint8_t> body, std::uint16_t sender);
+
+    // The oldest message, as a buffer of its own.
     std::unique_ptr<MsgPacket> popPending();
-    // The pop side's fast form: shows the oldest message to `use(const MsgPacket&) -> bool`;
-    // when it returns true the message leaves the queue and its buffer is recycled, otherwise it
-    // stays first. False when nothing is pending.
+    // The pop side's fast form: shows the oldest message to `use(const QueuedMessage&) -> bool`;
+    // when it returns true the message leaves the queue, otherwise it stays first. False when
+    // nothing is pending.
     template <typename Use>
     bool popInto(Use&& use);
-    // Discarded buffers are destroyed, not pooled.
     void discardPending();
     void discardPendingFrom(std::int64_t sender);
 
     std::size_t pendingCount();
-    std::size_t poolCount();
+    // Blocks the queue holds, in use or spare.
+    std::size_t blockCount();
 
   private:
-    // Under the pool mutex.
-    std::unique_ptr<MsgPacket> takeFreeLocked();
-    // Under the take mutex: the oldest message, moving the pending list over when needed.
-    MsgPacket* oldestLocked();
-    // Under the take mutex.
-    void recycleLocked(std::unique_ptr<MsgPacket> packet);
-    void returnToPoolLocked();
+    struct Block;
+    struct Position {
+        Block* block = nullptr;
+        std::size_t offset = 0;
+    };
 
-    // Each side's lock and list on cache lines of their own, so that an I/O thread appending to
-    // the pending list does not take the pop side's line away with it.
+    // Under the pending mutex: room for `bytes` more at the write position, chaining a new block
+    // when the current one cannot take them.
+    void makeRoom(std::size_t bytes);
+    Block* takeSpare(std::size_t capacity);
+    // Under the take mutex: the oldest message left, or null; passes the messages marked
+    // discarded and moves on to the next block when one is read to its end.
+    const std::uint8_t* oldestLocked();
+    // Under the take mutex, then the pending mutex: calls `visit(header)` for every record not
+    // yet popped, including discarded ones.
+    template <typename Visit>
+    void forEachPendingLocked(Visit&& visit);
+
     static constexpr std::size_t kCacheLine = 64;
 
-    // The pop side: messages taken over from the pending list (all older than what is still
-    // pending), and popped buffers on their way back to the pool.
+    // The pop side: where it reads, and how far it knows its block to be filled.
     alignas(kCacheLine) ShortMutex takeMutex_;
-    PacketRing taken_;
-    std::vector<std::unique_ptr<MsgPacket>> returned_;
+    Position read_;
+    std::size_t readable_ = 0;
+    // The writers.
     alignas(kCacheLine) ShortMutex pendingMutex_;
-    PacketRing pending_;
+    Position write_;
     alignas(kCacheLine) ShortMutex poolMutex_;
-    PacketRing pool_;
+    std::vector<Block*> spare_;
+    std::size_t blocks_ = 0;
 };
 
 template <typename Use>
 bool CPacketMgr::popInto(Use&& use) {
     std::lock_guard lock(takeMutex_);
-    MsgPacket* oldest = oldestLocked();
-    if (!oldest) {
-        // Gone quiet: nothing should wait in the pop side's hands.
-        returnToPoolLocked();
-        return false;
-    }
-    if (!use(static_cast<const MsgPacket&>(*oldest))) return false;
-    recycleLocked(taken_.popFront());
-    if (const MsgPacket* ahead = taken_.at(kPrefetchAhead)) ahead->prefetchToRead();
+    const std::uint8_t* record = oldestLocked();
+    if (!record) return false;
+    std::uint32_t length = 0;
+    std::uint16_t sender = 0;
+    std::memcpy(&length, record, sizeof length);
+    std::memcpy(&sender, record + 4, sizeof sender);
+    const QueuedMessage message{{record + RecordWriter::kHeaderSize, length}, sender};
+    if (!use(message)) return false;
+    read_.offset += RecordWriter::recordSize(length);
     return true;
 }
 
@@ -141,21 +144,15 @@ struct QueueMap {
     std::map<std::int32_t, std::shared_ptr<CPacketMgr>> queues;
 };
 
-// Both take the map's mutex, then each queue's pool and pending mutexes in turn.
+// Both take the map's mutex, then each queue's pending mutex in turn.
 void deliver(QueueMap& map, std::span<const std::uint8_t> body, std::uint16_t socketId);
 void postStatus(QueueMap& map, std::uint16_t socketId, std::uint16_t status);
 
-// The bodies of one read on their way to every queue of a map. Buffers are taken from each
-// queue's pool and filled a batch at a time without the map's mutex, so windows keep popping
-// meanwhile; flush() then appends them to the pending lists under it. A queue that left the map
-// in between gets its buffers back instead. Kept by its owner across reads, so its own storage
-// is reused too.
+// The bodies of one read on their way to every queue of a map: written once in the queues' form
+// without any lock, then copied into each queue by flush(). Kept by its owner across reads, so
+// its storage is reused.
 class DeliveryBatch {
   public:
-    static constexpr std::size_t kTakeAtOnce = 64;
-    // How many buffers ahead of the one being filled the cache is asked for.
-    static constexpr std::size_t kPrefetchAhead = 8;
-
     DeliveryBatch(QueueMap& map, std::uint16_t socketId) : map_(map), socketId_(socketId) {}
     DeliveryBatch(const DeliveryBatch&) = delete;
     DeliveryBatch& operator=(const DeliveryBatch&) = delete;
@@ -163,23 +160,14 @@ class DeliveryBatch {
 
     // The same rules as deliver(): an empty body is nothing, one shorter than the opcode is
     // dropped.
-    void add(std::span<const std::uint8_t> body);
-    // Queues what was added. Takes the map's mutex, then each queue's pending and pool mutexes.
+    void add(std::span<const std::uint8_t> body) { records_.add(body, socketId_); }
+    // Queues what was added. Takes the map's mutex, then each queue's pending mutex.
     void flush();
 
   private:
-    struct Lane {
-        std::int32_t key = 0;
-        std::shared_ptr<CPacketMgr> queue;
-        std::vector<std::unique_ptr<MsgPacket>> spare;
-        PacketRing filled;
-    };
-
     QueueMap& map_;
     const std::uint16_t socketId_;
-    bool active_ = false;
-    std::vector<Lane> lanes_;
-    std::size_t laneCount_ = 0;
+    RecordWriter records_;
 };
 
 }  // namespace tickwire

@@ -87,8 +87,8 @@ namespace {
 // written whole from a zeroed value, so its padding holds no stale bytes (malloc and a memset
 // would be folded into calloc, which glibc serves without its per-thread cache). Null when
 // memory runs out.
-ReceiveData* newRecord(const MsgPacket& packet) {
-    const auto bytes = packet.bytes();
+ReceiveData* newRecord(const QueuedMessage& message) {
+    const auto bytes = message.bytes;
     auto* record = static_cast<ReceiveData*>(std::malloc(sizeof(ReceiveData)));
     auto* data = static_cast<std::uint8_t*>(std::malloc(bytes.empty() ? 1 : bytes.size()));
     if (!record || !data) {
@@ -100,7 +100,7 @@ ReceiveData* newRecord(const MsgPacket& packet) {
     ReceiveData value{};
     value.length = static_cast<std::int32_t>(bytes.size());
     value.data = data;
-    value.socketId = static_cast<std::uint16_t>(packet.sender());
+    value.socketId = static_cast<std::uint16_t>(message.sender);
     std::memcpy(record, &value, sizeof value);
     return record;
 }
@@ -121,8 +121,8 @@ ReceiveData* SocketList::pop(std::int32_t key) {
     CPacketMgr* queue = it->second.get();
     ReceiveData* record = nullptr;
     // Out of memory leaves the message first in the queue for the next pop.
-    queue->popInto([&](const MsgPacket& packet) {
-        record = newRecord(packet);
+    queue->popInto([&](const QueuedMessage& message) {
+        record = newRecord(message);
         return record != nullptr;
     });
     return record;

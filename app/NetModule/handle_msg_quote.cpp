@@ -167,14 +167,14 @@ bool HandleMsgQuote::requestFindHistoryFile(int chartIndex, const std::string& s
 void HandleMsgQuote::handleAdvanceQuote(MsgPacket& packet) {
     const std::string code = readKey(packet);
     if (code.empty()) return;
+    // One look-up serves the whole quote. The memory it will update is fetched while the rest
+    // of the body is read.
+    StockInfo* stock = StockData::GetInstance().getStock(code);
+    if (stock) stock->prefetchForQuote();
     S_AdvancedQuote wire;
     wire.read(packet);
     const std::int64_t quoteTime = packet.readUint32();
     const AddedInfo kind = addedInfoFromWire(packet.readUint8());
-    // One look-up serves the whole quote. The tick slot it will fill is fetched while the rest
-    // of the body is read.
-    StockInfo* stock = StockData::GetInstance().getStock(code);
-    if (stock) stock->vtTick.prefetchNext();
     const std::shared_ptr<AdvancedQuote> quote = quoteToFill(stock);
     // Also lets go of the previous added information, so that its store may refill it.
     *quote = AdvancedQuote(wire);

@@ -185,7 +185,6 @@ void check(PathUnderTest& tested, ReceivePath::Result result, const Expected& ex
                 fail("a delivered body differs from the decoded frame", input);
             if (packet->sender() != kSocketId) fail("a body carries the wrong sender", input);
             if (packet->opcode() != opcodeOf(body)) fail("a body's opcode is misread", input);
-            queue->giveBack(std::move(packet));
         }
         if (index != expected.delivered.size()) fail("a decoded body was not delivered", input);
     }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <thread>
+
 #include "loopback_util.h"
 #include "sandbox/gateway.h"
 #include "tickwire/receive_path.h"
@@ -26,21 +29,6 @@ TEST(MessageBuffer, LoadsStartsAppendsAndReadsLittleEndian) {
     // A limited buffer never reaches 64000 bytes.
     EXPECT_TRUE(packet.loadBody16(Bytes(63999, 0x01)));
     EXPECT_FALSE(packet.loadBody16(Bytes(64000, 0x01)));
-}
-
-TEST(PacketQueue, PoolGrowsByFiftyAndReusesBuffers) {
-    CPacketMgr queue;
-    auto first = queue.takeFree();
-    EXPECT_EQ(queue.poolCount(), 49u);
-    const MsgPacket* address = first.get();
-    queue.giveBack(std::move(first));
-    std::vector<std::unique_ptr<MsgPacket>> taken;
-    for (int i = 0; i < 50; ++i)
-        taken.push_back(queue.takeFree());
-    EXPECT_EQ(queue.poolCount(), 0u);
-    EXPECT_EQ(taken.back().get(), address);  // given back to the end, taken last
-    taken.push_back(queue.takeFree());
-    EXPECT_EQ(queue.poolCount(), 49u);
 }
 
 TEST(PacketQueue, DeliveryCopiesIntoEveryQueueOldestFirst) {
@@ -74,11 +62,8 @@ TEST(PacketQueue, DeliveryCopiesIntoEveryQueueOldestFirst) {
 // oldest, and discards must reach them as well as those still pending.
 TEST(PacketQueue, PopSideBatchKeepsOrderAndDiscardsReachIt) {
     CPacketMgr queue;
-    const auto push = [&](std::uint8_t tag, std::int64_t sender) {
-        auto packet = queue.takeFree();
-        ASSERT_TRUE(packet->loadBody16(Bytes{tag, 0x27}));
-        packet->setSender(sender);
-        queue.pushPending(std::move(packet));
+    const auto push = [&](std::uint8_t tag, std::uint16_t sender) {
+        ASSERT_TRUE(queue.pushPending(Bytes{tag, 0x27}, sender));
     };
     const auto popTag = [&]() -> int {
         auto packet = queue.popPending();
@@ -109,28 +94,156 @@ TEST(PacketQueue, PopSideBatchKeepsOrderAndDiscardsReachIt) {
     EXPECT_EQ(popTag(), -1);
 }
 
-TEST(PacketQueue, PopIntoLeavesARefusedMessageFirstAndReturnsEveryBuffer) {
+TEST(PacketQueue, PopIntoLeavesARefusedMessageFirst) {
     CPacketMgr queue;
-    constexpr std::size_t kMessages = 3 * CPacketMgr::kReturnAtOnce + 5;
-    for (std::size_t i = 0; i < kMessages; ++i) {
-        auto packet = queue.takeFree();
-        ASSERT_TRUE(packet->loadBody16(Bytes{static_cast<std::uint8_t>(i), 0x27}));
-        queue.pushPending(std::move(packet));
-    }
-    const std::size_t built = queue.poolCount() + kMessages;
-    EXPECT_FALSE(queue.popInto([](const MsgPacket&) { return false; }));
+    constexpr std::size_t kMessages = 200;
+    for (std::size_t i = 0; i < kMessages; ++i)
+        ASSERT_TRUE(queue.pushPending(Bytes{static_cast<std::uint8_t>(i), 0x27}, 60002));
+    EXPECT_FALSE(queue.popInto([](const QueuedMessage&) { return false; }));
     EXPECT_EQ(queue.pendingCount(), kMessages);
     for (std::size_t i = 0; i < kMessages; ++i) {
         int seen = -1;
-        ASSERT_TRUE(queue.popInto([&](const MsgPacket& packet) {
-            seen = packet.bytes()[0];
+        ASSERT_TRUE(queue.popInto([&](const QueuedMessage& message) {
+            seen = message.bytes[0];
             return true;
         }));
         EXPECT_EQ(seen, static_cast<int>(i & 0xFF));
     }
-    // Once the queue runs dry, no popped buffer stays out of the pool.
-    EXPECT_FALSE(queue.popInto([](const MsgPacket&) { return true; }));
-    EXPECT_EQ(queue.poolCount(), built);
+    EXPECT_FALSE(queue.popInto([](const QueuedMessage&) { return true; }));
+}
+
+// A body of `size` bytes whose every byte tells its sequence number apart from its neighbours'.
+Bytes numberedBody(std::uint32_t sequence, std::size_t size) {
+    Bytes body(size);
+    for (std::size_t i = 0; i < size; ++i)
+        body[i] = static_cast<std::uint8_t>(sequence * 31 + i);
+    return body;
+}
+
+std::size_t sizeOf(std::uint32_t sequence) {
+    // From the smallest body up to several hundred bytes, and now and then the largest a buffer
+    // takes, which seldom fits the rest of a block.
+    if (sequence % 997 == 500) return ByteBuffer::kMaxLength - 1;
+    return 2 + (sequence * 7919) % 700;
+}
+
+// Runs of messages that fill blocks unevenly: a run is cut where the block ends, a block is
+// chained, read to its end and reused; discards reach messages in every block.
+TEST(PacketQueue, BlocksChainWhenFullAndAreReusedOnceRead) {
+    CPacketMgr queue;
+    RecordWriter records;
+    std::uint32_t pushed = 0;
+    std::uint32_t popped = 0;
+    const auto pushRun = [&](std::uint32_t count) {
+        records.clear();
+        for (std::uint32_t i = 0; i < count; ++i, ++pushed)
+            ASSERT_TRUE(records.add(numberedBody(pushed, sizeOf(pushed)), 3002 + pushed % 2));
+        queue.pushRecords(records.bytes());
+    };
+    // Pops everything, skipping the sequence numbers a discard took; how many were popped.
+    const auto popAll = [&](bool oddSendersDiscarded) {
+        std::uint32_t count = 0;
+        while (auto packet = queue.popPending()) {
+            while (oddSendersDiscarded && popped % 2 == 1)
+                ++popped;
+            const Bytes expected = numberedBody(popped, sizeOf(popped));
+            EXPECT_EQ(Bytes(packet->bytes().begin(), packet->bytes().end()), expected) << popped;
+            EXPECT_EQ(packet->sender(), 3002 + popped % 2);
+            ++popped;
+            ++count;
+        }
+        return count;
+    };
+    // Far more than one block, then drained.
+    for (int run = 0; run < 40; ++run)
+        pushRun(97);
+    EXPECT_GT(queue.blockCount(), 5u);
+    EXPECT_EQ(queue.pendingCount(), pushed);
+    EXPECT_EQ(popAll(false), pushed);
+    // The same load again takes no new block.
+    const std::size_t blocks = queue.blockCount();
+    for (int round = 0; round < 3; ++round) {
+        for (int run = 0; run < 40; ++run)
+            pushRun(97);
+        popAll(false);
+    }
+    EXPECT_EQ(queue.blockCount(), blocks);
+
+    // One sender's messages go in every block they lie in, the pop side's included.
+    pushRun(300);
+    popAll(false);
+    for (int run = 0; run < 20; ++run)
+        pushRun(97);
+    ASSERT_TRUE(queue.popPending());
+    ++popped;
+    queue.discardPendingFrom(3003);
+    std::uint32_t kept = 0;
+    for (std::uint32_t i = popped; i < pushed; ++i)
+        kept += i % 2 == 0 ? 1 : 0;
+    EXPECT_EQ(queue.pendingCount(), kept);
+    EXPECT_EQ(popAll(true), kept);
+
+    // A clear drops everything, and what comes after it is read from where the writers are.
+    for (int run = 0; run < 20; ++run)
+        pushRun(97);
+    queue.discardPending();
+    EXPECT_EQ(queue.pendingCount(), 0u);
+    EXPECT_FALSE(queue.popPending());
+    popped = pushed;
+    pushRun(50);
+    EXPECT_EQ(popAll(false), 50u);
+    EXPECT_EQ(queue.blockCount(), blocks);
+}
+
+TEST(PacketQueue, RefusesBodiesAMessageBufferRefuses) {
+    CPacketMgr queue;
+    RecordWriter records;
+    for (const std::size_t size : {std::size_t{0}, std::size_t{1}, ByteBuffer::kMaxLength}) {
+        SCOPED_TRACE(size);
+        EXPECT_FALSE(queue.pushPending(Bytes(size, 0x01), 60002));
+        EXPECT_FALSE(records.add(Bytes(size, 0x01), 60002));
+    }
+    EXPECT_TRUE(records.empty());
+    ASSERT_TRUE(queue.pushPending(Bytes(ByteBuffer::kMaxLength - 1, 0x01), 60002));
+    auto packet = queue.popPending();
+    ASSERT_TRUE(packet);
+    EXPECT_EQ(packet->length(), ByteBuffer::kMaxLength - 1);
+    EXPECT_EQ(queue.pendingCount(), 0u);
+}
+
+// A writer and a reader on their own threads, the writer always ahead by many blocks or just
+// one message: every message arrives once, whole and in order.
+TEST(PacketQueue, OneWriterOneReaderAcrossBlocks) {
+    CPacketMgr queue;
+    constexpr std::uint32_t kMessages = 60000;
+    std::thread writer([&] {
+        RecordWriter records;
+        std::uint32_t sequence = 0;
+        while (sequence < kMessages) {
+            records.clear();
+            const std::uint32_t run = 1 + sequence % 300;
+            for (std::uint32_t i = 0; i < run && sequence < kMessages; ++i, ++sequence)
+                records.add(numberedBody(sequence, sizeOf(sequence)), 60002);
+            queue.pushRecords(records.bytes());
+            if (sequence % 7 == 0) std::this_thread::yield();
+        }
+    });
+    std::uint32_t next = 0;
+    bool whole = true;
+    while (next < kMessages && whole) {
+        const bool got = queue.popInto([&](const QueuedMessage& message) {
+            const Bytes expected = numberedBody(next, sizeOf(next));
+            whole =
+                message.sender == 60002 && std::equal(expected.begin(), expected.end(),
+                                                      message.bytes.begin(), message.bytes.end());
+            return true;
+        });
+        if (got) ++next;
+    }
+    writer.join();
+    EXPECT_TRUE(whole) << next;
+    EXPECT_EQ(next, kMessages);
+    EXPECT_FALSE(queue.popPending());
 }
 
 // The receive path over plain byte spans, as a fuzzer drives it.

@@ -385,12 +385,12 @@ void StockData::dropNewestStocks(std::size_t count) {
 }
 
 void StockData::enterStock(StockInfo& stock) {
-    const auto [it, inserted] = mapStock.emplace(stock.strCodeMarket, &stock);
+    const auto [first, inserted] = mapStock.emplace(stock.strCodeMarket, &stock);
     searchDirty_ = true;
     if (inserted)
         vtStockOrder_.push_back(&stock);
     else
-        it->second->vtSameKey.push_back(&stock);
+        (*first)->vtSameKey.push_back(&stock);
 }
 
 void StockData::updateStockConfig(bool force) {
@@ -450,7 +450,7 @@ void StockData::mergeSymbolFile(const Json& document, std::vector<SymbolItem>& s
     std::vector<StockInfo*> added;
     for (SymbolItem& item : stocks) {
         if (item.strCode.empty() || item.strMarket.empty()) continue;
-        if (mapStock.count(StockInfo::MAKE_CODE_KEY(item.strCode, item.strMarket))) continue;
+        if (mapStock.contains(StockInfo::MAKE_CODE_KEY(item.strCode, item.strMarket))) continue;
         StockInfo& stock = newStock();
         decodeStockInfoItem(stock, item, next++);
         added.push_back(&stock);
@@ -476,8 +476,8 @@ void StockData::decodePinYin() {
 
 StockInfo* StockData::getStock(const std::string& strCodeMarket) const {
     if (strCodeMarket.empty() || !bLoaded) return nullptr;
-    const auto it = mapStock.find(strCodeMarket);
-    return it == mapStock.end() ? nullptr : it->second;
+    StockInfo* const* stock = mapStock.find(strCodeMarket);
+    return stock ? *stock : nullptr;
 }
 
 const MarketInfo* StockData::getMarketInfoByCode(const std::string& code) const {

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/DataBase/catalogue/code_key_map.h"
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/catalogue/symbol_file_reader.h"
 #include "app/DataBase/quotes/advanced_quote.h"
@@ -182,7 +183,8 @@ class StockData : public engine::Singleton<StockData> {
     // Instruments in catalogue order (the first of each code key).
     const std::vector<StockInfo*>& stocksInOrder() const { return vtStockOrder_; }
 
-    std::unordered_map<std::string, StockInfo*> mapStock;
+    // The first instrument of each code key; its twins hang on it.
+    CodeKeyMap<StockInfo*> mapStock;
     Json m_vtSimTitle = Json::array();
     std::vector<std::unique_ptr<StockTypeItem>> vtTypeItem;
     std::vector<StockListItem*> vtListItem;

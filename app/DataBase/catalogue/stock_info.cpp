@@ -204,6 +204,25 @@ void TickList::prefetchNext() const {
         __builtin_prefetch(bytes + at, 1);
 }
 
+void StockInfo::prefetchForQuote() const {
+    constexpr std::uintptr_t kLine = 64;
+    const auto lineOf = [](const void* address) {
+        return reinterpret_cast<std::uintptr_t>(address) & ~(kLine - 1);
+    };
+    const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(&priceTextMemo_ + 1);
+    for (std::uintptr_t line = lineOf(&tAdvQuote); line < end; line += kLine)
+        __builtin_prefetch(reinterpret_cast<const void*>(line), 1);
+    // The decimals, the twins and the tick list share a line or two further up.
+    __builtin_prefetch(&iDecimal, 0);
+    __builtin_prefetch(&vtTick, 0);
+    if (tAdvQuote) {
+        const std::uintptr_t quoteEnd = reinterpret_cast<std::uintptr_t>(tAdvQuote.get() + 1);
+        for (std::uintptr_t line = lineOf(tAdvQuote.get()); line < quoteEnd; line += kLine)
+            __builtin_prefetch(reinterpret_cast<const void*>(line), 1);
+    }
+    vtTick.prefetchNext();
+}
+
 StockInfo::StockInfo(std::string code, std::string market, std::string name) {
     init(false, false, 2, 0, std::move(name), std::move(code), {}, std::move(market), {});
 }

@@ -189,12 +189,14 @@ class StockInfo {
     // Re-bases the held full quote on the base chosen by futuColseTypeN and applies it again to
     // the instrument and its twins.
     void updateRiseFall();
+    // Starts fetching the memory a full quote updates: called as soon as the instrument is
+    // found, the fetch overlaps with reading the rest of the quote. In a large catalogue the
+    // record was last touched long ago.
+    void prefetchForQuote() const;
 
     bool isIcbcTrade() const;
     bool isFutureNType() const { return strNType == "FUTURES"; }
 
-    TradeState eTradeState = TradeState::eTradeState_open;
-    std::int64_t iNextOpenTimestamp = 0;
     std::string strMarket;
     std::string strName;
     std::string strCode;
@@ -235,8 +237,14 @@ class StockInfo {
     bool isMain = false;
     bool isCnMarket = false;
     bool isOption = false;
-    std::shared_ptr<AdvancedQuote> tAdvQuote = std::make_shared<AdvancedQuote>();
+    std::vector<std::string> vtSortCode;
+    std::int64_t iSortValue = 0;
     mS_AdvancedQuoteShort tShortQuote;
+    // From here to the end of the private memos: what a full quote reads and writes, side by
+    // side so that a quote touches few cache lines (prefetchForQuote fetches them).
+    std::shared_ptr<AdvancedQuote> tAdvQuote = std::make_shared<AdvancedQuote>();
+    TradeState eTradeState = TradeState::eTradeState_open;
+    std::int64_t iNextOpenTimestamp = 0;
     bool isShowEvent = false;
     double fLastPercent = 0;
     std::int64_t iQuoteTime = 0;
@@ -259,8 +267,6 @@ class StockInfo {
     std::optional<std::int64_t> iOpenCloseType;
     std::optional<bool> bPositionUp;
     std::optional<bool> bOpenCloseUp;
-    std::vector<std::string> vtSortCode;
-    std::int64_t iSortValue = 0;
     std::string strLastUpdate;
     QColor tColor = QColor::fromRgba(kNeutralColor);
     std::int64_t iLongPercent = 50;

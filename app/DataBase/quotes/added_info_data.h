@@ -2,9 +2,9 @@
 
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "app/DataBase/catalogue/code_key_map.h"
 #include "app/DataBase/quotes/added_info.h"
 #include "engine/core/singleton.h"
 
@@ -20,7 +20,8 @@ class AddedInfoStore : public engine::Singleton<Self> {
     }
     // Reads the code key's new record from the packet. The stored one is overwritten in place
     // when nobody else holds it, so a steady stream of quotes allocates nothing here; otherwise a
-    // new record replaces it and its holders keep what they saw.
+    // new record replaces it and its holders keep what they saw. The reference holds until a
+    // record of a new code key is added.
     const std::shared_ptr<Record>& readInfo(const std::string& strCodeMarket, MsgPacket& packet) {
         std::shared_ptr<Record>& held = map_[strCodeMarket];
         if (held && held.use_count() == 1)
@@ -30,8 +31,8 @@ class AddedInfoStore : public engine::Singleton<Self> {
         return held;
     }
     std::shared_ptr<Record> getInfoByCode(const std::string& strCodeMarket) const {
-        const auto it = map_.find(strCodeMarket);
-        return it == map_.end() ? nullptr : it->second;
+        const std::shared_ptr<Record>* held = map_.find(strCodeMarket);
+        return held ? *held : nullptr;
     }
     // The code keys that have a record, in no particular order.
     std::vector<std::string> codes() const {
@@ -43,7 +44,7 @@ class AddedInfoStore : public engine::Singleton<Self> {
     }
 
   private:
-    std::unordered_map<std::string, std::shared_ptr<Record>> map_;
+    CodeKeyMap<std::shared_ptr<Record>> map_;
 };
 
 class SzShData : public AddedInfoStore<SzShData, SH_SZ_AddInfo> {};

@@ -322,6 +322,36 @@ TEST_F(QuoteWindow, CutFullQuoteStoresZerosForTheMissingValues) {
     EXPECT_EQ(s.strPrice, "102.00");
 }
 
+// Hundreds of code keys, some of them outside the catalogue, arrive in turn: each instrument and
+// each stored record keeps its own values, and a record is still refilled in place after the
+// codes that came later.
+TEST_F(QuoteWindow, ManyCodesEachKeepTheirOwnInstrumentAndRecord) {
+    constexpr int kCodes = 300;
+    std::vector<StockInfo*> stocks;
+    for (int i = 0; i < kCodes; i += 2)
+        stocks.push_back(&add(("c" + std::to_string(i)).c_str(), "SHF"));
+    const auto codeOf = [](int i) { return "c" + std::to_string(i) + ".SHF"; };
+    route(fullQuote(codeOf(0), 102, 99, 101, 3, addedWithSettle(3, 100)));
+    const H5AddedInfo* first = H5FutureData::GetInstance().getInfoByCode(codeOf(0)).get();
+    for (int i = 1; i < kCodes; ++i)
+        route(fullQuote(codeOf(i), 100 + i, 99, 101, 3, addedWithSettle(3, 50 + i)));
+    route(fullQuote(codeOf(0), 103, 99, 101, 3, addedWithSettle(3, 100)));
+    EXPECT_EQ(H5FutureData::GetInstance().codes().size(), static_cast<std::size_t>(kCodes));
+    EXPECT_EQ(H5FutureData::GetInstance().getInfoByCode(codeOf(0)).get(), first);
+    EXPECT_EQ(stocks[0]->strPrice, "103.00");
+    for (int i = 1; i < kCodes; ++i) {
+        SCOPED_TRACE(codeOf(i));
+        const auto info = H5FutureData::GetInstance().getInfoByCode(codeOf(i));
+        ASSERT_TRUE(info);
+        EXPECT_EQ(info->iPreSettle, (50 + i) * M);
+        StockInfo* stock = StockData::GetInstance().getStock(codeOf(i));
+        ASSERT_EQ(stock, i % 2 == 0 ? stocks[static_cast<std::size_t>(i / 2)] : nullptr);
+        if (!stock) continue;
+        EXPECT_EQ(stock->strPrice, std::to_string(100 + i) + ".00");
+        EXPECT_EQ(stock->tAdvQuote->pAddInfo, info);
+    }
+}
+
 TEST_F(QuoteWindow, ChangingTheBaseSettingRebasesOnlyDomesticFutures) {
     StockInfo& rb = add("rb2410", "SHF");
     StockInfo& twin = add("rb2410", "SHF");
