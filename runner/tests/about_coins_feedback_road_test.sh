@@ -3,8 +3,9 @@
 # with the real terminal and the sandbox under a private X server: the about page finds the
 # sandbox's newer version; its password switches to the test environment, which the next start
 # uses; a rise colour of the user's own recolours the candles and the watch list; a check-in
-# adds coins once; the coin records page to their end; a feedback with a picture is sent from
-# the side panel. After a restart the colour holds, the coin centre shows today checked in and
+# adds coins once; the coin records page to their end; the chart's alert list and the feedback
+# form stand solid over the charts they cover; a feedback with a picture is sent from the side
+# panel. After a restart the colour holds, the coin centre shows today checked in and
 # the feedback's answer, given by the sandbox, shows as unread in its thread list; the about
 # page switches back, and the start after that uses the production environment again.
 # Usage: about_coins_feedback_road_test.sh BIN_DIR [SHOT_DIR]
@@ -30,8 +31,8 @@ open_menu() {
 readonly menu_feedback=(1190 329) menu_about=(1190 366) menu_coins=(1238 147)
 # The about page, centred: its logo and its version-check link.
 readonly about_logo=(640 202) about_check=(691 251)
-# The password pop-up over it: its field and its confirm button.
-readonly debug_field=(640 353) debug_ok=(708 428)
+# The password pop-up over it: its field and its confirm button; the close of the notice after.
+readonly debug_field=(640 353) debug_ok=(708 428) notice_close=(390 645)
 # The coin centre, centred: its records link and its records list.
 readonly coin_detail=(513 166)
 readonly history_list=(640 520)
@@ -39,6 +40,11 @@ readonly history_list=(640 520)
 readonly feedback_type=(962 192) feedback_text=(1100 330) feedback_contact=(1100 551)
 readonly feedback_submit=(1100 614) feedback_picture=(954 467)
 readonly feedback_history=(1042 108) feedback_close=(1258 107)
+# Inside the feedback form's empty text box and the empty alert list, both over a chart: their own
+# grounds only, with nothing of the chart under them.
+readonly feedback_box=(940 290 320 135) feedback_box_ground=1c2538
+readonly alert_button=(1103 55) alert_close=(1258 107)
+readonly alert_list=(940 170 320 450) panel_ground=19212e
 # The chart menu's colour row, the top of the colour wheel (a blue hue) and the panel's close.
 readonly chart_point=(300 250) menu_colors=(375 571) wheel_top=(640 266) colors_close=(783 180)
 # Where rising candles and rising watch-list rows stand.
@@ -50,6 +56,16 @@ restart() {
   road_wait_home
   sleep 3
   geometry || fail "the terminal window went away"
+}
+
+# Fails unless the box X Y W H of shot NAME is all of the colour RRGGBB (one pixel in 200 may
+# differ): a side panel that is solid over the chart under it.
+expect_solid() {
+  local name=$1 colour=$6 all=$(($4 * $5)) ground
+  ground="$(road_pixels_near "$name" "$2" "$3" "$4" "$5" "$colour" 4)"
+  [ "$ground" -ge $((all - all / 200)) ] ||
+    fail "$name: the chart shows through, only $ground of $all pixels are the ground #$colour"
+  echo "step: $name is solid over the chart ($ground of $all pixels #$colour)"
 }
 
 # Waits until the logs hold TEXT more often than N times.
@@ -116,6 +132,14 @@ click_at "${colors_close[@]}"
 sleep 1
 expect_rise_colour colors
 
+# ---- The chart's alert list stands solid over the chart it covers.
+click_at "${alert_button[@]}"
+sleep 2
+road_shot alert_list
+expect_solid alert_list "${alert_list[@]}" "$panel_ground"
+click_at "${alert_close[@]}"
+sleep 1
+
 # ---- The about page checks the sandbox for a newer version.
 open_menu
 click_at "${menu_about[@]}"
@@ -141,6 +165,10 @@ wait_said "about: the next start uses the test environment"
 step "switched to the test environment"
 xdotool key Escape
 sleep 0.8
+# Its notice at the bottom left, closed with its own button: while it shows, the user menu goes
+# again as soon as it opens.
+click_at "${notice_close[@]}"
+sleep 1
 
 # ---- A check-in adds coins once.
 open_menu
@@ -184,6 +212,7 @@ road_shot menu
 click_at "${menu_feedback[@]}"
 sleep 1.5
 road_shot feedback_form
+expect_solid feedback_form "${feedback_box[@]}" "$feedback_box_ground"
 click_at "${feedback_type[@]}"
 click_at "${feedback_text[@]}"
 xdotool type --delay 40 "the chart froze"

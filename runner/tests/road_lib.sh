@@ -298,19 +298,21 @@ road_still_up() {
     fail "the terminal's window is no longer mapped"
 }
 
-# How many pixels of screenshot NAME in the box X Y W H are within 30 of the colour RRGGBB.
+# How many pixels of screenshot NAME in the box X Y W H are within TOLERANCE (default 30) of the
+# colour RRGGBB.
 road_pixels_near() {
-  local name=$1 x=$2 y=$3 bw=$4 bh=$5 colour=$6
+  local name=$1 x=$2 y=$3 bw=$4 bh=$5 colour=$6 tolerance=${7:-30}
   convert "$work/$name.png" ppm:- | python3 -c '
 import sys
 data = sys.stdin.buffer.read()
 parts = data.split(maxsplit=4)
 w = int(parts[1]); x, y, bw, bh = (int(v) for v in sys.argv[1:5])
 target = bytes.fromhex(sys.argv[5])
+tolerance = int(sys.argv[6])
 body = parts[4]
-near = lambda i: all(abs(body[i + k] - c) < 30 for k, c in enumerate(target))
+near = lambda i: all(abs(body[i + k] - c) < tolerance for k, c in enumerate(target))
 print(sum(1 for r in range(bh) for q in range(bw) if near(3 * ((y + r) * w + x + q))))' \
-    "$x" "$y" "$bw" "$bh" "$colour"
+    "$x" "$y" "$bw" "$bh" "$colour" "$tolerance"
 }
 
 # Where an order marker of screenshot NAME stands inside the box X0 Y0 X1 Y1 (a chart's cell):

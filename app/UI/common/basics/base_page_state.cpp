@@ -123,14 +123,11 @@ QWidget* BasePageState::createAnimation(QWidget* content) {
     }
     BasePopupPanel* control = control_;
     if (!control) return content;
-    auto* effect = new EntryEffect(control);
-    control->setGraphicsEffect(effect);
-    auto apply = [this, effect = QPointer<EntryEffect>(effect),
+    auto apply = [this, control = QPointer<BasePopupPanel>(control),
                   content = QPointer<QWidget>(content)] {
-        if (!effect || !controller_) return;
+        if (!control || !controller_) return;
         const QSizeF size = content ? QSizeF(content->size()) : QSizeF();
-        effect->setState(fadeValue(), movementOffset(size));
-        effect->setEnabled(!controller_->isCompleted());
+        setEntryFrame(control, fadeValue(), movementOffset(size), controller_->isCompleted());
     };
     apply();
     controller_->addListener(apply);

@@ -1,6 +1,7 @@
 #include "app/UI/common/controls/entry_effect.h"
 
 #include <QPainter>
+#include <QWidget>
 
 namespace quillon {
 
@@ -23,6 +24,19 @@ void EntryEffect::draw(QPainter* painter) {
     painter->setOpacity(painter->opacity() * opacity_);
     painter->drawPixmap(QPointF(origin) + offset_, pixmap);
     painter->restore();
+}
+
+void setEntryFrame(QWidget* widget, double opacity, QPointF offset, bool settled) {
+    if (!widget) return;
+    const auto* current = qobject_cast<EntryEffect*>(widget->graphicsEffect());
+    if (settled ? !current
+                : current && current->opacity() == opacity && current->offset() == offset)
+        return;
+    widget->setGraphicsEffect(nullptr);
+    if (settled) return;
+    auto* effect = new EntryEffect(widget);
+    effect->setState(opacity, offset);
+    widget->setGraphicsEffect(effect);
 }
 
 }  // namespace quillon

@@ -49,13 +49,11 @@ CustomToast::CustomToast(const QString& text, QPointF offset, QWidget* parent)
          .padding = QMarginsF(9, 12, 9, 12),
          .decoration = BoxDecoration{.color = QColor::fromRgba(0xFF33383E), .borderRadius = 4}},
         label_, this);
-    auto* effect = new EntryEffect(box_);
-    effect->setState(0, {});
-    box_->setGraphicsEffect(effect);
+    setEntryFrame(box_, 0, {}, false);
 
     fade_ = std::make_shared<AnimationController>(kFadeMs);
-    fade_->addListener([effect = QPointer<EntryEffect>(effect), fade = fade_.get()] {
-        if (effect) effect->setState(fade->value(), {});
+    fade_->addListener([box = QPointer<QWidget>(box_), fade = fade_.get()] {
+        setEntryFrame(box, fade->value(), {}, false);
     });
     fade_->addStatusListener([this](AnimationStatus status) {
         if (status == AnimationStatus::dismissed) faded();

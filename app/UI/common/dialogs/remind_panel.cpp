@@ -190,14 +190,10 @@ RemindItem::RemindItem(std::shared_ptr<RemindData> data, QWidget* parent)
         action_->show();
     }
 
-    auto* effect = new EntryEffect(this);
-    setGraphicsEffect(effect);
     slide_ = std::make_shared<AnimationController>(kSlideMs);
-    auto apply = [this, effect = QPointer<EntryEffect>(effect), slide = slide_.get()] {
-        if (!effect) return;
+    auto apply = [this, slide = slide_.get()] {
         const double eased = fastOutSlowInCurve().valueForProgress(slide->value());
-        effect->setState(1.0, QPointF(0, -0.1 * height() * (1.0 - eased)));
-        effect->setEnabled(!slide->isCompleted());
+        setEntryFrame(this, 1.0, QPointF(0, -0.1 * height() * (1.0 - eased)), slide->isCompleted());
     };
     slide_->addListener(apply);
     slide_->addStatusListener([apply](AnimationStatus) { apply(); });

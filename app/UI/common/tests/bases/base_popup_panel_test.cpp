@@ -1,3 +1,5 @@
+#include <QBackingStore>
+#include <QImage>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -34,6 +36,25 @@ class SamplePanel : public BasePopupPanel, public BasePageState {
     int heard = 0;
     int languageCalls = 0;
     int rebuilds = 0;
+};
+
+// A screen whose page fills itself with an opaque ground, as the side panels' pages do.
+class OpaquePagePanel : public BasePopupPanel, public BasePageState {
+  public:
+    static constexpr QRgb kGround = 0xFF0000FF;
+    OpaquePagePanel() : BasePageState(this) {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* page = new QWidget;
+        page->setFixedSize(200, 100);
+        QPalette palette = page->palette();
+        palette.setColor(QPalette::Window, QColor::fromRgba(kGround));
+        page->setPalette(palette);
+        page->setAutoFillBackground(true);
+        initBottomToTopAnim();
+        layout->addWidget(createAnimation(page));
+        initState();
+    }
 };
 
 class PopupBases : public ControlsTest {
@@ -193,6 +214,35 @@ TEST_F(PopupBases, EntryAnimationsStartForwardAndMoveFromTheirSide) {
         panel.animationController()->setValue(1);
         EXPECT_EQ(panel.movementOffset({200, 100}), QPointF());
     }
+}
+
+// The window's own pixels, as last painted for the screen.
+QRgb paintedPixel(QWidget& window, QPoint at) {
+    QBackingStore* store = window.backingStore();
+    if (!store || store->paintDevice()->devType() != QInternal::Image) return 0;
+    return static_cast<QImage*>(store->paintDevice())->pixel(at);
+}
+
+TEST_F(PopupBases, AnOpaquePageEndsItsEntryFullyPaintedOverWhatIsUnder) {
+    QPalette under = host_->palette();
+    under.setColor(QPalette::Window, Qt::red);
+    host_->setPalette(under);
+    host_->setAutoFillBackground(true);
+    drainEvents();
+    auto* panel = new OpaquePagePanel;
+    panel->show(host_, {300, 300});
+    drainEvents();
+    const QPoint middle = panel->mapTo(&engine_->window(), panel->contentsRect().center());
+    // Halfway the page is drawn faded over the red; at the end it must be its own colour, not
+    // the faded frame kept where the page covers itself.
+    panel->animationController()->setValue(0.5);
+    drainEvents();
+    EXPECT_NE(paintedPixel(engine_->window(), middle), OpaquePagePanel::kGround);
+    panel->animationController()->setValue(1);
+    drainEvents();
+    ASSERT_TRUE(panel->animationController()->isCompleted());
+    EXPECT_EQ(QColor(paintedPixel(engine_->window(), middle)).name().toStdString(),
+              QColor::fromRgba(OpaquePagePanel::kGround).name().toStdString());
 }
 
 TEST_F(PopupBases, TheRightPanelIsTheWindowHeightLess120) {
