@@ -5,6 +5,7 @@
 #include "app/DataBase/kline/chart_manager.h"
 #include "app/DataBase/kline/kline_order_feeds.h"
 #include "app/DataBase/kline/kline_parse.h"
+#include "app/DataBase/trading/futures/futures_cache.h"
 #include "app/DataBase/trading/futures/futures_order_points.h"
 #include "app/DataBase/trading/futures_records.h"
 #include "app/NetModule/TransactionMsg/handle_futures_metal_msg.h"
@@ -39,6 +40,11 @@ class WindowOrderFeeds final : public KLineOrderFeeds {
             observe(topics::kShowOrderPointPanel, [&engine](const KLineOrderPanelRequest& request) {
                 KLineOrderPanel::open(request, engine.rootWidget());
             });
+    }
+
+    // The condition-order locks live in the futures cache.
+    void loadLockDataByCode(const std::string& strCodeMarket) override {
+        FuturesCache::GetInstance().loadLockDataByCode(strCodeMarket);
     }
 
   private:

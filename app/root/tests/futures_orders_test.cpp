@@ -14,6 +14,7 @@
 #include "app/DataBase/quotes/added_info_data.h"
 #include "app/DataBase/quotes/advanced_quote.h"
 #include "app/DataBase/settings/setting_data.h"
+#include "app/DataBase/trading/draw_condition_orders.h"
 #include "app/DataBase/trading/futures/futu_analysis_data.h"
 #include "app/DataBase/trading/futures/futures_cache.h"
 #include "app/DataBase/trading/futures/futures_order_books.h"
@@ -344,6 +345,29 @@ TEST_F(FuturesOrdersLoopback, FillsBecomeOrderPointsAndTheStatisticsCountThem) {
     EXPECT_DOUBLE_EQ(analysis.risk()[0].frequency, 1);
     EXPECT_EQ(analysis.volumeByCount().back().value, 1);
     EXPECT_EQ(analysis.volumeByMoney().back().value, 70200);
+}
+
+// A line drawn on the chart goes through the window's condition-order port: closing a long
+// sells at the bid whatever the offset, with the tapped price as trigger and the line's mark.
+TEST_F(FuturesOrdersLoopback, ADrawnLineIsSentThroughTheChartsPortByteForByte) {
+    logIn();
+    DrawConditionOrders* lines = engine::port<DrawConditionOrders>();
+    ASSERT_NE(lines, nullptr);
+    StockInfo* rb = StockData::GetInstance().getStock("rb2505.SHF");
+    ASSERT_NE(rb, nullptr);
+    FutuDrawConditionData closeLong;
+    closeLong.isLong = false;
+    closeLong.iOrderTypeTag = 1;
+    closeLong.iPriceType = FutuDrawConditionData::kOpponent;
+    closeLong.num = 2;
+    closeLong.isGFD = false;
+    FuturesCache::GetInstance().drawConditionData = closeLong;
+    ASSERT_TRUE(lines->drawConditionData());
+    lines->sendConditionOrder(*rb, 3400);
+    EXPECT_FALSE(lines->drawConditionData());
+    ASSERT_TRUE(pump([&] { return received(3022).size() == 1; }));
+    EXPECT_EQ(received(3022)[0],
+              (Wire{"rb2505", "SHF", '1', '1', 0, 2, 'C', '5', '8', 3400, 1}.body()));
 }
 
 }  // namespace

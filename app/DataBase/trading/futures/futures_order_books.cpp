@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "app/DataBase/catalogue/stock_info.h"
+#include "app/DataBase/trading/futures/futures_cache.h"
 #include "app/DataBase/trading/futures/futures_contracts.h"
 #include "app/DataBase/trading/futures/futures_order_requests.h"
 #include "app/DataBase/trading/futures/futures_positions.h"
@@ -148,7 +149,7 @@ FuturesCommissionManager& FuturesCommissionManager::GetHisInstance() {
 }
 
 void FuturesCommissionManager::addCommissionData(const std::optional<OrderRtn>& order, bool isLast,
-                                                 bool isHis, bool) {
+                                                 bool isHis, bool isNewOrder) {
     if (!order) {
         if (isLast) listEnded(std::nullopt);
         return;
@@ -204,7 +205,9 @@ void FuturesCommissionManager::addCommissionData(const std::optional<OrderRtn>& 
     normalBuilt = -1;
     if (kind == OrderKind::profitLoss) profitLossBuilt = -1;
     if (kind == OrderKind::condition) conditionBuilt = -1;
-    orderMap[o.OrderID] = std::move(row);
+    const FCommissionData& stored = *(orderMap[o.OrderID] = std::move(row));
+    if (listTag == 1 && kind == OrderKind::condition)
+        FuturesCache::GetInstance().addDrawConditionID(stored, isNewOrder);
     if (isLast) listEnded(kind);
 }
 
@@ -430,6 +433,7 @@ void FuturesCommissionManager::clearItemCommissionData() {
             list.clear();
     orderMap.clear();
     normalBuilt = conditionBuilt = profitLossBuilt = -1;
+    if (listTag == 1) FuturesCache::GetInstance().clearDrawCondition();
 }
 
 // ---- Trades ---------------------------------------------------------------------------------

@@ -86,8 +86,9 @@ void FuturesPlacement::applyMarketRule(const StockInfo& stock, bool isBuy, char&
 }
 
 FuturesPlacement::PriceTypeShow FuturesPlacement::getOrderPriceType(const OrderRtn& order) {
-    // Buying to open and selling to close queue on the bid; the other two take it.
-    const bool buySide = (order.OffsetFlag == '0') == (order.Direction == '0');
+    // A buy takes the ask ("8") and queues on the bid ("C"), whatever its offset; a sell the
+    // other way round.
+    const bool buySide = order.Direction == '0';
     switch (order.OrderPriceType) {
         case '1':
         case 'G':
