@@ -23,6 +23,8 @@
 #include "app/DataBase/trading/futures/futures_positions.h"
 #include "app/DataBase/trading/futures_manager.h"
 #include "app/NetModule/events/kline_order_topics.h"
+#include "app/NetModule/events/notify_center.h"
+#include "app/NetModule/events/topics.h"
 #include "app/NetModule/handle_msg.h"
 #include "app/NetModule/tests/net_test_support.h"
 #include "app/root/futures_wiring.h"
@@ -368,6 +370,11 @@ TEST_F(FuturesOrdersLoopback, ADrawnLineIsSentThroughTheChartsPortByteForByte) {
     ASSERT_TRUE(pump([&] { return received(3022).size() == 1; }));
     EXPECT_EQ(received(3022)[0],
               (Wire{"rb2505", "SHF", '1', '1', 0, 2, 'C', '5', '8', 3400, 1}.body()));
+
+    // A chart hiding its section panels drops a line still waiting for its tap.
+    FuturesCache::GetInstance().drawConditionData = closeLong;
+    post(topics::kHideSection);
+    EXPECT_FALSE(lines->drawConditionData());
 }
 
 }  // namespace
