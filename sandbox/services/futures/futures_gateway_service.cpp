@@ -23,14 +23,32 @@ constexpr std::int32_t kNoData = -100;
 
 using Engine = MatchingEngine;
 
+std::string_view orderStatusMsg(char status) {
+    switch (status) {
+        case '5':
+            return "报单:已撤单";
+        case '0':
+            return "报单:全部成交";
+        case 'b':
+            return "报单:尚未触发";
+        case 'c':
+            return "报单:已触发";
+        default:
+            return "报单:未成交";
+    }
+}
+
+}  // namespace
+
 BodyWriter& orderRtn(BodyWriter& w, const Engine::Order& o) {
     w.str(o.orderId).str(o.instrument).str(o.exchange).u8(o.direction).u8(o.offset);
-    w.f64(o.limitPrice).u32(static_cast<std::uint32_t>(o.volume)).u8(o.priceType).u8('3');
-    w.u8('1').u8('1').u8('1').f64(0).u32(0).u8(o.status).u8(o.submitStatus).u32(0);
-    w.str("20240102").str("09:00:00").str("");
-    w.str(o.status == '5' ? "报单:已撤单" : o.status == '0' ? "报单:全部成交" : "报单:未成交");
-    return w.str("").i64(o.insertTime).str(o.sysId);
+    w.f64(o.limitPrice).u32(static_cast<std::uint32_t>(o.volume)).u8(o.priceType);
+    w.u8(o.timeCondition).u8('1').u8('1').u8(o.contingent).f64(o.stopPrice).u32(0);
+    w.u8(o.status).u8(o.submitStatus).u32(0).str("20240102").str("09:00:00").str("");
+    return w.str(orderStatusMsg(o.status)).str("").i64(o.insertTime).str(o.sysId);
 }
+
+namespace {
 
 BodyWriter& tradeRtn(BodyWriter& w, const Engine::Trade& t) {
     w.str(t.tradeId).str("").str(t.instrument).str(t.exchange).u8(t.direction).u8(t.offset);
@@ -104,6 +122,8 @@ void FuturesGatewayService::start(std::chrono::milliseconds interval) {
                     instruments.push_back(o.instrument);
                 for (const auto& p : investor->engine.positions())
                     instruments.push_back(p.instrument);
+                for (const auto& c : investor->conditions.orders())
+                    instruments.push_back(c.instrument);
             }
         }
         for (const std::string& instrument : instruments)
@@ -200,6 +220,7 @@ void FuturesGatewayService::setPrice(const std::string& instrument, double price
     std::lock_guard lock(mutex_);
     for (auto& [id, investor] : investors_) {
         const Engine::Events events = investor->engine.setPrice(instrument, price);
+        triggerConditions(*investor, instrument, price);
         if (investor->session == 0) continue;
         sendEvents(investor->session, *investor, events);
         if (events.trades.empty() && !investor->engine.positions().empty()) {
@@ -249,12 +270,14 @@ void FuturesGatewayService::registerHandlers() {
     on(3024, &FuturesGatewayService::onParkedOrderInsert);
     on(3026, &FuturesGatewayService::onRemoveParkedOrder);
     on(3030, &FuturesGatewayService::onQryParkedOrder);
+    on(3036, &FuturesGatewayService::onQryConditionOrder);
+    on(3037, &FuturesGatewayService::onUpdatePLCondOrder);
     on(3055, &FuturesGatewayService::onHisOrder);
     on(3056, &FuturesGatewayService::onHisTrade);
     registerBankHandlers();
 
     // Header-only acknowledgements.
-    for (std::uint16_t opcode : {3001, 3005, 3037})
+    for (std::uint16_t opcode : {3001, 3005})
         gateway_->registerHandler(opcode, [](GatewaySession& s, Body body) {
             s.send(reply(static_cast<std::uint16_t>(body[0] | (body[1] << 8))).take());
         });
@@ -323,10 +346,10 @@ void FuturesGatewayService::registerHandlers() {
             s.send(tradeRtn(w, rows[i]).take());
         }
     });
-    // The books the sandbox keeps empty: parked orders, bank links, option rates, exercise,
-    // stop-loss and condition orders come back as "no data"; history pages with no rows.
+    // The books the sandbox keeps empty: parked orders, bank links, option rates, exercise and
+    // stop-loss orders come back as "no data"; history pages with no rows.
     for (auto [query, answer] :
-         std::initializer_list<std::pair<std::uint16_t, std::uint16_t>>{{3035, 3513}, {3036, 3514}})
+         std::initializer_list<std::pair<std::uint16_t, std::uint16_t>>{{3035, 3513}})
         gateway_->registerHandler(query, [answer = answer](GatewaySession& s, Body) {
             s.send(reply(answer, kNoData).take());
         });
@@ -470,7 +493,7 @@ void FuturesGatewayService::onAccountList(GatewaySession& s, Body) {
                .u8(loggedIn ? 1 : 0)
                .u8(0)
                .u8(0)
-               .u32(0)
+               .u32(static_cast<std::uint32_t>(inv->account.plCondAudit))
                .u8(loggedIn && inv->alwaysOnline ? 1 : 0)
                .take());
 }
@@ -501,12 +524,20 @@ void FuturesGatewayService::onOrderInsert(GatewaySession& s, Body body) {
     order.limitPrice = r.f64();
     order.volume = static_cast<int>(r.u32());
     order.priceType = static_cast<char>(r.u8());
-    for (int i = 0; i < 4; ++i)
-        r.u8();
-    r.f64();
+    const char timeCondition = static_cast<char>(r.u8());
+    r.u8();  // hedge
+    r.u8();  // volume condition
+    const char contingent = static_cast<char>(r.u8());
+    const double stopPrice = r.f64();
     r.u32();
     r.str();
     if (r.remaining() >= 4) order.isConditionLine = static_cast<std::int32_t>(r.u32());
+    const bool isCondition = ConditionOrders::isCondition(contingent);
+    if (isCondition) {
+        order.timeCondition = timeCondition;
+        order.contingent = contingent;
+        order.stopPrice = stopPrice;
+    }
 
     std::lock_guard lock(mutex_);
     Investor* inv = investorOf(s.id());
@@ -525,7 +556,12 @@ void FuturesGatewayService::onOrderInsert(GatewaySession& s, Body body) {
         s.send(orderRtn(error, order).take());
         return;
     }
+    if (isCondition) return placeCondition(s, *inv, std::move(order));
     sendEvents(s.id(), *inv, inv->engine.place(order, nowSeconds()));
+}
+
+void FuturesGatewayService::onUpdateProfitLossOrder(GatewaySession& s, Body) {
+    s.send(reply(3037).take());
 }
 
 void FuturesGatewayService::onOrderCancel(GatewaySession& s, Body body) {

@@ -36,6 +36,9 @@ class FuturesGatewayService {
         bool simulated = false;
         // The broker demands a new password: the login answers 140 until it is changed.
         bool mustChangePassword = false;
+        // The review of stop-loss and condition orders: 0 not submitted, 1 under review,
+        // 2 approved, 3 rejected.
+        int plCondAudit = 2;
     };
     // Misbehaviour on demand, for the terminal's failure paths.
     struct Faults {
@@ -173,6 +176,14 @@ class FuturesGatewayService {
     void onExecOrderInsert(GatewaySession& session, Body body);
     void onExecOrderAction(GatewaySession& session, Body body);
     void onQryExecOrder(GatewaySession& session, Body body);
+    // The condition orders (condition_orders.cpp); the caller of the first and the last holds
+    // the lock.
+    void placeCondition(GatewaySession& session, Investor& investor, MatchingEngine::Order order);
+    void onQryConditionOrder(GatewaySession& session, Body body);
+    void onUpdatePLCondOrder(GatewaySession& session, Body body);
+    void triggerConditions(Investor& investor, const std::string& instrument, double price);
+    // A 3037 for an order that is not a condition order.
+    void onUpdateProfitLossOrder(GatewaySession& session, Body body);
 
     Settings settings_;
     mutable std::mutex mutex_;

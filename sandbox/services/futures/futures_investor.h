@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sandbox/services/body.h"
+#include "sandbox/services/futures/condition_orders.h"
 #include "sandbox/services/futures/futures_gateway_service.h"
 #include "sandbox/services/futures/matching_engine.h"
 
@@ -58,7 +59,11 @@ struct FuturesGatewayService::Investor {
     std::vector<MatchingEngine::Trade> pastTrades;
     std::vector<HeldTransfer> transfers;
     std::vector<HeldExecOrder> execOrders;
+    ConditionOrders conditions;
 };
+
+// The order return (3501 and the order lists) of an order.
+BodyWriter& orderRtn(BodyWriter& w, const MatchingEngine::Order& o);
 
 // A reply: the opcode and its header.
 inline BodyWriter reply(std::uint16_t opcode, std::int32_t error = 0, std::string_view text = {}) {

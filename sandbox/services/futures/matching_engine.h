@@ -39,6 +39,10 @@ class MatchingEngine {
         char submitStatus = '3';
         std::int64_t insertTime = 0;
         std::int32_t isConditionLine = 0;
+        // Echoed in the order return; a condition order's own until it triggers.
+        char timeCondition = '3';
+        char contingent = '1';
+        double stopPrice = 0;
     };
 
     struct Trade {

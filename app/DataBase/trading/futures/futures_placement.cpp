@@ -182,15 +182,19 @@ bool FuturesPlacement::sendFuturesCloseDefault(const std::string& positionKey,
     return sendFuturesOrder(std::move(o));
 }
 
+char FuturesPlacement::conditionCode(int conditionKind) {
+    static constexpr char kConditions[] = {'6', '8', '5', '7'};
+    return conditionKind >= 0 && conditionKind < 3 ? kConditions[conditionKind] : '7';
+}
+
 bool FuturesPlacement::sendFuturesOrderCondition(const std::string& instrumentId, double trigger,
                                                  int conditionKind, int offsetKind, bool isDay,
                                                  bool isBuy, std::int64_t volume, char priceType,
                                                  double price, bool isConditionLine) {
     StockInfo* stock = FuturesContracts::getCodeInfo(instrumentId);
     if (!stock) return refuse("品种数据错误");
-    static constexpr char kConditions[] = {'6', '8', '5', '7'};
     Order o;
-    o.contingent = conditionKind >= 0 && conditionKind < 3 ? kConditions[conditionKind] : '7';
+    o.contingent = conditionCode(conditionKind);
     o.price = priceType == '2' ? price : 0;
     o.offset = offsetKind == 1 ? '1' : offsetKind == 2 ? '3' : '0';
     o.priceType = priceType;

@@ -60,6 +60,9 @@ struct FuturesPlacement {
     static bool sendFuturesCloseDefault(const std::string& positionKey,
                                         std::optional<std::int64_t> num = std::nullopt,
                                         double price = 0, bool isMarket = true);
+    // The contingent condition of a condition kind: 0 at or above "6", 1 at or below "8",
+    // 2 above "5", 3 (and any other) below "7".
+    static char conditionCode(int conditionKind);
     // conditionKind 0 at or above, 1 at or below, 2 above, 3 below; offsetKind 0 open, 1
     // close, 2 close today.
     static bool sendFuturesOrderCondition(const std::string& instrumentId, double trigger,

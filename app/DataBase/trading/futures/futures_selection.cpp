@@ -15,11 +15,14 @@
 #include "app/DataBase/trading/futures/futures_positions.h"
 #include "app/DataBase/trading/futures/futures_transfers.h"
 #include "app/DataBase/trading/futures/transaction_def.h"
+#include "app/DataBase/trading/futures_manager.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/config.h"
+#include "app/PCData/global_dialogs.h"
 #include "app/PCData/http_transport.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/skin_mgr.h"
+#include "app/generated/l10n.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "engine/core/ports.h"
 
@@ -292,6 +295,16 @@ void clearFuturesBooks() {
     FuturesContracts::GetInstance().clearSession();
     FuturesSelection::GetInstance().clearSelCode();
     FuturesOrderPoints::GetInstance().clear();
+}
+
+bool FuturesSelection::judgeFutuProfitRisk() {
+    static constexpr std::pair<int, const char*> kRefusals[] = {
+        {0, "futuAuthKey_5"}, {1, "futuAuthKey_0"}, {3, "futuAuthKey_3"}};
+    const int state = FuturesManager::GetInstance().profitRiskTag;
+    if (state == 2) return true;
+    for (const auto& [refused, key] : kRefusals)
+        if (state == refused) GlobalDialogs::ShowWarning(S().messageByName(key).toStdString());
+    return false;
 }
 
 }  // namespace quillon

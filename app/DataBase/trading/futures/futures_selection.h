@@ -100,6 +100,9 @@ class FuturesSelection : public engine::Singleton<FuturesSelection> {
                                                       const std::string& positionId,
                                                       const std::string& instrumentId) const;
     std::string getCloseTips(const std::string& positionId) const;
+    // Whether stop-loss, take-profit and condition orders may be sent now: the broker approved
+    // the account's risk review; otherwise the review's warning.
+    static bool judgeFutuProfitRisk();
     QColor getShowTotalDataColor(int index) const;
     bool isFoldShow() const;
     void foldFutures(bool value);

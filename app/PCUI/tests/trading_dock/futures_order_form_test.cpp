@@ -12,6 +12,7 @@
 #include "app/DataBase/quotes/added_info.h"
 #include "app/DataBase/quotes/added_info_data.h"
 #include "app/DataBase/quotes/advanced_quote.h"
+#include "app/DataBase/trading/futures/futures_order_books.h"
 #include "app/DataBase/trading/futures/futures_order_requests.h"
 #include "app/DataBase/trading/futures/futures_placement.h"
 #include "app/DataBase/trading/futures/futures_positions.h"
@@ -19,6 +20,7 @@
 #include "app/DataBase/trading/futures_manager.h"
 #include "app/DataBase/trading/futures_records.h"
 #include "app/NetModule/tests/net_test_support.h"
+#include "app/PCUI/trading/dock/futu_condition_form.h"
 #include "app/PCUI/trading/dock/futu_order_interface.h"
 #include "app/PCUI/trading/dock/trading_table.h"
 #include "engine/core/ports.h"
@@ -34,12 +36,14 @@ class SentOrders final : public FuturesOrderRequests {
   public:
     void send(const InputOrder& r, std::optional<bool>) override { orders.push_back(r); }
     void send(const InputOrderAction&) override {}
-    void send(const ParkedOrder&) override {}
+    void send(const ParkedOrder& r) override { parked.push_back(r); }
     void send(const RemoveParkedOrder&) override {}
-    void send(const UpdatePLCondReq&, bool) override {}
+    void send(const UpdatePLCondReq& r, bool) override { changes.push_back(r); }
     void send(const QryHisOrder&) override {}
     void send(const QryHisTrade&) override {}
     std::vector<InputOrder> orders;
+    std::vector<ParkedOrder> parked;
+    std::vector<UpdatePLCondReq> changes;
 };
 
 class OrderForm : public net_test::Windows {
@@ -217,6 +221,223 @@ TEST_F(OrderForm, TheOrderCarriesThePriceShownAtConfirmation) {
     EXPECT_DOUBLE_EQ(sent_->orders[0].LimitPrice, 3510);
     EXPECT_EQ(sent_->orders[0].Volume, 2);
     EXPECT_EQ(sent_->orders[0].Direction, '0');
+}
+
+// ---- Cloud condition orders -----------------------------------------------------------------
+
+class ConditionForms : public OrderForm {
+  protected:
+    void SetUp() override {
+        OrderForm::SetUp();
+        FuturesManager::GetInstance().profitRiskTag = 2;
+    }
+    FuturesConditionForm& selectCondition(StockInfo& stock) {
+        FuturesSelection::GetInstance().selectStockInfo(&stock);
+        condition_.refreshData();
+        return condition_;
+    }
+    template <class Form>
+    static std::string toastOf(Form& form) {
+        auto outcome = form.tapOrder();
+        const auto* toast = std::get_if<FutuCloudOutcome::Toast>(&outcome);
+        return toast ? toast->key : std::string("(none)");
+    }
+    FuturesConditionForm condition_;
+};
+
+TEST_F(ConditionForms, OpponentAndQueueCodesFollowTheSideWhateverTheOffset) {
+    struct Case {
+        int kind;
+        char buy;
+        char sell;
+    };
+    const Case cases[] = {
+        {0, '1', '1'}, {1, '8', 'C'}, {2, 'C', '8'}, {3, '4', '4'}, {-1, '2', '2'}};
+    StockInfo& stock = contract("m2505", "DCE");
+    for (const Case& c : cases)
+        for (int offset : {0, 1, 2})
+            for (bool isBuy : {true, false}) {
+                SCOPED_TRACE("kind " + std::to_string(c.kind) + " offset " +
+                             std::to_string(offset) + (isBuy ? " buy" : " sell"));
+                selectCondition(stock);
+                condition_.priceType = c.kind;
+                condition_.strInputPrice = c.kind == -1 ? "3490" : "";
+                condition_.directionIndex = isBuy ? 0 : 1;
+                condition_.offsetIndex = offset;
+                condition_.strHand = "1";
+                condition_.strConditionPrice = "3510";
+                condition_.refreshData();
+                auto outcome = condition_.tapOrder();
+                auto* confirm = std::get_if<FutuCloudOutcome::Confirmation>(&outcome);
+                ASSERT_NE(confirm, nullptr);
+                ASSERT_TRUE(confirm->send());
+                const InputOrder& sent = sent_->orders.back();
+                EXPECT_EQ(sent.OrderPriceType, isBuy ? c.buy : c.sell);
+                EXPECT_EQ(sent.OffsetFlag, offset == 0 ? '0' : offset == 1 ? '1' : '3');
+                EXPECT_DOUBLE_EQ(sent.LimitPrice, c.kind == -1 ? 3490 : 0);
+                EXPECT_EQ(sent.Direction, isBuy ? '0' : '1');
+                EXPECT_EQ(sent.ContingentCondition, '6');
+                EXPECT_DOUBLE_EQ(sent.StopPrice, 3510);
+                EXPECT_EQ(sent.ExchangeID, "DCE");
+                // The modify dialog reads the kind back from the code.
+                EXPECT_EQ(FuturesConditionForm::priceKindOf(sent.OrderPriceType, isBuy), c.kind);
+            }
+}
+
+TEST_F(ConditionForms, BadInputGetsTheFormsMessageAndSendsNothing) {
+    struct Case {
+        const char* name;
+        const char* hands;
+        const char* price;  // typed; nullptr: the latest price
+        const char* trigger;
+        const char* toast;
+    };
+    const Case cases[] = {
+        {"no typed price", "1", "", "3510", "inputPriceAndStyle"},
+        {"zero price", "1", "0", "3510", "inputPriceAndStyle"},
+        {"negative price", "1", "-3500", "3510", "inputPriceAndStyle"},
+        {"price not a number", "1", "nan", "3510", "inputPriceAndStyle"},
+        {"price too precise", "1", "3500.25", "3510", "futuPriceDecimals"},
+        {"no hands", "", nullptr, "3510", "handEmpty"},
+        {"zero hands", "0", nullptr, "3510", "handEmpty"},
+        {"negative hands", "-1", nullptr, "3510", "futuHandInvalid"},
+        {"part of a hand", "0.5", nullptr, "3510", "futuHandInvalid"},
+        {"hands not a number", "nan", nullptr, "3510", "futuHandInvalid"},
+        {"more hands than the wire carries", "3000000000", nullptr, "3510", "futuHandTooMany"},
+        {"no trigger", "1", nullptr, "", "conditionNull"},
+        {"zero trigger", "1", nullptr, "0", "futuPriceInvalid"},
+        {"negative trigger", "1", nullptr, "-1", "futuPriceInvalid"},
+        {"trigger not a number", "1", nullptr, "nan", "futuPriceInvalid"},
+        {"trigger too precise", "1", nullptr, "3510.25", "futuPriceDecimals"},
+    };
+    StockInfo& stock = contract("m2505", "DCE");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        selectCondition(stock);
+        condition_.resetPricePriceType("", c.price ? -1 : 3);
+        condition_.strInputPrice = c.price ? c.price : "";
+        condition_.strHand = c.hands;
+        condition_.strConditionPrice = c.trigger;
+        condition_.refreshData();
+        EXPECT_EQ(toastOf(condition_), c.toast);
+    }
+    FuturesSelection::GetInstance().clearSelect();
+    condition_.refreshData();
+    EXPECT_EQ(toastOf(condition_), "infoNull");
+    EXPECT_TRUE(sent_->orders.empty());
+}
+
+TEST_F(ConditionForms, ParkedOrdersNeedNoTriggerAndTheReviewGatesEverything) {
+    StockInfo& stock = contract("m2505", "DCE");
+    selectCondition(stock);
+    condition_.strHand = "2";
+    condition_.validIndex = 0;
+    condition_.strConditionPrice = "3510";
+    condition_.setKind(1);
+    // Parked: the trigger emptied, valid for the day.
+    EXPECT_TRUE(condition_.strConditionPrice.empty());
+    EXPECT_EQ(condition_.validIndex, 1);
+    condition_.resetPricePriceType("", 3);
+    condition_.refreshData();
+    auto outcome = condition_.tapOrder();
+    auto* confirm = std::get_if<FutuCloudOutcome::Confirmation>(&outcome);
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_TRUE(confirm->isParked);
+    ASSERT_TRUE(confirm->send());
+    ASSERT_EQ(sent_->parked.size(), 1u);
+    EXPECT_EQ(sent_->parked[0].Volume, 2);
+    EXPECT_EQ(sent_->parked[0].TimeCondition, '3');
+    EXPECT_TRUE(sent_->orders.empty());
+
+    // A price condition order until cancelled goes with "5".
+    condition_.setKind(0);
+    condition_.validIndex = 0;
+    condition_.strConditionPrice = "3490";
+    condition_.conditionIndex = 3;
+    outcome = condition_.tapOrder();
+    ASSERT_NE(std::get_if<FutuCloudOutcome::Confirmation>(&outcome), nullptr);
+    ASSERT_TRUE(std::get<FutuCloudOutcome::Confirmation>(outcome).send());
+    EXPECT_EQ(sent_->orders.back().TimeCondition, '5');
+    EXPECT_EQ(sent_->orders.back().ContingentCondition, '7');
+
+    for (int review : {0, 1, 3, 7}) {
+        FuturesManager::GetInstance().profitRiskTag = review;
+        auto refused = condition_.tapOrder();
+        EXPECT_NE(std::get_if<FutuCloudOutcome::Nothing>(&refused), nullptr) << review;
+    }
+    EXPECT_EQ(sent_->orders.size(), 1u);
+}
+
+OrderRtn waitingOrder(const std::string& id) {
+    OrderRtn o;
+    o.OrderID = id;
+    o.InstrumentID = "m2505";
+    o.ExchangeID = "DCE";
+    o.Direction = '1';
+    o.OffsetFlag = '3';
+    o.LimitPrice = 3480;
+    o.Volume = 3;
+    o.OrderPriceType = '2';
+    o.TimeCondition = '5';
+    o.ContingentCondition = '8';
+    o.StopPrice = 3490.5;
+    o.OrderStatus = 'b';
+    o.OrderSubmitStatus = '3';
+    return o;
+}
+
+TEST_F(ConditionForms, TheModifyDialogStartsFromTheOrderAndChangesIt) {
+    StockInfo& stock = contract("m2505", "DCE");
+    FuturesCommissionManager::GetInstance().addCommissionData(waitingOrder("C1"), true);
+    FuturesConditionModifyForm modify;
+    // An order the book no longer holds fills nothing.
+    EXPECT_FALSE(modify.loadOrder(&stock, "gone"));
+    ASSERT_TRUE(modify.loadOrder(&stock, "C1"));
+    EXPECT_EQ(modify.conditionIndex, 1);
+    EXPECT_EQ(modify.validIndex, 0);
+    EXPECT_EQ(modify.offsetIndex, 2);
+    EXPECT_EQ(modify.directionIndex, 1);
+    EXPECT_EQ(modify.priceType, -1);
+    EXPECT_EQ(modify.strInputPrice, "3480.0");
+    EXPECT_EQ(modify.strConditionPrice, "3490.5");
+    EXPECT_EQ(modify.strHand, "3");
+
+    modify.strConditionPrice = "3495.0";
+    modify.directionIndex = 0;
+    modify.resetPricePriceType(text("OpponentPrice"), 1);
+    auto outcome = modify.tapModify();
+    auto* confirm = std::get_if<FutuCloudOutcome::Confirmation>(&outcome);
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_STREQ(confirm->titleKey, "modify_condition");
+    ASSERT_TRUE(confirm->send());
+    ASSERT_EQ(sent_->changes.size(), 1u);
+    const UpdatePLCondReq& change = sent_->changes[0];
+    EXPECT_EQ(change.OrderID, "C1");
+    EXPECT_EQ(change.ActionFlag, '0');
+    EXPECT_DOUBLE_EQ(change.StopPrice, 3495);
+    EXPECT_EQ(change.Direction, '0');
+    EXPECT_EQ(change.OffsetFlag, '3');
+    EXPECT_EQ(change.OrderPriceType, '8');
+    EXPECT_DOUBLE_EQ(change.LimitPrice, 0);
+    EXPECT_EQ(change.Volume, 3);
+    EXPECT_EQ(change.TimeCondition, '5');
+    EXPECT_EQ(change.ContingentCondition, '8');
+
+    // Bad input is refused here too; a change that cannot go is not dropped in silence.
+    modify.strHand = "0";
+    auto refused = modify.tapModify();
+    ASSERT_NE(std::get_if<FutuCloudOutcome::Toast>(&refused), nullptr);
+    EXPECT_EQ(std::get<FutuCloudOutcome::Toast>(refused).key, "handEmpty");
+    modify.strHand = "3";
+    FuturesPositions::GetInstance().positionsReady = false;
+    outcome = modify.tapModify();
+    ASSERT_NE(std::get_if<FutuCloudOutcome::Confirmation>(&outcome), nullptr);
+    EXPECT_FALSE(std::get<FutuCloudOutcome::Confirmation>(outcome).send());
+    modify.setKind(1);
+    outcome = modify.tapModify();
+    ASSERT_NE(std::get_if<FutuCloudOutcome::Confirmation>(&outcome), nullptr);
+    EXPECT_FALSE(std::get<FutuCloudOutcome::Confirmation>(outcome).send());
+    EXPECT_EQ(sent_->changes.size(), 1u);
 }
 
 }  // namespace
