@@ -353,6 +353,7 @@ TEST_F(FuturesOrdersLoopback, FillsBecomeOrderPointsAndTheStatisticsCountThem) {
 // sells at the bid whatever the offset, with the tapped price as trigger and the line's mark.
 TEST_F(FuturesOrdersLoopback, ADrawnLineIsSentThroughTheChartsPortByteForByte) {
     logIn();
+    service_->setPrice("rb2505", 3500);
     DrawConditionOrders* lines = engine::port<DrawConditionOrders>();
     ASSERT_NE(lines, nullptr);
     StockInfo* rb = StockData::GetInstance().getStock("rb2505.SHF");
@@ -370,6 +371,20 @@ TEST_F(FuturesOrdersLoopback, ADrawnLineIsSentThroughTheChartsPortByteForByte) {
     ASSERT_TRUE(pump([&] { return received(3022).size() == 1; }));
     EXPECT_EQ(received(3022)[0],
               (Wire{"rb2505", "SHF", '1', '1', 0, 2, 'C', '5', '8', 3400, 1}.body()));
+
+    // The gateway holds it untriggered: the chart draws its line, moves it and deletes it.
+    const auto line = [&] { return lines->getDrawConditionShow("rb2505"); };
+    ASSERT_TRUE(pump([&] { return line().size() == 1; }));
+    const std::string id = line()[0].strOrderID;
+    EXPECT_FALSE(line()[0].isLong);
+    EXPECT_EQ(line()[0].iOrderTypeTag, 1);
+    EXPECT_EQ(line()[0].iPriceType, FutuDrawConditionData::kOpponent);
+    EXPECT_EQ(line()[0].conditionPrice, 3400);
+    lines->sendFutuCPOrderModify(id, 3450, 3500);
+    ASSERT_TRUE(pump([&] { return line().size() == 1 && line()[0].conditionPrice == 3450; }));
+    lines->sendFutuCPOrderCancel(id);
+    ASSERT_TRUE(pump([&] { return line().empty(); }));
+    EXPECT_EQ(received(3037).size(), 2u);
 
     // A chart hiding its section panels drops a line still waiting for its tap.
     FuturesCache::GetInstance().drawConditionData = closeLong;

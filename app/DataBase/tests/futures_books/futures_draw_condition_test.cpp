@@ -15,6 +15,7 @@
 #include "app/DataBase/trading/futures/futures_order_books.h"
 #include "app/DataBase/trading/futures/futures_order_requests.h"
 #include "app/DataBase/trading/futures/futures_positions.h"
+#include "app/DataBase/trading/futures/futures_selection.h"
 #include "app/DataBase/trading/futures_manager.h"
 #include "app/DataBase/trading/futures_records.h"
 #include "app/NetModule/events/topics.h"
@@ -275,7 +276,7 @@ TEST_F(DrawConditionOrders, TheReviewStateGatesConditionOrders) {
         SCOPED_TRACE(c.state);
         net_test::Posts posts({topics::kAddRemindInfo});
         FuturesManager::GetInstance().profitRiskTag = c.state;
-        EXPECT_EQ(FuturesCache::judgeFutuProfitRisk(), c.allowed);
+        EXPECT_EQ(FuturesSelection::judgeFutuProfitRisk(), c.allowed);
         const auto warnings = posts.reminders(RemindType::warn);
         if (c.warning)
             EXPECT_EQ(warnings, (std::vector<std::string>{text(c.warning)}));

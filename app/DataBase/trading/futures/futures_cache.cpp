@@ -13,7 +13,6 @@
 #include "app/PCData/http_transport.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/user_default.h"
-#include "app/generated/l10n.h"
 #include "engine/core/ports.h"
 
 namespace quillon {
@@ -237,17 +236,6 @@ bool FuturesCache::isRiskTips() const {
 void FuturesCache::setRiskTips() {
     const UserData& user = UserData::GetInstance();
     if (!user.isVisitor()) UserDefault::SetBoolForKey("futuRiskTips_" + user.getStrUserID(), true);
-}
-
-bool FuturesCache::judgeFutuProfitRisk() {
-    // The review states: 0 not submitted, 1 under review, 2 approved, 3 refused.
-    static constexpr const char* kWarnings[] = {"futuAuthKey_5", "futuAuthKey_0", nullptr,
-                                                "futuAuthKey_3"};
-    const int state = FuturesManager::GetInstance().profitRiskTag;
-    if (state == 2) return true;
-    if (state >= 0 && state < 4 && kWarnings[state])
-        GlobalDialogs::ShowWarning(S().messageByName(kWarnings[state]).toStdString());
-    return false;
 }
 
 namespace {

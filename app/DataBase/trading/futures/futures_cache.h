@@ -56,10 +56,6 @@ class FuturesCache : public engine::Singleton<FuturesCache> {
     bool isRiskTips() const;
     void setRiskTips();
 
-    // Stop-loss, take-profit and condition orders may go only once the account's risk review of
-    // them is approved; otherwise the review state's warning is shown.
-    static bool judgeFutuProfitRisk();
-
     // ---- Draw-line condition orders ----
     // A condition-order row of today's book: a drawn, untriggered one gets a line.
     void addDrawConditionID(const FCommissionData& row, bool isNewOrder);
@@ -72,8 +68,6 @@ class FuturesCache : public engine::Singleton<FuturesCache> {
     // Adds (lock) or removes the order id in the code key's stored locks.
     void saveLockDataByCode(const std::string& codeKey, const std::string& orderId, bool lock);
     void loadLockDataByCode(const std::string& codeKey);
-    // The price-type code a drawn order goes with; `isLong` is the order's own side.
-    static char drawLinePriceType(int priceType, bool isLong);
     static std::string lockKey(const std::string& codeKey) {
         return "conditionLockDataKey_" + codeKey;
     }

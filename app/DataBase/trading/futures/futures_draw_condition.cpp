@@ -83,22 +83,6 @@ const std::vector<FutuDrawConditionData>& FuturesCache::getDrawConditionShow(
     return drawConditionShow;
 }
 
-char FuturesCache::drawLinePriceType(int priceType, bool isLong) {
-    // A buy takes the ask ("8") and queues on the bid ("C"); a sell the other way round.
-    switch (priceType) {
-        case FuturesPlacement::kMarket:
-            return '1';
-        case FuturesPlacement::kOpponent:
-            return isLong ? '8' : 'C';
-        case FuturesPlacement::kQueue:
-            return isLong ? 'C' : '8';
-        case FuturesPlacement::kLatest:
-            return '4';
-        default:
-            return '2';
-    }
-}
-
 void FuturesCache::sendConditionOrder(const StockInfo& info, double triggerPrice) {
     const std::optional<FutuDrawConditionData> order = std::exchange(drawConditionData, {});
     if (!order) return;
@@ -107,7 +91,8 @@ void FuturesCache::sendConditionOrder(const StockInfo& info, double triggerPrice
     const int kind = triggerPrice >= last ? 0 : 1;
     FuturesPlacement::sendFuturesOrderCondition(
         info.strCode, triggerPrice, kind, order->iOrderTypeTag, order->isGFD, order->isLong,
-        order->num, drawLinePriceType(order->iPriceType, order->isLong), order->price, true);
+        order->num, FuturesPlacement::priceTypeCode(order->iPriceType, order->isLong), order->price,
+        true);
 }
 
 void FuturesCache::saveLockDataByCode(const std::string& codeKey, const std::string& orderId,

@@ -106,6 +106,21 @@ FuturesPlacement::PriceTypeShow FuturesPlacement::getOrderPriceType(const OrderR
     }
 }
 
+char FuturesPlacement::priceTypeCode(int priceKind, bool isBuy) {
+    switch (priceKind) {
+        case kMarket:
+            return '1';
+        case kOpponent:
+            return isBuy ? '8' : 'C';
+        case kQueue:
+            return isBuy ? 'C' : '8';
+        case kLatest:
+            return '4';
+        default:
+            return '2';
+    }
+}
+
 bool FuturesPlacement::sendFuturesOrder(Order o) {
     StockInfo* stock = FuturesContracts::getCodeInfo(o.instrumentId);
     if (!stock) return refuse("未查到当前品种信息");

@@ -37,6 +37,9 @@ struct FuturesPlacement {
         const char* key = "transactionLimitPrice";
     };
     static PriceTypeShow getOrderPriceType(const OrderRtn& order);
+    // The price-type code of a price kind for the order's own side: a buy takes the ask ("8")
+    // and queues on the bid ("C"), a sell the other way round, whatever the offset.
+    static char priceTypeCode(int priceKind, bool isBuy);
 
     struct Order {
         char contingent = '1';

@@ -55,18 +55,7 @@ const std::vector<const char*>& FuturesConditionForm::validityKeys() {
 }
 
 char FuturesConditionForm::conditionPriceType(int priceKind, bool isBuy) {
-    switch (priceKind) {
-        case FuturesPlacement::kMarket:
-            return '1';
-        case FuturesPlacement::kOpponent:
-            return isBuy ? '8' : 'C';
-        case FuturesPlacement::kQueue:
-            return isBuy ? 'C' : '8';
-        case FuturesPlacement::kLatest:
-            return '4';
-        default:
-            return '2';
-    }
+    return FuturesPlacement::priceTypeCode(priceKind, isBuy);
 }
 
 int FuturesConditionForm::priceKindOf(char code, bool isBuy) {

@@ -6,7 +6,9 @@
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/NetModule/events/topics.h"
+#include "app/PCData/skin_mgr.h"
 #include "app/PCUI/trading/dock/futu_condition_fields.h"
+#include "app/PCUI/trading/dock/futu_draw_condition.h"
 #include "app/PCUI/trading/dock/trading_table.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/dialogs/custom_toast.h"
@@ -41,6 +43,18 @@ FuturesConditionPanel::FuturesConditionPanel(QWidget* parent) : QWidget(parent) 
         "QPushButton{background:#FE7241;color:white;border:none;border-radius:4px;}");
     connect(order_, &QPushButton::clicked, this, [this] { tapOrder(); });
     bottom->addWidget(order_);
+    auto* drawLine = new QPushButton(NScrollControl::text("futures_tips_145"), this);
+    drawLine->setObjectName("futuDrawConditionOpen");
+    drawLine->setFlat(true);
+    drawLine->setCursor(Qt::PointingHandCursor);
+    drawLine->setStyleSheet("QPushButton{color:#FE7241;border:none;}");
+    connect(drawLine, &QPushButton::clicked, this, [this] { FutuDrawCondition::open(this); });
+    bottom->addWidget(drawLine);
+    auto* line = new QWidget(this);
+    line->setFixedSize(1, UiScale::px(12));
+    line->setAttribute(Qt::WA_StyledBackground);
+    line->setStyleSheet(QString("background:%1;").arg(SkinMgr::Line().name(QColor::HexArgb)));
+    bottom->addWidget(line);
     addConditionRules(bottom, this);
     bottom->addStretch(1);
     column->addLayout(bottom);

@@ -13,11 +13,13 @@
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/trading/futures/futures_cache.h"
 #include "app/DataBase/trading/futures/futures_placement.h"
+#include "app/DataBase/trading/futures/futures_selection.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/NetModule/events/topics.h"
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/shell/shell_widgets.h"
+#include "app/PCUI/trading/dock/futu_condition_form.h"
 #include "app/PCUI/trading/dock/trading_table.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/inputs/box_input_fields.h"
@@ -28,8 +30,6 @@ namespace quillon {
 namespace {
 
 constexpr double kPanelWidth = 400;
-constexpr const char* kPriceTypeKeys[] = {"transactionMarketPrice", "OpponentPrice", "QueuePrice",
-                                          "LatestPrice"};
 
 QString word(const char* key) {
     return NScrollControl::text(key);
@@ -78,8 +78,8 @@ void _FutuDrawConditionPanelState::setUp() {
 }
 
 std::optional<std::string> _FutuDrawConditionPanelState::tapOrder() {
-    // The cache shows why the review stops it.
-    if (!FuturesCache::judgeFutuProfitRisk()) return std::string();
+    // The review shows why it stops the order.
+    if (!FuturesSelection::judgeFutuProfitRisk()) return std::string();
     const double typed = strInputPrice.empty() ? 0 : number(strInputPrice).value_or(0);
     if (priceType == FuturesPlacement::kTyped && !(typed > 0)) return "inputPriceAndStyle";
     // The order's own side: closing a long sells, closing a short buys.
@@ -222,7 +222,7 @@ void FutuDrawConditionPanel::rebuild() {
 
 void FutuDrawConditionPanel::choosePriceType(int type) {
     if (type < 0 || type > 3) return;
-    state_.resetPricePriceType(word(kPriceTypeKeys[type]).toStdString(), type);
+    state_.resetPricePriceType(word(FuturesConditionForm::priceKindKey(type)).toStdString(), type);
     price_->clearText();
     rebuild();
 }
@@ -232,8 +232,8 @@ void FutuDrawConditionPanel::showPriceTypes(QPoint at) {
     menu->setObjectName("futuDrawPriceTypeMenu");
     menu->setAttribute(Qt::WA_DeleteOnClose);
     for (int i = 0; i < 4; ++i)
-        connect(menu->addAction(word(kPriceTypeKeys[i])), &QAction::triggered, this,
-                [this, i] { choosePriceType(i); });
+        connect(menu->addAction(word(FuturesConditionForm::priceKindKey(i))), &QAction::triggered,
+                this, [this, i] { choosePriceType(i); });
     menu->popup(at);
 }
 
