@@ -131,14 +131,20 @@ TEST_F(DrawConditionOrders, LinesAreTheInstrumentsUntriggeredDrawnOrders) {
     closing.ContingentCondition = '8';
     closing.TimeCondition = '5';
     store(closing);
+    // A sell takes the bid ("C") whatever its offset.
+    OrderRtn sellAtBid = drawn("6");
+    sellAtBid.Direction = '1';
+    sellAtBid.OffsetFlag = '1';
+    sellAtBid.OrderPriceType = 'C';
+    store(sellAtBid);
 
-    EXPECT_EQ(shownIds("rb2505"), (std::vector<std::string>{"1", "5"}));
+    EXPECT_EQ(shownIds("rb2505"), (std::vector<std::string>{"1", "5", "6"}));
     EXPECT_EQ(shownIds("m2505"), (std::vector<std::string>{"3"}));
-    EXPECT_EQ(posts.count(topics::kKLineRepaint), 3);
+    EXPECT_EQ(posts.count(topics::kKLineRepaint), 4);
     EXPECT_EQ(posts.lastAs<std::string>(topics::kKLineRepaint), "rb2505");
 
     const auto& lines = cache().getDrawConditionShow("rb2505", true);
-    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_EQ(lines.size(), 3u);
     EXPECT_TRUE(lines[0].isLong);
     EXPECT_EQ(lines[0].iOrderTypeTag, 0);
     EXPECT_EQ(lines[0].iPriceType, 1);
@@ -152,6 +158,8 @@ TEST_F(DrawConditionOrders, LinesAreTheInstrumentsUntriggeredDrawnOrders) {
     EXPECT_EQ(lines[1].price, 3390);
     EXPECT_EQ(lines[1].conditionPrice, 3400);
     EXPECT_FALSE(lines[1].isGFD);
+    EXPECT_EQ(lines[2].iPriceType, 1);
+    EXPECT_EQ(lines[2].iOrderTypeTag, 1);
 
     // Triggered and cancelled orders leave the chart at the next paint, with a repaint each.
     triggered = drawn("1");
@@ -160,8 +168,8 @@ TEST_F(DrawConditionOrders, LinesAreTheInstrumentsUntriggeredDrawnOrders) {
     OrderRtn cancelled = drawn("5");
     cancelled.OrderStatus = '5';
     store(cancelled);
-    EXPECT_TRUE(shownIds("rb2505").empty());
-    EXPECT_EQ(posts.count(topics::kKLineRepaint), 5);
+    EXPECT_EQ(shownIds("rb2505"), (std::vector<std::string>{"6"}));
+    EXPECT_EQ(posts.count(topics::kKLineRepaint), 6);
 
     // Clearing today's book forgets the lines.
     FuturesCommissionManager::GetInstance().clearItemCommissionData();

@@ -2,6 +2,7 @@
 // the drawn order waiting for its tap, and the per-instrument locks kept in the preferences.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/quotes/advanced_quote.h"

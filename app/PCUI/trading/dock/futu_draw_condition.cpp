@@ -196,8 +196,8 @@ FutuDrawConditionPanel::FutuDrawConditionPanel(std::function<void()> onPlaced, Q
                                  [this](const topics::CustomEventData&) { rebuild(); }));
     observers_.push_back(
         observe(topics::kUpdateFContract, this, [this](const std::string&) { rebuild(); }));
-    observers_.push_back(observe(topics::kAdvQuote, this, [this](StockInfo* info) {
-        if (info && info == state_.stockInfo) rebuild();
+    observers_.push_back(observe(topics::kAdvQuote, this, [this](StockInfo* quoted) {
+        if (quoted && quoted == state_.stockInfo) rebuild();
     }));
     rebuild();
 }
