@@ -188,5 +188,27 @@ TEST_F(DrawConditionForm, ASecondSubmitReplacesTheWaitingOrder) {
     EXPECT_FALSE(pending());
 }
 
+// The popup over the window: its close button asks for the side, 平多 sells to close, and both
+// popups go, back to the page under them.
+TEST_F(DrawConditionForm, ClosingALongFromThePopupSellsAndClosesBothPopups) {
+    panel_.reset();
+    QWidget& window = engine::Engine::requireCurrent().window();
+    window.resize(1200, 800);
+    window.show();
+    FutuDrawCondition::open(&window);
+    const auto find = [&](const char* name) {
+        return window.findChild<QPushButton*>(QString::fromLatin1(name));
+    };
+    ASSERT_TRUE(pump([&] { return find("futuDrawClose") && find("futuDrawClose")->isVisible(); }));
+    QTest::mouseClick(find("futuDrawClose"), Qt::LeftButton);
+    ASSERT_TRUE(pump([&] { return find("closeLong") && find("closeLong")->isVisible(); }));
+    QTest::mouseClick(find("closeLong"), Qt::LeftButton);
+    ASSERT_TRUE(pump([&] { return pending().has_value(); }));
+    EXPECT_FALSE(pending()->isLong);
+    EXPECT_EQ(pending()->iOrderTypeTag, 1);
+    EXPECT_EQ(pending()->price, 3499);
+    EXPECT_TRUE(pump([&] { return !find("futuDrawClose") && !find("closeLong"); }));
+}
+
 }  // namespace
 }  // namespace quillon
