@@ -3,7 +3,8 @@
 # separate processes under a private X server: on a one-minute chart of rb2409, the draw-line
 # panel from the dock's cloud condition tab leaves a buy for the chart; a tap on the chart
 # sends it with the price under the pointer as trigger and its line is drawn; dragging the
-# line moves the order's trigger at the gateway; its delete icon cancels it and the line goes.
+# line moves the order's trigger at the gateway; locked, it keeps its place; its delete icon
+# cancels it and the line goes.
 # Usage: draw_line_road_test.sh BIN_DIR [SHOT_DIR]
 set -uo pipefail
 
@@ -61,7 +62,7 @@ hover_line() {
   xdotool mousemove --sync $((wx + 420)) $((wy + $1))
   sleep 0.5
 }
-delete_x=548 drag_x=570
+delete_x=548 drag_x=570 lock_x=592
 
 click_at 600 "$position_row_y"
 click_at "$condition_tab_x" "$tabs_y"
@@ -111,7 +112,32 @@ y1="$(condition_label_y line_moved)"
 [ $((y1 - y0)) -ge 15 ] || fail "the line did not stay where it was dragged ($y0 to $y1)"
 step "the gateway moved the trigger and the line stays at $y1"
 
+# Its lock icon locks it: the lock is kept in the preferences, and a drag moves nothing.
+hover_line "$y1"
+click_at "$lock_x" "$y1"
+prefs="$work/home/data/Quillon/shared_preferences.json"
+for _ in $(seq 50); do
+  grep -qF 'conditionLockDataKey_rb2409.SHF' "$prefs" 2>/dev/null && break
+  sleep 0.1
+done
+grep -qF 'conditionLockDataKey_rb2409.SHF' "$prefs" || fail "the lock was not kept in the preferences"
+requests="$(road_trade_log_count "损盈条件单修改或删除 ")"
+hover_line "$y1"
+road_shot line_locked
+xdotool mousemove --sync $((wx + drag_x)) $((wy + y1)) mousedown 1
+for _ in $(seq 10); do xdotool mousemove_relative --sync 0 3; sleep 0.05; done
+xdotool mouseup 1
+sleep 1.5
+[ "$(road_trade_log_count "损盈条件单修改或删除 ")" -eq "$requests" ] || fail "a locked line was moved"
+pointer_away
+road_shot line_still
+y2="$(condition_label_y line_still)"
+[ -n "$y2" ] && [ $((y2 - y1)) -lt 8 ] && [ $((y1 - y2)) -lt 8 ] ||
+  fail "the locked line moved ($y1 to ${y2:-none})"
+step "the locked line stays put"
+
 # Its delete icon cancels the order at the gateway and the line goes.
+y1="$y2"
 hover_line "$y1"
 cancelled="$(road_trade_log_count "撤单成功")"
 click_at "$delete_x" "$y1"
