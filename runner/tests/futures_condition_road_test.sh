@@ -132,5 +132,9 @@ wait_more "$trades_seen" "期货成交订单, 订单号"
 step "its order filled"
 sleep 2.5
 road_shot second_triggered
+# The stop-loss open form beside it.
+click_at 176 "$tabs_y"
+sleep 1
+road_shot stop_loss_form
 road_still_up "after the condition orders road"
 echo "ok: the cloud condition orders road"

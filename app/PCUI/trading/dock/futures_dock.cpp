@@ -19,6 +19,7 @@
 #include "app/PCUI/notices/futu_notify_panel.h"
 #include "app/PCUI/trading/analysis/futu_account_analysis_view.h"
 #include "app/PCUI/trading/dock/futu_condition_panel.h"
+#include "app/PCUI/trading/dock/futu_condition_stop_panel.h"
 #include "app/PCUI/trading/dock/futu_condition_table.h"
 #include "app/PCUI/trading/dock/futu_fund_account_panel.h"
 #include "app/PCUI/trading/dock/futu_order_tables.h"
@@ -161,8 +162,7 @@ FuturesFuncPanel::FuturesFuncPanel(QWidget* parent) : QWidget(parent) {
     column->addWidget(divider);
     pages_ = new QStackedWidget(this);
     pages_->addWidget(new FuturesOrderPanel(pages_));
-    // The stop-loss open form belongs to another part of the order entry.
-    pages_->addWidget(emptyArea(pages_));
+    pages_->addWidget(new FuturesStopLossOrderPanel(pages_));
     pages_->addWidget(new FuturesConditionPanel(pages_));
     pages_->addWidget(new FuturesDiscrepancyPanel(pages_));
     pages_->addWidget(new FuturesAccountPanel(pages_));
