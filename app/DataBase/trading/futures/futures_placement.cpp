@@ -1,5 +1,6 @@
 #include "app/DataBase/trading/futures/futures_placement.h"
 
+#include <cmath>
 #include <limits>
 #include <utility>
 
@@ -315,6 +316,35 @@ bool FuturesPlacement::sendFuturesOrderLossProfit(const std::string& instrumentI
     o.market = stock->strMarket;
     o.isBuy = isBuy;
     return sendFuturesOrder(std::move(o));
+}
+
+bool FuturesPlacement::judgeFuturesOrderLossProfit(
+    const std::string& instrumentId, double stopLossPrice, std::int64_t takeProfitVolume,
+    std::int64_t stopLossVolume, const std::string& positionKey, double takeProfitPrice) {
+    const FPositionData* row = FuturesPositions::GetInstance().getPositionInfoByID(positionKey);
+    if (!row) return refuse("订单数据错误");
+    // A trigger that is not a number would never compare and would pass every range check.
+    if (stopLossPrice == 0 || takeProfitPrice == 0 || std::isnan(stopLossPrice) ||
+        std::isnan(takeProfitPrice) || std::isinf(stopLossPrice) || std::isinf(takeProfitPrice))
+        return refuse("损盈价格不合法");
+    const bool stopSet = stopLossPrice > 0;
+    const bool profitSet = takeProfitPrice > 0;
+    if (!stopSet && !profitSet) return refuse("损盈价格不能同时为空");
+    const std::int64_t held = row->data.Position;
+    if (profitSet && (takeProfitVolume <= 0 || takeProfitVolume > held))
+        return refuse("止盈手数不在可设范围");
+    if (stopSet && (stopLossVolume <= 0 || stopLossVolume > held))
+        return refuse("止损手数不在可设范围");
+    StockInfo* stock = FuturesContracts::getCodeInfo(instrumentId);
+    if (!stock) return refuse("品种数据错误");
+    // Without a quote there is no side of the market to check a trigger against.
+    if (!stock->tAdvQuote) return refuse(stopSet ? "止损价格不在可设范围" : "止盈价格不在可设范围");
+    const double last = stock->tAdvQuote->fPrice;
+    if (stopSet && (row->isLong ? stopLossPrice >= last : stopLossPrice <= last))
+        return refuse("止损价格不在可设范围");
+    if (profitSet && (row->isLong ? takeProfitPrice <= last : takeProfitPrice >= last))
+        return refuse("止盈价格不在可设范围");
+    return true;
 }
 
 bool FuturesPlacement::sendFuturesParkedOrderDefault(const std::string& instrumentId,

@@ -94,6 +94,12 @@ struct FuturesPlacement {
         double stopLossTrigger = 0;
     };
     static bool sendFuturesPLOrder(PLOrder order);
+    // Whether a stop-loss and take-profit request on a position may go: its warning and false
+    // when not. A price below 0 is not set; one that is not a number is refused.
+    static bool judgeFuturesOrderLossProfit(const std::string& instrumentId, double stopLossPrice,
+                                            std::int64_t takeProfitVolume,
+                                            std::int64_t stopLossVolume,
+                                            const std::string& positionKey, double takeProfitPrice);
     // offsetKind 1 close, 2 close today, else open.
     static bool sendFuturesParkedOrderDefault(const std::string& instrumentId, int offsetKind,
                                               bool isBuy, bool isMarket, std::int64_t volume,

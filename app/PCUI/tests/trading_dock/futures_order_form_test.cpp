@@ -20,6 +20,7 @@
 #include "app/DataBase/trading/futures_manager.h"
 #include "app/DataBase/trading/futures_records.h"
 #include "app/NetModule/tests/net_test_support.h"
+#include "app/PCUI/tests/trading_dock/sent_orders.h"
 #include "app/PCUI/trading/dock/futu_condition_form.h"
 #include "app/PCUI/trading/dock/futu_order_interface.h"
 #include "app/PCUI/trading/dock/trading_table.h"
@@ -32,21 +33,7 @@ std::string text(const char* key) {
     return NScrollControl::text(key).toStdString();
 }
 
-class SentOrders final : public FuturesOrderRequests {
-  public:
-    void send(const InputOrder& r, std::optional<bool>) override { orders.push_back(r); }
-    void send(const InputOrderAction&) override {}
-    void send(const InputPLOrder& r) override { plOrders.push_back(r); }
-    void send(const ParkedOrder& r) override { parked.push_back(r); }
-    void send(const RemoveParkedOrder&) override {}
-    void send(const UpdatePLCondReq& r, bool) override { changes.push_back(r); }
-    void send(const QryHisOrder&) override {}
-    void send(const QryHisTrade&) override {}
-    std::vector<InputOrder> orders;
-    std::vector<ParkedOrder> parked;
-    std::vector<InputPLOrder> plOrders;
-    std::vector<UpdatePLCondReq> changes;
-};
+using dock_test::SentOrders;
 
 class OrderForm : public net_test::Windows {
   protected:

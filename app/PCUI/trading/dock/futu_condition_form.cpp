@@ -145,7 +145,7 @@ std::optional<std::string> FuturesConditionForm::check(Checked& out) const {
 
 FutuCloudOutcome::Outcome FuturesConditionForm::tapOrder() {
     if (!stockInfo) return Toast{"infoNull"};
-    if (!FuturesSelection::judgeFutuProfitRisk()) return Nothing{};
+    if (!FuturesSelection::GetInstance().judgeFutuProfitRisk()) return Nothing{};
     applyParked();
     Checked c;
     if (auto bad = check(c)) return Toast{*bad};
@@ -211,7 +211,7 @@ void FuturesConditionModifyForm::refreshPrices() {
 FutuCloudOutcome::Outcome FuturesConditionModifyForm::tapModify() {
     refreshPrices();
     if (!stockInfo || selID.empty()) return Toast{"infoNull"};
-    if (!FuturesSelection::judgeFutuProfitRisk()) return Nothing{};
+    if (!FuturesSelection::GetInstance().judgeFutuProfitRisk()) return Nothing{};
     applyParked();
     Checked c;
     if (auto bad = check(c)) return Toast{*bad};
@@ -258,7 +258,7 @@ bool FuturesStopLossForm::showDayTips() const {
 }
 
 FutuCloudOutcome::Outcome FuturesStopLossForm::tapOpen(bool isLong) {
-    if (!FuturesSelection::judgeFutuProfitRisk()) return Nothing{};
+    if (!FuturesSelection::GetInstance().judgeFutuProfitRisk()) return Nothing{};
     if (!stockInfo) return Toast{"infoNull"};
     const bool isMarket = priceType == FuturesPlacement::kMarket;
     if (strHand.empty()) return Toast{"handEmpty"};

@@ -24,6 +24,7 @@
 #include "app/PCUI/trading/dock/futu_fund_account_panel.h"
 #include "app/PCUI/trading/dock/futu_order_tables.h"
 #include "app/PCUI/trading/dock/futu_position_panel.h"
+#include "app/PCUI/trading/dock/futu_profit_loss_panel.h"
 #include "app/PCUI/trading/dock/futures_account_panels.h"
 #include "app/PCUI/trading/dock/futures_order_panel.h"
 #include "app/PCUI/trading/dock/trading_table.h"
@@ -301,6 +302,7 @@ QWidget* FuturesContentPanel::makeTable(int tag) {
     if (tag == 8) return new FutuContractPanel(selection().selOptions, this);
     if (tag == 10) return new FutuAccountAnalysisView(this);
     if (tag == 12) return new FutuExerciseOrderPanel(this);
+    if (tag == 6) return new FutuProfitLossPanel(this);
     if (tag == kTransferFlow) return new FuturesTransferFlow(this);
     // The stop-loss table belongs to another part of the dock.
     return emptyArea(this);
