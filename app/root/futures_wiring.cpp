@@ -90,6 +90,7 @@ class ChannelFuturesOrderRequests final : public FuturesOrderRequests {
         channel().sendHandleFutuOrderInsert(r, isConditionLine);
     }
     void send(const InputOrderAction& r) override { channel().sendHandleFutuOrderCancel(r); }
+    void send(const InputPLOrder& r) override { channel().sendHandleFutuPLOrderInsert(r); }
     void send(const ParkedOrder& r) override { channel().sendHandleFutuParkedOrderInsert(r); }
     void send(const RemoveParkedOrder& r) override { channel().sendHandleFutuRemoveParkedOrder(r); }
     void send(const UpdatePLCondReq& r, bool showLoading) override {

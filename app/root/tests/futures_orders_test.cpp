@@ -3,6 +3,7 @@
 // filled from its answers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -390,6 +391,213 @@ TEST_F(FuturesOrdersLoopback, ADrawnLineIsSentThroughTheChartsPortByteForByte) {
     FuturesCache::GetInstance().drawConditionData = closeLong;
     post(topics::kHideSection);
     EXPECT_FALSE(lines->drawConditionData());
+}
+
+// Stop-loss and take-profit orders on positions of every exchange, side and date: the bytes
+// the gateway receives, the waiting rows it answers with, and the delete of each.
+TEST_F(FuturesOrdersLoopback, StopOrdersReachTheGatewayByteForByteAndAreDeleted) {
+    logIn();
+    hold("rb2505", "SHFE", true, '1', 4);
+    hold("rb2505", "SHFE", false, '2', 4);
+    hold("sc2505", "INE", true, '2', 4);
+    hold("sc2505", "INE", false, '1', 4);
+    hold("m2505", "DCE", true, '2', 4);
+    hold("SR505", "CZCE", false, '1', 4);
+    hold("IF2505", "CFFEX", true, '2', 4);
+    hold("si2505", "GFEX", false, '2', 4);
+    FuturesPositions::GetInstance().addPositionData(std::nullopt, true);
+    struct Case {
+        const char* name;
+        const char* instrument;
+        const char* positionKey;
+        bool isStopLoss;
+        double trigger;
+        Wire wire;
+    };
+    // Each closes its position: a sell for a long, a buy for a short. Where the exchange takes
+    // no market order it is a limit at the far limit price of its side; SHFE and INE close
+    // today's or yesterday's hands, and only today's SHFE and INE orders end with the day.
+    const std::vector<Case> cases{
+        {"take-profit, SHFE today long",
+         "rb2505",
+         "rb2505_0_1",
+         false,
+         3600,
+         {"rb2505", "SHF", '1', '3', 3200, 2, '2', '3', '3', 3600, {}}},
+        {"stop-loss, SHFE today long",
+         "rb2505",
+         "rb2505_0_1",
+         true,
+         3400,
+         {"rb2505", "SHF", '1', '3', 3200, 2, '2', '3', '2', 3400, {}}},
+        {"take-profit, SHFE earlier short",
+         "rb2505",
+         "rb2505_1_2",
+         false,
+         3400,
+         {"rb2505", "SHF", '0', '4', 3800, 2, '2', '5', '3', 3400, {}}},
+        {"stop-loss, SHFE earlier short",
+         "rb2505",
+         "rb2505_1_2",
+         true,
+         3600,
+         {"rb2505", "SHF", '0', '4', 3800, 2, '2', '5', '2', 3600, {}}},
+        {"stop-loss, INE earlier long",
+         "sc2505",
+         "sc2505_0_2",
+         true,
+         3400,
+         {"sc2505", "INE", '1', '4', 3200, 2, '2', '5', '2', 3400, {}}},
+        {"take-profit, INE today short",
+         "sc2505",
+         "sc2505_1_1",
+         false,
+         3400,
+         {"sc2505", "INE", '0', '3', 3800, 2, '2', '3', '3', 3400, {}}},
+        {"take-profit, DCE long",
+         "m2505",
+         "m2505_0_2",
+         false,
+         3600,
+         {"m2505", "DCE", '1', '1', 0, 2, '1', '5', '3', 3600, {}}},
+        {"stop-loss, CZCE short",
+         "SR505",
+         "SR505_1_1",
+         true,
+         3600,
+         {"SR505", "CZC", '0', '1', 0, 2, '1', '5', '2', 3600, {}}},
+        {"stop-loss, CFFEX long",
+         "IF2505",
+         "IF2505_0_2",
+         true,
+         3400,
+         {"IF2505", "CF", '1', '1', 0, 2, 'G', '5', '2', 3400, {}}},
+        {"take-profit, GFEX future short",
+         "si2505",
+         "si2505_1_2",
+         false,
+         3400,
+         {"si2505", "GFEX", '0', '1', 0, 2, '1', '5', '3', 3400, {}}},
+    };
+    for (const Case& c : cases)
+        ASSERT_TRUE(FuturesPlacement::sendFuturesOrderLossProfit(c.instrument, c.isStopLoss, 2,
+                                                                 c.positionKey, c.trigger))
+            << c.name;
+    ASSERT_TRUE(pump([&] { return received(3022).size() == cases.size(); }));
+    const auto bodies = received(3022);
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(bodies[i], cases[i].wire.body()) << cases[i].name;
+
+    // The gateway keeps them waiting: the book lists every one as not yet triggered.
+    FuturesCommissionManager& orders = FuturesCommissionManager::GetInstance();
+    ASSERT_TRUE(
+        pump([&] { return orders.getItemProfitLossCommissionMap().size() == cases.size(); }));
+    EXPECT_TRUE(orders.getItemCommissionMap().empty()) << "no stop order is an ordinary one";
+    for (const auto& [id, row] : orders.getItemProfitLossCommissionMap()) {
+        EXPECT_EQ(row->texts[9], "TThostFtdcOrderStatusType_b") << id;
+        EXPECT_TRUE(row->cancellable) << id;
+    }
+
+    // Deleted one by one with ActionFlag "1" and nothing else set.
+    std::vector<std::string> ids;
+    for (const auto& [id, row] : orders.getItemProfitLossCommissionMap())
+        ids.push_back(id);
+    for (const std::string& id : ids)
+        orders.sendFutuCPOrderCancel(id);
+    ASSERT_TRUE(pump([&] {
+        return std::all_of(ids.begin(), ids.end(), [&](const std::string& id) {
+            const FCommissionData* row = orders.getCommissionInfoByID(id);
+            return row && row->data.OrderStatus == '5';
+        });
+    }));
+    const auto deletes = received(3037);
+    ASSERT_EQ(deletes.size(), ids.size());
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        EXPECT_EQ(deletes[i], BodyWriter(3037)
+                                  .str("9999")
+                                  .str("0815")
+                                  .str(ids[i])
+                                  .u8('1')
+                                  .f64(0)
+                                  .u8(0)
+                                  .u8(0)
+                                  .f64(0)
+                                  .u32(0)
+                                  .u8(0)
+                                  .u8(0)
+                                  .u8(0)
+                                  .take())
+            << ids[i];
+    for (const std::string& id : ids)
+        EXPECT_FALSE(orders.getCommissionInfoByID(id)->cancellable) << id;
+    // A second delete of a deleted order is not sent: the row is no longer cancellable, and
+    // the gateway would refuse it.
+}
+
+// A stop-loss on a held position fires when the gateway's price reaches it: it becomes an
+// ordinary order that fills, the position shrinks, and the stop order stays listed as
+// triggered, also in the gateway's own list and in the history.
+TEST_F(FuturesOrdersLoopback, AStopLossFiresWhenThePriceReachesIt) {
+    sandbox::MatchingEngine::Order seed;
+    seed.orderId = "seed";
+    seed.instrument = "m2505";
+    seed.exchange = "DCE";
+    seed.volume = 3;
+    ASSERT_TRUE(service_->seedPosition("0815", seed, 3500));
+    logIn();
+    FuturesPositions& positions = FuturesPositions::GetInstance();
+    ASSERT_EQ(positions.getItemPositionMap(false).size(), 1u);
+    const std::string key = positions.getItemPositionMap(false).front();
+    ASSERT_EQ(positions.getPositionInfoByID(key)->data.Position, 3);
+
+    ASSERT_TRUE(FuturesPlacement::sendFuturesOrderLossProfit("m2505", true, 2, key, 3450));
+    FuturesCommissionManager& orders = FuturesCommissionManager::GetInstance();
+    ASSERT_TRUE(pump([&] { return orders.getItemProfitLossCommissionMap().size() == 1; }));
+    const std::string id = orders.getItemProfitLossCommissionMap().front().first;
+
+    service_->setPrice("m2505", 3451);
+    service_->setPrice("m2505", 3460);
+    EXPECT_EQ(orders.getCommissionInfoByID(id)->data.OrderStatus, 'b');
+    service_->setPrice("m2505", 3449);
+    ASSERT_TRUE(pump([&] {
+        const FPositionData* row = positions.getPositionInfoByID(key);
+        return orders.getCommissionInfoByID(id)->data.OrderStatus == 'c' && row &&
+               row->data.Position == 1;
+    }));
+    EXPECT_FALSE(orders.getCommissionInfoByID(id)->cancellable);
+    // The order it became closed two hands at the price that fired it (beside the seed's).
+    FuturesTradeManager& trades = FuturesTradeManager::GetInstance();
+    ASSERT_TRUE(pump([&] { return trades.getItemTradeMap().size() == 2; }));
+    const auto& tradeRows = trades.getItemTradeMap();
+    EXPECT_TRUE(std::any_of(tradeRows.begin(), tradeRows.end(),
+                            [](const auto& t) { return t.second->texts[7] == "3449"; }));
+    const auto& ordinary = orders.getItemCommissionMap();
+    ASSERT_EQ(ordinary.size(), 2u);
+    EXPECT_TRUE(std::any_of(ordinary.begin(), ordinary.end(), [](const auto& o) {
+        return o.second->data.OrderStatus == '0' && o.second->data.Volume == 2 &&
+               o.second->data.Direction == '1' && o.second->data.ContingentCondition == '1';
+    }));
+    // Further prices fire nothing more.
+    service_->setPrice("m2505", 3300);
+
+    // The gateway lists it as triggered; the history pages carry it too.
+    orders.orderMap.clear();
+    orders.updateCPOrder();
+    ASSERT_TRUE(pump([&] { return orders.getCommissionInfoByID(id) != nullptr; }));
+    EXPECT_EQ(orders.getCommissionInfoByID(id)->data.OrderStatus, 'c');
+    EXPECT_EQ(orders.getCommissionInfoByID(id)->data.ContingentCondition, '2');
+    EXPECT_DOUBLE_EQ(orders.getCommissionInfoByID(id)->data.StopPrice, 3450);
+    FuturesCommissionManager& history = FuturesCommissionManager::GetHisInstance();
+    history.getFirstCommissionData(0, 4'000'000'000);
+    ASSERT_TRUE(pump([&] { return history.getCommissionInfoByID(id) != nullptr; }));
+    EXPECT_EQ(history.getCommissionInfoByID(id)->data.ContingentCondition, '2');
+
+    // A triggered order cannot be deleted: the store sends it, the gateway refuses.
+    const std::size_t sent = received(3037).size();
+    orders.sendFutuCPOrderCancel(id);
+    ASSERT_TRUE(pump([&] { return received(3037).size() == sent + 1; }));
+    EXPECT_EQ(orders.getCommissionInfoByID(id)->data.OrderStatus, 'c');
+    EXPECT_EQ(trades.getItemTradeMap().size(), 2u);
 }
 
 }  // namespace

@@ -188,6 +188,7 @@ void FuturesGatewayService::mountHooks(httplib::Server& server) {
                     response.status = done ? 200 : 404;
                     response.set_content(done ? "put out" : "not logged in", "text/plain");
                 });
+    mountProfitLossHooks(server);
 }
 
 void FuturesGatewayService::pushNetStatus(bool connected) {
@@ -219,7 +220,8 @@ std::optional<std::string> FuturesGatewayService::passwordOf(const std::string& 
 void FuturesGatewayService::setPrice(const std::string& instrument, double price) {
     std::lock_guard lock(mutex_);
     for (auto& [id, investor] : investors_) {
-        const Engine::Events events = investor->engine.setPrice(instrument, price);
+        Engine::Events events = investor->engine.setPrice(instrument, price);
+        fireProfitLoss(*investor, instrument, price, events);
         triggerConditions(*investor, instrument, price);
         if (investor->session == 0) continue;
         sendEvents(investor->session, *investor, events);
@@ -275,6 +277,7 @@ void FuturesGatewayService::registerHandlers() {
     on(3055, &FuturesGatewayService::onHisOrder);
     on(3056, &FuturesGatewayService::onHisTrade);
     registerBankHandlers();
+    registerProfitLossHandlers();
 
     // Header-only acknowledgements.
     for (std::uint16_t opcode : {3001, 3005})
@@ -346,13 +349,6 @@ void FuturesGatewayService::registerHandlers() {
             s.send(tradeRtn(w, rows[i]).take());
         }
     });
-    // The books the sandbox keeps empty: parked orders, bank links, option rates, exercise and
-    // stop-loss orders come back as "no data"; history pages with no rows.
-    for (auto [query, answer] :
-         std::initializer_list<std::pair<std::uint16_t, std::uint16_t>>{{3035, 3513}})
-        gateway_->registerHandler(query, [answer = answer](GatewaySession& s, Body) {
-            s.send(reply(answer, kNoData).take());
-        });
     // Margin and commission rates of the asked contract, the same for every one.
     gateway_->registerHandler(3048, [](GatewaySession& s, Body body) {
         BodyReader r(body.subspan(2));
@@ -513,6 +509,7 @@ void FuturesGatewayService::onApplyAccount(GatewaySession& s, Body body) {
 }
 
 void FuturesGatewayService::onOrderInsert(GatewaySession& s, Body body) {
+    if (ProfitLossOrders::asksProfitLoss(body)) return onProfitLossInsert(s, body);
     BodyReader r(body);
     Engine::Order order;
     r.str();  // broker
@@ -560,8 +557,9 @@ void FuturesGatewayService::onOrderInsert(GatewaySession& s, Body body) {
     sendEvents(s.id(), *inv, inv->engine.place(order, nowSeconds()));
 }
 
-void FuturesGatewayService::onUpdateProfitLossOrder(GatewaySession& s, Body) {
-    s.send(reply(3037).take());
+void FuturesGatewayService::onUpdateProfitLossOrder(GatewaySession& s, Body body) {
+    // Ids of other kinds of order get the plain acknowledgement.
+    if (!onProfitLossAction(s, body)) s.send(reply(3037).take());
 }
 
 void FuturesGatewayService::onOrderCancel(GatewaySession& s, Body body) {
@@ -636,6 +634,7 @@ void FuturesGatewayService::onHisOrder(GatewaySession& s, Body body) {
     Investor* inv = investorOf(s.id());
     std::vector<Engine::Order> all = inv ? inv->engine.orders() : std::vector<Engine::Order>{};
     if (inv) all.insert(all.end(), inv->pastOrders.begin(), inv->pastOrders.end());
+    if (inv) all.insert(all.end(), inv->profitLoss.rows().begin(), inv->profitLoss.rows().end());
     s.send(historyReply(
         3055, std::move(all), span, settings_.historyPage,
         [](const Engine::Order& o) { return o.insertTime; },

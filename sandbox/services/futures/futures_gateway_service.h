@@ -185,6 +185,21 @@ class FuturesGatewayService {
     // A 3037 for an order that is not a condition order.
     void onUpdateProfitLossOrder(GatewaySession& session, Body body);
 
+    // Stop-loss and take-profit orders (futures_profit_loss_service.cpp): kept from 3022 and
+    // 3034, listed by 3035, deleted by 3037, fired by the price.
+    void registerProfitLossHandlers();
+    // "GET /sandbox/futures/price?instrument=…": the gateway's last price of a contract, for a
+    // road that sets triggers beside it.
+    void mountProfitLossHooks(httplib::Server& server);
+    void onProfitLossInsert(GatewaySession& session, Body body);
+    void onPLOrderInsert(GatewaySession& session, Body body);
+    // A 3037 for one of the investor's stop-loss or take-profit orders; false for other ids.
+    bool onProfitLossAction(GatewaySession& session, Body body);
+    // The investor's orders that the price triggered, each followed by the ordinary order it
+    // became; the caller holds the lock.
+    void fireProfitLoss(Investor& investor, const std::string& instrument, double price,
+                        MatchingEngine::Events& events);
+
     Settings settings_;
     mutable std::mutex mutex_;
     Faults faults_;

@@ -11,6 +11,7 @@
 #include "sandbox/services/futures/condition_orders.h"
 #include "sandbox/services/futures/futures_gateway_service.h"
 #include "sandbox/services/futures/matching_engine.h"
+#include "sandbox/services/futures/profit_loss_orders.h"
 
 namespace quillon::sandbox {
 
@@ -60,9 +61,10 @@ struct FuturesGatewayService::Investor {
     std::vector<HeldTransfer> transfers;
     std::vector<HeldExecOrder> execOrders;
     ConditionOrders conditions;
+    ProfitLossOrders profitLoss;
 };
 
-// The order return (3501 and the order lists) of an order.
+// An order return as 3501, 3028, 3513, 3514 and the history pages carry it.
 BodyWriter& orderRtn(BodyWriter& w, const MatchingEngine::Order& o);
 
 // A reply: the opcode and its header.

@@ -40,6 +40,7 @@ class PlacedOrders final : public FuturesOrderRequests {
         marks.push_back(isConditionLine);
     }
     void send(const InputOrderAction&) override {}
+    void send(const InputPLOrder&) override {}
     void send(const ParkedOrder&) override {}
     void send(const RemoveParkedOrder&) override {}
     void send(const UpdatePLCondReq&, bool) override {}
@@ -275,19 +276,20 @@ TEST_F(DrawConditionOrders, TheReviewStateGatesConditionOrders) {
         int state;
         bool allowed;
         const char* warning;
-    } cases[] = {{2, true, nullptr},
-                 {0, false, "futuAuthKey_5"},
-                 {1, false, "futuAuthKey_0"},
-                 {3, false, "futuAuthKey_3"},
-                 {7, false, nullptr}};
+    } cases[] = {
+        {2, true, nullptr},
+        {0, false, "请登录手机端，完成损盈单/条件单风险通知书"},
+        {1, false, "损盈单/条件单风险确认审核中"},
+        {3, false, "审核未通过，原因：签名不规范，请在手机端重新提交损盈单/条件单风险确认"},
+        {7, false, nullptr}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.state);
         net_test::Posts posts({topics::kAddRemindInfo});
         FuturesManager::GetInstance().profitRiskTag = c.state;
-        EXPECT_EQ(FuturesSelection::judgeFutuProfitRisk(), c.allowed);
+        EXPECT_EQ(FuturesSelection::GetInstance().judgeFutuProfitRisk(), c.allowed);
         const auto warnings = posts.reminders(RemindType::warn);
         if (c.warning)
-            EXPECT_EQ(warnings, (std::vector<std::string>{text(c.warning)}));
+            EXPECT_EQ(warnings, (std::vector<std::string>{c.warning}));
         else
             EXPECT_TRUE(warnings.empty());
     }

@@ -1,5 +1,6 @@
 #include "app/DataBase/trading/futures/futures_placement.h"
 
+#include <cmath>
 #include <limits>
 #include <utility>
 
@@ -224,6 +225,89 @@ bool FuturesPlacement::sendFuturesOrderCondition(const std::string& instrumentId
     return sendFuturesOrder(std::move(o));
 }
 
+bool FuturesPlacement::sendFuturesPLOrderDefault(const std::string& instrumentId, bool isBuy,
+                                                 bool isMarket, std::int64_t volume, double price,
+                                                 double takeProfitTrigger, double stopLossTrigger) {
+    StockInfo* stock = FuturesContracts::getCodeInfo(instrumentId);
+    if (!stock) return refuse("品种数据错误");
+    const double last = stock->tAdvQuote ? stock->tAdvQuote->fPrice : 0;
+    PLOrder o;
+    if (stopLossTrigger != 0) {
+        // A stop-loss of a buy lies below the last price, of a sell above it.
+        if (isBuy ? stopLossTrigger >= last : stopLossTrigger <= last)
+            return refuse("止损价格不在可设范围");
+        // Like every closing order it carries the far limit that lets it fill.
+        o.stopLossPrice = getOrderStopAndProfitPrice(*stock, !isBuy);
+        o.stopLossType = getOrderStopAndProfitType(*stock);
+        o.stopLossTrigger = stopLossTrigger;
+    }
+    if (takeProfitTrigger != 0) {
+        if (isBuy ? takeProfitTrigger <= last : takeProfitTrigger >= last)
+            return refuse("止盈价格不在可设范围");
+        o.takeProfitPrice = getOrderStopAndProfitPrice(*stock, !isBuy);
+        o.takeProfitType = getOrderStopAndProfitType(*stock);
+        o.takeProfitTrigger = takeProfitTrigger;
+    }
+    o.price = isMarket ? 0 : price;
+    o.priceType = isMarket ? '1' : '2';
+    o.volume = volume;
+    o.instrumentId = instrumentId;
+    o.market = stock->strMarket;
+    o.isBuy = isBuy;
+    return sendFuturesPLOrder(std::move(o));
+}
+
+bool FuturesPlacement::sendFuturesPLOrder(PLOrder o) {
+    StockInfo* stock = FuturesContracts::getCodeInfo(o.instrumentId);
+    if (!stock) return refuse("未查到当前品种信息");
+    if (!handsFit(o.volume)) return refuse("手数不在可设范围");
+    applyMarketRule(*stock, o.isBuy, o.priceType, o.price);
+    if (!FuturesPositions::GetInstance().positionsReady)
+        return refuse("持仓数据尚未加载完成，订单未发送，请稍后再试");
+    FuturesOrderRequests* port = futuresOrderRequests();
+    if (!port) return false;
+    auto order = [&](bool isBuy, char offset, double price, char type, char time, char contingent,
+                     double stop, const std::string& exchange) {
+        auto r = ofAccount<InputOrder>();
+        r.InstrumentID = o.instrumentId;
+        r.ExchangeID = exchange;
+        r.Direction = isBuy ? '0' : '1';
+        r.OffsetFlag = offset;
+        r.LimitPrice = price;
+        r.Volume = static_cast<std::int32_t>(o.volume);
+        r.OrderPriceType = type;
+        r.TimeCondition = time;
+        r.HedgeFlag = '1';
+        r.VolumeCondition = '1';
+        r.ContingentCondition = contingent;
+        r.StopPrice = stop;
+        return r;
+    };
+    InputPLOrder pl;
+    TradeLog::write("止损开仓 start");
+    pl.Open = order(o.isBuy, '0', o.price, o.priceType, '3', '1', 0, "");
+    TradeLog::write("开仓订单:");
+    TradeLog::futuOrder(pl.Open);
+    // The closing orders sell what a buy opened, and close today's position on SHF and INE.
+    const char offset = isShfOrIne(*stock) ? '3' : '1';
+    const char time = isShfOrIne(*stock) ? '3' : '5';
+    if (o.stopLossTrigger > 0) {
+        pl.Attached.push_back(order(!o.isBuy, offset, o.stopLossPrice, o.stopLossType, time, '2',
+                                    o.stopLossTrigger, o.market));
+        TradeLog::write("止损单:");
+        TradeLog::futuOrder(pl.Attached.back());
+    }
+    if (o.takeProfitTrigger > 0) {
+        pl.Attached.push_back(order(!o.isBuy, offset, o.takeProfitPrice, o.takeProfitType, time,
+                                    '3', o.takeProfitTrigger, o.market));
+        TradeLog::write("止盈单:");
+        TradeLog::futuOrder(pl.Attached.back());
+    }
+    TradeLog::write("止损开仓 end");
+    port->send(pl);
+    return true;
+}
+
 bool FuturesPlacement::sendFuturesOrderLossProfit(const std::string& instrumentId, bool isStopLoss,
                                                   std::int64_t volume,
                                                   const std::string& positionKey, double trigger) {
@@ -248,6 +332,35 @@ bool FuturesPlacement::sendFuturesOrderLossProfit(const std::string& instrumentI
     o.market = stock->strMarket;
     o.isBuy = isBuy;
     return sendFuturesOrder(std::move(o));
+}
+
+bool FuturesPlacement::judgeFuturesOrderLossProfit(
+    const std::string& instrumentId, double stopLossPrice, std::int64_t takeProfitVolume,
+    std::int64_t stopLossVolume, const std::string& positionKey, double takeProfitPrice) {
+    const FPositionData* row = FuturesPositions::GetInstance().getPositionInfoByID(positionKey);
+    if (!row) return refuse("订单数据错误");
+    // A trigger that is not a number would never compare and would pass every range check.
+    if (stopLossPrice == 0 || takeProfitPrice == 0 || std::isnan(stopLossPrice) ||
+        std::isnan(takeProfitPrice) || std::isinf(stopLossPrice) || std::isinf(takeProfitPrice))
+        return refuse("损盈价格不合法");
+    const bool stopSet = stopLossPrice > 0;
+    const bool profitSet = takeProfitPrice > 0;
+    if (!stopSet && !profitSet) return refuse("损盈价格不能同时为空");
+    const std::int64_t held = row->data.Position;
+    if (profitSet && (takeProfitVolume <= 0 || takeProfitVolume > held))
+        return refuse("止盈手数不在可设范围");
+    if (stopSet && (stopLossVolume <= 0 || stopLossVolume > held))
+        return refuse("止损手数不在可设范围");
+    StockInfo* stock = FuturesContracts::getCodeInfo(instrumentId);
+    if (!stock) return refuse("品种数据错误");
+    // Without a quote there is no side of the market to check a trigger against.
+    if (!stock->tAdvQuote) return refuse(stopSet ? "止损价格不在可设范围" : "止盈价格不在可设范围");
+    const double last = stock->tAdvQuote->fPrice;
+    if (stopSet && (row->isLong ? stopLossPrice >= last : stopLossPrice <= last))
+        return refuse("止损价格不在可设范围");
+    if (profitSet && (row->isLong ? takeProfitPrice <= last : takeProfitPrice >= last))
+        return refuse("止盈价格不在可设范围");
+    return true;
 }
 
 bool FuturesPlacement::sendFuturesParkedOrderDefault(const std::string& instrumentId,

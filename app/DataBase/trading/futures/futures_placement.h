@@ -75,6 +75,34 @@ struct FuturesPlacement {
     static bool sendFuturesOrderLossProfit(const std::string& instrumentId, bool isStopLoss,
                                            std::int64_t volume, const std::string& positionKey,
                                            double trigger);
+    // An opening order with a stop-loss trigger, a take-profit trigger or both (0: not set);
+    // a trigger on the wrong side of the last price is refused.
+    static bool sendFuturesPLOrderDefault(const std::string& instrumentId, bool isBuy,
+                                          bool isMarket, std::int64_t volume, double price,
+                                          double takeProfitTrigger, double stopLossTrigger);
+    // 3034: the opening order and, for each trigger above 0, its closing order (stop-loss
+    // first).
+    struct PLOrder {
+        double price = 0;
+        char priceType = '2';
+        std::int64_t volume = 0;
+        std::string instrumentId;
+        std::string market;
+        bool isBuy = true;
+        char takeProfitType = 0;
+        char stopLossType = 0;
+        double takeProfitPrice = 0;
+        double takeProfitTrigger = 0;
+        double stopLossPrice = 0;
+        double stopLossTrigger = 0;
+    };
+    static bool sendFuturesPLOrder(PLOrder order);
+    // Whether a stop-loss and take-profit request on a position may go: its warning and false
+    // when not. A price below 0 is not set; one that is not a number is refused.
+    static bool judgeFuturesOrderLossProfit(const std::string& instrumentId, double stopLossPrice,
+                                            std::int64_t takeProfitVolume,
+                                            std::int64_t stopLossVolume,
+                                            const std::string& positionKey, double takeProfitPrice);
     // offsetKind 1 close, 2 close today, else open.
     static bool sendFuturesParkedOrderDefault(const std::string& instrumentId, int offsetKind,
                                               bool isBuy, bool isMarket, std::int64_t volume,

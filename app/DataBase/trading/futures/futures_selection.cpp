@@ -22,7 +22,6 @@
 #include "app/PCData/http_transport.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/skin_mgr.h"
-#include "app/generated/l10n.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "engine/core/ports.h"
 
@@ -249,6 +248,36 @@ std::string FuturesSelection::getCloseTips(const std::string& positionId) const 
     return "损盈单当日有效";
 }
 
+std::array<std::string, 3> FuturesSelection::getOrderProfitShow(const std::string& positionId,
+                                                                const StockInfo* info) const {
+    const FPositionData* row = FuturesPositions::GetInstance().getPositionInfoByID(positionId);
+    if (!row) return {};
+    const std::string price = info ? info->strPrice : std::string("--");
+    const std::string below = " < " + price;
+    const std::string above = " > " + price;
+    const std::string hands = std::to_string(row->data.Position);
+    return row->isLong ? std::array{below, above, hands} : std::array{above, below, hands};
+}
+
+bool FuturesSelection::judgeFutuProfitRisk() const {
+    switch (FuturesManager::GetInstance().profitRiskTag) {
+        case 2:
+            return true;
+        case 0:
+            GlobalDialogs::ShowWarning("请登录手机端，完成损盈单/条件单风险通知书");
+            return false;
+        case 1:
+            GlobalDialogs::ShowWarning("损盈单/条件单风险确认审核中");
+            return false;
+        case 3:
+            GlobalDialogs::ShowWarning(
+                "审核未通过，原因：签名不规范，请在手机端重新提交损盈单/条件单风险确认");
+            return false;
+        default:
+            return false;
+    }
+}
+
 QColor FuturesSelection::getShowTotalDataColor(int index) const {
     if (index != 0) return SkinMgr::Font();
     const double profit = FuturesPositions::GetInstance().floatProfit;
@@ -295,16 +324,6 @@ void clearFuturesBooks() {
     FuturesContracts::GetInstance().clearSession();
     FuturesSelection::GetInstance().clearSelCode();
     FuturesOrderPoints::GetInstance().clear();
-}
-
-bool FuturesSelection::judgeFutuProfitRisk() {
-    static constexpr std::pair<int, const char*> kRefusals[] = {
-        {0, "futuAuthKey_5"}, {1, "futuAuthKey_0"}, {3, "futuAuthKey_3"}};
-    const int state = FuturesManager::GetInstance().profitRiskTag;
-    if (state == 2) return true;
-    for (const auto& [refused, key] : kRefusals)
-        if (state == refused) GlobalDialogs::ShowWarning(S().messageByName(key).toStdString());
-    return false;
 }
 
 }  // namespace quillon

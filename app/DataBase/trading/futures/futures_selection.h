@@ -100,9 +100,13 @@ class FuturesSelection : public engine::Singleton<FuturesSelection> {
                                                       const std::string& positionId,
                                                       const std::string& instrumentId) const;
     std::string getCloseTips(const std::string& positionId) const;
-    // Whether stop-loss, take-profit and condition orders may be sent now: the broker approved
-    // the account's risk review; otherwise the review's warning.
-    static bool judgeFutuProfitRisk();
+    // The stop-loss hint, the take-profit hint (the side of the last price each trigger must
+    // lie on) and the position's hands; three empty texts for a position that is gone.
+    std::array<std::string, 3> getOrderProfitShow(const std::string& positionId,
+                                                  const StockInfo* info) const;
+    // Stop-loss, take-profit and condition orders wait for the account's approved review;
+    // until then the warning of the review's state, and false.
+    bool judgeFutuProfitRisk() const;
     QColor getShowTotalDataColor(int index) const;
     bool isFoldShow() const;
     void foldFutures(bool value);

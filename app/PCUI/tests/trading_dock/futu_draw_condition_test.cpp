@@ -138,7 +138,7 @@ TEST_F(DrawConditionForm, BadInputGetsTheFormsMessageAndLeavesNothingWaiting) {
     struct Case {
         const char* name;
         std::function<void(DrawConditionForm&)> prepare;
-        const char* message;
+        std::string message;
     };
     const Case cases[] = {
         {"typed price empty",
@@ -146,16 +146,17 @@ TEST_F(DrawConditionForm, BadInputGetsTheFormsMessageAndLeavesNothingWaiting) {
              f.typePrice("3520");
              f.typePrice("");
          },
-         "inputPriceAndStyle"},
-        {"typed price zero", [](DrawConditionForm& f) { f.typePrice("0"); }, "inputPriceAndStyle"},
+         text("inputPriceAndStyle")},
+        {"typed price zero", [](DrawConditionForm& f) { f.typePrice("0"); },
+         text("inputPriceAndStyle")},
         {"no contract: the price shows --",
          [](DrawConditionForm&) { FuturesSelection::GetInstance().selectStockInfo(nullptr); },
-         "priceEmpty"},
-        {"hands empty", [](DrawConditionForm& f) { f.typeHands(""); }, "handEmpty"},
-        {"hands zero", [](DrawConditionForm& f) { f.typeHands("0"); }, "futuHandInvalid"},
+         text("priceEmpty")},
+        {"hands empty", [](DrawConditionForm& f) { f.typeHands(""); }, text("handEmpty")},
+        {"hands zero", [](DrawConditionForm& f) { f.typeHands("0"); }, text("futuHandInvalid")},
         {"review pending",
          [](DrawConditionForm&) { FuturesManager::GetInstance().profitRiskTag = 1; },
-         "futuAuthKey_0"},
+         "损盈单/条件单风险确认审核中"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -172,7 +173,7 @@ TEST_F(DrawConditionForm, BadInputGetsTheFormsMessageAndLeavesNothingWaiting) {
         auto shown = posts.reminders(RemindType::info);
         for (const std::string& w : posts.reminders(RemindType::warn))
             shown.push_back(w);
-        EXPECT_EQ(shown, (std::vector<std::string>{text(c.message)}));
+        EXPECT_EQ(shown, (std::vector<std::string>{c.message}));
     }
 }
 

@@ -20,6 +20,7 @@
 #include "app/DataBase/trading/futures_manager.h"
 #include "app/DataBase/trading/futures_records.h"
 #include "app/NetModule/tests/net_test_support.h"
+#include "app/PCUI/tests/trading_dock/sent_orders.h"
 #include "app/PCUI/trading/dock/futu_condition_form.h"
 #include "app/PCUI/trading/dock/futu_order_interface.h"
 #include "app/PCUI/trading/dock/trading_table.h"
@@ -32,19 +33,7 @@ std::string text(const char* key) {
     return NScrollControl::text(key).toStdString();
 }
 
-class SentOrders final : public FuturesOrderRequests {
-  public:
-    void send(const InputOrder& r, std::optional<bool>) override { orders.push_back(r); }
-    void send(const InputOrderAction&) override {}
-    void send(const ParkedOrder& r) override { parked.push_back(r); }
-    void send(const RemoveParkedOrder&) override {}
-    void send(const UpdatePLCondReq& r, bool) override { changes.push_back(r); }
-    void send(const QryHisOrder&) override {}
-    void send(const QryHisTrade&) override {}
-    std::vector<InputOrder> orders;
-    std::vector<ParkedOrder> parked;
-    std::vector<UpdatePLCondReq> changes;
-};
+using dock_test::SentOrders;
 
 class OrderForm : public net_test::Windows {
   protected:
@@ -438,6 +427,110 @@ TEST_F(ConditionForms, TheModifyDialogStartsFromTheOrderAndChangesIt) {
     ASSERT_NE(std::get_if<FutuCloudOutcome::Confirmation>(&outcome), nullptr);
     EXPECT_FALSE(std::get<FutuCloudOutcome::Confirmation>(outcome).send());
     EXPECT_EQ(sent_->changes.size(), 1u);
+}
+
+TEST_F(ConditionForms, TheStopLossOpenFormChecksItsPricesAndSendsOneRecord) {
+    struct Case {
+        const char* name;
+        const char* hands;
+        const char* stop;
+        const char* profit;
+        const char* toast;
+    };
+    const Case cases[] = {
+        {"no prices", "1", "", "", "profitNull"},
+        {"both prices 0", "1", "0", "0", "profitNull"},
+        {"a stop of 0 and no profit", "1", "0", "", "profitNull"},
+        {"no hands", "", "3400", "", "handEmpty"},
+        {"zero hands", "0", "3400", "", "futuHandInvalid"},
+        {"negative hands", "-1", "3400", "", "futuHandInvalid"},
+        {"stop not a number", "1", "nan", "", "futuPriceInvalid"},
+        {"negative profit", "1", "", "-3600", "futuPriceInvalid"},
+        {"profit too precise", "1", "", "3600.25", "futuPriceDecimals"},
+    };
+    StockInfo& stock = contract("rb2505", "SHF");
+    FuturesStopLossForm form;
+    FuturesSelection::GetInstance().selectStockInfo(&stock);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form.strHand = c.hands;
+        form.strStopPrice = c.stop;
+        form.strProfitPrice = c.profit;
+        form.refreshData();
+        auto outcome = form.tapLong();
+        const auto* toast = std::get_if<FutuCloudOutcome::Toast>(&outcome);
+        ASSERT_NE(toast, nullptr);
+        EXPECT_EQ(toast->key, c.toast);
+    }
+
+    // A stop-loss of a buy at or above the last price is refused by the send.
+    form.strHand = "2";
+    form.strStopPrice = "3500";
+    form.strProfitPrice = "";
+    auto wrongSide = form.tapLong();
+    ASSERT_NE(std::get_if<FutuCloudOutcome::Confirmation>(&wrongSide), nullptr);
+    EXPECT_FALSE(std::get<FutuCloudOutcome::Confirmation>(wrongSide).send());
+    EXPECT_TRUE(sent_->plOrders.empty());
+
+    form.strStopPrice = "3400";
+    form.strProfitPrice = "3600";
+    auto both = form.tapLong();
+    ASSERT_NE(std::get_if<FutuCloudOutcome::Confirmation>(&both), nullptr);
+    ASSERT_TRUE(std::get<FutuCloudOutcome::Confirmation>(both).send());
+    ASSERT_EQ(sent_->plOrders.size(), 1u);
+    const InputPLOrder& pl = sent_->plOrders[0];
+    EXPECT_EQ(pl.Open.Direction, '0');
+    EXPECT_EQ(pl.Open.OffsetFlag, '0');
+    EXPECT_EQ(pl.Open.OrderPriceType, '2');
+    EXPECT_DOUBLE_EQ(pl.Open.LimitPrice, 3500);
+    EXPECT_EQ(pl.Open.Volume, 2);
+    EXPECT_EQ(pl.Open.ContingentCondition, '1');
+    ASSERT_EQ(pl.Attached.size(), 2u);
+    struct Attached {
+        char contingent;
+        double trigger;
+    };
+    const Attached expected[] = {{'2', 3400}, {'3', 3600}};
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const InputOrder& o = pl.Attached[i];
+        EXPECT_EQ(o.ContingentCondition, expected[i].contingent);
+        EXPECT_DOUBLE_EQ(o.StopPrice, expected[i].trigger);
+        // It sells what the buy opened, today's position of SHF, at the limit-down price.
+        EXPECT_EQ(o.Direction, '1');
+        EXPECT_EQ(o.OffsetFlag, '3');
+        EXPECT_EQ(o.TimeCondition, '3');
+        EXPECT_EQ(o.OrderPriceType, '2');
+        EXPECT_DOUBLE_EQ(o.LimitPrice, 3200);
+        EXPECT_EQ(o.ExchangeID, "SHF");
+        EXPECT_EQ(o.Volume, 2);
+    }
+
+    // A sell with a take-profit alone on DCE: one attached buy at any price, until cancelled.
+    StockInfo& dce = contract("m2509", "DCE");
+    FuturesSelection::GetInstance().selectStockInfo(&dce);
+    form.strStopPrice.clear();
+    form.strProfitPrice = "3400";
+    form.resetPricePriceType("", 0);
+    form.refreshData();
+    auto sell = form.tapShort();
+    ASSERT_NE(std::get_if<FutuCloudOutcome::Confirmation>(&sell), nullptr);
+    EXPECT_TRUE(std::get<FutuCloudOutcome::Confirmation>(sell).isMarket);
+    ASSERT_TRUE(std::get<FutuCloudOutcome::Confirmation>(sell).send());
+    const InputPLOrder& taken = sent_->plOrders.back();
+    EXPECT_EQ(taken.Open.OrderPriceType, '1');
+    EXPECT_DOUBLE_EQ(taken.Open.LimitPrice, 0);
+    ASSERT_EQ(taken.Attached.size(), 1u);
+    EXPECT_EQ(taken.Attached[0].ContingentCondition, '3');
+    EXPECT_EQ(taken.Attached[0].Direction, '0');
+    EXPECT_EQ(taken.Attached[0].OffsetFlag, '1');
+    EXPECT_EQ(taken.Attached[0].TimeCondition, '5');
+    EXPECT_EQ(taken.Attached[0].OrderPriceType, '1');
+
+    FuturesManager::GetInstance().profitRiskTag = 1;
+    auto refused = form.tapLong();
+    EXPECT_NE(std::get_if<FutuCloudOutcome::Nothing>(&refused), nullptr);
+    EXPECT_EQ(sent_->plOrders.size(), 2u);
 }
 
 }  // namespace

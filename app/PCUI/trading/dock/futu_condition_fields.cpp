@@ -213,7 +213,8 @@ void FutuConditionFields::showPriceTypes(QPoint at) {
         QAction* action = list->addAction(word(FuturesConditionForm::priceKindKey(i)));
         connect(action, &QAction::triggered, this, [this, i] { choosePriceType(i); });
     }
-    list->popup(at + QPoint(UiScale::px(100), 0));
+    // The field tells its place in the window; the list stands 100 to its right.
+    list->popup(window()->mapToGlobal(at + QPoint(UiScale::px(100), 0)));
 }
 
 void showConditionConfirmation(FuturesConditionForm& form,

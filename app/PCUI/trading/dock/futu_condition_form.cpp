@@ -17,6 +17,10 @@ std::string tr(const char* key) {
     return S().messageByName(key).toStdString();
 }
 
+bool isShfOrIne(const StockInfo* stock) {
+    return stock && (stock->strMarket == "SHF" || stock->strMarket == "INE");
+}
+
 // A price of the order in the contract's decimals; empty for 0.
 std::string priceField(const StockInfo* stock, double value) {
     const int decimals = stock ? static_cast<int>(stock->getDecimalTypeNuber()) : 2;
@@ -130,7 +134,7 @@ std::optional<std::string> FuturesConditionForm::check(Checked& out) const {
 
 FutuCloudOutcome::Outcome FuturesConditionForm::tapOrder() {
     if (!stockInfo) return Toast{"infoNull"};
-    if (!FuturesSelection::judgeFutuProfitRisk()) return Nothing{};
+    if (!FuturesSelection::GetInstance().judgeFutuProfitRisk()) return Nothing{};
     applyParked();
     Checked c;
     if (auto bad = check(c)) return Toast{*bad};
@@ -196,7 +200,7 @@ void FuturesConditionModifyForm::refreshPrices() {
 FutuCloudOutcome::Outcome FuturesConditionModifyForm::tapModify() {
     refreshPrices();
     if (!stockInfo || selID.empty()) return Toast{"infoNull"};
-    if (!FuturesSelection::judgeFutuProfitRisk()) return Nothing{};
+    if (!FuturesSelection::GetInstance().judgeFutuProfitRisk()) return Nothing{};
     applyParked();
     Checked c;
     if (auto bad = check(c)) return Toast{*bad};
@@ -221,6 +225,52 @@ FutuCloudOutcome::Outcome FuturesConditionModifyForm::tapModify() {
     confirm.send = [code, id, comparison, offset, typeCode, c] {
         return FuturesCommissionManager::GetInstance().sendFutuCPOrderModify2(
             code, c.trigger, comparison, offset, c.isDay, c.isLong, c.price, c.hands, id, typeCode);
+    };
+    return confirm;
+}
+
+// ---- Stop-loss open -------------------------------------------------------------------------
+
+std::string FuturesStopLossForm::getDirectionShow(bool isLong) {
+    if (FuturesManager::GetInstance().isSimulated)
+        return tr(isLong ? "futures_tips_149" : "futures_tips_148");
+    return tr(isLong ? "futures_tips_3" : "futures_tips_2");
+}
+
+std::string FuturesStopLossForm::getDialogPricerShow(bool isLong, bool isMarket) const {
+    if (isMarket && stockInfo) return marketPriceShow(*stockInfo, isLong);
+    return tr("transactionLimitPrice") + " " + (isLong ? showPrice.buy : showPrice.sell);
+}
+
+bool FuturesStopLossForm::showDayTips() const {
+    return isShfOrIne(stockInfo);
+}
+
+FutuCloudOutcome::Outcome FuturesStopLossForm::tapOpen(bool isLong) {
+    if (!FuturesSelection::GetInstance().judgeFutuProfitRisk()) return Nothing{};
+    if (!stockInfo) return Toast{"infoNull"};
+    const bool isMarket = priceType == FuturesPlacement::kMarket;
+    if (strHand.empty()) return Toast{"handEmpty"};
+    std::int64_t hands = 0;
+    if (auto bad = checkHands(hands, isLong ? longHands : shortHands)) return Toast{*bad};
+    double price = 0;
+    if (auto bad = checkPrice(isLong ? showPrice.buy : showPrice.sell, isMarket, price))
+        return Toast{*bad};
+    auto unset = [](const std::string& text) { return text.empty() || text == "0"; };
+    if (unset(strProfitPrice) && unset(strStopPrice)) return Toast{"profitNull"};
+    double profit = 0;
+    double stop = 0;
+    if (!unset(strProfitPrice))
+        if (auto bad = checkTypedPrice(strProfitPrice, profit)) return Toast{*bad};
+    if (!unset(strStopPrice))
+        if (auto bad = checkTypedPrice(strStopPrice, stop)) return Toast{*bad};
+    Confirmation confirm;
+    confirm.isLong = isLong;
+    confirm.isMarket = isMarket;
+    const std::string code = stockInfo->strCode;
+    confirm.send = [code, isLong, isMarket, hands, price, profit, stop] {
+        return FuturesPlacement::sendFuturesPLOrderDefault(code, isLong, isMarket, hands, price,
+                                                           profit, stop);
     };
     return confirm;
 }

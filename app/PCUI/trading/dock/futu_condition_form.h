@@ -96,4 +96,23 @@ class FuturesConditionModifyForm : public FuturesConditionForm {
     std::shared_ptr<const FCommissionData> data;
 };
 
+// The stop-loss open form's state: an opening order with a stop-loss price, a take-profit
+// price or both.
+class FuturesStopLossForm : public FuturesFuncBase, public FutuCloudOutcome {
+  public:
+    Outcome tapLong() { return tapOpen(true); }
+    Outcome tapShort() { return tapOpen(false); }
+    // The buttons' and the confirmation's direction text.
+    static std::string getDirectionShow(bool isLong);
+    std::string getDialogPricerShow(bool isLong, bool isMarket) const;
+    // The day-validity line shows for contracts of SHF and INE.
+    bool showDayTips() const;
+
+    std::string strStopPrice;
+    std::string strProfitPrice;
+
+  private:
+    Outcome tapOpen(bool isLong);
+};
+
 }  // namespace quillon

@@ -79,7 +79,7 @@ void _FutuDrawConditionPanelState::setUp() {
 
 std::optional<std::string> _FutuDrawConditionPanelState::tapOrder() {
     // The review shows why it stops the order.
-    if (!FuturesSelection::judgeFutuProfitRisk()) return std::string();
+    if (!FuturesSelection::GetInstance().judgeFutuProfitRisk()) return std::string();
     const double typed = strInputPrice.empty() ? 0 : number(strInputPrice).value_or(0);
     if (priceType == FuturesPlacement::kTyped && !(typed > 0)) return "inputPriceAndStyle";
     // The order's own side: closing a long sells, closing a short buys.

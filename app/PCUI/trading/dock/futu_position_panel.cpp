@@ -13,6 +13,7 @@
 #include "app/NetModule/events/topics.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/trading/dock/futu_close_dialog.h"
+#include "app/PCUI/trading/dock/futu_stop_loss.h"
 #include "app/PCUI/trading/futures/futu_exercise_panel.h"
 #include "app/UI/common/basics/ui_scale.h"
 
@@ -123,7 +124,7 @@ FutuPositionPanel::FutuPositionPanel(QWidget* parent)
     bar->setFixedHeight(UiScale::px(38));
     auto* buttons = new QHBoxLayout(bar);
     buttons->setContentsMargins(UiScale::px(8), 0, 0, 0);
-    // The fractions of the selected position the bar closes; stop-loss waits for its form.
+    // The fractions of the selected position the bar closes.
     const std::pair<const char*, int> fractions[] = {
         {"futures_operate_0", 3}, {"futures_operate_1", 2}, {"futures_operate_2", 1}};
     for (const auto& [key, divisor] : fractions) {
@@ -143,6 +144,7 @@ FutuPositionPanel::FutuPositionPanel(QWidget* parent)
         buttons->addWidget(button);
         closeButtons_.push_back(button);
     }
+    addStopLossButton(bar, buttons);
     buttons->addStretch(1);
     if (auto* column = qobject_cast<QVBoxLayout*>(layout())) column->addWidget(bar);
     singleBottom();
@@ -180,9 +182,8 @@ void FutuPositionPanel::onRowDoubleTap(int row) {
 std::vector<NScrollControl::MenuEntry> FutuPositionPanel::rowMenu(int row) {
     StockInfo* contract = contractOf(row);
     if (!contract) return {};
-    // Stop-loss waits for its form; its entry stays disabled.
     std::vector<MenuEntry> entries{{"OrderStatus_Closed", true},
-                                   {"Phone_Transaction_Menu_3_2", false},
+                                   {"Phone_Transaction_Menu_3_2", true},
                                    {"QRCodeR", true},
                                    {"advancedQuote", true}};
     if (contract->strNType == "OPTION" && model_->rows()[static_cast<std::size_t>(row)].isLong)
@@ -196,11 +197,34 @@ void FutuPositionPanel::onMenuTap(int row, int index) {
     if (index == 0)
         return showCloseDialog(this, model_->rows()[static_cast<std::size_t>(row)].positionKey,
                                std::nullopt);
+    if (index == 1)
+        return openStopLoss(*contract, model_->rows()[static_cast<std::size_t>(row)].positionKey);
     if (index == 2) return refreshFutuPositions();
     if (index == 3) post(topics::kOpenStockInfo, contract);
     if (index == 4)
         FutuExercisePanel::open(this, *contract,
                                 model_->rows()[static_cast<std::size_t>(row)].positionKey);
+}
+
+// The bar's "损盈" button works on the selected position like the other three.
+void FutuPositionPanel::addStopLossButton(QWidget* bar, QHBoxLayout* buttons) {
+    auto* button = new QPushButton(text("futures_operate_4"), bar);
+    button->setObjectName("futuStopLossButton");
+    button->setFixedSize(UiScale::size(80, 26));
+    button->setStyleSheet(closeButtons_.front()->styleSheet());
+    connect(button, &QPushButton::clicked, this, [this] {
+        FuturesSelection& selection = FuturesSelection::GetInstance();
+        StockInfo* contract = selection.getSelStockInfo();
+        if (!selection.getPositionSelData().isSel || !contract) return;
+        openStopLoss(*contract, selection.getSelOrderId());
+    });
+    buttons->addWidget(button);
+    closeButtons_.push_back(button);
+}
+
+void FutuPositionPanel::openStopLoss(StockInfo& contract, const std::string& positionKey) {
+    if (!FuturesSelection::GetInstance().judgeFutuProfitRisk()) return;
+    FutuStopLoss::open(this, contract, positionKey);
 }
 
 void FutuPositionPanel::onSecondaryMenuTap() {

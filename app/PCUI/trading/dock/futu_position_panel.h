@@ -6,6 +6,7 @@
 #include "app/PCUI/trading/dock/trading_table.h"
 #include "engine/async/stream.h"
 
+class QHBoxLayout;
 class QPushButton;
 
 namespace quillon {
@@ -39,8 +40,8 @@ class PositionTableModel final : public TradingTableModel {
 };
 
 // The positions tab of the futures dock: the open positions of the logged-in account, a tap
-// selects a position for the order forms, the row menu opens the contract's chart and
-// refreshes the book.
+// selects a position for the order forms, the row menu and the bottom bar close it, set its
+// stop-loss and take-profit, open the contract's chart and refresh the book.
 class FutuPositionPanel final : public NScrollControl {
   public:
     static const std::vector<std::string>& titleList();
@@ -62,6 +63,9 @@ class FutuPositionPanel final : public NScrollControl {
     StockInfo* contractOf(int row) const;
     // The close buttons work on a selected position only.
     void singleBottom();
+    void addStopLossButton(QWidget* bar, QHBoxLayout* buttons);
+    // Once the account's review of such orders is approved.
+    void openStopLoss(StockInfo& contract, const std::string& positionKey);
 
     PositionTableModel* model_;
     std::vector<QPushButton*> closeButtons_;

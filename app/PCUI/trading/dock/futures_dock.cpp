@@ -19,10 +19,12 @@
 #include "app/PCUI/notices/futu_notify_panel.h"
 #include "app/PCUI/trading/analysis/futu_account_analysis_view.h"
 #include "app/PCUI/trading/dock/futu_condition_panel.h"
+#include "app/PCUI/trading/dock/futu_condition_stop_panel.h"
 #include "app/PCUI/trading/dock/futu_condition_table.h"
 #include "app/PCUI/trading/dock/futu_fund_account_panel.h"
 #include "app/PCUI/trading/dock/futu_order_tables.h"
 #include "app/PCUI/trading/dock/futu_position_panel.h"
+#include "app/PCUI/trading/dock/futu_profit_loss_panel.h"
 #include "app/PCUI/trading/dock/futures_account_panels.h"
 #include "app/PCUI/trading/dock/futures_order_panel.h"
 #include "app/PCUI/trading/dock/trading_table.h"
@@ -161,8 +163,7 @@ FuturesFuncPanel::FuturesFuncPanel(QWidget* parent) : QWidget(parent) {
     column->addWidget(divider);
     pages_ = new QStackedWidget(this);
     pages_->addWidget(new FuturesOrderPanel(pages_));
-    // The stop-loss open form belongs to another part of the order entry.
-    pages_->addWidget(emptyArea(pages_));
+    pages_->addWidget(new FuturesStopLossOrderPanel(pages_));
     pages_->addWidget(new FuturesConditionPanel(pages_));
     pages_->addWidget(new FuturesDiscrepancyPanel(pages_));
     pages_->addWidget(new FuturesAccountPanel(pages_));
@@ -301,6 +302,7 @@ QWidget* FuturesContentPanel::makeTable(int tag) {
     if (tag == 8) return new FutuContractPanel(selection().selOptions, this);
     if (tag == 10) return new FutuAccountAnalysisView(this);
     if (tag == 12) return new FutuExerciseOrderPanel(this);
+    if (tag == 6) return new FutuProfitLossPanel(this);
     if (tag == kTransferFlow) return new FuturesTransferFlow(this);
     // The stop-loss table belongs to another part of the dock.
     return emptyArea(this);
