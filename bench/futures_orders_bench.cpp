@@ -49,6 +49,7 @@ class ChannelOrders final : public FuturesOrderRequests {
     void send(const InputOrderAction& r) override {
         HandleFuturesMetalMsg::GetInstance().sendHandleFutuOrderCancel(r);
     }
+    void send(const InputPLOrder&) override {}
     void send(const ParkedOrder&) override {}
     void send(const RemoveParkedOrder&) override {}
     void send(const UpdatePLCondReq&, bool) override {}

@@ -4,6 +4,7 @@
 
 #include "app/DataBase/trading/futures/futures_cache.h"
 #include "app/DataBase/trading/futures/futures_exercise.h"
+#include "app/DataBase/trading/futures/futures_order_books.h"
 #include "app/DataBase/trading/futures/futures_order_ports.h"
 #include "app/DataBase/trading/futures/futures_order_requests.h"
 #include "app/DataBase/trading/futures/futures_positions.h"
@@ -17,6 +18,7 @@
 #include "app/NetModule/TransactionMsg/handle_futures_metal_msg.h"
 #include "app/NetModule/TransactionMsg/handle_trade_msg.h"
 #include "app/NetModule/events/notify_center.h"
+#include "app/NetModule/events/topics.h"
 #include "app/PCUI/shell/account_cards.h"
 #include "app/PCUI/shell/futu_open_panel.h"
 #include "app/PCUI/trading/futures/dara_dedov_panel.h"
@@ -88,6 +90,7 @@ class ChannelFuturesOrderRequests final : public FuturesOrderRequests {
         channel().sendHandleFutuOrderInsert(r, isConditionLine);
     }
     void send(const InputOrderAction& r) override { channel().sendHandleFutuOrderCancel(r); }
+    void send(const InputPLOrder& r) override { channel().sendHandleFutuPLOrderInsert(r); }
     void send(const ParkedOrder& r) override { channel().sendHandleFutuParkedOrderInsert(r); }
     void send(const RemoveParkedOrder& r) override { channel().sendHandleFutuRemoveParkedOrder(r); }
     void send(const UpdatePLCondReq& r, bool showLoading) override {
@@ -203,6 +206,39 @@ class WindowPasswordNotices final : public FuturesPasswordNotices {
     engine::Engine& engine_;
 };
 
+// The chart's condition lines read the futures cache and act through today's order book; a
+// chart that hides its section panels drops the drawn order still waiting for its tap.
+class CacheDrawConditionOrders final : public DrawConditionOrders {
+  public:
+    CacheDrawConditionOrders() {
+        hideSection_ = observe(topics::kHideSection, [] { cache().drawConditionData.reset(); });
+    }
+    std::vector<FutuDrawConditionData> getDrawConditionShow(const std::string& strCode) override {
+        return cache().getDrawConditionShow(strCode, true);
+    }
+    std::optional<FutuDrawConditionData> drawConditionData() const override {
+        return cache().drawConditionData;
+    }
+    void sendConditionOrder(const StockInfo& stock, double price) override {
+        cache().sendConditionOrder(stock, price);
+    }
+    void saveLockDataByCode(const std::string& strCodeMarket, const std::string& orderId,
+                            bool locked) override {
+        cache().saveLockDataByCode(strCodeMarket, orderId, locked);
+    }
+    void sendFutuCPOrderModify(const std::string& orderId, double price,
+                               double lastPrice) override {
+        FuturesCommissionManager::GetInstance().sendFutuCPOrderModify(orderId, price, lastPrice);
+    }
+    void sendFutuCPOrderCancel(const std::string& orderId) override {
+        FuturesCommissionManager::GetInstance().sendFutuCPOrderCancel(orderId);
+    }
+
+  private:
+    static FuturesCache& cache() { return FuturesCache::GetInstance(); }
+    engine::Subscription hideSection_;
+};
+
 }  // namespace
 
 void installFuturesPorts(engine::PortRegistry& ports) {
@@ -220,6 +256,7 @@ void installFuturesPorts(engine::PortRegistry& ports) {
     ports.install<FuturesParkedBook>(orderBooks);
     ports.install<FuturesTransferRequests>(std::make_shared<ChannelFuturesTransferRequests>());
     ports.install<FuturesExerciseBook>(std::make_shared<WindowFuturesExerciseBook>());
+    ports.install<DrawConditionOrders>(std::make_shared<CacheDrawConditionOrders>());
     auto handOver = std::make_shared<FuturesSessionHandOver>();
     ports.install<TradeDataBackup>(handOver);
     ports.install<FloatTradeState>(handOver);

@@ -6,6 +6,7 @@
 #include "app/DataBase/kline/kline_order_feeds.h"
 #include "app/DataBase/kline/kline_parse.h"
 #include "app/DataBase/trading/bank/bank_order_points.h"
+#include "app/DataBase/trading/futures/futures_cache.h"
 #include "app/DataBase/trading/futures/futures_order_points.h"
 #include "app/DataBase/trading/futures_records.h"
 #include "app/DataBase/trading/simulated/simulated_order_points.h"
@@ -41,6 +42,11 @@ class WindowOrderFeeds final : public KLineOrderFeeds {
             observe(topics::kShowOrderPointPanel, [&engine](const KLineOrderPanelRequest& request) {
                 KLineOrderPanel::open(request, engine.rootWidget());
             });
+    }
+
+    // The condition-order locks live in the futures cache.
+    void loadLockDataByCode(const std::string& strCodeMarket) override {
+        FuturesCache::GetInstance().loadLockDataByCode(strCodeMarket);
     }
 
   private:

@@ -17,7 +17,11 @@ struct FutuDrawConditionData {
     double conditionPrice = 0;
     double price = 0;
     int num = 0;
+    // The order's own side: closing a long sells, closing a short buys.
     bool isLong = true;
+    bool isMarket = false;
+    // Valid for the trading day; false: until cancelled.
+    bool isGFD = true;
     // 0 opening, 1 closing, 2 closing today.
     int iOrderTypeTag = 0;
     int iPriceType = kLimit;

@@ -15,6 +15,7 @@
 #include "app/DataBase/quotes/added_info_data.h"
 #include "app/DataBase/quotes/advanced_quote.h"
 #include "app/DataBase/settings/setting_data.h"
+#include "app/DataBase/trading/draw_condition_orders.h"
 #include "app/DataBase/trading/futures/futu_analysis_data.h"
 #include "app/DataBase/trading/futures/futures_cache.h"
 #include "app/DataBase/trading/futures/futures_order_books.h"
@@ -24,6 +25,8 @@
 #include "app/DataBase/trading/futures_manager.h"
 #include "app/NetModule/TransactionMsg/handle_futures_metal_msg.h"
 #include "app/NetModule/events/kline_order_topics.h"
+#include "app/NetModule/events/notify_center.h"
+#include "app/NetModule/events/topics.h"
 #include "app/NetModule/handle_msg.h"
 #include "app/NetModule/tests/net_test_support.h"
 #include "app/root/futures_wiring.h"
@@ -346,6 +349,49 @@ TEST_F(FuturesOrdersLoopback, FillsBecomeOrderPointsAndTheStatisticsCountThem) {
     EXPECT_DOUBLE_EQ(analysis.risk()[0].frequency, 1);
     EXPECT_EQ(analysis.volumeByCount().back().value, 1);
     EXPECT_EQ(analysis.volumeByMoney().back().value, 70200);
+}
+
+// A line drawn on the chart goes through the window's condition-order port: closing a long
+// sells at the bid whatever the offset, with the tapped price as trigger and the line's mark.
+TEST_F(FuturesOrdersLoopback, ADrawnLineIsSentThroughTheChartsPortByteForByte) {
+    logIn();
+    service_->setPrice("rb2505", 3500);
+    DrawConditionOrders* lines = engine::port<DrawConditionOrders>();
+    ASSERT_NE(lines, nullptr);
+    StockInfo* rb = StockData::GetInstance().getStock("rb2505.SHF");
+    ASSERT_NE(rb, nullptr);
+    FutuDrawConditionData closeLong;
+    closeLong.isLong = false;
+    closeLong.iOrderTypeTag = 1;
+    closeLong.iPriceType = FutuDrawConditionData::kOpponent;
+    closeLong.num = 2;
+    closeLong.isGFD = false;
+    FuturesCache::GetInstance().drawConditionData = closeLong;
+    ASSERT_TRUE(lines->drawConditionData());
+    lines->sendConditionOrder(*rb, 3400);
+    EXPECT_FALSE(lines->drawConditionData());
+    ASSERT_TRUE(pump([&] { return received(3022).size() == 1; }));
+    EXPECT_EQ(received(3022)[0],
+              (Wire{"rb2505", "SHF", '1', '1', 0, 2, 'C', '5', '8', 3400, 1}.body()));
+
+    // The gateway holds it untriggered: the chart draws its line, moves it and deletes it.
+    const auto line = [&] { return lines->getDrawConditionShow("rb2505"); };
+    ASSERT_TRUE(pump([&] { return line().size() == 1; }));
+    const std::string id = line()[0].strOrderID;
+    EXPECT_FALSE(line()[0].isLong);
+    EXPECT_EQ(line()[0].iOrderTypeTag, 1);
+    EXPECT_EQ(line()[0].iPriceType, FutuDrawConditionData::kOpponent);
+    EXPECT_EQ(line()[0].conditionPrice, 3400);
+    lines->sendFutuCPOrderModify(id, 3450, 3500);
+    ASSERT_TRUE(pump([&] { return line().size() == 1 && line()[0].conditionPrice == 3450; }));
+    lines->sendFutuCPOrderCancel(id);
+    ASSERT_TRUE(pump([&] { return line().empty(); }));
+    EXPECT_EQ(received(3037).size(), 2u);
+
+    // A chart hiding its section panels drops a line still waiting for its tap.
+    FuturesCache::GetInstance().drawConditionData = closeLong;
+    post(topics::kHideSection);
+    EXPECT_FALSE(lines->drawConditionData());
 }
 
 // Stop-loss and take-profit orders on positions of every exchange, side and date: the bytes

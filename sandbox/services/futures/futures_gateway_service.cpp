@@ -23,7 +23,7 @@ constexpr std::int32_t kNoData = -100;
 
 using Engine = MatchingEngine;
 
-const char* statusMsg(char status) {
+std::string_view orderStatusMsg(char status) {
     switch (status) {
         case '5':
             return "报单:已撤单";
@@ -44,9 +44,8 @@ BodyWriter& orderRtn(BodyWriter& w, const Engine::Order& o) {
     w.str(o.orderId).str(o.instrument).str(o.exchange).u8(o.direction).u8(o.offset);
     w.f64(o.limitPrice).u32(static_cast<std::uint32_t>(o.volume)).u8(o.priceType);
     w.u8(o.timeCondition).u8('1').u8('1').u8(o.contingent).f64(o.stopPrice).u32(0);
-    w.u8(o.status).u8(o.submitStatus).u32(0);
-    w.str("20240102").str("09:00:00").str("").str(statusMsg(o.status));
-    return w.str("").i64(o.insertTime).str(o.sysId);
+    w.u8(o.status).u8(o.submitStatus).u32(0).str("20240102").str("09:00:00").str("");
+    return w.str(orderStatusMsg(o.status)).str("").i64(o.insertTime).str(o.sysId);
 }
 
 namespace {
@@ -123,6 +122,8 @@ void FuturesGatewayService::start(std::chrono::milliseconds interval) {
                     instruments.push_back(o.instrument);
                 for (const auto& p : investor->engine.positions())
                     instruments.push_back(p.instrument);
+                for (const auto& c : investor->conditions.orders())
+                    instruments.push_back(c.instrument);
             }
         }
         for (const std::string& instrument : instruments)
@@ -221,6 +222,7 @@ void FuturesGatewayService::setPrice(const std::string& instrument, double price
     for (auto& [id, investor] : investors_) {
         Engine::Events events = investor->engine.setPrice(instrument, price);
         fireProfitLoss(*investor, instrument, price, events);
+        triggerConditions(*investor, instrument, price);
         if (investor->session == 0) continue;
         sendEvents(investor->session, *investor, events);
         if (events.trades.empty() && !investor->engine.positions().empty()) {
@@ -270,6 +272,8 @@ void FuturesGatewayService::registerHandlers() {
     on(3024, &FuturesGatewayService::onParkedOrderInsert);
     on(3026, &FuturesGatewayService::onRemoveParkedOrder);
     on(3030, &FuturesGatewayService::onQryParkedOrder);
+    on(3036, &FuturesGatewayService::onQryConditionOrder);
+    on(3037, &FuturesGatewayService::onUpdatePLCondOrder);
     on(3055, &FuturesGatewayService::onHisOrder);
     on(3056, &FuturesGatewayService::onHisTrade);
     registerBankHandlers();
@@ -345,12 +349,6 @@ void FuturesGatewayService::registerHandlers() {
             s.send(tradeRtn(w, rows[i]).take());
         }
     });
-    // The condition orders the sandbox keeps none of come back as "no data".
-    for (auto [query, answer] :
-         std::initializer_list<std::pair<std::uint16_t, std::uint16_t>>{{3036, 3514}})
-        gateway_->registerHandler(query, [answer = answer](GatewaySession& s, Body) {
-            s.send(reply(answer, kNoData).take());
-        });
     // Margin and commission rates of the asked contract, the same for every one.
     gateway_->registerHandler(3048, [](GatewaySession& s, Body body) {
         BodyReader r(body.subspan(2));
@@ -523,12 +521,20 @@ void FuturesGatewayService::onOrderInsert(GatewaySession& s, Body body) {
     order.limitPrice = r.f64();
     order.volume = static_cast<int>(r.u32());
     order.priceType = static_cast<char>(r.u8());
-    for (int i = 0; i < 4; ++i)
-        r.u8();
-    r.f64();
+    const char timeCondition = static_cast<char>(r.u8());
+    r.u8();  // hedge
+    r.u8();  // volume condition
+    const char contingent = static_cast<char>(r.u8());
+    const double stopPrice = r.f64();
     r.u32();
     r.str();
     if (r.remaining() >= 4) order.isConditionLine = static_cast<std::int32_t>(r.u32());
+    const bool isCondition = ConditionOrders::isCondition(contingent);
+    if (isCondition) {
+        order.timeCondition = timeCondition;
+        order.contingent = contingent;
+        order.stopPrice = stopPrice;
+    }
 
     std::lock_guard lock(mutex_);
     Investor* inv = investorOf(s.id());
@@ -547,7 +553,13 @@ void FuturesGatewayService::onOrderInsert(GatewaySession& s, Body body) {
         s.send(orderRtn(error, order).take());
         return;
     }
+    if (isCondition) return placeCondition(s, *inv, std::move(order));
     sendEvents(s.id(), *inv, inv->engine.place(order, nowSeconds()));
+}
+
+void FuturesGatewayService::onUpdateProfitLossOrder(GatewaySession& s, Body body) {
+    // Ids of other kinds of order get the plain acknowledgement.
+    if (!onProfitLossAction(s, body)) s.send(reply(3037).take());
 }
 
 void FuturesGatewayService::onOrderCancel(GatewaySession& s, Body body) {

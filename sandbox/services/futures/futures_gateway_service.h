@@ -36,7 +36,8 @@ class FuturesGatewayService {
         bool simulated = false;
         // The broker demands a new password: the login answers 140 until it is changed.
         bool mustChangePassword = false;
-        // The review of stop-loss, take-profit and condition orders: 2 approved.
+        // The review of stop-loss and condition orders: 0 not submitted, 1 under review,
+        // 2 approved, 3 rejected.
         int plCondAudit = 2;
     };
     // Misbehaviour on demand, for the terminal's failure paths.
@@ -175,6 +176,14 @@ class FuturesGatewayService {
     void onExecOrderInsert(GatewaySession& session, Body body);
     void onExecOrderAction(GatewaySession& session, Body body);
     void onQryExecOrder(GatewaySession& session, Body body);
+    // The condition orders (condition_orders.cpp); the caller of the first and the last holds
+    // the lock.
+    void placeCondition(GatewaySession& session, Investor& investor, MatchingEngine::Order order);
+    void onQryConditionOrder(GatewaySession& session, Body body);
+    void onUpdatePLCondOrder(GatewaySession& session, Body body);
+    void triggerConditions(Investor& investor, const std::string& instrument, double price);
+    // A 3037 for an order that is not a condition order.
+    void onUpdateProfitLossOrder(GatewaySession& session, Body body);
 
     // Stop-loss and take-profit orders (futures_profit_loss_service.cpp): kept from 3022 and
     // 3034, listed by 3035, deleted by 3037, fired by the price.

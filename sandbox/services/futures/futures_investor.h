@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sandbox/services/body.h"
+#include "sandbox/services/futures/condition_orders.h"
 #include "sandbox/services/futures/futures_gateway_service.h"
 #include "sandbox/services/futures/matching_engine.h"
 #include "sandbox/services/futures/profit_loss_orders.h"
@@ -59,10 +60,11 @@ struct FuturesGatewayService::Investor {
     std::vector<MatchingEngine::Trade> pastTrades;
     std::vector<HeldTransfer> transfers;
     std::vector<HeldExecOrder> execOrders;
+    ConditionOrders conditions;
     ProfitLossOrders profitLoss;
 };
 
-// An order return as 3501, 3028, 3513 and the history pages carry it.
+// An order return as 3501, 3028, 3513, 3514 and the history pages carry it.
 BodyWriter& orderRtn(BodyWriter& w, const MatchingEngine::Order& o);
 
 // A reply: the opcode and its header.

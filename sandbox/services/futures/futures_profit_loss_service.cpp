@@ -48,11 +48,6 @@ void FuturesGatewayService::registerProfitLossHandlers() {
             s.send(orderRtn(w, rows[i]).take());
         }
     });
-
-    // Ids of other kinds of order get the plain acknowledgement.
-    gateway_->registerHandler(kPLCondAction, [this](GatewaySession& s, Body body) {
-        if (!onProfitLossAction(s, body.subspan(2))) s.send(reply(kPLCondAction).take());
-    });
 }
 
 void FuturesGatewayService::mountProfitLossHooks(httplib::Server& server) {

@@ -39,8 +39,8 @@ class MatchingEngine {
         char submitStatus = '3';
         std::int64_t insertTime = 0;
         std::int32_t isConditionLine = 0;
-        // What the order return tells of a stop-loss or take-profit the gateway holds; an
-        // ordinary order keeps "1", no trigger price and validity "3".
+        // What the order return tells of a condition, stop-loss or take-profit order the
+        // gateway holds; an ordinary order keeps "1", no trigger price and validity "3".
         char contingent = '1';
         double stopPrice = 0;
         char timeCondition = '3';

@@ -38,6 +38,7 @@ class Sent final : public FuturesOrderRequests, public FuturesRequests {
         opcodes.push_back(3023);
         cancels.push_back(r);
     }
+    void send(const InputPLOrder&) override { opcodes.push_back(3034); }
     void send(const ParkedOrder&) override { opcodes.push_back(3024); }
     void send(const RemoveParkedOrder&) override { opcodes.push_back(3026); }
     void send(const UpdatePLCondReq& r, bool) override {

@@ -9,9 +9,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/DataBase/trading/draw_condition_orders.h"
 #include "engine/core/singleton.h"
 
 namespace quillon {
+
+struct FCommissionData;
 
 // The futures broker catalogue of this window and the flags of a login attempt: the brokers'
 // configuration from "futureTraConfig" (names, icons, order, simulated brokers), the banks whose
@@ -53,6 +56,22 @@ class FuturesCache : public engine::Singleton<FuturesCache> {
     bool isRiskTips() const;
     void setRiskTips();
 
+    // ---- Draw-line condition orders ----
+    // A condition-order row of today's book: a drawn, untriggered one gets a line.
+    void addDrawConditionID(const FCommissionData& row, bool isNewOrder);
+    void clearDrawCondition();
+    // The lines of the instrument's plain code; `rebuild` false returns the last list.
+    const std::vector<FutuDrawConditionData>& getDrawConditionShow(const std::string& code,
+                                                                   bool rebuild);
+    // Sends the waiting drawn order at the trigger price, then forgets it either way.
+    void sendConditionOrder(const StockInfo& info, double triggerPrice);
+    // Adds (lock) or removes the order id in the code key's stored locks.
+    void saveLockDataByCode(const std::string& codeKey, const std::string& orderId, bool lock);
+    void loadLockDataByCode(const std::string& codeKey);
+    static std::string lockKey(const std::string& codeKey) {
+        return "conditionLockDataKey_" + codeKey;
+    }
+
     // The password notices, at most once per login attempt.
     static void showPasswordErr();
     static void showPasswordErr2();
@@ -74,6 +93,15 @@ class FuturesCache : public engine::Singleton<FuturesCache> {
     bool switchAccount = false;
     // A settlement statement panel is open.
     bool setInDailyStatementByDay = false;
+
+    // The drawn order waiting for its tap on a chart.
+    std::optional<FutuDrawConditionData> drawConditionData;
+    // Drawn condition orders of today's book in arrival order; the new ones start unlocked.
+    std::vector<std::string> drawConditionIDs;
+    std::set<std::string> newDrawConditionIDs;
+    std::vector<FutuDrawConditionData> drawConditionShow;
+    // Locked line ids by code key ("code.market").
+    std::map<std::string, std::set<std::string>> conditionLockData;
 
   private:
     // While nothing is configured: the built-in tables, and a download is started.

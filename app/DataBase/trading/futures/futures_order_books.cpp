@@ -4,10 +4,13 @@
 #include <algorithm>
 #include <charconv>
 #include <functional>
+#include <limits>
 
 #include "app/DataBase/catalogue/stock_info.h"
+#include "app/DataBase/trading/futures/futures_cache.h"
 #include "app/DataBase/trading/futures/futures_contracts.h"
 #include "app/DataBase/trading/futures/futures_order_requests.h"
+#include "app/DataBase/trading/futures/futures_placement.h"
 #include "app/DataBase/trading/futures/futures_positions.h"
 #include "app/DataBase/trading/futures/futures_requests.h"
 #include "app/DataBase/trading/futures/futures_selection.h"
@@ -148,7 +151,7 @@ FuturesCommissionManager& FuturesCommissionManager::GetHisInstance() {
 }
 
 void FuturesCommissionManager::addCommissionData(const std::optional<OrderRtn>& order, bool isLast,
-                                                 bool isHis, bool) {
+                                                 bool isHis, bool isNewOrder) {
     if (!order) {
         if (isLast) listEnded(std::nullopt);
         return;
@@ -204,7 +207,9 @@ void FuturesCommissionManager::addCommissionData(const std::optional<OrderRtn>& 
     normalBuilt = -1;
     if (kind == OrderKind::profitLoss) profitLossBuilt = -1;
     if (kind == OrderKind::condition) conditionBuilt = -1;
-    orderMap[o.OrderID] = std::move(row);
+    const FCommissionData& stored = *(orderMap[o.OrderID] = std::move(row));
+    if (listTag == 1 && kind == OrderKind::condition)
+        FuturesCache::GetInstance().addDrawConditionID(stored, isNewOrder);
     if (isLast) listEnded(kind);
 }
 
@@ -412,6 +417,42 @@ void FuturesCommissionManager::sendFutuCPOrderModify(const std::string& orderId,
     if (auto* port = futuresOrderRequests()) port->send(request, false);
 }
 
+bool FuturesCommissionManager::sendFutuCPOrderModify2(const std::string& code, double triggerPrice,
+                                                      int conditionKind, int offsetKind, bool isGFD,
+                                                      bool isLong, double limitPrice,
+                                                      std::int64_t volume,
+                                                      const std::string& orderId,
+                                                      char priceTypeCode) {
+    // A confirmed change that cannot go says so rather than vanish.
+    if (!FuturesPositions::GetInstance().positionsReady) {
+        GlobalDialogs::ShowWarning("持仓数据尚未加载完成，订单未发送，请稍后再试");
+        return false;
+    }
+    if (!FuturesContracts::getCodeInfo(code)) {
+        GlobalDialogs::ShowWarning("品种数据错误");
+        return false;
+    }
+    if (orderId.empty() || volume <= 0 || volume > std::numeric_limits<std::int32_t>::max()) {
+        GlobalDialogs::ShowWarning("订单数据错误");
+        return false;
+    }
+    auto request = ofAccount<UpdatePLCondReq>();
+    request.ActionFlag = '0';
+    request.OrderID = orderId;
+    request.StopPrice = triggerPrice;
+    request.Direction = isLong ? '0' : '1';
+    request.OffsetFlag = offsetKind == 1 ? '1' : offsetKind == 2 ? '3' : '0';
+    request.LimitPrice = priceTypeCode == '2' ? limitPrice : 0;
+    request.Volume = static_cast<std::int32_t>(volume);
+    request.OrderPriceType = priceTypeCode;
+    request.TimeCondition = isGFD ? '3' : '5';
+    request.ContingentCondition = FuturesPlacement::conditionCode(conditionKind);
+    FuturesOrderRequests* port = futuresOrderRequests();
+    if (!port) return false;
+    port->send(request, true);
+    return true;
+}
+
 void FuturesCommissionManager::resetData(bool reset) {
     if (!reset) return;
     resetNormal = resetCondition = resetProfitLoss = true;
@@ -430,6 +471,7 @@ void FuturesCommissionManager::clearItemCommissionData() {
             list.clear();
     orderMap.clear();
     normalBuilt = conditionBuilt = profitLossBuilt = -1;
+    if (listTag == 1) FuturesCache::GetInstance().clearDrawCondition();
 }
 
 // ---- Trades ---------------------------------------------------------------------------------

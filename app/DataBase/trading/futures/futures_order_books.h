@@ -90,6 +90,13 @@ class FuturesCommissionManager {
     void sendFutuOrderCancel(const std::string& instrumentId, const std::string& orderId);
     void sendFutuCPOrderCancel(const std::string& orderId);
     void sendFutuCPOrderModify(const std::string& orderId, double triggerPrice, double lastPrice);
+    // A condition order changed from its dialog: conditionKind 0 at or above, 1 at or below,
+    // 2 above, 3 below; offsetKind 0 open, 1 close, 2 close today. False when nothing was sent
+    // (the warning names why).
+    bool sendFutuCPOrderModify2(const std::string& code, double triggerPrice, int conditionKind,
+                                int offsetKind, bool isGFD, bool isLong, double limitPrice,
+                                std::int64_t volume, const std::string& orderId,
+                                char priceTypeCode);
 
     // ---- Session ----
     void resetData(bool reset);

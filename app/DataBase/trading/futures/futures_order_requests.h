@@ -6,6 +6,7 @@ namespace quillon {
 
 struct InputOrder;
 struct InputOrderAction;
+struct InputPLOrder;
 struct ParkedOrder;
 struct QryHisOrder;
 struct QryHisTrade;
@@ -23,6 +24,8 @@ class FuturesOrderRequests {
     virtual void send(const InputOrder& r, std::optional<bool> isConditionLine) = 0;
     // 3023
     virtual void send(const InputOrderAction& r) = 0;
+    // 3034: an opening order with its stop-loss and take-profit orders.
+    virtual void send(const InputPLOrder& r) = 0;
     // 3024
     virtual void send(const ParkedOrder& r) = 0;
     // 3026

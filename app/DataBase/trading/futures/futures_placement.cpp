@@ -87,8 +87,9 @@ void FuturesPlacement::applyMarketRule(const StockInfo& stock, bool isBuy, char&
 }
 
 FuturesPlacement::PriceTypeShow FuturesPlacement::getOrderPriceType(const OrderRtn& order) {
-    // Buying to open and selling to close queue on the bid; the other two take it.
-    const bool buySide = (order.OffsetFlag == '0') == (order.Direction == '0');
+    // A buy takes the ask ("8") and queues on the bid ("C"), whatever its offset; a sell the
+    // other way round.
+    const bool buySide = order.Direction == '0';
     switch (order.OrderPriceType) {
         case '1':
         case 'G':
@@ -103,6 +104,21 @@ FuturesPlacement::PriceTypeShow FuturesPlacement::getOrderPriceType(const OrderR
                            : PriceTypeShow{kQueue, "QueuePrice"};
         default:
             return {};
+    }
+}
+
+char FuturesPlacement::priceTypeCode(int priceKind, bool isBuy) {
+    switch (priceKind) {
+        case kMarket:
+            return '1';
+        case kOpponent:
+            return isBuy ? '8' : 'C';
+        case kQueue:
+            return isBuy ? 'C' : '8';
+        case kLatest:
+            return '4';
+        default:
+            return '2';
     }
 }
 
@@ -182,15 +198,19 @@ bool FuturesPlacement::sendFuturesCloseDefault(const std::string& positionKey,
     return sendFuturesOrder(std::move(o));
 }
 
+char FuturesPlacement::conditionCode(int conditionKind) {
+    static constexpr char kConditions[] = {'6', '8', '5', '7'};
+    return conditionKind >= 0 && conditionKind < 3 ? kConditions[conditionKind] : '7';
+}
+
 bool FuturesPlacement::sendFuturesOrderCondition(const std::string& instrumentId, double trigger,
                                                  int conditionKind, int offsetKind, bool isDay,
                                                  bool isBuy, std::int64_t volume, char priceType,
                                                  double price, bool isConditionLine) {
     StockInfo* stock = FuturesContracts::getCodeInfo(instrumentId);
     if (!stock) return refuse("品种数据错误");
-    static constexpr char kConditions[] = {'6', '8', '5', '7'};
     Order o;
-    o.contingent = conditionKind >= 0 && conditionKind < 3 ? kConditions[conditionKind] : '7';
+    o.contingent = conditionCode(conditionKind);
     o.price = priceType == '2' ? price : 0;
     o.offset = offsetKind == 1 ? '1' : offsetKind == 2 ? '3' : '0';
     o.priceType = priceType;
@@ -203,6 +223,89 @@ bool FuturesPlacement::sendFuturesOrderCondition(const std::string& instrumentId
     o.isCondition = true;
     o.isConditionLine = isConditionLine;
     return sendFuturesOrder(std::move(o));
+}
+
+bool FuturesPlacement::sendFuturesPLOrderDefault(const std::string& instrumentId, bool isBuy,
+                                                 bool isMarket, std::int64_t volume, double price,
+                                                 double takeProfitTrigger, double stopLossTrigger) {
+    StockInfo* stock = FuturesContracts::getCodeInfo(instrumentId);
+    if (!stock) return refuse("品种数据错误");
+    const double last = stock->tAdvQuote ? stock->tAdvQuote->fPrice : 0;
+    PLOrder o;
+    if (stopLossTrigger != 0) {
+        // A stop-loss of a buy lies below the last price, of a sell above it.
+        if (isBuy ? stopLossTrigger >= last : stopLossTrigger <= last)
+            return refuse("止损价格不在可设范围");
+        // Like every closing order it carries the far limit that lets it fill.
+        o.stopLossPrice = getOrderStopAndProfitPrice(*stock, !isBuy);
+        o.stopLossType = getOrderStopAndProfitType(*stock);
+        o.stopLossTrigger = stopLossTrigger;
+    }
+    if (takeProfitTrigger != 0) {
+        if (isBuy ? takeProfitTrigger <= last : takeProfitTrigger >= last)
+            return refuse("止盈价格不在可设范围");
+        o.takeProfitPrice = getOrderStopAndProfitPrice(*stock, !isBuy);
+        o.takeProfitType = getOrderStopAndProfitType(*stock);
+        o.takeProfitTrigger = takeProfitTrigger;
+    }
+    o.price = isMarket ? 0 : price;
+    o.priceType = isMarket ? '1' : '2';
+    o.volume = volume;
+    o.instrumentId = instrumentId;
+    o.market = stock->strMarket;
+    o.isBuy = isBuy;
+    return sendFuturesPLOrder(std::move(o));
+}
+
+bool FuturesPlacement::sendFuturesPLOrder(PLOrder o) {
+    StockInfo* stock = FuturesContracts::getCodeInfo(o.instrumentId);
+    if (!stock) return refuse("未查到当前品种信息");
+    if (!handsFit(o.volume)) return refuse("手数不在可设范围");
+    applyMarketRule(*stock, o.isBuy, o.priceType, o.price);
+    if (!FuturesPositions::GetInstance().positionsReady)
+        return refuse("持仓数据尚未加载完成，订单未发送，请稍后再试");
+    FuturesOrderRequests* port = futuresOrderRequests();
+    if (!port) return false;
+    auto order = [&](bool isBuy, char offset, double price, char type, char time, char contingent,
+                     double stop, const std::string& exchange) {
+        auto r = ofAccount<InputOrder>();
+        r.InstrumentID = o.instrumentId;
+        r.ExchangeID = exchange;
+        r.Direction = isBuy ? '0' : '1';
+        r.OffsetFlag = offset;
+        r.LimitPrice = price;
+        r.Volume = static_cast<std::int32_t>(o.volume);
+        r.OrderPriceType = type;
+        r.TimeCondition = time;
+        r.HedgeFlag = '1';
+        r.VolumeCondition = '1';
+        r.ContingentCondition = contingent;
+        r.StopPrice = stop;
+        return r;
+    };
+    InputPLOrder pl;
+    TradeLog::write("止损开仓 start");
+    pl.Open = order(o.isBuy, '0', o.price, o.priceType, '3', '1', 0, "");
+    TradeLog::write("开仓订单:");
+    TradeLog::futuOrder(pl.Open);
+    // The closing orders sell what a buy opened, and close today's position on SHF and INE.
+    const char offset = isShfOrIne(*stock) ? '3' : '1';
+    const char time = isShfOrIne(*stock) ? '3' : '5';
+    if (o.stopLossTrigger > 0) {
+        pl.Attached.push_back(order(!o.isBuy, offset, o.stopLossPrice, o.stopLossType, time, '2',
+                                    o.stopLossTrigger, o.market));
+        TradeLog::write("止损单:");
+        TradeLog::futuOrder(pl.Attached.back());
+    }
+    if (o.takeProfitTrigger > 0) {
+        pl.Attached.push_back(order(!o.isBuy, offset, o.takeProfitPrice, o.takeProfitType, time,
+                                    '3', o.takeProfitTrigger, o.market));
+        TradeLog::write("止盈单:");
+        TradeLog::futuOrder(pl.Attached.back());
+    }
+    TradeLog::write("止损开仓 end");
+    port->send(pl);
+    return true;
 }
 
 bool FuturesPlacement::sendFuturesOrderLossProfit(const std::string& instrumentId, bool isStopLoss,

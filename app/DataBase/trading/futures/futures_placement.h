@@ -37,6 +37,9 @@ struct FuturesPlacement {
         const char* key = "transactionLimitPrice";
     };
     static PriceTypeShow getOrderPriceType(const OrderRtn& order);
+    // The price-type code of a price kind for the order's own side: a buy takes the ask ("8")
+    // and queues on the bid ("C"), a sell the other way round, whatever the offset.
+    static char priceTypeCode(int priceKind, bool isBuy);
 
     struct Order {
         char contingent = '1';
@@ -60,6 +63,9 @@ struct FuturesPlacement {
     static bool sendFuturesCloseDefault(const std::string& positionKey,
                                         std::optional<std::int64_t> num = std::nullopt,
                                         double price = 0, bool isMarket = true);
+    // The contingent condition of a condition kind: 0 at or above "6", 1 at or below "8",
+    // 2 above "5", 3 (and any other) below "7".
+    static char conditionCode(int conditionKind);
     // conditionKind 0 at or above, 1 at or below, 2 above, 3 below; offsetKind 0 open, 1
     // close, 2 close today.
     static bool sendFuturesOrderCondition(const std::string& instrumentId, double trigger,
@@ -69,6 +75,28 @@ struct FuturesPlacement {
     static bool sendFuturesOrderLossProfit(const std::string& instrumentId, bool isStopLoss,
                                            std::int64_t volume, const std::string& positionKey,
                                            double trigger);
+    // An opening order with a stop-loss trigger, a take-profit trigger or both (0: not set);
+    // a trigger on the wrong side of the last price is refused.
+    static bool sendFuturesPLOrderDefault(const std::string& instrumentId, bool isBuy,
+                                          bool isMarket, std::int64_t volume, double price,
+                                          double takeProfitTrigger, double stopLossTrigger);
+    // 3034: the opening order and, for each trigger above 0, its closing order (stop-loss
+    // first).
+    struct PLOrder {
+        double price = 0;
+        char priceType = '2';
+        std::int64_t volume = 0;
+        std::string instrumentId;
+        std::string market;
+        bool isBuy = true;
+        char takeProfitType = 0;
+        char stopLossType = 0;
+        double takeProfitPrice = 0;
+        double takeProfitTrigger = 0;
+        double stopLossPrice = 0;
+        double stopLossTrigger = 0;
+    };
+    static bool sendFuturesPLOrder(PLOrder order);
     // Whether a stop-loss and take-profit request on a position may go: its warning and false
     // when not. A price below 0 is not set; one that is not a number is refused.
     static bool judgeFuturesOrderLossProfit(const std::string& instrumentId, double stopLossPrice,

@@ -308,6 +308,7 @@ void FuturesSelection::clearCache() {
     FuturesCache& cache = FuturesCache::GetInstance();
     cache.setInDailyStatementByDay = false;
     cache.switchAccount = false;
+    cache.drawConditionData.reset();
 }
 
 void startFuturesBooks() {

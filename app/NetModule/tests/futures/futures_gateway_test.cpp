@@ -304,5 +304,90 @@ TEST_F(FuturesGatewayLoopback, AnOrderWithoutTradingRightOpensTheNotice) {
     EXPECT_EQ(posts.lastAs<int>(topics::kShowFutuOptionTips), 1);
 }
 
+TEST_F(FuturesGatewayLoopback, AConditionOrderWaitsTriggersAndIsChangedByTheGateway) {
+    service_->setPrice("rb2410", 3650);
+    connect();
+    ASSERT_TRUE(pumpUntilCall("futuresInfoCall:last"));
+    ASSERT_EQ(books_->infos.size(), 1u);
+    EXPECT_EQ(books_->infos[0].PLCondAudit, 2);
+    HandleFuturesMetalMsg& channel = HandleFuturesMetalMsg::GetInstance();
+    InputOrder order;
+    order.BrokerID = "9999";
+    order.InvestorID = "0815";
+    order.InstrumentID = "rb2410";
+    order.ExchangeID = "SHF";
+    order.Direction = '0';
+    order.OffsetFlag = '0';
+    order.Volume = 1;
+    order.OrderPriceType = '8';
+    order.TimeCondition = '5';
+    order.ContingentCondition = '6';
+    order.StopPrice = 3660;
+    channel.sendHandleFutuOrderInsert(order, true);
+    ASSERT_TRUE(pumpUntilCall("futuRtnOrderCall"));
+    const OrderRtn held = books_->orders.back();
+    EXPECT_EQ(held.OrderStatus, 'b');
+    EXPECT_EQ(held.ContingentCondition, '6');
+    EXPECT_DOUBLE_EQ(held.StopPrice, 3660);
+    EXPECT_EQ(held.TimeCondition, '5');
+    EXPECT_EQ(held.OrderPriceType, '8');
+    EXPECT_EQ(held.IsConditionLine, 1);
+
+    // The condition-order query lists it with its chart-line flag.
+    QryInvestor investor;
+    investor.BrokerID = "9999";
+    investor.InvestorID = "0815";
+    channel.sendHandleFutuRtnCondOrder(investor);
+    ASSERT_TRUE(pumpUntilCall("addCommissionData:last"));
+    EXPECT_EQ(books_->orders.back().OrderID, held.OrderID);
+    EXPECT_EQ(books_->orders.back().IsConditionLine, 1);
+
+    // A changed trigger, answered with the changed order.
+    UpdatePLCondReq change;
+    change.BrokerID = "9999";
+    change.InvestorID = "0815";
+    change.OrderID = held.OrderID;
+    change.ActionFlag = '0';
+    change.StopPrice = 3670;
+    change.Direction = '0';
+    change.OffsetFlag = '0';
+    change.Volume = 1;
+    change.OrderPriceType = '8';
+    change.TimeCondition = '5';
+    change.ContingentCondition = '6';
+    channel.sendHandleFutuUpdatePLCondOrder(change, false);
+    ASSERT_TRUE(pumpUntilCall("futuRtnOrderCall", 2));
+    EXPECT_DOUBLE_EQ(books_->orders.back().StopPrice, 3670);
+    EXPECT_EQ(books_->orders.back().OrderStatus, 'b');
+
+    // The price meets it: triggered, then an ordinary order at the market's price that fills.
+    service_->setPrice("rb2410", 3670);
+    ASSERT_TRUE(pumpUntilCall("addTradeData:last"));
+    const auto triggered = std::find_if(books_->orders.begin(), books_->orders.end(),
+                                        [](const OrderRtn& o) { return o.OrderStatus == 'c'; });
+    ASSERT_NE(triggered, books_->orders.end());
+    EXPECT_EQ(triggered->OrderID, held.OrderID);
+    EXPECT_EQ(books_->orders.back().OrderStatus, '0');
+    EXPECT_EQ(books_->orders.back().ContingentCondition, '1');
+    EXPECT_DOUBLE_EQ(books_->trades.back().Price, 3670);
+
+    // The insert and the change went as their records write them.
+    for (const auto& r : service_->gateway().received()) {
+        const int opcode = r.body.size() < 2 ? 0 : r.body[0] | (r.body[1] << 8);
+        MsgPacket expected;
+        if (opcode == 3022) {
+            expected.initSendMsg(3022);
+            order.ToPacket(expected);
+            Bytes bytes = expected.getUint8Content();
+            bytes.insert(bytes.end(), {1, 0, 0, 0});
+            EXPECT_EQ(r.body, bytes);
+        } else if (opcode == 3037) {
+            expected.initSendMsg(3037);
+            change.ToPacket(expected);
+            EXPECT_EQ(r.body, expected.getUint8Content());
+        }
+    }
+}
+
 }  // namespace
 }  // namespace quillon::futures_test

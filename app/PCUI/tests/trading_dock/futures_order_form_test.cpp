@@ -12,6 +12,7 @@
 #include "app/DataBase/quotes/added_info.h"
 #include "app/DataBase/quotes/added_info_data.h"
 #include "app/DataBase/quotes/advanced_quote.h"
+#include "app/DataBase/trading/futures/futures_order_books.h"
 #include "app/DataBase/trading/futures/futures_order_requests.h"
 #include "app/DataBase/trading/futures/futures_placement.h"
 #include "app/DataBase/trading/futures/futures_positions.h"
@@ -20,6 +21,7 @@
 #include "app/DataBase/trading/futures_records.h"
 #include "app/NetModule/tests/net_test_support.h"
 #include "app/PCUI/tests/trading_dock/sent_orders.h"
+#include "app/PCUI/trading/dock/futu_condition_form.h"
 #include "app/PCUI/trading/dock/futu_order_interface.h"
 #include "app/PCUI/trading/dock/trading_table.h"
 #include "engine/core/ports.h"
@@ -208,6 +210,327 @@ TEST_F(OrderForm, TheOrderCarriesThePriceShownAtConfirmation) {
     EXPECT_DOUBLE_EQ(sent_->orders[0].LimitPrice, 3510);
     EXPECT_EQ(sent_->orders[0].Volume, 2);
     EXPECT_EQ(sent_->orders[0].Direction, '0');
+}
+
+// ---- Cloud condition orders -----------------------------------------------------------------
+
+class ConditionForms : public OrderForm {
+  protected:
+    void SetUp() override {
+        OrderForm::SetUp();
+        FuturesManager::GetInstance().profitRiskTag = 2;
+    }
+    FuturesConditionForm& selectCondition(StockInfo& stock) {
+        FuturesSelection::GetInstance().selectStockInfo(&stock);
+        condition_.refreshData();
+        return condition_;
+    }
+    template <class Form>
+    static std::string toastOf(Form& form) {
+        auto outcome = form.tapOrder();
+        const auto* toast = std::get_if<FutuCloudOutcome::Toast>(&outcome);
+        return toast ? toast->key : std::string("(none)");
+    }
+    FuturesConditionForm condition_;
+};
+
+TEST_F(ConditionForms, OpponentAndQueueCodesFollowTheSideWhateverTheOffset) {
+    struct Case {
+        int kind;
+        char buy;
+        char sell;
+    };
+    const Case cases[] = {
+        {0, '1', '1'}, {1, '8', 'C'}, {2, 'C', '8'}, {3, '4', '4'}, {-1, '2', '2'}};
+    StockInfo& stock = contract("m2505", "DCE");
+    for (const Case& c : cases)
+        for (int offset : {0, 1, 2})
+            for (bool isBuy : {true, false}) {
+                SCOPED_TRACE("kind " + std::to_string(c.kind) + " offset " +
+                             std::to_string(offset) + (isBuy ? " buy" : " sell"));
+                selectCondition(stock);
+                condition_.priceType = c.kind;
+                condition_.strInputPrice = c.kind == -1 ? "3490" : "";
+                condition_.directionIndex = isBuy ? 0 : 1;
+                condition_.offsetIndex = offset;
+                condition_.strHand = "1";
+                condition_.strConditionPrice = "3510";
+                condition_.refreshData();
+                auto outcome = condition_.tapOrder();
+                auto* confirm = std::get_if<FutuCloudOutcome::Confirmation>(&outcome);
+                ASSERT_NE(confirm, nullptr);
+                ASSERT_TRUE(confirm->send());
+                const InputOrder& sent = sent_->orders.back();
+                EXPECT_EQ(sent.OrderPriceType, isBuy ? c.buy : c.sell);
+                EXPECT_EQ(sent.OffsetFlag, offset == 0 ? '0' : offset == 1 ? '1' : '3');
+                EXPECT_DOUBLE_EQ(sent.LimitPrice, c.kind == -1 ? 3490 : 0);
+                EXPECT_EQ(sent.Direction, isBuy ? '0' : '1');
+                EXPECT_EQ(sent.ContingentCondition, '6');
+                EXPECT_DOUBLE_EQ(sent.StopPrice, 3510);
+                EXPECT_EQ(sent.ExchangeID, "DCE");
+                // The modify dialog reads the kind back from the code.
+                EXPECT_EQ(FuturesConditionForm::priceKindOf(sent.OrderPriceType, isBuy), c.kind);
+            }
+}
+
+TEST_F(ConditionForms, BadInputGetsTheFormsMessageAndSendsNothing) {
+    struct Case {
+        const char* name;
+        const char* hands;
+        const char* price;  // typed; nullptr: the latest price
+        const char* trigger;
+        const char* toast;
+    };
+    const Case cases[] = {
+        {"no typed price", "1", "", "3510", "inputPriceAndStyle"},
+        {"zero price", "1", "0", "3510", "inputPriceAndStyle"},
+        {"negative price", "1", "-3500", "3510", "inputPriceAndStyle"},
+        {"price not a number", "1", "nan", "3510", "inputPriceAndStyle"},
+        {"price too precise", "1", "3500.25", "3510", "futuPriceDecimals"},
+        {"no hands", "", nullptr, "3510", "handEmpty"},
+        {"zero hands", "0", nullptr, "3510", "handEmpty"},
+        {"negative hands", "-1", nullptr, "3510", "futuHandInvalid"},
+        {"part of a hand", "0.5", nullptr, "3510", "futuHandInvalid"},
+        {"hands not a number", "nan", nullptr, "3510", "futuHandInvalid"},
+        {"more hands than the wire carries", "3000000000", nullptr, "3510", "futuHandTooMany"},
+        {"no trigger", "1", nullptr, "", "conditionNull"},
+        {"zero trigger", "1", nullptr, "0", "futuPriceInvalid"},
+        {"negative trigger", "1", nullptr, "-1", "futuPriceInvalid"},
+        {"trigger not a number", "1", nullptr, "nan", "futuPriceInvalid"},
+        {"trigger too precise", "1", nullptr, "3510.25", "futuPriceDecimals"},
+    };
+    StockInfo& stock = contract("m2505", "DCE");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        selectCondition(stock);
+        condition_.resetPricePriceType("", c.price ? -1 : 3);
+        condition_.strInputPrice = c.price ? c.price : "";
+        condition_.strHand = c.hands;
+        condition_.strConditionPrice = c.trigger;
+        condition_.refreshData();
+        EXPECT_EQ(toastOf(condition_), c.toast);
+    }
+    FuturesSelection::GetInstance().clearSelect();
+    condition_.refreshData();
+    EXPECT_EQ(toastOf(condition_), "infoNull");
+    EXPECT_TRUE(sent_->orders.empty());
+}
+
+TEST_F(ConditionForms, ParkedOrdersNeedNoTriggerAndTheReviewGatesEverything) {
+    StockInfo& stock = contract("m2505", "DCE");
+    selectCondition(stock);
+    condition_.strHand = "2";
+    condition_.validIndex = 0;
+    condition_.strConditionPrice = "3510";
+    condition_.setKind(1);
+    // Parked: the trigger emptied, valid for the day.
+    EXPECT_TRUE(condition_.strConditionPrice.empty());
+    EXPECT_EQ(condition_.validIndex, 1);
+    condition_.resetPricePriceType("", 3);
+    condition_.refreshData();
+    auto outcome = condition_.tapOrder();
+    auto* confirm = std::get_if<FutuCloudOutcome::Confirmation>(&outcome);
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_TRUE(confirm->isParked);
+    ASSERT_TRUE(confirm->send());
+    ASSERT_EQ(sent_->parked.size(), 1u);
+    EXPECT_EQ(sent_->parked[0].Volume, 2);
+    EXPECT_EQ(sent_->parked[0].TimeCondition, '3');
+    EXPECT_TRUE(sent_->orders.empty());
+
+    // A price condition order until cancelled goes with "5".
+    condition_.setKind(0);
+    condition_.validIndex = 0;
+    condition_.strConditionPrice = "3490";
+    condition_.conditionIndex = 3;
+    outcome = condition_.tapOrder();
+    ASSERT_NE(std::get_if<FutuCloudOutcome::Confirmation>(&outcome), nullptr);
+    ASSERT_TRUE(std::get<FutuCloudOutcome::Confirmation>(outcome).send());
+    EXPECT_EQ(sent_->orders.back().TimeCondition, '5');
+    EXPECT_EQ(sent_->orders.back().ContingentCondition, '7');
+
+    for (int review : {0, 1, 3, 7}) {
+        FuturesManager::GetInstance().profitRiskTag = review;
+        auto refused = condition_.tapOrder();
+        EXPECT_NE(std::get_if<FutuCloudOutcome::Nothing>(&refused), nullptr) << review;
+    }
+    EXPECT_EQ(sent_->orders.size(), 1u);
+}
+
+OrderRtn waitingOrder(const std::string& id) {
+    OrderRtn o;
+    o.OrderID = id;
+    o.InstrumentID = "m2505";
+    o.ExchangeID = "DCE";
+    o.Direction = '1';
+    o.OffsetFlag = '3';
+    o.LimitPrice = 3480;
+    o.Volume = 3;
+    o.OrderPriceType = '2';
+    o.TimeCondition = '5';
+    o.ContingentCondition = '8';
+    o.StopPrice = 3490.5;
+    o.OrderStatus = 'b';
+    o.OrderSubmitStatus = '3';
+    return o;
+}
+
+TEST_F(ConditionForms, TheModifyDialogStartsFromTheOrderAndChangesIt) {
+    StockInfo& stock = contract("m2505", "DCE");
+    FuturesCommissionManager::GetInstance().addCommissionData(waitingOrder("C1"), true);
+    FuturesConditionModifyForm modify;
+    // An order the book no longer holds fills nothing.
+    EXPECT_FALSE(modify.loadOrder(&stock, "gone"));
+    ASSERT_TRUE(modify.loadOrder(&stock, "C1"));
+    EXPECT_EQ(modify.conditionIndex, 1);
+    EXPECT_EQ(modify.validIndex, 0);
+    EXPECT_EQ(modify.offsetIndex, 2);
+    EXPECT_EQ(modify.directionIndex, 1);
+    EXPECT_EQ(modify.priceType, -1);
+    EXPECT_EQ(modify.strInputPrice, "3480.0");
+    EXPECT_EQ(modify.strConditionPrice, "3490.5");
+    EXPECT_EQ(modify.strHand, "3");
+
+    modify.strConditionPrice = "3495.0";
+    modify.directionIndex = 0;
+    modify.resetPricePriceType(text("OpponentPrice"), 1);
+    auto outcome = modify.tapModify();
+    auto* confirm = std::get_if<FutuCloudOutcome::Confirmation>(&outcome);
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_STREQ(confirm->titleKey, "modify_condition");
+    ASSERT_TRUE(confirm->send());
+    ASSERT_EQ(sent_->changes.size(), 1u);
+    const UpdatePLCondReq& change = sent_->changes[0];
+    EXPECT_EQ(change.OrderID, "C1");
+    EXPECT_EQ(change.ActionFlag, '0');
+    EXPECT_DOUBLE_EQ(change.StopPrice, 3495);
+    EXPECT_EQ(change.Direction, '0');
+    EXPECT_EQ(change.OffsetFlag, '3');
+    EXPECT_EQ(change.OrderPriceType, '8');
+    EXPECT_DOUBLE_EQ(change.LimitPrice, 0);
+    EXPECT_EQ(change.Volume, 3);
+    EXPECT_EQ(change.TimeCondition, '5');
+    EXPECT_EQ(change.ContingentCondition, '8');
+
+    // Bad input is refused here too; a change that cannot go is not dropped in silence.
+    modify.strHand = "0";
+    auto refused = modify.tapModify();
+    ASSERT_NE(std::get_if<FutuCloudOutcome::Toast>(&refused), nullptr);
+    EXPECT_EQ(std::get<FutuCloudOutcome::Toast>(refused).key, "handEmpty");
+    modify.strHand = "3";
+    FuturesPositions::GetInstance().positionsReady = false;
+    outcome = modify.tapModify();
+    ASSERT_NE(std::get_if<FutuCloudOutcome::Confirmation>(&outcome), nullptr);
+    EXPECT_FALSE(std::get<FutuCloudOutcome::Confirmation>(outcome).send());
+    modify.setKind(1);
+    outcome = modify.tapModify();
+    ASSERT_NE(std::get_if<FutuCloudOutcome::Confirmation>(&outcome), nullptr);
+    EXPECT_FALSE(std::get<FutuCloudOutcome::Confirmation>(outcome).send());
+    EXPECT_EQ(sent_->changes.size(), 1u);
+}
+
+TEST_F(ConditionForms, TheStopLossOpenFormChecksItsPricesAndSendsOneRecord) {
+    struct Case {
+        const char* name;
+        const char* hands;
+        const char* stop;
+        const char* profit;
+        const char* toast;
+    };
+    const Case cases[] = {
+        {"no prices", "1", "", "", "profitNull"},
+        {"both prices 0", "1", "0", "0", "profitNull"},
+        {"a stop of 0 and no profit", "1", "0", "", "profitNull"},
+        {"no hands", "", "3400", "", "handEmpty"},
+        {"zero hands", "0", "3400", "", "futuHandInvalid"},
+        {"negative hands", "-1", "3400", "", "futuHandInvalid"},
+        {"stop not a number", "1", "nan", "", "futuPriceInvalid"},
+        {"negative profit", "1", "", "-3600", "futuPriceInvalid"},
+        {"profit too precise", "1", "", "3600.25", "futuPriceDecimals"},
+    };
+    StockInfo& stock = contract("rb2505", "SHF");
+    FuturesStopLossForm form;
+    FuturesSelection::GetInstance().selectStockInfo(&stock);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form.strHand = c.hands;
+        form.strStopPrice = c.stop;
+        form.strProfitPrice = c.profit;
+        form.refreshData();
+        auto outcome = form.tapLong();
+        const auto* toast = std::get_if<FutuCloudOutcome::Toast>(&outcome);
+        ASSERT_NE(toast, nullptr);
+        EXPECT_EQ(toast->key, c.toast);
+    }
+
+    // A stop-loss of a buy at or above the last price is refused by the send.
+    form.strHand = "2";
+    form.strStopPrice = "3500";
+    form.strProfitPrice = "";
+    auto wrongSide = form.tapLong();
+    ASSERT_NE(std::get_if<FutuCloudOutcome::Confirmation>(&wrongSide), nullptr);
+    EXPECT_FALSE(std::get<FutuCloudOutcome::Confirmation>(wrongSide).send());
+    EXPECT_TRUE(sent_->plOrders.empty());
+
+    form.strStopPrice = "3400";
+    form.strProfitPrice = "3600";
+    auto both = form.tapLong();
+    ASSERT_NE(std::get_if<FutuCloudOutcome::Confirmation>(&both), nullptr);
+    ASSERT_TRUE(std::get<FutuCloudOutcome::Confirmation>(both).send());
+    ASSERT_EQ(sent_->plOrders.size(), 1u);
+    const InputPLOrder& pl = sent_->plOrders[0];
+    EXPECT_EQ(pl.Open.Direction, '0');
+    EXPECT_EQ(pl.Open.OffsetFlag, '0');
+    EXPECT_EQ(pl.Open.OrderPriceType, '2');
+    EXPECT_DOUBLE_EQ(pl.Open.LimitPrice, 3500);
+    EXPECT_EQ(pl.Open.Volume, 2);
+    EXPECT_EQ(pl.Open.ContingentCondition, '1');
+    ASSERT_EQ(pl.Attached.size(), 2u);
+    struct Attached {
+        char contingent;
+        double trigger;
+    };
+    const Attached expected[] = {{'2', 3400}, {'3', 3600}};
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const InputOrder& o = pl.Attached[i];
+        EXPECT_EQ(o.ContingentCondition, expected[i].contingent);
+        EXPECT_DOUBLE_EQ(o.StopPrice, expected[i].trigger);
+        // It sells what the buy opened, today's position of SHF, at the limit-down price.
+        EXPECT_EQ(o.Direction, '1');
+        EXPECT_EQ(o.OffsetFlag, '3');
+        EXPECT_EQ(o.TimeCondition, '3');
+        EXPECT_EQ(o.OrderPriceType, '2');
+        EXPECT_DOUBLE_EQ(o.LimitPrice, 3200);
+        EXPECT_EQ(o.ExchangeID, "SHF");
+        EXPECT_EQ(o.Volume, 2);
+    }
+
+    // A sell with a take-profit alone on DCE: one attached buy at any price, until cancelled.
+    StockInfo& dce = contract("m2509", "DCE");
+    FuturesSelection::GetInstance().selectStockInfo(&dce);
+    form.strStopPrice.clear();
+    form.strProfitPrice = "3400";
+    form.resetPricePriceType("", 0);
+    form.refreshData();
+    auto sell = form.tapShort();
+    ASSERT_NE(std::get_if<FutuCloudOutcome::Confirmation>(&sell), nullptr);
+    EXPECT_TRUE(std::get<FutuCloudOutcome::Confirmation>(sell).isMarket);
+    ASSERT_TRUE(std::get<FutuCloudOutcome::Confirmation>(sell).send());
+    const InputPLOrder& taken = sent_->plOrders.back();
+    EXPECT_EQ(taken.Open.OrderPriceType, '1');
+    EXPECT_DOUBLE_EQ(taken.Open.LimitPrice, 0);
+    ASSERT_EQ(taken.Attached.size(), 1u);
+    EXPECT_EQ(taken.Attached[0].ContingentCondition, '3');
+    EXPECT_EQ(taken.Attached[0].Direction, '0');
+    EXPECT_EQ(taken.Attached[0].OffsetFlag, '1');
+    EXPECT_EQ(taken.Attached[0].TimeCondition, '5');
+    EXPECT_EQ(taken.Attached[0].OrderPriceType, '1');
+
+    FuturesManager::GetInstance().profitRiskTag = 1;
+    auto refused = form.tapLong();
+    EXPECT_NE(std::get_if<FutuCloudOutcome::Nothing>(&refused), nullptr);
+    EXPECT_EQ(sent_->plOrders.size(), 2u);
 }
 
 }  // namespace

@@ -13,12 +13,15 @@ class SentOrders final : public FuturesOrderRequests {
   public:
     void send(const InputOrder& r, std::optional<bool>) override { orders.push_back(r); }
     void send(const InputOrderAction&) override {}
-    void send(const ParkedOrder&) override {}
+    void send(const InputPLOrder& r) override { plOrders.push_back(r); }
+    void send(const ParkedOrder& r) override { parked.push_back(r); }
     void send(const RemoveParkedOrder&) override {}
     void send(const UpdatePLCondReq& r, bool) override { changes.push_back(r); }
     void send(const QryHisOrder&) override {}
     void send(const QryHisTrade&) override {}
     std::vector<InputOrder> orders;
+    std::vector<InputPLOrder> plOrders;
+    std::vector<ParkedOrder> parked;
     std::vector<UpdatePLCondReq> changes;
 };
 

@@ -218,8 +218,8 @@ std::string FuturesOrderForm::getOrderBtnShow() {
     return caption;
 }
 
-std::optional<std::string> FuturesOrderForm::checkHands(std::int64_t& hands,
-                                                        std::int64_t limit) const {
+std::optional<std::string> FuturesFuncBase::checkHands(std::int64_t& hands,
+                                                       std::int64_t limit) const {
     if (strHand.empty()) return "handEmpty";
     int decimals = 0;
     const auto n = number(strHand, &decimals);
@@ -230,16 +230,21 @@ std::optional<std::string> FuturesOrderForm::checkHands(std::int64_t& hands,
     return std::nullopt;
 }
 
-std::optional<std::string> FuturesOrderForm::checkPrice(const std::string& shown, bool isMarket,
-                                                        double& price) const {
+std::optional<std::string> FuturesFuncBase::checkPrice(const std::string& shown, bool isMarket,
+                                                       double& price) const {
     if (shown.empty()) return "priceEmpty";
     // A market order's price is the exchange's; only a limit order's price must be sound.
     if (isMarket) {
         price = number(shown).value_or(0);
         return std::nullopt;
     }
+    return checkTypedPrice(priceType == FuturesPlacement::kTyped ? strInputPrice : shown, price);
+}
+
+std::optional<std::string> FuturesFuncBase::checkTypedPrice(const std::string& text,
+                                                            double& price) const {
     int decimals = 0;
-    const auto n = number(priceType == FuturesPlacement::kTyped ? strInputPrice : shown, &decimals);
+    const auto n = number(text, &decimals);
     if (!n || *n <= 0) return "futuPriceInvalid";
     if (stockInfo && decimals > stockInfo->getDecimalTypeNuber()) return "futuPriceDecimals";
     price = *n;

@@ -79,6 +79,14 @@ class FuturesFuncBase : public FutuOrderInterface {
     std::string strUnitTips;
     std::string strDefaultHand = "0";
     std::string strLastCode;
+
+  protected:
+    // The toast key for bad hands, none when they are fine; `limit` 0 means unknown.
+    std::optional<std::string> checkHands(std::int64_t& hands, std::int64_t limit) const;
+    std::optional<std::string> checkPrice(const std::string& shown, bool isMarket,
+                                          double& price) const;
+    // A typed price of the form: the toast key when it is not a price of the contract.
+    std::optional<std::string> checkTypedPrice(const std::string& text, double& price) const;
 };
 
 // The order form's actions without its widgets: a press checks the inputs and answers either
@@ -116,10 +124,6 @@ class FuturesOrderForm : public FuturesFuncBase {
     Outcome tapOpen(bool isLong);
     // The selected order, parked, condition or stop-loss row goes at once, without a dialog.
     static void cancelSelectItem();
-    // The toast key for bad hands, none when they are fine; `limit` 0 means unknown.
-    std::optional<std::string> checkHands(std::int64_t& hands, std::int64_t limit) const;
-    std::optional<std::string> checkPrice(const std::string& shown, bool isMarket,
-                                          double& price) const;
 };
 
 }  // namespace quillon

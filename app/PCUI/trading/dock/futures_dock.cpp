@@ -18,6 +18,9 @@
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/notices/futu_notify_panel.h"
 #include "app/PCUI/trading/analysis/futu_account_analysis_view.h"
+#include "app/PCUI/trading/dock/futu_condition_panel.h"
+#include "app/PCUI/trading/dock/futu_condition_stop_panel.h"
+#include "app/PCUI/trading/dock/futu_condition_table.h"
 #include "app/PCUI/trading/dock/futu_fund_account_panel.h"
 #include "app/PCUI/trading/dock/futu_order_tables.h"
 #include "app/PCUI/trading/dock/futu_position_panel.h"
@@ -160,9 +163,8 @@ FuturesFuncPanel::FuturesFuncPanel(QWidget* parent) : QWidget(parent) {
     column->addWidget(divider);
     pages_ = new QStackedWidget(this);
     pages_->addWidget(new FuturesOrderPanel(pages_));
-    // The stop-loss and condition forms belong to the other parts of the order entry.
-    for (int i = 1; i < 3; ++i)
-        pages_->addWidget(emptyArea(pages_));
+    pages_->addWidget(new FuturesStopLossOrderPanel(pages_));
+    pages_->addWidget(new FuturesConditionPanel(pages_));
     pages_->addWidget(new FuturesDiscrepancyPanel(pages_));
     pages_->addWidget(new FuturesAccountPanel(pages_));
     pages_->setCurrentIndex(selection().selectTabTag);
@@ -292,6 +294,7 @@ QWidget* FuturesContentPanel::makeTable(int tag) {
     if (tag == 1) return new FutuCommissionPanel(this);
     if (tag == 3) return new FutuTradePanel(this);
     if (tag == 4) return new FutuPrepartionPanel(this);
+    if (tag == 5) return new FutuConditionPanel(this);
     if (tag == 9) return new FutuFundAccountPanel(this);
     if (tag == 11) return new FutuNotifyPanel(this);
     if (tag == 2) return new FutuHisCommissionPanel2(this);
@@ -301,7 +304,7 @@ QWidget* FuturesContentPanel::makeTable(int tag) {
     if (tag == 12) return new FutuExerciseOrderPanel(this);
     if (tag == 6) return new FutuProfitLossPanel(this);
     if (tag == kTransferFlow) return new FuturesTransferFlow(this);
-    // The condition and stop-loss tables belong to the other parts of the dock.
+    // The stop-loss table belongs to another part of the dock.
     return emptyArea(this);
 }
 

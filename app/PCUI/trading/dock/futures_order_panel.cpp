@@ -58,22 +58,24 @@ QLabel* hintLabel(QWidget* parent) {
     return label;
 }
 
-// A light caption, the full-width colon and the value.
-QString rowHtml(const QString& caption, const QString& value, const QColor& colour) {
+}  // namespace
+
+QString futuDialogRowHtml(const QString& caption, const QString& value, const QColor& colour) {
     return QString("<span style='color:%1'>%2：</span><span style='color:%3'>%4</span>")
         .arg(SkinMgr::LightFont().name(), caption.toHtmlEscaped(), colour.name(),
              value.toHtmlEscaped());
 }
 
-QLabel* dialogRow(const QString& caption, const QString& value,
-                  const QColor& colour = SkinMgr::Font()) {
+QLabel* futuDialogRow(const QString& caption, const QString& value, const QColor& colour) {
     auto* label = new QLabel;
     label->setTextFormat(Qt::RichText);
-    label->setText(rowHtml(caption, value, colour));
+    label->setText(futuDialogRowHtml(caption, value, colour));
     return label;
 }
 
-}  // namespace
+QLabel* futuDialogRow(const QString& caption, const QString& value) {
+    return futuDialogRow(caption, value, SkinMgr::Font());
+}
 
 FuturesOrderPanel::FuturesOrderPanel(QWidget* parent) : QWidget(parent) {
     setObjectName("futuresOrderPanel");
@@ -285,20 +287,20 @@ void FuturesOrderPanel::act(FuturesOrderForm::Outcome outcome) {
 void FuturesOrderPanel::showCupertinoDialog(FuturesOrderForm::Confirmation confirm) {
     std::vector<QWidget*> rows;
     const bool isLong = confirm.isLong;
-    rows.push_back(dialogRow(
+    rows.push_back(futuDialogRow(
         word("accountName"),
         word(FuturesManager::GetInstance().isSimulated ? "futuSimAccount" : "futuAccount")));
-    rows.push_back(dialogRow(word("quoteName"), q(form_.strOrderName)));
-    rows.push_back(dialogRow(word("nTransactionTitle_5"),
-                             q(FuturesOrderForm::getDirectionShow(isLong)),
-                             isLong ? SkinMgr::KLineRed() : SkinMgr::KLineGreen()));
+    rows.push_back(futuDialogRow(word("quoteName"), q(form_.strOrderName)));
+    rows.push_back(futuDialogRow(word("nTransactionTitle_5"),
+                                 q(FuturesOrderForm::getDirectionShow(isLong)),
+                                 isLong ? SkinMgr::KLineRed() : SkinMgr::KLineGreen()));
     if (confirm.isClose)
-        rows.push_back(dialogRow(word("transactionTitle_8"), word("OrderStatus_Closed")));
+        rows.push_back(futuDialogRow(word("transactionTitle_8"), word("OrderStatus_Closed")));
     rows.push_back(
-        dialogRow(word("recordTitle_1_5"), q(form_.strHand) + word("nTransactionTitle_17")));
+        futuDialogRow(word("recordTitle_1_5"), q(form_.strHand) + word("nTransactionTitle_17")));
     auto* priceLine =
-        dialogRow(word("stockTickTitle16"),
-                  q(form_.getDialogPricerShow(isLong, confirm.isMarket, confirm.isClose)));
+        futuDialogRow(word("stockTickTitle16"),
+                      q(form_.getDialogPricerShow(isLong, confirm.isMarket, confirm.isClose)));
     priceLine->setObjectName("futuDialogPrice");
     rows.push_back(priceLine);
     dialogPrice_ = priceLine;
@@ -318,7 +320,7 @@ void FuturesOrderPanel::showCupertinoDialog(FuturesOrderForm::Confirmation confi
             this,
             [this, isLong, isMarket, isClose] {
                 if (dialogPrice_)
-                    dialogPrice_->setText(rowHtml(
+                    dialogPrice_->setText(futuDialogRowHtml(
                         word("stockTickTitle16"),
                         q(form_.getDialogPricerShow(isLong, isMarket, isClose)), SkinMgr::Font()));
             },

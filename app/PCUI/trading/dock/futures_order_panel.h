@@ -13,6 +13,11 @@ class QPushButton;
 namespace quillon {
 
 class BoxInputField;
+
+// A line of the trading confirmations: a light caption, the full-width colon and the value.
+QString futuDialogRowHtml(const QString& caption, const QString& value, const QColor& colour);
+QLabel* futuDialogRow(const QString& caption, const QString& value, const QColor& colour);
+QLabel* futuDialogRow(const QString& caption, const QString& value);
 class BoxRBtnInputField;
 class FutuTraDialog;
 

@@ -1,0 +1,288 @@
+#include "app/PCUI/trading/dock/futu_condition_stop_panel.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/DataBase/catalogue/stock_info.h"
+#include "app/DataBase/trading/futures_manager.h"
+#include "app/NetModule/events/notify_center.h"
+#include "app/NetModule/events/topics.h"
+#include "app/PCData/skin_mgr.h"
+#include "app/PCUI/trading/dock/futures_order_panel.h"
+#include "app/PCUI/trading/dock/trading_table.h"
+#include "app/UI/common/basics/ui_scale.h"
+#include "app/UI/common/dialogs/custom_toast.h"
+#include "app/UI/common/dialogs/futu_tra_dialog.h"
+#include "app/UI/common/inputs/box_input_fields.h"
+#include "app/UI/common/inputs/filtered_line_edit.h"
+
+namespace quillon {
+namespace {
+
+constexpr QPointF kToastPos{275, 150};
+
+QString word(const char* key) {
+    return NScrollControl::text(key);
+}
+QString q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+QLabel* light(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setStyleSheet(QString("color:%1;").arg(SkinMgr::LightFont().name()));
+    return label;
+}
+
+BoxRBtnInputField* stepper(const char* hintKey, const char* key,
+                           std::function<void(const QString&)> changed, QWidget* parent) {
+    BoxRBtnInputField::Options options;
+    options.hintText = word(hintKey);
+    options.key = key;
+    options.onChanged = std::move(changed);
+    auto* field = new BoxRBtnInputField(options, parent);
+    field->setObjectName(key);
+    return field;
+}
+
+QPushButton* openButton(const QColor& colour, QWidget* parent) {
+    auto* button = new QPushButton(parent);
+    button->setFixedHeight(UiScale::px(36));
+    button->setStyleSheet(QString("QPushButton{background:%1;color:white;border:none;"
+                                  "border-radius:4px;}")
+                              .arg(colour.name(QColor::HexArgb)));
+    return button;
+}
+
+}  // namespace
+
+FuturesStopLossOrderPanel::FuturesStopLossOrderPanel(QWidget* parent) : QWidget(parent) {
+    setObjectName("futuresStopLossOrderPanel");
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(UiScale::px(8), UiScale::px(6), UiScale::px(8), UiScale::px(6));
+    column->setSpacing(UiScale::px(6));
+
+    auto* head = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    code_ = new QLabel(this);
+    code_->setObjectName("futuStopCode");
+    limits_ = new QLabel(this);
+    limits_->setTextFormat(Qt::RichText);
+    left->addWidget(code_);
+    left->addWidget(limits_);
+    auto* right = new QVBoxLayout;
+    auto* rules = light(word("rules"), this);
+    rules->setToolTip(word("futu_stop_tips"));
+    rules->setAlignment(Qt::AlignRight);
+    dayTips_ = light(word("closeFutuTips_0"), this);
+    dayTips_->setWordWrap(true);
+    dayTips_->setAlignment(Qt::AlignRight);
+    right->addWidget(rules);
+    right->addWidget(dayTips_);
+    head->addLayout(left, 1);
+    head->addLayout(right, 1);
+    column->addLayout(head);
+    auto* divider = new QWidget(this);
+    divider->setFixedHeight(1);
+    divider->setAttribute(Qt::WA_StyledBackground);
+    divider->setStyleSheet(QString("background:%1;").arg(SkinMgr::Line().name(QColor::HexArgb)));
+    column->addWidget(divider);
+
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(UiScale::px(8));
+    grid->setVerticalSpacing(UiScale::px(4));
+    auto* handLabel = new QPushButton(word("recordTitle_1_5"), this);
+    priceLabel_ = new QPushButton(word("stockTickTitle16"), this);
+    for (QPushButton* b : {handLabel, priceLabel_}) {
+        b->setFlat(true);
+        b->setStyleSheet(QString("QPushButton{color:%1;border:none;text-align:left;}")
+                             .arg(SkinMgr::Font().name()));
+    }
+    grid->addWidget(handLabel, 0, 0);
+    grid->addWidget(priceLabel_, 0, 1);
+    grid->addWidget(light(word("recordTitle_2_12"), this), 0, 2);
+    grid->addWidget(light(word("recordTitle_2_13"), this), 0, 3);
+    hands_ = stepper(
+        "recordTitle_1_5", "futuStopHands",
+        [this](const QString& text) { form_.strHand = text.toStdString(); }, this);
+    price_ = stepper(
+        "inputPrice", "futuStopPrice",
+        [this](const QString& text) {
+            form_.strInputPrice = text.toStdString();
+            form_.resetDefaultPricePriceType(text.isEmpty());
+            rebuild();
+        },
+        this);
+    stop_ = stepper(
+        "recordTitle_2_12", "futuStopLoss",
+        [this](const QString& text) { form_.strStopPrice = text.toStdString(); }, this);
+    profit_ = stepper(
+        "recordTitle_2_13", "futuTakeProfit",
+        [this](const QString& text) { form_.strProfitPrice = text.toStdString(); }, this);
+    grid->addWidget(hands_, 1, 0);
+    grid->addWidget(price_, 1, 1);
+    grid->addWidget(stop_, 1, 2);
+    grid->addWidget(profit_, 1, 3);
+    handHint_ = light({}, this);
+    grid->addWidget(handHint_, 2, 0);
+    for (int c = 0; c < 4; ++c)
+        grid->setColumnStretch(c, 1);
+    column->addLayout(grid);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(UiScale::px(8));
+    long_ = openButton(SkinMgr::KLineRed(), this);
+    long_->setObjectName("futuStopLong");
+    short_ = openButton(SkinMgr::KLineGreen(), this);
+    short_->setObjectName("futuStopShort");
+    buttons->addWidget(long_, 1);
+    buttons->addWidget(short_, 1);
+    column->addSpacing(UiScale::px(13));
+    column->addLayout(buttons);
+    column->addStretch(1);
+
+    connect(handLabel, &QPushButton::clicked, this, [this] { hands_->updateText("1"); });
+    connect(priceLabel_, &QPushButton::clicked, this, [this] { showPriceTypes(); });
+    connect(long_, &QPushButton::clicked, this, [this] { tapLong(); });
+    connect(short_, &QPushButton::clicked, this, [this] { tapShort(); });
+
+    observers_.push_back(observe(topics::kUpdateFOrder, this,
+                                 [this](const topics::CustomEventData&) { rebuild(); }));
+    observers_.push_back(
+        observe(topics::kUpdateFContract, this, [this](const std::string&) { rebuild(); }));
+    observers_.push_back(observe(topics::kSelectFutuOrderItem, this, [this] { rebuild(); }));
+    observers_.push_back(observe(topics::kAdvQuote, this, [this](StockInfo* info) {
+        if (info && info == form_.stockInfo) rebuild();
+    }));
+    form_.strHand = "1";
+    hands_->field()->setText("1");
+    rebuild();
+}
+
+FuturesStopLossOrderPanel::~FuturesStopLossOrderPanel() {
+    form_.closeStream();
+}
+
+void FuturesStopLossOrderPanel::rebuild() {
+    form_.refreshData();
+    const StockInfo* stock = form_.stockInfo;
+    code_->setText(word("futures_type_6") + ": " + (stock ? q(stock->strCode) : "--"));
+    limits_->setText(QString("%1 <span style='color:%2'>%3</span>&nbsp;&nbsp;%4 "
+                             "<span style='color:%5'>%6</span>")
+                         .arg(q(form_.strLimitUp), SkinMgr::KLineRed().name(),
+                              word("futures_tips_8"), q(form_.strLimitDown),
+                              SkinMgr::KLineGreen().name(), word("futures_tips_9")));
+    dayTips_->setVisible(form_.showDayTips());
+    const int digits = stock ? static_cast<int>(stock->getDecimalTypeNuber()) : 0;
+    const double tick = FutuOrderInterface::getPriceTick(stock);
+    BoxRBtnInputField::Options priceOptions;
+    priceOptions.hintText = q(form_.getPriceHintText());
+    priceOptions.key = "futuStopPrice";
+    priceOptions.digits = digits;
+    priceOptions.step = tick;
+    priceOptions.onChanged = [this](const QString& text) {
+        form_.strInputPrice = text.toStdString();
+        form_.resetDefaultPricePriceType(text.isEmpty());
+        rebuild();
+    };
+    price_->setOptions(priceOptions);
+    for (auto [field, hint, key, target] :
+         {std::tuple{stop_, "recordTitle_2_12", "futuStopLoss", &form_.strStopPrice},
+          std::tuple{profit_, "recordTitle_2_13", "futuTakeProfit", &form_.strProfitPrice}}) {
+        BoxRBtnInputField::Options options;
+        options.hintText = word(hint);
+        options.key = key;
+        options.digits = digits;
+        options.step = tick;
+        options.onChanged = [out = target](const QString& text) { *out = text.toStdString(); };
+        field->setOptions(options);
+    }
+    handHint_->setText(q(form_.handLongNum));
+    long_->setText(q(FuturesStopLossForm::getDirectionShow(true)));
+    short_->setText(q(FuturesStopLossForm::getDirectionShow(false)));
+}
+
+void FuturesStopLossOrderPanel::choosePriceType(int type) {
+    const char* key = FuturesConditionForm::priceKindKey(type);
+    if (!key) return;
+    form_.resetPricePriceType(word(key).toStdString(), type);
+    price_->clearText();
+    rebuild();
+}
+
+void FuturesStopLossOrderPanel::showPriceTypes() {
+    auto* list = new QMenu(this);
+    list->setObjectName("futuPriceTypes");
+    list->setAttribute(Qt::WA_DeleteOnClose);
+    for (int i = 0; i < 4; ++i) {
+        QAction* action = list->addAction(word(FuturesConditionForm::priceKindKey(i)));
+        connect(action, &QAction::triggered, this, [this, i] { choosePriceType(i); });
+    }
+    list->popup(priceLabel_->mapToGlobal(QPoint(UiScale::px(100), UiScale::px(1))));
+}
+
+void FuturesStopLossOrderPanel::tapLong() {
+    act(form_.tapLong());
+}
+void FuturesStopLossOrderPanel::tapShort() {
+    act(form_.tapShort());
+}
+
+void FuturesStopLossOrderPanel::act(FutuCloudOutcome::Outcome outcome) {
+    if (auto* toast = std::get_if<FutuCloudOutcome::Toast>(&outcome))
+        return CustomToast::showCenterTips(word(toast->key.c_str()), kToastPos);
+    if (auto* confirm = std::get_if<FutuCloudOutcome::Confirmation>(&outcome))
+        showCupertinoDialog(*confirm);
+}
+
+void FuturesStopLossOrderPanel::showCupertinoDialog(const FutuCloudOutcome::Confirmation& confirm) {
+    const bool isLong = confirm.isLong;
+    const bool isMarket = confirm.isMarket;
+    std::vector<QWidget*> rows;
+    rows.push_back(futuDialogRow(
+        word("accountName"),
+        word(FuturesManager::GetInstance().isSimulated ? "futuSimAccount" : "futuAccount")));
+    rows.push_back(futuDialogRow(word("quoteName"), q(form_.strOrderName)));
+    rows.push_back(futuDialogRow(word("nTransactionTitle_5"),
+                                 q(FuturesStopLossForm::getDirectionShow(isLong)),
+                                 isLong ? SkinMgr::KLineRed() : SkinMgr::KLineGreen()));
+    rows.push_back(
+        futuDialogRow(word("recordTitle_1_5"), q(form_.strHand) + word("nTransactionTitle_17")));
+    QPointer<QLabel> priceLine =
+        futuDialogRow(word("stockTickTitle16"), q(form_.getDialogPricerShow(isLong, isMarket)));
+    rows.push_back(priceLine);
+    auto orDash = [](const std::string& text) { return text.empty() ? QString("--") : q(text); };
+    rows.push_back(futuDialogRow(word("recordTitle_2_12"), orDash(form_.strStopPrice)));
+    rows.push_back(futuDialogRow(word("recordTitle_2_13"), orDash(form_.strProfitPrice)));
+    if (form_.showDayTips()) rows.push_back(light(word("closeFutuTips_0"), nullptr));
+    if (FutuOrderInterface::showMarketTipos(isMarket, form_.stockInfo)) {
+        auto* tips = light(word(FutuOrderInterface::marketTipsKey(form_.stockInfo)), nullptr);
+        tips->setWordWrap(true);
+        rows.push_back(tips);
+    }
+    form_.resetStream([this, priceLine, isLong, isMarket] {
+        QMetaObject::invokeMethod(
+            this,
+            [this, priceLine, isLong, isMarket] {
+                if (priceLine)
+                    priceLine->setText(futuDialogRowHtml(
+                        word("stockTickTitle16"), q(form_.getDialogPricerShow(isLong, isMarket)),
+                        SkinMgr::Font()));
+            },
+            Qt::QueuedConnection);
+    });
+    QPointer<FuturesStopLossOrderPanel> self(this);
+    FutuTraDialog::showCDialog(rows, this, word(confirm.titleKey))
+        .then([self, send = confirm.send](const auto& result) {
+            if (!self) return;
+            self->form_.closeStream();
+            if (!result.ok() || result.value() != std::optional<bool>(true)) return;
+            if (QWidget* focused = self->focusWidget()) focused->clearFocus();
+            send();
+        });
+}
+
+}  // namespace quillon
