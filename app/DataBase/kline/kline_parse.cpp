@@ -824,7 +824,6 @@ std::optional<KLineNode> KLineParse::customKline(bool previous, const KLine& bar
         }
         n.fHight = std::max(n.fHight, bar.fHight);
         n.fLow = std::min(n.fLow, bar.fLow);
-        n.updatePercent();
     }
     n.updateColor(previous);
     return std::nullopt;

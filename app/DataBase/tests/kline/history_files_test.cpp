@@ -466,7 +466,7 @@ TEST_F(HistoryCycle, OlderFilesJoinInFrontWithPositionsAndColoursOfTheWholeList)
         EXPECT_EQ(node.iFileTag, rows[i].tag) << i;
         EXPECT_EQ(node.bRed, rows[i].red) << i;
     }
-    EXPECT_NEAR(k.vtKLineNode[2].fChange, 0.01, 1e-9);
+    EXPECT_NEAR(k.vtKLineNode[2].fChange(), 0.01, 1e-9);
     EXPECT_EQ(k.iNextHistoryTime, 1700000000 - 1);
 }
 
