@@ -1,14 +1,19 @@
 #include "app/DataBase/kline/history_decoder.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
 #include <QObject>
 #include <QThreadPool>
+
+#include <cerrno>
+#include <cstdio>
 #include <mutex>
 
 #include "app/DataBase/kline/history_file.h"
-#include "app/PCData/global_files.h"
+#include "app/PCData/log_utils.h"
 #include "engine/core/engine.h"
 
 namespace quillon {
@@ -31,6 +36,30 @@ std::vector<std::uint8_t> readWhole(const std::string& path) {
     if (!file.open(QIODevice::ReadOnly)) return {};
     const QByteArray data = file.readAll();
     return {data.begin(), data.end()};
+}
+
+// A cache copy is written beside its name and renamed over it, so a reader never sees half a
+// file. It is not synced to the disk: a copy a crash damages fails its gzip check when read and
+// is downloaded again, and a sync per file would cost a long load more than all its decoding.
+bool keepInCache(const std::string& path, std::span<const std::uint8_t> bytes) {
+    std::string part = path + ".XXXXXX";
+    const int fd = ::mkstemp(part.data());
+    if (fd < 0) {
+        LogUtils::e("history file: cannot write the cache copy " + path);
+        return false;
+    }
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        written += static_cast<std::size_t>(n);
+    }
+    const bool whole = ::close(fd) == 0 && written == bytes.size();
+    if (whole && std::rename(part.c_str(), path.c_str()) == 0) return true;
+    std::remove(part.c_str());
+    LogUtils::e("history file: cannot write the cache copy " + path);
+    return false;
 }
 
 }  // namespace
@@ -76,7 +105,7 @@ HistoryDecoder::Bars HistoryDecoder::run(Job job) {
     const auto body = HistoryFiles::gunzip(job.bytes);
     if (!body || body->empty()) return std::nullopt;
     // Kept as downloaded, still compressed.
-    if (!job.savePath.empty()) GlobalFiles::writeFileAtomically(job.savePath, job.bytes);
+    if (!job.savePath.empty()) keepInCache(job.savePath, job.bytes);
     return HistoryFiles::decodeBars(*body, job.notBefore);
 }
 
