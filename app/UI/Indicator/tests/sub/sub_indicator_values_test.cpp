@@ -282,6 +282,42 @@ TEST_F(SubIndicatorRules, RunningStateFollowsTheSettledBar) {
     }
 }
 
+TEST_F(SubIndicatorRules, CmwFullPassGivesTheBarByBarValuesBitForBit) {
+    // The fixture repeated past the windows, with a run of closes and lows without a price.
+    std::vector<testing::Ohlcv> history;
+    for (int round = 0; round < 4; ++round)
+        history.insert(history.end(), kFixtureBars.begin(), kFixtureBars.end());
+    for (std::size_t i = 70; i < 76; ++i)
+        history[i].close = history[i].low = std::nan("");
+    struct Shape {
+        std::vector<std::int64_t> periods;
+        std::size_t bars;
+    };
+    const Shape shapes[] = {
+        {{22, 20, 50, 2}, history.size()},
+        {{5, 4, 8, 2}, history.size()},
+        {{1, 1, 1, 1}, history.size()},
+        {{22, 20, 50, 2}, 1},
+        {{3, 2, 4, 3}, 3},
+        {{22, 20, 50, 2}, 23},
+    };
+    const auto same = [](double a, double b) { return std::isnan(a) ? std::isnan(b) : a == b; };
+    for (const Shape& shape : shapes) {
+        bars(std::vector(history.begin(), history.begin() + static_cast<long>(shape.bars)));
+        auto full = make<IndicatorCMW>(T::CMW, shape.periods);
+        full->afterAddGroupKLine();
+        auto live = make<IndicatorCMW>(T::CMW, shape.periods);
+        for (const KLineNode& node : host_.subChart.nodes)
+            live->afterAddKLine(node);
+        ASSERT_GE(full->records.size(), shape.bars);
+        for (std::size_t i = 0; i < shape.bars; ++i)
+            for (std::size_t k = 0; k < 5; ++k)
+                EXPECT_TRUE(same(full->records[i].values[k], live->records[i].values[k]))
+                    << shape.periods[0] << "/" << shape.bars << " bar " << i << " value " << k
+                    << ": " << full->records[i].values[k] << " " << live->records[i].values[k];
+    }
+}
+
 TEST_F(SubIndicatorRules, WtcAndCmwStayFiniteOnFlatPrices) {
     bars(std::vector<testing::Ohlcv>(60, {0, 0, 0, 0, 0}));
     auto cmw = make<IndicatorCMW>(T::CMW, {22, 20, 50, 2});
