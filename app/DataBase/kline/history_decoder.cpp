@@ -24,11 +24,12 @@ QEvent::Type decodedType() {
     return type;
 }
 
+template <class Outcome>
 struct DecodedEvent final : QEvent {
-    DecodedEvent(std::uint64_t idIn, HistoryDecoder::Bars barsIn)
-        : QEvent(decodedType()), id(idIn), bars(std::move(barsIn)) {}
+    DecodedEvent(std::uint64_t idIn, Outcome outcomeIn)
+        : QEvent(decodedType()), id(idIn), outcome(std::move(outcomeIn)) {}
     std::uint64_t id;
-    HistoryDecoder::Bars bars;
+    Outcome outcome;
 };
 
 std::vector<std::uint8_t> readWhole(const std::string& path) {
@@ -75,8 +76,8 @@ class HistoryDecoder::Mailbox final : public QObject {
     explicit Mailbox(HistoryDecoder& owner) : owner_(owner) {}
     bool event(QEvent* event) override {
         if (event->type() != decodedType()) return QObject::event(event);
-        auto* decoded = static_cast<DecodedEvent*>(event);
-        owner_.finish(decoded->id, std::move(decoded->bars));
+        auto* decoded = static_cast<DecodedEvent<Outcome>*>(event);
+        owner_.finish(decoded->id, std::move(decoded->outcome));
         return true;
     }
 
@@ -109,23 +110,51 @@ HistoryDecoder::Bars HistoryDecoder::run(Job job) {
     return HistoryFiles::decodeBars(*body, job.notBefore);
 }
 
+HistoryDecoder::Nodes HistoryDecoder::chainNodes(std::span<const File> files, std::size_t room) {
+    std::size_t count = 0;
+    for (const File& file : files)
+        count += file.bars.size();
+    Nodes nodes;
+    nodes.reserve(count + room);
+    bool previous = false;
+    for (const File& file : files)
+        for (const KLine& bar : file.bars) {
+            KLineNode& node = nodes.emplace_back(bar);
+            node.iFileTag = file.tag;
+            node.iIndex = static_cast<int>(nodes.size() - 1);
+            previous = node.updateColor(previous);
+        }
+    return nodes;
+}
+
 void HistoryDecoder::decode(Job job, Done done) {
+    start([job = std::move(job)]() mutable -> Outcome { return run(std::move(job)); },
+          [done = std::move(done)](Outcome outcome) { done(std::get<Bars>(std::move(outcome))); });
+}
+
+void HistoryDecoder::chain(std::vector<File> files, std::size_t room,
+                           std::function<void(Nodes)> done) {
+    start([files = std::move(files), room]() -> Outcome { return chainNodes(files, room); },
+          [done = std::move(done)](Outcome outcome) { done(std::get<Nodes>(std::move(outcome))); });
+}
+
+void HistoryDecoder::start(std::function<Outcome()> work, std::function<void(Outcome)> done) {
     const std::uint64_t id = nextId_++;
     pending_.emplace(id, std::move(done));
-    QThreadPool::globalInstance()->start([gate = gate_, id, job = std::move(job)]() mutable {
-        auto event = std::make_unique<DecodedEvent>(id, run(std::move(job)));
+    QThreadPool::globalInstance()->start([gate = gate_, id, work = std::move(work)] {
+        auto event = std::make_unique<DecodedEvent<Outcome>>(id, work());
         std::lock_guard lock(gate->mutex);
         if (gate->target) QCoreApplication::postEvent(gate->target, event.release());
     });
 }
 
-void HistoryDecoder::finish(std::uint64_t id, Bars bars) {
+void HistoryDecoder::finish(std::uint64_t id, Outcome outcome) {
     const auto it = pending_.find(id);
     if (it == pending_.end()) return;
-    Done done = std::move(it->second);
+    auto done = std::move(it->second);
     pending_.erase(it);
     engine::Engine::Scope scope(engine_);
-    done(std::move(bars));
+    done(std::move(outcome));
 }
 
 }  // namespace quillon
