@@ -187,6 +187,7 @@ class IndicatorDMA : public SeriesIndicator<2> {
 
   protected:
     std::vector<std::size_t> titlePeriods() const override { return {0, 1, 2}; }
+    void recompute(std::span<const KLineNode> all) override;
     void computeBar(std::span<const KLineNode> all, std::size_t i) override;
 };
 

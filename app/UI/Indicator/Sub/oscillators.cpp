@@ -1,5 +1,6 @@
 #include <QPainter>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -21,6 +22,30 @@ double meanOf(const std::vector<SeriesInfo<N>>& records, std::size_t k, std::siz
     for (std::size_t j = from; j <= to; ++j)
         sum += records[j].values[k];
     return sum / static_cast<double>(to - from + 1);
+}
+
+// The sum of each window of `width` values that ends at a bar from `first` to before `end`,
+// added oldest first as one loop per bar adds it, for four windows at once: their chains of
+// additions overlap instead of waiting on one another. `first` + 1 is at least `width`.
+template <class Value, class Out>
+void windowSums(std::size_t first, std::size_t end, std::size_t width, Value value, Out out) {
+    constexpr std::size_t kLanes = 4;
+    std::size_t e = first;
+    for (; e + kLanes <= end; e += kLanes) {
+        std::array<double, kLanes> sums{};
+        const std::size_t from = e + 1 - width;
+        for (std::size_t k = 0; k < width; ++k)
+            for (std::size_t l = 0; l < kLanes; ++l)
+                sums[l] += value(from + k + l);
+        for (std::size_t l = 0; l < kLanes; ++l)
+            out(e + l, sums[l]);
+    }
+    for (; e < end; ++e) {
+        double sum = 0;
+        for (std::size_t i = e + 1 - width; i <= e; ++i)
+            sum += value(i);
+        out(e, sum);
+    }
 }
 
 // A reference level drawn when it lies inside the stored range, as KDJ and RSI draw theirs.
@@ -585,12 +610,28 @@ void IndicatorASI::computeBar(std::span<const KLineNode> all, std::size_t e) {
 }
 
 void IndicatorASI::recompute(std::span<const KLineNode> all) {
-    // Each bar's swing index once; every window is still summed afresh in the same order.
-    std::vector<double> swing(all.size());
-    for (std::size_t i = 0; i < all.size(); ++i)
+    // Each bar's swing index once; every window is still summed afresh in the same order, as
+    // computeBarFrom sums it.
+    const std::size_t count = all.size();
+    std::vector<double> swing(count);
+    for (std::size_t i = 0; i < count; ++i)
         swing[i] = swingIndex(all, i, 1);
-    for (std::size_t e = 0; e < all.size(); ++e)
-        computeBarFrom(e, [&](std::size_t i) { return swing[i]; });
+    const int n = period(0);
+    const int m = period(1);
+    for (std::size_t e = 0; e < count; ++e)
+        records[e].values[ASI] = records[e].values[ASIMA] = 0;
+    if (n > 0)
+        windowSums(
+            static_cast<std::size_t>(n - 1), count, static_cast<std::size_t>(n),
+            [&](std::size_t i) { return swing[i]; },
+            [&](std::size_t e, double sum) { records[e].values[ASI] = sum; });
+    if (m > 0)
+        windowSums(
+            static_cast<std::size_t>(m - 1), count, static_cast<std::size_t>(m),
+            [&](std::size_t i) { return records[i].values[ASI]; },
+            [&](std::size_t e, double sum) {
+                records[e].values[ASIMA] = sum / static_cast<double>(m);
+            });
 }
 
 SeriesLook IndicatorSI::look() const {
@@ -625,6 +666,38 @@ void IndicatorDMA::computeBar(std::span<const KLineNode> all, std::size_t e) {
     r.values[AMA] = a > 0 && static_cast<long>(e) >= a - 1
                         ? meanOf(records, DMA, e + 1 - static_cast<std::size_t>(a), e)
                         : 0;
+}
+
+void IndicatorDMA::recompute(std::span<const KLineNode> all) {
+    // The values computeBar gives, each window still summed afresh in order: the fast average
+    // waits in DMA and the slow one in AMA until both are known.
+    const int s = period(0);
+    const int l = period(1);
+    const int a = period(2);
+    const std::size_t count = all.size();
+    const auto close = [&](std::size_t i) { return all[i].fClose; };
+    const auto average = [&](int p, std::size_t k) {
+        if (p <= 0) return;
+        windowSums(static_cast<std::size_t>(p - 1), count, static_cast<std::size_t>(p), close,
+                   [&](std::size_t e, double sum) { records[e].values[k] = sum / p; });
+    };
+    average(s, DMA);
+    average(l, AMA);
+    const auto fits = [&](int p, std::size_t e) { return p > 0 && static_cast<long>(e) >= p - 1; };
+    for (std::size_t e = 0; e < count; ++e) {
+        Info& r = records[e];
+        const double fast = r.values[DMA];
+        const double slow = r.values[AMA];
+        r.values[DMA] = !fits(s, e) || !fits(l, e) ? 0 : s <= l ? fast - slow : slow - fast;
+        r.values[AMA] = 0;
+    }
+    if (a > 0)
+        windowSums(
+            static_cast<std::size_t>(a - 1), count, static_cast<std::size_t>(a),
+            [&](std::size_t i) { return records[i].values[DMA]; },
+            [&](std::size_t e, double sum) {
+                records[e].values[AMA] = sum / static_cast<double>(a);
+            });
 }
 
 // DKBY
