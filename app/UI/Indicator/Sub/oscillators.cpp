@@ -25,11 +25,11 @@ double meanOf(const std::vector<SeriesInfo<N>>& records, std::size_t k, std::siz
 }
 
 // The sum of each window of `width` values that ends at a bar from `first` to before `end`,
-// added oldest first as one loop per bar adds it, for four windows at once: their chains of
+// added oldest first as one loop per bar adds it, for eight windows at once: their chains of
 // additions overlap instead of waiting on one another. `first` + 1 is at least `width`.
 template <class Value, class Out>
 void windowSums(std::size_t first, std::size_t end, std::size_t width, Value value, Out out) {
-    constexpr std::size_t kLanes = 4;
+    constexpr std::size_t kLanes = 8;
     std::size_t e = first;
     for (; e + kLanes <= end; e += kLanes) {
         std::array<double, kLanes> sums{};

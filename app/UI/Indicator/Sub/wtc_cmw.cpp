@@ -1,4 +1,5 @@
 #include <array>
+#include <bit>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -311,18 +312,18 @@ namespace {
 template <class Beats>
 class SlidingExtreme {
   public:
-    explicit SlidingExtreme(std::size_t width) : ring_(width + 2) {}
+    explicit SlidingExtreme(std::size_t width) : ring_(std::bit_ceil(width + 2)) {}
     void dropBefore(std::size_t first) {
         while (size_ > 0 && ring_[head_].at < first) {
-            head_ = (head_ + 1) % ring_.size();
+            head_ = (head_ + 1) & mask();
             --size_;
         }
     }
     void push(std::size_t at, double v) {
         if (std::isnan(v)) return;
-        while (size_ > 0 && Beats{}(v, ring_[(head_ + size_ - 1) % ring_.size()].value))
+        while (size_ > 0 && Beats{}(v, ring_[(head_ + size_ - 1) & mask()].value))
             --size_;
-        ring_[(head_ + size_) % ring_.size()] = {at, v};
+        ring_[(head_ + size_) & mask()] = {at, v};
         ++size_;
     }
     std::optional<double> best() const {
@@ -334,6 +335,7 @@ class SlidingExtreme {
         std::size_t at;
         double value;
     };
+    std::size_t mask() const { return ring_.size() - 1; }
     std::vector<Entry> ring_;
     std::size_t head_ = 0;
     std::size_t size_ = 0;
@@ -347,7 +349,7 @@ std::size_t windowStart(std::size_t i, long width) {
 }  // namespace
 
 // The same values as computeBar bar after bar, bit for bit: the window extremes slide, and
-// the deviation and the smoothing, chains of dependent divisions, run for four bars at once.
+// the deviation and the smoothing, chains of dependent divisions, run for eight bars at once.
 void IndicatorCMW::recompute(std::span<const KLineNode> all) {
     vtWvf.assign(records.size(), 0);
     const long pd = period(0);
@@ -381,7 +383,7 @@ void IndicatorCMW::recompute(std::span<const KLineNode> all) {
         r.values[RANGE_HIGH] = high;
         r.values[RANGE_LOW] = std::isfinite(low) ? low : 0;
     }
-    constexpr std::size_t kLanes = 4;
+    constexpr std::size_t kLanes = 8;
     const auto width = static_cast<std::size_t>(std::max(bl, 0L));
     const double count = static_cast<double>(bl);
     for (std::size_t i = 0; i < all.size();) {
