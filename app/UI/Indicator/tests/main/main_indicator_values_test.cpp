@@ -130,5 +130,38 @@ TEST_F(MainIndicatorValuesTest, BarByBarUpdatesGiveTheFullComputationsValues) {
     }
 }
 
+TEST_F(MainIndicatorValuesTest, SptFullPassGivesTheBarByBarValuesBitForBit) {
+    // Bars 20 to 22 carry no price; the averages of eight bars at once meet short histories
+    // and the tail of the list.
+    const auto barAt = [](std::size_t i) {
+        main_test::BarRow row = kBars[i];
+        if (i >= 20 && i <= 22) row.high = row.low = std::nan("");
+        return row;
+    };
+    const auto same = [](double a, double b) { return std::isnan(a) ? std::isnan(b) : a == b; };
+    const std::vector<std::vector<std::int64_t>> periods = {{5, 3}, {3, 2}, {1, 1}, {20, 3}};
+    for (const auto& p : periods)
+        for (const std::size_t count : {std::size(kBars), std::size_t{1}, std::size_t{13}}) {
+            w_.chart.nodes.clear();
+            for (std::size_t i = 0; i < count; ++i)
+                w_.chart.append(barAt(i), kStart + 60 * static_cast<std::int64_t>(i));
+            auto full = w_.make(T::SPT, p);
+            ASSERT_TRUE(full);
+            full->afterAddGroupKLine();
+            auto live = w_.make(T::SPT, p);
+            for (const KLineNode& node : w_.chart.nodes)
+                live->afterAddKLine(node);
+            const auto& a = dynamic_cast<const IndicatorSPT&>(*full);
+            const auto& b = dynamic_cast<const IndicatorSPT&>(*live);
+            ASSERT_EQ(a.records().size(), b.records().size());
+            for (std::size_t i = 0; i < count; ++i) {
+                EXPECT_TRUE(same(a.atr(i), b.atr(i))) << p[0] << "/" << count << " bar " << i;
+                EXPECT_TRUE(same(a.records()[i].fUp, b.records()[i].fUp)) << p[0] << " bar " << i;
+                EXPECT_TRUE(same(a.records()[i].fDown, b.records()[i].fDown))
+                    << p[0] << " bar " << i;
+            }
+        }
+}
+
 }  // namespace
 }  // namespace quillon
