@@ -311,6 +311,8 @@ TEST_F(SubIndicatorRules, FastFullPassesGiveTheBarByBarValuesBitForBit) {
         {T::ASI, 2, {1, 1}, all},
         {T::ASI, 2, {6, 3}, 7},
         {T::ASI, 2, {26, 10}, 1},
+        {T::DKX, 1, {0, 10}, all},
+        {T::DKX, 1, {0, 10}, 27},
     };
     const auto same = [](double a, double b) { return std::isnan(a) ? std::isnan(b) : a == b; };
     for (const Shape& shape : shapes) {
