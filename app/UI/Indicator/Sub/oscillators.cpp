@@ -48,6 +48,17 @@ void windowSums(std::size_t first, std::size_t end, std::size_t width, Value val
     }
 }
 
+// meanOf of value `of` over each window of p records that fits, into value `into`.
+template <std::size_t N>
+void windowMeans(std::vector<SeriesInfo<N>>& records, std::size_t count, int p, std::size_t of,
+                 std::size_t into) {
+    if (p <= 0) return;
+    windowSums(
+        static_cast<std::size_t>(p - 1), count, static_cast<std::size_t>(p),
+        [&](std::size_t i) { return records[i].values[of]; },
+        [&](std::size_t e, double sum) { records[e].values[into] = sum / static_cast<double>(p); });
+}
+
 // A reference level drawn when it lies inside the stored range, as KDJ and RSI draw theirs.
 void bandLevel(const SubIndicator& ind, OutIndicatorPaintUtils& u, QPainter& p, const QSizeF& size,
                const std::vector<QPen>& pens, std::size_t line) {
@@ -625,13 +636,7 @@ void IndicatorASI::recompute(std::span<const KLineNode> all) {
             static_cast<std::size_t>(n - 1), count, static_cast<std::size_t>(n),
             [&](std::size_t i) { return swing[i]; },
             [&](std::size_t e, double sum) { records[e].values[ASI] = sum; });
-    if (m > 0)
-        windowSums(
-            static_cast<std::size_t>(m - 1), count, static_cast<std::size_t>(m),
-            [&](std::size_t i) { return records[i].values[ASI]; },
-            [&](std::size_t e, double sum) {
-                records[e].values[ASIMA] = sum / static_cast<double>(m);
-            });
+    windowMeans(records, count, m, ASI, ASIMA);
 }
 
 SeriesLook IndicatorSI::look() const {
@@ -691,13 +696,7 @@ void IndicatorDMA::recompute(std::span<const KLineNode> all) {
         r.values[DMA] = !fits(s, e) || !fits(l, e) ? 0 : s <= l ? fast - slow : slow - fast;
         r.values[AMA] = 0;
     }
-    if (a > 0)
-        windowSums(
-            static_cast<std::size_t>(a - 1), count, static_cast<std::size_t>(a),
-            [&](std::size_t i) { return records[i].values[DMA]; },
-            [&](std::size_t e, double sum) {
-                records[e].values[AMA] = sum / static_cast<double>(a);
-            });
+    windowMeans(records, count, a, DMA, AMA);
 }
 
 // DKBY
