@@ -115,6 +115,7 @@ class IndicatorVR : public SeriesIndicator<1> {
     double fLowerY = 0;
 
   protected:
+    void recompute(std::span<const KLineNode> all) override;
     std::vector<std::size_t> titlePeriods() const override { return {0}; }
     void computeBar(std::span<const KLineNode> all, std::size_t i) override;
 };

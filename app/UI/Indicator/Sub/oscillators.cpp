@@ -433,6 +433,28 @@ void IndicatorVR::computeBar(std::span<const KLineNode> all, std::size_t i) {
     records[i].values[0] = computeVR(all, i, period(0));
 }
 
+// computeVR of every bar with the window's volumes slid along: whole numbers add and take
+// away exactly, so the values are the same.
+void IndicatorVR::recompute(std::span<const KLineNode> all) {
+    const int n = period(0);
+    for (std::size_t i = 0; i < all.size(); ++i)
+        records[i].values[0] = 0;
+    if (n <= 0) return;
+    const auto width = static_cast<std::size_t>(n);
+    std::int64_t rising = 0;
+    std::int64_t other = 0;
+    const auto take = [&](std::size_t k, std::int64_t sign) {
+        (all[k].fClose > all[k - 1].fClose ? rising : other) += sign * all[k].iVolume;
+    };
+    for (std::size_t i = 1; i < all.size(); ++i) {
+        take(i, 1);
+        if (i > width) take(i - width, -1);
+        if (i < width) continue;
+        records[i].values[0] =
+            static_cast<double>(rising) / static_cast<double>(other == 0 ? 1 : other) * 100;
+    }
+}
+
 void IndicatorVR::setPos(double a, double b, double c, double d) {
     if (!hasDisplayedBars()) return;
     SeriesIndicator::setPos(a, b, c, d);

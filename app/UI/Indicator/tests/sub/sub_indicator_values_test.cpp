@@ -313,6 +313,10 @@ TEST_F(SubIndicatorRules, FastFullPassesGiveTheBarByBarValuesBitForBit) {
         {T::ASI, 2, {26, 10}, 1},
         {T::DKX, 1, {0, 10}, all},
         {T::DKX, 1, {0, 10}, 27},
+        {T::VR, 1, {26}, all},
+        {T::VR, 1, {6}, all},
+        {T::VR, 1, {1}, 3},
+        {T::VR, 1, {26}, 27},
     };
     const auto same = [](double a, double b) { return std::isnan(a) ? std::isnan(b) : a == b; };
     for (const Shape& shape : shapes) {
