@@ -95,6 +95,7 @@ class IndicatorRS : public SeriesIndicator<2> {
     static double computeRS(std::span<const KLineNode> all, std::size_t i, int p);
 
   protected:
+    void recompute(std::span<const KLineNode> all) override;
     std::vector<std::size_t> titlePeriods() const override { return {0, 1}; }
     void computeBar(std::span<const KLineNode> all, std::size_t i) override;
 };

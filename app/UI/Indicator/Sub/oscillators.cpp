@@ -404,6 +404,33 @@ double IndicatorRS::computeRS(std::span<const KLineNode> all, std::size_t i, int
     return a / b;
 }
 
+// computeRS of every bar, bit for bit, its window sums run eight bars at once. Adding the 0 of
+// the other side changes neither sum: neither is ever −0.
+void IndicatorRS::recompute(std::span<const KLineNode> all) {
+    const std::size_t count = all.size();
+    std::vector<double> change(count, 0.0);
+    for (std::size_t k = 1; k < count; ++k)
+        change[k] = all[k].fClose - all[k - 1].fClose;
+    for (std::size_t line = 0; line < 2; ++line) {
+        const int p = period(line);
+        for (std::size_t i = 0; i < count; ++i)
+            records[i].values[line] = 0;
+        if (p <= 0) continue;
+        const auto width = static_cast<std::size_t>(p);
+        windowSums(
+            width, count, width, [&](std::size_t k) { return change[k] > 0 ? change[k] : 0.0; },
+            [&](std::size_t e, double rise) { records[e].values[line] = rise; });
+        windowSums(
+            width, count, width, [&](std::size_t k) { return change[k] > 0 ? 0.0 : change[k]; },
+            [&](std::size_t e, double fall) {
+                const double a = records[e].values[line] / p;
+                double b = std::abs(fall / p);
+                if (b == 0) b = 1;
+                records[e].values[line] = a / b;
+            });
+    }
+}
+
 void IndicatorRS::computeBar(std::span<const KLineNode> all, std::size_t i) {
     records[i].values[0] = computeRS(all, i, period(0));
     records[i].values[1] = computeRS(all, i, period(1));

@@ -317,6 +317,9 @@ TEST_F(SubIndicatorRules, FastFullPassesGiveTheBarByBarValuesBitForBit) {
         {T::VR, 1, {6}, all},
         {T::VR, 1, {1}, 3},
         {T::VR, 1, {26}, 27},
+        {T::RS, 2, {5, 14}, all},
+        {T::RS, 2, {1, 3}, all},
+        {T::RS, 2, {5, 14}, 9},
     };
     const auto same = [](double a, double b) { return std::isnan(a) ? std::isnan(b) : a == b; };
     for (const Shape& shape : shapes) {
