@@ -20,8 +20,11 @@ class IndicatorROC : public SeriesIndicator<2> {
     SeriesLook look() const override;
 
   protected:
+    void recompute(std::span<const KLineNode> all) override;
     std::vector<std::size_t> titlePeriods() const override { return {0, 1}; }
     void computeBar(std::span<const KLineNode> all, std::size_t i) override;
+    // The rate of bar i alone.
+    void computeRate(std::span<const KLineNode> all, std::size_t i);
     std::uint32_t rangeMask() const override { return 1u << ROC; }
 };
 
@@ -36,8 +39,11 @@ class IndicatorTRIX : public SeriesIndicator<6> {
     SeriesLook look() const override;
 
   protected:
+    void recompute(std::span<const KLineNode> all) override;
     std::vector<std::size_t> titlePeriods() const override { return {0, 1}; }
     void computeBar(std::span<const KLineNode> all, std::size_t i) override;
+    // The averages and TRIX of bar i alone.
+    void computeAverages(std::span<const KLineNode> all, std::size_t i);
     std::uint32_t rangeMask() const override { return 0b11; }
 };
 

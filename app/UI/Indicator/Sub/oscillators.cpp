@@ -81,9 +81,28 @@ SeriesLook IndicatorROC::look() const {
     return {{{ROC, 0, "ROC"}, {ROCMA, 1, "ROCMA"}}};
 }
 
-void IndicatorROC::computeBar(std::span<const KLineNode> all, std::size_t i) {
-    const int n = period(0);
+void IndicatorROC::recompute(std::span<const KLineNode> all) {
+    // The rates first, then their means eight windows at once, as computeBar gives them.
     const int m = period(1);
+    if (m <= 0) return SeriesIndicator::recompute(all);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        computeRate(all, i);
+        records[i].values[ROCMA] = 0;
+    }
+    windowMeans(records, all.size(), m, ROC, ROCMA);
+}
+
+void IndicatorROC::computeBar(std::span<const KLineNode> all, std::size_t i) {
+    const int m = period(1);
+    computeRate(all, i);
+    Info& r = records[i];
+    r.values[ROCMA] = m != 0 && static_cast<long>(i) >= m - 1
+                          ? meanOf(records, ROC, i + 1 - static_cast<std::size_t>(m), i)
+                          : 0;
+}
+
+void IndicatorROC::computeRate(std::span<const KLineNode> all, std::size_t i) {
+    const int n = period(0);
     Info& r = records[i];
     r.values[ROC] = 0;
     if (n != 0 && static_cast<long>(i) - n >= 0) {
@@ -91,9 +110,6 @@ void IndicatorROC::computeBar(std::span<const KLineNode> all, std::size_t i) {
         if (base == 0) base = 1;
         r.values[ROC] = (all[i].fClose - base) / base * 100;
     }
-    r.values[ROCMA] = m != 0 && static_cast<long>(i) >= m - 1
-                          ? meanOf(records, ROC, i + 1 - static_cast<std::size_t>(m), i)
-                          : 0;
 }
 
 // TRIX
@@ -102,9 +118,28 @@ SeriesLook IndicatorTRIX::look() const {
     return {{{TRIX, 0, "TRIX"}, {TRIXMA, 1, "TRIXMA"}}, 3, 3, 2};
 }
 
-void IndicatorTRIX::computeBar(std::span<const KLineNode> all, std::size_t i) {
-    const double n = period(0);
+void IndicatorTRIX::recompute(std::span<const KLineNode> all) {
+    // The averages first, then the means of TRIX eight windows at once, as computeBar gives
+    // them.
     const int m = period(1);
+    if (m <= 0) return SeriesIndicator::recompute(all);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        computeAverages(all, i);
+        records[i].values[TRIXMA] = 1;
+    }
+    windowMeans(records, all.size(), m, TRIX, TRIXMA);
+}
+
+void IndicatorTRIX::computeBar(std::span<const KLineNode> all, std::size_t i) {
+    const int m = period(1);
+    const auto li = static_cast<long>(i);
+    computeAverages(all, i);
+    records[i].values[TRIXMA] =
+        m != 0 && li >= m - 1 ? meanOf(records, TRIX, i + 1 - static_cast<std::size_t>(m), i) : 1;
+}
+
+void IndicatorTRIX::computeAverages(std::span<const KLineNode> all, std::size_t i) {
+    const double n = period(0);
     const auto li = static_cast<long>(i);
     Info& r = records[i];
     // Each record carries the averages it was computed from, so the forming bar is computed
@@ -144,8 +179,6 @@ void IndicatorTRIX::computeBar(std::span<const KLineNode> all, std::size_t i) {
     r.values[TR] = tr;
     const double before = i == 0 ? 1 : prev.values[TR];
     r.values[TRIX] = li < n ? 0 : (tr - before) * 100 / before;
-    r.values[TRIXMA] =
-        m != 0 && li >= m - 1 ? meanOf(records, TRIX, i + 1 - static_cast<std::size_t>(m), i) : 1;
 }
 
 // KDJ

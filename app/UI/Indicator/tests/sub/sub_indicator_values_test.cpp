@@ -320,6 +320,11 @@ TEST_F(SubIndicatorRules, FastFullPassesGiveTheBarByBarValuesBitForBit) {
         {T::RS, 2, {5, 14}, all},
         {T::RS, 2, {1, 3}, all},
         {T::RS, 2, {5, 14}, 9},
+        {T::ROC, 2, {12, 6}, all},
+        {T::ROC, 2, {4, 3}, 5},
+        {T::TRIX, 2, {12, 20}, all},
+        {T::TRIX, 2, {4, 3}, all},
+        {T::TRIX, 2, {12, 20}, 21},
     };
     const auto same = [](double a, double b) { return std::isnan(a) ? std::isnan(b) : a == b; };
     for (const Shape& shape : shapes) {
