@@ -24,30 +24,6 @@ double meanOf(const std::vector<SeriesInfo<N>>& records, std::size_t k, std::siz
     return sum / static_cast<double>(to - from + 1);
 }
 
-// The sum of each window of `width` values that ends at a bar from `first` to before `end`,
-// added oldest first as one loop per bar adds it, for eight windows at once: their chains of
-// additions overlap instead of waiting on one another. `first` + 1 is at least `width`.
-template <class Value, class Out>
-void windowSums(std::size_t first, std::size_t end, std::size_t width, Value value, Out out) {
-    constexpr std::size_t kLanes = 8;
-    std::size_t e = first;
-    for (; e + kLanes <= end; e += kLanes) {
-        std::array<double, kLanes> sums{};
-        const std::size_t from = e + 1 - width;
-        for (std::size_t k = 0; k < width; ++k)
-            for (std::size_t l = 0; l < kLanes; ++l)
-                sums[l] += value(from + k + l);
-        for (std::size_t l = 0; l < kLanes; ++l)
-            out(e + l, sums[l]);
-    }
-    for (; e < end; ++e) {
-        double sum = 0;
-        for (std::size_t i = e + 1 - width; i <= e; ++i)
-            sum += value(i);
-        out(e, sum);
-    }
-}
-
 // meanOf of value `of` over each window of p records that fits, into value `into`.
 template <std::size_t N>
 void windowMeans(std::vector<SeriesInfo<N>>& records, std::size_t count, int p, std::size_t of,

@@ -325,6 +325,9 @@ TEST_F(SubIndicatorRules, FastFullPassesGiveTheBarByBarValuesBitForBit) {
         {T::TRIX, 2, {12, 20}, all},
         {T::TRIX, 2, {4, 3}, all},
         {T::TRIX, 2, {12, 20}, 21},
+        {T::OSMA, 6, {9, 26, 12}, all},
+        {T::OSMA, 6, {1, 5, 3}, all},
+        {T::OSMA, 6, {9, 26, 12}, 2},
     };
     const auto same = [](double a, double b) { return std::isnan(a) ? std::isnan(b) : a == b; };
     for (const Shape& shape : shapes) {
