@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -42,9 +43,14 @@ void IndicatorWTC::afterAddGroupKLine() {
     const auto all = bars();
     if (all.empty()) return;
     const std::size_t n = std::max(records.size(), all.size());
-    records.assign(n, WTCInfo{});
-    for (auto* list : {&vtTypicalPrice, &vtSmoothPrice, &vtSmoothDev, &vtWave})
-        list->assign(n, 0);
+    // Only what the pass does not write is reset: every bar's record and values are written
+    // afresh in order, each from those before it.
+    records.resize(n);
+    std::fill(records.begin() + static_cast<std::ptrdiff_t>(all.size()), records.end(), WTCInfo{});
+    for (auto* list : {&vtTypicalPrice, &vtSmoothPrice, &vtSmoothDev, &vtWave}) {
+        list->resize(n);
+        std::fill(list->begin() + static_cast<std::ptrdiff_t>(all.size()), list->end(), 0.0);
+    }
     for (std::size_t i = 0; i < all.size(); ++i)
         compute(all, i);
 }

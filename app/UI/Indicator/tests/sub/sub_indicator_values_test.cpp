@@ -328,6 +328,8 @@ TEST_F(SubIndicatorRules, FastFullPassesGiveTheBarByBarValuesBitForBit) {
         {T::OSMA, 6, {9, 26, 12}, all},
         {T::OSMA, 6, {1, 5, 3}, all},
         {T::OSMA, 6, {9, 26, 12}, 2},
+        {T::WTC, 2, {10, 21, 60}, all},
+        {T::WTC, 2, {3, 4, 60}, 12},
     };
     const auto same = [](double a, double b) { return std::isnan(a) ? std::isnan(b) : a == b; };
     for (const Shape& shape : shapes) {
