@@ -35,6 +35,21 @@ void windowMeans(std::vector<SeriesInfo<N>>& records, std::size_t count, int p, 
         [&](std::size_t e, double sum) { records[e].values[into] = sum / static_cast<double>(p); });
 }
 
+// The full pass of a line followed by its mean over m bars, as computeBar gives both: each
+// bar's own values first with `unset` for the mean, then the means of the windows that fit,
+// eight at once. False (nothing done) for an m of 0 or less, which computeBar takes as it is.
+template <std::size_t N, class Own>
+bool meansAfter(std::vector<SeriesInfo<N>>& records, std::size_t count, int m, std::size_t of,
+                std::size_t into, double unset, Own own) {
+    if (m <= 0) return false;
+    for (std::size_t i = 0; i < count; ++i) {
+        own(i);
+        records[i].values[into] = unset;
+    }
+    windowMeans(records, count, m, of, into);
+    return true;
+}
+
 // A reference level drawn when it lies inside the stored range, as KDJ and RSI draw theirs.
 void bandLevel(const SubIndicator& ind, OutIndicatorPaintUtils& u, QPainter& p, const QSizeF& size,
                const std::vector<QPen>& pens, std::size_t line) {
@@ -58,14 +73,9 @@ SeriesLook IndicatorROC::look() const {
 }
 
 void IndicatorROC::recompute(std::span<const KLineNode> all) {
-    // The rates first, then their means eight windows at once, as computeBar gives them.
-    const int m = period(1);
-    if (m <= 0) return SeriesIndicator::recompute(all);
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        computeRate(all, i);
-        records[i].values[ROCMA] = 0;
-    }
-    windowMeans(records, all.size(), m, ROC, ROCMA);
+    if (!meansAfter(records, all.size(), period(1), ROC, ROCMA, 0,
+                    [&](std::size_t i) { computeRate(all, i); }))
+        SeriesIndicator::recompute(all);
 }
 
 void IndicatorROC::computeBar(std::span<const KLineNode> all, std::size_t i) {
@@ -95,15 +105,9 @@ SeriesLook IndicatorTRIX::look() const {
 }
 
 void IndicatorTRIX::recompute(std::span<const KLineNode> all) {
-    // The averages first, then the means of TRIX eight windows at once, as computeBar gives
-    // them.
-    const int m = period(1);
-    if (m <= 0) return SeriesIndicator::recompute(all);
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        computeAverages(all, i);
-        records[i].values[TRIXMA] = 1;
-    }
-    windowMeans(records, all.size(), m, TRIX, TRIXMA);
+    if (!meansAfter(records, all.size(), period(1), TRIX, TRIXMA, 1,
+                    [&](std::size_t i) { computeAverages(all, i); }))
+        SeriesIndicator::recompute(all);
 }
 
 void IndicatorTRIX::computeBar(std::span<const KLineNode> all, std::size_t i) {
