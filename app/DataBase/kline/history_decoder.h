@@ -5,7 +5,9 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "app/DataBase/kline/kline.h"
@@ -22,7 +24,8 @@ class Engine;
 // The history-file decoding worker. A job reads a cached file or takes downloaded bytes,
 // inflates and decodes them and keeps good downloaded bytes in the cache, on a pool thread that
 // shares nothing with the window; its outcome comes back as one event to the window that asked.
-// A window that has ended by then drops it.
+// A window that has ended by then drops it. The chaining of a load's files into displayed bars
+// runs there too.
 class HistoryDecoder : public engine::Singleton<HistoryDecoder> {
   public:
     struct Job {
@@ -37,6 +40,12 @@ class HistoryDecoder : public engine::Singleton<HistoryDecoder> {
     // None when the bytes are missing or not a whole gzip stream with something in it.
     using Bars = std::optional<std::vector<KLine>>;
     using Done = std::function<void(Bars)>;
+    // Decoded files, oldest first, for chaining into displayed bars.
+    struct File {
+        int tag = 0;
+        std::vector<KLine> bars;
+    };
+    using Nodes = std::vector<KLineNode>;
 
     HistoryDecoder();
     ~HistoryDecoder();
@@ -47,16 +56,23 @@ class HistoryDecoder : public engine::Singleton<HistoryDecoder> {
     void decode(Job job, Done done);
     // The job itself, the same on any thread.
     static Bars run(Job job);
+    // The files' bars as displayed bars, off the window's thread: `done` gets them there.
+    void chain(std::vector<File> files, std::size_t room, std::function<void(Nodes)> done);
+    // Numbered from 0 and coloured in order from a falling first bar, each with its file's
+    // tag, in a list with room for `room` more.
+    static Nodes chainNodes(std::span<const File> files, std::size_t room);
 
   private:
+    using Outcome = std::variant<Bars, Nodes>;
     struct Gate;
     class Mailbox;
-    void finish(std::uint64_t id, Bars bars);
+    void start(std::function<Outcome()> work, std::function<void(Outcome)> done);
+    void finish(std::uint64_t id, Outcome outcome);
 
     engine::Engine& engine_;
     std::shared_ptr<Gate> gate_;
     std::unique_ptr<Mailbox> mailbox_;
-    std::map<std::uint64_t, Done> pending_;
+    std::map<std::uint64_t, std::function<void(Outcome)>> pending_;
     std::uint64_t nextId_ = 1;
 };
 

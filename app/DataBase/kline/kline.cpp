@@ -131,6 +131,9 @@ std::string KLine::toString() const {
                        fOpen, fLow, fClose);
 }
 
+// Every loaded bar is one of these: memory per bar is mostly its size.
+static_assert(sizeof(KLineNode) <= 112);
+
 KLineNode::KLineNode(const KLine& bar, bool red) : bRed(red) {
     iTime = bar.iTime;
     updateData(bar);
@@ -154,7 +157,6 @@ void KLineNode::updateData(const KLine& bar) {
     fLow = bar.fLow;
     fClose = bar.fClose;
     iVolume = bar.volume;
-    updatePercent();
 }
 
 void KLineNode::updateDataByNode(const KLineNode& other) {
@@ -164,7 +166,6 @@ void KLineNode::updateDataByNode(const KLineNode& other) {
     fClose = other.fClose;
     iVolume = other.iVolume;
     bRed = other.bRed;
-    updatePercent();
 }
 
 void KLineNode::updateTime(std::int64_t time, std::int64_t baseTime, std::int64_t baseVolume) {
@@ -172,12 +173,6 @@ void KLineNode::updateTime(std::int64_t time, std::int64_t baseTime, std::int64_
     iBaseTime = baseTime;
     iBaseVolume = baseVolume;
     iVolume = baseVolume;
-}
-
-void KLineNode::updatePercent() {
-    fChange = fClose - fOpen;
-    // A bar without an open has no percentage; its open stays 0 so that it draws as it came.
-    fPercent = fOpen == 0 ? 0 : fChange / fOpen * 100;
 }
 
 bool KLineNode::updateColor(bool previous) {
@@ -189,9 +184,7 @@ bool KLineNode::updateColor(bool previous) {
 }
 
 void KLineNode::setPosX(double x, double halfWidth) {
-    vtPoint[0].x = vtPoint[3].x = x - halfWidth;
-    vtPoint[1].x = vtPoint[2].x = x + halfWidth;
-    vtPoint[4].x = vtPoint[5].x = vtPoint[6].x = x;
+    vtPoint.setX(x, halfWidth);
 }
 
 void KLineNode::setPosY(double scaleY, double marginY, double minValue, double height) {
@@ -201,14 +194,12 @@ void KLineNode::setPosY(double scaleY, double marginY, double minValue, double h
     const double yOpen = y(fOpen);
     const double yClose = y(fClose);
     const double upper = fClose >= fOpen ? yClose : yOpen;
-    const double lower = fClose >= fOpen ? yOpen : yClose;
-    vtPoint[0].y = vtPoint[1].y = upper;
-    vtPoint[2].y = vtPoint[3].y = lower;
-    vtPoint[6].y = yClose;
-    vtPoint[4].y = y(fHight);
-    vtPoint[5].y = y(fLow);
-    if (std::abs(vtPoint[0].y - vtPoint[2].y) < 1) vtPoint[2].y = vtPoint[3].y = vtPoint[0].y + 1;
-    if (std::abs(vtPoint[4].y - vtPoint[5].y) < 1) vtPoint[4].y = vtPoint[5].y + 1;
+    double lower = fClose >= fOpen ? yOpen : yClose;
+    double high = y(fHight);
+    const double low = y(fLow);
+    if (std::abs(upper - lower) < 1) lower = upper + 1;
+    if (std::abs(high - low) < 1) high = low + 1;
+    vtPoint.setY(upper, lower, high, low, yClose);
 }
 
 void HistoryFileResult::read(MsgPacket& packet) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -111,11 +112,43 @@ struct KLinePoint {
     double y = 0;
 };
 
+// The seven screen points of a displayed bar, read as vtPoint[i]. A bar keeps only what they
+// are made of: its centre, its half width and five y values. The half width and the y values
+// are whole pixels, which a float holds exactly; a chart of many bars keeps a small record.
+class KLineBarPoints {
+  public:
+    static constexpr int kCount = 7;
+
+    KLinePoint operator[](std::size_t i) const {
+        const double half = halfWidth_;
+        return {i == 0 || i == 3   ? x_ - half
+                : i == 1 || i == 2 ? x_ + half
+                                   : x_,
+                static_cast<double>(y_[kYOf[i]])};
+    }
+    static constexpr std::size_t size() { return kCount; }
+    void setX(double x, double halfWidth) {
+        x_ = x;
+        halfWidth_ = static_cast<float>(halfWidth);
+    }
+    void setY(double upper, double lower, double high, double low, double close) {
+        y_ = {static_cast<float>(upper), static_cast<float>(lower), static_cast<float>(high),
+              static_cast<float>(low), static_cast<float>(close)};
+    }
+
+  private:
+    // Which of upper, lower, high, low and close each point's y is.
+    static constexpr std::array<std::uint8_t, kCount> kYOf{0, 0, 1, 1, 2, 3, 4};
+    double x_ = 0;
+    float halfWidth_ = 0;
+    std::array<float, 5> y_{};
+};
+
 // One displayed bar of a chart. Its screen points live with it and are rewritten in place.
 struct KLineNode {
     // 0 body upper-left, 1 body upper-right, 2 body lower-right, 3 body lower-left, 4 high,
     // 5 low, 6 close; "upper" is the higher price (smaller y).
-    static constexpr int kPointCount = 7;
+    static constexpr int kPointCount = KLineBarPoints::kCount;
     // First bars and real-time bars carry no history file.
     static constexpr int kNoFileTag = -2;
 
@@ -126,8 +159,9 @@ struct KLineNode {
     void updateData(const KLine& bar);
     void updateDataByNode(const KLineNode& other);
     void updateTime(std::int64_t time, std::int64_t baseTime, std::int64_t baseVolume);
-    // Change against the open; an open of 0 leaves the bar as it is and gives 0 percent.
-    void updatePercent();
+    // Change against the open; an open of 0 gives 0 percent.
+    double fChange() const { return fClose - fOpen; }
+    double fPercent() const { return fOpen == 0 ? 0 : fChange() / fOpen * 100; }
     // The rise flag after `previous` (the flag of the bar before); returns the new flag.
     bool updateColor(bool previous);
     void setPosX(double x, double halfWidth);
@@ -141,14 +175,12 @@ struct KLineNode {
     double fLow = 0;
     double fClose = 0;
     std::int64_t iVolume = 0;
-    double fPercent = 0;
-    double fChange = 0;
     std::int64_t iBaseTime = 0;
     std::int64_t iBaseVolume = 0;
     bool bSessionStart = false;
     bool bRed = false;
     bool isHollow = false;
-    std::array<KLinePoint, kPointCount> vtPoint{};
+    KLineBarPoints vtPoint;
 };
 
 // The first bars of an instrument and base period, in the order received.

@@ -150,6 +150,7 @@ void KLineParse::clear(bool isSetTimeJump) {
     vtHistoryFile.clear();
     pendingFiles_.clear();
     mergePosted_ = false;
+    chainingFiles_ = 0;
     if (mergeTimer_) mergeTimer_->stop();
     fLastDragX = fMaxValue = fMinValue = fOffsetX = 0;
     managers.indicator->clear();
@@ -175,6 +176,7 @@ void KLineParse::destroy() {
     pStockInfo = nullptr;
     pendingFiles_.clear();
     mergePosted_ = false;
+    chainingFiles_ = 0;
     if (mergeTimer_) mergeTimer_->stop();
     stopJump();
     ++iLoadId_;
@@ -468,7 +470,7 @@ void KLineParse::onDecoded(const std::shared_ptr<HistoryFile>& file, HistoryDeco
 std::size_t KLineParse::filesInFlight() const {
     const auto open = std::count_if(vtHistoryFile.begin(), vtHistoryFile.end(),
                                     [](const auto& f) { return !f->bDownloaded && !f->bFailed; });
-    const auto waiting = static_cast<std::ptrdiff_t>(pendingFiles_.size());
+    const auto waiting = static_cast<std::ptrdiff_t>(pendingFiles_.size() + chainingFiles_);
     return open > waiting ? static_cast<std::size_t>(open - waiting) : 0;
 }
 
@@ -503,6 +505,8 @@ void KLineParse::scheduleMerge() {
 void KLineParse::mergePendingFiles() {
     mergePosted_ = false;
     if (mergeTimer_) mergeTimer_->stop();
+    // The chaining under way takes these up when it ends.
+    if (chainingFiles_ > 0) return;
     auto files = std::exchange(pendingFiles_, {});
     if (files.empty()) return;
     // Oldest first, so that the bars join the list as one run in time order.
@@ -511,19 +515,29 @@ void KLineParse::mergePendingFiles() {
         const std::int64_t tb = b.bars.empty() ? b.file->iBeginTime : b.bars.front().iTime;
         return ta < tb;
     });
-    const std::size_t before = vtKLineNode.size();
-    const bool prepended = prependOlderFiles(files);
-    for (auto& [file, bars] : files) {
-        markDecoded(*file, bars);
-        if (!prepended) appendBatch(bars, file->iTag);
+    if (olderThanEveryBar(files)) {
+        chainOlderFiles(std::move(files));
+        return;
     }
+    const std::size_t before = vtKLineNode.size();
+    std::size_t incoming = 0;
+    for (const auto& decoded : files)
+        incoming += decoded.bars.size();
+    if (!isDerivedQuoteType(eQuoteType)) vtKLineNode.reserve(before + incoming);
+    for (auto& [file, bars] : files) {
+        markDecoded(*file, std::span<const KLine>(bars));
+        appendBatch(bars, file->iTag);
+    }
+    finishMerge(static_cast<int>(vtKLineNode.size() - before), false);
+}
+
+void KLineParse::finishMerge(int added, bool settled) {
     std::stable_sort(vtHistoryFile.begin(), vtHistoryFile.end(), compHistoryFile);
     const bool wasLoading = !bLoadFinish;
     checkLoadHistoryFinish();
     // The first load ended with this merge after a file had failed: the retry is offered now.
     if (wasLoading && bLoadFinish && hasFailedHistory() && viewport) viewport->onHistoryFailed();
-    const int added = static_cast<int>(vtKLineNode.size() - before);
-    if (prepended)
+    if (settled)
         afterBarsSettled(added);
     else
         afterAddGroupKLine(added);
@@ -531,40 +545,84 @@ void KLineParse::mergePendingFiles() {
     checkRequestHistoryFile();
 }
 
-bool KLineParse::prependOlderFiles(std::span<const DecodedFile> files) {
+bool KLineParse::olderThanEveryBar(std::span<const DecodedFile> files) const {
     if (isDerivedQuoteType(eQuoteType) || sortedEnd_ != vtKLineNode.size()) return false;
-    std::size_t count = 0;
     std::optional<std::int64_t> last;
     for (const auto& [file, bars] : files)
         for (const KLine& bar : bars) {
             if (last && bar.iTime <= *last) return false;
             last = bar.iTime;
-            ++count;
         }
-    if (!last || (!vtKLineNode.empty() && *last >= vtKLineNode.front().iTime)) return false;
-    // The same numbers and colours as a sort and a recolouring of the whole list would give.
-    std::vector<KLineNode> merged;
-    merged.reserve(count + vtKLineNode.size());
-    bool previous = false;
-    const auto place = [&](KLineNode& node) {
-        node.iIndex = static_cast<int>(merged.size() - 1);
-        previous = node.updateColor(previous);
-    };
-    for (const auto& [file, bars] : files)
-        for (const KLine& bar : bars) {
-            KLineNode& node = merged.emplace_back(bar);
-            node.iFileTag = file->iTag;
-            place(node);
-        }
-    for (const KLineNode& old : vtKLineNode)
-        place(merged.emplace_back(old));
-    vtKLineNode = std::move(merged);
-    sortedEnd_ = vtKLineNode.size();
-    tailSorted_ = true;
-    return true;
+    return last && (vtKLineNode.empty() || *last < vtKLineNode.front().iTime);
 }
 
-void KLineParse::markDecoded(HistoryFile& file, const std::vector<KLine>& bars) {
+void KLineParse::chainOlderFiles(std::vector<DecodedFile> files) {
+    std::vector<std::shared_ptr<HistoryFile>> listed;
+    std::vector<std::size_t> counts;
+    std::vector<HistoryDecoder::File> work;
+    for (auto& [file, bars] : files) {
+        listed.push_back(file);
+        counts.push_back(bars.size());
+        work.push_back({file->iTag, std::move(bars)});
+    }
+    chainingFiles_ = listed.size();
+    std::weak_ptr<KLineParse*> weak = self_;
+    const std::uint64_t load = iLoadId_;
+    const int period = quoteTypeIndex(eQuoteType);
+    // Room for the bars there are now and the live bars that may come meanwhile.
+    constexpr std::size_t kLiveRoom = 64;
+    HistoryDecoder::GetInstance().chain(std::move(work), vtKLineNode.size() + kLiveRoom,
+                                        [weak, load, period, listed = std::move(listed),
+                                         counts = std::move(counts)](HistoryDecoder::Nodes nodes) {
+                                            const auto self = weak.lock();
+                                            if (!self || !(*self)->sameLoad(load, period)) return;
+                                            (*self)->onChained(listed, counts, std::move(nodes));
+                                        });
+}
+
+void KLineParse::onChained(std::span<const std::shared_ptr<HistoryFile>> files,
+                           std::span<const std::size_t> counts, HistoryDecoder::Nodes nodes) {
+    chainingFiles_ = 0;
+    std::size_t at = 0;
+    for (std::size_t k = 0; k < files.size() && k < counts.size(); ++k) {
+        const std::size_t n = std::min(counts[k], nodes.size() - at);
+        markDecoded(*files[k], std::span<const KLineNode>(nodes).subspan(at, n));
+        at += n;
+    }
+    const std::size_t before = vtKLineNode.size();
+    // Bars that came meanwhile may have changed the shape; then they join as any batch does.
+    const bool inFront = !nodes.empty() && sortedEnd_ == vtKLineNode.size() &&
+                         (vtKLineNode.empty() || nodes.back().iTime < vtKLineNode.front().iTime);
+    if (inFront) {
+        // The same numbers and colours as a sort and a recolouring of the whole list would give.
+        bool previous = nodes.back().bRed;
+        for (const KLineNode& old : vtKLineNode) {
+            KLineNode& node = nodes.emplace_back(old);
+            node.iIndex = static_cast<int>(nodes.size() - 1);
+            previous = node.updateColor(previous);
+        }
+        vtKLineNode = std::move(nodes);
+        sortedEnd_ = vtKLineNode.size();
+        tailSorted_ = true;
+    } else {
+        for (const KLineNode& node : nodes) {
+            KLine bar;
+            bar.iTime = node.iTime;
+            bar.fOpen = node.fOpen;
+            bar.fHight = node.fHight;
+            bar.fLow = node.fLow;
+            bar.fClose = node.fClose;
+            bar.volume = node.iVolume;
+            takeBar(bar, node.iFileTag);
+        }
+    }
+    finishMerge(static_cast<int>(vtKLineNode.size() - before), inFront);
+    // Files decoded while these were chained.
+    scheduleMerge();
+}
+
+template <class Bar>
+void KLineParse::markDecoded(HistoryFile& file, std::span<const Bar> bars) {
     file.bDownloaded = true;
     file.bFailed = false;
     // A file without bars keeps the times it was listed with, so the next history asked for
@@ -579,7 +637,7 @@ bool KLineParse::decodeHistoryFile(std::span<const std::uint8_t> bytes, HistoryF
     const auto body = HistoryFiles::gunzip(bytes);
     if (!body || body->empty()) return false;
     const std::vector<KLine> bars = HistoryFiles::decodeBars(*body, historyNotBefore());
-    markDecoded(file, bars);
+    markDecoded(file, std::span<const KLine>(bars));
     std::stable_sort(vtHistoryFile.begin(), vtHistoryFile.end(), compHistoryFile);
     checkLoadHistoryFinish();
     insertHistoryKLine(bars, file.iTag);
@@ -711,6 +769,8 @@ void KLineParse::addFirstKLine(const FirstKLine& first) {
 void KLineParse::insertHistoryKLine(const std::vector<KLine>& bars, int tag) {
     if (bars.empty()) return;
     const std::size_t before = vtKLineNode.size();
+    // Grown to size in one step: a list that doubles leaves touched memory behind it.
+    if (!isDerivedQuoteType(eQuoteType)) vtKLineNode.reserve(before + bars.size());
     appendBatch(bars, tag);
     afterAddGroupKLine(static_cast<int>(vtKLineNode.size() - before));
 }
@@ -718,16 +778,8 @@ void KLineParse::insertHistoryKLine(const std::vector<KLine>& bars, int tag) {
 void KLineParse::appendBatch(const std::vector<KLine>& bars, int tag) {
     if (bars.empty()) return;
     if (!isDerivedQuoteType(eQuoteType)) {
-        for (const KLine& bar : bars) {
-            if (const auto at = findNode(bar.iTime)) {
-                vtKLineNode[*at].updateData(bar);
-                vtKLineNode[*at].iFileTag = tag;
-                continue;
-            }
-            KLineNode node(bar);
-            node.iFileTag = tag;
-            appendNode(std::move(node));
-        }
+        for (const KLine& bar : bars)
+            takeBar(bar, tag);
     } else {
         auto [low, high] = std::minmax_element(bars.begin(), bars.end(), compKLine);
         const std::int64_t from = low->iTime;
@@ -736,6 +788,17 @@ void KLineParse::appendBatch(const std::vector<KLine>& bars, int tag) {
             mapBaseKLine.insert_or_assign(bar.iTime, bar);
         mergeBaseRange(from, to, tag);
     }
+}
+
+void KLineParse::takeBar(const KLine& bar, int tag) {
+    if (const auto at = findNode(bar.iTime)) {
+        vtKLineNode[*at].updateData(bar);
+        vtKLineNode[*at].iFileTag = tag;
+        return;
+    }
+    KLineNode node(bar);
+    node.iFileTag = tag;
+    appendNode(std::move(node));
 }
 
 void KLineParse::mergeBaseRange(std::int64_t from, std::int64_t to, int tag) {
@@ -824,7 +887,6 @@ std::optional<KLineNode> KLineParse::customKline(bool previous, const KLine& bar
         }
         n.fHight = std::max(n.fHight, bar.fHight);
         n.fLow = std::min(n.fLow, bar.fLow);
-        n.updatePercent();
     }
     n.updateColor(previous);
     return std::nullopt;

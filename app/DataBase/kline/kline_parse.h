@@ -224,10 +224,22 @@ class KLineParse {
     // waited kMergeWait for the others.
     void scheduleMerge();
     std::size_t filesInFlight() const;
-    static void markDecoded(HistoryFile& file, const std::vector<KLine>& bars);
-    // Decoded files older than every bar, each in order, put in front of the bars in one pass
-    // that numbers and colours them; false (nothing changed) for any other shape.
-    bool prependOlderFiles(std::span<const DecodedFile> files);
+    // A file's bars are in: its times become those of its first and last bar.
+    template <class Bar>
+    static void markDecoded(HistoryFile& file, std::span<const Bar> bars);
+    // Whether the decoded files, each in order, are older than every bar: they can go in front
+    // of the bars as one run.
+    bool olderThanEveryBar(std::span<const DecodedFile> files) const;
+    // Such files become displayed bars on the decoding worker; the window's thread only puts
+    // them in front of the bars it has.
+    void chainOlderFiles(std::vector<DecodedFile> files);
+    void onChained(std::span<const std::shared_ptr<HistoryFile>> files,
+                   std::span<const std::size_t> counts, HistoryDecoder::Nodes nodes);
+    // What every merge ends with; `settled` when the bars are in order, numbered and coloured.
+    void finishMerge(int added, bool settled);
+    // One bar of a history batch of a period the server sends: replaces the bar of its time or
+    // joins the list.
+    void takeBar(const KLine& bar, int tag);
     // The order, positions and colours of the bars after a batch.
     void settleNodes();
     // The after-batch updates once the bars are settled.
@@ -247,6 +259,8 @@ class KLineParse {
     // Decoded files waiting for their one merge.
     std::vector<DecodedFile> pendingFiles_;
     bool mergePosted_ = false;
+    // Files being chained on the decoding worker; the next merge waits for them.
+    std::size_t chainingFiles_ = 0;
     std::unique_ptr<engine::Timer> mergeTimer_;
     // The cache folder last made, so that each download does not make it again.
     std::string madeCacheFolder_;

@@ -7,6 +7,7 @@
 #include <set>
 #include <thread>
 
+#include "app/DataBase/kline/history_decoder.h"
 #include "app/DataBase/kline/history_file.h"
 #include "app/DataBase/kline/kline_parse.h"
 #include "app/DataBase/tests/kline/kline_test_support.h"
@@ -105,6 +106,33 @@ TEST(HistoryFileBody, DecodesWholeRecordsOnlyAndCapsTheInflatedSize) {
     EXPECT_FALSE(HistoryFiles::gunzip(damaged));
     EXPECT_FALSE(HistoryFiles::gunzip(Bytes{'n', 'o', 't', 'g', 'z'}));
     EXPECT_FALSE(HistoryFiles::gunzip(Bytes{}));
+}
+
+TEST(HistoryFileChain, NumbersColoursAndTagsTheFilesBarsInOrderAcrossFiles) {
+    // A flat bar takes the flag of the bar before it, also across a file's edge; the first
+    // flat bar of all counts as falling.
+    const HistoryDecoder::File files[] = {
+        {4, {bar(100, 5, 5, 5, 5, 1), bar(160, 5, 6, 4, 6, 1)}},
+        {7, {}},
+        {9, {bar(220, 6, 6, 6, 6, 2), bar(280, 6, 7, 5, 5.5, 3), bar(340, 5, 5, 5, 5, 4)}},
+    };
+    const HistoryDecoder::Nodes nodes = HistoryDecoder::chainNodes(files, 10);
+    struct Row {
+        std::int64_t time;
+        int tag;
+        bool red;
+    };
+    const Row rows[] = {
+        {100, 4, false}, {160, 4, true}, {220, 9, true}, {280, 9, false}, {340, 9, false}};
+    ASSERT_EQ(nodes.size(), std::size(rows));
+    EXPECT_GE(nodes.capacity(), nodes.size() + 10);
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        EXPECT_EQ(nodes[i].iIndex, static_cast<int>(i));
+        EXPECT_EQ(nodes[i].iTime, rows[i].time) << i;
+        EXPECT_EQ(nodes[i].iFileTag, rows[i].tag) << i;
+        EXPECT_EQ(nodes[i].bRed, rows[i].red) << i;
+    }
+    EXPECT_TRUE(HistoryDecoder::chainNodes({}, 0).empty());
 }
 
 TEST(HistoryFileBody, RecordsWithoutATimeOrWithAZeroPriceAreLeftOut) {
@@ -466,7 +494,7 @@ TEST_F(HistoryCycle, OlderFilesJoinInFrontWithPositionsAndColoursOfTheWholeList)
         EXPECT_EQ(node.iFileTag, rows[i].tag) << i;
         EXPECT_EQ(node.bRed, rows[i].red) << i;
     }
-    EXPECT_NEAR(k.vtKLineNode[2].fChange, 0.01, 1e-9);
+    EXPECT_NEAR(k.vtKLineNode[2].fChange(), 0.01, 1e-9);
     EXPECT_EQ(k.iNextHistoryTime, 1700000000 - 1);
 }
 

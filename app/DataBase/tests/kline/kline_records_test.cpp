@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -66,13 +67,13 @@ KLine bar(double open, double high, double low, double close) {
 
 TEST(KLineNodeRecord, AnOpenOfZeroStaysAndGivesNoPercentage) {
     const KLineNode node(bar(0, 2, 0, 2));
-    EXPECT_DOUBLE_EQ(node.fChange, 2);
+    EXPECT_DOUBLE_EQ(node.fChange(), 2);
     EXPECT_DOUBLE_EQ(node.fOpen, 0);
-    EXPECT_DOUBLE_EQ(node.fPercent, 0);
+    EXPECT_DOUBLE_EQ(node.fPercent(), 0);
 
     const KLineNode rising(bar(4, 6, 4, 5));
-    EXPECT_DOUBLE_EQ(rising.fChange, 1);
-    EXPECT_DOUBLE_EQ(rising.fPercent, 25);
+    EXPECT_DOUBLE_EQ(rising.fChange(), 1);
+    EXPECT_DOUBLE_EQ(rising.fPercent(), 25);
     EXPECT_EQ(rising.iFileTag, KLineNode::kNoFileTag);
     EXPECT_EQ(rising.iTime, 60);
 }
@@ -116,6 +117,33 @@ TEST(KLineNodeRecord, LayoutPlacesBodyAndWickWithAtLeastOnePixelEach) {
     EXPECT_DOUBLE_EQ(flat.vtPoint[2].y, 176);
     EXPECT_DOUBLE_EQ(flat.vtPoint[3].y, 176);
     EXPECT_DOUBLE_EQ(flat.vtPoint[4].y, 176);
+}
+
+TEST(KLineNodeRecord, AllSevenPointsReadBackAsPlacedForAFallingBar) {
+    KLineNode falling(bar(12, 14, 9, 10));
+    // A centre between pixels keeps its fraction; the half width is whole.
+    falling.setPosX(1234.375, 4);
+    falling.setPosY(10, 5, 8, 200);
+    const KLinePoint expected[KLineNode::kPointCount] = {
+        {1230.375, 155}, {1238.375, 155}, {1238.375, 175}, {1230.375, 175},
+        {1234.375, 135}, {1234.375, 185}, {1234.375, 175}};
+    for (int i = 0; i < KLineNode::kPointCount; ++i) {
+        EXPECT_EQ(falling.vtPoint[i].x, expected[i].x) << i;
+        EXPECT_EQ(falling.vtPoint[i].y, expected[i].y) << i;
+    }
+    // A bar without a price places off the axis without a crash.
+    KLineNode empty(bar(std::nan(""), std::nan(""), std::nan(""), std::nan("")));
+    empty.setPosY(10, 5, 8, 200);
+    EXPECT_TRUE(std::isnan(empty.vtPoint[6].y));
+}
+
+TEST(KLineNodeRecord, ChangeAndPercentFollowACloseMergedIn) {
+    KLineNode node(bar(4, 6, 4, 5));
+    node.fClose = 6;
+    EXPECT_DOUBLE_EQ(node.fChange(), 2);
+    EXPECT_DOUBLE_EQ(node.fPercent(), 50);
+    node.init(false);
+    EXPECT_DOUBLE_EQ(node.fPercent(), 0);
 }
 
 TEST(QuoteTypeTable, HoldsTheTwentyThreePeriodsWithMinutesAndBases) {

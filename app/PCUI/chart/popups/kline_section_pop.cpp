@@ -103,14 +103,14 @@ SectionFigures SectionFigures::compute(const std::vector<KLineNode>& bars, int s
     if (inList(bars, s)) {
         const KLineNode& first = bars[static_cast<std::size_t>(s)];
         f.startPrice = first.fOpen;
-        f.startPercent = first.fPercent;
+        f.startPercent = first.fPercent();
     }
     bool hasEnd = false;
     for (int i = e; i >= s && s >= 0; --i) {
         if (!inList(bars, i)) continue;
         const KLineNode& last = bars[static_cast<std::size_t>(i)];
         f.endPrice = last.fClose;
-        f.endPercent = last.fPercent;
+        f.endPercent = last.fPercent();
         hasEnd = true;
         break;
     }

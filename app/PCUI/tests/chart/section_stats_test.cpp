@@ -16,9 +16,7 @@ namespace {
 KLineNode node(double open, double high, double low, double close, std::int64_t volume = 10) {
     KLine bar = viewport_test::bar(0, open, high, low, close);
     bar.volume = volume;
-    KLineNode n(bar);
-    n.updatePercent();
-    return n;
+    return KLineNode(bar);
 }
 
 TEST(SectionFigures, MatchHandComputations) {
@@ -68,7 +66,7 @@ TEST(SectionFigures, EdgeRanges) {
         EXPECT_EQ(f.rising + f.falling + f.flat, f.count) << c.what;
     }
     const SectionFigures one = SectionFigures::compute(bars, 1, 1, 2);
-    EXPECT_DOUBLE_EQ(one.percent, bars[1].fPercent);
+    EXPECT_DOUBLE_EQ(one.percent, bars[1].fPercent());
     const SectionFigures none = SectionFigures::compute(bars, -1, -1, 2);
     EXPECT_EQ(none.highest, 0);
     EXPECT_EQ(none.lowest, 0);

@@ -250,12 +250,12 @@ bool KLineCandleInfoPainter::fillRows(const KLineNode* node) {
         percent = change / base * 100;
         rise = change >= 0;
     } else if (domestic && closeType == 2) {
-        change = node->fChange;
-        percent = node->fPercent;
+        change = node->fChange();
+        percent = node->fPercent();
         rise = node->bRed;
     } else if (node->iIndex == 0 || node->iIndex > static_cast<int>(chart_.vtKLineNode.size())) {
-        change = node->fChange;
-        percent = node->fPercent;
+        change = node->fChange();
+        percent = node->fPercent();
         rise = change >= 0;
     } else {
         const double previous =

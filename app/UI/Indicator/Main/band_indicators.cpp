@@ -240,7 +240,10 @@ std::optional<double> IndicatorMMV::computeSlope(std::size_t index, std::int64_t
 }
 
 double IndicatorMMV::computeMMV(std::size_t index, double previous) const {
-    const std::optional<double> r = computeSlope(index, period(1));
+    return smoothMMV(index, computeSlope(index, period(1)), previous);
+}
+
+double IndicatorMMV::smoothMMV(std::size_t index, std::optional<double> r, double previous) const {
     if (!r) return klineParse->bars()[index].fClose;
     const auto n = static_cast<double>(period(0));
     return (2 * *r + (n - 1) * previous) / (n + 1);
@@ -249,12 +252,59 @@ double IndicatorMMV::computeMMV(std::size_t index, double previous) const {
 void IndicatorMMV::afterAddGroupKLine() {
     const auto bars = sizedRecords();
     if (bars.empty()) return;
+    const std::vector<double> r = regressionValues(bars);
+    const std::int64_t m = period(1);
     double running = bars[0].fClose;
     for (std::size_t i = 0; i < bars.size(); ++i) {
-        const double v = computeMMV(i, running);
-        if (computeSlope(i, period(1))) running = v;
+        const bool fits = m >= 1 && static_cast<std::int64_t>(i) >= m;
+        const double v = smoothMMV(i, fits ? std::optional(r[i]) : std::nullopt, running);
+        if (fits) running = v;
         vtValue[0][i] = v;
     }
+}
+
+// computeSlope of every bar that has one, bit for bit, eight bars at once: the sums are chains
+// of dependent additions, and eight of them overlap.
+std::vector<double> IndicatorMMV::regressionValues(std::span<const KLineNode> bars) const {
+    const std::int64_t m = period(1);
+    std::vector<double> out(bars.size(), 0.0);
+    if (m < 1) return out;
+    const auto count = static_cast<std::size_t>(m);
+    const auto n = static_cast<double>(m);
+    const double meanX = (n + 1) / 2;
+    // The x offsets and their squares' sum are the same in every window.
+    std::vector<double> dx(count);
+    double sxx = 0;
+    double x = 1;
+    for (std::size_t k = 0; k < count; ++k, ++x) {
+        dx[k] = x - meanX;
+        sxx += (x - meanX) * (x - meanX);
+    }
+    if (sxx == 0) sxx = 1;
+    const auto value = [&](double meanY, double sxy) {
+        const double slope = sxy / sxx;
+        return slope * 10 + meanY - slope * meanX;
+    };
+    constexpr std::size_t kLanes = 8;
+    std::size_t e = count;
+    for (; e + kLanes <= bars.size(); e += kLanes) {
+        const std::size_t from = e + 1 - count;
+        std::array<double, kLanes> meanY{};
+        std::array<double, kLanes> sxy{};
+        for (std::size_t k = 0; k < count; ++k)
+            for (std::size_t l = 0; l < kLanes; ++l)
+                meanY[l] += bars[from + k + l].fClose;
+        for (std::size_t l = 0; l < kLanes; ++l)
+            meanY[l] /= n;
+        for (std::size_t k = 0; k < count; ++k)
+            for (std::size_t l = 0; l < kLanes; ++l)
+                sxy[l] += dx[k] * (bars[from + k + l].fClose - meanY[l]);
+        for (std::size_t l = 0; l < kLanes; ++l)
+            out[e + l] = value(meanY[l], sxy[l]);
+    }
+    for (; e < bars.size(); ++e)
+        out[e] = *computeSlope(e, m);
+    return out;
 }
 
 // From the value of the last smoothed bar before this one, or the seed.

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "app/UI/Indicator/Main/line_series_indicator.h"
@@ -66,6 +68,9 @@ class IndicatorMMV final : public LineSeriesIndicator<1> {
 
   private:
     double computeMMV(std::size_t index, double previous) const;
+    std::vector<double> regressionValues(std::span<const KLineNode> bars) const;
+    // The smoothing of a bar's regression value `r` (the close without one).
+    double smoothMMV(std::size_t index, std::optional<double> r, double previous) const;
     QString lineLabel(std::size_t line) const override;
     QString valueText(std::size_t line, double v) const override;
 };

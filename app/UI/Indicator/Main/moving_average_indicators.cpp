@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <span>
 
@@ -195,12 +196,19 @@ double expma(double close, double previous, std::size_t index, std::int64_t p) {
 void IndicatorEXPMA::afterAddGroupKLine() {
     const auto bars = sizedRecords();
     if (bars.empty()) return;
+    // The lines run side by side: each is a chain of divisions, and their chains overlap.
+    std::array<std::int64_t, kLines> p{};
+    std::array<double, kLines> running{};
+    std::array<double*, kLines> out{};
     for (std::size_t k = 0; k < kLines; ++k) {
-        const std::int64_t p = period(k);
-        double running = bars[0].fClose;
-        double* out = vtValue[k].data();
-        for (std::size_t i = 0; i < bars.size(); ++i)
-            out[i] = running = expma(bars[i].fClose, running, i, p);
+        p[k] = period(k);
+        running[k] = bars[0].fClose;
+        out[k] = vtValue[k].data();
+    }
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        const double close = bars[i].fClose;
+        for (std::size_t k = 0; k < kLines; ++k)
+            out[k][i] = running[k] = expma(close, running[k], i, p[k]);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -240,10 +241,8 @@ void IndicatorSPT::grow(std::size_t index) {
 }
 
 void IndicatorSPT::computeSPT(std::size_t t) {
-    const auto bars = klineParse->bars();
-    const KLineNode& bar = bars[t];
-    const double m = (bar.fHight + bar.fLow) / 2;
-    vtMid[t] = m;
+    const KLineNode& bar = klineParse->bars()[t];
+    vtMid[t] = (bar.fHight + bar.fLow) / 2;
     vtTR[t] = tr(t);
     // The average covers the N true ranges that end N bars before this one.
     const std::int64_t n = parm1;
@@ -255,6 +254,45 @@ void IndicatorSPT::computeSPT(std::size_t t) {
             a = (static_cast<double>(n - 1) * a + tr(i)) / static_cast<double>(n);
     }
     vtATR[t] = a;
+    placeBands(t);
+}
+
+// The averages computeSPT makes, bit for bit, for eight bars at once: each is a chain of
+// dependent divisions, and eight chains overlap.
+void IndicatorSPT::averageTrueRanges(std::size_t count) {
+    std::fill(vtATR.begin(), vtATR.begin() + static_cast<std::ptrdiff_t>(count), 0.0);
+    const std::int64_t n = parm1;
+    if (n < 1) return;
+    const auto w = static_cast<std::size_t>(n);
+    const double keep = static_cast<double>(n - 1);
+    const double over = static_cast<double>(n);
+    constexpr std::size_t kLanes = 8;
+    std::size_t t = 2 * w;
+    for (; t + kLanes <= count; t += kLanes) {
+        const double* tr = vtTR.data() + (t + 1 - 2 * w);
+        std::array<double, kLanes> a{};
+        for (std::size_t l = 0; l < kLanes; ++l)
+            a[l] = tr[l];
+        for (std::size_t k = 1; k < w; ++k)
+            for (std::size_t l = 0; l < kLanes; ++l)
+                a[l] = (keep * a[l] + tr[k + l]) / over;
+        for (std::size_t l = 0; l < kLanes; ++l)
+            vtATR[t + l] = a[l];
+    }
+    for (; t < count; ++t) {
+        const double* tr = vtTR.data() + (t + 1 - 2 * w);
+        double a = tr[0];
+        for (std::size_t k = 1; k < w; ++k)
+            a = (keep * a + tr[k]) / over;
+        vtATR[t] = a;
+    }
+}
+
+void IndicatorSPT::placeBands(std::size_t t) {
+    const auto bars = klineParse->bars();
+    const KLineNode& bar = bars[t];
+    const double m = vtMid[t];
+    const double a = vtATR[t];
     const double k = static_cast<double>(parm2);
     double lower = m - k * a;
     double upper = m + k * a;
@@ -280,8 +318,13 @@ void IndicatorSPT::afterAddGroupKLine() {
     const auto bars = klineParse->bars();
     if (bars.empty()) return;
     grow(bars.size() - 1);
+    for (std::size_t t = 0; t < bars.size(); ++t) {
+        vtMid[t] = (bars[t].fHight + bars[t].fLow) / 2;
+        vtTR[t] = tr(t);
+    }
+    averageTrueRanges(bars.size());
     for (std::size_t t = 0; t < bars.size(); ++t)
-        computeSPT(t);
+        placeBands(t);
 }
 
 void IndicatorSPT::afterAddKLine(const KLineNode& node) {

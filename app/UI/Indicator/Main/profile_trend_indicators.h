@@ -79,6 +79,10 @@ class IndicatorSPT final : public IndicatorBase {
 
     double tr(std::size_t index) const;
     void computeSPT(std::size_t index);
+    // The average true range of the first `count` bars from their true ranges.
+    void averageTrueRanges(std::size_t count);
+    // The bands and the trend of a bar whose middle and average are made.
+    void placeBands(std::size_t index);
 
     const std::vector<SPTInfo>& records() const { return vtInfo; }
     double atr(std::size_t index) const { return vtATR[index]; }

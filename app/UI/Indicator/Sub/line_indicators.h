@@ -20,8 +20,11 @@ class IndicatorROC : public SeriesIndicator<2> {
     SeriesLook look() const override;
 
   protected:
+    void recompute(std::span<const KLineNode> all) override;
     std::vector<std::size_t> titlePeriods() const override { return {0, 1}; }
     void computeBar(std::span<const KLineNode> all, std::size_t i) override;
+    // The rate of bar i alone.
+    void computeRate(std::span<const KLineNode> all, std::size_t i);
     std::uint32_t rangeMask() const override { return 1u << ROC; }
 };
 
@@ -36,8 +39,11 @@ class IndicatorTRIX : public SeriesIndicator<6> {
     SeriesLook look() const override;
 
   protected:
+    void recompute(std::span<const KLineNode> all) override;
     std::vector<std::size_t> titlePeriods() const override { return {0, 1}; }
     void computeBar(std::span<const KLineNode> all, std::size_t i) override;
+    // The averages and TRIX of bar i alone.
+    void computeAverages(std::span<const KLineNode> all, std::size_t i);
     std::uint32_t rangeMask() const override { return 0b11; }
 };
 
@@ -95,6 +101,7 @@ class IndicatorRS : public SeriesIndicator<2> {
     static double computeRS(std::span<const KLineNode> all, std::size_t i, int p);
 
   protected:
+    void recompute(std::span<const KLineNode> all) override;
     std::vector<std::size_t> titlePeriods() const override { return {0, 1}; }
     void computeBar(std::span<const KLineNode> all, std::size_t i) override;
 };
@@ -115,6 +122,7 @@ class IndicatorVR : public SeriesIndicator<1> {
     double fLowerY = 0;
 
   protected:
+    void recompute(std::span<const KLineNode> all) override;
     std::vector<std::size_t> titlePeriods() const override { return {0}; }
     void computeBar(std::span<const KLineNode> all, std::size_t i) override;
 };
@@ -187,6 +195,7 @@ class IndicatorDMA : public SeriesIndicator<2> {
 
   protected:
     std::vector<std::size_t> titlePeriods() const override { return {0, 1, 2}; }
+    void recompute(std::span<const KLineNode> all) override;
     void computeBar(std::span<const KLineNode> all, std::size_t i) override;
 };
 

@@ -125,7 +125,36 @@ void IndicatorOSMA::afterAddGroupKLine() {
     SeriesIndicator::afterAddGroupKLine();
 }
 
+void IndicatorOSMA::recompute(std::span<const KLineNode> all) {
+    // The averages first, then the means of MACD eight windows at once, as computeBar takes
+    // them; the second bar keeps its MACD.
+    const int g = period(0);
+    if (g <= 0) return SeriesIndicator::recompute(all);
+    for (std::size_t i = 0; i < all.size(); ++i)
+        computeAverages(all, i);
+    windowSums(
+        std::max<std::size_t>(2, static_cast<std::size_t>(g - 1)), all.size(),
+        static_cast<std::size_t>(g), [&](std::size_t j) { return records[j].values[MACD]; },
+        [&](std::size_t e, double sum) {
+            records[e].values[OSMA] = records[e].values[MACD] - sum / g;
+        });
+}
+
 void IndicatorOSMA::computeBar(std::span<const KLineNode> all, std::size_t i) {
+    computeAverages(all, i);
+    if (i < 2) return;
+    const int g = period(0);
+    Info& r = records[i];
+    double mean = 0;
+    if (g != 0 && static_cast<long>(i) >= g - 1) {
+        for (std::size_t j = i + 1 - static_cast<std::size_t>(g); j <= i; ++j)
+            mean += records[j].values[MACD];
+        mean /= g;
+    }
+    r.values[OSMA] = r.values[MACD] - mean;
+}
+
+void IndicatorOSMA::computeAverages(std::span<const KLineNode> all, std::size_t i) {
     if (i == 0) {
         records[0].values = {};
         return;
@@ -151,13 +180,7 @@ void IndicatorOSMA::computeBar(std::span<const KLineNode> all, std::size_t i) {
     r.values[DIF] = r.values[FAST] - r.values[SLOW];
     r.values[DEA] = smooth(p.values[DEA], r.values[DIF], g);
     r.values[MACD] = 2 * (r.values[DIF] - r.values[DEA]);
-    double mean = 0;
-    if (g != 0 && static_cast<long>(i) >= g - 1) {
-        for (std::size_t j = i + 1 - static_cast<std::size_t>(g); j <= i; ++j)
-            mean += records[j].values[MACD];
-        mean /= g;
-    }
-    r.values[OSMA] = r.values[MACD] - mean;
+    r.values[OSMA] = r.values[MACD];
 }
 
 void IndicatorOSMA::setPos(double, double, double, double) {

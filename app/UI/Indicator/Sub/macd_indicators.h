@@ -41,7 +41,10 @@ class IndicatorOSMA : public SeriesIndicator<6> {
 
   protected:
     std::vector<std::size_t> titlePeriods() const override { return {2, 1, 0}; }
+    void recompute(std::span<const KLineNode> all) override;
     void computeBar(std::span<const KLineNode> all, std::size_t i) override;
+    // Every value of bar i but the mean taken from OSMA.
+    void computeAverages(std::span<const KLineNode> all, std::size_t i);
 };
 
 }  // namespace quillon

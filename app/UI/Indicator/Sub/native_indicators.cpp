@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "app/DataBase/kline/kline.h"
 #include "app/PCData/log_utils.h"
@@ -213,12 +215,37 @@ double dkxOf(std::span<const KLineNode> all, std::size_t i) {
     return sum / 210;
 }
 
+// dkxOf of every bar, bit for bit, for eight bars at once: each term has a division of its
+// own, and eight sums keep the divider busy.
+std::vector<double> dkxLine(std::span<const KLineNode> all) {
+    const std::size_t count = all.size();
+    std::vector<double> dkx(count, 0.0);
+    std::vector<double> price(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        const KLineNode& b = all[k];
+        price[k] = 3 * b.fClose + b.fLow + b.fOpen + b.fHight;
+    }
+    constexpr std::size_t kLanes = 8;
+    std::size_t i = kDkxBars;
+    for (; i + kLanes <= count; i += kLanes) {
+        std::array<double, kLanes> sum{};
+        for (std::size_t w = 1; w <= kDkxBars; ++w)
+            for (std::size_t l = 0; l < kLanes; ++l)
+                sum[l] += static_cast<double>(w) * price[i + l - kDkxBars - 1 + w] / 6;
+        for (std::size_t l = 0; l < kLanes; ++l)
+            dkx[i + l] = sum[l] / 210;
+    }
+    for (; i < count; ++i)
+        dkx[i] = dkxOf(all, i);
+    return dkx;
+}
+
 }  // namespace
 
 void IndicatorDKX::recompute(std::span<const KLineNode> all) {
-    std::vector<double> dkx(all.size());
+    const std::vector<double> dkx = dkxLine(all);
     for (std::size_t i = 0; i < all.size(); ++i)
-        dkx[i] = records[i].values[DKX] = dkxOf(all, i);
+        records[i].values[DKX] = dkx[i];
     auto call = IndicatorHelper::computeMA(dkx, period(1));
     if (!call) {
         clearValue(records, MADKX);

@@ -1,5 +1,6 @@
 #include <QPainter>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -21,6 +22,32 @@ double meanOf(const std::vector<SeriesInfo<N>>& records, std::size_t k, std::siz
     for (std::size_t j = from; j <= to; ++j)
         sum += records[j].values[k];
     return sum / static_cast<double>(to - from + 1);
+}
+
+// meanOf of value `of` over each window of p records that fits, into value `into`.
+template <std::size_t N>
+void windowMeans(std::vector<SeriesInfo<N>>& records, std::size_t count, int p, std::size_t of,
+                 std::size_t into) {
+    if (p <= 0) return;
+    windowSums(
+        static_cast<std::size_t>(p - 1), count, static_cast<std::size_t>(p),
+        [&](std::size_t i) { return records[i].values[of]; },
+        [&](std::size_t e, double sum) { records[e].values[into] = sum / static_cast<double>(p); });
+}
+
+// The full pass of a line followed by its mean over m bars, as computeBar gives both: each
+// bar's own values first with `unset` for the mean, then the means of the windows that fit,
+// eight at once. False (nothing done) for an m of 0 or less, which computeBar takes as it is.
+template <std::size_t N, class Own>
+bool meansAfter(std::vector<SeriesInfo<N>>& records, std::size_t count, int m, std::size_t of,
+                std::size_t into, double unset, Own own) {
+    if (m <= 0) return false;
+    for (std::size_t i = 0; i < count; ++i) {
+        own(i);
+        records[i].values[into] = unset;
+    }
+    windowMeans(records, count, m, of, into);
+    return true;
 }
 
 // A reference level drawn when it lies inside the stored range, as KDJ and RSI draw theirs.
@@ -45,9 +72,23 @@ SeriesLook IndicatorROC::look() const {
     return {{{ROC, 0, "ROC"}, {ROCMA, 1, "ROCMA"}}};
 }
 
+void IndicatorROC::recompute(std::span<const KLineNode> all) {
+    if (!meansAfter(records, all.size(), period(1), ROC, ROCMA, 0,
+                    [&](std::size_t i) { computeRate(all, i); }))
+        SeriesIndicator::recompute(all);
+}
+
 void IndicatorROC::computeBar(std::span<const KLineNode> all, std::size_t i) {
-    const int n = period(0);
     const int m = period(1);
+    computeRate(all, i);
+    Info& r = records[i];
+    r.values[ROCMA] = m != 0 && static_cast<long>(i) >= m - 1
+                          ? meanOf(records, ROC, i + 1 - static_cast<std::size_t>(m), i)
+                          : 0;
+}
+
+void IndicatorROC::computeRate(std::span<const KLineNode> all, std::size_t i) {
+    const int n = period(0);
     Info& r = records[i];
     r.values[ROC] = 0;
     if (n != 0 && static_cast<long>(i) - n >= 0) {
@@ -55,9 +96,6 @@ void IndicatorROC::computeBar(std::span<const KLineNode> all, std::size_t i) {
         if (base == 0) base = 1;
         r.values[ROC] = (all[i].fClose - base) / base * 100;
     }
-    r.values[ROCMA] = m != 0 && static_cast<long>(i) >= m - 1
-                          ? meanOf(records, ROC, i + 1 - static_cast<std::size_t>(m), i)
-                          : 0;
 }
 
 // TRIX
@@ -66,9 +104,22 @@ SeriesLook IndicatorTRIX::look() const {
     return {{{TRIX, 0, "TRIX"}, {TRIXMA, 1, "TRIXMA"}}, 3, 3, 2};
 }
 
+void IndicatorTRIX::recompute(std::span<const KLineNode> all) {
+    if (!meansAfter(records, all.size(), period(1), TRIX, TRIXMA, 1,
+                    [&](std::size_t i) { computeAverages(all, i); }))
+        SeriesIndicator::recompute(all);
+}
+
 void IndicatorTRIX::computeBar(std::span<const KLineNode> all, std::size_t i) {
-    const double n = period(0);
     const int m = period(1);
+    const auto li = static_cast<long>(i);
+    computeAverages(all, i);
+    records[i].values[TRIXMA] =
+        m != 0 && li >= m - 1 ? meanOf(records, TRIX, i + 1 - static_cast<std::size_t>(m), i) : 1;
+}
+
+void IndicatorTRIX::computeAverages(std::span<const KLineNode> all, std::size_t i) {
+    const double n = period(0);
     const auto li = static_cast<long>(i);
     Info& r = records[i];
     // Each record carries the averages it was computed from, so the forming bar is computed
@@ -108,8 +159,6 @@ void IndicatorTRIX::computeBar(std::span<const KLineNode> all, std::size_t i) {
     r.values[TR] = tr;
     const double before = i == 0 ? 1 : prev.values[TR];
     r.values[TRIX] = li < n ? 0 : (tr - before) * 100 / before;
-    r.values[TRIXMA] =
-        m != 0 && li >= m - 1 ? meanOf(records, TRIX, i + 1 - static_cast<std::size_t>(m), i) : 1;
 }
 
 // KDJ
@@ -368,6 +417,33 @@ double IndicatorRS::computeRS(std::span<const KLineNode> all, std::size_t i, int
     return a / b;
 }
 
+// computeRS of every bar, bit for bit, its window sums run eight bars at once. Adding the 0 of
+// the other side changes neither sum: neither is ever −0.
+void IndicatorRS::recompute(std::span<const KLineNode> all) {
+    const std::size_t count = all.size();
+    std::vector<double> change(count, 0.0);
+    for (std::size_t k = 1; k < count; ++k)
+        change[k] = all[k].fClose - all[k - 1].fClose;
+    for (std::size_t line = 0; line < 2; ++line) {
+        const int p = period(line);
+        for (std::size_t i = 0; i < count; ++i)
+            records[i].values[line] = 0;
+        if (p <= 0) continue;
+        const auto width = static_cast<std::size_t>(p);
+        windowSums(
+            width, count, width, [&](std::size_t k) { return change[k] > 0 ? change[k] : 0.0; },
+            [&](std::size_t e, double rise) { records[e].values[line] = rise; });
+        windowSums(
+            width, count, width, [&](std::size_t k) { return change[k] > 0 ? 0.0 : change[k]; },
+            [&](std::size_t e, double fall) {
+                const double a = records[e].values[line] / p;
+                double b = std::abs(fall / p);
+                if (b == 0) b = 1;
+                records[e].values[line] = a / b;
+            });
+    }
+}
+
 void IndicatorRS::computeBar(std::span<const KLineNode> all, std::size_t i) {
     records[i].values[0] = computeRS(all, i, period(0));
     records[i].values[1] = computeRS(all, i, period(1));
@@ -395,6 +471,28 @@ double IndicatorVR::computeVR(std::span<const KLineNode> all, std::size_t i, int
 
 void IndicatorVR::computeBar(std::span<const KLineNode> all, std::size_t i) {
     records[i].values[0] = computeVR(all, i, period(0));
+}
+
+// computeVR of every bar with the window's volumes slid along: whole numbers add and take
+// away exactly, so the values are the same.
+void IndicatorVR::recompute(std::span<const KLineNode> all) {
+    const int n = period(0);
+    for (std::size_t i = 0; i < all.size(); ++i)
+        records[i].values[0] = 0;
+    if (n <= 0) return;
+    const auto width = static_cast<std::size_t>(n);
+    std::int64_t rising = 0;
+    std::int64_t other = 0;
+    const auto take = [&](std::size_t k, std::int64_t sign) {
+        (all[k].fClose > all[k - 1].fClose ? rising : other) += sign * all[k].iVolume;
+    };
+    for (std::size_t i = 1; i < all.size(); ++i) {
+        take(i, 1);
+        if (i > width) take(i - width, -1);
+        if (i < width) continue;
+        records[i].values[0] =
+            static_cast<double>(rising) / static_cast<double>(other == 0 ? 1 : other) * 100;
+    }
 }
 
 void IndicatorVR::setPos(double a, double b, double c, double d) {
@@ -585,12 +683,22 @@ void IndicatorASI::computeBar(std::span<const KLineNode> all, std::size_t e) {
 }
 
 void IndicatorASI::recompute(std::span<const KLineNode> all) {
-    // Each bar's swing index once; every window is still summed afresh in the same order.
-    std::vector<double> swing(all.size());
-    for (std::size_t i = 0; i < all.size(); ++i)
+    // Each bar's swing index once; every window is still summed afresh in the same order, as
+    // computeBarFrom sums it.
+    const std::size_t count = all.size();
+    std::vector<double> swing(count);
+    for (std::size_t i = 0; i < count; ++i)
         swing[i] = swingIndex(all, i, 1);
-    for (std::size_t e = 0; e < all.size(); ++e)
-        computeBarFrom(e, [&](std::size_t i) { return swing[i]; });
+    const int n = period(0);
+    const int m = period(1);
+    for (std::size_t e = 0; e < count; ++e)
+        records[e].values[ASI] = records[e].values[ASIMA] = 0;
+    if (n > 0)
+        windowSums(
+            static_cast<std::size_t>(n - 1), count, static_cast<std::size_t>(n),
+            [&](std::size_t i) { return swing[i]; },
+            [&](std::size_t e, double sum) { records[e].values[ASI] = sum; });
+    windowMeans(records, count, m, ASI, ASIMA);
 }
 
 SeriesLook IndicatorSI::look() const {
@@ -625,6 +733,32 @@ void IndicatorDMA::computeBar(std::span<const KLineNode> all, std::size_t e) {
     r.values[AMA] = a > 0 && static_cast<long>(e) >= a - 1
                         ? meanOf(records, DMA, e + 1 - static_cast<std::size_t>(a), e)
                         : 0;
+}
+
+void IndicatorDMA::recompute(std::span<const KLineNode> all) {
+    // The values computeBar gives, each window still summed afresh in order: the fast average
+    // waits in DMA and the slow one in AMA until both are known.
+    const int s = period(0);
+    const int l = period(1);
+    const int a = period(2);
+    const std::size_t count = all.size();
+    const auto close = [&](std::size_t i) { return all[i].fClose; };
+    const auto average = [&](int p, std::size_t k) {
+        if (p <= 0) return;
+        windowSums(static_cast<std::size_t>(p - 1), count, static_cast<std::size_t>(p), close,
+                   [&](std::size_t e, double sum) { records[e].values[k] = sum / p; });
+    };
+    average(s, DMA);
+    average(l, AMA);
+    const auto fits = [&](int p, std::size_t e) { return p > 0 && static_cast<long>(e) >= p - 1; };
+    for (std::size_t e = 0; e < count; ++e) {
+        Info& r = records[e];
+        const double fast = r.values[DMA];
+        const double slow = r.values[AMA];
+        r.values[DMA] = !fits(s, e) || !fits(l, e) ? 0 : s <= l ? fast - slow : slow - fast;
+        r.values[AMA] = 0;
+    }
+    windowMeans(records, count, a, DMA, AMA);
 }
 
 // DKBY

@@ -98,6 +98,30 @@ inline double finiteOr(double v, double fallback) {
     return std::isfinite(v) ? v : fallback;
 }
 
+// The sum of each window of `width` values that ends at a bar from `first` to before `end`,
+// added oldest first as one loop per bar adds it, for eight windows at once: their chains of
+// additions overlap instead of waiting on one another. `first` + 1 is at least `width`.
+template <class Value, class Out>
+void windowSums(std::size_t first, std::size_t end, std::size_t width, Value value, Out out) {
+    constexpr std::size_t kLanes = 8;
+    std::size_t e = first;
+    for (; e + kLanes <= end; e += kLanes) {
+        std::array<double, kLanes> sums{};
+        const std::size_t from = e + 1 - width;
+        for (std::size_t k = 0; k < width; ++k)
+            for (std::size_t l = 0; l < kLanes; ++l)
+                sums[l] += value(from + k + l);
+        for (std::size_t l = 0; l < kLanes; ++l)
+            out(e + l, sums[l]);
+    }
+    for (; e < end; ++e) {
+        double sum = 0;
+        for (std::size_t i = e + 1 - width; i <= e; ++i)
+            sum += value(i);
+        out(e, sum);
+    }
+}
+
 // The record of most sub-chart indicators: the bar's values. Their pane points lie beside the
 // records, so that a full pass over a long history touches the values alone.
 template <std::size_t N>

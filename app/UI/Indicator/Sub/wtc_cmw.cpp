@@ -1,5 +1,11 @@
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <optional>
+#include <vector>
 
 #include "app/DataBase/kline/kline.h"
 #include "app/PCData/log_utils.h"
@@ -37,9 +43,14 @@ void IndicatorWTC::afterAddGroupKLine() {
     const auto all = bars();
     if (all.empty()) return;
     const std::size_t n = std::max(records.size(), all.size());
-    records.assign(n, WTCInfo{});
-    for (auto* list : {&vtTypicalPrice, &vtSmoothPrice, &vtSmoothDev, &vtWave})
-        list->assign(n, 0);
+    // Only what the pass does not write is reset: every bar's record and values are written
+    // afresh in order, each from those before it.
+    records.resize(n);
+    std::fill(records.begin() + static_cast<std::ptrdiff_t>(all.size()), records.end(), WTCInfo{});
+    for (auto* list : {&vtTypicalPrice, &vtSmoothPrice, &vtSmoothDev, &vtWave}) {
+        list->resize(n);
+        std::fill(list->begin() + static_cast<std::ptrdiff_t>(all.size()), list->end(), 0.0);
+    }
     for (std::size_t i = 0; i < all.size(); ++i)
         compute(all, i);
 }
@@ -300,9 +311,128 @@ bool IndicatorCMW::highlighted(const Info& r) {
     return r.values[WVF] >= r.values[UPPER] || r.values[WVF] >= r.values[RANGE_HIGH];
 }
 
+namespace {
+
+// The extreme of a window sliding forward over a list, in constant time per step, NaN left out;
+// of equal values the earliest stays, as in a left-to-right fold with std::max or std::min.
+template <class Beats>
+class SlidingExtreme {
+  public:
+    explicit SlidingExtreme(std::size_t width) : ring_(std::bit_ceil(width + 2)) {}
+    void dropBefore(std::size_t first) {
+        while (size_ > 0 && ring_[head_].at < first) {
+            head_ = (head_ + 1) & mask();
+            --size_;
+        }
+    }
+    void push(std::size_t at, double v) {
+        if (std::isnan(v)) return;
+        while (size_ > 0 && Beats{}(v, ring_[(head_ + size_ - 1) & mask()].value))
+            --size_;
+        ring_[(head_ + size_) & mask()] = {at, v};
+        ++size_;
+    }
+    std::optional<double> best() const {
+        return size_ > 0 ? std::optional(ring_[head_].value) : std::nullopt;
+    }
+
+  private:
+    struct Entry {
+        std::size_t at;
+        double value;
+    };
+    std::size_t mask() const { return ring_.size() - 1; }
+    std::vector<Entry> ring_;
+    std::size_t head_ = 0;
+    std::size_t size_ = 0;
+};
+
+// The first bar of the window [i − width, i], cut at bar 0.
+std::size_t windowStart(std::size_t i, long width) {
+    return i > static_cast<std::size_t>(width) ? i - static_cast<std::size_t>(width) : 0;
+}
+
+}  // namespace
+
+// The same values as computeBar bar after bar, bit for bit: the window extremes slide, and
+// the deviation and the smoothing, chains of dependent divisions, run for eight bars at once.
 void IndicatorCMW::recompute(std::span<const KLineNode> all) {
     vtWvf.assign(records.size(), 0);
-    SeriesIndicator::recompute(all);
+    const long pd = period(0);
+    const long bl = period(1);
+    const long lb = period(2);
+    const double m = period(3);
+    SlidingExtreme<std::greater<>> closes(static_cast<std::size_t>(std::max(pd, 0L)));
+    SlidingExtreme<std::greater<>> highs(static_cast<std::size_t>(std::max(lb, 0L)));
+    SlidingExtreme<std::less<>> lows(static_cast<std::size_t>(std::max(lb, 0L)));
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        double hc = 0;
+        if (pd >= 0) {
+            closes.dropBefore(windowStart(i, pd));
+            closes.push(i, all[i].fClose);
+            hc = std::max(hc, closes.best().value_or(0));
+        }
+        const double wvf = hc == 0 ? 0 : (hc - all[i].fLow) / hc * 100;
+        vtWvf[i] = wvf;
+        Info& r = records[i];
+        r.values[WVF] = wvf;
+        double high = 0;
+        double low = kInf;
+        if (lb >= 0) {
+            highs.dropBefore(windowStart(i, lb));
+            lows.dropBefore(windowStart(i, lb));
+            highs.push(i, wvf);
+            lows.push(i, wvf);
+            high = std::max(high, highs.best().value_or(0));
+            low = lows.best().value_or(kInf);
+        }
+        r.values[RANGE_HIGH] = high;
+        r.values[RANGE_LOW] = std::isfinite(low) ? low : 0;
+    }
+    constexpr std::size_t kLanes = 8;
+    const auto width = static_cast<std::size_t>(std::max(bl, 0L));
+    const double count = static_cast<double>(bl);
+    for (std::size_t i = 0; i < all.size();) {
+        if (bl < 1 || i < width || i + kLanes > all.size()) {
+            Info& r = records[i];
+            const long li = static_cast<long>(i);
+            r.values[DEV] = m * stdev(vtWvf, li - bl, bl);
+            double smoothed = 0;
+            if (bl >= 1 && li >= bl) {
+                smoothed = vtWvf[i - width + 1];
+                for (std::size_t k = i - width + 2; k <= i; ++k)
+                    smoothed = (vtWvf[k] + (count - 1) * smoothed) / count;
+            }
+            r.values[UPPER] = smoothed + r.values[DEV];
+            ++i;
+            continue;
+        }
+        const double* w = vtWvf.data() + (i - width);
+        std::array<double, kLanes> mean{};
+        std::array<double, kLanes> squares{};
+        std::array<double, kLanes> smoothed{};
+        for (std::size_t k = 0; k < width; ++k)
+            for (std::size_t l = 0; l < kLanes; ++l)
+                mean[l] += w[k + l];
+        for (std::size_t l = 0; l < kLanes; ++l)
+            mean[l] /= count;
+        for (std::size_t k = 0; k < width; ++k)
+            for (std::size_t l = 0; l < kLanes; ++l) {
+                const double d = w[k + l] - mean[l];
+                squares[l] += d * d;
+            }
+        for (std::size_t l = 0; l < kLanes; ++l)
+            smoothed[l] = w[1 + l];
+        for (std::size_t k = 2; k <= width; ++k)
+            for (std::size_t l = 0; l < kLanes; ++l)
+                smoothed[l] = (w[k + l] + (count - 1) * smoothed[l]) / count;
+        for (std::size_t l = 0; l < kLanes; ++l) {
+            Info& r = records[i + l];
+            r.values[DEV] = m * std::sqrt(squares[l] / count);
+            r.values[UPPER] = smoothed[l] + r.values[DEV];
+        }
+        i += kLanes;
+    }
 }
 
 void IndicatorCMW::computeBar(std::span<const KLineNode> all, std::size_t i) {

@@ -87,7 +87,7 @@ TEST_F(Info, DomesticFuturesChangeTheNewestBarAgainstTheQuotesBase) {
     EXPECT_EQ(changeAt(1), "1.00");
     // Setting 2: every bar against its own open.
     SettingData::GetInstance().futuColseTypeN = std::int64_t{2};
-    EXPECT_EQ(changeAt(2), fmt::format("{:.2f}", chart().vtKLineNode[2].fChange));
+    EXPECT_EQ(changeAt(2), fmt::format("{:.2f}", chart().vtKLineNode[2].fChange()));
     SettingData::GetInstance().futuColseTypeN = std::int64_t{0};
 }
 

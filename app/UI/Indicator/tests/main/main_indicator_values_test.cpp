@@ -130,5 +130,49 @@ TEST_F(MainIndicatorValuesTest, BarByBarUpdatesGiveTheFullComputationsValues) {
     }
 }
 
+TEST_F(MainIndicatorValuesTest, FastFullPassesGiveTheBarByBarValuesBitForBit) {
+    // Bars 20 to 22 carry no price; the sums of eight bars at once meet short histories and
+    // the tail of the list.
+    const auto barAt = [](std::size_t i) {
+        main_test::BarRow row = kBars[i];
+        if (i >= 20 && i <= 22) row.high = row.low = row.close = std::nan("");
+        return row;
+    };
+    const Reader sptAverage = [](const IndicatorBase& i, std::size_t, std::size_t bar) {
+        return dynamic_cast<const IndicatorSPT&>(i).atr(bar);
+    };
+    struct Shape {
+        T type;
+        std::vector<std::int64_t> periods;
+        Reader read;
+        std::size_t lines;
+    };
+    const Shape shapes[] = {
+        {T::SPT, {5, 3}, kSpt, 2},         {T::SPT, {3, 2}, kSpt, 2},
+        {T::SPT, {1, 1}, kSpt, 2},         {T::SPT, {20, 3}, kSpt, 2},
+        {T::SPT, {5, 3}, sptAverage, 1},   {T::SPT, {20, 3}, sptAverage, 1},
+        {T::MMV, {10, 5}, series<1>(), 1}, {T::MMV, {55, 22}, series<1>(), 1},
+        {T::MMV, {3, 1}, series<1>(), 1},  {T::EXPMA, {5, 10, 20, 30}, series<4>(), 4},
+    };
+    const auto same = [](double a, double b) { return std::isnan(a) ? std::isnan(b) : a == b; };
+    for (const Shape& shape : shapes)
+        for (const std::size_t count : {std::size(kBars), std::size_t{1}, std::size_t{13}}) {
+            w_.chart.nodes.clear();
+            for (std::size_t i = 0; i < count; ++i)
+                w_.chart.append(barAt(i), kStart + 60 * static_cast<std::int64_t>(i));
+            auto full = w_.make(shape.type, shape.periods);
+            ASSERT_TRUE(full);
+            full->afterAddGroupKLine();
+            auto live = w_.make(shape.type, shape.periods);
+            for (const KLineNode& node : w_.chart.nodes)
+                live->afterAddKLine(node);
+            for (std::size_t line = 0; line < shape.lines; ++line)
+                for (std::size_t i = 0; i < count; ++i)
+                    EXPECT_TRUE(same(shape.read(*full, line, i), shape.read(*live, line, i)))
+                        << static_cast<int>(shape.type) << " " << shape.periods[0] << "/" << count
+                        << " line " << line << " bar " << i;
+        }
+}
+
 }  // namespace
 }  // namespace quillon

@@ -282,6 +282,74 @@ TEST_F(SubIndicatorRules, RunningStateFollowsTheSettledBar) {
     }
 }
 
+TEST_F(SubIndicatorRules, FastFullPassesGiveTheBarByBarValuesBitForBit) {
+    // The fixture repeated past the windows, with a run of bars without a price.
+    std::vector<testing::Ohlcv> history;
+    for (int round = 0; round < 4; ++round)
+        history.insert(history.end(), kFixtureBars.begin(), kFixtureBars.end());
+    for (std::size_t i = 70; i < 76; ++i)
+        history[i].close = history[i].low = history[i].high = std::nan("");
+    struct Shape {
+        T type;
+        std::size_t values;
+        std::vector<std::int64_t> periods;
+        std::size_t bars;
+    };
+    const std::size_t all = history.size();
+    const Shape shapes[] = {
+        {T::CMW, 5, {22, 20, 50, 2}, all},
+        {T::CMW, 5, {5, 4, 8, 2}, all},
+        {T::CMW, 5, {1, 1, 1, 1}, all},
+        {T::CMW, 5, {22, 20, 50, 2}, 1},
+        {T::CMW, 5, {3, 2, 4, 3}, 3},
+        {T::CMW, 5, {22, 20, 50, 2}, 23},
+        {T::DMA, 2, {12, 50, 14}, all},
+        {T::DMA, 2, {6, 3, 1}, all},
+        {T::DMA, 2, {5, 5, 4}, 6},
+        {T::DMA, 2, {12, 50, 14}, 1},
+        {T::ASI, 2, {26, 10}, all},
+        {T::ASI, 2, {1, 1}, all},
+        {T::ASI, 2, {6, 3}, 7},
+        {T::ASI, 2, {26, 10}, 1},
+        {T::DKX, 1, {0, 10}, all},
+        {T::DKX, 1, {0, 10}, 27},
+        {T::VR, 1, {26}, all},
+        {T::VR, 1, {6}, all},
+        {T::VR, 1, {1}, 3},
+        {T::VR, 1, {26}, 27},
+        {T::RS, 2, {5, 14}, all},
+        {T::RS, 2, {1, 3}, all},
+        {T::RS, 2, {5, 14}, 9},
+        {T::ROC, 2, {12, 6}, all},
+        {T::ROC, 2, {4, 3}, 5},
+        {T::TRIX, 2, {12, 20}, all},
+        {T::TRIX, 2, {4, 3}, all},
+        {T::TRIX, 2, {12, 20}, 21},
+        {T::OSMA, 6, {9, 26, 12}, all},
+        {T::OSMA, 6, {1, 5, 3}, all},
+        {T::OSMA, 6, {9, 26, 12}, 2},
+        {T::WTC, 2, {10, 21, 60}, all},
+        {T::WTC, 2, {3, 4, 60}, 12},
+    };
+    const auto same = [](double a, double b) { return std::isnan(a) ? std::isnan(b) : a == b; };
+    for (const Shape& shape : shapes) {
+        bars(std::vector(history.begin(), history.begin() + static_cast<long>(shape.bars)));
+        auto full = indicatorClassTable().create(
+            shape.type, host_, testing::settingWith(shape.type, shape.periods), 0.5);
+        full->afterAddGroupKLine();
+        auto live = indicatorClassTable().create(
+            shape.type, host_, testing::settingWith(shape.type, shape.periods), 0.5);
+        for (const KLineNode& node : host_.subChart.nodes)
+            live->afterAddKLine(node);
+        for (std::size_t i = 0; i < shape.bars; ++i)
+            for (std::size_t k = 0; k < shape.values; ++k)
+                EXPECT_TRUE(same(valueOf(*full, k, i), valueOf(*live, k, i)))
+                    << position(shape.type) << " " << shape.periods[0] << "/" << shape.bars
+                    << " bar " << i << " value " << k << ": " << valueOf(*full, k, i) << " "
+                    << valueOf(*live, k, i);
+    }
+}
+
 TEST_F(SubIndicatorRules, WtcAndCmwStayFiniteOnFlatPrices) {
     bars(std::vector<testing::Ohlcv>(60, {0, 0, 0, 0, 0}));
     auto cmw = make<IndicatorCMW>(T::CMW, {22, 20, 50, 2});
