@@ -48,10 +48,11 @@ constexpr double kLinkRowHeight = 32;
 
 const QString kPhoneApp = QStringLiteral("下载手机App>");
 
+// The user's rise and fall colours, as the candles and the quote lists show them.
 QColor riseFall(const StockInfo& stock) {
     const double change = stock.tShortQuote.fRiseFall;
-    if (change > 0) return SkinMgr::KLineRed();
-    if (change < 0) return SkinMgr::KLineGreen();
+    if (change > 0) return SkinMgr::KLineRedCustom();
+    if (change < 0) return SkinMgr::KLineGreenCustom();
     return SkinMgr::Font();
 }
 
@@ -456,6 +457,7 @@ StatusBar::StatusBar(QWidget* parent) : BasePopupPanel(parent), BasePageState(th
         rebuild();
     });
     addNotify(topics::kUpdateBottomPanel, [this] { rebuild(); });
+    addNotify(topics::kInverseKlineColor, [this] { rebuildTicker(false); });
     // The catalogue replaces its records when it is rebuilt: the codes are looked up again.
     addNotify(topics::kFinishSymbolList, [this] {
         findTickerCodes();

@@ -89,10 +89,11 @@ class FramedButton : public TapWidget {
     std::string image_;
 };
 
+// The user's rise and fall colours, as the candles and the quote lists show them.
 QColor riseFallColor(const StockInfo& stock) {
     const double change = stock.tShortQuote.fRiseFall;
-    if (change > 0) return SkinMgr::KLineRed();
-    if (change < 0) return SkinMgr::KLineGreen();
+    if (change > 0) return SkinMgr::KLineRedCustom();
+    if (change < 0) return SkinMgr::KLineGreenCustom();
     return SkinMgr::Font();
 }
 
