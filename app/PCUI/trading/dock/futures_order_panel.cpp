@@ -24,9 +24,6 @@
 namespace quillon {
 namespace {
 
-// Where the trading forms' toasts stand: 275 from the left, 150 above the bottom.
-constexpr QPointF kToastPos{275, 150};
-
 QString word(const char* key) {
     return NScrollControl::text(key);
 }
@@ -34,16 +31,24 @@ QString q(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-QPushButton* bigButton(const QColor& colour, QWidget* parent) {
+QLabel* hintLabel(QWidget* parent) {
+    QLabel* label = futuLightLabel({}, parent);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+}  // namespace
+
+QPushButton* futuFilledButton(const QColor& colour, double height, QWidget* parent) {
     auto* button = new QPushButton(parent);
-    button->setFixedHeight(UiScale::px(72));
+    button->setFixedHeight(UiScale::px(height));
     button->setStyleSheet(QString("QPushButton{background:%1;color:white;border:none;"
                                   "border-radius:4px;}")
                               .arg(colour.name(QColor::HexArgb)));
     return button;
 }
 
-QPushButton* labelButton(const QString& text, QWidget* parent) {
+QPushButton* futuLabelButton(const QString& text, QWidget* parent) {
     auto* button = new QPushButton(text, parent);
     button->setFlat(true);
     button->setStyleSheet(QString("QPushButton{color:%1;border:none;text-align:left;}")
@@ -51,14 +56,50 @@ QPushButton* labelButton(const QString& text, QWidget* parent) {
     return button;
 }
 
-QLabel* hintLabel(QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setAlignment(Qt::AlignCenter);
+QLabel* futuLightLabel(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
     label->setStyleSheet(QString("color:%1;").arg(SkinMgr::LightFont().name(QColor::HexArgb)));
     return label;
 }
 
-}  // namespace
+QWidget* futuDivider(QWidget* parent) {
+    auto* divider = new QWidget(parent);
+    divider->setFixedHeight(1);
+    divider->setAttribute(Qt::WA_StyledBackground);
+    divider->setStyleSheet(QString("background:%1;").arg(SkinMgr::Line().name(QColor::HexArgb)));
+    return divider;
+}
+
+void futuShowPriceKinds(QWidget* owner, QPoint global, std::function<void(int)> chosen,
+                        bool withRules) {
+    static const char* const keys[] = {"transactionMarketPrice", "OpponentPrice", "QueuePrice",
+                                       "LatestPrice"};
+    auto* menu = new QMenu(owner);
+    menu->setObjectName("futuPriceTypes");
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (int i = 0; i < 4; ++i) {
+        QAction* action = menu->addAction(word(keys[i]));
+        action->setToolTip(word(keys[i]));
+        QObject::connect(action, &QAction::triggered, owner, [chosen, i] { chosen(i); });
+    }
+    if (withRules) {
+        QAction* rules = menu->addAction(word("rules"));
+        rules->setToolTip(word("futu_price_tips"));
+    }
+    menu->popup(global);
+}
+
+void futuObserveForm(std::vector<engine::Subscription>& observers, QWidget* owner,
+                     std::function<const StockInfo*()> shown, std::function<void()> rebuild) {
+    observers.push_back(observe(topics::kUpdateFOrder, owner,
+                                [rebuild](const topics::CustomEventData&) { rebuild(); }));
+    observers.push_back(
+        observe(topics::kUpdateFContract, owner, [rebuild](const std::string&) { rebuild(); }));
+    observers.push_back(observe(topics::kSelectFutuOrderItem, owner, [rebuild] { rebuild(); }));
+    observers.push_back(observe(topics::kAdvQuote, owner, [shown, rebuild](StockInfo* info) {
+        if (info && info == shown()) rebuild();
+    }));
+}
 
 QString futuDialogRowHtml(const QString& caption, const QString& value, const QColor& colour) {
     return QString("<span style='color:%1'>%2：</span><span style='color:%3'>%4</span>")
@@ -94,18 +135,14 @@ FuturesOrderPanel::FuturesOrderPanel(QWidget* parent) : QWidget(parent) {
     head->addStretch(1);
     head->addWidget(unitTips_);
     column->addLayout(head);
-    auto* divider = new QWidget(this);
-    divider->setFixedHeight(1);
-    divider->setAttribute(Qt::WA_StyledBackground);
-    divider->setStyleSheet(QString("background:%1;").arg(SkinMgr::Line().name(QColor::HexArgb)));
-    column->addWidget(divider);
+    column->addWidget(futuDivider(this));
 
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(UiScale::px(8));
     grid->setVerticalSpacing(UiScale::px(4));
-    auto* codeLabel = labelButton(word("quoteName"), this);
-    auto* handLabel = labelButton(word("recordTitle_1_5"), this);
-    priceLabel_ = labelButton(word("stockTickTitle16"), this);
+    auto* codeLabel = futuLabelButton(word("quoteName"), this);
+    auto* handLabel = futuLabelButton(word("recordTitle_1_5"), this);
+    priceLabel_ = futuLabelButton(word("stockTickTitle16"), this);
     tick_ = hintLabel(this);
     tick_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* priceHead = new QHBoxLayout;
@@ -146,11 +183,11 @@ FuturesOrderPanel::FuturesOrderPanel(QWidget* parent) : QWidget(parent) {
     grid->addWidget(hands_, 1, 1);
     grid->addWidget(price_, 1, 2);
 
-    long_ = bigButton(SkinMgr::KLineRed(), this);
+    long_ = futuFilledButton(SkinMgr::KLineRed(), 72, this);
     long_->setObjectName("futuLongButton");
-    short_ = bigButton(SkinMgr::KLineGreen(), this);
+    short_ = futuFilledButton(SkinMgr::KLineGreen(), 72, this);
     short_->setObjectName("futuShortButton");
-    close_ = bigButton(QColor("#FE7241"), this);
+    close_ = futuFilledButton(QColor("#FE7241"), 72, this);
     close_->setObjectName("futuCloseButton");
     grid->addWidget(long_, 2, 0);
     grid->addWidget(short_, 2, 1);
@@ -252,19 +289,9 @@ void FuturesOrderPanel::choosePriceType(int type) {
 }
 
 void FuturesOrderPanel::showPriceTypes() {
-    auto* menu = new QMenu(this);
-    menu->setObjectName("futuPriceTypes");
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    static const char* const keys[] = {"transactionMarketPrice", "OpponentPrice", "QueuePrice",
-                                       "LatestPrice"};
-    for (int i = 0; i < 4; ++i) {
-        QAction* action = menu->addAction(word(keys[i]));
-        action->setToolTip(word(keys[i]));
-        connect(action, &QAction::triggered, this, [this, i] { choosePriceType(i); });
-    }
-    QAction* rules = menu->addAction(word("rules"));
-    rules->setToolTip(word("futu_price_tips"));
-    menu->popup(priceLabel_->mapToGlobal(QPoint(UiScale::px(100), UiScale::px(1))));
+    futuShowPriceKinds(
+        this, priceLabel_->mapToGlobal(QPoint(UiScale::px(100), UiScale::px(1))),
+        [this](int kind) { choosePriceType(kind); }, true);
 }
 
 void FuturesOrderPanel::tapLong() {
@@ -279,7 +306,7 @@ void FuturesOrderPanel::tapClose() {
 
 void FuturesOrderPanel::act(FuturesOrderForm::Outcome outcome) {
     if (auto* toast = std::get_if<FuturesOrderForm::Toast>(&outcome))
-        return CustomToast::showCenterTips(word(toast->key.c_str()), kToastPos);
+        return CustomToast::showCenterTips(word(toast->key.c_str()), kFutuToastPos);
     if (auto* confirm = std::get_if<FuturesOrderForm::Confirmation>(&outcome))
         showCupertinoDialog(std::move(*confirm));
 }
