@@ -216,10 +216,9 @@ void showConditionConfirmation(FuturesConditionForm& form,
                                  isLong ? SkinMgr::KLineRed() : SkinMgr::KLineGreen()));
     rows.push_back(
         futuDialogRow(word("recordTitle_1_5"), q(form.strHand) + word("nTransactionTitle_17")));
-    QPointer<QLabel> priceLine =
-        futuDialogRow(word("stockTickTitle16"), q(form.getDialogPricerShow(isLong, isMarket)));
-    priceLine->setObjectName("futuDialogPrice");
-    rows.push_back(priceLine);
+    rows.push_back(futuDialogPriceRow(form, context, [&form, isLong, isMarket] {
+        return form.getDialogPricerShow(isLong, isMarket);
+    }));
     rows.push_back(futuDialogRow(word("orderRecordTitle"), word(form.offsetTextKey())));
     rows.push_back(futuDialogRow(word("transactionTitle_8"),
                                  word(confirm.isParked ? "TThostFtdcContingentConditionType_4"
@@ -230,18 +229,6 @@ void showConditionConfirmation(FuturesConditionForm& form,
         rows.push_back(futuDialogRow(
             word("condition"), word(FuturesConditionForm::comparisonKeys()[form.conditionIndex]) +
                                    " " + q(form.strConditionPrice)));
-    // The price line follows the display prices while the dialog is open.
-    form.resetStream([&form, priceLine, isLong, isMarket] {
-        QMetaObject::invokeMethod(
-            priceLine,
-            [&form, priceLine, isLong, isMarket] {
-                if (priceLine)
-                    priceLine->setText(futuDialogRowHtml(
-                        word("stockTickTitle16"), q(form.getDialogPricerShow(isLong, isMarket)),
-                        SkinMgr::Font()));
-            },
-            Qt::QueuedConnection);
-    });
     QPointer<QWidget> owner(context);
     FutuTraDialog::showCDialog(rows, context, word(confirm.titleKey))
         .then([owner, &form, done = std::move(done)](const auto& result) {

@@ -212,9 +212,9 @@ void FuturesStopLossOrderPanel::showCupertinoDialog(const FutuCloudOutcome::Conf
                                  isLong ? SkinMgr::KLineRed() : SkinMgr::KLineGreen()));
     rows.push_back(
         futuDialogRow(word("recordTitle_1_5"), q(form_.strHand) + word("nTransactionTitle_17")));
-    QPointer<QLabel> priceLine =
-        futuDialogRow(word("stockTickTitle16"), q(form_.getDialogPricerShow(isLong, isMarket)));
-    rows.push_back(priceLine);
+    rows.push_back(futuDialogPriceRow(form_, this, [this, isLong, isMarket] {
+        return form_.getDialogPricerShow(isLong, isMarket);
+    }));
     auto orDash = [](const std::string& text) { return text.empty() ? QString("--") : q(text); };
     rows.push_back(futuDialogRow(word("recordTitle_2_12"), orDash(form_.strStopPrice)));
     rows.push_back(futuDialogRow(word("recordTitle_2_13"), orDash(form_.strProfitPrice)));
@@ -225,17 +225,6 @@ void FuturesStopLossOrderPanel::showCupertinoDialog(const FutuCloudOutcome::Conf
         tips->setWordWrap(true);
         rows.push_back(tips);
     }
-    form_.resetStream([this, priceLine, isLong, isMarket] {
-        QMetaObject::invokeMethod(
-            this,
-            [this, priceLine, isLong, isMarket] {
-                if (priceLine)
-                    priceLine->setText(futuDialogRowHtml(
-                        word("stockTickTitle16"), q(form_.getDialogPricerShow(isLong, isMarket)),
-                        SkinMgr::Font()));
-            },
-            Qt::QueuedConnection);
-    });
     QPointer<FuturesStopLossOrderPanel> self(this);
     FutuTraDialog::showCDialog(rows, this, word(confirm.titleKey))
         .then([self, send = confirm.send](const auto& result) {

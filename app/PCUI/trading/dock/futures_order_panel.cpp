@@ -118,6 +118,27 @@ QLabel* futuDialogRow(const QString& caption, const QString& value) {
     return futuDialogRow(caption, value, SkinMgr::Font());
 }
 
+QLabel* futuDialogPriceRow(FutuOrderInterface& form, QObject* context,
+                           std::function<std::string()> price) {
+    auto* line = futuDialogRow(word("stockTickTitle16"), q(price()));
+    line->setObjectName("futuDialogPrice");
+    QPointer<QLabel> shown(line);
+    QPointer<QObject> owner(context);
+    form.resetStream([shown, owner, price] {
+        if (!shown || !owner) return;
+        // Called inside the refresh: the line is written once the new prices are in.
+        QMetaObject::invokeMethod(
+            owner,
+            [shown, price] {
+                if (shown)
+                    shown->setText(
+                        futuDialogRowHtml(word("stockTickTitle16"), q(price()), SkinMgr::Font()));
+            },
+            Qt::QueuedConnection);
+    });
+    return line;
+}
+
 FuturesOrderPanel::FuturesOrderPanel(QWidget* parent) : QWidget(parent) {
     setObjectName("futuresOrderPanel");
     auto* column = new QVBoxLayout(this);
@@ -325,10 +346,11 @@ void FuturesOrderPanel::showCupertinoDialog(FuturesOrderForm::Confirmation confi
         rows.push_back(futuDialogRow(word("transactionTitle_8"), word("OrderStatus_Closed")));
     rows.push_back(
         futuDialogRow(word("recordTitle_1_5"), q(form_.strHand) + word("nTransactionTitle_17")));
-    auto* priceLine =
-        futuDialogRow(word("stockTickTitle16"),
-                      q(form_.getDialogPricerShow(isLong, confirm.isMarket, confirm.isClose)));
-    priceLine->setObjectName("futuDialogPrice");
+    const bool isMarket = confirm.isMarket;
+    const bool isClose = confirm.isClose;
+    auto* priceLine = futuDialogPriceRow(form_, this, [this, isLong, isMarket, isClose] {
+        return form_.getDialogPricerShow(isLong, isMarket, isClose);
+    });
     rows.push_back(priceLine);
     dialogPrice_ = priceLine;
     if (FutuOrderInterface::showMarketTipos(confirm.isMarket, form_.stockInfo)) {
@@ -337,22 +359,6 @@ void FuturesOrderPanel::showCupertinoDialog(FuturesOrderForm::Confirmation confi
         tips->setStyleSheet(QString("color:%1;").arg(SkinMgr::LightFont().name()));
         rows.push_back(tips);
     }
-    // The price line follows every new display price while the dialog is open.
-    const bool isMarket = confirm.isMarket;
-    const bool isClose = confirm.isClose;
-    form_.resetStream([this, isLong, isMarket, isClose] {
-        if (!dialogPrice_) return;
-        // Called inside the refresh: the line is written once the new prices are in.
-        QMetaObject::invokeMethod(
-            this,
-            [this, isLong, isMarket, isClose] {
-                if (dialogPrice_)
-                    dialogPrice_->setText(futuDialogRowHtml(
-                        word("stockTickTitle16"),
-                        q(form_.getDialogPricerShow(isLong, isMarket, isClose)), SkinMgr::Font()));
-            },
-            Qt::QueuedConnection);
-    });
     const QString title = word(confirm.titleKey);
     QPointer<FuturesOrderPanel> self(this);
     FutuTraDialog::showCDialog(rows, this, title)

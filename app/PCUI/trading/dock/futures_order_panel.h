@@ -40,6 +40,10 @@ void futuObserveForm(std::vector<engine::Subscription>& observers, QWidget* owne
 QString futuDialogRowHtml(const QString& caption, const QString& value, const QColor& colour);
 QLabel* futuDialogRow(const QString& caption, const QString& value, const QColor& colour);
 QLabel* futuDialogRow(const QString& caption, const QString& value);
+// The confirmation's price line: it shows PRICE() and is written again, through CONTEXT, on
+// every new display price FORM hears until FORM's stream closes.
+QLabel* futuDialogPriceRow(FutuOrderInterface& form, QObject* context,
+                           std::function<std::string()> price);
 class BoxRBtnInputField;
 class FutuTraDialog;
 
