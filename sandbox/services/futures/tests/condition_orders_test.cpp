@@ -178,7 +178,7 @@ std::int64_t insertTimeOf(const Bytes& body) {
 
 // The id and status of an order return (a list row has its "last" flag first).
 std::pair<std::string, char> idAndStatus(const Bytes& body, bool listRow = false) {
-    BodyReader r(std::span(body).subspan(2));
+    BodyReader r(std::span<const std::uint8_t>(body).subspan(2));
     r.u32();
     r.str();
     if (listRow) r.u8();
