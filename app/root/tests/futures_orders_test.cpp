@@ -22,6 +22,7 @@
 #include "app/DataBase/trading/futures/futures_placement.h"
 #include "app/DataBase/trading/futures/futures_positions.h"
 #include "app/DataBase/trading/futures_manager.h"
+#include "app/NetModule/TransactionMsg/handle_futures_metal_msg.h"
 #include "app/NetModule/events/kline_order_topics.h"
 #include "app/NetModule/handle_msg.h"
 #include "app/NetModule/tests/net_test_support.h"
@@ -552,6 +553,47 @@ TEST_F(FuturesOrdersLoopback, AStopLossFiresWhenThePriceReachesIt) {
     ASSERT_TRUE(pump([&] { return received(3037).size() == sent + 1; }));
     EXPECT_EQ(orders.getCommissionInfoByID(id)->data.OrderStatus, 'c');
     EXPECT_EQ(trades.getItemTradeMap().size(), 2u);
+}
+
+// An opening order with its stop-loss and take-profit attached (3034): the gateway fills the
+// opening order and keeps the two attached ones waiting, listed with the others.
+TEST_F(FuturesOrdersLoopback, AnOpeningOrderWithAttachedStopsFillsAndLeavesThemWaiting) {
+    logIn();
+    service_->setPrice("m2505", 3500);
+    const auto order = [](char direction, char offset, char contingent, double stop) {
+        InputOrder o;
+        o.BrokerID = "9999";
+        o.InvestorID = "0815";
+        o.InstrumentID = "m2505";
+        o.ExchangeID = contingent == '1' ? "" : "DCE";
+        o.Direction = direction;
+        o.OffsetFlag = offset;
+        o.Volume = 1;
+        o.OrderPriceType = '1';
+        o.TimeCondition = contingent == '1' ? '3' : '5';
+        o.HedgeFlag = '1';
+        o.VolumeCondition = '1';
+        o.ContingentCondition = contingent;
+        o.StopPrice = stop;
+        return o;
+    };
+    InputPLOrder request;
+    request.Open = order('0', '0', '1', 0);
+    request.Attached = {order('1', '1', '2', 3400), order('1', '1', '3', 3600)};
+    HandleFuturesMetalMsg::GetInstance().sendHandleFutuPLOrderInsert(request);
+    FuturesCommissionManager& orders = FuturesCommissionManager::GetInstance();
+    ASSERT_TRUE(pump([&] { return orders.getItemProfitLossCommissionMap().size() == 2; }));
+    FuturesTradeManager& trades = FuturesTradeManager::GetInstance();
+    ASSERT_TRUE(pump([&] { return trades.getItemTradeMap().size() == 1; }));
+    for (const auto& [id, row] : orders.getItemProfitLossCommissionMap())
+        EXPECT_EQ(row->data.OrderStatus, 'b') << id;
+    // The take-profit fires as the price rises to it and sells the hand bought.
+    service_->setPrice("m2505", 3600);
+    ASSERT_TRUE(pump([&] { return trades.getItemTradeMap().size() == 2; }));
+    const auto& rows = orders.getItemProfitLossCommissionMap();
+    EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
+                            [](const auto& r) { return r.second->data.OrderStatus == 'c'; }),
+              1);
 }
 
 }  // namespace

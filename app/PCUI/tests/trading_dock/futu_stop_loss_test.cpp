@@ -13,6 +13,7 @@
 #include "app/DataBase/quotes/added_info_data.h"
 #include "app/DataBase/quotes/advanced_quote.h"
 #include "app/DataBase/settings/setting_data.h"
+#include "app/DataBase/trading/futures/futures_order_books.h"
 #include "app/DataBase/trading/futures/futures_order_requests.h"
 #include "app/DataBase/trading/futures/futures_positions.h"
 #include "app/DataBase/trading/futures/futures_selection.h"
@@ -24,6 +25,7 @@
 #include "app/PCData/remind_data.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/tests/trading_dock/sent_orders.h"
+#include "app/PCUI/trading/dock/futu_profit_loss_panel.h"
 #include "app/PCUI/trading/dock/futu_stop_loss.h"
 #include "app/PCUI/trading/dock/trading_table.h"
 #include "app/UI/common/inputs/box_input_fields.h"
@@ -249,6 +251,89 @@ TEST_F(StopLossDialog, ThePopupSendsWithoutAskingWhenConfirmationIsOff) {
     EXPECT_EQ(sent_->orders[0].ContingentCondition, '3');
     EXPECT_EQ(sent_->orders[1].ContingentCondition, '2');
     EXPECT_DOUBLE_EQ(sent_->orders[1].StopPrice, 3400);
+}
+
+// The dialog opens only once the account's review of such orders is approved.
+TEST_F(StopLossDialog, TheReviewStateGatesTheDialog) {
+    const std::pair<int, const char*> cases[] = {
+        {2, ""},
+        {0, "请登录手机端，完成损盈单/条件单风险通知书"},
+        {1, "损盈单/条件单风险确认审核中"},
+        {3, "审核未通过，原因：签名不规范，请在手机端重新提交损盈单/条件单风险确认"},
+        {4, ""}};
+    for (const auto& [state, warning] : cases) {
+        SCOPED_TRACE(state);
+        Reminders shown;
+        FuturesManager::GetInstance().profitRiskTag = state;
+        EXPECT_EQ(FuturesSelection::GetInstance().judgeFutuProfitRisk(), state == 2);
+        EXPECT_EQ(shown.last(), warning);
+    }
+}
+
+// The stop-loss table: waiting orders first, ordinary ones left out, a delete only for an order
+// that waits, its own list tag only, and the same widths in the options tab.
+TEST_F(StopLossDialog, TheStopLossTableListsItsOrdersAndDeletesOnlyAWaitingOne) {
+    FuturesCommissionManager& orders = FuturesCommissionManager::GetInstance();
+    const auto rtn = [](const char* id, char contingent, char status, std::int64_t time) {
+        OrderRtn o;
+        o.OrderID = id;
+        o.InstrumentID = "m2505";
+        o.ExchangeID = "DCE";
+        o.Direction = '1';
+        o.OffsetFlag = '1';
+        o.Volume = 1;
+        o.OrderPriceType = '1';
+        o.TimeCondition = '5';
+        o.HedgeFlag = '1';
+        o.ContingentCondition = contingent;
+        o.StopPrice = 3400;
+        o.OrderStatus = status;
+        o.OrderSubmitStatus = '3';
+        o.InsertTimeEx = time;
+        return o;
+    };
+    orders.addCommissionData(rtn("fired", '2', 'c', 10), false);
+    orders.addCommissionData(rtn("plain", '1', '3', 12), false);
+    orders.addCommissionData(rtn("waits", '3', 'b', 5), true);
+    FuturesSelection::GetInstance().selOptions = true;
+    auto* options = new FutuProfitLossPanel(&engine_->window());
+    EXPECT_EQ(options->widths()[0], 120);
+    EXPECT_EQ(options->widths()[1], 100);
+    delete options;
+    FuturesSelection::GetInstance().selOptions = false;
+
+    auto* panel = new FutuProfitLossPanel(&engine_->window());
+    const auto& rows = panel->model()->rows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].first, "waits");
+    EXPECT_EQ(rows[1].first, "fired");
+    const auto cell = [&](int row, int column) {
+        return panel->model()->data(panel->model()->index(row, column), Qt::DisplayRole).toString();
+    };
+    EXPECT_EQ(cell(0, 3), NScrollControl::text("TThostFtdcContingentConditionType_3"));
+    EXPECT_EQ(cell(1, 4), NScrollControl::text("TThostFtdcOrderStatusType_c"));
+    EXPECT_EQ(cell(0, 2), "3400");
+    EXPECT_EQ(panel->rowMenu(0).size(), 3u);
+    EXPECT_EQ(panel->rowMenu(0).back().key, "transactionWithdrawASingle");
+    EXPECT_EQ(panel->rowMenu(1).size(), 2u) << "a triggered order has no delete";
+    panel->onMenuTap(0, 2);
+    ASSERT_EQ(sent_->changes.size(), 1u);
+    EXPECT_EQ(sent_->changes[0].OrderID, "waits");
+    EXPECT_EQ(sent_->changes[0].ActionFlag, '1');
+
+    // A new order reaches the table with its own tag only.
+    orders.addCommissionData(rtn("later", '2', 'b', 20), false);
+    const auto deliver = [&](int tag) {
+        post(topics::kUpdateFOrder, topics::CustomEventData{tag, -1, ""});
+        scope_.reset();
+        engine::testing::drainEvents();
+        scope_.emplace(*engine_);
+    };
+    deliver(5);
+    EXPECT_EQ(panel->model()->rows().size(), 2u);
+    deliver(6);
+    EXPECT_EQ(panel->model()->rows().size(), 3u);
+    delete panel;
 }
 
 }  // namespace

@@ -13,11 +13,12 @@ class FutuProfitLossPanel final : public FutuBookPanel<FCommissionData> {
     static std::vector<BookColumn> columns();
     explicit FutuProfitLossPanel(QWidget* parent = nullptr);
     void refresh() override;
+    // "行情", "刷新", and "撤单" while the order waits.
+    std::vector<MenuEntry> rowMenu(int row) override;
+    void onMenuTap(int row, int index) override;
 
   protected:
     void onRowTap(int row) override;
-    std::vector<MenuEntry> rowMenu(int row) override;
-    void onMenuTap(int row, int index) override;
 };
 
 }  // namespace quillon

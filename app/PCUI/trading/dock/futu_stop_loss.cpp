@@ -255,7 +255,9 @@ FutuStopLossPanel::FutuStopLossPanel(StockInfo& stock, std::string positionKey, 
     // The hints read the position and the last price afresh as they move.
     observers_.push_back(
         observe(topics::kUpdateFOrder, this, [this](const topics::CustomEventData& change) {
-            if (change.tag == 0) rebuild();
+            if (change.tag != 0) return;
+            state_.updatePLShow();
+            rebuild();
         }));
     state_.updatePLShow();
     rebuild();
