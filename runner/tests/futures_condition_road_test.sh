@@ -11,26 +11,7 @@ bin="${1:?usage: futures_condition_road_test.sh BIN_DIR [SHOT_DIR]}"
 shots="${2:-}"
 source "$(dirname "$0")/road_lib.sh"
 road_needs Xvfb xdotool ffmpeg
-keep_trade_log() {
-  [ -n "$shots" ] && find "$work/home" -name '*tradeLog*' -exec cp {} "$shots/" \; 2>/dev/null
-  cleanup
-}
-trap keep_trade_log EXIT
-road_start
-road_type_account
-road_tick_auto_login
-road_log_in
-road_close_tour
-road_close_update
-sleep 2
-geometry || fail "the terminal window went away"
-
-log_count() { road_trade_log_count "$1"; }
-wait_more() { road_wait_trade_log "$1" "$2"; }
-
-road_futures_login
-sleep 2
-road_shot dock_open
+road_futures_dock
 # The dock's parts, from the window's bottom-left: the form tabs and the table tabs 274 above
 # the bottom, the cloud condition form's inputs below them.
 tabs_y=$((wh - 274))

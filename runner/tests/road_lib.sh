@@ -464,3 +464,27 @@ road_futures_login() {
   road_wait_trade_log 0 "投资者结算结果确认 0"
   step "confirmed the settlement statement"
 }
+
+# A road on the futures dock from the start: the terminal's trading log joins the kept logs,
+# the terminal logs in, the futures account logs in and the dock is open (shot dock_open);
+# log_count and wait_more count and wait for trading log lines.
+road_keep_trade_log() {
+  [ -n "${shots:-}" ] && find "$work/home" -name '*tradeLog*' -exec cp {} "$shots/" \; 2>/dev/null
+  cleanup
+}
+log_count() { road_trade_log_count "$1"; }
+wait_more() { road_wait_trade_log "$1" "$2"; }
+road_futures_dock() {
+  trap road_keep_trade_log EXIT
+  road_start
+  road_type_account
+  road_tick_auto_login
+  road_log_in
+  road_close_tour
+  road_close_update
+  sleep 2
+  geometry || fail "the terminal window went away"
+  road_futures_login
+  sleep 2
+  road_shot dock_open
+}

@@ -2,7 +2,6 @@
 
 #include <QGridLayout>
 #include <QLabel>
-#include <QMenu>
 #include <QPushButton>
 
 #include "app/DataBase/catalogue/stock_info.h"
@@ -29,12 +28,6 @@ QString q(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-QLabel* caption(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setStyleSheet(QString("color:%1;").arg(SkinMgr::LightFont().name()));
-    return label;
-}
-
 QWidget* pair(QWidget* left, QWidget* right, QWidget* parent) {
     auto* row = new QWidget(parent);
     auto* line = new QHBoxLayout(row);
@@ -53,7 +46,7 @@ QWidget* withUnit(QWidget* field, const QString& unit, QWidget* parent) {
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(UiScale::px(4));
     line->addWidget(field, 1);
-    line->addWidget(caption(unit, box));
+    line->addWidget(futuLightLabel(unit, box));
     return box;
 }
 
@@ -127,17 +120,13 @@ FutuConditionFields::FutuConditionFields(FuturesConditionForm& form, bool kindFi
     hands_->field()->setText(q(form_.strHand));
 
     triggerRow_ = pair(comparison_, trigger_, this);
-    parkedDivider_ = new QWidget(this);
-    parkedDivider_->setFixedHeight(1);
-    parkedDivider_->setAttribute(Qt::WA_StyledBackground);
-    parkedDivider_->setStyleSheet(
-        QString("background:%1;").arg(SkinMgr::Line().name(QColor::HexArgb)));
+    parkedDivider_ = futuDivider(this);
 
-    grid->addWidget(caption(word("futures_tips_54"), this), 0, 0);
+    grid->addWidget(futuLightLabel(word("futures_tips_54"), this), 0, 0);
     grid->addWidget(pair(kind_, validity_, this), 0, 1);
     grid->addWidget(triggerRow_, 1, 1);
     grid->addWidget(parkedDivider_, 1, 1);
-    grid->addWidget(caption(word("futures_tips_55"), this), 2, 0);
+    grid->addWidget(futuLightLabel(word("futures_tips_55"), this), 2, 0);
     grid->addWidget(pair(direction_, offset_, this), 2, 1);
     grid->addWidget(pair(withUnit(price_, "¥", this),
                          withUnit(hands_, word("nTransactionTitle_17"), this), this),
@@ -206,15 +195,9 @@ void FutuConditionFields::choosePriceType(int type) {
 }
 
 void FutuConditionFields::showPriceTypes(QPoint at) {
-    auto* list = new QMenu(this);
-    list->setObjectName("futuPriceTypes");
-    list->setAttribute(Qt::WA_DeleteOnClose);
-    for (int i = 0; i < 4; ++i) {
-        QAction* action = list->addAction(word(FuturesConditionForm::priceKindKey(i)));
-        connect(action, &QAction::triggered, this, [this, i] { choosePriceType(i); });
-    }
     // The field tells its place in the window; the list stands 100 to its right.
-    list->popup(window()->mapToGlobal(at + QPoint(UiScale::px(100), 0)));
+    futuShowPriceKinds(this, window()->mapToGlobal(at + QPoint(UiScale::px(100), 0)),
+                       [this](int kind) { choosePriceType(kind); });
 }
 
 void showConditionConfirmation(FuturesConditionForm& form,
@@ -233,10 +216,9 @@ void showConditionConfirmation(FuturesConditionForm& form,
                                  isLong ? SkinMgr::KLineRed() : SkinMgr::KLineGreen()));
     rows.push_back(
         futuDialogRow(word("recordTitle_1_5"), q(form.strHand) + word("nTransactionTitle_17")));
-    QPointer<QLabel> priceLine =
-        futuDialogRow(word("stockTickTitle16"), q(form.getDialogPricerShow(isLong, isMarket)));
-    priceLine->setObjectName("futuDialogPrice");
-    rows.push_back(priceLine);
+    rows.push_back(futuDialogPriceRow(form, context, [&form, isLong, isMarket] {
+        return form.getDialogPricerShow(isLong, isMarket);
+    }));
     rows.push_back(futuDialogRow(word("orderRecordTitle"), word(form.offsetTextKey())));
     rows.push_back(futuDialogRow(word("transactionTitle_8"),
                                  word(confirm.isParked ? "TThostFtdcContingentConditionType_4"
@@ -247,18 +229,6 @@ void showConditionConfirmation(FuturesConditionForm& form,
         rows.push_back(futuDialogRow(
             word("condition"), word(FuturesConditionForm::comparisonKeys()[form.conditionIndex]) +
                                    " " + q(form.strConditionPrice)));
-    // The price line follows the display prices while the dialog is open.
-    form.resetStream([&form, priceLine, isLong, isMarket] {
-        QMetaObject::invokeMethod(
-            priceLine,
-            [&form, priceLine, isLong, isMarket] {
-                if (priceLine)
-                    priceLine->setText(futuDialogRowHtml(
-                        word("stockTickTitle16"), q(form.getDialogPricerShow(isLong, isMarket)),
-                        SkinMgr::Font()));
-            },
-            Qt::QueuedConnection);
-    });
     QPointer<QWidget> owner(context);
     FutuTraDialog::showCDialog(rows, context, word(confirm.titleKey))
         .then([owner, &form, done = std::move(done)](const auto& result) {
@@ -269,7 +239,7 @@ void showConditionConfirmation(FuturesConditionForm& form,
 }
 
 void addConditionRules(QHBoxLayout* row, QWidget* parent) {
-    auto* rules = caption(word("rules"), parent);
+    auto* rules = futuLightLabel(word("rules"), parent);
     rules->setObjectName("futuConditionRules");
     rules->setToolTip(word("futu_condition_tips"));
     auto* line = new QWidget(parent);

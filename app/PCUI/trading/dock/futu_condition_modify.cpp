@@ -7,6 +7,7 @@
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/trading/dock/futu_condition_fields.h"
+#include "app/PCUI/trading/dock/futures_order_panel.h"
 #include "app/PCUI/trading/dock/trading_table.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/controls/base_control.h"
@@ -17,7 +18,6 @@
 namespace quillon {
 namespace {
 
-constexpr QPointF kToastPos{275, 150};
 constexpr double kWidth = 400;
 
 }  // namespace
@@ -34,12 +34,10 @@ FutuConditionModifyPanel::FutuConditionModifyPanel(FuturesConditionModifyForm fo
     column->addWidget(fields_);
     auto* bottom = new QHBoxLayout;
     bottom->setSpacing(UiScale::px(10));
-    change_ = new QPushButton(NScrollControl::text("changeBtn"), this);
+    change_ = futuFilledButton(QColor("#FE7241"), 36, this);
+    change_->setText(NScrollControl::text("changeBtn"));
     change_->setObjectName("futuConditionChange");
-    change_->setFixedHeight(UiScale::px(36));
     change_->setMinimumWidth(UiScale::px(120));
-    change_->setStyleSheet(
-        "QPushButton{background:#FE7241;color:white;border:none;border-radius:4px;}");
     connect(change_, &QPushButton::clicked, this, [this] { tapOrder(); });
     bottom->addWidget(change_);
     addConditionRules(bottom, this);
@@ -60,7 +58,7 @@ void FutuConditionModifyPanel::rebuild() {
 void FutuConditionModifyPanel::tapOrder() {
     FutuCloudOutcome::Outcome outcome = form_.tapModify();
     if (auto* toast = std::get_if<FutuCloudOutcome::Toast>(&outcome))
-        return CustomToast::showCenterTips(NScrollControl::text(toast->key.c_str()), kToastPos);
+        return CustomToast::showCenterTips(NScrollControl::text(toast->key.c_str()), kFutuToastPos);
     auto* confirm = std::get_if<FutuCloudOutcome::Confirmation>(&outcome);
     if (!confirm) return;
     const std::string name = form_.pStockInfo ? form_.pStockInfo->strName : std::string();

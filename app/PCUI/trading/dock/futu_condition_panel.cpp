@@ -9,18 +9,12 @@
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/trading/dock/futu_condition_fields.h"
 #include "app/PCUI/trading/dock/futu_draw_condition.h"
+#include "app/PCUI/trading/dock/futures_order_panel.h"
 #include "app/PCUI/trading/dock/trading_table.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/dialogs/custom_toast.h"
 
 namespace quillon {
-namespace {
-
-// Where the trading forms' toasts stand: 275 from the left, 150 above the bottom.
-constexpr QPointF kToastPos{275, 150};
-
-}  // namespace
-
 FuturesConditionPanel::FuturesConditionPanel(QWidget* parent) : QWidget(parent) {
     setObjectName("futuresConditionPanel");
     // A condition order starts with a typed price.
@@ -35,12 +29,10 @@ FuturesConditionPanel::FuturesConditionPanel(QWidget* parent) : QWidget(parent) 
 
     auto* bottom = new QHBoxLayout;
     bottom->setSpacing(UiScale::px(10));
-    order_ = new QPushButton(NScrollControl::text("futures_tips_64"), this);
+    order_ = futuFilledButton(QColor("#FE7241"), 36, this);
+    order_->setText(NScrollControl::text("futures_tips_64"));
     order_->setObjectName("futuConditionOrder");
-    order_->setFixedHeight(UiScale::px(36));
     order_->setMinimumWidth(UiScale::px(120));
-    order_->setStyleSheet(
-        "QPushButton{background:#FE7241;color:white;border:none;border-radius:4px;}");
     connect(order_, &QPushButton::clicked, this, [this] { tapOrder(); });
     bottom->addWidget(order_);
     auto* drawLine = new QPushButton(NScrollControl::text("futures_tips_145"), this);
@@ -60,14 +52,8 @@ FuturesConditionPanel::FuturesConditionPanel(QWidget* parent) : QWidget(parent) 
     column->addLayout(bottom);
     column->addStretch(1);
 
-    observers_.push_back(observe(topics::kUpdateFOrder, this,
-                                 [this](const topics::CustomEventData&) { rebuild(); }));
-    observers_.push_back(
-        observe(topics::kUpdateFContract, this, [this](const std::string&) { rebuild(); }));
-    observers_.push_back(observe(topics::kSelectFutuOrderItem, this, [this] { rebuild(); }));
-    observers_.push_back(observe(topics::kAdvQuote, this, [this](StockInfo* info) {
-        if (info && info == form_.stockInfo) rebuild();
-    }));
+    futuObserveForm(
+        observers_, this, [this] { return form_.stockInfo; }, [this] { rebuild(); });
     rebuild();
 }
 
@@ -83,7 +69,7 @@ void FuturesConditionPanel::rebuild() {
 void FuturesConditionPanel::tapOrder() {
     FutuCloudOutcome::Outcome outcome = form_.tapOrder();
     if (auto* toast = std::get_if<FutuCloudOutcome::Toast>(&outcome))
-        return CustomToast::showCenterTips(NScrollControl::text(toast->key.c_str()), kToastPos);
+        return CustomToast::showCenterTips(NScrollControl::text(toast->key.c_str()), kFutuToastPos);
     auto* confirm = std::get_if<FutuCloudOutcome::Confirmation>(&outcome);
     if (!confirm) return;
     showConditionConfirmation(form_, *confirm, form_.strOrderName, this,

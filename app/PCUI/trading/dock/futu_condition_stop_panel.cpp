@@ -2,7 +2,6 @@
 
 #include <QGridLayout>
 #include <QLabel>
-#include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -22,19 +21,11 @@
 namespace quillon {
 namespace {
 
-constexpr QPointF kToastPos{275, 150};
-
 QString word(const char* key) {
     return NScrollControl::text(key);
 }
 QString q(const std::string& text) {
     return QString::fromStdString(text);
-}
-
-QLabel* light(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setStyleSheet(QString("color:%1;").arg(SkinMgr::LightFont().name()));
-    return label;
 }
 
 BoxRBtnInputField* stepper(const char* hintKey, const char* key,
@@ -46,15 +37,6 @@ BoxRBtnInputField* stepper(const char* hintKey, const char* key,
     auto* field = new BoxRBtnInputField(options, parent);
     field->setObjectName(key);
     return field;
-}
-
-QPushButton* openButton(const QColor& colour, QWidget* parent) {
-    auto* button = new QPushButton(parent);
-    button->setFixedHeight(UiScale::px(36));
-    button->setStyleSheet(QString("QPushButton{background:%1;color:white;border:none;"
-                                  "border-radius:4px;}")
-                              .arg(colour.name(QColor::HexArgb)));
-    return button;
 }
 
 }  // namespace
@@ -74,10 +56,10 @@ FuturesStopLossOrderPanel::FuturesStopLossOrderPanel(QWidget* parent) : QWidget(
     left->addWidget(code_);
     left->addWidget(limits_);
     auto* right = new QVBoxLayout;
-    auto* rules = light(word("rules"), this);
+    auto* rules = futuLightLabel(word("rules"), this);
     rules->setToolTip(word("futu_stop_tips"));
     rules->setAlignment(Qt::AlignRight);
-    dayTips_ = light(word("closeFutuTips_0"), this);
+    dayTips_ = futuLightLabel(word("closeFutuTips_0"), this);
     dayTips_->setWordWrap(true);
     dayTips_->setAlignment(Qt::AlignRight);
     right->addWidget(rules);
@@ -85,26 +67,17 @@ FuturesStopLossOrderPanel::FuturesStopLossOrderPanel(QWidget* parent) : QWidget(
     head->addLayout(left, 1);
     head->addLayout(right, 1);
     column->addLayout(head);
-    auto* divider = new QWidget(this);
-    divider->setFixedHeight(1);
-    divider->setAttribute(Qt::WA_StyledBackground);
-    divider->setStyleSheet(QString("background:%1;").arg(SkinMgr::Line().name(QColor::HexArgb)));
-    column->addWidget(divider);
+    column->addWidget(futuDivider(this));
 
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(UiScale::px(8));
     grid->setVerticalSpacing(UiScale::px(4));
-    auto* handLabel = new QPushButton(word("recordTitle_1_5"), this);
-    priceLabel_ = new QPushButton(word("stockTickTitle16"), this);
-    for (QPushButton* b : {handLabel, priceLabel_}) {
-        b->setFlat(true);
-        b->setStyleSheet(QString("QPushButton{color:%1;border:none;text-align:left;}")
-                             .arg(SkinMgr::Font().name()));
-    }
+    auto* handLabel = futuLabelButton(word("recordTitle_1_5"), this);
+    priceLabel_ = futuLabelButton(word("stockTickTitle16"), this);
     grid->addWidget(handLabel, 0, 0);
     grid->addWidget(priceLabel_, 0, 1);
-    grid->addWidget(light(word("recordTitle_2_12"), this), 0, 2);
-    grid->addWidget(light(word("recordTitle_2_13"), this), 0, 3);
+    grid->addWidget(futuLightLabel(word("recordTitle_2_12"), this), 0, 2);
+    grid->addWidget(futuLightLabel(word("recordTitle_2_13"), this), 0, 3);
     hands_ = stepper(
         "recordTitle_1_5", "futuStopHands",
         [this](const QString& text) { form_.strHand = text.toStdString(); }, this);
@@ -126,7 +99,7 @@ FuturesStopLossOrderPanel::FuturesStopLossOrderPanel(QWidget* parent) : QWidget(
     grid->addWidget(price_, 1, 1);
     grid->addWidget(stop_, 1, 2);
     grid->addWidget(profit_, 1, 3);
-    handHint_ = light({}, this);
+    handHint_ = futuLightLabel({}, this);
     grid->addWidget(handHint_, 2, 0);
     for (int c = 0; c < 4; ++c)
         grid->setColumnStretch(c, 1);
@@ -134,9 +107,9 @@ FuturesStopLossOrderPanel::FuturesStopLossOrderPanel(QWidget* parent) : QWidget(
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(UiScale::px(8));
-    long_ = openButton(SkinMgr::KLineRed(), this);
+    long_ = futuFilledButton(SkinMgr::KLineRed(), 36, this);
     long_->setObjectName("futuStopLong");
-    short_ = openButton(SkinMgr::KLineGreen(), this);
+    short_ = futuFilledButton(SkinMgr::KLineGreen(), 36, this);
     short_->setObjectName("futuStopShort");
     buttons->addWidget(long_, 1);
     buttons->addWidget(short_, 1);
@@ -149,14 +122,8 @@ FuturesStopLossOrderPanel::FuturesStopLossOrderPanel(QWidget* parent) : QWidget(
     connect(long_, &QPushButton::clicked, this, [this] { tapLong(); });
     connect(short_, &QPushButton::clicked, this, [this] { tapShort(); });
 
-    observers_.push_back(observe(topics::kUpdateFOrder, this,
-                                 [this](const topics::CustomEventData&) { rebuild(); }));
-    observers_.push_back(
-        observe(topics::kUpdateFContract, this, [this](const std::string&) { rebuild(); }));
-    observers_.push_back(observe(topics::kSelectFutuOrderItem, this, [this] { rebuild(); }));
-    observers_.push_back(observe(topics::kAdvQuote, this, [this](StockInfo* info) {
-        if (info && info == form_.stockInfo) rebuild();
-    }));
+    futuObserveForm(
+        observers_, this, [this] { return form_.stockInfo; }, [this] { rebuild(); });
     form_.strHand = "1";
     hands_->field()->setText("1");
     rebuild();
@@ -214,14 +181,8 @@ void FuturesStopLossOrderPanel::choosePriceType(int type) {
 }
 
 void FuturesStopLossOrderPanel::showPriceTypes() {
-    auto* list = new QMenu(this);
-    list->setObjectName("futuPriceTypes");
-    list->setAttribute(Qt::WA_DeleteOnClose);
-    for (int i = 0; i < 4; ++i) {
-        QAction* action = list->addAction(word(FuturesConditionForm::priceKindKey(i)));
-        connect(action, &QAction::triggered, this, [this, i] { choosePriceType(i); });
-    }
-    list->popup(priceLabel_->mapToGlobal(QPoint(UiScale::px(100), UiScale::px(1))));
+    futuShowPriceKinds(this, priceLabel_->mapToGlobal(QPoint(UiScale::px(100), UiScale::px(1))),
+                       [this](int kind) { choosePriceType(kind); });
 }
 
 void FuturesStopLossOrderPanel::tapLong() {
@@ -233,7 +194,7 @@ void FuturesStopLossOrderPanel::tapShort() {
 
 void FuturesStopLossOrderPanel::act(FutuCloudOutcome::Outcome outcome) {
     if (auto* toast = std::get_if<FutuCloudOutcome::Toast>(&outcome))
-        return CustomToast::showCenterTips(word(toast->key.c_str()), kToastPos);
+        return CustomToast::showCenterTips(word(toast->key.c_str()), kFutuToastPos);
     if (auto* confirm = std::get_if<FutuCloudOutcome::Confirmation>(&outcome))
         showCupertinoDialog(*confirm);
 }
@@ -251,29 +212,19 @@ void FuturesStopLossOrderPanel::showCupertinoDialog(const FutuCloudOutcome::Conf
                                  isLong ? SkinMgr::KLineRed() : SkinMgr::KLineGreen()));
     rows.push_back(
         futuDialogRow(word("recordTitle_1_5"), q(form_.strHand) + word("nTransactionTitle_17")));
-    QPointer<QLabel> priceLine =
-        futuDialogRow(word("stockTickTitle16"), q(form_.getDialogPricerShow(isLong, isMarket)));
-    rows.push_back(priceLine);
+    rows.push_back(futuDialogPriceRow(form_, this, [this, isLong, isMarket] {
+        return form_.getDialogPricerShow(isLong, isMarket);
+    }));
     auto orDash = [](const std::string& text) { return text.empty() ? QString("--") : q(text); };
     rows.push_back(futuDialogRow(word("recordTitle_2_12"), orDash(form_.strStopPrice)));
     rows.push_back(futuDialogRow(word("recordTitle_2_13"), orDash(form_.strProfitPrice)));
-    if (form_.showDayTips()) rows.push_back(light(word("closeFutuTips_0"), nullptr));
+    if (form_.showDayTips()) rows.push_back(futuLightLabel(word("closeFutuTips_0"), nullptr));
     if (FutuOrderInterface::showMarketTipos(isMarket, form_.stockInfo)) {
-        auto* tips = light(word(FutuOrderInterface::marketTipsKey(form_.stockInfo)), nullptr);
+        auto* tips =
+            futuLightLabel(word(FutuOrderInterface::marketTipsKey(form_.stockInfo)), nullptr);
         tips->setWordWrap(true);
         rows.push_back(tips);
     }
-    form_.resetStream([this, priceLine, isLong, isMarket] {
-        QMetaObject::invokeMethod(
-            this,
-            [this, priceLine, isLong, isMarket] {
-                if (priceLine)
-                    priceLine->setText(futuDialogRowHtml(
-                        word("stockTickTitle16"), q(form_.getDialogPricerShow(isLong, isMarket)),
-                        SkinMgr::Font()));
-            },
-            Qt::QueuedConnection);
-    });
     QPointer<FuturesStopLossOrderPanel> self(this);
     FutuTraDialog::showCDialog(rows, this, word(confirm.titleKey))
         .then([self, send = confirm.send](const auto& result) {

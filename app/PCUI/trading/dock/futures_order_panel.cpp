@@ -24,9 +24,6 @@
 namespace quillon {
 namespace {
 
-// Where the trading forms' toasts stand: 275 from the left, 150 above the bottom.
-constexpr QPointF kToastPos{275, 150};
-
 QString word(const char* key) {
     return NScrollControl::text(key);
 }
@@ -34,16 +31,24 @@ QString q(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-QPushButton* bigButton(const QColor& colour, QWidget* parent) {
+QLabel* hintLabel(QWidget* parent) {
+    QLabel* label = futuLightLabel({}, parent);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+}  // namespace
+
+QPushButton* futuFilledButton(const QColor& colour, double height, QWidget* parent) {
     auto* button = new QPushButton(parent);
-    button->setFixedHeight(UiScale::px(72));
+    button->setFixedHeight(UiScale::px(height));
     button->setStyleSheet(QString("QPushButton{background:%1;color:white;border:none;"
                                   "border-radius:4px;}")
                               .arg(colour.name(QColor::HexArgb)));
     return button;
 }
 
-QPushButton* labelButton(const QString& text, QWidget* parent) {
+QPushButton* futuLabelButton(const QString& text, QWidget* parent) {
     auto* button = new QPushButton(text, parent);
     button->setFlat(true);
     button->setStyleSheet(QString("QPushButton{color:%1;border:none;text-align:left;}")
@@ -51,14 +56,50 @@ QPushButton* labelButton(const QString& text, QWidget* parent) {
     return button;
 }
 
-QLabel* hintLabel(QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setAlignment(Qt::AlignCenter);
+QLabel* futuLightLabel(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
     label->setStyleSheet(QString("color:%1;").arg(SkinMgr::LightFont().name(QColor::HexArgb)));
     return label;
 }
 
-}  // namespace
+QWidget* futuDivider(QWidget* parent) {
+    auto* divider = new QWidget(parent);
+    divider->setFixedHeight(1);
+    divider->setAttribute(Qt::WA_StyledBackground);
+    divider->setStyleSheet(QString("background:%1;").arg(SkinMgr::Line().name(QColor::HexArgb)));
+    return divider;
+}
+
+void futuShowPriceKinds(QWidget* owner, QPoint global, std::function<void(int)> chosen,
+                        bool withRules) {
+    static const char* const keys[] = {"transactionMarketPrice", "OpponentPrice", "QueuePrice",
+                                       "LatestPrice"};
+    auto* menu = new QMenu(owner);
+    menu->setObjectName("futuPriceTypes");
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (int i = 0; i < 4; ++i) {
+        QAction* action = menu->addAction(word(keys[i]));
+        action->setToolTip(word(keys[i]));
+        QObject::connect(action, &QAction::triggered, owner, [chosen, i] { chosen(i); });
+    }
+    if (withRules) {
+        QAction* rules = menu->addAction(word("rules"));
+        rules->setToolTip(word("futu_price_tips"));
+    }
+    menu->popup(global);
+}
+
+void futuObserveForm(std::vector<engine::Subscription>& observers, QWidget* owner,
+                     std::function<const StockInfo*()> shown, std::function<void()> rebuild) {
+    observers.push_back(observe(topics::kUpdateFOrder, owner,
+                                [rebuild](const topics::CustomEventData&) { rebuild(); }));
+    observers.push_back(
+        observe(topics::kUpdateFContract, owner, [rebuild](const std::string&) { rebuild(); }));
+    observers.push_back(observe(topics::kSelectFutuOrderItem, owner, [rebuild] { rebuild(); }));
+    observers.push_back(observe(topics::kAdvQuote, owner, [shown, rebuild](StockInfo* info) {
+        if (info && info == shown()) rebuild();
+    }));
+}
 
 QString futuDialogRowHtml(const QString& caption, const QString& value, const QColor& colour) {
     return QString("<span style='color:%1'>%2：</span><span style='color:%3'>%4</span>")
@@ -75,6 +116,27 @@ QLabel* futuDialogRow(const QString& caption, const QString& value, const QColor
 
 QLabel* futuDialogRow(const QString& caption, const QString& value) {
     return futuDialogRow(caption, value, SkinMgr::Font());
+}
+
+QLabel* futuDialogPriceRow(FutuOrderInterface& form, QObject* context,
+                           std::function<std::string()> price) {
+    auto* line = futuDialogRow(word("stockTickTitle16"), q(price()));
+    line->setObjectName("futuDialogPrice");
+    QPointer<QLabel> shown(line);
+    QPointer<QObject> owner(context);
+    form.resetStream([shown, owner, price] {
+        if (!shown || !owner) return;
+        // Called inside the refresh: the line is written once the new prices are in.
+        QMetaObject::invokeMethod(
+            owner,
+            [shown, price] {
+                if (shown)
+                    shown->setText(
+                        futuDialogRowHtml(word("stockTickTitle16"), q(price()), SkinMgr::Font()));
+            },
+            Qt::QueuedConnection);
+    });
+    return line;
 }
 
 FuturesOrderPanel::FuturesOrderPanel(QWidget* parent) : QWidget(parent) {
@@ -94,18 +156,14 @@ FuturesOrderPanel::FuturesOrderPanel(QWidget* parent) : QWidget(parent) {
     head->addStretch(1);
     head->addWidget(unitTips_);
     column->addLayout(head);
-    auto* divider = new QWidget(this);
-    divider->setFixedHeight(1);
-    divider->setAttribute(Qt::WA_StyledBackground);
-    divider->setStyleSheet(QString("background:%1;").arg(SkinMgr::Line().name(QColor::HexArgb)));
-    column->addWidget(divider);
+    column->addWidget(futuDivider(this));
 
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(UiScale::px(8));
     grid->setVerticalSpacing(UiScale::px(4));
-    auto* codeLabel = labelButton(word("quoteName"), this);
-    auto* handLabel = labelButton(word("recordTitle_1_5"), this);
-    priceLabel_ = labelButton(word("stockTickTitle16"), this);
+    auto* codeLabel = futuLabelButton(word("quoteName"), this);
+    auto* handLabel = futuLabelButton(word("recordTitle_1_5"), this);
+    priceLabel_ = futuLabelButton(word("stockTickTitle16"), this);
     tick_ = hintLabel(this);
     tick_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* priceHead = new QHBoxLayout;
@@ -146,11 +204,11 @@ FuturesOrderPanel::FuturesOrderPanel(QWidget* parent) : QWidget(parent) {
     grid->addWidget(hands_, 1, 1);
     grid->addWidget(price_, 1, 2);
 
-    long_ = bigButton(SkinMgr::KLineRed(), this);
+    long_ = futuFilledButton(SkinMgr::KLineRed(), 72, this);
     long_->setObjectName("futuLongButton");
-    short_ = bigButton(SkinMgr::KLineGreen(), this);
+    short_ = futuFilledButton(SkinMgr::KLineGreen(), 72, this);
     short_->setObjectName("futuShortButton");
-    close_ = bigButton(QColor("#FE7241"), this);
+    close_ = futuFilledButton(QColor("#FE7241"), 72, this);
     close_->setObjectName("futuCloseButton");
     grid->addWidget(long_, 2, 0);
     grid->addWidget(short_, 2, 1);
@@ -252,19 +310,9 @@ void FuturesOrderPanel::choosePriceType(int type) {
 }
 
 void FuturesOrderPanel::showPriceTypes() {
-    auto* menu = new QMenu(this);
-    menu->setObjectName("futuPriceTypes");
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    static const char* const keys[] = {"transactionMarketPrice", "OpponentPrice", "QueuePrice",
-                                       "LatestPrice"};
-    for (int i = 0; i < 4; ++i) {
-        QAction* action = menu->addAction(word(keys[i]));
-        action->setToolTip(word(keys[i]));
-        connect(action, &QAction::triggered, this, [this, i] { choosePriceType(i); });
-    }
-    QAction* rules = menu->addAction(word("rules"));
-    rules->setToolTip(word("futu_price_tips"));
-    menu->popup(priceLabel_->mapToGlobal(QPoint(UiScale::px(100), UiScale::px(1))));
+    futuShowPriceKinds(
+        this, priceLabel_->mapToGlobal(QPoint(UiScale::px(100), UiScale::px(1))),
+        [this](int kind) { choosePriceType(kind); }, true);
 }
 
 void FuturesOrderPanel::tapLong() {
@@ -279,7 +327,7 @@ void FuturesOrderPanel::tapClose() {
 
 void FuturesOrderPanel::act(FuturesOrderForm::Outcome outcome) {
     if (auto* toast = std::get_if<FuturesOrderForm::Toast>(&outcome))
-        return CustomToast::showCenterTips(word(toast->key.c_str()), kToastPos);
+        return CustomToast::showCenterTips(word(toast->key.c_str()), kFutuToastPos);
     if (auto* confirm = std::get_if<FuturesOrderForm::Confirmation>(&outcome))
         showCupertinoDialog(std::move(*confirm));
 }
@@ -298,10 +346,11 @@ void FuturesOrderPanel::showCupertinoDialog(FuturesOrderForm::Confirmation confi
         rows.push_back(futuDialogRow(word("transactionTitle_8"), word("OrderStatus_Closed")));
     rows.push_back(
         futuDialogRow(word("recordTitle_1_5"), q(form_.strHand) + word("nTransactionTitle_17")));
-    auto* priceLine =
-        futuDialogRow(word("stockTickTitle16"),
-                      q(form_.getDialogPricerShow(isLong, confirm.isMarket, confirm.isClose)));
-    priceLine->setObjectName("futuDialogPrice");
+    const bool isMarket = confirm.isMarket;
+    const bool isClose = confirm.isClose;
+    auto* priceLine = futuDialogPriceRow(form_, this, [this, isLong, isMarket, isClose] {
+        return form_.getDialogPricerShow(isLong, isMarket, isClose);
+    });
     rows.push_back(priceLine);
     dialogPrice_ = priceLine;
     if (FutuOrderInterface::showMarketTipos(confirm.isMarket, form_.stockInfo)) {
@@ -310,22 +359,6 @@ void FuturesOrderPanel::showCupertinoDialog(FuturesOrderForm::Confirmation confi
         tips->setStyleSheet(QString("color:%1;").arg(SkinMgr::LightFont().name()));
         rows.push_back(tips);
     }
-    // The price line follows every new display price while the dialog is open.
-    const bool isMarket = confirm.isMarket;
-    const bool isClose = confirm.isClose;
-    form_.resetStream([this, isLong, isMarket, isClose] {
-        if (!dialogPrice_) return;
-        // Called inside the refresh: the line is written once the new prices are in.
-        QMetaObject::invokeMethod(
-            this,
-            [this, isLong, isMarket, isClose] {
-                if (dialogPrice_)
-                    dialogPrice_->setText(futuDialogRowHtml(
-                        word("stockTickTitle16"),
-                        q(form_.getDialogPricerShow(isLong, isMarket, isClose)), SkinMgr::Font()));
-            },
-            Qt::QueuedConnection);
-    });
     const QString title = word(confirm.titleKey);
     QPointer<FuturesOrderPanel> self(this);
     FutuTraDialog::showCDialog(rows, this, title)

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QLabel>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 #include "app/PCUI/trading/dock/futu_order_interface.h"
@@ -13,11 +15,36 @@ class QPushButton;
 namespace quillon {
 
 class BoxInputField;
+class StockInfo;
+
+// Pieces the dock's order forms share.
+// Where the trading forms' toasts stand: 275 from the left, 150 above the bottom.
+inline constexpr QPointF kFutuToastPos{275, 150};
+// White text on `colour`, rounded by 4, `height` design units high.
+QPushButton* futuFilledButton(const QColor& colour, double height, QWidget* parent);
+// A flat caption that acts when tapped.
+QPushButton* futuLabelButton(const QString& text, QWidget* parent);
+// A caption in the skin's light font.
+QLabel* futuLightLabel(const QString& text, QWidget* parent);
+// The one-pixel line between the parts of a form.
+QWidget* futuDivider(QWidget* parent);
+// The price kinds (market, opponent, queue, latest) at `global`; a pick tells its kind. With
+// `withRules` a last entry holds the price rules as its tooltip.
+void futuShowPriceKinds(QWidget* owner, QPoint global, std::function<void(int)> chosen,
+                        bool withRules = false);
+// A form follows the order lists, the contract rates, the selection and the quotes of the
+// contract it shows.
+void futuObserveForm(std::vector<engine::Subscription>& observers, QWidget* owner,
+                     std::function<const StockInfo*()> shown, std::function<void()> rebuild);
 
 // A line of the trading confirmations: a light caption, the full-width colon and the value.
 QString futuDialogRowHtml(const QString& caption, const QString& value, const QColor& colour);
 QLabel* futuDialogRow(const QString& caption, const QString& value, const QColor& colour);
 QLabel* futuDialogRow(const QString& caption, const QString& value);
+// The confirmation's price line: it shows PRICE() and is written again, through CONTEXT, on
+// every new display price FORM hears until FORM's stream closes.
+QLabel* futuDialogPriceRow(FutuOrderInterface& form, QObject* context,
+                           std::function<std::string()> price);
 class BoxRBtnInputField;
 class FutuTraDialog;
 

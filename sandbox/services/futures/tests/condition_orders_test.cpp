@@ -1,12 +1,6 @@
 // Condition orders at the futures gateway: the rules of the book on their own, then the wire
-// over loopback from a bare socket that speaks the key transform.
+// over loopback from a client that speaks the key transform.
 #include <gtest/gtest.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -18,6 +12,7 @@
 #include "sandbox/services/body.h"
 #include "sandbox/services/futures/condition_orders.h"
 #include "sandbox/services/futures/futures_gateway_service.h"
+#include "sandbox/services/market/tests/gateway_client.h"
 #include "sandbox/wire.h"
 
 namespace quillon::sandbox {
@@ -129,65 +124,10 @@ TEST(ConditionOrders, UnusableOrdersAndChangesAreRefusedAndChangeNothing) {
 
 // --- the wire ----------------------------------------------------------------------------
 
-// A client of the futures gateway on a bare socket: reads the key sent on accept and
-// transforms every body with it, as the terminal's socket library does.
-class FuturesClient {
+// A client of the futures gateway that speaks the key transform, as the terminal does.
+class FuturesClient : public loopback::GatewayClient {
   public:
-    explicit FuturesClient(std::uint16_t port) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(port);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        EXPECT_EQ(::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-        const Bytes key = read(6, 2000ms);
-        if (key.size() == 6)
-            key_ = std::to_string(std::uint32_t{key[2]} | (std::uint32_t{key[3]} << 8) |
-                                  (std::uint32_t{key[4]} << 16) | (std::uint32_t{key[5]} << 24));
-    }
-    ~FuturesClient() { ::close(fd_); }
-    FuturesClient(const FuturesClient&) = delete;
-    FuturesClient& operator=(const FuturesClient&) = delete;
-
-    void send(Bytes body) {
-        xorWithKey(body, key_);
-        const Bytes frame = frameBody(body);
-        ASSERT_EQ(::write(fd_, frame.data(), frame.size()), static_cast<ssize_t>(frame.size()));
-    }
-    // The next body that is not a heartbeat, or none within the time.
-    std::optional<Bytes> next(std::chrono::milliseconds timeout = 2000ms) {
-        for (;;) {
-            const Bytes header = read(2, timeout);
-            if (header.size() != 2) return std::nullopt;
-            const std::size_t length = (std::size_t{header[0]} << 8) | header[1];
-            if (length <= 2) continue;
-            Bytes body = read(length - 2, timeout);
-            if (body.size() != length - 2) return std::nullopt;
-            xorWithKey(body, key_);
-            return body;
-        }
-    }
-    std::optional<Bytes> nextWith(std::uint16_t opcode) {
-        while (auto body = next())
-            if (opcodeOf(*body) == opcode) return body;
-        return std::nullopt;
-    }
-
-  private:
-    Bytes read(std::size_t n, std::chrono::milliseconds timeout) {
-        Bytes out;
-        while (out.size() < n) {
-            pollfd p{fd_, POLLIN, 0};
-            if (::poll(&p, 1, static_cast<int>(timeout.count())) <= 0) break;
-            std::uint8_t buffer[4096];
-            const auto got = ::recv(fd_, buffer, std::min(sizeof buffer, n - out.size()), 0);
-            if (got <= 0) break;
-            out.insert(out.end(), buffer, buffer + got);
-        }
-        return out;
-    }
-    int fd_ = -1;
-    std::string key_;
+    explicit FuturesClient(std::uint16_t port) : GatewayClient(port, Keys::fromGateway) {}
 };
 
 // One condition order as the terminal's order insert writes it, and what the gateway must
@@ -238,7 +178,7 @@ std::int64_t insertTimeOf(const Bytes& body) {
 
 // The id and status of an order return (a list row has its "last" flag first).
 std::pair<std::string, char> idAndStatus(const Bytes& body, bool listRow = false) {
-    BodyReader r(std::span(body).subspan(2));
+    BodyReader r(std::span<const std::uint8_t>(body).subspan(2));
     r.u32();
     r.str();
     if (listRow) r.u8();
