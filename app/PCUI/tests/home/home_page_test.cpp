@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -208,9 +209,11 @@ TEST_F(HomePageTest, TheRegionsFollowTheScaleWhileTheGapsStayTwo) {
             SkinMgr::setSkinIndex(skin);
             page.rebuild();
             drainEvents();
-            page.grab().save(QStringLiteral("home_page_%1_%2.png")
-                                 .arg(static_cast<int>(scale * 100))
-                                 .arg(skin == 0 ? "day" : "dark"));
+            if (const char* dir = std::getenv("QUILLON_SHOT_DIR"))
+                page.grab().save(QStringLiteral("%1/home_page_%2_%3.png")
+                                     .arg(dir)
+                                     .arg(static_cast<int>(scale * 100))
+                                     .arg(skin == 0 ? "day" : "dark"));
         }
         delete page_;
         page_ = nullptr;

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QTest>
 #include <QToolButton>
+#include <cstdlib>
 #include <string>
 
 #include "app/PCData/skin_mgr.h"
@@ -56,7 +57,8 @@ TEST_F(OpenAccountPanelTest, ShowsTheConfiguredCodeAndClosesThroughItsRoute) {
     EXPECT_EQ(text->text(), "扫描二维码，下载APP开户");
     QTest::mouseClick(panel.findChild<QToolButton*>("openAccountClose"), Qt::LeftButton);
     EXPECT_EQ(closes, 1);
-    panel.grab().save("open_account_panel.png");
+    if (const char* dir = std::getenv("QUILLON_SHOT_DIR"))
+        panel.grab().save(QStringLiteral("%1/open_account_panel.png").arg(dir));
 }
 
 TEST_F(OpenAccountPanelTest, AFailedFetchKeepsThePlaceholder) {
