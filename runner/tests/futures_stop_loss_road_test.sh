@@ -86,6 +86,10 @@ road_shot dialog_open
 # were typed, the dialog refuses and keeps its texts; they are typed again.
 accepted="$(log_count "下单回调:操作成功")"
 fired="$(log_count "报单状态：已触发")"
+# Counted before anything is sent: the market may fire an order, and its fill reach the log,
+# before the table has been looked at.
+positions_seen="$(log_count "期货持仓回调(带数据) ")"
+trades_seen="$(log_count "期货成交订单, 订单号")"
 sent=""
 for attempt in 1 2 3 4 5; do
   last="$(last_price)"
@@ -113,8 +117,6 @@ road_shot stop_orders_listed
   fail "the stop-loss table lists nothing"
 
 # The market walks into one of them (or already has while they were sent).
-positions_seen="$(log_count "期货持仓回调(带数据) ")"
-trades_seen="$(log_count "期货成交订单, 订单号")"
 within 240 "$fired" "报单状态：已触发" || fail "neither order fired in four minutes"
 step "one of the orders fired"
 within 15 "$trades_seen" "期货成交订单, 订单号" || fail "the fired order did not fill"
