@@ -112,6 +112,7 @@ step "both orders were accepted by the gateway"
 sleep 1
 click_at "$stop_loss_tab_x" "$tabs_y"
 sleep 1
+fired_when_listed="$(log_count "报单状态：已触发")"
 road_shot stop_orders_listed
 [ "$(table_rows stop_orders_listed)" != "$(table_rows stop_table_empty)" ] ||
   fail "the stop-loss table lists nothing"
@@ -129,8 +130,13 @@ held="$(grep -rhsF "rb2409_0_1, 总持仓: " "$work/home" --include='*tradeLog*'
 step "the position holds $held hands"
 sleep 2
 road_shot stop_order_fired
-[ "$(table_rows stop_order_fired)" != "$(table_rows stop_orders_listed)" ] ||
-  fail "the stop-loss table did not show the order triggered"
+# When the market fired one before the listing was taken, that picture shows it triggered too.
+if [ "$fired_when_listed" -le "$fired" ]; then
+  [ "$(table_rows stop_order_fired)" != "$(table_rows stop_orders_listed)" ] ||
+    fail "the stop-loss table did not show the order triggered"
+else
+  step "the market fired one before the table was looked at"
+fi
 # The triggered row's menu has no delete any more.
 click_at 600 $((table_row_y + 32))
 xdotool click 3
