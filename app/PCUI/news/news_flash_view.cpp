@@ -182,6 +182,8 @@ void NewsListArea::mousePressEvent(QMouseEvent* event) {
     NewsCell& c = cellAt(row);
     const QPointF inCell(event->position().x(),
                          event->position().y() + verticalScrollBar()->value() - rowTop(row));
+    // A press reaches the widget through its window's engine, so the copy and its reminder run
+    // in that window.
     if (event->button() == Qt::RightButton) {
         QGuiApplication::clipboard()->setText(c.model()->text);
         GlobalDialogs::ShowInfo(S().messageByName("copiedSccessFully").toStdString());

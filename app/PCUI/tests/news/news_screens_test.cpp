@@ -1,4 +1,6 @@
 // The news panel, the news cell and the chart news strip against the sandbox's news services.
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QScrollBar>
 #include <QTest>
 
@@ -70,6 +72,9 @@ TEST_F(NewsScreens, ThePanelShowsChannelsPagesBackAndTakesLiveItems) {
     all->setScrollCTop();
     engine::testing::drainEvents();
     EXPECT_FALSE(all->showsBackTop());
+    // A right press copies the item, delivered as the running window delivers it.
+    QTest::mouseClick(all->list()->viewport(), Qt::RightButton, {}, QPoint(60, 12));
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "实时快讯");
 
     // An empty tab asks for its page when it is chosen; a loaded one asks nothing.
     click(find<QWidget>("newsTab2"));
