@@ -82,22 +82,33 @@ EOF
 
 # Xvfb, the sandbox and the terminal; returns once the login page is laid out.
 road_start() {
-  # Xvfb picks a free display itself and writes its number: two roads started at once never
-  # share one.
-  Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-  pids+=($!)
-  for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
+  # Xvfb picks a free display itself and writes its number; two started at the same moment can
+  # still pick the same one and the loser exits, so a server that does not answer is started
+  # again.
+  local xvfb started=""
+  for _ in 1 2 3; do
+    : >"$work/display"
+    Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" >>"$work/xvfb.log" 2>&1 &
+    xvfb=$!
+    pids+=($xvfb)
+    for _ in $(seq 100); do
+      [ -s "$work/display" ] && break
+      kill -0 "$xvfb" 2>/dev/null || break
+      sleep 0.1
+    done
+    [ -s "$work/display" ] || continue
+    display=":$(tr -d '[:space:]' <"$work/display")"
+    export DISPLAY="$display"
+    for _ in $(seq 100); do
+      kill -0 "$xvfb" 2>/dev/null || break
+      xdotool getmouselocation >/dev/null 2>&1 && started=1 && break
+      sleep 0.1
+    done
+    [ -n "$started" ] && break
+    kill "$xvfb" 2>/dev/null
+    sleep "0.$((RANDOM % 9 + 1))"
   done
-  [ -s "$work/display" ] || fail "Xvfb named no display"
-  display=":$(tr -d '[:space:]' <"$work/display")"
-  export DISPLAY="$display"
-  for _ in $(seq 100); do
-    xdotool getmouselocation >/dev/null 2>&1 && break
-    sleep 0.1
-  done
-  xdotool getmouselocation >/dev/null 2>&1 || fail "Xvfb did not start on $display"
+  [ -n "$started" ] || fail "Xvfb did not start (last display ${display:-none})"
 
   road_start_sandbox
   road_start_terminal
@@ -417,6 +428,20 @@ def raw(path):
 ra, rb = raw(a), raw(b)
 diff = sum(1 for i in range(0, len(ra), 3) if ra[i:i+3] != rb[i:i+3])
 print(diff * 1000 // max(1, len(ra) // 3))
+PY
+}
+
+# The share of pixels of screenshot NAME inside a rectangle (x y w h) that differ from its
+# commonest colour, in per mille: near 0 where the area is empty.
+busy() {
+  python3 - "$work/$1.png" "$2" "$3" "$4" "$5" <<'PY'
+import collections, subprocess, sys
+path, x, y, w, h = sys.argv[1], *map(int, sys.argv[2:])
+raw = subprocess.run(["ffmpeg", "-loglevel", "error", "-i", path, "-vf", f"crop={w}:{h}:{x}:{y}",
+                      "-f", "rawvideo", "-pix_fmt", "rgb24", "-"], capture_output=True, check=True).stdout
+pixels = [raw[i:i+3] for i in range(0, len(raw), 3)]
+common = collections.Counter(pixels).most_common(1)[0][1] if pixels else 0
+print((len(pixels) - common) * 1000 // max(1, len(pixels)))
 PY
 }
 

@@ -98,10 +98,21 @@ wait_said "settings: inverColor off"
 click_at 367 394
 sleep 1
 road_shot shortcuts
-click_at 690 211
-xdotool type --delay 40 "图表全屏"
-sleep 1
-road_shot shortcut_search
+# Typed Chinese can lose a character on a loaded machine, and the page may come late: the
+# search is typed again until the list below its one row is empty.
+searched=""
+for _ in 1 2 3; do
+  click_at 690 211
+  xdotool key ctrl+a BackSpace
+  xdotool type --delay 40 "图表全屏"
+  for _ in $(seq 10); do
+    sleep 0.5
+    road_shot shortcut_search
+    [ "$(busy shortcut_search 452 290 480 350)" -le 5 ] && searched=1 && break
+  done
+  [ -n "$searched" ] && break
+done
+[ -n "$searched" ] || fail "the search never left the one row of the chart's full view"
 click_at 830 255
 sleep 0.5
 xdotool keydown ctrl keydown m keyup m keyup ctrl
