@@ -118,7 +118,7 @@ struct ReleaseCase {
 
 class Release : public Windows, public ::testing::WithParamInterface<ReleaseCase> {};
 
-// The body is large enough to live in a block of its own, so its release shows at once.
+// The body is large enough that its release shows plainly in the allocator's count.
 TEST_P(Release, EveryRecordIsReleasedWhateverItsRoute) {
     engine::Engine::Scope scope(open("main", 0));
     HandleMsg& handler = HandleMsg::GetInstance();
@@ -130,11 +130,11 @@ TEST_P(Release, EveryRecordIsReleasedWhateverItsRoute) {
         handler.route(packet);
         GTEST_SKIP() << "no allocator statistics under a sanitizer";
     }
-    const std::size_t before = mappedBytes();
+    const std::size_t before = bytesInUse();
     MsgPacket packet(nativeRecord(body, GetParam().sender));
-    ASSERT_GE(mappedBytes(), before + body.size());
+    ASSERT_GE(bytesInUse(), before + body.size());
     handler.route(packet);
-    EXPECT_LT(mappedBytes(), before + body.size());
+    EXPECT_LT(bytesInUse(), before + body.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, Release,

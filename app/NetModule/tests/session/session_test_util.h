@@ -57,15 +57,12 @@ inline constexpr bool kAllocatorStatistics = false;
 inline constexpr bool kAllocatorStatistics = true;
 #endif
 
-// Bytes held in blocks the allocator maps on their own: a block above the threshold is given
-// back to the system the moment it is freed, which makes a release visible.
-inline std::size_t mappedBytes() {
-    static const bool fixed = [] {
-        // A fixed threshold: freeing a mapped block must not raise it for the next one.
-        return mallopt(M_MMAP_THRESHOLD, 128 * 1024) == 1;
-    }();
-    EXPECT_TRUE(fixed);
-    return mallinfo2().hblkhd;
+// Bytes the allocator has handed out and not had back, in every arena. Counting mapped blocks
+// alone is not enough: once earlier tests have grown the heap, a large block can come from its
+// free top instead of a mapping of its own.
+inline std::size_t bytesInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
 }
 
 inline bool waitFor(const std::function<bool()>& pred, std::chrono::milliseconds timeout = 3000ms) {
