@@ -250,22 +250,25 @@ void IndicatorSPT::computeSPT(std::size_t t) {
     if (n >= 1 && static_cast<std::int64_t>(t) >= 2 * n) {
         const std::size_t first = t - static_cast<std::size_t>(2 * n) + 1;
         a = tr(first);
+        // The division as a factor, as the full pass takes it.
+        const double over = 1 / static_cast<double>(n);
         for (std::size_t i = first + 1; i <= t - static_cast<std::size_t>(n); ++i)
-            a = (static_cast<double>(n - 1) * a + tr(i)) / static_cast<double>(n);
+            a = (static_cast<double>(n - 1) * a + tr(i)) * over;
     }
     vtATR[t] = a;
     placeBands(t);
 }
 
 // The averages computeSPT makes, bit for bit, for eight bars at once: each is a chain of
-// dependent divisions, and eight chains overlap.
+// dependent steps, and eight chains overlap. The division of each step is a factor: the
+// divider would set the pace of the whole pass.
 void IndicatorSPT::averageTrueRanges(std::size_t count) {
     std::fill(vtATR.begin(), vtATR.begin() + static_cast<std::ptrdiff_t>(count), 0.0);
     const std::int64_t n = parm1;
     if (n < 1) return;
     const auto w = static_cast<std::size_t>(n);
     const double keep = static_cast<double>(n - 1);
-    const double over = static_cast<double>(n);
+    const double over = 1 / static_cast<double>(n);
     constexpr std::size_t kLanes = 8;
     std::size_t t = 2 * w;
     for (; t + kLanes <= count; t += kLanes) {
@@ -275,7 +278,7 @@ void IndicatorSPT::averageTrueRanges(std::size_t count) {
             a[l] = tr[l];
         for (std::size_t k = 1; k < w; ++k)
             for (std::size_t l = 0; l < kLanes; ++l)
-                a[l] = (keep * a[l] + tr[k + l]) / over;
+                a[l] = (keep * a[l] + tr[k + l]) * over;
         for (std::size_t l = 0; l < kLanes; ++l)
             vtATR[t + l] = a[l];
     }
@@ -283,7 +286,7 @@ void IndicatorSPT::averageTrueRanges(std::size_t count) {
         const double* tr = vtTR.data() + (t + 1 - 2 * w);
         double a = tr[0];
         for (std::size_t k = 1; k < w; ++k)
-            a = (keep * a + tr[k]) / over;
+            a = (keep * a + tr[k]) * over;
         vtATR[t] = a;
     }
 }

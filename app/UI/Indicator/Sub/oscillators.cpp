@@ -50,6 +50,19 @@ bool meansAfter(std::vector<SeriesInfo<N>>& records, std::size_t count, int m, s
     return true;
 }
 
+// The highest high and the lowest low of the n bars up to each bar i from bar n − 1 on, as a
+// fold from bar i's own high and low over the window gives them: NaN when bar i has none, the
+// bars without one left out otherwise. visit(i, highest, lowest).
+template <class Visit>
+void rangeExtremes(const BarColumns& bars, std::size_t n, Visit visit) {
+    windowExtremes(bars.high, bars.low, n, [&](std::size_t i, double highest, double lowest) {
+        if (i + 1 < n) return;
+        const double high = bars.high[i];
+        const double low = bars.low[i];
+        visit(i, std::isnan(high) ? high : highest, std::isnan(low) ? low : lowest);
+    });
+}
+
 // A reference level drawn when it lies inside the stored range, as KDJ and RSI draw theirs.
 void bandLevel(const SubIndicator& ind, OutIndicatorPaintUtils& u, QPainter& p, const QSizeF& size,
                const std::vector<QPen>& pens, std::size_t line) {
@@ -104,10 +117,71 @@ SeriesLook IndicatorTRIX::look() const {
     return {{{TRIX, 0, "TRIX"}, {TRIXMA, 1, "TRIXMA"}}, 3, 3, 2};
 }
 
+namespace {
+
+using TrixInfo = SeriesInfo<6>;
+
+// The state before the first bar: the average starts at the first close.
+TrixInfo trixStart(double firstClose) {
+    TrixInfo start;
+    start.values[IndicatorTRIX::EMA] = firstClose;
+    start.values[IndicatorTRIX::TR] = 1;
+    return start;
+}
+
+// The averages and TRIX of bar i from its close and the record of the bar before (the start for
+// bar 0); TRIXMA is left as it is.
+void trixStep(double close, const TrixInfo& prev, std::size_t i, double n, TrixInfo& r) {
+    using X = IndicatorTRIX;
+    const auto li = static_cast<long>(i);
+    r.values[X::EMA] = prev.values[X::EMA];
+    r.values[X::EMA2] = prev.values[X::EMA2];
+    r.values[X::EMA3] = prev.values[X::EMA3];
+    double tr = 1;
+    if (li >= n - 1) {
+        const double ema = (2 * close + (n - 1) * prev.values[X::EMA]) / (n + 1);
+        r.values[X::EMA] = ema;
+        // The averages so far, this one included.
+        const double count = static_cast<double>(li) - n + 2;
+        double ema2 = ema;
+        if (count >= n - 1) {
+            ema2 = (2 * ema + (n - 1) * prev.values[X::EMA2]) / (n + 1);
+            r.values[X::EMA2] = ema2;
+            if (ema2 == 0) ema2 = 1;
+        } else {
+            r.values[X::EMA2] = ema2;
+        }
+        double ema3 = ema2;
+        if (count >= n - 1) {
+            ema3 = (2 * ema2 + (n - 1) * prev.values[X::EMA3]) / (n + 1);
+            r.values[X::EMA3] = ema3;
+            if (ema3 == 0) ema3 = 1;
+        } else {
+            r.values[X::EMA3] = ema3;
+        }
+        tr = ema3 == 0 ? 1 : ema3;
+    }
+    r.values[X::TR] = tr;
+    const double before = i == 0 ? 1 : prev.values[X::TR];
+    r.values[X::TRIX] = li < n ? 0 : (tr - before) * 100 / before;
+}
+
+}  // namespace
+
 void IndicatorTRIX::recompute(std::span<const KLineNode> all) {
-    if (!meansAfter(records, all.size(), period(1), TRIX, TRIXMA, 1,
-                    [&](std::size_t i) { computeAverages(all, i); }))
-        SeriesIndicator::recompute(all);
+    const int m = period(1);
+    if (m <= 0) return SeriesIndicator::recompute(all);
+    // The bar before carried along instead of read back from the records.
+    const auto closes = columns().close;
+    const double n = period(0);
+    Info prev = trixStart(closes[0]);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        Info& r = records[i];
+        trixStep(closes[i], prev, i, n, r);
+        r.values[TRIXMA] = 1;
+        prev = r;
+    }
+    windowMeans(records, all.size(), m, TRIX, TRIXMA);
 }
 
 void IndicatorTRIX::computeBar(std::span<const KLineNode> all, std::size_t i) {
@@ -119,46 +193,10 @@ void IndicatorTRIX::computeBar(std::span<const KLineNode> all, std::size_t i) {
 }
 
 void IndicatorTRIX::computeAverages(std::span<const KLineNode> all, std::size_t i) {
-    const double n = period(0);
-    const auto li = static_cast<long>(i);
-    Info& r = records[i];
     // Each record carries the averages it was computed from, so the forming bar is computed
     // again from the bar before it at every tick instead of being frozen at its first one.
-    // The state before the first bar: the average starts at the first close.
-    Info start;
-    start.values[EMA] = all[0].fClose;
-    start.values[TR] = 1;
-    const Info& prev = i == 0 ? start : records[i - 1];
-    r.values[EMA] = prev.values[EMA];
-    r.values[EMA2] = prev.values[EMA2];
-    r.values[EMA3] = prev.values[EMA3];
-    double tr = 1;
-    if (li >= n - 1) {
-        const double ema = (2 * all[i].fClose + (n - 1) * prev.values[EMA]) / (n + 1);
-        r.values[EMA] = ema;
-        // The averages so far, this one included.
-        const double count = static_cast<double>(li) - n + 2;
-        double ema2 = ema;
-        if (count >= n - 1) {
-            ema2 = (2 * ema + (n - 1) * prev.values[EMA2]) / (n + 1);
-            r.values[EMA2] = ema2;
-            if (ema2 == 0) ema2 = 1;
-        } else {
-            r.values[EMA2] = ema2;
-        }
-        double ema3 = ema2;
-        if (count >= n - 1) {
-            ema3 = (2 * ema2 + (n - 1) * prev.values[EMA3]) / (n + 1);
-            r.values[EMA3] = ema3;
-            if (ema3 == 0) ema3 = 1;
-        } else {
-            r.values[EMA3] = ema3;
-        }
-        tr = ema3 == 0 ? 1 : ema3;
-    }
-    r.values[TR] = tr;
-    const double before = i == 0 ? 1 : prev.values[TR];
-    r.values[TRIX] = li < n ? 0 : (tr - before) * 100 / before;
+    trixStep(all[i].fClose, i == 0 ? trixStart(all[0].fClose) : records[i - 1], i, period(0),
+             records[i]);
 }
 
 // KDJ
@@ -421,9 +459,10 @@ double IndicatorRS::computeRS(std::span<const KLineNode> all, std::size_t i, int
 // the other side changes neither sum: neither is ever −0.
 void IndicatorRS::recompute(std::span<const KLineNode> all) {
     const std::size_t count = all.size();
+    const auto close = columns().close;
     std::vector<double> change(count, 0.0);
     for (std::size_t k = 1; k < count; ++k)
-        change[k] = all[k].fClose - all[k - 1].fClose;
+        change[k] = close[k] - close[k - 1];
     for (std::size_t line = 0; line < 2; ++line) {
         const int p = period(line);
         for (std::size_t i = 0; i < count; ++i)
@@ -742,7 +781,8 @@ void IndicatorDMA::recompute(std::span<const KLineNode> all) {
     const int l = period(1);
     const int a = period(2);
     const std::size_t count = all.size();
-    const auto close = [&](std::size_t i) { return all[i].fClose; };
+    const auto closes = columns().close;
+    const auto close = [&](std::size_t i) { return closes[i]; };
     const auto average = [&](int p, std::size_t k) {
         if (p <= 0) return;
         windowSums(static_cast<std::size_t>(p - 1), count, static_cast<std::size_t>(p), close,
@@ -804,6 +844,32 @@ void IndicatorDKBY::computeBar(std::span<const KLineNode> all, std::size_t i) {
     r.values[SELL] = (m * var1 + (nsd - m) * prev.values[SELL]) / nsd;
 }
 
+// computeBar of every bar, bit for bit, the window's extremes sliding and the smoothings
+// carried from bar to bar.
+void IndicatorDKBY::recompute(std::span<const KLineNode> all) {
+    const double nb = std::max(1, period(0));
+    const double m = period(2);
+    const auto n = static_cast<std::size_t>(std::max(1, period(1)));
+    const double nsd = static_cast<double>(n);
+    const BarColumns bars = columns();
+    // The raw measures: 1 until the window fits.
+    std::vector<std::array<double, 2>> raw(all.size(), {1, 1});
+    rangeExtremes(bars, n, [&](std::size_t i, double hh, double ll) {
+        double span = hh - ll;
+        if (span == 0) span = 1;
+        raw[i] = {(hh - bars.close[i]) / span * 100 - 10, (bars.close[i] - ll) / span * 100};
+    });
+    double inner = raw[0][1], buy = raw[0][1], sell = raw[0][0];
+    records[0].values = {buy, sell, inner};
+    for (std::size_t i = 1; i < all.size(); ++i) {
+        const auto [var1, var2] = raw[i];
+        inner = (m * var2 + (nb - m) * inner) / nb;
+        buy = (m * inner + (nb - m) * buy) / nb;
+        sell = (m * var1 + (nsd - m) * sell) / nsd;
+        records[i].values = {buy, sell, inner};
+    }
+}
+
 // RZMA
 
 SeriesLook IndicatorRZMA::look() const {
@@ -827,31 +893,15 @@ double positionInRange(std::span<const KLineNode> all, std::size_t i, int period
     return -100 * (hh - all[i].fClose) / span;
 }
 
-// positionInRange of every bar, the extremes of each window kept in monotonic queues of
-// positions: the same values without walking every window.
-std::vector<double> positionsInRange(std::span<const KLineNode> all, int period) {
-    const auto n = static_cast<std::size_t>(std::max(1, period));
-    std::vector<double> out(all.size(), 0.0);
-    // Positions whose highs (lows) fall from the head on; those before the head have left.
-    std::vector<std::size_t> highs, lows;
-    std::size_t high = 0, low = 0;
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        while (highs.size() > high && all[highs.back()].fHight <= all[i].fHight)
-            highs.pop_back();
-        highs.push_back(i);
-        while (lows.size() > low && all[lows.back()].fLow >= all[i].fLow)
-            lows.pop_back();
-        lows.push_back(i);
-        if (i + 1 < n) continue;
-        while (highs[high] + n <= i)
-            ++high;
-        while (lows[low] + n <= i)
-            ++low;
-        const double hh = all[highs[high]].fHight;
-        double span = hh - all[lows[low]].fLow;
-        if (span == 0) span = 1;
-        out[i] = -100 * (hh - all[i].fClose) / span;
-    }
+// positionInRange of every bar, bit for bit, the window's extremes sliding.
+std::vector<double> positionsInRange(const BarColumns& bars, int period) {
+    std::vector<double> out(bars.size(), 0.0);
+    rangeExtremes(bars, static_cast<std::size_t>(std::max(1, period)),
+                  [&](std::size_t i, double hh, double ll) {
+                      double span = hh - ll;
+                      if (span == 0) span = 1;
+                      out[i] = -100 * (hh - bars.close[i]) / span;
+                  });
     return out;
 }
 
@@ -859,10 +909,12 @@ std::vector<double> positionsInRange(std::span<const KLineNode> all, int period)
 
 void IndicatorRZMA::recompute(std::span<const KLineNode> all) {
     const int p2 = period(1);
-    const std::vector<double> s = positionsInRange(all, period(0));
-    const std::vector<double> m = positionsInRange(all, p2);
-    const std::vector<double> l = positionsInRange(all, period(2));
-    // computeBar's values bar by bar, each window of L summed afresh in the same order.
+    const BarColumns bars = columns();
+    const std::vector<double> s = positionsInRange(bars, period(0));
+    const std::vector<double> m = positionsInRange(bars, p2);
+    const std::vector<double> l = positionsInRange(bars, period(2));
+    // computeBar's values bar by bar; the windows of L summed afresh in the same order, eight
+    // at once.
     double lastM = 0;
     for (std::size_t i = 0; i < all.size(); ++i) {
         Info& r = records[i];
@@ -875,13 +927,10 @@ void IndicatorRZMA::recompute(std::span<const KLineNode> all) {
             r.values[M] = lastM + 100;
         }
         r.values[L] = 0;
-        if (i >= 18) {
-            double sum = 0;
-            for (std::size_t k = i - 18; k <= i; ++k)
-                sum += l[k];
-            r.values[L] = sum / 19 + 100;
-        }
     }
+    windowSums(
+        18, all.size(), 19, [&](std::size_t k) { return l[k]; },
+        [&](std::size_t e, double sum) { records[e].values[L] = sum / 19 + 100; });
 }
 
 void IndicatorRZMA::computeBar(std::span<const KLineNode> all, std::size_t i) {
