@@ -256,7 +256,7 @@ void IndicatorSPT::computeSPT(std::size_t t) {
             a = (static_cast<double>(n - 1) * a + tr(i)) * over;
     }
     vtATR[t] = a;
-    placeBands(t);
+    placeBands(t, klineParse->columns().close);
 }
 
 // The averages computeSPT makes, bit for bit, for eight bars at once: each is a chain of
@@ -291,9 +291,7 @@ void IndicatorSPT::averageTrueRanges(std::size_t count) {
     }
 }
 
-void IndicatorSPT::placeBands(std::size_t t) {
-    const auto bars = klineParse->bars();
-    const KLineNode& bar = bars[t];
+void IndicatorSPT::placeBands(std::size_t t, std::span<const double> closes) {
     const double m = vtMid[t];
     const double a = vtATR[t];
     const double k = static_cast<double>(parm2);
@@ -302,8 +300,8 @@ void IndicatorSPT::placeBands(std::size_t t) {
     bool up = true;
     if (t >= 1) {
         const bool previousUp = vtTrend[t - 1] != 0;
-        const double close = bar.fClose;
-        const double previousClose = bars[t - 1].fClose;
+        const double close = closes[t];
+        const double previousClose = closes[t - 1];
         up = previousUp ? !(close < vtLower[t - 1]) : close > vtUpper[t - 1];
         if (previousClose > vtLower[t - 1]) lower = std::max(lower, vtLower[t - 1]);
         if (previousClose < vtUpper[t - 1]) upper = std::min(upper, vtUpper[t - 1]);
@@ -321,13 +319,19 @@ void IndicatorSPT::afterAddGroupKLine() {
     const auto bars = klineParse->bars();
     if (bars.empty()) return;
     grow(bars.size() - 1);
-    for (std::size_t t = 0; t < bars.size(); ++t) {
-        vtMid[t] = (bars[t].fHight + bars[t].fLow) / 2;
-        vtTR[t] = tr(t);
+    // tr() of every bar from the price columns.
+    const BarColumns prices = klineParse->columns();
+    vtTR[0] = 0;
+    for (std::size_t t = 0; t < bars.size(); ++t)
+        vtMid[t] = (prices.high[t] + prices.low[t]) / 2;
+    for (std::size_t t = 1; t < bars.size(); ++t) {
+        const double previous = prices.close[t - 1];
+        vtTR[t] = std::max({prices.high[t] - prices.low[t], std::abs(prices.high[t] - previous),
+                            std::abs(prices.low[t] - previous)});
     }
     averageTrueRanges(bars.size());
     for (std::size_t t = 0; t < bars.size(); ++t)
-        placeBands(t);
+        placeBands(t, prices.close);
 }
 
 void IndicatorSPT::afterAddKLine(const KLineNode& node) {

@@ -235,13 +235,13 @@ double dkxOf(std::span<const KLineNode> all, std::size_t i) {
     double sum = 0;
     for (std::size_t w = 1; w <= kDkxBars; ++w) {
         const KLineNode& b = all[i - kDkxBars - 1 + w];
-        sum += static_cast<double>(w) * (3 * b.fClose + b.fLow + b.fOpen + b.fHight) / 6;
+        sum += static_cast<double>(w) * (3 * b.fClose + b.fLow + b.fOpen + b.fHight);
     }
-    return sum / 210;
+    // The sixth of each price and the weights' 210 taken at once.
+    return sum / 1260;
 }
 
-// dkxOf of every bar, bit for bit, for eight bars at once: each term has a division of its
-// own, and eight sums keep the divider busy.
+// dkxOf of every bar, bit for bit, for eight bars at once: the sums of eight windows overlap.
 std::vector<double> dkxLine(std::span<const KLineNode> all, const BarColumns& bars) {
     const std::size_t count = all.size();
     std::vector<double> dkx(count, 0.0);
@@ -254,9 +254,9 @@ std::vector<double> dkxLine(std::span<const KLineNode> all, const BarColumns& ba
         std::array<double, kLanes> sum{};
         for (std::size_t w = 1; w <= kDkxBars; ++w)
             for (std::size_t l = 0; l < kLanes; ++l)
-                sum[l] += static_cast<double>(w) * price[i + l - kDkxBars - 1 + w] / 6;
+                sum[l] += static_cast<double>(w) * price[i + l - kDkxBars - 1 + w];
         for (std::size_t l = 0; l < kLanes; ++l)
-            dkx[i + l] = sum[l] / 210;
+            dkx[i + l] = sum[l] / 1260;
     }
     for (; i < count; ++i)
         dkx[i] = dkxOf(all, i);

@@ -567,15 +567,34 @@ struct Movement {
 };
 
 // What bar i adds to the window sums of DMI.
-Movement movementOf(const BarColumns& bars, std::size_t i) {
+inline Movement movementOf(const BarColumns& bars, std::size_t i) {
     const double high = bars.high[i];
     const double low = bars.low[i];
     const double close = bars.close[i - 1];
+    // The pairwise form of std::max({...}): the same comparisons, and small enough to be
+    // inlined into the full pass rather than returned through memory.
     const double tr =
-        std::max({std::abs(high - low), std::abs(high - close), std::abs(low - close)});
+        std::max(std::max(std::abs(high - low), std::abs(high - close)), std::abs(low - close));
     const double up = high - bars.high[i - 1];
     const double down = bars.low[i - 1] - low;
     return {tr, up > 0 && up > down ? up : 0, down > 0 && down > up ? down : 0};
+}
+
+}  // namespace
+
+namespace {
+
+// DI1 and DI2 from the three sums of a window that fits; 0 is shown as 1.
+std::array<double, 2> directionIndices(double tr, double up, double down) {
+    if (tr == 0) tr = 1;
+    const double scale = 100 / tr;
+    const double di1 = up * scale;
+    const double di2 = down * scale;
+    return {di1 == 0 ? 1 : di1, di2 == 0 ? 1 : di2};
+}
+
+double directionalIndex(double a, double b) {
+    return a + b == 0 ? 0 : std::abs(b - a) / (a + b) * 100;
 }
 
 }  // namespace
@@ -586,18 +605,13 @@ void IndicatorDMI::storeDI(std::size_t e, int n, double tr, double up, double do
         r.values[DI1] = r.values[DI2] = 1;
         return;
     }
-    if (tr == 0) tr = 1;
-    const double scale = 100 / tr;
-    const double di1 = up * scale;
-    const double di2 = down * scale;
-    r.values[DI1] = di1 == 0 ? 1 : di1;
-    r.values[DI2] = di2 == 0 ? 1 : di2;
+    const auto [di1, di2] = directionIndices(tr, up, down);
+    r.values[DI1] = di1;
+    r.values[DI2] = di2;
 }
 
 double IndicatorDMI::dxOf(std::size_t i) const {
-    const double a = records[i].values[DI1];
-    const double b = records[i].values[DI2];
-    return a + b == 0 ? 0 : std::abs(b - a) / (a + b) * 100;
+    return directionalIndex(records[i].values[DI1], records[i].values[DI2]);
 }
 
 void IndicatorDMI::storeADX(std::size_t e, int m, double dxSum) {
@@ -614,6 +628,7 @@ void IndicatorDMI::storeADX(std::size_t e, int m, double dxSum) {
 void IndicatorDMI::recompute(std::span<const KLineNode> all) {
     // Running window sums over bars e − N + 1 .. e, bar 0 left out (it has no bar before). The
     // sums start at 0, not 1: one price unit would swamp a low-priced instrument's movements.
+    // storeDI, dxOf and storeADX of every bar, their values kept at hand.
     const int n = period(0);
     const int m = period(1);
     const BarColumns bars = columns();
@@ -624,6 +639,7 @@ void IndicatorDMI::recompute(std::span<const KLineNode> all) {
     std::vector<double> dx(static_cast<std::size_t>(std::max(m, 1)), 0.0);
     std::size_t moveSlot = 0, dxSlot = 0;
     double dxSum = 0;
+    const double perM = 1.0 / m;
     for (std::size_t e = 0; e < all.size(); ++e) {
         const Movement mv = e > 0 ? movementOf(bars, e) : Movement{0, 0, 0};
         tr += mv.tr;
@@ -642,17 +658,27 @@ void IndicatorDMI::recompute(std::span<const KLineNode> all) {
             slot = mv;
             moveSlot = moveSlot + 1 == moves.size() ? 0 : moveSlot + 1;
         }
-        // The walk of a window that begins at bar 0 adds nothing.
-        const bool empty = n <= 0 || leaving <= 0;
-        storeDI(e, n, empty ? 0 : tr, empty ? 0 : up, empty ? 0 : down);
-        const double value = dxOf(e);
+        Info& r = records[e];
+        std::array<double, 2> di{1, 1};
+        if (n != 0 && static_cast<long>(e) >= n - 1) {
+            // The walk of a window that begins at bar 0 adds nothing.
+            const bool empty = n < 0 || leaving <= 0;
+            di = directionIndices(empty ? 0 : tr, empty ? 0 : up, empty ? 0 : down);
+        }
+        r.values[DI1] = di[0];
+        r.values[DI2] = di[1];
+        const double value = directionalIndex(di[0], di[1]);
         dxSum += value;
         if (m > 0) {
             if (e >= static_cast<std::size_t>(m)) dxSum -= dx[dxSlot];
             dx[dxSlot] = value;
             dxSlot = dxSlot + 1 == dx.size() ? 0 : dxSlot + 1;
         }
-        storeADX(e, m, dxSum);
+        r.values[ADX] = r.values[ADXR] = 0;
+        if (m <= 0 || static_cast<long>(e) < m - 1) continue;
+        r.values[ADX] = dxSum * perM;
+        const double before = e < static_cast<std::size_t>(m) ? 0 : records[e - m].values[ADX];
+        r.values[ADXR] = (r.values[ADX] + before) * 0.5;
     }
 }
 
@@ -679,21 +705,31 @@ void IndicatorDMI::computeBar(std::span<const KLineNode> /*all*/, std::size_t e)
 
 // ASI and SI
 
-double swingIndex(std::span<const KLineNode> all, std::size_t e, double first) {
-    if (e == 0) return first;
-    const KLineNode& b = all[e];
-    const KLineNode& a = all[e - 1];
-    const double pa = std::abs(b.fHight - a.fClose);
-    const double pb = std::abs(b.fLow - a.fClose);
-    const double pc = std::abs(b.fHight - a.fLow);
-    const double pd = std::abs(a.fClose - a.fOpen);
+namespace {
+
+// The swing index of a bar from its prices and those of the bar before it (a).
+double swingOf(double open, double high, double low, double close, double aOpen, double aLow,
+               double aClose) {
+    const double pa = std::abs(high - aClose);
+    const double pb = std::abs(low - aClose);
+    const double pc = std::abs(high - aLow);
+    const double pd = std::abs(aClose - aOpen);
     const double k = std::max(pa, pb);
     double r = pa > pb && pa > pc   ? pa + pb / 2 + pd / 4
                : pb > pa && pb > pc ? pb + pa / 2 + pd / 4
                                     : pc + pd / 4;
     if (r == 0) r = 1;
-    const double x = b.fClose + 0.5 * (b.fClose - b.fOpen) - a.fOpen;
+    const double x = close + 0.5 * (close - open) - aOpen;
     return ((16 * x) * k) / r;
+}
+
+}  // namespace
+
+double swingIndex(std::span<const KLineNode> all, std::size_t e, double first) {
+    if (e == 0) return first;
+    const KLineNode& b = all[e];
+    const KLineNode& a = all[e - 1];
+    return swingOf(b.fOpen, b.fHight, b.fLow, b.fClose, a.fOpen, a.fLow, a.fClose);
 }
 
 SeriesLook IndicatorASI::look() const {
@@ -725,9 +761,12 @@ void IndicatorASI::recompute(std::span<const KLineNode> all) {
     // Each bar's swing index once; every window is still summed afresh in the same order, as
     // computeBarFrom sums it.
     const std::size_t count = all.size();
+    const BarColumns bars = columns();
     std::vector<double> swing(count);
-    for (std::size_t i = 0; i < count; ++i)
-        swing[i] = swingIndex(all, i, 1);
+    swing[0] = 1;
+    for (std::size_t i = 1; i < count; ++i)
+        swing[i] = swingOf(bars.open[i], bars.high[i], bars.low[i], bars.close[i], bars.open[i - 1],
+                           bars.low[i - 1], bars.close[i - 1]);
     const int n = period(0);
     const int m = period(1);
     for (std::size_t e = 0; e < count; ++e)
