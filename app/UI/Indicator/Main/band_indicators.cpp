@@ -177,20 +177,25 @@ void IndicatorPBX::afterAddGroupKLine() {
             std::fill(out.begin(), out.end(), kNoValue);
             continue;
         }
-        const auto first = static_cast<std::size_t>(4 * n - 1);
+        const auto longest = static_cast<std::size_t>(4 * n);
+        const std::size_t first = longest - 1;
         std::fill_n(out.begin(), first, kNoValue);
-        average_.resize(kPbxStretch + static_cast<std::size_t>(4 * n));
+        // Whole windows of 4n bars a stretch: each stretch's longest window starts on one.
+        const std::size_t stretch = (kPbxStretch + longest - 1) / longest * longest;
+        average_.resize(stretch + longest);
         bool computed = true;
         // The averages over 4n, 2n and n bars, summed in that order, a stretch of bars at a
         // time. The library sums blocks of a window's length from the first value it is given:
         // each stretch's call starts on a multiple of the window, so its averages are those of
-        // the whole series.
-        for (std::size_t from = first; computed && from < count; from += kPbxStretch) {
-            const std::size_t to = std::min(count, from + kPbxStretch);
+        // the whole series. Those over 4n go straight into the line.
+        for (std::size_t from = first; computed && from < count; from += stretch) {
+            const std::size_t to = std::min(count, from + stretch);
             for (const std::int64_t length : {4 * n, 2 * n, n}) {
                 const auto window = static_cast<std::size_t>(length);
                 const std::size_t start = (from + 1 - window) / window * window;
-                const std::span<double> means(average_.data(), to - start - window + 1);
+                const std::span<double> means =
+                    window == longest ? std::span<double>(out).subspan(from, to - from)
+                                      : std::span<double>(average_.data(), to - start - window + 1);
                 auto done = IndicatorHelper::computeMAInto(closes.subspan(start, to - start),
                                                            static_cast<int>(length), means);
                 if (!done) {
@@ -198,12 +203,10 @@ void IndicatorPBX::afterAddGroupKLine() {
                     computed = false;
                     break;
                 }
+                if (window == longest) continue;
                 const double* mean = means.data() + (from + 1 - window - start);
-                if (length == 4 * n)
-                    std::copy(mean, mean + (to - from), out.begin() + static_cast<long>(from));
-                else
-                    for (std::size_t i = from; i < to; ++i)
-                        out[i] += mean[i - from];
+                for (std::size_t i = from; i < to; ++i)
+                    out[i] += mean[i - from];
             }
             if (computed)
                 for (std::size_t i = from; i < to; ++i)
