@@ -460,9 +460,13 @@ double IndicatorRS::computeRS(std::span<const KLineNode> all, std::size_t i, int
 void IndicatorRS::recompute(std::span<const KLineNode> all) {
     const std::size_t count = all.size();
     const auto close = columns().close;
-    std::vector<double> change(count, 0.0);
-    for (std::size_t k = 1; k < count; ++k)
-        change[k] = close[k] - close[k - 1];
+    // Each change's rise and fall, the other side 0.
+    std::vector<double> rises(count, 0.0), falls(count, 0.0);
+    for (std::size_t k = 1; k < count; ++k) {
+        const double change = close[k] - close[k - 1];
+        rises[k] = change > 0 ? change : 0.0;
+        falls[k] = change > 0 ? 0.0 : change;
+    }
     for (std::size_t line = 0; line < 2; ++line) {
         const int p = period(line);
         for (std::size_t i = 0; i < count; ++i)
@@ -470,10 +474,10 @@ void IndicatorRS::recompute(std::span<const KLineNode> all) {
         if (p <= 0) continue;
         const auto width = static_cast<std::size_t>(p);
         windowSums(
-            width, count, width, [&](std::size_t k) { return change[k] > 0 ? change[k] : 0.0; },
+            width, count, width, [&](std::size_t k) { return rises[k]; },
             [&](std::size_t e, double rise) { records[e].values[line] = rise; });
         windowSums(
-            width, count, width, [&](std::size_t k) { return change[k] > 0 ? 0.0 : change[k]; },
+            width, count, width, [&](std::size_t k) { return falls[k]; },
             [&](std::size_t e, double fall) {
                 const double a = records[e].values[line] / p;
                 double b = std::abs(fall / p);
