@@ -18,11 +18,13 @@ struct Smoothing {
     double take;
 };
 
-// MACD of bar i ≥ 1 from the record before it; bar 1 starts from bar 0's close and a DEA of 0.
-template <class Info>
+// MACD of bar i ≥ 1 from the record before it, in the value order of `Indicator`; bar 1
+// starts from bar 0's close and a DEA of firstSignal(DIF).
+template <class Indicator, class Info, class FirstSignal>
 void macdStep(std::span<const double> closes, std::vector<Info>& records, std::size_t i,
-              const Smoothing& fast, const Smoothing& slow, const Smoothing& signal) {
-    using M = IndicatorMACD;
+              const Smoothing& fast, const Smoothing& slow, const Smoothing& signal,
+              FirstSignal firstSignal) {
+    using M = Indicator;
     const double c = closes[i];
     auto& v = records[i].values;
     if (i == 1) {
@@ -30,7 +32,7 @@ void macdStep(std::span<const double> closes, std::vector<Info>& records, std::s
         v[M::FAST] = fast(p, c);
         v[M::SLOW] = slow(p, c);
         v[M::DIF] = v[M::FAST] - v[M::SLOW];
-        v[M::DEA] = signal(0, v[M::DIF]);
+        v[M::DEA] = firstSignal(v[M::DIF]);
     } else {
         const auto& p = records[i - 1].values;
         v[M::FAST] = fast(p[M::FAST], c);
@@ -39,6 +41,14 @@ void macdStep(std::span<const double> closes, std::vector<Info>& records, std::s
         v[M::DEA] = signal(p[M::DEA], v[M::DIF]);
     }
     v[M::MACD] = 2 * (v[M::DIF] - v[M::DEA]);
+}
+
+// MACD's step, its DEA starting from 0.
+template <class Info>
+void macdStep(std::span<const double> closes, std::vector<Info>& records, std::size_t i,
+              const Smoothing& fast, const Smoothing& slow, const Smoothing& signal) {
+    macdStep<IndicatorMACD>(closes, records, i, fast, slow, signal,
+                            [&](double dif) { return signal(0, dif); });
 }
 
 }  // namespace
@@ -128,24 +138,9 @@ namespace {
 template <class Info>
 void osmaStep(std::span<const double> closes, std::vector<Info>& records, std::size_t i, double g,
               const Smoothing& fast, const Smoothing& slow, const Smoothing& signal) {
-    using O = IndicatorOSMA;
-    const double c = closes[i];
-    auto& v = records[i].values;
-    if (i == 1) {
-        const double p = closes[0];
-        v[O::FAST] = fast(p, c);
-        v[O::SLOW] = slow(p, c);
-        v[O::DIF] = v[O::FAST] - v[O::SLOW];
-        v[O::DEA] = 2 * v[O::DIF] / (g + 1);
-    } else {
-        const auto& p = records[i - 1].values;
-        v[O::FAST] = fast(p[O::FAST], c);
-        v[O::SLOW] = slow(p[O::SLOW], c);
-        v[O::DIF] = v[O::FAST] - v[O::SLOW];
-        v[O::DEA] = signal(p[O::DEA], v[O::DIF]);
-    }
-    v[O::MACD] = 2 * (v[O::DIF] - v[O::DEA]);
-    v[O::OSMA] = v[O::MACD];
+    macdStep<IndicatorOSMA>(closes, records, i, fast, slow, signal,
+                            [g](double dif) { return 2 * dif / (g + 1); });
+    records[i].values[IndicatorOSMA::OSMA] = records[i].values[IndicatorOSMA::MACD];
 }
 
 }  // namespace
