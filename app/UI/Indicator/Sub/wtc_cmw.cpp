@@ -352,6 +352,7 @@ void IndicatorCMW::recompute(std::span<const KLineNode> all) {
     // The smoothing's division as a factor: nineteen dependent divisions a bar would set the
     // pace.
     const double over = 1 / count;
+    const double keep = count - 1;
     for (std::size_t i = 0; i < all.size();) {
         if (bl < 1 || i < width || i + kLanes > all.size()) {
             Info& r = records[i];
@@ -383,9 +384,11 @@ void IndicatorCMW::recompute(std::span<const KLineNode> all) {
             }
         for (std::size_t l = 0; l < kLanes; ++l)
             smoothed[l] = w[1 + l];
-        for (std::size_t k = 2; k <= width; ++k)
+        for (std::size_t k = 2; k <= width; ++k) {
+            const double* x = w + k;
             for (std::size_t l = 0; l < kLanes; ++l)
-                smoothed[l] = (w[k + l] + (count - 1) * smoothed[l]) * over;
+                smoothed[l] = (x[l] + keep * smoothed[l]) * over;
+        }
         for (std::size_t l = 0; l < kLanes; ++l) {
             Info& r = records[i + l];
             r.values[DEV] = m * std::sqrt(squares[l] / count);
