@@ -47,31 +47,34 @@ void freeSeries(ChartCalcSeries* r) {
     std::free(r);
 }
 
-void perBar(benchmark::State& state) {
+// The time per bar, and beside it the goal ("goal_ns", nanoseconds per bar): what a tight
+// single-pass C loop of the same computation takes.
+void perBar(benchmark::State& state, double goalNs = 0) {
     state.counters["per_bar"] =
         benchmark::Counter(static_cast<double>(kBars) * static_cast<double>(state.iterations()),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    if (goalNs > 0) state.counters["goal_ns"] = goalNs;
 }
 
 void BM_MA(benchmark::State& state) {
     const Bars& b = bars();
     for (auto _ : state)
         freeSeries(computeMA(b.close.data(), kBars, 20));
-    perBar(state);
+    perBar(state, 2.5);
 }
 
 void BM_CCI(benchmark::State& state) {
     const Bars& b = bars();
     for (auto _ : state)
         freeSeries(computeCCI(b.high.data(), b.low.data(), b.close.data(), kBars, 14));
-    perBar(state);
+    perBar(state, 14.5);
 }
 
 void BM_ATR(benchmark::State& state) {
     const Bars& b = bars();
     for (auto _ : state)
         freeSeries(computeATR(b.high.data(), b.low.data(), b.close.data(), kBars, 14));
-    perBar(state);
+    perBar(state, 4.1);
 }
 
 void BM_BOLL(benchmark::State& state) {
@@ -83,14 +86,14 @@ void BM_BOLL(benchmark::State& state) {
         std::free(r->outRealLowerBand);
         std::free(r);
     }
-    perBar(state);
+    perBar(state, 4.7);
 }
 
 void BM_OBV(benchmark::State& state) {
     const Bars& b = bars();
     for (auto _ : state)
         freeSeries(computeOBV(b.close.data(), b.volume.data(), kBars));
-    perBar(state);
+    perBar(state, 7.4);
 }
 
 // The in-place forms the charts use: the same computations into arrays kept between calls.
@@ -115,7 +118,8 @@ void BM_BOLLInto(benchmark::State& state) {
 }
 
 BENCHMARK(BM_MA)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MAInto)->Arg(5)->Arg(20)->Arg(120)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MAInto)->Arg(5)->Arg(20)->Arg(48)->Arg(72)->Arg(96)->Arg(120)->Unit(
+    benchmark::kMillisecond);
 BENCHMARK(BM_BOLLInto)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CCI)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ATR)->Unit(benchmark::kMillisecond);

@@ -102,6 +102,9 @@ void full(benchmark::State& state, IndicatorType type, std::vector<std::int64_t>
         benchmark::ClobberMemory();
     }
     perBar(state);
+    // The goal of a full recomputation, nanoseconds per bar (and at most the Ref_* loop of the
+    // same formula where there is one).
+    state.counters["goal_ns"] = 20;
 }
 
 // ---- Reference loops of the standard formulas ----

@@ -80,6 +80,9 @@ void FullRecomputation(benchmark::State& state, T type) {
     state.counters["per_bar"] =
         benchmark::Counter(static_cast<double>(count) * static_cast<double>(state.iterations()),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // The goal of a full recomputation, nanoseconds per bar (and at most the Ref_* loop of the
+    // same formula where there is one).
+    state.counters["goal_ns"] = 20;
 }
 
 // The floor every indicator stands on: one pass reading the close of every bar. A bar is a few

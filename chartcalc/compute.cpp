@@ -49,17 +49,21 @@ struct ShiftedSquares {
 constexpr std::size_t kBlocksAtOnce = 4;
 
 // Suffix sums of whole blocks; slot 0 holds the block before the blocks at hand. Entry k of a
-// slot sums elements k..period − 1 of its block, entry period is empty.
+// slot sums elements k..period − 1 of its block, entry period is empty. The slots form a ring:
+// moving on makes a later slot the first instead of copying it there.
 template <class Sum>
 class SuffixSlots {
   public:
-    explicit SuffixSlots(std::size_t period)
-        : period_(period), sums_((kBlocksAtOnce + 1) * (period + 1)) {}
-    Sum* slot(std::size_t g) { return sums_.data() + g * (period_ + 1); }
+    static constexpr std::size_t kSlots = kBlocksAtOnce + 1;
+    explicit SuffixSlots(std::size_t period) : period_(period), sums_(kSlots * (period + 1)) {}
+    Sum* slot(std::size_t g) { return sums_.data() + (first_ + g) % kSlots * (period_ + 1); }
+    // Slot g becomes slot 0.
+    void moveOn(std::size_t g) { first_ = (first_ + g) % kSlots; }
 
   private:
     std::size_t period_;
     std::vector<Sum> sums_;
+    std::size_t first_ = 0;
 };
 
 // The shift of the windows ending in the block that starts at `start`: a value they hold.
@@ -142,7 +146,7 @@ void windowSums(std::span<const double> x, std::size_t period, SuffixSlots<Sum>&
         }
         finish((q - 1) * period + 1, (q + group - 1) * period + 1);
         // The last block summed is the block before the next ones.
-        std::copy_n(suffix.slot(group), period + 1, suffix.slot(0));
+        suffix.moveOn(group);
         q += group;
     }
     // The elements after the last whole block.

@@ -158,29 +158,61 @@ IndicatorPBX::IndicatorPBX(IndicatorHost& manager, std::unique_ptr<IndicatorSett
     init();
 }
 
+namespace {
+
+// Bars per stretch: the closes and the three averages of a stretch stay in the cache.
+constexpr std::size_t kPbxStretch = 8192;
+
+}  // namespace
+
 void IndicatorPBX::afterAddGroupKLine() {
     const BarColumns bars = sizedColumns();
     if (bars.empty()) return;
-    average_.resize(bars.size());
+    const std::span<const double> closes = bars.close;
+    const std::size_t count = closes.size();
     for (std::size_t k = 0; k < kLines; ++k) {
         auto& out = vtValue[k];
         const std::int64_t n = period(k);
-        const bool computed = n >= 1 && bars.size() >= static_cast<std::size_t>(4 * n) &&
-                              mainchart::averageLine(bars.close, 4 * n, out);
-        const std::size_t first = computed ? static_cast<std::size_t>(4 * n - 1) : bars.size();
-        // The averages over 4n, 2n and n bars, summed in that order.
-        for (const std::int64_t window : {2 * n, n}) {
-            if (!computed) break;
-            if (!mainchart::averageLine(bars.close, window, average_)) {
-                std::fill(out.begin(), out.end(), kNoValue);
-                break;
-            }
-            for (std::size_t i = first; i < bars.size(); ++i)
-                out[i] += average_[i];
+        if (n < 1 || count < static_cast<std::size_t>(4 * n)) {
+            std::fill(out.begin(), out.end(), kNoValue);
+            continue;
         }
-        std::fill_n(out.begin(), std::min(first, out.size()), kNoValue);
-        for (std::size_t i = first; i < bars.size(); ++i)
-            out[i] /= 3;
+        const auto longest = static_cast<std::size_t>(4 * n);
+        const std::size_t first = longest - 1;
+        std::fill_n(out.begin(), first, kNoValue);
+        // Whole windows of 4n bars a stretch: each stretch's longest window starts on one.
+        const std::size_t stretch = (kPbxStretch + longest - 1) / longest * longest;
+        average_.resize(stretch + longest);
+        bool computed = true;
+        // The averages over 4n, 2n and n bars, summed in that order, a stretch of bars at a
+        // time. The library sums blocks of a window's length from the first value it is given:
+        // each stretch's call starts on a multiple of the window, so its averages are those of
+        // the whole series. Those over 4n go straight into the line.
+        for (std::size_t from = first; computed && from < count; from += stretch) {
+            const std::size_t to = std::min(count, from + stretch);
+            for (const std::int64_t length : {4 * n, 2 * n, n}) {
+                const auto window = static_cast<std::size_t>(length);
+                const std::size_t start = (from + 1 - window) / window * window;
+                const std::span<double> means =
+                    window == longest ? std::span<double>(out).subspan(from, to - from)
+                                      : std::span<double>(average_.data(), to - start - window + 1);
+                auto done = IndicatorHelper::computeMAInto(closes.subspan(start, to - start),
+                                                           static_cast<int>(length), means);
+                if (!done) {
+                    LogUtils::e("indicators: moving average failed: " + done.failure().message);
+                    computed = false;
+                    break;
+                }
+                if (window == longest) continue;
+                const double* mean = means.data() + (from + 1 - window - start);
+                for (std::size_t i = from; i < to; ++i)
+                    out[i] += mean[i - from];
+            }
+            if (computed)
+                for (std::size_t i = from; i < to; ++i)
+                    out[i] /= 3;
+        }
+        if (!computed) std::fill(out.begin(), out.end(), kNoValue);
     }
 }
 
@@ -252,7 +284,7 @@ double IndicatorMMV::smoothMMV(std::size_t index, std::optional<double> r, doubl
 void IndicatorMMV::afterAddGroupKLine() {
     const auto bars = sizedRecords();
     if (bars.empty()) return;
-    const std::vector<double> r = regressionValues(bars);
+    const std::vector<double> r = regressionValues(klineParse->columns().close);
     const std::int64_t m = period(1);
     double running = bars[0].fClose;
     for (std::size_t i = 0; i < bars.size(); ++i) {
@@ -265,9 +297,9 @@ void IndicatorMMV::afterAddGroupKLine() {
 
 // computeSlope of every bar that has one, bit for bit, eight bars at once: the sums are chains
 // of dependent additions, and eight of them overlap.
-std::vector<double> IndicatorMMV::regressionValues(std::span<const KLineNode> bars) const {
+std::vector<double> IndicatorMMV::regressionValues(std::span<const double> close) const {
     const std::int64_t m = period(1);
-    std::vector<double> out(bars.size(), 0.0);
+    std::vector<double> out(close.size(), 0.0);
     if (m < 1) return out;
     const auto count = static_cast<std::size_t>(m);
     const auto n = static_cast<double>(m);
@@ -287,22 +319,22 @@ std::vector<double> IndicatorMMV::regressionValues(std::span<const KLineNode> ba
     };
     constexpr std::size_t kLanes = 8;
     std::size_t e = count;
-    for (; e + kLanes <= bars.size(); e += kLanes) {
+    for (; e + kLanes <= close.size(); e += kLanes) {
         const std::size_t from = e + 1 - count;
         std::array<double, kLanes> meanY{};
         std::array<double, kLanes> sxy{};
         for (std::size_t k = 0; k < count; ++k)
             for (std::size_t l = 0; l < kLanes; ++l)
-                meanY[l] += bars[from + k + l].fClose;
+                meanY[l] += close[from + k + l];
         for (std::size_t l = 0; l < kLanes; ++l)
             meanY[l] /= n;
         for (std::size_t k = 0; k < count; ++k)
             for (std::size_t l = 0; l < kLanes; ++l)
-                sxy[l] += dx[k] * (bars[from + k + l].fClose - meanY[l]);
+                sxy[l] += dx[k] * (close[from + k + l] - meanY[l]);
         for (std::size_t l = 0; l < kLanes; ++l)
             out[e + l] = value(meanY[l], sxy[l]);
     }
-    for (; e < bars.size(); ++e)
+    for (; e < close.size(); ++e)
         out[e] = *computeSlope(e, m);
     return out;
 }

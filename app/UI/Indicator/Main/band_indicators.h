@@ -68,7 +68,7 @@ class IndicatorMMV final : public LineSeriesIndicator<1> {
 
   private:
     double computeMMV(std::size_t index, double previous) const;
-    std::vector<double> regressionValues(std::span<const KLineNode> bars) const;
+    std::vector<double> regressionValues(std::span<const double> close) const;
     // The smoothing of a bar's regression value `r` (the close without one).
     double smoothMMV(std::size_t index, std::optional<double> r, double previous) const;
     QString lineLabel(std::size_t line) const override;

@@ -258,25 +258,40 @@ double IndicatorSMMA::computeSMMA(std::size_t index, std::int64_t a, std::int64_
 }
 
 void IndicatorSMMA::afterAddGroupKLine() {
-    const auto bars = freshRecords();
+    const BarColumns bars = sizedColumns();
     if (bars.empty()) return;
+    const std::span<const double> close = bars.close;
+    const std::size_t count = close.size();
     for (std::size_t k = 0; k < kLines; ++k) {
+        double* out = vtValue[k].data();
         const std::int64_t a = period(k);
         const std::int64_t b = period(k + 1);
-        if (a < 1 || bars.size() < static_cast<std::size_t>(a)) continue;
-        const auto window = static_cast<std::size_t>(a);
-        double sum = 0;
-        for (std::size_t i = 0; i < bars.size(); ++i) {
-            sum += bars[i].fClose;
-            if (i >= window) sum -= bars[i - window].fClose;
-            if (i + 1 < window) continue;
-            if ((i + 1 - window) % kResync == 0) {
-                sum = 0;
-                for (std::size_t j = i + 1 - window; j <= i; ++j)
-                    sum += bars[j].fClose;
-            }
-            vtValue[k][i] = smmaOf(sum, bars[smmaBack(i, b)].fClose, a);
+        if (a < 1 || count < static_cast<std::size_t>(a)) {
+            std::fill_n(out, count, kNoValue);
+            continue;
         }
+        const auto window = static_cast<std::size_t>(a);
+        std::fill_n(out, window - 1, kNoValue);
+        // The window sums first, slid along and summed afresh every kResync bars; then the
+        // averages, whose divisions do not wait on one another.
+        for (std::size_t start = window - 1; start < count; start += kResync) {
+            double sum = 0;
+            for (std::size_t j = start + 1 - window; j <= start; ++j)
+                sum += close[j];
+            out[start] = sum;
+            const std::size_t end = std::min(count, start + kResync);
+            for (std::size_t i = start + 1; i < end; ++i) {
+                sum += close[i];
+                sum -= close[i - window];
+                out[i] = sum;
+            }
+        }
+        std::size_t i = window - 1;
+        for (; i < count && smmaBack(i, b) == 0; ++i)
+            out[i] = smmaOf(out[i], close[0], a);
+        const std::size_t back = b > 0 ? static_cast<std::size_t>(b) : 0;
+        for (; i < count; ++i)
+            out[i] = smmaOf(out[i], close[i - back], a);
     }
 }
 

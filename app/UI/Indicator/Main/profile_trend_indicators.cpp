@@ -250,22 +250,25 @@ void IndicatorSPT::computeSPT(std::size_t t) {
     if (n >= 1 && static_cast<std::int64_t>(t) >= 2 * n) {
         const std::size_t first = t - static_cast<std::size_t>(2 * n) + 1;
         a = tr(first);
+        // The division as a factor, as the full pass takes it.
+        const double over = 1 / static_cast<double>(n);
         for (std::size_t i = first + 1; i <= t - static_cast<std::size_t>(n); ++i)
-            a = (static_cast<double>(n - 1) * a + tr(i)) / static_cast<double>(n);
+            a = (static_cast<double>(n - 1) * a + tr(i)) * over;
     }
     vtATR[t] = a;
-    placeBands(t);
+    placeBands(t, klineParse->columns().close);
 }
 
 // The averages computeSPT makes, bit for bit, for eight bars at once: each is a chain of
-// dependent divisions, and eight chains overlap.
+// dependent steps, and eight chains overlap. The division of each step is a factor: the
+// divider would set the pace of the whole pass.
 void IndicatorSPT::averageTrueRanges(std::size_t count) {
     std::fill(vtATR.begin(), vtATR.begin() + static_cast<std::ptrdiff_t>(count), 0.0);
     const std::int64_t n = parm1;
     if (n < 1) return;
     const auto w = static_cast<std::size_t>(n);
     const double keep = static_cast<double>(n - 1);
-    const double over = static_cast<double>(n);
+    const double over = 1 / static_cast<double>(n);
     constexpr std::size_t kLanes = 8;
     std::size_t t = 2 * w;
     for (; t + kLanes <= count; t += kLanes) {
@@ -275,7 +278,7 @@ void IndicatorSPT::averageTrueRanges(std::size_t count) {
             a[l] = tr[l];
         for (std::size_t k = 1; k < w; ++k)
             for (std::size_t l = 0; l < kLanes; ++l)
-                a[l] = (keep * a[l] + tr[k + l]) / over;
+                a[l] = (keep * a[l] + tr[k + l]) * over;
         for (std::size_t l = 0; l < kLanes; ++l)
             vtATR[t + l] = a[l];
     }
@@ -283,14 +286,12 @@ void IndicatorSPT::averageTrueRanges(std::size_t count) {
         const double* tr = vtTR.data() + (t + 1 - 2 * w);
         double a = tr[0];
         for (std::size_t k = 1; k < w; ++k)
-            a = (keep * a + tr[k]) / over;
+            a = (keep * a + tr[k]) * over;
         vtATR[t] = a;
     }
 }
 
-void IndicatorSPT::placeBands(std::size_t t) {
-    const auto bars = klineParse->bars();
-    const KLineNode& bar = bars[t];
+void IndicatorSPT::placeBands(std::size_t t, std::span<const double> closes) {
     const double m = vtMid[t];
     const double a = vtATR[t];
     const double k = static_cast<double>(parm2);
@@ -299,8 +300,8 @@ void IndicatorSPT::placeBands(std::size_t t) {
     bool up = true;
     if (t >= 1) {
         const bool previousUp = vtTrend[t - 1] != 0;
-        const double close = bar.fClose;
-        const double previousClose = bars[t - 1].fClose;
+        const double close = closes[t];
+        const double previousClose = closes[t - 1];
         up = previousUp ? !(close < vtLower[t - 1]) : close > vtUpper[t - 1];
         if (previousClose > vtLower[t - 1]) lower = std::max(lower, vtLower[t - 1]);
         if (previousClose < vtUpper[t - 1]) upper = std::min(upper, vtUpper[t - 1]);
@@ -318,13 +319,19 @@ void IndicatorSPT::afterAddGroupKLine() {
     const auto bars = klineParse->bars();
     if (bars.empty()) return;
     grow(bars.size() - 1);
-    for (std::size_t t = 0; t < bars.size(); ++t) {
-        vtMid[t] = (bars[t].fHight + bars[t].fLow) / 2;
-        vtTR[t] = tr(t);
+    // tr() of every bar from the price columns.
+    const BarColumns prices = klineParse->columns();
+    vtTR[0] = 0;
+    for (std::size_t t = 0; t < bars.size(); ++t)
+        vtMid[t] = (prices.high[t] + prices.low[t]) / 2;
+    for (std::size_t t = 1; t < bars.size(); ++t) {
+        const double previous = prices.close[t - 1];
+        vtTR[t] = std::max({prices.high[t] - prices.low[t], std::abs(prices.high[t] - previous),
+                            std::abs(prices.low[t] - previous)});
     }
     averageTrueRanges(bars.size());
     for (std::size_t t = 0; t < bars.size(); ++t)
-        placeBands(t);
+        placeBands(t, prices.close);
 }
 
 void IndicatorSPT::afterAddKLine(const KLineNode& node) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "app/UI/Indicator/IndicatorData/indicator_base.h"
@@ -82,7 +83,7 @@ class IndicatorSPT final : public IndicatorBase {
     // The average true range of the first `count` bars from their true ranges.
     void averageTrueRanges(std::size_t count);
     // The bands and the trend of a bar whose middle and average are made.
-    void placeBands(std::size_t index);
+    void placeBands(std::size_t index, std::span<const double> closes);
 
     const std::vector<SPTInfo>& records() const { return vtInfo; }
     double atr(std::size_t index) const { return vtATR[index]; }

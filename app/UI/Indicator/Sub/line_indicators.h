@@ -212,6 +212,7 @@ class IndicatorDKBY : public SeriesIndicator<3> {
 
   protected:
     std::vector<std::size_t> titlePeriods() const override { return {0, 1, 2}; }
+    void recompute(std::span<const KLineNode> all) override;
     void computeBar(std::span<const KLineNode> all, std::size_t i) override;
     std::uint32_t rangeMask() const override { return 0b11; }
 };
@@ -278,6 +279,9 @@ class IndicatorOBV : public SeriesIndicator<1> {
   protected:
     void recompute(std::span<const KLineNode> all) override;
     void computeBar(std::span<const KLineNode> all, std::size_t i) override;
+
+  private:
+    std::vector<double> lots_;
 };
 
 // The bull-bear line: a weighted average of the typical price of the 20 bars before, and its
@@ -294,6 +298,9 @@ class IndicatorDKX : public SeriesIndicator<2> {
     std::vector<std::size_t> titlePeriods() const override { return {1}; }
     void recompute(std::span<const KLineNode> all) override;
     void computeBar(std::span<const KLineNode> all, std::size_t i) override;
+
+  private:
+    std::vector<double> average_;
 };
 
 // On-balance volume and two moving averages of it.
@@ -311,6 +318,10 @@ class IndicatorABV : public SeriesIndicator<3> {
     std::vector<std::size_t> titlePeriods() const override { return {1, 2}; }
     void recompute(std::span<const KLineNode> all) override;
     void computeBar(std::span<const KLineNode> all, std::size_t i) override;
+
+  private:
+    std::vector<double> lots_;
+    std::vector<double> average_;
 };
 
 }  // namespace quillon

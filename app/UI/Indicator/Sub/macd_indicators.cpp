@@ -18,15 +18,13 @@ struct Smoothing {
     double take;
 };
 
-double smooth(double prev, double x, double n) {
-    return Smoothing(n)(prev, x);
-}
-
-// MACD of bar i ≥ 1 from the record before it; bar 1 starts from bar 0's close and a DEA of 0.
-template <class Info>
+// MACD of bar i ≥ 1 from the record before it, in the value order of `Indicator`; bar 1
+// starts from bar 0's close and a DEA of firstSignal(DIF).
+template <class Indicator, class Info, class FirstSignal>
 void macdStep(std::span<const double> closes, std::vector<Info>& records, std::size_t i,
-              const Smoothing& fast, const Smoothing& slow, const Smoothing& signal) {
-    using M = IndicatorMACD;
+              const Smoothing& fast, const Smoothing& slow, const Smoothing& signal,
+              FirstSignal firstSignal) {
+    using M = Indicator;
     const double c = closes[i];
     auto& v = records[i].values;
     if (i == 1) {
@@ -34,7 +32,7 @@ void macdStep(std::span<const double> closes, std::vector<Info>& records, std::s
         v[M::FAST] = fast(p, c);
         v[M::SLOW] = slow(p, c);
         v[M::DIF] = v[M::FAST] - v[M::SLOW];
-        v[M::DEA] = signal(0, v[M::DIF]);
+        v[M::DEA] = firstSignal(v[M::DIF]);
     } else {
         const auto& p = records[i - 1].values;
         v[M::FAST] = fast(p[M::FAST], c);
@@ -43,6 +41,14 @@ void macdStep(std::span<const double> closes, std::vector<Info>& records, std::s
         v[M::DEA] = signal(p[M::DEA], v[M::DIF]);
     }
     v[M::MACD] = 2 * (v[M::DIF] - v[M::DEA]);
+}
+
+// MACD's step, its DEA starting from 0.
+template <class Info>
+void macdStep(std::span<const double> closes, std::vector<Info>& records, std::size_t i,
+              const Smoothing& fast, const Smoothing& slow, const Smoothing& signal) {
+    macdStep<IndicatorMACD>(closes, records, i, fast, slow, signal,
+                            [&](double dif) { return signal(0, dif); });
 }
 
 }  // namespace
@@ -125,13 +131,30 @@ void IndicatorOSMA::afterAddGroupKLine() {
     SeriesIndicator::afterAddGroupKLine();
 }
 
+namespace {
+
+// OSMA's averages of bar i ≥ 1 from its close and the record before; OSMA is MACD until its
+// mean is taken. Bar 1 starts from bar 0's close and a DEA of 2·DIF ÷ (G + 1).
+template <class Info>
+void osmaStep(std::span<const double> closes, std::vector<Info>& records, std::size_t i, double g,
+              const Smoothing& fast, const Smoothing& slow, const Smoothing& signal) {
+    macdStep<IndicatorOSMA>(closes, records, i, fast, slow, signal,
+                            [g](double dif) { return 2 * dif / (g + 1); });
+    records[i].values[IndicatorOSMA::OSMA] = records[i].values[IndicatorOSMA::MACD];
+}
+
+}  // namespace
+
 void IndicatorOSMA::recompute(std::span<const KLineNode> all) {
-    // The averages first, then the means of MACD eight windows at once, as computeBar takes
-    // them; the second bar keeps its MACD.
+    // The averages first, their factors taken once, then the means of MACD eight windows at
+    // once, as computeBar takes them; the second bar keeps its MACD.
     const int g = period(0);
     if (g <= 0) return SeriesIndicator::recompute(all);
-    for (std::size_t i = 0; i < all.size(); ++i)
-        computeAverages(all, i);
+    const auto closes = columns().close;
+    const Smoothing fast(period(2)), slow(period(1)), signal(g);
+    records[0].values = {};
+    for (std::size_t i = 1; i < all.size(); ++i)
+        osmaStep(closes, records, i, g, fast, slow, signal);
     windowSums(
         std::max<std::size_t>(2, static_cast<std::size_t>(g - 1)), all.size(),
         static_cast<std::size_t>(g), [&](std::size_t j) { return records[j].values[MACD]; },
@@ -154,33 +177,14 @@ void IndicatorOSMA::computeBar(std::span<const KLineNode> all, std::size_t i) {
     r.values[OSMA] = r.values[MACD] - mean;
 }
 
-void IndicatorOSMA::computeAverages(std::span<const KLineNode> all, std::size_t i) {
+void IndicatorOSMA::computeAverages(std::span<const KLineNode> /*all*/, std::size_t i) {
     if (i == 0) {
         records[0].values = {};
         return;
     }
     const int g = period(0);
-    const double s = period(1);
-    const double f = period(2);
-    const double c = all[i].fClose;
-    Info& r = records[i];
-    if (i == 1) {
-        const double p = all[0].fClose;
-        r.values[FAST] = smooth(p, c, f);
-        r.values[SLOW] = smooth(p, c, s);
-        r.values[DIF] = r.values[FAST] - r.values[SLOW];
-        r.values[DEA] = 2 * r.values[DIF] / (g + 1);
-        r.values[MACD] = 2 * (r.values[DIF] - r.values[DEA]);
-        r.values[OSMA] = r.values[MACD];
-        return;
-    }
-    const Info& p = records[i - 1];
-    r.values[FAST] = smooth(p.values[FAST], c, f);
-    r.values[SLOW] = smooth(p.values[SLOW], c, s);
-    r.values[DIF] = r.values[FAST] - r.values[SLOW];
-    r.values[DEA] = smooth(p.values[DEA], r.values[DIF], g);
-    r.values[MACD] = 2 * (r.values[DIF] - r.values[DEA]);
-    r.values[OSMA] = r.values[MACD];
+    osmaStep(columns().close, records, i, g, Smoothing(period(2)), Smoothing(period(1)),
+             Smoothing(g));
 }
 
 void IndicatorOSMA::setPos(double, double, double, double) {

@@ -44,16 +44,26 @@ PriceColumns priceColumns(const BarColumns& columns, std::span<const KLineNode> 
     return p;
 }
 
-// Output j of a native result into value k of the record at first index + j; the records
-// outside the result get 0.
+// Output j of a series into value k of the record at `begin` + j; the records outside the
+// series get 0.
+template <std::size_t N>
+void spreadValues(std::span<const double> out, std::size_t begin,
+                  std::vector<SeriesInfo<N>>& records, std::size_t k) {
+    const std::size_t end = std::min(records.size(), begin + out.size());
+    const std::size_t lead = std::min(begin, records.size());
+    for (std::size_t at = 0; at < lead; ++at)
+        records[at].values[k] = 0;
+    for (std::size_t at = lead; at < end; ++at)
+        records[at].values[k] = out[at - begin];
+    for (std::size_t at = std::max(end, lead); at < records.size(); ++at)
+        records[at].values[k] = 0;
+}
+
+// Output j of a native result into value k of the record at first index + j.
 template <std::size_t N, class Record>
 void spread(const Record& data, std::vector<SeriesInfo<N>>& records, std::size_t k) {
-    const auto out = data.out();
-    const std::size_t begin = data.iBegin >= 0 ? static_cast<std::size_t>(data.iBegin) : 0;
-    for (std::size_t at = 0; at < records.size(); ++at) {
-        const bool inside = at >= begin && at - begin < out.size();
-        records[at].values[k] = inside ? out[at - begin] : 0;
-    }
+    spreadValues(data.out(), data.iBegin >= 0 ? static_cast<std::size_t>(data.iBegin) : 0, records,
+                 k);
 }
 
 // A failed native call leaves value k at 0 everywhere.
@@ -65,6 +75,28 @@ void clearValue(std::vector<SeriesInfo<N>>& records, std::size_t k) {
 
 void logFailure(const char* what, const engine::Failure& failure) {
     LogUtils::_collectLog("E", std::string(what) + " " + failure.message);
+}
+
+// The native simple mean over p of the values into value k of the records, 0 where no window
+// fits; a failure of the library leaves value k at 0 and is logged (false). `scratch` takes the
+// means on their way.
+template <std::size_t N>
+bool spreadMean(std::span<const double> values, int p, std::vector<SeriesInfo<N>>& records,
+                std::size_t k, std::vector<double>& scratch) {
+    if (p <= 0 || values.size() < static_cast<std::size_t>(p)) {
+        clearValue(records, k);
+        return true;
+    }
+    const auto lead = static_cast<std::size_t>(p - 1);
+    scratch.resize(values.size() - lead);
+    auto done = IndicatorHelper::computeMAInto(values, p, scratch);
+    if (!done) {
+        clearValue(records, k);
+        logFailure("computeMAInto", done.failure());
+        return false;
+    }
+    spreadValues(std::span<const double>(scratch), lead, records, k);
+    return true;
 }
 
 // The simple mean of value k of the records e − p + 1 .. e; none before the window fits.
@@ -168,16 +200,9 @@ SeriesLook IndicatorOBV::look() const {
     return {{{0, 0, "OBV"}}};
 }
 
-void IndicatorOBV::recompute(std::span<const KLineNode> all) {
-    std::vector<double> closes;
-    std::vector<double> volumes;
-    closes.reserve(all.size());
-    volumes.reserve(all.size());
-    for (const KLineNode& bar : all) {
-        closes.push_back(bar.fClose);
-        volumes.push_back(countedVolume(bar.iVolume));
-    }
-    auto call = IndicatorHelper::computeOBV(closes, volumes);
+void IndicatorOBV::recompute(std::span<const KLineNode> /*all*/) {
+    const BarColumns bars = columns();
+    auto call = IndicatorHelper::computeOBV(bars.close, countedVolumes(bars, lots_));
     if (!call) {
         clearValue(records, 0);
         return logFailure("computeOBV", call.failure());
@@ -210,30 +235,28 @@ double dkxOf(std::span<const KLineNode> all, std::size_t i) {
     double sum = 0;
     for (std::size_t w = 1; w <= kDkxBars; ++w) {
         const KLineNode& b = all[i - kDkxBars - 1 + w];
-        sum += static_cast<double>(w) * (3 * b.fClose + b.fLow + b.fOpen + b.fHight) / 6;
+        sum += static_cast<double>(w) * (3 * b.fClose + b.fLow + b.fOpen + b.fHight);
     }
-    return sum / 210;
+    // The sixth of each price and the weights' 210 taken at once.
+    return sum / 1260;
 }
 
-// dkxOf of every bar, bit for bit, for eight bars at once: each term has a division of its
-// own, and eight sums keep the divider busy.
-std::vector<double> dkxLine(std::span<const KLineNode> all) {
+// dkxOf of every bar, bit for bit, for eight bars at once: the sums of eight windows overlap.
+std::vector<double> dkxLine(std::span<const KLineNode> all, const BarColumns& bars) {
     const std::size_t count = all.size();
     std::vector<double> dkx(count, 0.0);
     std::vector<double> price(count);
-    for (std::size_t k = 0; k < count; ++k) {
-        const KLineNode& b = all[k];
-        price[k] = 3 * b.fClose + b.fLow + b.fOpen + b.fHight;
-    }
+    for (std::size_t k = 0; k < count; ++k)
+        price[k] = 3 * bars.close[k] + bars.low[k] + bars.open[k] + bars.high[k];
     constexpr std::size_t kLanes = 8;
     std::size_t i = kDkxBars;
     for (; i + kLanes <= count; i += kLanes) {
         std::array<double, kLanes> sum{};
         for (std::size_t w = 1; w <= kDkxBars; ++w)
             for (std::size_t l = 0; l < kLanes; ++l)
-                sum[l] += static_cast<double>(w) * price[i + l - kDkxBars - 1 + w] / 6;
+                sum[l] += static_cast<double>(w) * price[i + l - kDkxBars - 1 + w];
         for (std::size_t l = 0; l < kLanes; ++l)
-            dkx[i + l] = sum[l] / 210;
+            dkx[i + l] = sum[l] / 1260;
     }
     for (; i < count; ++i)
         dkx[i] = dkxOf(all, i);
@@ -243,15 +266,10 @@ std::vector<double> dkxLine(std::span<const KLineNode> all) {
 }  // namespace
 
 void IndicatorDKX::recompute(std::span<const KLineNode> all) {
-    const std::vector<double> dkx = dkxLine(all);
+    const std::vector<double> dkx = dkxLine(all, columns());
     for (std::size_t i = 0; i < all.size(); ++i)
         records[i].values[DKX] = dkx[i];
-    auto call = IndicatorHelper::computeMA(dkx, period(1));
-    if (!call) {
-        clearValue(records, MADKX);
-        return logFailure("computeMA", call.failure());
-    }
-    spread(call->data(), records, MADKX);
+    spreadMean(std::span<const double>(dkx), period(1), records, MADKX, average_);
 }
 
 void IndicatorDKX::computeBar(std::span<const KLineNode> all, std::size_t e) {
@@ -271,31 +289,19 @@ QString IndicatorABV::legendTitle() const {
     return showsNoData() ? QStringLiteral("ABV") : QString::fromStdString(getPeriodString());
 }
 
-void IndicatorABV::recompute(std::span<const KLineNode> all) {
-    std::vector<double> closes;
-    std::vector<double> volumes;
-    for (const KLineNode& bar : all) {
-        closes.push_back(bar.fClose);
-        volumes.push_back(countedVolume(bar.iVolume));
-    }
-    auto obv = IndicatorHelper::computeOBV(closes, volumes);
+void IndicatorABV::recompute(std::span<const KLineNode> /*all*/) {
+    const BarColumns bars = columns();
+    auto obv = IndicatorHelper::computeOBV(bars.close, countedVolumes(bars, lots_));
     if (!obv) {
         for (std::size_t k = 0; k < 3; ++k)
             clearValue(records, k);
         return logFailure("computeOBV", obv.failure());
     }
     spread(obv->data(), records, OBV);
-    std::vector<double> values(all.size());
-    for (std::size_t i = 0; i < all.size(); ++i)
-        values[i] = records[i].values[OBV];
-    for (const auto& [k, line] : {std::pair{ABV1, 1}, std::pair{ABV2, 2}}) {
-        auto call = IndicatorHelper::computeMA(values, period(static_cast<std::size_t>(line)));
-        if (!call) {
-            clearValue(records, static_cast<std::size_t>(k));
-            return logFailure("computeMA", call.failure());
-        }
-        spread(call->data(), records, static_cast<std::size_t>(k));
-    }
+    // The averages of the whole OBV series, which starts at bar 0.
+    const auto values = obv->data().out();
+    if (!spreadMean(values, period(1), records, ABV1, average_)) return;
+    spreadMean(values, period(2), records, ABV2, average_);
 }
 
 void IndicatorABV::computeBar(std::span<const KLineNode> all, std::size_t e) {

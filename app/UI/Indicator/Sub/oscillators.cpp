@@ -50,6 +50,19 @@ bool meansAfter(std::vector<SeriesInfo<N>>& records, std::size_t count, int m, s
     return true;
 }
 
+// The highest high and the lowest low of the n bars up to each bar i from bar n − 1 on, as a
+// fold from bar i's own high and low over the window gives them: NaN when bar i has none, the
+// bars without one left out otherwise. visit(i, highest, lowest).
+template <class Visit>
+void rangeExtremes(const BarColumns& bars, std::size_t n, Visit visit) {
+    windowExtremes(bars.high, bars.low, n, [&](std::size_t i, double highest, double lowest) {
+        if (i + 1 < n) return;
+        const double high = bars.high[i];
+        const double low = bars.low[i];
+        visit(i, std::isnan(high) ? high : highest, std::isnan(low) ? low : lowest);
+    });
+}
+
 // A reference level drawn when it lies inside the stored range, as KDJ and RSI draw theirs.
 void bandLevel(const SubIndicator& ind, OutIndicatorPaintUtils& u, QPainter& p, const QSizeF& size,
                const std::vector<QPen>& pens, std::size_t line) {
@@ -104,10 +117,71 @@ SeriesLook IndicatorTRIX::look() const {
     return {{{TRIX, 0, "TRIX"}, {TRIXMA, 1, "TRIXMA"}}, 3, 3, 2};
 }
 
+namespace {
+
+using TrixInfo = SeriesInfo<6>;
+
+// The state before the first bar: the average starts at the first close.
+TrixInfo trixStart(double firstClose) {
+    TrixInfo start;
+    start.values[IndicatorTRIX::EMA] = firstClose;
+    start.values[IndicatorTRIX::TR] = 1;
+    return start;
+}
+
+// The averages and TRIX of bar i from its close and the record of the bar before (the start for
+// bar 0); TRIXMA is left as it is.
+void trixStep(double close, const TrixInfo& prev, std::size_t i, double n, TrixInfo& r) {
+    using X = IndicatorTRIX;
+    const auto li = static_cast<long>(i);
+    r.values[X::EMA] = prev.values[X::EMA];
+    r.values[X::EMA2] = prev.values[X::EMA2];
+    r.values[X::EMA3] = prev.values[X::EMA3];
+    double tr = 1;
+    if (li >= n - 1) {
+        const double ema = (2 * close + (n - 1) * prev.values[X::EMA]) / (n + 1);
+        r.values[X::EMA] = ema;
+        // The averages so far, this one included.
+        const double count = static_cast<double>(li) - n + 2;
+        double ema2 = ema;
+        if (count >= n - 1) {
+            ema2 = (2 * ema + (n - 1) * prev.values[X::EMA2]) / (n + 1);
+            r.values[X::EMA2] = ema2;
+            if (ema2 == 0) ema2 = 1;
+        } else {
+            r.values[X::EMA2] = ema2;
+        }
+        double ema3 = ema2;
+        if (count >= n - 1) {
+            ema3 = (2 * ema2 + (n - 1) * prev.values[X::EMA3]) / (n + 1);
+            r.values[X::EMA3] = ema3;
+            if (ema3 == 0) ema3 = 1;
+        } else {
+            r.values[X::EMA3] = ema3;
+        }
+        tr = ema3 == 0 ? 1 : ema3;
+    }
+    r.values[X::TR] = tr;
+    const double before = i == 0 ? 1 : prev.values[X::TR];
+    r.values[X::TRIX] = li < n ? 0 : (tr - before) * 100 / before;
+}
+
+}  // namespace
+
 void IndicatorTRIX::recompute(std::span<const KLineNode> all) {
-    if (!meansAfter(records, all.size(), period(1), TRIX, TRIXMA, 1,
-                    [&](std::size_t i) { computeAverages(all, i); }))
-        SeriesIndicator::recompute(all);
+    const int m = period(1);
+    if (m <= 0) return SeriesIndicator::recompute(all);
+    // The bar before carried along instead of read back from the records.
+    const auto closes = columns().close;
+    const double n = period(0);
+    Info prev = trixStart(closes[0]);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        Info& r = records[i];
+        trixStep(closes[i], prev, i, n, r);
+        r.values[TRIXMA] = 1;
+        prev = r;
+    }
+    windowMeans(records, all.size(), m, TRIX, TRIXMA);
 }
 
 void IndicatorTRIX::computeBar(std::span<const KLineNode> all, std::size_t i) {
@@ -119,46 +193,10 @@ void IndicatorTRIX::computeBar(std::span<const KLineNode> all, std::size_t i) {
 }
 
 void IndicatorTRIX::computeAverages(std::span<const KLineNode> all, std::size_t i) {
-    const double n = period(0);
-    const auto li = static_cast<long>(i);
-    Info& r = records[i];
     // Each record carries the averages it was computed from, so the forming bar is computed
     // again from the bar before it at every tick instead of being frozen at its first one.
-    // The state before the first bar: the average starts at the first close.
-    Info start;
-    start.values[EMA] = all[0].fClose;
-    start.values[TR] = 1;
-    const Info& prev = i == 0 ? start : records[i - 1];
-    r.values[EMA] = prev.values[EMA];
-    r.values[EMA2] = prev.values[EMA2];
-    r.values[EMA3] = prev.values[EMA3];
-    double tr = 1;
-    if (li >= n - 1) {
-        const double ema = (2 * all[i].fClose + (n - 1) * prev.values[EMA]) / (n + 1);
-        r.values[EMA] = ema;
-        // The averages so far, this one included.
-        const double count = static_cast<double>(li) - n + 2;
-        double ema2 = ema;
-        if (count >= n - 1) {
-            ema2 = (2 * ema + (n - 1) * prev.values[EMA2]) / (n + 1);
-            r.values[EMA2] = ema2;
-            if (ema2 == 0) ema2 = 1;
-        } else {
-            r.values[EMA2] = ema2;
-        }
-        double ema3 = ema2;
-        if (count >= n - 1) {
-            ema3 = (2 * ema2 + (n - 1) * prev.values[EMA3]) / (n + 1);
-            r.values[EMA3] = ema3;
-            if (ema3 == 0) ema3 = 1;
-        } else {
-            r.values[EMA3] = ema3;
-        }
-        tr = ema3 == 0 ? 1 : ema3;
-    }
-    r.values[TR] = tr;
-    const double before = i == 0 ? 1 : prev.values[TR];
-    r.values[TRIX] = li < n ? 0 : (tr - before) * 100 / before;
+    trixStep(all[i].fClose, i == 0 ? trixStart(all[0].fClose) : records[i - 1], i, period(0),
+             records[i]);
 }
 
 // KDJ
@@ -421,9 +459,14 @@ double IndicatorRS::computeRS(std::span<const KLineNode> all, std::size_t i, int
 // the other side changes neither sum: neither is ever −0.
 void IndicatorRS::recompute(std::span<const KLineNode> all) {
     const std::size_t count = all.size();
-    std::vector<double> change(count, 0.0);
-    for (std::size_t k = 1; k < count; ++k)
-        change[k] = all[k].fClose - all[k - 1].fClose;
+    const auto close = columns().close;
+    // Each change's rise and fall, the other side 0.
+    std::vector<double> rises(count, 0.0), falls(count, 0.0);
+    for (std::size_t k = 1; k < count; ++k) {
+        const double change = close[k] - close[k - 1];
+        rises[k] = change > 0 ? change : 0.0;
+        falls[k] = change > 0 ? 0.0 : change;
+    }
     for (std::size_t line = 0; line < 2; ++line) {
         const int p = period(line);
         for (std::size_t i = 0; i < count; ++i)
@@ -431,10 +474,10 @@ void IndicatorRS::recompute(std::span<const KLineNode> all) {
         if (p <= 0) continue;
         const auto width = static_cast<std::size_t>(p);
         windowSums(
-            width, count, width, [&](std::size_t k) { return change[k] > 0 ? change[k] : 0.0; },
+            width, count, width, [&](std::size_t k) { return rises[k]; },
             [&](std::size_t e, double rise) { records[e].values[line] = rise; });
         windowSums(
-            width, count, width, [&](std::size_t k) { return change[k] > 0 ? 0.0 : change[k]; },
+            width, count, width, [&](std::size_t k) { return falls[k]; },
             [&](std::size_t e, double fall) {
                 const double a = records[e].values[line] / p;
                 double b = std::abs(fall / p);
@@ -528,15 +571,34 @@ struct Movement {
 };
 
 // What bar i adds to the window sums of DMI.
-Movement movementOf(const BarColumns& bars, std::size_t i) {
+inline Movement movementOf(const BarColumns& bars, std::size_t i) {
     const double high = bars.high[i];
     const double low = bars.low[i];
     const double close = bars.close[i - 1];
+    // The pairwise form of std::max({...}): the same comparisons, and small enough to be
+    // inlined into the full pass rather than returned through memory.
     const double tr =
-        std::max({std::abs(high - low), std::abs(high - close), std::abs(low - close)});
+        std::max(std::max(std::abs(high - low), std::abs(high - close)), std::abs(low - close));
     const double up = high - bars.high[i - 1];
     const double down = bars.low[i - 1] - low;
     return {tr, up > 0 && up > down ? up : 0, down > 0 && down > up ? down : 0};
+}
+
+}  // namespace
+
+namespace {
+
+// DI1 and DI2 from the three sums of a window that fits; 0 is shown as 1.
+std::array<double, 2> directionIndices(double tr, double up, double down) {
+    if (tr == 0) tr = 1;
+    const double scale = 100 / tr;
+    const double di1 = up * scale;
+    const double di2 = down * scale;
+    return {di1 == 0 ? 1 : di1, di2 == 0 ? 1 : di2};
+}
+
+double directionalIndex(double a, double b) {
+    return a + b == 0 ? 0 : std::abs(b - a) / (a + b) * 100;
 }
 
 }  // namespace
@@ -547,18 +609,13 @@ void IndicatorDMI::storeDI(std::size_t e, int n, double tr, double up, double do
         r.values[DI1] = r.values[DI2] = 1;
         return;
     }
-    if (tr == 0) tr = 1;
-    const double scale = 100 / tr;
-    const double di1 = up * scale;
-    const double di2 = down * scale;
-    r.values[DI1] = di1 == 0 ? 1 : di1;
-    r.values[DI2] = di2 == 0 ? 1 : di2;
+    const auto [di1, di2] = directionIndices(tr, up, down);
+    r.values[DI1] = di1;
+    r.values[DI2] = di2;
 }
 
 double IndicatorDMI::dxOf(std::size_t i) const {
-    const double a = records[i].values[DI1];
-    const double b = records[i].values[DI2];
-    return a + b == 0 ? 0 : std::abs(b - a) / (a + b) * 100;
+    return directionalIndex(records[i].values[DI1], records[i].values[DI2]);
 }
 
 void IndicatorDMI::storeADX(std::size_t e, int m, double dxSum) {
@@ -575,6 +632,7 @@ void IndicatorDMI::storeADX(std::size_t e, int m, double dxSum) {
 void IndicatorDMI::recompute(std::span<const KLineNode> all) {
     // Running window sums over bars e − N + 1 .. e, bar 0 left out (it has no bar before). The
     // sums start at 0, not 1: one price unit would swamp a low-priced instrument's movements.
+    // storeDI, dxOf and storeADX of every bar, their values kept at hand.
     const int n = period(0);
     const int m = period(1);
     const BarColumns bars = columns();
@@ -585,6 +643,7 @@ void IndicatorDMI::recompute(std::span<const KLineNode> all) {
     std::vector<double> dx(static_cast<std::size_t>(std::max(m, 1)), 0.0);
     std::size_t moveSlot = 0, dxSlot = 0;
     double dxSum = 0;
+    const double perM = 1.0 / m;
     for (std::size_t e = 0; e < all.size(); ++e) {
         const Movement mv = e > 0 ? movementOf(bars, e) : Movement{0, 0, 0};
         tr += mv.tr;
@@ -603,17 +662,27 @@ void IndicatorDMI::recompute(std::span<const KLineNode> all) {
             slot = mv;
             moveSlot = moveSlot + 1 == moves.size() ? 0 : moveSlot + 1;
         }
-        // The walk of a window that begins at bar 0 adds nothing.
-        const bool empty = n <= 0 || leaving <= 0;
-        storeDI(e, n, empty ? 0 : tr, empty ? 0 : up, empty ? 0 : down);
-        const double value = dxOf(e);
+        Info& r = records[e];
+        std::array<double, 2> di{1, 1};
+        if (n != 0 && static_cast<long>(e) >= n - 1) {
+            // The walk of a window that begins at bar 0 adds nothing.
+            const bool empty = n < 0 || leaving <= 0;
+            di = directionIndices(empty ? 0 : tr, empty ? 0 : up, empty ? 0 : down);
+        }
+        r.values[DI1] = di[0];
+        r.values[DI2] = di[1];
+        const double value = directionalIndex(di[0], di[1]);
         dxSum += value;
         if (m > 0) {
             if (e >= static_cast<std::size_t>(m)) dxSum -= dx[dxSlot];
             dx[dxSlot] = value;
             dxSlot = dxSlot + 1 == dx.size() ? 0 : dxSlot + 1;
         }
-        storeADX(e, m, dxSum);
+        r.values[ADX] = r.values[ADXR] = 0;
+        if (m <= 0 || static_cast<long>(e) < m - 1) continue;
+        r.values[ADX] = dxSum * perM;
+        const double before = e < static_cast<std::size_t>(m) ? 0 : records[e - m].values[ADX];
+        r.values[ADXR] = (r.values[ADX] + before) * 0.5;
     }
 }
 
@@ -640,21 +709,31 @@ void IndicatorDMI::computeBar(std::span<const KLineNode> /*all*/, std::size_t e)
 
 // ASI and SI
 
-double swingIndex(std::span<const KLineNode> all, std::size_t e, double first) {
-    if (e == 0) return first;
-    const KLineNode& b = all[e];
-    const KLineNode& a = all[e - 1];
-    const double pa = std::abs(b.fHight - a.fClose);
-    const double pb = std::abs(b.fLow - a.fClose);
-    const double pc = std::abs(b.fHight - a.fLow);
-    const double pd = std::abs(a.fClose - a.fOpen);
+namespace {
+
+// The swing index of a bar from its prices and those of the bar before it (a).
+double swingOf(double open, double high, double low, double close, double aOpen, double aLow,
+               double aClose) {
+    const double pa = std::abs(high - aClose);
+    const double pb = std::abs(low - aClose);
+    const double pc = std::abs(high - aLow);
+    const double pd = std::abs(aClose - aOpen);
     const double k = std::max(pa, pb);
     double r = pa > pb && pa > pc   ? pa + pb / 2 + pd / 4
                : pb > pa && pb > pc ? pb + pa / 2 + pd / 4
                                     : pc + pd / 4;
     if (r == 0) r = 1;
-    const double x = b.fClose + 0.5 * (b.fClose - b.fOpen) - a.fOpen;
+    const double x = close + 0.5 * (close - open) - aOpen;
     return ((16 * x) * k) / r;
+}
+
+}  // namespace
+
+double swingIndex(std::span<const KLineNode> all, std::size_t e, double first) {
+    if (e == 0) return first;
+    const KLineNode& b = all[e];
+    const KLineNode& a = all[e - 1];
+    return swingOf(b.fOpen, b.fHight, b.fLow, b.fClose, a.fOpen, a.fLow, a.fClose);
 }
 
 SeriesLook IndicatorASI::look() const {
@@ -686,9 +765,12 @@ void IndicatorASI::recompute(std::span<const KLineNode> all) {
     // Each bar's swing index once; every window is still summed afresh in the same order, as
     // computeBarFrom sums it.
     const std::size_t count = all.size();
+    const BarColumns bars = columns();
     std::vector<double> swing(count);
-    for (std::size_t i = 0; i < count; ++i)
-        swing[i] = swingIndex(all, i, 1);
+    swing[0] = 1;
+    for (std::size_t i = 1; i < count; ++i)
+        swing[i] = swingOf(bars.open[i], bars.high[i], bars.low[i], bars.close[i], bars.open[i - 1],
+                           bars.low[i - 1], bars.close[i - 1]);
     const int n = period(0);
     const int m = period(1);
     for (std::size_t e = 0; e < count; ++e)
@@ -742,7 +824,8 @@ void IndicatorDMA::recompute(std::span<const KLineNode> all) {
     const int l = period(1);
     const int a = period(2);
     const std::size_t count = all.size();
-    const auto close = [&](std::size_t i) { return all[i].fClose; };
+    const auto closes = columns().close;
+    const auto close = [&](std::size_t i) { return closes[i]; };
     const auto average = [&](int p, std::size_t k) {
         if (p <= 0) return;
         windowSums(static_cast<std::size_t>(p - 1), count, static_cast<std::size_t>(p), close,
@@ -804,6 +887,32 @@ void IndicatorDKBY::computeBar(std::span<const KLineNode> all, std::size_t i) {
     r.values[SELL] = (m * var1 + (nsd - m) * prev.values[SELL]) / nsd;
 }
 
+// computeBar of every bar, bit for bit, the window's extremes sliding and the smoothings
+// carried from bar to bar.
+void IndicatorDKBY::recompute(std::span<const KLineNode> all) {
+    const double nb = std::max(1, period(0));
+    const double m = period(2);
+    const auto n = static_cast<std::size_t>(std::max(1, period(1)));
+    const double nsd = static_cast<double>(n);
+    const BarColumns bars = columns();
+    // The raw measures: 1 until the window fits.
+    std::vector<std::array<double, 2>> raw(all.size(), {1, 1});
+    rangeExtremes(bars, n, [&](std::size_t i, double hh, double ll) {
+        double span = hh - ll;
+        if (span == 0) span = 1;
+        raw[i] = {(hh - bars.close[i]) / span * 100 - 10, (bars.close[i] - ll) / span * 100};
+    });
+    double inner = raw[0][1], buy = raw[0][1], sell = raw[0][0];
+    records[0].values = {buy, sell, inner};
+    for (std::size_t i = 1; i < all.size(); ++i) {
+        const auto [var1, var2] = raw[i];
+        inner = (m * var2 + (nb - m) * inner) / nb;
+        buy = (m * inner + (nb - m) * buy) / nb;
+        sell = (m * var1 + (nsd - m) * sell) / nsd;
+        records[i].values = {buy, sell, inner};
+    }
+}
+
 // RZMA
 
 SeriesLook IndicatorRZMA::look() const {
@@ -827,31 +936,15 @@ double positionInRange(std::span<const KLineNode> all, std::size_t i, int period
     return -100 * (hh - all[i].fClose) / span;
 }
 
-// positionInRange of every bar, the extremes of each window kept in monotonic queues of
-// positions: the same values without walking every window.
-std::vector<double> positionsInRange(std::span<const KLineNode> all, int period) {
-    const auto n = static_cast<std::size_t>(std::max(1, period));
-    std::vector<double> out(all.size(), 0.0);
-    // Positions whose highs (lows) fall from the head on; those before the head have left.
-    std::vector<std::size_t> highs, lows;
-    std::size_t high = 0, low = 0;
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        while (highs.size() > high && all[highs.back()].fHight <= all[i].fHight)
-            highs.pop_back();
-        highs.push_back(i);
-        while (lows.size() > low && all[lows.back()].fLow >= all[i].fLow)
-            lows.pop_back();
-        lows.push_back(i);
-        if (i + 1 < n) continue;
-        while (highs[high] + n <= i)
-            ++high;
-        while (lows[low] + n <= i)
-            ++low;
-        const double hh = all[highs[high]].fHight;
-        double span = hh - all[lows[low]].fLow;
-        if (span == 0) span = 1;
-        out[i] = -100 * (hh - all[i].fClose) / span;
-    }
+// positionInRange of every bar, bit for bit, the window's extremes sliding.
+std::vector<double> positionsInRange(const BarColumns& bars, int period) {
+    std::vector<double> out(bars.size(), 0.0);
+    rangeExtremes(bars, static_cast<std::size_t>(std::max(1, period)),
+                  [&](std::size_t i, double hh, double ll) {
+                      double span = hh - ll;
+                      if (span == 0) span = 1;
+                      out[i] = -100 * (hh - bars.close[i]) / span;
+                  });
     return out;
 }
 
@@ -859,10 +952,12 @@ std::vector<double> positionsInRange(std::span<const KLineNode> all, int period)
 
 void IndicatorRZMA::recompute(std::span<const KLineNode> all) {
     const int p2 = period(1);
-    const std::vector<double> s = positionsInRange(all, period(0));
-    const std::vector<double> m = positionsInRange(all, p2);
-    const std::vector<double> l = positionsInRange(all, period(2));
-    // computeBar's values bar by bar, each window of L summed afresh in the same order.
+    const BarColumns bars = columns();
+    const std::vector<double> s = positionsInRange(bars, period(0));
+    const std::vector<double> m = positionsInRange(bars, p2);
+    const std::vector<double> l = positionsInRange(bars, period(2));
+    // computeBar's values bar by bar; the windows of L summed afresh in the same order, eight
+    // at once.
     double lastM = 0;
     for (std::size_t i = 0; i < all.size(); ++i) {
         Info& r = records[i];
@@ -875,13 +970,10 @@ void IndicatorRZMA::recompute(std::span<const KLineNode> all) {
             r.values[M] = lastM + 100;
         }
         r.values[L] = 0;
-        if (i >= 18) {
-            double sum = 0;
-            for (std::size_t k = i - 18; k <= i; ++k)
-                sum += l[k];
-            r.values[L] = sum / 19 + 100;
-        }
     }
+    windowSums(
+        18, all.size(), 19, [&](std::size_t k) { return l[k]; },
+        [&](std::size_t e, double sum) { records[e].values[L] = sum / 19 + 100; });
 }
 
 void IndicatorRZMA::computeBar(std::span<const KLineNode> all, std::size_t i) {

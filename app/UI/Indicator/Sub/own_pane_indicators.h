@@ -115,6 +115,8 @@ class IndicatorWTC : public SubIndicator {
 
   private:
     void compute(std::span<const KLineNode> all, std::size_t i);
+    // The values of bar i from its prices and the bar before; its points are left as they are.
+    void step(std::size_t i, double high, double close, double low);
 };
 
 // Volatility spike columns: how far the low lies below the recent highest close.

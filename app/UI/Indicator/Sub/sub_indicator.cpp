@@ -80,6 +80,16 @@ double SubIndicator::countedVolume(std::int64_t volume) const {
     return static_cast<double>(static_cast<std::int64_t>(static_cast<double>(volume) * 0.01 + 0.5));
 }
 
+std::span<const double> SubIndicator::countedVolumes(const BarColumns& bars,
+                                                     std::vector<double>& lots) const {
+    if (!countsInLots()) return bars.volume;
+    // The column holds each volume as a double already: the same rounding as countedVolume.
+    lots.resize(bars.volume.size());
+    for (std::size_t i = 0; i < lots.size(); ++i)
+        lots[i] = static_cast<double>(static_cast<std::int64_t>(bars.volume[i] * 0.01 + 0.5));
+    return lots;
+}
+
 double SubIndicator::crossValue(double y, double paneHeight) const {
     return (paneHeight - y) / fDrawHeight * (maxValue - minValue) + minValue;
 }

@@ -67,6 +67,9 @@ class SubIndicator : public IndicatorBase {
     // SH and SZ instruments count volumes in lots of 100, rounded half up.
     bool countsInLots() const;
     double countedVolume(std::int64_t volume) const;
+    // countedVolume of every bar of the columns: the volume column itself where volumes count
+    // as they are, else the lots in `lots`.
+    std::span<const double> countedVolumes(const BarColumns& bars, std::vector<double>& lots) const;
     // The pane value at a pane height, in the bottom-based mapping.
     virtual double crossValue(double y, double paneHeight) const;
     // What the line painter draws besides the curves: reference levels and the like, with the
@@ -119,6 +122,38 @@ void windowSums(std::size_t first, std::size_t end, std::size_t width, Value val
         for (std::size_t i = e + 1 - width; i <= e; ++i)
             sum += value(i);
         out(e, sum);
+    }
+}
+
+// The highest of `high` and the lowest of `low` over the `width` positions up to each position
+// (cut at position 0), NaN left out (−∞ and +∞ when nothing is left): visit(i, highest,
+// lowest) for every position in order. A window ending in a block of `width` positions covers
+// the tail of the block before and the head of its own: the tail's extreme, kept from the
+// block before (taken backwards), and the head's, taken forwards, give it in a few steps
+// whatever the width, without a branch on the data.
+template <class Visit>
+void windowExtremes(std::span<const double> high, std::span<const double> low, std::size_t width,
+                    Visit visit) {
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    // A comparison with NaN is false: a NaN is passed over.
+    const auto higher = [](double best, double x) { return x > best ? x : best; };
+    const auto lower = [](double best, double x) { return x < best ? x : best; };
+    const std::size_t n = std::max<std::size_t>(width, 1);
+    std::vector<double> tailHigh(n + 1, -kInf), tailLow(n + 1, kInf);
+    const std::size_t count = std::min(high.size(), low.size());
+    for (std::size_t start = 0; start < count; start += n) {
+        const std::size_t length = std::min(n, count - start);
+        double headHigh = -kInf, headLow = kInf;
+        for (std::size_t k = 0; k < length; ++k) {
+            headHigh = higher(headHigh, high[start + k]);
+            headLow = lower(headLow, low[start + k]);
+            visit(start + k, higher(tailHigh[k + 1], headHigh), lower(tailLow[k + 1], headLow));
+        }
+        if (length < n) break;
+        for (std::size_t k = n; k-- > 0;) {
+            tailHigh[k] = higher(tailHigh[k + 1], high[start + k]);
+            tailLow[k] = lower(tailLow[k + 1], low[start + k]);
+        }
     }
 }
 

@@ -1,8 +1,6 @@
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
-#include <functional>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -43,16 +41,17 @@ void IndicatorWTC::afterAddGroupKLine() {
     const auto all = bars();
     if (all.empty()) return;
     const std::size_t n = std::max(records.size(), all.size());
-    // Only what the pass does not write is reset: every bar's record and values are written
-    // afresh in order, each from those before it.
+    // Only what the pass does not write is reset: every bar's values are written afresh in
+    // order, each from those before it. The points of a bar are placed before they are drawn.
     records.resize(n);
     std::fill(records.begin() + static_cast<std::ptrdiff_t>(all.size()), records.end(), WTCInfo{});
     for (auto* list : {&vtTypicalPrice, &vtSmoothPrice, &vtSmoothDev, &vtWave}) {
         list->resize(n);
         std::fill(list->begin() + static_cast<std::ptrdiff_t>(all.size()), list->end(), 0.0);
     }
+    const BarColumns prices = columns();
     for (std::size_t i = 0; i < all.size(); ++i)
-        compute(all, i);
+        step(i, prices.high[i], prices.close[i], prices.low[i]);
 }
 
 void IndicatorWTC::afterAddKLine(const KLineNode& node) {
@@ -68,11 +67,16 @@ void IndicatorWTC::compute(std::span<const KLineNode> all, std::size_t i) {
         for (auto* list : {&vtTypicalPrice, &vtSmoothPrice, &vtSmoothDev, &vtWave})
             list->resize(i + 1, 0);
     }
+    records[i] = WTCInfo{};
+    const KLineNode& bar = all[i];
+    step(i, bar.fHight, bar.fClose, bar.fLow);
+}
+
+void IndicatorWTC::step(std::size_t i, double high, double close, double low) {
     const double n1 = wt1;
     const double n2 = wt2;
     const auto li = static_cast<long>(i);
-    const KLineNode& bar = all[i];
-    const double tp = (bar.fHight + bar.fClose + bar.fLow) / 3;
+    const double tp = (high + close + low) / 3;
     vtTypicalPrice[i] = tp;
     if (li > wt1 && i > 0) {
         vtSmoothPrice[i] = (2 * tp + (n1 - 1) * vtSmoothPrice[i - 1]) / (n1 + 1);
@@ -88,7 +92,7 @@ void IndicatorWTC::compute(std::span<const KLineNode> all, std::size_t i) {
     vtWave[i] = li > wt2 && i > 0 ? (2 * ci + (n2 - 1) * vtWave[i - 1]) / (n2 + 1) : ci;
 
     WTCInfo& r = records[i];
-    r = WTCInfo{};
+    r.fWT = r.fWTI = r.fWTI1 = r.fUpCross = r.fDownCross = std::nullopt;
     const long first = 2L * wt1 + wt2;
     if (li >= first) r.fWT = vtWave[i];
     if (li >= first + 4) {
@@ -311,87 +315,44 @@ bool IndicatorCMW::highlighted(const Info& r) {
     return r.values[WVF] >= r.values[UPPER] || r.values[WVF] >= r.values[RANGE_HIGH];
 }
 
-namespace {
-
-// The extreme of a window sliding forward over a list, in constant time per step, NaN left out;
-// of equal values the earliest stays, as in a left-to-right fold with std::max or std::min.
-template <class Beats>
-class SlidingExtreme {
-  public:
-    explicit SlidingExtreme(std::size_t width) : ring_(std::bit_ceil(width + 2)) {}
-    void dropBefore(std::size_t first) {
-        while (size_ > 0 && ring_[head_].at < first) {
-            head_ = (head_ + 1) & mask();
-            --size_;
-        }
-    }
-    void push(std::size_t at, double v) {
-        if (std::isnan(v)) return;
-        while (size_ > 0 && Beats{}(v, ring_[(head_ + size_ - 1) & mask()].value))
-            --size_;
-        ring_[(head_ + size_) & mask()] = {at, v};
-        ++size_;
-    }
-    std::optional<double> best() const {
-        return size_ > 0 ? std::optional(ring_[head_].value) : std::nullopt;
-    }
-
-  private:
-    struct Entry {
-        std::size_t at;
-        double value;
-    };
-    std::size_t mask() const { return ring_.size() - 1; }
-    std::vector<Entry> ring_;
-    std::size_t head_ = 0;
-    std::size_t size_ = 0;
-};
-
-// The first bar of the window [i − width, i], cut at bar 0.
-std::size_t windowStart(std::size_t i, long width) {
-    return i > static_cast<std::size_t>(width) ? i - static_cast<std::size_t>(width) : 0;
-}
-
-}  // namespace
-
 // The same values as computeBar bar after bar, bit for bit: the window extremes slide, and
-// the deviation and the smoothing, chains of dependent divisions, run for eight bars at once.
+// the deviation and the smoothing, chains of dependent steps, run for eight bars at once.
 void IndicatorCMW::recompute(std::span<const KLineNode> all) {
     vtWvf.assign(records.size(), 0);
     const long pd = period(0);
     const long bl = period(1);
     const long lb = period(2);
     const double m = period(3);
-    SlidingExtreme<std::greater<>> closes(static_cast<std::size_t>(std::max(pd, 0L)));
-    SlidingExtreme<std::greater<>> highs(static_cast<std::size_t>(std::max(lb, 0L)));
-    SlidingExtreme<std::less<>> lows(static_cast<std::size_t>(std::max(lb, 0L)));
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        double hc = 0;
-        if (pd >= 0) {
-            closes.dropBefore(windowStart(i, pd));
-            closes.push(i, all[i].fClose);
-            hc = std::max(hc, closes.best().value_or(0));
-        }
-        const double wvf = hc == 0 ? 0 : (hc - all[i].fLow) / hc * 100;
-        vtWvf[i] = wvf;
+    const BarColumns bars = columns();
+    const std::size_t barCount = all.size();
+    const std::span<const double> wvfs = std::span<const double>(vtWvf).first(barCount);
+    // The window [i − PD, i], cut at bar 0; without one the highest close is 0 and so is WVF.
+    if (pd >= 0)
+        windowExtremes(bars.close, bars.close, static_cast<std::size_t>(pd) + 1,
+                       [&](std::size_t i, double highest, double) {
+                           const double hc = std::max(0.0, highest);
+                           vtWvf[i] = hc == 0 ? 0 : (hc - bars.low[i]) / hc * 100;
+                       });
+    for (std::size_t i = 0; i < barCount; ++i) {
         Info& r = records[i];
-        r.values[WVF] = wvf;
-        double high = 0;
-        double low = kInf;
-        if (lb >= 0) {
-            highs.dropBefore(windowStart(i, lb));
-            lows.dropBefore(windowStart(i, lb));
-            highs.push(i, wvf);
-            lows.push(i, wvf);
-            high = std::max(high, highs.best().value_or(0));
-            low = lows.best().value_or(kInf);
-        }
-        r.values[RANGE_HIGH] = high;
-        r.values[RANGE_LOW] = std::isfinite(low) ? low : 0;
+        r.values[WVF] = vtWvf[i];
+        r.values[RANGE_HIGH] = 0;
+        r.values[RANGE_LOW] = 0;
     }
+    if (lb >= 0)
+        windowExtremes(wvfs, wvfs, static_cast<std::size_t>(lb) + 1,
+                       [&](std::size_t i, double highest, double lowest) {
+                           Info& r = records[i];
+                           r.values[RANGE_HIGH] = std::max(0.0, highest);
+                           r.values[RANGE_LOW] = std::isfinite(lowest) ? lowest : 0;
+                       });
     constexpr std::size_t kLanes = 8;
     const auto width = static_cast<std::size_t>(std::max(bl, 0L));
     const double count = static_cast<double>(bl);
+    // The smoothing's division as a factor: nineteen dependent divisions a bar would set the
+    // pace.
+    const double over = 1 / count;
+    const double keep = count - 1;
     for (std::size_t i = 0; i < all.size();) {
         if (bl < 1 || i < width || i + kLanes > all.size()) {
             Info& r = records[i];
@@ -401,7 +362,7 @@ void IndicatorCMW::recompute(std::span<const KLineNode> all) {
             if (bl >= 1 && li >= bl) {
                 smoothed = vtWvf[i - width + 1];
                 for (std::size_t k = i - width + 2; k <= i; ++k)
-                    smoothed = (vtWvf[k] + (count - 1) * smoothed) / count;
+                    smoothed = (vtWvf[k] + (count - 1) * smoothed) * over;
             }
             r.values[UPPER] = smoothed + r.values[DEV];
             ++i;
@@ -423,9 +384,11 @@ void IndicatorCMW::recompute(std::span<const KLineNode> all) {
             }
         for (std::size_t l = 0; l < kLanes; ++l)
             smoothed[l] = w[1 + l];
-        for (std::size_t k = 2; k <= width; ++k)
+        for (std::size_t k = 2; k <= width; ++k) {
+            const double* x = w + k;
             for (std::size_t l = 0; l < kLanes; ++l)
-                smoothed[l] = (w[k + l] + (count - 1) * smoothed[l]) / count;
+                smoothed[l] = (x[l] + keep * smoothed[l]) * over;
+        }
         for (std::size_t l = 0; l < kLanes; ++l) {
             Info& r = records[i + l];
             r.values[DEV] = m * std::sqrt(squares[l] / count);
@@ -453,11 +416,13 @@ void IndicatorCMW::computeBar(std::span<const KLineNode> all, std::size_t i) {
     r.values[DEV] = m * stdev(vtWvf, li - bl, bl);
     double smoothed = 0;
     if (bl >= 1 && li >= bl) {
+        // The division as a factor, as the full pass takes it.
+        const double over = 1 / static_cast<double>(bl);
         smoothed = vtWvf[static_cast<std::size_t>(li - bl + 1)];
         for (long k = li - bl + 2; k <= li; ++k)
             smoothed =
-                (vtWvf[static_cast<std::size_t>(k)] + (static_cast<double>(bl) - 1) * smoothed) /
-                static_cast<double>(bl);
+                (vtWvf[static_cast<std::size_t>(k)] + (static_cast<double>(bl) - 1) * smoothed) *
+                over;
     }
     r.values[UPPER] = smoothed + r.values[DEV];
     const long range = std::min(lb, li);

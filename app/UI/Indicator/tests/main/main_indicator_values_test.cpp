@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "app/UI/Indicator/Main/band_indicators.h"
+#include "app/UI/Indicator/Main/main_indicator_support.h"
 #include "app/UI/Indicator/Main/moving_average_indicators.h"
 #include "app/UI/Indicator/Main/profile_trend_indicators.h"
 #include "app/UI/Indicator/Main/sar_indicator.h"
@@ -172,6 +173,46 @@ TEST_F(MainIndicatorValuesTest, FastFullPassesGiveTheBarByBarValuesBitForBit) {
                         << static_cast<int>(shape.type) << " " << shape.periods[0] << "/" << count
                         << " line " << line << " bar " << i;
         }
+}
+
+// A long history is worked through in stretches: each line is still the mean of the averages
+// of the whole series, bit for bit, across the stretch borders and for periods that divide
+// nothing.
+TEST_F(MainIndicatorValuesTest, PbxOfALongHistoryIsTheMeanOfTheWholeSeriesAverages) {
+    w_.chart.nodes.clear();
+    double price = 50;
+    for (std::size_t i = 0; i < 20'011; ++i) {
+        price += std::sin(static_cast<double>(i) * 0.37) * 0.8 + (i % 11 == 0 ? 3e3 : 0) -
+                 (i % 11 == 1 ? 3e3 : 0);
+        w_.chart.append({price, price + 1, price - 1, price, 10},
+                        kStart + 60 * static_cast<std::int64_t>(i), false);
+    }
+    w_.chart.layout();
+    const std::vector<std::int64_t> periods = {4, 7, 13, 1, 97, 600};
+    auto pbx = w_.make(T::PBX, periods);
+    ASSERT_TRUE(pbx);
+    pbx->afterAddGroupKLine();
+    const auto& lines = dynamic_cast<const LineSeriesIndicator<6>&>(*pbx);
+    std::vector<double> closes;
+    for (const KLineNode& node : w_.chart.nodes)
+        closes.push_back(node.fClose);
+    const std::size_t count = closes.size();
+    for (std::size_t k = 0; k < periods.size(); ++k) {
+        const std::int64_t n = periods[k];
+        std::array<std::vector<double>, 3> averages;
+        for (std::size_t a = 0; a < 3; ++a) {
+            averages[a].resize(count);
+            ASSERT_TRUE(mainchart::averageLine(closes, n << (2 - a), averages[a]));
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            const double want = (averages[0][i] + averages[1][i] + averages[2][i]) / 3;
+            const double got = lines.value(k, i);
+            if (std::isnan(want))
+                EXPECT_TRUE(std::isnan(got)) << n << " bar " << i;
+            else
+                ASSERT_EQ(got, want) << n << " bar " << i;
+        }
+    }
 }
 
 }  // namespace

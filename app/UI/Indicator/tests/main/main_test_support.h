@@ -56,7 +56,8 @@ class TestChart : public IndicatorChart {
         stock = std::make_unique<StockInfo>(code, market);
         stock->iDecimal = decimals;
     }
-    KLineNode& append(const BarRow& row, std::int64_t time) {
+    // A long history lays its bars out once, after the last of them (`laidOut` false).
+    KLineNode& append(const BarRow& row, std::int64_t time, bool laidOut = true) {
         KLineNode node;
         node.iIndex = static_cast<int>(nodes.size());
         node.iTime = time;
@@ -67,7 +68,7 @@ class TestChart : public IndicatorChart {
         node.iVolume = row.volume;
         node.bRed = row.open < row.close;
         nodes.push_back(node);
-        layout();
+        if (laidOut) layout();
         return nodes.back();
     }
     // The newest bar's values overwritten in place, as a real-time bar of the same time does.

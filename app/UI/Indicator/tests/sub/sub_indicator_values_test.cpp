@@ -330,6 +330,16 @@ TEST_F(SubIndicatorRules, FastFullPassesGiveTheBarByBarValuesBitForBit) {
         {T::OSMA, 6, {9, 26, 12}, 2},
         {T::WTC, 2, {10, 21, 60}, all},
         {T::WTC, 2, {3, 4, 60}, 12},
+        {T::DKBY, 3, {13, 21, 8}, all},
+        {T::DKBY, 3, {5, 6, 2}, all},
+        {T::DKBY, 3, {1, 1, 1}, all},
+        {T::DKBY, 3, {13, 21, 8}, 1},
+        {T::DKBY, 3, {5, 7, 3}, 7},
+        {T::RZMA, 4, {14, 34, 34}, all},
+        {T::RZMA, 4, {4, 6, 9}, all},
+        {T::RZMA, 4, {1, 1, 1}, all},
+        {T::RZMA, 4, {14, 34, 34}, 1},
+        {T::RZMA, 4, {3, 5, 7}, 20},
     };
     const auto same = [](double a, double b) { return std::isnan(a) ? std::isnan(b) : a == b; };
     for (const Shape& shape : shapes) {
