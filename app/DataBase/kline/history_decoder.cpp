@@ -1,15 +1,17 @@
 #include "app/DataBase/kline/history_decoder.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QFile>
 #include <QObject>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <deque>
 #include <mutex>
 
 #include "app/DataBase/kline/history_file.h"
@@ -19,24 +21,31 @@
 namespace quillon {
 namespace {
 
-QEvent::Type decodedType() {
+QEvent::Type readyType() {
     static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
     return type;
 }
 
-template <class Outcome>
-struct DecodedEvent final : QEvent {
-    DecodedEvent(std::uint64_t idIn, Outcome outcomeIn)
-        : QEvent(decodedType()), id(idIn), outcome(std::move(outcomeIn)) {}
-    std::uint64_t id;
-    Outcome outcome;
-};
-
+// Empty when the file is missing or is no regular file: a cached copy that is not there reads
+// as a bad one.
 std::vector<std::uint8_t> readWhole(const std::string& path) {
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    const QByteArray data = file.readAll();
-    return {data.begin(), data.end()};
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    std::vector<std::uint8_t> bytes;
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+        bytes.resize(static_cast<std::size_t>(status.st_size));
+        std::size_t got = 0;
+        while (got < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        bytes.resize(got);
+    }
+    ::close(fd);
+    return bytes;
 }
 
 // A cache copy is written beside its name and renamed over it, so a reader never sees half a
@@ -65,19 +74,39 @@ bool keepInCache(const std::string& path, std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
-// Where a pool thread posts; closed on the window's thread before the mailbox ends.
-struct HistoryDecoder::Gate {
+// What the window and the runners share. The window closes it before its mailbox ends.
+struct HistoryDecoder::Shared {
     std::mutex mutex;
     QObject* target = nullptr;
+    std::deque<std::pair<std::uint64_t, std::function<Outcome(std::mutex&)>>> jobs;
+    int runners = 0;
+    // Outcomes not yet taken by the window.
+    std::vector<std::pair<std::uint64_t, Outcome>> ready;
+    // An event is on its way to the window, which takes every outcome ready by then.
+    bool readyPosted = false;
+    // Writers in one cache folder wait on each other inside the file system, spinning: one at
+    // a time, a load's cache copies cost a third of the CPU.
+    std::mutex cacheWrites;
 };
+
+namespace {
+
+constexpr std::size_t kOutcomesPerWake = 32;
+
+// A few runners take the queued jobs in turn, so that a load of many files starts no thread
+// per file; the rest of the pool stays free.
+int maxRunners() {
+    return std::clamp(QThreadPool::globalInstance()->maxThreadCount() / 2, 1, 4);
+}
+
+}  // namespace
 
 class HistoryDecoder::Mailbox final : public QObject {
   public:
     explicit Mailbox(HistoryDecoder& owner) : owner_(owner) {}
     bool event(QEvent* event) override {
-        if (event->type() != decodedType()) return QObject::event(event);
-        auto* decoded = static_cast<DecodedEvent<Outcome>*>(event);
-        owner_.finish(decoded->id, std::move(decoded->outcome));
+        if (event->type() != readyType()) return QObject::event(event);
+        owner_.finishReady();
         return true;
     }
 
@@ -87,27 +116,37 @@ class HistoryDecoder::Mailbox final : public QObject {
 
 HistoryDecoder::HistoryDecoder()
     : engine_(engine::Engine::requireCurrent()),
-      gate_(std::make_shared<Gate>()),
+      shared_(std::make_shared<Shared>()),
       mailbox_(std::make_unique<Mailbox>(*this)) {
-    gate_->target = mailbox_.get();
+    shared_->target = mailbox_.get();
 }
 
 HistoryDecoder::~HistoryDecoder() {
+    decltype(Shared::jobs) unstarted;
     {
-        std::lock_guard lock(gate_->mutex);
-        gate_->target = nullptr;
+        std::lock_guard lock(shared_->mutex);
+        shared_->target = nullptr;
+        unstarted.swap(shared_->jobs);
     }
     // Events already posted to the mailbox end with it.
     mailbox_.reset();
 }
 
-HistoryDecoder::Bars HistoryDecoder::run(Job job) {
+HistoryDecoder::Bars HistoryDecoder::run(Job job, std::mutex& cacheWrites) {
     if (job.bytes.empty() && !job.readPath.empty()) job.bytes = readWhole(job.readPath);
     const auto body = HistoryFiles::gunzip(job.bytes);
     if (!body || body->empty()) return std::nullopt;
     // Kept as downloaded, still compressed.
-    if (!job.savePath.empty()) keepInCache(job.savePath, job.bytes);
-    return HistoryFiles::decodeBars(*body, job.notBefore);
+    if (!job.savePath.empty()) {
+        std::lock_guard lock(cacheWrites);
+        keepInCache(job.savePath, job.bytes);
+    }
+    Decoded decoded{HistoryFiles::decodeBars(*body, job.notBefore)};
+    decoded.ascending = std::adjacent_find(decoded.bars.begin(), decoded.bars.end(),
+                                           [](const KLine& a, const KLine& b) {
+                                               return a.iTime >= b.iTime;
+                                           }) == decoded.bars.end();
+    return decoded;
 }
 
 HistoryDecoder::Nodes HistoryDecoder::chainNodes(std::span<const File> files, std::size_t room) {
@@ -128,33 +167,71 @@ HistoryDecoder::Nodes HistoryDecoder::chainNodes(std::span<const File> files, st
 }
 
 void HistoryDecoder::decode(Job job, Done done) {
-    start([job = std::move(job)]() mutable -> Outcome { return run(std::move(job)); },
-          [done = std::move(done)](Outcome outcome) { done(std::get<Bars>(std::move(outcome))); });
+    start(
+        [job = std::move(job)](std::mutex& cacheWrites) mutable -> Outcome {
+            return run(std::move(job), cacheWrites);
+        },
+        [done = std::move(done)](Outcome outcome) { done(std::get<Bars>(std::move(outcome))); });
 }
 
 void HistoryDecoder::chain(std::vector<File> files, std::size_t room,
                            std::function<void(Nodes)> done) {
-    start([files = std::move(files), room]() -> Outcome { return chainNodes(files, room); },
+    start([files = std::move(files),
+           room](std::mutex&) -> Outcome { return chainNodes(files, room); },
           [done = std::move(done)](Outcome outcome) { done(std::get<Nodes>(std::move(outcome))); });
 }
 
-void HistoryDecoder::start(std::function<Outcome()> work, std::function<void(Outcome)> done) {
+void HistoryDecoder::start(std::function<Outcome(std::mutex&)> work,
+                           std::function<void(Outcome)> done) {
     const std::uint64_t id = nextId_++;
     pending_.emplace(id, std::move(done));
-    QThreadPool::globalInstance()->start([gate = gate_, id, work = std::move(work)] {
-        auto event = std::make_unique<DecodedEvent<Outcome>>(id, work());
-        std::lock_guard lock(gate->mutex);
-        if (gate->target) QCoreApplication::postEvent(gate->target, event.release());
+    bool another = false;
+    {
+        std::lock_guard lock(shared_->mutex);
+        shared_->jobs.emplace_back(id, std::move(work));
+        if (shared_->runners < maxRunners()) {
+            ++shared_->runners;
+            another = true;
+        }
+    }
+    if (!another) return;
+    QThreadPool::globalInstance()->start([shared = shared_] {
+        std::unique_lock lock(shared->mutex);
+        while (!shared->jobs.empty()) {
+            auto job = std::move(shared->jobs.front());
+            shared->jobs.pop_front();
+            lock.unlock();
+            Outcome outcome = job.second(shared->cacheWrites);
+            job.second = nullptr;
+            lock.lock();
+            shared->ready.emplace_back(job.first, std::move(outcome));
+            // The window wakes once for what a burst of jobs brings, not once per job: when
+            // the queue has run dry, or every so many outcomes, so that a long burst shows.
+            if (!shared->readyPosted && shared->target &&
+                (shared->jobs.empty() || shared->ready.size() >= kOutcomesPerWake)) {
+                shared->readyPosted = true;
+                QCoreApplication::postEvent(shared->target, new QEvent(readyType()));
+            }
+        }
+        --shared->runners;
     });
 }
 
-void HistoryDecoder::finish(std::uint64_t id, Outcome outcome) {
-    const auto it = pending_.find(id);
-    if (it == pending_.end()) return;
-    auto done = std::move(it->second);
-    pending_.erase(it);
+void HistoryDecoder::finishReady() {
+    std::vector<std::pair<std::uint64_t, Outcome>> ready;
+    {
+        std::lock_guard lock(shared_->mutex);
+        ready.swap(shared_->ready);
+        shared_->readyPosted = false;
+    }
     engine::Engine::Scope scope(engine_);
-    done(std::move(outcome));
+    for (auto& [id, outcome] : ready) {
+        const auto it = pending_.find(id);
+        if (it == pending_.end()) continue;
+        auto done = std::move(it->second);
+        pending_.erase(it);
+        done(std::move(outcome));
+    }
 }
 
 }  // namespace quillon

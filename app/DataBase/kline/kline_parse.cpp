@@ -339,15 +339,15 @@ void KLineParse::getHistoryFileName(const HistoryFileResult& result) {
             const bool fresh = result.iTime == HistoryFiles::kLatestTime && first;
             first = false;
             if (!fresh) {
+                // Whether it is cached at all is found out on the worker, which downloads a
+                // copy that is missing as one that fails its check.
                 const auto path = HistoryFiles::getCachePath(file->strCodeMarket, file->iQuoteType,
                                                              file->strLocalName);
-                if (path && GlobalFiles::IsFileExist(*path)) {
-                    if (const auto full = GlobalFiles::resolveDataPath(*path)) {
-                        HistoryDecoder::Job job;
-                        job.readPath = *full;
-                        decodeLater(file, std::move(job), false);
-                        continue;
-                    }
+                if (const auto full = path ? GlobalFiles::resolveDataPath(*path) : std::nullopt) {
+                    HistoryDecoder::Job job;
+                    job.readPath = *full;
+                    decodeLater(file, std::move(job), false);
+                    continue;
                 }
             }
             downloadHistoryFile(file);
@@ -463,7 +463,7 @@ void KLineParse::onDecoded(const std::shared_ptr<HistoryFile>& file, HistoryDeco
         downloadHistoryFile(file);
         return;
     }
-    pendingFiles_.push_back({file, std::move(*bars)});
+    pendingFiles_.push_back({file, std::move(bars->bars), bars->ascending});
     scheduleMerge();
 }
 
@@ -524,7 +524,7 @@ void KLineParse::mergePendingFiles() {
     for (const auto& decoded : files)
         incoming += decoded.bars.size();
     if (!isDerivedQuoteType(eQuoteType)) vtKLineNode.reserve(before + incoming);
-    for (auto& [file, bars] : files) {
+    for (auto& [file, bars, ascending] : files) {
         markDecoded(*file, std::span<const KLine>(bars));
         appendBatch(bars, file->iTag);
     }
@@ -547,12 +547,13 @@ void KLineParse::finishMerge(int added, bool settled) {
 
 bool KLineParse::olderThanEveryBar(std::span<const DecodedFile> files) const {
     if (isDerivedQuoteType(eQuoteType) || sortedEnd_ != vtKLineNode.size()) return false;
+    // The worker found each file in order; only where files meet is left to look at.
     std::optional<std::int64_t> last;
-    for (const auto& [file, bars] : files)
-        for (const KLine& bar : bars) {
-            if (last && bar.iTime <= *last) return false;
-            last = bar.iTime;
-        }
+    for (const DecodedFile& decoded : files) {
+        if (decoded.bars.empty()) continue;
+        if (!decoded.ascending || (last && decoded.bars.front().iTime <= *last)) return false;
+        last = decoded.bars.back().iTime;
+    }
     return last && (vtKLineNode.empty() || *last < vtKLineNode.front().iTime);
 }
 
@@ -560,7 +561,7 @@ void KLineParse::chainOlderFiles(std::vector<DecodedFile> files) {
     std::vector<std::shared_ptr<HistoryFile>> listed;
     std::vector<std::size_t> counts;
     std::vector<HistoryDecoder::File> work;
-    for (auto& [file, bars] : files) {
+    for (auto& [file, bars, ascending] : files) {
         listed.push_back(file);
         counts.push_back(bars.size());
         work.push_back({file->iTag, std::move(bars)});

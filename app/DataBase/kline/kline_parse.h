@@ -187,6 +187,7 @@ class KLineParse {
     struct DecodedFile {
         std::shared_ptr<HistoryFile> file;
         std::vector<KLine> bars;
+        bool ascending = true;
     };
     // A file decoded while others of its load are still on their way waits at most this long
     // for them.
