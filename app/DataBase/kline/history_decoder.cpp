@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <deque>
+#include <filesystem>
 #include <mutex>
 
 #include "app/DataBase/kline/history_file.h"
@@ -53,7 +54,14 @@ std::vector<std::uint8_t> readWhole(const std::string& path) {
 // is downloaded again, and a sync per file would cost a long load more than all its decoding.
 bool keepInCache(const std::string& path, std::span<const std::uint8_t> bytes) {
     std::string part = path + ".XXXXXX";
-    const int fd = ::mkstemp(part.data());
+    int fd = ::mkstemp(part.data());
+    // The folder is made by the first file that goes into it.
+    if (fd < 0 && errno == ENOENT) {
+        std::error_code error;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+        part = path + ".XXXXXX";
+        fd = ::mkstemp(part.data());
+    }
     if (fd < 0) {
         LogUtils::e("history file: cannot write the cache copy " + path);
         return false;
@@ -189,7 +197,11 @@ void HistoryDecoder::start(std::function<Outcome(std::mutex&)> work,
     {
         std::lock_guard lock(shared_->mutex);
         shared_->jobs.emplace_back(id, std::move(work));
-        if (shared_->runners < maxRunners()) {
+        // Another runner only for a queue the running ones have not kept up with: jobs that
+        // come one by one wake one thread, not one each.
+        const auto backlog = static_cast<std::size_t>(shared_->runners);
+        if (shared_->runners == 0 ||
+            (shared_->runners < maxRunners() && shared_->jobs.size() > backlog)) {
             ++shared_->runners;
             another = true;
         }

@@ -34,7 +34,8 @@ class HistoryDecoder : public engine::Singleton<HistoryDecoder> {
         // The file's bytes; when empty, the file at `readPath` is read instead.
         std::vector<std::uint8_t> bytes;
         std::string readPath;
-        // Where bytes that decode are kept (full path, its folder made already); none if empty.
+        // Where bytes that decode are kept (full path below the data folder, its folders made
+        // when missing); none if empty.
         std::string savePath;
         // Bars before this time are left out.
         std::int64_t notBefore = 0;

@@ -420,13 +420,8 @@ void KLineParse::onDownloaded(const std::shared_ptr<HistoryFile>& file,
         // contract names its files as the chart's own contract does.
         const auto path =
             HistoryFiles::getCachePath(file->strCodeMarket, file->iQuoteType, file->strLocalName);
-        if (const auto full = path ? GlobalFiles::resolveDataPath(*path) : std::nullopt) {
-            const std::string folder = full->substr(0, full->rfind('/'));
-            if (folder == madeCacheFolder_ || GlobalFiles::CreateDirectory(folder)) {
-                madeCacheFolder_ = folder;
-                job.savePath = *full;
-            }
-        }
+        if (auto full = path ? GlobalFiles::resolveDataPath(*path) : std::nullopt)
+            job.savePath = std::move(*full);
         decodeLater(file, std::move(job), true);
         return;
     }
