@@ -3,6 +3,9 @@
 #include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <string_view>
+#include <unordered_set>
 
 #include "app/DataBase/calendars/trade_time.h"
 #include "app/DataBase/catalogue/stock_data.h"
@@ -32,6 +35,36 @@ std::array<int, 23> makeTimeValue() {
         minutes[i] = quoteTypeTable()[i].minutes;
     return minutes;
 }
+
+// Which files a cache folder holds, read once for the files of a reply rather than looked up
+// file by file on the window's thread. A copy that goes missing after all reads as a bad one
+// on the worker, and is downloaded.
+class CacheListing {
+  public:
+    bool contains(std::string_view fullPath) {
+        const std::size_t slash = fullPath.rfind('/');
+        if (slash == std::string_view::npos) return false;
+        const std::string_view folder = fullPath.substr(0, slash);
+        if (!read_ || folder != folder_) read(std::string(folder));
+        return names_.contains(std::string(fullPath.substr(slash + 1)));
+    }
+
+  private:
+    void read(std::string folder) {
+        read_ = true;
+        folder_ = std::move(folder);
+        names_.clear();
+        std::error_code error;
+        for (std::filesystem::directory_iterator it(folder_, error), end; !error && it != end;
+             it.increment(error))
+            if (std::error_code kind; it->is_regular_file(kind))
+                names_.insert(it->path().filename().string());
+    }
+
+    bool read_ = false;
+    std::string folder_;
+    std::unordered_set<std::string> names_;
+};
 
 }  // namespace
 
@@ -332,6 +365,7 @@ void KLineParse::getHistoryFileName(const HistoryFileResult& result) {
         std::stable_sort(vtHistoryFile.begin(), vtHistoryFile.end(), compHistoryFile);
         askOrderPoints(listed, result.iQuoteType);
         const std::uint64_t load = iLoadId_;
+        CacheListing cached;
         bool first = true;
         for (const auto& file : listed) {
             if (load != iLoadId_) return;  // a decoded file led to a reload
@@ -339,11 +373,10 @@ void KLineParse::getHistoryFileName(const HistoryFileResult& result) {
             const bool fresh = result.iTime == HistoryFiles::kLatestTime && first;
             first = false;
             if (!fresh) {
-                // Whether it is cached at all is found out on the worker, which downloads a
-                // copy that is missing as one that fails its check.
                 const auto path = HistoryFiles::getCachePath(file->strCodeMarket, file->iQuoteType,
                                                              file->strLocalName);
-                if (const auto full = path ? GlobalFiles::resolveDataPath(*path) : std::nullopt) {
+                const auto full = path ? GlobalFiles::resolveDataPath(*path) : std::nullopt;
+                if (full && cached.contains(*full)) {
                     HistoryDecoder::Job job;
                     job.readPath = *full;
                     decodeLater(file, std::move(job), false);
