@@ -27,6 +27,19 @@ QEvent::Type readyType() {
     return type;
 }
 
+// Reads or writes until `size` bytes are through, a call fails or the file ends; how many were.
+template <class Byte, class Io>
+std::size_t moveAll(int fd, Byte* data, std::size_t size, Io io) {
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = io(fd, data + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    return done;
+}
+
 // Empty when the file is missing or is no regular file: a cached copy that is not there reads
 // as a bad one.
 std::vector<std::uint8_t> readWhole(const std::string& path) {
@@ -36,14 +49,7 @@ std::vector<std::uint8_t> readWhole(const std::string& path) {
     struct stat status {};
     if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
         bytes.resize(static_cast<std::size_t>(status.st_size));
-        std::size_t got = 0;
-        while (got < bytes.size()) {
-            const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            got += static_cast<std::size_t>(n);
-        }
-        bytes.resize(got);
+        bytes.resize(moveAll(fd, bytes.data(), bytes.size(), ::read));
     }
     ::close(fd);
     return bytes;
@@ -66,13 +72,7 @@ bool keepInCache(const std::string& path, std::span<const std::uint8_t> bytes) {
         LogUtils::e("history file: cannot write the cache copy " + path);
         return false;
     }
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        written += static_cast<std::size_t>(n);
-    }
+    const std::size_t written = moveAll(fd, bytes.data(), bytes.size(), ::write);
     const bool whole = ::close(fd) == 0 && written == bytes.size();
     if (whole && std::rename(part.c_str(), path.c_str()) == 0) return true;
     std::remove(part.c_str());

@@ -552,9 +552,9 @@ void KLineParse::mergePendingFiles() {
     for (const auto& decoded : files)
         incoming += decoded.bars.size();
     if (!isDerivedQuoteType(eQuoteType)) vtKLineNode.reserve(before + incoming);
-    for (auto& [file, bars, ascending] : files) {
-        markDecoded(*file, std::span<const KLine>(bars));
-        appendBatch(bars, file->iTag);
+    for (const DecodedFile& decoded : files) {
+        markDecoded(*decoded.file, std::span<const KLine>(decoded.bars));
+        appendBatch(decoded.bars, decoded.file->iTag);
     }
     finishMerge(static_cast<int>(vtKLineNode.size() - before), false);
 }
@@ -589,10 +589,10 @@ void KLineParse::chainOlderFiles(std::vector<DecodedFile> files) {
     std::vector<std::shared_ptr<HistoryFile>> listed;
     std::vector<std::size_t> counts;
     std::vector<HistoryDecoder::File> work;
-    for (auto& [file, bars, ascending] : files) {
-        listed.push_back(file);
-        counts.push_back(bars.size());
-        work.push_back({file->iTag, std::move(bars)});
+    for (DecodedFile& decoded : files) {
+        listed.push_back(decoded.file);
+        counts.push_back(decoded.bars.size());
+        work.push_back({decoded.file->iTag, std::move(decoded.bars)});
     }
     chainingFiles_ = listed.size();
     std::weak_ptr<KLineParse*> weak = self_;
