@@ -199,9 +199,8 @@ void HistoryDecoder::start(std::function<Outcome(std::mutex&)> work,
         shared_->jobs.emplace_back(id, std::move(work));
         // Another runner only for a queue the running ones have not kept up with: jobs that
         // come one by one wake one thread, not one each.
-        const auto backlog = static_cast<std::size_t>(shared_->runners);
-        if (shared_->runners == 0 ||
-            (shared_->runners < maxRunners() && shared_->jobs.size() > backlog)) {
+        const auto running = static_cast<std::size_t>(shared_->runners);
+        if (running == 0 || (shared_->runners < maxRunners() && shared_->jobs.size() > running)) {
             ++shared_->runners;
             another = true;
         }

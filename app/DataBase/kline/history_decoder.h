@@ -60,7 +60,7 @@ class HistoryDecoder : public engine::Singleton<HistoryDecoder> {
     HistoryDecoder(const HistoryDecoder&) = delete;
     HistoryDecoder& operator=(const HistoryDecoder&) = delete;
 
-    // `done` runs on this window's thread, in an event of its own.
+    // `done` runs on this window's thread, in the event that brings the outcomes ready by then.
     void decode(Job job, Done done);
     // The job itself, the same on any thread; its cache copy is written holding `cacheWrites`.
     static Bars run(Job job, std::mutex& cacheWrites);

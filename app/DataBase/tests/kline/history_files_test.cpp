@@ -383,7 +383,9 @@ TEST_F(HistoryCycle, ACachedCopyThatIsMissingEmptyOrNoFileIsDownloaded) {
         EXPECT_EQ(k.vtKLineNode.size(), 15u) << c.code;
         EXPECT_FALSE(k.hasFailedHistory()) << c.code;
         // A folder in the way stays; the bars are shown all the same.
-        if (c.copy != Copy::folder) EXPECT_EQ(GlobalFiles::GetFileData(cached), older) << c.code;
+        if (c.copy != Copy::folder) {
+            EXPECT_EQ(GlobalFiles::GetFileData(cached), older) << c.code;
+        }
     }
 }
 
