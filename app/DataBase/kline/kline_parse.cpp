@@ -36,12 +36,17 @@ std::array<int, 23> makeTimeValue() {
     return minutes;
 }
 
-// Which files a cache folder holds, read once for the files of a reply rather than looked up
-// file by file on the window's thread. A copy that goes missing after all reads as a bad one
-// on the worker, and is downloaded.
-class CacheListing {
+// Whether a reply's files are cached. The first few are looked up one by one; for a reply of
+// many the folder is read once instead, which costs the window's thread less than a look-up per
+// file. A copy that goes missing after all reads as a bad one on the worker, and is downloaded.
+class CacheLookup {
   public:
     bool contains(std::string_view fullPath) {
+        if (lookups_ < kSingleLookups) {
+            ++lookups_;
+            std::error_code error;
+            return std::filesystem::is_regular_file(fullPath, error);
+        }
         const std::size_t slash = fullPath.rfind('/');
         if (slash == std::string_view::npos) return false;
         const std::string_view folder = fullPath.substr(0, slash);
@@ -61,6 +66,8 @@ class CacheListing {
                 names_.insert(it->path().filename().string());
     }
 
+    static constexpr int kSingleLookups = 8;
+    int lookups_ = 0;
     bool read_ = false;
     std::string folder_;
     std::unordered_set<std::string> names_;
@@ -365,7 +372,7 @@ void KLineParse::getHistoryFileName(const HistoryFileResult& result) {
         std::stable_sort(vtHistoryFile.begin(), vtHistoryFile.end(), compHistoryFile);
         askOrderPoints(listed, result.iQuoteType);
         const std::uint64_t load = iLoadId_;
-        CacheListing cached;
+        CacheLookup cached;
         bool first = true;
         for (const auto& file : listed) {
             if (load != iLoadId_) return;  // a decoded file led to a reload

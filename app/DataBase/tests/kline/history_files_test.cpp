@@ -429,7 +429,8 @@ TEST_F(HistoryCycle, OverlappingOrUnorderedFilesJoinInTimeOrderWithEachTimeOnce)
     }
 }
 
-// More files than come back to the window at one time, some cached and some not: every one
+// More files than come back to the window at one time, and than are looked up in the cache
+// one by one, some cached and some not, one cached copy empty and one a folder: every one
 // arrives, and they join as one run in order.
 TEST_F(HistoryCycle, ManyFilesFromTheCacheAndTheStoreAllJoinInOrder) {
     KLineParse& k = chart("CL", "NYM");
@@ -441,10 +442,14 @@ TEST_F(HistoryCycle, ManyFilesFromTheCacheAndTheStoreAllJoinInOrder) {
         const std::int64_t begin = t + std::int64_t{f} * kBars * 60;
         const std::string name = "k" + std::to_string(f);
         const Bytes file = historyFile(begin, kBars);
+        const std::string cached = "history/CL.NYM/1/" + name + ".1";
         if (f % 2 == 0 && f != kFiles - 1)
-            GlobalFiles::SaveToFile(file, "history/CL.NYM/1/" + name + ".1");
+            GlobalFiles::SaveToFile(file, cached);
         else
             store_.put("/h/CL.NYM/1/" + name, file);
+        // Listed with the folder's files, the empty copy fails its check; the folder is no file.
+        if (f == 1) GlobalFiles::SaveToFile(Bytes{}, cached);
+        if (f == 3) std::filesystem::create_directories(*GlobalFiles::resolveDataPath(cached));
         names.push_back(name + ".1." + std::to_string(begin) + "." +
                         std::to_string(begin + (kBars - 1) * 60) + "." + std::to_string(f));
     }
