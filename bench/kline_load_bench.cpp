@@ -178,6 +178,14 @@ void report(const char* what, std::vector<Load> loads) {
         median(&Load::wallSeconds) * 1e3);
 }
 
+// Figures of a shared machine are read against its load.
+double loadAverage() {
+    std::ifstream loadavg("/proc/loadavg");
+    double oneMinute = 0;
+    loadavg >> oneMinute;
+    return oneMinute;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -196,6 +204,7 @@ int main(int argc, char** argv) {
         }
         report("200 files from the store", fromStore);
         report("200 files from the cache", fromCache);
+        std::printf("machine load (1-minute average) %.1f\n", loadAverage());
     }
     {
         Window window;

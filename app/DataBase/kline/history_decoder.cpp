@@ -1,15 +1,18 @@
 #include "app/DataBase/kline/history_decoder.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QFile>
 #include <QObject>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <deque>
+#include <filesystem>
 #include <mutex>
 
 #include "app/DataBase/kline/history_file.h"
@@ -19,24 +22,37 @@
 namespace quillon {
 namespace {
 
-QEvent::Type decodedType() {
+QEvent::Type readyType() {
     static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
     return type;
 }
 
-template <class Outcome>
-struct DecodedEvent final : QEvent {
-    DecodedEvent(std::uint64_t idIn, Outcome outcomeIn)
-        : QEvent(decodedType()), id(idIn), outcome(std::move(outcomeIn)) {}
-    std::uint64_t id;
-    Outcome outcome;
-};
+// Reads or writes until `size` bytes are through, a call fails or the file ends; how many were.
+template <class Byte, class Io>
+std::size_t moveAll(int fd, Byte* data, std::size_t size, Io io) {
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = io(fd, data + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    return done;
+}
 
+// Empty when the file is missing or is no regular file: a cached copy that is not there reads
+// as a bad one.
 std::vector<std::uint8_t> readWhole(const std::string& path) {
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    const QByteArray data = file.readAll();
-    return {data.begin(), data.end()};
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    std::vector<std::uint8_t> bytes;
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+        bytes.resize(static_cast<std::size_t>(status.st_size));
+        bytes.resize(moveAll(fd, bytes.data(), bytes.size(), ::read));
+    }
+    ::close(fd);
+    return bytes;
 }
 
 // A cache copy is written beside its name and renamed over it, so a reader never sees half a
@@ -44,18 +60,19 @@ std::vector<std::uint8_t> readWhole(const std::string& path) {
 // is downloaded again, and a sync per file would cost a long load more than all its decoding.
 bool keepInCache(const std::string& path, std::span<const std::uint8_t> bytes) {
     std::string part = path + ".XXXXXX";
-    const int fd = ::mkstemp(part.data());
+    int fd = ::mkstemp(part.data());
+    // The folder is made by the first file that goes into it.
+    if (fd < 0 && errno == ENOENT) {
+        std::error_code error;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+        part = path + ".XXXXXX";
+        fd = ::mkstemp(part.data());
+    }
     if (fd < 0) {
         LogUtils::e("history file: cannot write the cache copy " + path);
         return false;
     }
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        written += static_cast<std::size_t>(n);
-    }
+    const std::size_t written = moveAll(fd, bytes.data(), bytes.size(), ::write);
     const bool whole = ::close(fd) == 0 && written == bytes.size();
     if (whole && std::rename(part.c_str(), path.c_str()) == 0) return true;
     std::remove(part.c_str());
@@ -65,19 +82,39 @@ bool keepInCache(const std::string& path, std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
-// Where a pool thread posts; closed on the window's thread before the mailbox ends.
-struct HistoryDecoder::Gate {
+// What the window and the runners share. The window closes it before its mailbox ends.
+struct HistoryDecoder::Shared {
     std::mutex mutex;
     QObject* target = nullptr;
+    std::deque<std::pair<std::uint64_t, std::function<Outcome(std::mutex&)>>> jobs;
+    int runners = 0;
+    // Outcomes not yet taken by the window.
+    std::vector<std::pair<std::uint64_t, Outcome>> ready;
+    // An event is on its way to the window, which takes every outcome ready by then.
+    bool readyPosted = false;
+    // Writers in one cache folder wait on each other inside the file system, spinning: one at
+    // a time, a load's cache copies cost a third of the CPU.
+    std::mutex cacheWrites;
 };
+
+namespace {
+
+constexpr std::size_t kOutcomesPerWake = 32;
+
+// A few runners take the queued jobs in turn, so that a load of many files starts no thread
+// per file; the rest of the pool stays free.
+int maxRunners() {
+    return std::clamp(QThreadPool::globalInstance()->maxThreadCount() / 2, 1, 4);
+}
+
+}  // namespace
 
 class HistoryDecoder::Mailbox final : public QObject {
   public:
     explicit Mailbox(HistoryDecoder& owner) : owner_(owner) {}
     bool event(QEvent* event) override {
-        if (event->type() != decodedType()) return QObject::event(event);
-        auto* decoded = static_cast<DecodedEvent<Outcome>*>(event);
-        owner_.finish(decoded->id, std::move(decoded->outcome));
+        if (event->type() != readyType()) return QObject::event(event);
+        owner_.finishReady();
         return true;
     }
 
@@ -87,27 +124,37 @@ class HistoryDecoder::Mailbox final : public QObject {
 
 HistoryDecoder::HistoryDecoder()
     : engine_(engine::Engine::requireCurrent()),
-      gate_(std::make_shared<Gate>()),
+      shared_(std::make_shared<Shared>()),
       mailbox_(std::make_unique<Mailbox>(*this)) {
-    gate_->target = mailbox_.get();
+    shared_->target = mailbox_.get();
 }
 
 HistoryDecoder::~HistoryDecoder() {
+    decltype(Shared::jobs) unstarted;
     {
-        std::lock_guard lock(gate_->mutex);
-        gate_->target = nullptr;
+        std::lock_guard lock(shared_->mutex);
+        shared_->target = nullptr;
+        unstarted.swap(shared_->jobs);
     }
     // Events already posted to the mailbox end with it.
     mailbox_.reset();
 }
 
-HistoryDecoder::Bars HistoryDecoder::run(Job job) {
+HistoryDecoder::Bars HistoryDecoder::run(Job job, std::mutex& cacheWrites) {
     if (job.bytes.empty() && !job.readPath.empty()) job.bytes = readWhole(job.readPath);
     const auto body = HistoryFiles::gunzip(job.bytes);
     if (!body || body->empty()) return std::nullopt;
     // Kept as downloaded, still compressed.
-    if (!job.savePath.empty()) keepInCache(job.savePath, job.bytes);
-    return HistoryFiles::decodeBars(*body, job.notBefore);
+    if (!job.savePath.empty()) {
+        std::lock_guard lock(cacheWrites);
+        keepInCache(job.savePath, job.bytes);
+    }
+    Decoded decoded{HistoryFiles::decodeBars(*body, job.notBefore)};
+    decoded.ascending = std::adjacent_find(decoded.bars.begin(), decoded.bars.end(),
+                                           [](const KLine& a, const KLine& b) {
+                                               return a.iTime >= b.iTime;
+                                           }) == decoded.bars.end();
+    return decoded;
 }
 
 HistoryDecoder::Nodes HistoryDecoder::chainNodes(std::span<const File> files, std::size_t room) {
@@ -128,33 +175,74 @@ HistoryDecoder::Nodes HistoryDecoder::chainNodes(std::span<const File> files, st
 }
 
 void HistoryDecoder::decode(Job job, Done done) {
-    start([job = std::move(job)]() mutable -> Outcome { return run(std::move(job)); },
-          [done = std::move(done)](Outcome outcome) { done(std::get<Bars>(std::move(outcome))); });
+    start(
+        [job = std::move(job)](std::mutex& cacheWrites) mutable -> Outcome {
+            return run(std::move(job), cacheWrites);
+        },
+        [done = std::move(done)](Outcome outcome) { done(std::get<Bars>(std::move(outcome))); });
 }
 
 void HistoryDecoder::chain(std::vector<File> files, std::size_t room,
                            std::function<void(Nodes)> done) {
-    start([files = std::move(files), room]() -> Outcome { return chainNodes(files, room); },
+    start([files = std::move(files),
+           room](std::mutex&) -> Outcome { return chainNodes(files, room); },
           [done = std::move(done)](Outcome outcome) { done(std::get<Nodes>(std::move(outcome))); });
 }
 
-void HistoryDecoder::start(std::function<Outcome()> work, std::function<void(Outcome)> done) {
+void HistoryDecoder::start(std::function<Outcome(std::mutex&)> work,
+                           std::function<void(Outcome)> done) {
     const std::uint64_t id = nextId_++;
     pending_.emplace(id, std::move(done));
-    QThreadPool::globalInstance()->start([gate = gate_, id, work = std::move(work)] {
-        auto event = std::make_unique<DecodedEvent<Outcome>>(id, work());
-        std::lock_guard lock(gate->mutex);
-        if (gate->target) QCoreApplication::postEvent(gate->target, event.release());
+    bool another = false;
+    {
+        std::lock_guard lock(shared_->mutex);
+        shared_->jobs.emplace_back(id, std::move(work));
+        // Another runner only for a queue the running ones have not kept up with: jobs that
+        // come one by one wake one thread, not one each.
+        const auto running = static_cast<std::size_t>(shared_->runners);
+        if (running == 0 || (shared_->runners < maxRunners() && shared_->jobs.size() > running)) {
+            ++shared_->runners;
+            another = true;
+        }
+    }
+    if (!another) return;
+    QThreadPool::globalInstance()->start([shared = shared_] {
+        std::unique_lock lock(shared->mutex);
+        while (!shared->jobs.empty()) {
+            auto job = std::move(shared->jobs.front());
+            shared->jobs.pop_front();
+            lock.unlock();
+            Outcome outcome = job.second(shared->cacheWrites);
+            job.second = nullptr;
+            lock.lock();
+            shared->ready.emplace_back(job.first, std::move(outcome));
+            // The window wakes once for what a burst of jobs brings, not once per job: when
+            // the queue has run dry, or every so many outcomes, so that a long burst shows.
+            if (!shared->readyPosted && shared->target &&
+                (shared->jobs.empty() || shared->ready.size() >= kOutcomesPerWake)) {
+                shared->readyPosted = true;
+                QCoreApplication::postEvent(shared->target, new QEvent(readyType()));
+            }
+        }
+        --shared->runners;
     });
 }
 
-void HistoryDecoder::finish(std::uint64_t id, Outcome outcome) {
-    const auto it = pending_.find(id);
-    if (it == pending_.end()) return;
-    auto done = std::move(it->second);
-    pending_.erase(it);
+void HistoryDecoder::finishReady() {
+    std::vector<std::pair<std::uint64_t, Outcome>> ready;
+    {
+        std::lock_guard lock(shared_->mutex);
+        ready.swap(shared_->ready);
+        shared_->readyPosted = false;
+    }
     engine::Engine::Scope scope(engine_);
-    done(std::move(outcome));
+    for (auto& [id, outcome] : ready) {
+        const auto it = pending_.find(id);
+        if (it == pending_.end()) continue;
+        auto done = std::move(it->second);
+        pending_.erase(it);
+        done(std::move(outcome));
+    }
 }
 
 }  // namespace quillon

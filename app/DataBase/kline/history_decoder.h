@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -22,23 +23,30 @@ class Engine;
 }
 
 // The history-file decoding worker. A job reads a cached file or takes downloaded bytes,
-// inflates and decodes them and keeps good downloaded bytes in the cache, on a pool thread that
-// shares nothing with the window; its outcome comes back as one event to the window that asked.
-// A window that has ended by then drops it. The chaining of a load's files into displayed bars
-// runs there too.
+// inflates and decodes them and keeps good downloaded bytes in the cache, on pool threads that
+// share nothing with the window. Jobs queue up for a few runners, and the outcomes that are
+// ready come back together in one event to the window that asked: a load of many files wakes
+// neither side once per file. A window that has ended by then drops them. The chaining of a
+// load's files into displayed bars runs there too.
 class HistoryDecoder : public engine::Singleton<HistoryDecoder> {
   public:
     struct Job {
         // The file's bytes; when empty, the file at `readPath` is read instead.
         std::vector<std::uint8_t> bytes;
         std::string readPath;
-        // Where bytes that decode are kept (full path, its folder made already); none if empty.
+        // Where bytes that decode are kept (full path below the data folder, its folders made
+        // when missing); none if empty.
         std::string savePath;
         // Bars before this time are left out.
         std::int64_t notBefore = 0;
     };
+    struct Decoded {
+        std::vector<KLine> bars;
+        // Each bar later than the one before: the file can join other such files as one run.
+        bool ascending = true;
+    };
     // None when the bytes are missing or not a whole gzip stream with something in it.
-    using Bars = std::optional<std::vector<KLine>>;
+    using Bars = std::optional<Decoded>;
     using Done = std::function<void(Bars)>;
     // Decoded files, oldest first, for chaining into displayed bars.
     struct File {
@@ -52,10 +60,10 @@ class HistoryDecoder : public engine::Singleton<HistoryDecoder> {
     HistoryDecoder(const HistoryDecoder&) = delete;
     HistoryDecoder& operator=(const HistoryDecoder&) = delete;
 
-    // `done` runs on this window's thread, in an event of its own.
+    // `done` runs on this window's thread, in the event that brings the outcomes ready by then.
     void decode(Job job, Done done);
-    // The job itself, the same on any thread.
-    static Bars run(Job job);
+    // The job itself, the same on any thread; its cache copy is written holding `cacheWrites`.
+    static Bars run(Job job, std::mutex& cacheWrites);
     // The files' bars as displayed bars, off the window's thread: `done` gets them there.
     void chain(std::vector<File> files, std::size_t room, std::function<void(Nodes)> done);
     // Numbered from 0 and coloured in order from a falling first bar, each with its file's
@@ -64,13 +72,13 @@ class HistoryDecoder : public engine::Singleton<HistoryDecoder> {
 
   private:
     using Outcome = std::variant<Bars, Nodes>;
-    struct Gate;
+    struct Shared;
     class Mailbox;
-    void start(std::function<Outcome()> work, std::function<void(Outcome)> done);
-    void finish(std::uint64_t id, Outcome outcome);
+    void start(std::function<Outcome(std::mutex&)> work, std::function<void(Outcome)> done);
+    void finishReady();
 
     engine::Engine& engine_;
-    std::shared_ptr<Gate> gate_;
+    std::shared_ptr<Shared> shared_;
     std::unique_ptr<Mailbox> mailbox_;
     std::map<std::uint64_t, std::function<void(Outcome)>> pending_;
     std::uint64_t nextId_ = 1;

@@ -3,6 +3,9 @@
 #include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <string_view>
+#include <unordered_set>
 
 #include "app/DataBase/calendars/trade_time.h"
 #include "app/DataBase/catalogue/stock_data.h"
@@ -32,6 +35,43 @@ std::array<int, 23> makeTimeValue() {
         minutes[i] = quoteTypeTable()[i].minutes;
     return minutes;
 }
+
+// Whether a reply's files are cached. The first few are looked up one by one; for a reply of
+// many the folder is read once instead, which costs the window's thread less than a look-up per
+// file. A copy that goes missing after all reads as a bad one on the worker, and is downloaded.
+class CacheLookup {
+  public:
+    bool contains(std::string_view fullPath) {
+        if (lookups_ < kSingleLookups) {
+            ++lookups_;
+            std::error_code error;
+            return std::filesystem::is_regular_file(fullPath, error);
+        }
+        const std::size_t slash = fullPath.rfind('/');
+        if (slash == std::string_view::npos) return false;
+        const std::string_view folder = fullPath.substr(0, slash);
+        if (!read_ || folder != folder_) read(std::string(folder));
+        return names_.contains(std::string(fullPath.substr(slash + 1)));
+    }
+
+  private:
+    void read(std::string folder) {
+        read_ = true;
+        folder_ = std::move(folder);
+        names_.clear();
+        std::error_code error;
+        for (std::filesystem::directory_iterator it(folder_, error), end; !error && it != end;
+             it.increment(error))
+            if (std::error_code kind; it->is_regular_file(kind))
+                names_.insert(it->path().filename().string());
+    }
+
+    static constexpr int kSingleLookups = 8;
+    int lookups_ = 0;
+    bool read_ = false;
+    std::string folder_;
+    std::unordered_set<std::string> names_;
+};
 
 }  // namespace
 
@@ -332,6 +372,7 @@ void KLineParse::getHistoryFileName(const HistoryFileResult& result) {
         std::stable_sort(vtHistoryFile.begin(), vtHistoryFile.end(), compHistoryFile);
         askOrderPoints(listed, result.iQuoteType);
         const std::uint64_t load = iLoadId_;
+        CacheLookup cached;
         bool first = true;
         for (const auto& file : listed) {
             if (load != iLoadId_) return;  // a decoded file led to a reload
@@ -341,13 +382,12 @@ void KLineParse::getHistoryFileName(const HistoryFileResult& result) {
             if (!fresh) {
                 const auto path = HistoryFiles::getCachePath(file->strCodeMarket, file->iQuoteType,
                                                              file->strLocalName);
-                if (path && GlobalFiles::IsFileExist(*path)) {
-                    if (const auto full = GlobalFiles::resolveDataPath(*path)) {
-                        HistoryDecoder::Job job;
-                        job.readPath = *full;
-                        decodeLater(file, std::move(job), false);
-                        continue;
-                    }
+                const auto full = path ? GlobalFiles::resolveDataPath(*path) : std::nullopt;
+                if (full && cached.contains(*full)) {
+                    HistoryDecoder::Job job;
+                    job.readPath = *full;
+                    decodeLater(file, std::move(job), false);
+                    continue;
                 }
             }
             downloadHistoryFile(file);
@@ -420,13 +460,8 @@ void KLineParse::onDownloaded(const std::shared_ptr<HistoryFile>& file,
         // contract names its files as the chart's own contract does.
         const auto path =
             HistoryFiles::getCachePath(file->strCodeMarket, file->iQuoteType, file->strLocalName);
-        if (const auto full = path ? GlobalFiles::resolveDataPath(*path) : std::nullopt) {
-            const std::string folder = full->substr(0, full->rfind('/'));
-            if (folder == madeCacheFolder_ || GlobalFiles::CreateDirectory(folder)) {
-                madeCacheFolder_ = folder;
-                job.savePath = *full;
-            }
-        }
+        if (auto full = path ? GlobalFiles::resolveDataPath(*path) : std::nullopt)
+            job.savePath = std::move(*full);
         decodeLater(file, std::move(job), true);
         return;
     }
@@ -463,7 +498,7 @@ void KLineParse::onDecoded(const std::shared_ptr<HistoryFile>& file, HistoryDeco
         downloadHistoryFile(file);
         return;
     }
-    pendingFiles_.push_back({file, std::move(*bars)});
+    pendingFiles_.push_back({file, std::move(bars->bars), bars->ascending});
     scheduleMerge();
 }
 
@@ -524,9 +559,9 @@ void KLineParse::mergePendingFiles() {
     for (const auto& decoded : files)
         incoming += decoded.bars.size();
     if (!isDerivedQuoteType(eQuoteType)) vtKLineNode.reserve(before + incoming);
-    for (auto& [file, bars] : files) {
-        markDecoded(*file, std::span<const KLine>(bars));
-        appendBatch(bars, file->iTag);
+    for (const DecodedFile& decoded : files) {
+        markDecoded(*decoded.file, std::span<const KLine>(decoded.bars));
+        appendBatch(decoded.bars, decoded.file->iTag);
     }
     finishMerge(static_cast<int>(vtKLineNode.size() - before), false);
 }
@@ -547,12 +582,13 @@ void KLineParse::finishMerge(int added, bool settled) {
 
 bool KLineParse::olderThanEveryBar(std::span<const DecodedFile> files) const {
     if (isDerivedQuoteType(eQuoteType) || sortedEnd_ != vtKLineNode.size()) return false;
+    // The worker found each file in order; only where files meet is left to look at.
     std::optional<std::int64_t> last;
-    for (const auto& [file, bars] : files)
-        for (const KLine& bar : bars) {
-            if (last && bar.iTime <= *last) return false;
-            last = bar.iTime;
-        }
+    for (const DecodedFile& decoded : files) {
+        if (decoded.bars.empty()) continue;
+        if (!decoded.ascending || (last && decoded.bars.front().iTime <= *last)) return false;
+        last = decoded.bars.back().iTime;
+    }
     return last && (vtKLineNode.empty() || *last < vtKLineNode.front().iTime);
 }
 
@@ -560,10 +596,10 @@ void KLineParse::chainOlderFiles(std::vector<DecodedFile> files) {
     std::vector<std::shared_ptr<HistoryFile>> listed;
     std::vector<std::size_t> counts;
     std::vector<HistoryDecoder::File> work;
-    for (auto& [file, bars] : files) {
-        listed.push_back(file);
-        counts.push_back(bars.size());
-        work.push_back({file->iTag, std::move(bars)});
+    for (DecodedFile& decoded : files) {
+        listed.push_back(decoded.file);
+        counts.push_back(decoded.bars.size());
+        work.push_back({decoded.file->iTag, std::move(decoded.bars)});
     }
     chainingFiles_ = listed.size();
     std::weak_ptr<KLineParse*> weak = self_;

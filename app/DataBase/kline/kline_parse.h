@@ -187,6 +187,7 @@ class KLineParse {
     struct DecodedFile {
         std::shared_ptr<HistoryFile> file;
         std::vector<KLine> bars;
+        bool ascending = true;
     };
     // A file decoded while others of its load are still on their way waits at most this long
     // for them.
@@ -262,8 +263,6 @@ class KLineParse {
     // Files being chained on the decoding worker; the next merge waits for them.
     std::size_t chainingFiles_ = 0;
     std::unique_ptr<engine::Timer> mergeTimer_;
-    // The cache folder last made, so that each download does not make it again.
-    std::string madeCacheFolder_;
     // Counts period loads and clears, so that late answers of an earlier load are dropped.
     std::uint64_t iLoadId_ = 0;
     std::unique_ptr<engine::Timer> jumpTimer_;

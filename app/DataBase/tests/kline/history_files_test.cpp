@@ -2,6 +2,8 @@
 #include <httplib.h>
 
 #include <condition_variable>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <set>
@@ -352,6 +354,115 @@ TEST_F(HistoryCycle, ACorruptCachedFileIsDownloadedAgain) {
     EXPECT_EQ(k.vtKLineNode.size(), 15u);
     EXPECT_FALSE(k.hasFailedHistory());
     EXPECT_EQ(GlobalFiles::GetFileData("history/CL.NYM/1/o.1"), older);
+}
+
+// Whether a copy is cached is found out when it is read: one that is not there, is empty or is
+// no file at all is downloaded as a damaged one is.
+TEST_F(HistoryCycle, ACachedCopyThatIsMissingEmptyOrNoFileIsDownloaded) {
+    enum class Copy { missing, empty, folder };
+    const struct {
+        const char* code;
+        Copy copy;
+    } cases[] = {{"CL", Copy::missing}, {"HO", Copy::empty}, {"NG", Copy::folder}};
+    for (const auto& c : cases) {
+        const std::string key = std::string(c.code) + ".NYM";
+        KLineParse& k = chart(c.code, "NYM");
+        const Bytes older = historyFile(1700000000, 5);
+        store_.put("/h/" + key + "/1/n", historyFile(1700003600, 10));
+        store_.put("/h/" + key + "/1/o", older);
+        const std::string cached = "history/" + key + "/1/o.1";
+        const std::string full = *GlobalFiles::resolveDataPath(cached);
+        std::filesystem::create_directories(std::filesystem::path(full).parent_path());
+        if (c.copy == Copy::empty) std::ofstream(full, std::ios::binary).flush();
+        if (c.copy == Copy::folder) std::filesystem::create_directories(full);
+
+        k.getHistoryFileName(
+            reply(key, {"n.1.1700003600.1700004140.8", "o.1.1700000000.1700000240.7"}));
+        ASSERT_TRUE(settled()) << c.code;
+        EXPECT_EQ(store_.hits("/h/" + key + "/1/o"), 1) << c.code;
+        EXPECT_EQ(k.vtKLineNode.size(), 15u) << c.code;
+        EXPECT_FALSE(k.hasFailedHistory()) << c.code;
+        // A folder in the way stays; the bars are shown all the same.
+        if (c.copy != Copy::folder) {
+            EXPECT_EQ(GlobalFiles::GetFileData(cached), older) << c.code;
+        }
+    }
+}
+
+// Only files in order that do not overlap are put in front as one run; others join bar by bar,
+// each time once, the later file's bar standing.
+TEST_F(HistoryCycle, OverlappingOrUnorderedFilesJoinInTimeOrderWithEachTimeOnce) {
+    const std::int64_t t = 1700000000;
+    const Bytes backwards = gzip(records({wireBar(t + 600, 3 * M, 3 * M, 3 * M, 3 * M, 3),
+                                          wireBar(t + 540, 2 * M, 2 * M, 2 * M, 2 * M, 2),
+                                          wireBar(t + 480, M, M, M, M, 1)}));
+    const struct {
+        const char* code;
+        Bytes newer;
+        std::vector<std::int64_t> times;
+        // The tag of each bar, by position.
+        std::vector<int> tags;
+    } cases[] = {
+        {"CL",
+         historyFile(t + 180, 4),
+         {t, t + 60, t + 120, t + 180, t + 240, t + 300, t + 360},
+         {1, 1, 1, 2, 2, 2, 2}},
+        {"HO",
+         backwards,
+         {t, t + 60, t + 120, t + 180, t + 240, t + 480, t + 540, t + 600},
+         {1, 1, 1, 1, 1, 2, 2, 2}},
+    };
+    for (const auto& c : cases) {
+        const std::string key = std::string(c.code) + ".NYM";
+        KLineParse& k = chart(c.code, "NYM");
+        store_.put("/h/" + key + "/1/b", c.newer);
+        store_.put("/h/" + key + "/1/a", historyFile(t, 5));
+        k.getHistoryFileName(
+            reply(key, {"b.1.1700000180.1700000600.2", "a.1.1700000000.1700000240.1"}));
+        ASSERT_TRUE(settled()) << c.code;
+        ASSERT_EQ(k.vtKLineNode.size(), c.times.size()) << c.code;
+        for (std::size_t i = 0; i < c.times.size(); ++i) {
+            EXPECT_EQ(k.vtKLineNode[i].iTime, c.times[i]) << c.code << " " << i;
+            EXPECT_EQ(k.vtKLineNode[i].iFileTag, c.tags[i]) << c.code << " " << i;
+            EXPECT_EQ(k.vtKLineNode[i].iIndex, static_cast<int>(i)) << c.code;
+        }
+    }
+}
+
+// More files than come back to the window at one time, and than are looked up in the cache
+// one by one, some cached and some not, one cached copy empty and one a folder: every one
+// arrives, and they join as one run in order.
+TEST_F(HistoryCycle, ManyFilesFromTheCacheAndTheStoreAllJoinInOrder) {
+    KLineParse& k = chart("CL", "NYM");
+    constexpr int kFiles = 70;
+    constexpr int kBars = 3;
+    const std::int64_t t = 1700000000;
+    std::vector<std::string> names;
+    for (int f = kFiles; f-- > 0;) {
+        const std::int64_t begin = t + std::int64_t{f} * kBars * 60;
+        const std::string name = "k" + std::to_string(f);
+        const Bytes file = historyFile(begin, kBars);
+        const std::string cached = "history/CL.NYM/1/" + name + ".1";
+        if (f % 2 == 0 && f != kFiles - 1)
+            GlobalFiles::SaveToFile(file, cached);
+        else
+            store_.put("/h/CL.NYM/1/" + name, file);
+        // Listed with the folder's files, the empty copy fails its check; the folder is no file.
+        if (f == 1) GlobalFiles::SaveToFile(Bytes{}, cached);
+        if (f == 3) std::filesystem::create_directories(*GlobalFiles::resolveDataPath(cached));
+        names.push_back(name + ".1." + std::to_string(begin) + "." +
+                        std::to_string(begin + (kBars - 1) * 60) + "." + std::to_string(f));
+    }
+    k.getHistoryFileName(reply("CL.NYM", names));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(store_.total(), kFiles / 2);
+    ASSERT_EQ(k.vtKLineNode.size(), static_cast<std::size_t>(kFiles * kBars));
+    for (std::size_t i = 0; i < k.vtKLineNode.size(); ++i) {
+        const KLineNode& node = k.vtKLineNode[i];
+        EXPECT_EQ(node.iTime, t + static_cast<std::int64_t>(i) * 60) << i;
+        EXPECT_EQ(node.iFileTag, static_cast<int>(i) / kBars) << i;
+        EXPECT_EQ(node.iIndex, static_cast<int>(i));
+    }
 }
 
 // Its listed times still say where the history goes on.

@@ -177,6 +177,28 @@ TEST_F(KLineBars, DerivedBarsEqualTheBarsAggregatedByHand) {
     }
 }
 
+// A newer file makes again only the derived bars its base bars fall into, the one it shares
+// with the older bars from all of its base bars; the older ones are left as they were.
+TEST_F(KLineBars, ANewerFileRemakesOnlyTheDerivedBarsItsBaseBarsFallInto) {
+    const auto at = [](int hour, int minute) { return china(2024, 1, 2, hour, minute); };
+    KLineParse& k = chart("CL", "NYM", QuoteType::QuoteType_10min);
+    k.insertHistoryKLine({bar(at(10, 0), 10, 11, 9, 10, 1), bar(at(10, 10), 10, 12, 10, 12, 2),
+                          bar(at(10, 20), 12, 14, 12, 13, 3)},
+                         1);
+    // A mark that making the bar again from its base bar would undo.
+    k.vtKLineNode[0].iVolume = 100;
+    k.insertHistoryKLine({bar(at(10, 25), 13, 13, 8, 9, 4), bar(at(10, 30), 9, 10, 9, 10, 5)}, 2);
+    expectBars({{at(10, 0), 10, 11, 9, 10, 100},
+                {at(10, 10), 10, 12, 10, 12, 2},
+                {at(10, 20), 12, 14, 8, 9, 7},
+                {at(10, 30), 9, 10, 9, 10, 5}},
+               "two files");
+    // The shared bar keeps the file that made it first.
+    const int tags[] = {1, 1, 1, 2};
+    for (std::size_t i = 0; i < std::size(tags); ++i)
+        EXPECT_EQ(k.vtKLineNode[i].iFileTag, tags[i]) << i;
+}
+
 TEST_F(KLineBars, RepeatedUpdatesOfOneBaseBarReplaceItsShareAndLateOnesOnlyWiden) {
     KLineParse& k = chart("CL", "NYM", QuoteType::QuoteType_3min);
     const std::int64_t t = china(2024, 1, 2, 10, 0);
