@@ -410,6 +410,37 @@ TEST_F(WindowPolls, EachWindowTakesItsQueueInItsOwnTurn) {
     EXPECT_EQ(turns, (std::vector<int>{2, 3, 4}));
 }
 
+// A window whose messages are slow reaches its pass's budget: the rest waits, in order, for its
+// next passes, and the other windows take their turns meanwhile.
+TEST_F(WindowPolls, AWindowPastItsBudgetTakesTheRestLaterAndTheOthersTheirTurns) {
+    constexpr int kMessages = 6;
+    std::vector<int> slowOrder;
+    {
+        engine::Engine::Scope scope(*windows_[2]);
+        HandleMsg::GetInstance().setHandlerForTesting(777, [&](MsgPacket& packet) {
+            slowOrder.push_back(static_cast<int>(packet.readUint8()));
+            routed_.push_back(2);
+            // Two of these fill the pass's budget.
+            std::this_thread::sleep_for(HandleMsg::kPassBudget * 5 / 8);
+        });
+    }
+    for (const int key : {3, 4})
+        startPoll(key);
+    std::vector<Bytes> bodies;
+    for (int i = 0; i < kMessages; ++i)
+        bodies.push_back(message(777, {static_cast<std::uint8_t>(i)}));
+    {
+        engine::Engine::Scope scope(*chart_);
+        push(bodies);
+    }
+    ASSERT_TRUE(engine::testing::pumpUntil([&] { return routedBy(2) == kMessages; }, 5000ms));
+    EXPECT_EQ(slowOrder, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    // The others took theirs before the slow window was through its queue.
+    const auto lastSlow = std::find(routed_.rbegin(), routed_.rend(), 2).base();
+    EXPECT_EQ(std::count(routed_.begin(), lastSlow, 3), kMessages);
+    EXPECT_EQ(std::count(routed_.begin(), lastSlow, 4), kMessages);
+}
+
 TEST_F(WindowPolls, AClosedWindowsPollStopsAndTheOthersGoOn) {
     for (const int key : kKeys)
         startPoll(key);
