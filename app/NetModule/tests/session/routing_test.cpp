@@ -300,7 +300,7 @@ TEST_F(Poll, CreatingTheHandlerStartsAHundredMillisecondPoll) {
 
 // Windows polling on the one UI thread in their own phases: passes due together would keep the
 // main window from painting for their sum.
-TEST(PollScheduleTest, TheTerminalsWindowsPollInPhasesAFrameApart) {
+TEST(PollScheduleTest, TheTerminalsWindowsPollInPhasesSpreadOverTheInterval) {
     constexpr auto kInterval = std::chrono::milliseconds(HandleMsg::kPollIntervalMs);
     std::vector<std::chrono::milliseconds> phases;
     for (int index = 0; index < PollSchedule::kPhases; ++index)
