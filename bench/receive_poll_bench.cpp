@@ -1,11 +1,12 @@
 // Windows' receive polls under a quote load: a sandbox gateway pushes full futures quotes through
 // the socket library at a fixed rate, every window's queue gets each of them, and the windows'
-// handlers take them with their real 100 ms passes, one after the other on the one UI thread
-// (their timers due together, the worst case). Prints the rate offered and taken, each window's
-// backlog (sent but not yet handled) at its worst and at the end, the pass times, and the longest
-// stretch the passes of one tick keep the UI thread from painting a frame of the main window. A
-// window keeps up when the backlog of the run's second half is no larger (within a tick) than
-// that of its first half; a frame is on time within 16 ms.
+// handlers take them with their own poll timers on the one UI thread, as the terminal runs them.
+// A frame clock of the main window ticks every 16 ms on the same loop; a frame is the stretch
+// between two of its ticks, and what the UI thread did in it (its CPU time) is what kept the
+// window from painting. Prints the rate offered and taken, each window's backlog (sent but not
+// yet handled) at its worst in each half and at the end, and the frames' mean, p99 and worst.
+// A window keeps up when the backlog of the run's second half is no larger (within a tick) than
+// that of its first half; a frame is on time when the UI thread's work in it fits in 16 ms.
 //
 // Plain main rather than Google Benchmark: the figure is a paced pipeline, not a loop body.
 //   build-release/bin/receive_poll_bench [quotes per second] [seconds] [windows] [cold]
@@ -34,6 +35,7 @@
 #include "app/packages/multi_window/multi_window.h"
 #include "bench/futures_quote_body.h"
 #include "engine/core/application.h"
+#include "engine/core/bound.h"
 #include "engine/platform/stand_ins.h"
 #include "sandbox/gateway.h"
 #include "sandbox/services/body.h"
@@ -73,15 +75,31 @@ constexpr double kFrameMs = 16;
 // One window: its engine, as the main window or a chart window with a queue of its own.
 struct Window {
     engine::Engine* engine = nullptr;
-    long long handled = 0;
-    // Every full quote the window's handler took, in the bench's passes or in the passes of the
-    // window's own poll timer, which also fires while the loop runs.
+    // Every full quote the window's handler took.
     long long routed = 0;
     long long worstFirstHalf = 0;
     long long worstSecondHalf = 0;
-    double passTotal = 0;
-    double passWorst = 0;
 };
+
+// Mean, p99 and worst of a list of figures.
+struct Spread {
+    double mean = 0;
+    double p99 = 0;
+    double worst = 0;
+};
+
+Spread spreadOf(std::vector<double> values) {
+    Spread s;
+    if (values.empty()) return s;
+    std::sort(values.begin(), values.end());
+    double total = 0;
+    for (const double v : values)
+        total += v;
+    s.mean = total / static_cast<double>(values.size());
+    s.p99 = values[std::min(values.size() - 1, values.size() * 99 / 100)];
+    s.worst = values.back();
+    return s;
+}
 
 int run(int rate, int seconds, int windowCount, bool warm) {
     QTemporaryDir dir;
@@ -90,7 +108,9 @@ int run(int rate, int seconds, int windowCount, bool warm) {
     sandbox::Gateway gateway(settings);
     std::vector<Window> windows(static_cast<std::size_t>(windowCount));
     for (int i = 0; i < windowCount; ++i) {
+        // The chart windows' keys and indices as the main window gives them.
         const std::string key = i == 0 ? "main" : "chart" + std::to_string(i + 1);
+        const int index = i == 0 ? 0 : i + 1;
         Window& w = windows[static_cast<std::size_t>(i)];
         w.engine = &engine::Application::instance()->createEngine({.key = key});
         engine::Engine::Scope scope(*w.engine);
@@ -100,7 +120,7 @@ int run(int rate, int seconds, int windowCount, bool warm) {
             MultiWindow::init({});
         } else {
             const std::vector<std::string> args{"{\"key\": \"" + key +
-                                                "\", \"index\": " + std::to_string(i) + "}"};
+                                                "\", \"index\": " + std::to_string(index) + "}"};
             MultiWindow::init(args);
         }
         bench::loadFuturesCatalogue(kInstruments);
@@ -113,7 +133,7 @@ int run(int rate, int seconds, int windowCount, bool warm) {
             SocketHelper::createClientSocket(SocketHelper::kQuoteSocketId, "127.0.0.1",
                                              gateway.port(), {});
         else
-            SocketHelper::registMsgPacket(i);
+            SocketHelper::registMsgPacket(index);
     }
     const auto pass = [](Window& w) {
         engine::Engine::Scope scope(*w.engine);
@@ -167,43 +187,41 @@ int run(int rate, int seconds, int windowCount, bool warm) {
     // the rate, so a window falls behind when its backlog grows, not when it is above some count.
     for (Window& w : windows)
         w.routed = 0;
-    double frameWorst = 0;
-    double frameCpuWorst = 0;
-    double frameCpuTotal = 0;
-    int late = 0;
-    int ticks = 0;
+    std::vector<double> frameWall;
+    std::vector<double> frameCpu;
     const auto start = Clock::now();
-    auto tick = start;
-    while (Clock::now() - start < std::chrono::seconds(seconds)) {
-        tick += std::chrono::milliseconds(HandleMsg::kPollIntervalMs);
-        std::this_thread::sleep_until(tick);
-        const auto frameStart = Clock::now();
-        const double frameCpuStart = threadCpuMs();
-        for (Window& w : windows) {
-            const auto begin = Clock::now();
-            w.handled += pass(w);
-            const double took = ms(Clock::now() - begin);
-            w.passTotal += took;
-            w.passWorst = std::max(w.passWorst, took);
-        }
-        // The posts of the passes run before the frame, as in the window's loop.
-        QCoreApplication::processEvents();
-        const double frame = ms(Clock::now() - frameStart);
-        const double frameCpu = threadCpuMs() - frameCpuStart;
-        frameWorst = std::max(frameWorst, frame);
-        frameCpuWorst = std::max(frameCpuWorst, frameCpu);
-        frameCpuTotal += frameCpu;
-        late += frame > kFrameMs ? 1 : 0;
-        ++ticks;
-        const bool firstHalf = Clock::now() - start < std::chrono::seconds(seconds) / 2;
-        for (Window& w : windows) {
-            long long& half = firstHalf ? w.worstFirstHalf : w.worstSecondHalf;
-            half = std::max(half, sent.load() - w.routed);
-        }
+    const double cpuStart = threadCpuMs();
+    auto frameStart = start;
+    double frameCpuStart = cpuStart;
+    {
+        engine::Engine::Scope scope(*windows.front().engine);
+        auto* frameClock = new engine::Timer(windows.front().engine, windows.front().engine);
+        frameClock->setTimerType(Qt::PreciseTimer);
+        frameClock->setInterval(static_cast<int>(kFrameMs));
+        QObject::connect(frameClock, &engine::Timer::timeout, frameClock, [&] {
+            const auto now = Clock::now();
+            const double cpu = threadCpuMs();
+            frameWall.push_back(ms(now - frameStart));
+            frameCpu.push_back(cpu - frameCpuStart);
+            frameStart = now;
+            frameCpuStart = cpu;
+            const bool firstHalf = now - start < std::chrono::seconds(seconds) / 2;
+            for (Window& w : windows) {
+                long long& half = firstHalf ? w.worstFirstHalf : w.worstSecondHalf;
+                half = std::max(half, sent.load() - w.routed);
+            }
+            if (now - start >= std::chrono::seconds(seconds)) {
+                frameClock->stop();
+                QCoreApplication::quit();
+            }
+        });
+        frameClock->start();
     }
+    QCoreApplication::exec();
     feeding = false;
     feeder.join();
     const double elapsed = ms(Clock::now() - start) / 1000;
+    const double cpuAll = threadCpuMs() - cpuStart;
 
     std::printf("receive poll, full quotes through the socket library, %d window(s), %d s, %s\n",
                 windowCount, seconds, warm ? "tick lists full" : "from cold");
@@ -215,27 +233,30 @@ int run(int rate, int seconds, int windowCount, bool warm) {
         const bool up = w.worstSecondHalf <= w.worstFirstHalf + perTick;
         keptUp = keptUp && up;
         std::printf(
-            "  window %zu: handled %8.0f quotes/s (%8.0f in the timed passes), worst backlog per "
-            "half %lld / %lld, at end %lld (one tick: %d), pass mean / max %.2f / %.2f ms "
-            "(budget %lld ms), %s\n",
-            i, static_cast<double>(w.routed) / elapsed, static_cast<double>(w.handled) / elapsed,
-            w.worstFirstHalf, w.worstSecondHalf, sent.load() - w.routed, perTick,
-            w.passTotal / ticks, w.passWorst,
-            static_cast<long long>(HandleMsg::kPassBudget.count()),
-            up ? "keeps up" : "FALLS BEHIND");
+            "  window %zu: handled %8.0f quotes/s, worst backlog per half %lld / %lld, at end %lld "
+            "(one tick: %d), %s\n",
+            i, static_cast<double>(w.routed) / elapsed, w.worstFirstHalf, w.worstSecondHalf,
+            sent.load() - w.routed, perTick, up ? "keeps up" : "FALLS BEHIND");
     }
+    const Spread cpu = spreadOf(frameCpu);
+    const Spread wall = spreadOf(frameWall);
+    const auto over =
+        std::count_if(frameCpu.begin(), frameCpu.end(), [](double v) { return v > kFrameMs; });
     std::printf(
-        "  frame of the main window after the passes: worst %.2f ms, %d of %d over %.0f ms\n",
-        frameWorst, late, ticks, kFrameMs);
+        "  frames of the main window: %zu, UI thread CPU in a frame mean / p99 / worst "
+        "%.2f / %.2f / %.2f ms, %td over %.0f ms\n",
+        frameCpu.size(), cpu.mean, cpu.p99, cpu.worst, over, kFrameMs);
+    std::printf(
+        "  frame wall time (holds the time other processes took the core) mean / p99 / "
+        "worst %.2f / %.2f / %.2f ms\n",
+        wall.mean, wall.p99, wall.worst);
     long long handledAll = 0;
-    for (const Window& w : windows) {
+    for (const Window& w : windows)
         handledAll += w.routed;
-    }
-    std::printf(
-        "  UI thread CPU: %.2f us per quote handled; frame CPU mean / worst %.2f / %.2f ms\n",
-        handledAll ? 1000 * frameCpuTotal / static_cast<double>(handledAll) : 0.0,
-        frameCpuTotal / ticks, frameCpuWorst);
-    const bool onTime = frameWorst <= kFrameMs;
+    std::printf("  UI thread CPU: %.2f us per quote handled (%.1f%% of the run)\n",
+                handledAll ? 1000 * cpuAll / static_cast<double>(handledAll) : 0.0,
+                100 * cpuAll / (elapsed * 1000));
+    const bool onTime = cpu.worst <= kFrameMs;
     std::printf("  %s, %s\n", keptUp ? "every queue bounded" : "A QUEUE GROWS",
                 onTime ? "frames on time" : "FRAMES LATE");
 

@@ -399,9 +399,11 @@ class BareRun {
         return settings;
     }
 
+    // Sleeps between looks, as the library's consumer does when its queue is empty: a watcher
+    // that spins takes a core from the reader and the feeder on a busy machine.
     void wait(std::uint64_t target) const {
         while (frames_.load(std::memory_order_acquire) < target)
-            std::this_thread::yield();
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
     }
 
     // What any hand-written client of this gateway must do per read: split the frames, undo the
@@ -447,18 +449,25 @@ class BareRun {
     std::unique_ptr<Feeder> feeder_;
 };
 
-double median(std::vector<double> values) {
+// The value a fraction of the way up the sorted values (0.5: the median).
+double quantile(std::vector<double> values, double at) {
     std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    return values[static_cast<std::size_t>(at * static_cast<double>(values.size() - 1) + 0.5)];
+}
+
+double median(std::vector<double> values) {
+    return quantile(std::move(values), 0.5);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    // Many short rounds rather than a few long ones: a burst of the machine's other work then
+    // spoils a few rounds' ratios, which the median passes over.
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
     const std::uint64_t messages =
         argc > 2 ? std::max<std::uint64_t>(kWindow, std::strtoull(argv[2], nullptr, 10))
-                 : 4'000'000;
+                 : 1'500'000;
     const std::uint64_t warmup = 200'000;
 
     tickwire::setLogSink(std::make_shared<ReceiverMarker>(), 0);
@@ -482,8 +491,17 @@ int main(int argc, char** argv) {
     std::uint64_t receiverNews = 0;
     std::uint64_t bad = 0;
     for (int round = 1; round <= rounds; ++round) {
-        const auto lib = library.run(warmup, messages);
-        const auto floor = bare.run(warmup, messages);
+        // Each goes first in every other round, so a load that rises or falls through a round
+        // favours neither.
+        Figures lib;
+        Figures floor;
+        if (round % 2 == 1) {
+            lib = library.run(warmup, messages);
+            floor = bare.run(warmup, messages);
+        } else {
+            floor = bare.run(warmup, messages);
+            lib = library.run(warmup, messages);
+        }
         libraryRates.push_back(lib.messagesPerSecond);
         bareRates.push_back(floor.messagesPerSecond);
         ratios.push_back(floor.messagesPerSecond / lib.messagesPerSecond);
@@ -503,8 +521,9 @@ int main(int argc, char** argv) {
     // ratios is the steadier figure on a busy machine.
     std::printf(
         "median: library %.0f msg/s, bare loop %.0f msg/s, bare/library %.2f (median of the "
-        "rounds' ratios %.2f)\n",
-        libraryMedian, bareMedian, bareMedian / libraryMedian, median(ratios));
+        "rounds' ratios %.2f, middle half %.2f to %.2f)\n",
+        libraryMedian, bareMedian, bareMedian / libraryMedian, median(ratios),
+        quantile(ratios, 0.25), quantile(ratios, 0.75));
     std::printf("operator new calls in the socket's I/O thread while measured: %llu\n",
                 static_cast<unsigned long long>(receiverNews));
     std::printf(

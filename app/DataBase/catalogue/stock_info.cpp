@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cmath>
 #include <ctime>
+#include <string>
+#include <string_view>
 
 #include "app/DataBase/quotes/added_info.h"
 #include "app/DataBase/settings/setting_data.h"
@@ -76,6 +78,24 @@ char* fixedFast(char* end, double value, int decimals) {
     return at;
 }
 
+// Writes `text` over `out`. A quote's texts mostly keep their length (a price moves in its last
+// digits), and then the characters are written in place: the general assign checks aliasing and
+// capacity each time, which is a good part of a quote's cost.
+void assignText(std::string& out, std::string_view text) {
+    if (out.size() == text.size())
+        std::char_traits<char>::move(out.data(), text.data(), text.size());
+    else
+        out.assign(text);
+}
+
+// The same for a copy of another text, whose own assignment is the cheaper general form.
+void assignText(std::string& out, const std::string& text) {
+    if (out.size() == text.size())
+        std::char_traits<char>::move(out.data(), text.data(), text.size());
+    else
+        out = text;
+}
+
 // Fixed-point text with the given decimals between prefix and suffix; never an exponent,
 // whatever the magnitude. Written over `out`, so a text that fits its storage allocates nothing:
 // every quote rewrites a dozen of them.
@@ -89,7 +109,7 @@ void assignFixed(std::string& out, double value, std::int64_t decimals,
     if (char* start = fixedFast(numberEnd, value, precision)) {
         for (auto c = prefix.rbegin(); c != prefix.rend(); ++c)
             *--start = *c;
-        out.assign(start, end);
+        assignText(out, std::string_view(start, end));
         return;
     }
     char* at = std::copy(prefix.begin(), prefix.end(), buffer);
@@ -98,14 +118,14 @@ void assignFixed(std::string& out, double value, std::int64_t decimals,
                                              : std::to_chars_result{at, std::errc::value_too_large};
     at = result.ec == std::errc{} ? result.ptr : std::copy_n("--", 2, at);
     at = std::copy(suffix.begin(), suffix.end(), at);
-    out.assign(buffer, at);
+    assignText(out, std::string_view(buffer, at));
 }
 
 void assignInteger(std::string& out, std::int64_t value, std::string_view prefix = {}) {
     char buffer[32];
     char* at = std::copy(prefix.begin(), prefix.end(), buffer);
     at = std::to_chars(at, buffer + sizeof buffer, value).ptr;
-    out.assign(buffer, at);
+    assignText(out, std::string_view(buffer, at));
 }
 
 // The sign of a change text, also in front of the percent: it follows the change.
@@ -317,12 +337,12 @@ void addTick(StockInfo& stock, const std::string& clock) {
     // Filled in place, over the dropped oldest tick once the list is full: its strings keep their
     // storage.
     StockTick& tick = ticks.pushFront();
-    tick.strTime = clock;
-    tick.strPrice = stock.strPrice;
-    tick.strPercent = stock.strPercent;
-    tick.strOpenClose = stock.strOpenClose;
-    tick.strCurVolume = stock.strCurVolume;
-    tick.strPositionChange = stock.strPositionChange;
+    assignText(tick.strTime, clock);
+    assignText(tick.strPrice, stock.strPrice);
+    assignText(tick.strPercent, stock.strPercent);
+    assignText(tick.strOpenClose, stock.strOpenClose);
+    assignText(tick.strCurVolume, stock.strCurVolume);
+    assignText(tick.strPositionChange, stock.strPositionChange);
     tick.bPositionUp = stock.bPositionUp;
     tick.bOpenCloseUp = stock.bOpenCloseUp;
     tick.fPrice = stock.tAdvQuote ? stock.tAdvQuote->fPrice : 0;
@@ -333,7 +353,12 @@ void addTick(StockInfo& stock, const std::string& clock) {
 void applyTradeState(StockInfo& stock, TradeState state, std::int64_t nextOpenTime,
                      const std::string& clock) {
     stock.iNextOpenTimestamp = nextOpenTime;
-    stock.strLastUpdate.assign(kLastUpdate).append(clock);
+    // Every quote rewrites it; mostly only the clock's digits change.
+    std::string& text = stock.strLastUpdate;
+    if (text.size() == kLastUpdate.size() + clock.size() && text.starts_with(kLastUpdate))
+        std::char_traits<char>::copy(text.data() + kLastUpdate.size(), clock.data(), clock.size());
+    else
+        text.assign(kLastUpdate).append(clock);
     if (state == stock.eTradeState) return;
     stock.eTradeState = state;
     post(topics::kUpdateTradeState, &stock);

@@ -1,5 +1,7 @@
 // The receive poll and the routing by opcode, with records built as the socket library builds
 // them and, for the poll's counting, the real library fed by the sandbox gateway.
+#include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 #include "app/NetModule/TransactionMsg/handle_futures_metal_msg.h"
@@ -294,6 +296,163 @@ TEST_F(Poll, CreatingTheHandlerStartsAHundredMillisecondPoll) {
     const auto elapsed = std::chrono::steady_clock::now() - start;
     EXPECT_GE(elapsed, 90ms);
     EXPECT_LT(elapsed, 1000ms);
+}
+
+// Windows polling on the one UI thread in their own phases: passes due together would keep the
+// main window from painting for their sum.
+TEST(PollScheduleTest, TheTerminalsWindowsPollInPhasesSpreadOverTheInterval) {
+    constexpr auto kInterval = std::chrono::milliseconds(HandleMsg::kPollIntervalMs);
+    std::vector<std::chrono::milliseconds> phases;
+    for (int index = 0; index < PollSchedule::kPhases; ++index)
+        phases.push_back(PollSchedule(kInterval, index).phase());
+    std::sort(phases.begin(), phases.end());
+    EXPECT_EQ(phases.front(), 0ms);
+    EXPECT_LT(phases.back(), kInterval);
+    for (std::size_t i = 0; i < phases.size(); ++i) {
+        const auto gap =
+            (i + 1 < phases.size() ? phases[i + 1] : phases.front() + kInterval) - phases[i];
+        EXPECT_GE(gap, 14ms) << "after the phase " << phases[i].count() << " ms";
+    }
+    // A key past the terminal's windows still falls in the interval.
+    EXPECT_EQ(PollSchedule(kInterval, 9).phase(), PollSchedule(kInterval, 2).phase());
+}
+
+struct DueCase {
+    const char* name;
+    // Times after the window's due time in some period: the pass that was due, or none for the
+    // first pass of a new poll; the clock; the due time the schedule gives.
+    std::optional<std::chrono::milliseconds> due;
+    std::chrono::milliseconds now;
+    std::chrono::milliseconds expected;
+};
+
+class PollDue : public ::testing::TestWithParam<DueCase> {};
+
+TEST_P(PollDue, FallsOnTheWindowsPhase) {
+    const DueCase& c = GetParam();
+    const PollSchedule schedule(100ms, 3);
+    ASSERT_EQ(schedule.phase(), 42ms);
+    const PollSchedule::Clock::time_point period{std::chrono::seconds(5000) + schedule.phase()};
+    const auto now = period + c.now;
+    const auto due = c.due ? schedule.next(period + *c.due, now) : schedule.first(now);
+    EXPECT_EQ(std::chrono::duration_cast<std::chrono::milliseconds>(due - period), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PollDue,
+    ::testing::Values(DueCase{"FirstOnThePhase", std::nullopt, 0ms, 100ms},
+                      DueCase{"FirstAWholeIntervalOn", std::nullopt, 30ms, 200ms},
+                      DueCase{"FirstJustBeforeThePhase", std::nullopt, 99ms, 200ms},
+                      DueCase{"NextOnTime", 0ms, 3ms, 100ms},
+                      DueCase{"NextAfterALongPass", 0ms, 90ms, 100ms},
+                      DueCase{"NextHeldToItsDueTime", 0ms, 100ms, 100ms},
+                      DueCase{"NextHeldPastAnInterval", 0ms, 130ms, 200ms},
+                      DueCase{"NextHeldPastSeveral", 0ms, 420ms, 500ms}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// Three chart windows, their handlers made in the reverse of their phases' order: each takes its
+// whole queue, and the windows take turns by phase, whenever their polls started.
+class WindowPolls : public Poll {
+  protected:
+    static constexpr int kKeys[] = {2, 3, 4};
+
+    void SetUp() override {
+        Poll::SetUp();
+        windows_[3] = chart_;
+        for (const int key : {2, 4}) {
+            windows_[key] = &open("chart" + std::to_string(key), key);
+            engine::Engine::Scope scope(*windows_[key]);
+            SocketHelper::registMsgPacket(key);
+        }
+    }
+    void TearDown() override {
+        {
+            engine::Engine::Scope scope(*chart_);
+            for (const int key : {2, 4})
+                SocketHelper::unregistMsgPacket(key);
+        }
+        Poll::TearDown();
+    }
+    // Makes the window's handler, which starts its poll; each message 777 it routes is noted.
+    void startPoll(int key) {
+        engine::Engine::Scope scope(*windows_[key]);
+        HandleMsg::GetInstance().setHandlerForTesting(
+            777, [this, key](MsgPacket&) { routed_.push_back(key); });
+    }
+    // Waits in the window with the spare key until the library has delivered the batch.
+    void pushFromChart(int n) {
+        engine::Engine::Scope scope(*chart_);
+        push(std::vector<Bytes>(static_cast<std::size_t>(n), message(777)));
+    }
+    int routedBy(int key) const {
+        return static_cast<int>(std::count(routed_.begin(), routed_.end(), key));
+    }
+
+    engine::Engine* windows_[5] = {};
+    std::vector<int> routed_;
+};
+
+TEST_F(WindowPolls, EachWindowTakesItsQueueInItsOwnTurn) {
+    for (const int key : {4, 3, 2})
+        startPoll(key);
+    // Every poll past its first pass.
+    engine::testing::wait(250);
+    pushFromChart(40);
+    ASSERT_TRUE(engine::testing::pumpUntil([&] {
+        return std::all_of(std::begin(kKeys), std::end(kKeys),
+                           [&](int key) { return routedBy(key) == 40; });
+    }));
+    std::vector<int> turns;
+    std::unique_copy(routed_.begin(), routed_.end(), std::back_inserter(turns));
+    ASSERT_EQ(turns.size(), 3u) << "one pass each";
+    // The phases' order from whichever window was due first.
+    std::rotate(turns.begin(), std::find(turns.begin(), turns.end(), 2), turns.end());
+    EXPECT_EQ(turns, (std::vector<int>{2, 3, 4}));
+}
+
+// A window whose messages are slow reaches its pass's budget: the rest waits, in order, for its
+// next passes, and the other windows take their turns meanwhile.
+TEST_F(WindowPolls, AWindowPastItsBudgetTakesTheRestLaterAndTheOthersTheirTurns) {
+    constexpr int kMessages = 6;
+    std::vector<int> slowOrder;
+    {
+        engine::Engine::Scope scope(*windows_[2]);
+        HandleMsg::GetInstance().setHandlerForTesting(777, [&](MsgPacket& packet) {
+            slowOrder.push_back(static_cast<int>(packet.readUint8()));
+            routed_.push_back(2);
+            // Two of these fill the pass's budget.
+            std::this_thread::sleep_for(HandleMsg::kPassBudget * 5 / 8);
+        });
+    }
+    for (const int key : {3, 4})
+        startPoll(key);
+    std::vector<Bytes> bodies;
+    for (int i = 0; i < kMessages; ++i)
+        bodies.push_back(message(777, {static_cast<std::uint8_t>(i)}));
+    {
+        engine::Engine::Scope scope(*chart_);
+        push(bodies);
+    }
+    ASSERT_TRUE(engine::testing::pumpUntil([&] { return routedBy(2) == kMessages; }, 5000ms));
+    EXPECT_EQ(slowOrder, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    // The others took theirs before the slow window was through its queue.
+    const auto lastSlow = std::find(routed_.rbegin(), routed_.rend(), 2).base();
+    EXPECT_EQ(std::count(routed_.begin(), lastSlow, 3), kMessages);
+    EXPECT_EQ(std::count(routed_.begin(), lastSlow, 4), kMessages);
+}
+
+TEST_F(WindowPolls, AClosedWindowsPollStopsAndTheOthersGoOn) {
+    for (const int key : kKeys)
+        startPoll(key);
+    // Its key stays registered, so messages wait in its queue for a pass that must not come.
+    engines_.erase(std::find(engines_.begin(), engines_.end(), windows_[4]));
+    delete windows_[4];
+    windows_[4] = nullptr;
+    pushFromChart(10);
+    ASSERT_TRUE(engine::testing::pumpUntil([&] { return routedBy(2) == 10 && routedBy(3) == 10; }));
+    // Past the closed window's next due time.
+    engine::testing::wait(150);
+    EXPECT_EQ(routedBy(4), 0);
 }
 
 }  // namespace
