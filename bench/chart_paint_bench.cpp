@@ -193,7 +193,13 @@ BENCHMARK(ClearFrame)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggr
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     engine::Application app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    // The repetitions of the two histories in a shuffled order, so that both see the same load
+    // of the machine; a run two minutes apart differs by more than the goal allows.
+    std::vector<char*> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 

@@ -169,7 +169,10 @@ void CandlePainter::drawCandleView(QPainter& painter) {
     const bool wide = chart_.fSpaceX >= 5;
     const bool hollow = chart_.eKLineType == KLineType::candle_hollow;
     const QColor red = SkinMgr::KLineRedCustom(), green = SkinMgr::KLineGreenCustom();
-    painter.setRenderHint(QPainter::Antialiasing, true);
+    // Every corner of a candle sits on a whole pixel and every edge is upright or level:
+    // antialiasing would add nothing to the bodies and spread a narrow bar's one-pixel line
+    // over two half-tone columns, at twice the cost.
+    painter.setRenderHint(QPainter::Antialiasing, false);
     if (wide && !hollow) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(red);
