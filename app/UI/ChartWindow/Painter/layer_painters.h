@@ -74,8 +74,8 @@ class KLineGridPricePainter {
     std::optional<double> referenceY_;
     std::optional<double> lastPriceY_;
     TextCache text_;
-    DashedLine referenceDash_{5, 2.5};
-    DashedLine lastDash_{3, 3};
+    DashedLine referenceDash_{5, 2.5, DashedLine::Strip::keep};
+    DashedLine lastDash_{3, 3, DashedLine::Strip::keep};
 };
 
 // The crosshair's time box on the time axis.
