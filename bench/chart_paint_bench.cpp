@@ -1,5 +1,6 @@
 // One frame of a chart's price pane painted offscreen: 1920 x 1080, 500 bars in view, six
-// moving averages, over 1,000 and 100,000 bars of history. Only the bars in view are walked, so
+// moving averages (each with its three lines: eighteen antialiased polylines, which are most of
+// the frame), over 1,000 and 100,000 bars of history. Only the bars in view are walked, so
 // the two must cost the same. Each frame is timed on its own; the summary prints the median
 // frame of each history against the goals (at most 4 ms, the two within 10 %).
 //
