@@ -157,8 +157,14 @@ void CandlePainter::paint(QPainter& painter, const QSizeF& size) {
     l.calendar.paint(painter, size);
     painter.restore();
 
+    // The axis and the crosshair span the whole canvas, and are clipped to it all the same:
+    // without a clip Qt hands the blending of a long translucent line to its worker threads,
+    // which costs the frame a hundred times what the line does and waits on a busy machine.
+    painter.save();
+    painter.setClipRect(QRectF(QPointF(0, 0), size));
     l.gridPrice.paint(painter, size);
     l.cross.paint(painter, size);
+    painter.restore();
     onHitTest();
     // The cell under the pointer takes the cursor when it differs from the one it shows.
     post(topics::kSetMouseCursor, ChartCursorNote{&chart_, cursor_});
@@ -169,7 +175,10 @@ void CandlePainter::drawCandleView(QPainter& painter) {
     const bool wide = chart_.fSpaceX >= 5;
     const bool hollow = chart_.eKLineType == KLineType::candle_hollow;
     const QColor red = SkinMgr::KLineRedCustom(), green = SkinMgr::KLineGreenCustom();
-    painter.setRenderHint(QPainter::Antialiasing, true);
+    // Every corner of a candle sits on a whole pixel and every edge is upright or level:
+    // antialiasing would add nothing to the bodies and spread a narrow bar's one-pixel line
+    // over two half-tone columns, at twice the cost.
+    painter.setRenderHint(QPainter::Antialiasing, false);
     if (wide && !hollow) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(red);

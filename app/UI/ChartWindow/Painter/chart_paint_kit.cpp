@@ -92,10 +92,45 @@ const QPainterPath& DashedLine::cut(double length, bool vertical) {
     return path_;
 }
 
+bool DashedLine::drawStrip(QPainter& painter, double x, double y, double length) {
+    // Only where whole pixels of the canvas are whole pixels of the picture, and the picture
+    // blends as the line would.
+    const QTransform& t = painter.transform();
+    if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) ||
+        t.dy() != std::floor(t.dy()) || painter.device()->devicePixelRatioF() != 1 ||
+        painter.opacity() != 1 || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    const QPen& pen = painter.pen();
+    // Room for half the pen and a pixel of antialiasing on every side.
+    const double margin = std::ceil(std::max(1.0, pen.widthF()) / 2) + 1;
+    const QPointF origin(std::floor(x) - margin, std::floor(y) - margin);
+    const QPointF at = QPointF(x, y) - origin;
+    const bool smooth = painter.testRenderHint(QPainter::Antialiasing);
+    if (strip_.isNull() || stripLength_ != length || stripAt_ != at || stripPen_ != pen ||
+        stripSmooth_ != smooth) {
+        strip_ = QImage(static_cast<int>(std::ceil(at.x() + length + margin)),
+                        static_cast<int>(std::ceil(at.y() + margin)),
+                        QImage::Format_ARGB32_Premultiplied);
+        strip_.fill(Qt::transparent);
+        QPainter p(&strip_);
+        p.setRenderHint(QPainter::Antialiasing, smooth);
+        p.setPen(pen);
+        p.translate(at);
+        p.drawPath(cut(length, false));
+        stripLength_ = length;
+        stripAt_ = at;
+        stripPen_ = pen;
+        stripSmooth_ = smooth;
+    }
+    painter.drawImage(origin, strip_);
+    return true;
+}
+
 void DashedLine::drawHorizontal(QPainter& painter, double x0, double x1, double y) {
     const double from = std::min(x0, x1);
     const double length = std::abs(x1 - x0);
     if (length <= 0) return;
+    if (keepStrip_ && drawStrip(painter, from, y, length)) return;
     const QPainterPath& path = cut(length, false);
     painter.translate(from, y);
     painter.drawPath(path);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QFont>
+#include <QImage>
 #include <QPainterPath>
+#include <QPen>
 #include <QStaticText>
 #include <cstdint>
 #include <optional>
@@ -76,18 +78,31 @@ QFont chartFont(const QString& family, double pixelSize);
 // moves costs no path work per frame.
 class DashedLine {
   public:
-    DashedLine(double dash, double gap) : dash_(dash), gap_(gap) {}
+    // A line that keeps a strip is drawn once into a picture for its length, pen and place
+    // within a pixel and then put down whole: for a long level line redrawn where it was (the
+    // last price under a moving crosshair).
+    enum class Strip { none, keep };
+
+    DashedLine(double dash, double gap, Strip strip = Strip::none)
+        : dash_(dash), gap_(gap), keepStrip_(strip == Strip::keep) {}
     void drawHorizontal(QPainter& painter, double x0, double x1, double y);
     void drawVertical(QPainter& painter, double x, double y0, double y1);
 
   private:
     const QPainterPath& cut(double length, bool vertical);
+    bool drawStrip(QPainter& painter, double x, double y, double length);
 
     double dash_;
     double gap_;
+    bool keepStrip_;
     QPainterPath path_;
     double length_ = -1;
     bool vertical_ = false;
+    QImage strip_;
+    QPointF stripAt_;
+    double stripLength_ = -1;
+    QPen stripPen_;
+    bool stripSmooth_ = false;
 };
 
 }  // namespace quillon

@@ -71,20 +71,24 @@ void KlineGridPainter::paint(QPainter& painter, const QSizeF& size) {
     const bool showGrid = SettingData::GetInstance().showGrid;
     const IndicatorManager* manager = indicatorManagerOf(chart_);
     const bool hasPanes = manager && !manager->vtOutIndicator.empty();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(QPen(SkinMgr::PrimaryBg(), 1));
+    lines_.clear();
     for (int i = 0; i < 5; ++i) {
         const bool draw = i == 0 || (i == 4 ? !hasPanes : showGrid);
         if (!draw) continue;
         const double y = (size.height() - 2) / 4 * i + 1;
-        painter.drawLine(QLineF(1, y, size.width() - 1, y));
+        lines_.emplace_back(1, y, size.width() - 1, y);
         rows_.push_back(y);
     }
-    if (!showGrid) return;
-    for (const GridNode& mark : view->vtGridNode) {
-        painter.drawLine(QLineF(mark.fPosX, 1, mark.fPosX, size.height()));
-        ++columns_;
+    if (showGrid) {
+        for (const GridNode& mark : view->vtGridNode)
+            lines_.emplace_back(mark.fPosX, 1, mark.fPosX, size.height());
+        columns_ = static_cast<int>(view->vtGridNode.size());
     }
+    // Level and upright one-pixel lines, the columns on whole pixels: antialiased they would
+    // be two half-tone pixels wide, at twice the cost.
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(SkinMgr::PrimaryBg(), 1));
+    painter.drawLines(lines_.data(), static_cast<int>(lines_.size()));
 }
 
 // ---- Price axis ----
@@ -294,15 +298,7 @@ void KLineCandleInfoPainter::paint(QPainter& painter, const QSizeF& size) {
     const double rowHeight = f + 6 * s;
     const QRectF box(12 * s + b, y0, 126 * s,
                      static_cast<double>(rows_.size()) * rowHeight + 14 * s);
-    // A soft shadow under the box, then the box.
-    paintShadow(painter, box);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    QColor panel = SkinMgr::Panel();
-    panel.setAlpha(240);
-    painter.setBrush(panel);
-    painter.setPen(QPen(SkinMgr::OutLine(), 1));
-    painter.drawRoundedRect(box, 4, 4);
-    painter.setBrush(Qt::NoBrush);
+    paintBackdrop(painter, box);
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         const double y = y0 + 8 * s + static_cast<double>(i) * rowHeight;
         painter.setPen(SkinMgr::LightFont());
@@ -314,38 +310,48 @@ void KLineCandleInfoPainter::paint(QPainter& painter, const QSizeF& size) {
     box_ = box;
 }
 
-void KLineCandleInfoPainter::paintShadow(QPainter& painter, const QRectF& box) {
-    const QColor color = SkinMgr::shadowS();
-    const auto layers = [&](QPainter& p, const QRectF& at) {
+void KLineCandleInfoPainter::paintBackdrop(QPainter& painter, const QRectF& box) {
+    const QColor shadow = SkinMgr::shadowS();
+    QColor panel = SkinMgr::Panel();
+    panel.setAlpha(240);
+    const QColor outline = SkinMgr::OutLine();
+    // A soft shadow in four blended layers, then the box over it.
+    const auto draw = [&](QPainter& p, const QRectF& at) {
         p.setRenderHint(QPainter::Antialiasing, true);
         p.setPen(Qt::NoPen);
-        QColor layer = color;
-        layer.setAlphaF(color.alphaF() / 4);
+        QColor layer = shadow;
+        layer.setAlphaF(shadow.alphaF() / 4);
         p.setBrush(layer);
         for (int i = 4; i >= 1; --i)
             p.drawRoundedRect(at.adjusted(-i, -i * 2 + 4, i, i), 4 + i, 4 + i);
+        p.setBrush(panel);
+        p.setPen(QPen(outline, 1));
+        p.drawRoundedRect(at, 4, 4);
+        p.setBrush(Qt::NoBrush);
     };
-    // The box follows the crosshair but keeps its size: its four blended layers are drawn once
-    // and put down whole. Only where whole pixels of the canvas are whole pixels of the image.
+    // The box follows the crosshair but keeps its size: it is drawn once and put down whole,
+    // which also spares the frame the blending of its large translucent areas. Only where whole
+    // pixels of the canvas are whole pixels of the image.
     const QTransform& t = painter.transform();
     const bool plain = t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) &&
                        t.dy() == std::floor(t.dy()) && painter.device()->devicePixelRatioF() == 1;
-    if (!plain) return layers(painter, box);
+    if (!plain) return draw(painter, box);
     // A pixel of margin beyond the widest layer.
     constexpr double kMargin = 5;
     const QPointF origin(std::floor(box.left()) - kMargin, std::floor(box.top()) - kMargin);
     const QRectF local = box.translated(-origin);
-    if (shadow_.isNull() || shadowBox_ != local || shadowColor_ != color.rgba()) {
-        shadow_ = QImage(static_cast<int>(std::ceil(local.right() + kMargin)),
-                         static_cast<int>(std::ceil(local.bottom() + kMargin)),
-                         QImage::Format_ARGB32_Premultiplied);
-        shadow_.fill(Qt::transparent);
-        QPainter p(&shadow_);
-        layers(p, local);
-        shadowBox_ = local;
-        shadowColor_ = color.rgba();
+    const std::array<QRgb, 3> colors{shadow.rgba(), panel.rgba(), outline.rgba()};
+    if (backdrop_.isNull() || backdropBox_ != local || backdropColors_ != colors) {
+        backdrop_ = QImage(static_cast<int>(std::ceil(local.right() + kMargin)),
+                           static_cast<int>(std::ceil(local.bottom() + kMargin)),
+                           QImage::Format_ARGB32_Premultiplied);
+        backdrop_.fill(Qt::transparent);
+        QPainter p(&backdrop_);
+        draw(p, local);
+        backdropBox_ = local;
+        backdropColors_ = colors;
     }
-    painter.drawImage(origin, shadow_);
+    painter.drawImage(origin, backdrop_);
 }
 
 // ---- Overlay legend ----

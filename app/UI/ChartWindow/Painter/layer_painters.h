@@ -49,6 +49,7 @@ class KlineGridPainter {
     KLineParse& chart_;
     std::vector<double> rows_;
     int columns_ = 0;
+    std::vector<QLineF> lines_;  // kept between frames
 };
 
 // The price labels at the right edge, the time-share reference line and the last-price line.
@@ -73,8 +74,8 @@ class KLineGridPricePainter {
     std::optional<double> referenceY_;
     std::optional<double> lastPriceY_;
     TextCache text_;
-    DashedLine referenceDash_{5, 2.5};
-    DashedLine lastDash_{3, 3};
+    DashedLine referenceDash_{5, 2.5, DashedLine::Strip::keep};
+    DashedLine lastDash_{3, 3, DashedLine::Strip::keep};
 };
 
 // The crosshair's time box on the time axis.
@@ -119,8 +120,8 @@ class KLineCandleInfoPainter {
 
     bool fillRows(const KLineNode* node);
     void addRow(Title title, std::string value, QColor color);
-    // The soft shadow under the box.
-    void paintShadow(QPainter& painter, const QRectF& box);
+    // The box's panel, outline and soft shadow.
+    void paintBackdrop(QPainter& painter, const QRectF& box);
 
     KLineParse& chart_;
     int iDecimal;
@@ -129,10 +130,11 @@ class KLineCandleInfoPainter {
     std::vector<Row> rows_;
     std::optional<QRectF> box_;
     TextCache text_;
-    // The shadow drawn once for a box of this size and place within a pixel, in this colour.
-    QImage shadow_;
-    QRectF shadowBox_;
-    QRgb shadowColor_ = 0;
+    // The backdrop drawn once for a box of this size and place within a pixel, in these colours
+    // (shadow, panel, outline).
+    QImage backdrop_;
+    QRectF backdropBox_;
+    std::array<QRgb, 3> backdropColors_{};
 };
 
 // The legend lines of the superimposed instruments.

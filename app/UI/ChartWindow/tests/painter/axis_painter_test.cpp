@@ -1,5 +1,10 @@
+#include <algorithm>
+#include <cstdlib>
+
 #include <QDateTime>
+#include <QPen>
 #include <QTimeZone>
+#include <QTransform>
 
 #include "app/DataBase/catalogue/time_zone_data.h"
 #include "app/UI/ChartWindow/tests/painter/painter_fixture.h"
@@ -174,6 +179,57 @@ TEST_F(Axis, TheCrosshairTimeBoxStaysInsideTheStrip) {
     QPainter p(&image);
     time.paint(p, QSizeF(500, 0));
     EXPECT_FALSE(time.crossTimePainter().box());
+}
+
+// The last-price line put down from its kept strip looks as the line drawn directly, at every
+// place within a pixel, for every pen, and again after the pen or the place changed.
+TEST(DashedLineStrip, LooksAsTheLineDrawnDirectly) {
+    struct Case {
+        double x, y, length;
+        QPen pen;
+        bool smooth;
+        QTransform transform;
+    };
+    const Case cases[] = {
+        {0, 40, 300, QPen(QColor(0x20, 0xA0, 0x60), 0.5), true, {}},
+        {3.25, 40.5, 300, QPen(QColor(0x20, 0xA0, 0x60), 0.5), true, {}},
+        {7.5, 41.75, 123.4, QPen(QColor(0xE0, 0x30, 0x30), 0.8), true, {}},
+        {1, 20.3, 200, QPen(QColor(0x30, 0x30, 0xE0, 0x80), 2), true, {}},
+        {2, 60, 250, QPen(Qt::black, 1), false, {}},
+        // Where whole pixels of the canvas are not whole pixels of the image.
+        {2, 30.5, 150, QPen(Qt::black, 0.5), true, QTransform::fromScale(1.5, 1.5)},
+        {2, 30.5, 150, QPen(Qt::black, 0.5), true, QTransform::fromTranslate(0.5, 0)},
+    };
+    DashedLine kept(3, 3, DashedLine::Strip::keep);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.y);
+        const auto draw = [&](DashedLine& line) {
+            QImage image(400, 100, QImage::Format_ARGB32_Premultiplied);
+            image.fill(QColor(0xF0, 0xF0, 0xE0));
+            QPainter p(&image);
+            p.setTransform(c.transform);
+            p.setRenderHint(QPainter::Antialiasing, c.smooth);
+            p.setPen(c.pen);
+            line.drawHorizontal(p, c.x + c.length, c.x, c.y);
+            return image;
+        };
+        DashedLine direct(3, 3);
+        const QImage want = draw(direct);
+        // The first draw fills the strip, the second puts it down as it was kept.
+        for (int pass = 0; pass < 2; ++pass) {
+            const QImage got = draw(kept);
+            int worst = 0;
+            for (int y = 0; y < want.height(); ++y)
+                for (int x = 0; x < want.width(); ++x) {
+                    const QRgb a = want.pixel(x, y), b = got.pixel(x, y);
+                    worst =
+                        std::max({worst, std::abs(qRed(a) - qRed(b)),
+                                  std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+                }
+            // Blending the strip first rounds a channel by a level or two at most.
+            EXPECT_LE(worst, 2) << "pass " << pass;
+        }
+    }
 }
 
 }  // namespace

@@ -92,11 +92,37 @@ TEST_F(Candles, HollowCandlesOutlineRisingBodiesWhileSpacingAllowsAFill) {
         const QImage image = paint();
         const auto& rise = chart().vtKLineNode[0].vtPoint;
         const auto& fall = chart().vtKLineNode[1].vtPoint;
-        // A point inside each body, off the wick.
-        const double riseX = (rise[0].x + rise[4].x) / 2, riseY = (rise[0].y + rise[2].y) / 2;
-        const double fallX = (fall[0].x + fall[4].x) / 2, fallY = (fall[0].y + fall[2].y) / 2;
+        // A point inside each body, off the wick (left of the centre column).
+        const double riseX = std::floor((rise[0].x + rise[4].x) / 2),
+                     riseY = (rise[0].y + rise[2].y) / 2;
+        const double fallX = std::floor((fall[0].x + fall[4].x) / 2),
+                     fallY = (fall[0].y + fall[2].y) / 2;
         EXPECT_EQ(at(image, riseX, riseY) == SkinMgr::KLineRedCustom(), c.riseFilled);
         EXPECT_EQ(at(image, fallX, fallY) == SkinMgr::KLineGreenCustom(), c.fallFilled);
+    }
+}
+
+TEST_F(Candles, ANarrowBarIsAOnePixelLineInItsOwnColour) {
+    const std::vector<KLine> bars = {bar(1'700'000'000, 90, 112, 88, 110),
+                                     bar(1'700'000'060, 110, 112, 88, 90)};
+    open(bars);
+    chart().vtKLineNode[0].bRed = true;
+    chart().vtKLineNode[1].bRed = false;
+    place(4, 40);
+    // No grid line through the pixels looked at.
+    SettingData::GetInstance().showGrid = false;
+    const QImage image = paint();
+    SettingData::GetInstance().showGrid = true;
+    for (const auto& [index, colour] :
+         {std::pair{0, SkinMgr::KLineRedCustom()}, std::pair{1, SkinMgr::KLineGreenCustom()}}) {
+        SCOPED_TRACE(index);
+        const auto& p = chart().vtKLineNode[static_cast<std::size_t>(index)].vtPoint;
+        const int x = static_cast<int>(p[4].x);
+        const int y = static_cast<int>((p[4].y + p[5].y) / 2);
+        // The bar's colour itself, not a half-tone spread over the next column.
+        EXPECT_EQ(image.pixelColor(x, y), colour);
+        EXPECT_EQ(image.pixelColor(x - 1, y), SkinMgr::Panel());
+        EXPECT_EQ(image.pixelColor(x + 1, y), SkinMgr::Panel());
     }
 }
 
