@@ -98,17 +98,18 @@ wait_said "settings: inverColor off"
 click_at 367 394
 sleep 1
 road_shot shortcuts
-# Typed Chinese can lose a character on a loaded machine, and the page may come late: the
-# search is typed again until the list below its one row is empty.
+# Typed Chinese can lose a character on a loaded machine ("图表屏" finds nothing), and the page
+# may come late: the search is typed again until its one row shows and the list below is empty.
 searched=""
-for _ in 1 2 3; do
+for _ in 1 2 3 4; do
   click_at 690 211
   xdotool key ctrl+a BackSpace
-  xdotool type --delay 40 "图表全屏"
+  xdotool type --delay 100 "图表全屏"
   for _ in $(seq 10); do
     sleep 0.5
     road_shot shortcut_search
-    [ "$(busy shortcut_search 452 290 480 350)" -le 5 ] && searched=1 && break
+    [ "$(busy shortcut_search 452 240 480 30)" -ge 30 ] &&
+      [ "$(busy shortcut_search 452 290 480 350)" -le 5 ] && searched=1 && break
   done
   [ -n "$searched" ] && break
 done
