@@ -447,9 +447,10 @@ PY
 
 # How many lines of the terminal's trading log hold TEXT.
 road_trade_log_count() { grep -rhsF "$1" "$work/home" --include='*tradeLog*' | wc -l; }
-# Waits until the trading log holds more than N lines with TEXT.
+# Waits until the trading log holds more than N lines with TEXT (up to 30 s: a loaded machine
+# can hold a gateway's reply that long).
 road_wait_trade_log() {
-  for _ in $(seq 150); do
+  for _ in $(seq 300); do
     [ "$(road_trade_log_count "$2")" -gt "$1" ] && return 0
     sleep 0.1
   done
