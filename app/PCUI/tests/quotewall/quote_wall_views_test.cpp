@@ -180,6 +180,8 @@ TEST_F(QuoteViews, ATileFlashesOnItsOwnQuotesAndFadesOut) {
     ASSERT_TRUE(waitFor([&] { return canvas.flashOf(first) < 0.5; }));
     post(topics::kShortQuote, first);
     EXPECT_LT(canvas.flashOf(first), 0.2) << "started again from dark";
+    // A flash reads 0 in the very millisecond it starts: out means up again, then down to 0.
+    ASSERT_TRUE(waitFor([&] { return canvas.flashOf(first) > 0.5; }));
     ASSERT_TRUE(waitFor([&] { return canvas.flashOf(first) == 0; }));
     pump();
     EXPECT_EQ(canvas.grab(tile).toImage(), still);
