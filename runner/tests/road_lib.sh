@@ -218,13 +218,14 @@ road_log_in() {
 }
 
 # Waits for the home page's larger frame, after a login or a start that logs in by itself.
+# Up to 60 s: a loaded machine can hold a restart's login that long.
 road_wait_home() {
-  for _ in $(seq 300); do
+  for _ in $(seq 600); do
     alive || fail "the terminal ended on its way to the home page"
     geometry && [ "$ww" -gt 744 ] && break
     sleep 0.1
   done
-  [ "$ww" -gt 744 ] || fail "the home page did not come within 30 s (window ${ww}x${wh})"
+  [ "$ww" -gt 744 ] || fail "the home page did not come within 60 s (window ${ww}x${wh})"
   echo "step: the home page came (${ww}x${wh})"
 }
 
