@@ -97,8 +97,15 @@ sleep 4
 trades_seen="$(log_count "期货成交订单, 订单号")"
 click_at "${trigger_at[@]}"
 type_text 1
+road_shot second_before_kinds
 click_at "${price_at[@]}"
-sleep 0.5
+# The price kinds come up over the form; a loaded machine can take a while to show them, and a
+# tap before they show leaves the price typed for the first order.
+for _ in $(seq 20); do
+  sleep 0.5
+  road_shot second_kinds
+  [ "$(changed second_before_kinds second_kinds 200 $((wh - 80)) 160 45)" -ge 20 ] && break
+done
 click_at 280 $((wh - 57))
 step "typed the trigger 1 and chose the latest price"
 sleep 0.5
