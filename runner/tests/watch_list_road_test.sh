@@ -83,9 +83,19 @@ copy_row_to_group 0 长线
 copy_row_to_group 1
 
 readonly group_tab=(311 141)
-click_at "${group_tab[@]}"
+# Opens the group's tab, again while it is not drawn as the selected one: a tap while the picker
+# still closes is lost, and a drag would then reorder the whole list instead of the group.
+open_group() {
+  for _ in 1 2 3 4 5; do
+    click_at "${group_tab[@]}"
+    sleep 0.5
+    road_shot "$1"
+    [ "$(road_pixels_near "$1" 296 132 32 20 fe7241)" -gt 30 ] && return 0
+  done
+  fail "the group's tab never showed as selected"
+}
+open_group watch_07_group
 step "opened the new group"
-road_shot watch_07_group
 
 # A press held on the second row, dragged over the first.
 xdotool mousemove --sync $((wx + row_x)) $((wy + $(row_y 1))) mousedown 1
@@ -98,6 +108,7 @@ xdotool mouseup 1
 sleep 1
 step "dragged the second row of the group to the top"
 road_shot watch_08_dragged
+[[ "$(stored_list)" == rb2410.SHF* ]] || fail "the drag in the group reordered the whole list: $(stored_list)"
 
 # The group manager: its options glyph on the group's row, then 重命名.
 click_at "${manage_groups[@]}"
@@ -118,7 +129,7 @@ road_shot watch_11_renamed
 click_at $((mx + 443 - 22)) $((my + 20))
 step "closed the group manager"
 # The manager's changes bring the page back to its first group.
-click_at "${group_tab[@]}"
+open_group watch_11_group_again
 step "opened the renamed group again"
 
 # Deletes the second row of the group through its menu.
@@ -152,9 +163,8 @@ geometry
 step "made the window ${ww}x${wh}"
 click_at 28 118
 step "opened the watch list again"
-click_at "${group_tab[@]}"
+open_group watch_13_after_restart
 step "opened the renamed group"
-road_shot watch_13_after_restart
 [[ "$(stored_list)" == rb2410.SHF* ]] || fail "after the restart the list does not start with rb2410: $(stored_list)"
 road_shot watch_14_columns_a
 sleep 2
