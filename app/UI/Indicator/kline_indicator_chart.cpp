@@ -102,6 +102,26 @@ std::optional<QPointF> KLineIndicatorChart::crossGlobalPos() const {
     return view->pCrossNode->globalPos;
 }
 
+bool KLineIndicatorChart::isMouseOver() const {
+    const ChartViewport* view = ChartViewport::of(*chart_);
+    return view && view->bMouseIn;
+}
+
+// The panes draw their vertical lines where the price pane draws its time grid.
+std::vector<double> KLineIndicatorChart::timeGridX() const {
+    std::vector<double> xs;
+    if (const ChartViewport* view = ChartViewport::of(*chart_)) {
+        xs.reserve(view->vtGridNode.size());
+        for (const GridNode& node : view->vtGridNode)
+            xs.push_back(node.fPosX);
+    }
+    return xs;
+}
+
+double KLineIndicatorChart::chartWidth() const {
+    return chart_->fChartWidth;
+}
+
 bool KLineIndicatorChart::historyLoaded() const {
     return chart_->bLoadFinish;
 }

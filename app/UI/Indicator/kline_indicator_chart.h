@@ -37,6 +37,9 @@ class KLineIndicatorChart : public IndicatorChart {
     std::optional<QPointF> crossLocalPos() const override;
     std::optional<QPointF> crossPos() const override;
     std::optional<QPointF> crossGlobalPos() const override;
+    bool isMouseOver() const override;
+    std::vector<double> timeGridX() const override;
+    double chartWidth() const override;
     bool historyLoaded() const override;
     int periodMinutes() const override;
     std::int64_t sessionOpenTime(std::int64_t time) const override;

@@ -136,6 +136,8 @@ void OutIndicatorBaseWidget::paintEvent(QPaintEvent*) {
         return;
     }
     QPainter p(this);
+    // Unclipped, Qt blends a long translucent line (the crosshair) on its worker threads.
+    p.setClipRect(rect());
     painter().paint(p, QSizeF(size()));
 }
 

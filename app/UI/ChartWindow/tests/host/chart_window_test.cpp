@@ -157,6 +157,46 @@ TEST_F(ChartWindowTest, HoverMovesTheCrosshairUnlessTheChartIsLocked) {
     EXPECT_EQ(canvasView().pCrossNode->localPos, QPointF(200, 90));
 }
 
+// The panes take the price pane's time grid and, while the pointer is over the chart, its
+// crosshair's vertical line.
+TEST_F(ChartWindowTest, APaneDrawsTheTimeGridAndTheCrosshairOfItsChart) {
+    auto* indicators = dynamic_cast<IndicatorManager*>(model().managers.indicator.get());
+    ASSERT_NE(indicators, nullptr);
+    indicators->switchIndicator(IndicatorType::MACD, nullptr, false);
+    post(topics::kChangeIndicator, &model());
+    ASSERT_EQ(window_->panes().size(), 1u);
+    QWidget* pane = window_->panes()[0];
+    ASSERT_FALSE(canvasView().vtGridNode.empty());
+    EXPECT_EQ(indicators->chart()->chartWidth(), 600);
+
+    // Rows where column x differs from a column a few pixels right of it.
+    const auto linedRows = [](const QImage& image, int x) {
+        int rows = 0;
+        for (int y = 20; y < image.height() - 1; ++y)
+            if (image.pixel(x, y) != image.pixel(x + 4, y)) ++rows;
+        return rows;
+    };
+    const QImage plain = pane->grab().toImage();
+    const int gridX = static_cast<int>(canvasView().vtGridNode.front().fPosX);
+    EXPECT_GT(linedRows(plain, gridX), (plain.height() - 21) / 2) << "no grid line at " << gridX;
+
+    canvasView().onMouseEnter();
+    QMouseEvent move(QEvent::MouseMove, QPointF(203, 90),
+                     QPointF(canvas()->mapToGlobal(QPoint(203, 90))), Qt::NoButton, Qt::NoButton,
+                     {});
+    QCoreApplication::sendEvent(canvas(), &move);
+    ASSERT_TRUE(canvasView().pCrossNode);
+    const int crossX = static_cast<int>(canvasView().pCrossNode->localPos.x());
+    const QImage crossed = pane->grab().toImage();
+    int changedRows = 0;
+    for (int y = 20; y < crossed.height() - 1; ++y)
+        if (crossed.pixel(crossX, y) != plain.pixel(crossX, y)) ++changedRows;
+    EXPECT_GT(changedRows, (crossed.height() - 21) / 2) << "no crosshair line at " << crossX;
+
+    canvasView().onMouseExit();
+    EXPECT_EQ(pane->grab().toImage(), plain);
+}
+
 TEST_F(ChartWindowTest, ADragScrollsTheChart) {
     const double offset = model().fOffsetX;
     QTest::mousePress(canvas(), Qt::LeftButton, {}, QPoint(300, 100));
