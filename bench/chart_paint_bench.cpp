@@ -10,7 +10,9 @@
 // span run to its worker threads), its page faults and how often the thread was preempted.
 // The first frames are reported apart. The summary prints each history's median, p90, p99 and
 // worst frame with the frames over 1.5 times the median, and compares the two by the median of
-// the rounds' large/small ratios, the frames of a round being painted a millisecond apart.
+// the rounds' large/small ratios, the frames of a round being painted a millisecond apart. A
+// fixed loop timed each round tells how fast the core ran then, and each frame's clearing how
+// fast the memory took 8 MB: the frames of their slow and fast halves show whose spread it is.
 // Goals: a frame at most 4 ms, the two histories within 10 %.
 //
 // build-rel/bin/chart_paint_bench [rounds]   (default 1500)
@@ -27,6 +29,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -184,6 +187,23 @@ Frame timedFrame(Chart& chart) {
     return f;
 }
 
+// Where the reference loop leaves its result, so that the loop is not left out.
+volatile std::uint64_t referenceResult = 0;
+
+// A fixed chain of dependent integer steps, timed once a round: how fast the core runs this
+// thread at that moment (its clock, a busy sibling, the host), whatever the chart does.
+[[gnu::noinline]] double referenceMs() {
+    const double start = cpuMs(CLOCK_THREAD_CPUTIME_ID);
+    std::uint64_t x = 88172645463325252ULL;
+    for (int i = 0; i < 100000; ++i) {
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+    }
+    referenceResult = x;
+    return cpuMs(CLOCK_THREAD_CPUTIME_ID) - start;
+}
+
 // The value below which the share q of the values lie (nearest rank).
 double quantile(std::vector<double> values, double q) {
     if (values.empty()) return 0;
@@ -284,9 +304,10 @@ int main(int argc, char** argv) {
         if (const char* shots = std::getenv("QUILLON_PAINT_BENCH_SHOTS"))
             h.chart->image().save(QStringLiteral("%1/paint_%2.png").arg(shots).arg(h.bars));
     }
-    // The rounds' large/small ratios of the CPU and the wall time.
-    std::vector<double> cpuRatio, wallRatio;
+    // The rounds' large/small ratios of the CPU and the wall time, and their reference times.
+    std::vector<double> cpuRatio, wallRatio, reference;
     for (int round = 0; round < rounds; ++round) {
+        reference.push_back(referenceMs());
         const bool forward = round % 2 == 0;
         for (std::size_t i = 0; i < histories.size(); ++i) {
             History& h = histories[forward ? i : histories.size() - 1 - i];
@@ -305,6 +326,30 @@ int main(int argc, char** argv) {
     std::printf("load average %.2f %.2f %.2f\n", load[0], load[1], load[2]);
     for (const History& h : histories)
         printHistory(h);
+    // The frames split by how fast the core ran their round (the reference loop) and by how
+    // fast the memory took their clearing (8 MB written): the painting after the clearing in the
+    // slow half against the fast half tells whose spread it is, the core's or the memory's.
+    std::printf("reference loop p10 %.3f  p50 %.3f  p90 %.3f ms\n", quantile(reference, 0.1),
+                quantile(reference, 0.5), quantile(reference, 0.9));
+    for (const History& h : histories) {
+        const auto split = [&](const auto& key) {
+            std::vector<double> keys;
+            for (std::size_t i = 0; i < h.frames.size(); ++i)
+                keys.push_back(key(i));
+            const double middle = quantile(keys, 0.5);
+            std::vector<double> slow, fast;
+            for (std::size_t i = 0; i < h.frames.size(); ++i)
+                (keys[i] > middle ? slow : fast).push_back(h.frames[i].cpuMs - h.frames[i].clearMs);
+            return std::pair(quantile(slow, 0.5), quantile(fast, 0.5));
+        };
+        const auto [coreSlow, coreFast] = split([&](std::size_t i) { return reference[i]; });
+        const auto [memorySlow, memoryFast] =
+            split([&](std::size_t i) { return h.frames[i].clearMs; });
+        std::printf(
+            "%6d bars: painting p50 %.2f / %.2f ms in the core's slow / fast rounds, %.2f / %.2f "
+            "in the memory's\n",
+            h.bars, coreSlow, coreFast, memorySlow, memoryFast);
+    }
     if (histories.size() == 2) {
         const auto apart = [](double ratio) { return std::abs(ratio - 1) * 100; };
         const double smallCpu = quantile(column(histories[0].frames, &Frame::cpuMs), 0.5);
