@@ -73,6 +73,7 @@ void PixelLines::fill(QPainter& painter, const QColor& color) const {
     painter.setPen(Qt::NoPen);
     painter.setBrush(color);
     painter.drawRects(rects_.data(), static_cast<int>(rects_.size()));
+    painter.setPen(QPen(color, 1));
     painter.setBrush(Qt::NoBrush);
 }
 

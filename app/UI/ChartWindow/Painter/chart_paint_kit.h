@@ -94,7 +94,8 @@ class PixelLines {
     // Every sub-path of the path a single level or upright line of some length; false otherwise,
     // and the lines added so far stay.
     bool addPath(const QPainterPath& path);
-    // Fills the rectangles in the colour and leaves the painter without pen or brush.
+    // Fills the rectangles in the colour and leaves the painter as a stroke of the lines would:
+    // the one-pixel pen in the colour, no brush.
     void fill(QPainter& painter, const QColor& color) const;
 
   private:
