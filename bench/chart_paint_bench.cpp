@@ -3,9 +3,11 @@
 // the frame), over 1,000 and 100,000 bars of history. Only the bars in view are walked, so
 // the two must cost the same.
 //
-// Both charts are built first and then painted in turns, a frame of each per round in
-// alternating order (small-large, large-small), so that both see the same load of the machine
-// and neither always follows the other. Every frame is timed on its own: the wall time, the
+// Both charts are built first and then painted in turns into one canvas, a frame of each per
+// round in alternating order (small-large, large-small), so that both see the same load of the
+// machine and neither always follows the other. Each frame finds the other chart's data in the
+// caches, as a window's frame finds the rest of the program's: one history painted alone runs
+// up to a fifth faster. Every frame is timed on its own: the wall time, the
 // CPU time of the painting thread and that of the process's other threads (Qt may hand a long
 // span run to its worker threads), its page faults and how often the thread was preempted.
 // The first frames are reported apart. The summary prints each history's median, p90, p99 and
@@ -76,9 +78,10 @@ class Chart {
     static constexpr int kWidth = 1920;
     static constexpr int kHeight = 1080;
 
-    explicit Chart(int bars)
-        : engine_(engine::Application::instance()->createEngine({.key = "main"})),
-          image_(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied) {
+    // The charts paint into one image, as a window's canvas is painted again and again: two
+    // images in turn would each come back from memory for every frame.
+    Chart(int bars, QImage& image)
+        : engine_(engine::Application::instance()->createEngine({.key = "main"})), image_(image) {
         engine::Engine::Scope scope(engine_);
         GlobalStartup::setWritablePath(dir_.path().toStdString());
         stock_ = std::make_unique<StockInfo>("BENCH", "US", "Bench");
@@ -152,7 +155,7 @@ class Chart {
     std::unique_ptr<KLineParse> chart_;
     std::unique_ptr<ChartViewport> view_;
     std::unique_ptr<CandlePainter> painter_;
-    QImage image_;
+    QImage& image_;
     double clearMs_ = 0;
 };
 
@@ -282,6 +285,7 @@ int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1500;
     constexpr int kWarmUp = 10;
 
+    QImage canvas(Chart::kWidth, Chart::kHeight, QImage::Format_ARGB32_Premultiplied);
     std::vector<History> histories;
     const char* only = std::getenv("QUILLON_PAINT_BENCH_BARS");
     for (const int bars : {1000, 100000})
@@ -291,7 +295,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     for (History& h : histories) {
-        h.chart = std::make_unique<Chart>(h.bars);
+        h.chart = std::make_unique<Chart>(h.bars, canvas);
         h.frames.reserve(static_cast<std::size_t>(rounds));
     }
     for (History& h : histories) {
