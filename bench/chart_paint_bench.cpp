@@ -1,12 +1,28 @@
 // One frame of a chart's price pane painted offscreen: 1920 x 1080, 500 bars in view, six
 // moving averages (each with its three lines: eighteen antialiased polylines, which are most of
 // the frame), over 1,000 and 100,000 bars of history. Only the bars in view are walked, so
-// the two must cost the same. Each frame is timed on its own; the summary prints the median
-// frame of each history against the goals (at most 4 ms, the two within 10 %).
+// the two must cost the same.
 //
+// Both charts are built first and then painted in turns into one canvas, a frame of each per
+// round in alternating order (small-large, large-small), so that both see the same load of the
+// machine and neither always follows the other. Each frame finds the other chart's data in the
+// caches, as a window's frame finds the rest of the program's: one history painted alone runs
+// up to a fifth faster. Every frame is timed on its own: the wall time, the
+// CPU time of the painting thread and that of the process's other threads (Qt may hand a long
+// span run to its worker threads), its page faults and how often the thread was preempted.
+// The first frames are reported apart. The summary prints each history's median, p90, p99 and
+// worst frame with the frames over 1.5 times the median, and compares the two by the median of
+// the rounds' large/small ratios, the frames of a round being painted a millisecond apart. A
+// fixed loop timed each round tells how fast the core ran then, and each frame's clearing how
+// fast the memory took 8 MB: the frames of their slow and fast halves show whose spread it is.
+// Goals: a frame at most 4 ms, the two histories within 10 %.
+//
+// build-rel/bin/chart_paint_bench [rounds]   (default 1500)
+// QUILLON_PAINT_BENCH_BARS=<n> paints only the history of n bars (1000 or 100000), for a
+// profiler counting one of them: valgrind --tool=callgrind --toggle-collect='*Chart::frame*'.
 // QUILLON_PAINT_BENCH_SHOTS=<folder> saves one frame of each history as a PNG there, to compare
 // pictures before and after a change of the painting.
-#include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <time.h>
 
 #include <QImage>
@@ -15,10 +31,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/DataBase/catalogue/stock_info.h"
@@ -50,14 +67,21 @@ class StillClock final : public GestureClock {
 
 using bench::history;
 
+double cpuMs(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 class Chart {
   public:
     static constexpr int kWidth = 1920;
     static constexpr int kHeight = 1080;
 
-    explicit Chart(int bars)
-        : engine_(engine::Application::instance()->createEngine({.key = "main"})),
-          image_(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied) {
+    // The charts paint into one image, as a window's canvas is painted again and again: two
+    // images in turn would each come back from memory for every frame.
+    Chart(int bars, QImage& image)
+        : engine_(engine::Application::instance()->createEngine({.key = "main"})), image_(image) {
         engine::Engine::Scope scope(engine_);
         GlobalStartup::setWritablePath(dir_.path().toStdString());
         stock_ = std::make_unique<StockInfo>("BENCH", "US", "Bench");
@@ -105,17 +129,21 @@ class Chart {
         delete &engine_;
     }
     engine::Engine& engine() { return engine_; }
-    // Out of line, and apart from the first frame, so that a profiler can count the measured
+    // Out of line, and apart from the warm-up, so that a profiler can count the measured
     // frames alone (valgrind --toggle-collect='*Chart::frame*').
     [[gnu::noinline]] void frame() { draw(); }
-    // The first frame lays the texts out and fills the glyph caches.
-    [[gnu::noinline]] void firstFrame() { draw(); }
+    // The first frames lay the texts out and fill the glyph caches.
+    [[gnu::noinline]] void warmUpFrame() { draw(); }
     const QImage& image() const { return image_; }
     std::size_t shown() const { return chart_->vtDrawNode.size(); }
+    // The CPU time the last frame spent clearing the image.
+    double clearMs() const { return clearMs_; }
 
   private:
     void draw() {
+        const double start = cpuMs(CLOCK_THREAD_CPUTIME_ID);
         image_.fill(SkinMgr::Panel());
+        clearMs_ = cpuMs(CLOCK_THREAD_CPUTIME_ID) - start;
         QPainter p(&image_);
         painter_->paint(p, QSizeF(kWidth, kHeight));
     }
@@ -127,99 +155,218 @@ class Chart {
     std::unique_ptr<KLineParse> chart_;
     std::unique_ptr<ChartViewport> view_;
     std::unique_ptr<CandlePainter> painter_;
-    QImage image_;
+    QImage& image_;
+    double clearMs_ = 0;
 };
 
-// The wall and CPU time of every measured frame, by history size.
-struct FrameTimes {
-    std::vector<double> wallMs;
-    std::vector<double> cpuMs;
+// What one frame cost.
+struct Frame {
+    double wallMs = 0;
+    double cpuMs = 0;    // the painting thread
+    double otherMs = 0;  // the process's other threads meanwhile
+    double clearMs = 0;  // of cpuMs, the clearing of the image
+    long faults = 0;
+    long preempted = 0;  // involuntary context switches of the painting thread
 };
-std::map<int, FrameTimes>& frameTimes() {
-    static std::map<int, FrameTimes> times;
-    return times;
-}
 
-double threadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-double median(std::vector<double> values) {
-    if (values.empty()) return 0;
-    const auto mid = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-    std::nth_element(values.begin(), mid, values.end());
-    return *mid;
-}
-
-void PaintFrame(benchmark::State& state) {
-    const int bars = static_cast<int>(state.range(0));
-    Chart chart(bars);
+Frame timedFrame(Chart& chart) {
     engine::Engine::Scope scope(chart.engine());
-    chart.firstFrame();
-    if (const char* shots = std::getenv("QUILLON_PAINT_BENCH_SHOTS"))
-        chart.image().save(QStringLiteral("%1/paint_%2.png").arg(shots).arg(bars));
-    FrameTimes& times = frameTimes()[bars];
-    for (auto _ : state) {
-        const auto wall = std::chrono::steady_clock::now();
-        const double cpu = threadCpuMs();
-        chart.frame();
-        times.cpuMs.push_back(threadCpuMs() - cpu);
-        times.wallMs.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall)
-                .count());
-    }
-    state.counters["shown"] = static_cast<double>(chart.shown());
+    rusage before{};
+    getrusage(RUSAGE_THREAD, &before);
+    const double process = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
+    const double thread = cpuMs(CLOCK_THREAD_CPUTIME_ID);
+    const auto wall = std::chrono::steady_clock::now();
+    chart.frame();
+    Frame f;
+    f.wallMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall).count();
+    f.cpuMs = cpuMs(CLOCK_THREAD_CPUTIME_ID) - thread;
+    f.otherMs = std::max(0.0, cpuMs(CLOCK_PROCESS_CPUTIME_ID) - process - f.cpuMs);
+    f.clearMs = chart.clearMs();
+    rusage after{};
+    getrusage(RUSAGE_THREAD, &after);
+    f.faults = (after.ru_minflt - before.ru_minflt) + (after.ru_majflt - before.ru_majflt);
+    f.preempted = after.ru_nivcsw - before.ru_nivcsw;
+    return f;
 }
-BENCHMARK(PaintFrame)
-    ->Arg(1000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(9)
-    ->ReportAggregatesOnly(true);
 
-// The clearing of the frame alone, for comparison: it is part of every frame above.
-void ClearFrame(benchmark::State& state) {
-    QImage image(Chart::kWidth, Chart::kHeight, QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : state) {
-        image.fill(QColor::fromRgb(0xFFFFFF));
-        benchmark::DoNotOptimize(image.constBits());
+// Where the reference loop leaves its result, so that the loop is not left out.
+volatile std::uint64_t referenceResult = 0;
+
+// A fixed chain of dependent integer steps, timed once a round: how fast the core runs this
+// thread at that moment (its clock, a busy sibling, the host), whatever the chart does.
+[[gnu::noinline]] double referenceMs() {
+    const double start = cpuMs(CLOCK_THREAD_CPUTIME_ID);
+    std::uint64_t x = 88172645463325252ULL;
+    for (int i = 0; i < 100000; ++i) {
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
     }
+    referenceResult = x;
+    return cpuMs(CLOCK_THREAD_CPUTIME_ID) - start;
 }
-BENCHMARK(ClearFrame)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+// The value below which the share q of the values lie (nearest rank).
+double quantile(std::vector<double> values, double q) {
+    if (values.empty()) return 0;
+    const auto at = static_cast<std::size_t>(
+        std::min<double>(static_cast<double>(values.size()) - 1,
+                         std::floor(q * static_cast<double>(values.size()))));
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(at),
+                     values.end());
+    return values[at];
+}
+
+template <class Field>
+std::vector<double> column(const std::vector<Frame>& frames, Field field) {
+    std::vector<double> values;
+    values.reserve(frames.size());
+    for (const Frame& f : frames)
+        values.push_back(static_cast<double>(f.*field));
+    return values;
+}
+
+double mean(const std::vector<double>& values) {
+    double sum = 0;
+    for (double v : values)
+        sum += v;
+    return values.empty() ? 0 : sum / static_cast<double>(values.size());
+}
+
+struct History {
+    int bars = 0;
+    std::unique_ptr<Chart> chart;
+    std::vector<Frame> warmUp;
+    std::vector<Frame> frames;
+};
+
+void printHistory(const History& h) {
+    const auto cpu = column(h.frames, &Frame::cpuMs);
+    const auto wall = column(h.frames, &Frame::wallMs);
+    const double p50 = quantile(cpu, 0.5);
+    std::printf("%6d bars, %zu frames, %zu bars shown\n", h.bars, h.frames.size(),
+                h.chart->shown());
+    std::printf("  CPU  p50 %.2f  p90 %.2f  p99 %.2f  worst %.2f ms (goal p50 <= 4)\n", p50,
+                quantile(cpu, 0.9), quantile(cpu, 0.99), quantile(cpu, 1));
+    std::printf("  wall p50 %.2f  p90 %.2f  p99 %.2f  worst %.2f ms\n", quantile(wall, 0.5),
+                quantile(wall, 0.9), quantile(wall, 0.99), quantile(wall, 1));
+    std::printf("  clearing the image p50 %.2f ms; other threads %.3f ms a frame on average\n",
+                quantile(column(h.frames, &Frame::clearMs), 0.5),
+                mean(column(h.frames, &Frame::otherMs)));
+    // The slow frames, and what they share: a preemption shows in the wall time only, a page
+    // fault or a cold cache in the CPU time as well.
+    int slowCpu = 0, slowWall = 0, slowPreempted = 0, slowFaulted = 0;
+    const double wallP50 = quantile(wall, 0.5);
+    for (const Frame& f : h.frames) {
+        const bool slow = f.cpuMs > 1.5 * p50;
+        slowCpu += slow;
+        slowWall += f.wallMs > 1.5 * wallP50;
+        if (slow || f.wallMs > 1.5 * wallP50) {
+            slowPreempted += f.preempted > 0;
+            slowFaulted += f.faults > 0;
+        }
+    }
+    std::printf("  over 1.5 x p50: %d by CPU, %d by wall; of those %d preempted, %d page-faulted\n",
+                slowCpu, slowWall, slowPreempted, slowFaulted);
+    std::printf("  page faults %.2f, preemptions %.2f a frame on average\n",
+                mean(column(h.frames, &Frame::faults)), mean(column(h.frames, &Frame::preempted)));
+    std::printf("  warm-up CPU:");
+    for (const Frame& f : h.warmUp)
+        std::printf(" %.2f", f.cpuMs);
+    std::printf(" ms\n");
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     engine::Application app(argc, argv);
-    // The repetitions of the two histories in a shuffled order, so that both see the same load
-    // of the machine; a run two minutes apart differs by more than the goal allows.
-    std::vector<char*> args(argv, argv + argc);
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave);
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1500;
+    constexpr int kWarmUp = 10;
+
+    QImage canvas(Chart::kWidth, Chart::kHeight, QImage::Format_ARGB32_Premultiplied);
+    std::vector<History> histories;
+    const char* only = std::getenv("QUILLON_PAINT_BENCH_BARS");
+    for (const int bars : {1000, 100000})
+        if (!only || std::atoi(only) == bars) histories.push_back({.bars = bars});
+    if (histories.empty()) {
+        std::fprintf(stderr, "QUILLON_PAINT_BENCH_BARS: 1000 or 100000\n");
+        return 2;
+    }
+    for (History& h : histories) {
+        h.chart = std::make_unique<Chart>(h.bars, canvas);
+        h.frames.reserve(static_cast<std::size_t>(rounds));
+    }
+    for (History& h : histories) {
+        for (int i = 0; i < kWarmUp; ++i) {
+            engine::Engine::Scope scope(h.chart->engine());
+            const double start = cpuMs(CLOCK_THREAD_CPUTIME_ID);
+            h.chart->warmUpFrame();
+            h.warmUp.push_back({.cpuMs = cpuMs(CLOCK_THREAD_CPUTIME_ID) - start});
+        }
+        if (const char* shots = std::getenv("QUILLON_PAINT_BENCH_SHOTS"))
+            h.chart->image().save(QStringLiteral("%1/paint_%2.png").arg(shots).arg(h.bars));
+    }
+    // The rounds' large/small ratios of the CPU and the wall time, and their reference times.
+    std::vector<double> cpuRatio, wallRatio, reference;
+    for (int round = 0; round < rounds; ++round) {
+        reference.push_back(referenceMs());
+        const bool forward = round % 2 == 0;
+        for (std::size_t i = 0; i < histories.size(); ++i) {
+            History& h = histories[forward ? i : histories.size() - 1 - i];
+            h.frames.push_back(timedFrame(*h.chart));
+        }
+        if (histories.size() == 2) {
+            const Frame& small = histories[0].frames.back();
+            const Frame& large = histories[1].frames.back();
+            if (small.cpuMs > 0) cpuRatio.push_back(large.cpuMs / small.cpuMs);
+            if (small.wallMs > 0) wallRatio.push_back(large.wallMs / small.wallMs);
+        }
+    }
 
     double load[3] = {};
     if (getloadavg(load, 3) < 0) load[0] = load[1] = load[2] = -1;
-    std::printf("\nload average %.2f %.2f %.2f\n", load[0], load[1], load[2]);
-    const auto& times = frameTimes();
-    for (const auto& [bars, t] : times)
-        std::printf("%6d bars: frame p50 wall %.2f ms, CPU %.2f ms over %zu frames (goal <= 4)\n",
-                    bars, median(t.wallMs), median(t.cpuMs), t.cpuMs.size());
-    if (times.contains(1000) && times.contains(100000)) {
-        const auto spread = [&](const std::vector<double> FrameTimes::*field) {
-            const double small = median(times.at(1000).*field);
-            const double large = median(times.at(100000).*field);
-            return small > 0 ? std::abs(large - small) / small * 100 : 0;
+    std::printf("load average %.2f %.2f %.2f\n", load[0], load[1], load[2]);
+    for (const History& h : histories)
+        printHistory(h);
+    // The frames split by how fast the core ran their round (the reference loop) and by how
+    // fast the memory took their clearing (8 MB written): the painting after the clearing in the
+    // slow half against the fast half tells whose spread it is, the core's or the memory's.
+    std::printf("reference loop p10 %.3f  p50 %.3f  p90 %.3f ms\n", quantile(reference, 0.1),
+                quantile(reference, 0.5), quantile(reference, 0.9));
+    for (const History& h : histories) {
+        const auto split = [&](const auto& key) {
+            std::vector<double> keys;
+            for (std::size_t i = 0; i < h.frames.size(); ++i)
+                keys.push_back(key(i));
+            const double middle = quantile(keys, 0.5);
+            std::vector<double> slow, fast;
+            for (std::size_t i = 0; i < h.frames.size(); ++i)
+                (keys[i] > middle ? slow : fast).push_back(h.frames[i].cpuMs - h.frames[i].clearMs);
+            return std::pair(quantile(slow, 0.5), quantile(fast, 0.5));
         };
+        const auto [coreSlow, coreFast] = split([&](std::size_t i) { return reference[i]; });
+        const auto [memorySlow, memoryFast] =
+            split([&](std::size_t i) { return h.frames[i].clearMs; });
         std::printf(
-            "100,000 against 1,000 bars: p50 wall %.1f %%, CPU %.1f %% apart (goal <= 10)\n",
-            spread(&FrameTimes::wallMs), spread(&FrameTimes::cpuMs));
+            "%6d bars: painting p50 %.2f / %.2f ms in the core's slow / fast rounds, %.2f / %.2f "
+            "in the memory's\n",
+            h.bars, coreSlow, coreFast, memorySlow, memoryFast);
     }
+    if (histories.size() == 2) {
+        const auto apart = [](double ratio) { return std::abs(ratio - 1) * 100; };
+        const double smallCpu = quantile(column(histories[0].frames, &Frame::cpuMs), 0.5);
+        const double largeCpu = quantile(column(histories[1].frames, &Frame::cpuMs), 0.5);
+        std::printf(
+            "100,000 against 1,000 bars: median of the rounds' ratios CPU %.3f (%.1f %% apart, "
+            "middle half %.3f..%.3f), wall %.3f (%.1f %%); the medians %.1f %% apart by CPU "
+            "(goal <= 10)\n",
+            quantile(cpuRatio, 0.5), apart(quantile(cpuRatio, 0.5)), quantile(cpuRatio, 0.25),
+            quantile(cpuRatio, 0.75), quantile(wallRatio, 0.5), apart(quantile(wallRatio, 0.5)),
+            smallCpu > 0 ? apart(largeCpu / smallCpu) : 0.0);
+    }
+    // The charts close in their engines' scopes.
+    histories.clear();
     return 0;
 }

@@ -50,6 +50,9 @@ class KLineGridTimeWidget final : public QWidget {
   protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
+        // Clipped as the price pane is: a widget's own clip does not count, and an unclipped
+        // translucent line goes to Qt's worker threads at many times its cost.
+        p.setClipRect(rect());
         p.fillRect(rect(), SkinMgr::Panel());
         p.setPen(QPen(SkinMgr::OutLine(), 0));
         p.drawLine(QPointF(0, 0.5), QPointF(width(), 0.5));

@@ -49,6 +49,7 @@ struct CandlePaintLayers {
     std::vector<QLineF> fallBars;
     QLinearGradient areaGradient;
     double gradientHeight = -1;
+    PixelLines candleLines;
     DashedLine openLine{5, 3};
     DashedLine minMaxDash{1, 2};
     TextCache nullBgText;

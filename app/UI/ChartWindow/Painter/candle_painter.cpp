@@ -174,27 +174,30 @@ void CandlePainter::drawCandleView(QPainter& painter) {
     ChartViewport* view = ChartViewport::of(chart_);
     const bool wide = chart_.fSpaceX >= 5;
     const bool hollow = chart_.eKLineType == KLineType::candle_hollow;
-    const QColor red = SkinMgr::KLineRedCustom(), green = SkinMgr::KLineGreenCustom();
     // Every corner of a candle sits on a whole pixel and every edge is upright or level:
     // antialiasing would add nothing to the bodies and spread a narrow bar's one-pixel line
     // over two half-tone columns, at twice the cost.
     painter.setRenderHint(QPainter::Antialiasing, false);
-    if (wide && !hollow) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(red);
-    } else {
-        painter.setPen(QPen(red, 1));
-        painter.setBrush(Qt::NoBrush);
-    }
-    painter.drawPath(view->pathRise.path);
-    if (wide) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(green);
-    } else {
-        painter.setPen(QPen(green, 1));
-        painter.setBrush(Qt::NoBrush);
-    }
-    painter.drawPath(view->pathFall.path);
+    PixelLines& lines = layers_->candleLines;
+    const auto draw = [&](const QPainterPath& path, const QColor& color, bool fill) {
+        // A narrow candle is one upright line from its high to its low: whole pixels where
+        // they fit.
+        lines.clear();
+        if (!wide && PixelLines::fit(painter) && lines.addPath(path)) {
+            lines.fill(painter, color);
+            return;
+        }
+        if (fill) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(color);
+        } else {
+            painter.setPen(QPen(color, 1));
+            painter.setBrush(Qt::NoBrush);
+        }
+        painter.drawPath(path);
+    };
+    draw(view->pathRise.path, SkinMgr::KLineRedCustom(), wide && !hollow);
+    draw(view->pathFall.path, SkinMgr::KLineGreenCustom(), wide);
     painter.setBrush(Qt::NoBrush);
 }
 

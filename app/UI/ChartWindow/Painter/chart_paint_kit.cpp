@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <QPainter>
+#include <QTransform>
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
@@ -27,6 +29,67 @@ std::optional<double> PriceScale::yOf(double price) const {
 double PriceScale::priceAt(double y) const {
     if (!valid()) return 0;
     return (height - y - marginY) / scaleY + minPrice;
+}
+
+bool PixelLines::fit(const QPainter& painter) {
+    const QTransform t = painter.deviceTransform();
+    return t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) &&
+           t.dy() == std::floor(t.dy());
+}
+
+std::optional<QRect> PixelLines::pixels(const QLineF& line) {
+    const auto cell = [](double v) { return static_cast<int>(std::floor(v)); };
+    if (line.x1() == line.x2() && line.y1() != line.y2()) {
+        const int top = cell(std::min(line.y1(), line.y2()));
+        const int bottom = cell(std::max(line.y1(), line.y2()));
+        return QRect(cell(line.x1()), top, 1, bottom - top + 1);
+    }
+    if (line.y1() == line.y2() && line.x1() != line.x2()) {
+        const int left = cell(std::min(line.x1(), line.x2()));
+        const int right = cell(std::max(line.x1(), line.x2()));
+        return QRect(left, cell(line.y1()), right - left + 1, 1);
+    }
+    return std::nullopt;
+}
+
+bool PixelLines::add(const QLineF& line) {
+    const auto rect = pixels(line);
+    if (rect) rects_.push_back(*rect);
+    return rect.has_value();
+}
+
+bool PixelLines::addPath(const QPainterPath& path) {
+    const int count = path.elementCount();
+    if (count % 2) return false;
+    for (int i = 0; i < count; i += 2) {
+        const QPainterPath::Element from = path.elementAt(i);
+        const QPainterPath::Element to = path.elementAt(i + 1);
+        if (!from.isMoveTo() || !to.isLineTo() || !add(QLineF(from, to))) return false;
+    }
+    return true;
+}
+
+void PixelLines::fill(QPainter& painter, const QColor& color) const {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawRects(rects_.data(), static_cast<int>(rects_.size()));
+    painter.setPen(QPen(color, 1));
+    painter.setBrush(Qt::NoBrush);
+}
+
+void drawPixelLines(QPainter& painter, std::span<const QLineF> lines, const QColor& color,
+                    PixelLines& scratch) {
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    scratch.clear();
+    bool fits = PixelLines::fit(painter);
+    for (const QLineF& line : lines)
+        if (fits) fits = scratch.add(line);
+    if (fits) {
+        scratch.fill(painter, color);
+        return;
+    }
+    painter.setPen(QPen(color, 1));
+    painter.drawLines(lines.data(), static_cast<int>(lines.size()));
 }
 
 double uiScale() {

@@ -4,14 +4,18 @@
 #include <QImage>
 #include <QPainterPath>
 #include <QPen>
+#include <QRect>
 #include <QStaticText>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+class QColor;
+class QLineF;
 class QPainter;
 class QPointF;
 
@@ -70,6 +74,37 @@ class TextCache {
     std::size_t limit_;
     std::unordered_map<std::string, QStaticText, Hash, std::equal_to<>> texts_;
 };
+
+// One-pixel level and upright lines without antialiasing, put down as rectangles of whole pixels
+// where those cover the same pixels: a rectangle is a plain fill of each row, a stroked line a
+// blended span for every pixel. The scratch list is kept by the caller between frames.
+class PixelLines {
+  public:
+    // Whether the painter maps whole pixels onto whole pixels (no scaling, a whole-pixel offset),
+    // so that a rectangle lands where the stroke would.
+    static bool fit(const QPainter& painter);
+    // The pixels a one-pixel pen without antialiasing covers along the line: those its ends fall
+    // in and all between, in the column (row) its coordinate falls in. None for a slanted line
+    // or one of no length, which a stroked path leaves out.
+    static std::optional<QRect> pixels(const QLineF& line);
+
+    void clear() { rects_.clear(); }
+    // False for a line that is not level or upright or has no length; nothing is added then.
+    bool add(const QLineF& line);
+    // Every sub-path of the path a single level or upright line of some length; false otherwise,
+    // and the lines added so far stay.
+    bool addPath(const QPainterPath& path);
+    // Fills the rectangles in the colour and leaves the painter as a stroke of the lines would:
+    // the one-pixel pen in the colour, no brush.
+    void fill(QPainter& painter, const QColor& color) const;
+
+  private:
+    std::vector<QRect> rects_;
+};
+
+// The lines in the colour, one pixel wide without antialiasing; as rectangles where they fit.
+void drawPixelLines(QPainter& painter, std::span<const QLineF> lines, const QColor& color,
+                    PixelLines& scratch);
 
 // The font of the given family and pixel size (already scaled).
 QFont chartFont(const QString& family, double pixelSize);

@@ -86,9 +86,7 @@ void KlineGridPainter::paint(QPainter& painter, const QSizeF& size) {
     }
     // Level and upright one-pixel lines, the columns on whole pixels: antialiased they would
     // be two half-tone pixels wide, at twice the cost.
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QPen(SkinMgr::PrimaryBg(), 1));
-    painter.drawLines(lines_.data(), static_cast<int>(lines_.size()));
+    drawPixelLines(painter, lines_, SkinMgr::PrimaryBg(), pixels_);
 }
 
 // ---- Price axis ----
@@ -110,9 +108,8 @@ void KLineGridPricePainter::paint(QPainter& painter, const QSizeF& size) {
     const int decimals = decimalsOf(chart_);
     const PriceScale scale = PriceScale::of(*view);
 
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QPen(SkinMgr::PrimaryBg(), 1));
-    painter.drawLine(QLineF(W - w, 0, W - w, H));
+    const QLineF edge(W - w, 0, W - w, H);
+    drawPixelLines(painter, std::span(&edge, 1), SkinMgr::PrimaryBg(), edge_);
 
     const double hstClose = chart_.pStockInfo ? chart_.pStockInfo->tAdvQuote->fHstClose : 0;
     painter.setRenderHint(QPainter::Antialiasing, true);

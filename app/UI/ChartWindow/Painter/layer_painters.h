@@ -50,6 +50,7 @@ class KlineGridPainter {
     std::vector<double> rows_;
     int columns_ = 0;
     std::vector<QLineF> lines_;  // kept between frames
+    PixelLines pixels_;
 };
 
 // The price labels at the right edge, the time-share reference line and the last-price line.
@@ -76,6 +77,7 @@ class KLineGridPricePainter {
     TextCache text_;
     DashedLine referenceDash_{5, 2.5, DashedLine::Strip::keep};
     DashedLine lastDash_{3, 3, DashedLine::Strip::keep};
+    PixelLines edge_;
 };
 
 // The crosshair's time box on the time axis.

@@ -1,7 +1,10 @@
 #include <algorithm>
 #include <cstdlib>
+#include <tuple>
+#include <vector>
 
 #include <QDateTime>
+#include <QPainterPath>
 #include <QPen>
 #include <QTimeZone>
 #include <QTransform>
@@ -230,6 +233,106 @@ TEST(DashedLineStrip, LooksAsTheLineDrawnDirectly) {
             EXPECT_LE(worst, 2) << "pass " << pass;
         }
     }
+}
+
+// Level and upright lines put down as whole pixels cover exactly the pixels of the stroked
+// line, clipped alike; where the painter scales or shifts by part of a pixel, and for a line
+// that is slanted or has no length, they are stroked as before.
+TEST(PixelLinesTest, CoverThePixelsOfTheStrokedLines) {
+    struct Case {
+        const char* name;
+        std::vector<QLineF> lines;
+        QTransform transform;
+        bool asRects;
+    };
+    const QRectF clip(0, 0, 150.4, 90);
+    const Case cases[] = {
+        {"whole pixels", {{10, 5, 10, 60}, {3, 20, 140, 20}}, {}, true},
+        {"parts of pixels", {{10.5, 5.25, 10.5, 60.75}, {3.7, 20.5, 140.2, 20.5}}, {}, true},
+        {"drawn upwards and leftwards",
+         {{33.2, 70.9, 33.2, 2.1}, {120.6, 44.4, 7.3, 44.4}},
+         {},
+         true},
+        {"across the clip's edges",
+         {{-5, 10, 300, 10}, {148.9, -8, 148.9, 200}, {150.6, 3, 150.6, 50}},
+         {},
+         true},
+        {"a grid",
+         {{1, 1, 149, 1}, {1, 45.5, 149, 45.5}, {25.3, 1, 25.3, 90}, {77, 1, 77, 90}},
+         {},
+         true},
+        {"shifted by whole pixels", {{10.5, 5, 10.5, 60}}, QTransform::fromTranslate(3, -2), true},
+        {"shifted by half a pixel",
+         {{10.5, 5, 10.5, 60}},
+         QTransform::fromTranslate(0.5, 0),
+         false},
+        {"scaled", {{10, 5, 10, 60}, {3, 20, 70, 20}}, QTransform::fromScale(1.5, 1.5), false},
+        {"a slanted line among them", {{10, 5, 10, 60}, {3, 20, 70, 25}}, {}, false},
+        {"a line of no length among them", {{10, 5, 10, 60}, {40.5, 30.5, 40.5, 30.5}}, {}, false},
+    };
+    const QColor colour(0x30, 0x60, 0x90);
+    const auto draw = [&](const Case& c, const auto& how) {
+        QImage image(160, 100, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        p.setClipRect(clip);
+        p.setTransform(c.transform);
+        how(p);
+        return image;
+    };
+    PixelLines scratch;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage want = draw(c, [&](QPainter& p) {
+            p.setPen(QPen(colour, 1));
+            p.drawLines(c.lines.data(), static_cast<int>(c.lines.size()));
+        });
+        const QImage got =
+            draw(c, [&](QPainter& p) { drawPixelLines(p, c.lines, colour, scratch); });
+        EXPECT_TRUE(got == want);
+        // Whether the lines went down as rectangles.
+        QImage one(1, 1, QImage::Format_ARGB32_Premultiplied);
+        QPainter probe(&one);
+        probe.setTransform(c.transform);
+        bool rects = PixelLines::fit(probe);
+        for (const QLineF& line : c.lines)
+            rects = rects && PixelLines::pixels(line).has_value();
+        EXPECT_EQ(rects, c.asRects);
+    }
+}
+
+// A narrow candle's path (one upright line a bar, a flat bar of no length left out by the
+// stroke) fills the pixels the stroked path covers; a wide candle's polygon is not lines.
+TEST(PixelLinesTest, CandlePathsFillThePixelsOfTheStrokedPath) {
+    QPainterPath narrow;
+    for (const auto& [x, high, low] : {std::tuple{4.0, 10.0, 70.0}, std::tuple{8.0, 33.5, 34.2},
+                                       std::tuple{12.0, 50.0, 50.0}, std::tuple{16.0, 2.0, 95.0}}) {
+        narrow.moveTo(x, high);
+        narrow.lineTo(x, low);
+    }
+    const QColor colour(0xE0, 0x40, 0x40);
+    const auto draw = [&](const auto& how) {
+        QImage image(40, 90, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        p.setClipRect(QRectF(0, 0, 40, 90));
+        how(p);
+        return image;
+    };
+    const QImage want = draw([&](QPainter& p) {
+        p.setPen(QPen(colour, 1));
+        p.drawPath(narrow);
+    });
+    PixelLines lines;
+    ASSERT_TRUE(lines.addPath(narrow));
+    EXPECT_TRUE(draw([&](QPainter& p) { lines.fill(p, colour); }) == want);
+
+    QPainterPath wide;
+    wide.moveTo(2, 10);
+    for (QPointF q : {QPointF(2, 30), QPointF(5, 30), QPointF(5, 40), QPointF(6, 40)})
+        wide.lineTo(q);
+    lines.clear();
+    EXPECT_FALSE(lines.addPath(wide));
 }
 
 }  // namespace
