@@ -82,20 +82,32 @@ std::string fileName(int file) {
            std::to_string(begin + (kBarsPerFile - 1) * 60) + "." + std::to_string(file);
 }
 
-// The store in memory; each answer comes in an event of its own, as the HTTP client's do.
+// The store's files, made once for every window.
+const std::map<std::string, Bytes>& storeFiles() {
+    static const std::map<std::string, Bytes> files = [] {
+        std::map<std::string, Bytes> made;
+        for (int f = 0; f < kFiles; ++f)
+            made[std::string(kOss) + "BENCH.US/1/k" + std::to_string(f)] = gzipFile(f);
+        return made;
+    }();
+    return files;
+}
+
+// The store in memory; each answer comes in an event of its own, as the HTTP client's do, and
+// its body is copied twice on the window's thread, as the client copies it into its answer and
+// that into the download.
 class MemoryStore final : public KLineNetwork {
   public:
     bool requestFindHistoryFile(int, const std::string&, int, std::int64_t, int) override {
         return true;
     }
     void getHistoryFile(const std::string& url, DownloadDone done) override {
-        const auto it = files.find(url);
-        HistoryDownload download{it == files.end() ? 404 : 200,
-                                 it == files.end() ? Bytes{} : it->second};
+        const auto it = storeFiles().find(url);
+        HistoryDownload download{it == storeFiles().end() ? 404 : 200,
+                                 it == storeFiles().end() ? Bytes{} : it->second};
         engine::Engine::requireCurrent().post(
             [done = std::move(done), download = std::move(download)] { done(download); });
     }
-    std::map<std::string, Bytes> files;
 };
 
 struct Window {
@@ -106,8 +118,6 @@ struct Window {
         MultiWindow::init({});
         Config::GetInstance().set("oss", kOss);
         engine::PortRegistry::current().install<KLineNetwork>(store);
-        for (int f = 0; f < kFiles; ++f)
-            store->files[std::string(kOss) + "BENCH.US/1/k" + std::to_string(f)] = gzipFile(f);
     }
     ~Window() { delete &engine; }
 

@@ -43,7 +43,10 @@ std::size_t moveAll(int fd, Byte* data, std::size_t size, Io io) {
 // Empty when the file is missing or is no regular file: a cached copy that is not there reads
 // as a bad one.
 std::vector<std::uint8_t> readWhole(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Reading a copy changes nothing the cache needs: without its access time the file system
+    // writes no inode for it. Only the file's owner may ask that.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOATIME);
+    if (fd < 0 && errno == EPERM) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return {};
     std::vector<std::uint8_t> bytes;
     struct stat status {};
@@ -55,27 +58,66 @@ std::vector<std::uint8_t> readWhole(const std::string& path) {
     return bytes;
 }
 
-// A cache copy is written beside its name and renamed over it, so a reader never sees half a
-// file. It is not synced to the disk: a copy a crash damages fails its gzip check when read and
-// is downloaded again, and a sync per file would cost a long load more than all its decoding.
-bool keepInCache(const std::string& path, std::span<const std::uint8_t> bytes) {
-    std::string part = path + ".XXXXXX";
-    int fd = ::mkstemp(part.data());
-    // The folder is made by the first file that goes into it.
+// Opens `make` again after making the folder `path` goes into when it was missing.
+template <class Make>
+int openInFolder(const std::string& path, Make make) {
+    int fd = make();
     if (fd < 0 && errno == ENOENT) {
         std::error_code error;
         std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+        fd = make();
+    }
+    return fd;
+}
+
+enum class Linked { yes, failed, notThisWay };
+
+// A new copy is written as a file without a name and given its name once whole: a reader
+// never sees half a file, and the folder changes once rather than three times (a temporary
+// name made, renamed over the old one, gone). A name already taken, or a file system without
+// unnamed files, is left to the rename.
+Linked linkNewCopy(const std::string& path, std::span<const std::uint8_t> bytes) {
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    const int fd = openInFolder(
+        path, [&] { return ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600); });
+    if (fd < 0) return errno == ENOENT ? Linked::failed : Linked::notThisWay;
+    // A short write fails the rename's way as well; a link refused (the name taken, no /proc)
+    // is not.
+    Linked linked = Linked::failed;
+    if (moveAll(fd, bytes.data(), bytes.size(), ::write) == bytes.size()) {
+        const std::string self = "/proc/self/fd/" + std::to_string(fd);
+        linked = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0
+                     ? Linked::yes
+                     : Linked::notThisWay;
+    }
+    // Unlinked, the file goes with its last descriptor.
+    ::close(fd);
+    return linked;
+}
+
+// A copy written beside its name and renamed over it.
+bool renameCopy(const std::string& path, std::span<const std::uint8_t> bytes) {
+    std::string part;
+    const int fd = openInFolder(path, [&] {
         part = path + ".XXXXXX";
-        fd = ::mkstemp(part.data());
-    }
-    if (fd < 0) {
-        LogUtils::e("history file: cannot write the cache copy " + path);
-        return false;
-    }
+        return ::mkstemp(part.data());
+    });
+    if (fd < 0) return false;
     const std::size_t written = moveAll(fd, bytes.data(), bytes.size(), ::write);
     const bool whole = ::close(fd) == 0 && written == bytes.size();
     if (whole && std::rename(part.c_str(), path.c_str()) == 0) return true;
     std::remove(part.c_str());
+    return false;
+}
+
+// A cache copy is not synced to the disk: a copy a crash damages fails its gzip check when
+// read and is downloaded again, and a sync per file would cost a long load more than all its
+// decoding.
+bool keepInCache(const std::string& path, std::span<const std::uint8_t> bytes) {
+    Linked linked = linkNewCopy(path, bytes);
+    if (linked == Linked::notThisWay)
+        linked = renameCopy(path, bytes) ? Linked::yes : Linked::failed;
+    if (linked == Linked::yes) return true;
     LogUtils::e("history file: cannot write the cache copy " + path);
     return false;
 }

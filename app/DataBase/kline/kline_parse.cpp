@@ -366,6 +366,12 @@ void KLineParse::getHistoryFileName(const HistoryFileResult& result) {
                 continue;
             }
             file->initUrl(oss, result.strCodeMarket, result.iQuoteType);
+            // Kept under the key it was listed for: a year-back contract names its files as
+            // the chart's own contract does.
+            const auto path = HistoryFiles::getCachePath(file->strCodeMarket, file->iQuoteType,
+                                                         file->strLocalName);
+            if (auto full = path ? GlobalFiles::resolveDataPath(*path) : std::nullopt)
+                file->strCachePath = std::move(*full);
             listed.push_back(std::make_shared<HistoryFile>(std::move(*file)));
             vtHistoryFile.push_back(listed.back());
         }
@@ -379,16 +385,11 @@ void KLineParse::getHistoryFileName(const HistoryFileResult& result) {
             // The newest file is never taken from the cache.
             const bool fresh = result.iTime == HistoryFiles::kLatestTime && first;
             first = false;
-            if (!fresh) {
-                const auto path = HistoryFiles::getCachePath(file->strCodeMarket, file->iQuoteType,
-                                                             file->strLocalName);
-                const auto full = path ? GlobalFiles::resolveDataPath(*path) : std::nullopt;
-                if (full && cached.contains(*full)) {
-                    HistoryDecoder::Job job;
-                    job.readPath = *full;
-                    decodeLater(file, std::move(job), false);
-                    continue;
-                }
+            if (!fresh && !file->strCachePath.empty() && cached.contains(file->strCachePath)) {
+                HistoryDecoder::Job job;
+                job.readPath = file->strCachePath;
+                decodeLater(file, std::move(job), false);
+                continue;
             }
             downloadHistoryFile(file);
         }
@@ -456,12 +457,8 @@ void KLineParse::onDownloaded(const std::shared_ptr<HistoryFile>& file,
     if (download->statusCode == 200) {
         HistoryDecoder::Job job;
         job.bytes = std::move(download->body);
-        // Kept as downloaded, still compressed, under the key it was listed for: a year-back
-        // contract names its files as the chart's own contract does.
-        const auto path =
-            HistoryFiles::getCachePath(file->strCodeMarket, file->iQuoteType, file->strLocalName);
-        if (auto full = path ? GlobalFiles::resolveDataPath(*path) : std::nullopt)
-            job.savePath = std::move(*full);
+        // Kept as downloaded, still compressed.
+        job.savePath = file->strCachePath;
         decodeLater(file, std::move(job), true);
         return;
     }

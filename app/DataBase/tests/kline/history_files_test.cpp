@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <unistd.h>
 
 #include <condition_variable>
 #include <filesystem>
@@ -152,6 +153,63 @@ TEST(HistoryFileBody, RecordsWithoutATimeOrWithAZeroPriceAreLeftOut) {
     ASSERT_EQ(bars.size(), 2u);
     EXPECT_EQ(bars[0].iTime, 1700000000);
     EXPECT_EQ(bars[1].iTime, 1700000300);
+}
+
+// A downloaded file is kept under its name whole, whether its folder, an older copy or
+// something else stood there; nothing but the copy is left in the folder.
+TEST(HistoryFileCache, ADownloadIsKeptWholeUnderItsNameAndNothingElse) {
+    namespace fs = std::filesystem;
+    const fs::path root =
+        fs::temp_directory_path() / ("quillon-cache-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    const Bytes download = historyFile(1700000000, 300);
+    enum class Before { noFolder, emptyFolder, olderCopy, folderInTheWay };
+    const struct {
+        Before before;
+        bool kept;
+    } cases[] = {{Before::noFolder, true},
+                 {Before::emptyFolder, true},
+                 {Before::olderCopy, true},
+                 {Before::folderInTheWay, false}};
+    for (const auto& c : cases) {
+        const int n = static_cast<int>(c.before);
+        const fs::path folder = root / std::to_string(n) / "1";
+        const fs::path path = folder / "k.1";
+        if (c.before != Before::noFolder) fs::create_directories(folder);
+        if (c.before == Before::olderCopy) {
+            const Bytes older = historyFile(1600000000, 5);
+            std::ofstream(path, std::ios::binary)
+                .write(reinterpret_cast<const char*>(older.data()),
+                       static_cast<std::streamsize>(older.size()));
+        }
+        if (c.before == Before::folderInTheWay) fs::create_directories(path);
+
+        std::mutex writes;
+        HistoryDecoder::Job job;
+        job.bytes = download;
+        job.savePath = path.string();
+        const HistoryDecoder::Bars bars = HistoryDecoder::run(std::move(job), writes);
+        ASSERT_TRUE(bars) << n;
+        EXPECT_EQ(bars->bars.size(), 300u) << n;
+
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{"k.1"}) << n;
+        EXPECT_EQ(fs::is_regular_file(path), c.kept) << n;
+        if (!c.kept) continue;
+        std::ifstream in(path, std::ios::binary);
+        EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(in), {}), download) << n;
+        // The copy reads back as the download decoded.
+        HistoryDecoder::Job read;
+        read.readPath = path.string();
+        const HistoryDecoder::Bars again = HistoryDecoder::run(std::move(read), writes);
+        ASSERT_TRUE(again) << n;
+        ASSERT_EQ(again->bars.size(), bars->bars.size()) << n;
+        EXPECT_EQ(again->bars.back().iTime, bars->bars.back().iTime) << n;
+        EXPECT_DOUBLE_EQ(again->bars.back().fClose, bars->bars.back().fClose) << n;
+    }
+    fs::remove_all(root);
 }
 
 // A history-file store on loopback: files by path, each answered with its status.
