@@ -116,11 +116,29 @@ std::vector<KLine> HistoryFiles::decodeBars(std::span<const std::uint8_t> body,
 
 std::optional<std::string> HistoryFiles::getCachePath(std::string_view codeMarket, int quoteType,
                                                       std::string_view localName) {
-    if (!GlobalFiles::isPlainName(codeMarket) || !GlobalFiles::isPlainName(localName)) {
-        LogUtils::e(fmt::format("history file: refused cache name {}/{}", codeMarket, localName));
+    const auto folder = getCacheFolder(codeMarket, quoteType);
+    return folder ? cacheNameIn(*folder, localName) : std::nullopt;
+}
+
+std::optional<std::string> HistoryFiles::getCacheFolder(std::string_view codeMarket,
+                                                        int quoteType) {
+    if (!GlobalFiles::isPlainName(codeMarket)) {
+        LogUtils::e(fmt::format("history file: refused cache folder {}", codeMarket));
         return std::nullopt;
     }
-    return fmt::format("history/{}/{}/{}", codeMarket, quoteType, localName);
+    return fmt::format("history/{}/{}", codeMarket, quoteType);
+}
+
+std::optional<std::string> HistoryFiles::cacheNameIn(std::string_view folder,
+                                                     std::string_view localName) {
+    if (!GlobalFiles::isPlainName(localName)) {
+        LogUtils::e(fmt::format("history file: refused cache name {}/{}", folder, localName));
+        return std::nullopt;
+    }
+    std::string path;
+    path.reserve(folder.size() + 1 + localName.size());
+    path.append(folder).append("/").append(localName);
+    return path;
 }
 
 std::string HistoryFiles::percentEncode(std::string_view text) {
