@@ -118,6 +118,8 @@ struct Window {
         MultiWindow::init({});
         Config::GetInstance().set("oss", kOss);
         engine::PortRegistry::current().install<KLineNetwork>(store);
+        // Made before any load is timed.
+        storeFiles();
     }
     ~Window() { delete &engine; }
 

@@ -198,6 +198,7 @@ void KLineParse::clear(bool isSetTimeJump) {
     vtDrawNode.clear();
     vtRequestTime.clear();
     vtHistoryFile.clear();
+    openFiles_.reset();
     pendingFiles_.clear();
     mergePosted_ = false;
     chainingFiles_ = 0;
@@ -389,6 +390,7 @@ void KLineParse::getHistoryFileName(const HistoryFileResult& result) {
             listed.push_back(std::make_shared<HistoryFile>(std::move(*file)));
             vtHistoryFile.push_back(listed.back());
         }
+        openFiles_.reset();
         std::stable_sort(vtHistoryFile.begin(), vtHistoryFile.end(), compHistoryFile);
         askOrderPoints(listed, result.iQuoteType);
         const std::uint64_t load = iLoadId_;
@@ -451,6 +453,7 @@ void KLineParse::downloadHistoryFile(const std::shared_ptr<HistoryFile>& file) {
 void KLineParse::onHistoryFileFailed(HistoryFile& file) {
     // Loading ends without it.
     file.bFailed = true;
+    openFiles_.reset();
     checkLoadHistoryFinish();
     // The decoded files that waited for this one are merged without it.
     scheduleMerge();
@@ -513,11 +516,15 @@ void KLineParse::onDecoded(const std::shared_ptr<HistoryFile>& file, HistoryDeco
     scheduleMerge();
 }
 
-std::size_t KLineParse::filesInFlight() const {
-    const auto open = std::count_if(vtHistoryFile.begin(), vtHistoryFile.end(),
-                                    [](const auto& f) { return !f->bDownloaded && !f->bFailed; });
-    const auto waiting = static_cast<std::ptrdiff_t>(pendingFiles_.size() + chainingFiles_);
-    return open > waiting ? static_cast<std::size_t>(open - waiting) : 0;
+std::size_t KLineParse::filesInFlight() {
+    // Counted once per change of the files rather than once per decoded file: a load of many
+    // files would walk its list once for each of them.
+    if (!openFiles_)
+        openFiles_ = static_cast<std::size_t>(
+            std::count_if(vtHistoryFile.begin(), vtHistoryFile.end(),
+                          [](const auto& f) { return !f->bDownloaded && !f->bFailed; }));
+    const std::size_t waiting = pendingFiles_.size() + chainingFiles_;
+    return *openFiles_ > waiting ? *openFiles_ - waiting : 0;
 }
 
 void KLineParse::scheduleMerge() {
@@ -670,6 +677,7 @@ void KLineParse::onChained(std::span<const std::shared_ptr<HistoryFile>> files,
 
 template <class Bar>
 void KLineParse::markDecoded(HistoryFile& file, std::span<const Bar> bars) {
+    openFiles_.reset();
     file.bDownloaded = true;
     file.bFailed = false;
     // A file without bars keeps the times it was listed with, so the next history asked for
@@ -710,6 +718,7 @@ void KLineParse::retryHistoryFiles() {
     for (const auto& file : files) {
         if (!file->bFailed) continue;
         file->bFailed = false;
+        openFiles_.reset();
         file->iTryCount = 0;
         downloadHistoryFile(file);
     }
