@@ -45,8 +45,12 @@ std::size_t moveAll(int fd, Byte* data, std::size_t size, Io io) {
 std::vector<std::uint8_t> readWhole(const std::string& path) {
     // Reading a copy changes nothing the cache needs: without its access time the file system
     // writes no inode for it. Only the file's owner may ask that.
+#ifdef O_NOATIME
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOATIME);
     if (fd < 0 && errno == EPERM) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+#else
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+#endif
     if (fd < 0) return {};
     std::vector<std::uint8_t> bytes;
     struct stat status {};
@@ -76,7 +80,9 @@ enum class Linked { yes, failed, notThisWay };
 // never sees half a file, and the folder changes once rather than three times (a temporary
 // name made, renamed over the old one, gone). A name already taken, or a file system without
 // unnamed files, is left to the rename.
-Linked linkNewCopy(const std::string& path, std::span<const std::uint8_t> bytes) {
+Linked linkNewCopy([[maybe_unused]] const std::string& path,
+                   [[maybe_unused]] std::span<const std::uint8_t> bytes) {
+#ifdef O_TMPFILE
     const std::string folder = std::filesystem::path(path).parent_path().string();
     const int fd = openInFolder(
         path, [&] { return ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600); });
@@ -93,6 +99,9 @@ Linked linkNewCopy(const std::string& path, std::span<const std::uint8_t> bytes)
     // Unlinked, the file goes with its last descriptor.
     ::close(fd);
     return linked;
+#else
+    return Linked::notThisWay;
+#endif
 }
 
 // A copy written beside its name and renamed over it.
