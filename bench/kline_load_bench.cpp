@@ -102,12 +102,14 @@ class MemoryStore final : public KLineNetwork {
         return true;
     }
     void getHistoryFile(const std::string& url, DownloadDone done) override {
+        ++downloads;
         const auto it = storeFiles().find(url);
         HistoryDownload download{it == storeFiles().end() ? 404 : 200,
                                  it == storeFiles().end() ? Bytes{} : it->second};
         engine::Engine::requireCurrent().post(
             [done = std::move(done), download = std::move(download)] { done(download); });
     }
+    int downloads = 0;
 };
 
 struct Window {
@@ -144,8 +146,9 @@ struct Load {
     double wallSeconds = 0;
 };
 
-// The loop runs with no engine open, as the application's does.
-Load loadOnce(Window& window) {
+// The loop runs with no engine open, as the application's does. `downloads`: how many files
+// the load should take from the store.
+Load loadOnce(Window& window, int downloads) {
     std::unique_ptr<KLineParse> chart;
     double ui0 = 0;
     double cpu0 = 0;
@@ -153,6 +156,7 @@ Load loadOnce(Window& window) {
     {
         engine::Engine::Scope scope(window.engine);
         chart = chartOf(window.stock);
+        window.store->downloads = 0;
         HistoryFileResult reply;
         reply.strCodeMarket = "BENCH.US";
         reply.iQuoteType = quoteTypeIndex(QuoteType::QuoteType_MINUTE);
@@ -171,6 +175,9 @@ Load loadOnce(Window& window) {
               seconds(CLOCK_MONOTONIC) - wall0};
     engine::Engine::Scope scope(window.engine);
     if (!chart->bLoadFinish) std::printf("warning: loading did not finish\n");
+    if (window.store->downloads != downloads)
+        std::printf("warning: %d files downloaded instead of %d\n", window.store->downloads,
+                    downloads);
     chart.reset();
     return load;
 }
@@ -211,8 +218,9 @@ int main(int argc, char** argv) {
         std::vector<Load> fromCache;
         for (int r = 0; r < repetitions; ++r) {
             Window window;
-            fromStore.push_back(loadOnce(window));
-            fromCache.push_back(loadOnce(window));
+            fromStore.push_back(loadOnce(window, kFiles));
+            // The newest file is never taken from the cache.
+            fromCache.push_back(loadOnce(window, 1));
         }
         report("200 files from the store", fromStore);
         report("200 files from the cache", fromCache);

@@ -137,15 +137,13 @@ bool keepInCache(const std::string& path, std::span<const std::uint8_t> bytes) {
 struct HistoryDecoder::Shared {
     std::mutex mutex;
     QObject* target = nullptr;
-    std::deque<std::pair<std::uint64_t, std::function<Outcome(std::mutex&)>>> jobs;
+    std::deque<std::pair<std::uint64_t, std::function<Outcome(CacheWriter&)>>> jobs;
     int runners = 0;
     // Outcomes not yet taken by the window.
     std::vector<std::pair<std::uint64_t, Outcome>> ready;
     // An event is on its way to the window, which takes every outcome ready by then.
     bool readyPosted = false;
-    // Writers in one cache folder wait on each other inside the file system, spinning: one at
-    // a time, a load's cache copies cost a third of the CPU.
-    std::mutex cacheWrites;
+    CacheWriter cache;
 };
 
 namespace {
@@ -191,14 +189,28 @@ HistoryDecoder::~HistoryDecoder() {
     mailbox_.reset();
 }
 
-HistoryDecoder::Bars HistoryDecoder::run(Job job, std::mutex& cacheWrites) {
+void HistoryDecoder::CacheWriter::keep(std::string path, std::vector<std::uint8_t> bytes) {
+    std::unique_lock lock(mutex_);
+    queue_.emplace_back(std::move(path), std::move(bytes));
+    if (writing_) return;
+    writing_ = true;
+    while (!queue_.empty()) {
+        auto copies = std::exchange(queue_, {});
+        lock.unlock();
+        for (const auto& [to, what] : copies)
+            keepInCache(to, what);
+        lock.lock();
+    }
+    writing_ = false;
+}
+
+HistoryDecoder::Bars HistoryDecoder::run(Job job, CacheWriter& cache) {
     if (job.bytes.empty() && !job.readPath.empty()) job.bytes = readWhole(job.readPath);
     const auto body = HistoryFiles::gunzip(job.bytes);
     if (!body || body->empty()) return std::nullopt;
     // Kept as downloaded, still compressed.
     if (!job.savePath.empty()) {
-        std::lock_guard lock(cacheWrites);
-        keepInCache(job.savePath, job.bytes);
+        cache.keep(std::move(job.savePath), std::move(job.bytes));
     }
     Decoded decoded{HistoryFiles::decodeBars(*body, job.notBefore)};
     decoded.ascending = std::adjacent_find(decoded.bars.begin(), decoded.bars.end(),
@@ -226,21 +238,19 @@ HistoryDecoder::Nodes HistoryDecoder::chainNodes(std::span<const File> files, st
 }
 
 void HistoryDecoder::decode(Job job, Done done) {
-    start(
-        [job = std::move(job)](std::mutex& cacheWrites) mutable -> Outcome {
-            return run(std::move(job), cacheWrites);
-        },
-        [done = std::move(done)](Outcome outcome) { done(std::get<Bars>(std::move(outcome))); });
+    start([job = std::move(job)](
+              CacheWriter& cache) mutable -> Outcome { return run(std::move(job), cache); },
+          [done = std::move(done)](Outcome outcome) { done(std::get<Bars>(std::move(outcome))); });
 }
 
 void HistoryDecoder::chain(std::vector<File> files, std::size_t room,
                            std::function<void(Nodes)> done) {
     start([files = std::move(files),
-           room](std::mutex&) -> Outcome { return chainNodes(files, room); },
+           room](CacheWriter&) -> Outcome { return chainNodes(files, room); },
           [done = std::move(done)](Outcome outcome) { done(std::get<Nodes>(std::move(outcome))); });
 }
 
-void HistoryDecoder::start(std::function<Outcome(std::mutex&)> work,
+void HistoryDecoder::start(std::function<Outcome(CacheWriter&)> work,
                            std::function<void(Outcome)> done) {
     const std::uint64_t id = nextId_++;
     pending_.emplace(id, std::move(done));
@@ -263,7 +273,7 @@ void HistoryDecoder::start(std::function<Outcome(std::mutex&)> work,
             auto job = std::move(shared->jobs.front());
             shared->jobs.pop_front();
             lock.unlock();
-            Outcome outcome = job.second(shared->cacheWrites);
+            Outcome outcome = job.second(shared->cache);
             job.second = nullptr;
             lock.lock();
             shared->ready.emplace_back(job.first, std::move(outcome));

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -104,8 +106,12 @@ struct S_KLine {
   private:
     static std::int64_t readLe64(const std::uint8_t* p) {
         std::uint64_t v = 0;
-        for (int i = 7; i >= 0; --i)
-            v = v << 8 | p[i];
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&v, p, sizeof v);
+        } else {
+            for (int i = 7; i >= 0; --i)
+                v = v << 8 | p[i];
+        }
         return static_cast<std::int64_t>(v);
     }
 };

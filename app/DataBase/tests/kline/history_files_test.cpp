@@ -184,7 +184,7 @@ TEST(HistoryFileCache, ADownloadIsKeptWholeUnderItsNameAndNothingElse) {
         }
         if (c.before == Before::folderInTheWay) fs::create_directories(path);
 
-        std::mutex writes;
+        HistoryDecoder::CacheWriter writes;
         HistoryDecoder::Job job;
         job.bytes = download;
         job.savePath = path.string();
@@ -210,6 +210,37 @@ TEST(HistoryFileCache, ADownloadIsKeptWholeUnderItsNameAndNothingElse) {
         EXPECT_DOUBLE_EQ(again->bars.back().fClose, bars->bars.back().fClose) << n;
     }
     fs::remove_all(root);
+}
+
+// Copies handed over while another runner writes are written by that runner: none is lost or
+// cut, and each ends up under its own name.
+TEST(HistoryFileCache, CopiesFromManyRunnersAreAllKeptWhole) {
+    namespace fs = std::filesystem;
+    const fs::path folder =
+        fs::temp_directory_path() / ("quillon-cache-many-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    constexpr int kRunners = 4;
+    constexpr int kCopies = 25;
+    const auto copyOf = [](int r, int c) { return historyFile(1700000000 + r * 100000, c + 1); };
+    HistoryDecoder::CacheWriter cache;
+    std::vector<std::thread> runners;
+    for (int r = 0; r < kRunners; ++r)
+        runners.emplace_back([&, r] {
+            for (int c = 0; c < kCopies; ++c)
+                cache.keep((folder / (std::to_string(r) + "." + std::to_string(c))).string(),
+                           copyOf(r, c));
+        });
+    for (std::thread& runner : runners)
+        runner.join();
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()),
+              kRunners * kCopies);
+    for (int r = 0; r < kRunners; ++r)
+        for (int c = 0; c < kCopies; ++c) {
+            std::ifstream in(folder / (std::to_string(r) + "." + std::to_string(c)),
+                             std::ios::binary);
+            EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(in), {}), copyOf(r, c)) << r << c;
+        }
+    fs::remove_all(folder);
 }
 
 // A history-file store on loopback: files by path, each answered with its status.
@@ -281,6 +312,11 @@ class HistoryStore {
     std::map<std::string, int> hits_;
 };
 
+// A download's cache copy may be written just after the load it came with is shown.
+bool cachedAs(const std::string& name, const Bytes& bytes) {
+    return engine::testing::pumpUntil([&] { return GlobalFiles::GetFileData(name) == bytes; });
+}
+
 class HistoryCycle : public KLineWindow {
   protected:
     void SetUp() override {
@@ -347,7 +383,7 @@ TEST_F(HistoryCycle, LatestReplyDownloadsItsNewestFileAndTakesTheOthersFromTheCa
     EXPECT_EQ(k.vtHistoryFile.front()->strFileName, "o");
     EXPECT_EQ(k.vtHistoryFile.back()->iEndTime, 1700003600 + 9 * 60);
     // The download replaced the cached copy, still compressed.
-    EXPECT_EQ(GlobalFiles::GetFileData("history/ES+H4.CME/1/n.1"), newest);
+    EXPECT_TRUE(cachedAs("history/ES+H4.CME/1/n.1", newest));
     EXPECT_EQ(k.iNextHistoryTime, 1700000000 - 1);
 }
 
@@ -393,7 +429,7 @@ TEST_F(HistoryCycle, AnotherPeriodsCachedFileOfTheSameNameIsNotTaken) {
     EXPECT_EQ(store_.hits("/h/ES+H4.CME/1/o"), 1);
     ASSERT_EQ(k.vtKLineNode.size(), 15u);
     EXPECT_EQ(k.vtKLineNode.front().iTime, 1700000000);
-    EXPECT_EQ(GlobalFiles::GetFileData("history/ES+H4.CME/1/o.1"), older);
+    EXPECT_TRUE(cachedAs("history/ES+H4.CME/1/o.1", older));
 }
 
 TEST_F(HistoryCycle, ACorruptCachedFileIsDownloadedAgain) {
@@ -411,7 +447,7 @@ TEST_F(HistoryCycle, ACorruptCachedFileIsDownloadedAgain) {
     EXPECT_EQ(store_.hits("/h/CL.NYM/1/o"), 1);
     EXPECT_EQ(k.vtKLineNode.size(), 15u);
     EXPECT_FALSE(k.hasFailedHistory());
-    EXPECT_EQ(GlobalFiles::GetFileData("history/CL.NYM/1/o.1"), older);
+    EXPECT_TRUE(cachedAs("history/CL.NYM/1/o.1", older));
 }
 
 // Whether a copy is cached is found out when it is read: one that is not there, is empty or is
@@ -442,7 +478,7 @@ TEST_F(HistoryCycle, ACachedCopyThatIsMissingEmptyOrNoFileIsDownloaded) {
         EXPECT_FALSE(k.hasFailedHistory()) << c.code;
         // A folder in the way stays; the bars are shown all the same.
         if (c.copy != Copy::folder) {
-            EXPECT_EQ(GlobalFiles::GetFileData(cached), older) << c.code;
+            EXPECT_TRUE(cachedAs(cached, older)) << c.code;
         }
     }
 }
@@ -606,7 +642,7 @@ TEST_F(HistoryCycle, AYearBackContractsFilesAreCachedUnderItsOwnKey) {
     EXPECT_EQ(store_.hits("/h/rb2305.SHF/1/k0"), 1);
     ASSERT_EQ(k.vtKLineNode.size(), 8u);
     EXPECT_EQ(k.vtKLineNode.front().iTime, 1680000000);
-    EXPECT_EQ(GlobalFiles::GetFileData("history/rb2305.SHF/1/k0.1"), older);
+    EXPECT_TRUE(cachedAs("history/rb2305.SHF/1/k0.1", older));
 }
 
 TEST_F(HistoryCycle, EmptyRepliesEndLoadingAtOnceForOtherInstruments) {
