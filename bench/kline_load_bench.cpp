@@ -82,20 +82,34 @@ std::string fileName(int file) {
            std::to_string(begin + (kBarsPerFile - 1) * 60) + "." + std::to_string(file);
 }
 
-// The store in memory; each answer comes in an event of its own, as the HTTP client's do.
+// The store's files, made once for every window.
+const std::map<std::string, Bytes>& storeFiles() {
+    static const std::map<std::string, Bytes> files = [] {
+        std::map<std::string, Bytes> made;
+        for (int f = 0; f < kFiles; ++f)
+            made[std::string(kOss) + "BENCH.US/1/k" + std::to_string(f)] = gzipFile(f);
+        return made;
+    }();
+    return files;
+}
+
+// The store in memory; each answer comes in an event of its own, as the HTTP client's do, and
+// its body is copied twice on the window's thread, as the client copies it into its answer and
+// that into the download.
 class MemoryStore final : public KLineNetwork {
   public:
     bool requestFindHistoryFile(int, const std::string&, int, std::int64_t, int) override {
         return true;
     }
     void getHistoryFile(const std::string& url, DownloadDone done) override {
-        const auto it = files.find(url);
-        HistoryDownload download{it == files.end() ? 404 : 200,
-                                 it == files.end() ? Bytes{} : it->second};
+        ++downloads;
+        const auto it = storeFiles().find(url);
+        HistoryDownload download{it == storeFiles().end() ? 404 : 200,
+                                 it == storeFiles().end() ? Bytes{} : it->second};
         engine::Engine::requireCurrent().post(
             [done = std::move(done), download = std::move(download)] { done(download); });
     }
-    std::map<std::string, Bytes> files;
+    int downloads = 0;
 };
 
 struct Window {
@@ -106,8 +120,8 @@ struct Window {
         MultiWindow::init({});
         Config::GetInstance().set("oss", kOss);
         engine::PortRegistry::current().install<KLineNetwork>(store);
-        for (int f = 0; f < kFiles; ++f)
-            store->files[std::string(kOss) + "BENCH.US/1/k" + std::to_string(f)] = gzipFile(f);
+        // Made before any load is timed.
+        storeFiles();
     }
     ~Window() { delete &engine; }
 
@@ -132,8 +146,9 @@ struct Load {
     double wallSeconds = 0;
 };
 
-// The loop runs with no engine open, as the application's does.
-Load loadOnce(Window& window) {
+// The loop runs with no engine open, as the application's does. `downloads`: how many files
+// the load should take from the store.
+Load loadOnce(Window& window, int downloads) {
     std::unique_ptr<KLineParse> chart;
     double ui0 = 0;
     double cpu0 = 0;
@@ -141,6 +156,7 @@ Load loadOnce(Window& window) {
     {
         engine::Engine::Scope scope(window.engine);
         chart = chartOf(window.stock);
+        window.store->downloads = 0;
         HistoryFileResult reply;
         reply.strCodeMarket = "BENCH.US";
         reply.iQuoteType = quoteTypeIndex(QuoteType::QuoteType_MINUTE);
@@ -159,6 +175,9 @@ Load loadOnce(Window& window) {
               seconds(CLOCK_MONOTONIC) - wall0};
     engine::Engine::Scope scope(window.engine);
     if (!chart->bLoadFinish) std::printf("warning: loading did not finish\n");
+    if (window.store->downloads != downloads)
+        std::printf("warning: %d files downloaded instead of %d\n", window.store->downloads,
+                    downloads);
     chart.reset();
     return load;
 }
@@ -199,8 +218,9 @@ int main(int argc, char** argv) {
         std::vector<Load> fromCache;
         for (int r = 0; r < repetitions; ++r) {
             Window window;
-            fromStore.push_back(loadOnce(window));
-            fromCache.push_back(loadOnce(window));
+            fromStore.push_back(loadOnce(window, kFiles));
+            // The newest file is never taken from the cache.
+            fromCache.push_back(loadOnce(window, 1));
         }
         report("200 files from the store", fromStore);
         report("200 files from the cache", fromCache);

@@ -43,7 +43,14 @@ std::size_t moveAll(int fd, Byte* data, std::size_t size, Io io) {
 // Empty when the file is missing or is no regular file: a cached copy that is not there reads
 // as a bad one.
 std::vector<std::uint8_t> readWhole(const std::string& path) {
+    // Reading a copy changes nothing the cache needs: without its access time the file system
+    // writes no inode for it. Only the file's owner may ask that.
+#ifdef O_NOATIME
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOATIME);
+    if (fd < 0 && errno == EPERM) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+#else
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+#endif
     if (fd < 0) return {};
     std::vector<std::uint8_t> bytes;
     struct stat status {};
@@ -55,27 +62,71 @@ std::vector<std::uint8_t> readWhole(const std::string& path) {
     return bytes;
 }
 
-// A cache copy is written beside its name and renamed over it, so a reader never sees half a
-// file. It is not synced to the disk: a copy a crash damages fails its gzip check when read and
-// is downloaded again, and a sync per file would cost a long load more than all its decoding.
-bool keepInCache(const std::string& path, std::span<const std::uint8_t> bytes) {
-    std::string part = path + ".XXXXXX";
-    int fd = ::mkstemp(part.data());
-    // The folder is made by the first file that goes into it.
+// Opens `make` again after making the folder `path` goes into when it was missing.
+template <class Make>
+int openInFolder(const std::string& path, Make make) {
+    int fd = make();
     if (fd < 0 && errno == ENOENT) {
         std::error_code error;
         std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+        fd = make();
+    }
+    return fd;
+}
+
+enum class Linked { yes, failed, notThisWay };
+
+// A new copy is written as a file without a name and given its name once whole: a reader
+// never sees half a file, and the folder changes once rather than three times (a temporary
+// name made, renamed over the old one, gone). A name already taken, or a file system without
+// unnamed files, is left to the rename.
+Linked linkNewCopy([[maybe_unused]] const std::string& path,
+                   [[maybe_unused]] std::span<const std::uint8_t> bytes) {
+#ifdef O_TMPFILE
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    const int fd = openInFolder(
+        path, [&] { return ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600); });
+    if (fd < 0) return errno == ENOENT ? Linked::failed : Linked::notThisWay;
+    // A short write fails the rename's way as well; a link refused (the name taken, no /proc)
+    // is not.
+    Linked linked = Linked::failed;
+    if (moveAll(fd, bytes.data(), bytes.size(), ::write) == bytes.size()) {
+        const std::string self = "/proc/self/fd/" + std::to_string(fd);
+        linked = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0
+                     ? Linked::yes
+                     : Linked::notThisWay;
+    }
+    // Unlinked, the file goes with its last descriptor.
+    ::close(fd);
+    return linked;
+#else
+    return Linked::notThisWay;
+#endif
+}
+
+// A copy written beside its name and renamed over it.
+bool renameCopy(const std::string& path, std::span<const std::uint8_t> bytes) {
+    std::string part;
+    const int fd = openInFolder(path, [&] {
         part = path + ".XXXXXX";
-        fd = ::mkstemp(part.data());
-    }
-    if (fd < 0) {
-        LogUtils::e("history file: cannot write the cache copy " + path);
-        return false;
-    }
+        return ::mkstemp(part.data());
+    });
+    if (fd < 0) return false;
     const std::size_t written = moveAll(fd, bytes.data(), bytes.size(), ::write);
     const bool whole = ::close(fd) == 0 && written == bytes.size();
     if (whole && std::rename(part.c_str(), path.c_str()) == 0) return true;
     std::remove(part.c_str());
+    return false;
+}
+
+// A cache copy is not synced to the disk: a copy a crash damages fails its gzip check when
+// read and is downloaded again, and a sync per file would cost a long load more than all its
+// decoding.
+bool keepInCache(const std::string& path, std::span<const std::uint8_t> bytes) {
+    Linked linked = linkNewCopy(path, bytes);
+    if (linked == Linked::notThisWay)
+        linked = renameCopy(path, bytes) ? Linked::yes : Linked::failed;
+    if (linked == Linked::yes) return true;
     LogUtils::e("history file: cannot write the cache copy " + path);
     return false;
 }
@@ -86,15 +137,13 @@ bool keepInCache(const std::string& path, std::span<const std::uint8_t> bytes) {
 struct HistoryDecoder::Shared {
     std::mutex mutex;
     QObject* target = nullptr;
-    std::deque<std::pair<std::uint64_t, std::function<Outcome(std::mutex&)>>> jobs;
+    std::deque<std::pair<std::uint64_t, std::function<Outcome(CacheWriter&)>>> jobs;
     int runners = 0;
     // Outcomes not yet taken by the window.
     std::vector<std::pair<std::uint64_t, Outcome>> ready;
     // An event is on its way to the window, which takes every outcome ready by then.
     bool readyPosted = false;
-    // Writers in one cache folder wait on each other inside the file system, spinning: one at
-    // a time, a load's cache copies cost a third of the CPU.
-    std::mutex cacheWrites;
+    CacheWriter cache;
 };
 
 namespace {
@@ -140,14 +189,28 @@ HistoryDecoder::~HistoryDecoder() {
     mailbox_.reset();
 }
 
-HistoryDecoder::Bars HistoryDecoder::run(Job job, std::mutex& cacheWrites) {
+void HistoryDecoder::CacheWriter::keep(std::string path, std::vector<std::uint8_t> bytes) {
+    std::unique_lock lock(mutex_);
+    queue_.emplace_back(std::move(path), std::move(bytes));
+    if (writing_) return;
+    writing_ = true;
+    while (!queue_.empty()) {
+        auto copies = std::exchange(queue_, {});
+        lock.unlock();
+        for (const auto& [to, what] : copies)
+            keepInCache(to, what);
+        lock.lock();
+    }
+    writing_ = false;
+}
+
+HistoryDecoder::Bars HistoryDecoder::run(Job job, CacheWriter& cache) {
     if (job.bytes.empty() && !job.readPath.empty()) job.bytes = readWhole(job.readPath);
     const auto body = HistoryFiles::gunzip(job.bytes);
     if (!body || body->empty()) return std::nullopt;
     // Kept as downloaded, still compressed.
     if (!job.savePath.empty()) {
-        std::lock_guard lock(cacheWrites);
-        keepInCache(job.savePath, job.bytes);
+        cache.keep(std::move(job.savePath), std::move(job.bytes));
     }
     Decoded decoded{HistoryFiles::decodeBars(*body, job.notBefore)};
     decoded.ascending = std::adjacent_find(decoded.bars.begin(), decoded.bars.end(),
@@ -175,21 +238,19 @@ HistoryDecoder::Nodes HistoryDecoder::chainNodes(std::span<const File> files, st
 }
 
 void HistoryDecoder::decode(Job job, Done done) {
-    start(
-        [job = std::move(job)](std::mutex& cacheWrites) mutable -> Outcome {
-            return run(std::move(job), cacheWrites);
-        },
-        [done = std::move(done)](Outcome outcome) { done(std::get<Bars>(std::move(outcome))); });
+    start([job = std::move(job)](
+              CacheWriter& cache) mutable -> Outcome { return run(std::move(job), cache); },
+          [done = std::move(done)](Outcome outcome) { done(std::get<Bars>(std::move(outcome))); });
 }
 
 void HistoryDecoder::chain(std::vector<File> files, std::size_t room,
                            std::function<void(Nodes)> done) {
     start([files = std::move(files),
-           room](std::mutex&) -> Outcome { return chainNodes(files, room); },
+           room](CacheWriter&) -> Outcome { return chainNodes(files, room); },
           [done = std::move(done)](Outcome outcome) { done(std::get<Nodes>(std::move(outcome))); });
 }
 
-void HistoryDecoder::start(std::function<Outcome(std::mutex&)> work,
+void HistoryDecoder::start(std::function<Outcome(CacheWriter&)> work,
                            std::function<void(Outcome)> done) {
     const std::uint64_t id = nextId_++;
     pending_.emplace(id, std::move(done));
@@ -212,7 +273,7 @@ void HistoryDecoder::start(std::function<Outcome(std::mutex&)> work,
             auto job = std::move(shared->jobs.front());
             shared->jobs.pop_front();
             lock.unlock();
-            Outcome outcome = job.second(shared->cacheWrites);
+            Outcome outcome = job.second(shared->cache);
             job.second = nullptr;
             lock.lock();
             shared->ready.emplace_back(job.first, std::move(outcome));

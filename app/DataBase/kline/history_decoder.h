@@ -62,8 +62,21 @@ class HistoryDecoder : public engine::Singleton<HistoryDecoder> {
 
     // `done` runs on this window's thread, in the event that brings the outcomes ready by then.
     void decode(Job job, Done done);
-    // The job itself, the same on any thread; its cache copy is written holding `cacheWrites`.
-    static Bars run(Job job, std::mutex& cacheWrites);
+    // Cache copies written one at a time: writers in one cache folder wait on each other inside
+    // the file system, spinning. A runner that finds a copy being written leaves its own to
+    // that writer instead of waiting for it.
+    class CacheWriter {
+      public:
+        void keep(std::string path, std::vector<std::uint8_t> bytes);
+
+      private:
+        std::mutex mutex_;
+        std::vector<std::pair<std::string, std::vector<std::uint8_t>>> queue_;
+        bool writing_ = false;
+    };
+
+    // The job itself, the same on any thread; its cache copy goes to `cache`.
+    static Bars run(Job job, CacheWriter& cache);
     // The files' bars as displayed bars, off the window's thread: `done` gets them there.
     void chain(std::vector<File> files, std::size_t room, std::function<void(Nodes)> done);
     // Numbered from 0 and coloured in order from a falling first bar, each with its file's
@@ -74,7 +87,7 @@ class HistoryDecoder : public engine::Singleton<HistoryDecoder> {
     using Outcome = std::variant<Bars, Nodes>;
     struct Shared;
     class Mailbox;
-    void start(std::function<Outcome(std::mutex&)> work, std::function<void(Outcome)> done);
+    void start(std::function<Outcome(CacheWriter&)> work, std::function<void(Outcome)> done);
     void finishReady();
 
     engine::Engine& engine_;

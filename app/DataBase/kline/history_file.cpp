@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <memory>
 
@@ -20,15 +21,19 @@ bool parseDecimal(std::string_view text, T& out) {
     return error == std::errc() && end == text.data() + text.size();
 }
 
-std::vector<std::string_view> splitAtDots(std::string_view text) {
-    std::vector<std::string_view> parts;
+// The parts between the dots; none unless there are exactly `N`. A reply lists many names: no
+// list is made for each.
+template <std::size_t N>
+std::optional<std::array<std::string_view, N>> splitAtDots(std::string_view text) {
+    std::array<std::string_view, N> parts;
     std::size_t start = 0;
-    while (true) {
+    for (std::size_t i = 0; i < N; ++i) {
         const auto dot = text.find('.', start);
-        parts.push_back(text.substr(start, dot - start));
-        if (dot == std::string_view::npos) return parts;
+        if ((dot == std::string_view::npos) != (i + 1 == N)) return std::nullopt;
+        parts[i] = text.substr(start, dot - start);
         start = dot + 1;
     }
+    return parts;
 }
 
 // A name that can stand as one folder or file name below the cache folder.
@@ -36,12 +41,12 @@ std::vector<std::string_view> splitAtDots(std::string_view text) {
 
 std::optional<HistoryFile> HistoryFile::fromListedName(std::string_view name,
                                                        std::string strCodeMarket) {
-    const auto parts = splitAtDots(name);
-    if (parts.size() != 5) return std::nullopt;
+    const auto parts = splitAtDots<5>(name);
+    if (!parts) return std::nullopt;
     HistoryFile file;
-    file.strFileName = std::string(parts[0]);
-    if (!parseDecimal(parts[1], file.iVersion) || !parseDecimal(parts[2], file.iBeginTime) ||
-        !parseDecimal(parts[3], file.iEndTime) || !parseDecimal(parts[4], file.iTag))
+    file.strFileName = std::string((*parts)[0]);
+    if (!parseDecimal((*parts)[1], file.iVersion) || !parseDecimal((*parts)[2], file.iBeginTime) ||
+        !parseDecimal((*parts)[3], file.iEndTime) || !parseDecimal((*parts)[4], file.iTag))
         return std::nullopt;
     file.strCodeMarket = std::move(strCodeMarket);
     return file;
@@ -116,11 +121,29 @@ std::vector<KLine> HistoryFiles::decodeBars(std::span<const std::uint8_t> body,
 
 std::optional<std::string> HistoryFiles::getCachePath(std::string_view codeMarket, int quoteType,
                                                       std::string_view localName) {
-    if (!GlobalFiles::isPlainName(codeMarket) || !GlobalFiles::isPlainName(localName)) {
-        LogUtils::e(fmt::format("history file: refused cache name {}/{}", codeMarket, localName));
+    const auto folder = getCacheFolder(codeMarket, quoteType);
+    return folder ? cacheNameIn(*folder, localName) : std::nullopt;
+}
+
+std::optional<std::string> HistoryFiles::getCacheFolder(std::string_view codeMarket,
+                                                        int quoteType) {
+    if (!GlobalFiles::isPlainName(codeMarket)) {
+        LogUtils::e(fmt::format("history file: refused cache folder {}", codeMarket));
         return std::nullopt;
     }
-    return fmt::format("history/{}/{}/{}", codeMarket, quoteType, localName);
+    return fmt::format("history/{}/{}", codeMarket, quoteType);
+}
+
+std::optional<std::string> HistoryFiles::cacheNameIn(std::string_view folder,
+                                                     std::string_view localName) {
+    if (!GlobalFiles::isPlainName(localName)) {
+        LogUtils::e(fmt::format("history file: refused cache name {}/{}", folder, localName));
+        return std::nullopt;
+    }
+    std::string path;
+    path.reserve(folder.size() + 1 + localName.size());
+    path.append(folder).append("/").append(localName);
+    return path;
 }
 
 std::string HistoryFiles::percentEncode(std::string_view text) {

@@ -33,6 +33,8 @@ struct HistoryFile {
     bool bFailed = false;
     std::string strUrl;
     std::string strLocalName;
+    // Where the file is cached (full path); empty when it has no cache name.
+    std::string strCachePath;
     std::string strCodeMarket;
     // The base period index the file was listed for.
     int iQuoteType = 0;
@@ -61,6 +63,11 @@ struct HistoryFiles {
     // of days), so the period keeps them apart.
     static std::optional<std::string> getCachePath(std::string_view codeMarket, int quoteType,
                                                    std::string_view localName);
+    // The two halves of it: "history/<code key>/<period index>", and a local name in a folder
+    // (the folder, "/", the name); none (logged) when the part could leave its folder.
+    static std::optional<std::string> getCacheFolder(std::string_view codeMarket, int quoteType);
+    static std::optional<std::string> cacheNameIn(std::string_view folder,
+                                                  std::string_view localName);
     // RFC 3986 unreserved characters stay, every other byte becomes %XX.
     static std::string percentEncode(std::string_view text);
     // The same domestic futures contract one year earlier, on `market` ("rb2405.SHF" ->

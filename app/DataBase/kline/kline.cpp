@@ -11,8 +11,6 @@
 namespace quillon {
 namespace {
 
-constexpr double kPriceScale = 0.000001;
-
 using Q = QuoteType;
 constexpr std::array<QuoteTypeInfo, 23> kTable = {{
     {Q::QuoteType_TICK, "QuoteType_TICK", 0, Q::QuoteType_TICK, ""},
@@ -39,13 +37,6 @@ constexpr std::array<QuoteTypeInfo, 23> kTable = {{
     {Q::QuoteType_12hour, "QuoteType_12hour", 720, Q::QuoteType_HOUR, "12时"},
     {Q::QuoteType_timeShar1min, "QuoteType_timeShar1min", 1, Q::QuoteType_MINUTE, "分时"},
 }};
-
-std::int64_t readLe64(const std::uint8_t* p) {
-    std::uint64_t v = 0;
-    for (int i = 7; i >= 0; --i)
-        v = v << 8 | p[i];
-    return static_cast<std::int64_t>(v);
-}
 
 void writeLe64(std::uint8_t* p, std::int64_t value) {
     auto v = static_cast<std::uint64_t>(value);
@@ -94,19 +85,6 @@ S_KLine::S_KLine(MsgPacket& msg) {
     volume = msg.readInt64();
 }
 
-S_KLine S_KLine::fromBytes(std::span<const std::uint8_t> bytes) {
-    S_KLine bar;
-    if (bytes.size() < static_cast<std::size_t>(kWireBytes)) return bar;
-    const std::uint8_t* p = bytes.data();
-    bar.time = readLe64(p);
-    bar.high = readLe64(p + 8);
-    bar.open = readLe64(p + 16);
-    bar.low = readLe64(p + 24);
-    bar.close = readLe64(p + 32);
-    bar.volume = readLe64(p + 40);
-    return bar;
-}
-
 void S_KLine::toBytes(std::span<std::uint8_t, kWireBytes> out) const {
     std::uint8_t* p = out.data();
     writeLe64(p, time);
@@ -117,14 +95,6 @@ void S_KLine::toBytes(std::span<std::uint8_t, kWireBytes> out) const {
     writeLe64(p + 40, volume);
 }
 
-KLine::KLine(const S_KLine& wire)
-    : iTime(wire.time),
-      fHight(static_cast<double>(wire.high) * kPriceScale),
-      fOpen(static_cast<double>(wire.open) * kPriceScale),
-      fLow(static_cast<double>(wire.low) * kPriceScale),
-      fClose(static_cast<double>(wire.close) * kPriceScale),
-      volume(wire.volume < 0 ? 0 : wire.volume) {}
-
 std::string KLine::toString() const {
     const QString when = QDateTime::fromSecsSinceEpoch(iTime).toString("yyyy-MM-dd HH:mm:ss");
     return fmt::format("{}: fHight:{}, fOpen:{}, fLow:{}, fClose: {}", when.toStdString(), fHight,
@@ -133,11 +103,6 @@ std::string KLine::toString() const {
 
 // Every loaded bar is one of these: memory per bar is mostly its size.
 static_assert(sizeof(KLineNode) <= 112);
-
-KLineNode::KLineNode(const KLine& bar, bool red) : bRed(red) {
-    iTime = bar.iTime;
-    updateData(bar);
-}
 
 void KLineNode::init(bool bResetTime) {
     fOpen = fHight = fLow = fClose = 0;
@@ -149,14 +114,6 @@ void KLineNode::init(bool bResetTime) {
         iFileTag = kNoFileTag;
         iTime = 0;
     }
-}
-
-void KLineNode::updateData(const KLine& bar) {
-    fOpen = bar.fOpen;
-    fHight = bar.fHight;
-    fLow = bar.fLow;
-    fClose = bar.fClose;
-    iVolume = bar.volume;
 }
 
 void KLineNode::updateDataByNode(const KLineNode& other) {
@@ -173,14 +130,6 @@ void KLineNode::updateTime(std::int64_t time, std::int64_t baseTime, std::int64_
     iBaseTime = baseTime;
     iBaseVolume = baseVolume;
     iVolume = baseVolume;
-}
-
-bool KLineNode::updateColor(bool previous) {
-    if (fOpen == fHight && fOpen == fLow && fOpen == fClose)
-        bRed = previous;
-    else
-        bRed = fOpen < fClose;
-    return bRed;
 }
 
 void KLineNode::setPosX(double x, double halfWidth) {

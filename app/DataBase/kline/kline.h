@@ -1,8 +1,10 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -75,8 +77,20 @@ struct S_KLine {
 
     S_KLine() = default;
     explicit S_KLine(MsgPacket& msg);
-    // The record at the start of `bytes` (at least kWireBytes long), little-endian.
-    static S_KLine fromBytes(std::span<const std::uint8_t> bytes);
+    // The record at the start of `bytes` (at least kWireBytes long), little-endian. Inline,
+    // as a file's decoding reads one per bar: the fields stay in registers.
+    static S_KLine fromBytes(std::span<const std::uint8_t> bytes) {
+        S_KLine bar;
+        if (bytes.size() < static_cast<std::size_t>(kWireBytes)) return bar;
+        const std::uint8_t* p = bytes.data();
+        bar.time = readLe64(p);
+        bar.high = readLe64(p + 8);
+        bar.open = readLe64(p + 16);
+        bar.low = readLe64(p + 24);
+        bar.close = readLe64(p + 32);
+        bar.volume = readLe64(p + 40);
+        return bar;
+    }
     void toBytes(std::span<std::uint8_t, kWireBytes> out) const;
     // An entry without a time or with a zero price (a short or damaged record reads so) carries
     // no bar: one such bar would stretch the price axis down to 0.
@@ -88,12 +102,32 @@ struct S_KLine {
     std::int64_t low = 0;
     std::int64_t close = 0;
     std::int64_t volume = 0;
+
+  private:
+    static std::int64_t readLe64(const std::uint8_t* p) {
+        std::uint64_t v = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&v, p, sizeof v);
+        } else {
+            for (int i = 7; i >= 0; --i)
+                v = v << 8 | p[i];
+        }
+        return static_cast<std::int64_t>(v);
+    }
 };
 
 // One bar in memory: prices times 0.000001, never a negative volume.
 struct KLine {
+    static constexpr double kPriceScale = 0.000001;
+
     KLine() = default;
-    explicit KLine(const S_KLine& wire);
+    explicit KLine(const S_KLine& wire)
+        : iTime(wire.time),
+          fHight(static_cast<double>(wire.high) * kPriceScale),
+          fOpen(static_cast<double>(wire.open) * kPriceScale),
+          fLow(static_cast<double>(wire.low) * kPriceScale),
+          fClose(static_cast<double>(wire.close) * kPriceScale),
+          volume(wire.volume < 0 ? 0 : wire.volume) {}
 
     void copy(const KLine& other) { *this = other; }
     // For logs: local date-time, then the four prices.
@@ -153,17 +187,31 @@ struct KLineNode {
     static constexpr int kNoFileTag = -2;
 
     KLineNode() = default;
-    explicit KLineNode(const KLine& bar, bool red = false);
+    explicit KLineNode(const KLine& bar, bool red = false) : iTime(bar.iTime), bRed(red) {
+        updateData(bar);
+    }
 
     void init(bool bResetTime = true);
-    void updateData(const KLine& bar);
+    void updateData(const KLine& bar) {
+        fOpen = bar.fOpen;
+        fHight = bar.fHight;
+        fLow = bar.fLow;
+        fClose = bar.fClose;
+        iVolume = bar.volume;
+    }
     void updateDataByNode(const KLineNode& other);
     void updateTime(std::int64_t time, std::int64_t baseTime, std::int64_t baseVolume);
     // Change against the open; an open of 0 gives 0 percent.
     double fChange() const { return fClose - fOpen; }
     double fPercent() const { return fOpen == 0 ? 0 : fChange() / fOpen * 100; }
     // The rise flag after `previous` (the flag of the bar before); returns the new flag.
-    bool updateColor(bool previous);
+    bool updateColor(bool previous) {
+        if (fOpen == fHight && fOpen == fLow && fOpen == fClose)
+            bRed = previous;
+        else
+            bRed = fOpen < fClose;
+        return bRed;
+    }
     void setPosX(double x, double halfWidth);
     void setPosY(double scaleY, double marginY, double minValue, double height);
 

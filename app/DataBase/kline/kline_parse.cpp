@@ -1,9 +1,12 @@
 #include "app/DataBase/kline/kline_parse.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <fmt/format.h>
+#include <sys/stat.h>
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
+#include <memory>
 #include <string_view>
 #include <unordered_set>
 
@@ -36,38 +39,45 @@ std::array<int, 23> makeTimeValue() {
     return minutes;
 }
 
-// Whether a reply's files are cached. The first few are looked up one by one; for a reply of
-// many the folder is read once instead, which costs the window's thread less than a look-up per
-// file. A copy that goes missing after all reads as a bad one on the worker, and is downloaded.
+// Whether a reply's files are cached. A few are looked up one by one; for a reply of many the
+// folder is read once instead, which costs the window's thread less than a look-up per file.
+// A copy that goes missing after all reads as a bad one on the worker, and is downloaded.
 class CacheLookup {
   public:
-    bool contains(std::string_view fullPath) {
-        if (lookups_ < kSingleLookups) {
-            ++lookups_;
-            std::error_code error;
-            return std::filesystem::is_regular_file(fullPath, error);
-        }
+    explicit CacheLookup(std::size_t files) : single_(files <= kSingleLookups) {}
+
+    bool contains(const std::string& fullPath) {
+        if (single_) return isFile(AT_FDCWD, fullPath.c_str());
         const std::size_t slash = fullPath.rfind('/');
-        if (slash == std::string_view::npos) return false;
-        const std::string_view folder = fullPath.substr(0, slash);
+        if (slash == std::string::npos) return false;
+        const std::string_view folder = std::string_view(fullPath).substr(0, slash);
         if (!read_ || folder != folder_) read(std::string(folder));
-        return names_.contains(std::string(fullPath.substr(slash + 1)));
+        return names_.contains(fullPath.substr(slash + 1));
     }
 
   private:
+    // Regular files only, a link followed as a look-up by name would.
+    static bool isFile(int folder, const char* name) {
+        struct stat status {};
+        return ::fstatat(folder, name, &status, 0) == 0 && S_ISREG(status.st_mode);
+    }
+
     void read(std::string folder) {
         read_ = true;
         folder_ = std::move(folder);
         names_.clear();
-        std::error_code error;
-        for (std::filesystem::directory_iterator it(folder_, error), end; !error && it != end;
-             it.increment(error))
-            if (std::error_code kind; it->is_regular_file(kind))
-                names_.insert(it->path().filename().string());
+        const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder_.c_str()), &::closedir);
+        if (!dir) return;
+        while (const dirent* entry = ::readdir(dir.get())) {
+            const bool file = entry->d_type == DT_REG ||
+                              ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) &&
+                               isFile(::dirfd(dir.get()), entry->d_name));
+            if (file) names_.emplace(entry->d_name);
+        }
     }
 
-    static constexpr int kSingleLookups = 8;
-    int lookups_ = 0;
+    static constexpr std::size_t kSingleLookups = 8;
+    bool single_ = true;
     bool read_ = false;
     std::string folder_;
     std::unordered_set<std::string> names_;
@@ -188,6 +198,7 @@ void KLineParse::clear(bool isSetTimeJump) {
     vtDrawNode.clear();
     vtRequestTime.clear();
     vtHistoryFile.clear();
+    openFiles_.reset();
     pendingFiles_.clear();
     mergePosted_ = false;
     chainingFiles_ = 0;
@@ -352,13 +363,20 @@ void KLineParse::getHistoryFileName(const HistoryFileResult& result) {
         result.strCodeMarket != strNextHistroyCodeMarket)
         return;
     if (result.iCount > 0 && !result.vtFileName.empty()) {
-        std::vector<std::string> names = result.vtFileName;
-        if (result.iDirection == 1) std::reverse(names.begin(), names.end());
+        const std::vector<std::string>& names = result.vtFileName;
         const std::string oss = Config::GetInstance().getString("oss");
+        // Kept under the key they were listed for (a year-back contract names its files as the
+        // chart's own contract does), in one folder resolved once.
+        const auto folderName =
+            HistoryFiles::getCacheFolder(result.strCodeMarket, result.iQuoteType);
+        const auto folder = folderName ? GlobalFiles::resolveDataPath(*folderName) : std::nullopt;
         // Every listed file is known before any is loaded, so loading cannot count as finished
         // while later names of the same reply wait.
         std::vector<std::shared_ptr<HistoryFile>> listed;
-        for (const std::string& name : names) {
+        listed.reserve(names.size());
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            // Newest first: a reply of newer files lists them oldest first.
+            const std::string& name = names[result.iDirection == 1 ? names.size() - 1 - i : i];
             auto file = HistoryFile::fromListedName(name, result.strCodeMarket);
             if (!file) {
                 LogUtils::e(fmt::format("onGetHistoryFileName:error history file:{}, {}",
@@ -366,29 +384,28 @@ void KLineParse::getHistoryFileName(const HistoryFileResult& result) {
                 continue;
             }
             file->initUrl(oss, result.strCodeMarket, result.iQuoteType);
+            if (auto path =
+                    folder ? HistoryFiles::cacheNameIn(*folder, file->strLocalName) : std::nullopt)
+                file->strCachePath = std::move(*path);
             listed.push_back(std::make_shared<HistoryFile>(std::move(*file)));
             vtHistoryFile.push_back(listed.back());
         }
+        openFiles_.reset();
         std::stable_sort(vtHistoryFile.begin(), vtHistoryFile.end(), compHistoryFile);
         askOrderPoints(listed, result.iQuoteType);
         const std::uint64_t load = iLoadId_;
-        CacheLookup cached;
+        CacheLookup cached(listed.size());
         bool first = true;
         for (const auto& file : listed) {
             if (load != iLoadId_) return;  // a decoded file led to a reload
             // The newest file is never taken from the cache.
             const bool fresh = result.iTime == HistoryFiles::kLatestTime && first;
             first = false;
-            if (!fresh) {
-                const auto path = HistoryFiles::getCachePath(file->strCodeMarket, file->iQuoteType,
-                                                             file->strLocalName);
-                const auto full = path ? GlobalFiles::resolveDataPath(*path) : std::nullopt;
-                if (full && cached.contains(*full)) {
-                    HistoryDecoder::Job job;
-                    job.readPath = *full;
-                    decodeLater(file, std::move(job), false);
-                    continue;
-                }
+            if (!fresh && !file->strCachePath.empty() && cached.contains(file->strCachePath)) {
+                HistoryDecoder::Job job;
+                job.readPath = file->strCachePath;
+                decodeLater(file, std::move(job), false);
+                continue;
             }
             downloadHistoryFile(file);
         }
@@ -436,6 +453,7 @@ void KLineParse::downloadHistoryFile(const std::shared_ptr<HistoryFile>& file) {
 void KLineParse::onHistoryFileFailed(HistoryFile& file) {
     // Loading ends without it.
     file.bFailed = true;
+    openFiles_.reset();
     checkLoadHistoryFinish();
     // The decoded files that waited for this one are merged without it.
     scheduleMerge();
@@ -456,12 +474,8 @@ void KLineParse::onDownloaded(const std::shared_ptr<HistoryFile>& file,
     if (download->statusCode == 200) {
         HistoryDecoder::Job job;
         job.bytes = std::move(download->body);
-        // Kept as downloaded, still compressed, under the key it was listed for: a year-back
-        // contract names its files as the chart's own contract does.
-        const auto path =
-            HistoryFiles::getCachePath(file->strCodeMarket, file->iQuoteType, file->strLocalName);
-        if (auto full = path ? GlobalFiles::resolveDataPath(*path) : std::nullopt)
-            job.savePath = std::move(*full);
+        // Kept as downloaded, still compressed.
+        job.savePath = file->strCachePath;
         decodeLater(file, std::move(job), true);
         return;
     }
@@ -502,11 +516,15 @@ void KLineParse::onDecoded(const std::shared_ptr<HistoryFile>& file, HistoryDeco
     scheduleMerge();
 }
 
-std::size_t KLineParse::filesInFlight() const {
-    const auto open = std::count_if(vtHistoryFile.begin(), vtHistoryFile.end(),
-                                    [](const auto& f) { return !f->bDownloaded && !f->bFailed; });
-    const auto waiting = static_cast<std::ptrdiff_t>(pendingFiles_.size() + chainingFiles_);
-    return open > waiting ? static_cast<std::size_t>(open - waiting) : 0;
+std::size_t KLineParse::filesInFlight() {
+    // Counted once per change of the files rather than once per decoded file: a load of many
+    // files would walk its list once for each of them.
+    if (!openFiles_)
+        openFiles_ = static_cast<std::size_t>(
+            std::count_if(vtHistoryFile.begin(), vtHistoryFile.end(),
+                          [](const auto& f) { return !f->bDownloaded && !f->bFailed; }));
+    const std::size_t waiting = pendingFiles_.size() + chainingFiles_;
+    return *openFiles_ > waiting ? *openFiles_ - waiting : 0;
 }
 
 void KLineParse::scheduleMerge() {
@@ -659,6 +677,7 @@ void KLineParse::onChained(std::span<const std::shared_ptr<HistoryFile>> files,
 
 template <class Bar>
 void KLineParse::markDecoded(HistoryFile& file, std::span<const Bar> bars) {
+    openFiles_.reset();
     file.bDownloaded = true;
     file.bFailed = false;
     // A file without bars keeps the times it was listed with, so the next history asked for
@@ -699,6 +718,7 @@ void KLineParse::retryHistoryFiles() {
     for (const auto& file : files) {
         if (!file->bFailed) continue;
         file->bFailed = false;
+        openFiles_.reset();
         file->iTryCount = 0;
         downloadHistoryFile(file);
     }

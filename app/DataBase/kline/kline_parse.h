@@ -224,10 +224,10 @@ class KLineParse {
     // Merges the decoded files once no listed file is still on its way, or after a file has
     // waited kMergeWait for the others.
     void scheduleMerge();
-    std::size_t filesInFlight() const;
+    std::size_t filesInFlight();
     // A file's bars are in: its times become those of its first and last bar.
     template <class Bar>
-    static void markDecoded(HistoryFile& file, std::span<const Bar> bars);
+    void markDecoded(HistoryFile& file, std::span<const Bar> bars);
     // Whether the decoded files, each in order, are older than every bar: they can go in front
     // of the bars as one run.
     bool olderThanEveryBar(std::span<const DecodedFile> files) const;
@@ -262,6 +262,8 @@ class KLineParse {
     bool mergePosted_ = false;
     // Files being chained on the decoding worker; the next merge waits for them.
     std::size_t chainingFiles_ = 0;
+    // Listed files neither in nor given up; none when the files have changed since counted.
+    std::optional<std::size_t> openFiles_;
     std::unique_ptr<engine::Timer> mergeTimer_;
     // Counts period loads and clears, so that late answers of an earlier load are dropped.
     std::uint64_t iLoadId_ = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <unistd.h>
 
 #include <condition_variable>
 #include <filesystem>
@@ -154,6 +155,94 @@ TEST(HistoryFileBody, RecordsWithoutATimeOrWithAZeroPriceAreLeftOut) {
     EXPECT_EQ(bars[1].iTime, 1700000300);
 }
 
+// A downloaded file is kept under its name whole, whether its folder, an older copy or
+// something else stood there; nothing but the copy is left in the folder.
+TEST(HistoryFileCache, ADownloadIsKeptWholeUnderItsNameAndNothingElse) {
+    namespace fs = std::filesystem;
+    const fs::path root =
+        fs::temp_directory_path() / ("quillon-cache-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    const Bytes download = historyFile(1700000000, 300);
+    enum class Before { noFolder, emptyFolder, olderCopy, folderInTheWay };
+    const struct {
+        Before before;
+        bool kept;
+    } cases[] = {{Before::noFolder, true},
+                 {Before::emptyFolder, true},
+                 {Before::olderCopy, true},
+                 {Before::folderInTheWay, false}};
+    for (const auto& c : cases) {
+        const int n = static_cast<int>(c.before);
+        const fs::path folder = root / std::to_string(n) / "1";
+        const fs::path path = folder / "k.1";
+        if (c.before != Before::noFolder) fs::create_directories(folder);
+        if (c.before == Before::olderCopy) {
+            const Bytes older = historyFile(1600000000, 5);
+            std::ofstream(path, std::ios::binary)
+                .write(reinterpret_cast<const char*>(older.data()),
+                       static_cast<std::streamsize>(older.size()));
+        }
+        if (c.before == Before::folderInTheWay) fs::create_directories(path);
+
+        HistoryDecoder::CacheWriter writes;
+        HistoryDecoder::Job job;
+        job.bytes = download;
+        job.savePath = path.string();
+        const HistoryDecoder::Bars bars = HistoryDecoder::run(std::move(job), writes);
+        ASSERT_TRUE(bars) << n;
+        EXPECT_EQ(bars->bars.size(), 300u) << n;
+
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{"k.1"}) << n;
+        EXPECT_EQ(fs::is_regular_file(path), c.kept) << n;
+        if (!c.kept) continue;
+        std::ifstream in(path, std::ios::binary);
+        EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(in), {}), download) << n;
+        // The copy reads back as the download decoded.
+        HistoryDecoder::Job read;
+        read.readPath = path.string();
+        const HistoryDecoder::Bars again = HistoryDecoder::run(std::move(read), writes);
+        ASSERT_TRUE(again) << n;
+        ASSERT_EQ(again->bars.size(), bars->bars.size()) << n;
+        EXPECT_EQ(again->bars.back().iTime, bars->bars.back().iTime) << n;
+        EXPECT_DOUBLE_EQ(again->bars.back().fClose, bars->bars.back().fClose) << n;
+    }
+    fs::remove_all(root);
+}
+
+// Copies handed over while another runner writes are written by that runner: none is lost or
+// cut, and each ends up under its own name.
+TEST(HistoryFileCache, CopiesFromManyRunnersAreAllKeptWhole) {
+    namespace fs = std::filesystem;
+    const fs::path folder =
+        fs::temp_directory_path() / ("quillon-cache-many-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    constexpr int kRunners = 4;
+    constexpr int kCopies = 25;
+    const auto copyOf = [](int r, int c) { return historyFile(1700000000 + r * 100000, c + 1); };
+    HistoryDecoder::CacheWriter cache;
+    std::vector<std::thread> runners;
+    for (int r = 0; r < kRunners; ++r)
+        runners.emplace_back([&, r] {
+            for (int c = 0; c < kCopies; ++c)
+                cache.keep((folder / (std::to_string(r) + "." + std::to_string(c))).string(),
+                           copyOf(r, c));
+        });
+    for (std::thread& runner : runners)
+        runner.join();
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()),
+              kRunners * kCopies);
+    for (int r = 0; r < kRunners; ++r)
+        for (int c = 0; c < kCopies; ++c) {
+            std::ifstream in(folder / (std::to_string(r) + "." + std::to_string(c)),
+                             std::ios::binary);
+            EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(in), {}), copyOf(r, c)) << r << c;
+        }
+    fs::remove_all(folder);
+}
+
 // A history-file store on loopback: files by path, each answered with its status.
 class HistoryStore {
   public:
@@ -223,6 +312,11 @@ class HistoryStore {
     std::map<std::string, int> hits_;
 };
 
+// A download's cache copy may be written just after the load it came with is shown.
+bool cachedAs(const std::string& name, const Bytes& bytes) {
+    return engine::testing::pumpUntil([&] { return GlobalFiles::GetFileData(name) == bytes; });
+}
+
 class HistoryCycle : public KLineWindow {
   protected:
     void SetUp() override {
@@ -289,7 +383,7 @@ TEST_F(HistoryCycle, LatestReplyDownloadsItsNewestFileAndTakesTheOthersFromTheCa
     EXPECT_EQ(k.vtHistoryFile.front()->strFileName, "o");
     EXPECT_EQ(k.vtHistoryFile.back()->iEndTime, 1700003600 + 9 * 60);
     // The download replaced the cached copy, still compressed.
-    EXPECT_EQ(GlobalFiles::GetFileData("history/ES+H4.CME/1/n.1"), newest);
+    EXPECT_TRUE(cachedAs("history/ES+H4.CME/1/n.1", newest));
     EXPECT_EQ(k.iNextHistoryTime, 1700000000 - 1);
 }
 
@@ -335,7 +429,7 @@ TEST_F(HistoryCycle, AnotherPeriodsCachedFileOfTheSameNameIsNotTaken) {
     EXPECT_EQ(store_.hits("/h/ES+H4.CME/1/o"), 1);
     ASSERT_EQ(k.vtKLineNode.size(), 15u);
     EXPECT_EQ(k.vtKLineNode.front().iTime, 1700000000);
-    EXPECT_EQ(GlobalFiles::GetFileData("history/ES+H4.CME/1/o.1"), older);
+    EXPECT_TRUE(cachedAs("history/ES+H4.CME/1/o.1", older));
 }
 
 TEST_F(HistoryCycle, ACorruptCachedFileIsDownloadedAgain) {
@@ -353,7 +447,7 @@ TEST_F(HistoryCycle, ACorruptCachedFileIsDownloadedAgain) {
     EXPECT_EQ(store_.hits("/h/CL.NYM/1/o"), 1);
     EXPECT_EQ(k.vtKLineNode.size(), 15u);
     EXPECT_FALSE(k.hasFailedHistory());
-    EXPECT_EQ(GlobalFiles::GetFileData("history/CL.NYM/1/o.1"), older);
+    EXPECT_TRUE(cachedAs("history/CL.NYM/1/o.1", older));
 }
 
 // Whether a copy is cached is found out when it is read: one that is not there, is empty or is
@@ -384,7 +478,7 @@ TEST_F(HistoryCycle, ACachedCopyThatIsMissingEmptyOrNoFileIsDownloaded) {
         EXPECT_FALSE(k.hasFailedHistory()) << c.code;
         // A folder in the way stays; the bars are shown all the same.
         if (c.copy != Copy::folder) {
-            EXPECT_EQ(GlobalFiles::GetFileData(cached), older) << c.code;
+            EXPECT_TRUE(cachedAs(cached, older)) << c.code;
         }
     }
 }
@@ -548,7 +642,7 @@ TEST_F(HistoryCycle, AYearBackContractsFilesAreCachedUnderItsOwnKey) {
     EXPECT_EQ(store_.hits("/h/rb2305.SHF/1/k0"), 1);
     ASSERT_EQ(k.vtKLineNode.size(), 8u);
     EXPECT_EQ(k.vtKLineNode.front().iTime, 1680000000);
-    EXPECT_EQ(GlobalFiles::GetFileData("history/rb2305.SHF/1/k0.1"), older);
+    EXPECT_TRUE(cachedAs("history/rb2305.SHF/1/k0.1", older));
 }
 
 TEST_F(HistoryCycle, EmptyRepliesEndLoadingAtOnceForOtherInstruments) {
