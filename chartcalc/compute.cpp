@@ -45,25 +45,28 @@ struct ShiftedSquares {
     ShiftedSquares plus(const ShiftedSquares& o) const { return {s + o.s, q + o.q}; }
 };
 
-// Blocks summed side by side; their scratch stays in the first-level cache for usual periods.
-constexpr std::size_t kBlocksAtOnce = 4;
+// Stretches of whole blocks summed side by side, each swept from its first block to its last.
+// Every block is read forwards first, for the prefix sums of its windows, and then backwards
+// while it is still in the cache, for the suffix sums the next block's windows take; so the
+// inputs and the outputs are read and written as a few forward streams, which the memory keeps
+// up with whatever the period (blocks taken in the opposite order cost long windows double).
+constexpr std::size_t kStretches = 4;
 
-// Suffix sums of whole blocks; slot 0 holds the block before the blocks at hand. Entry k of a
-// slot sums elements k..period − 1 of its block, entry period is empty. The slots form a ring:
-// moving on makes a later slot the first instead of copying it there.
+// The finished outputs of a stretch are handed on in runs of about this many, while they are in
+// the first-level cache but long enough for a plain loop over them to run at full speed.
+constexpr std::size_t kFinishRun = 128;
+
+// One suffix slot per stretch: entry k of a slot sums elements k..period − 1 of a block, entry
+// period is empty.
 template <class Sum>
 class SuffixSlots {
   public:
-    static constexpr std::size_t kSlots = kBlocksAtOnce + 1;
-    explicit SuffixSlots(std::size_t period) : period_(period), sums_(kSlots * (period + 1)) {}
-    Sum* slot(std::size_t g) { return sums_.data() + (first_ + g) % kSlots * (period_ + 1); }
-    // Slot g becomes slot 0.
-    void moveOn(std::size_t g) { first_ = (first_ + g) % kSlots; }
+    explicit SuffixSlots(std::size_t period) : period_(period), sums_(kStretches * (period + 1)) {}
+    Sum* slot(std::size_t g) { return sums_.data() + g * (period_ + 1); }
 
   private:
     std::size_t period_;
     std::vector<Sum> sums_;
-    std::size_t first_ = 0;
 };
 
 // The shift of the windows ending in the block that starts at `start`: a value they hold.
@@ -72,19 +75,19 @@ double blockShift(std::span<const double> x, std::size_t start) {
     return Sum::kShifted && start < x.size() ? x[start] : 0;
 }
 
-// Suffix sums of G whole blocks from block `first` into slots `slot`.. of `suffix`, the blocks
-// summed side by side. A block's suffix is shifted like the block after it, whose windows use it.
+// Suffix sums of blocks block[0..G) into slots 0..G − 1, the blocks summed side by side. A
+// block's suffix is shifted like the block after it, whose windows use it.
 template <class Sum, std::size_t G>
-void suffixSums(std::span<const double> x, std::size_t period, std::size_t first, std::size_t slot,
-                SuffixSlots<Sum>& suffix) {
+void suffixSums(std::span<const double> x, std::size_t period,
+                const std::array<std::size_t, G>& blocks, SuffixSlots<Sum>& suffix) {
     std::array<Sum, G> sum{};
     std::array<double, G> shift{};
     std::array<const double*, G> block{};
     std::array<Sum*, G> out{};
     for (std::size_t g = 0; g < G; ++g) {
-        shift[g] = blockShift<Sum>(x, (first + g + 1) * period);
-        block[g] = x.data() + (first + g) * period;
-        out[g] = suffix.slot(slot + g);
+        shift[g] = blockShift<Sum>(x, (blocks[g] + 1) * period);
+        block[g] = x.data() + blocks[g] * period;
+        out[g] = suffix.slot(g);
         out[g][period] = Sum{};
     }
     for (std::size_t k = period; k-- > 0;)
@@ -94,26 +97,54 @@ void suffixSums(std::span<const double> x, std::size_t period, std::size_t first
         }
 }
 
-// The windows ending at the first `length` elements of G blocks from block `first`: prefix sums
-// of each block, summed side by side, each plus the suffix of the block before it (slots
-// `slot`..). emit(output position, sums, shift) for each.
+// The windows ending at the first `length` elements of blocks block[0..G): prefix sums of each
+// block, summed side by side, each plus the suffix of the block before it (slots 0..G − 1).
+// emit(output position, sums, shift) for each.
 template <class Sum, std::size_t G, class Emit>
-void emitWindows(std::span<const double> x, std::size_t period, std::size_t first,
-                 std::size_t length, std::size_t slot, SuffixSlots<Sum>& suffix, Emit& emit) {
+void emitWindows(std::span<const double> x, std::size_t period,
+                 const std::array<std::size_t, G>& blocks, std::size_t length,
+                 SuffixSlots<Sum>& suffix, Emit& emit) {
     std::array<Sum, G> sum{};
     std::array<double, G> shift{};
     std::array<const double*, G> block{};
     std::array<const Sum*, G> before{};
     for (std::size_t g = 0; g < G; ++g) {
-        shift[g] = blockShift<Sum>(x, (first + g) * period);
-        block[g] = x.data() + (first + g) * period;
-        before[g] = suffix.slot(slot + g);
+        shift[g] = blockShift<Sum>(x, blocks[g] * period);
+        block[g] = x.data() + blocks[g] * period;
+        before[g] = suffix.slot(g);
     }
     for (std::size_t k = 0; k < length; ++k)
         for (std::size_t g = 0; g < G; ++g) {
             sum[g].add(block[g][k], shift[g]);
-            emit((first + g - 1) * period + k + 1, before[g][k + 1].plus(sum[g]), shift[g]);
+            emit((blocks[g] - 1) * period + k + 1, before[g][k + 1].plus(sum[g]), shift[g]);
         }
+}
+
+// The windows ending in the whole blocks first..last − 1 (first ≥ 1), cut into G stretches of
+// `per` blocks swept side by side.
+template <class Sum, std::size_t G, class Emit, class Finish>
+void sweepStretches(std::span<const double> x, std::size_t period, std::size_t first,
+                    std::size_t per, SuffixSlots<Sum>& suffix, Emit& emit, Finish& finish) {
+    std::array<std::size_t, G> blocks{};
+    std::array<std::size_t, G> finished{};
+    for (std::size_t g = 0; g < G; ++g) {
+        blocks[g] = first + g * per - 1;
+        finished[g] = blocks[g] * period + 1;
+    }
+    suffixSums<Sum, G>(x, period, blocks, suffix);
+    for (std::size_t step = 0; step < per; ++step) {
+        for (std::size_t& b : blocks)
+            ++b;
+        emitWindows<Sum, G>(x, period, blocks, period, suffix, emit);
+        if (step + 1 < per) suffixSums<Sum, G>(x, period, blocks, suffix);
+        for (std::size_t g = 0; g < G; ++g) {
+            const std::size_t emitted = blocks[g] * period + 1;
+            if (emitted - finished[g] >= kFinishRun || step + 1 == per) {
+                finish(finished[g], emitted);
+                finished[g] = emitted;
+            }
+        }
+    }
 }
 
 // Calls emit(output position, sums, shift) for every window, in no fixed order, and
@@ -130,28 +161,20 @@ void windowSums(std::span<const double> x, std::size_t period, SuffixSlots<Sum>&
         head.add(x[k], shift);
     emit(0, head, shift);
     finish(0, 1);
-    suffixSums<Sum, 1>(x, period, 0, 0, suffix);
     const std::size_t whole = n / period;
-    std::size_t q = 1;
-    while (q < whole) {
-        const std::size_t group = std::min(kBlocksAtOnce, whole - q);
-        if (group == kBlocksAtOnce) {
-            suffixSums<Sum, kBlocksAtOnce>(x, period, q, 1, suffix);
-            emitWindows<Sum, kBlocksAtOnce>(x, period, q, period, 0, suffix, emit);
-        } else {
-            for (std::size_t g = 0; g < group; ++g) {
-                suffixSums<Sum, 1>(x, period, q + g, g + 1, suffix);
-                emitWindows<Sum, 1>(x, period, q + g, period, g, suffix, emit);
-            }
-        }
-        finish((q - 1) * period + 1, (q + group - 1) * period + 1);
-        // The last block summed is the block before the next ones.
-        suffix.moveOn(group);
-        q += group;
+    const std::size_t per = (whole - 1) / kStretches;
+    if (per > 0) sweepStretches<Sum, kStretches>(x, period, 1, per, suffix, emit, finish);
+    // The whole blocks the stretches left, one at a time, then the elements after them.
+    std::size_t b = 1 + kStretches * per;
+    if (b > whole - 1 && n == whole * period) return;
+    suffixSums<Sum, 1>(x, period, {b - 1}, suffix);
+    for (; b < whole; ++b) {
+        emitWindows<Sum, 1>(x, period, {b}, period, suffix, emit);
+        suffixSums<Sum, 1>(x, period, {b}, suffix);
+        finish((b - 1) * period + 1, b * period + 1);
     }
-    // The elements after the last whole block.
     if (n > whole * period) {
-        emitWindows<Sum, 1>(x, period, whole, n - whole * period, 0, suffix, emit);
+        emitWindows<Sum, 1>(x, period, {whole}, n - whole * period, suffix, emit);
         finish((whole - 1) * period + 1, n - period + 1);
     }
 }

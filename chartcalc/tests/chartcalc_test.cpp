@@ -387,6 +387,88 @@ TEST(ChartCalcWindows, AveragesAndBandsOfEveryLengthMatchDirectSums) {
         }
 }
 
+// Long windows are swept in several stretches of blocks at once, with the blocks the stretches
+// leave and a partial block after them: every split of a history into those, for the long
+// periods the indicators use, with a run of missing prices in the middle. A window that holds a
+// gap is NaN and every other window is its direct sum, the ones right after the gap included.
+TEST(ChartCalcWindows, LongWindowsAroundGapsMatchDirectSums) {
+    const double nan = std::nan("");
+    std::uint64_t seed = 2463534242ull;
+    const auto next = [&] {
+        seed ^= seed << 13;
+        seed ^= seed >> 7;
+        seed ^= seed << 17;
+        return static_cast<double>(seed % 10000) / 10000.0 - 0.5;
+    };
+    for (int period : {1, 2, 48, 60, 250}) {
+        // Whole blocks: one, fewer than the stretches, and each count the stretches leave.
+        for (int blocks : {1, 2, 5, 6, 8, 9, 12, 17}) {
+            for (int rest : {0, 1, period / 2}) {
+                const int n = blocks * period + rest;
+                std::vector<double> x(static_cast<std::size_t>(n));
+                double price = 100;
+                for (double& v : x)
+                    v = price += next();
+                // The gap straddles a block boundary where there is one inside the history.
+                const int gapFrom = std::max(0, n / 2 - period / 3), gapTo = gapFrom + 3;
+                for (int i = gapFrom; i < std::min(gapTo, n); ++i)
+                    x[static_cast<std::size_t>(i)] = nan;
+                const std::size_t outputs = static_cast<std::size_t>(n - period + 1);
+                Series ma(computeMA(x.data(), n, period));
+                Bands b(computeBOLL(x.data(), n, period, 2, 2));
+                const std::string what =
+                    "period " + std::to_string(period) + " n " + std::to_string(n);
+                ASSERT_EQ(static_cast<std::size_t>(ma->iLen), outputs) << what;
+                ASSERT_EQ(static_cast<std::size_t>(b->iLen), outputs) << what;
+                std::vector<double> in(outputs), up(outputs), mid(outputs), lo(outputs);
+                ASSERT_EQ(computeMAInto(x.data(), n, period, in.data()), CHARTCALC_OK);
+                ASSERT_EQ(
+                    computeBOLLInto(x.data(), n, period, 2, 2, up.data(), mid.data(), lo.data()),
+                    CHARTCALC_OK);
+                for (std::size_t i = 0; i < outputs; ++i) {
+                    const std::size_t last = i + static_cast<std::size_t>(period) - 1;
+                    const bool gap =
+                        static_cast<int>(last) >= gapFrom && static_cast<int>(i) < gapTo;
+                    if (gap) {
+                        EXPECT_TRUE(std::isnan(ma->outReal[i])) << what << " output " << i;
+                        EXPECT_TRUE(std::isnan(b->outRealUpperBand[i])) << what << " output " << i;
+                        EXPECT_TRUE(std::isnan(in[i])) << what << " output " << i;
+                        continue;
+                    }
+                    long double sum = 0;
+                    for (std::size_t j = i; j <= last; ++j)
+                        sum += x[j];
+                    const long double mean = sum / period;
+                    long double squares = 0;
+                    for (std::size_t j = i; j <= last; ++j)
+                        squares += (x[j] - mean) * (x[j] - mean);
+                    const double m = static_cast<double>(mean);
+                    const double sd = std::sqrt(static_cast<double>(squares / period));
+                    const double tolerance = 1e-9 * std::max(std::abs(m), 1e-3);
+                    EXPECT_NEAR(ma->outReal[i], m, tolerance) << what << " output " << i;
+                    EXPECT_NEAR(b->outRealMiddleBand[i], m, tolerance) << what << " output " << i;
+                    EXPECT_NEAR((b->outRealUpperBand[i] - m) / 2, sd, 1e-6 * sd + 1e-12 * m)
+                        << what << " output " << i;
+                    // Both forms give the same bits.
+                    EXPECT_EQ(std::memcmp(&in[i], &ma->outReal[i], sizeof(double)), 0)
+                        << what << " output " << i;
+                    EXPECT_EQ(std::memcmp(&lo[i], &b->outRealLowerBand[i], sizeof(double)), 0)
+                        << what << " output " << i;
+                }
+            }
+        }
+        // A history shorter than the window gives nothing and writes nothing.
+        std::vector<double> shortHistory(static_cast<std::size_t>(period - 1), 5.0);
+        Series none(computeMA(shortHistory.data(), period - 1, period));
+        EXPECT_EQ(none->iLen, 0) << period;
+        double untouched = -7;
+        EXPECT_EQ(computeBOLLInto(shortHistory.data(), period - 1, period, 2, 2, &untouched,
+                                  &untouched, &untouched),
+                  CHARTCALC_OK);
+        EXPECT_EQ(untouched, -7) << period;
+    }
+}
+
 // The in-place forms give what the record forms give, and refuse what they refuse.
 TEST(ChartCalcInto, SameValuesAndChecksAsTheRecordForms) {
     const int n = count(kClose);
