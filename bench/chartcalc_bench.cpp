@@ -1,6 +1,6 @@
 // Each computation of the technical-analysis library over 1,000,000 bars, with its allocation
 // and release (the in-place forms without); "per_bar" is the time per bar (Release build:
-// build-release/bin/chartcalc_bench).
+// build-rel/bin/chartcalc_bench).
 
 #include <benchmark/benchmark.h>
 
