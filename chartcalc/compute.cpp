@@ -5,7 +5,6 @@
 #include <cmath>
 #include <new>
 #include <optional>
-#include <type_traits>
 #include <vector>
 
 namespace chartcalc {
@@ -47,14 +46,6 @@ V gather(const std::array<const double*, kLanes<V>>& block, std::size_t k) {
         return block[0][k];
     else
         return V{block[0][k], block[1][k]};
-}
-
-template <class V>
-V broadcast(double v) {
-    if constexpr (kLanes<V> == 1)
-        return v;
-    else
-        return V{v, v};
 }
 
 // Writes lane l of v to out[at[l]].
