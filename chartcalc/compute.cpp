@@ -262,8 +262,9 @@ void windowSums(std::span<const double> x, std::size_t period, Scratch<Sum>& scr
 
 // The bands from the means in `middle` and the variances in `upper`. The square roots set the
 // pace: where the processor has 256-bit vectors a copy of this loop uses them, which halves
-// it (without fused multiply-adds, so every value keeps its bits).
-#if defined(__linux__) && defined(__x86_64__) && defined(__GNUC__)
+// it (without fused multiply-adds, so every value keeps its bits). The copy is picked when the
+// library loads, which needs the GNU C library.
+#if defined(__linux__) && !defined(__ANDROID__) && defined(__x86_64__) && defined(__GNUC__)
 __attribute__((target_clones("avx", "default")))
 #endif
 void bandsFromVariances(std::span<double> upper, std::span<const double> middle,
