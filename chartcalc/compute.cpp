@@ -7,6 +7,10 @@
 #include <optional>
 #include <vector>
 
+#if defined(__SSE2__) && defined(__GNUC__)
+#include <emmintrin.h>
+#endif
+
 namespace chartcalc {
 namespace {
 
@@ -46,6 +50,19 @@ V gather(const std::array<const double*, kLanes<V>>& block, std::size_t k) {
         return block[0][k];
     else
         return V{block[0][k], block[1][k]};
+}
+
+// std::sqrt(std::max(0.0, v)) in every lane: a negative rounding of a flat window's variance,
+// and a NaN, give 0.
+inline double rootOfPositive(double v) {
+    return std::sqrt(std::max(0.0, v));
+}
+inline Pair rootOfPositive(Pair v) {
+#if defined(__SSE2__) && defined(__GNUC__)
+    return _mm_sqrt_pd(_mm_max_pd(v, _mm_setzero_pd()));
+#else
+    return Pair{rootOfPositive(v[0]), rootOfPositive(v[1])};
+#endif
 }
 
 // Writes lane l of v to out[at[l]].
@@ -96,10 +113,6 @@ struct ShiftedSquares {
 // The stretches go in pairs, a pair's two blocks in the two lanes of one sum.
 constexpr std::size_t kPairs = 2;
 constexpr std::size_t kStretches = 2 * kPairs;
-
-// The finished outputs of a stretch are handed on in runs of about this many, while they are in
-// the first-level cache but long enough for a plain loop over them to run at full speed.
-constexpr std::size_t kFinishRun = 128;
 
 // The suffix sums of one block per group of lanes: entry k of a group sums elements
 // k..period − 1 of its blocks, entry period is empty.
@@ -196,17 +209,13 @@ void emitWindows(std::span<const double> x, std::size_t period, const Blocks<V, 
 
 // The windows ending in the whole blocks first..first + kStretches × per − 1 (first ≥ 1), cut
 // into kStretches stretches of `per` blocks swept side by side.
-template <template <class> class Sum, class Emit, class Finish>
+template <template <class> class Sum, class Emit>
 void sweepStretches(std::span<const double> x, std::size_t period, std::size_t first,
-                    std::size_t per, SuffixSlots<Sum, Pair, kPairs>& suffix, Emit& emit,
-                    Finish& finish) {
+                    std::size_t per, SuffixSlots<Sum, Pair, kPairs>& suffix, Emit& emit) {
     Blocks<Pair, kPairs> blocks{};
-    Blocks<Pair, kPairs> finished{};
     for (std::size_t g = 0; g < kPairs; ++g)
-        for (std::size_t l = 0; l < 2; ++l) {
+        for (std::size_t l = 0; l < 2; ++l)
             blocks[g][l] = first + (2 * g + l) * per - 1;
-            finished[g][l] = blocks[g][l] * period + 1;
-        }
     suffixSums<Sum, Pair, kPairs>(x, period, blocks, suffix);
     for (std::size_t step = 0; step < per; ++step) {
         for (auto& group : blocks)
@@ -214,23 +223,13 @@ void sweepStretches(std::span<const double> x, std::size_t period, std::size_t f
                 ++b;
         emitWindows<Sum, Pair, kPairs>(x, period, blocks, period, suffix, emit);
         if (step + 1 < per) suffixSums<Sum, Pair, kPairs>(x, period, blocks, suffix);
-        for (std::size_t g = 0; g < kPairs; ++g)
-            for (std::size_t l = 0; l < 2; ++l) {
-                const std::size_t emitted = blocks[g][l] * period + 1;
-                if (emitted - finished[g][l] >= kFinishRun || step + 1 == per) {
-                    finish(finished[g][l], emitted);
-                    finished[g][l] = emitted;
-                }
-            }
     }
 }
 
 // Calls emit(output positions, sums, shifts) for every window, in no fixed order, for one
-// window at a time (double sums) or two (Pair sums), and finish(from, to) once the outputs
-// from..to − 1 are all emitted (while they are in the cache).
-template <template <class> class Sum, class Emit, class Finish>
-void windowSums(std::span<const double> x, std::size_t period, Scratch<Sum>& scratch, Emit emit,
-                Finish finish) {
+// window at a time (double sums) or two (Pair sums).
+template <template <class> class Sum, class Emit>
+void windowSums(std::span<const double> x, std::size_t period, Scratch<Sum>& scratch, Emit emit) {
     const std::size_t n = x.size();
     if (period == 0 || n < period) return;
     // Block 0 has no block before it: only its last element ends a window.
@@ -239,10 +238,9 @@ void windowSums(std::span<const double> x, std::size_t period, Scratch<Sum>& scr
     for (std::size_t k = 0; k < period; ++k)
         head.add(x[k], shift);
     emit(std::array<std::size_t, 1>{0}, head, shift);
-    finish(0, 1);
     const std::size_t whole = n / period;
     const std::size_t per = (whole - 1) / kStretches;
-    if (per > 0) sweepStretches<Sum>(x, period, 1, per, scratch.pairs, emit, finish);
+    if (per > 0) sweepStretches<Sum>(x, period, 1, per, scratch.pairs, emit);
     // The whole blocks the stretches left, one at a time, then the elements after them.
     std::size_t b = 1 + kStretches * per;
     if (b > whole - 1 && n == whole * period) return;
@@ -251,29 +249,10 @@ void windowSums(std::span<const double> x, std::size_t period, Scratch<Sum>& scr
     for (; b < whole; ++b) {
         emitWindows<Sum, double, 1>(x, period, One{{{b}}}, period, scratch.single, emit);
         suffixSums<Sum, double, 1>(x, period, One{{{b}}}, scratch.single);
-        finish((b - 1) * period + 1, b * period + 1);
     }
-    if (n > whole * period) {
+    if (n > whole * period)
         emitWindows<Sum, double, 1>(x, period, One{{{whole}}}, n - whole * period, scratch.single,
                                     emit);
-        finish((whole - 1) * period + 1, n - period + 1);
-    }
-}
-
-// The bands from the means in `middle` and the variances in `upper`. The square roots set the
-// pace: where the processor has 256-bit vectors a copy of this loop uses them, which halves
-// it (without fused multiply-adds, so every value keeps its bits). The copy is picked when the
-// library loads, which needs the GNU C library.
-#if defined(__linux__) && !defined(__ANDROID__) && defined(__x86_64__) && defined(__GNUC__)
-__attribute__((target_clones("avx", "default")))
-#endif
-void bandsFromVariances(std::span<double> upper, std::span<const double> middle,
-                        std::span<double> lower, double upperMultiplier, double lowerMultiplier) {
-    for (std::size_t at = 0; at < upper.size(); ++at) {
-        const double deviation = std::sqrt(std::max(0.0, upper[at]));
-        upper[at] = middle[at] + upperMultiplier * deviation;
-        lower[at] = middle[at] - lowerMultiplier * deviation;
-    }
 }
 
 // The scratch of a moving sum, none when it cannot be allocated.
@@ -292,10 +271,8 @@ bool movingAverage(std::span<const double> values, std::size_t period, std::span
     auto sums = scratch<PlainSum>(period);
     if (!sums) return false;
     const double inv = 1 / static_cast<double>(period);
-    windowSums<PlainSum>(
-        values, period, *sums,
-        [&](const auto& at, const auto& sum, auto) { put(out, at, sum.s * inv); },
-        [](std::size_t, std::size_t) {});
+    windowSums<PlainSum>(values, period, *sums,
+                         [&](const auto& at, const auto& sum, auto) { put(out, at, sum.s * inv); });
     return true;
 }
 
@@ -386,19 +363,16 @@ bool bollingerBands(std::span<const double> values, std::size_t period, double u
     auto sums = scratch<ShiftedSquares>(period);
     if (!sums) return false;
     const double inv = 1 / static_cast<double>(period);
-    // The mean and the variance first, the deviations and bands over each finished run.
     windowSums<ShiftedSquares>(
-        values, period, *sums,
-        [&](const auto& at, const auto& sum, auto shift) {
+        values, period, *sums, [&](const auto& at, const auto& sum, auto shift) {
             // Sums of the distances from a value inside the window: the squares cancel no more
             // digits than the window's own spread costs.
             const auto offset = sum.s * inv;
-            put(middle, at, shift + offset);
-            put(upper, at, sum.q * inv - offset * offset);
-        },
-        [&](std::size_t from, std::size_t to) {
-            bandsFromVariances(upper.subspan(from, to - from), middle.subspan(from, to - from),
-                               lower.subspan(from, to - from), upperMultiplier, lowerMultiplier);
+            const auto mean = shift + offset;
+            const auto deviation = rootOfPositive(sum.q * inv - offset * offset);
+            put(upper, at, mean + upperMultiplier * deviation);
+            put(middle, at, mean);
+            put(lower, at, mean - lowerMultiplier * deviation);
         });
     return true;
 }
