@@ -1,6 +1,6 @@
 // Each computation of the technical-analysis library over 1,000,000 bars, with its allocation
 // and release (the in-place forms without); "per_bar" is the time per bar (Release build:
-// build-release/bin/chartcalc_bench).
+// build-rel/bin/chartcalc_bench).
 
 #include <benchmark/benchmark.h>
 
@@ -56,10 +56,11 @@ void perBar(benchmark::State& state, double goalNs = 0) {
     if (goalNs > 0) state.counters["goal_ns"] = goalNs;
 }
 
+// Long windows too: PBX averages over periods of several hundred bars, with the same goal.
 void BM_MA(benchmark::State& state) {
     const Bars& b = bars();
     for (auto _ : state)
-        freeSeries(computeMA(b.close.data(), kBars, 20));
+        freeSeries(computeMA(b.close.data(), kBars, static_cast<int32_t>(state.range(0))));
     perBar(state, 2.5);
 }
 
@@ -117,8 +118,8 @@ void BM_BOLLInto(benchmark::State& state) {
     perBar(state);
 }
 
-BENCHMARK(BM_MA)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MAInto)->Arg(5)->Arg(20)->Arg(48)->Arg(72)->Arg(96)->Arg(120)->Unit(
+BENCHMARK(BM_MA)->Arg(20)->Arg(60)->Arg(250)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MAInto)->Arg(5)->Arg(20)->Arg(48)->Arg(60)->Arg(72)->Arg(96)->Arg(120)->Arg(250)->Unit(
     benchmark::kMillisecond);
 BENCHMARK(BM_BOLLInto)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CCI)->Unit(benchmark::kMillisecond);

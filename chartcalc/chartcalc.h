@@ -1,10 +1,10 @@
 #pragma once
 
 // The technical-analysis library of the charts: plain C functions over arrays of doubles.
-// Every record and output array a call returns is a fresh calloc allocation that the caller
-// owns and releases with free; nothing is kept between calls, so any number of threads may call
-// at once. A call always returns a record (null only when even the record cannot be allocated);
-// without output its iLen is 0 and its output pointers are null.
+// Every record and output array a call returns is a fresh allocation of the C heap that the
+// caller owns and releases with free; nothing is kept between calls, so any number of threads
+// may call at once. A call always returns a record (null only when even the record cannot be
+// allocated); without output its iLen is 0 and its output pointers are null.
 
 #include <stdint.h>
 

@@ -5,8 +5,11 @@
 #include <cmath>
 #include <new>
 #include <optional>
-#include <type_traits>
 #include <vector>
+
+#if defined(__SSE2__) && defined(__GNUC__)
+#include <emmintrin.h>
+#endif
 
 namespace chartcalc {
 namespace {
@@ -16,6 +19,61 @@ double typicalPrice(std::span<const double> high, std::span<const double> low,
     return (high[i] + low[i] + close[i]) / 3.0;
 }
 
+// Two doubles worked on lane by lane, one instruction for both where the compiler has vector
+// types. Every lane gives the bits the same arithmetic on one double gives.
+#if defined(__GNUC__)
+using Pair = double __attribute__((vector_size(2 * sizeof(double))));
+#else
+struct Pair {
+    double lane[2];
+    double operator[](std::size_t l) const { return lane[l]; }
+    friend Pair operator+(Pair a, Pair b) { return {a[0] + b[0], a[1] + b[1]}; }
+    friend Pair operator-(Pair a, Pair b) { return {a[0] - b[0], a[1] - b[1]}; }
+    friend Pair operator*(Pair a, Pair b) { return {a[0] * b[0], a[1] * b[1]}; }
+    friend Pair operator+(double a, Pair b) { return Pair{a, a} + b; }
+    friend Pair operator-(Pair a, double b) { return a - Pair{b, b}; }
+    friend Pair operator*(double a, Pair b) { return Pair{a, a} * b; }
+    friend Pair operator*(Pair a, double b) { return a * Pair{b, b}; }
+    Pair& operator+=(Pair b) { return *this = *this + b; }
+};
+#endif
+
+template <class V>
+constexpr std::size_t kLanes = 1;
+template <>
+constexpr std::size_t kLanes<Pair> = 2;
+
+// The element k of each lane's block.
+template <class V>
+V gather(const std::array<const double*, kLanes<V>>& block, std::size_t k) {
+    if constexpr (kLanes<V> == 1)
+        return block[0][k];
+    else
+        return V{block[0][k], block[1][k]};
+}
+
+// std::sqrt(std::max(0.0, v)) in every lane: a negative rounding of a flat window's variance,
+// and a NaN, give 0.
+inline double rootOfPositive(double v) {
+    return std::sqrt(std::max(0.0, v));
+}
+inline Pair rootOfPositive(Pair v) {
+#if defined(__SSE2__) && defined(__GNUC__)
+    return _mm_sqrt_pd(_mm_max_pd(v, _mm_setzero_pd()));
+#else
+    return Pair{rootOfPositive(v[0]), rootOfPositive(v[1])};
+#endif
+}
+
+// Writes lane l of v to out[at[l]].
+inline void put(std::span<double> out, const std::array<std::size_t, 1>& at, double v) {
+    out[at[0]] = v;
+}
+inline void put(std::span<double> out, const std::array<std::size_t, 2>& at, Pair v) {
+    out[at[0]] = v[0];
+    out[at[1]] = v[1];
+}
+
 // The sums of a window of `period` elements, by blocks of `period` elements: the window ending at
 // element i covers the tail of one block and the head of the next, so its sum is a suffix sum of
 // the one plus a prefix sum of the other, each summed afresh inside its block. No rounding
@@ -23,144 +81,185 @@ double typicalPrice(std::span<const double> high, std::span<const double> low,
 // running sum cannot promise), and the sums of several blocks run side by side instead of
 // waiting on one chain of additions.
 //
-// Sum is one of the accumulators below; each adds the elements relative to a shift, the first
-// element of the block whose windows use the sum.
+// Sum is one of the accumulators below, over one block (V = double) or two (V = Pair); each adds
+// the elements relative to a shift, the first element of the block whose windows use the sum.
+template <class V>
 struct PlainSum {
     static constexpr bool kShifted = false;
-    double s = 0;
-    void add(double x, double /*shift*/) { s += x; }
+    V s{};
+    void add(V x, V /*shift*/) { s += x; }
     PlainSum plus(const PlainSum& o) const { return {s + o.s}; }
 };
 
 // Sums of the distances from the shift and of their squares.
+template <class V>
 struct ShiftedSquares {
     static constexpr bool kShifted = true;
-    double s = 0;
-    double q = 0;
-    void add(double x, double shift) {
-        const double d = x - shift;
+    V s{};
+    V q{};
+    void add(V x, V shift) {
+        const V d = x - shift;
         s += d;
         q += d * d;
     }
     ShiftedSquares plus(const ShiftedSquares& o) const { return {s + o.s, q + o.q}; }
 };
 
-// Blocks summed side by side; their scratch stays in the first-level cache for usual periods.
-constexpr std::size_t kBlocksAtOnce = 4;
+// Stretches of whole blocks summed side by side, each swept from its first block to its last.
+// Every block is read forwards first, for the prefix sums of its windows, and then backwards
+// while it is still in the cache, for the suffix sums the next block's windows take; so the
+// inputs and the outputs are read and written as a few forward streams, which the memory keeps
+// up with whatever the period (blocks taken in the opposite order cost long windows double).
+// The stretches go in pairs, a pair's two blocks in the two lanes of one sum.
+constexpr std::size_t kPairs = 2;
+constexpr std::size_t kStretches = 2 * kPairs;
 
-// Suffix sums of whole blocks; slot 0 holds the block before the blocks at hand. Entry k of a
-// slot sums elements k..period − 1 of its block, entry period is empty. The slots form a ring:
-// moving on makes a later slot the first instead of copying it there.
-template <class Sum>
+// The suffix sums of one block per group of lanes: entry k of a group sums elements
+// k..period − 1 of its blocks, entry period is empty.
+template <template <class> class Sum, class V, std::size_t G>
 class SuffixSlots {
   public:
-    static constexpr std::size_t kSlots = kBlocksAtOnce + 1;
-    explicit SuffixSlots(std::size_t period) : period_(period), sums_(kSlots * (period + 1)) {}
-    Sum* slot(std::size_t g) { return sums_.data() + (first_ + g) % kSlots * (period_ + 1); }
-    // Slot g becomes slot 0.
-    void moveOn(std::size_t g) { first_ = (first_ + g) % kSlots; }
+    explicit SuffixSlots(std::size_t period) : period_(period), sums_(G * (period + 1)) {}
+    Sum<V>* slot(std::size_t g) { return sums_.data() + g * (period_ + 1); }
 
   private:
     std::size_t period_;
-    std::vector<Sum> sums_;
-    std::size_t first_ = 0;
+    std::vector<Sum<V>> sums_;
+};
+
+// The scratch of a moving sum: slots for the paired stretches and for a single block.
+template <template <class> class Sum>
+struct Scratch {
+    explicit Scratch(std::size_t period) : pairs(period), single(period) {}
+    SuffixSlots<Sum, Pair, kPairs> pairs;
+    SuffixSlots<Sum, double, 1> single;
 };
 
 // The shift of the windows ending in the block that starts at `start`: a value they hold.
-template <class Sum>
+template <template <class> class Sum>
 double blockShift(std::span<const double> x, std::size_t start) {
-    return Sum::kShifted && start < x.size() ? x[start] : 0;
+    return Sum<double>::kShifted && start < x.size() ? x[start] : 0;
 }
 
-// Suffix sums of G whole blocks from block `first` into slots `slot`.. of `suffix`, the blocks
-// summed side by side. A block's suffix is shifted like the block after it, whose windows use it.
-template <class Sum, std::size_t G>
-void suffixSums(std::span<const double> x, std::size_t period, std::size_t first, std::size_t slot,
-                SuffixSlots<Sum>& suffix) {
-    std::array<Sum, G> sum{};
-    std::array<double, G> shift{};
-    std::array<const double*, G> block{};
-    std::array<Sum*, G> out{};
+// G groups of lanes, each lane one block: blocks[g][l].
+template <class V, std::size_t G>
+using Blocks = std::array<std::array<std::size_t, kLanes<V>>, G>;
+
+// The lanes' blocks and the shifts of the windows ending in the blocks `ahead` after them.
+template <template <class> class Sum, class V, std::size_t G>
+void lay(std::span<const double> x, std::size_t period, const Blocks<V, G>& blocks,
+         std::size_t ahead, std::array<std::array<const double*, kLanes<V>>, G>& block,
+         std::array<V, G>& shift) {
     for (std::size_t g = 0; g < G; ++g) {
-        shift[g] = blockShift<Sum>(x, (first + g + 1) * period);
-        block[g] = x.data() + (first + g) * period;
-        out[g] = suffix.slot(slot + g);
-        out[g][period] = Sum{};
+        std::array<double, kLanes<V>> shifts{};
+        for (std::size_t l = 0; l < kLanes<V>; ++l) {
+            block[g][l] = x.data() + blocks[g][l] * period;
+            shifts[l] = blockShift<Sum>(x, (blocks[g][l] + ahead) * period);
+        }
+        if constexpr (kLanes<V> == 1)
+            shift[g] = shifts[0];
+        else
+            shift[g] = V{shifts[0], shifts[1]};
+    }
+}
+
+// Suffix sums of the blocks into slots 0..G − 1, the groups summed side by side. A block's
+// suffix is shifted like the block after it, whose windows use it.
+template <template <class> class Sum, class V, std::size_t G>
+void suffixSums(std::span<const double> x, std::size_t period, const Blocks<V, G>& blocks,
+                SuffixSlots<Sum, V, G>& suffix) {
+    std::array<Sum<V>, G> sum{};
+    std::array<V, G> shift{};
+    std::array<std::array<const double*, kLanes<V>>, G> block{};
+    std::array<Sum<V>*, G> out{};
+    lay<Sum, V, G>(x, period, blocks, 1, block, shift);
+    for (std::size_t g = 0; g < G; ++g) {
+        out[g] = suffix.slot(g);
+        out[g][period] = Sum<V>{};
     }
     for (std::size_t k = period; k-- > 0;)
         for (std::size_t g = 0; g < G; ++g) {
-            sum[g].add(block[g][k], shift[g]);
+            sum[g].add(gather<V>(block[g], k), shift[g]);
             out[g][k] = sum[g];
         }
 }
 
-// The windows ending at the first `length` elements of G blocks from block `first`: prefix sums
-// of each block, summed side by side, each plus the suffix of the block before it (slots
-// `slot`..). emit(output position, sums, shift) for each.
-template <class Sum, std::size_t G, class Emit>
-void emitWindows(std::span<const double> x, std::size_t period, std::size_t first,
-                 std::size_t length, std::size_t slot, SuffixSlots<Sum>& suffix, Emit& emit) {
-    std::array<Sum, G> sum{};
-    std::array<double, G> shift{};
-    std::array<const double*, G> block{};
-    std::array<const Sum*, G> before{};
-    for (std::size_t g = 0; g < G; ++g) {
-        shift[g] = blockShift<Sum>(x, (first + g) * period);
-        block[g] = x.data() + (first + g) * period;
-        before[g] = suffix.slot(slot + g);
-    }
+// The windows ending at the first `length` elements of the blocks: prefix sums of each block,
+// the groups summed side by side, each plus the suffix of the block before it (slots
+// 0..G − 1). emit(output positions, sums, shifts) for each.
+template <template <class> class Sum, class V, std::size_t G, class Emit>
+void emitWindows(std::span<const double> x, std::size_t period, const Blocks<V, G>& blocks,
+                 std::size_t length, SuffixSlots<Sum, V, G>& suffix, Emit& emit) {
+    std::array<Sum<V>, G> sum{};
+    std::array<V, G> shift{};
+    std::array<std::array<const double*, kLanes<V>>, G> block{};
+    std::array<const Sum<V>*, G> before{};
+    lay<Sum, V, G>(x, period, blocks, 0, block, shift);
+    for (std::size_t g = 0; g < G; ++g)
+        before[g] = suffix.slot(g);
     for (std::size_t k = 0; k < length; ++k)
         for (std::size_t g = 0; g < G; ++g) {
-            sum[g].add(block[g][k], shift[g]);
-            emit((first + g - 1) * period + k + 1, before[g][k + 1].plus(sum[g]), shift[g]);
+            sum[g].add(gather<V>(block[g], k), shift[g]);
+            std::array<std::size_t, kLanes<V>> at{};
+            for (std::size_t l = 0; l < kLanes<V>; ++l)
+                at[l] = (blocks[g][l] - 1) * period + k + 1;
+            emit(at, before[g][k + 1].plus(sum[g]), shift[g]);
         }
 }
 
-// Calls emit(output position, sums, shift) for every window, in no fixed order, and
-// finish(from, to) once the outputs from..to − 1 are all emitted (while they are in the cache).
-template <class Sum, class Emit, class Finish>
-void windowSums(std::span<const double> x, std::size_t period, SuffixSlots<Sum>& suffix, Emit emit,
-                Finish finish) {
+// The windows ending in the whole blocks first..first + kStretches × per − 1 (first ≥ 1), cut
+// into kStretches stretches of `per` blocks swept side by side.
+template <template <class> class Sum, class Emit>
+void sweepStretches(std::span<const double> x, std::size_t period, std::size_t first,
+                    std::size_t per, SuffixSlots<Sum, Pair, kPairs>& suffix, Emit& emit) {
+    Blocks<Pair, kPairs> blocks{};
+    for (std::size_t g = 0; g < kPairs; ++g)
+        for (std::size_t l = 0; l < 2; ++l)
+            blocks[g][l] = first + (2 * g + l) * per - 1;
+    suffixSums<Sum, Pair, kPairs>(x, period, blocks, suffix);
+    for (std::size_t step = 0; step < per; ++step) {
+        for (auto& group : blocks)
+            for (std::size_t& b : group)
+                ++b;
+        emitWindows<Sum, Pair, kPairs>(x, period, blocks, period, suffix, emit);
+        if (step + 1 < per) suffixSums<Sum, Pair, kPairs>(x, period, blocks, suffix);
+    }
+}
+
+// Calls emit(output positions, sums, shifts) for every window, in no fixed order, for one
+// window at a time (double sums) or two (Pair sums).
+template <template <class> class Sum, class Emit>
+void windowSums(std::span<const double> x, std::size_t period, Scratch<Sum>& scratch, Emit emit) {
     const std::size_t n = x.size();
     if (period == 0 || n < period) return;
     // Block 0 has no block before it: only its last element ends a window.
-    Sum head{};
+    Sum<double> head{};
     const double shift = blockShift<Sum>(x, 0);
     for (std::size_t k = 0; k < period; ++k)
         head.add(x[k], shift);
-    emit(0, head, shift);
-    finish(0, 1);
-    suffixSums<Sum, 1>(x, period, 0, 0, suffix);
+    emit(std::array<std::size_t, 1>{0}, head, shift);
     const std::size_t whole = n / period;
-    std::size_t q = 1;
-    while (q < whole) {
-        const std::size_t group = std::min(kBlocksAtOnce, whole - q);
-        if (group == kBlocksAtOnce) {
-            suffixSums<Sum, kBlocksAtOnce>(x, period, q, 1, suffix);
-            emitWindows<Sum, kBlocksAtOnce>(x, period, q, period, 0, suffix, emit);
-        } else {
-            for (std::size_t g = 0; g < group; ++g) {
-                suffixSums<Sum, 1>(x, period, q + g, g + 1, suffix);
-                emitWindows<Sum, 1>(x, period, q + g, period, g, suffix, emit);
-            }
-        }
-        finish((q - 1) * period + 1, (q + group - 1) * period + 1);
-        // The last block summed is the block before the next ones.
-        suffix.moveOn(group);
-        q += group;
+    const std::size_t per = (whole - 1) / kStretches;
+    if (per > 0) sweepStretches<Sum>(x, period, 1, per, scratch.pairs, emit);
+    // The whole blocks the stretches left, one at a time, then the elements after them.
+    std::size_t b = 1 + kStretches * per;
+    if (b > whole - 1 && n == whole * period) return;
+    using One = Blocks<double, 1>;
+    suffixSums<Sum, double, 1>(x, period, One{{{b - 1}}}, scratch.single);
+    for (; b < whole; ++b) {
+        emitWindows<Sum, double, 1>(x, period, One{{{b}}}, period, scratch.single, emit);
+        suffixSums<Sum, double, 1>(x, period, One{{{b}}}, scratch.single);
     }
-    // The elements after the last whole block.
-    if (n > whole * period) {
-        emitWindows<Sum, 1>(x, period, whole, n - whole * period, 0, suffix, emit);
-        finish((whole - 1) * period + 1, n - period + 1);
-    }
+    if (n > whole * period)
+        emitWindows<Sum, double, 1>(x, period, One{{{whole}}}, n - whole * period, scratch.single,
+                                    emit);
 }
 
 // The scratch of a moving sum, none when it cannot be allocated.
-template <class Sum>
-std::optional<SuffixSlots<Sum>> scratch(std::size_t period) {
+template <template <class> class Sum>
+std::optional<Scratch<Sum>> scratch(std::size_t period) {
     try {
-        return SuffixSlots<Sum>(period);
+        return Scratch<Sum>(period);
     } catch (const std::bad_alloc&) {
         return std::nullopt;
     }
@@ -169,13 +268,11 @@ std::optional<SuffixSlots<Sum>> scratch(std::size_t period) {
 }  // namespace
 
 bool movingAverage(std::span<const double> values, std::size_t period, std::span<double> out) {
-    auto suffix = scratch<PlainSum>(period);
-    if (!suffix) return false;
+    auto sums = scratch<PlainSum>(period);
+    if (!sums) return false;
     const double inv = 1 / static_cast<double>(period);
-    windowSums<PlainSum>(
-        values, period, *suffix,
-        [&](std::size_t at, const PlainSum& sum, double) { out[at] = sum.s * inv; },
-        [](std::size_t, std::size_t) {});
+    windowSums<PlainSum>(values, period, *sums,
+                         [&](const auto& at, const auto& sum, auto) { put(out, at, sum.s * inv); });
     return true;
 }
 
@@ -263,27 +360,19 @@ void averageTrueRange(std::span<const double> high, std::span<const double> low,
 bool bollingerBands(std::span<const double> values, std::size_t period, double upperMultiplier,
                     double lowerMultiplier, std::span<double> upper, std::span<double> middle,
                     std::span<double> lower) {
-    auto suffix = scratch<ShiftedSquares>(period);
-    if (!suffix) return false;
+    auto sums = scratch<ShiftedSquares>(period);
+    if (!sums) return false;
     const double inv = 1 / static_cast<double>(period);
-    // The mean and the variance first, the deviations and bands over each finished stretch:
-    // a plain loop there runs its square roots side by side.
     windowSums<ShiftedSquares>(
-        values, period, *suffix,
-        [&](std::size_t at, const ShiftedSquares& sum, double shift) {
-            const double offset = sum.s * inv;
-            // Sums of the distances from a value inside the window: the squares cancel no
-            // more digits than the window's own spread costs.
-            middle[at] = shift + offset;
-            upper[at] = sum.q * inv - offset * offset;
-        },
-        [&](std::size_t from, std::size_t to) {
-            for (std::size_t at = from; at < to; ++at) {
-                const double deviation = std::sqrt(std::max(0.0, upper[at]));
-                const double mean = middle[at];
-                upper[at] = mean + upperMultiplier * deviation;
-                lower[at] = mean - lowerMultiplier * deviation;
-            }
+        values, period, *sums, [&](const auto& at, const auto& sum, auto shift) {
+            // Sums of the distances from a value inside the window: the squares cancel no more
+            // digits than the window's own spread costs.
+            const auto offset = sum.s * inv;
+            const auto mean = shift + offset;
+            const auto deviation = rootOfPositive(sum.q * inv - offset * offset);
+            put(upper, at, mean + upperMultiplier * deviation);
+            put(middle, at, mean);
+            put(lower, at, mean - lowerMultiplier * deviation);
         });
     return true;
 }

@@ -1,6 +1,7 @@
 // The C boundary: checks the arguments, allocates the record and its outputs, runs the
 // computation. Nothing else lives here.
 
+#include <cstdint>
 #include <cstdlib>
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -21,8 +22,11 @@ Record* newRecord() {
     return static_cast<Record*>(std::calloc(1, sizeof(Record)));
 }
 
+// Not zero-filled: every computation writes each of its outputs, and clearing megabytes first
+// would cost about as much as an average itself.
 double* newArray(std::size_t n) {
-    return static_cast<double*>(std::calloc(n, sizeof(double)));
+    if (n > SIZE_MAX / sizeof(double)) return nullptr;
+    return static_cast<double*>(std::malloc(n * sizeof(double)));
 }
 
 // The three bands of a long series: together they are more than the heap keeps when they are

@@ -324,6 +324,36 @@ TEST(ChartCalcThreads, ConcurrentCallsGiveTheSameResults) {
         EXPECT_EQ(mismatches[static_cast<std::size_t>(t)], 0);
 }
 
+// Prices of a seeded walk: the same on every run.
+struct Noise {
+    std::uint64_t seed;
+    // In [-0.5, 0.5).
+    double next() {
+        seed ^= seed << 13;
+        seed ^= seed >> 7;
+        seed ^= seed << 17;
+        return static_cast<double>(seed % 10000) / 10000.0 - 0.5;
+    }
+};
+
+// The mean and the population deviation of `period` elements from `first`, summed directly in
+// long double.
+struct Direct {
+    double mean;
+    double deviation;
+};
+Direct direct(const std::vector<double>& x, std::size_t first, int period) {
+    const std::size_t end = first + static_cast<std::size_t>(period);
+    long double sum = 0;
+    for (std::size_t j = first; j < end; ++j)
+        sum += x[j];
+    const long double mean = sum / period;
+    long double squares = 0;
+    for (std::size_t j = first; j < end; ++j)
+        squares += (x[j] - mean) * (x[j] - mean);
+    return {static_cast<double>(mean), std::sqrt(static_cast<double>(squares / period))};
+}
+
 // The windows of a moving sum are summed by blocks of the period; a window can start and end
 // anywhere against those blocks, and the last block may be partial. Every length around the
 // block sizes, against a mean summed directly in long double.
@@ -339,20 +369,14 @@ TEST(ChartCalcWindows, AveragesAndBandsOfEveryLengthMatchDirectSums) {
         {"prices near 1e5 moving by 1e-3", 1e5, 1e-3},
         {"values around zero", 0, 50},
     };
-    std::uint64_t seed = 88172645463325252ull;
-    const auto next = [&] {
-        seed ^= seed << 13;
-        seed ^= seed >> 7;
-        seed ^= seed << 17;
-        return static_cast<double>(seed % 10000) / 10000.0 - 0.5;
-    };
+    Noise noise{88172645463325252ull};
     for (const Case& c : cases)
         for (int period : {1, 2, 3, 4, 7, 20}) {
             for (int n : {period, period + 1, 4 * period - 1, 4 * period, 4 * period + 1,
                           5 * period + 2, 9 * period + period / 2 + 1}) {
                 std::vector<double> x(static_cast<std::size_t>(n));
                 for (double& v : x)
-                    v = c.base + c.spread * next();
+                    v = c.base + c.spread * noise.next();
                 const std::size_t outputs = static_cast<std::size_t>(n - period + 1);
                 std::vector<double> ma(outputs + 1, -7), up(outputs + 1, -7), mid(outputs + 1, -7),
                     lo(outputs + 1, -7);
@@ -363,15 +387,7 @@ TEST(ChartCalcWindows, AveragesAndBandsOfEveryLengthMatchDirectSums) {
                 const std::string what = std::string(c.what) + " period " + std::to_string(period) +
                                          " n " + std::to_string(n);
                 for (std::size_t i = 0; i < outputs; ++i) {
-                    long double sum = 0;
-                    for (std::size_t j = i; j < i + static_cast<std::size_t>(period); ++j)
-                        sum += x[j];
-                    const long double mean = sum / period;
-                    long double squares = 0;
-                    for (std::size_t j = i; j < i + static_cast<std::size_t>(period); ++j)
-                        squares += (x[j] - mean) * (x[j] - mean);
-                    const double sd = std::sqrt(static_cast<double>(squares / period));
-                    const double m = static_cast<double>(mean);
+                    const auto [m, sd] = direct(x, i, period);
                     const double tolerance = 1e-9 * std::max(std::abs(m), 1e-3);
                     EXPECT_NEAR(ma[i], m, tolerance) << what << " output " << i;
                     EXPECT_NEAR(mid[i], m, tolerance) << what << " output " << i;
@@ -385,6 +401,74 @@ TEST(ChartCalcWindows, AveragesAndBandsOfEveryLengthMatchDirectSums) {
                 EXPECT_EQ(lo[outputs], -7) << what;
             }
         }
+}
+
+// Long windows are swept in several stretches of blocks at once, with the blocks the stretches
+// leave and a partial block after them: every split of a history into those, for the long
+// periods the indicators use, with a run of missing prices in the middle. A window that holds a
+// gap is NaN and every other window is its direct sum, the ones right after the gap included.
+TEST(ChartCalcWindows, LongWindowsAroundGapsMatchDirectSums) {
+    const double nan = std::nan("");
+    Noise noise{2463534242ull};
+    for (int period : {1, 2, 48, 60, 250}) {
+        // Whole blocks: one, fewer than the stretches, and each count the stretches leave.
+        for (int blocks : {1, 2, 5, 6, 8, 9, 12, 17}) {
+            for (int rest : {0, 1, period / 2}) {
+                const int n = blocks * period + rest;
+                std::vector<double> x(static_cast<std::size_t>(n));
+                double price = 100;
+                for (double& v : x)
+                    v = price += noise.next();
+                // The gap straddles a block boundary where there is one inside the history.
+                const int gapFrom = std::max(0, n / 2 - period / 3), gapTo = gapFrom + 3;
+                for (int i = gapFrom; i < std::min(gapTo, n); ++i)
+                    x[static_cast<std::size_t>(i)] = nan;
+                const std::size_t outputs = static_cast<std::size_t>(n - period + 1);
+                Series ma(computeMA(x.data(), n, period));
+                Bands b(computeBOLL(x.data(), n, period, 2, 2));
+                const std::string what =
+                    "period " + std::to_string(period) + " n " + std::to_string(n);
+                ASSERT_EQ(static_cast<std::size_t>(ma->iLen), outputs) << what;
+                ASSERT_EQ(static_cast<std::size_t>(b->iLen), outputs) << what;
+                std::vector<double> in(outputs), up(outputs), mid(outputs), lo(outputs);
+                ASSERT_EQ(computeMAInto(x.data(), n, period, in.data()), CHARTCALC_OK);
+                ASSERT_EQ(
+                    computeBOLLInto(x.data(), n, period, 2, 2, up.data(), mid.data(), lo.data()),
+                    CHARTCALC_OK);
+                for (std::size_t i = 0; i < outputs; ++i) {
+                    const std::size_t last = i + static_cast<std::size_t>(period) - 1;
+                    const bool gap =
+                        static_cast<int>(last) >= gapFrom && static_cast<int>(i) < gapTo;
+                    if (gap) {
+                        EXPECT_TRUE(std::isnan(ma->outReal[i])) << what << " output " << i;
+                        EXPECT_TRUE(std::isnan(b->outRealUpperBand[i])) << what << " output " << i;
+                        EXPECT_TRUE(std::isnan(in[i])) << what << " output " << i;
+                        continue;
+                    }
+                    const auto [m, sd] = direct(x, i, period);
+                    const double tolerance = 1e-9 * std::max(std::abs(m), 1e-3);
+                    EXPECT_NEAR(ma->outReal[i], m, tolerance) << what << " output " << i;
+                    EXPECT_NEAR(b->outRealMiddleBand[i], m, tolerance) << what << " output " << i;
+                    EXPECT_NEAR((b->outRealUpperBand[i] - m) / 2, sd, 1e-6 * sd + 1e-12 * m)
+                        << what << " output " << i;
+                    // Both forms give the same bits.
+                    EXPECT_EQ(std::memcmp(&in[i], &ma->outReal[i], sizeof(double)), 0)
+                        << what << " output " << i;
+                    EXPECT_EQ(std::memcmp(&lo[i], &b->outRealLowerBand[i], sizeof(double)), 0)
+                        << what << " output " << i;
+                }
+            }
+        }
+        // A history shorter than the window gives nothing and writes nothing.
+        std::vector<double> shortHistory(static_cast<std::size_t>(period - 1), 5.0);
+        Series none(computeMA(shortHistory.data(), period - 1, period));
+        EXPECT_EQ(none->iLen, 0) << period;
+        double untouched = -7;
+        EXPECT_EQ(computeBOLLInto(shortHistory.data(), period - 1, period, 2, 2, &untouched,
+                                  &untouched, &untouched),
+                  CHARTCALC_OK);
+        EXPECT_EQ(untouched, -7) << period;
+    }
 }
 
 // The in-place forms give what the record forms give, and refuse what they refuse.
