@@ -73,6 +73,14 @@ class ChartWindowTest : public ViewportTest {
         ViewportTest::TearDown();
     }
     KLineParse& model() { return *model_; }
+    // MACD in a pane below the canvas; the chart's indicator manager, null without one.
+    IndicatorManager* addMacdPane() {
+        auto* indicators = dynamic_cast<IndicatorManager*>(model().managers.indicator.get());
+        if (!indicators) return nullptr;
+        indicators->switchIndicator(IndicatorType::MACD, nullptr, false);
+        post(topics::kChangeIndicator, &model());
+        return indicators;
+    }
     ChartViewport& canvasView() { return window_->viewport(); }
     QWidget* canvas() { return window_->candle()->customPaint(); }
     // The toolkit hands a wheel the canvas leaves on to its parents; a sent one goes to the
@@ -95,10 +103,7 @@ class ChartWindowTest : public ViewportTest {
 };
 
 TEST_F(ChartWindowTest, TheColumnStacksTheCanvasThePanesAndTheTimeAxis) {
-    auto* indicators = dynamic_cast<IndicatorManager*>(model().managers.indicator.get());
-    ASSERT_NE(indicators, nullptr);
-    indicators->switchIndicator(IndicatorType::MACD, nullptr, false);
-    post(topics::kChangeIndicator, &model());
+    ASSERT_NE(addMacdPane(), nullptr);
     ASSERT_EQ(window_->panes().size(), 1u);
 
     const QRect canvasRect = window_->candle()->geometry();
@@ -160,10 +165,8 @@ TEST_F(ChartWindowTest, HoverMovesTheCrosshairUnlessTheChartIsLocked) {
 // The panes take the price pane's time grid and, while the pointer is over the chart, its
 // crosshair's vertical line.
 TEST_F(ChartWindowTest, APaneDrawsTheTimeGridAndTheCrosshairOfItsChart) {
-    auto* indicators = dynamic_cast<IndicatorManager*>(model().managers.indicator.get());
+    IndicatorManager* indicators = addMacdPane();
     ASSERT_NE(indicators, nullptr);
-    indicators->switchIndicator(IndicatorType::MACD, nullptr, false);
-    post(topics::kChangeIndicator, &model());
     ASSERT_EQ(window_->panes().size(), 1u);
     QWidget* pane = window_->panes()[0];
     ASSERT_FALSE(canvasView().vtGridNode.empty());
