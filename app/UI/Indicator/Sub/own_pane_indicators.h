@@ -86,6 +86,11 @@ struct WTCInfo {
     std::optional<double> fWTI1;
     std::optional<double> fUpCross;
     std::optional<double> fDownCross;
+};
+
+// The pane points of one bar of the oscillator, placed for the bars in view. They lie beside
+// the records, so that a full pass over a long history touches the values alone.
+struct WTCPoints {
     std::array<QPointF, 3> vtPoint{};
     std::optional<QPointF> upCrossPoint;
     std::optional<QPointF> downCrossPoint;
@@ -105,6 +110,8 @@ class IndicatorWTC : public SubIndicator {
     int wt1 = 0;
     int wt2 = 0;
     std::vector<WTCInfo> records;
+    // Per record; (0, 0) and no crossings before a bar's first placement.
+    std::vector<WTCPoints> points;
     std::vector<double> vtTypicalPrice;
     std::vector<double> vtSmoothPrice;
     std::vector<double> vtSmoothDev;
@@ -115,8 +122,10 @@ class IndicatorWTC : public SubIndicator {
 
   private:
     void compute(std::span<const KLineNode> all, std::size_t i);
-    // The values of bar i from its prices and the bar before; its points are left as they are.
-    void step(std::size_t i, double high, double close, double low);
+    // The smoothed prices and the wave of bar i from its prices and the bar before.
+    void smooth(std::size_t i, double high, double close, double low);
+    // The record of bar i from the waves up to it and the record before.
+    void record(std::size_t i);
 };
 
 // Volatility spike columns: how far the low lies below the recent highest close.

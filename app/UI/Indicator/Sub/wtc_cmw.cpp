@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -45,13 +46,20 @@ void IndicatorWTC::afterAddGroupKLine() {
     // order, each from those before it. The points of a bar are placed before they are drawn.
     records.resize(n);
     std::fill(records.begin() + static_cast<std::ptrdiff_t>(all.size()), records.end(), WTCInfo{});
+    if (points.size() > all.size())
+        std::fill(points.begin() + static_cast<std::ptrdiff_t>(all.size()), points.end(),
+                  WTCPoints{});
     for (auto* list : {&vtTypicalPrice, &vtSmoothPrice, &vtSmoothDev, &vtWave}) {
         list->resize(n);
         std::fill(list->begin() + static_cast<std::ptrdiff_t>(all.size()), list->end(), 0.0);
     }
+    // The smoothings first, then the records from the waves: the smoothings' chains of
+    // divisions run without waiting on the records' stores.
     const BarColumns prices = columns();
     for (std::size_t i = 0; i < all.size(); ++i)
-        step(i, prices.high[i], prices.close[i], prices.low[i]);
+        smooth(i, prices.high[i], prices.close[i], prices.low[i]);
+    for (std::size_t i = 0; i < all.size(); ++i)
+        record(i);
 }
 
 void IndicatorWTC::afterAddKLine(const KLineNode& node) {
@@ -68,11 +76,13 @@ void IndicatorWTC::compute(std::span<const KLineNode> all, std::size_t i) {
             list->resize(i + 1, 0);
     }
     records[i] = WTCInfo{};
+    if (i < points.size()) points[i] = WTCPoints{};
     const KLineNode& bar = all[i];
-    step(i, bar.fHight, bar.fClose, bar.fLow);
+    smooth(i, bar.fHight, bar.fClose, bar.fLow);
+    record(i);
 }
 
-void IndicatorWTC::step(std::size_t i, double high, double close, double low) {
+void IndicatorWTC::smooth(std::size_t i, double high, double close, double low) {
     const double n1 = wt1;
     const double n2 = wt2;
     const auto li = static_cast<long>(i);
@@ -90,7 +100,10 @@ void IndicatorWTC::step(std::size_t i, double high, double close, double low) {
     const double dev = vtSmoothDev[i];
     const double ci = dev == 0 ? 0 : (tp - vtSmoothPrice[i]) / (0.015 * dev);
     vtWave[i] = li > wt2 && i > 0 ? (2 * ci + (n2 - 1) * vtWave[i - 1]) / (n2 + 1) : ci;
+}
 
+void IndicatorWTC::record(std::size_t i) {
+    const auto li = static_cast<long>(i);
     WTCInfo& r = records[i];
     r.fWT = r.fWTI = r.fWTI1 = r.fUpCross = r.fDownCross = std::nullopt;
     const long first = 2L * wt1 + wt2;
@@ -145,13 +158,15 @@ void IndicatorWTC::setPos(double, double, double, double) {
     for (const KLineNode* bar : shown) {
         const auto i = static_cast<std::size_t>(bar->iIndex);
         if (bar->iIndex < 0 || i >= records.size()) continue;
-        WTCInfo& r = records[i];
+        const WTCInfo& r = records[i];
+        if (points.size() < records.size()) points.resize(records.size());
+        WTCPoints& pt = points[i];
         const double x = barCenterX(*bar);
         const std::array<const std::optional<double>*, 3> values{&r.fWT, &r.fWTI, &r.fWTI1};
         for (std::size_t k = 0; k < 3; ++k)
-            if (*values[k]) r.vtPoint[k] = QPointF(x, y(**values[k]));
-        r.upCrossPoint = r.fUpCross ? std::optional(QPointF(x, y(*r.fUpCross))) : std::nullopt;
-        r.downCrossPoint =
+            if (*values[k]) pt.vtPoint[k] = QPointF(x, y(**values[k]));
+        pt.upCrossPoint = r.fUpCross ? std::optional(QPointF(x, y(*r.fUpCross))) : std::nullopt;
+        pt.downCrossPoint =
             r.fDownCross ? std::optional(QPointF(x, y(*r.fDownCross))) : std::nullopt;
     }
 }
@@ -210,30 +225,33 @@ class IndicatorWTCViewPainter : public OutIndicatorPaintUtils {
                 continue;
             }
             const WTCInfo& r = records[i];
+            // A bar not placed yet has no points to draw.
+            if (i >= ind_->points.size()) continue;
+            const WTCPoints& at = ind_->points[i];
             const auto usable = [](QPointF pt) { return pt.x() != 0 && pt.y() != 0; };
-            if (r.fWT && usable(r.vtPoint[0])) {
+            if (r.fWT && usable(at.vtPoint[0])) {
                 if (!wtStarted)
-                    wt.moveTo(r.vtPoint[0]);
+                    wt.moveTo(at.vtPoint[0]);
                 else
-                    wt.lineTo(r.vtPoint[0]);
+                    wt.lineTo(at.vtPoint[0]);
                 wtStarted = true;
             }
-            if (r.fWTI && usable(r.vtPoint[1])) {
+            if (r.fWTI && usable(at.vtPoint[1])) {
                 if (!wtiStarted)
-                    wti.moveTo(r.vtPoint[1]);
+                    wti.moveTo(at.vtPoint[1]);
                 else
-                    wti.lineTo(r.vtPoint[1]);
+                    wti.lineTo(at.vtPoint[1]);
                 wtiStarted = true;
             }
-            if (r.fWTI1 && usable(r.vtPoint[2])) {
-                const QPointF pt = r.vtPoint[2];
+            if (r.fWTI1 && usable(at.vtPoint[2])) {
+                const QPointF pt = at.vtPoint[2];
                 if (!areaStarted) area.moveTo(pt.x() > 0 ? pt.x() : 0, y0);
                 area.lineTo(pt);
                 areaStarted = true;
                 lastArea = pt;
             }
-            if (r.upCrossPoint) ups.push_back(*r.upCrossPoint);
-            if (r.downCrossPoint) downs.push_back(*r.downCrossPoint);
+            if (at.upCrossPoint) ups.push_back(*at.upCrossPoint);
+            if (at.downCrossPoint) downs.push_back(*at.downCrossPoint);
         }
         if (areaStarted) area.lineTo(lastArea.x() >= w ? w : lastArea.x(), y0);
         p.save();
@@ -318,13 +336,19 @@ bool IndicatorCMW::highlighted(const Info& r) {
 // The same values as computeBar bar after bar, bit for bit: the window extremes slide, and
 // the deviation and the smoothing, chains of dependent steps, run for eight bars at once.
 void IndicatorCMW::recompute(std::span<const KLineNode> all) {
-    vtWvf.assign(records.size(), 0);
     const long pd = period(0);
     const long bl = period(1);
     const long lb = period(2);
     const double m = period(3);
     const BarColumns bars = columns();
     const std::size_t barCount = all.size();
+    // The window below writes every bar's value; only the records past the bars keep a 0.
+    if (pd >= 0) {
+        vtWvf.resize(records.size());
+        std::fill(vtWvf.begin() + static_cast<std::ptrdiff_t>(barCount), vtWvf.end(), 0.0);
+    } else {
+        vtWvf.assign(records.size(), 0);
+    }
     const std::span<const double> wvfs = std::span<const double>(vtWvf).first(barCount);
     // The window [i − PD, i], cut at bar 0; without one the highest close is 0 and so is WVF.
     if (pd >= 0)
@@ -333,20 +357,25 @@ void IndicatorCMW::recompute(std::span<const KLineNode> all) {
                            const double hc = std::max(0.0, highest);
                            vtWvf[i] = hc == 0 ? 0 : (hc - bars.low[i]) / hc * 100;
                        });
-    for (std::size_t i = 0; i < barCount; ++i) {
-        Info& r = records[i];
-        r.values[WVF] = vtWvf[i];
-        r.values[RANGE_HIGH] = 0;
-        r.values[RANGE_LOW] = 0;
-    }
+    // The range visits every bar in order: one pass over the records writes all three.
     if (lb >= 0)
         windowExtremes(wvfs, wvfs, static_cast<std::size_t>(lb) + 1,
                        [&](std::size_t i, double highest, double lowest) {
                            Info& r = records[i];
+                           r.values[WVF] = vtWvf[i];
                            r.values[RANGE_HIGH] = std::max(0.0, highest);
                            r.values[RANGE_LOW] = std::isfinite(lowest) ? lowest : 0;
                        });
-    constexpr std::size_t kLanes = 8;
+    else
+        for (std::size_t i = 0; i < barCount; ++i) {
+            Info& r = records[i];
+            r.values[WVF] = vtWvf[i];
+            r.values[RANGE_HIGH] = 0;
+            r.values[RANGE_LOW] = 0;
+        }
+    // Sixteen windows at once: the smoothing's steps wait on a multiply, an add and a multiply,
+    // and eight chains of two lanes keep both multipliers busy through that wait.
+    constexpr std::size_t kLanes = 16;
     const auto width = static_cast<std::size_t>(std::max(bl, 0L));
     const double count = static_cast<double>(bl);
     // The smoothing's division as a factor: nineteen dependent divisions a bar would set the
@@ -369,26 +398,35 @@ void IndicatorCMW::recompute(std::span<const KLineNode> all) {
             continue;
         }
         const double* w = vtWvf.data() + (i - width);
-        std::array<double, kLanes> mean{};
+        constexpr std::size_t kPairs = kLanes / 2;
+        std::array<DoublePair, kPairs> sum{};
+        for (std::size_t k = 0; k < width; ++k)
+            for (std::size_t j = 0; j < kPairs; ++j)
+                sum[j] += loadPair(w + k + 2 * j);
+        std::array<DoublePair, kPairs> means{};
+        for (std::size_t j = 0; j < kPairs; ++j)
+            means[j] = sum[j] / splat(count);
+        // The squares half the lanes at a time: the means and the sums of sixteen lanes would
+        // not fit the registers together.
+        std::array<DoublePair, kPairs> sq{};
+        for (std::size_t half = 0; half < kPairs; half += kPairs / 2)
+            for (std::size_t k = 0; k < width; ++k)
+                for (std::size_t j = half; j < half + kPairs / 2; ++j) {
+                    const DoublePair d = loadPair(w + k + 2 * j) - means[j];
+                    sq[j] += d * d;
+                }
+        std::array<DoublePair, kPairs> smooth{};
+        for (std::size_t j = 0; j < kPairs; ++j)
+            smooth[j] = loadPair(w + 1 + 2 * j);
+        const DoublePair keeps = splat(keep);
+        const DoublePair overs = splat(over);
+        for (std::size_t k = 2; k <= width; ++k)
+            for (std::size_t j = 0; j < kPairs; ++j)
+                smooth[j] = (loadPair(w + k + 2 * j) + keeps * smooth[j]) * overs;
         std::array<double, kLanes> squares{};
         std::array<double, kLanes> smoothed{};
-        for (std::size_t k = 0; k < width; ++k)
-            for (std::size_t l = 0; l < kLanes; ++l)
-                mean[l] += w[k + l];
-        for (std::size_t l = 0; l < kLanes; ++l)
-            mean[l] /= count;
-        for (std::size_t k = 0; k < width; ++k)
-            for (std::size_t l = 0; l < kLanes; ++l) {
-                const double d = w[k + l] - mean[l];
-                squares[l] += d * d;
-            }
-        for (std::size_t l = 0; l < kLanes; ++l)
-            smoothed[l] = w[1 + l];
-        for (std::size_t k = 2; k <= width; ++k) {
-            const double* x = w + k;
-            for (std::size_t l = 0; l < kLanes; ++l)
-                smoothed[l] = (x[l] + keep * smoothed[l]) * over;
-        }
+        std::memcpy(squares.data(), sq.data(), sizeof squares);
+        std::memcpy(smoothed.data(), smooth.data(), sizeof smoothed);
         for (std::size_t l = 0; l < kLanes; ++l) {
             Info& r = records[i + l];
             r.values[DEV] = m * std::sqrt(squares[l] / count);

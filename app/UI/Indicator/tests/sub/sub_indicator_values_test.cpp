@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "app/UI/Indicator/Sub/line_indicators.h"
@@ -33,8 +35,10 @@ double valueOf(const IndicatorBase& indicator, std::size_t k, std::size_t i) {
     if (const auto* s = dynamic_cast<const SeriesIndicator<6>*>(&indicator)) return read(s);
     if (const auto* w = dynamic_cast<const IndicatorWTC*>(&indicator)) {
         if (i >= w->records.size()) return -12345.0;
-        const auto& v = k == 0 ? w->records[i].fWT : w->records[i].fWTI;
-        return v.value_or(kUnset);
+        const WTCInfo& r = w->records[i];
+        const std::array<const std::optional<double>*, 5> values{&r.fWT, &r.fWTI, &r.fWTI1,
+                                                                 &r.fUpCross, &r.fDownCross};
+        return k < values.size() ? values[k]->value_or(kUnset) : -12345.0;
     }
     ADD_FAILURE() << "not a line indicator";
     return 0;
@@ -328,8 +332,11 @@ TEST_F(SubIndicatorRules, FastFullPassesGiveTheBarByBarValuesBitForBit) {
         {T::OSMA, 6, {9, 26, 12}, all},
         {T::OSMA, 6, {1, 5, 3}, all},
         {T::OSMA, 6, {9, 26, 12}, 2},
-        {T::WTC, 2, {10, 21, 60}, all},
-        {T::WTC, 2, {3, 4, 60}, 12},
+        {T::WTC, 5, {10, 21, 60}, all},
+        {T::WTC, 5, {3, 4, 60}, all},
+        {T::WTC, 5, {7, 5, 60}, all},
+        {T::WTC, 5, {3, 4, 60}, 12},
+        {T::WTC, 5, {10, 21, 60}, 1},
         {T::DKBY, 3, {13, 21, 8}, all},
         {T::DKBY, 3, {5, 6, 2}, all},
         {T::DKBY, 3, {1, 1, 1}, all},
@@ -371,11 +378,11 @@ TEST_F(SubIndicatorRules, WtcAndCmwStayFiniteOnFlatPrices) {
     for (const auto& points : cmw->vtPoint)
         for (const QPointF& p : points)
             EXPECT_TRUE(std::isfinite(p.x()) && std::isfinite(p.y()));
-    for (const auto& r : wtc->records) {
+    for (const auto& r : wtc->records)
         EXPECT_TRUE(!r.fWT || std::isfinite(*r.fWT));
-        for (const QPointF& p : r.vtPoint)
+    for (const auto& placed : wtc->points)
+        for (const QPointF& p : placed.vtPoint)
             EXPECT_TRUE(std::isfinite(p.y()));
-    }
 }
 
 TEST_F(SubIndicatorRules, WtcMarksItsCrossings) {
