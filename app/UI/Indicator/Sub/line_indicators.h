@@ -233,6 +233,13 @@ class IndicatorRZMA : public SeriesIndicator<4> {
     std::vector<std::size_t> titlePeriods() const override { return {0, 1, 2}; }
     void recompute(std::span<const KLineNode> all) override;
     void computeBar(std::span<const KLineNode> all, std::size_t i) override;
+
+  private:
+    // The positions in the ranges of each line's period, and the ranges: kept from pass to pass.
+    std::vector<double> shortPositions_;
+    std::vector<double> midPositions_;
+    std::vector<double> longPositions_;
+    std::vector<double> spans_;
 };
 
 // Commodity channel index and average true range from the native library.

@@ -936,44 +936,56 @@ double positionInRange(std::span<const KLineNode> all, std::size_t i, int period
     return -100 * (hh - all[i].fClose) / span;
 }
 
-// positionInRange of every bar, bit for bit, the window's extremes sliding.
-std::vector<double> positionsInRange(const BarColumns& bars, int period) {
-    std::vector<double> out(bars.size(), 0.0);
-    rangeExtremes(bars, static_cast<std::size_t>(std::max(1, period)),
-                  [&](std::size_t i, double hh, double ll) {
-                      double span = hh - ll;
-                      if (span == 0) span = 1;
-                      out[i] = -100 * (hh - bars.close[i]) / span;
-                  });
-    return out;
+// positionInRange of every bar into `out`, bit for bit: the window's extremes slide, and the
+// divisions, which would set the pace one at a time, run two at once after them.
+void positionsInRange(const BarColumns& bars, int period, std::vector<double>& out,
+                      std::vector<double>& spans) {
+    const std::size_t count = bars.size();
+    const auto n = static_cast<std::size_t>(std::max(1, period));
+    // The window visits every bar from n − 1 on; a bar before it fits keeps 0 (0 ÷ 1).
+    out.resize(count);
+    spans.resize(count);
+    std::fill_n(out.begin(), std::min(count, n - 1), 0.0);
+    std::fill_n(spans.begin(), std::min(count, n - 1), 1.0);
+    rangeExtremes(bars, n, [&](std::size_t i, double hh, double ll) {
+        const double span = hh - ll;
+        spans[i] = span == 0 ? 1 : span;
+        out[i] = -100 * (hh - bars.close[i]);
+    });
+    double* values = out.data();
+    const double* by = spans.data();
+    for (std::size_t i = 0; i < count; ++i)
+        values[i] /= by[i];
 }
 
 }  // namespace
 
+// computeBar's values bar by bar, each record written once: the windows' extremes slide, the
+// windows of L are summed afresh in the same order, eight at once, and M's chain of divisions
+// runs beside those sums.
 void IndicatorRZMA::recompute(std::span<const KLineNode> all) {
     const int p2 = period(1);
     const BarColumns bars = columns();
-    const std::vector<double> s = positionsInRange(bars, period(0));
-    const std::vector<double> m = positionsInRange(bars, p2);
-    const std::vector<double> l = positionsInRange(bars, period(2));
-    // computeBar's values bar by bar; the windows of L summed afresh in the same order, eight
-    // at once.
+    const std::size_t count = all.size();
+    positionsInRange(bars, period(0), shortPositions_, spans_);
+    positionsInRange(bars, p2, midPositions_, spans_);
+    // M and L over the same period (their defaults) share their positions.
+    const bool shared = period(2) == p2;
+    if (!shared) positionsInRange(bars, period(2), longPositions_, spans_);
+    const std::span<const double> longPositions(shared ? midPositions_ : longPositions_);
     double lastM = 0;
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        Info& r = records[i];
-        r.values[S] = s[i] + 100;
-        r.values[LASTM] = lastM;
-        r.values[M] = 0;
+    const auto write = [&](std::size_t i, double l) {
+        double m = 0;
         if (i >= 3 && static_cast<long>(i) >= p2 - 1) {
-            lastM = (2 * m[i] + 3 * lastM) / 5;
-            r.values[LASTM] = lastM;
-            r.values[M] = lastM + 100;
+            lastM = (2 * midPositions_[i] + 3 * lastM) / 5;
+            m = lastM + 100;
         }
-        r.values[L] = 0;
-    }
-    windowSums(
-        18, all.size(), 19, [&](std::size_t k) { return l[k]; },
-        [&](std::size_t e, double sum) { records[e].values[L] = sum / 19 + 100; });
+        records[i].values = {shortPositions_[i] + 100, m, l, lastM};
+    };
+    for (std::size_t i = 0; i < std::min<std::size_t>(18, count); ++i)
+        write(i, 0);
+    windowSums(18, count, 19, longPositions,
+               [&](std::size_t e, double sum) { write(e, sum / 19 + 100); });
 }
 
 void IndicatorRZMA::computeBar(std::span<const KLineNode> all, std::size_t i) {

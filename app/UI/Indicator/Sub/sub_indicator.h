@@ -139,6 +139,32 @@ void windowSums(std::size_t first, std::size_t end, std::size_t width, Value val
     }
 }
 
+// The same sums of windows of contiguous values, sixteen windows at once in pairs of lanes.
+template <class Out>
+void windowSums(std::size_t first, std::size_t end, std::size_t width,
+                std::span<const double> values, Out out) {
+    constexpr std::size_t kPairs = 8;
+    constexpr std::size_t kLanes = 2 * kPairs;
+    std::size_t e = first;
+    for (; e + kLanes <= end; e += kLanes) {
+        std::array<DoublePair, kPairs> sums{};
+        const double* from = values.data() + (e + 1 - width);
+        for (std::size_t k = 0; k < width; ++k)
+            for (std::size_t j = 0; j < kPairs; ++j)
+                sums[j] += loadPair(from + k + 2 * j);
+        std::array<double, kLanes> lanes;
+        std::memcpy(lanes.data(), sums.data(), sizeof lanes);
+        for (std::size_t l = 0; l < kLanes; ++l)
+            out(e + l, lanes[l]);
+    }
+    for (; e < end; ++e) {
+        double sum = 0;
+        for (std::size_t i = e + 1 - width; i <= e; ++i)
+            sum += values[i];
+        out(e, sum);
+    }
+}
+
 // The highest of `high` and the lowest of `low` over the `width` positions up to each position
 // (cut at position 0), NaN left out (−∞ and +∞ when nothing is left): visit(i, highest,
 // lowest) for every position in order. A window ending in a block of `width` positions covers

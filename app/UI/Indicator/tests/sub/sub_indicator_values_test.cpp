@@ -347,6 +347,8 @@ TEST_F(SubIndicatorRules, FastFullPassesGiveTheBarByBarValuesBitForBit) {
         {T::RZMA, 4, {1, 1, 1}, all},
         {T::RZMA, 4, {14, 34, 34}, 1},
         {T::RZMA, 4, {3, 5, 7}, 20},
+        {T::RZMA, 4, {2, 3, 3}, 19},
+        {T::RZMA, 4, {7, 9, 9}, 35},
     };
     const auto same = [](double a, double b) { return std::isnan(a) ? std::isnan(b) : a == b; };
     for (const Shape& shape : shapes) {
