@@ -104,6 +104,13 @@ class IndicatorRS : public SeriesIndicator<2> {
     void recompute(std::span<const KLineNode> all) override;
     std::vector<std::size_t> titlePeriods() const override { return {0, 1}; }
     void computeBar(std::span<const KLineNode> all, std::size_t i) override;
+
+  private:
+    // Each bar's rise and fall of the close and their window sums, kept from pass to pass.
+    std::vector<double> rises_;
+    std::vector<double> falls_;
+    std::vector<double> riseSums_;
+    std::vector<double> fallSums_;
 };
 
 // Volume on rising closes over the volume on the others, in per cent.
@@ -197,6 +204,12 @@ class IndicatorDMA : public SeriesIndicator<2> {
     std::vector<std::size_t> titlePeriods() const override { return {0, 1, 2}; }
     void recompute(std::span<const KLineNode> all) override;
     void computeBar(std::span<const KLineNode> all, std::size_t i) override;
+
+  private:
+    // The two averages and their difference of every bar, kept from pass to pass.
+    std::vector<double> fast_;
+    std::vector<double> slow_;
+    std::vector<double> difference_;
 };
 
 // BUY and SELL game lines. Each record keeps the inner BUY smoothing the next bar continues

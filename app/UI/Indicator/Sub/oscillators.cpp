@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -13,6 +14,31 @@
 
 namespace quillon {
 namespace {
+
+using LanePairBits = std::int64_t __attribute__((vector_size(16)));
+
+LanePairBits bitsOf(DoublePair v) {
+    LanePairBits bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
+
+DoublePair pairOf(LanePairBits bits) {
+    DoublePair v;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
+// std::abs of each lane: its sign bit cleared.
+DoublePair abs(DoublePair v) {
+    return pairOf(bitsOf(v) & ~bitsOf(splat(-0.0)));
+}
+
+// Each lane, or 1 where it is 0.
+DoublePair nonZeroOrOne(DoublePair v) {
+    const LanePairBits zero = v == splat(0);
+    return pairOf((zero & bitsOf(splat(1))) | (~zero & bitsOf(v)));
+}
 
 // The mean of value k of the records from..to, both included.
 template <std::size_t N>
@@ -455,35 +481,51 @@ double IndicatorRS::computeRS(std::span<const KLineNode> all, std::size_t i, int
     return a / b;
 }
 
-// computeRS of every bar, bit for bit, its window sums run eight bars at once. Adding the 0 of
-// the other side changes neither sum: neither is ever −0.
+// computeRS of every bar, bit for bit, its window sums run sixteen bars at once. Adding the 0
+// of the other side changes neither sum: neither is ever −0.
 void IndicatorRS::recompute(std::span<const KLineNode> all) {
     const std::size_t count = all.size();
     const auto close = columns().close;
     // Each change's rise and fall, the other side 0.
-    std::vector<double> rises(count, 0.0), falls(count, 0.0);
+    rises_.resize(count);
+    falls_.resize(count);
+    rises_[0] = falls_[0] = 0;
     for (std::size_t k = 1; k < count; ++k) {
         const double change = close[k] - close[k - 1];
-        rises[k] = change > 0 ? change : 0.0;
-        falls[k] = change > 0 ? 0.0 : change;
+        rises_[k] = change > 0 ? change : 0.0;
+        falls_[k] = change > 0 ? 0.0 : change;
     }
     for (std::size_t line = 0; line < 2; ++line) {
         const int p = period(line);
-        for (std::size_t i = 0; i < count; ++i)
+        // The sums below write every bar from p on.
+        const std::size_t lead = p <= 0 ? count : std::min(count, static_cast<std::size_t>(p));
+        for (std::size_t i = 0; i < lead; ++i)
             records[i].values[line] = 0;
         if (p <= 0) continue;
         const auto width = static_cast<std::size_t>(p);
-        windowSums(
-            width, count, width, [&](std::size_t k) { return rises[k]; },
-            [&](std::size_t e, double rise) { records[e].values[line] = rise; });
-        windowSums(
-            width, count, width, [&](std::size_t k) { return falls[k]; },
-            [&](std::size_t e, double fall) {
-                const double a = records[e].values[line] / p;
-                double b = std::abs(fall / p);
-                if (b == 0) b = 1;
-                records[e].values[line] = a / b;
-            });
+        riseSums_.resize(count);
+        fallSums_.resize(count);
+        windowSums(width, count, width, std::span<const double>(rises_),
+                   [&](std::size_t e, double rise) { riseSums_[e] = rise; });
+        windowSums(width, count, width, std::span<const double>(falls_),
+                   [&](std::size_t e, double fall) { fallSums_[e] = fall; });
+        // The ratios two bars at a time: three divisions a bar would set the pace one by one.
+        const double* rise = riseSums_.data();
+        const double* fall = fallSums_.data();
+        const DoublePair by = splat(p);
+        std::size_t e = width;
+        for (; e + 2 <= count; e += 2) {
+            const DoublePair ratio =
+                loadPair(rise + e) / by / nonZeroOrOne(abs(loadPair(fall + e) / by));
+            records[e].values[line] = ratio[0];
+            records[e + 1].values[line] = ratio[1];
+        }
+        for (; e < count; ++e) {
+            const double a = rise[e] / p;
+            double b = std::abs(fall[e] / p);
+            if (b == 0) b = 1;
+            records[e].values[line] = a / b;
+        }
     }
 }
 
@@ -818,30 +860,34 @@ void IndicatorDMA::computeBar(std::span<const KLineNode> all, std::size_t e) {
 }
 
 void IndicatorDMA::recompute(std::span<const KLineNode> all) {
-    // The values computeBar gives, each window still summed afresh in order: the fast average
-    // waits in DMA and the slow one in AMA until both are known.
+    // The values computeBar gives, each window still summed afresh in order.
     const int s = period(0);
     const int l = period(1);
     const int a = period(2);
     const std::size_t count = all.size();
     const auto closes = columns().close;
-    const auto close = [&](std::size_t i) { return closes[i]; };
-    const auto average = [&](int p, std::size_t k) {
+    const auto average = [&](int p, std::vector<double>& out) {
+        out.resize(count);
         if (p <= 0) return;
-        windowSums(static_cast<std::size_t>(p - 1), count, static_cast<std::size_t>(p), close,
-                   [&](std::size_t e, double sum) { records[e].values[k] = sum / p; });
+        windowSums(static_cast<std::size_t>(p - 1), count, static_cast<std::size_t>(p), closes,
+                   [&](std::size_t e, double sum) { out[e] = sum / p; });
     };
-    average(s, DMA);
-    average(l, AMA);
+    average(s, fast_);
+    average(l, slow_);
     const auto fits = [&](int p, std::size_t e) { return p > 0 && static_cast<long>(e) >= p - 1; };
+    difference_.resize(count);
     for (std::size_t e = 0; e < count; ++e) {
-        Info& r = records[e];
-        const double fast = r.values[DMA];
-        const double slow = r.values[AMA];
-        r.values[DMA] = !fits(s, e) || !fits(l, e) ? 0 : s <= l ? fast - slow : slow - fast;
-        r.values[AMA] = 0;
+        const double fast = fast_[e];
+        const double slow = slow_[e];
+        const double dma = !fits(s, e) || !fits(l, e) ? 0 : s <= l ? fast - slow : slow - fast;
+        difference_[e] = dma;
+        records[e].values = {dma, 0};
     }
-    windowMeans(records, count, a, DMA, AMA);
+    if (a > 0)
+        windowSums(static_cast<std::size_t>(a - 1), count, static_cast<std::size_t>(a),
+                   std::span<const double>(difference_), [&](std::size_t e, double sum) {
+                       records[e].values[AMA] = sum / static_cast<double>(a);
+                   });
 }
 
 // DKBY
