@@ -15,31 +15,6 @@
 namespace quillon {
 namespace {
 
-using LanePairBits = std::int64_t __attribute__((vector_size(16)));
-
-LanePairBits bitsOf(DoublePair v) {
-    LanePairBits bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    return bits;
-}
-
-DoublePair pairOf(LanePairBits bits) {
-    DoublePair v;
-    std::memcpy(&v, &bits, sizeof v);
-    return v;
-}
-
-// std::abs of each lane: its sign bit cleared.
-DoublePair abs(DoublePair v) {
-    return pairOf(bitsOf(v) & ~bitsOf(splat(-0.0)));
-}
-
-// Each lane, or 1 where it is 0.
-DoublePair nonZeroOrOne(DoublePair v) {
-    const LanePairBits zero = v == splat(0);
-    return pairOf((zero & bitsOf(splat(1))) | (~zero & bitsOf(v)));
-}
-
 // The mean of value k of the records from..to, both included.
 template <std::size_t N>
 double meanOf(const std::vector<SeriesInfo<N>>& records, std::size_t k, std::size_t from,

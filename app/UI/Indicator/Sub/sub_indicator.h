@@ -18,6 +18,7 @@
 
 #include "app/DataBase/kline/kline.h"
 #include "app/UI/Indicator/IndicatorData/Setting/indicator_setting_base.h"
+#include "app/UI/Indicator/IndicatorData/double_pair.h"
 #include "app/UI/Indicator/IndicatorData/indicator_base.h"
 
 class QPainter;
@@ -100,19 +101,6 @@ QString fixed(double value, int decimals);
 // A coordinate that is not a finite number never reaches the painter.
 inline double finiteOr(double v, double fallback) {
     return std::isfinite(v) ? v : fallback;
-}
-
-// Two doubles in one vector register, for loops that run windows side by side. Written out
-// rather than left to the compiler, which otherwise shuffles the overlapping windows' values
-// between registers instead of loading them. Each lane rounds as the scalar operation does.
-using DoublePair = double __attribute__((vector_size(16)));
-inline DoublePair loadPair(const double* p) {
-    DoublePair v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-inline DoublePair splat(double x) {
-    return DoublePair{x, x};
 }
 
 // The sum of each window of `width` values that ends at a bar from `first` to before `end`,
