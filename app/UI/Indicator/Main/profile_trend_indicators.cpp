@@ -11,6 +11,7 @@
 #include "app/DataBase/kline/kline.h"
 #include "app/PCData/font.h"
 #include "app/UI/Indicator/IndicatorData/Setting/indicator_setting_base.h"
+#include "app/UI/Indicator/IndicatorData/double_pair.h"
 #include "app/UI/Indicator/Main/main_indicator_support.h"
 
 namespace quillon {
@@ -259,8 +260,8 @@ void IndicatorSPT::computeSPT(std::size_t t) {
     placeBands(t, klineParse->columns().close);
 }
 
-// The averages computeSPT makes, bit for bit, for eight bars at once: each is a chain of
-// dependent steps, and eight chains overlap. The division of each step is a factor: the
+// The averages computeSPT makes, bit for bit, for sixteen bars at once: each is a chain of
+// dependent steps, and sixteen chains overlap. The division of each step is a factor: the
 // divider would set the pace of the whole pass.
 void IndicatorSPT::averageTrueRanges(std::size_t count) {
     std::fill(vtATR.begin(), vtATR.begin() + static_cast<std::ptrdiff_t>(count), 0.0);
@@ -269,18 +270,23 @@ void IndicatorSPT::averageTrueRanges(std::size_t count) {
     const auto w = static_cast<std::size_t>(n);
     const double keep = static_cast<double>(n - 1);
     const double over = 1 / static_cast<double>(n);
-    constexpr std::size_t kLanes = 8;
+    // Sixteen bars in pairs of lanes: a step waits on a multiply, an add and a multiply, and
+    // eight chains keep both multipliers busy through that wait.
+    constexpr std::size_t kPairs = 8;
+    constexpr std::size_t kLanes = 2 * kPairs;
+    const DoublePair keeps = splat(keep);
+    const DoublePair overs = splat(over);
     std::size_t t = 2 * w;
     for (; t + kLanes <= count; t += kLanes) {
         const double* tr = vtTR.data() + (t + 1 - 2 * w);
-        std::array<double, kLanes> a{};
-        for (std::size_t l = 0; l < kLanes; ++l)
-            a[l] = tr[l];
+        std::array<DoublePair, kPairs> a{};
+        for (std::size_t j = 0; j < kPairs; ++j)
+            a[j] = loadPair(tr + 2 * j);
         for (std::size_t k = 1; k < w; ++k)
-            for (std::size_t l = 0; l < kLanes; ++l)
-                a[l] = (keep * a[l] + tr[k + l]) * over;
-        for (std::size_t l = 0; l < kLanes; ++l)
-            vtATR[t + l] = a[l];
+            for (std::size_t j = 0; j < kPairs; ++j)
+                a[j] = (keeps * a[j] + loadPair(tr + k + 2 * j)) * overs;
+        for (std::size_t j = 0; j < kPairs; ++j)
+            storePair(vtATR.data() + t + 2 * j, a[j]);
     }
     for (; t < count; ++t) {
         const double* tr = vtTR.data() + (t + 1 - 2 * w);
