@@ -38,6 +38,21 @@ inline DoublePair pairOf(DoublePairBits bits) {
     return v;
 }
 
+// Each lane of `yes` where the mask's lane is set, else of `no`.
+inline DoublePair select(DoublePairBits mask, DoublePair yes, DoublePair no) {
+    return pairOf((mask & bitsOf(yes)) | (~mask & bitsOf(no)));
+}
+
+// std::max of each lane: b where a < b, else a.
+inline DoublePair maxOf(DoublePair a, DoublePair b) {
+    return select(a < b, b, a);
+}
+
+// Each lane where the mask's lane is set, else 0.
+inline DoublePair where(DoublePairBits mask, DoublePair v) {
+    return pairOf(mask & bitsOf(v));
+}
+
 // std::abs of each lane: its sign bit cleared.
 inline DoublePair abs(DoublePair v) {
     return pairOf(bitsOf(v) & ~bitsOf(splat(-0.0)));
@@ -45,8 +60,7 @@ inline DoublePair abs(DoublePair v) {
 
 // Each lane, or 1 where it is 0.
 inline DoublePair nonZeroOrOne(DoublePair v) {
-    const DoublePairBits zero = v == splat(0);
-    return pairOf((zero & bitsOf(splat(1))) | (~zero & bitsOf(v)));
+    return select(v == splat(0), splat(1), v);
 }
 
 }  // namespace quillon

@@ -247,6 +247,31 @@ TEST_F(SubIndicatorRules, KdjFirstBarAndExtremeLows) {
     EXPECT_EQ(kdj->records[8].values[IndicatorKDJ::K], 0);
 }
 
+// A long history is worked through in stretches of bars: across their borders, and for
+// periods longer than a stretch, the full pass keeps to the bar-by-bar window sums.
+TEST_F(SubIndicatorRules, DmiOfALongHistoryKeepsToItsBarByBarValues) {
+    std::vector<testing::Ohlcv> list;
+    for (int i = 0; i < 1'301; ++i) {
+        const double p = 50 + 8 * std::sin(i * 0.05) + (i % 7) * 0.3;
+        list.push_back({p, p + 0.4 + (i % 3) * 0.2, p - 0.3 - (i % 5) * 0.1, p + 0.1, 10});
+    }
+    bars(list);
+    for (const std::vector<std::int64_t>& periods :
+         {std::vector<std::int64_t>{14, 6}, {5, 3}, {1, 1}, {360, 40}, {600, 7}}) {
+        auto full = make<IndicatorDMI>(T::DMI, periods);
+        full->afterAddGroupKLine();
+        auto live = make<IndicatorDMI>(T::DMI, periods);
+        for (const KLineNode& node : host_.subChart.nodes)
+            live->afterAddKLine(node);
+        for (std::size_t i = 0; i < list.size(); ++i)
+            for (std::size_t k = 0; k < 4; ++k) {
+                const double want = live->records[i].values[k];
+                ASSERT_NEAR(full->records[i].values[k], want, 1e-7 * std::max(1.0, std::abs(want)))
+                    << periods[0] << "/" << periods[1] << " bar " << i << " value " << k;
+            }
+    }
+}
+
 TEST_F(SubIndicatorRules, DmiOfLowPricedBarsIsNotSwampedAndFlatBarsStayFinite) {
     // Prices of a few thousandths: a sum that started at 1 would hide every movement.
     std::vector<testing::Ohlcv> list;
