@@ -64,11 +64,6 @@ class IndicatorKDJ : public SeriesIndicator<3> {
     void computeBar(std::span<const KLineNode> all, std::size_t i) override;
     // The pane's range follows J alone.
     std::uint32_t rangeMask() const override { return 1u << J; }
-
-  private:
-    // The window's lowest low and highest high, as queues of bar positions.
-    std::vector<std::size_t> lows_;
-    std::vector<std::size_t> highs_;
 };
 
 // Wilder's relative strength index of three periods.

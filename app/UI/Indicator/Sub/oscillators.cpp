@@ -207,7 +207,8 @@ SeriesLook IndicatorKDJ::look() const {
 }
 
 void IndicatorKDJ::recompute(std::span<const KLineNode> all) {
-    // The window's extremes by monotonic queues: one pass, whatever N.
+    // computeBar of every bar, the window's extremes sliding without a branch on the prices, a
+    // bar without a price left out of them as computeBar leaves it out.
     const int n = period(0);
     if (n <= 0) {
         for (Info& r : records)
@@ -218,35 +219,19 @@ void IndicatorKDJ::recompute(std::span<const KLineNode> all) {
     const double m2 = period(2);
     const double inv1 = 1 / m1;
     const double inv2 = 1 / m2;
-    lows_.resize(all.size());
-    highs_.resize(all.size());
-    auto& lows = lows_;
-    auto& highs = highs_;
     const BarColumns prices = columns();
-    const double* low = prices.low.data();
-    const double* high = prices.high.data();
     const double* close = prices.close.data();
-    std::size_t lowHead = 0, lowTail = 0, highHead = 0, highTail = 0;
     // K and D of the bar before, carried from bar to bar; the warm-up bars hold zeros.
     double prevK = 0;
     double prevD = 0;
     const auto window = static_cast<std::size_t>(n);
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        while (lowTail > lowHead && low[lows[lowTail - 1]] >= low[i])
-            --lowTail;
-        lows[lowTail++] = i;
-        while (highTail > highHead && high[highs[highTail - 1]] <= high[i])
-            --highTail;
-        highs[highTail++] = i;
-        if (lows[lowHead] + window <= i) ++lowHead;
-        if (highs[highHead] + window <= i) ++highHead;
-        if (i < window) {
-            records[i].values = {};
-            continue;
-        }
-        double range = high[highs[highHead]] - low[lows[lowHead]];
+    for (Info& r : std::span(records).first(std::min(window, all.size())))
+        r.values = {};
+    windowExtremes(prices.high, prices.low, window, [&](std::size_t i, double hi, double lo) {
+        if (i < window) return;
+        double range = hi - lo;
         if (range == 0) range = 1;
-        const double rsv = (close[i] - low[lows[lowHead]]) / range * 100;
+        const double rsv = (close[i] - lo) / range * 100;
         double k = (rsv + (m1 - 1) * prevK) * inv1;
         k = k > 100 ? 100 : k < 0 ? 0 : k;
         double d = (k + (m2 - 1) * prevD) * inv2;
@@ -254,7 +239,7 @@ void IndicatorKDJ::recompute(std::span<const KLineNode> all) {
         records[i].values = {k, d, 3 * k - 2 * d};
         prevK = k;
         prevD = d;
-    }
+    });
 }
 
 void IndicatorKDJ::computeBar(std::span<const KLineNode> all, std::size_t i) {
