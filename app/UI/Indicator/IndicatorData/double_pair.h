@@ -53,6 +53,12 @@ inline DoublePair where(DoublePairBits mask, DoublePair v) {
     return pairOf(mask & bitsOf(v));
 }
 
+// a > b ? yes : no, as a select in the vector unit rather than a branch: for comparisons
+// that the prices make random.
+inline double pickIfGreater(double a, double b, double yes, double no) {
+    return select(splat(a) > splat(b), splat(yes), splat(no))[0];
+}
+
 // std::abs of each lane: its sign bit cleared.
 inline DoublePair abs(DoublePair v) {
     return pairOf(bitsOf(v) & ~bitsOf(splat(-0.0)));
