@@ -351,12 +351,26 @@ void IndicatorCMW::recompute(std::span<const KLineNode> all) {
     }
     const std::span<const double> wvfs = std::span<const double>(vtWvf).first(barCount);
     // The window [i − PD, i], cut at bar 0; without one the highest close is 0 and so is WVF.
-    if (pd >= 0)
+    if (pd >= 0) {
+        // The highest closes first, then WVF two bars at a time: a division a bar would set the
+        // pace one at a time.
         windowExtremes(bars.close, bars.close, static_cast<std::size_t>(pd) + 1,
-                       [&](std::size_t i, double highest, double) {
-                           const double hc = std::max(0.0, highest);
-                           vtWvf[i] = hc == 0 ? 0 : (hc - bars.low[i]) / hc * 100;
-                       });
+                       [&](std::size_t i, double highest, double) { vtWvf[i] = highest; });
+        const auto wvf = [](double highest, double low) {
+            const double hc = std::max(0.0, highest);
+            return hc == 0 ? 0 : (hc - low) / hc * 100;
+        };
+        std::size_t i = 0;
+        for (; i + 2 <= barCount; i += 2) {
+            const DoublePair highest = loadPair(vtWvf.data() + i);
+            // std::max(0.0, highest): highest where 0 < highest, else 0.
+            const DoublePair hc = where(splat(0) < highest, highest);
+            storePair(vtWvf.data() + i, where(hc != splat(0), (hc - loadPair(bars.low.data() + i)) /
+                                                                  hc * splat(100)));
+        }
+        for (; i < barCount; ++i)
+            vtWvf[i] = wvf(vtWvf[i], bars.low[i]);
+    }
     // The range visits every bar in order: one pass over the records writes all three.
     if (lb >= 0)
         windowExtremes(wvfs, wvfs, static_cast<std::size_t>(lb) + 1,
