@@ -206,12 +206,14 @@ void IndicatorPBX::afterAddGroupKLine() {
                 }
                 if (window == longest) continue;
                 const double* mean = means.data() + (from + 1 - window - start);
-                for (std::size_t i = from; i < to; ++i)
-                    out[i] += mean[i - from];
+                // The last average's sum and the division by 3 in one pass.
+                if (window == static_cast<std::size_t>(n))
+                    for (std::size_t i = from; i < to; ++i)
+                        out[i] = (out[i] + mean[i - from]) / 3;
+                else
+                    for (std::size_t i = from; i < to; ++i)
+                        out[i] += mean[i - from];
             }
-            if (computed)
-                for (std::size_t i = from; i < to; ++i)
-                    out[i] /= 3;
         }
         if (!computed) std::fill(out.begin(), out.end(), kNoValue);
     }
