@@ -1032,13 +1032,15 @@ void positionsInRange(const BarColumns& bars, int period, std::vector<double>& o
     spans.resize(count);
     std::fill_n(out.begin(), std::min(count, n - 1), 0.0);
     std::fill_n(spans.begin(), std::min(count, n - 1), 1.0);
-    rangeExtremes(bars, n, [&](std::size_t i, double hh, double ll) {
-        const double span = hh - ll;
-        spans[i] = span == 0 ? 1 : span;
-        out[i] = -100 * (hh - bars.close[i]);
-    });
+    // Plain pointers: the stores through them cannot move the arrays read beside them.
     double* values = out.data();
-    const double* by = spans.data();
+    double* by = spans.data();
+    const double* close = bars.close.data();
+    rangeExtremes(bars, n, [=](std::size_t i, double hh, double ll) {
+        const double span = hh - ll;
+        by[i] = span == 0 ? 1 : span;
+        values[i] = -100 * (hh - close[i]);
+    });
     for (std::size_t i = 0; i < count; ++i)
         values[i] /= by[i];
 }
@@ -1059,13 +1061,16 @@ void IndicatorRZMA::recompute(std::span<const KLineNode> all) {
     if (!shared) positionsInRange(bars, period(2), longPositions_, spans_);
     const std::span<const double> longPositions(shared ? midPositions_ : longPositions_);
     double lastM = 0;
-    const auto write = [&](std::size_t i, double l) {
+    Info* const rows = records.data();
+    const double* const shortAt = shortPositions_.data();
+    const double* const midAt = midPositions_.data();
+    const auto write = [&lastM, rows, shortAt, midAt, p2](std::size_t i, double l) {
         double m = 0;
         if (i >= 3 && static_cast<long>(i) >= p2 - 1) {
-            lastM = (2 * midPositions_[i] + 3 * lastM) / 5;
+            lastM = (2 * midAt[i] + 3 * lastM) / 5;
             m = lastM + 100;
         }
-        records[i].values = {shortPositions_[i] + 100, m, l, lastM};
+        rows[i].values = {shortAt[i] + 100, m, l, lastM};
     };
     for (std::size_t i = 0; i < std::min<std::size_t>(18, count); ++i)
         write(i, 0);

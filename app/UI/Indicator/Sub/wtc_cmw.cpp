@@ -354,8 +354,9 @@ void IndicatorCMW::recompute(std::span<const KLineNode> all) {
     if (pd >= 0) {
         // The highest closes first, then WVF two bars at a time: a division a bar would set the
         // pace one at a time.
-        windowExtremes(bars.close, bars.close, static_cast<std::size_t>(pd) + 1,
-                       [&](std::size_t i, double highest, double) { vtWvf[i] = highest; });
+        windowExtremes(
+            bars.close, bars.close, static_cast<std::size_t>(pd) + 1,
+            [highs = vtWvf.data()](std::size_t i, double highest, double) { highs[i] = highest; });
         const auto wvf = [](double highest, double low) {
             const double hc = std::max(0.0, highest);
             return hc == 0 ? 0 : (hc - low) / hc * 100;
@@ -372,11 +373,14 @@ void IndicatorCMW::recompute(std::span<const KLineNode> all) {
             vtWvf[i] = wvf(vtWvf[i], bars.low[i]);
     }
     // The range visits every bar in order: one pass over the records writes all three.
+    // Plain pointers, kept in registers across the visits.
+    Info* const rows = records.data();
+    const double* const wvfAt = vtWvf.data();
     if (lb >= 0)
         windowExtremes(wvfs, wvfs, static_cast<std::size_t>(lb) + 1,
-                       [&](std::size_t i, double highest, double lowest) {
-                           Info& r = records[i];
-                           r.values[WVF] = vtWvf[i];
+                       [=](std::size_t i, double highest, double lowest) {
+                           Info& r = rows[i];
+                           r.values[WVF] = wvfAt[i];
                            r.values[RANGE_HIGH] = std::max(0.0, highest);
                            r.values[RANGE_LOW] = std::isfinite(lowest) ? lowest : 0;
                        });
