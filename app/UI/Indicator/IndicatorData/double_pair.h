@@ -39,34 +39,34 @@ inline DoublePair pairOf(DoublePairBits bits) {
 }
 
 // Each lane of `yes` where the mask's lane is set, else of `no`.
-inline DoublePair select(DoublePairBits mask, DoublePair yes, DoublePair no) {
+inline DoublePair pickLanes(DoublePairBits mask, DoublePair yes, DoublePair no) {
     return pairOf((mask & bitsOf(yes)) | (~mask & bitsOf(no)));
 }
 
 // std::max of each lane: b where a < b, else a.
-inline DoublePair maxOf(DoublePair a, DoublePair b) {
-    return select(a < b, b, a);
+inline DoublePair maxLanes(DoublePair a, DoublePair b) {
+    return pickLanes(a < b, b, a);
 }
 
 // Each lane where the mask's lane is set, else 0.
-inline DoublePair where(DoublePairBits mask, DoublePair v) {
+inline DoublePair keepLanes(DoublePairBits mask, DoublePair v) {
     return pairOf(mask & bitsOf(v));
 }
 
 // a > b ? yes : no, as a select in the vector unit rather than a branch: for comparisons
 // that the prices make random.
 inline double pickIfGreater(double a, double b, double yes, double no) {
-    return select(splat(a) > splat(b), splat(yes), splat(no))[0];
+    return pickLanes(splat(a) > splat(b), splat(yes), splat(no))[0];
 }
 
 // std::abs of each lane: its sign bit cleared.
-inline DoublePair abs(DoublePair v) {
+inline DoublePair absLanes(DoublePair v) {
     return pairOf(bitsOf(v) & ~bitsOf(splat(-0.0)));
 }
 
 // Each lane, or 1 where it is 0.
 inline DoublePair nonZeroOrOne(DoublePair v) {
-    return select(v == splat(0), splat(1), v);
+    return pickLanes(v == splat(0), splat(1), v);
 }
 
 }  // namespace quillon

@@ -233,6 +233,7 @@ void IndicatorSPT::grow(std::size_t index) {
     if (index < vtInfo.size()) return;
     const std::size_t n = index + 1;
     vtInfo.resize(n, SPTInfo{kNoValue, kNoValue});
+    vtPos.resize(n);
     vtTR.resize(n, 0);
     vtMid.resize(n, 0);
     vtATR.resize(n, 0);
@@ -358,11 +359,11 @@ void IndicatorSPT::setPos(double yScale, double yOffset, double minValue, double
     const std::size_t from = first > g ? first - g : 0;
     const std::size_t to = std::min({bars.size(), last + g, vtInfo.size()});
     for (std::size_t i = from; i < to; ++i) {
-        SPTInfo& info = vtInfo[i];
+        const SPTInfo& info = vtInfo[i];
         const double x = bars[i].vtPoint[4].x;
         const double line = hasValue(info.fUp) ? info.fUp : info.fDown;
-        info.posLine = QPointF(x, mainchart::priceY(m, line));
-        info.posMid = QPointF(x, mainchart::priceY(m, info.fMid));
+        vtPos[i].posLine = QPointF(x, mainchart::priceY(m, line));
+        vtPos[i].posMid = QPointF(x, mainchart::priceY(m, info.fMid));
     }
 }
 
@@ -399,10 +400,10 @@ void IndicatorSPT::beforePaint(QPainter& painter, const QSizeF& /*size*/) {
         if (run.bars.size() < 2) continue;
         QPainterPath polygon;
         const auto front = [&](std::size_t i) {
-            return run.bUp ? vtInfo[i].posMid : vtInfo[i].posLine;
+            return run.bUp ? vtPos[i].posMid : vtPos[i].posLine;
         };
         const auto back = [&](std::size_t i) {
-            return run.bUp ? vtInfo[i].posLine : vtInfo[i].posMid;
+            return run.bUp ? vtPos[i].posLine : vtPos[i].posMid;
         };
         polygon.moveTo(front(run.bars.front()));
         for (std::size_t i = 1; i < run.bars.size(); ++i)
@@ -430,7 +431,7 @@ void IndicatorSPT::paint(QPainter& painter, const QSizeF& /*size*/) {
     for (const Run& run : runs()) {
         std::vector<QPointF> points;
         for (const std::size_t at : run.bars)
-            points.push_back(vtInfo[at].posLine);
+            points.push_back(vtPos[at].posLine);
         if ((run.bUp && bRVisible) || (!run.bUp && bGVisible))
             mainchart::strokePolyline(painter, run.bUp ? painterR : painterG, points);
         if (!run.bTurn) continue;

@@ -476,7 +476,7 @@ void IndicatorRS::recompute(std::span<const KLineNode> all) {
         std::size_t e = width;
         for (; e + 2 <= count; e += 2) {
             const DoublePair ratio =
-                loadPair(rise + e) / by / nonZeroOrOne(abs(loadPair(fall + e) / by));
+                loadPair(rise + e) / by / nonZeroOrOne(absLanes(loadPair(fall + e) / by));
             records[e].values[line] = ratio[0];
             records[e + 1].values[line] = ratio[1];
         }
@@ -596,11 +596,12 @@ inline Movements movementsOf(const BarColumns& bars, std::size_t e) {
     const DoublePair high = loadPair(bars.high.data() + e);
     const DoublePair low = loadPair(bars.low.data() + e);
     const DoublePair close = loadPair(bars.close.data() + e - 1);
-    const DoublePair tr = maxOf(maxOf(abs(high - low), abs(high - close)), abs(low - close));
+    const DoublePair tr =
+        maxLanes(maxLanes(absLanes(high - low), absLanes(high - close)), absLanes(low - close));
     const DoublePair up = high - loadPair(bars.high.data() + e - 1);
     const DoublePair down = loadPair(bars.low.data() + e - 1) - low;
-    return {tr, where((up > splat(0)) & (up > down), up),
-            where((down > splat(0)) & (down > up), down)};
+    return {tr, keepLanes((up > splat(0)) & (up > down), up),
+            keepLanes((down > splat(0)) & (down > up), down)};
 }
 
 }  // namespace
@@ -624,7 +625,7 @@ double directionalIndex(double a, double b) {
 DoublePair directionalIndices(DoublePair a, DoublePair b) {
     const DoublePair sum = a + b;
     // A zero sum's lane, whatever its division gave, is 0.
-    return where(sum != splat(0), abs(b - a) / sum * splat(100));
+    return keepLanes(sum != splat(0), absLanes(b - a) / sum * splat(100));
 }
 
 }  // namespace

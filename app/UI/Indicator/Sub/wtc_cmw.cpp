@@ -365,9 +365,10 @@ void IndicatorCMW::recompute(std::span<const KLineNode> all) {
         for (; i + 2 <= barCount; i += 2) {
             const DoublePair highest = loadPair(vtWvf.data() + i);
             // std::max(0.0, highest): highest where 0 < highest, else 0.
-            const DoublePair hc = where(splat(0) < highest, highest);
-            storePair(vtWvf.data() + i, where(hc != splat(0), (hc - loadPair(bars.low.data() + i)) /
-                                                                  hc * splat(100)));
+            const DoublePair hc = keepLanes(splat(0) < highest, highest);
+            storePair(
+                vtWvf.data() + i,
+                keepLanes(hc != splat(0), (hc - loadPair(bars.low.data() + i)) / hc * splat(100)));
         }
         for (; i < barCount; ++i)
             vtWvf[i] = wvf(vtWvf[i], bars.low[i]);
