@@ -112,7 +112,6 @@ class IndicatorWTC : public SubIndicator {
     std::vector<WTCInfo> records;
     // Per record; (0, 0) and no crossings before a bar's first placement.
     std::vector<WTCPoints> points;
-    std::vector<double> vtTypicalPrice;
     std::vector<double> vtSmoothPrice;
     std::vector<double> vtSmoothDev;
     std::vector<double> vtWave;
@@ -121,9 +120,16 @@ class IndicatorWTC : public SubIndicator {
     std::vector<std::size_t> titlePeriods() const override { return {0, 1}; }
 
   private:
+    // A bar's smoothed typical price, its smoothed deviation and its wave.
+    struct Smoothed {
+        double price = 0;
+        double dev = 0;
+        double wave = 0;
+    };
     void compute(std::span<const KLineNode> all, std::size_t i);
-    // The smoothed prices and the wave of bar i from its prices and the bar before.
-    void smooth(std::size_t i, double high, double close, double low);
+    // The smoothings of bar i from its prices and those of the bar before.
+    Smoothed smoothed(std::size_t i, double high, double close, double low,
+                      const Smoothed& before) const;
     // The record of bar i from the waves up to it and the record before.
     void record(std::size_t i);
 };

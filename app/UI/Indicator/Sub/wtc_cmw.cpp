@@ -38,6 +38,24 @@ void IndicatorWTC::initPainter() {
     wt2 = period(1);
 }
 
+// Inlined into the full pass's loop, whose smoothings then stay in registers.
+[[gnu::always_inline]] inline IndicatorWTC::Smoothed IndicatorWTC::smoothed(
+    std::size_t i, double high, double close, double low, const Smoothed& before) const {
+    const double n1 = wt1;
+    const double n2 = wt2;
+    const auto li = static_cast<long>(i);
+    const double tp = (high + close + low) / 3;
+    Smoothed out{tp, 0, 0};
+    if (li > wt1 && i > 0) {
+        out.price = (2 * tp + (n1 - 1) * before.price) / (n1 + 1);
+        out.dev = (2 * std::abs(tp - out.price) + (n1 - 1) * before.dev) / (n1 + 1);
+    }
+    // A flat stretch has no deviation; its channel index counts as 0.
+    const double ci = out.dev == 0 ? 0 : (tp - out.price) / (0.015 * out.dev);
+    out.wave = li > wt2 && i > 0 ? (2 * ci + (n2 - 1) * before.wave) / (n2 + 1) : ci;
+    return out;
+}
+
 void IndicatorWTC::afterAddGroupKLine() {
     const auto all = bars();
     if (all.empty()) return;
@@ -49,15 +67,23 @@ void IndicatorWTC::afterAddGroupKLine() {
     if (points.size() > all.size())
         std::fill(points.begin() + static_cast<std::ptrdiff_t>(all.size()), points.end(),
                   WTCPoints{});
-    for (auto* list : {&vtTypicalPrice, &vtSmoothPrice, &vtSmoothDev, &vtWave}) {
+    for (auto* list : {&vtSmoothPrice, &vtSmoothDev, &vtWave}) {
         list->resize(n);
         std::fill(list->begin() + static_cast<std::ptrdiff_t>(all.size()), list->end(), 0.0);
     }
-    // The smoothings first, then the records from the waves: the smoothings' chains of
-    // divisions run without waiting on the records' stores.
+    // The smoothings first, carried in registers from bar to bar, then the records from the
+    // waves: the smoothings' chains of divisions wait on nothing else.
     const BarColumns prices = columns();
-    for (std::size_t i = 0; i < all.size(); ++i)
-        smooth(i, prices.high[i], prices.close[i], prices.low[i]);
+    Smoothed before{};
+    double* const price = vtSmoothPrice.data();
+    double* const dev = vtSmoothDev.data();
+    double* const wave = vtWave.data();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        before = smoothed(i, prices.high[i], prices.close[i], prices.low[i], before);
+        price[i] = before.price;
+        dev[i] = before.dev;
+        wave[i] = before.wave;
+    }
     for (std::size_t i = 0; i < all.size(); ++i)
         record(i);
 }
@@ -72,34 +98,19 @@ void IndicatorWTC::afterAddKLine(const KLineNode& node) {
 void IndicatorWTC::compute(std::span<const KLineNode> all, std::size_t i) {
     if (records.size() <= i) {
         records.resize(i + 1);
-        for (auto* list : {&vtTypicalPrice, &vtSmoothPrice, &vtSmoothDev, &vtWave})
+        for (auto* list : {&vtSmoothPrice, &vtSmoothDev, &vtWave})
             list->resize(i + 1, 0);
     }
     records[i] = WTCInfo{};
     if (i < points.size()) points[i] = WTCPoints{};
     const KLineNode& bar = all[i];
-    smooth(i, bar.fHight, bar.fClose, bar.fLow);
+    const Smoothed before =
+        i == 0 ? Smoothed{} : Smoothed{vtSmoothPrice[i - 1], vtSmoothDev[i - 1], vtWave[i - 1]};
+    const Smoothed values = smoothed(i, bar.fHight, bar.fClose, bar.fLow, before);
+    vtSmoothPrice[i] = values.price;
+    vtSmoothDev[i] = values.dev;
+    vtWave[i] = values.wave;
     record(i);
-}
-
-void IndicatorWTC::smooth(std::size_t i, double high, double close, double low) {
-    const double n1 = wt1;
-    const double n2 = wt2;
-    const auto li = static_cast<long>(i);
-    const double tp = (high + close + low) / 3;
-    vtTypicalPrice[i] = tp;
-    if (li > wt1 && i > 0) {
-        vtSmoothPrice[i] = (2 * tp + (n1 - 1) * vtSmoothPrice[i - 1]) / (n1 + 1);
-        vtSmoothDev[i] =
-            (2 * std::abs(tp - vtSmoothPrice[i]) + (n1 - 1) * vtSmoothDev[i - 1]) / (n1 + 1);
-    } else {
-        vtSmoothPrice[i] = tp;
-        vtSmoothDev[i] = 0;
-    }
-    // A flat stretch has no deviation; its channel index counts as 0.
-    const double dev = vtSmoothDev[i];
-    const double ci = dev == 0 ? 0 : (tp - vtSmoothPrice[i]) / (0.015 * dev);
-    vtWave[i] = li > wt2 && i > 0 ? (2 * ci + (n2 - 1) * vtWave[i - 1]) / (n2 + 1) : ci;
 }
 
 void IndicatorWTC::record(std::size_t i) {
