@@ -156,6 +156,11 @@ class IndicatorCMW : public SeriesIndicator<5> {
     std::vector<std::size_t> titlePeriods() const override { return {0, 1, 2, 3}; }
     void recompute(std::span<const KLineNode> all) override;
     void computeBar(std::span<const KLineNode> all, std::size_t i) override;
+
+  private:
+    // The range of each bar of the last full pass, kept from pass to pass.
+    std::vector<double> rangeHigh_;
+    std::vector<double> rangeLow_;
 };
 
 }  // namespace quillon

@@ -384,25 +384,23 @@ void IndicatorCMW::recompute(std::span<const KLineNode> all) {
         for (; i < barCount; ++i)
             vtWvf[i] = wvf(vtWvf[i], bars.low[i]);
     }
-    // The range visits every bar in order: one pass over the records writes all three.
-    // Plain pointers, kept in registers across the visits.
-    Info* const rows = records.data();
-    const double* const wvfAt = vtWvf.data();
+    // The range into columns, so that one pass writes each record whole.
+    rangeHigh_.resize(barCount);
+    rangeLow_.resize(barCount);
     if (lb >= 0)
         windowExtremes(wvfs, wvfs, static_cast<std::size_t>(lb) + 1,
-                       [=](std::size_t i, double highest, double lowest) {
-                           Info& r = rows[i];
-                           r.values[WVF] = wvfAt[i];
-                           r.values[RANGE_HIGH] = std::max(0.0, highest);
-                           r.values[RANGE_LOW] = std::isfinite(lowest) ? lowest : 0;
+                       [high = rangeHigh_.data(), low = rangeLow_.data()](
+                           std::size_t i, double highest, double lowest) {
+                           high[i] = std::max(0.0, highest);
+                           low[i] = std::isfinite(lowest) ? lowest : 0;
                        });
     else
-        for (std::size_t i = 0; i < barCount; ++i) {
-            Info& r = records[i];
-            r.values[WVF] = vtWvf[i];
-            r.values[RANGE_HIGH] = 0;
-            r.values[RANGE_LOW] = 0;
-        }
+        for (std::size_t i = 0; i < barCount; ++i)
+            rangeHigh_[i] = rangeLow_[i] = 0;
+    const auto write = [rows = records.data(), wvfAt = vtWvf.data(), high = rangeHigh_.data(),
+                        low = rangeLow_.data()](std::size_t i, double dev, double smoothed) {
+        rows[i].values = {wvfAt[i], dev, smoothed + dev, high[i], low[i]};
+    };
     // Sixteen windows at once: the smoothing's steps wait on a multiply, an add and a multiply,
     // and eight chains of two lanes keep both multipliers busy through that wait.
     constexpr std::size_t kLanes = 16;
@@ -414,16 +412,15 @@ void IndicatorCMW::recompute(std::span<const KLineNode> all) {
     const double keep = count - 1;
     for (std::size_t i = 0; i < all.size();) {
         if (bl < 1 || i < width || i + kLanes > all.size()) {
-            Info& r = records[i];
             const long li = static_cast<long>(i);
-            r.values[DEV] = m * stdev(vtWvf, li - bl, bl);
+            const double dev = m * stdev(vtWvf, li - bl, bl);
             double smoothed = 0;
             if (bl >= 1 && li >= bl) {
                 smoothed = vtWvf[i - width + 1];
                 for (std::size_t k = i - width + 2; k <= i; ++k)
                     smoothed = (vtWvf[k] + (count - 1) * smoothed) * over;
             }
-            r.values[UPPER] = smoothed + r.values[DEV];
+            write(i, dev, smoothed);
             ++i;
             continue;
         }
@@ -457,11 +454,8 @@ void IndicatorCMW::recompute(std::span<const KLineNode> all) {
         std::array<double, kLanes> smoothed{};
         std::memcpy(squares.data(), sq.data(), sizeof squares);
         std::memcpy(smoothed.data(), smooth.data(), sizeof smoothed);
-        for (std::size_t l = 0; l < kLanes; ++l) {
-            Info& r = records[i + l];
-            r.values[DEV] = m * std::sqrt(squares[l] / count);
-            r.values[UPPER] = smoothed[l] + r.values[DEV];
-        }
+        for (std::size_t l = 0; l < kLanes; ++l)
+            write(i + l, m * std::sqrt(squares[l] / count), smoothed[l]);
         i += kLanes;
     }
 }
