@@ -43,11 +43,6 @@ inline DoublePair pickLanes(DoublePairBits mask, DoublePair yes, DoublePair no) 
     return pairOf((mask & bitsOf(yes)) | (~mask & bitsOf(no)));
 }
 
-// std::max of each lane: b where a < b, else a.
-inline DoublePair maxLanes(DoublePair a, DoublePair b) {
-    return pickLanes(a < b, b, a);
-}
-
 // Each lane where the mask's lane is set, else 0.
 inline DoublePair keepLanes(DoublePairBits mask, DoublePair v) {
     return pairOf(mask & bitsOf(v));

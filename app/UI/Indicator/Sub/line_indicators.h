@@ -149,13 +149,6 @@ class IndicatorDMI : public SeriesIndicator<4> {
     // ADX from the sum of DX over the M bars up to e, and ADXR.
     void storeADX(std::size_t e, int m, double dxSum);
     double dxOf(std::size_t i) const;
-
-    // The DX of every bar of the last full pass, and the movements of a stretch of bars: kept
-    // from pass to pass.
-    std::vector<double> dx_;
-    std::vector<double> moveTr_;
-    std::vector<double> moveUp_;
-    std::vector<double> moveDown_;
 };
 
 // The swing index of a bar against the bar before it; the first bar's is `first`.

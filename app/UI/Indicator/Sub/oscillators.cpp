@@ -586,24 +586,6 @@ inline Movement movementOf(const BarColumns& bars, std::size_t i) {
     return {tr, up > 0 && up > down ? up : 0, down > 0 && down > up ? down : 0};
 }
 
-// movementOf bars e and e + 1 at once, as lanes: selects rather than branches the prices
-// would make random.
-struct Movements {
-    DoublePair tr, up, down;
-};
-
-inline Movements movementsOf(const BarColumns& bars, std::size_t e) {
-    const DoublePair high = loadPair(bars.high.data() + e);
-    const DoublePair low = loadPair(bars.low.data() + e);
-    const DoublePair close = loadPair(bars.close.data() + e - 1);
-    const DoublePair tr =
-        maxLanes(maxLanes(absLanes(high - low), absLanes(high - close)), absLanes(low - close));
-    const DoublePair up = high - loadPair(bars.high.data() + e - 1);
-    const DoublePair down = loadPair(bars.low.data() + e - 1) - low;
-    return {tr, keepLanes((up > splat(0)) & (up > down), up),
-            keepLanes((down > splat(0)) & (down > up), down)};
-}
-
 }  // namespace
 
 namespace {
@@ -619,13 +601,6 @@ std::array<double, 2> directionIndices(double tr, double up, double down) {
 
 double directionalIndex(double a, double b) {
     return a + b == 0 ? 0 : std::abs(b - a) / (a + b) * 100;
-}
-
-// directionalIndex of two bars at once.
-DoublePair directionalIndices(DoublePair a, DoublePair b) {
-    const DoublePair sum = a + b;
-    // A zero sum's lane, whatever its division gave, is 0.
-    return keepLanes(sum != splat(0), absLanes(b - a) / sum * splat(100));
 }
 
 }  // namespace
@@ -659,112 +634,57 @@ void IndicatorDMI::storeADX(std::size_t e, int m, double dxSum) {
 void IndicatorDMI::recompute(std::span<const KLineNode> all) {
     // Running window sums over bars e − N + 1 .. e, bar 0 left out (it has no bar before). The
     // sums start at 0, not 1: one price unit would swamp a low-priced instrument's movements.
-    // storeDI, dxOf and storeADX of every bar, a stretch of bars at a time: the sums, a chain
-    // from bar to bar; the indices, whose divisions run two at once; the averages of DX, a
-    // chain again, which runs beside the next stretch's sums. A stretch stays in the cache.
+    // storeDI, dxOf and storeADX of every bar, their values kept at hand.
     const int n = period(0);
     const int m = period(1);
     const BarColumns bars = columns();
-    const std::size_t count = all.size();
-    dx_.resize(count);
-    constexpr std::size_t kStretch = 512;
-    std::array<double, kStretch> trs, ups, downs;
-    std::array<std::array<double, kStretch>, 2> di1s, di2s;
-    double tr = 0, up = 0, down = 0, dxSum = 0;
+    double tr = 0, up = 0, down = 0;
+    // The movements and DX values still inside their windows, as rings: slot e of a ring of
+    // size N holds what bar e − N left there, which leaves the window at bar e.
+    std::vector<Movement> moves(static_cast<std::size_t>(std::max(n, 1)), Movement{0, 0, 0});
+    std::vector<double> dx(static_cast<std::size_t>(std::max(m, 1)), 0.0);
+    std::size_t moveSlot = 0, dxSlot = 0;
+    double dxSum = 0;
     const double perM = 1.0 / m;
-    // The first bar whose window walks over bars of its own; those before show 1 and 1.
-    const std::size_t walked = n > 0 ? static_cast<std::size_t>(n) : count;
-    const auto nBars = static_cast<std::size_t>(std::max(n, 0));
-    // The movements of the stretch's bars and of the N bars before it, whose leaving the sums
-    // take away: bar e at position e − from + N.
-    for (auto* list : {&moveTr_, &moveUp_, &moveDown_})
-        list->assign(kStretch + nBars, 0.0);
-    const auto movements = [&](std::size_t from, std::size_t to) {
-        for (auto* list : {&moveTr_, &moveUp_, &moveDown_})
-            std::copy(list->end() - static_cast<std::ptrdiff_t>(nBars), list->end(), list->begin());
-        std::size_t e = std::max<std::size_t>(from, 1);
-        if (from == 0) moveTr_[nBars] = moveUp_[nBars] = moveDown_[nBars] = 0;
-        for (; e + 2 <= to; e += 2) {
-            const Movements mv = movementsOf(bars, e);
-            const std::size_t at = e - from + nBars;
-            storePair(moveTr_.data() + at, mv.tr);
-            storePair(moveUp_.data() + at, mv.up);
-            storePair(moveDown_.data() + at, mv.down);
-        }
-        for (; e < to; ++e) {
-            const Movement mv = movementOf(bars, e);
-            const std::size_t at = e - from + nBars;
-            moveTr_[at] = mv.tr;
-            moveUp_[at] = mv.up;
-            moveDown_[at] = mv.down;
-        }
-    };
-    const auto sums = [&](std::size_t e, std::size_t at) {
-        tr += moveTr_[at + nBars];
-        up += moveUp_[at + nBars];
-        down += moveDown_[at + nBars];
-        // Bar e − N has just left the window (bar 0 added nothing).
-        if (n > 0 && e > nBars) {
-            tr -= moveTr_[at];
-            up -= moveUp_[at];
-            down -= moveDown_[at];
-        }
-        trs[at] = tr;
-        ups[at] = up;
-        downs[at] = down;
-    };
-    const auto averages = [&](std::size_t e, std::size_t at, std::size_t buffer) {
-        dxSum += dx_[e];
-        if (m > 0 && e >= static_cast<std::size_t>(m)) dxSum -= dx_[e - m];
-        double adx = 0, adxr = 0;
-        if (m > 0 && static_cast<long>(e) >= m - 1) {
-            adx = dxSum * perM;
-            const double before = e < static_cast<std::size_t>(m) ? 0 : records[e - m].values[ADX];
-            adxr = (adx + before) * 0.5;
-        }
-        records[e].values = {di1s[buffer][at], di2s[buffer][at], adx, adxr};
-    };
-    std::size_t buffer = 0;
-    for (std::size_t from = 0; from < count; from += kStretch, buffer ^= 1) {
-        const std::size_t to = std::min(count, from + kStretch);
-        movements(from, to);
-        // The stretch before, all of whose indices are known, beside this one's sums.
-        if (from > 0)
-            for (std::size_t at = 0; at < kStretch; ++at) {
-                if (from + at < to) sums(from + at, at);
-                averages(from - kStretch + at, at, buffer ^ 1);
+    for (std::size_t e = 0; e < all.size(); ++e) {
+        const Movement mv = e > 0 ? movementOf(bars, e) : Movement{0, 0, 0};
+        tr += mv.tr;
+        up += mv.up;
+        down += mv.down;
+        const long leaving = static_cast<long>(e) - n + 1;
+        if (n > 0) {
+            // Bar e − N + 1 is the window's first bar; bar e − N has just left it (bar 0 adds
+            // nothing, so its slot holds zeros).
+            Movement& slot = moves[moveSlot];
+            if (leaving > 0) {
+                tr -= slot.tr;
+                up -= slot.up;
+                down -= slot.down;
             }
-        else
-            for (std::size_t e = from; e < to; ++e)
-                sums(e, e);
-        auto& di1 = di1s[buffer];
-        auto& di2 = di2s[buffer];
-        std::size_t e = from;
-        for (; e < std::min(to, walked); ++e)
-            di1[e - from] = di2[e - from] = 1;
-        for (; e + 2 <= to; e += 2) {
-            const std::size_t at = e - from;
-            const DoublePair scale = splat(100) / nonZeroOrOne(loadPair(trs.data() + at));
-            storePair(di1.data() + at, nonZeroOrOne(loadPair(ups.data() + at) * scale));
-            storePair(di2.data() + at, nonZeroOrOne(loadPair(downs.data() + at) * scale));
+            slot = mv;
+            moveSlot = moveSlot + 1 == moves.size() ? 0 : moveSlot + 1;
         }
-        for (; e < to; ++e) {
-            const std::size_t at = e - from;
-            const auto [a, b] = directionIndices(trs[at], ups[at], downs[at]);
-            di1[at] = a;
-            di2[at] = b;
+        Info& r = records[e];
+        std::array<double, 2> di{1, 1};
+        if (n != 0 && static_cast<long>(e) >= n - 1) {
+            // The walk of a window that begins at bar 0 adds nothing.
+            const bool empty = n < 0 || leaving <= 0;
+            di = directionIndices(empty ? 0 : tr, empty ? 0 : up, empty ? 0 : down);
         }
-        for (e = from; e + 2 <= to; e += 2) {
-            const std::size_t at = e - from;
-            storePair(dx_.data() + e,
-                      directionalIndices(loadPair(di1.data() + at), loadPair(di2.data() + at)));
+        r.values[DI1] = di[0];
+        r.values[DI2] = di[1];
+        const double value = directionalIndex(di[0], di[1]);
+        dxSum += value;
+        if (m > 0) {
+            if (e >= static_cast<std::size_t>(m)) dxSum -= dx[dxSlot];
+            dx[dxSlot] = value;
+            dxSlot = dxSlot + 1 == dx.size() ? 0 : dxSlot + 1;
         }
-        for (; e < to; ++e)
-            dx_[e] = directionalIndex(di1[e - from], di2[e - from]);
-        // The last stretch's averages.
-        if (to == count)
-            for (std::size_t at = 0; at < to - from; ++at)
-                averages(from + at, at, buffer);
+        r.values[ADX] = r.values[ADXR] = 0;
+        if (m <= 0 || static_cast<long>(e) < m - 1) continue;
+        r.values[ADX] = dxSum * perM;
+        const double before = e < static_cast<std::size_t>(m) ? 0 : records[e - m].values[ADX];
+        r.values[ADXR] = (r.values[ADX] + before) * 0.5;
     }
 }
 

@@ -247,8 +247,8 @@ TEST_F(SubIndicatorRules, KdjFirstBarAndExtremeLows) {
     EXPECT_EQ(kdj->records[8].values[IndicatorKDJ::K], 0);
 }
 
-// A long history is worked through in stretches of bars: across their borders, and for
-// periods longer than a stretch, the full pass keeps to the bar-by-bar window sums.
+// Over a long history the full pass's running sums keep to the bar-by-bar window sums, for
+// short periods and for periods of hundreds of bars.
 TEST_F(SubIndicatorRules, DmiOfALongHistoryKeepsToItsBarByBarValues) {
     std::vector<testing::Ohlcv> list;
     for (int i = 0; i < 1'301; ++i) {
