@@ -7,6 +7,7 @@
 #include "app/DataBase/kline/kline.h"
 #include "app/PCData/log_utils.h"
 #include "app/UI/Indicator/IndicatorData/Setting/indicator_setting_base.h"
+#include "app/UI/Indicator/IndicatorData/double_pair.h"
 #include "app/UI/Indicator/Main/main_indicator_support.h"
 #include "app/packages/indicator/indicator_helper.h"
 
@@ -205,12 +206,14 @@ void IndicatorPBX::afterAddGroupKLine() {
                 }
                 if (window == longest) continue;
                 const double* mean = means.data() + (from + 1 - window - start);
-                for (std::size_t i = from; i < to; ++i)
-                    out[i] += mean[i - from];
+                // The last average's sum and the division by 3 in one pass.
+                if (window == static_cast<std::size_t>(n))
+                    for (std::size_t i = from; i < to; ++i)
+                        out[i] = (out[i] + mean[i - from]) / 3;
+                else
+                    for (std::size_t i = from; i < to; ++i)
+                        out[i] += mean[i - from];
             }
-            if (computed)
-                for (std::size_t i = from; i < to; ++i)
-                    out[i] /= 3;
         }
         if (!computed) std::fill(out.begin(), out.end(), kNoValue);
     }
@@ -284,23 +287,26 @@ double IndicatorMMV::smoothMMV(std::size_t index, std::optional<double> r, doubl
 void IndicatorMMV::afterAddGroupKLine() {
     const auto bars = sizedRecords();
     if (bars.empty()) return;
-    const std::vector<double> r = regressionValues(klineParse->columns().close);
+    const auto closes = klineParse->columns().close;
+    regressionValues(closes);
     const std::int64_t m = period(1);
+    const auto n = static_cast<double>(period(0));
+    // smoothMMV bar by bar: the close until the regression has M bars, then the smoothing.
+    auto& out = vtValue[0];
+    const std::size_t count = bars.size();
+    const std::size_t lead = m >= 1 ? std::min(count, static_cast<std::size_t>(m)) : count;
+    std::copy_n(closes.begin(), lead, out.begin());
     double running = bars[0].fClose;
-    for (std::size_t i = 0; i < bars.size(); ++i) {
-        const bool fits = m >= 1 && static_cast<std::int64_t>(i) >= m;
-        const double v = smoothMMV(i, fits ? std::optional(r[i]) : std::nullopt, running);
-        if (fits) running = v;
-        vtValue[0][i] = v;
-    }
+    for (std::size_t i = lead; i < count; ++i)
+        out[i] = running = (2 * regression_[i] + (n - 1) * running) / (n + 1);
 }
 
-// computeSlope of every bar that has one, bit for bit, eight bars at once: the sums are chains
-// of dependent additions, and eight of them overlap.
-std::vector<double> IndicatorMMV::regressionValues(std::span<const double> close) const {
+// computeSlope of every bar that has one into regression_, bit for bit, sixteen bars at once:
+// the sums are chains of dependent additions, and sixteen of them overlap.
+void IndicatorMMV::regressionValues(std::span<const double> close) {
     const std::int64_t m = period(1);
-    std::vector<double> out(close.size(), 0.0);
-    if (m < 1) return out;
+    regression_.resize(close.size());
+    if (m < 1) return;
     const auto count = static_cast<std::size_t>(m);
     const auto n = static_cast<double>(m);
     const double meanX = (n + 1) / 2;
@@ -313,30 +319,34 @@ std::vector<double> IndicatorMMV::regressionValues(std::span<const double> close
         sxx += (x - meanX) * (x - meanX);
     }
     if (sxx == 0) sxx = 1;
-    const auto value = [&](double meanY, double sxy) {
-        const double slope = sxy / sxx;
-        return slope * 10 + meanY - slope * meanX;
-    };
-    constexpr std::size_t kLanes = 8;
+    constexpr std::size_t kPairs = 8;
+    constexpr std::size_t kLanes = 2 * kPairs;
     std::size_t e = count;
     for (; e + kLanes <= close.size(); e += kLanes) {
-        const std::size_t from = e + 1 - count;
-        std::array<double, kLanes> meanY{};
-        std::array<double, kLanes> sxy{};
+        const double* w = close.data() + (e + 1 - count);
+        std::array<DoublePair, kPairs> meanY{};
         for (std::size_t k = 0; k < count; ++k)
-            for (std::size_t l = 0; l < kLanes; ++l)
-                meanY[l] += close[from + k + l];
-        for (std::size_t l = 0; l < kLanes; ++l)
-            meanY[l] /= n;
-        for (std::size_t k = 0; k < count; ++k)
-            for (std::size_t l = 0; l < kLanes; ++l)
-                sxy[l] += dx[k] * (close[from + k + l] - meanY[l]);
-        for (std::size_t l = 0; l < kLanes; ++l)
-            out[e + l] = value(meanY[l], sxy[l]);
+            for (std::size_t j = 0; j < kPairs; ++j)
+                meanY[j] += loadPair(w + k + 2 * j);
+        for (DoublePair& mean : meanY)
+            mean /= splat(n);
+        // Half the lanes at a time: the means and the sums of all of them would not fit the
+        // registers together.
+        std::array<DoublePair, kPairs> sxy{};
+        for (std::size_t half = 0; half < kPairs; half += kPairs / 2)
+            for (std::size_t k = 0; k < count; ++k) {
+                const DoublePair d = splat(dx[k]);
+                for (std::size_t j = half; j < half + kPairs / 2; ++j)
+                    sxy[j] += d * (loadPair(w + k + 2 * j) - meanY[j]);
+            }
+        for (std::size_t j = 0; j < kPairs; ++j) {
+            const DoublePair slope = sxy[j] / splat(sxx);
+            storePair(regression_.data() + e + 2 * j,
+                      slope * splat(10) + meanY[j] - slope * splat(meanX));
+        }
     }
     for (; e < close.size(); ++e)
-        out[e] = *computeSlope(e, m);
-    return out;
+        regression_[e] = *computeSlope(e, m);
 }
 
 // From the value of the last smoothed bar before this one, or the seed.

@@ -68,11 +68,14 @@ class IndicatorMMV final : public LineSeriesIndicator<1> {
 
   private:
     double computeMMV(std::size_t index, double previous) const;
-    std::vector<double> regressionValues(std::span<const double> close) const;
+    void regressionValues(std::span<const double> close);
     // The smoothing of a bar's regression value `r` (the close without one).
     double smoothMMV(std::size_t index, std::optional<double> r, double previous) const;
     QString lineLabel(std::size_t line) const override;
     QString valueText(std::size_t line, double v) const override;
+
+    // The regression value of every bar of the last full pass, kept from pass to pass.
+    std::vector<double> regression_;
 };
 
 }  // namespace quillon

@@ -11,6 +11,7 @@
 #include "app/DataBase/kline/kline.h"
 #include "app/PCData/font.h"
 #include "app/UI/Indicator/IndicatorData/Setting/indicator_setting_base.h"
+#include "app/UI/Indicator/IndicatorData/double_pair.h"
 #include "app/UI/Indicator/Main/main_indicator_support.h"
 
 namespace quillon {
@@ -232,6 +233,7 @@ void IndicatorSPT::grow(std::size_t index) {
     if (index < vtInfo.size()) return;
     const std::size_t n = index + 1;
     vtInfo.resize(n, SPTInfo{kNoValue, kNoValue});
+    vtPos.resize(n);
     vtTR.resize(n, 0);
     vtMid.resize(n, 0);
     vtATR.resize(n, 0);
@@ -259,8 +261,8 @@ void IndicatorSPT::computeSPT(std::size_t t) {
     placeBands(t, klineParse->columns().close);
 }
 
-// The averages computeSPT makes, bit for bit, for eight bars at once: each is a chain of
-// dependent steps, and eight chains overlap. The division of each step is a factor: the
+// The averages computeSPT makes, bit for bit, for sixteen bars at once: each is a chain of
+// dependent steps, and sixteen chains overlap. The division of each step is a factor: the
 // divider would set the pace of the whole pass.
 void IndicatorSPT::averageTrueRanges(std::size_t count) {
     std::fill(vtATR.begin(), vtATR.begin() + static_cast<std::ptrdiff_t>(count), 0.0);
@@ -269,18 +271,23 @@ void IndicatorSPT::averageTrueRanges(std::size_t count) {
     const auto w = static_cast<std::size_t>(n);
     const double keep = static_cast<double>(n - 1);
     const double over = 1 / static_cast<double>(n);
-    constexpr std::size_t kLanes = 8;
+    // Sixteen bars in pairs of lanes: a step waits on a multiply, an add and a multiply, and
+    // eight chains keep both multipliers busy through that wait.
+    constexpr std::size_t kPairs = 8;
+    constexpr std::size_t kLanes = 2 * kPairs;
+    const DoublePair keeps = splat(keep);
+    const DoublePair overs = splat(over);
     std::size_t t = 2 * w;
     for (; t + kLanes <= count; t += kLanes) {
         const double* tr = vtTR.data() + (t + 1 - 2 * w);
-        std::array<double, kLanes> a{};
-        for (std::size_t l = 0; l < kLanes; ++l)
-            a[l] = tr[l];
+        std::array<DoublePair, kPairs> a{};
+        for (std::size_t j = 0; j < kPairs; ++j)
+            a[j] = loadPair(tr + 2 * j);
         for (std::size_t k = 1; k < w; ++k)
-            for (std::size_t l = 0; l < kLanes; ++l)
-                a[l] = (keep * a[l] + tr[k + l]) * over;
-        for (std::size_t l = 0; l < kLanes; ++l)
-            vtATR[t + l] = a[l];
+            for (std::size_t j = 0; j < kPairs; ++j)
+                a[j] = (keeps * a[j] + loadPair(tr + k + 2 * j)) * overs;
+        for (std::size_t j = 0; j < kPairs; ++j)
+            storePair(vtATR.data() + t + 2 * j, a[j]);
     }
     for (; t < count; ++t) {
         const double* tr = vtTR.data() + (t + 1 - 2 * w);
@@ -352,11 +359,11 @@ void IndicatorSPT::setPos(double yScale, double yOffset, double minValue, double
     const std::size_t from = first > g ? first - g : 0;
     const std::size_t to = std::min({bars.size(), last + g, vtInfo.size()});
     for (std::size_t i = from; i < to; ++i) {
-        SPTInfo& info = vtInfo[i];
+        const SPTInfo& info = vtInfo[i];
         const double x = bars[i].vtPoint[4].x;
         const double line = hasValue(info.fUp) ? info.fUp : info.fDown;
-        info.posLine = QPointF(x, mainchart::priceY(m, line));
-        info.posMid = QPointF(x, mainchart::priceY(m, info.fMid));
+        vtPos[i].posLine = QPointF(x, mainchart::priceY(m, line));
+        vtPos[i].posMid = QPointF(x, mainchart::priceY(m, info.fMid));
     }
 }
 
@@ -393,10 +400,10 @@ void IndicatorSPT::beforePaint(QPainter& painter, const QSizeF& /*size*/) {
         if (run.bars.size() < 2) continue;
         QPainterPath polygon;
         const auto front = [&](std::size_t i) {
-            return run.bUp ? vtInfo[i].posMid : vtInfo[i].posLine;
+            return run.bUp ? vtPos[i].posMid : vtPos[i].posLine;
         };
         const auto back = [&](std::size_t i) {
-            return run.bUp ? vtInfo[i].posLine : vtInfo[i].posMid;
+            return run.bUp ? vtPos[i].posLine : vtPos[i].posMid;
         };
         polygon.moveTo(front(run.bars.front()));
         for (std::size_t i = 1; i < run.bars.size(); ++i)
@@ -424,7 +431,7 @@ void IndicatorSPT::paint(QPainter& painter, const QSizeF& /*size*/) {
     for (const Run& run : runs()) {
         std::vector<QPointF> points;
         for (const std::size_t at : run.bars)
-            points.push_back(vtInfo[at].posLine);
+            points.push_back(vtPos[at].posLine);
         if ((run.bUp && bRVisible) || (!run.bUp && bGVisible))
             mainchart::strokePolyline(painter, run.bUp ? painterR : painterG, points);
         if (!run.bTurn) continue;

@@ -63,6 +63,10 @@ class IndicatorSPT final : public IndicatorBase {
         double fUp;
         double fDown;
         double fMid = 0;
+    };
+    // A bar's points in the chart, placed for the bars around the view. They lie beside the
+    // records, so that a full pass over a long history touches the values alone.
+    struct SPTPoints {
         QPointF posLine;
         QPointF posMid;
     };
@@ -104,6 +108,7 @@ class IndicatorSPT final : public IndicatorBase {
     QColor colorRV, colorGV;
     bool bRVisible = true, bGVisible = true;
     std::vector<SPTInfo> vtInfo;
+    std::vector<SPTPoints> vtPos;
     std::vector<double> vtTR, vtMid, vtATR, vtLower, vtUpper;
     std::vector<std::uint8_t> vtTrend;
 };

@@ -6,6 +6,7 @@
 
 #include "app/DataBase/kline/kline.h"
 #include "app/UI/Indicator/IndicatorData/Setting/indicator_setting_base.h"
+#include "app/UI/Indicator/IndicatorData/double_pair.h"
 #include "app/UI/Indicator/Main/main_indicator_support.h"
 
 namespace quillon {
@@ -90,7 +91,9 @@ double extreme(std::span<const double> price, std::size_t from, std::size_t to, 
         if (s.bTurnUp) {
             s.bTurnUp = false;
         } else {
-            s.fAF = bars.high[t] > bars.high[t - 1] ? std::min(s.fAF + s.fStep, s.fLimit) : s.fAF;
+            // Whether the high rises is a coin toss: a select, not a branch.
+            s.fAF = pickIfGreater(bars.high[t], bars.high[t - 1],
+                                  std::min(s.fAF + s.fStep, s.fLimit), s.fAF);
             s.fSAR += s.fAF * (bars.high[t - 1] - s.fSAR);
             value = s.fSAR;
             if (bars.close[t] < s.fSAR) {
@@ -106,7 +109,8 @@ double extreme(std::span<const double> price, std::size_t from, std::size_t to, 
         if (s.bTurnDown) {
             s.bTurnDown = false;
         } else {
-            s.fAF = bars.low[t] < bars.low[t - 1] ? std::min(s.fAF + s.fStep, s.fLimit) : s.fAF;
+            s.fAF = pickIfGreater(bars.low[t - 1], bars.low[t], std::min(s.fAF + s.fStep, s.fLimit),
+                                  s.fAF);
             s.fSAR += s.fAF * (bars.low[t - 1] - s.fSAR);
             value = s.fSAR;
             if (bars.close[t] > s.fSAR) {

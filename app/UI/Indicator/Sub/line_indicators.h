@@ -64,11 +64,6 @@ class IndicatorKDJ : public SeriesIndicator<3> {
     void computeBar(std::span<const KLineNode> all, std::size_t i) override;
     // The pane's range follows J alone.
     std::uint32_t rangeMask() const override { return 1u << J; }
-
-  private:
-    // The window's lowest low and highest high, as queues of bar positions.
-    std::vector<std::size_t> lows_;
-    std::vector<std::size_t> highs_;
 };
 
 // Wilder's relative strength index of three periods.
@@ -104,6 +99,13 @@ class IndicatorRS : public SeriesIndicator<2> {
     void recompute(std::span<const KLineNode> all) override;
     std::vector<std::size_t> titlePeriods() const override { return {0, 1}; }
     void computeBar(std::span<const KLineNode> all, std::size_t i) override;
+
+  private:
+    // Each bar's rise and fall of the close and their window sums, kept from pass to pass.
+    std::vector<double> rises_;
+    std::vector<double> falls_;
+    std::vector<double> riseSums_;
+    std::vector<double> fallSums_;
 };
 
 // Volume on rising closes over the volume on the others, in per cent.
@@ -197,6 +199,12 @@ class IndicatorDMA : public SeriesIndicator<2> {
     std::vector<std::size_t> titlePeriods() const override { return {0, 1, 2}; }
     void recompute(std::span<const KLineNode> all) override;
     void computeBar(std::span<const KLineNode> all, std::size_t i) override;
+
+  private:
+    // The two averages and their difference of every bar, kept from pass to pass.
+    std::vector<double> fast_;
+    std::vector<double> slow_;
+    std::vector<double> difference_;
 };
 
 // BUY and SELL game lines. Each record keeps the inner BUY smoothing the next bar continues
@@ -233,6 +241,13 @@ class IndicatorRZMA : public SeriesIndicator<4> {
     std::vector<std::size_t> titlePeriods() const override { return {0, 1, 2}; }
     void recompute(std::span<const KLineNode> all) override;
     void computeBar(std::span<const KLineNode> all, std::size_t i) override;
+
+  private:
+    // The positions in the ranges of each line's period, and the ranges: kept from pass to pass.
+    std::vector<double> shortPositions_;
+    std::vector<double> midPositions_;
+    std::vector<double> longPositions_;
+    std::vector<double> spans_;
 };
 
 // Commodity channel index and average true range from the native library.

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -206,7 +207,8 @@ SeriesLook IndicatorKDJ::look() const {
 }
 
 void IndicatorKDJ::recompute(std::span<const KLineNode> all) {
-    // The window's extremes by monotonic queues: one pass, whatever N.
+    // computeBar of every bar, the window's extremes sliding without a branch on the prices, a
+    // bar without a price left out of them as computeBar leaves it out.
     const int n = period(0);
     if (n <= 0) {
         for (Info& r : records)
@@ -217,35 +219,19 @@ void IndicatorKDJ::recompute(std::span<const KLineNode> all) {
     const double m2 = period(2);
     const double inv1 = 1 / m1;
     const double inv2 = 1 / m2;
-    lows_.resize(all.size());
-    highs_.resize(all.size());
-    auto& lows = lows_;
-    auto& highs = highs_;
     const BarColumns prices = columns();
-    const double* low = prices.low.data();
-    const double* high = prices.high.data();
     const double* close = prices.close.data();
-    std::size_t lowHead = 0, lowTail = 0, highHead = 0, highTail = 0;
     // K and D of the bar before, carried from bar to bar; the warm-up bars hold zeros.
     double prevK = 0;
     double prevD = 0;
     const auto window = static_cast<std::size_t>(n);
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        while (lowTail > lowHead && low[lows[lowTail - 1]] >= low[i])
-            --lowTail;
-        lows[lowTail++] = i;
-        while (highTail > highHead && high[highs[highTail - 1]] <= high[i])
-            --highTail;
-        highs[highTail++] = i;
-        if (lows[lowHead] + window <= i) ++lowHead;
-        if (highs[highHead] + window <= i) ++highHead;
-        if (i < window) {
-            records[i].values = {};
-            continue;
-        }
-        double range = high[highs[highHead]] - low[lows[lowHead]];
+    for (Info& r : std::span(records).first(std::min(window, all.size())))
+        r.values = {};
+    windowExtremes(prices.high, prices.low, window, [&](std::size_t i, double hi, double lo) {
+        if (i < window) return;
+        double range = hi - lo;
         if (range == 0) range = 1;
-        const double rsv = (close[i] - low[lows[lowHead]]) / range * 100;
+        const double rsv = (close[i] - lo) / range * 100;
         double k = (rsv + (m1 - 1) * prevK) * inv1;
         k = k > 100 ? 100 : k < 0 ? 0 : k;
         double d = (k + (m2 - 1) * prevD) * inv2;
@@ -253,7 +239,7 @@ void IndicatorKDJ::recompute(std::span<const KLineNode> all) {
         records[i].values = {k, d, 3 * k - 2 * d};
         prevK = k;
         prevD = d;
-    }
+    });
 }
 
 void IndicatorKDJ::computeBar(std::span<const KLineNode> all, std::size_t i) {
@@ -455,35 +441,51 @@ double IndicatorRS::computeRS(std::span<const KLineNode> all, std::size_t i, int
     return a / b;
 }
 
-// computeRS of every bar, bit for bit, its window sums run eight bars at once. Adding the 0 of
-// the other side changes neither sum: neither is ever −0.
+// computeRS of every bar, bit for bit, its window sums run sixteen bars at once. Adding the 0
+// of the other side changes neither sum: neither is ever −0.
 void IndicatorRS::recompute(std::span<const KLineNode> all) {
     const std::size_t count = all.size();
     const auto close = columns().close;
     // Each change's rise and fall, the other side 0.
-    std::vector<double> rises(count, 0.0), falls(count, 0.0);
+    rises_.resize(count);
+    falls_.resize(count);
+    rises_[0] = falls_[0] = 0;
     for (std::size_t k = 1; k < count; ++k) {
         const double change = close[k] - close[k - 1];
-        rises[k] = change > 0 ? change : 0.0;
-        falls[k] = change > 0 ? 0.0 : change;
+        rises_[k] = change > 0 ? change : 0.0;
+        falls_[k] = change > 0 ? 0.0 : change;
     }
     for (std::size_t line = 0; line < 2; ++line) {
         const int p = period(line);
-        for (std::size_t i = 0; i < count; ++i)
+        // The sums below write every bar from p on.
+        const std::size_t lead = p <= 0 ? count : std::min(count, static_cast<std::size_t>(p));
+        for (std::size_t i = 0; i < lead; ++i)
             records[i].values[line] = 0;
         if (p <= 0) continue;
         const auto width = static_cast<std::size_t>(p);
-        windowSums(
-            width, count, width, [&](std::size_t k) { return rises[k]; },
-            [&](std::size_t e, double rise) { records[e].values[line] = rise; });
-        windowSums(
-            width, count, width, [&](std::size_t k) { return falls[k]; },
-            [&](std::size_t e, double fall) {
-                const double a = records[e].values[line] / p;
-                double b = std::abs(fall / p);
-                if (b == 0) b = 1;
-                records[e].values[line] = a / b;
-            });
+        riseSums_.resize(count);
+        fallSums_.resize(count);
+        windowSums(width, count, width, std::span<const double>(rises_),
+                   [&](std::size_t e, double rise) { riseSums_[e] = rise; });
+        windowSums(width, count, width, std::span<const double>(falls_),
+                   [&](std::size_t e, double fall) { fallSums_[e] = fall; });
+        // The ratios two bars at a time: three divisions a bar would set the pace one by one.
+        const double* rise = riseSums_.data();
+        const double* fall = fallSums_.data();
+        const DoublePair by = splat(p);
+        std::size_t e = width;
+        for (; e + 2 <= count; e += 2) {
+            const DoublePair ratio =
+                loadPair(rise + e) / by / nonZeroOrOne(absLanes(loadPair(fall + e) / by));
+            records[e].values[line] = ratio[0];
+            records[e + 1].values[line] = ratio[1];
+        }
+        for (; e < count; ++e) {
+            const double a = rise[e] / p;
+            double b = std::abs(fall[e] / p);
+            if (b == 0) b = 1;
+            records[e].values[line] = a / b;
+        }
     }
 }
 
@@ -818,30 +820,34 @@ void IndicatorDMA::computeBar(std::span<const KLineNode> all, std::size_t e) {
 }
 
 void IndicatorDMA::recompute(std::span<const KLineNode> all) {
-    // The values computeBar gives, each window still summed afresh in order: the fast average
-    // waits in DMA and the slow one in AMA until both are known.
+    // The values computeBar gives, each window still summed afresh in order.
     const int s = period(0);
     const int l = period(1);
     const int a = period(2);
     const std::size_t count = all.size();
     const auto closes = columns().close;
-    const auto close = [&](std::size_t i) { return closes[i]; };
-    const auto average = [&](int p, std::size_t k) {
+    const auto average = [&](int p, std::vector<double>& out) {
+        out.resize(count);
         if (p <= 0) return;
-        windowSums(static_cast<std::size_t>(p - 1), count, static_cast<std::size_t>(p), close,
-                   [&](std::size_t e, double sum) { records[e].values[k] = sum / p; });
+        windowSums(static_cast<std::size_t>(p - 1), count, static_cast<std::size_t>(p), closes,
+                   [&](std::size_t e, double sum) { out[e] = sum / p; });
     };
-    average(s, DMA);
-    average(l, AMA);
+    average(s, fast_);
+    average(l, slow_);
     const auto fits = [&](int p, std::size_t e) { return p > 0 && static_cast<long>(e) >= p - 1; };
+    difference_.resize(count);
     for (std::size_t e = 0; e < count; ++e) {
-        Info& r = records[e];
-        const double fast = r.values[DMA];
-        const double slow = r.values[AMA];
-        r.values[DMA] = !fits(s, e) || !fits(l, e) ? 0 : s <= l ? fast - slow : slow - fast;
-        r.values[AMA] = 0;
+        const double fast = fast_[e];
+        const double slow = slow_[e];
+        const double dma = !fits(s, e) || !fits(l, e) ? 0 : s <= l ? fast - slow : slow - fast;
+        difference_[e] = dma;
+        records[e].values = {dma, 0};
     }
-    windowMeans(records, count, a, DMA, AMA);
+    if (a > 0)
+        windowSums(static_cast<std::size_t>(a - 1), count, static_cast<std::size_t>(a),
+                   std::span<const double>(difference_), [&](std::size_t e, double sum) {
+                       records[e].values[AMA] = sum / static_cast<double>(a);
+                   });
 }
 
 // DKBY
@@ -936,44 +942,61 @@ double positionInRange(std::span<const KLineNode> all, std::size_t i, int period
     return -100 * (hh - all[i].fClose) / span;
 }
 
-// positionInRange of every bar, bit for bit, the window's extremes sliding.
-std::vector<double> positionsInRange(const BarColumns& bars, int period) {
-    std::vector<double> out(bars.size(), 0.0);
-    rangeExtremes(bars, static_cast<std::size_t>(std::max(1, period)),
-                  [&](std::size_t i, double hh, double ll) {
-                      double span = hh - ll;
-                      if (span == 0) span = 1;
-                      out[i] = -100 * (hh - bars.close[i]) / span;
-                  });
-    return out;
+// positionInRange of every bar into `out`, bit for bit: the window's extremes slide, and the
+// divisions, which would set the pace one at a time, run two at once after them.
+void positionsInRange(const BarColumns& bars, int period, std::vector<double>& out,
+                      std::vector<double>& spans) {
+    const std::size_t count = bars.size();
+    const auto n = static_cast<std::size_t>(std::max(1, period));
+    // The window visits every bar from n − 1 on; a bar before it fits keeps 0 (0 ÷ 1).
+    out.resize(count);
+    spans.resize(count);
+    std::fill_n(out.begin(), std::min(count, n - 1), 0.0);
+    std::fill_n(spans.begin(), std::min(count, n - 1), 1.0);
+    // Plain pointers: the stores through them cannot move the arrays read beside them.
+    double* values = out.data();
+    double* by = spans.data();
+    const double* close = bars.close.data();
+    rangeExtremes(bars, n, [=](std::size_t i, double hh, double ll) {
+        const double span = hh - ll;
+        by[i] = span == 0 ? 1 : span;
+        values[i] = -100 * (hh - close[i]);
+    });
+    for (std::size_t i = 0; i < count; ++i)
+        values[i] /= by[i];
 }
 
 }  // namespace
 
+// computeBar's values bar by bar, each record written once: the windows' extremes slide, the
+// windows of L are summed afresh in the same order, eight at once, and M's chain of divisions
+// runs beside those sums.
 void IndicatorRZMA::recompute(std::span<const KLineNode> all) {
     const int p2 = period(1);
     const BarColumns bars = columns();
-    const std::vector<double> s = positionsInRange(bars, period(0));
-    const std::vector<double> m = positionsInRange(bars, p2);
-    const std::vector<double> l = positionsInRange(bars, period(2));
-    // computeBar's values bar by bar; the windows of L summed afresh in the same order, eight
-    // at once.
+    const std::size_t count = all.size();
+    positionsInRange(bars, period(0), shortPositions_, spans_);
+    positionsInRange(bars, p2, midPositions_, spans_);
+    // M and L over the same period (their defaults) share their positions.
+    const bool shared = period(2) == p2;
+    if (!shared) positionsInRange(bars, period(2), longPositions_, spans_);
+    const std::span<const double> longPositions(shared ? midPositions_ : longPositions_);
     double lastM = 0;
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        Info& r = records[i];
-        r.values[S] = s[i] + 100;
-        r.values[LASTM] = lastM;
-        r.values[M] = 0;
+    Info* const rows = records.data();
+    const double* const shortAt = shortPositions_.data();
+    const double* const midAt = midPositions_.data();
+    const auto write = [&lastM, rows, shortAt, midAt, p2](std::size_t i, double l) {
+        double m = 0;
         if (i >= 3 && static_cast<long>(i) >= p2 - 1) {
-            lastM = (2 * m[i] + 3 * lastM) / 5;
-            r.values[LASTM] = lastM;
-            r.values[M] = lastM + 100;
+            lastM = (2 * midAt[i] + 3 * lastM) / 5;
+            m = lastM + 100;
         }
-        r.values[L] = 0;
-    }
-    windowSums(
-        18, all.size(), 19, [&](std::size_t k) { return l[k]; },
-        [&](std::size_t e, double sum) { records[e].values[L] = sum / 19 + 100; });
+        rows[i].values = {shortAt[i] + 100, m, l, lastM};
+    };
+    for (std::size_t i = 0; i < std::min<std::size_t>(18, count); ++i)
+        write(i, 0);
+    windowSums(18, count, 19, longPositions,
+               [&](std::size_t e, double sum) { write(e, sum / 19 + 100); });
 }
 
 void IndicatorRZMA::computeBar(std::span<const KLineNode> all, std::size_t i) {

@@ -86,6 +86,11 @@ struct WTCInfo {
     std::optional<double> fWTI1;
     std::optional<double> fUpCross;
     std::optional<double> fDownCross;
+};
+
+// The pane points of one bar of the oscillator, placed for the bars in view. They lie beside
+// the records, so that a full pass over a long history touches the values alone.
+struct WTCPoints {
     std::array<QPointF, 3> vtPoint{};
     std::optional<QPointF> upCrossPoint;
     std::optional<QPointF> downCrossPoint;
@@ -105,7 +110,8 @@ class IndicatorWTC : public SubIndicator {
     int wt1 = 0;
     int wt2 = 0;
     std::vector<WTCInfo> records;
-    std::vector<double> vtTypicalPrice;
+    // Per record; (0, 0) and no crossings before a bar's first placement.
+    std::vector<WTCPoints> points;
     std::vector<double> vtSmoothPrice;
     std::vector<double> vtSmoothDev;
     std::vector<double> vtWave;
@@ -114,9 +120,18 @@ class IndicatorWTC : public SubIndicator {
     std::vector<std::size_t> titlePeriods() const override { return {0, 1}; }
 
   private:
+    // A bar's smoothed typical price, its smoothed deviation and its wave.
+    struct Smoothed {
+        double price = 0;
+        double dev = 0;
+        double wave = 0;
+    };
     void compute(std::span<const KLineNode> all, std::size_t i);
-    // The values of bar i from its prices and the bar before; its points are left as they are.
-    void step(std::size_t i, double high, double close, double low);
+    // The smoothings of bar i from its prices and those of the bar before.
+    Smoothed smoothed(std::size_t i, double high, double close, double low,
+                      const Smoothed& before) const;
+    // The record of bar i from the waves up to it and the record before.
+    void record(std::size_t i);
 };
 
 // Volatility spike columns: how far the low lies below the recent highest close.
@@ -141,6 +156,11 @@ class IndicatorCMW : public SeriesIndicator<5> {
     std::vector<std::size_t> titlePeriods() const override { return {0, 1, 2, 3}; }
     void recompute(std::span<const KLineNode> all) override;
     void computeBar(std::span<const KLineNode> all, std::size_t i) override;
+
+  private:
+    // The range of each bar of the last full pass, kept from pass to pass.
+    std::vector<double> rangeHigh_;
+    std::vector<double> rangeLow_;
 };
 
 }  // namespace quillon

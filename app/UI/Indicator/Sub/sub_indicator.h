@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -17,6 +18,7 @@
 
 #include "app/DataBase/kline/kline.h"
 #include "app/UI/Indicator/IndicatorData/Setting/indicator_setting_base.h"
+#include "app/UI/Indicator/IndicatorData/double_pair.h"
 #include "app/UI/Indicator/IndicatorData/indicator_base.h"
 
 class QPainter;
@@ -121,6 +123,32 @@ void windowSums(std::size_t first, std::size_t end, std::size_t width, Value val
         double sum = 0;
         for (std::size_t i = e + 1 - width; i <= e; ++i)
             sum += value(i);
+        out(e, sum);
+    }
+}
+
+// The same sums of windows of contiguous values, sixteen windows at once in pairs of lanes.
+template <class Out>
+void windowSums(std::size_t first, std::size_t end, std::size_t width,
+                std::span<const double> values, Out out) {
+    constexpr std::size_t kPairs = 8;
+    constexpr std::size_t kLanes = 2 * kPairs;
+    std::size_t e = first;
+    for (; e + kLanes <= end; e += kLanes) {
+        std::array<DoublePair, kPairs> sums{};
+        const double* from = values.data() + (e + 1 - width);
+        for (std::size_t k = 0; k < width; ++k)
+            for (std::size_t j = 0; j < kPairs; ++j)
+                sums[j] += loadPair(from + k + 2 * j);
+        std::array<double, kLanes> lanes;
+        std::memcpy(lanes.data(), sums.data(), sizeof lanes);
+        for (std::size_t l = 0; l < kLanes; ++l)
+            out(e + l, lanes[l]);
+    }
+    for (; e < end; ++e) {
+        double sum = 0;
+        for (std::size_t i = e + 1 - width; i <= e; ++i)
+            sum += values[i];
         out(e, sum);
     }
 }

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -37,6 +38,24 @@ void IndicatorWTC::initPainter() {
     wt2 = period(1);
 }
 
+// Inlined into the full pass's loop, whose smoothings then stay in registers.
+[[gnu::always_inline]] inline IndicatorWTC::Smoothed IndicatorWTC::smoothed(
+    std::size_t i, double high, double close, double low, const Smoothed& before) const {
+    const double n1 = wt1;
+    const double n2 = wt2;
+    const auto li = static_cast<long>(i);
+    const double tp = (high + close + low) / 3;
+    Smoothed out{tp, 0, 0};
+    if (li > wt1 && i > 0) {
+        out.price = (2 * tp + (n1 - 1) * before.price) / (n1 + 1);
+        out.dev = (2 * std::abs(tp - out.price) + (n1 - 1) * before.dev) / (n1 + 1);
+    }
+    // A flat stretch has no deviation; its channel index counts as 0.
+    const double ci = out.dev == 0 ? 0 : (tp - out.price) / (0.015 * out.dev);
+    out.wave = li > wt2 && i > 0 ? (2 * ci + (n2 - 1) * before.wave) / (n2 + 1) : ci;
+    return out;
+}
+
 void IndicatorWTC::afterAddGroupKLine() {
     const auto all = bars();
     if (all.empty()) return;
@@ -45,13 +64,28 @@ void IndicatorWTC::afterAddGroupKLine() {
     // order, each from those before it. The points of a bar are placed before they are drawn.
     records.resize(n);
     std::fill(records.begin() + static_cast<std::ptrdiff_t>(all.size()), records.end(), WTCInfo{});
-    for (auto* list : {&vtTypicalPrice, &vtSmoothPrice, &vtSmoothDev, &vtWave}) {
+    if (points.size() > all.size())
+        std::fill(points.begin() + static_cast<std::ptrdiff_t>(all.size()), points.end(),
+                  WTCPoints{});
+    for (auto* list : {&vtSmoothPrice, &vtSmoothDev, &vtWave}) {
         list->resize(n);
         std::fill(list->begin() + static_cast<std::ptrdiff_t>(all.size()), list->end(), 0.0);
     }
+    // The smoothings first, carried in registers from bar to bar, then the records from the
+    // waves: the smoothings' chains of divisions wait on nothing else.
     const BarColumns prices = columns();
+    Smoothed before{};
+    double* const price = vtSmoothPrice.data();
+    double* const dev = vtSmoothDev.data();
+    double* const wave = vtWave.data();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        before = smoothed(i, prices.high[i], prices.close[i], prices.low[i], before);
+        price[i] = before.price;
+        dev[i] = before.dev;
+        wave[i] = before.wave;
+    }
     for (std::size_t i = 0; i < all.size(); ++i)
-        step(i, prices.high[i], prices.close[i], prices.low[i]);
+        record(i);
 }
 
 void IndicatorWTC::afterAddKLine(const KLineNode& node) {
@@ -64,33 +98,23 @@ void IndicatorWTC::afterAddKLine(const KLineNode& node) {
 void IndicatorWTC::compute(std::span<const KLineNode> all, std::size_t i) {
     if (records.size() <= i) {
         records.resize(i + 1);
-        for (auto* list : {&vtTypicalPrice, &vtSmoothPrice, &vtSmoothDev, &vtWave})
+        for (auto* list : {&vtSmoothPrice, &vtSmoothDev, &vtWave})
             list->resize(i + 1, 0);
     }
     records[i] = WTCInfo{};
+    if (i < points.size()) points[i] = WTCPoints{};
     const KLineNode& bar = all[i];
-    step(i, bar.fHight, bar.fClose, bar.fLow);
+    const Smoothed before =
+        i == 0 ? Smoothed{} : Smoothed{vtSmoothPrice[i - 1], vtSmoothDev[i - 1], vtWave[i - 1]};
+    const Smoothed values = smoothed(i, bar.fHight, bar.fClose, bar.fLow, before);
+    vtSmoothPrice[i] = values.price;
+    vtSmoothDev[i] = values.dev;
+    vtWave[i] = values.wave;
+    record(i);
 }
 
-void IndicatorWTC::step(std::size_t i, double high, double close, double low) {
-    const double n1 = wt1;
-    const double n2 = wt2;
+void IndicatorWTC::record(std::size_t i) {
     const auto li = static_cast<long>(i);
-    const double tp = (high + close + low) / 3;
-    vtTypicalPrice[i] = tp;
-    if (li > wt1 && i > 0) {
-        vtSmoothPrice[i] = (2 * tp + (n1 - 1) * vtSmoothPrice[i - 1]) / (n1 + 1);
-        vtSmoothDev[i] =
-            (2 * std::abs(tp - vtSmoothPrice[i]) + (n1 - 1) * vtSmoothDev[i - 1]) / (n1 + 1);
-    } else {
-        vtSmoothPrice[i] = tp;
-        vtSmoothDev[i] = 0;
-    }
-    // A flat stretch has no deviation; its channel index counts as 0.
-    const double dev = vtSmoothDev[i];
-    const double ci = dev == 0 ? 0 : (tp - vtSmoothPrice[i]) / (0.015 * dev);
-    vtWave[i] = li > wt2 && i > 0 ? (2 * ci + (n2 - 1) * vtWave[i - 1]) / (n2 + 1) : ci;
-
     WTCInfo& r = records[i];
     r.fWT = r.fWTI = r.fWTI1 = r.fUpCross = r.fDownCross = std::nullopt;
     const long first = 2L * wt1 + wt2;
@@ -145,13 +169,15 @@ void IndicatorWTC::setPos(double, double, double, double) {
     for (const KLineNode* bar : shown) {
         const auto i = static_cast<std::size_t>(bar->iIndex);
         if (bar->iIndex < 0 || i >= records.size()) continue;
-        WTCInfo& r = records[i];
+        const WTCInfo& r = records[i];
+        if (points.size() < records.size()) points.resize(records.size());
+        WTCPoints& pt = points[i];
         const double x = barCenterX(*bar);
         const std::array<const std::optional<double>*, 3> values{&r.fWT, &r.fWTI, &r.fWTI1};
         for (std::size_t k = 0; k < 3; ++k)
-            if (*values[k]) r.vtPoint[k] = QPointF(x, y(**values[k]));
-        r.upCrossPoint = r.fUpCross ? std::optional(QPointF(x, y(*r.fUpCross))) : std::nullopt;
-        r.downCrossPoint =
+            if (*values[k]) pt.vtPoint[k] = QPointF(x, y(**values[k]));
+        pt.upCrossPoint = r.fUpCross ? std::optional(QPointF(x, y(*r.fUpCross))) : std::nullopt;
+        pt.downCrossPoint =
             r.fDownCross ? std::optional(QPointF(x, y(*r.fDownCross))) : std::nullopt;
     }
 }
@@ -210,30 +236,33 @@ class IndicatorWTCViewPainter : public OutIndicatorPaintUtils {
                 continue;
             }
             const WTCInfo& r = records[i];
+            // A bar not placed yet has no points to draw.
+            if (i >= ind_->points.size()) continue;
+            const WTCPoints& at = ind_->points[i];
             const auto usable = [](QPointF pt) { return pt.x() != 0 && pt.y() != 0; };
-            if (r.fWT && usable(r.vtPoint[0])) {
+            if (r.fWT && usable(at.vtPoint[0])) {
                 if (!wtStarted)
-                    wt.moveTo(r.vtPoint[0]);
+                    wt.moveTo(at.vtPoint[0]);
                 else
-                    wt.lineTo(r.vtPoint[0]);
+                    wt.lineTo(at.vtPoint[0]);
                 wtStarted = true;
             }
-            if (r.fWTI && usable(r.vtPoint[1])) {
+            if (r.fWTI && usable(at.vtPoint[1])) {
                 if (!wtiStarted)
-                    wti.moveTo(r.vtPoint[1]);
+                    wti.moveTo(at.vtPoint[1]);
                 else
-                    wti.lineTo(r.vtPoint[1]);
+                    wti.lineTo(at.vtPoint[1]);
                 wtiStarted = true;
             }
-            if (r.fWTI1 && usable(r.vtPoint[2])) {
-                const QPointF pt = r.vtPoint[2];
+            if (r.fWTI1 && usable(at.vtPoint[2])) {
+                const QPointF pt = at.vtPoint[2];
                 if (!areaStarted) area.moveTo(pt.x() > 0 ? pt.x() : 0, y0);
                 area.lineTo(pt);
                 areaStarted = true;
                 lastArea = pt;
             }
-            if (r.upCrossPoint) ups.push_back(*r.upCrossPoint);
-            if (r.downCrossPoint) downs.push_back(*r.downCrossPoint);
+            if (at.upCrossPoint) ups.push_back(*at.upCrossPoint);
+            if (at.downCrossPoint) downs.push_back(*at.downCrossPoint);
         }
         if (areaStarted) area.lineTo(lastArea.x() >= w ? w : lastArea.x(), y0);
         p.save();
@@ -318,35 +347,63 @@ bool IndicatorCMW::highlighted(const Info& r) {
 // The same values as computeBar bar after bar, bit for bit: the window extremes slide, and
 // the deviation and the smoothing, chains of dependent steps, run for eight bars at once.
 void IndicatorCMW::recompute(std::span<const KLineNode> all) {
-    vtWvf.assign(records.size(), 0);
     const long pd = period(0);
     const long bl = period(1);
     const long lb = period(2);
     const double m = period(3);
     const BarColumns bars = columns();
     const std::size_t barCount = all.size();
+    // The window below writes every bar's value; only the records past the bars keep a 0.
+    if (pd >= 0) {
+        vtWvf.resize(records.size());
+        std::fill(vtWvf.begin() + static_cast<std::ptrdiff_t>(barCount), vtWvf.end(), 0.0);
+    } else {
+        vtWvf.assign(records.size(), 0);
+    }
     const std::span<const double> wvfs = std::span<const double>(vtWvf).first(barCount);
     // The window [i − PD, i], cut at bar 0; without one the highest close is 0 and so is WVF.
-    if (pd >= 0)
-        windowExtremes(bars.close, bars.close, static_cast<std::size_t>(pd) + 1,
-                       [&](std::size_t i, double highest, double) {
-                           const double hc = std::max(0.0, highest);
-                           vtWvf[i] = hc == 0 ? 0 : (hc - bars.low[i]) / hc * 100;
-                       });
-    for (std::size_t i = 0; i < barCount; ++i) {
-        Info& r = records[i];
-        r.values[WVF] = vtWvf[i];
-        r.values[RANGE_HIGH] = 0;
-        r.values[RANGE_LOW] = 0;
+    if (pd >= 0) {
+        // The highest closes first, then WVF two bars at a time: a division a bar would set the
+        // pace one at a time.
+        windowExtremes(
+            bars.close, bars.close, static_cast<std::size_t>(pd) + 1,
+            [highs = vtWvf.data()](std::size_t i, double highest, double) { highs[i] = highest; });
+        const auto wvf = [](double highest, double low) {
+            const double hc = std::max(0.0, highest);
+            return hc == 0 ? 0 : (hc - low) / hc * 100;
+        };
+        std::size_t i = 0;
+        for (; i + 2 <= barCount; i += 2) {
+            const DoublePair highest = loadPair(vtWvf.data() + i);
+            // std::max(0.0, highest): highest where 0 < highest, else 0.
+            const DoublePair hc = keepLanes(splat(0) < highest, highest);
+            storePair(
+                vtWvf.data() + i,
+                keepLanes(hc != splat(0), (hc - loadPair(bars.low.data() + i)) / hc * splat(100)));
+        }
+        for (; i < barCount; ++i)
+            vtWvf[i] = wvf(vtWvf[i], bars.low[i]);
     }
+    // The range into columns, so that one pass writes each record whole.
+    rangeHigh_.resize(barCount);
+    rangeLow_.resize(barCount);
     if (lb >= 0)
         windowExtremes(wvfs, wvfs, static_cast<std::size_t>(lb) + 1,
-                       [&](std::size_t i, double highest, double lowest) {
-                           Info& r = records[i];
-                           r.values[RANGE_HIGH] = std::max(0.0, highest);
-                           r.values[RANGE_LOW] = std::isfinite(lowest) ? lowest : 0;
+                       [high = rangeHigh_.data(), low = rangeLow_.data()](
+                           std::size_t i, double highest, double lowest) {
+                           high[i] = std::max(0.0, highest);
+                           low[i] = std::isfinite(lowest) ? lowest : 0;
                        });
-    constexpr std::size_t kLanes = 8;
+    else
+        for (std::size_t i = 0; i < barCount; ++i)
+            rangeHigh_[i] = rangeLow_[i] = 0;
+    const auto write = [rows = records.data(), wvfAt = vtWvf.data(), high = rangeHigh_.data(),
+                        low = rangeLow_.data()](std::size_t i, double dev, double smoothed) {
+        rows[i].values = {wvfAt[i], dev, smoothed + dev, high[i], low[i]};
+    };
+    // Sixteen windows at once: the smoothing's steps wait on a multiply, an add and a multiply,
+    // and eight chains of two lanes keep both multipliers busy through that wait.
+    constexpr std::size_t kLanes = 16;
     const auto width = static_cast<std::size_t>(std::max(bl, 0L));
     const double count = static_cast<double>(bl);
     // The smoothing's division as a factor: nineteen dependent divisions a bar would set the
@@ -355,45 +412,50 @@ void IndicatorCMW::recompute(std::span<const KLineNode> all) {
     const double keep = count - 1;
     for (std::size_t i = 0; i < all.size();) {
         if (bl < 1 || i < width || i + kLanes > all.size()) {
-            Info& r = records[i];
             const long li = static_cast<long>(i);
-            r.values[DEV] = m * stdev(vtWvf, li - bl, bl);
+            const double dev = m * stdev(vtWvf, li - bl, bl);
             double smoothed = 0;
             if (bl >= 1 && li >= bl) {
                 smoothed = vtWvf[i - width + 1];
                 for (std::size_t k = i - width + 2; k <= i; ++k)
                     smoothed = (vtWvf[k] + (count - 1) * smoothed) * over;
             }
-            r.values[UPPER] = smoothed + r.values[DEV];
+            write(i, dev, smoothed);
             ++i;
             continue;
         }
         const double* w = vtWvf.data() + (i - width);
-        std::array<double, kLanes> mean{};
+        constexpr std::size_t kPairs = kLanes / 2;
+        std::array<DoublePair, kPairs> sum{};
+        for (std::size_t k = 0; k < width; ++k)
+            for (std::size_t j = 0; j < kPairs; ++j)
+                sum[j] += loadPair(w + k + 2 * j);
+        std::array<DoublePair, kPairs> means{};
+        for (std::size_t j = 0; j < kPairs; ++j)
+            means[j] = sum[j] / splat(count);
+        // The squares half the lanes at a time: the means and the sums of sixteen lanes would
+        // not fit the registers together.
+        std::array<DoublePair, kPairs> sq{};
+        for (std::size_t half = 0; half < kPairs; half += kPairs / 2)
+            for (std::size_t k = 0; k < width; ++k)
+                for (std::size_t j = half; j < half + kPairs / 2; ++j) {
+                    const DoublePair d = loadPair(w + k + 2 * j) - means[j];
+                    sq[j] += d * d;
+                }
+        std::array<DoublePair, kPairs> smooth{};
+        for (std::size_t j = 0; j < kPairs; ++j)
+            smooth[j] = loadPair(w + 1 + 2 * j);
+        const DoublePair keeps = splat(keep);
+        const DoublePair overs = splat(over);
+        for (std::size_t k = 2; k <= width; ++k)
+            for (std::size_t j = 0; j < kPairs; ++j)
+                smooth[j] = (loadPair(w + k + 2 * j) + keeps * smooth[j]) * overs;
         std::array<double, kLanes> squares{};
         std::array<double, kLanes> smoothed{};
-        for (std::size_t k = 0; k < width; ++k)
-            for (std::size_t l = 0; l < kLanes; ++l)
-                mean[l] += w[k + l];
+        std::memcpy(squares.data(), sq.data(), sizeof squares);
+        std::memcpy(smoothed.data(), smooth.data(), sizeof smoothed);
         for (std::size_t l = 0; l < kLanes; ++l)
-            mean[l] /= count;
-        for (std::size_t k = 0; k < width; ++k)
-            for (std::size_t l = 0; l < kLanes; ++l) {
-                const double d = w[k + l] - mean[l];
-                squares[l] += d * d;
-            }
-        for (std::size_t l = 0; l < kLanes; ++l)
-            smoothed[l] = w[1 + l];
-        for (std::size_t k = 2; k <= width; ++k) {
-            const double* x = w + k;
-            for (std::size_t l = 0; l < kLanes; ++l)
-                smoothed[l] = (x[l] + keep * smoothed[l]) * over;
-        }
-        for (std::size_t l = 0; l < kLanes; ++l) {
-            Info& r = records[i + l];
-            r.values[DEV] = m * std::sqrt(squares[l] / count);
-            r.values[UPPER] = smoothed[l] + r.values[DEV];
-        }
+            write(i + l, m * std::sqrt(squares[l] / count), smoothed[l]);
         i += kLanes;
     }
 }

@@ -149,11 +149,20 @@ TEST_F(MainIndicatorValuesTest, FastFullPassesGiveTheBarByBarValuesBitForBit) {
         std::size_t lines;
     };
     const Shape shapes[] = {
-        {T::SPT, {5, 3}, kSpt, 2},         {T::SPT, {3, 2}, kSpt, 2},
-        {T::SPT, {1, 1}, kSpt, 2},         {T::SPT, {20, 3}, kSpt, 2},
-        {T::SPT, {5, 3}, sptAverage, 1},   {T::SPT, {20, 3}, sptAverage, 1},
-        {T::MMV, {10, 5}, series<1>(), 1}, {T::MMV, {55, 22}, series<1>(), 1},
-        {T::MMV, {3, 1}, series<1>(), 1},  {T::EXPMA, {5, 10, 20, 30}, series<4>(), 4},
+        {T::SPT, {5, 3}, kSpt, 2},
+        {T::SPT, {3, 2}, kSpt, 2},
+        {T::SPT, {1, 1}, kSpt, 2},
+        {T::SPT, {20, 3}, kSpt, 2},
+        {T::SPT, {5, 3}, sptAverage, 1},
+        {T::SPT, {20, 3}, sptAverage, 1},
+        {T::MMV, {10, 5}, series<1>(), 1},
+        {T::MMV, {55, 22}, series<1>(), 1},
+        {T::MMV, {3, 1}, series<1>(), 1},
+        {T::MMV, {4, 19}, series<1>(), 1},
+        {T::EXPMA, {5, 10, 20, 30}, series<4>(), 4},
+        {T::SAR, {2, 20, 4}, kSar, 2},
+        {T::SAR, {5, 9, 1}, kSar, 2},
+        {T::SAR, {1, 50, 7}, kSar, 2},
     };
     const auto same = [](double a, double b) { return std::isnan(a) ? std::isnan(b) : a == b; };
     for (const Shape& shape : shapes)

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "app/UI/Indicator/Sub/line_indicators.h"
@@ -33,8 +35,10 @@ double valueOf(const IndicatorBase& indicator, std::size_t k, std::size_t i) {
     if (const auto* s = dynamic_cast<const SeriesIndicator<6>*>(&indicator)) return read(s);
     if (const auto* w = dynamic_cast<const IndicatorWTC*>(&indicator)) {
         if (i >= w->records.size()) return -12345.0;
-        const auto& v = k == 0 ? w->records[i].fWT : w->records[i].fWTI;
-        return v.value_or(kUnset);
+        const WTCInfo& r = w->records[i];
+        const std::array<const std::optional<double>*, 5> values{&r.fWT, &r.fWTI, &r.fWTI1,
+                                                                 &r.fUpCross, &r.fDownCross};
+        return k < values.size() ? values[k]->value_or(kUnset) : -12345.0;
     }
     ADD_FAILURE() << "not a line indicator";
     return 0;
@@ -243,6 +247,31 @@ TEST_F(SubIndicatorRules, KdjFirstBarAndExtremeLows) {
     EXPECT_EQ(kdj->records[8].values[IndicatorKDJ::K], 0);
 }
 
+// Over a long history the full pass's running sums keep to the bar-by-bar window sums, for
+// short periods and for periods of hundreds of bars.
+TEST_F(SubIndicatorRules, DmiOfALongHistoryKeepsToItsBarByBarValues) {
+    std::vector<testing::Ohlcv> list;
+    for (int i = 0; i < 1'301; ++i) {
+        const double p = 50 + 8 * std::sin(i * 0.05) + (i % 7) * 0.3;
+        list.push_back({p, p + 0.4 + (i % 3) * 0.2, p - 0.3 - (i % 5) * 0.1, p + 0.1, 10});
+    }
+    bars(list);
+    for (const std::vector<std::int64_t>& periods :
+         {std::vector<std::int64_t>{14, 6}, {5, 3}, {1, 1}, {360, 40}, {600, 7}}) {
+        auto full = make<IndicatorDMI>(T::DMI, periods);
+        full->afterAddGroupKLine();
+        auto live = make<IndicatorDMI>(T::DMI, periods);
+        for (const KLineNode& node : host_.subChart.nodes)
+            live->afterAddKLine(node);
+        for (std::size_t i = 0; i < list.size(); ++i)
+            for (std::size_t k = 0; k < 4; ++k) {
+                const double want = live->records[i].values[k];
+                ASSERT_NEAR(full->records[i].values[k], want, 1e-7 * std::max(1.0, std::abs(want)))
+                    << periods[0] << "/" << periods[1] << " bar " << i << " value " << k;
+            }
+    }
+}
+
 TEST_F(SubIndicatorRules, DmiOfLowPricedBarsIsNotSwampedAndFlatBarsStayFinite) {
     // Prices of a few thousandths: a sum that started at 1 would hide every movement.
     std::vector<testing::Ohlcv> list;
@@ -303,10 +332,16 @@ TEST_F(SubIndicatorRules, FastFullPassesGiveTheBarByBarValuesBitForBit) {
         {T::CMW, 5, {22, 20, 50, 2}, 1},
         {T::CMW, 5, {3, 2, 4, 3}, 3},
         {T::CMW, 5, {22, 20, 50, 2}, 23},
+        {T::KDJ, 3, {9, 3, 3}, all},
+        {T::KDJ, 3, {5, 2, 7}, all},
+        {T::KDJ, 3, {1, 1, 1}, all},
+        {T::KDJ, 3, {9, 3, 3}, 10},
+        {T::KDJ, 3, {9, 3, 3}, 1},
         {T::DMA, 2, {12, 50, 14}, all},
         {T::DMA, 2, {6, 3, 1}, all},
         {T::DMA, 2, {5, 5, 4}, 6},
         {T::DMA, 2, {12, 50, 14}, 1},
+        {T::DMA, 2, {3, 7, 5}, 40},
         {T::ASI, 2, {26, 10}, all},
         {T::ASI, 2, {1, 1}, all},
         {T::ASI, 2, {6, 3}, 7},
@@ -320,6 +355,7 @@ TEST_F(SubIndicatorRules, FastFullPassesGiveTheBarByBarValuesBitForBit) {
         {T::RS, 2, {5, 14}, all},
         {T::RS, 2, {1, 3}, all},
         {T::RS, 2, {5, 14}, 9},
+        {T::RS, 2, {4, 7}, 24},
         {T::ROC, 2, {12, 6}, all},
         {T::ROC, 2, {4, 3}, 5},
         {T::TRIX, 2, {12, 20}, all},
@@ -328,8 +364,11 @@ TEST_F(SubIndicatorRules, FastFullPassesGiveTheBarByBarValuesBitForBit) {
         {T::OSMA, 6, {9, 26, 12}, all},
         {T::OSMA, 6, {1, 5, 3}, all},
         {T::OSMA, 6, {9, 26, 12}, 2},
-        {T::WTC, 2, {10, 21, 60}, all},
-        {T::WTC, 2, {3, 4, 60}, 12},
+        {T::WTC, 5, {10, 21, 60}, all},
+        {T::WTC, 5, {3, 4, 60}, all},
+        {T::WTC, 5, {7, 5, 60}, all},
+        {T::WTC, 5, {3, 4, 60}, 12},
+        {T::WTC, 5, {10, 21, 60}, 1},
         {T::DKBY, 3, {13, 21, 8}, all},
         {T::DKBY, 3, {5, 6, 2}, all},
         {T::DKBY, 3, {1, 1, 1}, all},
@@ -340,6 +379,8 @@ TEST_F(SubIndicatorRules, FastFullPassesGiveTheBarByBarValuesBitForBit) {
         {T::RZMA, 4, {1, 1, 1}, all},
         {T::RZMA, 4, {14, 34, 34}, 1},
         {T::RZMA, 4, {3, 5, 7}, 20},
+        {T::RZMA, 4, {2, 3, 3}, 19},
+        {T::RZMA, 4, {7, 9, 9}, 35},
     };
     const auto same = [](double a, double b) { return std::isnan(a) ? std::isnan(b) : a == b; };
     for (const Shape& shape : shapes) {
@@ -371,11 +412,11 @@ TEST_F(SubIndicatorRules, WtcAndCmwStayFiniteOnFlatPrices) {
     for (const auto& points : cmw->vtPoint)
         for (const QPointF& p : points)
             EXPECT_TRUE(std::isfinite(p.x()) && std::isfinite(p.y()));
-    for (const auto& r : wtc->records) {
+    for (const auto& r : wtc->records)
         EXPECT_TRUE(!r.fWT || std::isfinite(*r.fWT));
-        for (const QPointF& p : r.vtPoint)
+    for (const auto& placed : wtc->points)
+        for (const QPointF& p : placed.vtPoint)
             EXPECT_TRUE(std::isfinite(p.y()));
-    }
 }
 
 TEST_F(SubIndicatorRules, WtcMarksItsCrossings) {
