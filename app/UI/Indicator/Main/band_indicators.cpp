@@ -184,36 +184,37 @@ void IndicatorPBX::afterAddGroupKLine() {
         // Whole windows of 4n bars a stretch: each stretch's longest window starts on one.
         const std::size_t stretch = (kPbxStretch + longest - 1) / longest * longest;
         average_.resize(stretch + longest);
+        shortAverage_.resize(stretch + longest);
         bool computed = true;
-        // The averages over 4n, 2n and n bars, summed in that order, a stretch of bars at a
-        // time. The library sums blocks of a window's length from the first value it is given:
-        // each stretch's call starts on a multiple of the window, so its averages are those of
-        // the whole series. Those over 4n go straight into the line.
+        // The averages over 4n, 2n and n bars, a stretch of bars at a time. The library sums
+        // blocks of a window's length from the first value it is given: each stretch's call
+        // starts on a multiple of the window, so its averages are those of the whole series.
+        // Those over 4n go straight into the line.
         for (std::size_t from = first; computed && from < count; from += stretch) {
             const std::size_t to = std::min(count, from + stretch);
-            for (const std::int64_t length : {4 * n, 2 * n, n}) {
-                const auto window = static_cast<std::size_t>(length);
+            const double* means[3] = {};
+            const std::int64_t lengths[3] = {4 * n, 2 * n, n};
+            for (std::size_t w = 0; w < 3; ++w) {
+                const auto window = static_cast<std::size_t>(lengths[w]);
                 const std::size_t start = (from + 1 - window) / window * window;
-                const std::span<double> means =
-                    window == longest ? std::span<double>(out).subspan(from, to - from)
-                                      : std::span<double>(average_.data(), to - start - window + 1);
+                std::vector<double>& scratch = w == 1 ? average_ : shortAverage_;
+                const std::span<double> into =
+                    w == 0 ? std::span<double>(out).subspan(from, to - from)
+                           : std::span<double>(scratch.data(), to - start - window + 1);
                 auto done = IndicatorHelper::computeMAInto(closes.subspan(start, to - start),
-                                                           static_cast<int>(length), means);
+                                                           static_cast<int>(window), into);
                 if (!done) {
                     LogUtils::e("indicators: moving average failed: " + done.failure().message);
                     computed = false;
                     break;
                 }
-                if (window == longest) continue;
-                const double* mean = means.data() + (from + 1 - window - start);
-                // The last average's sum and the division by 3 in one pass.
-                if (window == static_cast<std::size_t>(n))
-                    for (std::size_t i = from; i < to; ++i)
-                        out[i] = (out[i] + mean[i - from]) / 3;
-                else
-                    for (std::size_t i = from; i < to; ++i)
-                        out[i] += mean[i - from];
+                means[w] = w == 0 ? into.data() : into.data() + (from + 1 - window - start);
             }
+            if (!computed) break;
+            // Summed in the order 4n, 2n, n and divided by 3, in one pass.
+            double* line = out.data() + from;
+            for (std::size_t i = 0; i < to - from; ++i)
+                line[i] = (line[i] + means[1][i] + means[2][i]) / 3;
         }
         if (!computed) std::fill(out.begin(), out.end(), kNoValue);
     }

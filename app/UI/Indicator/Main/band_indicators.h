@@ -52,7 +52,9 @@ class IndicatorPBX final : public LineSeriesIndicator<6> {
   private:
     QString lineLabel(std::size_t line) const override;
 
+    // A stretch's averages over 2n and over n bars.
     std::vector<double> average_;
+    std::vector<double> shortAverage_;
 };
 
 // The least-squares line through the last M closes taken at x = 10, smoothed over N bars.
