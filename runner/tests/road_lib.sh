@@ -39,6 +39,14 @@ fail() {
     echo "----- $log log (last 80 lines) -----"
     tail -n 80 "$work/$log.log"
   done
+  # The terminal's own log of its last start, which says how far a login or a load came.
+  local own
+  own="$(find "$work/home" -path '*/log/log_*.txt' -printf '%T@ %p\n' 2>/dev/null | sort -n |
+    tail -n 1 | cut -d' ' -f2-)"
+  if [ -n "$own" ]; then
+    echo "----- the terminal's own log (last 60 lines) -----"
+    tail -n 60 "$own"
+  fi
   exit 1
 }
 
