@@ -112,7 +112,13 @@ road_start() {
       xdotool getmouselocation >/dev/null 2>&1 && started=1 && break
       sleep 0.1
     done
-    [ -n "$started" ] && break
+    # The display answers, but it may have been the other server of a race, and the loser
+    # exits: this road's server must still run a moment later, and the display still answer.
+    if [ -n "$started" ]; then
+      sleep 0.5
+      kill -0 "$xvfb" 2>/dev/null && xdotool getmouselocation >/dev/null 2>&1 && break
+    fi
+    started=""
     kill "$xvfb" 2>/dev/null
     sleep "0.$((RANDOM % 9 + 1))"
   done

@@ -60,11 +60,23 @@ road_shot watch_06_list
 # group is created first from the picker.
 geometry
 readonly cx=$((ww / 2)) cy=$((wh / 2))
+# Opens the menu of the row at Y and waits until it shows (below the pointer, left of the
+# prices, where nothing ticks): a tap meant for the menu that comes before it lands on a row.
+open_row_menu() {
+  road_shot watch_menu_before
+  xdotool mousemove --sync $((wx + row_x)) $((wy + $1)) click 3
+  for _ in $(seq 20); do
+    sleep 0.25
+    road_shot watch_menu_after
+    [ "$(changed watch_menu_before watch_menu_after $((row_x + 2)) $(($1 + 30)) 70 100)" -gt 20 ] &&
+      return 0
+  done
+  fail "the row's menu did not show"
+}
 copy_row_to_group() {
   local y
   y="$(row_y "$1")"
-  xdotool mousemove --sync $((wx + row_x)) $((wy + y)) click 3
-  sleep 0.5
+  open_row_menu "$y"
   click_at $((row_x + 40)) $((y + 131))
   step "chose 复制到其他分组 for row $1"
   if [ -n "${2:-}" ]; then
@@ -134,8 +146,7 @@ step "opened the renamed group again"
 
 # Deletes the second row of the group through its menu.
 y="$(row_y 1)"
-xdotool mousemove --sync $((wx + row_x)) $((wy + y)) click 3
-sleep 0.5
+open_row_menu "$y"
 click_at $((row_x + 40)) $((y + 18))
 step "deleted the second row of the group"
 road_shot watch_12_deleted
