@@ -90,8 +90,15 @@ xdotool mousemove --sync $((wx + 300)) $((wy + 150)) click 1
 sleep 1
 
 # The account analysis from the dock's tab strip.
+# A tap while the order list still closes can be lost: tap again until the analysis answers.
 analysis_seen="$(said_count "品种偏好:")"
-click_at 1158 $((wh - 273))
+for _ in 1 2 3; do
+  click_at 1158 $((wh - 273))
+  for _ in $(seq 50); do
+    [ "$(said_count "品种偏好:")" -gt "$analysis_seen" ] && break 2
+    sleep 0.1
+  done
+done
 for _ in $(seq 100); do
   [ "$(said_count "品种偏好: rb2409.SHFE=6")" -gt 0 ] && break
   sleep 0.1
