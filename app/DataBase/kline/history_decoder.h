@@ -8,9 +8,11 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
+#include "app/DataBase/kline/history_pack.h"
 #include "app/DataBase/kline/kline.h"
 #include "engine/core/singleton.h"
 
@@ -23,20 +25,25 @@ class Engine;
 }
 
 // The history-file decoding worker. A job reads a cached file or takes downloaded bytes,
-// inflates and decodes them and keeps good downloaded bytes in the cache, on pool threads that
-// share nothing with the window. Jobs queue up for a few runners, and the outcomes that are
+// inflates and decodes them and keeps good downloaded bytes in the cache's pack, on pool threads
+// that share nothing with the window. Jobs queue up for a few runners, and the outcomes that are
 // ready come back together in one event to the window that asked: a load of many files wakes
 // neither side once per file. A window that has ended by then drops them. The chaining of a
 // load's files into displayed bars runs there too.
 class HistoryDecoder : public engine::Singleton<HistoryDecoder> {
   public:
     struct Job {
-        // The file's bytes; when empty, the file at `readPath` is read instead.
+        // The file's bytes as downloaded; when empty, the file is read from the cache.
         std::vector<std::uint8_t> bytes;
-        std::string readPath;
-        // Where bytes that decode are kept (full path below the data folder, its folders made
-        // when missing); none if empty.
-        std::string savePath;
+        // The cache folder (full path below the data folder, made when missing) and the file's
+        // local name in it: bytes that decode and did not come from its pack are kept there.
+        // No cache if the folder is empty.
+        std::string cacheFolder;
+        std::string cacheName;
+        // Whether the folder has a pack to read the file from.
+        bool inPack = false;
+        // A copy kept before packs, read when the pack has none and moved into the pack.
+        std::string loosePath;
         // Bars before this time are left out.
         std::int64_t notBefore = 0;
     };
@@ -62,21 +69,31 @@ class HistoryDecoder : public engine::Singleton<HistoryDecoder> {
 
     // `done` runs on this window's thread, in the event that brings the outcomes ready by then.
     void decode(Job job, Done done);
-    // Cache copies written one at a time: writers in one cache folder wait on each other inside
-    // the file system, spinning. A runner that finds a copy being written leaves its own to
-    // that writer instead of waiting for it.
-    class CacheWriter {
+    // The cache's packs. Copies are kept by one runner at a time: a runner that finds another
+    // keeping copies leaves its own to it, and each folder's copies go in as one append.
+    class Cache {
       public:
-        void keep(std::string path, std::vector<std::uint8_t> bytes);
+        std::optional<std::vector<std::uint8_t>> read(const std::string& folder,
+                                                      std::string_view name) {
+            return packs_.read(folder, name);
+        }
+        // `loose`, a copy of the same file kept before packs, is removed once the pack has it.
+        void keep(std::string folder, HistoryPacks::Copy copy, std::string loose = {});
 
       private:
+        struct Kept {
+            std::string folder;
+            HistoryPacks::Copy copy;
+            std::string loose;
+        };
+        HistoryPacks packs_;
         std::mutex mutex_;
-        std::vector<std::pair<std::string, std::vector<std::uint8_t>>> queue_;
+        std::vector<Kept> queue_;
         bool writing_ = false;
     };
 
     // The job itself, the same on any thread; its cache copy goes to `cache`.
-    static Bars run(Job job, CacheWriter& cache);
+    static Bars run(Job job, Cache& cache);
     // The files' bars as displayed bars, off the window's thread: `done` gets them there.
     void chain(std::vector<File> files, std::size_t room, std::function<void(Nodes)> done);
     // Numbered from 0 and coloured in order from a falling first bar, each with its file's
@@ -87,7 +104,7 @@ class HistoryDecoder : public engine::Singleton<HistoryDecoder> {
     using Outcome = std::variant<Bars, Nodes>;
     struct Shared;
     class Mailbox;
-    void start(std::function<Outcome(CacheWriter&)> work, std::function<void(Outcome)> done);
+    void start(std::function<Outcome(Cache&)> work, std::function<void(Outcome)> done);
     void finishReady();
 
     engine::Engine& engine_;

@@ -33,7 +33,8 @@ struct HistoryFile {
     bool bFailed = false;
     std::string strUrl;
     std::string strLocalName;
-    // Where the file is cached (full path); empty when it has no cache name.
+    // Its cache name (full path): the pack beside it holds the file, and a copy kept before
+    // packs stands there. Empty when it has no cache name.
     std::string strCachePath;
     std::string strCodeMarket;
     // The base period index the file was listed for.

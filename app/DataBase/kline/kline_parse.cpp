@@ -39,20 +39,36 @@ std::array<int, 23> makeTimeValue() {
     return minutes;
 }
 
-// Whether a reply's files are cached. A few are looked up one by one; for a reply of many the
-// folder is read once instead, which costs the window's thread less than a look-up per file.
-// A copy that goes missing after all reads as a bad one on the worker, and is downloaded.
+// What a reply's cache folder holds: whether it has a pack, and which copies kept before packs
+// it still has. For a few files each is looked up by name; for a reply of many the folder is
+// read once instead, which costs the window's thread less than a look-up per file. A copy that
+// goes missing after all reads as a bad one on the worker, and is downloaded.
 class CacheLookup {
   public:
-    explicit CacheLookup(std::size_t files) : single_(files <= kSingleLookups) {}
+    CacheLookup(std::string folder, std::size_t files)
+        : folder_(std::move(folder)), single_(files <= kSingleLookups) {
+        if (single_) {
+            packed_ = isFile(AT_FDCWD, (folder_ + "/" + HistoryPacks::kPackName).c_str());
+            return;
+        }
+        const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder_.c_str()), &::closedir);
+        if (!dir) return;
+        while (const dirent* entry = ::readdir(dir.get())) {
+            const bool file = entry->d_type == DT_REG ||
+                              ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) &&
+                               isFile(::dirfd(dir.get()), entry->d_name));
+            if (!file) continue;
+            if (std::string_view(entry->d_name) == HistoryPacks::kPackName)
+                packed_ = true;
+            else
+                loose_.emplace(entry->d_name);
+        }
+    }
 
-    bool contains(const std::string& fullPath) {
+    bool packed() const { return packed_; }
+    bool hasLoose(const std::string& fullPath) const {
         if (single_) return isFile(AT_FDCWD, fullPath.c_str());
-        const std::size_t slash = fullPath.rfind('/');
-        if (slash == std::string::npos) return false;
-        const std::string_view folder = std::string_view(fullPath).substr(0, slash);
-        if (!read_ || folder != folder_) read(std::string(folder));
-        return names_.contains(fullPath.substr(slash + 1));
+        return loose_.contains(std::string_view(fullPath).substr(folder_.size() + 1));
     }
 
   private:
@@ -62,25 +78,14 @@ class CacheLookup {
         return ::fstatat(folder, name, &status, 0) == 0 && S_ISREG(status.st_mode);
     }
 
-    void read(std::string folder) {
-        read_ = true;
-        folder_ = std::move(folder);
-        names_.clear();
-        const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder_.c_str()), &::closedir);
-        if (!dir) return;
-        while (const dirent* entry = ::readdir(dir.get())) {
-            const bool file = entry->d_type == DT_REG ||
-                              ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) &&
-                               isFile(::dirfd(dir.get()), entry->d_name));
-            if (file) names_.emplace(entry->d_name);
-        }
-    }
-
+    struct Hash : std::hash<std::string_view> {
+        using is_transparent = void;
+    };
     static constexpr std::size_t kSingleLookups = 8;
-    bool single_ = true;
-    bool read_ = false;
     std::string folder_;
-    std::unordered_set<std::string> names_;
+    bool single_ = true;
+    bool packed_ = false;
+    std::unordered_set<std::string, Hash, std::equal_to<>> loose_;
 };
 
 }  // namespace
@@ -394,18 +399,24 @@ void KLineParse::getHistoryFileName(const HistoryFileResult& result) {
         std::stable_sort(vtHistoryFile.begin(), vtHistoryFile.end(), compHistoryFile);
         askOrderPoints(listed, result.iQuoteType);
         const std::uint64_t load = iLoadId_;
-        CacheLookup cached(listed.size());
+        std::optional<CacheLookup> cached;
+        if (folder) cached.emplace(*folder, listed.size());
         bool first = true;
         for (const auto& file : listed) {
             if (load != iLoadId_) return;  // a decoded file led to a reload
             // The newest file is never taken from the cache.
             const bool fresh = result.iTime == HistoryFiles::kLatestTime && first;
             first = false;
-            if (!fresh && !file->strCachePath.empty() && cached.contains(file->strCachePath)) {
+            if (!fresh && cached && !file->strCachePath.empty()) {
                 HistoryDecoder::Job job;
-                job.readPath = file->strCachePath;
-                decodeLater(file, std::move(job), false);
-                continue;
+                job.inPack = cached->packed();
+                if (cached->hasLoose(file->strCachePath)) job.loosePath = file->strCachePath;
+                if (job.inPack || !job.loosePath.empty()) {
+                    job.cacheFolder = *folder;
+                    job.cacheName = file->strLocalName;
+                    decodeLater(file, std::move(job), false);
+                    continue;
+                }
             }
             downloadHistoryFile(file);
         }
@@ -475,7 +486,10 @@ void KLineParse::onDownloaded(const std::shared_ptr<HistoryFile>& file,
         HistoryDecoder::Job job;
         job.bytes = std::move(download->body);
         // Kept as downloaded, still compressed.
-        job.savePath = file->strCachePath;
+        if (!file->strCachePath.empty()) {
+            job.cacheFolder = file->strCachePath.substr(0, file->strCachePath.rfind('/'));
+            job.cacheName = file->strLocalName;
+        }
         decodeLater(file, std::move(job), true);
         return;
     }

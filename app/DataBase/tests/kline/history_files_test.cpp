@@ -12,6 +12,7 @@
 
 #include "app/DataBase/kline/history_decoder.h"
 #include "app/DataBase/kline/history_file.h"
+#include "app/DataBase/kline/history_pack.h"
 #include "app/DataBase/kline/kline_parse.h"
 #include "app/DataBase/tests/kline/kline_test_support.h"
 #include "app/PCData/global_files.h"
@@ -155,92 +156,282 @@ TEST(HistoryFileBody, RecordsWithoutATimeOrWithAZeroPriceAreLeftOut) {
     EXPECT_EQ(bars[1].iTime, 1700000300);
 }
 
-// A downloaded file is kept under its name whole, whether its folder, an older copy or
-// something else stood there; nothing but the copy is left in the folder.
-TEST(HistoryFileCache, ADownloadIsKeptWholeUnderItsNameAndNothingElse) {
-    namespace fs = std::filesystem;
-    const fs::path root =
-        fs::temp_directory_path() / ("quillon-cache-" + std::to_string(::getpid()));
-    fs::remove_all(root);
-    const Bytes download = historyFile(1700000000, 300);
-    enum class Before { noFolder, emptyFolder, olderCopy, folderInTheWay };
+TEST(HistoryPackRecord, HeaderBytesAndTheHeadersAReaderRefuses) {
+    const Bytes body{1, 2, 3};
+    const HistoryPackRecord record = HistoryPackRecord::of("k.1", body);
+    std::array<std::uint8_t, HistoryPackRecord::kHeaderBytes> header{};
+    record.toBytes(header);
+    const std::array<std::uint8_t, 16> expected{'Q', 'H', 'P', 1, 3,    0,    0,    0,
+                                                3,   0,   0,   0, 0x28, 0x4F, 0x45, 0xB8};
+    EXPECT_EQ(header, expected);
+    ASSERT_TRUE(HistoryPackRecord::fromBytes(header));
+    EXPECT_TRUE(HistoryPackRecord::fromBytes(header)->holds("k.1", body));
+    EXPECT_EQ(HistoryPackRecord::fromBytes(header)->recordBytes(), 16u + 3 + 3);
+    EXPECT_FALSE(record.holds("k.2", body));
+    EXPECT_FALSE(record.holds("k.1", Bytes{1, 2, 4}));
+
     const struct {
-        Before before;
-        bool kept;
-    } cases[] = {{Before::noFolder, true},
-                 {Before::emptyFolder, true},
-                 {Before::olderCopy, true},
-                 {Before::folderInTheWay, false}};
-    for (const auto& c : cases) {
-        const int n = static_cast<int>(c.before);
-        const fs::path folder = root / std::to_string(n) / "1";
-        const fs::path path = folder / "k.1";
-        if (c.before != Before::noFolder) fs::create_directories(folder);
-        if (c.before == Before::olderCopy) {
-            const Bytes older = historyFile(1600000000, 5);
-            std::ofstream(path, std::ios::binary)
-                .write(reinterpret_cast<const char*>(older.data()),
-                       static_cast<std::streamsize>(older.size()));
-        }
-        if (c.before == Before::folderInTheWay) fs::create_directories(path);
-
-        HistoryDecoder::CacheWriter writes;
-        HistoryDecoder::Job job;
-        job.bytes = download;
-        job.savePath = path.string();
-        const HistoryDecoder::Bars bars = HistoryDecoder::run(std::move(job), writes);
-        ASSERT_TRUE(bars) << n;
-        EXPECT_EQ(bars->bars.size(), 300u) << n;
-
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder))
-            names.push_back(entry.path().filename().string());
-        EXPECT_EQ(names, std::vector<std::string>{"k.1"}) << n;
-        EXPECT_EQ(fs::is_regular_file(path), c.kept) << n;
-        if (!c.kept) continue;
-        std::ifstream in(path, std::ios::binary);
-        EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(in), {}), download) << n;
-        // The copy reads back as the download decoded.
-        HistoryDecoder::Job read;
-        read.readPath = path.string();
-        const HistoryDecoder::Bars again = HistoryDecoder::run(std::move(read), writes);
-        ASSERT_TRUE(again) << n;
-        ASSERT_EQ(again->bars.size(), bars->bars.size()) << n;
-        EXPECT_EQ(again->bars.back().iTime, bars->bars.back().iTime) << n;
-        EXPECT_DOUBLE_EQ(again->bars.back().fClose, bars->bars.back().fClose) << n;
+        const char* what;
+        std::size_t at;
+        std::uint8_t value;
+    } refused[] = {{"another magic", 0, 'X'},
+                   {"another version", 3, 2},
+                   {"no name", 4, 0},
+                   {"a name too long", 5, 1},
+                   {"a body too long", 11, 0x7F}};
+    for (const auto& c : refused) {
+        auto bad = header;
+        bad[c.at] = c.value;
+        EXPECT_FALSE(HistoryPackRecord::fromBytes(bad)) << c.what;
     }
-    fs::remove_all(root);
+    EXPECT_FALSE(HistoryPackRecord::fromBytes(std::span(header).first(15))) << "cut short";
+}
+
+// A folder of its own below the temporary folder, gone with the fixture.
+class HistoryPackFolder : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        root_ = std::filesystem::temp_directory_path() /
+                ("quillon-pack-" + std::to_string(::getpid()) + "-" + test->name());
+        std::filesystem::remove_all(root_);
+        folder_ = (root_ / "history" / "CL.NYM" / "1").string();
+    }
+    void TearDown() override { std::filesystem::remove_all(root_); }
+    std::filesystem::path pack() const { return std::filesystem::path(folder_) / "history.pack"; }
+    Bytes packBytes() const {
+        std::ifstream in(pack(), std::ios::binary);
+        return Bytes(std::istreambuf_iterator<char>(in), {});
+    }
+    void writePack(const Bytes& bytes) const {
+        std::ofstream(pack(), std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+    }
+    std::vector<std::string> namesInFolder() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder_))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    static std::size_t recordBytes(const HistoryPacks::Copy& copy) {
+        return HistoryPackRecord::kHeaderBytes + copy.name.size() + copy.bytes.size();
+    }
+
+    std::filesystem::path root_;
+    std::string folder_;
+};
+
+// Downloads decode and go into the folder's pack, whatever stood there before; a copy read from
+// the pack is not appended again, and a later download of a name supersedes the earlier.
+TEST_F(HistoryPackFolder, ADownloadGoesIntoThePackAndReadsBackFromIt) {
+    const Bytes first = historyFile(1600000000, 5);
+    const Bytes download = historyFile(1700000000, 300);
+    HistoryDecoder::Cache cache;
+    const auto run = [&](Bytes bytes) {
+        HistoryDecoder::Job job;
+        job.bytes = std::move(bytes);
+        job.inPack = job.bytes.empty();
+        job.cacheFolder = folder_;
+        job.cacheName = "k.1";
+        return HistoryDecoder::run(std::move(job), cache);
+    };
+    ASSERT_TRUE(run(first));
+    EXPECT_EQ(namesInFolder(), std::vector<std::string>{"history.pack"});
+    const HistoryDecoder::Bars bars = run(download);
+    ASSERT_TRUE(bars);
+    EXPECT_EQ(bars->bars.size(), 300u);
+    const std::size_t size = packBytes().size();
+    EXPECT_EQ(size, 2 * HistoryPackRecord::kHeaderBytes + 6 + first.size() + download.size());
+
+    for (HistoryPacks* packs : {static_cast<HistoryPacks*>(nullptr), new HistoryPacks}) {
+        // The decoder's own index and that of another window read the same.
+        const std::unique_ptr<HistoryPacks> owned(packs);
+        const auto read = packs ? packs->read(folder_, "k.1") : cache.read(folder_, "k.1");
+        EXPECT_EQ(read, download);
+        EXPECT_FALSE(packs ? packs->read(folder_, "k.2") : cache.read(folder_, "k.2"));
+    }
+    const HistoryDecoder::Bars again = run({});
+    ASSERT_TRUE(again);
+    ASSERT_EQ(again->bars.size(), bars->bars.size());
+    EXPECT_EQ(again->bars.back().iTime, bars->bars.back().iTime);
+    EXPECT_DOUBLE_EQ(again->bars.back().fClose, bars->bars.back().fClose);
+    EXPECT_EQ(packBytes().size(), size);
+}
+
+// A scan ends at a record cut short, one whose length runs past the end and one that fails its
+// checksum: nothing from there on is read, and the next append cuts the pack there first.
+TEST_F(HistoryPackFolder, ADamagedOrTornRecordEndsTheScanAndIsCutBeforeTheNextAppend) {
+    const std::vector<HistoryPacks::Copy> copies = {{"a.1", historyFile(1700000000, 4)},
+                                                    {"b.1", historyFile(1700001000, 4)},
+                                                    {"c.1", historyFile(1700002000, 4)}};
+    const std::size_t a = recordBytes(copies[0]);
+    const std::size_t b = recordBytes(copies[1]);
+    const std::size_t c = recordBytes(copies[2]);
+    enum class Damage { none, tornTail, tornHeader, lengthPastTheEnd, badChecksum, middleBody };
+    const struct {
+        Damage damage;
+        // Of a, b, c, what reads back; then where the next append goes.
+        std::string readable;
+        std::size_t cutAt;
+    } cases[] = {
+        {Damage::none, "abc", a + b + c},   {Damage::tornTail, "ab", a + b},
+        {Damage::tornHeader, "ab", a + b},  {Damage::lengthPastTheEnd, "ab", a + b},
+        {Damage::badChecksum, "ab", a + b}, {Damage::middleBody, "a", a},
+    };
+    for (const auto& k : cases) {
+        const int n = static_cast<int>(k.damage);
+        std::filesystem::remove_all(root_);
+        HistoryPacks writer;
+        ASSERT_TRUE(writer.append(folder_, copies)) << n;
+        Bytes bytes = packBytes();
+        ASSERT_EQ(bytes.size(), a + b + c) << n;
+        switch (k.damage) {
+            case Damage::none:
+                break;
+            case Damage::tornTail:
+                bytes.resize(a + b + c / 2);
+                break;
+            case Damage::tornHeader:
+                bytes.resize(a + b + 7);
+                break;
+            case Damage::lengthPastTheEnd:
+                bytes[a + b + 9] = 0x10;
+                break;
+            case Damage::badChecksum:
+                bytes[a + b + 12] ^= 0xFF;
+                break;
+            case Damage::middleBody:
+                bytes[a + b - 20] ^= 0x01;
+                break;
+        }
+        writePack(bytes);
+        HistoryPacks reader;
+        for (std::size_t i = 0; i < copies.size(); ++i) {
+            const bool readable = k.readable.find(static_cast<char>('a' + i)) != std::string::npos;
+            const auto read = reader.read(folder_, copies[i].name);
+            EXPECT_EQ(read.has_value(), readable) << n << " " << copies[i].name;
+            if (read) EXPECT_EQ(*read, copies[i].bytes) << n;
+            // Nor does the writer, whose index was made before the damage, misread it.
+            const auto stale = writer.read(folder_, copies[i].name);
+            if (stale) EXPECT_EQ(*stale, copies[i].bytes) << n << " " << copies[i].name;
+        }
+        const HistoryPacks::Copy again{"b.1", historyFile(1700001000, 6)};
+        ASSERT_TRUE(reader.append(folder_, std::span(&again, 1))) << n;
+        EXPECT_EQ(packBytes().size(), k.cutAt + recordBytes(again)) << n;
+        HistoryPacks fresh;
+        EXPECT_EQ(fresh.read(folder_, "b.1"), again.bytes) << n;
+        EXPECT_EQ(fresh.read(folder_, "a.1").has_value(), k.cutAt >= a) << n;
+        EXPECT_EQ(fresh.read(folder_, "c.1").has_value(), k.cutAt > a + b) << n;
+    }
+}
+
+// Superseded records are rewritten away once they pass half the pack: the pack stays within
+// twice what it holds, and what it holds reads back the same to any reader.
+TEST_F(HistoryPackFolder, SupersededRecordsAreCompactedAwayOnceTheyPassHalfThePack) {
+    HistoryPacks packs;
+    const HistoryPacks::Copy keep{"keep.1", historyFile(1690000000, 20)};
+    ASSERT_TRUE(packs.append(folder_, std::span(&keep, 1)));
+    HistoryPacks::Copy last;
+    std::size_t largest = 0;
+    for (int round = 0; round < 30; ++round) {
+        last = {"n.1", historyFile(1700000000, 10 + round % 7)};
+        ASSERT_TRUE(packs.append(folder_, std::span(&last, 1))) << round;
+        const std::size_t size = packBytes().size();
+        const std::size_t live = recordBytes(keep) + recordBytes(last);
+        largest = std::max(largest, size);
+        EXPECT_LE(size, 2 * live + recordBytes(last)) << round;
+    }
+    EXPECT_LT(largest, 4 * (recordBytes(keep) + recordBytes(last)));
+    EXPECT_EQ(namesInFolder(), std::vector<std::string>{"history.pack"});
+    HistoryPacks other;
+    for (HistoryPacks* reader : {&packs, &other}) {
+        EXPECT_EQ(reader->read(folder_, "n.1"), last.bytes);
+        EXPECT_EQ(reader->read(folder_, "keep.1"), keep.bytes);
+    }
+}
+
+// Two windows, each with its own index and descriptor (as two terminals have), append to one
+// pack at once, each superseding its own records and so compacting the pack under the other:
+// every last copy reads back whole.
+TEST_F(HistoryPackFolder, TwoWritersNeverInterleaveAndEachSeesTheOthersRecords) {
+    constexpr int kRounds = 40;
+    const auto copyOf = [](int writer, int round) {
+        return HistoryPacks::Copy{"w" + std::to_string(writer) + "." + std::to_string(round % 5),
+                                  historyFile(1700000000 + writer * 100000, round % 9 + 1)};
+    };
+    std::vector<std::thread> writers;
+    for (int w = 0; w < 2; ++w)
+        writers.emplace_back([&, w] {
+            HistoryPacks packs;
+            for (int r = 0; r < kRounds; ++r) {
+                const HistoryPacks::Copy copy = copyOf(w, r);
+                EXPECT_TRUE(packs.append(folder_, std::span(&copy, 1)));
+                EXPECT_EQ(packs.read(folder_, copy.name), copy.bytes) << w << " " << r;
+            }
+        });
+    for (std::thread& writer : writers)
+        writer.join();
+    HistoryPacks reader;
+    for (int w = 0; w < 2; ++w)
+        for (int r = kRounds - 5; r < kRounds; ++r)
+            EXPECT_EQ(reader.read(folder_, copyOf(w, r).name), copyOf(w, r).bytes) << w << r;
+    EXPECT_EQ(namesInFolder(), std::vector<std::string>{"history.pack"});
 }
 
 // Copies handed over while another runner writes are written by that runner: none is lost or
-// cut, and each ends up under its own name.
-TEST(HistoryFileCache, CopiesFromManyRunnersAreAllKeptWhole) {
-    namespace fs = std::filesystem;
-    const fs::path folder =
-        fs::temp_directory_path() / ("quillon-cache-many-" + std::to_string(::getpid()));
-    fs::remove_all(folder);
+// cut, in whichever folder.
+TEST_F(HistoryPackFolder, CopiesFromManyRunnersAreAllKeptWhole) {
     constexpr int kRunners = 4;
     constexpr int kCopies = 25;
     const auto copyOf = [](int r, int c) { return historyFile(1700000000 + r * 100000, c + 1); };
-    HistoryDecoder::CacheWriter cache;
+    const auto folderOf = [&](int r) {
+        return r % 2 ? (std::filesystem::path(folder_).parent_path() / "2").string() : folder_;
+    };
+    HistoryDecoder::Cache cache;
     std::vector<std::thread> runners;
     for (int r = 0; r < kRunners; ++r)
         runners.emplace_back([&, r] {
             for (int c = 0; c < kCopies; ++c)
-                cache.keep((folder / (std::to_string(r) + "." + std::to_string(c))).string(),
-                           copyOf(r, c));
+                cache.keep(folderOf(r),
+                           {std::to_string(r) + "." + std::to_string(c), copyOf(r, c)});
         });
     for (std::thread& runner : runners)
         runner.join();
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()),
-              kRunners * kCopies);
+    HistoryPacks reader;
     for (int r = 0; r < kRunners; ++r)
-        for (int c = 0; c < kCopies; ++c) {
-            std::ifstream in(folder / (std::to_string(r) + "." + std::to_string(c)),
-                             std::ios::binary);
-            EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(in), {}), copyOf(r, c)) << r << c;
+        for (int c = 0; c < kCopies; ++c)
+            EXPECT_EQ(reader.read(folderOf(r), std::to_string(r) + "." + std::to_string(c)),
+                      copyOf(r, c))
+                << r << " " << c;
+}
+
+// A folder that cannot be made (a file stands where it would go) keeps nothing and fails no
+// load; a pack that is a folder is no pack.
+TEST_F(HistoryPackFolder, APackThatCannotBeWrittenKeepsNothingAndDecodesAllTheSame) {
+    const HistoryPacks::Copy copy{"k.1", historyFile(1700000000, 3)};
+    enum class Way { fileForFolder, folderForPack };
+    for (const Way way : {Way::fileForFolder, Way::folderForPack}) {
+        std::filesystem::remove_all(root_);
+        if (way == Way::fileForFolder) {
+            std::filesystem::create_directories(std::filesystem::path(folder_).parent_path());
+            std::ofstream(folder_).put('x');
+        } else {
+            std::filesystem::create_directories(pack());
         }
-    fs::remove_all(folder);
+        HistoryPacks packs;
+        EXPECT_FALSE(packs.append(folder_, std::span(&copy, 1)));
+        EXPECT_FALSE(packs.read(folder_, "k.1"));
+        HistoryDecoder::Cache cache;
+        HistoryDecoder::Job job;
+        job.bytes = copy.bytes;
+        job.cacheFolder = folder_;
+        job.cacheName = copy.name;
+        const HistoryDecoder::Bars bars = HistoryDecoder::run(std::move(job), cache);
+        ASSERT_TRUE(bars);
+        EXPECT_EQ(bars->bars.size(), 3u);
+    }
 }
 
 // A history-file store on loopback: files by path, each answered with its status.
@@ -312,9 +503,13 @@ class HistoryStore {
     std::map<std::string, int> hits_;
 };
 
-// A download's cache copy may be written just after the load it came with is shown.
+// A download's cache copy may be written just after the load it came with is shown. `name`:
+// "history/<key>/<period>/<local name>", kept in the pack of its folder.
 bool cachedAs(const std::string& name, const Bytes& bytes) {
-    return engine::testing::pumpUntil([&] { return GlobalFiles::GetFileData(name) == bytes; });
+    const std::size_t slash = name.rfind('/');
+    const std::string folder = *GlobalFiles::resolveDataPath(name.substr(0, slash));
+    return engine::testing::pumpUntil(
+        [&] { return HistoryPacks().read(folder, name.substr(slash + 1)) == bytes; });
 }
 
 class HistoryCycle : public KLineWindow {
@@ -476,10 +671,84 @@ TEST_F(HistoryCycle, ACachedCopyThatIsMissingEmptyOrNoFileIsDownloaded) {
         EXPECT_EQ(store_.hits("/h/" + key + "/1/o"), 1) << c.code;
         EXPECT_EQ(k.vtKLineNode.size(), 15u) << c.code;
         EXPECT_FALSE(k.hasFailedHistory()) << c.code;
-        // A folder in the way stays; the bars are shown all the same.
-        if (c.copy != Copy::folder) {
-            EXPECT_TRUE(cachedAs(cached, older)) << c.code;
-        }
+        // A folder in the way stays; the download goes into the pack all the same.
+        EXPECT_TRUE(cachedAs(cached, older)) << c.code;
+    }
+}
+
+// A copy kept before packs reads as it did, and moves into the pack: the next load takes it
+// from there and the folder holds only the pack.
+TEST_F(HistoryCycle, ACopyKeptBeforePacksIsReadOnceAndMovedIntoThePack) {
+    const Bytes older = historyFile(1700000000, 5);
+    store_.put("/h/CL.NYM/1/n", historyFile(1700003600, 10));
+    store_.put("/h/CL.NYM/1/o", older);
+    GlobalFiles::SaveToFile(older, "history/CL.NYM/1/o.1");
+    const std::string loose = *GlobalFiles::resolveDataPath("history/CL.NYM/1/o.1");
+    for (int load = 0; load < 2; ++load) {
+        KLineParse& k = chart("CL", "NYM");
+        k.getHistoryFileName(
+            reply("CL.NYM", {"n.1.1700003600.1700004140.8", "o.1.1700000000.1700000240.7"}));
+        ASSERT_TRUE(settled()) << load;
+        EXPECT_EQ(k.vtKLineNode.size(), 15u) << load;
+        EXPECT_EQ(k.vtKLineNode.front().iTime, 1700000000) << load;
+        EXPECT_TRUE(cachedAs("history/CL.NYM/1/o.1", older)) << load;
+        EXPECT_TRUE(engine::testing::pumpUntil([&] { return !std::filesystem::exists(loose); }));
+    }
+    EXPECT_EQ(store_.hits("/h/CL.NYM/1/o"), 0);
+    EXPECT_EQ(store_.hits("/h/CL.NYM/1/n"), 2);
+}
+
+// A record of the pack damaged on the disk, or cut off by a crash, is never shown: that file
+// is downloaded again and the chart shows what the first load did.
+TEST_F(HistoryCycle, ADamagedPackRecordIsDownloadedAgain) {
+    enum class Damage { flippedByte, cutTail };
+    for (const Damage damage : {Damage::flippedByte, Damage::cutTail}) {
+        const std::string code = damage == Damage::flippedByte ? "HO" : "NG";
+        const std::string key = code + ".NYM";
+        const Bytes older = historyFile(1700000000, 5);
+        store_.put("/h/" + key + "/1/n", historyFile(1700003600, 10));
+        store_.put("/h/" + key + "/1/o", older);
+        const auto load = [&] {
+            KLineParse& k = chart(code, "NYM");
+            k.getHistoryFileName(
+                reply(key, {"n.1.1700003600.1700004140.8", "o.1.1700000000.1700000240.7"}));
+            EXPECT_TRUE(settled()) << code;
+            std::vector<std::pair<std::int64_t, double>> bars;
+            for (const KLineNode& node : k.vtKLineNode)
+                bars.emplace_back(node.iTime, node.fClose);
+            return bars;
+        };
+        const auto shown = load();
+        ASSERT_EQ(shown.size(), 15u) << code;
+        ASSERT_TRUE(cachedAs("history/" + key + "/1/o.1", older)) << code;
+        Bytes bytes = *GlobalFiles::GetFileData("history/" + key + "/1/history.pack");
+        const auto at = static_cast<std::size_t>(
+            std::search(bytes.begin(), bytes.end(), older.begin(), older.end()) - bytes.begin());
+        ASSERT_LT(at, bytes.size()) << code;
+        if (damage == Damage::flippedByte)
+            bytes[at + older.size() / 2] ^= 0x40;
+        else
+            bytes.resize(at + older.size() / 2);
+        GlobalFiles::SaveToFile(bytes, "history/" + key + "/1/history.pack");
+        EXPECT_EQ(load(), shown) << code;
+        EXPECT_EQ(store_.hits("/h/" + key + "/1/o"), 2) << code;
+        EXPECT_TRUE(cachedAs("history/" + key + "/1/o.1", older)) << code;
+    }
+}
+
+// Where the cache folder cannot be made, every load downloads and shows its bars.
+TEST_F(HistoryCycle, ACacheFolderThatCannotBeWrittenFailsNoLoad) {
+    GlobalFiles::SaveToFile(Bytes{'x'}, "history/CL.NYM");
+    store_.put("/h/CL.NYM/1/n", historyFile(1700003600, 10));
+    store_.put("/h/CL.NYM/1/o", historyFile(1700000000, 5));
+    for (int load = 1; load <= 2; ++load) {
+        KLineParse& k = chart("CL", "NYM");
+        k.getHistoryFileName(
+            reply("CL.NYM", {"n.1.1700003600.1700004140.8", "o.1.1700000000.1700000240.7"}));
+        ASSERT_TRUE(settled()) << load;
+        EXPECT_EQ(k.vtKLineNode.size(), 15u) << load;
+        EXPECT_FALSE(k.hasFailedHistory()) << load;
+        EXPECT_EQ(store_.hits("/h/CL.NYM/1/o"), load);
     }
 }
 

@@ -1,0 +1,363 @@
+#include "app/DataBase/kline/history_pack.h"
+
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <libdeflate.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "app/PCData/log_utils.h"
+
+namespace quillon {
+namespace {
+
+// Moves until `size` bytes are through, a call fails or the file ends; how many were. `io`
+// moves the part after the first `done` bytes.
+template <class Io>
+std::size_t moveAll(std::size_t size, Io io) {
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = io(done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    return done;
+}
+
+std::size_t readAt(int fd, std::uint8_t* data, std::size_t size, std::uint64_t offset) {
+    return moveAll(size, [&](std::size_t done) {
+        return ::pread(fd, data + done, size - done, static_cast<off_t>(offset + done));
+    });
+}
+
+std::size_t writeAt(int fd, const std::uint8_t* data, std::size_t size, std::uint64_t offset) {
+    return moveAll(size, [&](std::size_t done) {
+        return ::pwrite(fd, data + done, size - done, static_cast<off_t>(offset + done));
+    });
+}
+
+// Reading changes nothing the cache needs: without its access time the file system writes no
+// inode for it. Only the file's owner may ask that.
+int openForReading(const std::string& path) {
+#ifdef O_NOATIME
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOATIME);
+    if (fd >= 0 || errno != EPERM) return fd;
+#endif
+    return ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+}
+
+class Descriptor {
+  public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+
+  private:
+    int fd_;
+};
+
+void putLE(std::uint8_t* out, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        out[i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+std::uint32_t getLE(const std::uint8_t* in) {
+    return std::uint32_t{in[0]} | std::uint32_t{in[1]} << 8 | std::uint32_t{in[2]} << 16 |
+           std::uint32_t{in[3]} << 24;
+}
+
+std::uint32_t checksumOf(std::uint32_t nameBytes, std::uint32_t bodyBytes, std::string_view name,
+                         std::span<const std::uint8_t> body) {
+    std::uint8_t lengths[8];
+    putLE(lengths, nameBytes);
+    putLE(lengths + 4, bodyBytes);
+    std::uint32_t crc = libdeflate_crc32(0, lengths, sizeof lengths);
+    crc = libdeflate_crc32(crc, name.data(), name.size());
+    return libdeflate_crc32(crc, body.data(), body.size());
+}
+
+}  // namespace
+
+HistoryPackRecord HistoryPackRecord::of(std::string_view name, std::span<const std::uint8_t> body) {
+    HistoryPackRecord record;
+    record.nameBytes = static_cast<std::uint32_t>(name.size());
+    record.bodyBytes = static_cast<std::uint32_t>(body.size());
+    record.checksum = checksumOf(record.nameBytes, record.bodyBytes, name, body);
+    return record;
+}
+
+void HistoryPackRecord::toBytes(std::span<std::uint8_t, kHeaderBytes> out) const {
+    std::copy(kMagic.begin(), kMagic.end(), out.begin());
+    putLE(out.data() + 4, nameBytes);
+    putLE(out.data() + 8, bodyBytes);
+    putLE(out.data() + 12, checksum);
+}
+
+std::optional<HistoryPackRecord> HistoryPackRecord::fromBytes(
+    std::span<const std::uint8_t> header) {
+    if (header.size() < kHeaderBytes || !std::equal(kMagic.begin(), kMagic.end(), header.begin()))
+        return std::nullopt;
+    HistoryPackRecord record;
+    record.nameBytes = getLE(header.data() + 4);
+    record.bodyBytes = getLE(header.data() + 8);
+    record.checksum = getLE(header.data() + 12);
+    if (record.nameBytes == 0 || record.nameBytes > kMaxName || record.bodyBytes > kMaxBody)
+        return std::nullopt;
+    return record;
+}
+
+bool HistoryPackRecord::holds(std::string_view name, std::span<const std::uint8_t> body) const {
+    return name.size() == nameBytes && body.size() == bodyBytes &&
+           checksumOf(nameBytes, bodyBytes, name, body) == checksum;
+}
+
+// The index of one pack: where the last record of each name lies.
+struct HistoryPacks::Pack {
+    struct Entry {
+        std::uint64_t offset = 0;
+        std::uint64_t bytes = 0;
+    };
+
+    std::mutex mutex;
+    // The file the index is of; another one (the pack rewritten) is read from its start.
+    bool known = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    // The whole records from the start of the pack end here.
+    std::uint64_t end = 0;
+    // The pack's size when it was last read.
+    std::uint64_t seen = 0;
+    // Bytes of the records no later one supersedes.
+    std::uint64_t live = 0;
+    std::unordered_map<std::string, Entry> names;
+
+    void add(std::string name, Entry entry) {
+        const auto [it, fresh] = names.try_emplace(std::move(name), entry);
+        if (!fresh) {
+            live -= it->second.bytes;
+            it->second = entry;
+        }
+        live += entry.bytes;
+    }
+
+    void forget(const struct stat& status) {
+        known = true;
+        device = status.st_dev;
+        inode = status.st_ino;
+        end = seen = live = 0;
+        names.clear();
+    }
+
+    // Brings the index up to the pack open at `fd`. A reader skips a pack whose size has not
+    // changed since it stopped at a bad record; a writer, about to cut there, reads it again.
+    void refresh(int fd, const struct stat& status, bool always) {
+        const auto size = static_cast<std::uint64_t>(status.st_size);
+        if (!known || status.st_dev != device || status.st_ino != inode || size < end)
+            forget(status);
+        if (size <= end || (!always && size == seen)) {
+            seen = size;
+            return;
+        }
+        std::vector<std::uint8_t> tail(size - end);
+        tail.resize(readAt(fd, tail.data(), tail.size(), end));
+        std::size_t at = 0;
+        while (tail.size() - at >= HistoryPackRecord::kHeaderBytes) {
+            const auto record = HistoryPackRecord::fromBytes(
+                std::span(tail).subspan(at, HistoryPackRecord::kHeaderBytes));
+            if (!record || record->recordBytes() > tail.size() - at) break;
+            const std::uint8_t* name = tail.data() + at + HistoryPackRecord::kHeaderBytes;
+            const std::string_view nameText(reinterpret_cast<const char*>(name), record->nameBytes);
+            if (!record->holds(nameText, {name + record->nameBytes, record->bodyBytes})) break;
+            add(std::string(nameText), {end + at, record->recordBytes()});
+            at += record->recordBytes();
+        }
+        end += at;
+        seen = size;
+    }
+
+    // Rewrites the live records beside the pack and renames the copy over it; on any failure
+    // the pack stays as it is.
+    void compact(int fd, const std::string& path) {
+        std::vector<std::uint8_t> all(end);
+        if (readAt(fd, all.data(), all.size(), 0) != all.size()) return;
+        std::vector<std::pair<const std::string*, Entry*>> order;
+        order.reserve(names.size());
+        for (auto& [name, entry] : names)
+            order.emplace_back(&name, &entry);
+        std::sort(order.begin(), order.end(),
+                  [](const auto& a, const auto& b) { return a.second->offset < b.second->offset; });
+        std::vector<std::uint8_t> kept;
+        kept.reserve(live);
+        std::vector<std::uint64_t> offsets;
+        offsets.reserve(order.size());
+        for (const auto& [name, entry] : order) {
+            offsets.push_back(kept.size());
+            const auto from = all.begin() + static_cast<std::ptrdiff_t>(entry->offset);
+            kept.insert(kept.end(), from, from + static_cast<std::ptrdiff_t>(entry->bytes));
+        }
+        std::string part = path + ".XXXXXX";
+        const int out = ::mkstemp(part.data());
+        if (out < 0) return;
+        struct stat status {};
+        const bool written =
+            writeAt(out, kept.data(), kept.size(), 0) == kept.size() && ::fstat(out, &status) == 0;
+        if (::close(out) != 0 || !written || std::rename(part.c_str(), path.c_str()) != 0) {
+            std::remove(part.c_str());
+            LogUtils::e("history file: cannot compact the cache pack " + path);
+            return;
+        }
+        device = status.st_dev;
+        inode = status.st_ino;
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i].second->offset = offsets[i];
+        end = seen = live = kept.size();
+    }
+};
+
+HistoryPacks::HistoryPacks() = default;
+HistoryPacks::~HistoryPacks() = default;
+
+std::shared_ptr<HistoryPacks::Pack> HistoryPacks::packOf(const std::string& folder) {
+    std::lock_guard lock(mutex_);
+    auto& pack = packs_[folder];
+    if (!pack) pack = std::make_shared<Pack>();
+    return pack;
+}
+
+std::optional<std::vector<std::uint8_t>> HistoryPacks::read(const std::string& folder,
+                                                            std::string_view name) {
+    const Descriptor fd(openForReading(folder + "/" + kPackName));
+    struct stat status {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    const std::shared_ptr<Pack> pack = packOf(folder);
+    Pack::Entry entry;
+    {
+        std::lock_guard lock(pack->mutex);
+        pack->refresh(fd.get(), status, false);
+        const auto it = pack->names.find(std::string(name));
+        if (it == pack->names.end()) return std::nullopt;
+        entry = it->second;
+    }
+    // Header and name apart from the body, which is returned as read. The record is checked
+    // again: the pack may have changed since it was indexed.
+    const std::size_t head = HistoryPackRecord::kHeaderBytes + name.size();
+    if (entry.bytes < head) return std::nullopt;
+    std::vector<std::uint8_t> front(head);
+    std::vector<std::uint8_t> body(entry.bytes - head);
+    iovec parts[2] = {{front.data(), front.size()}, {body.data(), body.size()}};
+    ssize_t got = 0;
+    do {
+        got = ::preadv(fd.get(), parts, 2, static_cast<off_t>(entry.offset));
+    } while (got < 0 && errno == EINTR);
+    if (got != static_cast<ssize_t>(entry.bytes)) return std::nullopt;
+    const auto record = HistoryPackRecord::fromBytes(front);
+    const std::string_view stored(
+        reinterpret_cast<const char*>(front.data()) + HistoryPackRecord::kHeaderBytes, name.size());
+    if (!record || stored != name || !record->holds(name, body)) return std::nullopt;
+    return body;
+}
+
+bool HistoryPacks::append(const std::string& folder, std::span<const Copy> copies) {
+    if (copies.empty()) return true;
+    const std::string path = folder + "/" + kPackName;
+    const auto fail = [&](const char* what) {
+        LogUtils::e(fmt::format("history file: cannot {} the cache pack {}", what, path));
+        return false;
+    };
+    int opened = -1;
+    struct stat status {};
+    for (;;) {
+        opened = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (opened < 0 && errno == ENOENT) {
+            std::error_code error;
+            std::filesystem::create_directories(folder, error);
+            opened = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        }
+        if (opened < 0) return fail("open");
+        int locked = 0;
+        do {
+            locked = ::flock(opened, LOCK_EX);
+        } while (locked != 0 && errno == EINTR);
+        struct stat named {};
+        if (locked != 0 || ::fstat(opened, &status) != 0 || !S_ISREG(status.st_mode)) {
+            ::close(opened);
+            return fail("lock");
+        }
+        // Another writer may have renamed a compacted pack over the one opened.
+        if (::stat(path.c_str(), &named) == 0 && named.st_dev == status.st_dev &&
+            named.st_ino == status.st_ino)
+            break;
+        ::close(opened);
+    }
+    // Closing it releases the lock.
+    const Descriptor fd(opened);
+    const std::shared_ptr<Pack> pack = packOf(folder);
+    std::lock_guard lock(pack->mutex);
+    pack->refresh(fd.get(), status, true);
+    // A record cut short or damaged, and whatever follows it, goes before the new ones.
+    if (static_cast<std::uint64_t>(status.st_size) > pack->end &&
+        ::ftruncate(fd.get(), static_cast<off_t>(pack->end)) != 0)
+        return fail("cut");
+
+    // One buffer in one write: a batch costs the file system one extension of the pack.
+    const auto fits = [](const Copy& copy) {
+        return !copy.name.empty() && copy.name.size() <= HistoryPackRecord::kMaxName &&
+               copy.bytes.size() <= HistoryPackRecord::kMaxBody;
+    };
+    std::size_t total = 0;
+    for (const Copy& copy : copies)
+        total += HistoryPackRecord::kHeaderBytes + copy.name.size() + copy.bytes.size();
+    std::vector<std::uint8_t> batch;
+    batch.reserve(total);
+    std::vector<std::pair<const std::string*, Pack::Entry>> added;
+    for (const Copy& copy : copies) {
+        if (!fits(copy)) continue;
+        const HistoryPackRecord record = HistoryPackRecord::of(copy.name, copy.bytes);
+        const std::size_t at = batch.size();
+        batch.resize(at + HistoryPackRecord::kHeaderBytes);
+        record.toBytes(std::span<std::uint8_t, HistoryPackRecord::kHeaderBytes>(
+            batch.data() + at, HistoryPackRecord::kHeaderBytes));
+        batch.insert(batch.end(), copy.name.begin(), copy.name.end());
+        batch.insert(batch.end(), copy.bytes.begin(), copy.bytes.end());
+        added.emplace_back(&copy.name, Pack::Entry{pack->end + at, record.recordBytes()});
+    }
+    if (writeAt(fd.get(), batch.data(), batch.size(), pack->end) != batch.size()) {
+        // Nothing half written stays for a reader that would stop there.
+        (void)::ftruncate(fd.get(), static_cast<off_t>(pack->end));
+        pack->seen = 0;
+        return fail("write");
+    }
+    for (const auto& [name, entry] : added)
+        pack->add(*name, entry);
+    pack->end += batch.size();
+    pack->seen = pack->end;
+    if ((pack->end - pack->live) * 2 > pack->end) pack->compact(fd.get(), path);
+    return true;
+}
+
+std::vector<std::uint8_t> readLooseCopy(const std::string& path) {
+    const Descriptor fd(openForReading(path));
+    std::vector<std::uint8_t> bytes;
+    struct stat status {};
+    if (fd.get() >= 0 && ::fstat(fd.get(), &status) == 0 && S_ISREG(status.st_mode)) {
+        bytes.resize(static_cast<std::size_t>(status.st_size));
+        bytes.resize(readAt(fd.get(), bytes.data(), bytes.size(), 0));
+    }
+    return bytes;
+}
+
+}  // namespace quillon
