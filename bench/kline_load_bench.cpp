@@ -3,7 +3,8 @@
 // 15 ns per bar) and the CPU time of the whole process (goal: at most 120 ns per bar), first
 // from the store and then from the cache. Then the memory of nine such charts without
 // indicators (goal: at most 120 bytes per loaded bar).
-// build-rel/bin/kline_load_bench [repetitions]
+// build-rel/bin/kline_load_bench [repetitions] [loads]: with "loads", only the loads (for
+// profiling).
 #include <unistd.h>
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -94,8 +95,8 @@ const std::map<std::string, Bytes>& storeFiles() {
 }
 
 // The store in memory; each answer comes in an event of its own, as the HTTP client's do, and
-// its body is copied twice on the window's thread, as the client copies it into its answer and
-// that into the download.
+// its body is copied once on the window's thread, as the HTTP transport copies the response into
+// its answer (the client moves that into the download).
 class MemoryStore final : public KLineNetwork {
   public:
     bool requestFindHistoryFile(int, const std::string&, int, std::int64_t, int) override {
@@ -107,7 +108,9 @@ class MemoryStore final : public KLineNetwork {
         HistoryDownload download{it == storeFiles().end() ? 404 : 200,
                                  it == storeFiles().end() ? Bytes{} : it->second};
         engine::Engine::requireCurrent().post(
-            [done = std::move(done), download = std::move(download)] { done(download); });
+            [done = std::move(done), download = std::move(download)]() mutable {
+                done(std::move(download));
+            });
     }
     int downloads = 0;
 };
@@ -226,6 +229,7 @@ int main(int argc, char** argv) {
         report("200 files from the cache", fromCache);
         std::printf("machine load (1-minute average) %.1f\n", loadAverage());
     }
+    if (argc > 2 && std::string(argv[2]) == "loads") return 0;
     {
         Window window;
         engine::Engine::Scope scope(window.engine);

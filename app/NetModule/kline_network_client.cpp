@@ -26,12 +26,16 @@ class ClientKLineNetwork final : public KLineNetwork {
         }
         HttpTransport::Request request;
         request.url = url;
+        // The request's future is this call's alone and has no other continuation: its answer
+        // has no other reader, so the body moves into the download rather than being copied.
         http->request(std::move(request))
             .then([done = std::move(done)](const engine::Result<HttpTransport::Answer>& answer) {
-                if (answer.ok())
-                    done(HistoryDownload{answer.value().status, answer.value().body});
-                else
+                if (!answer.ok()) {
                     done(std::nullopt);
+                    return;
+                }
+                auto& ours = const_cast<engine::Result<HttpTransport::Answer>&>(answer);
+                done(HistoryDownload{ours.value().status, std::move(ours.value().body)});
             });
     }
 };
