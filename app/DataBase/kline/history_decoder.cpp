@@ -118,8 +118,16 @@ HistoryDecoder::Bars HistoryDecoder::run(Job job, Cache& cache) {
     }
     const bool fromLoose = job.bytes.empty() && !job.loosePath.empty();
     if (fromLoose) job.bytes = readLooseCopy(job.loosePath);
-    const auto body = HistoryFiles::gunzip(job.bytes);
-    if (!body || body->empty()) {
+    // Each runner inflates into a buffer of its own, kept unless a file made it large.
+    thread_local std::vector<std::uint8_t> inflated;
+    struct Trim {
+        std::vector<std::uint8_t>& buffer;
+        ~Trim() {
+            if (buffer.capacity() > (std::size_t{1} << 20)) buffer = {};
+        }
+    } trim{inflated};
+    const auto produced = HistoryFiles::gunzipInto(job.bytes, inflated);
+    if (!produced || *produced == 0) {
         // A damaged loose copy is downloaded again into the pack: it would only stand in the way.
         if (fromLoose) ::unlink(job.loosePath.c_str());
         return std::nullopt;
@@ -128,7 +136,7 @@ HistoryDecoder::Bars HistoryDecoder::run(Job job, Cache& cache) {
     if (!fromPack && !job.cacheFolder.empty() && !job.cacheName.empty())
         cache.keep(std::move(job.cacheFolder), {std::move(job.cacheName), std::move(job.bytes)},
                    fromLoose ? std::move(job.loosePath) : std::string());
-    Decoded decoded{HistoryFiles::decodeBars(*body, job.notBefore)};
+    Decoded decoded{HistoryFiles::decodeBars(std::span(inflated).first(*produced), job.notBefore)};
     decoded.ascending = std::adjacent_find(decoded.bars.begin(), decoded.bars.end(),
                                            [](const KLine& a, const KLine& b) {
                                                return a.iTime >= b.iTime;

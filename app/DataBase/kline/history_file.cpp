@@ -36,7 +36,22 @@ std::optional<std::array<std::string_view, N>> splitAtDots(std::string_view text
     return parts;
 }
 
-// A name that can stand as one folder or file name below the cache folder.
+// RFC 3986 unreserved characters stay, every other byte becomes %XX.
+void appendPercentEncoded(std::string& out, std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') ||
+            u == '-' || u == '.' || u == '_' || u == '~') {
+            out.push_back(c);
+        } else {
+            out.push_back('%');
+            out.push_back(kHex[u >> 4]);
+            out.push_back(kHex[u & 0xF]);
+        }
+    }
+}
+
 }  // namespace
 
 std::optional<HistoryFile> HistoryFile::fromListedName(std::string_view name,
@@ -53,16 +68,39 @@ std::optional<HistoryFile> HistoryFile::fromListedName(std::string_view name,
 }
 
 void HistoryFile::initUrl(std::string_view ossBase, std::string_view codeMarket, int quoteType) {
+    // A reply lists many files: the names are appended rather than formatted.
+    const auto appendNumber = [](std::string& out, auto number) {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+        out.append(digits, end);
+    };
+    strUrl.clear();
+    strUrl.reserve(ossBase.size() + 3 * (codeMarket.size() + strFileName.size()) + 16);
+    strUrl.append(ossBase);
     // The configured base normally ends in "/"; one is added when it does not.
-    const std::string_view slash = !ossBase.empty() && ossBase.back() == '/' ? "" : "/";
-    strUrl = fmt::format("{}{}{}/{}/{}", ossBase, slash, HistoryFiles::percentEncode(codeMarket),
-                         quoteType, HistoryFiles::percentEncode(strFileName));
-    strLocalName = fmt::format("{}.{}", strFileName, iVersion);
+    if (ossBase.empty() || ossBase.back() != '/') strUrl.push_back('/');
+    appendPercentEncoded(strUrl, codeMarket);
+    strUrl.push_back('/');
+    appendNumber(strUrl, quoteType);
+    strUrl.push_back('/');
+    appendPercentEncoded(strUrl, strFileName);
+    strLocalName.assign(strFileName).push_back('.');
+    appendNumber(strLocalName, iVersion);
     iQuoteType = quoteType;
 }
 
 std::optional<std::vector<std::uint8_t>> HistoryFiles::gunzip(std::span<const std::uint8_t> bytes,
                                                               std::size_t maxBytes) {
+    std::vector<std::uint8_t> out;
+    const auto produced = gunzipInto(bytes, out, maxBytes);
+    if (!produced) return std::nullopt;
+    out.resize(*produced);
+    return out;
+}
+
+std::optional<std::size_t> HistoryFiles::gunzipInto(std::span<const std::uint8_t> bytes,
+                                                    std::vector<std::uint8_t>& out,
+                                                    std::size_t maxBytes) {
     if (bytes.empty()) return std::nullopt;
     // One decompressor per thread: making one costs more than a small file's inflate.
     thread_local const std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)>
@@ -76,30 +114,27 @@ std::optional<std::vector<std::uint8_t>> HistoryFiles::gunzip(std::span<const st
                std::size_t{t[3]} << 24;
     }
     size = std::clamp<std::size_t>(size, 64, maxBytes);
-    std::vector<std::uint8_t> out;
     while (true) {
-        out.resize(size);
+        // A buffer used before is only grown: its bytes are written over, not cleared first.
+        if (out.size() < size) out.resize(size);
+        const std::size_t room = std::min(out.size(), maxBytes);
         std::size_t consumed = 0;
         std::size_t produced = 0;
         // Bytes after the first member are ignored, as a stream inflate stops at its end.
-        const libdeflate_result result =
-            libdeflate_gzip_decompress_ex(decompressor.get(), bytes.data(), bytes.size(),
-                                          out.data(), out.size(), &consumed, &produced);
-        if (result == LIBDEFLATE_SUCCESS) {
-            out.resize(produced);
-            return out;
-        }
+        const libdeflate_result result = libdeflate_gzip_decompress_ex(
+            decompressor.get(), bytes.data(), bytes.size(), out.data(), room, &consumed, &produced);
+        if (result == LIBDEFLATE_SUCCESS) return produced;
         if (result != LIBDEFLATE_INSUFFICIENT_SPACE) {
             LogUtils::e(fmt::format("history file: gzip error {} ({})", static_cast<int>(result),
                                     result == LIBDEFLATE_SHORT_OUTPUT ? "truncated" : "bad data"));
             return std::nullopt;
         }
-        if (size >= maxBytes) {
+        if (room >= maxBytes) {
             LogUtils::e(fmt::format("history file: inflates beyond {} bytes", maxBytes));
             return std::nullopt;
         }
         // The trailer understated the size.
-        size = std::min(size * 2, maxBytes);
+        size = std::min(room * 2, maxBytes);
     }
 }
 
@@ -149,14 +184,7 @@ std::optional<std::string> HistoryFiles::cacheNameIn(std::string_view folder,
 std::string HistoryFiles::percentEncode(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') ||
-            u == '-' || u == '.' || u == '_' || u == '~')
-            out.push_back(c);
-        else
-            out += fmt::format("%{:02X}", u);
-    }
+    appendPercentEncoded(out, text);
     return out;
 }
 
