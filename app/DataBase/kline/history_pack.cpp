@@ -91,6 +91,28 @@ std::uint32_t checksumOf(std::uint32_t nameBytes, std::uint32_t bodyBytes, std::
 
 }  // namespace
 
+// The body of the record of `name` at `offset`; none unless the record read is whole and is
+// that name's: the pack may have changed since it was indexed.
+std::optional<std::vector<std::uint8_t>> HistoryPacks::readRecord(int fd, const Entry& entry,
+                                                                  std::string_view name) {
+    // Header and name apart from the body, which is returned as read.
+    const std::size_t head = HistoryPackRecord::kHeaderBytes + name.size();
+    if (entry.bytes < head) return std::nullopt;
+    std::vector<std::uint8_t> front(head);
+    std::vector<std::uint8_t> body(entry.bytes - head);
+    iovec parts[2] = {{front.data(), front.size()}, {body.data(), body.size()}};
+    ssize_t got = 0;
+    do {
+        got = ::preadv(fd, parts, 2, static_cast<off_t>(entry.offset));
+    } while (got < 0 && errno == EINTR);
+    if (got != static_cast<ssize_t>(entry.bytes)) return std::nullopt;
+    const auto record = HistoryPackRecord::fromBytes(front);
+    const std::string_view stored(
+        reinterpret_cast<const char*>(front.data()) + HistoryPackRecord::kHeaderBytes, name.size());
+    if (!record || stored != name || !record->holds(name, body)) return std::nullopt;
+    return body;
+}
+
 HistoryPackRecord HistoryPackRecord::of(std::string_view name, std::span<const std::uint8_t> body) {
     HistoryPackRecord record;
     record.nameBytes = static_cast<std::uint32_t>(name.size());
@@ -126,11 +148,6 @@ bool HistoryPackRecord::holds(std::string_view name, std::span<const std::uint8_
 
 // The index of one pack: where the last record of each name lies.
 struct HistoryPacks::Pack {
-    struct Entry {
-        std::uint64_t offset = 0;
-        std::uint64_t bytes = 0;
-    };
-
     std::mutex mutex;
     // The file the index is of; another one (the pack rewritten) is read from its start.
     bool known = false;
@@ -143,6 +160,8 @@ struct HistoryPacks::Pack {
     // Bytes of the records no later one supersedes.
     std::uint64_t live = 0;
     std::unordered_map<std::string, Entry> names;
+    // The pack opened for reading, shared with the reads under way; none until a read.
+    std::shared_ptr<const Descriptor> reader;
 
     void add(std::string name, Entry entry) {
         const auto [it, fresh] = names.try_emplace(std::move(name), entry);
@@ -159,6 +178,19 @@ struct HistoryPacks::Pack {
         inode = status.st_ino;
         end = seen = live = 0;
         names.clear();
+        reader.reset();
+    }
+
+    // Opens the pack for the reads to come and brings the index up to it.
+    bool openReader(const std::string& path) {
+        reader.reset();
+        auto fd = std::make_shared<const Descriptor>(openForReading(path));
+        struct stat status {};
+        if (fd->get() < 0 || ::fstat(fd->get(), &status) != 0 || !S_ISREG(status.st_mode))
+            return false;
+        refresh(fd->get(), status, false);
+        reader = std::move(fd);
+        return true;
     }
 
     // Brings the index up to the pack open at `fd`. A reader skips a pack whose size has not
@@ -221,6 +253,7 @@ struct HistoryPacks::Pack {
         }
         device = status.st_dev;
         inode = status.st_ino;
+        reader.reset();
         for (std::size_t i = 0; i < order.size(); ++i)
             order[i].second->offset = offsets[i];
         end = seen = live = kept.size();
@@ -239,36 +272,50 @@ std::shared_ptr<HistoryPacks::Pack> HistoryPacks::packOf(const std::string& fold
 
 std::optional<std::vector<std::uint8_t>> HistoryPacks::read(const std::string& folder,
                                                             std::string_view name) {
-    const Descriptor fd(openForReading(folder + "/" + kPackName));
-    struct stat status {};
-    if (fd.get() < 0 || ::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode))
-        return std::nullopt;
     const std::shared_ptr<Pack> pack = packOf(folder);
-    Pack::Entry entry;
-    {
-        std::lock_guard lock(pack->mutex);
-        pack->refresh(fd.get(), status, false);
-        const auto it = pack->names.find(std::string(name));
-        if (it == pack->names.end()) return std::nullopt;
-        entry = it->second;
+    // The pack stays open for the next read: a load of many files from one pack opens it once.
+    // Where the open one lacks the name or its record fails (the pack rewritten or grown under
+    // it), the pack is opened again and read once more.
+    for (const bool again : {false, true}) {
+        std::shared_ptr<const Descriptor> fd;
+        Entry entry;
+        bool opened = false;
+        {
+            std::lock_guard lock(pack->mutex);
+            if (again || !pack->reader) {
+                if (!pack->openReader(folder + "/" + kPackName)) return std::nullopt;
+                opened = true;
+            }
+            fd = pack->reader;
+            const auto it = pack->names.find(std::string(name));
+            if (it != pack->names.end()) entry = it->second;
+        }
+        if (opened) keepOpen(pack);
+        if (entry.bytes == 0) {
+            if (opened) return std::nullopt;
+            continue;
+        }
+        if (auto body = readRecord(fd->get(), entry, name)) return body;
+        if (opened) return std::nullopt;
     }
-    // Header and name apart from the body, which is returned as read. The record is checked
-    // again: the pack may have changed since it was indexed.
-    const std::size_t head = HistoryPackRecord::kHeaderBytes + name.size();
-    if (entry.bytes < head) return std::nullopt;
-    std::vector<std::uint8_t> front(head);
-    std::vector<std::uint8_t> body(entry.bytes - head);
-    iovec parts[2] = {{front.data(), front.size()}, {body.data(), body.size()}};
-    ssize_t got = 0;
-    do {
-        got = ::preadv(fd.get(), parts, 2, static_cast<off_t>(entry.offset));
-    } while (got < 0 && errno == EINTR);
-    if (got != static_cast<ssize_t>(entry.bytes)) return std::nullopt;
-    const auto record = HistoryPackRecord::fromBytes(front);
-    const std::string_view stored(
-        reinterpret_cast<const char*>(front.data()) + HistoryPackRecord::kHeaderBytes, name.size());
-    if (!record || stored != name || !record->holds(name, body)) return std::nullopt;
-    return body;
+    return std::nullopt;
+}
+
+void HistoryPacks::keepOpen(const std::shared_ptr<Pack>& pack) {
+    std::shared_ptr<Pack> oldest;
+    {
+        std::lock_guard lock(mutex_);
+        std::erase_if(open_, [&](const std::weak_ptr<Pack>& p) { return p.lock() == pack; });
+        open_.push_back(pack);
+        if (open_.size() <= kOpenPacks) return;
+        oldest = open_.front().lock();
+        open_.erase(open_.begin());
+    }
+    // A reader still using its descriptor keeps it until it is done.
+    if (oldest) {
+        std::lock_guard lock(oldest->mutex);
+        oldest->reader.reset();
+    }
 }
 
 bool HistoryPacks::append(const std::string& folder, std::span<const Copy> copies) {
@@ -323,7 +370,7 @@ bool HistoryPacks::append(const std::string& folder, std::span<const Copy> copie
         total += HistoryPackRecord::kHeaderBytes + copy.name.size() + copy.bytes.size();
     std::vector<std::uint8_t> batch;
     batch.reserve(total);
-    std::vector<std::pair<const std::string*, Pack::Entry>> added;
+    std::vector<std::pair<const std::string*, Entry>> added;
     for (const Copy& copy : copies) {
         if (!fits(copy)) continue;
         const HistoryPackRecord record = HistoryPackRecord::of(copy.name, copy.bytes);
@@ -333,7 +380,7 @@ bool HistoryPacks::append(const std::string& folder, std::span<const Copy> copie
             batch.data() + at, HistoryPackRecord::kHeaderBytes));
         batch.insert(batch.end(), copy.name.begin(), copy.name.end());
         batch.insert(batch.end(), copy.bytes.begin(), copy.bytes.end());
-        added.emplace_back(&copy.name, Pack::Entry{pack->end + at, record.recordBytes()});
+        added.emplace_back(&copy.name, Entry{pack->end + at, record.recordBytes()});
     }
     if (writeAt(fd.get(), batch.data(), batch.size(), pack->end) != batch.size()) {
         // Nothing half written stays for a reader that would stop there.

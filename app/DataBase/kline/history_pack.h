@@ -70,10 +70,24 @@ class HistoryPacks {
 
   private:
     struct Pack;
+    // Where a record lies in its pack.
+    struct Entry {
+        std::uint64_t offset = 0;
+        std::uint64_t bytes = 0;
+    };
+    // Packs kept open for reading at most: a window that shows many instruments holds no
+    // descriptor for each.
+    static constexpr std::size_t kOpenPacks = 8;
+
     std::shared_ptr<Pack> packOf(const std::string& folder);
+    static std::optional<std::vector<std::uint8_t>> readRecord(int fd, const Entry& entry,
+                                                               std::string_view name);
+    // The pack was opened for reading; the one opened longest ago closes beyond kOpenPacks.
+    void keepOpen(const std::shared_ptr<Pack>& pack);
 
     std::mutex mutex_;
     std::unordered_map<std::string, std::shared_ptr<Pack>> packs_;
+    std::vector<std::weak_ptr<Pack>> open_;
 };
 
 // A history file's cache copy of the kind kept before packs, one file per history file: empty

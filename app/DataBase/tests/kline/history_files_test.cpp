@@ -333,6 +333,9 @@ TEST_F(HistoryPackFolder, SupersededRecordsAreCompactedAwayOnceTheyPassHalfThePa
     HistoryPacks packs;
     const HistoryPacks::Copy keep{"keep.1", historyFile(1690000000, 20)};
     ASSERT_TRUE(packs.append(folder_, std::span(&keep, 1)));
+    // Another window has the pack open while it is rewritten under it.
+    HistoryPacks other;
+    EXPECT_EQ(other.read(folder_, "keep.1"), keep.bytes);
     HistoryPacks::Copy last;
     std::size_t largest = 0;
     for (int round = 0; round < 30; ++round) {
@@ -345,7 +348,6 @@ TEST_F(HistoryPackFolder, SupersededRecordsAreCompactedAwayOnceTheyPassHalfThePa
     }
     EXPECT_LT(largest, 4 * (recordBytes(keep) + recordBytes(last)));
     EXPECT_EQ(namesInFolder(), std::vector<std::string>{"history.pack"});
-    HistoryPacks other;
     for (HistoryPacks* reader : {&packs, &other}) {
         EXPECT_EQ(reader->read(folder_, "n.1"), last.bytes);
         EXPECT_EQ(reader->read(folder_, "keep.1"), keep.bytes);
@@ -378,6 +380,29 @@ TEST_F(HistoryPackFolder, TwoWritersNeverInterleaveAndEachSeesTheOthersRecords) 
         for (int r = kRounds - 5; r < kRounds; ++r)
             EXPECT_EQ(reader.read(folder_, copyOf(w, r).name), copyOf(w, r).bytes) << w << r;
     EXPECT_EQ(namesInFolder(), std::vector<std::string>{"history.pack"});
+}
+
+// A window that shows many instruments keeps only a few packs open, and reads every one.
+TEST_F(HistoryPackFolder, OnlyAFewPacksStayOpenAndEveryOneStillReads) {
+    const auto openDescriptors = [] {
+        return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                             std::filesystem::directory_iterator());
+    };
+    constexpr int kFolders = 20;
+    const auto folderOf = [&](int f) { return folder_ + std::to_string(f); };
+    const auto copyOf = [](int f) {
+        return HistoryPacks::Copy{"k.1", historyFile(1700000000 + f * 1000, f % 4 + 1)};
+    };
+    for (int f = 0; f < kFolders; ++f) {
+        const HistoryPacks::Copy copy = copyOf(f);
+        ASSERT_TRUE(HistoryPacks().append(folderOf(f), std::span(&copy, 1)));
+    }
+    const auto before = openDescriptors();
+    HistoryPacks packs;
+    for (int round = 0; round < 2; ++round)
+        for (int f = 0; f < kFolders; ++f)
+            EXPECT_EQ(packs.read(folderOf(f), "k.1"), copyOf(f).bytes) << round << " " << f;
+    EXPECT_LE(openDescriptors() - before, 8);
 }
 
 // Copies handed over while another runner writes are written by that runner: none is lost or
