@@ -9,12 +9,16 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <condition_variable>
 #include <cstdio>
 #include <ctime>
+#include <deque>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/DataBase/catalogue/stock_info.h"
@@ -94,25 +98,64 @@ const std::map<std::string, Bytes>& storeFiles() {
     return files;
 }
 
-// The store in memory; each answer comes in an event of its own, as the HTTP client's do, and
-// its body is copied once on the window's thread, as the HTTP transport copies the response into
+// The store in memory, answered as the HTTP client answers: a transfer thread of its own takes
+// each request, receives the body (a copy of the store's) and posts it to the window in an event
+// of its own; there the body is copied once more, as the HTTP transport copies the response into
 // its answer (the client moves that into the download).
 class MemoryStore final : public KLineNetwork {
   public:
+    MemoryStore() : transfers_([this] { transfer(); }) {}
+    ~MemoryStore() override {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_one();
+        transfers_.join();
+    }
     bool requestFindHistoryFile(int, const std::string&, int, std::int64_t, int) override {
         return true;
     }
     void getHistoryFile(const std::string& url, DownloadDone done) override {
         ++downloads;
-        const auto it = storeFiles().find(url);
-        HistoryDownload download{it == storeFiles().end() ? 404 : 200,
-                                 it == storeFiles().end() ? Bytes{} : it->second};
-        engine::Engine::requireCurrent().post(
-            [done = std::move(done), download = std::move(download)]() mutable {
-                done(std::move(download));
-            });
+        {
+            std::lock_guard lock(mutex_);
+            queue_.push_back({url, std::move(done), &engine::Engine::requireCurrent()});
+        }
+        wake_.notify_one();
     }
     int downloads = 0;
+
+  private:
+    struct Request {
+        std::string url;
+        DownloadDone done;
+        engine::Engine* engine;
+    };
+    void transfer() {
+        std::unique_lock lock(mutex_);
+        while (true) {
+            wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+            if (queue_.empty()) return;
+            Request request = std::move(queue_.front());
+            queue_.pop_front();
+            lock.unlock();
+            const auto it = storeFiles().find(request.url);
+            const long status = it == storeFiles().end() ? 404 : 200;
+            Bytes received = it == storeFiles().end() ? Bytes{} : it->second;
+            request.engine->post(
+                [done = std::move(request.done), status, received = std::move(received)]() mutable {
+                    done(HistoryDownload{status, Bytes(received)});
+                });
+            lock.lock();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Request> queue_;
+    bool stopping_ = false;
+    std::thread transfers_;
 };
 
 struct Window {
@@ -185,19 +228,24 @@ Load loadOnce(Window& window, int downloads) {
     return load;
 }
 
+// Medians, and the least of the loads: on a shared machine other work only adds to a load.
 void report(const char* what, std::vector<Load> loads) {
-    const auto median = [&](double Load::*field) {
+    const auto sorted = [&](double Load::*field) {
         std::vector<double> v;
         for (const Load& l : loads)
             v.push_back(l.*field);
         std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
+        return v;
     };
+    const auto ui = sorted(&Load::uiSeconds);
+    const auto cpu = sorted(&Load::cpuSeconds);
+    const auto wall = sorted(&Load::wallSeconds);
+    const auto perBar = [](double s) { return s * 1e9 / kBars; };
     std::printf(
-        "%-24s window thread %7.1f ns/bar (goal 15)   process CPU %7.1f ns/bar (goal 120)"
-        "   wall %6.1f ms\n",
-        what, median(&Load::uiSeconds) * 1e9 / kBars, median(&Load::cpuSeconds) * 1e9 / kBars,
-        median(&Load::wallSeconds) * 1e3);
+        "%-24s window thread %6.1f ns/bar (least %5.1f, goal 15)   process CPU %6.1f ns/bar "
+        "(least %5.1f, goal 120)   wall %5.1f ms\n",
+        what, perBar(ui[ui.size() / 2]), perBar(ui.front()), perBar(cpu[cpu.size() / 2]),
+        perBar(cpu.front()), wall[wall.size() / 2] * 1e3);
 }
 
 // Figures of a shared machine are read against its load.
