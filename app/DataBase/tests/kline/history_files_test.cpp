@@ -312,10 +312,14 @@ TEST_F(HistoryPackFolder, ADamagedOrTornRecordEndsTheScanAndIsCutBeforeTheNextAp
             const bool readable = k.readable.find(static_cast<char>('a' + i)) != std::string::npos;
             const auto read = reader.read(folder_, copies[i].name);
             EXPECT_EQ(read.has_value(), readable) << n << " " << copies[i].name;
-            if (read) EXPECT_EQ(*read, copies[i].bytes) << n;
+            if (read) {
+                EXPECT_EQ(*read, copies[i].bytes) << n;
+            }
             // Nor does the writer, whose index was made before the damage, misread it.
             const auto stale = writer.read(folder_, copies[i].name);
-            if (stale) EXPECT_EQ(*stale, copies[i].bytes) << n << " " << copies[i].name;
+            if (stale) {
+                EXPECT_EQ(*stale, copies[i].bytes) << n << " " << copies[i].name;
+            }
         }
         const HistoryPacks::Copy again{"b.1", historyFile(1700001000, 6)};
         ASSERT_TRUE(reader.append(folder_, std::span(&again, 1))) << n;
