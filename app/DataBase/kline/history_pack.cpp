@@ -47,13 +47,17 @@ std::size_t writeAt(int fd, const std::uint8_t* data, std::size_t size, std::uin
 
 // Reading changes nothing the cache needs: without its access time the file system writes no
 // inode for it. Only the file's owner may ask that.
-int openForReading(const std::string& path) {
+int openForReading(const std::string& path, int flags = 0) {
 #ifdef O_NOATIME
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOATIME);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOATIME | flags);
     if (fd >= 0 || errno != EPERM) return fd;
 #endif
-    return ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | flags);
 }
+
+// A link in place of a pack is no pack: appending, or cutting a torn tail, never writes
+// through it to a file elsewhere.
+constexpr int kPackFlags = O_NOFOLLOW;
 
 class Descriptor {
   public:
@@ -184,7 +188,7 @@ struct HistoryPacks::Pack {
     // Opens the pack for the reads to come and brings the index up to it.
     bool openReader(const std::string& path) {
         reader.reset();
-        auto fd = std::make_shared<const Descriptor>(openForReading(path));
+        auto fd = std::make_shared<const Descriptor>(openForReading(path, kPackFlags));
         struct stat status {};
         if (fd->get() < 0 || ::fstat(fd->get(), &status) != 0 || !S_ISREG(status.st_mode))
             return false;
@@ -328,11 +332,11 @@ bool HistoryPacks::append(const std::string& folder, std::span<const Copy> copie
     int opened = -1;
     struct stat status {};
     for (;;) {
-        opened = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        opened = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | kPackFlags, 0600);
         if (opened < 0 && errno == ENOENT) {
             std::error_code error;
             std::filesystem::create_directories(folder, error);
-            opened = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            opened = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | kPackFlags, 0600);
         }
         if (opened < 0) return fail("open");
         int locked = 0;

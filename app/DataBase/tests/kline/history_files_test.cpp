@@ -437,17 +437,22 @@ TEST_F(HistoryPackFolder, CopiesFromManyRunnersAreAllKeptWhole) {
 }
 
 // A folder that cannot be made (a file stands where it would go) keeps nothing and fails no
-// load; a pack that is a folder is no pack.
+// load; a pack that is a folder is no pack, nor is a link, and what it links to stays as it is.
 TEST_F(HistoryPackFolder, APackThatCannotBeWrittenKeepsNothingAndDecodesAllTheSame) {
     const HistoryPacks::Copy copy{"k.1", historyFile(1700000000, 3)};
-    enum class Way { fileForFolder, folderForPack };
-    for (const Way way : {Way::fileForFolder, Way::folderForPack}) {
+    const std::filesystem::path elsewhere = root_ / "elsewhere";
+    enum class Way { fileForFolder, folderForPack, linkForPack };
+    for (const Way way : {Way::fileForFolder, Way::folderForPack, Way::linkForPack}) {
         std::filesystem::remove_all(root_);
         if (way == Way::fileForFolder) {
             std::filesystem::create_directories(std::filesystem::path(folder_).parent_path());
             std::ofstream(folder_).put('x');
-        } else {
+        } else if (way == Way::folderForPack) {
             std::filesystem::create_directories(pack());
+        } else {
+            std::filesystem::create_directories(folder_);
+            std::ofstream(elsewhere).put('x');
+            std::filesystem::create_symlink(elsewhere, pack());
         }
         HistoryPacks packs;
         EXPECT_FALSE(packs.append(folder_, std::span(&copy, 1)));
@@ -460,6 +465,9 @@ TEST_F(HistoryPackFolder, APackThatCannotBeWrittenKeepsNothingAndDecodesAllTheSa
         const HistoryDecoder::Bars bars = HistoryDecoder::run(std::move(job), cache);
         ASSERT_TRUE(bars);
         EXPECT_EQ(bars->bars.size(), 3u);
+        if (way == Way::linkForPack) {
+            EXPECT_EQ(std::filesystem::file_size(elsewhere), 1u);
+        }
     }
 }
 
