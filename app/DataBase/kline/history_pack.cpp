@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -43,6 +44,29 @@ std::size_t writeAt(int fd, const std::uint8_t* data, std::size_t size, std::uin
     return moveAll(size, [&](std::size_t done) {
         return ::pwrite(fd, data + done, size - done, static_cast<off_t>(offset + done));
     });
+}
+
+// Writes every part at `offset` on, however few bytes each call takes; how many were written.
+std::uint64_t writeAllAt(int fd, std::span<iovec> parts, std::uint64_t offset) {
+    std::uint64_t written = 0;
+    while (!parts.empty()) {
+        const int count = static_cast<int>(std::min<std::size_t>(parts.size(), IOV_MAX));
+        const ssize_t n = ::pwritev(fd, parts.data(), count, static_cast<off_t>(offset + written));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        written += static_cast<std::uint64_t>(n);
+        // Past the parts that went whole; into the one cut.
+        auto left = static_cast<std::size_t>(n);
+        while (!parts.empty() && left >= parts.front().iov_len) {
+            left -= parts.front().iov_len;
+            parts = parts.subspan(1);
+        }
+        if (left > 0) {
+            parts.front().iov_base = static_cast<char*>(parts.front().iov_base) + left;
+            parts.front().iov_len -= left;
+        }
+    }
+    return written;
 }
 
 // Reading changes nothing the cache needs: without its access time the file system writes no
@@ -364,29 +388,30 @@ bool HistoryPacks::append(const std::string& folder, std::span<const Copy> copie
         ::ftruncate(fd.get(), static_cast<off_t>(pack->end)) != 0)
         return fail("cut");
 
-    // One buffer in one write: a batch costs the file system one extension of the pack.
+    // The records go out in one gathering write from the copies themselves: a batch costs the
+    // file system one extension of the pack, and no buffer of its size is made for it.
     const auto fits = [](const Copy& copy) {
         return !copy.name.empty() && copy.name.size() <= HistoryPackRecord::kMaxName &&
                copy.bytes.size() <= HistoryPackRecord::kMaxBody;
     };
-    std::size_t total = 0;
-    for (const Copy& copy : copies)
-        total += HistoryPackRecord::kHeaderBytes + copy.name.size() + copy.bytes.size();
-    std::vector<std::uint8_t> batch;
-    batch.reserve(total);
+    std::vector<std::array<std::uint8_t, HistoryPackRecord::kHeaderBytes>> heads;
+    heads.reserve(copies.size());
+    std::vector<iovec> parts;
+    parts.reserve(3 * copies.size());
     std::vector<std::pair<const std::string*, Entry>> added;
+    std::uint64_t total = 0;
     for (const Copy& copy : copies) {
         if (!fits(copy)) continue;
         const HistoryPackRecord record = HistoryPackRecord::of(copy.name, copy.bytes);
-        const std::size_t at = batch.size();
-        batch.resize(at + HistoryPackRecord::kHeaderBytes);
-        record.toBytes(std::span<std::uint8_t, HistoryPackRecord::kHeaderBytes>(
-            batch.data() + at, HistoryPackRecord::kHeaderBytes));
-        batch.insert(batch.end(), copy.name.begin(), copy.name.end());
-        batch.insert(batch.end(), copy.bytes.begin(), copy.bytes.end());
-        added.emplace_back(&copy.name, Entry{pack->end + at, record.recordBytes()});
+        record.toBytes(heads.emplace_back());
+        parts.push_back({heads.back().data(), heads.back().size()});
+        parts.push_back({const_cast<char*>(copy.name.data()), copy.name.size()});
+        if (!copy.bytes.empty())
+            parts.push_back({const_cast<std::uint8_t*>(copy.bytes.data()), copy.bytes.size()});
+        added.emplace_back(&copy.name, Entry{pack->end + total, record.recordBytes()});
+        total += record.recordBytes();
     }
-    if (writeAt(fd.get(), batch.data(), batch.size(), pack->end) != batch.size()) {
+    if (writeAllAt(fd.get(), parts, pack->end) != total) {
         // Nothing half written stays for a reader that would stop there.
         (void)::ftruncate(fd.get(), static_cast<off_t>(pack->end));
         pack->seen = 0;
@@ -394,7 +419,7 @@ bool HistoryPacks::append(const std::string& folder, std::span<const Copy> copie
     }
     for (const auto& [name, entry] : added)
         pack->add(*name, entry);
-    pack->end += batch.size();
+    pack->end += total;
     pack->seen = pack->end;
     if ((pack->end - pack->live) * 2 > pack->end) pack->compact(fd.get(), path);
     return true;
