@@ -26,16 +26,14 @@ class ClientKLineNetwork final : public KLineNetwork {
         }
         HttpTransport::Request request;
         request.url = url;
-        // The request's future is this call's alone and has no other continuation: its answer
-        // has no other reader, so the body moves into the download rather than being copied.
+        // The request's future is this call's alone: the body moves into the download rather
+        // than being copied.
         http->request(std::move(request))
-            .then([done = std::move(done)](const engine::Result<HttpTransport::Answer>& answer) {
-                if (!answer.ok()) {
+            .thenTake([done = std::move(done)](engine::Result<HttpTransport::Answer> answer) {
+                if (answer.ok())
+                    done(HistoryDownload{answer.value().status, std::move(answer.value().body)});
+                else
                     done(std::nullopt);
-                    return;
-                }
-                auto& ours = const_cast<engine::Result<HttpTransport::Answer>&>(answer);
-                done(HistoryDownload{ours.value().status, std::move(ours.value().body)});
             });
     }
 };

@@ -40,12 +40,27 @@ class Future {
     // Only when isReady().
     const Result<T>& result() const { return *state_->result; }
 
+    // Refused once the result has been taken (see thenTake).
     void then(Callback callback) const {
-        if (!state_) return;
+        if (!state_ || state_->taken) return;
         if (state_->result) {
             callback(*state_->result);
         } else {
             state_->callbacks.push_back(std::move(callback));
+        }
+    }
+
+    // For the future's last reader, which takes the result rather than reading it (a body
+    // that would otherwise be copied): `callback` gets it moved out, after every continuation
+    // attached with then(). A future has one taker; a second one, and any then() once the
+    // result is taken, is refused.
+    void thenTake(std::function<void(Result<T>)> callback) const {
+        if (!state_ || state_->taken || state_->taker) return;
+        if (state_->result) {
+            state_->taken = true;
+            callback(std::move(*state_->result));
+        } else {
+            state_->taker = std::move(callback);
         }
     }
 
@@ -84,6 +99,9 @@ class Future {
     struct State {
         std::optional<Result<T>> result;
         std::vector<Callback> callbacks;
+        std::function<void(Result<T>)> taker;
+        // The result has moved to the taker.
+        bool taken = false;
     };
     explicit Future(std::shared_ptr<State> state) : state_(std::move(state)) {}
 
@@ -106,6 +124,10 @@ class Promise {
         state_->callbacks.clear();
         for (auto& cb : callbacks)
             cb(*state_->result);
+        if (auto taker = std::exchange(state_->taker, nullptr)) {
+            state_->taken = true;
+            taker(std::move(*state_->result));
+        }
     }
 
   private:

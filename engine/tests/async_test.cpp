@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,27 @@ TEST(Futures, ContinuationsRunOnCompletionOrAtOnce) {
     auto failed = Future<int>::failed({"E", "m", {}}).map([](int v) { return v + 1; });
     ASSERT_TRUE(failed.isReady());
     EXPECT_EQ(failed.result().failure().code, "E");
+}
+
+// The last reader takes a result that cannot be copied, after the readers attached before it,
+// whether the future completes later or already has; later readers are refused.
+TEST(Futures, TheTakerGetsTheResultMovedAfterTheOtherContinuations) {
+    for (const bool readyFirst : {false, true}) {
+        Promise<std::unique_ptr<int>> p;
+        if (readyFirst) p.complete(std::make_unique<int>(7));
+        std::vector<std::string> log;
+        p.future().then([&](const Result<std::unique_ptr<int>>& r) {
+            log.push_back("read " + std::to_string(*r.value()));
+        });
+        p.future().thenTake([&](Result<std::unique_ptr<int>> r) {
+            std::unique_ptr<int> taken = std::move(r.value());
+            log.push_back("took " + std::to_string(*taken));
+        });
+        p.future().thenTake([&](Result<std::unique_ptr<int>>) { log.push_back("second taker"); });
+        if (!readyFirst) p.complete(std::make_unique<int>(7));
+        p.future().then([&](const Result<std::unique_ptr<int>>&) { log.push_back("late"); });
+        EXPECT_EQ(log, (std::vector<std::string>{"read 7", "took 7"})) << readyFirst;
+    }
 }
 
 TEST(Streams, SingleSubscriptionRefusesASecondListener) {
