@@ -331,6 +331,46 @@ RSIData IndicatorRSI::TA_RSI(std::span<const double> values, int p) {
     return result;
 }
 
+namespace {
+
+// The three lines' smoothing state once every valid line takes the same steps.
+struct RsiLines {
+    std::array<double, 3> keep{}, inverse{}, gain{}, loss{};
+    std::array<bool, 3> valid{};
+};
+
+// The lines' steps from bar `from` on, side by side in four lanes (the fourth idle): their
+// chains overlap, and the three divisions of a bar, which set the pace, go as one or two.
+QUILLON_WIDE_LOOP void rsiSteps(std::span<const double> closes, std::size_t from,
+                                const RsiLines& state, std::span<SeriesInfo<3>> records) {
+    using Lanes = double __attribute__((vector_size(32)));
+    using Mask = std::int64_t __attribute__((vector_size(32)));
+    const auto& [k, v, g, l, valid] = state;
+    const Lanes keep{k[0], k[1], k[2], 1}, inverse{v[0], v[1], v[2], 1};
+    Lanes gain{g[0], g[1], g[2], 0}, loss{l[0], l[1], l[2], 0};
+    const Mask idle = {!state.valid[0] ? -1 : 0, !state.valid[1] ? -1 : 0, !state.valid[2] ? -1 : 0,
+                       -1};
+    for (std::size_t i = from; i < closes.size(); ++i) {
+        const double change = closes[i] - closes[i - 1];
+        const double up = std::max(change, 0.0);
+        const double down = std::max(-change, 0.0);
+        gain = (gain * keep + Lanes{up, up, up, up}) * inverse;
+        loss = (loss * keep + Lanes{down, down, down, down}) * inverse;
+        const Lanes total = gain + loss;
+        const Lanes ratio = 100 * gain / total;
+        // 0 where the total is 0 and in the lanes without a line.
+        const Mask zero = (total == 0) | idle;
+        Mask bits;
+        std::memcpy(&bits, &ratio, sizeof bits);
+        bits &= ~zero;
+        Lanes out;
+        std::memcpy(&out, &bits, sizeof out);
+        records[i].values = {out[0], out[1], out[2]};
+    }
+}
+
+}  // namespace
+
 void IndicatorRSI::recompute(std::span<const KLineNode> all) {
     // The three lines in one pass, each step as TA_RSI takes it: their smoothing chains then
     // run side by side.
@@ -381,28 +421,16 @@ void IndicatorRSI::recompute(std::span<const KLineNode> all) {
     }
     // The same steps: adding max(change, 0) to the gain and max(−change, 0) to the loss adds
     // exactly what the branches above add. An invalid line runs on a dummy period and stores 0.
-    std::array<double, 3> keep{}, inverse{}, gain{}, loss{};
-    std::array<bool, 3> valid{};
+    RsiLines steady;
     for (std::size_t k = 0; k < 3; ++k) {
-        valid[k] = lines[k].valid;
-        keep[k] = valid[k] ? lines[k].p - 1 : 1;
-        inverse[k] = valid[k] ? lines[k].inverse : 1;
-        gain[k] = valid[k] ? lines[k].gain : 0;
-        loss[k] = valid[k] ? lines[k].loss : 0;
+        const bool valid = lines[k].valid;
+        steady.keep[k] = valid ? lines[k].p - 1 : 1;
+        steady.inverse[k] = valid ? lines[k].inverse : 1;
+        steady.gain[k] = valid ? lines[k].gain : 0;
+        steady.loss[k] = valid ? lines[k].loss : 0;
+        steady.valid[k] = valid;
     }
-    for (std::size_t i = warmUp; i < n; ++i) {
-        const double change = closes[i] - closes[i - 1];
-        const double up = std::max(change, 0.0);
-        const double down = std::max(-change, 0.0);
-        std::array<double, 3> out;
-        for (std::size_t k = 0; k < 3; ++k) {
-            gain[k] = (gain[k] * keep[k] + up) * inverse[k];
-            loss[k] = (loss[k] * keep[k] + down) * inverse[k];
-            const double total = gain[k] + loss[k];
-            out[k] = total == 0 || !valid[k] ? 0.0 : 100 * gain[k] / total;
-        }
-        records[i].values = out;
-    }
+    rsiSteps(closes, warmUp, steady, records);
 }
 
 void IndicatorRSI::afterAddKLine(const KLineNode& node) {

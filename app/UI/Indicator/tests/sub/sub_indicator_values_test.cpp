@@ -232,6 +232,50 @@ TEST_F(SubIndicatorRules, WarmUpValuesOfAnEarlierPassAreCleared) {
         EXPECT_EQ(r.values[0], 0);
 }
 
+// The three lines run side by side in one pass; each is still TA_RSI of its period bit for bit,
+// through a run of bars without a price, for periods longer than the history (no values) and
+// for histories of one bar and of just one value.
+TEST_F(SubIndicatorRules, RsiLinesAreTaRsiOfTheirPeriodsBitForBit) {
+    std::vector<testing::Ohlcv> history;
+    for (int round = 0; round < 4; ++round)
+        history.insert(history.end(), kFixtureBars.begin(), kFixtureBars.end());
+    for (std::size_t i = 90; i < 93; ++i)
+        history[i].close = std::nan("");
+    struct Shape {
+        std::vector<std::int64_t> periods;
+        std::size_t bars;
+    };
+    const Shape shapes[] = {
+        {{6, 12, 24}, history.size()},
+        {{7, 3, 19}, 85},
+        {{2, 2, 5}, history.size()},
+        {{1, 5, 500}, history.size()},
+        {{6, 12, 24}, 1},
+        {{6, 12, 24}, 7},
+        {{3, 6, 14}, 15},
+    };
+    const auto same = [](double a, double b) { return std::isnan(a) ? std::isnan(b) : a == b; };
+    for (const Shape& shape : shapes) {
+        bars(std::vector(history.begin(), history.begin() + static_cast<long>(shape.bars)));
+        auto rsi = make<IndicatorRSI>(T::RSI, shape.periods);
+        rsi->afterAddGroupKLine();
+        std::vector<double> closes;
+        for (const KLineNode& node : host_.subChart.nodes)
+            closes.push_back(node.fClose);
+        for (std::size_t k = 0; k < 3; ++k) {
+            const int p = static_cast<int>(shape.periods[k]);
+            const RSIData want = IndicatorRSI::TA_RSI(closes, p);
+            for (std::size_t i = 0; i < shape.bars; ++i) {
+                const bool has = want.iRet == 0 && i >= static_cast<std::size_t>(p);
+                const double expected = has ? want.out[i - static_cast<std::size_t>(p)] : 0;
+                EXPECT_TRUE(same(rsi->records[i].values[k], expected))
+                    << p << "/" << shape.bars << " bar " << i << ": " << rsi->records[i].values[k]
+                    << " " << expected;
+            }
+        }
+    }
+}
+
 TEST_F(SubIndicatorRules, KdjFirstBarAndExtremeLows) {
     // RSV 100 at bar N from zero K and D: K 33.33, D 11.11, J 77.78.
     std::vector<testing::Ohlcv> list;
