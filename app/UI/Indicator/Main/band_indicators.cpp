@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <span>
 
 #include "app/DataBase/kline/kline.h"
@@ -164,13 +169,48 @@ namespace {
 // Bars per stretch: the closes and the three averages of a stretch stay in the cache.
 constexpr std::size_t kPbxStretch = 8192;
 
-// The averages over 4n, 2n and n summed in that order and divided by 3: the divisions set the
-// pace of this pass.
+// Stores v at p, which is 16-byte aligned, past the caches: for a long output written once and
+// read later, whose lines then need not be read in before they are written. streamed() after
+// the last of them makes them visible as plain stores would be.
+inline void streamPair(double* p, DoublePair v) {
+#if defined(__SSE2__)
+    _mm_stream_pd(p, v);
+#else
+    storePair(p, v);
+#endif
+}
+
+inline void streamed() {
+#if defined(__SSE2__)
+    _mm_sfence();
+#endif
+}
+
+// The averages over 4n, 2n and n summed in that order and divided by 3, four bars at a time:
+// the divisions set the pace of this pass. The line is written past the caches, which hold the
+// averages and the closes of the next stretches instead.
 QUILLON_WIDE_LOOP void meanOfThree(double* __restrict line, const double* __restrict four,
                                    const double* __restrict twice, const double* __restrict once,
                                    std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i)
-        line[i] = (four[i] + twice[i] + once[i]) / 3;
+    const auto mean = [&](std::size_t i) { return (four[i] + twice[i] + once[i]) / 3; };
+    std::size_t i = 0;
+    for (; i < count && reinterpret_cast<std::uintptr_t>(line + i) % sizeof(DoublePair) != 0; ++i)
+        line[i] = mean(i);
+    using Lanes = double __attribute__((vector_size(32)));
+    for (; i + 4 <= count; i += 4) {
+        Lanes a, b, c;
+        std::memcpy(&a, four + i, sizeof a);
+        std::memcpy(&b, twice + i, sizeof b);
+        std::memcpy(&c, once + i, sizeof c);
+        const Lanes means = (a + b + c) / Lanes{3, 3, 3, 3};
+        std::array<DoublePair, 2> halves;
+        std::memcpy(halves.data(), &means, sizeof halves);
+        streamPair(line + i, halves[0]);
+        streamPair(line + i + 2, halves[1]);
+    }
+    for (; i < count; ++i)
+        line[i] = mean(i);
+    streamed();
 }
 
 }  // namespace
