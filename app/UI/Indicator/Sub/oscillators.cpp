@@ -763,6 +763,9 @@ struct DmiStretch {
         sumDown[j] = run.down = run.down + down[n + j] - down[j];
     };
     const auto averages = [&] {
+        // The record a kilobyte on is fetched early: a record's line is read before it is
+        // written, and the running sums need not wait for that.
+        __builtin_prefetch(out + j + 32, 1);
         run.dxSum = run.dxSum + dx[m + j] - dx[j];
         const double adx = run.dxSum * perM;
         out[j].values = {di1[j], di2[j], adx, (adx + before[j].values[2]) * 0.5};
