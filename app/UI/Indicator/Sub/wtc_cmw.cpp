@@ -84,8 +84,31 @@ void IndicatorWTC::afterAddGroupKLine() {
         dev[i] = before.dev;
         wave[i] = before.wave;
     }
-    for (std::size_t i = 0; i < all.size(); ++i)
+    // From bar 2·WT1 + WT2 + 5 on a bar and the bars its values read all have a wave: record's
+    // steps without asking any record whether it holds a value.
+    const long first = 2L * wt1 + wt2;
+    const std::size_t steady =
+        std::min(all.size(), static_cast<std::size_t>(std::max(first + 5, 3L)));
+    for (std::size_t i = 0; i < steady; ++i)
         record(i);
+    double lastWti = steady > 0 ? records[steady - 1].fWTI.value_or(0) : 0;
+    for (std::size_t i = steady; i < all.size(); ++i) {
+        const double wt = wave[i];
+        double v = wave[i - 3];
+        for (std::size_t k = i - 2; k <= i; ++k)
+            v = (wave[k] + 3 * v) / 4;
+        WTCInfo& r = records[i];
+        r.fWT = wt;
+        r.fWTI = v;
+        r.fWTI1 = v - wt;
+        r.fUpCross = r.fDownCross = std::nullopt;
+        const double previousWave = wave[i - 1];
+        if (lastWti > previousWave && v < wt)
+            r.fUpCross = v;
+        else if (lastWti < previousWave && v > wt)
+            r.fDownCross = v;
+        lastWti = v;
+    }
 }
 
 void IndicatorWTC::afterAddKLine(const KLineNode& node) {

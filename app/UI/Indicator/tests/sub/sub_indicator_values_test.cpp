@@ -516,6 +516,8 @@ TEST_F(SubIndicatorRules, FastFullPassesGiveTheBarByBarValuesBitForBit) {
         {T::WTC, 5, {7, 5, 60}, all},
         {T::WTC, 5, {3, 4, 60}, 12},
         {T::WTC, 5, {10, 21, 60}, 1},
+        {T::WTC, 5, {3, 4, 60}, 16},
+        {T::WTC, 5, {1, 1, 60}, all},
         {T::DKBY, 3, {13, 21, 8}, all},
         {T::DKBY, 3, {5, 6, 2}, all},
         {T::DKBY, 3, {1, 1, 1}, all},
