@@ -1149,6 +1149,13 @@ double positionInRange(std::span<const KLineNode> all, std::size_t i, int period
     return -100 * (hh - all[i].fClose) / span;
 }
 
+// values[i] /= by[i], four lanes at a time where the processor has them.
+QUILLON_WIDE_LOOP void divideEach(double* __restrict values, const double* __restrict by,
+                                  std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i)
+        values[i] /= by[i];
+}
+
 // positionInRange of every bar into `out`, bit for bit: the window's extremes slide, and the
 // divisions, which would set the pace one at a time, run two at once after them.
 void positionsInRange(const BarColumns& bars, int period, std::vector<double>& out,
@@ -1169,8 +1176,7 @@ void positionsInRange(const BarColumns& bars, int period, std::vector<double>& o
         by[i] = span == 0 ? 1 : span;
         values[i] = -100 * (hh - close[i]);
     });
-    for (std::size_t i = 0; i < count; ++i)
-        values[i] /= by[i];
+    divideEach(values, by, count);
 }
 
 }  // namespace
