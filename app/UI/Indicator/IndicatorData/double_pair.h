@@ -7,6 +7,17 @@
 // out rather than left to the compiler, which otherwise shuffles overlapping windows' values
 // between registers instead of loading them. Each lane rounds as the scalar operation does.
 
+// A loop that sets its pace by divisions or long chains of lanes, built a second time for 256-bit
+// vectors where the processor has them (the loader picks the build): four lanes divide in the
+// time two do. AVX2 only, never FMA: a fused multiply-add rounds once where the plain build
+// rounds twice, and both builds must give the same bits.
+#if defined(__x86_64__) && defined(__ELF__) && \
+    (defined(__clang__) ? __clang_major__ >= 14 : defined(__GNUC__))
+#define QUILLON_WIDE_LOOP __attribute__((target_clones("avx2", "default")))
+#else
+#define QUILLON_WIDE_LOOP
+#endif
+
 namespace quillon {
 
 using DoublePair = double __attribute__((vector_size(16)));

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <span>
 
 #include "app/DataBase/kline/kline.h"
@@ -164,6 +169,50 @@ namespace {
 // Bars per stretch: the closes and the three averages of a stretch stay in the cache.
 constexpr std::size_t kPbxStretch = 8192;
 
+// Stores v at p, which is 16-byte aligned, past the caches: for a long output written once and
+// read later, whose lines then need not be read in before they are written. streamed() after
+// the last of them makes them visible as plain stores would be.
+inline void streamPair(double* p, DoublePair v) {
+#if defined(__SSE2__)
+    _mm_stream_pd(p, v);
+#else
+    storePair(p, v);
+#endif
+}
+
+inline void streamed() {
+#if defined(__SSE2__)
+    _mm_sfence();
+#endif
+}
+
+// The averages over 4n, 2n and n summed in that order and divided by 3, four bars at a time:
+// the divisions set the pace of this pass. The line is written past the caches, which hold the
+// averages and the closes of the next stretches instead.
+QUILLON_WIDE_LOOP void meanOfThree(double* __restrict line, const double* __restrict four,
+                                   const double* __restrict twice, const double* __restrict once,
+                                   std::size_t count) {
+    const auto mean = [&](std::size_t i) { return (four[i] + twice[i] + once[i]) / 3; };
+    std::size_t i = 0;
+    for (; i < count && reinterpret_cast<std::uintptr_t>(line + i) % sizeof(DoublePair) != 0; ++i)
+        line[i] = mean(i);
+    using Lanes = double __attribute__((vector_size(32)));
+    for (; i + 4 <= count; i += 4) {
+        Lanes a, b, c;
+        std::memcpy(&a, four + i, sizeof a);
+        std::memcpy(&b, twice + i, sizeof b);
+        std::memcpy(&c, once + i, sizeof c);
+        const Lanes means = (a + b + c) / Lanes{3, 3, 3, 3};
+        std::array<DoublePair, 2> halves;
+        std::memcpy(halves.data(), &means, sizeof halves);
+        streamPair(line + i, halves[0]);
+        streamPair(line + i + 2, halves[1]);
+    }
+    for (; i < count; ++i)
+        line[i] = mean(i);
+    streamed();
+}
+
 }  // namespace
 
 void IndicatorPBX::afterAddGroupKLine() {
@@ -171,6 +220,12 @@ void IndicatorPBX::afterAddGroupKLine() {
     if (bars.empty()) return;
     const std::span<const double> closes = bars.close;
     const std::size_t count = closes.size();
+    // The windows of the lines' averages over 4n, 2n and n bars, each computed once however many
+    // lines share it (the defaults share three), and where each window's run lies in the scratch.
+    std::array<std::size_t, 3 * kLines> windows{}, runAt{};
+    std::size_t distinct = 0, room = 0;
+    std::array<std::array<std::size_t, 3>, kLines> runOf{};
+    std::array<bool, kLines> shown{};
     for (std::size_t k = 0; k < kLines; ++k) {
         auto& out = vtValue[k];
         const std::int64_t n = period(k);
@@ -178,45 +233,59 @@ void IndicatorPBX::afterAddGroupKLine() {
             std::fill(out.begin(), out.end(), kNoValue);
             continue;
         }
-        const auto longest = static_cast<std::size_t>(4 * n);
-        const std::size_t first = longest - 1;
-        std::fill_n(out.begin(), first, kNoValue);
-        // Whole windows of 4n bars a stretch: each stretch's longest window starts on one.
-        const std::size_t stretch = (kPbxStretch + longest - 1) / longest * longest;
-        average_.resize(stretch + longest);
-        shortAverage_.resize(stretch + longest);
-        bool computed = true;
-        // The averages over 4n, 2n and n bars, a stretch of bars at a time. The library sums
-        // blocks of a window's length from the first value it is given: each stretch's call
-        // starts on a multiple of the window, so its averages are those of the whole series.
-        // Those over 4n go straight into the line.
-        for (std::size_t from = first; computed && from < count; from += stretch) {
-            const std::size_t to = std::min(count, from + stretch);
-            const double* means[3] = {};
-            const std::int64_t lengths[3] = {4 * n, 2 * n, n};
-            for (std::size_t w = 0; w < 3; ++w) {
-                const auto window = static_cast<std::size_t>(lengths[w]);
-                const std::size_t start = (from + 1 - window) / window * window;
-                std::vector<double>& scratch = w == 1 ? average_ : shortAverage_;
-                const std::span<double> into =
-                    w == 0 ? std::span<double>(out).subspan(from, to - from)
-                           : std::span<double>(scratch.data(), to - start - window + 1);
-                auto done = IndicatorHelper::computeMAInto(closes.subspan(start, to - start),
-                                                           static_cast<int>(window), into);
-                if (!done) {
-                    LogUtils::e("indicators: moving average failed: " + done.failure().message);
-                    computed = false;
-                    break;
-                }
-                means[w] = w == 0 ? into.data() : into.data() + (from + 1 - window - start);
+        shown[k] = true;
+        std::fill_n(out.begin(), 4 * n - 1, kNoValue);
+        for (std::size_t a = 0; a < 3; ++a) {
+            const auto window = static_cast<std::size_t>(n) << (2 - a);
+            std::size_t r = 0;
+            while (r < distinct && windows[r] != window)
+                ++r;
+            if (r == distinct) {
+                windows[distinct++] = window;
+                runAt[r] = room;
+                // A stretch's outputs and those of the window's block before it.
+                room += kPbxStretch + window;
             }
-            if (!computed) break;
-            // Summed in the order 4n, 2n, n and divided by 3, in one pass.
-            double* line = out.data() + from;
-            for (std::size_t i = 0; i < to - from; ++i)
-                line[i] = (line[i] + means[1][i] + means[2][i]) / 3;
+            runOf[k][a] = r;
         }
-        if (!computed) std::fill(out.begin(), out.end(), kNoValue);
+    }
+    if (distinct == 0) return;
+    averages_.resize(room);
+    // A stretch of bars at a time, which stays in the cache with its averages. The library sums
+    // blocks of a window's length from the first value it is given: each call starts on a
+    // multiple of the window, so its averages are those of the whole series.
+    // Each run's first bar in the stretch and that bar's value.
+    std::array<std::size_t, 3 * kLines> firstBar{};
+    std::array<const double*, 3 * kLines> firstValue{};
+    for (std::size_t from = 0; from < count; from += kPbxStretch) {
+        const std::size_t to = std::min(count, from + kPbxStretch);
+        for (std::size_t r = 0; r < distinct; ++r) {
+            const std::size_t window = windows[r];
+            if (to < window) continue;
+            const std::size_t first = std::max(from, window - 1);
+            const std::size_t start = (first + 1 - window) / window * window;
+            const std::span<double> into(averages_.data() + runAt[r], to - start - window + 1);
+            auto done = IndicatorHelper::computeMAInto(closes.subspan(start, to - start),
+                                                       static_cast<int>(window), into);
+            if (!done) {
+                LogUtils::e("indicators: moving average failed: " + done.failure().message);
+                for (auto& line : vtValue)
+                    std::fill(line.begin(), line.end(), kNoValue);
+                return;
+            }
+            firstBar[r] = first;
+            firstValue[r] = into.data() + (first + 1 - window - start);
+        }
+        for (std::size_t k = 0; k < kLines; ++k) {
+            const auto longest = static_cast<std::size_t>(4 * period(k));
+            if (!shown[k] || to < longest) continue;
+            const std::size_t at = std::max(from, longest - 1);
+            const auto valueAt = [&](std::size_t a) {
+                const std::size_t r = runOf[k][a];
+                return firstValue[r] + (at - firstBar[r]);
+            };
+            meanOfThree(vtValue[k].data() + at, valueAt(0), valueAt(1), valueAt(2), to - at);
+        }
     }
 }
 

@@ -52,9 +52,8 @@ class IndicatorPBX final : public LineSeriesIndicator<6> {
   private:
     QString lineLabel(std::size_t line) const override;
 
-    // A stretch's averages over 2n and over n bars.
-    std::vector<double> average_;
-    std::vector<double> shortAverage_;
+    // A stretch's averages, one run per distinct window of the lines.
+    std::vector<double> averages_;
 };
 
 // The least-squares line through the last M closes taken at x = 10, smoothed over N bars.

@@ -46,25 +46,33 @@ void IndicatorTimeShare::afterAddGroupKLine() {
     vtInfo.resize(std::max(vtInfo.size(), bars.size()));
     iLastOpenTime.reset();
     // Newest first, so that one calendar question serves a whole session; each session's sums
-    // then run forward once.
+    // then run forward once. The bars where the sums start afresh are noted on the way, newest
+    // first: one whose session differs from the bar before's, or whose bar before lies before
+    // its session's open.
+    std::vector<std::size_t> starts;
     for (std::size_t i = bars.size(); i-- > 0;) {
         if (!iLastOpenTime || bars[i].iTime < *iLastOpenTime)
             iLastOpenTime = klineParse->sessionOpenTime(bars[i].iTime);
         vtInfo[i].iOpenTime = *iLastOpenTime;
+        if (i + 1 < bars.size() && (vtInfo[i + 1].iOpenTime != vtInfo[i].iOpenTime ||
+                                    bars[i].iTime < vtInfo[i + 1].iOpenTime))
+            starts.push_back(i + 1);
     }
-    std::int64_t volume = 0;
-    double weighted = 0;
-    for (std::size_t i = 0; i < bars.size(); ++i) {
-        if (i == 0 || vtInfo[i].iOpenTime != vtInfo[i - 1].iOpenTime ||
-            bars[i - 1].iTime < vtInfo[i].iOpenTime) {
-            volume = 0;
-            weighted = 0;
+    starts.push_back(0);
+    // The sums over the columns, 8 bytes a bar, rather than over the bar records a second time.
+    // The volume column holds each bar's volume exactly (volumes stay far below 2^53).
+    const BarColumns columns = klineParse->columns();
+    for (std::size_t s = starts.size(); s-- > 0;) {
+        const std::size_t end = s > 0 ? starts[s - 1] : bars.size();
+        std::int64_t volume = 0;
+        double weighted = 0;
+        for (std::size_t i = starts[s]; i < end; ++i) {
+            volume += static_cast<std::int64_t>(columns.volume[i]);
+            weighted += columns.volume[i] * columns.close[i];
+            vtInfo[i].fValue =
+                weighted == 0 ? columns.close[i]
+                              : weighted / static_cast<double>(std::max<std::int64_t>(volume, 1));
         }
-        volume += bars[i].iVolume;
-        weighted += static_cast<double>(bars[i].iVolume) * bars[i].fClose;
-        vtInfo[i].fValue = weighted == 0
-                               ? bars[i].fClose
-                               : weighted / static_cast<double>(std::max<std::int64_t>(volume, 1));
     }
 }
 

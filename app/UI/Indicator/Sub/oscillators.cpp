@@ -331,6 +331,46 @@ RSIData IndicatorRSI::TA_RSI(std::span<const double> values, int p) {
     return result;
 }
 
+namespace {
+
+// The three lines' smoothing state once every valid line takes the same steps.
+struct RsiLines {
+    std::array<double, 3> keep{}, inverse{}, gain{}, loss{};
+    std::array<bool, 3> valid{};
+};
+
+// The lines' steps from bar `from` on, side by side in four lanes (the fourth idle): their
+// chains overlap, and the three divisions of a bar, which set the pace, go as one or two.
+QUILLON_WIDE_LOOP void rsiSteps(std::span<const double> closes, std::size_t from,
+                                const RsiLines& state, std::span<SeriesInfo<3>> records) {
+    using Lanes = double __attribute__((vector_size(32)));
+    using Mask = std::int64_t __attribute__((vector_size(32)));
+    const auto& [k, v, g, l, valid] = state;
+    const Lanes keep{k[0], k[1], k[2], 1}, inverse{v[0], v[1], v[2], 1};
+    Lanes gain{g[0], g[1], g[2], 0}, loss{l[0], l[1], l[2], 0};
+    const Mask idle = {!state.valid[0] ? -1 : 0, !state.valid[1] ? -1 : 0, !state.valid[2] ? -1 : 0,
+                       -1};
+    for (std::size_t i = from; i < closes.size(); ++i) {
+        const double change = closes[i] - closes[i - 1];
+        const double up = std::max(change, 0.0);
+        const double down = std::max(-change, 0.0);
+        gain = (gain * keep + Lanes{up, up, up, up}) * inverse;
+        loss = (loss * keep + Lanes{down, down, down, down}) * inverse;
+        const Lanes total = gain + loss;
+        const Lanes ratio = 100 * gain / total;
+        // 0 where the total is 0 and in the lanes without a line.
+        const Mask zero = (total == 0) | idle;
+        Mask bits;
+        std::memcpy(&bits, &ratio, sizeof bits);
+        bits &= ~zero;
+        Lanes out;
+        std::memcpy(&out, &bits, sizeof out);
+        records[i].values = {out[0], out[1], out[2]};
+    }
+}
+
+}  // namespace
+
 void IndicatorRSI::recompute(std::span<const KLineNode> all) {
     // The three lines in one pass, each step as TA_RSI takes it: their smoothing chains then
     // run side by side.
@@ -381,28 +421,16 @@ void IndicatorRSI::recompute(std::span<const KLineNode> all) {
     }
     // The same steps: adding max(change, 0) to the gain and max(−change, 0) to the loss adds
     // exactly what the branches above add. An invalid line runs on a dummy period and stores 0.
-    std::array<double, 3> keep{}, inverse{}, gain{}, loss{};
-    std::array<bool, 3> valid{};
+    RsiLines steady;
     for (std::size_t k = 0; k < 3; ++k) {
-        valid[k] = lines[k].valid;
-        keep[k] = valid[k] ? lines[k].p - 1 : 1;
-        inverse[k] = valid[k] ? lines[k].inverse : 1;
-        gain[k] = valid[k] ? lines[k].gain : 0;
-        loss[k] = valid[k] ? lines[k].loss : 0;
+        const bool valid = lines[k].valid;
+        steady.keep[k] = valid ? lines[k].p - 1 : 1;
+        steady.inverse[k] = valid ? lines[k].inverse : 1;
+        steady.gain[k] = valid ? lines[k].gain : 0;
+        steady.loss[k] = valid ? lines[k].loss : 0;
+        steady.valid[k] = valid;
     }
-    for (std::size_t i = warmUp; i < n; ++i) {
-        const double change = closes[i] - closes[i - 1];
-        const double up = std::max(change, 0.0);
-        const double down = std::max(-change, 0.0);
-        std::array<double, 3> out;
-        for (std::size_t k = 0; k < 3; ++k) {
-            gain[k] = (gain[k] * keep[k] + up) * inverse[k];
-            loss[k] = (loss[k] * keep[k] + down) * inverse[k];
-            const double total = gain[k] + loss[k];
-            out[k] = total == 0 || !valid[k] ? 0.0 : 100 * gain[k] / total;
-        }
-        records[i].values = out;
-    }
+    rsiSteps(closes, warmUp, steady, records);
 }
 
 void IndicatorRSI::afterAddKLine(const KLineNode& node) {
@@ -572,6 +600,9 @@ struct Movement {
     double down;
 };
 
+// Bars per stretch of the steady part of DMI's full pass: its scratch stays in the first cache.
+constexpr std::size_t kDmiStretch = 512;
+
 // What bar i adds to the window sums of DMI.
 inline Movement movementOf(const BarColumns& bars, std::size_t i) {
     const double high = bars.high[i];
@@ -631,6 +662,167 @@ void IndicatorDMI::storeADX(std::size_t e, int m, double dxSum) {
     r.values[ADXR] = (r.values[ADX] + before) * 0.5;
 }
 
+namespace {
+
+// The running state of DMI's full pass: the three window sums and the sum of DX.
+struct DmiRun {
+    double tr, up, down, dxSum;
+};
+
+// movementOf of the bars first..first + count − 1 into tr, up and down, the bars side by side.
+QUILLON_WIDE_LOOP void dmiMovements(const BarColumns& bars, std::size_t first, std::size_t count,
+                                    double* __restrict tr, double* __restrict up,
+                                    double* __restrict down) {
+    const double* high = bars.high.data();
+    const double* low = bars.low.data();
+    const double* close = bars.close.data();
+    for (std::size_t j = 0; j < count; ++j) {
+        const std::size_t i = first + j;
+        tr[j] = std::max(std::max(std::abs(high[i] - low[i]), std::abs(high[i] - close[i - 1])),
+                         std::abs(low[i] - close[i - 1]));
+        const double u = high[i] - high[i - 1];
+        const double d = low[i - 1] - low[i];
+        up[j] = u > 0 && u > d ? u : 0;
+        down[j] = d > 0 && d > u ? d : 0;
+    }
+}
+
+// directionIndices and directionalIndex of a stretch's window sums, four bars at a time: each
+// bar is apart from the others, so their divisions overlap. Written out in vectors, as the
+// compiler keeps the choices of 1 for 0 as branches. `count` is rounded up to whole fours; the
+// arrays hold that many.
+QUILLON_WIDE_LOOP void dmiIndices(std::size_t count, const double* __restrict tr,
+                                  const double* __restrict up, const double* __restrict down,
+                                  double* __restrict di1, double* __restrict di2,
+                                  double* __restrict dx) {
+    using Lanes = double __attribute__((vector_size(32)));
+    using Mask = std::int64_t __attribute__((vector_size(32)));
+    const Lanes zero{0, 0, 0, 0}, one{1, 1, 1, 1}, hundred{100, 100, 100, 100};
+    const Mask sign{INT64_MIN, INT64_MIN, INT64_MIN, INT64_MIN};
+    for (std::size_t j = 0; j < count; j += 4) {
+        Lanes t, u, d;
+        std::memcpy(&t, tr + j, sizeof t);
+        std::memcpy(&u, up + j, sizeof u);
+        std::memcpy(&d, down + j, sizeof d);
+        const Lanes scale = hundred / (t == zero ? one : t);
+        const Lanes a0 = u * scale, b0 = d * scale;
+        const Lanes a = a0 == zero ? one : a0;
+        const Lanes b = b0 == zero ? one : b0;
+        const Lanes sum = a + b;
+        Mask distance;
+        const Lanes difference = b - a;
+        std::memcpy(&distance, &difference, sizeof distance);
+        distance &= ~sign;
+        Lanes magnitude;
+        std::memcpy(&magnitude, &distance, sizeof magnitude);
+        const Lanes index = magnitude / (sum == zero ? one : sum) * hundred;
+        const Lanes value = sum == zero ? zero : index;
+        std::memcpy(di1 + j, &a, sizeof a);
+        std::memcpy(di2 + j, &b, sizeof b);
+        std::memcpy(dx + j, &value, sizeof value);
+    }
+}
+
+// The buffers of DMI's steady part. Each of the movements and of DX holds the values of the bars
+// before the stretch (N or M of them) and then the stretch's own; the others a stretch's.
+struct DmiStretch {
+    DmiStretch(std::size_t n, std::size_t m, std::size_t stretch)
+        : n(n),
+          m(m),
+          tr(n + stretch),
+          up(n + stretch),
+          down(n + stretch),
+          dx(m + stretch),
+          sumTr(stretch),
+          sumUp(stretch),
+          sumDown(stretch),
+          di1(stretch),
+          di2(stretch) {}
+    std::size_t n, m;
+    std::vector<double> tr, up, down, dx, sumTr, sumUp, sumDown, di1, di2;
+};
+
+// The running sums in order: the window sums of the `count` bars of the stretch now in the
+// movement buffers, beside the sums of DX and the records of the `done` bars of the stretch
+// before, from bar `doneFrom` (whose indices are in the buffers). Two chains of additions that
+// overlap, out of line so that they stay in registers.
+[[gnu::noinline]] DmiRun dmiChains(DmiRun run, DmiStretch& s, std::size_t count, std::size_t done,
+                                   std::size_t doneFrom, double perM,
+                                   std::vector<SeriesInfo<4>>& records) {
+    const std::size_t n = s.n, m = s.m;
+    const double *tr = s.tr.data(), *up = s.up.data(), *down = s.down.data();
+    const double *dx = s.dx.data(), *di1 = s.di1.data(), *di2 = s.di2.data();
+    double *sumTr = s.sumTr.data(), *sumUp = s.sumUp.data(), *sumDown = s.sumDown.data();
+    SeriesInfo<4>* out = records.data() + doneFrom;
+    const SeriesInfo<4>* before = out - m;
+    const std::size_t both = std::min(count, done);
+    std::size_t j = 0;
+    const auto sums = [&] {
+        sumTr[j] = run.tr = run.tr + tr[n + j] - tr[j];
+        sumUp[j] = run.up = run.up + up[n + j] - up[j];
+        sumDown[j] = run.down = run.down + down[n + j] - down[j];
+    };
+    const auto averages = [&] {
+        // The record a kilobyte on is fetched early: a record's line is read before it is
+        // written, and the running sums need not wait for that.
+        __builtin_prefetch(out + j + 32, 1);
+        run.dxSum = run.dxSum + dx[m + j] - dx[j];
+        const double adx = run.dxSum * perM;
+        out[j].values = {di1[j], di2[j], adx, (adx + before[j].values[2]) * 0.5};
+    };
+    for (; j < both; ++j) {
+        sums();
+        averages();
+    }
+    for (; j < count; ++j)
+        sums();
+    for (; j < done; ++j)
+        averages();
+    return run;
+}
+
+// DMI's full pass from bar `from` on, where every bar has a full window of movements behind it
+// and M DX values: a stretch at a time, its movements and its indices bar beside bar, and only
+// the running sums in order, those of DX a stretch behind the window sums. `moves` and `dx`
+// hold the movements of the N bars and the DX values of the M bars before `from`, oldest
+// first.
+void dmiSteady(const BarColumns& bars, std::size_t from, std::span<const Movement> moves,
+               std::span<const double> dx, DmiRun run, std::vector<SeriesInfo<4>>& records) {
+    const std::size_t n = moves.size(), m = dx.size();
+    // Whole fours, for dmiIndices.
+    const std::size_t stretch = (std::max({kDmiStretch, n, m}) + 3) / 4 * 4;
+    DmiStretch s(n, m, stretch);
+    for (std::size_t i = 0; i < n; ++i) {
+        s.tr[i] = moves[i].tr;
+        s.up[i] = moves[i].up;
+        s.down[i] = moves[i].down;
+    }
+    std::copy(dx.begin(), dx.end(), s.dx.begin());
+    const double perM = 1.0 / static_cast<double>(m);
+    const std::size_t total = records.size();
+    const auto toFront = [](std::vector<double>& values, std::size_t at, std::size_t count) {
+        std::copy_n(values.begin() + static_cast<std::ptrdiff_t>(at), count, values.begin());
+    };
+    std::size_t done = 0;
+    for (std::size_t start = from; start < total; start += stretch) {
+        const std::size_t count = std::min(stretch, total - start);
+        dmiMovements(bars, start, count, s.tr.data() + n, s.up.data() + n, s.down.data() + n);
+        run = dmiChains(run, s, count, done, start - done, perM, records);
+        // The stretch's last N movements, and the last M DX values of the one before, on to
+        // the front for the next.
+        toFront(s.tr, stretch, n);
+        toFront(s.up, stretch, n);
+        toFront(s.down, stretch, n);
+        if (done > 0) toFront(s.dx, stretch, m);
+        dmiIndices((count + 3) / 4 * 4, s.sumTr.data(), s.sumUp.data(), s.sumDown.data(),
+                   s.di1.data(), s.di2.data(), s.dx.data() + m);
+        done = count;
+    }
+    dmiChains(run, s, 0, done, total - done, perM, records);
+}
+
+}  // namespace
+
 void IndicatorDMI::recompute(std::span<const KLineNode> all) {
     // Running window sums over bars e − N + 1 .. e, bar 0 left out (it has no bar before). The
     // sums start at 0, not 1: one price unit would swamp a low-priced instrument's movements.
@@ -646,7 +838,11 @@ void IndicatorDMI::recompute(std::span<const KLineNode> all) {
     std::size_t moveSlot = 0, dxSlot = 0;
     double dxSum = 0;
     const double perM = 1.0 / m;
-    for (std::size_t e = 0; e < all.size(); ++e) {
+    // From bar max(N, M) on every bar takes the same steps, which dmiSteady takes faster.
+    const std::size_t steady = n > 0 && m > 0
+                                   ? std::min(all.size(), static_cast<std::size_t>(std::max(n, m)))
+                                   : all.size();
+    for (std::size_t e = 0; e < steady; ++e) {
         const Movement mv = e > 0 ? movementOf(bars, e) : Movement{0, 0, 0};
         tr += mv.tr;
         up += mv.up;
@@ -686,6 +882,17 @@ void IndicatorDMI::recompute(std::span<const KLineNode> all) {
         const double before = e < static_cast<std::size_t>(m) ? 0 : records[e - m].values[ADX];
         r.values[ADXR] = (r.values[ADX] + before) * 0.5;
     }
+    if (steady == all.size()) return;
+    DmiRun run{tr, up, down, dxSum};
+    // The rings' contents oldest first: the movements of the N bars and the DX values of the M
+    // bars before the first steady one.
+    std::vector<Movement> lastMoves(moves.size());
+    std::vector<double> lastDx(dx.size());
+    for (std::size_t i = 0; i < moves.size(); ++i)
+        lastMoves[i] = moves[(moveSlot + i) % moves.size()];
+    for (std::size_t i = 0; i < dx.size(); ++i)
+        lastDx[i] = dx[(dxSlot + i) % dx.size()];
+    dmiSteady(bars, steady, lastMoves, lastDx, run, records);
 }
 
 void IndicatorDMI::computeBar(std::span<const KLineNode> /*all*/, std::size_t e) {
@@ -942,6 +1149,13 @@ double positionInRange(std::span<const KLineNode> all, std::size_t i, int period
     return -100 * (hh - all[i].fClose) / span;
 }
 
+// values[i] /= by[i], four lanes at a time where the processor has them.
+QUILLON_WIDE_LOOP void divideEach(double* __restrict values, const double* __restrict by,
+                                  std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i)
+        values[i] /= by[i];
+}
+
 // positionInRange of every bar into `out`, bit for bit: the window's extremes slide, and the
 // divisions, which would set the pace one at a time, run two at once after them.
 void positionsInRange(const BarColumns& bars, int period, std::vector<double>& out,
@@ -962,8 +1176,7 @@ void positionsInRange(const BarColumns& bars, int period, std::vector<double>& o
         by[i] = span == 0 ? 1 : span;
         values[i] = -100 * (hh - close[i]);
     });
-    for (std::size_t i = 0; i < count; ++i)
-        values[i] /= by[i];
+    divideEach(values, by, count);
 }
 
 }  // namespace

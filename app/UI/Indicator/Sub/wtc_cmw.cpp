@@ -5,6 +5,9 @@
 #include <limits>
 #include <optional>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "app/DataBase/kline/kline.h"
 #include "app/PCData/log_utils.h"
@@ -84,8 +87,31 @@ void IndicatorWTC::afterAddGroupKLine() {
         dev[i] = before.dev;
         wave[i] = before.wave;
     }
-    for (std::size_t i = 0; i < all.size(); ++i)
+    // From bar 2·WT1 + WT2 + 5 on a bar and the bars its values read all have a wave: record's
+    // steps without asking any record whether it holds a value.
+    const long first = 2L * wt1 + wt2;
+    const std::size_t steady =
+        std::min(all.size(), static_cast<std::size_t>(std::max(first + 5, 3L)));
+    for (std::size_t i = 0; i < steady; ++i)
         record(i);
+    double lastWti = steady > 0 ? records[steady - 1].fWTI.value_or(0) : 0;
+    for (std::size_t i = steady; i < all.size(); ++i) {
+        const double wt = wave[i];
+        double v = wave[i - 3];
+        for (std::size_t k = i - 2; k <= i; ++k)
+            v = (wave[k] + 3 * v) / 4;
+        WTCInfo& r = records[i];
+        r.fWT = wt;
+        r.fWTI = v;
+        r.fWTI1 = v - wt;
+        r.fUpCross = r.fDownCross = std::nullopt;
+        const double previousWave = wave[i - 1];
+        if (lastWti > previousWave && v < wt)
+            r.fUpCross = v;
+        else if (lastWti < previousWave && v > wt)
+            r.fDownCross = v;
+        lastWti = v;
+    }
 }
 
 void IndicatorWTC::afterAddKLine(const KLineNode& node) {
@@ -346,6 +372,72 @@ bool IndicatorCMW::highlighted(const Info& r) {
 
 // The same values as computeBar bar after bar, bit for bit: the window extremes slide, and
 // the deviation and the smoothing, chains of dependent steps, run for eight bars at once.
+namespace {
+
+// std::sqrt of each lane.
+inline DoublePair rootsOf(DoublePair v) {
+#if defined(__SSE2__)
+    return _mm_sqrt_pd(v);
+#else
+    return DoublePair{std::sqrt(v[0]), std::sqrt(v[1])};
+#endif
+}
+
+// The deviations (m × the root of the mean squared distance from the mean) and the smoothings
+// of sixteen windows of `width` values from `w` on (window l starts at w + l + 1 for the
+// smoothing, at w + l for the rest), four lanes a vector. Each lane takes the steps of the
+// one-window loop in its order; the roots are a sum of squares', never negative.
+QUILLON_WIDE_LOOP void cmwWindows(const double* w, std::size_t width, double count, double keep,
+                                  double over, double m, double* devs, double* smoothed) {
+    using Lanes = double __attribute__((vector_size(32)));
+    constexpr std::size_t kQuads = 4;
+    const Lanes zero{0, 0, 0, 0};
+    std::array<Lanes, kQuads> sum{zero, zero, zero, zero};
+    for (std::size_t k = 0; k < width; ++k)
+        for (std::size_t j = 0; j < kQuads; ++j) {
+            Lanes x;
+            std::memcpy(&x, w + k + 4 * j, sizeof x);
+            sum[j] += x;
+        }
+    const Lanes counts{count, count, count, count};
+    std::array<Lanes, kQuads> means;
+    for (std::size_t j = 0; j < kQuads; ++j)
+        means[j] = sum[j] / counts;
+    std::array<Lanes, kQuads> sq{zero, zero, zero, zero};
+    for (std::size_t k = 0; k < width; ++k)
+        for (std::size_t j = 0; j < kQuads; ++j) {
+            Lanes x;
+            std::memcpy(&x, w + k + 4 * j, sizeof x);
+            const Lanes d = x - means[j];
+            sq[j] += d * d;
+        }
+    std::array<Lanes, kQuads> smooth;
+    for (std::size_t j = 0; j < kQuads; ++j)
+        std::memcpy(&smooth[j], w + 1 + 4 * j, sizeof smooth[j]);
+    const Lanes keeps{keep, keep, keep, keep}, overs{over, over, over, over};
+    for (std::size_t k = 2; k <= width; ++k)
+        for (std::size_t j = 0; j < kQuads; ++j) {
+            Lanes x;
+            std::memcpy(&x, w + k + 4 * j, sizeof x);
+            smooth[j] = (x + keeps * smooth[j]) * overs;
+        }
+    const Lanes ms{m, m, m, m};
+    for (std::size_t j = 0; j < kQuads; ++j) {
+        const Lanes variance = sq[j] / counts;
+        std::array<DoublePair, 2> halves;
+        std::memcpy(halves.data(), &variance, sizeof halves);
+        for (DoublePair& half : halves)
+            half = rootsOf(half);
+        Lanes roots;
+        std::memcpy(&roots, halves.data(), sizeof roots);
+        const Lanes dev = ms * roots;
+        std::memcpy(devs + 4 * j, &dev, sizeof dev);
+    }
+    std::memcpy(smoothed, smooth.data(), sizeof smooth);
+}
+
+}  // namespace
+
 void IndicatorCMW::recompute(std::span<const KLineNode> all) {
     const long pd = period(0);
     const long bl = period(1);
@@ -402,7 +494,7 @@ void IndicatorCMW::recompute(std::span<const KLineNode> all) {
         rows[i].values = {wvfAt[i], dev, smoothed + dev, high[i], low[i]};
     };
     // Sixteen windows at once: the smoothing's steps wait on a multiply, an add and a multiply,
-    // and eight chains of two lanes keep both multipliers busy through that wait.
+    // and the sixteen chains keep the multipliers busy through that wait.
     constexpr std::size_t kLanes = 16;
     const auto width = static_cast<std::size_t>(std::max(bl, 0L));
     const double count = static_cast<double>(bl);
@@ -424,38 +516,13 @@ void IndicatorCMW::recompute(std::span<const KLineNode> all) {
             ++i;
             continue;
         }
-        const double* w = vtWvf.data() + (i - width);
-        constexpr std::size_t kPairs = kLanes / 2;
-        std::array<DoublePair, kPairs> sum{};
-        for (std::size_t k = 0; k < width; ++k)
-            for (std::size_t j = 0; j < kPairs; ++j)
-                sum[j] += loadPair(w + k + 2 * j);
-        std::array<DoublePair, kPairs> means{};
-        for (std::size_t j = 0; j < kPairs; ++j)
-            means[j] = sum[j] / splat(count);
-        // The squares half the lanes at a time: the means and the sums of sixteen lanes would
-        // not fit the registers together.
-        std::array<DoublePair, kPairs> sq{};
-        for (std::size_t half = 0; half < kPairs; half += kPairs / 2)
-            for (std::size_t k = 0; k < width; ++k)
-                for (std::size_t j = half; j < half + kPairs / 2; ++j) {
-                    const DoublePair d = loadPair(w + k + 2 * j) - means[j];
-                    sq[j] += d * d;
-                }
-        std::array<DoublePair, kPairs> smooth{};
-        for (std::size_t j = 0; j < kPairs; ++j)
-            smooth[j] = loadPair(w + 1 + 2 * j);
-        const DoublePair keeps = splat(keep);
-        const DoublePair overs = splat(over);
-        for (std::size_t k = 2; k <= width; ++k)
-            for (std::size_t j = 0; j < kPairs; ++j)
-                smooth[j] = (loadPair(w + k + 2 * j) + keeps * smooth[j]) * overs;
-        std::array<double, kLanes> squares{};
-        std::array<double, kLanes> smoothed{};
-        std::memcpy(squares.data(), sq.data(), sizeof squares);
-        std::memcpy(smoothed.data(), smooth.data(), sizeof smoothed);
+        // Every lane is written.
+        std::array<double, kLanes> devs;
+        std::array<double, kLanes> smoothed;
+        cmwWindows(vtWvf.data() + (i - width), width, count, keep, over, m, devs.data(),
+                   smoothed.data());
         for (std::size_t l = 0; l < kLanes; ++l)
-            write(i + l, m * std::sqrt(squares[l] / count), smoothed[l]);
+            write(i + l, devs[l], smoothed[l]);
         i += kLanes;
     }
 }

@@ -184,42 +184,53 @@ TEST_F(MainIndicatorValuesTest, FastFullPassesGiveTheBarByBarValuesBitForBit) {
         }
 }
 
-// A long history is worked through in stretches: each line is still the mean of the averages
-// of the whole series, bit for bit, across the stretch borders and for periods that divide
-// nothing.
+// A long history is worked through in stretches, each window's averages computed once for all
+// the lines that share it: each line is still the mean of the averages of the whole series, bit
+// for bit, across the stretch borders, for periods that divide nothing, for lines sharing
+// windows or periods, and for histories too short for some lines or all.
 TEST_F(MainIndicatorValuesTest, PbxOfALongHistoryIsTheMeanOfTheWholeSeriesAverages) {
-    w_.chart.nodes.clear();
-    double price = 50;
-    for (std::size_t i = 0; i < 20'011; ++i) {
-        price += std::sin(static_cast<double>(i) * 0.37) * 0.8 + (i % 11 == 0 ? 3e3 : 0) -
-                 (i % 11 == 1 ? 3e3 : 0);
-        w_.chart.append({price, price + 1, price - 1, price, 10},
-                        kStart + 60 * static_cast<std::int64_t>(i), false);
-    }
-    w_.chart.layout();
-    const std::vector<std::int64_t> periods = {4, 7, 13, 1, 97, 600};
-    auto pbx = w_.make(T::PBX, periods);
-    ASSERT_TRUE(pbx);
-    pbx->afterAddGroupKLine();
-    const auto& lines = dynamic_cast<const LineSeriesIndicator<6>&>(*pbx);
-    std::vector<double> closes;
-    for (const KLineNode& node : w_.chart.nodes)
-        closes.push_back(node.fClose);
-    const std::size_t count = closes.size();
-    for (std::size_t k = 0; k < periods.size(); ++k) {
-        const std::int64_t n = periods[k];
-        std::array<std::vector<double>, 3> averages;
-        for (std::size_t a = 0; a < 3; ++a) {
-            averages[a].resize(count);
-            ASSERT_TRUE(mainchart::averageLine(closes, n << (2 - a), averages[a]));
+    struct Case {
+        std::size_t bars;
+        std::vector<std::int64_t> periods;
+    };
+    const Case cases[] = {
+        {20'011, {4, 7, 13, 1, 97, 600}}, {20'011, {4, 6, 9, 13, 18, 24}},
+        {20'011, {3, 3, 6, 12, 5000, 2}}, {13, {4, 6, 9, 13, 18, 24}},
+        {1, {1, 2, 3, 4, 5, 6}},
+    };
+    for (const Case& c : cases) {
+        w_.chart.nodes.clear();
+        double price = 50;
+        for (std::size_t i = 0; i < c.bars; ++i) {
+            price += std::sin(static_cast<double>(i) * 0.37) * 0.8 + (i % 11 == 0 ? 3e3 : 0) -
+                     (i % 11 == 1 ? 3e3 : 0);
+            w_.chart.append({price, price + 1, price - 1, price, 10},
+                            kStart + 60 * static_cast<std::int64_t>(i), false);
         }
-        for (std::size_t i = 0; i < count; ++i) {
-            const double want = (averages[0][i] + averages[1][i] + averages[2][i]) / 3;
-            const double got = lines.value(k, i);
-            if (std::isnan(want))
-                EXPECT_TRUE(std::isnan(got)) << n << " bar " << i;
-            else
-                ASSERT_EQ(got, want) << n << " bar " << i;
+        w_.chart.layout();
+        auto pbx = w_.make(T::PBX, c.periods);
+        ASSERT_TRUE(pbx);
+        pbx->afterAddGroupKLine();
+        const auto& lines = dynamic_cast<const LineSeriesIndicator<6>&>(*pbx);
+        std::vector<double> closes;
+        for (const KLineNode& node : w_.chart.nodes)
+            closes.push_back(node.fClose);
+        const std::size_t count = closes.size();
+        for (std::size_t k = 0; k < c.periods.size(); ++k) {
+            const std::int64_t n = c.periods[k];
+            std::array<std::vector<double>, 3> averages;
+            for (std::size_t a = 0; a < 3; ++a) {
+                averages[a].resize(count);
+                ASSERT_TRUE(mainchart::averageLine(closes, n << (2 - a), averages[a]));
+            }
+            for (std::size_t i = 0; i < count; ++i) {
+                const double want = (averages[0][i] + averages[1][i] + averages[2][i]) / 3;
+                const double got = lines.value(k, i);
+                if (std::isnan(want))
+                    EXPECT_TRUE(std::isnan(got)) << c.bars << " bars, " << n << " bar " << i;
+                else
+                    ASSERT_EQ(got, want) << c.bars << " bars, " << n << " bar " << i;
+            }
         }
     }
 }

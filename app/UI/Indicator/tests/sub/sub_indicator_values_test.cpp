@@ -232,6 +232,50 @@ TEST_F(SubIndicatorRules, WarmUpValuesOfAnEarlierPassAreCleared) {
         EXPECT_EQ(r.values[0], 0);
 }
 
+// The three lines run side by side in one pass; each is still TA_RSI of its period bit for bit,
+// through a run of bars without a price, for periods longer than the history (no values) and
+// for histories of one bar and of just one value.
+TEST_F(SubIndicatorRules, RsiLinesAreTaRsiOfTheirPeriodsBitForBit) {
+    std::vector<testing::Ohlcv> history;
+    for (int round = 0; round < 4; ++round)
+        history.insert(history.end(), kFixtureBars.begin(), kFixtureBars.end());
+    for (std::size_t i = 90; i < 93; ++i)
+        history[i].close = std::nan("");
+    struct Shape {
+        std::vector<std::int64_t> periods;
+        std::size_t bars;
+    };
+    const Shape shapes[] = {
+        {{6, 12, 24}, history.size()},
+        {{7, 3, 19}, 85},
+        {{2, 2, 5}, history.size()},
+        {{1, 5, 500}, history.size()},
+        {{6, 12, 24}, 1},
+        {{6, 12, 24}, 7},
+        {{3, 6, 14}, 15},
+    };
+    const auto same = [](double a, double b) { return std::isnan(a) ? std::isnan(b) : a == b; };
+    for (const Shape& shape : shapes) {
+        bars(std::vector(history.begin(), history.begin() + static_cast<long>(shape.bars)));
+        auto rsi = make<IndicatorRSI>(T::RSI, shape.periods);
+        rsi->afterAddGroupKLine();
+        std::vector<double> closes;
+        for (const KLineNode& node : host_.subChart.nodes)
+            closes.push_back(node.fClose);
+        for (std::size_t k = 0; k < 3; ++k) {
+            const int p = static_cast<int>(shape.periods[k]);
+            const RSIData want = IndicatorRSI::TA_RSI(closes, p);
+            for (std::size_t i = 0; i < shape.bars; ++i) {
+                const bool has = want.iRet == 0 && i >= static_cast<std::size_t>(p);
+                const double expected = has ? want.out[i - static_cast<std::size_t>(p)] : 0;
+                EXPECT_TRUE(same(rsi->records[i].values[k], expected))
+                    << p << "/" << shape.bars << " bar " << i << ": " << rsi->records[i].values[k]
+                    << " " << expected;
+            }
+        }
+    }
+}
+
 TEST_F(SubIndicatorRules, KdjFirstBarAndExtremeLows) {
     // RSV 100 at bar N from zero K and D: K 33.33, D 11.11, J 77.78.
     std::vector<testing::Ohlcv> list;
@@ -248,27 +292,130 @@ TEST_F(SubIndicatorRules, KdjFirstBarAndExtremeLows) {
 }
 
 // Over a long history the full pass's running sums keep to the bar-by-bar window sums, for
-// short periods and for periods of hundreds of bars.
+// short periods and for periods of hundreds of bars, either the longer, and for histories that
+// end just after the first full windows or hold a single bar.
 TEST_F(SubIndicatorRules, DmiOfALongHistoryKeepsToItsBarByBarValues) {
     std::vector<testing::Ohlcv> list;
     for (int i = 0; i < 1'301; ++i) {
         const double p = 50 + 8 * std::sin(i * 0.05) + (i % 7) * 0.3;
         list.push_back({p, p + 0.4 + (i % 3) * 0.2, p - 0.3 - (i % 5) * 0.1, p + 0.1, 10});
     }
-    bars(list);
-    for (const std::vector<std::int64_t>& periods :
-         {std::vector<std::int64_t>{14, 6}, {5, 3}, {1, 1}, {360, 40}, {600, 7}}) {
-        auto full = make<IndicatorDMI>(T::DMI, periods);
+    struct Shape {
+        std::vector<std::int64_t> periods;
+        std::size_t bars;
+    };
+    const Shape shapes[] = {
+        {{14, 6}, list.size()},
+        {{5, 3}, list.size()},
+        {{1, 1}, list.size()},
+        {{360, 40}, list.size()},
+        {{600, 7}, list.size()},
+        {{5, 777}, list.size()},
+        {{13, 2}, 14},
+        {{3, 9}, 10},
+        {{14, 6}, 1},
+    };
+    for (const Shape& shape : shapes) {
+        bars(std::vector(list.begin(), list.begin() + static_cast<long>(shape.bars)));
+        auto full = make<IndicatorDMI>(T::DMI, shape.periods);
         full->afterAddGroupKLine();
-        auto live = make<IndicatorDMI>(T::DMI, periods);
+        auto live = make<IndicatorDMI>(T::DMI, shape.periods);
         for (const KLineNode& node : host_.subChart.nodes)
             live->afterAddKLine(node);
-        for (std::size_t i = 0; i < list.size(); ++i)
+        for (std::size_t i = 0; i < shape.bars; ++i)
             for (std::size_t k = 0; k < 4; ++k) {
                 const double want = live->records[i].values[k];
                 ASSERT_NEAR(full->records[i].values[k], want, 1e-7 * std::max(1.0, std::abs(want)))
-                    << periods[0] << "/" << periods[1] << " bar " << i << " value " << k;
+                    << shape.periods[0] << "/" << shape.periods[1] << " of " << shape.bars
+                    << " bar " << i << " value " << k;
             }
+    }
+}
+
+// The full pass works a long history in stretches, the bars of each side by side: its values are
+// those of one running pass over the bars in order, bit for bit, across the stretch borders,
+// through a run of bars without a price, for windows longer than a stretch and for short
+// histories.
+TEST_F(SubIndicatorRules, DmiFullPassIsOneRunningPassBitForBit) {
+    std::vector<testing::Ohlcv> list;
+    for (int i = 0; i < 2'100; ++i) {
+        const double p = 50 + 8 * std::sin(i * 0.05) + (i % 7) * 0.3 - (i % 13 == 0 ? 2 : 0);
+        list.push_back({p, p + 0.4 + (i % 3) * 0.2, p - 0.3 - (i % 5) * 0.1, p + 0.1, 10});
+    }
+    std::vector<testing::Ohlcv> gap = list;
+    for (std::size_t i = 1'500; i < 1'503; ++i)
+        gap[i].close = gap[i].low = gap[i].high = std::nan("");
+    // One pass over the bars in order, the window sums and the sum of DX kept running.
+    const auto running = [](const std::vector<KLineNode>& bars, int n, int m) {
+        std::vector<std::array<double, 4>> out(bars.size());
+        std::vector<std::array<double, 3>> moves(bars.size());
+        std::vector<double> dx(bars.size());
+        double tr = 0, up = 0, down = 0, dxSum = 0;
+        for (std::size_t e = 0; e < bars.size(); ++e) {
+            if (e > 0) {
+                const KLineNode &b = bars[e], &a = bars[e - 1];
+                const double u = b.fHight - a.fHight, d = a.fLow - b.fLow;
+                moves[e] = {
+                    std::max(std::max(std::abs(b.fHight - b.fLow), std::abs(b.fHight - a.fClose)),
+                             std::abs(b.fLow - a.fClose)),
+                    u > 0 && u > d ? u : 0, d > 0 && d > u ? d : 0};
+            }
+            tr += moves[e][0];
+            up += moves[e][1];
+            down += moves[e][2];
+            const bool full = e >= static_cast<std::size_t>(n);
+            if (full) {
+                tr -= moves[e - n][0];
+                up -= moves[e - n][1];
+                down -= moves[e - n][2];
+            }
+            double di1 = 1, di2 = 1;
+            if (full) {
+                const double scale = 100 / (tr == 0 ? 1 : tr);
+                di1 = up * scale == 0 ? 1 : up * scale;
+                di2 = down * scale == 0 ? 1 : down * scale;
+            }
+            dx[e] = di1 + di2 == 0 ? 0 : std::abs(di2 - di1) / (di1 + di2) * 100;
+            dxSum += dx[e];
+            if (e >= static_cast<std::size_t>(m)) dxSum -= dx[e - m];
+            double adx = 0, adxr = 0;
+            if (e + 1 >= static_cast<std::size_t>(m)) {
+                adx = dxSum * (1.0 / m);
+                adxr = (adx + (e >= static_cast<std::size_t>(m) ? out[e - m][2] : 0)) * 0.5;
+            }
+            out[e] = {di1, di2, adx, adxr};
+        }
+        return out;
+    };
+    struct Shape {
+        const std::vector<testing::Ohlcv>* history;
+        int n, m;
+        std::size_t bars;
+    };
+    const Shape shapes[] = {
+        {&list, 14, 6, list.size()},
+        {&gap, 14, 6, gap.size()},
+        {&list, 1, 1, list.size()},
+        {&list, 700, 9, list.size()},
+        {&list, 5, 900, list.size()},
+        {&list, 7, 3, 1},
+        {&list, 7, 3, 8},
+        {&list, 3, 7, 8},
+    };
+    const auto same = [](double a, double b) { return std::isnan(a) ? std::isnan(b) : a == b; };
+    for (const Shape& shape : shapes) {
+        bars(std::vector(shape.history->begin(),
+                         shape.history->begin() + static_cast<long>(shape.bars)));
+        // The history with the gap has the same times as the one before it.
+        host_.subChart.barsReplaced();
+        auto dmi = make<IndicatorDMI>(T::DMI, {shape.n, shape.m});
+        dmi->afterAddGroupKLine();
+        const auto want = running(host_.subChart.nodes, shape.n, shape.m);
+        for (std::size_t i = 0; i < shape.bars; ++i)
+            for (std::size_t k = 0; k < 4; ++k)
+                ASSERT_TRUE(same(dmi->records[i].values[k], want[i][k]))
+                    << shape.n << "/" << shape.m << " of " << shape.bars << " bar " << i
+                    << " value " << k << ": " << dmi->records[i].values[k] << " " << want[i][k];
     }
 }
 
@@ -369,6 +516,8 @@ TEST_F(SubIndicatorRules, FastFullPassesGiveTheBarByBarValuesBitForBit) {
         {T::WTC, 5, {7, 5, 60}, all},
         {T::WTC, 5, {3, 4, 60}, 12},
         {T::WTC, 5, {10, 21, 60}, 1},
+        {T::WTC, 5, {3, 4, 60}, 16},
+        {T::WTC, 5, {1, 1, 60}, all},
         {T::DKBY, 3, {13, 21, 8}, all},
         {T::DKBY, 3, {5, 6, 2}, all},
         {T::DKBY, 3, {1, 1, 1}, all},
