@@ -100,8 +100,7 @@ const std::map<std::string, Bytes>& storeFiles() {
 
 // The store in memory, answered as the HTTP client answers: a transfer thread of its own takes
 // each request, receives the body (a copy of the store's) and posts it to the window in an event
-// of its own; there the body is copied once more, as the HTTP transport copies the response into
-// its answer (the client moves that into the download).
+// of its own, where the body moves into the transport's answer and on into the download.
 class MemoryStore final : public KLineNetwork {
   public:
     MemoryStore() : transfers_([this] { transfer(); }) {}
@@ -145,7 +144,7 @@ class MemoryStore final : public KLineNetwork {
             Bytes received = it == storeFiles().end() ? Bytes{} : it->second;
             request.engine->post(
                 [done = std::move(request.done), status, received = std::move(received)]() mutable {
-                    done(HistoryDownload{status, Bytes(received)});
+                    done(HistoryDownload{status, std::move(received)});
                 });
             lock.lock();
         }

@@ -4,6 +4,8 @@
 #include "app/NetModule/net_client.h"
 #include "app/PCData/http_transport.h"
 
+#include <utility>
+
 namespace quillon {
 namespace {
 
@@ -21,8 +23,9 @@ class ClientHttpTransport final : public HttpTransport {
   public:
     engine::Future<Answer> request(Request request) override {
         engine::Promise<Answer> promise;
-        NetCallback answer = [promise](int, const HttpResponse& response) {
-            promise.complete(Answer{static_cast<int>(response.statusCode), response.bodyBytes});
+        NetCallback answer = [promise](int, HttpResponse& response) {
+            promise.complete(
+                Answer{static_cast<int>(response.statusCode), std::move(response.bodyBytes)});
         };
         NetErrorCallback noAnswer = [promise] { fail(promise); };
         const bool plain = !request.jsonHeaders && request.headers.empty();

@@ -67,7 +67,8 @@ struct NetError {
     bool isSocketError() const { return kind == Kind::Socket; }
 };
 
-using NetCallback = std::function<void(int tag, const HttpResponse& response)>;
+// The response is the callback's own, called once for it: it may take the body rather than copy it.
+using NetCallback = std::function<void(int tag, HttpResponse& response)>;
 using NetErrorCallback = std::function<void()>;
 struct GetOptions {
     bool bShowTip = true;
