@@ -13,9 +13,11 @@
 # cost is the code every file emits again for them, while a larger header costs every file more
 # to load. clang loads a header lazily, only what a file uses, and instantiates the header's own
 # templates once (-fpch-instantiate-templates, which CMake passes), so there the header also holds
-# JSON, fmt, the engine's core and, for tests, gtest and gmock: a test file compiles in about
-# two thirds of the time. Files still include what they use; a build with
-# -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON shows one that does not.
+# JSON, fmt, the engine's core and, for tests, gtest, gmock and QTest: a test file compiles in
+# about two thirds of the time. Loading it costs a file about a tenth of a second however large it
+# grows, so it takes every toolkit and standard header that many files parse. With clang the JSON
+# types come compiled once (json_instances.h). Files still include what they use; a build with
+# -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON, or GCC's, shows one that does not.
 set(QUILLON_PCH_QT <QObject> <QString> <QWidget> <QTimer> <QPointer>)
 set(QUILLON_PCH_STD <functional> <memory> <optional> <string> <string_view> <vector>)
 set(QUILLON_PCH_CLANG_EXTRA <QLabel> <QPainter> <QVBoxLayout> <QLineEdit> <QMouseEvent> <QDateTime>
