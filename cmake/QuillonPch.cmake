@@ -13,15 +13,21 @@
 # cost is the code every file emits again for them, while a larger header costs every file more
 # to load. clang loads a header lazily, only what a file uses, and instantiates the header's own
 # templates once (-fpch-instantiate-templates, which CMake passes), so there the header also holds
-# JSON, fmt, the engine's core and, for tests, gtest and gmock: a test file compiles in about
-# two thirds of the time. Files still include what they use; a build with
-# -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON shows one that does not.
+# JSON, fmt, the engine's core and, for tests, gtest, gmock and QTest: a test file compiles in
+# about two thirds of the time. Loading it costs a file about a tenth of a second however large it
+# grows, so it takes every toolkit and standard header that many files parse. With clang the JSON
+# types come compiled once (json_instances.h). Files still include what they use; a build with
+# -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON, or GCC's, shows one that does not.
 set(QUILLON_PCH_QT <QObject> <QString> <QWidget> <QTimer> <QPointer>)
 set(QUILLON_PCH_STD <functional> <memory> <optional> <string> <string_view> <vector>)
-set(QUILLON_PCH_CLANG_EXTRA <QLabel> <QPainter> <QVBoxLayout> <nlohmann/json.hpp> <fmt/format.h>
+set(QUILLON_PCH_CLANG_EXTRA <QLabel> <QPainter> <QVBoxLayout> <QLineEdit> <QMouseEvent> <QDateTime>
+    <QDir> <QFile> <QPainterPath> <QApplication> <QImage> <QStaticText> <QVariantAnimation>
+    <QAbstractTableModel> <QKeyEvent> <QEnterEvent> <QDebug> <QLockFile>
+    <algorithm> <chrono> <filesystem> <map> <set> <unordered_set> <unordered_map> <random>
+    "${PROJECT_SOURCE_DIR}/cmake/json_instances.h" <fmt/format.h>
     "${PROJECT_SOURCE_DIR}/engine/core/engine.h" "${PROJECT_SOURCE_DIR}/engine/core/singleton.h"
     "${PROJECT_SOURCE_DIR}/engine/core/application.h" "${PROJECT_SOURCE_DIR}/engine/core/bound.h")
-set(QUILLON_PCH_CLANG_TESTS <gtest/gtest.h> <gmock/gmock.h>
+set(QUILLON_PCH_CLANG_TESTS <gtest/gtest.h> <gmock/gmock.h> <QTest> <QTemporaryDir>
     "${PROJECT_SOURCE_DIR}/engine/tests/engine_test_util.h")
 
 # quillon_pch_holder(group LIBS libraries... HEADERS headers...)
@@ -47,7 +53,12 @@ endfunction()
 set(quillon_pch_qt_libs Qt6::Widgets)
 set(quillon_pch_qt_headers ${QUILLON_PCH_STD} ${QUILLON_PCH_QT})
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-  list(APPEND quillon_pch_qt_libs nlohmann_json::nlohmann_json fmt::fmt)
+  # The JSON members the header declares compiled elsewhere; every user links them.
+  add_library(quillon_json_instances STATIC ${PROJECT_SOURCE_DIR}/cmake/json_instances.cpp)
+  target_include_directories(quillon_json_instances PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(quillon_json_instances PUBLIC nlohmann_json::nlohmann_json)
+  quillon_warnings(quillon_json_instances)
+  list(APPEND quillon_pch_qt_libs nlohmann_json::nlohmann_json fmt::fmt quillon_json_instances)
   list(APPEND quillon_pch_qt_headers ${QUILLON_PCH_CLANG_EXTRA})
 endif()
 # Everything on the toolkit: the engine, the application's libraries and their tests (all of them
@@ -58,11 +69,21 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   quillon_pch_holder(qt_tests
     LIBS ${quillon_pch_qt_libs} GTest::gtest GTest::gmock
     HEADERS ${quillon_pch_qt_headers} ${QUILLON_PCH_CLANG_TESTS})
+  # Only the test library's headers: linking it would define its per-folder macros
+  # (QT_TESTCASE_BUILDDIR) in the header, which then differ from every test's own.
+  target_include_directories(quillon_pch_qt_tests SYSTEM PRIVATE
+    $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>)
   set(QUILLON_PCH_TESTS qt_tests)
 else()
   set(QUILLON_PCH_TESTS qt)
 endif()
 # The sandbox's services and their tests: the HTTP server's header is the heavy one.
-quillon_pch_holder(sandbox
-  LIBS quillon_sandbox_core PkgConfig::HTTPLIB nlohmann_json::nlohmann_json
-  HEADERS ${QUILLON_PCH_STD} <httplib.h> <nlohmann/json.hpp>)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  quillon_pch_holder(sandbox
+    LIBS quillon_sandbox_core PkgConfig::HTTPLIB nlohmann_json::nlohmann_json quillon_json_instances
+    HEADERS ${QUILLON_PCH_STD} <httplib.h> "${PROJECT_SOURCE_DIR}/cmake/json_instances.h")
+else()
+  quillon_pch_holder(sandbox
+    LIBS quillon_sandbox_core PkgConfig::HTTPLIB nlohmann_json::nlohmann_json
+    HEADERS ${QUILLON_PCH_STD} <httplib.h> <nlohmann/json.hpp>)
+endif()
