@@ -90,6 +90,14 @@ EOF
 
 # Xvfb, the sandbox and the terminal; returns once the login page is laid out.
 road_start() {
+  road_start_x
+  road_start_sandbox
+  road_start_terminal
+  road_wait_login_page
+}
+
+# A private X server; exports its DISPLAY.
+road_start_x() {
   # Xvfb picks a free display itself and writes its number; two started at the same moment can
   # still pick the same one and the loser exits, so a server that does not answer is started
   # again.
@@ -123,10 +131,6 @@ road_start() {
     sleep "0.$((RANDOM % 9 + 1))"
   done
   [ -n "$started" ] || fail "Xvfb did not start (last display ${display:-none})"
-
-  road_start_sandbox
-  road_start_terminal
-  road_wait_login_page
 }
 
 # The sandbox on free ports, or on the ports it had before when called again after
@@ -177,21 +181,34 @@ road_sandbox_signal() {
 road_start_terminal() {
   # The terminal as scripts/run starts it, with a home of its own and the file credential store.
   mkdir -p "$work/home"
-  env -u QT_QPA_PLATFORM -u QUILLON_SCREENSHOT HOME="$work/home" XDG_DATA_HOME="$work/home/data" \
-    XDG_CONFIG_HOME="$work/home/config" XDG_CACHE_HOME="$work/home/cache" \
-    QUILLON_CONFIG_OVERRIDE="$override" QUILLON_CREDENTIAL_STORE=file QT_QPA_PLATFORM=xcb \
-    "$bin/quillon" >>"$work/terminal.log" 2>&1 &
-  terminal=$!
-  pids+=($terminal)
+  local try seen
+  for try in 1 2; do
+    seen="$(wc -l <"$work/terminal.log" 2>/dev/null || echo 0)"
+    env -u QT_QPA_PLATFORM -u QUILLON_SCREENSHOT HOME="$work/home" XDG_DATA_HOME="$work/home/data" \
+      XDG_CONFIG_HOME="$work/home/config" XDG_CACHE_HOME="$work/home/cache" \
+      QUILLON_CONFIG_OVERRIDE="$override" QUILLON_CREDENTIAL_STORE=file QT_QPA_PLATFORM=xcb \
+      "$bin/quillon" >>"$work/terminal.log" 2>&1 &
+    terminal=$!
+    pids+=($terminal)
 
-  window=""
-  for _ in $(seq 200); do
-    alive || fail "the terminal ended before its window came"
-    window="$(xdotool search --onlyvisible --name '^Quillon$' 2>/dev/null | head -n 1)"
-    [ -n "$window" ] && break
-    sleep 0.1
+    window=""
+    for _ in $(seq 200); do
+      alive || break
+      window="$(xdotool search --onlyvisible --name '^Quillon$' 2>/dev/null | head -n 1)"
+      [ -n "$window" ] && return 0
+      sleep 0.1
+    done
+    alive && fail "no terminal window within 20 s"
+    # Another road's X server starting beside this one can take this one's display away before
+    # the terminal connects: the terminal then starts again on a server of its own.
+    if [ "$try" = 1 ] &&
+      tail -n +"$((seen + 1))" "$work/terminal.log" | grep -q "could not connect to display"; then
+      echo "step: the display went away before the terminal connected; starting another"
+      road_start_x
+      continue
+    fi
+    fail "the terminal ended before its window came"
   done
-  [ -n "$window" ] || fail "no terminal window within 20 s"
 }
 
 road_wait_login_page() {
