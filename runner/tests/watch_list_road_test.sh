@@ -73,11 +73,38 @@ open_row_menu() {
   done
   fail "the row's menu did not show"
 }
+# The group picker covers the middle of the window (its face is the charts' colour, so a tenth of
+# its box changes); a tap meant for it that comes before it lands
+# on the chart beneath, and a picker left open takes every later tap.
+readonly picker_box=($((cx - 125)) $((cy - 35)) 250 70)
+wait_picker_shown() {
+  for _ in $(seq 20); do
+    sleep 0.25
+    road_shot watch_picker_now
+    [ "$(changed watch_picker_closed watch_picker_now "${picker_box[@]}")" -gt 100 ] && return 0
+  done
+  fail "the group picker did not show"
+}
+# Taps the picker's row at Y until the picker has gone.
+pick_in_picker() {
+  road_shot watch_picker_open
+  for _ in 1 2 3; do
+    click_at "$cx" "$1"
+    for _ in $(seq 8); do
+      sleep 0.25
+      road_shot watch_picker_now
+      [ "$(changed watch_picker_open watch_picker_now "${picker_box[@]}")" -gt 100 ] && return 0
+    done
+  done
+  fail "the group picker did not close"
+}
 copy_row_to_group() {
   local y
   y="$(row_y "$1")"
   open_row_menu "$y"
+  road_shot watch_picker_closed
   click_at $((row_x + 40)) $((y + 131))
+  wait_picker_shown
   step "chose 复制到其他分组 for row $1"
   if [ -n "${2:-}" ]; then
     click_at "$cx" $((cy - 35 + 37 + 16))
@@ -88,7 +115,7 @@ copy_row_to_group() {
     step "named the group $2"
   fi
   road_shot "watch_picker_$1"
-  click_at "$cx" $((cy - 51 + 70 + 16))
+  pick_in_picker $((cy - 51 + 70 + 16))
   step "picked the group for row $1"
 }
 copy_row_to_group 0 长线
