@@ -437,6 +437,21 @@ road_close_chart_window() {
   fail "the chart window stayed"
 }
 
+# Types TEXT with DELAY ms between keys (default 80). A character the keyboard lacks is first
+# bound to a spare key code for good: xdotool binds one only for the moment of its press, and a
+# terminal that reads the keyboard map late (a loaded machine) then loses the character.
+road_type() {
+  local text=$1 delay=${2:-80} spare=() code
+  mapfile -t spare < <(xmodmap -pke | awk 'NF == 3 && $3 == "=" { print $2 }')
+  for code in $(python3 -c 'import sys; print(" ".join(sorted({"U%04X" % ord(c) for c in sys.argv[1] if ord(c) > 127})))' "$text"); do
+    xmodmap -pke | grep -qw "$code" && continue
+    [ ${#spare[@]} -gt 0 ] || fail "no spare key code left for $code"
+    xmodmap -e "keycode ${spare[0]} = $code $code" || fail "could not bind $code"
+    spare=("${spare[@]:1}")
+  done
+  xdotool type --delay "$delay" "$text"
+}
+
 # The terminal's own log says it.
 said() { grep -rqsF "$1" "$work/home" --include='log_*.txt'; }
 said_count() { grep -rhsF "$1" "$work/home" --include='log_*.txt' | wc -l; }

@@ -13,7 +13,7 @@ set -uo pipefail
 bin="${1:?usage: settings_road_test.sh BIN_DIR [SHOT_DIR]}"
 shots="${2:-}"
 source "$(dirname "$0")/road_lib.sh"
-road_needs Xvfb xdotool ffmpeg ffprobe python3
+road_needs Xvfb xdotool xmodmap ffmpeg ffprobe python3
 # The alert sound plays on the sound library's silent output.
 export SDL_AUDIODRIVER=dummy
 road_start
@@ -104,7 +104,7 @@ searched=""
 for _ in 1 2 3 4; do
   click_at 690 211
   xdotool key ctrl+a BackSpace
-  xdotool type --delay 100 "图表全屏"
+  road_type "图表全屏" 100
   for _ in $(seq 10); do
     sleep 0.5
     road_shot shortcut_search

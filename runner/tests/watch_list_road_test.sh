@@ -10,7 +10,7 @@ set -uo pipefail
 bin="${1:?usage: watch_list_road_test.sh BIN_DIR [SHOT_DIR]}"
 shots="${2:-}"
 source "$(dirname "$0")/road_lib.sh"
-road_needs Xvfb xdotool ffmpeg convert python3
+road_needs Xvfb xdotool xmodmap ffmpeg convert python3
 road_start
 road_type_account
 road_tick_auto_login
@@ -109,7 +109,7 @@ copy_row_to_group() {
   if [ -n "${2:-}" ]; then
     click_at "$cx" $((cy - 35 + 37 + 16))
     step "chose 新建分组 in the picker"
-    xdotool type --delay 80 "$2"
+    road_type "$2"
     xdotool key Return
     sleep 1
     step "named the group $2"
@@ -160,7 +160,7 @@ road_shot watch_10_options
 click_at $((mx + 156 - 18 + 30)) $((my + 44 + 32 + 5 * 28 + 25 + 32 + 28 + 22 + 16 + 64))
 step "chose 重命名"
 xdotool key ctrl+a
-xdotool type --delay 80 "短线"
+road_type "短线"
 xdotool key Return
 sleep 1.5
 step "renamed the group to 短线"
