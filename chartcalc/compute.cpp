@@ -268,9 +268,24 @@ std::optional<Scratch<Sum>> scratch(std::size_t period) {
 }  // namespace
 
 bool movingAverage(std::span<const double> values, std::size_t period, std::span<double> out) {
+    const double inv = 1 / static_cast<double>(period);
+    // A window of one element is that element added to an empty sum (which turns −0 into +0),
+    // and a series of one window is its head alone: neither needs the blocks' sweep nor its
+    // scratch, which cost a window of one element many times what copying it does.
+    if (period == 1) {
+        for (std::size_t i = 0; i < values.size(); ++i)
+            out[i] = (0.0 + values[i]) * inv;
+        return true;
+    }
+    if (values.size() == period) {
+        double sum = 0;
+        for (const double v : values)
+            sum += v;
+        out[0] = sum * inv;
+        return true;
+    }
     auto sums = scratch<PlainSum>(period);
     if (!sums) return false;
-    const double inv = 1 / static_cast<double>(period);
     windowSums<PlainSum>(values, period, *sums,
                          [&](const auto& at, const auto& sum, auto) { put(out, at, sum.s * inv); });
     return true;

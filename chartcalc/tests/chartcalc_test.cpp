@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <thread>
@@ -196,6 +198,30 @@ TEST(ChartCalcEdges, MovingAverageRecoversAfterAHugeValueLeavesTheWindow) {
     const std::vector<double> expected{(0.1 + 0.1 + 0.3) / 3, (0.1 + 0.3 + 0.2) / 3,
                                        (0.3 + 0.2 + 0.1) / 3, (0.2 + 0.1 + 0.7) / 3};
     expectNear(values(r->outReal + 2, 4), expected, "MA after spike");
+}
+
+// A window of one element and a series of one window skip the blocks' sweep; they must give the
+// sweep's bits: the element added to an empty sum (so −0 becomes +0, a NaN stays a NaN), and the
+// first window of a longer series.
+TEST(ChartCalcEdges, ShortCutWindowsGiveTheSweepsBits) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const double tiny = std::numeric_limits<double>::denorm_min();
+    const std::vector<double> x{-0.0, 0.0,  1.5, nan, -inf, tiny, -tiny, 1e300, -2.25, 1e-300, 0.1,
+                                0.2,  -0.0, 7.0, 3.0, -1.0, 1e17, 0.3,   0.1,   -0.0,  5.5};
+    const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    std::vector<double> ones(x.size(), -7);
+    ASSERT_EQ(computeMAInto(x.data(), count(x), 1, ones.data()), CHARTCALC_OK);
+    for (std::size_t i = 0; i < x.size(); ++i)
+        EXPECT_EQ(bits(ones[i]), bits(0.0 + x[i])) << "period 1, element " << i;
+    for (int period : {2, 3, 7, 16, 20}) {
+        const std::vector<double> window(x.begin() + 1, x.begin() + 1 + period);
+        double alone = -7;
+        ASSERT_EQ(computeMAInto(window.data(), period, period, &alone), CHARTCALC_OK);
+        std::vector<double> longer(x.size());
+        ASSERT_EQ(computeMAInto(x.data() + 1, count(x) - 1, period, longer.data()), CHARTCALC_OK);
+        EXPECT_EQ(bits(alone), bits(longer[0])) << "period " << period;
+    }
 }
 
 // A series longer than the stretches the index works through, and odd periods, against the
