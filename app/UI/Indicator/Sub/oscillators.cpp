@@ -2,7 +2,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <limits>
 #include <optional>
 
@@ -723,8 +727,9 @@ QUILLON_WIDE_LOOP void dmiIndices(std::size_t count, const double* __restrict tr
     }
 }
 
-// The buffers of DMI's steady part. Each of the movements and of DX holds the values of the bars
-// before the stretch (N or M of them) and then the stretch's own; the others a stretch's.
+// The buffers of DMI's steady part. Each of the movements, of DX and of ADX holds the values of
+// the bars before the stretch (N or M of them) and then the stretch's own; the others a
+// stretch's.
 struct DmiStretch {
     DmiStretch(std::size_t n, std::size_t m, std::size_t stretch)
         : n(n),
@@ -733,13 +738,14 @@ struct DmiStretch {
           up(n + stretch),
           down(n + stretch),
           dx(m + stretch),
+          adx(m + stretch),
           sumTr(stretch),
           sumUp(stretch),
           sumDown(stretch),
           di1(stretch),
           di2(stretch) {}
     std::size_t n, m;
-    std::vector<double> tr, up, down, dx, sumTr, sumUp, sumDown, di1, di2;
+    std::vector<double> tr, up, down, dx, adx, sumTr, sumUp, sumDown, di1, di2;
 };
 
 // The running sums in order: the window sums of the `count` bars of the stretch now in the
@@ -754,7 +760,7 @@ struct DmiStretch {
     const double *dx = s.dx.data(), *di1 = s.di1.data(), *di2 = s.di2.data();
     double *sumTr = s.sumTr.data(), *sumUp = s.sumUp.data(), *sumDown = s.sumDown.data();
     SeriesInfo<4>* out = records.data() + doneFrom;
-    const SeriesInfo<4>* before = out - m;
+    double* adxOf = s.adx.data();
     const std::size_t both = std::min(count, done);
     std::size_t j = 0;
     const auto sums = [&] {
@@ -762,13 +768,27 @@ struct DmiStretch {
         sumUp[j] = run.up = run.up + up[n + j] - up[j];
         sumDown[j] = run.down = run.down + down[n + j] - down[j];
     };
+    // ADXR takes the ADX of M bars before from the buffer, not from the records, which are
+    // written past the caches where the records lie on 16-byte bounds: a long history's records
+    // are written once and not read in the pass, so reading their lines in first would only
+    // double the memory's traffic.
+#if defined(__SSE2__)
+    const bool stream = reinterpret_cast<std::uintptr_t>(out) % 16 == 0;
+#endif
     const auto averages = [&] {
-        // The record a kilobyte on is fetched early: a record's line is read before it is
-        // written, and the running sums need not wait for that.
-        __builtin_prefetch(out + j + 32, 1);
         run.dxSum = run.dxSum + dx[m + j] - dx[j];
         const double adx = run.dxSum * perM;
-        out[j].values = {di1[j], di2[j], adx, (adx + before[j].values[2]) * 0.5};
+        adxOf[m + j] = adx;
+        const std::array<double, 4> values{di1[j], di2[j], adx, (adx + adxOf[j]) * 0.5};
+#if defined(__SSE2__)
+        if (stream) {
+            double* at = out[j].values.data();
+            _mm_stream_pd(at, _mm_loadu_pd(values.data()));
+            _mm_stream_pd(at + 2, _mm_loadu_pd(values.data() + 2));
+            return;
+        }
+#endif
+        out[j].values = values;
     };
     for (; j < both; ++j) {
         sums();
@@ -778,6 +798,9 @@ struct DmiStretch {
         sums();
     for (; j < done; ++j)
         averages();
+#if defined(__SSE2__)
+    _mm_sfence();
+#endif
     return run;
 }
 
@@ -798,6 +821,8 @@ void dmiSteady(const BarColumns& bars, std::size_t from, std::span<const Movemen
         s.down[i] = moves[i].down;
     }
     std::copy(dx.begin(), dx.end(), s.dx.begin());
+    for (std::size_t i = 0; i < m; ++i)
+        s.adx[i] = records[from - m + i].values[2];
     const double perM = 1.0 / static_cast<double>(m);
     const std::size_t total = records.size();
     const auto toFront = [](std::vector<double>& values, std::size_t at, std::size_t count) {
@@ -813,7 +838,10 @@ void dmiSteady(const BarColumns& bars, std::size_t from, std::span<const Movemen
         toFront(s.tr, stretch, n);
         toFront(s.up, stretch, n);
         toFront(s.down, stretch, n);
-        if (done > 0) toFront(s.dx, stretch, m);
+        if (done > 0) {
+            toFront(s.dx, stretch, m);
+            toFront(s.adx, done, m);
+        }
         dmiIndices((count + 3) / 4 * 4, s.sumTr.data(), s.sumUp.data(), s.sumDown.data(),
                    s.di1.data(), s.di2.data(), s.dx.data() + m);
         done = count;
