@@ -247,7 +247,9 @@ void Ref_PSAR(benchmark::State& state) {
 using T = IndicatorType;
 
 BENCHMARK_CAPTURE(full, MA, T::MA, {5, 10, 20})->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(full, MA_one_line, T::MA, {20, 0, 0})->Unit(benchmark::kMillisecond);
+// MA always computes its three lines and a period below 1 counts as 1: this is MA(20) beside two
+// one-bar lines, each line to be held against Ref_SMA.
+BENCHMARK_CAPTURE(full, MA_20_1_1, T::MA, {20, 0, 0})->Unit(benchmark::kMillisecond);
 BENCHMARK(Ref_SMA)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(full, EMA, T::EMA, {20, 1})->Unit(benchmark::kMillisecond);
 BENCHMARK(Ref_EMA)->Unit(benchmark::kMillisecond);
