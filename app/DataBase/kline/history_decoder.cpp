@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <iterator>
 #include <mutex>
 
 #include "app/DataBase/kline/history_file.h"
@@ -29,7 +30,7 @@ QEvent::Type readyType() {
 struct HistoryDecoder::Shared {
     std::mutex mutex;
     QObject* target = nullptr;
-    std::deque<std::pair<std::uint64_t, std::function<Outcome(Cache&)>>> jobs;
+    std::deque<std::pair<std::uint64_t, Work>> jobs;
     int runners = 0;
     // Outcomes not yet taken by the window.
     std::vector<std::pair<std::uint64_t, Outcome>> ready;
@@ -81,9 +82,13 @@ HistoryDecoder::~HistoryDecoder() {
     mailbox_.reset();
 }
 
-void HistoryDecoder::Cache::keep(std::string folder, HistoryPacks::Copy copy, std::string loose) {
+void HistoryDecoder::Cache::keep(Copies copies) {
+    if (copies.empty()) return;
     std::unique_lock lock(mutex_);
-    queue_.push_back({std::move(folder), std::move(copy), std::move(loose)});
+    if (queue_.empty())
+        queue_ = std::move(copies);
+    else
+        std::move(copies.begin(), copies.end(), std::back_inserter(queue_));
     if (writing_) return;
     writing_ = true;
     while (!queue_.empty()) {
@@ -109,6 +114,13 @@ void HistoryDecoder::Cache::keep(std::string folder, HistoryPacks::Copy copy, st
 }
 
 HistoryDecoder::Bars HistoryDecoder::run(Job job, Cache& cache) {
+    Cache::Copies copies;
+    Bars bars = run(std::move(job), cache, copies);
+    cache.keep(std::move(copies));
+    return bars;
+}
+
+HistoryDecoder::Bars HistoryDecoder::run(Job job, Cache& cache, Cache::Copies& copies) {
     bool fromPack = false;
     if (job.bytes.empty() && job.inPack) {
         if (auto packed = cache.read(job.cacheFolder, job.cacheName)) {
@@ -134,8 +146,9 @@ HistoryDecoder::Bars HistoryDecoder::run(Job job, Cache& cache) {
     }
     // Kept as downloaded, still compressed.
     if (!fromPack && !job.cacheFolder.empty() && !job.cacheName.empty())
-        cache.keep(std::move(job.cacheFolder), {std::move(job.cacheName), std::move(job.bytes)},
-                   fromLoose ? std::move(job.loosePath) : std::string());
+        copies.push_back({std::move(job.cacheFolder),
+                          {std::move(job.cacheName), std::move(job.bytes)},
+                          fromLoose ? std::move(job.loosePath) : std::string()});
     Decoded decoded{HistoryFiles::decodeBars(std::span(inflated).first(*produced), job.notBefore)};
     decoded.ascending = std::adjacent_find(decoded.bars.begin(), decoded.bars.end(),
                                            [](const KLine& a, const KLine& b) {
@@ -162,18 +175,21 @@ HistoryDecoder::Nodes HistoryDecoder::chainNodes(std::span<const File> files, st
 }
 
 void HistoryDecoder::decode(Job job, Done done) {
-    start([job = std::move(job)](
-              Cache& cache) mutable -> Outcome { return run(std::move(job), cache); },
-          [done = std::move(done)](Outcome outcome) { done(std::get<Bars>(std::move(outcome))); });
+    start(
+        [job = std::move(job)](Cache& cache, Cache::Copies& copies) mutable -> Outcome {
+            return run(std::move(job), cache, copies);
+        },
+        [done = std::move(done)](Outcome outcome) { done(std::get<Bars>(std::move(outcome))); });
 }
 
 void HistoryDecoder::chain(std::vector<File> files, std::size_t room,
                            std::function<void(Nodes)> done) {
-    start([files = std::move(files), room](Cache&) -> Outcome { return chainNodes(files, room); },
+    start([files = std::move(files), room](
+              Cache&, Cache::Copies&) -> Outcome { return chainNodes(files, room); },
           [done = std::move(done)](Outcome outcome) { done(std::get<Nodes>(std::move(outcome))); });
 }
 
-void HistoryDecoder::start(std::function<Outcome(Cache&)> work, std::function<void(Outcome)> done) {
+void HistoryDecoder::start(Work work, std::function<void(Outcome)> done) {
     const std::uint64_t id = nextId_++;
     pending_.emplace(id, std::move(done));
     bool another = false;
@@ -190,12 +206,25 @@ void HistoryDecoder::start(std::function<Outcome(Cache&)> work, std::function<vo
     }
     if (!another) return;
     QThreadPool::globalInstance()->start([shared = shared_] {
+        // The copies of a burst of downloads go into their pack together once the queue has run
+        // dry: the pack is opened, locked and extended once for many files, not once for each.
+        Cache::Copies copies;
+        const auto keepCopies = [&](std::unique_lock<std::mutex>& lock) {
+            lock.unlock();
+            shared->cache.keep(std::exchange(copies, {}));
+            lock.lock();
+        };
         std::unique_lock lock(shared->mutex);
-        while (!shared->jobs.empty()) {
+        while (true) {
+            if (shared->jobs.empty()) {
+                if (copies.empty()) break;
+                keepCopies(lock);
+                continue;
+            }
             auto job = std::move(shared->jobs.front());
             shared->jobs.pop_front();
             lock.unlock();
-            Outcome outcome = job.second(shared->cache);
+            Outcome outcome = job.second(shared->cache, copies);
             job.second = nullptr;
             lock.lock();
             shared->ready.emplace_back(job.first, std::move(outcome));
@@ -206,6 +235,7 @@ void HistoryDecoder::start(std::function<Outcome(Cache&)> work, std::function<vo
                 shared->readyPosted = true;
                 QCoreApplication::postEvent(shared->target, new QEvent(readyType()));
             }
+            if (copies.size() >= kOutcomesPerWake) keepCopies(lock);
         }
         --shared->runners;
     });
