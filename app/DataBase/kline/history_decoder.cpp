@@ -130,16 +130,10 @@ HistoryDecoder::Bars HistoryDecoder::run(Job job, Cache& cache, Cache::Copies& c
     }
     const bool fromLoose = job.bytes.empty() && !job.loosePath.empty();
     if (fromLoose) job.bytes = readLooseCopy(job.loosePath);
-    // Each runner inflates into a buffer of its own, kept unless a file made it large.
-    thread_local std::vector<std::uint8_t> inflated;
-    struct Trim {
-        std::vector<std::uint8_t>& buffer;
-        ~Trim() {
-            if (buffer.capacity() > (std::size_t{1} << 20)) buffer = {};
-        }
-    } trim{inflated};
-    const auto produced = HistoryFiles::gunzipInto(job.bytes, inflated);
-    if (!produced || *produced == 0) {
+    // The file inflates into its bars' memory and decodes there. A pack record's checksum has
+    // covered its bytes, which passed the gzip checksum before they were kept.
+    auto bars = HistoryFiles::inflateBars(job.bytes, job.notBefore, !fromPack);
+    if (!bars) {
         // A damaged loose copy is downloaded again into the pack: it would only stand in the way.
         if (fromLoose) ::unlink(job.loosePath.c_str());
         return std::nullopt;
@@ -149,7 +143,7 @@ HistoryDecoder::Bars HistoryDecoder::run(Job job, Cache& cache, Cache::Copies& c
         copies.push_back({std::move(job.cacheFolder),
                           {std::move(job.cacheName), std::move(job.bytes)},
                           fromLoose ? std::move(job.loosePath) : std::string()});
-    Decoded decoded{HistoryFiles::decodeBars(std::span(inflated).first(*produced), job.notBefore)};
+    Decoded decoded{std::move(*bars)};
     decoded.ascending = std::adjacent_find(decoded.bars.begin(), decoded.bars.end(),
                                            [](const KLine& a, const KLine& b) {
                                                return a.iTime >= b.iTime;

@@ -112,6 +112,96 @@ TEST(HistoryFileBody, DecodesWholeRecordsOnlyAndCapsTheInflatedSize) {
     EXPECT_FALSE(HistoryFiles::gunzip(Bytes{}));
 }
 
+// A file inflated into its bars' own memory decodes as its inflated body does, with the gzip
+// checksum or without it (a pack record's own checksum has covered the bytes), whatever the
+// member's header holds; only the checksum itself is left unchecked without it.
+TEST(HistoryFileBody, InflatesIntoItsOwnBarsAsTheBodyDecodes) {
+    std::vector<S_KLine> wire;
+    for (int i = 0; i < 40; ++i)
+        wire.push_back(wireBar(1700000000 + i * 60, (100 + i) * M, (101 + i) * M, (99 + i) * M,
+                               (100 + i) * M + M / 2, i - 3));
+    // Records that carry no bar, among the first and the last: the bars after them move up.
+    wire[0].time = 0;
+    wire[7].open = 0;
+    wire[8].close = 0;
+    wire[39].low = 0;
+    const Bytes body = records(wire);
+    Bytes cut = body;
+    cut.resize(cut.size() - 20);
+    // The member's header with optional parts, each of which its reader steps over.
+    const auto withHeader = [](const Bytes& member, std::uint8_t flags) {
+        Bytes out(member.begin(), member.begin() + 10);
+        out[3] = flags;
+        if (flags & 0x04) out.insert(out.end(), {3, 0, 'x', 'y', 'z'});
+        if (flags & 0x08) out.insert(out.end(), {'k', '1', 0});
+        if (flags & 0x10) out.insert(out.end(), {'n', 'o', 't', 'e', 0});
+        if (flags & 0x02) out.insert(out.end(), {0x12, 0x34});
+        out.insert(out.end(), member.begin() + 10, member.end());
+        return out;
+    };
+    const Bytes member = gzip(body);
+    Bytes junkAfter = member;
+    junkAfter.insert(junkAfter.end(), {'j', 'u', 'n', 'k'});
+    Bytes badCrc = member;
+    badCrc[badCrc.size() - 8] ^= 0x01;
+    Bytes badSize = member;
+    badSize[badSize.size() - 1] ^= 0x01;
+    // A block of the reserved type: damage the stream's own structure catches.
+    Bytes badBlock = member;
+    badBlock[10] = 0x07;
+    Bytes reserved = member;
+    reserved[3] = 0x20;
+    const Bytes zeros = gzip(Bytes(4096 * 48, 0));
+    enum class Want { same, none, sameUncheckedOnly };
+    const struct {
+        const char* what;
+        Bytes bytes;
+        // How many of the records it holds whole.
+        std::size_t whole;
+        Want want;
+    } cases[] = {
+        {"plain", member, 40, Want::same},
+        {"a trailing part record", gzip(cut), 39, Want::same},
+        {"bytes after the member", junkAfter, 40, Want::same},
+        {"every optional header part", withHeader(member, 0x1E), 40, Want::same},
+        {"a name only", withHeader(member, 0x08), 40, Want::same},
+        {"no record carries a bar", zeros, 0, Want::same},
+        {"a wrong checksum", badCrc, 40, Want::sameUncheckedOnly},
+        {"a wrong size", badSize, 40, Want::none},
+        {"a block of no type", badBlock, 40, Want::none},
+        {"a reserved flag", reserved, 40, Want::none},
+        {"cut short", Bytes(member.begin(), member.end() - 30), 40, Want::none},
+        {"a header only", Bytes(member.begin(), member.begin() + 12), 40, Want::none},
+        {"an empty body", gzip({}), 0, Want::none},
+        {"no gzip", Bytes{'n', 'o', 't', 'g', 'z'}, 0, Want::none},
+        {"nothing", Bytes{}, 0, Want::none},
+    };
+    for (const auto& c : cases)
+        for (const bool checkCrc : {true, false})
+            for (const std::int64_t notBefore :
+                 {std::int64_t{0}, std::int64_t{1700000000 + 20 * 60}}) {
+                const auto bars = HistoryFiles::inflateBars(c.bytes, notBefore, checkCrc);
+                const bool decodes =
+                    c.want == Want::same || (c.want == Want::sameUncheckedOnly && !checkCrc);
+                ASSERT_EQ(bars.has_value(), decodes) << c.what << " " << checkCrc;
+                if (!bars) continue;
+                std::vector<KLine> expected;
+                for (std::size_t i = 0; i < c.whole; ++i)
+                    if (wire[i].carriesBar() && wire[i].time >= notBefore)
+                        expected.emplace_back(wire[i]);
+                ASSERT_EQ(bars->size(), expected.size()) << c.what << " " << checkCrc;
+                for (std::size_t i = 0; i < expected.size(); ++i) {
+                    const KLine& a = (*bars)[i];
+                    const KLine& b = expected[i];
+                    EXPECT_TRUE(a.iTime == b.iTime && a.fOpen == b.fOpen && a.fHight == b.fHight &&
+                                a.fLow == b.fLow && a.fClose == b.fClose && a.volume == b.volume)
+                        << c.what << " " << checkCrc << " bar " << i;
+                }
+            }
+    EXPECT_EQ(HistoryFiles::inflateBars(member)->size(), 36u);
+    EXPECT_EQ(HistoryFiles::inflateBars(member, 1700000000 + 20 * 60, false)->size(), 19u);
+}
+
 TEST(HistoryFileChain, NumbersColoursAndTagsTheFilesBarsInOrderAcrossFiles) {
     // A flat bar takes the flag of the bar before it, also across a file's edge; the first
     // flat bar of all counts as falling.
