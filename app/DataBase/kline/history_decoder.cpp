@@ -151,12 +151,25 @@ HistoryDecoder::Bars HistoryDecoder::run(Job job, Cache& cache, Cache::Copies& c
     return decoded;
 }
 
-HistoryDecoder::Nodes HistoryDecoder::chainNodes(std::span<const File> files, std::size_t room) {
+namespace {
+
+std::size_t barsIn(std::span<const HistoryDecoder::File> files) {
     std::size_t count = 0;
-    for (const File& file : files)
+    for (const HistoryDecoder::File& file : files)
         count += file.bars.size();
+    return count;
+}
+
+}  // namespace
+
+HistoryDecoder::Nodes HistoryDecoder::chainNodes(std::span<const File> files, std::size_t room) {
     Nodes nodes;
-    nodes.reserve(count + room);
+    nodes.reserve(barsIn(files) + room);
+    chainNodes(files, nodes);
+    return nodes;
+}
+
+void HistoryDecoder::chainNodes(std::span<const File> files, Nodes& nodes) {
     bool previous = false;
     for (const File& file : files)
         for (const KLine& bar : file.bars) {
@@ -165,7 +178,6 @@ HistoryDecoder::Nodes HistoryDecoder::chainNodes(std::span<const File> files, st
             node.iIndex = static_cast<int>(nodes.size() - 1);
             previous = node.updateColor(previous);
         }
-    return nodes;
 }
 
 void HistoryDecoder::decode(Job job, Done done) {
@@ -178,9 +190,18 @@ void HistoryDecoder::decode(Job job, Done done) {
 
 void HistoryDecoder::chain(std::vector<File> files, std::size_t room,
                            std::function<void(Nodes)> done) {
-    start([files = std::move(files), room](
-              Cache&, Cache::Copies&) -> Outcome { return chainNodes(files, room); },
-          [done = std::move(done)](Outcome outcome) { done(std::get<Nodes>(std::move(outcome))); });
+    // The list is taken here, on the window's thread, whose lists go back to the same pool of the
+    // allocator when a chart drops them: a load reuses the memory of a closed chart's bars
+    // rather than the fresh pages a runner's pool would often need.
+    Nodes nodes;
+    nodes.reserve(barsIn(files) + room);
+    start(
+        [files = std::move(files), nodes = std::move(nodes)](Cache&,
+                                                             Cache::Copies&) mutable -> Outcome {
+            chainNodes(files, nodes);
+            return std::move(nodes);
+        },
+        [done = std::move(done)](Outcome outcome) { done(std::get<Nodes>(std::move(outcome))); });
 }
 
 void HistoryDecoder::start(Work work, std::function<void(Outcome)> done) {

@@ -108,6 +108,8 @@ class HistoryDecoder : public engine::Singleton<HistoryDecoder> {
     // Numbered from 0 and coloured in order from a falling first bar, each with its file's
     // tag, in a list with room for `room` more.
     static Nodes chainNodes(std::span<const File> files, std::size_t room);
+    // The same appended to `nodes`, which is empty and keeps the room it has.
+    static void chainNodes(std::span<const File> files, Nodes& nodes);
 
   private:
     using Outcome = std::variant<Bars, Nodes>;
