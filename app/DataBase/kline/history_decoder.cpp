@@ -42,11 +42,15 @@ struct HistoryDecoder::Shared {
 namespace {
 
 constexpr std::size_t kOutcomesPerWake = 32;
+// A runner takes up to this many queued jobs at a time.
+constexpr std::size_t kJobsPerTake = 8;
 
-// A few runners take the queued jobs in turn, so that a load of many files starts no thread
-// per file; the rest of the pool stays free.
+// Two runners at most take the queued jobs in turn, so that a load of many files starts no
+// thread per file and the rest of the pool stays free. More would finish a long load a little
+// sooner for more CPU time per file: each brings caches of its own to warm, and they meet more
+// often at the locks they share.
 int maxRunners() {
-    return std::clamp(QThreadPool::globalInstance()->maxThreadCount() / 2, 1, 4);
+    return std::clamp(QThreadPool::globalInstance()->maxThreadCount() / 2, 1, 2);
 }
 
 }  // namespace
@@ -212,9 +216,10 @@ void HistoryDecoder::start(Work work, std::function<void(Outcome)> done) {
         std::lock_guard lock(shared_->mutex);
         shared_->jobs.emplace_back(id, std::move(work));
         // Another runner only for a queue the running ones have not kept up with: jobs that
-        // come one by one wake one thread, not one each.
+        // come one by one, or a few together, wake one thread, not one each.
         const auto running = static_cast<std::size_t>(shared_->runners);
-        if (running == 0 || (shared_->runners < maxRunners() && shared_->jobs.size() > running)) {
+        if (running == 0 ||
+            (shared_->runners < maxRunners() && shared_->jobs.size() > running * kJobsPerTake)) {
             ++shared_->runners;
             another = true;
         }
@@ -229,6 +234,8 @@ void HistoryDecoder::start(Work work, std::function<void(Outcome)> done) {
             shared->cache.keep(std::exchange(copies, {}));
             lock.lock();
         };
+        std::vector<std::pair<std::uint64_t, Work>> taken;
+        std::vector<std::pair<std::uint64_t, Outcome>> outcomes;
         std::unique_lock lock(shared->mutex);
         while (true) {
             if (shared->jobs.empty()) {
@@ -236,13 +243,23 @@ void HistoryDecoder::start(Work work, std::function<void(Outcome)> done) {
                 keepCopies(lock);
                 continue;
             }
-            auto job = std::move(shared->jobs.front());
-            shared->jobs.pop_front();
+            // Its share of the queue, a few jobs at a time: the runners and the window meet at
+            // the lock once for a few files rather than for each.
+            const std::size_t share = std::clamp<std::size_t>(
+                shared->jobs.size() / static_cast<std::size_t>(shared->runners), 1, kJobsPerTake);
+            for (std::size_t i = 0; i < share; ++i) {
+                taken.push_back(std::move(shared->jobs.front()));
+                shared->jobs.pop_front();
+            }
             lock.unlock();
-            Outcome outcome = job.second(shared->cache, copies);
-            job.second = nullptr;
+            for (auto& [id, work] : taken) {
+                outcomes.emplace_back(id, work(shared->cache, copies));
+                work = nullptr;
+            }
+            taken.clear();
             lock.lock();
-            shared->ready.emplace_back(job.first, std::move(outcome));
+            std::move(outcomes.begin(), outcomes.end(), std::back_inserter(shared->ready));
+            outcomes.clear();
             // The window wakes once for what a burst of jobs brings, not once per job: when
             // the queue has run dry, or every so many outcomes, so that a long burst shows.
             if (!shared->readyPosted && shared->target &&

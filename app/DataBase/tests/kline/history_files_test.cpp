@@ -863,6 +863,64 @@ TEST_F(HistoryCycle, ADamagedPackRecordIsDownloadedAgain) {
     }
 }
 
+// Bursts of decodes, smaller and larger than what a runner takes at a time: each answer is its
+// own file's bars, given once, and every good download's copy is in the pack, read back as the
+// same bars; a damaged download keeps nothing.
+TEST_F(HistoryCycle, EveryDecodeOfABurstGetsItsOwnFileOnceAndEveryGoodCopyIsKept) {
+    // File i: i % 7 + 1 bars from its own start, so that no two files' bars look alike.
+    const auto fileOf = [](int i) { return historyFile(1700000000 + i * 100000, i % 7 + 1); };
+    for (const int burst : {1, 2, 7, 8, 9, 17, 40}) {
+        const std::string folder =
+            *GlobalFiles::resolveDataPath("history/B" + std::to_string(burst) + ".X/1");
+        const int damaged = burst > 2 ? burst / 2 : -1;
+        const auto decodeAll = [&](bool fromPack) {
+            std::map<int, std::vector<HistoryDecoder::Bars>> answers;
+            for (int i = 0; i < burst; ++i) {
+                HistoryDecoder::Job job;
+                if (!fromPack) job.bytes = i == damaged ? Bytes{0x1F, 0x8B, 8, 0, 1} : fileOf(i);
+                job.inPack = fromPack;
+                job.cacheFolder = folder;
+                job.cacheName = "k" + std::to_string(i) + ".1";
+                HistoryDecoder::GetInstance().decode(std::move(job), [&answers, i](auto bars) {
+                    answers[i].push_back(std::move(bars));
+                });
+            }
+            EXPECT_TRUE(engine::testing::pumpUntil([&] {
+                return answers.size() == static_cast<std::size_t>(burst);
+            })) << burst
+                << " " << fromPack;
+            return answers;
+        };
+        for (const bool fromPack : {false, true}) {
+            const auto answers = decodeAll(fromPack);
+            for (int i = 0; i < burst; ++i) {
+                const auto it = answers.find(i);
+                ASSERT_NE(it, answers.end()) << burst << " " << fromPack << " " << i;
+                ASSERT_EQ(it->second.size(), 1u) << burst << " " << fromPack << " " << i;
+                const HistoryDecoder::Bars& bars = it->second.front();
+                ASSERT_EQ(bars.has_value(), i != damaged) << burst << " " << fromPack << " " << i;
+                if (!bars) continue;
+                const auto expected = HistoryFiles::decodeBars(*HistoryFiles::gunzip(fileOf(i)));
+                ASSERT_EQ(bars->bars.size(), expected.size()) << burst << " " << i;
+                for (std::size_t b = 0; b < expected.size(); ++b) {
+                    EXPECT_EQ(bars->bars[b].iTime, expected[b].iTime) << burst << " " << i;
+                    EXPECT_EQ(bars->bars[b].fClose, expected[b].fClose) << burst << " " << i;
+                }
+            }
+            // The copies are kept once the burst's queue has run dry, maybe after the answers.
+            if (!fromPack)
+                EXPECT_TRUE(engine::testing::pumpUntil([&] {
+                    HistoryPacks packs;
+                    for (int i = 0; i < burst; ++i)
+                        if (i != damaged &&
+                            packs.read(folder, "k" + std::to_string(i) + ".1") != fileOf(i))
+                            return false;
+                    return true;
+                })) << burst;
+        }
+    }
+}
+
 // Where the cache folder cannot be made, every load downloads and shows its bars.
 TEST_F(HistoryCycle, ACacheFolderThatCannotBeWrittenFailsNoLoad) {
     GlobalFiles::SaveToFile(Bytes{'x'}, "history/CL.NYM");
