@@ -134,6 +134,11 @@ HistoryDecoder::Bars HistoryDecoder::run(Job job, Cache& cache, Cache::Copies& c
     }
     const bool fromLoose = job.bytes.empty() && !job.loosePath.empty();
     if (fromLoose) job.bytes = readLooseCopy(job.loosePath);
+    // The copy's record is checked over while its bytes come in for the inflate, not when they
+    // have long left the caches.
+    const bool keeping = !fromPack && !job.cacheFolder.empty() && !job.cacheName.empty();
+    std::optional<HistoryPackRecord> record;
+    if (keeping) record = HistoryPackRecord::of(job.cacheName, job.bytes);
     // The file inflates into its bars' memory and decodes there. A pack record's checksum has
     // covered its bytes, which passed the gzip checksum before they were kept.
     auto bars = HistoryFiles::inflateBars(job.bytes, job.notBefore, !fromPack);
@@ -143,9 +148,9 @@ HistoryDecoder::Bars HistoryDecoder::run(Job job, Cache& cache, Cache::Copies& c
         return std::nullopt;
     }
     // Kept as downloaded, still compressed.
-    if (!fromPack && !job.cacheFolder.empty() && !job.cacheName.empty())
+    if (keeping)
         copies.push_back({std::move(job.cacheFolder),
-                          {std::move(job.cacheName), std::move(job.bytes)},
+                          {std::move(job.cacheName), std::move(job.bytes), record},
                           fromLoose ? std::move(job.loosePath) : std::string()});
     Decoded decoded{std::move(*bars)};
     decoded.ascending = std::adjacent_find(decoded.bars.begin(), decoded.bars.end(),
