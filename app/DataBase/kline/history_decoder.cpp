@@ -44,6 +44,8 @@ namespace {
 constexpr std::size_t kOutcomesPerWake = 32;
 // A runner takes up to this many queued jobs at a time.
 constexpr std::size_t kJobsPerTake = 8;
+// A runner holding this many copies keeps them without waiting for the end of its burst.
+constexpr std::size_t kCopiesPerAppend = 32;
 
 // Two runners at most take the queued jobs in turn, so that a load of many files starts no
 // thread per file and the rest of the pool stays free. More would finish a long load a little
@@ -272,7 +274,7 @@ void HistoryDecoder::start(Work work, std::function<void(Outcome)> done) {
                 shared->readyPosted = true;
                 QCoreApplication::postEvent(shared->target, new QEvent(readyType()));
             }
-            if (copies.size() >= kOutcomesPerWake) keepCopies(lock);
+            if (copies.size() >= kCopiesPerAppend) keepCopies(lock);
         }
         --shared->runners;
     });

@@ -350,6 +350,31 @@ TEST_F(HistoryPackFolder, ADownloadGoesIntoThePackAndReadsBackFromIt) {
     EXPECT_EQ(packBytes().size(), size);
 }
 
+// A copy's record made beforehand goes into the pack byte for byte as one made on append; one
+// made for other lengths is made again rather than written.
+TEST_F(HistoryPackFolder, ARecordMadeBeforehandIsWrittenAsOneMadeOnAppend) {
+    const Bytes bytes = historyFile(1700000000, 4);
+    const Bytes longer = historyFile(1700000000, 5);
+    const struct {
+        const char* what;
+        std::optional<HistoryPackRecord> record;
+    } cases[] = {
+        {"none", std::nullopt},
+        {"made for it", HistoryPackRecord::of("k.1", bytes)},
+        {"made for a longer body", HistoryPackRecord::of("k.1", longer)},
+        {"made for a longer name", HistoryPackRecord::of("k.10", bytes)},
+    };
+    std::optional<Bytes> first;
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(root_);
+        const HistoryPacks::Copy copy{"k.1", bytes, c.record};
+        ASSERT_TRUE(HistoryPacks().append(folder_, std::span(&copy, 1))) << c.what;
+        if (!first) first = packBytes();
+        EXPECT_EQ(packBytes(), *first) << c.what;
+        EXPECT_EQ(HistoryPacks().read(folder_, "k.1"), bytes) << c.what;
+    }
+}
+
 // A scan ends at a record cut short, one whose length runs past the end and one that fails its
 // checksum: nothing from there on is read, and the next append cuts the pack there first.
 TEST_F(HistoryPackFolder, ADamagedOrTornRecordEndsTheScanAndIsCutBeforeTheNextAppend) {
