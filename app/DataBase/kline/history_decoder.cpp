@@ -226,7 +226,7 @@ void HistoryDecoder::start(Work work, std::function<void(Outcome)> done) {
         // come one by one, or a few together, wake one thread, not one each.
         const auto running = static_cast<std::size_t>(shared_->runners);
         if (running == 0 ||
-            (shared_->runners < maxRunners() && shared_->jobs.size() > running * kJobsPerTake)) {
+            (shared_->jobs.size() > running * kJobsPerTake && shared_->runners < maxRunners())) {
             ++shared_->runners;
             another = true;
         }
