@@ -73,19 +73,26 @@ class HistoryDecoder : public engine::Singleton<HistoryDecoder> {
     // keeping copies leaves its own to it, and each folder's copies go in as one append.
     class Cache {
       public:
+        struct Kept {
+            std::string folder;
+            HistoryPacks::Copy copy;
+            // A copy of the same file kept before packs, removed once the pack has it.
+            std::string loose;
+        };
+        using Copies = std::vector<Kept>;
+
         std::optional<std::vector<std::uint8_t>> read(const std::string& folder,
                                                       std::string_view name) {
             return packs_.read(folder, name);
         }
-        // `loose`, a copy of the same file kept before packs, is removed once the pack has it.
-        void keep(std::string folder, HistoryPacks::Copy copy, std::string loose = {});
+        void keep(std::string folder, HistoryPacks::Copy copy, std::string loose = {}) {
+            Copies copies;
+            copies.push_back({std::move(folder), std::move(copy), std::move(loose)});
+            keep(std::move(copies));
+        }
+        void keep(Copies copies);
 
       private:
-        struct Kept {
-            std::string folder;
-            HistoryPacks::Copy copy;
-            std::string loose;
-        };
         HistoryPacks packs_;
         std::mutex mutex_;
         std::vector<Kept> queue_;
@@ -94,17 +101,22 @@ class HistoryDecoder : public engine::Singleton<HistoryDecoder> {
 
     // The job itself, the same on any thread; its cache copy goes to `cache`.
     static Bars run(Job job, Cache& cache);
+    // The same, its cache copy added to `copies` for the caller to keep with others.
+    static Bars run(Job job, Cache& cache, Cache::Copies& copies);
     // The files' bars as displayed bars, off the window's thread: `done` gets them there.
     void chain(std::vector<File> files, std::size_t room, std::function<void(Nodes)> done);
     // Numbered from 0 and coloured in order from a falling first bar, each with its file's
     // tag, in a list with room for `room` more.
     static Nodes chainNodes(std::span<const File> files, std::size_t room);
+    // The same appended to `nodes`, which is empty and keeps the room it has.
+    static void chainNodes(std::span<const File> files, Nodes& nodes);
 
   private:
     using Outcome = std::variant<Bars, Nodes>;
+    using Work = std::function<Outcome(Cache&, Cache::Copies&)>;
     struct Shared;
     class Mailbox;
-    void start(std::function<Outcome(Cache&)> work, std::function<void(Outcome)> done);
+    void start(Work work, std::function<void(Outcome)> done);
     void finishReady();
 
     engine::Engine& engine_;

@@ -7,6 +7,7 @@
 #include <array>
 #include <charconv>
 #include <memory>
+#include <type_traits>
 
 #include "app/PCData/global_files.h"
 #include "app/PCData/log_utils.h"
@@ -34,6 +35,112 @@ std::optional<std::array<std::string_view, N>> splitAtDots(std::string_view text
         start = dot + 1;
     }
     return parts;
+}
+
+constexpr std::size_t kRecord = S_KLine::kWireBytes;
+// A bar in memory takes the room of its record: a file's records decode in place.
+static_assert(sizeof(KLine) == kRecord && std::is_trivially_copyable_v<KLine>);
+
+// The bars of the whole records of `body` from `out` on; how many. `out` may be the body's own
+// memory: each record is read whole before its bar is written, at or before its place.
+std::size_t decodeRecords(std::span<const std::uint8_t> body, KLine* out, std::int64_t notBefore) {
+    if (body.size() % kRecord != 0)
+        LogUtils::e(fmt::format("history file: {} trailing bytes dropped", body.size() % kRecord));
+    const std::size_t whole = body.size() / kRecord;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < whole; ++i) {
+        const S_KLine wire = S_KLine::fromBytes(body.subspan(i * kRecord, kRecord));
+        if (wire.time < notBefore || !wire.carriesBar()) continue;
+        out[kept++] = KLine(wire);
+    }
+    return kept;
+}
+
+constexpr std::size_t kGzipFooter = 8;
+
+std::uint32_t le32(const std::uint8_t* p) {
+    return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
+           std::uint32_t{p[3]} << 24;
+}
+
+// The deflate stream of the gzip member at the front of `bytes` (with the member's footer and
+// whatever follows it), read as libdeflate reads a member's header; none when it is no member.
+std::optional<std::span<const std::uint8_t>> deflateStreamOf(std::span<const std::uint8_t> bytes) {
+    constexpr std::uint8_t kHeaderCrc = 0x02, kExtra = 0x04, kName = 0x08, kComment = 0x10;
+    if (bytes.size() < 10 + kGzipFooter || bytes[0] != 0x1F || bytes[1] != 0x8B || bytes[2] != 8 ||
+        (bytes[3] & 0xE0) != 0)
+        return std::nullopt;
+    const std::uint8_t flags = bytes[3];
+    std::size_t at = 10;
+    const auto left = [&] { return bytes.size() - at; };
+    if (flags & kExtra) {
+        const std::size_t extra = std::size_t{bytes[at]} | std::size_t{bytes[at + 1]} << 8;
+        at += 2;
+        if (left() < extra + kGzipFooter) return std::nullopt;
+        at += extra;
+    }
+    for (const std::uint8_t text : {kName, kComment}) {
+        if (!(flags & text)) continue;
+        const auto zero =
+            std::find(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.end(), 0);
+        if (zero == bytes.end()) return std::nullopt;
+        at = static_cast<std::size_t>(zero - bytes.begin()) + 1;
+        if (left() < kGzipFooter) return std::nullopt;
+    }
+    if (flags & kHeaderCrc) {
+        if (left() < 2 + kGzipFooter) return std::nullopt;
+        at += 2;
+    }
+    return bytes.subspan(at);
+}
+
+// Inflates the gzip member at the front of `bytes` into `room(size)`, memory for at least `size`
+// bytes, grown while the body does not fit; how many bytes the body has. Without `checkCrc` the
+// body's size is still checked against the member's footer.
+template <class Room>
+std::optional<std::size_t> inflateGzip(std::span<const std::uint8_t> bytes, std::size_t maxBytes,
+                                       bool checkCrc, Room room) {
+    if (bytes.empty()) return std::nullopt;
+    // One decompressor per thread: making one costs more than a small file's inflate.
+    thread_local const std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)>
+        decompressor(libdeflate_alloc_decompressor(), &libdeflate_free_decompressor);
+    if (!decompressor) return std::nullopt;
+    const auto stream = checkCrc ? std::optional(bytes) : deflateStreamOf(bytes);
+    // The gzip trailer states the inflated size (modulo 4 GiB); believed only up to the cap.
+    std::size_t size = bytes.size() * 4;
+    if (bytes.size() >= 18) size = le32(bytes.data() + bytes.size() - 4);
+    size = std::clamp<std::size_t>(size, 64, maxBytes);
+    while (true) {
+        const std::span<std::uint8_t> out = room(size);
+        std::size_t consumed = 0;
+        std::size_t produced = 0;
+        libdeflate_result result = LIBDEFLATE_BAD_DATA;
+        if (checkCrc) {
+            // Bytes after the first member are ignored, as a stream inflate stops at its end.
+            result = libdeflate_gzip_decompress_ex(decompressor.get(), bytes.data(), bytes.size(),
+                                                   out.data(), out.size(), &consumed, &produced);
+        } else if (stream) {
+            result = libdeflate_deflate_decompress_ex(decompressor.get(), stream->data(),
+                                                      stream->size() - kGzipFooter, out.data(),
+                                                      out.size(), &consumed, &produced);
+            // The footer's size, after its checksum, as the checked inflate compares it.
+            if (result == LIBDEFLATE_SUCCESS &&
+                le32(stream->data() + consumed + 4) != static_cast<std::uint32_t>(produced))
+                result = LIBDEFLATE_BAD_DATA;
+        }
+        if (result == LIBDEFLATE_SUCCESS) return produced;
+        if (result != LIBDEFLATE_INSUFFICIENT_SPACE) {
+            LogUtils::e(fmt::format("history file: gzip error {} ({})", static_cast<int>(result),
+                                    result == LIBDEFLATE_SHORT_OUTPUT ? "truncated" : "bad data"));
+            return std::nullopt;
+        }
+        if (out.size() >= maxBytes) {
+            LogUtils::e(fmt::format("history file: inflates beyond {} bytes", maxBytes));
+            return std::nullopt;
+        }
+        // The trailer understated the size.
+        size = std::min(out.size() * 2, maxBytes);
+    }
 }
 
 // RFC 3986 unreserved characters stay, every other byte becomes %XX.
@@ -101,56 +208,32 @@ std::optional<std::vector<std::uint8_t>> HistoryFiles::gunzip(std::span<const st
 std::optional<std::size_t> HistoryFiles::gunzipInto(std::span<const std::uint8_t> bytes,
                                                     std::vector<std::uint8_t>& out,
                                                     std::size_t maxBytes) {
-    if (bytes.empty()) return std::nullopt;
-    // One decompressor per thread: making one costs more than a small file's inflate.
-    thread_local const std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)>
-        decompressor(libdeflate_alloc_decompressor(), &libdeflate_free_decompressor);
-    if (!decompressor) return std::nullopt;
-    // The gzip trailer states the inflated size (modulo 4 GiB); believed only up to the cap.
-    std::size_t size = bytes.size() * 4;
-    if (bytes.size() >= 18) {
-        const std::uint8_t* t = bytes.data() + bytes.size() - 4;
-        size = std::size_t{t[0]} | std::size_t{t[1]} << 8 | std::size_t{t[2]} << 16 |
-               std::size_t{t[3]} << 24;
-    }
-    size = std::clamp<std::size_t>(size, 64, maxBytes);
-    while (true) {
+    return inflateGzip(bytes, maxBytes, true, [&](std::size_t size) {
         // A buffer used before is only grown: its bytes are written over, not cleared first.
         if (out.size() < size) out.resize(size);
-        const std::size_t room = std::min(out.size(), maxBytes);
-        std::size_t consumed = 0;
-        std::size_t produced = 0;
-        // Bytes after the first member are ignored, as a stream inflate stops at its end.
-        const libdeflate_result result = libdeflate_gzip_decompress_ex(
-            decompressor.get(), bytes.data(), bytes.size(), out.data(), room, &consumed, &produced);
-        if (result == LIBDEFLATE_SUCCESS) return produced;
-        if (result != LIBDEFLATE_INSUFFICIENT_SPACE) {
-            LogUtils::e(fmt::format("history file: gzip error {} ({})", static_cast<int>(result),
-                                    result == LIBDEFLATE_SHORT_OUTPUT ? "truncated" : "bad data"));
-            return std::nullopt;
-        }
-        if (room >= maxBytes) {
-            LogUtils::e(fmt::format("history file: inflates beyond {} bytes", maxBytes));
-            return std::nullopt;
-        }
-        // The trailer understated the size.
-        size = std::min(room * 2, maxBytes);
-    }
+        return std::span(out).first(std::min(out.size(), maxBytes));
+    });
 }
 
 std::vector<KLine> HistoryFiles::decodeBars(std::span<const std::uint8_t> body,
                                             std::int64_t notBefore) {
-    constexpr std::size_t kRecord = S_KLine::kWireBytes;
-    const std::size_t whole = body.size() / kRecord;
-    if (body.size() % kRecord != 0)
-        LogUtils::e(fmt::format("history file: {} trailing bytes dropped", body.size() % kRecord));
+    std::vector<KLine> bars(body.size() / kRecord);
+    bars.resize(decodeRecords(body, bars.data(), notBefore));
+    return bars;
+}
+
+std::optional<std::vector<KLine>> HistoryFiles::inflateBars(std::span<const std::uint8_t> bytes,
+                                                            std::int64_t notBefore, bool checkCrc) {
     std::vector<KLine> bars;
-    bars.reserve(whole);
-    for (std::size_t i = 0; i < whole; ++i) {
-        const S_KLine wire = S_KLine::fromBytes(body.subspan(i * kRecord, kRecord));
-        if (wire.time < notBefore || !wire.carriesBar()) continue;
-        bars.emplace_back(wire);
-    }
+    const auto bytesOf = [&] {
+        return std::span(reinterpret_cast<std::uint8_t*>(bars.data()), bars.size() * kRecord);
+    };
+    const auto produced = inflateGzip(bytes, kMaxInflatedBytes, checkCrc, [&](std::size_t size) {
+        bars.resize((size + kRecord - 1) / kRecord);
+        return bytesOf().first(std::min(bars.size() * kRecord, kMaxInflatedBytes));
+    });
+    if (!produced || *produced == 0) return std::nullopt;
+    bars.resize(decodeRecords(bytesOf().first(*produced), bars.data(), notBefore));
     return bars;
 }
 

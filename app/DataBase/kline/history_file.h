@@ -65,6 +65,12 @@ struct HistoryFiles {
     // logged); bars before `notBefore`, and records that carry no bar, are left out.
     static std::vector<KLine> decodeBars(std::span<const std::uint8_t> body,
                                          std::int64_t notBefore = 0);
+    // The same from the gzip body itself, inflated into the bars' own memory and decoded there;
+    // none when gunzip would give none or an empty body. `checkCrc` false skips the gzip
+    // checksum, for bytes whose own checksum has just passed (a cache pack's record).
+    static std::optional<std::vector<KLine>> inflateBars(std::span<const std::uint8_t> bytes,
+                                                         std::int64_t notBefore = 0,
+                                                         bool checkCrc = true);
     // "history/<code key>/<period index>/<local name>"; none (logged) when a part could leave
     // its folder. The store names the files of each period alike ("k1" of 5 minutes and "k1"
     // of days), so the period keeps them apart.

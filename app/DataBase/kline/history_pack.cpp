@@ -402,7 +402,10 @@ bool HistoryPacks::append(const std::string& folder, std::span<const Copy> copie
     std::uint64_t total = 0;
     for (const Copy& copy : copies) {
         if (!fits(copy)) continue;
-        const HistoryPackRecord record = HistoryPackRecord::of(copy.name, copy.bytes);
+        const bool made = copy.record && copy.record->nameBytes == copy.name.size() &&
+                          copy.record->bodyBytes == copy.bytes.size();
+        const HistoryPackRecord record =
+            made ? *copy.record : HistoryPackRecord::of(copy.name, copy.bytes);
         record.toBytes(heads.emplace_back());
         parts.push_back({heads.back().data(), heads.back().size()});
         parts.push_back({const_cast<char*>(copy.name.data()), copy.name.size()});

@@ -54,6 +54,9 @@ class HistoryPacks {
     struct Copy {
         std::string name;
         std::vector<std::uint8_t> bytes;
+        // Its record's header when made beforehand, while the bytes were at hand; made on
+        // append otherwise, or when its lengths are not this name's and these bytes'.
+        std::optional<HistoryPackRecord> record;
     };
 
     HistoryPacks();

@@ -112,6 +112,96 @@ TEST(HistoryFileBody, DecodesWholeRecordsOnlyAndCapsTheInflatedSize) {
     EXPECT_FALSE(HistoryFiles::gunzip(Bytes{}));
 }
 
+// A file inflated into its bars' own memory decodes as its inflated body does, with the gzip
+// checksum or without it (a pack record's own checksum has covered the bytes), whatever the
+// member's header holds; only the checksum itself is left unchecked without it.
+TEST(HistoryFileBody, InflatesIntoItsOwnBarsAsTheBodyDecodes) {
+    std::vector<S_KLine> wire;
+    for (int i = 0; i < 40; ++i)
+        wire.push_back(wireBar(1700000000 + i * 60, (100 + i) * M, (101 + i) * M, (99 + i) * M,
+                               (100 + i) * M + M / 2, i - 3));
+    // Records that carry no bar, among the first and the last: the bars after them move up.
+    wire[0].time = 0;
+    wire[7].open = 0;
+    wire[8].close = 0;
+    wire[39].low = 0;
+    const Bytes body = records(wire);
+    Bytes cut = body;
+    cut.resize(cut.size() - 20);
+    // The member's header with optional parts, each of which its reader steps over.
+    const auto withHeader = [](const Bytes& member, std::uint8_t flags) {
+        Bytes out(member.begin(), member.begin() + 10);
+        out[3] = flags;
+        if (flags & 0x04) out.insert(out.end(), {3, 0, 'x', 'y', 'z'});
+        if (flags & 0x08) out.insert(out.end(), {'k', '1', 0});
+        if (flags & 0x10) out.insert(out.end(), {'n', 'o', 't', 'e', 0});
+        if (flags & 0x02) out.insert(out.end(), {0x12, 0x34});
+        out.insert(out.end(), member.begin() + 10, member.end());
+        return out;
+    };
+    const Bytes member = gzip(body);
+    Bytes junkAfter = member;
+    junkAfter.insert(junkAfter.end(), {'j', 'u', 'n', 'k'});
+    Bytes badCrc = member;
+    badCrc[badCrc.size() - 8] ^= 0x01;
+    Bytes badSize = member;
+    badSize[badSize.size() - 1] ^= 0x01;
+    // A block of the reserved type: damage the stream's own structure catches.
+    Bytes badBlock = member;
+    badBlock[10] = 0x07;
+    Bytes reserved = member;
+    reserved[3] = 0x20;
+    const Bytes zeros = gzip(Bytes(4096 * 48, 0));
+    enum class Want { same, none, sameUncheckedOnly };
+    const struct {
+        const char* what;
+        Bytes bytes;
+        // How many of the records it holds whole.
+        std::size_t whole;
+        Want want;
+    } cases[] = {
+        {"plain", member, 40, Want::same},
+        {"a trailing part record", gzip(cut), 39, Want::same},
+        {"bytes after the member", junkAfter, 40, Want::same},
+        {"every optional header part", withHeader(member, 0x1E), 40, Want::same},
+        {"a name only", withHeader(member, 0x08), 40, Want::same},
+        {"no record carries a bar", zeros, 0, Want::same},
+        {"a wrong checksum", badCrc, 40, Want::sameUncheckedOnly},
+        {"a wrong size", badSize, 40, Want::none},
+        {"a block of no type", badBlock, 40, Want::none},
+        {"a reserved flag", reserved, 40, Want::none},
+        {"cut short", Bytes(member.begin(), member.end() - 30), 40, Want::none},
+        {"a header only", Bytes(member.begin(), member.begin() + 12), 40, Want::none},
+        {"an empty body", gzip({}), 0, Want::none},
+        {"no gzip", Bytes{'n', 'o', 't', 'g', 'z'}, 0, Want::none},
+        {"nothing", Bytes{}, 0, Want::none},
+    };
+    for (const auto& c : cases)
+        for (const bool checkCrc : {true, false})
+            for (const std::int64_t notBefore :
+                 {std::int64_t{0}, std::int64_t{1700000000 + 20 * 60}}) {
+                const auto bars = HistoryFiles::inflateBars(c.bytes, notBefore, checkCrc);
+                const bool decodes =
+                    c.want == Want::same || (c.want == Want::sameUncheckedOnly && !checkCrc);
+                ASSERT_EQ(bars.has_value(), decodes) << c.what << " " << checkCrc;
+                if (!bars) continue;
+                std::vector<KLine> expected;
+                for (std::size_t i = 0; i < c.whole; ++i)
+                    if (wire[i].carriesBar() && wire[i].time >= notBefore)
+                        expected.emplace_back(wire[i]);
+                ASSERT_EQ(bars->size(), expected.size()) << c.what << " " << checkCrc;
+                for (std::size_t i = 0; i < expected.size(); ++i) {
+                    const KLine& a = (*bars)[i];
+                    const KLine& b = expected[i];
+                    EXPECT_TRUE(a.iTime == b.iTime && a.fOpen == b.fOpen && a.fHight == b.fHight &&
+                                a.fLow == b.fLow && a.fClose == b.fClose && a.volume == b.volume)
+                        << c.what << " " << checkCrc << " bar " << i;
+                }
+            }
+    EXPECT_EQ(HistoryFiles::inflateBars(member)->size(), 36u);
+    EXPECT_EQ(HistoryFiles::inflateBars(member, 1700000000 + 20 * 60, false)->size(), 19u);
+}
+
 TEST(HistoryFileChain, NumbersColoursAndTagsTheFilesBarsInOrderAcrossFiles) {
     // A flat bar takes the flag of the bar before it, also across a file's edge; the first
     // flat bar of all counts as falling.
@@ -258,6 +348,31 @@ TEST_F(HistoryPackFolder, ADownloadGoesIntoThePackAndReadsBackFromIt) {
     EXPECT_EQ(again->bars.back().iTime, bars->bars.back().iTime);
     EXPECT_DOUBLE_EQ(again->bars.back().fClose, bars->bars.back().fClose);
     EXPECT_EQ(packBytes().size(), size);
+}
+
+// A copy's record made beforehand goes into the pack byte for byte as one made on append; one
+// made for other lengths is made again rather than written.
+TEST_F(HistoryPackFolder, ARecordMadeBeforehandIsWrittenAsOneMadeOnAppend) {
+    const Bytes bytes = historyFile(1700000000, 4);
+    const Bytes longer = historyFile(1700000000, 5);
+    const struct {
+        const char* what;
+        std::optional<HistoryPackRecord> record;
+    } cases[] = {
+        {"none", std::nullopt},
+        {"made for it", HistoryPackRecord::of("k.1", bytes)},
+        {"made for a longer body", HistoryPackRecord::of("k.1", longer)},
+        {"made for a longer name", HistoryPackRecord::of("k.10", bytes)},
+    };
+    std::optional<Bytes> first;
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(root_);
+        const HistoryPacks::Copy copy{"k.1", bytes, c.record};
+        ASSERT_TRUE(HistoryPacks().append(folder_, std::span(&copy, 1))) << c.what;
+        if (!first) first = packBytes();
+        EXPECT_EQ(packBytes(), *first) << c.what;
+        EXPECT_EQ(HistoryPacks().read(folder_, "k.1"), bytes) << c.what;
+    }
 }
 
 // A scan ends at a record cut short, one whose length runs past the end and one that fails its
@@ -770,6 +885,64 @@ TEST_F(HistoryCycle, ADamagedPackRecordIsDownloadedAgain) {
         EXPECT_EQ(load(), shown) << code;
         EXPECT_EQ(store_.hits("/h/" + key + "/1/o"), 2) << code;
         EXPECT_TRUE(cachedAs("history/" + key + "/1/o.1", older)) << code;
+    }
+}
+
+// Bursts of decodes, smaller and larger than what a runner takes at a time: each answer is its
+// own file's bars, given once, and every good download's copy is in the pack, read back as the
+// same bars; a damaged download keeps nothing.
+TEST_F(HistoryCycle, EveryDecodeOfABurstGetsItsOwnFileOnceAndEveryGoodCopyIsKept) {
+    // File i: i % 7 + 1 bars from its own start, so that no two files' bars look alike.
+    const auto fileOf = [](int i) { return historyFile(1700000000 + i * 100000, i % 7 + 1); };
+    for (const int burst : {1, 2, 7, 8, 9, 17, 40}) {
+        const std::string folder =
+            *GlobalFiles::resolveDataPath("history/B" + std::to_string(burst) + ".X/1");
+        const int damaged = burst > 2 ? burst / 2 : -1;
+        const auto decodeAll = [&](bool fromPack) {
+            std::map<int, std::vector<HistoryDecoder::Bars>> answers;
+            for (int i = 0; i < burst; ++i) {
+                HistoryDecoder::Job job;
+                if (!fromPack) job.bytes = i == damaged ? Bytes{0x1F, 0x8B, 8, 0, 1} : fileOf(i);
+                job.inPack = fromPack;
+                job.cacheFolder = folder;
+                job.cacheName = "k" + std::to_string(i) + ".1";
+                HistoryDecoder::GetInstance().decode(std::move(job), [&answers, i](auto bars) {
+                    answers[i].push_back(std::move(bars));
+                });
+            }
+            EXPECT_TRUE(engine::testing::pumpUntil([&] {
+                return answers.size() == static_cast<std::size_t>(burst);
+            })) << burst
+                << " " << fromPack;
+            return answers;
+        };
+        for (const bool fromPack : {false, true}) {
+            const auto answers = decodeAll(fromPack);
+            for (int i = 0; i < burst; ++i) {
+                const auto it = answers.find(i);
+                ASSERT_NE(it, answers.end()) << burst << " " << fromPack << " " << i;
+                ASSERT_EQ(it->second.size(), 1u) << burst << " " << fromPack << " " << i;
+                const HistoryDecoder::Bars& bars = it->second.front();
+                ASSERT_EQ(bars.has_value(), i != damaged) << burst << " " << fromPack << " " << i;
+                if (!bars) continue;
+                const auto expected = HistoryFiles::decodeBars(*HistoryFiles::gunzip(fileOf(i)));
+                ASSERT_EQ(bars->bars.size(), expected.size()) << burst << " " << i;
+                for (std::size_t b = 0; b < expected.size(); ++b) {
+                    EXPECT_EQ(bars->bars[b].iTime, expected[b].iTime) << burst << " " << i;
+                    EXPECT_EQ(bars->bars[b].fClose, expected[b].fClose) << burst << " " << i;
+                }
+            }
+            // The copies are kept once the burst's queue has run dry, maybe after the answers.
+            if (!fromPack)
+                EXPECT_TRUE(engine::testing::pumpUntil([&] {
+                    HistoryPacks packs;
+                    for (int i = 0; i < burst; ++i)
+                        if (i != damaged &&
+                            packs.read(folder, "k" + std::to_string(i) + ".1") != fileOf(i))
+                            return false;
+                    return true;
+                })) << burst;
+        }
     }
 }
 
