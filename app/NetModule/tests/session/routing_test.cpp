@@ -2,7 +2,6 @@
 // them and, for the poll's counting, the real library fed by the sandbox gateway.
 #include <algorithm>
 #include <memory>
-#include <ostream>
 #include <stdexcept>
 
 #include "app/NetModule/TransactionMsg/handle_futures_metal_msg.h"
@@ -118,11 +117,6 @@ struct ReleaseCase {
     int opcode;
     int sender;
 };
-// Named in the test list by its name: printed as bytes it would hold an address, which changes
-// from run to run and would part the listed names from the ones run.
-void PrintTo(const ReleaseCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class Release : public Windows, public ::testing::WithParamInterface<ReleaseCase> {};
 
