@@ -199,20 +199,13 @@ void HistoryFile::initUrl(std::string_view ossBase, std::string_view codeMarket,
 std::optional<std::vector<std::uint8_t>> HistoryFiles::gunzip(std::span<const std::uint8_t> bytes,
                                                               std::size_t maxBytes) {
     std::vector<std::uint8_t> out;
-    const auto produced = gunzipInto(bytes, out, maxBytes);
+    const auto produced = inflateGzip(bytes, maxBytes, true, [&](std::size_t size) {
+        out.resize(size);
+        return std::span(out).first(std::min(out.size(), maxBytes));
+    });
     if (!produced) return std::nullopt;
     out.resize(*produced);
     return out;
-}
-
-std::optional<std::size_t> HistoryFiles::gunzipInto(std::span<const std::uint8_t> bytes,
-                                                    std::vector<std::uint8_t>& out,
-                                                    std::size_t maxBytes) {
-    return inflateGzip(bytes, maxBytes, true, [&](std::size_t size) {
-        // A buffer used before is only grown: its bytes are written over, not cleared first.
-        if (out.size() < size) out.resize(size);
-        return std::span(out).first(std::min(out.size(), maxBytes));
-    });
 }
 
 std::vector<KLine> HistoryFiles::decodeBars(std::span<const std::uint8_t> body,

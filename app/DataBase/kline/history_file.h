@@ -55,12 +55,6 @@ struct HistoryFiles {
     // `maxBytes`.
     static std::optional<std::vector<std::uint8_t>> gunzip(
         std::span<const std::uint8_t> bytes, std::size_t maxBytes = kMaxInflatedBytes);
-    // The same into the front of `out`, which is grown when too small and never shrunk: a
-    // buffer kept for many files costs no allocation and no clearing per file. How many bytes
-    // the body has.
-    static std::optional<std::size_t> gunzipInto(std::span<const std::uint8_t> bytes,
-                                                 std::vector<std::uint8_t>& out,
-                                                 std::size_t maxBytes = kMaxInflatedBytes);
     // The bars of an inflated body, whole 48-byte records only (a trailing part is dropped and
     // logged); bars before `notBefore`, and records that carry no bar, are left out.
     static std::vector<KLine> decodeBars(std::span<const std::uint8_t> body,
