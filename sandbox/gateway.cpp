@@ -250,22 +250,33 @@ void Gateway::setReachable(bool reachable) {
     auto finished = done.get_future();
     asio::post(io_, [this, reachable, &done] {
         asio::error_code error;
-        if (!reachable) {
+        const asio::ip::tcp::endpoint endpoint(asio::ip::address_v4::loopback(), port_);
+        if (!reachable && listening_) {
+            listening_ = false;
             acceptor_.close(error);
             for (auto& weak : sessions_) {
                 if (auto session = weak.lock()) session->close();
             }
-        } else if (!acceptor_.is_open()) {
-            const asio::ip::tcp::endpoint endpoint(asio::ip::address_v4::loopback(), port_);
+            // The port stays bound without listening: dials are refused, and no outgoing
+            // connection on the machine can take it as its source port before the comeback.
             acceptor_.open(endpoint.protocol(), error);
             if (!error) acceptor_.set_option(asio::ip::tcp::acceptor::reuse_address(true), error);
             if (!error) acceptor_.bind(endpoint, error);
+            if (error) acceptor_.close(error);
+        } else if (reachable && !listening_) {
+            if (!acceptor_.is_open()) {
+                acceptor_.open(endpoint.protocol(), error);
+                if (!error)
+                    acceptor_.set_option(asio::ip::tcp::acceptor::reuse_address(true), error);
+                if (!error) acceptor_.bind(endpoint, error);
+            }
             if (!error) acceptor_.listen(asio::socket_base::max_listen_connections, error);
             if (error) {
                 std::fprintf(stderr, "quillon-sandbox: cannot listen again on port %u: %s\n",
                              static_cast<unsigned>(port_), error.message().c_str());
                 acceptor_.close(error);
             } else {
+                listening_ = true;
                 asio::co_spawn(io_, acceptLoop(), asio::detached);
             }
         }

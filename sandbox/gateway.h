@@ -108,8 +108,8 @@ class Gateway {
     void sendTo(std::uint64_t session, std::vector<std::uint8_t> body);
     void sendRawToAll(std::vector<std::uint8_t> bytes);
     void closeAll();
-    // Off: closes the listening socket and every session, as a gateway that went away; on:
-    // listens again on the same port. Returns once done.
+    // Off: stops listening and closes every session, as a gateway that went away, but keeps the
+    // port bound; on: listens again on it. Returns once done.
     void setReachable(bool reachable);
 
     std::vector<Received> received() const;
@@ -133,6 +133,7 @@ class Gateway {
     asio::executor_work_guard<asio::io_context::executor_type> work_;
     asio::ip::tcp::acceptor acceptor_;
     std::uint16_t port_ = 0;
+    bool listening_ = true;
     std::thread thread_;
 
     std::vector<std::weak_ptr<GatewaySession>> sessions_;  // I/O thread only

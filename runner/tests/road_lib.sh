@@ -150,6 +150,11 @@ road_start_sandbox() {
     sleep 0.1
   done
   [ -s "$override" ] || fail "the sandbox did not write its override file"
+  if [ -n "${port_holder:-}" ]; then
+    kill "$port_holder" 2>/dev/null
+    wait "$port_holder" 2>/dev/null
+    port_holder=""
+  fi
   if [ -z "${sandbox_ports:-}" ]; then
     local line
     line="$(grep -m1 'gateway on' "$work/sandbox.log")"
@@ -158,9 +163,45 @@ road_start_sandbox() {
   fi
 }
 
+# Binds the given ports with address reuse and without listening, as soon as they are free, says
+# "held" and keeps them until killed.
+readonly road_port_holder='
+import socket, sys, time
+held = []
+for port in map(int, sys.argv[1:]):
+    s = socket.socket()
+    s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    deadline = time.monotonic() + 10
+    while True:
+        try:
+            s.bind(("127.0.0.1", port))
+            break
+        except OSError:
+            if time.monotonic() > deadline:
+                raise
+            time.sleep(0.005)
+    held.append(s)
+print("held", flush=True)
+time.sleep(3600)
+'
+
 road_stop_sandbox() {
+  # The sandbox's ports came from the range outgoing connections draw their source ports from, and
+  # one that took a port in the outage would keep the sandbox from coming back on it: a holder
+  # binds them, not listening, so that dials are refused as with no sandbox, until
+  # road_start_sandbox has it listening again.
+  : >"$work/held"
+  python3 -c "$road_port_holder" $(grep -oE '[0-9]+' <<<"${sandbox_ports:-}") \
+    >"$work/held" 2>>"$work/sandbox.log" &
+  port_holder=$!
+  pids+=($port_holder)
   kill "$sandbox" 2>/dev/null
   wait "$sandbox" 2>/dev/null
+  for _ in $(seq 100); do
+    grep -q held "$work/held" && return 0
+    sleep 0.1
+  done
+  fail "the sandbox's ports could not be held in the outage"
 }
 
 # An outage that keeps the sandbox's accounts, sessions and drawings: its gateways close and its
@@ -183,7 +224,7 @@ road_start_terminal() {
   mkdir -p "$work/home"
   local try seen
   for try in 1 2; do
-    seen="$(wc -l <"$work/terminal.log" 2>/dev/null || echo 0)"
+    seen="$(wc -l 2>/dev/null <"$work/terminal.log" || echo 0)"
     env -u QT_QPA_PLATFORM -u QUILLON_SCREENSHOT HOME="$work/home" XDG_DATA_HOME="$work/home/data" \
       XDG_CONFIG_HOME="$work/home/config" XDG_CACHE_HOME="$work/home/cache" \
       QUILLON_CONFIG_OVERRIDE="$override" QUILLON_CREDENTIAL_STORE=file QT_QPA_PLATFORM=xcb \

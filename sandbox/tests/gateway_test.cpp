@@ -144,12 +144,33 @@ TEST(Gateway, GoesAwayAndComesBackOnTheSamePort) {
     gateway.setReachable(false);
     EXPECT_THROW(before.read(1), std::system_error) << "the open session was not closed";
     EXPECT_THROW(RawClient refused(port), std::system_error) << "a new connection was accepted";
-
     gateway.setReachable(true);
     EXPECT_EQ(gateway.port(), port);
     RawClient after(port);
     EXPECT_EQ(after.read(6), (Bytes{0x00, 0x06, 0x08, 0x00, 0x00, 0x00}));
     EXPECT_EQ(gateway.acceptedCount(), 2u);
+}
+
+// Outgoing connections draw their source ports from the range a gateway's free port came from:
+// one that took the port in an outage would keep the gateway from coming back.
+TEST(Gateway, KeepsItsPortWhileAway) {
+    GatewaySettings settings;
+    settings.keyMode = KeyMode::OnAccept;
+    settings.firstKey = 7;
+    Gateway gateway(settings);
+    const std::uint16_t port = gateway.port();
+    gateway.setReachable(false);
+    asio::io_context io;
+    asio::ip::tcp::acceptor other(io);
+    other.open(asio::ip::tcp::v4());
+    asio::error_code taken;
+    other.bind({asio::ip::address_v4::loopback(), port}, taken);
+    EXPECT_EQ(taken, asio::error::address_in_use) << "the port was free in the outage";
+    other.close();
+
+    gateway.setReachable(true);
+    RawClient after(port);
+    EXPECT_EQ(after.read(6), (Bytes{0x00, 0x06, 0x07, 0x00, 0x00, 0x00}));
 }
 
 }  // namespace
