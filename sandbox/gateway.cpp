@@ -34,6 +34,8 @@ GatewaySession::GatewaySession(Gateway& gateway, asio::ip::tcp::socket socket, s
 
 void GatewaySession::send(std::span<const std::uint8_t> body) {
     if (silent_) return;
+    // A keyed session speaks only after its key: a client takes the first body for the key.
+    if (!keySent_ && gateway_.settings_.keyMode != KeyMode::Plain) return;
     std::vector<std::uint8_t> copy(body.begin(), body.end());
     if (keySent_) xorWithKey(copy, key_);
     sendRaw(frameBody(copy));

@@ -54,6 +54,23 @@ TEST(Gateway, SendsTheKeyRightAfterAcceptWhenAskedTo) {
     EXPECT_EQ(client.read(6), (Bytes{0x00, 0x06, 0x07, 0x00, 0x00, 0x00}));
 }
 
+// A client takes the first body of a connection for its key: a push that reached a session before
+// its key would part the two sides' keys.
+TEST(Gateway, PushesNothingToASessionBeforeItsKey) {
+    GatewaySettings settings;
+    settings.firstKey = 12;  // key text "12"
+    Gateway gateway(settings);
+    RawClient client(gateway.port());
+    for (int i = 0; i < 200 && gateway.acceptedCount() < 1; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_EQ(gateway.acceptedCount(), 1u);
+    gateway.sendToAll(Bytes{0x14, 0x27});
+    client.write(kKeyRequest);
+    EXPECT_EQ(client.read(6), (Bytes{0x00, 0x06, 12, 0, 0, 0})) << "a push came before the key";
+    gateway.sendToAll(Bytes{0x14, 0x27});
+    EXPECT_EQ(client.read(4), (Bytes{0x00, 0x04, 0x14 ^ '1', 0x27 ^ '2'}));
+}
+
 TEST(Gateway, RoutesDecodedBodiesToTheOpcodeHandler) {
     GatewaySettings settings;
     settings.firstKey = 12;  // key text "12"
