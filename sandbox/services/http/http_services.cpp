@@ -4,17 +4,34 @@
 #include <chrono>
 #include <memory>
 
+#include <sys/socket.h>
+
 namespace quillon::sandbox {
+
+std::uint16_t bindLoopback(httplib::Server& server, std::uint16_t port) {
+    auto listening = std::make_shared<int>(-1);
+    // No port sharing: a second sandbox on a taken port must fail instead of splitting the
+    // requests with the first.
+    server.set_socket_options([listening](int sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        *listening = sock;
+    });
+    const char* host = "127.0.0.1";
+    int bound = 0;
+    if (port == 0)
+        bound = server.bind_to_any_port(host);
+    else if (server.bind_to_port(host, port))
+        bound = port;
+    if (bound <= 0) return 0;
+    // Listening again on a listening socket only lengthens its queue.
+    if (*listening >= 0) ::listen(*listening, SOMAXCONN);
+    return static_cast<std::uint16_t>(bound);
+}
 
 HttpServices::HttpServices() {
     // Keep-alive connections would hold worker threads after a test is done with them.
     server_.set_keep_alive_max_count(1);
-    // Address reuse for a quick restart, but no port sharing: a second sandbox on a taken port
-    // must fail instead of splitting the requests with the first.
-    server_.set_socket_options([](int sock) {
-        int yes = 1;
-        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    });
     server_.set_pre_routing_handler([this](const httplib::Request&, httplib::Response& response) {
         if (!unreachable_) return httplib::Server::HandlerResponse::Unhandled;
         response.status = 503;
@@ -28,15 +45,8 @@ HttpServices::~HttpServices() {
 
 bool HttpServices::start(std::uint16_t port) {
     if (used_) return false;
-    const char* host = "127.0.0.1";
-    if (port == 0) {
-        const int bound = server_.bind_to_any_port(host);
-        if (bound <= 0) return false;
-        port_ = static_cast<std::uint16_t>(bound);
-    } else {
-        if (!server_.bind_to_port(host, port)) return false;
-        port_ = port;
-    }
+    port_ = bindLoopback(server_, port);
+    if (port_ == 0) return false;
     used_ = true;
     // The socket listens from here on: requests made before the thread runs wait in its queue.
     auto ended = std::make_shared<std::atomic<bool>>(false);

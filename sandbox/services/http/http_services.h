@@ -9,6 +9,12 @@
 
 namespace quillon::sandbox {
 
+// Binds `server` to 127.0.0.1:`port` (0 picks a free port) with address reuse for a quick restart
+// but no port sharing, and a listen queue of the system's length: the library's own is five, and a
+// client that opens many connections at once has the rest of its connection requests dropped and
+// sent again one, three or seven seconds later. Returns the port, or 0 when it cannot be bound.
+std::uint16_t bindLoopback(httplib::Server& server, std::uint16_t port = 0);
+
 // The sandbox's one HTTP server on 127.0.0.1. Services mount their routes on server() before
 // start(); it then serves on its own thread (and httplib's worker pool) until stop().
 class HttpServices {

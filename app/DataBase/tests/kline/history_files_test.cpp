@@ -17,6 +17,7 @@
 #include "app/DataBase/tests/kline/kline_test_support.h"
 #include "app/PCData/global_files.h"
 #include "engine/tests/engine_test_util.h"
+#include "sandbox/services/http/http_services.h"
 
 namespace quillon::kline_test {
 namespace {
@@ -605,7 +606,8 @@ class HistoryStore {
         });
         // One request per connection, so that stopping does not wait out a kept-alive one.
         server_.set_keep_alive_max_count(1);
-        port_ = server_.bind_to_any_port("127.0.0.1");
+        // A load asks for dozens of files at once.
+        port_ = sandbox::bindLoopback(server_);
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         while (!server_.is_running())
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -692,8 +694,11 @@ class HistoryCycle : public KLineWindow {
         r.vtFileName = std::move(names);
         return r;
     }
+    // The files come over HTTP on loopback, one connection each: on a loaded machine a load of
+    // many takes seconds.
     bool settled() {
-        return engine::testing::pumpUntil([&] { return chart_->bLoadFinish; });
+        return engine::testing::pumpUntil([&] { return chart_->bLoadFinish; },
+                                          std::chrono::seconds(15));
     }
 
     HistoryStore store_;
@@ -1235,8 +1240,7 @@ TEST_F(HistoryCycle, ABodyThatIsNotGzipIsTriedTwiceAndADeadStoreOnce) {
     setOss("http://127.0.0.1:1/h/");
     chart("GC", "CMX");
     chart_->getHistoryFileName(reply("GC.CMX", {"a.1.1700000000.1700000060.1"}));
-    ASSERT_TRUE(
-        engine::testing::pumpUntil([&] { return chart_->bLoadFinish; }, std::chrono::seconds(15)));
+    ASSERT_TRUE(settled());
     EXPECT_TRUE(chart_->hasFailedHistory());
 }
 
