@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 #include <future>
+#include <system_error>
 
 #include <asio/co_spawn.hpp>
 #include <asio/detached.hpp>
@@ -166,11 +167,10 @@ Gateway::Gateway(GatewaySettings settings)
       work_(asio::make_work_guard(io_)),
       acceptor_(io_),
       keyCounter_(settings.firstKey) {
-    const asio::ip::tcp::endpoint endpoint(asio::ip::address_v4::loopback(), settings_.port);
-    acceptor_.open(endpoint.protocol());
-    acceptor_.set_option(asio::ip::tcp::acceptor::reuse_address(true));
-    acceptor_.bind(endpoint);
-    acceptor_.listen();
+    asio::error_code error;
+    bindPort(settings_.port, error);
+    if (!error) acceptor_.listen(asio::socket_base::max_listen_connections, error);
+    if (error) throw std::system_error(error, "cannot listen on the gateway's port");
     port_ = acceptor_.local_endpoint().port();
     asio::co_spawn(io_, acceptLoop(), asio::detached);
     thread_ = std::thread([this] { io_.run(); });
@@ -247,12 +247,18 @@ void Gateway::closeAll() {
     forEachSession([](GatewaySession& session) { session.close(); });
 }
 
+void Gateway::bindPort(std::uint16_t port, asio::error_code& error) {
+    const asio::ip::tcp::endpoint endpoint(asio::ip::address_v4::loopback(), port);
+    acceptor_.open(endpoint.protocol(), error);
+    if (!error) acceptor_.set_option(asio::ip::tcp::acceptor::reuse_address(true), error);
+    if (!error) acceptor_.bind(endpoint, error);
+}
+
 void Gateway::setReachable(bool reachable) {
     std::promise<void> done;
     auto finished = done.get_future();
     asio::post(io_, [this, reachable, &done] {
         asio::error_code error;
-        const asio::ip::tcp::endpoint endpoint(asio::ip::address_v4::loopback(), port_);
         if (!reachable && listening_) {
             listening_ = false;
             acceptor_.close(error);
@@ -261,17 +267,10 @@ void Gateway::setReachable(bool reachable) {
             }
             // The port stays bound without listening: dials are refused, and no outgoing
             // connection on the machine can take it as its source port before the comeback.
-            acceptor_.open(endpoint.protocol(), error);
-            if (!error) acceptor_.set_option(asio::ip::tcp::acceptor::reuse_address(true), error);
-            if (!error) acceptor_.bind(endpoint, error);
+            bindPort(port_, error);
             if (error) acceptor_.close(error);
         } else if (reachable && !listening_) {
-            if (!acceptor_.is_open()) {
-                acceptor_.open(endpoint.protocol(), error);
-                if (!error)
-                    acceptor_.set_option(asio::ip::tcp::acceptor::reuse_address(true), error);
-                if (!error) acceptor_.bind(endpoint, error);
-            }
+            if (!acceptor_.is_open()) bindPort(port_, error);
             if (!error) acceptor_.listen(asio::socket_base::max_listen_connections, error);
             if (error) {
                 std::fprintf(stderr, "quillon-sandbox: cannot listen again on port %u: %s\n",

@@ -121,6 +121,8 @@ class Gateway {
     friend class GatewaySession;
 
     asio::awaitable<void> acceptLoop();
+    // Opens the acceptor on 127.0.0.1:`port` with address reuse and binds it, not listening.
+    void bindPort(std::uint16_t port, asio::error_code& error);
     void forEachSession(std::function<void(GatewaySession&)> action);
     // Called on the I/O thread by sessions.
     void onBody(GatewaySession& session, std::vector<std::uint8_t> wire,

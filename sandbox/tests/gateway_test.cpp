@@ -36,6 +36,14 @@ class RawClient {
 
 const Bytes kKeyRequest{0x00, 0x05, 'K', 'E', 'Y'};
 
+// Keys each session as it is accepted, the first with 7.
+GatewaySettings keyOnAcceptFrom7() {
+    GatewaySettings settings;
+    settings.keyMode = KeyMode::OnAccept;
+    settings.firstKey = 7;
+    return settings;
+}
+
 TEST(Gateway, AnswersTheKeyRequestWithTheKeyMessage) {
     GatewaySettings settings;
     settings.firstKey = 0x01020304;
@@ -46,10 +54,7 @@ TEST(Gateway, AnswersTheKeyRequestWithTheKeyMessage) {
 }
 
 TEST(Gateway, SendsTheKeyRightAfterAcceptWhenAskedTo) {
-    GatewaySettings settings;
-    settings.keyMode = KeyMode::OnAccept;
-    settings.firstKey = 7;
-    Gateway gateway(settings);
+    Gateway gateway(keyOnAcceptFrom7());
     RawClient client(gateway.port());
     EXPECT_EQ(client.read(6), (Bytes{0x00, 0x06, 0x07, 0x00, 0x00, 0x00}));
 }
@@ -150,10 +155,7 @@ TEST(Gateway, CountsEmptyFramesAsHeartbeats) {
 // An outage that ends on the same port, with the gateway's state kept: sessions end, new ones
 // are refused, then accepted again and numbered on from the ones before.
 TEST(Gateway, GoesAwayAndComesBackOnTheSamePort) {
-    GatewaySettings settings;
-    settings.keyMode = KeyMode::OnAccept;
-    settings.firstKey = 7;
-    Gateway gateway(settings);
+    Gateway gateway(keyOnAcceptFrom7());
     const std::uint16_t port = gateway.port();
     RawClient before(port);
     EXPECT_EQ(before.read(6), (Bytes{0x00, 0x06, 0x07, 0x00, 0x00, 0x00}));
@@ -171,10 +173,7 @@ TEST(Gateway, GoesAwayAndComesBackOnTheSamePort) {
 // Outgoing connections draw their source ports from the range a gateway's free port came from:
 // one that took the port in an outage would keep the gateway from coming back.
 TEST(Gateway, KeepsItsPortWhileAway) {
-    GatewaySettings settings;
-    settings.keyMode = KeyMode::OnAccept;
-    settings.firstKey = 7;
-    Gateway gateway(settings);
+    Gateway gateway(keyOnAcceptFrom7());
     const std::uint16_t port = gateway.port();
     gateway.setReachable(false);
     asio::io_context io;
