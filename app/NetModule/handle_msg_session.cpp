@@ -1,12 +1,14 @@
 // The account side of the message handler: the HTTP login family, the quote and user gateway
 // session and its login message, kick-out and disconnect, and the trading gateway connects.
 
+#include <fmt/format.h>
 #include <QString>
 #include <QStringDecoder>
 #include <array>
 #include <nlohmann/json.hpp>
 #include <string_view>
 
+#include "app/DataBase/account/account_scope.h"
 #include "app/DataBase/account/user_data.h"
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/settings/proxy_data.h"
@@ -332,6 +334,11 @@ void HandleMsg::_acceptLogin(MsgPacket& reply) {
         post(topics::kLoginFail, text);
         return;
     }
+
+    // A login of another user or visitor ends the one signed in, before the new one's brokers
+    // and books come in.
+    AccountScope::GetInstance().signedIn(
+        fmt::format("{}:{}:{}", visitor ? "visitor" : "user", userId, guestId));
 
     try {
         const std::string futuToken = bytesOf(reply.readString());

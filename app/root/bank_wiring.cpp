@@ -9,7 +9,6 @@
 #include "app/DataBase/trading/bank_records.h"
 #include "app/DataBase/trading/business_manager.h"
 #include "app/NetModule/TransactionMsg/handle_icbc_metal_msg.h"
-#include "app/NetModule/events/notify_center.h"
 #include "app/NetModule/handle_msg.h"
 #include "engine/core/ports.h"
 
@@ -20,14 +19,10 @@ BusinessManager& manager() {
     return BusinessManager::GetInstance();
 }
 
-// The channel's replies go to the window's bank books. The account also empties itself with
-// the window's clean-up (logout, change of user, a failed login, a disconnection).
+// The channel's replies go to the window's bank books; the account empties with the user's
+// end, among the window's account stores.
 class ManagerAccount final : public BankAccountBook {
   public:
-    ManagerAccount()
-        : cleanUp_(NotifyCenter::GetInstance().observe(topics::kCleanDataKey,
-                                                       [] { manager().clearData(false); })) {}
-
     void initBusiness() override { manager().initBusiness(); }
     void businessLoginDealWith(const BankReply& r) override { manager().businessLoginDealWith(r); }
     void loginTradeCall(const BankReply& r) override { manager().loginTradeCall(r); }
@@ -67,9 +62,6 @@ class ManagerAccount final : public BankAccountBook {
     void icbcMetalDailyStateCall(const BankReply& r) override {
         manager().icbcMetalDailyStateCall(r);
     }
-
-  private:
-    engine::Subscription cleanUp_;
 };
 
 class CommissionOrders final : public BankOrderBook {

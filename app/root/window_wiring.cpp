@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/DataBase/account/account_stores.h"
 #include "app/DataBase/account/login_services.h"
 #include "app/DataBase/account/rank_mgr.h"
 #include "app/DataBase/account/user_center.h"
@@ -57,8 +58,8 @@
 #include "app/PCUI/home/home_page.h"
 #include "app/PCUI/home/home_root.h"
 #include "app/PCUI/home/home_subscribe.h"
-#include "app/PCUI/notices/notify_list_page.h"
 #include "app/PCUI/news/news_panel.h"
+#include "app/PCUI/notices/notify_list_page.h"
 #include "app/PCUI/quotewall/quote_panel.h"
 #include "app/PCUI/rank/rank_page.h"
 #include "app/PCUI/shell/account_cards.h"
@@ -478,6 +479,8 @@ void installWindowServices(engine::Engine& engine) {
     installOrderMarkerPorts(ports, engine);
     installChartCanvases();
     installChartSidePorts(ports);
+    // Every per-account store of the window empties on the account ends that reach it.
+    AccountStores::GetInstance();
 }
 
 }  // namespace quillon

@@ -88,6 +88,15 @@ CoinManager::CoinManager() {
     week_.vtSignCoin.fill(kDefaultDayCoins);
 }
 
+void CoinManager::clear() {
+    iCoinRemain_ = iCoinMax_ = iCoinUsage_ = iSignTotal_ = 0;
+    week_ = {};
+    pendingWeek_.reset();
+    alive_ = std::make_shared<int>(0);
+    post(topics::kUpdateCoinNum);
+    post(topics::kGetRewardState);
+}
+
 void CoinManager::getCoinNum() {
     sendGet(Config::GetInstance().getString(kBalanceKey), alive_, &CoinManager::onCoinDataCallback);
 }

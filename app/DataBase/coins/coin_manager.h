@@ -62,6 +62,8 @@ class CoinManager : public engine::Singleton<CoinManager> {
     void onCheckInfoCallback(int status, const std::string& body);
     // The server clock became known: a check-in record that came before it is read now.
     void onServerTime();
+    // The user's figures go and the replies still out are dropped; announced like a refresh.
+    void clear();
     // The new balance an award carries; no notification.
     void setCoinRemain(std::int64_t remain) { iCoinRemain_ = remain; }
 

@@ -81,10 +81,12 @@ void AdData::getSingleAdUnread(DisplayType place) {
     HttpTransport* http = transport();
     if (!http) return;
     http->request({.url = requestUrl(place), .headers = getHeader(), .showTip = false})
-        .then([place](const engine::Result<HttpTransport::Answer>& reply) {
-            if (!reply.ok()) return;
-            AdData::GetInstance().takeReply(place, reply->status, reply->body);
-        });
+        .then(
+            [place, generation = generation_](const engine::Result<HttpTransport::Answer>& reply) {
+                AdData& ads = AdData::GetInstance();
+                if (!reply.ok() || generation != ads.generation_) return;
+                ads.takeReply(place, reply->status, reply->body);
+            });
 }
 
 bool AdData::takeReply(DisplayType place, int httpStatus, std::span<const std::uint8_t> body) {
@@ -131,6 +133,16 @@ bool AdData::takeReply(DisplayType place, int httpStatus, std::span<const std::u
     adverts_[place] = item;
     post(topics::kGetAd, item);
     return true;
+}
+
+void AdData::clear() {
+    ++generation_;
+    std::vector<DisplayType> shown;
+    for (const auto& [place, item] : adverts_)
+        if (item.bShow) shown.push_back(place);
+    adverts_.clear();
+    for (DisplayType place : shown)
+        post(topics::kExpireAd, place);
 }
 
 const AdItem* AdData::getAdItem(DisplayType place) const {

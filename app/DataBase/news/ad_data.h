@@ -63,6 +63,9 @@ class AdData : public engine::Singleton<AdData> {
 
     // One reply of the service for the place; false when it changed nothing.
     bool takeReply(DisplayType place, int httpStatus, std::span<const std::uint8_t> body);
+    // The user's answers go (the shown adverts are withdrawn) and replies still out are
+    // dropped: the adverts depend on the user's token.
+    void clear();
 
     // Set once the home page asked for the alert advert of this run.
     bool bAlertRequested = false;
@@ -81,6 +84,7 @@ class AdData : public engine::Singleton<AdData> {
     std::map<DisplayType, AdItem> adverts_;
     std::map<DisplayType, int> requests_;
     std::map<DisplayType, int> clicks_;
+    std::uint64_t generation_ = 0;
     std::unique_ptr<engine::Timer> expiry_;
 };
 

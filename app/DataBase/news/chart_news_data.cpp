@@ -95,6 +95,13 @@ std::string ChartNewsData::openUrl(const ChartNewsItem& item) {
     return webAddress(address) ? address.toStdString() : std::string();
 }
 
+void ChartNewsData::clear() {
+    vtNewsItem.clear();
+    bNoMore = false;
+    curStock.clear();
+    freshRequest_ = backPending_ = 0;
+}
+
 void ChartNewsData::requestData(const StockInfo& stock, bool bRequestBack) {
     // One older page at a time: the list it extends must not move under it.
     if (bRequestBack && backPending_ != 0 && curStock == stock.strCodeMarket) return;

@@ -48,6 +48,8 @@ class ChartNewsData : public engine::Singleton<ChartNewsData> {
     bool takeReply(const std::string& codeMarket, bool bRequestBack, std::uint64_t request,
                    std::span<const std::uint8_t> body);
     bool backPagePending() const { return backPending_ != 0; }
+    // The list goes and the replies still out are dropped.
+    void clear();
 
   private:
     // The request that a reply must answer to count: the last fresh one, and the older page.

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "app/DataBase/account/account_scope.h"
 #include "app/DataBase/account/user_data.h"
 #include "app/DataBase/settings/setting_data.h"
 #include "app/DataBase/trading/futures/account_cache.h"
@@ -732,7 +733,7 @@ void FuturesManager::logOutCall(const std::string& brokerId, bool expired) {
     TradeLog::showMsg("期货登出回调 " + brokerId + " " + trueFalse(expired));
     getFutuInfo();
     futuresLoginStatus = FuturesLoginStatus::FAccountNLogIn;
-    post(topics::kFutuLogout);
+    endAccount(topics::AccountEnd::Futures);
     post(topics::kRefreshRTrade);
     post(topics::kRefreshDataIndicator);
     clearData(true);
@@ -749,7 +750,7 @@ void FuturesManager::kickOut() {
     UserData::GetInstance().setDaraDedovCache({});
     futuresLoginStatus = FuturesLoginStatus::FAccountNLogIn;
     GlobalDialogs::ShowWarning("期货账号已在别处登录，当前登录已断开");
-    post(topics::kFutuLogout);
+    endAccount(topics::AccountEnd::Futures);
     post(topics::kRefreshRTrade);
     clearData(true);
 }

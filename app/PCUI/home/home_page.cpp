@@ -11,10 +11,10 @@
 #include <QWindow>
 #include <chrono>
 
+#include "app/DataBase/account/account_scope.h"
 #include "app/DataBase/account/user_center.h"
 #include "app/DataBase/account/user_data.h"
 #include "app/DataBase/alerts/st_warn.h"
-#include "app/DataBase/alerts/warn_data.h"
 #include "app/DataBase/catalogue/hot_search_data.h"
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/economic_calendar/calendar_clock_manager.h"
@@ -25,7 +25,6 @@
 #include "app/DataBase/kline/kline_parse.h"
 #include "app/DataBase/news/ad_data.h"
 #include "app/DataBase/news/news_data_manager.h"
-#include "app/DataBase/news/user_news_mgr.h"
 #include "app/DataBase/quotes/quote_subscribe.h"
 #include "app/DataBase/quotes/relate_data.h"
 #include "app/DataBase/settings/setting_data.h"
@@ -329,11 +328,7 @@ void HomePage::loginLost(const std::string& reason) {
 }
 
 void HomePage::exitClean(bool bRemoveRemind) {
-    FavoritesData::GetInstance().clear();
-    WarnData::GetInstance().clear();
     UserData::GetInstance().clearToken();
-    UserInfo::GetInstance().clearData();
-    UserNewsMgr::GetInstance().clearData();
     if (ChartManager* charts = engine::Engine::requireCurrent().findSingleton<ChartManager>())
         for (KLineParse* chart : charts->charts())
             chart->clear();
@@ -345,9 +340,8 @@ void HomePage::exitClean(bool bRemoveRemind) {
          {SocketHelper::kTradeSocketId, SocketHelper::kQuoteSocketId, SocketHelper::kFutuSocketId})
         SocketHelper::freeClientSocket(id);
     SocketHelper::m_eTradeSocketState() = SocketState::eSocketState_close;
-    post(topics::kCleanDataKey);
-    post(topics::kFutuLogout);
-    post(topics::kSimulatedLogout);
+    // The watch lists, alerts, notices, books and the rest empty through the account's end.
+    endAccount(topics::AccountEnd::User);
     post(topics::kRefreshRTrade);
     if (TargetPlatform::GetInstance().isDesktop()) post(topics::kClosePanel, true);
     if (bRemoveRemind) post(topics::kRemoveRemind);

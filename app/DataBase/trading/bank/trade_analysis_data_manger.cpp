@@ -71,4 +71,14 @@ void TradeAnalysisDataManger::addVolumeData(const BankReply& reply) {
     });
 }
 
+void TradeAnalysisDataManger::clear() {
+    arrProductByNumber.clear();
+    iMaxNumber = 0;
+    arrProductByMoney.clear();
+    iMaxMoney = 0;
+    arrRisk.clear();
+    arrVolumeByNumber.clear();
+    arrVolumeByMoney.clear();
+}
+
 }  // namespace quillon

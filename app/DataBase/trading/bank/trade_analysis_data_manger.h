@@ -27,6 +27,7 @@ class TradeAnalysisDataManger : public engine::Singleton<TradeAnalysisDataManger
     void addRiskData(const BankReply& reply);
     void addProductData(const BankReply& reply);
     void addVolumeData(const BankReply& reply);
+    void clear();
 };
 
 }  // namespace quillon

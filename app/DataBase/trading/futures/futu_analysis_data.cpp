@@ -119,4 +119,14 @@ void FutuAnalysisDataManger::addVolumeData(const HisTradeAmount& data) {
     post(topics::kFutuAnalysis, 3);
 }
 
+void FutuAnalysisDataManger::clear() {
+    productByCount_.clear();
+    productByMoney_.clear();
+    maxByCount_ = maxByMoney_ = 0;
+    maximaAccount_.clear();
+    risk_.clear();
+    volumeByCount_.clear();
+    volumeByMoney_.clear();
+}
+
 }  // namespace quillon

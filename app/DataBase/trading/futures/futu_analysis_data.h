@@ -42,6 +42,7 @@ class FutuAnalysisDataManger : public engine::Singleton<FutuAnalysisDataManger> 
     void addProductData(const TradePreference& data);
     void addRiskData(const RiskAnalysis& data);
     void addVolumeData(const HisTradeAmount& data);
+    void clear();
 
     // Start, in local time, of the period n periods before the current one ('0' day, '1' week,
     // else month).

@@ -714,4 +714,10 @@ void clearFuturesOrderBooks() {
     FuturesPrepartionManager::GetInstance().clearItemPrepartionData();
 }
 
+void clearFuturesHistoryBooks() {
+    HistoryOrders::GetInstance().book.clearItemCommissionData();
+    FuturesHistoryTrades::GetInstance().book.clearItemTradeData();
+    OptionHistoryTrades::GetInstance().book.clearItemTradeData();
+}
+
 }  // namespace quillon

@@ -199,5 +199,7 @@ bool idGreater(const std::string& a, const std::string& b);
 void resetFuturesOrderBooks(bool closed);
 // The session's books empty (login, logout, clear notice).
 void clearFuturesOrderBooks();
+// The history pages of orders and of both trade tabs empty: they belong to the account.
+void clearFuturesHistoryBooks();
 
 }  // namespace quillon

@@ -1,5 +1,6 @@
 #include "app/DataBase/trading/futures/futures_session_book.h"
 
+#include "app/DataBase/account/account_scope.h"
 #include "app/DataBase/trading/futures/futu_analysis_data.h"
 #include "app/DataBase/trading/futures/futures_cache.h"
 #include "app/DataBase/trading/futures/futures_contracts.h"
@@ -161,7 +162,7 @@ void WindowFuturesSession::onFutuNetStatusNT(const FutuNetStatusNtf& status) {
     if (status.Connected) return;
     TradeLog::showMsg("期货网络断开");
     manager().clearData(true);
-    post(topics::kFutuLogout);
+    endAccount(topics::AccountEnd::Futures);
 }
 
 void WindowFuturesSession::settlementInfoConfirm(const SettlementInfoConfirm& confirm) {

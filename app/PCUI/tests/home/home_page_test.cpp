@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DataBase/account/account_stores.h"
 #include "app/DataBase/account/login_services.h"
 #include "app/DataBase/account/user_data.h"
 #include "app/DataBase/catalogue/stock_data.h"
@@ -110,6 +111,8 @@ class HomePageTest : public ::testing::Test {
         ports.install<HomeRoot>(root_);
         ports.install<SubscriptionGateway>(gateway_);
         ports.install<AccountNetwork>(Apis::accountNetwork());
+        // The window's account stores empty on its account ends, as the wiring makes them.
+        AccountStores::GetInstance();
         StockData& stocks = StockData::GetInstance();
         rb_ = &stocks.addStock(std::make_unique<StockInfo>("rb2410", "SHF", "螺纹钢2410"));
         cl_ = &stocks.addStock(std::make_unique<StockInfo>("CL", "NYM", "美原油"));

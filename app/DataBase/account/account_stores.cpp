@@ -1,0 +1,80 @@
+#include "app/DataBase/account/account_stores.h"
+
+#include "app/DataBase/account/account_scope.h"
+#include "app/DataBase/account/user_center.h"
+#include "app/DataBase/alerts/warn_data.h"
+#include "app/DataBase/coins/coin_manager.h"
+#include "app/DataBase/favorites/favorites_data.h"
+#include "app/DataBase/feedback/feedback_data.h"
+#include "app/DataBase/news/ad_data.h"
+#include "app/DataBase/news/chart_news_data.h"
+#include "app/DataBase/news/user_news_mgr.h"
+#include "app/DataBase/trading/bank/trade_analysis_data_manger.h"
+#include "app/DataBase/trading/business_manager.h"
+#include "app/DataBase/trading/futures/futu_analysis_data.h"
+#include "app/DataBase/trading/futures/futures_order_books.h"
+#include "app/DataBase/trading/futures/futures_selection.h"
+#include "app/DataBase/trading/simulated/simulated_manager.h"
+#include "app/DataBase/trading/trading_enums.h"
+#include "app/NetModule/events/notify_center.h"
+#include "engine/core/engine.h"
+
+namespace quillon {
+namespace {
+
+using End = topics::AccountEnd;
+
+// A store the window never made holds nothing: none is made here.
+template <class T, void (T::*Empty)()>
+void emptyIfMade() {
+    if (T* store = engine::Engine::requireCurrent().findSingleton<T>()) (store->*Empty)();
+}
+
+void emptyBank() {
+    if (auto* bank = engine::Engine::requireCurrent().findSingleton<BusinessManager>())
+        bank->clearData(false);
+}
+
+// The simulated books, then the tables, cards and held-code marks that read them.
+void emptySimulated() {
+    auto* books = engine::Engine::requireCurrent().findSingleton<SimulatedManager>();
+    if (!books) return;
+    books->clearData();
+    for (int list : {0, 1, 2})
+        post(topics::kUpdateOrder, list);
+    post(topics::kUpdateOrderTotalData);
+    post(topics::kRefreshPositionCode, static_cast<int>(DealType::Demo));
+}
+
+constexpr AccountStore kStores[] = {
+    {"watch lists", End::User, &emptyIfMade<FavoritesData, &FavoritesData::clear>},
+    {"alerts", End::User, &emptyIfMade<WarnData, &WarnData::clear>},
+    {"user info", End::User, &emptyIfMade<UserInfo, &UserInfo::clearData>},
+    {"notices", End::User, &emptyIfMade<UserNewsMgr, &UserNewsMgr::clearData>},
+    {"coins", End::User, &emptyIfMade<CoinManager, &CoinManager::clear>},
+    {"feedback", End::User, &emptyIfMade<FeedbackData, &FeedbackData::clear>},
+    {"adverts", End::User, &emptyIfMade<AdData, &AdData::clear>},
+    {"chart news", End::User, &emptyIfMade<ChartNewsData, &ChartNewsData::clear>},
+    {"bank account", End::User, &emptyBank},
+    {"bank analyses", End::User,
+     &emptyIfMade<TradeAnalysisDataManger, &TradeAnalysisDataManger::clear>},
+    {"futures books", End::Futures, &clearFuturesBooks},
+    {"futures history", End::Futures, &clearFuturesHistoryBooks},
+    {"futures analyses", End::Futures,
+     &emptyIfMade<FutuAnalysisDataManger, &FutuAnalysisDataManger::clear>},
+    {"simulated books", End::Simulated, &emptySimulated},
+};
+
+}  // namespace
+
+std::span<const AccountStore> accountStores() {
+    return kStores;
+}
+
+AccountStores::AccountStores()
+    : ended_(observe(topics::kAccountEnded, [](End which) {
+          for (const AccountStore& store : kStores)
+              if (AccountScope::reaches(which, store.account)) store.empty();
+      })) {}
+
+}  // namespace quillon
