@@ -28,6 +28,7 @@
 #include "app/PCData/NetModule/socket_helper.h"
 #include "app/PCData/config.h"
 #include "app/PCData/global_dialogs.h"
+#include "app/PCData/json_number.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/user_default.h"
 #include "app/packages/platform/target_platform.h"
@@ -51,6 +52,9 @@ constexpr const char* kReadKeyPrefix = "noticeRead_";
 constexpr const char* kNoticePanel = "NotifyPanel";
 // Notice times show in China Standard Time, whatever the machine's zone.
 constexpr int kDisplayOffsetSeconds = 8 * 3600;
+constexpr std::int64_t kMaxExpireDays = 36500;
+// A notice list far beyond any the service sends is refused unread.
+constexpr std::size_t kMaxNoticeReplyBytes = std::size_t{4} << 20;
 
 QString wireText(const std::string& text) {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
@@ -98,12 +102,13 @@ struct NoticeFields {
     int status = 0;
 };
 
+// A member with no 64-bit value (1e300) counts as absent.
 std::int64_t jsonInt(const Json& object, const char* key) {
     const auto it = object.find(key);
-    if (it == object.end()) return 0;
-    if (it->is_number_integer()) return it->get<std::int64_t>();
-    if (it->is_number()) return static_cast<std::int64_t>(it->get<double>());
-    return 0;
+    if (it == object.end() || !it->is_number()) return 0;
+    const auto value = jsonInteger(*it);
+    if (!value) LogUtils::e(std::string("notice: ") + key + " out of range: " + it->dump());
+    return value.value_or(0);
 }
 
 std::string jsonText(const Json& object, const char* key) {
@@ -347,8 +352,11 @@ bool acceptNotice(const NoticeFields& fields, HandleMsgNotice& handler) {
             UserDefault::SetIntForKey(key, 1);
         const Config& config = Config::GetInstance();
         if (config.contains("NotifyExpireTime")) {
-            const std::int64_t days = config.getInt("NotifyExpireTime", 30);
-            if (fields.time + days * 86400 < QDateTime::currentSecsSinceEpoch()) news.status = 1;
+            // Measured back from now, so a time from the server near the 64-bit end cannot
+            // overflow; the period is kept to a century.
+            const std::int64_t days =
+                std::clamp<std::int64_t>(config.getInt("NotifyExpireTime", 30), 0, kMaxExpireDays);
+            if (fields.time < QDateTime::currentSecsSinceEpoch() - days * 86400) news.status = 1;
         }
     }
 
@@ -435,6 +443,11 @@ void HandleMsgNotice::sendGetNotify() {
 
 void HandleMsgNotice::handleNofityMsg(int, const HttpResponse& response) {
     if (response.statusCode != 200) return;
+    if (response.bodyBytes.size() > kMaxNoticeReplyBytes) {
+        LogUtils::e("notice list: a reply of " + std::to_string(response.bodyBytes.size()) +
+                    " bytes is refused");
+        return;
+    }
     const Json reply = parseJson(response.body());
     if (!reply.is_object()) return;
     const auto list = reply.find("msgList");

@@ -14,6 +14,7 @@
 #include "app/NetModule/events/chart_side_topics.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/config.h"
+#include "app/PCData/json_number.h"
 #include "app/PCData/log_utils.h"
 
 namespace quillon {
@@ -29,12 +30,19 @@ DataRequest requestOf(std::string url) {
             .headers = {{"x-version", BillboardData::kVersion}}};
 }
 
+// No ranking comes near this; a larger value is a damaged reply, read as 0, so that the bar
+// lengths (sums of a volume and a change) cannot overflow.
+constexpr std::int64_t kMaxValue = std::int64_t{1} << 60;
+
 std::int64_t integerAt(const Json& object, const char* key) {
     const auto it = object.find(key);
-    if (it == object.end()) return 0;
-    if (it->is_number_integer()) return it->get<std::int64_t>();
-    if (it->is_number()) return static_cast<std::int64_t>(it->get<double>());
-    return 0;
+    if (it == object.end() || !it->is_number()) return 0;
+    const auto value = jsonInteger(*it);
+    if (!value || *value > kMaxValue || *value < -kMaxValue) {
+        LogUtils::e(fmt::format("billboard: {} out of range: {}", key, it->dump()));
+        return 0;
+    }
+    return *value;
 }
 
 const Json* pathOf(const Json& root, std::initializer_list<const char*> keys) {

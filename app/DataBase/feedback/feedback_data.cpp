@@ -5,6 +5,7 @@
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/config.h"
 #include "app/PCData/global_dialogs.h"
+#include "app/PCData/json_number.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/platform_data.h"
 #include "engine/core/bound.h"
@@ -135,12 +136,12 @@ void FeedbackData::onUnreadReply(int status, const std::string& body) {
     std::int64_t count = 0;
     for (const Json& item : *data) {
         const auto unread = item.is_object() ? item.find("unread") : item.end();
-        if (unread == item.end() || !unread->is_number()) {
+        const auto value = unread != item.end() ? jsonInteger(*unread) : std::nullopt;
+        // A count with no 64-bit value, or a sum past the range, does not read either.
+        if (!value || __builtin_add_overflow(count, *value, &count)) {
             LogUtils::e("feedback: an unread reply that does not read: " + body);
             return;
         }
-        count += unread->is_number_integer() ? unread->get<std::int64_t>()
-                                             : static_cast<std::int64_t>(unread->get<double>());
     }
     if (count == unreadCount_) return;
     unreadCount_ = count;

@@ -57,6 +57,7 @@ std::size_t decodeRecords(std::span<const std::uint8_t> body, KLine* out, std::i
 }
 
 constexpr std::size_t kGzipFooter = 8;
+constexpr std::size_t kMaxDeflateRatio = 1032;
 
 std::uint32_t le32(const std::uint8_t* p) {
     return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
@@ -109,6 +110,9 @@ std::optional<std::size_t> inflateGzip(std::span<const std::uint8_t> bytes, std:
     // The gzip trailer states the inflated size (modulo 4 GiB); believed only up to the cap.
     std::size_t size = bytes.size() * 4;
     if (bytes.size() >= 18) size = le32(bytes.data() + bytes.size() - 4);
+    // Deflate expands at most about 1032 times: a trailer claiming more lies, and is not
+    // given the memory it claims.
+    size = std::min(size, bytes.size() * kMaxDeflateRatio);
     size = std::clamp<std::size_t>(size, 64, maxBytes);
     while (true) {
         const std::span<std::uint8_t> out = room(size);

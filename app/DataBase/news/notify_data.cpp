@@ -9,7 +9,11 @@
 namespace quillon {
 namespace {
 
-// Reads the wrapped body into a tree; none when it is not well-formed.
+// Tags nested deeper than this (below the wrapping root) are no notice's styling: such a body is
+// refused, so the tree's recursive walks stay shallow whatever the server sends.
+constexpr std::size_t kMaxDepth = 64;
+
+// Reads the wrapped body into a tree; none when it is not well-formed or nested too deep.
 std::optional<MarkupNode> readTree(const QString& body, QString& error) {
     QXmlStreamReader xml(body);
     std::vector<MarkupNode> open;
@@ -17,6 +21,10 @@ std::optional<MarkupNode> readTree(const QString& body, QString& error) {
     while (!xml.atEnd()) {
         switch (xml.readNext()) {
             case QXmlStreamReader::StartElement: {
+                if (open.size() > kMaxDepth) {
+                    error = QStringLiteral("tags nested more than %1 deep").arg(kMaxDepth);
+                    return std::nullopt;
+                }
                 MarkupNode node;
                 node.name = xml.name().toString();
                 for (const QXmlStreamAttribute& a : xml.attributes())

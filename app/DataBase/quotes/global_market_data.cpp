@@ -9,11 +9,15 @@
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/config.h"
 #include "app/PCData/global_dialogs.h"
+#include "app/PCData/json_number.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/user_default.h"
 
 namespace quillon {
 namespace {
+
+// A group far beyond any list of instruments is a damaged size.
+constexpr std::int64_t kMaxSortRows = 1'000'000;
 
 using Json = GlobalMarketData::Json;
 
@@ -285,11 +289,14 @@ void GlobalMarketData::requestSortList() {
             for (const Json& group : *list) {
                 const std::string* name = group.is_object() ? textMember(group, "name") : nullptr;
                 const auto size = name ? group.find("size") : group.end();
-                if (!name || size == group.end() || !size->is_number_integer()) {
-                    LogUtils::e("sortList: a group without a name or size: " + group.dump());
+                const auto rows = name && size != group.end() && size->is_number_integer()
+                                      ? jsonInteger(*size)
+                                      : std::nullopt;
+                if (!rows || *rows < 0 || *rows > kMaxSortRows) {
+                    LogUtils::e("sortList: a group without a name or a size: " + group.dump());
                     continue;
                 }
-                mapSortSize[*name] = size->get<std::int64_t>();
+                mapSortSize[*name] = *rows;
             }
         });
 }
@@ -320,20 +327,22 @@ void GlobalMarketData::requestQuoteSort(SortType type, SortDirection direction, 
     const std::uint64_t generation = ++sortGeneration_;
     DataHttp::GetInstance().send(
         jsonPost(kSortKey, body), alive_,
-        [this, generation, group](int status, std::vector<std::uint8_t> reply) {
+        [this, generation, group, first, last](int status, std::vector<std::uint8_t> reply) {
             if (status != 200 || generation != sortGeneration_) return;
             const auto page = okReply(reply, kSortKey);
             if (!page) return;
             const std::string* replyGroup = textMember(*page, "group");
             if (!replyGroup || *replyGroup != group) return;
             const auto from = page->find("start");
-            if (from == page->end() || !from->is_number_integer()) {
-                LogUtils::e("sort: the reply has no start row");
+            // Only the rows asked for, from the first one asked for.
+            if (from == page->end() || !from->is_number_integer() || jsonInteger(*from) != first) {
+                LogUtils::e("sort: the reply does not start at row " + std::to_string(first));
                 return;
             }
-            int index = from->get<int>();
+            std::int64_t index = first;
             for (StockInfo* stock : replyRows(*page)) {
-                if (stock) storeSortRow(index, stock);
+                if (index > last) break;
+                if (stock) storeSortRow(static_cast<int>(index), stock);
                 ++index;
             }
         });

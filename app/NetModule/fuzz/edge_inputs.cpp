@@ -336,4 +336,146 @@ std::vector<EdgeInput> serviceReplyEdges() {
     return edges;
 }
 
+namespace {
+
+Bytes withBody(std::initializer_list<std::uint8_t> head, std::string_view body) {
+    Bytes out(head);
+    out.insert(out.end(), body.begin(), body.end());
+    return out;
+}
+
+Bytes fromHex(std::string_view hex) {
+    Bytes out;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        out.push_back(
+            static_cast<std::uint8_t>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
+    return out;
+}
+
+// A tag nested `depth` times around one letter.
+std::string nested(int depth) {
+    std::string out;
+    for (int i = 0; i < depth; ++i)
+        out += "<b>";
+    out += "x";
+    for (int i = 0; i < depth; ++i)
+        out += "</b>";
+    return out;
+}
+
+}  // namespace
+
+std::vector<EdgeInput> httpReplyEdges() {
+    std::vector<EdgeInput> edges;
+    for (std::uint8_t reader = 0; reader < kHttpReaders; ++reader) {
+        for (std::uint8_t variant = 0; variant < 4; ++variant) {
+            edges.push_back({"empty", withBody({reader, variant}, "")});
+            edges.push_back({"error status",
+                             withBody({static_cast<std::uint8_t>(reader | 0x80), variant}, "{}")});
+            edges.push_back({"not json", withBody({reader, variant}, "{\"status\":")});
+            edges.push_back({"a list", withBody({reader, variant}, "[1,null]")});
+        }
+    }
+    const struct {
+        const char* name;
+        std::uint8_t reader, variant;
+        const char* body;
+    } cases[] = {
+        {"contract list", 0, 0,
+         "h\nrb2410,SHFE,,螺纹钢,,10,1.000\r\nau2412,SHFE,,黄金,,1000,0.02\n"},
+        {"contract multiplier at the 64-bit end", 0, 0,
+         "h\nrb2410,SHFE,,螺纹钢,,9223372036854775807,0.02\n"},
+        {"option list cut short", 0, 1, "h\nm2501-C-3000,DCE,,豆粕,,10,0.5,m,20250101"},
+        {"units", 1, 0, "h\nrb,螺纹钢,吨\nau,黄金\n"},
+        {"futures configuration", 2, 0,
+         R"({"trade":{"brokers":[{"id":"9999","name":"a","tips":1}]},"simPrd":{"brokers":[]}})"},
+        {"charges", 3, 0,
+         R"({"mcodes":[{"mcode":"rb2410","futuresmargin":1e300,"contrier":"0.1"},{"mcode":1}]})"},
+        {"charges as a text", 3, 0,
+         R"("{\"mcodes\":[{\"mcode\":\"rb2410\",\"contrier\":-1e300}]}")"},
+        {"news tabs", 4, 1,
+         R"({"status":200,"data":[{"id":1,"name":"快讯","real_channels":[1,2]},{"id":-1},3]})"},
+        {"news page", 4, 0,
+         R"({"status":200,"data":[{"id":1,"time":1e300,"channel":[1],"content":"<b>x</b>"}]})"},
+        {"news error", 4, 1, R"({"status":500,"message":7})"},
+        {"chart news", 5, 0, R"({"status":200,"data":{"list":[{"id":1e300,"offset":-1e300}]}})"},
+        {"calendar day", 6, 0, R"({"status":200,"data":[{"id":1e300,"star":99,"pub_time":-1}]})"},
+        {"video catalogue", 7, 0, R"({"first":[{"id":1,"second":[{"id":1e300}]}]})"},
+        {"video list", 7, 2, R"({"status":200,"data":[{"id":1,"children":[{"id":2},{}]}]})"},
+        {"ranking of doubles out of range", 8, 0,
+         R"({"status":200,"data":{"data":[{"company":"永安期货","volume":1e300,"fluctuate":-1e300},)"
+         R"({"company":1,"volume":1.5,"fluctuate":9223372036854775808}],"query":{"date":"2024-06-07"}}})"},
+        {"ranking configuration", 8, 1,
+         R"({"data":[{"product":[{"contracts":[{"code":"rb888"},{"code":1}]}]}]})"},
+        {"unread of a double out of range", 9, 0, R"({"status":200,"data":[{"unread":1e300}]})"},
+        {"unread summed past the 64-bit end", 9, 0,
+         R"({"status":200,"data":[{"unread":9223372036854775807},{"unread":1}]})"},
+        {"feedback history", 9, 1,
+         R"({"status":200,"data":{"list":[{"id":1e300,"time":-1e300,"unread":"1"}]}})"},
+        {"coin balance", 10, 0, R"({"status":200,"data":{"coin":99999999999999999999}})"},
+        {"check-in week", 10, 1, R"({"status":200,"data":{"days":[1,8,-1],"today":1e300}})"},
+        {"sort group of the 64-bit least size", 11, 0,
+         R"({"status":"ok","list":[{"name":".","size":-9223372036854775808},{"name":"g","size":9223372036854775807}]})"},
+        {"sort page from the 32-bit end", 12, 1,
+         R"({"status":"ok","group":".","start":2147483647,"list":[{"code":"rb2410.SHF"},{"code":"CL.NYM"}]})"},
+        {"sort page beyond 32 bits", 12, 1,
+         R"({"status":"ok","group":".","start":4294967296,"list":[{"code":"rb2410.SHF"}]})"},
+        {"sorted watch list", 12, 2,
+         R"({"status":"ok","list":[{"code":"rb2410.SHF"},{"code":"?"}]})"},
+        {"quote wall", 13, 0, R"([[{"code":"rb2410.SHF","max":true},{"code":"CL.NYM"}],{},[1]])"},
+        {"option codes", 14, 0, "rb2410.SHF\r\nCL.NYM\n\n600519.SH"},
+    };
+    for (const auto& c : cases)
+        edges.push_back({c.name, withBody({c.reader, c.variant}, c.body)});
+    return edges;
+}
+
+std::vector<EdgeInput> fileCodecEdges() {
+    // Two bars, gzipped.
+    const Bytes bars = fromHex(
+        "1f8b08000000000002036b608f4d63008286297d374134c3bfaf37c0fcf45830ede0e90416e76280803d44aae7"
+        "86aa0700ca8c5d8c60000000");
+    // A damaged file whose trailer claims 64 MiB.
+    const Bytes liar = fromHex("1f8b080000000000000300000000ffffff03");
+    std::vector<EdgeInput> edges;
+    for (std::uint8_t codec = 0; codec < 2; ++codec) {
+        for (const auto& [name, file] :
+             {std::pair{"two bars", bars}, {"a trailer that lies", liar}}) {
+            Bytes input{codec};
+            input.insert(input.end(), file.begin(), file.end());
+            edges.push_back({name, input});
+        }
+        Bytes cut{codec};
+        cut.insert(cut.end(), bars.begin(), bars.begin() + 30);
+        edges.push_back({"cut short", cut});
+    }
+    edges.push_back({"listed name", withBody({2}, "k1.3.1717372800.1717459200.0")});
+    edges.push_back({"listed name leaving its folder", withBody({2}, "...1.2.3.4")});
+    edges.push_back(
+        {"listed name with a huge number", withBody({2}, "k.1.99999999999999999999.2.3")});
+    edges.push_back(
+        {"pack record of huge lengths",
+         withBody({3}, std::string_view("QHP\x01\xff\xff\xff\xff\xff\xff\xff\xff\0\0\0\0", 16))});
+    edges.push_back(
+        {"pack record cut short",
+         withBody({3}, std::string_view("QHP\x01\x02\0\0\0\x05\0\0\0\0\0\0\0k1ab", 20))});
+    edges.push_back({"cloud layout not a zip", withBody({4}, "PK\x03\x04 not a zip")});
+    edges.push_back({"cloud layout empty", {4}});
+    return edges;
+}
+
+std::vector<EdgeInput> noticeMarkupEdges() {
+    std::vector<EdgeInput> edges;
+    for (const char* body :
+         {"", "plain", "<b>粗</b>&nbsp;<br/>tail", R"(<font size="x" color="#zz">a</font>)",
+          R"(<font size="1e300" color="#FF0000"><u>b</u></font><img src="http://a.test/p.png"/>)",
+          R"x(<a href="javascript:alert(1)">x</a><a href="https://a.test/">y</a>)x", "<b>unclosed",
+          "</b>", "<b><i><u><small><big>deep</big></small></u></i></b>"})
+        edges.push_back({"markup", withBody({}, body)});
+    // Nested far beyond any notice: read as plain text, not through the stack.
+    edges.push_back({"nested 5000 deep", withBody({}, nested(5000))});
+    edges.push_back({"nested 100000 deep", withBody({}, nested(100000))});
+    return edges;
+}
+
 }  // namespace quillon::fuzz

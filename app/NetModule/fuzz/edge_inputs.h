@@ -15,6 +15,9 @@ struct EdgeInput {
 // far beyond the body): the smoke run starts with them, and they seed the libFuzzer corpora.
 std::vector<EdgeInput> gatewayMessageEdges();
 std::vector<EdgeInput> serviceReplyEdges();
+std::vector<EdgeInput> httpReplyEdges();
+std::vector<EdgeInput> fileCodecEdges();
+std::vector<EdgeInput> noticeMarkupEdges();
 
 // A well-formed body (after the opcode) of a gateway message, for the inputs to start from.
 // `pick` draws a value below its bound.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 
 // Entry points shared by the libFuzzer executables and the smoke run of the test suite. Each
@@ -18,6 +19,24 @@ void gatewayMessageOneInput(std::span<const std::uint8_t> input);
 // One reply of the user-data or notice service: byte 0 picks the reply handler (modulo their
 // number) and whether the HTTP status is 200 (bit 7 clear) or 500; the rest is the body.
 void serviceReplyOneInput(std::span<const std::uint8_t> input);
+
+// One HTTP reply of a data store's reader: byte 0 picks the reader (modulo their number) and
+// whether the HTTP status is 200 (bit 7 clear) or 500, byte 1 which of its requests it makes;
+// the rest is the body the window's HTTP port answers with.
+void httpReplyOneInput(std::span<const std::uint8_t> input);
+inline constexpr int kHttpReaders = 15;
+
+// One downloaded file: byte 0 picks the reader (modulo their number: the history file checked
+// against its in-place inflating, the same unchecked, a listed history name, a cache pack, a
+// cloud layout archive); the rest is the file.
+void fileCodecOneInput(std::span<const std::uint8_t> input);
+inline constexpr int kFileCodecs = 5;
+
+// One notice body, read into display data and drawing patterns as the notice views do.
+void noticeMarkupOneInput(std::span<const std::uint8_t> input);
+
+// Runs `feed` in the main window the message targets feed, then counts the input there.
+void inMainWindow(const std::function<void()>& feed);
 
 // Every opcode the opcode table routes to a handler: each single row's, and both ends of each
 // range row.

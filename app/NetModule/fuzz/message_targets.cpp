@@ -112,6 +112,13 @@ Windows& windows() {
 
 }  // namespace
 
+void inMainWindow(const std::function<void()>& feed) {
+    Windows& w = windows();
+    engine::Engine::Scope scope(w.window(0));
+    feed();
+    w.turn();
+}
+
 void gatewayMessageOneInput(std::span<const std::uint8_t> input) {
     if (input.size() < 2) return;
     const std::uint8_t mode = input[0];

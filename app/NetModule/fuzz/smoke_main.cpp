@@ -83,7 +83,26 @@ class Generator {
         return out;
     }
 
+    Bytes httpReply() { return damagedEdge<quillon::fuzz::httpReplyEdges>(2); }
+    Bytes fileCodec() { return damagedEdge<quillon::fuzz::fileCodecEdges>(1); }
+    Bytes noticeMarkup() { return damagedEdge<quillon::fuzz::noticeMarkupEdges>(0); }
+
   private:
+    // One of the target's edge inputs, damaged past its first `keep` bytes, or made long by
+    // repeating its body.
+    template <std::vector<EdgeInput> (*edges)()>
+    Bytes damagedEdge(std::size_t keep) {
+        static const std::vector<EdgeInput> made = edges();
+        Bytes out = made[below(made.size())].bytes;
+        if (below(8) == 0 && out.size() > keep && out.size() < 4096) {
+            const Bytes body(out.begin() + static_cast<std::ptrdiff_t>(keep), out.end());
+            for (std::size_t i = below(16); i > 0; --i)
+                append(out, body);
+        }
+        for (std::size_t i = below(4); i > 0; --i)
+            damage(out, keep);
+        return out;
+    }
     static std::uint64_t pick(void* state, std::uint64_t bound) {
         auto* self = static_cast<Generator*>(state);
         const std::uint64_t value = self->random_();
@@ -132,6 +151,12 @@ const Target kTargets[] = {
      &Generator::futuresMessage},
     {"trade_message", quillon::fuzz::tradeMessageOneInput, quillon::fuzz::tradeMessageEdges,
      &Generator::tradeMessage},
+    {"http_reply", quillon::fuzz::httpReplyOneInput, quillon::fuzz::httpReplyEdges,
+     &Generator::httpReply},
+    {"file_codec", quillon::fuzz::fileCodecOneInput, quillon::fuzz::fileCodecEdges,
+     &Generator::fileCodec},
+    {"notice_markup", quillon::fuzz::noticeMarkupOneInput, quillon::fuzz::noticeMarkupEdges,
+     &Generator::noticeMarkup},
 };
 
 }  // namespace

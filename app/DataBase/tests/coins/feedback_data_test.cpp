@@ -72,6 +72,25 @@ TEST_F(FeedbackWindow, UnreadPostsOnlyWhenTheCountChanges) {
     EXPECT_EQ(posts_->lastAs<bool>(topics::kFeedbackUnread), false);
 }
 
+TEST_F(FeedbackWindow, UnreadCountsWithoutA64BitValueOrSummedPastItDoNotRead) {
+    engine::Engine::Scope scope(window());
+    FeedbackData& store = FeedbackData::GetInstance();
+    store.onUnreadReply(200, R"({"status":200,"data":[{"unread":2}]})");
+    for (const char* body : {
+             R"({"status":200,"data":[{"unread":1e300}]})",
+             R"({"status":200,"data":[{"unread":-1e300}]})",
+             R"({"status":200,"data":[{"unread":18446744073709551615}]})",
+             R"({"status":200,"data":[{"unread":9223372036854775807},{"unread":1}]})",
+             R"({"status":200,"data":[{"unread":-9223372036854775808},{"unread":-1}]})",
+         })
+        store.onUnreadReply(200, body);
+    EXPECT_EQ(store.unreadCount(), 2);
+    // A whole count given as a double still reads.
+    store.onUnreadReply(200, R"({"status":200,"data":[{"unread":4.0}]})");
+    EXPECT_EQ(store.unreadCount(), 4);
+    store.clear();
+}
+
 TEST_F(FeedbackWindow, ListsTheTicketsWithTheirPicturesAndTheAnswerIsUnreadUntilOpened) {
     Json feedback = {{"type", "1"},
                      {"contacts", "bob@example.com"},

@@ -81,6 +81,18 @@ TEST(FuturesFiles, ContractRowsReadTheirColumnsAndSkipShortOrBadRows) {
     EXPECT_DOUBLE_EQ(option.priceTick, 0.2);
 }
 
+TEST(FuturesFiles, MultipliersBeyondAnyContractAreBadRows) {
+    const auto rows = readList(
+        "id,ex,x,name,x,mult,tick\n"
+        "max,SHFE,x,n,1,9223372036854775807,1\n"
+        "past,SHFE,x,n,1,10000001,1\n"
+        "edge,SHFE,x,n,1,10000000,1\n"
+        "zero,SHFE,x,n,1,0,1\n");
+    EXPECT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows.at("edge").volumeMultiple, 10'000'000);
+    EXPECT_EQ(rows.at("zero").volumeMultiple, 0);
+}
+
 TEST(FuturesFiles, TickTextsAreCutAfterTheFirstZeroBehindThePoint) {
     const std::pair<const char*, const char*> cases[] = {
         {"0.2", "0.2"}, {"1.50000001", "1.50"}, {"5", "5"}, {"5.000001", "5.0"}, {"10", "10"}};

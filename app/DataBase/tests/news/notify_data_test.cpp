@@ -124,5 +124,24 @@ TEST_F(NoticeFormat, ABodyThatDoesNotParseIsLeftOutAndNamed) {
     EXPECT_EQ(parsed[1].strContext, "fine");
 }
 
+TEST_F(NoticeFormat, ABodyNestedBeyondAnyStylingIsRefusedWithoutTheStack) {
+    const auto nested = [](int depth) {
+        std::string body;
+        for (int i = 0; i < depth; ++i)
+            body += "<b>";
+        body += "x";
+        for (int i = 0; i < depth; ++i)
+            body += "</b>";
+        return body;
+    };
+    // Deep enough to overflow the stack of a recursive reading, with sanitizers or without.
+    for (const auto& [depth, parses] : std::vector<std::pair<int, bool>>{
+             {1, true}, {64, true}, {65, false}, {5000, false}, {200000, false}}) {
+        const auto data = Notify::parse(nested(depth));
+        EXPECT_EQ(data.has_value(), parses) << depth;
+        if (data) EXPECT_EQ(data->strContext, "x") << depth;
+    }
+}
+
 }  // namespace
 }  // namespace quillon

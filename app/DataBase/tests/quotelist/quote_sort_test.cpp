@@ -149,6 +149,38 @@ TEST_F(QuoteSort, APageFillsItsRowsAndAnUnknownCodeLeavesAGap) {
     EXPECT_FALSE(model().mapSortStock.contains(0));
 }
 
+TEST_F(QuoteSort, GroupSizesOutOfRangeAreRefused) {
+    model().requestSortList();
+    reply(0, 200,
+          R"({"status":"ok","list":[{"name":"a","size":-9223372036854775808},)"
+          R"({"name":"b","size":-1},{"name":"c","size":18446744073709551615},)"
+          R"({"name":"d","size":1e300},{"name":"e","size":1000001},{"name":"f","size":0}]})");
+    EXPECT_EQ(model().mapSortSize, (std::map<std::string, std::int64_t>{{"f", 0}}));
+}
+
+TEST_F(QuoteSort, APageIsTakenOnlyFromItsFirstRowAndOnlyForTheRowsAsked) {
+    model().mapSortSize["国内期货.主力"] = 100;
+    select(2, 0);
+    const struct {
+        const char* start;
+        std::map<int, std::string> rows;
+    } cases[] = {
+        {"2147483647", {}}, {"4294967336", {}},  // 40 in its low 32 bits
+        {"-1", {}},         {"41", {}},         {"40", {{40, "au2406.SHF"}, {41, "au2408.SHF"}}},
+    };
+    for (const auto& c : cases) {
+        model().clearSortData();
+        sent_.clear();
+        model().requestQuoteSort(SortType::percent, SortDirection::down, 40, 41);
+        ASSERT_EQ(sent_.size(), 1u);
+        reply(
+            0, 200,
+            std::string(R"({"status":"ok","group":"国内期货.主力","start":)") + c.start +
+                R"(,"list":[{"code":"au2406.SHF"},{"code":"au2408.SHF"},{"code":"rb2410.SHF"}]})");
+        EXPECT_EQ(rows(), c.rows) << c.start;
+    }
+}
+
 TEST_F(QuoteSort, ListsTheClientHoldsAreSortedWholeAndReversedForUp) {
     const struct {
         int type;

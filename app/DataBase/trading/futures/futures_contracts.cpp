@@ -81,6 +81,10 @@ bool simulated() {
 
 namespace contract_files {
 
+// No contract's multiplier comes near this; a larger one is a damaged row, refused so that a
+// position's lots times it stays far inside 64 bits.
+constexpr std::int64_t kMaxVolumeMultiple = 10'000'000;
+
 std::vector<std::string_view> dataLines(std::string_view text) {
     std::vector<std::string_view> lines;
     std::size_t start = 0;
@@ -112,7 +116,7 @@ std::map<std::string, FContractData> readList(std::string_view text) {
         if (f.size() < 7) continue;
         const auto multiple = integer(f[5]);
         const auto tick = real(f[6]);
-        if (!multiple || !tick || *multiple < 0) {
+        if (!multiple || !tick || *multiple < 0 || *multiple > kMaxVolumeMultiple) {
             LogUtils::e("futures contract list: bad numbers in \"" + std::string(line) + "\"");
             continue;
         }

@@ -28,6 +28,9 @@
 namespace quillon {
 namespace {
 
+// More lots than any order may ask for; the lot count from funds stops here.
+constexpr std::int64_t kMaxTradingLots = 1'000'000'000;
+
 StockInfo* stockOf(const std::string& codeKey) {
     if (codeKey.empty()) return nullptr;
     engine::Engine* current = engine::Engine::current();
@@ -216,7 +219,8 @@ std::int64_t FuturesSelection::getTradingLot(const StockInfo* info, bool isLong)
     if (!(margin > 0) || !std::isfinite(margin)) return 0;
     const double hands = std::floor(positions.getFutuAvailable() / margin);
     if (!(hands > 0) || !std::isfinite(hands)) return 0;
-    return static_cast<std::int64_t>(hands);
+    // Funds over a tiny margin can pass what a lot count holds.
+    return hands < kMaxTradingLots ? static_cast<std::int64_t>(hands) : kMaxTradingLots;
 }
 
 std::array<std::string, 2> FuturesSelection::estimatedProfitAndLoss(

@@ -409,6 +409,43 @@ TEST_F(NoticeHandlers, FetchedNoticesReplaceTheStoreOnlyWhenTheFetchSucceeded) {
     EXPECT_EQ(DialogMgr::getInstance().current()->id, "h3");
 }
 
+TEST_F(NoticeHandlers, FetchedNumbersWithoutA64BitValueCountAsAbsent) {
+    // A visitor's notices expire after 30 days: a time of 0 is long expired.
+    UserData::GetInstance().setIsVisitor(true);
+    Config::GetInstance().set("NotifyExpireTime", 30);
+    const struct {
+        std::string id;
+        std::string time;
+        int status;  // as stored
+    } cases[] = {
+        {"huge", "1e300", 1},
+        {"below", "-1e300", 1},
+        {"unsigned", "18446744073709551615", 1},
+        {"fraction", "1.5", 1},
+        {"recent as a double", std::to_string(now()) + ".0", 0},
+        {"at the end", "9223372036854775807", 0},
+        {"at the start", "-9223372036854775808", 1},
+    };
+    std::string list;
+    for (const auto& c : cases)
+        list += std::string(list.empty() ? "" : ",") + R"({"msgID":")" + c.id +
+                R"(","title":"t","msgTime":)" + c.time + R"(,"status":1e300,"msgType":-1e300})";
+    HandleMsg::GetInstance().handleNofityMsg(0, httpReply(200, R"({"msgList":[)" + list + "]}"));
+    for (const auto& c : cases) {
+        const auto* notice = UserNewsMgr::getInstance().getUserNews(c.id);
+        ASSERT_TRUE(notice) << c.id;
+        EXPECT_EQ(notice->status, c.status) << c.id;
+        EXPECT_EQ(notice->msgType, 0) << c.id;
+    }
+}
+
+TEST_F(NoticeHandlers, ANoticeListFarBeyondAnyReplyIsRefusedUnread) {
+    route(userNews({{"kept", "t", "c", now()}}));
+    std::string big = R"({"msgList":[],"pad":")" + std::string(5 << 20, 'x') + "\"}";
+    HandleMsg::GetInstance().handleNofityMsg(0, httpReply(200, big));
+    EXPECT_TRUE(UserNewsMgr::getInstance().getUserNews("kept"));
+}
+
 TEST_F(NoticeHandlers, NoticeQueryAddress) {
     Config::GetInstance().set("getNotify", "http://notice.test/qry");
     Config::GetInstance().set("UpdateVersion", 3033);
