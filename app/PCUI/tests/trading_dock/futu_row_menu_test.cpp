@@ -400,5 +400,29 @@ TEST_F(RowMenus, TheSelectedRowsButtonsFollowTheRecordThroughReloads) {
     EXPECT_FALSE(third->isEnabled());
 }
 
+// The close confirmation sends the hands it showed, even when the position grew meanwhile.
+TEST_F(RowMenus, TheCloseConfirmationSendsTheHandsItShowed) {
+    restart();
+    SettingData::GetInstance().tradeConfirmation.value(true);
+    FuturesPositions& positions = FuturesPositions::GetInstance();
+    positions.addPositionData(position(0, 2), true);
+    FutuPositionPanel table(&engine_->window());
+    table.resize(1400, 300);
+    table.show();
+    pump();
+    chooseEntry(openRowMenu(table, 0), "OrderStatus_Closed");
+    pump();
+    auto* dialog = engine_->window().findChild<FutuTraDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    positions.addPositionData(position(0, 5), true);
+    QTest::mouseClick(dialog->okButton()->inkWell(), Qt::LeftButton);
+    scope_.reset();
+    QTest::qWait(400);
+    scope_.emplace(*engine_);
+    ASSERT_EQ(sent_->orders.size(), 1u);
+    EXPECT_EQ(sent_->orders[0].InstrumentID, "rb2409");
+    EXPECT_EQ(sent_->orders[0].Volume, 2);
+}
+
 }  // namespace
 }  // namespace quillon
