@@ -26,7 +26,7 @@
 #include "app/PCUI/chart/quickorder/chart_quick_order_panel.h"
 #include "app/PCUI/rank/rank_page.h"
 #include "app/PCUI/shell/shell_widgets.h"
-#include "app/PCUI/tests/trading_dock/row_menus.h"
+#include "app/PCUI/tests/trading_dock/dock_test_support.h"
 #include "app/PCUI/trading/simulated/simulated_dock.h"
 #include "app/PCUI/trading/simulated/simulated_modify.h"
 #include "app/PCUI/trading/simulated/simulated_order_panel.h"

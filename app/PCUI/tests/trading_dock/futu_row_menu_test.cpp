@@ -25,7 +25,7 @@
 #include "app/DataBase/trading/futures_manager.h"
 #include "app/DataBase/trading/futures_records.h"
 #include "app/NetModule/tests/net_test_support.h"
-#include "app/PCUI/tests/trading_dock/row_menus.h"
+#include "app/PCUI/tests/trading_dock/dock_test_support.h"
 #include "app/PCUI/tests/trading_dock/sent_orders.h"
 #include "app/PCUI/trading/dock/futu_condition_table.h"
 #include "app/PCUI/trading/dock/futu_order_tables.h"
@@ -145,17 +145,7 @@ class RowMenus : public net_test::Windows {
         return p;
     }
     static InvestorPosition position(int n, int hands) {
-        InvestorPosition p;
-        p.InstrumentID = kInstruments[n];
-        p.ExchangeID = "SHFE";
-        p.PosiDirection = '2';
-        p.PositionDate = '1';
-        p.HedgeFlag = '1';
-        p.Position = hands;
-        p.TodayPosition = hands;
-        p.OpenCost = 1000;
-        p.PositionCost = 1000;
-        return p;
+        return dock_test::longPosition(kInstruments[n], hands);
     }
     static ExecOrder exercise(int n, char result) {
         ExecOrder o;
@@ -194,25 +184,28 @@ class RowMenus : public net_test::Windows {
                 out.push_back(r.*field);
             return out;
         };
+        // The three tables of the orders book differ in their kind of order and what they send.
+        const auto ofOrders = [&orders](const char* name,
+                                        std::function<NScrollControl*(QWidget*)> make,
+                                        char contingent, char status,
+                                        std::function<std::vector<std::string>()> sent) {
+            return Case{name, std::move(make),
+                        [&orders, contingent, status](int n, bool notify) {
+                            orders.addCommissionData(order(n, contingent, status), notify);
+                        },
+                        "transactionWithdrawASingle", std::move(sent)};
+        };
+        const auto changes = [this, ids] { return ids(sent_->changes, &UpdatePLCondReq::OrderID); };
         return {
-            {"orders", [](QWidget* p) { return new FutuCommissionPanel(p); },
-             [&orders](int n, bool notify) {
-                 orders.addCommissionData(order(n, '1', '3'), notify);
-             },
-             "transactionWithdrawASingle",
-             [this, ids] { return ids(sent_->cancels, &InputOrderAction::OrderID); }},
-            {"condition", [](QWidget* p) { return new FutuConditionPanel(p); },
-             [&orders](int n, bool notify) {
-                 orders.addCommissionData(order(n, '5', 'b'), notify);
-             },
-             "transactionWithdrawASingle",
-             [this, ids] { return ids(sent_->changes, &UpdatePLCondReq::OrderID); }},
-            {"stop-loss", [](QWidget* p) { return new FutuProfitLossPanel(p); },
-             [&orders](int n, bool notify) {
-                 orders.addCommissionData(order(n, '2', 'b'), notify);
-             },
-             "transactionWithdrawASingle",
-             [this, ids] { return ids(sent_->changes, &UpdatePLCondReq::OrderID); }},
+            ofOrders(
+                "orders", [](QWidget* p) { return new FutuCommissionPanel(p); }, '1', '3',
+                [this, ids] { return ids(sent_->cancels, &InputOrderAction::OrderID); }),
+            ofOrders(
+                "condition", [](QWidget* p) { return new FutuConditionPanel(p); }, '5', 'b',
+                changes),
+            ofOrders(
+                "stop-loss", [](QWidget* p) { return new FutuProfitLossPanel(p); }, '2', 'b',
+                changes),
             {"parked", [](QWidget* p) { return new FutuPrepartionPanel(p); },
              [](int n, bool notify) {
                  FuturesPrepartionManager::GetInstance().addPrepartionData(parked(n), notify);
@@ -260,6 +253,18 @@ class RowMenus : public net_test::Windows {
         pump();
     }
 
+    // A fresh account whose book holds records 0 and 1, and the case's table on screen.
+    std::unique_ptr<NScrollControl> showTwo(const Case& c) {
+        restart();
+        c.add(0, false);
+        c.add(1, true);
+        std::unique_ptr<NScrollControl> table(c.make(&engine_->window()));
+        table->resize(1400, 300);
+        table->show();
+        pump();
+        return table;
+    }
+
     engine::Engine* engine_ = nullptr;
     std::optional<engine::Engine::Scope> scope_;
     std::shared_ptr<SentOrders> sent_;
@@ -270,13 +275,7 @@ class RowMenus : public net_test::Windows {
 TEST_F(RowMenus, AChoiceActsOnTheRecordRightClickedAfterTheListReSorts) {
     for (const Case& c : cases()) {
         SCOPED_TRACE(c.name);
-        restart();
-        c.add(0, false);
-        c.add(1, true);
-        std::unique_ptr<NScrollControl> table(c.make(&engine_->window()));
-        table->resize(1400, 300);
-        table->show();
-        pump();
+        const std::unique_ptr<NScrollControl> table = showTwo(c);
         ASSERT_EQ(table->view()->model()->rowCount(), 2);
         QMenu* menu = openRowMenu(*table, 0);
         // A record that sorts above arrives while the menu is open.
@@ -316,13 +315,7 @@ TEST_F(RowMenus, ARecordGoneOrChangedUnderTheMenuGetsNothingSentAndAToast) {
     for (const Change& change : changes) {
         SCOPED_TRACE(change.name);
         const Case& c = tables[static_cast<std::size_t>(change.table)];
-        restart();
-        c.add(0, false);
-        c.add(1, true);
-        std::unique_ptr<NScrollControl> table(c.make(&engine_->window()));
-        table->resize(1400, 300);
-        table->show();
-        pump();
+        const std::unique_ptr<NScrollControl> table = showTwo(c);
         QMenu* menu = openRowMenu(*table, 0);
         change.apply();
         if (change.turn) pump();

@@ -5,7 +5,9 @@
 #include <QAction>
 #include <QMenu>
 #include <QTableView>
+#include <string>
 
+#include "app/DataBase/trading/futures_records.h"
 #include "app/PCUI/trading/dock/trading_table.h"
 
 namespace quillon::dock_test {
@@ -27,6 +29,21 @@ inline void chooseEntry(QMenu* menu, const char* key) {
     ASSERT_NE(chosen, nullptr) << key;
     chosen->trigger();
     delete menu;
+}
+
+// A long position of today on the Shanghai exchange.
+inline InvestorPosition longPosition(const std::string& id, int hands) {
+    InvestorPosition p;
+    p.InstrumentID = id;
+    p.ExchangeID = "SHFE";
+    p.PosiDirection = '2';
+    p.PositionDate = '1';
+    p.HedgeFlag = '1';
+    p.Position = hands;
+    p.TodayPosition = hands;
+    p.OpenCost = 1000;
+    p.PositionCost = 1000;
+    return p;
 }
 
 }  // namespace quillon::dock_test
