@@ -91,8 +91,8 @@ class NScrollControl : public QWidget {
     // the same record now, and only while its menu would still be the same.
     virtual std::vector<MenuEntry> rowMenu(int) { return {}; }
     virtual void onMenuTap(int, int) {}
-    // Brings the rows up to their store before a menu choice or a check of the selection
-    // looks a key up (a table that coalesces its reloads runs the pending one).
+    // Brings the rows up to their store before a menu choice looks its key up (a table that
+    // coalesces its reloads runs the pending one).
     virtual void syncRows() {}
     // The key of the selected record when this table selects records; empty otherwise.
     virtual std::string selectedKey() const { return {}; }
