@@ -26,6 +26,7 @@
 #include "app/PCUI/chart/quickorder/chart_quick_order_panel.h"
 #include "app/PCUI/rank/rank_page.h"
 #include "app/PCUI/shell/shell_widgets.h"
+#include "app/PCUI/tests/trading_dock/dock_test_support.h"
 #include "app/PCUI/trading/simulated/simulated_dock.h"
 #include "app/PCUI/trading/simulated/simulated_modify.h"
 #include "app/PCUI/trading/simulated/simulated_order_panel.h"
@@ -35,7 +36,9 @@
 #include "app/PCUI/watchlist/watch_widgets.h"
 #include "app/UI/common/buttons/my_ink_well.h"
 #include "app/UI/common/buttons/my_text_button.h"
+#include "app/UI/common/dialogs/custom_toast.h"
 #include "app/UI/common/dialogs/futu_tra_dialog.h"
+#include "app/UI/common/dialogs/home_context.h"
 #include "app/UI/common/inputs/box_input_fields.h"
 #include "app/generated/l10n.h"
 #include "engine/core/engine_window.h"
@@ -119,7 +122,7 @@ class SimulatedScreens : public net_test::Windows {
         scope_.emplace(*engines_.front());
     }
     static void report(const char* id, char status, char side, const char* code = "EURUSD",
-                       const char* market = "FXCM") {
+                       const char* market = "FXCM", std::int64_t at = 1'700'000'000'000) {
         OrderCallback o;
         o.strOrderID = id;
         o.strCode = code;
@@ -128,7 +131,7 @@ class SimulatedScreens : public net_test::Windows {
         o.iDirection = side;
         o.oderType = '0';
         o.iQuantity = o.iAvailable = 100000;
-        o.iOrderTime = 1'700'000'000'000;
+        o.iOrderTime = at;
         o.fPrice = o.fTradePrice = 1.1;
         o.fMultiplier = 1;
         o.strAccount = "12.FXSpot";
@@ -225,6 +228,61 @@ TEST_F(SimulatedScreens, OpenAndPendingOrdersAndTheirConfirmations) {
     pump();
     EXPECT_EQ(confirmValues(), (QStringList{"模拟账号", "EURUSD名", "做空", "撤单"}));
     EXPECT_EQ(root().findChild<FutuTraDialog*>()->titleShow(), "撤单");
+}
+
+// The row menu keeps the order's id: a report that re-sorts the list under it still closes the
+// order right-clicked, and an order that went or changed before the choice or before its
+// confirmation gets nothing sent and a toast.
+TEST_F(SimulatedScreens, RowMenusActOnTheOrderRightClickedWhateverTheReportsDo) {
+    HomeContext::setBuildContext(&root());
+    const auto toast = [] {
+        CustomToast* shown = CustomToast::current();
+        return shown ? shown->text().toStdString() : std::string();
+    };
+    const auto confirm = [&] {
+        QTest::mouseClick(root().findChild<FutuTraDialog*>()->okButton()->inkWell(),
+                          Qt::LeftButton);
+        pump(400);
+    };
+    constexpr std::int64_t t = 1'700'000'000'000;
+    report("F1", '2', 'B', "EURUSD", "FXCM", t);
+    report("F2", '2', 'B', "EURUSD", "FXCM", t - 1000);
+    SimulatedOrderPanel open(kFX, false, &root());
+    open.resize(1400, 300);
+    open.show();
+    pump();
+    ASSERT_EQ(open.model()->rows().size(), 2u);
+    ASSERT_EQ(open.model()->rows()[0].orderId, "F1");
+    QMenu* menu = dock_test::openRowMenu(open, 0);
+    // A newer order sorts above while the menu is open.
+    report("F3", '2', 'B', "EURUSD", "FXCM", t + 1000);
+    post(topics::kUpdateOrder, 2);
+    pump();
+    ASSERT_EQ(open.model()->rows()[0].orderId, "F3");
+    dock_test::chooseEntry(menu, "OrderStatus_Closed");
+    pump();
+    confirm();
+    EXPECT_EQ(sent_->sent, (std::vector<std::string>{"30013 F1"}));
+
+    // Closed by the gateway while its menu is open, the table not yet reset.
+    menu = dock_test::openRowMenu(open, 2);
+    report("F2", '6', 'B', "EURUSD", "FXCM", t - 1000);
+    dock_test::chooseEntry(menu, "OrderStatus_Closed");
+    pump();
+    EXPECT_EQ(root().findChild<FutuTraDialog*>(), nullptr);
+    EXPECT_EQ(toast(), S().messageByName("tradingRowChanged").toStdString());
+
+    // A pending order that fills while its cancel waits for the confirmation.
+    CustomToastHolder::GetInstance()._holder.reset();
+    report("P1", '0', 'S');
+    SimulatedNoDealOrderPanel pending(kFX, &root());
+    pending.close("P1");
+    pump();
+    report("P1", '2', 'S');
+    confirm();
+    EXPECT_EQ(sent_->sent, (std::vector<std::string>{"30013 F1"}));
+    EXPECT_EQ(toast(), S().messageByName("tradingRowChanged").toStdString());
+    HomeContext::setBuildContext(nullptr);
 }
 
 TEST_F(SimulatedScreens, AnotherInstrumentStartsAFreshOrder) {

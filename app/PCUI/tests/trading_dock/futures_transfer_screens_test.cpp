@@ -17,6 +17,7 @@
 #include "app/DataBase/trading/futures/futures_contract_inquiry.h"
 #include "app/DataBase/trading/futures/futures_contracts.h"
 #include "app/DataBase/trading/futures/futures_exercise.h"
+#include "app/DataBase/trading/futures/futures_positions.h"
 #include "app/DataBase/trading/futures/futures_selection.h"
 #include "app/DataBase/trading/futures/futures_transfer_requests.h"
 #include "app/DataBase/trading/futures/futures_transfers.h"
@@ -348,8 +349,15 @@ TEST_F(TransferScreens, ExerciseRowsAreTheirOwnKindAndTheirButtonCancelsTheExerc
     EXPECT_EQ(sent_->actions.size(), 1u);
 }
 
-TEST_F(TransferScreens, TheExercisePanelSendsTheDalianChoices) {
+TEST_F(TransferScreens, TheExercisePanelSendsTheDalianChoicesForAPositionStillHeld) {
     StockInfo& stock = option("m2505-C-3300", "DCE");
+    InvestorPosition held;
+    held.InstrumentID = "m2505-C-3300";
+    held.ExchangeID = "DCE";
+    held.PosiDirection = '2';
+    held.PositionDate = '1';
+    held.Position = 2;
+    FuturesPositions::GetInstance().addPositionData(held, true);
     FutuExercisePanel panel(stock, "m2505-C-3300_0_1");
     EXPECT_TRUE(panel.lotsInput()->isEnabled());
     EXPECT_FALSE(panel.closeChoice()->isHidden());
@@ -369,6 +377,12 @@ TEST_F(TransferScreens, TheExercisePanelSendsTheDalianChoices) {
     EXPECT_EQ(r.ExchangeID, "DCE");
     EXPECT_EQ(r.ReservePositionFlag, '0');
     EXPECT_EQ(r.OffsetFlag, '1');
+    // The position closed while the form was open: nothing to exercise.
+    FutuExercisePanel again(stock, "m2505-C-3300_0_1");
+    held.Position = 0;
+    FuturesPositions::GetInstance().addPositionData(held, true);
+    EXPECT_FALSE(again.onLossProfitOk());
+    EXPECT_EQ(sent_->inserts.size(), 1u);
 }
 
 TEST_F(TransferScreens, TheInquiryFindsContractsByInitialsAndRatesLandOnTheirOwnRow) {

@@ -12,14 +12,16 @@ namespace quillon::dock_test {
 class SentOrders final : public FuturesOrderRequests {
   public:
     void send(const InputOrder& r, std::optional<bool>) override { orders.push_back(r); }
-    void send(const InputOrderAction&) override {}
+    void send(const InputOrderAction& r) override { cancels.push_back(r); }
     void send(const InputPLOrder& r) override { plOrders.push_back(r); }
     void send(const ParkedOrder& r) override { parked.push_back(r); }
-    void send(const RemoveParkedOrder&) override {}
+    void send(const RemoveParkedOrder& r) override { removals.push_back(r); }
     void send(const UpdatePLCondReq& r, bool) override { changes.push_back(r); }
     void send(const QryHisOrder&) override {}
     void send(const QryHisTrade&) override {}
     std::vector<InputOrder> orders;
+    std::vector<InputOrderAction> cancels;
+    std::vector<RemoveParkedOrder> removals;
     std::vector<InputPLOrder> plOrders;
     std::vector<ParkedOrder> parked;
     std::vector<UpdatePLCondReq> changes;

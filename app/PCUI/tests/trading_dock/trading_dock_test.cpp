@@ -21,6 +21,7 @@
 #include "app/NetModule/events/topics.h"
 #include "app/NetModule/tests/net_test_support.h"
 #include "app/PCData/global_startup.h"
+#include "app/PCUI/tests/trading_dock/dock_test_support.h"
 #include "app/PCUI/trading/dock/bottom_panel_master.h"
 #include "app/PCUI/trading/dock/futu_fund_account_panel.h"
 #include "app/PCUI/trading/dock/futu_position_panel.h"
@@ -52,17 +53,7 @@ class TradingDock : public net_test::Windows {
         post(topics::kChangeBottomShow, topics::Json{{"tag", tag}, {"show", shown}});
     }
     static InvestorPosition position(const std::string& id, int hands) {
-        InvestorPosition p;
-        p.InstrumentID = id;
-        p.ExchangeID = "SHFE";
-        p.PosiDirection = '2';
-        p.PositionDate = '1';
-        p.HedgeFlag = '1';
-        p.Position = hands;
-        p.TodayPosition = hands;
-        p.OpenCost = 1000;
-        p.PositionCost = 1000;
-        return p;
+        return dock_test::longPosition(id, hands);
     }
 };
 

@@ -65,9 +65,11 @@ void showCloseDialog(QWidget* context, const std::string& positionKey,
     }
     QPointer<QWidget> owner(context);
     FutuTraDialog::showCDialog(rows, context, NScrollControl::text("closeConfirmation"))
-        .then([owner, positionKey, num](const auto& result) {
+        .then([owner, positionKey, hands](const auto& result) {
             if (!owner || !result.ok() || result.value() != std::optional<bool>(true)) return;
-            FuturesPlacement::sendFuturesCloseDefault(positionKey, num);
+            // The hands the dialog showed, even when the position grew meanwhile; the book
+            // refuses more than it still holds.
+            FuturesPlacement::sendFuturesCloseDefault(positionKey, hands);
         });
 }
 

@@ -127,6 +127,13 @@ const Row* FutuBookPanel<Row>::rowAt(int row) const {
 }
 
 template <class Row>
+std::string FutuBookPanel<Row>::rowKey(int row) const {
+    const auto& rows = model_->rows();
+    if (row < 0 || row >= static_cast<int>(rows.size())) return {};
+    return rows[static_cast<std::size_t>(row)].first;
+}
+
+template <class Row>
 StockInfo* FutuBookPanel<Row>::contractOf(int row) const {
     const Row* record = rowAt(row);
     return record ? FuturesContracts::getCodeInfo(instrumentOf(*record)) : nullptr;
@@ -204,9 +211,7 @@ FutuCommissionPanel::FutuCommissionPanel(QWidget* parent)
     withdraw_->setStyleSheet(QString("QPushButton{background:#FE7241;color:white;border:none;"
                                      "border-radius:4px;}QPushButton:disabled{background:%1;}")
                                  .arg(SkinMgr::Line().name(QColor::HexArgb)));
-    connect(withdraw_, &QPushButton::clicked, this, [this] {
-        FuturesCommissionManager::GetInstance().sendFutuOrderCancel(withdrawCode_, withdrawId_);
-    });
+    connect(withdraw_, &QPushButton::clicked, this, [this] { withdrawSelected(); });
     row->addWidget(withdraw_);
     row->addStretch(1);
     if (auto* column = qobject_cast<QVBoxLayout*>(layout())) column->addWidget(bar);
@@ -223,9 +228,27 @@ void FutuCommissionPanel::singleBottom() {
             ? FuturesCommissionManager::GetInstance().getCommissionInfoByID(item.selItemId)
             : nullptr;
     const bool isSel = held && held->cancellable;
-    withdrawCode_ = contract ? contract->strCode : std::string();
-    withdrawId_ = item.selKind == 1 ? item.selItemId : std::string();
     withdraw_->setEnabled(isSel && contract);
+}
+
+std::string FutuCommissionPanel::selectedKey() const {
+    const FutuSelItemData& item = selection().selItemData;
+    return item.selKind == 1 ? item.selItemId : std::string();
+}
+
+// The order left the list: it is no longer selected, its contract stays.
+void FutuCommissionPanel::selectionGone() {
+    selection().clearSelect2();
+    post(topics::kSelectFutuOrderItem);
+}
+
+void FutuCommissionPanel::withdrawSelected() {
+    const std::string id = selectedKey();
+    const FCommissionData* held =
+        id.empty() ? nullptr : FuturesCommissionManager::GetInstance().getCommissionInfoByID(id);
+    StockInfo* contract = held ? FuturesContracts::getCodeInfo(instrumentOf(*held)) : nullptr;
+    if (!held || !held->cancellable || !contract) return rowChanged();
+    FuturesCommissionManager::GetInstance().sendFutuOrderCancel(contract->strCode, held->orderId);
 }
 
 void FutuCommissionPanel::changed() {

@@ -71,11 +71,14 @@ class FutuBookPanel : public NScrollControl {
     // The contract of a row, or null for one the catalogue does not know.
     StockInfo* contractOf(int row) const;
     const Row* rowAt(int row) const;
+    // The book's key of the row: the order, trade or parked order id.
+    std::string rowKey(int row) const override;
     virtual void refresh() = 0;
     void selectListSelect(int row) { onRowTap(row); }
 
   protected:
     void onSecondaryMenuTap() override { refresh(); }
+    void syncRows() override { reload_.flush(); }
     // The selected row is dropped, the contract stays selected.
     static void keepContractOnly();
     virtual void changed() {}
@@ -98,13 +101,14 @@ class FutuCommissionPanel final : public FutuBookPanel<FCommissionData> {
     std::vector<MenuEntry> rowMenu(int row) override;
     void onMenuTap(int row, int index) override;
     void changed() override;
+    std::string selectedKey() const override;
+    void selectionGone() override;
 
   private:
     void singleBottom();
+    // The selected order, found again in the book when the button is pressed.
+    void withdrawSelected();
     QPushButton* withdraw_ = nullptr;
-    // The order the bottom button withdraws, read when the bar was built.
-    std::string withdrawCode_;
-    std::string withdrawId_;
 };
 
 class FutuTradePanel final : public FutuBookPanel<FTradeData> {

@@ -157,6 +157,22 @@ void FutuPositionPanel::singleBottom() {
         button->setEnabled(enabled);
 }
 
+std::string FutuPositionPanel::rowKey(int row) const {
+    const auto& rows = model_->rows();
+    if (row < 0 || row >= static_cast<int>(rows.size())) return {};
+    return rows[static_cast<std::size_t>(row)].positionKey;
+}
+
+std::string FutuPositionPanel::selectedKey() const {
+    return FuturesSelection::GetInstance().getSelOrderId();
+}
+
+// The position was closed: it is no longer selected, its contract stays.
+void FutuPositionPanel::selectionGone() {
+    FuturesSelection::GetInstance().clearSelect2();
+    post(topics::kSelectFutuOrderItem);
+}
+
 StockInfo* FutuPositionPanel::contractOf(int row) const {
     const auto& rows = model_->rows();
     if (row < 0 || row >= static_cast<int>(rows.size())) return nullptr;
@@ -167,8 +183,7 @@ void FutuPositionPanel::selectListSelect(int row) {
     // A position of an instrument the catalogue lacks cannot be traded from here.
     StockInfo* contract = contractOf(row);
     if (!contract) return;
-    FuturesSelection::GetInstance().selectItem(
-        model_->rows()[static_cast<std::size_t>(row)].positionKey, 0, contract);
+    FuturesSelection::GetInstance().selectItem(rowKey(row), 0, contract);
 }
 
 void FutuPositionPanel::onRowTap(int row) {
@@ -194,16 +209,12 @@ std::vector<NScrollControl::MenuEntry> FutuPositionPanel::rowMenu(int row) {
 void FutuPositionPanel::onMenuTap(int row, int index) {
     StockInfo* contract = contractOf(row);
     if (!contract) return;
-    if (index == 0)
-        return showCloseDialog(this, model_->rows()[static_cast<std::size_t>(row)].positionKey,
-                               std::nullopt);
-    if (index == 1)
-        return openStopLoss(*contract, model_->rows()[static_cast<std::size_t>(row)].positionKey);
+    const std::string key = rowKey(row);
+    if (index == 0) return showCloseDialog(this, key, std::nullopt);
+    if (index == 1) return openStopLoss(*contract, key);
     if (index == 2) return refreshFutuPositions();
     if (index == 3) post(topics::kOpenStockInfo, contract);
-    if (index == 4)
-        FutuExercisePanel::open(this, *contract,
-                                model_->rows()[static_cast<std::size_t>(row)].positionKey);
+    if (index == 4) FutuExercisePanel::open(this, *contract, key);
 }
 
 // The bar's "损盈" button works on the selected position like the other three.

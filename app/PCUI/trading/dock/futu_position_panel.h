@@ -50,6 +50,8 @@ class FutuPositionPanel final : public NScrollControl {
 
     PositionTableModel* model() const { return model_; }
     void selectListSelect(int row);
+    // The book's position key of the row.
+    std::string rowKey(int row) const override;
 
   protected:
     void onSecondaryMenuTap() override;
@@ -57,6 +59,8 @@ class FutuPositionPanel final : public NScrollControl {
     void onRowDoubleTap(int row) override;
     std::vector<MenuEntry> rowMenu(int row) override;
     void onMenuTap(int row, int index) override;
+    std::string selectedKey() const override;
+    void selectionGone() override;
 
   private:
     // The contract of a row, or null for one the catalogue does not know.

@@ -78,12 +78,13 @@ void CoalescedRefresh::schedule() {
     if (pending_) return;
     pending_ = true;
     QMetaObject::invokeMethod(
-        owner_,
-        [this] {
-            pending_ = false;
-            refresh_();
-        },
-        Qt::QueuedConnection);
+        owner_, [this] { flush(); }, Qt::QueuedConnection);
+}
+
+void CoalescedRefresh::flush() {
+    if (!pending_) return;
+    pending_ = false;
+    refresh_();
 }
 
 const std::array<const char*, 5>& FuturesAccountFigures5::titleKeys() {

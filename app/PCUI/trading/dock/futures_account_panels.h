@@ -33,6 +33,8 @@ class CoalescedRefresh {
     CoalescedRefresh(QWidget* owner, std::function<void()> refresh)
         : owner_(owner), refresh_(std::move(refresh)) {}
     void schedule();
+    // Runs a scheduled refresh now instead of at the next turn.
+    void flush();
 
   private:
     QWidget* owner_;

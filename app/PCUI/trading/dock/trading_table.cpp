@@ -17,12 +17,15 @@
 #include "app/PCData/font.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/UI/common/basics/ui_scale.h"
+#include "app/UI/common/dialogs/custom_toast.h"
 #include "app/generated/l10n.h"
 
 namespace quillon {
 namespace {
 
 constexpr double kInset = 15;
+// The trading panels' shared toast anchor.
+constexpr QPointF kToastPos{275, 150};
 
 Qt::Alignment alignmentOf(int column, int columns) {
     if (column == 0) return Qt::AlignLeft | Qt::AlignVCenter;
@@ -279,7 +282,10 @@ void NScrollControl::initControl(std::vector<std::string> titleKeys,
 void NScrollControl::setModel(QAbstractItemModel* model) {
     model_ = model;
     view_->setModel(model);
-    connect(model, &QAbstractItemModel::modelReset, this, [this] { updatePlaceholder(); });
+    connect(model, &QAbstractItemModel::modelReset, this, [this] {
+        updatePlaceholder();
+        checkSelection();
+    });
     connect(model, &QAbstractItemModel::rowsInserted, this, [this] { updatePlaceholder(); });
     connect(model, &QAbstractItemModel::rowsRemoved, this, [this] { updatePlaceholder(); });
     applyWidths();
@@ -375,20 +381,51 @@ void NScrollControl::showAreaMenu(const QPoint& globalPos) {
     menu->popup(globalPos);
 }
 
+int NScrollControl::rowOfKey(const std::string& key) const {
+    if (key.empty() || !model_) return -1;
+    const int rows = model_->rowCount();
+    for (int row = 0; row < rows; ++row)
+        if (rowKey(row) == key) return row;
+    return -1;
+}
+
+void NScrollControl::rowChanged() {
+    CustomToast::showCenterTips(text("tradingRowChanged"), kToastPos);
+}
+
+// The menu stays open while the rows reload under it: it keeps the record's key and the
+// entries its flags gave, not the row number.
 void NScrollControl::showRowMenu(int row, const QPoint& globalPos) {
-    const std::vector<MenuEntry> entries = rowMenu(row);
+    const std::string key = rowKey(row);
+    const std::vector<MenuEntry> entries = key.empty() ? std::vector<MenuEntry>{} : rowMenu(row);
     if (entries.empty()) return;
     // A right click selects the row before its menu opens.
     onRowTap(row);
     auto* menu = new QMenu(this);
+    menu->setObjectName("tradingRowMenu");
     menu->setAttribute(Qt::WA_DeleteOnClose);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         QAction* action = menu->addAction(text(entries[i].key));
         action->setEnabled(entries[i].enabled);
         connect(action, &QAction::triggered, this,
-                [this, row, i] { onMenuTap(row, static_cast<int>(i)); });
+                [this, key, entries, i] { pickRowMenu(key, entries, static_cast<int>(i)); });
     }
     menu->popup(globalPos);
+}
+
+void NScrollControl::pickRowMenu(const std::string& key, const std::vector<MenuEntry>& entries,
+                                 int index) {
+    syncRows();
+    const int row = rowOfKey(key);
+    // A record gone, or one whose flags now give another menu (an order no longer
+    // cancellable), is not what the trader chose.
+    if (row < 0 || rowMenu(row) != entries) return rowChanged();
+    onMenuTap(row, index);
+}
+
+void NScrollControl::checkSelection() {
+    const std::string key = selectedKey();
+    if (!key.empty() && rowOfKey(key) < 0) selectionGone();
 }
 
 }  // namespace quillon

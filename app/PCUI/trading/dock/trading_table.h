@@ -48,6 +48,7 @@ class NScrollControl : public QWidget {
     struct MenuEntry {
         std::string key;
         bool enabled = true;
+        bool operator==(const MenuEntry&) const = default;
     };
 
     explicit NScrollControl(QWidget* parent = nullptr);
@@ -69,6 +70,13 @@ class NScrollControl : public QWidget {
 
     QTableView* view() const { return view_; }
     bool placeholderShown() const;
+    // The key of a row's record in its store (order id, position key, ...); empty for a row
+    // without one, which gets no menu.
+    virtual std::string rowKey(int) const { return {}; }
+    // The row that shows the record of `key` now, or -1 once it has gone.
+    int rowOfKey(const std::string& key) const;
+    // Tells the trader that the record acted on has gone or changed, so nothing was done.
+    static void rowChanged();
     // The localised text of a key; "null" for a key without a text.
     static QString text(const std::string& key);
 
@@ -79,9 +87,17 @@ class NScrollControl : public QWidget {
     virtual void scrollLoadDataCall() {}
     virtual void onRowTap(int) {}
     virtual void onRowDoubleTap(int) {}
-    // The row's own menu; empty for none.
+    // The row's own menu; empty for none. A choice reaches `onMenuTap` with the row that shows
+    // the same record now, and only while its menu would still be the same.
     virtual std::vector<MenuEntry> rowMenu(int) { return {}; }
     virtual void onMenuTap(int, int) {}
+    // Brings the rows up to their store before a menu choice looks its key up (a table that
+    // coalesces its reloads runs the pending one).
+    virtual void syncRows() {}
+    // The key of the selected record when this table selects records; empty otherwise.
+    virtual std::string selectedKey() const { return {}; }
+    // The selected record is no longer among the rows: the table drops the selection.
+    virtual void selectionGone() {}
 
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -95,6 +111,8 @@ class NScrollControl : public QWidget {
     void updatePlaceholder();
     void showAreaMenu(const QPoint& globalPos);
     void showRowMenu(int row, const QPoint& globalPos);
+    void pickRowMenu(const std::string& key, const std::vector<MenuEntry>& entries, int index);
+    void checkSelection();
 
     std::vector<double> vtBaseWidth;
     std::vector<double> vtWidth;

@@ -131,6 +131,22 @@ const FExerciseData* FutuExerciseOrderPanel::rowAt(int row) const {
     return model_->rows[static_cast<std::size_t>(row)].second.get();
 }
 
+std::string FutuExerciseOrderPanel::rowKey(int row) const {
+    if (row < 0 || row >= model_->rowCount()) return {};
+    return model_->rows[static_cast<std::size_t>(row)].first;
+}
+
+std::string FutuExerciseOrderPanel::selectedKey() const {
+    const FutuSelItemData& item = selection().selItemData;
+    return item.selKind == kKind ? item.selItemId : std::string();
+}
+
+// The exercise order left the list: it is no longer selected, its contract stays.
+void FutuExerciseOrderPanel::selectionGone() {
+    selection().clearSelect2();
+    post(topics::kSelectFutuOrderItem);
+}
+
 void FutuExerciseOrderPanel::onRowTap(int row) {
     const FExerciseData* record = rowAt(row);
     StockInfo* contract =

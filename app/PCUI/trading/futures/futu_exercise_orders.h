@@ -20,6 +20,8 @@ class FutuExerciseOrderPanel final : public NScrollControl {
     int rowCount() const;
     QPushButton* withdrawButton() const { return withdraw_; }
     void selectListSelect(int row) { onRowTap(row); }
+    // The book's key of the row's exercise order.
+    std::string rowKey(int row) const override;
     // Cancels the selected exercise order; false when none that can be cancelled is selected.
     bool cancelSelected();
 
@@ -28,6 +30,8 @@ class FutuExerciseOrderPanel final : public NScrollControl {
     std::vector<MenuEntry> rowMenu(int row) override;
     void onMenuTap(int row, int index) override;
     void onSecondaryMenuTap() override;
+    std::string selectedKey() const override;
+    void selectionGone() override;
 
   private:
     class Model;

@@ -12,6 +12,7 @@
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/trading/futures/futures_contracts.h"
 #include "app/DataBase/trading/futures/futures_exercise.h"
+#include "app/DataBase/trading/futures/futures_positions.h"
 #include "app/PCData/font.h"
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/skin_mgr.h"
@@ -178,6 +179,12 @@ void FutuExercisePanel::refresh() {
 bool FutuExercisePanel::onLossProfitOk() {
     if (lotsText_.isEmpty()) {
         GlobalDialogs::ShowInfo(msg("handEmpty").toStdString());
+        return false;
+    }
+    // The position was closed while the form was open: there is nothing to exercise.
+    if (!FuturesPositions::GetInstance().getPositionInfoByID(positionKey_)) {
+        NScrollControl::rowChanged();
+        tapCancel();
         return false;
     }
     const ExerciseChoice c =

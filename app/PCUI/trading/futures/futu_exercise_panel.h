@@ -36,7 +36,8 @@ class FutuExercisePanel final : public BasePopupPanel, public BasePageState {
 
     void setExecutionType(int index);
     void setAutoClose(bool autoClose);
-    // OK: false with the reminder when no lots are typed.
+    // OK: false with the reminder when no lots are typed, and false, closed, when the position
+    // has gone.
     bool onLossProfitOk();
     void tapCancel();
 

@@ -29,9 +29,18 @@ namespace {
 constexpr int kTextOf[] = {2, 3, -1, 10, 16, 5, 14, 4, 6, 7, 15, 11, 12, 1};
 enum Column { kProfit = 3, kSide = 6, kType = 10 };
 
-const OrderRecordData* recordOf(const SimulatedOrderModel& row) {
-    const ItemOrderData* item = SimulatedManager::GetInstance().findOrder(row.orderId);
+const OrderRecordData* orderOf(const std::string& orderId) {
+    const ItemOrderData* item = SimulatedManager::GetInstance().findOrder(orderId);
     return item ? &item->Data : nullptr;
+}
+
+const OrderRecordData* recordOf(const SimulatedOrderModel& row) {
+    return orderOf(row.orderId);
+}
+
+// A dealt order is closed, any other cancelled.
+bool dealt(const OrderRecordData& record) {
+    return SimulatedManager::checkOrderStatus(record.iStatus, OrderStatus::OrderStatus_Filled);
 }
 
 SimulatedRequests* requests() {
@@ -110,12 +119,7 @@ SimulatedOrderPanel::SimulatedOrderPanel(StockAccountType type, bool pending, QW
         // Every quote asks for a refresh: the table resets once per turn of the event loop.
         resetQueued_ = true;
         QMetaObject::invokeMethod(
-            this,
-            [this] {
-                resetQueued_ = false;
-                resetListData();
-            },
-            Qt::QueuedConnection);
+            this, [this] { syncRows(); }, Qt::QueuedConnection);
     }));
     observers_.push_back(observe(topics::kUpdateTransaction, this, [this] { updateEmpty(); }));
     updateEmpty();
@@ -123,6 +127,12 @@ SimulatedOrderPanel::SimulatedOrderPanel(StockAccountType type, bool pending, QW
 
 SimulatedOrderPanel::~SimulatedOrderPanel() {
     release();
+}
+
+void SimulatedOrderPanel::syncRows() {
+    if (!resetQueued_) return;
+    resetQueued_ = false;
+    resetListData();
 }
 
 void SimulatedOrderPanel::resetListData() {
@@ -238,6 +248,12 @@ void SimulatedOrderPanel::updateEmpty() {
     fitEmpty();
 }
 
+std::string SimulatedOrderPanel::rowKey(int row) const {
+    const auto& rows = model_->rows();
+    if (row < 0 || row >= static_cast<int>(rows.size())) return {};
+    return rows[static_cast<std::size_t>(row)].orderId;
+}
+
 StockInfo* SimulatedOrderPanel::stockOf(int row) const {
     const auto& rows = model_->rows();
     if (row < 0 || row >= static_cast<int>(rows.size())) return nullptr;
@@ -258,9 +274,8 @@ void SimulatedOrderPanel::onRowDoubleTap(int row) {
 }
 
 void SimulatedOrderPanel::onMenuTap(int row, int index) {
-    const auto& rows = model_->rows();
-    if (row < 0 || row >= static_cast<int>(rows.size())) return;
-    const std::string orderId = rows[static_cast<std::size_t>(row)].orderId;
+    const std::string orderId = rowKey(row);
+    if (orderId.empty()) return;
     StockInfo* stock = stockOf(row);
     if (index == 0) return close(orderId);
     if (!stock) return;
@@ -275,12 +290,11 @@ void SimulatedOrderPanel::onMenuTap(int row, int index) {
 }
 
 void SimulatedOrderPanel::close(const std::string& orderId) {
-    const ItemOrderData* item = SimulatedManager::GetInstance().findOrder(orderId);
-    if (!item) return;
-    const OrderRecordData& record = item->Data;
+    const OrderRecordData* found = orderOf(orderId);
+    if (!found) return rowChanged();
+    const OrderRecordData& record = *found;
     const bool shares = type_ == StockAccountType::StockAccountType_SHSZ;
-    const bool closing =
-        SimulatedManager::checkOrderStatus(record.iStatus, OrderStatus::OrderStatus_Filled);
+    const bool closing = dealt(record);
     const S s;
     const QString name =
         record.arrShowData.size() > 2 ? QString::fromStdString(record.arrShowData[2]) : QString();
@@ -304,6 +318,9 @@ void SimulatedOrderPanel::close(const std::string& orderId) {
     FutuTraDialog::showCDialog(TransactionEntry::rows(lines), this, title)
         .then([closing, orderId](const engine::Result<std::optional<bool>>& answer) {
             if (!answer.ok() || answer.value() != std::optional<bool>(true)) return;
+            // The order filled or went while the dialog was open: not what was confirmed.
+            const OrderRecordData* now = orderOf(orderId);
+            if (!now || dealt(*now) != closing) return rowChanged();
             SimulatedRequests* r = requests();
             if (!r) return;
             const std::string client = ClientOrderId::GetInstance().next();

@@ -53,6 +53,8 @@ class SimulatedOrderPanel : public NScrollControl, public BaseAdvQuoteSubscribe 
     // The close (dealt order) or cancel (anything else) of one order.
     void close(const std::string& orderId);
     void onMenuTap(int row, int index) override;
+    // The order id of the row.
+    std::string rowKey(int row) const override;
 
     StockAccountType type() const { return type_; }
     bool pending() const { return pending_; }
@@ -62,6 +64,7 @@ class SimulatedOrderPanel : public NScrollControl, public BaseAdvQuoteSubscribe 
   protected:
     void onRowDoubleTap(int row) override;
     std::vector<MenuEntry> rowMenu(int row) override;
+    void syncRows() override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

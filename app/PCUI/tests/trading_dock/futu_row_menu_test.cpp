@@ -1,0 +1,421 @@
+// The futures dock's row menus and selected-row buttons while the books change under them: a
+// choice acts on the record that was right-clicked or selected, found again by its key, and a
+// record that has gone or changed gets nothing sent and a toast.
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/DataBase/catalogue/stock_data.h"
+#include "app/DataBase/catalogue/stock_info.h"
+#include "app/DataBase/quotes/advanced_quote.h"
+#include "app/DataBase/settings/setting_data.h"
+#include "app/DataBase/trading/futures/futures_exercise.h"
+#include "app/DataBase/trading/futures/futures_order_books.h"
+#include "app/DataBase/trading/futures/futures_order_requests.h"
+#include "app/DataBase/trading/futures/futures_positions.h"
+#include "app/DataBase/trading/futures/futures_selection.h"
+#include "app/DataBase/trading/futures/futures_transfer_requests.h"
+#include "app/DataBase/trading/futures_manager.h"
+#include "app/DataBase/trading/futures_records.h"
+#include "app/NetModule/tests/net_test_support.h"
+#include "app/PCUI/tests/trading_dock/dock_test_support.h"
+#include "app/PCUI/tests/trading_dock/sent_orders.h"
+#include "app/PCUI/trading/dock/futu_condition_table.h"
+#include "app/PCUI/trading/dock/futu_order_tables.h"
+#include "app/PCUI/trading/dock/futu_position_panel.h"
+#include "app/PCUI/trading/dock/futu_profit_loss_panel.h"
+#include "app/PCUI/trading/dock/trading_table.h"
+#include "app/PCUI/trading/futures/futu_exercise_orders.h"
+#include "app/UI/common/buttons/my_ink_well.h"
+#include "app/UI/common/buttons/my_text_button.h"
+#include "app/UI/common/dialogs/custom_toast.h"
+#include "app/UI/common/dialogs/futu_tra_dialog.h"
+#include "app/UI/common/dialogs/home_context.h"
+#include "engine/core/engine_window.h"
+#include "engine/core/ports.h"
+#include "engine/tests/engine_test_util.h"
+
+namespace quillon {
+namespace {
+
+using dock_test::chooseEntry;
+using dock_test::openRowMenu;
+using dock_test::SentOrders;
+
+// The exercise cancellations, kept instead of sent.
+class SentExercises final : public FuturesTransferRequests {
+  public:
+    void send(const ReqTransfer&, bool) override {}
+    void send(const QryHisTransferFlow&) override {}
+    void send(const ExecOrderInsert&) override {}
+    void send(const ExecOrderAction& r) override { actions.push_back(r.ExecOrderID); }
+    void send(const QryOptionInstrTradeCost&) override {}
+    void send(const QryOptionInstrCommRate&) override {}
+    void send(const QryInstrumentMarginRate&) override {}
+    void send(const QryInstrumentCommissionRate&) override {}
+    std::vector<std::string> actions;
+};
+
+// Three records of one book: 0 is right-clicked, 1 sorts below it, 2 arrives later and sorts
+// above both.
+constexpr const char* kOrderIds[] = {"A", "B", "C"};
+constexpr std::int64_t kTimes[] = {500, 300, 900};
+constexpr const char* kInstruments[] = {"rb2409", "sc2409", "ag2412"};
+
+class RowMenus : public net_test::Windows {
+  protected:
+    void SetUp() override {
+        engine_ = &open("main");
+        scope_.emplace(*engine_);
+        engine_->window().resize(1600, 900);
+        engine_->window().show();
+        sent_ = std::make_shared<SentOrders>();
+        exercises_ = std::make_shared<SentExercises>();
+        engine::PortRegistry::current().install<FuturesOrderRequests>(sent_);
+        engine::PortRegistry::current().install<FuturesTransferRequests>(exercises_);
+        FuturesManager& m = FuturesManager::GetInstance();
+        m.brokerID = "9999";
+        m.investorID = "0815";
+        m.futuresLoginStatus = FuturesLoginStatus::FAccountOLogIn;
+        StockData::GetInstance().setLoaded(true);
+        for (const char* code : kInstruments) {
+            StockInfo& s = StockData::GetInstance().addStock(
+                std::make_unique<StockInfo>(code, "SHF", std::string(code) + "名"));
+            s.strNType = "FUTURES";
+            s.tAdvQuote = std::make_shared<AdvancedQuote>();
+            s.tAdvQuote->fPrice = 3500;
+        }
+        StockInfo& option = StockData::GetInstance().addStock(
+            std::make_unique<StockInfo>("m2505-C-3300", "DCE", "期权"));
+        option.strNType = "OPTION";
+        option.isOption = true;
+        FuturesPositions::GetInstance().positionsReady = true;
+        // Orders close at once, without their confirmation.
+        SettingData::GetInstance().tradeConfirmation.value(false);
+        toastHost_ = new QWidget(&engine_->window());
+        toastHost_->resize(1600, 900);
+        HomeContext::setBuildContext(toastHost_);
+    }
+    void TearDown() override {
+        HomeContext::setBuildContext(nullptr);
+        scope_.reset();
+        Windows::TearDown();
+    }
+    // The window's loop turns with no scope open, as in the application.
+    void pump() {
+        scope_.reset();
+        engine::testing::drainEvents();
+        scope_.emplace(*engine_);
+    }
+    static OrderRtn order(int n, char contingent, char status) {
+        OrderRtn o;
+        o.OrderID = kOrderIds[n];
+        o.InstrumentID = "rb2409";
+        o.ExchangeID = "SHFE";
+        o.Direction = '0';
+        o.OffsetFlag = '0';
+        o.Volume = 1;
+        o.LimitPrice = 3500;
+        o.OrderPriceType = '2';
+        o.TimeCondition = '3';
+        o.HedgeFlag = '1';
+        o.ContingentCondition = contingent;
+        o.StopPrice = 3400;
+        o.OrderStatus = status;
+        o.OrderSubmitStatus = '3';
+        o.InsertTimeEx = kTimes[n];
+        return o;
+    }
+    static ParkedOrderRtn parked(int n) {
+        ParkedOrderRtn p;
+        // Parked orders sort by id, the greatest first.
+        p.ParkedOrderID = std::to_string(kTimes[n]);
+        p.InstrumentID = "rb2409";
+        p.ExchangeID = "SHFE";
+        p.Direction = '0';
+        p.Volume = 1;
+        p.Status = '1';
+        return p;
+    }
+    static InvestorPosition position(int n, int hands) {
+        return dock_test::longPosition(kInstruments[n], hands);
+    }
+    static ExecOrder exercise(int n, char result) {
+        ExecOrder o;
+        o.InstrumentID = "m2505-C-3300";
+        o.ExchangeID = "DCE";
+        o.ExecOrderID = kOrderIds[n];
+        o.ExecOrderSysID = std::string("S") + kOrderIds[n];
+        o.ActionType = '1';
+        o.ExecResult = result;
+        o.InsertTimeEx = kTimes[n];
+        return o;
+    }
+    static std::string toast() {
+        CustomToast* shown = CustomToast::current();
+        return shown ? shown->text().toStdString() : std::string();
+    }
+    static std::string rowChangedText() {
+        return NScrollControl::text("tradingRowChanged").toStdString();
+    }
+    static void clearToast() { CustomToastHolder::GetInstance()._holder.reset(); }
+
+    // One table of the dock: how it is made, how a record reaches its book (and, with
+    // `notify`, the notice of the change), the entry to choose and the ids it sent.
+    struct Case {
+        const char* name;
+        std::function<NScrollControl*(QWidget*)> make;
+        std::function<void(int n, bool notify)> add;
+        const char* entry;
+        std::function<std::vector<std::string>()> sent;
+    };
+    std::vector<Case> cases() {
+        FuturesCommissionManager& orders = FuturesCommissionManager::GetInstance();
+        const auto ids = [](const auto& list, auto field) {
+            std::vector<std::string> out;
+            for (const auto& r : list)
+                out.push_back(r.*field);
+            return out;
+        };
+        // The three tables of the orders book differ in their kind of order and what they send.
+        const auto ofOrders = [&orders](const char* name,
+                                        std::function<NScrollControl*(QWidget*)> make,
+                                        char contingent, char status,
+                                        std::function<std::vector<std::string>()> sent) {
+            return Case{name, std::move(make),
+                        [&orders, contingent, status](int n, bool notify) {
+                            orders.addCommissionData(order(n, contingent, status), notify);
+                        },
+                        "transactionWithdrawASingle", std::move(sent)};
+        };
+        const auto changes = [this, ids] { return ids(sent_->changes, &UpdatePLCondReq::OrderID); };
+        return {
+            ofOrders(
+                "orders", [](QWidget* p) { return new FutuCommissionPanel(p); }, '1', '3',
+                [this, ids] { return ids(sent_->cancels, &InputOrderAction::OrderID); }),
+            ofOrders(
+                "condition", [](QWidget* p) { return new FutuConditionPanel(p); }, '5', 'b',
+                changes),
+            ofOrders(
+                "stop-loss", [](QWidget* p) { return new FutuProfitLossPanel(p); }, '2', 'b',
+                changes),
+            {"parked", [](QWidget* p) { return new FutuPrepartionPanel(p); },
+             [](int n, bool notify) {
+                 FuturesPrepartionManager::GetInstance().addPrepartionData(parked(n), notify);
+             },
+             "transactionWithdrawASingle",
+             [this, ids] {
+                 std::vector<std::string> out =
+                     ids(sent_->removals, &RemoveParkedOrder::ParkedOrderID);
+                 // The parked ids are the records' times.
+                 for (std::string& id : out)
+                     for (int n = 0; n < 3; ++n)
+                         if (id == std::to_string(kTimes[n])) id = kOrderIds[n];
+                 return out;
+             }},
+            {"positions", [](QWidget* p) { return new FutuPositionPanel(p); },
+             [](int n, bool notify) {
+                 FuturesPositions::GetInstance().addPositionData(position(n, 2), notify);
+             },
+             "OrderStatus_Closed",
+             [this] {
+                 std::vector<std::string> out;
+                 for (const InputOrder& o : sent_->orders)
+                     for (int n = 0; n < 3; ++n)
+                         if (o.InstrumentID == kInstruments[n]) out.push_back(kOrderIds[n]);
+                 return out;
+             }},
+            {"exercise", [](QWidget* p) { return new FutuExerciseOrderPanel(p); },
+             [](int n, bool notify) {
+                 FuturesExerciseManager::GetInstance().addExerciseData(exercise(n, 'n'), notify);
+             },
+             "transactionWithdrawASingle", [this] { return exercises_->actions; }},
+        };
+    }
+    // A fresh account: every book empty, nothing selected, nothing sent.
+    void restart() {
+        FuturesCommissionManager::GetInstance().clearItemCommissionData();
+        FuturesPrepartionManager::GetInstance().clearItemPrepartionData();
+        FuturesPositions::GetInstance().clearOrder();
+        FuturesExerciseManager::GetInstance().clearItemTradeData();
+        FuturesPositions::GetInstance().positionsReady = true;
+        FuturesSelection::GetInstance().clearSelect();
+        *sent_ = SentOrders();
+        exercises_->actions.clear();
+        clearToast();
+        pump();
+    }
+
+    // A fresh account whose book holds records 0 and 1, and the case's table on screen.
+    std::unique_ptr<NScrollControl> showTwo(const Case& c) {
+        restart();
+        c.add(0, false);
+        c.add(1, true);
+        std::unique_ptr<NScrollControl> table(c.make(&engine_->window()));
+        table->resize(1400, 300);
+        table->show();
+        pump();
+        return table;
+    }
+
+    engine::Engine* engine_ = nullptr;
+    std::optional<engine::Engine::Scope> scope_;
+    std::shared_ptr<SentOrders> sent_;
+    std::shared_ptr<SentExercises> exercises_;
+    QWidget* toastHost_ = nullptr;
+};
+
+TEST_F(RowMenus, AChoiceActsOnTheRecordRightClickedAfterTheListReSorts) {
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<NScrollControl> table = showTwo(c);
+        ASSERT_EQ(table->view()->model()->rowCount(), 2);
+        QMenu* menu = openRowMenu(*table, 0);
+        // A record that sorts above arrives while the menu is open.
+        c.add(2, true);
+        pump();
+        ASSERT_EQ(table->view()->model()->rowCount(), 3);
+        chooseEntry(menu, c.entry);
+        pump();
+        EXPECT_EQ(c.sent(), std::vector<std::string>{"A"});
+        EXPECT_TRUE(toast().empty());
+    }
+}
+
+TEST_F(RowMenus, ARecordGoneOrChangedUnderTheMenuGetsNothingSentAndAToast) {
+    FuturesCommissionManager& orders = FuturesCommissionManager::GetInstance();
+    FuturesPositions& positions = FuturesPositions::GetInstance();
+    struct Change {
+        const char* name;
+        int table;  // index into cases()
+        std::function<void()> apply;
+        bool turn;  // whether the loop turns before the choice
+    };
+    const std::vector<Change> changes{
+        // Filled in the same turn as the choice: the table's reload has not run yet.
+        {"an order filled", 0, [&] { orders.futuRtnOrderCall(order(0, '1', '0')); }, false},
+        {"the orders cleared", 0,
+         [&] {
+             orders.clearItemCommissionData();
+             orders.addCommissionData(std::nullopt, true);
+         },
+         true},
+        {"a condition order triggered", 1,
+         [&] { orders.addCommissionData(order(0, '5', 'c'), true); }, true},
+        {"a position closed", 4, [&] { positions.addPositionData(position(0, 0), true); }, true},
+    };
+    const std::vector<Case> tables = cases();
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        const Case& c = tables[static_cast<std::size_t>(change.table)];
+        const std::unique_ptr<NScrollControl> table = showTwo(c);
+        QMenu* menu = openRowMenu(*table, 0);
+        change.apply();
+        if (change.turn) pump();
+        chooseEntry(menu, c.entry);
+        pump();
+        EXPECT_TRUE(c.sent().empty());
+        EXPECT_EQ(toast(), rowChangedText());
+    }
+}
+
+// The selection is a key: a reload that moves the selected row keeps it, one that drops its
+// record drops the selection, and the bottom buttons act only on what is still selected.
+TEST_F(RowMenus, TheSelectedRowsButtonsFollowTheRecordThroughReloads) {
+    FuturesCommissionManager& orders = FuturesCommissionManager::GetInstance();
+    FuturesSelection& selection = FuturesSelection::GetInstance();
+    const auto selectedRows = [](NScrollControl& table) {
+        std::vector<int> rows;
+        const QAbstractItemModel* model = table.view()->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            if (model->index(row, 0).data(NScrollControl::kSelectedRole).toBool())
+                rows.push_back(row);
+        return rows;
+    };
+    restart();
+    orders.addCommissionData(order(0, '1', '3'), false);
+    orders.addCommissionData(order(1, '1', '3'), true);
+    FutuCommissionPanel table(&engine_->window());
+    table.selectListSelect(1);
+    ASSERT_TRUE(selection.isSelOrderItem("B", 1));
+    orders.addCommissionData(order(2, '1', '3'), true);
+    pump();
+    EXPECT_EQ(selectedRows(table), std::vector<int>{2});
+    ASSERT_TRUE(table.withdrawButton()->isEnabled());
+    table.withdrawButton()->click();
+    ASSERT_EQ(sent_->cancels.size(), 1u);
+    EXPECT_EQ(sent_->cancels[0].OrderID, "B");
+    EXPECT_EQ(sent_->cancels[0].InstrumentID, "rb2409");
+    // Filled before the table's reload has run: the button is still enabled, but nothing goes.
+    orders.futuRtnOrderCall(order(1, '1', '0'));
+    table.withdrawButton()->click();
+    EXPECT_EQ(sent_->cancels.size(), 1u);
+    EXPECT_EQ(toast(), rowChangedText());
+    pump();
+    EXPECT_FALSE(table.withdrawButton()->isEnabled());
+    // The book empties: nothing is selected any more, the contract stays.
+    orders.clearItemCommissionData();
+    orders.addCommissionData(std::nullopt, true);
+    pump();
+    EXPECT_EQ(selection.selItemData.selKind, -1);
+    ASSERT_NE(selection.getSelStockInfo(), nullptr);
+    EXPECT_EQ(selection.getSelStockInfo()->strCode, "rb2409");
+
+    // The position table's close buttons.
+    restart();
+    FuturesPositions& positions = FuturesPositions::GetInstance();
+    positions.addPositionData(position(0, 3), false);
+    positions.addPositionData(position(1, 1), true);
+    FutuPositionPanel panel(&engine_->window());
+    panel.selectListSelect(0);
+    ASSERT_TRUE(selection.isSelOrderItem("rb2409_0_1", 0));
+    positions.addPositionData(position(2, 1), true);
+    EXPECT_EQ(selectedRows(panel), std::vector<int>{1});
+    auto* third = panel.findChild<QPushButton*>("futuClose_3");
+    ASSERT_NE(third, nullptr);
+    ASSERT_TRUE(third->isEnabled());
+    third->click();
+    pump();
+    ASSERT_EQ(sent_->orders.size(), 1u);
+    EXPECT_EQ(sent_->orders[0].InstrumentID, "rb2409");
+    EXPECT_EQ(sent_->orders[0].Volume, 1);
+    // The position is closed: nothing is selected and the buttons are off.
+    positions.addPositionData(position(0, 0), true);
+    EXPECT_EQ(selection.selItemData.selKind, -1);
+    EXPECT_TRUE(selectedRows(panel).empty());
+    EXPECT_FALSE(third->isEnabled());
+}
+
+// The close confirmation sends the hands it showed, even when the position grew meanwhile.
+TEST_F(RowMenus, TheCloseConfirmationSendsTheHandsItShowed) {
+    restart();
+    SettingData::GetInstance().tradeConfirmation.value(true);
+    FuturesPositions& positions = FuturesPositions::GetInstance();
+    positions.addPositionData(position(0, 2), true);
+    FutuPositionPanel table(&engine_->window());
+    table.resize(1400, 300);
+    table.show();
+    pump();
+    chooseEntry(openRowMenu(table, 0), "OrderStatus_Closed");
+    pump();
+    auto* dialog = engine_->window().findChild<FutuTraDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    positions.addPositionData(position(0, 5), true);
+    QTest::mouseClick(dialog->okButton()->inkWell(), Qt::LeftButton);
+    scope_.reset();
+    QTest::qWait(400);
+    scope_.emplace(*engine_);
+    ASSERT_EQ(sent_->orders.size(), 1u);
+    EXPECT_EQ(sent_->orders[0].InstrumentID, "rb2409");
+    EXPECT_EQ(sent_->orders[0].Volume, 2);
+}
+
+}  // namespace
+}  // namespace quillon
