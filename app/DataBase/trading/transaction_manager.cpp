@@ -1,5 +1,7 @@
 #include "app/DataBase/trading/transaction_manager.h"
 
+#include <cmath>
+
 #include "app/DataBase/account/user_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/trading/futures/futures_contracts.h"
@@ -28,6 +30,20 @@ std::optional<std::string> TransactionManager::refusal(const StockInfo& stock,
     if (stock.eTradeState == TradeState::eTradeState_close) return "orderError_1";
     if (order.quantity.empty() || order.quantity == "0") return "handEmpty";
     if (!order.isMarket && (order.sendPrice.empty() || order.sendPrice == "0")) return "priceEmpty";
+    // The futures exchanges take a limit price in whole ticks only.
+    if (!order.isMarket && !order.isSimulated) {
+        const double tick =
+            FuturesContracts::GetInstance().getContractDataByPriceTick(stock.strCode);
+        double price = 0;
+        try {
+            price = std::stod(order.sendPrice);
+        } catch (...) {
+            return "futuPriceInvalid";
+        }
+        if (!(price > 0)) return "futuPriceInvalid";
+        if (tick > 0 && std::abs(price / tick - std::round(price / tick)) > 1e-6)
+            return "futuPriceTick";
+    }
     return std::nullopt;
 }
 

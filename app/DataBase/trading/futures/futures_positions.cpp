@@ -452,7 +452,8 @@ RiskLevel FuturesPositions::getLevelRisk() const {
 
 double FuturesPositions::getMarginByMoney(const StockInfo& stock, bool isLong) const {
     const FContractData* contract = FuturesContracts::GetInstance().itemContract1(stock);
-    if (!contract || !contract->marginRate) return 0;
+    // Without a quote there is no price to take the margin of.
+    if (!contract || !contract->marginRate || !stock.tAdvQuote) return 0;
     const double ratio =
         isLong ? contract->marginRate->LongMarginRatio : contract->marginRate->ShortMarginRatio;
     return stock.tAdvQuote->fPrice * static_cast<double>(contract->volumeMultiple) * ratio;

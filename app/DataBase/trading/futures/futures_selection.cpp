@@ -7,6 +7,7 @@
 
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
+#include "app/DataBase/quotes/advanced_quote.h"
 #include "app/DataBase/settings/setting_data.h"
 #include "app/DataBase/trading/futures/futures_cache.h"
 #include "app/DataBase/trading/futures/futures_contracts.h"
@@ -256,7 +257,12 @@ std::array<std::string, 3> FuturesSelection::getOrderProfitShow(const std::strin
                                                                 const StockInfo* info) const {
     const FPositionData* row = FuturesPositions::GetInstance().getPositionInfoByID(positionId);
     if (!row) return {};
-    const std::string price = info ? info->strPrice : std::string("--");
+    // The last price of the full quote, which the stop-loss check compares the triggers with.
+    const std::string price =
+        info && info->tAdvQuote
+            ? TransactionDef::getDoubleString4(info->tAdvQuote->fPrice, info->getDecimalType(),
+                                               info->getDecimalTypeNuber())
+            : std::string("--");
     const std::string below = " < " + price;
     const std::string above = " > " + price;
     const std::string hands = std::to_string(row->data.Position);

@@ -75,6 +75,7 @@ std::shared_ptr<const STWarn> storedAlert(std::optional<std::int64_t> id) {
 class KLineVerticalAddWarn::Card final : public QWidget {
   public:
     Card(KLineVerticalAddWarn* form, bool pickable) : form_(form), pickable_(pickable) {
+        setObjectName(QStringLiteral("warnCard"));
         setFixedSize(UiScale::size(kCardWidth, kCardHeight));
         setAttribute(Qt::WA_Hover);
         if (pickable_) setCursor(Qt::PointingHandCursor);
@@ -292,9 +293,9 @@ QWidget* KLineVerticalAddWarn::buildPriceRow(int index, const QString& label) {
     field->setAlignment(Qt::AlignCenter);
     field->setMaxLength(WarnFormModel::kMaxNumberLength);
     field->setFixedHeight(UiScale::px(32));
+    // The price fields take the instrument's decimals in refresh(), as the instrument changes.
     const bool price = index == WarnFormModel::kRisePrice || index == WarnFormModel::kFallPrice;
-    const int decimals = price ? model_.decimals() : 2;
-    field->setFormatters({DoubleTextInputFormatter(decimals).formatter()});
+    if (!price) field->setFormatters({DoubleTextInputFormatter(2).formatter()});
     connect(field, &FilteredLineEdit::edited, this, [this, index](const QString& text) {
         model_.setField(index, text);
         refresh();
@@ -353,6 +354,12 @@ void KLineVerticalAddWarn::refresh() {
             time->deleteLater();
             timeInput_ = fresh;
         }
+    }
+    if (priceDecimals_ != model_.decimals()) {
+        priceDecimals_ = model_.decimals();
+        for (int i : {WarnFormModel::kRisePrice, WarnFormModel::kFallPrice})
+            if (FilteredLineEdit* field = inputs_[static_cast<std::size_t>(i)])
+                field->setFormatters({DoubleTextInputFormatter(priceDecimals_).formatter()});
     }
     for (int i = 0; i < 5; ++i) {
         FilteredLineEdit* field = inputs_[static_cast<std::size_t>(i)];

@@ -66,6 +66,8 @@ class KLineVerticalAddWarn : public BasePopupPanel,
     WarnSubmitter* submitter_ = nullptr;
     Card* card_ = nullptr;
     std::array<FilteredLineEdit*, 5> inputs_{};
+    // The decimals the price fields' filters were last given.
+    int priceDecimals_ = -1;
     std::array<RoundCheckBox*, 3> checks_{};
     std::array<std::array<QWidget*, 2>, 4> steps_{};
     QWidget* timeInput_ = nullptr;

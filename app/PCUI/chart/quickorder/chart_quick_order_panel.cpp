@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/kline/kline_parse.h"
 #include "app/DataBase/trading/futures/futures_contracts.h"
@@ -93,7 +94,9 @@ ChartQuickOrderPanel::ChartQuickOrderPanel(KLineParse& chart, QWidget* parent)
     column_->addWidget(tabs_);
     column_->addWidget(lineWidget(this, SkinMgr::Line()));
     addNotify(topics::kAdvQuote, [this](StockInfo* s) {
-        if (s && s == chart_.pStockInfo) refreshQuote();
+        if (!s || s != chart_.pStockInfo) return;
+        follow();
+        refreshQuote();
     });
     initState();
     rebuild();
@@ -106,8 +109,14 @@ StockInfo* ChartQuickOrderPanel::stock() const {
 void ChartQuickOrderPanel::onChangeCode() {
     const StockInfo* s = stock();
     if (!s) return;
-    if (!strLastCode.empty() && strLastCode != s->strCode) resetText();
-    strLastCode = s->strCode;
+    if (!strLastCode.empty() && strLastCode != s->strCodeMarket) resetText();
+    strLastCode = s->strCodeMarket;
+}
+
+void ChartQuickOrderPanel::follow() {
+    // The chart may have opened another instrument since the last drawing: the channel, captions,
+    // steps and entries are those of the old one until the panel is drawn again.
+    if (const StockInfo* s = stock(); s && s->strCodeMarket != strLastCode) rebuild();
 }
 
 void ChartQuickOrderPanel::resetText() {
@@ -134,7 +143,6 @@ void ChartQuickOrderPanel::rebuild() {
     strUnit =
         (s->eAccountType == StockAccountType::StockAccountType_SHSZ ? S().share() : S().hand())
             .toStdString();
-    const std::string before = strLastCode;
     onChangeCode();
     types_ = orderTypes(*s, bSimulate);
     // A type the instrument does not offer falls back to the market order.
@@ -253,6 +261,8 @@ void ChartQuickOrderPanel::refreshQuote() {
 }
 
 void ChartQuickOrderPanel::showCupertinoDialog(bool isBuy) {
+    // A press after a switch that no notice brought sends nothing of the old instrument.
+    follow();
     StockInfo* s = stock();
     if (!s) return;
     const ConfirmOrder order{.isBuy = isBuy,
@@ -261,14 +271,17 @@ void ChartQuickOrderPanel::showCupertinoDialog(bool isBuy) {
                              .isSimulated = bSimulate,
                              .quantity = strNum,
                              .sendPrice = iOrderType == kMarket ? std::string() : strPrice};
-    // The confirmation uses the instrument and texts of this moment.
-    StockInfo* target = s;
+    // The confirmation uses the instrument and texts of this moment, the instrument found again
+    // by its code when the trader confirms.
     TransactionEntry::showCupertinoDialog(
-        this, *s, order, QString::fromStdString(strUnit), false,
-        [target, order] { TransactionManager::onConfirmOrder(*target, order); });
+        this, *s, order, QString::fromStdString(strUnit), false, [key = s->strCodeMarket, order] {
+            if (const StockInfo* target = StockData::GetInstance().getStock(key))
+                TransactionManager::onConfirmOrder(*target, order);
+        });
 }
 
 void ChartQuickOrderPanel::fastOrder() {
+    follow();
     if (StockInfo* s = stock()) TransactionEntry::fastOrder(this, bSimulate, *s);
 }
 

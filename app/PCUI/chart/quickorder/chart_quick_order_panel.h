@@ -43,6 +43,8 @@ class ChartQuickOrderPanel : public BasePopupPanel, public BasePageState {
     void selectTradeType(int index);
     void resetText();
     void onChangeCode();
+    // Draws the panel again when its chart now shows another instrument than it last drew.
+    void follow();
     void showCupertinoDialog(bool isBuy);
     void fastOrder();
     void rebuild() override;
@@ -52,6 +54,7 @@ class ChartQuickOrderPanel : public BasePopupPanel, public BasePageState {
     std::string strPrice;
     std::string strUnit;
     bool bSimulate = true;
+    // The code key of the instrument last drawn.
     std::string strLastCode;
 
     BoxCenterInputField* priceField() const { return price_; }

@@ -416,20 +416,15 @@ void ChartDetailPanel::syncQuickOrder() {
     if (!shown) {
         if (quick_) quick_->deleteLater();
         quick_ = nullptr;
-        quickFor_ = nullptr;
         return;
     }
     if (!quick_) {
         quick_ = new ChartQuickOrderPanel(chart_, this);
         static_cast<QVBoxLayout*>(layout())->addWidget(quick_);
-        quickFor_ = s;
         return;
     }
     // Quotes redraw the panel often; the order form follows only a change of instrument.
-    if (s != quickFor_) {
-        quickFor_ = s;
-        quickOrder()->rebuild();
-    }
+    quickOrder()->follow();
 }
 
 bool ChartDetailPanel::isFuture() const {

@@ -83,7 +83,6 @@ class ChartDetailPanel : public BasePopupPanel, public BasePageState {
     ChartDetailQuotePanel* quote_ = nullptr;
     void syncQuickOrder();
     QPointer<QWidget> quick_;
-    const StockInfo* quickFor_ = nullptr;
 };
 
 }  // namespace quillon

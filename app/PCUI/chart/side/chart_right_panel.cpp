@@ -287,6 +287,9 @@ void ChartRightPanel::setHeight(double height) {
     } else if (!order && quick_) {
         quick_->deleteLater();
         quick_ = nullptr;
+    } else if (quick_) {
+        // The chart redraws its column when it opens another instrument.
+        quickOrder()->follow();
     }
     const int width = UiScale::px(ChartTickLevelPanel::kWidth);
     const int top = order ? static_cast<int>(quickOrderHeight()) + UiScale::px(8) : 0;

@@ -5,6 +5,7 @@
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/PCUI/chart/alerts/kline_vertical_add_warn.h"
 #include "app/PCUI/chart/alerts/kline_vertical_warn_list.h"
+#include "app/PCUI/home/add_stock_panel.h"
 #include "app/PCUI/tests/chart_alerts/warn_gateway_fixture.h"
 #include "app/UI/common/inputs/filtered_line_edit.h"
 #include "engine/core/engine_window.h"
@@ -126,6 +127,60 @@ TEST_F(WarnScreens, TheFormRefusesAPriceOfZeroWithoutSending) {
     form->onPressOK();
     EXPECT_EQ(reminds, (std::vector<std::string>{"请输入正确的预警价格！"}));
     EXPECT_EQ(loading_->shown, 0);
+    delete form;
+}
+
+// The price fields take the decimals of the instrument picked in the form, so a price of the
+// new instrument can be typed; the percent fields keep two.
+TEST_F(WarnScreens, ThePriceFieldsTakeThePickedInstrumentsDecimals) {
+    StockInfo& rb = *StockData::GetInstance().getStock("rb2410.SHF");
+    rb.iDecimal = 0;
+    rb.tShortQuote.iCurPrice = 3650 * M;
+    rb.tShortQuote.fCurPrice = 3650;
+    StockInfo& pair = StockData::GetInstance().addStock(
+        std::make_unique<StockInfo>("EURUSD", "FXCM", "欧元美元"));
+    pair.iDecimal = 5;
+    pair.tShortQuote.iCurPrice = static_cast<std::int64_t>(1.08 * M);
+    pair.tShortQuote.fCurPrice = 1.08;
+    auto* form = new KLineVerticalAddWarn("rb2410.SHF", std::nullopt, {}, &engine_->window());
+    form->QWidget::show();
+    const auto typed = [&](int index, const QString& keys) {
+        FilteredLineEdit* field = form->input(index);
+        field->setProgramText({});
+        scope_.reset();
+        QTest::keyClicks(field, keys);
+        scope_.emplace(*engine_);
+        return field->text();
+    };
+    EXPECT_EQ(typed(WarnFormModel::kRisePrice, "3700.5"), "37005") << "rb2410 has no decimals";
+
+    // The user opens the picker from the card, searches and takes the first row.
+    const auto pick = [&](const QString& search) {
+        auto* card = form->findChild<QWidget*>("warnCard");
+        ASSERT_NE(card, nullptr);
+        scope_.reset();
+        QTest::mouseClick(card, Qt::LeftButton);
+        scope_.emplace(*engine_);
+        AddStockPanel* picker = nullptr;
+        for (AddStockPanel* open : engine_->window().findChildren<AddStockPanel*>())
+            if (open->isFloating()) picker = open;
+        ASSERT_NE(picker, nullptr);
+        picker->searchField()->setText(search);
+        engine::testing::drainEvents();
+        ASSERT_FALSE(picker->getStockList().empty());
+        picker->pickRow(0);
+        engine::testing::drainEvents();
+    };
+    pick("EURUSD");
+    ASSERT_EQ(form->codeMarket(), "EURUSD.FXCM");
+    EXPECT_EQ(form->input(WarnFormModel::kRisePrice)->text(), "1.08216");
+    EXPECT_EQ(typed(WarnFormModel::kRisePrice, "1.0875"), "1.0875");
+    EXPECT_EQ(typed(WarnFormModel::kFallPrice, "1.075001"), "1.07500");
+    EXPECT_EQ(typed(WarnFormModel::kRisePercent, "0.755"), "0.75");
+    // Back on a contract without decimals, its prices are whole again.
+    pick("rb2410");
+    ASSERT_EQ(form->codeMarket(), "rb2410.SHF");
+    EXPECT_EQ(typed(WarnFormModel::kFallPrice, "3600.5"), "36005");
     delete form;
 }
 

@@ -13,6 +13,7 @@
 #include "app/DataBase/quotes/added_info_data.h"
 #include "app/DataBase/quotes/advanced_quote.h"
 #include "app/DataBase/settings/setting_data.h"
+#include "app/DataBase/trading/futures/futures_contracts.h"
 #include "app/DataBase/trading/futures/futures_order_books.h"
 #include "app/DataBase/trading/futures/futures_order_requests.h"
 #include "app/DataBase/trading/futures/futures_positions.h"
@@ -222,6 +223,50 @@ TEST_F(StopLossDialog, HintsFollowThePositionAndEstimatesWaitForBothFields) {
     gone.profitHands = "1";
     const auto outcome = gone.onLossProfitOk();
     ASSERT_NE(std::get_if<FutuStopLossPanelState::Refusal>(&outcome), nullptr);
+}
+
+// The bounds in the hints are the full quote's last price, the one OK checks the triggers
+// against, and they move with its quotes while the popup is open.
+TEST_F(StopLossDialog, TheHintsFollowTheQuotesThatOkChecksAgainst) {
+    auto* panel = new FutuStopLossPanel(*stock_, key_, &engine_->window());
+    EXPECT_EQ(panel->lossHintLabel()->text(), " < 3500");
+    EXPECT_EQ(panel->profitHintLabel()->text(), " > 3500");
+    // A short quote has rewritten the price text; the full quote moved to 3450.
+    stock_->strPrice = "3520";
+    stock_->tAdvQuote->fPrice = 3450;
+    post(topics::kAdvQuote, stock_);
+    EXPECT_EQ(panel->lossHintLabel()->text(), " < 3450");
+    EXPECT_EQ(panel->profitHintLabel()->text(), " > 3450");
+    // Another instrument's quote changes nothing.
+    StockInfo& other =
+        StockData::GetInstance().addStock(std::make_unique<StockInfo>("m2509", "DCE", "豆粕"));
+    other.tAdvQuote = std::make_shared<AdvancedQuote>();
+    stock_->tAdvQuote->fPrice = 3400;
+    post(topics::kAdvQuote, &other);
+    EXPECT_EQ(panel->lossHintLabel()->text(), " < 3450");
+    // A stop under the bound shown passes OK's check of the side.
+    panel->state().lossPrice = "3390";
+    panel->state().lossHands = "1";
+    post(topics::kAdvQuote, stock_);
+    EXPECT_EQ(panel->lossHintLabel()->text(), " < 3400");
+    const auto outcome = panel->state().onLossProfitOk();
+    EXPECT_NE(std::get_if<FutuStopLossPanelState::Confirm>(&outcome), nullptr);
+    delete panel;
+}
+
+// A trigger between two of the contract's ticks is refused.
+TEST_F(StopLossDialog, TriggersOffTheContractsTickAreRefused) {
+    FuturesContracts::GetInstance().futuContracts["m2505"].priceTick = 0.5;
+    const std::string offTick = NScrollControl::text("futuPriceTick").toStdString();
+    for (const auto& [price, refused] : {std::pair{"3400.5", false}, std::pair{"3400.2", true}}) {
+        SCOPED_TRACE(price);
+        const auto outcome = state("", "", price, "1").onLossProfitOk();
+        const auto* refusal = std::get_if<FutuStopLossPanelState::Refusal>(&outcome);
+        EXPECT_EQ(refusal != nullptr, refused);
+        if (refusal) {
+            EXPECT_EQ(refusal->text, offTick);
+        }
+    }
 }
 
 TEST_F(StopLossDialog, ThePopupSendsWithoutAskingWhenConfirmationIsOff) {

@@ -12,6 +12,7 @@
 #include "app/DataBase/quotes/added_info.h"
 #include "app/DataBase/quotes/added_info_data.h"
 #include "app/DataBase/quotes/advanced_quote.h"
+#include "app/DataBase/trading/futures/futures_contracts.h"
 #include "app/DataBase/trading/futures/futures_order_books.h"
 #include "app/DataBase/trading/futures/futures_order_requests.h"
 #include "app/DataBase/trading/futures/futures_placement.h"
@@ -531,6 +532,123 @@ TEST_F(ConditionForms, TheStopLossOpenFormChecksItsPricesAndSendsOneRecord) {
     auto refused = form.tapLong();
     EXPECT_NE(std::get_if<FutuCloudOutcome::Nothing>(&refused), nullptr);
     EXPECT_EQ(sent_->plOrders.size(), 2u);
+}
+
+// The stop-loss open form sends the price its confirmation shows at the yes, as the order
+// form does, and nothing when the dock has gone to another contract meanwhile.
+TEST_F(ConditionForms, TheStopLossOpenFormSendsThePriceShownAtConfirmation) {
+    StockInfo& stock = contract("rb2505", "SHF");
+    FuturesStopLossForm form;
+    FuturesSelection::GetInstance().selectStockInfo(&stock);
+    form.strHand = "2";
+    form.strStopPrice = "3400";
+    form.refreshData();
+    auto outcome = form.tapLong();
+    auto* confirm = std::get_if<FutuCloudOutcome::Confirmation>(&outcome);
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(form.getDialogPricerShow(true, false), text("transactionLimitPrice") + " 3500");
+    // The market moves while the dialog is open; its line follows and the order takes it.
+    stock.tAdvQuote->fPrice = 3510;
+    form.refreshData();
+    EXPECT_EQ(form.getDialogPricerShow(true, false), text("transactionLimitPrice") + " 3510");
+    ASSERT_TRUE(confirm->send());
+    ASSERT_EQ(sent_->plOrders.size(), 1u);
+    EXPECT_DOUBLE_EQ(sent_->plOrders[0].Open.LimitPrice, 3510);
+    EXPECT_EQ(sent_->plOrders[0].Open.InstrumentID, "rb2505");
+    EXPECT_EQ(sent_->plOrders[0].Open.Volume, 2);
+
+    // A confirmation of rb2505 after the dock selected another contract sends nothing.
+    outcome = form.tapLong();
+    confirm = std::get_if<FutuCloudOutcome::Confirmation>(&outcome);
+    ASSERT_NE(confirm, nullptr);
+    FuturesSelection::GetInstance().selectStockInfo(&contract("m2505", "DCE"));
+    form.refreshData();
+    EXPECT_FALSE(confirm->send());
+    EXPECT_EQ(sent_->plOrders.size(), 1u);
+}
+
+// Typed prices go out in whole ticks of the contract: the price, the trigger prices.
+TEST_F(ConditionForms, TypedPricesOffTheContractsTickAreRefused) {
+    StockInfo& stock = contract("m2505", "DCE");
+    FuturesContracts::GetInstance().futuContracts["m2505"].priceTick = 0.5;
+    FuturesSelection::GetInstance().selectStockInfo(&stock);
+    struct Case {
+        const char* price;
+        const char* stop;
+        const char* toast;  // nullptr: the confirmation
+    };
+    const Case cases[] = {
+        {"3500.5", "3400", nullptr},
+        {"3500.2", "3400", "futuPriceTick"},
+        {"", "3400.5", nullptr},
+        {"", "3400.3", "futuPriceTick"},
+    };
+    FuturesStopLossForm form;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.price) + " / " + c.stop);
+        form.strHand = "1";
+        form.strInputPrice = c.price;
+        form.resetDefaultPricePriceType(form.strInputPrice.empty());
+        form.strStopPrice = c.stop;
+        form.refreshData();
+        auto outcome = form.tapLong();
+        const auto* toast = std::get_if<FutuCloudOutcome::Toast>(&outcome);
+        if (c.toast) {
+            ASSERT_NE(toast, nullptr);
+            EXPECT_EQ(toast->key, c.toast);
+        } else {
+            EXPECT_NE(std::get_if<FutuCloudOutcome::Confirmation>(&outcome), nullptr);
+        }
+    }
+    // The modify dialog's trigger likewise.
+    FuturesCommissionManager::GetInstance().addCommissionData(waitingOrder("C1"), true);
+    FuturesConditionModifyForm modify;
+    ASSERT_TRUE(modify.loadOrder(&stock, "C1"));
+    EXPECT_EQ(modify.strConditionPrice, "3490.5");
+    modify.strConditionPrice = "3490.4";
+    auto refused = modify.tapModify();
+    ASSERT_NE(std::get_if<FutuCloudOutcome::Toast>(&refused), nullptr);
+    EXPECT_EQ(std::get<FutuCloudOutcome::Toast>(refused).key, "futuPriceTick");
+    EXPECT_TRUE(sent_->plOrders.empty());
+    EXPECT_TRUE(sent_->changes.empty());
+}
+
+// The modify dialog bounds an opening order's lots by what the funds allow in the order's own
+// contract, whatever the dock has selected.
+TEST_F(ConditionForms, TheModifyDialogBoundsLotsByTheOrdersOwnContract) {
+    // 35000 available; a lot of m2505 takes 3500 of margin, of m2509 17500.
+    StockInfo& own = contract("m2505", "DCE");
+    StockInfo& docked = contract("m2509", "DCE");
+    for (const auto& [code, ratio] : {std::pair{"m2505", 0.1}, std::pair{"m2509", 0.5}}) {
+        FContractData& row = FuturesContracts::GetInstance().futuContracts[code];
+        row.InstrumentID = code;
+        row.volumeMultiple = 10;
+        InstrumentMarginRate rate;
+        rate.InstrumentID = code;
+        rate.LongMarginRatio = rate.ShortMarginRatio = ratio;
+        row.marginRate = rate;
+    }
+    FuturesPositions::GetInstance().tradingAccount.Available = 35000;
+    FuturesSelection::GetInstance().selectStockInfo(&docked);
+    OrderRtn open = waitingOrder("C2");
+    open.OffsetFlag = '0';
+    open.Direction = '0';
+    open.Volume = 5;
+    FuturesCommissionManager::GetInstance().addCommissionData(open, true);
+    FuturesConditionModifyForm modify;
+    ASSERT_TRUE(modify.loadOrder(&own, "C2"));
+    auto outcome = modify.tapModify();
+    EXPECT_NE(std::get_if<FutuCloudOutcome::Confirmation>(&outcome), nullptr)
+        << "5 lots of m2505 fit the funds";
+    EXPECT_EQ(modify.handLongNum, "≤ 10");
+    EXPECT_EQ(modify.stockInfo, &own);
+    modify.strHand = "11";
+    outcome = modify.tapModify();
+    ASSERT_NE(std::get_if<FutuCloudOutcome::Toast>(&outcome), nullptr);
+    EXPECT_EQ(std::get<FutuCloudOutcome::Toast>(outcome).key, "futuHandTooMany");
+    // The dock's own form still bounds by its contract.
+    select(docked);
+    EXPECT_EQ(form_.longHands, 2);
 }
 
 }  // namespace

@@ -132,6 +132,12 @@ std::optional<std::string> FuturesConditionForm::check(Checked& out) const {
     return std::nullopt;
 }
 
+std::optional<double> FuturesConditionForm::confirmedPrice(const std::string& code,
+                                                           const Checked& c) const {
+    return FuturesFuncBase::confirmedPrice(code, c.isLong ? showPrice.buy : showPrice.sell,
+                                           c.isMarket, c.price);
+}
+
 FutuCloudOutcome::Outcome FuturesConditionForm::tapOrder() {
     if (!stockInfo) return Toast{"infoNull"};
     if (!FuturesSelection::GetInstance().judgeFutuProfitRisk()) return Nothing{};
@@ -144,18 +150,22 @@ FutuCloudOutcome::Outcome FuturesConditionForm::tapOrder() {
     confirm.isParked = isParked();
     const std::string code = stockInfo->strCode;
     const int offset = offsetIndex;
+    // The form outlives its dialog; the price is the one the dialog's line shows at the yes.
     if (isParked()) {
-        confirm.send = [code, offset, c] {
-            return FuturesPlacement::sendFuturesParkedOrderDefault(code, offset, c.isLong,
-                                                                   c.isMarket, c.hands, c.price);
+        confirm.send = [this, code, offset, c] {
+            const auto price = confirmedPrice(code, c);
+            return price && FuturesPlacement::sendFuturesParkedOrderDefault(
+                                code, offset, c.isLong, c.isMarket, c.hands, *price);
         };
         return confirm;
     }
     const int comparison = conditionIndex;
     const char typeCode = conditionPriceType(priceType, c.isLong);
-    confirm.send = [code, offset, comparison, typeCode, c] {
-        return FuturesPlacement::sendFuturesOrderCondition(
-            code, c.trigger, comparison, offset, c.isDay, c.isLong, c.hands, typeCode, c.price);
+    confirm.send = [this, code, offset, comparison, typeCode, c] {
+        const auto price = confirmedPrice(code, c);
+        return price && FuturesPlacement::sendFuturesOrderCondition(code, c.trigger, comparison,
+                                                                    offset, c.isDay, c.isLong,
+                                                                    c.hands, typeCode, *price);
     };
     return confirm;
 }
@@ -192,9 +202,8 @@ bool FuturesConditionModifyForm::loadOrder(StockInfo* stock, const std::string& 
 }
 
 void FuturesConditionModifyForm::refreshPrices() {
-    refreshData();
-    stockInfo = pStockInfo;
-    showPrice = getShowPrice(pStockInfo);
+    // The order's contract throughout, whatever the dock has selected meanwhile.
+    refreshContract(pStockInfo);
 }
 
 FutuCloudOutcome::Outcome FuturesConditionModifyForm::tapModify() {
@@ -222,9 +231,11 @@ FutuCloudOutcome::Outcome FuturesConditionModifyForm::tapModify() {
     const int comparison = conditionIndex;
     const int offset = offsetIndex;
     const char typeCode = conditionPriceType(priceType, c.isLong);
-    confirm.send = [code, id, comparison, offset, typeCode, c] {
-        return FuturesCommissionManager::GetInstance().sendFutuCPOrderModify2(
-            code, c.trigger, comparison, offset, c.isDay, c.isLong, c.price, c.hands, id, typeCode);
+    confirm.send = [this, code, id, comparison, offset, typeCode, c] {
+        const auto price = confirmedPrice(code, c);
+        return price && FuturesCommissionManager::GetInstance().sendFutuCPOrderModify2(
+                            code, c.trigger, comparison, offset, c.isDay, c.isLong, *price, c.hands,
+                            id, typeCode);
     };
     return confirm;
 }
@@ -268,9 +279,13 @@ FutuCloudOutcome::Outcome FuturesStopLossForm::tapOpen(bool isLong) {
     confirm.isLong = isLong;
     confirm.isMarket = isMarket;
     const std::string code = stockInfo->strCode;
-    confirm.send = [code, isLong, isMarket, hands, price, profit, stop] {
-        return FuturesPlacement::sendFuturesPLOrderDefault(code, isLong, isMarket, hands, price,
-                                                           profit, stop);
+    // The form outlives its dialog; the price is the one the dialog's line shows at the yes.
+    confirm.send = [this, code, isLong, isMarket, hands, price, profit, stop] {
+        const auto confirmed =
+            confirmedPrice(code, isLong ? showPrice.buy : showPrice.sell, isMarket, price);
+        if (!confirmed) return false;
+        return FuturesPlacement::sendFuturesPLOrderDefault(code, isLong, isMarket, hands,
+                                                           *confirmed, profit, stop);
     };
     return confirm;
 }

@@ -78,6 +78,8 @@ class FuturesConditionForm : public FuturesFuncBase, public FutuCloudOutcome {
     };
     // The checks both forms make, in the forms' order; the toast key of the first that fails.
     std::optional<std::string> check(Checked& out) const;
+    // The price to send for a checked press, read when the trader confirms.
+    std::optional<double> confirmedPrice(const std::string& code, const Checked& c) const;
 };
 
 // The modify dialog's state: the condition form's inputs filled from a waiting order, and a
@@ -87,7 +89,8 @@ class FuturesConditionModifyForm : public FuturesConditionForm {
     // Fills the inputs from the order; false (nothing filled) when the book no longer holds it.
     bool loadOrder(StockInfo* stock, const std::string& orderId);
     Outcome tapModify();
-    // The display prices of the order's contract rather than the dock's.
+    // The display prices, limits and hands the funds allow of the order's contract, not the
+    // dock's.
     void refreshPrices();
 
     StockInfo* pStockInfo = nullptr;

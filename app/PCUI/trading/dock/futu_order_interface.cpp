@@ -15,6 +15,7 @@
 #include "app/DataBase/trading/futures/futures_selection.h"
 #include "app/DataBase/trading/futures/transaction_def.h"
 #include "app/DataBase/trading/futures_manager.h"
+#include "app/PCData/global_dialogs.h"
 #include "app/generated/l10n.h"
 
 namespace quillon {
@@ -142,18 +143,30 @@ std::string FutuOrderInterface::getPriceHintText(const std::string& defaultText)
 
 void FuturesFuncBase::refreshData() {
     FuturesSelection& sel = selection();
-    stockInfo = sel.getSelStockInfo();
     selOrderId = sel.getSelOrderId();
+    std::optional<bool> isLong;
+    if (const auto held = sel.getPositionSelData(); held.isSel) isLong = held.isLong;
+    refreshContract(sel.getSelStockInfo(), isLong);
+    if (stockInfo && sel.isSelectItem) {
+        strDefaultHand = getPositionNum();
+        defaultHand(strDefaultHand);
+        sel.isSelectItem = false;
+    }
+}
+
+void FuturesFuncBase::refreshContract(StockInfo* stock, std::optional<bool> isLong) {
+    stockInfo = stock;
+    strLimitDown = strLimitUp = "--";
     if (!stockInfo) {
         strLastCode.clear();
         strUnitTips.clear();
         handLongNum = handShortNum = "≤ --";
         longHands = shortHands = 0;
-        strLimitDown = strLimitUp = "--";
         showPrice = getShowPrice(nullptr);
         strDefaultHand = "0";
         return;
     }
+    FuturesSelection& sel = selection();
     strOrderCode = stockInfo->strCode;
     strOrderName = stockInfo->strName;
     longHands = sel.getTradingLot(stockInfo, true);
@@ -170,14 +183,7 @@ void FuturesFuncBase::refreshData() {
         strLimitUp = QString::number(static_cast<double>(info->iLimitUp) * 0.000001, 'f', decimals)
                          .toStdString();
     }
-    std::optional<bool> isLong;
-    if (const auto held = sel.getPositionSelData(); held.isSel) isLong = held.isLong;
     showPrice = getShowPrice(stockInfo, isLong);
-    if (sel.isSelectItem) {
-        strDefaultHand = getPositionNum();
-        defaultHand(strDefaultHand);
-        sel.isSelectItem = false;
-    }
     strLastCode = stockInfo->strCode;
 }
 
@@ -238,7 +244,14 @@ std::optional<std::string> FuturesFuncBase::checkPrice(const std::string& shown,
         price = number(shown).value_or(0);
         return std::nullopt;
     }
-    return checkTypedPrice(priceType == FuturesPlacement::kTyped ? strInputPrice : shown, price);
+    if (priceType == FuturesPlacement::kTyped) return checkTypedPrice(strInputPrice, price);
+    // A quoted price is the exchange's own: only a number of the contract is asked of it.
+    int decimals = 0;
+    const auto n = number(shown, &decimals);
+    if (!n || *n <= 0) return "futuPriceInvalid";
+    if (stockInfo && decimals > stockInfo->getDecimalTypeNuber()) return "futuPriceDecimals";
+    price = *n;
+    return std::nullopt;
 }
 
 std::optional<std::string> FuturesFuncBase::checkTypedPrice(const std::string& text,
@@ -247,8 +260,27 @@ std::optional<std::string> FuturesFuncBase::checkTypedPrice(const std::string& t
     const auto n = number(text, &decimals);
     if (!n || *n <= 0) return "futuPriceInvalid";
     if (stockInfo && decimals > stockInfo->getDecimalTypeNuber()) return "futuPriceDecimals";
+    // The exchange takes prices in whole ticks only; a contract without a known tick is not held.
+    if (const double tick = getPriceTick(stockInfo); tick > 0) {
+        const double ticks = *n / tick;
+        if (std::abs(ticks - std::round(ticks)) > 1e-6) return "futuPriceTick";
+    }
     price = *n;
     return std::nullopt;
+}
+
+std::optional<double> FuturesFuncBase::confirmedPrice(const std::string& code,
+                                                      const std::string& shown, bool isMarket,
+                                                      double tapped) const {
+    const auto refuse = [](const char* key) {
+        GlobalDialogs::ShowWarning(tr(key));
+        return std::nullopt;
+    };
+    if (!stockInfo || stockInfo->strCode != code) return refuse("infoNull");
+    if (isMarket) return tapped;
+    double price = 0;
+    if (auto bad = checkPrice(shown, false, price)) return refuse(bad->c_str());
+    return price;
 }
 
 FuturesOrderForm::Outcome FuturesOrderForm::tapOpen(bool isLong) {

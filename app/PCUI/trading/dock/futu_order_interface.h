@@ -61,6 +61,9 @@ class FutuOrderInterface {
 class FuturesFuncBase : public FutuOrderInterface {
   public:
     void refreshData();
+    // The contract's part of the refresh: its name, limit prices, the hands the funds allow for
+    // it and its display prices.
+    void refreshContract(StockInfo* stock, std::optional<bool> isLong = {});
     void refreshInstrument();
     std::string getPositionNum() const;
     // Writes the hands field (the form mirrors it).
@@ -85,8 +88,14 @@ class FuturesFuncBase : public FutuOrderInterface {
     std::optional<std::string> checkHands(std::int64_t& hands, std::int64_t limit) const;
     std::optional<std::string> checkPrice(const std::string& shown, bool isMarket,
                                           double& price) const;
-    // A typed price of the form: the toast key when it is not a price of the contract.
+    // A typed price of the form: the toast key when it is not a price of the contract, in its
+    // decimals and on its tick grid.
     std::optional<std::string> checkTypedPrice(const std::string& text, double& price) const;
+    // The limit price the confirmation's line shows now, which is the one the trader confirmed;
+    // none, with the warning shown, when the form has gone to another contract than `code` or
+    // the line holds no sound price. A market order keeps `tapped`.
+    std::optional<double> confirmedPrice(const std::string& code, const std::string& shown,
+                                         bool isMarket, double tapped) const;
 };
 
 // The order form's actions without its widgets: a press checks the inputs and answers either

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/trading/futures/futures_contracts.h"
@@ -44,10 +45,11 @@ std::optional<std::int64_t> parseHands(const std::string& text) {
     return std::stoll(text);
 }
 
-enum class PriceText { ok, invalid, tooPrecise };
+enum class PriceText { ok, invalid, tooPrecise, offTick };
 
-// A typed trigger: digits with at most one point, above 0, no more decimals than the contract.
-PriceText checkPrice(const std::string& text, int decimals) {
+// A typed trigger: digits with at most one point, above 0, no more decimals than the contract
+// and, where its tick is known, a whole number of ticks.
+PriceText checkPrice(const std::string& text, int decimals, double tick = 0) {
     const auto point = text.find('.');
     const bool digitsOnly = std::all_of(
         text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c) || c == '.'; });
@@ -59,6 +61,10 @@ PriceText checkPrice(const std::string& text, int decimals) {
         while (!fraction.empty() && fraction.back() == '0')
             fraction.pop_back();
         if (static_cast<int>(fraction.size()) > decimals) return PriceText::tooPrecise;
+    }
+    if (tick > 0) {
+        const double ticks = std::stod(text) / tick;
+        if (std::abs(ticks - std::round(ticks)) > 1e-6) return PriceText::offTick;
     }
     return PriceText::ok;
 }
@@ -113,11 +119,13 @@ FutuStopLossPanelState::onLossProfitOk() const {
     // price would read as "not set" and a text that is no number would pass every check.
     StockInfo* stock = contract();
     const int decimals = stock ? static_cast<int>(stock->getDecimalTypeNuber()) : 0;
+    const double tick = FuturesContracts::GetInstance().getContractDataByPriceTick(code_);
     for (const std::string* price : {&profitPrice, &lossPrice}) {
         if (price->empty()) continue;
-        const PriceText check = checkPrice(*price, decimals);
+        const PriceText check = checkPrice(*price, decimals, tick);
         if (check == PriceText::invalid) return Refusal{"损盈价格不合法"};
         if (check == PriceText::tooPrecise) return Refusal{msg("futuPriceDecimals").toStdString()};
+        if (check == PriceText::offTick) return Refusal{msg("futuPriceTick").toStdString()};
     }
     const auto profitVolume = profitSet ? parseHands(profitHands) : std::optional<std::int64_t>(0);
     const auto stopVolume = stopSet ? parseHands(lossHands) : std::optional<std::int64_t>(0);
@@ -252,13 +260,19 @@ FutuStopLossPanel::FutuStopLossPanel(StockInfo& stock, std::string positionKey, 
     layout->setContentsMargins(contentsMargins());
     layout->addWidget(createAnimation(BaseControl::singleBg(content)));
     initState();
-    // The hints read the position and the last price afresh as they move.
+    // The hints read the position and the last price afresh as they move: the bounds follow
+    // the quotes that OK checks the triggers against.
     observers_.push_back(
         observe(topics::kUpdateFOrder, this, [this](const topics::CustomEventData& change) {
             if (change.tag != 0) return;
             state_.updatePLShow();
             rebuild();
         }));
+    observers_.push_back(observe(topics::kAdvQuote, this, [this](StockInfo* quoted) {
+        if (!quoted || quoted->strCode != state_.code() || quoted != state_.contract()) return;
+        state_.updatePLShow();
+        rebuild();
+    }));
     state_.updatePLShow();
     rebuild();
 }

@@ -52,6 +52,7 @@ class FutuStopLossPanelState {
     std::string closeTips() const;
     StockInfo* contract() const;
     const std::string& positionKey() const { return positionKey_; }
+    const std::string& code() const { return code_; }
 
     std::string profitHands;
     std::string lossHands;
@@ -82,6 +83,8 @@ class FutuStopLossPanel final : public BasePopupPanel, public BasePageState {
     BoxRBtnInputField* lossHandsInput() const { return lossHands_; }
     QLabel* profitEstimateLabel() const { return profitEstimate_; }
     QLabel* lossEstimateLabel() const { return lossEstimate_; }
+    QLabel* profitHintLabel() const { return profitHint_; }
+    QLabel* lossHintLabel() const { return lossHint_; }
     QPushButton* okButton() const { return ok_; }
 
   private:
