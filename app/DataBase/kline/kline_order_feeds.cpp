@@ -36,6 +36,12 @@ std::vector<KLineOrderRecordPtr> KLineOrderFeeds::getStockOrder(const StockInfo&
     return all;
 }
 
+KLineOrderRecordPtr KLineOrderFeeds::current(const KLineOrderRecordPtr& shown) const {
+    if (!shown) return nullptr;
+    const KLineOrderFeed* channel = feed(shown->type);
+    return channel ? channel->current(shown->id) : shown;
+}
+
 void KLineOrderFeeds::addOrderPointMsg(const StockInfo& stock, std::int64_t begin,
                                        std::int64_t end) {
     for (const auto& [type, feed] : feeds_)

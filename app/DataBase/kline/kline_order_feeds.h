@@ -22,6 +22,9 @@ class KLineOrderFeeds : public KLineOrderPoints {
 
     // The records of the instrument from every channel, in channel order.
     std::vector<KLineOrderRecordPtr> getStockOrder(const StockInfo& stock) const;
+    // A shown record as its channel's store holds it now; null when it went. Without a feed of
+    // its channel there is nothing newer than what is shown.
+    KLineOrderRecordPtr current(const KLineOrderRecordPtr& shown) const;
 
     void addOrderPointMsg(const StockInfo& stock, std::int64_t begin, std::int64_t end) override;
     void hideOrderPointMsgByCode(const std::string& strCode) override;

@@ -24,6 +24,7 @@ struct KLineOrderCardRow {
     std::string label;
     std::string value;
     Tone tone = Tone::Normal;
+    bool operator==(const KLineOrderCardRow&) const = default;
 };
 
 // One order or trade as a chart marker shows it. Each channel's store builds these from its own
@@ -78,6 +79,14 @@ inline double cardHeight(const KLineOrderRecord& record) {
     return 144;
 }
 
+// The cards of a list and their dividers.
+inline double orderListHeight(const std::vector<KLineOrderRecordPtr>& records) {
+    double height = 0;
+    for (const KLineOrderRecordPtr& record : records)
+        height += cardHeight(*record) + 1;
+    return height;
+}
+
 // One channel's store as the charts ask it: the records of an instrument. The channels register
 // theirs with the window's KLineOrderFeeds.
 class KLineOrderFeed {
@@ -86,6 +95,9 @@ class KLineOrderFeed {
     // Whether this channel trades the instrument at all.
     virtual bool trades(const StockInfo& stock) const = 0;
     virtual std::vector<KLineOrderRecordPtr> getStockOrder(const StockInfo& stock) const = 0;
+    // The record of that id as the store holds it now (a simulated order fills, closes and
+    // moves in profit after its marker was added); null when the store holds it no more.
+    virtual KLineOrderRecordPtr current(const std::string& id) const = 0;
     // Asks the channel's server for the records of the instrument in the span (seconds).
     virtual void addOrderPointMsg(const StockInfo& /*stock*/, std::int64_t /*begin*/,
                                   std::int64_t /*end*/) {}

@@ -18,7 +18,6 @@ class QColor;
 namespace quillon {
 
 class DrawToolManagerBase;
-class IndicatorBase;
 class KLineParse;
 class ShotController;
 class StockInfo;
@@ -31,6 +30,7 @@ struct ChartPointerNote;
 struct DrawToolDownloadResult;
 struct DrawToolSyncResult;
 struct IndicatorAddToAll;
+struct IndicatorDelToAll;
 struct IndicatorSettingChange;
 struct Rect;
 struct QuoteSortState;
@@ -289,8 +289,8 @@ inline constexpr Topic<void> kChangeSawtooth{"onChangeSawtooth"};
 // The indicator pages' notifications; the payloads are the indicator framework's.
 inline constexpr Topic<IndicatorSettingChange> kIndicatorSettingChange{"onIndicatorSettingChange"};
 inline constexpr Topic<IndicatorAddToAll> kIndicatorAddToAll{"indicatorAddToAll"};
-// The removed indicator, or null when all were removed.
-inline constexpr Topic<IndicatorBase*> kIndicatorDelToAll{"indicatorDelToAll"};
+// The removed indicator's type, or every indicator.
+inline constexpr Topic<IndicatorDelToAll> kIndicatorDelToAll{"indicatorDelToAll"};
 inline constexpr Topic<void> kRefreshIndicator{"refreshIndicator"};
 inline constexpr Topic<void> kIndicatorPanel{"indicatorPanel"};
 // A chart reloaded its period after the gateway came back.

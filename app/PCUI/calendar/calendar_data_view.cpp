@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include "app/DataBase/economic_calendar/calendar_clock_manager.h"
@@ -211,7 +212,18 @@ void CalendarDataCell::openAlarm(const QPoint& global, const QPoint& local) {
     const double bellTop = at.y() - local.y();
     CalendarAlarmPanel::Item item{CalendarClockKind::Data, *model_->dataId, model_->pubTimeUnix,
                                   model_->title, strDate_.value_or(QString())};
-    auto* panel = new CalendarAlarmPanel(item, [this](int index) { callBackClock(index); });
+    // The pop-up outlives this row when the page rebuilds its list: it keeps the shared record
+    // and the page's guarded callback, and the row only while it lives.
+    auto* panel =
+        new CalendarAlarmPanel(item, [cell = QPointer<CalendarDataCell>(this), model = model_,
+                                      onClock = clockCallback_](int index) {
+            if (cell) {
+                cell->callBackClock(index);
+                return;
+            }
+            model->clockMark = index;
+            if (onClock) onClock(index);
+        });
     panel->setObjectName("calendarAlarmPanel");
     panel->show(this, QPointF(at.x(), CalendarAlarmPanel::popupTop(bellTop, top->height())));
 }
@@ -291,8 +303,7 @@ QWidget* CalendarDataView::buildRows(const QString& key) {
             rows.push_back(header);
             previous = release->pubTime;
         }
-        rows.push_back(
-            new CalendarDataCell(release, key, [this](int index) { callBackClock(index); }));
+        rows.push_back(new CalendarDataCell(release, key, clockCallback()));
     }
     return guidedList(rows);
 }

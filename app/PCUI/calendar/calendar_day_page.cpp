@@ -325,4 +325,10 @@ QWidget* CalendarDayPage::guidedList(const std::vector<QWidget*>& rows) {
     return scroll;
 }
 
+std::function<void(int)> CalendarDayPage::clockCallback() {
+    return [page = QPointer<CalendarDayPage>(this)](int index) {
+        if (page) page->callBackClock(index);
+    };
+}
+
 }  // namespace quillon

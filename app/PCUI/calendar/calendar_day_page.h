@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "app/UI/common/basics/base_page_state.h"
@@ -44,6 +45,8 @@ class CalendarDayPage : public BasePopupPanel, public BasePageState {
     void getRequestDate(const QDateTime& day);
     // The rows' reminder choice: the page redraws its bells.
     void callBackClock(int) { rebuild(); }
+    // What a row's reminder pop-up calls: the pop-up may outlive the row and the page.
+    std::function<void(int)> clockCallback();
     void rebuild() override;
 
     HistoryProviderManager& provider() { return provider_; }

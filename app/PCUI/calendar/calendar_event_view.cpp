@@ -135,8 +135,7 @@ QWidget* CalendarEventView::buildRows(const QString& key) {
     if (!list || list->empty()) return nullptr;
     std::vector<QWidget*> rows;
     for (const auto& event : *list)
-        rows.push_back(
-            new CalendarEventCell(event, key, [this](int index) { callBackClock(index); }));
+        rows.push_back(new CalendarEventCell(event, key, clockCallback()));
     return guidedList(rows);
 }
 

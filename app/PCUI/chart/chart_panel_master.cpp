@@ -86,7 +86,7 @@ ChartPanelMaster::ChartPanelMaster(QWidget* parent) : BasePopupPanel(parent), Ba
     addNotify(topics::kIndicatorAddToAll,
               [this](const IndicatorAddToAll& add) { onIndicatorAddAll(add); });
     addNotify(topics::kIndicatorDelToAll,
-              [this](IndicatorBase* indicator) { onIndicatorDelAll(indicator); });
+              [this](const IndicatorDelToAll& removed) { onIndicatorDelAll(removed); });
     addNotify(topics::kChartExpandNews, [this] { rebuild(); });
     addNotify(topics::kTempVisIndicator, [this] { onTempVisiIndicator(); });
     // Drawings are started, deleted and undone by the selected chart's drawing manager itself.
@@ -475,35 +475,34 @@ void ChartPanelMaster::onIndicatorAddAll(const IndicatorAddToAll& add) {
     registry().saveDataToLocal();
 }
 
-void ChartPanelMaster::onIndicatorDelAll(IndicatorBase* indicator) {
+void ChartPanelMaster::onIndicatorDelAll(const IndicatorDelToAll& removed) {
     for (KLineParse* chart : registry().charts()) {
         IndicatorManager* indicators = indicatorsOf(*chart);
         if (!indicators) continue;
         if (indicators->hasInitIndicator()) {
-            if (!indicator) {
+            if (!removed.type) {
                 indicators->removeAllIndicator(false);
                 continue;
             }
+            // The chart of the pressed row loses that very one; the others their first of the
+            // type.
             IndicatorBase* target = nullptr;
-            for (const auto& own : indicators->vtIndicator) {
-                if (own.get() == indicator) target = own.get();
-            }
+            for (const auto& own : indicators->vtIndicator)
+                if (own.get() == removed.identity) target = own.get();
             if (!target) {
-                for (const auto& own : indicators->vtIndicator) {
-                    if (own->type == indicator->type) {
-                        target = own.get();
-                        break;
-                    }
-                }
+                const auto same =
+                    std::find_if(indicators->vtIndicator.begin(), indicators->vtIndicator.end(),
+                                 [&](const auto& own) { return own->type == *removed.type; });
+                if (same != indicators->vtIndicator.end()) target = same->get();
             }
             if (target) indicators->removeIndicator(*target, false);
         } else {
             nlohmann::ordered_json layout = indicators->indicatorExist();
-            if (!indicator || !layout.is_array()) {
+            if (!removed.type || !layout.is_array()) {
                 indicators->setIndicatorExist(nlohmann::ordered_json::array());
                 continue;
             }
-            const int position = static_cast<int>(indicator->type);
+            const int position = static_cast<int>(*removed.type);
             for (auto it = layout.begin(); it != layout.end(); ++it) {
                 if (it->is_object() && it->value("type", -1) == position) {
                     layout.erase(it);

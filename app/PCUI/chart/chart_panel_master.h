@@ -17,7 +17,7 @@ class KLineParse;
 class StockInfo;
 enum class KLineType;
 struct IndicatorAddToAll;
-class IndicatorBase;
+struct IndicatorDelToAll;
 
 // The multi-chart grid of a window: which of the window's nine chart models are open, in
 // which cell of the window's layout each sits, and the notifications that open instruments in
@@ -63,7 +63,7 @@ class ChartPanelMaster : public BasePopupPanel, public BasePageState {
     void onCopyChartInfo();
     void onChartTypeChange(KLineType type);
     void onIndicatorAddAll(const IndicatorAddToAll& add);
-    void onIndicatorDelAll(IndicatorBase* indicator);
+    void onIndicatorDelAll(const IndicatorDelToAll& removed);
     void onTempVisiIndicator();
     void onRepaintChart();
 

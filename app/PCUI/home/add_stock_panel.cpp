@@ -452,9 +452,13 @@ void AddStockPanel::rebuildLeft() {
         rows->setSpacing(0);
         for (StockListItem* item : category.lists) {
             if (!isShowType(*item)) continue;
+            // By its names: a symbol-list reload in between frees the list item.
             auto* row = new ShowListRow(
                 *item, item == current_,
-                [this, item] { engine::singleShot(0, this, [this, item] { setCurItem(item); }); },
+                [this, key = std::pair(item->strTypeName, item->strShowName)] {
+                    engine::singleShot(
+                        0, this, [this, key] { setCurItem(findList(key.first, key.second)); });
+                },
                 group);
             rows->addWidget(row);
         }

@@ -93,9 +93,11 @@ ShortcutEditorState::KeyOutcome ShortcutEditorState::onKeyUp(int code, bool cont
             answer(false);
             return;
         }
-        askTakeOver_(other, [this, name, answer = std::move(answer)](bool takeOver) {
+        // The editor may close while the question is open; the table still takes the answer.
+        askTakeOver_(other, [self = token_.ref(), name, answer = std::move(answer)](bool takeOver) {
             answer(takeOver);
-            if (editing_ == name) editing_.reset();
+            if (ShortcutEditorState* state = self.get(); state && state->editing_ == name)
+                state->editing_.reset();
         });
     });
     // Without a conflict question the edit is settled at once.

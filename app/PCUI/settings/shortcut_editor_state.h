@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/DataBase/settings/shortcut_data.h"
+#include "app/UI/Indicator/IndicatorData/live_ref.h"
 
 namespace quillon {
 
@@ -56,6 +57,7 @@ class ShortcutEditorState {
     std::vector<std::string> filtered_;
     std::optional<std::string> editing_;
     int listIdentity_ = 0;
+    LiveToken<ShortcutEditorState> token_{this};
 };
 
 }  // namespace quillon

@@ -283,6 +283,11 @@ void ShortcutPanel::redraw() {
     column->addStretch(1);
     const int at = list_->widget() ? list_->verticalScrollBar()->value() : 0;
     const int identity = property("listIdentity").toInt();
+    // A redraw may come from a key box's own tap: the old rows go after that event.
+    if (QWidget* old = list_->takeWidget()) {
+        old->hide();
+        old->deleteLater();
+    }
     list_->setWidget(rows);
     // A new search starts the list at its top; other redraws keep the place.
     if (identity == state_->listIdentity()) list_->verticalScrollBar()->setValue(at);

@@ -170,7 +170,7 @@ void IndicatorAddPanel::rebuild() {
 
 void IndicatorAddPanel::onPressDelete(IndicatorBase& indicator) {
     if (SettingData::GetInstance().indicatorToAll.get())
-        post(topics::kIndicatorDelToAll, &indicator);
+        post(topics::kIndicatorDelToAll, IndicatorDelToAll{indicator.type, &indicator});
     else if (IndicatorManager* manager = manager_.get())
         manager->removeIndicator(indicator, true);
     rebuild();
@@ -179,7 +179,7 @@ void IndicatorAddPanel::onPressDelete(IndicatorBase& indicator) {
 void IndicatorAddPanel::onPressRemoveAll() {
     if (IndicatorManager* manager = manager_.get()) manager->removeAllIndicator();
     if (SettingData::GetInstance().indicatorToAll.get())
-        post(topics::kIndicatorDelToAll, static_cast<IndicatorBase*>(nullptr));
+        post(topics::kIndicatorDelToAll, IndicatorDelToAll{});
     rebuild();
 }
 

@@ -30,7 +30,8 @@ bool listed(const std::vector<IndicatorType>& list, IndicatorType type) {
 
 }  // namespace
 
-IndicatorCatalogue::IndicatorCatalogue(IndicatorManager* manager) : manager_(manager) {
+IndicatorCatalogue::IndicatorCatalogue(IndicatorManager* manager) {
+    if (manager) manager_ = manager->ref();
     resetSearchData();
     IndicatorDef& def = IndicatorDef::GetInstance();
     if (!def.lastType || !shown_.contains(*def.lastType)) resetLastType();
@@ -80,13 +81,14 @@ void IndicatorCatalogue::onSearchText(const std::string& text) {
 void IndicatorCatalogue::resetSearchData() {
     shown_.clear();
     shownGroups_.clear();
+    const IndicatorManager* manager = manager_.get();
     for (int i = 0; i < kIndicatorTypeCount; ++i) {
         const IndicatorType type = *indicatorTypeAt(i);
         for (std::string_view name :
              {IndicatorShortName().at(type), IndicatorLongName().at(type)}) {
             if (!search_.empty() && name.find(search_) == std::string_view::npos) continue;
-            const bool filtered = manager_ ? manager_->isFilterIndicator(type)
-                                           : invailidIndicator(type) || type == IndicatorType::LSO;
+            const bool filtered = manager ? manager->isFilterIndicator(type)
+                                          : invailidIndicator(type) || type == IndicatorType::LSO;
             if (filtered) continue;
             const G group = getUIType(type);
             if (!listed(getIndicatorData(group), type)) continue;
@@ -117,7 +119,8 @@ std::vector<IndicatorType> IndicatorCatalogue::shownList(IndicatorUIType group) 
 }
 
 void IndicatorCatalogue::makeDraft() {
-    draft_ = manager_ ? manager_->createIndicator(curIndicatorType) : nullptr;
+    IndicatorManager* manager = manager_.get();
+    draft_ = manager ? manager->createIndicator(curIndicatorType) : nullptr;
 }
 
 void IndicatorCatalogue::select(IndicatorType type) {
@@ -163,12 +166,13 @@ bool IndicatorCatalogue::periodsWithinBounds() const {
 }
 
 bool IndicatorCatalogue::addIndicator(std::optional<IndicatorType> indicatorType) {
-    if (!manager_) {
+    IndicatorManager* manager = manager_.get();
+    if (!manager) {
         LogUtils::e("indicator catalogue: no chart to add to");
         return false;
     }
     const IndicatorType type = indicatorType.value_or(curIndicatorType);
-    if (manager_->judgeOutIndicatorLimit(type) || !manager_->onPress(type)) return false;
+    if (manager->judgeOutIndicatorLimit(type) || !manager->onPress(type)) return false;
     // The add button takes the draft's edited settings; an entry's icon the last-used ones.
     const bool fromDraft = !indicatorType && draft_ && draft_->setting;
     if (fromDraft && !periodsWithinBounds()) return false;
@@ -185,9 +189,9 @@ bool IndicatorCatalogue::addIndicator(std::optional<IndicatorType> indicatorType
                                   setting ? setting->save() : nlohmann::ordered_json::array()};
         post(topics::kIndicatorAddToAll, std::move(payload));
     } else {
-        manager_->switchIndicator(type, std::move(setting));
+        manager->switchIndicator(type, std::move(setting));
     }
-    post(topics::kChangeIndicator, manager_->chart()->model());
+    post(topics::kChangeIndicator, manager->chart()->model());
     GlobalDialogs::showInfoWidget("指标添加成功");
     return true;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/UI/Indicator/IndicatorData/indicator_type.h"
+#include "app/UI/Indicator/IndicatorData/live_ref.h"
 
 namespace quillon {
 
@@ -52,8 +53,9 @@ class IndicatorCatalogue {
     // The reset button: the draft's settings back to their defaults.
     void reset();
 
-    IndicatorBase* draft() const { return draft_.get(); }
-    IndicatorManager* manager() const { return manager_; }
+    // None once the chart went: the draft was made by its manager.
+    IndicatorBase* draft() const { return manager_ ? draft_.get() : nullptr; }
+    IndicatorManager* manager() const { return manager_.get(); }
     IndicatorType curIndicatorType = IndicatorType::MA;
     IndicatorUIType curUIType = IndicatorUIType::IndicatorUIType_Main;
 
@@ -61,7 +63,8 @@ class IndicatorCatalogue {
     void makeDraft();
     bool periodsWithinBounds() const;
 
-    IndicatorManager* manager_;
+    // The chart may go while the page is open.
+    LiveRef<IndicatorManager> manager_;
     std::unique_ptr<IndicatorBase> draft_;
     std::string search_;
     std::set<IndicatorType> shown_;

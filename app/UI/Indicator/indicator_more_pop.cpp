@@ -44,7 +44,7 @@ QWidget* moreRow(const QString& name, std::function<void()> onTap) {
 
 IndicatorMorePop::IndicatorMorePop(int skip, bool mainChart, IndicatorManager& chart,
                                    QWidget* parent)
-    : BasePopupPanel(parent), skip_(skip), main_(mainChart), chart_(&chart) {
+    : BasePopupPanel(parent), skip_(skip), main_(mainChart), chart_(chart.ref()) {
     const int count = itemCount();
     if (count < 6) height_ = count * kRowHeight + 10;
     auto* list = new QWidget;
@@ -90,9 +90,10 @@ std::string IndicatorMorePop::itemName(int row) const {
 void IndicatorMorePop::onTapRow(int row) {
     const IndicatorType type = itemType(row);
     // The pop-up is one more road of an add: it holds the pane limit and the admission too.
-    if (!chart_->judgeOutIndicatorLimit(type) && chart_->onPress(type)) {
-        chart_->switchIndicator(type);
-        post(topics::kChangeIndicator, chart_->chart()->model());
+    IndicatorManager* manager = chart_.get();
+    if (manager && !manager->judgeOutIndicatorLimit(type) && manager->onPress(type)) {
+        manager->switchIndicator(type);
+        post(topics::kChangeIndicator, manager->chart()->model());
     }
     hide();
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/UI/Indicator/IndicatorData/indicator_type.h"
+#include "app/UI/Indicator/IndicatorData/live_ref.h"
 #include "app/UI/common/popups/base_popup_panel.h"
 
 namespace quillon {
@@ -33,7 +34,8 @@ class IndicatorMorePop : public BasePopupPanel {
   private:
     int skip_;
     bool main_;
-    IndicatorManager* chart_;
+    // The chart may go while the pop-up is open.
+    LiveRef<IndicatorManager> chart_;
     double height_ = kMaxHeight;
     std::vector<QWidget*> rows_;
 };

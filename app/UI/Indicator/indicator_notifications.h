@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -22,6 +23,14 @@ struct IndicatorSettingChange {
 struct IndicatorAddToAll {
     IndicatorType type = IndicatorType::MA;
     nlohmann::ordered_json setting = nlohmann::ordered_json::array();
+};
+
+// "indicatorDelToAll": the type to remove from every open chart, none for all. `identity` names
+// the removed indicator for its own chart only: the first chart frees it, so it is compared,
+// never read.
+struct IndicatorDelToAll {
+    std::optional<IndicatorType> type;
+    const IndicatorBase* identity = nullptr;
 };
 
 }  // namespace quillon

@@ -148,6 +148,23 @@ TEST_F(OrderMarkerWiring, ASimulatedBuyFromThisWindowMarksItsBar) {
     const std::string id = record.id;
     ASSERT_TRUE(pump([&] { return listed(stock("XAUUSD.FX"), id); }));
     EXPECT_FALSE(listed(stock("Au(T+D).ICBCM"), id));
+
+    // Its card reads the store's order as it stands, found by id: the profit of the last
+    // quote, then the close.
+    ItemOrderData* order = SimulatedManager::GetInstance().findOrder(id);
+    ASSERT_NE(order, nullptr);
+    order->Data.fProfitLoss = 12.5;
+    KLineOrderRecordPtr now = feeds().current(placed->data.front());
+    ASSERT_NE(now, nullptr);
+    EXPECT_FALSE(now->closed);
+    EXPECT_EQ(now->card[2].value, "+12.5");
+    order->Data.iStatus = '0' + static_cast<int>(OrderStatus::OrderStatus_Closed);
+    now = feeds().current(placed->data.front());
+    EXPECT_TRUE(now->closed);
+    EXPECT_EQ(cardHeight(*now), 164);
+    auto unknown = std::make_shared<KLineOrderRecord>(*now);
+    unknown->id = "no-such-order";
+    EXPECT_EQ(feeds().current(unknown), nullptr);
 }
 
 TEST_F(OrderMarkerWiring, TheBankAccountsTradesComeToTheDeferredGoldChart) {

@@ -74,6 +74,14 @@ std::vector<KLineOrderRecordPtr> BankOrderPointFeed::getStockOrder(const StockIn
     return records;
 }
 
+KLineOrderRecordPtr BankOrderPointFeed::current(const std::string& matchNo) const {
+    for (const BusinessHistory* store :
+         {&BusinessHistory::GetInstance(), &BusinessHistory::GetDInstance()})
+        if (const auto it = store->mapAllHistory.find(matchNo); it != store->mapAllHistory.end())
+            return bankTradeRecord(it->second);
+    return nullptr;
+}
+
 void BankOrderPointFeed::addOrderPointMsg(const StockInfo& stock, std::int64_t begin,
                                           std::int64_t end) {
     // Only a usable, logged-in account with a trade number has points to ask for.

@@ -23,6 +23,7 @@ class BankOrderPointFeed final : public KLineOrderFeed, public BankTradeMarkers 
   public:
     bool trades(const StockInfo& stock) const override;
     std::vector<KLineOrderRecordPtr> getStockOrder(const StockInfo& stock) const override;
+    KLineOrderRecordPtr current(const std::string& matchNo) const override;
     void addOrderPointMsg(const StockInfo& stock, std::int64_t begin, std::int64_t end) override;
     void hideOrderPointMsgByCode(const std::string& strCode) override;
 

@@ -231,6 +231,12 @@ std::vector<KLineOrderRecordPtr> FuturesOrderPointFeed::getStockOrder(
     return records;
 }
 
+KLineOrderRecordPtr FuturesOrderPointFeed::current(const std::string& orderId) const {
+    const auto& points = FuturesOrderPoints::GetInstance().points();
+    const auto it = points.find(orderId);
+    return it == points.end() ? nullptr : it->second->toRecord();
+}
+
 void FuturesOrderPointFeed::addOrderPointMsg(const StockInfo& stock, std::int64_t begin,
                                              std::int64_t end) {
     FuturesOrderPoints::GetInstance().addOrderPointMsg(stock.strCode, begin, end);

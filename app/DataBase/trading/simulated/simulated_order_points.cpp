@@ -89,4 +89,12 @@ std::vector<KLineOrderRecordPtr> SimulatedOrderFeed::getStockOrder(const StockIn
     return simulatedOrderRecords(orders);
 }
 
+KLineOrderRecordPtr SimulatedOrderFeed::current(const std::string& id) const {
+    const SimulatedManager& manager = SimulatedManager::GetInstance();
+    if (const ItemOrderData* order = manager.findOrder(id)) return simulatedOrderRecord(*order);
+    for (const auto& [key, order] : manager.arrHistoryOrderPoint)
+        if (order && key == id) return simulatedOrderRecord(*order);
+    return nullptr;
+}
+
 }  // namespace quillon

@@ -23,6 +23,7 @@ class SimulatedOrderFeed final : public KLineOrderFeed {
   public:
     bool trades(const StockInfo&) const override { return true; }
     std::vector<KLineOrderRecordPtr> getStockOrder(const StockInfo& stock) const override;
+    KLineOrderRecordPtr current(const std::string& id) const override;
 };
 
 }  // namespace quillon

@@ -7,12 +7,15 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/DataBase/kline/kline_order_feeds.h"
 #include "app/DataBase/trading/futures_manager.h"
+#include "app/NetModule/events/notify_center.h"
 #include "app/PCData/font.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/generated/l10n.h"
+#include "engine/core/ports.h"
 
 namespace quillon {
 namespace {
@@ -104,6 +107,22 @@ KLineOrderPanel::KLineOrderPanel(KLineOrderPanelRequest request, double windowHe
     // The cards take the whole width; the wheel scrolls them.
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(false);
+    scroll_ = scroll;
+    scroll->setWidget(makeCards());
+    column->addWidget(scroll, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(contentsMargins());
+    initTopToBottomAnim();
+    layout->addWidget(createAnimation(BaseControl::singleBg(content)));
+    initState();
+    // An open simulated order's card follows its profit, and a close turns it into the closed
+    // card: the store announces both on its lists, after each quote it applied.
+    const bool live = std::any_of(request_.orderList.begin(), request_.orderList.end(),
+                                  [](const auto& r) { return r->type == KLineOrderType::Demo; });
+    if (live) ordersChanged_ = observe(topics::kUpdateOrder, [this](int) { refreshCards(); });
+}
+
+QWidget* KLineOrderPanel::makeCards() const {
     auto* cards = new QWidget;
     auto* list = new QVBoxLayout(cards);
     list->setContentsMargins(0, 0, 0, 0);
@@ -116,15 +135,26 @@ KLineOrderPanel::KLineOrderPanel(KLineOrderPanelRequest request, double windowHe
         list->addWidget(divider);
     }
     cards->adjustSize();
-    scroll->setWidget(cards);
     // The scroll area fills its content's background; the cards keep the panel's.
     cards->setAutoFillBackground(false);
-    column->addWidget(scroll, 1);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(contentsMargins());
-    initTopToBottomAnim();
-    layout->addWidget(createAnimation(BaseControl::singleBg(content)));
-    initState();
+    return cards;
+}
+
+void KLineOrderPanel::refreshCards() {
+    const auto* feeds = engine::PortRegistry::current().find<KLineOrderFeeds>();
+    if (!feeds) return;
+    std::vector<KLineOrderRecordPtr> now;
+    bool changed = false;
+    for (const KLineOrderRecordPtr& shown : request_.orderList) {
+        KLineOrderRecordPtr record = feeds->current(shown);
+        changed =
+            changed || !record || record->closed != shown->closed || record->card != shown->card;
+        if (record) now.push_back(std::move(record));
+    }
+    if (!changed) return;
+    request_.orderList = std::move(now);
+    if (QWidget* old = scroll_->takeWidget()) old->deleteLater();
+    scroll_->setWidget(makeCards());
 }
 
 KLineOrderPanel::~KLineOrderPanel() {

@@ -5,6 +5,9 @@
 #include "app/DataBase/kline/kline_order_records.h"
 #include "app/UI/common/basics/base_page_state.h"
 #include "app/UI/common/popups/base_popup_panel.h"
+#include "engine/async/stream.h"
+
+class QScrollArea;
 
 namespace quillon {
 
@@ -32,9 +35,16 @@ class KLineOrderPanel : public BasePopupPanel, public BasePageState {
     const KLineOrderPanelRequest& request() const { return request_; }
     double height() const { return height_; }
 
+    // The cards again from the stores' records, when one of them changed.
+    void refreshCards();
+
   private:
+    QWidget* makeCards() const;
+
     KLineOrderPanelRequest request_;
     double height_ = 0;
+    QScrollArea* scroll_ = nullptr;
+    engine::Subscription ordersChanged_;
 };
 
 }  // namespace quillon

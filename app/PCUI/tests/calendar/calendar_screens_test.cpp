@@ -1,6 +1,7 @@
 // The calendar panel against the sandbox's calendar service: the strip's pages, the filters,
 // the reminders and the wait for a day that does not come.
 #include <QLabel>
+#include <QPointer>
 #include <QTimeZone>
 
 #include "app/DataBase/economic_calendar/calendar_clock_manager.h"
@@ -129,6 +130,33 @@ TEST_F(CalendarScreens, ABellSetsAReminderThatFiresAndClearsItsMark) {
     CalendarClockManager::instance().checkCalenderWarring((pub - 300) / 60 * 60);
     EXPECT_EQ(notices, 1);
     EXPECT_FALSE(CalendarClockManager::instance().find(CalendarClockKind::Data, id));
+}
+
+TEST_F(CalendarScreens, ABellPickedAfterTheListWasRebuiltSetsTheReminder) {
+    openPanel();
+    ASSERT_TRUE(pumpUntil([&] { return loaded(); }));
+    const auto soon = service_.soonRelease();
+    const auto id = soon["data_id"].get<std::int64_t>();
+    const QString name = QStringLiteral("calendarRelease_%1").arg(id);
+    QPointer<CalendarDataCell> cell = find<CalendarDataCell>(name);
+    ASSERT_TRUE(cell);
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QCoreApplication::sendEvent(cell, &enter);
+    click(cell->findChild<QWidget*>("calendarBell"));
+    auto* alarm = find<CalendarAlarmPanel>("calendarAlarmPanel");
+    ASSERT_NE(alarm, nullptr);
+    // A live release rebuilds the list while the pop-up is open: the row it came from goes.
+    post(topics::kUpateCalendarDate);
+    engine::testing::drainEvents();
+    ASSERT_FALSE(cell);
+    click(alarm->findChild<QWidget*>("calendarAlarm1"));
+    const auto* clock = CalendarClockManager::instance().find(CalendarClockKind::Data, id);
+    ASSERT_NE(clock, nullptr);
+    EXPECT_EQ(clock->iTime, soon["pub_time_unix"].get<std::int64_t>() - 300);
+    ASSERT_TRUE(pumpUntil([&] {
+        auto* rebuilt = find<CalendarDataCell>(name);
+        return rebuilt && rebuilt->bellShown();
+    }));
 }
 
 TEST_F(CalendarScreens, AWaitWithoutReplyOffersARetryAfterFourSeconds) {

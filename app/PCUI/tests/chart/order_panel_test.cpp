@@ -5,21 +5,47 @@
 #include <QDir>
 #include <QLabel>
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <vector>
 
+#include "app/DataBase/kline/kline_order_feeds.h"
 #include "app/DataBase/kline/kline_order_records.h"
 #include "app/DataBase/trading/futures/futures_order_points.h"
 #include "app/DataBase/trading/futures_manager.h"
+#include "app/NetModule/events/notify_center.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/chart/orders/kline_order_panel.h"
 #include "app/UI/common/tests/controls/controls_fixture.h"
 #include "app/generated/l10n.h"
+#include "engine/core/ports.h"
 
 namespace quillon {
 namespace {
 
 class OrderPanel : public testing::ControlsTest {};
+
+// The simulated store as the cards ask it: its orders by id.
+class StoreFeed final : public KLineOrderFeed {
+  public:
+    bool trades(const StockInfo&) const override { return true; }
+    std::vector<KLineOrderRecordPtr> getStockOrder(const StockInfo&) const override { return {}; }
+    KLineOrderRecordPtr current(const std::string& id) const override {
+        const auto it = orders.find(id);
+        return it == orders.end() ? nullptr : it->second;
+    }
+    std::map<std::string, KLineOrderRecordPtr> orders;
+};
+
+KLineOrderRecordPtr demoOrder(const std::string& profit, bool closed) {
+    auto r = std::make_shared<KLineOrderRecord>();
+    r->type = KLineOrderType::Demo;
+    r->id = "S1";
+    r->code = "XAUUSD.FX";
+    r->closed = closed;
+    r->card = {{"品种", "XAUUSD"}, {closed ? "获利" : "预计收益", profit}};
+    return r;
+}
 
 TEST_F(OrderPanel, HeightFollowsTheCardsUpToTheWindowsShare) {
     struct Case {
@@ -85,6 +111,39 @@ TEST_F(OrderPanel, FuturesCardsShowTheirRows) {
     EXPECT_EQ(std::count(values.begin(), values.end(), "2024-06-10 14:13:20"), 2);
     QDir().mkpath(QUILLON_GALLERY_DIR);
     engine_->window().grab().save(QStringLiteral(QUILLON_GALLERY_DIR "/order_panel.png"));
+    panel->removeOverlay();
+}
+
+TEST_F(OrderPanel, AnOpenOrdersCardFollowsItsStoreUntilItCloses) {
+    auto feeds = std::make_shared<KLineOrderFeeds>();
+    auto store = std::make_shared<StoreFeed>();
+    feeds->setFeed(KLineOrderType::Demo, store);
+    engine::PortRegistry::current().install<KLineOrderFeeds>(feeds);
+    store->orders["S1"] = demoOrder("0", false);
+    KLineOrderPanelRequest request;
+    request.iNumber = 1;
+    request.orderList = {store->orders["S1"]};
+    request.fContentHeight = 125;
+    KLineOrderPanel* panel = KLineOrderPanel::open(request, host_);
+    ASSERT_NE(panel, nullptr);
+    const auto values = [&] {
+        std::vector<std::string> shown;
+        for (const QLabel* label : panel->findChildren<QLabel*>(QStringLiteral("cardValue")))
+            shown.push_back(label->text().toStdString());
+        return shown;
+    };
+    EXPECT_EQ(values(), (std::vector<std::string>{"XAUUSD", "0"}));
+    // A quote moved the profit: the store announces its lists.
+    store->orders["S1"] = demoOrder("+12.5", false);
+    post(topics::kUpdateOrder, 2);
+    engine::testing::drainEvents();
+    EXPECT_EQ(values(), (std::vector<std::string>{"XAUUSD", "+12.5"}));
+    // Closed: the card is the closed order's.
+    store->orders["S1"] = demoOrder("+13", true);
+    post(topics::kUpdateOrder, 0);
+    engine::testing::drainEvents();
+    EXPECT_EQ(values(), (std::vector<std::string>{"XAUUSD", "+13"}));
+    EXPECT_EQ(panel->request().orderList.front()->closed, true);
     panel->removeOverlay();
 }
 

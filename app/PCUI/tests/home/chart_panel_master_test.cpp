@@ -20,6 +20,8 @@
 #include "app/UI/ChartWindow/kline_candle_widget.h"
 #include "app/UI/ChartWindow/my_custom_paint.h"
 #include "app/UI/DrawTool/draw_tool_manager.h"
+#include "app/UI/Indicator/indicator_add_panel.h"
+#include "app/UI/Indicator/indicator_manager.h"
 #include "app/UI/Indicator/kline_indicator_chart.h"
 #include "app/UI/common/tests/controls/controls_fixture.h"
 
@@ -117,6 +119,29 @@ TEST_F(ChartAreaTest, ANewLayoutGivesTheChartsNewCellsAndAPlainRebuildKeepsThem)
     const std::uint64_t marks = paint->markCount();
     ChartViewport::of(*shown)->repaint(true);
     EXPECT_GT(paint->markCount(), marks);
+}
+
+TEST_F(ChartAreaTest, ADeleteForAllChartsTakesTheTypeFromEachChartBuiltOrNot) {
+    SettingData::GetInstance().indicatorToAll.setValue(true);
+    const std::vector<KLineParse*>& charts = ChartManager::GetInstance().charts();
+    ASSERT_GE(charts.size(), 3u);
+    std::vector<IndicatorManager*> managers;
+    for (KLineParse* chart : charts)
+        managers.push_back(dynamic_cast<IndicatorManager*>(chart->managers.indicator.get()));
+    // The first two charts are built, each with its own MACD; the third holds it stored.
+    for (int i = 0; i < 2; ++i) {
+        managers[i]->initIndicator();
+        managers[i]->_addIndicator(IndicatorType::MACD);
+    }
+    managers[2]->setIndicatorExist(
+        nlohmann::ordered_json::array({{{"type", static_cast<int>(IndicatorType::MACD)},
+                                        {"setting", nlohmann::ordered_json::array()}}}));
+    // The row is pressed in the first chart's list, which frees that chart's MACD first.
+    auto* panel = new IndicatorAddPanel(managers[0], host_);
+    QTest::mouseClick(panel->deleteButton(0), Qt::LeftButton);
+    EXPECT_TRUE(managers[0]->vtIndicator.empty());
+    EXPECT_TRUE(managers[1]->vtIndicator.empty());
+    EXPECT_EQ(managers[2]->indicatorExist(), nlohmann::ordered_json::array());
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 // refused, and how a key already in use moves only when the user agrees.
 #include <gtest/gtest.h>
 
+#include <QPointer>
+#include <QTest>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +14,8 @@
 #include "app/DataBase/tests/shortcuts/shortcut_test_support.h"
 #include "app/PCUI/settings/direction_key_setting_panel.h"
 #include "app/PCUI/settings/shortcut_editor_state.h"
+#include "app/PCUI/settings/shortcut_panel.h"
+#include "engine/core/engine_window.h"
 
 namespace quillon {
 namespace {
@@ -199,6 +204,43 @@ TEST(ShortcutEditorCapture, TheCaptureEndsOnlyWhereTheEditorSays) {
     EXPECT_FALSE(state.capturing());
     EXPECT_EQ(table.getShortcutItemByName(kUndo)->key, (ShortcutKey{.key = 65, .control = true}));
     EXPECT_EQ(table.getShortcutItemByName(kHorizontal)->key, ShortcutKey{});
+}
+
+TEST(ShortcutEditorCapture, AnAnswerAfterTheEditorWentStillSettlesTheTable) {
+    shortcut_test::Window window;
+    ShortcutData& table = ShortcutData::GetInstance();
+    std::function<void(bool)> pending;
+    auto state = std::make_unique<ShortcutEditorState>(
+        table, [] {},
+        [&](ShortcutItem&, std::function<void(bool)> answer) { pending = std::move(answer); });
+    state->beginCapture(kUndo);
+    state->onKeyUp(65, true, false, false);
+    ASSERT_EQ(state->onKeyUp(kc::kEnter, false, false, false), Outcome::confirmed);
+    ASSERT_TRUE(pending);
+    // The settings close while the question is open.
+    state.reset();
+    pending(true);
+    EXPECT_EQ(table.getShortcutItemByName(kUndo)->key, (ShortcutKey{.key = 65, .control = true}));
+    EXPECT_EQ(table.getShortcutItemByName(kHorizontal)->key, ShortcutKey{});
+}
+
+TEST(ShortcutEditorPanel, ATappedKeyBoxLivesToTheEndOfItsTap) {
+    shortcut_test::Window window;
+    auto* panel = new ShortcutPanel(&window.engine().window());
+    panel->resize(600, 500);
+    panel->show();
+    QPointer<QWidget> box = panel->keyBoxOf(kUndo);
+    ASSERT_TRUE(box);
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(20, box->height() / 2));
+    EXPECT_TRUE(panel->state().capturing());
+    EXPECT_TRUE(box) << "the rows the tap redrew go after it";
+    QWidget* capturing = panel->keyBoxOf(kUndo);
+    ASSERT_NE(capturing, nullptr);
+    EXPECT_NE(capturing, box.data());
+    engine::testing::drainEvents();
+    EXPECT_FALSE(box);
+    panel->release();
+    delete panel;
 }
 
 TEST(ShortcutEditorCapture, SearchClearAndDefaults) {

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
@@ -32,6 +33,7 @@
 #include "app/PCUI/trading/futures/futu_history_tables.h"
 #include "app/PCUI/trading/futures/futures_discrepancy_panel.h"
 #include "app/PCUI/trading/futures_inquire/futu_contract_panel.h"
+#include "app/UI/common/dates/sel_calendar_panel.h"
 #include "engine/core/ports.h"
 
 namespace quillon {
@@ -312,6 +314,24 @@ TEST_F(TransferScreens, TheTransferFlowAsksItsRangeAndPagesOnceAtATime) {
     EXPECT_FALSE(table.isLoading());
     table.loadMore();
     EXPECT_EQ(sent_->flows.size(), 3u);
+}
+
+TEST_F(TransferScreens, ARangePickedAfterTheTableWentIsDropped) {
+    QWidget& window = engines_.front()->window();
+    window.resize(1000, 700);
+    window.show();
+    QPointer<FuturesTransferFlow> table = new FuturesTransferFlow(&window);
+    table->setGeometry(0, 300, 900, 300);
+    table->show();
+    table->rangeButton()->click();
+    QPointer<SelCalendarPanel> picker = window.findChild<SelCalendarPanel*>();
+    ASSERT_TRUE(picker);
+    // The logout closes the dock under the open pop-up.
+    delete table;
+    const std::size_t asked = sent_->flows.size();
+    picker->quickRange(0);
+    EXPECT_EQ(sent_->flows.size(), asked);
+    ASSERT_TRUE(pump([&] { return !picker; }));
 }
 
 TEST_F(TransferScreens, ExerciseRowsAreTheirOwnKindAndTheirButtonCancelsTheExercise) {

@@ -257,6 +257,20 @@ TEST_F(AddStockPanelTest, ReopeningReturnsToTheLastShowListSubclassAndOffsets) {
     EXPECT_EQ(panel->listArea()->verticalScrollBar()->value(), 60);
 }
 
+TEST_F(AddStockPanelTest, AListTappedAsTheSymbolListReloadsIsFoundAgainByName) {
+    AddStockPanel* panel = open();
+    QWidget* favourites = panel->findChild<QWidget*>("showList:自选");
+    ASSERT_NE(favourites, nullptr);
+    QTest::mouseClick(favourites, Qt::LeftButton);
+    // The reload in the same turn frees the favourites' list item the tap named.
+    post(topics::kFinishSymbolList);
+    engine::testing::drainEvents();
+    ASSERT_NE(panel->currentItem(), nullptr);
+    EXPECT_EQ(panel->currentItem()->strShowName, "自选");
+    EXPECT_EQ(panel->currentItem(), listNamed(*panel, "自选"));
+    EXPECT_EQ(shownCodes(*panel), (Strings{"CL.NYM", "GC.CMX"}));
+}
+
 TEST_F(AddStockPanelTest, FoldedCategoriesAreKeptInThePreference) {
     AddStockPanel* panel = open();
     EXPECT_FALSE(panel->isFolded("外汇"));

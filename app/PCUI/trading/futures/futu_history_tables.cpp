@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
@@ -79,8 +80,10 @@ FutuHistoryTable::FutuHistoryTable(const char* objectName, std::vector<std::stri
                 "padding:2px 8px;}")
             .arg(SkinMgr::Font().name(QColor::HexArgb), SkinMgr::Line().name(QColor::HexArgb)));
     connect(range_, &QPushButton::clicked, this, [this] {
-        SelCalendarPanel::open(range_, [this](const QDateTime& a, const QDateTime& b) {
-            onRangePicked(a.date(), b.date());
+        // The pop-up lives in the window's overlay: a logout may close the table under it.
+        SelCalendarPanel::open(range_, [table = QPointer<FutuHistoryTable>(this)](
+                                           const QDateTime& a, const QDateTime& b) {
+            if (table) table->onRangePicked(a.date(), b.date());
         });
     });
     row->addWidget(range_);

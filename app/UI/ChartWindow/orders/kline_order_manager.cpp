@@ -180,7 +180,10 @@ bool KLineOrderPointBase::checkFirm(QPointF p) const {
 KLineOrderManager::KLineOrderManager(KLineParse& chart)
     : chartParse(chart),
       bPeriodShow(periodAdmits(chart.eQuoteType)),
-      self_(std::make_shared<KLineOrderManager*>(this)) {}
+      self_(std::make_shared<KLineOrderManager*>(this)) {
+    accountEnded_ =
+        observe(topics::kAccountEnded, [this](topics::AccountEnd end) { onAccountEnded(end); });
+}
 
 KLineOrderManager::~KLineOrderManager() = default;
 
@@ -216,6 +219,7 @@ void KLineOrderManager::initMarOrderInfo() {
     showPoints_.clear();
     allPoints_.clear();
     hovered_ = nullptr;
+    regroup_ = true;
     const StockInfo* stock = chartParse.pStockInfo;
     auto* feeds = engine::PortRegistry::current().find<KLineOrderFeeds>();
     if (!stock || !feeds) return;
@@ -275,9 +279,40 @@ bool KLineOrderManager::delMarOrderInfoByDemo(const std::string& orderId) {
     if (it == allPoints_.end()) return false;
     if (hovered_ == it->get()) hovered_ = nullptr;
     allPoints_.erase(it);
-    groupedCount_ = 0;
-    updateOrderShow();
+    regroup();
     return true;
+}
+
+void KLineOrderManager::onAccountEnded(topics::AccountEnd end) {
+    // The futures end takes the futures markers, the simulated end the simulated ones, the
+    // user's end every one (the bank account goes with the user).
+    const auto ended = [end](const KLineOrderPointBase& p) {
+        switch (end) {
+            case topics::AccountEnd::Futures:
+                return p.pointType == KLineOrderType::Futu;
+            case topics::AccountEnd::Simulated:
+                return p.pointType == KLineOrderType::Demo;
+            case topics::AccountEnd::User:
+                break;
+        }
+        return true;
+    };
+    if (end == topics::AccountEnd::User) {
+        // The next user's markers load afresh.
+        strLoadedCode.clear();
+        strLoadedUser.clear();
+    }
+    if (hovered_ && ended(*hovered_)) hovered_ = nullptr;
+    if (std::erase_if(allPoints_, [&](const auto& p) { return ended(*p); }) == 0) return;
+    regroup();
+    chartParse.repaint();
+}
+
+void KLineOrderManager::regroup() {
+    // The shown heads may point at markers just freed: they are never kept across a change.
+    showPoints_.clear();
+    regroup_ = true;
+    updateOrderShow();
 }
 
 void KLineOrderManager::computeBarTimes() {
@@ -290,7 +325,7 @@ void KLineOrderManager::computeBarTimes() {
 
 void KLineOrderManager::sortAll() {
     std::stable_sort(allPoints_.begin(), allPoints_.end(), markerBefore);
-    groupedCount_ = 0;
+    regroup_ = true;
 }
 
 std::pair<std::int64_t, std::int64_t> KLineOrderManager::drawnRange() const {
@@ -303,9 +338,9 @@ std::pair<std::int64_t, std::int64_t> KLineOrderManager::drawnRange() const {
 void KLineOrderManager::groupDrawn() {
     const auto range = drawnRange();
     // Only a change of the drawn bars or of the markers regroups.
-    if (range == groupedRange_ && groupedCount_ == allPoints_.size()) return;
+    if (range == groupedRange_ && !regroup_) return;
     groupedRange_ = range;
-    groupedCount_ = allPoints_.size();
+    regroup_ = false;
     showPoints_.clear();
     if (range.second < range.first) return;
     const auto lower = [](const std::unique_ptr<KLineOrderPointBase>& p, std::int64_t t) {
@@ -361,8 +396,7 @@ void KLineOrderManager::updateOrderShow() {
 void KLineOrderManager::afterAddGroupKLine(int) {
     if (isHidePoint()) return;
     // New bars may hold markers that had no bar before.
-    groupedCount_ = 0;
-    updateOrderShow();
+    regroup();
 }
 
 void KLineOrderManager::updatePosition() {
@@ -418,10 +452,12 @@ void KLineOrderManager::open(KLineOrderPointBase& point, QPointF global) {
     request.drawingType =
         demo ? KLineOrderType::Demo
              : (point.bDemo ? point.firmType.value_or(KLineOrderType::Futu) : point.pointType);
-    request.iNumber = demo ? point.iDemoNumber : point.iFirmNumber;
     request.iOrderTimeValue = point.iOrderTimeValue;
     request.orderList = getShowOrderDataByTime(point.iOrderTimeValue, demo);
-    request.fContentHeight = getShowOrderPanelHeightByTime(point.iOrderTimeValue, demo);
+    // Every order of the group went from its store: nothing to list.
+    if (request.orderList.empty()) return;
+    request.iNumber = static_cast<int>(request.orderList.size());
+    request.fContentHeight = orderListHeight(request.orderList);
     request.posX = global.x();
     request.posY = global.y();
     request.horizonal = chartParse.eViewType == KLineViewType::horizonal;
@@ -464,19 +500,21 @@ bool KLineOrderManager::onMouseMove(const QPointF& position, const QPointF& glob
 
 std::vector<KLineOrderRecordPtr> KLineOrderManager::getShowOrderDataByTime(std::int64_t time,
                                                                            bool demo) const {
+    // The cards show each record as its store holds it now, found again by its id; one the
+    // store let go is left out.
+    const auto* feeds = engine::PortRegistry::current().find<KLineOrderFeeds>();
     std::vector<KLineOrderRecordPtr> list;
-    for (const auto& point : allPoints_)
-        if (point->iOrderTimeValue == time && point->bDemo == demo)
-            list.push_back(point->recordPtr());
+    for (const auto& point : allPoints_) {
+        if (point->iOrderTimeValue != time || point->bDemo != demo) continue;
+        if (KLineOrderRecordPtr now =
+                feeds ? feeds->current(point->recordPtr()) : point->recordPtr())
+            list.push_back(std::move(now));
+    }
     return list;
 }
 
 double KLineOrderManager::getShowOrderPanelHeightByTime(std::int64_t time, bool demo) const {
-    double height = 0;
-    for (const auto& point : allPoints_)
-        if (point->iOrderTimeValue == time && point->bDemo == demo)
-            height += cardHeight(point->record()) + 1;
-    return height;
+    return orderListHeight(getShowOrderDataByTime(time, demo));
 }
 
 void KLineOrderManager::clearSelection() {
@@ -487,6 +525,7 @@ void KLineOrderManager::clearSelection() {
 void KLineOrderManager::destroy() {
     updateObserver_ = {};
     refreshObserver_ = {};
+    accountEnded_ = {};
 }
 
 void installOrderManager(KLineParse& chart) {

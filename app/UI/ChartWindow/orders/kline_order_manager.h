@@ -16,6 +16,10 @@
 
 namespace quillon {
 
+namespace topics {
+enum class AccountEnd : std::uint8_t;
+}
+
 class KLineOrderManager;
 
 // The markers' two fonts and the measures of their texts.
@@ -122,7 +126,10 @@ class KLineOrderManager final : public KLineOrderManagerBase {
   private:
     void onUpdate(const KLineOrderUpdate& update);
     void onRefresh();
+    void onAccountEnded(topics::AccountEnd end);
     void addOrderEvent();
+    // After markers went or came: groups again whatever bars are drawn.
+    void regroup();
     void computeBarTimes();
     void sortAll();
     // Groups the markers of the drawn bars and makes their heads the shown list.
@@ -140,10 +147,11 @@ class KLineOrderManager final : public KLineOrderManagerBase {
     std::vector<std::unique_ptr<KLineOrderPointBase>> allPoints_;
     std::vector<KLineOrderPointBase*> showPoints_;
     std::pair<std::int64_t, std::int64_t> groupedRange_{0, -1};
-    std::size_t groupedCount_ = 0;
+    bool regroup_ = true;
     KLineOrderPointBase* hovered_ = nullptr;
     engine::Subscription updateObserver_;
     engine::Subscription refreshObserver_;
+    engine::Subscription accountEnded_;
     std::optional<MarkerFonts> fonts_;
     double fontScale_ = 0;
     std::shared_ptr<KLineOrderManager*> self_;

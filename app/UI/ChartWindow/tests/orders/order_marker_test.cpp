@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,11 @@ class FixedFeed final : public KLineOrderFeed {
     std::vector<KLineOrderRecordPtr> getStockOrder(const StockInfo&) const override {
         return records;
     }
+    KLineOrderRecordPtr current(const std::string& id) const override {
+        for (const KLineOrderRecordPtr& r : records)
+            if (r->id == id) return r;
+        return nullptr;
+    }
     std::vector<KLineOrderRecordPtr> records;
 };
 
@@ -39,6 +45,7 @@ class OrderMarkers : public painter_test::PainterTest {
         feeds_ = std::make_shared<KLineOrderFeeds>();
         feed_ = std::make_shared<FixedFeed>();
         feeds_->setFeed(KLineOrderType::Futu, feed_);
+        feeds_->setFeed(KLineOrderType::Demo, demoFeed_);
         engine::PortRegistry::current().install<KLineOrderFeeds>(feeds_);
         panels_ = observe(topics::kShowOrderPointPanel,
                           [this](const KLineOrderPanelRequest& r) { requests_.push_back(r); });
@@ -61,7 +68,10 @@ class OrderMarkers : public painter_test::PainterTest {
     }
     // 60 one-minute bars, all drawn, and the manager loaded from the feed.
     KLineOrderManager& markers(std::vector<KLineOrderRecordPtr> records, int bars = 60) {
-        feed_->records = std::move(records);
+        demoFeed_->records.clear();
+        feed_->records.clear();
+        for (KLineOrderRecordPtr& r : records)
+            (r->type == KLineOrderType::Demo ? demoFeed_ : feed_)->records.push_back(std::move(r));
         open(painter_test::wavyBars(bars, kStart, 60));
         place(8, 10);
         installOrderManager(chart());
@@ -81,6 +91,8 @@ class OrderMarkers : public painter_test::PainterTest {
 
     std::shared_ptr<KLineOrderFeeds> feeds_;
     std::shared_ptr<FixedFeed> feed_;
+    // The simulated store: what it holds now, not what the markers were made from.
+    std::shared_ptr<FixedFeed> demoFeed_ = std::make_shared<FixedFeed>();
     engine::Subscription panels_;
     std::vector<KLineOrderPanelRequest> requests_;
 };
@@ -275,6 +287,92 @@ TEST_F(OrderMarkers, NoticesAddAndDeleteAndAreIgnoredWhileHidden) {
     requests_.clear();
     m.onTapUp(QPointF(0, 0), QPointF(0, 0));
     EXPECT_TRUE(m.isHidePoint());
+}
+
+TEST_F(OrderMarkers, DeletingTheOnlyMarkerLeavesNothingToPaintOrHit) {
+    using T = KLineOrderType;
+    KLineOrderManager& m = markers({});
+    KLineOrderUpdate add;
+    add.tag = T::Demo;
+    add.data = {record(T::Demo, "D1", kStart + 120, true)};
+    post(topics::kUpdateKlineOrder, add);
+    paintMarkers();
+    ASSERT_EQ(m.showPoints().size(), 1u);
+    const QPointF square = m.showPoints()[0]->demoRect->center();
+    EXPECT_TRUE(m.onMouseMove(square, square));
+    KLineOrderUpdate del;
+    del.tag = T::Demo;
+    del.isDel = true;
+    del.id = "D1";
+    post(topics::kUpdateKlineOrder, del);
+    EXPECT_TRUE(m.allPoints().empty());
+    EXPECT_TRUE(m.showPoints().empty());
+    // Placing, painting and the pointer touch no marker.
+    m.updatePosition();
+    paintMarkers();
+    requests_.clear();
+    m.onTapUp(square, square);
+    EXPECT_FALSE(m.onMouseMove(square, square));
+    EXPECT_TRUE(requests_.empty());
+}
+
+TEST_F(OrderMarkers, TheListShowsEachOrderAsItsStoreHoldsItNow) {
+    using T = KLineOrderType;
+    const std::int64_t bar = kStart + 300;
+    KLineOrderManager& m = markers({});
+    // Marked while open; the store has since closed one order and let the other go.
+    KLineOrderUpdate add;
+    add.tag = T::Demo;
+    add.data = {record(T::Demo, "D1", bar, true), record(T::Demo, "D2", bar + 1, false)};
+    post(topics::kUpdateKlineOrder, add);
+    demoFeed_->records = {record(T::Demo, "D1", bar, true, true)};
+    paintMarkers();
+    ASSERT_EQ(m.showPoints().size(), 1u);
+    const QPointF square = m.showPoints()[0]->demoRect->center();
+    m.onTapUp(square, square);
+    ASSERT_EQ(requests_.size(), 1u);
+    ASSERT_EQ(requests_[0].orderList.size(), 1u);
+    EXPECT_TRUE(requests_[0].orderList[0]->closed);
+    EXPECT_EQ(requests_[0].iNumber, 1);
+    EXPECT_EQ(requests_[0].fContentHeight, 165) << "the closed card";
+    EXPECT_EQ(m.getShowOrderPanelHeightByTime(bar, true), 165);
+    // With every order gone from the store the tap opens nothing.
+    demoFeed_->records.clear();
+    requests_.clear();
+    m.onTapUp(square, square);
+    EXPECT_TRUE(requests_.empty());
+}
+
+TEST_F(OrderMarkers, AnEndedAccountTakesItsMarkers) {
+    using T = KLineOrderType;
+    using End = topics::AccountEnd;
+    struct Case {
+        End end;
+        std::vector<T> left;
+    };
+    const std::vector<Case> cases = {
+        {End::Futures, {T::Demo, T::Icbc}},
+        {End::Simulated, {T::Icbc, T::Futu}},
+        {End::User, {}},
+    };
+    for (const Case& c : cases) {
+        KLineOrderManager& m = markers({record(T::Demo, "D1", kStart + 120, true),
+                                        record(T::Futu, "F1", kStart + 120, false),
+                                        record(T::Icbc, "I1", kStart + 600, true)});
+        paintMarkers();
+        ASSERT_EQ(m.allPoints().size(), 3u);
+        post(topics::kAccountEnded, c.end);
+        std::vector<T> left;
+        for (const auto& p : m.allPoints())
+            left.push_back(p->pointType);
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, c.left) << static_cast<int>(c.end);
+        // The shown heads are markers that are still there.
+        for (const KLineOrderPointBase* head : m.showPoints())
+            EXPECT_TRUE(std::any_of(m.allPoints().begin(), m.allPoints().end(),
+                                    [&](const auto& p) { return p.get() == head; }));
+        paintMarkers();
+    }
 }
 
 TEST_F(OrderMarkers, WeeklyAndTimeSharePeriodsShowNone) {

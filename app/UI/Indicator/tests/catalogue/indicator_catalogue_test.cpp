@@ -103,6 +103,22 @@ TEST_F(IndicatorCatalogueTest, AddButtonChecksTheBoundsAndAddsACopy) {
     EXPECT_EQ(manager().vtIndicator[1]->setting->vtLine[0].period, 5);
 }
 
+TEST_F(IndicatorCatalogueTest, AChartGoneWhileThePageIsOpenLeavesNothingToAddTo) {
+    IndicatorCatalogue catalogue(&manager());
+    catalogue.select(T::BOLL);
+    ASSERT_NE(catalogue.draft(), nullptr);
+    w_.manager.reset();
+    EXPECT_EQ(catalogue.manager(), nullptr);
+    EXPECT_EQ(catalogue.draft(), nullptr) << "the draft was the chart's";
+    EXPECT_FALSE(catalogue.addIndicator());
+    EXPECT_FALSE(catalogue.addIndicator(T::MACD));
+    catalogue.select(T::MA);
+    EXPECT_EQ(catalogue.draft(), nullptr);
+    catalogue.onSearchText("MA");
+    EXPECT_TRUE(catalogue.shownIndicators().contains(T::MA));
+    EXPECT_EQ(w_.changes, 0);
+}
+
 TEST_F(IndicatorCatalogueTest, LimitsAndRefusalsStopTheAdd) {
     Config::GetInstance().set("indicator_out_num", "0");
     IndicatorCatalogue catalogue(&manager());

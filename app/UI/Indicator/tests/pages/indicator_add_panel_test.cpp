@@ -21,7 +21,7 @@ class IndicatorAddPanelTest : public ::testing::Test {
     IndicatorAddPanelTest() {
         root_->setParent(&engine::Engine::requireCurrent().window(), Qt::Window);
         delToAll_ = observe(topics::kIndicatorDelToAll,
-                            [this](IndicatorBase* const& i) { removedToAll_.push_back(i); });
+                            [this](const IndicatorDelToAll& r) { removedToAll_.push_back(r); });
         panelPosts_ = observe(topics::kIndicatorPanel, [this] { ++panelPosts_count_; });
     }
     ~IndicatorAddPanelTest() override {
@@ -39,7 +39,7 @@ class IndicatorAddPanelTest : public ::testing::Test {
 
     testing::ManagerWindow w_;
     QWidget* root_ = new QWidget;
-    std::vector<IndicatorBase*> removedToAll_;
+    std::vector<IndicatorDelToAll> removedToAll_;
     int panelPosts_count_ = 0;
     engine::Subscription delToAll_;
     engine::Subscription panelPosts_;
@@ -82,12 +82,14 @@ TEST_F(IndicatorAddPanelTest, DeleteAndRemoveAllFollowGlobalApply) {
     }
     IndicatorBase* macd = manager().vtIndicator[0].get();
     QTest::mouseClick(panel->deleteButton(0), Qt::LeftButton);
-    EXPECT_EQ(removedToAll_, std::vector<IndicatorBase*>{macd}) << "the host removes it";
+    ASSERT_EQ(removedToAll_.size(), 1u) << "the host removes it";
+    EXPECT_EQ(removedToAll_[0].type, T::MACD);
+    EXPECT_EQ(removedToAll_[0].identity, macd);
     EXPECT_EQ(manager().vtIndicator.size(), 1u);
 
     QTest::mouseClick(panel->removeAllButton(), Qt::LeftButton);
     EXPECT_TRUE(manager().vtIndicator.empty());
-    EXPECT_EQ(removedToAll_.back(), nullptr) << "every chart loses all";
+    EXPECT_FALSE(removedToAll_.back().type) << "every chart loses all";
     EXPECT_TRUE(panel->showsNoData());
 }
 

@@ -64,5 +64,14 @@ TEST_F(IndicatorMorePopTest, RowAddsWithinThePaneLimit) {
     EXPECT_EQ(w_.changes, 1);
 }
 
+TEST_F(IndicatorMorePopTest, ARowTappedAfterTheChartWentAddsNothing) {
+    IndicatorMorePop* pop = open(0, false);
+    w_.manager.reset();
+    w_.scope.reset();
+    QTest::mouseClick(pop->row(1), Qt::LeftButton);
+    EXPECT_EQ(w_.changes, 0);
+    EXPECT_EQ(w_.chart.saves, 0);
+}
+
 }  // namespace
 }  // namespace quillon
