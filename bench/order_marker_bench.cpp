@@ -46,6 +46,7 @@ class Points final : public KLineOrderFeed {
     std::vector<KLineOrderRecordPtr> getStockOrder(const StockInfo&) const override {
         return records;
     }
+    KLineOrderRecordPtr current(const std::string&) const override { return nullptr; }
     std::vector<KLineOrderRecordPtr> records;
 };
 
