@@ -19,6 +19,7 @@
 #include "app/NetModule/TransactionMsg/handle_trade_msg.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/NetModule/events/topics.h"
+#include "app/NetModule/handle_msg.h"
 #include "app/PCUI/shell/account_cards.h"
 #include "app/PCUI/shell/futu_open_panel.h"
 #include "app/PCUI/trading/futures/dara_dedov_panel.h"
@@ -78,6 +79,10 @@ class ChannelFuturesRequests final : public FuturesRequests {
     void sendCondOrderQuery(const QryInvestor& r) override {
         channel().sendHandleFutuRtnCondOrder(r);
     }
+    void requestSetUserFutuTradeFlag() override {
+        HandleMsg::GetInstance().requestSetUserFutuTradeFlag();
+    }
+    void sendGetNotify() override { HandleMsg::GetInstance().sendGetNotify(); }
 
   private:
     static HandleFuturesMetalMsg& channel() { return HandleFuturesMetalMsg::GetInstance(); }

@@ -46,8 +46,10 @@ class ManagerBook final : public SimulatedBook {
                             int hands) override {
         manager().updateHands2Future(market, code, hands);
     }
-    void setSendOrder(bool pending) override { manager().bSendOrder = pending; }
-    void setWithdrawOrder(bool pending) override { manager().bWithdrawOrder = pending; }
+    void orderSent(const std::string& clientOrderId) override {
+        manager().orderSent(clientOrderId);
+    }
+    void cancelSent(const std::string& orderId) override { manager().cancelSent(orderId); }
     void insertCloseIDBySet(const std::string& id) override { manager().insertCloseIDBySet(id); }
 };
 

@@ -1,6 +1,7 @@
 #include "app/DataBase/trading/futures_manager.h"
 
 #include <QRandomGenerator>
+#include <algorithm>
 #include <utility>
 
 #include <fmt/format.h>
@@ -11,6 +12,7 @@
 #include "app/DataBase/trading/futures/account_cache.h"
 #include "app/DataBase/trading/futures/err_judge.h"
 #include "app/DataBase/trading/futures/futures_cache.h"
+#include "app/DataBase/trading/futures/futures_contracts.h"
 #include "app/DataBase/trading/futures/futures_order_books.h"
 #include "app/DataBase/trading/futures/futures_positions.h"
 #include "app/DataBase/trading/futures/futures_requests.h"
@@ -178,6 +180,8 @@ void FuturesManager::resetAnnouncement(const std::map<std::string, int>& types) 
     for (const auto& [id, type] : types)
         object[id] = type;
     UserDefault::SetStringForKey("announcent", object.dump());
+    // The notices shown follow the new filter.
+    if (FuturesRequests* port = requests()) port->sendGetNotify();
 }
 
 std::string FuturesManager::accountCacheKey() const {
@@ -510,18 +514,16 @@ void FuturesManager::symbleSuccessCallback() {
     if (!brokerID.empty()) cacheRecord["firstBrokerId"] = brokerID;
     saveCacheData();
 
-    // The queries that fill the books.
+    // The queries that fill the books. Orders wait for this login's own positions: a login
+    // after another one, or after a reconnection, must not go by the last one's ready mark.
     send(ofAccount<QryAccountregister>(*this));
-    send(ofAccount<QryTradingAccount>(*this));
-    send(ofAccount<QryInvestorPosition>(*this));
-    send(ofAccount<QryExecOrder>(*this));
-    send(ofAccount<QryOrder>(*this));
+    FuturesPositions::GetInstance().positionsReady = false;
+    queryFuturesDayBooks();
     if (FuturesRequests* port = requests()) {
-        port->sendPLOrderQuery(ofAccount<QryInvestor>(*this));
-        port->sendCondOrderQuery(ofAccount<QryInvestor>(*this));
+        port->requestSetUserFutuTradeFlag();
+        port->sendGetNotify();
     }
-    send(ofAccount<QryParkedOrder>(*this));
-    send(ofAccount<QryTrade>(*this));
+    FuturesContracts::GetInstance().downloadUnits();
 }
 
 void FuturesManager::futuApplyAccount(const std::string& brokerId) {
@@ -555,7 +557,14 @@ void FuturesManager::callAuthStatus(int state) {
 }
 
 void FuturesManager::setIsSimulated(bool value) {
+    const bool leaving = isSimulated && !value;
     isSimulated = value;
+    if (!leaving) return;
+    // A simulated account's options tab and selection mean nothing to the next account.
+    FuturesSelection& selection = FuturesSelection::GetInstance();
+    selection.selOptions = false;
+    selection.selectContentTag = 0;
+    selection.clearSelect();
 }
 
 bool FuturesManager::JusgeFuturesTradeable() {
@@ -572,6 +581,7 @@ Json FuturesManager::backupTradeData() const {
     Json autoLogins = Json::object();
     for (const auto& [broker, flag] : autoLogin)
         autoLogins[broker] = flag;
+    const FuturesSelection& selection = FuturesSelection::GetInstance();
     return Json{{"brokerData", textTable(brokerData)},
                 {"autoLogin", autoLogins},
                 {"autoConfirm", autoConfirm},
@@ -579,8 +589,8 @@ Json FuturesManager::backupTradeData() const {
                 {"futuresLoginStatus", static_cast<int>(futuresLoginStatus)},
                 {"brokerID", brokerID},
                 {"investorID", investorID},
-                {"selCode", ""},
-                {"selectTabTag", 0}};
+                {"selCode", selection.selectedCodeKey()},
+                {"selectTabTag", selection.selectTabTag}};
 }
 
 void FuturesManager::initFloatData(const Json& data) {
@@ -597,6 +607,12 @@ void FuturesManager::initFloatData(const Json& data) {
     if (status >= 0 && status <= 2) futuresLoginStatus = static_cast<FuturesLoginStatus>(status);
     brokerID = data.value("brokerID", std::string{});
     investorID = data.value("investorID", std::string{});
+    FuturesSelection& selection = FuturesSelection::GetInstance();
+    if (const auto it = data.find("selectTabTag"); it != data.end() && it->is_number_integer())
+        selection.selectTabTag = std::max(0, it->get<int>());
+    if (const auto it = data.find("selCode");
+        it != data.end() && it->is_string() && !it->get<std::string>().empty())
+        selection.selectCodeKey(it->get<std::string>());
     LogUtils::i(std::string("futures session handed over: ") +
                 (futuresLoginStatus == FuturesLoginStatus::FAccountOLogIn
                      ? "logged in at broker " + brokerID

@@ -23,6 +23,8 @@ using SimRecord = WireRecord<R>;
 // int16 error code is kept (the order report) or dropped (a history row).
 struct SimOrderRow {
     std::string strOrderID;
+    // The client order number of the placement the order came from.
+    std::string strClientOrderID;
     std::string strCode;
     std::string strMarket;
     double fPrice = 0;
@@ -44,7 +46,7 @@ struct SimOrderRow {
     template <class S, class F>
     static void rowFields(S& s, F& f, bool keepError) {
         f.text(s.strOrderID);
-        f.dropText();
+        f.text(s.strClientOrderID);
         f.text(s.strCode);
         f.text(s.strMarket);
         f.f64(s.fPrice);

@@ -302,8 +302,9 @@ MsgPacket HandleTradeMsg::buildPlaceOrder(const SimulatedOrderData& order,
 void HandleTradeMsg::sendPlaceOrderPacket(const SimulatedOrderData& order) {
     if (order.strMarket.empty() || order.strCode.empty() || order.strAccount.empty()) return;
     GlobalDialogs::ShowLoadingTime("下单", kOverlaySeconds);
-    MsgPacket packet = buildPlaceOrder(order, ClientOrderId::GetInstance().next());
-    if (SimulatedBook* book = simulated()) book->setSendOrder(true);
+    const std::string clientOrderId = ClientOrderId::GetInstance().next();
+    MsgPacket packet = buildPlaceOrder(order, clientOrderId);
+    if (SimulatedBook* book = simulated()) book->orderSent(clientOrderId);
     SocketHelper::sendTradeMsgPacket(packet);
 }
 
@@ -321,7 +322,7 @@ void HandleTradeMsg::sendWithdrawSinglePacket(const std::string& clientOrderId,
                                               const std::string& orderId) {
     GlobalDialogs::ShowLoadingTime("撤单", kOverlaySeconds);
     MsgPacket packet = buildWithdrawSingle(clientOrderId, orderId);
-    if (SimulatedBook* book = simulated()) book->setWithdrawOrder(true);
+    if (SimulatedBook* book = simulated()) book->cancelSent(orderId);
     SocketHelper::sendTradeMsgPacket(packet);
 }
 

@@ -4,6 +4,7 @@
 // kick-out by a second login elsewhere.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "app/DataBase/account/user_data.h"
@@ -120,6 +121,22 @@ TEST_F(FuturesLoginLoopback, TheLoginSequenceReachesTheGatewayByteForByte) {
     const std::vector<int> opcodes = service_->receivedOpcodes();
     const std::vector<int> head(opcodes.begin(), opcodes.begin() + 5);
     EXPECT_EQ(head, (std::vector<int>{21200, 3001, 3515, 3012, 3013}));
+}
+
+// After the settlement question the books are asked for in the gateway's order: bank links,
+// funds, positions, exercise orders, orders, condition and then stop-loss orders, parked
+// orders, trades.
+TEST_F(FuturesLoginLoopback, TheLoginAsksForTheBooksInTheGatewaysOrder) {
+    login("futu-pass");
+    ASSERT_TRUE(pump([&] { return !received(3029).empty(); }));
+    const std::vector<int> opcodes = service_->receivedOpcodes();
+    const auto from = std::find(opcodes.begin(), opcodes.end(), 3013);
+    ASSERT_GE(std::distance(from, opcodes.end()), 10);
+    EXPECT_EQ(std::vector<int>(from, from + 10),
+              (std::vector<int>{3013, 3042, 3007, 3032, 3078, 3028, 3036, 3035, 3030, 3029}));
+    // The paired queries carry the same account.
+    EXPECT_EQ(received(3036).front(), BodyWriter(3036).str("9999").str("0815").take());
+    EXPECT_EQ(received(3035).front(), BodyWriter(3035).str("9999").str("0815").take());
 }
 
 TEST_F(FuturesLoginLoopback, RefusedLoginsShowTheirNoticeOncePerAttempt) {

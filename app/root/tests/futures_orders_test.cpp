@@ -18,6 +18,7 @@
 #include "app/DataBase/trading/draw_condition_orders.h"
 #include "app/DataBase/trading/futures/futu_analysis_data.h"
 #include "app/DataBase/trading/futures/futures_cache.h"
+#include "app/DataBase/trading/futures/futures_exercise.h"
 #include "app/DataBase/trading/futures/futures_order_books.h"
 #include "app/DataBase/trading/futures/futures_order_points.h"
 #include "app/DataBase/trading/futures/futures_placement.h"
@@ -113,6 +114,15 @@ class FuturesOrdersLoopback : public net_test::MainWindowTest {
         ASSERT_TRUE(pump([&] { return posts.count(topics::kShowSettlementInfo) == 1; }));
         FuturesManager::GetInstance().settlementInfoConfirm2();
         ASSERT_TRUE(pump([] { return FuturesPositions::GetInstance().positionsReady; }));
+    }
+    // A long position the account holds at the gateway from the start.
+    bool seedLong(const char* instrument, const char* exchange, int volume, double price) {
+        sandbox::MatchingEngine::Order seed;
+        seed.orderId = "seed";
+        seed.instrument = instrument;
+        seed.exchange = exchange;
+        seed.volume = volume;
+        return service_->seedPosition("0815", seed, price);
     }
     std::vector<Bytes> received(int opcode) {
         std::vector<Bytes> bodies;
@@ -539,12 +549,7 @@ TEST_F(FuturesOrdersLoopback, StopOrdersReachTheGatewayByteForByteAndAreDeleted)
 // ordinary order that fills, the position shrinks, and the stop order stays listed as
 // triggered, also in the gateway's own list and in the history.
 TEST_F(FuturesOrdersLoopback, AStopLossFiresWhenThePriceReachesIt) {
-    sandbox::MatchingEngine::Order seed;
-    seed.orderId = "seed";
-    seed.instrument = "m2505";
-    seed.exchange = "DCE";
-    seed.volume = 3;
-    ASSERT_TRUE(service_->seedPosition("0815", seed, 3500));
+    ASSERT_TRUE(seedLong("m2505", "DCE", 3, 3500));
     logIn();
     FuturesPositions& positions = FuturesPositions::GetInstance();
     ASSERT_EQ(positions.getItemPositionMap(false).size(), 1u);
@@ -640,6 +645,73 @@ TEST_F(FuturesOrdersLoopback, AnOpeningOrderWithAttachedStopsFillsAndLeavesThemW
     EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
                             [](const auto& r) { return r.second->data.OrderStatus == 'c'; }),
               1);
+}
+
+// A login that follows another one (here: to the same account, as after a reconnection) keeps
+// its orders back until its own positions have arrived.
+TEST_F(FuturesOrdersLoopback, ALoginAfterAnotherSendsNoOrderBeforeItsPositionsArrive) {
+    logIn();
+    Posts posts({topics::kAddRemindInfo});
+    std::vector<bool> tried;
+    // The moment the new login's queries have left, before any of their replies.
+    const engine::Subscription queried = observe(topics::kFutuCacheSuccess, [&] {
+        tried.push_back(FuturesPlacement::sendFuturesOrderDefault("rb2505", true, false, 1, 3400));
+    });
+    const std::size_t orders = received(3022).size();
+    FuturesManager::GetInstance().futuresLogin("9999", "0815", "futu-pass", true);
+    ASSERT_TRUE(pump([&] { return !tried.empty(); }));
+    EXPECT_EQ(tried, (std::vector<bool>{false}));
+    EXPECT_EQ(posts.reminders(RemindType::warn),
+              (std::vector<std::string>{"持仓数据尚未加载完成，订单未发送，请稍后再试"}));
+    ASSERT_TRUE(pump([] { return FuturesPositions::GetInstance().positionsReady; }));
+    EXPECT_TRUE(FuturesPlacement::sendFuturesOrderDefault("rb2505", true, false, 1, 3400));
+    ASSERT_TRUE(pump([&] { return received(3022).size() == orders + 1; }));
+}
+
+// The position-clear notice empties today's five books and asks for each again; until the
+// replies come the tables have nothing to show.
+TEST_F(FuturesOrdersLoopback, ThePositionClearNoticeEmptiesEveryBookAndAsksForEachAgain) {
+    ASSERT_TRUE(seedLong("si2505C9000", "GFEX", 2, 80));
+    logIn();
+    using P = FuturesPlacement;
+    FuturesPositions& positions = FuturesPositions::GetInstance();
+    FuturesCommissionManager& orders = FuturesCommissionManager::GetInstance();
+    FuturesTradeManager& trades = FuturesTradeManager::GetInstance();
+    FuturesPrepartionManager& parked = FuturesPrepartionManager::GetInstance();
+    FuturesExerciseManager& exercises = FuturesExerciseManager::GetInstance();
+    ASSERT_TRUE(P::sendFuturesOrderDefault("m2505", true, false, 1, 3400));
+    service_->setPrice("m2505", 3510);
+    ASSERT_TRUE(P::sendFuturesOrderDefault("m2505", true, true, 2, 0));
+    ASSERT_TRUE(P::sendFuturesParkedOrderDefault("rb2505", 0, true, true, 1, 0));
+    const std::string option = "si2505C9000_0_1";
+    ASSERT_TRUE(pump([&] { return positions.getPositionInfoByID(option) != nullptr; }));
+    exercises.execOrderInsert('1', FuturesExerciseManager::getCloseFlag("GFEX"), "GFEX",
+                              "si2505C9000", 1, option);
+    const auto filled = [&] {
+        return !positions.positionMap.empty() && !orders.orderMap.empty() &&
+               !trades.tradeMap.empty() && !parked.prepartionMap.empty() && !exercises.rows.empty();
+    };
+    ASSERT_TRUE(pump(filled));
+
+    const auto empty = [&] {
+        return positions.positionMap.empty() && orders.orderMap.empty() &&
+               trades.tradeMap.empty() && parked.prepartionMap.empty() && exercises.rows.empty();
+    };
+    // What the tables find when they are told of a change: after the notice, before the
+    // replies, every book is empty.
+    std::vector<bool> shown;
+    const engine::Subscription told = observe(
+        topics::kUpdateFOrder, [&](const topics::CustomEventData&) { shown.push_back(empty()); });
+    const std::size_t before = service_->receivedOpcodes().size();
+    ASSERT_TRUE(service_->pushPositionClear("0815"));
+    // Asked for again, the books fill up from the replies.
+    ASSERT_TRUE(pump([&] { return service_->receivedOpcodes().size() >= before + 8 && filled(); }));
+    EXPECT_TRUE(std::find(shown.begin(), shown.end(), true) != shown.end());
+    // The queries leave together; later ones (the funds after the positions) follow them.
+    const std::vector<int> opcodes = service_->receivedOpcodes();
+    const auto from = opcodes.begin() + static_cast<std::ptrdiff_t>(before);
+    EXPECT_EQ(std::vector<int>(from, from + 8),
+              (std::vector<int>{3007, 3032, 3078, 3028, 3036, 3035, 3030, 3029}));
 }
 
 }  // namespace

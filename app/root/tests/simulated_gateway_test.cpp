@@ -182,5 +182,46 @@ TEST_F(SimulatedGateway, AStopLossFiresAndTheOrderLeavesTheBook) {
     EXPECT_FALSE(books.judgeCloseIDBySet(id));
 }
 
+// Refused requests of this window, and then the burst of reports a new chart window asks for:
+// only the orders and the cancel that succeeded here are announced as such.
+TEST_F(SimulatedGateway, AfterARefusalTheBurstOfReportsAnnouncesNoSuccess) {
+    net_test::Posts posts({topics::kAddRemindInfo});
+    SimulatedManager& books = SimulatedManager::GetInstance();
+    SimulatedRequests& requests = *engine::PortRegistry::current().find<SimulatedRequests>();
+    StockInfo& gold = *StockData::GetInstance().getStock("XAUUSD.FX");
+    const auto live = [&] {
+        return books.getList2Type(StockAccountType::StockAccountType_FXSpot)->size();
+    };
+    const auto infos = [&] { return posts.reminders(RemindType::info); };
+    // Buy limits below the market rest: the first is cancelled from here, the second stays.
+    books.sendSimlatedOrder(100, gold, 2300, 0, 0, "B", "1");
+    ASSERT_TRUE(pump([&] { return live() == 1; }));
+    requests.sendWithdraw(
+        ClientOrderId::GetInstance().next(),
+        books.getList2Type(StockAccountType::StockAccountType_FXSpot)->front().first);
+    ASSERT_TRUE(pump([&] { return live() == 0; }));
+    books.sendSimlatedOrder(100, gold, 2310, 0, 0, "B", "1");
+    ASSERT_TRUE(pump([&] { return infos().size() == 3; }));
+
+    // An order beyond the funds, and the cancel of an order already filled, are refused.
+    books.sendSimlatedOrder(100'000'000, gold, 2350, 0, 0, "B", "0");
+    ASSERT_TRUE(pump([&] { return posts.errors().size() == 1; }));
+    books.sendSimlatedOrder(100, gold, 2350, 0, 0, "B", "0");
+    ASSERT_TRUE(pump([&] { return live() == 2; }));
+    std::string filled;
+    for (const auto& [id, item] : *books.getList2Type(StockAccountType::StockAccountType_FXSpot))
+        if (!item->Data.bPending) filled = id;
+    ASSERT_FALSE(filled.empty());
+    requests.sendWithdraw(ClientOrderId::GetInstance().next(), filled);
+    ASSERT_TRUE(pump([&] { return posts.errors().size() == 2; }));
+
+    // Every order reported again (cancelled, resting, filled), then one more order from here,
+    // whose report comes after them.
+    requests.sendReacquireOrder();
+    books.sendSimlatedOrder(100, gold, 2320, 0, 0, "B", "1");
+    ASSERT_TRUE(pump([&] { return infos().size() >= 4; }));
+    EXPECT_EQ(infos(), (std::vector<std::string>{"下单成功", "撤单成功", "下单成功", "下单成功"}));
+}
+
 }  // namespace
 }  // namespace quillon

@@ -19,6 +19,7 @@ constexpr std::uint16_t kKickOut = 21201;
 constexpr std::uint16_t kServerConnected = 3104;
 constexpr std::uint16_t kNetStatus = 3508;
 constexpr std::uint16_t kLogoutPush = 3602;
+constexpr std::uint16_t kPositionClear = 3518;
 constexpr std::int32_t kNoData = -100;
 
 using Engine = MatchingEngine;
@@ -207,6 +208,15 @@ bool FuturesGatewayService::pushLogout(const std::string& investorId, bool expir
     loggedOut_[investor.session] = investorId;
     loggedIn_.erase(investor.session);
     investor.session = 0;
+    return true;
+}
+
+bool FuturesGatewayService::pushPositionClear(const std::string& investorId) {
+    std::lock_guard lock(mutex_);
+    const auto it = investors_.find(investorId);
+    if (it == investors_.end() || it->second->session == 0) return false;
+    // The notice carries no reply header.
+    gateway_->sendTo(it->second->session, BodyWriter(kPositionClear).take());
     return true;
 }
 

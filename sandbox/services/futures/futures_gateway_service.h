@@ -135,6 +135,9 @@ class FuturesGatewayService {
     void pushNetStatus(bool connected);
     // Logs the investor out from the server's side (3602); false when not logged in.
     bool pushLogout(const std::string& investorId, bool expired);
+    // Pushes the position-clear notice 3518 to the investor's session, after which the terminal
+    // asks for its books again; false when not logged in.
+    bool pushPositionClear(const std::string& investorId);
     // The investor's password as the gateway now checks it.
     std::optional<std::string> passwordOf(const std::string& investorId) const;
     // The opcodes received so far, in order.

@@ -50,6 +50,8 @@ class Queries : public FuturesRequests {
     void send(const QryExecOrder&) override {}
     void sendPLOrderQuery(const QryInvestor&) override {}
     void sendCondOrderQuery(const QryInvestor&) override {}
+    void requestSetUserFutuTradeFlag() override {}
+    void sendGetNotify() override {}
     std::vector<int> sent;
 };
 

@@ -68,6 +68,8 @@ class Sent final : public FuturesOrderRequests, public FuturesRequests {
     void send(const QryExecOrder&) override {}
     void sendPLOrderQuery(const QryInvestor&) override { opcodes.push_back(3035); }
     void sendCondOrderQuery(const QryInvestor&) override { opcodes.push_back(3036); }
+    void requestSetUserFutuTradeFlag() override {}
+    void sendGetNotify() override {}
 
     std::vector<int> opcodes;
     std::vector<InputOrder> orders;

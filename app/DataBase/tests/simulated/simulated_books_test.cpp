@@ -127,6 +127,8 @@ class SimulatedBooks : public net_test::Windows {
                                 const std::string& market, char status) {
         OrderCallback o;
         o.strOrderID = id;
+        // The client order number of the placement: "c" and the order's id.
+        o.strClientOrderID = "c" + id;
         o.strCode = code;
         o.strMarket = market;
         o.iStatus = status;
@@ -376,7 +378,7 @@ TEST_F(SimulatedBooks, ErrorCodesNameTheirTextAndAnUnknownOneItsCode) {
 TEST_F(SimulatedBooks, AnOrderFromThisWindowShowsAtOnceAndItsStopsCloseIt) {
     Posts posts({topics::kAddRemindInfo, topics::kUpdateOrder, topics::kUpdateOrderTotalData});
     funds(kFX, 100000, 100);
-    books().bSendOrder = true;
+    books().orderSent("cA1");
     books().dealWithHistoryOrder(report("A1", "EURUSD", "FXCM", '0'));
     EXPECT_EQ(posts.reminders(RemindType::info), (std::vector<std::string>{"下单成功"}));
     EXPECT_EQ(posts.lastAs<int>(topics::kUpdateOrder), 2);
@@ -428,16 +430,18 @@ TEST_F(SimulatedBooks, ReportsNotFromThisWindowRefreshOnceAfterThreeSeconds) {
 
 TEST_F(SimulatedBooks, AFailingReportStoresNothingAndClearsWhatItMust) {
     Posts posts({topics::kAddRemindInfo});
-    books().bSendOrder = books().bWithdrawOrder = true;
+    books().orderSent("cC1");
+    books().cancelSent("C1");
     OrderCallback broken = report("C1", "", "FXCM", '0');
     books().dealWithHistoryOrder(broken);
     EXPECT_EQ(posts.errors(), (std::vector<std::string>{"未知错误"}));
-    EXPECT_FALSE(books().bSendOrder || books().bWithdrawOrder);
+    EXPECT_TRUE(books().pendingOrders.empty());
+    EXPECT_TRUE(books().pendingCancels.empty());
 
-    books().bSendOrder = true;
+    books().orderSent("cC2");
     books().insertCloseIDBySet("C2");
     books().dealWithHistoryOrder(report("C2", "EURUSD", "FXCM", '9'));
-    EXPECT_FALSE(books().bSendOrder);
+    EXPECT_TRUE(books().pendingOrders.empty());
     EXPECT_FALSE(books().judgeCloseIDBySet("C2"));
     // Unknown instruments and domestic futures are not kept here.
     books().dealWithHistoryOrder(report("C3", "ZZZ", "FXCM", '0'));
@@ -450,11 +454,41 @@ TEST_F(SimulatedBooks, AFailingReportStoresNothingAndClearsWhatItMust) {
 TEST_F(SimulatedBooks, CancelledOrderLeavesTheLiveList) {
     Posts posts({topics::kAddRemindInfo, topics::kUpdateOrder});
     books().dealWithHistoryOrder(report("D1", "EURUSD", "FXCM", '0'));
-    books().bWithdrawOrder = true;
+    books().cancelSent("D1");
     books().dealWithHistoryOrder(report("D1", "EURUSD", "FXCM", '4'));
     EXPECT_EQ(posts.reminders(RemindType::info), (std::vector<std::string>{"撤单成功"}));
     EXPECT_TRUE(books().getList2Type(kFX)->empty());
     EXPECT_EQ(posts.lastAs<int>(topics::kUpdateOrder), 2);
+}
+
+// A refused request leaves nothing behind: a later report of another order, from another
+// window or the burst a new chart window asks for, is not announced as this one's success.
+TEST_F(SimulatedBooks, ARefusedOrderOrCancelLeavesNoSuccessForAnotherReport) {
+    Posts posts({topics::kAddRemindInfo, topics::kUpdateKlineOrder});
+    books().dealWithHistoryOrder(report("E1", "EURUSD", "FXCM", '0'));
+    books().orderSent("cE2");
+    OrderCallback refused = report("E2", "EURUSD", "FXCM", '5');
+    refused.iErrorCode = 5;
+    books().dealWithHistoryOrder(refused);
+    books().cancelSent("E3");
+    OrderCallback refusedCancel = report("E3", "EURUSD", "FXCM", '2');
+    refusedCancel.iErrorCode = 7;
+    books().dealWithHistoryOrder(refusedCancel);
+    EXPECT_EQ(posts.errors().size(), 2u);
+
+    // The orders of other requests: a new one and one cancelled elsewhere.
+    books().dealWithHistoryOrder(report("E4", "EURUSD", "FXCM", '0'));
+    books().dealWithHistoryOrder(report("E1", "EURUSD", "FXCM", '4'));
+    EXPECT_TRUE(posts.reminders(RemindType::info).empty());
+    EXPECT_EQ(posts.count(topics::kUpdateKlineOrder), 0);
+
+    // This window's own next order and cancel are still told.
+    books().orderSent("cE5");
+    books().dealWithHistoryOrder(report("E5", "EURUSD", "FXCM", '0'));
+    books().cancelSent("E5");
+    books().dealWithHistoryOrder(report("E5", "EURUSD", "FXCM", '4'));
+    EXPECT_EQ(posts.reminders(RemindType::info),
+              (std::vector<std::string>{"下单成功", "撤单成功"}));
 }
 
 TEST_F(SimulatedBooks, HistoryPassesOverUnknownEntriesAndKeepsTheRest) {
@@ -659,7 +693,7 @@ TEST_F(SimulatedBooks, TheMarkersHearOfAnOrderPlacedHereOfItsCancelAndOfOrderRep
     books().dealWithHistoryOrder(report("B1", "EURUSD", "FXCM", '2'));
     EXPECT_TRUE(heard.empty());
 
-    books().bSendOrder = true;
+    books().orderSent("cP1");
     books().dealWithHistoryOrder(report("P1", "EURUSD", "FXCM", '0'));
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_EQ(heard[0].tag, KLineOrderType::Demo);
@@ -668,14 +702,14 @@ TEST_F(SimulatedBooks, TheMarkersHearOfAnOrderPlacedHereOfItsCancelAndOfOrderRep
     EXPECT_EQ(heard[0].data[0]->id, "P1");
     EXPECT_EQ(heard[0].data[0]->code, "EURUSD.FXCM");
 
-    books().bWithdrawOrder = true;
+    books().cancelSent("P1");
     books().dealWithHistoryOrder(report("P1", "EURUSD", "FXCM", '4'));
     ASSERT_EQ(heard.size(), 2u);
     EXPECT_TRUE(heard[1].isDel);
     EXPECT_EQ(heard[1].id, "P1");
     EXPECT_TRUE(heard[1].data.empty());
     // A market order whose first report is already its fill shows at once too.
-    books().bSendOrder = true;
+    books().orderSent("cP2");
     books().dealWithHistoryOrder(report("P2", "EURUSD", "FXCM", '2'));
     ASSERT_EQ(heard.size(), 3u);
     EXPECT_EQ(heard[2].data[0]->id, "P2");

@@ -12,7 +12,9 @@
 #include "app/DataBase/trading/futures/account_cache.h"
 #include "app/DataBase/trading/futures/err_judge.h"
 #include "app/DataBase/trading/futures/futures_cache.h"
+#include "app/DataBase/trading/futures/futures_contracts.h"
 #include "app/DataBase/trading/futures/futures_requests.h"
+#include "app/DataBase/trading/futures/futures_selection.h"
 #include "app/DataBase/trading/futures_manager.h"
 #include "app/DataBase/trading/futures_records.h"
 #include "app/NetModule/events/notify_center.h"
@@ -60,6 +62,8 @@ class RecordedRequests : public FuturesRequests {
     void send(const QryExecOrder&) override { sent.push_back("3078"); }
     void sendPLOrderQuery(const QryInvestor&) override { sent.push_back("3035"); }
     void sendCondOrderQuery(const QryInvestor&) override { sent.push_back("3036"); }
+    void requestSetUserFutuTradeFlag() override { sent.push_back("21106"); }
+    void sendGetNotify() override { sent.push_back("notices"); }
 
     int count(const std::string& what) const {
         return static_cast<int>(std::count(sent.begin(), sent.end(), what));
@@ -279,9 +283,13 @@ TEST_F(FuturesSession, ALoginRunsFromTheFrontToTheQueriesOfTheBooks) {
     post(topics::kFinished);
     EXPECT_EQ(posts.count(topics::kFutuCacheSuccess), 1);
     EXPECT_TRUE(manager().switchLogin);
-    const std::vector<std::string> tail(requests_->sent.end() - 10, requests_->sent.end());
+    // The settlement question, then the books in the gateway's order (the condition orders
+    // before the stop-loss ones), then the quote gateway's futures flag and the notices.
+    const std::vector<std::string> tail(requests_->sent.end() - 12, requests_->sent.end());
     EXPECT_EQ(tail, (std::vector<std::string>{"3013", "3042", "3007", "3032", "3078", "3028",
-                                              "3035", "3036", "3030", "3029"}));
+                                              "3036", "3035", "3030", "3029", "21106", "notices"}));
+    // The unit words are fetched once more (no address here, so nothing goes out).
+    EXPECT_EQ(FuturesContracts::GetInstance().unitDownloadTries, 1);
 
     // A second login to the same broker asks no settlement again.
     manager().futuresInfoCall(account, true);
@@ -391,6 +399,8 @@ TEST_F(FuturesSession, AChartWindowTakesTheSessionTheMainWindowHandsOver) {
     account.AutoLogin = true;
     account.PLCondAudit = 2;
     manager().futuresInfoCall(account, true);
+    FuturesSelection::GetInstance().selectTabTag = 3;
+    FuturesSelection::GetInstance().selectCodeKey("rb2505.SHF");
     const FuturesManager::Json handOver = manager().backupTradeData();
     scope_.reset();
     engine::Engine& chart = open("chart2", 2);
@@ -405,8 +415,43 @@ TEST_F(FuturesSession, AChartWindowTakesTheSessionTheMainWindowHandsOver) {
         EXPECT_TRUE(there.isAutoLoginShow("9999"));
         EXPECT_EQ(there.profitRiskTag, 2);
         EXPECT_EQ(there.brokerData.at("9999"), "0815");
+        // The dock opens on the tab and the contract of the window it came from.
+        EXPECT_EQ(FuturesSelection::GetInstance().selectTabTag, 3);
+        EXPECT_EQ(FuturesSelection::GetInstance().selectedCodeKey(), "rb2505.SHF");
     }
     scope_.emplace(*engines_.front());
+}
+
+TEST_F(FuturesSession, NewNoticeTypesAreKeptAndTheNoticesAskedAgainUnderTheirFilter) {
+    manager().resetAnnouncement({});
+    EXPECT_EQ(requests_->count("notices"), 0);
+    manager().resetAnnouncement({{"9999", 7}, {"7090", 9}});
+    EXPECT_EQ(requests_->count("notices"), 1);
+    EXPECT_EQ(UserDefault::GetStringForKey("announcent"), R"({"7090":9,"9999":7})");
+    // Logged in at 9999, its own notices are no longer left out.
+    manager().futuresInfoCall(row("9999", "0815", true), true);
+    EXPECT_EQ(manager().getFutuAnnouncement(), (std::map<std::string, int>{{"7090", 9}}));
+}
+
+TEST_F(FuturesSession, LeavingASimulatedAccountResetsTheOptionsTabAndTheSelection) {
+    FuturesSelection& selection = FuturesSelection::GetInstance();
+    const auto choose = [&] {
+        selection.selOptions = true;
+        selection.selectContentTag = 5;
+        selection.selOptions = false;
+        selection.selectCodeKey("rb2505.SHF");
+        selection.selOptions = true;
+    };
+    choose();
+    manager().setIsSimulated(false);
+    EXPECT_TRUE(selection.selOptions) << "it was not simulated: nothing changes";
+    manager().setIsSimulated(true);
+    manager().setIsSimulated(true);
+    EXPECT_TRUE(selection.selOptions);
+    manager().setIsSimulated(false);
+    EXPECT_FALSE(selection.selOptions);
+    EXPECT_EQ(selection.selectContentTag, 0);
+    EXPECT_TRUE(selection.selectedCodeKey().empty());
 }
 
 // ---- Settlement ---------------------------------------------------------------------------
@@ -443,16 +488,41 @@ TEST_F(FuturesSession, TheStatementIsConfirmedUnseenOnlyWhenItHasNoTextAtAll) {
 
 // ---- Account cache and the web user service -----------------------------------------------
 
-TEST_F(FuturesSession, ACacheRecordThatFailsAnywhereRestoresNothing) {
+TEST_F(FuturesSession, ABrokenCacheFieldKeepsTheFieldsReadBeforeIt) {
     const auto good = futures_cache::parseCache(
         R"({"brokerData":"{\"9999\":\"0815\",\"1\":\"\"}","firstBrokerId":"9999","totalData":"{\"a\":\"1\"}"})");
     ASSERT_TRUE(good);
     EXPECT_EQ(good->brokerData, (std::map<std::string, std::string>{{"9999", "0815"}}));
     EXPECT_EQ(good->firstBrokerId, "9999");
     EXPECT_EQ(good->totalData.at("a"), "1");
-    EXPECT_FALSE(
-        futures_cache::parseCache(R"({"brokerData":"{\"9999\":\"0815\"}","totalData":"{broken"})"));
+
+    // Broken totals: the brokers and the last broker stay.
+    const auto totalsBroken = futures_cache::parseCache(
+        R"({"brokerData":"{\"9999\":\"0815\"}","firstBrokerId":"9999","totalData":"{broken"})");
+    ASSERT_TRUE(totalsBroken);
+    EXPECT_EQ(totalsBroken->brokerData, (std::map<std::string, std::string>{{"9999", "0815"}}));
+    EXPECT_EQ(totalsBroken->firstBrokerId, "9999");
+    EXPECT_TRUE(totalsBroken->totalData.empty());
+    EXPECT_EQ(totalsBroken->record,
+              (std::map<std::string, std::string>{{"brokerData", R"({"9999":"0815"})"}}));
+    // A broken broker table is the first field: nothing comes after it.
+    const auto brokersBroken = futures_cache::parseCache(
+        R"({"brokerData":"[1","firstBrokerId":"9999","totalData":"{\"a\":\"1\"}"})");
+    ASSERT_TRUE(brokersBroken);
+    EXPECT_TRUE(brokersBroken->brokerData.empty());
+    EXPECT_TRUE(brokersBroken->firstBrokerId.empty());
+    EXPECT_TRUE(brokersBroken->totalData.empty());
     EXPECT_FALSE(futures_cache::parseCache("[1]"));
+
+    // Restored into the session, the kept broker becomes the account shown.
+    const std::string key = futures_cache::cacheKey("4242", false);
+    futures_cache::storeCache(
+        key,
+        R"({"brokerData":"{\"9999\":\"0815\"}","firstBrokerId":"9999","totalData":"{broken"})");
+    manager().initCacheData();
+    pump(3s, [&] { return manager().brokerID == "9999"; });
+    EXPECT_EQ(manager().brokerData.at("9999"), "0815");
+    EXPECT_TRUE(manager().totalShowCache.empty());
 }
 
 TEST_F(FuturesSession, AnOldCacheIsReadOnceAndMovedIntoTheCredentialStore) {

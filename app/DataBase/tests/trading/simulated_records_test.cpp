@@ -7,10 +7,11 @@
 namespace quillon {
 namespace {
 
-// The order row: "S1" of XAUUSD.FX, limit buy of 300 units at 2350.5, filled at 2350, open 300,
-// a stop-loss at 2300 and a take-profit at 2400, error `error` (dropped in history rows).
+// The order row: "S1" (client order number "C7") of XAUUSD.FX, limit buy of 300 units at 2350.5,
+// filled at 2350, open 300, a stop-loss at 2300 and a take-profit at 2400, error `error` (dropped
+// in history rows).
 W& simTestRowBytes(W& w, int error) {
-    w.str("S1").str("").str("XAUUSD").str("FX").f64(2350.5).i64(300).u8('1').u8('B');
+    w.str("S1").str("C7").str("XAUUSD").str("FX").f64(2350.5).i64(300).u8('1').u8('B');
     w.i64(300).i64(0).i64(1718000000000).i64(0).i64(0).f64(2350).u8('2').f64(0).i64(0);
     return w.f64(-12.5).u16(static_cast<std::uint16_t>(error)).f64(2300).f64(2400).f64(0);
 }
@@ -19,6 +20,7 @@ template <class Row>
 Row simTestRow(int error) {
     Row r;
     r.strOrderID = "S1";
+    r.strClientOrderID = "C7";
     r.strCode = "XAUUSD";
     r.strMarket = "FX";
     r.fPrice = 2350.5;

@@ -44,26 +44,27 @@ std::optional<CacheRecord> parseCache(std::string_view json) {
         LogUtils::e("futures account cache: the record is not a JSON object; nothing restored");
         return std::nullopt;
     }
+    // The fields in their order; a broken one ends the reading and keeps those before it.
     CacheRecord out;
     if (const std::string brokers = textOf(parsed, "brokerData"); !brokers.empty()) {
         auto table = textObject(brokers);
         if (!table) {
             LogUtils::e("futures account cache: its broker table does not parse; nothing restored");
-            return std::nullopt;
+            return out;
         }
         out.brokerData = std::move(*table);
         out.record["brokerData"] = brokers;
     }
+    out.firstBrokerId = textOf(parsed, "firstBrokerId");
     if (const std::string totals = textOf(parsed, "totalData"); !totals.empty()) {
         auto table = textObject(totals);
         if (!table) {
-            LogUtils::e("futures account cache: its totals do not parse; nothing restored");
-            return std::nullopt;
+            LogUtils::e("futures account cache: its totals do not parse; the brokers are kept");
+            return out;
         }
         out.totalData = std::move(*table);
         out.record["totalData"] = totals;
     }
-    out.firstBrokerId = textOf(parsed, "firstBrokerId");
     return out;
 }
 

@@ -19,8 +19,9 @@ struct CacheRecord {
     std::map<std::string, std::string> totalData;
     std::map<std::string, std::string> record;
 };
-// The record's JSON; none (and logged) when any part of it does not parse, so nothing of a
-// damaged record is taken.
+// The record's JSON; none (and logged) when it is no JSON object. Its fields are read in
+// order (brokers, last broker, totals) and a field that does not parse ends the reading with
+// the fields read before it.
 std::optional<CacheRecord> parseCache(std::string_view json);
 std::string encodeCache(const std::map<std::string, std::string>& record);
 

@@ -11,6 +11,8 @@
 #include "app/DataBase/quotes/added_info.h"
 #include "app/DataBase/settings/setting_data.h"
 #include "app/DataBase/trading/futures/futures_contracts.h"
+#include "app/DataBase/trading/futures/futures_exercise.h"
+#include "app/DataBase/trading/futures/futures_order_books.h"
 #include "app/DataBase/trading/futures/futures_requests.h"
 #include "app/DataBase/trading/futures/futures_selection.h"
 #include "app/DataBase/trading/futures/transaction_def.h"
@@ -505,9 +507,8 @@ void FuturesPositions::getTotalData() {
 }
 
 void FuturesPositions::resetPosition() {
-    clearOrder();
-    getTotalData();
-    getPositionData();
+    clearFuturesDayBooks();
+    queryFuturesDayBooks();
 }
 
 void FuturesPositions::clearOrder() {
@@ -529,6 +530,30 @@ void FuturesPositions::clearSession() {
     floatProfit = markProfit = dynamicEquity = 0;
     for (std::string& text : totalShowList)
         text.clear();
+}
+
+void clearFuturesDayBooks() {
+    FuturesPositions::GetInstance().clearOrder();
+    FuturesCommissionManager::GetInstance().clearItemCommissionData();
+    FuturesPrepartionManager::GetInstance().clearItemPrepartionData();
+    FuturesTradeManager::GetInstance().clearItemTradeData();
+    FuturesExerciseManager::GetInstance().clearItemTradeData();
+    // The positions told their table; the others (orders, trades, parked, condition, stop-loss
+    // and exercise orders) would show the cleared rows until the replies came.
+    for (const int tag : {1, 3, 4, 5, 6, FuturesExerciseManager::kListTag})
+        post(topics::kUpdateFOrder, topics::CustomEventData{tag, -1, ""});
+}
+
+void queryFuturesDayBooks() {
+    FuturesPositions& positions = FuturesPositions::GetInstance();
+    positions.getTotalData();
+    positions.getPositionData();
+    FuturesExerciseManager::GetInstance().getExercise();
+    FuturesCommissionManager& orders = FuturesCommissionManager::GetInstance();
+    orders.getCommissionData();
+    orders.updateCPOrder();
+    FuturesPrepartionManager::GetInstance().getPrepartionData();
+    FuturesTradeManager::GetInstance().getTradeData();
 }
 
 }  // namespace quillon

@@ -124,4 +124,11 @@ class FuturesPositions : public engine::Singleton<FuturesPositions> {
     bool accountReceived_ = false;
 };
 
+// Today's books of the account empty, and their tables are told: positions, orders (with the
+// stop-loss and condition orders), parked orders, trades and exercise orders.
+void clearFuturesDayBooks();
+// Asks for those books again, in the gateway's order: funds, positions, exercise orders, orders,
+// condition and stop-loss orders, parked orders, trades.
+void queryFuturesDayBooks();
+
 }  // namespace quillon

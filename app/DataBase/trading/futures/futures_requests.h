@@ -53,6 +53,11 @@ class FuturesRequests {
     // The profit-loss orders (3035) and the condition orders (3036) of the account.
     virtual void sendPLOrderQuery(const QryInvestor& r) = 0;
     virtual void sendCondOrderQuery(const QryInvestor& r) = 0;
+
+    // The two requests of the quote and user gateway that follow the futures login: the user's
+    // futures-trading flag (21106) and the user notices, filtered by the logged-in broker.
+    virtual void requestSetUserFutuTradeFlag() = 0;
+    virtual void sendGetNotify() = 0;
 };
 
 // The password notices of a futures login, opened by the futures screens.

@@ -66,6 +66,13 @@ void FuturesSelection::selectCode(const std::string& code) {
     selectStockInfo(info);
 }
 
+void FuturesSelection::selectCodeKey(const std::string& codeKey) {
+    if (codeKey.empty() || selectedCode() == codeKey) return;
+    selectedCode() = codeKey;
+    addQuoteCode({codeKey}, true);
+    post(topics::kSelectFutuOrderItem);
+}
+
 void FuturesSelection::selectItem(const std::string& id, int kind, StockInfo* info,
                                   bool isCancelItem) {
     if (selItemData.isSelItem(kind, id, isCancelItem)) return;

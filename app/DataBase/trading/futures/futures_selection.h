@@ -60,6 +60,9 @@ class FuturesSelection : public engine::Singleton<FuturesSelection> {
     void setStockInfo(StockInfo* info);
     void selectStockInfo(StockInfo* info, const std::string& orderId = {});
     void selectCode(const std::string& code);
+    // By the catalogue's code key, also before the catalogue has it (a new window's start).
+    void selectCodeKey(const std::string& codeKey);
+    const std::string& selectedCodeKey() const { return selectedCode(); }
     void selectItem(const std::string& id, int kind, StockInfo* info, bool isCancelItem = false);
     bool isSelOrderItem(const std::string& id, int kind) const;
     void clearSelect();

@@ -145,8 +145,8 @@ void SimulatedManager::clearData() {
     arrTDSettleData.clear();
     strHistoryAccount.clear();
     SimulatedCache::GetInstance().clearCache();
-    bSendOrder = false;
-    bWithdrawOrder = false;
+    pendingOrders.clear();
+    pendingCancels.clear();
     TransactionManager::clearPositionCodeByType(DealType::Demo);
 }
 
@@ -266,14 +266,29 @@ bool SimulatedManager::checkOrderStatus(int status, OrderStatus value) {
     return status == statusChar(value);
 }
 
-std::string SimulatedManager::judgeOrderStatus(int status, const std::string& orderId) {
+void SimulatedManager::orderSent(const std::string& clientOrderId) {
+    if (!clientOrderId.empty()) pendingOrders.insert(clientOrderId);
+}
+
+void SimulatedManager::cancelSent(const std::string& orderId) {
+    if (!orderId.empty()) pendingCancels.insert(orderId);
+}
+
+void SimulatedManager::settle(const OrderCallback& order) {
+    pendingOrders.erase(order.strClientOrderID);
+    pendingCancels.erase(order.strOrderID);
+}
+
+std::string SimulatedManager::judgeOrderStatus(const OrderCallback& order) {
+    const int status = order.iStatus;
+    const std::string& orderId = order.strOrderID;
     if (status < '0' || status > '7') return "OrderStatus_Max";
-    if (checkOrderStatus(status, OrderStatus::OrderStatus_New) && bSendOrder) {
+    if (checkOrderStatus(status, OrderStatus::OrderStatus_New) &&
+        pendingOrders.erase(order.strClientOrderID)) {
         GlobalDialogs::ShowInfo("下单成功");
-        bSendOrder = false;
-    } else if (checkOrderStatus(status, OrderStatus::OrderStatus_Canceled) && bWithdrawOrder) {
+    } else if (checkOrderStatus(status, OrderStatus::OrderStatus_Canceled) &&
+               pendingCancels.erase(orderId)) {
         GlobalDialogs::ShowInfo("撤单成功");
-        bWithdrawOrder = false;
         KLineOrderUpdate gone;
         gone.tag = KLineOrderType::Demo;
         gone.isDel = true;
@@ -380,11 +395,12 @@ void SimulatedManager::dealWithHistoryOrder(const OrderCallback& order) {
     const bool done = checkOrderStatus(order.iStatus, OrderStatus::OrderStatus_Closed) ||
                       checkOrderStatus(order.iStatus, OrderStatus::OrderStatus_Canceled);
     if (order.isBroken()) {
-        bSendOrder = bWithdrawOrder = false;
+        settle(order);
         GlobalDialogs::ShowError("未知错误");
         return;
     }
     if (order.iErrorCode != 0) {
+        settle(order);
         GlobalDialogs::ShowError(errorTip(order.iErrorCode));
         return;
     }
@@ -392,21 +408,23 @@ void SimulatedManager::dealWithHistoryOrder(const OrderCallback& order) {
     std::unique_ptr<StockInfo> standIn;
     StockInfo* stock = reportStock(key, order.strCode, order.strMarket, standIn);
     if (!stock) {
-        if (!done) bSendOrder = bWithdrawOrder = false;
+        if (!done) settle(order);
         return;
     }
     if (stock->eAccountType == StockAccountType::StockAccountType_CnFut) return;
     if (!order.hasValidStatus()) {
-        bSendOrder = bWithdrawOrder = false;
+        settle(order);
         setCloseID.erase(order.strOrderID);
         return;
     }
     if (order.strOrderID.empty()) {
-        bSendOrder = bWithdrawOrder = false;
+        settle(order);
         return;
     }
-    const bool announce = bSendOrder && !done;
-    const std::string statusKey = judgeOrderStatus(order.iStatus, order.strOrderID);
+    const bool announce = pendingOrders.contains(order.strClientOrderID) && !done;
+    const std::string statusKey = judgeOrderStatus(order);
+    // The first report of a placement answers it, whatever its status.
+    pendingOrders.erase(order.strClientOrderID);
 
     ItemOrderData* item = findOrder(order.strOrderID);
     bool seen = false;

@@ -19,6 +19,7 @@
 namespace quillon {
 
 struct AdvancedQuote;
+struct OrderCallback;
 struct SimOrderRow;
 struct SimulatedOrderData;
 
@@ -139,7 +140,11 @@ class SimulatedManager : public engine::Singleton<SimulatedManager> {
     std::string getShowTotalData(int index, StockAccountType type) const;
     bool isRequestMoney(StockAccountType type) const;
     static bool checkOrderStatus(int status, OrderStatus value);
-    std::string judgeOrderStatus(int status, const std::string& orderId);
+    // The status key of a report, with the reminder of this window's request it answers.
+    std::string judgeOrderStatus(const OrderCallback& order);
+    // This window placed an order under the client order number, or asked the order cancelled.
+    void orderSent(const std::string& clientOrderId);
+    void cancelSent(const std::string& orderId);
     // The text of an order error code; a code without one names itself.
     static std::string errorTip(int code);
     void insertCloseIDBySet(const std::string& id) { setCloseID.insert(id); }
@@ -205,11 +210,16 @@ class SimulatedManager : public engine::Singleton<SimulatedManager> {
     std::map<StockAccountType, std::string> arrStockAccount;
     std::vector<std::pair<std::string, std::shared_ptr<ItemOrderData>>> arrHistoryData;
     std::vector<std::pair<std::string, std::shared_ptr<ItemOrderData>>> arrHistoryOrderPoint;
-    bool bSendOrder = false;
-    bool bWithdrawOrder = false;
+    // The requests of this window waiting for their report: placements by client order number,
+    // cancels by the order they name. A report answers only its own request, so a refusal
+    // leaves no mark a later report of another order could take for its success.
+    std::set<std::string> pendingOrders;
+    std::set<std::string> pendingCancels;
     std::vector<std::pair<std::string, SimTDSettleData>> arrTDSettleData;
 
   private:
+    // The report answered the requests it names.
+    void settle(const OrderCallback& order);
     void resetOrderLists();
     std::string strHistoryAccount;
     void restartRefresh();

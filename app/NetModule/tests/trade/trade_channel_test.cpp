@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SimulatedChannel, RepliesReachTheBooksWithTheirRecords) {
     W order(30007);
-    order.u32(0).str("S1").str("").str("XAUUSD").str("FX").f64(0).i64(300).u8('0').u8('B');
+    order.u32(0).str("S1").str("7001").str("XAUUSD").str("FX").f64(0).i64(300).u8('0').u8('B');
     order.i64(300).i64(0).i64(1).i64(0).i64(0).f64(2350).u8('2').f64(0).i64(0).f64(0).u16(0);
     order.f64(0).f64(0).f64(0).str("100001.FXSpot");
     deliver(order.take());
@@ -114,6 +114,7 @@ TEST_F(SimulatedChannel, RepliesReachTheBooksWithTheirRecords) {
                   "updateHands2Future:FX.XAUUSD=100"}));
     ASSERT_EQ(books_->orders.size(), 1u);
     EXPECT_EQ(books_->orders[0].strAccount, "100001.FXSpot");
+    EXPECT_EQ(books_->orders[0].strClientOrderID, "7001");
     EXPECT_DOUBLE_EQ(books_->orders[0].fTradePrice, 2350);
 }
 
@@ -227,8 +228,10 @@ TEST_F(SimulatedChannel, AnOrderWithoutAccountSendsNothingAndShowsNoOverlay) {
     HandleTradeMsg::GetInstance().sendPlaceOrderPacket(order);
     EXPECT_TRUE(GlobalDialogs::hasLoadingTimeout());
     GlobalDialogs::HideLoading();
-    EXPECT_EQ(books_->calls, (std::vector<std::string>{"setSendOrder:1"}));
     EXPECT_GT(ClientOrderId::GetInstance().clientOrderID(), before);
+    EXPECT_EQ(books_->calls,
+              (std::vector<std::string>{
+                  "orderSent:" + std::to_string(ClientOrderId::GetInstance().clientOrderID())}));
 }
 
 TEST_F(SimulatedChannel, ClientOrderNumbersNeverRepeatAcrossTheWindows) {

@@ -83,11 +83,11 @@ class RecordingTradeBooks : public SimulatedBook,
                             int hands) override {
         calls.push_back("updateHands2Future:" + market + "." + code + "=" + std::to_string(hands));
     }
-    void setSendOrder(bool pending) override {
-        calls.push_back(std::string("setSendOrder:") + (pending ? "1" : "0"));
+    void orderSent(const std::string& clientOrderId) override {
+        calls.push_back("orderSent:" + clientOrderId);
     }
-    void setWithdrawOrder(bool pending) override {
-        calls.push_back(std::string("setWithdrawOrder:") + (pending ? "1" : "0"));
+    void cancelSent(const std::string& orderId) override {
+        calls.push_back("cancelSent:" + orderId);
     }
     void insertCloseIDBySet(const std::string& id) override {
         calls.push_back("insertCloseIDBySet:" + id);

@@ -297,6 +297,8 @@ class PasswordChanges : public FuturesRequests {
     void send(const QryExecOrder&) override {}
     void sendPLOrderQuery(const QryInvestor&) override {}
     void sendCondOrderQuery(const QryInvestor&) override {}
+    void requestSetUserFutuTradeFlag() override {}
+    void sendGetNotify() override {}
     std::vector<UserPasswordUpdate> sent;
 };
 
