@@ -70,6 +70,8 @@ MarketServiceSettings marketSettings(Gateway& gateway) {
 // The futures gateway's contracts are priced by the market's domestic futures.
 FuturesGatewayService::Settings futuresSettings(MarketService& market) {
     FuturesGatewayService::Settings settings;
+    // The second user's own investor of the demo broker, with nothing held.
+    settings.accounts.push_back({"9999", "0816", "futu-pass2", false});
     settings.priceOf = [&market](const std::string& instrument) -> std::optional<double> {
         for (const char* exchange : {"SHF", "DCE", "CZC", "INE", "CF", "GFEX"})
             if (const auto quote = market.quote(instrument + "." + exchange))
@@ -127,6 +129,16 @@ struct FullSandbox::Services {
         http.login().setBrokers("futu-token", {{"9999", "127.0.0.1", futures.port()}});
         // The simulated and bank channels' trade gateway comes with every login.
         http.login().setTradeGateway("127.0.0.1", trade.port(), trade.settings().token);
+        // Each user's sessions of the trade gateway see that user's simulated accounts only,
+        // and a futures account that stays online is resumed only for the user who logged it in.
+        trade.linkUsers([&login = http.login()](const std::string& token) {
+            const auto user = login.userOfTradeToken(token);
+            return user ? std::optional(std::to_string(*user)) : std::nullopt;
+        });
+        futures.linkUsers([&login = http.login()](const std::string& token) {
+            const auto user = login.userOfFuturesToken(token);
+            return user ? std::optional(std::to_string(*user)) : std::nullopt;
+        });
         userData.failDownloads(settings.failDownloads);
         auto& server = http.services().server();
         userData.mount(server);

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "app/DataBase/account/account_scope.h"
 #include "app/DataBase/account/user_data.h"
 #include "app/DataBase/catalogue/hot_search_data.h"
 #include "app/DataBase/catalogue/stock_data.h"
@@ -79,6 +80,16 @@ void initTradeData(const Json& message) {
     if (simulatedGiven) trade->initSimulatedFloatData(*simulated);
 }
 
+// The user that the main window's start argument or "loginSuccess" names: another one than the
+// window had ends the window's account, and its stores drop what was handed over for the last.
+void followSignedIn(const Json& data) {
+    const auto id = data.find("userID");
+    const auto visitor = data.find("isVisitor");
+    if (id == data.end() || visitor == data.end() || !visitor->is_boolean()) return;
+    AccountScope::GetInstance().signedIn(
+        fmt::format("{}:{}", visitor->get<bool>() ? "visitor" : "user", id->dump()));
+}
+
 }  // namespace
 
 void ChartFloatPanel::init(std::span<const std::string> args) {
@@ -90,6 +101,7 @@ void ChartFloatPanel::init(std::span<const std::string> args) {
     }
     if (const auto title = data.find("title"); title != data.end() && title->is_string())
         CaptionPanel::strTitle() = title->get<std::string>();
+    followSignedIn(data);
     initTradeData(data);
     floatData().mapLaunchData = std::move(data);
 }
@@ -225,6 +237,10 @@ void ChartFloatPanel::onOperation(const Json& message) {
         FavoritesData::GetInstance().onFavoritesChangeMessage(
             code.is_string() ? code.get<std::string>() : std::string());
     } else if (op == "loginSuccess") {
+        followSignedIn(message);
+        // The window's load, when it comes later, takes this user and not the start's.
+        for (const auto& [key, value] : message.items())
+            if (key != "op") floatData().mapLaunchData[key] = value;
         onLoginSuccess(message);
     } else if (op == "initCharWindow") {
         initTradeData(message);

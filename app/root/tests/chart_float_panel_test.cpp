@@ -18,6 +18,8 @@
 #include "app/DataBase/quotes/quote_subscribe.h"
 #include "app/DataBase/settings/setting_data.h"
 #include "app/DataBase/tests/windows/windows_test_support.h"
+#include "app/DataBase/trading/futures_manager.h"
+#include "app/DataBase/trading/simulated/simulated_manager.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/NetModule/handle_msg_quote.h"
 #include "app/PCData/NetModule/msg_packet.h"
@@ -308,6 +310,57 @@ TEST_F(ChartFloatPanelTest, OnlyTheMainWindowsMessagesAreCarriedOutAndCloseChild
     }
     EXPECT_NE(engineOf("chart2"), nullptr);
     ASSERT_TRUE(pumpUntil([&] { return engineOf("chart2") == nullptr; }, 3000ms));
+}
+
+// A message from the main window, as the window's stream brings it.
+DataEvent fromMain(const Json& message) {
+    DataEvent event;
+    event.type = DataEventType::user;
+    event.from = "main";
+    event.data = engine::EncodableValue(message.dump());
+    return event;
+}
+
+Json loginOf(const Json& id, bool visitor) {
+    return {{"op", "loginSuccess"}, {"userID", id}, {"isVisitor", visitor}, {"token", "t"}};
+}
+
+TEST_F(ChartFloatPanelTest, ALoginOfAnotherUserDropsTheTradingStateHandedOverForTheLast) {
+    struct Case {
+        const char* name;
+        Json before;
+        Json after;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"a visitor logs in as a user", loginOf(0, true), loginOf(100001, false), false},
+        {"a user logs in as another", loginOf(100001, false), loginOf(100002, false), false},
+        {"the same user logs in again", loginOf(100001, false), loginOf(100001, false), true},
+    };
+    Engine& chart = openChart();
+    ChartFloatPanel* root = rootOf(chart);
+    ASSERT_NE(root, nullptr);
+    const Json handOver = {{"op", "initCharWindow"},
+                           {"futudata",
+                            {{"futuresLoginStatus", 1},
+                             {"brokerID", "9999"},
+                             {"investorID", "0815"},
+                             {"brokerData", {{"9999", "0815"}}}}},
+                           {"simulateddata", {{"arrStockAccount", {{"5", "100001.FXSpot"}}}}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Scope scope(chart);
+        root->onWindowEvent(fromMain(c.before));
+        root->onWindowEvent(fromMain(handOver));
+        FuturesManager& futures = FuturesManager::GetInstance();
+        SimulatedManager& simulated = SimulatedManager::GetInstance();
+        ASSERT_EQ(futures.futuresLoginStatus, FuturesLoginStatus::FAccountOLogIn);
+        ASSERT_EQ(simulated.arrStockAccount.size(), 1u);
+        root->onWindowEvent(fromMain(c.after));
+        EXPECT_EQ(futures.futuresLoginStatus == FuturesLoginStatus::FAccountOLogIn, c.kept);
+        EXPECT_EQ(futures.investorID.empty(), !c.kept);
+        EXPECT_EQ(simulated.arrStockAccount.size(), c.kept ? 1u : 0u);
+    }
 }
 
 // The chart showing `stock` with bars and a size, so that its crosshair shows its buttons.

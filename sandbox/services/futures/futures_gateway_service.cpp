@@ -162,6 +162,12 @@ FuturesGatewayService::Investor* FuturesGatewayService::investorOf(std::uint64_t
     return investors_.at(it->second).get();
 }
 
+void FuturesGatewayService::linkUsers(
+    std::function<std::optional<std::string>(const std::string& token)> userOf) {
+    std::lock_guard lock(mutex_);
+    userOfToken_ = std::move(userOf);
+}
+
 void FuturesGatewayService::kickOut() {
     gateway_->sendToAll(BodyWriter(kKickOut).take());
 }
@@ -399,7 +405,16 @@ void FuturesGatewayService::onGatewayLogin(GatewaySession& s, Body body) {
         std::lock_guard lock(mutex_);
         faults = faults_;
     }
-    const int result = token == settings_.token ? faults.gatewayLoginResult : 24;
+    std::optional<std::string> user;
+    {
+        std::lock_guard lock(mutex_);
+        if (token == settings_.token)
+            user = std::string();
+        else if (userOfToken_)
+            user = userOfToken_(token);
+        if (user) users_[s.id()] = *user;
+    }
+    const int result = user ? faults.gatewayLoginResult : 24;
     s.send(BodyWriter(kGatewayLogin).u16(static_cast<std::uint16_t>(result)).take());
     if (result != 1) return;
     s.send(BodyWriter(kServerConnected).u16(faults.serverDown ? 24 : 1).take());
@@ -434,6 +449,7 @@ void FuturesGatewayService::onUserLogin(GatewaySession& s, Body body) {
     if (investor.session != s.id()) putOut(investor);
     investor.session = s.id();
     investor.alwaysOnline = alwaysOnline;
+    investor.owner = users_[s.id()];
     loggedIn_[s.id()] = user;
     if (investor.account.mustChangePassword) {
         // Logged in only far enough to change the password.
@@ -474,8 +490,9 @@ void FuturesGatewayService::onAccountList(GatewaySession& s, Body) {
     Investor* inv = investorOf(s.id());
     if (!inv) {
         // A new connection resumes an account that logged in to stay online.
+        const std::string& user = users_[s.id()];
         for (auto& [id, investor] : investors_) {
-            if (!investor->alwaysOnline) continue;
+            if (!investor->alwaysOnline || investor->owner != user) continue;
             inv = investor.get();
             loggedIn_.erase(inv->session);
             inv->session = s.id();

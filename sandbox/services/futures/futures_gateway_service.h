@@ -117,6 +117,9 @@ class FuturesGatewayService {
     Gateway& gateway();
 
     void setFaults(Faults faults);
+    // Who holds a gateway token other than the gateway's own: the user, or none for a token no
+    // login gave out. An account that stays online is resumed only for its user.
+    void linkUsers(std::function<std::optional<std::string>(const std::string& token)> userOf);
     // A tick of a contract for every investor; fills push 3501, 3502 and 3509.
     void setPrice(const std::string& instrument, double price);
     // Every `interval`, the market's price of each contract with orders or positions, as by
@@ -210,6 +213,9 @@ class FuturesGatewayService {
     std::map<std::uint64_t, std::string> loggedIn_;               // session to investor id
     // The account that logged out on a session: its account list names it, not logged in.
     std::map<std::uint64_t, std::string> loggedOut_;
+    std::function<std::optional<std::string>(const std::string& token)> userOfToken_;
+    // The user of each session's gateway login (empty: the gateway's own token).
+    std::map<std::uint64_t, std::string> users_;
     std::unique_ptr<Gateway> gateway_;
     int nextSimAccount_ = 100200;
     int nextOrder_ = 1;

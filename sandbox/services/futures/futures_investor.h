@@ -54,6 +54,9 @@ struct FuturesGatewayService::Investor {
     int wrongPasswords = 0;
     // Logged in to stay online: a later connection's account list finds it logged in.
     bool alwaysOnline = false;
+    // Whose terminal logged it in (the gateway login's user): only that user's connections
+    // resume it.
+    std::string owner;
     std::vector<Parked> parked;
     // Earlier days, listed only by the history pages.
     std::vector<MatchingEngine::Order> pastOrders;

@@ -63,6 +63,7 @@ LoginService::LoginService() : LoginService(Settings{}) {}
 LoginService::LoginService(Settings settings)
     : settings_(std::move(settings)), random_(std::random_device{}()) {
     addAccount(settings_.demoAccount, settings_.demoPassword);
+    addAccount(settings_.secondAccount, settings_.secondPassword);
 }
 
 void LoginService::mount(httplib::Server& server) {
@@ -234,7 +235,7 @@ std::vector<std::uint8_t> LoginService::loginReply(Account& account) {
         .str(session)
         .str(gatewayHost_)
         .u16(gatewayPort_)
-        .str(tradeToken_)
+        .str(tokenOf(account, tradeToken_, account.tradeToken))
         .str(tradeHost_)
         .u16(tradePort_)
         .u8(account.visitor ? 1 : 0)
@@ -244,11 +245,40 @@ std::vector<std::uint8_t> LoginService::loginReply(Account& account) {
         .u8(0)  // membership kind
         .u32(0)
         .str("")  // membership expiry
-        .str(futuresToken_)
+        .str(tokenOf(account, futuresToken_, account.futuresToken))
         .u16(brokers_.size());
     for (const Broker& broker : brokers_)
         w.str(broker.brokerId).str(broker.host).u16(broker.port);
     return w.take();
+}
+
+const std::string& LoginService::tokenOf(Account& account, const std::string& own,
+                                         std::string& held) {
+    if (account.visitor || account.account == settings_.demoAccount) return own;
+    if (held.empty()) held = own + "-" + randomHex(16);
+    return held;
+}
+
+std::optional<std::uint32_t> LoginService::userOfToken(const std::string& token,
+                                                       const std::string& own,
+                                                       std::string Account::*held) const {
+    std::lock_guard lock(mutex_);
+    if (token.empty()) return std::nullopt;
+    if (token == own) {
+        const auto demo = accounts_.find(settings_.demoAccount);
+        return demo == accounts_.end() ? std::nullopt : std::optional(demo->second.userId);
+    }
+    for (const auto& [name, a] : accounts_)
+        if (a.*held == token) return a.userId;
+    return std::nullopt;
+}
+
+std::optional<std::uint32_t> LoginService::userOfTradeToken(const std::string& token) const {
+    return userOfToken(token, tradeToken_, &Account::tradeToken);
+}
+
+std::optional<std::uint32_t> LoginService::userOfFuturesToken(const std::string& token) const {
+    return userOfToken(token, futuresToken_, &Account::futuresToken);
 }
 
 std::vector<std::uint8_t> LoginService::fastRegister(std::span<const std::uint8_t> plain,

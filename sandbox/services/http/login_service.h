@@ -27,6 +27,10 @@ class LoginService {
         // An account that exists from the start.
         std::string demoAccount = "13800000000";
         std::string demoPassword = "demo1234";
+        // A second account from the start, with simulated accounts of its own on the trade
+        // gateway, for one user signing in after another.
+        std::string secondAccount = "13700001111";
+        std::string secondPassword = "demo5678";
         // Signs the gateway sessions the logins give out, so that a sandbox started again
         // still knows the sessions of the one before it, as a real gateway would.
         std::string sessionSecret = "sandbox-session";
@@ -81,6 +85,11 @@ class LoginService {
     bool issuedSession(const std::string& session, std::uint32_t userId,
                        std::uint32_t guestId) const;
     bool setPasswordMd5(const std::string& account, const std::string& passwordMd5);
+    // The user id a trade token of a login reply was given to: the trade gateway's own token
+    // is the demo account's (visitors share it too); every other account gets one of its own.
+    std::optional<std::uint32_t> userOfTradeToken(const std::string& token) const;
+    // The same for the futures gateway's token.
+    std::optional<std::uint32_t> userOfFuturesToken(const std::string& token) const;
 
     std::vector<Request> received() const;
     std::size_t count(std::string_view path) const;
@@ -95,6 +104,8 @@ class LoginService {
         bool visitor = false;
         std::string userName;
         std::string token;
+        std::string tradeToken;    // empty: the trade gateway's own token
+        std::string futuresToken;  // empty: the futures gateway's own token
     };
 
     void handle(const std::string& path, const httplib::Request& request,
@@ -103,6 +114,11 @@ class LoginService {
     std::vector<std::uint8_t> fastRegister(std::span<const std::uint8_t> body, int& http);
     std::vector<std::uint8_t> registerAccount(std::span<const std::uint8_t> body, int& http);
     std::vector<std::uint8_t> loginReply(Account& account);
+    // The gateway's own token for the demo account and visitors, else one of the account's own
+    // in `held`, made at its first login.
+    const std::string& tokenOf(Account& account, const std::string& own, std::string& held);
+    std::optional<std::uint32_t> userOfToken(const std::string& token, const std::string& own,
+                                             std::string Account::*held) const;
     std::string randomHex(std::size_t digits);
     // The signature half of a session: the nonce, the ids and the secret, digested.
     std::string sessionSignature(std::string_view nonce, std::uint32_t userId,

@@ -171,11 +171,23 @@ struct TradeGatewayService::State {
     std::map<std::string, double> prices;
     std::map<std::string, double> balances;  // by account
     int nextOrder = 1;
+    std::function<std::optional<std::string>(const std::string& token)> userOfToken;
+    std::map<std::uint64_t, std::string> users;  // by session id, once logged in
+
+    static bool owns(const std::string& user, const std::string& account) {
+        return !user.empty() && account.size() > user.size() && account.starts_with(user) &&
+               account[user.size()] == '.';
+    }
 
     Order* find(const std::string& id) {
         for (Order& o : orders)
             if (o.orderId == id) return &o;
         return nullptr;
+    }
+    // An order of one of the user's accounts.
+    Order* find(const std::string& id, const std::string& user) {
+        Order* o = find(id);
+        return o && owns(user, o->account) ? o : nullptr;
     }
     std::optional<double> price(const std::string& key) const {
         const auto it = prices.find(key);
@@ -280,6 +292,24 @@ Gateway& TradeGatewayService::gateway() {
     return *gateway_;
 }
 
+void TradeGatewayService::linkUsers(
+    std::function<std::optional<std::string>(const std::string& token)> userOf) {
+    std::lock_guard lock(state_->mutex);
+    state_->userOfToken = std::move(userOf);
+}
+
+std::string TradeGatewayService::userOf(const GatewaySession& s) const {
+    std::lock_guard lock(state_->mutex);
+    const auto it = state_->users.find(s.id());
+    return it == state_->users.end() ? std::string() : it->second;
+}
+
+// Called with the state locked.
+void TradeGatewayService::sendToOwner(const std::string& account, std::vector<std::uint8_t> body) {
+    for (const auto& [session, user] : state_->users)
+        if (State::owns(user, account)) gateway_->sendTo(session, body);
+}
+
 void TradeGatewayService::setFaults(Faults faults) {
     std::lock_guard lock(state_->mutex);
     state_->faults = std::move(faults);
@@ -378,7 +408,7 @@ void TradeGatewayService::report(const std::vector<std::string>& changed) {
     for (const std::string& id : changed) {
         const Order* o = state_->find(id);
         if (!o) continue;
-        gateway_->sendToAll(orderReport(*o));
+        sendToOwner(o->account, orderReport(*o));
         accounts.insert(o->account);
         positions.insert({o->account, codeKey(*o)});
     }
@@ -406,7 +436,7 @@ void TradeGatewayService::report(const std::vector<std::string>& changed) {
             BodyWriter w(30008);
             w.u32(0).str(code).str(market).i64(quantity).u8(static_cast<std::uint8_t>(direction));
             w.f64(average).f64(cost / settings_.leverage).f64(floating).str(account);
-            gateway_->sendToAll(w.take());
+            sendToOwner(account, w.take());
         }
     }
     for (const std::string& account : accounts) {
@@ -422,7 +452,7 @@ void TradeGatewayService::report(const std::vector<std::string>& changed) {
             .f64(0)
             .f64(0)
             .str(account);
-        gateway_->sendToAll(w.take());
+        sendToOwner(account, w.take());
     }
 }
 
@@ -435,7 +465,18 @@ void TradeGatewayService::registerHandlers() {
         int result = 0;
         {
             std::lock_guard lock(state_->mutex);
-            result = token == settings_.token ? state_->faults.loginResult : 2;
+            std::optional<std::string> user;
+            if (token == settings_.token)
+                user = settings_.userId;
+            else if (state_->userOfToken)
+                user = state_->userOfToken(token);
+            result = user ? state_->faults.loginResult : 2;
+            if (result == 1) {
+                state_->users[s.id()] = *user;
+                // A user's accounts open with its first login.
+                for (const std::string& suffix : settings_.accountSuffixes)
+                    state_->balances.try_emplace(*user + suffix, settings_.startingFunds);
+            }
         }
         s.send(BodyWriter(kLogin).u16(static_cast<std::uint16_t>(result)).take());
     });
@@ -445,12 +486,13 @@ void TradeGatewayService::registerHandlers() {
 }
 
 void TradeGatewayService::pushAccounts(GatewaySession& s) {
+    const std::string user = userOf(s);
     std::vector<std::string> accounts;
     int bankStatus = 1;
     {
         std::lock_guard lock(state_->mutex);
         for (const auto& [account, balance] : state_->balances)
-            accounts.push_back(account);
+            if (State::owns(user, account)) accounts.push_back(account);
         bankStatus = state_->faults.bankServerStatus;
     }
     BodyWriter list(31004);
@@ -466,7 +508,7 @@ void TradeGatewayService::pushAccounts(GatewaySession& s) {
     {
         std::lock_guard lock(state_->mutex);
         for (const Order& o : state_->orders)
-            all.push_back(o.orderId);
+            if (State::owns(user, o.account)) all.push_back(o.orderId);
     }
     for (const std::string& account : accounts)
         sendFunds(s, account);
@@ -499,13 +541,15 @@ void TradeGatewayService::registerSimulated() {
         r.u32();
         o.account = r.str();
         o.orderTime = clockMs();
+        const std::string user = userOf(s);
         int error = 0;
         std::vector<std::string> changed;
         {
             std::lock_guard lock(state_->mutex);
             o.orderId = "S" + std::to_string(state_->nextOrder++);
             const auto price = state_->price(codeKey(o));
-            if (!r.ok() || !state_->balances.contains(o.account) || o.code.empty())
+            if (!r.ok() || !State::owns(user, o.account) || !state_->balances.contains(o.account) ||
+                o.code.empty())
                 error = kCodeError;
             else if (o.quantity <= 0)
                 error = kQuantityError;
@@ -531,9 +575,10 @@ void TradeGatewayService::registerSimulated() {
         BodyReader r(body.subspan(2));
         r.str();
         const std::string id = r.str();
+        const std::string user = userOf(s);
         {
             std::lock_guard lock(state_->mutex);
-            Order* o = state_->find(id);
+            Order* o = state_->find(id, user);
             const auto price = o ? state_->price(codeKey(*o)) : std::nullopt;
             if (!o || o->status != kFilled || !price) {
                 Order unknown = o ? *o : Order{};
@@ -549,9 +594,10 @@ void TradeGatewayService::registerSimulated() {
         BodyReader r(body.subspan(2));
         r.str();
         const std::string id = r.str();
+        const std::string user = userOf(s);
         {
             std::lock_guard lock(state_->mutex);
-            Order* o = state_->find(id);
+            Order* o = state_->find(id, user);
             if (!o || o->status != kNew) {
                 Order refused = o ? *o : Order{};
                 refused.orderId = id;
@@ -569,9 +615,10 @@ void TradeGatewayService::registerSimulated() {
         const std::string id = r.str();
         const double stopLoss = r.f64();
         const double takeProfit = r.f64();
+        const std::string user = userOf(s);
         {
             std::lock_guard lock(state_->mutex);
-            Order* o = state_->find(id);
+            Order* o = state_->find(id, user);
             if (!o) return s.send(orderReport(Order{.orderId = id}, kOrderNotExist));
             o->stopLoss = stopLoss;
             o->takeProfit = takeProfit;
@@ -579,12 +626,13 @@ void TradeGatewayService::registerSimulated() {
         s.send(BodyWriter(30014).take());
         report({id});
     });
-    gateway_->registerHandler(31010, [this](GatewaySession&, Body) {
+    gateway_->registerHandler(31010, [this](GatewaySession& s, Body) {
+        const std::string user = userOf(s);
         std::vector<std::string> all;
         {
             std::lock_guard lock(state_->mutex);
             for (const Order& o : state_->orders)
-                all.push_back(o.orderId);
+                if (State::owns(user, o.account)) all.push_back(o.orderId);
         }
         report(all);
     });
@@ -596,6 +644,7 @@ void TradeGatewayService::registerSimulated() {
         const std::int64_t start = r.i64() + offset;
         const std::int64_t end = r.i64() + offset;
         const std::string account = r.str();
+        const bool own = State::owns(userOf(s), account);
         std::lock_guard lock(state_->mutex);
         std::vector<const Order*> rows;
         std::vector<const Order*> all;
@@ -606,7 +655,7 @@ void TradeGatewayService::registerSimulated() {
         for (const Order* p : all) {
             const Order& o = *p;
             const std::int64_t at = (o.closeTime > 0 ? o.closeTime : o.orderTime) / 1000;
-            if (o.account == account && (o.status == kClosed || o.status == kCanceled) &&
+            if (own && o.account == account && (o.status == kClosed || o.status == kCanceled) &&
                 at >= start && at <= end)
                 rows.push_back(&o);
         }
@@ -642,8 +691,10 @@ void TradeGatewayService::registerSimulated() {
         const std::string account = r.str();
         r.i64();
         const std::int64_t end = r.i64();
+        const bool own = State::owns(userOf(s), account);
         std::lock_guard lock(state_->mutex);
-        const double balance = state_->balances[account];
+        const auto it = state_->balances.find(account);
+        const double balance = own && it != state_->balances.end() ? it->second : 0;
         BodyWriter w(31006);
         w.u32(0).str("").u32(1).i64(end).f64(balance).f64(balance).f64(0).f64(0).f64(0).f64(0);
         s.send(w.f64(0).take());
@@ -653,7 +704,7 @@ void TradeGatewayService::registerSimulated() {
         const int kind = static_cast<int>(r.u8());
         const std::string user = r.str();
         const std::string suffix = suffixOfKind(kind);
-        const bool ok = !suffix.empty() && user == settings_.userId;
+        const bool ok = !suffix.empty() && !user.empty() && user == userOf(s);
         if (ok) {
             std::lock_guard lock(state_->mutex);
             state_->balances.try_emplace(user + suffix, settings_.startingFunds);
@@ -670,10 +721,12 @@ void TradeGatewayService::registerSimulated() {
     gateway_->registerHandler(30019, [this](GatewaySession& s, Body body) {
         BodyReader r(body.subspan(2));
         const std::string account = r.str();
+        const bool own = State::owns(userOf(s), account);
         std::uint16_t code = 1;
         {
             std::lock_guard lock(state_->mutex);
-            if (const auto it = state_->balances.find(account); it != state_->balances.end()) {
+            if (const auto it = state_->balances.find(account);
+                own && it != state_->balances.end()) {
                 it->second += 100'000;
                 code = 0;
             }

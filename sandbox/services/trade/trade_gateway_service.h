@@ -43,7 +43,8 @@ class TradeGatewayService {
     struct Settings {
         std::uint16_t port = 0;
         std::string token = "trade-token";
-        // The signed-in user whose accounts the gateway keeps.
+        // The user of the gateway's own token, whose accounts it keeps from the start with
+        // their past history; other users' accounts open at their first login.
         std::string userId = "100001";
         std::vector<std::string> accountSuffixes{".TD", ".FXSpot"};
         double startingFunds = 1'000'000;
@@ -90,6 +91,9 @@ class TradeGatewayService {
     const Settings& settings() const { return settings_; }
 
     void setFaults(Faults faults);
+    // Who holds a token other than the gateway's own: its user id, or none for a token no
+    // login gave out. Each session sees and trades only its user's accounts.
+    void linkUsers(std::function<std::optional<std::string>(const std::string& token)> userOf);
     // A price of a code key: resting orders fill, open orders meet their stops.
     void setPrice(const std::string& codeKey, double price);
     // Every `interval`, the market's price of each code with orders, as by setPrice.
@@ -124,6 +128,10 @@ class TradeGatewayService {
     // Now on the charts' clock, in ms.
     std::int64_t clockMs() const;
     void pushAccounts(GatewaySession& s);
+    // The user a session logged in as; empty before its login.
+    std::string userOf(const GatewaySession& s) const;
+    // Sends to every session of the user that owns the account.
+    void sendToOwner(const std::string& account, std::vector<std::uint8_t> body);
     // The account's funds as they stand, to that session.
     void sendFunds(GatewaySession& s, const std::string& account);
     // Sends the changes of `changed` orders to the gateway's sessions: order reports, then

@@ -145,6 +145,30 @@ TEST_F(LoginServiceTest, DemoLoginNamesTheGatewaysAndBrokersItWasGiven) {
     EXPECT_EQ(login.tokenOf("13800000000"), l.token);
 }
 
+TEST_F(LoginServiceTest, TheSecondAccountTradesWithTokensOfItsOwn) {
+    login.setTradeGateway("127.0.0.1", 17002, "trade-token");
+    login.setBrokers("futu-token", {{"9999", "127.0.0.1", 17003}});
+    const LoginReply demo =
+        readLoginReply(post("login", loginBody("13800000000", "demo1234")).plain);
+    const LoginReply second =
+        readLoginReply(post("login", loginBody("13700001111", "demo5678")).plain);
+    ASSERT_EQ(demo.status, 1);
+    ASSERT_EQ(second.status, 1);
+    EXPECT_NE(second.userId, demo.userId);
+    EXPECT_EQ(second.userName, "用户1111");
+    EXPECT_EQ(demo.tradeToken, "trade-token");
+    EXPECT_NE(second.tradeToken, demo.tradeToken);
+    EXPECT_EQ(login.userOfTradeToken(demo.tradeToken), demo.userId);
+    EXPECT_EQ(login.userOfTradeToken(second.tradeToken), second.userId);
+    EXPECT_NE(second.futuresToken, demo.futuresToken);
+    EXPECT_EQ(login.userOfFuturesToken(second.futuresToken), second.userId);
+    // Its next login keeps the token; one no login gave out names nobody.
+    EXPECT_EQ(readLoginReply(post("login", loginBody("13700001111", "demo5678")).plain).tradeToken,
+              second.tradeToken);
+    EXPECT_FALSE(login.userOfTradeToken("trade-token-0000000000000000"));
+    EXPECT_FALSE(login.userOfTradeToken(""));
+}
+
 TEST_F(LoginServiceTest, KeepsEachRequestUnscrambled) {
     const std::vector<std::uint8_t> plain = loginBody("13800000000", "demo1234");
     post("login", plain);
