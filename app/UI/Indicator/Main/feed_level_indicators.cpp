@@ -17,6 +17,7 @@
 #include "app/DataBase/quotes/tc_point_data.h"
 #include "app/DataBase/settings/setting_data.h"
 #include "app/NetModule/apis.h"
+#include "app/NetModule/events/notify_center.h"
 #include "app/NetModule/net_client.h"
 #include "app/PCData/config.h"
 #include "app/PCData/font.h"
@@ -139,6 +140,16 @@ void IndicatorTcPoint::paint(QPainter& painter, const QSizeF& size) {
 
 QString IndicatorTcPoint::getTitleText(std::vector<IndicatorTextSpan>& /*spans*/) {
     return QStringLiteral("TCAOI");
+}
+
+bool IndicatorTcPoint::onTap(QPointF position) {
+    if (IndicatorBase::onTap(position)) return true;
+    if (!indicatorManager->mainIndicatorsShown()) return false;
+    std::vector<IndicatorTextSpan> spans;
+    const StockInfo* stock = klineParse ? klineParse->instrument() : nullptr;
+    if (!stock || !titleRect(getTitleText(spans)).contains(position)) return false;
+    post(topics::kTcPoint, stock->strCode);
+    return true;
 }
 
 // ---- LSO ----

@@ -27,6 +27,8 @@ class IndicatorTcPoint final : public IndicatorBase {
     void initPainter() override;
     void paint(QPainter& painter, const QSizeF& size) override;
     QString getTitleText(std::vector<IndicatorTextSpan>& spans) override;
+    // A tap on the legend's "TCAOI" asks for the feed's commentary of the chart's instrument.
+    bool onTap(QPointF position) override;
 
     const STTCPointData* pointData() const { return pPointData; }
 
