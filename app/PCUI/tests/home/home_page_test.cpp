@@ -57,6 +57,7 @@
 #include "app/PCUI/shell/left_panel.h"
 #include "app/PCUI/shell/top_panel.h"
 #include "app/UI/ChartWindow/kline_gesture_widget.h"
+#include "app/UI/Indicator/IndicatorData/Setting/indicator_temp_data.h"
 #include "app/UI/common/pictures/capture_logo.h"
 #include "app/UI/common/pictures/image_mgr.h"
 #include "app/UI/common/pictures/shot_widget.h"
@@ -596,6 +597,17 @@ TEST_F(HomePageTest, ATradingServerOutageOffersItsHelpPageAndANetworkOutageDoesN
               std::vector<std::string>{Config::GetInstance().getString("TradeServerErrorUrl")});
     GlobalProcesses::setUrlLauncher({});
     heard.cancel();
+}
+
+TEST_F(HomePageTest, EveryLoginLoadsTheLastUsedIndicatorSettings) {
+    IndicatorTempData& temp = IndicatorTempData::GetInstance();
+    ASSERT_TRUE(IndicatorTempData::saveToFile(R"({"3":[{"period":7}]})"));
+    open();
+    EXPECT_EQ(temp.mapTemp.dump(), R"({"3":[{"period":7}]})");
+    // Another window confirmed settings meanwhile; the next login reads them.
+    ASSERT_TRUE(IndicatorTempData::saveToFile(R"({"3":[{"period":7}],"5":[{"period":9}]})"));
+    post(topics::kLoginSuccess);
+    EXPECT_EQ(temp.mapTemp.dump(), R"({"3":[{"period":7}],"5":[{"period":9}]})");
 }
 
 TEST_F(HomePageTest, SigningOutClearsTheSessionAndPostsTheLogoutNoticesInOrder) {

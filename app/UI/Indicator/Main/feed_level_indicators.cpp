@@ -194,8 +194,7 @@ void IndicatorLSO::afterAddKLine(const KLineNode& /*node*/) {
 }
 
 std::string IndicatorLSO::orderBookUrl() {
-    const std::string configured = Config::GetInstance().getString(kUrlKey);
-    return configured.empty() ? kBuiltInUrl : configured;
+    return Config::GetInstance().getString(kUrlKey);
 }
 
 void IndicatorLSO::getLSOData() {

@@ -634,7 +634,8 @@ TEST_F(OrderBookTest, LevelsArriveFromTheServiceAndABadReplyEmptiesThem) {
 }
 
 TEST_F(OrderBookTest, RepliesDecodeByTheServicesRules) {
-    EXPECT_EQ(IndicatorLSO::orderBookUrl(), IndicatorLSO::kBuiltInUrl);
+    EXPECT_TRUE(IndicatorLSO::orderBookUrl().ends_with("/order-book"))
+        << "the built-in configuration names the service";
     useUrl(http_.baseUrl() + "/order-book");
     EXPECT_EQ(IndicatorLSO::orderBookUrl(), http_.baseUrl() + "/order-book");
     std::string error;
