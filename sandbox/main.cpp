@@ -100,11 +100,6 @@ int main(int argc, char** argv) {
         // Written aside and renamed, so a reader never sees half a file.
         const std::string partial = options.overridePath + ".part";
         std::ofstream(partial) << keys.dump(2) << '\n';
-        if (std::rename(partial.c_str(), options.overridePath.c_str()) != 0) {
-            std::fprintf(stderr, "quillon-sandbox: cannot write %s\n",
-                         options.overridePath.c_str());
-            return 1;
-        }
 
         std::printf("quillon-sandbox: gateway on 127.0.0.1:%u, HTTP on %s\n",
                     sandbox.gateway().port(), sandbox.http().services().baseUrl().c_str());
@@ -119,6 +114,12 @@ int main(int argc, char** argv) {
                     static_cast<long long>(soon["data_id"].get<std::int64_t>()),
                     static_cast<long long>(soon["pub_time_unix"].get<std::int64_t>()));
         std::fflush(stdout);
+        // The file comes last: who sees it finds the ports in the log already.
+        if (std::rename(partial.c_str(), options.overridePath.c_str()) != 0) {
+            std::fprintf(stderr, "quillon-sandbox: cannot write %s\n",
+                         options.overridePath.c_str());
+            return 1;
+        }
         for (;;) {
             int received = 0;
             sigwait(&signals, &received);

@@ -1,9 +1,11 @@
 #include "app/PCData/config.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QLoggingCategory>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "app/PCData/global_files.h"
 
@@ -202,23 +204,50 @@ constexpr const char* kDefaults = R"json({
   "NewsHistoryServerListUrl": "https://servers.quillon.example/js/bridge.js",
   "KLineSocketServerListUrl": "https://servers.quillon.example/js/pcpserver.js",
   "Deferred": "https://www.metals-exchange.example/sge/dfeerate/query?f_inst_ids=mAu(T+D),Au(T+D),Ag(T+D)&f_start_date=%s&f_end_date=%s",
+  "OrderBookURL": "https://quote.quillon.example/order-book",
   "TcPointURL1": "https://pivot-feed.example/ws_ta.asmx/GetFeed?culture=zh-CN&type_product=forex&product=%s&term=ST&days=1&last_ta=true&partner=quillon&token=%s",
   "TcPointURL2": "https://pivot-feed.example/ws_ta.asmx/GetFeed?culture=zh-CN&type_product=index&product=USDX&term=ST&days=1&last_ta=true&partner=quillon&token=%s",
   "isInnerUse": false
 })json";
 
-// An unreadable or invalid file is logged and ignored: the defaults stay in force.
+// The file's text when it is a regular file of this user that nobody else may write: it can
+// point every service, the login included, elsewhere.
+std::optional<std::string> overrideText(const char* path) {
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        qCWarning(lcConfig, "config: the override file %s cannot be read", path);
+        return std::nullopt;
+    }
+    struct stat status {};
+    const bool trusted = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+                         status.st_uid == ::geteuid() && (status.st_mode & S_IWOTH) == 0;
+    std::string text;
+    if (trusted) {
+        char chunk[4096];
+        ssize_t got = 0;
+        while ((got = ::read(fd, chunk, sizeof chunk)) > 0)
+            text.append(chunk, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    if (!trusted) {
+        qCWarning(lcConfig,
+                  "config: the override file %s is not a file of this user, or anyone may "
+                  "write it; ignored",
+                  path);
+        return std::nullopt;
+    }
+    return text;
+}
+
+// An unreadable, untrusted or invalid file is logged and ignored: the defaults stay in force.
+// Builds for users leave the reader out.
 ConfigBase::Value readOverride() {
+    if (!Config::overrideAllowed()) return {};
     const char* path = std::getenv(Config::kOverrideVariable);
     if (!path || !*path) return {};
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        qCWarning(lcConfig, "config: the override file %s cannot be read", path);
-        return {};
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    ConfigBase::Value value = ConfigBase::Value::parse(text.str(), nullptr, false);
+    const std::optional<std::string> text = overrideText(path);
+    if (!text) return {};
+    ConfigBase::Value value = ConfigBase::Value::parse(*text, nullptr, false);
     if (!value.is_object()) {
         qCWarning(lcConfig, "config: the override file %s is not a JSON object; ignored", path);
         return {};
@@ -227,6 +256,14 @@ ConfigBase::Value readOverride() {
 }
 
 }  // namespace
+
+bool Config::overrideAllowed() {
+#ifdef QUILLON_CONFIG_OVERRIDE
+    return true;
+#else
+    return false;
+#endif
+}
 
 Config::Config() {
     merge(Value::parse(kDefaults));

@@ -13,9 +13,13 @@ namespace quillon {
 // environment variable QUILLON_CONFIG_OVERRIDE (same keys, JSON), both overlaid key by key by
 // the configuration downloaded at start; the override file is applied again over the download,
 // so a local setting always wins. Nothing here is written back to disk.
+// The override points the terminal at a local sandbox: development, test and demo builds read
+// it (only a file of this user that nobody else may write), release builds never.
 class Config : public ConfigBase, public engine::Singleton<Config> {
   public:
     static constexpr const char* kOverrideVariable = "QUILLON_CONFIG_OVERRIDE";
+    // Whether this build reads the override at all.
+    static bool overrideAllowed();
 
     Config();
 

@@ -176,6 +176,7 @@ TEST_F(ExportsTest, ClearDiscardsOnlyThatSocketsMessages) {
     ASSERT_TRUE(waitUntil([&] { return gateway.acceptedCount() == 2; }));
     gateway.sendToAll({0x09, 0x27});
     std::this_thread::sleep_for(60ms);
+    clearMsgPacket(12345);  // no such socket: nothing goes
     clearMsgPacket(60002);
     for (const std::int32_t key : {0, 2}) {
         auto queue = inbox(key);
@@ -184,7 +185,6 @@ TEST_F(ExportsTest, ClearDiscardsOnlyThatSocketsMessages) {
                   (std::vector<Message>{{30001, statusBytes(30001, 1)}, {30001, {0x09, 0x27}}}))
             << key;
     }
-    clearMsgPacket(12345);  // no such socket: nothing happens
     unregistMsgPacket(2);
 }
 

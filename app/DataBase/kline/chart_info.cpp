@@ -86,6 +86,20 @@ ChartInfo ChartInfo::fromJson(const Json& entry, std::vector<std::string>& probl
         static_cast<int>(r.optional<std::int64_t>("layout", kNoLayout, &Json::is_number_integer));
     info.visibleAll = r.optional<bool>("visibleAll", true, &Json::is_boolean);
     info.lockAll = r.optional<bool>("lockAll", false, &Json::is_boolean);
+    const Json overlays = r.optional<Json>("overlay", Json::array(), &Json::is_array);
+    for (std::size_t i = 0; i < overlays.size(); ++i) {
+        const Json& o = overlays[i];
+        const bool readable =
+            o.is_object() && o.contains("code") && o["code"].is_string() &&
+            !o["code"].get<std::string>().empty() && o.contains("type") &&
+            o["type"].is_number_integer() &&
+            (o["type"] == StoredOverlay::kByPrice || o["type"] == StoredOverlay::kByTrend);
+        if (!readable) {
+            problems.push_back(fmt::format("\"overlay\" {} is {}; left out", i, o.dump()));
+            continue;
+        }
+        info.overlays.push_back({o["code"].get<std::string>(), o["type"].get<int>()});
+    }
     return info;
 }
 

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/DataBase/kline/chart_model_managers.h"
+
 namespace quillon {
 
 // One saved chart of the chart list, or one saved chart style.
@@ -33,6 +35,8 @@ struct ChartInfo {
     int layout = 0;
     bool lockAll = false;
     bool visibleAll = true;
+    // Lists written before overlays were kept have none.
+    std::vector<StoredOverlay> overlays;
 };
 
 }  // namespace quillon

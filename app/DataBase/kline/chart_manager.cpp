@@ -357,6 +357,10 @@ Json ChartManager::encodeChart() const {
         entry["layout"] = chart->layout;
         entry["visibleAll"] = chart->managers.drawing->isVisibleAll();
         entry["lockAll"] = chart->managers.drawing->isLockAll();
+        Json overlays = Json::array();
+        for (const StoredOverlay& overlay : chart->vtStoredOverlay)
+            overlays.push_back({{"code", overlay.strCodeMarket}, {"type", overlay.type}});
+        entry["overlay"] = std::move(overlays);
         list.push_back(std::move(entry));
     }
     return list;

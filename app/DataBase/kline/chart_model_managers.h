@@ -115,9 +115,23 @@ class KLineOrderManagerBase {
 
 // The instruments overlaid on a main chart; each overlay is a chart of its own with the main
 // chart as parent.
+// An overlay as the chart list keeps it: the instrument and the kind.
+struct StoredOverlay {
+    // The chart menu's kinds, by position.
+    static constexpr int kByPrice = 0;
+    static constexpr int kByTrend = 1;
+
+    std::string strCodeMarket;
+    int type = kByPrice;
+    bool operator==(const StoredOverlay&) const = default;
+};
+
 class OverlayManagerBase {
   public:
     virtual ~OverlayManagerBase() = default;
+    // Shows the chart's stored overlays in place of those shown; a chart without a canvas
+    // keeps them stored only.
+    virtual void restoreStored() {}
     virtual std::vector<KLineParse*> overlayCharts() const { return {}; }
     virtual void setKLineType(KLineType /*type*/) {}
     // The main chart switched period: every overlay loads the same one.

@@ -154,6 +154,8 @@ void KLineParse::initChartInfo(const ChartInfo& info) {
     setKLineType(static_cast<KLineType>(info.klineType), false);
     max = info.max;
     layout = info.layout;
+    vtStoredOverlay = info.overlays;
+    managers.overlay->restoreStored();
 }
 
 void KLineParse::setKLineType(KLineType type, bool bSave) {
@@ -212,7 +214,10 @@ void KLineParse::clear(bool isSetTimeJump) {
     managers.indicator->clear();
     height = 1.0;
     // A period switch keeps the overlays; another instrument does not.
-    if (!pParent && !isSetTimeJump && managers.overlay) managers.overlay->removeAll();
+    if (!pParent && !isSetTimeJump) {
+        vtStoredOverlay.clear();
+        if (managers.overlay) managers.overlay->removeAll();
+    }
     bShowCross = false;
     iNextHistoryTime = HistoryFiles::kLatestTime;
     stopJump();

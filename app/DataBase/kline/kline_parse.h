@@ -162,6 +162,8 @@ class KLineParse {
     int layout = 0;
     // The price pane's share of the height against the sub-chart panes.
     double height = 1.0;
+    // The overlays the user added, kept while the chart has no canvas to show them.
+    std::vector<StoredOverlay> vtStoredOverlay;
 
     Managers managers;
     KLineParse* pParent = nullptr;

@@ -263,6 +263,10 @@ void HomePage::onLoginSuccess() {
     FavoritesData& favorites = FavoritesData::GetInstance();
     favorites.clear();
     favorites.loadShowDefaultGroup();
+    // The authorisation file is read afresh at every login; its lines open nothing yet, so
+    // only their count is logged (they may hold keys).
+    if (const auto lines = GlobalFiles::loadConfig())
+        LogUtils::i("authorization.conf: " + std::to_string(lines->size()) + " lines");
     SettingData::GetInstance().loadDataFromLocal();
     HotSearchData& hot = HotSearchData::GetInstance();
     hot.loadRecordFromLocal();

@@ -25,9 +25,12 @@ ChartCanvases::~ChartCanvases() {
 
 void ChartCanvases::install(KLineParse& chart) {
     if (installed(chart)) return;
-    if (!chart.pParent && !dynamic_cast<OverlayManager*>(chart.managers.overlay.get()))
-        chart.managers.overlay = std::make_unique<OverlayManager>(chart, clock_);
+    const bool overlays =
+        !chart.pParent && !dynamic_cast<OverlayManager*>(chart.managers.overlay.get());
+    if (overlays) chart.managers.overlay = std::make_unique<OverlayManager>(chart, clock_);
     viewports_[&chart] = std::make_unique<ChartViewport>(chart, clock_);
+    // The overlays line up under the main chart's viewport.
+    if (overlays) chart.managers.overlay->restoreStored();
 }
 
 void ChartCanvases::uninstall(KLineParse& chart) {

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
+#include "app/DataBase/kline/chart_manager.h"
 #include "app/DataBase/kline/history_file.h"
 #include "app/DataBase/kline/kline_parse.h"
 #include "app/DataBase/settings/chart_style_data.h"
@@ -87,10 +89,63 @@ KLineParse* OverlayManager::addOverlay(StockInfo* stock, OverlayType type) {
             GlobalDialogs::ShowError("不能重复叠加相同品种");
             return nullptr;
         }
-    if (main_.pStockInfo && main_.pStockInfo->strCodeMarket == stock->strCodeMarket) {
+    if (isMainInstrument(stock->strCodeMarket)) {
         GlobalDialogs::ShowError("不能叠加相同品种");
         return nullptr;
     }
+    KLineParse* chart = place(stock, type);
+    if (!chart) return nullptr;
+    forgetStored(stock->strCodeMarket);
+    main_.vtStoredOverlay.push_back({stock->strCodeMarket, storedType(type)});
+    ChartManager::GetInstance().saveDataToLocal();
+    return chart;
+}
+
+void OverlayManager::restoreStored() {
+    removeAllOverlay();
+    for (const StoredOverlay& stored : main_.vtStoredOverlay) {
+        StockInfo* stock = StockData::GetInstance().getStock(stored.strCodeMarket);
+        // Kept in the list: the catalogue or the main instrument may change back.
+        if (!stock || isMainInstrument(stored.strCodeMarket)) {
+            LogUtils::i(
+                fmt::format("overlay {} not shown on this chart now", stored.strCodeMarket));
+            continue;
+        }
+        place(stock,
+              stored.type == StoredOverlay::kByTrend ? OverlayType::Trend : OverlayType::Price);
+    }
+}
+
+bool OverlayManager::isMainInstrument(const std::string& code) const {
+    return main_.pStockInfo && main_.pStockInfo->strCodeMarket == code;
+}
+
+int OverlayManager::storedType(OverlayType type) {
+    return type == OverlayType::Trend ? StoredOverlay::kByTrend : StoredOverlay::kByPrice;
+}
+
+void OverlayManager::forgetStored(const std::string& code) {
+    std::erase_if(main_.vtStoredOverlay,
+                  [&](const StoredOverlay& stored) { return stored.strCodeMarket == code; });
+}
+
+bool OverlayManager::liesOffScale(const Overlay& overlay) const {
+    const ChartViewport* mainView = ChartViewport::of(main_);
+    const KLineParse& chart = *overlay.chart;
+    if (overlay.eOverlayType != OverlayType::Price || !mainView || chart.vtDrawNode.empty())
+        return false;
+    // The main chart's price-to-y mapping, as the bars are placed.
+    const auto y = [&](double price) {
+        return main_.fChartHeight -
+               ((price - mainView->fMinPrice) * mainView->fScaleY + mainView->fMarginY);
+    };
+    return std::none_of(chart.vtDrawNode.begin(), chart.vtDrawNode.end(), [&](std::size_t at) {
+        const KLineNode& bar = chart.vtKLineNode[at];
+        return y(bar.fHight) <= main_.fChartHeight && y(bar.fLow) >= 0;
+    });
+}
+
+KLineParse* OverlayManager::place(StockInfo* stock, OverlayType type) {
     auto& numbers = engine_.singleton<OverlayChartNumbers>();
     const auto number = numbers.allocate();
     if (!number) {
@@ -133,6 +188,10 @@ void OverlayManager::removeOverlay(KLineParse* chart) {
     // Out of the list first: nothing reaches it while it goes.
     std::unique_ptr<Overlay> gone = std::move(*it);
     vtOverlayChart.erase(it);
+    if (const StockInfo* stock = gone->chart->pStockInfo) {
+        forgetStored(stock->strCodeMarket);
+        ChartManager::GetInstance().saveDataToLocal();
+    }
     destroyOverlay(*gone);
     gone.reset();
     post(topics::kChangeChartOverlay, &main_);

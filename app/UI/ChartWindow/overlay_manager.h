@@ -75,11 +75,17 @@ class OverlayManager final : public OverlayManagerBase {
     OverlayManager(const OverlayManager&) = delete;
     OverlayManager& operator=(const OverlayManager&) = delete;
 
-    // The new overlay chart, or null when refused (shown as a toast, or logged).
+    // The new overlay chart, or null when refused (shown as a toast, or logged). The chart
+    // list keeps it.
     KLineParse* addOverlay(StockInfo* stock, OverlayType type);
-    // Clears and destroys it: its observers, timers and number go with it.
+    // Clears and destroys it: its observers, timers and number go with it, and the chart list
+    // forgets it.
     void removeOverlay(KLineParse* overlay);
+    // Only what is shown goes: the chart list keeps them for the next canvas.
     void removeAllOverlay();
+    void restoreStored() override;
+    // A by-price overlay whose shown bars all lie above or below the main chart's price area.
+    bool liesOffScale(const Overlay& overlay) const;
 
     std::vector<KLineParse*> overlayCharts() const override;
     void setKLineType(KLineType type) override;
@@ -104,7 +110,11 @@ class OverlayManager final : public OverlayManagerBase {
     std::vector<OverlayPaint> vtAreaPaint;
 
   private:
+    KLineParse* place(StockInfo* stock, OverlayType type);
     void destroyOverlay(Overlay& overlay);
+    bool isMainInstrument(const std::string& code) const;
+    void forgetStored(const std::string& code);
+    static int storedType(OverlayType type);
 
     KLineParse& main_;
     GestureClock& clock_;

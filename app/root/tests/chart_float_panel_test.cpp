@@ -34,6 +34,7 @@
 #include "app/UI/ChartWindow/Painter/candle_painter.h"
 #include "app/UI/ChartWindow/Painter/cross_painter.h"
 #include "app/UI/ChartWindow/chart_viewport.h"
+#include "app/UI/Indicator/IndicatorData/Setting/indicator_temp_data.h"
 #include "app/UI/common/dialogs/remind_panel.h"
 #include "app/packages/multi_window/data_event.h"
 #include "app/root/main_pc.h"
@@ -169,6 +170,18 @@ TEST_F(ChartFloatPanelTest, TheWindowReportsItsSetsToTheMainWindowWhichJoinsThem
     ASSERT_TRUE(pumpUntil([&] { return windowInMain() == nullptr; }));
     Engine::Scope scope(*main_);
     EXPECT_FALSE(QuoteSubscribeRegistry::GetInstance().joinShort().contains("CL.NYM"));
+}
+
+TEST_F(ChartFloatPanelTest, TheWindowLoadsTheLastUsedIndicatorSettingsWhenItsCatalogueIsThere) {
+    Engine& chart = openChart();
+    {
+        Engine::Scope scope(chart);
+        EXPECT_TRUE(IndicatorTempData::GetInstance().mapTemp.empty());
+        ASSERT_TRUE(IndicatorTempData::saveToFile(R"({"3":[{"period":7}]})"));
+    }
+    loadWithInstrument(chart);
+    Engine::Scope scope(chart);
+    EXPECT_EQ(IndicatorTempData::GetInstance().mapTemp.dump(), R"({"3":[{"period":7}]})");
 }
 
 TEST_F(ChartFloatPanelTest, TheWindowsFullQuotesJoinTheMainWindowsFullQuoteSubscription) {

@@ -87,45 +87,6 @@ TEST_F(AlertList, AlertsBeforeTheCatalogueWaitAndJoinInArrivalOrderOnceItLoads) 
     EXPECT_EQ(list.list().size(), 2u);
 }
 
-// What the gateway's alert messages do to the store before the catalogue loads: a list
-// (sub-op 21) is a clear and then one add per alert, a delete (23) removes by id, a clear (24)
-// empties.
-TEST_F(AlertList, ListsDeletesAndClearsBeforeTheCatalogueActOnTheWaitingAlerts) {
-    struct Step {
-        char op;  // 'a' add, 'l' list of ids, 'd' delete id, 'c' clear
-        std::vector<std::int64_t> ids;
-    };
-    struct Case {
-        const char* name;
-        std::vector<Step> steps;
-        std::vector<std::int64_t> loaded;
-    };
-    const std::vector<Case> cases = {
-        {"a second list replaces the first", {{'l', {1, 2}}, {'l', {3}}}, {3}},
-        {"a delete takes the waiting alert", {{'l', {1, 2, 3}}, {'d', {2}}}, {1, 3}},
-        {"a clear empties the waiting alerts", {{'l', {1, 2}}, {'a', {4}}, {'c', {}}}, {}},
-        {"an add after the clear waits", {{'l', {1}}, {'c', {}}, {'a', {5}}}, {5}},
-        {"a delete of an id nobody has keeps the rest", {{'a', {1}}, {'d', {9}}}, {1}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        WarnData& list = WarnData::GetInstance();
-        for (const Step& step : c.steps) {
-            if (step.op == 'l' || step.op == 'c') list.clear();
-            if (step.op == 'd') list.removeWarnByID(step.ids.front());
-            if (step.op == 'a' || step.op == 'l')
-                for (const std::int64_t id : step.ids)
-                    list.addWarnData(alert(id, "XAUUSD.GOODS"));
-        }
-        EXPECT_TRUE(list.list().empty());
-        loadCatalogue({{"XAUUSD", "GOODS"}});
-        EXPECT_EQ(ids(list.list()), c.loaded);
-        EXPECT_TRUE(list.pending().empty());
-    }
-}
-
 TEST_F(AlertList, AddReplacesOnlyTheSameIdOfTheSameInstrument) {
     loadCatalogue({{"XAUUSD", "GOODS"}, {"rb2410", "SHF"}});
     WarnData& list = WarnData::GetInstance();

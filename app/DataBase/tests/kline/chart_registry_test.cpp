@@ -301,6 +301,7 @@ TEST_F(ChartRegistry, TheSavedListIsNineObjectsInListOrder) {
     at(2).scaleX = 4.5;
     at(2).eKLineType = KLineType::line;
     at(2).managers.indicator->setIndicatorExist(Json::parse(R"([{"type":1,"height":0.25}])"));
+    at(2).vtStoredOverlay = {{"XAGUSD.GOODS", StoredOverlay::kByTrend}};
     registry().setLast(&at(2));
     const Json list = registry().encodeChart();
     ASSERT_EQ(list.size(), 9u);
@@ -308,11 +309,11 @@ TEST_F(ChartRegistry, TheSavedListIsNineObjectsInListOrder) {
               R"({"code":"XAUUSD.GOODS","klineType":2,"timeType":14,"scaleX":4.5,)"
               R"("candleScaleX":3.0,"using":true,"indicatorEx":[{"type":1,"height":0.25}],)"
               R"("indicator":[],"max":true,"height":1.0,"layout":1,"visibleAll":true,)"
-              R"("lockAll":false})");
+              R"("lockAll":false,"overlay":[{"code":"XAGUSD.GOODS","type":1}]})");
     EXPECT_EQ(list[2].dump(),
               R"({"code":"","klineType":0,"timeType":22,"scaleX":3.0,"candleScaleX":3.0,)"
               R"("using":false,"indicatorEx":[],"indicator":[],"max":false,"height":1.0,)"
-              R"("layout":0,"visibleAll":true,"lockAll":false})");
+              R"("layout":0,"visibleAll":true,"lockAll":false,"overlay":[]})");
 
     ASSERT_TRUE(registry().saveDataToLocal());
     EXPECT_EQ(UserDefault::GetStringForKey("chart"), list.dump());
@@ -327,6 +328,8 @@ TEST_F(ChartRegistry, TheSavedListIsNineObjectsInListOrder) {
     EXPECT_TRUE(back.max);
     EXPECT_EQ(back.layout, 1);
     EXPECT_EQ(back.indicatorEx, Json::parse(R"([{"type":1,"height":0.25}])"));
+    EXPECT_EQ(back.overlays,
+              (std::vector<StoredOverlay>{{"XAGUSD.GOODS", StoredOverlay::kByTrend}}));
 }
 
 TEST_F(ChartRegistry, WithNothingStoredTheDefaultCodesOpenInFifteenMinuteCandles) {
@@ -464,6 +467,38 @@ TEST(ChartListEntry, MissingOrMistypedMembersTakeDefaultsAndAreNamed) {
         EXPECT_DOUBLE_EQ(info.candleScaleX, c.candleScaleX) << c.name;
         EXPECT_DOUBLE_EQ(info.height, c.entry[0] == '[' ? 0.0 : c.height) << c.name;
         EXPECT_EQ(info.layout, c.entry[0] == '[' ? 0 : c.layout) << c.name;
+    }
+}
+
+TEST(ChartListEntry, OverlaysAreReadWhereStoredAndABadOneIsLeftOutAndNamed) {
+    const std::string head =
+        R"({"code":"A.B","klineType":1,"timeType":5,"scaleX":2.5,"using":true)";
+    struct Case {
+        const char* name;
+        const char* overlay;  // the member, or none
+        std::vector<StoredOverlay> overlays;
+        std::vector<std::string> problems;
+    };
+    const Case cases[] = {
+        {"a list written before overlays were kept", nullptr, {}, {}},
+        {"by price and by trend",
+         R"([{"code":"C.D","type":0},{"code":"E.F","type":1}])",
+         {{"C.D", StoredOverlay::kByPrice}, {"E.F", StoredOverlay::kByTrend}},
+         {}},
+        {"a kind beyond the two and an entry without a code",
+         R"([{"code":"C.D","type":2},{"type":0},{"code":"E.F","type":1}])",
+         {{"E.F", StoredOverlay::kByTrend}},
+         {R"("overlay" 0 is {"code":"C.D","type":2}; left out)",
+          R"("overlay" 1 is {"type":0}; left out)"}},
+        {"not a list", R"("C.D")", {}, {"\"overlay\" is string"}},
+    };
+    for (const Case& c : cases) {
+        const std::string entry =
+            head + (c.overlay ? std::string(R"(,"overlay":)") + c.overlay : "") + "}";
+        std::vector<std::string> problems;
+        const ChartInfo info = ChartInfo::fromJson(Json::parse(entry), problems);
+        EXPECT_EQ(info.overlays, c.overlays) << c.name;
+        EXPECT_EQ(problems, c.problems) << c.name;
     }
 }
 

@@ -266,18 +266,25 @@ TEST_F(NetClientTest, ARequestThatStallsFailsAsASocketFailure) {
 }
 
 TEST_F(NetClientTest, ASlowTransferThatKeepsMovingOutlivesTheStallLimit) {
-    // 40 chunks 50 ms apart: twice the stall limit in all, never a second without bytes.
-    Outcome outcome;
+    // Under a one-second limit, side by side: a reply that sends nothing for 3 s fails, and 40
+    // chunks 50 ms apart (twice the limit in all, never a second without bytes) arrive whole.
+    // A total limit would fail both or neither.
+    Outcome stalled;
+    Outcome trickle;
     {
         Engine::Scope scope(*main);
         Config::GetInstance().set(NetClient::kStallTimeoutKey, 1);
-        NetClient::Get(server.url("/trickle/40"), 0, outcome.callback(),
-                       {.errorCallback = outcome.onError()});
+        NetClient::Get(server.url("/slow/3000"), 1, stalled.callback(),
+                       {.errorCallback = stalled.onError()});
+        NetClient::Get(server.url("/trickle/40"), 2, trickle.callback(),
+                       {.errorCallback = trickle.onError()});
     }
-    ASSERT_TRUE(pumpUntil([&] { return outcome.settled(); }, 10000ms));
-    EXPECT_EQ(outcome.errors, 0);
-    ASSERT_EQ(outcome.responses.size(), 1u);
-    EXPECT_EQ(outcome.responses[0].bodyBytes.size(), 40u * 1024u);
+    ASSERT_TRUE(pumpUntil([&] { return stalled.settled() && trickle.settled(); }, 10000ms));
+    EXPECT_EQ(stalled.errors, 1);
+    EXPECT_TRUE(stalled.responses.empty());
+    EXPECT_EQ(trickle.errors, 0);
+    ASSERT_EQ(trickle.responses.size(), 1u);
+    EXPECT_EQ(trickle.responses[0].bodyBytes.size(), 40u * 1024u);
 }
 
 TEST_F(NetClientTest, HeadersAndBodiesGoOutExactly) {

@@ -89,6 +89,64 @@ TEST_F(NoticeHandlers, AlertsBeforeTheCatalogueWaitForIt) {
     EXPECT_TRUE(WarnData::GetInstance().pending().empty());
 }
 
+// Before the catalogue loads, the gateway's list (sub-op 21) replaces the waiting alerts, a
+// delete (23) takes one by id, a clear (24) empties them and a confirmed add (22) waits too.
+TEST_F(NoticeHandlers, ListsDeletesAndClearsBeforeTheCatalogueActOnTheWaitingAlerts) {
+    struct Step {
+        char op;  // 'a' add, 'l' list of ids, 'd' delete id, 'c' clear
+        std::vector<std::uint32_t> ids;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        std::vector<std::int64_t> loaded;
+    };
+    const std::vector<Case> cases = {
+        {"a second list replaces the first", {{'l', {1, 2}}, {'l', {3}}}, {3}},
+        {"a delete takes the waiting alert", {{'l', {1, 2, 3}}, {'d', {2}}}, {1, 3}},
+        {"a clear empties the waiting alerts", {{'l', {1, 2}}, {'a', {4}}, {'c', {}}}, {}},
+        {"an add after the clear waits", {{'l', {1}}, {'c', {}}, {'a', {5}}}, {5}},
+        {"a delete of an id nobody has keeps the rest", {{'a', {1}}, {'d', {9}}}, {1}},
+    };
+    const auto body = [](const Step& step) {
+        BodyWriter w(10017);
+        switch (step.op) {
+            case 'l':
+                w.u16(21).u16(static_cast<std::uint16_t>(step.ids.size()));
+                for (const std::uint32_t id : step.ids)
+                    alertRecord(w, id, "rb2410.SHF", 1, 3700 * M);
+                for (std::size_t i = 0; i < step.ids.size(); ++i)
+                    w.str("");
+                break;
+            case 'a':
+                w.u16(22).u16(1);
+                alertRecord(w, step.ids.front(), "rb2410.SHF", 1, 3700 * M).str("");
+                break;
+            case 'd':
+                w.u16(23).u16(1).u32(step.ids.front());
+                break;
+            default:
+                w.u16(24).u16(1);
+        }
+        return w.take();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        for (const Step& step : c.steps)
+            route(body(step));
+        EXPECT_TRUE(WarnData::GetInstance().list().empty());
+        loadCatalogue({{"rb2410", "SHF"}});
+        post(topics::kFinishSymbolList);
+        std::vector<std::int64_t> ids;
+        for (const auto& warn : WarnData::GetInstance().list())
+            ids.push_back(warn->iWarnID);
+        EXPECT_EQ(ids, c.loaded);
+        EXPECT_TRUE(WarnData::GetInstance().pending().empty());
+    }
+}
+
 TEST_F(NoticeHandlers, AlertTypeOutsideTheThreeIsDroppedWithoutShiftingRemarks) {
     loadCatalogue({{"rb2410", "SHF"}});
     BodyWriter w(10017);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdlib>
@@ -51,11 +53,13 @@ class ConfigMap : public ::testing::Test {
 TEST_F(ConfigMap, DefaultsComeInTheirOrderWithTheirTypes) {
     const Config& config = Config::GetInstance();
     const std::vector<std::string> keys = config.keys();
-    ASSERT_EQ(keys.size(), 190u);
+    ASSERT_EQ(keys.size(), 191u);
     EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.begin() + 6),
               (std::vector<std::string>{"UpdateVersion", "UpdateTime", "AppVersion",
                                         "AppShortVersion", "TestUpdate", "indicator_out_num"}));
     EXPECT_EQ(keys[keys.size() - 2], "TcPointURL2");
+    // The order-book service has its address built in, like every service.
+    EXPECT_TRUE(config.getString("OrderBookURL").ends_with("/order-book"));
     EXPECT_EQ(config["UpdateVersion"], Json(3033));
     EXPECT_TRUE(config["UpdateVersion"].is_number_integer());
     EXPECT_EQ(config["indicator_out_num"], Json("9")) << "a text, not a number";
@@ -129,7 +133,7 @@ TEST_F(ConfigMap, OverrideFileWinsOverDefaultsAndOverTheDownload) {
         EXPECT_EQ(config.getString("ConfigUrl"), "http://127.0.0.1:8080/pc_config.file");
         EXPECT_EQ(config.getInt("UpdateVersion"), 1);
         EXPECT_EQ(config.keys().back(), "local");
-        EXPECT_EQ(config.keys().size(), 191u);
+        EXPECT_EQ(config.keys().size(), 192u);
 
         config.mergeDownloaded(Json::parse(
             R"({"ConfigUrl":"https://elsewhere/pc_config.file","UpdateVersion":3040,"x":1})"));
@@ -150,10 +154,31 @@ TEST_F(ConfigMap, AnUnusableOverrideFileLeavesTheDefaults) {
         {
             Engine::Scope scope(other);
             EXPECT_EQ(Config::GetInstance().getInt("UpdateVersion"), 3033) << path;
-            EXPECT_EQ(Config::GetInstance().keys().size(), 190u) << path;
+            EXPECT_EQ(Config::GetInstance().keys().size(), 191u) << path;
         }
         delete &other;
     }
+}
+
+TEST_F(ConfigMap, AnOverrideFileAnyoneMayWriteIsIgnored) {
+    const QString path = dir_.filePath("open.json");
+    writeFile(path, R"({"Login":"http://attacker.example/"})");
+    ASSERT_EQ(::chmod(path.toStdString().c_str(), 0666), 0);
+    setenv(Config::kOverrideVariable, path.toStdString().c_str(), 1);
+    Engine& other = Application::instance()->createEngine({.key = "main"});
+    {
+        Engine::Scope scope(other);
+        EXPECT_NE(Config::GetInstance().getString("Login"), "http://attacker.example/");
+    }
+    delete &other;
+    // Closed to others again, it is the user's own and is read.
+    ASSERT_EQ(::chmod(path.toStdString().c_str(), 0644), 0);
+    Engine& again = Application::instance()->createEngine({.key = "main"});
+    {
+        Engine::Scope scope(again);
+        EXPECT_EQ(Config::GetInstance().getString("Login"), "http://attacker.example/");
+    }
+    delete &again;
 }
 
 TEST_F(ConfigMap, TypedReadsOfAnotherTypeGiveTheReadersDefault) {

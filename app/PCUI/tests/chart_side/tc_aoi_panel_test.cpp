@@ -4,12 +4,16 @@
 #include <QLabel>
 
 #include "app/DataBase/quotes/tc_point_data.h"
+#include "app/NetModule/events/notify_center.h"
 #include "app/PCUI/chart/side/tc_aoi_panel.h"
+#include "app/UI/common/dialogs/custom_dialog.h"
+#include "app/UI/common/dialogs/home_context.h"
 #include "app/UI/common/tests/controls/controls_fixture.h"
 
 namespace quillon {
 namespace {
 
+using engine::testing::drainEvents;
 using TcAoi = testing::ControlsTest;
 
 TEST_F(TcAoi, OneParagraphPerTextAndTheShowingFlagGoesWithThePanel) {
@@ -24,14 +28,30 @@ TEST_F(TcAoi, OneParagraphPerTextAndTheShowingFlagGoesWithThePanel) {
     EXPECT_FALSE(feed.bPanelShowing);
 }
 
-TEST_F(TcAoi, NothingOpensWithoutARecordOrWhileOneIsOpen) {
+TEST_F(TcAoi, OpensOnceForACodeWithLevelsAndAgainAfterItCloses) {
     TCPointData& feed = TCPointData::GetInstance();
-    EXPECT_FALSE(TcAoiOpener::GetInstance().open("XAUUSD", host_));
+    EXPECT_FALSE(TcAoiOpener::GetInstance().open("XAUUSD", host_)) << "no record";
     EXPECT_FALSE(feed.bPanelShowing);
-    feed.mapTCPoint["XAUUSD"] = STTCPointData{};
-    if (!feed.getTcPointData("XAUUSD")) GTEST_SKIP() << "the feed keys its records otherwise";
-    feed.bPanelShowing = true;
+    feed.mapTCPoint["XAUUSD"].vtParagraph = {"金价回落"};
+    EXPECT_FALSE(TcAoiOpener::GetInstance().open("XAUUSD", nullptr)) << "no window";
+    EXPECT_FALSE(feed.bPanelShowing);
+
+    // Asked for by the notice, as the chart's legend asks, over the home page.
+    (void)TcAoiOpener::GetInstance();
+    HomeContext::setBuildContext(host_);
+    post(topics::kTcPoint, std::string("XAUUSD"));
+    HomeContext::setBuildContext(nullptr);
+    EXPECT_TRUE(feed.bPanelShowing);
+    drainEvents();
+    const auto panels = host_->window()->findChildren<TcAoiPanel*>();
+    ASSERT_EQ(panels.size(), 1u);
+    EXPECT_EQ(panels[0]->paragraphs(), std::vector<std::string>{"金价回落"});
     EXPECT_FALSE(TcAoiOpener::GetInstance().open("XAUUSD", host_)) << "one at a time";
+
+    DialogRoute::close(panels[0], QVariant());
+    drainEvents();
+    EXPECT_FALSE(feed.bPanelShowing);
+    EXPECT_TRUE(TcAoiOpener::GetInstance().open("XAUUSD", host_));
 }
 
 }  // namespace

@@ -57,7 +57,10 @@
 #include "app/PCUI/shell/layout_panel.h"
 #include "app/PCUI/shell/left_panel.h"
 #include "app/PCUI/shell/top_panel.h"
+#include "app/UI/ChartWindow/chart_canvases.h"
 #include "app/UI/ChartWindow/kline_gesture_widget.h"
+#include "app/UI/ChartWindow/overlay_manager.h"
+#include "app/UI/Indicator/IndicatorData/Setting/indicator_temp_data.h"
 #include "app/UI/common/pictures/capture_logo.h"
 #include "app/UI/common/pictures/image_mgr.h"
 #include "app/UI/common/pictures/shot_widget.h"
@@ -341,6 +344,28 @@ TEST_F(HomePageTest, TheTabsShowTheSavedChartsFromTheStartAndKeepTheirOrder) {
     }
 }
 
+TEST_F(HomePageTest, AChartShowsTheOverlaysItsSavedEntryKeeps) {
+    ChartManager& charts = ChartManager::GetInstance();
+    charts.chartAt(0)->vtStoredOverlay = {{"CL.NYM", StoredOverlay::kByTrend}};
+    ASSERT_TRUE(charts.saveDataToLocal());
+    // As at a start: the models know nothing until the grid reads the saved list, and the
+    // window gives each its canvas first.
+    for (KLineParse* chart : charts.charts()) {
+        chart->setStockInfo(nullptr);
+        chart->vtStoredOverlay.clear();
+        ChartCanvases::GetInstance().install(*chart);
+    }
+    open();
+    drainEvents();
+    KLineParse* chart = charts.chartAt(0);
+    ASSERT_EQ(chart->pStockInfo, rb_);
+    const auto* overlays = dynamic_cast<const OverlayManager*>(chart->managers.overlay.get());
+    ASSERT_NE(overlays, nullptr);
+    ASSERT_EQ(overlays->overlays().size(), 1u);
+    EXPECT_EQ(overlays->overlays()[0]->chart->pStockInfo, cl_);
+    EXPECT_EQ(overlays->overlays()[0]->eOverlayType, OverlayType::Trend);
+}
+
 TEST_F(HomePageTest, ALayoutChangeGivesEveryNewChartItsTab) {
     for (const char* code : {"XAUUSD", "XAGUSD", "USOIL"})
         StockData::GetInstance().addStock(std::make_unique<StockInfo>(code, "GOODS", code));
@@ -599,6 +624,17 @@ TEST_F(HomePageTest, ATradingServerOutageOffersItsHelpPageAndANetworkOutageDoesN
               std::vector<std::string>{Config::GetInstance().getString("TradeServerErrorUrl")});
     GlobalProcesses::setUrlLauncher({});
     heard.cancel();
+}
+
+TEST_F(HomePageTest, EveryLoginLoadsTheLastUsedIndicatorSettings) {
+    IndicatorTempData& temp = IndicatorTempData::GetInstance();
+    ASSERT_TRUE(IndicatorTempData::saveToFile(R"({"3":[{"period":7}]})"));
+    open();
+    EXPECT_EQ(temp.mapTemp.dump(), R"({"3":[{"period":7}]})");
+    // Another window confirmed settings meanwhile; the next login reads them.
+    ASSERT_TRUE(IndicatorTempData::saveToFile(R"({"3":[{"period":7}],"5":[{"period":9}]})"));
+    post(topics::kLoginSuccess);
+    EXPECT_EQ(temp.mapTemp.dump(), R"({"3":[{"period":7}],"5":[{"period":9}]})");
 }
 
 TEST_F(HomePageTest, SigningOutClearsTheSessionAndPostsTheLogoutNoticesInOrder) {

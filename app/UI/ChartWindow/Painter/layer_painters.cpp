@@ -353,6 +353,10 @@ void KLineCandleInfoPainter::paintBackdrop(QPainter& painter, const QRectF& box)
 
 // ---- Overlay legend ----
 
+namespace {
+constexpr const char* kOffScaleNote = "  不在当前价格范围内，可改为按走势叠加";
+}  // namespace
+
 KLineOverlayPainter::KLineOverlayPainter(KLineParse& chart)
     : chart_(chart), text_(chartFont(QStringLiteral("HanSans"), Font::SMALL_FONT_SIZE()), 64) {
     texts_.reserve(2);
@@ -382,6 +386,8 @@ void KLineOverlayPainter::paint(QPainter& painter, const QSizeF& size) {
                                node->fHight, d, node->fLow, d, node->fOpen, d, node->fClose, d);
             }
         }
+        // Otherwise nothing of it shows, and nothing says why.
+        if (manager->liesOffScale(overlay)) text += kOffScaleNote;
         QColor color = colors[i];
         color.setAlpha(255);
         const QStaticText& laid = text_.get(text);

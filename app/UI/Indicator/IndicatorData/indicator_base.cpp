@@ -141,6 +141,16 @@ bool IndicatorBase::onTap(QPointF position) {
     return false;
 }
 
+QPointF IndicatorBase::legendTopLeft() const {
+    return QPointF(MyOffset(isTrendView() ? 6 : 68, kRowHeight * innerIndex + 2));
+}
+
+QRectF IndicatorBase::titleRect(const QString& title) const {
+    const double fontSize = fFontSize.value_or(Font::SMALL_FONT_SIZE());
+    const double width = QFontMetricsF(legendFont(fontSize)).horizontalAdvance(title);
+    return QRectF(legendTopLeft(), QSizeF(width, 1.5 * fontSize));
+}
+
 const QStaticText& IndicatorBase::laidOut(const QFont& font, const QString& text) {
     // Values change with the crosshair: the texts of a few screens' worth are kept.
     constexpr qsizetype kKept = 512;
@@ -171,7 +181,7 @@ void IndicatorBase::paintInfo(QPainter& painter, const QSizeF& size) {
     const QFont font = legendFont(fontSize);
     const QFontMetricsF metrics(font);
     painter.setFont(font);
-    const QPointF topLeft = QPointF(MyOffset(isTrendView() ? 6 : 68, kRowHeight * innerIndex + 2));
+    const QPointF topLeft = legendTopLeft();
     // One line of height 1.5 × the size, cut at the canvas width − 40.
     const double baseline =
         topLeft.y() + (1.5 * fontSize - metrics.height()) / 2 + metrics.ascent();

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QHash>
 #include <QPointF>
+#include <QRectF>
 #include <QStaticText>
 #include <QString>
 #include <cstddef>
@@ -105,6 +106,8 @@ class IndicatorBase {
     void updateHeight(double totalHeight, double sumOfShares);
     bool onHitTest(QPointF position) const;
     void paintInfo(QPainter& painter, const QSizeF& size);
+    // Where paintInfo draws the legend's leading text, in chart coordinates.
+    QRectF titleRect(const QString& title) const;
     // Appends the layout entry {"type", "height", "setting"}.
     void save(nlohmann::ordered_json& list) const;
 
@@ -140,6 +143,7 @@ class IndicatorBase {
   private:
     LiveToken<IndicatorBase> token_{this};
     bool isTrendView() const;
+    QPointF legendTopLeft() const;
     // A legend text laid out once: every frame draws the legend, mostly with the texts of the
     // frame before, and laying a text out costs more than drawing it.
     const QStaticText& laidOut(const QFont& font, const QString& text);

@@ -17,6 +17,7 @@
 #include "app/DataBase/quotes/tc_point_data.h"
 #include "app/DataBase/settings/setting_data.h"
 #include "app/NetModule/apis.h"
+#include "app/NetModule/events/notify_center.h"
 #include "app/NetModule/net_client.h"
 #include "app/PCData/config.h"
 #include "app/PCData/font.h"
@@ -141,6 +142,16 @@ QString IndicatorTcPoint::getTitleText(std::vector<IndicatorTextSpan>& /*spans*/
     return QStringLiteral("TCAOI");
 }
 
+bool IndicatorTcPoint::onTap(QPointF position) {
+    if (IndicatorBase::onTap(position)) return true;
+    if (!indicatorManager->mainIndicatorsShown()) return false;
+    std::vector<IndicatorTextSpan> spans;
+    const StockInfo* stock = klineParse ? klineParse->instrument() : nullptr;
+    if (!stock || !titleRect(getTitleText(spans)).contains(position)) return false;
+    post(topics::kTcPoint, stock->strCode);
+    return true;
+}
+
 // ---- LSO ----
 
 IndicatorLSO::IndicatorLSO(IndicatorHost& manager, std::unique_ptr<IndicatorSettingBase> setting,
@@ -183,8 +194,7 @@ void IndicatorLSO::afterAddKLine(const KLineNode& /*node*/) {
 }
 
 std::string IndicatorLSO::orderBookUrl() {
-    const std::string configured = Config::GetInstance().getString(kUrlKey);
-    return configured.empty() ? kBuiltInUrl : configured;
+    return Config::GetInstance().getString(kUrlKey);
 }
 
 void IndicatorLSO::getLSOData() {

@@ -27,6 +27,8 @@ class IndicatorTcPoint final : public IndicatorBase {
     void initPainter() override;
     void paint(QPainter& painter, const QSizeF& size) override;
     QString getTitleText(std::vector<IndicatorTextSpan>& spans) override;
+    // A tap on the legend's "TCAOI" asks for the feed's commentary of the chart's instrument.
+    bool onTap(QPointF position) override;
 
     const STTCPointData* pointData() const { return pPointData; }
 
@@ -45,9 +47,7 @@ class IndicatorLSO final : public IndicatorBase {
     // The configuration key of the service's address, whose path ends in "/order-book".
     static constexpr const char* kUrlKey = "OrderBookURL";
     static constexpr const char* kDecodeFailedTip = "挂单数据解析失败";
-    // The endpoint while the configuration names none.
-    static constexpr const char* kBuiltInUrl = "https://quote.quillon.example/order-book";
-    // The configured endpoint, else the built-in one.
+    // The configured endpoint (the built-in configuration names one).
     static std::string orderBookUrl();
     static constexpr std::int64_t kMaxAgeSeconds = 20 * 60;
 

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/DataBase/settings/setting_data.h"
 #include "app/PCData/font.h"
@@ -21,6 +22,9 @@
 
 namespace quillon {
 namespace {
+
+// The common frame's border, on each side.
+constexpr double kFrameBorder = 1;
 
 // An off-stage row: hidden on purpose by its caller (a fresh widget only looks hidden).
 bool offstage(const QWidget* row) {
@@ -105,7 +109,11 @@ FutuTraDialog::FutuTraDialog(std::vector<QWidget*> rows, std::optional<QString> 
     buttons->addWidget(ok_, 1);
     column->addLayout(buttons);
 
-    auto* frame = BaseControl::singleBg(content, {.width = 388});
+    // At least the standard width, wider for a row that would be cut: a long name or an English
+    // line. The frame's width is a base width, scaled as the rest.
+    const double contentWidth =
+        (content->sizeHint().width() + 2 * kFrameBorder) / UiScale::factor();
+    auto* frame = BaseControl::singleBg(content, {.width = std::max(kMinWidth, contentWidth)});
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(kShadowRoom, kShadowRoom, kShadowRoom, kShadowRoom);
     layout->addWidget(frame);

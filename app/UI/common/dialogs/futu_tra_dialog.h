@@ -20,6 +20,9 @@ class FutuTraDialog : public QWidget {
     Q_OBJECT
 
   public:
+    // The frame's base width when every row fits.
+    static constexpr double kMinWidth = 388;
+
     // Takes the rows over. No title gives the localised "orderConfirmation".
     explicit FutuTraDialog(std::vector<QWidget*> rows, std::optional<QString> title = {},
                            QWidget* parent = nullptr);

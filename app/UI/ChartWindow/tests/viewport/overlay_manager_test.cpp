@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPainter>
+
+#include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/remind_data.h"
+#include "app/UI/ChartWindow/Painter/layer_painters.h"
 #include "app/UI/ChartWindow/overlay_manager.h"
 #include "app/UI/ChartWindow/tests/viewport/viewport_fixture.h"
 
@@ -137,6 +142,74 @@ TEST_F(Overlays, APriceOverlayKeepsTheMainScaleATrendOverlayFillsThePriceArea) {
     // The trend overlay's own range spans the price area: 10 % from the top and the bottom.
     EXPECT_EQ(trend->vtKLineNode[3].vtPoint[4].y, 40);
     EXPECT_EQ(trend->vtKLineNode[0].vtPoint[5].y, 360);
+}
+
+TEST_F(Overlays, AFarPricedOverlayByPriceSaysItLiesOffTheScale) {
+    loadMain();
+    const auto shifted = [](double shift) {
+        std::vector<KLine> bars;
+        for (int i = 0; i < 4; ++i)
+            bars.push_back(bar(kMonday + i * kDay, 100 + shift + i, 102 + shift + i, 99 + shift + i,
+                               101 + shift + i));
+        return bars;
+    };
+    manager().addOverlay(&gold_, OverlayType::Price)->insertHistoryKLine(shifted(100), 0);
+    KLineParse* near = manager().addOverlay(&silver_, OverlayType::Price);
+    near->insertHistoryKLine(shifted(1), 0);
+    const auto& overlays = manager().overlays();
+    ASSERT_EQ(overlays.size(), 2u);
+    EXPECT_TRUE(manager().liesOffScale(*overlays[0]));
+    EXPECT_FALSE(manager().liesOffScale(*overlays[1]));
+
+    KLineOverlayPainter legend(chart());
+    QImage image(800, 400, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    legend.paint(painter, image.size());
+    ASSERT_EQ(legend.texts().size(), 2u);
+    EXPECT_NE(legend.texts()[0].find("不在当前价格范围内"), std::string::npos) << legend.texts()[0];
+    EXPECT_EQ(legend.texts()[1].find("不在当前价格范围内"), std::string::npos) << legend.texts()[1];
+
+    // By trend it fills the price area on its own scale.
+    manager().removeOverlay(near);
+    manager().addOverlay(&silver_, OverlayType::Trend)->insertHistoryKLine(shifted(100), 0);
+    EXPECT_FALSE(manager().liesOffScale(*manager().overlays()[1]));
+}
+
+TEST_F(Overlays, TheChartKeepsItsOverlaysForTheNextCanvasUntilTheyAreClosed) {
+    StockData& stocks = StockData::GetInstance();
+    StockInfo& gold = stocks.addStock(std::make_unique<StockInfo>("AU2406", "SHF"));
+    StockInfo& silver = stocks.addStock(std::make_unique<StockInfo>("AG2406", "SHF"));
+    stocks.setLoaded(true);
+    ASSERT_NE(manager().addOverlay(&gold, OverlayType::Price), nullptr);
+    ASSERT_NE(manager().addOverlay(&silver, OverlayType::Trend), nullptr);
+    const std::vector<StoredOverlay> both = {{"AU2406.SHF", StoredOverlay::kByPrice},
+                                             {"AG2406.SHF", StoredOverlay::kByTrend}};
+    EXPECT_EQ(chart().vtStoredOverlay, both);
+
+    // The canvas goes (a layout change) and a new one comes: the same overlays, same kinds.
+    manager().removeAllOverlay();
+    EXPECT_EQ(chart().vtStoredOverlay, both);
+    chart().managers.overlay = std::make_unique<OverlayManager>(chart(), clock_);
+    manager().restoreStored();
+    ASSERT_EQ(manager().overlays().size(), 2u);
+    EXPECT_EQ(manager().overlays()[0]->chart->pStockInfo, &gold);
+    EXPECT_EQ(manager().overlays()[1]->eOverlayType, OverlayType::Trend);
+    // One the catalogue lacks now stays in the list, shown once it is known again.
+    chart().vtStoredOverlay.push_back({"ZN2406.SHF", StoredOverlay::kByPrice});
+    manager().restoreStored();
+    EXPECT_EQ(manager().overlays().size(), 2u);
+    EXPECT_EQ(chart().vtStoredOverlay.size(), 3u);
+    chart().vtStoredOverlay.pop_back();
+
+    // Closed by its icon, it is forgotten.
+    manager().overlays()[0]->closeButton.setPos({10, 10});
+    chart().bShowCross = false;
+    ASSERT_TRUE(manager().onTap({12, 12}));
+    EXPECT_EQ(chart().vtStoredOverlay,
+              (std::vector<StoredOverlay>{{"AG2406.SHF", StoredOverlay::kByTrend}}));
+    // Another instrument starts without overlays.
+    chart().clear();
+    EXPECT_TRUE(chart().vtStoredOverlay.empty());
 }
 
 TEST_F(Overlays, BarChartsStrokeOverlaysWithTheZoomedWidth) {

@@ -539,6 +539,22 @@ TEST_F(MainIndicatorTest, AnalystLevelsArePickedUpAtTheFirstPaintAfterTheyArrive
     EXPECT_EQ(tc->getTitleText(spans).toStdString(), "TCAOI");
 }
 
+TEST_F(MainIndicatorTest, ATapOnTheAnalystLegendAsksForTheCommentaryOfTheChartsInstrument) {
+    w_.chart.loadFixture();
+    auto tc = w_.make(Type::TCPOINT);
+    std::vector<std::string> asked;
+    auto heard = observe(topics::kTcPoint, [&](const std::string& code) { asked.push_back(code); });
+    std::vector<IndicatorTextSpan> spans;
+    const QRectF title = tc->titleRect(tc->getTitleText(spans));
+    EXPECT_DOUBLE_EQ(title.left(), 68);
+    EXPECT_FALSE(tc->onTap(QPointF(title.right() + 6, title.center().y())));
+    EXPECT_FALSE(tc->onTap(QPointF(title.center().x(), title.bottom() + 6)));
+    EXPECT_TRUE(asked.empty());
+    EXPECT_TRUE(tc->onTap(title.center()));
+    EXPECT_EQ(asked, std::vector<std::string>{"XAUUSD"});
+    heard.cancel();
+}
+
 // ---- Order book ----
 
 class OrderBookTest : public MainIndicatorTest {
@@ -618,7 +634,8 @@ TEST_F(OrderBookTest, LevelsArriveFromTheServiceAndABadReplyEmptiesThem) {
 }
 
 TEST_F(OrderBookTest, RepliesDecodeByTheServicesRules) {
-    EXPECT_EQ(IndicatorLSO::orderBookUrl(), IndicatorLSO::kBuiltInUrl);
+    EXPECT_TRUE(IndicatorLSO::orderBookUrl().ends_with("/order-book"))
+        << "the built-in configuration names the service";
     useUrl(http_.baseUrl() + "/order-book");
     EXPECT_EQ(IndicatorLSO::orderBookUrl(), http_.baseUrl() + "/order-book");
     std::string error;

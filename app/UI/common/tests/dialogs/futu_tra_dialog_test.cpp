@@ -1,9 +1,13 @@
 #include <QLabel>
+#include <cmath>
 
 #include "app/DataBase/settings/setting_data.h"
+#include "app/PCData/font.h"
+#include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/buttons/my_ink_well.h"
 #include "app/UI/common/buttons/my_text_button.h"
 #include "app/UI/common/buttons/round_check_box.h"
+#include "app/UI/common/controls/styled_label.h"
 #include "app/UI/common/dialogs/custom_dialog.h"
 #include "app/UI/common/dialogs/futu_tra_dialog.h"
 #include "app/UI/common/routes/navigator.h"
@@ -117,6 +121,44 @@ TEST_F(OrderConfirmation, RowsAreEightApartAndAHiddenLastRowLeavesOnlyTheSixteen
         EXPECT_EQ(buttonTop - rowBottom, c.beforeButtons) << c.lastHidden;
         press(dialog->okButton());
         drainEvents();
+    }
+}
+
+TEST_F(OrderConfirmation, TheFrameTakesTheStandardWidthOrWhatItsLongestRowNeeds) {
+    struct Case {
+        int setting;
+        double scale;
+    };
+    const QString chinese = QStringLiteral(
+        "品种：上海期货交易所螺纹钢主力连续合约二零二四年十月交割（限价委托，当日有效）");
+    const QString english = QStringLiteral(
+        "Instrument: Shanghai Futures Exchange rebar main continuous contract, October 2024");
+    for (const Case c : {Case{0, 1.0}, Case{2, 1.5}}) {
+        SCOPED_TRACE(c.setting);
+        setScale(c.setting);
+        const auto frameOf = [](FutuTraDialog& dialog) {
+            dialog.adjustSize();
+            dialog.show();
+            drainEvents();
+            return dialog.findChild<QWidget*>(QStringLiteral("singleBg"));
+        };
+        FutuTraDialog standard(rows(), {}, host_);
+        const QWidget* frame = frameOf(standard);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->width(), std::lround(FutuTraDialog::kMinWidth * c.scale));
+
+        for (const QString& text : {chinese, english}) {
+            // In the trading panels' row font, which follows the scale.
+            QLabel* row = styledLabel(text, Font::Font_DefaultSize_NormalWeight());
+            FutuTraDialog wide({new QLabel(QStringLiteral("方向：买入")), row}, {}, host_);
+            const QWidget* wideFrame = frameOf(wide);
+            ASSERT_NE(wideFrame, nullptr);
+            EXPECT_GT(wideFrame->width(), std::lround(FutuTraDialog::kMinWidth * c.scale));
+            EXPECT_GE(row->width(), row->sizeHint().width()) << text.toStdString();
+            // The row keeps its padding of 16 on the right within the frame.
+            const int rowRight = row->mapTo(wideFrame, QPoint(row->width(), 0)).x();
+            EXPECT_LE(rowRight + UiScale::px(16), wideFrame->width()) << text.toStdString();
+        }
     }
 }
 
