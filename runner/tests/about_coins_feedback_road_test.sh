@@ -100,7 +100,7 @@ switch_environment() {
   click_at "${menu_about[@]}"
   sleep 1.5
   geometry
-  xdotool mousemove --sync $((wx + about_logo[0])) $((wy + about_logo[1])) click --repeat 2 --delay 80 1
+  road_move $((wx + about_logo[0])) $((wy + about_logo[1])); xdotool click --repeat 2 --delay 80 1
   sleep 1.2
   road_shot "$1"
   click_at "${debug_field[@]}"
@@ -119,7 +119,7 @@ geometry || fail "the terminal window went away"
 wait_said "services: the production environment"
 
 # ---- A rise colour of the user's own, from the top of the wheel, on the candles and the quotes.
-xdotool mousemove --sync $((wx + chart_point[0])) $((wy + chart_point[1])) click 3
+road_move $((wx + chart_point[0])) $((wy + chart_point[1])); xdotool click 3
 sleep 1.5
 click_at "${menu_colors[@]}"
 sleep 1.5
@@ -155,7 +155,7 @@ click_at $((ww / 2 + 186 - 18)) $(((wh - 324) / 2 + 18))
 sleep 1
 # ---- The logo's double tap asks for the password; the right one switches to the test side.
 geometry
-xdotool mousemove --sync $((wx + about_logo[0])) $((wy + about_logo[1])) click --repeat 2 --delay 80 1
+road_move $((wx + about_logo[0])) $((wy + about_logo[1])); xdotool click --repeat 2 --delay 80 1
 sleep 1.2
 road_shot password
 click_at "${debug_field[@]}"
@@ -182,7 +182,7 @@ click_at "${coin_detail[@]}"
 wait_said "coins: records tab 0 page 1"
 sleep 1
 road_shot coin_history
-xdotool mousemove --sync $((wx + history_list[0])) $((wy + history_list[1]))
+road_move $((wx + history_list[0])) $((wy + history_list[1]))
 for _ in $(seq 30); do
   said ", complete" && break
   xdotool click 5

@@ -54,9 +54,9 @@ expect_changed home week 60 90 330 700 200
 
 # The strip pages by a week when dragged sideways.
 geometry
-xdotool mousemove --sync $((wx + 330)) $((wy + strip_y)) mousedown 1
+road_move $((wx + 330)) $((wy + strip_y)); xdotool mousedown 1
 for dx in 40 80 120 160 200; do
-  xdotool mousemove --sync $((wx + 330 - dx)) $((wy + strip_y))
+  road_move $((wx + 330 - dx)) $((wy + strip_y))
   sleep 0.05
 done
 xdotool mouseup 1
@@ -98,7 +98,7 @@ prefs | grep -qF '瑞士' || fail "the filter's countries were not stored"
 
 # A reminder five minutes ahead of the soon release, set with its bell.
 geometry
-xdotool mousemove --sync $((wx + first_bell[0])) $((wy + first_bell[1]))
+road_move $((wx + first_bell[0])) $((wy + first_bell[1]))
 sleep 0.8
 road_shot hover
 click_at "${first_bell[@]}"

@@ -53,12 +53,16 @@ sleep 1.5
 xdotool key Return
 sleep 2
 step "the first chart shows rb888"
+# The alerts below are set 15 s after the chart opened, where the sandbox's market, which walks
+# from its start, keeps the fall alert open and soon crosses the rise alert. (The wait used to
+# hide in a synced pointer move to where the pointer already stood.)
+sleep 15
 
 open_menu_alerts() {
   geometry || fail "the terminal window went away"
-  xdotool mousemove --sync $((wx + chart_point[0])) $((wy + chart_point[1])) click 3
+  road_move $((wx + chart_point[0])) $((wy + chart_point[1])); xdotool click 3
   sleep 1.2
-  xdotool mousemove --sync $((wx + menu_alerts[0])) $((wy + menu_alerts[1]))
+  road_move $((wx + menu_alerts[0])) $((wy + menu_alerts[1]))
   sleep 1.2
 }
 
@@ -70,7 +74,7 @@ add_alert_from_menu() {
   sleep 1.5
   [ -n "$1" ] && click_at $1
   if [ -n "$2" ]; then
-    xdotool mousemove --sync $((wx + rise_percent[0])) $((wy + rise_percent[1])) click --repeat 3 1
+    road_move $((wx + rise_percent[0])) $((wy + rise_percent[1])); xdotool click --repeat 3 1
     xdotool key ctrl+a
     xdotool type --delay 60 "$2"
     sleep 0.5
@@ -132,7 +136,7 @@ close_list
 
 # The chart menu's contract information for the futures contract: its terms from the sandbox.
 geometry || fail "the terminal window went away"
-xdotool mousemove --sync $((wx + chart_point[0])) $((wy + chart_point[1])) click 3
+road_move $((wx + chart_point[0])) $((wy + chart_point[1])); xdotool click 3
 sleep 1.2
 click_at "${menu_contract[@]}"
 sleep 3

@@ -120,7 +120,7 @@ stored_as 1 || fail "the stored chart list lost the period or the indicators at 
 
 # The mouse rests on the 1-minute chart (its crosshair follows it) until a new minute's bar has
 # come and a few more ticks after it.
-xdotool mousemove --sync $((wx + 300)) $((wy + 220))
+road_move $((wx + 300)) $((wy + 220))
 seconds=$((10#$(date +%S)))
 sleep $((60 - seconds + 5))
 road_still_up "while the mouse rested on the 1-minute chart across a new bar"

@@ -55,10 +55,10 @@ step "the chart window reported its subscription sets"
 # In the chart window: its own chooser, the single chart of the "1" row.
 eval "$(xdotool getwindowgeometry --shell "$chart")"
 cx=$X cy=$Y
-xdotool mousemove --sync $((cx + 90)) $((cy + 55)) click 1
+road_move $((cx + 90)) $((cy + 55)); xdotool click 1
 sleep 1
 road_shot_of "$chart" chart_chooser
-xdotool mousemove --sync $((cx + 118)) $((cy + 140)) click 1
+road_move $((cx + 118)) $((cy + 140)); xdotool click 1
 sleep 1
 road_shot_of "$chart" chart_layout
 step "picked a layout in the chart window"
@@ -80,7 +80,7 @@ readonly minutes15=(224 122) daily=(532 122)
 [ "$(selected_in chart_layout "${minutes15[@]}")" -gt 10 ] ||
   fail "the chart window's period strip does not show 15 minutes selected"
 eval "$(xdotool getwindowgeometry --shell "$chart")"
-xdotool mousemove --sync $((X + daily[0] + 12)) $((Y + daily[1] + 7)) click 1
+road_move $((X + daily[0] + 12)) $((Y + daily[1] + 7)); xdotool click 1
 sleep 2
 road_shot_of "$chart" chart_daily
 [ "$(selected_in chart_daily "${daily[@]}")" -gt 10 ] ||
@@ -91,7 +91,7 @@ step "changed the period of the chart window's chart"
 
 # The chart window's close button closes it; the main window forgets its sets.
 eval "$(xdotool getwindowgeometry --shell "$chart")"
-xdotool mousemove --sync $((X + WIDTH - 12)) $((Y + 12)) click 1
+road_move $((X + WIDTH - 12)) $((Y + 12)); xdotool click 1
 for _ in $(seq 50); do
   xdotool search --onlyvisible --name '分屏2' 2>/dev/null | grep -q . || break
   sleep 0.2

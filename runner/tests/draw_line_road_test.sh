@@ -54,12 +54,12 @@ rows = [y for y in range(y0, y0 + h0)
 if rows: print((rows[0] + rows[-1]) // 2)' "$axis_x" "$axis_w" "$chart_top" "$chart_h"
 }
 # The pointer leaves the chart, so its crosshair is not taken for a line.
-pointer_away() { xdotool mousemove --sync $((wx + 300)) $((wy + 330)); sleep 0.5; }
+pointer_away() { road_move $((wx + 300)) $((wy + 330)); sleep 0.5; }
 # Hovering the line at Y shows its icons: delete, drag, lock, 22 apart left of the label.
 hover_line() {
-  xdotool mousemove --sync $((wx + 400)) $((wy + $1 + 3))
+  road_move $((wx + 400)) $((wy + $1 + 3))
   sleep 0.3
-  xdotool mousemove --sync $((wx + 420)) $((wy + $1))
+  road_move $((wx + 420)) $((wy + $1))
   sleep 0.5
 }
 delete_x=548 drag_x=570 lock_x=592
@@ -78,9 +78,9 @@ step "the draw-line panel left a buy for the chart"
 # The waiting buy follows the pointer over the chart with its text; a tap places it there, well
 # above the market, so that it waits.
 line_y=$((chart_top + 38))
-xdotool mousemove --sync $((wx + bars_x)) $((wy + line_y + 10))
+road_move $((wx + bars_x)) $((wy + line_y + 10))
 sleep 0.3
-xdotool mousemove --sync $((wx + bars_x + 20)) $((wy + line_y))
+road_move $((wx + bars_x + 20)) $((wy + line_y))
 sleep 0.5
 road_shot line_waiting
 [ -n "$(condition_label_y line_waiting)" ] || fail "no waiting line followed the pointer"
@@ -100,8 +100,8 @@ step "its line stands at $y0"
 hover_line "$y0"
 road_shot line_icons
 changes="$(road_trade_log_count "损盈条件单修改或删除操作成功")"
-xdotool mousemove --sync $((wx + drag_x)) $((wy + y0)) mousedown 1
-for _ in $(seq 10); do xdotool mousemove_relative --sync 0 3; sleep 0.05; done
+road_move $((wx + drag_x)) $((wy + y0)); xdotool mousedown 1
+for _ in $(seq 10); do road_move_by 0 3; sleep 0.05; done
 xdotool mouseup 1
 road_wait_trade_log "$changes" "损盈条件单修改或删除操作成功"
 sleep 1.5
@@ -124,8 +124,8 @@ grep -qF 'conditionLockDataKey_rb2409.SHF' "$prefs" || fail "the lock was not ke
 requests="$(road_trade_log_count "损盈条件单修改或删除 ")"
 hover_line "$y1"
 road_shot line_locked
-xdotool mousemove --sync $((wx + drag_x)) $((wy + y1)) mousedown 1
-for _ in $(seq 10); do xdotool mousemove_relative --sync 0 3; sleep 0.05; done
+road_move $((wx + drag_x)) $((wy + y1)); xdotool mousedown 1
+for _ in $(seq 10); do road_move_by 0 3; sleep 0.05; done
 xdotool mouseup 1
 sleep 1.5
 [ "$(road_trade_log_count "损盈条件单修改或删除 ")" -eq "$requests" ] || fail "a locked line was moved"

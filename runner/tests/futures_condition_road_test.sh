@@ -61,7 +61,7 @@ sleep 2.5
 road_shot condition_listed
 # The row menu: a right-click on the row.
 geometry
-xdotool mousemove --sync $((wx + 600)) $((wy + table_row_y)) click 3
+road_move $((wx + 600)) $((wy + table_row_y)); xdotool click 3
 sleep 1
 road_shot row_menu
 click_at 640 $((table_row_y + 77))
@@ -83,7 +83,7 @@ road_shot condition_changed
 
 # Cancel it from the row menu.
 geometry
-xdotool mousemove --sync $((wx + 600)) $((wy + table_row_y)) click 3
+road_move $((wx + 600)) $((wy + table_row_y)); xdotool click 3
 sleep 1
 click_at 640 $((table_row_y + 55))
 wait_more 0 "撤单成功"

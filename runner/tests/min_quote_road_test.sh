@@ -78,12 +78,12 @@ grep -rqs "quote socket state:2" "$data/log" ||
 wait_line "mini quote: quoted $first at [0-9]" 15 "$data/log" ||
   fail "no price reached the mini-quote row of $first"
 sleep 1
-ffmpeg -loglevel error -y -f x11grab -draw_mouse 0 -video_size 320x85 -i "${DISPLAY}+${mx},${my}" \
+bounded ffmpeg -loglevel error -y -f x11grab -draw_mouse 0 -video_size 320x85 -i "${DISPLAY}+${mx},${my}" \
   -frames:v 1 "$work/minquote.png" && [ -n "$shots" ] && cp "$work/minquote.png" "$shots/"
 step "the mini-quote window lists the watch list and quotes $first live"
 
 # A click on the first row asks the main window to open it.
-xdotool mousemove --sync $((mx + 100)) $((my + 61)) click 1
+road_move $((mx + 100)) $((my + 61)); xdotool click 1
 step "clicked the row of $first"
 wait_line "mini-quote request: open $first" 15 "$data/log" ||
   fail "the main window did not take the request for $first within 15 s"

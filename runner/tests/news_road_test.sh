@@ -22,7 +22,7 @@ expect_changed() {
 # Scrolls the wheel N steps down (5) or up (4) at a point of the window.
 wheel() {
   geometry || fail "the terminal window went away"
-  xdotool mousemove --sync $((wx + $1)) $((wy + $2)) click --repeat "$3" --delay 40 "$4"
+  road_move $((wx + $1)) $((wy + $2)); xdotool click --repeat "$3" --delay 40 "$4"
 }
 
 # The news panel stands right of the 56-wide toolbar, below the 40-high top bar.

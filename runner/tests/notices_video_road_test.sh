@@ -85,7 +85,7 @@ expect_changed video_a video_b 690 240 100 150 20
 step "the video plays"
 
 eval "$(xdotool getwindowgeometry --shell "$video")"
-xdotool mousemove --sync $((X + WIDTH - 12)) $((Y + 12)) click 1
+road_move $((X + WIDTH - 12)) $((Y + 12)); xdotool click 1
 for _ in $(seq 50); do
   xdotool search --onlyvisible --name '终端概览' 2>/dev/null | grep -q . || break
   sleep 0.2

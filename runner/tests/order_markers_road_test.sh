@@ -69,14 +69,14 @@ step "a marker stands at $mx,$my"
 
 # Scroll back: drag the bars to the right until the marker leaves the view.
 chart_y=$((my + 60))
-xdotool mousemove --sync $((wx + 100)) $((wy + chart_y)) mousedown 1
-for _ in $(seq 17); do xdotool mousemove_relative --sync 30 0; sleep 0.02; done
+road_move $((wx + 100)) $((wy + chart_y)); xdotool mousedown 1
+for _ in $(seq 17); do road_move_by 30 0; sleep 0.02; done
 xdotool mouseup 1
 road_shot_marker chart_scrolled_back "${chart_cell[@]}" &&
   fail "the marker stayed in view after scrolling back"
 step "scrolled back, the marker is off the view"
-xdotool mousemove --sync $((wx + 610)) $((wy + chart_y)) mousedown 1
-for _ in $(seq 20); do xdotool mousemove_relative --sync -- -30 0; sleep 0.02; done
+road_move $((wx + 610)) $((wy + chart_y)); xdotool mousedown 1
+for _ in $(seq 20); do road_move_by -30 0; sleep 0.02; done
 xdotool mouseup 1
 road_shot_marker chart_scrolled_forward "${chart_cell[@]}" ||
   fail "scrolling forward did not bring the marker back"
@@ -86,7 +86,7 @@ step "scrolled forward, the marker shows again at $mx,$my"
 road_hover_marker
 road_shot order_list
 step "hovering the marker opened its order list"
-xdotool mousemove --sync $((wx + 300)) $((wy + 150)) click 1
+road_move $((wx + 300)) $((wy + 150)); xdotool click 1
 sleep 1
 
 # The account analysis from the dock's tab strip.

@@ -101,14 +101,14 @@ step "the rows follow the sandbox's order of the change"
 
 # To the end of the list and back.
 geometry
-xdotool mousemove --sync $((wx + 640)) $((wy + 400)) click --repeat 60 --delay 15 5
+road_move $((wx + 640)) $((wy + 400)); xdotool click --repeat 60 --delay 15 5
 wait_logged_more "quote wall: asked for the sorted rows" "$(count_logged "quote wall: asked for the sorted rows")"
 last="$(logged_lines "quote wall: asked for the sorted rows" | tail -n 1)"
 [[ "$last" =~ rows\ ([0-9]+)- ]] && [ "${BASH_REMATCH[1]}" -gt 0 ] ||
   fail "scrolling to the end asked for no later rows: $last"
 sleep 1.5
 road_shot wall_end
-xdotool mousemove --sync $((wx + 640)) $((wy + 400)) click --repeat 60 --delay 15 4
+road_move $((wx + 640)) $((wy + 400)); xdotool click --repeat 60 --delay 15 4
 sleep 1.5
 road_shot wall_back
 step "scrolled to the end and back"
@@ -169,7 +169,7 @@ step "showed the T-quote of m2409"
 # A double click on the underlying opens it in the chart and closes the wall.
 geometry
 drawings=$(count_logged "code:m2409.DCE")
-xdotool mousemove --sync $((wx + first_row[0])) $((wy + first_row[1])) click --repeat 2 --delay 80 1
+road_move $((wx + first_row[0])) $((wy + first_row[1])); xdotool click --repeat 2 --delay 80 1
 # The chart that takes an instrument asks for its drawings.
 wait_logged_more "code:m2409.DCE" "$drawings"
 sleep 2

@@ -13,11 +13,41 @@ road_needs() {
   done
 }
 
+# The private X server's screen.
+readonly screen_w=1600 screen_h=1000
+
+# No step waits longer than this for one command that talks to the X server or the sandbox: one
+# that hangs (an X call that waits for an event that never comes, a server that accepts and never
+# answers) fails the road, naming the command and the step, long before the test's own timeout.
+readonly road_bound=30
+road_step="the start"
+bounded() {
+  timeout "$road_bound" "$@"
+  local rc=$?
+  [ "$rc" -eq 124 ] && fail "\"$*\" did not end within $road_bound s (after step: $road_step)"
+  return "$rc"
+}
+xdotool() { bounded xdotool "$@"; }
+xmodmap() { bounded xmodmap "$@"; }
+curl() { bounded curl "$@"; }
+
+# Waits up to SECONDS for process PID to end (after a kill), then kills it for good.
+road_reap() {
+  local pid=$1 seconds=$2
+  for _ in $(seq $((seconds * 10))); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -9 "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+}
+
 work="$(mktemp -d)"
 pids=()
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  wait 2>/dev/null
+  # A sanitized terminal can take a while over its exit.
+  for pid in "${pids[@]}"; do road_reap "$pid" 20; done
   if [ -n "${shots:-}" ]; then
     cp "$work"/*.log "$shots/" 2>/dev/null
     # The terminal's own logs, written under its home.
@@ -31,8 +61,8 @@ fail() {
   echo "FAILED: $*"
   # What the screen showed when the road stopped, where a folder keeps the pictures.
   if [ -n "${shots:-}" ] && [ -n "${DISPLAY:-}" ]; then
-    ffmpeg -loglevel error -y -f x11grab -draw_mouse 0 -video_size 1600x1000 -i "$DISPLAY" \
-      -frames:v 1 "$shots/failure.png" 2>/dev/null
+    timeout 10 ffmpeg -loglevel error -y -f x11grab -draw_mouse 0 \
+      -video_size "${screen_w}x${screen_h}" -i "$DISPLAY" -frames:v 1 "$shots/failure.png" 2>/dev/null
   fi
   for log in terminal sandbox xvfb; do
     [ -f "$work/$log.log" ] || continue
@@ -57,14 +87,37 @@ geometry() {
   wx=$X wy=$Y ww=$WIDTH wh=$HEIGHT
 }
 
+# Moves the pointer to the screen point X Y (kept on the screen) and waits until it stands
+# there. --sync waits for a motion (up to 15 s), and a move to where the pointer already stands
+# (a click again at the same place) makes none: such a move goes without it.
+road_move() {
+  local x=$(($1 < 0 ? 0 : $1 >= screen_w ? screen_w - 1 : $1))
+  local y=$(($2 < 0 ? 0 : $2 >= screen_h ? screen_h - 1 : $2))
+  if [[ "$(xdotool getmouselocation 2>/dev/null)" == "x:$x y:$y "* ]]; then
+    xdotool mousemove "$x" "$y"
+  else
+    xdotool mousemove --sync "$x" "$y"
+  fi
+}
+
+# Moves the pointer by DX DY from where it stands.
+road_move_by() {
+  local at px py
+  at="$(xdotool getmouselocation 2>/dev/null)" || fail "the pointer's place is unknown"
+  px=${at#x:} py=${at#* y:}
+  road_move $((${px%% *} + $1)) $((${py%% *} + $2))
+}
+
 # A click at a point of the window, from its top-left corner.
 click_at() {
   geometry || fail "the terminal window went away"
-  xdotool mousemove --sync $((wx + $1)) $((wy + $2)) click 1
+  road_move $((wx + $1)) $((wy + $2))
+  xdotool click 1
   sleep 0.3
 }
 
 step() {
+  road_step="$*"
   echo "step: $*"
   sleep 0.5
   alive || fail "the terminal ended at: $*"
@@ -104,7 +157,7 @@ road_start_x() {
   local xvfb started=""
   for _ in 1 2 3; do
     : >"$work/display"
-    Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" >>"$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp 3>"$work/display" >>"$work/xvfb.log" 2>&1 &
     xvfb=$!
     pids+=($xvfb)
     for _ in $(seq 100); do
@@ -152,7 +205,7 @@ road_start_sandbox() {
   [ -s "$override" ] || fail "the sandbox did not write its override file"
   if [ -n "${port_holder:-}" ]; then
     kill "$port_holder" 2>/dev/null
-    wait "$port_holder" 2>/dev/null
+    road_reap "$port_holder" 5
     port_holder=""
   fi
   if [ -z "${sandbox_ports:-}" ]; then
@@ -196,7 +249,7 @@ road_stop_sandbox() {
   port_holder=$!
   pids+=($port_holder)
   kill "$sandbox" 2>/dev/null
-  wait "$sandbox" 2>/dev/null
+  road_reap "$sandbox" 10
   for _ in $(seq 100); do
     grep -q held "$work/held" && return 0
     sleep 0.1
@@ -343,7 +396,7 @@ road_close_update() {
 # A picture of the window now (without the pointer) as $work/NAME.png, kept in $shots too.
 road_shot() {
   geometry || fail "the terminal window went away"
-  ffmpeg -loglevel error -y -f x11grab -draw_mouse 0 -video_size "${ww}x${wh}" -i "${DISPLAY}+${wx},${wy}" \
+  bounded ffmpeg -loglevel error -y -f x11grab -draw_mouse 0 -video_size "${ww}x${wh}" -i "${DISPLAY}+${wx},${wy}" \
     -frames:v 1 "$work/$1.png" || fail "no screenshot $1"
   [ -n "${shots:-}" ] && cp "$work/$1.png" "$shots/"
   return 0
@@ -353,7 +406,7 @@ road_shot() {
 road_shot_of() {
   local id=$1 name=$2
   eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)" || fail "window $name went away"
-  ffmpeg -loglevel error -y -f x11grab -draw_mouse 0 -video_size "${WIDTH}x${HEIGHT}" \
+  bounded ffmpeg -loglevel error -y -f x11grab -draw_mouse 0 -video_size "${WIDTH}x${HEIGHT}" \
     -i "${DISPLAY}+${X},${Y}" -frames:v 1 "$work/$name.png" || fail "no screenshot $name"
   [ -n "${shots:-}" ] && cp "$work/$name.png" "$shots/"
   return 0
@@ -434,7 +487,7 @@ print(at[0], at[1], best)' "$2" "$3" "$4" "$5"
 # the call when there is none.
 road_shot_marker() {
   geometry || fail "the terminal window went away"
-  xdotool mousemove --sync $((wx + 28)) $((wy + 420))
+  road_move $((wx + 28)) $((wy + 420))
   sleep 1.5
   road_shot "$1"
   local at
@@ -445,9 +498,9 @@ road_shot_marker() {
 # Hovers the marker at mx, my, coming from below on its left, until the terminal opened the
 # order list whose title begins with TITLE.
 road_hover_marker() {
-  xdotool mousemove --sync $((wx + mx - 20)) $((wy + my + 20))
+  road_move $((wx + mx - 20)) $((wy + my + 20))
   sleep 0.3
-  xdotool mousemove --sync $((wx + mx)) $((wy + my))
+  road_move $((wx + mx)) $((wy + my))
   wait_said "order list: ${1:-}" 50
   sleep 1
 }
@@ -470,7 +523,7 @@ road_open_chart_window() {
 # Closes the chart window `chart` with its close button; returns once it has gone.
 road_close_chart_window() {
   eval "$(xdotool getwindowgeometry --shell "$chart")"
-  xdotool mousemove --sync $((X + WIDTH - 12)) $((Y + 12)) click 1
+  road_move $((X + WIDTH - 12)) $((Y + 12)); xdotool click 1
   for _ in $(seq 50); do
     xdotool search --onlyvisible --name '分屏2' 2>/dev/null | grep -q . || return 0
     sleep 0.2

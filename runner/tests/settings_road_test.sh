@@ -152,7 +152,7 @@ xdotool key Left
 wait_said "chart: asking for the slide counts"
 sleep 1
 road_shot slide_question
-xdotool mousemove --sync $((wx + 589)) $((wy + 381)) click --repeat 3 1
+road_move $((wx + 589)) $((wy + 381)); xdotool click --repeat 3 1
 xdotool type --delay 40 "5"
 click_at 740 420
 wait_said "chart: slide counts 5 and 10"
@@ -223,14 +223,14 @@ road_shot recorded
 click_at $((ww / 2 + 95 - 19)) $((wh - 22))
 
 # ---- The wheel's first turn over a chart asks what it does; the answer holds from then on.
-xdotool mousemove --sync $((wx + 300)) $((wy + 250)) click 5
+road_move $((wx + 300)) $((wy + 250)); xdotool click 5
 wait_said "chart: asking what the wheel does"
 sleep 1
 road_shot wheel_question
 click_at 724 371
 click_at 761 434
 wait_said "chart: the wheel mode is now 1"
-xdotool mousemove --sync $((wx + 300)) $((wy + 250))
+road_move $((wx + 300)) $((wy + 250))
 sleep 1
 road_shot wheel_before
 xdotool click 5

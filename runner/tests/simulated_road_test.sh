@@ -86,7 +86,7 @@ done
 step "the order's row followed the ticks"
 # Its menu closes it.
 geometry
-xdotool mousemove --sync $((wx + 560)) $((wy + wh - 208)) click 3
+road_move $((wx + 560)) $((wy + wh - 208)); xdotool click 3
 sleep 1
 road_shot row_menu
 before="$(count_logged "模拟订单回报 S1")"
@@ -121,7 +121,7 @@ click_at 601 $((wh - 273))
 sleep 1
 road_shot pending
 geometry
-xdotool mousemove --sync $((wx + 560)) $((wy + wh - 208)) click 3
+road_move $((wx + 560)) $((wy + wh - 208)); xdotool click 3
 sleep 1
 click_at 600 $((wh - 197))
 sleep 1
@@ -145,7 +145,7 @@ step "a second market order of GC filled"
 click_at 519 447
 sleep 1.5
 geometry
-xdotool mousemove --sync $((wx + 560)) $((wy + wh - 208)) click 3
+road_move $((wx + 560)) $((wy + wh - 208)); xdotool click 3
 sleep 1
 click_at 600 $((wh - 175))
 sleep 1.5
@@ -178,7 +178,7 @@ step "the stopped fill is listed among the history orders"
 # The chart's menu orders its instrument on the simulated account.
 trade_price XAUUSD.FX 2330
 geometry
-xdotool mousemove --sync $((wx + 300)) $((wy + 170)) click 3
+road_move $((wx + 300)) $((wy + 170)); xdotool click 3
 sleep 1
 road_shot chart_menu
 click_at 340 186

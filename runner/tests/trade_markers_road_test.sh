@@ -66,7 +66,7 @@ step "the practice order's marker stands at $mx,$my"
 road_hover_marker "模拟订单(1)"
 road_shot demo_list
 step "hovering the marker listed the order"
-xdotool mousemove --sync $((wx + 28)) $((wy + 420)) click 1
+road_move $((wx + 28)) $((wy + 420)); xdotool click 1
 sleep 1
 
 # ---- The bank account's trade on the Au(T+D) chart ----

@@ -52,12 +52,12 @@ sleep 4
 
 # The chart menu of the window's first chart; its 预警 row opens a side menu with 添加预警.
 eval "$(xdotool getwindowgeometry --shell "$chart")"
-xdotool mousemove --sync $((X + 300)) $((Y + 250)) click 3
+road_move $((X + 300)) $((Y + 250)); xdotool click 3
 sleep 1
-xdotool mousemove --sync $((X + 360)) $((Y + 371))
+road_move $((X + 360)) $((Y + 371))
 sleep 0.8
-xdotool mousemove --sync $((X + 440)) $((Y + 371))
-xdotool mousemove --sync $((X + 520)) $((Y + 371))
+road_move $((X + 440)) $((Y + 371))
+road_move $((X + 520)) $((Y + 371))
 sleep 0.3
 road_shot_of "$chart" alert_row
 xdotool click 1

@@ -64,7 +64,7 @@ readonly cx=$((ww / 2)) cy=$((wh / 2))
 # prices, where nothing ticks): a tap meant for the menu that comes before it lands on a row.
 open_row_menu() {
   road_shot watch_menu_before
-  xdotool mousemove --sync $((wx + row_x)) $((wy + $1)) click 3
+  road_move $((wx + row_x)) $((wy + $1)); xdotool click 3
   for _ in $(seq 20); do
     sleep 0.25
     road_shot watch_menu_after
@@ -137,11 +137,11 @@ open_group watch_07_group
 step "opened the new group"
 
 # A press held on the second row, dragged over the first.
-xdotool mousemove --sync $((wx + row_x)) $((wy + $(row_y 1))) mousedown 1
+road_move $((wx + row_x)) $((wy + $(row_y 1))); xdotool mousedown 1
 sleep 0.4
-xdotool mousemove --sync $((wx + row_x)) $((wy + $(row_y 1) - 20))
+road_move $((wx + row_x)) $((wy + $(row_y 1) - 20))
 sleep 0.1
-xdotool mousemove --sync $((wx + row_x)) $((wy + $(row_y 0)))
+road_move $((wx + row_x)) $((wy + $(row_y 0)))
 sleep 0.2
 xdotool mouseup 1
 sleep 1

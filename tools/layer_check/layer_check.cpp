@@ -77,6 +77,8 @@ int main(int argc, char** argv) {
             std::ifstream in(entry.path());
             std::string line;
             for (int number = 1; std::getline(in, line); ++number) {
+                // Only a line that can be an include meets the (slow) regular expression.
+                if (line.find("include") == std::string::npos) continue;
                 std::smatch m;
                 if (!std::regex_search(line, m, include)) continue;
                 const auto target = layerOf(folders, m[1].str());

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <regex>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -17,6 +18,9 @@ struct Rule {
     std::regex pattern;
     const char* what;
     bool testsToo;  // tests may declare topics of their own
+    // Words every match holds: a file without any of them is not searched, as a regular
+    // expression over every file is slow (a minute in a sanitized build).
+    std::vector<std::string> words;
 };
 
 int lineOf(const std::string& text, std::ptrdiff_t offset) {
@@ -33,11 +37,17 @@ int main(int argc, char** argv) {
     const fs::path root = argv[1];
     const Rule rules[] = {
         {std::regex(R"((postNotification|addObserver|observeRaw)\(\s*")"),
-         "a notification name given as a literal", true},
+         "a notification name given as a literal",
+         true,
+         {"postNotification", "addObserver", "observeRaw"}},
         {std::regex(R"(\b(removeCallback|removeNotification)\()"),
-         "an observer removed by hand instead of ending its subscription", true},
-        {std::regex(R"(\bTopic<[^;{]*>\s+\w+\s*\{\s*")"), "a topic declared outside the table",
-         false},
+         "an observer removed by hand instead of ending its subscription",
+         true,
+         {"removeCallback", "removeNotification"}},
+        {std::regex(R"(\bTopic<[^;{]*>\s+\w+\s*\{\s*")"),
+         "a topic declared outside the table",
+         false,
+         {"Topic<"}},
     };
     int faults = 0;
     for (const char* top : {"app", "bench"}) {
@@ -55,6 +65,10 @@ int main(int argc, char** argv) {
             const bool isTest = rel.find("/tests/") != std::string::npos;
             for (const Rule& rule : rules) {
                 if (isTest && !rule.testsToo) continue;
+                if (std::none_of(rule.words.begin(), rule.words.end(), [&](const std::string& w) {
+                        return text.find(w) != std::string::npos;
+                    }))
+                    continue;
                 for (auto it = std::sregex_iterator(text.begin(), text.end(), rule.pattern);
                      it != std::sregex_iterator(); ++it) {
                     std::cerr << rel << ":" << lineOf(text, it->position()) << ": " << rule.what

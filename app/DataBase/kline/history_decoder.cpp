@@ -105,11 +105,11 @@ void HistoryDecoder::Cache::keep(Copies copies) {
         for (auto from = kept.begin(); from != kept.end();) {
             const auto to = std::find_if(from, kept.end(),
                                          [&](const Kept& k) { return k.folder != from->folder; });
-            std::vector<HistoryPacks::Copy> copies;
-            copies.reserve(static_cast<std::size_t>(to - from));
+            std::vector<HistoryPacks::Copy> batch;
+            batch.reserve(static_cast<std::size_t>(to - from));
             for (auto it = from; it != to; ++it)
-                copies.push_back(std::move(it->copy));
-            if (packs_.append(from->folder, copies))
+                batch.push_back(std::move(it->copy));
+            if (packs_.append(from->folder, batch))
                 for (auto it = from; it != to; ++it)
                     if (!it->loose.empty()) ::unlink(it->loose.c_str());
             from = to;
@@ -259,9 +259,9 @@ void HistoryDecoder::start(Work work, std::function<void(Outcome)> done) {
                 shared->jobs.pop_front();
             }
             lock.unlock();
-            for (auto& [id, work] : taken) {
-                outcomes.emplace_back(id, work(shared->cache, copies));
-                work = nullptr;
+            for (auto& [jobId, job] : taken) {
+                outcomes.emplace_back(jobId, job(shared->cache, copies));
+                job = nullptr;
             }
             taken.clear();
             lock.lock();

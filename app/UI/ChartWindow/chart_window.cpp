@@ -1,7 +1,9 @@
 #include "app/UI/ChartWindow/chart_window.h"
 
+#include <QCursor>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
 #include <cmath>
 
 #include "app/DataBase/account/user_data.h"
@@ -100,7 +102,12 @@ ChartWindow::ChartWindow(KLineParse& chart, QWidget* parent)
     bottomTool_ = new KLineBottomTool(chart, this);
     bottomTool_->hide();
     hoverObserver_ = view_->hoverStream.stream().listen([this](bool in) {
-        pointerIn_ = in;
+        // The tool's own showing or hiding under a resting pointer makes Qt send the cell a
+        // leave or an enter, which comes back here: the pointer has not moved, and answering
+        // would hide and show the tool without end. A leave while the pointer still stands over
+        // the chart or the tool keeps it.
+        if (placingTool_) return;
+        pointerIn_ = in || pointerOverChart();
         placeBottomTool();
     });
     createtIndicatorWidget();
@@ -209,15 +216,27 @@ void ChartWindow::layoutColumn() {
     placeBottomTool();
 }
 
+bool ChartWindow::pointerOverChart() const {
+    if (!isVisible()) return false;
+    // What the pointer stands on, in the window's stacking: a dialog over the chart is not it.
+    QWidget* top = window();
+    QWidget* under = top->childAt(top->mapFromGlobal(QCursor::pos()));
+    return under == this || isAncestorOf(under);
+}
+
 void ChartWindow::placeBottomTool() {
+    if (placingTool_) return;
+    const QScopedValueRollback placing(placingTool_, true);
     const bool shown = pointerIn_ && pKLineParse->eViewType != KLineViewType::trend;
+    if (shown) {
+        // Placed before it shows, so that it appears once, where it stays.
+        const QRect price = candle_->geometry();
+        bottomTool_->move(price.width() / 2 - static_cast<int>(KLineBottomTool::kHalfWidth),
+                          price.bottom() + 1 - static_cast<int>(KLineBottomTool::kBottom) -
+                              bottomTool_->height());
+        bottomTool_->raise();
+    }
     bottomTool_->setVisible(shown);
-    if (!shown) return;
-    const QRect price = candle_->geometry();
-    bottomTool_->move(
-        price.width() / 2 - static_cast<int>(KLineBottomTool::kHalfWidth),
-        price.bottom() + 1 - static_cast<int>(KLineBottomTool::kBottom) - bottomTool_->height());
-    bottomTool_->raise();
 }
 
 // ---- Gestures ----

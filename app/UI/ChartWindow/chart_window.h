@@ -71,7 +71,10 @@ class ChartWindow : public BasePopupPanel, public BasePageState {
     void hideSectionMenu();
     void openChartMenu(QPointF windowPos);
     void updateBadge();
+    // Shows the bottom tool while the pointer is in, placed at the bottom of the candles.
     void placeBottomTool();
+    // The pointer stands on this chart: its panes, its axis or its bottom tool.
+    bool pointerOverChart() const;
     void updateLongShort();
 
     ChartViewport* view_;
@@ -85,6 +88,7 @@ class ChartWindow : public BasePopupPanel, public BasePageState {
     ChartQuckIndicatorPanel* quickBar_ = nullptr;
     KLineBottomTool* bottomTool_ = nullptr;
     bool pointerIn_ = false;
+    bool placingTool_ = false;
     engine::Subscription hoverObserver_;
     QPointer<QWidget> longShort_;
 };

@@ -938,7 +938,7 @@ TEST_F(HistoryCycle, EveryDecodeOfABurstGetsItsOwnFileOnceAndEveryGoodCopyIsKept
                 }
             }
             // The copies are kept once the burst's queue has run dry, maybe after the answers.
-            if (!fromPack)
+            if (!fromPack) {
                 EXPECT_TRUE(engine::testing::pumpUntil([&] {
                     HistoryPacks packs;
                     for (int i = 0; i < burst; ++i)
@@ -947,6 +947,7 @@ TEST_F(HistoryCycle, EveryDecodeOfABurstGetsItsOwnFileOnceAndEveryGoodCopyIsKept
                             return false;
                     return true;
                 })) << burst;
+            }
         }
     }
 }

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QCursor>
 #include <QDir>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QTest>
 
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
@@ -21,6 +23,9 @@
 #include "app/PCUI/chart/chart_panel_master.h"
 #include "app/PCUI/tests/chart/chart_host_fixture.h"
 #include "app/UI/ChartWindow/chart_canvases.h"
+#include "app/UI/ChartWindow/chart_viewport.h"
+#include "app/UI/ChartWindow/chart_window.h"
+#include "app/UI/ChartWindow/controls/kline_bottom_tool.h"
 #include "app/UI/DrawTool/bar/draw_tool_bar.h"
 #include "app/UI/DrawTool/draw_tool_manager.h"
 #include "app/UI/Indicator/kline_indicator_chart.h"
@@ -281,6 +286,82 @@ TEST_F(ChartGridTest, TheCellShowsTheDrawingToolbarWhileItsManagerSaysSoAndKeeps
     scope_.reset();
     wait(50);  // the dropped bar goes with the next turn of the loop, not during its own event
     scope_.emplace(*engine_);
+}
+
+// The bottom tool shows under a pointer that rests where it appears: Qt answers its showing with
+// a leave of the widget it covers, which may not hide it again (and its hiding with an enter that
+// shows it again, without end, deep enough to overflow the stack).
+TEST_F(ChartGridTest, ThePointerRestingWhereTheBottomToolAppearsKeepsItShown) {
+    saveList(Json::array({record("CL.NYM", true, 0)}));
+    // The host's corner beside the grid is away from the chart.
+    ChartPanelMaster& grid = open(0, {700, 500});
+    const QPoint away = host_->mapToGlobal(QPoint(750, 550));
+    ChartPanel* cell = grid.cellOf(grid.openCharts()[0]);
+    ASSERT_NE(cell, nullptr);
+    ChartWindow* canvas = cell->canvas();
+    ASSERT_NE(canvas, nullptr);
+    QWidget* tool = canvas->bottomTool();
+    const auto pump = [this] {
+        scope_.reset();
+        engine::testing::drainEvents();
+        scope_.emplace(*engine_);
+    };
+    // The pointer as the window system moves it: where it stands and the window's move there.
+    const auto pointTo = [&](QPoint global) {
+        QCursor::setPos(global);
+        QWidget& window = engine_->window();
+        scope_.reset();
+        QTest::mouseMove(window.windowHandle(), window.mapFromGlobal(global));
+        engine::testing::drainEvents();
+        scope_.emplace(*engine_);
+    };
+    pointTo(canvas->mapToGlobal(canvas->rect().center()));
+    ASSERT_TRUE(tool->isVisible()) << "no tool while the pointer is over the chart";
+    const QPoint spot = tool->mapToGlobal(tool->rect().center());
+    pointTo(away);
+    ASSERT_FALSE(tool->isVisible()) << "the tool stayed after the pointer left";
+
+    // The pointer comes straight onto the tool's place.
+    pointTo(spot);
+    EXPECT_TRUE(tool->isVisible());
+    EXPECT_TRUE(tool->rect().contains(tool->mapFromGlobal(spot)));
+
+    // A dialog over the chart goes from under the resting pointer.
+    auto* cover = new QWidget(&engine_->window());
+    cover->setGeometry(engine_->window().rect());
+    cover->show();
+    cover->raise();
+    pump();
+    EXPECT_FALSE(tool->isVisible()) << "the tool stayed under a dialog";
+    delete cover;
+    pump();
+    EXPECT_TRUE(tool->isVisible());
+
+    pointTo(away);
+    EXPECT_FALSE(tool->isVisible());
+
+    // As Qt answered in a terminal that overflowed its stack: the tool's showing with a leave of
+    // the cell, its hiding with an enter.
+    struct Answers : QObject {
+        QWidget* cell;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Show) {
+                QEvent leave(QEvent::Leave);
+                QCoreApplication::sendEvent(cell, &leave);
+            } else if (event->type() == QEvent::Hide) {
+                QEnterEvent enter({}, {}, {});
+                QCoreApplication::sendEvent(cell, &enter);
+            }
+            return false;
+        }
+    } answers;
+    answers.cell = cell;
+    tool->installEventFilter(&answers);
+    pointTo(spot);
+    EXPECT_TRUE(tool->isVisible());
+    pointTo(away);
+    EXPECT_FALSE(tool->isVisible());
+    tool->removeEventFilter(&answers);
 }
 
 TEST_F(ChartGridTest, EveryLayoutPlacesItsCellsAndIsPictured) {

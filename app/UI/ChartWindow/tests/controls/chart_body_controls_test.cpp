@@ -2,6 +2,7 @@
 // bottom tool while the pointer is over the chart.
 #include <gtest/gtest.h>
 
+#include <QCursor>
 #include <QTest>
 
 #include "app/DataBase/catalogue/stock_data.h"
@@ -179,6 +180,8 @@ TEST_F(ChartBodyControlsTest, TheBottomToolShowsWhileThePointerIsInAndHonoursThe
     run(600);
     EXPECT_NE(model_->fOffsetX, offset);
 
+    // A leave counts where the pointer has gone off the chart.
+    QCursor::setPos(window_->mapToGlobal(QPoint(-100, -100)));
     view.onMouseExit();
     run();
     EXPECT_FALSE(tool->isVisibleTo(window_));
