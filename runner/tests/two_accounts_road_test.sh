@@ -172,9 +172,9 @@ road_shot_marker second_chart "${chart_cell[@]}" &&
   fail "a marker stands on the second account's chart at $mx,$my"
 lists="$(said_count "order list: ")"
 geometry
-xdotool mousemove --sync $((wx + first_marker[0] - 20)) $((wy + first_marker[1] + 20))
+road_move $((wx + first_marker[0] - 20)) $((wy + first_marker[1] + 20))
 sleep 0.3
-xdotool mousemove --sync $((wx + first_marker[0])) $((wy + first_marker[1]))
+road_move $((wx + first_marker[0])) $((wy + first_marker[1]))
 sleep 2
 [ "$(said_count "order list: ")" -eq "$lists" ] || fail "a marker's card opened for the second account"
 step "no marker and no card of the first account on the chart"
