@@ -707,11 +707,13 @@ TEST_F(FuturesOrdersLoopback, ThePositionClearNoticeEmptiesEveryBookAndAsksForEa
     // Asked for again, the books fill up from the replies.
     ASSERT_TRUE(pump([&] { return service_->receivedOpcodes().size() >= before + 8 && filled(); }));
     EXPECT_TRUE(std::find(shown.begin(), shown.end(), true) != shown.end());
-    // The queries leave together; later ones (the funds after the positions) follow them.
+    // The queries leave together, in this order; a funds query the earlier fills asked for may
+    // still come before them, and later ones (the funds after the positions) follow them.
     const std::vector<int> opcodes = service_->receivedOpcodes();
     const auto from = opcodes.begin() + static_cast<std::ptrdiff_t>(before);
-    EXPECT_EQ(std::vector<int>(from, from + 8),
-              (std::vector<int>{3007, 3032, 3078, 3028, 3036, 3035, 3030, 3029}));
+    const std::vector<int> batch{3007, 3032, 3078, 3028, 3036, 3035, 3030, 3029};
+    EXPECT_NE(std::search(from, opcodes.end(), batch.begin(), batch.end()), opcodes.end())
+        << ::testing::PrintToString(std::vector<int>(from, opcodes.end()));
 }
 
 }  // namespace
