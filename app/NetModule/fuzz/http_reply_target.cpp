@@ -3,7 +3,7 @@
 // reader makes while it reads (a retry, the next page) are answered as failed transfers.
 
 #include <QDateTime>
-
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -206,11 +206,23 @@ void ask(int reader, std::uint8_t variant) {
     }
 }
 
+// QUILLON_FUZZ_HTTP_READER=N gives one reader a whole run: the first byte then picks only the
+// status.
+int pinnedReader() {
+    static const int pinned = [] {
+        const char* text = std::getenv("QUILLON_FUZZ_HTTP_READER");
+        const int reader = text ? std::atoi(text) : -1;
+        return reader >= 0 && reader < kHttpReaders ? reader : -1;
+    }();
+    return pinned;
+}
+
 }  // namespace
 
 void httpReplyOneInput(std::span<const std::uint8_t> input) {
     if (input.size() < 2) return;
-    const int reader = (input[0] & 0x7F) % kHttpReaders;
+    const int pinned = pinnedReader();
+    const int reader = pinned >= 0 ? pinned : (input[0] & 0x7F) % kHttpReaders;
     HttpTransport::Answer answer{.status = (input[0] & 0x80) ? 500 : 200,
                                  .body = {input.begin() + 2, input.end()}};
     inMainWindow([&] {
