@@ -1,5 +1,7 @@
 #include "app/DataBase/kline/kline_order_feeds.h"
 
+#include "app/NetModule/events/topics.h"
+
 namespace quillon {
 
 std::string_view toString(KLineOrderType type) {
@@ -12,6 +14,18 @@ std::string_view toString(KLineOrderType type) {
             return "KLineOrderType.Futu";
     }
     return "KLineOrderType.Futu";
+}
+
+bool endedWith(KLineOrderType type, topics::AccountEnd end) {
+    switch (end) {
+        case topics::AccountEnd::Futures:
+            return type == KLineOrderType::Futu;
+        case topics::AccountEnd::Simulated:
+            return type == KLineOrderType::Demo;
+        case topics::AccountEnd::User:
+            break;
+    }
+    return true;
 }
 
 void KLineOrderFeeds::setFeed(KLineOrderType type, std::shared_ptr<KLineOrderFeed> feed) {

@@ -10,6 +10,9 @@
 namespace quillon {
 
 class StockInfo;
+namespace topics {
+enum class AccountEnd : std::uint8_t;
+}
 
 // The channel a chart order marker comes from: simulated orders, bank precious-metal trades,
 // futures order points.
@@ -17,6 +20,10 @@ enum class KLineOrderType { Demo, Icbc, Futu };
 
 // "KLineOrderType." and the value's name.
 std::string_view toString(KLineOrderType type);
+// Whether an account's end takes a channel's orders: the futures end the futures ones, the
+// simulated end the simulated ones, the user's end every one (the bank account goes with the
+// user).
+bool endedWith(KLineOrderType type, topics::AccountEnd end);
 
 // One row of a marker's detail card: a label on the left, the value on the right.
 struct KLineOrderCardRow {

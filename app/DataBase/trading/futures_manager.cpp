@@ -13,7 +13,6 @@
 #include "app/DataBase/trading/futures/err_judge.h"
 #include "app/DataBase/trading/futures/futures_cache.h"
 #include "app/DataBase/trading/futures/futures_contracts.h"
-#include "app/DataBase/trading/futures/futures_order_books.h"
 #include "app/DataBase/trading/futures/futures_positions.h"
 #include "app/DataBase/trading/futures/futures_requests.h"
 #include "app/DataBase/trading/futures/futures_selection.h"
@@ -298,8 +297,8 @@ void FuturesManager::futuresLogin(const std::string& brokerId, const std::string
     switchLogin = false;
     loginTempData = DaraDedovTempData{brokerId, userId, password, alwaysOnline};
     statementAskedFor42_ = false;
-    FuturesPositions::GetInstance().clearOrder();
-    clearFuturesOrderBooks();
+    // The last account's positions, orders, parked orders, trades and exercise orders go.
+    clearFuturesDayBooks();
     TradeLog::showMsg("期货登录 " + masked(userId) + ", 是否一直在线:" + yesNo(alwaysOnline));
     loginTimer_->start(loginTimeout);
     futuConnect(brokerId);

@@ -4,15 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/DataBase/account/user_data.h"
+#include "app/DataBase/catalogue/stock_data.h"
+#include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/trading/futures/account_cache.h"
 #include "app/DataBase/trading/futures/err_judge.h"
 #include "app/DataBase/trading/futures/futures_cache.h"
 #include "app/DataBase/trading/futures/futures_contracts.h"
+#include "app/DataBase/trading/futures/futures_exercise.h"
+#include "app/DataBase/trading/futures/futures_order_books.h"
+#include "app/DataBase/trading/futures/futures_positions.h"
 #include "app/DataBase/trading/futures/futures_requests.h"
 #include "app/DataBase/trading/futures/futures_selection.h"
 #include "app/DataBase/trading/futures_manager.h"
@@ -392,6 +398,63 @@ TEST_F(FuturesSession, LogoutAndKickOutClearTheSessionToItsKeptPoint) {
     EXPECT_EQ(manager().futuresLoginStatus, FuturesLoginStatus::FNoAccountOpening);
     EXPECT_TRUE(UserData::GetInstance().getDaraDedovCache().empty());
     EXPECT_EQ(posts.count(topics::kFutuLogout), 2);
+}
+
+// A login starts from empty day books: the last account's positions, orders, parked orders,
+// trades and exercise orders never show under the next one.
+TEST_F(FuturesSession, ALoginEmptiesTheLastAccountsDayBooks) {
+    StockData::GetInstance().setLoaded(true);
+    StockData::GetInstance().addStock(std::make_unique<StockInfo>("rb2409", "SHF", "螺纹"));
+    StockInfo& option = StockData::GetInstance().addStock(
+        std::make_unique<StockInfo>("m2505-C-3300", "DCE", "期权"));
+    option.strNType = "OPTION";
+    option.isOption = true;
+    InvestorPosition position;
+    position.InstrumentID = "rb2409";
+    position.ExchangeID = "SHFE";
+    position.PosiDirection = '2';
+    position.PositionDate = '1';
+    position.HedgeFlag = '1';
+    position.Position = position.TodayPosition = 1;
+    FuturesPositions::GetInstance().addPositionData(position, true);
+    OrderRtn order;
+    order.OrderID = "O1";
+    order.InstrumentID = "rb2409";
+    order.ExchangeID = "SHFE";
+    order.ContingentCondition = '1';
+    order.OrderStatus = '3';
+    FuturesCommissionManager::GetInstance().addCommissionData(order, true);
+    ParkedOrderRtn parked;
+    parked.ParkedOrderID = "P1";
+    parked.InstrumentID = "rb2409";
+    parked.Status = '1';
+    FuturesPrepartionManager::GetInstance().addPrepartionData(parked, true);
+    TradeRtn trade;
+    trade.TradeID = "T1";
+    trade.InstrumentID = "rb2409";
+    FuturesTradeManager::GetInstance().addTradeData(trade, true);
+    ExecOrder exercise;
+    exercise.ExecOrderID = "E1";
+    exercise.InstrumentID = "m2505-C-3300";
+    exercise.ExchangeID = "DCE";
+    FuturesExerciseManager::GetInstance().addExerciseData(exercise, true);
+    struct Book {
+        const char* name;
+        std::function<bool()> holds;
+    };
+    const Book books[] = {
+        {"positions", [] { return !FuturesPositions::GetInstance().positionMap.empty(); }},
+        {"orders", [] { return !FuturesCommissionManager::GetInstance().orderMap.empty(); }},
+        {"parked orders",
+         [] { return !FuturesPrepartionManager::GetInstance().prepartionMap.empty(); }},
+        {"trades", [] { return !FuturesTradeManager::GetInstance().tradeMap.empty(); }},
+        {"exercise orders", [] { return !FuturesExerciseManager::GetInstance().rows.empty(); }},
+    };
+    for (const Book& book : books)
+        ASSERT_TRUE(book.holds()) << book.name;
+    manager().futuresLogin("9999", "0815", "pass", true);
+    for (const Book& book : books)
+        EXPECT_FALSE(book.holds()) << book.name;
 }
 
 TEST_F(FuturesSession, AChartWindowTakesTheSessionTheMainWindowHandsOver) {

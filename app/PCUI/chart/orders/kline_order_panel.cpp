@@ -120,6 +120,11 @@ KLineOrderPanel::KLineOrderPanel(KLineOrderPanelRequest request, double windowHe
     const bool live = std::any_of(request_.orderList.begin(), request_.orderList.end(),
                                   [](const auto& r) { return r->type == KLineOrderType::Demo; });
     if (live) ordersChanged_ = observe(topics::kUpdateOrder, [this](int) { refreshCards(); });
+    // The cards of an account that ended are no longer the trader's to see.
+    accountEnded_ = observe(topics::kAccountEnded, [this](topics::AccountEnd end) {
+        const auto ended = [end](const auto& r) { return endedWith(r->type, end); };
+        if (std::any_of(request_.orderList.begin(), request_.orderList.end(), ended)) hide();
+    });
 }
 
 QWidget* KLineOrderPanel::makeCards() const {

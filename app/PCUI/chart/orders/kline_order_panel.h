@@ -45,6 +45,7 @@ class KLineOrderPanel : public BasePopupPanel, public BasePageState {
     double height_ = 0;
     QScrollArea* scroll_ = nullptr;
     engine::Subscription ordersChanged_;
+    engine::Subscription accountEnded_;
 };
 
 }  // namespace quillon

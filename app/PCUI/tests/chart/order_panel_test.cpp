@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QPointer>
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -145,6 +146,46 @@ TEST_F(OrderPanel, AnOpenOrdersCardFollowsItsStoreUntilItCloses) {
     EXPECT_EQ(values(), (std::vector<std::string>{"XAUUSD", "+13"}));
     EXPECT_EQ(panel->request().orderList.front()->closed, true);
     panel->removeOverlay();
+}
+
+// An open list goes when the account of its cards ends, and stays through another's end.
+TEST_F(OrderPanel, AnOpenListClosesWhenItsAccountEnds) {
+    struct Case {
+        const char* what;
+        KLineOrderType type;
+        topics::AccountEnd other;
+        topics::AccountEnd own;
+    };
+    const Case cases[] = {
+        {"futures", KLineOrderType::Futu, topics::AccountEnd::Simulated,
+         topics::AccountEnd::Futures},
+        {"bank", KLineOrderType::Icbc, topics::AccountEnd::Futures, topics::AccountEnd::User},
+        {"simulated", KLineOrderType::Demo, topics::AccountEnd::Futures,
+         topics::AccountEnd::Simulated},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto record = std::make_shared<KLineOrderRecord>();
+        record->type = c.type;
+        record->id = "O1";
+        record->card = {{"品种", "rb2409"}};
+        KLineOrderPanelRequest request;
+        request.bDemo = c.type == KLineOrderType::Demo;
+        request.drawingType = c.type;
+        request.iNumber = 1;
+        request.orderList = {record};
+        request.fContentHeight = cardHeight(*record) + 1;
+        QPointer<KLineOrderPanel> panel = KLineOrderPanel::open(request, host_);
+        ASSERT_NE(panel, nullptr);
+        post(topics::kAccountEnded, c.other);
+        engine::testing::drainEvents();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_TRUE(panel->isFloating());
+        post(topics::kAccountEnded, c.own);
+        wait(600);
+        EXPECT_EQ(panel, nullptr);
+        if (panel) panel->removeOverlay();
+    }
 }
 
 }  // namespace

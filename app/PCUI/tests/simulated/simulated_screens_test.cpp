@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QtTest/QTest>
+#include <functional>
 #include <memory>
 
 #include "app/DataBase/account/rank_mgr.h"
@@ -386,6 +387,34 @@ TEST_F(SimulatedScreens, TheStopDialogFillsTheOrdersStopsAndSendsTheChange) {
     EXPECT_EQ(dialog.stopSpreadStr(), "15 点");
     dialog.tapOk();
     EXPECT_EQ(sent_->sent, (std::vector<std::string>{"30014 F1 2329.85 2400"}));
+}
+
+// The change goes only for the order the dialog opened on, in the state it was in: one closed or
+// gone meanwhile gets nothing sent, a toast, and the dialog goes.
+TEST_F(SimulatedScreens, TheStopDialogSendsNothingForAnOrderClosedOrGone) {
+    StockInfo& gold = stock("GC.CMX");
+    gold.tAdvQuote->fBid = 2330;
+    gold.tAdvQuote->fAsk = 2330.2;
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"closed", [] { report("F1", '6', 'B', "GC", "CMX"); }},
+        {"gone", [] { SimulatedManager::GetInstance().clearData(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        report("F1", '2', 'B', "GC", "CMX");
+        int closed = 0;
+        SimulatedModifyShow dialog(
+            gold, "F1", [&closed] { ++closed; }, &root());
+        dialog.selecStopSpread(15);
+        c.change();
+        dialog.tapOk();
+        EXPECT_TRUE(sent_->sent.empty());
+        EXPECT_EQ(closed, 1);
+    }
 }
 
 TEST_F(SimulatedScreens, APickerWithoutVarietiesLoadsNothing) {

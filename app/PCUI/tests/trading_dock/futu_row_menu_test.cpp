@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "app/DataBase/catalogue/stock_data.h"
@@ -28,6 +29,7 @@
 #include "app/PCUI/tests/trading_dock/dock_test_support.h"
 #include "app/PCUI/tests/trading_dock/sent_orders.h"
 #include "app/PCUI/trading/dock/futu_condition_table.h"
+#include "app/PCUI/trading/dock/futu_order_interface.h"
 #include "app/PCUI/trading/dock/futu_order_tables.h"
 #include "app/PCUI/trading/dock/futu_position_panel.h"
 #include "app/PCUI/trading/dock/futu_profit_loss_panel.h"
@@ -391,6 +393,113 @@ TEST_F(RowMenus, TheSelectedRowsButtonsFollowTheRecordThroughReloads) {
     EXPECT_EQ(selection.selItemData.selKind, -1);
     EXPECT_TRUE(selectedRows(panel).empty());
     EXPECT_FALSE(third->isEnabled());
+}
+
+// The order form's orange button withdraws the selected row as its book holds it at the press:
+// an order by its own instrument whatever contract the dock has gone to since, and a row that
+// has gone or can no longer be withdrawn gets nothing sent and a toast.
+TEST_F(RowMenus, TheOrderFormWithdrawsTheSelectedRowAsItsBookHoldsItNow) {
+    FuturesCommissionManager& orders = FuturesCommissionManager::GetInstance();
+    FuturesPrepartionManager& parkedOrders = FuturesPrepartionManager::GetInstance();
+    FuturesSelection& selection = FuturesSelection::GetInstance();
+    StockInfo* rebar = StockData::GetInstance().getStock("rb2409.SHF");
+    StockInfo* crude = StockData::GetInstance().getStock("sc2409.SHF");
+    ASSERT_NE(rebar, nullptr);
+    ASSERT_NE(crude, nullptr);
+    const auto sentIds = [this] {
+        std::vector<std::string> out;
+        for (const InputOrderAction& c : sent_->cancels)
+            out.push_back(c.OrderID + "@" + c.InstrumentID);
+        for (const UpdatePLCondReq& c : sent_->changes)
+            out.push_back(c.OrderID);
+        for (const RemoveParkedOrder& r : sent_->removals)
+            out.push_back(r.ParkedOrderID);
+        return out;
+    };
+    struct Case {
+        const char* name;
+        int kind;
+        std::string id;
+        std::function<void()> add;
+        std::function<void()> change;  // none: the row is still there as it was
+        std::vector<std::string> sent;
+    };
+    const auto none = std::function<void()>{};
+    const auto clearOrders = [&] {
+        orders.clearItemCommissionData();
+        orders.addCommissionData(std::nullopt, true);
+    };
+    const std::string parkedId = std::to_string(kTimes[0]);
+    const std::vector<Case> cases{
+        {"an order",
+         1,
+         "A",
+         [&] { orders.addCommissionData(order(0, '1', '3'), true); },
+         none,
+         {"A@rb2409"}},
+        {"an order filled",
+         1,
+         "A",
+         [&] { orders.addCommissionData(order(0, '1', '3'), true); },
+         [&] { orders.futuRtnOrderCall(order(0, '1', '0')); },
+         {}},
+        {"an order gone",
+         1,
+         "A",
+         [&] { orders.addCommissionData(order(0, '1', '3'), true); },
+         clearOrders,
+         {}},
+        {"a parked order",
+         4,
+         parkedId,
+         [&] { parkedOrders.addPrepartionData(parked(0), true); },
+         none,
+         {parkedId}},
+        {"a parked order gone",
+         4,
+         parkedId,
+         [&] { parkedOrders.addPrepartionData(parked(0), true); },
+         [&] { parkedOrders.clearItemPrepartionData(); },
+         {}},
+        {"a condition order",
+         5,
+         "A",
+         [&] { orders.addCommissionData(order(0, '5', 'b'), true); },
+         none,
+         {"A"}},
+        {"a condition order triggered",
+         5,
+         "A",
+         [&] { orders.addCommissionData(order(0, '5', 'b'), true); },
+         [&] { orders.addCommissionData(order(0, '5', 'c'), true); },
+         {}},
+        {"a stop-loss order gone",
+         6,
+         "A",
+         [&] { orders.addCommissionData(order(0, '2', 'b'), true); },
+         clearOrders,
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        c.add();
+        selection.selectItem(c.id, c.kind, rebar, true);
+        // The dock follows another contract; the row stays selected.
+        selection.selectStockInfo(crude);
+        if (c.change) c.change();
+        FuturesOrderForm form;
+        EXPECT_EQ(FuturesOrderForm::selectedCancellable(), !c.sent.empty());
+        const FuturesOrderForm::Outcome outcome = form.tapClose();
+        EXPECT_EQ(sentIds(), c.sent);
+        const auto* toast = std::get_if<FuturesOrderForm::Toast>(&outcome);
+        if (c.sent.empty()) {
+            ASSERT_NE(toast, nullptr);
+            EXPECT_EQ(toast->key, "tradingRowChanged");
+        } else {
+            EXPECT_TRUE(std::holds_alternative<FuturesOrderForm::Nothing>(outcome));
+        }
+    }
 }
 
 // The close confirmation sends the hands it showed, even when the position grew meanwhile.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 
@@ -428,6 +429,54 @@ TEST_F(ConditionForms, TheModifyDialogStartsFromTheOrderAndChangesIt) {
     ASSERT_NE(std::get_if<FutuCloudOutcome::Confirmation>(&outcome), nullptr);
     EXPECT_FALSE(std::get<FutuCloudOutcome::Confirmation>(outcome).send());
     EXPECT_EQ(sent_->changes.size(), 1u);
+}
+
+// The change goes only for an order still waiting, looked up at the press and again when the
+// confirmation sends: one triggered, cancelled or gone meanwhile gets nothing sent.
+TEST_F(ConditionForms, TheModifyDialogSendsNothingForAnOrderNoLongerWaiting) {
+    StockInfo& stock = contract("m2505", "DCE");
+    FuturesCommissionManager& orders = FuturesCommissionManager::GetInstance();
+    const auto becomes = [&orders](char status) {
+        return [&orders, status] {
+            OrderRtn o = waitingOrder("C1");
+            o.OrderStatus = status;
+            orders.addCommissionData(o, true);
+        };
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"triggered", becomes('c')},
+        {"cancelled", becomes('5')},
+        {"gone",
+         [&orders] {
+             orders.clearItemCommissionData();
+             orders.addCommissionData(std::nullopt, true);
+         }},
+    };
+    for (const Case& c : cases)
+        for (const bool atPress : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (atPress ? " before the press" : " at the send"));
+            orders.clearItemCommissionData();
+            orders.addCommissionData(waitingOrder("C1"), true);
+            FuturesConditionModifyForm modify;
+            ASSERT_TRUE(modify.loadOrder(&stock, "C1"));
+            if (atPress) c.change();
+            auto outcome = modify.tapModify();
+            if (atPress) {
+                const auto* toast = std::get_if<FutuCloudOutcome::Toast>(&outcome);
+                ASSERT_NE(toast, nullptr);
+                EXPECT_EQ(toast->key, "tradingRowChanged");
+                continue;
+            }
+            auto* confirm = std::get_if<FutuCloudOutcome::Confirmation>(&outcome);
+            ASSERT_NE(confirm, nullptr);
+            c.change();
+            EXPECT_FALSE(confirm->send());
+        }
+    EXPECT_TRUE(sent_->changes.empty());
 }
 
 TEST_F(ConditionForms, TheStopLossOpenFormChecksItsPricesAndSendsOneRecord) {

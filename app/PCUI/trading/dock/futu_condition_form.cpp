@@ -8,6 +8,7 @@
 #include "app/DataBase/trading/futures/futures_selection.h"
 #include "app/DataBase/trading/futures_manager.h"
 #include "app/PCData/global_dialogs.h"
+#include "app/PCUI/trading/dock/trading_table.h"
 #include "app/generated/l10n.h"
 
 namespace quillon {
@@ -201,6 +202,12 @@ bool FuturesConditionModifyForm::loadOrder(StockInfo* stock, const std::string& 
     return true;
 }
 
+bool FuturesConditionModifyForm::stillWaiting() const {
+    const FCommissionData* row =
+        FuturesCommissionManager::GetInstance().getCommissionInfoByID(selID);
+    return row && row->cancellable;
+}
+
 void FuturesConditionModifyForm::refreshPrices() {
     // The order's contract throughout, whatever the dock has selected meanwhile.
     refreshContract(pStockInfo);
@@ -209,6 +216,7 @@ void FuturesConditionModifyForm::refreshPrices() {
 FutuCloudOutcome::Outcome FuturesConditionModifyForm::tapModify() {
     refreshPrices();
     if (!stockInfo || selID.empty()) return Toast{"infoNull"};
+    if (!stillWaiting()) return Toast{"tradingRowChanged"};
     if (!FuturesSelection::GetInstance().judgeFutuProfitRisk()) return Nothing{};
     applyParked();
     Checked c;
@@ -232,6 +240,11 @@ FutuCloudOutcome::Outcome FuturesConditionModifyForm::tapModify() {
     const int offset = offsetIndex;
     const char typeCode = conditionPriceType(priceType, c.isLong);
     confirm.send = [this, code, id, comparison, offset, typeCode, c] {
+        // Triggered, cancelled or gone while the confirmation was open.
+        if (!stillWaiting()) {
+            NScrollControl::rowChanged();
+            return false;
+        }
         const auto price = confirmedPrice(code, c);
         return price && FuturesCommissionManager::GetInstance().sendFutuCPOrderModify2(
                             code, c.trigger, comparison, offset, c.isDay, c.isLong, *price, c.hands,

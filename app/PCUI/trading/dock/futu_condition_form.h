@@ -92,6 +92,8 @@ class FuturesConditionModifyForm : public FuturesConditionForm {
     // The display prices, limits and hands the funds allow of the order's contract, not the
     // dock's.
     void refreshPrices();
+    // The book still holds the order, waiting for its trigger.
+    bool stillWaiting() const;
 
     StockInfo* pStockInfo = nullptr;
     std::string selID;

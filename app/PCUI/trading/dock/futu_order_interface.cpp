@@ -208,13 +208,7 @@ std::string FuturesOrderForm::getDirectionShow(bool isLong) {
 }
 
 bool FuturesOrderForm::selectedCancellable() {
-    const FutuSelItemData& item = selection().selItemData;
-    if (!item.allowCancel()) return false;
-    // An order's mark follows the book: a filled or cancelled order is no longer withdrawn.
-    if (item.selKind != 1) return true;
-    const FCommissionData* row =
-        FuturesCommissionManager::GetInstance().getCommissionInfoByID(item.selItemId);
-    return row && row->cancellable;
+    return static_cast<bool>(selectedCancel());
 }
 
 std::string FuturesOrderForm::getOrderBtnShow() {
@@ -307,11 +301,12 @@ FuturesOrderForm::Outcome FuturesOrderForm::tapOpen(bool isLong) {
 FuturesOrderForm::Outcome FuturesOrderForm::tapClose() {
     FuturesSelection& sel = selection();
     const FutuSelItemData& item = sel.selItemData;
-    if (!selectedCancellable() && !item.allowClose()) return Nothing{};
-    if (selectedCancellable()) {
-        cancelSelectItem();
+    // A row chosen as cancellable that has gone or been dealt since gets nothing.
+    if (item.allowCancel()) {
+        if (!cancelSelectItem()) return Toast{"tradingRowChanged"};
         return Nothing{};
     }
+    if (!item.allowClose()) return Nothing{};
     const bool isMarket = priceType == FuturesPlacement::kMarket;
     std::int64_t hands = 0;
     if (auto bad = checkHands(hands, 0)) return Toast{*bad};
@@ -332,22 +327,35 @@ FuturesOrderForm::Outcome FuturesOrderForm::tapClose() {
     return confirm;
 }
 
-void FuturesOrderForm::cancelSelectItem() {
-    const FutuSelItemData item = selection().selItemData;
-    StockInfo* stock = selection().getSelStockInfo();
-    switch (item.selKind) {
-        case 1:
-            if (stock)
-                FuturesCommissionManager::GetInstance().sendFutuOrderCancel(stock->strCode,
-                                                                            item.selItemId);
-            break;
-        case 4:
-            FuturesPrepartionManager::GetInstance().sendRemoveOrder(item.selItemId);
-            break;
-        default:
-            FuturesCommissionManager::GetInstance().sendFutuCPOrderCancel(item.selItemId);
-            break;
+// The selected row as its book holds it now: an order by its own instrument, a parked,
+// condition or stop-loss order by its id.
+std::function<void()> FuturesOrderForm::selectedCancel() {
+    const FutuSelItemData& item = selection().selItemData;
+    if (!item.allowCancel()) return {};
+    const std::string id = item.selItemId;
+    if (item.selKind == 4) {
+        const FPrepartionData* row =
+            FuturesPrepartionManager::GetInstance().getPrepartionInfoByID(id);
+        if (!row || !row->cancellable) return {};
+        return [id] { FuturesPrepartionManager::GetInstance().sendRemoveOrder(id); };
     }
+    const FCommissionData* row = FuturesCommissionManager::GetInstance().getCommissionInfoByID(id);
+    const OrderKind kind = item.selKind == 1   ? OrderKind::normal
+                           : item.selKind == 5 ? OrderKind::condition
+                                               : OrderKind::profitLoss;
+    if (!row || !row->cancellable || orderKindOf(row->data.ContingentCondition) != kind) return {};
+    if (kind != OrderKind::normal)
+        return [id] { FuturesCommissionManager::GetInstance().sendFutuCPOrderCancel(id); };
+    return [instrument = row->data.InstrumentID, id] {
+        FuturesCommissionManager::GetInstance().sendFutuOrderCancel(instrument, id);
+    };
+}
+
+bool FuturesOrderForm::cancelSelectItem() {
+    const std::function<void()> cancel = selectedCancel();
+    if (!cancel) return false;
+    cancel();
+    return true;
 }
 
 std::string FuturesOrderForm::getDialogPricerShow(bool isLong, bool isMarket, bool isClose) const {

@@ -131,8 +131,11 @@ class FuturesOrderForm : public FuturesFuncBase {
 
   private:
     Outcome tapOpen(bool isLong);
-    // The selected order, parked, condition or stop-loss row goes at once, without a dialog.
-    static void cancelSelectItem();
+    // The selected order, parked, condition or stop-loss row goes at once, without a dialog;
+    // false, with nothing sent, when its book no longer holds it as cancellable.
+    static bool cancelSelectItem();
+    // What withdraws the selected row, looked up in its book now; empty when it cannot go.
+    static std::function<void()> selectedCancel();
 };
 
 }  // namespace quillon

@@ -16,6 +16,7 @@
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/shell/shell_widgets.h"
+#include "app/PCUI/trading/dock/trading_table.h"
 #include "app/PCUI/trading/simulated/simulated_sel_code_button.h"
 #include "app/PCUI/trading/simulated/transaction_entry.h"
 #include "app/UI/common/basics/ui_scale.h"
@@ -131,7 +132,10 @@ SimulatedModifyShow::SimulatedModifyShow(StockInfo& stock, std::string orderId,
     setObjectName("simulatedModifyShow");
     setFixedWidth(UiScale::px(408));
     const S s;
-    if (const OrderRecordData* record = order()) isLong_ = record->bLong;
+    if (const OrderRecordData* record = order()) {
+        isLong_ = record->bLong;
+        openedStatus_ = record->iStatus;
+    }
     profitSpreadStr_ = stopSpreadStr_ = s.transactionTitle_6();
     const int decimals = static_cast<int>(stock.getDecimalTypeNuber());
     auto* column = new QVBoxLayout(this);
@@ -268,6 +272,13 @@ void SimulatedModifyShow::selecStopSpread(double spread) {
 }
 
 void SimulatedModifyShow::tapOk() {
+    // Closed, cancelled or gone while the dialog was open: its stops are for another order.
+    const OrderRecordData* record = order();
+    if (!record || record->iStatus != openedStatus_) {
+        NScrollControl::rowChanged();
+        if (closeCall_) closeCall_();
+        return;
+    }
     const double sl = numberOf(strStop);
     const double tp = numberOf(strProfit);
     if (const auto refused = StopCheck::refusal(*stock_, isLong_, sl, tp)) {

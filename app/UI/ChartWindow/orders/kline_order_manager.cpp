@@ -284,19 +284,7 @@ bool KLineOrderManager::delMarOrderInfoByDemo(const std::string& orderId) {
 }
 
 void KLineOrderManager::onAccountEnded(topics::AccountEnd end) {
-    // The futures end takes the futures markers, the simulated end the simulated ones, the
-    // user's end every one (the bank account goes with the user).
-    const auto ended = [end](const KLineOrderPointBase& p) {
-        switch (end) {
-            case topics::AccountEnd::Futures:
-                return p.pointType == KLineOrderType::Futu;
-            case topics::AccountEnd::Simulated:
-                return p.pointType == KLineOrderType::Demo;
-            case topics::AccountEnd::User:
-                break;
-        }
-        return true;
-    };
+    const auto ended = [end](const KLineOrderPointBase& p) { return endedWith(p.pointType, end); };
     if (end == topics::AccountEnd::User) {
         // The next user's markers load afresh.
         strLoadedCode.clear();
