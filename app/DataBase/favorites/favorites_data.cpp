@@ -349,30 +349,19 @@ void FavoritesData::setFavorites(const StockList& stocks) {
 
 bool FavoritesData::placeTopByGroup(const std::string& group, StockInfo& stock) {
     if (groupMissing(group)) return false;
-    if (isGroupIsDefaultGroup(group)) {
-        moveToFront(vtFavorites, stock);
-        changePattern([this](Callback success) { uploadFavorite(vtFavorites, std::move(success)); },
-                      [] { post(topics::kFavoriteChange); });
-        return true;
-    }
-    moveInCustomGroup(group, stock, &moveToFront);
+    if (isGroupIsDefaultGroup(group))
+        moveInDefaultGroup(stock, &moveToFront);
+    else
+        moveInCustomGroup(group, stock, &moveToFront);
     return true;
 }
 
 bool FavoritesData::placeBottomByGroup(const std::string& group, StockInfo& stock) {
     if (groupMissing(group)) return false;
-    if (isGroupIsDefaultGroup(group)) {
-        StockList list = vtFavorites;
-        moveToBack(list, stock);
-        StockInfo* moved = &stock;
-        changePattern([this, list](Callback success) { uploadFavorite(list, std::move(success)); },
-                      [this, moved] {
-                          moveToBack(vtFavorites, *moved);
-                          post(topics::kFavoriteChange);
-                      });
-        return true;
-    }
-    moveInCustomGroup(group, stock, &moveToBack);
+    if (isGroupIsDefaultGroup(group))
+        moveInDefaultGroup(stock, &moveToBack);
+    else
+        moveInCustomGroup(group, stock, &moveToBack);
     return true;
 }
 
@@ -393,6 +382,19 @@ bool FavoritesData::groupMissing(const std::string& group) const {
     if (isGroupExist(group)) return false;
     GlobalDialogs::ShowError(text(S().GroupNoExist()));
     return true;
+}
+
+void FavoritesData::moveInDefaultGroup(StockInfo& stock,
+                                       void (*move)(StockList&, const StockInfo&)) {
+    // The order goes up moved; the store takes it only once the upload is accepted.
+    StockList list = vtFavorites;
+    move(list, stock);
+    StockInfo* moved = &stock;
+    changePattern([this, list](Callback success) { uploadFavorite(list, std::move(success)); },
+                  [this, moved, move] {
+                      move(vtFavorites, *moved);
+                      post(topics::kFavoriteChange);
+                  });
 }
 
 void FavoritesData::moveInCustomGroup(const std::string& group, const StockInfo& stock,

@@ -162,6 +162,7 @@ class FavoritesData : public engine::Singleton<FavoritesData> {
     void changeGroupContents();
     // Shows "分组不存在" for a group that is neither built in nor custom.
     bool groupMissing(const std::string& group) const;
+    void moveInDefaultGroup(StockInfo& stock, void (*move)(StockList&, const StockInfo&));
     void moveInCustomGroup(const std::string& group, const StockInfo& stock,
                            void (*move)(StockList&, const StockInfo&));
     bool mayUpload(FavoritesUploadKind kind) const;

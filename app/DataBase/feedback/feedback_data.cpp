@@ -118,7 +118,10 @@ void FeedbackData::requestHistory() {
 }
 
 void FeedbackData::requestData(std::int64_t id) {
-    send({.url = contentUrl(id)}, alive_, [](int status, std::vector<std::uint8_t> body) {
+    const int generation = generation_;
+    send({.url = contentUrl(id)}, alive_, [generation](int status, std::vector<std::uint8_t> body) {
+        // The content of an earlier list's ticket would add its pictures to the newer list.
+        if (generation != GetInstance().generation_) return;
         GetInstance().onContentReply(status, std::string(body.begin(), body.end()));
     });
 }
@@ -193,6 +196,8 @@ void FeedbackData::onContentReply(int status, const std::string& body) {
     if (pictures != comm->end() && pictures->is_array()) {
         for (FeedbackHistoryItem& ticket : list_) {
             if (ticket.serialNumber != serial->get<std::string>()) continue;
+            // The content holds all of the ticket's pictures: a second reply replaces them.
+            ticket.data.clear();
             for (const Json& picture : *pictures)
                 if (picture.is_string()) ticket.data.push_back(picture.get<std::string>());
         }

@@ -67,9 +67,8 @@ GlobalMarketData::GlobalMarketData() {
     auto all = std::make_unique<StockListItem>(kAll);
     all->strTypeName = kGlobalTab;
     globalTypeItem.vtListItem.push_back(std::move(all));
-    vtTabItem = {&favTypeItem, &globalTypeItem};
-    for (const auto& category : StockData::GetInstance().vtTypeItem)
-        vtTabItem.push_back(category.get());
+    refreshTabs();
+    catalogueLoaded_ = observe(topics::kFinishSymbolList, [this] { refreshTabs(); });
     for (int type = 0; type < static_cast<int>(SortType::none); ++type)
         vtSortState.emplace_back(static_cast<SortType>(type));
     watchList_ = {[] { return FavoritesData::GetInstance().getAllGroup(); },
@@ -78,6 +77,13 @@ GlobalMarketData::GlobalMarketData() {
                       FavoritesData::GetInstance().getStockByGroup(group, stocks);
                       return stocks;
                   }};
+}
+
+void GlobalMarketData::refreshTabs() {
+    vtTabItem = {&favTypeItem, &globalTypeItem};
+    for (const auto& category : StockData::GetInstance().vtTypeItem)
+        vtTabItem.push_back(category.get());
+    iCurType = std::clamp(iCurType, 0, static_cast<int>(vtTabItem.size()) - 1);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/quotes/quote_sort_state.h"
+#include "engine/async/stream.h"
 #include "engine/core/singleton.h"
 
 namespace quillon {
@@ -80,6 +81,9 @@ class GlobalMarketData : public engine::Singleton<GlobalMarketData> {
     void syncFavorite();
     void setInitStockInfo(StockInfo* stock) { initStockInfo = stock; }
     void initTypeItemByStockInfo();
+    // The tabs again from the catalogue, whose categories may arrive or grow after this model
+    // was made; the current tab stays in range.
+    void refreshTabs();
     bool isFutureSort() const;
     bool isOptions() const;
     bool isOptionsCF() const;
@@ -149,6 +153,7 @@ class GlobalMarketData : public engine::Singleton<GlobalMarketData> {
     // while the download ran) must not list its instruments twice.
     std::set<std::string> optionFilesRead_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    engine::Subscription catalogueLoaded_;
 };
 
 }  // namespace quillon

@@ -134,9 +134,12 @@ std::vector<StockInfo*> RelateData::getRelateStock(const StockInfo& stock) const
 }
 
 void RelateData::downloadExtra() {
-    if (!mapRelateExtra.empty()) return;
+    if (extra_ != ExtraState::None || !mapRelateExtra.empty()) return;
+    extra_ = ExtraState::Asked;
     DataHttp::GetInstance().send({.url = configUrl(kRelateExtraKey), .repeat = true}, alive_,
                                  [this](int status, std::vector<std::uint8_t> body) {
+                                     // A failure may be asked again by the next view.
+                                     extra_ = status == 200 ? ExtraState::Taken : ExtraState::None;
                                      if (status != 200) return;
                                      readRelateExtra(DataHttp::textOf(body));
                                  });

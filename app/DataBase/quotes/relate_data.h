@@ -108,6 +108,9 @@ class RelateData : public engine::Singleton<RelateData> {
     // Each diagram request takes the next number; a reply for an earlier one is dropped, so the
     // diagram is always that of the last instrument asked for.
     std::uint64_t chainRequest_ = 0;
+    // The overseas table is asked for once: an empty answer must not ask again.
+    enum class ExtraState { None, Asked, Taken };
+    ExtraState extra_ = ExtraState::None;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 

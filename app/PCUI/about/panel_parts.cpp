@@ -12,16 +12,58 @@
 
 namespace quillon {
 
-QLabel* panelText(const QString& text, double baseSize, QColor color, int weight) {
-    auto* label = new QLabel(text);
+namespace {
+
+// A label on a rounded ground it paints itself: a style sheet's ground skips a transparent label.
+class PillLabel final : public QLabel {
+  public:
+    PillLabel(QColor ground, int radius) : ground_(ground), radius_(radius) {}
+
+  protected:
+    void paintEvent(QPaintEvent* event) override {
+        {
+            QPainter painter(this);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(ground_);
+            painter.drawRoundedRect(QRectF(rect()), radius_, radius_);
+        }
+        QLabel::paintEvent(event);
+    }
+
+  private:
+    QColor ground_;
+    int radius_;
+};
+
+void styleText(QLabel& label, double baseSize, QColor color, int weight) {
+    // Texts come from the services and the user too: never read as markup.
+    label.setTextFormat(Qt::PlainText);
     QFont font(Font::DEFAULT_FONT_NAME());
     font.setPixelSize(UiScale::px(baseSize));
     font.setWeight(static_cast<QFont::Weight>(weight));
-    label->setFont(font);
-    QPalette palette = label->palette();
+    label.setFont(font);
+    QPalette palette = label.palette();
     palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    label->setAttribute(Qt::WA_TranslucentBackground);
+    label.setPalette(palette);
+    label.setAttribute(Qt::WA_TranslucentBackground);
+}
+
+}  // namespace
+
+QLabel* panelPill(const QString& text, double baseSize, QColor color, QColor ground, int radius,
+                  QMargins padding) {
+    auto* label = new PillLabel(ground, radius);
+    styleText(*label, baseSize, color, 400);
+    label->setContentsMargins(padding);
+    label->setText(text);
+    return label;
+}
+
+QLabel* panelText(const QString& text, double baseSize, QColor color, int weight) {
+    auto* label = new QLabel;
+    styleText(*label, baseSize, color, weight);
+    label->setText(text);
     return label;
 }
 
@@ -40,6 +82,7 @@ QWidget* panelLine(QColor color, bool vertical) {
 
 PanelTapLabel::PanelTapLabel(const QString& text, std::function<void()> onTap, QWidget* parent)
     : QLabel(text, parent), onTap_(std::move(onTap)) {
+    setTextFormat(Qt::PlainText);
     setCursor(Qt::PointingHandCursor);
 }
 

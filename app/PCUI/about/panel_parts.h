@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QLabel>
+#include <QMargins>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
@@ -12,12 +13,15 @@ namespace quillon {
 
 // Small pieces the about, coin and feedback screens are built of.
 
-// A transparent label in "HanSans" at a base size (scaled here) and colour.
+// A transparent plain-text label in "HanSans" at a base size (scaled here) and colour.
 QLabel* panelText(const QString& text, double baseSize, QColor color, int weight = 400);
+// A panelText label on a rounded ground (a badge, a tag), with room around the text.
+QLabel* panelPill(const QString& text, double baseSize, QColor color, QColor ground, int radius,
+                  QMargins padding);
 // A line one pixel high (or wide) in `color`.
 QWidget* panelLine(QColor color, bool vertical = false);
 
-// A label that runs `onTap` on a left release inside it, with the hand cursor.
+// A plain-text label that runs `onTap` on a left release inside it, with the hand cursor.
 class PanelTapLabel : public QLabel {
   public:
     PanelTapLabel(const QString& text, std::function<void()> onTap, QWidget* parent = nullptr);

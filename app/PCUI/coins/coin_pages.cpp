@@ -674,12 +674,9 @@ void CoinHomePage::rebuild() {
         panelText(QStringLiteral("累计签到 %1天").arg(coins.iSignTotal()), 12, coinText);
     total->setObjectName(QStringLiteral("coinSignTotal"));
     totals->addWidget(total);
-    QLabel* week =
-        panelText(QStringLiteral("本周签到 %1天").arg(coins.signedInDay()), 12, coinText);
+    QLabel* week = panelPill(QStringLiteral("本周签到 %1天").arg(coins.signedInDay()), 12, coinText,
+                             QColor(245, 171, 34, 102), 8, QMargins(6, 1, 6, 1));
     week->setObjectName(QStringLiteral("coinSignWeek"));
-    week->setStyleSheet(
-        QStringLiteral("background: rgba(245,171,34,102); border-radius: 8px; "
-                       "padding: 1px 6px;"));
     totals->addWidget(week);
     totals->addStretch(1);
     cardColumn->addLayout(totals);

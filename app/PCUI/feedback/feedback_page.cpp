@@ -363,7 +363,11 @@ FeedbackPage::FeedbackPage(QWidget* context, QWidget* parent)
     initRightToLeftAnim();
     build(context);
     FeedbackData::GetInstance().requestHistory();
-    addNotify(topics::kFeedbackHistory, [this] { rebuildHistory(); });
+    addNotify(topics::kFeedbackHistory, [this] {
+        // An open thread stays as it is, with the reply being typed; the list follows on closing.
+        if (thread_ && tab_ == 1) return refreshTabs();
+        rebuildHistory();
+    });
     addNotify(topics::kFeedbackUnread, [this](bool) { refreshTabs(); });
     addNotify(topics::kFeedbackImage,
               [this](const std::map<int, std::string>& uploaded) { onFeedbackImage(uploaded); });
@@ -550,11 +554,9 @@ void FeedbackPage::build(QWidget* context) {
         tabLabels_[static_cast<std::size_t>(t)] = label;
         tabRow->addWidget(label);
         if (t == 1) {
-            badge_ = panelText({}, 11, Qt::white);
+            badge_ =
+                panelPill({}, 11, Qt::white, QColor::fromRgba(kBadge), 8, QMargins(3, 0, 3, 0));
             badge_->setObjectName(QStringLiteral("feedbackBadge"));
-            badge_->setStyleSheet(
-                QStringLiteral("background: %1; border-radius: 8px; padding: 0 3px;")
-                    .arg(QColor::fromRgba(kBadge).name()));
             tabRow->addWidget(badge_);
         }
     }

@@ -789,6 +789,17 @@ void QuoteListPanel::rebuild() {
         }
         m.initStockInfo = nullptr;
     }
+    // In the option tab a redraw that is no switch remakes only the table: the mini chart and
+    // the T-quote keep the underlying the user chose.
+    if (m.isOptions() && bOptionSelected && tableSlot_ && !vtStockInfo.empty()) {
+        delete tableSlot_->findChild<QWidget*>("quoteTableBox", Qt::FindDirectChildrenOnly);
+        table_ = nullptr;
+        controller_ = std::make_unique<TableScrollController>(startOffset);
+        QWidget* box = buildTable();
+        tableSlot_->layout()->addWidget(box);
+        box->show();
+        return;
+    }
     delete content_;
     table_ = nullptr;
     controller_ = std::make_unique<TableScrollController>(startOffset);
@@ -798,6 +809,8 @@ void QuoteListPanel::rebuild() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     if (vtStockInfo.empty()) {
+        // The board goes with the rows; the next rows announce their first underlying again.
+        bOptionSelected = false;
         layout->addWidget(NoDataWidget::noDataUI(), 1, Qt::AlignCenter);
         column_->addWidget(content, 1);
         content->show();
@@ -806,16 +819,20 @@ void QuoteListPanel::rebuild() {
     if (!m.isOptions()) {
         layout->addWidget(buildTable(), 1);
     } else {
-        if (!bOptionSelected) {
-            bOptionSelected = true;
-            StockInfo* first = vtStockInfo.front();
-            engine::singleShot(0, this, [first] { post(topics::kSelectFuture, first); });
-        }
+        bOptionSelected = true;
+        StockInfo* first = vtStockInfo.front();
+        engine::singleShot(0, this, [first] { post(topics::kSelectFuture, first); });
         // The underlyings and the mini chart take 35 % of the height, the T-quote the rest.
         auto* row = new QHBoxLayout;
         row->setSpacing(0);
-        row->addWidget(buildTable(), 1);
-        row->addWidget(new QuoteChartPanel(vtStockInfo.front()));
+        auto* slot = new QWidget;
+        slot->setObjectName("quoteTableSlot");
+        auto* slotLayout = new QVBoxLayout(slot);
+        slotLayout->setContentsMargins(0, 0, 0, 0);
+        slotLayout->addWidget(buildTable());
+        tableSlot_ = slot;
+        row->addWidget(slot, 1);
+        row->addWidget(new QuoteChartPanel(first));
         layout->addLayout(row, 35);
         layout->addWidget(new QuoteOptionsPanel, 65);
     }

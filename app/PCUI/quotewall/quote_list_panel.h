@@ -238,6 +238,8 @@ class QuoteListPanel : public BasePopupPanel, public BasePageState {
     std::unique_ptr<TableScrollController> controller_;
     QPointer<HorizontalDataTable> table_;
     QPointer<QWidget> content_;
+    // The option tab's table box holder, beside the mini chart.
+    QPointer<QWidget> tableSlot_;
     QVBoxLayout* column_ = nullptr;
 };
 

@@ -164,12 +164,13 @@ QuotePanelBottom::QuotePanelBottom(QWidget* parent) : BasePopupPanel(parent), Ba
     setObjectName("quotePanelBottom");
     GlobalMarketData& m = model();
     addNotify(topics::kSwitchQuoteWallSubclass, [this] { rebuild(); });
+    addNotify(topics::kFinishSymbolList, [this] { rebuild(); });
     if (m.initStockInfo) {
         for (QuoteSortState& state : m.vtSortState)
             state.reset();
         m.initTypeItemByStockInfo();
     }
-    m.iCurType = std::clamp(m.iCurType, 0, std::max(0, static_cast<int>(m.vtTabItem.size()) - 1));
+    m.refreshTabs();
     m.requestGlobalData();
     m.requestOptionCode();
     m.requestSortList();
@@ -285,6 +286,8 @@ QuotePanelBottom::~QuotePanelBottom() = default;
 
 void QuotePanelBottom::rebuild() {
     GlobalMarketData& m = model();
+    // A merge of a newer symbol file may have added a category.
+    m.refreshTabs();
     const bool searching = !strSearch.empty();
     tabs_->parentWidget()->parentWidget()->setVisible(!searching);
     tip_->setVisible(searching);

@@ -149,6 +149,13 @@ TEST_F(FeedbackWindow, AFailedListSaysWhyAndAnEarlierListReplyIsDropped) {
         store.onContentReply(200, R"({"status":200,"data":{"comm":{"serial_number":"A"}}})");
         EXPECT_EQ(posts_->count(topics::kFeedbackHistory), before + 1);
         EXPECT_TRUE(store.list().front().data.empty());
+        // A second content reply of a ticket (a late one of an earlier list, or the thread's own)
+        // replaces its pictures.
+        const std::string pictured =
+            R"({"status":200,"data":{"comm":{"serial_number":"A","data":["https://oss/p.png"]}}})";
+        store.onContentReply(200, pictured);
+        store.onContentReply(200, pictured);
+        EXPECT_EQ(store.list().front().data, std::vector<std::string>{"https://oss/p.png"});
         store.onContentReply(200, R"({"status":404,"message":"工单不存在"})");
     }
     EXPECT_EQ(posts_->errors(), (std::vector<std::string>{"请求历史数据出错：维护中",

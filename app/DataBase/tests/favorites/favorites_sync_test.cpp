@@ -181,16 +181,19 @@ TEST_F(FavoritesSync, ARefusedUploadLeavesTheStoreAsItWas) {
     sent.uploads.back().success();
     forgetMessages();
 
+    const Strings before = watchList();
+    ASSERT_GE(before.size(), 2u);
     favorites().addGroup("乙");
-    favorites().placeBottomByGroup("全部", stock("ag888.SHF"));
+    favorites().placeBottomByGroup("全部", stock(before.front()));
+    favorites().placeTopByGroup("全部", stock(before.back()));
     favorites().removeGroup("甲");
-    ASSERT_EQ(sent.uploads.size(), 4u);
+    ASSERT_EQ(sent.uploads.size(), 5u);
     for (std::size_t i = 1; i < sent.uploads.size(); ++i)
         sent.uploads[i].failure();
     EXPECT_EQ(favorites().vtGroupName, (Strings{"甲"}));
-    EXPECT_EQ(watchList().front(), "ag888.SHF");
+    EXPECT_EQ(watchList(), before);
     EXPECT_EQ(errors, (Strings{"同步分组失败，请稍候重试", "同步自选失败，请稍候重试",
-                               "同步分组失败，请稍候重试"}));
+                               "同步自选失败，请稍候重试", "同步分组失败，请稍候重试"}));
     EXPECT_EQ(changes, 0);
 }
 

@@ -59,6 +59,21 @@ TEST_F(Relate, ExtraRelatedInstrumentsPerMainContract) {
     EXPECT_EQ(sent_.size(), 1u);
 }
 
+// The open overseas view asks again on each "downloadExtra": an empty table must not loop.
+TEST_F(Relate, TheOverseasTableIsAskedOnceWhileAskedAndAfterAnEmptyAnswer) {
+    Posts posts({topics::kDownloadExtra});
+    relate().downloadExtra();
+    relate().downloadExtra();
+    ASSERT_EQ(sent_.size(), 1u) << "one request in flight";
+    reply(0, 503, "");
+    relate().downloadExtra();
+    ASSERT_EQ(sent_.size(), 2u) << "a failure is asked again";
+    reply(1, 200, "");
+    EXPECT_EQ(posts.count(topics::kDownloadExtra), 1);
+    relate().downloadExtra();
+    EXPECT_EQ(sent_.size(), 2u) << "an empty table is an answer";
+}
+
 TEST_F(Relate, ChainFiles) {
     const struct {
         const char* name;

@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -30,7 +31,8 @@ constexpr char32_t kCalendarGlyph = 58669;
 
 QString valueText(const std::optional<double>& value) {
     if (!value) return QStringLiteral("0.0");
-    QString text = QString::number(*value, 'g', 17);
+    // The shortest form that reads back as the same double: 3456.7, not 3456.6999999999998.
+    QString text = QString::number(*value, 'g', QLocale::FloatingPointShortest);
     if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
         text += QStringLiteral(".0");
     return text;
@@ -269,6 +271,7 @@ void ChartAnalyseChart::rebuild() {
         return;
     }
     legend_ = new QLabel;
+    legend_->setObjectName(QStringLiteral("analyseLegend"));
     legend_->setWordWrap(true);
     legend_->setFont(Font::LightFont_SmallSize_NormalWeight().font());
     body_->addWidget(legend_);

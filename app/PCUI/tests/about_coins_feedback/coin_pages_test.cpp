@@ -147,6 +147,9 @@ TEST_F(CoinGatewayTest, OpeningTheCentreChecksInOnceAndMarksToday) {
     EXPECT_EQ(CoinManager::GetInstance().iCoinRemain(), before + 2);
     EXPECT_EQ(page->taskText(4).toStdString(), "每周累计3天成功下单（2/3）");
     EXPECT_FALSE(page->taskDone(4));
+    QLabel* week = page->findChild<QLabel*>("coinSignWeek");
+    ASSERT_NE(week, nullptr);
+    EXPECT_GT(groundShare(*week, QColor(245, 171, 34, 102)), 0.4) << "orange ground";
     auto* balance = page->findChild<QLabel*>("coinHomeBalance");
     ASSERT_NE(balance, nullptr);
     EXPECT_EQ(balance->text().toLongLong(), before + 2);

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTest>
 
 #include "app/DataBase/feedback/feedback_data.h"
@@ -25,6 +28,26 @@ class FeedbackPagesTest : public ScreensWindow {
         host().resize(1200, 800);
         host().show();
         return FeedbackPage::open(&host(), QPointF(840, 60));
+    }
+    // Submits a ticket, which the sandbox answers, and opens its thread once loaded; null if
+    // either does not come.
+    FeedbackContentPage* openNewThread(
+        FeedbackPage* page, const QString& text = QStringLiteral("深色皮肤下按钮看不清")) {
+        {
+            engine::Engine::Scope scope(*engine_);
+            page->chooseType(4);
+            page->textBox()->setPlainText(text);
+            page->tapSubmit();
+        }
+        if (!pumpUntil([&] { return !overlay_->successes.empty(); })) return nullptr;
+        const std::int64_t id = feedback_.tickets("alice").front().id;
+        {
+            engine::Engine::Scope scope(*engine_);
+            page->selectTab(1);
+            page->showThread(id);
+        }
+        if (!pumpUntil([&] { return page->thread() && page->thread()->loaded(); })) return nullptr;
+        return page->thread();
     }
 };
 
@@ -116,26 +139,14 @@ TEST_F(FeedbackPagesTest, ASubmissionWithoutAPictureSendsNoPictureKeysAndListsTh
     }));
     engine::Engine::Scope scope(*engine_);
     EXPECT_EQ(page->historyBadge()->text().toStdString(), "1");
+    EXPECT_GT(groundShare(*page->historyBadge(), QColor(0xD9, 0x4C, 0x58)), 0.4) << "red ground";
     page->removeOverlay();
 }
 
 TEST_F(FeedbackPagesTest, AThreadRepliesWithinTwoHundredCodeUnitsAndReloads) {
     FeedbackPage* page = open();
-    {
-        engine::Engine::Scope scope(*engine_);
-        page->chooseType(4);
-        page->textBox()->setPlainText(QStringLiteral("深色皮肤下按钮看不清"));
-        page->tapSubmit();
-    }
-    ASSERT_TRUE(pumpUntil([&] { return !overlay_->successes.empty(); }));
-    const std::int64_t id = feedback_.tickets("alice").front().id;
-    {
-        engine::Engine::Scope scope(*engine_);
-        page->selectTab(1);
-        page->showThread(id);
-    }
-    ASSERT_TRUE(pumpUntil([&] { return page->thread() && page->thread()->loaded(); }));
-    FeedbackContentPage* thread = page->thread();
+    FeedbackContentPage* thread = openNewThread(page);
+    ASSERT_TRUE(thread);
     {
         engine::Engine::Scope scope(*engine_);
         ASSERT_EQ(thread->messages().size(), 1u);
@@ -158,6 +169,50 @@ TEST_F(FeedbackPagesTest, AThreadRepliesWithinTwoHundredCodeUnitsAndReloads) {
     EXPECT_EQ(FeedbackContentPage::statusText(2).toStdString(), "已结单");
     page->closeContent();
     EXPECT_FALSE(page->threadShown());
+    page->removeOverlay();
+}
+
+// The list is posted again after each submission and each ticket's content: an open thread
+// stays, with what is being typed.
+TEST_F(FeedbackPagesTest, AListArrivingWhileAThreadIsOpenLeavesTheThreadAndTheTypedReply) {
+    FeedbackPage* page = open();
+    const QPointer<FeedbackContentPage> thread = openNewThread(page);
+    ASSERT_TRUE(thread);
+    {
+        engine::Engine::Scope scope(*engine_);
+        thread->replyBox()->setPlainText(QStringLiteral("还没写完"));
+        FeedbackData::GetInstance().requestHistory();
+    }
+    // The list's reply and the ticket's content reply each post the list.
+    engine::testing::wait(300);
+    ASSERT_TRUE(pumpUntil([&] { return feedback_.tickets("alice").front().pictureFetches == 0; }));
+    engine::testing::wait(200);
+    engine::Engine::Scope scope(*engine_);
+    ASSERT_TRUE(thread) << "the thread was made anew";
+    EXPECT_EQ(page->thread(), thread.data());
+    EXPECT_TRUE(page->threadShown());
+    EXPECT_EQ(thread->replyBox()->toPlainText().toStdString(), "还没写完");
+    page->removeOverlay();
+}
+
+// What a user or the staff wrote is shown as written, never read as markup.
+TEST_F(FeedbackPagesTest, TextsOfTheTicketAndItsThreadShowAsWritten) {
+    const QString written = QStringLiteral("<b>按钮</b>看不清<br>深色皮肤");
+    FeedbackPage* page = open();
+    FeedbackContentPage* thread = openNewThread(page, written);
+    ASSERT_TRUE(thread);
+    engine::Engine::Scope scope(*engine_);
+    std::vector<QLabel*> shown;
+    for (QLabel* label : page->findChildren<QLabel*>())
+        if (label->text() == written) shown.push_back(label);
+    ASSERT_FALSE(shown.empty());
+    for (QLabel* label : shown) {
+        label->setWordWrap(false);
+        // As markup the tags take no room and the line breaks in two.
+        EXPECT_GE(label->sizeHint().width(),
+                  QFontMetrics(label->font()).horizontalAdvance(written) * 9 / 10);
+    }
+    page->closeContent();
     page->removeOverlay();
 }
 

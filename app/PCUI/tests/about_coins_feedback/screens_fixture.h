@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QImage>
+#include <QWidget>
 
 #include "app/DataBase/account/user_data.h"
 #include "app/NetModule/client_http_transport.h"
@@ -27,6 +29,21 @@
 namespace quillon::screens_test {
 
 using engine::testing::pumpUntil;
+
+// The share of a widget's own painting (no parent below it) within a few steps of `ground`, alpha
+// included.
+inline double groundShare(QWidget& widget, QColor ground) {
+    const QImage shown = widget.grab().toImage();
+    int near = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QColor c = shown.pixelColor(x, y);
+            near += std::abs(c.red() - ground.red()) + std::abs(c.green() - ground.green()) +
+                        std::abs(c.blue() - ground.blue()) + std::abs(c.alpha() - ground.alpha()) <
+                    24;
+        }
+    return shown.isNull() ? 0 : double(near) / (shown.width() * shown.height());
+}
 
 class OverlayLog : public DialogPresenter {
   public:

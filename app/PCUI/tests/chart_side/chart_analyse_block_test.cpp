@@ -1,5 +1,7 @@
 // An analysis block's date pickers: a day that crosses the other end is refused with its
 // reminder, another one reloads the block with the new range.
+#include <QLabel>
+
 #include "app/DataBase/tests/favorites/favorites_test_support.h"
 #include "app/DataBase/trading/futu_analyse_data.h"
 #include "app/NetModule/tests/net_test_support.h"
@@ -57,6 +59,31 @@ TEST_F(AnalyseBlock, APickedDayReloadsTheRangeUnlessItCrossesTheOtherEnd) {
             EXPECT_EQ(block.nextEnd(), c.nextEnd);
         }
     }
+}
+
+TEST_F(AnalyseBlock, LegendValuesShowTheShortestFormThatReadsBackTheSame) {
+    const struct {
+        std::optional<double> value;
+        const char* shown;
+    } cases[] = {
+        {3456.7, "3456.7"}, {0.1, "0.1"},          {3456, "3456.0"},           {-12.25, "-12.25"},
+        {0, "0.0"},         {std::nullopt, "0.0"}, {123456789, "123456789.0"},
+    };
+    ChartAnalyseChart block({101, "社会库存"}, 328);
+    auto chart = std::make_shared<ChartAnalyseData>();
+    chart->xLabels = {"2024-01"};
+    chart->endIndex = 1;
+    for (const auto& c : cases)
+        chart->lines.push_back({.name = "s", .nodes = {AnalyseNode{.value = c.value}}});
+    post(topics::kDownAnalyseSuccess, AnalyseChartResult{101, chart});
+    ASSERT_TRUE(block.chart());
+    block.setCursor(0);
+    auto* legend = block.findChild<QLabel*>("analyseLegend");
+    ASSERT_TRUE(legend);
+    const QStringList lines = legend->text().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), std::ssize(cases) + 1);
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(lines[static_cast<int>(i) + 1].toStdString(), std::string("s ") + cases[i].shown);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <QLabel>
+#include <QPointer>
+#include <functional>
 #include "app/DataBase/contracts/future_option_data.h"
 #include "app/PCData/user_default.h"
 
@@ -11,6 +13,7 @@
 #include "app/PCUI/quotewall/quote_chart_panel.h"
 #include "app/PCUI/quotewall/quote_edit_head_panel.h"
 #include "app/PCUI/quotewall/quote_options_panel.h"
+#include "app/PCUI/quotewall/quote_panel.h"
 #include "app/PCUI/quotewall/quote_tile_panel.h"
 #include "app/PCUI/tests/quotewall/quote_wall_fixture.h"
 #include "sandbox/services/http/http_services.h"
@@ -151,6 +154,63 @@ TEST_F(QuoteViews, AStrikeListedForOneSideOnlyShowsEmptyCellsOnTheOther) {
     delete board;
 }
 
+TEST_F(QuoteViews, RedrawsOfTheOptionTabKeepTheChosenUnderlyingOnTheChartAndTheBoard) {
+    configure({{"FutureRelate", "http://cdn.test/fut_opt_relate/%s.csv"},
+               {"FutureRelateCode", "http://cdn.test/fut_codes_%s.csv"}});
+    model().requestOptionCode();
+    ASSERT_EQ(sent_.size(), 6u);
+    ASSERT_EQ(sent_[2].request.url, "http://cdn.test/fut_codes_DCE.csv");
+    reply(2, 200, "m2409-C-3300.DCE\nc2409-C-2400.DCE\n");
+    selectTab("国内期权", 1);
+    QuoteListPanel* table = openTable();
+    ASSERT_GE(table->rows().size(), 2u);
+    // The panels have no meta-object of their own: found by name.
+    const auto boardOf = [&] {
+        return static_cast<QuoteOptionsPanel*>(table->findChild<QWidget*>("quoteOptionsPanel"));
+    };
+    const QPointer board = boardOf();
+    const QPointer chart =
+        static_cast<QuoteChartPanel*>(table->findChild<QWidget*>("quoteChartPanel"));
+    ASSERT_TRUE(board && chart);
+    EXPECT_EQ(board->underlying(), table->rows().front()) << "the switch announces the first";
+    StockInfo* chosen = table->rows()[1];
+    post(topics::kSelectFuture, chosen);  // as a row click does
+    ASSERT_FALSE(sent_.empty());
+    reply(sent_.size() - 1, 200,
+          "code,market,name,exercise,underlying,strike,call\n"
+          "m2409-C-3300,DCE,购3300,2024-08-25,a2405.DCE,3300,1\n");
+    pump();
+    ASSERT_FALSE(board->loading());
+
+    const struct {
+        const char* what;
+        std::function<void()> redraw;
+    } cases[] = {
+        {"column editor closed", [] { post(topics::kQuoteSetTitle); }},
+        {"column dragged",
+         [] {
+             post(topics::kQuoteTitleSet, std::pair{1, 2});
+         }},
+        {"search",
+         [&] {
+             post(topics::kQuoteWallSearch, topics::QuoteWallList(std::vector<StockInfo*>{chosen}));
+         }},
+        {"search cleared",
+         [] { post(topics::kQuoteWallSearch, topics::QuoteWallList(std::nullopt)); }},
+    };
+    for (const auto& c : cases) {
+        c.redraw();
+        pump();
+        ASSERT_TRUE(board && chart) << c.what;
+        EXPECT_EQ(boardOf(), board.data()) << c.what;
+        EXPECT_EQ(board->underlying(), chosen) << c.what;
+        EXPECT_FALSE(board->loading()) << c.what;
+        EXPECT_EQ(chart->shown(), chosen) << c.what;
+        EXPECT_TRUE(table->table()) << c.what << ": the table is built again";
+    }
+    delete table;
+}
+
 TEST_F(QuoteViews, ATileFlashesOnItsOwnQuotesAndFadesOut) {
     selectTab("国内期货", 1);
     auto* tiles = new QuoteTilePanel(std::nullopt, host_);
@@ -212,6 +272,24 @@ TEST_F(QuoteViews, TheMiniChartFollowsTheSelectedRowAndLeavesTheChartListWithIts
     delete panel;
     pump();
     EXPECT_TRUE(charts.empty());
+}
+
+// The quote wall opened before the symbol file has loaded, as on a first start with no cache.
+class QuoteWallBeforeTheCatalogue : public QuoteWallWindow {};
+
+TEST_F(QuoteWallBeforeTheCatalogue, TheTabsTakeTheCategoriesThatArriveLater) {
+    auto* bar = new QuotePanelBottom(host_);
+    bar->show();
+    const auto* tabs = bar->findChild<QuoteEntryRow*>("quoteWallTabs");
+    ASSERT_TRUE(tabs);
+    EXPECT_EQ(tabs->entries().size(), 2u) << "自选 and 全球市场 only";
+    loadCatalogue();
+    const auto& categories = StockData::GetInstance().vtTypeItem;
+    ASSERT_FALSE(categories.empty());
+    EXPECT_EQ(model().vtTabItem.size(), 2 + categories.size());
+    ASSERT_EQ(tabs->entries().size(), 2 + categories.size());
+    EXPECT_EQ(tabs->entries()[2].text.toStdString(), categories.front()->strNameCN);
+    delete bar;
 }
 
 // The table against the sandbox's sort service over loopback: the rows come in the order of the
