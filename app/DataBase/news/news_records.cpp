@@ -85,11 +85,13 @@ void readRelease(NewsModel& m, const Json& d) {
     const QString unit = textOf(d, "unit").value_or(" ");
     m.previousText = withUnit("前值: ", m.previous, unit);
     m.consensusText = withUnit("预期: ", m.consensus, unit);
-    if (const auto actual = figureOf(d, "actual")) {
+    // An actual that is not a number is no actual: a tag drawn from it would be wrong.
+    const auto actual = figureOf(d, "actual");
+    bool ok = false;
+    const double actualValue = actual ? actual->toDouble(&ok) : 0;
+    if (ok) {
         m.actualText = calendarValueText(*actual, unit);
-        bool ok = false;
-        m.actual = actual->toDouble(&ok);
-        if (!ok) m.actual = 0;
+        m.actual = actualValue;
     } else {
         m.actualText = QString::fromUtf8("公布: --");
         m.actual = NewsModel::kUnpublished;
