@@ -202,11 +202,11 @@ std::optional<CalendarLiveValue> CalendarLiveValue::fromNews(const Json& item) {
     value.dataId = id.value_or(0);
     value.star = static_cast<int>(star.value_or(0));
     value.affect = static_cast<int>(affect.value_or(0));
-    bool ok = false;
-    const double actualValue = actual ? actual->toDouble(&ok) : 0;
-    // An actual that is not a number is no actual: a tag drawn from it would be wrong.
-    if (ok) {
-        value.actual = actualValue;
+    if (actual) {
+        // A text that is not a number is shown, but it publishes nothing and draws no tag.
+        bool ok = false;
+        value.actual = actual->toDouble(&ok);
+        if (!ok) value.actual = CalendarDateModel::kUnpublishedValue;
         value.actualText = calendarValueText(*actual, unit);
     } else {
         value.actualText = QString::fromUtf8("公布: --");

@@ -85,13 +85,12 @@ void readRelease(NewsModel& m, const Json& d) {
     const QString unit = textOf(d, "unit").value_or(" ");
     m.previousText = withUnit("前值: ", m.previous, unit);
     m.consensusText = withUnit("预期: ", m.consensus, unit);
-    // An actual that is not a number is no actual: a tag drawn from it would be wrong.
-    const auto actual = figureOf(d, "actual");
-    bool ok = false;
-    const double actualValue = actual ? actual->toDouble(&ok) : 0;
-    if (ok) {
+    if (const auto actual = figureOf(d, "actual")) {
         m.actualText = calendarValueText(*actual, unit);
-        m.actual = actualValue;
+        // A text that is not a number ("持平") is shown, but no tag is drawn from it.
+        bool ok = false;
+        m.actual = actual->toDouble(&ok);
+        if (!ok) m.actual = NewsModel::kUnpublished;
     } else {
         m.actualText = QString::fromUtf8("公布: --");
         m.actual = NewsModel::kUnpublished;
