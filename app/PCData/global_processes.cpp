@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 #include <cmath>
 #include <map>
@@ -49,15 +50,23 @@ std::string realText(double value) {
     return Json(value).dump();
 }
 
+// A bare name is looked up on PATH, never in the working folder.
+QString resolvedProgram(const std::string& program) {
+    const QString name = QString::fromStdString(program);
+    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))) return name;
+    return QStandardPaths::findExecutable(name);
+}
+
 bool defaultStart(const std::string& program, const std::vector<std::string>& args) {
-    if (!QFileInfo(QString::fromStdString(program)).isExecutable()) {
+    const QString resolved = resolvedProgram(program);
+    if (resolved.isEmpty() || !QFileInfo(resolved).isExecutable()) {
         LogUtils::e("cannot start " + program + ": no such program");
         return false;
     }
     QStringList list;
     for (const std::string& arg : args)
         list << QString::fromStdString(arg);
-    if (!QProcess::startDetached(QString::fromStdString(program), list)) {
+    if (!QProcess::startDetached(resolved, list)) {
         LogUtils::e("cannot start " + program);
         return false;
     }
@@ -159,14 +168,15 @@ bool GlobalProcesses::startProgram(const std::string& program,
 bool GlobalProcesses::startProgram(const std::string& program, const std::vector<std::string>& args,
                                    OnExit onExit) {
     if (state().starter) return state().starter(program, args);
-    if (!QFileInfo(QString::fromStdString(program)).isExecutable()) {
+    const QString resolved = resolvedProgram(program);
+    if (resolved.isEmpty() || !QFileInfo(resolved).isExecutable()) {
         LogUtils::e("cannot start " + program + ": no such program");
         return false;
     }
     // Owned by the window's engine until it ends; its output goes where this program's goes.
     auto* process = new QProcess(&engine::Engine::requireCurrent());
     process->setProcessChannelMode(QProcess::ForwardedChannels);
-    process->setProgram(QString::fromStdString(program));
+    process->setProgram(resolved);
     QStringList list;
     for (const std::string& arg : args)
         list << QString::fromStdString(arg);

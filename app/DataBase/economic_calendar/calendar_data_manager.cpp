@@ -152,7 +152,9 @@ const CalendarDataManager::Releases* CalendarDataManager::getCalenDateModel(cons
         const bool country =
             std::any_of(filter.ltSelCountry.begin(), filter.ltSelCountry.end(),
                         [&](const QString& name) { return release->country.contains(name); });
+        // Releases without an id are each their own.
         const bool listed =
+            release->dataId != 0 &&
             std::any_of(filteredList.begin(), filteredList.end(),
                         [&](const auto& r) { return r->dataId == release->dataId; });
         if (country && !listed) filteredList.push_back(release);
@@ -181,13 +183,16 @@ void CalendarDataManager::updateRiliDate(const CalendarLiveValue& value) {
                                       [&](const auto& r) { return r->dataId == value.dataId; });
     if (release == it->second.end()) return;
     CalendarDateModel& r = **release;
-    r.publicState = CalendarPublicState::Public;
-    r.actualValue = value.actual;
+    // Only an actual value publishes the release; an item before publication leaves it as is.
+    if (value.actual != CalendarDateModel::kUnpublishedValue) {
+        r.publicState = CalendarPublicState::Public;
+        r.actualValue = value.actual;
+        r.actualText = value.actualText;
+    }
     r.consensus = value.consensus;
     r.previous = value.previous;
     r.affect = value.affect;
     r.star = value.star;
-    r.actualText = value.actualText;
     ChartManager::GetInstance().addCalendarData(*release);
     post(topics::kUpateCalendarDate);
 }

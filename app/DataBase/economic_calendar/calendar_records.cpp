@@ -203,9 +203,10 @@ std::optional<CalendarLiveValue> CalendarLiveValue::fromNews(const Json& item) {
     value.star = static_cast<int>(star.value_or(0));
     value.affect = static_cast<int>(affect.value_or(0));
     if (actual) {
+        // A text that is not a number is shown, but it publishes nothing and draws no tag.
         bool ok = false;
         value.actual = actual->toDouble(&ok);
-        if (!ok) value.actual = 0;
+        if (!ok) value.actual = CalendarDateModel::kUnpublishedValue;
         value.actualText = calendarValueText(*actual, unit);
     } else {
         value.actualText = QString::fromUtf8("公布: --");

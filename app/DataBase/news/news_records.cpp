@@ -87,9 +87,10 @@ void readRelease(NewsModel& m, const Json& d) {
     m.consensusText = withUnit("预期: ", m.consensus, unit);
     if (const auto actual = figureOf(d, "actual")) {
         m.actualText = calendarValueText(*actual, unit);
+        // A text that is not a number ("持平") is shown, but no tag is drawn from it.
         bool ok = false;
         m.actual = actual->toDouble(&ok);
-        if (!ok) m.actual = 0;
+        if (!ok) m.actual = NewsModel::kUnpublished;
     } else {
         m.actualText = QString::fromUtf8("公布: --");
         m.actual = NewsModel::kUnpublished;

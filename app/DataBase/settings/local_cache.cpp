@@ -1,35 +1,40 @@
 #include "app/DataBase/settings/local_cache.h"
 
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
 #include <system_error>
 
 #include "app/PCData/global_startup.h"
 #include "app/PCData/log_utils.h"
+#include "engine/core/engine.h"
 
 namespace quillon {
 namespace fs = std::filesystem;
 
 namespace {
 
-// Depth first, looking at each entry's own status: a link is an entry, never a way in.
-bool removeTree(const fs::path& entry) {
+using Failures = std::vector<std::string>;
+
+// Depth first, looking at each entry's own status: a link is an entry, never a way in. Runs on a
+// worker, so it only collects what failed.
+bool removeTree(const fs::path& entry, Failures& failed) {
     std::error_code ec;
     const fs::file_status status = fs::symlink_status(entry, ec);
     if (ec) {
         if (ec == std::errc::no_such_file_or_directory) return true;
-        LogUtils::e("cache: cannot look at " + entry.string() + ": " + ec.message());
+        failed.push_back(entry.string() + ": " + ec.message());
         return false;
     }
     if (fs::is_directory(status)) {
         for (fs::directory_iterator it(entry, ec), end; !ec && it != end; it.increment(ec))
-            if (!removeTree(it->path())) return false;
+            if (!removeTree(it->path(), failed)) return false;
         if (ec) {
-            LogUtils::e("cache: cannot list " + entry.string() + ": " + ec.message());
+            failed.push_back(entry.string() + ": " + ec.message());
             return false;
         }
     }
     if (!fs::remove(entry, ec) || ec) {
-        LogUtils::e("cache: cannot delete " + entry.string() + ": " +
-                    (ec ? ec.message() : std::string("not removed")));
+        failed.push_back(entry.string() + ": " + (ec ? ec.message() : std::string("not removed")));
         return false;
     }
     return true;
@@ -37,16 +42,27 @@ bool removeTree(const fs::path& entry) {
 
 }  // namespace
 
-bool LocalCache::clearCacheFolders(const fs::path& root) {
-    if (root.empty()) return false;
-    bool whole = true;
+Failures LocalCache::clearCacheFolders(const fs::path& root) {
+    if (root.empty()) return {"no writable directory"};
+    Failures failed;
     for (std::string_view name : kCacheFolders)
-        whole = removeTree(root / fs::path(name)) && whole;
-    return whole;
+        removeTree(root / fs::path(name), failed);
+    return failed;
 }
 
-bool LocalCache::clearCache() {
-    return clearCacheFolders(fs::path(GlobalStartup::getWritablePath()));
+void LocalCache::clearCache(Done done) {
+    const fs::path root(GlobalStartup::getWritablePath());
+    // Parented to the window's engine: gone with it, so a late result is dropped.
+    auto* watcher = new QFutureWatcher<Failures>(&engine::Engine::requireCurrent());
+    QObject::connect(watcher, &QFutureWatcher<Failures>::finished, watcher,
+                     [watcher, done = std::move(done)] {
+                         watcher->deleteLater();
+                         const Failures failed = watcher->result();
+                         for (const std::string& failure : failed)
+                             LogUtils::e("cache: cannot delete " + failure);
+                         if (done) done(failed);
+                     });
+    watcher->setFuture(QtConcurrent::run([root] { return clearCacheFolders(root); }));
 }
 
 }  // namespace quillon

@@ -2,7 +2,10 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace quillon {
 
@@ -14,11 +17,14 @@ struct LocalCache {
                                                                    "FutureOption", "imageCache"};
 
     // Removes the cache folders below `root` with their contents. A symbolic link is removed as
-    // a link and never followed, wherever it stands. False (logged) when something could not be
-    // removed; what was removed before stays removed.
-    static bool clearCacheFolders(const std::filesystem::path& root);
-    // The same below the window's writable directory.
-    static bool clearCache();
+    // a link and never followed, wherever it stands. Answers what could not be removed, each
+    // with its reason (empty when everything went); what was removed before stays removed.
+    // It touches only the files, so it runs on a worker.
+    static std::vector<std::string> clearCacheFolders(const std::filesystem::path& root);
+    // The same below the window's writable directory, on a worker: `done` gets the failures
+    // (logged) with the window's engine current, and is dropped when the window has gone.
+    using Done = std::function<void(const std::vector<std::string>& failed)>;
+    static void clearCache(Done done);
 };
 
 }  // namespace quillon

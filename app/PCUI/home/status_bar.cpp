@@ -484,8 +484,9 @@ void StatusBar::findTickerCodes() {
 
 void StatusBar::getShortQuote(CodeSet& codes) {
     if (!SettingData::GetInstance().showBottomQuote.get()) return;
-    for (std::string_view code : StatusBarState::kIndexCodes)
-        codes.insert(std::string(code));
+    // Only the instruments the catalogue holds: the gateway knows no others.
+    for (const std::string& code : state_.tickerCodes())
+        codes.insert(code);
 }
 
 void StatusBar::rebuildTicker(bool turn) {

@@ -43,6 +43,8 @@ class NewsCell {
     const QString& shownText() const { return shown_; }
     bool noteOpen(int note) const;
     int noteButtons() const { return static_cast<int>(noteRects_.size()); }
+    // A release's bullish or bearish tag box, as laid out.
+    QRectF tagRect() const { return tagRect_; }
 
     // Fold and unfold (`showExceed`), open and close a note's panel; both lay out again.
     void showExceed();

@@ -88,6 +88,12 @@ void NewsListArea::sync() {
     relayoutTops();
 }
 
+void NewsListArea::relayoutReleases() {
+    for (Row& row : rows_)
+        if (row.model->newsType == NewsType::eDataContenType) row.cell.reset();
+    relayoutTops();
+}
+
 NewsCell& NewsListArea::cellAt(int row) {
     Row& r = rows_[static_cast<std::size_t>(row)];
     if (!r.cell)
@@ -283,11 +289,21 @@ NewsFlashView::NewsFlashView(int index, NewsNavBarModel navBar, QWidget* parent)
         refreshTimer_->stop();
         refreshTicks_ = 0;
         list_->sync();
+        list_->relayoutReleases();
         rebuild();
     }));
     list_->sync();
-    // An empty tab waits for its page; without one it offers the retry.
-    if (list_->count() == 0) startRefreshTicks();
+    // The store asks for the first tab's page with the channel list; the others wait from when
+    // their page is asked for.
+    if (index_ == 0) waitForPage();
+    rebuild();
+}
+
+void NewsFlashView::waitForPage() {
+    if (list_->count() != 0) return;
+    refreshTimer_->stop();
+    refreshTicks_ = 0;
+    startRefreshTicks();
     rebuild();
 }
 

@@ -31,6 +31,8 @@ class NewsListArea : public QAbstractScrollArea {
 
     // Takes the tab's list as it now is; cells already laid out are kept.
     void sync();
+    // Lays the release cells out again: their tag box follows the calendar's chosen classes.
+    void relayoutReleases();
     int count() const { return static_cast<int>(rows_.size()); }
     // The cell at a row, laid out for the current width.
     const NewsCell& cell(int row) const;
@@ -91,6 +93,8 @@ class NewsFlashView : public QWidget {
     void upLoadMoreData();
     void setScrollCTop();
     void rebuild();
+    // The tab's page was asked for: an empty list waits for it, then offers the retry.
+    void waitForPage();
 
   private:
     void onScrolled(int offset, int maximum);

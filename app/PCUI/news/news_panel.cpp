@@ -140,6 +140,7 @@ void NewsPageView::changeTabFun(int index) {
     if (static_cast<std::size_t>(index) >= tabs.size()) return;
     const NewsNavBarModel& tab = tabs[static_cast<std::size_t>(index)];
     if (!tab.newsList.empty()) return;
+    if (NewsFlashView* view = page(index)) view->waitForPage();
     news.requestNewData(QDateTime::currentDateTime(), tab.id, false);
 }
 

@@ -85,7 +85,7 @@ QString NotifyListPage::replaceUrl(const QString& address) {
 void NotifyListPage::updateInfoList() {
     updating_ = true;
     parseList();
-    // Only what the page shows counts as read: a notice whose body does not parse stays unread.
+    // Every notice is shown, so every one is read.
     std::vector<std::string> read;
     for (const std::string& id : ids_) {
         const UserNewsInfo* news = UserNewsMgr::getInstance().getUserNews(id);
@@ -102,15 +102,20 @@ void NotifyListPage::updateInfoList() {
 void NotifyListPage::parseList() {
     const std::vector<UserNewsInfo>& all = UserNewsMgr::getInstance().vtUserNews();
     std::vector<int> failed;
-    infoList_ = Notify::parseList(all, failed);
+    std::vector<XmltData> parsed = Notify::parseList(all, failed);
+    infoList_.clear();
     ids_.clear();
     std::size_t next = 0;
+    std::size_t good = 0;
     for (std::size_t i = 0; i < all.size(); ++i) {
+        ids_.push_back(all[i].msgID);
         if (next < failed.size() && failed[next] == static_cast<int>(i)) {
+            // Markup that does not parse (an HTML <br>, a bare "&") shows as the text it is.
             ++next;
+            infoList_.push_back({.strContext = QString::fromStdString(all[i].content)});
             continue;
         }
-        ids_.push_back(all[i].msgID);
+        if (good < parsed.size()) infoList_.push_back(std::move(parsed[good++]));
     }
     for (XmltData& data : infoList_) {
         if (data.picture) data.picture = replaceUrl(*data.picture);

@@ -691,9 +691,18 @@ void SettingPannel::clearCache() {
         .then([](const engine::Result<std::optional<bool>>& answer) {
             if (!answer.ok() || answer.value() != std::optional<bool>(true)) return;
             SettingData::GetInstance().closeConfirmation.setValue(false);
-            if (!LocalCache::clearCache()) return;
-            LogUtils::i("settings: the cache folders were cleared");
-            GlobalDialogs::ShowInfo(text("cacheCleared").toStdString());
+            // A large history cache takes a while: deleted on a worker, told when done.
+            LocalCache::clearCache([](const std::vector<std::string>& failed) {
+                if (!failed.empty()) {
+                    std::string names;
+                    for (const std::string& failure : failed)
+                        names += "\n" + failure;
+                    GlobalDialogs::ShowWarning("部分缓存未能清除：" + names);
+                    return;
+                }
+                LogUtils::i("settings: the cache folders were cleared");
+                GlobalDialogs::ShowInfo(text("cacheCleared").toStdString());
+            });
         });
 }
 

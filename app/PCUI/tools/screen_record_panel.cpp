@@ -78,9 +78,14 @@ void ScreenRecordPanel::onPressPlay() {
     QPointer<ScreenRecordPanel> self(this);
     ScreenRecorder::startRecord(tempPath_).then(
         [self](const engine::Result<std::optional<bool>>& answer) {
-            if (!self) return;
+            const bool started = answer.ok() && answer.value() == std::optional<bool>(true);
+            if (!self || self->closed_) {
+                // The bar closed while the start was pending: nothing else would stop it.
+                if (started) engine::leaveUnawaited(ScreenRecorder::stopRecord(), "recording stop");
+                return;
+            }
             self->starting_ = false;
-            if (!answer.ok() || answer.value() != std::optional<bool>(true)) {
+            if (!started) {
                 LogUtils::e("recording: the recorder did not start");
                 return;
             }
@@ -115,6 +120,7 @@ void ScreenRecordPanel::tick() {
 }
 
 void ScreenRecordPanel::onPressClose() {
+    closed_ = true;
     if (recording_) engine::leaveUnawaited(ScreenRecorder::stopRecord(), "recording stop");
     recording_ = false;
     timer_->stop();

@@ -44,6 +44,7 @@ class ScreenRecordPanel : public QWidget {
 
     bool recording_ = false;
     bool starting_ = false;
+    bool closed_ = false;
     int elapsed_ = 0;
     std::string tempPath_;
     std::unique_ptr<UiTimer> timer_;

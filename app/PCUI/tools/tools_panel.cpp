@@ -2,11 +2,14 @@
 
 #include <QDateTime>
 #include <QPointer>
+#include <QStandardPaths>
 #include <QVBoxLayout>
+#include <span>
 
 #include "app/DataBase/favorites/favorites_data.h"
 #include "app/DataBase/settings/setting_data.h"
 #include "app/DataBase/settings/shortcut_data.h"
+#include "app/PCData/global_dialogs.h"
 #include "app/PCData/global_files.h"
 #include "app/PCData/global_processes.h"
 #include "app/PCData/log_utils.h"
@@ -54,12 +57,25 @@ const ToolRow* rowOf(ToolsTag tag) {
     return nullptr;
 }
 
-// Programs of the operating system; one that does not start says nothing.
-void runSystemProgram(const std::string& windows, const std::vector<std::string>& elsewhere) {
-    if (TargetPlatform::GetInstance().isWindows())
-        GlobalProcesses::startProgram(windows, {});
-    else
-        GlobalProcesses::startProgram("open", elsewhere);
+// The usual desktop programs of each kind, in the order they are tried.
+constexpr const char* kLinuxCalculators[] = {"gnome-calculator", "kcalc",         "galculator",
+                                             "mate-calc",        "qalculate-gtk", "xcalc"};
+constexpr const char* kLinuxEditors[] = {"gnome-text-editor", "gedit", "kate",    "kwrite",
+                                         "mousepad",          "pluma", "leafpad", "xedit"};
+
+std::optional<std::string> firstOnPath(std::span<const char* const> names) {
+    for (const char* name : names)
+        if (!QStandardPaths::findExecutable(QString::fromLatin1(name)).isEmpty()) return name;
+    return std::nullopt;
+}
+
+void runSystemProgram(ToolsTag tag, const char* missing) {
+    const std::optional<ToolsPanel::Program> program = ToolsPanel::systemProgram(tag);
+    if (!program) {
+        GlobalDialogs::ShowWarning(missing);
+        return;
+    }
+    GlobalProcesses::startProgram(program->program, program->args);
 }
 
 }  // namespace
@@ -96,6 +112,19 @@ QString ToolsPanel::singleTitle(ToolsTag tag) {
     const std::string label = ShortcutItem::keyLabel(item->key);
     if (label.empty()) return title;
     return title + QStringLiteral(" (") + QString::fromStdString(label) + QStringLiteral(")");
+}
+
+std::optional<ToolsPanel::Program> ToolsPanel::systemProgram(ToolsTag tag) {
+    const bool calc = tag == ToolsTag::Calc;
+    if (!calc && tag != ToolsTag::Notepad) return std::nullopt;
+    const TargetPlatform& platform = TargetPlatform::GetInstance();
+    if (platform.isWindows()) return Program{calc ? "calc" : "notepad", {}};
+    if (platform.isMacOS())
+        return calc ? Program{"open", {"-b", "com.apple.calculator"}} : Program{"open", {"-t"}};
+    const std::optional<std::string> found =
+        calc ? firstOnPath(kLinuxCalculators) : firstOnPath(kLinuxEditors);
+    if (!found) return std::nullopt;
+    return Program{*found, {}};
 }
 
 double ToolsPanel::declaredHeight() const {
@@ -166,10 +195,10 @@ void ToolsPanel::onPress(ToolsTag tag) {
             GlobalProcesses::startProgram(GlobalFiles::getExePathWindows(), {"-minQuote"});
             break;
         case ToolsTag::Calc:
-            runSystemProgram("calc", {"-b", "com.apple.calculator"});
+            runSystemProgram(tag, "未找到计算器程序");
             break;
         case ToolsTag::Notepad:
-            runSystemProgram("notepad", {"-t"});
+            runSystemProgram(tag, "未找到记事本程序");
             break;
         case ToolsTag::upload_log:
             askSavePath(

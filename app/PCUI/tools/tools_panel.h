@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "app/UI/common/basics/base_page_state.h"
@@ -35,6 +37,14 @@ class ToolsPanel : public BasePopupPanel, public BasePageState {
     const std::vector<ToolsTag>& rows() const { return rows_; }
     // The row's title, with the key of its shortcut in parentheses when it has one.
     static QString singleTitle(ToolsTag tag);
+    // What the calculator and notepad rows start on the running system: none when no usual
+    // program of the kind is found on PATH (Linux).
+    struct Program {
+        std::string program;
+        std::vector<std::string> args;
+        bool operator==(const Program&) const = default;
+    };
+    static std::optional<Program> systemProgram(ToolsTag tag);
     // The menu's height in design units.
     double declaredHeight() const;
     void onPress(ToolsTag tag);

@@ -14,12 +14,15 @@ namespace {
 
 using Json = nlohmann::json;
 
+// A window's message names its operation in "op"; the platform names its events in "event"
+// ({"event":"windowClose"} when the system closed the window).
 std::string op(const DataEvent& event) {
     const std::string* text = event.data.as<std::string>();
     if (!text) return {};
     const Json message = Json::parse(*text, nullptr, false);
-    if (!message.is_object()) return *text;  // a system event's name
-    const auto it = message.find("op");
+    if (!message.is_object()) return {};
+    const char* field = event.type == DataEventType::system ? "event" : "op";
+    const auto it = message.find(field);
     return it != message.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 

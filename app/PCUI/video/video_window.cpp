@@ -130,12 +130,12 @@ void VideoWindow::showEvent(QShowEvent* event) {
 
 void VideoWindow::onWindowEvent(const DataEvent& event) {
     const std::string* text = event.data.as<std::string>();
-    if (event.type == DataEventType::system) {
-        if (text && *text == "windowClose") post(topics::kPlayVideo, kStop);
-        return;
-    }
     const Json message = text ? Json::parse(*text, nullptr, false) : Json(nullptr);
     if (!message.is_object()) return;
+    if (event.type == DataEventType::system) {
+        if (member(message, "event") == "windowClose") post(topics::kPlayVideo, kStop);
+        return;
+    }
     if (event.from == std::optional<std::string>("video")) {
         if (member(message, "op") == "close" || member(message, "event") == "windowClose")
             post(topics::kPlayVideo, kStop);

@@ -182,6 +182,13 @@ TEST(CalendarRecords, NewsItemsOfReleasesCarryTheirLiveValues) {
     Json unpublished = item;
     unpublished["data"].erase("actual");
     EXPECT_EQ(CalendarLiveValue::fromNews(unpublished)->actualText.toStdString(), "公布: --");
+    // An actual that is not a number is shown as it is, and is no value, never 0.
+    Json unreadable = item;
+    unreadable["data"]["actual"] = "持平";
+    const auto refused = CalendarLiveValue::fromNews(unreadable);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->actual, CalendarDateModel::kUnpublishedValue);
+    EXPECT_EQ(refused->actualText.toStdString(), "持平%");
 }
 
 }  // namespace

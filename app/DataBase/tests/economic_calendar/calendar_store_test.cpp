@@ -134,7 +134,8 @@ TEST_F(CalendarStore, FiltersByStateAndCountryNames) {
         data().takeReply(CalendarDataManager::Kind::Data, "2026-12-17",
                          bytes(reply({element(1, "中国", 2, true), element(2, "中国香港", 3, false),
                                       element(2, "中国台湾", 4, false), element(3, "美国", 3, true),
-                                      element(4, "日本", 1, false)}))));
+                                      element(4, "日本", 1, false), element(0, "美国", 3, false),
+                                      element(0, "美国", 4, false)}))));
     CalendarFilterManager& filter = CalendarFilterManager::GetInstance();
     struct Case {
         const char* state;
@@ -142,13 +143,14 @@ TEST_F(CalendarStore, FiltersByStateAndCountryNames) {
         std::vector<std::int64_t> expected;
     };
     const Case cases[] = {
-        {"全部", {}, {1, 2, 2, 3, 4}},
-        {"未公布", {}, {2, 2, 4}},
-        {"重要", {}, {2, 2, 3}},
+        {"全部", {}, {1, 2, 2, 3, 4, 0, 0}},
+        {"未公布", {}, {2, 2, 4, 0, 0}},
+        {"重要", {}, {2, 2, 3, 0, 0}},
         {"其他", {}, {}},
-        // "中国" also names Hong Kong and Taiwan; one id is listed once.
+        // "中国" also names Hong Kong and Taiwan; one id is listed once, releases without one
+        // each.
         {"全部", {"中国"}, {1, 2}},
-        {"重要", {"美国", "日本"}, {3}},
+        {"重要", {"美国", "日本"}, {3, 0, 0}},
     };
     for (const Case& c : cases) {
         filter.strState = QString::fromUtf8(c.state);
@@ -181,23 +183,24 @@ TEST_F(CalendarStore, PastHolidayDaysKeepOnlyTheirOwnLeadingEntries) {
 TEST_F(CalendarStore, LiveNewsPublishesTheStoredReleaseAndMarksTheChart) {
     ASSERT_TRUE(data().takeReply(CalendarDataManager::Kind::Data, "2026-12-17",
                                  bytes(reply(Json::array({element(9, "美国", 3, false)})))));
-    const auto news = [](std::int64_t id, const char* time) {
-        return Json{{"id", "n"},
-                    {"time", time},
-                    {"type", 1},
-                    {"action", 1},
-                    {"data",
-                     {{"country", "美国"},
-                      {"time_period", "11月"},
-                      {"name", "指标"},
-                      {"data_id", id},
-                      {"star", 4},
-                      {"affect", 1},
-                      {"previous", "0.5"},
-                      {"consensus", "0.8"},
-                      {"actual", "2.5"},
-                      {"unit", "%"}}}}
-            .dump();
+    const auto news = [](std::int64_t id, const char* time, Json actual = "2.5") {
+        Json item{{"id", "n"},
+                  {"time", time},
+                  {"type", 1},
+                  {"action", 1},
+                  {"data",
+                   {{"country", "美国"},
+                    {"time_period", "11月"},
+                    {"name", "指标"},
+                    {"data_id", id},
+                    {"star", 4},
+                    {"affect", 1},
+                    {"previous", "0.5"},
+                    {"consensus", "0.8"},
+                    {"actual", actual},
+                    {"unit", "%"}}}};
+        if (actual.is_null()) item["data"].erase("actual");
+        return item.dump();
     };
     // The news flash hands on the releases of the tabs that take them: a loaded tab of every
     // channel.
@@ -208,6 +211,14 @@ TEST_F(CalendarStore, LiveNewsPublishesTheStoredReleaseAndMarksTheChart) {
     NewsDataManager::GetInstance().receiveMsg(news(9, "2026-12-18 20:30:00"));
     NewsDataManager::GetInstance().receiveMsg(news(8, "2026-12-17 20:30:00"));
     EXPECT_EQ(dateNotices, 0) << "another day, another id: nothing changes";
+    // Before publication, or with an actual that is not a number, the release stays unpublished.
+    for (const Json& actual : {Json(), Json("待定")}) {
+        NewsDataManager::GetInstance().receiveMsg(news(9, "2026-12-17 20:30:01", actual));
+        EXPECT_EQ(data().dateMap.at("2026-12-17").front()->publicState,
+                  CalendarPublicState::Unpublic)
+            << actual.dump();
+    }
+    dateNotices = 0;
     NewsDataManager::GetInstance().receiveMsg(news(9, "2026-12-17 20:30:01"));
     EXPECT_EQ(dateNotices, 1);
     const auto& r = *data().dateMap.at("2026-12-17").front();

@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                  NewsType::eDataContenType, "德国PPI", false, 0, "公布: --", -10000},
         ItemCase{"ReleaseActualNotANumber",
                  R"({"type":1,"data":{"country":"日本","actual":"持平","unit":"亿"}})",
-                 NewsType::eDataContenType, "日本", false, 0, "持平", 0},
+                 NewsType::eDataContenType, "日本", false, 0, "持平", -10000},
         ItemCase{"ReleaseNumberActual", R"({"type":1,"data":{"actual":2,"unit":"%"}})",
                  NewsType::eDataContenType, "", false, 0, "2%", 2},
         ItemCase{"BoldText", R"({"important":1,"data":{"content":"<b>金价</b>&amp;走高"}})",

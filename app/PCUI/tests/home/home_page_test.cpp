@@ -234,10 +234,10 @@ TEST_F(HomePageTest, TheTabAndTheChartCellShowTheInstrumentAndAskForItsQuote) {
     EXPECT_EQ(tab->chart()->pStockInfo, rb_);
     HomeSubscribe::tick();
     ASSERT_FALSE(gateway_->shorts.empty());
-    // The tab's instrument, then the status bar's nine indices.
+    // The tab's instrument, then the status bar's indices that the catalogue holds.
     std::vector<std::string> expected{"rb2410.SHF"};
-    expected.insert(expected.end(), StatusBarState::kIndexCodes.begin(),
-                    StatusBarState::kIndexCodes.end());
+    for (std::string_view code : StatusBarState::kIndexCodes)
+        if (StockData::GetInstance().getStock(std::string(code))) expected.emplace_back(code);
     EXPECT_EQ(gateway_->shorts.back(), expected);
     // After the gateway came back the sets go again though nothing changed.
     const std::size_t before = gateway_->shorts.size();

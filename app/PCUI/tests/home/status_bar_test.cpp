@@ -194,10 +194,10 @@ TEST_F(StatusBarTest, TheTickerTurnsEveryThreeSecondsThroughTheInstrumentsFound)
     EXPECT_EQ(bar_->state().group(), 0);
 }
 
-TEST_F(StatusBarTest, TheTickerAsksForTheNineIndexCodesOnlyWhileItIsShown) {
-    CodeSet codes = QuoteSubscribeRegistry::GetInstance().joinShort();
-    EXPECT_EQ(codes.size(), 9u);
-    EXPECT_TRUE(codes.contains("FTSE.INDEX"));
+TEST_F(StatusBarTest, TheTickerAsksForTheIndexCodesOfTheCatalogueOnlyWhileItIsShown) {
+    EXPECT_EQ(QuoteSubscribeRegistry::GetInstance().joinShort().items(),
+              (std::vector<std::string>{"HSI.INDEX", "000001.SH", "DJI.INDEX", "SPX.INDEX"}))
+        << "codes the catalogue lacks are not asked for";
     SettingData::GetInstance().showBottomQuote = false;
     EXPECT_TRUE(QuoteSubscribeRegistry::GetInstance().joinShort().empty());
     SettingData::GetInstance().showBottomQuote = true;

@@ -8,14 +8,18 @@
 
 #include "app/DataBase/account/user_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
+#include "app/DataBase/economic_calendar/calendar_filter_manager.h"
 #include "app/DataBase/kline/kline_parse.h"
 #include "app/DataBase/news/chart_news_data.h"
 #include "app/DataBase/news/news_data_manager.h"
+#include "app/NetModule/events/calendar_topics.h"
+#include "app/NetModule/events/notify_center.h"
 #include "app/PCUI/chart/side/chart_news_panel.h"
 #include "app/PCUI/news/news_cell.h"
 #include "app/PCUI/news/news_flash_view.h"
 #include "app/PCUI/news/news_panel.h"
 #include "app/PCUI/tests/calendar/calendar_window.h"
+#include "app/UI/common/basics/ui_scale.h"
 #include "sandbox/services/news/news_service.h"
 
 namespace quillon {
@@ -101,6 +105,40 @@ TEST_F(NewsScreens, AnOlderPageThatNeverComesLetsTheEndAskAgain) {
     all->list()->verticalScrollBar()->setValue(0);
     scrollToEnd(all);
     ASSERT_TRUE(pumpUntil([&] { return all->list()->count() == 40; }));
+}
+
+TEST_F(NewsScreens, ATabWaitsForItsPageOnlyOnceItIsAskedFor) {
+    clock_.install();
+    NewsPageView* view = openPanel();
+    ASSERT_TRUE(pumpUntil([&] { return view->tabCount() == 4 && page(0)->list()->count() == 20; }));
+    clock_.advance(std::chrono::seconds(5));
+    engine::testing::drainEvents();
+    EXPECT_FALSE(page(2)->showsEmptyState()) << "a tab never asked for has not failed";
+    // Asked for, and its page never comes: the retry shows.
+    http_.setReachable(false);
+    click(find<QWidget>("newsTab2"));
+    EXPECT_FALSE(page(2)->showsEmptyState());
+    clock_.advance(std::chrono::seconds(5));
+    engine::testing::drainEvents();
+    EXPECT_TRUE(page(2)->showsEmptyState());
+}
+
+TEST_F(NewsScreens, AReleaseTagWidensWhenTheCalendarClassesChange) {
+    NewsPageView* view = openPanel();
+    ASSERT_TRUE(pumpUntil([&] { return view->tabCount() == 4 && page(0)->list()->count() == 20; }));
+    CalendarFilterManager::GetInstance().ltTypeAB = {1};
+    NewsDataManager::GetInstance().receiveMsg(
+        R"({"id":"live-r","type":1,"action":1,"channel":[3],"time":"2026-12-17 20:30:00",
+            "data":{"country":"美国","time_period":"11月","name":"CPI年率","data_id":7001,
+                    "star":4,"affect":1,"previous":"1.2","consensus":"1.5","actual":"3.5",
+                    "unit":"%"}})");
+    NewsListArea* list = page(0)->list();
+    ASSERT_EQ(list->cell(0).model()->newsType, NewsType::eDataContenType);
+    EXPECT_DOUBLE_EQ(list->cell(0).tagRect().width(), UiScale::pxF(68));
+    CalendarFilterManager::GetInstance().ltTypeAB = {1, 2};
+    post(topics::kUpateCalendarDate);
+    engine::testing::drainEvents();
+    EXPECT_DOUBLE_EQ(list->cell(0).tagRect().width(), UiScale::pxF(96));
 }
 
 TEST_F(NewsScreens, WithoutChannelsTheRetryShowsAfterThreeSeconds) {

@@ -90,7 +90,7 @@ TEST_F(NoticeScreens, OpeningMarksTheShownNoticesReadInOneMessage) {
     store("a", 0);
     store("b", 0);
     store("c", 0);
-    store("bad", 0, "<b>unclosed");
+    store("bad", 0, "第一行<br>第二行 A&B&hellip;");
     store("old", 1);
     NotifyListPage* page = nullptr;
     {
@@ -98,19 +98,21 @@ TEST_F(NoticeScreens, OpeningMarksTheShownNoticesReadInOneMessage) {
         page = NotifyListPage::open(&host(), {0, 0});
     }
     drainEvents();
-    // Only what the page shows is read: the notice that does not parse stays unread.
-    EXPECT_EQ(page->shownIds(), (std::vector<std::string>{"a", "b", "c", "old"}));
-    const Bytes mark = BodyWriter(22004).u32(3).str("a").str("b").str("c").take();
+    // Every notice is shown and read, the one whose markup does not parse as its plain text.
+    EXPECT_EQ(page->shownIds(), (std::vector<std::string>{"a", "b", "c", "bad", "old"}));
+    const Bytes mark = BodyWriter(22004).u32(4).str("a").str("b").str("c").str("bad").take();
     ASSERT_TRUE(pumpUntil([&] { return sent(22004).size() == 1; }));
     EXPECT_EQ(sent(22004).front(), mark);
     EXPECT_EQ(mgr().getUserNews("a")->status, 1);
-    EXPECT_EQ(mgr().getUserNews("bad")->status, 0);
-    EXPECT_EQ(mgr().getAllRedDotNum(), 1);
+    EXPECT_EQ(mgr().getUserNews("bad")->status, 1);
+    EXPECT_EQ(mgr().getAllRedDotNum(), 0);
     // The page shows the styled text of each notice.
     const auto texts = page->findChildren<QLabel*>("notifyItemText");
-    ASSERT_EQ(texts.size(), 4u);
+    ASSERT_EQ(texts.size(), 5u);
     EXPECT_TRUE(texts.front()->text().contains("font-weight:700"))
         << texts.front()->text().toStdString();
+    EXPECT_TRUE(texts[3]->text().contains("第一行&lt;br&gt;第二行 A&amp;B&amp;hellip;"))
+        << texts[3]->text().toStdString();
 
     // Opened again: nothing is unread, nothing is sent.
     {
@@ -121,15 +123,15 @@ TEST_F(NoticeScreens, OpeningMarksTheShownNoticesReadInOneMessage) {
     pumpUntil([] { return false; }, std::chrono::milliseconds(200));
     EXPECT_EQ(sent(22004).size(), 1u);
 
-    // Delete all sends the shown ids and leaves the store with what it did not show.
+    // Delete all sends the shown ids.
     {
         engine::Engine::Scope scope(*engine_);
         page->deleteAll();
     }
     ASSERT_TRUE(pumpUntil([&] { return sent(22005).size() == 1; }));
     EXPECT_EQ(sent(22005).front(),
-              BodyWriter(22005).u32(4).str("a").str("b").str("c").str("old").take());
-    ASSERT_EQ(mgr().vtUserNews().size(), 1u);
+              BodyWriter(22005).u32(5).str("a").str("b").str("c").str("bad").str("old").take());
+    EXPECT_TRUE(mgr().vtUserNews().empty());
     EXPECT_TRUE(page->infoList().empty());
     EXPECT_NE(page->findChild<QLabel*>("notifyListEmpty"), nullptr);
     {

@@ -7,7 +7,11 @@
 #include <optional>
 #include <string>
 
+#include "app/NetModule/tests/net_test_support.h"
 #include "app/PCUI/tools/recording_save.h"
+#include "app/PCUI/tools/screen_record_panel.h"
+#include "app/packages/window_size/tests/native_fake.h"
+#include "engine/core/engine_window.h"
 
 namespace quillon {
 namespace {
@@ -94,6 +98,31 @@ TEST(RecordingSave, AFailedStopStillSavesWhatWasWrittenAndAnExistingFileIsReplac
     EXPECT_EQ(readFile(target), "new");
     EXPECT_FALSE(RecordingSave::moveFile(temp.toStdString(), target.toStdString()))
         << "nothing left to move";
+}
+
+class RecordBar : public net_test::Windows {};
+
+TEST_F(RecordBar, ABarClosedWhileItsStartIsPendingStopsTheRecorderWhenItStarts) {
+    engine::Engine& main = open("main");
+    std::optional<testing::NativeFake> recorder;
+    {
+        engine::Engine::Scope scope(main);
+        recorder.emplace(main, "screen_recorder");
+        auto* bar = new ScreenRecordPanel(&main.window());
+        bar->onPressPlay();
+        bar->onPressClose();
+    }
+    ASSERT_TRUE(engine::testing::pumpUntil([&] { return recorder->held.size() == 1; }));
+    engine::testing::drainEvents();  // the bar is gone
+    {
+        engine::Engine::Scope scope(main);
+        recorder->held[0]->success(true);
+    }
+    EXPECT_TRUE(engine::testing::pumpUntil([&] {
+        return recorder->methods() == std::vector<std::string>{"start", "stop"};
+    }));
+    engine::Engine::Scope scope(main);
+    recorder.reset();
 }
 
 }  // namespace

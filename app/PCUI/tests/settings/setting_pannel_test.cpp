@@ -4,8 +4,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -168,7 +170,21 @@ TEST_F(SettingPannelTest, ClearingTheCacheAsksFirstAndTakesOnlyCacheFolders) {
 
     click(button);
     ASSERT_EQ(dialogs_->asked.size(), 2u);
+    // Every worker held busy: the deletion waits for one while the window runs on.
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int workers = pool->maxThreadCount();
+    pool->setMaxThreadCount(1);
+    QSemaphore hold;
+    pool->start([&hold] { hold.acquire(); });
     dialogs_->answers[1](true);
+    run();
+    EXPECT_TRUE(fs::exists(root / "history")) << "the window's thread deletes nothing";
+    hold.release();
+    scope_.reset();
+    EXPECT_TRUE(engine::testing::pumpUntil(
+        [&] { return !fs::exists(fs::symlink_status(root / "imageCache")); }));
+    scope_.emplace(*engine_);
+    pool->setMaxThreadCount(workers);
     run();
     EXPECT_FALSE(fs::exists(root / "history"));
     EXPECT_FALSE(fs::exists(root / "hCache"));

@@ -553,9 +553,20 @@ TEST_F(SimulatedScreens, PositionAndSettlementTablesFollowOnlyTheirOwnNotices) {
     QSignalSpy settleResets(settle.model(), &QAbstractItemModel::modelReset);
     post(topics::kUpdateOrder, 1);
     EXPECT_EQ(settleResets.count(), 0);
+    // Quotes ask at their rate: the rows follow once per turn, in place.
+    QSignalSpy changes(positions.model(), &QAbstractItemModel::dataChanged);
+    books.getPosiList2Type(kFX).front().second->Data.arrShowData[4] = "3";
+    for (int quote = 0; quote < 3; ++quote)
+        post(topics::kUpdateOrder, 0);
+    pump();
+    EXPECT_EQ(positionResets.count(), 0);
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(records::cell(*positions.model(), 0, 2), "3");
     books.removePositionData("EURUSD.FXCM.S");
     post(topics::kUpdateOrder, 0);
+    pump();
     EXPECT_EQ(positions.model()->rowCount(), 0);
+    EXPECT_EQ(positionResets.count(), 1);
 }
 
 TEST_F(SimulatedScreens, TheDockShowsTheRecordTablesOfItsTabs) {

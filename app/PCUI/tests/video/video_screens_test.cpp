@@ -12,6 +12,7 @@
 #include "app/NetModule/tests/net_test_support.h"
 #include "app/PCUI/shell/caption_panel.h"
 #include "app/PCUI/shell/left_panel.h"
+#include "app/PCUI/video/video_opener.h"
 #include "app/PCUI/video/video_panel.h"
 #include "app/PCUI/video/video_window.h"
 #include "app/packages/multi_window/data_event.h"
@@ -107,7 +108,7 @@ TEST_F(VideoWindowMessages, CloseChildClosesAfterTheDelayAndTellsTheMainWindow) 
     plays_.detach();  // its notification centre went with the engine
 }
 
-TEST_F(VideoWindowMessages, TheSystemCloseStopsThePlayerAndOtherSendersAreIgnored) {
+TEST_F(VideoWindowMessages, MessagesFromOtherSendersAreIgnored) {
     {
         engine::Engine::Scope scope(*video_);
         DataEvent other{.to = "video",
@@ -124,11 +125,44 @@ TEST_F(VideoWindowMessages, TheSystemCloseStopsThePlayerAndOtherSendersAreIgnore
     pumpUntil([] { return false; }, std::chrono::milliseconds(100));
     EXPECT_TRUE(played_.empty());
     EXPECT_FALSE(received("close"));
-    {
-        engine::Engine::Scope scope(*video_);
-        window_->onWindowEvent({.to = "video", .from = "video", .data = "windowClose"});
+}
+
+// The main window's opener, with the platform opening and closing the real "video" window.
+class VideoOpenerWindows : public net_test::Windows {
+  protected:
+    void SetUp() override { main_ = &open("main"); }
+    void TearDown() override {
+        closeVideo();
+        Windows::TearDown();
     }
-    ASSERT_TRUE(pumpUntil([&] { return stopped(); }));
+    static engine::Engine* video() { return engine::Application::instance()->engine("video"); }
+    void play(const std::string& title) {
+        engine::Engine::Scope scope(*main_);
+        VideoWindowOpener::GetInstance().play("http://127.0.0.1:9/" + title, title);
+    }
+    bool opened() const {
+        engine::Engine::Scope scope(*main_);
+        return VideoWindowOpener::GetInstance().isOpen() && video() != nullptr;
+    }
+    // As Alt+F4 or the taskbar would: the window closes without any message of the application.
+    static void closeVideo() {
+        if (engine::Engine* shown = video()) shown->window().close();
+        pumpUntil([] { return video() == nullptr; });
+    }
+    engine::Engine* main_ = nullptr;
+};
+
+TEST_F(VideoOpenerWindows, AVideoWindowClosedByTheSystemOpensAgainForTheNextVideo) {
+    play("first");
+    ASSERT_TRUE(pumpUntil([&] { return opened(); }));
+    closeVideo();
+    ASSERT_EQ(video(), nullptr);
+    ASSERT_TRUE(pumpUntil([&] {
+        engine::Engine::Scope scope(*main_);
+        return !VideoWindowOpener::GetInstance().isOpen();
+    }));
+    play("second");
+    EXPECT_TRUE(pumpUntil([&] { return opened(); }));
 }
 
 class VideoPanelScreens : public net_test::Windows {

@@ -76,17 +76,9 @@ SimulatedAccountPanel::SimulatedAccountPanel(StockAccountType type, QWidget* par
     observers_.push_back(observe(topics::kUpdateTransaction, this, again));
     observers_.push_back(observe(topics::kUpdateFutuTotalData, this, again));
     observers_.push_back(observe(topics::kUpdateOrder, this, [this](int which) {
-        if (which == 1 || refreshQueued_) return;
         // Every quote recomputes the profit: the figures are rewritten once per turn of the
         // event loop, not once per quote.
-        refreshQueued_ = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                refreshQueued_ = false;
-                rebuild();
-            },
-            Qt::QueuedConnection);
+        if (which != 1) refresh_.request();
     }));
     rebuild();
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/DataBase/catalogue/stock_info.h"
+#include "app/UI/common/basics/once_per_turn.h"
 #include "engine/async/stream.h"
 
 class QHBoxLayout;
@@ -45,7 +46,7 @@ class SimulatedAccountPanel : public QWidget {
     QWidget* body_ = nullptr;
     bool builtShown_ = true;
     bool stale_ = true;
-    bool refreshQueued_ = false;
+    OncePerTurn refresh_{this, [this] { rebuild(); }};
     std::vector<engine::Subscription> observers_;
 };
 

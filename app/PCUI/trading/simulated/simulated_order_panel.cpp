@@ -115,11 +115,8 @@ SimulatedOrderPanel::SimulatedOrderPanel(StockAccountType type, bool pending, QW
     setModel(model_);
     resetListData();
     observers_.push_back(observe(topics::kUpdateOrder, this, [this](int which) {
-        if (which != 2 || resetQueued_) return;
         // Every quote asks for a refresh: the table resets once per turn of the event loop.
-        resetQueued_ = true;
-        QMetaObject::invokeMethod(
-            this, [this] { syncRows(); }, Qt::QueuedConnection);
+        if (which == 2) refresh_.request();
     }));
     observers_.push_back(observe(topics::kUpdateTransaction, this, [this] { updateEmpty(); }));
     updateEmpty();
@@ -130,9 +127,7 @@ SimulatedOrderPanel::~SimulatedOrderPanel() {
 }
 
 void SimulatedOrderPanel::syncRows() {
-    if (!resetQueued_) return;
-    resetQueued_ = false;
-    resetListData();
+    refresh_.flush();
 }
 
 void SimulatedOrderPanel::resetListData() {

@@ -7,6 +7,7 @@
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/quotes/quote_subscribe.h"
 #include "app/PCUI/trading/dock/trading_table.h"
+#include "app/UI/common/basics/once_per_turn.h"
 #include "engine/async/stream.h"
 
 namespace quillon {
@@ -79,7 +80,7 @@ class SimulatedOrderPanel : public NScrollControl, public BaseAdvQuoteSubscribe 
     bool pending_;
     SimulatedOrderTableModel* model_;
     QPointer<QWidget> empty_;
-    bool resetQueued_ = false;
+    OncePerTurn refresh_{this, [this] { resetListData(); }};
     std::vector<engine::Subscription> observers_;
 };
 

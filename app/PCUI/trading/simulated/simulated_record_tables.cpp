@@ -115,6 +115,13 @@ QVariant RecordTableModel::data(const QModelIndex& index, int role) const {
 }
 
 void RecordTableModel::setRows(std::vector<RecordRow> rows) {
+    // The same number of rows: their cells change in place, so hover and selection stay.
+    if (rows.size() == rows_.size() && !rows_.empty()) {
+        rows_ = std::move(rows);
+        Q_EMIT dataChanged(index(0, 0),
+                           index(rowCount() - 1, static_cast<int>(columns_.size()) - 1));
+        return;
+    }
     beginResetModel();
     rows_ = std::move(rows);
     endResetModel();
@@ -140,8 +147,9 @@ SimulatedRecordTable::~SimulatedRecordTable() = default;
 SimulatedPositionPanel::SimulatedPositionPanel(StockAccountType type, QWidget* parent)
     : SimulatedRecordTable("simPositionPanel", kPositionColumns, parent), lastAccoutType(type) {
     resetListData();
+    // Every quote of a held instrument asks: the rows follow once per turn of the event loop.
     observers_.push_back(observe(topics::kUpdateOrder, this, [this](int which) {
-        if (which == 0) resetListData();
+        if (which == 0) refresh_.request();
     }));
 }
 

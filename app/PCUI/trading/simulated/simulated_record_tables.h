@@ -9,6 +9,7 @@
 
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/PCUI/trading/dock/trading_table.h"
+#include "app/UI/common/basics/once_per_turn.h"
 #include "engine/async/stream.h"
 
 class QDateTime;
@@ -75,6 +76,7 @@ class SimulatedPositionPanel final : public SimulatedRecordTable {
 
   private:
     StockAccountType lastAccoutType;
+    OncePerTurn refresh_{this, [this] { resetListData(); }};
 };
 
 // A history or settlement table over a date range chosen with the date-range pop-up: the last
@@ -117,6 +119,7 @@ class SimulatedHisPanel final : public SimulatedRangeTable {
 
   private:
     StockAccountType lastAccoutType;
+    OncePerTurn refresh_{this, [this] { resetListData(); }};
 };
 
 // The daily settlement of the deferred-delivery account.

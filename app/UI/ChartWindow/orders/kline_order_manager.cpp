@@ -7,6 +7,7 @@
 #include <QPen>
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "app/DataBase/account/user_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
@@ -249,15 +250,16 @@ bool KLineOrderManager::addRecords(const std::vector<KLineOrderRecordPtr>& recor
     const StockInfo* stock = chartParse.pStockInfo;
     if (!stock) return false;
     bool added = false;
+    // A large history reply meets a large list: each record is looked up in a set, not the list.
+    std::set<std::pair<KLineOrderType, std::string>> known;
+    for (const auto& point : allPoints_)
+        known.emplace(point->pointType, point->record().id);
     for (const KLineOrderRecordPtr& record : records) {
         if (!record) continue;
         const std::string& code =
             record->type == KLineOrderType::Demo ? stock->strCodeMarket : stock->strCode;
         if (record->code != code) continue;
-        const bool known = std::any_of(allPoints_.begin(), allPoints_.end(), [&](const auto& p) {
-            return p->pointType == record->type && p->record().id == record->id;
-        });
-        if (known) continue;
+        if (!known.emplace(record->type, record->id).second) continue;
         auto point = std::make_unique<KLineOrderPointBase>(record);
         point->updatePoint(chartParse);
         allPoints_.push_back(std::move(point));

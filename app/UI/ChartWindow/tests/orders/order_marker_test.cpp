@@ -289,6 +289,23 @@ TEST_F(OrderMarkers, NoticesAddAndDeleteAndAreIgnoredWhileHidden) {
     EXPECT_TRUE(m.isHidePoint());
 }
 
+TEST_F(OrderMarkers, ABatchAddsEachKindAndIdOnce) {
+    using T = KLineOrderType;
+    KLineOrderManager& m = markers({record(T::Demo, "D1", kStart + 120, true)});
+    KLineOrderUpdate add;
+    add.tag = T::Demo;
+    add.data = {
+        record(T::Demo, "D1", kStart + 120, true), record(T::Demo, "D2", kStart + 180, true),
+        record(T::Demo, "D2", kStart + 180, true), record(T::Futu, "D1", kStart + 180, false)};
+    post(topics::kUpdateKlineOrder, add);
+    std::vector<std::pair<T, std::string>> keys;
+    for (const auto& point : m.allPoints())
+        keys.emplace_back(point->pointType, point->record().id);
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(keys, (std::vector<std::pair<T, std::string>>{
+                        {T::Demo, "D1"}, {T::Demo, "D2"}, {T::Futu, "D1"}}));
+}
+
 TEST_F(OrderMarkers, DeletingTheOnlyMarkerLeavesNothingToPaintOrHit) {
     using T = KLineOrderType;
     KLineOrderManager& m = markers({});
