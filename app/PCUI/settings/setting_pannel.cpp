@@ -27,6 +27,7 @@
 #include "app/UI/common/pictures/image_mgr.h"
 #include "app/UI/common/pictures/my_image.h"
 #include "app/generated/l10n.h"
+#include "app/generated/l10n/text_format.h"
 #include "app/packages/platform/target_platform.h"
 #include "app/packages/window_size/window_size_utils.h"
 #include "engine/core/unawaited.h"
@@ -697,7 +698,9 @@ void SettingPannel::clearCache() {
                     std::string names;
                     for (const std::string& failure : failed)
                         names += "\n" + failure;
-                    GlobalDialogs::ShowWarning("部分缓存未能清除：" + names);
+                    GlobalDialogs::ShowWarning(
+                        intl::formatText(text("cacheNotCleared"), {QString::fromStdString(names)})
+                            .toStdString());
                     return;
                 }
                 LogUtils::i("settings: the cache folders were cleared");

@@ -69,10 +69,11 @@ std::optional<std::string> firstOnPath(std::span<const char* const> names) {
     return std::nullopt;
 }
 
+// `missing` names the text that says no such program is installed.
 void runSystemProgram(ToolsTag tag, const char* missing) {
     const std::optional<ToolsPanel::Program> program = ToolsPanel::systemProgram(tag);
     if (!program) {
-        GlobalDialogs::ShowWarning(missing);
+        GlobalDialogs::ShowWarning(S().messageByName(missing).toStdString());
         return;
     }
     GlobalProcesses::startProgram(program->program, program->args);
@@ -195,10 +196,10 @@ void ToolsPanel::onPress(ToolsTag tag) {
             GlobalProcesses::startProgram(GlobalFiles::getExePathWindows(), {"-minQuote"});
             break;
         case ToolsTag::Calc:
-            runSystemProgram(tag, "未找到计算器程序");
+            runSystemProgram(tag, "noCalculatorFound");
             break;
         case ToolsTag::Notepad:
-            runSystemProgram(tag, "未找到记事本程序");
+            runSystemProgram(tag, "noNotepadFound");
             break;
         case ToolsTag::upload_log:
             askSavePath(
