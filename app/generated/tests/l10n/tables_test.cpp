@@ -118,7 +118,7 @@ TEST(TablesTest, AKeyHoldsTheSameDirectivesInEveryTable) {
         }
         if (any) ++keysWithDirectives;
     }
-    EXPECT_EQ(keysWithDirectives, 52);
+    EXPECT_EQ(keysWithDirectives, 53);
 }
 
 TEST(TablesTest, ContactTextsLeaveOutTheDetailsThatAreNotConfigured) {
