@@ -141,8 +141,8 @@ TEST_F(SimulatedGateway, EachOrderKindArrivesToTheByte) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::size_t before = service_->gateway().received().size();
-        const std::string client = std::to_string(ClientOrderId::GetInstance().clientOrderID() +
-                                                  ClientOrderId::kWindowSlots);
+        // Each request carries the number after the last one.
+        const std::string client = std::to_string(ClientOrderId::GetInstance().clientOrderID() + 1);
         c.send();
         std::string hex = c.expected;
         if (const auto at = hex.find('C'); at != std::string::npos)
