@@ -60,8 +60,9 @@ class SimulatedGateway : public net_test::MainWindowTest {
         user.setUserName("trader");
         StockData& data = StockData::GetInstance();
         data.setLoaded(true);
-        for (const char* code : {"XAUUSD", "EURUSD"}) {
+        for (const auto& [code, decimals] : {std::pair{"XAUUSD", 2}, std::pair{"EURUSD", 5}}) {
             auto stock = std::make_unique<StockInfo>(code, "FX", code);
+            stock->iDecimal = decimals;
             stock->eAccountType = StockAccountType::StockAccountType_FXSpot;
             data.addStock(std::move(stock));
         }
