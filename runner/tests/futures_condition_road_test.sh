@@ -34,9 +34,9 @@ click_at "$condition_table_x" "$tabs_y"
 sleep 1
 road_shot condition_form
 
-# A condition far above the market: it waits.
+# A condition far above the market, within the day's limits: it waits.
 click_at "${trigger_at[@]}"
-type_text 9000
+type_text 3990
 # A tap into the price field offers the price kinds; a typed price is wanted here.
 click_at "${price_at[@]}"
 sleep 0.5
@@ -45,8 +45,8 @@ xdotool key Escape
 sleep 0.3
 click_at "${price_at[@]}"
 xdotool key Escape
-type_text 3000
-step "typed the trigger 9000 and the price 3000"
+type_text 3350
+step "typed the trigger 3990 and the price 3350"
 sleep 0.5
 road_shot condition_filled
 click_at "${confirm_at[@]}"
@@ -69,8 +69,8 @@ sleep 1.5
 road_shot modify_dialog
 # The dialog stands in the window's centre: its trigger field and its button.
 click_at $((ww / 2 + 95)) $((wh / 2 - 22))
-type_text 8000
-step "changed the trigger to 8000 in the modify dialog"
+type_text 3980
+step "changed the trigger to 3980 in the modify dialog"
 click_at $((ww / 2 - 128)) $((wh / 2 + 97))
 sleep 1
 road_shot modify_confirm
@@ -96,7 +96,7 @@ road_shot condition_cancelled
 sleep 4
 trades_seen="$(log_count "期货成交订单, 订单号")"
 click_at "${trigger_at[@]}"
-type_text 1
+type_text 3400
 road_shot second_before_kinds
 click_at "${price_at[@]}"
 # The price kinds come up over the form; a loaded machine can take a while to show them, and a
@@ -107,7 +107,7 @@ for _ in $(seq 20); do
   [ "$(changed second_before_kinds second_kinds 200 $((wh - 80)) 160 45)" -ge 20 ] && break
 done
 click_at 280 $((wh - 57))
-step "typed the trigger 1 and chose the latest price"
+step "typed the trigger 3400 and chose the latest price"
 sleep 0.5
 road_shot second_filled_in
 click_at "${confirm_at[@]}"

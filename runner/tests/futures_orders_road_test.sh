@@ -2,7 +2,8 @@
 # Futures orders as a user places them, with the real terminal and the sandbox as separate
 # processes under a private X server: after the futures account login (as on the dock road), a
 # limit buy far below the market rests in the orders table and is cancelled from it; a market
-# buy fills, its trade is listed and the position grows; half of the position is closed from
+# buy goes out at the confirmed limit-up price on the tick, fills at the market, its trade is
+# listed and the position grows; half of the position is closed from
 # the position table; an order rests while the sandbox goes away and comes back, and after the
 # reconnection the orders table shows the gateway's orders and no order was sent twice.
 # Usage: futures_orders_road_test.sh BIN_DIR [SHOT_DIR]
@@ -58,7 +59,7 @@ type_into() {
 
 type_into "$code_x" rb2409
 type_into "$hands_x" 1
-type_into "$price_x" 1000
+type_into "$price_x" 3350
 step "typed the contract, one lot and a price far below the market"
 sleep 1
 road_shot form_filled
@@ -101,6 +102,15 @@ ok_at 117
 wait_more "$trades_seen" "期货成交订单, 订单号"
 wait_more "$positions_seen" "期货持仓回调(带数据) "
 step "the market buy filled and the position was asked again"
+# SHFE takes no market order: the buy went out at the limit-up price the dialog confirmed, on
+# rb's whole-yuan tick, and filled at the market, below that limit.
+last_line() { grep -rhsF "$1" "$work/home" --include='*tradeLog*' | tail -n 1; }
+sent="$(last_line "期货下单: " | sed -nE 's/.*, 价格:([0-9.]+),.*/\1/p')"
+filled="$(last_line "期货成交订单, 订单号" | sed -nE 's/.*价格:([0-9.]+),.*/\1/p')"
+[[ "$sent" =~ ^[0-9]+(\.0+)?$ ]] || fail "the market buy went out at $sent, off the tick"
+awk -v s="$sent" -v f="$filled" 'BEGIN { exit !(f > 0 && f < s) }' ||
+  fail "the market buy sent at $sent filled at $filled, not at the market"
+step "the market buy went out at $sent on the tick and filled at the market's $filled"
 overlay_gone
 click_at "$trades_tab_x" "$tabs_y"
 sleep 1
@@ -122,7 +132,7 @@ overlay_gone
 road_shot half_closed
 
 # An order rests while the gateway goes away and comes back.
-type_into "$price_x" 1000
+type_into "$price_x" 3350
 resting="$(log_count "报单状态：未成交还在队列中")"
 click_at "$code_x" "$buttons_y"
 sleep 1

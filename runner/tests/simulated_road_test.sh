@@ -2,7 +2,7 @@
 # The simulated trading account as a user meets it, with the real terminal and the sandbox as
 # separate processes under a private X server: the simulated dock opens from the left toolbar
 # with its open-account card; opening the account shows its funds; an order from the dock's
-# dialog fills and its row follows the ticks; the row's menu closes it; a limit order waits
+# dialog fills at the market's own price and its row follows the ticks; the row's menu closes it; a limit order waits
 # among the pending orders and is cancelled; a stop-loss fires when the price crosses it and the
 # fill shows in the history; the chart's menu orders its instrument; a chart window opened
 # afterwards is handed the accounts.
@@ -62,7 +62,7 @@ road_shot opened
 click_at $((ww / 2 + 236)) $((wh - 117))
 sleep 1.5
 road_shot order_dialog
-trade_price GC.CMX 2330
+# The first order meets the sandbox as shipped: no price set by hand, the market's own.
 click_at $((ww / 2 + 50)) $((wh / 2 - 35))
 xdotool type --delay 40 "1"
 click_at $((ww / 2 - 78)) $((wh / 2 + 134))
@@ -70,8 +70,8 @@ step "typed one lot and pressed the buy button"
 sleep 1
 road_shot order_confirm
 click_at $((ww / 2 + 90)) $((wh / 2 + 105))
-wait_logged "GC.CMX 0"
-step "the market order of GC was reported"
+wait_logged "模拟订单回报 S1 2 GC.CMX 0"
+step "the market order of GC filled at the market's price"
 sleep 1.5
 road_shot filled
 # The order's row follows the ticks (a tick may bring the price back, so a few shots are taken).

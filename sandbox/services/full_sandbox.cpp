@@ -72,11 +72,20 @@ FuturesGatewayService::Settings futuresSettings(MarketService& market) {
     FuturesGatewayService::Settings settings;
     // The second user's own investor of the demo broker, with nothing held.
     settings.accounts.push_back({"9999", "0816", "futu-pass2", false});
+    // The quote market of each exchange of the domestic contracts.
+    static constexpr std::pair<const char*, const char*> kExchanges[] = {
+        {"SHF", "SHFE"}, {"DCE", "DCE"},  {"CZC", "CZCE"},
+        {"INE", "INE"},  {"CF", "CFFEX"}, {"GFEX", "GFEX"}};
     settings.priceOf = [&market](const std::string& instrument) -> std::optional<double> {
-        for (const char* exchange : {"SHF", "DCE", "CZC", "INE", "CF", "GFEX"})
-            if (const auto quote = market.quote(instrument + "." + exchange))
+        for (const auto& [quoteMarket, exchange] : kExchanges)
+            if (const auto quote = market.quote(instrument + "." + quoteMarket))
                 return static_cast<double>(quote->last) / 1'000'000;
         return std::nullopt;
+    };
+    settings.exchangeOf = [&market](const std::string& instrument) -> std::string {
+        for (const auto& [quoteMarket, exchange] : kExchanges)
+            if (market.quote(instrument + "." + quoteMarket)) return exchange;
+        return {};
     };
     // The charts' bars follow the market's clock.
     settings.chartClock = [&market] { return market.now(); };

@@ -11,12 +11,12 @@ ClientOrderId::ClientOrderId() : ClientOrderId(QDateTime::currentMSecsSinceEpoch
 ClientOrderId::ClientOrderId(std::int64_t startMs) {
     const MultiWindow* window = MultiWindow::current();
     const std::int64_t index = window ? window->index() : 0;
-    clientOrderID_ =
-        startMs * kWindowSlots + ((index % kWindowSlots) + kWindowSlots) % kWindowSlots;
+    const std::int64_t slot = ((index % kWindowSlots) + kWindowSlots) % kWindowSlots;
+    clientOrderID_ = (startMs / 1000 * kWindowSlots + slot) * kBlock;
 }
 
 std::string ClientOrderId::next() {
-    clientOrderID_ += kWindowSlots;
+    ++clientOrderID_;
     return std::to_string(clientOrderID_);
 }
 

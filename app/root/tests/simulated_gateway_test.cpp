@@ -60,8 +60,9 @@ class SimulatedGateway : public net_test::MainWindowTest {
         user.setUserName("trader");
         StockData& data = StockData::GetInstance();
         data.setLoaded(true);
-        for (const char* code : {"XAUUSD", "EURUSD"}) {
+        for (const auto& [code, decimals] : {std::pair{"XAUUSD", 2}, std::pair{"EURUSD", 5}}) {
             auto stock = std::make_unique<StockInfo>(code, "FX", code);
+            stock->iDecimal = decimals;
             stock->eAccountType = StockAccountType::StockAccountType_FXSpot;
             data.addStock(std::move(stock));
         }
@@ -141,8 +142,8 @@ TEST_F(SimulatedGateway, EachOrderKindArrivesToTheByte) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::size_t before = service_->gateway().received().size();
-        const std::string client = std::to_string(ClientOrderId::GetInstance().clientOrderID() +
-                                                  ClientOrderId::kWindowSlots);
+        // Each request carries the number after the last one.
+        const std::string client = std::to_string(ClientOrderId::GetInstance().clientOrderID() + 1);
         c.send();
         std::string hex = c.expected;
         if (const auto at = hex.find('C'); at != std::string::npos)

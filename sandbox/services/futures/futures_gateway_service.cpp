@@ -21,6 +21,7 @@ constexpr std::uint16_t kNetStatus = 3508;
 constexpr std::uint16_t kLogoutPush = 3602;
 constexpr std::uint16_t kPositionClear = 3518;
 constexpr std::int32_t kNoData = -100;
+constexpr std::int32_t kCloseBeyondPosition = 30;
 
 using Engine = MatchingEngine;
 
@@ -571,16 +572,21 @@ void FuturesGatewayService::onOrderInsert(GatewaySession& s, Body body) {
         s.send(orderRtn(w, order).take());
         return;
     }
-    if (faults_.orderError != 0) {
+    const auto refuse = [&](std::int32_t code, const char* text) {
         order.status = '5';
         order.submitStatus = '4';
-        BodyWriter refused = reply(3022, faults_.orderError, "没有交易权限");
+        BodyWriter refused = reply(3022, code, text);
         s.send(orderRtn(refused, order).take());
-        BodyWriter error = reply(3503, faults_.orderError, "没有交易权限");
+        BodyWriter error = reply(3503, code, text);
         s.send(orderRtn(error, order).take());
-        return;
-    }
+    };
+    if (faults_.orderError != 0) return refuse(faults_.orderError, "没有交易权限");
+    // An ordinary order names no exchange; its fills and position carry the contract's own.
+    if (order.exchange.empty() && settings_.exchangeOf)
+        order.exchange = settings_.exchangeOf(order.instrument);
     if (isCondition) return placeCondition(s, *inv, std::move(order));
+    // The exchange refuses a close beyond the position: it would open the other side.
+    if (inv->engine.closesTooMuch(order)) return refuse(kCloseBeyondPosition, "平仓量超过持仓量");
     sendEvents(s.id(), *inv, inv->engine.place(order, nowSeconds()));
 }
 

@@ -70,6 +70,8 @@ class FuturesGatewayService {
         std::string fundPassword = "fund-pass";
         // The market's last price of a contract, for the ticks of start().
         std::function<std::optional<double>(const std::string& instrument)> priceOf;
+        // The exchange a contract trades on ("SHFE" for rb2409), for orders sent without one.
+        std::function<std::string(const std::string& instrument)> exchangeOf;
         // The clock the charts' bars run on (the market's), in Unix seconds; the wall clock
         // when empty. The order points for the charts are stamped on it.
         std::function<std::int64_t()> chartClock;

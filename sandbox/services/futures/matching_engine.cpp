@@ -31,8 +31,12 @@ MatchingEngine::Events MatchingEngine::setPrice(const std::string& instrument, d
     for (Order& order : orders_) {
         if (order.instrument != instrument || !isOpen(order.status) || !crosses(order, price))
             continue;
-        fill(order, order.priceType == '1' ? price : order.limitPrice, events);
+        // An order that met no price when it came in takes the market as it would have then;
+        // one that rested in the book fills at its own limit.
+        fill(order, order.priceType == '1' || order.unpriced ? price : order.limitPrice, events);
     }
+    for (Order& order : orders_)
+        if (order.instrument == instrument) order.unpriced = false;
     return events;
 }
 
@@ -43,12 +47,32 @@ MatchingEngine::Events MatchingEngine::place(Order order, std::int64_t now) {
     order.status = '3';
     order.submitStatus = '3';
     Events events;
+    // A triggered close beyond the position is refused as the exchange would.
+    if (closesTooMuch(order)) {
+        order.status = '5';
+        order.submitStatus = '4';
+    }
     orders_.push_back(order);
     Order& placed = orders_.back();
     events.orders.push_back(placed);
-    if (const auto last = price(placed.instrument); last && crosses(placed, *last))
-        fill(placed, placed.priceType == '1' ? *last : placed.limitPrice, events);
+    if (placed.status == '5') return events;
+    // A marketable limit takes the market's price, as on an exchange, not its own limit.
+    const auto last = price(placed.instrument);
+    placed.unpriced = !last;
+    if (last && crosses(placed, *last)) fill(placed, *last, events);
     return events;
+}
+
+bool MatchingEngine::closesTooMuch(const Order& order) const {
+    if (order.offset == '0') return false;
+    // A buy closes a short position, a sell a long one.
+    const auto it = positions_.find(order.instrument + (order.direction == '0' ? "_1" : "_0"));
+    int free = it == positions_.end() ? 0 : it->second.volume;
+    for (const Order& waiting : orders_)
+        if (waiting.instrument == order.instrument && waiting.direction == order.direction &&
+            waiting.offset != '0' && isOpen(waiting.status))
+            free -= waiting.volume - waiting.traded;
+    return order.volume > free;
 }
 
 std::optional<MatchingEngine::Order> MatchingEngine::cancel(const std::string& orderId) {
@@ -88,7 +112,8 @@ void MatchingEngine::book(const Order& order, int volume, double price, Trade& t
     if (order.offset == '0') {
         Position& p = positions_[order.instrument + (order.direction == '0' ? "_0" : "_1")];
         p.instrument = order.instrument;
-        p.exchange = order.exchange;
+        // An order without an exchange adds to the position where it is held.
+        if (!order.exchange.empty()) p.exchange = order.exchange;
         p.posiDirection = order.direction == '0' ? '2' : '3';
         p.volume += volume;
         p.today += volume;

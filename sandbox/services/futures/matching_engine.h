@@ -44,6 +44,8 @@ class MatchingEngine {
         char contingent = '1';
         double stopPrice = 0;
         char timeCondition = '3';
+        // No price was known when it came in: the first price fills it as a taker.
+        bool unpriced = false;
     };
 
     struct Trade {
@@ -92,6 +94,8 @@ class MatchingEngine {
     std::optional<double> price(const std::string& instrument) const;
 
     Events place(Order order, std::int64_t now);
+    // A close may not ask for more than the position holds beyond the closes already waiting.
+    bool closesTooMuch(const Order& order) const;
     // Nothing when the order is unknown or no longer open.
     std::optional<Order> cancel(const std::string& orderId);
 

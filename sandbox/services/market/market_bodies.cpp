@@ -12,6 +12,16 @@ void writeBar(BodyWriter& w, std::string_view codeMarket, int period, SimBar bar
     writeKLine(w, bar);
 }
 
+// The day's limits, ten percent either side of the previous close, on the tick grid inside it.
+std::int64_t limitUp(const SimQuote& q) {
+    const std::int64_t up = q.prevClose * 11 / 10;
+    return q.tick > 0 ? up - up % q.tick : up;
+}
+std::int64_t limitDown(const SimQuote& q) {
+    const std::int64_t down = q.prevClose * 9 / 10;
+    return q.tick > 0 && down % q.tick != 0 ? down - down % q.tick + q.tick : down;
+}
+
 // The added information of a kind, sized as the terminal reads it; depth levels step one tick
 // away from the last price, each with a made-up volume.
 void writeAddedInfo(BodyWriter& w, const SimQuote& q) {
@@ -40,8 +50,8 @@ void writeAddedInfo(BodyWriter& w, const SimQuote& q) {
             for (int i = 1; i <= 10; ++i)
                 w.u64(volumeAt(i));
             w.u64(q.volume * 1'000'000'000ull)
-                .u64(q.prevClose * 11 / 10)
-                .u64(q.prevClose * 9 / 10)
+                .u64(limitUp(q))
+                .u64(limitDown(q))
                 .u64(1000)
                 .u64(0)
                 .u64(0)
@@ -51,8 +61,8 @@ void writeAddedInfo(BodyWriter& w, const SimQuote& q) {
         case 3:  // nine values, five levels asks first, turnover, three trade values, settle,
                  // deposit
             w.i64(q.prevClose)
-                .i64(q.prevClose * 11 / 10)
-                .i64(q.prevClose * 9 / 10)
+                .i64(limitUp(q))
+                .i64(limitDown(q))
                 .i64((q.high + q.low) / 2)
                 .i64(200000)
                 .i64(150)
@@ -76,8 +86,8 @@ void writeAddedInfo(BodyWriter& w, const SimQuote& q) {
             break;
         case 4:
             w.i64(q.prevClose)
-                .i64(q.prevClose * 11 / 10)
-                .i64(q.prevClose * 9 / 10)
+                .i64(limitUp(q))
+                .i64(limitDown(q))
                 .i64((q.high + q.low) / 2)
                 .i64(80000)
                 .i64(q.volume);

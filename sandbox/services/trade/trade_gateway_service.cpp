@@ -500,9 +500,10 @@ void TradeGatewayService::pushAccounts(GatewaySession& s) {
     for (const std::string& account : accounts)
         list.str(account);
     s.send(list.take());
-    // Gold and silver trade in hands of 100 and 5000 units.
+    // Gold and silver trade in hands of 100 and 5000 units, spot and futures alike.
     BodyWriter hands(31007);
-    hands.u32(0).u32(1).str("FX").u32(2).str("XAUUSD").u32(100).str("XAGUSD").u32(5000);
+    hands.u32(0).u32(2).str("FX").u32(2).str("XAUUSD").u32(100).str("XAGUSD").u32(5000);
+    hands.str("CMX").u32(2).str("GC").u32(100).str("SI").u32(5000);
     s.send(hands.take());
     std::vector<std::string> all;
     {
@@ -542,11 +543,15 @@ void TradeGatewayService::registerSimulated() {
         o.account = r.str();
         o.orderTime = clockMs();
         const std::string user = userOf(s);
+        // The market prices every instrument it quotes, not only those with orders already.
+        const std::optional<double> quoted =
+            settings_.priceOf ? settings_.priceOf(codeKey(o)) : std::nullopt;
         int error = 0;
         std::vector<std::string> changed;
         {
             std::lock_guard lock(state_->mutex);
             o.orderId = "S" + std::to_string(state_->nextOrder++);
+            if (quoted) state_->prices[codeKey(o)] = *quoted;
             const auto price = state_->price(codeKey(o));
             if (!r.ok() || !State::owns(user, o.account) || !state_->balances.contains(o.account) ||
                 o.code.empty())

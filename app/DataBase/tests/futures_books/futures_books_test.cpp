@@ -298,6 +298,43 @@ TEST_F(FuturesBooks, ARowOfNoHandsLeavesTheBookAndTheListEndStillMarks) {
     EXPECT_EQ(queries_->sent, (std::vector<int>{3007}));
 }
 
+TEST_F(FuturesBooks, ARowWithoutAnExchangeFollowsItsInstrumentsQuotes) {
+    StockInfo& rb = instrument("rb2409", "SHF", 0);
+    quote(rb, {3650, 3600, 1});
+    contract("rb2409", "SHFE", 10);
+    book().addPositionData(position("rb2409", "", true, '1', 2, 2, 72400, 72400), true);
+    const FPositionData* row = book().getPositionInfoByID("rb2409_0_1");
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->texts[2], "3650");
+    EXPECT_EQ(row->texts[6], "+600");
+    quote(rb, {3660, 3600, 1});
+    FuturesSelection::GetInstance().onAdvQuote(&rb);
+    EXPECT_EQ(row->texts[2], "3660");
+    EXPECT_EQ(row->texts[6], "+800");
+}
+
+TEST_F(FuturesBooks, APositionAReplyNoLongerListsLeavesTheBook) {
+    quote(instrument("rb2409", "SHF", 0), {3650, 3600, 1});
+    contract("rb2409", "SHFE", 10);
+    book().addPositionData(position("rb2409", "SHFE", true, '1', 1, 1, 36040, 36040), false);
+    book().addPositionData(position("m2409C3000", "DCE", true, '1', 2, 2, 100, 100), true);
+    ASSERT_NE(book().getPositionInfoByID("rb2409_0_1"), nullptr);
+    // The take-profit closed the last lot: the gateway lists only the option.
+    book().addPositionData(position("m2409C3000", "DCE", true, '1', 2, 2, 100, 100), true);
+    EXPECT_EQ(book().getPositionInfoByID("rb2409_0_1"), nullptr);
+    EXPECT_NE(book().getPositionInfoByID("m2409C3000_0_1"), nullptr);
+    EXPECT_DOUBLE_EQ(book().floatProfit, 0);
+    // A reply of no rows at all empties the book.
+    book().addPositionData(std::nullopt, true);
+    EXPECT_EQ(book().getPositionInfoByID("m2409C3000_0_1"), nullptr);
+    // Rows arriving over several messages all stay.
+    book().addPositionData(position("rb2409", "SHFE", true, '1', 1, 1, 36040, 36040), false);
+    book().addPositionData(position("rb2409", "SHFE", true, '2', 2, 0, 72000, 72000), false);
+    book().addPositionData(std::nullopt, true);
+    EXPECT_EQ(book().getItemPositionMap(false),
+              (std::vector<std::string>{"rb2409_0_1", "rb2409_0_2"}));
+}
+
 // ---- Funds, equity and risk ---------------------------------------------------------------
 
 TradingAccount account() {

@@ -4,6 +4,7 @@
 #include <limits>
 #include <utility>
 
+#include "app/DataBase/catalogue/price_decimals.h"
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/quotes/added_info.h"
 #include "app/DataBase/quotes/added_info_data.h"
@@ -55,9 +56,26 @@ bool FuturesPlacement::takesNoMarketOrders(const StockInfo& stock) {
 
 double FuturesPlacement::getOrderStopAndProfitPrice(const StockInfo& stock, bool isBuy) {
     if (!takesNoMarketOrders(stock)) return 0;
-    if (const auto info = H5FutureData::GetInstance().getInfoByCode(stock.strCodeMarket))
-        return static_cast<double>(isBuy ? info->iLimitUp : info->iLimitDown) * 0.000001;
+    if (const auto info = H5FutureData::GetInstance().getInfoByCode(stock.strCodeMarket)) {
+        const double limit =
+            static_cast<double>(isBuy ? info->iLimitUp : info->iLimitDown) * 0.000001;
+        return onTickInside(stock, limit, isBuy);
+    }
     return stock.tAdvQuote ? stock.tAdvQuote->fPrice : 0;
+}
+
+double FuturesPlacement::onTickInside(const StockInfo& stock, double limit, bool isBuy) {
+    // The exchange takes whole ticks only; a limit off the grid moves inward so the order
+    // stays inside the day's range, and the price sent is the one the form shows.
+    double price = limit;
+    if (const double tick =
+            FuturesContracts::GetInstance().getContractDataByPriceTick(stock.strCode);
+        tick > 0) {
+        const double ticks = limit / tick;
+        const double whole = isBuy ? std::floor(ticks + 1e-6) : std::ceil(ticks - 1e-6);
+        price = whole * tick;
+    }
+    return inDecimals(stock, price);
 }
 
 char FuturesPlacement::getOrderStopAndProfitType(const StockInfo& stock) {
@@ -142,14 +160,14 @@ bool FuturesPlacement::sendFuturesOrder(Order o) {
     order.ExchangeID = o.contingent == '1' ? std::string() : o.market;
     order.Direction = o.isBuy ? '0' : '1';
     order.OffsetFlag = o.offset;
-    order.LimitPrice = o.price;
+    order.LimitPrice = inDecimals(*stock, o.price);
     order.Volume = static_cast<std::int32_t>(o.volume);
     order.OrderPriceType = o.priceType;
     order.TimeCondition = o.timeCondition;
     order.HedgeFlag = '1';
     order.VolumeCondition = '1';
     order.ContingentCondition = o.contingent;
-    order.StopPrice = o.stopPrice;
+    order.StopPrice = inDecimals(*stock, o.stopPrice);
     TradeLog::futuOrder(order);
     port->send(order, o.isConditionLine);
     return true;
@@ -273,14 +291,14 @@ bool FuturesPlacement::sendFuturesPLOrder(PLOrder o) {
         r.ExchangeID = exchange;
         r.Direction = isBuy ? '0' : '1';
         r.OffsetFlag = offset;
-        r.LimitPrice = price;
+        r.LimitPrice = inDecimals(*stock, price);
         r.Volume = static_cast<std::int32_t>(o.volume);
         r.OrderPriceType = type;
         r.TimeCondition = time;
         r.HedgeFlag = '1';
         r.VolumeCondition = '1';
         r.ContingentCondition = contingent;
-        r.StopPrice = stop;
+        r.StopPrice = inDecimals(*stock, stop);
         return r;
     };
     InputPLOrder pl;
@@ -385,7 +403,7 @@ bool FuturesPlacement::sendFuturesParkedOrder(const std::string& instrumentId, b
     order.InstrumentID = instrumentId;
     order.Direction = isBuy ? '0' : '1';
     order.OffsetFlag = offsetFlag;
-    order.LimitPrice = price;
+    order.LimitPrice = inDecimals(*stock, price);
     order.Volume = static_cast<std::int32_t>(volume);
     order.OrderPriceType = priceType;
     order.TimeCondition = timeCondition;

@@ -23,6 +23,9 @@ struct FuturesPlacement {
     // the limit-up price for a buy and the limit-down price for a sell, so that it can fill;
     // the last price without limit prices; 0 on the other markets.
     static double getOrderStopAndProfitPrice(const StockInfo& stock, bool isBuy);
+    // A limit price on the contract's tick grid, moved inward (down for a buy, up for a sell),
+    // in the instrument's decimals.
+    static double onTickInside(const StockInfo& stock, double limit, bool isBuy);
     // "2" for SHF, INE and GFEX options, "G" for CF, else "1".
     static char getOrderStopAndProfitType(const StockInfo& stock);
     // getOrderStopAndProfitPrice in the instrument's decimals.

@@ -116,6 +116,7 @@ void FuturesPositions::addPositionData(const std::optional<InvestorPosition>& po
     if (last) positionsReady = true;
     if (position) {
         const std::string key = FPositionData::makeKey(*position);
+        replyKeys_.insert(key);
         TradeLog::showMsg("期货持仓回调(带数据) 1, " + key +
                           ", 总持仓: " + std::to_string(position->Position) +
                           ", 今仓: " + std::to_string(position->TodayPosition));
@@ -130,7 +131,13 @@ void FuturesPositions::addPositionData(const std::optional<InvestorPosition>& po
             positionMap.insert_or_assign(key, std::move(row));
         }
     }
-    if (last) positionLastCall();
+    if (last) {
+        // A complete reply lists every position held: a row it leaves out was closed.
+        std::erase_if(positionMap,
+                      [this](const auto& row) { return !replyKeys_.contains(row.first); });
+        replyKeys_.clear();
+        positionLastCall();
+    }
 }
 
 void FuturesPositions::buildRow(FPositionData& row, const InvestorPosition& p) {
@@ -200,8 +207,10 @@ bool FuturesPositions::markRow(FPositionData& row) {
     if (!contract) return true;
     StockData* catalogue = stocks();
     const std::string market = FuturesContracts::getExchange2(p.ExchangeID);
-    StockInfo* stock =
-        catalogue && !market.empty() ? catalogue->getStock(p.InstrumentID + "." + market) : nullptr;
+    // A row without a known exchange still follows its instrument's quotes.
+    StockInfo* stock = !catalogue       ? nullptr
+                       : market.empty() ? FuturesContracts::getCodeInfo(p.InstrumentID)
+                                        : catalogue->getStock(p.InstrumentID + "." + market);
     if (!stock || stock->iQuoteTime == 0) return false;
     const double L = stock->tAdvQuote->fPrice;
     const double S = settlementBase(*stock);
@@ -516,6 +525,7 @@ void FuturesPositions::clearOrder() {
         for (auto& list : positionLists_)
             list.clear();
     positionMap.clear();
+    replyKeys_.clear();
     positionDirty = -1;
     noQuoteCodes.clear();
     post(topics::kUpdateFOrder, topics::CustomEventData{0, -1, ""});

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -121,6 +122,8 @@ class FuturesPositions : public engine::Singleton<FuturesPositions> {
     std::array<std::vector<std::string>, 2> positionLists_;
     std::array<std::string, 5> summary_;
     std::vector<std::string> waitedQuotes_;
+    // The positions the reply under way has listed so far.
+    std::set<std::string> replyKeys_;
     bool accountReceived_ = false;
 };
 

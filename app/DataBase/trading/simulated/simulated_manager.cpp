@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "app/DataBase/account/user_data.h"
+#include "app/DataBase/catalogue/price_decimals.h"
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/kline/kline_order_records.h"
 #include "app/DataBase/settings/setting_data.h"
@@ -755,9 +756,10 @@ void SimulatedManager::sendSimlatedOrder(std::int64_t quantity, const StockInfo&
     order.strCode = stock.strCode;
     order.strDirection = side;
     order.type = type;
-    order.fPrice = price;
-    order.fStopLoss = stopLoss;
-    order.fTakeProfit = takeProfit;
+    // Prices go out as the instrument writes them, not as the scaled quote reads back.
+    order.fPrice = inDecimals(stock, price);
+    order.fStopLoss = inDecimals(stock, stopLoss);
+    order.fTakeProfit = inDecimals(stock, takeProfit);
     order.iQuantity = quantity;
     if (SimulatedRequests* r = requests()) r->sendPlaceOrder(order);
 }

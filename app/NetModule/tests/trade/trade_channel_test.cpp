@@ -255,12 +255,16 @@ TEST_F(SimulatedChannel, ClientOrderNumbersStartFromTheClockSoANewRunDoesNotRepe
     ClientOrderId later(1'700'000'001'000);
     const std::string first = later.next();
     EXPECT_GT(std::stoll(first), std::stoll(last));
-    EXPECT_EQ(std::stoll(first) % ClientOrderId::kWindowSlots, 0);
+    // Consecutive numbers of a window are one apart.
+    EXPECT_EQ(std::stoll(later.next()), std::stoll(first) + 1);
 
     scope_.reset();
     engine::Engine::Scope chart(open("chart3", 3));
     EXPECT_EQ(ClientOrderId(1'700'000'000'000).clientOrderID(),
-              1'700'000'000'000 * ClientOrderId::kWindowSlots + 3);
+              (1'700'000'000 * ClientOrderId::kWindowSlots + 3) * ClientOrderId::kBlock);
+    // Exact through a double.
+    EXPECT_LT(ClientOrderId(4'102'444'800'000).clientOrderID() + ClientOrderId::kBlock,
+              std::int64_t{1} << 53);
     // The running counter started at this run's clock, not at the window's index.
     EXPECT_GT(ClientOrderId::GetInstance().clientOrderID(), earlier.clientOrderID());
 }

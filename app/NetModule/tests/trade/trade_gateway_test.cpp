@@ -78,6 +78,7 @@ TEST_F(TradeGatewayLoopback, LogsInAndReceivesTheAccountsAndTheHandsTable) {
     connectAndLogIn();
     EXPECT_EQ(books_->accounts, (std::vector<std::string>{"100001.FXSpot", "100001.TD"}));
     EXPECT_EQ(books_->count("updateHands2Future:FX.XAUUSD=100"), 1);
+    EXPECT_EQ(books_->count("updateHands2Future:CMX.GC=100"), 1);
     EXPECT_DOUBLE_EQ(books_->funds.back().fBalance, 1'000'000);
     EXPECT_EQ(books_->funds.back().iLeverage, 100);
     // The login, the client version, and the bank account query once its server is connected.
@@ -164,6 +165,39 @@ TEST_F(TradeGatewayLoopback, StopsAndLimitsAreTriggeredByThePrice) {
     const auto taken = reportOf("S2", '6');
     ASSERT_TRUE(taken);
     EXPECT_DOUBLE_EQ(taken->fProfit, (2351 - 2345) * 100.0);
+}
+
+TEST_F(TradeGatewayLoopback, EveryInstrumentTheMarketQuotesCanBeTraded) {
+    // As the shipped sandbox runs: prices come from its market, none set beforehand.
+    Service::Settings settings;
+    settings.priceOf = [](const std::string& key) -> std::optional<double> {
+        if (key == "GC.CMX") return 2328.1;
+        if (key == "XAGUSD.FX") return 29.531;
+        return std::nullopt;
+    };
+    service_.emplace(settings);
+    connectAndLogIn();
+    HandleTradeMsg& channel = HandleTradeMsg::GetInstance();
+    SimulatedOrderData gold = order('B', '0');
+    gold.strMarket = "CMX";
+    gold.strCode = "GC";
+    channel.sendPlaceOrderPacket(gold);
+    const auto filled = reportOf("S1", '2');
+    ASSERT_TRUE(filled);
+    EXPECT_DOUBLE_EQ(filled->fTradePrice, 2328.1);
+    SimulatedOrderData silver = order('S', '0');
+    silver.strCode = "XAGUSD";
+    channel.sendPlaceOrderPacket(silver);
+    const auto sold = reportOf("S2", '2');
+    ASSERT_TRUE(sold);
+    EXPECT_DOUBLE_EQ(sold->fTradePrice, 29.531);
+    // What the market does not quote is still refused.
+    SimulatedOrderData unknown = order('B', '0');
+    unknown.strCode = "NOPE";
+    channel.sendPlaceOrderPacket(unknown);
+    const auto refused = reportOf("S3", '5');
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->iErrorCode, 6);
 }
 
 TEST_F(TradeGatewayLoopback, ARefusedOrderComesBackWithItsError) {

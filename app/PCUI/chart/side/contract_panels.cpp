@@ -94,7 +94,9 @@ QString ContractMarginModel::multiplierText() const {
 }
 
 QString ContractMarginModel::rateText() const {
-    return rate_ ? QStringLiteral("x ") + wholeNumber(*rate_) + QStringLiteral("%") : QString();
+    // The rate shown is the one the margin counts with: 12.5 stays 12.5.
+    return rate_ ? QStringLiteral("x ") + QString::number(*rate_, 'g', 6) + QStringLiteral("%")
+                 : QString();
 }
 
 std::optional<double> ContractMarginModel::margin() const {

@@ -27,11 +27,11 @@ TEST(ContractMargin, RowsFromTheRateTheMultiplierAndThePrice) {
     };
     const std::vector<Case> cases = {
         {"both", {charge(12, 10)}, "3500", "x 10", "x 12%", "≈ 4200.00"},
-        {"a rate of 12.5 shows whole but counts in full",
+        {"a rate of 12.5 shows and counts in full",
          {charge(12.5, 10)},
          "3500",
          "x 10",
-         "x 12%",
+         "x 12.5%",
          "≈ 4375.00"},
         {"nothing arrived yet", {}, "3500", "", "", "--"},
         {"only the multiplier", {charge(std::nullopt, 10)}, "3500", "x 10", "", "--"},

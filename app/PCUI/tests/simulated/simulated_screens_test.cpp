@@ -16,6 +16,7 @@
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/kline/kline_parse.h"
+#include "app/DataBase/quotes/advanced_quote.h"
 #include "app/DataBase/settings/setting_data.h"
 #include "app/DataBase/trading/simulated/simulated_cache.h"
 #include "app/DataBase/trading/simulated/simulated_manager.h"
@@ -311,6 +312,28 @@ TEST_F(SimulatedScreens, AnotherInstrumentStartsAFreshOrder) {
     EXPECT_EQ(sent_->orders[0].fStopLoss, 0);
     EXPECT_EQ(sent_->orders[0].fTakeProfit, 0);
     EXPECT_EQ(sent_->orders[0].iQuantity, 100);
+}
+
+TEST_F(SimulatedScreens, AMarketOrderQuotesTheAskToBuyAndSendsThePriceInTheDecimals) {
+    SettingData::GetInstance().tradeConfirmation.value(false);
+    StockInfo& gold = stock("GC.CMX");
+    SimulatedManager::GetInstance().arrStockAccount[kFn] = "12.Future";
+    auto quote = std::make_shared<AdvancedQuote>();
+    // As the scaled quote reads back: 2330.3399999999997.
+    quote->fPrice = static_cast<double>(2330'340'000) * 0.000001;
+    quote->fBid = 2330.3;
+    quote->fAsk = 2330.4;
+    gold.tAdvQuote = quote;
+    gold.strBid = "2330.30";
+    gold.strAsk = "2330.40";
+    SimulatedTransactionShow form(gold, {}, &root());
+    EXPECT_EQ(form.quoteOf(true), "2330.40");
+    EXPECT_EQ(form.quoteOf(false), "2330.30");
+    form.numInput()->updateText("1", true);
+    form.showCupertinoDialog(true);
+    pump();
+    ASSERT_EQ(sent_->orders.size(), 1u);
+    EXPECT_EQ(sent_->orders[0].fPrice, 2330.34);
 }
 
 TEST_F(SimulatedScreens, TheFormRefusesAnEmptyQuantityAndSendsABreakthrough) {

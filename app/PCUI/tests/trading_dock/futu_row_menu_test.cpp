@@ -168,6 +168,17 @@ class RowMenus : public net_test::Windows {
         return NScrollControl::text("tradingRowChanged").toStdString();
     }
     static void clearToast() { CustomToastHolder::GetInstance()._holder.reset(); }
+    // A position reply lists every position held: the rows already in the book come again
+    // before a new one ends the reply.
+    static void positionReply(const InvestorPosition& added) {
+        FuturesPositions& book = FuturesPositions::GetInstance();
+        std::vector<InvestorPosition> held;
+        for (const auto& [key, row] : book.positionMap)
+            held.push_back(row.data);
+        for (const InvestorPosition& p : held)
+            book.addPositionData(p, false);
+        book.addPositionData(added, true);
+    }
 
     // One table of the dock: how it is made, how a record reaches its book (and, with
     // `notify`, the notice of the change), the entry to choose and the ids it sent.
@@ -224,7 +235,10 @@ class RowMenus : public net_test::Windows {
              }},
             {"positions", [](QWidget* p) { return new FutuPositionPanel(p); },
              [](int n, bool notify) {
-                 FuturesPositions::GetInstance().addPositionData(position(n, 2), notify);
+                 if (notify)
+                     positionReply(position(n, 2));
+                 else
+                     FuturesPositions::GetInstance().addPositionData(position(n, 2), false);
              },
              "OrderStatus_Closed",
              [this] {
@@ -378,7 +392,7 @@ TEST_F(RowMenus, TheSelectedRowsButtonsFollowTheRecordThroughReloads) {
     FutuPositionPanel panel(&engine_->window());
     panel.selectListSelect(0);
     ASSERT_TRUE(selection.isSelOrderItem("rb2409_0_1", 0));
-    positions.addPositionData(position(2, 1), true);
+    positionReply(position(2, 1));
     EXPECT_EQ(selectedRows(panel), std::vector<int>{1});
     auto* third = panel.findChild<QPushButton*>("futuClose_3");
     ASSERT_NE(third, nullptr);

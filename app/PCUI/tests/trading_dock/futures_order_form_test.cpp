@@ -162,6 +162,8 @@ TEST_F(OrderForm, BadInputGetsTheFormsMessageAndSendsNothing) {
         {"negative price", "1", "-3500", "futuPriceInvalid"},
         {"price not a number", "1", "nan", "futuPriceInvalid"},
         {"price too precise", "1", "3500.25", "futuPriceDecimals"},
+        {"price above the limit-up 3800", "1", "3800.1", "orderError_14"},
+        {"price below the limit-down 3200", "1", "3000", "orderError_14"},
     };
     StockInfo& stock = contract("m2505", "DCE");
     for (const Case& c : cases) {
@@ -212,6 +214,58 @@ TEST_F(OrderForm, TheOrderCarriesThePriceShownAtConfirmation) {
     EXPECT_DOUBLE_EQ(sent_->orders[0].LimitPrice, 3510);
     EXPECT_EQ(sent_->orders[0].Volume, 2);
     EXPECT_EQ(sent_->orders[0].Direction, '0');
+}
+
+TEST_F(OrderForm, AMarketOrderWhereTheExchangeTakesNoneGoesOutAtTheConfirmedLimitOnTheTick) {
+    struct Case {
+        const char* code;
+        const char* market;
+        bool option;
+        std::int64_t decimals;
+        double tick;
+        std::int64_t limitUp, limitDown;  // scaled by 1,000,000, off the tick
+        const char* shownUp;
+        const char* shownDown;
+        double sentUp, sentDown;
+    };
+    const Case cases[] = {
+        {"rb2409", "SHF", false, 0, 1, 4034'799'999, 3301'200'001, "4034", "3302", 4034, 3302},
+        {"sc2409", "INE", false, 1, 0.1, 612'349'999, 501'150'001, "612.3", "501.2", 612.3, 501.2},
+        {"au2409", "SHF", false, 2, 0.02, 560'010'000, 480'010'000, "560", "480.02", 560.00,
+         480.02},
+        {"si2409C9000", "GFEX", true, 1, 0.5, 812'340'000, 100'260'000, "812", "100.5", 812, 100.5},
+        // Without a known tick the limit is only put in the instrument's decimals.
+        {"ag2409", "SHF", false, 0, 0, 4034'799'999, 3301'200'001, "4035", "3301", 4035, 3301},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        StockInfo& stock = contract(c.code, c.market, c.option, false);
+        stock.iDecimal = c.decimals;
+        auto info = std::make_shared<H5AddedInfo>();
+        info->iLimitUp = c.limitUp;
+        info->iLimitDown = c.limitDown;
+        H5FutureData::GetInstance().updateInfo(stock.strCodeMarket, info);
+        FuturesContracts::GetInstance().futuContracts[c.code].priceTick = c.tick;
+        form_.priceType = FuturesPlacement::kMarket;
+        form_.strHand = "1";
+        select(stock);
+        for (const bool isLong : {true, false}) {
+            SCOPED_TRACE(isLong ? "buy" : "sell");
+            sent_->orders.clear();
+            auto outcome = isLong ? form_.tapLong() : form_.tapShort();
+            auto* confirm = std::get_if<FuturesOrderForm::Confirmation>(&outcome);
+            ASSERT_NE(confirm, nullptr);
+            EXPECT_EQ(
+                form_.getDialogPricerShow(isLong, true, false),
+                text(isLong ? "limitHigh" : "limitLow") + " " + (isLong ? c.shownUp : c.shownDown));
+            ASSERT_TRUE(confirm->send());
+            ASSERT_EQ(sent_->orders.size(), 1u);
+            const InputOrder& o = sent_->orders[0];
+            EXPECT_EQ(o.OrderPriceType, '2');
+            // The very double a typed price of the confirmed text would give.
+            EXPECT_EQ(o.LimitPrice, isLong ? c.sentUp : c.sentDown);
+        }
+    }
 }
 
 // ---- Cloud condition orders -----------------------------------------------------------------
@@ -300,6 +354,9 @@ TEST_F(ConditionForms, BadInputGetsTheFormsMessageAndSendsNothing) {
         {"negative trigger", "1", nullptr, "-1", "futuPriceInvalid"},
         {"trigger not a number", "1", nullptr, "nan", "futuPriceInvalid"},
         {"trigger too precise", "1", nullptr, "3510.25", "futuPriceDecimals"},
+        {"price below the limit-down", "1", "3000", "3510", "orderError_14"},
+        {"trigger above the limit-up", "1", nullptr, "9000", "orderError_14"},
+        {"trigger below the limit-down", "1", nullptr, "1", "orderError_14"},
     };
     StockInfo& stock = contract("m2505", "DCE");
     for (const Case& c : cases) {

@@ -259,6 +259,15 @@ std::optional<std::string> FuturesFuncBase::checkTypedPrice(const std::string& t
         const double ticks = *n / tick;
         if (std::abs(ticks - std::round(ticks)) > 1e-6) return "futuPriceTick";
     }
+    // The exchange refuses a price beyond the day's limits, and a trigger there never fires.
+    if (const auto info = stockInfo
+                              ? H5FutureData::GetInstance().getInfoByCode(stockInfo->strCodeMarket)
+                              : nullptr;
+        info && info->iLimitUp > 0 && info->iLimitDown > 0) {
+        const double up = static_cast<double>(info->iLimitUp) * 0.000001;
+        const double down = static_cast<double>(info->iLimitDown) * 0.000001;
+        if (*n > up + 1e-9 || *n < down - 1e-9) return "orderError_14";
+    }
     price = *n;
     return std::nullopt;
 }

@@ -89,7 +89,7 @@ class FuturesFuncBase : public FutuOrderInterface {
     std::optional<std::string> checkPrice(const std::string& shown, bool isMarket,
                                           double& price) const;
     // A typed price of the form: the toast key when it is not a price of the contract, in its
-    // decimals and on its tick grid.
+    // decimals, on its tick grid and within the day's limits where they are known.
     std::optional<std::string> checkTypedPrice(const std::string& text, double& price) const;
     // The limit price the confirmation's line shows now, which is the one the trader confirmed;
     // none, with the warning shown, when the form has gone to another contract than `code` or

@@ -36,6 +36,7 @@ class SimDirectionButton : public TapWidget {
         update();
     }
     const QString& label() const { return label_; }
+    const QString& quote() const { return quote_; }
 
   protected:
     void paintEvent(QPaintEvent*) override {
@@ -150,6 +151,9 @@ QWidget* SimulatedTransactionShow::shortButton() const {
 QWidget* SimulatedTransactionShow::longButton() const {
     return long_;
 }
+QString SimulatedTransactionShow::quoteOf(bool isLong) const {
+    return (isLong ? long_ : short_)->quote();
+}
 
 void SimulatedTransactionShow::build() {
     const S s;
@@ -252,9 +256,10 @@ void SimulatedTransactionShow::refresh() {
     overTip_->setVisible(quantity != 0 && quantity > fMaxLots);
     emptyTip_->setVisible(quantity == 0);
     const bool market = iOrderType == 0;
+    // A buy takes the ask and a sell the bid.
     long_->setTexts(isStockMarket(stock) ? s.simulatedBuy() : s.simulatedLong(),
-                    market ? QString::fromStdString(stock.strBid) : QString());
-    short_->setTexts(s.simulatedShort(), market ? QString::fromStdString(stock.strAsk) : QString());
+                    market ? QString::fromStdString(stock.strAsk) : QString());
+    short_->setTexts(s.simulatedShort(), market ? QString::fromStdString(stock.strBid) : QString());
     // Stocks are only bought here.
     short_->setVisible(!isStockMarket(stock));
     update();

@@ -53,6 +53,8 @@ class SimulatedTransactionShow : public QWidget, public BaseAdvQuoteSubscribe {
     QLabel* emptyTip() const { return emptyTip_; }
     QWidget* shortButton() const;
     QWidget* longButton() const;
+    // The price a direction button quotes (a market order's only).
+    QString quoteOf(bool isLong) const;
     const std::vector<SimSegment*>& segments() const { return segments_; }
 
   private:

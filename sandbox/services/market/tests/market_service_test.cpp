@@ -277,3 +277,42 @@ TEST(MarketServiceBroadcast, WithoutADeliveryPushesReachTheGatewaysSessions) {
 
 }  // namespace
 }  // namespace quillon::sandbox
+
+namespace quillon::sandbox {
+namespace {
+
+// A domestic contract's limits lie on its tick grid, inside ten percent of the previous close.
+TEST(MarketBodies, TheDaysLimitsLieOnTheTickInsideTheRange) {
+    struct Case {
+        std::int64_t prevClose, tick, up, down;
+    };
+    const Case cases[] = {
+        {3668'000'000, 1'000'000, 4034'000'000, 3302'000'000},
+        {3670'000'000, 1'000'000, 4037'000'000, 3303'000'000},
+        {560'010'000, 20'000, 616'000'000, 504'020'000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prevClose);
+        SimQuote q;
+        q.codeMarket = "rb2410.SHF";
+        q.prevClose = c.prevClose;
+        q.last = c.prevClose;
+        q.tick = c.tick;
+        q.addedInfoKind = 3;
+        const auto body = market::advQuoteBody(q, 0);
+        BodyReader r(body);
+        r.u16();
+        r.str();
+        for (int i = 0; i < 9; ++i)
+            r.i64();
+        r.u32();
+        EXPECT_EQ(r.u8(), 3u);
+        EXPECT_EQ(r.i64(), c.prevClose);
+        EXPECT_EQ(r.i64(), c.up);
+        EXPECT_EQ(r.i64(), c.down);
+        EXPECT_TRUE(r.ok());
+    }
+}
+
+}  // namespace
+}  // namespace quillon::sandbox
