@@ -68,7 +68,7 @@ type_into() {
 }
 type_into "$code_x" rb2409
 type_into "$hands_x" 1
-type_into "$price_x" 1000
+type_into "$price_x" 3350
 step "typed rb2409, one lot and a price far below the market"
 click_at "$code_x" "$buttons_y"
 sleep 1
