@@ -139,7 +139,9 @@ TEST_F(NoticeFormat, ABodyNestedBeyondAnyStylingIsRefusedWithoutTheStack) {
              {1, true}, {64, true}, {65, false}, {5000, false}, {200000, false}}) {
         const auto data = Notify::parse(nested(depth));
         EXPECT_EQ(data.has_value(), parses) << depth;
-        if (data) EXPECT_EQ(data->strContext, "x") << depth;
+        if (data) {
+            EXPECT_EQ(data->strContext, "x") << depth;
+        }
     }
 }
 

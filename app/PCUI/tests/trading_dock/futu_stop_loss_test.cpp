@@ -3,6 +3,7 @@
 // would with the confirmation off.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <memory>

@@ -34,13 +34,13 @@ class TradeUsersTest : public ::testing::Test {
         const auto login = client.nextWith(21108);
         EXPECT_TRUE(login);
         if (!login) return {};
-        BodyReader result(std::span(*login).subspan(2));
+        BodyReader result{std::span(*login).subspan(2)};
         if (result.u16() != 1) return {};
         client.send(BodyWriter(31005).take());
         const auto list = client.nextWith(31004);
         EXPECT_TRUE(list);
         if (!list) return {};
-        BodyReader r(std::span(*list).subspan(2));
+        BodyReader r{std::span(*list).subspan(2)};
         r.u32();
         std::vector<std::string> accounts(r.u16());
         for (std::string& a : accounts)
@@ -66,7 +66,7 @@ class TradeUsersTest : public ::testing::Test {
     }
     // The account and error of an order report.
     static std::pair<std::string, int> reportOf(const std::vector<std::uint8_t>& body) {
-        BodyReader r(std::span(body).subspan(2));
+        BodyReader r{std::span(body).subspan(2)};
         r.u32();
         for (int i = 0; i < 4; ++i)
             r.str();
@@ -126,7 +126,7 @@ TEST_F(TradeUsersTest, ATokenNoLoginGaveOutIsRefused) {
     client.send(BodyWriter(21108).str("forged").u8(2).u32(3033).take());
     const auto login = client.nextWith(21108);
     ASSERT_TRUE(login);
-    BodyReader r(std::span(*login).subspan(2));
+    BodyReader r{std::span(*login).subspan(2)};
     EXPECT_EQ(r.u16(), 2);
 }
 
