@@ -15,6 +15,7 @@
 #include "app/DataBase/account/user_data.h"
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/PCData/NetModule/socket_helper.h"
+#include "app/PCData/config.h"
 #include "app/PCData/global_startup.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/UI/Login/login_controls.h"
@@ -43,6 +44,8 @@ constexpr auto kNetworkWait = 15000ms;
 class FirstRoad : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The road points the window at the sandbox through the override.
+        if (!Config::overrideAllowed()) GTEST_SKIP() << "this build leaves the override reader out";
         ASSERT_TRUE(dir_.isValid());
         ASSERT_TRUE(sandbox_.start());
         const QString override = dir_.filePath("sandbox-override.json");
@@ -66,6 +69,7 @@ class FirstRoad : public ::testing::Test {
         ASSERT_TRUE(pumpUntil([&] { return root() != nullptr; }, 5000ms));
     }
     void TearDown() override {
+        if (!main_) return;
         {
             Engine::Scope scope(*main_);
             while (SocketHelper::freeClientSocket(SocketHelper::kQuoteSocketId)) {

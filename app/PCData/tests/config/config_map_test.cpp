@@ -120,6 +120,7 @@ TEST_F(ConfigMap, ABodyThatIsNotAnObjectChangesNothing) {
 }
 
 TEST_F(ConfigMap, OverrideFileWinsOverDefaultsAndOverTheDownload) {
+    if (!Config::overrideAllowed()) GTEST_SKIP() << "this build leaves the override reader out";
     const QString path = dir_.filePath("override.json");
     writeFile(
         path,
@@ -145,6 +146,7 @@ TEST_F(ConfigMap, OverrideFileWinsOverDefaultsAndOverTheDownload) {
 }
 
 TEST_F(ConfigMap, AnUnusableOverrideFileLeavesTheDefaults) {
+    if (!Config::overrideAllowed()) GTEST_SKIP() << "this build leaves the override reader out";
     const QString bad = dir_.filePath("bad.json");
     writeFile(bad, R"({"UpdateVersion":1)");
     for (const std::string& path :
@@ -161,6 +163,7 @@ TEST_F(ConfigMap, AnUnusableOverrideFileLeavesTheDefaults) {
 }
 
 TEST_F(ConfigMap, AnOverrideFileAnyoneMayWriteIsIgnored) {
+    if (!Config::overrideAllowed()) GTEST_SKIP() << "this build leaves the override reader out";
     const QString path = dir_.filePath("open.json");
     writeFile(path, R"({"Login":"http://attacker.example/"})");
     ASSERT_EQ(::chmod(path.toStdString().c_str(), 0666), 0);
@@ -179,6 +182,21 @@ TEST_F(ConfigMap, AnOverrideFileAnyoneMayWriteIsIgnored) {
         EXPECT_EQ(Config::GetInstance().getString("Login"), "http://attacker.example/");
     }
     delete &again;
+}
+
+// A build without the reader never reads the file, however well it is kept.
+TEST_F(ConfigMap, ABuildWithoutTheOverrideReaderIgnoresTheFile) {
+    if (Config::overrideAllowed()) GTEST_SKIP() << "this build reads the override";
+    const QString path = dir_.filePath("override.json");
+    writeFile(path, R"({"Login":"http://elsewhere.example/"})");
+    ASSERT_EQ(::chmod(path.toStdString().c_str(), 0600), 0);
+    setenv(Config::kOverrideVariable, path.toStdString().c_str(), 1);
+    Engine& other = Application::instance()->createEngine({.key = "main"});
+    {
+        Engine::Scope scope(other);
+        EXPECT_NE(Config::GetInstance().getString("Login"), "http://elsewhere.example/");
+    }
+    delete &other;
 }
 
 TEST_F(ConfigMap, TypedReadsOfAnotherTypeGiveTheReadersDefault) {
