@@ -23,6 +23,7 @@
 #include "app/PCData/http_transport.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/skin_mgr.h"
+#include "app/PCData/trade_log.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "engine/core/ports.h"
 
@@ -119,6 +120,41 @@ void FuturesSelection::switchOptions(bool options) {
     selectContentTag = 0;
     post(topics::kSelectFutuOrderItem);
     post(topics::kSwitchFutuOption);
+}
+
+bool FuturesSelection::judgeCache() {
+    bool picked = false;
+    if (!stockOf(selFutuStockInfo) || !stockOf(selOptionStockInfo)) {
+        const MarketInfo* market = StockData::GetInstance().getMarketInfoByCode("CZC");
+        if (!market) {
+            TradeLog::showErr("FuturesCache market info is null");
+        } else if (market->vtStock.empty()) {
+            TradeLog::showErr("FuturesCache pMarketInfo.vtStock is empty");
+        } else {
+            const FuturesContracts& contracts = FuturesContracts::GetInstance();
+            bool needFutures = !stockOf(selFutuStockInfo);
+            bool needOption = !stockOf(selOptionStockInfo);
+            for (const StockInfo* stock : market->vtStock) {
+                if (!needFutures && !needOption) break;
+                if (!stock || !stock->isTradable || !contracts.judgeIsFutu(*stock)) continue;
+                const bool option = stock->isOption || stock->strNType == "OPTION";
+                if (needFutures && !option && stock->isMain) {
+                    selFutuStockInfo = stock->strCodeMarket;
+                    needFutures = false;
+                    picked = true;
+                } else if (needOption && option) {
+                    selOptionStockInfo = stock->strCodeMarket;
+                    needOption = false;
+                    picked = true;
+                }
+            }
+        }
+    }
+    tempQuoteCodes.clear();
+    for (const std::string* code : {&selFutuStockInfo, &selOptionStockInfo})
+        if (stockOf(*code)) tempQuoteCodes.insert(*code);
+    if (picked) post(topics::kSelectFutuOrderItem);
+    return picked;
 }
 
 void FuturesSelection::addQuoteCode(std::initializer_list<std::string> codes, bool isTempCode) {

@@ -76,6 +76,10 @@ class FuturesSelection : public engine::Singleton<FuturesSelection> {
     PositionSel getPositionSelData() const;
     // The futures/options switch of the dock.
     void switchOptions(bool options);
+    // Picks the default futures and option instruments of the dock where none is selected (the
+    // first fitting ones of the Zhengzhou market) and keeps both subscribed; true, with the
+    // selection notice posted, when it picked one.
+    bool judgeCache();
 
     // ---- Quotes ----
     void addQuoteCode(std::initializer_list<std::string> codes, bool isTempCode = false);

@@ -148,6 +148,7 @@ FuturesFuncPanel::FuturesFuncPanel(QWidget* parent) : QWidget(parent) {
     setObjectName("futuresFuncPanel");
     setFixedWidth(UiScale::px(kFormWidth));
     constract();
+    selection().judgeCache();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -195,6 +196,7 @@ FuturesFuncFoldPanel::FuturesFuncFoldPanel(QWidget* parent) : QWidget(parent) {
     setObjectName("futuresFuncFoldPanel");
     setFixedSize(UiScale::size(kFormWidth, 36));
     constract();
+    selection().judgeCache();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     tabs_ = new DockTabStrip(
