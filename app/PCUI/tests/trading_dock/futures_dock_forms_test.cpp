@@ -3,7 +3,9 @@
 // of the moment.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QPushButton>
+#include <QtTest/QTest>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,8 +21,11 @@
 #include "app/NetModule/events/topics.h"
 #include "app/NetModule/tests/net_test_support.h"
 #include "app/PCData/global_files.h"
+#include "app/PCUI/shell/shell_widgets.h"
 #include "app/PCUI/trading/dock/futures_dock.h"
 #include "app/PCUI/trading/dock/futures_order_panel.h"
+#include "app/PCUI/trading/dock/trading_table.h"
+#include "app/PCUI/trading/futures/futu_order_jurisdiction.h"
 #include "app/UI/common/inputs/box_input_fields.h"
 #include "engine/core/engine_window.h"
 
@@ -134,6 +139,64 @@ TEST_F(DockForms, AContractListThatArrivesAfterTheLoginGivesTheDefault) {
     FuturesContracts::GetInstance().downloadFile();
     EXPECT_EQ(FuturesSelection::GetInstance().selFutuStockInfo, future.strCodeMarket);
     EXPECT_EQ(orderForm(forms)->codeField()->text(), "TA409");
+}
+
+TEST_F(DockForms, TheOptionsLinkAsksForTheOptionsNotice) {
+    engine::Engine::Scope scope(window());
+    czc("TA409C5800", {.option = true});
+    FuturesFuncPanel forms(&window().window());
+    FuturesOrderPanel* form = orderForm(forms);
+    EXPECT_FALSE(form->closeHint()->text().contains("optiontips"));
+    FuturesSelection::GetInstance().switchOptions(true);
+    ASSERT_TRUE(form->closeHint()->text().contains(NScrollControl::text("optiontips_0")));
+    net_test::Posts posts({topics::kShowFutuOptionTips});
+    Q_EMIT form->closeHint()->linkActivated("optiontips");
+    ASSERT_EQ(posts.count(topics::kShowFutuOptionTips), 1);
+    EXPECT_EQ(posts.lastAs<int>(topics::kShowFutuOptionTips), 0);
+}
+
+TEST_F(DockForms, EachRightHasItsNoticeWithTheServiceAndTheBrokersTelephone) {
+    struct Case {
+        int kind;
+        const char* name;
+        const char* condition;
+    };
+    const Case cases[] = {{0, "futuOptionsTips", "optiontips_5"},
+                          {1, "futuOrderJurisdiction", "order_jurisdiction_1"},
+                          {2, "futuOrderJurisdiction2", "order_jurisdiction_2"},
+                          {7, "futuOrderJurisdiction2", "order_jurisdiction_2"}};
+    engine::Engine::Scope scope(window());
+    QWidget& host = window().window();
+    host.show();
+    FuturesManager& manager = FuturesManager::GetInstance();
+    manager.brokerID = "9999";
+    manager.brokerContact["9999"] = "95511/400-820";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        BasePopupPanel* notice = showFutuPermissionNotice(&host, c.kind);
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(notice->objectName(), c.name);
+        QStringList texts;
+        for (const QLabel* label : notice->findChildren<QLabel*>())
+            texts << label->text();
+        EXPECT_TRUE(texts.contains(NScrollControl::text(c.condition)))
+            << texts.join("|").toStdString();
+        auto* support = notice->findChild<QWidget*>("futuNoticeSupport");
+        ASSERT_NE(support, nullptr);
+        const auto supports = host.findChildren<QWidget*>("supportPanel").size();
+        QTest::mouseClick(support, Qt::LeftButton);
+        EXPECT_EQ(host.findChildren<QWidget*>("supportPanel").size(), supports + 1);
+        if (auto* tips = dynamic_cast<FutuOptionsTips*>(notice)) {
+            EXPECT_EQ(tips->phoneButton()->text(),
+                      NScrollControl::text("optiontips_10") + "95511 / 400-820");
+            // The telephone closes the notice.
+            QTest::mouseClick(tips->phoneButton(), Qt::LeftButton);
+            EXPECT_TRUE(notice->isHiding() || !notice->isFloating());
+        } else {
+            QTest::mouseClick(notice->findChild<QWidget*>("futuNoticeClose"), Qt::LeftButton);
+            EXPECT_TRUE(notice->isHiding() || !notice->isFloating());
+        }
+    }
 }
 
 }  // namespace

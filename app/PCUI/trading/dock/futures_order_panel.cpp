@@ -216,6 +216,9 @@ FuturesOrderPanel::FuturesOrderPanel(QWidget* parent) : QWidget(parent) {
     longHint_ = hintLabel(this);
     shortHint_ = hintLabel(this);
     closeHint_ = hintLabel(this);
+    closeHint_->setObjectName("futuCloseHint");
+    closeHint_->setTextFormat(Qt::RichText);
+    connect(closeHint_, &QLabel::linkActivated, this, [] { post(topics::kShowFutuOptionTips, 0); });
     grid->addWidget(longHint_, 3, 0);
     grid->addWidget(shortHint_, 3, 1);
     grid->addWidget(closeHint_, 3, 2);
@@ -288,8 +291,12 @@ void FuturesOrderPanel::rebuild() {
     close_->setText(q(form_.showPrice.close) + "\n" + q(FuturesOrderForm::getOrderBtnShow()));
     longHint_->setText(q(form_.handLongNum));
     shortHint_->setText(q(form_.handShortNum));
-    closeHint_->setText(FuturesSelection::GetInstance().selOptions ? word("optiontips_0")
-                                                                   : q(form_.getPositionNum()));
+    if (FuturesSelection::GetInstance().selOptions)
+        closeHint_->setText(QString("<a href='optiontips' style='color:%1;text-decoration:none'>"
+                                    "%2</a>")
+                                .arg(SkinMgr::LinkFont().name(), word("optiontips_0")));
+    else
+        closeHint_->setText(q(form_.getPositionNum()).toHtmlEscaped());
 }
 
 void FuturesOrderPanel::selectCode(const QString& text) {

@@ -73,6 +73,8 @@ class FuturesOrderPanel final : public QWidget {
     QPushButton* shortButton() const { return short_; }
     QPushButton* closeButton() const { return close_; }
     QLabel* limitLine() const { return limits_; }
+    // The position size, or the options link in the options mode.
+    QLabel* closeHint() const { return closeHint_; }
     // The confirmation's price line while it is open.
     QLabel* dialogPriceLine() const { return dialogPrice_; }
 
