@@ -21,6 +21,7 @@
 #include "app/NetModule/events/topics.h"
 #include "app/NetModule/tests/net_test_support.h"
 #include "app/PCData/global_files.h"
+#include "app/PCUI/home/add_stock_panel.h"
 #include "app/PCUI/shell/shell_widgets.h"
 #include "app/PCUI/trading/dock/futures_dock.h"
 #include "app/PCUI/trading/dock/futures_order_panel.h"
@@ -28,6 +29,7 @@
 #include "app/PCUI/trading/futures/futu_order_jurisdiction.h"
 #include "app/UI/common/inputs/box_input_fields.h"
 #include "engine/core/engine_window.h"
+#include "engine/tests/engine_test_util.h"
 
 namespace quillon {
 namespace {
@@ -197,6 +199,54 @@ TEST_F(DockForms, EachRightHasItsNoticeWithTheServiceAndTheBrokersTelephone) {
             EXPECT_TRUE(notice->isHiding() || !notice->isFloating());
         }
     }
+}
+
+TEST_F(DockForms, TheContractLabelOpensTheListOfTheModeAndAChoiceSetsTheForm) {
+    engine::Engine::Scope scope(window());
+    window().window().show();
+    StockInfo& ta = czc("TA409", {.main = true});
+    StockInfo& ma = czc("MA409", {});
+    StockInfo& option = czc("TA409C5800", {.option = true});
+    StockData& catalogue = StockData::GetInstance();
+    for (const auto& [category, stocks] : {std::pair{"国内期货", std::vector{&ta, &ma}},
+                                           std::pair{"国内期权", std::vector{&option}}}) {
+        auto type = std::make_unique<StockTypeItem>();
+        type->strNameCN = category;
+        auto list = std::make_unique<StockListItem>("郑商所");
+        list->strTypeName = category;
+        list->vtStock = stocks;
+        catalogue.vtListItem.push_back(list.get());
+        type->vtListItem.push_back(std::move(list));
+        catalogue.vtTypeItem.push_back(std::move(type));
+    }
+    catalogue.markSearchDirty();
+    FuturesSelection& s = FuturesSelection::GetInstance();
+    FuturesFuncPanel forms(&window().window());
+    forms.show();
+    FuturesOrderPanel* form = orderForm(forms);
+    ASSERT_EQ(form->codeField()->text(), "TA409");
+    s.selectItem("TA409_0_1", 0, &ta);
+    for (const bool options : {false, true}) {
+        SCOPED_TRACE(options);
+        s.switchOptions(options);
+        QTest::mouseClick(forms.findChild<QWidget*>("futuOrderCodeLabel"), Qt::LeftButton);
+        AddStockPanel* list = FutuAddStockPanel::current();
+        ASSERT_NE(list, nullptr);
+        EXPECT_TRUE(list->isFloating());
+        ASSERT_EQ(list->categories().size(), 1u);
+        EXPECT_EQ(list->categories().front().strNameCN, options ? "国内期权" : "国内期货");
+        // At the window's centre, 310 to the left and 280 up.
+        EXPECT_EQ(list->mapTo(&window().window(), list->contentsRect().topLeft()),
+                  QPoint(1600 / 2 - 310, 900 / 2 - 280));
+        list->pickRow(options ? 0 : 1);
+        EXPECT_EQ(FutuAddStockPanel::current(), nullptr);
+        StockInfo& chosen = options ? option : ma;
+        EXPECT_EQ(s.getSelStockInfo(), &chosen);
+        EXPECT_EQ(s.selItemData.selKind, -1) << "the row selected before is let go";
+        EXPECT_EQ(form->codeField()->text(), QString::fromStdString(chosen.strCode));
+        engine::testing::drainEvents();
+    }
+    s.switchOptions(false);
 }
 
 }  // namespace

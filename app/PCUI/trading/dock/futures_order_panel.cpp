@@ -14,6 +14,7 @@
 #include "app/NetModule/events/topics.h"
 #include "app/PCData/font.h"
 #include "app/PCData/skin_mgr.h"
+#include "app/PCUI/home/add_stock_panel.h"
 #include "app/PCUI/trading/dock/trading_table.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/dialogs/custom_toast.h"
@@ -227,7 +228,8 @@ FuturesOrderPanel::FuturesOrderPanel(QWidget* parent) : QWidget(parent) {
     column->addLayout(grid);
     column->addStretch(1);
 
-    connect(codeLabel, &QPushButton::clicked, this, [this] { code_->field()->setFocus(); });
+    codeLabel->setObjectName("futuOrderCodeLabel");
+    connect(codeLabel, &QPushButton::clicked, this, [this] { openContractList(); });
     connect(handLabel, &QPushButton::clicked, this, [this] { hands_->updateText("1"); });
     connect(priceLabel_, &QPushButton::clicked, this, [this] { showPriceTypes(); });
     connect(long_, &QPushButton::clicked, this, [this] { tapLong(); });
@@ -305,6 +307,29 @@ void FuturesOrderPanel::selectCode(const QString& text) {
     FuturesSelection::GetInstance().selectCode(form_.strOrderCode);
     typingCode_ = false;
     rebuild();
+}
+
+void FuturesOrderPanel::openContractList() {
+    FuturesSelection& sel = FuturesSelection::GetInstance();
+    QPointer<FuturesOrderPanel> self(this);
+    AddStockPanel* list =
+        FutuAddStockPanel::of(sel.selOptions ? "国内期权" : FutuAddStockPanel::kDefaultShowName,
+                              [self](StockInfo* stock) {
+                                  if (!self || !stock) return;
+                                  self->code_->updateText(q(stock->strCode));
+                                  FuturesSelection& now = FuturesSelection::GetInstance();
+                                  now.clearSelect();
+                                  now.selectStockInfo(stock);
+                                  FutuAddStockPanel::hide();
+                              });
+    if (!list || list->isFloating()) return;
+    QWidget* host = window();
+    list->show(
+        host,
+        QPointF(host->width() / 2.0 - UiScale::pxF(310), host->height() / 2.0 - UiScale::pxF(280)),
+        AddStockPanel::kWidth, AddStockPanel::kHeight);
+    // Not floating (no window overlay): nobody would own it.
+    if (!list->isFloating()) FutuAddStockPanel::hide();
 }
 
 void FuturesOrderPanel::choosePriceType(int type) {

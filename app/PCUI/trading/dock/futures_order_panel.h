@@ -65,6 +65,8 @@ class FuturesOrderPanel final : public QWidget {
     void tapShort();
     void tapClose();
     void choosePriceType(int type);
+    // The futures or options contract list; a chosen contract becomes the form's.
+    void openContractList();
 
     BoxInputField* codeField() const { return code_; }
     BoxRBtnInputField* handField() const { return hands_; }
