@@ -113,6 +113,45 @@ FuturesSelection::PositionSel FuturesSelection::getPositionSelData() const {
     return {true, row->isLong, row->data.Position};
 }
 
+bool FuturesSelection::refreshSelOrderItem(int kind) {
+    if (kind != selItemData.selKind || selItemData.selItemId.empty()) return false;
+    const std::string& id = selItemData.selItemId;
+    bool held = false;
+    bool cancellable = false;
+    switch (kind) {
+        case 0:
+            held = FuturesPositions::GetInstance().getPositionInfoByID(id) != nullptr;
+            // A position is closed, never cancelled: only its going counts.
+            cancellable = selItemData.isCancelItem;
+            break;
+        case 1:
+        case 5:
+        case 6:
+            if (const FCommissionData* row =
+                    FuturesCommissionManager::GetInstance().getCommissionInfoByID(id)) {
+                held = true;
+                cancellable = row->cancellable;
+            }
+            break;
+        case 4:
+            if (const FPrepartionData* row =
+                    FuturesPrepartionManager::GetInstance().getPrepartionInfoByID(id)) {
+                held = true;
+                cancellable = row->cancellable;
+            }
+            break;
+        default:
+            return false;
+    }
+    if (held && cancellable == selItemData.isCancelItem) return false;
+    if (held)
+        selItemData.isCancelItem = cancellable;
+    else
+        clearSelect2();
+    post(topics::kSelectFutuOrderItem);
+    return true;
+}
+
 void FuturesSelection::switchOptions(bool options) {
     if (options == selOptions) return;
     clearSelect2();

@@ -74,6 +74,10 @@ class FuturesSelection : public engine::Singleton<FuturesSelection> {
         std::int64_t position = 0;
     };
     PositionSel getPositionSelData() const;
+    // The selected row of `kind` after its list changed: gone, it is let go (its contract stays)
+    // and, like a changed cancellable flag, announced by the selection notice. True when it
+    // changed.
+    bool refreshSelOrderItem(int kind);
     // The futures/options switch of the dock.
     void switchOptions(bool options);
     // Picks the default futures and option instruments of the dock where none is selected (the
@@ -87,6 +91,10 @@ class FuturesSelection : public engine::Singleton<FuturesSelection> {
     // Follows the full quotes of the kept instruments (once per session).
     void listenQuotes();
     void onAdvQuote(StockInfo* info);
+    // A full quote of the code key reaches the dock as an order-list notice of the key.
+    bool followsQuote(const std::string& codeKey) const {
+        return advQuote_ && (tempQuoteCodes.contains(codeKey) || quoteCodes.contains(codeKey));
+    }
 
     // ---- Margins and charges ----
     void getFutuChargeData(const std::string& code);

@@ -23,6 +23,7 @@
 #include "app/PCData/global_files.h"
 #include "app/PCUI/home/add_stock_panel.h"
 #include "app/PCUI/shell/shell_widgets.h"
+#include "app/PCUI/trading/dock/futu_condition_stop_panel.h"
 #include "app/PCUI/trading/dock/futures_dock.h"
 #include "app/PCUI/trading/dock/futures_order_panel.h"
 #include "app/PCUI/trading/dock/trading_table.h"
@@ -247,6 +248,71 @@ TEST_F(DockForms, TheContractLabelOpensTheListOfTheModeAndAChoiceSetsTheForm) {
         engine::testing::drainEvents();
     }
     s.switchOptions(false);
+}
+
+TEST_F(DockForms, AQuoteRedrawsOnlyTheFormsOfItsContractAndHiddenFormsWhenTheyShow) {
+    engine::Engine::Scope scope(window());
+    window().window().show();
+    StockInfo& shown = czc("TA409", {.main = true});
+    StockInfo& held = czc("MA409", {});
+    FuturesSelection& s = FuturesSelection::GetInstance();
+    s.listenQuotes();
+    s.addQuoteCode({held.strCodeMarket});
+    FuturesFuncPanel forms(&window().window());
+    forms.show();
+    FuturesOrderPanel* order = orderForm(forms);
+    auto* stop = dynamic_cast<FuturesStopLossOrderPanel*>(
+        forms.findChild<QWidget*>("futuresStopLossOrderPanel"));
+    ASSERT_NE(stop, nullptr);
+    // Each refresh of a form asks for its display prices once.
+    int orderRefreshes = 0;
+    int stopRefreshes = 0;
+    order->state().resetStream([&] { ++orderRefreshes; });
+    stop->state().resetStream([&] { ++stopRefreshes; });
+    const auto tick = [](StockInfo& stock, double price) {
+        stock.tAdvQuote->fPrice = price;
+        post(topics::kAdvQuote, &stock);
+    };
+    tick(held, 2600);
+    EXPECT_EQ(orderRefreshes, 0) << "another held instrument's quote";
+    EXPECT_EQ(stopRefreshes, 0);
+    tick(shown, 5810);
+    EXPECT_EQ(orderRefreshes, 1) << "once per quote of the contract shown";
+    EXPECT_EQ(stopRefreshes, 0) << "the hidden page waits";
+    EXPECT_TRUE(order->longButton()->text().startsWith("5810"));
+    // A list notice without a code whose change leaves the selected row alone redraws nothing.
+    post(topics::kUpdateFOrder, topics::CustomEventData{1, -1, ""});
+    EXPECT_EQ(orderRefreshes, 1);
+    // The hidden page catches up once, when it shows.
+    forms.updateBarSelect(1);
+    EXPECT_EQ(stopRefreshes, 1);
+    tick(shown, 5820);
+    EXPECT_EQ(stopRefreshes, 2);
+    EXPECT_EQ(orderRefreshes, 1);
+    forms.updateBarSelect(0);
+    EXPECT_EQ(orderRefreshes, 2);
+    order->state().closeStream();
+    stop->state().closeStream();
+}
+
+TEST_F(DockForms, ASelectedRowThatLeavesItsListIsLetGoAndTheFormsRedraw) {
+    engine::Engine::Scope scope(window());
+    StockInfo& shown = czc("TA409", {.main = true});
+    FuturesSelection& s = FuturesSelection::GetInstance();
+    FuturesFuncPanel forms(&window().window());
+    FuturesOrderPanel* order = orderForm(forms);
+    s.selectItem("TA409_0_1", 0, &shown);
+    ASSERT_EQ(s.selItemData.selKind, 0);
+    int refreshes = 0;
+    order->state().resetStream([&] { ++refreshes; });
+    // The position book holds no such row: the list's change lets it go.
+    post(topics::kUpdateFOrder, topics::CustomEventData{0, -1, ""});
+    EXPECT_EQ(s.selItemData.selKind, -1);
+    EXPECT_EQ(s.getSelStockInfo(), &shown) << "its contract stays";
+    EXPECT_EQ(refreshes, 1);
+    // Another list's notice leaves a selection of its own kind alone.
+    EXPECT_FALSE(s.refreshSelOrderItem(1));
+    order->state().closeStream();
 }
 
 }  // namespace

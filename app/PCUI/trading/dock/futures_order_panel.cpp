@@ -90,16 +90,54 @@ void futuShowPriceKinds(QWidget* owner, QPoint global, std::function<void(int)> 
     menu->popup(global);
 }
 
-void futuObserveForm(std::vector<engine::Subscription>& observers, QWidget* owner,
-                     std::function<const StockInfo*()> shown, std::function<void()> rebuild) {
+FutuFormRedraw::FutuFormRedraw(QWidget* form, std::function<void()> rebuild)
+    : QObject(form), form_(form), rebuild_(std::move(rebuild)) {
+    form->installEventFilter(this);
+}
+
+void FutuFormRedraw::request() {
+    // A page the dock's stack has put away waits until it shows again.
+    if (QWidget* parent = form_->parentWidget(); parent && !form_->isVisibleTo(parent)) {
+        stale_ = true;
+        return;
+    }
+    stale_ = false;
+    rebuild_();
+}
+
+bool FutuFormRedraw::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == form_ && event->type() == QEvent::Show && stale_) {
+        stale_ = false;
+        rebuild_();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool futuFormConcerned(const topics::CustomEventData& change, const StockInfo* shown) {
+    if (!change.strCode.empty()) return shown && change.strCode == shown->strCodeMarket;
+    FuturesSelection::GetInstance().refreshSelOrderItem(change.tag);
+    return false;
+}
+
+FutuFormRedraw* futuObserveForm(std::vector<engine::Subscription>& observers, QWidget* owner,
+                                std::function<const StockInfo*()> shown,
+                                std::function<void()> rebuild, bool onSelection) {
+    auto* redraw = new FutuFormRedraw(owner, std::move(rebuild));
     observers.push_back(observe(topics::kUpdateFOrder, owner,
-                                [rebuild](const topics::CustomEventData&) { rebuild(); }));
-    observers.push_back(
-        observe(topics::kUpdateFContract, owner, [rebuild](const std::string&) { rebuild(); }));
-    observers.push_back(observe(topics::kSelectFutuOrderItem, owner, [rebuild] { rebuild(); }));
-    observers.push_back(observe(topics::kAdvQuote, owner, [shown, rebuild](StockInfo* info) {
-        if (info && info == shown()) rebuild();
+                                [redraw, shown](const topics::CustomEventData& change) {
+                                    if (futuFormConcerned(change, shown())) redraw->request();
+                                }));
+    observers.push_back(observe(topics::kUpdateFContract, owner,
+                                [redraw](const std::string&) { redraw->request(); }));
+    if (onSelection)
+        observers.push_back(
+            observe(topics::kSelectFutuOrderItem, owner, [redraw] { redraw->request(); }));
+    observers.push_back(observe(topics::kAdvQuote, owner, [shown, redraw](StockInfo* info) {
+        if (info && info == shown() &&
+            !FuturesSelection::GetInstance().followsQuote(info->strCodeMarket))
+            redraw->request();
     }));
+    return redraw;
 }
 
 QString futuDialogRowHtml(const QString& caption, const QString& value, const QColor& colour) {
@@ -236,20 +274,16 @@ FuturesOrderPanel::FuturesOrderPanel(QWidget* parent) : QWidget(parent) {
     connect(short_, &QPushButton::clicked, this, [this] { tapShort(); });
     connect(close_, &QPushButton::clicked, this, [this] { tapClose(); });
 
-    observers_.push_back(observe(topics::kUpdateFOrder, this,
-                                 [this](const topics::CustomEventData&) { rebuild(); }));
-    observers_.push_back(
-        observe(topics::kUpdateFContract, this, [this](const std::string&) { rebuild(); }));
+    redraw_ = futuObserveForm(
+        observers_, this, [this] { return form_.stockInfo; }, [this] { rebuild(); }, false);
     observers_.push_back(observe(topics::kSelectFutuOrderItem, this, [this] {
         StockInfo* selected = FuturesSelection::GetInstance().getSelStockInfo();
         const bool other = selected && (!form_.stockInfo || selected != form_.stockInfo);
-        rebuild();
-        if (other && !typingCode_) code_->updateText(q(selected->strCode));
+        redraw_->request();
+        // The selection is that contract already: the field only shows it.
+        if (other && !typingCode_) code_->field()->setProgramText(q(selected->strCode));
         // A selected row sets the hands once.
-        hands_->field()->setText(q(form_.strHand));
-    }));
-    observers_.push_back(observe(topics::kAdvQuote, this, [this](StockInfo* info) {
-        if (info && info == form_.stockInfo) rebuild();
+        if (!redraw_->stale()) hands_->field()->setText(q(form_.strHand));
     }));
 
     form_.strHand = "1";
@@ -306,7 +340,7 @@ void FuturesOrderPanel::selectCode(const QString& text) {
     form_.strOrderCode = text.toStdString();
     FuturesSelection::GetInstance().selectCode(form_.strOrderCode);
     typingCode_ = false;
-    rebuild();
+    redraw_->request();
 }
 
 void FuturesOrderPanel::openContractList() {
