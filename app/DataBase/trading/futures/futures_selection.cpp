@@ -17,6 +17,7 @@
 #include "app/DataBase/trading/futures/futures_transfers.h"
 #include "app/DataBase/trading/futures/transaction_def.h"
 #include "app/DataBase/trading/futures_manager.h"
+#include "app/NetModule/events/event_dispatch.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/config.h"
 #include "app/PCData/global_dialogs.h"
@@ -225,6 +226,37 @@ void FuturesSelection::onAdvQuote(StockInfo* info) {
     positions.updateProfitAndLoss(code);
     post(topics::kUpdateFOrder, topics::CustomEventData{0, -1, code});
     positions.resetTotalDataByAdvQuote(info->strCode);
+}
+
+void FuturesSelection::addPositioned(FutuPositionedTag tag) {
+    if (positionedTags.insert(tag).second)
+        EventDispatch::GetInstance().dispatch(events::kUpdateFutuPositioned);
+}
+
+std::optional<FutuPositionedTag> FuturesSelection::positionedTagOf(int contentTag) {
+    switch (contentTag) {
+        case 1:
+            return FutuPositionedTag::CommissionTag;
+        case 3:
+            return FutuPositionedTag::TradeTag;
+        case 4:
+            return FutuPositionedTag::PrepartionTag;
+        case 5:
+            return FutuPositionedTag::ConditionTag;
+        case 6:
+            return FutuPositionedTag::ProfitLossTag;
+        default:
+            return std::nullopt;
+    }
+}
+
+bool FuturesSelection::isPositioned(int contentTag) const {
+    const auto tag = positionedTagOf(contentTag);
+    return tag && positionedTags.contains(*tag);
+}
+
+void FuturesSelection::seenPositioned(int contentTag) {
+    if (const auto tag = positionedTagOf(contentTag)) positionedTags.erase(*tag);
 }
 
 std::string FuturesSelection::chargeKey(std::string_view code) {

@@ -96,6 +96,16 @@ class FuturesSelection : public engine::Singleton<FuturesSelection> {
         return advQuote_ && (tempQuoteCodes.contains(codeKey) || quoteCodes.contains(codeKey));
     }
 
+    // ---- Tables with new entries ----
+    // Marks the table of `tag`; the first mark of a tag is announced (updateFutuPositioned).
+    void addPositioned(FutuPositionedTag tag);
+    // The mark of the dock table of `contentTag` (1 orders, 3 trades, 4 parked, 5 condition, 6
+    // stop-loss orders), if any.
+    static std::optional<FutuPositionedTag> positionedTagOf(int contentTag);
+    bool isPositioned(int contentTag) const;
+    // The user opened the table: its mark goes, and its next new entry marks it again.
+    void seenPositioned(int contentTag);
+
     // ---- Margins and charges ----
     void getFutuChargeData(const std::string& code);
     void requestFutuChargeData(const std::string& code);

@@ -16,7 +16,9 @@
 #include "app/DataBase/trading/futures/futures_contracts.h"
 #include "app/DataBase/trading/futures/futures_positions.h"
 #include "app/DataBase/trading/futures/futures_selection.h"
+#include "app/DataBase/trading/futures/futures_session_book.h"
 #include "app/DataBase/trading/futures_manager.h"
+#include "app/NetModule/events/event_dispatch.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/NetModule/events/topics.h"
 #include "app/NetModule/tests/net_test_support.h"
@@ -29,6 +31,8 @@
 #include "app/PCUI/trading/dock/trading_table.h"
 #include "app/PCUI/trading/futures/futu_order_jurisdiction.h"
 #include "app/UI/common/inputs/box_input_fields.h"
+#include "app/generated/l10n.h"
+#include "app/generated/l10n/language_switch.h"
 #include "engine/core/engine_window.h"
 #include "engine/tests/engine_test_util.h"
 
@@ -313,6 +317,58 @@ TEST_F(DockForms, ASelectedRowThatLeavesItsListIsLetGoAndTheFormsRedraw) {
     // Another list's notice leaves a selection of its own kind alone.
     EXPECT_FALSE(s.refreshSelOrderItem(1));
     order->state().closeStream();
+}
+
+TEST_F(DockForms, TablesWithNewEntriesAreMarkedOnTheirTabsUntilOpened) {
+    int announced = 0;
+    std::optional<FuturesContentPanel> content;
+    engine::Subscription heard;
+    {
+        engine::Engine::Scope scope(window());
+        heard = EventDispatch::GetInstance().listen(events::kUpdateFutuPositioned,
+                                                    [&] { ++announced; });
+        content.emplace(&window().window());
+        FuturesSelection& s = FuturesSelection::GetInstance();
+        s.addPositioned(FutuPositionedTag::CommissionTag);
+        s.addPositioned(FutuPositionedTag::CommissionTag);
+        WindowFuturesSession::make()->addTradePositioned();
+    }
+    engine::testing::drainEvents();
+    engine::Engine::Scope scope(window());
+    EXPECT_EQ(announced, 2) << "once per tag";
+    // Futures mode: 持仓, 当日委托, 历史委托, 成交, ...
+    const std::vector<bool> marked{false, true,  false, true,  false, false,
+                                   false, false, false, false, false, false};
+    ASSERT_NE(content->tabs(), nullptr);
+    EXPECT_EQ(content->tabs()->marks(), marked);
+    content->tabs()->tap(1);
+    EXPECT_FALSE(content->tabs()->marks()[1]) << "seen";
+    EXPECT_TRUE(content->tabs()->marks()[3]);
+    EXPECT_FALSE(FuturesSelection::GetInstance().isPositioned(1));
+    content.reset();
+}
+
+TEST_F(DockForms, TheDocksTitlesFollowALanguageSwitch) {
+    engine::Engine::Scope scope(window());
+    intl::applyLanguage(1);
+    FuturePanel dock(&window().window());
+    FuturesFuncFoldPanel folded(&window().window());
+    const auto titles = [](const DockTabStrip& strip) {
+        QStringList out;
+        for (int i = 0; i < strip.count(); ++i)
+            out << strip.title(i);
+        return out;
+    };
+    EXPECT_EQ(titles(*dock.forms()->tabs()).front(), "下单");
+    EXPECT_EQ(titles(*dock.content()->tabs()).front(), "持仓");
+    intl::applyLanguage(0);
+    const QStringList english = titles(*dock.forms()->tabs());
+    EXPECT_NE(english.front(), "下单");
+    EXPECT_EQ(english.front(), S().messageByName("transactionTitle_12"));
+    EXPECT_EQ(titles(*folded.tabs()), english);
+    ASSERT_NE(dock.content()->tabs(), nullptr);
+    EXPECT_EQ(titles(*dock.content()->tabs()).front(), S().messageByName("stockTickTitle14"));
+    EXPECT_NE(titles(*dock.content()->tabs()).front(), "持仓");
 }
 
 }  // namespace
