@@ -13,6 +13,7 @@
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/quotes/advanced_quote.h"
+#include "app/DataBase/settings/setting_data.h"
 #include "app/DataBase/trading/futures/futures_contracts.h"
 #include "app/DataBase/trading/futures/futures_positions.h"
 #include "app/DataBase/trading/futures/futures_selection.h"
@@ -369,6 +370,36 @@ TEST_F(DockForms, TheDocksTitlesFollowALanguageSwitch) {
     ASSERT_NE(dock.content()->tabs(), nullptr);
     EXPECT_EQ(titles(*dock.content()->tabs()).front(), S().messageByName("stockTickTitle14"));
     EXPECT_NE(titles(*dock.content()->tabs()).front(), "持仓");
+}
+
+TEST_F(DockForms, AnyFormChosenInTheFoldedDockUnfoldsItOnThatForm) {
+    engine::Engine::Scope scope(window());
+    FuturesSelection& s = FuturesSelection::GetInstance();
+    SettingData& settings = SettingData::GetInstance();
+    struct Case {
+        const char* name;
+        int tab;
+        bool fromElsewhere;
+        int contentTag;
+    };
+    const Case cases[] = {{"the tab already chosen", 0, false, 0},
+                          {"the account form", 4, false, 0},
+                          {"the transfer form, with its flow table", 3, false, 19},
+                          {"the order form opened from elsewhere", 0, true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.selectTabTag = 0;
+        s.selectContentTag = 0;
+        settings.foldFutures.setValue(true);
+        FuturesFuncFoldPanel folded(&window().window());
+        if (c.fromElsewhere)
+            post(topics::kSwitchFutuFunc, c.tab);
+        else
+            folded.tabs()->tap(c.tab);
+        EXPECT_FALSE(settings.foldFutures);
+        EXPECT_EQ(s.selectTabTag, c.tab);
+        EXPECT_EQ(s.selectContentTag, c.contentTag);
+    }
 }
 
 }  // namespace
