@@ -1,6 +1,7 @@
 // The futures dock under a full book: 500 position rows (125 held instruments, four rows each)
 // of which 50 instruments tick at 20 Hz, with the position table, the account strip, the
-// account card and the fund table shown. One frame is the ticks of 50 ms (one quote of each
+// account card and the fund table shown (and, for the UI thread's time per second, the order
+// forms on a contract that does not tick). One frame is the ticks of 50 ms (one quote of each
 // ticking instrument marked into the book, its notices delivered) and one paint of the dock.
 // Prints the frame time, the allocations of a warm frame's ticks (the panels' posted refreshes,
 // once a frame) and of each tick after the first, and of its paint, and the time
@@ -29,6 +30,7 @@
 #include "app/PCUI/trading/dock/futu_fund_account_panel.h"
 #include "app/PCUI/trading/dock/futures_account_panels.h"
 #include "app/PCUI/trading/dock/futures_dock.h"
+#include "app/PCUI/trading/dock/futures_order_panel.h"
 #include "bench/counted_allocations.h"
 #include "engine/core/application.h"
 #include "engine/core/engine_window.h"
@@ -44,6 +46,7 @@ struct Dock {
     engine::Engine* window = nullptr;
     std::vector<StockInfo*> stocks;
     std::unique_ptr<QWidget> host;
+    std::unique_ptr<QWidget> forms;
     int tick = 0;
 };
 
@@ -183,6 +186,36 @@ void TicksOfOneFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(TicksOfOneFrame)->Unit(benchmark::kMicrosecond);
+
+// The dock's three order forms beside the tables, on a contract that is not among the ticking
+// ones (built once, on the first use).
+void addForms(Dock& d) {
+    if (d.forms) return;
+    engine::Engine::Scope scope(*d.window);
+    FuturesSelection::GetInstance().selectStockInfo(d.stocks.back());
+    d.forms = std::make_unique<FuturesFuncPanel>(&d.window->window());
+    d.forms->setGeometry(0, 0, 400, 262);
+    d.forms->show();
+}
+
+// One second of the UI thread under 50 held instruments ticking at 20 Hz with the forms up:
+// twenty frames of ticks, each with its posted refreshes run. The time per iteration is the
+// dock's UI-thread time per second.
+void OneSecondOfTicksWithTheForms(benchmark::State& state) {
+    Dock& d = dock();
+    addForms(d);
+    QCoreApplication::sendPostedEvents();
+    for (auto _ : state) {
+        for (int frame = 0; frame < 20; ++frame) {
+            {
+                engine::Engine::Scope scope(*d.window);
+                ticks(d);
+            }
+            QCoreApplication::sendPostedEvents();
+        }
+    }
+}
+BENCHMARK(OneSecondOfTicksWithTheForms)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The books alone: one instrument's quote marked (its four rows of 500, the totals).
 void MarkOneQuote(benchmark::State& state) {

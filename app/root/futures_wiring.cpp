@@ -25,6 +25,7 @@
 #include "app/PCUI/trading/futures/dara_dedov_panel.h"
 #include "app/PCUI/trading/futures/futu_daily_statement.h"
 #include "app/PCUI/trading/futures/futu_info_page.h"
+#include "app/PCUI/trading/futures/futu_order_jurisdiction.h"
 #include "app/PCUI/trading/futures/futu_password_err.h"
 #include "app/PCUI/trading/futures/futu_password_page.h"
 #include "app/UI/common/routes/navigator.h"
@@ -188,12 +189,17 @@ class FuturesScreens final : public FuturesLoginForm {
             if (Navigator* navigator = Navigator::of(engine.rootWidget()))
                 navigator->push(std::make_unique<FutuPasswordPanel2>());
         });
+        // An order refused for a missing right, or the order form's options link.
+        permission_ = observe(topics::kShowFutuOptionTips, [&engine](int kind) {
+            showFutuPermissionNotice(&engine.window(), kind);
+        });
     }
     QWidget* loginForm(QWidget* parent) override { return new DaraDedovPanel(parent); }
 
   private:
     engine::Subscription statement_;
     engine::Subscription changePassword_;
+    engine::Subscription permission_;
 };
 
 // The password notices of a refused login float over the window's centre.

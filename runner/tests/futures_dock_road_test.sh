@@ -3,7 +3,9 @@
 # processes under a private X server: after the demo login and the futures account login (as on
 # the futures login road), the dock opens from the left toolbar with the sandbox's seeded
 # position; its price, floating profit, funds and risk level follow the ticks; it folds to its
-# account strip and unfolds; folded, it keeps that height across a restart.
+# account strip and unfolds; folded, it keeps that height across a restart. Its order form opens
+# on the default contract, the contract list sets it on another, and an order of a product the
+# investor has no trading right for opens that right's notice.
 # Usage: futures_dock_road_test.sh BIN_DIR [SHOT_DIR]
 set -uo pipefail
 
@@ -167,5 +169,69 @@ road_shot restarted_unfolded
 [ "$(red_at restarted_unfolded "${card_point[@]}")" -gt 180 ] ||
   fail "the dock kept after the restart did not unfold"
 step "the dock came back folded after the restart and unfolds"
+
+# The order form opens on the default contract, the first main contract of Zhengzhou that the
+# broker lists: a buy at the latest price goes out for it.
+order_tab_x=112
+code_x=150
+label_y=$((wh - 207))
+buttons_y=$((wh - 115))
+# The confirmation's OK button of a limit order, below and right of the window's centre.
+ok_limit() { click_at $((ww / 2 + 90)) $((wh / 2 + 95)); }
+buy_confirmed() {
+  local placed
+  placed="$(road_trade_log_count "期货下单: ")"
+  click_at "$code_x" "$buttons_y"
+  sleep 1
+  road_shot "confirm_$1"
+  ok_limit
+  road_wait_trade_log "$placed" "期货下单: "
+  grep -rhsF "期货下单: " "$work/home" --include='*tradeLog*' | tail -n 1 | grep -qF "品种:$1," ||
+    fail "the buy went out for another contract than $1"
+  # The loading overlay of the request.
+  sleep 2.5
+}
+click_at "$order_tab_x" "$tabs_y"
+sleep 1
+road_shot default_contract
+buy_confirmed SR409
+step "the order form opened on the default contract SR409"
+
+# The contract label opens the futures contract list; the contract chosen in it is the form's.
+pick_contract() {
+  click_at "$code_x" "$label_y"
+  sleep 1.5
+  road_shot "picker_$1"
+  xdotool type --delay 60 "$1"
+  sleep 1
+  xdotool key Return
+  sleep 1
+  road_shot "picked_$1"
+}
+pick_contract m2409
+buy_confirmed m2409
+step "the contract list set the form on m2409"
+
+# Iron ore needs a trading right the demo investor has not opened: its notice opens.
+pick_contract i2409
+refused="$(road_trade_log_count "没有交易权限")"
+placed="$(road_trade_log_count "期货下单: ")"
+click_at "$code_x" "$buttons_y"
+sleep 1
+ok_limit
+road_wait_trade_log "$placed" "期货下单: "
+road_wait_trade_log "$refused" "没有交易权限"
+sleep 1
+road_shot rights_notice
+# The notice's ground stands at the window's centre, over the charts.
+centre=($((ww / 2 - 150)) $((wh / 2 - 40)) 300 80)
+notice_sum="$(region_sum rights_notice "${centre[@]}")"
+# Its close icon at the top right, 210 right of the centre.
+click_at $((ww / 2 + 190)) $((wh / 2 - 70))
+sleep 1
+road_shot rights_notice_closed
+[ "$(region_sum rights_notice_closed "${centre[@]}")" != "$notice_sum" ] ||
+  fail "the trading right's notice did not close"
+step "the refused iron ore order opened the trading right's notice"
 road_still_up "after the dock road"
 echo "ok: the futures dock road"

@@ -72,6 +72,8 @@ FuturesGatewayService::Settings futuresSettings(MarketService& market) {
     FuturesGatewayService::Settings settings;
     // The second user's own investor of the demo broker, with nothing held.
     settings.accounts.push_back({"9999", "0816", "futu-pass2", false});
+    // The demo investor has not opened iron ore and crude oil, which need a trading right.
+    settings.accounts.front().closedRights = {"i", "sc"};
     // The quote market of each exchange of the domestic contracts.
     static constexpr std::pair<const char*, const char*> kExchanges[] = {
         {"SHF", "SHFE"}, {"DCE", "DCE"},  {"CZC", "CZCE"},

@@ -495,6 +495,7 @@ void FuturesManager::initCache() {
 
 void FuturesManager::symbleSuccessCallback() {
     TradeLog::showMsg(std::string("期货初始化数据获取回调 ") + trueFalse(initPending));
+    FuturesSelection::GetInstance().judgeCache();
     post(topics::kRefreshFutuShow);
     if (!initPending) return;
     initPending = false;

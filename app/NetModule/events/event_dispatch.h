@@ -136,6 +136,8 @@ inline constexpr CodedEvent<void> kShowChartBorder{EventCode::showChartBorder};
 inline constexpr CodedEvent<bool> kShowPerformance{EventCode::showPerformance};
 // The left toolbar's quote item: the quote wall is shown over the charts.
 inline constexpr CodedEvent<bool> kShowQuoteWall{EventCode::showQuoteWall};
+// A result table of the futures dock received entries it had none of since the mark was seen.
+inline constexpr CodedEvent<void> kUpdateFutuPositioned{EventCode::updateFutuPositioned};
 }  // namespace events
 
 // The fixed list of the window's streams, built anew for each dispatcher.

@@ -18,6 +18,7 @@
 #include "app/DataBase/trading/draw_condition_orders.h"
 #include "app/DataBase/trading/futures/futu_analysis_data.h"
 #include "app/DataBase/trading/futures/futures_cache.h"
+#include "app/DataBase/trading/futures/futures_contracts.h"
 #include "app/DataBase/trading/futures/futures_exercise.h"
 #include "app/DataBase/trading/futures/futures_order_books.h"
 #include "app/DataBase/trading/futures/futures_order_points.h"
@@ -30,8 +31,10 @@
 #include "app/NetModule/events/topics.h"
 #include "app/NetModule/handle_msg.h"
 #include "app/NetModule/tests/net_test_support.h"
+#include "app/PCUI/trading/futures/futu_order_jurisdiction.h"
 #include "app/root/futures_wiring.h"
 #include "app/root/order_marker_wiring.h"
+#include "engine/core/engine_window.h"
 #include "engine/core/ports.h"
 #include "sandbox/gateway.h"
 #include "sandbox/services/body.h"
@@ -72,7 +75,10 @@ struct Wire {
 class FuturesOrdersLoopback : public net_test::MainWindowTest {
   protected:
     void SetUp() override {
-        service_.emplace(sandbox::FuturesGatewayService::Settings{});
+        sandbox::FuturesGatewayService::Settings settings;
+        // The investor has not opened iron ore, a product of special right.
+        settings.accounts.front().closedRights = {"i"};
+        service_.emplace(std::move(settings));
         MainWindowTest::SetUp();
         installFuturesPorts(engine::PortRegistry::current());
         HandleMsg::GetInstance();
@@ -87,6 +93,7 @@ class FuturesOrdersLoopback : public net_test::MainWindowTest {
         for (const auto& [code, market, option] : {std::tuple{"rb2505", "SHF", false},
                                                    {"sc2505", "INE", false},
                                                    {"m2505", "DCE", false},
+                                                   {"i2505", "DCE", false},
                                                    {"SR505", "CZC", false},
                                                    {"IF2505", "CF", false},
                                                    {"si2505", "GFEX", false},
@@ -714,6 +721,35 @@ TEST_F(FuturesOrdersLoopback, ThePositionClearNoticeEmptiesEveryBookAndAsksForEa
     const std::vector<int> batch{3007, 3032, 3078, 3028, 3036, 3035, 3030, 3029};
     EXPECT_NE(std::search(from, opcodes.end(), batch.begin(), batch.end()), opcodes.end())
         << ::testing::PrintToString(std::vector<int>(from, opcodes.end()));
+}
+
+// The gateway refuses an order of a product whose right the investor has not opened: the
+// window shows the notice of that right, whose button calls the customer service.
+TEST_F(FuturesOrdersLoopback, AnOrderWithoutItsTradingRightOpensTheRightsNotice) {
+    FContractData iron;
+    iron.InstrumentID = "i2505";
+    iron.ExchangeID = "DCE";
+    iron.productId = "i";
+    iron.volumeMultiple = 100;
+    FuturesContracts::GetInstance().futuContracts["i2505"] = iron;
+    logIn();
+    QWidget& window = engines_.front()->window();
+    ASSERT_TRUE(FuturesPlacement::sendFuturesOrderDefault("i2505", true, false, 1, 3500));
+    ASSERT_TRUE(pump([&] { return window.findChild<QWidget*>("futuOrderJurisdiction"); }));
+    EXPECT_EQ(window.findChild<QWidget*>("futuOrderJurisdiction2"), nullptr);
+    EXPECT_EQ(window.findChild<QWidget*>("futuOptionsTips"), nullptr);
+    auto* notice =
+        dynamic_cast<FutuOrderJurisdiction*>(window.findChild<QWidget*>("futuOrderJurisdiction"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isFloating());
+    // An order the right does not concern rests as before.
+    ASSERT_TRUE(FuturesPlacement::sendFuturesOrderDefault("m2505", true, false, 1, 3400));
+    ASSERT_TRUE(pump([] {
+        for (const auto& [id, row] : FuturesCommissionManager::GetInstance().getItemCommissionMap())
+            if (row->data.InstrumentID == "m2505" && row->cancellable) return true;
+        return false;
+    }));
+    EXPECT_EQ(window.findChildren<QWidget*>("futuOrderJurisdiction").size(), 1);
 }
 
 }  // namespace

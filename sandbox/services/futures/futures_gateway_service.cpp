@@ -1,6 +1,7 @@
 #include "sandbox/services/futures/futures_gateway_service.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <ctime>
 #include <initializer_list>
@@ -22,6 +23,19 @@ constexpr std::uint16_t kLogoutPush = 3602;
 constexpr std::uint16_t kPositionClear = 3518;
 constexpr std::int32_t kNoData = -100;
 constexpr std::int32_t kCloseBeyondPosition = 30;
+constexpr std::int32_t kNoTradingRight = 28;
+
+// The investor lacks the right of the contract's product (its letters before the digits; an
+// option's are its underlying's).
+bool lacksRight(const FuturesGatewayService::Account& account, const std::string& instrument) {
+    std::string product;
+    for (const char c : instrument) {
+        if (std::isdigit(static_cast<unsigned char>(c))) break;
+        product.push_back(c);
+    }
+    return std::find(account.closedRights.begin(), account.closedRights.end(), product) !=
+           account.closedRights.end();
+}
 
 using Engine = MatchingEngine;
 
@@ -581,6 +595,7 @@ void FuturesGatewayService::onOrderInsert(GatewaySession& s, Body body) {
         s.send(orderRtn(error, order).take());
     };
     if (faults_.orderError != 0) return refuse(faults_.orderError, "没有交易权限");
+    if (lacksRight(inv->account, order.instrument)) return refuse(kNoTradingRight, "没有交易权限");
     // An ordinary order names no exchange; its fills and position carry the contract's own.
     if (order.exchange.empty() && settings_.exchangeOf)
         order.exchange = settings_.exchangeOf(order.instrument);

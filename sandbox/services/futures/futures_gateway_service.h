@@ -39,6 +39,9 @@ class FuturesGatewayService {
         // The review of stop-loss and condition orders: 0 not submitted, 1 under review,
         // 2 approved, 3 rejected.
         int plCondAudit = 2;
+        // Products of special trading rights ("i", "sc") the broker has not opened for this
+        // investor: their orders are refused with 28.
+        std::vector<std::string> closedRights;
     };
     // Misbehaviour on demand, for the terminal's failure paths.
     struct Faults {

@@ -284,6 +284,10 @@ std::string FuturesCache::lockedErrText(const std::string& contact) {
     return "连续登录失败次数超限，登录被禁止，请致电开户期货公司客服 " + contact;
 }
 
+std::string FuturesCache::brokerContactText() {
+    return limitAndContact().second;
+}
+
 void FuturesCache::showPasswordErr() {
     if (!takeNotice()) return;
     const auto [limit, contact] = limitAndContact();

@@ -72,6 +72,9 @@ class FuturesCache : public engine::Singleton<FuturesCache> {
         return "conditionLockDataKey_" + codeKey;
     }
 
+    // The telephone of the broker the login screen shows (the configured one when it has none),
+    // every "/" spaced.
+    static std::string brokerContactText();
     // The password notices, at most once per login attempt.
     static void showPasswordErr();
     static void showPasswordErr2();

@@ -9,6 +9,7 @@
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/trading/futures/futures_positions.h"
+#include "app/DataBase/trading/futures/futures_selection.h"
 #include "app/DataBase/trading/futures/transaction_def.h"
 #include "app/DataBase/trading/futures_manager.h"
 #include "app/NetModule/events/notify_center.h"
@@ -221,6 +222,10 @@ void FuturesContracts::addRows(bool isOption, std::map<std::string, FContractDat
         }
         map.insert_or_assign(id, std::move(row));
     }
+    // A list that arrives after the login gives the dock its default contracts then.
+    if (!rows.empty() &&
+        FuturesManager::GetInstance().futuresLoginStatus == FuturesLoginStatus::FAccountOLogIn)
+        FuturesSelection::GetInstance().judgeCache();
 }
 
 std::map<std::string, FContractData> FuturesContracts::parseFutuList(

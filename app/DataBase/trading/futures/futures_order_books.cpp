@@ -251,7 +251,7 @@ void FuturesCommissionManager::futuRtnOrderCall(const OrderRtn& o) {
         GlobalDialogs::ShowInfo("操作成功");
         TradeLog::showMsg("下单回调:操作成功 " + o.OrderID);
         const OrderKind kind = orderKindOf(o.ContingentCondition);
-        FuturesSelection::GetInstance().positionedTags.insert(
+        FuturesSelection::GetInstance().addPositioned(
             kind == OrderKind::profitLoss ? FutuPositionedTag::ProfitLossTag
             : o.ContingentCondition < '5' ? FutuPositionedTag::CommissionTag
                                           : FutuPositionedTag::ConditionTag);
@@ -650,7 +650,7 @@ void FuturesPrepartionManager::addPrepartionData(const std::optional<ParkedOrder
 void FuturesPrepartionManager::operationCallback() {
     GlobalDialogs::ShowInfo("操作成功");
     TradeLog::showMsg("预埋单操作成功");
-    FuturesSelection::GetInstance().positionedTags.insert(FutuPositionedTag::PrepartionTag);
+    FuturesSelection::GetInstance().addPositioned(FutuPositionedTag::PrepartionTag);
 }
 
 void FuturesPrepartionManager::sendRemoveOrder(const std::string& parkedOrderId) {

@@ -17,12 +17,14 @@
 #include "app/DataBase/trading/futures/futures_transfers.h"
 #include "app/DataBase/trading/futures/transaction_def.h"
 #include "app/DataBase/trading/futures_manager.h"
+#include "app/NetModule/events/event_dispatch.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/config.h"
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/http_transport.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/skin_mgr.h"
+#include "app/PCData/trade_log.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "engine/core/ports.h"
 
@@ -112,6 +114,45 @@ FuturesSelection::PositionSel FuturesSelection::getPositionSelData() const {
     return {true, row->isLong, row->data.Position};
 }
 
+bool FuturesSelection::refreshSelOrderItem(int kind) {
+    if (kind != selItemData.selKind || selItemData.selItemId.empty()) return false;
+    const std::string& id = selItemData.selItemId;
+    bool held = false;
+    bool cancellable = false;
+    switch (kind) {
+        case 0:
+            held = FuturesPositions::GetInstance().getPositionInfoByID(id) != nullptr;
+            // A position is closed, never cancelled: only its going counts.
+            cancellable = selItemData.isCancelItem;
+            break;
+        case 1:
+        case 5:
+        case 6:
+            if (const FCommissionData* row =
+                    FuturesCommissionManager::GetInstance().getCommissionInfoByID(id)) {
+                held = true;
+                cancellable = row->cancellable;
+            }
+            break;
+        case 4:
+            if (const FPrepartionData* row =
+                    FuturesPrepartionManager::GetInstance().getPrepartionInfoByID(id)) {
+                held = true;
+                cancellable = row->cancellable;
+            }
+            break;
+        default:
+            return false;
+    }
+    if (held && cancellable == selItemData.isCancelItem) return false;
+    if (held)
+        selItemData.isCancelItem = cancellable;
+    else
+        clearSelect2();
+    post(topics::kSelectFutuOrderItem);
+    return true;
+}
+
 void FuturesSelection::switchOptions(bool options) {
     if (options == selOptions) return;
     clearSelect2();
@@ -119,6 +160,41 @@ void FuturesSelection::switchOptions(bool options) {
     selectContentTag = 0;
     post(topics::kSelectFutuOrderItem);
     post(topics::kSwitchFutuOption);
+}
+
+bool FuturesSelection::judgeCache() {
+    bool picked = false;
+    if (!stockOf(selFutuStockInfo) || !stockOf(selOptionStockInfo)) {
+        const MarketInfo* market = StockData::GetInstance().getMarketInfoByCode("CZC");
+        if (!market) {
+            TradeLog::showErr("FuturesCache market info is null");
+        } else if (market->vtStock.empty()) {
+            TradeLog::showErr("FuturesCache pMarketInfo.vtStock is empty");
+        } else {
+            const FuturesContracts& contracts = FuturesContracts::GetInstance();
+            bool needFutures = !stockOf(selFutuStockInfo);
+            bool needOption = !stockOf(selOptionStockInfo);
+            for (const StockInfo* stock : market->vtStock) {
+                if (!needFutures && !needOption) break;
+                if (!stock || !stock->isTradable || !contracts.judgeIsFutu(*stock)) continue;
+                const bool option = stock->isOption || stock->strNType == "OPTION";
+                if (needFutures && !option && stock->isMain) {
+                    selFutuStockInfo = stock->strCodeMarket;
+                    needFutures = false;
+                    picked = true;
+                } else if (needOption && option) {
+                    selOptionStockInfo = stock->strCodeMarket;
+                    needOption = false;
+                    picked = true;
+                }
+            }
+        }
+    }
+    tempQuoteCodes.clear();
+    for (const std::string* code : {&selFutuStockInfo, &selOptionStockInfo})
+        if (stockOf(*code)) tempQuoteCodes.insert(*code);
+    if (picked) post(topics::kSelectFutuOrderItem);
+    return picked;
 }
 
 void FuturesSelection::addQuoteCode(std::initializer_list<std::string> codes, bool isTempCode) {
@@ -150,6 +226,37 @@ void FuturesSelection::onAdvQuote(StockInfo* info) {
     positions.updateProfitAndLoss(code);
     post(topics::kUpdateFOrder, topics::CustomEventData{0, -1, code});
     positions.resetTotalDataByAdvQuote(info->strCode);
+}
+
+void FuturesSelection::addPositioned(FutuPositionedTag tag) {
+    if (positionedTags.insert(tag).second)
+        EventDispatch::GetInstance().dispatch(events::kUpdateFutuPositioned);
+}
+
+std::optional<FutuPositionedTag> FuturesSelection::positionedTagOf(int contentTag) {
+    switch (contentTag) {
+        case 1:
+            return FutuPositionedTag::CommissionTag;
+        case 3:
+            return FutuPositionedTag::TradeTag;
+        case 4:
+            return FutuPositionedTag::PrepartionTag;
+        case 5:
+            return FutuPositionedTag::ConditionTag;
+        case 6:
+            return FutuPositionedTag::ProfitLossTag;
+        default:
+            return std::nullopt;
+    }
+}
+
+bool FuturesSelection::isPositioned(int contentTag) const {
+    const auto tag = positionedTagOf(contentTag);
+    return tag && positionedTags.contains(*tag);
+}
+
+void FuturesSelection::seenPositioned(int contentTag) {
+    if (const auto tag = positionedTagOf(contentTag)) positionedTags.erase(*tag);
 }
 
 std::string FuturesSelection::chargeKey(std::string_view code) {

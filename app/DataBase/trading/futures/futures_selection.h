@@ -74,8 +74,16 @@ class FuturesSelection : public engine::Singleton<FuturesSelection> {
         std::int64_t position = 0;
     };
     PositionSel getPositionSelData() const;
+    // The selected row of `kind` after its list changed: gone, it is let go (its contract stays)
+    // and, like a changed cancellable flag, announced by the selection notice. True when it
+    // changed.
+    bool refreshSelOrderItem(int kind);
     // The futures/options switch of the dock.
     void switchOptions(bool options);
+    // Picks the default futures and option instruments of the dock where none is selected (the
+    // first fitting ones of the Zhengzhou market) and keeps both subscribed; true, with the
+    // selection notice posted, when it picked one.
+    bool judgeCache();
 
     // ---- Quotes ----
     void addQuoteCode(std::initializer_list<std::string> codes, bool isTempCode = false);
@@ -83,6 +91,20 @@ class FuturesSelection : public engine::Singleton<FuturesSelection> {
     // Follows the full quotes of the kept instruments (once per session).
     void listenQuotes();
     void onAdvQuote(StockInfo* info);
+    // A full quote of the code key reaches the dock as an order-list notice of the key.
+    bool followsQuote(const std::string& codeKey) const {
+        return advQuote_ && (tempQuoteCodes.contains(codeKey) || quoteCodes.contains(codeKey));
+    }
+
+    // ---- Tables with new entries ----
+    // Marks the table of `tag`; the first mark of a tag is announced (updateFutuPositioned).
+    void addPositioned(FutuPositionedTag tag);
+    // The mark of the dock table of `contentTag` (1 orders, 3 trades, 4 parked, 5 condition, 6
+    // stop-loss orders), if any.
+    static std::optional<FutuPositionedTag> positionedTagOf(int contentTag);
+    bool isPositioned(int contentTag) const;
+    // The user opened the table: its mark goes, and its next new entry marks it again.
+    void seenPositioned(int contentTag);
 
     // ---- Margins and charges ----
     void getFutuChargeData(const std::string& code);

@@ -89,6 +89,10 @@ void WindowFuturesSession::resetPosition() {
     FuturesPositions::GetInstance().resetPosition();
 }
 
+void WindowFuturesSession::addTradePositioned() {
+    FuturesSelection::GetInstance().addPositioned(FutuPositionedTag::TradeTag);
+}
+
 void WindowFuturesSession::callContractInfo(const InstrumentMarginRate& rate) {
     FuturesContracts::GetInstance().callContractInfo(rate);
 }

@@ -49,7 +49,7 @@ class WindowFuturesSession : public FuturesSessionBook {
     void addPositionData(const std::optional<InvestorPosition>& position, bool last) override;
     void getPositionData() override;
     void resetPosition() override;
-    void addTradePositioned() override {}
+    void addTradePositioned() override;
     void callContractInfo(const InstrumentMarginRate& rate) override;
     void callContractInfo2(const InstrumentCommissionRate& rate) override;
     void futuQryHisTradeAmountCall(const std::optional<Accountregister>& row, bool last) override;

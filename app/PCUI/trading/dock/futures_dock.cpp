@@ -12,6 +12,7 @@
 #include "app/DataBase/trading/futures/futures_cache.h"
 #include "app/DataBase/trading/futures/futures_selection.h"
 #include "app/DataBase/trading/futures_manager.h"
+#include "app/NetModule/events/event_dispatch.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/NetModule/events/topics.h"
 #include "app/PCData/font.h"
@@ -78,6 +79,19 @@ void DockTabStrip::setSelected(int index) {
     update();
 }
 
+void DockTabStrip::setMarks(std::vector<bool> marks) {
+    if (marks == marks_) return;
+    marks_ = std::move(marks);
+    update();
+}
+
+void DockTabStrip::setTitles(std::vector<QString> titles) {
+    if (titles == titles_) return;
+    titles_ = std::move(titles);
+    layout_ = {};
+    update();
+}
+
 void DockTabStrip::tap(int index) {
     if (index < 0 || index >= count()) return;
     if (onTap_) onTap_(index);
@@ -122,6 +136,15 @@ void DockTabStrip::paintEvent(QPaintEvent*) {
         if (on)
             painter.fillRect(
                 QRect(box.left(), height() - UiScale::px(3), box.width(), UiScale::px(3)), kAccent);
+        if (i < marks_.size() && marks_[i]) {
+            const double r = UiScale::pxF(3);
+            painter.save();
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(kAccent);
+            painter.drawEllipse(QPointF(box.right() + r + UiScale::pxF(2), y + r), r, r);
+            painter.restore();
+        }
     }
 }
 
@@ -148,6 +171,7 @@ FuturesFuncPanel::FuturesFuncPanel(QWidget* parent) : QWidget(parent) {
     setObjectName("futuresFuncPanel");
     setFixedWidth(UiScale::px(kFormWidth));
     constract();
+    selection().judgeCache();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -172,6 +196,8 @@ FuturesFuncPanel::FuturesFuncPanel(QWidget* parent) : QWidget(parent) {
     observers_.push_back(observe(topics::kSwitchFutuFunc, this, [this](int tag) {
         if (tag >= 0 && tag < tabs_->count()) updateBarSelect(tag);
     }));
+    observers_.push_back(
+        observe(topics::kSetLanguage, this, [this] { tabs_->setTitles(FutuFuncTag::titles()); }));
 }
 
 FuturesFuncPanel::~FuturesFuncPanel() {
@@ -195,6 +221,7 @@ FuturesFuncFoldPanel::FuturesFuncFoldPanel(QWidget* parent) : QWidget(parent) {
     setObjectName("futuresFuncFoldPanel");
     setFixedSize(UiScale::size(kFormWidth, 36));
     constract();
+    selection().judgeCache();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     tabs_ = new DockTabStrip(
@@ -204,6 +231,8 @@ FuturesFuncFoldPanel::FuturesFuncFoldPanel(QWidget* parent) : QWidget(parent) {
     observers_.push_back(observe(topics::kSwitchFutuFunc, this, [this](int tag) {
         if (tag >= 0 && tag < tabs_->count()) updateBarSelect(tag);
     }));
+    observers_.push_back(
+        observe(topics::kSetLanguage, this, [this] { tabs_->setTitles(FutuFuncTag::titles()); }));
 }
 
 FuturesFuncFoldPanel::~FuturesFuncFoldPanel() {
@@ -286,7 +315,22 @@ FuturesContentPanel::FuturesContentPanel(QWidget* parent) : QWidget(parent) {
     }));
     observers_.push_back(observe(topics::kRefreshFutuShow, this, [this] { rebuild(); }));
     observers_.push_back(observe(topics::kSwitchFutuOption, this, [this] { rebuild(); }));
+    // The tab titles and the table's own in the new language.
+    observers_.push_back(observe(topics::kSetLanguage, this, [this] { rebuild(); }));
+    observers_.push_back(EventDispatch::GetInstance().listen(events::kUpdateFutuPositioned,
+                                                             [this] { refreshMarks(); }));
     rebuild();
+}
+
+void FuturesContentPanel::refreshMarks() {
+    if (!tabs_) return;
+    FuturesSelection& s = selection();
+    // The table on view has its new entries in sight.
+    s.seenPositioned(s.selectContentTag);
+    std::vector<bool> marks;
+    for (const int tag : arrTag(s.selOptions))
+        marks.push_back(s.isPositioned(tag));
+    tabs_->setMarks(std::move(marks));
 }
 
 QWidget* FuturesContentPanel::makeTable(int tag) {
@@ -341,6 +385,7 @@ void FuturesContentPanel::rebuild() {
             },
             strip);
         row->addWidget(tabs_, 1);
+        refreshMarks();
         if (!MultiWindow::IsTradeWindow()) {
             QPushButton* fold = textButton(NScrollControl::text("fold"), strip);
             fold->setObjectName("futuFold");
@@ -364,6 +409,8 @@ FuturesContentFoldPanel::FuturesContentFoldPanel(QWidget* parent) : QWidget(pare
     unfold->setObjectName("futuUnfold");
     connect(unfold, &QPushButton::clicked, this, [] { selection().foldFutures(false); });
     row->addWidget(unfold);
+    language_ = observe(topics::kSetLanguage, this,
+                        [unfold] { unfold->setText(NScrollControl::text("unfold")); });
 }
 
 // ---- Docks ----
@@ -384,6 +431,8 @@ FuturePanel::FuturePanel(QWidget* parent) : QWidget(parent) {
     content_ = new FuturesContentPanel(this);
     row->addWidget(content_, 1);
     observers_.push_back(observe(topics::kSelectFutuOrderItem, this, [this] { update(); }));
+    // The mode switch's labels are painted in the language of the moment.
+    observers_.push_back(observe(topics::kSetLanguage, this, [this] { update(); }));
 }
 
 void FuturePanel::tapMode(bool options) {

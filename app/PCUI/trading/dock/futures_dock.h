@@ -25,6 +25,12 @@ class DockTabStrip final : public QWidget {
     // Taps the title at `index` as a click would.
     void tap(int index);
     int count() const { return static_cast<int>(titles_.size()); }
+    const QString& title(int index) const { return titles_.at(static_cast<std::size_t>(index)); }
+    // A dot after each title whose table received new entries.
+    void setMarks(std::vector<bool> marks);
+    const std::vector<bool>& marks() const { return marks_; }
+    // The titles again, in the language of the moment.
+    void setTitles(std::vector<QString> titles);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -45,6 +51,7 @@ class DockTabStrip final : public QWidget {
     std::vector<QString> titles_;
     int selected_;
     std::function<void(int)> onTap_;
+    std::vector<bool> marks_;
     mutable Layout layout_;
 };
 
@@ -102,6 +109,7 @@ class FuturesContentPanel final : public QWidget {
 
   private:
     QWidget* makeTable(int tag);
+    void refreshMarks();
 
     int rememberedContentTag = 0;
     QVBoxLayout* column_ = nullptr;
@@ -115,6 +123,9 @@ class FuturesContentPanel final : public QWidget {
 class FuturesContentFoldPanel final : public QWidget {
   public:
     explicit FuturesContentFoldPanel(QWidget* parent = nullptr);
+
+  private:
+    engine::Subscription language_;
 };
 
 // The futures dock: the futures/options switch, the form half, a gap and the table half.

@@ -14,6 +14,7 @@
 #include "app/NetModule/events/topics.h"
 #include "app/PCData/font.h"
 #include "app/PCData/skin_mgr.h"
+#include "app/PCUI/home/add_stock_panel.h"
 #include "app/PCUI/trading/dock/trading_table.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/dialogs/custom_toast.h"
@@ -89,16 +90,54 @@ void futuShowPriceKinds(QWidget* owner, QPoint global, std::function<void(int)> 
     menu->popup(global);
 }
 
-void futuObserveForm(std::vector<engine::Subscription>& observers, QWidget* owner,
-                     std::function<const StockInfo*()> shown, std::function<void()> rebuild) {
+FutuFormRedraw::FutuFormRedraw(QWidget* form, std::function<void()> rebuild)
+    : QObject(form), form_(form), rebuild_(std::move(rebuild)) {
+    form->installEventFilter(this);
+}
+
+void FutuFormRedraw::request() {
+    // A page the dock's stack has put away waits until it shows again.
+    if (QWidget* parent = form_->parentWidget(); parent && !form_->isVisibleTo(parent)) {
+        stale_ = true;
+        return;
+    }
+    stale_ = false;
+    rebuild_();
+}
+
+bool FutuFormRedraw::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == form_ && event->type() == QEvent::Show && stale_) {
+        stale_ = false;
+        rebuild_();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool futuFormConcerned(const topics::CustomEventData& change, const StockInfo* shown) {
+    if (!change.strCode.empty()) return shown && change.strCode == shown->strCodeMarket;
+    FuturesSelection::GetInstance().refreshSelOrderItem(change.tag);
+    return false;
+}
+
+FutuFormRedraw* futuObserveForm(std::vector<engine::Subscription>& observers, QWidget* owner,
+                                std::function<const StockInfo*()> shown,
+                                std::function<void()> rebuild, bool onSelection) {
+    auto* redraw = new FutuFormRedraw(owner, std::move(rebuild));
     observers.push_back(observe(topics::kUpdateFOrder, owner,
-                                [rebuild](const topics::CustomEventData&) { rebuild(); }));
-    observers.push_back(
-        observe(topics::kUpdateFContract, owner, [rebuild](const std::string&) { rebuild(); }));
-    observers.push_back(observe(topics::kSelectFutuOrderItem, owner, [rebuild] { rebuild(); }));
-    observers.push_back(observe(topics::kAdvQuote, owner, [shown, rebuild](StockInfo* info) {
-        if (info && info == shown()) rebuild();
+                                [redraw, shown](const topics::CustomEventData& change) {
+                                    if (futuFormConcerned(change, shown())) redraw->request();
+                                }));
+    observers.push_back(observe(topics::kUpdateFContract, owner,
+                                [redraw](const std::string&) { redraw->request(); }));
+    if (onSelection)
+        observers.push_back(
+            observe(topics::kSelectFutuOrderItem, owner, [redraw] { redraw->request(); }));
+    observers.push_back(observe(topics::kAdvQuote, owner, [shown, redraw](StockInfo* info) {
+        if (info && info == shown() &&
+            !FuturesSelection::GetInstance().followsQuote(info->strCodeMarket))
+            redraw->request();
     }));
+    return redraw;
 }
 
 QString futuDialogRowHtml(const QString& caption, const QString& value, const QColor& colour) {
@@ -216,6 +255,9 @@ FuturesOrderPanel::FuturesOrderPanel(QWidget* parent) : QWidget(parent) {
     longHint_ = hintLabel(this);
     shortHint_ = hintLabel(this);
     closeHint_ = hintLabel(this);
+    closeHint_->setObjectName("futuCloseHint");
+    closeHint_->setTextFormat(Qt::RichText);
+    connect(closeHint_, &QLabel::linkActivated, this, [] { post(topics::kShowFutuOptionTips, 0); });
     grid->addWidget(longHint_, 3, 0);
     grid->addWidget(shortHint_, 3, 1);
     grid->addWidget(closeHint_, 3, 2);
@@ -224,27 +266,24 @@ FuturesOrderPanel::FuturesOrderPanel(QWidget* parent) : QWidget(parent) {
     column->addLayout(grid);
     column->addStretch(1);
 
-    connect(codeLabel, &QPushButton::clicked, this, [this] { code_->field()->setFocus(); });
+    codeLabel->setObjectName("futuOrderCodeLabel");
+    connect(codeLabel, &QPushButton::clicked, this, [this] { openContractList(); });
     connect(handLabel, &QPushButton::clicked, this, [this] { hands_->updateText("1"); });
     connect(priceLabel_, &QPushButton::clicked, this, [this] { showPriceTypes(); });
     connect(long_, &QPushButton::clicked, this, [this] { tapLong(); });
     connect(short_, &QPushButton::clicked, this, [this] { tapShort(); });
     connect(close_, &QPushButton::clicked, this, [this] { tapClose(); });
 
-    observers_.push_back(observe(topics::kUpdateFOrder, this,
-                                 [this](const topics::CustomEventData&) { rebuild(); }));
-    observers_.push_back(
-        observe(topics::kUpdateFContract, this, [this](const std::string&) { rebuild(); }));
+    redraw_ = futuObserveForm(
+        observers_, this, [this] { return form_.stockInfo; }, [this] { rebuild(); }, false);
     observers_.push_back(observe(topics::kSelectFutuOrderItem, this, [this] {
         StockInfo* selected = FuturesSelection::GetInstance().getSelStockInfo();
         const bool other = selected && (!form_.stockInfo || selected != form_.stockInfo);
-        rebuild();
-        if (other && !typingCode_) code_->updateText(q(selected->strCode));
+        redraw_->request();
+        // The selection is that contract already: the field only shows it.
+        if (other && !typingCode_) code_->field()->setProgramText(q(selected->strCode));
         // A selected row sets the hands once.
-        hands_->field()->setText(q(form_.strHand));
-    }));
-    observers_.push_back(observe(topics::kAdvQuote, this, [this](StockInfo* info) {
-        if (info && info == form_.stockInfo) rebuild();
+        if (!redraw_->stale()) hands_->field()->setText(q(form_.strHand));
     }));
 
     form_.strHand = "1";
@@ -288,8 +327,12 @@ void FuturesOrderPanel::rebuild() {
     close_->setText(q(form_.showPrice.close) + "\n" + q(FuturesOrderForm::getOrderBtnShow()));
     longHint_->setText(q(form_.handLongNum));
     shortHint_->setText(q(form_.handShortNum));
-    closeHint_->setText(FuturesSelection::GetInstance().selOptions ? word("optiontips_0")
-                                                                   : q(form_.getPositionNum()));
+    if (FuturesSelection::GetInstance().selOptions)
+        closeHint_->setText(QString("<a href='optiontips' style='color:%1;text-decoration:none'>"
+                                    "%2</a>")
+                                .arg(SkinMgr::LinkFont().name(), word("optiontips_0")));
+    else
+        closeHint_->setText(q(form_.getPositionNum()).toHtmlEscaped());
 }
 
 void FuturesOrderPanel::selectCode(const QString& text) {
@@ -297,7 +340,30 @@ void FuturesOrderPanel::selectCode(const QString& text) {
     form_.strOrderCode = text.toStdString();
     FuturesSelection::GetInstance().selectCode(form_.strOrderCode);
     typingCode_ = false;
-    rebuild();
+    redraw_->request();
+}
+
+void FuturesOrderPanel::openContractList() {
+    FuturesSelection& sel = FuturesSelection::GetInstance();
+    QPointer<FuturesOrderPanel> self(this);
+    AddStockPanel* list =
+        FutuAddStockPanel::of(sel.selOptions ? "国内期权" : FutuAddStockPanel::kDefaultShowName,
+                              [self](StockInfo* stock) {
+                                  if (!self || !stock) return;
+                                  self->code_->updateText(q(stock->strCode));
+                                  FuturesSelection& now = FuturesSelection::GetInstance();
+                                  now.clearSelect();
+                                  now.selectStockInfo(stock);
+                                  FutuAddStockPanel::hide();
+                              });
+    if (!list || list->isFloating()) return;
+    QWidget* host = window();
+    list->show(
+        host,
+        QPointF(host->width() / 2.0 - UiScale::pxF(310), host->height() / 2.0 - UiScale::pxF(280)),
+        AddStockPanel::kWidth, AddStockPanel::kHeight);
+    // Not floating (no window overlay): nobody would own it.
+    if (!list->isFloating()) FutuAddStockPanel::hide();
 }
 
 void FuturesOrderPanel::choosePriceType(int type) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "app/NetModule/events/topics.h"
 #include "app/PCUI/trading/dock/futu_order_interface.h"
 #include "engine/async/stream.h"
 
@@ -32,10 +33,29 @@ QWidget* futuDivider(QWidget* parent);
 // `withRules` a last entry holds the price rules as its tooltip.
 void futuShowPriceKinds(QWidget* owner, QPoint global, std::function<void(int)> chosen,
                         bool withRules = false);
-// A form follows the order lists, the contract rates, the selection and the quotes of the
-// contract it shows.
-void futuObserveForm(std::vector<engine::Subscription>& observers, QWidget* owner,
-                     std::function<const StockInfo*()> shown, std::function<void()> rebuild);
+// A dock form's rebuild: now, or, while its page of the dock is hidden, once the page shows.
+class FutuFormRedraw final : public QObject {
+  public:
+    FutuFormRedraw(QWidget* form, std::function<void()> rebuild);
+    void request();
+    bool stale() const { return stale_; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    QWidget* form_;
+    std::function<void()> rebuild_;
+    bool stale_ = false;
+};
+// An order-list notice concerns a form when it names the contract the form shows; one that
+// names none lets the selection check its row (whose change is announced to every form).
+bool futuFormConcerned(const topics::CustomEventData& change, const StockInfo* shown);
+// A form follows the order lists of its contract, the contract rates, the selection and the
+// quotes of its contract that the order lists do not already carry.
+FutuFormRedraw* futuObserveForm(std::vector<engine::Subscription>& observers, QWidget* owner,
+                                std::function<const StockInfo*()> shown,
+                                std::function<void()> rebuild, bool onSelection = true);
 
 // A line of the trading confirmations: a light caption, the full-width colon and the value.
 QString futuDialogRowHtml(const QString& caption, const QString& value, const QColor& colour);
@@ -65,6 +85,8 @@ class FuturesOrderPanel final : public QWidget {
     void tapShort();
     void tapClose();
     void choosePriceType(int type);
+    // The futures or options contract list; a chosen contract becomes the form's.
+    void openContractList();
 
     BoxInputField* codeField() const { return code_; }
     BoxRBtnInputField* handField() const { return hands_; }
@@ -73,6 +95,8 @@ class FuturesOrderPanel final : public QWidget {
     QPushButton* shortButton() const { return short_; }
     QPushButton* closeButton() const { return close_; }
     QLabel* limitLine() const { return limits_; }
+    // The position size, or the options link in the options mode.
+    QLabel* closeHint() const { return closeHint_; }
     // The confirmation's price line while it is open.
     QLabel* dialogPriceLine() const { return dialogPrice_; }
 
@@ -99,6 +123,7 @@ class FuturesOrderPanel final : public QWidget {
     QLabel* shortHint_ = nullptr;
     QLabel* closeHint_ = nullptr;
     QPointer<QLabel> dialogPrice_;
+    FutuFormRedraw* redraw_ = nullptr;
     std::vector<engine::Subscription> observers_;
 };
 

@@ -1,0 +1,406 @@
+// The dock's forms in their host: the default contracts they open on, the contract picker, the
+// redraws a quote costs, the marks of tables with new entries and the titles in the language
+// of the moment.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest/QTest>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/DataBase/catalogue/stock_data.h"
+#include "app/DataBase/catalogue/stock_info.h"
+#include "app/DataBase/quotes/advanced_quote.h"
+#include "app/DataBase/settings/setting_data.h"
+#include "app/DataBase/trading/futures/futures_contracts.h"
+#include "app/DataBase/trading/futures/futures_positions.h"
+#include "app/DataBase/trading/futures/futures_selection.h"
+#include "app/DataBase/trading/futures/futures_session_book.h"
+#include "app/DataBase/trading/futures_manager.h"
+#include "app/NetModule/events/event_dispatch.h"
+#include "app/NetModule/events/notify_center.h"
+#include "app/NetModule/events/topics.h"
+#include "app/NetModule/tests/net_test_support.h"
+#include "app/PCData/global_files.h"
+#include "app/PCUI/home/add_stock_panel.h"
+#include "app/PCUI/shell/shell_widgets.h"
+#include "app/PCUI/trading/dock/futu_condition_stop_panel.h"
+#include "app/PCUI/trading/dock/futures_dock.h"
+#include "app/PCUI/trading/dock/futures_order_panel.h"
+#include "app/PCUI/trading/dock/trading_table.h"
+#include "app/PCUI/trading/futures/futu_order_jurisdiction.h"
+#include "app/UI/common/inputs/box_input_fields.h"
+#include "app/generated/l10n.h"
+#include "app/generated/l10n/language_switch.h"
+#include "engine/core/engine_window.h"
+#include "engine/tests/engine_test_util.h"
+
+namespace quillon {
+namespace {
+
+class DockForms : public net_test::Windows {
+  protected:
+    void SetUp() override {
+        engine::Engine& e = open("main");
+        engine::Engine::Scope scope(e);
+        e.window().resize(1600, 900);
+        StockData::GetInstance().setLoaded(true);
+        FuturesManager::GetInstance().futuresLoginStatus = FuturesLoginStatus::FAccountOLogIn;
+    }
+    engine::Engine& window() { return *engines_.front(); }
+
+    struct Listed {
+        bool tradable = true;
+        bool listed = true;
+        bool main = false;
+        bool option = false;
+    };
+    // An instrument of the Zhengzhou market as the catalogue lists it, in the broker's list or
+    // not.
+    static StockInfo& czc(const std::string& code, Listed how) {
+        StockData& catalogue = StockData::GetInstance();
+        StockInfo& stock = catalogue.addStock(std::make_unique<StockInfo>(code, "CZC", code));
+        stock.strNType = how.option ? "OPTION" : "FUTURES";
+        stock.isOption = how.option;
+        stock.isTradable = how.tradable;
+        stock.isMain = how.main;
+        stock.tAdvQuote = std::make_shared<AdvancedQuote>();
+        stock.tAdvQuote->fPrice = 5800;
+        catalogue.mapMarket["CZC"].strCode = "CZC";
+        catalogue.mapMarket["CZC"].vtStock.push_back(&stock);
+        if (how.listed) {
+            FContractData row;
+            row.InstrumentID = code;
+            row.ExchangeID = "CZCE";
+            row.volumeMultiple = 5;
+            row.priceTick = 2;
+            (how.option ? FuturesContracts::GetInstance().optionContracts
+                        : FuturesContracts::GetInstance().futuContracts)[code] = row;
+        }
+        return stock;
+    }
+    static FuturesOrderPanel* orderForm(QWidget& host) {
+        return dynamic_cast<FuturesOrderPanel*>(host.findChild<QWidget*>("futuresOrderPanel"));
+    }
+};
+
+TEST_F(DockForms, TheOrderFormsOpenOnTheFirstFittingZhengzhouContracts) {
+    engine::Engine::Scope scope(window());
+    // Each of the first ones misses one condition of the default.
+    czc("SR409", {.tradable = false, .main = true});
+    czc("SR410", {.main = false});
+    czc("SR411", {.listed = false, .main = true});
+    czc("SR409C6500", {.tradable = false, .option = true});
+    czc("SR409C6600", {.listed = false, .option = true});
+    StockInfo& future = czc("TA409", {.main = true});
+    StockInfo& option = czc("TA409C5800", {.option = true});
+    czc("MA409", {.main = true});
+    FuturesSelection& s = FuturesSelection::GetInstance();
+    {
+        FuturesFuncPanel forms(&window().window());
+        EXPECT_EQ(s.selFutuStockInfo, future.strCodeMarket);
+        EXPECT_EQ(s.selOptionStockInfo, option.strCodeMarket);
+        EXPECT_EQ(s.tempQuoteCodes.size(), 2u);
+        EXPECT_TRUE(s.tempQuoteCodes.contains(future.strCodeMarket));
+        EXPECT_TRUE(s.tempQuoteCodes.contains(option.strCodeMarket));
+        ASSERT_NE(orderForm(forms), nullptr);
+        EXPECT_EQ(orderForm(forms)->codeField()->text(), "TA409");
+        EXPECT_TRUE(orderForm(forms)->longButton()->text().startsWith("5800"));
+        // The options mode shows its own default.
+        s.switchOptions(true);
+        EXPECT_EQ(orderForm(forms)->codeField()->text(), "TA409C5800");
+        s.switchOptions(false);
+    }
+    // A contract the user chose stays chosen at the next set-up.
+    StockInfo& chosen = czc("MA410", {});
+    s.selectStockInfo(&chosen);
+    FuturesFuncPanel again(&window().window());
+    EXPECT_EQ(s.selFutuStockInfo, chosen.strCodeMarket);
+    EXPECT_EQ(orderForm(again)->codeField()->text(), "MA410");
+}
+
+TEST_F(DockForms, WithoutTheZhengzhouMarketNoContractIsChosen) {
+    engine::Engine::Scope scope(window());
+    FuturesSelection& s = FuturesSelection::GetInstance();
+    EXPECT_FALSE(s.judgeCache());
+    EXPECT_TRUE(s.selFutuStockInfo.empty());
+    StockData::GetInstance().mapMarket["CZC"].strCode = "CZC";
+    EXPECT_FALSE(s.judgeCache());
+    FuturesFuncPanel forms(&window().window());
+    EXPECT_EQ(orderForm(forms)->codeField()->text(), "");
+    EXPECT_EQ(orderForm(forms)->limitLine()->text().count("--"), 2);
+}
+
+TEST_F(DockForms, AContractListThatArrivesAfterTheLoginGivesTheDefault) {
+    engine::Engine::Scope scope(window());
+    StockInfo& future = czc("TA409", {.listed = false, .main = true});
+    FuturesFuncPanel forms(&window().window());
+    EXPECT_EQ(orderForm(forms)->codeField()->text(), "");
+    // The list kept from an earlier run is read first.
+    const std::string list =
+        "InstrumentID,ExchangeID,ExchangeInstID,InstrumentName,ProductClass,"
+        "VolumeMultiple,PriceTick,ProductID\nTA409,CZCE,TA409,PTA409,1,5,2,TA\n";
+    GlobalFiles::SaveToFile(
+        std::span(reinterpret_cast<const std::uint8_t*>(list.data()), list.size()), "futu.csv");
+    FuturesContracts::GetInstance().downloadFile();
+    EXPECT_EQ(FuturesSelection::GetInstance().selFutuStockInfo, future.strCodeMarket);
+    EXPECT_EQ(orderForm(forms)->codeField()->text(), "TA409");
+}
+
+TEST_F(DockForms, TheOptionsLinkAsksForTheOptionsNotice) {
+    engine::Engine::Scope scope(window());
+    czc("TA409C5800", {.option = true});
+    FuturesFuncPanel forms(&window().window());
+    FuturesOrderPanel* form = orderForm(forms);
+    EXPECT_FALSE(form->closeHint()->text().contains("optiontips"));
+    FuturesSelection::GetInstance().switchOptions(true);
+    ASSERT_TRUE(form->closeHint()->text().contains(NScrollControl::text("optiontips_0")));
+    net_test::Posts posts({topics::kShowFutuOptionTips});
+    Q_EMIT form->closeHint()->linkActivated("optiontips");
+    ASSERT_EQ(posts.count(topics::kShowFutuOptionTips), 1);
+    EXPECT_EQ(posts.lastAs<int>(topics::kShowFutuOptionTips), 0);
+}
+
+TEST_F(DockForms, EachRightHasItsNoticeWithTheServiceAndTheBrokersTelephone) {
+    struct Case {
+        int kind;
+        const char* name;
+        const char* condition;
+    };
+    const Case cases[] = {{0, "futuOptionsTips", "optiontips_5"},
+                          {1, "futuOrderJurisdiction", "order_jurisdiction_1"},
+                          {2, "futuOrderJurisdiction2", "order_jurisdiction_2"},
+                          {7, "futuOrderJurisdiction2", "order_jurisdiction_2"}};
+    engine::Engine::Scope scope(window());
+    QWidget& host = window().window();
+    host.show();
+    FuturesManager& manager = FuturesManager::GetInstance();
+    manager.brokerID = "9999";
+    manager.brokerContact["9999"] = "95511/400-820";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        BasePopupPanel* notice = showFutuPermissionNotice(&host, c.kind);
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(notice->objectName(), c.name);
+        QStringList texts;
+        for (const QLabel* label : notice->findChildren<QLabel*>())
+            texts << label->text();
+        EXPECT_TRUE(texts.contains(NScrollControl::text(c.condition)))
+            << texts.join("|").toStdString();
+        auto* support = notice->findChild<QWidget*>("futuNoticeSupport");
+        ASSERT_NE(support, nullptr);
+        const auto supports = host.findChildren<QWidget*>("supportPanel").size();
+        QTest::mouseClick(support, Qt::LeftButton);
+        EXPECT_EQ(host.findChildren<QWidget*>("supportPanel").size(), supports + 1);
+        if (auto* tips = dynamic_cast<FutuOptionsTips*>(notice)) {
+            EXPECT_EQ(tips->phoneButton()->text(),
+                      NScrollControl::text("optiontips_10") + "95511 / 400-820");
+            // The telephone closes the notice.
+            QTest::mouseClick(tips->phoneButton(), Qt::LeftButton);
+            EXPECT_TRUE(notice->isHiding() || !notice->isFloating());
+        } else {
+            QTest::mouseClick(notice->findChild<QWidget*>("futuNoticeClose"), Qt::LeftButton);
+            EXPECT_TRUE(notice->isHiding() || !notice->isFloating());
+        }
+    }
+}
+
+TEST_F(DockForms, TheContractLabelOpensTheListOfTheModeAndAChoiceSetsTheForm) {
+    engine::Engine::Scope scope(window());
+    window().window().show();
+    StockInfo& ta = czc("TA409", {.main = true});
+    StockInfo& ma = czc("MA409", {});
+    StockInfo& option = czc("TA409C5800", {.option = true});
+    StockData& catalogue = StockData::GetInstance();
+    for (const auto& [category, stocks] : {std::pair{"国内期货", std::vector{&ta, &ma}},
+                                           std::pair{"国内期权", std::vector{&option}}}) {
+        auto type = std::make_unique<StockTypeItem>();
+        type->strNameCN = category;
+        auto list = std::make_unique<StockListItem>("郑商所");
+        list->strTypeName = category;
+        list->vtStock = stocks;
+        catalogue.vtListItem.push_back(list.get());
+        type->vtListItem.push_back(std::move(list));
+        catalogue.vtTypeItem.push_back(std::move(type));
+    }
+    catalogue.markSearchDirty();
+    FuturesSelection& s = FuturesSelection::GetInstance();
+    FuturesFuncPanel forms(&window().window());
+    forms.show();
+    FuturesOrderPanel* form = orderForm(forms);
+    ASSERT_EQ(form->codeField()->text(), "TA409");
+    s.selectItem("TA409_0_1", 0, &ta);
+    for (const bool options : {false, true}) {
+        SCOPED_TRACE(options);
+        s.switchOptions(options);
+        QTest::mouseClick(forms.findChild<QWidget*>("futuOrderCodeLabel"), Qt::LeftButton);
+        AddStockPanel* list = FutuAddStockPanel::current();
+        ASSERT_NE(list, nullptr);
+        EXPECT_TRUE(list->isFloating());
+        ASSERT_EQ(list->categories().size(), 1u);
+        EXPECT_EQ(list->categories().front().strNameCN, options ? "国内期权" : "国内期货");
+        // At the window's centre, 310 to the left and 280 up.
+        EXPECT_EQ(list->mapTo(&window().window(), list->contentsRect().topLeft()),
+                  QPoint(1600 / 2 - 310, 900 / 2 - 280));
+        list->pickRow(options ? 0 : 1);
+        EXPECT_EQ(FutuAddStockPanel::current(), nullptr);
+        StockInfo& chosen = options ? option : ma;
+        EXPECT_EQ(s.getSelStockInfo(), &chosen);
+        EXPECT_EQ(s.selItemData.selKind, -1) << "the row selected before is let go";
+        EXPECT_EQ(form->codeField()->text(), QString::fromStdString(chosen.strCode));
+        engine::testing::drainEvents();
+    }
+    s.switchOptions(false);
+}
+
+TEST_F(DockForms, AQuoteRedrawsOnlyTheFormsOfItsContractAndHiddenFormsWhenTheyShow) {
+    engine::Engine::Scope scope(window());
+    window().window().show();
+    StockInfo& shown = czc("TA409", {.main = true});
+    StockInfo& held = czc("MA409", {});
+    FuturesSelection& s = FuturesSelection::GetInstance();
+    s.listenQuotes();
+    s.addQuoteCode({held.strCodeMarket});
+    FuturesFuncPanel forms(&window().window());
+    forms.show();
+    FuturesOrderPanel* order = orderForm(forms);
+    auto* stop = dynamic_cast<FuturesStopLossOrderPanel*>(
+        forms.findChild<QWidget*>("futuresStopLossOrderPanel"));
+    ASSERT_NE(stop, nullptr);
+    // Each refresh of a form asks for its display prices once.
+    int orderRefreshes = 0;
+    int stopRefreshes = 0;
+    order->state().resetStream([&] { ++orderRefreshes; });
+    stop->state().resetStream([&] { ++stopRefreshes; });
+    const auto tick = [](StockInfo& stock, double price) {
+        stock.tAdvQuote->fPrice = price;
+        post(topics::kAdvQuote, &stock);
+    };
+    tick(held, 2600);
+    EXPECT_EQ(orderRefreshes, 0) << "another held instrument's quote";
+    EXPECT_EQ(stopRefreshes, 0);
+    tick(shown, 5810);
+    EXPECT_EQ(orderRefreshes, 1) << "once per quote of the contract shown";
+    EXPECT_EQ(stopRefreshes, 0) << "the hidden page waits";
+    EXPECT_TRUE(order->longButton()->text().startsWith("5810"));
+    // A list notice without a code whose change leaves the selected row alone redraws nothing.
+    post(topics::kUpdateFOrder, topics::CustomEventData{1, -1, ""});
+    EXPECT_EQ(orderRefreshes, 1);
+    // The hidden page catches up once, when it shows.
+    forms.updateBarSelect(1);
+    EXPECT_EQ(stopRefreshes, 1);
+    tick(shown, 5820);
+    EXPECT_EQ(stopRefreshes, 2);
+    EXPECT_EQ(orderRefreshes, 1);
+    forms.updateBarSelect(0);
+    EXPECT_EQ(orderRefreshes, 2);
+    order->state().closeStream();
+    stop->state().closeStream();
+}
+
+TEST_F(DockForms, ASelectedRowThatLeavesItsListIsLetGoAndTheFormsRedraw) {
+    engine::Engine::Scope scope(window());
+    StockInfo& shown = czc("TA409", {.main = true});
+    FuturesSelection& s = FuturesSelection::GetInstance();
+    FuturesFuncPanel forms(&window().window());
+    FuturesOrderPanel* order = orderForm(forms);
+    s.selectItem("TA409_0_1", 0, &shown);
+    ASSERT_EQ(s.selItemData.selKind, 0);
+    int refreshes = 0;
+    order->state().resetStream([&] { ++refreshes; });
+    // The position book holds no such row: the list's change lets it go.
+    post(topics::kUpdateFOrder, topics::CustomEventData{0, -1, ""});
+    EXPECT_EQ(s.selItemData.selKind, -1);
+    EXPECT_EQ(s.getSelStockInfo(), &shown) << "its contract stays";
+    EXPECT_EQ(refreshes, 1);
+    // Another list's notice leaves a selection of its own kind alone.
+    EXPECT_FALSE(s.refreshSelOrderItem(1));
+    order->state().closeStream();
+}
+
+TEST_F(DockForms, TablesWithNewEntriesAreMarkedOnTheirTabsUntilOpened) {
+    int announced = 0;
+    std::optional<FuturesContentPanel> content;
+    engine::Subscription heard;
+    {
+        engine::Engine::Scope scope(window());
+        heard = EventDispatch::GetInstance().listen(events::kUpdateFutuPositioned,
+                                                    [&] { ++announced; });
+        content.emplace(&window().window());
+        FuturesSelection& s = FuturesSelection::GetInstance();
+        s.addPositioned(FutuPositionedTag::CommissionTag);
+        s.addPositioned(FutuPositionedTag::CommissionTag);
+        WindowFuturesSession::make()->addTradePositioned();
+    }
+    engine::testing::drainEvents();
+    engine::Engine::Scope scope(window());
+    EXPECT_EQ(announced, 2) << "once per tag";
+    // Futures mode: 持仓, 当日委托, 历史委托, 成交, ...
+    const std::vector<bool> marked{false, true,  false, true,  false, false,
+                                   false, false, false, false, false, false};
+    ASSERT_NE(content->tabs(), nullptr);
+    EXPECT_EQ(content->tabs()->marks(), marked);
+    content->tabs()->tap(1);
+    EXPECT_FALSE(content->tabs()->marks()[1]) << "seen";
+    EXPECT_TRUE(content->tabs()->marks()[3]);
+    EXPECT_FALSE(FuturesSelection::GetInstance().isPositioned(1));
+    content.reset();
+}
+
+TEST_F(DockForms, TheDocksTitlesFollowALanguageSwitch) {
+    engine::Engine::Scope scope(window());
+    intl::applyLanguage(1);
+    FuturePanel dock(&window().window());
+    FuturesFuncFoldPanel folded(&window().window());
+    const auto titles = [](const DockTabStrip& strip) {
+        QStringList out;
+        for (int i = 0; i < strip.count(); ++i)
+            out << strip.title(i);
+        return out;
+    };
+    EXPECT_EQ(titles(*dock.forms()->tabs()).front(), "下单");
+    EXPECT_EQ(titles(*dock.content()->tabs()).front(), "持仓");
+    intl::applyLanguage(0);
+    const QStringList english = titles(*dock.forms()->tabs());
+    EXPECT_NE(english.front(), "下单");
+    EXPECT_EQ(english.front(), S().messageByName("transactionTitle_12"));
+    EXPECT_EQ(titles(*folded.tabs()), english);
+    ASSERT_NE(dock.content()->tabs(), nullptr);
+    EXPECT_EQ(titles(*dock.content()->tabs()).front(), S().messageByName("stockTickTitle14"));
+    EXPECT_NE(titles(*dock.content()->tabs()).front(), "持仓");
+}
+
+TEST_F(DockForms, AnyFormChosenInTheFoldedDockUnfoldsItOnThatForm) {
+    engine::Engine::Scope scope(window());
+    FuturesSelection& s = FuturesSelection::GetInstance();
+    SettingData& settings = SettingData::GetInstance();
+    struct Case {
+        const char* name;
+        int tab;
+        bool fromElsewhere;
+        int contentTag;
+    };
+    const Case cases[] = {{"the tab already chosen", 0, false, 0},
+                          {"the account form", 4, false, 0},
+                          {"the transfer form, with its flow table", 3, false, 19},
+                          {"the order form opened from elsewhere", 0, true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.selectTabTag = 0;
+        s.selectContentTag = 0;
+        settings.foldFutures.setValue(true);
+        FuturesFuncFoldPanel folded(&window().window());
+        if (c.fromElsewhere)
+            post(topics::kSwitchFutuFunc, c.tab);
+        else
+            folded.tabs()->tap(c.tab);
+        EXPECT_FALSE(settings.foldFutures);
+        EXPECT_EQ(s.selectTabTag, c.tab);
+        EXPECT_EQ(s.selectContentTag, c.contentTag);
+    }
+}
+
+}  // namespace
+}  // namespace quillon
