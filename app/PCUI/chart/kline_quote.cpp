@@ -137,7 +137,8 @@ void KLineQuote::place() {
     const int left = UiScale::px(14);
     const int right = UiScale::px(8);
     const int gap = UiScale::px(8);
-    const QSize bar = toolBar_->sizeHint();
+    // The bar has a fixed size, wider than its buttons ask for.
+    const QSize bar = toolBar_->minimumSize().expandedTo(toolBar_->sizeHint());
     toolBar_->setGeometry(width() - right - bar.width(), (height() - bar.height()) / 2, bar.width(),
                           bar.height());
     const int limit = std::max(left, toolBar_->geometry().left() - gap);

@@ -13,6 +13,7 @@
 #include "app/PCUI/chart/controls/kline_vertical_set_time.h"
 #include "app/PCUI/chart/kline_quote.h"
 #include "app/PCUI/watchlist/watch_widgets.h"
+#include "app/UI/ChartWindow/controls/chart_image_button.h"
 #include "engine/core/engine_window.h"
 
 namespace quillon::favorites_test {
@@ -81,6 +82,12 @@ TEST_F(ChartHeader, ThePeriodStripNameAndToolbarNeverStandOverThePrice) {
             << "the price is cut: " << price.right() << " > " << header.priceRect().right();
         EXPECT_FALSE(header.nameRect().intersects(price));
         EXPECT_LE(price.right(), header.toolBar()->geometry().left());
+        // The toolbar's last button, the close cross, stands whole inside the header.
+        const QWidget* close = header.toolBar()->button(4);
+        ASSERT_NE(close, nullptr);
+        EXPECT_LE(close->mapTo(&header, QPoint(close->width(), 0)).x(), header.width())
+            << "the close cross is cut";
+        EXPECT_LE(header.toolBar()->geometry().right(), header.width() - 1);
         const KLineVerticalSetTime* strip = header.periodStrip();
         if (strip->isVisibleTo(&header)) {
             EXPECT_FALSE(strip->geometry().intersects(price));
@@ -92,11 +99,11 @@ TEST_F(ChartHeader, ThePeriodStripNameAndToolbarNeverStandOverThePrice) {
 
 TEST_F(ChartHeader, AWiderPriceLeavesNothingOfTheOldOneOnScreen) {
     KLineParse& k = chart("XAUUSD.GOODS", "2330.2", "+0.3", "+0.0%");
-    k.fChartWidth = 420;
+    k.fChartWidth = 480;
     KLineQuote header(k, &engine_->window());
     QWidget& window = engine_->window();
     window.resize(800, 200);
-    header.setGeometry(0, 0, 420, static_cast<int>(KLineQuote::fSmallHeight()));
+    header.setGeometry(0, 0, 480, static_cast<int>(KLineQuote::fSmallHeight()));
     header.show();
     window.show();
     engine::testing::drainEvents();
