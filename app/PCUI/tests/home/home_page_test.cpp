@@ -257,6 +257,19 @@ TEST_F(HomePageTest, AtEachScaleInTheWindowItGetsEveryBarFitsWithTheDockOpen) {
         EXPECT_TRUE(find<QWidget>("addStockButton")->isVisible()) << "the top + is gone";
         EXPECT_LE(add.right(), box("topPanel").right());
         EXPECT_EQ(find<QWidget>("leftPanelScroll"), nullptr) << "the left toolbar scrolls";
+        // The chart menu opened low keeps every row inside the window.
+        auto* grid = find<ChartPanelMaster>("chartPanelMaster");
+        ASSERT_NE(grid, nullptr);
+        auto* menu = new ChartMenuPanel(*ChartManager::GetInstance().chartAt(0),
+                                        QPointF(300, c.window.height() - 5), grid);
+        menu->show(grid, QPointF(0, 0));
+        drainEvents();
+        const QRect rows(menu->column()->mapTo(&engine_->window(), QPoint(0, 0)),
+                         menu->column()->size());
+        EXPECT_GE(rows.top(), 0);
+        EXPECT_LE(rows.bottom(), c.window.height() - 1) << "the chart menu runs past the window";
+        menu->removeOverlay();
+        drainEvents();
         if (const char* dir = std::getenv("QUILLON_SHOT_DIR"))
             page_->grab().save(QStringLiteral("%1/home_dock_%2.png")
                                    .arg(dir)
