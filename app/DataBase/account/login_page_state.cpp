@@ -543,11 +543,20 @@ void LoginPageState::enterHomePage() {
 }
 
 Rect LoginPageState::homeFrame(const Rect& visible, const SavedWindowGeometry& saved) {
+    // Above 100 % every screen is laid out larger: the window takes the default size times the
+    // scale (within the screen), so the home page has the room it has at 100 %.
+    const double scale = std::max(1.0, GlobalStartup::sGlobalScale());
+    const double needWidth =
+        std::min(std::trunc(visible.width()), std::trunc(kDefaultHomeWidth * scale));
+    const double needHeight = std::min(visible.height(), std::trunc(kDefaultHomeHeight * scale));
     double width = saved.width;
     double height = saved.height;
     if (width == 0 || height == 0) {
-        width = std::min(std::trunc(visible.width()), kDefaultHomeWidth);
-        height = std::min(visible.height(), kDefaultHomeHeight);
+        width = needWidth;
+        height = needHeight;
+    } else if (scale > 1) {
+        width = std::max(width, needWidth);
+        height = std::max(height, needHeight);
     }
     return Rect::fromLTWH(visible.left + std::round((visible.width() - width) / 2),
                           visible.top + std::round((visible.height() - height) / 2), width, height);

@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <span>
 
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/favorites/favorites_data.h"
@@ -50,6 +51,8 @@ KLineQuote::KLineQuote(KLineParse& chart, QWidget* parent)
     observers_.push_back(observe(topics::kAdvQuote, [this](StockInfo* s) {
         if (!s || s != chart_.pStockInfo) return;
         ++priceUpdates_;
+        // A price of another width may move the line: then place() repaints it all.
+        place();
         update(priceRect_);
     }));
     const auto whole = [this](StockInfo* s) {
@@ -88,43 +91,100 @@ void KLineQuote::resizeEvent(QResizeEvent*) {
     place();
 }
 
-int KLineQuote::firstLineWidth() const {
+bool KLineQuote::event(QEvent* event) {
+    // The period strip asks for another width when its entries change.
+    if (event->type() == QEvent::LayoutRequest) place();
+    return QWidget::event(event);
+}
+
+std::vector<KLineQuote::Badge> KLineQuote::badges() const {
+    std::vector<Badge> out;
+    const StockInfo* stock = chart_.pStockInfo;
+    if (!stock) return out;
+    const auto add = [&](std::string_view image) {
+        QPixmap pic = ImageMgr::pixmap(image);
+        if (pic.isNull()) return;
+        const int h = UiScale::px(16);
+        out.push_back({pic, QSize(h * pic.width() / std::max(1, pic.height()), h)});
+    };
+    if (stock->eTradeState == TradeState::eTradeState_close) add("img/closeM.png");
+    add(stock->isMain ? std::string_view("img/mainFutu.png") : std::string_view(stock->strFlag));
+    return out;
+}
+
+// The right end of the badges, the name and the code, measured with the fonts they paint in.
+int KLineQuote::nameLineRight() const {
     const StockInfo* s = chart_.pStockInfo;
-    if (!s) return 0;
-    const QFont text = sizedFont(isWide() ? Font::BIG_FONT_SIZE() : Font::DEFAULT_FONT_SIZE(), 500);
-    const QFontMetrics m(text);
-    int w = UiScale::px(20) +
-            m.horizontalAdvance(QString::fromStdString(s->strName + " " + s->strCode)) +
-            UiScale::px(20);
-    return w;
+    if (!s) return UiScale::px(14);
+    const double size = isWide() ? Font::BIG_FONT_SIZE() : Font::DEFAULT_FONT_SIZE();
+    int x = UiScale::px(14);
+    for (const Badge& b : badges())
+        x += b.size.width() + UiScale::px(4);
+    x += QFontMetrics(sizedFont(size, 500)).horizontalAdvance(QString::fromStdString(s->strName)) +
+         UiScale::px(4);
+    x += QFontMetrics(sizedFont(size)).horizontalAdvance(QString::fromStdString(s->strCode) + " ▾");
+    return x;
+}
+
+int KLineQuote::priceLineWidth(int figures) const {
+    const QFont font = sizedFont(isWide() ? Font::BIG_FONT_SIZE() : Font::DEFAULT_FONT_SIZE(), 600);
+    return QFontMetrics(font).horizontalAdvance(priceLine().mid(0, figures).join("  ")) + 1;
 }
 
 void KLineQuote::place() {
+    const QRect oldName = nameRect_, oldPrice = priceRect_, oldPeriods = periods_->geometry();
+    const int oldFigures = figures_;
     const int left = UiScale::px(14);
     const int right = UiScale::px(8);
-    const QSize bar = toolBar_->sizeHint();
+    const int gap = UiScale::px(8);
+    // The bar has a fixed size, wider than its buttons ask for.
+    const QSize bar = toolBar_->minimumSize().expandedTo(toolBar_->sizeHint());
     toolBar_->setGeometry(width() - right - bar.width(), (height() - bar.height()) / 2, bar.width(),
                           bar.height());
-    const QFont figures =
-        sizedFont(isWide() ? Font::BIG_FONT_SIZE() : Font::DEFAULT_FONT_SIZE(), 600);
-    const int priceWidth =
-        QFontMetrics(figures).horizontalAdvance(priceLine().mid(0, 3).join("  ")) + UiScale::px(12);
-    if (isWide()) {
-        const int lineH = height() / 2;
-        nameRect_ = QRect(left, 0, firstLineWidth(), lineH);
-        priceRect_ =
-            QRect(nameRect_.right(), 0, width() - nameRect_.right() - bar.width() - right, lineH);
-        periods_->setGeometry(left, lineH, std::max(0, width() - left - bar.width() - right),
-                              height() - lineH);
-    } else {
-        nameRect_ = QRect(left, 0, firstLineWidth(), height());
-        const int periodsLeft = nameRect_.right() + UiScale::px(18);
-        const int periodsWidth =
-            std::max(0, std::min(periods_->sizeHint().width(),
-                                 width() - periodsLeft - bar.width() - right - priceWidth));
-        periods_->setGeometry(periodsLeft, 0, periodsWidth, height());
-        priceRect_ = QRect(periodsLeft + periodsWidth + UiScale::px(8), 0, priceWidth, height());
+    const int limit = std::max(left, toolBar_->geometry().left() - gap);
+    const int nameRight = nameLineRight();
+    // The price comes first: the percent goes first, then the period strip, then the change;
+    // the name is cut last. The strip shows whole or not at all.
+    const int priceGap = isWide() ? UiScale::px(10) : UiScale::px(18);
+    const int stripGap = UiScale::px(18) + periods_->sizeHint().width() + gap;
+    struct Fit {
+        bool strip;
+        int figures;
+    };
+    static constexpr Fit kNarrow[] = {{true, 3}, {true, 2}, {false, 2}, {false, 1}};
+    static constexpr Fit kWide[] = {{false, 3}, {false, 2}, {false, 1}};
+    const std::span<const Fit> fits = isWide() ? std::span<const Fit>(kWide) : kNarrow;
+    Fit chosen = fits.back();
+    for (const Fit& f : fits) {
+        if (nameRight + (f.strip ? stripGap : priceGap) + priceLineWidth(f.figures) <= limit) {
+            chosen = f;
+            break;
+        }
     }
+    const bool strip = chosen.strip;
+    figures_ = chosen.figures;
+    const int priceWidth = priceLineWidth(figures_);
+    const int nameEnd =
+        std::max(left, std::min(nameRight, limit - (strip ? stripGap : priceGap) - priceWidth));
+    const int lineH = isWide() ? height() / 2 : height();
+    nameRect_ = QRect(left, 0, nameEnd - left, lineH);
+    if (isWide()) {
+        const int priceLeft = std::min(nameEnd + priceGap, limit);
+        priceRect_ = QRect(priceLeft, 0, limit - priceLeft, lineH);
+        periods_->setGeometry(left, lineH, std::max(0, limit - left), height() - lineH);
+        periods_->setVisible(true);
+    } else {
+        const int periodsLeft = nameEnd + UiScale::px(18);
+        const int periodsWidth = strip ? periods_->sizeHint().width() : 0;
+        periods_->setGeometry(periodsLeft, 0, periodsWidth, height());
+        periods_->setVisible(strip);
+        const int priceLeft =
+            std::min(strip ? periodsLeft + periodsWidth + gap : periodsLeft, limit);
+        priceRect_ = QRect(priceLeft, 0, limit - priceLeft, height());
+    }
+    if (nameRect_ != oldName || priceRect_ != oldPrice || periods_->geometry() != oldPeriods ||
+        figures_ != oldFigures)
+        update();
 }
 
 void KLineQuote::onPressName() {
@@ -150,72 +210,64 @@ void KLineQuote::paintEvent(QPaintEvent*) {
     const bool wide = isWide();
     const double size = wide ? Font::BIG_FONT_SIZE() : Font::DEFAULT_FONT_SIZE();
     const QRect line = nameRect_;
+    p.save();
+    p.setClipRect(line);
     int x = line.left();
-    const auto badge = [&](std::string_view image) {
-        const QPixmap pic = ImageMgr::pixmap(image);
-        if (pic.isNull()) return;
-        const int h = UiScale::px(16);
-        const int w = h * pic.width() / std::max(1, pic.height());
-        p.drawPixmap(QRect(x, line.center().y() - h / 2, w, h), pic);
-        x += w + UiScale::px(4);
-    };
-    if (stock->eTradeState == TradeState::eTradeState_close) badge("img/closeM.png");
-    if (stock->isMain) {
-        badge("img/mainFutu.png");
-    } else {
-        badge(stock->strFlag);
+    for (const Badge& b : badges()) {
+        p.drawPixmap(QRect(QPoint(x, line.center().y() - b.size.height() / 2), b.size), b.picture);
+        x += b.size.width() + UiScale::px(4);
     }
     const QFont name = sizedFont(size, 500);
     p.setFont(name);
     p.setPen(FavoritesData::GetInstance().isAtFavorites(*stock) ? SkinMgr::Orange()
                                                                 : SkinMgr::Font());
     const QString nameText = QString::fromStdString(stock->strName);
-    p.drawText(QRect(x, line.top(), line.width(), line.height()), Qt::AlignLeft | Qt::AlignVCenter,
+    p.drawText(QRect(x, line.top(), width(), line.height()), Qt::AlignLeft | Qt::AlignVCenter,
                nameText);
     x += QFontMetrics(name).horizontalAdvance(nameText) + UiScale::px(4);
     p.setFont(sizedFont(size));
     p.setPen(SkinMgr::LightFont());
     const QString code = QString::fromStdString(stock->strCode) + " ▾";
-    p.drawText(QRect(x, line.top(), line.width(), line.height()), Qt::AlignLeft | Qt::AlignVCenter,
+    p.drawText(QRect(x, line.top(), width(), line.height()), Qt::AlignLeft | Qt::AlignVCenter,
                code);
-    x += QFontMetrics(sizedFont(size)).horizontalAdvance(code);
-    nameRect_.setRight(x);
+    p.restore();
     if (!wide) {
-        p.fillRect(QRect(x + UiScale::px(8), height() / 2 - UiScale::px(6), 1, UiScale::px(12)),
-                   SkinMgr::DisableFont());
+        p.fillRect(
+            QRect(line.right() + UiScale::px(8), height() / 2 - UiScale::px(6), 1, UiScale::px(12)),
+            SkinMgr::DisableFont());
     }
-    // The price line.
+    // The price line, inside its own place only.
+    p.setClipRect(priceRect_);
     const QStringList texts = priceLine();
     const QFont figures = sizedFont(size, 600);
     p.setFont(figures);
     p.setPen(stock->tColor);
-    const QString main = texts.mid(0, 3).join("  ");
-    int px = wide ? x + UiScale::px(10) : priceRect_.left();
-    p.drawText(QRect(px, line.top(), width(), line.height()), Qt::AlignLeft | Qt::AlignVCenter,
-               main);
+    const QString main = texts.mid(0, figures_).join("  ");
+    int px = priceRect_.left();
+    p.drawText(QRect(px, priceRect_.top(), width(), priceRect_.height()),
+               Qt::AlignLeft | Qt::AlignVCenter, main);
     px += QFontMetrics(figures).horizontalAdvance(main) + UiScale::px(6);
-    if (!wide) return;
+    if (!wide || figures_ < 3) return;
     const AdvancedQuote q = stock->tAdvQuote ? *stock->tAdvQuote : AdvancedQuote{};
     const double values[] = {q.fHigh, q.fOpen, q.fLow, q.fHstClose};
     const QFont small = sizedFont(Font::SMALL_FONT_SIZE());
     p.setFont(small);
     const QFontMetrics sm(small);
-    const int limit = toolBar_->geometry().left() - UiScale::px(8);
+    const int limit = priceRect_.right();
     for (int i = 0; i < 4; ++i) {
         const QString label = texts[3 + i * 2];
         const QString value = texts[4 + i * 2];
-        if (px + sm.horizontalAdvance(label + value) > limit) break;
+        if (px + sm.horizontalAdvance(label) + UiScale::px(3) + sm.horizontalAdvance(value) > limit)
+            break;
         p.setPen(SkinMgr::LightFont());
-        p.drawText(QRect(px, line.top(), width(), line.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                   label);
+        p.drawText(QRect(px, priceRect_.top(), width(), priceRect_.height()),
+                   Qt::AlignLeft | Qt::AlignVCenter, label);
         px += sm.horizontalAdvance(label) + UiScale::px(3);
         p.setPen(againstClose(values[i], q.fHstClose));
-        p.drawText(QRect(px, line.top(), width(), line.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                   value);
+        p.drawText(QRect(px, priceRect_.top(), width(), priceRect_.height()),
+                   Qt::AlignLeft | Qt::AlignVCenter, value);
         px += sm.horizontalAdvance(value) + UiScale::px(8);
     }
-    priceRect_ =
-        QRect(nameRect_.right(), line.top(), std::max(0, limit - nameRect_.right()), line.height());
 }
 
 }  // namespace quillon

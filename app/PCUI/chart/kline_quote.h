@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPixmap>
 #include <QWidget>
 
 #include <vector>
@@ -41,16 +42,31 @@ class KLineQuote : public QWidget, public BaseShortSubscribe, public BaseAdvQuot
     // How many times the price line alone was redrawn for a full quote.
     int priceLineUpdates() const { return priceUpdates_; }
     QRect nameRect() const { return nameRect_; }
+    // Where the price line may paint; the period strip and the toolbar stay out of it.
+    QRect priceRect() const { return priceRect_; }
+    // The figures of the price line shown: price, change, percent, the last ones left out
+    // first when the cell is too narrow.
+    QStringList shownFigures() const { return priceLine().mid(0, figures_); }
     void onPressName();
+    // Lays the header out again; a change of any place repaints the whole header, so no part
+    // of an earlier price line stays on screen.
+    void place();
 
   protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
-    void place();
-    int firstLineWidth() const;
+    struct Badge {
+        QPixmap picture;
+        QSize size;
+    };
+    std::vector<Badge> badges() const;
+    int nameLineRight() const;
+    // The width of the first `figures` texts of the price line.
+    int priceLineWidth(int figures) const;
 
     KLineParse& chart_;
     KLineVerticalSetTime* periods_;
@@ -59,6 +75,8 @@ class KLineQuote : public QWidget, public BaseShortSubscribe, public BaseAdvQuot
     QRect nameRect_;
     QRect priceRect_;
     int priceUpdates_ = 0;
+    // How many of price, change and percent fit.
+    int figures_ = 3;
 };
 
 }  // namespace quillon

@@ -1,5 +1,7 @@
 #include "app/PCUI/quotewall/quote_panel.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -284,6 +286,16 @@ QuotePanelBottom::QuotePanelBottom(QWidget* parent) : BasePopupPanel(parent), Ba
 
 QuotePanelBottom::~QuotePanelBottom() = default;
 
+void QuotePanelBottom::fitSearch() {
+    const int room = width() - UiScale::px(12) - tabs_->sizeHint().width();
+    search_->setFixedWidth(std::clamp(room, UiScale::px(140), UiScale::px(320)));
+}
+
+void QuotePanelBottom::resizeEvent(QResizeEvent* event) {
+    BasePopupPanel::resizeEvent(event);
+    fitSearch();
+}
+
 void QuotePanelBottom::rebuild() {
     GlobalMarketData& m = model();
     // A merge of a newer symbol file may have added a category.
@@ -301,6 +313,7 @@ void QuotePanelBottom::rebuild() {
     for (std::size_t i = 0; i < m.vtTabItem.size(); ++i)
         tabs.push_back({qs(m.vtTabItem[i]->strNameCN), static_cast<int>(i) == m.iCurType, false});
     tabs_->setEntries(std::move(tabs));
+    fitSearch();
     std::vector<QuoteEntryRow::Entry> entries;
     const StockTypeItem* item = m.getCurTypeItem();
     if (!searching && item && item->vtListItem.size() >= 2) {

@@ -72,7 +72,12 @@ class QuotePanelBottom : public BasePopupPanel, public BasePageState {
     QWidget* editorButton() const { return editor_; }
     QWidget* styleSwitch() const { return switch_; }
 
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
   private:
+    // The field takes up to 320, and gives up width, down to 140, before a tab is hidden.
+    void fitSearch();
     std::string strSearch;
     std::vector<StockInfo*> vtSearchResult;
     QLineEdit* search_ = nullptr;

@@ -260,6 +260,11 @@ QWidget* SettingPannel::leftPanel() {
     column->addWidget(setting_ui::label(text("setting"), Font::Font_MaxSize_BoldWeight()));
     column->addSpacing(UiScale::px(16));
     const bool tall = window()->height() - 180 > kMaxBodyHeight;
+    // 56 holds the Chinese names; the longest of another language ("Operation") sets the width.
+    const QFontMetrics metrics(Font::LightFont_DefaultSize_NormalWeight().font());
+    int nameWidth = UiScale::px(56);
+    for (const auto& name : lName_)
+        nameWidth = std::max(nameWidth, metrics.horizontalAdvance(name) + UiScale::px(2));
     for (int i = 0; i < static_cast<int>(lName_.size()); ++i) {
         if (tall && i >= 1 && i <= 4) continue;
         const bool current = i == tabIndex_;
@@ -278,7 +283,8 @@ QWidget* SettingPannel::leftPanel() {
         line->addWidget(marker);
         TextStyle style = Font::LightFont_DefaultSize_NormalWeight();
         if (current) style.color = QColor::fromRgba(kHighlight);
-        QWidget* name = fixedLabel(lName_[static_cast<std::size_t>(i)], 56, style);
+        QWidget* name = setting_ui::label(lName_[static_cast<std::size_t>(i)], style);
+        name->setFixedWidth(nameWidth);
         line->addWidget(name);
         column->addWidget(entry);
         column->addSpacing(UiScale::px(20));

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include <QDateTime>
+#include <QFontMetricsF>
 #include <QTimeZone>
 #include <algorithm>
 #include <cmath>
@@ -17,6 +18,7 @@
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/global_startup.h"
 #include "app/PCData/log_utils.h"
+#include "app/UI/ChartWindow/Painter/chart_paint_kit.h"
 #include "app/UI/ChartWindow/Section/section_manager.h"
 #include "app/UI/ChartWindow/canvas_path_manager.h"
 #include "app/UI/common/buttons/my_text_button.h"
@@ -246,7 +248,11 @@ void ChartViewport::updateTotalHeight() {
     const int decimals =
         chart_.pStockInfo ? static_cast<int>(chart_.pStockInfo->getDecimalTypeNuber()) : 2;
     const std::string text = fmt::format("{:.{}f}", chart_.vtKLineNode.back().fClose, decimals);
-    const double textWidth = GlobalCipher::getTextSize(text, 12 * scale).width();
+    // At least as wide as the axis' own font writes it, so the last-price tag holds its price.
+    const QFontMetricsF axisFont(chartFont(Font::DEFAULT_FONT_NAME(), Font::SMALL_FONT_SIZE()));
+    const double textWidth =
+        std::max(GlobalCipher::getTextSize(text, 12 * scale).width(),
+                 axisFont.horizontalAdvance(QString::fromStdString(text)) + 4 * scale);
     fPriceAxisWidth = std::max(textWidth + 12 * scale, 20 * scale);
 }
 

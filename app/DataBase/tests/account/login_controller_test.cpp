@@ -16,6 +16,7 @@
 #include "app/NetModule/apis.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/config.h"
+#include "app/PCData/global_startup.h"
 #include "app/PCData/user_default.h"
 #include "engine/core/engine_window.h"
 
@@ -414,6 +415,37 @@ TEST_F(LoginController, TheHomeFrameIsTheSavedSizeOrAtMost1280By720Centred) {
          Rect::fromLTWH(320, 160, 1280, 720)},
     };
     for (const Case& c : cases) {
+        const Rect frame = LoginPageState::homeFrame(c.visible, c.saved);
+        EXPECT_EQ(frame, c.frame) << frame.left << "," << frame.top << " " << frame.width() << "x"
+                                  << frame.height();
+    }
+}
+
+TEST_F(LoginController, AboveOneHundredPercentTheHomeFrameGrowsWithTheScaleWithinTheScreen) {
+    struct Case {
+        double scale;
+        Rect visible;
+        SavedWindowGeometry saved;
+        Rect frame;
+    };
+    const Case cases[] = {
+        {1.25, Rect::fromLTWH(0, 0, 1920, 1040), {}, Rect::fromLTWH(160, 70, 1600, 900)},
+        {1.5, Rect::fromLTWH(0, 0, 1920, 1080), {}, Rect::fromLTWH(0, 0, 1920, 1080)},
+        // The size saved at 100 % is too small for 150 %.
+        {1.5,
+         Rect::fromLTWH(0, 0, 1920, 1080),
+         {.width = 1280, .height = 720},
+         Rect::fromLTWH(0, 0, 1920, 1080)},
+        {1.5, Rect::fromLTWH(0, 0, 1366, 728), {}, Rect::fromLTWH(0, 0, 1366, 728)},
+        // A larger saved size stays.
+        {1.25,
+         Rect::fromLTWH(0, 0, 2560, 1400),
+         {.width = 2000, .height = 1200},
+         Rect::fromLTWH(280, 100, 2000, 1200)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scale);
+        GlobalStartup::ScopedScale scale(c.scale);
         const Rect frame = LoginPageState::homeFrame(c.visible, c.saved);
         EXPECT_EQ(frame, c.frame) << frame.left << "," << frame.top << " " << frame.width() << "x"
                                   << frame.height();

@@ -227,6 +227,60 @@ TEST_F(HomePageTest, TheRegionsFollowTheScaleWhileTheGapsStayTwo) {
     }
 }
 
+TEST_F(HomePageTest, AtEachScaleInTheWindowItGetsEveryBarFitsWithTheDockOpen) {
+    struct Case {
+        double scale;
+        QSize window;  // what the home frame gives on a 1920 x 1080 screen
+    };
+    for (const Case& c :
+         {Case{1.0, {1280, 720}}, Case{1.25, {1600, 900}}, Case{1.5, {1920, 1080}}}) {
+        SCOPED_TRACE(c.scale);
+        GlobalStartup::ScopedScale scoped(c.scale);
+        engine_->window().resize(c.window);
+        page_ = new HomePage(&engine_->window());
+        page_->setGeometry(QRect(QPoint(0, 0), c.window));
+        engine_->window().show();
+        page_->show();
+        drainEvents();
+        post(topics::kChangeBottomShow, topics::Json{{"tag", 5}, {"show", true}});
+        drainEvents();
+        const auto box = [&](const char* name) {
+            auto* w = find<QWidget>(name);
+            return w ? QRect(w->mapTo(page_, QPoint(0, 0)), w->size()) : QRect();
+        };
+        const QRect status = box("statusBar");
+        ASSERT_TRUE(status.isValid());
+        EXPECT_LE(status.bottom(), c.window.height() - 1)
+            << "the status bar and its ticker are cut";
+        const QRect add = box("addStockButton");
+        ASSERT_TRUE(add.isValid());
+        EXPECT_TRUE(find<QWidget>("addStockButton")->isVisible()) << "the top + is gone";
+        EXPECT_LE(add.right(), box("topPanel").right());
+        EXPECT_EQ(find<QWidget>("leftPanelScroll"), nullptr) << "the left toolbar scrolls";
+        // The chart menu opened low keeps every row inside the window.
+        auto* grid = find<ChartPanelMaster>("chartPanelMaster");
+        ASSERT_NE(grid, nullptr);
+        auto* menu = new ChartMenuPanel(*ChartManager::GetInstance().chartAt(0),
+                                        QPointF(300, c.window.height() - 5), grid);
+        menu->show(grid, QPointF(0, 0));
+        drainEvents();
+        const QRect rows(menu->column()->mapTo(&engine_->window(), QPoint(0, 0)),
+                         menu->column()->size());
+        EXPECT_GE(rows.top(), 0);
+        EXPECT_LE(rows.bottom(), c.window.height() - 1) << "the chart menu runs past the window";
+        menu->removeOverlay();
+        drainEvents();
+        if (const char* dir = std::getenv("QUILLON_SHOT_DIR"))
+            page_->grab().save(QStringLiteral("%1/home_dock_%2.png")
+                                   .arg(dir)
+                                   .arg(static_cast<int>(c.scale * 100)));
+        post(topics::kChangeBottomShow, topics::Json{{"tag", 5}, {"show", false}});
+        delete page_;
+        page_ = nullptr;
+        drainEvents();
+    }
+}
+
 TEST_F(HomePageTest, TheTabAndTheChartCellShowTheInstrumentAndAskForItsQuote) {
     open();
     auto* tab = find<StockButton>("stockButton0");

@@ -3,10 +3,13 @@
 #include <fmt/format.h>
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <functional>
 #include "app/DataBase/contracts/future_option_data.h"
+#include "app/PCData/global_startup.h"
 #include "app/PCData/user_default.h"
+#include "app/UI/common/basics/ui_scale.h"
 
 #include "app/DataBase/kline/chart_manager.h"
 #include "app/DataBase/kline/kline_parse.h"
@@ -290,6 +293,32 @@ TEST_F(QuoteWallBeforeTheCatalogue, TheTabsTakeTheCategoriesThatArriveLater) {
     ASSERT_EQ(tabs->entries().size(), 2 + categories.size());
     EXPECT_EQ(tabs->entries()[2].text.toStdString(), categories.front()->strNameCN);
     delete bar;
+}
+
+TEST_F(QuoteWallBeforeTheCatalogue, TheSearchFieldGivesUpWidthBeforeATabIsHidden) {
+    loadCatalogue();
+    for (double scale : {1.0, 1.5}) {
+        SCOPED_TRACE(scale);
+        GlobalStartup::ScopedScale scoped(scale);
+        auto* bar = new QuotePanelBottom(host_);
+        bar->show();
+        const auto* tabs = bar->findChild<QuoteEntryRow*>("quoteWallTabs");
+        QLineEdit* search = bar->searchBox();
+        ASSERT_TRUE(tabs && search);
+        const int need = tabs->sizeHint().width() + UiScale::px(12);
+        // Room for all: the field at its full 320; less room: the field shrinks, the tabs stay.
+        for (int extra : {UiScale::px(400), UiScale::px(200)}) {
+            bar->resize(need + extra, bar->height());
+            pump();
+            const QWidget* area = tabs->parentWidget();
+            EXPECT_GE(area->width(), tabs->sizeHint().width()) << "a tab is hidden";
+            EXPECT_LE(search->width(), UiScale::px(320));
+            EXPECT_GE(search->width(), UiScale::px(140));
+            EXPECT_FALSE(QRect(area->mapTo(bar, QPoint(0, 0)), area->size())
+                             .intersects(QRect(search->mapTo(bar, QPoint(0, 0)), search->size())));
+        }
+        delete bar;
+    }
 }
 
 // The table against the sandbox's sort service over loopback: the rows come in the order of the

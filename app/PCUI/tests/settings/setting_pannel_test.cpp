@@ -14,9 +14,11 @@
 #include <optional>
 #include <vector>
 
+#include <QLabel>
 #include "app/DataBase/settings/setting_data.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/global_dialogs.h"
+
 #include "app/PCUI/home/status_bar.h"
 #include "app/PCUI/settings/setting_pannel.h"
 #include "app/PCUI/settings/settings_widgets.h"
@@ -199,6 +201,29 @@ TEST_F(SettingPannelTest, ClearingTheCacheAsksFirstAndTakesOnlyCacheFolders) {
     EXPECT_TRUE(fs::exists(root / "favoriteUser"));
     EXPECT_FALSE(SettingData::GetInstance().closeConfirmation.get())
         << "the exit question comes back";
+}
+
+TEST_F(SettingPannelTest, EveryEntryOfTheListShowsItsWholeNameInEachLanguage) {
+    for (std::int64_t language : {0, 1, 2}) {
+        SCOPED_TRACE(language);
+        send([language] { SettingData::GetInstance().language.setValue(language); });
+        run(300);
+        SettingPannel* panel = openSettings();
+        ASSERT_NE(panel, nullptr);
+        int checked = 0;
+        for (QWidget* entry : panel->findChildren<QWidget*>()) {
+            if (!entry->objectName().startsWith(QStringLiteral("settingEntry"))) continue;
+            for (auto* name : entry->findChildren<QLabel*>()) {
+                if (name->text().isEmpty()) continue;
+                const int needed = QFontMetrics(name->font()).horizontalAdvance(name->text());
+                EXPECT_GE(name->contentsRect().width(), needed) << name->text().toStdString();
+                ++checked;
+            }
+        }
+        EXPECT_GE(checked, 3);
+        send([] { post(topics::kShowSetting, false); });
+        run(600);
+    }
 }
 
 TEST_F(SettingPannelTest, TheSectionListJumpsByTheScaleTable) {

@@ -2,6 +2,8 @@
 // (folded or not, at every UI scale), the column fitting of the trading table, the position
 // table's rows and a row the catalogue lacks, and the account views' texts.
 #include <gtest/gtest.h>
+#include <QImage>
+#include <QScrollBar>
 
 #include <QLabel>
 #include <QTableView>
@@ -133,6 +135,27 @@ TEST_F(TradingDock, ColumnsFitTheWidthLeftByTheFormsAtEveryScale) {
     EXPECT_DOUBLE_EQ(table.contentWidth(), 1926);
     EXPECT_NEAR(table.widths()[0], 120 + 106.0 / 17, 1e-9);
     EXPECT_FALSE(table.changeContentWidthArr());
+}
+
+TEST_F(TradingDock, ColumnsPastTheDocksEdgeScrollWithABarTheEyeFinds) {
+    engine::Engine::Scope scope(window());
+    window().window().resize(1280, 720);
+    FutuPositionPanel table(&window().window());
+    table.resize(700, 200);
+    table.show();
+    table.changeContentWidthArr();
+    engine::testing::drainEvents();
+    QScrollBar* bar = table.view()->horizontalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the columns fit: no case for a bar";
+    ASSERT_TRUE(bar->isVisible());
+    // The handle stands out from the groove in the picture.
+    const QImage shot = bar->grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    const QRgb groove = shot.pixel(shot.width() - 2, shot.height() / 2);
+    int handle = 0;
+    for (int x = 0; x < shot.width(); ++x)
+        if (qGray(shot.pixel(x, shot.height() / 2)) - qGray(groove) > 40) ++handle;
+    EXPECT_GT(handle, 20);
 }
 
 TEST_F(TradingDock, PositionRowsShowTheBooksTextsAndARowTheCatalogueLacksIgnoresTaps) {

@@ -9,6 +9,7 @@
 #include "app/PCUI/trading/dock/futures_dock.h"
 #include "app/PCUI/trading/simulated/simulated_dock.h"
 #include "app/UI/common/basics/ui_scale.h"
+#include "app/UI/common/dialogs/remind_panel.h"
 
 #include <nlohmann/json.hpp>
 
@@ -60,6 +61,8 @@ void BottomPanelMaster::applyBottomShow(int tag, bool show) {
 BottomPanelMaster::BottomPanelMaster(QWidget* parent)
     : BasePopupPanel(parent), BasePageState(this) {
     setObjectName("bottomPanelMaster");
+    // Reminder cards stand above the dock, never over its order form.
+    RemindPanel::keepClearOf(this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, static_cast<int>(kTopGap), 0, 0);
     column->setSpacing(0);

@@ -224,8 +224,10 @@ NScrollControl::NScrollControl(QWidget* parent)
     view_->setStyleSheet(QString("QTableView{background:transparent;color:%1;}"
                                  "QHeaderView{background:transparent;}"
                                  "QTableCornerButton::section{background:transparent;}"
-                                 "QScrollBar:horizontal{background:transparent;height:6px;}"
-                                 "QScrollBar::handle:horizontal{background:%2;border-radius:3px;}"
+                                 // A bar the eye finds: columns past the dock's edge scroll.
+                                 "QScrollBar:horizontal{background:%2;height:8px;}"
+                                 "QScrollBar::handle:horizontal{background:%3;border-radius:4px;"
+                                 "min-width:40px;}"
                                  "QScrollBar::add-line,QScrollBar::sub-line{width:0;}"
                                  "QHeaderView::section{background:transparent;border:none;"
                                  "border-right:1px solid %2;border-top:1px solid %2;"

@@ -270,14 +270,24 @@ void CandlePainter::drawMinMax(QPainter& painter, const QSizeF& size) {
         MinMaxMark m;
         m.anchor = QPointF(p.x, p.y);
         m.value = value;
-        m.rightAligned = p.x >= size.width() / 2;
+        const QStaticText& text = l.markText.price(value, decimals);
+        const QSizeF box = text.size();
+        // The label goes to the side where it fits inside the bars' area, not under the axis.
+        const double plotRight = size.width() - view->fPriceAxisWidth;
+        const double roomRight = plotRight - (p.x + 12);
+        const double roomLeft = p.x - 12;
+        m.rightAligned = p.x >= plotRight / 2 ? roomLeft >= box.width() || roomLeft > roomRight
+                                              : roomRight < box.width() && roomLeft > roomRight;
         m.endX = m.rightAligned ? p.x - 12 : p.x + 12;
         painter.setPen(QPen(SkinMgr::Font(), 1));
         l.minMaxDash.drawHorizontal(painter, p.x, m.endX, p.y);
-        const QStaticText& text = l.markText.price(value, decimals);
-        const double x = m.rightAligned ? m.endX - text.size().width() : m.endX;
+        // Where neither side holds it, it is moved in rather than cut.
+        const double x = std::clamp(m.rightAligned ? m.endX - box.width() : m.endX, 0.0,
+                                    std::max(0.0, plotRight - box.width()));
+        const double top = std::clamp(p.y - 6, 0.0, std::max(0.0, size.height() - box.height()));
         painter.setFont(l.markText.font());
-        painter.drawStaticText(QPointF(x, p.y - 6), text);
+        painter.drawStaticText(QPointF(x, top), text);
+        m.textRect = QRectF(QPointF(x, top), box);
         return m;
     };
     maxMark_ = mark(*high, true);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointF>
+#include <QRectF>
 #include <Qt>
 #include <memory>
 
@@ -22,6 +23,8 @@ struct MinMaxMark {
     double endX = 0;
     double value = 0;
     bool rightAligned = false;
+    // Where the value was written, inside the canvas.
+    QRectF textRect;
 };
 
 // Paints the price pane of one chart: the bars, the layers over and under them, the price axis

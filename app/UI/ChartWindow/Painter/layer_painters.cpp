@@ -100,6 +100,7 @@ void KLineGridPricePainter::paint(QPainter& painter, const QSizeF& size) {
     labels_.clear();
     referenceY_.reset();
     lastPriceY_.reset();
+    lastTag_.reset();
     if (!chart_.bLoadFinish) return;
     const ChartViewport* view = ChartViewport::of(chart_);
     if (!view) return;
@@ -113,17 +114,39 @@ void KLineGridPricePainter::paint(QPainter& painter, const QSizeF& size) {
 
     const double hstClose = chart_.pStockInfo ? chart_.pStockInfo->tAdvQuote->fHstClose : 0;
     painter.setRenderHint(QPainter::Antialiasing, true);
+
+    // The last-price tag first: the grid labels it would cover are left out.
+    std::optional<double> lastY;
+    const KLineNode* newest = nullptr;
+    if (!chart_.vtKLineNode.empty() && SettingData::GetInstance().showCurLine) {
+        newest = &chart_.vtKLineNode.back();
+        lastY = scale.yOf(newest->fClose);
+        if (!lastY || *lastY <= 0 || *lastY >= H) lastY.reset();
+    }
+    const double tagH = ChartViewport::PriceBgHeight();
+    const std::optional<QRectF> tag =
+        lastY ? std::optional<QRectF>(QRectF(W - w, *lastY - tagH / 2, w, tagH)) : std::nullopt;
+
     if (chart_.fMaxValue != 0 && chart_.fMinValue != 0 && scale.valid()) {
+        std::optional<QRectF> previous;
         for (int k = 0; k < 5; ++k) {
             const double value = scale.priceAt(H / 4 * k);
             const double raise = k == 0 ? 0 : (k == 4 ? 18 * s : 7 * s);
             const double top = H / 4 * k - raise;
-            const QColor color = value >= hstClose ? SkinMgr::KLineRed() : SkinMgr::KLineGreen();
+            // The user's rise and fall colours, as the bars and the header show them.
+            const QColor color =
+                value >= hstClose ? SkinMgr::KLineRedCustom() : SkinMgr::KLineGreenCustom();
             const QStaticText& laid = text_.price(value, decimals);
+            const QRectF box(W - w / 2 - laid.size().width() / 2, top, laid.size().width(),
+                             laid.size().height());
+            const bool covered =
+                (tag && tag->intersects(box)) || (previous && previous->intersects(box));
+            labels_.push_back({value, top, color, !covered, box});
+            if (covered) continue;
             painter.setPen(color);
             painter.setFont(text_.font());
-            painter.drawStaticText(QPointF(W - w / 2 - laid.size().width() / 2, top), laid);
-            labels_.push_back({value, top, color});
+            painter.drawStaticText(box.topLeft(), laid);
+            previous = box;
         }
     }
 
@@ -136,22 +159,20 @@ void KLineGridPricePainter::paint(QPainter& painter, const QSizeF& size) {
         }
     }
 
-    if (chart_.vtKLineNode.empty() || !SettingData::GetInstance().showCurLine) return;
-    const KLineNode& newest = chart_.vtKLineNode.back();
-    const auto y = scale.yOf(newest.fClose);
-    if (!y || *y <= 0 || *y >= H) return;
-    const QColor c = newest.bRed ? SkinMgr::KLineRed() : SkinMgr::KLineGreen();
-    const double h = ChartViewport::PriceBgHeight();
-    painter.fillRect(QRectF(W - w, *y - h / 2, w, h), c);
-    const QStaticText& laid = text_.price(newest.fClose, decimals);
+    if (!tag) return;
+    const QColor c = newest->bRed ? SkinMgr::KLineRedCustom() : SkinMgr::KLineGreenCustom();
+    painter.fillRect(*tag, c);
+    const QStaticText& laid = text_.price(newest->fClose, decimals);
     painter.setPen(Qt::white);
     painter.setFont(text_.font());
     painter.drawStaticText(
-        QPointF(W - w / 2 - laid.size().width() / 2, *y - laid.size().height() / 2), laid);
+        QPointF(W - w / 2 - laid.size().width() / 2, *lastY - laid.size().height() / 2), laid);
     painter.setPen(QPen(c, 0.5));
     painter.setBrush(Qt::NoBrush);
-    lastDash_.drawHorizontal(painter, 0, W - w, *y);
-    lastPriceY_ = *y;
+    lastDash_.drawHorizontal(painter, 0, W - w, *lastY);
+    lastPriceY_ = *lastY;
+    lastColor_ = c;
+    lastTag_ = tag;
 }
 
 // ---- Crosshair time ----

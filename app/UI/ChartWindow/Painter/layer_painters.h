@@ -60,6 +60,9 @@ class KLineGridPricePainter {
         double value = 0;
         double top = 0;
         QColor color;
+        // False when the last-price tag or the label above would cover it.
+        bool drawn = true;
+        QRectF box;
     };
 
     explicit KLineGridPricePainter(KLineParse& chart);
@@ -68,10 +71,15 @@ class KLineGridPricePainter {
     const std::vector<Label>& labels() const { return labels_; }
     std::optional<double> referenceY() const { return referenceY_; }
     std::optional<double> lastPriceY() const { return lastPriceY_; }
+    QColor lastPriceColor() const { return lastColor_; }
+    // The tag of the last price, when it shows.
+    std::optional<QRectF> lastPriceTag() const { return lastTag_; }
 
   private:
     KLineParse& chart_;
     std::vector<Label> labels_;
+    QColor lastColor_;
+    std::optional<QRectF> lastTag_;
     std::optional<double> referenceY_;
     std::optional<double> lastPriceY_;
     TextCache text_;

@@ -35,6 +35,13 @@ QString nameOf(IndicatorType type) {
                : QString::fromUtf8(it->second.data(), static_cast<int>(it->second.size()));
 }
 
+double buttonWidth(const QString& text, bool more) {
+    const QFontMetricsF metrics(Font::LightFont_SmallSize_NormalWeight().font());
+    double w = metrics.horizontalAdvance(text) + 2 * UiScale::pxF(kTextPad);
+    if (more) w += UiScale::pxF(kMoreGlyphSize);
+    return std::ceil(w);
+}
+
 QWidget* divider() {
     auto* line = new QWidget;
     line->setFixedSize(1, UiScale::px(14));
@@ -52,10 +59,7 @@ class ChartQuckIndicatorPanel::Button : public QWidget {
   public:
     Button(const QString& text, bool more, std::function<void()> onTap)
         : text_(text), more_(more), onTap_(std::move(onTap)) {
-        const QFontMetricsF metrics(Font::LightFont_SmallSize_NormalWeight().font());
-        double w = metrics.horizontalAdvance(text_) + 2 * UiScale::pxF(kTextPad);
-        if (more_) w += UiScale::pxF(kMoreGlyphSize);
-        setFixedSize(static_cast<int>(std::ceil(w)), UiScale::px(kHeight));
+        setFixedSize(static_cast<int>(buttonWidth(text_, more_)), UiScale::px(kHeight));
         setCursor(Qt::PointingHandCursor);
     }
 
@@ -128,8 +132,43 @@ QWidget* ChartQuckIndicatorPanel::button(IndicatorType type) const {
     return nullptr;
 }
 
+int ChartQuckIndicatorPanel::fittingCount(int most, int room) const {
+    const IndicatorManager* indicators = manager();
+    const InitData& data = InitData::GetInstance();
+    const int spacing = line_->spacing();
+    const auto widthFor = [&](int n) {
+        double w = 0;
+        int items = 0;
+        const auto add = [&](double width) {
+            w += width;
+            ++items;
+        };
+        for (IndicatorType type : data.vtDrawEnjoyKLine)
+            if (!indicators || !indicators->isFilterIndicator(type))
+                add(buttonWidth(nameOf(type), false));
+        for (const auto* types : {&data.vtDrawInNormalKLine, &data.vtDrawOutNormalKLine}) {
+            add(1);
+            for (std::size_t i = 0; i < types->size() && i < static_cast<std::size_t>(n); ++i)
+                add(buttonWidth(nameOf((*types)[i]), false));
+            add(buttonWidth(S().timeType23(), true));
+        }
+        return w + spacing * std::max(0, items - 1);
+    };
+    int n = most;
+    while (n > 0 && widthFor(n) > room)
+        --n;
+    return n;
+}
+
+void ChartQuckIndicatorPanel::resizeEvent(QResizeEvent* event) {
+    BasePopupPanel::resizeEvent(event);
+    rebuild();
+}
+
 void ChartQuckIndicatorPanel::rebuild() {
-    const int n = shownCount(chart_.fChartWidth);
+    // Fewer entries in a narrow strip: each list keeps its More button, nothing is cut.
+    const int most = shownCount(chart_.fChartWidth);
+    const int n = testAttribute(Qt::WA_Resized) ? fittingCount(most, width()) : most;
     if (n == builtFor_) return;
     builtFor_ = n;
     while (QLayoutItem* item = line_->takeAt(0)) {
@@ -181,7 +220,7 @@ void ChartQuckIndicatorPanel::onMore(bool mainChart) {
     IndicatorManager* indicators = manager();
     QWidget* button = moreButton(mainChart);
     if (!indicators || !button) return;
-    const int n = shownCount(chart_.fChartWidth);
+    const int n = builtFor_ >= 0 ? builtFor_ : shownCount(chart_.fChartWidth);
     const InitData& data = InitData::GetInstance();
     const auto& list = mainChart ? data.vtDrawInNormalKLine : data.vtDrawOutNormalKLine;
     const int rest = static_cast<int>(list.size()) - n;

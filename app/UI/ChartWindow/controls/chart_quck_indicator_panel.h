@@ -37,10 +37,17 @@ class ChartQuckIndicatorPanel : public BasePopupPanel, public BasePageState {
     void onPress(IndicatorType type);
     void onMore(bool mainChart);
     void rebuild() override;
+    // How many entries of each list the strip shows now.
+    int shownPerList() const { return builtFor_; }
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     class Button;
     IndicatorManager* manager() const;
+    // The most entries per list, up to `most`, whose strip fits `room` pixels.
+    int fittingCount(int most, int room) const;
 
     KLineParse& chart_;
     QWidget* row_ = nullptr;

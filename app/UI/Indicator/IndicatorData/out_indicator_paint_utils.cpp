@@ -107,12 +107,16 @@ void OutIndicatorPaintUtils::drawYValue(QPainter& painter, const QString& text, 
     painter.restore();
 }
 
+double OutIndicatorPaintUtils::textHeight() const {
+    return std::ceil(1.5 * fFontSize);
+}
+
 void OutIndicatorPaintUtils::drawText(QPainter& painter, QPointF anchor, const QString& text,
                                       int mode, QColor color) {
     const QFont font = paneFont(Font::DEFAULT_FONT_NAME(), fFontSize);
     const QFontMetricsF metrics(font);
     const double width = std::ceil(metrics.horizontalAdvance(text));
-    const double height = std::ceil(1.5 * fFontSize);
+    const double height = textHeight();
     const double left = canvasSize.width() - anchor.x() - width;
     const double top = mode == 1   ? anchor.y()
                        : mode == 0 ? anchor.y() - height * 0.5

@@ -42,6 +42,8 @@ class OutIndicatorPaintUtils {
     // Right edge at pane width − dx; mode 1 puts the top at dy, 0 centres on dy, any other
     // value puts the bottom there.
     void drawText(QPainter& painter, QPointF anchor, const QString& text, int mode, QColor color);
+    // The height drawText gives a line.
+    double textHeight() const;
     // "暂无数据" when no text is given; at most two lines, centred on the point.
     void drawNoData(QPainter& painter, QPointF centre,
                     const std::optional<QString>& strText = std::nullopt);

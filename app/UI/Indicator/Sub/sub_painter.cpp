@@ -21,8 +21,14 @@ namespace subpaint {
 void axisLabels(OutIndicatorPaintUtils& u, QPainter& p, const QSizeF& size, const QString& top,
                 const QString& bottom) {
     if (!u.klineParse || !u.klineParse->isChartCell()) return;
-    u.drawText(p, QPointF(5, OutIndicatorPaintUtils::kTitleHeight), top, 1, SkinMgr::LightFont());
-    u.drawText(p, QPointF(5, size.height()), bottom, 2, SkinMgr::LightFont());
+    // A low pane writes what fits: the top value below the title, the bottom one when it does
+    // not run into the top one.
+    const double line = u.textHeight();
+    const double title = OutIndicatorPaintUtils::kTitleHeight;
+    if (title + line > size.height()) return;
+    u.drawText(p, QPointF(5, title), top, 1, SkinMgr::LightFont());
+    if (title + 2 * line <= size.height())
+        u.drawText(p, QPointF(5, size.height()), bottom, 2, SkinMgr::LightFont());
 }
 
 std::optional<std::size_t> crossIndex(const IndicatorChart* chart) {

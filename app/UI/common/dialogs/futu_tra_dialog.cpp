@@ -2,6 +2,8 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -46,7 +48,7 @@ MyTextButton* button(const QString& text, QColor background, QColor color,
 }  // namespace
 
 FutuTraDialog::FutuTraDialog(std::vector<QWidget*> rows, std::optional<QString> title,
-                             QWidget* parent)
+                             QWidget* parent, QSize room)
     : QWidget(parent), titleShow_(title ? *title : S().orderConfirmation()) {
     setObjectName(QStringLiteral("futuTraDialog"));
     auto* content = new QWidget;
@@ -83,7 +85,9 @@ FutuTraDialog::FutuTraDialog(std::vector<QWidget*> rows, std::optional<QString> 
     column->addWidget(header);
     column->addSpacing(UiScale::px(16));
 
-    auto* body = new QVBoxLayout;
+    auto* rowsBox = new QWidget;
+    rowsBox->setObjectName(QStringLiteral("tradeDialogRows"));
+    auto* body = new QVBoxLayout(rowsBox);
     body->setContentsMargins(UiScale::px(16), 0, UiScale::px(16), 0);
     body->setSpacing(0);
     for (QWidget* row : rows) {
@@ -94,7 +98,15 @@ FutuTraDialog::FutuTraDialog(std::vector<QWidget*> rows, std::optional<QString> 
         if (gap > 0) body->addSpacing(gap);
     }
     body->addSpacing(UiScale::px(16));
-    column->addLayout(body);
+    rowsArea_ = new QScrollArea;
+    rowsArea_->setObjectName(QStringLiteral("tradeDialogRowsArea"));
+    rowsArea_->setFrameShape(QFrame::NoFrame);
+    rowsArea_->setWidgetResizable(true);
+    rowsArea_->setStyleSheet(
+        QStringLiteral("QScrollArea, #tradeDialogRows { background: transparent; }"));
+    rowsArea_->viewport()->setAutoFillBackground(false);
+    rowsArea_->setWidget(rowsBox);
+    column->addWidget(rowsArea_);
 
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(UiScale::px(16), 0, UiScale::px(16), 0);
@@ -110,10 +122,22 @@ FutuTraDialog::FutuTraDialog(std::vector<QWidget*> rows, std::optional<QString> 
     column->addLayout(buttons);
 
     // At least the standard width, wider for a row that would be cut: a long name or an English
-    // line. The frame's width is a base width, scaled as the rest.
-    const double contentWidth =
-        (content->sizeHint().width() + 2 * kFrameBorder) / UiScale::factor();
-    auto* frame = BaseControl::singleBg(content, {.width = std::max(kMinWidth, contentWidth)});
+    // line; never wider or taller than the window, where the rows scroll instead. The frame's
+    // width is a base width, scaled as the rest.
+    const QSize rowsHint = rowsBox->sizeHint();
+    const int natural = std::max(header->sizeHint().width(), rowsHint.width());
+    const int edge = kShadowRoom + UiScale::px(16);
+    const int widest = room.isValid() ? room.width() - 2 * edge : QWIDGETSIZE_MAX;
+    const int frameWidth = std::min(
+        widest, std::max(UiScale::px(kMinWidth), natural + static_cast<int>(2 * kFrameBorder)));
+    rowsArea_->setFixedHeight(rowsHint.height());
+    const int others = content->sizeHint().height() - rowsHint.height();
+    const int tallest = room.isValid() ? room.height() - 2 * edge - others : QWIDGETSIZE_MAX;
+    const bool sideways = rowsHint.width() > frameWidth - static_cast<int>(2 * kFrameBorder);
+    const int bar = sideways ? rowsArea_->horizontalScrollBar()->sizeHint().height() : 0;
+    rowsArea_->setFixedHeight(
+        std::max(UiScale::px(32), std::min(rowsHint.height() + bar, tallest)));
+    auto* frame = BaseControl::singleBg(content, {.width = frameWidth / UiScale::factor()});
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(kShadowRoom, kShadowRoom, kShadowRoom, kShadowRoom);
     layout->addWidget(frame);
@@ -132,8 +156,9 @@ engine::Future<std::optional<bool>> FutuTraDialog::showCDialog(std::vector<QWidg
                            [done] { done.complete(std::optional<bool>(true)); });
         return done.future();
     }
-    DialogRoute::show(context, [rows = std::move(rows), title = std::move(title)]() mutable {
-        return new FutuTraDialog(std::move(rows), std::move(title));
+    const QSize room = context && context->window() ? context->window()->size() : QSize();
+    DialogRoute::show(context, [rows = std::move(rows), title = std::move(title), room]() mutable {
+        return new FutuTraDialog(std::move(rows), std::move(title), nullptr, room);
     }).then([done](const engine::Result<QVariant>& result) {
         const QVariant answer = result.ok() ? result.value() : QVariant();
         done.complete(answer.typeId() == QMetaType::Bool ? std::optional<bool>(answer.toBool())

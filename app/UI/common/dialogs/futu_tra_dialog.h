@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 #include <QWidget>
 #include <optional>
@@ -8,6 +9,7 @@
 #include "engine/async/future.h"
 
 class QLabel;
+class QScrollArea;
 
 namespace quillon {
 
@@ -23,9 +25,10 @@ class FutuTraDialog : public QWidget {
     // The frame's base width when every row fits.
     static constexpr double kMinWidth = 388;
 
-    // Takes the rows over. No title gives the localised "orderConfirmation".
+    // Takes the rows over. No title gives the localised "orderConfirmation". Given the size of
+    // the window it shows in, the dialog stays inside it: narrower than its rows, they scroll.
     explicit FutuTraDialog(std::vector<QWidget*> rows, std::optional<QString> title = {},
-                           QWidget* parent = nullptr);
+                           QWidget* parent = nullptr, QSize room = {});
 
     // With "tradeConfirmation" on: the dialog over the window of `context`, completing with
     // true (OK), false (Cancel) or none (closed by a click outside it). With it off: nothing
@@ -41,6 +44,8 @@ class FutuTraDialog : public QWidget {
     MyTextButton* cancelButton() const { return cancel_; }
     // The gap after each row, in order (0 after a hidden row).
     const std::vector<int>& rowGaps() const { return rowGaps_; }
+    // The rows' area; it scrolls when the window is too small for the rows.
+    QScrollArea* rowsArea() const { return rowsArea_; }
 
   private:
     QString titleShow_;
@@ -49,6 +54,7 @@ class FutuTraDialog : public QWidget {
     MyTextButton* ok_ = nullptr;
     MyTextButton* cancel_ = nullptr;
     std::vector<int> rowGaps_;
+    QScrollArea* rowsArea_ = nullptr;
 };
 
 }  // namespace quillon

@@ -1,5 +1,6 @@
 #include "app/UI/common/dialogs/remind_panel.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
@@ -201,6 +202,45 @@ RemindItem::RemindItem(std::shared_ptr<RemindData> data, QWidget* parent)
     slide_->forward();
 }
 
+void RemindItem::mousePressEvent(QMouseEvent* event) {
+    passOn(event);
+}
+void RemindItem::mouseReleaseEvent(QMouseEvent* event) {
+    passOn(event);
+}
+void RemindItem::mouseDoubleClickEvent(QMouseEvent* event) {
+    passOn(event);
+}
+void RemindItem::mouseMoveEvent(QMouseEvent* event) {
+    passOn(event);
+}
+
+void RemindItem::passOn(QMouseEvent* event) {
+    event->accept();
+    const bool starts =
+        event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+    if (starts) {
+        beneath_ = nullptr;
+        for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+            if (auto* stack = qobject_cast<RemindPanel*>(w)) {
+                beneath_ = stack->beneath(event->globalPosition());
+                break;
+            }
+        }
+        if (beneath_ && (beneath_->focusPolicy() & Qt::ClickFocus))
+            beneath_->setFocus(Qt::MouseFocusReason);
+    }
+    // A move without a button pressed on the card has nobody to go to.
+    if (!beneath_) return;
+    QPointer<QWidget> target = beneath_;
+    if (event->type() == QEvent::MouseButtonRelease) beneath_ = nullptr;
+    const QPointF global = event->globalPosition();
+    QMouseEvent copy(event->type(), target->mapFromGlobal(global),
+                     target->window()->mapFromGlobal(global), global, event->button(),
+                     event->buttons(), event->modifiers(), event->pointingDevice());
+    QCoreApplication::sendEvent(target, &copy);
+}
+
 void RemindItem::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -277,6 +317,9 @@ void RemindPanel::onAdd(const std::shared_ptr<RemindData>& reminder) {
         GlobalDialogs::ShowInfo(reminder->strMsg, false);
         return;
     }
+    // The newest success says what the last one said and more: it takes its place.
+    if (reminder->type == RemindType::info)
+        std::erase_if(reminders_, [](const auto& r) { return r->type == RemindType::info; });
     reminders_.push_back(reminder);
     if (reminders_.size() > kMaxReminders) reminders_.erase(reminders_.begin());
     rebuild();
@@ -349,14 +392,38 @@ void RemindPanel::rebuild() {
     place();
 }
 
+namespace {
+constexpr const char* kKeepClear = "quillonKeepClearOfReminders";
+}  // namespace
+
+void RemindPanel::keepClearOf(QWidget* area) {
+    if (area) area->setProperty(kKeepClear, true);
+}
+
+QWidget* RemindPanel::beneath(QPointF global) {
+    QWidget* top = window();
+    setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    QWidget* found = top->childAt(top->mapFromGlobal(global).toPoint());
+    setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    return found ? found : top;
+}
+
 void RemindPanel::place() {
     if (!entry_) return;
     const bool main = MultiWindow::IsMainWindow();
     const int left = main ? UiScale::px(kLeftToolbarWidth) + 10 : 10;
-    const int bottom = main ? UiScale::px(kStatusBarHeight) : 10;
+    int bottom = height() - (main ? UiScale::px(kStatusBarHeight) : 10);
     column_->layout()->activate();
     const QSize size(UiScale::px(kWidth), column_->sizeHint().height());
-    column_->setGeometry(QRect(QPoint(left, height() - bottom - size.height()), size));
+    // Above every marked area the column would stand over (the dock with the order form).
+    const QRect lane(left, 0, size.width(), height());
+    for (QWidget* area : window()->findChildren<QWidget*>()) {
+        if (!area->property(kKeepClear).toBool() || !area->isVisible() || area->height() <= 0)
+            continue;
+        const QRect at(mapFromGlobal(area->mapToGlobal(QPoint(0, 0))), area->size());
+        if (at.intersects(lane) && at.top() < bottom) bottom = std::max(size.height(), at.top());
+    }
+    column_->setGeometry(QRect(QPoint(left, bottom - size.height()), size));
     // Only the cards take the pointer; the rest of the window stays usable.
     setMask(reminders_.empty() ? QRegion(-1, -1, 1, 1) : QRegion(column_->geometry()));
 }

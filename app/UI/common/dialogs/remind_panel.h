@@ -45,9 +45,18 @@ class RemindItem : public BasePopupPanel {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    // A card only tells: a click on it, away from its cross and its action, goes on to what
+    // lies beneath, so a card over a button never takes that button's click.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 
   private:
+    void passOn(QMouseEvent* event);
+
     std::shared_ptr<RemindData> data_;
+    QPointer<QWidget> beneath_;
     QColor color_;
     QLabel* title_ = nullptr;
     QLabel* message_ = nullptr;
@@ -59,7 +68,9 @@ class RemindItem : public BasePopupPanel {
 // The window's stack of reminder cards in its lower-left corner, fed by named notifications:
 // "onAddRemindInfo" and "onRemoveRemindItem" (data: the std::shared_ptr<RemindData>),
 // "onRemoveAllRemindInfo" and "onRemoveRemind". It holds at most 5 cards, the newest on top,
-// and counts their lifetimes down in 2-second ticks; every addition restarts the tick.
+// and counts their lifetimes down in 2-second ticks; every addition restarts the tick. A new
+// success replaces the success on screen, so successes never pile up. The stack stands above
+// the areas marked with keepClearOf (the trading dock with its order form).
 class RemindPanel : public BasePopupPanel, public BasePageState {
     Q_OBJECT
 
@@ -76,6 +87,11 @@ class RemindPanel : public BasePopupPanel, public BasePageState {
 
     // Installs the stack in the overlay of the window of `context`; once per panel object.
     void showEx(QWidget* context);
+    // Marks an area of the window that cards never cover; the stack stands above it while it
+    // shows.
+    static void keepClearOf(QWidget* area);
+    // The widget under a global point with the stack taken away.
+    QWidget* beneath(QPointF global);
     bool installed() const { return entry_ != nullptr; }
 
     // Oldest first.

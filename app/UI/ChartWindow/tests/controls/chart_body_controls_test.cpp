@@ -1,6 +1,7 @@
 // The controls the chart body places: the quick indicator bar under a single chart and the
 // bottom tool while the pointer is over the chart.
 #include <gtest/gtest.h>
+#include <QImage>
 
 #include <QCursor>
 #include <QTest>
@@ -128,6 +129,30 @@ TEST_F(ChartBodyControlsTest, TheBarOffersTheThirdGroupThenTheFirstEntriesOfEach
     window_->resize(1400, 500);
     run();
     EXPECT_EQ(bar->shownTypes().size(), enjoy + 16);
+}
+
+TEST_F(ChartBodyControlsTest, ANarrowBarShowsFewerEntriesAndKeepsBothMoreButtonsWhole) {
+    ChartQuckIndicatorPanel* bar = window_->quickIndicators();
+    for (int width : {1000, 760, 600, 480}) {
+        SCOPED_TRACE(width);
+        window_->resize(width, 500);
+        run();
+        ASSERT_TRUE(bar->isVisibleTo(window_));
+        const QImage shot = bar->grab().toImage();
+        ASSERT_FALSE(shot.isNull());
+        EXPECT_LE(bar->shownPerList(), 6);
+        for (bool main : {true, false}) {
+            QWidget* more = bar->moreButton(main);
+            ASSERT_NE(more, nullptr);
+            const QRect at(more->mapTo(bar, QPoint(0, 0)), more->size());
+            EXPECT_LE(at.right(), bar->width() - 1) << "the More button is cut";
+        }
+        for (IndicatorType type : bar->shownTypes()) {
+            QWidget* b = bar->button(type);
+            ASSERT_NE(b, nullptr);
+            EXPECT_LE(b->mapTo(bar, QPoint(b->width(), 0)).x(), bar->width());
+        }
+    }
 }
 
 TEST_F(ChartBodyControlsTest, APressAddsTheIndicatorAndRelaysOutTheChart) {

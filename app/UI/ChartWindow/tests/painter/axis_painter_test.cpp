@@ -4,12 +4,16 @@
 #include <vector>
 
 #include <QDateTime>
+#include <QFontMetricsF>
 #include <QPainterPath>
 #include <QPen>
 #include <QTimeZone>
 #include <QTransform>
 
 #include "app/DataBase/catalogue/time_zone_data.h"
+#include "app/PCData/font.h"
+#include "app/PCData/global_startup.h"
+#include "app/UI/ChartWindow/Painter/chart_paint_kit.h"
 #include "app/UI/ChartWindow/tests/painter/painter_fixture.h"
 
 namespace quillon::painter_test {
@@ -49,6 +53,75 @@ TEST_F(Axis, ALabelExactlyAtThePreviousCloseTakesTheRiseColour) {
     paint();
     EXPECT_EQ(pricePainter(*painter_).labels()[2].color, SkinMgr::KLineRed());
     EXPECT_EQ(pricePainter(*painter_).labels()[3].color, SkinMgr::KLineGreen());
+}
+
+TEST_F(Axis, TheUsersRiseAndFallColoursReachTheLabelsAndTheLastPriceTag) {
+    const QColor rise = SkinMgr::KLineRedCustom(), fall = SkinMgr::KLineGreenCustom();
+    const QColor purple(0x80, 0x20, 0xC0), blue(0x20, 0x40, 0xE0);
+    SkinMgr::setKLineRedCustom(purple);
+    SkinMgr::setKLineGreenCustom(blue);
+    open(wavyBars(40));
+    place(10, 0);
+    paint();
+    const auto& axis = pricePainter(*painter_);
+    for (const auto& label : axis.labels())
+        EXPECT_EQ(label.color, label.value >= 100 ? purple : blue) << label.value;
+    ASSERT_TRUE(axis.lastPriceY());
+    EXPECT_EQ(axis.lastPriceColor(), chart().vtKLineNode.back().bRed ? purple : blue);
+    SkinMgr::setKLineRedCustom(rise);
+    SkinMgr::setKLineGreenCustom(fall);
+}
+
+TEST_F(Axis, NoLabelIsWrittenUnderTheLastPriceTagOrOverAnotherLabel) {
+    struct Case {
+        double height;
+        double closeAtRow;  // where the newest close sits, in quarters of the pane
+    };
+    // A label row under the tag, just above or below it, and a pane too low for five labels.
+    const Case cases[] = {{400, 2}, {400, 1.05}, {400, 2.95}, {400, 4}, {60, 2}, {40, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.height << " " << c.closeAtRow);
+        open(wavyBars(40), KLineType::candle, QuoteType::QuoteType_MINUTE, 500, c.height);
+        place(10, 0);
+        paint();
+        const double H = chart().fChartHeight;
+        chart().vtKLineNode.back().fClose = scale().priceAt(std::min(H / 4 * c.closeAtRow, H - 3));
+        paint();
+        const auto& axis = pricePainter(*painter_);
+        std::vector<QRectF> written;
+        for (const auto& label : axis.labels())
+            if (label.drawn) written.push_back(label.box);
+        ASSERT_FALSE(written.empty());
+        for (std::size_t i = 0; i < written.size(); ++i) {
+            if (axis.lastPriceTag()) EXPECT_FALSE(axis.lastPriceTag()->intersects(written[i])) << i;
+            for (std::size_t j = i + 1; j < written.size(); ++j)
+                EXPECT_FALSE(written[i].intersects(written[j])) << i << " " << j;
+        }
+    }
+}
+
+TEST_F(Axis, TheLastPriceTagHoldsItsWholePriceAtEveryScale) {
+    for (double s : {1.0, 1.25, 1.5}) {
+        SCOPED_TRACE(s);
+        GlobalStartup::ScopedScale scale(s);
+        auto bars = wavyBars(40);
+        for (auto& b : bars) {
+            b.fOpen += 2230;
+            b.fHight += 2230;
+            b.fLow += 2230;
+            b.fClose += 2230;
+        }
+        open(bars);
+        stock_->tAdvQuote->fHstClose = 2330;
+        place(10, 0);
+        paint();
+        const auto& axis = pricePainter(*painter_);
+        ASSERT_TRUE(axis.lastPriceTag());
+        const QFont font = chartFont(Font::DEFAULT_FONT_NAME(), Font::SMALL_FONT_SIZE());
+        const double text = QFontMetricsF(font).horizontalAdvance(
+            QString::number(chart().vtKLineNode.back().fClose, 'f', decimalsOf(chart())));
+        EXPECT_GE(axis.lastPriceTag()->width(), text + 2) << "the tag cuts its price";
+    }
 }
 
 TEST_F(Axis, TheLastPriceLineFollowsTheNewestCloseAndTheSetting) {

@@ -52,6 +52,36 @@ TEST_F(Candles, AMarkInTheRightHalfEndsTwelvePixelsBeforeItsBar) {
     EXPECT_DOUBLE_EQ(painter_->maxMark().endX, x - 12);
 }
 
+TEST_F(Candles, TheHighAndLowLabelsStayWholeInsideTheBarsArea) {
+    // The extremes at the newest bar beside the axis, at the oldest by the left edge, and in a
+    // narrow chart where the right half is shorter than a label.
+    struct Case {
+        int highAt, lowAt;
+        double width;
+        double spacing;
+    };
+    const Case cases[] = {{9, 0, 500, 40}, {0, 9, 500, 40}, {9, 8, 200, 14}, {5, 4, 120, 9}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.highAt << " " << c.lowAt << " " << c.width);
+        auto bars = markedBars();
+        bars[3].fHight = bars[6].fHight = 102;
+        bars[1].fLow = 98;
+        bars[static_cast<std::size_t>(c.highAt)].fHight = 3717;
+        bars[static_cast<std::size_t>(c.lowAt)].fLow = 3.5;
+        open(bars, KLineType::candle, QuoteType::QuoteType_MINUTE, c.width, 300);
+        place(c.spacing, 0);
+        paint();
+        const QRectF area(0, 0, c.width - view().fPriceAxisWidth, 300);
+        for (const MinMaxMark& m : {painter_->maxMark(), painter_->minMark()}) {
+            SCOPED_TRACE(m.value);
+            EXPECT_GE(m.textRect.left(), area.left() - 0.5);
+            EXPECT_LE(m.textRect.right(), area.right() + 0.5) << "cut at the axis";
+            EXPECT_GE(m.textRect.top(), 0);
+            EXPECT_LE(m.textRect.bottom(), area.bottom() + 0.5);
+        }
+    }
+}
+
 TEST_F(Candles, LineAndTimeShareViewsMarkTheClosesInsteadOfHighAndLow) {
     for (const auto& [type, period] :
          {std::pair{KLineType::line, QuoteType::QuoteType_MINUTE},

@@ -259,6 +259,25 @@ TEST_F(SubIndicatorTexts, AxisLabelsAndLegendsCarryTheirDecimals) {
     }
 }
 
+// A low pane leaves out the scale values that would run into one another.
+TEST_F(SubIndicatorTexts, ALowPaneWritesOnlyTheScaleValuesThatFit) {
+    OutIndicatorBaseWidget* pane = makePane(T::MACD);
+    const auto& shown = dynamic_cast<const SubIndicator&>(*pane->indicator());
+    const QString top = QString::number(shown.maxValue, 'f', 5);
+    const QString bottom = QString::number(shown.minValue, 'f', 5);
+    struct Case {
+        int height;
+        bool top, bottom;
+    };
+    for (const Case& c : {Case{200, true, true}, Case{50, true, false}, Case{30, false, false}}) {
+        SCOPED_TRACE(c.height);
+        pane->resize(pane->width(), c.height);
+        const QStringList texts = textsOf(*pane);
+        EXPECT_EQ(texts.contains(top), c.top) << texts.join('|').toStdString();
+        EXPECT_EQ(texts.contains(bottom), c.bottom) << texts.join('|').toStdString();
+    }
+}
+
 class TdcmpPane : public SubIndicatorPane {
   protected:
     void quote(const std::string& code, double price, std::int64_t time) {

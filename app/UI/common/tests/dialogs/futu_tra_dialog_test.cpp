@@ -1,4 +1,6 @@
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <cmath>
 
 #include "app/DataBase/settings/setting_data.h"
@@ -159,6 +161,52 @@ TEST_F(OrderConfirmation, TheFrameTakesTheStandardWidthOrWhatItsLongestRowNeeds)
             const int rowRight = row->mapTo(wideFrame, QPoint(row->width(), 0)).x();
             EXPECT_LE(rowRight + UiScale::px(16), wideFrame->width()) << text.toStdString();
         }
+    }
+}
+
+TEST_F(OrderConfirmation, InASmallWindowTheDialogStaysInsideAndItsRowsScroll) {
+    const QString english = QStringLiteral(
+        "Instrument: Shanghai Futures Exchange rebar main continuous contract, October 2024");
+    struct Case {
+        QSize room;
+        bool scrolls;
+    };
+    const Case cases[] = {{{1280, 720}, false}, {{560, 420}, true}, {{420, 300}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.room.width());
+        std::vector<QWidget*> lines;
+        for (int i = 0; i < 8; ++i)
+            lines.push_back(styledLabel(i == 3 ? english : QStringLiteral("手数：%1").arg(i),
+                                        Font::Font_DefaultSize_NormalWeight()));
+        QLabel* longRow = static_cast<QLabel*>(lines[3]);
+        FutuTraDialog dialog(lines, {}, host_, c.room);
+        dialog.adjustSize();
+        dialog.show();
+        drainEvents();
+        const QWidget* frame = dialog.findChild<QWidget*>(QStringLiteral("singleBg"));
+        ASSERT_NE(frame, nullptr);
+        const QRect shown(frame->mapTo(&dialog, QPoint(0, 0)), frame->size());
+        // The frame and its shadow fit the window.
+        EXPECT_LE(dialog.width(), c.room.width());
+        EXPECT_LE(dialog.height(), c.room.height());
+        EXPECT_LE(shown.width(), c.room.width());
+        // Nothing is cut: the row keeps its whole width inside the scrolling area.
+        EXPECT_GE(longRow->width(), longRow->sizeHint().width());
+        QScrollArea* area = dialog.rowsArea();
+        const bool scrolls =
+            area->horizontalScrollBar()->maximum() > 0 || area->verticalScrollBar()->maximum() > 0;
+        EXPECT_EQ(scrolls, c.scrolls);
+        if (c.scrolls) {
+            // Scrolled to the end, the row's right end comes into view.
+            area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
+            area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+            drainEvents();
+            const int rowRight = longRow->mapTo(area->viewport(), QPoint(longRow->width(), 0)).x();
+            EXPECT_LE(rowRight, area->viewport()->width() + UiScale::px(16));
+        }
+        EXPECT_TRUE(dialog.okButton()->isVisible());
+        EXPECT_LE(dialog.okButton()->mapTo(&dialog, QPoint(0, dialog.okButton()->height())).y(),
+                  dialog.height());
     }
 }
 

@@ -1,4 +1,5 @@
 #include <QLabel>
+#include <QPushButton>
 
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/config.h"
@@ -28,8 +29,9 @@ class ReminderStack : public ControlsTest {
         stack_ = new RemindPanel(&engine_->window());
         stack_->showEx(host_);
     }
+    // Warnings by default: they stack, where a new success takes the old one's place.
     std::shared_ptr<RemindData> post(const std::string& text, std::int64_t ticks = 3,
-                                     RemindType type = RemindType::info) {
+                                     RemindType type = RemindType::warn) {
         auto reminder = std::make_shared<RemindData>();
         reminder->strMsg = text;
         reminder->type = type;
@@ -163,6 +165,49 @@ TEST_F(ReminderStack, SitsClearOfTheMainWindowsBarsAndLetsClicksThroughElsewhere
     EXPECT_EQ(column.width(), UiScale::px(348));
     EXPECT_TRUE(stack_->mask().contains(column.center()));
     EXPECT_FALSE(stack_->mask().contains(QPoint(column.right() + 50, column.center().y())));
+}
+
+TEST_F(ReminderStack, ASuccessTakesThePlaceOfTheSuccessOnScreen) {
+    post("撤单成功", 3, RemindType::info);
+    post("网络慢", 3, RemindType::warn);
+    post("操作成功", 3, RemindType::info);
+    EXPECT_EQ(shown(), (std::vector<std::string>{"网络慢", "操作成功"}));
+    EXPECT_EQ(stack_->cards().size(), 2u);
+}
+
+TEST_F(ReminderStack, AClickOnACardGoesToTheButtonBeneathAndTheCrossStillCloses) {
+    auto* button = new QPushButton(QStringLiteral("做多"), host_);
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    post("下单成功");
+    const QRect column = stack_->column()->geometry();
+    button->setGeometry(QRect(host_->mapFrom(&engine_->window(), column.topLeft()), column.size()));
+    button->show();
+    button->lower();
+    RemindItem* card = stack_->cards()[0];
+    QTest::mouseClick(card->message(), Qt::LeftButton);
+    EXPECT_EQ(clicks, 1) << "the card took the click";
+    ASSERT_EQ(shown().size(), 1u);
+    QTest::mouseClick(card->closeButton(), Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(shown().empty());
+}
+
+TEST_F(ReminderStack, TheStackStandsAboveAnAreaItKeepsClearOf) {
+    auto* dock = new QWidget(host_);
+    dock->setGeometry(0, 300, 800, 262);
+    dock->show();
+    RemindPanel::keepClearOf(dock);
+    post("a");
+    post("b");
+    const QRect column = stack_->column()->geometry();
+    const int dockTop = stack_->mapFromGlobal(dock->mapToGlobal(QPoint(0, 0))).y();
+    EXPECT_LE(column.bottom(), dockTop - 1);
+    EXPECT_FALSE(column.intersects(
+        QRect(stack_->mapFromGlobal(dock->mapToGlobal(QPoint(0, 0))), dock->size())));
+    dock->hide();
+    post("c");
+    EXPECT_EQ(stack_->height() - stack_->column()->geometry().bottom() - 1, UiScale::px(28));
 }
 
 TEST_F(ReminderStack, OnRemoveRemindTakesTheStackAwayForGood) {

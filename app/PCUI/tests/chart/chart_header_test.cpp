@@ -1,0 +1,130 @@
+// The chart header at each UI scale and cell width: the name, the period strip, the price line
+// and the toolbar each keep their own place, nothing of the price is covered or cut, and a new
+// price of another width leaves no part of the old one on screen.
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
+
+#include "app/DataBase/kline/kline_parse.h"
+#include "app/DataBase/tests/favorites/favorites_test_support.h"
+#include "app/PCData/font.h"
+#include "app/PCData/global_startup.h"
+#include "app/PCUI/chart/controls/kline_tool_bar.h"
+#include "app/PCUI/chart/controls/kline_vertical_set_time.h"
+#include "app/PCUI/chart/kline_quote.h"
+#include "app/PCUI/watchlist/watch_widgets.h"
+#include "app/UI/ChartWindow/controls/chart_image_button.h"
+#include "engine/core/engine_window.h"
+
+namespace quillon::favorites_test {
+namespace {
+
+class ChartHeader : public FavoritesWindow {
+  protected:
+    void SetUp() override {
+        FavoritesWindow::SetUp();
+        chart_ =
+            std::make_unique<KLineParse>(QuoteType::QuoteType_MINUTE, KLineViewType::horizonal, 0);
+    }
+    void TearDown() override {
+        chart_.reset();
+        FavoritesWindow::TearDown();
+    }
+    KLineParse& chart(const char* code, const char* price, const char* change,
+                      const char* percent) {
+        StockInfo& s = stock(code);
+        s.strPrice = price;
+        s.strRiseFall = change;
+        s.strPercent = percent;
+        chart_->pStockInfo = &s;
+        return *chart_;
+    }
+    // Where the header writes its three price figures.
+    static QRect priceText(const KLineQuote& header) {
+        const QFont figures =
+            sizedFont(header.isWide() ? Font::BIG_FONT_SIZE() : Font::DEFAULT_FONT_SIZE(), 600);
+        const int w = QFontMetrics(figures).horizontalAdvance(header.shownFigures().join("  "));
+        const QRect place = header.priceRect();
+        return QRect(place.left(), place.top(), w, place.height());
+    }
+    std::unique_ptr<KLineParse> chart_;
+};
+
+TEST_F(ChartHeader, ThePeriodStripNameAndToolbarNeverStandOverThePrice) {
+    struct Case {
+        double scale;
+        int width;
+        const char* code;
+        const char* price;
+    };
+    // The four-cell layout of a 1280 x 720 window gives cells of about 420 to 600 pixels.
+    const Case cases[] = {
+        {1.0, 420, "XAUUSD.GOODS", "2330.22"},  {1.0, 520, "rb2410.SHF", "3567"},
+        {1.0, 600, "USDJPY.NY$", "157.017"},    {1.25, 520, "XAUUSD.GOODS", "2330.22"},
+        {1.5, 600, "XAUUSD.GOODS", "2330.22"},  {1.5, 1000, "rb2410.SHF", "3567"},
+        {1.0, 1000, "XAUUSD.GOODS", "2330.22"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.scale << " " << c.width << " " << c.code);
+        GlobalStartup::ScopedScale scale(c.scale);
+        KLineParse& k = chart(c.code, c.price, "+0.35", "+0.02%");
+        k.fChartWidth = c.width;
+        KLineQuote header(k, &engine_->window());
+        const double h = header.isWide() ? KLineQuote::fHeight() : KLineQuote::fSmallHeight();
+        header.resize(c.width, static_cast<int>(h));
+        header.place();
+        const QImage shot = header.grab().toImage();
+        ASSERT_FALSE(shot.isNull());
+        const QRect price = priceText(header);
+        ASSERT_FALSE(header.shownFigures().isEmpty());
+        EXPECT_EQ(header.shownFigures().front(), c.price);
+        EXPECT_TRUE(header.priceRect().contains(price))
+            << "the price is cut: " << price.right() << " > " << header.priceRect().right();
+        EXPECT_FALSE(header.nameRect().intersects(price));
+        EXPECT_LE(price.right(), header.toolBar()->geometry().left());
+        // The toolbar's last button, the close cross, stands whole inside the header.
+        const QWidget* close = header.toolBar()->button(4);
+        ASSERT_NE(close, nullptr);
+        EXPECT_LE(close->mapTo(&header, QPoint(close->width(), 0)).x(), header.width())
+            << "the close cross is cut";
+        EXPECT_LE(header.toolBar()->geometry().right(), header.width() - 1);
+        const KLineVerticalSetTime* strip = header.periodStrip();
+        if (strip->isVisibleTo(&header)) {
+            EXPECT_FALSE(strip->geometry().intersects(price));
+            EXPECT_GE(strip->width(), strip->sizeHint().width()) << "the period label is cut";
+            EXPECT_FALSE(strip->geometry().intersects(header.nameRect()));
+        }
+    }
+}
+
+TEST_F(ChartHeader, AWiderPriceLeavesNothingOfTheOldOneOnScreen) {
+    KLineParse& k = chart("XAUUSD.GOODS", "2330.2", "+0.3", "+0.0%");
+    k.fChartWidth = 480;
+    KLineQuote header(k, &engine_->window());
+    QWidget& window = engine_->window();
+    window.resize(800, 200);
+    header.setGeometry(0, 0, 480, static_cast<int>(KLineQuote::fSmallHeight()));
+    header.show();
+    window.show();
+    engine::testing::drainEvents();
+    const QRect before = header.priceRect();
+    StockInfo& s = *k.pStockInfo;
+    s.strPrice = "12330.22";
+    s.strRiseFall = "+1250.35";
+    s.strPercent = "+10.02%";
+    post(topics::kAdvQuote, &s);
+    engine::testing::drainEvents();
+    ASSERT_NE(header.priceRect(), before) << "the line should have moved for this test";
+    // What the screen holds must be what a whole new paint gives.
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QImage onScreen =
+        screen->grabWindow(window.winId(), 0, 0, header.width(), header.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    const QImage fresh = header.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(onScreen.size(), fresh.size());
+    EXPECT_TRUE(onScreen == fresh) << "a stale part of the old price line stayed";
+}
+
+}  // namespace
+}  // namespace quillon::favorites_test
