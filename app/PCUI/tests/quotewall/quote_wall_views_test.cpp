@@ -10,6 +10,7 @@
 
 #include "app/DataBase/kline/chart_manager.h"
 #include "app/DataBase/kline/kline_parse.h"
+#include "app/DataBase/quotes/advanced_quote.h"
 #include "app/PCUI/quotewall/quote_chart_panel.h"
 #include "app/PCUI/quotewall/quote_edit_head_panel.h"
 #include "app/PCUI/quotewall/quote_options_panel.h"
@@ -268,6 +269,27 @@ TEST_F(QuoteViews, TheMiniChartFollowsTheSelectedRowAndLeavesTheChartListWithIts
     post(topics::kSelectFuture, nullptr);
     EXPECT_EQ(panel->chart().pStockInfo, stock("rb2410.SHF")) << "a row without an instrument";
     EXPECT_FALSE(panel->grab().isNull());
+
+    // The header takes the figures of quotes that come after the panel was made, of its own
+    // instrument only, and tags a main contract.
+    const auto quote = [&](const char* code, double price, double close) {
+        mS_AdvancedQuoteShort q;
+        q.strCodeMarket = code;
+        q.iCurPrice = static_cast<std::int64_t>(price * 1'000'000);
+        q.iHstClose = static_cast<std::int64_t>(close * 1'000'000);
+        q.updateRiseFall();
+        stock(code)->updateShortQuote(q);
+    };
+    quote("au2406.SHF", 551.5, 550);
+    EXPECT_FALSE(header().contains("551")) << "another instrument's quote";
+    quote("rb2410.SHF", 3294, 3200);
+    EXPECT_TRUE(header().contains("3294")) << header().toStdString();
+    EXPECT_TRUE(header().contains("+94")) << header().toStdString();
+    EXPECT_FALSE(header().contains("--")) << header().toStdString();
+    EXPECT_TRUE(panel->mainTag()->isHidden());
+    stock("au2406.SHF")->isMain = true;
+    post(topics::kSelectFuture, stock("au2406.SHF"));
+    EXPECT_FALSE(panel->mainTag()->isHidden()) << "a main contract shows its tag";
 
     delete panel;
     pump();
