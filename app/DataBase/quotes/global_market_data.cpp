@@ -248,6 +248,7 @@ QuoteSortState* GlobalMarketData::getSortState() {
 void GlobalMarketData::clearSortData() {
     mapSortStock.clear();
     ++sortGeneration_;
+    sortPending_ = false;
 }
 
 std::string GlobalMarketData::getGroupName() const {
@@ -331,10 +332,13 @@ void GlobalMarketData::requestQuoteSort(SortType type, SortDirection direction, 
                        {"group", group},
                        {"reverse", static_cast<int>(direction)}};
     const std::uint64_t generation = ++sortGeneration_;
+    sortPending_ = true;
     DataHttp::GetInstance().send(
         jsonPost(kSortKey, body), alive_,
         [this, generation, group, first, last](int status, std::vector<std::uint8_t> reply) {
-            if (status != 200 || generation != sortGeneration_) return;
+            if (generation != sortGeneration_) return;
+            sortPending_ = false;
+            if (status != 200) return;
             const auto page = okReply(reply, kSortKey);
             if (!page) return;
             const std::string* replyGroup = textMember(*page, "group");
@@ -361,10 +365,13 @@ void GlobalMarketData::requestCustomQuoteSort(SortType type, SortDirection direc
         codes.push_back(stock->strCodeMarket);
     const Json body = {{"type", static_cast<int>(type)}, {"list", std::move(codes)}};
     const std::uint64_t generation = ++sortGeneration_;
+    sortPending_ = true;
     DataHttp::GetInstance().send(
         jsonPost(kSortFavKey, body), alive_,
         [this, generation, direction](int status, std::vector<std::uint8_t> reply) {
-            if (status != 200 || generation != sortGeneration_) return;
+            if (generation != sortGeneration_) return;
+            sortPending_ = false;
+            if (status != 200) return;
             const auto sorted = okReply(reply, kSortFavKey);
             if (!sorted) return;
             std::vector<StockInfo*> rows = replyRows(*sorted);
@@ -387,6 +394,15 @@ bool GlobalMarketData::requestShownRows() {
     const bool missing = std::any_of(setVisibleIndex.begin(), setVisibleIndex.end(),
                                      [this](int row) { return !mapSortStock.contains(row); });
     if (!missing) return false;
+    requestQuoteSort(state->eSortType, state->eDirection,
+                     *setVisibleIndex.begin() - kShownRowMargin,
+                     *setVisibleIndex.rbegin() + kShownRowMargin);
+    return true;
+}
+
+bool GlobalMarketData::refreshShownRows() {
+    const QuoteSortState* state = getSortState();
+    if (!state || setVisibleIndex.empty() || sortPending_) return false;
     requestQuoteSort(state->eSortType, state->eDirection,
                      *setVisibleIndex.begin() - kShownRowMargin,
                      *setVisibleIndex.rbegin() + kShownRowMargin);

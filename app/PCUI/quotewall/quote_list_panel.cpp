@@ -624,7 +624,8 @@ void QuoteListPanel::onSort(QuoteSortState* state) {
 
 void QuoteListPanel::tick() {
     if (bSearch || !bSorting) return;
-    if (!pager_.tick(model(), bSearch)) return;
+    // Only requests for rows newly shown are logged, not the refresh of every second.
+    if (!pager_.tick(model(), bSearch) || pager_.refreshed()) return;
     const std::set<int>& shown = pager_.last();
     LogUtils::i(fmt::format("quote wall: asked for the sorted rows {}-{} of {}", *shown.begin(),
                             *shown.rbegin(), model().getGroupName()));

@@ -122,7 +122,7 @@ TEST_F(QuoteTable, HeaderClicksCycleOneSortAtATime) {
     EXPECT_TRUE(settle.bDown);
 }
 
-TEST_F(QuoteTable, TheTickAsksOnlyForChangedRowsInViewThatHaveNotArrived) {
+TEST_F(QuoteTable, TheTickAsksForRowsNewlyInViewAndThenAgainForTheShownOnesOnceAnswered) {
     selectTab("国内期货", 1);
     const std::string group = "国内期货.上期所";
     model().mapSortSize[group] = 300;
@@ -157,8 +157,21 @@ TEST_F(QuoteTable, TheTickAsksOnlyForChangedRowsInViewThatHaveNotArrived) {
           fmt::format(R"({{"status":"ok","group":"{}","start":0,"list":[{}]}})", group, rows));
     pump();
     EXPECT_EQ(table->getStockInfoByIndex(1), stock("au2406.SHF"));
+    // With its answer in, the next tick asks for the same rows again, so that their order
+    // follows the values as they move; no further request goes out before that one is answered.
     table->tick();
-    EXPECT_EQ(sortBodies().size(), 1u);
+    ASSERT_EQ(sortBodies().size(), 2u);
+    EXPECT_EQ(sortBodies()[1], sortBodies()[0]);
+    table->tick();
+    EXPECT_EQ(sortBodies().size(), 2u);
+    rows.clear();
+    for (int i = 0; i <= last + 5; ++i)
+        rows +=
+            fmt::format(R"({}{{"code":"{}"}})", i ? "," : "", i % 2 ? "rb2410.SHF" : "au2406.SHF");
+    reply(sent_.size() - 1, 200,
+          fmt::format(R"({{"status":"ok","group":"{}","start":0,"list":[{}]}})", group, rows));
+    pump();
+    EXPECT_EQ(table->getStockInfoByIndex(1), stock("rb2410.SHF")) << "the new order in place";
 
     // Scrolled to the end: the rows in view and five before them, up to the group's last row.
     table->table()->rightController()->jumpTo(1e9);
@@ -171,8 +184,8 @@ TEST_F(QuoteTable, TheTickAsksOnlyForChangedRowsInViewThatHaveNotArrived) {
     const std::set<int> end = model().setVisibleIndex;
     ASSERT_EQ(*end.rbegin(), 299);
     table->tick();
-    ASSERT_EQ(sortBodies().size(), 2u);
-    EXPECT_EQ(sortBodies()[1],
+    ASSERT_EQ(sortBodies().size(), 3u);
+    EXPECT_EQ(sortBodies()[2],
               fmt::format(R"({{"type":0,"start":{},"end":299,"group":"{}","reverse":0}})",
                           *end.begin() - 5, group));
 }

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include "app/DataBase/contracts/future_option_data.h"
 #include "app/PCData/user_default.h"
 
@@ -376,6 +377,54 @@ TEST_F(QuoteTableAgainstSandbox, SortedRowsFollowTheMarket) {
     EXPECT_EQ(seen[1].body,
               fmt::format(R"({{"type":0,"start":0,"end":{},"group":"国内期货.主力","reverse":0}})",
                           std::min<int>(*shown.rbegin() + 5, static_cast<int>(group.size()) - 1)));
+}
+
+TEST_F(QuoteTableAgainstSandbox, OptionsSortedByTheChangeKeepTheMarketsOrderAsItMovesBothWays) {
+    selectTab("期权", 0);
+    model().requestSortList();
+    ASSERT_TRUE(answeredUpTo(1));
+    QuoteListPanel* table = openTable();
+    QuoteListTitleHead* change = header(*table, "幅度");
+    ASSERT_TRUE(change);
+    const std::string group = model().getGroupName();
+    ASSERT_TRUE(sort_.groups().contains(group)) << group;
+    int answers = 1;
+    // The shown rows against the service's order of the market as it stands now.
+    const auto expectMarketOrder = [&](bool up, const char* when) {
+        const auto seen = sort_.requests();
+        ASSERT_FALSE(seen.empty());
+        const auto body = nlohmann::json::parse(seen.back().body);
+        const std::vector<std::string> expected =
+            sort_.sorted(sort_.groups().at(group), body.at("type").get<int>(), up);
+        const std::set<int> shown = model().setVisibleIndex;
+        ASSERT_FALSE(shown.empty());
+        for (const int row : shown) {
+            StockInfo* at = table->getStockInfoByIndex(row);
+            ASSERT_TRUE(at) << when << " row " << row;
+            EXPECT_EQ(at->strCodeMarket, expected.at(static_cast<std::size_t>(row)))
+                << when << " row " << row;
+        }
+    };
+    for (const bool up : {false, true}) {
+        SCOPED_TRACE(up ? "up" : "down");
+        QTest::mouseClick(change, Qt::LeftButton);
+        pump();
+        table->tick();
+        ASSERT_TRUE(answeredUpTo(++answers));
+        pump();
+        expectMarketOrder(up, "first answer");
+        // The premiums move; each tick sorts the rows in view again.
+        for (int round = 0; round < 3; ++round) {
+            for (int i = 0; i < 10; ++i)
+                market_.step();
+            table->tick();
+            ASSERT_TRUE(answeredUpTo(++answers));
+            pump();
+            expectMarketOrder(up, "after the market moved");
+        }
+        change = header(*table, "幅度");
+        ASSERT_TRUE(change);
+    }
 }
 
 }  // namespace
