@@ -1,5 +1,7 @@
 #include "app/PCUI/watchlist/search_stock_page.h"
 
+#include <fmt/format.h>
+
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -13,6 +15,7 @@
 #include "app/NetModule/events/event_dispatch.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/font.h"
+#include "app/PCData/log_utils.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/watchlist/match_list.h"
 #include "app/PCUI/watchlist/watch_widgets.h"
@@ -118,7 +121,11 @@ SearchStockPage::SearchStockPage(QWidget* parent) : QWidget(parent) {
 void SearchStockPage::onTextFieldChange(const QString& text) {
     text_ = text.trimmed().toUpper().toStdString();
     std::vector<StockInfo*> found;
-    if (!text_.empty()) StockData::GetInstance().sortList(found, text_);
+    if (!text_.empty()) {
+        StockData::GetInstance().sortList(found, text_);
+        LogUtils::i(fmt::format("instrument search: {} found for {}{}", found.size(), text_,
+                                found.empty() ? "" : ", first " + found.front()->strCodeMarket));
+    }
     list_->setMatches(found);
     redraw();
 }
