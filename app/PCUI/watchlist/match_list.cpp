@@ -31,7 +31,7 @@ class MatchDelegate : public QAbstractItemDelegate {
         const StockInfo* stock = view_->matches().stockAt(index.row());
         if (!stock) return;
         const QRect r = option.rect;
-        const MatchListView::Style& style = view_->style();
+        const MatchListView::Style& style = view_->rowStyle();
         p->save();
         p->setRenderHint(QPainter::Antialiasing);
         const int left = UiScale::px(12);
@@ -68,7 +68,7 @@ class MatchDelegate : public QAbstractItemDelegate {
     }
 
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
-        return {view_->viewport()->width(), UiScale::px(view_->style().rowHeight)};
+        return {view_->viewport()->width(), UiScale::px(view_->rowStyle().rowHeight)};
     }
 
   private:

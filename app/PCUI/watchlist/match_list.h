@@ -47,7 +47,7 @@ class MatchListView : public QListView {
     // New matches, shown from the top.
     void setMatches(const std::vector<StockInfo*>& stocks);
     const MatchListModel& matches() const { return model_; }
-    const Style& style() const { return style_; }
+    const Style& rowStyle() const { return style_; }
     // The star of the row in the given row rectangle.
     QRect toggleRect(const QRect& row) const;
     // Presses the row of `code` as a click would: on the star or elsewhere.

@@ -273,11 +273,11 @@ TEST_F(QuoteViews, TheMiniChartFollowsTheSelectedRowAndLeavesTheChartListWithIts
 
     // The header takes the figures of quotes that come after the panel was made, of its own
     // instrument only, and tags a main contract.
-    const auto quote = [&](const char* code, double price, double close) {
+    const auto quote = [&](const char* code, double price, double previous) {
         mS_AdvancedQuoteShort q;
         q.strCodeMarket = code;
         q.iCurPrice = static_cast<std::int64_t>(price * 1'000'000);
-        q.iHstClose = static_cast<std::int64_t>(close * 1'000'000);
+        q.iHstClose = static_cast<std::int64_t>(previous * 1'000'000);
         q.updateRiseFall();
         stock(code)->updateShortQuote(q);
     };

@@ -91,8 +91,8 @@ TEST_F(SearchLists, BothListsPaintOnlyTheRowsInViewAndKeepTheirPlaceAcrossAStarA
         MatchListView* list = c.open(QStringLiteral("q1"));
         ASSERT_TRUE(list);
         pump();
-        const auto& codes = list->matches().codes();
-        ASSERT_EQ(codes.size(), static_cast<std::size_t>(kMany));
+        const auto& matched = list->matches().codes();
+        ASSERT_EQ(matched.size(), static_cast<std::size_t>(kMany));
         EXPECT_GT(list->paintedRows(), 0);
         EXPECT_LT(list->paintedRows(), 50) << "rows out of view are painted";
         QScrollBar* bar = list->verticalScrollBar();
@@ -102,7 +102,7 @@ TEST_F(SearchLists, BothListsPaintOnlyTheRowsInViewAndKeepTheirPlaceAcrossAStarA
         ASSERT_GT(scrolled, 0);
         EXPECT_LT(list->paintedRows(), 50);
         const int last = kMany - 1;
-        const std::string lastCode = codes[static_cast<std::size_t>(last)];
+        const std::string lastCode = matched[static_cast<std::size_t>(last)];
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowPoint(*list, last, true));
         pump();
         EXPECT_TRUE(favorites().isAtFavorites(stock(lastCode))) << "the star of the row clicked";
@@ -120,7 +120,7 @@ TEST_F(SearchLists, BothListsPaintOnlyTheRowsInViewAndKeepTheirPlaceAcrossAStarA
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                               rowPoint(*list, last - 1, false));
             pump();
-            EXPECT_EQ(opened, (Strings{codes[static_cast<std::size_t>(last - 1)]}));
+            EXPECT_EQ(opened, (Strings{matched[static_cast<std::size_t>(last - 1)]}));
             EXPECT_EQ(bar->value(), scrolled) << "the list jumped after a press";
             EXPECT_EQ(page->searchText(), "Q1");
         }
