@@ -4,15 +4,19 @@
 // instruments' quotes (those due in 1/60 s), lets the rows and pages take them (the window
 // repaints what changed), then paints the whole side panel (320 x 900) and the eight pages
 // (148 x 400) again through the offscreen window's backing store.
+// Also the instrument search over the whole sandbox catalogue: typing "a", then "ag", each
+// keystroke's time on the UI thread from the key to the painted list.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <memory>
 #include <vector>
 
 #include "app/DataBase/account/user_data.h"
+#include "app/DataBase/catalogue/isolate_thread.h"
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/favorites/favorites_data.h"
@@ -23,11 +27,14 @@
 #include "app/PCData/global_startup.h"
 #include "app/PCData/user_default.h"
 #include "app/PCUI/chart/side/chart_right_panel.h"
+#include "app/PCUI/watchlist/match_list.h"
+#include "app/PCUI/watchlist/search_stock_page.h"
 #include "app/PCUI/watchlist/watch_list_page.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
 #include "engine/core/engine_window.h"
+#include "sandbox/services/catalogue/catalogue_generator.h"
 
 namespace {
 
@@ -187,6 +194,94 @@ void WatchListPaint(benchmark::State& state) {
         load().paint();
 }
 BENCHMARK(WatchListPaint)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The search page of the side panel in a window of its own, over the sandbox's whole catalogue
+// with its pinyin.
+class SearchLoad {
+  public:
+    SearchLoad() : engine_(engine::Application::instance()->createEngine({.key = "main"})) {
+        {
+            engine::Engine::Scope scope(engine_);
+            GlobalStartup::setWritablePath(dir_.path().toStdString());
+            UserDefault::Init();
+            MultiWindow::init({});
+            UserData::GetInstance().setIsVisitor(true);
+            StockData& catalogue = StockData::GetInstance();
+            catalogue.parseSymbleList(sandbox::Catalogue().symbolFile(), false);
+            std::vector<std::string> names;
+            for (const StockInfo* s : catalogue.stocksInOrder())
+                names.push_back(s->strName);
+            catalogue.vtAllStock = catalogue.stocksInOrder();
+            catalogue.onDecodePinYin(IsolateThread::convertNames(names));
+            catalogue.setLoaded(true);
+            instruments_ = catalogue.stocksInOrder().size();
+            auto* root = new QWidget;
+            engine_.setRootWidget(std::unique_ptr<QWidget>(root));
+            root->resize(1600, 1000);
+            page_ = new SearchStockPage(root);
+            page_->setGeometry(0, 0, 320, 900);
+            engine_.window().resize(1600, 1000);
+            engine_.window().show();
+            root->show();
+        }
+        QCoreApplication::processEvents();
+    }
+    // One key into the search field and the events it leaves, the paint among them.
+    void type(const QString& text) {
+        {
+            engine::Engine::Scope scope(engine_);
+            page_->field()->insert(text);
+        }
+        QCoreApplication::processEvents();
+    }
+    void clear() {
+        {
+            engine::Engine::Scope scope(engine_);
+            page_->field()->clear();
+        }
+        QCoreApplication::processEvents();
+    }
+    std::size_t matches() const { return page_->results().size(); }
+    int painted() const { return page_->resultList()->paintedRows(); }
+    std::size_t instruments() const { return instruments_; }
+
+  private:
+    QTemporaryDir dir_;
+    engine::Engine& engine_;
+    SearchStockPage* page_ = nullptr;
+    std::size_t instruments_ = 0;
+};
+
+SearchLoad& searchLoad() {
+    static SearchLoad l;
+    return l;
+}
+
+// The first key "a" on an empty field, or the second "g" after it.
+void SearchKeystroke(benchmark::State& state) {
+    SearchLoad& load = searchLoad();
+    const bool second = state.range(0) == 2;
+    for (auto _ : state) {
+        state.PauseTiming();
+        load.clear();
+        if (second) load.type("a");
+        state.ResumeTiming();
+        load.type(second ? "g" : "a");
+    }
+    // The goal: a keystroke in at most 8 ms.
+    state.counters["goal_ms"] = 8;
+    state.counters["matches"] = static_cast<double>(load.matches());
+    // Painted by the keystroke's own events: the rows in view.
+    state.counters["rows_painted"] = load.painted();
+    state.counters["instruments"] = static_cast<double>(load.instruments());
+    state.SetLabel(second ? "typing \"ag\"" : "typing \"a\"");
+}
+BENCHMARK(SearchKeystroke)
+    ->Arg(1)
+    ->Arg(2)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

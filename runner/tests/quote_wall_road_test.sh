@@ -6,7 +6,8 @@
 # scrolling back shows the first ones again; a typed code finds its contract; two columns hidden
 # and one shown again in the column editor stay so after a restart; the tiles and, in the options
 # tab, the T-quotes of the index options and of a commodity underlying are shown; a double click
-# on a row opens it in the chart and closes the wall.
+# on a row opens it in the chart and closes the wall. A code typed a key at a time lists its
+# matches at each key, and a sort of the option tab's underlyings leaves the T-quote as it was.
 # Usage: quote_wall_road_test.sh BIN_DIR [SHOT_DIR]
 set -uo pipefail
 
@@ -30,6 +31,8 @@ readonly quote_item=(28 305) futures_tab=(218 106) options_tab=(340 106) dce_ent
 readonly change_header=(686 173) search_box=(1100 105) editor_button=(1135 140)
 readonly code_row=(980 237) price_row=(980 269) style_switch=(1250 140) first_row=(200 205)
 readonly outside=(400 600)
+# In the options tab: the underlyings' last-price header and the T-quote's strike column.
+readonly options_price_header=(470 173) strike_column=(630 440 80 160)
 readonly prefs="$work/home/data/Quillon/shared_preferences.json"
 
 logged_lines() { grep -rhsF "$1" "$work/home" --include='log_*.txt'; }
@@ -113,13 +116,22 @@ sleep 1.5
 road_shot wall_back
 step "scrolled to the end and back"
 
-# A code typed into the search box finds its contract.
+# A code typed into the search box a key at a time, with a pause between the keys as a user
+# types: each key lists its matches at once, and the whole code finds its one contract.
 click_at "${search_box[@]}"
-xdotool type --delay 60 "rb2410"
+typed=""
+for key in r b 2 4 1 0; do
+  typed="$typed$key"
+  xdotool type "$key"
+  wait_logged_more "found for ${typed^^}" 0
+  logged_lines "found for ${typed^^}" | tail -n 1 | grep -qE ': [1-9][0-9]* found' ||
+    fail "nothing found for ${typed^^}"
+  sleep 0.6
+done
 wait_logged_more "quote wall: 1 found for RB2410" 0
 sleep 1
 road_shot wall_search
-step "found rb2410 by its code"
+step "found rb2410 by its code typed a key at a time"
 
 # Hide two columns, show one of them again; the editor stores each change.
 click_at "${editor_button[@]}"
@@ -165,6 +177,27 @@ lines="$(logged_lines "option lines of m2409.DCE" | tail -n 1)"
 sleep 2
 road_shot wall_options
 step "showed the T-quote of m2409"
+
+# A sort of the underlyings keeps the T-quote: its strikes stay where they were and no chain is
+# asked for again (a new board would show its loading animation until its chain came).
+chains=$(count_logged "option lines of")
+click_at "${options_price_header[@]}"
+wait_logged_more "quote wall: sorted rows from 0:" "$(count_logged "quote wall: sorted rows from 0:")"
+sleep 1.5
+road_shot wall_options_sorted
+[ "$(count_logged "option lines of")" -eq "$chains" ] || fail "the sort loaded the T-quote again"
+[ "$(changed wall_options wall_options_sorted "${strike_column[@]}")" -lt 20 ] ||
+  fail "the T-quote's strikes changed after the sort"
+[ "$(busy wall_options_sorted "${strike_column[@]}")" -gt 20 ] || fail "the T-quote shows no strikes"
+step "sorted the underlyings: the T-quote kept m2409's strikes"
+# Up, then no sort: the rows in their first order again.
+click_at "${options_price_header[@]}"
+sleep 1
+click_at "${options_price_header[@]}"
+sleep 1.5
+road_shot wall_options_unsorted
+[ "$(changed wall_options wall_options_unsorted "${strike_column[@]}")" -lt 20 ] ||
+  fail "the T-quote's strikes changed after the sorts"
 
 # A double click on the underlying opens it in the chart and closes the wall.
 geometry

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The watch list with the real terminal and the sandbox as separate processes under a private X
-# server: open it from the left toolbar, create a group and add an instrument to it from the
-# search page, reorder the group by dragging, rename it and delete an instrument; after a restart
+# server: open it from the left toolbar, search a code typed a key at a time, create a group and
+# add an instrument to it from the search page, reorder the group by dragging, rename it and delete an instrument; after a restart
 # the same list comes back from the server. Beside the charts the quote header, the right column
 # (four charts) and the detail panel (one chart) show the instrument's figures.
 # Usage: watch_list_road_test.sh BIN_DIR [SHOT_DIR]   (SHOT_DIR keeps the screenshots)
@@ -45,9 +45,28 @@ click_at "${add_button[@]}"
 step "pressed the add button: the search page covers the panel"
 road_shot watch_03_search_start
 click_at "${search_field[@]}"
-xdotool type --delay 60 "rb2410"
-sleep 1
+# Typed a key at a time with a pause between, as a user types: every key lists its matches at once,
+# and the whole code finds its contract first.
+typed=""
+for key in r b 2 4 1 0; do
+  typed="$typed$key"
+  upper="${typed^^}"
+  before=$(said_count "instrument search: ")
+  xdotool type "$key"
+  for _ in $(seq 50); do
+    [ "$(said_count "instrument search: ")" -gt "$before" ] && break
+    sleep 0.1
+  done
+  said "found for $upper" || fail "the search listed nothing for $upper"
+  sleep 0.6
+done
+said "found for RB2410, first rb2410.SHF" ||
+  fail "rb2410 is not the first match: $(grep -rhsF "found for RB2410" "$work/home" --include='log_*.txt')"
+sleep 0.5
 road_shot watch_04_search_results
+# The first row shows the match: its name and code are drawn there, and more rows under it.
+[ "$(busy watch_04_search_results 20 140 280 50)" -gt 20 ] || fail "the first result row is empty"
+step "typed rb2410 a key at a time: each key listed its matches, rb2410 first"
 click_at "${first_result_toggle[@]}"
 step "added the first match to the watch list"
 road_shot watch_05_added

@@ -3,8 +3,10 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <charconv>
 
 #include "app/DataBase/favorites/favorites_data.h"
+#include "app/DataBase/quotes/added_info_data.h"
 #include "app/DataBase/quotes/data_http.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/config.h"
@@ -248,6 +250,7 @@ QuoteSortState* GlobalMarketData::getSortState() {
 void GlobalMarketData::clearSortData() {
     mapSortStock.clear();
     ++sortGeneration_;
+    sortPending_ = false;
 }
 
 std::string GlobalMarketData::getGroupName() const {
@@ -331,10 +334,14 @@ void GlobalMarketData::requestQuoteSort(SortType type, SortDirection direction, 
                        {"group", group},
                        {"reverse", static_cast<int>(direction)}};
     const std::uint64_t generation = ++sortGeneration_;
+    sortPending_ = true;
     DataHttp::GetInstance().send(
         jsonPost(kSortKey, body), alive_,
-        [this, generation, group, first, last](int status, std::vector<std::uint8_t> reply) {
-            if (status != 200 || generation != sortGeneration_) return;
+        [this, generation, group, first, last, type, direction](int status,
+                                                                std::vector<std::uint8_t> reply) {
+            if (generation != sortGeneration_) return;
+            sortPending_ = false;
+            if (status != 200) return;
             const auto page = okReply(reply, kSortKey);
             if (!page) return;
             const std::string* replyGroup = textMember(*page, "group");
@@ -345,9 +352,12 @@ void GlobalMarketData::requestQuoteSort(SortType type, SortDirection direction, 
                 LogUtils::e("sort: the reply does not start at row " + std::to_string(first));
                 return;
             }
+            std::vector<StockInfo*> rows = replyRows(*page);
+            if (rows.size() > static_cast<std::size_t>(last - first + 1))
+                rows.resize(static_cast<std::size_t>(last - first + 1));
+            orderByShownValues(rows, type, direction);
             std::int64_t index = first;
-            for (StockInfo* stock : replyRows(*page)) {
-                if (index > last) break;
+            for (StockInfo* stock : rows) {
                 if (stock) storeSortRow(static_cast<int>(index), stock);
                 ++index;
             }
@@ -361,19 +371,78 @@ void GlobalMarketData::requestCustomQuoteSort(SortType type, SortDirection direc
         codes.push_back(stock->strCodeMarket);
     const Json body = {{"type", static_cast<int>(type)}, {"list", std::move(codes)}};
     const std::uint64_t generation = ++sortGeneration_;
+    sortPending_ = true;
     DataHttp::GetInstance().send(
         jsonPost(kSortFavKey, body), alive_,
-        [this, generation, direction](int status, std::vector<std::uint8_t> reply) {
-            if (status != 200 || generation != sortGeneration_) return;
+        [this, generation, type, direction](int status, std::vector<std::uint8_t> reply) {
+            if (generation != sortGeneration_) return;
+            sortPending_ = false;
+            if (status != 200) return;
             const auto sorted = okReply(reply, kSortFavKey);
             if (!sorted) return;
             std::vector<StockInfo*> rows = replyRows(*sorted);
             std::erase(rows, nullptr);
             // The service answers in the down order.
             if (direction == SortDirection::up) std::reverse(rows.begin(), rows.end());
+            orderByShownValues(rows, type, direction);
             for (std::size_t i = 0; i < rows.size(); ++i)
                 storeSortRow(static_cast<int>(i), rows[i]);
         });
+}
+
+std::optional<double> GlobalMarketData::shownValue(const StockInfo& stock, SortType type) {
+    const auto number = [](std::string text) -> std::optional<double> {
+        double scale = 1;
+        for (const auto& [suffix, factor] :
+             {std::pair<std::string_view, double>{"万", 1e4}, {"亿", 1e8}, {"%", 1}})
+            if (text.ends_with(suffix)) {
+                text.resize(text.size() - suffix.size());
+                scale = factor;
+                break;
+            }
+        if (!text.empty() && text.front() == '+') text.erase(0, 1);
+        double value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (text.empty() || error != std::errc() || end != text.data() + text.size())
+            return std::nullopt;
+        return value * scale;
+    };
+    switch (type) {
+        case SortType::price:
+            return number(stock.strPrice);
+        case SortType::percent:
+        case SortType::prevSettlement:
+        case SortType::curOpen:
+            return number(stock.strPercent);
+        case SortType::volume:
+            return number(stock.strVolume);
+        case SortType::futuTurnover: {
+            const auto info = H5FutureData::GetInstance().getInfoByCode(stock.strCodeMarket);
+            if (!info) return std::nullopt;
+            return info->fTurnover;
+        }
+        case SortType::none:
+            break;
+    }
+    return std::nullopt;
+}
+
+void GlobalMarketData::orderByShownValues(std::vector<StockInfo*>& rows, SortType type,
+                                          SortDirection direction) {
+    std::vector<std::size_t> places;
+    std::vector<std::pair<double, StockInfo*>> valued;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i])
+            if (const auto v = shownValue(*rows[i], type)) {
+                places.push_back(i);
+                valued.emplace_back(*v, rows[i]);
+            }
+    const bool up = direction == SortDirection::up;
+    std::stable_sort(valued.begin(), valued.end(), [up](const auto& a, const auto& b) {
+        return up ? a.first < b.first : a.first > b.first;
+    });
+    for (std::size_t k = 0; k < places.size(); ++k)
+        rows[places[k]] = valued[k].second;
 }
 
 void GlobalMarketData::storeSortRow(int index, StockInfo* stock) {
@@ -387,6 +456,15 @@ bool GlobalMarketData::requestShownRows() {
     const bool missing = std::any_of(setVisibleIndex.begin(), setVisibleIndex.end(),
                                      [this](int row) { return !mapSortStock.contains(row); });
     if (!missing) return false;
+    requestQuoteSort(state->eSortType, state->eDirection,
+                     *setVisibleIndex.begin() - kShownRowMargin,
+                     *setVisibleIndex.rbegin() + kShownRowMargin);
+    return true;
+}
+
+bool GlobalMarketData::refreshShownRows() {
+    const QuoteSortState* state = getSortState();
+    if (!state || setVisibleIndex.empty() || sortPending_) return false;
     requestQuoteSort(state->eSortType, state->eDirection,
                      *setVisibleIndex.begin() - kShownRowMargin,
                      *setVisibleIndex.rbegin() + kShownRowMargin);

@@ -107,10 +107,22 @@ class GlobalMarketData : public engine::Singleton<GlobalMarketData> {
     void requestQuoteSort(SortType type, SortDirection direction, int start, int end);
     void requestCustomQuoteSort(SortType type, SortDirection direction,
                                 const std::vector<StockInfo*>& stocks);
+    // The figure of the sort key that the quote list shows for the instrument, read as a number;
+    // none for "--" and other texts that are no number (volumes may end in 万 or 亿).
+    static std::optional<double> shownValue(const StockInfo& stock, SortType type);
+    // Orders the rows of one answer by the figures shown for them, the way the answer asked
+    // for: the service sorted by its own figures of a moment ago, which move. Rows without a
+    // figure here keep the places the service gave them.
+    static void orderByShownValues(std::vector<StockInfo*>& rows, SortType type,
+                                   SortDirection direction);
     // The quote list's check once its shown rows changed: while a sort is active and a shown
     // row has no sorted row yet, asks for the shown rows and kShownRowMargin around them.
     // False when nothing was asked.
     bool requestShownRows();
+    // The quote list's tick while its shown rows stay: once the last sort answer is in, asks for
+    // the same rows again, so that their order follows the values as they move. False when
+    // nothing was asked.
+    bool refreshShownRows();
 
     // Option lists and the quote-wall layout.
     void requestOptionCode();
@@ -149,6 +161,8 @@ class GlobalMarketData : public engine::Singleton<GlobalMarketData> {
     // while its request's number is still the newest, so a late reply for an old sort or list
     // never mixes into the rows.
     std::uint64_t sortGeneration_ = 0;
+    // A sort request of the current generation has no answer yet.
+    bool sortPending_ = false;
     // Exchange codes whose option file was applied: a second reply of the same file (two opens
     // while the download ran) must not list its instruments twice.
     std::set<std::string> optionFilesRead_;

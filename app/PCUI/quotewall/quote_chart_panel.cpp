@@ -1,6 +1,7 @@
 #include "app/PCUI/quotewall/quote_chart_panel.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -10,6 +11,7 @@
 #include "app/DataBase/kline/kline_parse.h"
 #include "app/NetModule/events/topics.h"
 #include "app/PCData/font.h"
+#include "app/PCData/global_dialogs.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/quotewall/quote_wall_paint.h"
 #include "app/UI/ChartWindow/chart_canvases.h"
@@ -61,12 +63,19 @@ QuoteChartPanel::QuoteChartPanel(StockInfo* first, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(21, 1, 1, 1);
     column->setSpacing(0);
+    auto* head = new QHBoxLayout;
+    head->setContentsMargins(4, 0, 4, 0);
+    head->setSpacing(4);
+    mainTag_ = GlobalDialogs::getFutuMainTip(true);
+    mainTag_->setParent(this);
+    mainTag_->setObjectName("quoteChartMainTag");
+    head->addWidget(mainTag_, 0, Qt::AlignVCenter);
     header_ = new QLabel(this);
     header_->setObjectName("quoteChartHeader");
     header_->setFixedHeight(UiScale::px(kHeader));
-    header_->setContentsMargins(4, 0, 4, 0);
     header_->setTextFormat(Qt::RichText);
-    column->addWidget(header_);
+    head->addWidget(header_, 1);
+    column->addLayout(head);
     canvas_ = new ChartWindow(*chart_, this);
     canvas_->installEventFilter(new HoverRelay(canvas_));
     column->addWidget(canvas_, 1);
@@ -76,6 +85,13 @@ QuoteChartPanel::QuoteChartPanel(StockInfo* first, QWidget* parent)
         setSwitch();
         rebuild();
     });
+    // The header's figures follow the shown instrument's quotes, which may arrive only after the
+    // panel was made.
+    const auto quoted = [this](StockInfo* stock) {
+        if (stock && stock == shown_) updateHeader();
+    };
+    addNotify(topics::kAdvQuote, quoted);
+    addNotify(topics::kShortQuote, quoted);
     initState();
     setSwitch();
     ChartManager::GetInstance().addQuoteWallChart(chart_.get());
@@ -105,6 +121,13 @@ void QuoteChartPanel::setSwitch() {
 }
 
 void QuoteChartPanel::rebuild() {
+    updateHeader();
+    if (canvas_) canvas_->rebuild();
+    update();
+}
+
+void QuoteChartPanel::updateHeader() {
+    mainTag_->setVisible(shown_ && shown_->isMain);
     if (shown_) {
         const QString rise = riseFallColor(shown_).name();
         header_->setText(
@@ -114,8 +137,6 @@ void QuoteChartPanel::rebuild() {
                      qs(shown_->strCode).toHtmlEscaped(), rise, qs(shown_->strPrice),
                      qs(shown_->strRiseFall), qs(shown_->strPercent)));
     }
-    if (canvas_) canvas_->rebuild();
-    update();
 }
 
 void QuoteChartPanel::resizeEvent(QResizeEvent* event) {

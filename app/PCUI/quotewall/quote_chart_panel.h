@@ -28,6 +28,8 @@ class QuoteChartPanel : public BasePopupPanel, public BasePageState {
     // Points the chart model at the shown instrument and reloads it.
     void setSwitch();
     StockInfo* shown() const { return shown_; }
+    // The main-contract tag before the name, shown for a main futures contract.
+    QWidget* mainTag() const { return mainTag_; }
     KLineParse& chart() const { return *chart_; }
     void rebuild() override;
 
@@ -36,10 +38,13 @@ class QuoteChartPanel : public BasePopupPanel, public BasePageState {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    void updateHeader();
+
     std::unique_ptr<KLineParse> chart_;
     StockInfo* shown_;
     bool panesAdded_ = false;
     QLabel* header_ = nullptr;
+    QWidget* mainTag_ = nullptr;
     QPointer<ChartWindow> canvas_;
 };
 

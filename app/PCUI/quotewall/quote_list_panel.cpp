@@ -245,7 +245,7 @@ void QuoteRowPiece::onGetSort(int index) {
     const auto& sorted = model().mapSortStock;
     const auto it = sorted.find(index);
     stockInfo = it == sorted.end() ? nullptr : it->second;
-    if (getSelIndex && getSelIndex() == iIndex) bSelected = true;
+    bSelected = getSelIndex && getSelIndex() == iIndex;
     update();
 }
 
@@ -544,12 +544,21 @@ QuoteListPanel::QuoteListPanel(topics::QuoteWallList list, QWidget* parent)
         if (model().iCurType != 0) return;
         vtStockInfo = model().getStockInfoList();
         iSelIndex = selectionAfterRowsChange();
+        selectedCode_.clear();
         onSort(model().getSortState());
         redraw();
     });
-    addNotify(topics::kSelectQuoteIndex, [this](int index) { iSelIndex = index; });
+    addNotify(topics::kSelectQuoteIndex, [this](int index) {
+        iSelIndex = index;
+        const StockInfo* chosen = getStockInfoByIndex(index);
+        selectedCode_ = chosen ? chosen->strCodeMarket : std::string();
+    });
     addNotify(topics::kQuoteShort, [this](const topics::QuoteKey& key) { onShortcut(key); });
-    addNotify(topics::kGetSort, [this](int) { logSortedRows(); });
+    // Before the rows take the new answer, so each row knows whether it holds the selection.
+    addNotify(topics::kGetSort, [this](int index) {
+        followSelection(index);
+        logSortedRows();
+    });
     initState();
     reloadTitles();
     onSort(model().getSortState());
@@ -611,6 +620,7 @@ void QuoteListPanel::onSort(QuoteSortState* state) {
         if (&other != state) other.reset();
     m.clearSortData();
     iSelIndex = selectionAfterRowsChange();
+    selectedCode_.clear();
     if (state->eDirection == SortDirection::none) {
         if (sortTimer) sortTimer->stop();
         sortTimer.reset();
@@ -624,11 +634,21 @@ void QuoteListPanel::onSort(QuoteSortState* state) {
 
 void QuoteListPanel::tick() {
     if (bSearch || !bSorting) return;
-    if (!pager_.tick(model(), bSearch)) return;
+    // Only requests for rows newly shown are logged, not the refresh of every second.
+    if (!pager_.tick(model(), bSearch) || pager_.refreshed()) return;
     const std::set<int>& shown = pager_.last();
     LogUtils::i(fmt::format("quote wall: asked for the sorted rows {}-{} of {}", *shown.begin(),
                             *shown.rbegin(), model().getGroupName()));
     logPending_ = true;
+}
+
+void QuoteListPanel::followSelection(int index) {
+    if (selectedCode_.empty() || bSearch) return;
+    const StockInfo* at = getStockInfoByIndex(index);
+    if (at && at->strCodeMarket == selectedCode_)
+        iSelIndex = index;
+    else if (index == iSelIndex)
+        iSelIndex = -1;
 }
 
 void QuoteListPanel::logSortedRows() {
@@ -651,6 +671,7 @@ void QuoteListPanel::onSwitch() {
     m.clearSortData();
     bOptionSelected = false;
     iSelIndex = selectionAfterRowsChange();
+    selectedCode_.clear();
     pager_.forget();
     onSort(m.getSortState());
     reloadTitles();
@@ -659,6 +680,7 @@ void QuoteListPanel::onSwitch() {
 
 void QuoteListPanel::onSearch(const topics::QuoteWallList& list) {
     iSelIndex = selectionAfterRowsChange();
+    selectedCode_.clear();
     if (list) {
         vtStockInfo = *list;
         bSearch = true;
@@ -701,6 +723,7 @@ void QuoteListPanel::onShortcut(const topics::QuoteKey& key) {
         const double pitch = rowPitch();
         iSelIndex = stepSelection(iSelIndex, down, getCount());
         StockInfo* q = getStockInfoByIndex(iSelIndex);
+        selectedCode_ = q ? q->strCodeMarket : std::string();
         post(topics::kSelectFuture, q);
         const double top = iSelIndex * pitch;
         const double offset = scrollOffset();
@@ -783,6 +806,7 @@ void QuoteListPanel::rebuild() {
         if (found != vtStockInfo.end()) {
             const int i = static_cast<int>(found - vtStockInfo.begin());
             iSelIndex = i;
+            selectedCode_ = m.initStockInfo->strCodeMarket;
             const double view = getListViewHeight();
             const double all = getCount() * rowPitch();
             startOffset = view >= all ? 0 : std::min(i * rowPitch(), all - view);

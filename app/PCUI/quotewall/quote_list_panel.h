@@ -218,6 +218,8 @@ class QuoteListPanel : public BasePopupPanel, public BasePageState {
     double scrollOffset() const;
     QWidget* buildTable();
     void logSortedRows();
+    // A sorted row arrived: the selection follows its instrument there, or leaves the row it had.
+    void followSelection(int index);
 
     topics::QuoteWallList given_;
     std::vector<ListHeadItem> vtTitle;
@@ -231,6 +233,9 @@ class QuoteListPanel : public BasePopupPanel, public BasePageState {
     std::unique_ptr<UiTimer> sortTimer;
     ShownRowPager pager_;
     int iSelIndex = -1;
+    // The code key of the instrument the selection was made on: a new answer of the same sort
+    // moves instruments between rows, and the selection stays with its instrument.
+    std::string selectedCode_;
     double fSearchOffset = 0;
     bool bOptionSelected = false;
     bool redrawPending_ = false;

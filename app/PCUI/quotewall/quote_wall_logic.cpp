@@ -55,10 +55,12 @@ int stepSelection(int selected, bool down, int count) {
 bool ShownRowPager::tick(GlobalMarketData& model, bool search) {
     if (search) return false;
     const std::set<int>& shown = model.setVisibleIndex;
-    if (shown == last_) return false;
-    const bool sent = model.requestShownRows();
+    const bool changed = shown != last_;
     last_ = shown;
-    return sent;
+    refreshed_ = !changed;
+    if (changed) return model.requestShownRows();
+    // The values move: the same rows are sorted again once the last answer is in.
+    return model.refreshShownRows();
 }
 
 }  // namespace quillon

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/DataBase/favorites/favorites_data.h"
 #include "app/PCData/font.h"
@@ -17,6 +18,7 @@ namespace {
 
 constexpr const char* kEmptyNameText = "分组名字不能为空";
 constexpr const char* kNameTakenText = "分组已经存在";
+constexpr const char* kNoGroupChosenText = "未选择分组，未添加品种";
 
 ClickText* button(const QString& text, QColor fg, QColor bg, std::function<void()> onClick,
                   QWidget* parent) {
@@ -29,7 +31,8 @@ ClickText* button(const QString& text, QColor fg, QColor bg, std::function<void(
 
 }  // namespace
 
-NewGroupPage::NewGroupPage(const std::string& initial, GroupAnswer done) : done_(std::move(done)) {
+NewGroupPage::NewGroupPage(const std::string& initial, GroupAnswer done)
+    : initial_(initial), done_(std::move(done)) {
     setObjectName("newGroupPage");
     const S texts;
     auto* column = new QVBoxLayout(this);
@@ -79,6 +82,11 @@ void NewGroupPage::onPressOk() {
         GlobalDialogs::ShowWarning(kEmptyNameText);
         return;
     }
+    // A rename that keeps the group's own name changes nothing.
+    if (!initial_.empty() && name == initial_) {
+        onPressCancel();
+        return;
+    }
     if (FavoritesData::GetInstance().isGroupExist(name)) {
         GlobalDialogs::ShowWarning(kNameTakenText);
         return;
@@ -107,7 +115,12 @@ SelectGroupPage* SelectGroupPage::open(QWidget* context, std::optional<std::stri
     auto* page = new SelectGroupPage(std::move(excluded), std::move(done));
     auto* panel = new FloatingPanel(page, kWidth, page->panelHeight());
     page->panel_ = panel;
-    panel->setOnGone([page] { page->answer(std::nullopt); });
+    // Gone without a choice: a tap beside the picker, which adds nothing.
+    panel->setOnGone([page] {
+        if (!page->done_) return;
+        GlobalDialogs::ShowInfo(kNoGroupChosenText);
+        page->answer(std::nullopt);
+    });
     panel->showCentred(context);
     return page;
 }
@@ -137,9 +150,12 @@ void SelectGroupPage::rebuildRows() {
     rows_->addWidget(lineWidget(this, SkinMgr::Line()));
     const std::vector<QString> textsOfRows = rowTexts();
     for (int i = 0; i < static_cast<int>(textsOfRows.size()); ++i) {
+        // The row acts on its group's name: the rows are made again on every change.
         auto* row = new ClickText(
             textsOfRows[static_cast<std::size_t>(i)], Font::Font_DefaultSize_NormalWeight().font(),
-            SkinMgr::Font(), [this, i] { pressRow(i); }, this, Qt::AlignCenter);
+            SkinMgr::Font(),
+            [this, name = offered_[static_cast<std::size_t>(i)]] { pressGroup(name); }, this,
+            Qt::AlignCenter);
         row->setObjectName(QStringLiteral("groupRow%1").arg(i));
         row->setFixedHeight(UiScale::px(kRowHeight) - 1);
         rows_->addWidget(row);
@@ -161,8 +177,17 @@ std::vector<QString> SelectGroupPage::rowTexts() const {
 
 void SelectGroupPage::pressRow(int index) {
     if (index < 0 || index >= static_cast<int>(offered_.size())) return;
-    answer(offered_[static_cast<std::size_t>(index)]);
+    pressGroup(offered_[static_cast<std::size_t>(index)]);
+}
+
+bool SelectGroupPage::pressGroup(const std::string& name) {
+    if (std::find(offered_.begin(), offered_.end(), name) == offered_.end()) {
+        GlobalDialogs::ShowWarning(S().GroupNoExist().toStdString());
+        return false;
+    }
+    answer(name);
     if (panel_) panel_->removeOverlay();
+    return true;
 }
 
 void SelectGroupPage::onPressNewGroup() {

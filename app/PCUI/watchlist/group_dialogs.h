@@ -28,7 +28,8 @@ class NewGroupPage : public QWidget {
     static NewGroupPage* open(QWidget* context, const std::string& initial, GroupAnswer done);
 
     QLineEdit* field() const { return field_; }
-    // The OK button: refuses an empty or known name with a warning and stays open.
+    // The OK button: refuses an empty or known name with a warning and stays open; a renamed
+    // group's own name closes the dialog with no change.
     void onPressOk();
     void onPressCancel();
     FloatingPanel* panel() const { return panel_; }
@@ -38,12 +39,14 @@ class NewGroupPage : public QWidget {
     void answer(std::optional<std::string> name);
 
     QLineEdit* field_ = nullptr;
+    std::string initial_;
     GroupAnswer done_;
     QPointer<FloatingPanel> panel_;
 };
 
 // The group picker: the custom groups with their counts (all but the one not to offer) and a
-// row that creates a group. It answers the chosen name, or none.
+// row that creates a group. It answers the chosen name, or none; closed by a tap beside it, it
+// says that nothing was added.
 class SelectGroupPage : public QWidget {
   public:
     static constexpr double kWidth = 250;
@@ -55,6 +58,8 @@ class SelectGroupPage : public QWidget {
     // The rows' texts: name and count.
     std::vector<QString> rowTexts() const;
     void pressRow(int index);
+    // The row of a group, as pressed; false when the picker does not offer it (any more).
+    bool pressGroup(const std::string& name);
     void onPressNewGroup();
     FloatingPanel* panel() const { return panel_; }
 

@@ -18,6 +18,7 @@
 #include "app/PCData/log_utils.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/watchlist/group_dialogs.h"
+#include "app/PCUI/watchlist/match_list.h"
 #include "app/PCUI/watchlist/watch_widgets.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/generated/l10n.h"
@@ -40,18 +41,19 @@ bool holds(const std::vector<StockInfo*>& list, const StockInfo* stock) {
     return std::find(list.begin(), list.end(), stock) != list.end();
 }
 
-// The search pop-up of the editor: catalogue matches with their watch-list toggles.
+// The search pop-up of the editor: catalogue matches with their watch-list toggles, painted
+// only where in view.
 class FavoriteSearchPopup : public QWidget {
   public:
     explicit FavoriteSearchPopup(const QString& text) {
         setObjectName("managerFavoriteSearch");
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
-        scroll_ = new QScrollArea(this);
-        scroll_->setFrameShape(QFrame::NoFrame);
-        scroll_->setWidgetResizable(true);
-        panelBackground(scroll_);
-        column->addWidget(scroll_);
+        list_ = new MatchListView(
+            {.rowHeight = 48, .separators = true, .starOff = SkinMgr::Font()}, {},
+            [](StockInfo& stock) { FavoritesData::GetInstance().switchFavorite(stock); }, this);
+        list_->setObjectName("managerSearchResults");
+        column->addWidget(list_);
         search_ = observe(topics::kFavSearch,
                           [this](const std::string& t) { resetData(QString::fromStdString(t)); });
         resetData(text);
@@ -59,44 +61,13 @@ class FavoriteSearchPopup : public QWidget {
     ~FavoriteSearchPopup() override { post(topics::kFavSearchRemove); }
 
     void resetData(const QString& text) {
-        results_.clear();
-        StockData::GetInstance().sortList(results_, text.trimmed().toUpper().toStdString());
-        if (QWidget* old = scroll_->takeWidget()) old->deleteLater();
-        auto* list = new QWidget;
-        auto* rows = new QVBoxLayout(list);
-        rows->setContentsMargins(0, 0, 0, 0);
-        rows->setSpacing(0);
-        for (StockInfo* stock : results_) {
-            auto* row = new QWidget(list);
-            row->setFixedHeight(UiScale::px(48));
-            auto* h = new QHBoxLayout(row);
-            h->setContentsMargins(UiScale::px(12), 0, UiScale::px(12), 0);
-            h->addWidget(label(QString::fromStdString(stock->strName + "  " + stock->strCode),
-                               Font::Font_DefaultSize_NormalWeight().font(), SkinMgr::Font(), row),
-                         1);
-            const bool held = FavoritesData::GetInstance().isAtFavorites(*stock);
-            auto* toggle = label(
-                held ? QStringLiteral("★") : QStringLiteral("☆"),
-                Font::Font_MaxSize_NormalWeight().font(),
-                held ? SkinMgr::Orange() : SkinMgr::Font(), row,
-                [this, stock, text] {
-                    FavoritesData::GetInstance().switchFavorite(*stock);
-                    resetData(text);
-                },
-                Qt::AlignCenter);
-            toggle->setObjectName(QString::fromStdString("toggle:" + stock->strCodeMarket));
-            toggle->setFixedWidth(UiScale::px(28));
-            h->addWidget(toggle);
-            rows->addWidget(row);
-            rows->addWidget(lineWidget(list, SkinMgr::Line()));
-        }
-        rows->addStretch(1);
-        scroll_->setWidget(list);
+        std::vector<StockInfo*> found;
+        StockData::GetInstance().sortList(found, text.trimmed().toUpper().toStdString());
+        list_->setMatches(found);
     }
 
   private:
-    QScrollArea* scroll_;
-    std::vector<StockInfo*> results_;
+    MatchListView* list_;
     engine::Subscription search_;
 };
 

@@ -1,10 +1,11 @@
 #include "app/PCUI/watchlist/search_stock_page.h"
 
+#include <fmt/format.h>
+
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QScrollArea>
+#include <QStackedLayout>
 #include <QVBoxLayout>
 
 #include "app/DataBase/catalogue/hot_search_data.h"
@@ -14,10 +15,11 @@
 #include "app/NetModule/events/event_dispatch.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/font.h"
+#include "app/PCData/log_utils.h"
 #include "app/PCData/skin_mgr.h"
+#include "app/PCUI/watchlist/match_list.h"
 #include "app/PCUI/watchlist/watch_widgets.h"
 #include "app/UI/common/basics/ui_scale.h"
-#include "app/UI/common/pictures/image_mgr.h"
 #include "app/generated/l10n.h"
 
 namespace quillon {
@@ -61,67 +63,6 @@ class FlowBox : public QWidget {
     std::vector<QWidget*> items_;
 };
 
-// One result: name over main tag and code, the watch-list toggle at the right.
-class ResultRow : public QWidget {
-  public:
-    ResultRow(StockInfo& stock, SearchStockPage* page, QWidget* parent)
-        : QWidget(parent), stock_(stock), page_(page) {
-        setObjectName(QString::fromStdString("searchResult:" + stock.strCodeMarket));
-        setFixedHeight(UiScale::px(SearchStockPage::kResultHeight));
-        setCursor(Qt::PointingHandCursor);
-    }
-    QRect toggleRect() const {
-        const int s = UiScale::px(28);
-        return {width() - UiScale::px(12) - s, (height() - s) / 2, s, s};
-    }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const int left = UiScale::px(12);
-        const QFont name = Font::Font_DefaultSize_NormalWeight().font();
-        const QFont code = Font::LightFont_SmallSize_NormalWeight().font();
-        p.setFont(name);
-        p.setPen(SkinMgr::Font());
-        p.drawText(QRect(left, UiScale::px(10), width() - left * 4, UiScale::px(20)),
-                   Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(stock_.strName));
-        int x = left;
-        if (stock_.isMain) {
-            const QPixmap tag = ImageMgr::pixmap("img/mainFutu.png");
-            if (!tag.isNull()) {
-                const int th = UiScale::px(14);
-                const int tw = th * tag.width() / std::max(1, tag.height());
-                p.drawPixmap(QRect(x, UiScale::px(33), tw, th), tag);
-                x += tw + UiScale::px(4);
-            }
-        }
-        p.setFont(code);
-        p.setPen(SkinMgr::LightFont());
-        p.drawText(QRect(x, UiScale::px(30), width(), UiScale::px(20)),
-                   Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(stock_.strCode));
-        // The toggle: a filled star in the watch list, an outlined one outside it.
-        const bool held = FavoritesData::GetInstance().isAtFavorites(stock_);
-        QFont star = Font::Font_MaxSize_NormalWeight().font();
-        p.setFont(star);
-        p.setPen(held ? SkinMgr::Orange() : SkinMgr::LightFont());
-        p.drawText(toggleRect(), Qt::AlignCenter, held ? QStringLiteral("★") : QStringLiteral("☆"));
-    }
-    void mousePressEvent(QMouseEvent* e) override { e->accept(); }
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        if (e->button() != Qt::LeftButton || !rect().contains(e->position().toPoint())) return;
-        if (toggleRect().contains(e->position().toPoint())) {
-            page_->onPressFavorite(stock_);
-        } else {
-            page_->onPress(stock_);
-        }
-    }
-
-  private:
-    StockInfo& stock_;
-    SearchStockPage* page_;
-};
-
 ClickText* stockButton(StockInfo& stock, SearchStockPage* page) {
     auto* b = new ClickText(
         QString::fromStdString(stock.strName), Font::Font_DefaultSize_NormalWeight().font(),
@@ -160,20 +101,32 @@ SearchStockPage::SearchStockPage(QWidget* parent) : QWidget(parent) {
     cancel->setFixedWidth(UiScale::px(44));
     row->addWidget(cancel);
     column->addLayout(row);
-    body_ = new QScrollArea(this);
-    body_->setFrameShape(QFrame::NoFrame);
-    body_->setWidgetResizable(true);
-    panelBackground(body_);
-    body_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    column->addWidget(body_, 1);
+    views_ = new QStackedLayout;
+    start_ = new QScrollArea(this);
+    start_->setFrameShape(QFrame::NoFrame);
+    start_->setWidgetResizable(true);
+    panelBackground(start_);
+    start_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    views_->addWidget(start_);
+    list_ = new MatchListView(
+        {.rowHeight = kResultHeight, .separators = false, .starOff = SkinMgr::LightFont()},
+        [this](StockInfo& s) { onPress(s); }, [this](StockInfo& s) { onPressFavorite(s); }, this);
+    list_->setObjectName("searchResults");
+    views_->addWidget(list_);
+    column->addLayout(views_, 1);
     redraw();
     field_->setFocus();
 }
 
 void SearchStockPage::onTextFieldChange(const QString& text) {
     text_ = text.trimmed().toUpper().toStdString();
-    results_.clear();
-    if (!text_.empty()) StockData::GetInstance().sortList(results_, text_);
+    std::vector<StockInfo*> found;
+    if (!text_.empty()) {
+        StockData::GetInstance().sortList(found, text_);
+        LogUtils::i(fmt::format("instrument search: {} found for {}{}", found.size(), text_,
+                                found.empty() ? "" : ", first " + found.front()->strCodeMarket));
+    }
+    list_->setMatches(found);
     redraw();
 }
 
@@ -199,23 +152,20 @@ void SearchStockPage::onPressCancel() {
     EventDispatch::GetInstance().dispatch(EventCode::showSearchStock);
 }
 
-void SearchStockPage::redraw() {
-    const int scroll = body_->widget() ? 0 : 0;
-    (void)scroll;
-    if (QWidget* old = body_->takeWidget()) old->deleteLater();
-    body_->setWidget(text_.empty() ? buildStartView() : buildResults());
+const std::vector<std::string>& SearchStockPage::results() const {
+    return list_->matches().codes();
 }
 
-QWidget* SearchStockPage::buildResults() {
-    auto* list = new QWidget;
-    list->setObjectName("searchResults");
-    auto* column = new QVBoxLayout(list);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    for (StockInfo* stock : results_)
-        column->addWidget(new ResultRow(*stock, this, list));
-    column->addStretch(1);
-    return list;
+void SearchStockPage::redraw() {
+    // The results stay where they are scrolled to; only the start view is made again.
+    if (!text_.empty()) {
+        views_->setCurrentWidget(list_);
+        list_->viewport()->update();
+        return;
+    }
+    if (QWidget* old = start_->takeWidget()) old->deleteLater();
+    start_->setWidget(buildStartView());
+    views_->setCurrentWidget(start_);
 }
 
 QWidget* SearchStockPage::buildStartView() {
@@ -260,9 +210,9 @@ QWidget* SearchStockPage::buildStartView() {
 
 std::vector<QWidget*> SearchStockPage::startButtons() const {
     std::vector<QWidget*> out;
-    if (!body_->widget()) return out;
+    if (!start_->widget()) return out;
     for (const char* name : {"hotSearches", "searchRecords"})
-        if (auto* box = body_->widget()->findChild<FlowBox*>(name))
+        if (auto* box = start_->widget()->findChild<FlowBox*>(name))
             out.insert(out.end(), box->items().begin(), box->items().end());
     return out;
 }

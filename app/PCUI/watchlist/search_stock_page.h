@@ -6,9 +6,11 @@
 
 class QLineEdit;
 class QScrollArea;
+class QStackedLayout;
 
 namespace quillon {
 
+class MatchListView;
 class StockInfo;
 
 // The instrument search over the watch-list panel: results by code, name or pinyin while text
@@ -22,7 +24,9 @@ class SearchStockPage : public QWidget {
 
     QLineEdit* field() const { return field_; }
     const std::string& searchText() const { return text_; }
-    const std::vector<StockInfo*>& results() const { return results_; }
+    // The matches' code keys, best first.
+    const std::vector<std::string>& results() const;
+    MatchListView* resultList() const { return list_; }
     // The buttons of the start view, in order (hot list, then records).
     std::vector<QWidget*> startButtons() const;
     bool showsStartView() const { return text_.empty(); }
@@ -34,13 +38,13 @@ class SearchStockPage : public QWidget {
     void redraw();
 
   private:
-    QWidget* buildResults();
     QWidget* buildStartView();
 
     QLineEdit* field_ = nullptr;
-    QScrollArea* body_ = nullptr;
+    QStackedLayout* views_ = nullptr;
+    QScrollArea* start_ = nullptr;
+    MatchListView* list_ = nullptr;
     std::string text_;
-    std::vector<StockInfo*> results_;
 };
 
 }  // namespace quillon

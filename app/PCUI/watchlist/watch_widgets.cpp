@@ -90,12 +90,51 @@ TabStrip::TabStrip(Style style, std::function<void(int)> onSelect, QWidget* pare
 void TabStrip::setTabs(std::vector<QString> tabs, int selected) {
     tabs_ = std::move(tabs);
     selected_ = selected;
-    offset_ = std::clamp(offset_, 0, std::max(0, contentWidth() - width()));
+    setOffset(offset_);
+    showTab(selected_);
+    update();
+}
+
+int TabStrip::naturalWidth() const {
+    int w = contentsMargins().left() + contentsMargins().right();
+    const int gap = UiScale::px(style_.spacing);
+    for (int i = 0; i < static_cast<int>(tabs_.size()); ++i) {
+        const QFont& f = i == selected_ ? style_.selected : style_.normal;
+        w += QFontMetrics(f).horizontalAdvance(tabs_[static_cast<std::size_t>(i)]) + (i ? gap : 0);
+    }
+    return w;
+}
+
+bool TabStrip::overflows() const {
+    return naturalWidth() > width();
+}
+
+QRect TabStrip::tabArea() const {
+    if (!overflows()) return rect();
+    const int a = UiScale::px(kArrowWidth);
+    return {a, 0, std::max(0, width() - 2 * a), height()};
+}
+
+QRect TabStrip::leftArrow() const {
+    return overflows() ? QRect(0, 0, UiScale::px(kArrowWidth), height()) : QRect();
+}
+
+QRect TabStrip::rightArrow() const {
+    const int a = UiScale::px(kArrowWidth);
+    return overflows() ? QRect(width() - a, 0, a, height()) : QRect();
+}
+
+int TabStrip::room() const {
+    return overflows() ? std::max(0, naturalWidth() - tabArea().width()) : 0;
+}
+
+void TabStrip::setOffset(int offset) {
+    offset_ = std::clamp(offset, 0, room());
     update();
 }
 
 QRect TabStrip::tabRect(int index) const {
-    int x = contentsMargins().left() - offset_;
+    int x = tabArea().left() + contentsMargins().left() - offset_;
     const int gap = UiScale::px(style_.spacing);
     for (int i = 0; i < static_cast<int>(tabs_.size()); ++i) {
         const QFont& f = i == selected_ ? style_.selected : style_.normal;
@@ -106,18 +145,38 @@ QRect TabStrip::tabRect(int index) const {
     return {};
 }
 
-int TabStrip::contentWidth() const {
-    if (tabs_.empty()) return 0;
-    const QRect last = tabRect(static_cast<int>(tabs_.size()) - 1);
-    return last.right() + offset_ + 1;
+void TabStrip::showTab(int index) {
+    if (index < 0 || index >= static_cast<int>(tabs_.size())) return;
+    const QRect area = tabArea();
+    const QRect r = tabRect(index);
+    if (r.left() < area.left())
+        setOffset(offset_ - (area.left() - r.left()));
+    else if (r.right() > area.right())
+        setOffset(offset_ + (r.right() - area.right()));
+}
+
+void TabStrip::scrollBy(bool forward) {
+    const QRect area = tabArea();
+    // The first tab cut or hidden on that side.
+    if (forward) {
+        for (int i = 0; i < static_cast<int>(tabs_.size()); ++i)
+            if (tabRect(i).right() > area.right()) return showTab(i);
+    } else {
+        for (int i = static_cast<int>(tabs_.size()) - 1; i >= 0; --i)
+            if (tabRect(i).left() < area.left()) return showTab(i);
+    }
+}
+
+void TabStrip::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    setOffset(offset_);
+    showTab(selected_);
 }
 
 void TabStrip::wheelEvent(QWheelEvent* event) {
-    const int room = std::max(0, contentWidth() - width());
     const int delta =
         event->angleDelta().y() != 0 ? event->angleDelta().y() : event->angleDelta().x();
-    offset_ = std::clamp(offset_ - delta / 4, 0, room);
-    update();
+    setOffset(offset_ - delta / 4);
 }
 
 void TabStrip::press(int index) {
@@ -127,6 +186,19 @@ void TabStrip::press(int index) {
 void TabStrip::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    if (overflows()) {
+        // Dim where nothing more lies.
+        const QFont arrow = style_.normal;
+        p.setFont(arrow);
+        QColor more = SkinMgr::Font();
+        QColor none = SkinMgr::LightFont();
+        none.setAlpha(90);
+        p.setPen(offset_ > 0 ? more : none);
+        p.drawText(leftArrow(), Qt::AlignCenter, QStringLiteral("‹"));
+        p.setPen(offset_ < room() ? more : none);
+        p.drawText(rightArrow(), Qt::AlignCenter, QStringLiteral("›"));
+    }
+    p.setClipRect(tabArea());
     for (int i = 0; i < static_cast<int>(tabs_.size()); ++i) {
         const bool sel = i == selected_;
         p.setFont(sel ? style_.selected : style_.normal);
@@ -143,8 +215,12 @@ void TabStrip::paintEvent(QPaintEvent*) {
 }
 
 void TabStrip::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    if (leftArrow().contains(at)) return scrollBy(false);
+    if (rightArrow().contains(at)) return scrollBy(true);
+    if (!tabArea().contains(at)) return;
     for (int i = 0; i < static_cast<int>(tabs_.size()); ++i)
-        if (tabRect(i).contains(event->position().toPoint())) {
+        if (tabRect(i).contains(at)) {
             press(i);
             return;
         }

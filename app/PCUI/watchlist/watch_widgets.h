@@ -44,6 +44,8 @@ class ClickText : public QWidget {
 };
 
 // A row of tab labels: the selected one in the accent colour, with an optional short underline.
+// Tabs wider than the strip scroll sideways: arrows at both ends show that more tabs lie there
+// and move to them, the wheel scrolls, and the selected tab is always brought into view.
 class TabStrip : public QWidget {
   public:
     struct Style {
@@ -53,6 +55,7 @@ class TabStrip : public QWidget {
         double underlineHeight = 2;
         double spacing = 16;
     };
+    static constexpr double kArrowWidth = 16;
 
     TabStrip(Style style, std::function<void(int)> onSelect, QWidget* parent = nullptr);
 
@@ -62,15 +65,25 @@ class TabStrip : public QWidget {
     // Where the tab lies, in the strip's coordinates.
     QRect tabRect(int index) const;
     void press(int index);
+    // Where tabs are seen: the strip less its arrows while the tabs overflow it.
+    QRect tabArea() const;
+    bool overflows() const;
+    QRect leftArrow() const;
+    QRect rightArrow() const;
+    // The arrows' step: the next tab hidden on that side comes into view.
+    void scrollBy(bool forward);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    // Tabs wider than the strip scroll sideways with the wheel.
     void wheelEvent(QWheelEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
-    int contentWidth() const;
+    int naturalWidth() const;
+    int room() const;
+    void setOffset(int offset);
+    void showTab(int index);
 
     Style style_;
     int offset_ = 0;

@@ -149,6 +149,74 @@ TEST_F(QuoteSort, APageFillsItsRowsAndAnUnknownCodeLeavesAGap) {
     EXPECT_FALSE(model().mapSortStock.contains(0));
 }
 
+TEST_F(QuoteSort, TheFiguresShownReadAsNumbers) {
+    StockInfo& s = *stock("au2406.SHF");
+    const struct {
+        SortType type;
+        std::string text;
+        std::optional<double> value;
+    } cases[] = {
+        {SortType::percent, "+21.59%", 21.59},   {SortType::percent, "-0.01%", -0.01},
+        {SortType::prevSettlement, "3.5%", 3.5}, {SortType::curOpen, "--", std::nullopt},
+        {SortType::price, "3294", 3294},         {SortType::price, "1.08500", 1.085},
+        {SortType::price, "--", std::nullopt},   {SortType::price, "", std::nullopt},
+        {SortType::volume, "20.00万", 200000},   {SortType::volume, "1.5亿", 1.5e8},
+        {SortType::volume, "1797", 1797},        {SortType::volume, "12x", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        s.strPercent = s.strPrice = s.strVolume = c.text;
+        const auto got = GlobalMarketData::shownValue(s, c.type);
+        ASSERT_EQ(got.has_value(), c.value.has_value()) << c.text;
+        if (got) EXPECT_DOUBLE_EQ(*got, *c.value) << c.text;
+    }
+}
+
+TEST_F(QuoteSort, AnAnswerTakesTheOrderOfTheFiguresShownAndRowsWithoutOneKeepTheirPlaces) {
+    // The service sorted by its figures of a moment ago; the rows show newer ones.
+    const std::vector<std::pair<const char*, const char*>> shown = {{"au2406.SHF", "+3.00%"},
+                                                                    {"au2408.SHF", "+1.00%"},
+                                                                    {"rb2410.SHF", "--"},
+                                                                    {"a2405.DCE", "+2.00%"},
+                                                                    {"i2409.DCE", "-1.00%"}};
+    for (const auto& [code, percent] : shown)
+        stock(code)->strPercent = percent;
+    model().mapSortSize["国内期货.主力"] = 100;
+    select(2, 0);
+    const struct {
+        SortDirection direction;
+        std::vector<const char*> answer;
+        std::map<int, std::string> rows;
+    } cases[] = {
+        {SortDirection::down,
+         {"au2408.SHF", "au2406.SHF", "rb2410.SHF", "i2409.DCE", "a2405.DCE"},
+         {{10, "au2406.SHF"},
+          {11, "a2405.DCE"},
+          {12, "rb2410.SHF"},
+          {13, "au2408.SHF"},
+          {14, "i2409.DCE"}}},
+        {SortDirection::up,
+         {"au2406.SHF", "i2409.DCE", "a2405.DCE", "au2408.SHF", "rb2410.SHF"},
+         {{10, "i2409.DCE"},
+          {11, "au2408.SHF"},
+          {12, "a2405.DCE"},
+          {13, "au2406.SHF"},
+          {14, "rb2410.SHF"}}},
+    };
+    for (const auto& c : cases) {
+        model().clearSortData();
+        sent_.clear();
+        model().requestQuoteSort(SortType::percent, c.direction, 10, 14);
+        ASSERT_EQ(sent_.size(), 1u);
+        Json list = Json::array();
+        for (const char* code : c.answer)
+            list.push_back({{"code", code}});
+        reply(0, 200,
+              Json{{"status", "ok"}, {"start", 10}, {"group", "国内期货.主力"}, {"list", list}}
+                  .dump());
+        EXPECT_EQ(rows(), c.rows);
+    }
+}
+
 TEST_F(QuoteSort, GroupSizesOutOfRangeAreRefused) {
     model().requestSortList();
     reply(0, 200,

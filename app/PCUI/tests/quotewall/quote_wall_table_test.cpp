@@ -122,7 +122,7 @@ TEST_F(QuoteTable, HeaderClicksCycleOneSortAtATime) {
     EXPECT_TRUE(settle.bDown);
 }
 
-TEST_F(QuoteTable, TheTickAsksOnlyForChangedRowsInViewThatHaveNotArrived) {
+TEST_F(QuoteTable, TheTickAsksForRowsNewlyInViewAndThenAgainForTheShownOnesOnceAnswered) {
     selectTab("国内期货", 1);
     const std::string group = "国内期货.上期所";
     model().mapSortSize[group] = 300;
@@ -157,8 +157,21 @@ TEST_F(QuoteTable, TheTickAsksOnlyForChangedRowsInViewThatHaveNotArrived) {
           fmt::format(R"({{"status":"ok","group":"{}","start":0,"list":[{}]}})", group, rows));
     pump();
     EXPECT_EQ(table->getStockInfoByIndex(1), stock("au2406.SHF"));
+    // With its answer in, the next tick asks for the same rows again, so that their order
+    // follows the values as they move; no further request goes out before that one is answered.
     table->tick();
-    EXPECT_EQ(sortBodies().size(), 1u);
+    ASSERT_EQ(sortBodies().size(), 2u);
+    EXPECT_EQ(sortBodies()[1], sortBodies()[0]);
+    table->tick();
+    EXPECT_EQ(sortBodies().size(), 2u);
+    rows.clear();
+    for (int i = 0; i <= last + 5; ++i)
+        rows +=
+            fmt::format(R"({}{{"code":"{}"}})", i ? "," : "", i % 2 ? "rb2410.SHF" : "au2406.SHF");
+    reply(sent_.size() - 1, 200,
+          fmt::format(R"({{"status":"ok","group":"{}","start":0,"list":[{}]}})", group, rows));
+    pump();
+    EXPECT_EQ(table->getStockInfoByIndex(1), stock("rb2410.SHF")) << "the new order in place";
 
     // Scrolled to the end: the rows in view and five before them, up to the group's last row.
     table->table()->rightController()->jumpTo(1e9);
@@ -171,8 +184,8 @@ TEST_F(QuoteTable, TheTickAsksOnlyForChangedRowsInViewThatHaveNotArrived) {
     const std::set<int> end = model().setVisibleIndex;
     ASSERT_EQ(*end.rbegin(), 299);
     table->tick();
-    ASSERT_EQ(sortBodies().size(), 2u);
-    EXPECT_EQ(sortBodies()[1],
+    ASSERT_EQ(sortBodies().size(), 3u);
+    EXPECT_EQ(sortBodies()[2],
               fmt::format(R"({{"type":0,"start":{},"end":299,"group":"{}","reverse":0}})",
                           *end.begin() - 5, group));
 }
@@ -182,6 +195,53 @@ TEST_F(QuoteTable, TheTickAsksOnlyForChangedRowsInViewThatHaveNotArrived) {
 
 namespace quillon::quotewall_test {
 namespace {
+
+TEST_F(QuoteTable, ASortAnsweredAgainKeepsTheSelectionOnItsInstrument) {
+    selectTab("国内期货", 1);
+    const std::string group = "国内期货.上期所";
+    model().mapSortSize[group] = 5;
+    QuoteListPanel* table = openTable();
+    clickHeader(*table, "当前价");
+    table->tick();
+    const auto answer = [&](const std::vector<const char*>& order) {
+        std::string rows;
+        for (std::size_t i = 0; i < order.size(); ++i)
+            rows += fmt::format(R"({}{{"code":"{}"}})", i ? "," : "", order[i]);
+        reply(sent_.size() - 1, 200,
+              fmt::format(R"({{"status":"ok","group":"{}","start":0,"list":[{}]}})", group, rows));
+        pump();
+    };
+    // The first column's row piece of a row (the rows carry no meta-object of their own).
+    const auto piece = [&](int row) -> QuoteRowPiece* {
+        QWidget* cell = table->table()->builtCell(true, row);
+        if (!cell) return nullptr;
+        if (auto* p = dynamic_cast<QuoteRowPiece*>(cell)) return p;
+        for (QWidget* w : cell->findChildren<QWidget*>())
+            if (auto* p = dynamic_cast<QuoteRowPiece*>(w)) return p;
+        return nullptr;
+    };
+    answer({"au2406.SHF", "au2408.SHF", "rb2410.SHF", "au888.SHF", "a2405.DCE"});
+    ASSERT_TRUE(piece(1));
+    QTest::mouseClick(piece(1), Qt::LeftButton);
+    pump();
+    ASSERT_EQ(table->selectedIndex(), 1);
+    EXPECT_TRUE(piece(1)->selected());
+
+    // The market moved: the same rows come in a new order, and the selection goes with au2408.
+    table->tick();
+    ASSERT_EQ(sortBodies().size(), 2u);
+    answer({"rb2410.SHF", "au888.SHF", "au2408.SHF", "au2406.SHF", "a2405.DCE"});
+    EXPECT_EQ(table->selectedIndex(), 2);
+    EXPECT_EQ(table->getStockInfoByIndex(2), stock("au2408.SHF"));
+    EXPECT_FALSE(piece(1)->selected()) << "the row the instrument left";
+    EXPECT_TRUE(piece(2)->selected());
+
+    // Gone from the rows asked for: no row stays selected.
+    table->tick();
+    answer({"rb2410.SHF", "au888.SHF", "au2406.SHF", "a2405.DCE", "rb2410.SHF"});
+    EXPECT_EQ(table->selectedIndex(), -1);
+    EXPECT_FALSE(piece(2)->selected());
+}
 
 TEST_F(QuoteTable, AHeaderDroppedOnAnotherDataColumnMovesItThereAndStoresTheOrder) {
     selectTab("国内期货", 1);

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include "app/DataBase/contracts/future_option_data.h"
 #include "app/PCData/global_startup.h"
 #include "app/PCData/user_default.h"
@@ -13,6 +14,7 @@
 
 #include "app/DataBase/kline/chart_manager.h"
 #include "app/DataBase/kline/kline_parse.h"
+#include "app/DataBase/quotes/advanced_quote.h"
 #include "app/PCUI/quotewall/quote_chart_panel.h"
 #include "app/PCUI/quotewall/quote_edit_head_panel.h"
 #include "app/PCUI/quotewall/quote_options_panel.h"
@@ -272,6 +274,27 @@ TEST_F(QuoteViews, TheMiniChartFollowsTheSelectedRowAndLeavesTheChartListWithIts
     EXPECT_EQ(panel->chart().pStockInfo, stock("rb2410.SHF")) << "a row without an instrument";
     EXPECT_FALSE(panel->grab().isNull());
 
+    // The header takes the figures of quotes that come after the panel was made, of its own
+    // instrument only, and tags a main contract.
+    const auto quote = [&](const char* code, double price, double previous) {
+        mS_AdvancedQuoteShort q;
+        q.strCodeMarket = code;
+        q.iCurPrice = static_cast<std::int64_t>(price * 1'000'000);
+        q.iHstClose = static_cast<std::int64_t>(previous * 1'000'000);
+        q.updateRiseFall();
+        stock(code)->updateShortQuote(q);
+    };
+    quote("au2406.SHF", 551.5, 550);
+    EXPECT_FALSE(header().contains("551")) << "another instrument's quote";
+    quote("rb2410.SHF", 3294, 3200);
+    EXPECT_TRUE(header().contains("3294")) << header().toStdString();
+    EXPECT_TRUE(header().contains("+94")) << header().toStdString();
+    EXPECT_FALSE(header().contains("--")) << header().toStdString();
+    EXPECT_TRUE(panel->mainTag()->isHidden());
+    stock("au2406.SHF")->isMain = true;
+    post(topics::kSelectFuture, stock("au2406.SHF"));
+    EXPECT_FALSE(panel->mainTag()->isHidden()) << "a main contract shows its tag";
+
     delete panel;
     pump();
     EXPECT_TRUE(charts.empty());
@@ -383,6 +406,54 @@ TEST_F(QuoteTableAgainstSandbox, SortedRowsFollowTheMarket) {
     EXPECT_EQ(seen[1].body,
               fmt::format(R"({{"type":0,"start":0,"end":{},"group":"国内期货.主力","reverse":0}})",
                           std::min<int>(*shown.rbegin() + 5, static_cast<int>(group.size()) - 1)));
+}
+
+TEST_F(QuoteTableAgainstSandbox, OptionsSortedByTheChangeKeepTheMarketsOrderAsItMovesBothWays) {
+    selectTab("期权", 0);
+    model().requestSortList();
+    ASSERT_TRUE(answeredUpTo(1));
+    QuoteListPanel* table = openTable();
+    QuoteListTitleHead* change = header(*table, "幅度");
+    ASSERT_TRUE(change);
+    const std::string group = model().getGroupName();
+    ASSERT_TRUE(sort_.groups().contains(group)) << group;
+    int answers = 1;
+    // The shown rows against the service's order of the market as it stands now.
+    const auto expectMarketOrder = [&](bool up, const char* when) {
+        const auto seen = sort_.requests();
+        ASSERT_FALSE(seen.empty());
+        const auto body = nlohmann::json::parse(seen.back().body);
+        const std::vector<std::string> expected =
+            sort_.sorted(sort_.groups().at(group), body.at("type").get<int>(), up);
+        const std::set<int> shown = model().setVisibleIndex;
+        ASSERT_FALSE(shown.empty());
+        for (const int row : shown) {
+            StockInfo* at = table->getStockInfoByIndex(row);
+            ASSERT_TRUE(at) << when << " row " << row;
+            EXPECT_EQ(at->strCodeMarket, expected.at(static_cast<std::size_t>(row)))
+                << when << " row " << row;
+        }
+    };
+    for (const bool up : {false, true}) {
+        SCOPED_TRACE(up ? "up" : "down");
+        QTest::mouseClick(change, Qt::LeftButton);
+        pump();
+        table->tick();
+        ASSERT_TRUE(answeredUpTo(++answers));
+        pump();
+        expectMarketOrder(up, "first answer");
+        // The premiums move; each tick sorts the rows in view again.
+        for (int round = 0; round < 3; ++round) {
+            for (int i = 0; i < 10; ++i)
+                market_.step();
+            table->tick();
+            ASSERT_TRUE(answeredUpTo(++answers));
+            pump();
+            expectMarketOrder(up, "after the market moved");
+        }
+        change = header(*table, "幅度");
+        ASSERT_TRUE(change);
+    }
 }
 
 }  // namespace

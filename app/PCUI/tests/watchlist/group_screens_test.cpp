@@ -1,0 +1,220 @@
+// The watch list's groups on screen: the group strip that scrolls to every group, the name
+// dialog's refusals and a rename to the group's own name, the picker's rows and counts and a tap
+// beside it, and where a new group is listed.
+#include <QLineEdit>
+#include <QTest>
+
+#include "app/DataBase/tests/favorites/favorites_test_support.h"
+#include "app/PCUI/watchlist/favorite_panel.h"
+#include "app/PCUI/watchlist/group_dialogs.h"
+#include "app/PCUI/watchlist/group_manager.h"
+#include "app/PCUI/watchlist/watch_widgets.h"
+#include "engine/core/engine_window.h"
+
+namespace quillon::favorites_test {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class GroupScreens : public FavoritesWindow {
+  protected:
+    void SetUp() override {
+        FavoritesWindow::SetUp();
+        visitor();
+        favorites().setFavorites(stocks({"rb2410.SHF", "CL.NYM", "GC.CMX"}));
+        host_ = new QWidget(&engine_->window());
+        host_->resize(1280, 720);
+        engine_->window().resize(1280, 720);
+        engine_->window().show();
+        host_->show();
+    }
+    void TearDown() override {
+        for (auto* panel : engine_->window().findChildren<FloatingPanel*>())
+            panel->removeOverlay();
+        delete host_;
+        pump();
+        FavoritesWindow::TearDown();
+    }
+    void pump() {
+        scope_.reset();
+        engine::testing::drainEvents();
+        scope_.emplace(*engine_);
+    }
+    // The open name dialog (the dialogs carry no meta-object of their own: found by name).
+    NewGroupPage* nameDialog() {
+        return static_cast<NewGroupPage*>(engine_->window().findChild<QWidget*>("newGroupPage"));
+    }
+    QWidget* host_ = nullptr;
+};
+
+TEST_F(GroupScreens, TheGroupStripReachesEveryGroupAndKeepsTheChosenOneInView) {
+    for (const char* name :
+         {"短线一二三四五六", "长线", "中线甲乙丙丁戊己", "波段", "套利组合一二三"})
+        favorites().addGroup(name);
+    FavoritePage page(host_);
+    page.setGeometry(0, 0, 320, 600);
+    page.show();
+    pump();
+    TabStrip& strip = *page.groupTabs();
+    const int count = static_cast<int>(page.groups().size());
+    ASSERT_EQ(static_cast<int>(strip.tabs().size()), count) << "a tab for every group";
+    ASSERT_TRUE(strip.overflows());
+    ASSERT_FALSE(strip.rightArrow().isEmpty());
+    const auto inView = [&](int i) { return strip.tabArea().contains(strip.tabRect(i)); };
+    EXPECT_TRUE(inView(0));
+    EXPECT_FALSE(inView(count - 1));
+    // The right arrow brings each hidden group into view in turn, and a tap there picks it.
+    for (int i = 1; i < count; ++i) {
+        for (int n = 0; n < count && !inView(i); ++n)
+            QTest::mouseClick(&strip, Qt::LeftButton, {}, strip.rightArrow().center());
+        ASSERT_TRUE(inView(i)) << "group " << i << " is never shown whole";
+    }
+    QTest::mouseClick(&strip, Qt::LeftButton, {}, strip.tabRect(count - 1).center());
+    EXPECT_EQ(page.iSelGroup(), count - 1);
+    EXPECT_EQ(page.page()->group(), page.groups().back());
+    for (int n = 0; n < count && !inView(0); ++n)
+        QTest::mouseClick(&strip, Qt::LeftButton, {}, strip.leftArrow().center());
+    EXPECT_TRUE(inView(0)) << "the left arrow goes back to the first";
+    // A narrower panel still shows the chosen group.
+    page.setGeometry(0, 0, 240, 600);
+    pump();
+    EXPECT_TRUE(inView(count - 1));
+}
+
+TEST_F(GroupScreens, TheNameDialogRefusesEmptyAndTakenNamesAndLetsARenameKeepItsName) {
+    favorites().addGroup("长线");
+    struct Case {
+        const char* initial;
+        const char* typed;
+        std::optional<std::string> answer;
+        const char* warning;
+    };
+    const std::vector<Case> cases = {
+        {"", "", std::nullopt, "分组名字不能为空"},
+        {"", "期货", std::nullopt, "分组已经存在"},
+        {"", "全部", std::nullopt, "分组已经存在"},
+        {"", "长线", std::nullopt, "分组已经存在"},
+        {"", "   ", "   ", nullptr},
+        {"", "短线", "短线", nullptr},
+        {"长线", "长线", std::nullopt, nullptr},
+        {"长线", "", std::nullopt, "分组名字不能为空"},
+        {"长线", "期货", std::nullopt, "分组已经存在"},
+        {"长线", "中线", "中线", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.initial) + " -> " + c.typed);
+        forgetMessages();
+        bool answered = false;
+        std::optional<std::string> got;
+        NewGroupPage* dialog =
+            NewGroupPage::open(host_, c.initial, [&](std::optional<std::string> name) {
+                answered = true;
+                got = std::move(name);
+            });
+        QPointer<FloatingPanel> panel = dialog->panel();
+        dialog->field()->setText(QString::fromUtf8(c.typed));
+        dialog->onPressOk();
+        pump();
+        if (c.warning) {
+            EXPECT_EQ(infos, (Strings{c.warning}));
+            EXPECT_FALSE(answered) << "the dialog stays open";
+            EXPECT_TRUE(panel);
+            dialog->onPressCancel();
+            pump();
+        } else {
+            EXPECT_TRUE(infos.empty() && errors.empty()) << "no warning";
+            EXPECT_TRUE(answered);
+            EXPECT_EQ(got, c.answer);
+        }
+        EXPECT_FALSE(panel) << "closed";
+    }
+    NewGroupPage* dialog = NewGroupPage::open(host_, "", {});
+    dialog->field()->setText(QStringLiteral("一二三四五六七八九"));
+    EXPECT_EQ(dialog->field()->text(), QStringLiteral("一二三四五六七八")) << "at most eight";
+    dialog->onPressCancel();
+}
+
+TEST_F(GroupScreens, ARenameToItsOwnNameInTheManagerChangesNothing) {
+    favorites().addGroup("长线");
+    favorites().addFavoritesToGroup("长线", stocks({"CL.NYM"}), false);
+    ManagerGroupPage* manager = ManagerGroupPage::open(host_);
+    forgetMessages();
+    manager->onPressRename("长线");
+    auto* dialog = nameDialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->field()->text(), QStringLiteral("长线"));
+    dialog->onPressOk();
+    pump();
+    EXPECT_TRUE(infos.empty() && errors.empty()) << "no \"分组已经存在\" for its own name";
+    EXPECT_EQ(nameDialog(), nullptr);
+    EXPECT_EQ(favorites().vtGroupName, (Strings{"长线"}));
+    EXPECT_EQ(group("长线"), (Strings{"CL.NYM"}));
+    manager->close();
+}
+
+TEST_F(GroupScreens, ANewGroupIsListedFirstAmongTheCustomGroups) {
+    favorites().addGroup("长线");
+    favorites().addGroup("中线");
+    ManagerGroupPage* manager = ManagerGroupPage::open(host_);
+    manager->onPressNewGroup();
+    auto* dialog = nameDialog();
+    ASSERT_TRUE(dialog);
+    dialog->field()->setText(QStringLiteral("短线"));
+    dialog->onPressOk();
+    pump();
+    EXPECT_EQ(manager->vtGroup(), (Strings{"全部", "短线", "中线", "长线"}));
+    FavoritePage page(host_);
+    const Strings& tabs = page.groups();
+    ASSERT_GE(tabs.size(), 3u);
+    EXPECT_EQ((Strings{tabs.end() - 3, tabs.end()}), (Strings{"短线", "中线", "长线"}))
+        << "after the built-in groups, the newest custom group first";
+    manager->close();
+}
+
+TEST_F(GroupScreens, ThePickerOffersTheOtherGroupsWithTheirCountsAndSaysWhenNothingWasChosen) {
+    favorites().addGroup("长线");
+    favorites().addGroup("中线");
+    StockList twelve;
+    for (int i = 0; i < 12; ++i)
+        twelve.push_back(&StockData::GetInstance().addStock(
+            std::make_unique<StockInfo>("P" + std::to_string(i), "SHF", "品种")));
+    favorites().addFavoritesToGroup("长线", twelve, false);
+
+    struct Case {
+        std::optional<std::string> excluded;
+        std::vector<QString> rows;
+    };
+    const std::vector<Case> cases = {
+        {std::nullopt, {"中线 (0)", "长线 (12)"}},
+        {"中线", {"长线 (12)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.excluded.value_or("none"));
+        std::vector<std::optional<std::string>> answers;
+        SelectGroupPage* picker = SelectGroupPage::open(
+            host_, c.excluded, [&](std::optional<std::string> name) { answers.push_back(name); });
+        EXPECT_EQ(picker->rowTexts(), c.rows);
+        forgetMessages();
+        picker->panel()->removeOverlay();  // a tap beside the picker
+        pump();
+        EXPECT_EQ(answers, (std::vector<std::optional<std::string>>{std::nullopt}));
+        EXPECT_EQ(infos, (Strings{"未选择分组，未添加品种"})) << "the tap says why nothing came";
+    }
+
+    // A row acts on its group by name, even after the rows were made again.
+    std::vector<std::optional<std::string>> answers;
+    SelectGroupPage* picker = SelectGroupPage::open(
+        host_, std::nullopt, [&](std::optional<std::string> name) { answers.push_back(name); });
+    favorites().addGroup("短线");
+    pump();
+    EXPECT_EQ(picker->rowTexts(), (std::vector<QString>{"短线 (0)", "中线 (0)", "长线 (12)"}));
+    forgetMessages();
+    EXPECT_FALSE(picker->pressGroup("远线"));
+    EXPECT_TRUE(picker->pressGroup("长线"));
+    pump();
+    EXPECT_EQ(answers, (std::vector<std::optional<std::string>>{"长线"}));
+    EXPECT_EQ(infos, (Strings{"分组不存在"})) << "only the refused name";
+}
+
+}  // namespace
+}  // namespace quillon::favorites_test
