@@ -1,7 +1,9 @@
 #include "app/PCUI/chart/kline_quote.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/favorites/favorites_data.h"
@@ -9,17 +11,22 @@
 #include "app/DataBase/quotes/advanced_quote.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/font.h"
+#include "app/PCData/global_dialogs.h"
 #include "app/PCData/global_startup.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/chart/controls/kline_tool_bar.h"
 #include "app/PCUI/chart/controls/kline_vertical_set_time.h"
+#include "app/PCUI/chart/side/quote_side_common.h"
 #include "app/PCUI/home/add_stock_panel.h"
 #include "app/PCUI/watchlist/watch_widgets.h"
 #include "app/UI/common/basics/ui_scale.h"
+#include "app/UI/common/pictures/icon_glyphs.h"
 #include "app/UI/common/pictures/image_mgr.h"
 
 namespace quillon {
 namespace {
+
+constexpr char32_t kCaretGlyph = 58668;
 
 QColor againstClose(double value, double close) {
     if (value > close) return SkinMgr::KLineRed();
@@ -53,11 +60,46 @@ KLineQuote::KLineQuote(KLineParse& chart, QWidget* parent)
         update(priceRect_);
     }));
     const auto whole = [this](StockInfo* s) {
-        if (s && s == chart_.pStockInfo) update();
+        if (s && s == chart_.pStockInfo) relayout();
     };
     observers_.push_back(observe(topics::kFavAddRemove, whole));
     observers_.push_back(observe(topics::kUpdateTradeState, whole));
-    observers_.push_back(observe(topics::kInverseKlineColor, [this] { update(); }));
+    observers_.push_back(observe(topics::kInverseKlineColor, [this] { relayout(); }));
+}
+
+void KLineQuote::relayout() {
+    place();
+    update();
+}
+
+std::vector<std::string> KLineQuote::badges() const {
+    std::vector<std::string> out;
+    for (const Badge& b : badges_)
+        out.push_back(b.image);
+    return out;
+}
+
+QString KLineQuote::toolTipAt(QPoint at) const {
+    for (const Badge& b : badges_)
+        if (b.box.contains(at)) return b.tip;
+    if (nameRect_.contains(at) && chart_.pStockInfo)
+        return quote_side::categoryTip(*chart_.pStockInfo);
+    return {};
+}
+
+bool KLineQuote::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QString tip = toolTipAt(help->pos());
+        if (tip.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), tip, this);
+        }
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void KLineQuote::getShortQuote(CodeSet& codes) {
@@ -91,15 +133,15 @@ void KLineQuote::resizeEvent(QResizeEvent*) {
 int KLineQuote::firstLineWidth() const {
     const StockInfo* s = chart_.pStockInfo;
     if (!s) return 0;
-    const QFont text = sizedFont(isWide() ? Font::BIG_FONT_SIZE() : Font::DEFAULT_FONT_SIZE(), 500);
-    const QFontMetrics m(text);
-    int w = UiScale::px(20) +
-            m.horizontalAdvance(QString::fromStdString(s->strName + " " + s->strCode)) +
-            UiScale::px(20);
-    return w;
+    const double size = isWide() ? Font::BIG_FONT_SIZE() : Font::DEFAULT_FONT_SIZE();
+    const QString name = QString::fromStdString(s->strName);
+    return QFontMetrics(sizedFont(size, 500)).horizontalAdvance(name) + UiScale::px(4) +
+           QFontMetrics(sizedFont(size)).horizontalAdvance(QString::fromStdString(s->strCode)) +
+           UiScale::px(4) + UiScale::px(6);
 }
 
 void KLineQuote::place() {
+    badges_.clear();
     const int left = UiScale::px(14);
     const int right = UiScale::px(8);
     const QSize bar = toolBar_->sizeHint();
@@ -109,15 +151,42 @@ void KLineQuote::place() {
         sizedFont(isWide() ? Font::BIG_FONT_SIZE() : Font::DEFAULT_FONT_SIZE(), 600);
     const int priceWidth =
         QFontMetrics(figures).horizontalAdvance(priceLine().mid(0, 3).join("  ")) + UiScale::px(12);
+    const int lineH = isWide() ? height() / 2 : height();
+    int x = left;
+    if (const StockInfo* s = chart_.pStockInfo) {
+        const int h = UiScale::px(16);
+        const auto badge = [&](const std::string& image, const QString& tip,
+                               std::optional<QColor> tint, std::optional<int> fixedWidth) {
+            const QPixmap pic = ImageMgr::pixmap(image);
+            const int w = fixedWidth
+                              ? *fixedWidth
+                              : (pic.isNull() ? h : h * pic.width() / std::max(1, pic.height()));
+            badges_.push_back({image, QRect(x, (lineH - h) / 2, w, h), tip, tint});
+            x += w + UiScale::px(4);
+        };
+        if (s->isCnFuture)
+            if (const auto tip = GlobalDialogs::futuTipLook(s->strCode))
+                badge(tip->image, tip->text, {}, {});
+        if (s->eTradeState == TradeState::eTradeState_close)
+            badge("img/closeM.png", QStringLiteral("已收盘"),
+                  SkinMgr::getSkinType() == SkinMgr::SkinType::Dark ? SkinMgr::LightFont()
+                                                                    : SkinMgr::Font(),
+                  {});
+        if (s->isMain) {
+            badge("img/mainFutu.png", QStringLiteral("期货主力"), {}, {});
+        } else if (!s->strFlag.empty()) {
+            // The flag's picture comes from the picture cache; its place is kept meanwhile.
+            badge(s->strFlag, {}, {}, h);
+        }
+    }
     if (isWide()) {
-        const int lineH = height() / 2;
-        nameRect_ = QRect(left, 0, firstLineWidth(), lineH);
-        priceRect_ =
-            QRect(nameRect_.right(), 0, width() - nameRect_.right() - bar.width() - right, lineH);
+        nameRect_ = QRect(x, 0, firstLineWidth(), lineH);
+        const int limit = width() - bar.width() - right - UiScale::px(8);
+        priceRect_ = QRect(nameRect_.right(), 0, std::max(0, limit - nameRect_.right()), lineH);
         periods_->setGeometry(left, lineH, std::max(0, width() - left - bar.width() - right),
                               height() - lineH);
     } else {
-        nameRect_ = QRect(left, 0, firstLineWidth(), height());
+        nameRect_ = QRect(x, 0, firstLineWidth(), height());
         const int periodsLeft = nameRect_.right() + UiScale::px(18);
         const int periodsWidth =
             std::max(0, std::min(periods_->sizeHint().width(),
@@ -144,42 +213,42 @@ void KLineQuote::mouseReleaseEvent(QMouseEvent* event) {
 void KLineQuote::paintEvent(QPaintEvent*) {
     const StockInfo* stock = chart_.pStockInfo;
     if (!stock) return;
-    place();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const bool wide = isWide();
     const double size = wide ? Font::BIG_FONT_SIZE() : Font::DEFAULT_FONT_SIZE();
     const QRect line = nameRect_;
-    int x = line.left();
-    const auto badge = [&](std::string_view image) {
-        const QPixmap pic = ImageMgr::pixmap(image);
-        if (pic.isNull()) return;
-        const int h = UiScale::px(16);
-        const int w = h * pic.width() / std::max(1, pic.height());
-        p.drawPixmap(QRect(x, line.center().y() - h / 2, w, h), pic);
-        x += w + UiScale::px(4);
-    };
-    if (stock->eTradeState == TradeState::eTradeState_close) badge("img/closeM.png");
-    if (stock->isMain) {
-        badge("img/mainFutu.png");
-    } else {
-        badge(stock->strFlag);
+    for (const Badge& b : badges_) {
+        QPixmap pic = ImageMgr::pixmap(b.image);
+        if (pic.isNull()) continue;
+        if (b.tint) {
+            pic = pic.scaled(b.box.size() * devicePixelRatioF(), Qt::IgnoreAspectRatio,
+                             Qt::SmoothTransformation);
+            QPainter tint(&pic);
+            tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            tint.fillRect(pic.rect(), *b.tint);
+        }
+        p.drawPixmap(b.box, pic);
     }
+    int x = line.left();
     const QFont name = sizedFont(size, 500);
     p.setFont(name);
     p.setPen(FavoritesData::GetInstance().isAtFavorites(*stock) ? SkinMgr::Orange()
                                                                 : SkinMgr::Font());
     const QString nameText = QString::fromStdString(stock->strName);
-    p.drawText(QRect(x, line.top(), line.width(), line.height()), Qt::AlignLeft | Qt::AlignVCenter,
+    p.drawText(QRect(x, line.top(), width(), line.height()), Qt::AlignLeft | Qt::AlignVCenter,
                nameText);
     x += QFontMetrics(name).horizontalAdvance(nameText) + UiScale::px(4);
     p.setFont(sizedFont(size));
     p.setPen(SkinMgr::LightFont());
-    const QString code = QString::fromStdString(stock->strCode) + " ▾";
-    p.drawText(QRect(x, line.top(), line.width(), line.height()), Qt::AlignLeft | Qt::AlignVCenter,
+    const QString code = QString::fromStdString(stock->strCode);
+    p.drawText(QRect(x, line.top(), width(), line.height()), Qt::AlignLeft | Qt::AlignVCenter,
                code);
-    x += QFontMetrics(sizedFont(size)).horizontalAdvance(code);
-    nameRect_.setRight(x);
+    x += QFontMetrics(sizedFont(size)).horizontalAdvance(code) + UiScale::px(4);
+    const int caret = UiScale::px(6);
+    IconGlyphs::paint(p, kCaretGlyph, QRectF(x, line.center().y() - caret / 2.0, caret, caret),
+                      SkinMgr::LightFont());
+    x = nameRect_.right();
     if (!wide) {
         p.fillRect(QRect(x + UiScale::px(8), height() / 2 - UiScale::px(6), 1, UiScale::px(12)),
                    SkinMgr::DisableFont());
@@ -200,7 +269,7 @@ void KLineQuote::paintEvent(QPaintEvent*) {
     const QFont small = sizedFont(Font::SMALL_FONT_SIZE());
     p.setFont(small);
     const QFontMetrics sm(small);
-    const int limit = toolBar_->geometry().left() - UiScale::px(8);
+    const int limit = priceRect_.right();
     for (int i = 0; i < 4; ++i) {
         const QString label = texts[3 + i * 2];
         const QString value = texts[4 + i * 2];
@@ -214,8 +283,6 @@ void KLineQuote::paintEvent(QPaintEvent*) {
                    value);
         px += sm.horizontalAdvance(value) + UiScale::px(8);
     }
-    priceRect_ =
-        QRect(nameRect_.right(), line.top(), std::max(0, limit - nameRect_.right()), line.height());
 }
 
 }  // namespace quillon

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <optional>
+#include <string>
 #include <vector>
 #include "app/DataBase/quotes/quote_subscribe.h"
 
@@ -42,13 +44,27 @@ class KLineQuote : public QWidget, public BaseShortSubscribe, public BaseAdvQuot
     int priceLineUpdates() const { return priceUpdates_; }
     QRect nameRect() const { return nameRect_; }
     void onPressName();
+    // The badges ahead of the name, by picture, as last placed.
+    std::vector<std::string> badges() const;
+    // The hover text at a point of the header: a badge's, or the name's category and market.
+    QString toolTipAt(QPoint at) const;
+    // Lays the header out again: the cell calls it when it rebuilds, the header itself on a
+    // resize and on the notices that change more than the price line. Quotes never do.
+    void relayout();
 
   protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
+    struct Badge {
+        std::string image;
+        QRect box;
+        QString tip;
+        std::optional<QColor> tint;
+    };
     void place();
     int firstLineWidth() const;
 
@@ -58,6 +74,7 @@ class KLineQuote : public QWidget, public BaseShortSubscribe, public BaseAdvQuot
     std::vector<engine::Subscription> observers_;
     QRect nameRect_;
     QRect priceRect_;
+    std::vector<Badge> badges_;
     int priceUpdates_ = 0;
 };
 

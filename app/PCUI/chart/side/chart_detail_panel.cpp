@@ -526,13 +526,17 @@ void ChartDetailPanel::buildTabs() {
     const int keep = titles.size() == titles_.size() ? std::max(0, pages_->currentIndex()) : 0;
     titles_ = titles;
     shownFor_ = s;
-    while (pages_->count() > 0) {
-        QWidget* old = pages_->widget(0);
+    // The quote tab reads the chart's instrument itself and keeps its quick order, which
+    // follows the chart; the other pages are made for the instrument.
+    while (pages_->count() > 1) {
+        QWidget* old = pages_->widget(1);
         pages_->removeWidget(old);
         old->deleteLater();
     }
-    quote_ = new ChartDetailQuotePanel(chart_);
-    pages_->addWidget(new MyScrollbar(transparentScrollArea(quote_), {}, pageArea_));
+    if (!quote_) {
+        quote_ = new ChartDetailQuotePanel(chart_);
+        pages_->addWidget(new MyScrollbar(transparentScrollArea(quote_), {}, pageArea_));
+    }
     for (const auto& [title, maker] : makers)
         pages_->addWidget(maker(s->strCodeMarket, pageArea_));
     pages_->setCurrentIndex(keep);

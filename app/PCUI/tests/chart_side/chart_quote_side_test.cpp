@@ -8,6 +8,7 @@
 #include "app/DataBase/quotes/advanced_quote.h"
 #include "app/DataBase/settings/setting_data.h"
 #include "app/DataBase/tests/favorites/favorites_test_support.h"
+#include "app/PCUI/chart/controls/kline_vertical_set_time.h"
 #include "app/PCUI/chart/kline_quote.h"
 #include "app/PCUI/chart/quickorder/chart_quick_order_panel.h"
 #include "app/PCUI/chart/side/chart_detail_panel.h"
@@ -248,6 +249,47 @@ TEST_F(ChartSide, TheHeaderIsWideFrom625AndRedrawsItsPriceLineForItsOwnQuotesOnl
     EXPECT_EQ(header.priceLineUpdates(), 0);
     post(topics::kAdvQuote, &stock("rb2410.SHF"));
     EXPECT_EQ(header.priceLineUpdates(), 1);
+}
+
+TEST_F(ChartSide, AQuoteRepaintsTheHeaderWithoutMovingItsPeriodStrip) {
+    struct Resizes : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Resize) ++count;
+            return false;
+        }
+    } resizes;
+    StockInfo& rb = stock("rb2410.SHF");
+    KLineQuote header(chart("rb2410.SHF"), window());
+    chart_->fChartWidth = 500;
+    header.setGeometry(0, 0, 500, 32);
+    header.show();
+    header.relayout();
+    header.grab();
+    header.periodStrip()->installEventFilter(&resizes);
+    for (int i = 0; i < 20; ++i) {
+        rb.strPrice = std::string(static_cast<std::size_t>(1 + i % 7), '8');
+        post(topics::kAdvQuote, &rb);
+        header.grab();
+    }
+    EXPECT_EQ(resizes.count, 0) << "the price line changes, the layout does not";
+}
+
+TEST_F(ChartSide, TheHeaderShowsTheClosedBadgeAheadOfTheFlagAndTipsTheCategory) {
+    StockInfo& rb = stock("rb2410.SHF");
+    rb.strListName = "国内期货";
+    rb.strFlag = "img/flagCN.png";
+    KLineQuote header(chart("rb2410.SHF"), window());
+    header.setGeometry(0, 0, 700, 55);
+    header.relayout();
+    EXPECT_EQ(header.badges(), std::vector<std::string>{"img/flagCN.png"});
+    rb.eTradeState = TradeState::eTradeState_close;
+    post(topics::kUpdateTradeState, &rb);
+    EXPECT_EQ(header.badges(), (std::vector<std::string>{"img/closeM.png", "img/flagCN.png"}));
+    EXPECT_EQ(header.toolTipAt(header.nameRect().center()), "国内期货[SHF]");
+    rb.isMain = true;
+    post(topics::kUpdateTradeState, &rb);
+    EXPECT_EQ(header.badges(), (std::vector<std::string>{"img/closeM.png", "img/mainFutu.png"}));
 }
 
 }  // namespace
