@@ -161,9 +161,31 @@ void ChartQuickOrderPanel::rebuild() {
     updateGeometry();
 }
 
+ChartQuickOrderPanel::~ChartQuickOrderPanel() {
+    // Only while a button of this panel is hovered: the chart is then on screen.
+    if (shading_) chart_.showLongShortArea(KLineLongShortAreaType::normal);
+}
+
+bool ChartQuickOrderPanel::eventFilter(QObject* watched, QEvent* event) {
+    const bool enter = event->type() == QEvent::Enter;
+    if (enter || event->type() == QEvent::Leave || event->type() == QEvent::Hide) {
+        const bool over = enter && (watched == buy_ || watched == sell_);
+        shading_ = over;
+        chart_.showLongShortArea(!over             ? KLineLongShortAreaType::normal
+                                 : watched == buy_ ? KLineLongShortAreaType::long_
+                                                   : KLineLongShortAreaType::short_);
+    }
+    return BasePopupPanel::eventFilter(watched, event);
+}
+
 void ChartQuickOrderPanel::buildFields() {
     StockInfo& s = *stock();
     const S t;
+    if (shading_) {
+        // The hovered button goes with the old fields.
+        shading_ = false;
+        chart_.showLongShortArea(KLineLongShortAreaType::normal);
+    }
     if (body_) {
         column_->removeWidget(body_);
         body_->hide();
@@ -235,6 +257,7 @@ void ChartQuickOrderPanel::buildFields() {
              .glyphColor = bSimulate ? colour : QColor(Qt::white)},
             [this, isBuy] { showCupertinoDialog(isBuy); }, body_);
         b->setObjectName(isBuy ? "quickBuy" : "quickSell");
+        b->installEventFilter(this);
         b->setFixedHeight(UiScale::px(40));
         body->addSpacing(UiScale::px(kPadding));
         body->addWidget(b);
