@@ -481,6 +481,7 @@ void ChartDataPanel::rebuild() {
     }
     blocks->addStretch(1);
     scroll_ = sideScroll(list);
+    scroll_->verticalScrollBar()->setSingleStep(40);
     column_->addWidget(scroll_, 1);
     // A block asks for its chart when it is built: only those the user scrolls to.
     connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this,

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 #include <cmath>
@@ -535,7 +536,10 @@ void ChartDetailPanel::buildTabs() {
     }
     if (!quote_) {
         quote_ = new ChartDetailQuotePanel(chart_);
-        pages_->addWidget(new MyScrollbar(transparentScrollArea(quote_), {}, pageArea_));
+        QScrollArea* area = transparentScrollArea(quote_);
+        // A wheel notch moves about a field row's worth.
+        area->verticalScrollBar()->setSingleStep(UiScale::px(22));
+        pages_->addWidget(new MyScrollbar(area, {}, pageArea_));
     }
     for (const auto& [title, maker] : makers)
         pages_->addWidget(maker(s->strCodeMarket, pageArea_));

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedLayout>
 #include <QStaticText>
 #include <QVBoxLayout>
@@ -82,6 +83,7 @@ ChartStockTickPanel::ChartStockTickPanel(KLineParse& chart, QWidget* parent)
     column->setContentsMargins(0, UiScale::px(kHeadHeight), 0, 0);
     rows_ = new Rows(*this);
     scroll_ = transparentScrollArea(rows_);
+    scroll_->verticalScrollBar()->setSingleStep(UiScale::px(kRowHeight));
     column->addWidget(new MyScrollbar(scroll_));
     addNotify(topics::kStockTick, [this](StockInfo* s) {
         if (!s || s != chart_.pStockInfo) return;
@@ -288,6 +290,7 @@ void ChartTickLevelPanel::onAdvQuote(StockInfo* stock) {
     titles_.push_back(title);
     levels_ = new ChartLevelPanel(chart_);
     levelScroll_ = transparentScrollArea(levels_);
+    levelScroll_->verticalScrollBar()->setSingleStep(UiScale::px(ChartLevelPanel::kRowHeight));
     pages_->addWidget(new MyScrollbar(levelScroll_, {}, this));
     pages_->setCurrentIndex(0);
     rebuildTabs();

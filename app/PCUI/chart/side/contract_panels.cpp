@@ -200,6 +200,7 @@ ContractFutuPanel::ContractFutuPanel(std::string strCodeMarket, QWidget* parent)
     column->addWidget(margin_);
     column->addStretch(1);
     scroll_ = transparentScrollArea(content);
+    scroll_->verticalScrollBar()->setSingleStep(UiScale::px(24));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new MyScrollbar(scroll_));

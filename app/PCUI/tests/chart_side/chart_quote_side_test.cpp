@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QWheelEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -189,6 +190,13 @@ TEST_F(ChartSide, TheDetailQuickOrderSitsInTheQuoteTabWhichScrollsNoFurtherThanI
     QScrollBar* bar = scroll->verticalScrollBar();
     EXPECT_EQ(bar->maximum(), page->contentHeight() - scroll->viewport()->height())
         << "the scroll ends at the last tick";
+    {
+        QWheelEvent wheel(QPointF(100, 300), scroll->viewport()->mapToGlobal(QPointF(100, 300)),
+                          QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(scroll->viewport(), &wheel);
+        EXPECT_EQ(bar->value(), 3 * bar->singleStep()) << "a wheel notch scrolls three steps";
+    }
     bar->setValue(bar->maximum() + 5000);
     EXPECT_EQ(bar->value(), bar->maximum());
 
