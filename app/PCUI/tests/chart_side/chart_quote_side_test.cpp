@@ -16,9 +16,9 @@
 
 #include <QCoreApplication>
 #include <QLabel>
-#include <QWheelEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 namespace quillon::favorites_test {
 namespace {
