@@ -51,13 +51,13 @@ QLabel* smallLabel(const QString& text, QColor color, QWidget* parent) {
 
 }  // namespace
 
-ChartQuickOrderPanel::Captions ChartQuickOrderPanel::captions(bool simulated, bool market,
-                                                              bool aShare, bool futuresSimulated) {
+ChartQuickOrderPanel::Captions ChartQuickOrderPanel::captions(bool simulated, bool aShare,
+                                                              bool futuresSimulated) {
     if (!simulated)
         return futuresSimulated ? Captions{"nTransactionTitle_8", "nTransactionTitle_9"}
                                 : Captions{"nTransactionTitle_6", "nTransactionTitle_7"};
-    // A-shares are only bought here.
-    if (aShare) return {market ? "simulatedBuy" : "simulatedLong", nullptr};
+    // A-shares are only bought here, at the market or at a limit alike.
+    if (aShare) return {"simulatedBuy", nullptr};
     return {"simulatedLong", "simulatedShort"};
 }
 
@@ -241,8 +241,7 @@ void ChartQuickOrderPanel::buildFields() {
     num_->setObjectName("quickNum");
     num_->updateText(QString::fromStdString(strNum), false);
     body->addWidget(num_);
-    const Captions c = captions(bSimulate, iOrderType == kMarket, isAShare(s),
-                                FuturesManager::GetInstance().isSimulated);
+    const Captions c = captions(bSimulate, isAShare(s), FuturesManager::GetInstance().isSimulated);
     const auto button = [&](const char* key, bool isBuy) {
         const QColor colour = isBuy ? SkinMgr::KLineRed() : SkinMgr::KLineGreen();
         QColor faint = colour;

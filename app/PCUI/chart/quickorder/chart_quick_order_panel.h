@@ -36,8 +36,8 @@ class ChartQuickOrderPanel : public BasePopupPanel, public BasePageState {
     ChartQuickOrderPanel(KLineParse& chart, QWidget* parent = nullptr);
     ~ChartQuickOrderPanel() override;
 
-    // The captions of the buttons of a channel and tab.
-    static Captions captions(bool simulated, bool market, bool aShare, bool futuresSimulated);
+    // The captions of the buttons of a channel; both tabs show the same.
+    static Captions captions(bool simulated, bool aShare, bool futuresSimulated);
     // The order types the instrument offers in the channel.
     static std::vector<OrderType> orderTypes(const StockInfo& stock, bool simulated);
 
