@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # A floating chart window as a user meets it, with the real terminal and the sandbox as separate
 # processes under a private X server: log in, open a chart window from the layout chooser, pick
-# a layout in it, change its chart's period, close it, and check that the main window stays up, that the chart window
-# reported its subscription sets to the main window and that the main window forgot them when it
-# closed.
+# a layout in it, change its chart's period, scroll the detail panel's quote tab to its last
+# tick, pick a futures contract and open the detail panel's contract tab, close it, and check
+# that the main window stays up, that the chart window reported its subscription sets to the
+# main window and that the main window forgot them when it closed.
 # Usage: chart_window_road_test.sh BIN_DIR [SHOT_DIR]
 set -uo pipefail
 
@@ -88,6 +89,43 @@ road_shot_of "$chart" chart_daily
 [ "$(selected_in chart_daily "${minutes15[@]}")" -lt 4 ] ||
   fail "15 minutes stayed selected after choosing the daily period"
 step "changed the period of the chart window's chart"
+
+# The single chart's detail panel: its quote tab scrolls under the wheel, the quick order and
+# the fields going up out of view.
+eval "$(xdotool getwindowgeometry --shell "$chart")"
+road_shot_of "$chart" detail_top
+road_move $((X + 1100)) $((Y + 700))
+xdotool click --repeat 20 --delay 40 5
+sleep 1
+road_shot_of "$chart" detail_scrolled
+moved="$(changed detail_top detail_scrolled 960 230 310 80)"
+[ "${moved:-0}" -gt 50 ] || fail "the detail panel's quote tab did not scroll (${moved:-0} per mille)"
+step "scrolled the detail panel's quote tab ($moved per mille moved)"
+
+# A domestic futures contract picked in the header's instrument picker brings the detail
+# panel's futures tabs.
+road_move $((X + 60)) $((Y + 101)); xdotool click 1
+sleep 1
+xdotool type --delay 120 "rb2410"
+sleep 1
+road_shot_of "$chart" picker
+xdotool key Return
+sleep 3
+road_shot_of "$chart" detail_futures
+# The tab row reads 报价 关联 数据 合约 only for a domestic futures contract.
+[ "$(busy detail_futures 1090 196 50 22)" -gt 30 ] ||
+  fail "the detail panel shows no 合约 tab for rb2410"
+step "the chart shows rb2410 and the detail panel its futures tabs"
+
+# The contract tab: the sandbox's five terms, then the margin block with its figures.
+road_move $((X + 1114)) $((Y + 206)); xdotool click 1
+sleep 2
+road_shot_of "$chart" contract_tab
+terms="$(changed detail_futures contract_tab 960 230 310 120)"
+[ "${terms:-0}" -gt 50 ] || fail "the 合约 tab did not open (${terms:-0} per mille changed)"
+[ "$(busy contract_tab 960 400 310 90)" -gt 20 ] ||
+  fail "the contract tab shows no margin rows"
+step "opened the contract tab: its terms and the margin block"
 
 # The chart window's close button closes it; the main window forgets its sets.
 eval "$(xdotool getwindowgeometry --shell "$chart")"

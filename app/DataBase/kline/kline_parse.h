@@ -27,6 +27,9 @@ class Timer;
 }
 
 enum class KLineViewType { normal, horizonal, trend, temp };
+// The price region the chart shades while the pointer rests on a quick order's buy (long) or
+// sell (short) button.
+enum class KLineLongShortAreaType { normal, long_, short_ };
 
 // The data model of one chart: its instrument, shown and base periods, bars, history state and
 // the managers that hang on it. Bars come from history files, the first-bars reply and
@@ -130,6 +133,14 @@ class KLineParse {
         ++iRepaintCount;
         if (viewport) viewport->repaint(false);
     }
+    // Stores the area to shade and repaints the canvas at once.
+    void showLongShortArea(KLineLongShortAreaType type) {
+        if (eLongShortArea == type) return;
+        eLongShortArea = type;
+        ++iRepaintCount;
+        if (viewport) viewport->repaint(true);
+    }
+    KLineLongShortAreaType eLongShortArea = KLineLongShortAreaType::normal;
 
     // Bars, periods, history and binding.
     StockInfo* pStockInfo = nullptr;

@@ -185,7 +185,7 @@ void FutuAnalyseData::requestChartData(int tagId, const std::optional<std::strin
                 post(topics::kDownAnalyseFail, tagId);
                 return;
             }
-            auto shared = std::make_shared<const ChartAnalyseData>(std::move(*chart));
+            auto shared = std::make_shared<ChartAnalyseData>(std::move(*chart));
             charts_[tagId] = shared;
             post(topics::kDownAnalyseSuccess, AnalyseChartResult{tagId, shared});
         });

@@ -62,10 +62,11 @@ struct ChartAnalyseData {
     bool haveRightAxis(bool checkVisible = false) const;
 };
 
-// What "downAnalyseSuccess" carries.
+// What "downAnalyseSuccess" carries: the chart the store caches, which the blocks showing it
+// share, so their window, cursor, style and visibility last as long as the store keeps it.
 struct AnalyseChartResult {
     int tagId = 0;
-    std::shared_ptr<const ChartAnalyseData> chart;
+    std::shared_ptr<ChartAnalyseData> chart;
 };
 
 // The analysis charts of a futures product from the futures report service: the chart tags of
@@ -90,7 +91,7 @@ class FutuAnalyseData : public engine::Singleton<FutuAnalyseData> {
                           const std::optional<std::string>& start = std::nullopt);
 
     const std::vector<ChartAnalyseTagList>& tagLists() const { return tagLists_; }
-    const std::map<int, std::shared_ptr<const ChartAnalyseData>>& charts() const { return charts_; }
+    const std::map<int, std::shared_ptr<ChartAnalyseData>>& charts() const { return charts_; }
 
     // The letters of a futures code in front of its first digit; none without such letters.
     static std::optional<std::string> productCode(std::string_view code);
@@ -100,7 +101,7 @@ class FutuAnalyseData : public engine::Singleton<FutuAnalyseData> {
 
   private:
     std::vector<ChartAnalyseTagList> tagLists_;
-    std::map<int, std::shared_ptr<const ChartAnalyseData>> charts_;
+    std::map<int, std::shared_ptr<ChartAnalyseData>> charts_;
     // Counts the tag requests; an answer to an earlier one is ignored.
     std::uint64_t product_ = 0;
     std::function<int()> month_;

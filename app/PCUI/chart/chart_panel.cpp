@@ -360,6 +360,8 @@ void ChartPanel::rebuild() {
         const int top = static_cast<int>(height_ - layout_.newsHeight - layout_.canvasBoxHeight);
         header_->setGeometry(0, 0, static_cast<int>(layout_.headerWidth),
                              static_cast<int>(layout_.headerHeight));
+        // The chart may show another instrument at the same size.
+        header_->relayout();
         canvas_->setGeometry(0, top, static_cast<int>(layout_.canvasWidth),
                              static_cast<int>(std::max(0.0, layout_.canvasBoxHeight)));
         header_->show();

@@ -1,7 +1,9 @@
 #include "app/PCUI/chart/kline_quote.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <span>
 
 #include "app/DataBase/catalogue/stock_info.h"
@@ -10,17 +12,22 @@
 #include "app/DataBase/quotes/advanced_quote.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/font.h"
+#include "app/PCData/global_dialogs.h"
 #include "app/PCData/global_startup.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/chart/controls/kline_tool_bar.h"
 #include "app/PCUI/chart/controls/kline_vertical_set_time.h"
+#include "app/PCUI/chart/side/quote_side_common.h"
 #include "app/PCUI/home/add_stock_panel.h"
 #include "app/PCUI/watchlist/watch_widgets.h"
 #include "app/UI/common/basics/ui_scale.h"
+#include "app/UI/common/pictures/icon_glyphs.h"
 #include "app/UI/common/pictures/image_mgr.h"
 
 namespace quillon {
 namespace {
+
+constexpr char32_t kCaretGlyph = 58668;
 
 QColor againstClose(double value, double close) {
     if (value > close) return SkinMgr::KLineRed();
@@ -56,11 +63,48 @@ KLineQuote::KLineQuote(KLineParse& chart, QWidget* parent)
         update(priceRect_);
     }));
     const auto whole = [this](StockInfo* s) {
-        if (s && s == chart_.pStockInfo) update();
+        if (s && s == chart_.pStockInfo) relayout();
     };
     observers_.push_back(observe(topics::kFavAddRemove, whole));
     observers_.push_back(observe(topics::kUpdateTradeState, whole));
-    observers_.push_back(observe(topics::kInverseKlineColor, [this] { update(); }));
+    observers_.push_back(observe(topics::kInverseKlineColor, [this] { relayout(); }));
+}
+
+void KLineQuote::relayout() {
+    place();
+    update();
+}
+
+std::vector<std::string> KLineQuote::badges() const {
+    std::vector<std::string> out;
+    for (const Badge& b : badges_)
+        out.push_back(b.image);
+    return out;
+}
+
+QString KLineQuote::toolTipAt(QPoint at) const {
+    for (const Badge& b : badges_)
+        if (b.box.contains(at)) return b.tip;
+    if (nameRect_.contains(at) && chart_.pStockInfo)
+        return quote_side::categoryTip(*chart_.pStockInfo);
+    return {};
+}
+
+bool KLineQuote::event(QEvent* event) {
+    // The period strip asks for another width when its entries change.
+    if (event->type() == QEvent::LayoutRequest) place();
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QString tip = toolTipAt(help->pos());
+        if (tip.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), tip, this);
+        }
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void KLineQuote::getShortQuote(CodeSet& codes) {
@@ -91,38 +135,52 @@ void KLineQuote::resizeEvent(QResizeEvent*) {
     place();
 }
 
-bool KLineQuote::event(QEvent* event) {
-    // The period strip asks for another width when its entries change.
-    if (event->type() == QEvent::LayoutRequest) place();
-    return QWidget::event(event);
-}
-
-std::vector<KLineQuote::Badge> KLineQuote::badges() const {
-    std::vector<Badge> out;
-    const StockInfo* stock = chart_.pStockInfo;
-    if (!stock) return out;
-    const auto add = [&](std::string_view image) {
-        QPixmap pic = ImageMgr::pixmap(image);
-        if (pic.isNull()) return;
-        const int h = UiScale::px(16);
-        out.push_back({pic, QSize(h * pic.width() / std::max(1, pic.height()), h)});
+// The badges ahead of the name: the risk tip, the closed mark, the main-contract tag or the flag.
+void KLineQuote::layBadges(int lineH) {
+    badges_.clear();
+    const StockInfo* s = chart_.pStockInfo;
+    if (!s) return;
+    const int h = UiScale::px(16);
+    int x = UiScale::px(14);
+    const auto badge = [&](const std::string& image, const QString& tip, std::optional<QColor> tint,
+                           std::optional<int> fixedWidth) {
+        const QPixmap pic = ImageMgr::pixmap(image);
+        const int w = fixedWidth ? *fixedWidth
+                                 : (pic.isNull() ? h : h * pic.width() / std::max(1, pic.height()));
+        badges_.push_back({image, QRect(x, (lineH - h) / 2, w, h), tip, tint});
+        x += w + UiScale::px(4);
     };
-    if (stock->eTradeState == TradeState::eTradeState_close) add("img/closeM.png");
-    add(stock->isMain ? std::string_view("img/mainFutu.png") : std::string_view(stock->strFlag));
-    return out;
+    if (s->isCnFuture)
+        if (const auto tip = GlobalDialogs::futuTipLook(s->strCode))
+            badge(tip->image, tip->text, {}, {});
+    if (s->eTradeState == TradeState::eTradeState_close)
+        badge("img/closeM.png", QStringLiteral("已收盘"),
+              SkinMgr::getSkinType() == SkinMgr::SkinType::Dark ? SkinMgr::LightFont()
+                                                                : SkinMgr::Font(),
+              {});
+    if (s->isMain) {
+        badge("img/mainFutu.png", QStringLiteral("期货主力"), {}, {});
+    } else if (!s->strFlag.empty()) {
+        // The flag's picture comes from the picture cache; its place is kept meanwhile.
+        badge(s->strFlag, {}, {}, h);
+    }
 }
 
-// The right end of the badges, the name and the code, measured with the fonts they paint in.
+int KLineQuote::badgesRight() const {
+    return badges_.empty() ? UiScale::px(14) : badges_.back().box.right() + 1 + UiScale::px(4);
+}
+
+// The right end of the badges, the name, the code and its caret, measured with the fonts they
+// paint in.
 int KLineQuote::nameLineRight() const {
     const StockInfo* s = chart_.pStockInfo;
-    if (!s) return UiScale::px(14);
+    int x = badgesRight();
+    if (!s) return x;
     const double size = isWide() ? Font::BIG_FONT_SIZE() : Font::DEFAULT_FONT_SIZE();
-    int x = UiScale::px(14);
-    for (const Badge& b : badges())
-        x += b.size.width() + UiScale::px(4);
     x += QFontMetrics(sizedFont(size, 500)).horizontalAdvance(QString::fromStdString(s->strName)) +
          UiScale::px(4);
-    x += QFontMetrics(sizedFont(size)).horizontalAdvance(QString::fromStdString(s->strCode) + " ▾");
+    x += QFontMetrics(sizedFont(size)).horizontalAdvance(QString::fromStdString(s->strCode)) +
+         UiScale::px(4) + UiScale::px(6);
     return x;
 }
 
@@ -142,6 +200,8 @@ void KLineQuote::place() {
     toolBar_->setGeometry(width() - right - bar.width(), (height() - bar.height()) / 2, bar.width(),
                           bar.height());
     const int limit = std::max(left, toolBar_->geometry().left() - gap);
+    const int lineH = isWide() ? height() / 2 : height();
+    layBadges(lineH);
     const int nameRight = nameLineRight();
     // The price comes first: the percent goes first, then the period strip, then the change;
     // the name is cut last. The strip shows whole or not at all.
@@ -166,7 +226,6 @@ void KLineQuote::place() {
     const int priceWidth = priceLineWidth(figures_);
     const int nameEnd =
         std::max(left, std::min(nameRight, limit - (strip ? stripGap : priceGap) - priceWidth));
-    const int lineH = isWide() ? height() / 2 : height();
     nameRect_ = QRect(left, 0, nameEnd - left, lineH);
     if (isWide()) {
         const int priceLeft = std::min(nameEnd + priceGap, limit);
@@ -204,7 +263,6 @@ void KLineQuote::mouseReleaseEvent(QMouseEvent* event) {
 void KLineQuote::paintEvent(QPaintEvent*) {
     const StockInfo* stock = chart_.pStockInfo;
     if (!stock) return;
-    place();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const bool wide = isWide();
@@ -212,11 +270,19 @@ void KLineQuote::paintEvent(QPaintEvent*) {
     const QRect line = nameRect_;
     p.save();
     p.setClipRect(line);
-    int x = line.left();
-    for (const Badge& b : badges()) {
-        p.drawPixmap(QRect(QPoint(x, line.center().y() - b.size.height() / 2), b.size), b.picture);
-        x += b.size.width() + UiScale::px(4);
+    for (const Badge& b : badges_) {
+        QPixmap pic = ImageMgr::pixmap(b.image);
+        if (pic.isNull()) continue;
+        if (b.tint) {
+            pic = pic.scaled(b.box.size() * devicePixelRatioF(), Qt::IgnoreAspectRatio,
+                             Qt::SmoothTransformation);
+            QPainter tint(&pic);
+            tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            tint.fillRect(pic.rect(), *b.tint);
+        }
+        p.drawPixmap(b.box, pic);
     }
+    int x = badgesRight();
     const QFont name = sizedFont(size, 500);
     p.setFont(name);
     p.setPen(FavoritesData::GetInstance().isAtFavorites(*stock) ? SkinMgr::Orange()
@@ -227,9 +293,13 @@ void KLineQuote::paintEvent(QPaintEvent*) {
     x += QFontMetrics(name).horizontalAdvance(nameText) + UiScale::px(4);
     p.setFont(sizedFont(size));
     p.setPen(SkinMgr::LightFont());
-    const QString code = QString::fromStdString(stock->strCode) + " ▾";
+    const QString code = QString::fromStdString(stock->strCode);
     p.drawText(QRect(x, line.top(), width(), line.height()), Qt::AlignLeft | Qt::AlignVCenter,
                code);
+    x += QFontMetrics(sizedFont(size)).horizontalAdvance(code) + UiScale::px(4);
+    const int caret = UiScale::px(6);
+    IconGlyphs::paint(p, kCaretGlyph, QRectF(x, line.center().y() - caret / 2.0, caret, caret),
+                      SkinMgr::LightFont());
     p.restore();
     if (!wide) {
         p.fillRect(

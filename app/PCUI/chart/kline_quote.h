@@ -1,8 +1,10 @@
 #pragma once
 
-#include <QPixmap>
+#include <QColor>
 #include <QWidget>
 
+#include <optional>
+#include <string>
 #include <vector>
 #include "app/DataBase/quotes/quote_subscribe.h"
 
@@ -51,6 +53,13 @@ class KLineQuote : public QWidget, public BaseShortSubscribe, public BaseAdvQuot
     // Lays the header out again; a change of any place repaints the whole header, so no part
     // of an earlier price line stays on screen.
     void place();
+    // The badges ahead of the name, by picture, as last placed.
+    std::vector<std::string> badges() const;
+    // The hover text at a point of the header: a badge's, or the name's category and market.
+    QString toolTipAt(QPoint at) const;
+    // Lays the header out and repaints it whole: the cell calls it when it rebuilds, the header
+    // itself on the notices that change more than the price line.
+    void relayout();
 
   protected:
     bool event(QEvent* event) override;
@@ -60,10 +69,13 @@ class KLineQuote : public QWidget, public BaseShortSubscribe, public BaseAdvQuot
 
   private:
     struct Badge {
-        QPixmap picture;
-        QSize size;
+        std::string image;
+        QRect box;
+        QString tip;
+        std::optional<QColor> tint;
     };
-    std::vector<Badge> badges() const;
+    void layBadges(int lineH);
+    int badgesRight() const;
     int nameLineRight() const;
     // The width of the first `figures` texts of the price line.
     int priceLineWidth(int figures) const;
@@ -74,6 +86,7 @@ class KLineQuote : public QWidget, public BaseShortSubscribe, public BaseAdvQuot
     std::vector<engine::Subscription> observers_;
     QRect nameRect_;
     QRect priceRect_;
+    std::vector<Badge> badges_;
     int priceUpdates_ = 0;
     // How many of price, change and percent fit.
     int figures_ = 3;

@@ -15,6 +15,8 @@ constexpr std::int64_t kChinaOffset = 8 * 3600;
 constexpr double kMinuteBarMove = 0.0005;
 constexpr double kLongestBarMove = 0.08;
 // The base periods the server sends bars of, by index (1 minute to 1 year).
+// The period of day bars in kPeriodMinutes.
+constexpr int kDayPeriod = 5;
 constexpr std::int64_t kPeriodMinutes[] = {0, 1, 5, 30, 60, 1440, 10080, 43200, 172800, 525600};
 
 // A fixed, library-independent mix of the seed and the code key.
@@ -74,7 +76,15 @@ MarketSimulator::MarketSimulator(std::vector<SimInstrument> instruments, Setting
         q.bid = std::max(q.tick, q.last - q.tick);
         q.ask = q.last + q.tick;
         instrument.startPrice = q.last;
+        openDay(setup.codeMarket, instrument);
         rollBars(instrument);
+        for (auto& [period, bar] : instrument.bars) {
+            // The day's bar and the longer ones hold the whole day so far.
+            if (period < kDayPeriod) continue;
+            bar.high = std::max(bar.high, q.high);
+            bar.low = std::min(bar.low, q.low);
+            if (period == kDayPeriod) bar.open = q.open;
+        }
         instruments_.emplace(setup.codeMarket, std::move(instrument));
     }
 }
@@ -118,6 +128,20 @@ void MarketSimulator::step() {
             bar.close = q.last;
             bar.volume += traded;
         }
+    }
+}
+
+void MarketSimulator::openDay(const std::string& codeMarket, Instrument& instrument) const {
+    // The quote's open, high and low are those of today's minute bars, as the chart shows them.
+    SimQuote& q = instrument.quote;
+    const std::int64_t dayOpen = barOpenTime(settings_.startTime, kDayPeriod);
+    bool first = true;
+    for (const SimBar& bar : historyBars(codeMarket, instrument, 1)) {
+        if (bar.time < dayOpen) continue;
+        if (first) q.open = bar.open;
+        first = false;
+        q.high = std::max(q.high, bar.high);
+        q.low = std::min(q.low, bar.low);
     }
 }
 

@@ -129,6 +129,7 @@ class MarketSimulator {
     std::vector<SimBar> historyBars(const std::string& codeMarket, const Instrument& instrument,
                                     int period) const;
 
+    void openDay(const std::string& codeMarket, Instrument& instrument) const;
     void rollBars(Instrument& instrument);
 
     Settings settings_;

@@ -51,13 +51,13 @@ QLabel* smallLabel(const QString& text, QColor color, QWidget* parent) {
 
 }  // namespace
 
-ChartQuickOrderPanel::Captions ChartQuickOrderPanel::captions(bool simulated, bool market,
-                                                              bool aShare, bool futuresSimulated) {
+ChartQuickOrderPanel::Captions ChartQuickOrderPanel::captions(bool simulated, bool aShare,
+                                                              bool futuresSimulated) {
     if (!simulated)
         return futuresSimulated ? Captions{"nTransactionTitle_8", "nTransactionTitle_9"}
                                 : Captions{"nTransactionTitle_6", "nTransactionTitle_7"};
-    // A-shares are only bought here.
-    if (aShare) return {market ? "simulatedBuy" : "simulatedLong", nullptr};
+    // A-shares are only bought here, at the market or at a limit alike.
+    if (aShare) return {"simulatedBuy", nullptr};
     return {"simulatedLong", "simulatedShort"};
 }
 
@@ -161,9 +161,31 @@ void ChartQuickOrderPanel::rebuild() {
     updateGeometry();
 }
 
+ChartQuickOrderPanel::~ChartQuickOrderPanel() {
+    // Only while a button of this panel is hovered: the chart is then on screen.
+    if (shading_) chart_.showLongShortArea(KLineLongShortAreaType::normal);
+}
+
+bool ChartQuickOrderPanel::eventFilter(QObject* watched, QEvent* event) {
+    const bool enter = event->type() == QEvent::Enter;
+    if (enter || event->type() == QEvent::Leave || event->type() == QEvent::Hide) {
+        const bool over = enter && (watched == buy_ || watched == sell_);
+        shading_ = over;
+        chart_.showLongShortArea(!over             ? KLineLongShortAreaType::normal
+                                 : watched == buy_ ? KLineLongShortAreaType::long_
+                                                   : KLineLongShortAreaType::short_);
+    }
+    return BasePopupPanel::eventFilter(watched, event);
+}
+
 void ChartQuickOrderPanel::buildFields() {
     StockInfo& s = *stock();
     const S t;
+    if (shading_) {
+        // The hovered button goes with the old fields.
+        shading_ = false;
+        chart_.showLongShortArea(KLineLongShortAreaType::normal);
+    }
     if (body_) {
         column_->removeWidget(body_);
         body_->hide();
@@ -219,8 +241,7 @@ void ChartQuickOrderPanel::buildFields() {
     num_->setObjectName("quickNum");
     num_->updateText(QString::fromStdString(strNum), false);
     body->addWidget(num_);
-    const Captions c = captions(bSimulate, iOrderType == kMarket, isAShare(s),
-                                FuturesManager::GetInstance().isSimulated);
+    const Captions c = captions(bSimulate, isAShare(s), FuturesManager::GetInstance().isSimulated);
     const auto button = [&](const char* key, bool isBuy) {
         const QColor colour = isBuy ? SkinMgr::KLineRed() : SkinMgr::KLineGreen();
         QColor faint = colour;
@@ -235,6 +256,7 @@ void ChartQuickOrderPanel::buildFields() {
              .glyphColor = bSimulate ? colour : QColor(Qt::white)},
             [this, isBuy] { showCupertinoDialog(isBuy); }, body_);
         b->setObjectName(isBuy ? "quickBuy" : "quickSell");
+        b->installEventFilter(this);
         b->setFixedHeight(UiScale::px(40));
         body->addSpacing(UiScale::px(kPadding));
         body->addWidget(b);

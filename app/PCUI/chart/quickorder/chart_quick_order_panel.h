@@ -34,9 +34,10 @@ class ChartQuickOrderPanel : public BasePopupPanel, public BasePageState {
     static constexpr double kWidth = 148;
 
     ChartQuickOrderPanel(KLineParse& chart, QWidget* parent = nullptr);
+    ~ChartQuickOrderPanel() override;
 
-    // The captions of the buttons of a channel and tab.
-    static Captions captions(bool simulated, bool market, bool aShare, bool futuresSimulated);
+    // The captions of the buttons of a channel; both tabs show the same.
+    static Captions captions(bool simulated, bool aShare, bool futuresSimulated);
     // The order types the instrument offers in the channel.
     static std::vector<OrderType> orderTypes(const StockInfo& stock, bool simulated);
 
@@ -65,6 +66,8 @@ class ChartQuickOrderPanel : public BasePopupPanel, public BasePageState {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    // The pointer over the buy or sell button shades the chart's long or short side.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     StockInfo* stock() const;
@@ -84,6 +87,8 @@ class ChartQuickOrderPanel : public BasePopupPanel, public BasePageState {
     TapBox* buy_ = nullptr;
     TapBox* sell_ = nullptr;
     QWidget* body_ = nullptr;
+    // The chart shades a side for this panel's hovered button.
+    bool shading_ = false;
 };
 
 }  // namespace quillon

@@ -29,6 +29,8 @@ class PanelCalendarBook final : public ChartCalendarBook {
         QWidget* context = &engine::Engine::requireCurrent().window();
         auto* panel = new ChartCalendarPanel(marks);
         panel->show(context, at);
+        // Nothing owns a panel that did not float (another one is open, or no overlay).
+        if (!panel->isFloating()) delete panel;
     }
 };
 

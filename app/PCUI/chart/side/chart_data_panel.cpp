@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
@@ -201,10 +202,10 @@ ChartAnalyseChart::ChartAnalyseChart(ChartAnalyseTagItem tag, double width, QWid
     body_->setSpacing(8);
     FutuAnalyseData& store = FutuAnalyseData::GetInstance();
     addNotify(topics::kDownAnalyseSuccess, [this](const AnalyseChartResult& result) {
-        if (result.tagId == tag_.id && result.chart) take(*result.chart);
+        if (result.tagId == tag_.id && result.chart) take(result.chart);
     });
     if (const auto it = store.charts().find(tag_.id); it != store.charts().end() && it->second)
-        chart_ = *it->second;
+        chart_ = it->second;
     else
         store.requestChartData(tag_.id);
     rebuild();
@@ -252,7 +253,7 @@ void ChartAnalyseChart::openPicker(QWidget* label, const std::string& shown, boo
     picker->show(this, anchor, DateSelectPanel::kWidth, DateSelectPanel::kHeight);
 }
 
-void ChartAnalyseChart::take(const ChartAnalyseData& chart) {
+void ChartAnalyseChart::take(const std::shared_ptr<ChartAnalyseData>& chart) {
     chart_ = chart;
     rebuild();
 }
@@ -260,6 +261,9 @@ void ChartAnalyseChart::take(const ChartAnalyseData& chart) {
 void ChartAnalyseChart::rebuild() {
     clearLayout(body_);
     legend_ = nullptr;
+    legendTime_ = nullptr;
+    legendValues_.clear();
+    legendLabels_.clear();
     picture_ = nullptr;
     bar_ = nullptr;
     body_->addWidget(
@@ -270,11 +274,7 @@ void ChartAnalyseChart::rebuild() {
         body_->addSpacing(200);
         return;
     }
-    legend_ = new QLabel;
-    legend_->setObjectName(QStringLiteral("analyseLegend"));
-    legend_->setWordWrap(true);
-    legend_->setFont(Font::LightFont_SmallSize_NormalWeight().font());
-    body_->addWidget(legend_);
+    body_->addWidget(buildLegend());
     auto* row = new QHBoxLayout;
     auto* start = new DateLink(QString::fromStdString(chart_->start + "  "), {});
     start->setObjectName(QStringLiteral("analyseStart"));
@@ -314,21 +314,83 @@ void ChartAnalyseChart::rebuild() {
     refreshLegend();
 }
 
+QWidget* ChartAnalyseChart::buildLegend() {
+    legendValues_.clear();
+    legendLabels_.clear();
+    legend_ = new QWidget;
+    legend_->setObjectName(QStringLiteral("analyseLegend"));
+    const auto text = [this](const QString& s) {
+        auto* label = new QLabel(s);
+        legendLabels_.push_back(label);
+        label->setFont(Font::LightFont_SmallSize_NormalWeight().font());
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, Font::LightFont_SmallSize_NormalWeight().color);
+        label->setPalette(palette);
+        return label;
+    };
+    auto* column = new QVBoxLayout(legend_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    legendTime_ = text({});
+    legendTime_->setObjectName(QStringLiteral("analyseLegendTime"));
+    column->addWidget(legendTime_);
+    column->addSpacing(8);
+    legendValues_.assign(chart_->lines.size(), nullptr);
+    const bool right = chart_->haveRightAxis();
+    const double itemWidth = width_ * 0.5 - 18;
+    for (const ChartYAxis axis : {ChartYAxis::Left, ChartYAxis::Right}) {
+        if (axis == ChartYAxis::Right && !right) break;
+        if (right) column->addWidget(text(axis == ChartYAxis::Left ? "左轴" : "右轴"));
+        auto* grid = new QGridLayout;
+        grid->setContentsMargins(0, 8, 0, 8);
+        grid->setSpacing(8);
+        int n = 0;
+        for (std::size_t i = 0; i < chart_->lines.size(); ++i) {
+            const ChartAnalyseLine& line = chart_->lines[i];
+            if ((line.axis == ChartYAxis::Right) != (axis == ChartYAxis::Right)) continue;
+            auto* item = new QWidget;
+            item->setMinimumWidth(static_cast<int>(itemWidth));
+            auto* row = new QHBoxLayout(item);
+            row->setContentsMargins(0, 0, 0, 0);
+            row->setSpacing(8);
+            auto* icon = new AlertIconButton(line.visible ? kShownGlyph : kHiddenGlyph, 14,
+                                             [this, i] { toggleSeries(i); });
+            icon->setObjectName(QStringLiteral("analyseSeries%1").arg(i));
+            icon->setColor(QColor::fromRgb(line.color));
+            row->addWidget(icon);
+            legendValues_[i] = text({});
+            row->addWidget(legendValues_[i], 1);
+            grid->addWidget(item, n / 2, n % 2);
+            ++n;
+        }
+        column->addLayout(grid);
+    }
+    return legend_;
+}
+
+QStringList ChartAnalyseChart::legendTexts() const {
+    QStringList out;
+    for (const QLabel* label : legendLabels_)
+        out << label->text();
+    return out;
+}
+
 void ChartAnalyseChart::refreshLegend() {
-    if (!legend_ || !chart_) return;
+    if (!legendTime_ || !chart_) return;
     const int cursor = chart_->selectIndex;
     const bool valid = cursor >= 0 && cursor < static_cast<int>(chart_->xLabels.size());
-    QString text =
+    legendTime_->setText(
         QStringLiteral("数据时间：") +
         (valid ? QString::fromStdString(chart_->xLabels[static_cast<std::size_t>(cursor)])
-               : QStringLiteral("0"));
-    for (const ChartAnalyseLine& line : chart_->lines) {
+               : QStringLiteral("0")));
+    for (std::size_t i = 0; i < chart_->lines.size() && i < legendValues_.size(); ++i) {
+        const ChartAnalyseLine& line = chart_->lines[i];
         std::optional<double> value;
         if (valid && cursor < static_cast<int>(line.nodes.size()))
             value = line.nodes[static_cast<std::size_t>(cursor)].value;
-        text += QStringLiteral("\n%1 %2").arg(QString::fromStdString(line.name), valueText(value));
+        legendValues_[i]->setText(
+            QStringLiteral("%1 %2").arg(QString::fromStdString(line.name), valueText(value)));
     }
-    legend_->setText(text);
 }
 
 void ChartAnalyseChart::setCursor(int cursor) {
@@ -354,6 +416,13 @@ void ChartAnalyseChart::setLineStyle(bool line) {
 void ChartAnalyseChart::toggleSeries(std::size_t index) {
     if (!chart_ || index >= chart_->lines.size()) return;
     chart_->lines[index].visible = !chart_->lines[index].visible;
+    // The icon shows the new state; a click is no pointer move, the legend is built again. The
+    // old one goes later: its icon is still handling the click.
+    if (QWidget* old = legend_) {
+        delete body_->replaceWidget(old, buildLegend());
+        old->hide();
+        old->deleteLater();
+    }
     refreshLegend();
     if (picture_) picture_->update();
 }
@@ -401,12 +470,58 @@ void ChartDataPanel::rebuild() {
     auto* list = new QWidget;
     auto* blocks = new QVBoxLayout(list);
     blocks->setContentsMargins(0, 0, 0, 0);
-    const double width = UiScale::px(328);
-    for (const ChartAnalyseTagItem& tag : groups[static_cast<std::size_t>(selected_)].tags)
-        blocks->addWidget(new ChartAnalyseChart(tag, width));
+    slots_.clear();
+    for (const ChartAnalyseTagItem& tag : groups[static_cast<std::size_t>(selected_)].tags) {
+        auto* box = new QWidget;
+        auto* holder = new QVBoxLayout(box);
+        holder->setContentsMargins(0, 0, 0, 0);
+        box->setMinimumHeight(kUnbuiltHeight);
+        blocks->addWidget(box);
+        slots_.push_back({tag, box, false});
+    }
     blocks->addStretch(1);
-    auto* scroll = sideScroll(list);
-    column_->addWidget(scroll, 1);
+    scroll_ = sideScroll(list);
+    scroll_->verticalScrollBar()->setSingleStep(40);
+    column_->addWidget(scroll_, 1);
+    // A block asks for its chart when it is built: only those the user scrolls to.
+    connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { buildInView(); });
+    scroll_->viewport()->installEventFilter(this);
+    list->installEventFilter(this);
+    buildInViewSoon();
+}
+
+void ChartDataPanel::buildInViewSoon() {
+    // Once the list's layout has placed the slots.
+    QMetaObject::invokeMethod(
+        this, [this] { buildInView(); }, Qt::QueuedConnection);
+}
+
+bool ChartDataPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize && scroll_ &&
+        (watched == scroll_->viewport() || watched == scroll_->widget()))
+        buildInViewSoon();
+    return BasePopupPanel::eventFilter(watched, event);
+}
+
+std::size_t ChartDataPanel::builtBlocks() const {
+    return static_cast<std::size_t>(
+        std::count_if(slots_.begin(), slots_.end(), [](const Slot& s) { return s.built; }));
+}
+
+void ChartDataPanel::buildInView() {
+    if (!scroll_) return;
+    QWidget* viewport = scroll_->viewport();
+    const QRect seen = viewport->rect();
+    const double width = UiScale::px(328);
+    for (Slot& slot : slots_) {
+        if (slot.built || !slot.box) continue;
+        const QRect at(slot.box->mapTo(viewport, QPoint(0, 0)), slot.box->size());
+        if (!at.intersects(seen)) continue;
+        slot.built = true;
+        slot.box->layout()->addWidget(new ChartAnalyseChart(slot.tag, width));
+        slot.box->setMinimumHeight(0);
+    }
 }
 
 }  // namespace quillon

@@ -1,11 +1,14 @@
 #include "app/PCUI/chart/side/chart_detail_panel.h"
 
+#include <QLabel>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedLayout>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 #include <cmath>
 
 #include "app/DataBase/billboard/billboard_data.h"
@@ -19,13 +22,18 @@
 #include "app/DataBase/trading/transaction_manager.h"
 #include "app/NetModule/events/chart_side_topics.h"
 #include "app/PCData/font.h"
+#include "app/PCData/global_dialogs.h"
 #include "app/PCData/global_startup.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/chart/quickorder/chart_quick_order_panel.h"
 #include "app/PCUI/chart/side/chart_detail_pages.h"
+#include "app/PCUI/chart/side/chart_right_panel.h"
 #include "app/PCUI/chart/side/quote_side_common.h"
 #include "app/PCUI/watchlist/watch_widgets.h"
 #include "app/UI/common/basics/ui_scale.h"
+#include "app/UI/common/controls/my_scrollbar.h"
+#include "app/UI/common/pictures/icon_glyphs.h"
+#include "app/UI/common/pictures/image_mgr.h"
 
 namespace quillon {
 namespace {
@@ -134,6 +142,9 @@ QColor openCloseColor(std::optional<std::int64_t> code) {
     }
 }
 
+constexpr char32_t kStar = 0xE5A5;
+constexpr char32_t kHeldStar = 0xE541;
+
 QColor sideColor(std::optional<bool> up) {
     if (!up) return SkinMgr::LightFont();
     return *up ? SkinMgr::KLineRed() : SkinMgr::KLineGreen();
@@ -150,7 +161,61 @@ ChartDetailQuotePanel::ChartDetailQuotePanel(KLineParse& chart, QWidget* parent)
 }
 
 void ChartDetailQuotePanel::rebuild() {
+    syncQuickOrder();
+    setMinimumHeight(contentHeight());
+    if (quick_) {
+        const int inset = UiScale::px(12);
+        quick_->setGeometry(inset, fieldsBottom(), width() - 2 * inset, quickOrderHeight());
+    }
     update();
+}
+
+void ChartDetailQuotePanel::syncQuickOrder() {
+    const StockInfo* s = chart_.pStockInfo;
+    const bool shown =
+        SettingData::GetInstance().bShowRTrade.get() && TransactionManager::judgeTransaction(s);
+    if (!shown) {
+        if (quick_) quick_->deleteLater();
+        quick_ = nullptr;
+        return;
+    }
+    if (!quick_) {
+        quick_ = new ChartQuickOrderPanel(chart_, this);
+        quick_->show();
+        return;
+    }
+    // Quotes redraw the panel often; the order form follows only a change of instrument.
+    quickOrder()->follow();
+}
+
+ChartQuickOrderPanel* ChartDetailQuotePanel::quickOrder() const {
+    return static_cast<ChartQuickOrderPanel*>(quick_.data());
+}
+
+int ChartDetailQuotePanel::quickOrderHeight() const {
+    return quick_ ? static_cast<int>(ChartRightPanel::quickOrderHeight()) : 0;
+}
+
+int ChartDetailQuotePanel::fieldsBottom() const {
+    const StockInfo* s = chart_.pStockInfo;
+    const int rows = s ? static_cast<int>((fieldsOf(*s).size() + 1) / 2) : 0;
+    return UiScale::px(10) + UiScale::px(22) * rows + UiScale::px(10);
+}
+
+int ChartDetailQuotePanel::contentHeight() const {
+    const StockInfo* s = chart_.pStockInfo;
+    if (!s) return 0;
+    const DetailFoldState& fold = DetailFoldState::GetInstance();
+    int y = fieldsBottom() + quickOrderHeight();
+    const quote_side::Book book = quote_side::bookOf(*s);
+    if (shares() && book.record) {
+        y += UiScale::px(10) + 24;
+        if (fold.levelExpand) y += 34 + UiScale::px(6) + UiScale::px(28) * book.levels;
+    }
+    y += 2 * UiScale::px(10) + UiScale::px(24);
+    if (fold.tickExpand)
+        y += UiScale::px(24) + UiScale::px(16) * static_cast<int>(s->vtTick.size());
+    return y;
 }
 
 std::vector<std::pair<QString, QString>> ChartDetailQuotePanel::fieldRows() const {
@@ -177,29 +242,23 @@ std::optional<std::pair<double, double>> ChartDetailQuotePanel::shares() const {
     return std::make_pair(1 - askShare, askShare);
 }
 
-void ChartDetailQuotePanel::wheelEvent(QWheelEvent* event) {
-    scroll_ = std::max(0, scroll_ - event->angleDelta().y() / 2);
-    update();
-}
-
 void ChartDetailQuotePanel::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     DetailFoldState& fold = DetailFoldState::GetInstance();
     if (levelToggle_.contains(at)) {
         fold.levelExpand = !fold.levelExpand;
-        update();
+        rebuild();
     } else if (tickToggle_.contains(at)) {
         fold.tickExpand = !fold.tickExpand;
-        update();
+        rebuild();
     }
 }
 
-void ChartDetailQuotePanel::paintEvent(QPaintEvent*) {
+void ChartDetailQuotePanel::paintEvent(QPaintEvent* event) {
     const StockInfo* s = chart_.pStockInfo;
     if (!s) return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.translate(0, -scroll_);
     const int W = width();
     const int inset = UiScale::px(12);
     int y = UiScale::px(10);
@@ -221,6 +280,8 @@ void ChartDetailQuotePanel::paintEvent(QPaintEvent*) {
     const int half = static_cast<int>(fields.size() / 2);
     p.fillRect(QRect(W / 2, y, 1, u * half), SkinMgr::Line());
     y += u * static_cast<int>((fields.size() + 1) / 2) + UiScale::px(10);
+    // The quick order lies here, laid out by rebuild().
+    y += quickOrderHeight();
     // The order book.
     levelToggle_ = {};
     const quote_side::Book book = quote_side::bookOf(*s);
@@ -236,8 +297,7 @@ void ChartDetailQuotePanel::paintEvent(QPaintEvent*) {
                    (book.levels == 10 ? QStringLiteral("十档") : QStringLiteral("五档")) + "价格");
         levelToggle_ = QRect(inset + bw - 24, y, 24, 24);
         p.setPen(SkinMgr::LightFont());
-        p.drawText(levelToggle_.translated(0, 0), Qt::AlignCenter, fold.levelExpand ? "▴" : "▾");
-        levelToggle_.translate(0, -scroll_);
+        p.drawText(levelToggle_, Qt::AlignCenter, fold.levelExpand ? "▴" : "▾");
         y += 24;
         if (fold.levelExpand) {
             const auto [bid, ask] = *bookShares;
@@ -322,7 +382,6 @@ void ChartDetailQuotePanel::paintEvent(QPaintEvent*) {
     tickToggle_ = QRect(inset + tw - 24, y, 24, UiScale::px(24));
     p.setPen(SkinMgr::LightFont());
     p.drawText(tickToggle_, Qt::AlignCenter, fold.tickExpand ? "▴" : "▾");
-    tickToggle_.translate(0, -scroll_);
     y += UiScale::px(24);
     if (!fold.tickExpand) return;
     const bool futures = s->eAddedInfo == AddedInfo::eAddedInfo_h5futures;
@@ -344,7 +403,11 @@ void ChartDetailQuotePanel::paintEvent(QPaintEvent*) {
     const double close = quote_side::previousClose(*s);
     const int rowH = UiScale::px(16);
     for (const StockTick& t : s->vtTick) {
-        if (y - scroll_ > height()) break;
+        if (y > event->rect().bottom()) break;
+        if (y + rowH < event->rect().top()) {
+            y += rowH;
+            continue;
+        }
         const QColor pc = quote_side::riseFall(t.fPrice, close, SkinMgr::LightFont());
         const auto cell = [&](int i, const std::string& text, QColor c, Qt::Alignment a) {
             p.setPen(c);
@@ -395,6 +458,16 @@ ChartDetailPanel::ChartDetailPanel(KLineParse& chart, QWidget* parent)
     pageArea_ = new QWidget(this);
     pages_ = new QStackedLayout(pageArea_);
     column->addWidget(pageArea_, 1);
+    const auto headLabel = [this](const char* name) {
+        auto* label = new QLabel(this);
+        label->setObjectName(name);
+        // Selectable for copying; the label's own menu offers copy and select-all.
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        label->setTextFormat(Qt::PlainText);
+        return label;
+    };
+    name_ = headLabel("detailName");
+    code_ = headLabel("detailCode");
     const auto update = [this](StockInfo* s) { onUpdate(s); };
     addNotify(topics::kAdvQuote, update);
     addNotify(topics::kFavAddRemove, update);
@@ -406,25 +479,7 @@ ChartDetailPanel::ChartDetailPanel(KLineParse& chart, QWidget* parent)
     BillboardData::getInstance().downloadConfigOnce();
     initState();
     buildTabs();
-    syncQuickOrder();
-}
-
-void ChartDetailPanel::syncQuickOrder() {
-    const StockInfo* s = chart_.pStockInfo;
-    const bool shown =
-        SettingData::GetInstance().bShowRTrade.get() && TransactionManager::judgeTransaction(s);
-    if (!shown) {
-        if (quick_) quick_->deleteLater();
-        quick_ = nullptr;
-        return;
-    }
-    if (!quick_) {
-        quick_ = new ChartQuickOrderPanel(chart_, this);
-        static_cast<QVBoxLayout*>(layout())->addWidget(quick_);
-        return;
-    }
-    // Quotes redraw the panel often; the order form follows only a change of instrument.
-    quickOrder()->follow();
+    placeHead();
 }
 
 bool ChartDetailPanel::isFuture() const {
@@ -468,26 +523,93 @@ void ChartDetailPanel::buildTabs() {
         titles.push_back(title);
     // The pages start requests of their own: they are made only when the tabs change.
     if (titles == titles_ && s == shownFor_) return;
+    // Another instrument with as many tabs keeps the chosen tab.
+    const int keep = titles.size() == titles_.size() ? std::max(0, pages_->currentIndex()) : 0;
     titles_ = titles;
     shownFor_ = s;
-    while (pages_->count() > 0) {
-        QWidget* old = pages_->widget(0);
+    // The quote tab reads the chart's instrument itself and keeps its quick order, which
+    // follows the chart; the other pages are made for the instrument.
+    while (pages_->count() > 1) {
+        QWidget* old = pages_->widget(1);
         pages_->removeWidget(old);
         old->deleteLater();
     }
-    quote_ = new ChartDetailQuotePanel(chart_, pageArea_);
-    pages_->addWidget(quote_);
+    if (!quote_) {
+        quote_ = new ChartDetailQuotePanel(chart_);
+        QScrollArea* area = transparentScrollArea(quote_);
+        // A wheel notch moves about a field row's worth.
+        area->verticalScrollBar()->setSingleStep(UiScale::px(22));
+        pages_->addWidget(new MyScrollbar(area, {}, pageArea_));
+    }
     for (const auto& [title, maker] : makers)
         pages_->addWidget(maker(s->strCodeMarket, pageArea_));
-    pages_->setCurrentIndex(0);
-    tabs_->setTabs(titles_, 0);
+    pages_->setCurrentIndex(keep);
+    tabs_->setTabs(titles_, keep);
 }
 
 void ChartDetailPanel::rebuild() {
     buildTabs();
-    syncQuickOrder();
-    if (quote_) quote_->update();
+    if (quote_) quote_->rebuild();
+    placeHead();
     update();
+}
+
+std::vector<std::string> ChartDetailPanel::headBadges() const {
+    std::vector<std::string> out;
+    for (const auto& [image, box] : badges_)
+        out.push_back(image);
+    return out;
+}
+
+void ChartDetailPanel::resizeEvent(QResizeEvent*) {
+    placeHead();
+}
+
+void ChartDetailPanel::placeHead() {
+    badges_.clear();
+    const StockInfo* s = chart_.pStockInfo;
+    name_->setVisible(s);
+    code_->setVisible(s);
+    if (!s) return;
+    const int inset = UiScale::px(12);
+    const int top = UiScale::px(8);
+    const int lineH = UiScale::px(24);
+    const int h = UiScale::px(16);
+    int x = inset;
+    const auto badge = [&](const std::string& image, std::optional<int> fixedWidth) {
+        const QPixmap pic = ImageMgr::pixmap(image);
+        const int w = fixedWidth ? *fixedWidth
+                                 : (pic.isNull() ? h : h * pic.width() / std::max(1, pic.height()));
+        badges_.emplace_back(image, QRect(x, top + (lineH - h) / 2, w, h));
+        x += w + UiScale::px(2);
+    };
+    if (s->isCnFuture)
+        if (const auto tip = GlobalDialogs::futuTipLook(s->strCode, true)) badge(tip->image, {});
+    if (s->isMain) {
+        badge("img/mainFutu.png", {});
+    } else if (!s->strFlag.empty()) {
+        // The flag's picture comes from the picture cache; its place is kept meanwhile.
+        badge(s->strFlag, h);
+    }
+    // A gap of 4 after the badges.
+    if (!badges_.empty()) x += UiScale::px(2);
+    const bool held = FavoritesData::GetInstance().isAtFavorites(*s);
+    const QString tip = quote_side::categoryTip(*s);
+    const auto place = [&](QLabel* label, const QFont& font, QColor color, const QString& text) {
+        label->setFont(font);
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, color);
+        label->setPalette(palette);
+        label->setText(text);
+        label->setToolTip(tip);
+        const int w = QFontMetrics(font).horizontalAdvance(text) + 2;
+        label->setGeometry(x, top, w, lineH);
+        x += w + UiScale::px(4);
+    };
+    place(name_, sizedFont(Font::BIG_FONT_SIZE(), 500), held ? SkinMgr::Orange() : SkinMgr::Font(),
+          headName());
+    place(code_, sizedFont(Font::BIG_FONT_SIZE()), SkinMgr::LightFont(),
+          QString::fromStdString(s->strCode));
 }
 
 QRect ChartDetailPanel::starRect() const {
@@ -498,6 +620,7 @@ QRect ChartDetailPanel::starRect() const {
 void ChartDetailPanel::mouseReleaseEvent(QMouseEvent* event) {
     if (chart_.pStockInfo && starRect().contains(event->position().toPoint())) {
         FavoritesData::GetInstance().switchFavorite(*chart_.pStockInfo);
+        placeHead();
         update();
     }
 }
@@ -513,20 +636,18 @@ void ChartDetailPanel::paintEvent(QPaintEvent*) {
     const int inset = UiScale::px(12);
     int y = UiScale::px(8);
     const bool held = FavoritesData::GetInstance().isAtFavorites(*s);
-    const QFont big = sizedFont(Font::BIG_FONT_SIZE(), 500);
-    p.setFont(big);
-    p.setPen(held ? SkinMgr::Orange() : SkinMgr::Font());
-    const QString name = headName();
     const int lineH = UiScale::px(24);
-    p.drawText(QRect(inset, y, width(), lineH), Qt::AlignLeft | Qt::AlignVCenter, name);
-    const int nameW = QFontMetrics(big).horizontalAdvance(name);
-    p.setFont(sizedFont(Font::BIG_FONT_SIZE()));
-    p.setPen(SkinMgr::LightFont());
-    p.drawText(QRect(inset + nameW + UiScale::px(4), y, width(), lineH),
-               Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(s->strCode));
-    p.setFont(sizedFont(Font::MAX_FONT_SIZE()));
-    p.setPen(held ? SkinMgr::Orange() : SkinMgr::Font());
-    p.drawText(starRect(), Qt::AlignCenter, held ? QStringLiteral("★") : QStringLiteral("☆"));
+    for (const auto& [image, box] : badges_) {
+        const QPixmap pic = ImageMgr::pixmap(image);
+        if (!pic.isNull()) p.drawPixmap(box, pic);
+    }
+    // The name and code are labels, selectable; the star is the font's glyph.
+    const int star = UiScale::px(18);
+    const QRect starBox = starRect();
+    IconGlyphs::paint(
+        p, held ? kHeldStar : kStar,
+        QRectF(starBox.center().x() - star / 2.0, starBox.center().y() - star / 2.0, star, star),
+        held ? SkinMgr::Orange() : SkinMgr::Font());
     y += lineH + UiScale::px(4);
     const QFont priceFont = sizedFont(Font::FONT_SIZE_30(), 600);
     p.setFont(priceFont);
@@ -548,7 +669,7 @@ void ChartDetailPanel::paintEvent(QPaintEvent*) {
 }
 
 ChartQuickOrderPanel* ChartDetailPanel::quickOrder() const {
-    return static_cast<ChartQuickOrderPanel*>(quick_.data());
+    return quote_ ? quote_->quickOrder() : nullptr;
 }
 
 }  // namespace quillon

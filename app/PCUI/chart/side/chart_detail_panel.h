@@ -8,6 +8,7 @@
 #include "app/UI/common/popups/base_popup_panel.h"
 #include "engine/core/singleton.h"
 
+class QLabel;
 class QStackedLayout;
 class QVBoxLayout;
 
@@ -24,8 +25,9 @@ struct DetailFoldState : engine::Singleton<DetailFoldState> {
     bool tickExpand = true;
 };
 
-// The quote tab of the detail panel: the quote fields in two columns, the order book with the
-// buy and sell shares, and the ticks under "交易明细".
+// The quote tab of the detail panel: the quote fields in two columns, the quick order while the
+// setting shows it and the instrument trades, the order book with the buy and sell shares, and
+// the ticks under "交易明细". It is as high as its content; the detail panel scrolls it.
 class ChartDetailQuotePanel : public BasePopupPanel, public BasePageState {
   public:
     explicit ChartDetailQuotePanel(KLineParse& chart, QWidget* parent = nullptr);
@@ -33,18 +35,25 @@ class ChartDetailQuotePanel : public BasePopupPanel, public BasePageState {
     std::vector<std::pair<QString, QString>> fieldRows() const;
     // The shares of the book, bid first; none when the book is empty.
     std::optional<std::pair<double, double>> shares() const;
+    ChartQuickOrderPanel* quickOrder() const;
+    // The height of the whole block and the ticks under it.
+    int contentHeight() const;
     void rebuild() override;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
 
   private:
+    void syncQuickOrder();
+    // Where the quick order goes: under the fields.
+    int fieldsBottom() const;
+    int quickOrderHeight() const;
+
     KLineParse& chart_;
-    int scroll_ = 0;
     QRect levelToggle_;
     QRect tickToggle_;
+    QPointer<QWidget> quick_;
 };
 
 // The panel at the right of a single chart: the instrument's name, price and update time, and
@@ -60,18 +69,26 @@ class ChartDetailPanel : public BasePopupPanel, public BasePageState {
     void select(int index);
     void onUpdate(StockInfo* stock);
     ChartDetailQuotePanel* quotePage() const { return quote_; }
-    // The quick order at the foot, while the setting shows it and the instrument trades.
+    // The quick order in the quote tab's block, while the setting shows it and the instrument
+    // trades.
     ChartQuickOrderPanel* quickOrder() const;
     // The name as the head shows it: at most 10 characters.
     QString headName() const;
+    // The selectable name and code of the head; their tooltip names the category and market.
+    QLabel* nameLabel() const { return name_; }
+    QLabel* codeLabel() const { return code_; }
+    // The badges the head shows ahead of the name, by picture.
+    std::vector<std::string> headBadges() const;
     void rebuild() override;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     void buildTabs();
+    void placeHead();
     QRect starRect() const;
 
     KLineParse& chart_;
@@ -81,8 +98,10 @@ class ChartDetailPanel : public BasePopupPanel, public BasePageState {
     QStackedLayout* pages_ = nullptr;
     QWidget* pageArea_ = nullptr;
     ChartDetailQuotePanel* quote_ = nullptr;
-    void syncQuickOrder();
-    QPointer<QWidget> quick_;
+    QLabel* name_ = nullptr;
+    QLabel* code_ = nullptr;
+    // The badges' pictures and their boxes on the first line; the flag's box may stay empty.
+    std::vector<std::pair<std::string, QRect>> badges_;
 };
 
 }  // namespace quillon

@@ -1,7 +1,10 @@
 #include "app/PCUI/chart/side/chart_right_panel.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedLayout>
 #include <QStaticText>
 #include <QVBoxLayout>
@@ -20,6 +23,7 @@
 #include "app/PCUI/chart/side/quote_side_common.h"
 #include "app/PCUI/watchlist/watch_widgets.h"
 #include "app/UI/common/basics/ui_scale.h"
+#include "app/UI/common/controls/my_scrollbar.h"
 
 namespace quillon {
 namespace {
@@ -58,39 +62,76 @@ struct ChartStockTickPanel::Texts {
     }
 };
 
+class ChartStockTickPanel::Rows : public QWidget {
+  public:
+    explicit Rows(ChartStockTickPanel& page) : page_(page) {}
+
+  protected:
+    void paintEvent(QPaintEvent* event) override { page_.paintRows(*this, event->rect()); }
+
+  private:
+    ChartStockTickPanel& page_;
+};
+
 ChartStockTickPanel::ChartStockTickPanel(KLineParse& chart, QWidget* parent)
     : BasePopupPanel(parent),
       BasePageState(this),
       chart_(chart),
       texts_(std::make_unique<Texts>()) {
     setObjectName("chartStockTickPanel");
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, UiScale::px(kHeadHeight), 0, 0);
+    rows_ = new Rows(*this);
+    scroll_ = transparentScrollArea(rows_);
+    scroll_->verticalScrollBar()->setSingleStep(UiScale::px(kRowHeight));
+    column->addWidget(new MyScrollbar(scroll_));
     addNotify(topics::kStockTick, [this](StockInfo* s) {
-        if (s && s == chart_.pStockInfo) update();
+        if (!s || s != chart_.pStockInfo) return;
+        refresh();
+        rows_->update();
     });
-    addNotify(topics::kInverseKlineColor, [this] { update(); });
+    addNotify(topics::kInverseKlineColor, [this] { rows_->update(); });
     initState();
+    refresh();
 }
 
 ChartStockTickPanel::~ChartStockTickPanel() = default;
 
+void ChartStockTickPanel::refresh() {
+    const StockInfo* stock = chart_.pStockInfo;
+    const int count = stock ? static_cast<int>(stock->vtTick.size()) : 0;
+    rows_->setMinimumHeight(count * UiScale::px(kRowHeight));
+}
+
 void ChartStockTickPanel::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    rowsDrawn_ = 0;
-    const StockInfo* stock = chart_.pStockInfo;
-    if (!stock) return;
-    const int head = UiScale::px(kHeadHeight);
+    if (!chart_.pStockInfo) return;
     p.setFont(sizedFont(Font::SMALLER_FONT_SIZE()));
     const QColor light = SkinMgr::LightFont();
-    drawSpread(p, QRect(0, 0, width(), head), {"时间", "价格", "涨幅"}, {light, light, light});
+    drawSpread(p, QRect(0, 0, width(), UiScale::px(kHeadHeight)), {"时间", "价格", "涨幅"},
+               {light, light, light});
+}
+
+void ChartStockTickPanel::paintRows(QWidget& rows, const QRect& dirty) {
+    QPainter p(&rows);
+    rowsDrawn_ = 0;
+    lastRowDrawn_ = -1;
+    const StockInfo* stock = chart_.pStockInfo;
+    if (!stock) return;
+    const QColor light = SkinMgr::LightFont();
     const QFont font = sizedFont(Font::SMALL_FONT_SIZE());
     const QFontMetrics metrics(font);
     p.setFont(font);
     const int rowH = UiScale::px(kRowHeight);
-    const int cell = width() / 3;
+    const int cell = rows.width() / 3;
     const double close = quote_side::previousClose(*stock);
-    int y = head;
-    for (const StockTick& tick : stock->vtTick) {
-        if (y >= height()) break;
+    // Only the rows in view are drawn: up to a hundred ticks are kept.
+    const int count = static_cast<int>(stock->vtTick.size());
+    const int first = std::max(0, dirty.top() / rowH);
+    const int last = std::min(count - 1, dirty.bottom() / rowH);
+    for (int i = first; i <= last; ++i) {
+        const StockTick& tick = stock->vtTick[static_cast<std::size_t>(i)];
+        const int y = i * rowH;
         const QColor c = quote_side::riseFall(tick.fPrice, close, light);
         const std::array<const std::string*, 3> texts{&tick.strTime, &tick.strPrice,
                                                       &tick.strPercent};
@@ -104,8 +145,8 @@ void ChartStockTickPanel::paintEvent(QPaintEvent*) {
                         y + (rowH - metrics.height()) / 2.0),
                 text);
         }
-        y += rowH;
         ++rowsDrawn_;
+        lastRowDrawn_ = i;
     }
 }
 
@@ -121,13 +162,22 @@ ChartLevelPanel::ChartLevelPanel(KLineParse& chart, QWidget* parent)
       texts_(std::make_unique<Texts>()) {
     setObjectName("chartLevelPanel");
     addNotify(topics::kAdvQuote, [this](StockInfo* s) {
-        if (s && s == chart_.pStockInfo) update();
+        if (!s || s != chart_.pStockInfo) return;
+        refresh();
+        update();
     });
     addNotify(topics::kInverseKlineColor, [this] { update(); });
     initState();
+    refresh();
 }
 
 ChartLevelPanel::~ChartLevelPanel() = default;
+
+void ChartLevelPanel::refresh() {
+    const StockInfo* stock = chart_.pStockInfo;
+    const quote_side::Book book = stock ? quote_side::bookOf(*stock) : quote_side::Book{};
+    setMinimumHeight(book.record ? 2 * book.levels * UiScale::px(kRowHeight) : 0);
+}
 
 std::vector<QString> ChartLevelPanel::rowLabels() const {
     std::vector<QString> out;
@@ -204,7 +254,8 @@ ChartTickLevelPanel::ChartTickLevelPanel(KLineParse& chart, QWidget* parent)
     column->addWidget(tabs_);
     column->addWidget(lineWidget(this, SkinMgr::Line(), std::max(1, UiScale::px(1))));
     pages_ = new QStackedLayout;
-    pages_->addWidget(new ChartStockTickPanel(chart_, this));
+    ticks_ = new ChartStockTickPanel(chart_, this);
+    pages_->addWidget(ticks_);
     column->addLayout(pages_, 1);
     addNotify(topics::kAdvQuote, [this](StockInfo* s) { onAdvQuote(s); });
     initState();
@@ -237,9 +288,17 @@ void ChartTickLevelPanel::onAdvQuote(StockInfo* stock) {
             return;
     }
     titles_.push_back(title);
-    pages_->addWidget(new ChartLevelPanel(chart_, this));
+    levels_ = new ChartLevelPanel(chart_);
+    levelScroll_ = transparentScrollArea(levels_);
+    levelScroll_->verticalScrollBar()->setSingleStep(UiScale::px(ChartLevelPanel::kRowHeight));
+    pages_->addWidget(new MyScrollbar(levelScroll_, {}, this));
     pages_->setCurrentIndex(0);
     rebuildTabs();
+}
+
+void ChartTickLevelPanel::refresh() {
+    ticks_->refresh();
+    if (levels_) levels_->refresh();
 }
 
 void ChartTickLevelPanel::rebuildTabs() {
@@ -295,6 +354,7 @@ void ChartRightPanel::setHeight(double height) {
     const int top = order ? static_cast<int>(quickOrderHeight()) + UiScale::px(8) : 0;
     if (quick_) quick_->setGeometry(0, 0, width, static_cast<int>(quickOrderHeight()));
     const bool detail = IsShowDetail(height - top);
+    box_->refresh();
     box_->setVisible(detail);
     box_->setGeometry(0, top, width, std::max(0, static_cast<int>(height) - top));
 }

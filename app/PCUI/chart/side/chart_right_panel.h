@@ -9,6 +9,7 @@
 #include "app/UI/common/basics/base_page_state.h"
 #include "app/UI/common/popups/base_popup_panel.h"
 
+class QScrollArea;
 class QStackedLayout;
 
 namespace quillon {
@@ -18,28 +19,40 @@ class KLineParse;
 class StockInfo;
 class TabStrip;
 
-// The latest ticks of the chart's instrument, newest at the top.
+// The latest ticks of the chart's instrument, newest at the top, under a fixed head; all the
+// kept ticks can be scrolled to.
 class ChartStockTickPanel : public BasePopupPanel, public BasePageState {
   public:
     static constexpr double kHeadHeight = 24;
     static constexpr double kRowHeight = 20;
     explicit ChartStockTickPanel(KLineParse& chart, QWidget* parent = nullptr);
     ~ChartStockTickPanel() override;
-    // The rows drawn at the last paint.
+    // The rows drawn at the last paint of the list, and the index of the last of them.
     int rowsDrawn() const { return rowsDrawn_; }
+    int lastRowDrawn() const { return lastRowDrawn_; }
+    QScrollArea* scrollArea() const { return scroll_; }
+    // The list as long as the instrument's ticks.
+    void refresh();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    class Rows;
+    void paintRows(QWidget& rows, const QRect& dirty);
+
     KLineParse& chart_;
+    Rows* rows_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
     int rowsDrawn_ = 0;
+    int lastRowDrawn_ = -1;
     // The ticks' texts as laid out, by text: a new tick moves the others down a row.
     struct Texts;
     std::unique_ptr<Texts> texts_;
 };
 
-// The order-book levels of the chart's instrument: asks from the deepest down, then bids.
+// The order-book levels of the chart's instrument: asks from the deepest down, then bids. It is
+// as high as its rows; the box scrolls it.
 class ChartLevelPanel : public BasePopupPanel, public BasePageState {
   public:
     static constexpr double kRowHeight = 24;
@@ -47,6 +60,8 @@ class ChartLevelPanel : public BasePopupPanel, public BasePageState {
     ~ChartLevelPanel() override;
     // The row labels as they would be drawn now ("卖5" … "买5").
     std::vector<QString> rowLabels() const;
+    // The height of the rows of the instrument's book.
+    void refresh();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -71,6 +86,11 @@ class ChartTickLevelPanel : public BasePopupPanel, public BasePageState {
     void select(int index);
     // A full quote of the instrument: the depth tab joins once.
     void onAdvQuote(StockInfo* stock);
+    ChartStockTickPanel* tickPage() const { return ticks_; }
+    ChartLevelPanel* levelPage() const { return levels_; }
+    QScrollArea* levelScroll() const { return levelScroll_; }
+    // The pages' lists as long as the chart's instrument needs.
+    void refresh();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -82,6 +102,9 @@ class ChartTickLevelPanel : public BasePopupPanel, public BasePageState {
     std::vector<QString> titles_{QStringLiteral("明细")};
     TabStrip* tabs_ = nullptr;
     QStackedLayout* pages_ = nullptr;
+    ChartStockTickPanel* ticks_ = nullptr;
+    ChartLevelPanel* levels_ = nullptr;
+    QScrollArea* levelScroll_ = nullptr;
 };
 
 // The narrow column at the right of a chart of a multi-chart layout.

@@ -16,6 +16,7 @@
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/chart/alerts/alert_controls.h"
 #include "app/UI/common/basics/ui_scale.h"
+#include "app/UI/common/controls/my_scrollbar.h"
 #include "app/UI/common/controls/no_data_widget.h"
 #include "app/UI/common/popups/popup_panel.h"
 #include "app/UI/common/routes/navigator.h"
@@ -30,7 +31,7 @@ constexpr char32_t kRefreshGlyph = 0xE5AD;
 // A caption with ":" in its column, and the value wrapping in the rest of the row.
 QWidget* termRow(const QString& caption, const QString& value, double captionWidth,
                  QMargins padding, std::optional<QColor> valueColor = {},
-                 std::optional<QColor> fill = {}) {
+                 std::optional<QColor> fill = {}, AlertLabel** valueLabel = nullptr) {
     auto* row = new QWidget;
     if (fill) {
         QPalette palette = row->palette();
@@ -49,6 +50,7 @@ QWidget* termRow(const QString& caption, const QString& value, double captionWid
     text->setWordWrap(true);
     if (valueColor) text->setColor(*valueColor);
     line->addWidget(text, 1);
+    if (valueLabel) *valueLabel = text;
     return row;
 }
 
@@ -129,9 +131,32 @@ bool ContractTermsHolder::take(const topics::ContractInfoAnswer& answer,
 
 ContractMarginPanel::ContractMarginPanel(std::string strCodeMarket, QWidget* parent)
     : BasePopupPanel(parent), BasePageState(this), code_(std::move(strCodeMarket)) {
-    rows_ = new QVBoxLayout(this);
-    rows_->setContentsMargins(0, 12, 0, 0);
-    rows_->setSpacing(0);
+    auto* rows = new QVBoxLayout(this);
+    rows->setContentsMargins(0, 12, 0, 0);
+    rows->setSpacing(0);
+    auto* heading = new QHBoxLayout;
+    heading->setContentsMargins(UiScale::px(12), 0, 0, 12);
+    heading->setSpacing(6);
+    auto* icon = new AlertIconButton(kHeadingGlyph, 16, {});
+    icon->setColor(SkinMgr::Orange());
+    icon->setCursor(Qt::ArrowCursor);
+    heading->addWidget(icon);
+    heading->addWidget(new AlertLabel(S().contractFutu_0()));
+    heading->addStretch(1);
+    rows->addLayout(heading);
+    const QMargins padding(UiScale::px(12), 3, UiScale::px(12), 3);
+    const double column = 96;
+    rows->addWidget(termRow(S().LatestPrice(), {}, column, padding, {}, {}, &price_));
+    rows->addWidget(termRow(S().contractFutu_1(), {}, column, padding, {}, {}, &multiplier_));
+    rows->addWidget(termRow(S().contractFutu_2(), {}, column, padding, {}, {}, &rate_));
+    auto* margin =
+        termRow(S().contractFutu_3(), {}, column, padding, SkinMgr::Orange(), {}, &margin_);
+    margin->setObjectName(QStringLiteral("contractMargin"));
+    rows->addWidget(margin);
+    auto* note = new AlertLabel(S().contractFutu_4(), 0, &Font::TipFont_SmallSize_NormalWeight());
+    note->setWordWrap(true);
+    note->setContentsMargins(UiScale::px(12), 3, UiScale::px(12), 3);
+    rows->addWidget(note);
     addNotify(topics::kAdvQuote, [this](StockInfo* stock) {
         if (stock && stock->strCodeMarket == code_) priceUpdate();
     });
@@ -154,58 +179,48 @@ void ContractMarginPanel::priceUpdate() {
 }
 
 void ContractMarginPanel::rebuild() {
-    clearLayout(rows_);
-    auto* heading = new QHBoxLayout;
-    heading->setContentsMargins(UiScale::px(12), 0, 0, 12);
-    heading->setSpacing(6);
-    auto* icon = new AlertIconButton(kHeadingGlyph, 16, {});
-    icon->setColor(SkinMgr::Orange());
-    icon->setCursor(Qt::ArrowCursor);
-    heading->addWidget(icon);
-    heading->addWidget(new AlertLabel(S().contractFutu_0()));
-    heading->addStretch(1);
-    rows_->addLayout(heading);
-    const QMargins padding(UiScale::px(12), 3, UiScale::px(12), 3);
-    const double column = 96;
-    rows_->addWidget(termRow(S().LatestPrice(), model_.priceText(), column, padding));
-    rows_->addWidget(termRow(S().contractFutu_1(), model_.multiplierText(), column, padding));
-    rows_->addWidget(termRow(S().contractFutu_2(), model_.rateText(), column, padding));
-    auto* margin =
-        termRow(S().contractFutu_3(), model_.marginText(), column, padding, SkinMgr::Orange());
-    margin->setObjectName(QStringLiteral("contractMargin"));
-    rows_->addWidget(margin);
-    auto* note = new AlertLabel(S().contractFutu_4(), 0, &Font::TipFont_SmallSize_NormalWeight());
-    note->setWordWrap(true);
-    note->setContentsMargins(UiScale::px(12), 3, UiScale::px(12), 3);
-    rows_->addWidget(note);
+    price_->setText(model_.priceText());
+    multiplier_->setText(model_.multiplierText());
+    rate_->setText(model_.rateText());
+    margin_->setText(model_.marginText());
 }
 
 ContractFutuPanel::ContractFutuPanel(std::string strCodeMarket, QWidget* parent)
     : BasePopupPanel(parent), BasePageState(this), code_(std::move(strCodeMarket)) {
     setObjectName(QStringLiteral("contractFutuPanel"));
-    column_ = new QVBoxLayout(this);
-    column_->setContentsMargins(0, 3, 0, 9);
-    column_->setSpacing(0);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 3, 0, 9);
+    column->setSpacing(0);
+    terms_ = new QVBoxLayout;
+    terms_->setSpacing(0);
+    column->addLayout(terms_);
+    column->addWidget(new AlertDivider);
+    margin_ = new ContractMarginPanel(code_);
+    column->addWidget(margin_);
+    column->addStretch(1);
+    scroll_ = transparentScrollArea(content);
+    scroll_->verticalScrollBar()->setSingleStep(UiScale::px(24));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new MyScrollbar(scroll_));
     holder_.ask(*this, code_, [this] { rebuild(); });
     rebuild();
     initState();
 }
 
 void ContractFutuPanel::rebuild() {
-    clearLayout(column_);
+    clearLayout(terms_);
     if (holder_.loading() || !holder_.terms()) {
-        column_->addWidget(centred(new LoadingIndicator));
+        terms_->addWidget(centred(new LoadingIndicator));
     } else if (holder_.terms()->empty()) {
-        column_->addWidget(centred(NoDataWidget::noDataUI()));
+        terms_->addWidget(centred(NoDataWidget::noDataUI()));
     } else {
         const QMargins padding(UiScale::px(12), 3, UiScale::px(12), 3);
         for (const auto& [caption, value] : *holder_.terms())
-            column_->addWidget(termRow(QString::fromStdString(caption),
-                                       QString::fromStdString(value), 96, padding));
+            terms_->addWidget(termRow(QString::fromStdString(caption),
+                                      QString::fromStdString(value), 96, padding));
     }
-    column_->addWidget(new AlertDivider);
-    column_->addWidget(new ContractMarginPanel(code_));
-    column_->addStretch(1);
 }
 
 void KLineVerticalContract::open(StockInfo& stock, QWidget* context) {

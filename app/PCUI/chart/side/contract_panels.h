@@ -13,10 +13,12 @@
 #include "app/UI/common/popups/base_popup_panel.h"
 
 class QLabel;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace quillon {
 
+class AlertLabel;
 class StockInfo;
 
 using ContractTerms = std::vector<std::pair<std::string, std::string>>;
@@ -63,7 +65,7 @@ class ContractTermsHolder {
     bool loading_ = true;
 };
 
-// The margin block under the contract terms.
+// The margin block under the contract terms. Its rows are built once; quotes change their texts.
 class ContractMarginPanel : public BasePopupPanel, public BasePageState {
   public:
     explicit ContractMarginPanel(std::string strCodeMarket, QWidget* parent = nullptr);
@@ -75,21 +77,29 @@ class ContractMarginPanel : public BasePopupPanel, public BasePageState {
 
     std::string code_;
     ContractMarginModel model_;
-    QVBoxLayout* rows_ = nullptr;
+    AlertLabel* price_ = nullptr;
+    AlertLabel* multiplier_ = nullptr;
+    AlertLabel* rate_ = nullptr;
+    AlertLabel* margin_ = nullptr;
 };
 
-// The "合约" tab of the chart's detail panel: the contract terms and the margin block.
+// The "合约" tab of the chart's detail panel: the contract terms and the margin block, scrolling
+// together.
 class ContractFutuPanel : public BasePopupPanel, public BasePageState {
   public:
     explicit ContractFutuPanel(std::string strCodeMarket, QWidget* parent = nullptr);
     const ContractTermsHolder& holder() const { return holder_; }
+    QScrollArea* scrollArea() const { return scroll_; }
+    ContractMarginPanel* marginPanel() const { return margin_; }
 
   private:
     void rebuild() override;
 
     std::string code_;
     ContractTermsHolder holder_;
-    QVBoxLayout* column_ = nullptr;
+    QVBoxLayout* terms_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
+    ContractMarginPanel* margin_ = nullptr;
 };
 
 // The pop-up "合约信息" of the chart menu: the terms, downloaded again by its refresh icon.

@@ -39,6 +39,11 @@ double previousClose(const StockInfo& stock) {
     return stock.tAdvQuote ? stock.tAdvQuote->fHstClose : 0;
 }
 
+QString categoryTip(const StockInfo& stock) {
+    const std::string& category = stock.strListName.empty() ? stock.strTypeName : stock.strListName;
+    return QString::fromStdString(category + "[" + stock.strMarket + "]");
+}
+
 void paintColumnGround(QWidget& panel) {
     QPainter p(&panel);
     p.setRenderHint(QPainter::Antialiasing);

@@ -27,6 +27,9 @@ struct Book {
 Book bookOf(const StockInfo& stock);
 // The previous close of the instrument's current full quote.
 double previousClose(const StockInfo& stock);
+// The hover text of an instrument's name: its category (catalogue list, else type), "[", its
+// market, "]".
+QString categoryTip(const StockInfo& stock);
 // The panels of the chart's right column lie on a rounded, faint ground.
 void paintColumnGround(QWidget& panel);
 

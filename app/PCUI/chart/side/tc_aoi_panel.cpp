@@ -12,6 +12,7 @@
 #include "app/PCUI/chart/alerts/alert_controls.h"
 #include "app/UI/common/dialogs/custom_dialog.h"
 #include "app/UI/common/dialogs/home_context.h"
+#include "app/UI/common/routes/navigator.h"
 #include "engine/core/unawaited.h"
 
 namespace quillon {
@@ -54,14 +55,16 @@ TcAoiOpener::TcAoiOpener() {
 bool TcAoiOpener::open(const std::string& code, QWidget* context) {
     TCPointData& feed = TCPointData::GetInstance();
     const STTCPointData* record = feed.getTcPointData(code);
-    if (!record || feed.bPanelShowing || !context) return false;
+    if (!record || feed.bPanelShowing || !context || !Navigator::of(context)) return false;
     feed.bPanelShowing = true;
-    engine::leaveUnawaited(
-        DialogRoute::show(context,
-                          [paragraphs = record->vtParagraph] { return new TcAoiPanel(paragraphs); },
-                          {.barrierDismissible = true, .barrierColor = Qt::transparent})
-            .map([](const QVariant&) { return engine::Unit{}; }),
-        "pivot commentary");
+    const engine::Future<QVariant> shown = DialogRoute::show(
+        context, [paragraphs = record->vtParagraph] { return new TcAoiPanel(paragraphs); },
+        {.barrierDismissible = true, .barrierColor = Qt::transparent});
+    // Closed, or never shown because the route failed: the next request may open it again.
+    shown.then(
+        [showing = &feed.bPanelShowing](const engine::Result<QVariant>&) { *showing = false; });
+    engine::leaveUnawaited(shown.map([](const QVariant&) { return engine::Unit{}; }),
+                           "pivot commentary");
     return true;
 }
 

@@ -122,6 +122,26 @@ class ChartQuickOrder : public testing::ChartHostTest {
     std::optional<Reminders> warnings_;
 };
 
+TEST_F(ChartQuickOrder, TheHoveredButtonShadesTheChartsLongOrShortSide) {
+    KLineParse& chart = open("rb2410.SHF", false);
+    ChartQuickOrderPanel* panel = quickOrder(chart, false);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->sellButton(), nullptr);
+    using A = KLineLongShortAreaType;
+    const std::uint64_t before = chart.iRepaintCount;
+    enter(panel->buyButton());
+    EXPECT_EQ(chart.eLongShortArea, A::long_);
+    EXPECT_GT(chart.iRepaintCount, before) << "the chart repaints at once";
+    leave(panel->buyButton());
+    enter(panel->sellButton());
+    EXPECT_EQ(chart.eLongShortArea, A::short_);
+    leave(panel->sellButton());
+    EXPECT_EQ(chart.eLongShortArea, A::normal);
+    enter(panel->buyButton());
+    panel->selectTradeType(ChartQuickOrderPanel::kLimit);
+    EXPECT_EQ(chart.eLongShortArea, A::normal) << "the hovered button went with its fields";
+}
+
 TEST_F(ChartQuickOrder, EveryHostRedrawsThePanelForTheInstrumentItsChartOpens) {
     for (const bool single : {false, true}) {
         SCOPED_TRACE(single ? "the detail panel of a single chart" : "the right column");

@@ -1,11 +1,13 @@
 // An analysis block's date pickers: a day that crosses the other end is refused with its
 // reminder, another one reloads the block with the new range.
 #include <QLabel>
+#include <QTest>
 
 #include "app/DataBase/tests/favorites/favorites_test_support.h"
 #include "app/DataBase/trading/futu_analyse_data.h"
 #include "app/NetModule/tests/net_test_support.h"
 #include "app/PCUI/chart/side/chart_data_panel.h"
+#include "engine/core/engine_window.h"
 
 namespace quillon::favorites_test {
 namespace {
@@ -78,12 +80,32 @@ TEST_F(AnalyseBlock, LegendValuesShowTheShortestFormThatReadsBackTheSame) {
     post(topics::kDownAnalyseSuccess, AnalyseChartResult{101, chart});
     ASSERT_TRUE(block.chart());
     block.setCursor(0);
-    auto* legend = block.findChild<QLabel*>("analyseLegend");
-    ASSERT_TRUE(legend);
-    const QStringList lines = legend->text().split(QLatin1Char('\n'));
+    const QStringList lines = block.legendTexts();
     ASSERT_EQ(lines.size(), std::ssize(cases) + 1);
     for (std::size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ(lines[static_cast<int>(i) + 1].toStdString(), std::string("s ") + cases[i].shown);
+}
+
+TEST_F(AnalyseBlock, TheLegendHeadsItsAxesAndItsIconsHideAndShowTheirSeries) {
+    ChartAnalyseChart block({101, "社会库存"}, 328, &engine_->window());
+    auto chart = std::make_shared<ChartAnalyseData>();
+    chart->xLabels = {"2024-01"};
+    chart->endIndex = 1;
+    chart->lines.push_back({.name = "库存", .nodes = {AnalyseNode{.value = 1.5}}});
+    chart->lines.push_back(
+        {.name = "价格", .nodes = {AnalyseNode{.value = 3710}}, .axis = ChartYAxis::Right});
+    post(topics::kDownAnalyseSuccess, AnalyseChartResult{101, chart});
+    ASSERT_EQ(block.chart(), chart) << "the block shows the store's chart itself";
+    EXPECT_EQ(block.legendTexts(),
+              (QStringList{"数据时间：2024-01", "左轴", "库存 1.5", "右轴", "价格 3710.0"}));
+    auto* icon = block.findChild<QWidget*>("analyseSeries1");
+    ASSERT_TRUE(icon);
+    QTest::mouseClick(icon, Qt::LeftButton);
+    EXPECT_FALSE(chart->lines[1].visible);
+    EXPECT_EQ(block.legendTexts().size(), 5) << "a hidden series keeps its item and value";
+    engine::testing::drainEvents();
+    QTest::mouseClick(block.findChild<QWidget*>("analyseSeries1"), Qt::LeftButton);
+    EXPECT_TRUE(chart->lines[1].visible);
 }
 
 }  // namespace

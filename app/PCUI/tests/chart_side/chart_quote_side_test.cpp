@@ -1,15 +1,24 @@
 // The panels beside a chart over a window's catalogue: when the right column shows, the tabs of
 // its tick-and-depth box, the depth rows, the detail panel's tabs, head and fields, and the quote
 // header's modes and price line.
+#include "app/DataBase/account/user_data.h"
 #include "app/DataBase/kline/kline_parse.h"
 #include "app/DataBase/quotes/added_info.h"
 #include "app/DataBase/quotes/added_info_data.h"
 #include "app/DataBase/quotes/advanced_quote.h"
 #include "app/DataBase/settings/setting_data.h"
 #include "app/DataBase/tests/favorites/favorites_test_support.h"
+#include "app/PCUI/chart/controls/kline_vertical_set_time.h"
 #include "app/PCUI/chart/kline_quote.h"
+#include "app/PCUI/chart/quickorder/chart_quick_order_panel.h"
 #include "app/PCUI/chart/side/chart_detail_panel.h"
 #include "app/PCUI/chart/side/chart_right_panel.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 namespace quillon::favorites_test {
 namespace {
@@ -49,6 +58,12 @@ class ChartSide : public FavoritesWindow {
                                                std::make_shared<IcbcMetalAddInfo>());
         s.eAddedInfo = kind;
         post(topics::kAdvQuote, &s);
+    }
+    // The window's own widget, shown, for panels that paint.
+    QWidget* window() {
+        engine_->window().resize(800, 800);
+        engine_->window().show();
+        return &engine_->window();
     }
     std::unique_ptr<KLineParse> chart_;
 };
@@ -100,6 +115,36 @@ TEST_F(ChartSide, TheBoxGainsItsDepthTabAtTheFirstQuoteThatCarriesDepth) {
     }
 }
 
+TEST_F(ChartSide, TheColumnsPagesScrollToTheOldestTickAndTheDeepestLevel) {
+    StockInfo& metal = stock("Au(T+D).ICBCM");
+    for (int i = 0; i < 100; ++i)
+        metal.vtTick.pushFront().strTime = std::to_string(i);
+    quote(metal, AddedInfo::eAddedInfo_icbcMetal);
+    ChartTickLevelPanel box(chart("Au(T+D).ICBCM"), window());
+    box.resize(148, 300);
+    box.show();
+    engine::testing::deliverPending();
+    ASSERT_EQ(box.titles().size(), 2u);
+    QScrollBar* ticks = box.tickPage()->scrollArea()->verticalScrollBar();
+    ASSERT_GT(ticks->maximum(), 0) << "a hundred ticks do not fit in 300";
+    ticks->setValue(ticks->maximum());
+    box.grab();
+    EXPECT_EQ(box.tickPage()->lastRowDrawn(), 99) << "the oldest tick is reached";
+    EXPECT_LT(box.tickPage()->rowsDrawn(), 20) << "only the rows in view are drawn";
+
+    box.select(1);
+    engine::testing::deliverPending();
+    QScrollArea* levels = box.levelScroll();
+    ASSERT_TRUE(levels);
+    EXPECT_EQ(box.levelPage()->rowLabels().size(), 20u);
+    QScrollBar* bar = levels->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum());
+    const QPoint end =
+        box.levelPage()->mapTo(levels->viewport(), QPoint(0, box.levelPage()->height()));
+    EXPECT_EQ(end.y(), levels->viewport()->height()) << "\"买10\" is the last row in view";
+}
+
 TEST_F(ChartSide, TheDetailPanelShowsTheQuoteTabAndTheInstrumentsFields) {
     quote(stock("rb2410.SHF"), AddedInfo::eAddedInfo_h5futures);
     ChartDetailPanel panel(chart("rb2410.SHF"));
@@ -122,6 +167,77 @@ TEST_F(ChartSide, TheDetailPanelShowsTheQuoteTabAndTheInstrumentsFields) {
     EXPECT_FALSE(stockPanel.quotePage()->shares()) << "no book, no depth block";
 }
 
+TEST_F(ChartSide, TheDetailQuickOrderSitsInTheQuoteTabWhichScrollsNoFurtherThanItsLastTick) {
+    UserData::GetInstance().setIsVisitor(false);
+    SettingData::GetInstance().bShowRTrade = true;
+    StockInfo& eur = stock("EURUSD.NY$");
+    eur.isTradable = true;
+    for (int i = 0; i < 60; ++i)
+        eur.vtTick.pushFront().strTime = std::to_string(i);
+    ChartDetailPanel panel(chart("EURUSD.NY$"), window());
+    panel.resize(328, 500);
+    panel.show();
+    panel.rebuild();
+    engine::testing::deliverPending();
+    ChartDetailQuotePanel* page = panel.quotePage();
+    ASSERT_TRUE(panel.quickOrder());
+    EXPECT_EQ(panel.quickOrder()->parentWidget(), page) << "the order form is in the quote block";
+    QScrollArea* scroll = nullptr;
+    for (QWidget* w = page->parentWidget(); w && !scroll; w = w->parentWidget())
+        scroll = qobject_cast<QScrollArea*>(w);
+    ASSERT_TRUE(scroll);
+    EXPECT_EQ(page->height(), page->contentHeight());
+    QScrollBar* bar = scroll->verticalScrollBar();
+    EXPECT_EQ(bar->maximum(), page->contentHeight() - scroll->viewport()->height())
+        << "the scroll ends at the last tick";
+    {
+        QWheelEvent wheel(QPointF(100, 300), scroll->viewport()->mapToGlobal(QPointF(100, 300)),
+                          QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(scroll->viewport(), &wheel);
+        EXPECT_EQ(bar->value(), 3 * bar->singleStep()) << "a wheel notch scrolls three steps";
+    }
+    bar->setValue(bar->maximum() + 5000);
+    EXPECT_EQ(bar->value(), bar->maximum());
+
+    SettingData::GetInstance().bShowRTrade = false;
+    panel.rebuild();
+    engine::testing::deliverPending();
+    EXPECT_FALSE(panel.quickOrder());
+    EXPECT_EQ(page->height(), page->contentHeight()) << "the block shrinks without the order form";
+}
+
+TEST_F(ChartSide, TheDetailPanelKeepsTheChosenTabForAnotherContractWithTheSameTabs) {
+    ChartDetailPanel panel(chart("rb2410.SHF"));
+    ASSERT_EQ(panel.tabTitles().size(), 4u);
+    panel.select(3);
+    chart("m2409.DCE");
+    panel.rebuild();
+    EXPECT_EQ(panel.tabTitles().size(), 4u);
+    EXPECT_EQ(panel.selected(), 3) << "合约 stays chosen";
+    chart("600519.SH");
+    panel.rebuild();
+    EXPECT_EQ(panel.selected(), 0) << "fewer tabs go back to 报价";
+}
+
+TEST_F(ChartSide, TheDetailHeadShowsItsBadgesAndASelectableNameWithTheCategoryTip) {
+    StockInfo& rb = stock("rb2410.SHF");
+    rb.strListName = "国内期货";
+    rb.isMain = true;
+    rb.strFlag = "img/flagCN.png";
+    ChartDetailPanel panel(chart("rb2410.SHF"));
+    EXPECT_EQ(panel.headBadges(), std::vector<std::string>{"img/mainFutu.png"})
+        << "a main contract shows its badge and no flag";
+    rb.isMain = false;
+    panel.rebuild();
+    EXPECT_EQ(panel.headBadges(), std::vector<std::string>{"img/flagCN.png"});
+    EXPECT_TRUE(panel.nameLabel()->textInteractionFlags() & Qt::TextSelectableByMouse);
+    EXPECT_EQ(panel.nameLabel()->text(), QString::fromStdString(rb.strName));
+    EXPECT_EQ(panel.codeLabel()->text(), "rb2410");
+    EXPECT_EQ(panel.nameLabel()->toolTip(), "国内期货[SHF]");
+    EXPECT_EQ(panel.codeLabel()->toolTip(), "国内期货[SHF]");
+}
+
 TEST_F(ChartSide, TheDetailHeadCutsANameOfMoreThanTenCharacters) {
     stock("CL.NYM").strName = "一二三四五六七八九十";
     stock("GC.CMX").strName = "一二三四五六七八九十一";
@@ -141,6 +257,47 @@ TEST_F(ChartSide, TheHeaderIsWideFrom625AndRedrawsItsPriceLineForItsOwnQuotesOnl
     EXPECT_EQ(header.priceLineUpdates(), 0);
     post(topics::kAdvQuote, &stock("rb2410.SHF"));
     EXPECT_EQ(header.priceLineUpdates(), 1);
+}
+
+TEST_F(ChartSide, AQuoteRepaintsTheHeaderWithoutMovingItsPeriodStrip) {
+    struct Resizes : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Resize) ++count;
+            return false;
+        }
+    } resizes;
+    StockInfo& rb = stock("rb2410.SHF");
+    KLineQuote header(chart("rb2410.SHF"), window());
+    chart_->fChartWidth = 500;
+    header.setGeometry(0, 0, 500, 32);
+    header.show();
+    header.relayout();
+    header.grab();
+    header.periodStrip()->installEventFilter(&resizes);
+    for (int i = 0; i < 20; ++i) {
+        rb.strPrice = std::string(static_cast<std::size_t>(1 + i % 7), '8');
+        post(topics::kAdvQuote, &rb);
+        header.grab();
+    }
+    EXPECT_EQ(resizes.count, 0) << "the price line changes, the layout does not";
+}
+
+TEST_F(ChartSide, TheHeaderShowsTheClosedBadgeAheadOfTheFlagAndTipsTheCategory) {
+    StockInfo& rb = stock("rb2410.SHF");
+    rb.strListName = "国内期货";
+    rb.strFlag = "img/flagCN.png";
+    KLineQuote header(chart("rb2410.SHF"), window());
+    header.setGeometry(0, 0, 700, 55);
+    header.relayout();
+    EXPECT_EQ(header.badges(), std::vector<std::string>{"img/flagCN.png"});
+    rb.eTradeState = TradeState::eTradeState_close;
+    post(topics::kUpdateTradeState, &rb);
+    EXPECT_EQ(header.badges(), (std::vector<std::string>{"img/closeM.png", "img/flagCN.png"}));
+    EXPECT_EQ(header.toolTipAt(header.nameRect().center()), "国内期货[SHF]");
+    rb.isMain = true;
+    post(topics::kUpdateTradeState, &rb);
+    EXPECT_EQ(header.badges(), (std::vector<std::string>{"img/closeM.png", "img/mainFutu.png"}));
 }
 
 }  // namespace

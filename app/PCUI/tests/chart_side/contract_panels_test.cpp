@@ -2,6 +2,11 @@
 // answers tagged with their instrument, and the margin table's file.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/trading/futures/futures_selection.h"
@@ -109,6 +114,40 @@ TEST_F(ContractPanels, TheMarginBlockTakesOnlyItsOwnInstrumentsAnswer) {
     EXPECT_EQ(panel->model().marginText().toStdString(), "--");
     post(topics::kContractData, charge(12, 10));
     EXPECT_EQ(panel->model().rateText().toStdString(), "x 12%");
+    delete panel;
+}
+
+TEST_F(ContractPanels, TheTabScrollsToItsMarginBlockWhoseRowsFollowTheQuotes) {
+    auto owned = std::make_unique<StockInfo>("rb2410", "SHF", "螺纹");
+    StockInfo& rb = *owned;
+    StockData::GetInstance().addStock(std::move(owned));
+    StockData::GetInstance().setLoaded(true);
+    auto* panel = new ContractFutuPanel("rb2410.SHF", host_);
+    ContractTerms terms;
+    for (int i = 0; i < 15; ++i)
+        terms.emplace_back("条款" + std::to_string(i), "内容");
+    post(topics::kContractInfoOf, topics::ContractInfoAnswer{"rb2410.SHF", terms});
+    panel->setGeometry(0, 0, 328, 300);
+    panel->show();
+    engine::testing::deliverPending();
+    auto* margin = panel->findChild<QWidget*>(QStringLiteral("contractMargin"));
+    ASSERT_TRUE(margin);
+    QScrollArea* scroll = panel->scrollArea();
+    ASSERT_TRUE(scroll->widget()->isAncestorOf(margin))
+        << "the margin block scrolls with the terms";
+    ASSERT_GT(scroll->verticalScrollBar()->maximum(), 0);
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    const QRect inView(margin->mapTo(scroll->viewport(), QPoint(0, 0)), margin->size());
+    EXPECT_TRUE(scroll->viewport()->rect().contains(inView)) << "the margin row can be reached";
+
+    post(topics::kContractData, charge(12, 10));
+    rb.strPrice = "3500";
+    post(topics::kAdvQuote, &rb);
+    EXPECT_EQ(panel->findChild<QWidget*>(QStringLiteral("contractMargin")), margin)
+        << "a quote changes the rows' texts, not the rows";
+    const auto labels = margin->findChildren<QLabel*>();
+    ASSERT_EQ(labels.size(), 2);
+    EXPECT_EQ(labels[1]->text().toStdString(), "≈ 4200.00");
     delete panel;
 }
 

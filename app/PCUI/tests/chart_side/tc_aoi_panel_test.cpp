@@ -35,6 +35,14 @@ TEST_F(TcAoi, OpensOnceForACodeWithLevelsAndAgainAfterItCloses) {
     feed.mapTCPoint["XAUUSD"].vtParagraph = {"金价回落"};
     EXPECT_FALSE(TcAoiOpener::GetInstance().open("XAUUSD", nullptr)) << "no window";
     EXPECT_FALSE(feed.bPanelShowing);
+    {
+        // A widget outside the window: the dialog's route fails and nothing shows.
+        QWidget outside;
+        TcAoiOpener::GetInstance().open("XAUUSD", &outside);
+    }
+    drainEvents();
+    EXPECT_FALSE(feed.bPanelShowing) << "a dialog that never showed leaves the flag clear";
+    EXPECT_TRUE(host_->window()->findChildren<TcAoiPanel*>().empty());
 
     // Asked for by the notice, as the chart's legend asks, over the home page.
     (void)TcAoiOpener::GetInstance();

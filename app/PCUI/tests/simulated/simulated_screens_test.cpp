@@ -606,23 +606,22 @@ TEST_F(SimulatedScreens, TheDockShowsTheRecordTablesOfItsTabs) {
 
 // ---- The chart's quick order ----
 
-TEST_F(SimulatedScreens, QuickOrderCaptionsPerChannelAndTab) {
+TEST_F(SimulatedScreens, QuickOrderCaptionsPerChannel) {
     using P = ChartQuickOrderPanel;
     struct Case {
-        bool simulated, market, aShare, futuresSimulated;
+        bool simulated, aShare, futuresSimulated;
         const char* buy;
         const char* sell;
     };
+    // Both tabs alike: an A-share is bought ("模拟买入") at the market and at a limit.
     const Case cases[] = {
-        {true, true, true, false, "simulatedBuy", nullptr},
-        {true, false, true, false, "simulatedLong", nullptr},
-        {true, true, false, false, "simulatedLong", "simulatedShort"},
-        {true, false, false, false, "simulatedLong", "simulatedShort"},
-        {false, true, false, true, "nTransactionTitle_8", "nTransactionTitle_9"},
-        {false, false, false, false, "nTransactionTitle_6", "nTransactionTitle_7"},
+        {true, true, false, "simulatedBuy", nullptr},
+        {true, false, false, "simulatedLong", "simulatedShort"},
+        {false, false, true, "nTransactionTitle_8", "nTransactionTitle_9"},
+        {false, false, false, "nTransactionTitle_6", "nTransactionTitle_7"},
     };
     for (const Case& c : cases) {
-        const P::Captions got = P::captions(c.simulated, c.market, c.aShare, c.futuresSimulated);
+        const P::Captions got = P::captions(c.simulated, c.aShare, c.futuresSimulated);
         EXPECT_STREQ(got.buy, c.buy);
         EXPECT_EQ(got.sell == nullptr, c.sell == nullptr);
         if (got.sell && c.sell) {
@@ -686,6 +685,10 @@ TEST_F(SimulatedScreens, ABreakthroughChoiceFallsBackWhereTheInstrumentLacksIt) 
     panel.rebuild();
     EXPECT_EQ(panel.iOrderType, ChartQuickOrderPanel::kMarket);
     EXPECT_EQ(panel.typeTabs()->selected(), 0);
+    panel.selectTradeType(ChartQuickOrderPanel::kLimit);
+    ASSERT_TRUE(panel.buyButton());
+    EXPECT_EQ(panel.buyButton()->text(), "模拟买入") << "an A-share is bought at a limit too";
+    EXPECT_FALSE(panel.sellButton());
 }
 
 // ---- The ranking page ----

@@ -86,7 +86,7 @@ void CandlePainter::setSectionManager(SectionManager* section) {
 }
 
 void CandlePainter::showLongShortArea(KLineLongShortAreaType type) {
-    layers_->longShortArea.eLongShortArea = type;
+    chart_.showLongShortArea(type);
 }
 
 bool CandlePainter::shouldRepaint() const {

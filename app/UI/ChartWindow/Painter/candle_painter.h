@@ -11,11 +11,11 @@ class QSizeF;
 namespace quillon {
 
 class KLineParse;
+enum class KLineLongShortAreaType;
 class KLineCrossPainter;
 class KLineCrossTimePainter;
 class SectionManager;
 struct CandlePaintLayers;
-enum class KLineLongShortAreaType;
 
 // Where the highest or lowest mark was drawn in the last paint.
 struct MinMaxMark {

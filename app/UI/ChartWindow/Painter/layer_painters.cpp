@@ -460,10 +460,14 @@ void KLineFlashPointPainter::paint(QPainter& painter) {
 
 void KLineLongShortAreaPainter::paint(QPainter& painter, const QSizeF& size) {
     band_.reset();
-    if (eLongShortArea == KLineLongShortAreaType::normal || !chart_.pStockInfo) return;
+    const KLineLongShortAreaType area = chart_.eLongShortArea;
+    // Without a full quote there is no ask or bid to shade from.
+    if (area == KLineLongShortAreaType::normal || !chart_.pStockInfo ||
+        !chart_.pStockInfo->tAdvQuote)
+        return;
     const ChartViewport* view = ChartViewport::of(chart_);
     if (!view) return;
-    const bool buying = eLongShortArea == KLineLongShortAreaType::long_;
+    const bool buying = area == KLineLongShortAreaType::long_;
     const auto& quote = *chart_.pStockInfo->tAdvQuote;
     const auto y = PriceScale::of(*view).yOf(buying ? quote.fAsk : quote.fBid);
     if (!y) return;

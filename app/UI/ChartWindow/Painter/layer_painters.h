@@ -177,15 +177,12 @@ class KLineFlashPointPainter {
     bool drawn_ = false;
 };
 
-enum class KLineLongShortAreaType { normal, long_, short_ };
-
 // The price region above the ask or below the bid while the pointer rests on a buy or sell
-// button.
+// button: the chart's area kind (`KLineParse::eLongShortArea`).
 class KLineLongShortAreaPainter {
   public:
     explicit KLineLongShortAreaPainter(KLineParse& chart) : chart_(chart) {}
     void paint(QPainter& painter, const QSizeF& size);
-    KLineLongShortAreaType eLongShortArea = KLineLongShortAreaType::normal;
     const std::optional<QRectF>& band() const { return band_; }
 
   private:

@@ -219,6 +219,32 @@ TEST(MarketSimulator, HistoryBarsMoveAsMuchAsTheirPeriodImplies) {
     }
 }
 
+// The quote's day figures are those of the day's minute bars, so a side panel and the chart agree.
+TEST(MarketSimulator, TheQuotesOpenHighAndLowAreThoseOfTodaysMinuteBars) {
+    MarketSettings settings;
+    settings.startTime = 1718064000 + 5 * 3600;  // 13:00 in China, some hours into the day
+    MarketSimulator market(instruments(), settings);
+    const std::int64_t dayOpen = MarketSimulator::barOpenTime(settings.startTime, 5);
+    std::vector<SimBar> today;
+    for (const SimBar& bar : market.closedBars("a.SHF", 1))
+        if (bar.time >= dayOpen) today.push_back(bar);
+    today.push_back(*market.currentBar("a.SHF", 1));
+    ASSERT_GT(today.size(), 60u);
+    std::int64_t high = 0, low = std::numeric_limits<std::int64_t>::max();
+    for (const SimBar& bar : today) {
+        high = std::max(high, bar.high);
+        low = std::min(low, bar.low);
+    }
+    const SimQuote q = *market.quote("a.SHF");
+    EXPECT_EQ(q.open, today.front().open);
+    EXPECT_EQ(q.high, high);
+    EXPECT_EQ(q.low, low);
+    const SimBar day = *market.currentBar("a.SHF", 5);
+    EXPECT_EQ(day.open, q.open);
+    EXPECT_EQ(day.high, q.high);
+    EXPECT_EQ(day.low, q.low);
+}
+
 TEST(MarketSimulator, FuturesAndMainlandStocksStampTheirBarsWithThePeriodsEnd) {
     struct Case {
         const char* code;
