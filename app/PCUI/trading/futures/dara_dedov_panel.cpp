@@ -62,6 +62,15 @@ QHBoxLayout* row(const QString& label, QWidget* control, QWidget* parent) {
     return line;
 }
 
+// The thin line between the login and the account-opening columns.
+class Divider : public QWidget {
+  public:
+    using QWidget::QWidget;
+
+  protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), SkinMgr::OutLine()); }
+};
+
 }  // namespace
 
 // The broker selector: the broker's icon and name, or the hint while none is chosen, and the
@@ -189,8 +198,19 @@ double ScanCodeIcon::currentLineY() const {
 
 void ScanCodeIcon::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    // The icon's shape in the skin's font colour, so it shows on either ground.
     const QPixmap icon = ImageMgr::pixmap("img/ScanCode.png");
-    if (!icon.isNull()) painter.drawPixmap(rect(), icon, icon.rect());
+    if (!icon.isNull()) {
+        QPixmap tinted(size() * devicePixelRatioF());
+        tinted.setDevicePixelRatio(devicePixelRatioF());
+        tinted.fill(Qt::transparent);
+        QPainter tint(&tinted);
+        tint.drawPixmap(rect(), icon, icon.rect());
+        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        tint.fillRect(rect(), SkinMgr::Font());
+        tint.end();
+        painter.drawPixmap(0, 0, tinted);
+    }
     const double y = UiScale::pxF(currentLineY());
     painter.fillRect(QRectF(0, y, width(), 1), SkinMgr::Font());
 }
@@ -216,13 +236,9 @@ DaraDedovPanel::DaraDedovPanel(QWidget* parent) : QWidget(parent) {
     auto* columns = new QHBoxLayout;
     columns->setSpacing(0);
     columns->addWidget(singleLogin(), 0, Qt::AlignTop);
-    auto* line = new QWidget(this);
+    auto* line = new Divider(this);
     line->setObjectName("daraDedovDivider");
     line->setFixedSize(1, UiScale::px(288));
-    line->setAutoFillBackground(true);
-    QPalette ground = line->palette();
-    ground.setColor(QPalette::Window, SkinMgr::OutLine());
-    line->setPalette(ground);
     columns->addWidget(line, 0, Qt::AlignTop);
     columns->addSpacing(UiScale::px(16));
     columns->addWidget(singleOpen(), 0, Qt::AlignTop);
