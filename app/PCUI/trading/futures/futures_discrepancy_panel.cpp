@@ -146,10 +146,13 @@ FuturesDiscrepancyPanel::FuturesDiscrepancyPanel(QWidget* parent) : QWidget(pare
     auto* info = new TapBox(
         {}, {.glyph = kInfoGlyph, .glyphSize = 16, .glyphColor = SkinMgr::LightFont()}, {});
     info->setFixedSize(UiScale::size(16, 16));
+    TextStyle tipText = Font::Font_SmallSize_NormalWeight();
+    tipText.color = SkinMgr::ToolTipFont();
+    // Above the icon, drawn leftwards from it, so it stays over the form.
     bankTip_ = new MyToolTip(msg("futu_bank_tips"), info,
-                             {.alignment = {0, -1},
-                              .decoration = {.color = SkinMgr::Panel(), .radius = 4},
-                              .textStyle = Font::Font_SmallSize_NormalWeight(),
+                             {.alignment = {-1, -1},
+                              .decoration = {.color = SkinMgr::ToolTipBg(), .radius = 4},
+                              .textStyle = tipText,
                               .waitDurationMs = 100,
                               .showDurationMs = 10'000,
                               .padding = QMargins(8, 4, 8, 4)},
