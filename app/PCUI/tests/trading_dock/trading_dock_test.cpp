@@ -6,6 +6,8 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QTableView>
 #include <QtTest/QTest>
 #include <cmath>
@@ -309,6 +311,40 @@ TEST_F(TradingDock, BothAccountViewsShowTheBrokersIconTheCardTheSimulatedPicture
             if (drawn.pixelColor(x, y).alpha() > 200) ++inked;
     EXPECT_GT(inked, 20);
     m.isSimulated = false;
+}
+
+TEST_F(TradingDock, TheCardsPatternLiesOverItsGradient) {
+    engine::Engine::Scope scope(window());
+    ImageMgr::load([](bool loaded) { EXPECT_TRUE(loaded); });
+    FuturesAccountPanel panel(&window().window());
+    panel.resize(400, 240);
+    panel.show();
+    auto* card = panel.findChild<QWidget*>("futuAccountCard");
+    ASSERT_NE(card, nullptr);
+    const QImage shot = card->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    // The gradient alone, as the card lays it.
+    QImage plain(card->size(), QImage::Format_ARGB32);
+    plain.fill(Qt::transparent);
+    {
+        QPainter painter(&plain);
+        const auto colours = FuturesAccountPanel::getColors(false);
+        QLinearGradient gradient(card->rect().topLeft(), card->rect().bottomRight());
+        gradient.setColorAt(0, colours[0]);
+        gradient.setColorAt(1, colours[1]);
+        painter.fillRect(card->rect(), gradient);
+    }
+    // The strip along the right edge holds no text: only the pattern changes it.
+    int patterned = 0;
+    for (int y = 12; y < card->height() - 12; ++y)
+        for (int x = card->width() - 12; x < card->width() - 2; ++x) {
+            const QColor got = shot.pixelColor(x, y);
+            const QColor want = plain.pixelColor(x, y);
+            if (std::abs(got.red() - want.red()) + std::abs(got.green() - want.green()) +
+                    std::abs(got.blue() - want.blue()) >
+                12)
+                ++patterned;
+        }
+    EXPECT_GT(patterned, 20);
 }
 
 TEST_F(TradingDock, TheStripsBrokerAndTheCardOpenTheAccountInformationPage) {

@@ -26,12 +26,14 @@
 #include "app/PCUI/trading/futures/futu_info_page.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/controls/figure_label.h"
+#include "app/UI/common/pictures/image_mgr.h"
 #include "engine/core/unawaited.h"
 
 namespace quillon {
 namespace {
 
 constexpr double kBrokerIconSize = 20;
+constexpr const char* kCardPattern = "img/transaction/transaction_card_pattern.png";
 
 QString colourCss(const QColor& colour) {
     return colour.name(QColor::HexArgb);
@@ -198,6 +200,11 @@ class FuturesAccountPanel::Card final : public QWidget {
         QPainterPath path;
         path.addRoundedRect(rect(), UiScale::pxF(9), UiScale::pxF(9));
         painter.fillPath(path, gradient);
+        // The card's pattern over the gradient, inside its rounded corners.
+        const QPixmap pattern = ImageMgr::pixmap(kCardPattern);
+        if (pattern.isNull()) return;
+        painter.setClipPath(path);
+        painter.drawPixmap(rect(), pattern);
     }
     // The whole card opens the account information page.
     void mouseReleaseEvent(QMouseEvent* event) override {
