@@ -374,13 +374,38 @@ TEST_F(FuturesScreens, TheEyeShowsAndHidesAllThreePasswordsTogether) {
         for (QLineEdit* field : {page.oldField(), page.newField(), page.confirmField()})
             EXPECT_EQ(field->echoMode(), shown ? QLineEdit::Normal : QLineEdit::Password);
         // Copy and cut only while the passwords show.
-        std::unique_ptr<QMenu> menu(passwordEditMenu(page.newField()));
+        std::unique_ptr<QMenu> menu(fieldEditMenu(page.newField()));
         QStringList names;
         for (const QAction* action : menu->actions())
             names << action->text().section('\t', 1);
         const QStringList expected = shown ? QStringList{"Ctrl+X", "Ctrl+C", "Ctrl+V", "Ctrl+A"}
                                            : QStringList{"Ctrl+V", "Ctrl+A"};
         EXPECT_EQ(names, expected) << names.join(',').toStdString();
+    }
+}
+
+TEST_F(FuturesScreens, TheLoginFieldsMenusFollowWhetherTheTextShowsAndCanBeEdited) {
+    engine::Engine::Scope scope(window());
+    QLineEdit field;
+    const auto names = [&] {
+        std::unique_ptr<QMenu> menu(fieldEditMenu(&field));
+        QStringList out;
+        for (const QAction* action : menu->actions())
+            out << action->text().section('\t', 1);
+        return out;
+    };
+    struct Case {
+        bool shown, readOnly;
+        QStringList expected;
+    };
+    for (const Case& c :
+         std::vector<Case>{{false, true, {}},
+                           {false, false, {"Ctrl+V", "Ctrl+A"}},
+                           {true, true, {"Ctrl+C", "Ctrl+A"}},
+                           {true, false, {"Ctrl+X", "Ctrl+C", "Ctrl+V", "Ctrl+A"}}}) {
+        field.setEchoMode(c.shown ? QLineEdit::Normal : QLineEdit::Password);
+        field.setReadOnly(c.readOnly);
+        EXPECT_EQ(names(), c.expected) << c.shown << c.readOnly;
     }
 }
 

@@ -284,9 +284,16 @@ QWidget* DaraDedovPanel::singleLogin() {
     password_ = field({}, box);
     password_->setObjectName("daraDedovPassword");
     password_->setEchoMode(QLineEdit::Password);
-    password_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(password_, &QWidget::customContextMenuRequested, this,
-            [this](QPoint at) { passwordEditMenu(password_)->popup(password_->mapToGlobal(at)); });
+    for (QLineEdit* edit : {account_, password_}) {
+        edit->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(edit, &QWidget::customContextMenuRequested, this, [edit](QPoint at) {
+            QMenu* menu = fieldEditMenu(edit);
+            if (menu->isEmpty())
+                menu->deleteLater();
+            else
+                menu->popup(edit->mapToGlobal(at));
+        });
+    }
     eye_ = PasswordEye::attach(password_);
     hint_ = new QLabel(S().futuPwdTips(), password_);
     hint_->setObjectName("daraDedovPasswordHint");

@@ -36,9 +36,8 @@ QLineEdit* labelled(QVBoxLayout* column, const QString& label, const QString& hi
     if (password) {
         edit->setEchoMode(QLineEdit::Password);
         edit->setContextMenuPolicy(Qt::CustomContextMenu);
-        QObject::connect(edit, &QWidget::customContextMenuRequested, edit, [edit](QPoint at) {
-            passwordEditMenu(edit)->popup(edit->mapToGlobal(at));
-        });
+        QObject::connect(edit, &QWidget::customContextMenuRequested, edit,
+                         [edit](QPoint at) { fieldEditMenu(edit)->popup(edit->mapToGlobal(at)); });
     }
     column->addWidget(edit);
     column->addSpacing(UiScale::px(24));
@@ -97,18 +96,20 @@ void PasswordEye::paintEvent(QPaintEvent*) {
                       box.translated(QRectF(rect()).center() - box.center()), SkinMgr::LightFont());
 }
 
-QMenu* passwordEditMenu(QLineEdit* field) {
+QMenu* fieldEditMenu(QLineEdit* field) {
     QMenu* menu = field->createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const bool shown = field->echoMode() == QLineEdit::Normal;
+    const bool editable = !field->isReadOnly();
     // The standard actions are known by the shortcut their text names.
     auto is = [](const QAction* action, QKeySequence::StandardKey key) {
         return QKeySequence(action->text().section('\t', 1)) == QKeySequence(key);
     };
     for (QAction* action : menu->actions()) {
-        const bool kept =
-            is(action, QKeySequence::Paste) || is(action, QKeySequence::SelectAll) ||
-            (shown && (is(action, QKeySequence::Copy) || is(action, QKeySequence::Cut)));
+        const bool kept = (is(action, QKeySequence::Copy) && shown) ||
+                          (is(action, QKeySequence::Cut) && shown && editable) ||
+                          (is(action, QKeySequence::Paste) && editable) ||
+                          (is(action, QKeySequence::SelectAll) && (shown || editable));
         if (!kept) menu->removeAction(action);
     }
     return menu;

@@ -13,9 +13,10 @@ class QVBoxLayout;
 
 namespace quillon {
 
-// The edit menu of a password field: paste and select-all while it is obscured, copy and cut too
-// while it is shown, so an obscured password cannot be taken out. It deletes itself on closing.
-QMenu* passwordEditMenu(QLineEdit* field);
+// The edit menu of a field: copy only while its text shows (an obscured password cannot be taken
+// out), cut and paste only while it is editable, select-all unless it is both obscured and
+// read-only (then the menu is empty). It deletes itself on closing.
+QMenu* fieldEditMenu(QLineEdit* field);
 
 // The eye of a password field: the visibility mark while the password shows, the struck-through
 // one while it is hidden. It takes no keyboard focus.
