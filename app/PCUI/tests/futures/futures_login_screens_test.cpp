@@ -21,6 +21,7 @@
 #include "app/DataBase/trading/futures_manager.h"
 #include "app/DataBase/trading/futures_records.h"
 #include "app/PCData/config.h"
+#include "app/PCData/http_transport.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/trading/futures/dara_dedov_panel.h"
 #include "app/PCUI/trading/futures/futu_daily_statement.h"
@@ -35,6 +36,7 @@
 #include "app/UI/common/routes/navigator.h"
 #include "app/generated/l10n.h"
 #include "engine/core/engine_window.h"
+#include "engine/core/ports.h"
 #include "sandbox/services/futures/futures_config_service.h"
 
 namespace quillon {
@@ -382,6 +384,33 @@ TEST_F(FuturesScreens, TheEyeShowsAndHidesAllThreePasswordsTogether) {
                                            : QStringList{"Ctrl+V", "Ctrl+A"};
         EXPECT_EQ(names, expected) << names.join(',').toStdString();
     }
+}
+
+TEST_F(FuturesScreens, TheBrokersTransferRulesComeWithItsConfigurationAndTheirPageIsServed) {
+    {
+        engine::Engine::Scope scope(window());
+        FuturesCache::GetInstance().getFutuAConfig();
+    }
+    ASSERT_TRUE(pump([] { return !FuturesCache::GetInstance().brokerConfig.empty(); }));
+    std::optional<HttpTransport::Answer> page;
+    {
+        engine::Engine::Scope scope(window());
+        FuturesManager& manager = FuturesManager::GetInstance();
+        manager.brokerID = "9999";
+        const auto rule = manager.getFutuMoneyRule();
+        ASSERT_TRUE(rule.has_value());
+        EXPECT_EQ(*rule, http_.baseUrl() + "/futu/money_rule.html");
+        engine::PortRegistry::current()
+            .find<HttpTransport>()
+            ->request({.url = *rule})
+            .then([&page](const engine::Result<HttpTransport::Answer>& answer) {
+                if (answer.ok()) page = *answer;
+            });
+    }
+    ASSERT_TRUE(pump([&] { return page.has_value(); }));
+    EXPECT_EQ(page->status, 200);
+    const std::string body(page->body.begin(), page->body.end());
+    EXPECT_NE(body.find("出入金规则"), std::string::npos);
 }
 
 TEST_F(FuturesScreens, TheLoginFieldsMenusFollowWhetherTheTextShowsAndCanBeEdited) {
