@@ -31,6 +31,31 @@ QIcon closeIcon(int side) {
 
 }  // namespace
 
+QLabel* homeQrcode(int side, QWidget* parent, std::function<void()> loaded) {
+    auto* image = new QLabel(parent);
+    image->setFixedSize(side, side);
+    image->setScaledContents(true);
+    // The placeholder while the code loads.
+    image->setStyleSheet(QStringLiteral("background: %1;").arg(SkinMgr::MinorBg().name()));
+    const std::string url = Config::GetInstance().getString("HomeQrcode", "");
+    HttpTransport* http = engine::PortRegistry::current().find<HttpTransport>();
+    if (url.empty() || !http) return image;
+    QPointer<QLabel> target(image);
+    http->request({.url = url})
+        .then([target,
+               loaded = std::move(loaded)](const engine::Result<HttpTransport::Answer>& answer) {
+            if (!target || !answer.ok() || answer->status != 200) return;
+            QPixmap pixmap;
+            const auto& bytes = answer->body;
+            pixmap.loadFromData(bytes.data(), static_cast<uint>(bytes.size()));
+            if (pixmap.isNull()) return;
+            target->setStyleSheet({});
+            target->setPixmap(pixmap);
+            if (loaded) loaded();
+        });
+    return image;
+}
+
 OpenAccountPanel::OpenAccountPanel(std::function<void()> close, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("openAccountPanel"));
     setFixedSize(scaledPx(280), scaledPx(250));
@@ -53,13 +78,11 @@ OpenAccountPanel::OpenAccountPanel(std::function<void()> close, QWidget* parent)
     column->addLayout(top);
 
     column->addSpacing(scaledPx(10));
-    image_ = new QLabel(this);
+    QPointer<OpenAccountPanel> self(this);
+    image_ = homeQrcode(scaledPx(144), this, [self] {
+        if (self) self->loaded_ = true;
+    });
     image_->setObjectName(QStringLiteral("openAccountQrcode"));
-    const int side = scaledPx(144);
-    image_->setFixedSize(side, side);
-    image_->setScaledContents(true);
-    // The placeholder while the code loads.
-    image_->setStyleSheet(QStringLiteral("background: %1;").arg(SkinMgr::MinorBg().name()));
     column->addWidget(image_, 0, Qt::AlignHCenter);
     column->addSpacing(scaledPx(10));
     column->addSpacing(scaledPx(10));
@@ -72,21 +95,6 @@ OpenAccountPanel::OpenAccountPanel(std::function<void()> close, QWidget* parent)
     text->setAlignment(Qt::AlignHCenter);
     column->addWidget(text);
     column->addStretch(1);
-
-    const std::string url = Config::GetInstance().getString("HomeQrcode", "");
-    HttpTransport* http = engine::PortRegistry::current().find<HttpTransport>();
-    if (url.empty() || !http) return;
-    QPointer<OpenAccountPanel> self(this);
-    http->request({.url = url}).then([self](const engine::Result<HttpTransport::Answer>& answer) {
-        if (!self || !answer.ok() || answer->status != 200) return;
-        QPixmap pixmap;
-        const auto& bytes = answer->body;
-        pixmap.loadFromData(bytes.data(), static_cast<uint>(bytes.size()));
-        if (pixmap.isNull()) return;
-        self->image_->setStyleSheet({});
-        self->image_->setPixmap(pixmap);
-        self->loaded_ = true;
-    });
 }
 
 }  // namespace quillon

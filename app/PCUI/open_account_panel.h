@@ -9,6 +9,11 @@ class QLabel;
 
 namespace quillon {
 
+// The download QR code of the configuration value "HomeQrcode", `side` pixels square, fetched
+// through the window's HTTP port; the skin's minor background while it loads and when it fails.
+// `loaded` runs once the picture shows.
+QLabel* homeQrcode(int side, QWidget* parent, std::function<void()> loaded = {});
+
 // The account-opening pop-up's content: a close button, the download QR code of the
 // configuration value "HomeQrcode" (through the window's HTTP port) and the line asking to
 // scan it.

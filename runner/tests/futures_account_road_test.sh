@@ -45,8 +45,8 @@ app_logged() {
 }
 
 # Points of the futures login form and of the user menu's futures card.
-readonly futures_item_up=115 broker_box=(326 191) sandbox_broker=(215 262)
-readonly futu_account=(326 239) futu_password=(326 287) futu_stay=(85 331) futu_login=(284 378)
+readonly futures_item_up=115 broker_box=(326 237) sandbox_broker=(215 308)
+readonly futu_account=(326 285) futu_password=(326 333) futu_stay=(85 377) futu_login=(284 423)
 readonly avatar_from_right=35 card_info_from_right=237 card_info_y=163
 
 open_login_form() {
@@ -67,10 +67,10 @@ futures_log_in() {
     # Each entry carries its broker's picture: blue for the simulated and the sandbox broker,
     # green for the second one.
     local blue green
-    blue=$(($(road_pixels_near broker_menu 100 200 320 130 617af2) -
-      $(road_pixels_near form_empty 100 200 320 130 617af2)))
-    green=$(($(road_pixels_near broker_menu 100 200 320 130 08a68c) -
-      $(road_pixels_near form_empty 100 200 320 130 08a68c)))
+    blue=$(($(road_pixels_near broker_menu 100 246 320 130 617af2) -
+      $(road_pixels_near form_empty 100 246 320 130 617af2)))
+    green=$(($(road_pixels_near broker_menu 100 246 320 130 08a68c) -
+      $(road_pixels_near form_empty 100 246 320 130 08a68c)))
     [ "$blue" -gt 40 ] && [ "$green" -gt 20 ] ||
       fail "the broker menu shows no broker icons (blue $blue, green $green)"
     step "the broker menu shows the brokers' icons"

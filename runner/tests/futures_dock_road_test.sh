@@ -53,15 +53,15 @@ futures_item() { click_at 28 $((wh - 115)); }
 futures_item
 step "opened the futures item"
 sleep 2
-click_at 326 191
+click_at 326 237
 sleep 1
-click_at 215 262
+click_at 215 308
 step "chose the sandbox broker"
-click_at 326 239
+click_at 326 285
 xdotool type --delay 40 "0815"
-click_at 326 287
+click_at 326 333
 xdotool type --delay 40 "futu-pass"
-click_at 284 378
+click_at 284 423
 step "pressed login"
 sleep 2
 notice_h=$((wh - 60 < 770 ? wh - 60 : 770))
@@ -142,9 +142,9 @@ futures_item
 step "opened the futures item after the restart"
 sleep 2
 seen="$(grep -rhsF "期货持仓回调(带数据) 1, rb2409_0_1" "$work/home" --include='*tradeLog*' | wc -l)"
-click_at 326 287
+click_at 326 333
 xdotool type --delay 40 "futu-pass"
-click_at 284 378
+click_at 284 423
 step "logged in to the futures account again"
 for _ in $(seq 100); do
   now="$(grep -rhsF "期货持仓回调(带数据) 1, rb2409_0_1" "$work/home" --include='*tradeLog*' | wc -l)"

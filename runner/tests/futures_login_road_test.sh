@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The futures account login as a user meets it, with the real terminal and the sandbox as separate
 # processes under a private X server: after the demo login, the futures item of the left toolbar
-# opens the broker login form; the brokers are listed simulated first; a login with the sandbox
+# opens the broker login form beside its account-opening column (the QR code when the sandbox
+# serves one, the sweeping scan line); the brokers are listed simulated first; a login with the sandbox
 # broker's account first shows the risk notice, whose confirm button does nothing until the text
 # has been scrolled to its end; a wrong password is refused with its notice; with the right one the login runs
 # through the futures gateway to the account list and the books, the day's statement is shown and
@@ -36,17 +37,54 @@ click_at 28 $((wh - 115))
 step "opened the futures item"
 sleep 2
 road_shot form
+# The account-opening column beside the form: the QR code of "HomeQrcode" in its 144-pixel box,
+# the placeholder's flat ground while the sandbox serves no such picture.
+qr_box=(556 222 140 140)
+qr_url="$(python3 -c '
+import json, sys
+def find(node):
+    if isinstance(node, dict):
+        for key, value in node.items():
+            if key == "HomeQrcode" and isinstance(value, str): return value
+            found = find(value)
+            if found: return found
+    return ""
+print(find(json.load(open(sys.argv[1]))))' "$override")"
+if [ -n "$qr_url" ] && curl -sf -o "$work/qr.png" "$qr_url" && [ -s "$work/qr.png" ]; then
+  light="$(road_pixels_near form "${qr_box[@]}" FFFFFF 60)"
+  dark="$(road_pixels_near form "${qr_box[@]}" 000000 60)"
+  [ "$light" -gt 500 ] && [ "$dark" -gt 500 ] ||
+    fail "the login form's QR code is not drawn (light $light, dark $dark)"
+  step "the account-opening column shows the QR code"
+else
+  step "the sandbox serves no QR picture: the column keeps its placeholder"
+fi
+# The scan line moves over its icon: two pictures a moment apart differ there.
+sleep 0.3
+road_shot form_later
+scan_changed="$(python3 -c '
+import subprocess, sys
+def crop(name, x, y, w, h):
+    data = subprocess.run(["convert", name, "ppm:-"], capture_output=True, check=True).stdout
+    parts = data.split(maxsplit=4)
+    width, body = int(parts[1]), parts[4]
+    return b"".join(body[3 * ((y + r) * width + x):3 * ((y + r) * width + x + w)] for r in range(h))
+box = (541, 383, 36, 36)
+print(1 if crop(sys.argv[1] + "/form.png", *box) != crop(sys.argv[1] + "/form_later.png", *box)
+      else 0)' "$work")"
+[ "$scan_changed" = 1 ] || fail "the scan line of the account-opening column stands still"
+step "the scan line sweeps over its icon"
 # The broker selector; its menu lists the simulated broker, then the sandbox's, then the other.
-click_at 326 191
+click_at 326 237
 sleep 1
 road_shot brokers
-click_at 215 262
+click_at 215 308
 step "chose the sandbox broker"
-click_at 326 239
+click_at 326 285
 xdotool type --delay 40 "0815"
-click_at 326 287
+click_at 326 333
 xdotool type --delay 40 "wrong-pass"
-click_at 284 378
+click_at 284 423
 step "pressed login with a wrong password"
 sleep 2
 road_shot notice
@@ -69,10 +107,10 @@ road_shot wrong_password
 click_at $((ww - 60)) $((wh - 60))
 sleep 0.5
 # Once confirmed, the notice does not come again.
-click_at 326 287
+click_at 326 333
 xdotool key ctrl+a BackSpace
 xdotool type --delay 40 "futu-pass"
-click_at 284 378
+click_at 284 423
 step "pressed login with the right password"
 wait_logged "期货登录回调"
 wait_logged "是否登录是"

@@ -56,6 +56,11 @@ click_at "$transfer_tab_x" "$tabs_y"
 wait_more 0 "期货转账流水回调 20 还有更多"
 step "the transfer tab lists the first page of the transfer history"
 road_shot transfer_tab
+# The tip beside the bank account: the bank password is not kept.
+xdotool mousemove $((wx + 463)) $((wy + wh - 202))
+sleep 1
+road_shot transfer_bank_tip
+xdotool mousemove $((wx + 700)) $((wy + 200))
 
 # A deposit to the first bank, which asks its bank password.
 type_into "$amount_x" "$amount_y" 12.5
@@ -186,5 +191,28 @@ wait_more "$rates" "sendTradeMsgPacket 3048"
 step "found the rebar contracts by their initials and asked the first one's rates"
 sleep 1.5
 road_shot contract_rates
+# Sideways the rates move under the code column, which stays.
+xdotool mousemove $((wx + 900)) $((wy + table_row_y + 60))
+sleep 0.5
+road_shot contracts_before_sideways
+xdotool click --repeat 20 --delay 30 7
+sleep 1
+road_shot contracts_sideways
+code_column="$(python3 -c '
+import subprocess, sys
+def crop(name, x, y, w, h):
+    data = subprocess.run(["convert", name, "ppm:-"], capture_output=True, check=True).stdout
+    parts = data.split(maxsplit=4)
+    width, body = int(parts[1]), parts[4]
+    return b"".join(body[3 * ((y + r) * width + x):3 * ((y + r) * width + x + w)] for r in range(h))
+top = int(sys.argv[2]) - 230
+before = sys.argv[1] + "/contracts_before_sideways.png"
+after = sys.argv[1] + "/contracts_sideways.png"
+code = (510, top, 80, 120)
+rates = (760, top, 200, 120)
+print("%d %d" % (crop(before, *code) == crop(after, *code), crop(before, *rates) != crop(after, *rates)))
+' "$work" "$wh")"
+[ "$code_column" = "1 1" ] || fail "the inquiry's code column did not stay while its rates scrolled ($code_column)"
+step "the inquiry's rates scrolled sideways under its code column"
 road_still_up "after the transfers, history, exercise and inquiry road"
 echo "ok: the futures transfers, history, exercise and inquiry road"

@@ -604,18 +604,18 @@ road_futures_login() {
   click_at 28 $((wh - 115))
   step "opened the futures item"
   sleep 2
-  click_at 326 191
+  click_at 326 237
   sleep 1
-  click_at 215 262
+  click_at 215 308
   step "chose the sandbox broker"
-  click_at 326 239
+  click_at 326 285
   xdotool type --delay 40 "0815"
-  click_at 326 287
+  click_at 326 333
   xdotool type --delay 40 "futu-pass"
   # Staying online lets a new connection resume the login.
-  click_at 95 331
+  click_at 95 377
   road_shot futures_login_form
-  click_at 284 378
+  click_at 284 423
   step "pressed login"
   sleep 2
   local notice_h=$((wh - 60 < 770 ? wh - 60 : 770))

@@ -185,7 +185,7 @@ step "opened the futures item"
 sleep 2
 road_shot second_futures
 # Its login form's close, so the simulated dock shows.
-click_at 482 112
+click_at 737 113
 sleep 1
 # The simulated item: the second account's own card, no pending order.
 click_at 28 $((wh - 55))

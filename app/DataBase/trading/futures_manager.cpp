@@ -290,6 +290,17 @@ bool FuturesManager::isAutoLoginShow(const std::string& brokerId) const {
     return it != autoLogin.end() && it->second;
 }
 
+std::optional<std::string> FuturesManager::getFutuMoneyRule() const {
+    const auto it = brokerMoneyRule.find(brokerID);
+    if (it == brokerMoneyRule.end() || it->second.empty()) return std::nullopt;
+    const std::string& rule = it->second;
+    if (rule.starts_with("http://") || rule.starts_with("https://")) return rule;
+    // A broker may name the configuration key that holds its rules' address instead.
+    const std::string address = Config::GetInstance().getString(rule, "");
+    if (address.empty()) return std::nullopt;
+    return address;
+}
+
 // ---- Session ------------------------------------------------------------------------------
 
 void FuturesManager::futuresLogin(const std::string& brokerId, const std::string& userId,

@@ -64,6 +64,9 @@ class FuturesManager : public engine::Singleton<FuturesManager> {
     // The web user service's body: the JSON bytes XORed with the decimal text of key + offset.
     static std::string stringEncryption(std::int64_t key, std::string_view json);
     bool isAutoLoginShow(const std::string& brokerId) const;
+    // The address of the current broker's transfer rules ("moneyRule": an address, or the
+    // configuration key of one); none when it names none.
+    std::optional<std::string> getFutuMoneyRule() const;
 
     // ---- Session ----
     void futuresLogin(const std::string& brokerId, const std::string& userId,

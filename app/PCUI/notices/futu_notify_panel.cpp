@@ -143,7 +143,7 @@ void FutuNotifyPanel::selectListSelect(int row) {
 
 void FutuNotifyPanel::fitColumns() {
     // The body column takes what the time and title leave, instead of sharing out the rest.
-    const auto widths = columnWidths(getWidth(window()->width(), UiScale::factor()));
+    const auto widths = columnWidths(availableWidth(*this));
     initControl(kTitleKeys, {widths.begin(), widths.end()});
 }
 

@@ -17,8 +17,16 @@ CalendarService::CalendarService() : CalendarService(Settings{}) {}
 CalendarService::CalendarService(Settings settings) : settings_(std::move(settings)) {}
 
 std::string CalendarService::defaultTradeTime() {
-    // Code (empty: the whole market), market, sessions in China time, kind.
+    // Code (empty: the whole market), market, sessions in China time, kind. The socket library
+    // keys the Shanghai, energy and financial exchanges by product (kind 2 with a code): the
+    // reference instrument "rb888.SHF" of the trading-day test is one of them.
     return "code,market,sessions,type\n"
+           "rb,SHF,21:00-23:00|9:00-10:15|10:30-11:30|13:30-15:00,2\n"
+           "au,SHF,21:00-2:30|9:00-10:15|10:30-11:30|13:30-15:00,2\n"
+           "ag,SHF,21:00-2:30|9:00-10:15|10:30-11:30|13:30-15:00,2\n"
+           "cu,SHF,21:00-1:00|9:00-10:15|10:30-11:30|13:30-15:00,2\n"
+           "sc,INE,21:00-2:30|9:00-10:15|10:30-11:30|13:30-15:00,2\n"
+           "IF,CF,9:30-11:30|13:00-15:00,2\n"
            ",SHF,21:00-2:30|9:00-10:15|10:30-11:30|13:30-15:00,2\n"
            ",INE,21:00-2:30|9:00-10:15|10:30-11:30|13:30-15:00,2\n"
            ",DCE,21:00-23:00|9:00-10:15|10:30-11:30|13:30-15:00,2\n"

@@ -11,7 +11,7 @@ using Json = nlohmann::ordered_json;
 constexpr const char* kJson = "application/json; charset=utf-8";
 
 Json broker(const std::string& id, const std::string& name, const std::string& icon,
-            const std::string& sortTag) {
+            const std::string& sortTag, const std::string& moneyRule) {
     return Json{{"brokerid", id},
                 {"name", name},
                 {"describe", name + "期货公司"},
@@ -20,7 +20,8 @@ Json broker(const std::string& id, const std::string& name, const std::string& i
                 {"msgtype", "9"},
                 {"contact", "400-820-9999/021-5555"},
                 {"errorLogin", "5"},
-                {"sorttag", sortTag}};
+                {"sorttag", sortTag},
+                {"moneyRule", moneyRule}};
 }
 
 std::optional<std::int64_t> keyOf(const httplib::Request& request) {
@@ -54,17 +55,25 @@ std::string FuturesConfigService::riskNoticeText() {
     return text + "\n本人已阅读并理解上述风险。";
 }
 
-Json FuturesConfigService::brokerConfig(const std::string& imageBase) const {
+std::string FuturesConfigService::moneyRuleText() {
+    return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>出入金规则</title></head>"
+           "<body><h1>出入金规则</h1><p>交易日8:45-15:30、20:30-次日凌晨2:30可入金；"
+           "交易日9:03-15:30可出金，夜盘不支持出金。</p></body></html>";
+}
+
+Json FuturesConfigService::brokerConfig(const std::string& imageBase,
+                                        const std::string& moneyRule) const {
     const Json trade{
         {"block", Json::array()},
         {"default", settings_.brokerId},
         {"brokers",
-         {broker(settings_.secondBrokerId, "澄湖", imageBase + "/futu_icon_1.png", "2"),
-          broker(settings_.brokerId, "沙盒", imageBase + "/futu_icon_0.png", "1")}}};
+         {broker(settings_.secondBrokerId, "澄湖", imageBase + "/futu_icon_1.png", "2", moneyRule),
+          broker(settings_.brokerId, "沙盒", imageBase + "/futu_icon_0.png", "1", moneyRule)}}};
     const Json sim{
         {"block", Json::array()},
         {"default", settings_.simBrokerId},
-        {"brokers", {broker(settings_.simBrokerId, "仿真", imageBase + "/futu_icon_0.png", "0")}}};
+        {"brokers",
+         {broker(settings_.simBrokerId, "仿真", imageBase + "/futu_icon_0.png", "0", moneyRule)}}};
     return Json{{"trade", trade}, {"sim", trade}, {"simPrd", sim}, {"simTest", sim}};
 }
 
@@ -81,8 +90,15 @@ void FuturesConfigService::setUserTable(std::int64_t uid,
 }
 
 void FuturesConfigService::mount(httplib::Server& server) {
-    server.Get(settings_.configPath, [this](const httplib::Request&, httplib::Response& response) {
-        response.set_content(brokerConfig(settings_.iconBase).dump(), kJson);
+    server.Get(
+        settings_.configPath, [this](const httplib::Request& r, httplib::Response& response) {
+            // The rules page on the host the terminal asked.
+            const std::string host = r.get_header_value("Host");
+            const std::string rule = host.empty() ? "" : "http://" + host + settings_.moneyRulePath;
+            response.set_content(brokerConfig(settings_.iconBase, rule).dump(), kJson);
+        });
+    server.Get(settings_.moneyRulePath, [](const httplib::Request&, httplib::Response& response) {
+        response.set_content(moneyRuleText(), "text/html; charset=utf-8");
     });
     server.Get(settings_.bankPath, [](const httplib::Request&, httplib::Response& response) {
         response.set_content(Json{{"bankList", {{{"bankID", "1"}}, {{"bankID", "5"}}}}}.dump(),

@@ -22,6 +22,8 @@ class FuturesConfigService {
         std::string configPath = "/config/futures/fut_trade_config.txt";
         std::string bankPath = "/config/futures/bank_not_passwd.txt";
         std::string riskPath = "/futu/risk_agreement.txt";
+        // The brokers' page of transfer rules.
+        std::string moneyRulePath = "/futu/money_rule.html";
         std::string getUserPath = "/user-futu";
         std::string setUserPath = "/set-user-futu";
         std::int64_t offset = 52013;
@@ -39,9 +41,12 @@ class FuturesConfigService {
     void mount(httplib::Server& server);
     nlohmann::ordered_json configOverride(const std::string& baseUrl) const;
 
-    // The configuration file, with the icons named below `imageBase`.
-    nlohmann::ordered_json brokerConfig(const std::string& imageBase) const;
+    // The configuration file, with the icons named below `imageBase` and the transfer rules at
+    // `moneyRule`.
+    nlohmann::ordered_json brokerConfig(const std::string& imageBase,
+                                        const std::string& moneyRule = {}) const;
     static std::string riskNoticeText();
+    static std::string moneyRuleText();
     // The body unscrambled with the request key.
     static std::string unscramble(std::string_view body, std::int64_t key, std::int64_t offset);
 

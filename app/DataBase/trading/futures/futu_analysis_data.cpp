@@ -6,6 +6,7 @@
 
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
+#include "app/DataBase/trading/futures/futures_contracts.h"
 #include "app/DataBase/trading/futures_manager.h"
 #include "app/DataBase/trading/futures_records.h"
 #include "app/NetModule/events/kline_order_topics.h"
@@ -26,19 +27,15 @@ std::string exchangeSuffix(const std::string& exchange) {
     return exchange;
 }
 
-std::int64_t midnight(QDate day) {
-    return day.startOfDay().toSecsSinceEpoch();
-}
-
 }  // namespace
 
 std::int64_t FutuAnalysisDataManger::GetNextTime(int n, char kind, QDate today) {
     // Calendar days, not multiples of 86400 s: a summer-time change must not move a bucket off
     // its midnight (and its label onto the day before).
-    if (kind == '0') return midnight(today.addDays(-n));
-    if (kind == '1') return midnight(today.addDays(1 - today.dayOfWeek() - 7 * n));
+    if (kind == '0') return FuturesContracts::getUtcTimeByYMD(today.addDays(-n));
+    if (kind == '1') return FuturesContracts::getUtcTimeByYMDWeek(today.addDays(-7 * n));
     const QDate first(today.year(), today.month(), 1);
-    return midnight(first.addMonths(-n));
+    return FuturesContracts::getUtcTimeByYMD(first.addMonths(-n));
 }
 
 std::optional<std::string> FutuAnalysisDataManger::getCNName(const std::string& key) {

@@ -1,5 +1,6 @@
 #include "app/DataBase/trading/futures/futures_contracts.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <array>
 #include <charconv>
@@ -13,6 +14,7 @@
 #include "app/DataBase/trading/futures/transaction_def.h"
 #include "app/DataBase/trading/futures_manager.h"
 #include "app/NetModule/events/notify_center.h"
+#include "app/PCData/NetModule/socket_helper.h"
 #include "app/PCData/config.h"
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/global_files.h"
@@ -37,6 +39,9 @@ constexpr std::array<ExchangeMarket, 6> kExchanges{{{"SHFE", "SHF"},
                                                     {"CFFEX", "CF"},
                                                     {"INE", "INE"},
                                                     {"GFEX", "GFEX"}}};
+
+// The exchanges keep China Standard Time all year.
+constexpr int kExchangeOffsetSeconds = 8 * 3600;
 
 std::vector<std::string_view> split(std::string_view line) {
     std::vector<std::string_view> fields;
@@ -409,6 +414,22 @@ std::string FuturesContracts::getInstrumentUnitTips(const std::string& codeKey,
                                        : TransactionDef::getDoubleString3(margin, format);
     if (text == "0") return plain;
     return plain + ",保证金" + text + "元";
+}
+
+bool FuturesContracts::isTradeDayAt(std::int64_t now) {
+    const QDate day =
+        QDateTime::fromSecsSinceEpoch(now, Qt::OffsetFromUTC, kExchangeOffsetSeconds).date();
+    const QDateTime morning(day, QTime(10, 0), Qt::OffsetFromUTC, kExchangeOffsetSeconds);
+    return SocketHelper::isTradeTime(morning.toSecsSinceEpoch());
+}
+
+std::int64_t FuturesContracts::getUtcTimeByYMD(QDate today) {
+    // The calendar day's own midnight: a summer-time change must not move it.
+    return today.startOfDay().toSecsSinceEpoch();
+}
+
+std::int64_t FuturesContracts::getUtcTimeByYMDWeek(QDate today) {
+    return getUtcTimeByYMD(today.addDays(1 - today.dayOfWeek()));
 }
 
 }  // namespace quillon

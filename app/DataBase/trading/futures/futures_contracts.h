@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include <QDate>
+
 #include "app/DataBase/trading/futures_records.h"
 #include "engine/core/singleton.h"
 
@@ -107,6 +109,14 @@ class FuturesContracts : public engine::Singleton<FuturesContracts> {
     void callContractInfo(const InstrumentMarginRate& rate);
     void callContractInfo2(const InstrumentCommissionRate& rate);
     std::string getInstrumentUnitTips(const std::string& codeKey, std::int64_t hands) const;
+
+    // Whether the exchanges trade on the China calendar day of `now` (seconds since 1970): the
+    // trading calendar, holidays included, is asked about 10:00 of that day. The exchanges'
+    // day, whatever the computer's zone; false while the calendar is not loaded.
+    static bool isTradeDayAt(std::int64_t now);
+    // Seconds since 1970 of 00:00 local time of `today`, and of the Monday of its week.
+    static std::int64_t getUtcTimeByYMD(QDate today = QDate::currentDate());
+    static std::int64_t getUtcTimeByYMDWeek(QDate today = QDate::currentDate());
 
     std::map<std::string, FContractData> futuContracts;
     std::map<std::string, FContractData> optionContracts;

@@ -8,6 +8,7 @@
 
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/settings/setting_data.h"
+#include "app/DataBase/trading/futures/futures_contracts.h"
 #include "app/DataBase/trading/futures_manager.h"
 #include "app/NetModule/events/kline_order_topics.h"
 #include "app/NetModule/events/notify_center.h"
@@ -207,7 +208,7 @@ void FuturesOrderPoints::sendQryHisTradeAmount(int kind) {
     r.BrokerID = FuturesManager::GetInstance().brokerID;
     r.InvestorID = FuturesManager::GetInstance().investorID;
     r.PeriodKind = static_cast<char>('0' + std::clamp(kind, 0, 9));
-    const std::int64_t end = QDate::currentDate().startOfDay().toSecsSinceEpoch();
+    const std::int64_t end = FuturesContracts::getUtcTimeByYMD();
     r.EndTime = static_cast<std::uint64_t>(end);
     r.StartTime = static_cast<std::uint64_t>(end - getHisTradeAmountNum(kind));
     if (auto* out = requests()) out->send(r);

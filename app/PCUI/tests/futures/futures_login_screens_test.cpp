@@ -21,6 +21,7 @@
 #include "app/DataBase/trading/futures_manager.h"
 #include "app/DataBase/trading/futures_records.h"
 #include "app/PCData/config.h"
+#include "app/PCData/http_transport.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/trading/futures/dara_dedov_panel.h"
 #include "app/PCUI/trading/futures/futu_daily_statement.h"
@@ -35,6 +36,7 @@
 #include "app/UI/common/routes/navigator.h"
 #include "app/generated/l10n.h"
 #include "engine/core/engine_window.h"
+#include "engine/core/ports.h"
 #include "sandbox/services/futures/futures_config_service.h"
 
 namespace quillon {
@@ -374,13 +376,65 @@ TEST_F(FuturesScreens, TheEyeShowsAndHidesAllThreePasswordsTogether) {
         for (QLineEdit* field : {page.oldField(), page.newField(), page.confirmField()})
             EXPECT_EQ(field->echoMode(), shown ? QLineEdit::Normal : QLineEdit::Password);
         // Copy and cut only while the passwords show.
-        std::unique_ptr<QMenu> menu(passwordEditMenu(page.newField()));
+        std::unique_ptr<QMenu> menu(fieldEditMenu(page.newField()));
         QStringList names;
         for (const QAction* action : menu->actions())
             names << action->text().section('\t', 1);
         const QStringList expected = shown ? QStringList{"Ctrl+X", "Ctrl+C", "Ctrl+V", "Ctrl+A"}
                                            : QStringList{"Ctrl+V", "Ctrl+A"};
         EXPECT_EQ(names, expected) << names.join(',').toStdString();
+    }
+}
+
+TEST_F(FuturesScreens, TheBrokersTransferRulesComeWithItsConfigurationAndTheirPageIsServed) {
+    {
+        engine::Engine::Scope scope(window());
+        FuturesCache::GetInstance().getFutuAConfig();
+    }
+    ASSERT_TRUE(pump([] { return !FuturesCache::GetInstance().brokerConfig.empty(); }));
+    std::optional<HttpTransport::Answer> page;
+    {
+        engine::Engine::Scope scope(window());
+        FuturesManager& manager = FuturesManager::GetInstance();
+        manager.brokerID = "9999";
+        const auto rule = manager.getFutuMoneyRule();
+        ASSERT_TRUE(rule.has_value());
+        EXPECT_EQ(*rule, http_.baseUrl() + "/futu/money_rule.html");
+        engine::PortRegistry::current()
+            .find<HttpTransport>()
+            ->request({.url = *rule})
+            .then([&page](const engine::Result<HttpTransport::Answer>& answer) {
+                if (answer.ok()) page = *answer;
+            });
+    }
+    ASSERT_TRUE(pump([&] { return page.has_value(); }));
+    EXPECT_EQ(page->status, 200);
+    const std::string body(page->body.begin(), page->body.end());
+    EXPECT_NE(body.find("出入金规则"), std::string::npos);
+}
+
+TEST_F(FuturesScreens, TheLoginFieldsMenusFollowWhetherTheTextShowsAndCanBeEdited) {
+    engine::Engine::Scope scope(window());
+    QLineEdit field;
+    const auto names = [&] {
+        std::unique_ptr<QMenu> menu(fieldEditMenu(&field));
+        QStringList out;
+        for (const QAction* action : menu->actions())
+            out << action->text().section('\t', 1);
+        return out;
+    };
+    struct Case {
+        bool shown, readOnly;
+        QStringList expected;
+    };
+    for (const Case& c :
+         std::vector<Case>{{false, true, {}},
+                           {false, false, {"Ctrl+V", "Ctrl+A"}},
+                           {true, true, {"Ctrl+C", "Ctrl+A"}},
+                           {true, false, {"Ctrl+X", "Ctrl+C", "Ctrl+V", "Ctrl+A"}}}) {
+        field.setEchoMode(c.shown ? QLineEdit::Normal : QLineEdit::Password);
+        field.setReadOnly(c.readOnly);
+        EXPECT_EQ(names(), c.expected) << c.shown << c.readOnly;
     }
 }
 

@@ -493,7 +493,7 @@ TEST_F(SimulatedScreens, TheHistoryTableAsksForItsRangeAndOnlyItsAccount) {
     ASSERT_EQ(sent_->sent, (std::vector<std::string>{first}));
     EXPECT_EQ(history.startText(), today.addDays(-30).toString("yyyy-MM-dd"));
     EXPECT_TRUE(history.placeholderShown());
-    EXPECT_EQ(history.findChild<QLabel*>("tradingTablePlaceholder")->text(), "暂无订单");
+    EXPECT_EQ(history.findChild<QLabel*>("tradingTableEmptyText")->text(), "暂无订单");
 
     // One day picked, even end before start: that whole local day.
     const QDate day(2024, 3, 1);

@@ -9,8 +9,13 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTest>
+#include <array>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
@@ -27,14 +32,23 @@
 #include "app/NetModule/events/notify_center.h"
 #include "app/NetModule/events/transfer_topics.h"
 #include "app/NetModule/tests/net_test_support.h"
+#include "app/PCData/NetModule/socket_helper.h"
+#include "app/PCData/config.h"
+#include "app/PCData/global_files.h"
+#include "app/PCData/global_processes.h"
+#include "app/PCData/global_startup.h"
 #include "app/PCUI/trading/dock/trading_table.h"
 #include "app/PCUI/trading/futures/futu_exercise_orders.h"
 #include "app/PCUI/trading/futures/futu_exercise_panel.h"
 #include "app/PCUI/trading/futures/futu_history_tables.h"
+#include "app/PCUI/trading/futures/futu_password_page.h"
 #include "app/PCUI/trading/futures/futures_discrepancy_panel.h"
 #include "app/PCUI/trading/futures_inquire/futu_contract_panel.h"
 #include "app/UI/common/dates/sel_calendar_panel.h"
+#include "app/UI/common/popups/my_tool_tip.h"
+#include "engine/core/application.h"
 #include "engine/core/ports.h"
+#include "sandbox/services/calendar/calendar_service.h"
 
 namespace quillon {
 namespace {
@@ -122,28 +136,120 @@ class TransferScreens : public net_test::Windows {
     std::optional<engine::Engine::Scope> scope_;
 };
 
-TEST(TransferHoursTable, DepositAndWithdrawalHoursIncludeTheirEnds) {
+// The computer's zone for a while; the transfer hours and the trading days are the exchanges'.
+class ZoneScope {
+  public:
+    explicit ZoneScope(const char* zone) {
+        if (const char* old = std::getenv("TZ")) old_ = old;
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~ZoneScope() {
+        if (old_)
+            setenv("TZ", old_->c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+
+  private:
+    std::optional<std::string> old_;
+};
+
+constexpr std::array<const char*, 2> kZones{"America/New_York", "Asia/Shanghai"};
+
+// A moment given on the exchanges' clock (China Standard Time).
+QDateTime china(const char* at) {
+    QDateTime t = QDateTime::fromString(at, "yyyy-MM-dd HH:mm:ss.zzz");
+    t.setOffsetFromUtc(8 * 3600);
+    return t;
+}
+
+// The sessions the sandbox serves, with New Year's Day and two days of February 2027 closed.
+void loadServedCalendar() {
+    GlobalFiles::SaveToString("natives/tradetime.csv",
+                              sandbox::CalendarService::defaultTradeTime());
+    GlobalFiles::SaveToString("natives/holiday.conf",
+                              "[Holiday]\ncount=1\ntyps1=SHF,INE,DCE,CZC,GFEX,CF\n"
+                              "days1=20270101,20270211,20270212\n");
+    ASSERT_TRUE(SocketHelper::initTradeTimeConfig(GlobalStartup::getWritablePath() + "/natives"));
+}
+
+TEST(TransferHoursTable, DepositAndWithdrawalHoursIncludeTheirEndsOnTheExchangesClock) {
     struct Case {
         const char* at;
         bool tradeDay, deposit, withdraw;
     };
-    for (const Case& c : std::vector<Case>{{"2024-01-02 02:00:00.000", true, false, false},
-                                           {"2024-01-02 08:44:59.999", true, false, false},
-                                           {"2024-01-02 08:45:00.000", true, true, false},
-                                           {"2024-01-02 09:02:59.000", true, true, false},
-                                           {"2024-01-02 09:03:00.000", true, true, true},
-                                           {"2024-01-02 15:30:00.000", true, true, true},
-                                           {"2024-01-02 15:30:00.001", true, false, false},
-                                           {"2024-01-02 20:30:00.000", true, true, false},
-                                           {"2024-01-02 23:59:00.000", true, true, false},
-                                           {"2024-01-06 10:00:00.000", false, false, false}}) {
-        const QDateTime now = QDateTime::fromString(c.at, "yyyy-MM-dd HH:mm:ss.zzz");
-        const TransferHours h = TransferHours::at(now, c.tradeDay);
-        EXPECT_EQ(h.depositOpen, c.deposit) << c.at;
-        EXPECT_EQ(h.withdrawOpen, c.withdraw) << c.at;
+    for (const char* zone : kZones) {
+        ZoneScope scope(zone);
+        for (const Case& c : std::vector<Case>{{"2024-01-02 02:00:00.000", true, false, false},
+                                               {"2024-01-02 08:44:59.999", true, false, false},
+                                               {"2024-01-02 08:45:00.000", true, true, false},
+                                               {"2024-01-02 09:02:59.000", true, true, false},
+                                               {"2024-01-02 09:03:00.000", true, true, true},
+                                               {"2024-01-02 15:30:00.000", true, true, true},
+                                               {"2024-01-02 15:30:00.001", true, false, false},
+                                               {"2024-01-02 20:30:00.000", true, true, false},
+                                               {"2024-01-02 23:59:00.000", true, true, false},
+                                               {"2024-01-06 10:00:00.000", false, false, false}}) {
+            // The same moment as the computer's own time: the zone it is read in changes
+            // nothing.
+            const QDateTime now = china(c.at).toLocalTime();
+            const TransferHours h = TransferHours::at(now, c.tradeDay);
+            EXPECT_EQ(h.depositOpen, c.deposit) << c.at << " " << zone;
+            EXPECT_EQ(h.withdrawOpen, c.withdraw) << c.at << " " << zone;
+        }
     }
-    EXPECT_TRUE(isFuturesTradeDay(QDate(2024, 1, 5)));
-    EXPECT_FALSE(isFuturesTradeDay(QDate(2024, 1, 6)));
+}
+
+class TradingDays : public net_test::Windows {};
+
+TEST_F(TradingDays, TheExchangesCalendarDecidesWithItsHolidaysInAnyZone) {
+    {
+        engine::Engine::Scope scope(open("main"));
+        loadServedCalendar();
+        struct Case {
+            const char* at;
+            bool tradeDay;
+        };
+        for (const char* zone : kZones) {
+            ZoneScope zoned(zone);
+            for (const Case& c : std::vector<Case>{
+                     {"2026-12-31 10:00:00.000", true},
+                     // New York's 31 December evening is already the holiday in China.
+                     {"2027-01-01 09:00:00.000", false},
+                     {"2027-01-01 23:59:59.000", false},
+                     {"2027-01-02 10:00:00.000", false},
+                     {"2027-01-04 00:00:00.000", true},
+                     {"2027-02-11 12:00:00.000", false},
+                     {"2027-02-15 20:00:00.000", true}}) {
+                EXPECT_EQ(FuturesContracts::isTradeDayAt(china(c.at).toSecsSinceEpoch()),
+                          c.tradeDay)
+                    << c.at << " " << zone;
+            }
+        }
+    }
+}
+
+TEST_F(TradingDays, TodayAndThisWeekStartAtLocalMidnight) {
+    struct Case {
+        const char* zone;
+        QDate day;
+        std::int64_t midnight, monday;
+    };
+    // 2026-03-08 is the Sunday New York turns to summer time.
+    for (const Case& c :
+         std::vector<Case>{{"Asia/Shanghai", QDate(2026, 3, 11), 1'773'158'400, 1'772'985'600},
+                           {"America/New_York", QDate(2026, 3, 11), 1'773'201'600, 1'773'028'800},
+                           {"America/New_York", QDate(2026, 3, 9), 1'773'028'800, 1'773'028'800},
+                           {"America/New_York", QDate(2026, 3, 8), 1'772'946'000, 1'772'427'600},
+                           {"Asia/Shanghai", QDate(2026, 3, 8), 1'772'899'200, 1'772'380'800}}) {
+        ZoneScope zoned(c.zone);
+        EXPECT_EQ(FuturesContracts::getUtcTimeByYMD(c.day), c.midnight)
+            << c.zone << " " << c.day.toString().toStdString();
+        EXPECT_EQ(FuturesContracts::getUtcTimeByYMDWeek(c.day), c.monday)
+            << c.zone << " " << c.day.toString().toStdString();
+    }
 }
 
 TEST(HistoryRangeTable, ADayRunsFromMidnightToOneSecondBeforeTheNext) {
@@ -231,6 +337,104 @@ TEST_F(TransferScreens, TheBankPasswordFollowsTheChosenAccountAndSuccessEmptiesT
     EXPECT_EQ(sent_->transfers.size(), 2u);
 }
 
+TEST_F(TransferScreens, TheHoursHintReadsClosedOnAnExchangeHolidayInAnyZone) {
+    loadServedCalendar();
+    FuturesDiscrepancyPanel panel;
+    struct Case {
+        const char* at;
+        const char* deposit;
+        const char* withdraw;
+    };
+    for (const char* zone : kZones) {
+        ZoneScope zoned(zone);
+        for (const Case& c : std::vector<Case>{
+                 {"2026-12-31 10:00:00.000", "futuresMoneyTips_00", "futuresMoneyTips_01"},
+                 {"2027-01-01 10:00:00.000", "futuresMoneyTips_02", "futuresMoneyTips_03"},
+                 {"2027-01-04 20:30:00.000", "futuresMoneyTips_00", "futuresMoneyTips_03"}}) {
+            panel.resetTimerShowAt(china(c.at).toLocalTime());
+            EXPECT_EQ(
+                panel.hoursLabel(0)->text().toStdString(),
+                (NScrollControl::text("futuresMoneyTips10") + " " + NScrollControl::text(c.deposit))
+                    .toStdString())
+                << c.at << " " << zone;
+            EXPECT_EQ(panel.hoursLabel(1)->text().toStdString(),
+                      (NScrollControl::text("futuresMoneyTips11") + " " +
+                       NScrollControl::text(c.withdraw))
+                          .toStdString())
+                << c.at << " " << zone;
+        }
+    }
+}
+
+TEST_F(TransferScreens, TheRulesLinkOpensTheBrokersRulesAndTheBankTipFollowsTheBankPassword) {
+    std::vector<std::string> opened;
+    GlobalProcesses::setUrlLauncher([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    FuturesManager& m = FuturesManager::GetInstance();
+    m.brokerMoneyRule = {{"9998", "https://other.example/rule"}};
+    FuturesDiscrepancyPanel panel(&engines_.front()->window());
+    panel.resize(400, 300);
+    panel.show();
+    ASSERT_NE(panel.rulesButton(), nullptr);
+    auto* rules = panel.rulesButton();
+    // The logged-in broker names no rules: nothing opens.
+    QTest::mouseClick(rules, Qt::LeftButton, {}, rules->rect().center());
+    EXPECT_TRUE(opened.empty());
+    m.brokerMoneyRule["9999"] = "http://127.0.0.1:1/futu/money_rule.html";
+    QTest::mouseClick(rules, Qt::LeftButton, {}, rules->rect().center());
+    EXPECT_EQ(opened, std::vector<std::string>{"http://127.0.0.1:1/futu/money_rule.html"});
+    // A broker that names the configuration key of its rules.
+    Config::GetInstance().merge(
+        nlohmann::ordered_json{{"futuMoneyRuleShow", "https://help.example/rules"}});
+    m.brokerMoneyRule["9999"] = "futuMoneyRuleShow";
+    QTest::mouseClick(rules, Qt::LeftButton, {}, rules->rect().center());
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[1], "https://help.example/rules");
+    m.brokerMoneyRule["9999"] = "noSuchKey";
+    QTest::mouseClick(rules, Qt::LeftButton, {}, rules->rect().center());
+    EXPECT_EQ(opened.size(), 2u);
+
+    auto* tip = qobject_cast<MyToolTip*>(panel.bankTip());
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->message(), NScrollControl::text("futu_bank_tips"));
+    EXPECT_FALSE(tip->isHidden());
+    // The second bank asks no bank password, so the tip about it goes too.
+    panel.selectBank(1);
+    EXPECT_TRUE(tip->isHidden());
+    panel.selectBank(0);
+    EXPECT_FALSE(tip->isHidden());
+    EXPECT_TRUE(tip->ensureTooltipVisible());
+    GlobalProcesses::setUrlLauncher({});
+}
+
+TEST_F(TransferScreens, EachPasswordHasItsOwnEyeThatFocusSkips) {
+    FuturesDiscrepancyPanel panel(&engines_.front()->window());
+    panel.resize(400, 300);
+    panel.show();
+    std::vector<QLineEdit*> fields;
+    for (int page = 0; page < 2; ++page)
+        fields.insert(fields.end(), {panel.fundPasswordInput(page), panel.bankPasswordInput(page)});
+    for (int i = 0; i < 3; ++i)
+        fields.push_back(panel.passwordInput(i));
+    for (QLineEdit* field : fields) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        auto* eye = field->findChild<PasswordEye*>();
+        ASSERT_NE(eye, nullptr);
+        EXPECT_EQ(eye->focusPolicy(), Qt::NoFocus);
+        EXPECT_EQ(field->echoMode(), QLineEdit::Password);
+        // A tap shows only its own field's text, a second hides it again.
+        QTest::mouseClick(eye, Qt::LeftButton, {}, eye->rect().center());
+        EXPECT_EQ(field->echoMode(), QLineEdit::Normal);
+        EXPECT_TRUE(eye->open());
+        for (QLineEdit* other : fields)
+            if (other != field) EXPECT_EQ(other->echoMode(), QLineEdit::Password);
+        QTest::mouseClick(eye, Qt::LeftButton, {}, eye->rect().center());
+        EXPECT_EQ(field->echoMode(), QLineEdit::Password);
+    }
+}
+
 TEST_F(TransferScreens, TheFundPasswordChangeChecksItsInputsInOrder) {
     FuturesDiscrepancyPanel panel;
     panel.changePassword();
@@ -263,6 +467,9 @@ TEST_F(TransferScreens, ASimulatedAccountWithoutBankLinksSendsItsTransferToBankZ
     EXPECT_TRUE(panel.bankChoice()->isHidden());
     EXPECT_FALSE(panel.fundPasswordInput(0)->isEnabled());
     EXPECT_EQ(panel.fundPasswordInput(0)->placeholderText(), "....");
+    // Nothing to type, nothing to show.
+    EXPECT_EQ(panel.fundPasswordInput(0)->findChild<PasswordEye*>(), nullptr);
+    EXPECT_EQ(panel.bankPasswordInput(1)->findChild<PasswordEye*>(), nullptr);
     panel.amountInput(0)->setText("100");
     EXPECT_EQ(panel.transferCall(), nullptr);
     ASSERT_EQ(sent_->transfers.size(), 1u);
@@ -454,6 +661,57 @@ TEST_F(TransferScreens, TheInquiryFindsContractsByInitialsAndRatesLandOnTheirOwn
     contracts["hc2505"].hasMargin = true;
     ContractInquiry::sendContractInfo("hc2505");
     EXPECT_EQ(sent_->rates, (std::vector<std::string>{"hc2505"}));
+}
+
+TEST_F(TransferScreens, TheInquirysCodeColumnStaysWhileTheRatesScrollSideways) {
+    auto& contracts = FuturesContracts::GetInstance().futuContracts;
+    for (int i = 0; i < 30; ++i) {
+        FContractData c;
+        c.InstrumentID = "rb25" + std::to_string(10 + i);
+        c.name = "螺纹钢" + c.InstrumentID;
+        c.multiplierText = "10";
+        c.tickText = "1";
+        contracts[c.InstrumentID] = c;
+    }
+    FutuContractPanel table(false, &engines_.front()->window());
+    table.resize(600, 300);
+    table.show();
+    QTableView* frozen = table.frozenView();
+    ASSERT_NE(frozen, nullptr);
+    ASSERT_FALSE(frozen->isHidden());
+    QTableView* body = table.view();
+    EXPECT_EQ(frozen->model(), body->model());
+    EXPECT_EQ(frozen->width(), body->columnWidth(0));
+    for (int c = 1; c < body->model()->columnCount(); ++c)
+        EXPECT_TRUE(frozen->isColumnHidden(c)) << c;
+    const QRect code(frozen->mapTo(&table, QPoint(0, 0)), frozen->size());
+    const QRect rest(code.right() + 1, code.top(), table.width() - code.width() - 20,
+                     code.height());
+    const QImage before = table.grab().toImage();
+    ASSERT_GT(body->horizontalScrollBar()->maximum(), 0);
+    body->horizontalScrollBar()->setValue(body->horizontalScrollBar()->maximum());
+    const QImage sideways = table.grab().toImage();
+    // The code column's picture is the same; the columns beside it moved.
+    EXPECT_EQ(sideways.copy(code), before.copy(code));
+    EXPECT_NE(sideways.copy(rest), before.copy(rest));
+    EXPECT_EQ(frozen->mapTo(&table, QPoint(0, 0)), code.topLeft());
+    // Up and down the two move together, whichever is scrolled.
+    body->verticalScrollBar()->setValue(64);
+    EXPECT_EQ(frozen->verticalScrollBar()->value(), 64);
+    frozen->verticalScrollBar()->setValue(32);
+    EXPECT_EQ(body->verticalScrollBar()->value(), 32);
+    // A tap on the frozen code selects that row as a tap on the body does.
+    const QModelIndex first = frozen->model()->index(frozen->rowAt(2), 0);
+    ASSERT_TRUE(first.isValid());
+    const std::string code0 = table.rowAt(first.row())->code;
+    contracts[code0].hasMargin = false;
+    QTest::mouseClick(frozen->viewport(), Qt::LeftButton, {}, frozen->visualRect(first).center());
+    ASSERT_FALSE(sent_->rates.empty());
+    EXPECT_EQ(sent_->rates.front(), code0);
+    // A search that finds nothing leaves the placeholder uncovered.
+    table.searchBox()->setText("zz");
+    EXPECT_TRUE(frozen->isHidden());
+    EXPECT_TRUE(table.placeholderShown());
 }
 
 }  // namespace

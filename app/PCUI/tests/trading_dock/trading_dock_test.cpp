@@ -5,16 +5,23 @@
 #include <QImage>
 #include <QScrollBar>
 
+#include <QHeaderView>
+#include <QImage>
 #include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QTableView>
 #include <QtTest/QTest>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/settings/setting_data.h"
+#include "app/DataBase/trading/futures/futures_cache.h"
 #include "app/DataBase/trading/futures/futures_contracts.h"
 #include "app/DataBase/trading/futures/futures_positions.h"
 #include "app/DataBase/trading/futures/futures_selection.h"
@@ -23,6 +30,8 @@
 #include "app/NetModule/events/topics.h"
 #include "app/NetModule/tests/net_test_support.h"
 #include "app/PCData/global_startup.h"
+#include "app/PCData/skin_mgr.h"
+#include "app/PCUI/shell/left_panel.h"
 #include "app/PCUI/tests/trading_dock/dock_test_support.h"
 #include "app/PCUI/trading/dock/bottom_panel_master.h"
 #include "app/PCUI/trading/dock/futu_fund_account_panel.h"
@@ -30,8 +39,12 @@
 #include "app/PCUI/trading/dock/futures_account_panels.h"
 #include "app/PCUI/trading/dock/futures_dock.h"
 #include "app/PCUI/trading/dock/trading_table.h"
+#include "app/PCUI/trading/futures/futu_broker_icon.h"
 #include "app/PCUI/trading/simulated/simulated_dock.h"
+#include "app/UI/common/controls/no_data_widget.h"
+#include "app/UI/common/pictures/image_mgr.h"
 #include "app/UI/common/routes/navigator.h"
+#include "app/generated/l10n.h"
 #include "engine/core/engine_window.h"
 #include "engine/tests/engine_test_util.h"
 
@@ -104,22 +117,29 @@ TEST_F(TradingDock, AFuturesLogoutClosesWhicheverDockIsOpen) {
     EXPECT_EQ(resized, 1);
 }
 
-TEST_F(TradingDock, ColumnsFitTheWidthLeftByTheFormsAtEveryScale) {
+TEST_F(TradingDock, ColumnsFitTheWidthLeftByTheFormsAndTheToolbarAtEveryScale) {
     struct Case {
         double scale;
         int windowWidth;
+        double toolbar;
         double available;
     };
-    // Window width / scale − 400 − 16 − 56 − 2.
-    const Case cases[] = {
-        {1.0, 1600, 1126}, {1.25, 2000, 1126}, {1.5, 2400, 1126}, {1.5, 1200, 326}};
+    // Window width / scale − 400 − 16 − toolbar − 2.
+    const Case cases[] = {{1.0, 1600, 56, 1126},
+                          {1.25, 2000, 56, 1126},
+                          {1.5, 2400, 56, 1126},
+                          {1.5, 1200, 56, 326},
+                          {1.0, 1600, 0, 1182}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scale);
-        EXPECT_DOUBLE_EQ(NScrollControl::getWidth(c.windowWidth, c.scale), c.available);
+        EXPECT_DOUBLE_EQ(NScrollControl::getWidth(c.windowWidth, c.scale, c.toolbar), c.available);
     }
     engine::Engine::Scope scope(window());
     GlobalStartup::ScopedScale scaled(1.25);
     window().window().resize(2000, 900);
+    // The window's toolbar: 56 × 1.25 pixels.
+    auto* toolbar = new LeftPanel(&window().window());
+    toolbar->show();
     FutuPositionPanel table(&window().window());
     table.resize(1500, 200);
     table.show();
@@ -135,6 +155,63 @@ TEST_F(TradingDock, ColumnsFitTheWidthLeftByTheFormsAtEveryScale) {
     EXPECT_DOUBLE_EQ(table.contentWidth(), 1926);
     EXPECT_NEAR(table.widths()[0], 120 + 106.0 / 17, 1e-9);
     EXPECT_FALSE(table.changeContentWidthArr());
+    // A hidden toolbar takes no room: its 56 go to the columns.
+    toolbar->hide();
+    EXPECT_TRUE(table.changeContentWidthArr());
+    EXPECT_DOUBLE_EQ(table.contentWidth(), 1982);
+    delete toolbar;
+}
+
+TEST_F(TradingDock, AnEmptyTableShowsTheSkinsEmptyPictureAndNoOrdersUnderItsHeader) {
+    engine::Engine::Scope scope(window());
+    ImageMgr::load([](bool loaded) { EXPECT_TRUE(loaded); });
+    const int skinBefore = SkinMgr::s_iSkinIndex();
+    std::vector<QImage> pictures;
+    for (const int skin : {0, 1}) {
+        SCOPED_TRACE(skin);
+        SkinMgr::setSkinIndex(skin);
+        FutuPositionPanel table(&window().window());
+        table.resize(900, 260);
+        table.show();
+        ASSERT_TRUE(table.placeholderShown());
+        auto* picture = table.findChild<QLabel*>("tradingTableEmptyPicture");
+        auto* words = table.findChild<QLabel*>("tradingTableEmptyText");
+        ASSERT_NE(picture, nullptr);
+        ASSERT_NE(words, nullptr);
+        EXPECT_EQ(words->text(), S().phone_order_empty_tips());
+        EXPECT_EQ(picture->height(), 80);
+        const QRect at(picture->mapTo(&table, QPoint(0, 0)), picture->size());
+        // Under the header, centred across the table.
+        EXPECT_GE(at.top(), table.view()->horizontalHeader()->height());
+        EXPECT_NEAR(at.center().x(), table.width() / 2, 2);
+        // The grabbed table holds the skin's picture where the placeholder lies.
+        const QImage shot = table.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage expected =
+            ImageMgr::pixmap(NoDataWidget::getNullBg())
+                .toImage()
+                .scaled(at.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                .convertToFormat(QImage::Format_ARGB32);
+        ASSERT_FALSE(expected.isNull());
+        int inked = 0;
+        int matching = 0;
+        for (int y = 2; y < at.height() - 2; y += 3)
+            for (int x = 2; x < at.width() - 2; x += 3) {
+                const QColor want = expected.pixelColor(x, y);
+                if (want.alpha() < 250) continue;
+                ++inked;
+                const QColor got = shot.pixelColor(at.left() + x, at.top() + y);
+                if (std::abs(got.red() - want.red()) <= 8 &&
+                    std::abs(got.green() - want.green()) <= 8 &&
+                    std::abs(got.blue() - want.blue()) <= 8)
+                    ++matching;
+            }
+        EXPECT_GT(inked, 50);
+        EXPECT_GE(matching, inked * 9 / 10);
+        pictures.push_back(shot.copy(at));
+    }
+    // Each skin has its own picture.
+    EXPECT_NE(pictures[0], pictures[1]);
+    SkinMgr::setSkinIndex(skinBefore);
 }
 
 TEST_F(TradingDock, ColumnsPastTheDocksEdgeScrollWithABarTheEyeFinds) {
@@ -224,6 +301,73 @@ TEST_F(TradingDock, AccountViewsShowTheBooksFiguresAndTheFundsAfterTheirReply) {
     EXPECT_EQ(FuturesAccountPanel::getColors(true)[0], QColor(0x61, 0x7A, 0xF2));
     EXPECT_DOUBLE_EQ(FutuFundAccountPanel::columnWidth(1000), 354);
     EXPECT_DOUBLE_EQ(FutuFundAccountPanel::columnWidth(1200), 354 + 46);
+}
+
+TEST_F(TradingDock, BothAccountViewsShowTheBrokersIconTheCardTheSimulatedPicture) {
+    engine::Engine::Scope scope(window());
+    ImageMgr::load([](bool loaded) { EXPECT_TRUE(loaded); });
+    FuturesManager& m = FuturesManager::GetInstance();
+    m.brokerID = "9999";
+    FuturesAccountFoldPanel strip(&window().window());
+    FuturesAccountPanel card(&window().window());
+    const std::string brokerIcon = "9999\n" + FuturesCache::GetInstance().getBrokerIcon("9999");
+    for (BrokerIconSlot* slot : {strip.brokerIcon(), card.brokerIcon()}) {
+        ASSERT_NE(slot, nullptr);
+        ASSERT_NE(slot->icon(), nullptr);
+        EXPECT_EQ(slot->icon()->objectName(), "futuBrokerIcon");
+        EXPECT_EQ(slot->size(), QSize(20, 20));
+        EXPECT_EQ(slot->shown(), brokerIcon);
+    }
+    // Another login: both views follow the new broker.
+    m.brokerID = "sim";
+    m.isSimulated = true;
+    strip.refresh();
+    card.refresh();
+    EXPECT_EQ(strip.brokerIcon()->shown(),
+              "sim\n" + FuturesCache::GetInstance().getBrokerIcon("sim"));
+    EXPECT_EQ(card.brokerIcon()->shown(), BrokerIconSlot::kSimulatedPicture);
+    // The card's simulated picture is drawn: some of its pixels are inked.
+    const QImage drawn = card.brokerIcon()->grab().toImage();
+    int inked = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            if (drawn.pixelColor(x, y).alpha() > 200) ++inked;
+    EXPECT_GT(inked, 20);
+    m.isSimulated = false;
+}
+
+TEST_F(TradingDock, TheCardsPatternLiesOverItsGradient) {
+    engine::Engine::Scope scope(window());
+    ImageMgr::load([](bool loaded) { EXPECT_TRUE(loaded); });
+    FuturesAccountPanel panel(&window().window());
+    panel.resize(400, 240);
+    panel.show();
+    auto* card = panel.findChild<QWidget*>("futuAccountCard");
+    ASSERT_NE(card, nullptr);
+    const QImage shot = card->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    // The gradient alone, as the card lays it.
+    QImage plain(card->size(), QImage::Format_ARGB32);
+    plain.fill(Qt::transparent);
+    {
+        QPainter painter(&plain);
+        const auto colours = FuturesAccountPanel::getColors(false);
+        QLinearGradient gradient(card->rect().topLeft(), card->rect().bottomRight());
+        gradient.setColorAt(0, colours[0]);
+        gradient.setColorAt(1, colours[1]);
+        painter.fillRect(card->rect(), gradient);
+    }
+    // The strip along the right edge holds no text: only the pattern changes it.
+    int patterned = 0;
+    for (int y = 12; y < card->height() - 12; ++y)
+        for (int x = card->width() - 12; x < card->width() - 2; ++x) {
+            const QColor got = shot.pixelColor(x, y);
+            const QColor want = plain.pixelColor(x, y);
+            if (std::abs(got.red() - want.red()) + std::abs(got.green() - want.green()) +
+                    std::abs(got.blue() - want.blue()) >
+                12)
+                ++patterned;
+        }
+    EXPECT_GT(patterned, 20);
 }
 
 TEST_F(TradingDock, TheStripsBrokerAndTheCardOpenTheAccountInformationPage) {

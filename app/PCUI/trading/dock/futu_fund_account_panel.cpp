@@ -146,7 +146,7 @@ void FutuFundAccountPanel::updateShow() {
 
 void FutuFundAccountPanel::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    const double available = NScrollControl::getWidth(window()->width(), UiScale::factor());
+    const double available = NScrollControl::availableWidth(*this);
     if (available == lastAvailable_) return;
     lastAvailable_ = available;
     const int width = UiScale::px(columnWidth(available));

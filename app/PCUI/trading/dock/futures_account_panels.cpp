@@ -22,13 +22,18 @@
 #include "app/PCData/global_processes.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/trading/dock/trading_table.h"
+#include "app/PCUI/trading/futures/futu_broker_icon.h"
 #include "app/PCUI/trading/futures/futu_info_page.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/controls/figure_label.h"
+#include "app/UI/common/pictures/image_mgr.h"
 #include "engine/core/unawaited.h"
 
 namespace quillon {
 namespace {
+
+constexpr double kBrokerIconSize = 20;
+constexpr const char* kCardPattern = "img/transaction/transaction_card_pattern.png";
 
 QString colourCss(const QColor& colour) {
     return colour.name(QColor::HexArgb);
@@ -133,6 +138,9 @@ FuturesAccountFoldPanel::FuturesAccountFoldPanel(QWidget* parent) : QWidget(pare
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(UiScale::px(8), 0, UiScale::px(8), 0);
     row->setSpacing(UiScale::px(4));
+    // The strip shows the broker's own icon, simulated or not.
+    icon_ = new BrokerIconSlot(kBrokerIconSize, false, this);
+    row->addWidget(icon_);
     broker_ = new BrokerLabel(this);
     broker_->setObjectName("futuStripBroker");
     broker_->setFont(Font::Font_DefaultSize_NormalWeight().font());
@@ -164,6 +172,7 @@ FuturesAccountFoldPanel::FuturesAccountFoldPanel(QWidget* parent) : QWidget(pare
 }
 
 void FuturesAccountFoldPanel::refresh() {
+    icon_->refresh();
     broker_->setText(futuresBrokerTitle());
     const FuturesSelection& selection = FuturesSelection::GetInstance();
     for (int i = 0; i < 5; ++i) {
@@ -191,6 +200,11 @@ class FuturesAccountPanel::Card final : public QWidget {
         QPainterPath path;
         path.addRoundedRect(rect(), UiScale::pxF(9), UiScale::pxF(9));
         painter.fillPath(path, gradient);
+        // The card's pattern over the gradient, inside its rounded corners.
+        const QPixmap pattern = ImageMgr::pixmap(kCardPattern);
+        if (pattern.isNull()) return;
+        painter.setClipPath(path);
+        painter.drawPixmap(rect(), pattern);
     }
     // The whole card opens the account information page.
     void mouseReleaseEvent(QMouseEvent* event) override {
@@ -216,6 +230,9 @@ FuturesAccountPanel::FuturesAccountPanel(QWidget* parent) : QWidget(parent) {
     column->setContentsMargins(UiScale::px(12), UiScale::px(8), UiScale::px(12), UiScale::px(8));
     column->setSpacing(UiScale::px(8));
     auto* header = new QHBoxLayout;
+    header->setSpacing(UiScale::px(4));
+    icon_ = new BrokerIconSlot(kBrokerIconSize, true, this);
+    header->addWidget(icon_, 0, Qt::AlignBottom);
     broker_ = label({}, Font::Font_DefaultSize_NormalWeight(), this);
     header->addWidget(broker_);
     auto* help = makeHelpButton(this);
@@ -298,6 +315,7 @@ FuturesAccountPanel::FuturesAccountPanel(QWidget* parent) : QWidget(parent) {
 }
 
 void FuturesAccountPanel::refresh() {
+    icon_->refresh();
     broker_->setText(futuresBrokerTitle());
     const bool simulated = FuturesManager::GetInstance().isSimulated;
     if (card_->simulated != simulated) {

@@ -12,6 +12,8 @@ class QToolButton;
 
 namespace quillon {
 
+class BrokerIconSlot;
+
 // The five account figures by index: 0 floating profit, 1 total amount, 2 available funds,
 // 3 margin paid, 4 frozen total.
 struct FuturesAccountFigures5 {
@@ -50,7 +52,10 @@ class FuturesAccountFoldPanel final : public QWidget {
     void refresh();
     QLabel* value(int index) const { return values_[static_cast<std::size_t>(index)]; }
 
+    BrokerIconSlot* brokerIcon() const { return icon_; }
+
   private:
+    BrokerIconSlot* icon_ = nullptr;
     QLabel* broker_ = nullptr;
     QToolButton* eye_ = nullptr;
     std::array<QLabel*, 5> values_{};
@@ -72,9 +77,11 @@ class FuturesAccountPanel final : public QWidget {
     QLabel* value(int index) const { return values_[static_cast<std::size_t>(index)]; }
     QLabel* riskPercent() const { return riskPercent_; }
     QLabel* riskWord() const { return riskWord_; }
+    BrokerIconSlot* brokerIcon() const { return icon_; }
 
   private:
     class Card;
+    BrokerIconSlot* icon_ = nullptr;
     QLabel* broker_ = nullptr;
     QLabel* riskPercent_ = nullptr;
     QLabel* riskWord_ = nullptr;

@@ -11,17 +11,52 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
 #include "app/PCData/font.h"
 #include "app/PCData/skin_mgr.h"
+#include "app/PCUI/shell/left_panel.h"
 #include "app/UI/common/basics/ui_scale.h"
+#include "app/UI/common/controls/no_data_widget.h"
 #include "app/UI/common/dialogs/custom_toast.h"
+#include "app/UI/common/pictures/image_mgr.h"
 #include "app/generated/l10n.h"
 
 namespace quillon {
 namespace {
+
+// The empty table: the skin's empty picture, 80 high, and "暂无订单" under it. The futures
+// tables never offer the order button of this placeholder.
+QWidget* emptyPlaceholder(QWidget* parent) {
+    auto* box = new QWidget(parent);
+    box->setObjectName("tradingTablePlaceholder");
+    box->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    const QPixmap art = ImageMgr::pixmap(NoDataWidget::getNullBg());
+    auto* picture = new QLabel(box);
+    picture->setObjectName("tradingTableEmptyPicture");
+    const int high = UiScale::px(80);
+    const int wide = art.isNull() || art.height() == 0
+                         ? high
+                         : static_cast<int>(std::lround(high * art.width() / double(art.height())));
+    picture->setFixedSize(wide, high);
+    picture->setScaledContents(true);
+    picture->setPixmap(art);
+    column->addWidget(picture, 0, Qt::AlignHCenter);
+    column->addSpacing(UiScale::px(10));
+    auto* words = new QLabel(S().phone_order_empty_tips(), box);
+    words->setObjectName("tradingTableEmptyText");
+    words->setAlignment(Qt::AlignCenter);
+    words->setFont(Font::LightFont_DefaultSize_NormalWeight().font());
+    words->setStyleSheet(QString("color:%1;").arg(SkinMgr::LightFont().name(QColor::HexArgb)));
+    column->addWidget(words, 0, Qt::AlignHCenter);
+    column->addSpacing(UiScale::px(16));
+    return box;
+}
 
 constexpr double kInset = 15;
 // The trading panels' shared toast anchor.
@@ -203,67 +238,108 @@ NScrollControl::NScrollControl(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    view_ = new QTableView(this);
-    view_->setObjectName("tradingTable");
-    view_->setFrameShape(QFrame::NoFrame);
-    view_->setShowGrid(false);
-    view_->setSelectionMode(QAbstractItemView::NoSelection);
-    view_->setFocusPolicy(Qt::NoFocus);
-    view_->setMouseTracking(true);
-    view_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    view_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    view_->setHorizontalHeader(new TitleHeader(this));
-    view_->verticalHeader()->hide();
-    view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    view_->verticalHeader()->setDefaultSectionSize(UiScale::px(kRowHeight));
-    view_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    view_->horizontalHeader()->setFixedHeight(UiScale::px(kRowHeight));
-    view_->horizontalHeader()->setFont(Font::LightFont_DefaultSize_NormalWeight().font());
-    view_->horizontalHeader()->setHighlightSections(false);
-    view_->setContextMenuPolicy(Qt::CustomContextMenu);
-    view_->setStyleSheet(QString("QTableView{background:transparent;color:%1;}"
-                                 "QHeaderView{background:transparent;}"
-                                 "QTableCornerButton::section{background:transparent;}"
-                                 // A bar the eye finds: columns past the dock's edge scroll.
-                                 "QScrollBar:horizontal{background:%2;height:8px;}"
-                                 "QScrollBar::handle:horizontal{background:%3;border-radius:4px;"
-                                 "min-width:40px;}"
-                                 "QScrollBar::add-line,QScrollBar::sub-line{width:0;}"
-                                 "QHeaderView::section{background:transparent;border:none;"
-                                 "border-right:1px solid %2;border-top:1px solid %2;"
-                                 "border-bottom:1px solid %2;color:%3;}")
-                             .arg(SkinMgr::Font().name(QColor::HexArgb),
-                                  SkinMgr::Line().name(QColor::HexArgb),
-                                  SkinMgr::LightFont().name(QColor::HexArgb)));
     delegate_ = new RowDelegate(this);
-    view_->setItemDelegate(delegate_);
-    view_->viewport()->installEventFilter(this);
+    view_ = makeView(this);
+    view_->setObjectName("tradingTable");
     layout->addWidget(view_);
 
-    placeholder_ = new QLabel(text("noData"), view_->viewport());
-    placeholder_->setObjectName("tradingTablePlaceholder");
-    placeholder_->setAlignment(Qt::AlignCenter);
-    placeholder_->setFont(Font::LightFont_DefaultSize_NormalWeight().font());
-    placeholder_->setStyleSheet(
-        QString("color:%1;").arg(SkinMgr::LightFont().name(QColor::HexArgb)));
+    placeholder_ = emptyPlaceholder(view_->viewport());
 
-    connect(view_, &QTableView::customContextMenuRequested, this, [this](const QPoint& pos) {
-        const QModelIndex index = view_->indexAt(pos);
-        const QPoint global = view_->viewport()->mapToGlobal(pos);
-        if (index.isValid())
-            showRowMenu(index.row(), global);
-        else
-            showAreaMenu(global);
-    });
-    connect(view_, &QTableView::clicked, this,
-            [this](const QModelIndex& index) { onRowTap(index.row()); });
-    connect(view_, &QTableView::doubleClicked, this,
-            [this](const QModelIndex& index) { onRowDoubleTap(index.row()); });
+    wire(view_);
     connect(view_->verticalScrollBar(), &QScrollBar::valueChanged, this,
             [this] { scrollLoadDataCall(); });
 }
 
 NScrollControl::~NScrollControl() = default;
+
+QTableView* NScrollControl::makeView(QWidget* parent) {
+    auto* view = new QTableView(parent);
+    view->setFrameShape(QFrame::NoFrame);
+    view->setShowGrid(false);
+    view->setSelectionMode(QAbstractItemView::NoSelection);
+    view->setFocusPolicy(Qt::NoFocus);
+    view->setMouseTracking(true);
+    view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view->setHorizontalHeader(new TitleHeader(this));
+    view->verticalHeader()->hide();
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->verticalHeader()->setDefaultSectionSize(UiScale::px(kRowHeight));
+    view->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->horizontalHeader()->setFixedHeight(UiScale::px(kRowHeight));
+    view->horizontalHeader()->setFont(Font::LightFont_DefaultSize_NormalWeight().font());
+    view->horizontalHeader()->setHighlightSections(false);
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    view->setStyleSheet(QString("QTableView{background:transparent;color:%1;}"
+                                "QHeaderView{background:transparent;}"
+                                "QTableCornerButton::section{background:transparent;}"
+                                // A bar the eye finds: columns past the dock's edge scroll.
+                                "QScrollBar:horizontal{background:%2;height:8px;}"
+                                "QScrollBar::handle:horizontal{background:%3;border-radius:4px;"
+                                "min-width:40px;}"
+                                "QScrollBar::add-line,QScrollBar::sub-line{width:0;}"
+                                "QHeaderView::section{background:transparent;border:none;"
+                                "border-right:1px solid %2;border-top:1px solid %2;"
+                                "border-bottom:1px solid %2;color:%3;}")
+                            .arg(SkinMgr::Font().name(QColor::HexArgb),
+                                 SkinMgr::Line().name(QColor::HexArgb),
+                                 SkinMgr::LightFont().name(QColor::HexArgb)));
+    view->setItemDelegate(delegate_);
+    view->viewport()->installEventFilter(this);
+    return view;
+}
+
+void NScrollControl::wire(QTableView* view) {
+    connect(view, &QTableView::customContextMenuRequested, this, [this, view](const QPoint& pos) {
+        const QModelIndex index = view->indexAt(pos);
+        const QPoint global = view->viewport()->mapToGlobal(pos);
+        if (index.isValid())
+            showRowMenu(index.row(), global);
+        else
+            showAreaMenu(global);
+    });
+    connect(view, &QTableView::clicked, this,
+            [this](const QModelIndex& index) { onRowTap(index.row()); });
+    connect(view, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& index) { onRowDoubleTap(index.row()); });
+}
+
+void NScrollControl::freezeFirstColumn() {
+    if (frozen_) return;
+    // A second view of the same rows over the first column: it scrolls up and down with the
+    // table and stays when the rest scrolls sideways. Opaque, so the columns pass under it.
+    frozen_ = makeView(view_);
+    frozen_->setObjectName("tradingTableFrozen");
+    frozen_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    frozen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const QString ground = SkinMgr::Panel().name(QColor::HexArgb);
+    frozen_->setStyleSheet(frozen_->styleSheet() +
+                           QString("QTableView{background:%1;}QHeaderView{background:%1;}"
+                                   "QHeaderView::section{background:%1;}")
+                               .arg(ground));
+    wire(frozen_);
+    connect(frozen_->verticalScrollBar(), &QScrollBar::valueChanged, view_->verticalScrollBar(),
+            &QScrollBar::setValue);
+    connect(view_->verticalScrollBar(), &QScrollBar::valueChanged, frozen_->verticalScrollBar(),
+            &QScrollBar::setValue);
+    if (model_) frozen_->setModel(model_);
+    placeFrozen();
+    updatePlaceholder();
+}
+
+void NScrollControl::placeFrozen() {
+    if (!frozen_) return;
+    if (frozen_->model() != model_.data()) frozen_->setModel(model_);
+    const int columns = model_ ? model_->columnCount() : 0;
+    for (int c = 0; c < columns; ++c)
+        frozen_->setColumnHidden(c, c != 0);
+    const int width = view_->columnWidth(0);
+    frozen_->setColumnWidth(0, width);
+    frozen_->setGeometry(view_->frameWidth(), view_->frameWidth(), width,
+                         view_->viewport()->height() + view_->horizontalHeader()->height());
+    frozen_->verticalScrollBar()->setValue(view_->verticalScrollBar()->value());
+    frozen_->raise();
+}
 
 QString NScrollControl::text(const std::string& key) {
     return S().messageByName(key);
@@ -298,12 +374,23 @@ void NScrollControl::addRefresh() {
     vtMenuTitle = {"QRCodeR"};
 }
 
-double NScrollControl::getWidth(double windowWidth, double scale) {
-    return windowWidth / scale - kFormWidth - kGap - kToolbarWidth - 2;
+double NScrollControl::getWidth(double windowWidth, double scale, double toolbarWidth) {
+    return windowWidth / scale - kFormWidth - kGap - toolbarWidth - 2;
+}
+
+double NScrollControl::availableWidth(const QWidget& widget) {
+    const QWidget* top = widget.window();
+    const double scale = UiScale::factor();
+    double toolbar = 0;
+    // By name: the toolbar has no meta-object of its own to find it by.
+    for (const QWidget* found : top->findChildren<QWidget*>("leftPanel"))
+        if (dynamic_cast<const LeftPanel*>(found) && found->isVisibleTo(top))
+            toolbar = found->width() / scale;
+    return getWidth(top->width(), scale, toolbar);
 }
 
 bool NScrollControl::changeContentWidthArr() {
-    const double w = getWidth(window()->width(), UiScale::factor());
+    const double w = availableWidth(*this);
     if (w == dLastWidth || dLimitWidth == 0) return false;
     dLastWidth = w;
     const std::size_t n = vtBaseWidth.size();
@@ -328,6 +415,7 @@ void NScrollControl::applyWidths() {
     for (std::size_t i = 0; i < vtWidth.size(); ++i)
         view_->setColumnWidth(static_cast<int>(i),
                               static_cast<int>(std::lround(vtWidth[i] * scale)));
+    placeFrozen();
 }
 
 bool NScrollControl::placeholderShown() const {
@@ -337,8 +425,16 @@ bool NScrollControl::placeholderShown() const {
 void NScrollControl::updatePlaceholder() {
     const bool empty = !model_ || model_->rowCount() == 0;
     placeholder_->setVisible(empty);
+    // Without rows the frozen column has nothing to keep, and it would cover the placeholder.
+    if (frozen_) frozen_->setVisible(!empty);
     if (!empty) return;
-    placeholder_->setGeometry(view_->viewport()->rect());
+    // Centred under the header; a body lower or narrower than it keeps its top and left edge
+    // in view instead.
+    const QSize size = placeholder_->sizeHint();
+    const QRect body = view_->viewport()->rect();
+    placeholder_->setGeometry(std::max(1, (body.width() - size.width()) / 2),
+                              std::max(0, (body.height() - size.height()) / 2), size.width(),
+                              size.height());
     placeholder_->raise();
 }
 
@@ -355,22 +451,31 @@ void NScrollControl::showEvent(QShowEvent* event) {
 }
 
 bool NScrollControl::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == view_->viewport()) {
+    QTableView* view = watched == view_->viewport()                ? view_
+                       : frozen_ && watched == frozen_->viewport() ? frozen_
+                                                                   : nullptr;
+    if (view) {
         if (event->type() == QEvent::MouseMove) {
             const auto* move = static_cast<QMouseEvent*>(event);
-            const int row = view_->indexAt(move->position().toPoint()).row();
+            const int row = view->indexAt(move->position().toPoint()).row();
             if (row != hoverRow_) {
                 hoverRow_ = row;
-                view_->viewport()->update();
+                repaintRows();
             }
         } else if (event->type() == QEvent::Leave) {
             hoverRow_ = -1;
-            view_->viewport()->update();
-        } else if (event->type() == QEvent::Resize) {
+            repaintRows();
+        } else if (event->type() == QEvent::Resize && view == view_) {
             updatePlaceholder();
+            placeFrozen();
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void NScrollControl::repaintRows() {
+    view_->viewport()->update();
+    if (frozen_) frozen_->viewport()->update();
 }
 
 void NScrollControl::showAreaMenu(const QPoint& globalPos) {

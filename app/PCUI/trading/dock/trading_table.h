@@ -37,10 +37,9 @@ class TradingTableModel : public QAbstractTableModel {
 class NScrollControl : public QWidget {
   public:
     static constexpr double kRowHeight = 32;
-    // The room the dock's form column, its gap and the left toolbar take, unscaled.
+    // The room the dock's form column and its gap take, unscaled.
     static constexpr double kFormWidth = 400;
     static constexpr double kGap = 16;
-    static constexpr double kToolbarWidth = 56;
 
     // The table's data role that carries whether a row is selected.
     static constexpr int kSelectedRole = Qt::UserRole + 1;
@@ -58,10 +57,16 @@ class NScrollControl : public QWidget {
     void initControl(std::vector<std::string> titleKeys, std::vector<double> baseWidths);
     void setModel(QAbstractItemModel* model);
     void addRefresh();
+    // The first column stays in place while the others scroll sideways.
+    void freezeFirstColumn();
+    QTableView* frozenView() const { return frozen_; }
 
     // The available width in unscaled units: the window's width divided by the scale, less the
-    // form column, the gap, the toolbar and 2.
-    static double getWidth(double windowWidth, double scale);
+    // form column, the gap, the left toolbar's width (unscaled) and 2.
+    static double getWidth(double windowWidth, double scale, double toolbarWidth);
+    // The same in the window that holds `widget`, less the width its left toolbar takes now
+    // (nothing when it has none or hides it).
+    static double availableWidth(const QWidget& widget);
     // Fits the columns to the window's width; true when they were fitted anew.
     bool changeContentWidthArr();
     const std::vector<double>& widths() const { return vtWidth; }
@@ -70,6 +75,8 @@ class NScrollControl : public QWidget {
 
     QTableView* view() const { return view_; }
     bool placeholderShown() const;
+    // The empty table's picture and "暂无订单" over the body.
+    QWidget* placeholder() const { return placeholder_; }
     // The key of a row's record in its store (order id, position key, ...); empty for a row
     // without one, which gets no menu.
     virtual std::string rowKey(int) const { return {}; }
@@ -107,6 +114,10 @@ class NScrollControl : public QWidget {
     class CellTexts;
     class RowDelegate;
     class TitleHeader;
+    QTableView* makeView(QWidget* parent);
+    void wire(QTableView* view);
+    void placeFrozen();
+    void repaintRows();
     void applyWidths();
     void updatePlaceholder();
     void showAreaMenu(const QPoint& globalPos);
@@ -123,7 +134,9 @@ class NScrollControl : public QWidget {
     double dContentWidth = 0;
 
     QTableView* view_ = nullptr;
-    QLabel* placeholder_ = nullptr;
+    // The first column kept in place while the rest scrolls sideways, when the table asks.
+    QTableView* frozen_ = nullptr;
+    QWidget* placeholder_ = nullptr;
     std::unique_ptr<CellTexts> cellTexts_;
     std::unique_ptr<CellTexts> titleTexts_;
     RowDelegate* delegate_ = nullptr;

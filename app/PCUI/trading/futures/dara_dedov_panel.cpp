@@ -1,7 +1,10 @@
 #include "app/PCUI/trading/futures/dara_dedov_panel.h"
 
 #include <QCheckBox>
+#include <QEasingCurve>
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -9,7 +12,10 @@
 #include <QPalette>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 #include <QWidgetAction>
+#include <algorithm>
+#include <cmath>
 
 #include "app/DataBase/trading/futures/futures_cache.h"
 #include "app/DataBase/trading/futures_manager.h"
@@ -18,10 +24,13 @@
 #include "app/PCData/font.h"
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/skin_mgr.h"
+#include "app/PCUI/open_account_panel.h"
 #include "app/PCUI/shell/shell_widgets.h"
 #include "app/PCUI/trading/futures/futu_broker_icon.h"
+#include "app/PCUI/trading/futures/futu_password_page.h"
 #include "app/PCUI/trading/futures/futu_risk_notify.h"
 #include "app/UI/common/basics/ui_scale.h"
+#include "app/UI/common/pictures/image_mgr.h"
 #include "app/UI/common/routes/navigator.h"
 #include "app/generated/l10n.h"
 
@@ -29,6 +38,9 @@ namespace quillon {
 namespace {
 
 constexpr char32_t kCloseGlyph = 58681;
+constexpr double kBandHeight = 95;
+constexpr double kLoginWidth = 412;
+constexpr double kOpenWidth = 238;
 
 FuturesCache& cache() {
     return FuturesCache::GetInstance();
@@ -49,6 +61,15 @@ QHBoxLayout* row(const QString& label, QWidget* control, QWidget* parent) {
     line->addWidget(control, 1);
     return line;
 }
+
+// The thin line between the login and the account-opening columns.
+class Divider : public QWidget {
+  public:
+    using QWidget::QWidget;
+
+  protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), SkinMgr::OutLine()); }
+};
 
 }  // namespace
 
@@ -148,51 +169,82 @@ std::string DaraDedovPanel::simPassword() {
     return Config::GetInstance().getString("futuSimPassword", "240613");
 }
 
+ScanCodeIcon::ScanCodeIcon(QWidget* parent) : QWidget(parent) {
+    setObjectName("daraDedovScanIcon");
+    setFixedSize(UiScale::size(kSide, kSide));
+    // One second down, one back up, over and over.
+    sweep_ = new QVariantAnimation(this);
+    sweep_->setStartValue(0.0);
+    sweep_->setEndValue(2.0);
+    sweep_->setDuration(2000);
+    sweep_->setLoopCount(-1);
+    connect(sweep_, &QVariantAnimation::valueChanged, this, [this] { update(); });
+    sweep_->start();
+}
+
+double ScanCodeIcon::lineY(double phase) {
+    static const QEasingCurve curve = [] {
+        QEasingCurve c(QEasingCurve::BezierSpline);
+        c.addCubicBezierSegment(QPointF(0.25, 0.1), QPointF(0.25, 1.0), QPointF(1.0, 1.0));
+        return c;
+    }();
+    const double forward = std::clamp(1.0 - std::abs(1.0 - phase), 0.0, 1.0);
+    return 8 + 20 * curve.valueForProgress(forward);
+}
+
+double ScanCodeIcon::currentLineY() const {
+    return lineY(sweep_->currentValue().toDouble());
+}
+
+void ScanCodeIcon::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    // The icon's shape in the skin's font colour, so it shows on either ground.
+    const QPixmap icon = ImageMgr::pixmap("img/ScanCode.png");
+    if (!icon.isNull()) {
+        QPixmap tinted(size() * devicePixelRatioF());
+        tinted.setDevicePixelRatio(devicePixelRatioF());
+        tinted.fill(Qt::transparent);
+        QPainter tint(&tinted);
+        tint.drawPixmap(rect(), icon, icon.rect());
+        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        tint.fillRect(rect(), SkinMgr::Font());
+        tint.end();
+        painter.drawPixmap(0, 0, tinted);
+    }
+    const double y = UiScale::pxF(currentLineY());
+    painter.fillRect(QRectF(0, y, width(), 1), SkinMgr::Font());
+}
+
 DaraDedovPanel::DaraDedovPanel(QWidget* parent) : QWidget(parent) {
     setObjectName("daraDedovPanel");
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(UiScale::margins(20, 18, 20, 20));
-    column->setSpacing(UiScale::px(16));
-    auto* top = new QHBoxLayout;
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(UiScale::margins(20, 0, 20, 20));
+    outer->setSpacing(0);
+    // The blank band over both columns, the close icon at its top right.
+    auto* band = new QWidget(this);
+    band->setFixedHeight(UiScale::px(kBandHeight));
+    auto* top = new QHBoxLayout(band);
+    top->setContentsMargins(0, UiScale::px(18), 0, 0);
     top->addStretch(1);
     auto* close = new TapBox(
         {}, {.glyph = kCloseGlyph, .glyphSize = 16, .glyphColor = SkinMgr::LightFont()},
-        [] { post(topics::kHideCenterPanel); }, this);
+        [] { post(topics::kHideCenterPanel); }, band);
     close->setObjectName("daraDedovClose");
     close->setFixedSize(UiScale::size(16, 16));
-    top->addWidget(close);
-    column->addLayout(top);
-    auto* title = styledLabel(S().futures_tips_133(), Font::Font_BigSize_BoldWeight(), this);
-    title->setAlignment(Qt::AlignCenter);
-    column->addWidget(title);
-
-    broker_ = new BrokerBox([this] { openBrokerMenu(); }, this);
-    broker_->setObjectName("daraDedovBroker");
-    broker_->setFixedHeight(UiScale::px(32));
-    column->addLayout(row(S().futures_tips_136(), broker_, this));
-    account_ = field(S().futures_tips_74(), this);
-    account_->setObjectName("daraDedovAccount");
-    account_->setInputMethodHints(Qt::ImhDigitsOnly);
-    column->addLayout(row(S().futures_tips_83(), account_, this));
-    password_ = field(S().futuPwdTips(), this);
-    password_->setObjectName("daraDedovPassword");
-    password_->setEchoMode(QLineEdit::Password);
-    column->addLayout(row(S().futures_tips_137(), password_, this));
-    stay_ = new QCheckBox(S().futures_tips_76(), this);
-    stay_->setObjectName("daraDedovStay");
-    connect(stay_, &QCheckBox::clicked, this, [this](bool on) {
-        if (const auto id = selectedBroker()) stayChoices_[*id] = on;
-    });
-    column->addWidget(stay_);
-    auto* login = new TapBox(
-        S().Login(),
-        {.fill = SkinMgr::Orange(), .textColor = QColor(Qt::white), .radius = 2, .fontSize = 14},
-        [this] { onPressLogin(); }, this);
-    login->setObjectName("daraDedovLogin");
-    login->setFixedHeight(UiScale::px(36));
-    column->addWidget(login);
-    column->addStretch(1);
-    setFixedWidth(UiScale::px(452));
+    top->addWidget(close, 0, Qt::AlignTop);
+    outer->addWidget(band);
+    auto* columns = new QHBoxLayout;
+    columns->setSpacing(0);
+    columns->addWidget(singleLogin(), 0, Qt::AlignTop);
+    auto* line = new Divider(this);
+    line->setObjectName("daraDedovDivider");
+    line->setFixedSize(1, UiScale::px(288));
+    columns->addWidget(line, 0, Qt::AlignTop);
+    columns->addSpacing(UiScale::px(16));
+    columns->addWidget(singleOpen(), 0, Qt::AlignTop);
+    outer->addLayout(columns);
+    outer->addStretch(1);
+    setFixedWidth(UiScale::px(20 + kLoginWidth + 16 + kOpenWidth + 20) + 1);
     connect(account_, &QLineEdit::returnPressed, this, [this] { onPressLogin(); });
     connect(password_, &QLineEdit::returnPressed, this, [this] { onPressLogin(); });
 
@@ -207,6 +259,114 @@ DaraDedovPanel::DaraDedovPanel(QWidget* parent) : QWidget(parent) {
     simApplied_ =
         observe(topics::kFutuSimApplyAccout, [this](const std::string&) { onSimAccount(); });
     refresh();
+}
+
+QWidget* DaraDedovPanel::singleLogin() {
+    auto* box = new QWidget(this);
+    box->setObjectName("daraDedovLoginColumn");
+    box->setFixedWidth(UiScale::px(kLoginWidth));
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, UiScale::px(16), 0);
+    column->setSpacing(UiScale::px(16));
+    auto* title = styledLabel(S().futures_tips_133(), Font::Font_BigSize_BoldWeight(), box);
+    title->setAlignment(Qt::AlignCenter);
+    column->addWidget(title);
+
+    broker_ = new BrokerBox([this] { openBrokerMenu(); }, box);
+    broker_->setObjectName("daraDedovBroker");
+    broker_->setFixedHeight(UiScale::px(32));
+    column->addLayout(row(S().futures_tips_136(), broker_, box));
+    account_ = field(S().futures_tips_74(), box);
+    account_->setObjectName("daraDedovAccount");
+    account_->setInputMethodHints(Qt::ImhDigitsOnly);
+    column->addLayout(row(S().futures_tips_83(), account_, box));
+    // The password's own hint stays empty: two lines of it lie over the field instead.
+    password_ = field({}, box);
+    password_->setObjectName("daraDedovPassword");
+    password_->setEchoMode(QLineEdit::Password);
+    for (QLineEdit* edit : {account_, password_}) {
+        edit->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(edit, &QWidget::customContextMenuRequested, this, [edit](QPoint at) {
+            QMenu* menu = fieldEditMenu(edit);
+            if (menu->isEmpty())
+                menu->deleteLater();
+            else
+                menu->popup(edit->mapToGlobal(at));
+        });
+    }
+    eye_ = PasswordEye::attach(password_);
+    hint_ = new QLabel(S().futuPwdTips(), password_);
+    hint_->setObjectName("daraDedovPasswordHint");
+    hint_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    hint_->setWordWrap(true);
+    hint_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QFont small = Font::Font_DefaultSize_NormalWeight().font();
+    small.setPixelSize(UiScale::px(11));
+    hint_->setFont(small);
+    QPalette tip = hint_->palette();
+    tip.setColor(QPalette::WindowText, SkinMgr::TipFont());
+    hint_->setPalette(tip);
+    connect(password_, &QLineEdit::textChanged, hint_,
+            [this](const QString& text) { hint_->setVisible(text.isEmpty()); });
+    password_->installEventFilter(this);
+    column->addLayout(row(S().futures_tips_137(), password_, box));
+    stay_ = new QCheckBox(S().futures_tips_76(), box);
+    stay_->setObjectName("daraDedovStay");
+    connect(stay_, &QCheckBox::clicked, this, [this](bool on) {
+        if (const auto id = selectedBroker()) stayChoices_[*id] = on;
+    });
+    column->addWidget(stay_);
+    auto* login = new TapBox(
+        S().Login(),
+        {.fill = SkinMgr::Orange(), .textColor = QColor(Qt::white), .radius = 2, .fontSize = 14},
+        [this] { onPressLogin(); }, box);
+    login->setObjectName("daraDedovLogin");
+    login->setFixedHeight(UiScale::px(36));
+    column->addWidget(login);
+    return box;
+}
+
+QWidget* DaraDedovPanel::singleOpen() {
+    auto* box = new QWidget(this);
+    box->setObjectName("daraDedovOpenColumn");
+    box->setFixedWidth(UiScale::px(kOpenWidth));
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(UiScale::px(16));
+    auto* title = styledLabel(S().futures_tips_134(), Font::Font_BigSize_BoldWeight(), box);
+    title->setObjectName("daraDedovOpenTitle");
+    title->setAlignment(Qt::AlignCenter);
+    column->addWidget(title);
+    QPointer<DaraDedovPanel> self(this);
+    qrcode_ = homeQrcode(UiScale::px(144), box, [self] {
+        if (self) self->qrcodeLoaded_ = true;
+    });
+    qrcode_->setObjectName("daraDedovQrcode");
+    column->addWidget(qrcode_, 0, Qt::AlignHCenter);
+    auto* scanRow = new QHBoxLayout;
+    scanRow->setSpacing(UiScale::px(8));
+    scanRow->addStretch(1);
+    scan_ = new ScanCodeIcon(box);
+    scanRow->addWidget(scan_);
+    auto* words = styledLabel(S().futures_tips_135(), Font::Font_DefaultSize_NormalWeight(), box);
+    words->setObjectName("daraDedovScanText");
+    words->setWordWrap(true);
+    words->setFixedWidth(UiScale::px(130));
+    scanRow->addWidget(words);
+    scanRow->addStretch(1);
+    column->addLayout(scanRow);
+    return box;
+}
+
+void DaraDedovPanel::placeHint() {
+    const int left = UiScale::px(8);
+    hint_->setGeometry(left, 0, std::max(0, password_->width() - left - eye_->width()),
+                       password_->height());
+}
+
+bool DaraDedovPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == password_ && event->type() == QEvent::Resize) placeHint();
+    return QWidget::eventFilter(watched, event);
 }
 
 QString DaraDedovPanel::brokerText() const {

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "app/DataBase/trading/futures/futures_cache.h"
+#include "app/DataBase/trading/futures_manager.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/pictures/my_image.h"
 
@@ -36,6 +37,36 @@ QWidget* brokerIcon(const std::string& brokerId, double size, QWidget* parent) {
     }
     image->setObjectName("futuBrokerIcon");
     return image;
+}
+
+BrokerIconSlot::BrokerIconSlot(double size, bool simulatedPicture, QWidget* parent)
+    : QWidget(parent), size_(size), simulatedPicture_(simulatedPicture) {
+    setObjectName("futuBrokerIconSlot");
+    setFixedSize(UiScale::size(size, size));
+    refresh();
+}
+
+void BrokerIconSlot::refresh() {
+    const FuturesManager& manager = FuturesManager::GetInstance();
+    const bool simulated = simulatedPicture_ && manager.isSimulated;
+    // The icon's own text too: a configuration that arrives late brings the real icon.
+    const std::string next =
+        simulated
+            ? std::string(kSimulatedPicture)
+            : manager.brokerID + "\n" + FuturesCache::GetInstance().getBrokerIcon(manager.brokerID);
+    if (icon_ && next == shown_) return;
+    shown_ = next;
+    // A picture still loading answers into its own widget, which goes later.
+    if (icon_) icon_->deleteLater();
+    if (simulated) {
+        icon_ = MyImage::asset(kSimulatedPicture,
+                               {.fit = BoxFit::contain, .width = size_, .height = size_});
+        icon_->setParent(this);
+    } else {
+        icon_ = brokerIcon(manager.brokerID, size_, this);
+    }
+    icon_->move(0, 0);
+    icon_->show();
 }
 
 }  // namespace quillon

@@ -1,5 +1,6 @@
 #include "app/PCUI/trading/futures/futu_password_page.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -26,33 +27,6 @@ constexpr int kSubmitTimeoutSeconds = 2;
 constexpr char32_t kShownGlyph = 0xE5BC;
 constexpr char32_t kHiddenGlyph = 0xE5BD;
 
-// The eye at the end of the confirmation field: the visibility mark while the passwords show,
-// the struck-through one while they are hidden. It takes no keyboard focus.
-class EyeButton : public TapWidget {
-  public:
-    EyeButton(std::function<void()> tap, QWidget* parent) : TapWidget(std::move(tap), parent) {
-        setObjectName("futuPwdEye");
-        setFixedSize(UiScale::size(24, 32));
-        setCursor(Qt::PointingHandCursor);
-    }
-    void setOpen(bool open) {
-        open_ = open;
-        update();
-    }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        const QRectF box(QPointF(0, 0), QSizeF(UiScale::pxF(18), UiScale::pxF(18)));
-        IconGlyphs::paint(p, open_ ? kShownGlyph : kHiddenGlyph,
-                          box.translated(QRectF(rect()).center() - box.center()),
-                          SkinMgr::LightFont());
-    }
-
-  private:
-    bool open_ = false;
-};
-
 QLineEdit* labelled(QVBoxLayout* column, const QString& label, const QString& hint, bool password,
                     QWidget* parent) {
     column->addWidget(styledLabel(label, Font::Font_DefaultSize_NormalWeight(), parent));
@@ -62,9 +36,8 @@ QLineEdit* labelled(QVBoxLayout* column, const QString& label, const QString& hi
     if (password) {
         edit->setEchoMode(QLineEdit::Password);
         edit->setContextMenuPolicy(Qt::CustomContextMenu);
-        QObject::connect(edit, &QWidget::customContextMenuRequested, edit, [edit](QPoint at) {
-            passwordEditMenu(edit)->popup(edit->mapToGlobal(at));
-        });
+        QObject::connect(edit, &QWidget::customContextMenuRequested, edit,
+                         [edit](QPoint at) { fieldEditMenu(edit)->popup(edit->mapToGlobal(at)); });
     }
     column->addWidget(edit);
     column->addSpacing(UiScale::px(24));
@@ -82,18 +55,61 @@ QWidget* onPanelGround(QWidget* page, QWidget* context) {
 
 }  // namespace
 
-QMenu* passwordEditMenu(QLineEdit* field) {
+PasswordEye::PasswordEye(std::function<void()> tap, QWidget* parent)
+    : TapWidget(std::move(tap), parent) {
+    setObjectName("futuPwdEye");
+    setFixedSize(UiScale::size(24, 32));
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+PasswordEye* PasswordEye::attach(QLineEdit* field) {
+    auto* eye = new PasswordEye({}, field);
+    eye->setOnTap([field, eye] {
+        const bool shown = field->echoMode() != QLineEdit::Normal;
+        field->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
+        eye->setOpen(shown);
+    });
+    field->setTextMargins(0, 0, eye->width(), 0);
+    field->installEventFilter(eye);
+    eye->move(field->width() - eye->width(), (field->height() - eye->height()) / 2);
+    return eye;
+}
+
+bool PasswordEye::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize) {
+        const QWidget* field = parentWidget();
+        move(field->width() - width(), (field->height() - height()) / 2);
+    }
+    return TapWidget::eventFilter(watched, event);
+}
+
+void PasswordEye::setOpen(bool open) {
+    open_ = open;
+    update();
+}
+
+void PasswordEye::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QRectF box(QPointF(0, 0), QSizeF(UiScale::pxF(18), UiScale::pxF(18)));
+    IconGlyphs::paint(p, open_ ? kShownGlyph : kHiddenGlyph,
+                      box.translated(QRectF(rect()).center() - box.center()), SkinMgr::LightFont());
+}
+
+QMenu* fieldEditMenu(QLineEdit* field) {
     QMenu* menu = field->createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const bool shown = field->echoMode() == QLineEdit::Normal;
+    const bool editable = !field->isReadOnly();
     // The standard actions are known by the shortcut their text names.
     auto is = [](const QAction* action, QKeySequence::StandardKey key) {
         return QKeySequence(action->text().section('\t', 1)) == QKeySequence(key);
     };
     for (QAction* action : menu->actions()) {
-        const bool kept =
-            is(action, QKeySequence::Paste) || is(action, QKeySequence::SelectAll) ||
-            (shown && (is(action, QKeySequence::Copy) || is(action, QKeySequence::Cut)));
+        const bool kept = (is(action, QKeySequence::Copy) && shown) ||
+                          (is(action, QKeySequence::Cut) && shown && editable) ||
+                          (is(action, QKeySequence::Paste) && editable) ||
+                          (is(action, QKeySequence::SelectAll) && (shown || editable));
         if (!kept) menu->removeAction(action);
     }
     return menu;
@@ -122,7 +138,7 @@ void FutuPasswordForm::addPasswordFields() {
     column_->insertLayout(column_->indexOf(confirm_), row);
     column_->removeWidget(confirm_);
     row->addWidget(confirm_, 1);
-    eye_ = new EyeButton([this] { togglePasswords(); }, this);
+    eye_ = new PasswordEye([this] { togglePasswords(); }, this);
     row->addWidget(eye_);
     auto* ok = new TapBox(
         S().ok(),
@@ -135,7 +151,7 @@ void FutuPasswordForm::addPasswordFields() {
 
 void FutuPasswordForm::togglePasswords() {
     shown_ = !shown_;
-    static_cast<EyeButton*>(eye_)->setOpen(shown_);
+    eye_->setOpen(shown_);
     for (QLineEdit* field : {old_, new_, confirm_})
         field->setEchoMode(shown_ ? QLineEdit::Normal : QLineEdit::Password);
 }

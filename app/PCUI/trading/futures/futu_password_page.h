@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 
+#include "app/PCUI/shell/shell_widgets.h"
 #include "app/UI/common/popups/popup_panel.h"
 #include "engine/async/stream.h"
 
@@ -11,9 +13,28 @@ class QVBoxLayout;
 
 namespace quillon {
 
-// The edit menu of a password field: paste and select-all while it is obscured, copy and cut too
-// while it is shown, so an obscured password cannot be taken out. It deletes itself on closing.
-QMenu* passwordEditMenu(QLineEdit* field);
+// The edit menu of a field: copy only while its text shows (an obscured password cannot be taken
+// out), cut and paste only while it is editable, select-all unless it is both obscured and
+// read-only (then the menu is empty). It deletes itself on closing.
+QMenu* fieldEditMenu(QLineEdit* field);
+
+// The eye of a password field: the visibility mark while the password shows, the struck-through
+// one while it is hidden. It takes no keyboard focus.
+class PasswordEye : public TapWidget {
+  public:
+    PasswordEye(std::function<void()> tap, QWidget* parent);
+    // An eye inside the field at its right end that shows and hides the field's text.
+    static PasswordEye* attach(QLineEdit* field);
+    void setOpen(bool open);
+    bool open() const { return open_; }
+
+  protected:
+    void paintEvent(QPaintEvent*) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    bool open_ = false;
+};
 
 // The old password and the new one twice, with the eye that shows or hides all three; the page
 // closes once the broker has confirmed a change.
@@ -43,7 +64,7 @@ class FutuPasswordForm : public QWidget {
     QLineEdit* old_ = nullptr;
     QLineEdit* new_ = nullptr;
     QLineEdit* confirm_ = nullptr;
-    QWidget* eye_ = nullptr;
+    PasswordEye* eye_ = nullptr;
     bool shown_ = false;
     engine::Subscription changed_;
 };

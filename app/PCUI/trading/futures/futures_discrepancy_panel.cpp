@@ -1,6 +1,7 @@
 #include "app/PCUI/trading/futures/futures_discrepancy_panel.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,16 +12,22 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/DataBase/trading/futures/futures_contracts.h"
 #include "app/DataBase/trading/futures/futures_transfers.h"
 #include "app/DataBase/trading/futures_manager.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/NetModule/events/transfer_topics.h"
 #include "app/PCData/font.h"
 #include "app/PCData/global_dialogs.h"
+#include "app/PCData/global_processes.h"
 #include "app/PCData/skin_mgr.h"
+#include "app/PCUI/shell/shell_widgets.h"
 #include "app/PCUI/trading/dock/trading_table.h"
+#include "app/PCUI/trading/futures/futu_password_page.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/dialogs/custom_toast.h"
+#include "app/UI/common/popups/my_tool_tip.h"
+#include "engine/core/unawaited.h"
 
 namespace quillon {
 namespace {
@@ -28,6 +35,9 @@ namespace {
 // The trading screens' toast: centred 275 from the left, 150 above the bottom.
 constexpr QPointF kToastPos{275, 150};
 constexpr int kHoursPeriodMs = 5000;
+// The broker's hours are China Standard Time.
+constexpr int kExchangeOffsetSeconds = 8 * 3600;
+constexpr char32_t kInfoGlyph = 58696;
 const QColor kAccent = QColor::fromRgba(0xFFFE7241);
 
 QString msg(const char* key) {
@@ -64,16 +74,14 @@ QLabel* label(const QString& text, QWidget* parent) {
 TransferHours TransferHours::at(const QDateTime& now, bool tradeDay) {
     TransferHours out;
     if (!tradeDay) return out;
-    const QDate today = now.date();
-    auto at = [&](QDate day, int h, int m) { return QDateTime(day, QTime(h, m)); };
+    const QDate today = now.toOffsetFromUtc(kExchangeOffsetSeconds).date();
+    auto at = [&](QDate day, int h, int m) {
+        return QDateTime(day, QTime(h, m), Qt::OffsetFromUTC, kExchangeOffsetSeconds);
+    };
     out.depositOpen = within(now, at(today, 8, 45), at(today, 15, 30)) ||
                       within(now, at(today, 20, 30), at(today.addDays(1), 2, 30));
     out.withdrawOpen = within(now, at(today, 9, 3), at(today, 15, 30));
     return out;
-}
-
-bool isFuturesTradeDay(QDate day) {
-    return day.dayOfWeek() <= 5;
 }
 
 FuturesDiscrepancyPanel::FuturesDiscrepancyPanel(QWidget* parent) : QWidget(parent) {
@@ -102,6 +110,28 @@ FuturesDiscrepancyPanel::FuturesDiscrepancyPanel(QWidget* parent) : QWidget(pare
         tabRow->addWidget(tab);
     }
     tabRow->addStretch(1);
+    auto* rules = new TapBox(
+        msg("dwRules"),
+        {.textColor = SkinMgr::LightFont(),
+         .fontSize = 12,
+         .glyph = kInfoGlyph,
+         .glyphSize = 14,
+         .glyphColor = SkinMgr::LightFont()},
+        [] {
+            const auto url = FuturesManager::GetInstance().getFutuMoneyRule();
+            if (!url) return;
+            engine::leaveUnawaited(GlobalProcesses::launchURL(*url), "open the transfer rules");
+        },
+        this);
+    rules->setObjectName("futuMoneyRules");
+    rules->setCursor(Qt::PointingHandCursor);
+    QFont rulesFont = Font::Font_DefaultSize_NormalWeight().font();
+    rulesFont.setPixelSize(UiScale::px(12));
+    rules->setFixedSize(
+        UiScale::px(14 + 8 + 4) + QFontMetrics(rulesFont).horizontalAdvance(msg("dwRules")),
+        UiScale::px(24));
+    rules_ = rules;
+    tabRow->addWidget(rules_);
     column->addLayout(tabRow);
 
     auto* accountRow = new QHBoxLayout;
@@ -113,6 +143,23 @@ FuturesDiscrepancyPanel::FuturesDiscrepancyPanel(QWidget* parent) : QWidget(pare
     connect(bankChoice_, &QComboBox::activated, this, [this](int index) { selectBank(index); });
     accountRow->addWidget(bankChoice_);
     accountRow->addStretch(1);
+    auto* info = new TapBox(
+        {}, {.glyph = kInfoGlyph, .glyphSize = 16, .glyphColor = SkinMgr::LightFont()}, {});
+    info->setFixedSize(UiScale::size(16, 16));
+    TextStyle tipText = Font::Font_SmallSize_NormalWeight();
+    tipText.color = SkinMgr::ToolTipFont();
+    // Above the icon, drawn leftwards from it, so it stays over the form.
+    bankTip_ = new MyToolTip(msg("futu_bank_tips"), info,
+                             {.alignment = {-1, -1},
+                              .decoration = {.color = SkinMgr::ToolTipBg(), .radius = 4},
+                              .textStyle = tipText,
+                              .waitDurationMs = 100,
+                              .showDurationMs = 10'000,
+                              .padding = QMargins(8, 4, 8, 4)},
+                             this);
+    bankTip_->setObjectName("futuBankTip");
+    bankTip_->setFixedSize(UiScale::size(16, 16));
+    accountRow->addWidget(bankTip_);
     column->addLayout(accountRow);
 
     stack_ = new QStackedWidget(this);
@@ -170,6 +217,7 @@ QWidget* FuturesDiscrepancyPanel::makePasswordPage() {
     for (std::size_t i = 0; i < fields.size(); ++i) {
         passwords_[i] = input(page, fields[i].first, true);
         passwords_[i]->setPlaceholderText(msg(fields[i].second));
+        PasswordEye::attach(passwords_[i]);
         column->addWidget(passwords_[i]);
     }
     auto* buttons = new QHBoxLayout;
@@ -238,6 +286,8 @@ FuturesDiscrepancyPanel::Page FuturesDiscrepancyPanel::makePage(int index) {
     for (QLineEdit* field : {page.fundPassword, page.bankPassword}) {
         field->setEnabled(!simulated_);
         field->setPlaceholderText(simulated_ ? "...." : msg("businessOpen_title_9"));
+        // A simulated account types no password, so it has nothing to show.
+        if (!simulated_) PasswordEye::attach(field);
     }
     grid->addWidget(page.fundPassword, 1, 1);
     grid->addWidget(page.bankLabel, 1, 2);
@@ -298,6 +348,7 @@ void FuturesDiscrepancyPanel::selectBank(int index) {
 }
 
 void FuturesDiscrepancyPanel::refreshPages() {
+    bankTip_->setVisible(needBankPassword_);
     for (int i = 0; i < 2; ++i) {
         Page& page = pages_[static_cast<std::size_t>(i)];
         page.bankLabel->setVisible(needBankPassword_);
@@ -311,8 +362,11 @@ void FuturesDiscrepancyPanel::refreshPages() {
 }
 
 void FuturesDiscrepancyPanel::resetTimerShow() {
-    const QDateTime now = QDateTime::currentDateTime();
-    hours_ = TransferHours::at(now, isFuturesTradeDay(now.date()));
+    resetTimerShowAt(QDateTime::currentDateTime());
+}
+
+void FuturesDiscrepancyPanel::resetTimerShowAt(const QDateTime& now) {
+    hours_ = TransferHours::at(now, FuturesContracts::isTradeDayAt(now.toSecsSinceEpoch()));
     refreshPages();
 }
 

@@ -20,13 +20,12 @@ namespace quillon {
 
 // Whether now lies in the broker's deposit and withdrawal hours: deposits 08:45-15:30 and
 // 20:30 to 02:30 of the next day, withdrawals 09:03-15:30, both ends included, on trading days.
+// The hours are the exchanges' (China Standard Time), whatever the computer's zone.
 struct TransferHours {
     bool depositOpen = false;
     bool withdrawOpen = false;
     static TransferHours at(const QDateTime& now, bool tradeDay);
 };
-// Weekdays: the futures exchanges trade Monday to Friday.
-bool isFuturesTradeDay(QDate day);
 
 // The transfer tab of the futures dock: a deposit and a withdrawal page, each with an amount, a
 // fund password and, for banks that need it, a bank password; the registered bank account to
@@ -41,6 +40,7 @@ class FuturesDiscrepancyPanel final : public QWidget {
     // The "转账" button: the key of the toast that refused it, or null when it was sent.
     const char* transferCall();
     void resetTimerShow();
+    void resetTimerShowAt(const QDateTime& now);
     // A transfer succeeded: every input empties.
     void onUpdate();
     // The fund-password change in place of the pages, until it is done or cancelled.
@@ -61,6 +61,10 @@ class FuturesDiscrepancyPanel final : public QWidget {
     QLineEdit* bankPasswordInput(int page) const;
     QLabel* hoursLabel(int page) const;
     QComboBox* bankChoice() const { return bankChoice_; }
+    // The "出入金规则" button: opens the broker's transfer rules in the browser.
+    QWidget* rulesButton() const { return rules_; }
+    // The tip that the bank password is not kept, shown while a bank password is asked.
+    QWidget* bankTip() const { return bankTip_; }
     QPushButton* transferButton() const { return transfer_; }
 
   private:
@@ -84,6 +88,8 @@ class FuturesDiscrepancyPanel final : public QWidget {
     std::array<QPushButton*, 2> tabs_{};
     QStackedWidget* stack_ = nullptr;
     QComboBox* bankChoice_ = nullptr;
+    QWidget* rules_ = nullptr;
+    QWidget* bankTip_ = nullptr;
     QLabel* accountLabel_ = nullptr;
     QPushButton* transfer_ = nullptr;
     QTimer* hoursTimer_ = nullptr;

@@ -124,6 +124,8 @@ FutuContractPanel::FutuContractPanel(bool isOption, QWidget* parent)
     else
         initControl(keysOf(kFutures), widthsOf(kFutures));
     setModel(model_);
+    // The code stays in sight while the rates scroll sideways.
+    freezeFirstColumn();
     search_ = new QLineEdit(this);
     search_->setObjectName("futuContractSearch");
     search_->setPlaceholderText(NScrollControl::text("codeNameJianpin"));

@@ -16,7 +16,6 @@
 #include "app/UI/common/basics/time_machine_util.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/dates/sel_calendar_panel.h"
-#include "app/generated/l10n.h"
 
 namespace quillon {
 namespace {
@@ -135,9 +134,6 @@ SimulatedRecordTable::SimulatedRecordTable(const char* name, std::span<const Rec
     setObjectName(name);
     initControl(RecordTableModel::titleKeys(columns), widthsOf(columns));
     setModel(model_);
-    // These tables list records, not a call to order: the plain "暂无订单".
-    if (auto* empty = findChild<QLabel*>("tradingTablePlaceholder"))
-        empty->setText(S().phone_order_empty_tips());
 }
 
 SimulatedRecordTable::~SimulatedRecordTable() = default;
