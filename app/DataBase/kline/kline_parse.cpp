@@ -99,7 +99,7 @@ KLineParse::KLineParse(QuoteType type, KLineViewType viewType, int chartIndex, K
       iChartIndex(chartIndex),
       managers(std::move(managersIn)),
       pParent(parent),
-      self_(std::make_shared<KLineParse*>(this)) {
+      live_(this) {
     if (!managers.indicator) managers.indicator = std::make_unique<IndicatorManagerBase>();
     if (!managers.drawing) managers.drawing = std::make_unique<DrawToolManagerBase>();
     if (!managers.orders) managers.orders = std::make_unique<KLineOrderManagerBase>();
@@ -455,14 +455,14 @@ void KLineParse::downloadHistoryFile(const std::shared_ptr<HistoryFile>& file) {
     }
     auto* network = engine::port<KLineNetwork>();
     if (!network) return;
-    std::weak_ptr<KLineParse*> weak = self_;
+    const LiveRef<KLineParse> weak = live_.ref();
     const std::uint64_t load = iLoadId_;
     const int period = quoteTypeIndex(eQuoteType);
     network->getHistoryFile(file->strUrl,
                             [weak, load, period, file](std::optional<HistoryDownload> download) {
-                                const auto self = weak.lock();
-                                if (!self || !(*self)->sameLoad(load, period)) return;
-                                (*self)->onDownloaded(file, std::move(download));
+                                KLineParse* const self = weak.get();
+                                if (!self || !self->sameLoad(load, period)) return;
+                                self->onDownloaded(file, std::move(download));
                             });
 }
 
@@ -511,15 +511,15 @@ std::int64_t KLineParse::historyNotBefore() const {
 
 void KLineParse::decodeLater(const std::shared_ptr<HistoryFile>& file, HistoryDecoder::Job job,
                              bool downloaded) {
-    std::weak_ptr<KLineParse*> weak = self_;
+    const LiveRef<KLineParse> weak = live_.ref();
     const std::uint64_t load = iLoadId_;
     const int period = quoteTypeIndex(eQuoteType);
     job.notBefore = historyNotBefore();
     HistoryDecoder::GetInstance().decode(
         std::move(job), [weak, load, period, file, downloaded](HistoryDecoder::Bars bars) {
-            const auto self = weak.lock();
-            if (!self || !(*self)->sameLoad(load, period)) return;
-            (*self)->onDecoded(file, std::move(bars), downloaded);
+            KLineParse* const self = weak.get();
+            if (!self || !self->sameLoad(load, period)) return;
+            self->onDecoded(file, std::move(bars), downloaded);
         });
 }
 
@@ -550,14 +550,14 @@ void KLineParse::scheduleMerge() {
     // Each merge moves every bar the chart has: the files of a load join in one merge, not
     // one merge per file.
     if (pendingFiles_.empty() || mergePosted_) return;
-    std::weak_ptr<KLineParse*> weak = self_;
+    const LiveRef<KLineParse> weak = live_.ref();
     const std::uint64_t load = iLoadId_;
     if (filesInFlight() == 0) {
         mergePosted_ = true;
         if (mergeTimer_) mergeTimer_->stop();
         engine::Engine::requireCurrent().post([weak, load] {
-            const auto self = weak.lock();
-            if (self && (*self)->iLoadId_ == load) (*self)->mergePendingFiles();
+            KLineParse* const self = weak.get();
+            if (self && self->iLoadId_ == load) self->mergePendingFiles();
         });
         return;
     }
@@ -568,7 +568,7 @@ void KLineParse::scheduleMerge() {
         mergeTimer_->setSingleShot(true);
         mergeTimer_->setInterval(kMergeWait);
         QObject::connect(mergeTimer_.get(), &QTimer::timeout, mergeTimer_.get(), [weak] {
-            if (const auto self = weak.lock()) (*self)->mergePendingFiles();
+            if (KLineParse* const self = weak.get()) self->mergePendingFiles();
         });
     }
     if (!mergeTimer_->isActive()) mergeTimer_->start();
@@ -639,7 +639,7 @@ void KLineParse::chainOlderFiles(std::vector<DecodedFile> files) {
         work.push_back({decoded.file->iTag, std::move(decoded.bars)});
     }
     chainingFiles_ = listed.size();
-    std::weak_ptr<KLineParse*> weak = self_;
+    const LiveRef<KLineParse> weak = live_.ref();
     const std::uint64_t load = iLoadId_;
     const int period = quoteTypeIndex(eQuoteType);
     // Room for the bars there are now and the live bars that may come meanwhile.
@@ -647,9 +647,9 @@ void KLineParse::chainOlderFiles(std::vector<DecodedFile> files) {
     HistoryDecoder::GetInstance().chain(std::move(work), vtKLineNode.size() + kLiveRoom,
                                         [weak, load, period, listed = std::move(listed),
                                          counts = std::move(counts)](HistoryDecoder::Nodes nodes) {
-                                            const auto self = weak.lock();
-                                            if (!self || !(*self)->sameLoad(load, period)) return;
-                                            (*self)->onChained(listed, counts, std::move(nodes));
+                                            KLineParse* const self = weak.get();
+                                            if (!self || !self->sameLoad(load, period)) return;
+                                            self->onChained(listed, counts, std::move(nodes));
                                         });
 }
 

@@ -15,6 +15,7 @@
 #include "app/DataBase/kline/history_file.h"
 #include "app/DataBase/kline/kline.h"
 #include "app/DataBase/kline/kline_network.h"
+#include "app/PCData/live_ref.h"
 #include "engine/async/stream.h"
 
 namespace quillon {
@@ -141,6 +142,8 @@ class KLineParse {
         if (viewport) viewport->repaint(true);
     }
     KLineLongShortAreaType eLongShortArea = KLineLongShortAreaType::normal;
+    // A handle that goes null with the chart, for panels that may outlive it.
+    LiveRef<KLineParse> live() const { return live_.ref(); }
 
     // Bars, periods, history and binding.
     StockInfo* pStockInfo = nullptr;
@@ -283,8 +286,8 @@ class KLineParse {
     std::unique_ptr<engine::Timer> jumpTimer_;
     engine::Subscription quoteObserver_;
     engine::Subscription repaintObserver_;
-    // Callbacks hold this weakly; it ends with the chart.
-    std::shared_ptr<KLineParse*> self_;
+    // Callbacks and panels hold this weakly; it ends with the chart.
+    LiveToken<KLineParse> live_;
 };
 
 }  // namespace quillon

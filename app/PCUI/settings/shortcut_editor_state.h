@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/DataBase/settings/shortcut_data.h"
-#include "app/UI/Indicator/IndicatorData/live_ref.h"
+#include "app/PCData/live_ref.h"
 
 namespace quillon {
 

@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "app/UI/Indicator/IndicatorData/live_ref.h"
+#include "app/PCData/live_ref.h"
 #include "engine/async/stream.h"
 
 namespace quillon {

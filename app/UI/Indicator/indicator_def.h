@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/UI/Indicator/IndicatorData/indicator_type.h"
-#include "app/UI/Indicator/IndicatorData/live_ref.h"
+#include "app/PCData/live_ref.h"
 #include "engine/async/stream.h"
 #include "engine/core/singleton.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/UI/Indicator/IndicatorData/live_ref.h"
+#include "app/PCData/live_ref.h"
 
 namespace quillon {
 

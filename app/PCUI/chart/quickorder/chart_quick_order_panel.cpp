@@ -71,7 +71,7 @@ std::vector<ChartQuickOrderPanel::OrderType> ChartQuickOrderPanel::orderTypes(
 }
 
 ChartQuickOrderPanel::ChartQuickOrderPanel(KLineParse& chart, QWidget* parent)
-    : BasePopupPanel(parent), BasePageState(this), chart_(chart) {
+    : BasePopupPanel(parent), BasePageState(this), chart_(chart), live_(chart.live()) {
     setObjectName("chartQuickOrderPanel");
     // As tall as its rows: the host gives the rest of its room to the other pages.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -162,18 +162,23 @@ void ChartQuickOrderPanel::rebuild() {
 }
 
 ChartQuickOrderPanel::~ChartQuickOrderPanel() {
-    // Only while a button of this panel is hovered: the chart is then on screen.
-    if (shading_) chart_.showLongShortArea(KLineLongShortAreaType::normal);
+    if (shading_) shade(KLineLongShortAreaType::normal);
+}
+
+// The chart may end before its panels (a closing window hides them after its charts went).
+void ChartQuickOrderPanel::shade(KLineLongShortAreaType area) {
+    if (KLineParse* chart = live_.get()) chart->showLongShortArea(area);
 }
 
 bool ChartQuickOrderPanel::eventFilter(QObject* watched, QEvent* event) {
     const bool enter = event->type() == QEvent::Enter;
     if (enter || event->type() == QEvent::Leave || event->type() == QEvent::Hide) {
         const bool over = enter && (watched == buy_ || watched == sell_);
+        if (over || shading_)
+            shade(!over             ? KLineLongShortAreaType::normal
+                  : watched == buy_ ? KLineLongShortAreaType::long_
+                                    : KLineLongShortAreaType::short_);
         shading_ = over;
-        chart_.showLongShortArea(!over             ? KLineLongShortAreaType::normal
-                                 : watched == buy_ ? KLineLongShortAreaType::long_
-                                                   : KLineLongShortAreaType::short_);
     }
     return BasePopupPanel::eventFilter(watched, event);
 }
@@ -184,7 +189,7 @@ void ChartQuickOrderPanel::buildFields() {
     if (shading_) {
         // The hovered button goes with the old fields.
         shading_ = false;
-        chart_.showLongShortArea(KLineLongShortAreaType::normal);
+        shade(KLineLongShortAreaType::normal);
     }
     if (body_) {
         column_->removeWidget(body_);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/PCData/live_ref.h"
 #include "app/UI/common/basics/base_page_state.h"
 #include "app/UI/common/popups/base_popup_panel.h"
 
@@ -15,6 +16,7 @@ namespace quillon {
 
 class BoxCenterInputField;
 class KLineParse;
+enum class KLineLongShortAreaType;
 class StockInfo;
 class TabStrip;
 class TapBox;
@@ -70,11 +72,13 @@ class ChartQuickOrderPanel : public BasePopupPanel, public BasePageState {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    void shade(KLineLongShortAreaType area);
     StockInfo* stock() const;
     void buildFields();
     void refreshQuote();
 
     KLineParse& chart_;
+    LiveRef<KLineParse> live_;
     std::vector<OrderType> types_;
     TabStrip* tabs_ = nullptr;
     QVBoxLayout* column_ = nullptr;

@@ -142,6 +142,23 @@ TEST_F(ChartQuickOrder, TheHoveredButtonShadesTheChartsLongOrShortSide) {
     EXPECT_EQ(chart.eLongShortArea, A::normal) << "the hovered button went with its fields";
 }
 
+// A closing window ends its charts before it hides their panels: the hovered panel's leave,
+// hide and end then find no chart to unshade.
+TEST_F(ChartQuickOrder, APanelWhoseChartEndedWhileHoveredLeavesItAlone) {
+    auto chart =
+        std::make_unique<KLineParse>(QuoteType::QuoteType_DAILY, KLineViewType::normal, 0, nullptr);
+    chart->pStockInfo = &stock("rb2410.SHF");
+    auto* panel = new ChartQuickOrderPanel(*chart, host_);
+    panel->show();
+    ASSERT_NE(panel->buyButton(), nullptr);
+    enter(panel->buyButton());
+    ASSERT_EQ(chart->eLongShortArea, KLineLongShortAreaType::long_);
+    chart.reset();
+    leave(panel->buyButton());
+    panel->hide();
+    delete panel;
+}
+
 TEST_F(ChartQuickOrder, EveryHostRedrawsThePanelForTheInstrumentItsChartOpens) {
     for (const bool single : {false, true}) {
         SCOPED_TRACE(single ? "the detail panel of a single chart" : "the right column");

@@ -18,7 +18,7 @@
 
 #include "app/UI/Indicator/IndicatorData/indicator_chart.h"
 #include "app/UI/Indicator/IndicatorData/indicator_type.h"
-#include "app/UI/Indicator/IndicatorData/live_ref.h"
+#include "app/PCData/live_ref.h"
 
 class QPainter;
 class QSizeF;

@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "app/UI/Indicator/IndicatorData/live_ref.h"
+#include "app/PCData/live_ref.h"
 #include "app/UI/Indicator/IndicatorData/out_indicator_paint_utils.h"
 #include "app/UI/common/popups/base_popup_panel.h"
 #include "engine/async/stream.h"
