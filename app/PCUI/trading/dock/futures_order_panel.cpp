@@ -1,5 +1,6 @@
 #include "app/PCUI/trading/dock/futures_order_panel.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
