@@ -27,6 +27,8 @@
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/basics/ui_timer.h"
 #include "app/UI/common/controls/no_data_widget.h"
+#include "app/UI/common/pictures/my_image.h"
+#include "app/UI/common/pictures/my_photo_browser.h"
 #include "app/generated/l10n.h"
 #include "engine/core/bound.h"
 #include "engine/core/unawaited.h"
@@ -64,6 +66,7 @@ NewsListArea::NewsListArea(int tabId, QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     verticalScrollBar()->setSingleStep(UiScale::px(40));
     viewport()->setAutoFillBackground(false);
+    viewport()->setMouseTracking(true);
     tops_.push_back(0);
 }
 
@@ -155,7 +158,8 @@ void NewsListArea::paintEvent(QPaintEvent*) {
         p.drawRect(QRectF(x, y, 0.5, UiScale::pxF(5)));
     const int first = std::max(0, rowAt(QPoint(0, 0)));
     for (int row = first; row < count() && tops_[static_cast<std::size_t>(row)] < offset + h; ++row)
-        cellAt(row).paint(p, QPointF(0, tops_[static_cast<std::size_t>(row)] - offset));
+        cellAt(row).paint(p, QPointF(0, tops_[static_cast<std::size_t>(row)] - offset),
+                          [this](const QString& address) { return picture(address); });
     const int footerTop = tops_.back() - offset;
     if (footerTop < h) {
         p.setPen(SkinMgr::TipFont());
@@ -182,12 +186,39 @@ void NewsListArea::scrollContentsBy(int, int) {
     if (onScroll) onScroll(verticalScrollBar()->value(), verticalScrollBar()->maximum());
 }
 
+QPixmap NewsListArea::picture(const QString& address) {
+    if (const auto it = pictures_.find(address); it != pictures_.end()) return it->second;
+    // Asked for once; the answer, from the cache at once or later, repaints the list.
+    pictures_.emplace(address, QPixmap());
+    loadCachedPicture(address.toStdString(), QStringLiteral("imageCache"), this,
+                      [this, address](QPixmap shown) {
+                          if (shown.isNull()) return;
+                          pictures_[address] = std::move(shown);
+                          viewport()->update();
+                      });
+    return pictures_[address];
+}
+
+std::pair<int, NewsCellHit> NewsListArea::hitAt(QPointF at) {
+    const int row = rowAt(at.toPoint());
+    if (row < 0) return {-1, {}};
+    const QPointF inCell(at.x(), at.y() + verticalScrollBar()->value() - rowTop(row));
+    return {row, cellAt(row).hitTest(inCell)};
+}
+
+void NewsListArea::mouseMoveEvent(QMouseEvent* event) {
+    QAbstractScrollArea::mouseMoveEvent(event);
+    // Pictures and links show a hand.
+    const NewsCellHit hit = hitAt(event->position()).second;
+    const bool hand = hit.kind == NewsCellHit::Kind::photo ||
+                      (hit.kind == NewsCellHit::Kind::openLink && hit.note < 0);
+    viewport()->setCursor(hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
 void NewsListArea::mousePressEvent(QMouseEvent* event) {
-    const int row = rowAt(event->position().toPoint());
+    const auto [row, hit] = hitAt(event->position());
     if (row < 0) return;
     NewsCell& c = cellAt(row);
-    const QPointF inCell(event->position().x(),
-                         event->position().y() + verticalScrollBar()->value() - rowTop(row));
     // A press reaches the widget through its window's engine, so the copy and its reminder run
     // in that window.
     if (event->button() == Qt::RightButton) {
@@ -196,7 +227,6 @@ void NewsListArea::mousePressEvent(QMouseEvent* event) {
         return;
     }
     if (event->button() != Qt::LeftButton) return;
-    const NewsCellHit hit = c.hitTest(inCell);
     switch (hit.kind) {
         case NewsCellHit::Kind::fold:
             c.showExceed();
@@ -208,6 +238,9 @@ void NewsListArea::mousePressEvent(QMouseEvent* event) {
             break;
         case NewsCellHit::Kind::openLink:
             openAddress(hit.url);
+            break;
+        case NewsCellHit::Kind::photo:
+            engine::leaveUnawaited(showPhotoBrowser(this, {hit.url}), "news picture");
             break;
         case NewsCellHit::Kind::none:
             break;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QHash>
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -45,6 +47,10 @@ class NewsListArea : public QAbstractScrollArea {
     int rowAt(QPoint viewportPoint) const;
     void scrollToTop();
 
+    // A network picture the cells draw: asked for once, through the disk cache; null until
+    // it has come (and for good when it cannot be had).
+    QPixmap picture(const QString& address);
+
     // Every scroll, with the offset and its maximum.
     std::function<void(int offset, int maximum)> onScroll;
 
@@ -52,6 +58,7 @@ class NewsListArea : public QAbstractScrollArea {
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
 
   private:
@@ -60,6 +67,8 @@ class NewsListArea : public QAbstractScrollArea {
         std::unique_ptr<NewsCell> cell;
     };
     NewsCell& cellAt(int row);
+    // The hit of a viewport point, with the row it falls in (-1 when none).
+    std::pair<int, NewsCellHit> hitAt(QPointF viewportPoint);
     void relayoutTops();
     void updateRange();
     double cellWidth() const;
@@ -68,6 +77,7 @@ class NewsListArea : public QAbstractScrollArea {
     std::vector<Row> rows_;
     std::vector<int> tops_;
     QString footer_;
+    std::unordered_map<QString, QPixmap> pictures_;
 };
 
 // One channel tab's news flash: the date with back-to-top and refresh, and its list, which asks

@@ -20,7 +20,10 @@
 #include "app/PCUI/news/news_panel.h"
 #include "app/PCUI/tests/calendar/calendar_window.h"
 #include "app/UI/common/basics/ui_scale.h"
+#include "app/UI/common/pictures/my_photo_browser.h"
+#include "app/UI/common/routes/navigator.h"
 #include "sandbox/services/news/news_service.h"
+#include "sandbox/services/pictures/picture_service.h"
 
 namespace quillon {
 namespace {
@@ -28,7 +31,21 @@ namespace {
 using Json = nlohmann::ordered_json;
 using sandbox::NewsService;
 
-class NewsScreens : public testing::CalendarWindow<NewsService> {
+// The news services with the picture host beside them, on one server.
+struct NewsWithPictures : NewsService {
+    void mount(httplib::Server& server) {
+        NewsService::mount(server);
+        pictures.mount(server);
+    }
+    Json configOverride(const std::string& base) const {
+        Json keys = NewsService::configOverride(base);
+        keys.merge_patch(pictures.configOverride(base));
+        return keys;
+    }
+    sandbox::PictureService pictures;
+};
+
+class NewsScreens : public testing::CalendarWindow<NewsWithPictures> {
   protected:
     void SetUp() override {
         CalendarWindow::SetUp();
@@ -48,6 +65,50 @@ class NewsScreens : public testing::CalendarWindow<NewsService> {
     }
     NewsPanel* panel_ = nullptr;
 };
+
+TEST_F(NewsScreens, PicturesOfItemsTextsAndArticlesShowAndATextsPictureOpensTheBrowser) {
+    openPanel();
+    ASSERT_TRUE(pumpUntil([&] { return page(0) && page(0)->list()->count() == 20; }));
+    NewsListArea* list = page(0)->list();
+    const auto rowOf = [&](NewsType type) {
+        for (int row = 0; row < list->count(); ++row)
+            if (list->cell(row).model()->newsType == type) return row;
+        return -1;
+    };
+    for (const NewsType type :
+         {NewsType::eImageType, NewsType::eImageAndContenType, NewsType::eArticlType}) {
+        const int row = rowOf(type);
+        ASSERT_GE(row, 0) << static_cast<int>(type);
+        const NewsCell& cell = list->cell(row);
+        const QString address = cell.pictureAddress();
+        const QString prefix = QString::fromStdString(http_.baseUrl()) + "/pictures/news/";
+        ASSERT_TRUE(address.startsWith(prefix)) << address.toStdString();
+        const int number = address.mid(prefix.size()).chopped(4).toInt();
+        list->verticalScrollBar()->setValue(list->rowTop(row));
+        engine::testing::drainEvents();
+        list->viewport()->repaint();
+        ASSERT_TRUE(pumpUntil([&] { return !list->picture(address).isNull(); }));
+        const QRectF box = list->cell(row).pictureRect().translated(
+            0, list->rowTop(row) - list->verticalScrollBar()->value());
+        const QColor shown = list->viewport()->grab().toImage().pixelColor(box.center().toPoint());
+        const QImage served =
+            QImage::fromData(QByteArray::fromStdString(sandbox::PictureService::newsPng(number)));
+        const QColor expected = served.pixelColor(served.width() / 2, served.height() / 2);
+        EXPECT_NE(shown, SkinMgr::MinorBg()) << "the placeholder still shows";
+        EXPECT_NEAR(shown.red(), expected.red(), 12) << address.toStdString();
+        EXPECT_NEAR(shown.green(), expected.green(), 12) << address.toStdString();
+        EXPECT_NEAR(shown.blue(), expected.blue(), 12) << address.toStdString();
+        if (type != NewsType::eImageAndContenType) continue;
+        // A tap on a text's picture opens it in the photo browser.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.center().toPoint());
+        ASSERT_TRUE(pumpUntil(
+            [&] { return dynamic_cast<PhotoBrowserDialogRoute*>(Navigator::of(root_)->top()); }));
+        auto* route = dynamic_cast<PhotoBrowserDialogRoute*>(Navigator::of(root_)->top());
+        ASSERT_TRUE(pumpUntil([&] { return route->browser() != nullptr; }));
+        EXPECT_EQ(route->browser()->pictures(), QStringList{address});
+        route->browser()->close();
+    }
+}
 
 TEST_F(NewsScreens, ThePanelShowsChannelsPagesBackAndTakesLiveItems) {
     NewsPageView* view = openPanel();
