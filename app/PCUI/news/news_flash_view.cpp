@@ -1,6 +1,7 @@
 #include "app/PCUI/news/news_flash_view.h"
 
 #include <QClipboard>
+#include <QEasingCurve>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,6 +30,7 @@
 #include "app/UI/common/controls/no_data_widget.h"
 #include "app/UI/common/pictures/my_image.h"
 #include "app/UI/common/pictures/my_photo_browser.h"
+#include "app/UI/common/routes/route_animation.h"
 #include "app/generated/l10n.h"
 #include "engine/core/bound.h"
 #include "engine/core/unawaited.h"
@@ -37,7 +39,8 @@ namespace quillon {
 namespace {
 
 const QString kNoMore = QString::fromUtf8("沒有更多了");
-const QString kLoading = QString::fromUtf8("加载中…");
+constexpr int kSlideMs = 500;
+constexpr int kToTopMs = 200;
 
 QPushButton* barButton(const QString& text, const char* name, QWidget* parent) {
     auto* button = new QPushButton(text, parent);
@@ -68,6 +71,72 @@ NewsListArea::NewsListArea(int tabId, QWidget* parent)
     viewport()->setAutoFillBackground(false);
     viewport()->setMouseTracking(true);
     tops_.push_back(0);
+    footerSpinner_ = LoadBottom::renderBottom(true, {});
+    footerSpinner_->setParent(viewport());
+    footerSpinner_->hide();
+    slide_ = std::make_unique<AnimationController>(kSlideMs);
+    slide_->addListener([this] { viewport()->update(); });
+    slide_->addStatusListener([this](AnimationStatus status) {
+        if (status == AnimationStatus::completed) sliding_ = nullptr;
+    });
+    toTop_ = std::make_unique<AnimationController>(kToTopMs);
+    toTop_->addListener([this] {
+        static const QEasingCurve ease = [] {
+            QEasingCurve curve(QEasingCurve::BezierSpline);
+            curve.addCubicBezierSegment({0.25, 0.1}, {0.25, 1.0}, {1.0, 1.0});
+            return curve;
+        }();
+        verticalScrollBar()->setValue(static_cast<int>(
+            std::lround(toTopFrom_ * (1 - ease.valueForProgress(toTop_->value())))));
+    });
+}
+
+NewsListArea::~NewsListArea() = default;
+
+void NewsListArea::slideIn(const NewsModel* model) {
+    sliding_ = model;
+    slide_->setValue(0);
+    slide_->forward();
+}
+
+double NewsListArea::slideOffset(int row) const {
+    if (!sliding_ || row < 0 || row >= count() ||
+        rows_[static_cast<std::size_t>(row)].model.get() != sliding_)
+        return 0;
+    static const QEasingCurve backOut(QEasingCurve::OutBack);
+    return cellWidth() * (1 - backOut.valueForProgress(slide_->value()));
+}
+
+void NewsListArea::animateToTop() {
+    toTopFrom_ = verticalScrollBar()->value();
+    if (toTopFrom_ == 0) return;
+    toTop_->setValue(0);
+    toTop_->forward();
+}
+
+bool NewsListArea::scrollingToTop() const {
+    return toTop_->isAnimating();
+}
+
+void NewsListArea::setFooterLoading(bool loading) {
+    if (footerLoading_ == loading) return;
+    footerLoading_ = loading;
+    updateRange();
+    placeFooter();
+    viewport()->update();
+}
+
+int NewsListArea::footerHeight() const {
+    return footerLoading_
+               ? std::max(UiScale::px(kFooterHeight), footerSpinner_->sizeHint().height())
+               : UiScale::px(kFooterHeight);
+}
+
+void NewsListArea::placeFooter() {
+    footerSpinner_->setVisible(footerLoading_);
+    if (!footerLoading_) return;
+    footerSpinner_->setGeometry(0, tops_.back() - verticalScrollBar()->value(), viewport()->width(),
+                                footerHeight());
 }
 
 double NewsListArea::cellWidth() const {
@@ -115,11 +184,12 @@ void NewsListArea::relayoutTops() {
     for (std::size_t i = 0; i < rows_.size(); ++i)
         tops_[i + 1] = tops_[i] + static_cast<int>(cellAt(static_cast<int>(i)).height());
     updateRange();
+    placeFooter();
     viewport()->update();
 }
 
 int NewsListArea::contentHeight() const {
-    return tops_.back() + UiScale::px(kFooterHeight);
+    return tops_.back() + footerHeight();
 }
 
 void NewsListArea::updateRange() {
@@ -158,10 +228,11 @@ void NewsListArea::paintEvent(QPaintEvent*) {
         p.drawRect(QRectF(x, y, 0.5, UiScale::pxF(5)));
     const int first = std::max(0, rowAt(QPoint(0, 0)));
     for (int row = first; row < count() && tops_[static_cast<std::size_t>(row)] < offset + h; ++row)
-        cellAt(row).paint(p, QPointF(0, tops_[static_cast<std::size_t>(row)] - offset),
+        cellAt(row).paint(p,
+                          QPointF(slideOffset(row), tops_[static_cast<std::size_t>(row)] - offset),
                           [this](const QString& address) { return picture(address); });
     const int footerTop = tops_.back() - offset;
-    if (footerTop < h) {
+    if (footerTop < h && !footerLoading_) {
         p.setPen(SkinMgr::TipFont());
         QFont font(Font::DEFAULT_FONT_NAME());
         font.setPixelSize(static_cast<int>(Font::DEFAULT_FONT_SIZE()));
@@ -182,6 +253,7 @@ void NewsListArea::resizeEvent(QResizeEvent* event) {
 }
 
 void NewsListArea::scrollContentsBy(int, int) {
+    placeFooter();
     viewport()->update();
     if (onScroll) onScroll(verticalScrollBar()->value(), verticalScrollBar()->maximum());
 }
@@ -361,7 +433,12 @@ void NewsFlashView::rebuild() {
                                                               : spinner_);
     else
         body_->setCurrentWidget(list_);
-    list_->setFooter(loadMorePending_ ? kLoading : kNoMore);
+    // The spinner the first time the footer is built after the view was made or an older page
+    // came, and while an older page is out; the end's text otherwise.
+    const bool fresh = !loadingMore_ && footerFresh_;
+    if (fresh) footerFresh_ = false;
+    list_->setFooter(kNoMore);
+    list_->setFooterLoading(fresh || loadMorePending_);
 }
 
 void NewsFlashView::onScrolled(int offset, int maximum) {
@@ -378,14 +455,14 @@ void NewsFlashView::downLoadMoreData() {
     NewsNavBarModel* tab = news.tabById(navBar_.id);
     if (!tab || !tab->lastTime || *tab->lastTime < news.limitOf(navBar_.id)) {
         // Nothing older to ask for: the footer says so, and scrolling asks no more.
-        list_->setFooter(kNoMore);
+        list_->setFooterLoading(false);
         return;
     }
     loadMorePending_ = true;
     loadingMore_ = true;
     pageTimeout_->start(std::chrono::milliseconds(kPageTimeoutMs), false,
                         [this] { resetLoading(); });
-    list_->setFooter(kLoading);
+    list_->setFooterLoading(true);
     news.requestNewData(*tab->lastTime, navBar_.id, false);
 }
 
@@ -393,7 +470,7 @@ void NewsFlashView::resetLoading() {
     // The page never came: the next scroll to the end asks again.
     loadMorePending_ = false;
     loadingMore_ = false;
-    list_->setFooter(kNoMore);
+    list_->setFooterLoading(false);
 }
 
 void NewsFlashView::startRefreshTicks() {
@@ -428,6 +505,7 @@ void NewsFlashView::updateListItem(const NewsTypeModel& page) {
         loadMorePending_ = false;
         // An older page with items lets the end ask again; an empty one is the end for good.
         loadingMore_ = page.count == 0;
+        footerFresh_ = page.count > 0;
     }
     const int offset = list_->verticalScrollBar()->value();
     const int before = list_->count();
@@ -445,13 +523,15 @@ void NewsFlashView::addListItem(const NewsTypeModel& change) {
     const int offset = list_->verticalScrollBar()->value();
     const int before = list_->count();
     list_->sync();
-    if (change.model->action == 1 && list_->count() > before && offset > 0)
-        list_->verticalScrollBar()->setValue(offset + list_->rowTop(1));
+    if (change.model->action == 1 && list_->count() > before) {
+        if (offset > 0) list_->verticalScrollBar()->setValue(offset + list_->rowTop(1));
+        list_->slideIn(change.model.get());
+    }
     rebuild();
 }
 
 void NewsFlashView::setScrollCTop() {
-    list_->scrollToTop();
+    list_->animateToTop();
 }
 
 }  // namespace quillon

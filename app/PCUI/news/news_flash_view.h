@@ -20,6 +20,7 @@ class QStackedLayout;
 
 namespace quillon {
 
+class AnimationController;
 class NoNetworkUI;
 class UiTimer;
 
@@ -30,6 +31,7 @@ class NewsListArea : public QAbstractScrollArea {
     static constexpr double kFooterHeight = 40;
 
     explicit NewsListArea(int tabId, QWidget* parent = nullptr);
+    ~NewsListArea() override;
 
     // Takes the tab's list as it now is; cells already laid out are kept.
     void sync();
@@ -43,6 +45,16 @@ class NewsListArea : public QAbstractScrollArea {
     int contentHeight() const;
     void setFooter(QString text);
     const QString& footer() const { return footer_; }
+    // The footer shows the shared loading spinner instead of its text.
+    void setFooterLoading(bool loading);
+    bool footerLoading() const { return footerLoading_; }
+    // The newest row slides in from the right over 500 ms.
+    void slideIn(const NewsModel* model);
+    // How far right a row is drawn now (0 once in place).
+    double slideOffset(int row) const;
+    // Scrolls to the top over 200 ms.
+    void animateToTop();
+    bool scrollingToTop() const;
     // The row at a viewport point, or -1.
     int rowAt(QPoint viewportPoint) const;
     void scrollToTop();
@@ -76,8 +88,17 @@ class NewsListArea : public QAbstractScrollArea {
     int tabId_;
     std::vector<Row> rows_;
     std::vector<int> tops_;
+    int footerHeight() const;
+    void placeFooter();
+
     QString footer_;
+    bool footerLoading_ = false;
+    QWidget* footerSpinner_ = nullptr;
     std::unordered_map<QString, QPixmap> pictures_;
+    std::unique_ptr<AnimationController> slide_;
+    const NewsModel* sliding_ = nullptr;
+    std::unique_ptr<AnimationController> toTop_;
+    int toTopFrom_ = 0;
 };
 
 // One channel tab's news flash: the date with back-to-top and refresh, and its list, which asks
@@ -125,6 +146,8 @@ class NewsFlashView : public QWidget {
     NoNetworkUI* noNetwork_ = nullptr;
     bool loadMorePending_ = false;
     bool loadingMore_ = false;
+    // The footer has not been built since the view was made or the last older page came.
+    bool footerFresh_ = true;
     int refreshTicks_ = 0;
     std::unique_ptr<UiTimer> refreshTimer_;
     std::unique_ptr<UiTimer> pageTimeout_;

@@ -20,6 +20,7 @@
 #include "app/UI/common/dates/sel_calendar_panel.h"
 #include "app/UI/common/dates/two_calendar_view.h"
 #include "app/UI/common/pictures/my_image.h"
+#include "app/generated/l10n.h"
 #include "sandbox/services/calendar/economic_calendar_service.h"
 #include "sandbox/services/pictures/picture_service.h"
 
@@ -323,6 +324,30 @@ TEST_F(CalendarScreens, AWaitEndsOnlyWhenTheShownDayArrives) {
                         find<QWidget>("calendarNoData", page));
         }
     }
+}
+
+TEST_F(CalendarScreens, AnEmptyDayShowsTheSharedFooterWithItsPictureAndAWaitItsSpinner) {
+    S::load(intl::supportedLocales()[1]);
+    service_.failWith(EconomicCalendarService::List::event, 500);
+    openPanel();
+    click(find<QWidget>("calendarTab1"));
+    CalendarDayPage* events = panel_->homeView()->page(1);
+    ASSERT_TRUE(events->loading());
+    QWidget* waiting = find<QWidget>("calendarLoading", events);
+    ASSERT_NE(waiting, nullptr);
+    EXPECT_NE(waiting->findChild<LoadingIndicator*>(), nullptr);
+    const std::string empty = R"({"status":200,"message":"ok","data":[]})";
+    ASSERT_TRUE(CalendarDataManager::GetInstance().takeReply(
+        CalendarDataManager::Kind::Event, events->shownDay(),
+        std::span(reinterpret_cast<const std::uint8_t*>(empty.data()), empty.size())));
+    engine::testing::drainEvents();
+    QWidget* footer = find<QWidget>("calendarNoData", events);
+    ASSERT_NE(footer, nullptr);
+    auto* picture = footer->findChild<MyImage*>("loadBottomPicture");
+    ASSERT_NE(picture, nullptr) << "the empty note stands under the empty-state picture";
+    EXPECT_EQ(picture->size(), QSize(100, 82));
+    EXPECT_NE(footer->findChild<QLabel*>(), nullptr);
+    EXPECT_EQ(footer->findChild<QLabel*>()->text(), QString::fromUtf8("暂无数据"));
 }
 
 // ---- The range picker ----

@@ -20,6 +20,7 @@
 #include "app/PCUI/news/news_panel.h"
 #include "app/PCUI/tests/calendar/calendar_window.h"
 #include "app/UI/common/basics/ui_scale.h"
+#include "app/UI/common/controls/no_data_widget.h"
 #include "app/UI/common/pictures/my_photo_browser.h"
 #include "app/UI/common/routes/navigator.h"
 #include "sandbox/services/news/news_service.h"
@@ -124,6 +125,9 @@ TEST_F(NewsScreens, ThePanelShowsChannelsPagesBackAndTakesLiveItems) {
     bar->setValue(bar->maximum());
     ASSERT_TRUE(pumpUntil([&] { return all->list()->count() == 40; }));
     EXPECT_EQ(service_.pageRequests(), asked + 1);
+    // The footer after an older page is the shared spinner.
+    EXPECT_TRUE(all->list()->footerLoading());
+    EXPECT_NE(all->list()->viewport()->findChild<LoadingIndicator*>(), nullptr);
     EXPECT_FALSE(all->loadingMore());
     EXPECT_TRUE(all->showsBackTop());
     // The next page is asked for at the new end.
@@ -134,8 +138,17 @@ TEST_F(NewsScreens, ThePanelShowsChannelsPagesBackAndTakesLiveItems) {
         R"({"id":"live-a","action":1,"channel":[3],"data":{"content":"实时快讯"}})");
     EXPECT_EQ(all->list()->count(), 61);
     EXPECT_EQ(all->list()->cell(0).model()->text.toStdString(), "实时快讯");
+    // The live cell slides in from the right; the cells already there do not move sideways.
+    EXPECT_GT(all->list()->slideOffset(0), 0);
+    EXPECT_EQ(all->list()->slideOffset(1), 0);
+    ASSERT_TRUE(pumpUntil([&] { return all->list()->slideOffset(0) == 0; }));
+    const int from = all->list()->verticalScrollBar()->value();
+    ASSERT_GT(from, 0);
     all->setScrollCTop();
-    engine::testing::drainEvents();
+    // Back to the top takes its time, then the button goes.
+    EXPECT_TRUE(all->list()->scrollingToTop());
+    EXPECT_TRUE(all->showsBackTop());
+    ASSERT_TRUE(pumpUntil([&] { return all->list()->verticalScrollBar()->value() == 0; }));
     EXPECT_FALSE(all->showsBackTop());
     // A right press copies the item, delivered as the running window delivers it.
     QTest::mouseClick(all->list()->viewport(), Qt::RightButton, {}, QPoint(60, 12));
