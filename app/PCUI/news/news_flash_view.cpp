@@ -42,13 +42,16 @@ const QString kNoMore = QString::fromUtf8("沒有更多了");
 constexpr int kSlideMs = 500;
 constexpr int kToTopMs = 200;
 
+QString barButtonStyle() {
+    return QStringLiteral("QPushButton{border:none;color:%1;padding:0 2px;}")
+        .arg(SkinMgr::LightFont().name());
+}
+
 QPushButton* barButton(const QString& text, const char* name, QWidget* parent) {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(name);
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton{border:none;color:%1;padding:0 2px;}")
-                              .arg(SkinMgr::LightFont().name()));
     return button;
 }
 
@@ -287,6 +290,13 @@ void NewsListArea::mouseMoveEvent(QMouseEvent* event) {
     viewport()->setCursor(hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
+void NewsListArea::mouseReleaseEvent(QMouseEvent* event) {
+    const auto press = std::exchange(photoPress_, std::nullopt);
+    if (!press || event->button() != Qt::LeftButton) return;
+    if ((event->position().toPoint() - press->first).manhattanLength() > UiScale::px(8)) return;
+    engine::leaveUnawaited(showPhotoBrowser(this, {press->second}), "news picture");
+}
+
 void NewsListArea::mousePressEvent(QMouseEvent* event) {
     const auto [row, hit] = hitAt(event->position());
     if (row < 0) return;
@@ -312,7 +322,8 @@ void NewsListArea::mousePressEvent(QMouseEvent* event) {
             openAddress(hit.url);
             break;
         case NewsCellHit::Kind::photo:
-            engine::leaveUnawaited(showPhotoBrowser(this, {hit.url}), "news picture");
+            // Opened on the release, so that a sideways drag over a picture only turns the page.
+            photoPress_ = {event->position().toPoint(), hit.url};
             break;
         case NewsCellHit::Kind::none:
             break;
@@ -334,13 +345,10 @@ NewsFlashView::NewsFlashView(int index, NewsNavBarModel navBar, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* divider = new QWidget(this);
-    divider->setFixedHeight(1);
-    divider->setAutoFillBackground(true);
-    QPalette line = divider->palette();
-    line.setColor(QPalette::Window, SkinMgr::Line());
-    divider->setPalette(line);
-    column->addWidget(divider);
+    divider_ = new QWidget(this);
+    divider_->setFixedHeight(1);
+    divider_->setAutoFillBackground(true);
+    column->addWidget(divider_);
     auto* bar = new QWidget(this);
     bar->setFixedHeight(UiScale::px(30));
     auto* row = new QHBoxLayout(bar);
@@ -348,7 +356,6 @@ NewsFlashView::NewsFlashView(int index, NewsNavBarModel navBar, QWidget* parent)
     row->setSpacing(UiScale::px(8));
     date_ = new QLabel(bar);
     date_->setObjectName("newsDate");
-    date_->setStyleSheet(QStringLiteral("color:%1;").arg(SkinMgr::LightFont().name()));
     row->addWidget(date_);
     row->addStretch(1);
     auto* back = barButton(QString::fromUtf8("回顶部 ↑"), "newsBackTop", bar);
@@ -358,6 +365,7 @@ NewsFlashView::NewsFlashView(int index, NewsNavBarModel navBar, QWidget* parent)
     row->addWidget(backTop_);
     auto* refresh = barButton(QString::fromUtf8("↻"), "newsRefresh", bar);
     connect(refresh, &QPushButton::clicked, this, [this] { upLoadMoreData(); });
+    refresh_ = refresh;
     row->addWidget(refresh);
     column->addWidget(bar);
     auto* body = new QWidget(this);
@@ -380,6 +388,7 @@ NewsFlashView::NewsFlashView(int index, NewsNavBarModel navBar, QWidget* parent)
                             [this](const NewsTypeModel& page) { updateListItem(page); }));
     subs_.push_back(observe(liveTopic_.topic(), this,
                             [this](const NewsTypeModel& change) { addListItem(change); }));
+    subs_.push_back(observe(topics::kThemeMode, this, [this] { restyle(); }));
     subs_.push_back(observe(topics::kNwsResetShow, this, [this] {
         list_->sync();
         list_->scrollToTop();
@@ -397,6 +406,7 @@ NewsFlashView::NewsFlashView(int index, NewsNavBarModel navBar, QWidget* parent)
         list_->relayoutReleases();
         rebuild();
     }));
+    restyle();
     list_->sync();
     // The store asks for the first tab's page with the channel list; the others wait from when
     // their page is asked for.
@@ -413,6 +423,16 @@ void NewsFlashView::waitForPage() {
 }
 
 NewsFlashView::~NewsFlashView() = default;
+
+void NewsFlashView::restyle() {
+    QPalette line = divider_->palette();
+    line.setColor(QPalette::Window, SkinMgr::Line());
+    divider_->setPalette(line);
+    date_->setStyleSheet(QStringLiteral("color:%1;").arg(SkinMgr::LightFont().name()));
+    for (QWidget* button : {backTop_, refresh_})
+        button->setStyleSheet(barButtonStyle());
+    list_->viewport()->update();
+}
 
 bool NewsFlashView::showsBackTop() const {
     return !backTop_->isHidden();

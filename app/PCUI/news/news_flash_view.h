@@ -7,7 +7,9 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "app/DataBase/news/news_records.h"
@@ -71,6 +73,7 @@ class NewsListArea : public QAbstractScrollArea {
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
 
   private:
@@ -95,6 +98,8 @@ class NewsListArea : public QAbstractScrollArea {
     bool footerLoading_ = false;
     QWidget* footerSpinner_ = nullptr;
     std::unordered_map<QString, QPixmap> pictures_;
+    // Where a picture was pressed, and its address.
+    std::optional<std::pair<QPoint, QString>> photoPress_;
     std::unique_ptr<AnimationController> slide_;
     const NewsModel* sliding_ = nullptr;
     std::unique_ptr<AnimationController> toTop_;
@@ -126,6 +131,8 @@ class NewsFlashView : public QWidget {
     void rebuild();
     // The tab's page was asked for: an empty list waits for it, then offers the retry.
     void waitForPage();
+    // The top bar and the list in the colours of the current skin.
+    void restyle();
 
   private:
     void onScrolled(int offset, int maximum);
@@ -138,8 +145,10 @@ class NewsFlashView : public QWidget {
     NewsNavBarModel navBar_;
     KeyedTopic<NewsTypeModel> historyTopic_;
     KeyedTopic<NewsTypeModel> liveTopic_;
+    QWidget* divider_ = nullptr;
     QLabel* date_ = nullptr;
     QWidget* backTop_ = nullptr;
+    QWidget* refresh_ = nullptr;
     QStackedLayout* body_ = nullptr;
     QWidget* spinner_ = nullptr;
     NewsListArea* list_ = nullptr;

@@ -1,6 +1,8 @@
 // The news panel, the news cell and the chart news strip against the sandbox's news services.
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 
@@ -14,6 +16,7 @@
 #include "app/DataBase/news/news_data_manager.h"
 #include "app/NetModule/events/calendar_topics.h"
 #include "app/NetModule/events/notify_center.h"
+#include "app/PCData/skin_mgr.h"
 #include "app/PCUI/chart/side/chart_news_panel.h"
 #include "app/PCUI/news/news_cell.h"
 #include "app/PCUI/news/news_flash_view.h"
@@ -108,6 +111,50 @@ TEST_F(NewsScreens, PicturesOfItemsTextsAndArticlesShowAndATextsPictureOpensTheB
         ASSERT_TRUE(pumpUntil([&] { return route->browser() != nullptr; }));
         EXPECT_EQ(route->browser()->pictures(), QStringList{address});
         route->browser()->close();
+    }
+}
+
+TEST_F(NewsScreens, TheTabStripScrollsPagesSwipeAndASkinChangeRestylesEveryListsBar) {
+    NewsPageView* view = openPanel();
+    ASSERT_TRUE(pumpUntil([&] { return view->tabCount() == 4 && page(0)->list()->count() > 0; }));
+    // A narrow panel: the tabs overflow the strip, which scrolls to the chosen one.
+    panel_->setFixedWidth(180);
+    engine::testing::drainEvents();
+    QScrollBar* strip = view->tabStrip()->horizontalScrollBar();
+    ASSERT_GT(strip->maximum(), 0);
+    EXPECT_EQ(strip->value(), 0);
+    click(find<QWidget>("newsTab3"));
+    EXPECT_EQ(view->selectedIndex(), 3);
+    EXPECT_GT(strip->value(), 0) << "the chosen tab is out of sight";
+
+    // A sideways drag turns the page; a short or mostly upright one does not.
+    const auto drag = [&](QPoint from, QPoint to) {
+        QWidget* target = page(view->selectedIndex())->list()->viewport();
+        QTest::mousePress(target, Qt::LeftButton, {}, from);
+        QTest::mouseMove(target, to);
+        QTest::mouseRelease(target, Qt::LeftButton, {}, to);
+        engine::testing::drainEvents();
+    };
+    drag({40, 200}, {150, 210});
+    EXPECT_EQ(view->selectedIndex(), 2);
+    drag({40, 200}, {60, 200});
+    EXPECT_EQ(view->selectedIndex(), 2);
+    drag({40, 100}, {150, 400});
+    EXPECT_EQ(view->selectedIndex(), 2);
+    drag({150, 200}, {40, 200});
+    EXPECT_EQ(view->selectedIndex(), 3);
+    drag({150, 200}, {40, 200});
+    EXPECT_EQ(view->selectedIndex(), 3) << "no page after the last";
+
+    SkinMgr::setSkinIndex(1);
+    post(topics::kThemeMode);
+    engine::testing::drainEvents();
+    const QString light = SkinMgr::LightFont().name();
+    for (int i = 0; i < view->tabCount(); ++i) {
+        auto* date = page(i)->findChild<QLabel*>("newsDate");
+        ASSERT_NE(date, nullptr);
+        EXPECT_TRUE(date->styleSheet().contains(light)) << i << date->styleSheet().toStdString();
+        EXPECT_TRUE(page(i)->findChild<QWidget*>("newsRefresh")->styleSheet().contains(light)) << i;
     }
 }
 
