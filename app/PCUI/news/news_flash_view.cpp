@@ -24,6 +24,7 @@
 #include "app/PCData/font.h"
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/global_processes.h"
+#include "app/PCData/log_utils.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/basics/ui_timer.h"
@@ -294,6 +295,7 @@ void NewsListArea::mouseReleaseEvent(QMouseEvent* event) {
     const auto press = std::exchange(photoPress_, std::nullopt);
     if (!press || event->button() != Qt::LeftButton) return;
     if ((event->position().toPoint() - press->first).manhattanLength() > UiScale::px(8)) return;
+    LogUtils::i("news: a picture opens in the photo browser");
     engine::leaveUnawaited(showPhotoBrowser(this, {press->second}), "news picture");
 }
 

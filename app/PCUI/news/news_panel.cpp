@@ -53,15 +53,16 @@ NewsPageView::NewsPageView(QWidget* parent) : QWidget(parent), wait_(UiTimers::c
     tabScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     tabScroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     tabScroll_->setWidgetResizable(true);
-    tabScroll_->setStyleSheet("QScrollArea{background:transparent;}");
-    tabScroll_->viewport()->setAutoFillBackground(false);
     auto* tabBox = new QWidget(tabScroll_);
-    tabBox->setAutoFillBackground(false);
     tabs_ = new QHBoxLayout(tabBox);
     tabs_->setContentsMargins(0, 0, 0, 0);
     tabs_->setSpacing(0);
     tabs_->addStretch(1);
     tabScroll_->setWidget(tabBox);
+    // The strip shows the panel through it (the scroll area fills its content by default).
+    tabScroll_->setAutoFillBackground(false);
+    tabScroll_->viewport()->setAutoFillBackground(false);
+    tabBox->setAutoFillBackground(false);
     // The wheel turns the strip sideways.
     tabScroll_->viewport()->installEventFilter(this);
     row->addWidget(tabScroll_, 1);

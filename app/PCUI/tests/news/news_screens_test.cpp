@@ -110,6 +110,10 @@ TEST_F(NewsScreens, PicturesOfItemsTextsAndArticlesShowAndATextsPictureOpensTheB
         auto* route = dynamic_cast<PhotoBrowserDialogRoute*>(Navigator::of(root_)->top());
         ASSERT_TRUE(pumpUntil([&] { return route->browser() != nullptr; }));
         EXPECT_EQ(route->browser()->pictures(), QStringList{address});
+        ASSERT_TRUE(pumpUntil([&] { return route->controller()->isCompleted(); }));
+        engine::testing::drainEvents();
+        const QImage browser = root_->grab().toImage();
+        EXPECT_EQ(QColor(browser.pixel(5, 50)), QColor(Qt::black)) << "the browser's ground";
         route->browser()->close();
     }
 }
