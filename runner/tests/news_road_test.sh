@@ -69,9 +69,16 @@ read -r px py count <<<"$found"
 step "a text's picture shows in its cell ($count purple pixels at $px,$py)"
 click_at "$px" "$py"
 wait_said "news: a picture opens in the photo browser" 50
-sleep 1
-road_shot photo_browser
-step "the picture's tap opened the photo browser"
+seen=""
+for _ in $(seq 10); do
+  sleep 0.5
+  road_shot photo_browser
+  seen="$(road_find_colour photo_browser 0 0 "$ww" "$wh" "$purple" 40 20000)" && break
+done
+[ -n "$seen" ] || fail "the photo browser does not show the picture"
+dark="$(road_pixels_near photo_browser 0 0 "$ww" "$wh" 000000 12)"
+[ "$dark" -ge 100000 ] || fail "the photo browser's ground is missing ($dark dark pixels)"
+step "the picture opened in the photo browser (${seen##* } purple, $dark dark pixels)"
 click_at $((ww / 2)) $((wh / 2))
 sleep 1
 wheel "${list_point[@]}" 20 4
