@@ -69,6 +69,7 @@ constexpr const char* kDefaults = R"json({
   "HomeQrcode": "https://cdn.quillon.example/quillon/config/qrcode/homePage.png",
   "WechatQrCode": "https://cdn.quillon.example/quillon/config/qrcode/Customer05.png",
   "downloadApp": "https://cdn.quillon.example/quillon/config/qrcode/qlc_download.png",
+  "FlagImageHost": "https://flash.quillon.example/",
   "coinPay": "https://www.quillon.example/qlc_coin_exchange/index.html#/?token=",
   "WinVerUrl": "https://cdn.quillon.example/quillon/config/pc/winVer.file",
   "MacVerUrl": "https://cdn.quillon.example/quillon/config/pc/macVer.file",

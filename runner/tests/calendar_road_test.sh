@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The economic calendar, the cloud layout and the support call-back as a user meets them, with
 # the real terminal and the sandbox under a private X server: the calendar opens from the left
-# toolbar on today's releases; its strip pages by weeks (a drag) and by months (the arrows, over
-# the year's end); the filter keeps the important Swiss releases; a reminder is set on the
-# release a few minutes ahead; the support panel sends a call-back request; the layout goes to
-# the cloud, is changed, and comes back with the restart the download asks for. The terminal
+# toolbar on today's releases with their countries' flags; its strip pages by weeks (a drag)
+# and by months (the arrows, over the year's end); the filter keeps the important Swiss
+# releases; a reminder is set on the release a few minutes ahead; the support panel shows its
+# QR code and sends a call-back request; the layout goes to the cloud, is changed, and comes
+# back with the restart the download asks for. The terminal
 # runs under New York's zone, then restarts under Shanghai's, where the reminder comes back from
 # storage and fires at its epoch moment.
 # Usage: calendar_road_test.sh BIN_DIR [SHOT_DIR]
@@ -30,8 +31,8 @@ calendar_item=(28 238)
 tools_y=105 filter_x=316 month_x=349
 strip_y=175
 month_back=(152 145) month_on=(312 145)
-first_bell=(200 258) five_minutes=(255 327)
-support_item=(1190 55) callback_row=(640 364) support_close=(764 100)
+first_bell=(200 258) five_minutes=(255 327) first_flag=(73 249 27 19)
+support_item=(1190 55) callback_row=(640 364) support_close=(764 100) qr_code=(590 130 102 102)
 cloud_row=(1160 410) upload_button=(640 311) download_button=(640 361)
 upload_ok=(713 445) cloud_done=(640 445)
 layout_chooser=(90 55) one_chart=(116 138) second_title=(682 95 120 20)
@@ -51,6 +52,10 @@ step "opened the calendar from the left toolbar"
 sleep 2
 road_shot week
 expect_changed home week 60 90 330 700 200
+# The first release's flag is the picture host's, not the grey box that stands in for it.
+flag_pixels="$(road_coloured_pixels week "${first_flag[@]}")"
+[ "$flag_pixels" -ge 250 ] || fail "the first release shows no flag ($flag_pixels coloured pixels)"
+step "the first release shows its country's flag ($flag_pixels coloured pixels)"
 
 # The strip pages by a week when dragged sideways.
 geometry
@@ -117,6 +122,12 @@ road_shot bell_set
 click_at "${support_item[@]}"
 sleep 1.5
 road_shot support
+# The QR code from the configured address: dark modules on white, where a placeholder is grey.
+qr_dark="$(road_pixels_near support "${qr_code[@]}" 101010 40)"
+qr_light="$(road_pixels_near support "${qr_code[@]}" ffffff 40)"
+[ "$qr_dark" -ge 1500 ] && [ "$qr_light" -ge 1500 ] ||
+  fail "the support panel shows no QR code ($qr_dark dark, $qr_light light pixels)"
+step "the support panel shows its QR code ($qr_dark dark, $qr_light light pixels)"
 click_at "${callback_row[@]}"
 wait_said "support: the call-back request was taken"
 grep -qE 'callback.*phone=' "$work/sandbox.log" && fail "the phone number went into a URL"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The news flash, the opening advert and the chart news as a user meets them, with the real
 # terminal and the sandbox under a private X server: the login page shows the advert service's
-# opening advert; the news panel opens from the left toolbar on its channel tabs, pages back
+# opening advert; the news panel opens from the left toolbar on its channel tabs, shows a
+# text's picture and opens it in the photo browser, pages back
 # through the history as the list is scrolled, takes the live items the gateway pushes and loads
 # another tab when it is chosen; a single chart of a futures contract shows that contract's news
 # under it and pages on to the end of them.
@@ -53,6 +54,35 @@ sleep 1.5
 road_shot news
 expect_changed home news 60 60 340 700 200
 step "opened the news panel on its channel tabs with the newest page"
+
+# A text's picture (the sandbox's purple one) shows in its cell and opens in the photo browser.
+purple=7b2fa8
+found=""
+for _ in $(seq 8); do
+  road_shot news_pictures
+  found="$(road_find_colour news_pictures 60 130 400 690 "$purple" 40 2000)" && break
+  wheel "${list_point[@]}" 1 5
+  sleep 0.5
+done
+[ -n "$found" ] || fail "no text's picture showed in the news list"
+read -r px py count <<<"$found"
+step "a text's picture shows in its cell ($count purple pixels at $px,$py)"
+click_at "$px" "$py"
+wait_said "news: a picture opens in the photo browser" 50
+seen=""
+for _ in $(seq 10); do
+  sleep 0.5
+  road_shot photo_browser
+  seen="$(road_find_colour photo_browser 0 0 "$ww" "$wh" "$purple" 40 20000)" && break
+done
+[ -n "$seen" ] || fail "the photo browser does not show the picture"
+dark="$(road_pixels_near photo_browser 0 0 "$ww" "$wh" 000000 12)"
+[ "$dark" -ge 100000 ] || fail "the photo browser's ground is missing ($dark dark pixels)"
+step "the picture opened in the photo browser (${seen##* } purple, $dark dark pixels)"
+click_at $((ww / 2)) $((wh / 2))
+sleep 1
+wheel "${list_point[@]}" 20 4
+sleep 0.5
 
 # Scrolling to the end of the list pages back through the history.
 pages=$(said_count "news: tab 1 took 20 items")

@@ -655,3 +655,39 @@ road_futures_dock() {
   sleep 2
   road_shot dock_open
 }
+
+# Where screenshot NAME holds a patch of the colour RRGGBB (within TOLERANCE) inside the box X0
+# Y0 X1 Y1: the centre of its pixels and their count, printed as "x y count"; fails when fewer
+# than MIN pixels are near.
+road_find_colour() {
+  convert "$work/$1.png" ppm:- | python3 -c '
+import sys
+data = sys.stdin.buffer.read()
+parts = data.split(maxsplit=4)
+w = int(parts[1])
+body = parts[4]
+x0, y0, x1, y1 = (int(v) for v in sys.argv[1:5])
+target = bytes.fromhex(sys.argv[5])
+tolerance, least = int(sys.argv[6]), int(sys.argv[7])
+hits = [(x, y) for y in range(y0, y1) for x in range(x0, x1)
+        if all(abs(body[3 * (y * w + x) + k] - c) < tolerance for k, c in enumerate(target))]
+if len(hits) < least:
+    sys.exit(1)
+print(sum(x for x, _ in hits) // len(hits), sum(y for _, y in hits) // len(hits), len(hits))' \
+    "$2" "$3" "$4" "$5" "$6" "$7" "$8"
+}
+
+# How many pixels of screenshot NAME in the box X Y W H are strongly coloured (their brightest
+# and dimmest channels at least 90 apart): a picture, not the grey that stands in for it.
+road_coloured_pixels() {
+  convert "$work/$1.png" ppm:- | python3 -c '
+import sys
+data = sys.stdin.buffer.read()
+parts = data.split(maxsplit=4)
+w = int(parts[1]); x, y, bw, bh = (int(v) for v in sys.argv[1:5])
+body = parts[4]
+px = lambda i: body[i:i + 3]
+print(sum(1 for r in range(bh) for q in range(bw)
+          if max(px(3 * ((y + r) * w + x + q))) - min(px(3 * ((y + r) * w + x + q))) >= 90))' \
+    "$2" "$3" "$4" "$5"
+}

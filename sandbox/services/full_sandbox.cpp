@@ -25,6 +25,7 @@
 #include "sandbox/services/news/news_service.h"
 #include "sandbox/services/notice/notice_service.h"
 #include "sandbox/services/optionchain/option_chain_files.h"
+#include "sandbox/services/pictures/picture_service.h"
 #include "sandbox/services/profile/profile_service.h"
 #include "sandbox/services/quotelist/order_book_service.h"
 #include "sandbox/services/quotelist/pivot_feed_service.h"
@@ -218,6 +219,7 @@ struct FullSandbox::Services {
         rewards.attach(gateway);
         feedback.linkAccounts(ofToken);
         feedback.mount(server);
+        pictures.mount(server);
         unserved.mount(server);
     }
 
@@ -258,6 +260,7 @@ struct FullSandbox::Services {
     RemoteConfigFile remoteConfig;
     RewardService rewards;
     FeedbackService feedback;
+    PictureService pictures;
     UnservedAddresses unserved;
 };
 
@@ -350,6 +353,7 @@ nlohmann::ordered_json FullSandbox::configOverride() const {
     keys.merge_patch(s.rewards.configOverride(base));
     keys.merge_patch(s.feedback.configOverride(base));
     keys.merge_patch(s.videos.configOverride(base));
+    keys.merge_patch(s.pictures.configOverride(base));
     // The test environment's login and symbol list are these services too.
     keys["DebugLogin"] = keys["Login"];
     keys["DebugStockList"] = keys["StockList"];

@@ -42,20 +42,6 @@ QWidget* stars(int star) {
     return box;
 }
 
-// The country's mark where the flag picture would stand.
-QWidget* flag(const QString& country) {
-    auto* box = new CalendarBox([country](QPainter& p, const QRect& r, bool) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(SkinMgr::MinorBg());
-        p.drawRoundedRect(QRectF(r).adjusted(0, 2, 0, -2), 2, 2);
-        p.setPen(SkinMgr::LightFont());
-        p.setFont(calendarFont(10));
-        p.drawText(r, Qt::AlignCenter, country.left(1));
-    });
-    box->setFixedSize(UiScale::px(25), UiScale::px(18));
-    return box;
-}
-
 }  // namespace
 
 // ---- Cell ----
@@ -78,7 +64,7 @@ CalendarDataCell::CalendarDataCell(std::shared_ptr<CalendarDateModel> model,
     left->setSpacing(UiScale::px(10));
     auto* line = new QHBoxLayout;
     line->setSpacing(UiScale::px(10));
-    line->addWidget(flag(m.country));
+    line->addWidget(calendarFlag(m.flagUrl, 25, 18));
     line->addWidget(stars(m.star));
     bell_ = new CalendarBox(
         [this](QPainter& p, const QRect& r, bool) {

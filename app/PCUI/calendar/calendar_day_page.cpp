@@ -286,17 +286,10 @@ void CalendarDayPage::buildList() {
         listLayout_->addWidget(rows, 1);
         return;
     }
-    // The list footer: a spinner while waiting, else the empty note.
-    if (bLoading) {
-        auto* spinner = new LoadingIndicator;
-        spinner->setObjectName("calendarLoading");
-        listLayout_->addWidget(spinner, 0, Qt::AlignHCenter | Qt::AlignTop);
-    } else {
-        auto* empty = calendarText(S().messageByName("noData"), SkinMgr::TipFont(), 12);
-        empty->setObjectName("calendarNoData");
-        empty->setAlignment(Qt::AlignCenter);
-        listLayout_->addWidget(empty, 0, Qt::AlignTop);
-    }
+    // The list footer: a spinner while waiting, else the empty note under its picture.
+    QWidget* footer = LoadBottom::renderBottom(bLoading, S().messageByName("noData"));
+    footer->setObjectName(bLoading ? "calendarLoading" : "calendarNoData");
+    listLayout_->addWidget(footer, 0, Qt::AlignTop);
     listLayout_->addStretch(1);
 }
 

@@ -60,7 +60,11 @@ CalendarEventCell::CalendarEventCell(std::shared_ptr<CalendarEventModel> model, 
     column->addWidget(timeLine);
     auto* text = calendarText(m.eventContent, important ? SkinMgr::Red() : SkinMgr::Font(), 13);
     text->setWordWrap(true);
-    column->addWidget(text);
+    auto* textLine = new QHBoxLayout;
+    textLine->setSpacing(UiScale::px(10));
+    textLine->addWidget(calendarFlag(m.flagUrl, 25, 18), 0, Qt::AlignTop);
+    textLine->addWidget(text, 1);
+    column->addLayout(textLine);
     auto* bottom = new QHBoxLayout;
     auto* stars = new CalendarBox([star, important](QPainter& p, const QRect& r, bool) {
         p.setFont(calendarFont(12));

@@ -11,6 +11,7 @@
 #include "app/DataBase/economic_calendar/calendar_filter_manager.h"
 #include "app/NetModule/events/calendar_topics.h"
 #include "app/NetModule/events/event_dispatch.h"
+#include "app/PCData/font.h"
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/calendar/calendar_widgets.h"
@@ -30,24 +31,64 @@ QString utf8(const char* text) {
 
 void addChips(QVBoxLayout* column, const QString& title, const QStringList& texts,
               const std::function<bool(const QString&)>& chosen,
-              const std::function<void(const QString&)>& onSelect) {
+              const std::function<void(const QString&)>& onSelect, bool flags = false) {
     column->addWidget(calendarText(title, SkinMgr::LightFont(), 12));
     auto* grid = new QGridLayout;
     grid->setSpacing(UiScale::px(8));
     for (int i = 0; i < texts.size(); ++i) {
         const QString text = texts[i];
-        grid->addWidget(choiceChip(text, chosen(text), [onSelect, text] { onSelect(text); }),
+        grid->addWidget(choiceChip(
+                            text, chosen(text), [onSelect, text] { onSelect(text); },
+                            flags ? calendarFlagUrl(text) : QString()),
                         i / kChipsPerRow, i % kChipsPerRow);
     }
     column->addLayout(grid);
 }
 
+constexpr double kChipPad = 8;
+constexpr double kChipFlagWidth = 24;
+constexpr double kChipFlagHeight = 16;
+constexpr double kChipNameWidth = 50;
+
+// A chip with the country's flag at its left and the name beside it, shrunk to fit down to 12.
+CalendarBox* flagChip(const QString& text, QColor color, QColor border, const QString& flagUrl,
+                      std::function<void()> onSelect) {
+    auto* chip = new CalendarBox(
+        [text, color, border](QPainter& p, const QRect& r, bool) {
+            p.setPen(QPen(border, 1));
+            p.setBrush(SkinMgr::Bg());
+            p.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), UiScale::pxF(4),
+                              UiScale::pxF(4));
+            const double left = UiScale::pxF(kChipPad + kChipFlagWidth + 4);
+            const QRectF name(left, 0, UiScale::pxF(kChipNameWidth), r.height());
+            QFont font = calendarFont(Font::DEFAULT_FONT_SIZE() / UiScale::factor());
+            const int smallest = UiScale::px(12);
+            while (font.pixelSize() > smallest &&
+                   QFontMetricsF(font).horizontalAdvance(text) > name.width())
+                font.setPixelSize(font.pixelSize() - 1);
+            p.setFont(font);
+            p.setPen(color);
+            p.drawText(name, Qt::AlignLeft | Qt::AlignVCenter,
+                       QFontMetricsF(font).elidedText(text, Qt::ElideRight, name.width()));
+        },
+        [onSelect = std::move(onSelect)](const QPoint&, const QPoint&) {
+            if (onSelect) onSelect();
+        });
+    QWidget* flag = calendarFlag(flagUrl, kChipFlagWidth, kChipFlagHeight, chip);
+    flag->move(UiScale::px(kChipPad), (UiScale::px(32) - flag->height()) / 2);
+    chip->setAccessibleName(text);
+    return chip;
+}
+
 }  // namespace
 
-CalendarBox* choiceChip(const QString& text, bool chosen, std::function<void()> onSelect) {
+CalendarBox* choiceChip(const QString& text, bool chosen, std::function<void()> onSelect,
+                        const QString& flagUrl) {
     const QColor color = chosen ? SkinMgr::Orange() : SkinMgr::Font();
-    auto* chip = calendarButton(text, color, std::move(onSelect),
-                                chosen ? SkinMgr::Orange() : SkinMgr::Bg(), SkinMgr::Bg());
+    const QColor border = chosen ? SkinMgr::Orange() : SkinMgr::Bg();
+    auto* chip = flagUrl.isEmpty()
+                     ? calendarButton(text, color, std::move(onSelect), border, SkinMgr::Bg())
+                     : flagChip(text, color, border, flagUrl, std::move(onSelect));
     chip->setObjectName(QStringLiteral("calendarChip_%1").arg(text));
     chip->setProperty("chosen", chosen);
     chip->setFixedSize(UiScale::px(92), UiScale::px(32));
@@ -148,7 +189,7 @@ void CalendarFilterPanel::rebuild() {
         addChips(
             column_, utf8(region.title), filter.ltCountry.mid(region.first, region.count),
             [&](const QString& name) { return filter.ltSelCountry.contains(name); },
-            [this](const QString& name) { toggleCountry(name); });
+            [this](const QString& name) { toggleCountry(name); }, true);
     column_->addStretch(1);
     scroll_->widget()->adjustSize();
     scroll_->verticalScrollBar()->setValue(at);

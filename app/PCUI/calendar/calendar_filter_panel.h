@@ -14,8 +14,10 @@ namespace quillon {
 
 class CalendarBox;
 
-// A chip of the filter panel: 92 × 32, orange text and border while chosen.
-CalendarBox* choiceChip(const QString& text, bool chosen, std::function<void()> onSelect);
+// A chip of the filter panel: 92 × 32, orange text and border while chosen; with a flag
+// address, the flag at its left.
+CalendarBox* choiceChip(const QString& text, bool chosen, std::function<void()> onSelect,
+                        const QString& flagUrl = {});
 
 // The release filter: the state, "all countries" and the country chips by region, then reset
 // and OK. Taps change the window's filter at once; OK closes the panel and, when something

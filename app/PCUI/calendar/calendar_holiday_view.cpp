@@ -24,6 +24,8 @@ CalendarHolidayCell::CalendarHolidayCell(const CalendarHolidayModel& model, QWid
     divider->setFixedHeight(UiScale::px(30));
     row->addWidget(divider, 0, Qt::AlignTop);
     row->addSpacing(UiScale::px(10));
+    row->addWidget(calendarFlag(model.flagUrl, 25, 18), 0, Qt::AlignTop);
+    row->addSpacing(UiScale::px(10));
     auto* text = calendarText(model.title, SkinMgr::Font(), 13);
     text->setWordWrap(true);
     row->addWidget(text, 1, Qt::AlignTop);

@@ -7,6 +7,7 @@
 #include "app/PCData/font.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/UI/common/basics/ui_scale.h"
+#include "app/UI/common/pictures/my_image.h"
 
 namespace quillon {
 
@@ -80,6 +81,30 @@ CalendarBox* calendarButton(const QString& text, QColor color, std::function<voi
         parent);
     box->setAccessibleName(text);
     return box;
+}
+
+QWidget* calendarFlag(const QString& flagUrl, double width, double height, QWidget* parent) {
+    const auto placeholder = [] {
+        auto* box = new CalendarBox([](QPainter& p, const QRect& r, bool) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(SkinMgr::MinorBg());
+            p.drawRoundedRect(QRectF(r), 2, 2);
+        });
+        box->setObjectName("calendarFlagPlaceholder");
+        return box;
+    };
+    auto* flag = new MyCachedNetworkImage(
+        flagPictureAddress(flagUrl),
+        {.fit = BoxFit::contain, .width = width, .height = height, .placeholder = placeholder},
+        parent);
+    flag->setObjectName("calendarFlag");
+    // Taps go to the row or chip that holds the flag.
+    flag->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    return flag;
+}
+
+QString calendarFlagUrl(const QString& country) {
+    return QStringLiteral("/assets/img/commons/flag/%1.png").arg(country);
 }
 
 QWidget* calendarLine(QWidget* parent, bool vertical) {

@@ -41,6 +41,12 @@ CalendarBox* calendarButton(const QString& text, QColor color, std::function<voi
                             QWidget* parent = nullptr);
 // A line of the skin's line colour.
 QWidget* calendarLine(QWidget* parent = nullptr, bool vertical = false);
+// A country's flag from its picture address, `width` × `height` (scaled), through the disk
+// cache; a grey box stands in while it loads and when it cannot be had.
+QWidget* calendarFlag(const QString& flagUrl, double width, double height,
+                      QWidget* parent = nullptr);
+// The flag address of a country name on the image host.
+QString calendarFlagUrl(const QString& country);
 // A font of the window's family at a base size.
 QFont calendarFont(double size, bool bold = false);
 

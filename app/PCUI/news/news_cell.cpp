@@ -10,6 +10,8 @@
 #include "app/PCData/font.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/UI/common/basics/ui_scale.h"
+#include "app/UI/common/pictures/image_mgr.h"
+#include "app/UI/common/pictures/my_image.h"
 #include "app/generated/l10n.h"
 
 namespace quillon {
@@ -89,6 +91,43 @@ QString stars(int filled) {
 double s(double base) {
     return UiScale::pxF(base);
 }
+
+// A picture of the image pack, or one from the network that `pictures` holds, cropped to fill
+// the box; a grey box while it has not come.
+void drawPicture(QPainter& p, const QRectF& box, const QString& address,
+                 const NewsPictures& pictures) {
+    const bool network = address.startsWith(QStringLiteral("http"));
+    const QPixmap picture = network ? (pictures ? pictures(address) : QPixmap())
+                                    : ImageMgr::pixmap(address.toStdString());
+    if (picture.isNull()) {
+        p.fillRect(box, SkinMgr::MinorBg());
+        p.setPen(SkinMgr::TipFont());
+        p.setFont(fontOf(Font::SMALL_FONT_SIZE()));
+        p.drawText(box, Qt::AlignCenter, QString::fromUtf8("图片"));
+        return;
+    }
+    const QRectF fitted = fittedImageRect(picture.size(), box, BoxFit::cover, Qt::AlignCenter);
+    // The part of the picture that falls inside the box.
+    const double scale = fitted.width() / picture.width();
+    const QRectF source((box.left() - fitted.left()) / scale, (box.top() - fitted.top()) / scale,
+                        box.width() / scale, box.height() / scale);
+    p.save();
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    p.drawPixmap(box, picture, source);
+    p.restore();
+}
+
+// An image-pack icon in one colour.
+QPixmap tinted(const std::string& name, QColor colour) {
+    QPixmap icon = ImageMgr::pixmap(name);
+    if (icon.isNull()) return icon;
+    QPainter tint(&icon);
+    tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    tint.fillRect(icon.rect(), colour);
+    return icon;
+}
+
+constexpr double kNotePicture = 160;
 
 const QString kMore = QString::fromUtf8(" 展开");
 const QString kLess = QString::fromUtf8("\n收起");
@@ -215,6 +254,7 @@ void NewsCell::layout() {
     }
     noteRects_.clear();
     notePanels_.clear();
+    notePictures_.clear();
     const int notes =
         m.remarks ? std::min<int>(static_cast<int>(m.remarks->size()), kMaxNoteButtons) : 0;
     if (notes > 0) {
@@ -234,16 +274,34 @@ void NewsCell::layout() {
             if (r.kind == CorvelZhuType::eLinkType || !remarkOpen_[k]) continue;
             const QString body =
                 r.title.value_or(QString()) + "\n" + r.content + "\n" + QString::fromUtf8("柯维注");
+            const double picture = r.pic.isEmpty() ? 0 : s(kNotePicture) + s(kGap);
             const double h =
-                std::min(textHeight(body, panelFont, cw - s(16)) + s(16), maxNoteHeight_);
+                std::min(textHeight(body, panelFont, cw - s(16)) + s(16) + picture, maxNoteHeight_);
             notePanels_.emplace_back(static_cast<int>(k), QRectF(x0, y + s(4), cw, h));
+            if (picture > 0)
+                notePictures_.emplace_back(
+                    static_cast<int>(k),
+                    QRectF(x0 + s(8), y + s(4) + s(8), std::min(cw - s(16), s(kNotePicture) * 1.5),
+                           std::min(s(kNotePicture), h - s(16))));
             y += h + s(4);
         }
     }
     height_ = std::ceil(y + s(kPad));
 }
 
-void NewsCell::paint(QPainter& p, QPointF o) const {
+QRectF NewsCell::pictureRect() const {
+    if (model_->newsType == NewsType::eArticlType && !summaryRect_.isNull())
+        return QRectF(summaryRect_.right() - s(100), summaryRect_.top() + s(6), s(96), s(72));
+    return pictureRect_;
+}
+
+QString NewsCell::pictureAddress() const {
+    const NewsModel& m = *model_;
+    if (m.newsType == NewsType::eImageType) return m.link;
+    return m.pic.value_or(QString());
+}
+
+void NewsCell::paint(QPainter& p, QPointF o, const NewsPictures& pictures) const {
     const NewsModel& m = *model_;
     const bool important = m.important > 0;
     const QColor tColor = important ? SkinMgr::Red() : SkinMgr::Font();
@@ -282,7 +340,7 @@ void NewsCell::paint(QPainter& p, QPointF o) const {
             if (measure(text, fontOf(fontSize_), summary.width(), 3).second)
                 text = text.left(fontNum(text, {}, fontOf(fontSize_), summary.width(), 3)) + "...";
             drawWrapped(p, summary, text, fontOf(fontSize_), tColor);
-            p.fillRect(pic, SkinMgr::MinorBg());
+            drawPicture(p, pic, m.pic.value_or(QString()), pictures);
             break;
         }
         case NewsType::eImageType:
@@ -291,8 +349,20 @@ void NewsCell::paint(QPainter& p, QPointF o) const {
             const bool strong = m.star >= 3;
             const QFont def = fontOf(Font::DEFAULT_FONT_SIZE());
             p.setFont(def);
+            // The country's flag, 20 × 17, before the stars.
+            const QRectF flag(releaseRect_.left(), releaseRect_.top() + s(1.5), s(20), s(17));
+            const QPixmap flagPicture =
+                pictures ? pictures(QString::fromStdString(flagPictureAddress(m.flagUrl)))
+                         : QPixmap();
+            if (flagPicture.isNull())
+                p.fillRect(flag, SkinMgr::MinorBg());
+            else
+                p.drawPixmap(
+                    fittedImageRect(flagPicture.size(), flag, BoxFit::contain, Qt::AlignCenter),
+                    flagPicture, QRectF(flagPicture.rect()));
             p.setPen(SkinMgr::Orange());
-            p.drawText(QRectF(releaseRect_.left(), releaseRect_.top(), releaseRect_.width(), s(20)),
+            p.drawText(QRectF(flag.right() + s(4), releaseRect_.top(),
+                              releaseRect_.width() - flag.width() - s(4), s(20)),
                        Qt::AlignLeft | Qt::AlignVCenter, stars(m.star));
             p.setFont(fontOf(Font::DEFAULT_FONT_SIZE(), strong ? Font::BOLD() : 400));
             p.setPen(strong ? SkinMgr::Red() : SkinMgr::Font());
@@ -330,20 +400,20 @@ void NewsCell::paint(QPainter& p, QPointF o) const {
             break;
         }
     }
-    if (!pictureRect_.isNull()) {
-        p.fillRect(pictureRect_, SkinMgr::MinorBg());
-        p.setPen(SkinMgr::TipFont());
-        p.setFont(fontOf(Font::SMALL_FONT_SIZE()));
-        p.drawText(pictureRect_, Qt::AlignCenter, QString::fromUtf8("图片"));
-    }
+    if (!pictureRect_.isNull()) drawPicture(p, pictureRect_, pictureAddress(), pictures);
     if (m.remarks) {
         p.setFont(fontOf(fontSize_));
         for (std::size_t k = 0; k < noteRects_.size(); ++k) {
             const Remark& r = (*m.remarks)[k];
             p.setPen(SkinMgr::Orange());
             const QRectF box = noteRects_[k].adjusted(s(2), s(2), -s(2), -s(2));
-            p.drawRoundedRect(QRectF(box.left(), box.center().y() - s(7), s(14), s(14)), 3, 3);
-            const QRectF label(box.left() + s(19), box.top(), box.width() - s(19), box.height());
+            const QRectF iconBox(box.left(), box.center().y() - s(7.5), s(15), s(15));
+            const QPixmap icon = tinted(r.icon.toStdString(), SkinMgr::Orange());
+            if (icon.isNull())
+                p.drawRoundedRect(iconBox, 3, 3);
+            else
+                p.drawPixmap(iconBox, icon, QRectF(icon.rect()));
+            const QRectF label(box.left() + s(20), box.top(), box.width() - s(20), box.height());
             p.drawText(label, Qt::AlignLeft | Qt::AlignVCenter,
                        QFontMetricsF(p.font()).elidedText(r.title.value_or(QString()),
                                                           Qt::ElideRight, label.width()));
@@ -352,8 +422,14 @@ void NewsCell::paint(QPainter& p, QPointF o) const {
         for (const auto& [k, rect] : notePanels_) {
             const Remark& r = (*m.remarks)[static_cast<std::size_t>(k)];
             p.fillRect(rect, SkinMgr::PrimaryBg());
+            QRectF text = rect.adjusted(s(8), s(8), -s(8), -s(8));
+            for (const auto& [note, picture] : notePictures_) {
+                if (note != k) continue;
+                drawPicture(p, picture, r.pic, pictures);
+                text.setTop(picture.bottom() + s(kGap));
+            }
             drawWrapped(
-                p, rect.adjusted(s(8), s(8), -s(8), -s(8)),
+                p, text,
                 r.title.value_or(QString()) + "\n" + r.content + "\n" + QString::fromUtf8("柯维注"),
                 panelFont, SkinMgr::LightFont());
         }
@@ -363,6 +439,10 @@ void NewsCell::paint(QPainter& p, QPointF o) const {
 
 NewsCellHit NewsCell::hitTest(QPointF at) const {
     const NewsModel& m = *model_;
+    for (const auto& [note, picture] : notePictures_)
+        if (picture.contains(at))
+            return {NewsCellHit::Kind::photo, (*m.remarks)[static_cast<std::size_t>(note)].pic,
+                    note};
     for (std::size_t k = 0; k < noteRects_.size(); ++k) {
         if (!noteRects_[k].contains(at)) continue;
         const Remark& r = (*m.remarks)[k];
@@ -376,6 +456,9 @@ NewsCellHit NewsCell::hitTest(QPointF at) const {
             return {};
         case NewsType::eArticlType:
             return {NewsCellHit::Kind::openLink, m.link};
+        case NewsType::eImageAndContenType:
+            if (pictureRect_.contains(at)) return {NewsCellHit::Kind::photo, pictureAddress()};
+            [[fallthrough]];
         default:
             return foldable_ ? NewsCellHit{NewsCellHit::Kind::fold} : NewsCellHit{};
     }

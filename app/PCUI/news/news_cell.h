@@ -2,8 +2,10 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPixmap>
 #include <QRectF>
 #include <QString>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -14,13 +16,16 @@ class QPainter;
 
 namespace quillon {
 
-// What a press on a cell asks for.
+// What a press on a cell asks for; `photo` opens `url` in the photo browser.
 struct NewsCellHit {
-    enum class Kind { none, fold, openLink, note };
+    enum class Kind { none, fold, openLink, note, photo };
     Kind kind = Kind::none;
     QString url;
     int note = -1;
 };
+
+// The network pictures a cell draws, by address: a null pixmap while one has not come.
+using NewsPictures = std::function<QPixmap(const QString& address)>;
 
 // One news item as the list draws it: its time, its content by kind and its note buttons with
 // their open panels. A cell is laid out once per width and fold state; the list keeps it
@@ -50,7 +55,11 @@ class NewsCell {
     void showExceed();
     void toggleNote(int note);
 
-    void paint(QPainter& p, QPointF origin) const;
+    void paint(QPainter& p, QPointF origin, const NewsPictures& pictures = {}) const;
+    // The item's picture box (picture items, a text's picture, an article's), or empty.
+    QRectF pictureRect() const;
+    // The address shown in the picture box.
+    QString pictureAddress() const;
     // The primary press at a point inside the cell.
     NewsCellHit hitTest(QPointF at) const;
 
@@ -75,6 +84,8 @@ class NewsCell {
     QRectF timeRect_, textRect_, pictureRect_, summaryRect_, releaseRect_, tagRect_;
     std::vector<QRectF> noteRects_;
     std::vector<std::pair<int, QRectF>> notePanels_;
+    // The picture of an open note's panel, by note.
+    std::vector<std::pair<int, QRectF>> notePictures_;
 };
 
 // The bullish or bearish label of a release with its colour, for the chosen classes.

@@ -1,6 +1,7 @@
 #include "app/PCUI/news/news_flash_view.h"
 
 #include <QClipboard>
+#include <QEasingCurve>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,10 +24,14 @@
 #include "app/PCData/font.h"
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/global_processes.h"
+#include "app/PCData/log_utils.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/basics/ui_timer.h"
 #include "app/UI/common/controls/no_data_widget.h"
+#include "app/UI/common/pictures/my_image.h"
+#include "app/UI/common/pictures/my_photo_browser.h"
+#include "app/UI/common/routes/route_animation.h"
 #include "app/generated/l10n.h"
 #include "engine/core/bound.h"
 #include "engine/core/unawaited.h"
@@ -35,15 +40,19 @@ namespace quillon {
 namespace {
 
 const QString kNoMore = QString::fromUtf8("沒有更多了");
-const QString kLoading = QString::fromUtf8("加载中…");
+constexpr int kSlideMs = 500;
+constexpr int kToTopMs = 200;
+
+QString barButtonStyle() {
+    return QStringLiteral("QPushButton{border:none;color:%1;padding:0 2px;}")
+        .arg(SkinMgr::LightFont().name());
+}
 
 QPushButton* barButton(const QString& text, const char* name, QWidget* parent) {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(name);
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton{border:none;color:%1;padding:0 2px;}")
-                              .arg(SkinMgr::LightFont().name()));
     return button;
 }
 
@@ -64,7 +73,74 @@ NewsListArea::NewsListArea(int tabId, QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     verticalScrollBar()->setSingleStep(UiScale::px(40));
     viewport()->setAutoFillBackground(false);
+    viewport()->setMouseTracking(true);
     tops_.push_back(0);
+    footerSpinner_ = LoadBottom::renderBottom(true, {});
+    footerSpinner_->setParent(viewport());
+    footerSpinner_->hide();
+    slide_ = std::make_unique<AnimationController>(kSlideMs);
+    slide_->addListener([this] { viewport()->update(); });
+    slide_->addStatusListener([this](AnimationStatus status) {
+        if (status == AnimationStatus::completed) sliding_ = nullptr;
+    });
+    toTop_ = std::make_unique<AnimationController>(kToTopMs);
+    toTop_->addListener([this] {
+        static const QEasingCurve ease = [] {
+            QEasingCurve curve(QEasingCurve::BezierSpline);
+            curve.addCubicBezierSegment({0.25, 0.1}, {0.25, 1.0}, {1.0, 1.0});
+            return curve;
+        }();
+        verticalScrollBar()->setValue(static_cast<int>(
+            std::lround(toTopFrom_ * (1 - ease.valueForProgress(toTop_->value())))));
+    });
+}
+
+NewsListArea::~NewsListArea() = default;
+
+void NewsListArea::slideIn(const NewsModel* model) {
+    sliding_ = model;
+    slide_->setValue(0);
+    slide_->forward();
+}
+
+double NewsListArea::slideOffset(int row) const {
+    if (!sliding_ || row < 0 || row >= count() ||
+        rows_[static_cast<std::size_t>(row)].model.get() != sliding_)
+        return 0;
+    static const QEasingCurve backOut(QEasingCurve::OutBack);
+    return cellWidth() * (1 - backOut.valueForProgress(slide_->value()));
+}
+
+void NewsListArea::animateToTop() {
+    toTopFrom_ = verticalScrollBar()->value();
+    if (toTopFrom_ == 0) return;
+    toTop_->setValue(0);
+    toTop_->forward();
+}
+
+bool NewsListArea::scrollingToTop() const {
+    return toTop_->isAnimating();
+}
+
+void NewsListArea::setFooterLoading(bool loading) {
+    if (footerLoading_ == loading) return;
+    footerLoading_ = loading;
+    updateRange();
+    placeFooter();
+    viewport()->update();
+}
+
+int NewsListArea::footerHeight() const {
+    return footerLoading_
+               ? std::max(UiScale::px(kFooterHeight), footerSpinner_->sizeHint().height())
+               : UiScale::px(kFooterHeight);
+}
+
+void NewsListArea::placeFooter() {
+    footerSpinner_->setVisible(footerLoading_);
+    if (!footerLoading_) return;
+    footerSpinner_->setGeometry(0, tops_.back() - verticalScrollBar()->value(), viewport()->width(),
+                                footerHeight());
 }
 
 double NewsListArea::cellWidth() const {
@@ -112,11 +188,12 @@ void NewsListArea::relayoutTops() {
     for (std::size_t i = 0; i < rows_.size(); ++i)
         tops_[i + 1] = tops_[i] + static_cast<int>(cellAt(static_cast<int>(i)).height());
     updateRange();
+    placeFooter();
     viewport()->update();
 }
 
 int NewsListArea::contentHeight() const {
-    return tops_.back() + UiScale::px(kFooterHeight);
+    return tops_.back() + footerHeight();
 }
 
 void NewsListArea::updateRange() {
@@ -155,9 +232,11 @@ void NewsListArea::paintEvent(QPaintEvent*) {
         p.drawRect(QRectF(x, y, 0.5, UiScale::pxF(5)));
     const int first = std::max(0, rowAt(QPoint(0, 0)));
     for (int row = first; row < count() && tops_[static_cast<std::size_t>(row)] < offset + h; ++row)
-        cellAt(row).paint(p, QPointF(0, tops_[static_cast<std::size_t>(row)] - offset));
+        cellAt(row).paint(p,
+                          QPointF(slideOffset(row), tops_[static_cast<std::size_t>(row)] - offset),
+                          [this](const QString& address) { return picture(address); });
     const int footerTop = tops_.back() - offset;
-    if (footerTop < h) {
+    if (footerTop < h && !footerLoading_) {
         p.setPen(SkinMgr::TipFont());
         QFont font(Font::DEFAULT_FONT_NAME());
         font.setPixelSize(static_cast<int>(Font::DEFAULT_FONT_SIZE()));
@@ -178,16 +257,52 @@ void NewsListArea::resizeEvent(QResizeEvent* event) {
 }
 
 void NewsListArea::scrollContentsBy(int, int) {
+    placeFooter();
     viewport()->update();
     if (onScroll) onScroll(verticalScrollBar()->value(), verticalScrollBar()->maximum());
 }
 
+QPixmap NewsListArea::picture(const QString& address) {
+    if (const auto it = pictures_.find(address); it != pictures_.end()) return it->second;
+    // Asked for once; the answer, from the cache at once or later, repaints the list.
+    pictures_.emplace(address, QPixmap());
+    loadCachedPicture(address.toStdString(), QStringLiteral("imageCache"), this,
+                      [this, address](QPixmap shown) {
+                          if (shown.isNull()) return;
+                          pictures_[address] = std::move(shown);
+                          viewport()->update();
+                      });
+    return pictures_[address];
+}
+
+std::pair<int, NewsCellHit> NewsListArea::hitAt(QPointF at) {
+    const int row = rowAt(at.toPoint());
+    if (row < 0) return {-1, {}};
+    const QPointF inCell(at.x(), at.y() + verticalScrollBar()->value() - rowTop(row));
+    return {row, cellAt(row).hitTest(inCell)};
+}
+
+void NewsListArea::mouseMoveEvent(QMouseEvent* event) {
+    QAbstractScrollArea::mouseMoveEvent(event);
+    // Pictures and links show a hand.
+    const NewsCellHit hit = hitAt(event->position()).second;
+    const bool hand = hit.kind == NewsCellHit::Kind::photo ||
+                      (hit.kind == NewsCellHit::Kind::openLink && hit.note < 0);
+    viewport()->setCursor(hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void NewsListArea::mouseReleaseEvent(QMouseEvent* event) {
+    const auto press = std::exchange(photoPress_, std::nullopt);
+    if (!press || event->button() != Qt::LeftButton) return;
+    if ((event->position().toPoint() - press->first).manhattanLength() > UiScale::px(8)) return;
+    LogUtils::i("news: a picture opens in the photo browser");
+    engine::leaveUnawaited(showPhotoBrowser(this, {press->second}), "news picture");
+}
+
 void NewsListArea::mousePressEvent(QMouseEvent* event) {
-    const int row = rowAt(event->position().toPoint());
+    const auto [row, hit] = hitAt(event->position());
     if (row < 0) return;
     NewsCell& c = cellAt(row);
-    const QPointF inCell(event->position().x(),
-                         event->position().y() + verticalScrollBar()->value() - rowTop(row));
     // A press reaches the widget through its window's engine, so the copy and its reminder run
     // in that window.
     if (event->button() == Qt::RightButton) {
@@ -196,7 +311,6 @@ void NewsListArea::mousePressEvent(QMouseEvent* event) {
         return;
     }
     if (event->button() != Qt::LeftButton) return;
-    const NewsCellHit hit = c.hitTest(inCell);
     switch (hit.kind) {
         case NewsCellHit::Kind::fold:
             c.showExceed();
@@ -208,6 +322,10 @@ void NewsListArea::mousePressEvent(QMouseEvent* event) {
             break;
         case NewsCellHit::Kind::openLink:
             openAddress(hit.url);
+            break;
+        case NewsCellHit::Kind::photo:
+            // Opened on the release, so that a sideways drag over a picture only turns the page.
+            photoPress_ = {event->position().toPoint(), hit.url};
             break;
         case NewsCellHit::Kind::none:
             break;
@@ -229,13 +347,10 @@ NewsFlashView::NewsFlashView(int index, NewsNavBarModel navBar, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* divider = new QWidget(this);
-    divider->setFixedHeight(1);
-    divider->setAutoFillBackground(true);
-    QPalette line = divider->palette();
-    line.setColor(QPalette::Window, SkinMgr::Line());
-    divider->setPalette(line);
-    column->addWidget(divider);
+    divider_ = new QWidget(this);
+    divider_->setFixedHeight(1);
+    divider_->setAutoFillBackground(true);
+    column->addWidget(divider_);
     auto* bar = new QWidget(this);
     bar->setFixedHeight(UiScale::px(30));
     auto* row = new QHBoxLayout(bar);
@@ -243,7 +358,6 @@ NewsFlashView::NewsFlashView(int index, NewsNavBarModel navBar, QWidget* parent)
     row->setSpacing(UiScale::px(8));
     date_ = new QLabel(bar);
     date_->setObjectName("newsDate");
-    date_->setStyleSheet(QStringLiteral("color:%1;").arg(SkinMgr::LightFont().name()));
     row->addWidget(date_);
     row->addStretch(1);
     auto* back = barButton(QString::fromUtf8("回顶部 ↑"), "newsBackTop", bar);
@@ -253,6 +367,7 @@ NewsFlashView::NewsFlashView(int index, NewsNavBarModel navBar, QWidget* parent)
     row->addWidget(backTop_);
     auto* refresh = barButton(QString::fromUtf8("↻"), "newsRefresh", bar);
     connect(refresh, &QPushButton::clicked, this, [this] { upLoadMoreData(); });
+    refresh_ = refresh;
     row->addWidget(refresh);
     column->addWidget(bar);
     auto* body = new QWidget(this);
@@ -275,6 +390,7 @@ NewsFlashView::NewsFlashView(int index, NewsNavBarModel navBar, QWidget* parent)
                             [this](const NewsTypeModel& page) { updateListItem(page); }));
     subs_.push_back(observe(liveTopic_.topic(), this,
                             [this](const NewsTypeModel& change) { addListItem(change); }));
+    subs_.push_back(observe(topics::kThemeMode, this, [this] { restyle(); }));
     subs_.push_back(observe(topics::kNwsResetShow, this, [this] {
         list_->sync();
         list_->scrollToTop();
@@ -292,6 +408,7 @@ NewsFlashView::NewsFlashView(int index, NewsNavBarModel navBar, QWidget* parent)
         list_->relayoutReleases();
         rebuild();
     }));
+    restyle();
     list_->sync();
     // The store asks for the first tab's page with the channel list; the others wait from when
     // their page is asked for.
@@ -308,6 +425,16 @@ void NewsFlashView::waitForPage() {
 }
 
 NewsFlashView::~NewsFlashView() = default;
+
+void NewsFlashView::restyle() {
+    QPalette line = divider_->palette();
+    line.setColor(QPalette::Window, SkinMgr::Line());
+    divider_->setPalette(line);
+    date_->setStyleSheet(QStringLiteral("color:%1;").arg(SkinMgr::LightFont().name()));
+    for (QWidget* button : {backTop_, refresh_})
+        button->setStyleSheet(barButtonStyle());
+    list_->viewport()->update();
+}
 
 bool NewsFlashView::showsBackTop() const {
     return !backTop_->isHidden();
@@ -328,7 +455,12 @@ void NewsFlashView::rebuild() {
                                                               : spinner_);
     else
         body_->setCurrentWidget(list_);
-    list_->setFooter(loadMorePending_ ? kLoading : kNoMore);
+    // The spinner the first time the footer is built after the view was made or an older page
+    // came, and while an older page is out; the end's text otherwise.
+    const bool fresh = !loadingMore_ && footerFresh_;
+    if (fresh) footerFresh_ = false;
+    list_->setFooter(kNoMore);
+    list_->setFooterLoading(fresh || loadMorePending_);
 }
 
 void NewsFlashView::onScrolled(int offset, int maximum) {
@@ -345,14 +477,14 @@ void NewsFlashView::downLoadMoreData() {
     NewsNavBarModel* tab = news.tabById(navBar_.id);
     if (!tab || !tab->lastTime || *tab->lastTime < news.limitOf(navBar_.id)) {
         // Nothing older to ask for: the footer says so, and scrolling asks no more.
-        list_->setFooter(kNoMore);
+        list_->setFooterLoading(false);
         return;
     }
     loadMorePending_ = true;
     loadingMore_ = true;
     pageTimeout_->start(std::chrono::milliseconds(kPageTimeoutMs), false,
                         [this] { resetLoading(); });
-    list_->setFooter(kLoading);
+    list_->setFooterLoading(true);
     news.requestNewData(*tab->lastTime, navBar_.id, false);
 }
 
@@ -360,7 +492,7 @@ void NewsFlashView::resetLoading() {
     // The page never came: the next scroll to the end asks again.
     loadMorePending_ = false;
     loadingMore_ = false;
-    list_->setFooter(kNoMore);
+    list_->setFooterLoading(false);
 }
 
 void NewsFlashView::startRefreshTicks() {
@@ -395,6 +527,7 @@ void NewsFlashView::updateListItem(const NewsTypeModel& page) {
         loadMorePending_ = false;
         // An older page with items lets the end ask again; an empty one is the end for good.
         loadingMore_ = page.count == 0;
+        footerFresh_ = page.count > 0;
     }
     const int offset = list_->verticalScrollBar()->value();
     const int before = list_->count();
@@ -412,13 +545,15 @@ void NewsFlashView::addListItem(const NewsTypeModel& change) {
     const int offset = list_->verticalScrollBar()->value();
     const int before = list_->count();
     list_->sync();
-    if (change.model->action == 1 && list_->count() > before && offset > 0)
-        list_->verticalScrollBar()->setValue(offset + list_->rowTop(1));
+    if (change.model->action == 1 && list_->count() > before) {
+        if (offset > 0) list_->verticalScrollBar()->setValue(offset + list_->rowTop(1));
+        list_->slideIn(change.model.get());
+    }
     rebuild();
 }
 
 void NewsFlashView::setScrollCTop() {
-    list_->scrollToTop();
+    list_->animateToTop();
 }
 
 }  // namespace quillon

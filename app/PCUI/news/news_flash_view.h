@@ -1,11 +1,15 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QHash>
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "app/DataBase/news/news_records.h"
@@ -18,6 +22,7 @@ class QStackedLayout;
 
 namespace quillon {
 
+class AnimationController;
 class NoNetworkUI;
 class UiTimer;
 
@@ -28,6 +33,7 @@ class NewsListArea : public QAbstractScrollArea {
     static constexpr double kFooterHeight = 40;
 
     explicit NewsListArea(int tabId, QWidget* parent = nullptr);
+    ~NewsListArea() override;
 
     // Takes the tab's list as it now is; cells already laid out are kept.
     void sync();
@@ -41,9 +47,23 @@ class NewsListArea : public QAbstractScrollArea {
     int contentHeight() const;
     void setFooter(QString text);
     const QString& footer() const { return footer_; }
+    // The footer shows the shared loading spinner instead of its text.
+    void setFooterLoading(bool loading);
+    bool footerLoading() const { return footerLoading_; }
+    // The newest row slides in from the right over 500 ms.
+    void slideIn(const NewsModel* model);
+    // How far right a row is drawn now (0 once in place).
+    double slideOffset(int row) const;
+    // Scrolls to the top over 200 ms.
+    void animateToTop();
+    bool scrollingToTop() const;
     // The row at a viewport point, or -1.
     int rowAt(QPoint viewportPoint) const;
     void scrollToTop();
+
+    // A network picture the cells draw: asked for once, through the disk cache; null until
+    // it has come (and for good when it cannot be had).
+    QPixmap picture(const QString& address);
 
     // Every scroll, with the offset and its maximum.
     std::function<void(int offset, int maximum)> onScroll;
@@ -52,6 +72,8 @@ class NewsListArea : public QAbstractScrollArea {
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
 
   private:
@@ -60,6 +82,8 @@ class NewsListArea : public QAbstractScrollArea {
         std::unique_ptr<NewsCell> cell;
     };
     NewsCell& cellAt(int row);
+    // The hit of a viewport point, with the row it falls in (-1 when none).
+    std::pair<int, NewsCellHit> hitAt(QPointF viewportPoint);
     void relayoutTops();
     void updateRange();
     double cellWidth() const;
@@ -67,7 +91,19 @@ class NewsListArea : public QAbstractScrollArea {
     int tabId_;
     std::vector<Row> rows_;
     std::vector<int> tops_;
+    int footerHeight() const;
+    void placeFooter();
+
     QString footer_;
+    bool footerLoading_ = false;
+    QWidget* footerSpinner_ = nullptr;
+    std::unordered_map<QString, QPixmap> pictures_;
+    // Where a picture was pressed, and its address.
+    std::optional<std::pair<QPoint, QString>> photoPress_;
+    std::unique_ptr<AnimationController> slide_;
+    const NewsModel* sliding_ = nullptr;
+    std::unique_ptr<AnimationController> toTop_;
+    int toTopFrom_ = 0;
 };
 
 // One channel tab's news flash: the date with back-to-top and refresh, and its list, which asks
@@ -95,6 +131,8 @@ class NewsFlashView : public QWidget {
     void rebuild();
     // The tab's page was asked for: an empty list waits for it, then offers the retry.
     void waitForPage();
+    // The top bar and the list in the colours of the current skin.
+    void restyle();
 
   private:
     void onScrolled(int offset, int maximum);
@@ -107,14 +145,18 @@ class NewsFlashView : public QWidget {
     NewsNavBarModel navBar_;
     KeyedTopic<NewsTypeModel> historyTopic_;
     KeyedTopic<NewsTypeModel> liveTopic_;
+    QWidget* divider_ = nullptr;
     QLabel* date_ = nullptr;
     QWidget* backTop_ = nullptr;
+    QWidget* refresh_ = nullptr;
     QStackedLayout* body_ = nullptr;
     QWidget* spinner_ = nullptr;
     NewsListArea* list_ = nullptr;
     NoNetworkUI* noNetwork_ = nullptr;
     bool loadMorePending_ = false;
     bool loadingMore_ = false;
+    // The footer has not been built since the view was made or the last older page came.
+    bool footerFresh_ = true;
     int refreshTicks_ = 0;
     std::unique_ptr<UiTimer> refreshTimer_;
     std::unique_ptr<UiTimer> pageTimeout_;

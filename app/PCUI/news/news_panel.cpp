@@ -1,9 +1,15 @@
 #include "app/PCUI/news/news_panel.h"
 
 #include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+#include <cstdlib>
 
 #include "app/DataBase/news/news_data_manager.h"
 #include "app/NetModule/events/news_topics.h"
@@ -41,12 +47,25 @@ NewsPageView::NewsPageView(QWidget* parent) : QWidget(parent), wait_(UiTimers::c
     auto* row = new QHBoxLayout(strip_);
     row->setContentsMargins(0, 0, UiScale::px(8), 0);
     row->setSpacing(0);
-    auto* tabBox = new QWidget(strip_);
+    tabScroll_ = new QScrollArea(strip_);
+    tabScroll_->setObjectName("newsTabStrip");
+    tabScroll_->setFrameShape(QFrame::NoFrame);
+    tabScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    tabScroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    tabScroll_->setWidgetResizable(true);
+    auto* tabBox = new QWidget(tabScroll_);
     tabs_ = new QHBoxLayout(tabBox);
     tabs_->setContentsMargins(0, 0, 0, 0);
     tabs_->setSpacing(0);
-    row->addWidget(tabBox);
-    row->addStretch(1);
+    tabs_->addStretch(1);
+    tabScroll_->setWidget(tabBox);
+    // The strip shows the panel through it (the scroll area fills its content by default).
+    tabScroll_->setAutoFillBackground(false);
+    tabScroll_->viewport()->setAutoFillBackground(false);
+    tabBox->setAutoFillBackground(false);
+    // The wheel turns the strip sideways.
+    tabScroll_->viewport()->installEventFilter(this);
+    row->addWidget(tabScroll_, 1);
     auto* close = new QPushButton(QString::fromUtf8("✕"), strip_);
     close->setObjectName("newsClose");
     close->setFlat(true);
@@ -97,6 +116,7 @@ void NewsPageView::rebuildPages() {
     const auto& tabs = NewsDataManager::GetInstance().navBarList;
     for (std::size_t i = 0; i < tabs.size(); ++i) {
         auto* view = new NewsFlashView(static_cast<int>(i), tabs[i], pages_);
+        view->list()->viewport()->installEventFilter(this);
         views_.push_back(view);
         pages_->addWidget(view);
     }
@@ -118,8 +138,10 @@ void NewsPageView::rebuild() {
         delete item;
     }
     const auto& tabs = NewsDataManager::GetInstance().navBarList;
+    QPushButton* chosen = nullptr;
     for (std::size_t i = 0; i < tabs.size() && i < views_.size(); ++i) {
-        auto* tab = new QPushButton(tabs[i].name, strip_);
+        auto* tab = new QPushButton(tabs[i].name, tabScroll_->widget());
+        if (static_cast<int>(i) == selected_) chosen = tab;
         tab->setObjectName(QStringLiteral("newsTab%1").arg(i));
         tab->setFlat(true);
         tab->setCursor(Qt::PointingHandCursor);
@@ -128,7 +150,45 @@ void NewsPageView::rebuild() {
         connect(tab, &QPushButton::clicked, this, [this, i] { changeTabFun(static_cast<int>(i)); });
         tabs_->addWidget(tab);
     }
+    tabs_->addStretch(1);
     if (NewsFlashView* view = page(selected_)) pages_->setCurrentWidget(view);
+    // The chosen tab is scrolled into view once the strip has laid its tabs out.
+    // New tabs show on the next turn of the loop; the chosen one is scrolled into view then.
+    if (chosen)
+        engine::singleShot(std::chrono::milliseconds(0), this, [this, tab = QPointer(chosen)] {
+            if (tab) tabScroll_->ensureWidgetVisible(tab, 0, 0);
+        });
+}
+
+bool NewsPageView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == tabScroll_->viewport() && event->type() == QEvent::Wheel) {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        const int delta =
+            wheel->angleDelta().x() != 0 ? wheel->angleDelta().x() : wheel->angleDelta().y();
+        QScrollBar* bar = tabScroll_->horizontalScrollBar();
+        bar->setValue(bar->value() - delta / 2);
+        return true;
+    }
+    switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton) swipeFrom_ = mouse->globalPosition().toPoint();
+            break;
+        }
+        case QEvent::MouseButtonRelease: {
+            if (!swipeFrom_) break;
+            const QPoint moved =
+                static_cast<QMouseEvent*>(event)->globalPosition().toPoint() - *swipeFrom_;
+            swipeFrom_.reset();
+            // A drag of a quarter of the panel, mostly sideways, turns the page.
+            if (std::abs(moved.x()) >= width() / 4 && std::abs(moved.x()) > 2 * std::abs(moved.y()))
+                changeTabFun(selected_ + (moved.x() < 0 ? 1 : -1));
+            break;
+        }
+        default:
+            break;
+    }
+    return false;
 }
 
 void NewsPageView::changeTabFun(int index) {

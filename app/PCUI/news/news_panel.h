@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QPoint>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/async/stream.h"
@@ -35,12 +37,21 @@ class NewsPageView : public QWidget {
     void rebuild();
     void tapClose();
 
+    // The strip scrolls sideways when its tabs are wider than the panel.
+    QScrollArea* tabStrip() const { return tabScroll_; }
+
+  protected:
+    // A sideways drag over a page turns to the tab beside it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     void rebuildPages();
 
     int selected_ = 0;
     QWidget* strip_ = nullptr;
+    QScrollArea* tabScroll_ = nullptr;
     QHBoxLayout* tabs_ = nullptr;
+    std::optional<QPoint> swipeFrom_;
     QStackedWidget* pages_ = nullptr;
     QWidget* waiting_ = nullptr;
     NoNetworkUI* noNetwork_ = nullptr;

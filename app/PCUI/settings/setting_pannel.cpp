@@ -350,6 +350,8 @@ QWidget* SettingPannel::universalWidget() {
         new ChoiceField(languages[static_cast<std::size_t>(language)], languages, 228,
                         text("changeLanguage"), [this](int i) { chooseLanguage(i); });
     languageField->setObjectName("settingLanguage");
+    languageField->setPictures(
+        {"img/timeZone/Newyork.png", "img/timeZone/Beijing.png", "img/timeZone/Beijing.png"});
     const int quote = std::clamp(quoteIndex_, 0, 2);
     auto* quoteField =
         new ChoiceField(quoteNames_[static_cast<std::size_t>(quote)], quoteNames_, 228,

@@ -6,23 +6,32 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/shell/shell_widgets.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/buttons/round_check_box.h"
+#include "app/UI/common/pictures/image_mgr.h"
+#include "app/UI/common/pictures/my_image.h"
 
 namespace quillon {
 
 namespace {
 
 constexpr double kRowHeight = 32;
+// Menu rows with a picture: the picture 30 high.
+constexpr double kPictureRowHeight = 40;
+constexpr double kMenuPicture = 30;
+constexpr double kFieldPicture = 20;
+constexpr double kPictureGap = 8;
 
 }  // namespace
 
 ChoicePopup::ChoicePopup(const std::vector<QString>& choices, double rowWidth,
-                         std::function<void(int)> onChoose)
-    : rowWidth_(rowWidth) {
+                         std::function<void(int)> onChoose,
+                         const std::vector<std::string>& pictures)
+    : rowWidth_(rowWidth), rowHeight_(pictures.empty() ? kRowHeight : kPictureRowHeight) {
     setObjectName("settingChoiceMenu");
     auto* ground = new PanelGround(this, true);
     auto* outer = new QVBoxLayout(this);
@@ -32,18 +41,41 @@ ChoicePopup::ChoicePopup(const std::vector<QString>& choices, double rowWidth,
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     for (int i = 0; i < static_cast<int>(choices.size()); ++i) {
+        const std::size_t at = static_cast<std::size_t>(i);
+        const std::string picture = at < pictures.size() ? pictures[at] : std::string();
+        const double pad = 12;
+        // With a picture the row draws no text of its own: the picture, then the name.
         auto* row = new TapBox(
-            choices[static_cast<std::size_t>(i)],
+            picture.empty() ? choices[at] : QString(),
             {.hover = SkinMgr::PrimaryBg(),
              .textColor = SkinMgr::Font(),
              .align = Qt::AlignLeft | Qt::AlignVCenter,
-             .padding = 12},
+             .padding = pad},
             [this, i, onChoose] {
                 removeOverlay();
                 if (onChoose) onChoose(i);
             },
             ground);
-        row->setFixedSize(UiScale::px(rowWidth), UiScale::px(kRowHeight));
+        row->setObjectName("settingChoiceRow");
+        row->setAccessibleName(choices[at]);
+        row->setFixedSize(UiScale::px(rowWidth), UiScale::px(rowHeight_));
+        if (!picture.empty()) {
+            auto* line = new QHBoxLayout(row);
+            line->setContentsMargins(UiScale::px(pad), 0, UiScale::px(pad), 0);
+            line->setSpacing(UiScale::px(kPictureGap));
+            MyImage* image = MyImage::asset(picture, {.height = kMenuPicture});
+            image->setObjectName("settingChoicePicture");
+            auto* name = new QLabel(choices[at]);
+            name->setFont(Font::Font_DefaultSize_NormalWeight().font());
+            QPalette palette = name->palette();
+            palette.setColor(QPalette::WindowText, SkinMgr::Font());
+            name->setPalette(palette);
+            for (QWidget* w : {static_cast<QWidget*>(image), static_cast<QWidget*>(name)}) {
+                w->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+                line->addWidget(w);
+            }
+            line->addStretch(1);
+        }
         column->addWidget(row);
         ++rows_;
     }
@@ -53,7 +85,7 @@ void ChoicePopup::openBelow(QWidget* field) {
     QWidget* window = field->window();
     const QPointF at =
         QPointF(field->mapTo(window, QPoint(0, 0))) + QPointF(0, UiScale::pxF(kRowHeight));
-    show(window, at, rowWidth_, kRowHeight * rows_);
+    show(window, at, rowWidth_, rowHeight_ * rows_);
 }
 
 ChoiceField::ChoiceField(QString current, std::vector<QString> choices, double width, QString tip,
@@ -68,9 +100,20 @@ ChoiceField::ChoiceField(QString current, std::vector<QString> choices, double w
     if (!choices_.empty()) setCursor(Qt::PointingHandCursor);
 }
 
+void ChoiceField::setPictures(std::vector<std::string> pictures) {
+    pictures_ = std::move(pictures);
+    update();
+}
+
+std::string ChoiceField::currentPicture() const {
+    const auto it = std::find(choices_.begin(), choices_.end(), current_);
+    const auto at = static_cast<std::size_t>(it - choices_.begin());
+    return at < pictures_.size() ? pictures_[at] : std::string();
+}
+
 ChoicePopup* ChoiceField::openMenu() {
     if (choices_.empty()) return nullptr;
-    auto* menu = new ChoicePopup(choices_, width_, onChoose_);
+    auto* menu = new ChoicePopup(choices_, width_, onChoose_, pictures_);
     menu->openBelow(this);
     if (!menu->isFloating()) {
         delete menu;
@@ -91,7 +134,15 @@ void ChoiceField::paintEvent(QPaintEvent*) {
     // Nothing to choose: the text says why, in the hint colour, and no arrow offers a menu.
     p.setPen(choices_.empty() ? SkinMgr::TipFont() : style.color);
     const double pad = UiScale::pxF(10);
-    const QRectF textBox = box.adjusted(pad, 0, -pad * 2, 0);
+    QRectF textBox = box.adjusted(pad, 0, -pad * 2, 0);
+    if (const std::string picture = currentPicture(); ImageMgr::isContain(picture)) {
+        const QPixmap flag = ImageMgr::pixmap(picture);
+        const double h = UiScale::pxF(kFieldPicture);
+        const double w = flag.height() > 0 ? flag.width() * h / flag.height() : h;
+        p.drawPixmap(QRectF(textBox.left(), box.center().y() - h / 2, w, h), flag,
+                     QRectF(flag.rect()));
+        textBox.setLeft(textBox.left() + w + UiScale::pxF(kPictureGap));
+    }
     // A long name (an output device's) ends in an ellipsis before the arrow.
     p.drawText(
         textBox, Qt::AlignLeft | Qt::AlignVCenter,

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "app/PCData/font.h"
@@ -19,8 +20,9 @@ namespace quillon {
 // it; a click outside closes it, a row calls back with its position.
 class ChoicePopup : public BasePopupPanel {
   public:
+    // `pictures`, when given, names an image-pack picture per choice, shown before its text.
     ChoicePopup(const std::vector<QString>& choices, double rowWidth,
-                std::function<void(int)> onChoose);
+                std::function<void(int)> onChoose, const std::vector<std::string>& pictures = {});
     // Opens the menu below `field` (32 × the UI scale under its top).
     void openBelow(QWidget* field);
     int rows() const { return rows_; }
@@ -28,6 +30,7 @@ class ChoicePopup : public BasePopupPanel {
   private:
     int rows_ = 0;
     double rowWidth_;
+    double rowHeight_;
 };
 
 // A field showing the current choice that opens its menu when tapped.
@@ -36,6 +39,10 @@ class ChoiceField : public QWidget {
     ChoiceField(QString current, std::vector<QString> choices, double width, QString tip,
                 std::function<void(int)> onChoose, QWidget* parent = nullptr);
     const QString& current() const { return current_; }
+    // An image-pack picture per choice, shown before the current choice and in the menu.
+    void setPictures(std::vector<std::string> pictures);
+    // The picture shown before the current choice, or an empty name.
+    std::string currentPicture() const;
     // Null, and nothing shown, without choices.
     ChoicePopup* openMenu();
 
@@ -46,6 +53,7 @@ class ChoiceField : public QWidget {
   private:
     QString current_;
     std::vector<QString> choices_;
+    std::vector<std::string> pictures_;
     double width_;
     std::function<void(int)> onChoose_;
 };

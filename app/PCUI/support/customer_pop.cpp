@@ -20,6 +20,8 @@
 #include "app/PCUI/calendar/calendar_widgets.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/basics/ui_timer.h"
+#include "app/UI/common/pictures/image_mgr.h"
+#include "app/UI/common/pictures/my_image.h"
 #include "app/generated/l10n.h"
 #include "app/packages/platform/target_platform.h"
 #include "engine/core/ports.h"
@@ -38,17 +40,21 @@ void copyContact(const char* key) {
     GlobalDialogs::ShowInfo(S().messageByName("contactTip12").toStdString());
 }
 
-CalendarBox* contactRow(const QString& icon, const QString& text, const QString& mark,
-                        const char* name, std::function<void()> tap) {
+// A row of an image-pack icon `iconHeight` high, a text and a mark at the right.
+CalendarBox* contactRow(const std::string& icon, const QString& text, const QString& mark,
+                        const char* name, std::function<void()> tap, double iconHeight = 16) {
     auto* row = new CalendarBox(
         [=](QPainter& p, const QRect& r, bool hovered) {
             p.fillRect(r, hovered ? SkinMgr::MinorBg() : SkinMgr::PrimaryBg());
-            p.setFont(calendarFont(14));
-            p.setPen(SkinMgr::LightFont());
             const double side = UiScale::pxF(12);
-            p.drawText(QRectF(side, 0, UiScale::pxF(18), r.height()), Qt::AlignCenter, icon);
+            const QPixmap picture = ImageMgr::pixmap(icon);
+            const double h = UiScale::pxF(iconHeight);
+            const double w = picture.height() > 0 ? picture.width() * h / picture.height() : h;
+            p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+            p.drawPixmap(QRectF(side, (r.height() - h) / 2, w, h), picture, QRectF(picture.rect()));
+            p.setFont(calendarFont(14));
             p.setPen(SkinMgr::Font());
-            p.drawText(QRectF(side + UiScale::pxF(26), 0, r.width(), r.height()),
+            p.drawText(QRectF(side + w + UiScale::pxF(8), 0, r.width(), r.height()),
                        Qt::AlignLeft | Qt::AlignVCenter, text);
             p.setPen(SkinMgr::LightFont());
             p.setFont(calendarFont(12));
@@ -78,9 +84,9 @@ Cooperation::Cooperation(QWidget* parent) : BasePopupPanel(parent), BasePageStat
         SkinMgr::LightFont(), 12);
     note->setWordWrap(true);
     column->addWidget(note);
-    column->addWidget(contactRow(QString::fromUtf8("💬"), configText("ContactWechat"),
-                                 S().messageByName("copy"), "supportWechat",
-                                 [] { copyContact("ContactWechat"); }));
+    column->addWidget(contactRow(
+        "img/ic_wechat.png", configText("ContactWechat"), S().messageByName("copy"),
+        "supportWechat", [] { copyContact("ContactWechat"); }, 24));
     content->setFixedSize(UiScale::px(280), UiScale::px(176));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(contentsMargins());
@@ -116,23 +122,29 @@ CustomerPop::CustomerPop(QWidget* parent) : BasePopupPanel(parent), BasePageStat
     titleRow->addWidget(close);
     column->addLayout(titleRow);
     column->addWidget(calendarLine());
-    auto* code = calendarText(QString::fromUtf8("▣"), SkinMgr::Font(), 60);
-    code->setToolTip(configText("WechatQrCode"));
-    code->setAlignment(Qt::AlignCenter);
-    code->setFixedHeight(UiScale::px(102));
-    column->addWidget(code);
+    const auto placeholder = [] {
+        auto* box = new CalendarBox(
+            [](QPainter& p, const QRect& r, bool) { p.fillRect(r, SkinMgr::MinorBg()); });
+        box->setObjectName("supportQrPlaceholder");
+        return box;
+    };
+    auto* code = new MyCachedNetworkImage(
+        Config::GetInstance().getString("WechatQrCode"),
+        {.fit = BoxFit::contain, .width = 102, .height = 102, .placeholder = placeholder});
+    code->setObjectName("supportQrCode");
+    column->addWidget(code, 0, Qt::AlignHCenter);
     auto* tip = calendarText(S().messageByName("contact_Tip4"), SkinMgr::LightFont(), 12);
     tip->setAlignment(Qt::AlignCenter);
     column->addWidget(tip);
-    column->addWidget(contactRow(QString::fromUtf8("☎"), configText("ContactPhone"),
+    column->addWidget(contactRow("img/icons/Customer04.png", configText("ContactPhone"),
                                  S().messageByName("copy"), "supportPhone",
                                  &CustomerPop::tapPhone));
-    column->addWidget(contactRow(QString::fromUtf8("💬"), configText("ContactQQ"), "›", "supportQQ",
-                                 &CustomerPop::tapQQ));
-    column->addWidget(contactRow(QString::fromUtf8("↩"), S().messageByName("contact_Tip6"), "›",
+    column->addWidget(contactRow("img/icons/Customer03.png", configText("ContactQQ"), "›",
+                                 "supportQQ", &CustomerPop::tapQQ));
+    column->addWidget(contactRow("img/icons/Customer06.png", S().messageByName("contact_Tip6"), "›",
                                  "supportCallback", &CustomerPop::tapCustomer));
     if (TargetPlatform::GetInstance().isDesktop()) {
-        CalendarBox* row = contactRow(QString::fromUtf8("🤝"), QString::fromUtf8("代理合作"), "›",
+        CalendarBox* row = contactRow("img/ic_cooperation.png", QString::fromUtf8("代理合作"), "›",
                                       "supportCooperationRow", {});
         row->setOnHover([this](bool inside) { hoverCooperation(inside); });
         cooperationRow_ = row;

@@ -18,6 +18,8 @@ constexpr std::uint16_t kNewsFlash = 1000;
 constexpr std::uint16_t kAdvertPush = 23001;
 constexpr std::int64_t kChinaOffset = 8 * 3600;
 constexpr std::int64_t kStep = 20 * 60;
+// Stands for the host of the picture addresses until a reply names it.
+constexpr const char* kHostMark = "{picture-host}/pictures/news/";
 
 // China time as the service writes it.
 std::string chinaText(std::int64_t unix) {
@@ -67,13 +69,40 @@ NewsService::NewsService(Settings settings)
     const int count = settings_.historyDays * 24 * 3600 / static_cast<int>(kStep);
     for (int k = 0; k < count; ++k) {
         const std::int64_t at = startedAt_ - 60 - k * kStep;
-        history_.push_back({at, itemAt(k, at)});
+        Json item = itemAt(k, at);
+        addPictures(item, k);
+        history_.push_back({at, std::move(item)});
     }
     adverts_ = {{"ql_home_tr", true}, {"ql_banner", false}, {"opening", true}, {"alert", false}};
 }
 
 NewsService::~NewsService() {
     stop();
+}
+
+void NewsService::addPictures(Json& item, int k) {
+    const auto picture = [](int n) { return fmt::format("http://{}{}.png", kHostMark, n); };
+    Json& data = item["data"];
+    switch (k % 9) {
+        case 2:
+            data["content"] = fmt::format(R"(<a href="https://news.quillon.example/p/{}"><img )"
+                                          R"(src="{}" /></a>)",
+                                          // A picture item's address leaves out the scheme.
+                                          k, picture(k).substr(5));
+            break;
+        case 5:
+            data["pic"] = picture(k);
+            break;
+        case 7:
+            data["title"] = fmt::format("{}（专题{}）", kHeadlines[k % 6], k);
+            data["content"] = "机构观点汇总：短期波动加大，关注关键价位的得失。......";
+            data["link"] = fmt::format("https://news.quillon.example/a/{}", k);
+            data["pic"] = picture(k);
+            break;
+        default:
+            break;
+    }
+    if (item.contains("remark") && k % 10 == 0) item["remark"][0]["pic"] = picture(100000 + k);
 }
 
 std::vector<int> NewsService::channelsOf(int tab) {
@@ -106,18 +135,20 @@ void NewsService::mount(httplib::Server& server) {
                [this](const httplib::Request&, httplib::Response& response) {
                    response.set_content(channelReply(), kJson);
                });
-    server.Get(settings_.flashPrefix + "get_flash_list", [this](const httplib::Request& request,
-                                                                httplib::Response& response) {
-        ++pageRequests_;
-        int channel = 0;
-        try {
-            channel = std::stoi(request.get_param_value("channel"));
-        } catch (const std::exception&) {
-            response.status = 400;
-            return;
-        }
-        response.set_content(pageReply(request.get_param_value("max_time"), channel), kJson);
-    });
+    server.Get(settings_.flashPrefix + "get_flash_list",
+               [this](const httplib::Request& request, httplib::Response& response) {
+                   ++pageRequests_;
+                   int channel = 0;
+                   try {
+                       channel = std::stoi(request.get_param_value("channel"));
+                   } catch (const std::exception&) {
+                       response.status = 400;
+                       return;
+                   }
+                   response.set_content(pageReply(request.get_param_value("max_time"), channel,
+                                                  request.get_header_value("Host")),
+                                        kJson);
+               });
     server.Get(settings_.searchPrefix + "market", [this](const httplib::Request& request,
                                                          httplib::Response& response) {
         std::int64_t offset = 0;
@@ -180,7 +211,8 @@ std::string NewsService::channelReply() const {
     return Json{{"status", 200}, {"message", "ok"}, {"data", std::move(data)}}.dump();
 }
 
-std::string NewsService::pageReply(const std::string& maxTime, int channel) const {
+std::string NewsService::pageReply(const std::string& maxTime, int channel,
+                                   const std::string& host) const {
     const std::int64_t before = readChinaMs(maxTime);
     if (before < 0)
         return Json{{"status", 400}, {"message", "max_time 格式错误"}, {"data", nullptr}}.dump();
@@ -198,7 +230,11 @@ std::string NewsService::pageReply(const std::string& maxTime, int channel) cons
                                                 });
         if (shown) data.push_back(item.json);
     }
-    return Json{{"status", 200}, {"message", "ok"}, {"data", std::move(data)}}.dump();
+    std::string reply = Json{{"status", 200}, {"message", "ok"}, {"data", std::move(data)}}.dump();
+    const std::string mark = "{picture-host}";
+    for (std::size_t at = reply.find(mark); at != std::string::npos; at = reply.find(mark, at))
+        reply.replace(at, mark.size(), host);
+    return reply;
 }
 
 std::string NewsService::publishLive() {

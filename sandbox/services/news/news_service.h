@@ -58,7 +58,10 @@ class NewsService {
 
     // The channel list and a history page as the service answers them.
     std::string channelReply() const;
-    std::string pageReply(const std::string& maxTime, int channel) const;
+    // Picture addresses of the history name `host` ("127.0.0.1:port"), where the picture
+    // host beside this service answers.
+    std::string pageReply(const std::string& maxTime, int channel,
+                          const std::string& host = "127.0.0.1") const;
     std::string searchReply(const std::string& symbol, std::int64_t offset) const;
     // A place's advert reply; the place answers null while it has none.
     // `origin` is the address the terminal reached the service at ("http://host:port").
@@ -81,6 +84,9 @@ class NewsService {
         nlohmann::ordered_json json;
     };
     nlohmann::ordered_json itemAt(int k, std::int64_t at) const;
+    // Gives some history items pictures: a picture item, a text with a picture, an article, a
+    // note with a picture.
+    static void addPictures(nlohmann::ordered_json& item, int k);
     static std::vector<int> channelsOf(int tab);
 
     Settings settings_;

@@ -53,7 +53,7 @@ class ConfigMap : public ::testing::Test {
 TEST_F(ConfigMap, DefaultsComeInTheirOrderWithTheirTypes) {
     const Config& config = Config::GetInstance();
     const std::vector<std::string> keys = config.keys();
-    ASSERT_EQ(keys.size(), 191u);
+    ASSERT_EQ(keys.size(), 192u);
     EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.begin() + 6),
               (std::vector<std::string>{"UpdateVersion", "UpdateTime", "AppVersion",
                                         "AppShortVersion", "TestUpdate", "indicator_out_num"}));
@@ -134,7 +134,7 @@ TEST_F(ConfigMap, OverrideFileWinsOverDefaultsAndOverTheDownload) {
         EXPECT_EQ(config.getString("ConfigUrl"), "http://127.0.0.1:8080/pc_config.file");
         EXPECT_EQ(config.getInt("UpdateVersion"), 1);
         EXPECT_EQ(config.keys().back(), "local");
-        EXPECT_EQ(config.keys().size(), 192u);
+        EXPECT_EQ(config.keys().size(), 193u);
 
         config.mergeDownloaded(Json::parse(
             R"({"ConfigUrl":"https://elsewhere/pc_config.file","UpdateVersion":3040,"x":1})"));
@@ -156,7 +156,7 @@ TEST_F(ConfigMap, AnUnusableOverrideFileLeavesTheDefaults) {
         {
             Engine::Scope scope(other);
             EXPECT_EQ(Config::GetInstance().getInt("UpdateVersion"), 3033) << path;
-            EXPECT_EQ(Config::GetInstance().keys().size(), 191u) << path;
+            EXPECT_EQ(Config::GetInstance().keys().size(), 192u) << path;
         }
         delete &other;
     }

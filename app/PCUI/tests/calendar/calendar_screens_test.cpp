@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTimeZone>
+#include <QUrl>
 
 #include "app/DataBase/economic_calendar/calendar_clock_manager.h"
 #include "app/DataBase/economic_calendar/calendar_data_manager.h"
@@ -18,14 +19,31 @@
 #include "app/UI/common/controls/no_data_widget.h"
 #include "app/UI/common/dates/sel_calendar_panel.h"
 #include "app/UI/common/dates/two_calendar_view.h"
+#include "app/UI/common/pictures/my_image.h"
+#include "app/generated/l10n.h"
 #include "sandbox/services/calendar/economic_calendar_service.h"
+#include "sandbox/services/pictures/picture_service.h"
 
 namespace quillon {
 namespace {
 
 using sandbox::EconomicCalendarService;
 
-class CalendarScreens : public testing::CalendarWindow<EconomicCalendarService> {
+// The calendar service with the picture host beside it, on one server.
+struct CalendarWithPictures : EconomicCalendarService {
+    void mount(httplib::Server& server) {
+        EconomicCalendarService::mount(server);
+        pictures.mount(server);
+    }
+    nlohmann::ordered_json configOverride(const std::string& base) const {
+        auto keys = EconomicCalendarService::configOverride(base);
+        keys.merge_patch(pictures.configOverride(base));
+        return keys;
+    }
+    sandbox::PictureService pictures;
+};
+
+class CalendarScreens : public testing::CalendarWindow<CalendarWithPictures> {
   protected:
     CalendarPanel* openPanel() {
         panel_ = new CalendarPanel(root_);
@@ -41,6 +59,33 @@ class CalendarScreens : public testing::CalendarWindow<EconomicCalendarService> 
         return n;
     }
     bool loaded() const { return rows("calendarRelease_") > 0; }
+    QWidget* firstRow(const char* prefix) const {
+        for (QWidget* w : panel_->findChildren<QWidget*>())
+            if (w->objectName().startsWith(prefix) && w->isVisibleTo(panel_)) return w;
+        return nullptr;
+    }
+    // Waits for the flag in `holder` and checks that it shows the host's picture of its
+    // country, not the grey box before it.
+    void expectFlagShown(QWidget* holder, const QString& country = {}) {
+        ASSERT_NE(holder, nullptr);
+        auto* flag = holder->findChild<MyCachedNetworkImage*>("calendarFlag");
+        ASSERT_NE(flag, nullptr) << holder->objectName().toStdString();
+        const QString path = QUrl::fromEncoded(QByteArray::fromStdString(flag->url())).path();
+        const QString prefix = sandbox::PictureService::kFlagPath;
+        ASSERT_TRUE(path.startsWith(prefix) && path.endsWith(".png")) << path.toStdString();
+        const QString shown = path.mid(prefix.size()).chopped(4);
+        if (!country.isEmpty()) EXPECT_EQ(shown, country);
+        ASSERT_TRUE(pumpUntil([&] { return !flag->picture().isNull(); })) << path.toStdString();
+        EXPECT_EQ(flag->placeholderWidget(), nullptr);
+        const QImage expected = QImage::fromData(
+            QByteArray::fromStdString(sandbox::PictureService::flagPng(shown.toStdString())));
+        const QImage grabbed = flag->grab().toImage();
+        const QPoint centre = grabbed.rect().center();
+        const QColor seen = grabbed.pixelColor(centre);
+        EXPECT_NE(seen, SkinMgr::MinorBg()) << "the placeholder still shows";
+        EXPECT_EQ(seen, expected.pixelColor(expected.width() / 2, expected.height() / 2))
+            << path.toStdString();
+    }
     CalendarPanel* panel_ = nullptr;
 };
 
@@ -94,6 +139,34 @@ TEST_F(CalendarScreens, FilterPanelNarrowsTheListAndSavesOnlyAChange) {
     EXPECT_EQ(static_cast<std::string>(SettingData::GetInstance().calenderFilterState), "重要");
     EXPECT_EQ(static_cast<std::string>(SettingData::GetInstance().calenderFilterCountry),
               R"(["美国"])");
+}
+
+TEST_F(CalendarScreens, ReleasesEventsHolidaysAndCountryChipsShowTheirFlags) {
+    openPanel();
+    ASSERT_TRUE(pumpUntil([&] { return loaded(); }));
+    expectFlagShown(firstRow("calendarRelease_"));
+
+    click(find<QWidget>("calendarTab1"));
+    ASSERT_TRUE(pumpUntil([&] { return rows("calendarEvent_") > 0; }));
+    expectFlagShown(firstRow("calendarEvent_"), QString::fromUtf8("欧元区"));
+
+    click(find<QWidget>("calendarTab2"));
+    ASSERT_TRUE(pumpUntil([&] { return find<QWidget>("calendarHoliday") != nullptr; }));
+    expectFlagShown(find<QWidget>("calendarHoliday"));
+
+    click(find<QWidget>("calendarTab0"));
+    click(find<QWidget>("calendarFilter"));
+    QWidget* chip = find<QWidget>(QString::fromUtf8("calendarChip_美国"));
+    expectFlagShown(chip, QString::fromUtf8("美国"));
+    // The state chips carry no flag, and a tap on the flag reaches its chip.
+    EXPECT_EQ(
+        find<QWidget>(QString::fromUtf8("calendarChip_重要"))->findChild<QWidget*>("calendarFlag"),
+        nullptr);
+    QWidget* flag = chip->findChild<QWidget*>("calendarFlag");
+    QTest::mouseClick(chip, Qt::LeftButton, {}, flag->geometry().center());
+    engine::testing::drainEvents();
+    EXPECT_TRUE(
+        CalendarFilterManager::GetInstance().ltSelCountry.contains(QString::fromUtf8("美国")));
 }
 
 TEST_F(CalendarScreens, ABellSetsAReminderThatFiresAndClearsItsMark) {
@@ -251,6 +324,30 @@ TEST_F(CalendarScreens, AWaitEndsOnlyWhenTheShownDayArrives) {
                         find<QWidget>("calendarNoData", page));
         }
     }
+}
+
+TEST_F(CalendarScreens, AnEmptyDayShowsTheSharedFooterWithItsPictureAndAWaitItsSpinner) {
+    S::load(intl::supportedLocales()[1]);
+    service_.failWith(EconomicCalendarService::List::event, 500);
+    openPanel();
+    click(find<QWidget>("calendarTab1"));
+    CalendarDayPage* events = panel_->homeView()->page(1);
+    ASSERT_TRUE(events->loading());
+    QWidget* waiting = find<QWidget>("calendarLoading", events);
+    ASSERT_NE(waiting, nullptr);
+    EXPECT_NE(waiting->findChild<LoadingIndicator*>(), nullptr);
+    const std::string empty = R"({"status":200,"message":"ok","data":[]})";
+    ASSERT_TRUE(CalendarDataManager::GetInstance().takeReply(
+        CalendarDataManager::Kind::Event, events->shownDay(),
+        std::span(reinterpret_cast<const std::uint8_t*>(empty.data()), empty.size())));
+    engine::testing::drainEvents();
+    QWidget* footer = find<QWidget>("calendarNoData", events);
+    ASSERT_NE(footer, nullptr);
+    auto* picture = footer->findChild<MyImage*>("loadBottomPicture");
+    ASSERT_NE(picture, nullptr) << "the empty note stands under the empty-state picture";
+    EXPECT_EQ(picture->size(), QSize(100, 82));
+    EXPECT_NE(footer->findChild<QLabel*>(), nullptr);
+    EXPECT_EQ(footer->findChild<QLabel*>()->text(), QString::fromUtf8("暂无数据"));
 }
 
 // ---- The range picker ----

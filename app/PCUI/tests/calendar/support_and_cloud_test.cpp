@@ -12,9 +12,14 @@
 #include "app/PCUI/support/customer_pop.h"
 #include "app/PCUI/tests/calendar/calendar_window.h"
 #include "app/UI/Indicator/IndicatorData/Setting/indicator_temp_data.h"
+#include "app/UI/common/pictures/image_mgr.h"
+#include "app/UI/common/pictures/image_pack.h"
+#include "app/UI/common/pictures/my_image.h"
+#include "app/UI/common/tests/pickers/pickers_fixture.h"
 #include "app/generated/l10n.h"
 #include "sandbox/services/callback/callback_service.h"
 #include "sandbox/services/cloudlayout/cloud_layout_service.h"
+#include "sandbox/services/pictures/picture_service.h"
 
 namespace quillon {
 namespace {
@@ -33,14 +38,17 @@ struct SupportServices {
     void mount(httplib::Server& server) {
         cloud.mount(server);
         callbacks.mount(server);
+        pictures.mount(server);
     }
     Json configOverride(const std::string& base) const {
         Json keys = cloud.configOverride(base);
         keys.merge_patch(callbacks.configOverride(base));
+        keys.merge_patch(pictures.configOverride(base));
         return keys;
     }
     sandbox::CloudLayoutService cloud;
     sandbox::CallbackService callbacks;
+    sandbox::PictureService pictures;
 };
 
 class SupportAndCloud : public testing::CalendarWindow<SupportServices> {
@@ -121,6 +129,47 @@ TEST_F(SupportAndCloud, ADownloadChangesNothingUnlessAllOfItFits) {
     EXPECT_EQ(apply({{"tZone", 4}, {"notASetting", 1}}), CloudApply::Applied);
     EXPECT_EQ(settings().tZone.get(), 4);
     EXPECT_EQ(settings().skin.get(), 1) << "settings the archive leaves out keep their values";
+}
+
+TEST_F(SupportAndCloud, TheSupportPanelShowsTheQrCodeFromItsAddressAndItsRowIcons) {
+    struct Row {
+        const char* name;
+        const char* icon;
+        QColor colour;
+    };
+    const Row rows[] = {
+        {"supportPhone", "img/icons/Customer04.png", QColor(0xD6, 0x2A, 0x2A)},
+        {"supportQQ", "img/icons/Customer03.png", QColor(0x1F, 0x4E, 0xA8)},
+        {"supportCallback", "img/icons/Customer06.png", QColor(0x2E, 0x9E, 0x4F)},
+        {"supportCooperationRow", "img/ic_cooperation.png", QColor(0xE8, 0x6A, 0x10)}};
+    std::vector<image_pack::SourceEntry> icons;
+    for (const Row& row : rows)
+        icons.emplace_back(row.icon, testing::filledPicture({16, 16}, row.colour));
+    ASSERT_TRUE(ImageMgr::loadFromBytes(image_pack::build(icons)).isEmpty());
+
+    CustomerPop* pop = CustomerPop::open(root_);
+    auto* code = pop->findChild<MyCachedNetworkImage*>("supportQrCode");
+    ASSERT_NE(code, nullptr);
+    EXPECT_EQ(code->url(), http_.baseUrl() + "/pictures/qr/Customer05.png");
+    EXPECT_EQ(code->width(), 102);
+    ASSERT_TRUE(pumpUntil([&] { return !code->picture().isNull(); }));
+    EXPECT_EQ(code->placeholderWidget(), nullptr);
+    const QImage expected =
+        QImage::fromData(QByteArray::fromStdString(sandbox::PictureService::qrPng("Customer05")));
+    EXPECT_EQ(code->picture().toImage().convertToFormat(QImage::Format_RGB32),
+              expected.convertToFormat(QImage::Format_RGB32));
+    // The middle of the top-left finder square is dark on the screen too, where a placeholder would
+    // be grey.
+    const QImage shown = code->grab().toImage();
+    EXPECT_LT(QColor(shown.pixel(shown.width() * 22 / 132, shown.height() * 22 / 132)).lightness(),
+              60);
+
+    for (const Row& row : rows) {
+        auto* box = pop->findChild<QWidget*>(row.name);
+        ASSERT_NE(box, nullptr) << row.name;
+        const QImage grabbed = box->grab().toImage();
+        EXPECT_EQ(QColor(grabbed.pixel(12 + 8, grabbed.height() / 2)), row.colour) << row.name;
+    }
 }
 
 TEST_F(SupportAndCloud, TheCallBackCarriesTheNumberOnlyScrambledInTheBody) {

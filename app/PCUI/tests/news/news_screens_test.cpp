@@ -1,6 +1,8 @@
 // The news panel, the news cell and the chart news strip against the sandbox's news services.
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 
@@ -14,13 +16,18 @@
 #include "app/DataBase/news/news_data_manager.h"
 #include "app/NetModule/events/calendar_topics.h"
 #include "app/NetModule/events/notify_center.h"
+#include "app/PCData/skin_mgr.h"
 #include "app/PCUI/chart/side/chart_news_panel.h"
 #include "app/PCUI/news/news_cell.h"
 #include "app/PCUI/news/news_flash_view.h"
 #include "app/PCUI/news/news_panel.h"
 #include "app/PCUI/tests/calendar/calendar_window.h"
 #include "app/UI/common/basics/ui_scale.h"
+#include "app/UI/common/controls/no_data_widget.h"
+#include "app/UI/common/pictures/my_photo_browser.h"
+#include "app/UI/common/routes/navigator.h"
 #include "sandbox/services/news/news_service.h"
+#include "sandbox/services/pictures/picture_service.h"
 
 namespace quillon {
 namespace {
@@ -28,7 +35,21 @@ namespace {
 using Json = nlohmann::ordered_json;
 using sandbox::NewsService;
 
-class NewsScreens : public testing::CalendarWindow<NewsService> {
+// The news services with the picture host beside them, on one server.
+struct NewsWithPictures : NewsService {
+    void mount(httplib::Server& server) {
+        NewsService::mount(server);
+        pictures.mount(server);
+    }
+    Json configOverride(const std::string& base) const {
+        Json keys = NewsService::configOverride(base);
+        keys.merge_patch(pictures.configOverride(base));
+        return keys;
+    }
+    sandbox::PictureService pictures;
+};
+
+class NewsScreens : public testing::CalendarWindow<NewsWithPictures> {
   protected:
     void SetUp() override {
         CalendarWindow::SetUp();
@@ -49,6 +70,98 @@ class NewsScreens : public testing::CalendarWindow<NewsService> {
     NewsPanel* panel_ = nullptr;
 };
 
+TEST_F(NewsScreens, PicturesOfItemsTextsAndArticlesShowAndATextsPictureOpensTheBrowser) {
+    openPanel();
+    ASSERT_TRUE(pumpUntil([&] { return page(0) && page(0)->list()->count() == 20; }));
+    NewsListArea* list = page(0)->list();
+    const auto rowOf = [&](NewsType type) {
+        for (int row = 0; row < list->count(); ++row)
+            if (list->cell(row).model()->newsType == type) return row;
+        return -1;
+    };
+    for (const NewsType type :
+         {NewsType::eImageType, NewsType::eImageAndContenType, NewsType::eArticlType}) {
+        const int row = rowOf(type);
+        ASSERT_GE(row, 0) << static_cast<int>(type);
+        const NewsCell& cell = list->cell(row);
+        const QString address = cell.pictureAddress();
+        const QString prefix = QString::fromStdString(http_.baseUrl()) + "/pictures/news/";
+        ASSERT_TRUE(address.startsWith(prefix)) << address.toStdString();
+        const int number = address.mid(prefix.size()).chopped(4).toInt();
+        list->verticalScrollBar()->setValue(list->rowTop(row));
+        engine::testing::drainEvents();
+        list->viewport()->repaint();
+        ASSERT_TRUE(pumpUntil([&] { return !list->picture(address).isNull(); }));
+        const QRectF box = list->cell(row).pictureRect().translated(
+            0, list->rowTop(row) - list->verticalScrollBar()->value());
+        const QColor shown = list->viewport()->grab().toImage().pixelColor(box.center().toPoint());
+        const QImage served =
+            QImage::fromData(QByteArray::fromStdString(sandbox::PictureService::newsPng(number)));
+        const QColor expected = served.pixelColor(served.width() / 2, served.height() / 2);
+        EXPECT_NE(shown, SkinMgr::MinorBg()) << "the placeholder still shows";
+        EXPECT_NEAR(shown.red(), expected.red(), 12) << address.toStdString();
+        EXPECT_NEAR(shown.green(), expected.green(), 12) << address.toStdString();
+        EXPECT_NEAR(shown.blue(), expected.blue(), 12) << address.toStdString();
+        if (type != NewsType::eImageAndContenType) continue;
+        // A tap on a text's picture opens it in the photo browser.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.center().toPoint());
+        ASSERT_TRUE(pumpUntil(
+            [&] { return dynamic_cast<PhotoBrowserDialogRoute*>(Navigator::of(root_)->top()); }));
+        auto* route = dynamic_cast<PhotoBrowserDialogRoute*>(Navigator::of(root_)->top());
+        ASSERT_TRUE(pumpUntil([&] { return route->browser() != nullptr; }));
+        EXPECT_EQ(route->browser()->pictures(), QStringList{address});
+        ASSERT_TRUE(pumpUntil([&] { return route->controller()->isCompleted(); }));
+        engine::testing::drainEvents();
+        const QImage browser = root_->grab().toImage();
+        EXPECT_EQ(QColor(browser.pixel(5, 50)), QColor(Qt::black)) << "the browser's ground";
+        route->browser()->close();
+    }
+}
+
+TEST_F(NewsScreens, TheTabStripScrollsPagesSwipeAndASkinChangeRestylesEveryListsBar) {
+    NewsPageView* view = openPanel();
+    ASSERT_TRUE(pumpUntil([&] { return view->tabCount() == 4 && page(0)->list()->count() > 0; }));
+    // A narrow panel: the tabs overflow the strip, which scrolls to the chosen one.
+    panel_->setFixedWidth(180);
+    engine::testing::drainEvents();
+    QScrollBar* strip = view->tabStrip()->horizontalScrollBar();
+    ASSERT_GT(strip->maximum(), 0);
+    EXPECT_EQ(strip->value(), 0);
+    click(find<QWidget>("newsTab3"));
+    EXPECT_EQ(view->selectedIndex(), 3);
+    EXPECT_GT(strip->value(), 0) << "the chosen tab is out of sight";
+
+    // A sideways drag turns the page; a short or mostly upright one does not.
+    const auto drag = [&](QPoint from, QPoint to) {
+        QWidget* target = page(view->selectedIndex())->list()->viewport();
+        QTest::mousePress(target, Qt::LeftButton, {}, from);
+        QTest::mouseMove(target, to);
+        QTest::mouseRelease(target, Qt::LeftButton, {}, to);
+        engine::testing::drainEvents();
+    };
+    drag({40, 200}, {150, 210});
+    EXPECT_EQ(view->selectedIndex(), 2);
+    drag({40, 200}, {60, 200});
+    EXPECT_EQ(view->selectedIndex(), 2);
+    drag({40, 100}, {150, 400});
+    EXPECT_EQ(view->selectedIndex(), 2);
+    drag({150, 200}, {40, 200});
+    EXPECT_EQ(view->selectedIndex(), 3);
+    drag({150, 200}, {40, 200});
+    EXPECT_EQ(view->selectedIndex(), 3) << "no page after the last";
+
+    SkinMgr::setSkinIndex(1);
+    post(topics::kThemeMode);
+    engine::testing::drainEvents();
+    const QString light = SkinMgr::LightFont().name();
+    for (int i = 0; i < view->tabCount(); ++i) {
+        auto* date = page(i)->findChild<QLabel*>("newsDate");
+        ASSERT_NE(date, nullptr);
+        EXPECT_TRUE(date->styleSheet().contains(light)) << i << date->styleSheet().toStdString();
+        EXPECT_TRUE(page(i)->findChild<QWidget*>("newsRefresh")->styleSheet().contains(light)) << i;
+    }
+}
+
 TEST_F(NewsScreens, ThePanelShowsChannelsPagesBackAndTakesLiveItems) {
     NewsPageView* view = openPanel();
     ASSERT_TRUE(pumpUntil([&] { return view->tabCount() == 4 && page(0)->list()->count() == 20; }));
@@ -63,6 +176,9 @@ TEST_F(NewsScreens, ThePanelShowsChannelsPagesBackAndTakesLiveItems) {
     bar->setValue(bar->maximum());
     ASSERT_TRUE(pumpUntil([&] { return all->list()->count() == 40; }));
     EXPECT_EQ(service_.pageRequests(), asked + 1);
+    // The footer after an older page is the shared spinner.
+    EXPECT_TRUE(all->list()->footerLoading());
+    EXPECT_NE(all->list()->viewport()->findChild<LoadingIndicator*>(), nullptr);
     EXPECT_FALSE(all->loadingMore());
     EXPECT_TRUE(all->showsBackTop());
     // The next page is asked for at the new end.
@@ -73,8 +189,17 @@ TEST_F(NewsScreens, ThePanelShowsChannelsPagesBackAndTakesLiveItems) {
         R"({"id":"live-a","action":1,"channel":[3],"data":{"content":"实时快讯"}})");
     EXPECT_EQ(all->list()->count(), 61);
     EXPECT_EQ(all->list()->cell(0).model()->text.toStdString(), "实时快讯");
+    // The live cell slides in from the right; the cells already there do not move sideways.
+    EXPECT_GT(all->list()->slideOffset(0), 0);
+    EXPECT_EQ(all->list()->slideOffset(1), 0);
+    ASSERT_TRUE(pumpUntil([&] { return all->list()->slideOffset(0) == 0; }));
+    const int from = all->list()->verticalScrollBar()->value();
+    ASSERT_GT(from, 0);
     all->setScrollCTop();
-    engine::testing::drainEvents();
+    // Back to the top takes its time, then the button goes.
+    EXPECT_TRUE(all->list()->scrollingToTop());
+    EXPECT_TRUE(all->showsBackTop());
+    ASSERT_TRUE(pumpUntil([&] { return all->list()->verticalScrollBar()->value() == 0; }));
     EXPECT_FALSE(all->showsBackTop());
     // A right press copies the item, delivered as the running window delivers it.
     QTest::mouseClick(all->list()->viewport(), Qt::RightButton, {}, QPoint(60, 12));

@@ -24,7 +24,12 @@
 #include "app/PCUI/settings/settings_widgets.h"
 #include "app/PCUI/shell/shell_widgets.h"
 #include "app/PCUI/tests/shell/shell_fixture.h"
+#include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/buttons/my_ink_well.h"
+#include "app/UI/common/pictures/image_mgr.h"
+#include "app/UI/common/pictures/image_pack.h"
+#include "app/UI/common/pictures/my_image.h"
+#include "app/UI/common/tests/pickers/pickers_fixture.h"
 #include "app/generated/l10n.h"
 #include "app/packages/sdl2/sound_mgr.h"
 
@@ -68,7 +73,15 @@ class SettingPannelTest : public testing::ShellFixture {
 };
 
 TEST_F(SettingPannelTest, TheLanguageReachesEveryOpenScreen) {
-    send([] { SettingData::GetInstance().language.setValue(std::int64_t{1}); });
+    send([] {
+        const std::vector<image_pack::SourceEntry> flags{
+            {"img/timeZone/Newyork.png",
+             testing::filledPicture({30, 20}, QColor(0x1F, 0x4E, 0xA8))},
+            {"img/timeZone/Beijing.png",
+             testing::filledPicture({30, 20}, QColor(0xD6, 0x2A, 0x2A))}};
+        ASSERT_TRUE(ImageMgr::loadFromBytes(image_pack::build(flags)).isEmpty());
+        SettingData::GetInstance().language.setValue(std::int64_t{1});
+    });
     run(300);
     SettingPannel* panel = openSettings();
     ASSERT_NE(panel, nullptr);
@@ -95,7 +108,18 @@ TEST_F(SettingPannelTest, TheLanguageReachesEveryOpenScreen) {
     for (QWidget* w : menu->findChildren<QWidget*>())
         if (auto* row = dynamic_cast<TapBox*>(w)) rows.push_back(row);
     ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows.front()->text(), QStringLiteral("English"));
+    EXPECT_EQ(rows.front()->accessibleName(), QStringLiteral("English"));
+    // Each language shows its flag: New York's for English, Beijing's for the Chinese ones.
+    const QColor flagOf[] = {QColor(0x1F, 0x4E, 0xA8), QColor(0xD6, 0x2A, 0x2A),
+                             QColor(0xD6, 0x2A, 0x2A)};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        auto* flag = rows[i]->findChild<MyImage*>("settingChoicePicture");
+        ASSERT_NE(flag, nullptr) << i;
+        EXPECT_EQ(flag->height(), 30) << i;
+        EXPECT_EQ(flag->picture().toImage().pixelColor(4, 4), flagOf[i]) << i;
+    }
+    EXPECT_EQ(field->currentPicture(), "img/timeZone/Beijing.png");
+    EXPECT_EQ(field->grab().toImage().pixelColor(UiScale::px(14), field->height() / 2), flagOf[1]);
     click(rows.front());
     run(300);
 

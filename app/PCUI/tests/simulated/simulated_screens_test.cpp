@@ -5,6 +5,8 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QtTest/QTest>
@@ -42,6 +44,7 @@
 #include "app/UI/common/dialogs/futu_tra_dialog.h"
 #include "app/UI/common/dialogs/home_context.h"
 #include "app/UI/common/inputs/box_input_fields.h"
+#include "app/UI/common/routes/navigator.h"
 #include "app/generated/l10n.h"
 #include "engine/core/engine_window.h"
 #include "engine/core/ports.h"
@@ -451,6 +454,46 @@ TEST_F(SimulatedScreens, APickerWithoutVarietiesLoadsNothing) {
     list.onTextFieldChange("");
     EXPECT_EQ(list.getShowCount(), 0);
     EXPECT_EQ(list.searchField()->maxLength(), 20);
+}
+
+TEST_F(SimulatedScreens, PickerRowsFollowShortQuotesAndAFuturesLogoutClosesThePicker) {
+    StockData::GetInstance().m_vtSimTitle = nlohmann::ordered_json::array();
+    StockInfo& euro = stock("EURUSD.FXCM");
+    SimulatedSelCodeButton button(euro, true, {}, &root());
+    button.show();
+    ASSERT_NE(Navigator::of(&button), nullptr);
+    button.onTap();
+    pump(400);
+    QPointer<StockList> list = root().findChild<StockList*>("simStockList");
+    ASSERT_TRUE(list);
+    list->onTextFieldChange("eur");
+    ASSERT_EQ(list->list()->count(), 1);
+    auto* row = dynamic_cast<SimStockItem*>(list->list()->itemWidget(list->list()->item(0)));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(&row->stock(), &euro);
+    // The row is one of the window's short-quote subscribers, for its own instrument.
+    const auto& panels = BaseShortSubscribe::GetAllShortPanel();
+    EXPECT_NE(std::find(panels.begin(), panels.end(), row), panels.end());
+    CodeSet codes;
+    row->getShortQuote(codes);
+    EXPECT_EQ(codes.items(), std::vector<std::string>{euro.strCodeMarket});
+    // A short quote of its instrument repaints it with the new figures.
+    row->resize(280, 48);
+    const QImage before = row->grab().toImage();
+    euro.strPrice = "1.2345";
+    euro.strPercent = "+0.12%";
+    euro.tColor = SkinMgr::Red();
+    post(topics::kShortQuote, &euro);
+    pump();
+    EXPECT_EQ(row->quoteText(), "1.2345 +0.12%");
+    EXPECT_NE(row->grab().toImage(), before);
+
+    post(topics::kFutuLogout);
+    pump(400);
+    EXPECT_FALSE(list && list->isVisible()) << "the picker stays open after a futures logout";
+    EXPECT_EQ(std::find(BaseShortSubscribe::GetAllShortPanel().begin(),
+                        BaseShortSubscribe::GetAllShortPanel().end(), row),
+              BaseShortSubscribe::GetAllShortPanel().end());
 }
 
 TEST_F(SimulatedScreens, TheCardRewritesItsFiguresOncePerTurnOfTheQuotes) {

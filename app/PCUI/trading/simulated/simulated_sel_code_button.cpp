@@ -12,11 +12,14 @@
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/font.h"
+#include "app/PCData/global_dialogs.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/shell/shell_widgets.h"
 #include "app/UI/common/basics/ui_scale.h"
+#include "app/UI/common/pictures/image_mgr.h"
 #include "app/UI/common/routes/navigator.h"
 #include "app/generated/l10n.h"
+#include "engine/core/bound.h"
 
 namespace quillon {
 namespace {
@@ -31,6 +34,75 @@ QString upperTrimmed(const QString& text) {
 }
 
 }  // namespace
+
+// ---- One row ----
+
+SimStockItem::SimStockItem(StockInfo& stock, QWidget* parent) : QWidget(parent), stock_(&stock) {
+    setObjectName(QStringLiteral("simStockItem_%1").arg(QString::fromStdString(stock.strCode)));
+    // The list under it takes the taps.
+    setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    constract();
+    quoteObserver_ = observe(topics::kShortQuote, this, [this](StockInfo* s) {
+        if (s == stock_) update();
+    });
+}
+
+SimStockItem::~SimStockItem() {
+    release();
+}
+
+void SimStockItem::getShortQuote(CodeSet& codes) {
+    codes.insert(stock_->strCodeMarket);
+}
+
+QString SimStockItem::quoteText() const {
+    return QString::fromStdString(stock_->strPrice + " " + stock_->strPercent);
+}
+
+void SimStockItem::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    const StockInfo& s = *stock_;
+    const double unit = UiScale::pxF(1);
+    const int h = height();
+    double x = 8 * unit;
+    // The flag, 16 × 16.
+    const QPixmap flag = ImageMgr::pixmap(s.strFlag);
+    if (!flag.isNull())
+        p.drawPixmap(QRectF(x, (h - 16 * unit) / 2, 16 * unit, 16 * unit), flag,
+                     QRectF(flag.rect()));
+    x += 24 * unit;
+    const double quoteWidth = 60 * unit;
+    const double nameWidth = width() - x - 2 * quoteWidth - 8 * unit;
+    const QFont name = Font::Font_DefaultSize_NormalWeight().font();
+    p.setFont(name);
+    p.setPen(SkinMgr::Font());
+    p.drawText(QRectF(x, 4 * unit, nameWidth, 20 * unit), Qt::AlignLeft | Qt::AlignVCenter,
+               QFontMetricsF(name).elidedText(QString::fromStdString(s.strName), Qt::ElideRight,
+                                              nameWidth));
+    double codeX = x;
+    if (s.isMain) {
+        const QPixmap tag = ImageMgr::pixmap("img/mainFutu.png");
+        if (!tag.isNull()) {
+            const double th = 14 * unit;
+            const double tw = th * tag.width() / std::max(1, tag.height());
+            p.drawPixmap(QRectF(codeX, 27 * unit, tw, th), tag, QRectF(tag.rect()));
+            codeX += tw + 4 * unit;
+        }
+    }
+    const QFont small = Font::LightFont_SmallSize_NormalWeight().font();
+    p.setFont(small);
+    p.setPen(SkinMgr::LightFont());
+    p.drawText(QRectF(codeX, 24 * unit, nameWidth, 20 * unit), Qt::AlignLeft | Qt::AlignVCenter,
+               QString::fromStdString(s.strCode));
+    p.setPen(s.tColor);
+    const double right = width() - 8 * unit;
+    p.drawText(QRectF(right - 2 * quoteWidth, 0, quoteWidth, h), Qt::AlignRight | Qt::AlignVCenter,
+               QString::fromStdString(s.strPrice));
+    p.drawText(QRectF(right - quoteWidth, 0, quoteWidth, h), Qt::AlignRight | Qt::AlignVCenter,
+               QString::fromStdString(s.strPercent));
+    p.fillRect(QRectF(0, h - 1, width(), 1), SkinMgr::Line());
+}
 
 // ---- StockList ----
 
@@ -99,6 +171,15 @@ StockList::StockList(StockInfo& stock, StockAccountType type,
             [this](const QString& text) { onTextFieldChange(text); });
     connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         if (StockInfo* s = getShowItemData(item->data(kStockRole).toInt())) onPress(*s);
+    });
+    // A futures logout closes the picker, once the logout's own work has run.
+    logoutObserver_ = observe(topics::kFutuLogout, this, [this] {
+        GlobalDialogs::HideLoading();
+        engine::singleShot(std::chrono::milliseconds(1), this, [self = QPointer<StockList>(this)] {
+            if (!self) return;
+            if (Navigator* navigator = Navigator::of(self); navigator && navigator->canPop())
+                navigator->pop();
+        });
     });
     selectTypeList(iSelectIndex);
     buildLeft();
@@ -216,14 +297,14 @@ void StockList::buildRight() {
     if (!list_) return;
     list_->clear();
     for (int i = 0; i < getShowCount(); ++i) {
-        const StockInfo* s = getShowItemData(i);
-        auto* item = new QListWidgetItem(
-            QStringLiteral("%1  %2    %3  %4")
-                .arg(QString::fromStdString(s->strName), QString::fromStdString(s->strCode),
-                     QString::fromStdString(s->strPrice), QString::fromStdString(s->strPercent)),
-            list_);
+        StockInfo* s = getShowItemData(i);
+        auto* item = new QListWidgetItem(list_);
+        // The text stays for readers of the list; the row widget draws over it.
+        item->setData(Qt::AccessibleTextRole,
+                      QString::fromStdString(s->strName + " " + s->strCode));
         item->setData(kStockRole, i);
         item->setSizeHint(QSize(0, UiScale::px(kRowHeight)));
+        list_->setItemWidget(item, new SimStockItem(*s));
     }
 }
 

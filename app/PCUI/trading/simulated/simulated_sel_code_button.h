@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/DataBase/catalogue/stock_info.h"
+#include "app/DataBase/quotes/quote_subscribe.h"
 #include "app/DataBase/trading/simulated/simulated_cache.h"
 #include "app/UI/common/routes/anchored_panel_route.h"
 #include "engine/async/stream.h"
@@ -17,6 +18,26 @@ class QListWidget;
 class QVBoxLayout;
 
 namespace quillon {
+
+// One instrument of the picker, 48 high: its flag, its name with the main-contract tag and
+// the code under it, its price and change percent in its colours. It joins the window's
+// short-quote subscriptions while it lives and repaints on its instrument's short quotes.
+class SimStockItem : public QWidget, public BaseShortSubscribe {
+  public:
+    explicit SimStockItem(StockInfo& stock, QWidget* parent = nullptr);
+    ~SimStockItem() override;
+    void getShortQuote(CodeSet& codes) override;
+    const StockInfo& stock() const { return *stock_; }
+    // The name's line and the quote texts as drawn.
+    QString quoteText() const;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    StockInfo* stock_;
+    engine::Subscription quoteObserver_;
+};
 
 // The grouped practice varieties at the left and a search field over the instruments of the
 // chosen variety (or of the search) at the right; choosing a row hands its instrument over.
@@ -61,6 +82,7 @@ class StockList : public QWidget {
     QWidget* leftBody_ = nullptr;
     QLineEdit* search_ = nullptr;
     QListWidget* list_ = nullptr;
+    engine::Subscription logoutObserver_;
 };
 
 // The drop-down that holds the picker under the instrument button.

@@ -60,6 +60,34 @@ MyContainer* NoDataWidget::noDataUI() {
     return new MyContainer({.key = QStringLiteral("noDataUI")}, content);
 }
 
+QWidget* LoadBottom::renderBottom(bool loading, const QString& text) {
+    auto* footer = new QWidget;
+    auto* column = new QVBoxLayout(footer);
+    column->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+    if (loading) {
+        footer->setObjectName(QStringLiteral("loadBottomSpinner"));
+        column->setContentsMargins(0, UiScale::px(15), 0, UiScale::px(15));
+        column->addWidget(new LoadingIndicator(footer), 0, Qt::AlignHCenter);
+        return footer;
+    }
+    footer->setObjectName(QStringLiteral("loadBottomText"));
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    if (text == QString::fromUtf8(kNoData)) {
+        auto* picture = MyImage::memory(ImageMgr::getFile(NoDataWidget::getNullBg()),
+                                        {.fit = BoxFit::contain, .width = 100, .height = 82});
+        picture->setObjectName(QStringLiteral("loadBottomPicture"));
+        column->addWidget(picture, 0, Qt::AlignHCenter);
+    }
+    column->addSpacing(UiScale::px(10));
+    auto* words = label(
+        text,
+        MyTextStyle{.color = SkinMgr::LightFont(), .fontSize = Font::FONT_SIZE_14()}.resolve());
+    words->setAlignment(Qt::AlignCenter);
+    column->addWidget(words, 0, Qt::AlignHCenter);
+    return footer;
+}
+
 std::string NoNetworkUI::getDisconnectBg() {
     return daySkin() ? "img/noNet.png" : "img/noNetD.png";
 }

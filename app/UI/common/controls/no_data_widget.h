@@ -19,6 +19,16 @@ class NoDataWidget {
     static MyContainer* noDataUI();
 };
 
+// The list footer of the news and calendar lists.
+class LoadBottom {
+  public:
+    static constexpr const char* kNoData = "暂无数据";
+    // Loading: the spinner alone, 15 free above and below ("loadBottomSpinner"). Otherwise the
+    // text in the light colour at 14, under the skin's empty-state picture (100 × 82) when the
+    // text is "暂无数据" ("loadBottomText", "loadBottomPicture").
+    static QWidget* renderBottom(bool loading, const QString& text);
+};
+
 // The network-failure placeholder with its retry button (texts as the calendar and news views
 // show them, not localised).
 class NoNetworkUI : public QWidget {

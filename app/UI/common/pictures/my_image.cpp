@@ -7,11 +7,13 @@
 #include <QPainter>
 #include <QSaveFile>
 #include <QStyle>
+#include <QUrl>
 #include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
 
+#include "app/PCData/config.h"
 #include "app/PCData/global_startup.h"
 #include "app/PCData/http_transport.h"
 #include "app/PCData/log_utils.h"
@@ -220,62 +222,109 @@ void MyImage::resizeEvent(QResizeEvent* event) {
     }
 }
 
+void loadCachedPicture(const std::string& url, const QString& folder, QObject* context,
+                       std::function<void(QPixmap)> done) {
+    if (url.empty()) {
+        done({});
+        return;
+    }
+    const QString path = MyCachedNetworkImage::cacheFile(folder, url);
+    if (!path.isEmpty()) {
+        QFile cached(path);
+        if (cached.open(QIODevice::ReadOnly)) {
+            QPixmap picture;
+            if (picture.loadFromData(cached.readAll())) {
+                done(std::move(picture));
+                return;
+            }
+            LogUtils::e("cached picture: unreadable cache file for " + url);
+        }
+    }
+    QPointer<QObject> guard(context);
+    const bool asked = MyImage::fetch(url, [guard, url, path, done](
+                                               int status, std::vector<std::uint8_t> body) {
+        if (!guard) return;
+        QPixmap picture = status == 200 ? decode(body) : QPixmap();
+        if (picture.isNull()) {
+            LogUtils::e(fmt::format("cached picture: {} failed ({})", url, status));
+            done({});
+            return;
+        }
+        // Written whole or not at all, so a broken cache file never shows.
+        if (!path.isEmpty()) {
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            QSaveFile file(path);
+            if (!file.open(QIODevice::WriteOnly) ||
+                file.write(reinterpret_cast<const char*>(body.data()),
+                           static_cast<qint64>(body.size())) != static_cast<qint64>(body.size()) ||
+                !file.commit())
+                LogUtils::e("cached picture: cannot cache " + url);
+        }
+        done(std::move(picture));
+    });
+    if (!asked) {
+        LogUtils::e("cached picture: no fetcher for " + url);
+        done({});
+    }
+}
+
+std::string flagPictureAddress(const QString& flagUrl) {
+    if (flagUrl.isEmpty()) return {};
+    static const QString kBuiltIn = QStringLiteral("https://flash.quillon.example/");
+    QString path;
+    if (flagUrl.startsWith('/'))
+        path = flagUrl.mid(1);
+    else if (flagUrl.startsWith(kBuiltIn))
+        path = flagUrl.mid(kBuiltIn.size());
+    QString address = flagUrl;
+    if (!path.isNull()) {
+        QString host = QString::fromStdString(
+            Config::GetInstance().getString("FlagImageHost", kBuiltIn.toStdString()));
+        if (!host.endsWith('/')) host += '/';
+        address = host + path;
+    }
+    return QUrl(address).toEncoded().toStdString();
+}
+
 MyCachedNetworkImage::MyCachedNetworkImage(std::string url, Options options, QWidget* parent)
     : MyImage({.fit = options.fit,
                .width = options.width,
                .height = options.height,
                .errorBuilder = options.errorWidget}),
       url_(std::move(url)),
-      folder_(options.cacheManager) {
+      placeholderBuilder_(std::move(options.placeholder)) {
     setParent(parent);
-    QFile cached(cacheFile(folder_, url_));
-    if (cached.open(QIODevice::ReadOnly)) {
-        QPixmap picture;
-        if (picture.loadFromData(cached.readAll())) {
-            setPicture(std::move(picture));
-            return;
-        }
-        LogUtils::e("MyCachedNetworkImage: unreadable cache file for " + url_);
-    }
-    if (options.placeholder) {
-        placeholder_ = options.placeholder();
+    loadCachedPicture(url_, options.cacheManager, this,
+                      [this](QPixmap picture) { loaded(std::move(picture)); });
+    // A picture from the cache shows at once, with no placeholder before it.
+    if (picture().isNull() && !errorWidget() && placeholderBuilder_) {
+        placeholder_ = placeholderBuilder_();
         fillChild(this, placeholder_);
     }
-    QPointer<MyCachedNetworkImage> guard(this);
-    const bool asked = MyImage::fetch(url_, [guard](int status, std::vector<std::uint8_t> body) {
-        if (guard) guard->loaded(status, body);
-    });
-    if (!asked) loaded(0, {});
 }
 
 QString MyCachedNetworkImage::cacheFile(const QString& folder, const std::string& url) {
+    const std::string& writable = GlobalStartup::getWritablePath();
+    if (writable.empty() || folder.isEmpty()) return {};
     const QByteArray digest =
         QCryptographicHash::hash(QByteArray::fromStdString(url), QCryptographicHash::Sha1);
-    return QString::fromStdString(GlobalStartup::getWritablePath()) + QStringLiteral("/") + folder +
-           QStringLiteral("/") + QString::fromLatin1(digest.toHex());
+    return QString::fromStdString(writable) + QStringLiteral("/") + folder + QStringLiteral("/") +
+           QString::fromLatin1(digest.toHex());
 }
 
-void MyCachedNetworkImage::loaded(int status, const std::vector<std::uint8_t>& body) {
-    if (placeholder_) placeholder_->deleteLater();
-    placeholder_ = nullptr;
-    QPixmap picture = status == 200 ? decode(body) : QPixmap();
+void MyCachedNetworkImage::loaded(QPixmap picture) {
     if (picture.isNull()) {
-        LogUtils::e(fmt::format("MyCachedNetworkImage: {} failed ({})", url_, status));
-        showError();
+        LogUtils::e("MyCachedNetworkImage: no picture for " + url_);
+        if (options().errorBuilder) {
+            if (placeholder_) placeholder_->deleteLater();
+            placeholder_ = nullptr;
+            showError();
+        }
         return;
     }
+    if (placeholder_) placeholder_->deleteLater();
+    placeholder_ = nullptr;
     setPicture(std::move(picture));
-    if (GlobalStartup::getWritablePath().empty()) return;
-    // Written whole or not at all, so a broken cache file never shows.
-    const QString path = cacheFile(folder_, url_);
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(reinterpret_cast<const char*>(body.data()), static_cast<qint64>(body.size())) !=
-            static_cast<qint64>(body.size()) ||
-        !file.commit()) {
-        LogUtils::e("MyCachedNetworkImage: cannot cache " + url_);
-    }
 }
 
 }  // namespace quillon

@@ -84,9 +84,20 @@ class MyImage : public QWidget {
     QPointer<QWidget> error_;
 };
 
+// Loads a network picture through the disk cache `folder` below the writable directory: from
+// its cache file at once when it is there, else fetched through the window's HTTP port, stored
+// and handed over. `done` gets an empty picture when the answer is no picture, nothing after a
+// transport failure, and is never called once `context` has gone.
+void loadCachedPicture(const std::string& url, const QString& folder, QObject* context,
+                       std::function<void(QPixmap)> done);
+
+// The address of a flag picture on the configured image host ("FlagImageHost"): a path, or an
+// address on the built-in flag host, moves there; the country's name is percent-encoded.
+std::string flagPictureAddress(const QString& flagUrl);
+
 // A network picture kept in a disk cache below the writable directory ("imageCache"): shown
 // from the cache when it is there, else fetched, shown and stored. The placeholder shows while
-// it loads, the error control when it fails.
+// it loads, and when it fails without an error control.
 class MyCachedNetworkImage : public MyImage {
   public:
     struct Options {
@@ -101,14 +112,15 @@ class MyCachedNetworkImage : public MyImage {
     MyCachedNetworkImage(std::string url, Options options, QWidget* parent = nullptr);
 
     const std::string& url() const { return url_; }
-    // The cache file of an address.
+    // The cache file of an address: the hex SHA-1 of the address in `folder`, so no part of an
+    // address from the network ever names a path. Empty without a writable directory.
     static QString cacheFile(const QString& folder, const std::string& url);
     QWidget* placeholderWidget() const { return placeholder_; }
 
   private:
-    void loaded(int status, const std::vector<std::uint8_t>& body);
+    void loaded(QPixmap picture);
     std::string url_;
-    QString folder_;
+    std::function<QWidget*()> placeholderBuilder_;
     QPointer<QWidget> placeholder_;
 };
 

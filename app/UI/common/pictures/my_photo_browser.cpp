@@ -157,12 +157,22 @@ QWidget* PhotoBrowserDialogRoute::buildPage(QWidget* parent, std::shared_ptr<Ani
     auto* browser = new MyPhotoBrowser(_pictures);
     browser->setParent(parent);
     _browser = browser;
-    auto* fade = new QGraphicsOpacityEffect(browser);
-    browser->setGraphicsEffect(fade);
-    auto follow = [fade, animation] {
+    // The fade is an opacity effect only while it runs: a window under X keeps the frame it
+    // showed when such an effect stays installed on the page, even disabled.
+    QPointer<MyPhotoBrowser> page(browser);
+    auto follow = [page, animation] {
+        if (!page) return;
         const double t = std::clamp(animation->value(), 0.0, 1.0);
+        auto* fade = qobject_cast<QGraphicsOpacityEffect*>(page->graphicsEffect());
+        if (t >= 1.0) {
+            if (fade) page->setGraphicsEffect(nullptr);
+            return;
+        }
+        if (!fade) {
+            fade = new QGraphicsOpacityEffect(page);
+            page->setGraphicsEffect(fade);
+        }
         fade->setOpacity(t);
-        fade->setEnabled(t < 1.0);
     };
     follow();
     const int id = animation->addListener(follow);

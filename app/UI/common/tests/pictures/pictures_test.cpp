@@ -1,8 +1,12 @@
 #include <QWheelEvent>
 #include <atomic>
 
+#include <nlohmann/json.hpp>
+
 #include "app/NetModule/client_http_transport.h"
 #include "app/NetModule/events/notify_center.h"
+#include "app/PCData/config.h"
+#include "app/PCData/global_startup.h"
 #include "app/PCData/http_transport.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/buttons/hover_light.h"
@@ -16,6 +20,7 @@
 #include "engine/core/ports.h"
 #include "engine/tests/engine_test_util.h"
 #include "sandbox/services/http/http_services.h"
+#include "sandbox/services/pictures/picture_service.h"
 
 namespace quillon {
 namespace {
@@ -46,6 +51,7 @@ class PicturesTest : public PickersTest {
             ++served_;
             r.status = 404;
         });
+        pictures_.mount(http_.server());
         ASSERT_TRUE(http_.start());
     }
     // Network pictures go through the application's HTTP client.
@@ -62,6 +68,7 @@ class PicturesTest : public PickersTest {
     }
 
     sandbox::HttpServices http_;
+    sandbox::PictureService pictures_;
     std::atomic<int> served_{0};
 };
 
@@ -277,6 +284,104 @@ TEST_F(PicturesTest, PictureThatCannotBeAskedForShowsTheLogoOneThatFailsLaterSta
         }
         delete picture;
     }
+}
+
+TEST_F(PicturesTest, CacheFilesAreNamedByTheDigestOfTheAddressAlone) {
+    const QString folder =
+        QString::fromStdString(GlobalStartup::getWritablePath()) + "/imageCache/";
+    struct Case {
+        std::string url;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"https://a.example/avatar.png", "5f98357191541db3933f075abf13b6209c06d3d4"},
+        {"http://127.0.0.1:8080/assets/img/commons/flag/%E7%BE%8E%E5%9B%BD.png",
+         "445aeb607e2d577b64ca4ccb87873c7b1c090a66"},
+        // An address that reads as a path still names a file inside the folder.
+        {"../../etc/passwd", "936d7c04cd83ef945f6eac2c4d41e65deb49ce43"},
+        {"", "da39a3ee5e6b4b0d3255bfef95601890afd80709"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MyCachedNetworkImage::cacheFile("imageCache", c.url), folder + c.name) << c.url;
+    GlobalStartup::setWritablePath("");
+    EXPECT_EQ(MyCachedNetworkImage::cacheFile("imageCache", cases[0].url), QString());
+    GlobalStartup::setWritablePath(dir_.path().toStdString());
+}
+
+TEST_F(PicturesTest, FlagAddressesGoToTheConfiguredImageHostEncoded) {
+    Config::GetInstance().merge(nlohmann::ordered_json{{"FlagImageHost", "http://127.0.0.1:9/"}});
+    struct Case {
+        QString flagUrl;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {QString::fromUtf8("/assets/img/commons/flag/美国.png"),
+         "http://127.0.0.1:9/assets/img/commons/flag/%E7%BE%8E%E5%9B%BD.png"},
+        {QString::fromUtf8("https://flash.quillon.example/assets/img/commons/flag/中国.png"),
+         "http://127.0.0.1:9/assets/img/commons/flag/%E4%B8%AD%E5%9B%BD.png"},
+        {"https://other.example/flag.png", "https://other.example/flag.png"},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(flagPictureAddress(c.flagUrl), c.expected) << c.flagUrl.toStdString();
+}
+
+TEST_F(PicturesTest, CachedPictureComesFromTheSandboxOnceThenFromTheCache) {
+    useHttpClient();
+    Config::GetInstance().merge(nlohmann::ordered_json{{"FlagImageHost", http_.baseUrl() + "/"}});
+    const std::string address =
+        flagPictureAddress(QString::fromUtf8("/assets/img/commons/flag/美国.png"));
+    const auto placeholder = [] {
+        auto* box = new QWidget;
+        box->setObjectName("placeholder");
+        return box;
+    };
+    auto* first =
+        place(new MyCachedNetworkImage(address, {.width = 30, .placeholder = placeholder}),
+              {0, 0, 30, 20});
+    EXPECT_NE(first->placeholderWidget(), nullptr);
+    EXPECT_TRUE(first->picture().isNull());
+    scope_.reset();
+    ASSERT_TRUE(pumpUntil([&] { return !first->picture().isNull(); }));
+    scope_.emplace(*engine_);
+    EXPECT_EQ(first->placeholderWidget(), nullptr);
+    EXPECT_EQ(first->picture().size(), QSize(30, 20));
+    // The file holds the bytes the host served.
+    QFile file(MyCachedNetworkImage::cacheFile("imageCache", address));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().toStdString(), sandbox::PictureService::flagPng("美国"));
+    EXPECT_EQ(pictures_.served("/assets/img/commons/flag/美国.png"), 1);
+
+    auto* second =
+        place(new MyCachedNetworkImage(address, {.width = 30, .placeholder = placeholder}),
+              {0, 30, 30, 20});
+    EXPECT_FALSE(second->picture().isNull());
+    EXPECT_EQ(second->placeholderWidget(), nullptr);
+    EXPECT_EQ(second->grab().toImage().pixel(15, 10), first->grab().toImage().pixel(15, 10));
+    EXPECT_EQ(pictures_.served("/assets/img/commons/flag/美国.png"), 1);
+}
+
+TEST_F(PicturesTest, CachedPictureThatFailsKeepsItsPlaceholderOrShowsItsError) {
+    useHttpClient();
+    const auto box = [] { return new QWidget; };
+    auto* plain =
+        place(new MyCachedNetworkImage(url("/gone.png"), {.placeholder = box}), {0, 0, 20, 20});
+    auto* withError =
+        place(new MyCachedNetworkImage(url("/gone.png"), {.placeholder = box, .errorWidget = box}),
+              {0, 30, 20, 20});
+    // A picture whose widget goes before the answer drops the answer.
+    auto* gone =
+        place(new MyCachedNetworkImage(url("/gone.png"), {.placeholder = box}), {0, 60, 20, 20});
+    delete gone;
+    scope_.reset();
+    ASSERT_TRUE(pumpUntil([&] { return withError->errorWidget() != nullptr; }));
+    ASSERT_TRUE(pumpUntil([&] { return served_.load() == 3; }));
+    engine::testing::drainEvents();
+    scope_.emplace(*engine_);
+    EXPECT_NE(plain->placeholderWidget(), nullptr);
+    EXPECT_TRUE(plain->picture().isNull());
+    EXPECT_EQ(withError->placeholderWidget(), nullptr);
+    EXPECT_FALSE(QFile::exists(MyCachedNetworkImage::cacheFile("imageCache", url("/gone.png"))));
 }
 
 }  // namespace
