@@ -59,7 +59,7 @@ GatewaySettings miniQuoteGatewaySettings() {
 
 MarketServiceSettings marketSettings(Gateway& gateway) {
     MarketServiceSettings settings;
-    settings.market.startTime = FullSandbox::kMarketStart;
+    settings.market.clock = &FullSandbox::marketClock;
     // Pushes reach only the sessions that subscribed.
     settings.deliver = [&gateway](std::uint64_t id, std::vector<std::uint8_t> body) {
         gateway.sendTo(id, std::move(body));
@@ -258,6 +258,12 @@ struct FullSandbox::Services {
     FeedbackService feedback;
     UnservedAddresses unserved;
 };
+
+std::int64_t FullSandbox::marketClock() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
 
 FullSandbox::FullSandbox(Settings settings)
     : settings_(settings), services_(std::make_unique<Services>(settings_)) {}
