@@ -27,11 +27,20 @@ constexpr std::int32_t kCloseBeyondPosition = 30;
 
 using Engine = MatchingEngine;
 
-// "HH:mm:ss" of a moment in China time, as the exchanges stamp orders and trades.
-std::string clockOfDay(std::int64_t seconds) {
+// "yyyy-MM-dd HH:mm:ss" of a moment in China time, as the exchanges stamp orders and trades.
+std::string chinaText(std::int64_t seconds) {
     return chinaTimeText(
-               chinaTime(std::chrono::system_clock::time_point(std::chrono::seconds(seconds))))
-        .substr(11);
+        chinaTime(std::chrono::system_clock::time_point(std::chrono::seconds(seconds))));
+}
+
+std::string clockOfDay(std::int64_t seconds) {
+    return chinaText(seconds).substr(11);
+}
+
+// "yyyyMMdd": a trade is dated by its own day, an order by its trading day.
+std::string dateOf(std::int64_t seconds) {
+    const std::string text = chinaText(seconds);
+    return text.substr(0, 4) + text.substr(5, 2) + text.substr(8, 2);
 }
 
 std::string_view orderStatusMsg(char status) {
@@ -65,7 +74,7 @@ namespace {
 BodyWriter& tradeRtn(BodyWriter& w, const Engine::Trade& t) {
     w.str(t.tradeId).str("").str(t.instrument).str(t.exchange).u8(t.direction).u8(t.offset);
     w.u8('1').f64(t.price).u32(static_cast<std::uint32_t>(t.volume)).str(clockOfDay(t.time));
-    w.str(tradingDay(t.time)).i64(t.time).str(t.orderSysId).f64(t.closeProfit).f64(t.closeProfit);
+    w.str(dateOf(t.time)).i64(t.time).str(t.orderSysId).f64(t.closeProfit).f64(t.closeProfit);
     return w.f64(0);
 }
 
