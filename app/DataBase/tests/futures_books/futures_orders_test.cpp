@@ -22,6 +22,7 @@
 #include "app/NetModule/tests/net_test_support.h"
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/remind_data.h"
+#include "app/generated/l10n.h"
 #include "engine/core/ports.h"
 
 namespace quillon {
@@ -230,6 +231,38 @@ TEST_F(FuturesOrderBooks, OrderRowsKeepTheLaterRecordAndTheirFlagsFollowTheKind)
     EXPECT_EQ(texts[4], "TThostFtdcDirectionType_0");
     EXPECT_EQ(texts[7], "3500");
     EXPECT_EQ(texts[9], "TThostFtdcOrderStatusType_0");
+}
+
+// A draw-line order goes at the opponent's price with no price of its own: the price column
+// names the type instead of a 0; a limit order shows its price.
+TEST_F(FuturesOrderBooks, AnOrderPricedByItsTypeShowsTheTypeInThePriceColumn) {
+    struct Case {
+        char priceType;
+        char direction;
+        double limit;
+        std::string shown;
+    };
+    const auto word = [](const char* key) { return S().messageByName(key).toStdString(); };
+    const Case cases[] = {
+        {'8', '0', 0, word("OpponentPrice")},
+        {'C', '1', 0, word("OpponentPrice")},
+        {'C', '0', 0, word("QueuePrice")},
+        {'4', '0', 0, word("LatestPrice")},
+        {'2', '0', 3500, "3500"},
+        {'2', '0', 0, "0"},
+        {'8', '0', 3510, "3510"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        OrderRtn o = order("p" + std::to_string(++n), 'b', '5');
+        o.OrderPriceType = c.priceType;
+        o.Direction = c.direction;
+        o.LimitPrice = c.limit;
+        orders().addCommissionData(o, true);
+        const FCommissionData* row = orders().getCommissionInfoByID(o.OrderID);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->texts[7], c.shown) << c.priceType << c.direction << " " << c.limit;
+    }
 }
 
 TEST_F(FuturesOrderBooks, ListsSplitByKindAndTabAndSortTimeKeysAsNumbers) {

@@ -20,6 +20,7 @@
 #include "app/NetModule/events/topics.h"
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/trade_log.h"
+#include "app/generated/l10n.h"
 #include "engine/core/ports.h"
 #include "engine/core/singleton.h"
 
@@ -116,6 +117,15 @@ std::optional<std::int64_t> wholeNumber(const std::string& text) {
     return value;
 }
 
+// An order priced by its type (对手价, 排队价, ...) carries no price of its own: its type stands
+// in the price column instead of a 0.
+std::string orderPriceText(const StockInfo& stock, const OrderRtn& o) {
+    const FuturesPlacement::PriceTypeShow type = FuturesPlacement::getOrderPriceType(o);
+    if (type.type != FuturesPlacement::kTyped && o.LimitPrice == 0)
+        return S().messageByName(type.key).toStdString();
+    return priceText(stock, o.LimitPrice);
+}
+
 // "20240102 09:00:01" in the trade's own zone: the gateway's texts are China time already.
 QDateTime tradeMoment(const std::string& day, const std::string& time) {
     QDateTime at =
@@ -181,7 +191,7 @@ void FuturesCommissionManager::addCommissionData(const std::optional<OrderRtn>& 
     t[4] = codeKey("Direction", o.Direction);
     t[5] = codeKey("OffsetFlag", o.OffsetFlag);
     t[6] = codeKey("OrderPriceType", o.OrderPriceType);
-    t[7] = priceText(*stock, o.LimitPrice);
+    t[7] = orderPriceText(*stock, o);
     t[8] = std::to_string(o.Volume);
     t[9] = codeKey("OrderStatus", o.OrderStatus);
     t[10] = codeKey("OrderSubmitStatus", o.OrderSubmitStatus);
