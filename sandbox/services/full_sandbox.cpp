@@ -158,8 +158,6 @@ struct FullSandbox::Services {
         update.mount(server);
         catalogue.mount(server);
         calendars.mount(server);
-        // The market's own month too, whose releases the charts then mark.
-        economicCalendar.serveMonthsOf([this] { return market.now(); });
         economicCalendar.mount(server);
         news.mount(server);
         // Cloud layouts belong to the owner of the login token that carries them.

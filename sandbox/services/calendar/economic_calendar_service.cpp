@@ -143,7 +143,7 @@ bool EconomicCalendarService::served(const std::string& day) const {
         const year_month this_month{today.year(), today.month()};
         return asked == this_month || asked == this_month + months(1);
     };
-    return near(settings_.now()) || (alsoServed_ && near(alsoServed_()));
+    return near(settings_.now());
 }
 
 Json EconomicCalendarService::soonRelease() const {
