@@ -3,12 +3,16 @@
 // pages, the freeze through a reconnection, and the requests the books send.
 #include <gtest/gtest.h>
 
+#include <QTimeZone>
+
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
+#include "app/DataBase/catalogue/time_zone_data.h"
+#include "app/DataBase/settings/setting_data.h"
 #include "app/DataBase/trading/futures/futures_order_books.h"
 #include "app/DataBase/trading/futures/futures_order_requests.h"
 #include "app/DataBase/trading/futures/futures_placement.h"
@@ -263,6 +267,31 @@ TEST_F(FuturesOrderBooks, AnOrderPricedByItsTypeShowsTheTypeInThePriceColumn) {
         ASSERT_NE(row, nullptr);
         EXPECT_EQ(row->texts[7], c.shown) << c.priceType << c.direction << " " << c.limit;
     }
+}
+
+// A trade's China time shows in the display time zone, whatever the computer's zone: Beijing as
+// it came, New York hours earlier and perhaps on the day before.
+TEST_F(FuturesOrderBooks, ATradeShowsItsTimeInTheDisplayZone) {
+    TradeRtn t = trade("z1", '0', 10);
+    t.TradeDate = "20261228";
+    t.TradeTime = "09:30:00";
+    trades().addTradeData(t, true);
+    const auto shown = [&] {
+        const auto& texts = trades().getItemTradeMap().front().second->texts;
+        return texts[12] + " " + texts[11];
+    };
+    EXPECT_EQ(shown(), "2026/12/28 09:30:00");
+    const QDateTime beijing(QDate(2026, 12, 28), QTime(9, 30), QTimeZone(8 * 3600));
+    TimeZoneData::Init();
+    TimeZoneData::UpdateTimeDiffHourAt(beijing.toSecsSinceEpoch());
+    SettingData::GetInstance().tZone.setValue(std::int64_t{1});
+    TimeZoneData::UpdateTimeZone();
+    const std::int64_t shift = TimeZoneData::iTimeDiffSecond();
+    ASSERT_EQ(shift, -13 * 3600) << "New York in winter";
+    trades().addTradeData(t, true);
+    EXPECT_EQ(shown(), beijing.toOffsetFromUtc(8 * 3600 + static_cast<int>(shift))
+                           .toString("yyyy/MM/dd HH:mm:ss")
+                           .toStdString());
 }
 
 TEST_F(FuturesOrderBooks, ListsSplitByKindAndTabAndSortTimeKeysAsNumbers) {

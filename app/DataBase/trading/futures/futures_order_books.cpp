@@ -1,12 +1,14 @@
 #include "app/DataBase/trading/futures/futures_order_books.h"
 
 #include <QDateTime>
+#include <QTimeZone>
 #include <algorithm>
 #include <charconv>
 #include <functional>
 #include <limits>
 
 #include "app/DataBase/catalogue/stock_info.h"
+#include "app/DataBase/economic_calendar/calendar_date_model.h"
 #include "app/DataBase/trading/futures/futures_cache.h"
 #include "app/DataBase/trading/futures/futures_contracts.h"
 #include "app/DataBase/trading/futures/futures_order_requests.h"
@@ -109,6 +111,8 @@ void rebuild(std::array<BookList<Row>, 2>& tabs, const Map& rows, Less less,
                          [&](const auto& a, const auto& b) { return less(*a.second, *b.second); });
 }
 
+constexpr int kChinaOffsetSeconds = 8 * 3600;
+
 std::optional<std::int64_t> wholeNumber(const std::string& text) {
     std::int64_t value = 0;
     const char* end = text.data() + text.size();
@@ -126,13 +130,15 @@ std::string orderPriceText(const StockInfo& stock, const OrderRtn& o) {
     return priceText(stock, o.LimitPrice);
 }
 
-// "20240102 09:00:01" in the trade's own zone: the gateway's texts are China time already.
+// "20240102 09:00:01": the gateway's texts are China time; they show in the display time zone.
 QDateTime tradeMoment(const std::string& day, const std::string& time) {
-    QDateTime at =
-        QDateTime::fromString(QString::fromStdString(day + " " + time), "yyyyMMdd HH:mm:ss");
-    if (!at.isValid())
-        at = QDateTime::fromString(QString::fromStdString(day + " " + time), "yyyy-MM-dd HH:mm:ss");
-    return at;
+    // Read as China time directly: a wall time the computer's own zone skips still reads.
+    QDate date = QDate::fromString(QString::fromStdString(day), "yyyyMMdd");
+    if (!date.isValid()) date = QDate::fromString(QString::fromStdString(day), "yyyy-MM-dd");
+    const QTime clock = QTime::fromString(QString::fromStdString(time), "HH:mm:ss");
+    if (!date.isValid() || !clock.isValid()) return {};
+    return calendarDisplayTime(
+        QDateTime(date, clock, QTimeZone(kChinaOffsetSeconds)).toSecsSinceEpoch());
 }
 
 }  // namespace
