@@ -278,12 +278,20 @@ void UpdateDialog::place() {
 
 void UpdateDialog::checkPackage() {
     bEnable_ = true;
-    bDownloaded_ = UpdateManager::isDownloaded(UpdateManager::windowsPackagePath(updateVersion_));
+    // A package left by an older build is no offer to install where none can run.
+    bDownloaded_ = UpdateManager::canInstall() &&
+                   UpdateManager::isDownloaded(UpdateManager::windowsPackagePath(updateVersion_));
     rebuild();
 }
 
 void UpdateDialog::operation() {
     UpdateManager& manager = UpdateManager::getInstance();
+    // Where no package of the offer can run, nothing is downloaded: the user is told where the
+    // new version is.
+    if (!UpdateManager::canInstall()) {
+        GlobalDialogs::ShowWarning(UpdateManager::noInstallerText());
+        return;
+    }
     if (!TargetPlatform::GetInstance().isMacOS()) {
         const std::string path = UpdateManager::windowsPackagePath(updateVersion_);
         if (bDownloaded_) {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/DataBase/trading/futures/futures_cache.h"
+#include "app/DataBase/trading/futures/futures_contracts.h"
 #include "app/DataBase/trading/futures/futures_exercise.h"
 #include "app/DataBase/trading/futures/futures_order_books.h"
 #include "app/DataBase/trading/futures/futures_order_ports.h"
@@ -229,6 +230,9 @@ class CacheDrawConditionOrders final : public DrawConditionOrders {
     }
     std::optional<FutuDrawConditionData> drawConditionData() const override {
         return cache().drawConditionData;
+    }
+    bool tradesOn(const StockInfo& stock) const override {
+        return FuturesContracts::GetInstance().isFutuTrade(&stock);
     }
     void sendConditionOrder(const StockInfo& stock, double price) override {
         cache().sendConditionOrder(stock, price);

@@ -19,6 +19,7 @@
 #include "app/DataBase/kline/kline_network.h"
 #include "app/DataBase/kline/kline_parse.h"
 #include "app/DataBase/quotes/added_info_data.h"
+#include "app/DataBase/quotes/quote_feed.h"
 #include "app/DataBase/settings/setting_data.h"
 #include "app/DataBase/settings/shortcut_data.h"
 #include "app/DataBase/trading/bank/bank_ports.h"
@@ -481,6 +482,8 @@ void installWindowServices(engine::Engine& engine) {
     installChartSidePorts(ports);
     // Every per-account store of the window empties on the account ends that reach it.
     AccountStores::GetInstance();
+    // The quotes turn stale the moment the gateway is lost, whichever screen shows them then.
+    QuoteFeed::GetInstance();
 }
 
 }  // namespace quillon

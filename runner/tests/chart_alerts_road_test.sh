@@ -174,24 +174,13 @@ road_shot billboard
   fail "the rankings tab shows no volume bars"
 step "the rankings of au888 showed their firms"
 
-# ---- The calendar's day in the market's month files its published releases among the chart's
-# marks; on the daily chart of au888 a tap on a mark opens their panel.
-readonly daily=(604 129) calendar_item=(28 238) calendar_month=(349 105) month_back=(152 145)
-readonly market_day=(132 297)
+# ---- The calendar opens on today, the market's day too (the market runs on the machine's
+# clock): its published releases go among the chart's marks; on the daily chart of au888 a tap
+# on a mark opens their panel.
+readonly daily=(604 129) calendar_item=(28 238)
 click_at "${daily[@]}"
 sleep 2
 click_at "${calendar_item[@]}"
-sleep 2.5
-click_at "${calendar_month[@]}"
-sleep 1.5
-# Back from this month to the market's, June 2024 (the pointer steps so each click lands).
-for i in $(seq 30); do
-  geometry || fail "the terminal window went away"
-  xdotool mousemove $((wx + month_back[0])) $((wy + month_back[1] + i % 2)) click 1
-  sleep 0.4
-done
-sleep 1.5
-click_at "${market_day[@]}"
 sleep 2.5
 road_shot calendar_market_day
 click_at "${calendar_item[@]}"

@@ -111,6 +111,13 @@ filled="$(last_line "期货成交订单, 订单号" | sed -nE 's/.*价格:([0-9.
 awk -v s="$sent" -v f="$filled" 'BEGIN { exit !(f > 0 && f < s) }' ||
   fail "the market buy sent at $sent filled at $filled, not at the market"
 step "the market buy went out at $sent on the tick and filled at the market's $filled"
+# One clock: the fill is dated on the day the status bar shows.
+fill_day="$(last_line "期货成交订单, 订单号" | sed -nE 's/.*, ([0-9]{8}) [0-9:]{8}，.*/\1/p')"
+bar_day="$(grep -rhsF "status bar: day " "$work/home" --include='log_*.txt' | tail -n 1 |
+  sed -nE 's/.*status bar: day ([0-9]{4})-([0-9]{2})-([0-9]{2}).*/\1\2\3/p')"
+[ -n "$fill_day" ] && [ "$fill_day" = "$bar_day" ] ||
+  fail "the fill is dated '$fill_day' while the status bar shows '$bar_day'"
+step "the fill and the status bar are on one day, $bar_day"
 overlay_gone
 click_at "$trades_tab_x" "$tabs_y"
 sleep 1

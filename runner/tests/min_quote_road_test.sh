@@ -99,4 +99,16 @@ count="$(xdotool search --onlyvisible --name '^Quillon$' 2>/dev/null | wc -l)"
 sleep 2
 road_still_up "after the mini-quote request"
 kill -0 "$mini" 2>/dev/null || fail "the mini-quote process ended"
+
+# The header's × (the last of its four buttons, 12 px from the right edge) ends the process: it
+# has no tray to stay in.
+eval "$(xdotool getwindowgeometry --shell "$mini_window" 2>/dev/null)"
+xdotool mousemove --sync $((X + WIDTH - 25)) $((Y + 18)) click 1
+for _ in $(seq 100); do
+  kill -0 "$mini" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$mini" 2>/dev/null && fail "the mini-quote process still runs 10 s after its ×"
+step "the mini-quote window's × ended its process"
+road_still_up "after the mini-quote window closed"
 echo "the mini-quote window listed the shared watch list and the main window opened its row"

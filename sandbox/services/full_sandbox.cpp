@@ -60,7 +60,7 @@ GatewaySettings miniQuoteGatewaySettings() {
 
 MarketServiceSettings marketSettings(Gateway& gateway) {
     MarketServiceSettings settings;
-    settings.market.startTime = FullSandbox::kMarketStart;
+    settings.market.clock = &FullSandbox::marketClock;
     // Pushes reach only the sessions that subscribed.
     settings.deliver = [&gateway](std::uint64_t id, std::vector<std::uint8_t> body) {
         gateway.sendTo(id, std::move(body));
@@ -161,8 +161,6 @@ struct FullSandbox::Services {
         update.mount(server);
         catalogue.mount(server);
         calendars.mount(server);
-        // The market's own month too, whose releases the charts then mark.
-        economicCalendar.serveMonthsOf([this] { return market.now(); });
         economicCalendar.mount(server);
         news.mount(server);
         // Cloud layouts belong to the owner of the login token that carries them.
@@ -263,6 +261,12 @@ struct FullSandbox::Services {
     PictureService pictures;
     UnservedAddresses unserved;
 };
+
+std::int64_t FullSandbox::marketClock() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
 
 FullSandbox::FullSandbox(Settings settings)
     : settings_(settings), services_(std::make_unique<Services>(settings_)) {}

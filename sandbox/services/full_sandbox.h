@@ -23,11 +23,9 @@ class EconomicCalendarService;
 // program runs one; end-to-end tests run one in their own process.
 class FullSandbox {
   public:
-    // The market's clock starts at 09:30 in Beijing on a Tuesday (2024-06-11), when the domestic
-    // futures, the financial futures and both stock exchanges trade: a time-share chart's session
-    // then holds the bars the quotes make. Started before the day session, the quotes moved while
-    // every domestic time-share showed the night before.
-    static constexpr std::int64_t kMarketStart = 1718069400;
+    // The market runs on the machine's clock, so the quotes, the bars, the fills, the transfers,
+    // the news and the server clock the terminal is told all stand on one day.
+    static std::int64_t marketClock();
 
     struct Settings {
         std::uint16_t gatewayPort = 0;  // 0 picks a free port

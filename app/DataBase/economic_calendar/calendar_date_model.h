@@ -97,5 +97,8 @@ QString calendarDayKey(QDate day);
 QDateTime readCalendarTime(const QString& text);
 // A Unix moment in the window's display time zone.
 QDateTime calendarDisplayTime(std::int64_t unixSeconds);
+// Now on the server's clock (the machine's until the server has told it) in the display time
+// zone: the one "now" every screen shows.
+QDateTime displayNow();
 
 }  // namespace quillon

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/DataBase/account/user_data.h"
 #include "app/DataBase/catalogue/time_zone_data.h"
 #include "app/DataBase/economic_calendar/calendar_date_model.h"
 
@@ -98,6 +99,12 @@ QDateTime readCalendarTime(const QString& text) {
 QDateTime calendarDisplayTime(std::int64_t unixSeconds) {
     const int offset = static_cast<int>(8 * 3600 + TimeZoneData::iTimeDiffSecond());
     return QDateTime::fromSecsSinceEpoch(unixSeconds, QTimeZone(offset));
+}
+
+QDateTime displayNow() {
+    const UserData& user = UserData::GetInstance();
+    return calendarDisplayTime(user.serverTimeKnown() ? user.getServerTime()
+                                                      : QDateTime::currentSecsSinceEpoch());
 }
 
 std::optional<CalendarDateModel> CalendarDateModel::fromJson(const Json& object) {

@@ -42,6 +42,9 @@ class DrawConditionOrders {
     virtual std::vector<FutuDrawConditionData> getDrawConditionShow(const std::string& strCode) = 0;
     // The draw-line order being placed, if any.
     virtual std::optional<FutuDrawConditionData> drawConditionData() const = 0;
+    // Whether the futures account trades the instrument, so a chart of it may take the
+    // draw-line order.
+    virtual bool tradesOn(const StockInfo& stock) const = 0;
     // Sends the pending draw-line order with the trigger price and clears it.
     virtual void sendConditionOrder(const StockInfo& stock, double price) = 0;
     // Adds the order id to, or removes it from, the instrument's stored locks.

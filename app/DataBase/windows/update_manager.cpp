@@ -182,8 +182,19 @@ bool UpdateManager::install(const std::string& filePath) {
     // user gets a plain word.
     LogUtils::i(fmt::format("update: would run {} {} (no installer on this system)", filePath,
                             kInstallerArgument));
-    GlobalDialogs::ShowWarning(kNoInstallerText);
+    GlobalDialogs::ShowWarning(noInstallerText());
     return true;
+}
+
+bool UpdateManager::canInstall() {
+    const TargetPlatform& platform = TargetPlatform::GetInstance();
+    return platform.isWindows() || platform.isMacOS();
+}
+
+std::string UpdateManager::noInstallerText() {
+    const std::string site = Config::GetInstance().getString("QuillonAppUrl");
+    return site.empty() ? std::string(kNoInstallerText)
+                        : fmt::format("{}：{}", kNoInstallerText, site);
 }
 
 bool UpdateManager::unpack() {

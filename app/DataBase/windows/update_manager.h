@@ -28,6 +28,12 @@ class UpdateManager : public engine::Singleton<UpdateManager> {
 
     static UpdateManager& getInstance() { return GetInstance(); }
 
+    // Whether this system runs the packages the update offers (the Windows installer, the
+    // macOS archive).
+    static bool canInstall();
+    // What a system without an installer tells the user: where to get the new version.
+    static std::string noInstallerText();
+
     // Downloads, through the window's HTTP port, the package and then its signature under the
     // current cancel token. Completes with true, after posting "updateComplete", when both arrived
     // and the signature verifies; with false (logged, no file left behind) on any failure, a

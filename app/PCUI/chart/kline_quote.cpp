@@ -23,6 +23,7 @@
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/pictures/icon_glyphs.h"
 #include "app/UI/common/pictures/image_mgr.h"
+#include "app/generated/l10n.h"
 
 namespace quillon {
 namespace {
@@ -125,9 +126,10 @@ QStringList KLineQuote::priceLine() const {
     QStringList texts{QString::fromStdString(s->strPrice), QString::fromStdString(s->strRiseFall),
                       QString::fromStdString(s->strPercent)};
     if (isWide())
-        texts << "最高" << QString::fromStdString(s->strHigh) << "开盘"
-              << QString::fromStdString(s->strOpen) << "最低" << QString::fromStdString(s->strLow)
-              << "昨收" << QString::fromStdString(s->strHstClose);
+        texts << S().high() << QString::fromStdString(s->strHigh) << S().quoteOpen()
+              << QString::fromStdString(s->strOpen) << S().low()
+              << QString::fromStdString(s->strLow) << S().quoteHstClose()
+              << QString::fromStdString(s->strHstClose);
     return texts;
 }
 

@@ -10,6 +10,7 @@
 #include "app/DataBase/alerts/st_warn.h"
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
+#include "app/DataBase/economic_calendar/calendar_date_model.h"
 #include "app/DataBase/quotes/advanced_quote.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/font.h"
@@ -74,8 +75,8 @@ WarnTipDialog::WarnTipDialog(std::shared_ptr<STWarn> warn, QWidget* parent)
     setObjectName("warnTipDialog");
     pStockInfo_ = StockData::GetInstance().getStock(warn_->strCodeMarket);
     startColor_ = startColorOf(*warn_);
-    // The moment the card is built, not the server's firing time.
-    time_ = QDateTime::currentDateTime().toString("yyyy/MM/dd HH:mm:ss");
+    // The moment the card is built, on the server's clock in the display time zone.
+    time_ = displayNow().toString("yyyy/MM/dd HH:mm:ss");
     auto* button = new QPushButton(QStringLiteral("查看详情"), this);
     button->setObjectName("warnDetail");
     button->setCursor(Qt::PointingHandCursor);

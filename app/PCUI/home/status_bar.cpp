@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimeZone>
 #include <QToolTip>
 #include <algorithm>
 #include <chrono>
@@ -15,11 +16,13 @@
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/catalogue/time_zone_data.h"
+#include "app/DataBase/economic_calendar/calendar_date_model.h"
 #include "app/DataBase/settings/setting_data.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/config.h"
 #include "app/PCData/font.h"
 #include "app/PCData/global_processes.h"
+#include "app/PCData/log_utils.h"
 #include "app/PCData/platform_data.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/tools/tools_panel.h"
@@ -41,6 +44,8 @@ constexpr double kTurnMs = 500;
 constexpr double kIcon = 16;
 constexpr double kMargin = 10;
 constexpr int kZones = 7;
+// Server times run on Beijing time; the zones' hours are counted from it.
+constexpr int kBeijingOffset = 8 * 3600;
 constexpr double kZoneRowWidth = 280;
 constexpr double kZoneRowHeight = 36;
 constexpr double kLinkRowWidth = 144;
@@ -390,7 +395,8 @@ static std::vector<StatusPopupRow> zoneRows() {
             row.icon = ImageMgr::pixmap("img/timeZone/" + std::string(cities[index].flag));
         row.iconWidth = 30;
         row.label = S().messageByName("country" + std::to_string(zone));
-        row.detail = QDateTime::fromMSecsSinceEpoch(server * 1000 + hours * 3'600'000)
+        // The city's hours are counted from Beijing's, whatever the machine's zone.
+        row.detail = QDateTime::fromSecsSinceEpoch(server, QTimeZone(kBeijingOffset + hours * 3600))
                          .toString("yyyy-MM-dd HH:mm:ss");
         row.tap = [zone] { SettingData::GetInstance().tZone.setValue(std::int64_t{zone}); };
         rows.push_back(std::move(row));
@@ -518,12 +524,15 @@ void StatusBar::clockTick() {
 }
 
 void StatusBar::refreshClock() {
-    const std::int64_t seconds =
-        UserData::GetInstance().getServerTime() + TimeZoneData::iTimeDiffSecond();
     int zone = static_cast<int>(SettingData::GetInstance().tZone.get());
     if (zone < 0 || zone >= kZones) zone = 0;
     const QString moment =
-        QDateTime::fromMSecsSinceEpoch(seconds * 1000).toString("yyyy-MM-dd HH:mm");
+        calendarDisplayTime(UserData::GetInstance().getServerTime()).toString("yyyy-MM-dd HH:mm");
+    // The day the bar shows goes to the log once per day, for whoever compares it with a fill.
+    if (const QString day = moment.left(10); day != shownDay_) {
+        shownDay_ = day;
+        LogUtils::i("status bar: day " + day.toStdString());
+    }
     clockText_ = intl::formatText(S().messageByName("bottomTime"),
                                   {S().messageByName("country" + std::to_string(zone)), moment});
     placeItems();

@@ -104,6 +104,7 @@ class StatusBar : public BasePopupPanel, public BasePageState, public BaseShortS
     StatusBarState state_;
     Items items_;
     QString clockText_;
+    QString shownDay_;
     StatusTicker* ticker_ = nullptr;
     std::unique_ptr<UiTimer> pageTimer_;
     std::unique_ptr<UiTimer> clockTimer_;

@@ -19,6 +19,7 @@
 #include "app/DataBase/kline/chart_manager.h"
 #include "app/DataBase/kline/kline_parse.h"
 #include "app/DataBase/news/user_news_mgr.h"
+#include "app/DataBase/quotes/quote_feed.h"
 #include "app/DataBase/settings/guide_data.h"
 #include "app/DataBase/windows/dialog_mgr.h"
 #include "app/NetModule/events/notify_center.h"
@@ -156,6 +157,9 @@ StockButton::StockButton(KLineParse* chart, int index, QWidget* parent)
         if (chart_ && chart_->pStockInfo == stock) update();
     });
     addNotify(topics::kInverseKlineColor, [this] { update(); });
+    QuoteFeed::GetInstance();
+    addNotify(topics::kNetDisconnect, [this](bool) { update(); });
+    addNotify(topics::kNetConnectSuccess, [this] { update(); });
     initState();
     constract();
 }
@@ -220,7 +224,9 @@ void StockButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25);
-    const QColor tone = riseFallColor(*stock);
+    // A stale price (the quote gateway away) loses its rise or fall colour.
+    const QColor tone =
+        QuoteFeed::GetInstance().stale() ? SkinMgr::LightFont() : riseFallColor(*stock);
     p.setPen(Qt::NoPen);
     p.setBrush(SkinMgr::Panel());
     p.drawRoundedRect(box, 4, 4);

@@ -8,6 +8,7 @@
 #include "app/DataBase/catalogue/hot_search_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/favorites/favorites_data.h"
+#include "app/DataBase/quotes/quote_feed.h"
 #include "app/DataBase/trading/transaction_manager.h"
 #include "app/PCData/font.h"
 #include "app/PCData/global_dialogs.h"
@@ -78,6 +79,10 @@ QuoteItem::QuoteItem(StockInfo& stock, QuoteItemOptions options, QWidget* parent
     }
     // New rise and fall colours show at once, not with the next quote.
     addNotify(topics::kInverseKlineColor, [this] { update(); });
+    // The price turns stale while the quote gateway is away, and live again after its login.
+    QuoteFeed::GetInstance();
+    addNotify(topics::kNetDisconnect, [this](bool) { update(); });
+    addNotify(topics::kNetConnectSuccess, [this] { update(); });
     initState();
 }
 
@@ -210,7 +215,8 @@ void QuoteItem::paintEvent(QPaintEvent*) {
     const int h = height();
     if (background_.isValid()) p.fillRect(rect(), background_);
     const bool wide = options_.bWide;
-    if (flash_) {
+    const bool stale = QuoteFeed::GetInstance().stale();
+    if (flash_ && !stale) {
         const bool dark = SkinMgr::getSkinType() == SkinMgr::SkinType::Dark;
         QLinearGradient g(0, 0, w, 0);
         g.setColorAt(0, withAlpha(stock_.tColor, 0));
@@ -265,7 +271,8 @@ void QuoteItem::paintEvent(QPaintEvent*) {
     const QFont figures = Font::Font_DefaultSize_BoldWeight().font();
     const QFontMetrics fm(figures);
     p.setFont(figures);
-    p.setPen(stock_.tColor);
+    // A stale price is drawn in the light text colour: it is the last one seen, not the market.
+    p.setPen(stale ? SkinMgr::LightFont() : stock_.tColor);
     const int priceRight = w - UiScale::px(wide ? 204 : 106);
     c.price.update(stock_.strPrice, figures);
     c.price.draw(p, QRect(0, 0, priceRight, h), Qt::AlignRight, fm);

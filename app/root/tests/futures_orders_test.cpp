@@ -3,6 +3,8 @@
 // filled from its answers.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -10,7 +12,9 @@
 #include "app/DataBase/account/user_data.h"
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
+#include "app/DataBase/economic_calendar/calendar_date_model.h"
 #include "app/DataBase/kline/kline_order_records.h"
+#include "app/DataBase/news/news_data_manager.h"
 #include "app/DataBase/quotes/added_info.h"
 #include "app/DataBase/quotes/added_info_data.h"
 #include "app/DataBase/quotes/advanced_quote.h"
@@ -24,13 +28,17 @@
 #include "app/DataBase/trading/futures/futures_order_points.h"
 #include "app/DataBase/trading/futures/futures_placement.h"
 #include "app/DataBase/trading/futures/futures_positions.h"
+#include "app/DataBase/trading/futures/futures_transfers.h"
 #include "app/DataBase/trading/futures_manager.h"
 #include "app/NetModule/TransactionMsg/handle_futures_metal_msg.h"
 #include "app/NetModule/events/kline_order_topics.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/NetModule/events/topics.h"
+#include "app/NetModule/events/transfer_topics.h"
 #include "app/NetModule/handle_msg.h"
 #include "app/NetModule/tests/net_test_support.h"
+#include "app/PCData/NetModule/msg_packet.h"
+#include "app/PCUI/home/status_bar.h"
 #include "app/PCUI/trading/futures/futu_order_jurisdiction.h"
 #include "app/root/futures_wiring.h"
 #include "app/root/order_marker_wiring.h"
@@ -38,7 +46,10 @@
 #include "engine/core/ports.h"
 #include "sandbox/gateway.h"
 #include "sandbox/services/body.h"
+#include "sandbox/services/full_sandbox.h"
 #include "sandbox/services/futures/futures_gateway_service.h"
+#include "sandbox/services/market/market_bodies.h"
+#include "sandbox/services/news/news_service.h"
 
 namespace quillon {
 namespace {
@@ -366,6 +377,68 @@ TEST_F(FuturesOrdersLoopback, FillsBecomeOrderPointsAndTheStatisticsCountThem) {
     EXPECT_DOUBLE_EQ(analysis.risk()[0].frequency, 1);
     EXPECT_EQ(analysis.volumeByCount().back().value, 1);
     EXPECT_EQ(analysis.volumeByMoney().back().value, 70200);
+}
+
+// One clock across the sandbox and the screens: a fill, a transfer, a live news item and the
+// status bar all show one day, in the display time zone, whatever the computer's zone.
+TEST_F(FuturesOrdersLoopback, AFillATransferANewsItemAndTheStatusBarShowOneDay) {
+    logIn();
+    ASSERT_TRUE(pump([] { return !FuturesTransfers::GetInstance().bankAccounts.empty(); }));
+    const auto route = [](const std::vector<std::uint8_t>& body) {
+        MsgPacket packet(net_test::nativeRecord(body));
+        HandleMsg::GetInstance().route(packet);
+    };
+
+    // The fill, as the trades table dates it.
+    service_->setPrice("m2505", 3510);
+    ASSERT_TRUE(FuturesPlacement::sendFuturesOrderDefault("m2505", true, true, 1, 0));
+    FuturesTradeManager& trades = FuturesTradeManager::GetInstance();
+    ASSERT_TRUE(pump([&] { return !trades.getItemTradeMap().empty(); }));
+    const QString fill = QString::fromStdString(trades.getItemTradeMap().front().second->texts[12])
+                             .replace('/', '-');
+
+    // The deposit, as the transfer table dates it.
+    FuturesTransfers& transfers = FuturesTransfers::GetInstance();
+    Posts money({topics::kFutuMoneyCall, topics::kUpdateTransferFlowData});
+    ASSERT_TRUE(transfers.sendFutuMoney(false, 12.5, "654321", "fund-pass", ""));
+    ASSERT_TRUE(pump([&] { return money.count(topics::kFutuMoneyCall) == 1; }));
+    const std::int64_t now = sandbox::FullSandbox::marketClock();
+    transfers.getFirstTrasferFlowData(now - 86'400, now + 60);
+    ASSERT_TRUE(pump([&] { return money.count(topics::kUpdateTransferFlowData) == 1; }));
+    ASSERT_FALSE(transfers.getItemTrasferFlowMap().empty());
+    const QString transfer =
+        QString::fromStdString(transfers.getItemTrasferFlowMap().front().second->texts[3]);
+
+    // A live news item the sandbox pushes, as the news list dates it.
+    NewsDataManager::GetInstance().navBarList.push_back({.id = 1, .channels = {-1}});
+    NewsDataManager::GetInstance().navBarList.back().newsList.push_back(
+        std::make_shared<NewsModel>());
+    sandbox::NewsService news;
+    std::vector<std::vector<std::uint8_t>> pushed;
+    news.start([&](std::vector<std::uint8_t> body) { pushed.push_back(std::move(body)); },
+               std::chrono::hours(1));
+    news.publishLive();
+    news.stop();
+    ASSERT_FALSE(pushed.empty());
+    route(pushed.front());
+    const NewsModelPtr item = NewsDataManager::GetInstance().navBarList.back().newsList.front();
+    const QString newsDay =
+        calendarDisplayTime(item->time.toSecsSinceEpoch()).toString("yyyy-MM-dd");
+
+    // The server clock the quote gateway tells, as the status bar shows it.
+    route(sandbox::market::tradeStateListBody(10013, sandbox::FullSandbox::marketClock(), {}));
+    StatusBar bar;
+    bar.rebuild();
+    const QRegularExpressionMatch day =
+        QRegularExpression("\\d{4}-\\d{2}-\\d{2}").match(bar.clockText());
+    ASSERT_TRUE(day.hasMatch()) << bar.clockText().toStdString();
+
+    const QString today =
+        calendarDisplayTime(sandbox::FullSandbox::marketClock()).toString("yyyy-MM-dd");
+    EXPECT_EQ(day.captured().toStdString(), today.toStdString()) << "the status bar";
+    EXPECT_EQ(fill.toStdString(), today.toStdString()) << "the fill";
+    EXPECT_EQ(transfer.toStdString(), today.toStdString()) << "the transfer";
+    EXPECT_EQ(newsDay.toStdString(), today.toStdString()) << "the news item";
 }
 
 // A line drawn on the chart goes through the window's condition-order port: closing a long

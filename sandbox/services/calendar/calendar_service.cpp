@@ -1,5 +1,9 @@
 #include "sandbox/services/calendar/calendar_service.h"
 
+#include <fmt/format.h>
+
+#include "sandbox/services/calendar/trading_day.h"
+
 namespace quillon::sandbox {
 namespace {
 
@@ -41,9 +45,11 @@ std::string CalendarService::defaultTradeTime() {
 }
 
 std::string CalendarService::defaultHolidays() {
-    return "[Holiday]\ncount=2\n"
-           "typs1=SHF,INE,DCE,CZC,GFEX,CF,SH,SZ\ndays1=20270101,20270211,20270212\n"
-           "typs2=NYM\ndays2=20261225\n";
+    return fmt::format(
+        "[Holiday]\ncount=2\n"
+        "typs1=SHF,INE,DCE,CZC,GFEX,CF,SH,SZ\ndays1={}\n"
+        "typs2=NYM\ndays2=20261225\n",
+        defaultDomesticHolidays());
 }
 
 std::string CalendarService::defaultFuturesSessions() {

@@ -104,7 +104,10 @@ std::string flagOf(const std::string& country) {
 
 Json release(year_month_day day, int index, const ReleaseRow& row, std::int64_t unix,
              std::int64_t now) {
-    const bool published = row.actual && now >= unix && !(row.hour == 0 && row.minute == 0);
+    // A release at midnight has no time of its own yet; the moment, not the table's row, says so
+    // (the release a few minutes after the start is built on a row of 0:00).
+    const bool atMidnight = ((unix + kChinaOffset) % 86400 + 86400) % 86400 == 0;
+    const bool published = row.actual && now >= unix && !atMidnight;
     return Json{{"unit", row.unit},
                 {"star", row.star},
                 {"actual", published ? Json(row.actual) : Json()},
@@ -140,7 +143,7 @@ bool EconomicCalendarService::served(const std::string& day) const {
         const year_month this_month{today.year(), today.month()};
         return asked == this_month || asked == this_month + months(1);
     };
-    return near(settings_.now()) || (alsoServed_ && near(alsoServed_()));
+    return near(settings_.now());
 }
 
 Json EconomicCalendarService::soonRelease() const {

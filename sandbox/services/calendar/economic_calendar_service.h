@@ -62,9 +62,6 @@ class EconomicCalendarService {
     static nlohmann::ordered_json newsItem(const nlohmann::ordered_json& release);
     static std::vector<std::uint8_t> newsBody(const nlohmann::ordered_json& item);
 
-    // Serves the months of this clock too (the market's days, whose charts then carry the
-    // releases' marks).
-    void serveMonthsOf(Clock clock) { alsoServed_ = std::move(clock); }
     // The list answers this status (200 again ends it).
     void failWith(List list, int status);
     int requests(List list) const;
@@ -75,7 +72,6 @@ class EconomicCalendarService {
     bool served(const std::string& day) const;
 
     Settings settings_;
-    Clock alsoServed_;
     std::int64_t startedAt_ = 0;
     std::atomic<int> status_[3] = {200, 200, 200};
     std::atomic<int> requests_[3] = {};

@@ -9,6 +9,8 @@
 
 #include "sandbox/gateway.h"
 #include "sandbox/services/body.h"
+#include "sandbox/services/calendar/trading_day.h"
+#include "sandbox/services/china_time.h"
 #include "sandbox/services/futures/futures_investor.h"
 #include "sandbox/services/futures/futures_statistics.h"
 
@@ -39,6 +41,22 @@ bool lacksRight(const FuturesGatewayService::Account& account, const std::string
 
 using Engine = MatchingEngine;
 
+// "yyyy-MM-dd HH:mm:ss" of a moment in China time, as the exchanges stamp orders and trades.
+std::string chinaText(std::int64_t seconds) {
+    return chinaTimeText(
+        chinaTime(std::chrono::system_clock::time_point(std::chrono::seconds(seconds))));
+}
+
+std::string clockOfDay(std::int64_t seconds) {
+    return chinaText(seconds).substr(11);
+}
+
+// "yyyyMMdd": a trade is dated by its own day, an order by its trading day.
+std::string dateOf(std::int64_t seconds) {
+    const std::string text = chinaText(seconds);
+    return text.substr(0, 4) + text.substr(5, 2) + text.substr(8, 2);
+}
+
 std::string_view orderStatusMsg(char status) {
     switch (status) {
         case '5':
@@ -60,7 +78,8 @@ BodyWriter& orderRtn(BodyWriter& w, const Engine::Order& o) {
     w.str(o.orderId).str(o.instrument).str(o.exchange).u8(o.direction).u8(o.offset);
     w.f64(o.limitPrice).u32(static_cast<std::uint32_t>(o.volume)).u8(o.priceType);
     w.u8(o.timeCondition).u8('1').u8('1').u8(o.contingent).f64(o.stopPrice).u32(0);
-    w.u8(o.status).u8(o.submitStatus).u32(0).str("20240102").str("09:00:00").str("");
+    w.u8(o.status).u8(o.submitStatus).u32(0).str(tradingDay(o.insertTime));
+    w.str(clockOfDay(o.insertTime)).str("");
     return w.str(orderStatusMsg(o.status)).str("").i64(o.insertTime).str(o.sysId);
 }
 
@@ -68,8 +87,8 @@ namespace {
 
 BodyWriter& tradeRtn(BodyWriter& w, const Engine::Trade& t) {
     w.str(t.tradeId).str("").str(t.instrument).str(t.exchange).u8(t.direction).u8(t.offset);
-    w.u8('1').f64(t.price).u32(static_cast<std::uint32_t>(t.volume)).str("09:00:01");
-    w.str("20240102").i64(t.time).str(t.orderSysId).f64(t.closeProfit).f64(t.closeProfit);
+    w.u8('1').f64(t.price).u32(static_cast<std::uint32_t>(t.volume)).str(clockOfDay(t.time));
+    w.str(dateOf(t.time)).i64(t.time).str(t.orderSysId).f64(t.closeProfit).f64(t.closeProfit);
     return w.f64(0);
 }
 

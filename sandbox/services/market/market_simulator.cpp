@@ -61,7 +61,9 @@ std::vector<SimInstrument> defaultInstruments() {
 }
 
 MarketSimulator::MarketSimulator(std::vector<SimInstrument> instruments, Settings settings)
-    : settings_(settings), now_(settings.startTime) {
+    : settings_(std::move(settings)),
+      start_(settings_.clock ? settings_.clock() : settings_.startTime),
+      now_(start_) {
     for (const SimInstrument& setup : instruments) {
         Instrument instrument;
         instrument.random.seed(seedFor(settings_.seed, setup.codeMarket));
@@ -109,7 +111,8 @@ std::int64_t MarketSimulator::barOpenTime(std::int64_t time, int period) {
 }
 
 void MarketSimulator::step() {
-    now_ += settings_.stepSeconds;
+    // A clock that stands still or goes back never moves the market's back.
+    now_ = settings_.clock ? std::max(now_, settings_.clock()) : now_ + settings_.stepSeconds;
     const std::int64_t span = 2 * settings_.maxTicksPerStep + 1;
     for (auto& [key, instrument] : instruments_) {
         SimQuote& q = instrument.quote;
@@ -192,7 +195,7 @@ std::optional<SimBar> MarketSimulator::currentBar(const std::string& codeMarket,
 std::vector<SimBar> MarketSimulator::historyBars(const std::string& codeMarket,
                                                  const Instrument& instrument, int period) const {
     const std::int64_t length = periodSeconds(period);
-    const std::int64_t startOpen = barOpenTime(settings_.startTime, period);
+    const std::int64_t startOpen = barOpenTime(start_, period);
     const std::int64_t room = std::max<std::int64_t>(0, (startOpen - kHistoryFloor) / length);
     const auto count = static_cast<std::size_t>(
         std::min<std::int64_t>(room, static_cast<std::int64_t>(kHistoryBars)));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <random>
@@ -63,14 +64,17 @@ struct MarketSettings {
     std::uint64_t seed = 20240611;
     std::int64_t startTime = 1718064000;  // Unix seconds of the first quote
     std::int64_t stepSeconds = 1;
+    // A clock in Unix seconds the market follows instead (the first quote stands at its time,
+    // each step moves to it); none: the simulated clock above.
+    std::function<std::int64_t()> clock;
     // The most ticks one step moves a price, either way.
     int maxTicksPerStep = 2;
 };
 
 // A deterministic market: every instrument walks from its start price in steps of whole ticks,
 // drawn from its own generator seeded by the market's seed and the instrument's code key, so
-// the same seed always gives the same prices. The clock is simulated: each step moves it on by
-// the step length.
+// the same seed always gives the same prices. The clock is simulated (each step moves it on by
+// the step length) or the one the settings give.
 class MarketSimulator {
   public:
     using Settings = MarketSettings;
@@ -133,6 +137,7 @@ class MarketSimulator {
     void rollBars(Instrument& instrument);
 
     Settings settings_;
+    std::int64_t start_;
     std::int64_t now_;
     std::map<std::string, Instrument> instruments_;
 };

@@ -2,6 +2,8 @@
 // balance and check-in record read from the sandbox's reward service over loopback.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <QDateTime>
 #include <QTimeZone>
 
@@ -145,6 +147,48 @@ TEST_F(CoinManagerWindow, AReplyWithoutTheUsersTokenChangesNothing) {
     EXPECT_EQ(posts->count(topics::kUpdateCoinNum), 0);
     EXPECT_EQ(CoinManager::GetInstance().iCoinRemain(), 7);
     EXPECT_EQ(CoinManager::GetInstance().iCoinMax(), 9);
+}
+
+// A check-in on each day of one week, early and late in the Beijing day (the computer's own
+// zone may still be on the day before or after): the service counts it on that day, the
+// terminal reads it as that weekday and as today, and the run grows by one each day.
+using CoinWeekWindow = CoinManagerWindow;
+
+TEST_F(CoinWeekWindow, EachDayOfTheWeekIsCheckedInOnItsOwnWeekday) {
+    struct Day {
+        const char* name;
+        int weekday;
+        const char* beijing;
+    };
+    const Day week[] = {
+        {"Monday", 1, "2026-12-28T00:30:00"},    {"Tuesday", 2, "2026-12-29T23:30:00"},
+        {"Wednesday", 3, "2026-12-30T08:00:00"}, {"Thursday", 4, "2026-12-31T00:05:00"},
+        {"Friday", 5, "2027-01-01T16:00:00"},    {"Saturday", 6, "2027-01-02T23:59:00"},
+        {"Sunday", 7, "2027-01-03T00:00:30"},
+    };
+    for (const Day& day : week) {
+        SCOPED_TRACE(day.name);
+        const std::int64_t at =
+            QDateTime::fromString(QString(day.beijing) + "+08:00", Qt::ISODate).toSecsSinceEpoch();
+        ASSERT_GT(at, 0);
+        service_.setClock(
+            [at] { return std::chrono::system_clock::time_point(std::chrono::seconds(at)); });
+        EXPECT_EQ(service_.checkIn("alice")["status"], 200);
+        std::unique_ptr<net_test::Posts> posts;
+        {
+            engine::Engine::Scope scope(window());
+            UserData::GetInstance().setServerTime(at);
+            posts = std::make_unique<net_test::Posts>(
+                std::initializer_list<TopicName>{topics::kGetRewardState});
+            CoinManager::GetInstance().getCheckInInfo();
+        }
+        ASSERT_TRUE(pumpUntil([&] { return posts->count(topics::kGetRewardState) == 1; }));
+        engine::Engine::Scope scope(window());
+        const CoinManager& coins = CoinManager::GetInstance();
+        EXPECT_EQ(coins.today(), day.weekday);
+        EXPECT_TRUE(coins.checkSignedIn());
+        EXPECT_EQ(coins.signedInDay(), day.weekday) << "one check-in on each day so far";
+    }
 }
 
 // Before the first trade-state reply the clock is the computer's, whose day need not be the

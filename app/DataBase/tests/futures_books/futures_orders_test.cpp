@@ -3,12 +3,16 @@
 // pages, the freeze through a reconnection, and the requests the books send.
 #include <gtest/gtest.h>
 
+#include <QTimeZone>
+
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
+#include "app/DataBase/catalogue/time_zone_data.h"
+#include "app/DataBase/settings/setting_data.h"
 #include "app/DataBase/trading/futures/futures_order_books.h"
 #include "app/DataBase/trading/futures/futures_order_requests.h"
 #include "app/DataBase/trading/futures/futures_placement.h"
@@ -22,6 +26,7 @@
 #include "app/NetModule/tests/net_test_support.h"
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/remind_data.h"
+#include "app/generated/l10n.h"
 #include "engine/core/ports.h"
 
 namespace quillon {
@@ -230,6 +235,63 @@ TEST_F(FuturesOrderBooks, OrderRowsKeepTheLaterRecordAndTheirFlagsFollowTheKind)
     EXPECT_EQ(texts[4], "TThostFtdcDirectionType_0");
     EXPECT_EQ(texts[7], "3500");
     EXPECT_EQ(texts[9], "TThostFtdcOrderStatusType_0");
+}
+
+// A draw-line order goes at the opponent's price with no price of its own: the price column
+// names the type instead of a 0; a limit order shows its price.
+TEST_F(FuturesOrderBooks, AnOrderPricedByItsTypeShowsTheTypeInThePriceColumn) {
+    struct Case {
+        char priceType;
+        char direction;
+        double limit;
+        std::string shown;
+    };
+    const auto word = [](const char* key) { return S().messageByName(key).toStdString(); };
+    const Case cases[] = {
+        {'8', '0', 0, word("OpponentPrice")},
+        {'C', '1', 0, word("OpponentPrice")},
+        {'C', '0', 0, word("QueuePrice")},
+        {'4', '0', 0, word("LatestPrice")},
+        {'2', '0', 3500, "3500"},
+        {'2', '0', 0, "0"},
+        {'8', '0', 3510, "3510"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        OrderRtn o = order("p" + std::to_string(++n), 'b', '5');
+        o.OrderPriceType = c.priceType;
+        o.Direction = c.direction;
+        o.LimitPrice = c.limit;
+        orders().addCommissionData(o, true);
+        const FCommissionData* row = orders().getCommissionInfoByID(o.OrderID);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->texts[7], c.shown) << c.priceType << c.direction << " " << c.limit;
+    }
+}
+
+// A trade's China time shows in the display time zone, whatever the computer's zone: Beijing as
+// it came, New York hours earlier and perhaps on the day before.
+TEST_F(FuturesOrderBooks, ATradeShowsItsTimeInTheDisplayZone) {
+    TradeRtn t = trade("z1", '0', 10);
+    t.TradeDate = "20261228";
+    t.TradeTime = "09:30:00";
+    trades().addTradeData(t, true);
+    const auto shown = [&] {
+        const auto& texts = trades().getItemTradeMap().front().second->texts;
+        return texts[12] + " " + texts[11];
+    };
+    EXPECT_EQ(shown(), "2026/12/28 09:30:00");
+    const QDateTime beijing(QDate(2026, 12, 28), QTime(9, 30), QTimeZone(8 * 3600));
+    TimeZoneData::Init();
+    TimeZoneData::UpdateTimeDiffHourAt(beijing.toSecsSinceEpoch());
+    SettingData::GetInstance().tZone.setValue(std::int64_t{1});
+    TimeZoneData::UpdateTimeZone();
+    const std::int64_t shift = TimeZoneData::iTimeDiffSecond();
+    ASSERT_EQ(shift, -13 * 3600) << "New York in winter";
+    trades().addTradeData(t, true);
+    EXPECT_EQ(shown(), beijing.toOffsetFromUtc(8 * 3600 + static_cast<int>(shift))
+                           .toString("yyyy/MM/dd HH:mm:ss")
+                           .toStdString());
 }
 
 TEST_F(FuturesOrderBooks, ListsSplitByKindAndTabAndSortTimeKeysAsNumbers) {

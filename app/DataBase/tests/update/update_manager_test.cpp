@@ -171,7 +171,7 @@ TEST_F(UpdateManagerTest, InstallStartsOnlyAVerifiedPackageAndOnlyOnWindows) {
         if (c.kind == TargetPlatform::Kind::linux) {
             ASSERT_EQ(reminders.size(), 1u);
             // The user is told in plain words; the path goes to the log only.
-            EXPECT_EQ(reminders[0], UpdateManager::kNoInstallerText);
+            EXPECT_EQ(reminders[0], UpdateManager::noInstallerText());
             EXPECT_EQ(reminders[0].find(packagePath()), std::string::npos);
         }
         EXPECT_EQ(UpdateManager::isDownloaded(packagePath()), c.filesKept);

@@ -1,12 +1,14 @@
 #include "app/DataBase/trading/futures/futures_order_books.h"
 
 #include <QDateTime>
+#include <QTimeZone>
 #include <algorithm>
 #include <charconv>
 #include <functional>
 #include <limits>
 
 #include "app/DataBase/catalogue/stock_info.h"
+#include "app/DataBase/economic_calendar/calendar_date_model.h"
 #include "app/DataBase/trading/futures/futures_cache.h"
 #include "app/DataBase/trading/futures/futures_contracts.h"
 #include "app/DataBase/trading/futures/futures_order_requests.h"
@@ -20,6 +22,7 @@
 #include "app/NetModule/events/topics.h"
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/trade_log.h"
+#include "app/generated/l10n.h"
 #include "engine/core/ports.h"
 #include "engine/core/singleton.h"
 
@@ -108,6 +111,8 @@ void rebuild(std::array<BookList<Row>, 2>& tabs, const Map& rows, Less less,
                          [&](const auto& a, const auto& b) { return less(*a.second, *b.second); });
 }
 
+constexpr int kChinaOffsetSeconds = 8 * 3600;
+
 std::optional<std::int64_t> wholeNumber(const std::string& text) {
     std::int64_t value = 0;
     const char* end = text.data() + text.size();
@@ -116,13 +121,24 @@ std::optional<std::int64_t> wholeNumber(const std::string& text) {
     return value;
 }
 
-// "20240102 09:00:01" in the trade's own zone: the gateway's texts are China time already.
+// An order priced by its type (对手价, 排队价, ...) carries no price of its own: its type stands
+// in the price column instead of a 0.
+std::string orderPriceText(const StockInfo& stock, const OrderRtn& o) {
+    const FuturesPlacement::PriceTypeShow type = FuturesPlacement::getOrderPriceType(o);
+    if (type.type != FuturesPlacement::kTyped && o.LimitPrice == 0)
+        return S().messageByName(type.key).toStdString();
+    return priceText(stock, o.LimitPrice);
+}
+
+// "20240102 09:00:01": the gateway's texts are China time; they show in the display time zone.
 QDateTime tradeMoment(const std::string& day, const std::string& time) {
-    QDateTime at =
-        QDateTime::fromString(QString::fromStdString(day + " " + time), "yyyyMMdd HH:mm:ss");
-    if (!at.isValid())
-        at = QDateTime::fromString(QString::fromStdString(day + " " + time), "yyyy-MM-dd HH:mm:ss");
-    return at;
+    // Read as China time directly: a wall time the computer's own zone skips still reads.
+    QDate date = QDate::fromString(QString::fromStdString(day), "yyyyMMdd");
+    if (!date.isValid()) date = QDate::fromString(QString::fromStdString(day), "yyyy-MM-dd");
+    const QTime clock = QTime::fromString(QString::fromStdString(time), "HH:mm:ss");
+    if (!date.isValid() || !clock.isValid()) return {};
+    return calendarDisplayTime(
+        QDateTime(date, clock, QTimeZone(kChinaOffsetSeconds)).toSecsSinceEpoch());
 }
 
 }  // namespace
@@ -181,7 +197,7 @@ void FuturesCommissionManager::addCommissionData(const std::optional<OrderRtn>& 
     t[4] = codeKey("Direction", o.Direction);
     t[5] = codeKey("OffsetFlag", o.OffsetFlag);
     t[6] = codeKey("OrderPriceType", o.OrderPriceType);
-    t[7] = priceText(*stock, o.LimitPrice);
+    t[7] = orderPriceText(*stock, o);
     t[8] = std::to_string(o.Volume);
     t[9] = codeKey("OrderStatus", o.OrderStatus);
     t[10] = codeKey("OrderSubmitStatus", o.OrderSubmitStatus);

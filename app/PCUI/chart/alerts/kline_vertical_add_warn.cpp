@@ -9,6 +9,8 @@
 #include "app/DataBase/alerts/warn_data.h"
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
+#include "app/DataBase/catalogue/time_zone_data.h"
+#include "app/DataBase/economic_calendar/calendar_date_model.h"
 #include "app/PCData/font.h"
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/log_utils.h"
@@ -156,7 +158,8 @@ KLineVerticalAddWarn::KLineVerticalAddWarn(std::string strCodeMarket,
         },
         this);
     constract();
-    model_.initHintText(shortPriceOf(stock()), QTime::currentTime());
+    model_.setDisplayShift(TimeZoneData::iTimeDiffSecond());
+    model_.initHintText(shortPriceOf(stock()), displayNow().time());
 
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
@@ -229,7 +232,7 @@ QWidget* KLineVerticalAddWarn::stepButton(int index, bool plus) const {
 void KLineVerticalAddWarn::onShortQuote(StockInfo* s) {
     if (!s || s->strCodeMarket != code_) return;
     if (!model_.initialised()) {
-        model_.initHintText(shortPriceOf(s), QTime::currentTime());
+        model_.initHintText(shortPriceOf(s), displayNow().time());
         refresh();
     }
     if (card_) card_->update();
@@ -378,7 +381,8 @@ void KLineVerticalAddWarn::onPressOK() {
     if (submitter_->isBusy()) return;
     const auto outcome = model_.onPressOK();
     if (const auto* message = std::get_if<std::string>(&outcome)) {
-        GlobalDialogs::ShowInfo(*message);
+        // A refusal is an error, never shown under a success tick.
+        GlobalDialogs::ShowError(*message);
         return;
     }
     submitter_->submit(code_, iWarnID_, std::get<WarnDraft>(outcome),

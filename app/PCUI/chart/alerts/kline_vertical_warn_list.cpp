@@ -10,6 +10,8 @@
 #include "app/DataBase/alerts/warn_data.h"
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
+#include "app/DataBase/kline/chart_manager.h"
+#include "app/DataBase/kline/kline_parse.h"
 #include "app/NetModule/handle_msg.h"
 #include "app/PCData/font.h"
 #include "app/PCData/global_dialogs.h"
@@ -221,6 +223,10 @@ void KLineVerticalWarnList::onPressDeleteAll() {
 
 StockInfo* KLineVerticalWarnList::firstInstrument() {
     const StockData& stocks = StockData::GetInstance();
+    // The chart the user looks at, found again in the catalogue by its code key.
+    if (const KLineParse* chart = ChartManager::GetInstance().getSelectChart();
+        chart && chart->pStockInfo)
+        if (StockInfo* shown = stocks.getStock(chart->pStockInfo->strCodeMarket)) return shown;
     if (stocks.vtTypeItem.empty()) return nullptr;
     const auto& lists = stocks.vtTypeItem.front()->vtListItem;
     if (lists.empty() || lists.front()->vtStock.empty()) return nullptr;

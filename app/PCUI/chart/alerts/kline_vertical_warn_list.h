@@ -36,7 +36,8 @@ class KLineVerticalWarnList : public BasePopupPanel, public BasePageState {
     void onPressAddWarn();
     // Whether an alert counts as fired.
     static bool isFired(std::int64_t type, std::int64_t firedCount, std::int64_t total);
-    // The instrument a new alert from the list starts on: the catalogue's first.
+    // The instrument a new alert from the list starts on: the selected chart's, else the
+    // catalogue's first.
     static StockInfo* firstInstrument();
 
   private:

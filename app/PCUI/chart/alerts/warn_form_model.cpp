@@ -28,6 +28,14 @@ QString twoDigits(int value) {
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
 }
 
+// A time alert's HHmmss moved by whole seconds across midnight; invalid for a bad time.
+QTime shiftedTime(std::int64_t hhmmss, std::int64_t seconds) {
+    const QTime time(static_cast<int>(hhmmss / 10000), static_cast<int>(hhmmss / 100 % 100),
+                     static_cast<int>(hhmmss % 100));
+    if (!time.isValid()) return time;
+    return time.addSecs(static_cast<int>(seconds % 86400));
+}
+
 }  // namespace
 
 WarnFormModel::WarnFormModel(int decimals, std::shared_ptr<const STWarn> editing)
@@ -60,9 +68,15 @@ void WarnFormModel::initHintText(std::optional<double> shortPrice, QTime now) {
                 break;
             }
             case WarnType::eWarnType_time: {
+                const QTime shown = shiftedTime(editing_->iWarnTime, displayShift_);
                 const QString digits = QStringLiteral("%1").arg(
                     static_cast<qlonglong>(editing_->iWarnTime), 6, 10, QLatin1Char('0'));
-                timeParts_ = {digits.mid(0, 2), digits.mid(2, 2), digits.mid(4, 2)};
+                timeParts_ =
+                    shown.isValid()
+                        ? std::array<QString, 3>{twoDigits(shown.hour()), twoDigits(shown.minute()),
+                                                 twoDigits(shown.second())}
+                        : std::array<QString, 3>{digits.mid(0, 2), digits.mid(2, 2),
+                                                 digits.mid(4, 2)};
                 triggerCount_ =
                     static_cast<int>(std::clamp<std::int64_t>(editing_->iWarnValue, 1, 3));
                 time = false;
@@ -101,7 +115,11 @@ void WarnFormModel::setField(int i, const QString& text) {
 void WarnFormModel::couplePercentTo(int priceIndex) {
     const auto v = number(fields_[priceIndex]);
     if (!v || !fCurPrice_) return;
-    fields_[priceIndex + 1] = percentText(std::abs((*v - *fCurPrice_) / *fCurPrice_ * 100));
+    // A fall price above the current price (or a rise price below it) is no fall (or rise) at
+    // all: its percent stays empty rather than read as one.
+    const bool wrongSide = priceIndex == kFallPrice ? *v > *fCurPrice_ : *v < *fCurPrice_;
+    fields_[priceIndex + 1] =
+        wrongSide ? QString() : percentText(std::abs((*v - *fCurPrice_) / *fCurPrice_ * 100));
 }
 
 void WarnFormModel::couplePriceTo(int percentIndex) {
@@ -169,12 +187,13 @@ std::variant<WarnDraft, std::string> WarnFormModel::priceDraft(bool rise) const 
     // A price of zero or below can never be met by a quote; the gateway must not keep it.
     if (!price || *price <= 0) return std::string(kBadPrice);
     if (!fCurPrice_) return std::string(kNoPrice);
+    // The side of the current price first: a fall price above it names the fault itself.
+    if (rise ? *price <= *fCurPrice_ : *price >= *fCurPrice_)
+        return std::string(rise ? kRiseTooLow : kFallTooHigh);
     if (!rise) {
         const auto percent = number(fields_[kFallPercent]);
         if (percent && *percent >= 100) return std::string(kFallPercentTooBig);
     }
-    if (rise ? *price <= *fCurPrice_ : *price >= *fCurPrice_)
-        return std::string(rise ? kRiseTooLow : kFallTooHigh);
     WarnDraft draft;
     draft.type = rise ? WarnType::eWarnType_more : WarnType::eWarnType_less;
     draft.price = *price;
@@ -189,7 +208,10 @@ std::variant<WarnDraft, std::string> WarnFormModel::onPressOK() const {
     if (editing_ && !fCurPrice_) return std::string(kNoPrice);
     WarnDraft draft;
     draft.type = WarnType::eWarnType_time;
-    draft.time = (timeParts_[0] + timeParts_[1] + timeParts_[2]).toLongLong();
+    const std::int64_t typed = (timeParts_[0] + timeParts_[1] + timeParts_[2]).toLongLong();
+    const QTime server = shiftedTime(typed, -displayShift_);
+    draft.time =
+        server.isValid() ? server.hour() * 10000 + server.minute() * 100 + server.second() : typed;
     draft.value = triggerCount_;
     draft.remark = fields_[kRemark].toStdString();
     return draft;

@@ -36,8 +36,12 @@ class WarnFormModel {
     // `editing` is the stored alert being changed; none for a new alert.
     WarnFormModel(int decimals, std::shared_ptr<const STWarn> editing = {});
 
-    // The first values, once the instrument's short quote has a price (none while it is 0).
+    // The first values, once the instrument's short quote has a price (none while it is 0);
+    // `now` is the time of day the form shows.
     void initHintText(std::optional<double> shortPrice, QTime now);
+    // Seconds from the server's clock (Beijing time, on which time alerts fire) to the display
+    // time zone the time field is typed in.
+    void setDisplayShift(std::int64_t seconds) { displayShift_ = seconds; }
     // A typed change of a field: the coupled field follows.
     void setField(int index, const QString& text);
     void onChangeInput(int index);
@@ -82,6 +86,7 @@ class WarnFormModel {
     std::array<QString, 3> timeParts_{"00", "00", "00"};
     int triggerCount_ = 3;
     bool initialised_ = false;
+    std::int64_t displayShift_ = 0;
 };
 
 }  // namespace quillon

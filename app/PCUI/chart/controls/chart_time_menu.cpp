@@ -1,5 +1,7 @@
 #include "app/PCUI/chart/controls/chart_time_menu.h"
 
+#include "app/PCUI/chart/controls/kline_vertical_set_time.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -128,7 +130,7 @@ void ChartTimeMenu::buildBody() {
     if (isEdit_) {
         std::vector<ReorderableGridView::Child> children;
         for (const std::string& title : titles_) {
-            const QString text = QString::fromStdString(title);
+            const QString text = KLineVerticalSetTime::shownTitle(title);
             children.push_back({text, new Tile(text, SkinMgr::PrimaryBg(), {})});
         }
         sortGrid_ = new ReorderableGridView(
@@ -149,8 +151,9 @@ void ChartTimeMenu::buildBody() {
         cells->setContentsMargins(0, 0, 0, 0);
         cells->setSpacing(UiScale::px(kSpacing));
         for (std::size_t i = 0; i < titles_.size(); ++i) {
-            auto* tile = new Tile(QString::fromStdString(titles_[i]), SkinMgr::PrimaryBg(),
-                                  [this, i] { onPress(static_cast<int>(i)); });
+            auto* tile =
+                new Tile(KLineVerticalSetTime::shownTitle(titles_[i]), SkinMgr::PrimaryBg(),
+                         [this, i] { onPress(static_cast<int>(i)); });
             tiles_.push_back(tile);
             cells->addWidget(tile, static_cast<int>(i) / iCount, static_cast<int>(i) % iCount);
         }

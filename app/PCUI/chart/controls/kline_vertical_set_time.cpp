@@ -17,6 +17,7 @@
 #include "app/PCUI/chart/controls/chart_time_menu.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/pictures/icon_glyphs.h"
+#include "app/generated/l10n.h"
 #include "engine/core/bound.h"
 
 namespace quillon {
@@ -53,6 +54,18 @@ int indexOf(const std::vector<KLineVerticalSetTime::Entry>& entries, QuoteType t
 }
 
 }  // namespace
+
+QString KLineVerticalSetTime::shownLabel(const Entry& entry) {
+    // Each period's text is "timeType" and its index, "更多" (QuoteType_MAX) included.
+    const int index = static_cast<int>(entry.type);
+    if (index < 1 || index > static_cast<int>(QuoteType::QuoteType_MAX)) return qs(entry.label);
+    return S().messageByName("timeType" + std::to_string(index));
+}
+
+QString KLineVerticalSetTime::shownTitle(const std::string& title) {
+    const std::optional<QuoteType> type = ChartTimeManager::getQuoteTypeByTitle(title);
+    return type ? shownLabel({title, *type}) : qs(title);
+}
 
 KLineVerticalSetTime::Entries KLineVerticalSetTime::buildEntries(
     const std::vector<std::string>& titles, const std::vector<QuoteType>& types, double width,
@@ -163,7 +176,7 @@ std::vector<double> KLineVerticalSetTime::entryWidths() const {
     const QFontMetricsF normal(Font::LightFont_DefaultSize_NormalWeight().font());
     const QFontMetricsF bold(selectedStyle().font());
     for (std::size_t i = 0; i < entries_.size(); ++i) {
-        const QString label = qs(entries_[i].label);
+        const QString label = shownLabel(entries_[i]);
         double w = std::max(normal.horizontalAdvance(label), bold.horizontalAdvance(label));
         const bool last = i + 1 == entries_.size();
         w += last ? UiScale::pxF(kArrowGap + kArrow) : UiScale::pxF(kGap);
@@ -209,7 +222,7 @@ void KLineVerticalSetTime::paintEvent(QPaintEvent*) {
         const TextStyle& style = marked ? selected : normal;
         p.setFont(style.font());
         p.setPen(style.color);
-        const QString label = qs(entries_[static_cast<std::size_t>(i)].label);
+        const QString label = shownLabel(entries_[static_cast<std::size_t>(i)]);
         p.drawText(box, Qt::AlignVCenter | Qt::AlignLeft, label);
         if (!isLast) continue;
         const double arrow = UiScale::pxF(kArrow);

@@ -38,6 +38,10 @@ class KLineVerticalSetTime : public BasePopupPanel, public BasePageState {
         std::vector<Entry> entries;
         int selected = 0;
     };
+    // The entry as the window's language writes it; the label stays the stored name.
+    static QString shownLabel(const Entry& entry);
+    // The same for a stored period name.
+    static QString shownTitle(const std::string& title);
     // The entries for a chart of that width in the mode whose lists are given.
     static Entries buildEntries(const std::vector<std::string>& titles,
                                 const std::vector<QuoteType>& types, double width, bool single,

@@ -20,6 +20,7 @@
 #include "app/PCData/skin_mgr.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/controls/no_data_widget.h"
+#include "app/generated/l10n.h"
 #include "engine/core/bound.h"
 
 namespace quillon {
@@ -40,7 +41,7 @@ QPushButton* toolButton(const QString& text, const char* name, QWidget* parent) 
 QString markOf(ChartNewsType type) {
     return type == ChartNewsType::FutuNews || type == ChartNewsType::News
                ? QString::fromUtf8("文章  ")
-               : QString::fromUtf8("快讯  ");
+               : S().news() + QStringLiteral("  ");
 }
 
 }  // namespace
@@ -145,9 +146,9 @@ double ChartNewsPanel::fExpandHeight() {
 ChartNewsPanel::ChartNewsPanel(KLineParse& chart, QWidget* parent)
     : QWidget(parent), chart_(chart) {
     setObjectName("chartNewsPanel");
-    title_ = new QLabel(QString::fromUtf8("资讯"), this);
+    title_ = new QLabel(this);
     title_->setStyleSheet(QStringLiteral("color:%1;").arg(SkinMgr::Orange().name()));
-    refresh_ = toolButton(QString::fromUtf8("↻ 刷新"), "chartNewsRefresh", this);
+    refresh_ = toolButton(QString(), "chartNewsRefresh", this);
     connect(refresh_, &QPushButton::clicked, this, [this] { tapRefresh(); });
     fold_ = toolButton(QString(), "chartNewsFold", this);
     connect(fold_, &QPushButton::clicked, this, [this] { tapFold(); });
@@ -167,6 +168,8 @@ ChartNewsPanel::ChartNewsPanel(KLineParse& chart, QWidget* parent)
         engine::singleShot(0, this, [this] { rebuild(); });
     };
     subs_.push_back(observe(topics::kOpenStockInfo, this, [again](StockInfo*) { again(); }));
+    // A language switch rewrites the captions at once.
+    subs_.push_back(observe(topics::kSetLanguage, this, [this] { rebuild(); }));
     subs_.push_back(observe(topics::kSwitchStockInfo, this,
                             [again](const topics::ChartStockSwitch&) { again(); }));
     rebuild();
@@ -180,7 +183,9 @@ void ChartNewsPanel::rebuild() {
         ChartNewsData::GetInstance().requestData(*chart_.pStockInfo, false);
     }
     const bool open = SettingData::GetInstance().openChartNews;
-    fold_->setText(open ? QString::fromUtf8("⌄ 折叠") : QString::fromUtf8("⌃ 展开"));
+    title_->setText(S().cleanModeTools_3());
+    refresh_->setText(QStringLiteral("↻ ") + S().refresh());
+    fold_->setText(open ? QStringLiteral("⌄ ") + S().fold() : QStringLiteral("⌃ ") + S().unfold());
     const bool items = !ChartNewsData::GetInstance().vtNewsItem.empty();
     list_->setVisible(open && items);
     empty_->setVisible(open && !items);

@@ -2,6 +2,7 @@
 // switches the chart (or every linked chart), the menu's picks and its stored order, and the
 // strip's start of the first load.
 #include <QTest>
+#include <algorithm>
 
 #include "app/DataBase/kline/chart_time_manager.h"
 #include "app/PCUI/chart/controls/chart_time_menu.h"
@@ -10,6 +11,7 @@
 #include "app/UI/common/buttons/hover_light.h"
 #include "app/UI/common/buttons/my_ink_well.h"
 #include "app/UI/common/grid/reorderable_grid_view.h"
+#include "app/generated/l10n.h"
 
 namespace quillon::chart_test {
 namespace {
@@ -92,6 +94,40 @@ class PeriodStripTest : public ChartControlsTest {
 
     KLineVerticalSetTime* strip_ = nullptr;
 };
+
+// The strip writes its periods in the window's language: no Chinese in English, the
+// Traditional forms in Traditional Chinese; the stored names stay as they are.
+TEST_F(PeriodStripTest, ThePeriodsReadInTheWindowsLanguage) {
+    // Every period the strip and its menu can show, "更多" included.
+    const auto shown = [] {
+        std::vector<std::string> out;
+        for (const ChartTimeManager::Period& p : ChartTimeManager::periods())
+            out.push_back(
+                KLineVerticalSetTime::shownLabel({std::string(p.name), p.type}).toStdString());
+        return out;
+    };
+    struct Case {
+        std::size_t locale;
+        const char* timeShare;
+        const char* daily;
+    };
+    for (const Case& c :
+         {Case{0, "TimeSharing", "1day"}, Case{2, "分時", "日K"}, Case{1, "分时", "日K"}}) {
+        S::load(intl::supportedLocales()[c.locale]);
+        run();
+        const std::vector<std::string> labels = shown();
+        SCOPED_TRACE(intl::supportedLocales()[c.locale].languageCode);
+        ASSERT_GE(labels.size(), 2u);
+        EXPECT_EQ(labels.front(), c.timeShare);
+        EXPECT_NE(std::find(labels.begin(), labels.end(), c.daily), labels.end());
+        if (c.locale == 0)
+            for (const std::string& label : labels)
+                EXPECT_TRUE(QString::fromStdString(label).toLatin1() ==
+                            QString::fromStdString(label).toUtf8())
+                    << label << " is not English";
+    }
+    EXPECT_EQ(strip_->entries().front().label, "分时") << "the stored name";
+}
 
 TEST_F(PeriodStripTest, TheFirstLoadStartsOnceTheChartHasNotFinishedLoading) {
     chart(1).setStockInfo(other_);

@@ -127,8 +127,12 @@ TEST(WarnFormModel, TypingAPriceOrAPercentMovesItsPartner) {
     const std::vector<Case> cases = {
         {"rise percent", F::kRisePercent, "3.5", F::kRisePrice, "103.50"},
         {"fall price", F::kFallPrice, "97", F::kFallPercent, "3.00"},
-        {"rise price below the price gives a positive percent", F::kRisePrice, "98",
-         F::kRisePercent, "2.00"},
+        // A price on the wrong side is no rise (or fall): its percent stays empty, never a
+        // figure like 535.88 for a fall price typed far above the price.
+        {"rise price below the price leaves the rise percent empty", F::kRisePrice, "98",
+         F::kRisePercent, ""},
+        {"fall price above the price leaves the fall percent empty", F::kFallPrice, "635.88",
+         F::kFallPercent, ""},
         {"fall percent", F::kFallPercent, "10", F::kFallPrice, "90.00"},
         {"text that is no number leaves the partner", F::kRisePrice, "", F::kRisePercent, "0.20"},
     };
@@ -174,6 +178,41 @@ TEST(WarnFormModel, RepeatedMinusOnAPercentGoesBelowZeroAndOkRefusesThePrice) {
     EXPECT_EQ(refusal(model), "上限价格不能低于当前价格！");
 }
 
+// The time field is typed in the display time zone, while time alerts fire on the server's
+// Beijing clock: a New York form (13 hours behind) shows and sends the same moment.
+TEST(WarnFormModel, TheTimeFieldIsTypedInTheDisplayZone) {
+    constexpr std::int64_t kNewYork = -13 * 3600;
+    struct Case {
+        const char* name;
+        std::int64_t stored;
+        std::array<QString, 3> shown;
+        std::int64_t sent;
+    };
+    const std::vector<Case> cases = {
+        {"afternoon in Beijing, the night before in New York", 143005, {"01", "30", "05"}, 143005},
+        {"early morning in Beijing, the afternoon before in New York",
+         93005,
+         {"20", "30", "05"},
+         93005},
+        {"midnight", 0, {"11", "00", "00"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WarnFormModel model(2, stored(WarnType::eWarnType_time, 0, c.stored, 2));
+        model.setDisplayShift(kNewYork);
+        model.initHintText(100.0, kNow);
+        EXPECT_EQ(model.timeParts(), c.shown);
+        const auto draft = std::get<WarnDraft>(model.onPressOK());
+        EXPECT_EQ(draft.time, c.sent);
+    }
+    // A new alert starts at the time it is given, in the zone shown.
+    WarnFormModel fresh(2);
+    fresh.setDisplayShift(kNewYork);
+    fresh.initHintText(100.0, QTime(20, 30, 5));
+    fresh.selectGroup(WarnType::eWarnType_time);
+    EXPECT_EQ(std::get<WarnDraft>(fresh.onPressOK()).time, 93005);
+}
+
 TEST(WarnFormModel, OkRefusesWhatCannotBeAnAlert) {
     struct Case {
         const char* name;
@@ -190,6 +229,8 @@ TEST(WarnFormModel, OkRefusesWhatCannotBeAnAlert) {
          "上限价格不能低于当前价格！"},
         {"fall price at the price", WarnType::eWarnType_less, F::kFallPrice, "100",
          "下限价格不能高于当前价格！"},
+        {"fall price far above the price names the side, not the percent", WarnType::eWarnType_less,
+         F::kFallPrice, "635.88", "下限价格不能高于当前价格！"},
         {"fall price zero", WarnType::eWarnType_less, F::kFallPrice, "0", "请输入正确的预警价格！"},
         {"fall percent 100 gives price zero", WarnType::eWarnType_less, F::kFallPercent, "100",
          "请输入正确的预警价格！"},

@@ -3,6 +3,8 @@
 
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
+#include "app/DataBase/kline/chart_manager.h"
+#include "app/DataBase/kline/kline_parse.h"
 #include "app/PCUI/chart/alerts/kline_vertical_add_warn.h"
 #include "app/PCUI/chart/alerts/kline_vertical_warn_list.h"
 #include "app/PCUI/home/add_stock_panel.h"
@@ -90,6 +92,39 @@ TEST_F(WarnScreens, AddingFromTheListStopsAtAHundredAlerts) {
     list->onPressAddWarn();
     EXPECT_EQ(reminds, (std::vector<std::string>{KLineVerticalWarnList::kTooMany}));
     delete list;
+}
+
+// A new alert from the list starts on the chart the user looks at, not on the catalogue's
+// first instrument (which stays for a window without a chart).
+TEST_F(WarnScreens, AddingFromTheListStartsOnTheSelectedChartsInstrument) {
+    StockInfo& pair = StockData::GetInstance().addStock(
+        std::make_unique<StockInfo>("EURUSD", "FXCM", "欧元美元"));
+    KLineParse* chart = ChartManager::GetInstance().charts().at(1);
+    chart->pStockInfo = &pair;
+    ChartManager::GetInstance().setSelect(chart);
+    EXPECT_EQ(KLineVerticalWarnList::firstInstrument(), &pair);
+    chart->pStockInfo = nullptr;
+    EXPECT_NE(KLineVerticalWarnList::firstInstrument(), &pair) << "an empty chart offers nothing";
+}
+
+// What the form refuses is told as an error, never under a success tick.
+TEST_F(WarnScreens, TheFormsRefusalIsAnError) {
+    StockInfo& stock = *StockData::GetInstance().getStock("rb2410.SHF");
+    stock.tShortQuote.iCurPrice = 3650 * M;
+    stock.tShortQuote.fCurPrice = 3650;
+    std::vector<RemindType> kinds;
+    const engine::Subscription told =
+        observe(topics::kAddRemindInfo,
+                [&](const std::shared_ptr<RemindData>& r) { kinds.push_back(r->type); });
+    auto* form = new KLineVerticalAddWarn("rb2410.SHF", std::nullopt, {}, &engine_->window());
+    form->model().selectGroup(WarnType::eWarnType_less);
+    form->model().setField(WarnFormModel::kFallPrice, "5000");
+    EXPECT_EQ(form->model().field(WarnFormModel::kFallPercent), "") << "no fall at all";
+    form->onPressOK();
+    EXPECT_EQ(reminds, (std::vector<std::string>{"下限价格不能高于当前价格！"}));
+    EXPECT_EQ(kinds, (std::vector<RemindType>{RemindType::error}));
+    EXPECT_EQ(loading_->shown, 0);
+    delete form;
 }
 
 TEST_F(WarnScreens, TheFormSendsTheTypedAlertAndClosesOnTheGatewaysYes) {

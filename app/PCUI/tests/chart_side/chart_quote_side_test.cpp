@@ -13,6 +13,7 @@
 #include "app/PCUI/chart/quickorder/chart_quick_order_panel.h"
 #include "app/PCUI/chart/side/chart_detail_panel.h"
 #include "app/PCUI/chart/side/chart_right_panel.h"
+#include "app/generated/l10n.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -298,6 +299,26 @@ TEST_F(ChartSide, TheHeaderShowsTheClosedBadgeAheadOfTheFlagAndTipsTheCategory) 
     rb.isMain = true;
     post(topics::kUpdateTradeState, &rb);
     EXPECT_EQ(header.badges(), (std::vector<std::string>{"img/closeM.png", "img/mainFutu.png"}));
+}
+
+// The header's labels read in the window's language: English has no Chinese, Traditional its
+// own forms.
+TEST_F(ChartSide, TheHeadersLabelsReadInTheWindowsLanguage) {
+    KLineQuote header(chart("rb2410.SHF"));
+    chart_->fChartWidth = 700;
+    struct Case {
+        std::size_t locale;
+        QStringList labels;
+    };
+    for (const Case& c :
+         {Case{0, {"High", "Open", "Low", "Prev. close"}},
+          Case{2, {"最高", "開盤", "最低", "昨收"}}, Case{1, {"最高", "开盘", "最低", "昨收"}}}) {
+        S::load(intl::supportedLocales()[c.locale]);
+        engine::testing::drainEvents();
+        const QStringList line = header.priceLine();
+        ASSERT_EQ(line.size(), 11);
+        EXPECT_EQ((QStringList{line[3], line[5], line[7], line[9]}), c.labels) << c.locale;
+    }
 }
 
 }  // namespace

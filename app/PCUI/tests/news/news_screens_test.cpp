@@ -2,6 +2,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -26,6 +27,7 @@
 #include "app/UI/common/controls/no_data_widget.h"
 #include "app/UI/common/pictures/my_photo_browser.h"
 #include "app/UI/common/routes/navigator.h"
+#include "app/generated/l10n.h"
 #include "sandbox/services/news/news_service.h"
 #include "sandbox/services/pictures/picture_service.h"
 
@@ -349,6 +351,42 @@ TEST_F(NewsScreens, NoteButtonsOpenPanelsAndLinks) {
     NewsCell free(longNote, 340, 14);
     free.toggleNote(0);
     EXPECT_GT(free.height() - before, 120);
+}
+
+// The chart's news box writes its captions in the window's language and rewrites them when the
+// language changes.
+TEST_F(NewsScreens, TheChartStripsCaptionsReadInTheWindowsLanguage) {
+    StockInfo gold;
+    gold.strCode = "rb2501";
+    gold.strMarket = "SHF";
+    gold.strCodeMarket = "rb2501.SHF";
+    KLineParse chart(QuoteType::QuoteType_MINUTE, KLineViewType::horizonal, 0);
+    chart.pStockInfo = &gold;
+    auto* strip = new ChartNewsPanel(chart, root_);
+    const auto captions = [&] {
+        QStringList out;
+        for (const QLabel* label : strip->findChildren<QLabel*>())
+            if (!label->text().isEmpty()) out << label->text();
+        for (const QPushButton* button : strip->findChildren<QPushButton*>())
+            if (!button->text().isEmpty()) out << button->text();
+        return out.join('|');
+    };
+    struct Case {
+        std::size_t locale;
+        std::vector<const char*> shown;
+    };
+    for (const Case& c : {Case{0, {"News", "refresh", "fold"}}, Case{2, {"資訊", "刷新", "折疊"}},
+                          Case{1, {"资讯", "刷新", "折叠"}}}) {
+        S::load(intl::supportedLocales()[c.locale]);
+        post(topics::kSetLanguage);
+        const QString text = captions();
+        for (const char* word : c.shown)
+            EXPECT_TRUE(text.contains(QString::fromUtf8(word))) << text.toStdString();
+        if (c.locale == 0)
+            for (const QChar ch : text)
+                EXPECT_LT(ch.unicode(), 0x3400) << text.toStdString() << " holds Chinese";
+    }
+    delete strip;
 }
 
 TEST_F(NewsScreens, TheChartStripShowsTheInstrumentsNewsAndPagesToItsEnd) {

@@ -122,19 +122,38 @@ TEST_F(UpdateDialogTest, UpgradeDisablesTheButtonAndShowsTheShareReceived) {
 }
 
 TEST_F(UpdateDialogTest, DownloadEndsInTheInstallStep) {
-    {
-        engine::Engine::Scope scope(*window);
-        TargetPlatform::GetInstance().setKind(TargetPlatform::Kind::linux);
-    }
     open(false);
     pumpFor(20ms);
     click(dialog->mainButton());
-    ASSERT_TRUE(pumpUntil([&] { return completions == 1 && !reminders.empty(); }));
+    ASSERT_TRUE(pumpUntil([&] { return completions == 1 && !started.empty(); }));
     EXPECT_DOUBLE_EQ(dialog->fProgress(), 1.0);
     EXPECT_TRUE(dialog->bDownloaded());
-    // A system without an installer says so in plain words, without the package's path.
-    EXPECT_EQ(reminders, std::vector<std::string>{UpdateManager::kNoInstallerText});
+    EXPECT_EQ(started[0].first, packagePath());
+}
+
+// Where no installer can run (Linux), the offer downloads nothing, not even a package an older
+// build left behind counts, and the user is told where the new version is.
+TEST_F(UpdateDialogTest, WhereNoInstallerRunsTheOfferSaysWhereTheVersionIsAndDownloadsNothing) {
+    {
+        engine::Engine::Scope scope(*window);
+        TargetPlatform::GetInstance().setKind(TargetPlatform::Kind::linux);
+        Config::GetInstance().set("QuillonAppUrl", std::string("https://www.quillon.example/"));
+    }
+    writeFile(packagePath(), service.package());
+    writeFile(packagePath() + ".sig", service.signature());
+    open(false);
+    pumpFor(20ms);
+    EXPECT_FALSE(dialog->bDownloaded());
+    EXPECT_EQ(dialog->mainButton()->text(), QStringLiteral("立即升级"));
+    click(dialog->mainButton());
+    pumpFor(100ms);
+    const std::string where =
+        std::string(UpdateManager::kNoInstallerText) + "：https://www.quillon.example/";
+    EXPECT_EQ(reminders, std::vector<std::string>{where});
+    EXPECT_EQ(service.packageRequests(), 0);
+    EXPECT_EQ(completions, 0);
     EXPECT_TRUE(started.empty());
+    EXPECT_TRUE(dialog->bEnable()) << "the button stays, to be told again";
 }
 
 TEST_F(UpdateDialogTest, TheStartOffersAVersionOnceWhateverTheLoginsAndADownloadAsksAgain) {

@@ -3,6 +3,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <functional>
 
 #include "app/DataBase/tests/favorites/favorites_test_support.h"
 #include "app/DataBase/trading/futures/futures_positions.h"
@@ -143,6 +144,42 @@ TEST_F(WatchListScreens, ARowFlashesOnItsOwnQuotesOnly) {
     post(topics::kShortQuote, &stock("rb2410.SHF"));
     EXPECT_TRUE(row.bFlash());
     ASSERT_TRUE(pumpUntil([&] { return !row.bFlash(); }));
+}
+
+// While the quote gateway is away a row's price loses its rise or fall colour (it is the last
+// one seen), and gets it back with the gateway's next login; a trading gateway that drops
+// changes nothing.
+TEST_F(WatchListScreens, ARowMarksItsPriceStaleWhileTheQuoteGatewayIsAway) {
+    StockInfo& rb = stock("rb2410.SHF");
+    rb.strPrice = "3650";
+    rb.strPercent = "+1.00%";
+    rb.tColor = QColor(0xD9, 0x4C, 0x58);
+    // In the window, so that its paint belongs to the window's engine.
+    auto* row = new QuoteItem(rb, {}, &engine_->window());
+    row->resize(UiScale::px(300), UiScale::px(QuoteItem::kHeight));
+    const auto coloured = [&] {
+        const QImage image = row->grab().toImage();
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y) == rb.tColor) ++n;
+        return n;
+    };
+    const struct {
+        const char* name;
+        std::function<void()> step;
+        bool live;
+    } steps[] = {
+        {"before", [] {}, true},
+        {"a trading gateway dropped", [] { post(topics::kNetDisconnect, true); }, true},
+        {"the quote gateway lost", [] { post(topics::kNetDisconnect, false); }, false},
+        {"its login again", [] { post(topics::kNetConnectSuccess); }, true},
+    };
+    for (const auto& s : steps) {
+        s.step();
+        EXPECT_EQ(coloured() > 0, s.live) << s.name;
+    }
+    delete row;
 }
 
 TEST_F(WatchListScreens, ALongListBuildsOnlyTheRowsInViewAndKeepsEveryInstrumentSubscribed) {

@@ -408,8 +408,10 @@ void KLineCrossPainter::paintCross(QPainter& painter, const QSizeF& size) {
     const double H = ChartViewport::PriceBgHeight(), s = uiScale();
     const double x = cross.crossPos.x(), y = cross.crossPos.y();
     if (!trend) {
+        // The waiting draw-line order follows the pointer only over a contract it can go to.
         if (auto* orders = engine::PortRegistry::current().find<DrawConditionOrders>())
-            if (auto pending = orders->drawConditionData()) {
+            if (auto pending = orders->drawConditionData();
+                pending && chart_.pStockInfo && orders->tradesOn(*chart_.pStockInfo)) {
                 bDrawCondition = true;
                 paintDrawCondition(painter, size, *pending, y);
             }

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "sandbox/services/body.h"
+#include "sandbox/services/calendar/trading_day.h"
+#include "sandbox/services/china_time.h"
 #include "sandbox/services/futures/condition_orders.h"
 #include "sandbox/services/futures/futures_gateway_service.h"
 #include "sandbox/services/market/tests/gateway_client.h"
@@ -162,7 +164,11 @@ Bytes conditionRtn(std::uint16_t opcode, const std::string& id, const Placed& p,
     w.str(id).str("rb2410").str("SHF").u8(p.direction).u8(p.offset);
     w.f64(p.limitPrice).u32(static_cast<std::uint32_t>(p.volume));
     w.u8(p.priceType).u8(p.timeCondition).u8('1').u8('1').u8(p.contingent).f64(p.stopPrice);
-    w.u32(0).u8(status).u8('3').u32(0).str("20240102").str("09:00:00").str("").str(message);
+    // Dated on the trading day of its insert time, in China time.
+    const std::string at =
+        chinaTimeText(chinaTime(std::chrono::system_clock::time_point(std::chrono::seconds(time))));
+    w.u32(0).u8(status).u8('3').u32(0).str(tradingDay(time)).str(at.substr(11)).str("");
+    w.str(message);
     w.str("").i64(time).str("");
     return w.u32(static_cast<std::uint32_t>(p.isConditionLine)).take();
 }

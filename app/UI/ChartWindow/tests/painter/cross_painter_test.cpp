@@ -314,6 +314,8 @@ TEST_F(Crosshair, ALockedLineCannotBeDraggedUntilUnlocked) {
 
 TEST_F(Crosshair, ThePendingDrawLineOrderReplacesTheLabelAndIsSentOnRelease) {
     openChart();
+    ASSERT_NE(chart().pStockInfo, nullptr);
+    orders_->traded = {chart().pStockInfo->strCodeMarket};
     orders_->pending = conditionOrder("", 0);
     hover({200, 150});
     EXPECT_TRUE(cross().drawCondition());
@@ -323,6 +325,20 @@ TEST_F(Crosshair, ThePendingDrawLineOrderReplacesTheLabelAndIsSentOnRelease) {
     painter_->onTapUp({200, 150});
     ASSERT_EQ(orders_->sentPrices.size(), 1u);
     EXPECT_DOUBLE_EQ(orders_->sentPrices[0], roundTo(scale().priceAt(150), 2));
+}
+
+// A chart of an instrument the futures account does not trade (spot gold) is never offered
+// the waiting draw-line order: the crosshair stays as it is and a release sends nothing.
+TEST_F(Crosshair, ThePendingDrawLineOrderIsNotOfferedOnAnInstrumentTheAccountDoesNotTrade) {
+    openChart();
+    orders_->traded = {"rb2505.SHF"};
+    orders_->pending = conditionOrder("", 0);
+    hover({200, 150});
+    EXPECT_FALSE(cross().drawCondition());
+    EXPECT_TRUE(cross().crossLabel());
+    painter_->onTapUp({200, 150});
+    EXPECT_TRUE(orders_->sentPrices.empty());
+    EXPECT_TRUE(orders_->pending.has_value()) << "the order still waits for a chart it fits";
 }
 
 TEST_F(Crosshair, TheQuoteWallChartShowsOnlyTheCrosshair) {

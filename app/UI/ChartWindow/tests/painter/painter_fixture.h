@@ -54,6 +54,9 @@ class FakeConditionOrders final : public DrawConditionOrders {
         return out;
     }
     std::optional<FutuDrawConditionData> drawConditionData() const override { return pending; }
+    bool tradesOn(const StockInfo& stock) const override {
+        return std::find(traded.begin(), traded.end(), stock.strCodeMarket) != traded.end();
+    }
     void sendConditionOrder(const StockInfo&, double price) override {
         sentPrices.push_back(price);
         pending.reset();
@@ -74,6 +77,8 @@ class FakeConditionOrders final : public DrawConditionOrders {
     };
     std::vector<FutuDrawConditionData> orders;
     std::optional<FutuDrawConditionData> pending;
+    // Code keys of the contracts the account trades.
+    std::vector<std::string> traded;
     std::vector<std::string> locked;
     std::vector<double> sentPrices;
     std::vector<Modify> modified;

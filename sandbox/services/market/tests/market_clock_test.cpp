@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "sandbox/services/calendar/trading_day.h"
+#include "sandbox/services/full_sandbox.h"
+#include "sandbox/services/market/market_simulator.h"
+
+namespace quillon::sandbox {
+namespace {
+
+// Unix seconds of a China wall-clock time.
+std::int64_t china(int y, unsigned m, unsigned d, int hour, int minute) {
+    using namespace std::chrono;
+    const sys_days date{year{y} / month{m} / day{d}};
+    return date.time_since_epoch() / seconds(1) + (hour - 8) * 3600 + minute * 60;
+}
+
+TEST(MarketClock, TheSandboxMarketStandsOnTheMachinesClock) {
+    const std::int64_t before = std::chrono::duration_cast<std::chrono::seconds>(
+                                    std::chrono::system_clock::now().time_since_epoch())
+                                    .count();
+    const std::int64_t clock = FullSandbox::marketClock();
+    EXPECT_GE(clock, before);
+    EXPECT_LE(clock, before + 5);
+}
+
+TEST(MarketClock, AMarketGivenAClockFollowsItAndNeverGoesBack) {
+    std::int64_t now = china(2026, 12, 28, 10, 0);
+    MarketSettings settings;
+    settings.clock = [&now] { return now; };
+    MarketSimulator market({{"rb2410.SHF", 1'000'000, 3650'000'000, 3}}, settings);
+    EXPECT_EQ(market.now(), now);
+    now += 7;
+    market.step();
+    EXPECT_EQ(market.now(), now);
+    now -= 60;
+    market.step();
+    EXPECT_EQ(market.now(), now + 60) << "a clock set back leaves the market where it was";
+    // The history ends where the market started.
+    const auto bars = market.closedBars("rb2410.SHF", 1);
+    ASSERT_FALSE(bars.empty());
+    EXPECT_EQ(bars.back().time, china(2026, 12, 28, 9, 59));
+}
+
+TEST(MarketClock, TheTradingDayIsTodayOrTheLastDayWithSessions) {
+    struct Case {
+        const char* name;
+        std::int64_t at;
+        const char* day;
+    };
+    const std::vector<Case> cases = {
+        {"a Monday morning", china(2026, 12, 28, 10, 0), "20261228"},
+        {"a Monday just after midnight in Beijing (Sunday in UTC)", china(2026, 12, 28, 0, 30),
+         "20261228"},
+        {"a Friday night", china(2027, 1, 8, 23, 30), "20270108"},
+        {"a Saturday", china(2026, 12, 26, 12, 0), "20261225"},
+        {"a Sunday", china(2026, 12, 27, 23, 59), "20261225"},
+        {"a holiday on a Friday", china(2027, 1, 1, 10, 0), "20261231"},
+        {"the weekend after it", china(2027, 1, 3, 10, 0), "20261231"},
+        {"two holidays in a row, then the weekend", china(2027, 2, 14, 10, 0), "20270210"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(tradingDay(c.at), c.day) << c.name;
+}
+
+}  // namespace
+}  // namespace quillon::sandbox
