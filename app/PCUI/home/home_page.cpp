@@ -29,6 +29,7 @@
 #include "app/DataBase/quotes/relate_data.h"
 #include "app/DataBase/settings/setting_data.h"
 #include "app/DataBase/settings/shortcut_data.h"
+#include "app/DataBase/settings/show_case_data.h"
 #include "app/DataBase/trading/futures_manager.h"
 #include "app/DataBase/video/video_data_manager.h"
 #include "app/DataBase/windows/multi_window_manager.h"
@@ -68,6 +69,7 @@
 #include "app/UI/common/dialogs/home_context.h"
 #include "app/UI/common/pictures/capture_logo.h"
 #include "app/UI/common/pictures/shot_widget.h"
+#include "app/UI/common/tour/show_case_widget.h"
 #include "app/generated/l10n.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "app/packages/platform/target_platform.h"
@@ -436,7 +438,13 @@ void HomePage::build() {
     palette.setColor(QPalette::Window, background());
     shot->setPalette(palette);
     shot->setAutoFillBackground(true);
-    QWidget* next = new HomePageSizeChangeListener(shot, this);
+    // The guided tour's host, outermost: a completed step stays completed across runs.
+    QWidget* next = new ShowCaseWidget(
+        new HomePageSizeChangeListener(shot, nullptr),
+        {.onComplete = [](int, const QString& key) { ShowCaseData::completeByName(key); },
+         .autoPlayDelay = std::chrono::seconds(2),
+         .blurValue = 1},
+        this);
     swapContent(this, content_, next);
     HomeContext::setBuildContext(this);
 }
