@@ -214,7 +214,9 @@ struct FullSandbox::Services {
         });
         rewards.mount(server);
         rewards.attach(gateway);
-        feedback.linkAccounts(ofToken);
+        feedback.linkAccounts(ofToken, [&login = http.login()](const std::string& account) {
+            return login.userNameOf(account);
+        });
         feedback.mount(server);
         unserved.mount(server);
     }
