@@ -285,6 +285,8 @@ bool FullSandbox::start() {
             gateway.sendToAll(std::move(body));
         },
         std::chrono::seconds(settings_.newsIntervalSeconds));
+    services_->notices.start(services_->gateway,
+                             std::chrono::seconds(settings_.noticeIntervalSeconds));
     return services_->http.start(settings_.httpPort);
 }
 
@@ -295,6 +297,7 @@ void FullSandbox::stop() {
     services_->trade.stop();
     services_->economicCalendar.stop();
     services_->news.stop();
+    services_->notices.stop();
     services_->http.stop();
 }
 
