@@ -516,6 +516,34 @@ TEST_F(HomePageTest, AKeyCountsOnlyWhenItsPressCameToTheHomePage) {
     EXPECT_EQ(enter->calls, 1);
 }
 
+// Alt+A, the listed key of the screenshot, starts the screenshot program as the tools row does.
+TEST_F(HomePageTest, AltAStartsTheScreenshotProgram) {
+    struct NoAreas final : CaptureAreas {
+        void removeAll() override {}
+        std::vector<Rect> list() const override { return {}; }
+    };
+    engine::PortRegistry::current().install<CaptureAreas>(std::make_shared<NoAreas>());
+    std::vector<std::vector<std::string>> started;
+    GlobalProcesses::setProgramStarter(
+        [&](const std::string& program, const std::vector<std::string>& args) {
+            std::vector<std::string> call{program};
+            call.insert(call.end(), args.begin(), args.end());
+            started.push_back(std::move(call));
+            return true;
+        });
+    HomePage& page = open();
+    page.setFocus();
+    drainEvents();
+    QTest::keyClick(&page, Qt::Key_A, Qt::AltModifier);
+    const bool ran = engine::testing::pumpUntil([&] { return !started.empty(); });
+    GlobalProcesses::setProgramStarter({});
+    ASSERT_TRUE(ran) << "no program was started";
+    ASSERT_GE(started.front().size(), 2u);
+    EXPECT_EQ(started.front()[1], "--shot");
+    EXPECT_TRUE(engine_->window().findChildren<AddStockPanel*>("addStockPanel").empty())
+        << "the letter opened the search";
+}
+
 TEST_F(HomePageTest, APickedLayoutIsStoredAndCutsTheChartArea) {
     open();
     auto* chart = find<ChartPanelMaster>("chartPanelMaster");
