@@ -544,14 +544,31 @@ void HomePage::routeKey(QKeyEvent* event) {
     if (window()->focusWidget() != this) return;
     // The Enter that accepts a file dialog is released over the charts after the dialog has
     // gone: a release whose press went elsewhere is no key for the home page.
+    constexpr Qt::KeyboardModifiers kHeld =
+        Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier | Qt::MetaModifier;
+    Qt::KeyboardModifiers pressedWith;
     if (!event->isAutoRepeat()) {
-        if (event->type() == QEvent::KeyPress)
-            keysDown_.insert(event->key());
-        else if (event->type() == QEvent::KeyRelease && keysDown_.erase(event->key()) == 0)
-            return;
+        if (event->type() == QEvent::KeyPress) {
+            keysDown_[event->key()] = event->modifiers() & kHeld;
+        } else if (event->type() == QEvent::KeyRelease) {
+            const auto down = keysDown_.find(event->key());
+            if (down == keysDown_.end()) return;
+            pressedWith = down->second;
+            keysDown_.erase(down);
+        }
     }
     if (LeftPanelMaster::bShowQuoteWall()) {
         post(topics::kQuoteShort, {event->key(), event->type() == QEvent::KeyPress});
+        return;
+    }
+    // Shortcuts act on the release: a modifier let go an instant before the key (Alt, then A)
+    // still counts, as it was held when the key went down.
+    if ((pressedWith & ~event->modifiers()) != Qt::KeyboardModifiers()) {
+        const QKeyEvent held(event->type(), event->key(), event->modifiers() | pressedWith,
+                             event->nativeScanCode(), event->nativeVirtualKey(),
+                             event->nativeModifiers(), event->text(), event->isAutoRepeat(),
+                             event->count());
+        ShortcutData::GetInstance().onKeyEvent(held);
         return;
     }
     ShortcutData::GetInstance().onKeyEvent(*event);

@@ -535,11 +535,23 @@ TEST_F(HomePageTest, AltAStartsTheScreenshotProgram) {
     page.setFocus();
     drainEvents();
     QTest::keyClick(&page, Qt::Key_A, Qt::AltModifier);
-    const bool ran = engine::testing::pumpUntil([&] { return !started.empty(); });
+    ASSERT_TRUE(engine::testing::pumpUntil([&] { return started.size() == 1; }));
+    // Alt let go an instant before A, as quick fingers (and xdotool) do: still Alt+A.
+    const auto send = [&](QEvent::Type type, int key, Qt::KeyboardModifiers mods) {
+        QKeyEvent event(type, key, mods);
+        QApplication::sendEvent(&page, &event);
+    };
+    send(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+    send(QEvent::KeyPress, Qt::Key_A, Qt::AltModifier);
+    send(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    send(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier);
+    const bool ran = engine::testing::pumpUntil([&] { return started.size() == 2; });
     GlobalProcesses::setProgramStarter({});
-    ASSERT_TRUE(ran) << "no program was started";
-    ASSERT_GE(started.front().size(), 2u);
-    EXPECT_EQ(started.front()[1], "--shot");
+    ASSERT_TRUE(ran) << started.size() << " programs started";
+    for (const auto& call : started) {
+        ASSERT_GE(call.size(), 2u);
+        EXPECT_EQ(call[1], "--shot");
+    }
     EXPECT_TRUE(engine_->window().findChildren<AddStockPanel*>("addStockPanel").empty())
         << "the letter opened the search";
 }
