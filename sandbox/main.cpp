@@ -22,18 +22,20 @@ struct Options {
     std::uint16_t httpPort = 0;
     std::string overridePath = "sandbox-override.json";
     int failDownloads = 0;
+    int noticeSeconds = 0;
     std::string videoFile;
 };
 
 int usage(const char* program) {
     std::fprintf(stderr,
                  "usage: %s [--gateway-port N] [--http-port N] [--override FILE]\n"
-                 "          [--fail-downloads N] [--video-file FILE]\n"
+                 "          [--fail-downloads N] [--video-file FILE] [--live-notices SECONDS]\n"
                  "  Starts the quote and user gateway and the HTTP services on 127.0.0.1 (port 0\n"
                  "  picks a free one) and writes the configuration override that points the\n"
                  "  terminal at them (QUILLON_CONFIG_OVERRIDE=FILE). SIGUSR1 takes every\n"
                  "  service away and SIGUSR2 brings it back on the same ports, with the accounts,\n"
-                 "  watch lists and drawings it held. Every video plays FILE.\n",
+                 "  watch lists and drawings it held. Every video plays FILE. With --live-notices\n"
+                 "  a new notice reaches every user every SECONDS.\n",
                  program);
     return 2;
 }
@@ -64,6 +66,11 @@ bool parse(int argc, char** argv, Options& options) {
             const long value = std::strtol(argv[++i], &end, 10);
             if (*end != '\0' || value < -1 || value > 1000000) return false;
             options.failDownloads = static_cast<int>(value);
+        } else if (arg == "--live-notices" && hasValue) {
+            char* end = nullptr;
+            const long value = std::strtol(argv[++i], &end, 10);
+            if (*end != '\0' || value < 1 || value > 86400) return false;
+            options.noticeSeconds = static_cast<int>(value);
         } else {
             return false;
         }
@@ -87,7 +94,8 @@ int main(int argc, char** argv) {
     try {
         FullSandbox sandbox({.gatewayPort = options.gatewayPort,
                              .httpPort = options.httpPort,
-                             .failDownloads = options.failDownloads});
+                             .failDownloads = options.failDownloads,
+                             .noticeIntervalSeconds = options.noticeSeconds});
         if (!sandbox.start()) {
             std::fprintf(stderr, "quillon-sandbox: cannot serve HTTP on port %u\n",
                          options.httpPort);

@@ -2,7 +2,8 @@
 # Notices and teaching videos as a user meets them, with the real terminal and the sandbox
 # under a private X server: the sandbox's notices light the notice button's red dot; opening
 # the notice list shows them with their styled text and clears the dot once the gateway
-# confirms the read marks; the video panel lists the sandbox's catalogue, a picked video opens
+# confirms the read marks; a live notice that the sandbox sends later lights the dot again and
+# shows in the list; the video panel lists the sandbox's catalogue, a picked video opens
 # the video window (an engine window of its own) that plays the small file the road made for
 # the sandbox, and its close button closes it while the terminal stays up.
 # Usage: notices_video_road_test.sh BIN_DIR [SHOT_DIR]
@@ -16,7 +17,9 @@ road_needs Xvfb xdotool ffmpeg python3
 # A few seconds of test picture for every play address of the sandbox.
 ffmpeg -loglevel error -y -f lavfi -i testsrc=duration=20:size=320x240:rate=15 -c:v libvpx \
   -b:v 300k "$work/media.webm" || fail "ffmpeg made no video"
-sandbox_extra="--video-file $work/media.webm"
+# A live notice every 40 s: the first comes while the road reads the sandbox's own notices or
+# after, and the road waits for one after the dot has cleared.
+sandbox_extra="--video-file $work/media.webm --live-notices 40"
 
 expect_changed() {
   local permille
@@ -42,8 +45,16 @@ red="$(road_pixels_near home "${dot_box[@]}" d94c58)"
 [ "$red" -ge 10 ] || fail "the notice button shows no red dot ($red red pixels)"
 step "the notice button shows the unread notices"
 
+# The sandbox's two notices, and a live one if it came first: each shown is marked read.
+list_said() {
+  grep -rhoE "notice list: [0-9]+ shown, [0-9]+ marked read" "$work/home" --include='log_*.txt'
+}
 click_at "${notice_button[@]}"
-wait_said "notice list: 2 shown, 2 marked read"
+for _ in $(seq 100); do list_said | grep -q . && break; sleep 0.1; done
+first="$(list_said | head -n 1)"
+read -r shown marked < <(sed -E 's/.* ([0-9]+) shown, ([0-9]+) marked.*/\1 \2/' <<<"$first")
+[ -n "$first" ] && [ "$shown" -ge 2 ] && [ "$marked" -eq "$shown" ] ||
+  fail "the notice list did not show the sandbox's notices (\"$first\")"
 sleep 3
 road_shot notice_list
 expect_changed home notice_list $((ww - 360)) 80 360 400 50
@@ -57,6 +68,30 @@ road_shot after_notices
 red="$(road_pixels_near after_notices "${dot_box[@]}" d94c58)"
 [ "$red" -lt 5 ] || fail "the red dot stayed after the notices were read ($red red pixels)"
 step "the red dot cleared"
+
+# A live notice arrives: the dot comes back, and the list shows it among the others.
+relit=""
+for i in $(seq 40); do
+  road_shot waiting_live
+  red="$(road_pixels_near waiting_live "${dot_box[@]}" d94c58)"
+  [ "$red" -ge 10 ] && { relit=1; break; }
+  sleep 1.5
+done
+[ -n "$relit" ] || fail "no live notice lit the red dot within a minute"
+road_shot live_notice
+step "a live notice lit the red dot"
+click_at "${notice_button[@]}"
+for _ in $(seq 100); do [ "$(list_said | wc -l)" -ge 2 ] && break; sleep 0.1; done
+second="$(list_said | sed -n 2p)"
+read -r shown2 marked2 < <(sed -E 's/.* ([0-9]+) shown, ([0-9]+) marked.*/\1 \2/' <<<"$second")
+[ -n "$second" ] && [ "$shown2" -gt "$shown" ] && [ "$marked2" -ge 1 ] ||
+  fail "the live notice is not in the list (\"$first\", then \"$second\")"
+sleep 2
+road_shot live_list
+step "the list shows the live notice ($second)"
+xdotool key Escape
+click_at $((ww / 2)) $((wh / 2))
+sleep 1.5
 
 # The teaching videos from the left toolbar.
 click_at 28 358

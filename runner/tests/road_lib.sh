@@ -141,6 +141,23 @@ json.dump({"chart": json.dumps(charts)}, open(sys.argv[1], "w"))
 EOF
 }
 
+# Sets the text preference KEY to VALUE in the terminal's store, keeping what it holds.
+road_seed_preference() {
+  local file="$work/home/data/Quillon/shared_preferences.json"
+  mkdir -p "$(dirname "$file")"
+  python3 - "$file" "$1" "$2" <<'EOF'
+import json, os, sys
+path, key, value = sys.argv[1:4]
+prefs = {}
+if os.path.exists(path):
+    with open(path) as f:
+        prefs = json.load(f)
+prefs[key] = value
+with open(path, "w") as f:
+    json.dump(prefs, f)
+EOF
+}
+
 # Xvfb, the sandbox and the terminal; returns once the login page is laid out.
 road_start() {
   road_start_x
@@ -275,6 +292,11 @@ road_sandbox_signal() {
 road_start_terminal() {
   # The terminal as scripts/run starts it, with a home of its own and the file credential store.
   mkdir -p "$work/home"
+  # The futures dock's guided-tour step takes the first tap after the dock opens: a road that
+  # does not look at it starts with it seen, so its taps in the dock are its own.
+  # road_options_tour=yes leaves the step to come.
+  [ -z "${road_options_tour:-}" ] && road_seed_preference showCase2 '{"0":true,"1":false,"2":false}'
+
   local try seen
   for try in 1 2; do
     seen="$(wc -l 2>/dev/null <"$work/terminal.log" || echo 0)"

@@ -215,7 +215,9 @@ struct FullSandbox::Services {
         });
         rewards.mount(server);
         rewards.attach(gateway);
-        feedback.linkAccounts(ofToken);
+        feedback.linkAccounts(ofToken, [&login = http.login()](const std::string& account) {
+            return login.userNameOf(account);
+        });
         feedback.mount(server);
         pictures.mount(server);
         unserved.mount(server);
@@ -292,6 +294,8 @@ bool FullSandbox::start() {
             gateway.sendToAll(std::move(body));
         },
         std::chrono::seconds(settings_.newsIntervalSeconds));
+    services_->notices.start(services_->gateway,
+                             std::chrono::seconds(settings_.noticeIntervalSeconds));
     return services_->http.start(settings_.httpPort);
 }
 
@@ -302,6 +306,7 @@ void FullSandbox::stop() {
     services_->trade.stop();
     services_->economicCalendar.stop();
     services_->news.stop();
+    services_->notices.stop();
     services_->http.stop();
 }
 

@@ -34,6 +34,8 @@ class FullSandbox {
         int failDownloads = 0;
         // One live news item this often.
         int newsIntervalSeconds = 8;
+        // One new notice for every user this often; 0: none.
+        int noticeIntervalSeconds = 0;
     };
 
     explicit FullSandbox(Settings settings);

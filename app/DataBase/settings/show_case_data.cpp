@@ -98,6 +98,19 @@ void ShowCaseData::complete(const AnchorKey& key) {
     UserDefault::SetStringForKey(kPreferenceKey, flags.dump());
 }
 
+QString ShowCaseData::keyName(const AnchorKey& key) {
+    return QString::number(key.id());
+}
+
+void ShowCaseData::completeByName(const QString& name) {
+    const auto& keys = state().mapKey;
+    const auto found = std::find_if(
+        keys.begin(), keys.end(), [&](const auto& entry) { return keyName(entry.second) == name; });
+    if (found == keys.end()) return;
+    const AnchorKey key = found->second;
+    complete(key);
+}
+
 const std::map<ShowCaseType, bool>& ShowCaseData::mapStep() {
     return state().mapStep;
 }

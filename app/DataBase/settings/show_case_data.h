@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <map>
 #include <string>
 #include <vector>
@@ -27,6 +28,9 @@ class ShowCaseData {
     // Marks the step holding the key completed and stores the flags; an unknown key changes
     // nothing.
     static void complete(const AnchorKey& key);
+    // The name a tour host knows a step's key by, and the completion of the step so named.
+    static QString keyName(const AnchorKey& key);
+    static void completeByName(const QString& name);
 
     static const std::map<ShowCaseType, bool>& mapStep();
     static const std::map<ShowCaseType, AnchorKey>& mapKey();

@@ -409,12 +409,20 @@ void ChartPanelMaster::onChartMove(int direction) {
     if (!settings.scrollKLine) {
         // The counts are asked once; the chart then slides by the answer.
         QPointer<ChartPanelMaster> self(this);
-        DirectionKeySettingPanel::open(this, [self, direction](DirectionKeySettingPanel::Result r) {
-            if (!self || !r) return;
-            KLineParse* chosen = registry().getSelectChart();
-            ChartViewport* moved = chosen ? ChartViewport::of(*chosen) : nullptr;
-            if (moved) moved->onDragKLineByCount(direction > 0 ? (*r)[0] : (*r)[1], direction);
-        });
+        QPointer<QWidget> keys = window()->focusWidget();
+        DirectionKeySettingPanel::open(
+            this, [self, keys, direction](DirectionKeySettingPanel::Result r) {
+                // The question's fields took the keys: they go back to their holder (the home page)
+                // once the question has gone, so the next key slides the chart again.
+                if (keys)
+                    engine::singleShot(0, keys, [keys] {
+                        if (keys) keys->setFocus(Qt::OtherFocusReason);
+                    });
+                if (!self || !r) return;
+                KLineParse* chosen = registry().getSelectChart();
+                ChartViewport* moved = chosen ? ChartViewport::of(*chosen) : nullptr;
+                if (moved) moved->onDragKLineByCount(direction > 0 ? (*r)[0] : (*r)[1], direction);
+            });
         return;
     }
     const std::int64_t count = direction > 0 ? settings.leftCount.get() : settings.rightCount.get();

@@ -217,8 +217,16 @@ void UploadSettingPanel::rebuild() {
     for (QWidget* w : column_->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         w->hide();
     clearLayout(column_);
-    auto* title = calendarText(S().messageByName("cloudLayout"), SkinMgr::Font(), 15, true);
-    column_->addWidget(title);
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setContentsMargins(0, 0, 0, 0);
+    titleRow->addWidget(calendarText(S().messageByName("cloudLayout"), SkinMgr::Font(), 15, true));
+    titleRow->addStretch(1);
+    // Besides a click outside, a close of its own on every page.
+    auto* close = calendarButton(utf8("✕"), SkinMgr::LightFont(), [this] { hide(); });
+    close->setObjectName("cloudLayoutClose");
+    close->setFixedSize(UiScale::px(24), UiScale::px(24));
+    titleRow->addWidget(close);
+    column_->addLayout(titleRow);
     column_->addSpacing(UiScale::px(12));
     const auto button = [](const QString& text, const char* name, bool filled, double width,
                            std::function<void()> tap) {

@@ -334,24 +334,30 @@ void FeedbackContentPage::rebuild() {
         rows->addLayout(row);
         rows->addWidget(panelLine(SkinMgr::PrimaryBg()));
     }
+    rows->addStretch(1);
+    scroll->setWidget(list);
+    column_->addWidget(scroll, 1);
+    // Below the messages, not among them: however long the thread grows, the box for the next
+    // reply stays in the panel.
     if (status_ && *status_ != 2) {
+        auto* box = new QVBoxLayout;
+        box->setContentsMargins(UiScale::margins(12, 16, 12, 16));
+        box->setSpacing(UiScale::px(16));
         reply_ = new QPlainTextEdit;
         reply_->setObjectName(QStringLiteral("feedbackReply"));
         reply_->setPlaceholderText(QStringLiteral("请填写你的回复"));
         reply_->setFixedHeight(UiScale::px(150));
         reply_->setPlainText(draft_);
-        rows->addWidget(reply_);
+        box->addWidget(reply_);
         auto* send = new PanelTapLabel(QStringLiteral("回复"), [this] { onPressReply(); });
         send->setObjectName(QStringLiteral("feedbackReplyButton"));
         send->setAlignment(Qt::AlignCenter);
         send->setFixedHeight(UiScale::px(40));
         send->setStyleSheet(
             QStringLiteral("background: %1; color: white; border-radius: 8px;").arg(orange()));
-        rows->addWidget(send);
+        box->addWidget(send);
+        column_->addLayout(box);
     }
-    rows->addStretch(1);
-    scroll->setWidget(list);
-    column_->addWidget(scroll, 1);
 }
 
 // ---- The panel ----

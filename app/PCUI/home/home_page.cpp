@@ -29,6 +29,7 @@
 #include "app/DataBase/quotes/relate_data.h"
 #include "app/DataBase/settings/setting_data.h"
 #include "app/DataBase/settings/shortcut_data.h"
+#include "app/DataBase/settings/show_case_data.h"
 #include "app/DataBase/trading/futures_manager.h"
 #include "app/DataBase/video/video_data_manager.h"
 #include "app/DataBase/windows/multi_window_manager.h"
@@ -68,6 +69,7 @@
 #include "app/UI/common/dialogs/home_context.h"
 #include "app/UI/common/pictures/capture_logo.h"
 #include "app/UI/common/pictures/shot_widget.h"
+#include "app/UI/common/tour/show_case_widget.h"
 #include "app/generated/l10n.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "app/packages/platform/target_platform.h"
@@ -436,7 +438,13 @@ void HomePage::build() {
     palette.setColor(QPalette::Window, background());
     shot->setPalette(palette);
     shot->setAutoFillBackground(true);
-    QWidget* next = new HomePageSizeChangeListener(shot, this);
+    // The guided tour's host, outermost: a completed step stays completed across runs.
+    QWidget* next = new ShowCaseWidget(
+        new HomePageSizeChangeListener(shot, nullptr),
+        {.onComplete = [](int, const QString& key) { ShowCaseData::completeByName(key); },
+         .autoPlayDelay = std::chrono::seconds(2),
+         .blurValue = 1},
+        this);
     swapContent(this, content_, next);
     HomeContext::setBuildContext(this);
 }
@@ -536,14 +544,31 @@ void HomePage::routeKey(QKeyEvent* event) {
     if (window()->focusWidget() != this) return;
     // The Enter that accepts a file dialog is released over the charts after the dialog has
     // gone: a release whose press went elsewhere is no key for the home page.
+    constexpr Qt::KeyboardModifiers kHeld =
+        Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier | Qt::MetaModifier;
+    Qt::KeyboardModifiers pressedWith;
     if (!event->isAutoRepeat()) {
-        if (event->type() == QEvent::KeyPress)
-            keysDown_.insert(event->key());
-        else if (event->type() == QEvent::KeyRelease && keysDown_.erase(event->key()) == 0)
-            return;
+        if (event->type() == QEvent::KeyPress) {
+            keysDown_[event->key()] = event->modifiers() & kHeld;
+        } else if (event->type() == QEvent::KeyRelease) {
+            const auto down = keysDown_.find(event->key());
+            if (down == keysDown_.end()) return;
+            pressedWith = down->second;
+            keysDown_.erase(down);
+        }
     }
     if (LeftPanelMaster::bShowQuoteWall()) {
         post(topics::kQuoteShort, {event->key(), event->type() == QEvent::KeyPress});
+        return;
+    }
+    // Shortcuts act on the release: a modifier let go an instant before the key (Alt, then A)
+    // still counts, as it was held when the key went down.
+    if ((pressedWith & ~event->modifiers()) != Qt::KeyboardModifiers()) {
+        const QKeyEvent held(event->type(), event->key(), event->modifiers() | pressedWith,
+                             event->nativeScanCode(), event->nativeVirtualKey(),
+                             event->nativeModifiers(), event->text(), event->isAutoRepeat(),
+                             event->count());
+        ShortcutData::GetInstance().onKeyEvent(held);
         return;
     }
     ShortcutData::GetInstance().onKeyEvent(*event);

@@ -3,8 +3,8 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <memory>
-#include <set>
 #include <string>
 
 #include "app/UI/common/basics/base_page_state.h"
@@ -71,8 +71,9 @@ class HomePage : public BasePopupPanel, public BasePageState {
     void loginLost(const std::string& reason);
     void showNetworkDisable(bool tradeServer);
     void routeKey(QKeyEvent* event);
-    // Keys pressed while the home page held them: a release counts only after its press.
-    std::set<int> keysDown_;
+    // Keys pressed while the home page held them, with the modifiers held at the press: a
+    // release counts only after its press.
+    std::map<int, Qt::KeyboardModifiers> keysDown_;
     // A picture saved by the user: of a chart through its controller, else of the whole window.
     void onCapture(ShotController* chart);
 

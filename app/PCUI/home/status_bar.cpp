@@ -405,18 +405,21 @@ static std::vector<StatusPopupRow> zoneRows() {
 }
 
 static std::vector<StatusPopupRow> linkRows() {
+    // The addresses are the configuration's, so the server's file can set them; these are the
+    // built-in defaults.
     struct Link {
         const char* label;
+        const char* key;
         const char* address;
     };
     static constexpr std::array<Link, 7> kLinks{{
-        {"柯维官网", "https://www.corvel.example/"},
-        {"柯维VIP", "https://vip.corvel.example/"},
-        {"资讯", "https://news.corvel.example/"},
-        {"视频", "https://video.corvel.example/"},
-        {"数据中心", "https://data.corvel.example/"},
-        {"财经日历", "https://calendar.corvel.example/"},
-        {"柯维期货", "https://futures.corvel.example/"},
+        {"柯维官网", "linkHomeUrl", "https://www.corvel.example/"},
+        {"柯维VIP", "linkVipUrl", "https://vip.corvel.example/"},
+        {"资讯", "linkNewsUrl", "https://news.corvel.example/"},
+        {"视频", "linkVideoUrl", "https://video.corvel.example/"},
+        {"数据中心", "linkDataUrl", "https://data.corvel.example/"},
+        {"财经日历", "linkCalendarUrl", "https://calendar.corvel.example/"},
+        {"柯维期货", "linkFuturesUrl", "https://futures.corvel.example/"},
     }};
     std::vector<StatusPopupRow> rows;
     for (std::size_t k = 0; k < kLinks.size(); ++k) {
@@ -426,7 +429,8 @@ static std::vector<StatusPopupRow> linkRows() {
                 QString("img/link/corvel_%1.png").arg(k + 1, 2, 10, QChar('0')).toStdString()),
             SkinMgr::Font());
         row.label = QString::fromUtf8(kLinks[k].label);
-        const std::string address = kLinks[k].address;
+        const std::string address =
+            Config::GetInstance().getString(kLinks[k].key, kLinks[k].address);
         row.tap = [address] {
             engine::leaveUnawaited(GlobalProcesses::launchURL(address), "launchURL");
         };

@@ -30,6 +30,7 @@
 #include "app/generated/l10n/text_format.h"
 #include "app/packages/platform/target_platform.h"
 #include "app/packages/window_size/window_size_utils.h"
+#include "engine/core/bound.h"
 #include "engine/core/unawaited.h"
 
 namespace quillon {
@@ -80,12 +81,14 @@ QWidget* fixedLabel(const QString& s, double width, const TextStyle& style) {
     return l;
 }
 
-// The stored heights between the section starts, by UI scale factor.
-constexpr std::array<std::array<int, 7>, 3> kSectionHeights{{
-    {0, 234, 936, 78, 78, 72, 120},
-    {0, 303, 1137, 91, 91, 84, 141},
-    {0, 380, 1339, 129, 129, 120, 187},
-}};
+// The body section each entry of the list jumps to, in the list's order.
+const std::vector<const char*>& sectionNames() {
+    static const std::vector<const char*> pc{"settingGeneral", "settingChart", "settingOperation",
+                                             "settingAudio",   "settingCache", "settingDisplay"};
+    static const std::vector<const char*> other{"settingGeneral", "settingChart", "settingCache",
+                                                "settingDisplay"};
+    return PlatformData::isPC() ? pc : other;
+}
 
 }  // namespace
 
@@ -133,17 +136,6 @@ const std::vector<std::vector<int>>& SettingPannel::optionGroups() {
     return groups;
 }
 
-std::array<int, 7> SettingPannel::sectionOffsets(double scaleFactor) {
-    const std::size_t row = scaleFactor >= 1.5 ? 2 : scaleFactor >= 1.25 ? 1 : 0;
-    std::array<int, 7> offsets{};
-    int sum = 0;
-    for (std::size_t i = 0; i < offsets.size(); ++i) {
-        sum += kSectionHeights[row][i];
-        offsets[i] = sum;
-    }
-    return offsets;
-}
-
 SettingPannel::SettingPannel(QWidget* parent) : BasePopupPanel(parent), BasePageState(this) {
     setObjectName("settingPannel");
     auto* layout = new QVBoxLayout(this);
@@ -162,7 +154,6 @@ SettingPannel::SettingPannel(QWidget* parent) : BasePopupPanel(parent), BasePage
     futuIndex_ = static_cast<int>(intOf("futuColseTypeN"));
     startGetDevice();
     initBottomToTopAnim();
-    offsets_ = sectionOffsets(UiScale::factor());
     addNotify(topics::kWarnMusicChange, [this] { rebuild(); });
     addNotify(topics::kThemeMode, [this] { rebuild(); });
     rebuild();
@@ -240,14 +231,33 @@ void SettingPannel::rebuild() {
 
     swapContent(this, previous, createAnimation(frame));
     content_ = previous;
-    if (scroll_ && pendingScroll_) {
+    if (scroll_ && (pendingScroll_ || pendingSection_)) {
         QScrollArea* area = scroll_;
         area->widget()->adjustSize();
-        const int value = std::min(*pendingScroll_, std::max(0, area->widget()->height()));
+        if (QLayout* sections = area->widget()->layout()) sections->activate();
+        // A chosen section starts where it was laid out, whatever heights its rows came to.
+        if (pendingSection_) {
+            if (auto* section = area->widget()->findChild<QWidget*>(*pendingSection_))
+                pendingScroll_ = section->mapTo(area->widget(), QPoint(0, 0)).y();
+        }
+        const int value =
+            std::min(pendingScroll_.value_or(0), std::max(0, area->widget()->height()));
         area->verticalScrollBar()->setRange(0, std::max(0, area->widget()->height()));
         area->verticalScrollBar()->setValue(value);
+        // Shown, the body takes the view's width and its rows may wrap: the section is placed
+        // again once the view has laid it out.
+        if (pendingSection_) {
+            QPointer<QScrollArea> shown = area;
+            engine::singleShot(0, area, [shown, name = *pendingSection_] {
+                QWidget* body = shown ? shown->widget() : nullptr;
+                QWidget* section = body ? body->findChild<QWidget*>(name) : nullptr;
+                if (section)
+                    shown->verticalScrollBar()->setValue(section->mapTo(body, QPoint(0, 0)).y());
+            });
+        }
     }
     pendingScroll_.reset();
+    pendingSection_.reset();
     update();
 }
 
@@ -302,8 +312,8 @@ void SettingPannel::selectEntry(int i) {
     }
     const bool listShown = !bShowShortcut_ && scroll_;
     bShowShortcut_ = false;
-    if (listShown && i < static_cast<int>(offsets_.size()))
-        pendingScroll_ = offsets_[static_cast<std::size_t>(i)];
+    if (listShown && i >= 0 && i < static_cast<int>(sectionNames().size()))
+        pendingSection_ = QString::fromLatin1(sectionNames()[static_cast<std::size_t>(i)]);
     rebuild();
 }
 

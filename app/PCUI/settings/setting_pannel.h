@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "app/PCUI/settings/shortcut_panel.h"
 #include "app/UI/common/basics/base_page_state.h"
 #include "app/UI/common/popups/base_popup_panel.h"
-#include "app/PCUI/settings/shortcut_panel.h"
 #include "app/packages/sdl2/sound_mgr.h"
 
 class QVBoxLayout;
@@ -42,8 +42,6 @@ class SettingPannel : public BasePopupPanel, public BasePageState {
     static constexpr double kMaxBodyHeight = 1300;
     static const std::array<SettingOption, 15>& optionTable();
     static const std::vector<std::vector<int>>& optionGroups();
-    // The start offsets of the seven entries for a UI scale factor (1.0, 1.25 or 1.5).
-    static std::array<int, 7> sectionOffsets(double scaleFactor);
 
     explicit SettingPannel(QWidget* parent = nullptr);
     ~SettingPannel() override;
@@ -107,8 +105,9 @@ class SettingPannel : public BasePopupPanel, public BasePageState {
     std::array<bool, 15> optionValues_{};
     std::vector<Device> deviceList_;
     QString strDeviceName_;
-    std::array<int, 7> offsets_{};
     std::optional<int> pendingScroll_;
+    // The section the list's entry asked for, scrolled to once the body is laid out.
+    std::optional<QString> pendingSection_;
 
     QPointer<QWidget> content_;
     QPointer<QScrollArea> scroll_;

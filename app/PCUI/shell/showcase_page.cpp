@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 #include <array>
 
 #include "app/DataBase/settings/guide_data.h"
@@ -146,7 +147,18 @@ QRect ShowcasePage::itemRect(std::size_t i) const {
     const QPoint global = GuideData::getPositionByIndex(i);
     // A control not on screen puts its picture at the top-left corner.
     const QPoint at = global.isNull() ? QPoint(0, 0) : mapFromGlobal(global);
-    return {at, UiScale::size(item.size.width(), item.size.height())};
+    QRect box(at, UiScale::size(item.size.width(), item.size.height()));
+    // A picture placed by a large control (the chart's, centred on it) stays inside the window.
+    box.moveRight(std::min(box.right(), width() - 1));
+    box.moveBottom(std::min(box.bottom(), height() - 1));
+    box.moveLeft(std::max(box.left(), 0));
+    box.moveTop(std::max(box.top(), 0));
+    return box;
+}
+
+QRect ShowcasePage::stepRect() const {
+    const Step& s = kStepTable[static_cast<std::size_t>(step_)];
+    return fromBottomRight(s.pictureRight, 50, kStepPictureWidth, kStepPictureHeight);
 }
 
 void ShowcasePage::paintEvent(QPaintEvent*) {
@@ -156,8 +168,7 @@ void ShowcasePage::paintEvent(QPaintEvent*) {
     for (std::size_t i : itemsOf(step_))
         if (i < items.size()) drawPicture(p, items[i].strImage, itemRect(i));
     const Step& s = kStepTable[static_cast<std::size_t>(step_)];
-    drawPicture(p, s.picture,
-                fromBottomRight(s.pictureRight, 50, kStepPictureWidth, kStepPictureHeight));
+    drawPicture(p, s.picture, stepRect());
     if (s.next) drawPicture(p, s.next, nextRect().adjusted(2, 2, -2, -2));
     drawPicture(p, s.close, closeRect().adjusted(2, 2, -2, -2));
 }
@@ -169,9 +180,11 @@ void ShowcasePage::mousePressEvent(QMouseEvent* event) {
 void ShowcasePage::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     const QPoint at = event->position().toPoint();
+    // The last step's picture reads "引导完成": it ends the tour as its close button does.
+    const bool last = nextRect().isEmpty();
     if (nextRect().contains(at)) {
         next();
-    } else if (closeRect().contains(at)) {
+    } else if (closeRect().contains(at) || (last && stepRect().contains(at))) {
         close();
     }
 }

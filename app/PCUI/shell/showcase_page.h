@@ -31,6 +31,8 @@ class ShowcasePage : public BasePopupPanel, public BasePageState {
     // Where the step's buttons lie in the page; an empty next button on the last step.
     QRect nextRect() const;
     QRect closeRect() const;
+    // Where the step's picture lies ("新手引导", or "引导完成" on the last step).
+    QRect stepRect() const;
     // Where guide item i is drawn in the page.
     QRect itemRect(std::size_t i) const;
     void rebuild() override;

@@ -25,10 +25,16 @@
 #include "app/generated/l10n.h"
 #include "app/packages/platform/target_platform.h"
 #include "engine/core/ports.h"
+#include "engine/core/singleton.h"
 #include "engine/core/unawaited.h"
 
 namespace quillon {
 namespace {
+
+// A call-back request of this window still waiting for its answer.
+struct CallbackPending : engine::Singleton<CallbackPending> {
+    bool pending = false;
+};
 
 QString configText(const char* key) {
     return QString::fromStdString(Config::GetInstance().getString(key));
@@ -88,11 +94,33 @@ Cooperation::Cooperation(QWidget* parent) : BasePopupPanel(parent), BasePageStat
         "img/ic_wechat.png", configText("ContactWechat"), S().messageByName("copy"),
         "supportWechat", [] { copyContact("ContactWechat"); }, 24));
     content->setFixedSize(UiScale::px(280), UiScale::px(176));
-    auto* layout = new QVBoxLayout(this);
+    card_ = BaseControl::singleBg(content);
+    strip_ = new QWidget;
+    strip_->setObjectName("supportCooperationStrip");
+    strip_->setFixedSize(UiScale::px(262), UiScale::px(36));
+    auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(contentsMargins());
-    layout->addWidget(BaseControl::singleBg(content));
+    layout->setSpacing(UiScale::px(12));
+    layout->addWidget(card_, 0, Qt::AlignBottom);
+    // The strip's lower edge stands 5 above the card's.
+    auto* stripColumn = new QVBoxLayout;
+    stripColumn->setContentsMargins(0, 0, 0, UiScale::px(5));
+    stripColumn->addStretch(1);
+    stripColumn->addWidget(strip_);
+    layout->addLayout(stripColumn);
     setAttribute(Qt::WA_Hover, true);
     initState();
+}
+
+Cooperation::~Cooperation() = default;
+
+// Only the card and the strip are the pop-up: the pointer and taps pass through the rest of its
+// box to the support panel beneath.
+void Cooperation::resizeEvent(QResizeEvent* event) {
+    BasePopupPanel::resizeEvent(event);
+    QRegion shape(card_->geometry());
+    shape += strip_->geometry();
+    setMask(shape);
 }
 
 void Cooperation::enterEvent(QEnterEvent* event) {
@@ -103,6 +131,19 @@ void Cooperation::enterEvent(QEnterEvent* event) {
 void Cooperation::leaveEvent(QEvent* event) {
     BasePopupPanel::leaveEvent(event);
     hovered = false;
+}
+
+void Cooperation::startHoverCheck() {
+    if (!hoverCheck_) hoverCheck_ = UiTimers::create(this);
+    hoverCheck_->start(std::chrono::seconds(1), true, [this] {
+        if (hovered) return;
+        hoverCheck_->stop();
+        hide();
+    });
+}
+
+bool Cooperation::hoverCheckRunning() const {
+    return hoverCheck_ && hoverCheck_->isActive();
 }
 
 CustomerPop::CustomerPop(QWidget* parent) : BasePopupPanel(parent), BasePageState(this) {
@@ -187,6 +228,13 @@ void CustomerPop::tapCustomer() {
         LogUtils::e("support: no HTTP client for the call-back request");
         return;
     }
+    // A second tap while the first request is out would only ask for the same call twice.
+    CallbackPending& state = CallbackPending::GetInstance();
+    if (state.pending) {
+        LogUtils::i("support: a call-back request is already on its way");
+        return;
+    }
+    state.pending = true;
     const std::string key = GlobalCipher::getRandomKey();
     const std::string phone = GlobalCipher::decryptString(*number, key);
     HttpTransport::Request request{
@@ -195,6 +243,7 @@ void CustomerPop::tapCustomer() {
         .jsonHeaders = true,
         .body = callbackBody(phone, key)};
     http->request(std::move(request)).then([](const engine::Result<HttpTransport::Answer>& reply) {
+        CallbackPending::GetInstance().pending = false;
         if (!reply.ok() || reply->status != 200) return;
         const auto body =
             nlohmann::ordered_json::parse(reply->body.begin(), reply->body.end(), nullptr, false);
@@ -216,15 +265,7 @@ void CustomerPop::hoverCooperation(bool inside) {
         return;
     }
     // Leaving the row: the pop-up goes once the pointer is off it too.
-    hoverCheck_ = UiTimers::create(&engine::Engine::requireCurrent());
-    QPointer<Cooperation> pop = cooperation_;
-    UiTimer* check = hoverCheck_.get();
-    hoverCheck_->start(std::chrono::seconds(1), true, [pop, check] {
-        if (!pop) return check->stop();
-        if (pop->hovered) return;
-        pop->hide();
-        check->stop();
-    });
+    if (cooperation_) cooperation_->startHoverCheck();
 }
 
 }  // namespace quillon

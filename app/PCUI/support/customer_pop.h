@@ -11,15 +11,30 @@ namespace quillon {
 
 class UiTimer;
 
-// The hover pop-up with the cooperation WeChat id; it stays while the pointer is over it.
+// The hover pop-up with the cooperation WeChat id: a card and, to its right, a transparent strip
+// that lies over the support panel's cooperation row, so the pointer can pass from the row to the
+// card without leaving the pop-up. It stays while the pointer is over either.
 class Cooperation : public BasePopupPanel, public BasePageState {
   public:
     explicit Cooperation(QWidget* parent = nullptr);
+    ~Cooperation() override;
     bool hovered = false;
+    QWidget* card() const { return card_; }
+    QWidget* strip() const { return strip_; }
+    // Every second, hides the pop-up once the pointer is off it. The check is the pop-up's own,
+    // so it goes on after the support panel has closed and ends with the pop-up.
+    void startHoverCheck();
+    bool hoverCheckRunning() const;
 
   protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    QWidget* card_ = nullptr;
+    QWidget* strip_ = nullptr;
+    std::unique_ptr<UiTimer> hoverCheck_;
 };
 
 // The support pop-up: the WeChat code, the service number (copied on a tap), the QQ chat, the
@@ -48,7 +63,6 @@ class CustomerPop : public BasePopupPanel, public BasePageState {
   private:
     QPointer<Cooperation> cooperation_;
     QPointer<QWidget> cooperationRow_;
-    std::unique_ptr<UiTimer> hoverCheck_;
 };
 
 }  // namespace quillon

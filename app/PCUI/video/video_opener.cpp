@@ -1,5 +1,7 @@
 #include "app/PCUI/video/video_opener.h"
 
+#include <QPoint>
+#include <QRect>
 #include <QSizeF>
 
 #include <nlohmann/json.hpp>
@@ -7,6 +9,8 @@
 #include "app/PCData/log_utils.h"
 #include "app/packages/multi_window/data_event.h"
 #include "app/packages/multi_window/multi_window.h"
+#include "engine/core/engine.h"
+#include "engine/core/engine_window.h"
 #include "engine/core/unawaited.h"
 
 namespace quillon {
@@ -38,12 +42,21 @@ void VideoWindowOpener::play(const std::string& url, const std::string& title) {
     if (opening_) return;
     opening_ = true;
     ready_ = false;
+    // Centred over the window it is opened from, not at the screen's corner (where Windows
+    // takes the place from here; elsewhere the video window centres itself).
+    QPoint at;
+    if (engine::Engine* here = engine::Engine::current()) {
+        const QRect frame = here->window().geometry();
+        at = frame.center() - QPoint(qRound(kWidth / 2), qRound(kHeight / 2));
+    }
     const MultiWindow::CreateArgs args{
         .key = "video",
         .index = kIndex,
         .data = Json{{"key", "video"}, {"index", kIndex}}.dump(),
         .size = QSizeF(kWidth, kHeight),
         .title = title,
+        .x = at.x(),
+        .y = at.y(),
     };
     MultiWindow::create(args).then(
         [this](const engine::Result<std::shared_ptr<MultiWindow>>& made) {

@@ -16,8 +16,12 @@
 #include "app/PCUI/shell/caption_panel.h"
 #include "app/packages/multi_window/data_event.h"
 #include "app/packages/multi_window/multi_window.h"
+#include "app/packages/platform/target_platform.h"
 #include "app/packages/window_size/window_size_utils.h"
+#include "engine/core/application.h"
 #include "engine/core/bound.h"
+#include "engine/core/engine.h"
+#include "engine/core/engine_window.h"
 #include "engine/core/unawaited.h"
 
 namespace quillon {
@@ -120,6 +124,16 @@ void VideoWindow::showEvent(QShowEvent* event) {
     BasePopupPanel::showEvent(event);
     if (shown_) return;
     shown_ = true;
+    // Windows opens the window where the main window asked; elsewhere the platform places it
+    // (on a bare X server at the screen's corner): it comes up over the main window's centre.
+    if (!TargetPlatform::GetInstance().isWindows()) {
+        const engine::Application* app = engine::Application::instance();
+        if (engine::Engine* main = app ? app->engine("main") : nullptr) {
+            QWidget* top = window();
+            top->move(main->window().geometry().center() -
+                      QPoint(top->width() / 2, top->height() / 2));
+        }
+    }
     // The main window holds the first video until this window listens.
     engine::singleShot(0, this, [] {
         if (MultiWindow* running = MultiWindow::current())

@@ -16,6 +16,8 @@
 #include "app/DataBase/trading/bank/trade_analysis_data_manger.h"
 #include "app/DataBase/trading/business_manager.h"
 #include "app/NetModule/TransactionMsg/handle_trade_msg.h"
+#include "app/NetModule/events/bank_topics.h"
+#include "app/NetModule/events/notify_center.h"
 #include "app/NetModule/handle_msg.h"
 #include "app/NetModule/tests/net_test_support.h"
 #include "app/PCData/NetModule/msg_packet.h"
@@ -112,21 +114,30 @@ TEST_F(BankGateway, TheActiveAccountHoldsItsDataAndMergesAnOrderAndACancel) {
     EXPECT_EQ(BusinessHistory::getStockOrder("Au(T+D)", trades), 1);
 }
 
-TEST_F(BankGateway, TheMoneyRecordsAndAnalysesAreMerged) {
-    for (int opcode : {4007, 4003, 4520, 4515, 4518})
-        ask(opcode);
+// The terminal asks for none of these: the bank delivers them, here through the sandbox's push.
+TEST_F(BankGateway, TheMoneyRecordsAnalysesAndTransfersTheBankSendsAreMerged) {
     ask(4522, 6);
+    int transfers = 0;
+    int cardBalances = 0;
+    auto heard = observe(topics::kDiscrepancyInfoCall, [&] { ++transfers; });
+    auto card = observe(topics::kUpdateElectronic, [&] { ++cardBalances; });
+    service_->pushBankRecords();
     TradeAnalysisDataManger& analysis = TradeAnalysisDataManger::instance();
     ASSERT_TRUE(pump([&] {
         return !bank().arrCrashFlow.empty() && !bank().mapDailyStateShow.empty() &&
                !analysis.arrRisk.empty() && !analysis.arrProductByMoney.empty() &&
-               !analysis.arrVolumeByMoney.empty();
+               !analysis.arrVolumeByMoney.empty() && bank().mapDiscrepancy.size() == 2 &&
+               transfers == 1 && cardBalances == 1;
     }));
     EXPECT_EQ(bank().arrCrashFlow.size(), 3u);
     EXPECT_EQ(bank().arrCrashFlow[2].strAmount, "3.2");  // 320.0 hundredths, a decimal
     EXPECT_EQ(bank().mapDailyStateShow.at("当日盈亏"), "120");
     EXPECT_EQ(analysis.iMaxMoney, 91260);
     EXPECT_EQ(analysis.arrVolumeByNumber.size(), 2u);
+    const DiscrepancyInfo& out = bank().mapDiscrepancy.at("ICBC2024061100042");
+    EXPECT_EQ(out.deposit_flag, 1);
+    EXPECT_EQ(out.amount, 1200000);
+    EXPECT_EQ(out.summary, "转出至银行");
 }
 
 }  // namespace

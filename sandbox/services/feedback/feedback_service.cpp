@@ -49,9 +49,11 @@ std::size_t utf16Length(const std::string& text) {
 FeedbackService::FeedbackService() = default;
 
 void FeedbackService::linkAccounts(
-    std::function<std::optional<std::string>(const std::string&)> ofToken) {
+    std::function<std::optional<std::string>(const std::string&)> ofToken,
+    std::function<std::optional<std::string>(const std::string&)> nameOf) {
     std::lock_guard lock(mutex_);
     ofToken_ = std::move(ofToken);
+    nameOf_ = std::move(nameOf);
 }
 
 std::vector<FeedbackService::Ticket> FeedbackService::tickets(const std::string& account) const {
@@ -106,11 +108,18 @@ Json FeedbackService::reply(const std::string& account, const Json& body) {
     if (id == body.end() || !id->is_number_integer() || comm.empty() ||
         utf16Length(comm) > kMaxText)
         return envelope(400, "参数错误");
+    std::function<std::optional<std::string>(const std::string&)> nameOf;
+    {
+        std::lock_guard lock(mutex_);
+        nameOf = nameOf_;
+    }
+    // The writer's name, as the staff's answers carry theirs.
+    const std::string nick = nameOf ? nameOf(account).value_or("") : std::string();
     std::lock_guard lock(mutex_);
     for (Ticket& ticket : tickets_[account]) {
         if (ticket.id != id->get<std::int64_t>()) continue;
         if (ticket.status == 2) return envelope(400, "工单已结单");
-        ticket.thread.push_back({"", comm, nowText(), textOf(body, "commType"), "user"});
+        ticket.thread.push_back({nick, comm, nowText(), textOf(body, "commType"), "user"});
         answer(ticket);
         return envelope(200, "success");
     }

@@ -52,7 +52,11 @@ class FeedbackService {
 
     void mount(httplib::Server& server);
     nlohmann::ordered_json configOverride(const std::string& baseUrl) const;
-    void linkAccounts(std::function<std::optional<std::string>(const std::string& token)> ofToken);
+    // Whom a token belongs to, and the display name a user's replies are signed with (none for a
+    // visitor, whose replies carry no name).
+    void linkAccounts(
+        std::function<std::optional<std::string>(const std::string& token)> ofToken,
+        std::function<std::optional<std::string>(const std::string& account)> nameOf = nullptr);
 
     std::vector<Ticket> tickets(const std::string& account) const;
 
@@ -66,6 +70,7 @@ class FeedbackService {
     mutable std::mutex mutex_;
     std::map<std::string, std::vector<Ticket>> tickets_;
     std::function<std::optional<std::string>(const std::string&)> ofToken_;
+    std::function<std::optional<std::string>(const std::string&)> nameOf_;
     std::int64_t nextId_ = 1001;
 };
 

@@ -153,6 +153,14 @@ std::optional<std::string> LoginService::passwordMd5Of(const std::string& accoun
     return it->second.passwordMd5;
 }
 
+std::optional<std::string> LoginService::userNameOf(const std::string& account) const {
+    std::lock_guard lock(mutex_);
+    const auto it = accounts_.find(account);
+    if (it == accounts_.end() || it->second.visitor || it->second.userName.empty())
+        return std::nullopt;
+    return it->second.userName;
+}
+
 bool LoginService::setPasswordMd5(const std::string& account, const std::string& passwordMd5) {
     std::lock_guard lock(mutex_);
     Account* a = find(account);

@@ -80,6 +80,8 @@ class LoginService {
     // The account (a phone number, or a visitor's name) of a user id.
     std::optional<std::string> accountOfUser(std::uint64_t userId) const;
     std::optional<std::string> passwordMd5Of(const std::string& account) const;
+    // The display name of a registered account; none for a visitor or an unknown account.
+    std::optional<std::string> userNameOf(const std::string& account) const;
     // Whether a login reply gave out this gateway session with these user and guest ids; a
     // sandbox started again with the same secret still knows it.
     bool issuedSession(const std::string& session, std::uint32_t userId,

@@ -1,6 +1,7 @@
 #include "sandbox/services/notice/notice_service.h"
 
 #include <charconv>
+#include <ctime>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -48,6 +49,48 @@ std::uint64_t toUser(const std::string& text) {
 NoticeService::NoticeService() : NoticeService(Settings{}) {}
 
 NoticeService::NoticeService(Settings settings) : settings_(std::move(settings)) {}
+
+NoticeService::~NoticeService() {
+    stop();
+}
+
+void NoticeService::start(Gateway& gateway, std::chrono::milliseconds interval) {
+    if (interval.count() <= 0 || runner_.joinable()) return;
+    {
+        std::lock_guard lock(timerMutex_);
+        stopping_ = false;
+    }
+    runner_ = std::thread([this, &gateway, interval] {
+        std::unique_lock lock(timerMutex_);
+        while (!wake_.wait_for(lock, interval, [this] { return stopping_; })) {
+            lock.unlock();
+            publishLive(gateway, std::time(nullptr));
+            lock.lock();
+        }
+    });
+}
+
+void NoticeService::stop() {
+    {
+        std::lock_guard lock(timerMutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    if (runner_.joinable()) runner_.join();
+}
+
+std::string NoticeService::publishLive(Gateway& gateway, std::int64_t now) {
+    int n = 0;
+    {
+        std::lock_guard lock(mutex_);
+        n = ++liveCount_;
+    }
+    const std::string id = "live-" + std::to_string(n);
+    publish(gateway,
+            {id, "实时通知 " + std::to_string(n),
+             "第" + std::to_string(n) + "条实时通知：<b>行情服务</b>运行正常。", now, 1, 0, 0});
+    return id;
+}
 
 void NoticeService::mount(httplib::Server& server) {
     server.Get(settings_.path,

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <httplib.h>
@@ -48,6 +51,9 @@ class NoticeService {
 
     NoticeService();
     explicit NoticeService(Settings settings);
+    ~NoticeService();
+    NoticeService(const NoticeService&) = delete;
+    NoticeService& operator=(const NoticeService&) = delete;
 
     void mount(httplib::Server& server);
 
@@ -60,6 +66,12 @@ class NoticeService {
     void publish(Gateway& gateway, SandboxNotice notice);
     // The notices a fresh sandbox shows every user: rich text, a link and a picture.
     void addDemoNotices(std::int64_t now);
+    // Publishes a new notice for every user every `interval`, the first one `interval` from
+    // now; nothing while the interval is not positive. The gateway must outlive the timer.
+    void start(Gateway& gateway, std::chrono::milliseconds interval);
+    void stop();
+    // One new notice for every user, published now; its id.
+    std::string publishLive(Gateway& gateway, std::int64_t now);
     // A 22003 body of the notices, each with the user's read status.
     std::vector<std::uint8_t> pushBody(std::uint64_t user,
                                        const std::vector<SandboxNotice>& notices) const;
@@ -83,6 +95,12 @@ class NoticeService {
     std::vector<Query> queries_;
     int failStatus_ = 0;
     std::string failBody_;
+    int liveCount_ = 0;
+    // The live notices' timer, with a lock of its own: publishing takes the store's.
+    std::mutex timerMutex_;
+    std::condition_variable wake_;
+    bool stopping_ = false;
+    std::thread runner_;
 };
 
 }  // namespace quillon::sandbox

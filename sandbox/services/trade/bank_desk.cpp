@@ -317,4 +317,19 @@ BankDesk::Json BankDesk::cardNumber() {
             {"bank_no", "6222****6789"}};
 }
 
+// A deposit and a withdrawal between the bank and the trading account, in hundredths of a yuan.
+BankDesk::Json BankDesk::transferRecords(std::int64_t clientId) {
+    const auto row = [clientId](const char* serial, int type, const char* time, int deposit,
+                                std::int64_t amount, const char* summary) {
+        return Json{
+            {"client_id", clientId},    {"icbc_serial_no", serial}, {"transfer_type", type},
+            {"trade_date", "20240611"}, {"trade_time", time},       {"deposit_flag", deposit},
+            {"amount", amount},         {"business_type", 1},       {"summary", summary}};
+    };
+    return {{"actual_row", 2},
+            {"discrepancy_detail",
+             Json::array({row("ICBC2024061100017", 1, "093512", 0, 5000000, "银行转入"),
+                          row("ICBC2024061100042", 2, "101208", 1, 1200000, "转出至银行")})}};
+}
+
 }  // namespace quillon::sandbox

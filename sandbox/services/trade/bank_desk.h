@@ -44,12 +44,13 @@ class BankDesk {
     Json orderPoints() const;            // 4053
     std::vector<Order> orders() const;
 
-    static Json fundFlow();         // 4007
-    static Json dailyStatement();   // 4003
-    static Json riskAnalysis();     // 4520
-    static Json productAnalysis();  // 4515
-    static Json volumeAnalysis();   // 4518
-    static Json cardNumber();       // 4047, 4048
+    static Json fundFlow();                              // 4007
+    static Json dailyStatement();                        // 4003
+    static Json riskAnalysis();                          // 4520
+    static Json productAnalysis();                       // 4515
+    static Json volumeAnalysis();                        // 4518
+    static Json cardNumber();                            // 4047, 4048
+    static Json transferRecords(std::int64_t clientId);  // 4016
 
   private:
     Json orderRows(int kind) const;

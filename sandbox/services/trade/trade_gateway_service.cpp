@@ -362,6 +362,10 @@ void TradeGatewayService::mountHooks(httplib::Server& server) {
                 response.set_content("placed", "text/plain");
                 return;
             }
+        } else if (verb == "records") {
+            pushBankRecords();
+            response.set_content("sent", "text/plain");
+            return;
         } else if (verb == "cancel") {
             std::int64_t orderNo = 0;
             if (in >> orderNo) {
@@ -371,8 +375,9 @@ void TradeGatewayService::mountHooks(httplib::Server& server) {
             }
         }
         response.status = 400;
-        response.set_content("want: order <contract> <kind> <side> <quantity> <price> | cancel <n>",
-                             "text/plain");
+        response.set_content(
+            "want: order <contract> <kind> <side> <quantity> <price> | cancel <n> | records",
+            "text/plain");
     });
     server.Post("/sandbox/trade/price",
                 [this](const httplib::Request& request, httplib::Response& response) {
@@ -804,6 +809,7 @@ void TradeGatewayService::registerBank() {
         answer(opcode, [](BodyReader&) { return Json{{"return_code", 0}}; });
     for (std::uint16_t opcode : {4047, 4048})
         answer(opcode, [](BodyReader&) { return BankDesk::cardNumber(); });
+    answer(4016, [client](BodyReader&) { return BankDesk::transferRecords(client); });
     registerBankOrders();
     // The order points are a list without gate keys.
     gateway_->registerHandler(4053, [this](GatewaySession& s, Body) {
@@ -850,6 +856,16 @@ std::vector<std::uint8_t> TradeGatewayService::bankOrderReply(std::uint16_t opco
     w.str(contract).u8(static_cast<std::uint64_t>(kind)).u8(static_cast<std::uint64_t>(side));
     if (opcode == 4521) return w.u8(1).str("").take();
     return w.u8(0).str(bankDesk_->place(contract, kind, side, quantity, price).dump()).take();
+}
+
+void TradeGatewayService::pushBankRecords() {
+    gateway_->sendToAll(jsonBody(4007, BankDesk::fundFlow()));
+    gateway_->sendToAll(jsonBody(4003, BankDesk::dailyStatement()));
+    gateway_->sendToAll(jsonBody(4520, BankDesk::riskAnalysis()));
+    gateway_->sendToAll(jsonBody(4515, BankDesk::productAnalysis()));
+    gateway_->sendToAll(jsonBody(4518, BankDesk::volumeAnalysis()));
+    gateway_->sendToAll(jsonBody(4021, Json{{"account_balance", "500000"}}));
+    gateway_->sendToAll(jsonBody(4016, BankDesk::transferRecords(settings_.bankClientId)));
 }
 
 std::vector<std::uint8_t> TradeGatewayService::bankCancelReply(std::int64_t orderNo) {

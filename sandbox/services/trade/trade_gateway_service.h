@@ -103,8 +103,12 @@ class TradeGatewayService {
     // the simulated orders (a stop the move reaches fires), as a road needs it.
     // "POST /sandbox/trade/bank" with "order <contract> <kind> <side> <quantity> <price>" or
     // "cancel <order number>": the bank account's order placed or cancelled elsewhere (the
-    // bank's own counter); its reply goes to every session.
+    // bank's own counter); its reply goes to every session. "records": pushBankRecords.
     void mountHooks(httplib::Server& server);
+    // Sends every session what the bank delivers unasked (no screen of the terminal queries
+    // them): the fund flow, the daily statement, the three trade analyses, the card balance and
+    // the transfer records.
+    void pushBankRecords();
 
     std::vector<Order> orders() const;
     const BankDesk& bankDesk() const { return *bankDesk_; }

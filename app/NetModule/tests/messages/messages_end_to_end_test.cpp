@@ -183,6 +183,26 @@ TEST_F(MarketEndToEnd, NoticeReadMarksClearTheRedDotOnTheGatewaysReply) {
         pumpUntil([&] { return notices.listFor(501, "").find("live-1") == std::string::npos; }));
 }
 
+// The sandbox asked for live notices sends a new one for every user on its timer: each arrives
+// as its own unread notice and raises the red dot; none comes once the timer stops.
+TEST_F(MarketEndToEnd, TheSandboxsTimedNoticesArriveOneByOneAsUnread) {
+    sandbox::NoticeService& notices = notices_;
+    notices.attach(*gateway_);
+    notices.bindSession(gateway_->received().front().session, 501);
+    UserNewsMgr& store = UserNewsMgr::getInstance();
+    notices.start(*gateway_, 5ms);
+    ASSERT_TRUE(pumpUntil([&] { return store.getUserNews("live-2") != nullptr; }));
+    notices.stop();
+    const auto* first = store.getUserNews("live-1");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->title, "实时通知 1");
+    EXPECT_EQ(first->status, 0);
+    EXPECT_GE(store.getAllRedDotNum(), 2);
+    const std::string id = notices.publishLive(*gateway_, QDateTime::currentSecsSinceEpoch());
+    ASSERT_TRUE(pumpUntil([&] { return store.getUserNews(id) != nullptr; }));
+    EXPECT_GE(store.getAllRedDotNum(), 3);
+}
+
 // The watch-list and drawing requests on their own, as HandleMsg carries them.
 struct UserDataRequests : HandleMsgUserData {};
 

@@ -161,11 +161,33 @@ TEST_F(FeedbackPagesTest, AThreadRepliesWithinTwoHundredCodeUnitsAndReloads) {
     }
     EXPECT_EQ(errors(), (std::vector<std::string>{"反馈内容不能超过200字", "请输入反馈内容"}));
     ASSERT_TRUE(pumpUntil([&] { return thread->messages().size() == 3; }));
+    {
+        engine::Engine::Scope scope(*engine_);
+        EXPECT_EQ(thread->messages()[1].content, std::string(200, 'y'));
+        // Signed with the writer's name, not as a visitor's.
+        EXPECT_EQ(thread->messages()[1].nick, std::optional<std::string>("用户0000"));
+        EXPECT_EQ(infos(), std::vector<std::string>{"提交成功"});
+        EXPECT_EQ(overlay_->shown, overlay_->dismissed);
+        EXPECT_TRUE(thread->replyBox()->toPlainText().isEmpty());
+        thread->replyBox()->setPlainText(QStringLiteral("再补充一点"));
+        thread->onPressReply();
+    }
+    ASSERT_TRUE(pumpUntil([&] { return thread->messages().size() == 5; }));
+    engine::testing::drainEvents();
     engine::Engine::Scope scope(*engine_);
-    EXPECT_EQ(thread->messages()[1].content, std::string(200, 'y'));
-    EXPECT_EQ(infos(), std::vector<std::string>{"提交成功"});
-    EXPECT_EQ(overlay_->shown, overlay_->dismissed);
-    EXPECT_TRUE(thread->replyBox()->toPlainText().isEmpty());
+    std::vector<std::string> nicks;
+    for (QLabel* nick : thread->findChildren<QLabel*>(QStringLiteral("feedbackUserNick")))
+        nicks.push_back(nick->text().toStdString());
+    EXPECT_EQ(nicks, (std::vector<std::string>{"用户0000", "用户0000"}));
+    // However long the thread, the box for the next reply and its button stay inside the panel.
+    for (QWidget* w : {static_cast<QWidget*>(thread->replyBox()),
+                       thread->findChild<QWidget*>(QStringLiteral("feedbackReplyButton"))}) {
+        ASSERT_NE(w, nullptr);
+        const QRect box(w->mapTo(page, QPoint(0, 0)), w->size());
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_TRUE(page->rect().contains(box))
+            << w->objectName().toStdString() << " at " << box.y() << " of " << page->height();
+    }
     EXPECT_EQ(FeedbackContentPage::statusText(2).toStdString(), "已结单");
     page->closeContent();
     EXPECT_FALSE(page->threadShown());

@@ -67,7 +67,9 @@ class ScreensWindow : public net_test::Windows {
         };
         rewards_.linkAccounts(ofToken,
                               [](std::uint64_t) { return std::optional<std::string>("alice"); });
-        feedback_.linkAccounts(ofToken);
+        feedback_.linkAccounts(ofToken, [](const std::string& account) {
+            return account == "alice" ? std::optional<std::string>("用户0000") : std::nullopt;
+        });
         rewards_.mount(http_.server());
         feedback_.mount(http_.server());
         update_.mount(http_.server());

@@ -2,6 +2,7 @@
 // what a download may change, and how the call-back request carries the number.
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 
 #include "app/DataBase/account/user_center.h"
 #include "app/DataBase/account/user_data.h"
@@ -12,6 +13,7 @@
 #include "app/PCUI/support/customer_pop.h"
 #include "app/PCUI/tests/calendar/calendar_window.h"
 #include "app/UI/Indicator/IndicatorData/Setting/indicator_temp_data.h"
+#include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/pictures/image_mgr.h"
 #include "app/UI/common/pictures/image_pack.h"
 #include "app/UI/common/pictures/my_image.h"
@@ -111,6 +113,18 @@ TEST_F(SupportAndCloud, ALayoutGoesUpForItsOwnerAndComesBackWhole) {
               "下载完成，请确认重启应用");
 }
 
+// Every page of the dialog has its own close, as well as a click outside.
+TEST_F(SupportAndCloud, TheCloudDialogClosesByItsOwnButtonOnEveryPage) {
+    signIn("token-a", 1001);
+    for (const char* page : {"", "cloudLayoutUploadSide"}) {
+        SCOPED_TRACE(page);
+        QPointer<UploadSettingPanel> panel = UploadSettingPanel::open(root_);
+        if (*page) click(panel->findChild<QWidget*>(page));
+        click(find<QWidget>("cloudLayoutClose", panel));
+        EXPECT_TRUE(pumpUntil([&] { return !panel; })) << "the dialog stayed";
+    }
+}
+
 TEST_F(SupportAndCloud, ADownloadChangesNothingUnlessAllOfItFits) {
     settings().tZone.setValue(std::int64_t{0});
     settings().skin.setValue(std::int64_t{1});
@@ -173,6 +187,8 @@ TEST_F(SupportAndCloud, TheSupportPanelShowsTheQrCodeFromItsAddressAndItsRowIcon
 }
 
 TEST_F(SupportAndCloud, TheCallBackCarriesTheNumberOnlyScrambledInTheBody) {
+    // The log of this run, read at the end.
+    LogUtils::Init();
     UserInfo::GetInstance().phone.reset();
     CustomerPop::tapCustomer();
     ASSERT_FALSE(reminds.empty());
@@ -180,7 +196,13 @@ TEST_F(SupportAndCloud, TheCallBackCarriesTheNumberOnlyScrambledInTheBody) {
     EXPECT_TRUE(service_.callbacks.calls().empty());
 
     UserInfo::GetInstance().phone = "13912345678";
+    // A second tap while the first request is out sends nothing more.
     CustomerPop::tapCustomer();
+    CustomerPop::tapCustomer();
+    ASSERT_TRUE(pumpUntil([&] { return reminds.size() >= 2; }));
+    EXPECT_EQ(reminds.back(), S().messageByName("contact_Tip7").toStdString());
+    EXPECT_EQ(service_.callbacks.calls().size(), 1u);
+    // Once answered, a new tap asks again.
     CustomerPop::tapCustomer();
     ASSERT_TRUE(pumpUntil([&] { return service_.callbacks.calls().size() == 2; }));
     const auto calls = service_.callbacks.calls();
@@ -192,9 +214,52 @@ TEST_F(SupportAndCloud, TheCallBackCarriesTheNumberOnlyScrambledInTheBody) {
     EXPECT_EQ(reminds.back(), S().messageByName("contact_Tip7").toStdString());
     LogUtils::flush();
     QFile log(QString::fromStdString(LogUtils::logFilePath()));
-    if (log.open(QIODevice::ReadOnly)) {
-        EXPECT_FALSE(log.readAll().contains("13912345678")) << "the number reached the log";
-    }
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << log.fileName().toStdString();
+    EXPECT_FALSE(log.readAll().contains("13912345678")) << "the number reached the log";
+}
+
+// The cooperation pop-up's strip lies over the row that opened it, so the pointer reaches the
+// card without leaving the pop-up; its hover check is its own and hides it after the support
+// panel has closed.
+TEST_F(SupportAndCloud, TheCooperationPopUpOutlivesThePanelUntilThePointerLeavesIt) {
+    clock_.install();
+    CustomerPop* panel = CustomerPop::open(root_);
+    QWidget* row = find<QWidget>("supportCooperationRow");
+    ASSERT_NE(row, nullptr);
+    panel->hoverCooperation(true);
+    engine::testing::drainEvents();
+    QPointer<Cooperation> pop = panel->cooperation();
+    ASSERT_TRUE(pop);
+    const QRect rowBox(row->mapTo(root_, QPoint(0, 0)), row->size());
+    const QRect stripBox(pop->strip()->mapTo(root_, QPoint(0, 0)), pop->strip()->size());
+    const QRect cardBox(pop->card()->mapTo(root_, QPoint(0, 0)), pop->card()->size());
+    // Over the row (give or take the card's frame), so the pointer passes into the pop-up.
+    EXPECT_GE((stripBox & rowBox).height(), rowBox.height() - UiScale::px(4))
+        << "strip " << stripBox.y() << "+" << stripBox.height() << ", row " << rowBox.y();
+    EXPECT_GT((stripBox & rowBox).width(), rowBox.width() / 2);
+    EXPECT_EQ(cardBox.bottom() - stripBox.bottom(), UiScale::px(5));
+    EXPECT_EQ(stripBox.left() - cardBox.right() - 1, UiScale::px(12));
+    // Only the card and the strip take the pointer: the rest of the box shows the panel.
+    const QPoint aboveStrip = stripBox.center() - QPoint(0, UiScale::px(60));
+    EXPECT_FALSE(pop->mask().contains(pop->mapFrom(root_, aboveStrip)));
+    EXPECT_TRUE(pop->mask().contains(pop->mapFrom(root_, stripBox.center())));
+
+    // The pointer leaves the row for the strip, and the panel closes meanwhile.
+    pop->hovered = true;
+    panel->hoverCooperation(false);
+    panel->hide();
+    engine::testing::drainEvents();
+    ASSERT_TRUE(pop);
+    EXPECT_TRUE(pop->hoverCheckRunning());
+    clock_.advance(std::chrono::seconds(2));
+    engine::testing::drainEvents();
+    ASSERT_TRUE(pop) << "hidden while the pointer was over it";
+    pop->hovered = false;
+    clock_.advance(std::chrono::seconds(1));
+    engine::testing::drainEvents();
+    clock_.advance(std::chrono::seconds(1));
+    engine::testing::drainEvents();
+    EXPECT_FALSE(pop) << "still shown after the pointer left it";
 }
 
 }  // namespace

@@ -570,6 +570,46 @@ TEST_F(HomePageTest, AKeyCountsOnlyWhenItsPressCameToTheHomePage) {
     EXPECT_EQ(enter->calls, 1);
 }
 
+// Alt+A, the listed key of the screenshot, starts the screenshot program as the tools row does.
+TEST_F(HomePageTest, AltAStartsTheScreenshotProgram) {
+    struct NoAreas final : CaptureAreas {
+        void removeAll() override {}
+        std::vector<Rect> list() const override { return {}; }
+    };
+    engine::PortRegistry::current().install<CaptureAreas>(std::make_shared<NoAreas>());
+    std::vector<std::vector<std::string>> started;
+    GlobalProcesses::setProgramStarter(
+        [&](const std::string& program, const std::vector<std::string>& args) {
+            std::vector<std::string> call{program};
+            call.insert(call.end(), args.begin(), args.end());
+            started.push_back(std::move(call));
+            return true;
+        });
+    HomePage& page = open();
+    page.setFocus();
+    drainEvents();
+    QTest::keyClick(&page, Qt::Key_A, Qt::AltModifier);
+    ASSERT_TRUE(engine::testing::pumpUntil([&] { return started.size() == 1; }));
+    // Alt let go an instant before A, as quick fingers (and xdotool) do: still Alt+A.
+    const auto send = [&](QEvent::Type type, int key, Qt::KeyboardModifiers mods) {
+        QKeyEvent event(type, key, mods);
+        QApplication::sendEvent(&page, &event);
+    };
+    send(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+    send(QEvent::KeyPress, Qt::Key_A, Qt::AltModifier);
+    send(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    send(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier);
+    const bool ran = engine::testing::pumpUntil([&] { return started.size() == 2; });
+    GlobalProcesses::setProgramStarter({});
+    ASSERT_TRUE(ran) << started.size() << " programs started";
+    for (const auto& call : started) {
+        ASSERT_GE(call.size(), 2u);
+        EXPECT_EQ(call[1], "--shot");
+    }
+    EXPECT_TRUE(engine_->window().findChildren<AddStockPanel*>("addStockPanel").empty())
+        << "the letter opened the search";
+}
+
 TEST_F(HomePageTest, APickedLayoutIsStoredAndCutsTheChartArea) {
     open();
     auto* chart = find<ChartPanelMaster>("chartPanelMaster");

@@ -18,6 +18,8 @@
 #include "app/NetModule/events/notify_center.h"
 #include "app/NetModule/handle_msg.h"
 #include "app/NetModule/tests/net_test_support.h"
+#include "app/PCData/config.h"
+#include "app/PCData/global_processes.h"
 #include "app/PCUI/home/status_bar.h"
 #include "app/UI/common/tests/controls/controls_fixture.h"
 #include "app/UI/common/tests/dialogs/manual_clock.h"
@@ -237,11 +239,25 @@ TEST_F(StatusBarTest, TheClockOpensTheZonePickerWhoseRowSetsTheDisplayZone) {
     wait(100);
 }
 
-TEST_F(StatusBarTest, TheRelatedLinksButtonOpensSevenLinks) {
+// The links' addresses come from the configuration, which the server's file can change.
+TEST_F(StatusBarTest, TheRelatedLinksButtonOpensSevenLinksAtTheConfiguredAddresses) {
+    std::vector<std::string> launched;
+    GlobalProcesses::setUrlLauncher([&](const std::string& url) {
+        launched.push_back(url);
+        return true;
+    });
+    Config::GetInstance().set("linkNewsUrl", "https://news.configured.test/");
     QTest::mouseClick(bar_, Qt::LeftButton, {}, bar_->linksRect().center().toPoint());
     QWidget* links = engine_->window().findChild<QWidget*>("linkPanel");
     ASSERT_NE(links, nullptr);
     EXPECT_EQ(links->size(), QSize(144, 32 * 7 + 2));
+    // The third row, 资讯.
+    const QPoint row(72, 1 + 32 * 2 + 16);
+    QWidget* target = links->childAt(row) ? links->childAt(row) : links;
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(links, row));
+    engine::testing::drainEvents();
+    GlobalProcesses::setUrlLauncher({});
+    EXPECT_EQ(launched, std::vector<std::string>{"https://news.configured.test/"});
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScrollArea>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
@@ -250,13 +251,24 @@ TEST_F(SettingPannelTest, EveryEntryOfTheListShowsItsWholeNameInEachLanguage) {
     }
 }
 
-TEST_F(SettingPannelTest, TheSectionListJumpsByTheScaleTable) {
-    EXPECT_EQ(SettingPannel::sectionOffsets(1.0),
-              (std::array<int, 7>{0, 234, 1170, 1248, 1326, 1398, 1518}));
-    EXPECT_EQ(SettingPannel::sectionOffsets(1.25)[4], 1622);
-    EXPECT_EQ(SettingPannel::sectionOffsets(1.5)[6], 2284);
+// Each entry of the list brings its own section into view, wherever the body laid it out.
+TEST_F(SettingPannelTest, TheSectionListBringsTheChosenSectionIntoView) {
     SettingPannel* panel = openSettings();
     ASSERT_NE(panel, nullptr);
+    const char* sections[] = {"settingGeneral", "settingChart", "settingOperation",
+                              "settingAudio",   "settingCache", "settingDisplay"};
+    for (int i : {4, 1, 5, 2, 3, 0}) {
+        SCOPED_TRACE(sections[i]);
+        panel->selectEntry(i);
+        run();
+        QScrollArea* area = panel->scrollArea();
+        ASSERT_NE(area, nullptr);
+        auto* section = area->widget()->findChild<QWidget*>(sections[i]);
+        ASSERT_NE(section, nullptr);
+        const QPoint top = section->mapTo(area->viewport(), QPoint(0, 0));
+        EXPECT_GE(top.y(), 0) << "the section starts above the view";
+        EXPECT_LT(top.y(), area->viewport()->height()) << "the section starts below the view";
+    }
     panel->selectEntry(SettingPannel::kShortcutEntry);
     run();
     EXPECT_TRUE(panel->showsShortcut());

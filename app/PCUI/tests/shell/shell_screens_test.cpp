@@ -170,6 +170,35 @@ TEST_F(ShellScreensTest, ClosingTheTourOnItsFirstStepEndsItToo) {
     EXPECT_FALSE(SettingData::GetInstance().showcase);
 }
 
+// A picture of a large control near the window's edge is moved back inside the window, and the
+// last step's "引导完成" ends the tour as its close button does.
+TEST_F(ShellScreensTest, TheTourKeepsItsPicturesInTheWindowAndItsDoneBadgeEndsIt) {
+    auto* chart = new QWidget(&engine_->window());
+    chart->setGeometry(600, 500, 800, 300);
+    chart->show();
+    GuideData::attach(kGuideChart, chart);
+    SettingData::GetInstance().showcase.setValue(true);
+    ShowcasePage::initShowcase();
+    run(400);
+    auto* tour = engine_->window().findChild<ShowcasePage*>("showcasePage");
+    ASSERT_NE(tour, nullptr);
+    click(tour, tour->nextRect().center());
+    ASSERT_EQ(tour->step(), 1);
+    // Centred on the chart, the 402 × 554 picture would end at (1402, 1204) in a 1600 × 900 window.
+    const QRect picture = tour->itemRect(kGuideChart);
+    EXPECT_EQ(picture.size(), QSize(402, 554));
+    EXPECT_TRUE(tour->rect().contains(picture)) << picture.x() << "," << picture.y();
+    EXPECT_EQ(picture.bottom(), 899);
+    click(tour, tour->nextRect().center());
+    ASSERT_EQ(tour->step(), 2);
+    EXPECT_EQ(tour->stepRect(), QRect(1600 - 200 - 112, 900 - 50 - 68, 112, 68));
+    click(tour, tour->stepRect().center());
+    run(400);
+    EXPECT_FALSE(SettingData::GetInstance().showcase);
+    EXPECT_EQ(engine_->window().findChild<ShowcasePage*>("showcasePage"), nullptr);
+    delete chart;
+}
+
 TEST_F(ShellScreensTest, BadgesShowANumberBelowTenAndADotFromTenOn) {
     struct Case {
         int unread;

@@ -21,6 +21,7 @@
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/settings/setting_data.h"
+#include "app/DataBase/settings/show_case_data.h"
 #include "app/DataBase/trading/futures/futures_cache.h"
 #include "app/DataBase/trading/futures/futures_contracts.h"
 #include "app/DataBase/trading/futures/futures_positions.h"
@@ -29,8 +30,10 @@
 #include "app/NetModule/events/notify_center.h"
 #include "app/NetModule/events/topics.h"
 #include "app/NetModule/tests/net_test_support.h"
+#include "app/PCData/global_dialogs.h"
 #include "app/PCData/global_startup.h"
 #include "app/PCData/skin_mgr.h"
+#include "app/PCData/user_default.h"
 #include "app/PCUI/shell/left_panel.h"
 #include "app/PCUI/tests/trading_dock/dock_test_support.h"
 #include "app/PCUI/trading/dock/bottom_panel_master.h"
@@ -41,11 +44,15 @@
 #include "app/PCUI/trading/dock/trading_table.h"
 #include "app/PCUI/trading/futures/futu_broker_icon.h"
 #include "app/PCUI/trading/simulated/simulated_dock.h"
+#include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/controls/no_data_widget.h"
 #include "app/UI/common/pictures/image_mgr.h"
 #include "app/UI/common/routes/navigator.h"
+#include "app/UI/common/tests/stepped_clock.h"
+#include "app/UI/common/tour/show_case_widget.h"
 #include "app/generated/l10n.h"
 #include "engine/core/engine_window.h"
+#include "engine/core/ports.h"
 #include "engine/tests/engine_test_util.h"
 
 #include <nlohmann/json.hpp>
@@ -390,6 +397,98 @@ TEST_F(TradingDock, TheStripsBrokerAndTheCardOpenTheAccountInformationPage) {
         engine::testing::drainEvents();
         EXPECT_FALSE(navigator->canPop());
     }
+}
+
+// The options tab's tour step: a second after the dock is built it starts once under the window's
+// tour host, a tap completes it for good, and neither a rebuild nor a new dock starts it again.
+TEST_F(TradingDock, TheOptionsTourStepStartsOnceAndStaysCompleted) {
+    std::optional<engine::Engine::Scope> scope(window());
+    UserDefault::SetStringForKey("showCase2", "");
+    ShowCaseData::Init();
+    testing::SteppedClock clock;
+    clock.install();
+    std::vector<QString> completed;
+    auto* content = new QWidget;
+    auto* host = new ShowCaseWidget(content,
+                                    {.onComplete =
+                                         [&](int, const QString& key) {
+                                             completed.push_back(key);
+                                             ShowCaseData::completeByName(key);
+                                         }},
+                                    &window().window());
+    host->setGeometry(window().window().rect());
+    auto* dock = new FuturePanel(content);
+    dock->setGeometry(0, 600, 1600, 262);
+    host->show();
+    scope.reset();
+    engine::testing::drainEvents();
+    scope.emplace(window());
+    Showcase* step = dock->optionsStep();
+    ASSERT_NE(step, nullptr);
+    // Over the lower (options) half of the mode strip.
+    EXPECT_EQ(step->geometry(), QRect(0, 131, UiScale::px(30), 131));
+    clock.advance(std::chrono::milliseconds(900));
+    EXPECT_FALSE(step->active());
+    clock.advance(std::chrono::milliseconds(100));
+    ASSERT_TRUE(step->active());
+    EXPECT_EQ(host->activeIndex(), 0);
+    // A rebuild while it runs leaves the running tour as it is.
+    post(topics::kSelectFutuOrderItem);
+    clock.advance(std::chrono::seconds(1));
+    EXPECT_TRUE(step->active());
+    ASSERT_NE(step->overlayLayer(), nullptr);
+    QTest::mouseClick(step->overlayLayer(), Qt::LeftButton, {}, QPoint(5, 5));
+    scope.reset();
+    engine::testing::drainEvents();
+    scope.emplace(window());
+    EXPECT_EQ(completed.size(), 1u);
+    EXPECT_FALSE(step->active());
+    EXPECT_FALSE(host->activeKey().has_value());
+    EXPECT_TRUE(ShowCaseData::mapStep().at(ShowCaseType::FutuOption));
+    EXPECT_EQ(UserDefault::GetStringForKey("showCase2"), R"({"0":true,"1":false,"2":false})");
+    post(topics::kSelectFutuOrderItem);
+    auto* again = new FuturePanel(content);
+    again->setGeometry(0, 300, 1600, 262);
+    again->show();
+    clock.advance(std::chrono::seconds(2));
+    EXPECT_FALSE(step->active());
+    EXPECT_FALSE(again->optionsStep()->active());
+    EXPECT_EQ(completed.size(), 1u);
+    delete host;
+    clock.uninstall();
+}
+
+// A simulated broker's account carries the mark over the futures tab; a real one does not.
+TEST_F(TradingDock, TheFuturesTabCarriesTheSimulatedBrokersMark) {
+    // The pack's mark as a plain green picture, so it can be told from the tab.
+    struct Mark final : ImageLoader {
+        QPixmap pixmap(const std::string& name) override {
+            if (name != "img/ic_futu_sim.png") return {};
+            QPixmap p(60, 30);
+            p.fill(Qt::green);
+            return p;
+        }
+    };
+    engine::Engine::Scope scope(window());
+    engine::PortRegistry::current().install<ImageLoader>(std::make_shared<Mark>());
+    FuturePanel dock(&window().window());
+    dock.resize(1600, 262);
+    const auto greenIn = [&](const QRect& box) {
+        const QImage image = dock.grab(box).toImage();
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += image.pixelColor(x, y) == QColor(Qt::green);
+        return n;
+    };
+    const int w = UiScale::px(30);
+    FuturesManager::GetInstance().isSimulated = false;
+    EXPECT_EQ(greenIn(QRect(0, 0, w, 262)), 0);
+    FuturesManager::GetInstance().isSimulated = true;
+    // 30 wide in its proportions at the top of the futures tab only, under the strip's edge line.
+    EXPECT_EQ(greenIn(QRect(0, 0, w, 131)), (w - 1) * (w / 2));
+    EXPECT_EQ(greenIn(QRect(0, 131, w, 131)), 0);
+    FuturesManager::GetInstance().isSimulated = false;
 }
 
 TEST_F(TradingDock, TheTableHalfFollowsItsTabsTheTransferFormAndTheMode) {

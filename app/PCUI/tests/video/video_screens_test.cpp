@@ -165,6 +165,26 @@ TEST_F(VideoOpenerWindows, AVideoWindowClosedByTheSystemOpensAgainForTheNextVide
     EXPECT_TRUE(pumpUntil([&] { return opened(); }));
 }
 
+TEST_F(VideoOpenerWindows, TheVideoWindowOpensCentredOverTheMainWindow) {
+    {
+        engine::Engine::Scope scope(*main_);
+        main_->window().setGeometry(200, 100, 1280, 720);
+    }
+    play("first");
+    ASSERT_TRUE(pumpUntil([&] { return opened(); }));
+    {
+        // The window's root, as the terminal's root view shows it in the "video" window.
+        engine::Engine::Scope scope(*video());
+        auto* root = new VideoWindow(&video()->window());
+        root->show();
+    }
+    engine::testing::drainEvents();
+    const QRect shown = video()->window().geometry();
+    EXPECT_EQ(shown.size(), QSize(960, 600));
+    EXPECT_LE((shown.center() - QRect(200, 100, 1280, 720).center()).manhattanLength(), 2)
+        << shown.x() << "," << shown.y();
+}
+
 class VideoPanelScreens : public net_test::Windows {
   protected:
     void SetUp() override {

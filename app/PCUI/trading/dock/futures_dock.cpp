@@ -7,8 +7,10 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
+#include "app/DataBase/settings/show_case_data.h"
 #include "app/DataBase/trading/futures/futures_cache.h"
 #include "app/DataBase/trading/futures/futures_selection.h"
 #include "app/DataBase/trading/futures_manager.h"
@@ -16,6 +18,7 @@
 #include "app/NetModule/events/notify_center.h"
 #include "app/NetModule/events/topics.h"
 #include "app/PCData/font.h"
+#include "app/PCData/global_dialogs.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/notices/futu_notify_panel.h"
 #include "app/PCUI/trading/analysis/futu_account_analysis_view.h"
@@ -34,6 +37,8 @@
 #include "app/PCUI/trading/futures/futures_discrepancy_panel.h"
 #include "app/PCUI/trading/futures_inquire/futu_contract_panel.h"
 #include "app/UI/common/basics/ui_scale.h"
+#include "app/UI/common/basics/ui_timer.h"
+#include "app/UI/common/tour/show_case_widget.h"
 #include "app/packages/multi_window/multi_window.h"
 
 namespace quillon {
@@ -430,9 +435,53 @@ FuturePanel::FuturePanel(QWidget* parent) : QWidget(parent) {
     row->addSpacing(UiScale::px(kGap));
     content_ = new FuturesContentPanel(this);
     row->addWidget(content_, 1);
-    observers_.push_back(observe(topics::kSelectFutuOrderItem, this, [this] { update(); }));
+    // The options tab is drawn by the panel; the tour's step lies over it and lets taps through.
+    const AnchorKey key = ShowCaseData::getKeyByType();
+    tourKey_ = ShowCaseData::keyName(key);
+    auto* target = new QWidget;
+    key.attach(target);
+    optionsStep_ = new Showcase(tourKey_, target,
+                                {.description = NScrollControl::text("futuOptionTour"),
+                                 .descriptionStyle = {.family = Font::DEFAULT_FONT_NAME(),
+                                                      .fontSize = Font::BIG_FONT_SIZE(),
+                                                      .color = Qt::white},
+                                 .overlayOpacity = 0.5,
+                                 .tooltipColor = kAccent},
+                                this);
+    optionsStep_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    tourCheck_ = UiTimers::create(this);
+    observers_.push_back(observe(topics::kSelectFutuOrderItem, this, [this] {
+        update();
+        scheduleTourCheck();
+    }));
     // The mode switch's labels are painted in the language of the moment.
     observers_.push_back(observe(topics::kSetLanguage, this, [this] { update(); }));
+    scheduleTourCheck();
+}
+
+FuturePanel::~FuturePanel() = default;
+
+void FuturePanel::scheduleTourCheck() {
+    // After the next frame, when the tab has its place.
+    tourCheck_->start(std::chrono::seconds(1), false, [this] { checkTour(); });
+}
+
+void FuturePanel::checkTour() {
+    std::vector<QString> keys;
+    for (const AnchorKey& key : ShowCaseData::getUncompleteKeyByType({ShowCaseType::FutuOption}))
+        keys.push_back(ShowCaseData::keyName(key));
+    if (keys.empty()) return;
+    ShowCaseWidget* host = nullptr;
+    for (QWidget* w = parentWidget(); w && !host; w = w->parentWidget())
+        host = dynamic_cast<ShowCaseWidget*>(w);
+    if (!host || host->activeKey() == tourKey_) return;
+    host->startShowCase(std::move(keys));
+}
+
+void FuturePanel::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const int half = height() / 2;
+    optionsStep_->setGeometry(0, half, UiScale::px(kModeStrip), height() - half);
 }
 
 void FuturePanel::tapMode(bool options) {
@@ -461,6 +510,12 @@ void FuturePanel::paintEvent(QPaintEvent*) {
             column += QString(c) + "\n";
         column.chop(1);
         painter.drawText(box, Qt::AlignCenter, column);
+    }
+    // A simulated broker's account carries its mark over the futures tab.
+    if (FuturesManager::GetInstance().isSimulated) {
+        const QPixmap mark = GlobalDialogs::loadImage("img/ic_futu_sim.png");
+        if (!mark.isNull())
+            painter.drawPixmap(QRect(0, 0, w, w * mark.height() / std::max(1, mark.width())), mark);
     }
     painter.setPen(SkinMgr::Line());
     painter.drawLine(w - 1, 0, w - 1, height());

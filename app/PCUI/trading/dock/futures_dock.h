@@ -4,6 +4,7 @@
 #include <QStaticText>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "app/DataBase/quotes/quote_subscribe.h"
@@ -14,6 +15,9 @@ class QStackedWidget;
 class QVBoxLayout;
 
 namespace quillon {
+
+class Showcase;
+class UiTimer;
 
 // A row of tab titles, the selected one in the accent colour and underlined.
 class DockTabStrip final : public QWidget {
@@ -132,18 +136,29 @@ class FuturesContentFoldPanel final : public QWidget {
 class FuturePanel final : public QWidget {
   public:
     explicit FuturePanel(QWidget* parent = nullptr);
+    ~FuturePanel() override;
     FuturesContentPanel* content() const { return content_; }
     FuturesFuncPanel* forms() const { return forms_; }
     // A tap on the futures (false) or options (true) tab of the switch.
     void tapMode(bool options);
+    // The guided tour's step over the options tab.
+    Showcase* optionsStep() const { return optionsStep_; }
+    // Starts the options step when it is not completed, not already running and a tour host
+    // encloses the dock; a second after each build.
+    void checkTour();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
+    void scheduleTourCheck();
     FuturesFuncPanel* forms_ = nullptr;
     FuturesContentPanel* content_ = nullptr;
+    Showcase* optionsStep_ = nullptr;
+    QString tourKey_;
+    std::unique_ptr<UiTimer> tourCheck_;
     std::vector<engine::Subscription> observers_;
 };
 

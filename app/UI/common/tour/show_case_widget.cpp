@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextOption>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -145,18 +146,14 @@ class Showcase::Layer : public QWidget {
 
 ShowCaseWidget::ShowCaseWidget(QWidget* content, Options options, QWidget* parent)
     : QWidget(parent), content_(content), options_(std::move(options)) {
-    if (content_) {
-        content_->setParent(this);
-        content_->show();
-    }
+    // A layout, so the content's size limits reach the window as they would without the host.
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    if (content_) layout->addWidget(content_);
 }
 
 ShowCaseWidget::~ShowCaseWidget() = default;
-
-void ShowCaseWidget::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    if (content_) content_->setGeometry(rect());
-}
 
 ShowCaseWidget* ShowCaseWidget::of(QWidget* context) {
     for (QWidget* w = context; w; w = w->parentWidget())

@@ -51,9 +51,6 @@ class ShowCaseWidget : public QWidget {
     double blurValue() const { return options_.blurValue; }
     QWidget* content() const { return content_; }
 
-  protected:
-    void resizeEvent(QResizeEvent* event) override;
-
   private:
     friend class Showcase;
     void notifySteps(const std::optional<QString>& before);
