@@ -43,7 +43,7 @@ std::set<std::string> keysOf(const Table& t) {
 
 TEST(TablesTest, KeySetsDifferExactlyByTheThreeKnownAbsences) {
     const Tables& t = tables();
-    EXPECT_EQ(t.en.size(), 2659u);
+    EXPECT_EQ(t.en.size(), 2660u);
     std::set<std::string> simplified = keysOf(t.en);
     simplified.erase("nTransactionTitle_10");
     EXPECT_EQ(keysOf(t.zhCN), simplified);
@@ -272,8 +272,8 @@ TEST(TablesTest, KeyListsExpandToTheirCountsAndTheirUnionIsTheKeySet) {
         all.insert(keys.begin(), keys.end());
     }
     EXPECT_EQ(areaCount, 14);
-    EXPECT_EQ(areaTotal, 2657u);
-    EXPECT_EQ(all.size(), 2659u);
+    EXPECT_EQ(areaTotal, 2658u);
+    EXPECT_EQ(all.size(), 2660u);
     EXPECT_EQ(all, keysOf(tables().en));
 }
 
