@@ -22,7 +22,7 @@ geometry || fail "the terminal window went away"
 
 
 # The first of the four charts (the default layout) fills the top-left quarter of the chart area.
-readonly indicator_button=(567 110) period_label=(248 104)
+readonly indicator_button=(547 110) period_label=(248 104)
 readonly search_field=(400 110) first_hit=(400 181) first_input=(808 202) add_button=(946 657)
 readonly close_dialog=(977 63)
 readonly period_hour=(384 202) period_minute=(384 161)

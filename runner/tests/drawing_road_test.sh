@@ -22,7 +22,7 @@ geometry || fail "the terminal window went away"
 
 
 # The first chart's drawing-tool picker: its horizontal-line tool and its delete-all.
-readonly picker_button=(592 110) horizontal_line=(664 185) delete_all=(838 144)
+readonly picker_button=(572 110) horizontal_line=(644 185) delete_all=(818 144)
 readonly idle_point=(300 372)
 
 # How many horizontal lines the first chart shows: rows of its middle that are mostly the default
