@@ -13,6 +13,7 @@
 #include "app/UI/common/dialogs/custom_dialog.h"
 #include "app/UI/common/dialogs/home_context.h"
 #include "app/UI/common/routes/navigator.h"
+#include "engine/core/engine.h"
 #include "engine/core/unawaited.h"
 
 namespace quillon {
@@ -60,9 +61,13 @@ bool TcAoiOpener::open(const std::string& code, QWidget* context) {
     const engine::Future<QVariant> shown = DialogRoute::show(
         context, [paragraphs = record->vtParagraph] { return new TcAoiPanel(paragraphs); },
         {.barrierDismissible = true, .barrierColor = Qt::transparent});
-    // Closed, or never shown because the route failed: the next request may open it again.
-    shown.then(
-        [showing = &feed.bPanelShowing](const engine::Result<QVariant>&) { *showing = false; });
+    // Closed, or never shown because the route failed: the next request may open it again. A
+    // closing window ends its route after its stores, so the feed is looked up, not kept.
+    shown.then([](const engine::Result<QVariant>&) {
+        if (engine::Engine* window = engine::Engine::current())
+            if (TCPointData* feed = window->findSingleton<TCPointData>())
+                feed->bPanelShowing = false;
+    });
     engine::leaveUnawaited(shown.map([](const QVariant&) { return engine::Unit{}; }),
                            "pivot commentary");
     return true;

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QTimeZone>
 #include <QUrl>
+#include <algorithm>
 
 #include "app/DataBase/economic_calendar/calendar_clock_manager.h"
 #include "app/DataBase/economic_calendar/calendar_data_manager.h"
@@ -335,7 +336,10 @@ TEST_F(CalendarScreens, AnEmptyDayShowsTheSharedFooterWithItsPictureAndAWaitItsS
     ASSERT_TRUE(events->loading());
     QWidget* waiting = find<QWidget>("calendarLoading", events);
     ASSERT_NE(waiting, nullptr);
-    EXPECT_NE(waiting->findChild<LoadingIndicator*>(), nullptr);
+    // The indicator has no meta-object of its own: found by its type, not by qobject_cast.
+    const QList<QWidget*> below = waiting->findChildren<QWidget*>();
+    EXPECT_TRUE(std::any_of(below.begin(), below.end(),
+                            [](QWidget* w) { return dynamic_cast<LoadingIndicator*>(w); }));
     const std::string empty = R"({"status":200,"message":"ok","data":[]})";
     ASSERT_TRUE(CalendarDataManager::GetInstance().takeReply(
         CalendarDataManager::Kind::Event, events->shownDay(),

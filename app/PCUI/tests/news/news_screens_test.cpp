@@ -1,4 +1,6 @@
 // The news panel, the news cell and the chart news strip against the sandbox's news services.
+#include <algorithm>
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
@@ -180,7 +182,10 @@ TEST_F(NewsScreens, ThePanelShowsChannelsPagesBackAndTakesLiveItems) {
     EXPECT_EQ(service_.pageRequests(), asked + 1);
     // The footer after an older page is the shared spinner.
     EXPECT_TRUE(all->list()->footerLoading());
-    EXPECT_NE(all->list()->viewport()->findChild<LoadingIndicator*>(), nullptr);
+    // The indicator has no meta-object of its own: found by its type, not by qobject_cast.
+    const QList<QWidget*> below = all->list()->viewport()->findChildren<QWidget*>();
+    EXPECT_TRUE(std::any_of(below.begin(), below.end(),
+                            [](QWidget* w) { return dynamic_cast<LoadingIndicator*>(w); }));
     EXPECT_FALSE(all->loadingMore());
     EXPECT_TRUE(all->showsBackTop());
     // The next page is asked for at the new end.
