@@ -1,5 +1,6 @@
 #include "app/PCUI/chart/quickorder/chart_quick_order_panel.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>

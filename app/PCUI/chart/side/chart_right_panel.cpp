@@ -137,11 +137,11 @@ void ChartStockTickPanel::paintRows(QWidget& rows, const QRect& dirty) {
                                                       &tick.strPercent};
         const std::array<QColor, 3> colors{light, c, c};
         // Each text centred in its third of the row, as the header's.
-        for (std::size_t i = 0; i < 3; ++i) {
-            const QStaticText& text = texts_->of(*texts[i], font);
-            p.setPen(colors[i]);
+        for (std::size_t column = 0; column < 3; ++column) {
+            const QStaticText& text = texts_->of(*texts[column], font);
+            p.setPen(colors[column]);
             p.drawStaticText(
-                QPointF(static_cast<double>(i) * cell + (cell - text.size().width()) / 2,
+                QPointF(static_cast<double>(column) * cell + (cell - text.size().width()) / 2,
                         y + (rowH - metrics.height()) / 2.0),
                 text);
         }

@@ -65,8 +65,8 @@ bool TcAoiOpener::open(const std::string& code, QWidget* context) {
     // closing window ends its route after its stores, so the feed is looked up, not kept.
     shown.then([](const engine::Result<QVariant>&) {
         if (engine::Engine* window = engine::Engine::current())
-            if (TCPointData* feed = window->findSingleton<TCPointData>())
-                feed->bPanelShowing = false;
+            if (TCPointData* kept = window->findSingleton<TCPointData>())
+                kept->bPanelShowing = false;
     });
     engine::leaveUnawaited(shown.map([](const QVariant&) { return engine::Unit{}; }),
                            "pivot commentary");

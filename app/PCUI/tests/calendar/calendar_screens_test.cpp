@@ -75,7 +75,9 @@ class CalendarScreens : public testing::CalendarWindow<CalendarWithPictures> {
         const QString prefix = sandbox::PictureService::kFlagPath;
         ASSERT_TRUE(path.startsWith(prefix) && path.endsWith(".png")) << path.toStdString();
         const QString shown = path.mid(prefix.size()).chopped(4);
-        if (!country.isEmpty()) EXPECT_EQ(shown, country);
+        if (!country.isEmpty()) {
+            EXPECT_EQ(shown, country);
+        }
         ASSERT_TRUE(pumpUntil([&] { return !flag->picture().isNull(); })) << path.toStdString();
         EXPECT_EQ(flag->placeholderWidget(), nullptr);
         const QImage expected = QImage::fromData(

@@ -120,11 +120,13 @@ TEST_F(PeriodStripTest, ThePeriodsReadInTheWindowsLanguage) {
         ASSERT_GE(labels.size(), 2u);
         EXPECT_EQ(labels.front(), c.timeShare);
         EXPECT_NE(std::find(labels.begin(), labels.end(), c.daily), labels.end());
-        if (c.locale == 0)
-            for (const std::string& label : labels)
+        if (c.locale == 0) {
+            for (const std::string& label : labels) {
                 EXPECT_TRUE(QString::fromStdString(label).toLatin1() ==
                             QString::fromStdString(label).toUtf8())
                     << label << " is not English";
+            }
+        }
     }
     EXPECT_EQ(strip_->entries().front().label, "分时") << "the stored name";
 }

@@ -387,9 +387,11 @@ TEST_F(NewsScreens, TheChartStripsCaptionsReadInTheWindowsLanguage) {
         const QString text = captions();
         for (const char* word : c.shown)
             EXPECT_TRUE(text.contains(QString::fromUtf8(word))) << text.toStdString();
-        if (c.locale == 0)
-            for (const QChar ch : text)
+        if (c.locale == 0) {
+            for (const QChar ch : text) {
                 EXPECT_LT(ch.unicode(), 0x3400) << text.toStdString() << " holds Chinese";
+            }
+        }
     }
     delete strip;
 }

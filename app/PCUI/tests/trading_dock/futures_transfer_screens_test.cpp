@@ -429,7 +429,9 @@ TEST_F(TransferScreens, EachPasswordHasItsOwnEyeThatFocusSkips) {
         EXPECT_EQ(field->echoMode(), QLineEdit::Normal);
         EXPECT_TRUE(eye->open());
         for (QLineEdit* other : fields)
-            if (other != field) EXPECT_EQ(other->echoMode(), QLineEdit::Password);
+            if (other != field) {
+                EXPECT_EQ(other->echoMode(), QLineEdit::Password);
+            }
         QTest::mouseClick(eye, Qt::LeftButton, {}, eye->rect().center());
         EXPECT_EQ(field->echoMode(), QLineEdit::Password);
     }

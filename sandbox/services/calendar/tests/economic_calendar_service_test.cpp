@@ -60,8 +60,11 @@ TEST(EconomicCalendar, AMidnightReleaseStaysUnpublished) {
     EconomicCalendarService::Settings settings;
     settings.now = [] { return kStart; };
     const EconomicCalendarService service(settings);
-    for (const Json& r : service.releases("2026-12-28"))
-        if (r["pub_time"] == "2026-12-28 00:00:00") EXPECT_TRUE(r["actual"].is_null());
+    for (const Json& r : service.releases("2026-12-28")) {
+        if (r["pub_time"] == "2026-12-28 00:00:00") {
+            EXPECT_TRUE(r["actual"].is_null());
+        }
+    }
 }
 
 }  // namespace

@@ -93,7 +93,9 @@ TEST_F(Axis, NoLabelIsWrittenUnderTheLastPriceTagOrOverAnotherLabel) {
             if (label.drawn) written.push_back(label.box);
         ASSERT_FALSE(written.empty());
         for (std::size_t i = 0; i < written.size(); ++i) {
-            if (axis.lastPriceTag()) EXPECT_FALSE(axis.lastPriceTag()->intersects(written[i])) << i;
+            if (axis.lastPriceTag()) {
+                EXPECT_FALSE(axis.lastPriceTag()->intersects(written[i])) << i;
+            }
             for (std::size_t j = i + 1; j < written.size(); ++j)
                 EXPECT_FALSE(written[i].intersects(written[j])) << i << " " << j;
         }
