@@ -167,7 +167,9 @@ TEST_F(QuoteSort, TheFiguresShownReadAsNumbers) {
         s.strPercent = s.strPrice = s.strVolume = c.text;
         const auto got = GlobalMarketData::shownValue(s, c.type);
         ASSERT_EQ(got.has_value(), c.value.has_value()) << c.text;
-        if (got) EXPECT_DOUBLE_EQ(*got, *c.value) << c.text;
+        if (got) {
+            EXPECT_DOUBLE_EQ(*got, *c.value) << c.text;
+        }
     }
 }
 
