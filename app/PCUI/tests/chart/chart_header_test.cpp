@@ -14,7 +14,9 @@
 #include "app/PCUI/chart/kline_quote.h"
 #include "app/PCUI/watchlist/watch_widgets.h"
 #include "app/UI/ChartWindow/controls/chart_image_button.h"
+#include "app/UI/ChartWindow/tests/viewport/viewport_fixture.h"
 #include "engine/core/engine_window.h"
+#include "engine/core/ports.h"
 
 namespace quillon::favorites_test {
 namespace {
@@ -23,6 +25,9 @@ class ChartHeader : public FavoritesWindow {
   protected:
     void SetUp() override {
         FavoritesWindow::SetUp();
+        // A header's period strip asks for its chart's first history a moment after it is made.
+        engine::PortRegistry::current().install<KLineNetwork>(
+            std::make_shared<viewport_test::RecordingKLineNetwork>());
         chart_ =
             std::make_unique<KLineParse>(QuoteType::QuoteType_MINUTE, KLineViewType::horizonal, 0);
     }

@@ -13,7 +13,9 @@
 #include "app/PCUI/chart/quickorder/chart_quick_order_panel.h"
 #include "app/PCUI/chart/side/chart_detail_panel.h"
 #include "app/PCUI/chart/side/chart_right_panel.h"
+#include "app/UI/ChartWindow/tests/viewport/viewport_fixture.h"
 #include "app/generated/l10n.h"
+#include "engine/core/ports.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -28,6 +30,9 @@ class ChartSide : public FavoritesWindow {
   protected:
     void SetUp() override {
         FavoritesWindow::SetUp();
+        // A header's period strip asks for its chart's first history a moment after it is made.
+        engine::PortRegistry::current().install<KLineNetwork>(
+            std::make_shared<viewport_test::RecordingKLineNetwork>());
         visitor();
         chart_ =
             std::make_unique<KLineParse>(QuoteType::QuoteType_MINUTE, KLineViewType::horizonal, 0);
