@@ -482,9 +482,9 @@ int main(int argc, char** argv) {
 
     std::printf("%d rounds of %llu messages (%zu-byte bodies, %zu-byte frames, keyed)\n", rounds,
                 static_cast<unsigned long long>(messages), kBodySize, kFrameSize);
-    std::printf("%5s %16s %16s %7s %14s %14s %13s %13s %12s %11s\n", "round", "library msg/s",
-                "bare msg/s", "ratio", "recv new/msg", "pop new/msg", "recv cpu ns", "bare cpu ns",
-                "pop cpu ns", "empty pops");
+    std::printf("%5s %16s %16s %8s %14s %14s %13s %13s %12s %11s\n", "round", "library msg/s",
+                "bare msg/s", "lib/bare", "recv new/msg", "pop new/msg", "recv cpu ns",
+                "bare cpu ns", "pop cpu ns", "empty pops");
     std::vector<double> libraryRates;
     std::vector<double> bareRates;
     std::vector<double> ratios;
@@ -504,12 +504,12 @@ int main(int argc, char** argv) {
         }
         libraryRates.push_back(lib.messagesPerSecond);
         bareRates.push_back(floor.messagesPerSecond);
-        ratios.push_back(floor.messagesPerSecond / lib.messagesPerSecond);
+        // Library over bare: 1.0 or more means the library keeps up with the bare loop.
+        ratios.push_back(lib.messagesPerSecond / floor.messagesPerSecond);
         receiverNews += lib.receiverNews;
         bad += lib.bad + floor.bad;
-        std::printf("%5d %16.0f %16.0f %7.2f %14.4f %14.4f %13.1f %13.1f %12.1f %11llu\n", round,
-                    lib.messagesPerSecond, floor.messagesPerSecond,
-                    floor.messagesPerSecond / lib.messagesPerSecond,
+        std::printf("%5d %16.0f %16.0f %8.2f %14.4f %14.4f %13.1f %13.1f %12.1f %11llu\n", round,
+                    lib.messagesPerSecond, floor.messagesPerSecond, ratios.back(),
                     static_cast<double>(lib.receiverNews) / static_cast<double>(messages),
                     static_cast<double>(lib.consumerNews) / static_cast<double>(messages),
                     lib.receiverCpuNs, floor.receiverCpuNs, lib.consumerCpuNs,
@@ -519,10 +519,12 @@ int main(int argc, char** argv) {
     const double bareMedian = median(bareRates);
     // The two runs of a round are next to each other in time, so the median of the rounds'
     // ratios is the steadier figure on a busy machine.
+    std::printf("median rates: library %.0f msg/s, bare loop %.0f msg/s\n", libraryMedian,
+                bareMedian);
     std::printf(
-        "median: library %.0f msg/s, bare loop %.0f msg/s, bare/library %.2f (median of the "
-        "rounds' ratios %.2f, middle half %.2f to %.2f)\n",
-        libraryMedian, bareMedian, bareMedian / libraryMedian, median(ratios),
+        "ratio library / bare over %d rounds: median %.2f, minimum %.2f, maximum %.2f (middle "
+        "half %.2f to %.2f)\n",
+        rounds, median(ratios), quantile(ratios, 0.0), quantile(ratios, 1.0),
         quantile(ratios, 0.25), quantile(ratios, 0.75));
     std::printf("operator new calls in the socket's I/O thread while measured: %llu\n",
                 static_cast<unsigned long long>(receiverNews));
