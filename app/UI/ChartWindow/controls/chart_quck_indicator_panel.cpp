@@ -27,12 +27,9 @@ constexpr char32_t kMoreGlyph = 0xE52F;
 constexpr double kTextPad = 5;
 constexpr double kMoreGlyphSize = 10;
 
+// The button's text, in the window's language.
 QString nameOf(IndicatorType type) {
-    const auto& names = IndicatorShortName();
-    const auto it = names.find(type);
-    return it == names.end()
-               ? QString()
-               : QString::fromUtf8(it->second.data(), static_cast<int>(it->second.size()));
+    return QString::fromStdString(shownShortName(type));
 }
 
 double buttonWidth(const QString& text, bool more) {
@@ -160,6 +157,11 @@ int ChartQuckIndicatorPanel::fittingCount(int most, int room) const {
     return n;
 }
 
+void ChartQuckIndicatorPanel::languageCall() {
+    // The names change with the language, and with them how many fit.
+    builtFor_ = -1;
+}
+
 void ChartQuckIndicatorPanel::resizeEvent(QResizeEvent* event) {
     BasePopupPanel::resizeEvent(event);
     rebuild();
@@ -180,7 +182,9 @@ void ChartQuckIndicatorPanel::rebuild() {
     const IndicatorManager* indicators = manager();
     const auto add = [this](IndicatorType type) {
         auto* b = new Button(nameOf(type), false, [this, type] { onPress(type); });
-        b->setObjectName(QStringLiteral("quickIndicator_") + nameOf(type));
+        const std::string_view stored = IndicatorShortName().at(type);
+        b->setObjectName(QStringLiteral("quickIndicator_") +
+                         QString::fromUtf8(stored.data(), static_cast<int>(stored.size())));
         shown_.push_back(type);
         buttons_.push_back(b);
         line_->addWidget(b);

@@ -37,6 +37,7 @@ class ChartQuckIndicatorPanel : public BasePopupPanel, public BasePageState {
     void onPress(IndicatorType type);
     void onMore(bool mainChart);
     void rebuild() override;
+    void languageCall() override;
     // How many entries of each list the strip shows now.
     int shownPerList() const { return builtFor_; }
 

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "app/generated/l10n.h"
+
 namespace quillon {
 namespace {
 
@@ -133,6 +135,30 @@ const std::map<IndicatorType, std::string_view>& IndicatorShortName() {
 const std::map<IndicatorType, std::string_view>& IndicatorLongName() {
     static const auto names = nameMap(&TypeRow::longName);
     return names;
+}
+
+std::string shownShortName(IndicatorType type) {
+    QString (S::*text)() const = nullptr;
+    switch (type) {
+        case T::TimeShare:
+            text = &S::indicatorShort_TimeShare;
+            break;
+        case T::TradeVolume:
+            text = &S::indicatorShort_TradeVolume;
+            break;
+        case T::Tdcmp:
+            text = &S::indicatorShort_Tdcmp;
+            break;
+        case T::RZMA:
+            text = &S::indicatorShort_RZMA;
+            break;
+        case T::LSO:
+            text = &S::indicatorShort_LSO;
+            break;
+        default:
+            return std::string(row(type).shortName);
+    }
+    return (S().*text)().toStdString();
 }
 
 std::string periodString2(IndicatorType type, std::span<const long long> linePeriods) {
