@@ -100,6 +100,10 @@ void QuoteListTitleHead::updateSortState() {
         sortState = &m.vtSortState[static_cast<std::size_t>(eSortType)];
 }
 
+QString QuoteListTitleHead::shownTitle() const {
+    return shownWallName(strTitle);
+}
+
 void QuoteListTitleHead::onTap() {
     if (eSortType == SortType::none) return;
     if (sortState) sortState->setNextState();
@@ -128,7 +132,7 @@ void QuoteListTitleHead::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setFont(wallFont(Font::SMALLER_FONT_SIZE()));
     p.setPen(SkinMgr::LightFont());
-    const QString title = shownWallName(strTitle);
+    const QString title = shownTitle();
     if (iIndex < 1) {
         p.drawText(QRectF(0, 0, 40, fHeight), Qt::AlignCenter, starColumnHead());
         p.fillRect(QRectF(40, 0, 1, fHeight), SkinMgr::Line());
@@ -179,7 +183,7 @@ void QuoteListTitleHead::mouseMoveEvent(QMouseEvent* event) {
     if (!dragging_) {
         dragging_ = true;
         // The copy of the cell that follows the pointer, along the row only.
-        ghost_ = new QLabel(shownWallName(strTitle), window());
+        ghost_ = new QLabel(shownTitle(), window());
         ghost_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         ghost_->setFixedSize(size());
         QColor bg = SkinMgr::BtnBg();
