@@ -59,6 +59,7 @@ class ChartQuckIndicatorPanel::Button : public QWidget {
         setFixedSize(static_cast<int>(buttonWidth(text_, more_)), UiScale::px(kHeight));
         setCursor(Qt::PointingHandCursor);
     }
+    const QString& text() const { return text_; }
 
   protected:
     void paintEvent(QPaintEvent*) override {
@@ -127,6 +128,14 @@ QWidget* ChartQuckIndicatorPanel::button(IndicatorType type) const {
     for (std::size_t i = 0; i < shown_.size(); ++i)
         if (shown_[i] == type) return buttons_[i];
     return nullptr;
+}
+
+QStringList ChartQuckIndicatorPanel::texts() const {
+    QStringList out;
+    for (int i = 0; i < line_->count(); ++i)
+        if (const auto* b = dynamic_cast<const Button*>(line_->itemAt(i)->widget()))
+            out << b->text();
+    return out;
 }
 
 int ChartQuckIndicatorPanel::fittingCount(int most, int room) const {
