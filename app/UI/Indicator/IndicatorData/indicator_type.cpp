@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "app/generated/l10n.h"
 
@@ -138,27 +139,16 @@ const std::map<IndicatorType, std::string_view>& IndicatorLongName() {
 }
 
 std::string shownShortName(IndicatorType type) {
-    QString (S::*text)() const = nullptr;
-    switch (type) {
-        case T::TimeShare:
-            text = &S::indicatorShort_TimeShare;
-            break;
-        case T::TradeVolume:
-            text = &S::indicatorShort_TradeVolume;
-            break;
-        case T::Tdcmp:
-            text = &S::indicatorShort_Tdcmp;
-            break;
-        case T::RZMA:
-            text = &S::indicatorShort_RZMA;
-            break;
-        case T::LSO:
-            text = &S::indicatorShort_LSO;
-            break;
-        default:
-            return std::string(row(type).shortName);
-    }
-    return (S().*text)().toStdString();
+    // The types whose short names are Chinese; the rest read the same in every language.
+    static constexpr std::pair<IndicatorType, QString (S::*)() const> kTexts[] = {
+        {T::TimeShare, &S::indicatorShort_TimeShare},
+        {T::TradeVolume, &S::indicatorShort_TradeVolume},
+        {T::Tdcmp, &S::indicatorShort_Tdcmp},
+        {T::RZMA, &S::indicatorShort_RZMA},
+        {T::LSO, &S::indicatorShort_LSO}};
+    for (const auto& [shown, text] : kTexts)
+        if (shown == type) return (S().*text)().toStdString();
+    return std::string(row(type).shortName);
 }
 
 std::string periodString2(IndicatorType type, std::span<const long long> linePeriods) {
