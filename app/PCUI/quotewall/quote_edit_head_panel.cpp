@@ -9,6 +9,7 @@
 #include "app/PCData/font.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/quotewall/quote_wall_paint.h"
+#include "app/PCUI/quotewall/quote_wall_texts.h"
 #include "app/UI/common/basics/ui_scale.h"
 
 namespace quillon {
@@ -137,15 +138,15 @@ void QuoteEditHeadPanel::paintEvent(QPaintEvent*) {
     p.setFont(wallFont(Font::SMALLER_FONT_SIZE()));
     p.setPen(SkinMgr::TipFont());
     p.drawText(QRectF(body.left() + kSide * k, body.top() + kTop * k, body.width(), 16 * k),
-               Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("请选择要展示的表头"));
+               Qt::AlignLeft | Qt::AlignVCenter, shownWallName("请选择要展示的表头"));
     const QRectF all = selectAllRect();
     drawCheck(p, QPointF(all.left() + 9 * k, all.center().y()), 18 * k, selectAll_);
     p.setFont(wallFont(Font::SMALL_FONT_SIZE()));
     p.setPen(SkinMgr::Font());
     p.drawText(all.adjusted(24 * k, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("全选"));
+               shownWallName("全选"));
     p.drawText(QRectF(body.left(), all.top(), body.width() - kSide * k, all.height()),
-               Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("排序"));
+               Qt::AlignRight | Qt::AlignVCenter, shownWallName("排序"));
     p.fillRect(
         QRectF(body.left() + kSide * k, all.bottom() + 4 * k, body.width() - 2 * kSide * k, 1),
         SkinMgr::Line());
@@ -156,7 +157,7 @@ void QuoteEditHeadPanel::paintEvent(QPaintEvent*) {
         drawCheck(p, QPointF(row.left() + 8 * k, row.center().y()), 16 * k, column.visible);
         p.setPen(SkinMgr::Font());
         p.drawText(row.adjusted(24 * k, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                   qs(column.name));
+                   shownWallName(column.name));
         // The drag handle.
         const QRectF handle = handleRect(i);
         p.setPen(QPen(SkinMgr::LightFont(), 1.5));

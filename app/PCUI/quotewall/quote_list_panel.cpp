@@ -28,6 +28,7 @@
 #include "app/PCUI/quotewall/quote_options_panel.h"
 #include "app/PCUI/quotewall/quote_panel.h"
 #include "app/PCUI/quotewall/quote_wall_paint.h"
+#include "app/PCUI/quotewall/quote_wall_texts.h"
 #include "app/UI/common/basics/sync_scroll_controller_manager.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/basics/ui_timer.h"
@@ -99,6 +100,10 @@ void QuoteListTitleHead::updateSortState() {
         sortState = &m.vtSortState[static_cast<std::size_t>(eSortType)];
 }
 
+QString QuoteListTitleHead::shownTitle() const {
+    return shownWallName(strTitle);
+}
+
 void QuoteListTitleHead::onTap() {
     if (eSortType == SortType::none) return;
     if (sortState) sortState->setNextState();
@@ -127,9 +132,9 @@ void QuoteListTitleHead::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setFont(wallFont(Font::SMALLER_FONT_SIZE()));
     p.setPen(SkinMgr::LightFont());
-    const QString title = qs(strTitle);
+    const QString title = shownTitle();
     if (iIndex < 1) {
-        p.drawText(QRectF(0, 0, 40, fHeight), Qt::AlignCenter, QStringLiteral("自选"));
+        p.drawText(QRectF(0, 0, 40, fHeight), Qt::AlignCenter, starColumnHead());
         p.fillRect(QRectF(40, 0, 1, fHeight), SkinMgr::Line());
         p.drawText(QRectF(41 + 15, 0, fWidth - 41 - 15, fHeight), Qt::AlignLeft | Qt::AlignVCenter,
                    title);
@@ -178,7 +183,7 @@ void QuoteListTitleHead::mouseMoveEvent(QMouseEvent* event) {
     if (!dragging_) {
         dragging_ = true;
         // The copy of the cell that follows the pointer, along the row only.
-        ghost_ = new QLabel(qs(strTitle), window());
+        ghost_ = new QLabel(shownTitle(), window());
         ghost_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         ghost_->setFixedSize(size());
         QColor bg = SkinMgr::BtnBg();
@@ -481,7 +486,7 @@ void QuotePanelLeftItem::paintEvent(QPaintEvent*) {
             p.setPen(QPen(SkinMgr::Orange(), 1));
             p.drawRoundedRect(tag, 2, 2);
             p.setFont(wallFont(Font::FONT_SIZE_9()));
-            p.drawText(tag, Qt::AlignCenter, QStringLiteral("主"));
+            p.drawText(tag, Qt::AlignCenter, shownWallName("主"));
         }
     }
     p.fillRect(QRectF(fWidth - 1, 0, 1, fHeight), SkinMgr::Line());

@@ -44,6 +44,8 @@ class QuoteListTitleHead : public BasePopupPanel, public BasePageState {
     QuoteSortState* state() const { return sortState; }
     bool dragOver() const { return bDragOver; }
     int index() const { return iIndex; }
+    // The title in the window's language; the stored title stays the column's identity.
+    QString shownTitle() const;
     QSize sizeHint() const override;
 
   protected:

@@ -26,6 +26,7 @@
 #include "app/PCData/log_utils.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/quotewall/quote_wall_paint.h"
+#include "app/PCUI/quotewall/quote_wall_texts.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/controls/no_data_widget.h"
 
@@ -220,7 +221,7 @@ void QuoteOptionBoard::paintSide(QPainter& p, double left, bool call) {
     for (int i = 0; i < 9; ++i) {
         const QRectF cell(i * (kCell + 1), titleTop, kCell, kLine);
         p.drawText(cell.adjusted(0, 0, -12, 0), Qt::AlignRight | Qt::AlignVCenter,
-                   QString::fromUtf8(kTitles[column(i)]));
+                   shownWallName(kTitles[column(i)]));
         p.fillRect(QRectF(cell.right(), titleTop, 1, kLine), SkinMgr::Line());
     }
     p.fillRect(QRectF(0, titleTop + kLine, kBlock, 1), SkinMgr::Line());
@@ -253,10 +254,10 @@ void QuoteOptionBoard::paintEvent(QPaintEvent*) {
     p.setFont(wallFont(Font::SMALLER_FONT_SIZE()));
     p.fillRect(QRectF(0, 0, side, kCaption), rise);
     p.setPen(SkinMgr::Font());
-    p.drawText(QRectF(0, 0, side, kCaption), Qt::AlignCenter, QStringLiteral("认购(C)"));
+    p.drawText(QRectF(0, 0, side, kCaption), Qt::AlignCenter, shownWallName("认购(C)"));
     p.fillRect(QRectF(side + kStrike, 0, side, kCaption), fall);
     p.drawText(QRectF(side + kStrike, 0, side, kCaption), Qt::AlignCenter,
-               QStringLiteral("认沽(P)"));
+               shownWallName("认沽(P)"));
     paintSide(p, 0, true);
     paintSide(p, side + kStrike, false);
     // The strike column.
@@ -264,7 +265,7 @@ void QuoteOptionBoard::paintEvent(QPaintEvent*) {
     p.fillRect(QRectF(side, kCaption, kStrike, 1), SkinMgr::Line());
     p.setFont(wallFont(Font::SMALLER_FONT_SIZE()));
     p.drawText(QRectF(side, kCaption + 1, kStrike, kLine), Qt::AlignCenter,
-               QStringLiteral("行权价"));
+               shownWallName("行权价"));
     p.setFont(wallFont(Font::DEFAULT_FONT_SIZE()));
     p.setClipRect(QRectF(side, listTop(), kStrike, height() - listTop()));
     const auto [first, last] = linesInView();
@@ -355,7 +356,7 @@ void QuoteOptionsPanel::rebuild() {
     }
     if (cf) product_->setCurrentIndex(FutureOptionData::GetInstance().selectIndex);
     title_->setVisible(!bLoading && pUnderlying);
-    if (pUnderlying) title_->setText(qs(pUnderlying->strName) + QStringLiteral(" 对应期权"));
+    if (pUnderlying) title_->setText(qs(pUnderlying->strName) + shownWallName(" 对应期权"));
     if (bLoading || !pUnderlying)
         stack_->setCurrentWidget(loadingView_);
     else if (FutureOptionData::GetInstance().pairs().empty())

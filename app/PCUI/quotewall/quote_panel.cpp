@@ -24,6 +24,7 @@
 #include "app/PCUI/quotewall/quote_list_panel.h"
 #include "app/PCUI/quotewall/quote_tile_panel.h"
 #include "app/PCUI/quotewall/quote_wall_paint.h"
+#include "app/PCUI/quotewall/quote_wall_texts.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/controls/horizontal_data_table.h"
 #include "app/generated/l10n.h"
@@ -209,7 +210,6 @@ QuotePanelBottom::QuotePanelBottom(QWidget* parent) : BasePopupPanel(parent), Ba
     search_ = new QLineEdit(this);
     search_->setObjectName("quoteWallSearch");
     search_->setMaxLength(20);
-    search_->setPlaceholderText(S().messageByName("codeNameJianpin"));
     search_->setFixedSize(UiScale::size(320, 28));
     search_->setFont(wallFont(Font::SMALLER_FONT_SIZE()));
     QColor fill = SkinMgr::Bg();
@@ -257,12 +257,11 @@ QuotePanelBottom::QuotePanelBottom(QWidget* parent) : BasePopupPanel(parent), Ba
     stripScroll->setWidget(strip_);
     strip_->setAutoFillBackground(false);
     third->addWidget(stripScroll, 1);
-    auto* editor = new TapLabel(
-        QStringLiteral("表头设置"), [this] { openColumnEditor(); }, this);
-    editor->setObjectName("quoteWallColumnButton");
-    editor->setFont(wallFont(Font::SMALL_FONT_SIZE()));
-    editor_ = editor;
-    third->addWidget(editor);
+    editor_ = new TapLabel(
+        QString(), [this] { openColumnEditor(); }, this);
+    editor_->setObjectName("quoteWallColumnButton");
+    editor_->setFont(wallFont(Font::SMALL_FONT_SIZE()));
+    third->addWidget(editor_);
     third->addSpacing(12);
     auto* divider = new QWidget(this);
     divider->setFixedSize(1, 12);
@@ -270,12 +269,12 @@ QuotePanelBottom::QuotePanelBottom(QWidget* parent) : BasePopupPanel(parent), Ba
     divider->setPalette(linePalette);
     third->addWidget(divider, 0, Qt::AlignVCenter);
     third->addSpacing(12);
-    auto* card = new QLabel(S().messageByName("cardStyle"), this);
-    card->setFont(wallFont(Font::SMALL_FONT_SIZE()));
-    QPalette light = card->palette();
+    card_ = new QLabel(this);
+    card_->setFont(wallFont(Font::SMALL_FONT_SIZE()));
+    QPalette light = card_->palette();
     light.setColor(QPalette::WindowText, SkinMgr::LightFont());
-    card->setPalette(light);
-    third->addWidget(card);
+    card_->setPalette(light);
+    third->addWidget(card_);
     third->addSpacing(4);
     switch_ = new StyleSwitch([this] { toggleStyle(); }, this);
     third->addWidget(switch_, 0, Qt::AlignVCenter);
@@ -285,6 +284,12 @@ QuotePanelBottom::QuotePanelBottom(QWidget* parent) : BasePopupPanel(parent), Ba
 }
 
 QuotePanelBottom::~QuotePanelBottom() = default;
+
+void QuotePanelBottom::languageCall() {
+    search_->setPlaceholderText(S().messageByName("codeNameJianpin"));
+    editor_->setText(shownWallName("表头设置"));
+    card_->setText(S().messageByName("cardStyle"));
+}
 
 void QuotePanelBottom::fitSearch() {
     const int room = width() - UiScale::px(12) - tabs_->sizeHint().width();
@@ -311,7 +316,8 @@ void QuotePanelBottom::rebuild() {
     }
     std::vector<QuoteEntryRow::Entry> tabs;
     for (std::size_t i = 0; i < m.vtTabItem.size(); ++i)
-        tabs.push_back({qs(m.vtTabItem[i]->strNameCN), static_cast<int>(i) == m.iCurType, false});
+        tabs.push_back(
+            {shownWallName(m.vtTabItem[i]->strNameCN), static_cast<int>(i) == m.iCurType, false});
     tabs_->setEntries(std::move(tabs));
     fitSearch();
     std::vector<QuoteEntryRow::Entry> entries;
@@ -320,9 +326,9 @@ void QuotePanelBottom::rebuild() {
         for (std::size_t i = 0; i < item->vtListItem.size(); ++i) {
             const StockListItem& list = *item->vtListItem[i];
             const bool current = static_cast<int>(i) == m.iCurList;
-            QString text = qs(list.strShowName);
+            QString text = shownWallName(list.strShowName);
             if (current && m.strCurSubclass != GlobalMarketData::kAll)
-                text += QStringLiteral("(") + qs(m.strCurSubclass) + QStringLiteral(")");
+                text += QStringLiteral("(") + shownWallName(m.strCurSubclass) + QStringLiteral(")");
             entries.push_back({text, current, !list.vtSubclass.empty()});
         }
     }

@@ -63,13 +63,14 @@ class QuotePanelBottom : public BasePopupPanel, public BasePageState {
     void openColumnEditor();
     void toggleStyle();
     void rebuild() override;
+    void languageCall() override;
 
     const std::string& searchText() const { return strSearch; }
     const std::vector<StockInfo*>& searchResult() const { return vtSearchResult; }
     QLineEdit* searchBox() const { return search_; }
     QuoteEntryRow* tabs() const { return tabs_; }
     QuoteEntryRow* strip() const { return strip_; }
-    QWidget* editorButton() const { return editor_; }
+    QLabel* editorButton() const { return editor_; }
     QWidget* styleSwitch() const { return switch_; }
 
   protected:
@@ -84,7 +85,8 @@ class QuotePanelBottom : public BasePopupPanel, public BasePageState {
     QLabel* tip_ = nullptr;
     QuoteEntryRow* tabs_ = nullptr;
     QuoteEntryRow* strip_ = nullptr;
-    QWidget* editor_ = nullptr;
+    QLabel* editor_ = nullptr;
+    QLabel* card_ = nullptr;
     QWidget* switch_ = nullptr;
 };
 

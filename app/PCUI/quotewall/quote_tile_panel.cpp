@@ -16,6 +16,7 @@
 #include "app/PCData/font.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/quotewall/quote_wall_paint.h"
+#include "app/PCUI/quotewall/quote_wall_texts.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/basics/ui_timer.h"
 #include "app/UI/common/controls/no_data_widget.h"
@@ -375,7 +376,7 @@ void QuoteSubclassPanel::paintEvent(QPaintEvent*) {
         else if (i == hover_)
             p.fillRect(cell, SkinMgr::MinorBg());
         p.setPen(current ? QColor(Qt::white) : SkinMgr::Font());
-        p.drawText(cell, Qt::AlignCenter, qs(entries_[static_cast<std::size_t>(i)]));
+        p.drawText(cell, Qt::AlignCenter, shownWallName(entries_[static_cast<std::size_t>(i)]));
     }
 }
 

@@ -18,7 +18,6 @@ namespace {
 
 constexpr const char* kEmptyNameText = "分组名字不能为空";
 constexpr const char* kNameTakenText = "分组已经存在";
-constexpr const char* kNoGroupChosenText = "未选择分组，未添加品种";
 
 ClickText* button(const QString& text, QColor fg, QColor bg, std::function<void()> onClick,
                   QWidget* parent) {
@@ -118,7 +117,7 @@ SelectGroupPage* SelectGroupPage::open(QWidget* context, std::optional<std::stri
     // Gone without a choice: a tap beside the picker, which adds nothing.
     panel->setOnGone([page] {
         if (!page->done_) return;
-        GlobalDialogs::ShowInfo(kNoGroupChosenText);
+        GlobalDialogs::ShowInfo(S().groupNotChosen().toStdString());
         page->answer(std::nullopt);
     });
     panel->showCentred(context);

@@ -14,11 +14,10 @@
 #include "app/PCData/skin_mgr.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/pictures/image_mgr.h"
+#include "app/generated/l10n.h"
 
 namespace quillon {
 namespace {
-
-constexpr const char* kGoneText = "该品种已不在品种列表中";
 
 // One match: the name, under it the main tag and the code, the star at the right.
 class MatchDelegate : public QAbstractItemDelegate {
@@ -146,7 +145,7 @@ bool MatchListView::pressCode(const std::string& code, bool onStar) {
 void MatchListView::act(int row, bool onStar) {
     StockInfo* stock = model_.stockAt(row);
     if (!stock) {
-        GlobalDialogs::ShowWarning(kGoneText);
+        GlobalDialogs::ShowWarning(S().instrumentGone().toStdString());
         return;
     }
     // The callbacks may refill the list or close the screen that holds it.

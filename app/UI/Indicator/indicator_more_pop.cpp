@@ -82,9 +82,7 @@ IndicatorType IndicatorMorePop::itemType(int row) const {
 }
 
 std::string IndicatorMorePop::itemName(int row) const {
-    const auto& names = IndicatorShortName();
-    const auto it = names.find(itemType(row));
-    return it == names.end() ? std::string() : std::string(it->second);
+    return shownShortName(itemType(row));
 }
 
 void IndicatorMorePop::onTapRow(int row) {

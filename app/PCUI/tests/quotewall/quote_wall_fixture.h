@@ -8,6 +8,7 @@
 #include "app/DataBase/tests/quotelist/quote_list_test_support.h"
 #include "app/NetModule/events/topics.h"
 #include "app/PCUI/quotewall/quote_list_panel.h"
+#include "app/generated/l10n.h"
 #include "engine/core/engine_window.h"
 #include "engine/tests/engine_test_util.h"
 
@@ -23,6 +24,8 @@ class QuoteWallWindow : public QuoteListWindow {
         host_->resize(1280, 720);
         engines_.front()->window().resize(1280, 720);
         engines_.front()->window().show();
+        // The terminal's first language; the walk through all three loads the others.
+        S::load(intl::supportedLocales()[1]);
     }
     void TearDown() override {
         delete host_;

@@ -27,12 +27,9 @@ constexpr char32_t kMoreGlyph = 0xE52F;
 constexpr double kTextPad = 5;
 constexpr double kMoreGlyphSize = 10;
 
+// The button's text, in the window's language.
 QString nameOf(IndicatorType type) {
-    const auto& names = IndicatorShortName();
-    const auto it = names.find(type);
-    return it == names.end()
-               ? QString()
-               : QString::fromUtf8(it->second.data(), static_cast<int>(it->second.size()));
+    return QString::fromStdString(shownShortName(type));
 }
 
 double buttonWidth(const QString& text, bool more) {
@@ -62,6 +59,7 @@ class ChartQuckIndicatorPanel::Button : public QWidget {
         setFixedSize(static_cast<int>(buttonWidth(text_, more_)), UiScale::px(kHeight));
         setCursor(Qt::PointingHandCursor);
     }
+    const QString& text() const { return text_; }
 
   protected:
     void paintEvent(QPaintEvent*) override {
@@ -132,6 +130,14 @@ QWidget* ChartQuckIndicatorPanel::button(IndicatorType type) const {
     return nullptr;
 }
 
+QStringList ChartQuckIndicatorPanel::texts() const {
+    QStringList out;
+    for (int i = 0; i < line_->count(); ++i)
+        if (const auto* b = dynamic_cast<const Button*>(line_->itemAt(i)->widget()))
+            out << b->text();
+    return out;
+}
+
 int ChartQuckIndicatorPanel::fittingCount(int most, int room) const {
     const IndicatorManager* indicators = manager();
     const InitData& data = InitData::GetInstance();
@@ -160,6 +166,11 @@ int ChartQuckIndicatorPanel::fittingCount(int most, int room) const {
     return n;
 }
 
+void ChartQuckIndicatorPanel::languageCall() {
+    // The names change with the language, and with them how many fit.
+    builtFor_ = -1;
+}
+
 void ChartQuckIndicatorPanel::resizeEvent(QResizeEvent* event) {
     BasePopupPanel::resizeEvent(event);
     rebuild();
@@ -180,7 +191,9 @@ void ChartQuckIndicatorPanel::rebuild() {
     const IndicatorManager* indicators = manager();
     const auto add = [this](IndicatorType type) {
         auto* b = new Button(nameOf(type), false, [this, type] { onPress(type); });
-        b->setObjectName(QStringLiteral("quickIndicator_") + nameOf(type));
+        const std::string_view stored = IndicatorShortName().at(type);
+        b->setObjectName(QStringLiteral("quickIndicator_") +
+                         QString::fromUtf8(stored.data(), static_cast<int>(stored.size())));
         shown_.push_back(type);
         buttons_.push_back(b);
         line_->addWidget(b);

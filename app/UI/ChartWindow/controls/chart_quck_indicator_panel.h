@@ -33,10 +33,13 @@ class ChartQuckIndicatorPanel : public BasePopupPanel, public BasePageState {
     const std::vector<IndicatorType>& shownTypes() const { return shown_; }
     QWidget* button(IndicatorType type) const;
     QWidget* moreButton(bool mainChart) const { return mainChart ? moreMain_ : moreSub_; }
+    // The texts of the strip, left to right, More buttons included.
+    QStringList texts() const;
 
     void onPress(IndicatorType type);
     void onMore(bool mainChart);
     void rebuild() override;
+    void languageCall() override;
     // How many entries of each list the strip shows now.
     int shownPerList() const { return builtFor_; }
 

@@ -4,6 +4,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <utility>
+
+#include "app/generated/l10n.h"
 
 namespace quillon {
 namespace {
@@ -133,6 +136,19 @@ const std::map<IndicatorType, std::string_view>& IndicatorShortName() {
 const std::map<IndicatorType, std::string_view>& IndicatorLongName() {
     static const auto names = nameMap(&TypeRow::longName);
     return names;
+}
+
+std::string shownShortName(IndicatorType type) {
+    // The types whose short names are Chinese; the rest read the same in every language.
+    static constexpr std::pair<IndicatorType, QString (S::*)() const> kTexts[] = {
+        {T::TimeShare, &S::indicatorShort_TimeShare},
+        {T::TradeVolume, &S::indicatorShort_TradeVolume},
+        {T::Tdcmp, &S::indicatorShort_Tdcmp},
+        {T::RZMA, &S::indicatorShort_RZMA},
+        {T::LSO, &S::indicatorShort_LSO}};
+    for (const auto& [shown, text] : kTexts)
+        if (shown == type) return (S().*text)().toStdString();
+    return std::string(row(type).shortName);
 }
 
 std::string periodString2(IndicatorType type, std::span<const long long> linePeriods) {

@@ -29,6 +29,7 @@
 #include "app/UI/Indicator/IndicatorData/decimal_text.h"
 #include "app/UI/Indicator/Main/main_indicator_support.h"
 #include "app/UI/common/dialogs/home_context.h"
+#include "app/generated/l10n.h"
 
 namespace quillon {
 namespace {
@@ -302,7 +303,7 @@ void IndicatorLSO::setPos(double yScale, double yOffset, double minValue, double
 }
 
 QString IndicatorLSO::headerText() const {
-    QString text = QStringLiteral("挂单更新");
+    QString text = S().lsoUpdated();
     if (!lastUpdateTime) return text;
     const mainchart::ChinaTime t = mainchart::displayTime(*lastUpdateTime);
     return text + QString::asprintf("%02d/%02d %02d:%02d", t.month, t.day, t.hour, t.minute);
@@ -363,9 +364,9 @@ QString IndicatorLSO::getTitleText(std::vector<IndicatorTextSpan>& spans) {
         if (!(info.price < g && g < info.price + fPriceStep)) continue;
         spans.push_back({" " + mainchart::shortest(info.price), SkinMgr::Font()});
         if (!vtVisible.empty() && vtVisible[0])
-            spans.push_back({" 空:" + mainchart::shortest(info.os), vtPaint[0].color()});
+            spans.push_back({S().lsoShort() + mainchart::shortest(info.os), vtPaint[0].color()});
         if (vtVisible.size() > 1 && vtVisible[1])
-            spans.push_back({" 多:" + mainchart::shortest(info.ol), vtPaint[1].color()});
+            spans.push_back({S().lsoLong() + mainchart::shortest(info.ol), vtPaint[1].color()});
         break;
     }
     return QStringLiteral("LSO");

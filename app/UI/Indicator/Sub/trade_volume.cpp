@@ -8,6 +8,7 @@
 #include "app/UI/Indicator/Sub/own_pane_indicators.h"
 #include "app/UI/Indicator/Sub/sub_painter.h"
 #include "app/UI/Indicator/Sub/sub_views.h"
+#include "app/generated/l10n.h"
 #include "app/packages/indicator/indicator_helper.h"
 
 namespace quillon {
@@ -99,7 +100,7 @@ class IndicatorTradeVolumePainter : public OutIndicatorPaintUtils {
         const bool lots = ind_->countsInLots();
         const std::int64_t m = ind_->countedMax();
         paintBorder(p, size);
-        const QString title = QStringLiteral("成交量");
+        const QString title = S().indicatorShort_TradeVolume();
         if (m == 0) {
             drawTitle(p, title, {});
             drawNoData(p, QPointF(size.width() / 2, size.height() / 2));

@@ -2,72 +2,63 @@
 // Traditional-to-Simplified transliteration changes is written only in Traditional Chinese.
 #include <gtest/gtest.h>
 
-#include <unicode/translit.h>
-#include <unicode/unistr.h>
-
-#include <memory>
-#include <set>
 #include <string>
-#include <string_view>
 
 #include "app/generated/intl/message_tables.h"
+#include "app/generated/tests/l10n/script_check.h"
 
 namespace quillon::intl {
 namespace {
 
-class TraditionalOnly {
-  public:
-    TraditionalOnly() {
-        UErrorCode status = U_ZERO_ERROR;
-        toSimplified_.reset(
-            icu::Transliterator::createInstance("Hant-Hans", UTRANS_FORWARD, status));
-        if (U_FAILURE(status)) toSimplified_.reset();
-    }
-    bool ready() const { return toSimplified_ != nullptr; }
-    // The characters of the text that Simplified Chinese writes otherwise, in order.
-    std::string of(std::string_view text) const {
-        const icu::UnicodeString all = icu::UnicodeString::fromUTF8(
-            icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
-        std::string found;
-        for (std::int32_t i = 0; i < all.length(); i = all.moveIndex32(i, 1)) {
-            const UChar32 c = all.char32At(i);
-            if (c < 0x3400) continue;
-            const icu::UnicodeString one(c);
-            icu::UnicodeString simplified = one;
-            toSimplified_->transliterate(simplified);
-            if (simplified != one && !kBoth.contains(c)) one.toUTF8String(found);
-        }
-        return found;
-    }
-
-  private:
-    // Characters the transliteration changes that Simplified Chinese also writes as they are.
-    static inline const std::set<UChar32> kBoth = {};
-    std::unique_ptr<icu::Transliterator> toSimplified_;
-};
-
 TEST(ScriptTest, TheDetectorTellsTraditionalOnlyCharactersFromSimplifiedOnes) {
-    const TraditionalOnly detector;
+    const ScriptCheck detector;
     ASSERT_TRUE(detector.ready());
     struct Case {
         const char* text;
-        const char* found;
+        const char* traditionalOnly;
+        const char* simplifiedOnly;
     };
     for (const Case& c :
-         {Case{"廣期所期權", "廣權"}, Case{"广期所期权", ""}, Case{"顯示k線信息麵闆", "顯線麵闆"},
-          Case{"显示k线信息面板", ""}, Case{"Display 100%", ""}})
-        EXPECT_EQ(detector.of(c.text), c.found) << c.text;
+         {Case{"廣期所期權", "廣權", ""}, Case{"广期所期权", "", "广权"},
+          Case{"顯示k線信息麵闆", "顯線麵闆", ""}, Case{"显示k线信息面板", "", "显线"},
+          Case{"Display 100%", "", ""}, Case{"多空掛單 成交量 表頭設置", "掛單頭設", ""},
+          Case{"多空挂单 成交量 表头设置", "", "挂单头设"}}) {
+        EXPECT_EQ(detector.traditionalOnly(c.text), c.traditionalOnly) << c.text;
+        EXPECT_EQ(detector.simplifiedOnly(c.text), c.simplifiedOnly) << c.text;
+    }
 }
 
 TEST(ScriptTest, TheSimplifiedTableHoldsNoTraditionalOnlyCharacter) {
-    const TraditionalOnly detector;
+    const ScriptCheck detector;
     ASSERT_TRUE(detector.ready());
     const auto slots = messageSlots_zh_CN();
     std::string faults;
     for (std::size_t i = 0; i + 1 < slots.size(); i += 2)
-        if (const std::string found = detector.of(slots[i + 1]); !found.empty())
+        if (const std::string found = detector.traditionalOnly(slots[i + 1]); !found.empty())
             faults +=
                 std::string(slots[i]) + " (" + found + "): " + std::string(slots[i + 1]) + "\n";
+    EXPECT_TRUE(faults.empty()) << faults;
+}
+
+// The texts of the quote wall, the indicator strip and the watch-list notes in Traditional
+// Chinese are written in Traditional forms only.
+TEST(ScriptTest, TheTraditionalTextsOfTheWallTheStripAndTheWatchListNotesAreTraditional) {
+    const ScriptCheck detector;
+    ASSERT_TRUE(detector.ready());
+    const auto slots = messageSlots_zh_TW();
+    std::string faults;
+    int checked = 0;
+    for (std::size_t i = 0; i + 1 < slots.size(); i += 2) {
+        const std::string_view key = slots[i];
+        if (!key.starts_with("quoteWallName_") && !key.starts_with("indicatorShort_") &&
+            key != "lsoLong" && key != "lsoShort" && key != "lsoUpdated" &&
+            key != "groupNotChosen" && key != "instrumentGone")
+            continue;
+        ++checked;
+        if (const std::string found = detector.simplifiedOnly(slots[i + 1]); !found.empty())
+            faults += std::string(key) + " (" + found + "): " + std::string(slots[i + 1]) + "\n";
+    }
+    EXPECT_EQ(checked, 81);
     EXPECT_TRUE(faults.empty()) << faults;
 }
 

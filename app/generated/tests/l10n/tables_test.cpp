@@ -43,7 +43,7 @@ std::set<std::string> keysOf(const Table& t) {
 
 TEST(TablesTest, KeySetsDifferExactlyByTheThreeKnownAbsences) {
     const Tables& t = tables();
-    EXPECT_EQ(t.en.size(), 2660u);
+    EXPECT_EQ(t.en.size(), 2741u);
     std::set<std::string> simplified = keysOf(t.en);
     simplified.erase("nTransactionTitle_10");
     EXPECT_EQ(keysOf(t.zhCN), simplified);
@@ -189,6 +189,10 @@ TEST(TablesTest, QuotedTextsInAllThreeLanguages) {
          "連續登入失敗次數超限，登入被禁止，請致電開戶期貨公司客服"},
         {"nTransactionTitle_10", "Simulate position", nullptr, nullptr},
         {"profitNull", "Loss gain price, cannot be blank", nullptr, nullptr},
+        {"groupNotChosen", "No group chosen; nothing was added", "未选择分组，未添加品种",
+         "未選擇分組，未添加品種"},
+        {"instrumentGone", "This instrument is no longer in the instrument list",
+         "该品种已不在品种列表中", "該品種已不在品種列表中"},
     };
     const Tables& t = tables();
     for (const Row& r : rows) {
@@ -272,8 +276,8 @@ TEST(TablesTest, KeyListsExpandToTheirCountsAndTheirUnionIsTheKeySet) {
         all.insert(keys.begin(), keys.end());
     }
     EXPECT_EQ(areaCount, 14);
-    EXPECT_EQ(areaTotal, 2658u);
-    EXPECT_EQ(all.size(), 2660u);
+    EXPECT_EQ(areaTotal, 2739u);
+    EXPECT_EQ(all.size(), 2741u);
     EXPECT_EQ(all, keysOf(tables().en));
 }
 

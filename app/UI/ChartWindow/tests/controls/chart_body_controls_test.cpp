@@ -11,6 +11,7 @@
 #include "app/DataBase/kline/chart_manager.h"
 #include "app/DataBase/settings/setting_data.h"
 #include "app/NetModule/events/notify_center.h"
+#include "app/PCData/global_startup.h"
 #include "app/UI/ChartWindow/chart_canvases.h"
 #include "app/UI/ChartWindow/chart_window.h"
 #include "app/UI/ChartWindow/controls/chart_image_button.h"
@@ -22,6 +23,8 @@
 #include "app/UI/Indicator/indicator_manager.h"
 #include "app/UI/Indicator/indicator_more_pop.h"
 #include "app/UI/Indicator/kline_indicator_chart.h"
+#include "app/generated/l10n.h"
+#include "app/generated/tests/l10n/script_check.h"
 #include "engine/core/bound.h"
 #include "engine/tests/engine_test_util.h"
 
@@ -183,6 +186,74 @@ TEST_F(ChartBodyControlsTest, MoreOpensTheRestOfItsListAboveTheButton) {
     EXPECT_EQ(pop->popHeight(), h);
     const QPoint button = more->mapTo(&engine_->window(), QPoint(0, 0));
     EXPECT_EQ(pop->contentGeometry().right() + 1, button.x() + more->width());
+}
+
+// The strip and its More lists in each language: no text of another language, the Chinese
+// names in the window's script, as many entries per list as in Simplified and none cut; a
+// language switch rewrites the strip that is already built.
+TEST_F(ChartBodyControlsTest, TheStripAndItsMoreListsReadInTheWindowsLanguage) {
+    const intl::ScriptCheck check;
+    ASSERT_TRUE(check.ready());
+    const auto switchTo = [&](std::size_t locale) {
+        S::load(intl::supportedLocales()[locale]);
+        post(topics::kSetLanguage);
+        run();
+    };
+    struct Case {
+        std::size_t locale;
+        const char* lso;
+        const char* volume;
+    };
+    for (const double scale : {1.0, 1.5}) {
+        const GlobalStartup::ScopedScale scoped(scale);
+        for (const int width : {1000, 900, 800}) {
+            // Built in Simplified: the switch alone rewrites it.
+            switchTo(1);
+            auto* bar = new ChartQuckIndicatorPanel(*model_, host_);
+            bar->setGeometry(0, 0, width, bar->height());
+            bar->show();
+            run();
+            const int simplifiedCount = bar->shownPerList();
+            for (const Case& c : {Case{0, "LSO", "Volume"}, Case{2, "多空掛單", "成交量"},
+                                  Case{1, "多空挂单", "成交量"}}) {
+                SCOPED_TRACE(std::to_string(scale) + " " + std::to_string(width) + " " +
+                             std::to_string(c.locale));
+                switchTo(c.locale);
+                QStringList texts = bar->texts();
+                for (bool main : {true, false}) {
+                    IndicatorMorePop pop(0, main, indicators());
+                    for (int i = 0; i < pop.itemCount(); ++i)
+                        texts << QString::fromStdString(pop.itemName(i));
+                }
+                EXPECT_TRUE(texts.contains(QString::fromUtf8(c.volume)))
+                    << texts.join('|').toStdString();
+                EXPECT_EQ(QString::fromStdString(shownShortName(IndicatorType::LSO)),
+                          QString::fromUtf8(c.lso));
+                for (const QString& text : texts) {
+                    const std::string utf8 = text.toStdString();
+                    if (c.locale == 0)
+                        for (const QChar ch : text)
+                            EXPECT_LT(ch.unicode(), 0x2E80) << utf8 << " holds Chinese";
+                    if (c.locale == 2) EXPECT_EQ(check.simplifiedOnly(utf8), "") << utf8;
+                    if (c.locale == 1) EXPECT_EQ(check.traditionalOnly(utf8), "") << utf8;
+                }
+                EXPECT_EQ(bar->shownPerList(), simplifiedCount) << "the same entries fit";
+                for (IndicatorType type : bar->shownTypes()) {
+                    QWidget* b = bar->button(type);
+                    ASSERT_NE(b, nullptr);
+                    EXPECT_LE(b->mapTo(bar, QPoint(b->width(), 0)).x(), bar->width());
+                }
+                for (bool main : {true, false})
+                    EXPECT_LE(bar->moreButton(main)->mapTo(bar, QPoint(0, 0)).x() +
+                                  bar->moreButton(main)->width(),
+                              bar->width())
+                        << "the More button is cut";
+            }
+            delete bar;
+            run();
+        }
+    }
+    EXPECT_EQ(IndicatorShortName().at(IndicatorType::LSO), "多空挂单") << "the stored name";
 }
 
 TEST_F(ChartBodyControlsTest, TheBottomToolShowsWhileThePointerIsInAndHonoursTheLock) {
