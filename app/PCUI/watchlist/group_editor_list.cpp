@@ -1,0 +1,202 @@
+#include "app/PCUI/watchlist/group_editor_list.h"
+
+#include <QAbstractItemDelegate>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollBar>
+#include <algorithm>
+#include <utility>
+
+#include "app/DataBase/catalogue/stock_data.h"
+#include "app/DataBase/catalogue/stock_info.h"
+#include "app/PCData/font.h"
+#include "app/PCData/skin_mgr.h"
+#include "app/UI/common/basics/ui_scale.h"
+
+namespace quillon {
+namespace {
+
+using Part = GroupEditorView::Part;
+
+// One row: the mark, the name and code, then the delete, to-top and drag glyphs.
+class GroupEditorDelegate : public QAbstractItemDelegate {
+  public:
+    explicit GroupEditorDelegate(GroupEditorView* view)
+        : QAbstractItemDelegate(view), view_(view) {}
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        view_->countPainted();
+        const QRect r = option.rect;
+        const StockInfo* stock = view_->rows().stockAt(index.row());
+        p->save();
+        p->setFont(Font::Font_DefaultSize_NormalWeight().font());
+        const bool chosen = stock && stock->bSelected;
+        p->setPen(chosen ? SkinMgr::Orange() : SkinMgr::TipFont());
+        p->drawText(view_->partRect(r, Part::select), Qt::AlignCenter,
+                    chosen ? QStringLiteral("●") : QStringLiteral("○"));
+        p->setPen(SkinMgr::Font());
+        const QString name = stock ? QString::fromStdString(stock->strName + "  " + stock->strCode)
+                                   : QString::fromStdString(view_->rows().codeAt(index.row()));
+        const QRect nameBox = view_->partRect(r, Part::name);
+        p->drawText(nameBox, Qt::AlignLeft | Qt::AlignVCenter,
+                    p->fontMetrics().elidedText(name, Qt::ElideRight, nameBox.width()));
+        p->setPen(SkinMgr::LightFont());
+        p->drawText(view_->partRect(r, Part::remove), Qt::AlignCenter, QStringLiteral("✕"));
+        p->drawText(view_->partRect(r, Part::top), Qt::AlignCenter, QStringLiteral("⤒"));
+        p->drawText(view_->partRect(r, Part::drag), Qt::AlignCenter, QStringLiteral("≡"));
+        p->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
+        return {view_->viewport()->width(), UiScale::px(GroupEditorView::kRowHeight)};
+    }
+
+  private:
+    GroupEditorView* view_;
+};
+
+}  // namespace
+
+void GroupEditorModel::setRows(const std::vector<StockInfo*>& stocks) {
+    beginResetModel();
+    codes_.clear();
+    codes_.reserve(stocks.size());
+    for (const StockInfo* s : stocks)
+        codes_.push_back(s->strCodeMarket);
+    endResetModel();
+}
+
+StockInfo* GroupEditorModel::stockAt(int row) const {
+    if (row < 0 || row >= static_cast<int>(codes_.size())) return nullptr;
+    return StockData::GetInstance().getStock(codes_[static_cast<std::size_t>(row)]);
+}
+
+int GroupEditorModel::rowOf(const std::string& code) const {
+    const auto it = std::find(codes_.begin(), codes_.end(), code);
+    return it == codes_.end() ? -1 : static_cast<int>(it - codes_.begin());
+}
+
+int GroupEditorModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(codes_.size());
+}
+
+QVariant GroupEditorModel::data(const QModelIndex& index, int role) const {
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount()) return {};
+    return QString::fromStdString(codes_[static_cast<std::size_t>(index.row())]);
+}
+
+GroupEditorView::GroupEditorView(Actions actions, QWidget* parent)
+    : QListView(parent), actions_(std::move(actions)), model_(this) {
+    setObjectName("managerRows");
+    setModel(&model_);
+    setItemDelegate(new GroupEditorDelegate(this));
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    verticalScrollBar()->setSingleStep(UiScale::px(kRowHeight) / 2);
+    setMouseTracking(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, SkinMgr::Panel());
+    setPalette(pal);
+}
+
+void GroupEditorView::setRows(const std::vector<StockInfo*>& stocks) {
+    // A reset would scroll to the top: the place is taken over, as far as the new list reaches.
+    const int place = verticalScrollBar()->value();
+    model_.setRows(stocks);
+    doItemsLayout();
+    verticalScrollBar()->setValue(place);
+    viewport()->update();
+}
+
+QRect GroupEditorView::partRect(const QRect& row, Part part) const {
+    const int margin = UiScale::px(16);
+    const int column = UiScale::px(kColumn);
+    const int mark = UiScale::px(20);
+    const int right = row.right() + 1 - margin;
+    const auto columnAt = [&](int k) {
+        return QRect(right - (3 - k) * column, row.top(), column, row.height());
+    };
+    switch (part) {
+        case Part::select:
+            return {row.left() + margin, row.top(), mark, row.height()};
+        case Part::name: {
+            const int left = row.left() + margin + mark + UiScale::px(6);
+            return {left, row.top(), std::max(0, right - 3 * column - left), row.height()};
+        }
+        case Part::remove:
+            return columnAt(0);
+        case Part::top:
+            return columnAt(1);
+        case Part::drag:
+            return columnAt(2);
+    }
+    return {};
+}
+
+std::optional<std::pair<std::string, Part>> GroupEditorView::hit(QPoint at) const {
+    const QModelIndex index = indexAt(at);
+    if (!index.isValid()) return std::nullopt;
+    const QRect row = visualRect(index);
+    const std::string& code = model_.codeAt(index.row());
+    for (Part part : {Part::select, Part::remove, Part::top, Part::drag})
+        if (partRect(row, part).contains(at)) return std::pair{code, part};
+    return std::pair{code, Part::name};
+}
+
+void GroupEditorView::act(const std::string& code, Part part) {
+    // The action may rebuild the list or close the editor.
+    QPointer<GroupEditorView> self = this;
+    const Action* action = part == Part::select   ? &actions_.select
+                           : part == Part::remove ? &actions_.remove
+                           : part == Part::top    ? &actions_.top
+                                                  : nullptr;
+    if (!action || !*action) return;
+    // A copy: the call may replace the view's own.
+    const Action call = *action;
+    call(code);
+    if (self) viewport()->update();
+}
+
+void GroupEditorView::paintEvent(QPaintEvent* event) {
+    painted_ = 0;
+    QListView::paintEvent(event);
+}
+
+void GroupEditorView::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+    if (event->button() != Qt::LeftButton) return;
+    pressed_ = hit(event->position().toPoint());
+    if (pressed_ && pressed_->second == Part::drag) dragging_ = pressed_->first;
+}
+
+void GroupEditorView::mouseMoveEvent(QMouseEvent* event) {
+    event->accept();
+    const auto over = hit(event->position().toPoint());
+    viewport()->setCursor(over && over->second == Part::drag   ? Qt::SizeVerCursor
+                          : over && over->second != Part::name ? Qt::PointingHandCursor
+                                                               : Qt::ArrowCursor);
+    if (!dragging_ || !over || over->first == *dragging_ || !actions_.drag) return;
+    // Copies: the move rebuilds the rows.
+    const std::string dragged = *dragging_;
+    const auto drag = actions_.drag;
+    drag(dragged, over->first);
+}
+
+void GroupEditorView::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+    const bool dragged = dragging_.has_value();
+    dragging_.reset();
+    const auto pressed = std::exchange(pressed_, std::nullopt);
+    if (event->button() != Qt::LeftButton || dragged || !pressed) return;
+    // Acts only when the button comes up on the row and part it went down on.
+    const auto at = hit(event->position().toPoint());
+    if (at && *at == *pressed) act(pressed->first, pressed->second);
+}
+
+}  // namespace quillon
