@@ -199,4 +199,151 @@ void GroupEditorView::mouseReleaseEvent(QMouseEvent* event) {
     if (at && *at == *pressed) act(pressed->first, pressed->second);
 }
 
+// ---- The group list ----
+
+namespace {
+
+constexpr const char* kAllGroup = "全部";
+
+// A group's row: its name, and the options glyph of a custom group.
+class GroupNameDelegate : public QAbstractItemDelegate {
+  public:
+    explicit GroupNameDelegate(GroupNameListView* view)
+        : QAbstractItemDelegate(view), view_(view) {}
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        const auto& names = view_->groups();
+        if (index.row() < 0 || index.row() >= static_cast<int>(names.size())) return;
+        const std::string& name = names[static_cast<std::size_t>(index.row())];
+        const QRect r = option.rect;
+        const bool chosen = name == view_->chosen();
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing);
+        if (chosen) {
+            p->setPen(Qt::NoPen);
+            p->setBrush(SkinMgr::PrimaryBg());
+            p->drawRoundedRect(QRectF(r), 4, 4);
+        }
+        p->setFont(Font::Font_DefaultSize_NormalWeight().font());
+        p->setPen(chosen ? SkinMgr::Orange() : SkinMgr::Font());
+        const QRect options = view_->optionsRect(r);
+        const QRect text(r.left() + UiScale::px(12), r.top(),
+                         options.left() - r.left() - UiScale::px(12), r.height());
+        p->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+                    p->fontMetrics().elidedText(QString::fromStdString(name), Qt::ElideRight,
+                                                text.width()));
+        if (name != kAllGroup) {
+            p->setPen(SkinMgr::LightFont());
+            p->drawText(options, Qt::AlignCenter, QStringLiteral("⋯"));
+        }
+        p->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
+        return {view_->viewport()->width(), UiScale::px(GroupNameListView::kRowHeight)};
+    }
+
+  private:
+    GroupNameListView* view_;
+};
+
+}  // namespace
+
+class GroupNameListView::Model : public QAbstractListModel {
+  public:
+    explicit Model(GroupNameListView* view) : QAbstractListModel(view), view_(view) {}
+    void reset(const std::function<void()>& change) {
+        beginResetModel();
+        change();
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : static_cast<int>(view_->groups().size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount()) return {};
+        return QString::fromStdString(view_->groups()[static_cast<std::size_t>(index.row())]);
+    }
+
+  private:
+    GroupNameListView* view_;
+};
+
+GroupNameListView::GroupNameListView(Action onChoose, Action onOptions, QWidget* parent)
+    : QListView(parent),
+      onChoose_(std::move(onChoose)),
+      onOptions_(std::move(onOptions)),
+      model_(new Model(this)) {
+    setObjectName("managerGroups");
+    setModel(model_);
+    setItemDelegate(new GroupNameDelegate(this));
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setMouseTracking(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, SkinMgr::Panel());
+    setPalette(pal);
+}
+
+void GroupNameListView::setGroups(std::vector<std::string> names, std::string chosen) {
+    const int place = verticalScrollBar()->value();
+    model_->reset([&] {
+        names_ = std::move(names);
+        chosen_ = std::move(chosen);
+    });
+    doItemsLayout();
+    verticalScrollBar()->setValue(place);
+    viewport()->update();
+}
+
+int GroupNameListView::rowOf(const std::string& name) const {
+    const auto it = std::find(names_.begin(), names_.end(), name);
+    return it == names_.end() ? -1 : static_cast<int>(it - names_.begin());
+}
+
+QRect GroupNameListView::rowRect(const std::string& name) const {
+    const int row = rowOf(name);
+    return row < 0 ? QRect() : visualRect(model_->index(row, 0));
+}
+
+QRect GroupNameListView::optionsRect(const QRect& row) const {
+    const int w = UiScale::px(20);
+    return {row.right() + 1 - UiScale::px(8) - w, row.top(), w, row.height()};
+}
+
+std::optional<std::pair<std::string, bool>> GroupNameListView::hit(QPoint at) const {
+    const QModelIndex index = indexAt(at);
+    if (!index.isValid() || index.row() >= static_cast<int>(names_.size())) return std::nullopt;
+    const std::string& name = names_[static_cast<std::size_t>(index.row())];
+    return std::pair{name, name != kAllGroup && optionsRect(visualRect(index)).contains(at)};
+}
+
+void GroupNameListView::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+    if (event->button() == Qt::LeftButton) pressed_ = hit(event->position().toPoint());
+}
+
+void GroupNameListView::mouseMoveEvent(QMouseEvent* event) {
+    event->accept();
+    viewport()->setCursor(hit(event->position().toPoint()) ? Qt::PointingHandCursor
+                                                           : Qt::ArrowCursor);
+}
+
+void GroupNameListView::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+    const auto pressed = std::exchange(pressed_, std::nullopt);
+    if (event->button() != Qt::LeftButton || !pressed) return;
+    const auto at = hit(event->position().toPoint());
+    if (!at || *at != *pressed) return;
+    // Copies: the call rebuilds the list.
+    const Action action = pressed->second ? onOptions_ : onChoose_;
+    const std::string name = pressed->first;
+    if (action) action(name);
+}
+
 }  // namespace quillon

@@ -82,4 +82,40 @@ class GroupEditorView : public QListView {
     int painted_ = 0;
 };
 
+// The group manager's groups ("全部" first, then the custom groups), painted only where in view:
+// the name, orange and shaded when chosen, and the options glyph of a custom group. A press acts
+// on the group of the row it went down on, by name, and only when it comes up on the same row and
+// part; a new list keeps the scroll place.
+class GroupNameListView : public QListView {
+  public:
+    using Action = std::function<void(const std::string& name)>;
+    static constexpr double kRowHeight = 28;
+
+    GroupNameListView(Action onChoose, Action onOptions, QWidget* parent = nullptr);
+
+    void setGroups(std::vector<std::string> names, std::string chosen);
+    const std::vector<std::string>& groups() const { return names_; }
+    const std::string& chosen() const { return chosen_; }
+    // The row of a group, -1 when it is not listed; its rectangle and its options glyph's box.
+    int rowOf(const std::string& name) const;
+    QRect rowRect(const std::string& name) const;
+    QRect optionsRect(const QRect& row) const;
+    // The group and whether the options glyph is under a point of the viewport.
+    std::optional<std::pair<std::string, bool>> hit(QPoint at) const;
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+  private:
+    class Model;
+    Action onChoose_;
+    Action onOptions_;
+    std::vector<std::string> names_;
+    std::string chosen_;
+    Model* model_;
+    std::optional<std::pair<std::string, bool>> pressed_;
+};
+
 }  // namespace quillon

@@ -4,7 +4,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
-#include <QScrollArea>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -359,16 +359,17 @@ ManagerGroupPage::ManagerGroupPage() : BasePopupPanel(nullptr), BasePageState(th
     left_->setFixedWidth(UiScale::px(156));
     auto* leftColumn = new QVBoxLayout(left_);
     leftColumn->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(left_);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    panelBackground(scroll);
-    auto* rows = new QWidget;
+    leftColumn->setSpacing(0);
+    auto* rows = new QWidget(left_);
     leftRows_ = new QVBoxLayout(rows);
     leftRows_->setContentsMargins(0, 0, 0, 0);
     leftRows_->setSpacing(0);
-    scroll->setWidget(rows);
-    leftColumn->addWidget(scroll, 1);
+    leftColumn->addWidget(rows);
+    // The custom groups act by name: a row pressed before the list was rebuilt still names its
+    // own group.
+    groups_ = new GroupNameListView([this](const std::string& name) { onPressGroup(name); },
+                                    [this](const std::string& name) { openOptions(name); }, left_);
+    leftColumn->addWidget(groups_, 1);
     auto* create = label(
         QStringLiteral("+ ") + S().NewGroup(), Font::Orange_DefaultSize_NormalWeight().font(),
         SkinMgr::Orange(), left_, [this] { onPressNewGroup(); }, Qt::AlignCenter);
@@ -431,60 +432,45 @@ void ManagerGroupPage::rebuild() {
 }
 
 void ManagerGroupPage::buildLeft() {
-    clearLayout(leftRows_);
-    const S texts;
-    const QFont font = Font::Font_DefaultSize_NormalWeight().font();
-    const QFont heading = Font::LightFont_SmallSize_NormalWeight().font();
-    QWidget* rows = leftRows_->parentWidget();
-    const auto head = [&](const QString& text) {
-        auto* h = label(text, heading, SkinMgr::LightFont(), rows);
-        h->setContentsMargins(UiScale::px(12), 0, 0, 0);
-        h->setFixedHeight(UiScale::px(32));
-        leftRows_->addWidget(h);
-    };
-    head(texts.systemGroup());
-    FavoritesData& fav = FavoritesData::GetInstance();
-    for (const char* name : kBuiltInShown) {
-        auto* row = new QWidget(rows);
-        row->setFixedHeight(UiScale::px(28));
-        auto* h = new QHBoxLayout(row);
-        h->setContentsMargins(UiScale::px(12), 0, UiScale::px(8), 0);
-        h->addWidget(label(QString::fromUtf8(name), font, SkinMgr::Font(), row), 1);
-        auto* box = new QCheckBox(row);
-        box->setObjectName(QString::fromUtf8("show:") + QString::fromUtf8(name));
-        box->setChecked(fav.isShowDefaultGroup(name));
-        QObject::connect(box, &QCheckBox::toggled, this,
-                         [this, n = std::string(name)] { onPressSystemGroup(n); });
-        h->addWidget(box);
-        leftRows_->addWidget(row);
-    }
-    leftRows_->addSpacing(UiScale::px(12));
-    leftRows_->addWidget(lineWidget(rows, SkinMgr::Line()));
-    leftRows_->addSpacing(UiScale::px(12));
-    head(texts.customGroup());
-    for (const std::string& name : vtGroup_) {
-        auto* row = new ClickText(
-            QString::fromStdString(name), font,
-            name == selected_ ? SkinMgr::Orange() : SkinMgr::Font(),
-            [this, name] { onPressGroup(name); }, rows);
-        row->setObjectName(QString::fromStdString("group:" + name));
-        row->setContentsMargins(UiScale::px(12), 0, 0, 0);
-        row->setFixedHeight(UiScale::px(28));
-        if (name == selected_) row->setBackground(SkinMgr::PrimaryBg(), 4);
-        if (name != kAll) {
+    // The built-in section is made once; later builds only set its switches and the groups.
+    if (leftRows_->isEmpty()) {
+        const S texts;
+        const QFont font = Font::Font_DefaultSize_NormalWeight().font();
+        const QFont heading = Font::LightFont_SmallSize_NormalWeight().font();
+        QWidget* rows = leftRows_->parentWidget();
+        const auto head = [&](const QString& text) {
+            auto* h = label(text, heading, SkinMgr::LightFont(), rows);
+            h->setContentsMargins(UiScale::px(12), 0, 0, 0);
+            h->setFixedHeight(UiScale::px(32));
+            leftRows_->addWidget(h);
+        };
+        head(texts.systemGroup());
+        for (const char* name : kBuiltInShown) {
+            auto* row = new QWidget(rows);
+            row->setFixedHeight(UiScale::px(28));
             auto* h = new QHBoxLayout(row);
-            h->setContentsMargins(0, 0, UiScale::px(8), 0);
-            h->addStretch(1);
-            auto* options = label(
-                QStringLiteral("⋯"), font, SkinMgr::LightFont(), row,
-                [this, name] { openOptions(name); }, Qt::AlignCenter);
-            options->setObjectName(QString::fromStdString("options:" + name));
-            options->setFixedWidth(UiScale::px(20));
-            h->addWidget(options);
+            h->setContentsMargins(UiScale::px(12), 0, UiScale::px(8), 0);
+            h->addWidget(label(QString::fromUtf8(name), font, SkinMgr::Font(), row), 1);
+            auto* box = new QCheckBox(row);
+            box->setObjectName(QString::fromUtf8("show:") + QString::fromUtf8(name));
+            QObject::connect(box, &QCheckBox::toggled, this,
+                             [this, n = std::string(name)] { onPressSystemGroup(n); });
+            h->addWidget(box);
+            leftRows_->addWidget(row);
         }
-        leftRows_->addWidget(row);
+        leftRows_->addSpacing(UiScale::px(12));
+        leftRows_->addWidget(lineWidget(rows, SkinMgr::Line()));
+        leftRows_->addSpacing(UiScale::px(12));
+        head(texts.customGroup());
     }
-    leftRows_->addStretch(1);
+    FavoritesData& fav = FavoritesData::GetInstance();
+    for (const char* name : kBuiltInShown)
+        if (auto* box = left_->findChild<QCheckBox*>(QString::fromUtf8("show:") +
+                                                     QString::fromUtf8(name))) {
+            const QSignalBlocker quiet(box);
+            box->setChecked(fav.isShowDefaultGroup(name));
+        }
+    groups_->setGroups(vtGroup_, selected_);
 }
 
 void ManagerGroupPage::onPressGroup(const std::string& name) {
@@ -582,10 +568,11 @@ QWidget* ManagerGroupPage::openOptions(const std::string& name) {
         b->setFixedHeight(UiScale::px(32));
         column->addWidget(b);
     }
-    QWidget* glyph = findChild<QWidget*>(QString::fromStdString("options:" + name));
+    const QRect glyph = groups_->optionsRect(groups_->rowRect(name));
     QPointF at(width() / 2.0, height() / 2.0);
-    if (glyph)
-        at = QPointF(glyph->mapTo(glyph->window(), QPoint(0, 0))) + QPointF(0, UiScale::pxF(22));
+    if (glyph.isValid())
+        at = QPointF(groups_->viewport()->mapTo(window(), glyph.topLeft())) +
+             QPointF(0, UiScale::pxF(22));
     panel->showAt(this, at);
     return content;
 }

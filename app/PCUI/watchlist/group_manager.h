@@ -17,6 +17,7 @@ class QVBoxLayout;
 namespace quillon {
 
 class GroupEditorView;
+class GroupNameListView;
 class StockInfo;
 
 // The editor of one group's instruments ("全部" or a custom group): deletions, moves to the top
@@ -89,6 +90,7 @@ class ManagerGroupPage : public BasePopupPanel, public BasePageState {
     const std::string& selected() const { return selected_; }
     ManagerFavoritePage* editor() const { return editor_; }
     FloatingPanel* panel() const { return panel_; }
+    GroupNameListView* groupList() const { return groups_; }
 
     void updateData();
     void onPressGroup(const std::string& name);
@@ -110,6 +112,7 @@ class ManagerGroupPage : public BasePopupPanel, public BasePageState {
     std::string selected_ = "全部";
     QWidget* left_ = nullptr;
     QVBoxLayout* leftRows_ = nullptr;
+    GroupNameListView* groups_ = nullptr;
     ManagerFavoritePage* editor_ = nullptr;
     QPointer<FloatingPanel> panel_;
     bool pendingFrame_ = false;
