@@ -367,8 +367,9 @@ ManagerGroupPage::ManagerGroupPage() : BasePopupPanel(nullptr), BasePageState(th
     leftColumn->addWidget(rows);
     // The custom groups act by name: a row pressed before the list was rebuilt still names its
     // own group.
-    groups_ = new GroupNameListView([this](const std::string& name) { onPressGroup(name); },
-                                    [this](const std::string& name) { openOptions(name); }, left_);
+    groups_ =
+        new GroupNameListView([this](const std::string& group) { onPressGroup(group); },
+                              [this](const std::string& group) { openOptions(group); }, left_);
     leftColumn->addWidget(groups_, 1);
     auto* create = label(
         QStringLiteral("+ ") + S().NewGroup(), Font::Orange_DefaultSize_NormalWeight().font(),
