@@ -19,6 +19,30 @@ namespace {
 
 using Part = GroupEditorView::Part;
 
+// A list of rows of one height on the panel colour, without selection, editing or frame, that
+// scrolls by pixels and follows the pointer.
+void plainRows(QListView& list) {
+    list.setUniformItemSizes(true);
+    list.setSelectionMode(QAbstractItemView::NoSelection);
+    list.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list.setFrameShape(QFrame::NoFrame);
+    list.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list.setMouseTracking(true);
+    QPalette pal = list.palette();
+    pal.setColor(QPalette::Base, SkinMgr::Panel());
+    list.setPalette(pal);
+}
+
+// The scroll place of a list across a change of its rows, as far as the new rows reach.
+void keepingPlace(QListView& list, const std::function<void()>& change) {
+    const int place = list.verticalScrollBar()->value();
+    change();
+    list.doItemsLayout();
+    list.verticalScrollBar()->setValue(place);
+    list.viewport()->update();
+}
+
 // One row: the mark, the name and code, then the delete, to-top and drag glyphs.
 class GroupEditorDelegate : public QAbstractItemDelegate {
   public:
@@ -92,26 +116,12 @@ GroupEditorView::GroupEditorView(Actions actions, QWidget* parent)
     setObjectName("managerRows");
     setModel(&model_);
     setItemDelegate(new GroupEditorDelegate(this));
-    setUniformItemSizes(true);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    plainRows(*this);
     verticalScrollBar()->setSingleStep(UiScale::px(kRowHeight) / 2);
-    setMouseTracking(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Base, SkinMgr::Panel());
-    setPalette(pal);
 }
 
 void GroupEditorView::setRows(const std::vector<StockInfo*>& stocks) {
-    // A reset would scroll to the top: the place is taken over, as far as the new list reaches.
-    const int place = verticalScrollBar()->value();
-    model_.setRows(stocks);
-    doItemsLayout();
-    verticalScrollBar()->setValue(place);
-    viewport()->update();
+    keepingPlace(*this, [&] { model_.setRows(stocks); });
 }
 
 QRect GroupEditorView::partRect(const QRect& row, Part part) const {
@@ -278,27 +288,16 @@ GroupNameListView::GroupNameListView(Action onChoose, Action onOptions, QWidget*
     setObjectName("managerGroups");
     setModel(model_);
     setItemDelegate(new GroupNameDelegate(this));
-    setUniformItemSizes(true);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setMouseTracking(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Base, SkinMgr::Panel());
-    setPalette(pal);
+    plainRows(*this);
 }
 
 void GroupNameListView::setGroups(std::vector<std::string> names, std::string chosen) {
-    const int place = verticalScrollBar()->value();
-    model_->reset([&] {
-        names_ = std::move(names);
-        chosen_ = std::move(chosen);
+    keepingPlace(*this, [&] {
+        model_->reset([&] {
+            names_ = std::move(names);
+            chosen_ = std::move(chosen);
+        });
     });
-    doItemsLayout();
-    verticalScrollBar()->setValue(place);
-    viewport()->update();
 }
 
 int GroupNameListView::rowOf(const std::string& name) const {
