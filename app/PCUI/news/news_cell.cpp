@@ -81,13 +81,6 @@ void drawWrapped(QPainter& p, const QRectF& box, const QString& text, const QFon
     layout.draw(&p, box.topLeft());
 }
 
-QString stars(int filled) {
-    QString s;
-    for (int i = 0; i < 5; ++i)
-        s += i < filled ? QChar(0x2605) : QChar(0x2606);
-    return s;
-}
-
 double s(double base) {
     return UiScale::pxF(base);
 }
@@ -125,6 +118,21 @@ QPixmap tinted(const std::string& name, QColor colour) {
     tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
     tint.fillRect(icon.rect(), colour);
     return icon;
+}
+
+// The importance stars of a release, the pack's pictures: the lit ones in their own colours,
+// red from level 3 up, the others in the disabled colour.
+void drawStars(QPainter& p, const NewsCell& cell, int level) {
+    const QPixmap lit = level >= 3 ? tinted(NewsCell::kLitStar, SkinMgr::Red())
+                                   : ImageMgr::pixmap(NewsCell::kLitStar);
+    const QPixmap unlit = tinted(NewsCell::kUnlitStar, SkinMgr::DisableFont());
+    p.save();
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    for (int i = 0; i < NewsCell::kStars; ++i) {
+        const QPixmap& star = i < level ? lit : unlit;
+        if (!star.isNull()) p.drawPixmap(cell.starRect(i, star.size()), star, QRectF(star.rect()));
+    }
+    p.restore();
 }
 
 constexpr double kNotePicture = 160;
@@ -289,6 +297,13 @@ void NewsCell::layout() {
     height_ = std::ceil(y + s(kPad));
 }
 
+QRectF NewsCell::starRect(int i, QSizeF picture) const {
+    const double w = s(12);
+    const double h = picture.width() > 0 ? w * picture.height() / picture.width() : w;
+    // The flag is 20 wide with 4 after it; its line is 20 high.
+    return {releaseRect_.left() + s(24) + i * w, releaseRect_.top() + (s(20) - h) / 2, w, h};
+}
+
 QRectF NewsCell::pictureRect() const {
     if (model_->newsType == NewsType::eArticlType && !summaryRect_.isNull())
         return QRectF(summaryRect_.right() - s(100), summaryRect_.top() + s(6), s(96), s(72));
@@ -360,10 +375,7 @@ void NewsCell::paint(QPainter& p, QPointF o, const NewsPictures& pictures) const
                 p.drawPixmap(
                     fittedImageRect(flagPicture.size(), flag, BoxFit::contain, Qt::AlignCenter),
                     flagPicture, QRectF(flagPicture.rect()));
-            p.setPen(SkinMgr::Orange());
-            p.drawText(QRectF(flag.right() + s(4), releaseRect_.top(),
-                              releaseRect_.width() - flag.width() - s(4), s(20)),
-                       Qt::AlignLeft | Qt::AlignVCenter, stars(m.star));
+            drawStars(p, *this, m.star);
             p.setFont(fontOf(Font::DEFAULT_FONT_SIZE(), strong ? Font::BOLD() : 400));
             p.setPen(strong ? SkinMgr::Red() : SkinMgr::Font());
             p.drawText(QRectF(releaseRect_.left(), releaseRect_.top() + s(22), releaseRect_.width(),

@@ -35,6 +35,9 @@ class NewsCell {
     static constexpr int kMaxLine = 10;
     static constexpr int kUnfoldedLines = 99;
     static constexpr int kMaxNoteButtons = 5;
+    static constexpr int kStars = 5;
+    static constexpr const char* kLitStar = "img/star02.png";
+    static constexpr const char* kUnlitStar = "img/star01.png";
 
     // A note's open panel is held to `maxNoteHeight` (0.6 of the window's height in the list).
     NewsCell(NewsModelPtr model, double width, double fontSize,
@@ -50,6 +53,9 @@ class NewsCell {
     int noteButtons() const { return static_cast<int>(noteRects_.size()); }
     // A release's bullish or bearish tag box, as laid out.
     QRectF tagRect() const { return tagRect_; }
+    // A release's star `i` (0 to 4) for a picture of `picture` size: 12 wide, as high as its
+    // proportions give, after the flag and centred on the flag's line.
+    QRectF starRect(int i, QSizeF picture) const;
 
     // Fold and unfold (`showExceed`), open and close a note's panel; both lay out again.
     void showExceed();

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -19,6 +20,7 @@
 #include "app/PCUI/shell/left_panel.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/basics/ui_timer.h"
+#include "app/UI/common/controls/my_underline_tab_indicator.h"
 #include "app/UI/common/controls/no_data_widget.h"
 #include "engine/core/bound.h"
 
@@ -26,16 +28,45 @@ namespace quillon {
 namespace {
 
 QString tabStyle(bool selected) {
-    // The selected tab in bold orange, underlined in the same colour.
+    // The selected tab in bold orange; its underline is painted by the tab.
     return selected ? QStringLiteral(
-                          "QPushButton{border:none;border-bottom:2px solid %1;color:%1;"
-                          "font-weight:bold;padding:0 10px;}")
+                          "QPushButton{border:none;color:%1;font-weight:bold;padding:0 10px;}")
                           .arg(SkinMgr::Orange().name())
                     : QStringLiteral("QPushButton{border:none;color:%1;padding:0 10px;}")
                           .arg(SkinMgr::Font().name());
 }
 
+MyUnderlineTabIndicator underline() {
+    return MyUnderlineTabIndicator({.color = SkinMgr::Orange(), .width = UiScale::pxF(2)}, {},
+                                   NewsPageView::kUnderlineWidth);
+}
+
+// A channel tab; the selected one has a short orange bar centred at its bottom, not a line
+// across the whole tab.
+class NewsTab : public QPushButton {
+  public:
+    NewsTab(const QString& text, bool selected, QWidget* parent)
+        : QPushButton(text, parent), selected_(selected) {
+        setStyleSheet(tabStyle(selected));
+    }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPushButton::paintEvent(event);
+        if (!selected_) return;
+        QPainter p(this);
+        underline().paint(p, QRectF(rect()), layoutDirection());
+    }
+
+  private:
+    bool selected_;
+};
+
 }  // namespace
+
+QRectF NewsPageView::underlineRect(const QRectF& tab) {
+    return underline()._indicatorRectFor(tab, Qt::LeftToRight);
+}
 
 NewsPageView::NewsPageView(QWidget* parent) : QWidget(parent), wait_(UiTimers::create(this)) {
     setObjectName("newsPageView");
@@ -140,13 +171,13 @@ void NewsPageView::rebuild() {
     const auto& tabs = NewsDataManager::GetInstance().navBarList;
     QPushButton* chosen = nullptr;
     for (std::size_t i = 0; i < tabs.size() && i < views_.size(); ++i) {
-        auto* tab = new QPushButton(tabs[i].name, tabScroll_->widget());
+        auto* tab =
+            new NewsTab(tabs[i].name, static_cast<int>(i) == selected_, tabScroll_->widget());
         if (static_cast<int>(i) == selected_) chosen = tab;
         tab->setObjectName(QStringLiteral("newsTab%1").arg(i));
         tab->setFlat(true);
         tab->setCursor(Qt::PointingHandCursor);
         tab->setFixedHeight(UiScale::px(36));
-        tab->setStyleSheet(tabStyle(static_cast<int>(i) == selected_));
         connect(tab, &QPushButton::clicked, this, [this, i] { changeTabFun(static_cast<int>(i)); });
         tabs_->addWidget(tab);
     }

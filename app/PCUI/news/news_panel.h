@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QRectF>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -23,6 +24,10 @@ class UiTimer;
 class NewsPageView : public QWidget {
   public:
     static constexpr int kNoTabsWaitMs = 3000;
+    // The selected tab's underline: this long whatever the scale, 2 thick (scaled).
+    static constexpr double kUnderlineWidth = 30;
+    // The underline's box under a tab of the given box.
+    static QRectF underlineRect(const QRectF& tab);
 
     explicit NewsPageView(QWidget* parent = nullptr);
     ~NewsPageView() override;

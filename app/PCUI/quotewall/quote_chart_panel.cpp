@@ -21,6 +21,8 @@
 #include "app/UI/Indicator/indicator_manager.h"
 #include "app/UI/Indicator/kline_indicator_chart.h"
 #include "app/UI/common/basics/ui_scale.h"
+#include "app/UI/common/pictures/image_mgr.h"
+#include "app/UI/common/pictures/my_image.h"
 
 namespace quillon {
 namespace {
@@ -47,6 +49,34 @@ class HoverRelay : public QObject {
 
 }  // namespace
 
+// The instrument's flag from the image pack, fitted whole into its box; a name the pack does not
+// hold leaves the box empty rather than showing the pack's fallback picture.
+class QuoteChartFlag : public QWidget {
+  public:
+    explicit QuoteChartFlag(QWidget* parent) : QWidget(parent) {
+        setObjectName("quoteChartFlag");
+        setFixedSize(UiScale::px(16), UiScale::px(16));
+    }
+    void setFlag(const std::string& name) {
+        picture_ = !name.empty() && ImageMgr::isContain(name) ? ImageMgr::pixmap(name) : QPixmap();
+        update();
+    }
+    const QPixmap& picture() const { return picture_; }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        if (picture_.isNull()) return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawPixmap(fittedImageRect(picture_.deviceIndependentSize(), QRectF(rect()),
+                                     BoxFit::contain, Qt::AlignCenter),
+                     picture_, QRectF(picture_.rect()));
+    }
+
+  private:
+    QPixmap picture_;
+};
+
 double QuoteChartPanel::fWidth() {
     return UiScale::pxF(570);
 }
@@ -70,6 +100,8 @@ QuoteChartPanel::QuoteChartPanel(StockInfo* first, QWidget* parent)
     mainTag_->setParent(this);
     mainTag_->setObjectName("quoteChartMainTag");
     head->addWidget(mainTag_, 0, Qt::AlignVCenter);
+    flag_ = new QuoteChartFlag(this);
+    head->addWidget(flag_, 0, Qt::AlignVCenter);
     header_ = new QLabel(this);
     header_->setObjectName("quoteChartHeader");
     header_->setFixedHeight(UiScale::px(kHeader));
@@ -106,6 +138,14 @@ QuoteChartPanel::~QuoteChartPanel() {
     chart_->destroy();
 }
 
+QWidget* QuoteChartPanel::flag() const {
+    return flag_;
+}
+
+const QPixmap& QuoteChartPanel::flagPicture() const {
+    return flag_->picture();
+}
+
 void QuoteChartPanel::setSwitch() {
     chart_->clear();
     if (!shown_) return;
@@ -128,6 +168,7 @@ void QuoteChartPanel::rebuild() {
 
 void QuoteChartPanel::updateHeader() {
     mainTag_->setVisible(shown_ && shown_->isMain);
+    flag_->setFlag(shown_ ? shown_->strFlag : std::string());
     if (shown_) {
         const QString rise = riseFallColor(shown_).name();
         header_->setText(

@@ -7,11 +7,13 @@
 #include "app/UI/common/popups/base_popup_panel.h"
 
 class QLabel;
+class QPixmap;
 
 namespace quillon {
 
 class ChartWindow;
 class KLineParse;
+class QuoteChartFlag;
 class StockInfo;
 
 // The option tab's small intraday chart of the underlying selected in the table: its own
@@ -30,6 +32,9 @@ class QuoteChartPanel : public BasePopupPanel, public BasePageState {
     StockInfo* shown() const { return shown_; }
     // The main-contract tag before the name, shown for a main futures contract.
     QWidget* mainTag() const { return mainTag_; }
+    // The instrument's flag between the tag and the name; empty when the pack lacks the picture.
+    QWidget* flag() const;
+    const QPixmap& flagPicture() const;
     KLineParse& chart() const { return *chart_; }
     void rebuild() override;
 
@@ -45,6 +50,7 @@ class QuoteChartPanel : public BasePopupPanel, public BasePageState {
     bool panesAdded_ = false;
     QLabel* header_ = nullptr;
     QWidget* mainTag_ = nullptr;
+    QuoteChartFlag* flag_ = nullptr;
     QPointer<ChartWindow> canvas_;
 };
 

@@ -3,9 +3,8 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QScrollArea>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -18,6 +17,7 @@
 #include "app/PCData/log_utils.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/watchlist/group_dialogs.h"
+#include "app/PCUI/watchlist/group_editor_list.h"
 #include "app/PCUI/watchlist/match_list.h"
 #include "app/PCUI/watchlist/watch_widgets.h"
 #include "app/UI/common/basics/ui_scale.h"
@@ -102,16 +102,22 @@ ManagerFavoritePage::ManagerFavoritePage(std::string group, QWidget* parent)
         hl->addWidget(l);
     }
     column->addWidget(header);
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    panelBackground(scroll);
-    list_ = new QWidget;
-    rows_ = new QVBoxLayout(list_);
-    rows_->setContentsMargins(0, 0, 0, 0);
-    rows_->setSpacing(0);
-    scroll->setWidget(list_);
-    column->addWidget(scroll, 1);
+    // Each action finds its instrument in the working list again by the row's code key.
+    const auto byCode = [this](void (ManagerFavoritePage::*action)(StockInfo&)) {
+        return [this, action](const std::string& code) {
+            if (StockInfo* stock = workingStock(code)) (this->*action)(*stock);
+        };
+    };
+    rows_ = new GroupEditorView({.select = byCode(&ManagerFavoritePage::onPressSelect),
+                                 .remove = byCode(&ManagerFavoritePage::onPressDeleteItem),
+                                 .top = byCode(&ManagerFavoritePage::onPressPlaceTop),
+                                 .drag =
+                                     [this](const std::string& dragged, const std::string& over) {
+                                         if (onDrag(workingStock(dragged), workingStock(over)))
+                                             buildRows();
+                                     }},
+                                this);
+    column->addWidget(rows_, 1);
     column->addWidget(lineWidget(this, SkinMgr::Line()));
     bar_ = new QWidget(this);
     bar_->setFixedHeight(UiScale::px(36));
@@ -229,14 +235,19 @@ void ManagerFavoritePage::onPressAddTo() {
     });
 }
 
+StockInfo* ManagerFavoritePage::workingStock(const std::string& code) const {
+    const auto it = std::find_if(working_.begin(), working_.end(),
+                                 [&](const StockInfo* s) { return s->strCodeMarket == code; });
+    return it == working_.end() ? nullptr : *it;
+}
+
 int ManagerFavoritePage::_indexOfKey(const StockInfo* key) const {
     const auto it = std::find(working_.begin(), working_.end(), key);
     return it == working_.end() ? -1 : static_cast<int>(it - working_.begin());
 }
 
 bool ManagerFavoritePage::onDrag(const StockInfo* dragged, const StockInfo* over) {
-    moveOver(working_, dragged, over);
-    return true;
+    return dragged && over && moveOver(working_, dragged, over);
 }
 
 void ManagerFavoritePage::onSearchText(const QString& text) {
@@ -294,41 +305,8 @@ void ManagerFavoritePage::save() {
 }
 
 void ManagerFavoritePage::buildRows() {
-    clearLayout(rows_);
+    rows_->setRows(working_);
     const QFont font = Font::Font_DefaultSize_NormalWeight().font();
-    const QFont code = Font::LightFont_SmallSize_NormalWeight().font();
-    for (StockInfo* stock : working_) {
-        auto* row = new QWidget(list_);
-        row->setObjectName(QString::fromStdString("managerRow:" + stock->strCodeMarket));
-        row->setFixedHeight(UiScale::px(kRowHeight));
-        auto* h = new QHBoxLayout(row);
-        h->setContentsMargins(UiScale::px(16), 0, UiScale::px(16), 0);
-        auto* mark = label(
-            stock->bSelected ? QStringLiteral("●") : QStringLiteral("○"), font,
-            stock->bSelected ? SkinMgr::Orange() : SkinMgr::TipFont(), row,
-            [this, stock] { onPressSelect(*stock); }, Qt::AlignCenter);
-        mark->setObjectName("select");
-        mark->setFixedWidth(UiScale::px(20));
-        h->addWidget(mark);
-        h->addWidget(label(QString::fromStdString(stock->strName + "  " + stock->strCode), font,
-                           SkinMgr::Font(), row),
-                     1);
-        const auto action = [&](const QString& glyph, const char* name, std::function<void()> f) {
-            auto* l = label(glyph, font, SkinMgr::LightFont(), row, std::move(f), Qt::AlignCenter);
-            l->setObjectName(name);
-            l->setFixedWidth(UiScale::px(40));
-            h->addWidget(l);
-            return l;
-        };
-        action(QStringLiteral("✕"), "delete", [this, stock] { onPressDeleteItem(*stock); });
-        action(QStringLiteral("⤒"), "top", [this, stock] { onPressPlaceTop(*stock); });
-        QWidget* handle = action(QStringLiteral("≡"), "drag", {});
-        handle->setProperty("stock", QVariant::fromValue(static_cast<void*>(stock)));
-        handle->setCursor(Qt::SizeVerCursor);
-        handle->installEventFilter(this);
-        rows_->addWidget(row);
-    }
-    rows_->addStretch(1);
     // The action bar.
     QLayout* bar = bar_->layout();
     clearLayout(bar);
@@ -352,44 +330,6 @@ void ManagerFavoritePage::buildRows() {
         b->setFixedWidth(UiScale::px(80));
         bar->addWidget(b);
     }
-}
-
-bool ManagerFavoritePage::eventFilter(QObject* watched, QEvent* event) {
-    auto* handle = qobject_cast<QWidget*>(watched);
-    if (!handle || !handle->property("stock").isValid())
-        return BasePopupPanel::eventFilter(watched, event);
-    if (event->type() == QEvent::MouseButtonPress) {
-        pressedHandle_ = handle;
-        return true;
-    }
-    if (event->type() == QEvent::MouseMove && pressedHandle_ == handle) {
-        auto* e = static_cast<QMouseEvent*>(event);
-        const QPoint at = list_->mapFromGlobal(e->globalPosition().toPoint());
-        auto* dragged = static_cast<StockInfo*>(handle->property("stock").value<void*>());
-        for (StockInfo* s : working_) {
-            QWidget* row =
-                list_->findChild<QWidget*>(QString::fromStdString("managerRow:" + s->strCodeMarket),
-                                           Qt::FindDirectChildrenOnly);
-            if (s != dragged && row && row->geometry().contains(at)) {
-                onDrag(dragged, s);
-                // The rows move in place so that the handle keeps its grab.
-                for (int i = 0; i < static_cast<int>(working_.size()); ++i)
-                    if (QWidget* r = list_->findChild<QWidget*>(
-                            QString::fromStdString(
-                                "managerRow:" +
-                                working_[static_cast<std::size_t>(i)]->strCodeMarket),
-                            Qt::FindDirectChildrenOnly))
-                        rows_->insertWidget(i, r);
-                break;
-            }
-        }
-        return true;
-    }
-    if (event->type() == QEvent::MouseButtonRelease && pressedHandle_ == handle) {
-        pressedHandle_ = nullptr;
-        return true;
-    }
-    return BasePopupPanel::eventFilter(watched, event);
 }
 
 // ---- The group manager ----
@@ -419,16 +359,18 @@ ManagerGroupPage::ManagerGroupPage() : BasePopupPanel(nullptr), BasePageState(th
     left_->setFixedWidth(UiScale::px(156));
     auto* leftColumn = new QVBoxLayout(left_);
     leftColumn->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(left_);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    panelBackground(scroll);
-    auto* rows = new QWidget;
+    leftColumn->setSpacing(0);
+    auto* rows = new QWidget(left_);
     leftRows_ = new QVBoxLayout(rows);
     leftRows_->setContentsMargins(0, 0, 0, 0);
     leftRows_->setSpacing(0);
-    scroll->setWidget(rows);
-    leftColumn->addWidget(scroll, 1);
+    leftColumn->addWidget(rows);
+    // The custom groups act by name: a row pressed before the list was rebuilt still names its
+    // own group.
+    groups_ =
+        new GroupNameListView([this](const std::string& group) { onPressGroup(group); },
+                              [this](const std::string& group) { openOptions(group); }, left_);
+    leftColumn->addWidget(groups_, 1);
     auto* create = label(
         QStringLiteral("+ ") + S().NewGroup(), Font::Orange_DefaultSize_NormalWeight().font(),
         SkinMgr::Orange(), left_, [this] { onPressNewGroup(); }, Qt::AlignCenter);
@@ -491,60 +433,45 @@ void ManagerGroupPage::rebuild() {
 }
 
 void ManagerGroupPage::buildLeft() {
-    clearLayout(leftRows_);
-    const S texts;
-    const QFont font = Font::Font_DefaultSize_NormalWeight().font();
-    const QFont heading = Font::LightFont_SmallSize_NormalWeight().font();
-    QWidget* rows = leftRows_->parentWidget();
-    const auto head = [&](const QString& text) {
-        auto* h = label(text, heading, SkinMgr::LightFont(), rows);
-        h->setContentsMargins(UiScale::px(12), 0, 0, 0);
-        h->setFixedHeight(UiScale::px(32));
-        leftRows_->addWidget(h);
-    };
-    head(texts.systemGroup());
-    FavoritesData& fav = FavoritesData::GetInstance();
-    for (const char* name : kBuiltInShown) {
-        auto* row = new QWidget(rows);
-        row->setFixedHeight(UiScale::px(28));
-        auto* h = new QHBoxLayout(row);
-        h->setContentsMargins(UiScale::px(12), 0, UiScale::px(8), 0);
-        h->addWidget(label(QString::fromUtf8(name), font, SkinMgr::Font(), row), 1);
-        auto* box = new QCheckBox(row);
-        box->setObjectName(QString::fromUtf8("show:") + QString::fromUtf8(name));
-        box->setChecked(fav.isShowDefaultGroup(name));
-        QObject::connect(box, &QCheckBox::toggled, this,
-                         [this, n = std::string(name)] { onPressSystemGroup(n); });
-        h->addWidget(box);
-        leftRows_->addWidget(row);
-    }
-    leftRows_->addSpacing(UiScale::px(12));
-    leftRows_->addWidget(lineWidget(rows, SkinMgr::Line()));
-    leftRows_->addSpacing(UiScale::px(12));
-    head(texts.customGroup());
-    for (const std::string& name : vtGroup_) {
-        auto* row = new ClickText(
-            QString::fromStdString(name), font,
-            name == selected_ ? SkinMgr::Orange() : SkinMgr::Font(),
-            [this, name] { onPressGroup(name); }, rows);
-        row->setObjectName(QString::fromStdString("group:" + name));
-        row->setContentsMargins(UiScale::px(12), 0, 0, 0);
-        row->setFixedHeight(UiScale::px(28));
-        if (name == selected_) row->setBackground(SkinMgr::PrimaryBg(), 4);
-        if (name != kAll) {
+    // The built-in section is made once; later builds only set its switches and the groups.
+    if (leftRows_->isEmpty()) {
+        const S texts;
+        const QFont font = Font::Font_DefaultSize_NormalWeight().font();
+        const QFont heading = Font::LightFont_SmallSize_NormalWeight().font();
+        QWidget* rows = leftRows_->parentWidget();
+        const auto head = [&](const QString& text) {
+            auto* h = label(text, heading, SkinMgr::LightFont(), rows);
+            h->setContentsMargins(UiScale::px(12), 0, 0, 0);
+            h->setFixedHeight(UiScale::px(32));
+            leftRows_->addWidget(h);
+        };
+        head(texts.systemGroup());
+        for (const char* name : kBuiltInShown) {
+            auto* row = new QWidget(rows);
+            row->setFixedHeight(UiScale::px(28));
             auto* h = new QHBoxLayout(row);
-            h->setContentsMargins(0, 0, UiScale::px(8), 0);
-            h->addStretch(1);
-            auto* options = label(
-                QStringLiteral("⋯"), font, SkinMgr::LightFont(), row,
-                [this, name] { openOptions(name); }, Qt::AlignCenter);
-            options->setObjectName(QString::fromStdString("options:" + name));
-            options->setFixedWidth(UiScale::px(20));
-            h->addWidget(options);
+            h->setContentsMargins(UiScale::px(12), 0, UiScale::px(8), 0);
+            h->addWidget(label(QString::fromUtf8(name), font, SkinMgr::Font(), row), 1);
+            auto* box = new QCheckBox(row);
+            box->setObjectName(QString::fromUtf8("show:") + QString::fromUtf8(name));
+            QObject::connect(box, &QCheckBox::toggled, this,
+                             [this, n = std::string(name)] { onPressSystemGroup(n); });
+            h->addWidget(box);
+            leftRows_->addWidget(row);
         }
-        leftRows_->addWidget(row);
+        leftRows_->addSpacing(UiScale::px(12));
+        leftRows_->addWidget(lineWidget(rows, SkinMgr::Line()));
+        leftRows_->addSpacing(UiScale::px(12));
+        head(texts.customGroup());
     }
-    leftRows_->addStretch(1);
+    FavoritesData& fav = FavoritesData::GetInstance();
+    for (const char* name : kBuiltInShown)
+        if (auto* box = left_->findChild<QCheckBox*>(QString::fromUtf8("show:") +
+                                                     QString::fromUtf8(name))) {
+            const QSignalBlocker quiet(box);
+            box->setChecked(fav.isShowDefaultGroup(name));
+        }
+    groups_->setGroups(vtGroup_, selected_);
 }
 
 void ManagerGroupPage::onPressGroup(const std::string& name) {
@@ -642,10 +569,11 @@ QWidget* ManagerGroupPage::openOptions(const std::string& name) {
         b->setFixedHeight(UiScale::px(32));
         column->addWidget(b);
     }
-    QWidget* glyph = findChild<QWidget*>(QString::fromStdString("options:" + name));
+    const QRect glyph = groups_->optionsRect(groups_->rowRect(name));
     QPointF at(width() / 2.0, height() / 2.0);
-    if (glyph)
-        at = QPointF(glyph->mapTo(glyph->window(), QPoint(0, 0))) + QPointF(0, UiScale::pxF(22));
+    if (glyph.isValid())
+        at = QPointF(groups_->viewport()->mapTo(window(), glyph.topLeft())) +
+             QPointF(0, UiScale::pxF(22));
     panel->showAt(this, at);
     return content;
 }

@@ -16,6 +16,8 @@ class QVBoxLayout;
 
 namespace quillon {
 
+class GroupEditorView;
+class GroupNameListView;
 class StockInfo;
 
 // The editor of one group's instruments ("全部" or a custom group): deletions, moves to the top
@@ -23,8 +25,6 @@ class StockInfo;
 // closes.
 class ManagerFavoritePage : public BasePopupPanel, public BasePageState {
   public:
-    static constexpr double kRowHeight = 40;
-
     explicit ManagerFavoritePage(std::string group, QWidget* parent = nullptr);
     ~ManagerFavoritePage() override;
 
@@ -47,6 +47,9 @@ class ManagerFavoritePage : public BasePopupPanel, public BasePageState {
     void onPressAddTo();
     bool onDrag(const StockInfo* dragged, const StockInfo* over);
     int _indexOfKey(const StockInfo* key) const;
+    // The working list's instrument of a code key; none when the list no longer holds it.
+    StockInfo* workingStock(const std::string& code) const;
+    GroupEditorView* rowsView() const { return rows_; }
     void onSearchText(const QString& text);
     // The watch list gained or lost an instrument.
     void onFavAddRemove();
@@ -54,9 +57,6 @@ class ManagerFavoritePage : public BasePopupPanel, public BasePageState {
     QWidget* searchPopup() const { return popup_; }
     QLineEdit* searchField() const { return search_; }
     void rebuild() override;
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void load();
@@ -71,11 +71,9 @@ class ManagerFavoritePage : public BasePopupPanel, public BasePageState {
     std::set<std::string> removed_;
     bool selectAll_ = false;
     QLineEdit* search_ = nullptr;
-    QWidget* list_ = nullptr;
-    QVBoxLayout* rows_ = nullptr;
+    GroupEditorView* rows_ = nullptr;
     QWidget* bar_ = nullptr;
     QPointer<QWidget> popup_;
-    QPointer<QWidget> pressedHandle_;
 };
 
 // The group manager: built-in groups shown or hidden, custom groups chosen, deleted, moved to
@@ -92,6 +90,7 @@ class ManagerGroupPage : public BasePopupPanel, public BasePageState {
     const std::string& selected() const { return selected_; }
     ManagerFavoritePage* editor() const { return editor_; }
     FloatingPanel* panel() const { return panel_; }
+    GroupNameListView* groupList() const { return groups_; }
 
     void updateData();
     void onPressGroup(const std::string& name);
@@ -113,6 +112,7 @@ class ManagerGroupPage : public BasePopupPanel, public BasePageState {
     std::string selected_ = "全部";
     QWidget* left_ = nullptr;
     QVBoxLayout* leftRows_ = nullptr;
+    GroupNameListView* groups_ = nullptr;
     ManagerFavoritePage* editor_ = nullptr;
     QPointer<FloatingPanel> panel_;
     bool pendingFrame_ = false;

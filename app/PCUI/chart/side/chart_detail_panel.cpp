@@ -34,6 +34,7 @@
 #include "app/UI/common/controls/my_scrollbar.h"
 #include "app/UI/common/pictures/icon_glyphs.h"
 #include "app/UI/common/pictures/image_mgr.h"
+#include "app/UI/common/pictures/my_image.h"
 
 namespace quillon {
 namespace {
@@ -588,7 +589,7 @@ void ChartDetailPanel::placeHead() {
     if (s->isMain) {
         badge("img/mainFutu.png", {});
     } else if (!s->strFlag.empty()) {
-        // The flag's picture comes from the picture cache; its place is kept meanwhile.
+        // The flag's box is 16 wide whatever the picture's proportions.
         badge(s->strFlag, h);
     }
     // A gap of 4 after the badges.
@@ -638,8 +639,12 @@ void ChartDetailPanel::paintEvent(QPaintEvent*) {
     const bool held = FavoritesData::GetInstance().isAtFavorites(*s);
     const int lineH = UiScale::px(24);
     for (const auto& [image, box] : badges_) {
-        const QPixmap pic = ImageMgr::pixmap(image);
-        if (!pic.isNull()) p.drawPixmap(box, pic);
+        // A name the pack lacks keeps its place empty instead of drawing the pack's fallback.
+        const QPixmap pic = ImageMgr::isContain(image) ? ImageMgr::pixmap(image) : QPixmap();
+        if (!pic.isNull())
+            p.drawPixmap(fittedImageRect(pic.deviceIndependentSize(), QRectF(box), BoxFit::contain,
+                                         Qt::AlignCenter),
+                         pic, QRectF(pic.rect()));
     }
     // The name and code are labels, selectable; the star is the font's glyph.
     const int star = UiScale::px(18);

@@ -8,12 +8,18 @@
 #include "app/DataBase/quotes/advanced_quote.h"
 #include "app/DataBase/settings/setting_data.h"
 #include "app/DataBase/tests/favorites/favorites_test_support.h"
+#include "app/PCData/global_startup.h"
+#include "app/PCData/skin_mgr.h"
 #include "app/PCUI/chart/controls/kline_vertical_set_time.h"
 #include "app/PCUI/chart/kline_quote.h"
 #include "app/PCUI/chart/quickorder/chart_quick_order_panel.h"
 #include "app/PCUI/chart/side/chart_detail_panel.h"
 #include "app/PCUI/chart/side/chart_right_panel.h"
 #include "app/UI/ChartWindow/tests/viewport/viewport_fixture.h"
+#include "app/UI/common/basics/ui_scale.h"
+#include "app/UI/common/pictures/image_mgr.h"
+#include "app/UI/common/pictures/image_pack.h"
+#include "app/UI/common/tests/pickers/pickers_fixture.h"
 #include "app/generated/l10n.h"
 #include "engine/core/ports.h"
 
@@ -242,6 +248,41 @@ TEST_F(ChartSide, TheDetailHeadShowsItsBadgesAndASelectableNameWithTheCategoryTi
     EXPECT_EQ(panel.codeLabel()->text(), "rb2410");
     EXPECT_EQ(panel.nameLabel()->toolTip(), "国内期货[SHF]");
     EXPECT_EQ(panel.codeLabel()->toolTip(), "国内期货[SHF]");
+}
+
+// The flag's picture is painted in its 16-wide box ahead of the name, kept whole; a flag the pack
+// lacks leaves the box empty (not the pack's fallback picture) and the name where it was.
+TEST_F(ChartSide, TheDetailHeadPaintsTheFlagPictureAndLeavesItsBoxEmptyWithoutIt) {
+    const QColor red(0xD6, 0x2A, 0x2A);
+    const std::vector<image_pack::SourceEntry> pack{
+        {"img/flagCN.png", testing::filledPicture({30, 20}, red)},
+        {"img/close_02.png", testing::filledPicture({16, 16}, Qt::black)}};
+    ASSERT_TRUE(ImageMgr::loadFromBytes(image_pack::build(pack)).isEmpty());
+    StockInfo& rb = stock("rb2410.SHF");
+    for (double scale : {1.0, 1.5}) {
+        SCOPED_TRACE(scale);
+        GlobalStartup::ScopedScale scoped(scale);
+        rb.strFlag = "img/flagCN.png";
+        ChartDetailPanel panel(chart("rb2410.SHF"), window());
+        panel.resize(static_cast<int>(ChartDetailPanel::fWidth()), 600);
+        panel.rebuild();
+        ASSERT_EQ(panel.headBadges(), std::vector<std::string>{"img/flagCN.png"});
+        const QPoint centre(UiScale::px(12) + UiScale::px(16) / 2,
+                            UiScale::px(8) + UiScale::px(24) / 2);
+        EXPECT_EQ(panel.grab().toImage().pixelColor(centre), red);
+        // Kept whole: a 30 x 20 picture 16 wide is about 11 high, so the box's top stays clear.
+        EXPECT_EQ(panel.grab().toImage().pixelColor(centre.x(), UiScale::px(12) + 1),
+                  SkinMgr::Panel());
+        const int nameAt = panel.nameLabel()->geometry().left();
+        EXPECT_GT(nameAt, UiScale::px(12) + UiScale::px(16));
+
+        rb.strFlag = "img/flags/none.png";
+        panel.rebuild();
+        EXPECT_EQ(panel.nameLabel()->geometry().left(), nameAt) << "the flag's box stays";
+        const QImage bare = panel.grab().toImage();
+        for (int x = UiScale::px(12); x < UiScale::px(28); ++x)
+            ASSERT_EQ(bare.pixelColor(x, centre.y()), SkinMgr::Panel()) << "x " << x;
+    }
 }
 
 TEST_F(ChartSide, TheDetailHeadCutsANameOfMoreThanTenCharacters) {

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -19,6 +20,7 @@
 #include "app/DataBase/news/news_data_manager.h"
 #include "app/NetModule/events/calendar_topics.h"
 #include "app/NetModule/events/notify_center.h"
+#include "app/PCData/global_startup.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/chart/side/chart_news_panel.h"
 #include "app/PCUI/news/news_cell.h"
@@ -27,8 +29,11 @@
 #include "app/PCUI/tests/calendar/calendar_window.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/controls/no_data_widget.h"
+#include "app/UI/common/pictures/image_mgr.h"
+#include "app/UI/common/pictures/image_pack.h"
 #include "app/UI/common/pictures/my_photo_browser.h"
 #include "app/UI/common/routes/navigator.h"
+#include "app/UI/common/tests/pickers/pickers_fixture.h"
 #include "app/generated/l10n.h"
 #include "sandbox/services/news/news_service.h"
 #include "sandbox/services/pictures/picture_service.h"
@@ -166,6 +171,49 @@ TEST_F(NewsScreens, TheTabStripScrollsPagesSwipeAndASkinChangeRestylesEveryLists
     }
 }
 
+// The selected channel's underline is a bar 30 long and 2 (scaled) thick centred at the tab's
+// bottom, not a line across the tab; the other tabs have none.
+TEST_F(NewsScreens, TheSelectedTabsUnderlineIsThirtyLongAndCentred) {
+    for (double scale : {1.0, 1.5}) {
+        SCOPED_TRACE(scale);
+        GlobalStartup::ScopedScale scoped(scale);
+        NewsPageView* view = openPanel();
+        ASSERT_TRUE(pumpUntil([&] { return view->tabCount() == 4; }));
+        engine::testing::drainEvents();
+        auto* chosen = find<QWidget>("newsTab0");
+        auto* other = find<QWidget>("newsTab1");
+        ASSERT_TRUE(chosen && other);
+        const QRectF bar = NewsPageView::underlineRect(QRectF(chosen->rect()));
+        EXPECT_DOUBLE_EQ(bar.width(), 30);
+        EXPECT_DOUBLE_EQ(bar.height(), UiScale::pxF(2));
+        EXPECT_DOUBLE_EQ(bar.center().x(), chosen->width() / 2.0);
+        EXPECT_DOUBLE_EQ(bar.bottom(), chosen->height());
+        ASSERT_GT(chosen->width(), 40) << "the tab is wider than its underline";
+        // Orange pixels on the tab's last row: the bar's length, centred.
+        const auto orangeRun = [](QWidget* tab) {
+            const QImage shot = tab->grab().toImage();
+            const int y = shot.height() - 1;
+            int first = -1, last = -1;
+            for (int x = 0; x < shot.width(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                if (c.red() > 200 && c.green() > 80 && c.green() < 160 && c.blue() < 110) {
+                    if (first < 0) first = x;
+                    last = x;
+                }
+            }
+            return std::pair{first, last};
+        };
+        const auto [first, last] = orangeRun(chosen);
+        ASSERT_GE(first, 0) << "the underline is painted";
+        EXPECT_NEAR(last - first + 1, 30, 2);
+        EXPECT_NEAR((first + last + 1) / 2.0, chosen->width() / 2.0, 1.5);
+        EXPECT_EQ(orangeRun(other).first, -1) << "an unselected tab has no underline";
+        delete panel_;
+        panel_ = nullptr;
+        engine::testing::drainEvents();
+    }
+}
+
 TEST_F(NewsScreens, ThePanelShowsChannelsPagesBackAndTakesLiveItems) {
     NewsPageView* view = openPanel();
     ASSERT_TRUE(pumpUntil([&] { return view->tabCount() == 4 && page(0)->list()->count() == 20; }));
@@ -271,6 +319,49 @@ TEST_F(NewsScreens, AReleaseTagWidensWhenTheCalendarClassesChange) {
     post(topics::kUpateCalendarDate);
     engine::testing::drainEvents();
     EXPECT_DOUBLE_EQ(list->cell(0).tagRect().width(), UiScale::pxF(96));
+}
+
+// A release's stars are the pack's pictures: the lit ones in their own colour below level 3 and
+// red from 3 up, the unlit ones in the skin's disabled colour; each 12 wide.
+TEST_F(NewsScreens, AReleasesStarsAreThePacksPicturesInBothSkins) {
+    const QColor gold(0xFF, 0xB4, 0x19);
+    const std::vector<image_pack::SourceEntry> pack{
+        {NewsCell::kLitStar, testing::filledPicture({24, 24}, gold)},
+        {NewsCell::kUnlitStar, testing::filledPicture({24, 24}, Qt::gray)},
+        {"img/close_02.png", testing::filledPicture({16, 16}, Qt::black)}};
+    ASSERT_TRUE(ImageMgr::loadFromBytes(image_pack::build(pack)).isEmpty());
+    struct Case {
+        int level;
+        int lit;
+        bool red;
+    };
+    const int was = SkinMgr::s_iSkinIndex();
+    for (const int skin : {0, 1}) {
+        SkinMgr::setSkinIndex(skin);
+        for (const Case c : {Case{0, 0, false}, Case{2, 2, false}, Case{3, 3, true},
+                             Case{4, 4, true}, Case{7, 5, true}}) {
+            SCOPED_TRACE(::testing::Message() << "skin " << skin << ", level " << c.level);
+            auto model = std::make_shared<NewsModel>();
+            model->newsType = NewsType::eDataContenType;
+            model->star = c.level;
+            model->text = QStringLiteral("CPI年率");
+            const NewsCell cell(model, 320, 14);
+            QImage shot(320, static_cast<int>(cell.height()) + 1, QImage::Format_ARGB32);
+            shot.fill(Qt::white);
+            {
+                QPainter p(&shot);
+                cell.paint(p, {});
+            }
+            for (int i = 0; i < NewsCell::kStars; ++i) {
+                const QRectF box = cell.starRect(i, {24, 24});
+                EXPECT_DOUBLE_EQ(box.width(), UiScale::pxF(12));
+                const QColor want =
+                    i < c.lit ? (c.red ? SkinMgr::Red() : gold) : SkinMgr::DisableFont();
+                EXPECT_EQ(shot.pixelColor(box.center().toPoint()), want) << "star " << i;
+            }
+        }
+    }
+    SkinMgr::setSkinIndex(was);
 }
 
 TEST_F(NewsScreens, WithoutChannelsTheRetryShowsAfterThreeSeconds) {

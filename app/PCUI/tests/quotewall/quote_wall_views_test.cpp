@@ -9,8 +9,12 @@
 #include <nlohmann/json.hpp>
 #include "app/DataBase/contracts/future_option_data.h"
 #include "app/PCData/global_startup.h"
+#include "app/PCData/skin_mgr.h"
 #include "app/PCData/user_default.h"
 #include "app/UI/common/basics/ui_scale.h"
+#include "app/UI/common/pictures/image_mgr.h"
+#include "app/UI/common/pictures/image_pack.h"
+#include "app/UI/common/tests/pickers/pickers_fixture.h"
 
 #include "app/DataBase/kline/chart_manager.h"
 #include "app/DataBase/kline/kline_parse.h"
@@ -298,6 +302,47 @@ TEST_F(QuoteViews, TheMiniChartFollowsTheSelectedRowAndLeavesTheChartListWithIts
     delete panel;
     pump();
     EXPECT_TRUE(charts.empty());
+}
+
+// The header's flag comes from the image pack and is painted between the main tag and the name;
+// a flag the pack lacks leaves its place empty, the name where it was.
+TEST_F(QuoteViews, TheMiniChartPaintsTheInstrumentsFlagAndKeepsItsPlaceWithoutIt) {
+    const QColor blue(0x1F, 0x4E, 0xA8);
+    const std::vector<image_pack::SourceEntry> pack{
+        {"img/flags/au2406.png", testing::filledPicture({30, 20}, blue)},
+        {"img/close_02.png", testing::filledPicture({16, 16}, Qt::black)}};
+    ASSERT_TRUE(ImageMgr::loadFromBytes(image_pack::build(pack)).isEmpty());
+    stock("au2406.SHF")->strFlag = "img/flags/au2406.png";
+    stock("rb2410.SHF")->strFlag = "img/flags/rb2410.png";  // not in the pack
+    for (double scale : {1.0, 1.5}) {
+        SCOPED_TRACE(scale);
+        GlobalStartup::ScopedScale scoped(scale);
+        auto* panel = new QuoteChartPanel(stock("au2406.SHF"), host_);
+        panel->resize(600, 300);
+        panel->show();
+        pump();
+        QWidget* flag = panel->flag();
+        auto* header = panel->findChild<QLabel*>("quoteChartHeader");
+        ASSERT_TRUE(flag && header);
+        EXPECT_EQ(flag->width(), UiScale::px(16));
+        EXPECT_LE(flag->geometry().right(), header->geometry().left())
+            << "the flag before the name";
+        const QRect box = flag->geometry();
+        const QImage shot = panel->grab().toImage();
+        EXPECT_EQ(shot.pixelColor(box.center()), blue) << "the flag's picture is painted";
+        const int nameAt = header->geometry().left();
+
+        post(topics::kSelectFuture, stock("rb2410.SHF"));
+        pump();
+        EXPECT_TRUE(panel->flagPicture().isNull());
+        EXPECT_EQ(header->geometry().left(), nameAt) << "the flag's place is kept";
+        const QImage bare = panel->grab().toImage();
+        for (int x = box.left(); x <= box.right(); ++x)
+            ASSERT_EQ(bare.pixelColor(x, box.center().y()), SkinMgr::Panel())
+                << "no fallback picture in the flag's place, x " << x;
+        delete panel;
+        pump();
+    }
 }
 
 // The quote wall opened before the symbol file has loaded, as on a first start with no cache.

@@ -2,11 +2,13 @@
 // dialog's refusals and a rename to the group's own name, the picker's rows and counts and a tap
 // beside it, and where a new group is listed.
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 
 #include "app/DataBase/tests/favorites/favorites_test_support.h"
 #include "app/PCUI/watchlist/favorite_panel.h"
 #include "app/PCUI/watchlist/group_dialogs.h"
+#include "app/PCUI/watchlist/group_editor_list.h"
 #include "app/PCUI/watchlist/group_manager.h"
 #include "app/PCUI/watchlist/watch_widgets.h"
 #include "engine/core/engine_window.h"
@@ -149,6 +151,64 @@ TEST_F(GroupScreens, ARenameToItsOwnNameInTheManagerChangesNothing) {
     EXPECT_EQ(nameDialog(), nullptr);
     EXPECT_EQ(favorites().vtGroupName, (Strings{"长线"}));
     EXPECT_EQ(group("长线"), (Strings{"CL.NYM"}));
+    manager->close();
+}
+
+// The manager's group rows act by the group's name: a press that a rebuild moved under another
+// row does nothing, the options opened on a row act on that row's group after the list changed,
+// and the list keeps its scroll place.
+TEST_F(GroupScreens, TheManagersGroupRowsActOnTheirOwnGroupAcrossARebuild) {
+    for (const char* name : {"g1", "g2", "g3", "g4", "g5", "g6", "长线", "中线"})
+        favorites().addGroup(name);
+    ManagerGroupPage* manager = ManagerGroupPage::open(host_);
+    pump();
+    GroupNameListView& list = *manager->groupList();
+    ASSERT_EQ(list.groups(), manager->vtGroup());
+    ASSERT_EQ(list.groups()[1], "中线");
+    const auto tap = [&](const std::string& name, bool options) {
+        const QRect row = list.rowRect(name);
+        const QPoint at = options ? list.optionsRect(row).center() : row.center();
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at);
+        pump();
+    };
+    // Another group made elsewhere comes first among the custom groups: every row moves down.
+    const auto addElsewhere = [&](const char* name) {
+        favorites().addGroup(name);
+        post(topics::kUpdateSelectGroup);
+        pump();
+    };
+    tap("长线", false);
+    EXPECT_EQ(manager->selected(), "长线");
+    EXPECT_EQ(manager->editor()->loadedGroup(), "长线");
+
+    const QPoint pressAt = list.rowRect("中线").center();
+    QTest::mousePress(list.viewport(), Qt::LeftButton, {}, pressAt);
+    addElsewhere("短线");
+    ASSERT_EQ(list.groups()[1], "短线");
+    ASSERT_EQ(list.hit(pressAt)->first, "短线");
+    QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, pressAt);
+    pump();
+    EXPECT_EQ(manager->selected(), "长线") << "released over another group than pressed";
+
+    tap("中线", true);
+    EXPECT_EQ(manager->selected(), "中线") << "the options choose their group";
+    auto* top = engine_->window().findChild<QWidget*>("option:置顶");
+    ASSERT_TRUE(top);
+    addElsewhere("远线");
+    QTest::mouseClick(top, Qt::LeftButton, {}, QPoint(5, 5));
+    pump();
+    EXPECT_EQ(favorites().vtGroupName.front(), "中线") << "the group whose options were opened";
+    EXPECT_EQ(list.groups()[1], "中线");
+
+    QScrollBar* bar = list.verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "more groups than the list shows";
+    bar->setValue(bar->maximum());
+    const int place = bar->value();
+    tap("g1", false);
+    EXPECT_EQ(manager->selected(), "g1");
+    EXPECT_EQ(bar->value(), place) << "the list jumped after a choice";
+    addElsewhere("近线");
+    EXPECT_EQ(bar->value(), std::min(place, bar->maximum())) << "the list jumped after a rebuild";
     manager->close();
 }
 

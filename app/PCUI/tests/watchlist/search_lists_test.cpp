@@ -7,6 +7,7 @@
 
 #include "app/DataBase/catalogue/hot_search_data.h"
 #include "app/DataBase/tests/favorites/favorites_test_support.h"
+#include "app/PCUI/watchlist/group_editor_list.h"
 #include "app/PCUI/watchlist/group_manager.h"
 #include "app/PCUI/watchlist/match_list.h"
 #include "app/PCUI/watchlist/search_stock_page.h"
@@ -132,6 +133,87 @@ TEST_F(SearchLists, BothListsPaintOnlyTheRowsInViewAndKeepTheirPlaceAcrossAStarA
             panel->removeOverlay();
         pump();
     }
+}
+
+// The group editor's rows are painted only where in view; each action, a drag included, acts on
+// the instrument of the row it was pressed on, found again by its code, also when the list was
+// rebuilt in between (an instrument added elsewhere shifts every row), and the scroll place stays.
+TEST_F(SearchLists, TheGroupEditorActsOnTheRowsInstrumentAcrossARebuildAndKeepsItsPlace) {
+    using Part = GroupEditorView::Part;
+    std::vector<std::string> watched;
+    StockList list;
+    for (int i = 0; i < 80; ++i) {
+        watched.push_back("Q" + std::to_string(10000 + i) + ".SHF");
+        list.push_back(&stock(watched.back()));
+    }
+    favorites().setFavorites(list);
+    auto* editor = new ManagerFavoritePage("全部", host_);
+    editor->setGeometry(host_->rect());
+    editor->show();
+    pump();
+    GroupEditorView& rows = *editor->rowsView();
+    ASSERT_EQ(rows.rows().codes(), watched);
+    EXPECT_GT(rows.paintedRows(), 0);
+    EXPECT_LT(rows.paintedRows(), 30) << "rows out of view are painted";
+    QScrollBar* bar = rows.verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    pump();
+    const int place = bar->value();
+    ASSERT_GT(place, 0);
+    const auto at = [&](const std::string& code, Part part) {
+        const int row = rows.rows().rowOf(code);
+        return rows.partRect(rows.visualRect(rows.model()->index(row, 0)), part).center();
+    };
+    const auto shown = [&] { return codes(editor->workingList()); };
+    // An instrument added elsewhere comes first: every row moves down one.
+    int added = 0;
+    const auto rebuildElsewhere = [&] {
+        favorites().addFavorites(stock("Q1" + std::to_string(1000 + added++) + ".SHF"), true);
+        pump();
+    };
+    const std::string a = watched[40], b = watched[41], c = watched[45];
+
+    QTest::mouseClick(rows.viewport(), Qt::LeftButton, {}, at(a, Part::remove));
+    pump();
+    EXPECT_EQ(editor->workingStock(a), nullptr) << "the row clicked is taken out";
+    EXPECT_EQ(bar->value(), place) << "the list jumped after a deletion";
+
+    // Pressed on one row, released after a rebuild put another row there: nothing happens.
+    const QPoint pressAt = at(b, Part::remove);
+    QTest::mousePress(rows.viewport(), Qt::LeftButton, {}, pressAt);
+    rebuildElsewhere();
+    ASSERT_EQ(rows.rows().codes().front(), "Q11000.SHF");
+    EXPECT_EQ(bar->value(), place) << "the list jumped after a rebuild";
+    const std::string underPointer = rows.hit(pressAt)->first;
+    ASSERT_NE(underPointer, b);
+    QTest::mouseRelease(rows.viewport(), Qt::LeftButton, {}, pressAt);
+    pump();
+    EXPECT_NE(editor->workingStock(b), nullptr);
+    EXPECT_NE(editor->workingStock(underPointer), nullptr);
+
+    // A drag holds its row's instrument while the list is rebuilt under it.
+    QTest::mousePress(rows.viewport(), Qt::LeftButton, {}, at(b, Part::drag));
+    rebuildElsewhere();
+    QTest::mouseMove(rows.viewport(), at(c, Part::name));
+    QTest::mouseRelease(rows.viewport(), Qt::LeftButton, {}, at(b, Part::name));
+    pump();
+    const Strings order = shown();
+    const auto pos = [&](const std::string& code) {
+        return std::find(order.begin(), order.end(), code) - order.begin();
+    };
+    EXPECT_EQ(pos(b), pos(c) + 1) << "the dragged row went where the pointer is, after " << c;
+
+    // A click after a rebuild acts on the row under it now.
+    rebuildElsewhere();
+    QTest::mouseClick(rows.viewport(), Qt::LeftButton, {}, at(c, Part::top));
+    pump();
+    EXPECT_EQ(shown().front(), c);
+    QTest::mouseClick(rows.viewport(), Qt::LeftButton, {}, at(b, Part::select));
+    pump();
+    EXPECT_TRUE(editor->workingStock(b)->bSelected);
+    EXPECT_EQ(editor->getSelCount(), 1);
+    delete editor;
+    pump();
 }
 
 TEST_F(SearchLists, ANewKeystrokeShowsItsMatchesFromTheTop) {

@@ -20,13 +20,17 @@ namespace {
 constexpr int kButtonLeft = 12;
 constexpr int kButtonTop = 2;
 
+constexpr double kCloseBox = 20;
+constexpr double kSettingBox = 25;
+
+int scaled(double size) {
+    return static_cast<int>(std::lround(size * GlobalStartup::sGlobalScale()));
+}
+
 // A glyph in a box of the given width, 20 high (scaled).
 QWidget* paneButton(char16_t glyph, double boxWidth, std::function<void()> onTap, QWidget* parent) {
-    const double scale = GlobalStartup::sGlobalScale();
-    return indicatorGlyphButton(glyph,
-                                QSize(static_cast<int>(std::lround(boxWidth * scale)),
-                                      static_cast<int>(std::lround(20 * scale))),
-                                std::move(onTap), parent);
+    return indicatorGlyphButton(glyph, QSize(scaled(boxWidth), scaled(20)), std::move(onTap),
+                                parent);
 }
 
 // The painter of an indicator without a pane of its own: the border, its title and the
@@ -68,9 +72,9 @@ OutIndicatorBaseWidget::OutIndicatorBaseWidget(IndicatorManager& manager, Indica
 
     if (!manager.chart()->isTrendView())
         closeButton_ = paneButton(
-            kCloseGlyph, 20, [this] { onPressClose(); }, this);
+            kCloseGlyph, kCloseBox, [this] { onPressClose(); }, this);
     settingButton_ = paneButton(
-        kSettingGlyph, 25,
+        kSettingGlyph, kSettingBox,
         [this] {
             IndicatorManager* owner = manager_.get();
             if (IndicatorBase* shown = indicator_.get(); owner && shown)
@@ -91,6 +95,10 @@ void OutIndicatorBaseWidget::onPressClose() {
     setVisible(false);
     painter_.reset();
     owner->removeIndicator(*indicator, true);
+}
+
+int OutIndicatorBaseWidget::buttonsRight(bool trend) {
+    return kButtonLeft + (trend ? 0 : scaled(kCloseBox)) + scaled(kSettingBox);
 }
 
 void OutIndicatorBaseWidget::layoutButtons() {

@@ -38,6 +38,9 @@ class OutIndicatorBaseWidget : public BasePopupPanel {
     OutIndicatorPaintUtils& painter();
     QWidget* closeButton() const { return closeButton_; }
     QWidget* settingButton() const { return settingButton_; }
+    // The right edge of the buttons at the top left of a pane (the close button only outside the
+    // trend view): the legend title of a trend pane starts after it.
+    static int buttonsRight(bool trend);
     int builds() const { return builds_; }
 
     QSize sizeHint() const override;

@@ -10,6 +10,7 @@
 #include "app/PCData/font.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/UI/Indicator/IndicatorData/indicator_chart.h"
+#include "app/UI/Indicator/IndicatorData/out_indicator_base_widget.h"
 #include "app/UI/common/controls/my_controls.h"
 
 namespace quillon {
@@ -167,7 +168,11 @@ void OutIndicatorPaintUtils::drawTitle(QPainter& painter, const QString& title,
     const QFont font = paneFont(QStringLiteral("HanSans"), fFontSize);
     const QFontMetricsF metrics(font);
     const bool trend = klineParse && klineParse->isTrendView();
-    const QPointF topLeft = QPointF(MyOffset(trend ? 6 : 53, 0));
+    // A trend pane has only its settings button at the top left, which the title would run under
+    // at 6: it starts after the button instead.
+    const QPointF topLeft =
+        trend ? QPointF(OutIndicatorBaseWidget::buttonsRight(true) + MyOffset(4, 0).x(), 0)
+              : QPointF(MyOffset(53, 0));
     painter.save();
     painter.setFont(font);
     painter.setClipRect(

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "app/DataBase/settings/setting_data.h"
+#include "app/PCData/global_startup.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/UI/Indicator/IndicatorData/out_indicator_base_widget.h"
 #include "app/UI/Indicator/tests/manager/manager_test_support.h"
@@ -106,22 +107,33 @@ TEST_F(OutIndicatorPaneTest, APaneWhoseIndicatorTheManagerEndedDrawsAndOpensNoth
     EXPECT_TRUE(manager_->opened.empty());
 }
 
-TEST_F(OutIndicatorPaneTest, TrendViewHasNoCloseButtonAndTitleAtSix) {
+// The quote wall's mini chart: its volume pane has only the settings button at the top left, and
+// the legend ("成交量  VOL:…") starts after it rather than under it, at 100 % and 150 %.
+TEST_F(OutIndicatorPaneTest, TrendViewHasNoCloseButtonAndItsTitleClearsTheSettingsButton) {
     w_.chart.trend = true;
-    OutIndicatorBaseWidget* pane = makePane();
-    EXPECT_FALSE(pane->closeButton());
-    EXPECT_EQ(pane->settingButton()->pos(), QPoint(12, 2));
+    for (double scale : {1.0, 1.5}) {
+        SCOPED_TRACE(scale);
+        GlobalStartup::ScopedScale scoped(scale);
+        OutIndicatorBaseWidget* pane = makePane(T::TradeVolume);
+        EXPECT_FALSE(pane->closeButton());
+        const QRect button = pane->settingButton()->geometry();
+        EXPECT_EQ(button.topLeft(), QPoint(12, 2));
+        EXPECT_EQ(OutIndicatorBaseWidget::buttonsRight(true), button.right() + 1);
 
-    QImage image(480, 40, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        pane->painter().canvasSize = QSizeF(480, 40);
-        pane->painter().drawTitle(painter, QStringLiteral("MACD(12,26,9)"), {});
+        QImage image(480, 40, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            pane->painter().canvasSize = QSizeF(480, 40);
+            pane->painter().drawTitle(painter, QStringLiteral("成交量"),
+                                      {{QStringLiteral("  VOL:1385"), Qt::black}});
+        }
+        const QRect box = inked(image);
+        EXPECT_GT(box.left(), button.right()) << "the title runs under the settings button";
+        EXPECT_LT(box.left(), button.right() + 12) << "the title stays at the left";
+        manager_->removeIndicator(*pane->indicator(), false);
+        delete pane;
     }
-    const QRect box = inked(image);
-    EXPECT_GE(box.left(), 6);
-    EXPECT_LT(box.left(), 12) << "the title starts at x 6 in trend view";
 }
 
 TEST_F(OutIndicatorPaneTest, RebuildsOnRefreshAndSkinChange) {
