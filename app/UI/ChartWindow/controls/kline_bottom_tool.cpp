@@ -100,8 +100,13 @@ void KLineBottomTool::standClear() {
     const CandlePainter* painter = candles_ ? candles_->candlePainter() : nullptr;
     if (painter && parentWidget()) {
         const QPoint origin = candles_->customPaint()->mapTo(parentWidget(), QPoint(0, 0));
-        labels = {painter->minMark().textRect.toAlignedRect().translated(origin),
-                  painter->maxMark().textRect.toAlignedRect().translated(origin)};
+        // A label with its dash, up to the bar's own high or low.
+        const auto whole = [&](const MinMaxMark& mark) {
+            if (mark.textRect.isEmpty()) return QRect();
+            const QRectF tip(mark.anchor, QSizeF(1, 1));
+            return mark.textRect.united(tip).toAlignedRect().translated(origin);
+        };
+        labels = {whole(painter->minMark()), whole(painter->maxMark())};
     }
     const QPoint at = clearOf(preferred_, area_, labels);
     if (at != pos()) move(at);

@@ -243,14 +243,15 @@ TEST_F(ChartBodyControlsTest, TheBottomToolStandsClearOfTheLowLabel) {
             run();
             KLineBottomTool* tool = window_->bottomTool();
             ASSERT_TRUE(tool->isVisibleTo(window_));
-            const MyCustomPaint* canvas = window_->candle()->customPaint();
-            const QRect label =
-                window_->candle()->candlePainter()->minMark().textRect.toAlignedRect().translated(
-                    canvas->mapTo(window_, QPoint(0, 0)));
+            const QPoint origin = window_->candle()->customPaint()->mapTo(window_, QPoint(0, 0));
+            const MinMaxMark& low = window_->candle()->candlePainter()->minMark();
+            const QRect label = low.textRect.toAlignedRect().translated(origin);
             ASSERT_FALSE(label.isEmpty());
             const QRect candles = window_->candle()->geometry();
             EXPECT_TRUE(candles.contains(label)) << "the label is cut";
             EXPECT_FALSE(tool->geometry().intersects(label));
+            // Nor does it stand on the bar's low that the label names.
+            EXPECT_FALSE(tool->geometry().contains(low.anchor.toPoint() + origin));
             EXPECT_EQ(tool->geometry().bottom() + 1, candles.bottom() + 1 - 16);
             EXPECT_GE(tool->x(), 0);
             EXPECT_LE(tool->geometry().right(),
