@@ -4,8 +4,9 @@
 # the futures login road), the dock opens from the left toolbar with the sandbox's seeded
 # position; its price, floating profit, funds and risk level follow the ticks; it folds to its
 # account strip and unfolds; folded, it keeps that height across a restart. Its order form opens
-# on the default contract, the contract list sets it on another, and an order of a product the
-# investor has no trading right for opens that right's notice.
+# on the default contract, the contract list sets it on another, an order of a product the
+# investor has no trading right for opens that right's notice, and in options mode the form opens
+# on the default option.
 # Usage: futures_dock_road_test.sh BIN_DIR [SHOT_DIR]
 set -uo pipefail
 
@@ -233,5 +234,13 @@ road_shot rights_notice_closed
 [ "$(region_sum rights_notice_closed "${centre[@]}")" != "$notice_sum" ] ||
   fail "the trading right's notice did not close"
 step "the refused iron ore order opened the trading right's notice"
+
+# In options mode the form opens on the default option, the first Zhengzhou option the broker
+# lists, which the account may trade: a buy goes out for it.
+click_at 73 $((wh - 95))
+sleep 1.5
+road_shot options_mode
+buy_confirmed SR409C6370
+step "in options mode the order form opened on the default option SR409C6370"
 road_still_up "after the dock road"
 echo "ok: the futures dock road"

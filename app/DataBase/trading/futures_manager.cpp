@@ -659,7 +659,7 @@ bool FuturesManager::ErrJudge(const RspInfo& info, int opcode) {
             post(topics::kShowChangePWD);
             break;
         case Kind::hostDown:
-            GlobalDialogs::ShowWarning(reaction.text);
+            if (!reaction.text.empty()) GlobalDialogs::ShowWarning(reaction.text);
             break;
         case Kind::showText:
             break;

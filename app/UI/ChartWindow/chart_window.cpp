@@ -231,9 +231,12 @@ void ChartWindow::placeBottomTool() {
     if (shown) {
         // Placed before it shows, so that it appears once, where it stays.
         const QRect price = candle_->geometry();
-        bottomTool_->move(price.width() / 2 - static_cast<int>(KLineBottomTool::kHalfWidth),
-                          price.bottom() + 1 - static_cast<int>(KLineBottomTool::kBottom) -
-                              bottomTool_->height());
+        const QPoint preferred(price.width() / 2 - static_cast<int>(KLineBottomTool::kHalfWidth),
+                               price.bottom() + 1 - static_cast<int>(KLineBottomTool::kBottom) -
+                                   bottomTool_->height());
+        const QRect bars =
+            price.adjusted(0, 0, -static_cast<int>(std::lround(view_->fPriceAxisWidth)), 0);
+        bottomTool_->placeAt(preferred, bars, candle_);
         bottomTool_->raise();
     }
     bottomTool_->setVisible(shown);

@@ -161,6 +161,16 @@ class FuturesOrdersLoopback : public net_test::MainWindowTest {
         FuturesPositions::GetInstance().addPositionData(p, false);
     }
 
+    // Iron ore in the broker's list, a product of its own trading right.
+    static void listIronOre() {
+        FContractData iron;
+        iron.InstrumentID = "i2505";
+        iron.ExchangeID = "DCE";
+        iron.productId = "i";
+        iron.volumeMultiple = 100;
+        FuturesContracts::GetInstance().futuContracts["i2505"] = iron;
+    }
+
     std::optional<sandbox::FuturesGatewayService> service_;
 };
 
@@ -799,12 +809,7 @@ TEST_F(FuturesOrdersLoopback, ThePositionClearNoticeEmptiesEveryBookAndAsksForEa
 // The gateway refuses an order of a product whose right the investor has not opened: the
 // window shows the notice of that right, whose button calls the customer service.
 TEST_F(FuturesOrdersLoopback, AnOrderWithoutItsTradingRightOpensTheRightsNotice) {
-    FContractData iron;
-    iron.InstrumentID = "i2505";
-    iron.ExchangeID = "DCE";
-    iron.productId = "i";
-    iron.volumeMultiple = 100;
-    FuturesContracts::GetInstance().futuContracts["i2505"] = iron;
+    listIronOre();
     logIn();
     QWidget& window = engines_.front()->window();
     ASSERT_TRUE(FuturesPlacement::sendFuturesOrderDefault("i2505", true, false, 1, 3500));
@@ -823,6 +828,19 @@ TEST_F(FuturesOrdersLoopback, AnOrderWithoutItsTradingRightOpensTheRightsNotice)
         return false;
     }));
     EXPECT_EQ(window.findChildren<QWidget*>("futuOrderJurisdiction").size(), 1);
+}
+
+// The gateway answers a refused order with the reply to the insert and then the error return,
+// both with the reason: the user reads it once, beside the right's notice.
+TEST_F(FuturesOrdersLoopback, ARefusedOrderShowsItsReasonOnce) {
+    listIronOre();
+    logIn();
+    Posts posts({topics::kAddRemindInfo, topics::kShowFutuOptionTips});
+    ASSERT_TRUE(FuturesPlacement::sendFuturesOrderDefault("i2505", true, false, 1, 3500));
+    // The notice comes with the error return, the second of the two.
+    ASSERT_TRUE(pump([&] { return posts.count(topics::kShowFutuOptionTips) == 1; }));
+    EXPECT_EQ(posts.errors(), std::vector<std::string>{"没有交易权限"});
+    EXPECT_EQ(received(3022).size(), 1u);
 }
 
 }  // namespace

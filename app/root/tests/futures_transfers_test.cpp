@@ -96,7 +96,10 @@ class FuturesTransfersLoopback : public net_test::MainWindowTest {
     std::optional<sandbox::FuturesGatewayService> service_;
 };
 
-TEST(FuturesTransferRules, AmountsMustBeFinitePositiveWithAtMostTwoDecimals) {
+// The rules in a window: a flow row's date and time follow the window's display time zone.
+class FuturesTransferRules : public net_test::MainWindowTest {};
+
+TEST_F(FuturesTransferRules, AmountsMustBeFinitePositiveWithAtMostTwoDecimals) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     struct Case {
@@ -137,7 +140,7 @@ TEST(FuturesTransferRules, AmountsMustBeFinitePositiveWithAtMostTwoDecimals) {
         EXPECT_EQ(parseTransferAmount(t.text), t.amount) << '"' << t.text << '"';
 }
 
-TEST(FuturesTransferRules, FlowRowsMaskAccountsAndKeepTheStatusAfterTheLastColon) {
+TEST_F(FuturesTransferRules, FlowRowsMaskAccountsAndKeepTheStatusAfterTheLastColon) {
     EXPECT_EQ(maskBankAccount("6222020200112233"), "6222 **** **** 2233");
     EXPECT_EQ(maskBankAccount("622202"), "622202");
     EXPECT_EQ(maskBankAccount("6222020"), "6222 **** **** 2020");

@@ -278,7 +278,9 @@ CatalogueInstrument option(const Product& product, const std::string& underlying
     out.code = underlying + (dashed ? (call ? "-C-" : "-P-") : (call ? "C" : "P")) + strikeText;
     out.name = underlyingName + (call ? "购" : "沽") + strikeText;
     out.type = "OPTION";
-    out.tradable = false;
+    // Tradable as a broker lists options to an account with the options right; a product that
+    // needs a right of its own is refused by the futures gateway.
+    out.tradable = true;
     out.startPrice = std::max<std::int64_t>(product.price / 40, product.tick);
     out.subclass = {};
     return out;
@@ -345,9 +347,12 @@ Catalogue::Catalogue(std::size_t size) {
             std::string(kTrades[(i / std::size(kPlaces)) % std::size(kTrades)]);
         addStock(sh ? "SH" : "SZ", code, name, static_cast<std::int64_t>(5 + i % 60) * kUnit);
     }
-    // Options: a few strikes on two months of two products, then further strikes on every
-    // commodity until the asked size is reached.
-    const std::size_t target = std::max(size, instruments_.size() + 2 * 2 * 5 * 2);
+    // Options: a few strikes on two months of three products (the sugar options are the
+    // Zhengzhou ones the futures forms open on), then further strikes on every commodity until
+    // the asked size is reached.
+    constexpr std::string_view kFirstOptions[] = {"m", "cu", "SR"};
+    const std::size_t target =
+        std::max(size, instruments_.size() + std::size(kFirstOptions) * 2 * 5 * 2);
     auto addOptions = [&](const Product& product, int month, int firstOffset, int count) {
         const std::string underlying = monthCode(product, month);
         const std::string underlyingName =
@@ -362,7 +367,7 @@ Catalogue::Catalogue(std::size_t size) {
             }
         }
     };
-    for (std::string_view code : {"m", "cu"})
+    for (std::string_view code : kFirstOptions)
         for (const Product& product : kProducts)
             if (product.code == code)
                 for (int month = kMainMonth; month < kMainMonth + 2; ++month)

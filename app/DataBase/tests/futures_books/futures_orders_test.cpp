@@ -19,6 +19,7 @@
 #include "app/DataBase/trading/futures/futures_positions.h"
 #include "app/DataBase/trading/futures/futures_requests.h"
 #include "app/DataBase/trading/futures/futures_selection.h"
+#include "app/DataBase/trading/futures/futures_transfers.h"
 #include "app/DataBase/trading/futures_manager.h"
 #include "app/DataBase/trading/futures_records.h"
 #include "app/NetModule/events/notify_center.h"
@@ -200,6 +201,15 @@ class FuturesOrderBooks : public net_test::Windows {
     static FuturesPrepartionManager& parkedBook() {
         return FuturesPrepartionManager::GetInstance();
     }
+    // The display time zone becomes New York's as of the moment; returns the hours it stands
+    // from Beijing, in seconds.
+    static std::int64_t showNewYorkAt(const QDateTime& moment) {
+        TimeZoneData::Init();
+        TimeZoneData::UpdateTimeDiffHourAt(moment.toSecsSinceEpoch());
+        SettingData::GetInstance().tZone.setValue(std::int64_t{1});
+        TimeZoneData::UpdateTimeZone();
+        return TimeZoneData::iTimeDiffSecond();
+    }
 
     std::optional<engine::Engine::Scope> scope_;
     std::shared_ptr<Sent> sent_;
@@ -282,16 +292,44 @@ TEST_F(FuturesOrderBooks, ATradeShowsItsTimeInTheDisplayZone) {
     };
     EXPECT_EQ(shown(), "2026/12/28 09:30:00");
     const QDateTime beijing(QDate(2026, 12, 28), QTime(9, 30), QTimeZone(8 * 3600));
-    TimeZoneData::Init();
-    TimeZoneData::UpdateTimeDiffHourAt(beijing.toSecsSinceEpoch());
-    SettingData::GetInstance().tZone.setValue(std::int64_t{1});
-    TimeZoneData::UpdateTimeZone();
-    const std::int64_t shift = TimeZoneData::iTimeDiffSecond();
+    const std::int64_t shift = showNewYorkAt(beijing);
     ASSERT_EQ(shift, -13 * 3600) << "New York in winter";
     trades().addTradeData(t, true);
     EXPECT_EQ(shown(), beijing.toOffsetFromUtc(8 * 3600 + static_cast<int>(shift))
                            .toString("yyyy/MM/dd HH:mm:ss")
                            .toStdString());
+}
+
+// An order's insert time and a transfer's date and time are China time as well, and show so in
+// the display time zone; the order's trading day names the exchange's session and stays.
+TEST_F(FuturesOrderBooks, AnOrderAndATransferShowTheirTimesInTheDisplayZone) {
+    OrderRtn o = order("z1", '3');
+    o.TradingDay = "20261228";
+    o.InsertTime = "09:30:00";
+    RspTransferFlow flow;
+    flow.TradeDate = "20261228";
+    flow.TradeTime = "09:30:00";
+    FuturesTransfers& transfers = FuturesTransfers::GetInstance();
+    const auto shown = [&] {
+        orders().addCommissionData(o, true);
+        transfers.addTransferFlowData(flow, true);
+        const auto& order = orders().getItemCommissionMap().front().second->texts;
+        const auto& row = transfers.getItemTrasferFlowMap().front().second->texts;
+        return std::vector<std::string>{order[14], order[15], row[3], row[4]};
+    };
+    using Texts = std::vector<std::string>;
+    EXPECT_EQ(shown(), (Texts{"20261228", "09:30:00", "2026-12-28", "09:30:00"}));
+    ASSERT_EQ(orders().getItemCommissionMap().size(), 1u);
+    ASSERT_EQ(transfers.getItemTrasferFlowMap().size(), 1u);
+
+    const QDateTime beijing(QDate(2026, 12, 28), QTime(9, 30), QTimeZone(8 * 3600));
+    ASSERT_EQ(showNewYorkAt(beijing), -13 * 3600) << "New York in winter";
+    // 20:30 of the evening before in New York.
+    EXPECT_EQ(shown(), (Texts{"20261228", "20:30:00", "2026-12-27", "20:30:00"}));
+    // A time the gateway wrote in no known form shows as it came.
+    o.InsertTime = "9h30";
+    flow.TradeTime = "9h30";
+    EXPECT_EQ(shown(), (Texts{"20261228", "9h30", "2026-12-28", "9h30"}));
 }
 
 TEST_F(FuturesOrderBooks, ListsSplitByKindAndTabAndSortTimeKeysAsNumbers) {

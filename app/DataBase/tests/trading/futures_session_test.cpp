@@ -213,7 +213,11 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"infoKnown", -3, 3001, Kind::success, true, false, ""},
         ErrorCase{"minus3Elsewhere", -3, 3515, Kind::showText, false, true, "网关的话"},
         ErrorCase{"hostDown", -1, 3007, Kind::hostDown, false, false, "交易所主机未连接"},
-        ErrorCase{"other", 26, 3023, Kind::showText, false, true, "网关的话"}),
+        ErrorCase{"other", 26, 3023, Kind::showText, false, true, "网关的话"},
+        // A refused insert is told by its reply; the error return after it shows nothing.
+        ErrorCase{"refusedInsert", 28, 3022, Kind::showText, false, true, "网关的话"},
+        ErrorCase{"refusedInsertsReturn", 28, 3503, Kind::showText, false, true, ""},
+        ErrorCase{"hostDownOnTheReturn", -1, 3503, Kind::hostDown, false, false, ""}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(FuturesSession, APasswordErrorOpensOneNoticePerLoginAttempt) {

@@ -4,7 +4,9 @@
 
 namespace quillon {
 
-FuturesErrorReaction futuresErrorReaction(int error, int opcode, std::string_view text) {
+namespace {
+
+FuturesErrorReaction reactionOf(int error, int opcode, std::string_view text) {
     using Kind = FuturesErrorReaction::Kind;
     const std::string shown(text);
     switch (error) {
@@ -29,6 +31,17 @@ FuturesErrorReaction futuresErrorReaction(int error, int opcode, std::string_vie
         default:
             return {Kind::showText, false, true, shown};
     }
+}
+
+}  // namespace
+
+FuturesErrorReaction futuresErrorReaction(int error, int opcode, std::string_view text) {
+    FuturesErrorReaction reaction = reactionOf(error, opcode, text);
+    // A refused insert comes back twice, as the reply to the insert and as the error return
+    // pushed after it: the reply tells the user once, the return only opens the notice of a
+    // missing trading right.
+    if (opcode == futu_session::kErrRtnOrderInsert) reaction.text.clear();
+    return reaction;
 }
 
 }  // namespace quillon

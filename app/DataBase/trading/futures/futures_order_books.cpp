@@ -1,16 +1,15 @@
 #include "app/DataBase/trading/futures/futures_order_books.h"
 
 #include <QDateTime>
-#include <QTimeZone>
 #include <algorithm>
 #include <charconv>
 #include <functional>
 #include <limits>
 
 #include "app/DataBase/catalogue/stock_info.h"
-#include "app/DataBase/economic_calendar/calendar_date_model.h"
 #include "app/DataBase/trading/futures/futures_cache.h"
 #include "app/DataBase/trading/futures/futures_contracts.h"
+#include "app/DataBase/trading/futures/futures_display_time.h"
 #include "app/DataBase/trading/futures/futures_order_requests.h"
 #include "app/DataBase/trading/futures/futures_placement.h"
 #include "app/DataBase/trading/futures/futures_positions.h"
@@ -111,8 +110,6 @@ void rebuild(std::array<BookList<Row>, 2>& tabs, const Map& rows, Less less,
                          [&](const auto& a, const auto& b) { return less(*a.second, *b.second); });
 }
 
-constexpr int kChinaOffsetSeconds = 8 * 3600;
-
 std::optional<std::int64_t> wholeNumber(const std::string& text) {
     std::int64_t value = 0;
     const char* end = text.data() + text.size();
@@ -128,17 +125,6 @@ std::string orderPriceText(const StockInfo& stock, const OrderRtn& o) {
     if (type.type != FuturesPlacement::kTyped && o.LimitPrice == 0)
         return S().messageByName(type.key).toStdString();
     return priceText(stock, o.LimitPrice);
-}
-
-// "20240102 09:00:01": the gateway's texts are China time; they show in the display time zone.
-QDateTime tradeMoment(const std::string& day, const std::string& time) {
-    // Read as China time directly: a wall time the computer's own zone skips still reads.
-    QDate date = QDate::fromString(QString::fromStdString(day), "yyyyMMdd");
-    if (!date.isValid()) date = QDate::fromString(QString::fromStdString(day), "yyyy-MM-dd");
-    const QTime clock = QTime::fromString(QString::fromStdString(time), "HH:mm:ss");
-    if (!date.isValid() || !clock.isValid()) return {};
-    return calendarDisplayTime(
-        QDateTime(date, clock, QTimeZone(kChinaOffsetSeconds)).toSecsSinceEpoch());
 }
 
 }  // namespace
@@ -205,15 +191,17 @@ void FuturesCommissionManager::addCommissionData(const std::optional<OrderRtn>& 
     t[12] = codeKey("TimeCondition", o.TimeCondition);
     t[13] = priceText(*stock, o.StopPrice);
     t[14] = o.TradingDay;
-    t[15] = o.InsertTime;
+    // The trading day names the exchange's session and stays; the insert time is China time and
+    // shows in the display time zone.
+    const QDateTime inserted = futuresDisplayMoment(o.TradingDay, o.InsertTime);
+    t[15] = inserted.isValid() ? inserted.toString("HH:mm:ss").toStdString() : o.InsertTime;
     t[16] = codeKey("HedgeFlag", o.HedgeFlag);
     t[17] = statusText(o.StatusMsg);
 
     if (!isHis) {
-        const QDateTime at = tradeMoment(o.TradingDay, o.InsertTime);
-        const std::string when = o.TradingDay.empty() || o.InsertTime.empty() || !at.isValid()
+        const std::string when = o.TradingDay.empty() || o.InsertTime.empty() || !inserted.isValid()
                                      ? std::string("--/--")
-                                     : at.toString("MM/dd HH:mm:ss").toStdString();
+                                     : inserted.toString("MM/dd HH:mm:ss").toStdString();
         TradeLog::showMsg("期货订单数据(含损盈条件等)：id: " + o.OrderID + ", " + stock->strName +
                           ", " + word(TradePrameName::direction(), o.Direction) + ", 价格: " +
                           TransactionDef::getDoubleString(o.LimitPrice) + ",报单状态：" +
@@ -537,7 +525,7 @@ void FuturesTradeManager::addTradeData(const std::optional<TradeRtn>& trade, boo
     x[8] = std::to_string(t.Volume);
     x[9] = TransactionDef::getDoubleString2(t.CloseProfit);
     x[10] = TransactionDef::getDoubleString2(t.MktCloseProfit);
-    const QDateTime at = tradeMoment(t.TradeDate, t.TradeTime);
+    const QDateTime at = futuresDisplayMoment(t.TradeDate, t.TradeTime);
     x[11] = at.isValid() ? at.toString("HH:mm:ss").toStdString() : t.TradeTime;
     x[12] = at.isValid() ? at.toString("yyyy/MM/dd").toStdString() : t.TradeDate;
     x[13] = codeKey("HedgeFlag", t.HedgeFlag);

@@ -1,11 +1,13 @@
 #include "app/DataBase/trading/futures/futures_transfers.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QObject>
 #include <algorithm>
 #include <cmath>
 
 #include "app/DataBase/trading/futures/futures_cache.h"
+#include "app/DataBase/trading/futures/futures_display_time.h"
 #include "app/DataBase/trading/futures/futures_requests.h"
 #include "app/DataBase/trading/futures/futures_transfer_requests.h"
 #include "app/DataBase/trading/futures/transaction_def.h"
@@ -91,11 +93,13 @@ FTransferFlowData FTransferFlowData::make(const RspTransferFlow& row) {
     out.data = row;
     out.isWithdrawal = row.TransferType != '0';
     out.succeeded = row.ErrorID == 0;
+    // The gateway's China date and time show in the display time zone.
+    const QDateTime at = futuresDisplayMoment(row.TradeDate, row.TradeTime);
     out.texts = {out.isWithdrawal ? "Withdrawal" : "Deposit",
                  TransactionDef::getDoubleString2(row.TradeAmount),
                  std::to_string(row.ErrorID),
-                 flowDate(row.TradeDate),
-                 row.TradeTime,
+                 at.isValid() ? at.toString("yyyy-MM-dd").toStdString() : flowDate(row.TradeDate),
+                 at.isValid() ? at.toString("HH:mm:ss").toStdString() : row.TradeTime,
                  row.BankSerial,
                  maskBankAccount(row.BankAccount),
                  std::to_string(row.FutureSerial),

@@ -19,11 +19,14 @@
 #include "app/DataBase/trading/futures/futures_selection.h"
 #include "app/DataBase/trading/futures/futures_session_book.h"
 #include "app/DataBase/trading/futures_manager.h"
+#include "app/NetModule/client_http_transport.h"
 #include "app/NetModule/events/event_dispatch.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/NetModule/events/topics.h"
 #include "app/NetModule/tests/net_test_support.h"
+#include "app/PCData/config.h"
 #include "app/PCData/global_files.h"
+#include "app/PCData/http_transport.h"
 #include "app/PCUI/home/add_stock_panel.h"
 #include "app/PCUI/shell/shell_widgets.h"
 #include "app/PCUI/trading/dock/futu_condition_stop_panel.h"
@@ -35,10 +38,16 @@
 #include "app/generated/l10n.h"
 #include "app/generated/l10n/language_switch.h"
 #include "engine/core/engine_window.h"
+#include "engine/core/ports.h"
 #include "engine/tests/engine_test_util.h"
+#include "sandbox/services/full_sandbox.h"
 
 namespace quillon {
 namespace {
+
+FuturesOrderPanel* orderFormOf(QWidget& host) {
+    return dynamic_cast<FuturesOrderPanel*>(host.findChild<QWidget*>("futuresOrderPanel"));
+}
 
 class DockForms : public net_test::Windows {
   protected:
@@ -81,9 +90,7 @@ class DockForms : public net_test::Windows {
         }
         return stock;
     }
-    static FuturesOrderPanel* orderForm(QWidget& host) {
-        return dynamic_cast<FuturesOrderPanel*>(host.findChild<QWidget*>("futuresOrderPanel"));
-    }
+    static FuturesOrderPanel* orderForm(QWidget& host) { return orderFormOf(host); }
 };
 
 TEST_F(DockForms, TheOrderFormsOpenOnTheFirstFittingZhengzhouContracts) {
@@ -400,6 +407,54 @@ TEST_F(DockForms, AnyFormChosenInTheFoldedDockUnfoldsItOnThatForm) {
         EXPECT_EQ(s.selectTabTag, c.tab);
         EXPECT_EQ(s.selectContentTag, c.contentTag);
     }
+}
+
+// The sandbox as a new user meets it, over loopback: its catalogue with the main codes, and the
+// broker's futures and option lists. The forms open on its first Zhengzhou main contract and, in
+// options mode, on its first Zhengzhou option, which its account may trade.
+class DockFormsAgainstSandbox : public net_test::MainWindowTest {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(sandbox_.start());
+        MainWindowTest::SetUp();
+        engine::PortRegistry::current().install<HttpTransport>(makeClientHttpTransport());
+        Config::GetInstance().merge(sandbox_.configOverride());
+        engines_.front()->window().resize(1600, 900);
+        FuturesManager::GetInstance().futuresLoginStatus = FuturesLoginStatus::FAccountOLogIn;
+    }
+    void TearDown() override {
+        MainWindowTest::TearDown();
+        sandbox_.stop();
+    }
+    sandbox::FullSandbox sandbox_{{}};
+};
+
+TEST_F(DockFormsAgainstSandbox, TheOptionsModeOpensOnTheFirstZhengzhouOption) {
+    StockData& catalogue = StockData::GetInstance();
+    catalogue.downloadFile();
+    ASSERT_TRUE(pump([&] { return catalogue.bLoaded; }));
+    catalogue.updateConfig();
+    ASSERT_TRUE(pump([&] {
+        const StockInfo* main = catalogue.getStock("SR409.CZC");
+        return main && main->isMain;
+    }));
+    FuturesContracts& contracts = FuturesContracts::GetInstance();
+    contracts.firstDownloadFile();
+    ASSERT_TRUE(pump([&] { return contracts.downloaded[false] && contracts.downloaded[true]; }));
+    const StockInfo* option = catalogue.getStock("SR409C6370.CZC");
+    ASSERT_NE(option, nullptr);
+    EXPECT_TRUE(option->isTradable);
+
+    FuturesSelection& s = FuturesSelection::GetInstance();
+    FuturesFuncPanel forms(&engines_.front()->window());
+    EXPECT_EQ(s.selFutuStockInfo, "SR409.CZC");
+    EXPECT_EQ(s.selOptionStockInfo, "SR409C6370.CZC");
+    FuturesOrderPanel* form = orderFormOf(forms);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->codeField()->text(), "SR409");
+    s.switchOptions(true);
+    EXPECT_EQ(form->codeField()->text(), "SR409C6370");
+    s.switchOptions(false);
 }
 
 }  // namespace

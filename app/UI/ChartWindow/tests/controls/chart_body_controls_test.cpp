@@ -12,12 +12,14 @@
 #include "app/DataBase/settings/setting_data.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/global_startup.h"
+#include "app/UI/ChartWindow/Painter/candle_painter.h"
 #include "app/UI/ChartWindow/chart_canvases.h"
 #include "app/UI/ChartWindow/chart_window.h"
 #include "app/UI/ChartWindow/controls/chart_image_button.h"
 #include "app/UI/ChartWindow/controls/chart_quck_indicator_panel.h"
 #include "app/UI/ChartWindow/controls/kline_bottom_tool.h"
 #include "app/UI/ChartWindow/kline_candle_widget.h"
+#include "app/UI/ChartWindow/my_custom_paint.h"
 #include "app/UI/ChartWindow/tests/viewport/viewport_fixture.h"
 #include "app/UI/Indicator/indicator_init_data.h"
 #include "app/UI/Indicator/indicator_manager.h"
@@ -281,6 +283,54 @@ TEST_F(ChartBodyControlsTest, TheBottomToolShowsWhileThePointerIsInAndHonoursThe
     view.onMouseExit();
     run();
     EXPECT_FALSE(tool->isVisibleTo(window_));
+}
+
+// Wherever the lowest bar stands, its label stays whole and the tool stands clear of it: at the
+// bottom centre when that is free, else beside the label, at 100 % and 150 %.
+TEST_F(ChartBodyControlsTest, TheBottomToolStandsClearOfTheLowLabel) {
+    int aside = 0;
+    for (double factor : {1.0, 1.5}) {
+        GlobalStartup::ScopedScale scale(factor);
+        for (int lowAt : {250, 262, 266, 270, 274, 278}) {
+            SCOPED_TRACE(QString("%1 %2").arg(factor).arg(lowAt).toStdString());
+            delete window_;
+            std::vector<KLine> bars;
+            for (int i = 0; i < 300; ++i) {
+                const double p = 100 + std::abs(i - lowAt);
+                bars.push_back(bar(1'700'000'000 + i * 900, p, p + 2, p - 2, p + 1));
+            }
+            model_->clear();
+            model_->insertHistoryKLine(bars, 0);
+            model_->bLoadFinish = true;
+            window_ = new ChartWindow(*model_, host_);
+            window_->setGeometry(0, 0, 1000, 500);
+            window_->show();
+            run();
+            window_->viewport().onMouseEnter();
+            run();
+            // A frame: the tool follows the labels it painted.
+            window_->grab();
+            run();
+            KLineBottomTool* tool = window_->bottomTool();
+            ASSERT_TRUE(tool->isVisibleTo(window_));
+            const QPoint origin = window_->candle()->customPaint()->mapTo(window_, QPoint(0, 0));
+            const MinMaxMark& low = window_->candle()->candlePainter()->minMark();
+            const QRect label = low.textRect.toAlignedRect().translated(origin);
+            ASSERT_FALSE(label.isEmpty());
+            const QRect candles = window_->candle()->geometry();
+            EXPECT_TRUE(candles.contains(label)) << "the label is cut";
+            EXPECT_FALSE(tool->geometry().intersects(label));
+            // Nor does it stand on the bar's low that the label names.
+            EXPECT_FALSE(tool->geometry().contains(low.anchor.toPoint() + origin));
+            EXPECT_EQ(tool->geometry().bottom() + 1, candles.bottom() + 1 - 16);
+            EXPECT_GE(tool->x(), 0);
+            EXPECT_LE(tool->geometry().right(),
+                      candles.right() - window_->viewport().fPriceAxisWidth);
+            if (tool->x() != candles.width() / 2 - 30) ++aside;
+        }
+    }
+    // The low stood under the centre in some of them.
+    EXPECT_GT(aside, 0);
 }
 
 }  // namespace
