@@ -16,23 +16,46 @@ double typicalPrice(std::span<const double> high, std::span<const double> low,
     return (high[i] + low[i] + close[i]) / 3.0;
 }
 
-// Two doubles worked on lane by lane, one instruction for both where the compiler has vector
-// types. Every lane gives the bits the same arithmetic on one double gives.
+// Two (Pair) or four (Quad) doubles worked on lane by lane, one instruction for all where the
+// compiler has vector types. Every lane gives the bits the same arithmetic on one double gives.
 #if defined(__GNUC__)
 using Pair = double __attribute__((vector_size(2 * sizeof(double))));
+using Quad = double __attribute__((vector_size(4 * sizeof(double))));
 #else
-struct Pair {
-    double lane[2];
+template <std::size_t N>
+struct Lanes {
+    double lane[N];
+    static Lanes all(double v) {
+        Lanes r;
+        for (double& x : r.lane)
+            x = v;
+        return r;
+    }
     double operator[](std::size_t l) const { return lane[l]; }
-    friend Pair operator+(Pair a, Pair b) { return {a[0] + b[0], a[1] + b[1]}; }
-    friend Pair operator-(Pair a, Pair b) { return {a[0] - b[0], a[1] - b[1]}; }
-    friend Pair operator*(Pair a, Pair b) { return {a[0] * b[0], a[1] * b[1]}; }
-    friend Pair operator+(double a, Pair b) { return Pair{a, a} + b; }
-    friend Pair operator-(Pair a, double b) { return a - Pair{b, b}; }
-    friend Pair operator*(double a, Pair b) { return Pair{a, a} * b; }
-    friend Pair operator*(Pair a, double b) { return a * Pair{b, b}; }
-    Pair& operator+=(Pair b) { return *this = *this + b; }
+    friend Lanes operator+(Lanes a, Lanes b) {
+        for (std::size_t l = 0; l < N; ++l)
+            a.lane[l] += b.lane[l];
+        return a;
+    }
+    friend Lanes operator-(Lanes a, Lanes b) {
+        for (std::size_t l = 0; l < N; ++l)
+            a.lane[l] -= b.lane[l];
+        return a;
+    }
+    friend Lanes operator*(Lanes a, Lanes b) {
+        for (std::size_t l = 0; l < N; ++l)
+            a.lane[l] *= b.lane[l];
+        return a;
+    }
+    friend Lanes operator+(double a, Lanes b) { return all(a) + b; }
+    friend Lanes operator-(Lanes a, double b) { return a - all(b); }
+    friend Lanes operator*(double a, Lanes b) { return all(a) * b; }
+    friend Lanes operator*(Lanes a, double b) { return a * all(b); }
+    Lanes& operator+=(Lanes b) { return *this = *this + b; }
+    Lanes& operator-=(Lanes b) { return *this = *this - b; }
 };
+using Pair = Lanes<2>;
+using Quad = Lanes<4>;
 #endif
 
 template <class V>
@@ -65,8 +88,9 @@ inline void put(std::span<double> out, const std::array<std::size_t, 2>& at, Pai
 // running sum cannot promise), and the sums of several blocks run side by side instead of
 // waiting on one chain of additions.
 //
-// Sum is one of the accumulators below, over one block (V = double) or two (V = Pair); each adds
-// the elements relative to a shift, the first element of the block whose windows use the sum.
+// Sum is the accumulator below, over one block (V = double) or two (V = Pair). An accumulator
+// may add the elements relative to a shift (kShifted), the first element of the block whose
+// windows use the sum; the plain sum needs none (the bands, which do, have their own sweep).
 template <class V>
 struct PlainSum {
     static constexpr bool kShifted = false;
@@ -241,26 +265,6 @@ std::optional<Scratch<Sum>> scratch(std::size_t period) {
 // the bands of a group of blocks are worked out together, four windows to a vector, which the
 // square roots need to keep pace.
 
-// Four doubles worked on lane by lane, like Pair.
-#if defined(__GNUC__)
-using Quad = double __attribute__((vector_size(4 * sizeof(double))));
-#else
-struct Quad {
-    double lane[4];
-    double operator[](std::size_t l) const { return lane[l]; }
-    friend Quad operator+(Quad a, Quad b) {
-        return {a[0] + b[0], a[1] + b[1], a[2] + b[2], a[3] + b[3]};
-    }
-    friend Quad operator-(Quad a, Quad b) {
-        return {a[0] - b[0], a[1] - b[1], a[2] - b[2], a[3] - b[3]};
-    }
-    friend Quad operator*(Quad a, Quad b) {
-        return {a[0] * b[0], a[1] * b[1], a[2] * b[2], a[3] * b[3]};
-    }
-    Quad& operator+=(Quad b) { return *this = *this + b; }
-    Quad& operator-=(Quad b) { return *this = *this - b; }
-};
-#endif
 template <>
 constexpr std::size_t kLanes<Quad> = 4;
 
@@ -291,8 +295,8 @@ template <class V>
     }
 }
 
-// Blocks whose windows are summed side by side: enough chains of additions to hide their
-// latency.
+// Vectors of neighbouring blocks summed side by side in a group: one (two run out of registers
+// and come out slower).
 constexpr std::size_t kQuadsPerGroup = 1;
 constexpr std::size_t kBlocksPerGroup = 4 * kQuadsPerGroup;
 
