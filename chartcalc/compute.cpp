@@ -259,6 +259,115 @@ std::optional<Scratch<Sum>> scratch(std::size_t period) {
     }
 }
 
+}  // namespace
+
+bool movingAverage(std::span<const double> values, std::size_t period, std::span<double> out) {
+    const double inv = 1 / static_cast<double>(period);
+    // A window of one element is that element added to an empty sum (which turns −0 into +0),
+    // and a series of one window is its head alone: neither needs the blocks' sweep nor its
+    // scratch, which cost a window of one element many times what copying it does.
+    if (period == 1) {
+        for (std::size_t i = 0; i < values.size(); ++i)
+            out[i] = (0.0 + values[i]) * inv;
+        return true;
+    }
+    if (values.size() == period) {
+        double sum = 0;
+        for (const double v : values)
+            sum += v;
+        out[0] = sum * inv;
+        return true;
+    }
+    auto sums = scratch<PlainSum>(period);
+    if (!sums) return false;
+    windowSums<PlainSum>(values, period, *sums,
+                         [&](const auto& at, const auto& sum, auto) { put(out, at, sum.s * inv); });
+    return true;
+}
+
+bool commodityChannelIndex(std::span<const double> high, std::span<const double> low,
+                           std::span<const double> close, std::size_t period,
+                           std::span<double> out) {
+    const std::size_t n = outputCount(close.size(), cciLookback(period));
+    if (n == 0) return true;
+    // The typical prices of a stretch of windows at a time, each computed once and read from the
+    // cache by the windows that hold it.
+    constexpr std::size_t kStretch = 2048;
+    std::vector<double> typical;
+    try {
+        typical.resize(std::min(n, kStretch) + period - 1);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    const double p = static_cast<double>(period);
+    const auto index = [p](double last, double mean, double deviations) {
+        // A flat window has no deviation: the index is 0 rather than a division by zero. The
+        // deviation's own division folds into the index's.
+        return deviations != 0 ? (last - mean) * p / (0.015 * deviations) : 0.0;
+    };
+    // Windows side by side, each step adding one element to each of their sums: the sums are
+    // independent, so they run as vector lanes rather than one chain of additions per window.
+    constexpr std::size_t kLanes = 8;
+    for (std::size_t first = 0; first < n; first += kStretch) {
+        const std::size_t outputs = std::min(kStretch, n - first);
+        for (std::size_t k = 0; k < outputs + period - 1; ++k)
+            typical[k] = typicalPrice(high, low, close, first + k);
+        std::size_t i = 0;
+        for (; i + kLanes <= outputs; i += kLanes) {
+            const double* w = typical.data() + i;
+            std::array<double, kLanes> mean{};
+            for (std::size_t j = 0; j < period; ++j)
+                for (std::size_t l = 0; l < kLanes; ++l)
+                    mean[l] += w[j + l];
+            for (double& m : mean)
+                m /= p;
+            std::array<double, kLanes> deviations{};
+            for (std::size_t j = 0; j < period; ++j)
+                for (std::size_t l = 0; l < kLanes; ++l)
+                    deviations[l] += std::abs(w[j + l] - mean[l]);
+            for (std::size_t l = 0; l < kLanes; ++l)
+                out[first + i + l] = index(w[period - 1 + l], mean[l], deviations[l]);
+        }
+        for (; i < outputs; ++i) {
+            const double* w = typical.data() + i;
+            double mean = 0;
+            for (std::size_t j = 0; j < period; ++j)
+                mean += w[j];
+            mean /= p;
+            double deviations = 0;
+            for (std::size_t j = 0; j < period; ++j)
+                deviations += std::abs(w[j] - mean);
+            out[first + i] = index(w[period - 1], mean, deviations);
+        }
+    }
+    return true;
+}
+
+void averageTrueRange(std::span<const double> high, std::span<const double> low,
+                      std::span<const double> close, std::size_t period, std::span<double> out) {
+    const std::size_t n = outputCount(close.size(), atrLookback(period));
+    if (n == 0) return;
+    auto trueRange = [&](std::size_t i) {
+        return std::max(
+            {high[i] - low[i], std::abs(high[i] - close[i - 1]), std::abs(low[i] - close[i - 1])});
+    };
+    const double p = static_cast<double>(period);
+    double value = 0;
+    for (std::size_t i = 1; i <= period; ++i)
+        value += trueRange(i);
+    value /= p;
+    out[0] = value;
+    // (previous × (p − 1) + range) ÷ p with the factors taken once: a division in the chain
+    // from one bar to the next would set the pace.
+    const double keep = (p - 1) / p, take = 1 / p;
+    for (std::size_t k = 1; k < n; ++k) {
+        value = value * keep + trueRange(period + k) * take;
+        out[k] = value;
+    }
+}
+
+namespace {
+
 // Bollinger bands: the same blocks as the moving sums (each window the suffix of one block plus
 // the prefix of the next, summed afresh inside them), but the blocks side by side are
 // neighbours, so the input is read and the bands are written as single forward streams, and
@@ -465,111 +574,6 @@ BandSweep bandSweepHere() {
 #endif
 
 }  // namespace
-
-bool movingAverage(std::span<const double> values, std::size_t period, std::span<double> out) {
-    const double inv = 1 / static_cast<double>(period);
-    // A window of one element is that element added to an empty sum (which turns −0 into +0),
-    // and a series of one window is its head alone: neither needs the blocks' sweep nor its
-    // scratch, which cost a window of one element many times what copying it does.
-    if (period == 1) {
-        for (std::size_t i = 0; i < values.size(); ++i)
-            out[i] = (0.0 + values[i]) * inv;
-        return true;
-    }
-    if (values.size() == period) {
-        double sum = 0;
-        for (const double v : values)
-            sum += v;
-        out[0] = sum * inv;
-        return true;
-    }
-    auto sums = scratch<PlainSum>(period);
-    if (!sums) return false;
-    windowSums<PlainSum>(values, period, *sums,
-                         [&](const auto& at, const auto& sum, auto) { put(out, at, sum.s * inv); });
-    return true;
-}
-
-bool commodityChannelIndex(std::span<const double> high, std::span<const double> low,
-                           std::span<const double> close, std::size_t period,
-                           std::span<double> out) {
-    const std::size_t n = outputCount(close.size(), cciLookback(period));
-    if (n == 0) return true;
-    // The typical prices of a stretch of windows at a time, each computed once and read from the
-    // cache by the windows that hold it.
-    constexpr std::size_t kStretch = 2048;
-    std::vector<double> typical;
-    try {
-        typical.resize(std::min(n, kStretch) + period - 1);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    const double p = static_cast<double>(period);
-    const auto index = [p](double last, double mean, double deviations) {
-        // A flat window has no deviation: the index is 0 rather than a division by zero. The
-        // deviation's own division folds into the index's.
-        return deviations != 0 ? (last - mean) * p / (0.015 * deviations) : 0.0;
-    };
-    // Windows side by side, each step adding one element to each of their sums: the sums are
-    // independent, so they run as vector lanes rather than one chain of additions per window.
-    constexpr std::size_t kLanes = 8;
-    for (std::size_t first = 0; first < n; first += kStretch) {
-        const std::size_t outputs = std::min(kStretch, n - first);
-        for (std::size_t k = 0; k < outputs + period - 1; ++k)
-            typical[k] = typicalPrice(high, low, close, first + k);
-        std::size_t i = 0;
-        for (; i + kLanes <= outputs; i += kLanes) {
-            const double* w = typical.data() + i;
-            std::array<double, kLanes> mean{};
-            for (std::size_t j = 0; j < period; ++j)
-                for (std::size_t l = 0; l < kLanes; ++l)
-                    mean[l] += w[j + l];
-            for (double& m : mean)
-                m /= p;
-            std::array<double, kLanes> deviations{};
-            for (std::size_t j = 0; j < period; ++j)
-                for (std::size_t l = 0; l < kLanes; ++l)
-                    deviations[l] += std::abs(w[j + l] - mean[l]);
-            for (std::size_t l = 0; l < kLanes; ++l)
-                out[first + i + l] = index(w[period - 1 + l], mean[l], deviations[l]);
-        }
-        for (; i < outputs; ++i) {
-            const double* w = typical.data() + i;
-            double mean = 0;
-            for (std::size_t j = 0; j < period; ++j)
-                mean += w[j];
-            mean /= p;
-            double deviations = 0;
-            for (std::size_t j = 0; j < period; ++j)
-                deviations += std::abs(w[j] - mean);
-            out[first + i] = index(w[period - 1], mean, deviations);
-        }
-    }
-    return true;
-}
-
-void averageTrueRange(std::span<const double> high, std::span<const double> low,
-                      std::span<const double> close, std::size_t period, std::span<double> out) {
-    const std::size_t n = outputCount(close.size(), atrLookback(period));
-    if (n == 0) return;
-    auto trueRange = [&](std::size_t i) {
-        return std::max(
-            {high[i] - low[i], std::abs(high[i] - close[i - 1]), std::abs(low[i] - close[i - 1])});
-    };
-    const double p = static_cast<double>(period);
-    double value = 0;
-    for (std::size_t i = 1; i <= period; ++i)
-        value += trueRange(i);
-    value /= p;
-    out[0] = value;
-    // (previous × (p − 1) + range) ÷ p with the factors taken once: a division in the chain
-    // from one bar to the next would set the pace.
-    const double keep = (p - 1) / p, take = 1 / p;
-    for (std::size_t k = 1; k < n; ++k) {
-        value = value * keep + trueRange(period + k) * take;
-        out[k] = value;
-    }
-}
 
 bool bollingerBands(std::span<const double> values, std::size_t period, double upperMultiplier,
                     double lowerMultiplier, std::span<double> upper, std::span<double> middle,
