@@ -438,14 +438,17 @@ struct Bands {
 // and squares block by block.
 template <class V, std::size_t N>
 struct GroupScratch {
-    explicit GroupScratch(std::size_t period)
-        : suffix(2 * N * (period + 1)), windows(2 * N * kLanes<V> * period) {}
+    // None where no group is summed (a long period over a short series need not pay for it).
+    GroupScratch(std::size_t period, bool used)
+        : suffix(used ? 2 * N * (period + 1) : 0), windows(used ? 2 * N * kLanes<V> * period : 0) {}
     std::vector<V> suffix;
     std::vector<double> windows;
 };
 
 struct BandScratch {
-    explicit BandScratch(std::size_t period) : groups(period), single(period) {}
+    // The groups' part only for a series with whole groups of blocks after block 0.
+    BandScratch(std::size_t period, std::size_t count)
+        : groups(period, count / period >= 1 + kBlocksPerGroup), single(period, true) {}
     GroupScratch<Quad, kQuadsPerGroup> groups;
     GroupScratch<double, 1> single;
 };
@@ -581,7 +584,7 @@ bool bollingerBands(std::span<const double> values, std::size_t period, double u
     if (period == 0 || values.size() < period) return true;
     std::optional<BandScratch> sums;
     try {
-        sums.emplace(period);
+        sums.emplace(period, values.size());
     } catch (const std::bad_alloc&) {
         return false;
     }
