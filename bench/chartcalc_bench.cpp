@@ -87,7 +87,7 @@ void BM_BOLL(benchmark::State& state) {
         std::free(r->outRealLowerBand);
         std::free(r);
     }
-    perBar(state, 4.7);
+    perBar(state, 2.9);
 }
 
 void BM_OBV(benchmark::State& state) {

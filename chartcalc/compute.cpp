@@ -3,13 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <new>
 #include <optional>
 #include <vector>
-
-#if defined(__SSE2__) && defined(__GNUC__)
-#include <emmintrin.h>
-#endif
 
 namespace chartcalc {
 namespace {
@@ -19,23 +16,46 @@ double typicalPrice(std::span<const double> high, std::span<const double> low,
     return (high[i] + low[i] + close[i]) / 3.0;
 }
 
-// Two doubles worked on lane by lane, one instruction for both where the compiler has vector
-// types. Every lane gives the bits the same arithmetic on one double gives.
+// Two (Pair) or four (Quad) doubles worked on lane by lane, one instruction for all where the
+// compiler has vector types. Every lane gives the bits the same arithmetic on one double gives.
 #if defined(__GNUC__)
 using Pair = double __attribute__((vector_size(2 * sizeof(double))));
+using Quad = double __attribute__((vector_size(4 * sizeof(double))));
 #else
-struct Pair {
-    double lane[2];
+template <std::size_t N>
+struct Lanes {
+    double lane[N];
+    static Lanes all(double v) {
+        Lanes r;
+        for (double& x : r.lane)
+            x = v;
+        return r;
+    }
     double operator[](std::size_t l) const { return lane[l]; }
-    friend Pair operator+(Pair a, Pair b) { return {a[0] + b[0], a[1] + b[1]}; }
-    friend Pair operator-(Pair a, Pair b) { return {a[0] - b[0], a[1] - b[1]}; }
-    friend Pair operator*(Pair a, Pair b) { return {a[0] * b[0], a[1] * b[1]}; }
-    friend Pair operator+(double a, Pair b) { return Pair{a, a} + b; }
-    friend Pair operator-(Pair a, double b) { return a - Pair{b, b}; }
-    friend Pair operator*(double a, Pair b) { return Pair{a, a} * b; }
-    friend Pair operator*(Pair a, double b) { return a * Pair{b, b}; }
-    Pair& operator+=(Pair b) { return *this = *this + b; }
+    friend Lanes operator+(Lanes a, Lanes b) {
+        for (std::size_t l = 0; l < N; ++l)
+            a.lane[l] += b.lane[l];
+        return a;
+    }
+    friend Lanes operator-(Lanes a, Lanes b) {
+        for (std::size_t l = 0; l < N; ++l)
+            a.lane[l] -= b.lane[l];
+        return a;
+    }
+    friend Lanes operator*(Lanes a, Lanes b) {
+        for (std::size_t l = 0; l < N; ++l)
+            a.lane[l] *= b.lane[l];
+        return a;
+    }
+    friend Lanes operator+(double a, Lanes b) { return all(a) + b; }
+    friend Lanes operator-(Lanes a, double b) { return a - all(b); }
+    friend Lanes operator*(double a, Lanes b) { return all(a) * b; }
+    friend Lanes operator*(Lanes a, double b) { return a * all(b); }
+    Lanes& operator+=(Lanes b) { return *this = *this + b; }
+    Lanes& operator-=(Lanes b) { return *this = *this - b; }
 };
+using Pair = Lanes<2>;
+using Quad = Lanes<4>;
 #endif
 
 template <class V>
@@ -50,19 +70,6 @@ V gather(const std::array<const double*, kLanes<V>>& block, std::size_t k) {
         return block[0][k];
     else
         return V{block[0][k], block[1][k]};
-}
-
-// std::sqrt(std::max(0.0, v)) in every lane: a negative rounding of a flat window's variance,
-// and a NaN, give 0.
-inline double rootOfPositive(double v) {
-    return std::sqrt(std::max(0.0, v));
-}
-inline Pair rootOfPositive(Pair v) {
-#if defined(__SSE2__) && defined(__GNUC__)
-    return _mm_sqrt_pd(_mm_max_pd(v, _mm_setzero_pd()));
-#else
-    return Pair{rootOfPositive(v[0]), rootOfPositive(v[1])};
-#endif
 }
 
 // Writes lane l of v to out[at[l]].
@@ -81,28 +88,15 @@ inline void put(std::span<double> out, const std::array<std::size_t, 2>& at, Pai
 // running sum cannot promise), and the sums of several blocks run side by side instead of
 // waiting on one chain of additions.
 //
-// Sum is one of the accumulators below, over one block (V = double) or two (V = Pair); each adds
-// the elements relative to a shift, the first element of the block whose windows use the sum.
+// Sum is the accumulator below, over one block (V = double) or two (V = Pair). An accumulator
+// may add the elements relative to a shift (kShifted), the first element of the block whose
+// windows use the sum; the plain sum needs none (the bands, which do, have their own sweep).
 template <class V>
 struct PlainSum {
     static constexpr bool kShifted = false;
     V s{};
     void add(V x, V /*shift*/) { s += x; }
     PlainSum plus(const PlainSum& o) const { return {s + o.s}; }
-};
-
-// Sums of the distances from the shift and of their squares.
-template <class V>
-struct ShiftedSquares {
-    static constexpr bool kShifted = true;
-    V s{};
-    V q{};
-    void add(V x, V shift) {
-        const V d = x - shift;
-        s += d;
-        q += d * d;
-    }
-    ShiftedSquares plus(const ShiftedSquares& o) const { return {s + o.s, q + o.q}; }
 };
 
 // Stretches of whole blocks summed side by side, each swept from its first block to its last.
@@ -372,23 +366,231 @@ void averageTrueRange(std::span<const double> high, std::span<const double> low,
     }
 }
 
+namespace {
+
+// Bollinger bands: the same blocks as the moving sums (each window the suffix of one block plus
+// the prefix of the next, summed afresh inside them), but the blocks side by side are
+// neighbours, so the input is read and the bands are written as single forward streams, and
+// the bands of a group of blocks are worked out together, four windows to a vector, which the
+// square roots need to keep pace.
+
+template <>
+constexpr std::size_t kLanes<Quad> = 4;
+
+// Element 0 of `lanes` blocks, one after the other, from p (through a reference: a function
+// returning a vector of four would need them in registers the baseline lacks).
+template <class V>
+[[gnu::always_inline]] inline void loadLanes(V& v, const double* p, std::size_t period) {
+    if constexpr (kLanes<V> == 1)
+        v = p[0];
+    else
+        v = V{p[0], p[period], p[2 * period], p[3 * period]};
+}
+
+template <class V>
+[[gnu::always_inline]] inline double lane(const V& v, std::size_t l) {
+    if constexpr (kLanes<V> == 1)
+        return v;
+    else
+        return v[l];
+}
+
+// Lane l of m[0..3] to out[l × stride + 0..3].
+[[gnu::always_inline]] inline void storeTransposed(const Quad (&m)[4], double* out,
+                                                   std::size_t stride) {
+    for (std::size_t l = 0; l < 4; ++l) {
+        const Quad t{m[0][l], m[1][l], m[2][l], m[3][l]};
+        std::memcpy(out + l * stride, &t, sizeof t);
+    }
+}
+
+// Vectors of neighbouring blocks summed side by side in a group: one (two run out of registers
+// and come out slower).
+constexpr std::size_t kQuadsPerGroup = 1;
+constexpr std::size_t kBlocksPerGroup = 4 * kQuadsPerGroup;
+
+struct Bands {
+    double inv;  // 1 / period
+    double upperMultiplier;
+    double lowerMultiplier;
+};
+
+// The bands of `count` windows from their sums of the distances from `shift` (a value inside
+// each window: the squares cancel no more digits than the window's own spread costs) and of
+// their squares. A negative rounding of a flat window's variance, and a NaN, give a deviation
+// of 0.
+[[gnu::always_inline]] inline void bandsOf(const Bands& b, double shift,
+                                           const double* __restrict sums,
+                                           const double* __restrict squares, std::size_t count,
+                                           double* __restrict upper, double* __restrict middle,
+                                           double* __restrict lower) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const double offset = sums[i] * b.inv;
+        const double mean = shift + offset;
+        const double deviation = std::sqrt(std::max(0.0, squares[i] * b.inv - offset * offset));
+        upper[i] = mean + b.upperMultiplier * deviation;
+        middle[i] = mean;
+        lower[i] = mean - b.lowerMultiplier * deviation;
+    }
+}
+
+// Room for the sums of one group: suffix sums and squares of each block, and the windows' sums
+// and squares block by block.
+template <class V, std::size_t N>
+struct GroupScratch {
+    // None where no group is summed (a long period over a short series need not pay for it).
+    GroupScratch(std::size_t period, bool used)
+        : suffix(used ? 2 * N * (period + 1) : 0), windows(used ? 2 * N * kLanes<V> * period : 0) {}
+    std::vector<V> suffix;
+    std::vector<double> windows;
+};
+
+struct BandScratch {
+    // The groups' part only for a series with whole groups of blocks after block 0.
+    BandScratch(std::size_t period, std::size_t count)
+        : groups(period, count / period >= 1 + kBlocksPerGroup), single(period, true) {}
+    GroupScratch<Quad, kQuadsPerGroup> groups;
+    GroupScratch<double, 1> single;
+};
+
+struct BandOutputs {
+    double* upper;
+    double* middle;
+    double* lower;
+};
+
+// The windows ending at the first `length` elements of the N × lanes blocks from block b on
+// (b ≥ 1; all but the last whole), each shifted by the first element of its block.
+template <class V, std::size_t N>
+[[gnu::always_inline]] inline void groupBands(const double* x, std::size_t period, std::size_t b,
+                                              std::size_t length, const Bands& bands,
+                                              GroupScratch<V, N>& scratch, BandOutputs out) {
+    constexpr std::size_t lanes = kLanes<V>;
+    V shift[N];
+    for (std::size_t q = 0; q < N; ++q)
+        loadLanes(shift[q], x + (b + q * lanes) * period, period);
+    // Suffix sums of the blocks before, backwards: entry k sums elements k..period − 1.
+    V* suffixSums = scratch.suffix.data();
+    V* suffixSquares = suffixSums + N * (period + 1);
+    V s[N]{}, sq[N]{};
+    for (std::size_t q = 0; q < N; ++q)
+        suffixSums[period * N + q] = suffixSquares[period * N + q] = V{};
+    for (std::size_t k = period; k-- > 0;)
+        for (std::size_t q = 0; q < N; ++q) {
+            V d;
+            loadLanes(d, x + (b - 1 + q * lanes) * period + k, period);
+            d -= shift[q];
+            s[q] += d;
+            sq[q] += d * d;
+            suffixSums[k * N + q] = s[q];
+            suffixSquares[k * N + q] = sq[q];
+        }
+    // Prefix sums of the blocks, forwards, each window's sums laid out block by block: four
+    // steps of four blocks turned round in registers, which costs less than storing lanes one
+    // by one.
+    double* sums = scratch.windows.data();
+    double* squares = sums + N * lanes * period;
+    V p[N]{}, pq[N]{};
+    const auto step = [&](std::size_t k, std::size_t q, V& ws, V& wq) {
+        V d;
+        loadLanes(d, x + (b + q * lanes) * period + k, period);
+        d -= shift[q];
+        p[q] += d;
+        pq[q] += d * d;
+        ws = suffixSums[(k + 1) * N + q] + p[q];
+        wq = suffixSquares[(k + 1) * N + q] + pq[q];
+    };
+    std::size_t k = 0;
+    if constexpr (lanes == 4)
+        for (; k + 4 <= length; k += 4)
+            for (std::size_t q = 0; q < N; ++q) {
+                V ws[4], wq[4];
+                for (std::size_t j = 0; j < 4; ++j)
+                    step(k + j, q, ws[j], wq[j]);
+                storeTransposed(ws, sums + q * lanes * period + k, period);
+                storeTransposed(wq, squares + q * lanes * period + k, period);
+            }
+    for (; k < length; ++k)
+        for (std::size_t q = 0; q < N; ++q) {
+            V ws, wq;
+            step(k, q, ws, wq);
+            for (std::size_t l = 0; l < lanes; ++l) {
+                sums[(q * lanes + l) * period + k] = lane(ws, l);
+                squares[(q * lanes + l) * period + k] = lane(wq, l);
+            }
+        }
+    // The window ending at element k of block b + i is output (b + i − 1) × period + k + 1.
+    for (std::size_t i = 0; i < N * lanes; ++i) {
+        const std::size_t at = (b + i - 1) * period + 1;
+        bandsOf(bands, lane(shift[i / lanes], i % lanes), sums + i * period, squares + i * period,
+                length, out.upper + at, out.middle + at, out.lower + at);
+    }
+}
+
+[[gnu::always_inline]] inline void bandSweep(std::span<const double> x, std::size_t period,
+                                             const Bands& bands, BandScratch& scratch,
+                                             BandOutputs out) {
+    const std::size_t n = x.size();
+    // Block 0 has no block before it: only its last element ends a window.
+    double s = 0, sq = 0;
+    for (std::size_t k = 0; k < period; ++k) {
+        const double d = x[k] - x[0];
+        s += d;
+        sq += d * d;
+    }
+    bandsOf(bands, x[0], &s, &sq, 1, out.upper, out.middle, out.lower);
+    const std::size_t whole = n / period;
+    std::size_t b = 1;
+    for (; b + kBlocksPerGroup <= whole; b += kBlocksPerGroup)
+        groupBands(x.data(), period, b, period, bands, scratch.groups, out);
+    for (; b < whole; ++b)
+        groupBands(x.data(), period, b, period, bands, scratch.single, out);
+    if (n > whole * period)
+        groupBands(x.data(), period, whole, n - whole * period, bands, scratch.single, out);
+}
+
+using BandSweep = void (*)(std::span<const double>, std::size_t, const Bands&, BandScratch&,
+                           BandOutputs);
+
+void bandSweepBaseline(std::span<const double> x, std::size_t period, const Bands& bands,
+                       BandScratch& scratch, BandOutputs out) {
+    bandSweep(x, period, bands, scratch, out);
+}
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+// Four lanes to an instruction where the processor has them, with the very same operations in
+// each (no fused multiply-add), so the bits do not depend on the machine.
+[[gnu::target("avx")]] void bandSweepAvx(std::span<const double> x, std::size_t period,
+                                         const Bands& bands, BandScratch& scratch,
+                                         BandOutputs out) {
+    bandSweep(x, period, bands, scratch, out);
+}
+
+BandSweep bandSweepHere() {
+    static const BandSweep sweep = __builtin_cpu_supports("avx") ? bandSweepAvx : bandSweepBaseline;
+    return sweep;
+}
+#else
+BandSweep bandSweepHere() {
+    return bandSweepBaseline;
+}
+#endif
+
+}  // namespace
+
 bool bollingerBands(std::span<const double> values, std::size_t period, double upperMultiplier,
                     double lowerMultiplier, std::span<double> upper, std::span<double> middle,
                     std::span<double> lower) {
-    auto sums = scratch<ShiftedSquares>(period);
-    if (!sums) return false;
-    const double inv = 1 / static_cast<double>(period);
-    windowSums<ShiftedSquares>(
-        values, period, *sums, [&](const auto& at, const auto& sum, auto shift) {
-            // Sums of the distances from a value inside the window: the squares cancel no more
-            // digits than the window's own spread costs.
-            const auto offset = sum.s * inv;
-            const auto mean = shift + offset;
-            const auto deviation = rootOfPositive(sum.q * inv - offset * offset);
-            put(upper, at, mean + upperMultiplier * deviation);
-            put(middle, at, mean);
-            put(lower, at, mean - lowerMultiplier * deviation);
-        });
+    if (period == 0 || values.size() < period) return true;
+    std::optional<BandScratch> sums;
+    try {
+        sums.emplace(period, values.size());
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    bandSweepHere()(values, period,
+                    Bands{1 / static_cast<double>(period), upperMultiplier, lowerMultiplier}, *sums,
+                    BandOutputs{upper.data(), middle.data(), lower.data()});
     return true;
 }
 

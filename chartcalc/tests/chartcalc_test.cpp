@@ -393,6 +393,7 @@ TEST(ChartCalcWindows, AveragesAndBandsOfEveryLengthMatchDirectSums) {
         {"prices near 100", 100, 1},
         // A small deviation on large prices: squares summed about zero would lose it.
         {"prices near 1e5 moving by 1e-3", 1e5, 1e-3},
+        {"prices near 1e6 moving by 1e-4", 1e6, 1e-4},
         {"values around zero", 0, 50},
     };
     Noise noise{88172645463325252ull};
@@ -427,6 +428,35 @@ TEST(ChartCalcWindows, AveragesAndBandsOfEveryLengthMatchDirectSums) {
                 EXPECT_EQ(lo[outputs], -7) << what;
             }
         }
+}
+
+// A flat window has a deviation of exactly 0, on any level, in every place of the sweep (a
+// rounding of the variance below 0 would give NaN bands); a window one unit of the last place
+// off flat has a tiny deviation, never a negative or NaN one.
+TEST(ChartCalcWindows, FlatWindowsHaveNoDeviation) {
+    for (const double level : {7.25, 0.1, 1e6 + 0.3, -3.5e-7, 1e300}) {
+        for (int period : {1, 3, 20, 33}) {
+            const int n = 13 * period + 5;
+            const std::vector<double> flat(static_cast<std::size_t>(n), level);
+            Bands b(computeBOLL(flat.data(), n, period, 2, 3));
+            ASSERT_EQ(b->iLen, n - period + 1);
+            const std::string what =
+                "level " + std::to_string(level) + " period " + std::to_string(period);
+            for (int i = 0; i < b->iLen; ++i) {
+                EXPECT_EQ(b->outRealMiddleBand[i], level) << what << " output " << i;
+                EXPECT_EQ(b->outRealUpperBand[i], level) << what << " output " << i;
+                EXPECT_EQ(b->outRealLowerBand[i], level) << what << " output " << i;
+            }
+            std::vector<double> nearly(flat);
+            for (std::size_t i = 0; i < nearly.size(); i += 3)
+                nearly[i] = std::nextafter(level, std::numeric_limits<double>::infinity());
+            Bands nb(computeBOLL(nearly.data(), n, period, 2, 3));
+            for (int i = 0; i < nb->iLen; ++i) {
+                EXPECT_GE(nb->outRealUpperBand[i], nb->outRealMiddleBand[i]) << what << " " << i;
+                EXPECT_GE(nb->outRealMiddleBand[i], nb->outRealLowerBand[i]) << what << " " << i;
+            }
+        }
+    }
 }
 
 // Long windows are swept in several stretches of blocks at once, with the blocks the stretches
