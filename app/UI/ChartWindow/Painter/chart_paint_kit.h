@@ -141,13 +141,14 @@ class ThinLines {
     };
     // The pixels either side of the line at one step along its major axis, with a share of 64.
     template <bool Checked>
-    [[gnu::always_inline]] void step(const Segment& s, const std::uint32_t* colors, int major,
-                                     std::uint32_t part, int top, int bottom) const;
+    [[gnu::always_inline]] inline void step(const Segment& s, const std::uint32_t* colors,
+                                            int major, std::uint32_t part, int top,
+                                            int bottom) const;
     template <bool Checked>
     void drawBand(const Segment& s, int top, int bottom) const;
     template <bool Checked>
-    [[gnu::always_inline]] void blend(int x, int y, const std::uint32_t* colors,
-                                      std::uint32_t coverage) const;
+    [[gnu::always_inline]] inline void blend(int x, int y, const std::uint32_t* colors,
+                                             std::uint32_t coverage) const;
 
     std::uint32_t* pixels_ = nullptr;
     qsizetype stride_ = 0;

@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
         ThinCase{"clipped", QImage::Format_ARGB32_Premultiplied, 1, {}, {20.5, 10, 250.25, 200}},
         ThinCase{
             "movedAndClipped", QImage::Format_ARGB32_Premultiplied, 1, {3, 4}, {0, 0, 280, 230}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // Where the engine would not stroke the lines the same way, nothing is taken and nothing drawn:
 // the caller strokes them.
