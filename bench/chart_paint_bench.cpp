@@ -1,7 +1,7 @@
 // One frame of a chart's price pane painted offscreen: 1920 x 1080, 500 bars in view, six
-// moving averages (each with its three lines: eighteen antialiased polylines, which are most of
-// the frame), over 1,000 and 100,000 bars of history. Only the bars in view are walked, so
-// the two must cost the same.
+// moving averages (each with its three lines: eighteen antialiased polylines, put down together
+// band by band of rows), over 1,000 and 100,000 bars of history. Only the bars in view are
+// walked, so the two must cost the same.
 //
 // Both charts are built first and then painted in turns into one canvas, a frame of each per
 // round in alternating order (small-large, large-small), so that both see the same load of the
@@ -15,7 +15,7 @@
 // the rounds' large/small ratios, the frames of a round being painted a millisecond apart. A
 // fixed loop timed each round tells how fast the core ran then, and each frame's clearing how
 // fast the memory took 8 MB: the frames of their slow and fast halves show whose spread it is.
-// Goals: a frame at most 4 ms, the two histories within 10 %.
+// Goals: a frame at most 1.9 ms, the two histories within 10 %.
 //
 // build-rel/bin/chart_paint_bench [rounds]   (default 1500)
 // QUILLON_PAINT_BENCH_BARS=<n> paints only the history of n bars (1000 or 100000), for a
@@ -247,7 +247,7 @@ void printHistory(const History& h) {
     const double p50 = quantile(cpu, 0.5);
     std::printf("%6d bars, %zu frames, %zu bars shown\n", h.bars, h.frames.size(),
                 h.chart->shown());
-    std::printf("  CPU  p50 %.2f  p90 %.2f  p99 %.2f  worst %.2f ms (goal p50 <= 4)\n", p50,
+    std::printf("  CPU  p50 %.2f  p90 %.2f  p99 %.2f  worst %.2f ms (goal p50 <= 1.9)\n", p50,
                 quantile(cpu, 0.9), quantile(cpu, 0.99), quantile(cpu, 1));
     std::printf("  wall p50 %.2f  p90 %.2f  p99 %.2f  worst %.2f ms\n", quantile(wall, 0.5),
                 quantile(wall, 0.9), quantile(wall, 0.99), quantile(wall, 1));

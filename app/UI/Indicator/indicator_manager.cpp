@@ -19,6 +19,7 @@
 #include "app/PCData/font.h"
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/log_utils.h"
+#include "app/UI/ChartWindow/Painter/chart_paint_kit.h"
 #include "app/UI/Indicator/IndicatorData/Setting/indicator_setting_base.h"
 #include "app/UI/Indicator/IndicatorData/Setting/indicator_temp_data.h"
 #include "app/UI/Indicator/IndicatorData/indicator_layout.h"
@@ -226,10 +227,31 @@ void IndicatorManager::paint(QPainter& painter, const QSizeF& size) {
         painter.restore();
         return;
     }
+    if (paintLinesTogether(painter, size)) return;
     for (IndicatorBase* indicator : vtInIndicator) {
         indicator->paintInfo(painter, size);
         if (allVisible(*indicator) && isPainted(*indicator)) indicator->paint(painter, size);
     }
+}
+
+// Where every painted indicator is lines alone and none reaches the legends, the legends may go
+// first and the lines after, all of them together: the same pixels, for far fewer trips through
+// the image's rows than one per line.
+bool IndicatorManager::paintLinesTogether(QPainter& painter, const QSizeF& size) {
+    if (!thinLines_) thinLines_ = std::make_unique<ThinLines>();
+    double legends = 0;
+    for (const IndicatorBase* indicator : vtInIndicator)
+        legends = std::max(legends, indicator->legendBottom());
+    if (!thinLines_->begin(painter, legends)) return false;
+    for (const IndicatorBase* indicator : vtInIndicator)
+        if (allVisible(*indicator) && isPainted(*indicator) && !indicator->addLines(*thinLines_)) {
+            thinLines_->clear();
+            return false;
+        }
+    for (IndicatorBase* indicator : vtInIndicator)
+        indicator->paintInfo(painter, size);
+    thinLines_->flush();
+    return true;
 }
 
 bool IndicatorManager::onTap(QPointF position) {

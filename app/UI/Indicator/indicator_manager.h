@@ -148,6 +148,7 @@ class IndicatorManager : public IndicatorManagerBase, public IndicatorHost {
     bool owns(const IndicatorBase* indicator) const;
     void postChange();
     double sumOfShares() const;
+    bool paintLinesTogether(QPainter& painter, const QSizeF& size);
     bool withinOutLimit(int extraPanes) const;
 
     LiveToken<IndicatorManager> token_{this};
@@ -157,6 +158,8 @@ class IndicatorManager : public IndicatorManagerBase, public IndicatorHost {
     bool destroyed_ = false;
     // Indicators were ended by a clear that no rebuild has announced yet.
     bool rebuilt_ = false;
+    // Kept between frames.
+    std::unique_ptr<ThinLines> thinLines_;
 };
 
 }  // namespace quillon

@@ -2,11 +2,16 @@
 
 #include <fmt/format.h>
 
+#include <QPaintEngine>
 #include <QPainter>
+#include <QRegion>
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
+#include <tuple>
+#include <utility>
 
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/kline/kline_parse.h"
@@ -90,6 +95,225 @@ void drawPixelLines(QPainter& painter, std::span<const QLineF> lines, const QCol
     }
     painter.setPen(QPen(color, 1));
     painter.drawLines(lines.data(), static_cast<int>(lines.size()));
+}
+
+namespace {
+
+// The four channels times a / 255, rounded as the raster engine rounds them: each channel in
+// a 16-bit lane of one product.
+std::uint32_t byteMul(std::uint32_t x, std::uint32_t a) {
+    constexpr std::uint64_t kLanes = 0x00ff00ff00ff00ffULL;
+    std::uint64_t t = ((std::uint64_t{x} << 24) | x) & kLanes;
+    t *= a;
+    t = ((t + ((t >> 8) & kLanes) + 0x0080008000800080ULL) >> 8) & kLanes;
+    return static_cast<std::uint32_t>(t | (t >> 24));
+}
+
+// The engine's thin-pen steps: 26.6 fixed-point ends, truncated, and a 16.16 step along the
+// minor axis.
+int toFixed26(double v) {
+    return static_cast<int>(v * 64.);
+}
+
+int fixedDiv(int x, int y) {
+    if (std::abs(x) > 0x7fff) return static_cast<int>(static_cast<std::int64_t>(x) * 65536 / y);
+    return x * 65536 / y;
+}
+
+constexpr int kBandRows = 32;
+// Far enough inside the range where the fixed-point steps cannot overflow.
+constexpr double kFar = 8000;
+
+}  // namespace
+
+bool ThinLines::begin(QPainter& painter, double top) {
+    clear();
+    pixels_ = nullptr;
+    QPaintEngine* engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster) return false;
+    QPaintDevice* device = engine->paintDevice();
+    if (!device || device->devType() != QInternal::Image) return false;
+    auto& image = *static_cast<QImage*>(device);
+    if ((image.format() != QImage::Format_ARGB32_Premultiplied &&
+         image.format() != QImage::Format_RGB32) ||
+        !image.isDetached() || image.width() > kFar || image.height() > kFar)
+        return false;
+    if (painter.opacity() != 1 || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    const QTransform t = painter.deviceTransform();
+    if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) ||
+        t.dy() != std::floor(t.dy()))
+        return false;
+    shift_ = QPointF(t.dx(), t.dy());
+    clip_ = image.rect();
+    if (painter.hasClipping()) {
+        const QRegion clip = painter.clipRegion();
+        if (clip.rectCount() > 1) return false;
+        clip_ &= clip.boundingRect().translated(static_cast<int>(t.dx()), static_cast<int>(t.dy()));
+    }
+    // A widget's painter is held to the region being repainted as well.
+    if (const QRegion system = engine->systemClip(); !system.isEmpty()) {
+        if (system.rectCount() > 1) return false;
+        clip_ &= system.boundingRect();
+    }
+    if (clip_.isEmpty()) return false;
+    top_ = top + t.dy();
+    pixels_ = reinterpret_cast<std::uint32_t*>(image.bits());
+    stride_ = image.bytesPerLine() / 4;
+    bands_.resize(static_cast<std::size_t>(image.height() / kBandRows + 1));
+    return true;
+}
+
+void ThinLines::clear() {
+    segments_.clear();
+    colors_.clear();
+    for (std::size_t b = 0; b < used_ && b < bands_.size(); ++b)
+        bands_[b].clear();
+    used_ = 0;
+}
+
+bool ThinLines::add(std::span<const QPointF> points, const QPen& pen) {
+    const QRgba64 colour = pen.color().rgba64();
+    if (!pixels_ || pen.style() != Qt::SolidLine || pen.brush().style() != Qt::SolidPattern ||
+        (pen.widthF() != 0 && pen.widthF() != 1) || colour.alpha() != 0xffff)
+        return false;
+    // Inside the clip the engine clips no segment before stepping along it.
+    const double left = clip_.left(), right = clip_.right() + 1.0;
+    const double top = std::max<double>(clip_.top(), top_ + 2), bottom = clip_.bottom() + 1.0;
+    for (const QPointF& p : points) {
+        const double x = p.x() + shift_.x(), y = p.y() + shift_.y();
+        if (!(x >= left && x <= right && y >= top && y <= bottom)) return false;
+    }
+    // The colour at every coverage, as the engine scales it for each pixel.
+    const std::uint32_t argb = colour.toArgb32();
+    auto& colors = colors_.emplace_back();
+    for (std::uint32_t c = 0; c < colors.size(); ++c)
+        colors[c] = byteMul(argb, c);
+    const auto color = static_cast<std::uint32_t>(colors_.size() - 1);
+    const auto point = [&](std::size_t i) {
+        return std::pair(toFixed26(points[i].x() + shift_.x()),
+                         toFixed26(points[i].y() + shift_.y()));
+    };
+    auto [x2, y2] = point(0);
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const int x1 = x2, y1 = y2;
+        std::tie(x2, y2) = point(i);
+        Segment s;
+        s.steep = std::abs(x2 - x1) < std::abs(y2 - y1);
+        if (!s.steep && x2 == x1) continue;  // no length: nothing is drawn
+        int a1 = s.steep ? y1 : x1, b1 = s.steep ? x1 : y1;
+        int a2 = s.steep ? y2 : x2, b2 = s.steep ? x2 : y2;
+        s.inc = fixedDiv(b2 - b1, a2 - a1);
+        if (a1 > a2) {
+            std::swap(a1, a2);
+            std::swap(b1, b2);
+        }
+        s.at = (b1 - 32) * (1 << 10) - ((((a1 & 63) - 32) * s.inc) >> 6);
+        s.from = a1 >> 6;
+        s.to = a2 >> 6;
+        const bool one = s.from == s.to;
+        s.shareStart = static_cast<std::uint8_t>(one ? a2 - a1 : 64 - (a1 & 63));
+        s.shareEnd = static_cast<std::uint8_t>(one ? 0 : a2 & 63);
+        s.color = color;
+        // The pixels it may touch, one beyond either end across the line.
+        const int end = s.at + (s.to - s.from) * s.inc;
+        const int minorFirst = (std::min(s.at, end) >> 16) - 1;
+        const int minorLast = (std::max(s.at, end) >> 16) + 2;
+        int rowFirst = s.steep ? s.from : minorFirst;
+        int rowLast = s.steep ? s.to : minorLast;
+        const int columnFirst = s.steep ? minorFirst : s.from;
+        const int columnLast = s.steep ? minorLast : s.to;
+        s.inside = columnFirst >= clip_.left() && columnLast <= clip_.right() &&
+                   rowFirst >= clip_.top() && rowLast <= clip_.bottom();
+        rowFirst = std::max(rowFirst, clip_.top());
+        rowLast = std::min(rowLast, clip_.bottom());
+        if (rowFirst > rowLast) continue;
+        const auto index = static_cast<std::uint32_t>(segments_.size());
+        segments_.push_back(s);
+        const auto lastBand = static_cast<std::size_t>(rowLast / kBandRows);
+        for (auto b = static_cast<std::size_t>(rowFirst / kBandRows); b <= lastBand; ++b)
+            bands_[b].push_back(index);
+        used_ = std::max(used_, lastBand + 1);
+    }
+    return true;
+}
+
+template <bool Checked>
+void ThinLines::blend(int x, int y, const std::uint32_t* colors, std::uint32_t coverage) const {
+    // Without a clip test only pixels inside the clip are met; a coverage of 0 leaves the pixel
+    // as it is.
+    if constexpr (Checked)
+        if (coverage == 0 || x < clip_.left() || x > clip_.right() || y < clip_.top() ||
+            y > clip_.bottom())
+            return;
+    // An opaque colour's share keeps the coverage as its alpha.
+    std::uint32_t& p = pixels_[x + stride_ * y];
+    p = colors[coverage] + byteMul(p, 255 - coverage);
+}
+
+template <bool Checked>
+void ThinLines::step(const Segment& s, const std::uint32_t* colors, int major, std::uint32_t part,
+                     int top, int bottom) const {
+    const int at = s.at + (major - s.from) * s.inc;
+    const std::uint32_t alpha = static_cast<std::uint8_t>(at >> 8);
+    const int minor = at >> 16;
+    if (s.steep) {
+        blend<Checked>(minor, major, colors, (255 - alpha) * part >> 6);
+        blend<Checked>(minor + 1, major, colors, alpha * part >> 6);
+    } else {
+        if (minor >= top) blend<Checked>(major, minor, colors, (255 - alpha) * part >> 6);
+        if (minor + 1 <= bottom) blend<Checked>(major, minor + 1, colors, alpha * part >> 6);
+    }
+}
+
+template <bool Checked>
+void ThinLines::drawBand(const Segment& s, int top, int bottom) const {
+    const std::uint32_t* colors = colors_[s.color].data();
+    // Steps at from (with the start's share), up to to (with the end's share, when any).
+    const int last = s.shareEnd ? s.to : std::max(s.from, s.to - 1);
+    const auto share = [&](int major) -> std::uint32_t {
+        return major == s.from ? s.shareStart : major == s.to ? s.shareEnd : 64;
+    };
+    if (!s.steep) {
+        for (int x = s.from; x <= last; ++x) {
+            const int row = (s.at + (x - s.from) * s.inc) >> 16;
+            if (row + 1 >= top && row <= bottom) step<Checked>(s, colors, x, share(x), top, bottom);
+        }
+        return;
+    }
+    const int first = std::max(s.from, top), end = std::min(last, bottom);
+    if (first > end) return;
+    // The rows between the ends take the whole share: a pixel each side of the line.
+    int y = first;
+    if (y == s.from) step<Checked>(s, colors, y++, s.shareStart, top, bottom);
+    const int middleEnd = std::min(end, s.to - 1);
+    std::uint32_t* row = pixels_ + stride_ * y;
+    for (int at = s.at + (y - s.from) * s.inc; y <= middleEnd; ++y, at += s.inc, row += stride_) {
+        if constexpr (Checked) {
+            step<Checked>(s, colors, y, 64, top, bottom);
+        } else {
+            const std::uint32_t alpha = static_cast<std::uint8_t>(at >> 8);
+            std::uint32_t* p = row + (at >> 16);
+            p[0] = colors[255 - alpha] + byteMul(p[0], alpha);
+            p[1] = colors[alpha] + byteMul(p[1], 255 - alpha);
+        }
+    }
+    if (y <= end && y == s.to) step<Checked>(s, colors, y, s.shareEnd, top, bottom);
+}
+
+void ThinLines::flush() {
+    if (pixels_)
+        for (std::size_t b = 0; b < used_; ++b) {
+            const int top = static_cast<int>(b) * kBandRows;
+            for (const std::uint32_t index : bands_[b]) {
+                const Segment& s = segments_[index];
+                if (s.inside)
+                    drawBand<false>(s, top, top + kBandRows - 1);
+                else
+                    drawBand<true>(s, top, top + kBandRows - 1);
+            }
+        }
+    clear();
 }
 
 double uiScale() {

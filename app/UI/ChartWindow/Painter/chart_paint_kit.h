@@ -6,6 +6,7 @@
 #include <QPen>
 #include <QRect>
 #include <QStaticText>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -105,6 +106,60 @@ class PixelLines {
 // The lines in the colour, one pixel wide without antialiasing; as rectangles where they fit.
 void drawPixelLines(QPainter& painter, std::span<const QLineF> lines, const QColor& color,
                     PixelLines& scratch);
+
+// Antialiased polylines of pens one pixel wide, put down by the same fixed-point
+// steps as the raster engine's thin-pen stroke and blended straight into the image, band by
+// band of rows: each pixel meets the lines in the order they were added, as if each were
+// stroked in turn, but the lines over one band are drawn while its rows are at hand instead of
+// fetching the image's rows once for each line, and without a call and a clip test per pixel.
+// The image and its clip are the painter's at begin(); nothing else may paint where the lines
+// lie before flush().
+class ThinLines {
+  public:
+    // Whether the painter paints a premultiplied image under a whole-pixel translation and at
+    // most one clip rectangle, without opacity, in source-over; the lines added before are
+    // dropped. No line may come nearer than two pixels to `top` (painter coordinates).
+    bool begin(QPainter& painter, double top = -1e9);
+    // False, and nothing of it added, where a point lies outside the clip or above the top or
+    // the pen is not a solid opaque one one pixel wide (a thinner one the engine blends
+    // fainter): the painter strokes it then.
+    bool add(std::span<const QPointF> points, const QPen& pen);
+    void flush();
+    void clear();
+
+  private:
+    struct Segment {
+        int from = 0;  // the first step along the major axis, in pixels
+        int to = 0;    // the last step, drawn only with a share at the end
+        int at = 0;    // 16.16 on the minor axis at the first step
+        int inc = 0;
+        std::uint8_t shareStart = 0, shareEnd = 0;
+        bool steep = false;
+        // Every pixel it touches lies inside the clip.
+        bool inside = false;
+        std::uint32_t color = 0;  // index into colors_
+    };
+    // The pixels either side of the line at one step along its major axis, with a share of 64.
+    template <bool Checked>
+    [[gnu::always_inline]] inline void step(const Segment& s, const std::uint32_t* colors,
+                                            int major, std::uint32_t part, int top,
+                                            int bottom) const;
+    template <bool Checked>
+    void drawBand(const Segment& s, int top, int bottom) const;
+    template <bool Checked>
+    [[gnu::always_inline]] inline void blend(int x, int y, const std::uint32_t* colors,
+                                             std::uint32_t coverage) const;
+
+    std::uint32_t* pixels_ = nullptr;
+    qsizetype stride_ = 0;
+    QRect clip_;
+    QPointF shift_;
+    double top_ = 0;
+    std::vector<Segment> segments_;
+    std::vector<std::array<std::uint32_t, 256>> colors_;  // by coverage, one table per line
+    std::vector<std::vector<std::uint32_t>> bands_;       // segment indices by band of rows
+    std::size_t used_ = 0;
+};
 
 // The font of the given family and pixel size (already scaled).
 QFont chartFont(const QString& family, double pixelSize);

@@ -168,6 +168,18 @@ const QStaticText& IndicatorBase::laidOut(const QFont& font, const QString& text
     return *it;
 }
 
+double IndicatorBase::legendBottom() const {
+    if (!IsInnerIndicator(type)) return 0;
+    const double fontSize = fFontSize.value_or(Font::SMALL_FONT_SIZE());
+    double bottom = legendTopLeft().y() + 1.5 * fontSize;
+    // The icons' glyphs stand 1 scaled pixel below their squares' corners.
+    const double iconBottom =
+        QPointF(MyOffset(3, 1)).y() + kIconSize * GlobalStartup::sGlobalScale();
+    for (const std::optional<LegendIcon>* icon : icons())
+        if (*icon) bottom = std::max(bottom, (*icon)->pos.y() + iconBottom);
+    return bottom + 2;
+}
+
 void IndicatorBase::paintInfo(QPainter& painter, const QSizeF& size) {
     // A sub-chart indicator's legend belongs to its pane.
     if (!IsInnerIndicator(type)) return;

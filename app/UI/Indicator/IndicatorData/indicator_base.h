@@ -16,9 +16,9 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "app/PCData/live_ref.h"
 #include "app/UI/Indicator/IndicatorData/indicator_chart.h"
 #include "app/UI/Indicator/IndicatorData/indicator_type.h"
-#include "app/PCData/live_ref.h"
 
 class QPainter;
 class QSizeF;
@@ -28,6 +28,7 @@ namespace quillon {
 
 class IndicatorBase;
 class IndicatorSettingBase;
+class ThinLines;
 struct KLineNode;
 
 // The indicator manager of a chart as its indicators reach it.
@@ -93,6 +94,9 @@ class IndicatorBase {
                         double /*baseY*/) {}
     virtual void beforePaint(QPainter& /*painter*/, const QSizeF& /*size*/) {}
     virtual void paint(QPainter& /*painter*/, const QSizeF& /*size*/) {}
+    // Adds what paint() would stroke to lines put down together; false where paint() must draw
+    // it (nothing of it is drawn then).
+    virtual bool addLines(ThinLines& /*lines*/) const { return false; }
     virtual std::string getTypeName() const;
     // The legend's leading text; the value texts are appended to spans.
     virtual QString getTitleText(std::vector<IndicatorTextSpan>& /*spans*/) { return {}; }
@@ -106,6 +110,8 @@ class IndicatorBase {
     void updateHeight(double totalHeight, double sumOfShares);
     bool onHitTest(QPointF position) const;
     void paintInfo(QPainter& painter, const QSizeF& size);
+    // The lowest y paintInfo may paint, with a pixel or two to spare; 0 without a legend.
+    double legendBottom() const;
     // Where paintInfo draws the legend's leading text, in chart coordinates.
     QRectF titleRect(const QString& title) const;
     // Appends the layout entry {"type", "height", "setting"}.

@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "app/DataBase/kline/kline.h"
+#include "app/UI/ChartWindow/Painter/chart_paint_kit.h"
 #include "app/UI/Indicator/IndicatorData/Setting/indicator_setting_base.h"
 #include "app/UI/Indicator/Main/main_indicator_support.h"
 
@@ -103,6 +104,15 @@ void LineSeriesIndicator<K>::paint(QPainter& painter, const QSizeF& /*size*/) {
     for (std::size_t k = 0; k < K; ++k)
         if (vtVisible[k]) mainchart::strokePolyline(painter, vtPaint[k], vtLinePos[k]);
     painter.restore();
+}
+
+template <std::size_t K>
+bool LineSeriesIndicator<K>::addLines(ThinLines& lines) const {
+    if (recordCount() == 0) return true;
+    for (std::size_t k = 0; k < K; ++k)
+        if (vtVisible[k] && vtLinePos[k].size() >= 2 && !lines.add(vtLinePos[k], vtPaint[k]))
+            return false;
+    return true;
 }
 
 template <std::size_t K>

@@ -29,6 +29,7 @@ class LineSeriesIndicator : public IndicatorBase {
     void initPainter() override;
     void setPos(double yScale, double yOffset, double minValue, double baseY) override;
     void paint(QPainter& painter, const QSizeF& size) override;
+    bool addLines(ThinLines& lines) const override;
     QString getTitleText(std::vector<IndicatorTextSpan>& spans) override;
 
     std::size_t recordCount() const { return vtValue[0].size(); }

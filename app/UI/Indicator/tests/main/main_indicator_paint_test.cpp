@@ -162,5 +162,50 @@ TEST(MainIndicatorPaintTest, EveryIndicatorDrawsOverTheFixtureChart) {
     }
 }
 
+// The averages' lines put down together leave the same pixels as each indicator painting its
+// legend and then its lines in turn; and where a line reaches the legends they are painted in
+// turn.
+TEST(MainIndicatorPaintTest, LinesPutDownTogetherLeaveThePixelsOfEachInTurn) {
+    for (const bool reachingLegends : {false, true}) {
+        main_test::MainWindow w;
+        w.chart.loadFixture();
+        // The fitted range's top reaches up into the legend rows, or the range is squeezed into
+        // the lower part, clear of them.
+        w.chart.fit = false;
+        w.chart.mapping.yOffset = 0;
+        w.chart.mapping.baseY = w.chart.height * (reachingLegends ? 0.9 : 1);
+        if (!reachingLegends) w.chart.mapping.yScale *= 0.6;
+        w.chart.layout();
+        for (const std::int64_t period : {5, 10, 20, 30}) {
+            auto setting = IndicatorManager::newSetting(Kind::MA);
+            setting->vtLine[0].period = period;
+            ASSERT_TRUE(w.manager->_addIndicator(Kind::MA, std::move(setting)));
+        }
+        w.manager->updatePos();
+        const QSizeF size(w.chart.width, w.chart.height);
+        QImage together(size.toSize(), QImage::Format_ARGB32_Premultiplied);
+        together.fill(SkinMgr::Bg());
+        {
+            QPainter painter(&together);
+            drawCandles(painter, w.chart);
+        }
+        QImage inTurn = together.copy();
+        {
+            QPainter painter(&together);
+            painter.setClipRect(QRectF(0, 0, size.width() - w.chart.axis, size.height()));
+            w.manager->paint(painter, size);
+        }
+        {
+            QPainter painter(&inTurn);
+            painter.setClipRect(QRectF(0, 0, size.width() - w.chart.axis, size.height()));
+            for (IndicatorBase* indicator : w.manager->vtInIndicator) {
+                indicator->paintInfo(painter, size);
+                indicator->paint(painter, size);
+            }
+        }
+        EXPECT_EQ(together, inTurn) << (reachingLegends ? "reaching the legends" : "clear of them");
+    }
+}
+
 }  // namespace paint_test
 }  // namespace quillon

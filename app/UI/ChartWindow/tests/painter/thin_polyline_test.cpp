@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QRegion>
+#include <random>
+#include <vector>
+
+#include "app/UI/ChartWindow/Painter/chart_paint_kit.h"
+
+namespace quillon {
+namespace {
+
+// How the painter stands when the lines are drawn.
+struct ThinCase {
+    const char* name;
+    QImage::Format format = QImage::Format_ARGB32_Premultiplied;
+    double width = 1;
+    QPoint shift;
+    // Empty: no clip.
+    QRectF clip;
+};
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 240;
+
+// A light panel with a filled bar across it, so that the lines blend over two colours.
+QImage canvas(QImage::Format format) {
+    QImage image(kWidth, kHeight, format);
+    image.fill(QColor(0xF0, 0xF2, 0xF5));
+    QPainter p(&image);
+    p.fillRect(QRect(90, 30, 40, 180), QColor(0xD9, 0x4C, 0x58));
+    return image;
+}
+
+void prepare(QPainter& p, const ThinCase& c) {
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(c.shift);
+    if (!c.clip.isEmpty()) p.setClipRect(c.clip);
+}
+
+QPen pen(const QColor& colour, double width) {
+    QPen pen(colour);
+    pen.setWidthF(width);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    return pen;
+}
+
+// Steep, level and short runs within the area, its edges included, some of no length.
+std::vector<QPointF> randomLine(std::mt19937& random, int shape, const QRectF& area) {
+    std::uniform_real_distribution<double> x(area.left(), area.right()),
+        y(area.top(), area.bottom()), step(-0.5, 0.5);
+    const auto within = [&](QPointF p) {
+        return QPointF(std::clamp(p.x(), area.left(), area.right()),
+                       std::clamp(p.y(), area.top(), area.bottom()));
+    };
+    std::vector<QPointF> points{{x(random), y(random)}};
+    const int count = 2 + static_cast<int>(random() % 40);
+    for (int i = 1; i < count; ++i) {
+        const QPointF last = points.back();
+        switch (shape) {
+            case 0:  // anywhere
+                points.emplace_back(x(random), y(random));
+                break;
+            case 1:  // bar by bar, rising and falling steeply, up to the edges
+                points.push_back(within({last.x() + 3.7, last.y() + step(random) * 300}));
+                break;
+            case 2:  // below a pixel, upright or level now and then, repeated points
+                points.push_back(within({last.x() + (i % 3 ? step(random) * 2 : 0),
+                                         last.y() + (i % 4 ? step(random) * 2 : 0)}));
+                break;
+            default:  // on whole and quarter pixels
+                points.push_back(within({std::round(x(random) * 4) / 4, std::round(y(random))}));
+                break;
+        }
+    }
+    return points;
+}
+
+class ThinLinesTest : public ::testing::TestWithParam<ThinCase> {};
+
+// Several crossing lines in one go, against the painter stroking each in turn.
+TEST_P(ThinLinesTest, PutDownThePixelsThePainterStrokes) {
+    const ThinCase& c = GetParam();
+    // Where the points may lie, in painter coordinates: the clip's whole pixels or the canvas.
+    const QRectF canvasArea(-c.shift.x(), -c.shift.y(), kWidth, kHeight);
+    const QRectF area = c.clip.isEmpty()
+                            ? canvasArea
+                            : QRectF(c.clip.toAlignedRect().adjusted(1, 1, -1, -1)) & canvasArea;
+    std::mt19937 random(7);
+    ThinLines lines;
+    for (int round = 0; round < 120; ++round) {
+        std::vector<std::pair<std::vector<QPointF>, QPen>> drawn;
+        for (int k = 0; k < 1 + round % 5; ++k)
+            drawn.emplace_back(randomLine(random, (round + k) % 4, area),
+                               pen(QColor::fromRgb(random() & 0xFFFFFF), c.width));
+        QImage expected = canvas(c.format);
+        QImage actual = expected.copy();
+        {
+            QPainter p(&expected);
+            prepare(p, c);
+            for (const auto& [points, stroke] : drawn) {
+                p.setPen(stroke);
+                p.drawPolyline(points.data(), static_cast<int>(points.size()));
+            }
+        }
+        {
+            QPainter p(&actual);
+            prepare(p, c);
+            ASSERT_TRUE(lines.begin(p));
+            for (const auto& [points, stroke] : drawn)
+                ASSERT_TRUE(lines.add(points, stroke));
+            lines.flush();
+        }
+        ASSERT_EQ(actual, expected) << "round " << round;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Painters, ThinLinesTest,
+    ::testing::Values(
+        ThinCase{"plain"}, ThinCase{"rgb32", QImage::Format_RGB32},
+        ThinCase{"cosmetic", QImage::Format_ARGB32_Premultiplied, 0},
+        ThinCase{"moved", QImage::Format_ARGB32_Premultiplied, 1, {7, -5}},
+        ThinCase{"clipped", QImage::Format_ARGB32_Premultiplied, 1, {}, {20.5, 10, 250.25, 200}},
+        ThinCase{
+            "movedAndClipped", QImage::Format_ARGB32_Premultiplied, 1, {3, 4}, {0, 0, 280, 230}}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// Where the engine would not stroke the lines the same way, nothing is taken and nothing drawn:
+// the caller strokes them.
+TEST(ThinLinesRefusal, LeavesOtherPaintersAndLinesToTheEngine) {
+    const std::vector<QPointF> points{{10, 10}, {100, 200}, {200, 50}};
+    const QPen blue = pen(Qt::blue, 1);
+    const auto refused = [&](const auto& setUp, QImage::Format format, const QPen& stroke,
+                             const std::vector<QPointF>& line) {
+        QImage image = canvas(format);
+        const QImage before = image.copy();
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        setUp(p);
+        ThinLines lines;
+        const bool taken = lines.begin(p, 5) && lines.add(line, stroke);
+        lines.flush();
+        p.end();
+        return !taken && image == before;
+    };
+    const auto nothing = [](QPainter&) {};
+    constexpr auto premultiplied = QImage::Format_ARGB32_Premultiplied;
+    EXPECT_FALSE(refused(nothing, premultiplied, blue, points));
+    EXPECT_TRUE(refused(nothing, QImage::Format_ARGB32, blue, points));
+    EXPECT_TRUE(refused(nothing, premultiplied, pen(Qt::blue, 2), points));
+    EXPECT_TRUE(refused(nothing, premultiplied, pen(Qt::blue, 0.5), points));
+    EXPECT_TRUE(refused(nothing, premultiplied, pen(QColor(0, 0, 255, 128), 1), points));
+    EXPECT_TRUE(refused(nothing, premultiplied, QPen(Qt::blue, 1, Qt::DashLine), points));
+    EXPECT_TRUE(refused([](QPainter& p) { p.scale(1.5, 1.5); }, premultiplied, blue, points));
+    EXPECT_TRUE(refused([](QPainter& p) { p.translate(0.5, 0); }, premultiplied, blue, points));
+    EXPECT_TRUE(refused([](QPainter& p) { p.setOpacity(0.5); }, premultiplied, blue, points));
+    EXPECT_TRUE(refused(
+        [](QPainter& p) { p.setClipRegion(QRegion(0, 0, 50, 50) + QRegion(100, 100, 50, 50)); },
+        premultiplied, blue, points));
+    // Out of the clip, or within two pixels of the top.
+    EXPECT_TRUE(refused([](QPainter& p) { p.setClipRect(QRect(0, 0, 150, 240)); }, premultiplied,
+                        blue, points));
+    EXPECT_TRUE(refused(nothing, premultiplied, blue, {{10, 6}, {100, 200}}));
+    // A repaint of part of a widget, in two rectangles.
+    {
+        QImage image = canvas(premultiplied);
+        QPainter p(&image);
+        p.paintEngine()->setSystemClip(QRegion(0, 0, 50, 50) + QRegion(100, 100, 50, 50));
+        ThinLines lines;
+        EXPECT_FALSE(lines.begin(p));
+    }
+    EXPECT_TRUE(refused(nothing, premultiplied, blue, {{10, 10}, {400, 200}}));
+}
+
+}  // namespace
+}  // namespace quillon
