@@ -235,6 +235,7 @@ HorizontalDataTable::HorizontalDataTable(Params params, QWidget* parent)
     left->shadowHeight = static_cast<int>(_p.shadowElevation);
 
     _horizontal = new QScrollArea(this);
+    _horizontal->setHorizontalScrollBar(new CachedScrollBar(Qt::Horizontal));
     _horizontal->setFrameShape(QFrame::NoFrame);
     _horizontal->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _horizontal->setWidgetResizable(false);
