@@ -49,6 +49,46 @@ void drawRightText(QPainter& p, const QRectF& cell, const QString& text) {
     p.drawText(cell.adjusted(0, 0, -kTextRight, 0), Qt::AlignRight | Qt::AlignVCenter, text);
 }
 
+// Paints a prepared line of this width where drawText(cell, Qt::AlignLeft | Qt::AlignVCenter)
+// puts it: the line box centred and rounded as the painter rounds it, clipped to the cell only
+// when it does not fit.
+void drawLeftText(QPainter& p, const QRectF& cell, const QStaticText& text, double width) {
+    const double height = text.size().height();
+    double top = (cell.height() - height) / 2;
+    const double scale = p.transform().m11();
+    if (p.transform().type() <= QTransform::TxScale && scale != 0)
+        top = -qRound(-top * scale) / scale;
+    const QRectF box(cell.x(), cell.y() + top, width, height);
+    const bool clip = !cell.contains(box);
+    if (clip) {
+        p.save();
+        p.setClipRect(cell, Qt::IntersectClip);
+    }
+    p.drawStaticText(box.topLeft(), text);
+    if (clip) p.restore();
+}
+
+}  // namespace
+
+const QuoteWallTexts::Laid& QuoteWallTexts::get(const std::string& text, const QFont& font) {
+    if (font != font_ || laid_.size() >= kMostTexts) {
+        laid_.clear();
+        font_ = font;
+    }
+    auto [it, added] = laid_.try_emplace(text);
+    if (added) {
+        Laid& laid = it->second;
+        laid.string.setTextFormat(Qt::PlainText);
+        laid.string.setText(qs(text));
+        laid.string.prepare(QTransform(), font);
+        laid.width = laid.string.size().width();
+        laid.advance = QFontMetricsF(font).horizontalAdvance(laid.string.text());
+    }
+    return it->second;
+}
+
+namespace {
+
 // Lists of domestic futures and the watch list carry the added columns.
 bool addedColumnsShown() {
     const StockTypeItem* item = model().getCurTypeItem();
@@ -412,9 +452,9 @@ void QuotePanelItem::paintEvent(QPaintEvent*) {
         Shown& shown = shown_[i];
         if (!shown.made || shown.text != text) {
             shown.text = text;
-            shown.string.setText(qs(text));
-            shown.string.prepare(QTransform(), font_);
-            shown.width = shown.string.size().width();
+            const QuoteWallTexts::Laid& laid = QuoteWallTexts::GetInstance().get(text, font_);
+            shown.string = laid.string;
+            shown.width = laid.width;
             shown.made = true;
         }
         p.setPen(color);
@@ -426,7 +466,12 @@ void QuotePanelItem::paintEvent(QPaintEvent*) {
 
 QuotePanelLeftItem::QuotePanelLeftItem(StockInfo* stock, double width, double height, int index,
                                        std::function<int()> sel, QWidget* parent)
-    : QuoteRowPiece(stock, index, std::move(sel), parent), fWidth(width), fHeight(height) {}
+    : QuoteRowPiece(stock, index, std::move(sel), parent),
+      fWidth(width),
+      fHeight(height),
+      nameFont_(wallFont(Font::DEFAULT_FONT_SIZE())) {
+    name_.setTextFormat(Qt::PlainText);
+}
 
 QSize QuotePanelLeftItem::sizeHint() const {
     return {static_cast<int>(std::lround(fWidth)), static_cast<int>(std::lround(fHeight))};
@@ -463,12 +508,19 @@ void QuotePanelLeftItem::paintEvent(QPaintEvent*) {
         const double w = UiScale::pxF(16);
         if (!flag.isNull()) p.drawPixmap(QRectF(x, (fHeight - w) / 2, w, w), flag, flag.rect());
         x += w + UiScale::pxF(8);
-        p.setFont(wallFont(Font::DEFAULT_FONT_SIZE()));
+        p.setFont(nameFont_);
         p.setPen(SkinMgr::Font());
-        const QString name = qs(cutName(stockInfo->strName, 12));
-        const double nameWidth = QFontMetricsF(p.font()).horizontalAdvance(name);
-        p.drawText(QRectF(x, 0, fWidth - x, fHeight), Qt::AlignLeft | Qt::AlignVCenter, name);
-        x += nameWidth + UiScale::pxF(8);
+        // A row keeps its name from one paint to the next: it is cut, converted and laid out
+        // again only when the row shows another instrument.
+        if (name_.text().isEmpty() || shownName_ != stockInfo->strName) {
+            shownName_ = stockInfo->strName;
+            const QuoteWallTexts::Laid& laid =
+                QuoteWallTexts::GetInstance().get(cutName(shownName_, 12), nameFont_);
+            name_ = laid.string;
+            nameWidth_ = laid.advance;
+        }
+        drawLeftText(p, QRectF(x, 0, fWidth - x, fHeight), name_, nameWidth_);
+        x += nameWidth_ + UiScale::pxF(8);
         tipRect_ = {};
         if (stockInfo->isCnFuture) {
             if (const auto look = GlobalDialogs::futuTipLook(stockInfo->strCode)) {

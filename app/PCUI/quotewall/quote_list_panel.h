@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/DataBase/quotes/global_market_data.h"
@@ -17,6 +18,7 @@
 #include "app/UI/common/basics/base_page_state.h"
 #include "app/UI/common/popups/base_popup_panel.h"
 #include "engine/async/stream.h"
+#include "engine/core/singleton.h"
 
 class QLabel;
 class QVBoxLayout;
@@ -26,6 +28,25 @@ namespace quillon {
 class HorizontalDataTable;
 class TableScrollController;
 class UiTimer;
+
+// The window's wall texts laid out once: rows built again on a scroll or a new list, and cells
+// of the same text, take the layout made before instead of shaping the text anew. Keyed by the
+// text itself, so a changed quote finds its own layout.
+class QuoteWallTexts : public engine::Singleton<QuoteWallTexts> {
+  public:
+    struct Laid {
+        QStaticText string;
+        // The prepared line's width, and the font's advance for the text.
+        double width = 0;
+        double advance = 0;
+    };
+    const Laid& get(const std::string& text, const QFont& font);
+
+  private:
+    static constexpr std::size_t kMostTexts = 20000;
+    QFont font_;
+    std::unordered_map<std::string, Laid> laid_;
+};
 
 // One header cell of the quote table: the title and, for a sortable column, its two arrows;
 // a click cycles the column's sort, a sideways drag moves a data column onto another.
@@ -177,6 +198,11 @@ class QuotePanelLeftItem : public QuoteRowPiece {
     double fHeight;
     QRectF tipRect_;
     QString tipText_;
+    QFont nameFont_;
+    // The name as last painted, laid out once: the instrument's full name it was cut from.
+    std::string shownName_;
+    QStaticText name_;
+    double nameWidth_ = 0;
 };
 
 // The quote wall's table: one row per instrument of the current list or search, the frozen

@@ -377,3 +377,46 @@ TEST_F(QuoteTable, AContractWithARiskTipShowsItsTagAfterTheName) {
 
 }  // namespace
 }  // namespace quillon::quotewall_test
+
+namespace quillon::quotewall_test {
+namespace {
+
+// Rows share the layouts of their texts; a quote gives its row the layout of the new text.
+TEST_F(QuoteTable, ANewQuoteRepaintsItsRowAndLeavesTheRowThatSharedItsText) {
+    selectTab("国内期货", 1);
+    QuoteListPanel* table = openTable();
+    const auto rows = table->rows();
+    ASSERT_GE(rows.size(), 2u);
+    auto cell = [&](int row) {
+        return table->table()->builtCell(false, row)->findChild<QuotePanelItem*>();
+    };
+    ASSERT_TRUE(cell(0) && cell(1));
+    auto picture = [&](int row) { return cell(row)->grab().toImage(); };
+    auto quote = [&](int row, const char* price) {
+        rows[static_cast<std::size_t>(row)]->strPrice = price;
+        post(topics::kAdvQuote, rows[static_cast<std::size_t>(row)]);
+    };
+    quote(0, "3512.0");
+    quote(1, "3512.0");
+    const QImage first = picture(0);
+    const QImage other = picture(1);
+
+    const struct {
+        const char* price;
+        bool asFirst;
+    } steps[] = {{"3513.0", false}, {"3512.0", true}, {"13512.0", false}};
+    for (const auto& step : steps) {
+        quote(0, step.price);
+        EXPECT_EQ(picture(0) == first, step.asFirst) << step.price;
+        EXPECT_EQ(picture(1), other) << step.price << ": the row that kept its quote";
+    }
+    // The same texts in a row built anew paint as in the row that laid them out first.
+    quote(0, "3512.0");
+    delete table;
+    pump();
+    table = openTable();
+    EXPECT_EQ(picture(0), first);
+}
+
+}  // namespace
+}  // namespace quillon::quotewall_test

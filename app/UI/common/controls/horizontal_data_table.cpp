@@ -2,17 +2,21 @@
 
 #include <QAbstractItemDelegate>
 #include <QAbstractTableModel>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPainter>
 #include <QPalette>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <QTableView>
+#include <array>
 
 #include "app/PCData/log_utils.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "engine/core/bound.h"
+#include "engine/core/singleton.h"
 
 namespace quillon {
 
@@ -80,6 +84,87 @@ class ColourStrip : public QWidget {
 
   private:
     QColor _colour = Qt::transparent;
+};
+
+// What the style draws for a scroll bar, from every input the drawing reads: the style reads
+// the base colour of the scroll area the bar belongs to as its backdrop.
+struct ScrollBarLook {
+    QStyleOptionSlider opt;
+    qreal ratio = 1;
+    const QStyle* style = nullptr;
+    QColor backdrop;
+    bool operator==(const ScrollBarLook& o) const {
+        return opt.rect == o.opt.rect && opt.state == o.opt.state &&
+               opt.direction == o.opt.direction && opt.palette == o.opt.palette &&
+               opt.orientation == o.opt.orientation && opt.minimum == o.opt.minimum &&
+               opt.maximum == o.opt.maximum && opt.sliderPosition == o.opt.sliderPosition &&
+               opt.sliderValue == o.opt.sliderValue && opt.singleStep == o.opt.singleStep &&
+               opt.pageStep == o.opt.pageStep && opt.upsideDown == o.opt.upsideDown &&
+               ratio == o.ratio && style == o.style && backdrop == o.backdrop;
+    }
+};
+
+// The window's last few scroll-bar pictures: the two bars of a table, and tables opened again.
+class ScrollBarPictures : public engine::Singleton<ScrollBarPictures> {
+  public:
+    const QPixmap* find(const ScrollBarLook& look) const {
+        for (const Picture& p : pictures_)
+            if (!p.pixmap.isNull() && p.look == look) return &p.pixmap;
+        return nullptr;
+    }
+    QPixmap& make(const ScrollBarLook& look) {
+        Picture& made = pictures_[next_++ % pictures_.size()];
+        made.look = look;
+        made.pixmap = QPixmap(look.opt.rect.size() * look.ratio);
+        made.pixmap.setDevicePixelRatio(look.ratio);
+        made.pixmap.fill(Qt::transparent);
+        return made.pixmap;
+    }
+
+  private:
+    struct Picture {
+        ScrollBarLook look;
+        QPixmap pixmap;
+    };
+    std::array<Picture, 8> pictures_;
+    std::size_t next_ = 0;
+};
+
+// A scroll bar that paints the style's picture of a state it showed before again: the style's
+// gradients over a bar as tall as the table cost more than the rows beside it. Hovered, pressed
+// or animated bars paint as usual.
+class CachedScrollBar : public QScrollBar {
+  public:
+    explicit CachedScrollBar(Qt::Orientation orientation) : QScrollBar(orientation) {}
+
+  protected:
+    void paintEvent(QPaintEvent* event) override {
+        QStyleOptionSlider opt;
+        initStyleOption(&opt);
+        opt.subControls = QStyle::SC_All;
+        // Away from the pointer no control is active, as the bar's own paint has it.
+        opt.activeSubControls = QStyle::SC_None;
+        engine::Engine* window = engine::Engine::current();
+        if (!window || isSliderDown() || testAttribute(Qt::WA_UnderMouse) ||
+            QGuiApplication::mouseButtons() != Qt::NoButton ||
+            style()->styleHint(QStyle::SH_ScrollBar_Transient, &opt, this)) {
+            QScrollBar::paintEvent(event);
+            return;
+        }
+        QPainter p(this);
+        const QWidget* area = parentWidget() ? parentWidget()->parentWidget() : nullptr;
+        const ScrollBarLook look{opt, devicePixelRatio(), style(),
+                                 area ? area->palette().color(QPalette::Base) : QColor()};
+        ScrollBarPictures& pictures = window->singleton<ScrollBarPictures>();
+        const QPixmap* picture = pictures.find(look);
+        if (!picture) {
+            QPixmap& made = pictures.make(look);
+            QPainter into(&made);
+            style()->drawComplexControl(QStyle::CC_ScrollBar, &opt, &into, this);
+            picture = &made;
+        }
+        p.drawPixmap(0, 0, *picture);
+    }
 };
 
 // Lays a column out: header at the top, list below it, the separator and the header shadow
@@ -150,6 +235,7 @@ HorizontalDataTable::HorizontalDataTable(Params params, QWidget* parent)
     left->shadowHeight = static_cast<int>(_p.shadowElevation);
 
     _horizontal = new QScrollArea(this);
+    _horizontal->setHorizontalScrollBar(new CachedScrollBar(Qt::Horizontal));
     _horizontal->setFrameShape(QFrame::NoFrame);
     _horizontal->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _horizontal->setWidgetResizable(false);
@@ -174,6 +260,8 @@ HorizontalDataTable::HorizontalDataTable(Params params, QWidget* parent)
     right->dividerHeight = left->dividerHeight;
     right->shadowHeight = left->shadowHeight;
     _horizontal->setWidget(right);
+    // The area fills what it holds with the window colour; an opaque pane covers that anyway.
+    if (_p.rightHandSideBackground.alpha() == 255) right->setAutoFillBackground(false);
     const auto barPolicy = [](const std::optional<ScrollbarStyle>& s, bool show) {
         return show && s && s->alwaysShown ? Qt::ScrollBarAlwaysOn
                : show                      ? Qt::ScrollBarAsNeeded
@@ -233,9 +321,11 @@ HorizontalDataTable::~HorizontalDataTable() {
 
 QTableView* HorizontalDataTable::_makeList(QWidget* parent, bool left) {
     auto* list = new QTableView(parent);
-    list->setModel(_model.get());
+    list->setVerticalScrollBar(new CachedScrollBar(Qt::Vertical));
+    // Hidden before the rows arrive: a shown header measures a hundred rows' titles for its size.
     list->horizontalHeader()->hide();
     list->verticalHeader()->hide();
+    list->setModel(_model.get());
     list->horizontalHeader()->setStretchLastSection(true);
     list->setShowGrid(false);
     list->setFrameShape(QFrame::NoFrame);

@@ -263,3 +263,40 @@ TEST_F(TableTest, EachRowTakesItsOwnHeightOnBothSides) {
 
 }  // namespace
 }  // namespace quillon
+
+namespace quillon {
+namespace {
+
+// The vertical bar paints a picture of a state it showed before; the picture follows every
+// change of its position and colours.
+TEST_F(TableTest, TheVerticalBarPaintsItsPositionAndColoursWhenItComesBackToAState) {
+    HorizontalDataTable::Params p = params(5000);
+    p.showScrollbars = true;
+    p.verticalBarStyle = ScrollbarStyle{true, 6};
+    HorizontalDataTable table(std::move(p), host_);
+    table.resize(400, 300);
+    table.show();
+    engine::testing::drainEvents();
+    QScrollBar* bar = table.rightList()->verticalScrollBar();
+    const auto at = [bar](int value) {
+        bar->setValue(value);
+        engine::testing::drainEvents();
+        return bar->grab().toImage();
+    };
+    const int middle = bar->maximum() / 2;
+    // The first paints come before the window is active and the panes' layouts ran.
+    at(middle);
+    const QImage top = at(0);
+    const QImage half = at(middle);
+    EXPECT_NE(half, top);
+    EXPECT_EQ(at(0), top);
+    EXPECT_EQ(at(middle), half);
+    QPalette palette = bar->palette();
+    palette.setColor(QPalette::Button, Qt::darkRed);
+    bar->setPalette(palette);
+    EXPECT_NE(at(middle), half) << "new colours at a position shown before";
+    EXPECT_NE(at(0), top) << "new colours";
+}
+
+}  // namespace
+}  // namespace quillon
