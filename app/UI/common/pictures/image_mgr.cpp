@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 
 #include "app/PCData/log_utils.h"
+#include "app/PCData/start_timing.h"
 #include "app/UI/common/pictures/image_pack.h"
 #include "engine/core/singleton.h"
 
@@ -64,6 +65,7 @@ void ImageMgr::load(std::function<void(bool ok)> done) {
 }
 
 void ImageMgr::loadFile(const QString& path, std::function<void(bool ok)> done) {
+    const auto loading = StartTiming::Clock::now();
     QFile file(path);
     bool ok = false;
     if (!file.open(QIODevice::ReadOnly)) {
@@ -81,6 +83,7 @@ void ImageMgr::loadFile(const QString& path, std::function<void(bool ok)> done) 
             LogUtils::e(fmt::format("ImageMgr: {} lacks {}", path.toStdString(), kFallbackName));
         }
     }
+    StartTiming::part("image-pack", loading);
     if (done) done(ok);
 }
 
