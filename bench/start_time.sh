@@ -85,7 +85,7 @@ one_round() {
     echo "$round start-to-login-page $((painted - started))"
     echo "$round click-to-charts-live $((live - clicked))"
     local name at
-    for name in login-pressed home-painted history-requested; do
+    for name in login-pressed history-requested kline-subscribed first-bars-came live-bar-came home-painted; do
       at="$(mark_at "$name")"
       [ -n "$at" ] && echo "$round click-to-$name $((at - clicked))"
     done
@@ -134,7 +134,8 @@ print(f"{'ms':44s} {'median':>8s}   " + " ".join(f"{'r' + str(r):>7s}" for r in 
 show("start-to-login-page", "process start -> login page painted")
 show("click-to-charts-live", "login click -> four charts with live bars")
 print("-- after the login click, when")
-for key in ("login-pressed", "history-requested", "home-painted"):
+for key in ("login-pressed", "history-requested", "kline-subscribed", "first-bars-came",
+            "live-bar-came", "home-painted"):
     show(f"click-to-{key}", f"  {key}")
 print("-- parts (each as long as)")
 parts = sorted(k for k in rows if k.startswith("part:"))

@@ -216,6 +216,7 @@ void ChartManager::removeQuoteWallChart(KLineParse* chart) {
 // ---- Routing ----
 
 void ChartManager::addFirstKLine(const FirstKLine& first) {
+    StartTiming::markOnce("first-bars-came");
     mapFirstKLine_[{first.strCodeMarket, first.iQuoteType}] = first;
     walkMatching(vtChart, first.strCodeMarket, first.iQuoteType,
                  [&](KLineParse& chart) { chart.addFirstKLine(first); });
@@ -226,6 +227,7 @@ void ChartManager::addFirstKLine(const FirstKLine& first) {
 }
 
 void ChartManager::updateKline(const std::string& strCodeMarket, const KLine& bar, int iQuoteType) {
+    StartTiming::markOnce("live-bar-came");
     mapLastKLine_[{strCodeMarket, iQuoteType}] = bar;
     walkMatching(vtChart, strCodeMarket, iQuoteType,
                  [&](KLineParse& chart) { chart.addKLine(bar); });

@@ -210,6 +210,9 @@ void HomePage::setUp() {
     });
     build();
     initState();
+    // The charts' and lists' first subscriptions go out as soon as the page has them, not a
+    // tick later: the quotes and the charts' current bars come with the history.
+    engine::singleShot(0, this, [] { HomeSubscribe::tick(); });
     // The first-run tour after the first frame, once the controls it points at are placed.
     engine::singleShot(0, this, [] { ShowcasePage::initShowcase(); });
 }
