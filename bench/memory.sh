@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The terminal's resident memory with a full screen, under a private X server against the
-# sandbox: the main window with four charts of BARS bars each (the sandbox serves that deep a
+# sandbox: the main window with four 5-minute charts of BARS bars each (the sandbox serves that deep a
 # history in two files, so the first history reply brings all of it), the trading dock and the
 # quote wall open, and three floating chart windows. Prints each process's VmRSS (the terminal
 # and any process it started), the total, and where the main process's memory lies
@@ -23,7 +23,18 @@ done
 sandbox_extra="--history-bars $bars --history-file-bars $(((bars + 1) / 2))"
 road_start_x
 road_start_sandbox
-road_seed_charts "$work/home/data/Quillon/shared_preferences.json"
+prefs="$work/home/data/Quillon/shared_preferences.json"
+road_seed_charts "$prefs"
+# At 5 minutes, a period the history files hold as they are: each chart shows every bar.
+python3 - "$prefs" <<'EOF'
+import json, sys
+prefs = json.load(open(sys.argv[1]))
+charts = json.loads(prefs["chart"])
+for chart in charts:
+    chart["timeType"] = 2
+prefs["chart"] = json.dumps(charts)
+json.dump(prefs, open(sys.argv[1], "w"))
+EOF
 road_start_terminal
 road_wait_login_page
 road_type_account
@@ -45,11 +56,13 @@ grep -rhsF "charts have their history" "$work/home" --include='log_*.txt' | head
 step "the four charts have their history"
 geometry || fail "the terminal window went away"
 
-# Three chart windows from the layout chooser: its plus row opens the next one, named 分屏N.
+# Three chart windows from the layout chooser: its plus opens the next one, named 分屏N.
 for n in 2 3 4; do
   click_at 90 55
   sleep 1
-  click_at 76 396
+  [ -n "${shots:-}" ] && road_shot "chooser_$n"
+  # The plus stands right of the thumbnails of the windows open already.
+  click_at $((76 + 56 * (n - 2))) 396
   opened=""
   for _ in $(seq 100); do
     opened="$(xdotool search --onlyvisible --name "分屏$n" 2>/dev/null | head -n 1)"
@@ -58,10 +71,11 @@ for n in 2 3 4; do
   done
   [ -n "$opened" ] || fail "chart window 分屏$n did not come within 20 s"
   step "chart window 分屏$n opened"
-  # Back to the main window for the next one.
-  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowactivate "$window"
+  # Out of the main window's way (there is no window manager to raise it again).
+  xdotool windowmove "$opened" $((screen_w - 300)) $((n * 150))
   sleep 2
   geometry || fail "the terminal window went away"
+  [ -n "${shots:-}" ] && road_shot "after_chart_window_$n"
 done
 
 # The trading dock (the left toolbar's simulated item) and the quote wall (its quote item).
