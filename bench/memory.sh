@@ -57,7 +57,8 @@ step "the four charts have their history"
 geometry || fail "the terminal window went away"
 
 # Three chart windows from the layout chooser: its plus opens the next one, named 分屏N.
-for n in 2 3 4; do
+# MEMORY_CHART_WINDOWS=0..3 opens fewer, to tell the windows' share.
+for n in $(seq 2 $((1 + ${MEMORY_CHART_WINDOWS:-3}))); do
   click_at 90 55
   sleep 1
   [ -n "${shots:-}" ] && road_shot "chooser_$n"
