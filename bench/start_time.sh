@@ -89,7 +89,7 @@ one_round() {
     echo "$round start-to-login-page $((painted - started))"
     echo "$round click-to-charts-live $((live - clicked))"
     local name at
-    for name in login-pressed history-requested kline-subscribed first-bars-came live-bar-came home-painted; do
+    for name in login-pressed history-requested kline-subscribed first-bars-came live-bar-came; do
       at="$(mark_at "$name")"
       [ -n "$at" ] && echo "$round click-to-$name $((at - clicked))"
     done
@@ -139,7 +139,7 @@ show("start-to-login-page", "process start -> login page painted")
 show("click-to-charts-live", "login click -> four charts with live bars")
 print("-- after the login click, when")
 for key in ("login-pressed", "history-requested", "kline-subscribed", "first-bars-came",
-            "live-bar-came", "home-painted"):
+            "live-bar-came"):
     show(f"click-to-{key}", f"  {key}")
 print("-- parts (each as long as)")
 parts = sorted(k for k in rows if k.startswith("part:"))

@@ -46,7 +46,6 @@
 #include "app/PCData/global_startup.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/skin_mgr.h"
-#include "app/PCData/start_timing.h"
 #include "app/PCData/user_default.h"
 #include "app/PCUI/chart/chart_panel_master.h"
 #include "app/PCUI/chart/warn_tip_dialog.h"
@@ -519,7 +518,6 @@ QWidget* HomePage::singleFullScreen() {
 
 void HomePage::paintEvent(QPaintEvent*) {
     QPainter(this).fillRect(rect(), background());
-    StartTiming::markOnce("home-painted");
 }
 
 void HomePage::showEvent(QShowEvent* event) {
