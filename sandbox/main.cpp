@@ -24,18 +24,23 @@ struct Options {
     int failDownloads = 0;
     int noticeSeconds = 0;
     std::string videoFile;
+    std::size_t historyBars = 0;
+    std::size_t historyFileBars = 0;
 };
 
 int usage(const char* program) {
     std::fprintf(stderr,
                  "usage: %s [--gateway-port N] [--http-port N] [--override FILE]\n"
                  "          [--fail-downloads N] [--video-file FILE] [--live-notices SECONDS]\n"
+                 "          [--history-bars N] [--history-file-bars N]\n"
                  "  Starts the quote and user gateway and the HTTP services on 127.0.0.1 (port 0\n"
                  "  picks a free one) and writes the configuration override that points the\n"
                  "  terminal at them (QUILLON_CONFIG_OVERRIDE=FILE). SIGUSR1 takes every\n"
                  "  service away and SIGUSR2 brings it back on the same ports, with the accounts,\n"
                  "  watch lists and drawings it held. Every video plays FILE. With --live-notices\n"
-                 "  a new notice reaches every user every SECONDS.\n",
+                 "  a new notice reaches every user every SECONDS. --history-bars sets how deep\n"
+                 "  each period's history goes (2000), --history-file-bars how many bars a\n"
+                 "  history file holds (500).\n",
                  program);
     return 2;
 }
@@ -66,6 +71,12 @@ bool parse(int argc, char** argv, Options& options) {
             const long value = std::strtol(argv[++i], &end, 10);
             if (*end != '\0' || value < -1 || value > 1000000) return false;
             options.failDownloads = static_cast<int>(value);
+        } else if ((arg == "--history-bars" || arg == "--history-file-bars") && hasValue) {
+            char* end = nullptr;
+            const long value = std::strtol(argv[++i], &end, 10);
+            if (*end != '\0' || value < 1 || value > 2000000) return false;
+            (arg == "--history-bars" ? options.historyBars : options.historyFileBars) =
+                static_cast<std::size_t>(value);
         } else if (arg == "--live-notices" && hasValue) {
             char* end = nullptr;
             const long value = std::strtol(argv[++i], &end, 10);
@@ -95,7 +106,9 @@ int main(int argc, char** argv) {
         FullSandbox sandbox({.gatewayPort = options.gatewayPort,
                              .httpPort = options.httpPort,
                              .failDownloads = options.failDownloads,
-                             .noticeIntervalSeconds = options.noticeSeconds});
+                             .noticeIntervalSeconds = options.noticeSeconds,
+                             .historyBars = options.historyBars,
+                             .historyFileBars = options.historyFileBars});
         if (!sandbox.start()) {
             std::fprintf(stderr, "quillon-sandbox: cannot serve HTTP on port %u\n",
                          options.httpPort);

@@ -27,6 +27,7 @@
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/platform_data.h"
+#include "app/PCData/start_timing.h"
 #include "app/PCData/trade_log.h"
 #include "app/PCData/user_default.h"
 #include "app/PCData/utils.h"
@@ -234,6 +235,7 @@ MsgPacket HandleMsg::buildRegisterBody(const std::string& account, const std::st
 void HandleMsg::requestLogin(const std::string& account, const std::string& password,
                              const std::string& countryCode, int visitor) {
     LogUtils::i("request Login");
+    StartTiming::begin("login-http");
     UserData& user = UserData::GetInstance();
     user.setAccount(account);
     user.setPassword(password);
@@ -252,6 +254,7 @@ void HandleMsg::requestLogin(const std::string& account, const std::string& pass
 
 void HandleMsg::requestLoginByToken(const std::string& token) {
     LogUtils::i("request Login By Token");
+    StartTiming::begin("login-http");
     MsgPacket body = buildTokenLoginBody(token);
     body.randEncryption();
     NetClient::PostMsg(
@@ -288,12 +291,16 @@ void HandleMsg::requestRegister(const std::string& account, const std::string& p
 }
 
 void HandleMsg::handleLogin(int tag, int httpStatus, std::vector<std::uint8_t> body) {
+    StartTiming::end("login-http");
     if (httpStatus != 200) return;
     MsgPacket reply = readerOf(std::move(body));
     const int status = static_cast<int>(reply.readInt16());
     LogUtils::i("handle Login " + std::to_string(status));
     if (status == 1 || status == 16) {
+        // The stores, the saved account and what the login's listeners build (the home page).
+        const auto accepting = StartTiming::Clock::now();
         _acceptLogin(reply);
+        StartTiming::part("login-accept", accepting);
         return;
     }
     if (tag == 1) {
@@ -428,6 +435,8 @@ void HandleMsg::buildGatewayMsg(MsgPacket& packet) const {
 
 bool HandleMsg::sendGatewayPacket() {
     LogUtils::i("sendGatewayPacket");
+    StartTiming::end("gateway-connect");
+    StartTiming::begin("gateway-login");
     MsgPacket packet;
     packet.initSendMsg(opcodes::kLoginGateway);
     buildGatewayMsg(packet);
@@ -493,6 +502,7 @@ void HandleMsg::handleQuoteSocketEvent(MsgPacket& packet) {
 void HandleMsg::handleLoginGateway(MsgPacket& packet) {
     const int result = static_cast<int>(packet.readInt16());
     LogUtils::i("handleLoginGateway " + std::to_string(result));
+    StartTiming::end("gateway-login");
     if (result == 1) {
         LogUtils::i("login gateway success");
         StockData::GetInstance().downloadFile();
@@ -521,6 +531,7 @@ void HandleMsg::connectGateway() {
     SocketHelper::freeClientSocket(SocketHelper::kQuoteSocketId);
     SocketHelper::clearMsgPacket(SocketHelper::kQuoteSocketId);
     SocketHelper::m_eQuoteSocketState() = SocketState::eSocketState_connecting;
+    StartTiming::begin("gateway-connect");
     m_bIpv6 = TargetPlatform::GetInstance().isIOS() && checkIPV6();
     const std::string& host = m_bIpv6 ? *m_strIpv6 : m_strGatewayIp;
     SocketHelper::createClientSocket(SocketHelper::kQuoteSocketId, host, m_iGatewayPort,

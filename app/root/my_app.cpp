@@ -7,6 +7,7 @@
 
 #include "app/NetModule/events/event_dispatch.h"
 #include "app/PCData/font.h"
+#include "app/PCData/start_timing.h"
 #include "app/PCData/user_default.h"
 #include "app/PCUI/chart/chart_float_panel.h"
 #include "app/PCUI/minquote/min_quote_window.h"
@@ -26,11 +27,17 @@
 namespace quillon {
 MyApp::MyApp() {
     setObjectName("MyApp");
+    const auto texts = StartTiming::Clock::now();
     AppLocalizationDelegate::install(AppLocalizationDelegate::systemLocales());
+    StartTiming::part("text-tables", texts);
+    const auto fonts = StartTiming::Clock::now();
     Font::installFamilies(intl::IntlState::GetInstance().currentLocale());
+    StartTiming::part("fonts", fonts);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    const auto building = StartTiming::Clock::now();
     home_ = buildHome(homeScreenName());
+    StartTiming::part("first-screen-build", building);
     layout->addWidget(home_);
     // Listens from the start; until it is mounted its reminders show as the bottom toast.
     remindPanel_ = new RemindPanel(this);

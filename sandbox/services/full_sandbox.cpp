@@ -58,9 +58,11 @@ GatewaySettings miniQuoteGatewaySettings() {
     return settings;
 }
 
-MarketServiceSettings marketSettings(Gateway& gateway) {
+MarketServiceSettings marketSettings(Gateway& gateway, const FullSandbox::Settings& sandbox) {
     MarketServiceSettings settings;
     settings.market.clock = &FullSandbox::marketClock;
+    if (sandbox.historyBars) settings.market.historyBars = sandbox.historyBars;
+    if (sandbox.historyFileBars) settings.historyFileBars = sandbox.historyFileBars;
     // Pushes reach only the sessions that subscribed.
     settings.deliver = [&gateway](std::uint64_t id, std::vector<std::uint8_t> body) {
         gateway.sendTo(id, std::move(body));
@@ -116,9 +118,9 @@ struct FullSandbox::Services {
     explicit Services(const Settings& settings)
         : gateway(gatewaySettings(settings.gatewayPort)),
           session(gateway),
-          market(gateway, marketSettings(gateway)),
+          market(gateway, marketSettings(gateway, settings)),
           miniQuoteGateway(miniQuoteGatewaySettings()),
-          miniQuoteMarket(miniQuoteGateway, marketSettings(miniQuoteGateway)),
+          miniQuoteMarket(miniQuoteGateway, marketSettings(miniQuoteGateway, settings)),
           history(market),
           quotes([this](const std::string& code) { return market.quote(code); }),
           quoteSort(catalogue.catalogue(), quotes),

@@ -36,6 +36,10 @@ class FullSandbox {
         int newsIntervalSeconds = 8;
         // One new notice for every user this often; 0: none.
         int noticeIntervalSeconds = 0;
+        // The history's depth before the start and the bars of each history file, for memory
+        // measurements of deep charts; 0: the market's own.
+        std::size_t historyBars = 0;
+        std::size_t historyFileBars = 0;
     };
 
     explicit FullSandbox(Settings settings);

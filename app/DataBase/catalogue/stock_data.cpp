@@ -22,6 +22,7 @@
 #include "app/PCData/global_files.h"
 #include "app/PCData/http_transport.h"
 #include "app/PCData/log_utils.h"
+#include "app/PCData/start_timing.h"
 #include "app/PCData/user_default.h"
 #include "app/PCData/utils.h"
 #include "app/packages/multi_window/multi_window.h"
@@ -182,7 +183,9 @@ void StockData::downloadFile() {
     if (UserDefault::GetBoolForKey("isDebugServer"))
         Config::GetInstance().set("StockList", Config::GetInstance().getString(
                                                    kDebugStockListKey, kDefaultDebugStockList));
+    const auto reading = StartTiming::Clock::now();
     if (auto cached = GlobalFiles::GetFileData(kCacheFile)) {
+        StartTiming::part("catalogue-read", reading);
         if (parseSymbleList(*cached, false)) {
             if (!MultiWindow::IsMainWindow()) return;
             // The main window refreshes the cache for the next start; a damaged download
@@ -200,7 +203,9 @@ void StockData::downloadFile() {
         // An unreadable cache would fail every later start: keep it aside and download anew.
         moveCacheAside();
     }
+    StartTiming::begin("catalogue-download");
     fetch("StockList", {}, [this](int status, std::vector<std::uint8_t> body) {
+        StartTiming::end("catalogue-download");
         if (status == 200) {
             parseSymbleList(body, true);
             return;
@@ -246,6 +251,7 @@ bool StockData::parseSymbleList(std::span<const std::uint8_t> bytes, bool save) 
         LogUtils::i("symbol file already parsed");
         return true;
     }
+    const auto parsing = StartTiming::Clock::now();
     // Each instrument is read the moment the parser has it, so the whole list never stands as
     // a document beside the records made from it.
     std::vector<StockInfo*> stocks;
@@ -297,12 +303,16 @@ bool StockData::parseSymbleList(std::span<const std::uint8_t> bytes, bool save) 
         LogUtils::e(
             fmt::format("symbol file: {} instruments without code or market skipped", skipped));
     bLoaded = true;
+    StartTiming::part("catalogue-parse", parsing);
+    // What the list's listeners build on it, the cache, the pinyin and the sort keys.
+    const auto finishing = StartTiming::Clock::now();
     post(topics::kFinishSymbolList);
     if (save) GlobalFiles::SaveToFile(bytes, kCacheFile);
     decodePinYin();
     addSortCode(vtAllStock);
     iLastParseTime = Utils::GetTimeStamp();
     LogUtils::i("end parse symbol file");
+    StartTiming::part("catalogue-finish", finishing);
     if (heldMerge_) {
         HeldMerge held = std::move(*heldMerge_);
         heldMerge_.reset();

@@ -14,6 +14,7 @@
 #include "app/PCData/config.h"
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/log_utils.h"
+#include "app/PCData/start_timing.h"
 #include "app/PCData/user_default.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "engine/core/bound.h"
@@ -215,21 +216,48 @@ void ChartManager::removeQuoteWallChart(KLineParse* chart) {
 // ---- Routing ----
 
 void ChartManager::addFirstKLine(const FirstKLine& first) {
+    StartTiming::markOnce("first-bars-came");
     mapFirstKLine_[{first.strCodeMarket, first.iQuoteType}] = first;
     walkMatching(vtChart, first.strCodeMarket, first.iQuoteType,
                  [&](KLineParse& chart) { chart.addFirstKLine(first); });
+    noteLiveCharts();
     // A tile may leave the list while its chart takes bars; walk a copy.
     for (KLineParse* chart : std::vector(vtQuoteWallChart))
         if (shows(*chart, first.strCodeMarket, first.iQuoteType)) chart->addFirstKLine(first);
 }
 
 void ChartManager::updateKline(const std::string& strCodeMarket, const KLine& bar, int iQuoteType) {
+    StartTiming::markOnce("live-bar-came");
     mapLastKLine_[{strCodeMarket, iQuoteType}] = bar;
     walkMatching(vtChart, strCodeMarket, iQuoteType,
                  [&](KLineParse& chart) { chart.addKLine(bar); });
     // The tiles are subscribed too: without the bars their last bar would stand still.
     for (KLineParse* chart : std::vector(vtQuoteWallChart))
         if (shows(*chart, strCodeMarket, iQuoteType)) chart->addKLine(bar);
+    if (liveChartsMarked_) return;
+    for (const KLineParse* chart : vtChart)
+        if (shows(*chart, strCodeMarket, iQuoteType)) liveBarCharts_.insert(chart->iChartIndex);
+    noteLiveCharts();
+}
+
+void ChartManager::noteLiveCharts() {
+    if (liveChartsMarked_) return;
+    int shown = 0;
+    std::string bars;
+    for (const KLineParse* chart : vtChart) {
+        if (!chart->bUsing || !chart->pStockInfo) continue;
+        ++shown;
+        // Live: the quote feed's current bar (its first bars or a pushed one) stands on the
+        // history.
+        const bool live = chart->bFirstKLine || liveBarCharts_.count(chart->iChartIndex);
+        if (!live || !chart->bLoadFinish || chart->vtKLineNode.empty()) return;
+        bars += fmt::format(" {}", chart->vtKLineNode.size());
+    }
+    if (shown == 0) return;
+    liveChartsMarked_ = true;
+    LogUtils::i(
+        fmt::format("start: {} charts have their history and a live bar (bars:{})", shown, bars));
+    StartTiming::markOnce("charts-live");
 }
 
 void ChartManager::getHistoryFileName(const HistoryFileResult& result) {

@@ -124,6 +124,10 @@ class ChartManager : public engine::Singleton<ChartManager> {
     const std::map<Key, KLine>& lastKLines() const { return mapLastKLine_; }
     const std::map<int, HistoryFileResult>& historyResults() const { return mapHistory_; }
 
+    // Logs the start's timing mark once every chart shown has its history and the quote
+    // feed's current bar; charts call it as their history comes.
+    void noteLiveCharts();
+
   private:
     std::array<std::unique_ptr<KLineParse>, kChartCount> owned_;
     std::vector<KLineParse*> vtChart;
@@ -134,6 +138,9 @@ class ChartManager : public engine::Singleton<ChartManager> {
     std::map<std::int64_t, std::vector<std::shared_ptr<CalendarDateModel>>> mapCalendar;
     double mouse_lastDelta = 0;
     std::unique_ptr<engine::Timer> mouse_Timer;
+    // The charts a pushed bar reached, until the mark.
+    std::set<int> liveBarCharts_;
+    bool liveChartsMarked_ = false;
 };
 
 }  // namespace quillon

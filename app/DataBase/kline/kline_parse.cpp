@@ -22,6 +22,7 @@
 #include "app/PCData/config.h"
 #include "app/PCData/global_files.h"
 #include "app/PCData/log_utils.h"
+#include "app/PCData/start_timing.h"
 #include "engine/core/bound.h"
 #include "engine/core/engine.h"
 #include "engine/core/ports.h"
@@ -31,6 +32,12 @@ namespace {
 
 constexpr std::chrono::milliseconds kJumpInterval{2000};
 constexpr int kJumpTries = 4;
+
+// The start's timing name of a step of a chart's newest history: "<step>-<index>-<code>".
+std::string historyPart(std::string_view step, const KLineParse& chart) {
+    return fmt::format("{}-{}-{}", step, chart.iChartIndex,
+                       chart.pStockInfo ? chart.pStockInfo->strCodeMarket : std::string());
+}
 
 std::array<int, 23> makeTimeValue() {
     std::array<int, 23> minutes{};
@@ -333,6 +340,11 @@ bool KLineParse::requestHistoryFileOfTime(std::int64_t time, int direction) {
     network->requestFindHistoryFile(iChartIndex, key, quoteTypeIndex(eBaseQuoteType), time,
                                     direction);
     LogUtils::i(fmt::format("requestHistoryFileOfTime: {}, {}", pStockInfo->strName, time));
+    if (time == HistoryFiles::kLatestTime) {
+        StartTiming::markOnce("history-requested");
+        StartTiming::begin(historyPart("history-list", *this));
+        StartTiming::begin(historyPart("history", *this));
+    }
     vtRequestTime.push_back(time);
     return true;
 }
@@ -372,6 +384,8 @@ void KLineParse::getHistoryFileName(const HistoryFileResult& result) {
     if (result.strCodeMarket != pStockInfo->strCodeMarket &&
         result.strCodeMarket != strNextHistroyCodeMarket)
         return;
+    if (result.iTime == HistoryFiles::kLatestTime)
+        StartTiming::end(historyPart("history-list", *this));
     if (result.iCount > 0 && !result.vtFileName.empty()) {
         const std::vector<std::string>& names = result.vtFileName;
         const std::string oss = Config::GetInstance().getString("oss");
@@ -444,7 +458,15 @@ void KLineParse::getHistoryFileName(const HistoryFileResult& result) {
     }
     bLoadFinish = true;
     bNoMoreHistory = true;
+    noteHistoryLoaded();
     repaint();
+}
+
+void KLineParse::noteHistoryLoaded() {
+    StartTiming::end(historyPart("history", *this));
+    if (pParent) return;
+    if (engine::Engine* window = engine::Engine::current())
+        if (ChartManager* charts = window->findSingleton<ChartManager>()) charts->noteLiveCharts();
 }
 
 void KLineParse::downloadHistoryFile(const std::shared_ptr<HistoryFile>& file) {
@@ -614,6 +636,7 @@ void KLineParse::finishMerge(int added, bool settled) {
     else
         afterAddGroupKLine(added);
     refresh();
+    if (bLoadFinish) noteHistoryLoaded();
     checkRequestHistoryFile();
 }
 

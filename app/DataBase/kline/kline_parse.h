@@ -209,6 +209,8 @@ class KLineParse {
     // for them.
     static constexpr std::chrono::milliseconds kMergeWait{150};
 
+    // The start's timing lines of a history that has come.
+    void noteHistoryLoaded();
     // Position of the displayed bar at that time, if any.
     std::optional<std::size_t> findNode(std::int64_t time) const;
     // Appends a bar, keeping track of whether the list is still in time order.

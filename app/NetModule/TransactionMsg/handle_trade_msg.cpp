@@ -20,6 +20,7 @@
 #include "app/PCData/config.h"
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/log_utils.h"
+#include "app/PCData/start_timing.h"
 #include "app/PCData/trade_log.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "engine/core/ports.h"
@@ -145,6 +146,7 @@ void HandleTradeMsg::handleTradeSocketEvent(FutuReader& body) {
 void HandleTradeMsg::handleLoginTrade(FutuReader& body) {
     const int result = body.i16();
     LogUtils::i(fmt::format("handleLoginTrade: {}", result));
+    StartTiming::end("trade-login");
     switch (result) {
         case 1:
             sendSimClientVer();
@@ -448,6 +450,7 @@ void HandleTradeMsg::sendReacquireOrder() {
 
 void HandleTradeMsg::connectTradeGateway(const std::string& host, int port,
                                          const std::string& token) {
+    StartTiming::begin("trade-login");
     _gateway.connect(host, port, token, SocketHelper::m_eTradeSocketState());
 }
 

@@ -209,6 +209,15 @@ void HomePage::setUp() {
     });
     build();
     initState();
+    // The lists' first quote subscriptions go out as soon as the page has them, not a tick
+    // later. The charts' K-line items go with their loads (HomeSubscribe::clearLastKlineQuote):
+    // the gateway sends first bars only to items new to it, which must come after the load
+    // has cleared the chart.
+    engine::singleShot(0, this, [] {
+        HomeSubscribe::setShortSubscribe();
+        HomeSubscribe::setAdvQuoteSubscribe();
+        HomeSubscribe::setLongShortSubscribe();
+    });
     // The first-run tour after the first frame, once the controls it points at are placed.
     engine::singleShot(0, this, [] { ShowcasePage::initShowcase(); });
 }

@@ -6,6 +6,8 @@
 #include "app/DataBase/quotes/quote_subscribe.h"
 #include "app/NetModule/handle_msg.h"
 #include "app/PCData/NetModule/socket_helper.h"
+#include "app/PCData/start_timing.h"
+#include "app/PCUI/home/home_page.h"
 #include "engine/core/ports.h"
 
 namespace quillon {
@@ -83,6 +85,7 @@ void HomeSubscribe::setKlineSubscribe(bool bFilter) {
     for (const std::string& item : items)
         list.emplace_back(item);
     if (SubscriptionGateway* g = gateway()) g->sendKlineQuote(list);
+    if (!list.empty()) StartTiming::markOnce("kline-subscribed");
     last = std::move(items);
 }
 
@@ -124,6 +127,12 @@ void HomeSubscribe::clearSubscribe() {
 
 void HomeSubscribe::clearLastKlineQuote() {
     registry().vtLastKlineQuote.clear();
+    // A reloaded chart's current bars come with the subscription sent at once, not a tick
+    // later; charts that reload together share one send.
+    if (engine::Engine* window = engine::Engine::current())
+        window->post([] {
+            if (HomePage::buildState()) setKlineSubscribe(true);
+        });
 }
 
 }  // namespace quillon

@@ -24,6 +24,7 @@
 #include "app/PCData/global_startup.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/skin_mgr.h"
+#include "app/PCData/start_timing.h"
 #include "app/PCData/user_default.h"
 #include "app/UI/Login/account_form_rules.h"
 #include "app/UI/Login/account_page.h"
@@ -573,6 +574,7 @@ void LoginPageEx::onShowAccount() {
 }
 
 void LoginPageEx::onPressLogin() {
+    StartTiming::markOnce("login-pressed");
     if (QWidget* focused = window()->focusWidget()) focused->clearFocus();
     _state->onPressLogin();
 }
@@ -691,6 +693,12 @@ double LoginPageEx::getFontSize(std::int64_t phoneCode) {
 void LoginPageEx::showEvent(QShowEvent* event) {
     BasePopupPanel::showEvent(event);
     checkPixelRatio();
+}
+
+void LoginPageEx::paintEvent(QPaintEvent* event) {
+    BasePopupPanel::paintEvent(event);
+    // The start's timing line: the first frame of the page at its login size.
+    if (_variant == Variant::Full && !_resizing) StartTiming::markOnce("login-page-painted");
 }
 
 bool LoginPageEx::event(QEvent* event) {

@@ -115,6 +115,7 @@ class LoginPageEx : public BasePopupPanel, public BasePageState {
     // The texts are fixed Simplified Chinese.
     void onResetLanguage(const NotifyData&) override {}
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;

@@ -19,20 +19,20 @@ std::string klineRecords(std::span<const SimBar> bars) {
     return {bytes.begin(), bytes.end()};
 }
 
-HistoryFiles::HistoryFiles(std::string_view codeMarket, int period, std::vector<SimBar> closedBars)
-    : bars_(std::move(closedBars)) {
+HistoryFiles::HistoryFiles(std::string_view codeMarket, int period, std::vector<SimBar> closedBars,
+                           std::size_t barsPerFile)
+    : bars_(std::move(closedBars)), perFile_(std::max<std::size_t>(1, barsPerFile)) {
     for (SimBar& bar : bars_)
         bar.time = MarketSimulator::wireBarTime(codeMarket, bar.time, period);
 }
 
 std::size_t HistoryFiles::fileCount() const {
-    return (bars_.size() + kBarsPerFile - 1) / kBarsPerFile;
+    return (bars_.size() + perFile_ - 1) / perFile_;
 }
 
 std::span<const SimBar> HistoryFiles::barsOf(std::size_t file) const {
-    const std::size_t first = file * kBarsPerFile;
-    return std::span<const SimBar>(bars_).subspan(first,
-                                                  std::min(kBarsPerFile, bars_.size() - first));
+    const std::size_t first = file * perFile_;
+    return std::span<const SimBar>(bars_).subspan(first, std::min(perFile_, bars_.size() - first));
 }
 
 std::string HistoryFiles::listedName(std::size_t file) const {
@@ -56,7 +56,7 @@ std::vector<std::string> HistoryFiles::listed(std::uint64_t time, int direction,
                              [](const SimBar& bar, std::int64_t t) { return bar.time < t; });
         const auto before = static_cast<std::size_t>(after - bars_.begin());
         if (before == 0) return names;
-        for (std::size_t file = (before - 1) / kBarsPerFile + 1; file-- > 0 && names.size() < max;)
+        for (std::size_t file = (before - 1) / perFile_ + 1; file-- > 0 && names.size() < max;)
             names.push_back(listedName(file));
         return names;
     }

@@ -24,15 +24,16 @@ void writeKLine(BodyWriter& w, const SimBar& bar);
 std::string klineRecords(std::span<const SimBar> bars);
 
 // The history files of one instrument and base period: its finished bars, stamped with the
-// times they travel with, cut into files of kBarsPerFile from the oldest, so every file but the
-// newest is full and never changes. A file is named "k" + its number; it is listed as
+// times they travel with, cut into files of kBarsPerFile (unless told) from the oldest, so every
+// file but the newest is full and never changes. A file is named "k" + its number; it is listed as
 // name.version.begin.end.tag with the bar count as version (the newest file's grows, which
 // gives its cached copy a new name) and the number as tag.
 class HistoryFiles {
   public:
     static constexpr std::size_t kBarsPerFile = 500;
 
-    HistoryFiles(std::string_view codeMarket, int period, std::vector<SimBar> closedBars);
+    HistoryFiles(std::string_view codeMarket, int period, std::vector<SimBar> closedBars,
+                 std::size_t barsPerFile = kBarsPerFile);
 
     std::size_t fileCount() const;
     // Up to `max` listed names, nearest first: for direction -1 the file holding the newest
@@ -48,6 +49,7 @@ class HistoryFiles {
     std::span<const SimBar> barsOf(std::size_t file) const;
 
     std::vector<SimBar> bars_;
+    std::size_t perFile_;
 };
 
 }  // namespace quillon::sandbox

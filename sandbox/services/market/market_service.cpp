@@ -191,7 +191,7 @@ std::optional<HistoryFiles> MarketService::historyFiles(const std::string& codeM
         closed = market_.closedBars(codeMarket, period);
     }
     if (closed.empty()) return std::nullopt;
-    return HistoryFiles(codeMarket, period, std::move(closed));
+    return HistoryFiles(codeMarket, period, std::move(closed), settings_.historyFileBars);
 }
 
 std::vector<std::string> MarketService::historyFileNames(const std::string& codeMarket, int period,

@@ -29,6 +29,8 @@ struct MarketServiceSettings {
     std::vector<SimInstrument> instruments = defaultInstruments();
     // How many bars a K-line subscription gets first.
     std::size_t firstBarCount = 300;
+    // How many bars each history file holds.
+    std::size_t historyFileBars = HistoryFiles::kBarsPerFile;
     // Where pushes go, called from the stepping thread (or whoever calls step()); without one
     // every push is sent to every session of the gateway, which reaches the subscribers (and,
     // harmlessly, the others).

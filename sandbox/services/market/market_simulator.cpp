@@ -198,7 +198,7 @@ std::vector<SimBar> MarketSimulator::historyBars(const std::string& codeMarket,
     const std::int64_t startOpen = barOpenTime(start_, period);
     const std::int64_t room = std::max<std::int64_t>(0, (startOpen - kHistoryFloor) / length);
     const auto count = static_cast<std::size_t>(
-        std::min<std::int64_t>(room, static_cast<std::int64_t>(kHistoryBars)));
+        std::min<std::int64_t>(room, static_cast<std::int64_t>(settings_.historyBars)));
     const std::int64_t tick = instrument.quote.tick;
     // Drawn backwards from the start price, from a generator of its own, so asking again (or
     // another market with the same seed) gives the same bars.

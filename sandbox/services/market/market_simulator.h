@@ -69,6 +69,8 @@ struct MarketSettings {
     std::function<std::int64_t()> clock;
     // The most ticks one step moves a price, either way.
     int maxTicksPerStep = 2;
+    // How many bars of each period the history before the start holds.
+    std::size_t historyBars = 2000;
 };
 
 // A deterministic market: every instrument walks from its start price in steps of whole ticks,
@@ -95,10 +97,10 @@ class MarketSimulator {
     // The bar of the period (a base period index: 1 minute to 1 year) that holds the current
     // time, built from the steps seen since it opened.
     std::optional<SimBar> currentBar(const std::string& codeMarket, int period) const;
-    // Every finished bar of the period, oldest first: up to kHistoryBars drawn deterministically
-    // from the seed, the instrument and the period before the market's start (none before
-    // kHistoryFloor), then the bars that closed since. The last one's close is the current
-    // bar's open.
+    // Every finished bar of the period, oldest first: up to the settings' historyBars
+    // (kHistoryBars unless set) drawn deterministically from the seed, the instrument and the
+    // period before the market's start (none before kHistoryFloor), then the bars that closed
+    // since. The last one's close is the current bar's open.
     static constexpr std::size_t kHistoryBars = 2000;
     static constexpr std::int64_t kHistoryFloor = 946656000;  // 2000-01-01 in Beijing
     std::vector<SimBar> closedBars(const std::string& codeMarket, int period) const;

@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QHash>
 
-#include <cstring>
+#include <algorithm>
 #include <deque>
 #include <string>
 #include <unordered_map>
@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 
 #include "app/PCData/log_utils.h"
+#include "app/PCData/start_timing.h"
 #include "app/UI/common/pictures/image_pack.h"
 #include "engine/core/singleton.h"
 
@@ -64,15 +65,19 @@ void ImageMgr::load(std::function<void(bool ok)> done) {
 }
 
 void ImageMgr::loadFile(const QString& path, std::function<void(bool ok)> done) {
+    const auto loading = StartTiming::Clock::now();
     QFile file(path);
     bool ok = false;
     if (!file.open(QIODevice::ReadOnly)) {
         LogUtils::e(fmt::format("ImageMgr: cannot open {}: {}", path.toStdString(),
                                 file.errorString().toStdString()));
     } else {
-        const QByteArray raw = file.readAll();
-        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(raw.size()));
-        if (!raw.isEmpty()) std::memcpy(bytes.data(), raw.constData(), bytes.size());
+        // Read straight into the buffer the pack keeps, not through a copy.
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::max<qint64>(0, file.size())));
+        const qint64 read = bytes.empty() ? 0
+                                          : file.read(reinterpret_cast<char*>(bytes.data()),
+                                                      static_cast<qint64>(bytes.size()));
+        bytes.resize(static_cast<std::size_t>(std::max<qint64>(0, read)));
         const QString error = loadFromBytes(std::move(bytes));
         ok = error.isEmpty();
         if (!ok) {
@@ -81,6 +86,7 @@ void ImageMgr::loadFile(const QString& path, std::function<void(bool ok)> done) 
             LogUtils::e(fmt::format("ImageMgr: {} lacks {}", path.toStdString(), kFallbackName));
         }
     }
+    StartTiming::part("image-pack", loading);
     if (done) done(ok);
 }
 

@@ -71,6 +71,22 @@ TEST(HistoryFiles, CutsTheBarsIntoFilesFromTheOldest) {
         EXPECT_FALSE(files.file(bad)) << bad;
 }
 
+TEST(HistoryFiles, CutsFilesOfTheSizeAsked) {
+    const auto bars = minuteBars(1000);
+    const auto t = [&](std::size_t i) { return std::to_string(bars[i].time); };
+    const HistoryFiles halves("EURUSD.FX", 1, bars, 500);
+    EXPECT_EQ(halves.fileCount(), 2u);
+    EXPECT_EQ(halves.listed(kLatestHistory, -1, 2),
+              (std::vector<std::string>{"k1.500." + t(500) + "." + t(999) + ".1",
+                                        "k0.500." + t(0) + "." + t(499) + ".0"}));
+    const HistoryFiles thirds("EURUSD.FX", 1, bars, 400);
+    EXPECT_EQ(thirds.fileCount(), 3u);
+    EXPECT_EQ(thirds.file("k2")->size(), 200u);
+    EXPECT_EQ(thirds.file("k1")->front(), bars[400]);
+    // A size of 0 keeps every bar in files of one.
+    EXPECT_EQ(HistoryFiles("EURUSD.FX", 1, minuteBars(3), 0).fileCount(), 3u);
+}
+
 TEST(HistoryFiles, EndStampedInstrumentsListAndHoldTheirBarsEnds) {
     const auto bars = minuteBars(3);
     const HistoryFiles files("rb2410.SHF", 1, bars);

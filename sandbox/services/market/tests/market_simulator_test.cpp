@@ -167,6 +167,10 @@ TEST(MarketSimulator, FinishedBarsAreTheHistoryThenTheBarsClosedSinceTheStart) {
     EXPECT_EQ(atStart.back().time + 60, market.currentBar("a.SHF", 1)->time);
     EXPECT_EQ(atStart.back().close, market.currentBar("a.SHF", 1)->open);
 
+    MarketSettings deep = settings;
+    deep.historyBars = 100000;
+    EXPECT_EQ(MarketSimulator(instruments(), deep).closedBars("a.SHF", 1).size(), 100000u);
+
     std::vector<SimBar> live;
     for (int i = 0; i < 9; ++i) {
         const SimBar before = *market.currentBar("a.SHF", 1);
