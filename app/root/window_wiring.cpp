@@ -348,7 +348,7 @@ class RootStackDialog final : public StackDialog {
     }
 };
 
-// A chart's period switch sends the home page's K-line items again.
+// A chart's period switch makes the home page's next tick send the K-line items again.
 class HomeKLineSubscription final : public KLineSubscriptionShell {
   public:
     void clearLastKlineQuote() override { HomeSubscribe::clearLastKlineQuote(); }

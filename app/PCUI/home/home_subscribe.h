@@ -38,8 +38,6 @@ class HomeSubscribe {
     static void resendAll();
     // At logout: the next tick sends every kind again, the long-short ratios included.
     static void clearSubscribe();
-    // A chart reloaded: the K-line items go out again on the next turn of the loop (while the
-    // home page is up), so the chart gets its current bars anew.
     static void clearLastKlineQuote();
 
     // The gateway sender the composition root installs.
