@@ -882,8 +882,7 @@ void KLineParse::appendBatch(const std::vector<KLine>& bars, int tag) {
         auto [low, high] = std::minmax_element(bars.begin(), bars.end(), compKLine);
         const std::int64_t from = low->iTime;
         const std::int64_t to = high->iTime;
-        for (const KLine& bar : bars)
-            mapBaseKLine.insert_or_assign(bar.iTime, bar);
+        mapBaseKLine.insertOrAssign(bars);
         mergeBaseRange(from, to, tag);
     }
 }
@@ -902,19 +901,19 @@ void KLineParse::takeBar(const KLine& bar, int tag) {
 void KLineParse::mergeBaseRange(std::int64_t from, std::int64_t to, int tag) {
     // The base bars from `from` to `to`, widened to whole derived bars at both ends: only the
     // derived bars they fall into are made again, from every base bar each holds.
-    auto begin = mapBaseKLine.lower_bound(from);
-    auto end = mapBaseKLine.upper_bound(to);
+    auto begin = mapBaseKLine.lowerBound(from);
+    auto end = mapBaseKLine.upperBound(to);
     if (begin == end) return;
-    if (const std::int64_t first = calcKlineTime(begin->second); first >= 0)
-        while (begin != mapBaseKLine.begin() && calcKlineTime(std::prev(begin)->second) == first)
+    if (const std::int64_t first = calcKlineTime(*begin); first >= 0)
+        while (begin != mapBaseKLine.begin() && calcKlineTime(*std::prev(begin)) == first)
             --begin;
-    if (const std::int64_t last = calcKlineTime(std::prev(end)->second); last >= 0)
-        while (end != mapBaseKLine.end() && calcKlineTime(end->second) == last)
+    if (const std::int64_t last = calcKlineTime(*std::prev(end)); last >= 0)
+        while (end != mapBaseKLine.end() && calcKlineTime(*end) == last)
             ++end;
     std::optional<std::int64_t> lowest;
     std::int64_t highest = 0;
     for (auto it = begin; it != end; ++it)
-        if (const std::int64_t t = calcKlineTime(it->second); t >= 0) {
+        if (const std::int64_t t = calcKlineTime(*it); t >= 0) {
             if (!lowest) lowest = t;
             highest = t;
         }
@@ -926,7 +925,7 @@ void KLineParse::mergeBaseRange(std::int64_t from, std::int64_t to, int tag) {
             vtKLineNode[i].init(false);
     bool previous = false;
     for (auto it = begin; it != end; ++it) {
-        auto node = customKline(previous, it->second);
+        auto node = customKline(previous, *it);
         if (!node || node->iTime <= 0) continue;
         node->iFileTag = tag;
         previous = node->bRed;
@@ -948,7 +947,7 @@ void KLineParse::recalcCustomKline(int tag) {
     for (KLineNode& node : vtKLineNode)
         node.init(false);
     bool previous = false;
-    for (const auto& [time, bar] : mapBaseKLine) {
+    for (const KLine& bar : mapBaseKLine) {
         auto node = customKline(previous, bar);
         if (!node || node->iTime <= 0) continue;
         node->iFileTag = tag;
@@ -1000,7 +999,7 @@ std::int64_t KLineParse::calcKlineTime(const KLine& bar) {
 
 void KLineParse::addKLine(const KLine& bar) {
     if (eViewType == KLineViewType::temp) return;
-    mapBaseKLine.insert_or_assign(bar.iTime, bar);
+    mapBaseKLine.insertOrAssign(bar);
     KLineNode node(bar);
     if (isDerivedQuoteType(eQuoteType)) {
         // The flag of the displayed bar before the one this base bar falls into.

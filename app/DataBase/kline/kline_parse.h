@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DataBase/kline/base_bars.h"
 #include "app/DataBase/kline/chart_model_managers.h"
 #include "app/DataBase/kline/history_decoder.h"
 #include "app/DataBase/kline/history_file.h"
@@ -154,7 +155,7 @@ class KLineParse {
     int iChartIndex;
     // Displayed bars, ascending time, each iIndex its position after every batch.
     std::vector<KLineNode> vtKLineNode;
-    std::map<std::int64_t, KLine> mapBaseKLine;
+    BaseBars mapBaseKLine;
     bool bFirstKLine = false;
     std::vector<std::shared_ptr<HistoryFile>> vtHistoryFile;
     std::vector<std::int64_t> vtRequestTime;

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
+
 #include <string>
 #include <vector>
 
 #include "app/DataBase/calendars/futu_trade_time.h"
+#include "app/DataBase/kline/base_bars.h"
 #include "app/DataBase/kline/chart_manager.h"
 #include "app/DataBase/kline/kline_parse.h"
 #include "app/DataBase/kline/kline_time_utils.h"
@@ -94,6 +98,49 @@ class KLineBars : public KLineWindow {
     std::unique_ptr<StockInfo> stock_;
     std::unique_ptr<KLineParse> chart_;
 };
+
+// The derived periods' base bars: batches in any order, late and repeated bars, single bars
+// before, between and after the held ones hold exactly what a map by time would.
+TEST(BaseBarsStore, HoldsWhatAMapByTimeWouldWhateverTheOrderOfArrival) {
+    std::mt19937 random(7);
+    for (int round = 0; round < 50; ++round) {
+        BaseBars bars;
+        std::map<std::int64_t, KLine> expected;
+        for (int step = 0; step < 30; ++step) {
+            std::uniform_int_distribution<int> count(0, 40), time(0, 300);
+            std::vector<KLine> batch(static_cast<std::size_t>(count(random)));
+            for (KLine& bar : batch) {
+                bar.iTime = time(random);
+                bar.fClose = std::uniform_real_distribution<double>(1, 2)(random);
+            }
+            if (step % 3 == 0) {
+                for (const KLine& bar : batch) {
+                    bars.insertOrAssign(bar);
+                    expected.insert_or_assign(bar.iTime, bar);
+                }
+            } else {
+                bars.insertOrAssign(std::span<const KLine>(batch));
+                for (const KLine& bar : batch)
+                    expected.insert_or_assign(bar.iTime, bar);
+            }
+            ASSERT_EQ(bars.size(), expected.size());
+            auto it = bars.begin();
+            for (const auto& [t, bar] : expected) {
+                ASSERT_EQ(it->iTime, t);
+                ASSERT_EQ(it->fClose, bar.fClose) << "the last bar of a time wins";
+                ++it;
+            }
+            for (const std::int64_t t : {-1, 0, 150, 300, 301}) {
+                EXPECT_EQ(bars.lowerBound(t) - bars.begin(),
+                          std::distance(expected.begin(), expected.lower_bound(t)));
+                EXPECT_EQ(bars.upperBound(t) - bars.begin(),
+                          std::distance(expected.begin(), expected.upper_bound(t)));
+            }
+        }
+        bars.clear();
+        EXPECT_TRUE(bars.empty());
+    }
+}
 
 TEST_F(KLineBars, DerivedBarsEqualTheBarsAggregatedByHand) {
     using Q = QuoteType;
