@@ -59,10 +59,13 @@ if [ -n "$qr_url" ] && curl -sf -o "$work/qr.png" "$qr_url" && [ -s "$work/qr.pn
 else
   step "the sandbox serves no QR picture: the column keeps its placeholder"
 fi
-# The scan line moves over its icon: two pictures a moment apart differ there.
-sleep 0.3
-road_shot form_later
-scan_changed="$(python3 -c '
+# The scan line moves over its icon: a picture a moment later differs there. A loaded machine
+# may paint the animation late, so a few pictures are taken, each its own bounded step.
+scan_changed=0
+for _ in 1 2 3 4 5 6 7 8; do
+  sleep 0.3
+  road_shot form_later
+  scan_changed="$(python3 -c '
 import subprocess, sys
 def crop(name, x, y, w, h):
     data = subprocess.run(["convert", name, "ppm:-"], capture_output=True, check=True).stdout
@@ -72,7 +75,9 @@ def crop(name, x, y, w, h):
 box = (541, 383, 36, 36)
 print(1 if crop(sys.argv[1] + "/form.png", *box) != crop(sys.argv[1] + "/form_later.png", *box)
       else 0)' "$work")"
-[ "$scan_changed" = 1 ] || fail "the scan line of the account-opening column stands still"
+  [ "$scan_changed" = 1 ] && break
+done
+[ "$scan_changed" = 1 ] || fail "the scan line of the account-opening column stood still over eight pictures"
 step "the scan line sweeps over its icon"
 # The broker selector; its menu lists the simulated broker, then the sandbox's, then the other.
 click_at 326 237

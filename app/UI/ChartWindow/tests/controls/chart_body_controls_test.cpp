@@ -233,11 +233,17 @@ TEST_F(ChartBodyControlsTest, TheStripAndItsMoreListsReadInTheWindowsLanguage) {
                           QString::fromUtf8(c.lso));
                 for (const QString& text : texts) {
                     const std::string utf8 = text.toStdString();
-                    if (c.locale == 0)
-                        for (const QChar ch : text)
+                    if (c.locale == 0) {
+                        for (const QChar ch : text) {
                             EXPECT_LT(ch.unicode(), 0x2E80) << utf8 << " holds Chinese";
-                    if (c.locale == 2) EXPECT_EQ(check.simplifiedOnly(utf8), "") << utf8;
-                    if (c.locale == 1) EXPECT_EQ(check.traditionalOnly(utf8), "") << utf8;
+                        }
+                    }
+                    if (c.locale == 2) {
+                        EXPECT_EQ(check.simplifiedOnly(utf8), "") << utf8;
+                    }
+                    if (c.locale == 1) {
+                        EXPECT_EQ(check.traditionalOnly(utf8), "") << utf8;
+                    }
                 }
                 EXPECT_EQ(bar->shownPerList(), simplifiedCount) << "the same entries fit";
                 for (IndicatorType type : bar->shownTypes()) {
