@@ -83,34 +83,6 @@ class GroupEditorDelegate : public QAbstractItemDelegate {
 
 }  // namespace
 
-void GroupEditorModel::setRows(const std::vector<StockInfo*>& stocks) {
-    beginResetModel();
-    codes_.clear();
-    codes_.reserve(stocks.size());
-    for (const StockInfo* s : stocks)
-        codes_.push_back(s->strCodeMarket);
-    endResetModel();
-}
-
-StockInfo* GroupEditorModel::stockAt(int row) const {
-    if (row < 0 || row >= static_cast<int>(codes_.size())) return nullptr;
-    return StockData::GetInstance().getStock(codes_[static_cast<std::size_t>(row)]);
-}
-
-int GroupEditorModel::rowOf(const std::string& code) const {
-    const auto it = std::find(codes_.begin(), codes_.end(), code);
-    return it == codes_.end() ? -1 : static_cast<int>(it - codes_.begin());
-}
-
-int GroupEditorModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(codes_.size());
-}
-
-QVariant GroupEditorModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount()) return {};
-    return QString::fromStdString(codes_[static_cast<std::size_t>(index.row())]);
-}
-
 GroupEditorView::GroupEditorView(Actions actions, QWidget* parent)
     : QListView(parent), actions_(std::move(actions)), model_(this) {
     setObjectName("managerRows");
@@ -121,7 +93,7 @@ GroupEditorView::GroupEditorView(Actions actions, QWidget* parent)
 }
 
 void GroupEditorView::setRows(const std::vector<StockInfo*>& stocks) {
-    keepingPlace(*this, [&] { model_.setRows(stocks); });
+    keepingPlace(*this, [&] { model_.setStocks(stocks); });
 }
 
 QRect GroupEditorView::partRect(const QRect& row, Part part) const {

@@ -1,36 +1,16 @@
 #pragma once
 
-#include <QAbstractListModel>
 #include <QListView>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/PCUI/watchlist/match_list.h"
+
 namespace quillon {
 
 class StockInfo;
-
-// The instruments of the group being edited, held by code key: a row is looked up in the
-// catalogue again when it is painted or pressed.
-class GroupEditorModel : public QAbstractListModel {
-  public:
-    using QAbstractListModel::QAbstractListModel;
-
-    void setRows(const std::vector<StockInfo*>& stocks);
-    const std::vector<std::string>& codes() const { return codes_; }
-    // The instrument of a row as the catalogue holds it now; none when it has gone.
-    StockInfo* stockAt(int row) const;
-    const std::string& codeAt(int row) const { return codes_[static_cast<std::size_t>(row)]; }
-    // The row of a code key, -1 when it is not listed.
-    int rowOf(const std::string& code) const;
-
-    int rowCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-
-  private:
-    std::vector<std::string> codes_;
-};
 
 // The group editor's rows, painted only where in view: the selection mark, the name and code,
 // and the delete, to-top and drag columns. Every action finds its instrument again by the code
@@ -54,7 +34,7 @@ class GroupEditorView : public QListView {
     explicit GroupEditorView(Actions actions, QWidget* parent = nullptr);
 
     void setRows(const std::vector<StockInfo*>& stocks);
-    const GroupEditorModel& rows() const { return model_; }
+    const InstrumentRowsModel& rows() const { return model_; }
     // The box of a part within a row's rectangle.
     QRect partRect(const QRect& row, Part part) const;
     // The part under a point of the viewport, with its row's code key.
@@ -75,7 +55,7 @@ class GroupEditorView : public QListView {
     void act(const std::string& code, Part part);
 
     Actions actions_;
-    GroupEditorModel model_;
+    InstrumentRowsModel model_;
     // The row and part the button went down on; the release acts only on the same.
     std::optional<std::pair<std::string, Part>> pressed_;
     std::optional<std::string> dragging_;

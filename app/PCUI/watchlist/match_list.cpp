@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
+#include <algorithm>
 
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
@@ -76,7 +77,7 @@ class MatchDelegate : public QAbstractItemDelegate {
 
 }  // namespace
 
-void MatchListModel::setMatches(const std::vector<StockInfo*>& stocks) {
+void InstrumentRowsModel::setStocks(const std::vector<StockInfo*>& stocks) {
     beginResetModel();
     codes_.clear();
     codes_.reserve(stocks.size());
@@ -85,16 +86,21 @@ void MatchListModel::setMatches(const std::vector<StockInfo*>& stocks) {
     endResetModel();
 }
 
-StockInfo* MatchListModel::stockAt(int row) const {
+StockInfo* InstrumentRowsModel::stockAt(int row) const {
     if (row < 0 || row >= static_cast<int>(codes_.size())) return nullptr;
     return StockData::GetInstance().getStock(codes_[static_cast<std::size_t>(row)]);
 }
 
-int MatchListModel::rowCount(const QModelIndex& parent) const {
+int InstrumentRowsModel::rowOf(const std::string& code) const {
+    const auto it = std::find(codes_.begin(), codes_.end(), code);
+    return it == codes_.end() ? -1 : static_cast<int>(it - codes_.begin());
+}
+
+int InstrumentRowsModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(codes_.size());
 }
 
-QVariant MatchListModel::data(const QModelIndex& index, int role) const {
+QVariant InstrumentRowsModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount()) return {};
     return QString::fromStdString(codes_[static_cast<std::size_t>(index.row())]);
 }
@@ -123,7 +129,7 @@ MatchListView::MatchListView(Style style, Action onPress, Action onToggle, QWidg
 }
 
 void MatchListView::setMatches(const std::vector<StockInfo*>& stocks) {
-    model_.setMatches(stocks);
+    model_.setStocks(stocks);
     // Laid out now rather than on the view's next timer, so the next paint shows the rows.
     doItemsLayout();
     scrollToTop();

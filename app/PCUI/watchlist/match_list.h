@@ -10,16 +10,20 @@ namespace quillon {
 
 class StockInfo;
 
-// The matches of a catalogue search, held by code key: a row is looked up in the catalogue
-// again when it is painted or pressed, so a record the catalogue replaced is never read.
-class MatchListModel : public QAbstractListModel {
+// Instruments held by code key, for the lists that show them (search matches, the group
+// editor's rows): a row is looked up in the catalogue again when it is painted or pressed, so a
+// record the catalogue replaced is never read.
+class InstrumentRowsModel : public QAbstractListModel {
   public:
     using QAbstractListModel::QAbstractListModel;
 
-    void setMatches(const std::vector<StockInfo*>& stocks);
+    void setStocks(const std::vector<StockInfo*>& stocks);
     const std::vector<std::string>& codes() const { return codes_; }
     // The instrument of a row as the catalogue holds it now; none when it has gone.
     StockInfo* stockAt(int row) const;
+    const std::string& codeAt(int row) const { return codes_[static_cast<std::size_t>(row)]; }
+    // The row of a code key, -1 when it is not listed.
+    int rowOf(const std::string& code) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -46,7 +50,7 @@ class MatchListView : public QListView {
 
     // New matches, shown from the top.
     void setMatches(const std::vector<StockInfo*>& stocks);
-    const MatchListModel& matches() const { return model_; }
+    const InstrumentRowsModel& matches() const { return model_; }
     const Style& rowStyle() const { return style_; }
     // The star of the row in the given row rectangle.
     QRect toggleRect(const QRect& row) const;
@@ -68,7 +72,7 @@ class MatchListView : public QListView {
     Style style_;
     Action onPress_;
     Action onToggle_;
-    MatchListModel model_;
+    InstrumentRowsModel model_;
     int painted_ = 0;
 };
 
