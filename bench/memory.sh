@@ -14,10 +14,7 @@ bars="${2:-100000}"
 shots="${3:-}"
 source "$(dirname "$0")/../runner/tests/road_lib.sh"
 road_needs Xvfb xdotool python3
-# The socket library and the plug-ins load from beside the terminal: without them it never logs in.
-for lib in libtickwire.so libchartcalc.so; do
-  [ -f "$bin/$lib" ] || { echo "FAILED: $bin/$lib is missing (build the tickwire and chartcalc targets)"; exit 1; }
-done
+road_needs_libraries "$bin"
 
 # Half the bars in each file: the newest-history reply lists two files.
 sandbox_extra="--history-bars $bars --history-file-bars $(((bars + 1) / 2))"

@@ -16,10 +16,7 @@ rounds="${2:-5}"
 shots="${3:-}"
 source "$(dirname "$0")/../runner/tests/road_lib.sh"
 road_needs Xvfb xdotool python3
-# The socket library and the plug-ins load from beside the terminal: without them it never logs in.
-for lib in libtickwire.so libchartcalc.so; do
-  [ -f "$bin/$lib" ] || { echo "FAILED: $bin/$lib is missing (build the tickwire and chartcalc targets)"; exit 1; }
-done
+road_needs_libraries "$bin"
 
 # The terminal's own log of the current round (the newest below its home).
 own_log() {

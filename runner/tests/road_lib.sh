@@ -13,6 +13,15 @@ road_needs() {
   done
 }
 
+# The socket library and the plug-ins load from beside the terminal in BIN: without them it
+# never logs in. The benchmark scripts take a build folder of their own, so they check it.
+road_needs_libraries() {
+  local lib
+  for lib in libtickwire.so libchartcalc.so; do
+    [ -f "$1/$lib" ] || { echo "FAILED: $1/$lib is missing (build the tickwire and chartcalc targets)"; exit 1; }
+  done
+}
+
 # The private X server's screen.
 readonly screen_w=1600 screen_h=1000
 
