@@ -224,11 +224,13 @@ road_start_sandbox() {
     >>"$work/sandbox.log" 2>&1 &
   sandbox=$!
   pids+=($sandbox)
-  for _ in $(seq 100); do
+  # A sanitizer build on a loaded machine takes seconds to lay out its market before it writes.
+  for _ in $(seq 300); do
     [ -s "$override" ] && break
+    kill -0 "$sandbox" 2>/dev/null || break
     sleep 0.1
   done
-  [ -s "$override" ] || fail "the sandbox did not write its override file"
+  [ -s "$override" ] || fail "the sandbox did not write its override file within 30 s"
   if [ -n "${port_holder:-}" ]; then
     kill "$port_holder" 2>/dev/null
     road_reap "$port_holder" 5

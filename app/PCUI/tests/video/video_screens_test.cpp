@@ -155,6 +155,9 @@ class VideoOpenerWindows : public net_test::Windows {
 TEST_F(VideoOpenerWindows, AVideoWindowClosedByTheSystemOpensAgainForTheNextVideo) {
     play("first");
     ASSERT_TRUE(pumpUntil([&] { return opened(); }));
+    // The opener's call to listen to the window is still queued when it reads as open; a
+    // system close comes long after it has landed.
+    drainEvents();
     closeVideo();
     ASSERT_EQ(video(), nullptr);
     ASSERT_TRUE(pumpUntil([&] {
