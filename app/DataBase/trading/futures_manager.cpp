@@ -488,6 +488,8 @@ void FuturesManager::futuresInfoCall2() {
 }
 
 void FuturesManager::initCache() {
+    // A contract list whose tries ran out before this login gets one more.
+    FuturesContracts::GetInstance().resetDownloadFile();
     // The contract lists, quotes and order points of the futures screens join here as they come.
     if (catalogueLoaded || UserData::GetInstance().dataFinish()) {
         catalogueWait_.cancel();

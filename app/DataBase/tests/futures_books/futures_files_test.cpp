@@ -405,6 +405,44 @@ TEST_F(FuturesFilesOverLoopback, AFailedListIsTriedThreeTimesThreeSecondsApart) 
     EXPECT_EQ(service_.futuresFetches, 4);
 }
 
+// A login grants a list whose tries ran out one more, and only such a list.
+TEST_F(FuturesFilesOverLoopback, ALoginGivesAListThatRanOutOfTriesOneMore) {
+    service_.failFutures = true;
+    {
+        engine::Engine::Scope scope(window());
+        FuturesContracts& c = FuturesContracts::GetInstance();
+        c.retryDelay = 50ms;
+        c.firstDownloadFile();
+    }
+    pump([&] {
+        return service_.futuresFetches == 3 && FuturesContracts::GetInstance().downloaded[true];
+    });
+    engine::testing::pumpUntil([] { return false; }, 300ms);
+    ASSERT_EQ(service_.futuresFetches, 3);
+    service_.failFutures = false;
+    QlFutuInfo account;
+    account.BrokerID = "9999";
+    account.InvestorID = "0815";
+    account.IsLogin = true;
+    const auto login = [&account] {
+        FuturesManager& manager = FuturesManager::GetInstance();
+        manager.brokerData["9999"] = "0815";
+        manager.futuresInfoCall(account, true);
+    };
+    {
+        engine::Engine::Scope scope(window());
+        login();
+    }
+    pump([] { return FuturesContracts::GetInstance().downloaded[false]; });
+    engine::testing::pumpUntil([] { return false; }, 300ms);
+    EXPECT_EQ(service_.futuresFetches, 4);
+    engine::Engine::Scope scope(window());
+    EXPECT_TRUE(FuturesContracts::GetInstance().futuContracts.contains("rb2409"));
+    // Both lists read: a later login fetches nothing more.
+    login();
+    EXPECT_EQ(service_.futuresFetches, 4);
+}
+
 TEST_F(FuturesFilesOverLoopback, AnEmptyChargeListStillAnswersWithNoEntry) {
     service_.emptyCharges = true;
     std::vector<topics::FutuChargeAnswer> answers;

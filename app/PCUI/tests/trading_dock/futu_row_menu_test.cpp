@@ -3,6 +3,8 @@
 // record that has gone or changed gets nothing sent and a toast.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -28,6 +30,7 @@
 #include "app/NetModule/tests/net_test_support.h"
 #include "app/PCUI/tests/trading_dock/dock_test_support.h"
 #include "app/PCUI/tests/trading_dock/sent_orders.h"
+#include "app/PCUI/trading/dock/futu_condition_modify.h"
 #include "app/PCUI/trading/dock/futu_condition_table.h"
 #include "app/PCUI/trading/dock/futu_order_interface.h"
 #include "app/PCUI/trading/dock/futu_order_tables.h"
@@ -40,6 +43,7 @@
 #include "app/UI/common/dialogs/custom_toast.h"
 #include "app/UI/common/dialogs/futu_tra_dialog.h"
 #include "app/UI/common/dialogs/home_context.h"
+#include "app/UI/common/routes/navigator.h"
 #include "engine/core/engine_window.h"
 #include "engine/core/ports.h"
 #include "engine/tests/engine_test_util.h"
@@ -514,6 +518,256 @@ TEST_F(RowMenus, TheOrderFormWithdrawsTheSelectedRowAsItsBookHoldsItNow) {
             EXPECT_TRUE(std::holds_alternative<FuturesOrderForm::Nothing>(outcome));
         }
     }
+}
+
+// Each table's row menu by the record's state, every entry with its glyph beside it, and the
+// menu of the free table area with its refresh.
+TEST_F(RowMenus, EachRowMenuOffersItsEntriesWithTheirIcons) {
+    using Icon = NScrollControl::MenuIcon;
+    FuturesCommissionManager& orders = FuturesCommissionManager::GetInstance();
+    const std::pair<const char*, char32_t> quote{"advancedQuote", Icon::kQuote},
+        refresh{"QRCodeR", Icon::kRefresh}, cancel{"transactionWithdrawASingle", Icon::kCancel};
+    struct Case {
+        const char* name;
+        std::function<NScrollControl*(QWidget*)> make;
+        std::function<void()> add;
+        std::vector<std::pair<const char*, char32_t>> entries;
+    };
+    const auto orderOf = [&orders](char contingent, char status) {
+        return [&orders, contingent, status] {
+            orders.addCommissionData(order(0, contingent, status), true);
+        };
+    };
+    const auto ordersTable = [](QWidget* p) -> NScrollControl* {
+        return new FutuCommissionPanel(p);
+    };
+    const auto conditionTable = [](QWidget* p) -> NScrollControl* {
+        return new FutuConditionPanel(p);
+    };
+    const auto stopLossTable = [](QWidget* p) -> NScrollControl* {
+        return new FutuProfitLossPanel(p);
+    };
+    const auto parkedOf = [](char status) {
+        return [status] {
+            ParkedOrderRtn p = parked(0);
+            p.Status = status;
+            FuturesPrepartionManager::GetInstance().addPrepartionData(p, true);
+        };
+    };
+    const auto exerciseOf = [](char result) {
+        return [result] {
+            FuturesExerciseManager::GetInstance().addExerciseData(exercise(0, result), true);
+        };
+    };
+    const auto positionOf = [](const char* instrument) {
+        return [instrument] {
+            FuturesPositions::GetInstance().addPositionData(dock_test::longPosition(instrument, 2),
+                                                            true);
+        };
+    };
+    const std::vector<std::pair<const char*, char32_t>> positionEntries{
+        {"OrderStatus_Closed", Icon::kClose},
+        {"Phone_Transaction_Menu_3_2", Icon::kStopLoss},
+        {"QRCodeR", Icon::kPositionRefresh},
+        {"advancedQuote", Icon::kQuote}};
+    std::vector<std::pair<const char*, char32_t>> optionEntries = positionEntries;
+    optionEntries.push_back({"exercise", Icon::kClose});
+    const std::vector<Case> cases{
+        {"a resting order", ordersTable, orderOf('1', '3'), {quote, refresh, cancel}},
+        {"an order all traded", ordersTable, orderOf('1', '0'), {quote, refresh}},
+        {"a waiting condition order",
+         conditionTable,
+         orderOf('5', 'b'),
+         {quote, refresh, cancel, {"changeBtn", Icon::kModify}}},
+        {"a triggered condition order", conditionTable, orderOf('5', 'c'), {quote, refresh}},
+        {"a waiting stop-loss order", stopLossTable, orderOf('2', 'b'), {quote, refresh, cancel}},
+        {"a cancelled stop-loss order", stopLossTable, orderOf('2', '5'), {quote, refresh}},
+        {"a parked order not yet sent",
+         [](QWidget* p) { return new FutuPrepartionPanel(p); },
+         parkedOf('1'),
+         {quote, refresh, cancel}},
+        {"a parked order sent",
+         [](QWidget* p) { return new FutuPrepartionPanel(p); },
+         parkedOf('2'),
+         {quote, refresh}},
+        {"an exercise not yet done",
+         [](QWidget* p) { return new FutuExerciseOrderPanel(p); },
+         exerciseOf('n'),
+         {quote, refresh, cancel}},
+        {"an exercise done",
+         [](QWidget* p) { return new FutuExerciseOrderPanel(p); },
+         exerciseOf('0'),
+         {quote, refresh}},
+        {"a futures position", [](QWidget* p) { return new FutuPositionPanel(p); },
+         positionOf("rb2409"), positionEntries},
+        {"a long option position, in the options mode",
+         [](QWidget* p) { return new FutuPositionPanel(p); },
+         [positionOf] {
+             FuturesSelection::GetInstance().selOptions = true;
+             positionOf("m2505-C-3300")();
+         },
+         optionEntries},
+    };
+    const auto sameIcon = [](const QAction& action, char32_t glyph) {
+        const QPixmap drawn = NScrollControl::menuIcon(glyph, 1.0);
+        return !action.icon().isNull() &&
+               action.icon()
+                       .pixmap(drawn.size())
+                       .toImage()
+                       .convertToFormat(QImage::Format_ARGB32) ==
+                   drawn.toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        FuturesSelection::GetInstance().selOptions = false;
+        c.add();
+        const std::unique_ptr<NScrollControl> table(c.make(&engine_->window()));
+        table->resize(1400, 300);
+        table->show();
+        pump();
+        ASSERT_EQ(table->view()->model()->rowCount(), 1);
+        QMenu* menu = openRowMenu(*table, 0);
+        ASSERT_NE(menu, nullptr);
+        const QList<QAction*> actions = menu->actions();
+        ASSERT_EQ(actions.size(), static_cast<qsizetype>(c.entries.size()));
+        for (qsizetype i = 0; i < actions.size(); ++i) {
+            const auto& [key, glyph] = c.entries[static_cast<std::size_t>(i)];
+            SCOPED_TRACE(key);
+            EXPECT_EQ(actions[i]->text(), NScrollControl::text(key));
+            EXPECT_TRUE(sameIcon(*actions[i], glyph));
+        }
+        delete menu;
+        // Below the only row: the table's own menu.
+        QTableView* view = table->view();
+        const QPoint below(10, view->visualRect(view->model()->index(0, 0)).bottom() + 40);
+        Q_EMIT view->customContextMenuRequested(below);
+        auto* area = table->findChild<QMenu*>("tradingAreaMenu");
+        ASSERT_NE(area, nullptr);
+        ASSERT_EQ(area->actions().size(), 1);
+        EXPECT_EQ(area->actions()[0]->text(), NScrollControl::text("QRCodeR"));
+        EXPECT_TRUE(sameIcon(*area->actions()[0], Icon::kRefresh));
+        delete area;
+    }
+}
+
+// A table's refresh, from its row menu: the row is let go, the contract stays selected, and the
+// table's book and the funds are asked again.
+TEST_F(RowMenus, EachTablesRefreshKeepsTheContractAndAsksItsBookAndTheFunds) {
+    auto queries = std::make_shared<dock_test::SentQueries>();
+    engine::PortRegistry::current().install<FuturesRequests>(queries);
+    FuturesCommissionManager& orders = FuturesCommissionManager::GetInstance();
+    struct Case {
+        const char* name;
+        std::function<NScrollControl*(QWidget*)> make;
+        std::function<void()> add;
+        const char* contract;
+        std::vector<std::string> asked;
+    };
+    const std::vector<Case> cases{
+        {"orders",
+         [](QWidget* p) { return new FutuCommissionPanel(p); },
+         [&] { orders.addCommissionData(order(0, '1', '3'), true); },
+         "rb2409",
+         {"orders", "funds"}},
+        {"condition orders",
+         [](QWidget* p) { return new FutuConditionPanel(p); },
+         [&] { orders.addCommissionData(order(0, '5', 'b'), true); },
+         "rb2409",
+         {"condition", "stop-loss", "funds"}},
+        {"stop-loss orders",
+         [](QWidget* p) { return new FutuProfitLossPanel(p); },
+         [&] { orders.addCommissionData(order(0, '2', 'b'), true); },
+         "rb2409",
+         {"condition", "stop-loss", "funds"}},
+        {"parked orders",
+         [](QWidget* p) { return new FutuPrepartionPanel(p); },
+         [] { FuturesPrepartionManager::GetInstance().addPrepartionData(parked(0), true); },
+         "rb2409",
+         {"parked", "funds"}},
+        {"positions",
+         [](QWidget* p) { return new FutuPositionPanel(p); },
+         [] { FuturesPositions::GetInstance().addPositionData(position(1, 2), true); },
+         "sc2409",
+         {"positions", "funds"}},
+        {"exercise orders",
+         [](QWidget* p) { return new FutuExerciseOrderPanel(p); },
+         [] { FuturesExerciseManager::GetInstance().addExerciseData(exercise(0, 'n'), true); },
+         "m2505-C-3300",
+         {"exercise", "funds"}},
+    };
+    FuturesSelection& selection = FuturesSelection::GetInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        c.add();
+        const std::unique_ptr<NScrollControl> table(c.make(&engine_->window()));
+        table->resize(1400, 300);
+        table->show();
+        pump();
+        ASSERT_EQ(table->view()->model()->rowCount(), 1);
+        queries->sent.clear();
+        chooseEntry(openRowMenu(*table, 0), "QRCodeR");
+        pump();
+        EXPECT_EQ(queries->sent, c.asked);
+        EXPECT_EQ(selection.selItemData.selKind, -1);
+        ASSERT_NE(selection.getSelStockInfo(), nullptr);
+        EXPECT_EQ(selection.getSelStockInfo()->strCode, c.contract);
+    }
+}
+
+// The position bar's fractions round up: one hand closes whole, five close two, three or five.
+TEST_F(RowMenus, ThePositionBarClosesItsFractionRoundedUp) {
+    struct Case {
+        int held;
+        int divisor;
+        int closed;
+    };
+    const Case cases[] = {{1, 3, 1}, {1, 2, 1}, {1, 1, 1}, {5, 3, 2}, {5, 2, 3}, {5, 1, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.held) + " held, 1/" + std::to_string(c.divisor));
+        restart();
+        FuturesPositions::GetInstance().addPositionData(position(0, c.held), true);
+        FutuPositionPanel panel(&engine_->window());
+        panel.selectListSelect(0);
+        auto* button = panel.findChild<QPushButton*>(QString("futuClose_%1").arg(c.divisor));
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isEnabled());
+        button->click();
+        pump();
+        ASSERT_EQ(sent_->orders.size(), 1u);
+        EXPECT_EQ(sent_->orders[0].InstrumentID, "rb2409");
+        EXPECT_EQ(sent_->orders[0].Volume, c.closed);
+    }
+}
+
+// 修改 opens the modify dialog of the condition order right-clicked, wherever the list has moved
+// it.
+TEST_F(RowMenus, ModifyOpensTheDialogOfTheConditionOrderRightClicked) {
+    FuturesCommissionManager& orders = FuturesCommissionManager::GetInstance();
+    restart();
+    orders.addCommissionData(order(0, '5', 'b'), false);
+    orders.addCommissionData(order(1, '5', 'b'), true);
+    FutuConditionPanel table(&engine_->window());
+    table.resize(1400, 300);
+    table.show();
+    pump();
+    QMenu* menu = openRowMenu(table, 0);
+    orders.addCommissionData(order(2, '5', 'b'), true);
+    pump();
+    chooseEntry(menu, "changeBtn");
+    pump();
+    Navigator* navigator = Navigator::of(&engine_->window());
+    ASSERT_NE(navigator, nullptr);
+    ASSERT_NE(dynamic_cast<FutuConditionModify*>(navigator->top()), nullptr);
+    // The panel has no meta-object of its own: it is found by name.
+    auto* dialog = static_cast<FutuConditionModifyPanel*>(
+        engine_->window().findChild<QWidget*>("futuConditionModifyPanel"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->state().selID, "A");
+    EXPECT_TRUE(sent_->changes.empty());
+    navigator->pop();
+    pump();
 }
 
 // The close confirmation sends the hands it showed, even when the position grew meanwhile.

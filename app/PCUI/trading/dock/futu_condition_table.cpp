@@ -48,10 +48,11 @@ void FutuConditionPanel::onRowTap(int row) {
 std::vector<NScrollControl::MenuEntry> FutuConditionPanel::rowMenu(int row) {
     const FCommissionData* record = rowAt(row);
     if (!record) return {};
-    std::vector<MenuEntry> entries{{"advancedQuote", true}, {"QRCodeR", true}};
+    std::vector<MenuEntry> entries{{"advancedQuote", true, MenuIcon::kQuote},
+                                   {"QRCodeR", true, MenuIcon::kRefresh}};
     if (record->cancellable) {
-        entries.push_back({"transactionWithdrawASingle", true});
-        entries.push_back({"changeBtn", true});
+        entries.push_back({"transactionWithdrawASingle", true, MenuIcon::kCancel});
+        entries.push_back({"changeBtn", true, MenuIcon::kModify});
     }
     return entries;
 }

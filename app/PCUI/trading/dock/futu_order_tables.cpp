@@ -157,8 +157,10 @@ namespace {
 
 // The menu entries every book table offers, in their index order.
 std::vector<NScrollControl::MenuEntry> baseMenu(bool withCancel) {
-    std::vector<NScrollControl::MenuEntry> entries{{"advancedQuote", true}, {"QRCodeR", true}};
-    if (withCancel) entries.push_back({"transactionWithdrawASingle", true});
+    using Icon = NScrollControl::MenuIcon;
+    std::vector<NScrollControl::MenuEntry> entries{{"advancedQuote", true, Icon::kQuote},
+                                                   {"QRCodeR", true, Icon::kRefresh}};
+    if (withCancel) entries.push_back({"transactionWithdrawASingle", true, Icon::kCancel});
     return entries;
 }
 

@@ -197,12 +197,12 @@ void FutuPositionPanel::onRowDoubleTap(int row) {
 std::vector<NScrollControl::MenuEntry> FutuPositionPanel::rowMenu(int row) {
     StockInfo* contract = contractOf(row);
     if (!contract) return {};
-    std::vector<MenuEntry> entries{{"OrderStatus_Closed", true},
-                                   {"Phone_Transaction_Menu_3_2", true},
-                                   {"QRCodeR", true},
-                                   {"advancedQuote", true}};
+    std::vector<MenuEntry> entries{{"OrderStatus_Closed", true, MenuIcon::kClose},
+                                   {"Phone_Transaction_Menu_3_2", true, MenuIcon::kStopLoss},
+                                   {"QRCodeR", true, MenuIcon::kPositionRefresh},
+                                   {"advancedQuote", true, MenuIcon::kQuote}};
     if (contract->strNType == "OPTION" && model_->rows()[static_cast<std::size_t>(row)].isLong)
-        entries.push_back({"exercise", true});
+        entries.push_back({"exercise", true, MenuIcon::kClose});
     return entries;
 }
 

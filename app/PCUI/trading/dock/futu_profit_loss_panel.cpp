@@ -55,8 +55,10 @@ void FutuProfitLossPanel::onRowTap(int row) {
 std::vector<NScrollControl::MenuEntry> FutuProfitLossPanel::rowMenu(int row) {
     const FCommissionData* record = rowAt(row);
     if (!record) return {};
-    std::vector<MenuEntry> entries{{"advancedQuote", true}, {"QRCodeR", true}};
-    if (record->cancellable) entries.push_back({"transactionWithdrawASingle", true});
+    std::vector<MenuEntry> entries{{"advancedQuote", true, MenuIcon::kQuote},
+                                   {"QRCodeR", true, MenuIcon::kRefresh}};
+    if (record->cancellable)
+        entries.push_back({"transactionWithdrawASingle", true, MenuIcon::kCancel});
     return entries;
 }
 

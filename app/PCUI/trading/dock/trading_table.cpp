@@ -2,6 +2,7 @@
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -22,6 +23,7 @@
 #include "app/UI/common/controls/no_data_widget.h"
 #include "app/UI/common/dialogs/custom_toast.h"
 #include "app/UI/common/pictures/image_mgr.h"
+#include "app/UI/common/pictures/my_icon.h"
 #include "app/generated/l10n.h"
 
 namespace quillon {
@@ -372,6 +374,7 @@ void NScrollControl::setModel(QAbstractItemModel* model) {
 
 void NScrollControl::addRefresh() {
     vtMenuTitle = {"QRCodeR"};
+    vtMenuIcon = {MenuIcon::kRefresh};
 }
 
 double NScrollControl::getWidth(double windowWidth, double scale, double toolbarWidth) {
@@ -481,11 +484,23 @@ void NScrollControl::repaintRows() {
 void NScrollControl::showAreaMenu(const QPoint& globalPos) {
     if (vtMenuTitle.empty()) return;
     auto* menu = new QMenu(this);
+    menu->setObjectName("tradingAreaMenu");
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    for (const std::string& key : vtMenuTitle)
-        connect(menu->addAction(text(key)), &QAction::triggered, this,
-                [this] { onSecondaryMenuTap(); });
+    for (std::size_t i = 0; i < vtMenuTitle.size(); ++i) {
+        QAction* action = menu->addAction(text(vtMenuTitle[i]));
+        if (i < vtMenuIcon.size()) setMenuIcon(*action, vtMenuIcon[i]);
+        connect(action, &QAction::triggered, this, [this] { onSecondaryMenuTap(); });
+    }
     menu->popup(globalPos);
+}
+
+QPixmap NScrollControl::menuIcon(char32_t glyph, double pixelRatio) {
+    return MyIcon::pixmap(glyph, SkinMgr::iconDefault(), UiScale::pxF(kMenuIconSize), pixelRatio);
+}
+
+void NScrollControl::setMenuIcon(QAction& action, char32_t glyph) const {
+    if (glyph == 0) return;
+    action.setIcon(QIcon(menuIcon(glyph, devicePixelRatioF())));
 }
 
 int NScrollControl::rowOfKey(const std::string& key) const {
@@ -514,6 +529,7 @@ void NScrollControl::showRowMenu(int row, const QPoint& globalPos) {
     for (std::size_t i = 0; i < entries.size(); ++i) {
         QAction* action = menu->addAction(text(entries[i].key));
         action->setEnabled(entries[i].enabled);
+        setMenuIcon(*action, entries[i].icon);
         connect(action, &QAction::triggered, this,
                 [this, key, entries, i] { pickRowMenu(key, entries, static_cast<int>(i)); });
     }

@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QPixmap>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class QAction;
 class QLabel;
 class QTableView;
 
@@ -44,10 +46,23 @@ class NScrollControl : public QWidget {
     // The table's data role that carries whether a row is selected.
     static constexpr int kSelectedRole = Qt::UserRole + 1;
 
+    // A menu entry: its text key and the glyph of the icon font beside it (none when 0).
     struct MenuEntry {
         std::string key;
         bool enabled = true;
+        char32_t icon = 0;
         bool operator==(const MenuEntry&) const = default;
+    };
+    // The glyphs the dock's menus carry beside their entries.
+    struct MenuIcon {
+        static constexpr char32_t kQuote = 0xE5C0;
+        static constexpr char32_t kRefresh = 0xE5C1;
+        static constexpr char32_t kCancel = 0xE5BE;
+        static constexpr char32_t kModify = 0xE5AE;
+        // The position rows': close and exercise, stop-loss and take-profit, refresh.
+        static constexpr char32_t kClose = 0xE5BF;
+        static constexpr char32_t kStopLoss = 0xE5C2;
+        static constexpr char32_t kPositionRefresh = 0xE5AD;
     };
 
     explicit NScrollControl(QWidget* parent = nullptr);
@@ -86,6 +101,9 @@ class NScrollControl : public QWidget {
     static void rowChanged();
     // The localised text of a key; "null" for a key without a text.
     static QString text(const std::string& key);
+    // A menu entry's glyph as the menus draw it: 20 high, in the skin's icon colour.
+    static constexpr double kMenuIconSize = 20;
+    static QPixmap menuIcon(char32_t glyph, double pixelRatio);
 
   protected:
     // The menu of the free table area chose its entry.
@@ -122,6 +140,7 @@ class NScrollControl : public QWidget {
     void updatePlaceholder();
     void showAreaMenu(const QPoint& globalPos);
     void showRowMenu(int row, const QPoint& globalPos);
+    void setMenuIcon(QAction& action, char32_t glyph) const;
     void pickRowMenu(const std::string& key, const std::vector<MenuEntry>& entries, int index);
     void checkSelection();
 
@@ -129,6 +148,7 @@ class NScrollControl : public QWidget {
     std::vector<double> vtWidth;
     std::vector<std::string> vtTitle;
     std::vector<std::string> vtMenuTitle;
+    std::vector<char32_t> vtMenuIcon;
     double dLastWidth = 0;
     double dLimitWidth = 0;
     double dContentWidth = 0;

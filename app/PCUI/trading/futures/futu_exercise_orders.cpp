@@ -8,6 +8,7 @@
 
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/trading/futures/futures_contracts.h"
+#include "app/DataBase/trading/futures/futures_positions.h"
 #include "app/DataBase/trading/futures/futures_selection.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/NetModule/events/topics.h"
@@ -158,8 +159,9 @@ void FutuExerciseOrderPanel::onRowTap(int row) {
 std::vector<NScrollControl::MenuEntry> FutuExerciseOrderPanel::rowMenu(int row) {
     const FExerciseData* record = rowAt(row);
     if (!record) return {};
-    std::vector<MenuEntry> entries{{"advancedQuote", true}, {"QRCodeR", true}};
-    if (record->isOpen) entries.push_back({"transactionWithdrawASingle", true});
+    std::vector<MenuEntry> entries{{"advancedQuote", true, MenuIcon::kQuote},
+                                   {"QRCodeR", true, MenuIcon::kRefresh}};
+    if (record->isOpen) entries.push_back({"transactionWithdrawASingle", true, MenuIcon::kCancel});
     return entries;
 }
 
@@ -173,8 +175,15 @@ void FutuExerciseOrderPanel::onMenuTap(int row, int index) {
     if (index == 2) cancel(*record);
 }
 
+// As every table's refresh: the contract stays selected, the row does not, and the funds come
+// again with the book.
 void FutuExerciseOrderPanel::onSecondaryMenuTap() {
+    FuturesSelection& sel = selection();
+    StockInfo* selected = sel.getSelStockInfo();
+    sel.clearSelect();
+    if (selected) sel.selectStockInfo(selected);
     FuturesExerciseManager::GetInstance().getExercise();
+    FuturesPositions::GetInstance().getTotalData();
 }
 
 bool FutuExerciseOrderPanel::cancel(const FExerciseData& row) {
