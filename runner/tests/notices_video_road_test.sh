@@ -5,7 +5,8 @@
 # confirms the read marks; a live notice that the sandbox sends later lights the dot again and
 # shows in the list; the video panel lists the sandbox's catalogue, a picked video opens
 # the video window (an engine window of its own) that plays the small file the road made for
-# the sandbox, and its close button closes it while the terminal stays up.
+# the sandbox, and its close button closes it while the terminal stays up; the video opens
+# again, is closed as the system closes a window, and opens and plays once more.
 # Usage: notices_video_road_test.sh BIN_DIR [SHOT_DIR]
 set -uo pipefail
 
@@ -130,6 +131,57 @@ wait_said "video: stopped"
 sleep 1
 road_still_up "after the video window closed"
 step "the video window closed and the terminal stays up"
+
+# The same video from the list again, up to its picture moving; WHAT names the opening.
+plays=1
+open_video() {
+  click_at 210 230
+  video=""
+  for _ in $(seq 100); do
+    video="$(xdotool search --onlyvisible --name '终端概览' 2>/dev/null | head -n 1)"
+    [ -n "$video" ] && break
+    sleep 0.2
+  done
+  [ -n "$video" ] || fail "no video window came within 20 s ($1)"
+  plays=$((plays + 1))
+  for _ in $(seq 150); do
+    [ "$(said_count 'video: playing "终端概览"')" -ge "$plays" ] && break
+    sleep 0.1
+  done
+  [ "$(said_count 'video: playing "终端概览"')" -ge "$plays" ] ||
+    fail "the video did not play within 15 s ($1)"
+  sleep 1
+  road_shot_of "$video" "$2_a"
+  sleep 1.5
+  road_shot_of "$video" "$2_b"
+  expect_changed "$2_a" "$2_b" 690 240 100 150 20
+}
+open_video "opened again after its close button" video_again
+step "a video opens again after the close button"
+
+# Closed as the system closes a window (Alt+F4, the taskbar): the window goes, and the terminal
+# takes the next video as a new window instead of one it thinks is still open.
+road_wm_close "$video"
+for _ in $(seq 50); do
+  xdotool search --onlyvisible --name '终端概览' 2>/dev/null | grep -q . || break
+  sleep 0.2
+done
+xdotool search --onlyvisible --name '终端概览' 2>/dev/null | grep -q . &&
+  fail "the video window stayed 10 s after the system's close message"
+sleep 1
+road_still_up "after the system closed the video window"
+step "the system closed the video window"
+open_video "opened after the system closed its window" video_after_system
+step "a video opens and plays after the system closed its window"
+
+eval "$(xdotool getwindowgeometry --shell "$video")"
+road_move $((X + WIDTH - 12)) $((Y + 12)); xdotool click 1
+for _ in $(seq 50); do
+  xdotool search --onlyvisible --name '终端概览' 2>/dev/null | grep -q . || break
+  sleep 0.2
+done
+xdotool search --onlyvisible --name '终端概览' 2>/dev/null | grep -q . &&
+  fail "the last video window stayed after its close button"
 
 road_quit
 echo "PASSED"

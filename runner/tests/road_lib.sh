@@ -564,6 +564,48 @@ road_close_chart_window() {
   fail "the chart window stayed"
 }
 
+# Asks window ID to close the way a window manager does on Alt+F4 or from the taskbar: a
+# WM_PROTOCOLS message naming WM_DELETE_WINDOW. The road's X server runs no window manager, so
+# Alt+F4 reaches nobody and the road sends the message itself.
+road_wm_close() {
+  bounded python3 - "$1" <<'PY' || fail "could not ask window $1 to close (after step: $road_step)"
+import ctypes, sys
+x = ctypes.cdll.LoadLibrary("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XInternAtom.restype = ctypes.c_ulong
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+x.XFlush.argtypes = [ctypes.c_void_p]
+x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                ("l", ctypes.c_long * 5)]
+
+class Event(ctypes.Union):
+    _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+display = x.XOpenDisplay(None)
+if not display:
+    sys.exit("no display")
+window = int(sys.argv[1])
+event = Event()
+event.xclient.type = 33  # ClientMessage
+event.xclient.window = window
+event.xclient.message_type = x.XInternAtom(display, b"WM_PROTOCOLS", 0)
+event.xclient.format = 32
+event.xclient.l[0] = x.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+event.xclient.l[1] = 0  # CurrentTime
+if not x.XSendEvent(display, window, 0, 0, ctypes.byref(event)):
+    sys.exit("the message was not sent")
+x.XFlush(display)
+x.XCloseDisplay(display)
+PY
+}
+
 # Types TEXT with DELAY ms between keys (default 80). A character the keyboard lacks is first
 # bound to a spare key code for good: xdotool binds one only for the moment of its press, and a
 # terminal that reads the keyboard map late (a loaded machine) then loses the character.

@@ -4,6 +4,7 @@
 
 #include "app/DataBase/account/user_data.h"
 #include "app/DataBase/catalogue/stock_data.h"
+#include "app/DataBase/quotes/tc_point_data.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/utils.h"
@@ -42,6 +43,7 @@ void StockData::updateConfig(bool bForce) {
     downloadSzStConfig();
     downloadFutuRecodeFile();
     updateFutuRiskConfig();
+    TCPointData::GetInstance().requestProductTable();
 }
 
 void StockData::checkConfigRefresh(std::int64_t clock) {

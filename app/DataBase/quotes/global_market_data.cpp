@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "app/DataBase/favorites/favorites_data.h"
 #include "app/DataBase/quotes/added_info_data.h"
@@ -382,9 +383,7 @@ void GlobalMarketData::requestCustomQuoteSort(SortType type, SortDirection direc
             if (!sorted) return;
             std::vector<StockInfo*> rows = replyRows(*sorted);
             std::erase(rows, nullptr);
-            // The service answers in the down order.
-            if (direction == SortDirection::up) std::reverse(rows.begin(), rows.end());
-            orderByShownValues(rows, type, direction);
+            orderWholeList(rows, type, direction);
             for (std::size_t i = 0; i < rows.size(); ++i)
                 storeSortRow(static_cast<int>(i), rows[i]);
         });
@@ -403,7 +402,8 @@ std::optional<double> GlobalMarketData::shownValue(const StockInfo& stock, SortT
         if (!text.empty() && text.front() == '+') text.erase(0, 1);
         double value = 0;
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+            !std::isfinite(value))
             return std::nullopt;
         return value * scale;
     };
@@ -418,7 +418,7 @@ std::optional<double> GlobalMarketData::shownValue(const StockInfo& stock, SortT
             return number(stock.strVolume);
         case SortType::futuTurnover: {
             const auto info = H5FutureData::GetInstance().getInfoByCode(stock.strCodeMarket);
-            if (!info) return std::nullopt;
+            if (!info || !std::isfinite(info->fTurnover)) return std::nullopt;
             return info->fTurnover;
         }
         case SortType::none:
@@ -443,6 +443,19 @@ void GlobalMarketData::orderByShownValues(std::vector<StockInfo*>& rows, SortTyp
     });
     for (std::size_t k = 0; k < places.size(); ++k)
         rows[places[k]] = valued[k].second;
+}
+
+void GlobalMarketData::orderWholeList(std::vector<StockInfo*>& rows, SortType type,
+                                      SortDirection direction) {
+    // The service answers in the down order.
+    if (direction == SortDirection::up) std::reverse(rows.begin(), rows.end());
+    // A row without a figure has nothing to rank by: it goes below every figure either way.
+    const auto empty = std::stable_partition(rows.begin(), rows.end(), [type](StockInfo* row) {
+        return row && shownValue(*row, type).has_value();
+    });
+    std::vector<StockInfo*> valued(rows.begin(), empty);
+    orderByShownValues(valued, type, direction);
+    std::copy(valued.begin(), valued.end(), rows.begin());
 }
 
 void GlobalMarketData::storeSortRow(int index, StockInfo* stock) {

@@ -115,6 +115,10 @@ class GlobalMarketData : public engine::Singleton<GlobalMarketData> {
     // figure here keep the places the service gave them.
     static void orderByShownValues(std::vector<StockInfo*>& rows, SortType type,
                                    SortDirection direction);
+    // Puts a whole list the service sorted (in its down order) in the asked direction, by the
+    // figures shown; rows without a figure go last in both directions.
+    static void orderWholeList(std::vector<StockInfo*>& rows, SortType type,
+                               SortDirection direction);
     // The quote list's check once its shown rows changed: while a sort is active and a shown
     // row has no sorted row yet, asks for the shown rows and kShownRowMargin around them.
     // False when nothing was asked.

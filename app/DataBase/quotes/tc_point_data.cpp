@@ -5,6 +5,7 @@
 #include <QUrl>
 #include <QXmlStreamReader>
 
+#include <nlohmann/json.hpp>
 #include <optional>
 
 #include "app/DataBase/quotes/data_http.h"
@@ -130,6 +131,45 @@ void TCPointData::requestToPointHtml(const std::string& code) {
                                      if (status != 200) return;
                                      readTCData(DataHttp::textOf(body), code);
                                  });
+}
+
+void TCPointData::requestProductTable() {
+    const std::string url = Config::GetInstance().getString(kProductTableKey);
+    if (url.empty()) return;
+    DataHttp::GetInstance().send(
+        {.url = url}, alive_, [this](int status, std::vector<std::uint8_t> body) {
+            if (status != 200) {
+                LogUtils::e(fmt::format("pivot feed: product table: status {}", status));
+                return;
+            }
+            readProductTable(DataHttp::textOf(body));
+        });
+}
+
+bool TCPointData::readProductTable(std::string_view json) {
+    const auto document = nlohmann::json::parse(json, nullptr, false);
+    const auto products = document.is_object() ? document.find("products") : document.end();
+    std::map<std::string, std::string> table;
+    if (products != document.end() && products->is_array())
+        for (const auto& entry : *products) {
+            if (!entry.is_object()) continue;
+            const auto code = entry.find("code");
+            const auto product = entry.find("product");
+            if (code == entry.end() || !code->is_string() || product == entry.end() ||
+                !product->is_string())
+                continue;
+            if (code->get_ref<const std::string&>().empty() ||
+                product->get_ref<const std::string&>().empty())
+                continue;
+            table.emplace(code->get<std::string>(), product->get<std::string>());
+        }
+    if (table.empty()) {
+        LogUtils::e("pivot feed: the product table holds no product; the known ones stay");
+        return false;
+    }
+    LogUtils::i(fmt::format("pivot feed: {} products", table.size()));
+    mapTCCode = std::move(table);
+    return true;
 }
 
 bool TCPointData::readTCData(std::string_view xml, const std::string& code) {

@@ -37,6 +37,8 @@ class TCPointData : public engine::Singleton<TCPointData> {
     static constexpr const char* kDefaultToken = "";
     // The feed's product that has its own address.
     static constexpr const char* kDollarIndexProduct = "USDX";
+    // The installation's table of instrument codes and feed products.
+    static constexpr const char* kProductTableKey = "strTcPointConfig";
 
     TCPointData();
 
@@ -44,6 +46,11 @@ class TCPointData : public engine::Singleton<TCPointData> {
     std::string getTCCode(const std::string& code) const;
     const STTCPointData* getTcPointData(const std::string& code) const;
     void requestToPointHtml(const std::string& code);
+    // Asks for the installation's product table; a readable one replaces the codes known.
+    void requestProductTable();
+    // {"products": [{"code": instrument code, "product": feed product name}, ...]}. False, with
+    // the table unchanged, when the document holds no usable entry.
+    bool readProductTable(std::string_view json);
     // Parses a feed reply and applies it to the code's entry. False when the reply is not
     // well-formed XML (nothing changes) or the reading stopped at a missing element or a level
     // that is not a number (levels set before the fault stay).

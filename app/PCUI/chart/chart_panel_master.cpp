@@ -462,6 +462,8 @@ void ChartPanelMaster::onIndicatorAddAll(const IndicatorAddToAll& add) {
         if (!chart->pStockInfo) continue;
         IndicatorManager* indicators = indicatorsOf(*chart);
         if (!indicators) continue;
+        // The analyst levels go only to charts of instruments the pivot feed covers.
+        if (add.type == IndicatorType::TCPOINT && indicators->isFilterIndicator(add.type)) continue;
         if (indicators->hasInitIndicator()) {
             std::unique_ptr<IndicatorSettingBase> setting;
             if (add.setting.is_array() && !add.setting.empty()) {

@@ -6,6 +6,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
@@ -53,13 +55,24 @@ const StockInfo* selectedChartStock() {
 
 void sortByState(std::vector<StockInfo*>& stocks) {
     const Page1MenuState& s = Page1MenuState::GetInstance();
-    const auto price = [](const StockInfo* x) { return x->tShortQuote.fCurPrice; };
-    const auto percent = [](const StockInfo* x) {
-        return static_cast<double>(x->tShortQuote.iRiseFallPercent);
+    // No short quote yet (or a figure that is no number) leaves the row without a key.
+    const auto price = [](const StockInfo* x) -> std::optional<double> {
+        const auto& q = x->tShortQuote;
+        if (q.iCurPrice == 0 || !std::isfinite(q.fCurPrice)) return std::nullopt;
+        return q.fCurPrice;
+    };
+    const auto percent = [](const StockInfo* x) -> std::optional<double> {
+        const auto& q = x->tShortQuote;
+        if (q.iCurPrice == 0 || !std::isfinite(q.iRiseFallPercent)) return std::nullopt;
+        return q.iRiseFallPercent;
     };
     const auto by = [&](auto key, bool down) {
+        // Rows without a key go below every figure, in either direction.
         std::stable_sort(stocks.begin(), stocks.end(), [&](const StockInfo* a, const StockInfo* b) {
-            return down ? key(a) > key(b) : key(a) < key(b);
+            const auto ka = key(a);
+            const auto kb = key(b);
+            if (!ka || !kb) return ka.has_value() && !kb.has_value();
+            return down ? *ka > *kb : *ka < *kb;
         });
     };
     if (s.m_tSortPriceState.bDown) {

@@ -28,6 +28,16 @@ bool listed(const std::vector<IndicatorType>& list, IndicatorType type) {
     return std::find(list.begin(), list.end(), type) != list.end();
 }
 
+// A group's entries as the page offers them. The analyst levels stay out of the group's own
+// order (the quick strip and the stored orders read it) and close the main-chart group; the
+// manager's filter shows them only for an instrument the pivot feed covers.
+std::vector<IndicatorType> offered(IndicatorUIType group) {
+    std::vector<IndicatorType> list = InitData::GetInstance().group(group);
+    if (group == G::IndicatorUIType_Main && !listed(list, IndicatorType::TCPOINT))
+        list.push_back(IndicatorType::TCPOINT);
+    return list;
+}
+
 }  // namespace
 
 IndicatorCatalogue::IndicatorCatalogue(IndicatorManager* manager) {
@@ -91,7 +101,7 @@ void IndicatorCatalogue::resetSearchData() {
                                           : invailidIndicator(type) || type == IndicatorType::LSO;
             if (filtered) continue;
             const G group = getUIType(type);
-            if (!listed(getIndicatorData(group), type)) continue;
+            if (!listed(offered(group), type)) continue;
             shown_.insert(type);
             shownGroups_.insert(group);
         }
@@ -113,7 +123,7 @@ void IndicatorCatalogue::resetLastType() {
 
 std::vector<IndicatorType> IndicatorCatalogue::shownList(IndicatorUIType group) const {
     std::vector<IndicatorType> list;
-    for (IndicatorType type : getIndicatorData(group))
+    for (IndicatorType type : offered(group))
         if (shown_.contains(type)) list.push_back(type);
     return list;
 }

@@ -98,7 +98,8 @@ void IndicatorManager::setKLineTimeType(QuoteType /*type*/) {
 void IndicatorManager::initIndicator() {
     // A stored layout comes back whole: only new adds are held to the pane limit.
     for (IndicatorLayoutEntry& entry : readIndicatorLayout(vtIndicatorExist_)) {
-        if (isFilterIndicator(entry.type)) continue;
+        // The analyst levels are added by hand each time, never brought back with a layout.
+        if (invailidIndicator(entry.type) || isFilterIndicator(entry.type)) continue;
         auto setting = IndicatorSettingBase::createSettingByType(entry.type);
         if (setting) setting->load(entry.setting);
         place(entry.type, std::move(setting), entry.height);
@@ -395,8 +396,11 @@ bool IndicatorManager::isLSOrder(const std::string& code) {
 }
 
 bool IndicatorManager::isFilterIndicator(IndicatorType type) const {
-    if (invailidIndicator(type)) return true;
     const StockInfo* stock = klineParse->instrument();
+    // Offered only where the pivot feed has a product for the instrument.
+    if (type == IndicatorType::TCPOINT)
+        return !stock || TCPointData::GetInstance().getTCCode(stock->strCode).empty();
+    if (invailidIndicator(type)) return true;
     return type == IndicatorType::LSO && !(stock && isLSOrder(stock->strCode));
 }
 

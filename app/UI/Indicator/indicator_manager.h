@@ -82,6 +82,8 @@ class IndicatorManager : public IndicatorManagerBase, public IndicatorHost {
     // Whether the type may be added to this chart; false with the reason shown.
     bool onPress(IndicatorType type) const;
     void checkLayoutTypes(const Json& layout) const override;
+    // Kept off this chart's lists: the types no screen offers, LSO and the analyst levels
+    // where the instrument has no order book or pivot-feed product.
     bool isFilterIndicator(IndicatorType type) const;
     static bool isLSOrder(const std::string& code);
     // Adds the type with the given settings, else the last-used or the default ones, shown.

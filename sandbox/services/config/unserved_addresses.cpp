@@ -130,7 +130,6 @@ constexpr Address kAddresses[] = {
     {"OpenICBCAct", "www.quillon.example/app_pages/open_bank_account.html"},
     {"IcbcNewAgreement", "www.quillon.example/app_pages/bank_agreement.html"},
     {"QihuoConfig", "cdn.quillon.example/quillon/config/futures/qihuo_config.json"},
-    {"strTcPointConfig", "cdn.quillon.example/quillon/config/tcpoint_config.json"},
     {"RevorovirAppUrl", "www.quillon.example/app/"},
     {"Corvelurl1", "www.quillon.example/"},
     {"Corvelurl2", "news.quillon.example/"},

@@ -70,6 +70,15 @@ const std::map<std::string, std::string>& PivotFeedService::products() {
     return table;
 }
 
+nlohmann::ordered_json PivotFeedService::productTable() {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const auto& [product, codeMarket] : products()) {
+        const std::string code = codeMarket.substr(0, codeMarket.find('.'));
+        list.push_back({{"code", code}, {"product", code == "USDX" ? code : product}});
+    }
+    return {{"products", list}};
+}
+
 std::optional<std::string> PivotFeedService::document(const std::string& product) const {
     const auto code = products().find(product);
     if (code == products().end() || !quotes_) return std::nullopt;
@@ -123,6 +132,9 @@ std::optional<std::string> PivotFeedService::document(const std::string& product
 }
 
 void PivotFeedService::mount(httplib::Server& server) {
+    server.Get(settings_.tablePath, [](const httplib::Request&, httplib::Response& response) {
+        response.set_content(productTable().dump(), "application/json; charset=utf-8");
+    });
     server.Get(settings_.path,
                [this](const httplib::Request& request, httplib::Response& response) {
                    const std::string product = request.get_param_value("product");
@@ -153,7 +165,8 @@ nlohmann::ordered_json PivotFeedService::configOverride(const std::string& baseU
     const std::string url = baseUrl + settings_.path + query;
     return {{"TcPointURL1", fmt::format(fmt::runtime(url), "%s")},
             {"TcPointURL2", fmt::format(fmt::runtime(url), "Dollar%20Index%20(ICE)")},
-            {"TcPointToken", encodedToken_}};
+            {"TcPointToken", encodedToken_},
+            {"strTcPointConfig", baseUrl + settings_.tablePath}};
 }
 
 std::vector<PivotFeedService::Seen> PivotFeedService::requests() const {

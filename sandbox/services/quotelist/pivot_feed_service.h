@@ -19,6 +19,8 @@ class PivotFeedService {
   public:
     struct Settings {
         std::string path = "/ws_ta.asmx/GetFeed";
+        // The terminal's table of instrument codes and feed products ("strTcPointConfig").
+        std::string tablePath = "/quillon/config/tcpoint_config.json";
         std::string partner = "sandbox";
     };
     // What a request asked for.
@@ -31,13 +33,16 @@ class PivotFeedService {
     PivotFeedService(QuoteSource quotes, Settings settings);
 
     void mount(httplib::Server& server);
-    // "TcPointURL1", "TcPointURL2" and "TcPointToken" for the terminal.
+    // "TcPointURL1", "TcPointURL2", "TcPointToken" and "strTcPointConfig" for the terminal.
     nlohmann::ordered_json configOverride(const std::string& baseUrl) const;
 
     // The access token as configured: Base64 of 16 random bytes, "+", "/" and "=" percent-encoded.
     const std::string& token() const { return encodedToken_; }
     // The feed's product names and the instruments behind them.
     static const std::map<std::string, std::string>& products();
+    // The product table the terminal reads: every instrument behind a product, by its code,
+    // with the name the terminal asks for it by (the dollar index has an address of its own).
+    static nlohmann::ordered_json productTable();
     // The document for a product, none when the feed does not know it or the market has no
     // quote for it.
     std::optional<std::string> document(const std::string& product) const;

@@ -45,6 +45,35 @@ TEST_F(PivotFeed, ReadsTheLevelsAndTheCommentary) {
     EXPECT_EQ(data.getTcPointData("XAUUSD")->vtParagraph, std::vector<std::string>{"新"});
 }
 
+TEST_F(PivotFeed, AReadableProductTableReplacesTheKnownCodes) {
+    const std::map<std::string, std::string> builtIn = TCPointData::GetInstance().mapTCCode;
+    ASSERT_EQ(builtIn.at("XAUUSD"), "Gold");
+    const struct {
+        const char* name;
+        const char* json;
+        bool read;
+        std::map<std::string, std::string> table;
+    } cases[] = {
+        {"not JSON", "{", false, builtIn},
+        {"no list", R"({"items":[]})", false, builtIn},
+        {"no usable entry",
+         R"({"products":[{"code":"X"},{"code":"","product":"Y"},{"code":1,"product":"Z"},7]})",
+         false, builtIn},
+        {"entries, a broken one left out",
+         R"({"products":[{"code":"XAUUSD","product":"Gold"},{"code":"CL"},)"
+         R"({"code":"USDX","product":"USDX"}]})",
+         true,
+         {{"USDX", "USDX"}, {"XAUUSD", "Gold"}}},
+    };
+    for (const auto& c : cases) {
+        TCPointData& data = TCPointData::GetInstance();
+        data.mapTCCode = builtIn;
+        EXPECT_EQ(data.readProductTable(c.json), c.read) << c.name;
+        EXPECT_EQ(data.mapTCCode, c.table) << c.name;
+    }
+    EXPECT_EQ(TCPointData::GetInstance().getTCCode("EURUSD"), "") << "no longer in the table";
+}
+
 TEST_F(PivotFeed, BrokenRepliesStopWhereTheyFail) {
     const std::string badPivot =
         "<resistance3>3</resistance3><resistance2>2</resistance2>"

@@ -162,6 +162,19 @@ TEST_F(AgainstSandbox, OptionListsLayoutChainsAndExtras) {
     EXPECT_EQ(posts.lastAs<StockInfo*>(topics::kDownloadChain), stock("i2409.DCE"));
 }
 
+TEST_F(AgainstSandbox, TheProductTableComesFromTheSandboxWithItsInstruments) {
+    TCPointData& data = TCPointData::GetInstance();
+    data.mapTCCode.clear();
+    data.requestProductTable();
+    ASSERT_TRUE(answeredUpTo(1));
+    ASSERT_EQ(data.mapTCCode.size(), sandbox::PivotFeedService::products().size());
+    for (const auto& [product, key] : sandbox::PivotFeedService::products()) {
+        const std::string code = key.substr(0, key.find('.'));
+        EXPECT_TRUE(stock(key)) << key << " is not in the catalogue";
+        EXPECT_EQ(data.getTCCode(code), code == "USDX" ? code : product) << code;
+    }
+}
+
 TEST_F(AgainstSandbox, PivotLevelsArriveAndTheTokenStaysOutOfTheLog) {
     Posts posts({topics::kShowLog});
     TCPointData& data = TCPointData::GetInstance();

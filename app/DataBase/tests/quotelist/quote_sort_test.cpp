@@ -162,6 +162,7 @@ TEST_F(QuoteSort, TheFiguresShownReadAsNumbers) {
         {SortType::price, "--", std::nullopt},   {SortType::price, "", std::nullopt},
         {SortType::volume, "20.00万", 200000},   {SortType::volume, "1.5亿", 1.5e8},
         {SortType::volume, "1797", 1797},        {SortType::volume, "12x", std::nullopt},
+        {SortType::price, "nan", std::nullopt},  {SortType::percent, "-inf%", std::nullopt},
     };
     for (const auto& c : cases) {
         s.strPercent = s.strPrice = s.strVolume = c.text;
@@ -273,6 +274,46 @@ TEST_F(QuoteSort, ListsTheClientHoldsAreSortedWholeAndReversedForUp) {
               R"({"status":"ok","list":[{"code":"rb2410.SHF"},{"code":"gone.SHF"},)"
               R"({"code":"au2406.SHF"},{"code":"EURUSD.FX"}]})");
         EXPECT_EQ(rows(), c.rows);
+    }
+}
+
+// A list the terminal holds is sorted whole: rows without a figure ("--", no quote yet, a
+// figure that is no number) go last in both directions, below negative figures.
+TEST_F(QuoteSort, AWholeListPutsRowsWithoutAFigureLastInBothDirections) {
+    const std::vector<std::pair<const char*, const char*>> shown = {
+        {"au2406.SHF", "3.5"}, {"au2408.SHF", "--"}, {"rb2410.SHF", "-2"},
+        {"a2405.DCE", "3.5"},  {"i2409.DCE", "nan"}, {"EURUSD.FX", "0"},
+    };
+    watchList_.clear();
+    for (const auto& [code, price] : shown) {
+        stock(code)->strPrice = price;
+        watchList_.push_back(stock(code));
+    }
+    // The service ranked by its own figures of a moment ago, in its down order.
+    const std::string answer =
+        R"({"status":"ok","list":[{"code":"au2408.SHF"},{"code":"au2406.SHF"},)"
+        R"({"code":"i2409.DCE"},{"code":"rb2410.SHF"},{"code":"a2405.DCE"},)"
+        R"({"code":"EURUSD.FX"}]})";
+    const struct {
+        SortDirection direction;
+        std::vector<std::string> figures;
+    } cases[] = {
+        {SortDirection::down, {"3.5", "3.5", "0", "-2", "--", "nan"}},
+        {SortDirection::up, {"-2", "0", "3.5", "3.5", "nan", "--"}},
+    };
+    for (const auto& c : cases) {
+        sent_.clear();
+        model().clearSortData();
+        select(0, 0);
+        model().requestQuoteSort(SortType::price, c.direction, 0, 5);
+        ASSERT_EQ(sent_.size(), 1u);
+        reply(0, 200, answer);
+        std::vector<std::string> figures;
+        for (const auto& [index, row] : model().mapSortStock) {
+            EXPECT_EQ(index, static_cast<int>(figures.size()));
+            figures.push_back(row->strPrice);
+        }
+        EXPECT_EQ(figures, c.figures) << static_cast<int>(c.direction);
     }
 }
 

@@ -5,10 +5,18 @@
 
 #include "app/DataBase/quotes/tc_point_data.h"
 #include "app/NetModule/events/notify_center.h"
+#include "app/PCData/config.h"
 #include "app/PCUI/chart/side/tc_aoi_panel.h"
+#include "app/UI/Indicator/indicator_catalogue.h"
+#include "app/UI/Indicator/indicator_manager.h"
+#include "app/UI/Indicator/tests/manager/manager_test_support.h"
 #include "app/UI/common/dialogs/custom_dialog.h"
 #include "app/UI/common/dialogs/home_context.h"
 #include "app/UI/common/tests/controls/controls_fixture.h"
+#include "app/root/window_wiring.h"
+#include "sandbox/services/http/http_services.h"
+#include "sandbox/services/market/market_simulator.h"
+#include "sandbox/services/quotelist/pivot_feed_service.h"
 
 namespace quillon {
 namespace {
@@ -60,6 +68,78 @@ TEST_F(TcAoi, OpensOnceForACodeWithLevelsAndAgainAfterItCloses) {
     drainEvents();
     EXPECT_FALSE(feed.bPanelShowing);
     EXPECT_TRUE(TcAoiOpener::GetInstance().open("XAUUSD", host_));
+}
+
+// The way a user meets the commentary: the indicator page offers the analyst levels for an
+// instrument the feed covers, the sandbox's feed answers over loopback, and a tap on the
+// levels' legend opens the commentary the feed sent.
+TEST_F(TcAoi, TheOfferedLevelsLegendOpensTheFeedsCommentary) {
+    using sandbox::kPriceUnit;
+    sandbox::PivotFeedService feed([](const std::string& key) -> std::optional<sandbox::SimQuote> {
+        if (key != "XAUUSD.FX") return std::nullopt;
+        sandbox::SimQuote quote;
+        quote.codeMarket = key;
+        quote.last = 2331 * kPriceUnit;
+        quote.high = 2340 * kPriceUnit;
+        quote.low = 2320 * kPriceUnit;
+        quote.tick = kPriceUnit / 100;
+        return quote;
+    });
+    sandbox::HttpServices http;
+    feed.mount(http.server());
+    ASSERT_TRUE(http.start());
+    Config::GetInstance().merge(feed.configOverride(http.baseUrl()));
+    installWindowServices(*engine_);
+    TCPointData& levels = TCPointData::GetInstance();
+
+    testing::ManagerChart chart;
+    chart.addBars(20);
+    chart.setStock("rb2410", "SHF");
+    IndicatorManager manager(chart);
+    EXPECT_FALSE(IndicatorCatalogue(&manager).shownIndicators().contains(IndicatorType::TCPOINT))
+        << "the feed has no product for it";
+    chart.setStock("XAUUSD", "FX");
+    IndicatorCatalogue catalogue(&manager);
+    ASSERT_TRUE(catalogue.shownIndicators().contains(IndicatorType::TCPOINT));
+    ASSERT_TRUE(catalogue.addIndicator(IndicatorType::TCPOINT));
+    const auto added =
+        std::find_if(manager.vtIndicator.begin(), manager.vtIndicator.end(),
+                     [](const auto& i) { return i->type == IndicatorType::TCPOINT; });
+    ASSERT_NE(added, manager.vtIndicator.end());
+    IndicatorBase& indicator = **added;
+
+    scope_.reset();
+    const bool arrived = engine::testing::pumpUntil(
+        [&] {
+            engine::Engine::Scope scope(*engine_);
+            return levels.getTcPointData("XAUUSD") != nullptr;
+        },
+        std::chrono::seconds(10));
+    scope_.emplace(*engine_);
+    ASSERT_TRUE(arrived) << "the feed's levels never came";
+    ASSERT_EQ(feed.requests().size(), 1u);
+    EXPECT_EQ(feed.requests()[0].product, "Gold");
+    EXPECT_TRUE(feed.requests()[0].tokenAccepted);
+    const std::vector<std::string> commentary = levels.getTcPointData("XAUUSD")->vtParagraph;
+    ASSERT_EQ(commentary.size(), 2u) << "the empty paragraph is left out";
+
+    (void)TcAoiOpener::GetInstance();
+    HomeContext::setBuildContext(host_);
+    std::vector<IndicatorTextSpan> spans;
+    EXPECT_TRUE(indicator.onTap(indicator.titleRect(indicator.getTitleText(spans)).center()));
+    HomeContext::setBuildContext(nullptr);
+    scope_.reset();
+    drainEvents();
+    scope_.emplace(*engine_);
+    const auto panels = host_->window()->findChildren<TcAoiPanel*>();
+    ASSERT_EQ(panels.size(), 1u);
+    EXPECT_EQ(panels[0]->paragraphs(), commentary);
+    std::vector<std::string> shown;
+    for (const QLabel* label : panels[0]->findChildren<QLabel*>())
+        if (label->text() != "TCAOI指标") shown.push_back(label->text().toStdString());
+    EXPECT_EQ(shown, commentary);
+    DialogRoute::close(panels[0], QVariant());
+    drainEvents();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <cmath>
 #include <functional>
 
 #include "app/DataBase/tests/favorites/favorites_test_support.h"
@@ -300,6 +301,58 @@ TEST_F(WatchListScreens, TheSortButtonsCycleAndExcludeEachOther) {
         seen.push_back(state());
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"P-", "P+", "%-", "P-", "P+", ""}));
+}
+
+// Rows without a short quote (or with a figure that is no number) go below every figure in
+// both directions; equal figures sit together and negative ones rank below zero.
+TEST_F(WatchListScreens, TheSortButtonsPutRowsWithoutAFigureLast) {
+    const struct {
+        const char* code;
+        std::int64_t raw;  // 0: no quote yet
+        double price, percent;
+    } quotes[] = {
+        {"rb2410.SHF", 3500, 3500, 1.5}, {"CL.NYM", 0, 0, 0},        {"GC.CMX", -12, -12, -3},
+        {"SR405.CZC", 3500, 3500, 1.5},  {"m2409.DCE", 1, NAN, NAN}, {"si2409.GFEX", 10, 10, 0},
+    };
+    favorites().setFavorites(
+        stocks({"rb2410.SHF", "CL.NYM", "GC.CMX", "SR405.CZC", "m2409.DCE", "si2409.GFEX"}));
+    for (const auto& q : quotes) {
+        auto& shortQuote = stock(q.code).tShortQuote;
+        shortQuote.iCurPrice = q.raw;
+        shortQuote.fCurPrice = q.price;
+        shortQuote.iRiseFallPercent = q.percent;
+    }
+    Page1MenuState& s = Page1MenuState::GetInstance();
+    const struct {
+        const char* name;
+        SortState price, percent;
+        Strings order;
+    } cases[] = {
+        {"price down",
+         {.bDown = true},
+         {},
+         {"rb2410.SHF", "SR405.CZC", "si2409.GFEX", "GC.CMX", "CL.NYM", "m2409.DCE"}},
+        {"price up",
+         {.bUp = true},
+         {},
+         {"GC.CMX", "si2409.GFEX", "rb2410.SHF", "SR405.CZC", "CL.NYM", "m2409.DCE"}},
+        {"percent down",
+         {},
+         {.bDown = true},
+         {"rb2410.SHF", "SR405.CZC", "si2409.GFEX", "GC.CMX", "CL.NYM", "m2409.DCE"}},
+        {"percent up",
+         {},
+         {.bUp = true},
+         {"GC.CMX", "si2409.GFEX", "rb2410.SHF", "SR405.CZC", "CL.NYM", "m2409.DCE"}},
+    };
+    for (const auto& c : cases) {
+        s.m_tSortPriceState = c.price;
+        s.m_tSortPercentState = c.percent;
+        Page1Page page("全部");
+        EXPECT_EQ(codes(page.stocks()), c.order) << c.name;
+    }
+    s.m_tSortPriceState.reset();
+    s.m_tSortPercentState.reset();
 }
 
 }  // namespace

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <regex>
+#include <set>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "sandbox/services/http/http_services.h"
 #include "sandbox/services/quotelist/pivot_feed_service.h"
@@ -44,6 +49,36 @@ TEST_F(PivotFeedServiceTest, TheTokenIsSixteenRandomBytesInPercentEncodedBase64)
     EXPECT_NE(keys["TcPointURL1"].get<std::string>().find("product=%s&"), std::string::npos);
     EXPECT_NE(keys["TcPointURL2"].get<std::string>().find("product=Dollar%20Index%20(ICE)&"),
               std::string::npos);
+}
+
+// The terminal's product table names every instrument behind a product, and each name it gives
+// is one the feed answers (the dollar index through its own address's product).
+TEST_F(PivotFeedServiceTest, TheProductTableListsTheInstrumentsTheFeedAnswersFor) {
+    for (int i = 0; i < 5; ++i)
+        market_.step();
+    const auto keys = feed_.configOverride(http_.baseUrl());
+    EXPECT_EQ(keys["strTcPointConfig"], http_.baseUrl() + "/quillon/config/tcpoint_config.json");
+    httplib::Client client("127.0.0.1", http_.port());
+    const auto table = client.Get("/quillon/config/tcpoint_config.json");
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->status, 200);
+    const auto document = nlohmann::json::parse(table->body);
+    ASSERT_EQ(document["products"].size(), PivotFeedService::products().size());
+    std::set<std::string> codes;
+    for (const auto& entry : document["products"]) {
+        const std::string code = entry["code"];
+        const std::string product = entry["product"];
+        codes.insert(code);
+        std::string asked;
+        for (const char c : product == "USDX" ? std::string("Dollar Index (ICE)") : product)
+            asked += std::isalnum(static_cast<unsigned char>(c)) ? std::string(1, c)
+                                                                 : fmt::format("%{:02X}", c);
+        const auto reply = get(asked, feed_.token());
+        ASSERT_TRUE(reply) << code;
+        EXPECT_EQ(reply->status, 200) << code << " " << product;
+    }
+    for (const char* code : {"XAUUSD", "EURUSD", "USDX", "CL", "GC"})
+        EXPECT_TRUE(codes.contains(code)) << code;
 }
 
 TEST_F(PivotFeedServiceTest, LevelsFollowTheLiveQuote) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/DataBase/account/user_data.h"
 #include "app/DataBase/settings/setting_data.h"
 #include "app/UI/Indicator/IndicatorData/Setting/indicator_temp_data.h"
@@ -57,12 +59,33 @@ TEST_F(IndicatorCatalogueTest, SearchMatchesEitherName) {
     EXPECT_EQ(IndicatorCatalogue::displayName(T::PINBAR), "PinBar");
 }
 
-TEST_F(IndicatorCatalogueTest, TypesKeptOutAreNeverListed) {
-    w_.chart.setStock("XAUUSD", "FXCM");
-    IndicatorCatalogue catalogue(&manager());
-    for (T type : {T::TimeShare, T::TCPOINT, T::Tdcmp, T::RZMA})
-        EXPECT_FALSE(catalogue.shownIndicators().contains(type)) << position(type);
-    EXPECT_TRUE(catalogue.shownIndicators().contains(T::LSO)) << "listed where it is supported";
+TEST_F(IndicatorCatalogueTest, TypesKeptOutAreNeverListedAndTheFeedsOnlyWhereTheyCover) {
+    const struct {
+        const char* code;
+        const char* market;
+        bool levels, orderBook;
+    } cases[] = {
+        {"XAUUSD", "FXCM", true, true},
+        {"CL", "NYM", true, false},
+        {"rb2410", "SHF", false, false},
+    };
+    for (const auto& c : cases) {
+        w_.chart.setStock(c.code, c.market);
+        IndicatorCatalogue catalogue(&manager());
+        for (T type : {T::TimeShare, T::Tdcmp, T::RZMA})
+            EXPECT_FALSE(catalogue.shownIndicators().contains(type)) << position(type);
+        EXPECT_EQ(catalogue.shownIndicators().contains(T::TCPOINT), c.levels) << c.code;
+        EXPECT_EQ(catalogue.shownIndicators().contains(T::LSO), c.orderBook) << c.code;
+        const std::vector<T> main = catalogue.shownList(G::IndicatorUIType_Main);
+        EXPECT_EQ(!main.empty() && main.back() == T::TCPOINT, c.levels) << c.code;
+        catalogue.onSearchText("tcaoi");
+        EXPECT_EQ(catalogue.shownList(G::IndicatorUIType_Main),
+                  c.levels ? std::vector<T>{T::TCPOINT} : std::vector<T>{})
+            << c.code;
+    }
+    // The group's own order, which the quick strip and the stored orders read, stays without.
+    const auto& group = InitData::GetInstance().vtDrawInNormalKLine;
+    EXPECT_EQ(std::count(group.begin(), group.end(), T::TCPOINT), 0);
 }
 
 TEST_F(IndicatorCatalogueTest, ReorderMovesInTheFullList) {

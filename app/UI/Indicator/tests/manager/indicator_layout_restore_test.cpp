@@ -42,6 +42,9 @@ TEST_F(IndicatorLayoutRestoreTest, DefaultMaSavesAsTheStoredForm) {
 TEST_F(IndicatorLayoutRestoreTest, FilteredTypesAreDroppedAndGoneAtTheNextSave) {
     EXPECT_TRUE(restore(R"([{"type":21,"height":0.5,"setting":[]}])").empty());
     EXPECT_EQ(manager().save(), Json::array());
+    // Not even on an instrument of the pivot feed, where the catalogue offers the levels.
+    w_.chart.setStock("XAUUSD", "FXCM");
+    EXPECT_TRUE(restore(R"([{"type":21,"height":0.5,"setting":[]}])").empty());
 
     const char* lso = R"([{"type":38,"height":0.5,"setting":[]}])";
     w_.chart.setStock("XAUUSD", "FXCM");

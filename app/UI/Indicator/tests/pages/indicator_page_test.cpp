@@ -98,6 +98,32 @@ TEST_F(IndicatorPageTest, CatalogueSearchesSelectsAndAdds) {
     close(panel);
 }
 
+TEST_F(IndicatorPageTest, TheAnalystLevelsAreOfferedOnAChartTheFeedCovers) {
+    const QString dir = QDir::temp().filePath(QStringLiteral("quillon-indicator-pane"));
+    QDir().mkpath(dir);
+    for (const char* code : {"rb2410", "XAUUSD"}) {
+        engine::Engine::Scope scope(*w_.engine);
+        w_.chart.setStock(code, code == std::string("XAUUSD") ? "FX" : "SHF");
+        auto* panel = new IndicatorManagerPanel(w_.manager.get(), true, root_);
+        panel->resize(720, 596);
+        EXPECT_EQ(panel->entry(T::TCPOINT) != nullptr, code == std::string("XAUUSD")) << code;
+        panel->grab().save(dir + QStringLiteral("/catalogue_%1.png").arg(code));
+        delete panel;
+    }
+    auto* panel = new IndicatorManagerPanel(w_.manager.get(), true, root_);
+    panel->resize(720, 596);
+    w_.scope.reset();
+    ASSERT_TRUE(panel->entry(T::TCPOINT));
+    QTest::mouseClick(panel->entry(T::TCPOINT), Qt::LeftButton, {}, QPoint(100, 10));
+    EXPECT_EQ(panel->catalogue().curIndicatorType, T::TCPOINT);
+    EXPECT_TRUE(dynamic_cast<IndicatorSettingPage*>(panel->rightContent()));
+    panel->grab().save(dir + QStringLiteral("/catalogue_tcpoint.png"));
+    QTest::mouseClick(panel->addButton(), Qt::LeftButton);
+    ASSERT_EQ(w_.manager->vtIndicator.size(), 1u);
+    EXPECT_EQ(w_.manager->vtIndicator[0]->type, T::TCPOINT);
+    close(panel);
+}
+
 TEST_F(IndicatorPageTest, LongPressDragsAnEntryToAnotherPlace) {
     auto* panel = new IndicatorManagerPanel(w_.manager.get(), true, root_);
     panel->resize(720, 596);
