@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+#include <algorithm>
 
 #include "app/NetModule/events/notify_center.h"
 #include "app/NetModule/events/topics.h"
@@ -15,12 +17,15 @@
 namespace quillon {
 namespace {
 
-constexpr double kWidth = 256;
 constexpr double kRow = 32;
 constexpr double kTop = 13;
 constexpr double kSide = 16;
 // The hint, the select-all row and the line above the list.
 constexpr double kHead = 54;
+// Below the last row.
+constexpr double kBottom = 13;
+// Kept free between the panel and the window's top and bottom edges.
+constexpr double kEdge = 8;
 
 void drawCheck(QPainter& p, QPointF centre, double size, bool on) {
     const QRectF box(centre.x() - size / 2, centre.y() - size / 2, size, size);
@@ -50,7 +55,8 @@ QuoteEditHeadPanel::QuoteEditHeadPanel(const StockTypeItem& category, QWidget* p
     layout->setContentsMargins(0, 0, 0, 0);
     body_ = new QWidget(this);
     body_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    body_->setFixedSize(UiScale::size(kWidth, 80 + kRow * static_cast<double>(vtTitle.size())));
+    height_ = kTop + kHead + kBottom + kRow * static_cast<double>(vtTitle.size());
+    body_->setFixedSize(UiScale::size(kWidth, height_));
     layout->addWidget(body_);
     initState();
 }
@@ -103,6 +109,36 @@ QRectF QuoteEditHeadPanel::bodyRect() const {
     return body_->geometry();
 }
 
+double QuoteEditHeadPanel::fitInto(int windowHeight) {
+    const double full = kTop + kHead + kBottom + kRow * static_cast<double>(vtTitle.size());
+    // Two rows stay in view however small the window.
+    const double least = kTop + kHead + kBottom + 2 * kRow;
+    const double room = windowHeight / UiScale::factor() - 2 * kEdge;
+    height_ = std::min(full, std::max(least, room));
+    body_->setFixedSize(UiScale::size(kWidth, height_));
+    scrollBy(0);
+    return height_;
+}
+
+QRectF QuoteEditHeadPanel::listRect() const {
+    const double k = UiScale::factor();
+    const QRectF body = bodyRect();
+    return {body.left(), body.top() + (kTop + kHead) * k, body.width(),
+            std::max(0.0, body.height() - (kTop + kHead + kBottom) * k)};
+}
+
+double QuoteEditHeadPanel::maxScroll() const {
+    const double list = height_ - kTop - kHead - kBottom;
+    return std::max(0.0, kRow * static_cast<double>(vtTitle.size()) - list);
+}
+
+void QuoteEditHeadPanel::scrollBy(double delta) {
+    const double next = std::clamp(scroll_ + delta, 0.0, maxScroll());
+    if (next == scroll_) return;
+    scroll_ = next;
+    update();
+}
+
 QRectF QuoteEditHeadPanel::selectAllRect() const {
     const double k = UiScale::factor();
     const QRectF body = bodyRect();
@@ -112,7 +148,7 @@ QRectF QuoteEditHeadPanel::selectAllRect() const {
 QRectF QuoteEditHeadPanel::rowRect(int index) const {
     const double k = UiScale::factor();
     const QRectF body = bodyRect();
-    return {body.left() + kSide * k, body.top() + (kTop + kHead + index * kRow) * k,
+    return {body.left() + kSide * k, body.top() + (kTop + kHead + index * kRow - scroll_) * k,
             (kWidth - 2 * kSide) * k, kRow * k};
 }
 
@@ -122,6 +158,7 @@ QRectF QuoteEditHeadPanel::handleRect(int index) const {
 }
 
 int QuoteEditHeadPanel::rowAt(QPointF at) const {
+    if (!listRect().contains(at)) return -1;
     for (int i = 0; i < static_cast<int>(vtTitle.size()); ++i)
         if (rowRect(i).contains(at)) return i;
     return -1;
@@ -150,8 +187,12 @@ void QuoteEditHeadPanel::paintEvent(QPaintEvent*) {
     p.fillRect(
         QRectF(body.left() + kSide * k, all.bottom() + 4 * k, body.width() - 2 * kSide * k, 1),
         SkinMgr::Line());
+    const QRectF list = listRect();
+    p.save();
+    p.setClipRect(list);
     for (int i = 0; i < static_cast<int>(vtTitle.size()); ++i) {
         const QRectF row = rowRect(i);
+        if (!row.intersects(list)) continue;
         const ListHeadItem& column = vtTitle[static_cast<std::size_t>(i)];
         if (i == dragging_) p.fillRect(row, SkinMgr::MinorBg());
         drawCheck(p, QPointF(row.left() + 8 * k, row.center().y()), 16 * k, column.visible);
@@ -165,6 +206,16 @@ void QuoteEditHeadPanel::paintEvent(QPaintEvent*) {
             const double y = handle.center().y() + line * 4 * k;
             p.drawLine(QPointF(handle.left() + 8 * k, y), QPointF(handle.right() - 8 * k, y));
         }
+    }
+    p.restore();
+    // Where the list stands when it does not fit.
+    if (const double most = maxScroll(); most > 0) {
+        const double share = list.height() / (list.height() + most * k);
+        const double thumb = std::max(16 * k, list.height() * share);
+        const double top = list.top() + (list.height() - thumb) * scroll_ / most;
+        p.setPen(Qt::NoPen);
+        p.setBrush(SkinMgr::TipFont());
+        p.drawRoundedRect(QRectF(list.right() - 5 * k, top, 3 * k, thumb), 1.5 * k, 1.5 * k);
     }
 }
 
@@ -182,6 +233,10 @@ void QuoteEditHeadPanel::mousePressEvent(QMouseEvent* event) {
 
 void QuoteEditHeadPanel::mouseMoveEvent(QMouseEvent* event) {
     if (dragging_ < 0) return;
+    // A drag past either end of a scrolling list brings the next rows in.
+    const QRectF list = listRect();
+    if (event->position().y() < list.top()) scrollBy(-kRow / 4);
+    if (event->position().y() > list.bottom()) scrollBy(kRow / 4);
     const int over = rowAt(event->position());
     if (over >= 0 && over != dragging_) {
         onDrag(dragging_, over);
@@ -203,6 +258,11 @@ void QuoteEditHeadPanel::mouseReleaseEvent(QMouseEvent* event) {
         if (row >= 0) return toggle(row);
     }
     BasePopupPanel::mouseReleaseEvent(event);
+}
+
+void QuoteEditHeadPanel::wheelEvent(QWheelEvent* event) {
+    event->accept();
+    scrollBy(-event->angleDelta().y() / 120.0 * kRow);
 }
 
 }  // namespace quillon

@@ -15,6 +15,9 @@ namespace quillon {
 // order. Every change is stored at once; going away tells the table to reload its columns.
 class QuoteEditHeadPanel : public BasePopupPanel, public BasePageState {
   public:
+    // Base units.
+    static constexpr double kWidth = 256;
+
     explicit QuoteEditHeadPanel(const StockTypeItem& category, QWidget* parent = nullptr);
     ~QuoteEditHeadPanel() override;
 
@@ -27,17 +30,27 @@ class QuoteEditHeadPanel : public BasePopupPanel, public BasePageState {
     const std::vector<ListHeadItem>& columns() const { return vtTitle; }
     bool allSelected() const { return selectAll_; }
     void rebuild() override;
-    // The row under a point of the panel, −1 when none.
+    // The row under a point of the panel, −1 when none (also for a row scrolled out of view).
     int rowAt(QPointF at) const;
+    // Keeps the panel no taller than a window of `windowHeight` pixels; the columns that do not
+    // fit scroll. Answers the panel's height in base units.
+    double fitInto(int windowHeight);
+    double scrollOffset() const { return scroll_; }
+    double maxScroll() const;
+    // Scrolls the list by base units, within its ends.
+    void scrollBy(double delta);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
   private:
     QRectF bodyRect() const;
+    // Where the rows show, between the select-all line and the bottom padding.
+    QRectF listRect() const;
     QRectF rowRect(int index) const;
     QRectF selectAllRect() const;
     QRectF handleRect(int index) const;
@@ -48,6 +61,9 @@ class QuoteEditHeadPanel : public BasePopupPanel, public BasePageState {
     int dragging_ = -1;
     bool moved_ = false;
     QWidget* body_ = nullptr;
+    // Base units.
+    double height_ = 0;
+    double scroll_ = 0;
 };
 
 }  // namespace quillon

@@ -64,9 +64,11 @@ OptionSideCells optionSideCells(const std::optional<FutureOptionItem>& item) {
                 cells.color[i] = stock->tColor;
         return cells;
     }
-    cells.text[1] = StockInfo::getFormatTradeValue(info->iDayPositionChange, false);
-    cells.text[2] = StockInfo::getFormatTradeValue(info->iPosition, false);
-    cells.text[3] = StockInfo::getFormatTradeValue(info->iInnerVolume + info->iOuterVolume, false);
+    cells.text[1] =
+        shownWallAmount(StockInfo::getFormatTradeValue(info->iDayPositionChange, false));
+    cells.text[2] = shownWallAmount(StockInfo::getFormatTradeValue(info->iPosition, false));
+    cells.text[3] = shownWallAmount(
+        StockInfo::getFormatTradeValue(info->iInnerVolume + info->iOuterVolume, false));
     cells.text[4] = stock->strAsk;
     cells.text[5] = stock->strBid;
     cells.text[6] = stock->strPercent;

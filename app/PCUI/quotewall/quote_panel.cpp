@@ -375,8 +375,13 @@ void QuotePanelBottom::onTextFieldChange(const QString& text) {
 void QuotePanelBottom::openColumnEditor() {
     const StockTypeItem* item = model().getCurTypeItem();
     if (!item) return;
-    const QPointF at = QPointF(editor_->mapTo(window(), QPoint(0, 0))) + QPointF(-185, 30);
-    (new QuoteEditHeadPanel(*item))->show(this, at);
+    const QPointF at = QPointF(editor_->mapTo(window(), QPoint(0, 0))) +
+                       QPointF(UiScale::pxF(-185), UiScale::pxF(30));
+    // Kept inside the window: it moves up and left where it would run past an edge, and its
+    // list scrolls where the window is shorter than the columns.
+    auto* panel = new QuoteEditHeadPanel(*item);
+    const double height = panel->fitInto(window()->height());
+    panel->show(this, at, QuoteEditHeadPanel::kWidth, height);
 }
 
 void QuotePanelBottom::toggleStyle() {

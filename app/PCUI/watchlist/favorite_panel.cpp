@@ -36,6 +36,13 @@ std::vector<QString> qtexts(const std::vector<std::string>& names) {
     return out;
 }
 
+std::vector<QString> groupTexts(const std::vector<std::string>& groups) {
+    std::vector<QString> out;
+    for (const std::string& group : groups)
+        out.push_back(shownGroupName(group));
+    return out;
+}
+
 // The column of a page with sub-tabs: the strip, a line, the header and the body that holds
 // the rows.
 std::pair<TabStrip*, QWidget*> subTabColumn(QWidget* owner, const char* tabsName,
@@ -118,7 +125,7 @@ void FavoritePage::rebuild() {
     groups_ = FavoritesData::GetInstance().getAllGroup();
     const int shown =
         iSelGroup_ >= 0 && iSelGroup_ < static_cast<int>(groups_.size()) ? iSelGroup_ : 0;
-    tabs_->setTabs(qtexts(groups_), shown);
+    tabs_->setTabs(groupTexts(groups_), shown);
     const std::string group = groups_.empty() ? "全部" : groups_[static_cast<std::size_t>(shown)];
     if (!page_ || page_->group() != group) {
         if (page_) {

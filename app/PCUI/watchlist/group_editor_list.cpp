@@ -12,6 +12,7 @@
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/PCData/font.h"
 #include "app/PCData/skin_mgr.h"
+#include "app/PCUI/watchlist/watch_widgets.h"
 #include "app/UI/common/basics/ui_scale.h"
 
 namespace quillon {
@@ -212,9 +213,9 @@ class GroupNameDelegate : public QAbstractItemDelegate {
         const QRect options = view_->optionsRect(r);
         const QRect text(r.left() + UiScale::px(12), r.top(),
                          options.left() - r.left() - UiScale::px(12), r.height());
-        p->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
-                    p->fontMetrics().elidedText(QString::fromStdString(name), Qt::ElideRight,
-                                                text.width()));
+        p->drawText(
+            text, Qt::AlignLeft | Qt::AlignVCenter,
+            p->fontMetrics().elidedText(shownGroupName(name), Qt::ElideRight, text.width()));
         if (name != kAllGroup) {
             p->setPen(SkinMgr::LightFont());
             p->drawText(options, Qt::AlignCenter, QStringLiteral("⋯"));
@@ -245,7 +246,7 @@ class GroupNameListView::Model : public QAbstractListModel {
     }
     QVariant data(const QModelIndex& index, int role) const override {
         if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount()) return {};
-        return QString::fromStdString(view_->groups()[static_cast<std::size_t>(index.row())]);
+        return shownGroupName(view_->groups()[static_cast<std::size_t>(index.row())]);
     }
 
   private:

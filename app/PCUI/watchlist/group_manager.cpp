@@ -88,7 +88,11 @@ ManagerFavoritePage::ManagerFavoritePage(std::string group, QWidget* parent)
     search_->setFixedHeight(UiScale::px(32));
     QObject::connect(search_, &QLineEdit::textChanged, this,
                      [this](const QString& t) { onSearchText(t); });
-    column->addWidget(search_);
+    // Inset from the dialog's right edge, where its frame rounds off, as the rows below are.
+    auto* searchRow = new QHBoxLayout;
+    searchRow->setContentsMargins(UiScale::px(12), 0, UiScale::px(12), 0);
+    searchRow->addWidget(search_);
+    column->addLayout(searchRow);
     auto* header = new QWidget(this);
     header->setFixedHeight(UiScale::px(24));
     auto* hl = new QHBoxLayout(header);
@@ -266,7 +270,8 @@ void ManagerFavoritePage::onSearchText(const QString& text) {
     auto* panel = new FloatingPanel(content, 254, 224);
     popup_ = content;
     const QPoint at = search_->mapTo(search_->window(), QPoint(0, 0));
-    panel->showAt(this, QPointF(at) + QPointF(UiScale::pxF(12), UiScale::pxF(42)));
+    // Under the field, from its left end.
+    panel->showAt(this, QPointF(at) + QPointF(0, UiScale::pxF(42)));
     search_->setFocus();
 }
 
@@ -433,25 +438,28 @@ void ManagerGroupPage::rebuild() {
 }
 
 void ManagerGroupPage::buildLeft() {
-    // The built-in section is made once; later builds only set its switches and the groups.
+    // The built-in section is made once; later builds only set its texts, in the window's
+    // language, its switches and the groups.
     if (leftRows_->isEmpty()) {
-        const S texts;
         const QFont font = Font::Font_DefaultSize_NormalWeight().font();
         const QFont heading = Font::LightFont_SmallSize_NormalWeight().font();
         QWidget* rows = leftRows_->parentWidget();
-        const auto head = [&](const QString& text) {
-            auto* h = label(text, heading, SkinMgr::LightFont(), rows);
+        const auto head = [&](const char* objectName) {
+            auto* h = label({}, heading, SkinMgr::LightFont(), rows);
+            h->setObjectName(QString::fromUtf8(objectName));
             h->setContentsMargins(UiScale::px(12), 0, 0, 0);
             h->setFixedHeight(UiScale::px(32));
             leftRows_->addWidget(h);
         };
-        head(texts.systemGroup());
+        head("systemGroupHead");
         for (const char* name : kBuiltInShown) {
             auto* row = new QWidget(rows);
             row->setFixedHeight(UiScale::px(28));
             auto* h = new QHBoxLayout(row);
             h->setContentsMargins(UiScale::px(12), 0, UiScale::px(8), 0);
-            h->addWidget(label(QString::fromUtf8(name), font, SkinMgr::Font(), row), 1);
+            auto* shown = label({}, font, SkinMgr::Font(), row);
+            shown->setObjectName(QString::fromUtf8("name:") + QString::fromUtf8(name));
+            h->addWidget(shown, 1);
             auto* box = new QCheckBox(row);
             box->setObjectName(QString::fromUtf8("show:") + QString::fromUtf8(name));
             QObject::connect(box, &QCheckBox::toggled, this,
@@ -462,8 +470,18 @@ void ManagerGroupPage::buildLeft() {
         leftRows_->addSpacing(UiScale::px(12));
         leftRows_->addWidget(lineWidget(rows, SkinMgr::Line()));
         leftRows_->addSpacing(UiScale::px(12));
-        head(texts.customGroup());
+        head("customGroupHead");
     }
+    // The section's texts are set on every build, so that they follow a language switch.
+    const auto setText = [this](const QString& objectName, const QString& text) {
+        if (auto* shown = dynamic_cast<ClickText*>(left_->findChild<QWidget*>(objectName)))
+            shown->setText(text);
+    };
+    const S texts;
+    setText(QStringLiteral("systemGroupHead"), texts.systemGroup());
+    setText(QStringLiteral("customGroupHead"), texts.customGroup());
+    for (const char* name : kBuiltInShown)
+        setText(QString::fromUtf8("name:") + QString::fromUtf8(name), shownGroupName(name));
     FavoritesData& fav = FavoritesData::GetInstance();
     for (const char* name : kBuiltInShown)
         if (auto* box = left_->findChild<QCheckBox*>(QString::fromUtf8("show:") +

@@ -6,8 +6,10 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include "app/DataBase/favorites/favorites_data.h"
 #include "app/PCData/font.h"
 #include "app/PCData/skin_mgr.h"
+#include "app/PCUI/quotewall/quote_wall_texts.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "engine/core/bound.h"
 
@@ -327,6 +329,11 @@ void panelBackground(QWidget* widget) {
     pal.setColor(QPalette::Base, SkinMgr::Panel());
     widget->setPalette(pal);
     widget->setAutoFillBackground(true);
+}
+
+QString shownGroupName(const std::string& group) {
+    if (FavoritesData::isGroupIsDefaultGroup(group)) return shownWallName(group);
+    return QString::fromStdString(group);
 }
 
 QWidget* lineWidget(QWidget* parent, QColor color, int height) {

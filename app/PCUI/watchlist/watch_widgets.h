@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "app/UI/common/basics/layout_utils.h"
@@ -147,6 +148,10 @@ bool moveOver(std::vector<T*>& list, const T* dragged, const T* over) {
 
 // Fills the widget, and the children that fill themselves, with the skin's panel colour.
 void panelBackground(QWidget* widget);
+
+// A watch-list group's name as the window's language writes it: the built-in groups are
+// translated, a user's own group shows as named. The stored name stays Simplified.
+QString shownGroupName(const std::string& group);
 
 // A horizontal line of the skin's line colour, `height` pixels thick.
 QWidget* lineWidget(QWidget* parent, QColor color, int height = 1);

@@ -39,6 +39,8 @@
 #include "app/NetModule/tests/net_test_support.h"
 #include "app/PCData/NetModule/msg_packet.h"
 #include "app/PCUI/home/status_bar.h"
+#include "app/PCUI/trading/dock/futu_stop_loss.h"
+#include "app/PCUI/trading/dock/trading_table.h"
 #include "app/PCUI/trading/futures/futu_order_jurisdiction.h"
 #include "app/root/futures_wiring.h"
 #include "app/root/order_marker_wiring.h"
@@ -694,6 +696,88 @@ TEST_F(FuturesOrdersLoopback, AStopLossFiresWhenThePriceReachesIt) {
     ASSERT_TRUE(pump([&] { return received(3037).size() == sent + 1; }));
     EXPECT_EQ(orders.getCommissionInfoByID(id)->data.OrderStatus, 'c');
     EXPECT_EQ(trades.getItemTradeMap().size(), 2u);
+}
+
+// From the stop-loss dialog to the fills, where the exchange takes no market order and its day
+// limits lie off the tick: the dialog confirms the triggers and hands it sends; each order
+// carries the far limit of its side inward on the tick grid in the contract's decimals; fired,
+// each fills at the market's price, not at the limit it carried.
+TEST_F(FuturesOrdersLoopback,
+       AFiredStopLossAndTakeProfitCarryTheFarLimitOnTheTickAndFillAtTheMarket) {
+    StockInfo& rebar = *StockData::GetInstance().getStock("rb2505.SHF");
+    rebar.iDecimal = 0;
+    rebar.tAdvQuote->fPrice = 3606;
+    auto limits = std::make_shared<H5AddedInfo>();
+    limits->iLimitUp = 4034'799'999;
+    limits->iLimitDown = 3301'200'001;
+    H5FutureData::GetInstance().updateInfo(rebar.strCodeMarket, limits);
+    ASSERT_TRUE(seedLong("rb2505", "SHF", 4, 3606));
+    logIn();
+    FuturesContracts::GetInstance().futuContracts["rb2505"].priceTick = 1;
+    FuturesPositions& positions = FuturesPositions::GetInstance();
+    ASSERT_EQ(positions.getItemPositionMap(false).size(), 1u);
+    const std::string key = positions.getItemPositionMap(false).front();
+    const FPositionData* held = positions.getPositionInfoByID(key);
+    ASSERT_NE(held, nullptr);
+    ASSERT_EQ(held->data.Position, 4);
+
+    FutuStopLossPanelState dialog("rb2505", key);
+    dialog.lossPrice = "3590";
+    dialog.lossHands = "2";
+    dialog.profitPrice = "3620";
+    dialog.profitHands = "1";
+    const auto asked = dialog.onLossProfitOk();
+    const auto* confirm = std::get_if<FutuStopLossPanelState::Confirm>(&asked);
+    ASSERT_NE(confirm, nullptr);
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (const FutuStopLossPanelState::Row& row : confirm->rows)
+        rows.emplace_back(row.captionKey, row.value.toStdString());
+    const std::string hand = " " + NScrollControl::text("nTransactionTitle_17").toStdString();
+    EXPECT_EQ(rows[2], (std::pair<std::string, std::string>{"recordTitle_2_12", "3590"}));
+    EXPECT_EQ(rows[3], (std::pair<std::string, std::string>{"recordTitle_1_5", "2" + hand}));
+    EXPECT_EQ(rows[4], (std::pair<std::string, std::string>{"recordTitle_2_13", "3620"}));
+    EXPECT_EQ(rows[5], (std::pair<std::string, std::string>{"recordTitle_1_5", "1" + hand}));
+    dialog.send();
+
+    // Both sell to close the long at the limit-down 3301.2 moved inward to 3302; the triggers
+    // and hands are the confirmed ones.
+    const bool today = held->data.PositionDate == '1';
+    const char offset = today ? '3' : '4';
+    const char time = today ? '3' : '5';
+    ASSERT_TRUE(pump([&] { return received(3022).size() == 2; }));
+    const auto bodies = received(3022);
+    EXPECT_EQ(bodies[0],
+              (Wire{"rb2505", "SHF", '1', offset, 3302, 1, '2', time, '3', 3620, {}}.body()));
+    EXPECT_EQ(bodies[1],
+              (Wire{"rb2505", "SHF", '1', offset, 3302, 2, '2', time, '2', 3590, {}}.body()));
+    FuturesCommissionManager& orders = FuturesCommissionManager::GetInstance();
+    ASSERT_TRUE(pump([&] { return orders.getItemProfitLossCommissionMap().size() == 2; }));
+
+    FuturesTradeManager& trades = FuturesTradeManager::GetInstance();
+    const auto tradedAt = [&](const char* price) {
+        const auto& rows = trades.getItemTradeMap();
+        return std::count_if(rows.begin(), rows.end(),
+                             [&](const auto& t) { return t.second->texts[7] == price; });
+    };
+    ASSERT_TRUE(pump([&] { return trades.getItemTradeMap().size() == 1; })) << "the seed";
+    // The price falls through the stop: two hands go at the market, 3588.
+    service_->setPrice("rb2505", 3595);
+    service_->setPrice("rb2505", 3588);
+    ASSERT_TRUE(pump([&] {
+        const FPositionData* row = positions.getPositionInfoByID(key);
+        return trades.getItemTradeMap().size() == 2 && row && row->data.Position == 2;
+    }));
+    EXPECT_EQ(tradedAt("3588"), 1);
+    // It rises through the take-profit: one hand at 3623.
+    service_->setPrice("rb2505", 3623);
+    ASSERT_TRUE(pump([&] {
+        const FPositionData* row = positions.getPositionInfoByID(key);
+        return trades.getItemTradeMap().size() == 3 && row && row->data.Position == 1;
+    }));
+    EXPECT_EQ(tradedAt("3623"), 1);
+    EXPECT_EQ(tradedAt("3302"), 0) << "no fill at the carried limit";
+    for (const auto& [id, row] : orders.getItemProfitLossCommissionMap())
+        EXPECT_EQ(row->data.OrderStatus, 'c') << id;
 }
 
 // An opening order with its stop-loss and take-profit attached (3034): the gateway fills the

@@ -20,6 +20,8 @@
 #include "app/UI/common/controls/no_data_widget.h"
 #include "app/UI/common/pictures/icon_glyphs.h"
 #include "app/UI/common/popups/date_select_panel.h"
+#include "app/generated/l10n.h"
+#include "app/generated/l10n/text_format.h"
 #include "engine/core/singleton.h"
 
 namespace quillon {
@@ -29,14 +31,20 @@ constexpr char32_t kCalendarGlyph = 58669;
 constexpr double kRowHeight = 26;
 
 struct TypeLook {
-    const char* name;
+    QString (S::*name)() const;
     QRgb bar;
 };
-constexpr std::array<TypeLook, 3> kTypes{
-    {{"成交量", 0x4D4777F4}, {"多单持仓", 0x66FE7241}, {"空单持仓", 0x4D1CBEDC}}};
+constexpr std::array<TypeLook, 3> kTypes{{{&S::billboardType_0, 0x4D4777F4},
+                                          {&S::billboardType_1, 0x66FE7241},
+                                          {&S::billboardType_2, 0x4D1CBEDC}}};
 
 const TypeLook& lookOf(BillboardType type) {
     return kTypes[static_cast<std::size_t>(type)];
+}
+
+// The type's name in the window's language.
+QString typeName(const TypeLook& look) {
+    return (S().*look.name)();
 }
 
 // Starts descending, as the table first shows the server's order by amount.
@@ -138,7 +146,7 @@ class ChartBillboardPanel::Head final : public QWidget {
                 chosen.addRoundedRect(box, 4, 4);
                 p.fillPath(chosen, SkinMgr::MinorBg());
             }
-            drawText(p, box, Qt::AlignCenter, QString::fromUtf8(kTypes[i].name),
+            drawText(p, box, Qt::AlignCenter, typeName(kTypes[static_cast<std::size_t>(i)]),
                      Font::Font_DefaultSize_NormalWeight());
         }
         drawText(p, QRectF(0, 44, width(), 24), Qt::AlignLeft | Qt::AlignVCenter, panel_->title(),
@@ -171,8 +179,8 @@ class ChartBillboardPanel::Head final : public QWidget {
 
   private:
     QString toggleName(int index) const {
-        if (index == 0) return QString::fromUtf8(lookOf(panel_->rankType()).name);
-        return index == 1 ? QStringLiteral("增加") : QStringLiteral("减少");
+        if (index == 0) return typeName(lookOf(panel_->rankType()));
+        return index == 1 ? S().billboardIncrease() : S().billboardDecrease();
     }
     ChartBillboardPanel* panel_;
 };
@@ -193,7 +201,7 @@ class ChartBillboardPanel::Rows final : public QWidget {
     }
     QRectF sortRect() const {
         const double titleW =
-            textWidth(QStringLiteral("成交量"), Font::LightFont_SmallSize_NormalWeight());
+            textWidth(S().billboardType_0(), Font::LightFont_SmallSize_NormalWeight());
         const double right = width() - 100;
         return {right - titleW - 14, headerTop(), titleW + 14, kRowHeight};
     }
@@ -246,10 +254,11 @@ class ChartBillboardPanel::Rows final : public QWidget {
         p.fillRect(QRectF(0, y, width(), 1), SkinMgr::Line());
         y += 13;
         drawText(p, QRectF(0, y, width(), kRowHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                 QStringLiteral("公司简称"), light);
+                 S().billboardCompany(), light);
         const QRectF sort = sortRect();
+        // The column keeps its volume title whatever the ranking's kind.
         drawText(p, sort.adjusted(0, 0, -14, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                 QStringLiteral("成交量"), light);
+                 S().billboardType_0(), light);
         const SortState& state = sortState();
         const QRectF arrows(sort.right() - 14, sort.center().y() - 9, 14, 18);
         drawTriangle(p, arrows.adjusted(0, 0, 0, -7), true,
@@ -257,7 +266,7 @@ class ChartBillboardPanel::Rows final : public QWidget {
         drawTriangle(p, arrows.adjusted(0, 7, 0, 0), false,
                      state.bDown ? SkinMgr::Font() : SkinMgr::TipFont());
         drawText(p, QRectF(0, y, width(), kRowHeight), Qt::AlignRight | Qt::AlignVCenter,
-                 QStringLiteral("增减"), light);
+                 S().amountDelta(), light);
         y += kRowHeight + 12;
         for (const BillboardItem& item : store.items()) {
             drawText(p, QRectF(0, y, width(), kRowHeight), Qt::AlignLeft | Qt::AlignVCenter,
@@ -324,7 +333,7 @@ QString ChartBillboardPanel::title() const {
     const StockInfo* stock = StockData::GetInstance().getStock(code_);
     return dateText() + QStringLiteral(" ") +
            (stock ? QString::fromStdString(stock->strName) : QString()) + QStringLiteral(" ") +
-           QString::fromUtf8(lookOf(rankType_).name) + QStringLiteral("排名");
+           intl::formatText(S().billboardRanking(), {typeName(lookOf(rankType_))});
 }
 
 void ChartBillboardPanel::setRankType(BillboardType type) {

@@ -1,6 +1,9 @@
 // The rankings tab over a window's catalogue: the bars of a firm, answers for other types and
-// contracts, the day kept across type changes, the header's sort cycle; and the calendar marks'
-// panel, its header and height.
+// contracts, the day kept across type changes, the header's sort cycle, its texts in each of the
+// three languages; and the calendar marks' panel, its header and height.
+#include <QPaintEngine>
+#include <QPainter>
+
 #include "app/DataBase/billboard/billboard_data.h"
 #include "app/DataBase/economic_calendar/calendar_date_model.h"
 #include "app/DataBase/kline/chart_manager.h"
@@ -10,6 +13,8 @@
 #include "app/PCUI/chart/side/chart_calendar_panel.h"
 #include "app/PCUI/watchlist/watch_list_page.h"
 #include "app/UI/ChartWindow/Painter/layer_painters.h"
+#include "app/generated/l10n.h"
+#include "app/generated/tests/l10n/script_check.h"
 
 namespace quillon::favorites_test {
 namespace {
@@ -82,6 +87,107 @@ TEST_F(BillboardTab, ATypeChangeAsksAgainForTheSameDayAndTurnsTheSegmentsOn) {
     panel.pickDay(QDate(2024, 5, 31));
     EXPECT_TRUE(panel.loading()) << "a picked day asks again";
     EXPECT_EQ(panel.rankDate(), QDate(2024, 5, 31));
+}
+
+// A paint device that keeps the texts drawn on it, in order.
+class TextRecorder : public QPaintDevice {
+  public:
+    explicit TextRecorder(QSize size) : size_(size) {}
+    QPaintEngine* paintEngine() const override { return &engine_; }
+    const QStringList& texts() const { return engine_.texts; }
+
+  protected:
+    int metric(PaintDeviceMetric metric) const override {
+        switch (metric) {
+            case PdmWidth:
+                return size_.width();
+            case PdmHeight:
+                return size_.height();
+            case PdmDepth:
+                return 32;
+            case PdmDevicePixelRatio:
+                return 1;
+            case PdmDevicePixelRatioScaled:
+                return static_cast<int>(devicePixelRatioFScale());
+            case PdmWidthMM:
+            case PdmHeightMM:
+                return 100;
+            default:
+                return 96;
+        }
+    }
+
+  private:
+    class Engine : public QPaintEngine {
+      public:
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawTextItem(const QPointF&, const QTextItem& item) override { texts << item.text(); }
+        Type type() const override { return QPaintEngine::User; }
+        QStringList texts;
+    };
+    QSize size_;
+    mutable Engine engine_;
+};
+
+// The panel's own texts (the contract's name is data) that another language writes: any
+// Chinese in English, the other script's own characters in either Chinese.
+TEST_F(BillboardTab, EveryTextReadsInTheWindowsLanguageAndFollowsASwitch) {
+    const intl::ScriptCheck check;
+    ASSERT_TRUE(check.ready());
+    struct Language {
+        std::size_t locale;
+        const char* name;
+        const char* title;
+    };
+    const Language languages[] = {{0, "en", "2024/06/07 螺纹钢2410 Longs ranking"},
+                                  {2, "zh_TW", "2024/06/07 螺纹钢2410 多單持倉排名"},
+                                  {1, "zh_CN", "2024/06/07 螺纹钢2410 多单持仓排名"}};
+    // Built in Simplified, in the window: each switch alone rewrites it.
+    engine_->window().resize(400, 700);
+    engine_->window().show();
+    ChartBillboardPanel panel("rb2410.SHF", &engine_->window());
+    panel.setRankType(BillboardType::Long);
+    answer(BillboardType::Long, "rb2410", QDate(2024, 6, 7),
+           {{"A", 900, 10}, {"B", 700, -20}, {"C", 500, 0}});
+    panel.resize(360, 640);
+    panel.show();
+    const auto pump = [this] {
+        scope_.reset();
+        engine::testing::drainEvents();
+        scope_.emplace(*engine_);
+    };
+    pump();
+    for (const Language& language : languages) {
+        SCOPED_TRACE(language.name);
+        auto loaded = S::load(intl::supportedLocales()[language.locale]);
+        ASSERT_TRUE(pumpUntil([&] { return loaded.isReady(); }));
+        post(topics::kSetLanguage);
+        pump();
+        EXPECT_EQ(panel.title(), QString::fromUtf8(language.title));
+        TextRecorder device(panel.size());
+        panel.render(&device);
+        ASSERT_GE(device.texts().size(), 10);
+        for (QString text : device.texts()) {
+            // The contract's name is data; it may be drawn in pieces.
+            text.remove(QStringLiteral("螺纹钢2410"));
+            text.remove(QStringLiteral("螺纹钢"));
+            const std::string utf8 = text.toStdString();
+            std::string foreign;
+            if (language.locale == 0) {
+                for (const QChar c : text)
+                    if (c.unicode() >= 0x2E80) foreign += QString(c).toStdString();
+            } else {
+                foreign =
+                    language.locale == 2 ? check.simplifiedOnly(utf8) : check.traditionalOnly(utf8);
+            }
+            EXPECT_EQ(foreign, "") << utf8;
+        }
+    }
 }
 
 TEST_F(BillboardTab, TheHeaderCyclesAscendingThenDescendingWithAndWithoutItsArrow) {

@@ -5,9 +5,14 @@
 #include <QLabel>
 
 #include "app/DataBase/catalogue/stock_data.h"
+#include "app/DataBase/catalogue/stock_info.h"
+#include "app/DataBase/contracts/future_option_data.h"
+#include "app/DataBase/quotes/added_info.h"
+#include "app/DataBase/quotes/added_info_data.h"
 #include "app/PCData/font.h"
 #include "app/PCData/global_startup.h"
 #include "app/PCData/user_default.h"
+#include "app/PCUI/quotewall/quote_options_panel.h"
 #include "app/PCUI/quotewall/quote_panel.h"
 #include "app/PCUI/quotewall/quote_wall_paint.h"
 #include "app/PCUI/quotewall/quote_wall_texts.h"
@@ -189,6 +194,55 @@ TEST_F(QuoteWallLanguages, EachSimplifiedTextIsItsStoredName) {
     EXPECT_EQ(shownWallName("国内期货"), "Futures");
     EXPECT_EQ(starColumnHead(), "Fav");
     EXPECT_EQ(shownWallName("自选"), "Fav");
+}
+
+// Amounts with the ten-thousand and hundred-million units: the tables' units in Chinese, the
+// English number form in English, both in the option board's cells.
+TEST_F(QuoteWallLanguages, AmountsReadInTheWindowsLanguageAlsoInTheOptionCells) {
+    struct Case {
+        const char* text;
+        const char* en;
+        const char* zhCN;
+        const char* zhTW;
+    };
+    const Case cases[] = {
+        {"20.00万", "200.00K", "20.00万", "20.00萬"},
+        {"150.00万", "1.50M", "150.00万", "150.00萬"},
+        {"1.23亿", "123.00M", "1.23亿", "1.23億"},
+        {"12.50亿", "1.25B", "12.50亿", "12.50億"},
+        {"9876", "9876", "9876", "9876"},
+        {"--", "--", "--", "--"},
+        {"万", "万", "万", "万"},
+    };
+    for (const Language& language : kLanguages) {
+        SCOPED_TRACE(language.name);
+        switchTo(language.locale);
+        for (const Case& c : cases) {
+            const char* expected = language.locale == 0   ? c.en
+                                   : language.locale == 1 ? c.zhCN
+                                                          : c.zhTW;
+            EXPECT_EQ(shownWallAmount(c.text), expected) << c.text;
+        }
+    }
+    // An option with 20 万 lots open, 35 000 traded and a change of 500.
+    const auto& listed = StockData::GetInstance().stocksInOrder();
+    StockInfo* option = listed.empty() ? nullptr : listed.front();
+    ASSERT_NE(option, nullptr);
+    auto info = std::make_shared<H5AddedInfo>();
+    info->iPosition = 200'000;
+    info->iInnerVolume = 20'000;
+    info->iOuterVolume = 15'000;
+    info->iDayPositionChange = 500;
+    H5FutureData::GetInstance().updateInfo(option->strCodeMarket, info);
+    const FutureOptionItem item{option->strCodeMarket, "C 3000", true};
+    switchTo(0);
+    OptionSideCells cells = optionSideCells(item);
+    EXPECT_EQ(cells.text[1], "500");
+    EXPECT_EQ(cells.text[2], "200.00K");
+    EXPECT_EQ(cells.text[3], "35.00K");
+    switchTo(2);
+    cells = optionSideCells(item);
+    EXPECT_EQ(cells.text[2], "20.00萬");
 }
 
 }  // namespace

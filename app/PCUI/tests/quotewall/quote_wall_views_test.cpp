@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QWheelEvent>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include "app/DataBase/contracts/future_option_data.h"
@@ -81,6 +82,59 @@ TEST_F(QuoteViews, TheColumnEditorStoresEveryChangeAndTheTableFollowsWhenItClose
     pump();
     EXPECT_EQ(names(table->titles()), (std::vector<std::string>{"品种"}));
     EXPECT_EQ(GlobalMarketData::getVisibleTitle(tab("外汇")).size(), 12u) << "one category only";
+}
+
+// Opened from the bar of a wall in a 1280 × 720 window, the editor of the sixteen futures
+// columns lies inside the window at 100 %, 125 % and 150 %; where the window is shorter than
+// the columns, the list scrolls to the last one, which a click still toggles.
+TEST_F(QuoteViews, TheColumnEditorStaysInsideTheWindowAtEveryScaleAndItsListScrolls) {
+    struct Case {
+        double scale;
+        bool scrolls;
+    };
+    for (const Case c : {Case{1.0, false}, Case{1.25, true}, Case{1.5, true}}) {
+        SCOPED_TRACE(c.scale);
+        const GlobalStartup::ScopedScale scoped(c.scale);
+        selectTab("国内期货", 1);
+        auto* wall = new QuotePanel(host_);
+        wall->setGeometry(host_->rect());
+        wall->show();
+        pump();
+        wall->bar()->openColumnEditor();
+        pump();
+        QuoteEditHeadPanel* editor = nullptr;
+        for (QWidget* w : engines_.front()->window().findChildren<QWidget*>())
+            if (auto* found = dynamic_cast<QuoteEditHeadPanel*>(w)) editor = found;
+        ASSERT_NE(editor, nullptr);
+        ASSERT_EQ(editor->columns().size(), 16u);
+        QWidget& window = engines_.front()->window();
+        const QRect content = editor->contentGeometry();
+        const QRect shown(editor->parentWidget()->mapTo(&window, content.topLeft()),
+                          content.size());
+        EXPECT_TRUE(window.rect().contains(shown))
+            << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
+        EXPECT_EQ(editor->maxScroll() > 0, c.scrolls);
+
+        // Scrolled to its end by the wheel, the last row sits at the bottom of the list.
+        const QRect inside = editor->contentsRect();
+        const QPointF over(inside.left() + UiScale::pxF(60), inside.center().y());
+        for (int i = 0; i < 20; ++i) {
+            QWheelEvent wheel(over, editor->mapToGlobal(over), {}, QPoint(0, -120), Qt::NoButton,
+                              {}, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(editor, &wheel);
+        }
+        EXPECT_DOUBLE_EQ(editor->scrollOffset(), editor->maxScroll());
+        const QPointF last(over.x(), inside.bottom() - UiScale::pxF(13 + 16));
+        ASSERT_EQ(editor->rowAt(last), 15);
+        const bool before = editor->columns().back().visible;
+        QTest::mouseClick(editor, Qt::LeftButton, {}, last.toPoint());
+        EXPECT_NE(editor->columns().back().visible, before);
+        // Rows scrolled out above the list take no click.
+        EXPECT_EQ(editor->rowAt(QPointF(over.x(), inside.top() + UiScale::pxF(40))), -1);
+        editor->removeOverlay();
+        delete wall;
+        pump();
+    }
 }
 
 TEST_F(QuoteViews, TilesFollowTheGridAndAClickOpensTheInstrument) {

@@ -1,16 +1,23 @@
 // The watch list's groups on screen: the group strip that scrolls to every group, the name
 // dialog's refusals and a rename to the group's own name, the picker's rows and counts and a tap
-// beside it, and where a new group is listed.
+// beside it, where a new group is listed, the built-in groups' names in each language, and the
+// manager inside the window at every scale.
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
 
 #include "app/DataBase/tests/favorites/favorites_test_support.h"
+#include "app/PCData/global_startup.h"
+#include "app/PCData/user_default.h"
 #include "app/PCUI/watchlist/favorite_panel.h"
 #include "app/PCUI/watchlist/group_dialogs.h"
 #include "app/PCUI/watchlist/group_editor_list.h"
 #include "app/PCUI/watchlist/group_manager.h"
 #include "app/PCUI/watchlist/watch_widgets.h"
+#include "app/UI/common/basics/ui_scale.h"
+#include "app/generated/l10n.h"
+#include "app/generated/tests/l10n/script_check.h"
 #include "engine/core/engine_window.h"
 
 namespace quillon::favorites_test {
@@ -274,6 +281,130 @@ TEST_F(GroupScreens, ThePickerOffersTheOtherGroupsWithTheirCountsAndSaysWhenNoth
     pump();
     EXPECT_EQ(answers, (std::vector<std::optional<std::string>>{"长线"}));
     EXPECT_EQ(infos, (Strings{"分组不存在"})) << "only the refused name";
+}
+
+// The built-in groups read in the window's language wherever the watch list names them, and
+// follow a switch; the groups keep their Simplified names, as the settings and the stored
+// groups do, and a user's own group shows as named.
+TEST_F(GroupScreens, TheBuiltInGroupsReadInTheWindowsLanguageAndKeepTheirStoredNames) {
+    const intl::ScriptCheck check;
+    ASSERT_TRUE(check.ready());
+    const Strings builtIn{"全部", "期货", "商品", "外汇", "股市", "黄金"};
+    for (const std::string& name : builtIn)
+        if (name != "全部") favorites().setShowDefaultGroup(name, true);
+    favorites().addGroup("长线");
+    // Both were built in Simplified: the switch alone rewrites them.
+    FavoritePage page(host_);
+    page.setGeometry(0, 0, 320, 600);
+    page.show();
+    ManagerGroupPage* manager = ManagerGroupPage::open(host_);
+    pump();
+    ASSERT_EQ(page.groups().size(), builtIn.size() + 1);
+    struct Language {
+        std::size_t locale;
+        const char* name;
+        const char* futures;
+    };
+    for (const Language& language : {Language{0, "en", "Futures"}, Language{2, "zh_TW", "期貨"},
+                                     Language{1, "zh_CN", "期货"}}) {
+        SCOPED_TRACE(language.name);
+        auto loaded = S::load(intl::supportedLocales()[language.locale]);
+        ASSERT_TRUE(pumpUntil([&] { return loaded.isReady(); }));
+        post(topics::kSetLanguage);
+        pump();
+        const auto foreign = [&](const QString& text) {
+            const std::string utf8 = text.toStdString();
+            if (language.locale != 0)
+                return language.locale == 2 ? check.simplifiedOnly(utf8)
+                                            : check.traditionalOnly(utf8);
+            std::string found;
+            for (const QChar c : text)
+                if (c.unicode() >= 0x2E80) found += QString(c).toStdString();
+            return found;
+        };
+        // The strip: the stored names stay, the tabs show them translated.
+        EXPECT_EQ(Strings(page.groups().begin(), page.groups().end() - 1), builtIn);
+        EXPECT_EQ(page.groups().back(), "长线");
+        const std::vector<QString>& tabs = page.groupTabs()->tabs();
+        ASSERT_EQ(tabs.size(), page.groups().size());
+        EXPECT_EQ(tabs[1], QString::fromUtf8(language.futures));
+        EXPECT_EQ(tabs.back(), QStringLiteral("长线"));
+        for (std::size_t i = 0; i < builtIn.size(); ++i)
+            EXPECT_EQ(foreign(tabs[i]), "") << tabs[i].toStdString();
+        // The manager: the built-in section and its heads, and the group list's 全部 row.
+        QStringList shown;
+        for (const char* name : {"systemGroupHead", "customGroupHead", "name:期货", "name:商品",
+                                 "name:外汇", "name:股市", "name:黄金"}) {
+            auto* label =
+                dynamic_cast<ClickText*>(manager->findChild<QWidget*>(QString::fromUtf8(name)));
+            ASSERT_NE(label, nullptr) << name;
+            shown << label->text();
+        }
+        EXPECT_EQ(shown[2], QString::fromUtf8(language.futures));
+        GroupNameListView& list = *manager->groupList();
+        ASSERT_EQ(list.groups().front(), "全部");
+        shown << list.model()->data(list.model()->index(0, 0)).toString();
+        for (const QString& text : shown)
+            EXPECT_EQ(foreign(text), "") << text.toStdString();
+    }
+    // A switch of a built-in group in English is stored under its Simplified name.
+    auto loaded = S::load(intl::supportedLocales()[0]);
+    ASSERT_TRUE(pumpUntil([&] { return loaded.isReady(); }));
+    post(topics::kSetLanguage);
+    pump();
+    auto* box = manager->findChild<QCheckBox*>(QStringLiteral("show:期货"));
+    ASSERT_NE(box, nullptr);
+    box->click();
+    pump();
+    EXPECT_FALSE(favorites().isShowDefaultGroup("期货"));
+    EXPECT_TRUE(std::find(page.groups().begin(), page.groups().end(), "期货") ==
+                page.groups().end());
+    manager->close();
+    auto back = S::load(intl::supportedLocales()[1]);
+    ASSERT_TRUE(pumpUntil([&] { return back.isReady(); }));
+}
+
+// The manager at 100 %, 125 % and 150 % in a 1280 × 720 window: the dialog lies inside the
+// window, and its search field, its lists and every other control inside the dialog; so does
+// the search's result list once a code is typed.
+TEST_F(GroupScreens, TheManagerAndItsSearchStayInsideTheWindowAtEveryScale) {
+    favorites().addGroup("长线");
+    for (const double scale : {1.0, 1.25, 1.5}) {
+        SCOPED_TRACE(scale);
+        const GlobalStartup::ScopedScale scoped(scale);
+        ManagerGroupPage* manager = ManagerGroupPage::open(host_);
+        pump();
+        QWidget& window = engine_->window();
+        const auto onWindow = [&](const QWidget* w) {
+            return QRect(w->mapTo(&window, QPoint(0, 0)), w->size());
+        };
+        const QRect dialog = onWindow(manager);
+        EXPECT_TRUE(window.rect().contains(dialog));
+        for (const QWidget* w : manager->findChildren<QWidget*>()) {
+            if (!w->isVisibleTo(manager) || w->size().isEmpty()) continue;
+            // A list's rows may run on below its viewport, which clips them.
+            if (w->parentWidget() && w->parentWidget()->objectName() == "qt_scrollarea_viewport")
+                continue;
+            EXPECT_TRUE(dialog.contains(onWindow(w)))
+                << w->metaObject()->className() << " " << w->objectName().toStdString() << " "
+                << onWindow(w).x() << "," << onWindow(w).y() << " " << w->width() << "x"
+                << w->height() << " in " << dialog.width() << "x" << dialog.height();
+        }
+        auto* field = manager->findChild<QLineEdit*>(QStringLiteral("managerSearchField"));
+        ASSERT_NE(field, nullptr);
+        // The field keeps clear of the dialog's rounded right edge.
+        EXPECT_LE(onWindow(field).right() + UiScale::px(12), dialog.right());
+        field->setText(QStringLiteral("rb"));
+        pump();
+        QWidget* results = window.findChild<QWidget*>(QStringLiteral("managerFavoriteSearch"));
+        ASSERT_NE(results, nullptr);
+        EXPECT_TRUE(dialog.contains(onWindow(results)))
+            << onWindow(results).x() << "," << onWindow(results).y() << " " << results->width()
+            << "x" << results->height();
+        field->clear();
+        manager->close();
+        pump();
+    }
 }
 
 }  // namespace

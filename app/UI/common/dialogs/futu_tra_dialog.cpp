@@ -121,26 +121,51 @@ FutuTraDialog::FutuTraDialog(std::vector<QWidget*> rows, std::optional<QString> 
     buttons->addWidget(ok_, 1);
     column->addLayout(buttons);
 
+    header_ = header;
+    rowsBox_ = rowsBox;
+    rowsArea_->setFixedHeight(rowsBox->sizeHint().height());
+    others_ = content->sizeHint().height() - rowsBox->sizeHint().height();
+    const int frameWidth = std::max(
+        UiScale::px(kMinWidth), std::max(header->sizeHint().width(), rowsBox->sizeHint().width()) +
+                                    static_cast<int>(2 * kFrameBorder));
+    frame_ = BaseControl::singleBg(content, {.width = frameWidth / UiScale::factor()});
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(kShadowRoom, kShadowRoom, kShadowRoom, kShadowRoom);
+    layout->addWidget(frame_);
+    fit(room);
+}
+
+void FutuTraDialog::fit(QSize room) {
     // At least the standard width, wider for a row that would be cut: a long name or an English
     // line; never wider or taller than the window, where the rows scroll instead. The frame's
     // width is a base width, scaled as the rest.
-    const QSize rowsHint = rowsBox->sizeHint();
-    const int natural = std::max(header->sizeHint().width(), rowsHint.width());
+    const QSize rowsHint = rowsBox_->sizeHint();
+    const int natural = std::max(header_->sizeHint().width(), rowsHint.width());
     const int edge = kShadowRoom + UiScale::px(16);
     const int widest = room.isValid() ? room.width() - 2 * edge : QWIDGETSIZE_MAX;
     const int frameWidth = std::min(
         widest, std::max(UiScale::px(kMinWidth), natural + static_cast<int>(2 * kFrameBorder)));
-    rowsArea_->setFixedHeight(rowsHint.height());
-    const int others = content->sizeHint().height() - rowsHint.height();
-    const int tallest = room.isValid() ? room.height() - 2 * edge - others : QWIDGETSIZE_MAX;
+    const int tallest = room.isValid() ? room.height() - 2 * edge - others_ : QWIDGETSIZE_MAX;
     const bool sideways = rowsHint.width() > frameWidth - static_cast<int>(2 * kFrameBorder);
     const int bar = sideways ? rowsArea_->horizontalScrollBar()->sizeHint().height() : 0;
     rowsArea_->setFixedHeight(
         std::max(UiScale::px(32), std::min(rowsHint.height() + bar, tallest)));
-    auto* frame = BaseControl::singleBg(content, {.width = frameWidth / UiScale::factor()});
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(kShadowRoom, kShadowRoom, kShadowRoom, kShadowRoom);
-    layout->addWidget(frame);
+    frame_->setFixedWidth(frameWidth);
+}
+
+void FutuTraDialog::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The window may be made smaller while the dialog shows: it fits again each time.
+    QWidget* top = window();
+    if (top == this || top == watched_) return;
+    if (watched_) watched_->removeEventFilter(this);
+    watched_ = top;
+    watched_->installEventFilter(this);
+}
+
+bool FutuTraDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == watched_ && event->type() == QEvent::Resize) fit(watched_->size());
+    return QWidget::eventFilter(watched, event);
 }
 
 engine::Future<std::optional<bool>> FutuTraDialog::showCDialog(std::vector<QWidget*> rows,

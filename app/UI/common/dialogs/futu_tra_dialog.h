@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -47,7 +48,14 @@ class FutuTraDialog : public QWidget {
     // The rows' area; it scrolls when the window is too small for the rows.
     QScrollArea* rowsArea() const { return rowsArea_; }
 
+  protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
+    // Sizes the frame and the rows' area for a window of `room` (none: as the rows want).
+    void fit(QSize room);
+
     QString titleShow_;
     QLabel* title_ = nullptr;
     RoundCheckBox* check_ = nullptr;
@@ -55,6 +63,12 @@ class FutuTraDialog : public QWidget {
     MyTextButton* cancel_ = nullptr;
     std::vector<int> rowGaps_;
     QScrollArea* rowsArea_ = nullptr;
+    QWidget* frame_ = nullptr;
+    QWidget* header_ = nullptr;
+    QWidget* rowsBox_ = nullptr;
+    // The height of everything but the rows.
+    int others_ = 0;
+    QPointer<QWidget> watched_;
 };
 
 }  // namespace quillon

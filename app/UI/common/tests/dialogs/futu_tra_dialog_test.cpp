@@ -210,5 +210,72 @@ TEST_F(OrderConfirmation, InASmallWindowTheDialogStaysInsideAndItsRowsScroll) {
     }
 }
 
+// Shown over a real window at 100 %, 125 % and 150 %: the dialog, its frame and its buttons lie
+// inside the window, however small, also when the window is made smaller while it shows, and
+// the rows that do not fit scroll.
+TEST_F(OrderConfirmation, AtEveryScaleTheDialogStaysInsideTheWindowItShowsOver) {
+    const QString english = QStringLiteral(
+        "Instrument: Shanghai Futures Exchange rebar main continuous contract, October 2024");
+    const QSize windows[] = {{1280, 720}, {800, 600}, {640, 480}, {480, 360}};
+    for (const int setting : {0, 1, 2}) {
+        setScale(setting);
+        SCOPED_TRACE(UiScale::factor());
+        for (const bool shrunk : {false, true}) {
+            SCOPED_TRACE(shrunk ? "made smaller after it opened" : "opened in the window");
+            for (const QSize& window : windows) {
+                SCOPED_TRACE(window.width());
+                const QSize opened = shrunk ? QSize(1280, 720) : window;
+                engine_->window().resize(opened);
+                host_->resize(opened);
+                drainEvents();
+                std::vector<QWidget*> lines;
+                for (int i = 0; i < 10; ++i)
+                    lines.push_back(
+                        styledLabel(i == 3 ? english : QStringLiteral("手数：%1").arg(i),
+                                    Font::Font_DefaultSize_NormalWeight()));
+                // The market note under the price, wrapped to the frame's width.
+                auto* note = new QLabel(QStringLiteral(
+                    "The products of the Shanghai Futures Exchange do not support market orders, "
+                    "and will automatically be converted to limit-up/down-price orders."));
+                note->setWordWrap(true);
+                lines.push_back(note);
+                auto answer = FutuTraDialog::showCDialog(lines, host_);
+                auto* route = dynamic_cast<DialogRoute*>(Navigator::of(host_)->top());
+                ASSERT_NE(route, nullptr);
+                auto* dialog = qobject_cast<FutuTraDialog*>(route->dialog());
+                ASSERT_NE(dialog, nullptr);
+                drainEvents();
+                if (shrunk) {
+                    engine_->window().resize(window);
+                    host_->resize(window);
+                    drainEvents();
+                }
+                const QRect inside(QPoint(0, 0), window);
+                const auto onWindow = [&](const QWidget* w) {
+                    return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size());
+                };
+                const QWidget* frame = dialog->findChild<QWidget*>(QStringLiteral("singleBg"));
+                ASSERT_NE(frame, nullptr);
+                EXPECT_TRUE(inside.contains(onWindow(frame)))
+                    << "frame " << onWindow(frame).x() << "," << onWindow(frame).y() << " "
+                    << frame->width() << "x" << frame->height();
+                for (const QWidget* button : {static_cast<QWidget*>(dialog->okButton()),
+                                              static_cast<QWidget*>(dialog->cancelButton())}) {
+                    EXPECT_TRUE(button->isVisible());
+                    EXPECT_TRUE(onWindow(frame).contains(onWindow(button)));
+                }
+                // Nothing is cut off the frame: the title row and the rows' area stay within it.
+                EXPECT_TRUE(onWindow(frame).contains(onWindow(dialog->rowsArea())));
+                EXPECT_TRUE(onWindow(frame).contains(onWindow(dialog->titleLabel())));
+                // The wrapped note gets the height its lines need at its width.
+                EXPECT_GE(note->height(), note->heightForWidth(note->width()));
+                press(dialog->okButton());
+                drainEvents();
+                ASSERT_TRUE(answer.isReady());
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace quillon
