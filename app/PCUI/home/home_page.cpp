@@ -540,7 +540,9 @@ void HomePage::keyPressEvent(QKeyEvent* event) {
     routeKey(event);
     const bool plain =
         !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    if (plain && printable(event->text())) updateEditingValue(event->text(), false);
+    // A key of the shortcut list ("+", "-") acts as listed and types nothing.
+    if (plain && printable(event->text()) && !ShortcutData::GetInstance().bindsKey(*event))
+        updateEditingValue(event->text(), false);
 }
 
 void HomePage::keyReleaseEvent(QKeyEvent* event) {
