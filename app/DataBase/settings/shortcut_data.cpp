@@ -68,9 +68,6 @@ constexpr ShortcutKey plain(int code) {
 constexpr ShortcutKey ctrl(int code) {
     return {.key = code, .control = true};
 }
-constexpr ShortcutKey shifted(int code) {
-    return {.key = code, .shift = true};
-}
 constexpr ShortcutKey alt(int code) {
     return {.key = code, .alt = true};
 }
@@ -174,9 +171,9 @@ constexpr std::array kTable{
         .key = plain(kc::kEnd),
         .effect = Effect::post,
         .notification = &topics::kChartJumpLast},
-    // "+" is the shifted "=" key of the main row.
+    // The main row's "+" key, shifted or not (layouts differ).
     Row{.name = "放大图表比例(+)",
-        .key = shifted(kc::kEqualPlus),
+        .key = plain(kc::kEqualPlus),
         .effect = Effect::post,
         .notification = &topics::kChartZoomIn,
         .repeat = true},
@@ -332,6 +329,14 @@ ShortcutItem makeItem(const Row& row) {
     return item;
 }
 
+// "+" is one key whether a layout gives it with Shift (the shifted "=") or without: the Shift
+// that makes it is no modifier of the shortcut.
+Qt::KeyboardModifiers heldModifiers(const QKeyEvent& event) {
+    Qt::KeyboardModifiers mods = event.modifiers();
+    if (event.key() == Qt::Key_Plus) mods &= ~Qt::ShiftModifier;
+    return mods;
+}
+
 // X11 keysyms and Windows virtual keys of the right-hand Shift, Control and Alt keys.
 bool isRightModifier(const QKeyEvent& event) {
     constexpr std::array<quint32, 7> kRight{0xffe2, 0xffe4, 0xffea, 0xfe03, 161, 163, 165};
@@ -459,7 +464,7 @@ int ShortcutData::translateKey(int macKeyCode) {
 
 void ShortcutData::onKeyEvent(const QKeyEvent& event) {
     const int code = GetKeyCode(event);
-    const Qt::KeyboardModifiers mods = event.modifiers();
+    const Qt::KeyboardModifiers mods = heldModifiers(event);
     const bool control = mods.testFlag(Qt::ControlModifier);
     const bool shift = mods.testFlag(Qt::ShiftModifier);
     const bool alt = mods.testFlag(Qt::AltModifier);
@@ -496,7 +501,7 @@ const ShortcutItem* ShortcutData::releasedItem(int code, bool control, bool shif
 
 bool ShortcutData::bindsKey(const QKeyEvent& event) const {
     const int code = GetKeyCode(event);
-    const Qt::KeyboardModifiers mods = event.modifiers();
+    const Qt::KeyboardModifiers mods = heldModifiers(event);
     const bool control = mods.testFlag(Qt::ControlModifier);
     const bool shift = mods.testFlag(Qt::ShiftModifier);
     const bool alt = mods.testFlag(Qt::AltModifier);

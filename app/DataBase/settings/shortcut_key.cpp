@@ -29,7 +29,8 @@ constexpr std::array kKeyNames{
     KeyNameRow{222, "'"},
     KeyNameRow{188, ","},
     KeyNameRow{191, "/"},
-    KeyNameRow{187, "="},
+    // The main row's "=" and "+" key, and its "-" key.
+    KeyNameRow{187, "+"},
     KeyNameRow{189, "-"},
     KeyNameRow{36, "Home"},
     KeyNameRow{35, "End"},

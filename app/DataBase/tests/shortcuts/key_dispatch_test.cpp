@@ -118,11 +118,13 @@ TEST(KeyDispatch, HomeEndPlusAndMinusActAsListedAndAreNoText) {
     const std::vector<Case> cases = {
         {"home", Qt::Key_Home, {}, {"onChartJumpFirst"}, "Home"},
         {"end", Qt::Key_End, {}, {"onChartJumpLast"}, "End"},
-        {"+ of the main row", Qt::Key_Plus, Qt::ShiftModifier, zoomIn, "Shift + ="},
+        {"+ of the main row, shifted", Qt::Key_Plus, Qt::ShiftModifier, zoomIn, "+"},
+        {"+ of a layout that needs no shift", Qt::Key_Plus, {}, zoomIn, "+"},
+        {"= is the same key", Qt::Key_Equal, {}, zoomIn, "+"},
+        {"shift and - is no listed key", Qt::Key_Underscore, Qt::ShiftModifier, {}, nullptr},
         {"+ of the keypad", Qt::Key_Plus, Qt::KeypadModifier, zoomIn, "Numpad Add"},
         {"- of the main row", Qt::Key_Minus, {}, zoomOut, "-"},
         {"- of the keypad", Qt::Key_Minus, Qt::KeypadModifier, zoomOut, "Numpad Subtract"},
-        {"= is not listed", Qt::Key_Equal, {}, {}, nullptr},
         {"a letter is not listed", Qt::Key_C, {}, {}, nullptr},
     };
     for (const bool x11 : {true, false}) {
@@ -134,9 +136,8 @@ TEST(KeyDispatch, HomeEndPlusAndMinusActAsListedAndAreNoText) {
             const QKeyEvent typed(QEvent::KeyPress, c.key, c.mods);
             EXPECT_EQ(ShortcutData::GetInstance().bindsKey(typed), c.label != nullptr);
             if (!c.label) continue;
-            // The editor shows the key by the same name.
-            const ShortcutKey shown{.key = ShortcutData::GetKeyCode(typed),
-                                    .shift = c.mods.testFlag(Qt::ShiftModifier)};
+            // The editor shows the listed key by this name.
+            const ShortcutKey shown{.key = ShortcutData::GetKeyCode(typed)};
             EXPECT_EQ(ShortcutItem::keyLabel(shown), c.label);
         }
     }

@@ -23,7 +23,6 @@ struct StoredRow {
     int key;
     bool control;
     bool alt;
-    bool shift = false;
 };
 
 // The default keys on Windows, written out independently of the table in the code.
@@ -74,7 +73,7 @@ const std::vector<StoredRow> kWindowsDefaults = {
     {"添加百分比线", 0, false, false},
     {"跳到第一根K线", 36, false, false},
     {"跳到最后一根K线", 35, false, false},
-    {"放大图表比例(+)", 187, false, false, true},
+    {"放大图表比例(+)", 187, false, false},
     {"放大图表比例(小键盘+)", 107, false, false},
     {"缩小图表比例(-)", 189, false, false},
     {"缩小图表比例(小键盘-)", 109, false, false},
@@ -86,8 +85,7 @@ std::string expectedStoredText(const std::vector<StoredRow>& rows) {
         if (text.size() > 1) text += ",";
         text += std::string("\"") + r.name + "\":{\"key\":" + std::to_string(r.key) +
                 ",\"control\":" + (r.control ? "true" : "false") +
-                ",\"shift\":" + (r.shift ? "true" : "false") +
-                ",\"alt\":" + (r.alt ? "true" : "false") + "}";
+                ",\"shift\":false,\"alt\":" + (r.alt ? "true" : "false") + "}";
     }
     return text + "}";
 }

@@ -875,6 +875,19 @@ TEST_F(HomePageTest, HomeEndPlusAndMinusOverAChartJumpAndZoomAndOpenNoSearch) {
             EXPECT_LT(chart.scaleX, before);
         }
     }
+    // Shift let go before the key, as quick fingers (and xdotool) do: the key of the main row
+    // is released as "=", and it is still the "+" pressed.
+    const double before = chart.scaleX;
+    const auto send = [&](QEvent::Type type, int key, Qt::KeyboardModifiers mods, quint32 scan) {
+        QKeyEvent event(type, key, mods, scan, 0, 0, key == Qt::Key_Plus ? "+" : QString());
+        QApplication::sendEvent(candles, &event);
+    };
+    send(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier, 50);
+    send(QEvent::KeyPress, Qt::Key_Plus, Qt::ShiftModifier, 21);
+    send(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier, 50);
+    send(QEvent::KeyRelease, Qt::Key_Equal, Qt::NoModifier, 21);
+    drainEvents();
+    EXPECT_GT(chart.scaleX, before) << "+ released as = after Shift";
     EXPECT_TRUE(searched.empty()) << searched.front();
     EXPECT_TRUE(engine_->window().findChildren<AddStockPanel*>("addStockPanel").empty());
 }
