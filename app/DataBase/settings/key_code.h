@@ -18,6 +18,8 @@ inline constexpr int kTab = 9;
 inline constexpr int kEnter = 13;
 inline constexpr int kEscape = 27;
 inline constexpr int kSpace = 32;
+inline constexpr int kEnd = 35;
+inline constexpr int kHome = 36;
 inline constexpr int kLeft = 37;
 inline constexpr int kUp = 38;
 inline constexpr int kRight = 39;
@@ -36,7 +38,12 @@ inline constexpr int kRightControl = 163;
 inline constexpr int kLeftAlt = 164;
 // Windows' own code of the right Alt key.
 inline constexpr int kRightAltWindows = 165;
+inline constexpr int kKeypadAdd = 107;
 inline constexpr int kKeypadEnter = 108;
+inline constexpr int kKeypadSubtract = 109;
+// The main row's "+" (the "=" key, shifted on some layouts) and "-" keys.
+inline constexpr int kEqualPlus = 187;
+inline constexpr int kMinus = 189;
 inline constexpr int kBackspace = 259;
 inline constexpr int kRightOption = 346;
 // Windows' own code of Backspace.

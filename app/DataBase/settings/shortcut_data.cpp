@@ -14,6 +14,7 @@
 
 #include "app/DataBase/settings/key_code.h"
 #include "app/DataBase/settings/setting_data.h"
+#include "app/NetModule/events/chart_key_topics.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/global_processes.h"
@@ -161,8 +162,38 @@ constexpr std::array kTable{
     drawTool("添加行情预测", none, 29),
     drawTool("添加荧光画笔", none, 30),
     drawTool("添加百分比线", none, 31),
+    // The chart keys beyond the first table come last, so that stored tables keep their order.
+    Row{.name = "跳到第一根K线",
+        .key = plain(kc::kHome),
+        .effect = Effect::post,
+        .notification = &topics::kChartJumpFirst},
+    Row{.name = "跳到最后一根K线",
+        .key = plain(kc::kEnd),
+        .effect = Effect::post,
+        .notification = &topics::kChartJumpLast},
+    // The main row's "+" key, shifted or not (layouts differ).
+    Row{.name = "放大图表比例(+)",
+        .key = plain(kc::kEqualPlus),
+        .effect = Effect::post,
+        .notification = &topics::kChartZoomIn,
+        .repeat = true},
+    Row{.name = "放大图表比例(小键盘+)",
+        .key = plain(kc::kKeypadAdd),
+        .effect = Effect::post,
+        .notification = &topics::kChartZoomIn,
+        .repeat = true},
+    Row{.name = "缩小图表比例(-)",
+        .key = plain(kc::kMinus),
+        .effect = Effect::post,
+        .notification = &topics::kChartZoomOut,
+        .repeat = true},
+    Row{.name = "缩小图表比例(小键盘-)",
+        .key = plain(kc::kKeypadSubtract),
+        .effect = Effect::post,
+        .notification = &topics::kChartZoomOut,
+        .repeat = true},
 };
-static_assert(kTable.size() == 44);
+static_assert(kTable.size() == 50);
 
 constexpr const char* kScrollRangeError = "滚动条数范围1~50";
 constexpr const char* kDigitTaken = "当前快捷键已被“切换顶部报价”占用，请重新设置！";
@@ -298,6 +329,14 @@ ShortcutItem makeItem(const Row& row) {
     return item;
 }
 
+// "+" is one key whether a layout gives it with Shift (the shifted "=") or without: the Shift
+// that makes it is no modifier of the shortcut.
+Qt::KeyboardModifiers heldModifiers(const QKeyEvent& event) {
+    Qt::KeyboardModifiers mods = event.modifiers();
+    if (event.key() == Qt::Key_Plus) mods &= ~Qt::ShiftModifier;
+    return mods;
+}
+
 // X11 keysyms and Windows virtual keys of the right-hand Shift, Control and Alt keys.
 bool isRightModifier(const QKeyEvent& event) {
     constexpr std::array<quint32, 7> kRight{0xffe2, 0xffe4, 0xffea, 0xfe03, 161, 163, 165};
@@ -425,7 +464,7 @@ int ShortcutData::translateKey(int macKeyCode) {
 
 void ShortcutData::onKeyEvent(const QKeyEvent& event) {
     const int code = GetKeyCode(event);
-    const Qt::KeyboardModifiers mods = event.modifiers();
+    const Qt::KeyboardModifiers mods = heldModifiers(event);
     const bool control = mods.testFlag(Qt::ControlModifier);
     const bool shift = mods.testFlag(Qt::ShiftModifier);
     const bool alt = mods.testFlag(Qt::AltModifier);
@@ -438,32 +477,48 @@ void ShortcutData::onKeyEvent(const QKeyEvent& event) {
     }
 }
 
-void ShortcutData::runFirst(const std::function<bool(const ShortcutKey&)>& matches, int code) {
-    if (code <= 0) return;
+bool ShortcutData::isChartSwitch(int code, bool control, bool shift, bool alt) {
+    return control && !alt && !shift && code >= kc::kDigit1 && code <= kc::kDigit9;
+}
+
+const ShortcutItem* ShortcutData::releasedItem(int code, bool control, bool shift, bool alt) const {
+    if (code <= 0) return nullptr;
+    std::function<bool(const ShortcutKey&)> matches;
+    if (control && !alt && !shift) {
+        matches = [](const ShortcutKey& k) { return k.control; };
+    } else if (shift) {
+        matches = [](const ShortcutKey& k) { return k.shift; };
+    } else if (alt) {
+        matches = [](const ShortcutKey& k) { return k.alt; };
+    } else {
+        matches = [](const ShortcutKey& k) { return !k.hasModifier(); };
+    }
     const auto it = std::find_if(items.begin(), items.end(), [&](const ShortcutItem& item) {
         return item.key.key == code && matches(item.key);
     });
-    if (it != items.end() && it->action) it->action();
+    return it == items.end() ? nullptr : &*it;
+}
+
+bool ShortcutData::bindsKey(const QKeyEvent& event) const {
+    const int code = GetKeyCode(event);
+    const Qt::KeyboardModifiers mods = heldModifiers(event);
+    const bool control = mods.testFlag(Qt::ControlModifier);
+    const bool shift = mods.testFlag(Qt::ShiftModifier);
+    const bool alt = mods.testFlag(Qt::AltModifier);
+    return isChartSwitch(code, control, shift, alt) || releasedItem(code, control, shift, alt);
 }
 
 void ShortcutData::onKeyReleased(int code, bool control, bool shift, bool alt) {
-    if (control && !alt && !shift) {
-        if (code >= kc::kDigit1 && code <= kc::kDigit9) {
-            post(topics::kChartSwitch, code - kc::kDigit1);
-            return;
-        }
-        runFirst([](const ShortcutKey& k) { return k.control; }, code);
-    } else if (shift) {
-        runFirst([](const ShortcutKey& k) { return k.shift; }, code);
-    } else if (alt) {
-        runFirst([](const ShortcutKey& k) { return k.alt; }, code);
-    } else {
-        if (code == kc::kEnter) {
-            if (auto* charts = engine::PortRegistry::current().require<ChartEnterKey>())
-                charts->onKeyEnterCall();
-        }
-        runFirst([](const ShortcutKey& k) { return !k.hasModifier(); }, code);
+    if (isChartSwitch(code, control, shift, alt)) {
+        post(topics::kChartSwitch, code - kc::kDigit1);
+        return;
     }
+    if (!control && !shift && !alt && code == kc::kEnter) {
+        if (auto* charts = engine::PortRegistry::current().require<ChartEnterKey>())
+            charts->onKeyEnterCall();
+    }
+    const ShortcutItem* item = releasedItem(code, control, shift, alt);
+    if (item && item->action) item->action();
 }
 
 void ShortcutData::onKeyRepeated(int code, bool control, bool shift, bool alt) {

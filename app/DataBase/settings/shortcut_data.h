@@ -24,7 +24,7 @@ class ChartEnterKey {
     virtual void onKeyEnterCall() = 0;
 };
 
-// The window's keyboard-shortcut table: the 44 actions in table order, their keys, storage
+// The window's keyboard-shortcut table: the 50 actions in table order, their keys, storage
 // under the preference "shortcut8", the editor's operations, the boss key (a system-wide key
 // that hides and shows the application) and the dispatch of the window's key events.
 class ShortcutData : public engine::Singleton<ShortcutData> {
@@ -66,13 +66,17 @@ class ShortcutData : public engine::Singleton<ShortcutData> {
     static int translateKey(int macKeyCode);
     // Runs the action a key event stands for, if any.
     void onKeyEvent(const QKeyEvent& event);
+    // Whether the release of this key, with the modifiers the event holds, runs an action: such
+    // a key is a shortcut and no typed text.
+    bool bindsKey(const QKeyEvent& event) const;
     // The macOS boss key: toggles the visibility of the application's windows.
     static void onMacKeyCombo();
 
     std::vector<ShortcutItem> items;
 
   private:
-    void runFirst(const std::function<bool(const ShortcutKey&)>& matches, int code);
+    static bool isChartSwitch(int code, bool control, bool shift, bool alt);
+    const ShortcutItem* releasedItem(int code, bool control, bool shift, bool alt) const;
     void onKeyReleased(int code, bool control, bool shift, bool alt);
     void onKeyRepeated(int code, bool control, bool shift, bool alt);
 };

@@ -29,6 +29,11 @@ constexpr std::array kKeyNames{
     KeyNameRow{222, "'"},
     KeyNameRow{188, ","},
     KeyNameRow{191, "/"},
+    // The main row's "=" and "+" key, and its "-" key.
+    KeyNameRow{187, "+"},
+    KeyNameRow{189, "-"},
+    KeyNameRow{36, "Home"},
+    KeyNameRow{35, "End"},
     KeyNameRow{39, "方向键右"},
     KeyNameRow{37, "方向键左"},
     KeyNameRow{40, "方向键下"},

@@ -16,6 +16,7 @@
 #include "app/DataBase/kline/kline_parse.h"
 #include "app/DataBase/settings/chart_style_data.h"
 #include "app/DataBase/settings/setting_data.h"
+#include "app/NetModule/events/chart_key_topics.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/font.h"
 #include "app/PCData/global_dialogs.h"
@@ -75,6 +76,8 @@ ChartPanelMaster::ChartPanelMaster(QWidget* parent) : BasePopupPanel(parent), Ba
     addNotify(topics::kChartMoveRight, [this] { onChartMove(-1); });
     addNotify(topics::kChartZoomOut, [this] { onChartZoom(+40); });
     addNotify(topics::kChartZoomIn, [this] { onChartZoom(-40); });
+    addNotify(topics::kChartJumpFirst, [] { onChartJump(false); });
+    addNotify(topics::kChartJumpLast, [] { onChartJump(true); });
     addNotify(topics::kChartMax, [this] { onChartMax(); });
     addNotify(topics::kCloseChart, [this](KLineParse*) {
         if (KLineParse* selected = registry().getSelectChart(); selected && selected->max)
@@ -399,6 +402,18 @@ void ChartPanelMaster::onChartZoom(double delta) {
     if (!view) return;
     view->scaleByMouse(QPointF(selected->fChartWidth / 2, selected->fChartHeight / 2), delta);
     if (SettingData::GetInstance().scaleLinkage) registry().setAllKLineScale(*selected);
+}
+
+void ChartPanelMaster::onChartJump(bool newest) {
+    KLineParse* selected = registry().getSelectChart();
+    ChartViewport* view = selected ? ChartViewport::of(*selected) : nullptr;
+    // As the bottom toolbar's arrows: a chart held still by a drawing stays.
+    if (!view || view->bLockMove) return;
+    if (newest) {
+        view->horizontalJumpStart();
+    } else {
+        view->horizontalJumpEnd();
+    }
 }
 
 void ChartPanelMaster::onChartMove(int direction) {

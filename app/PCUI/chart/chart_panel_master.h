@@ -59,6 +59,8 @@ class ChartPanelMaster : public BasePopupPanel, public BasePageState {
     void onChangeUsingChart(KLineParse* chart);
     void onChartMax();
     void onChartZoom(double delta);
+    // Home and End: the selected chart to its oldest loaded bar or to its newest.
+    static void onChartJump(bool newest);
     void onChartMove(int direction);
     void onCopyChartInfo();
     void onChartTypeChange(KLineType type);

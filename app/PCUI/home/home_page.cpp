@@ -540,7 +540,9 @@ void HomePage::keyPressEvent(QKeyEvent* event) {
     routeKey(event);
     const bool plain =
         !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    if (plain && printable(event->text())) updateEditingValue(event->text(), false);
+    // A key of the shortcut list ("+", "-") acts as listed and types nothing.
+    if (plain && printable(event->text()) && !ShortcutData::GetInstance().bindsKey(*event))
+        updateEditingValue(event->text(), false);
 }
 
 void HomePage::keyReleaseEvent(QKeyEvent* event) {
@@ -554,14 +556,17 @@ void HomePage::routeKey(QKeyEvent* event) {
     // gone: a release whose press went elsewhere is no key for the home page.
     constexpr Qt::KeyboardModifiers kHeld =
         Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier | Qt::MetaModifier;
-    Qt::KeyboardModifiers pressedWith;
+    // The physical key: Shift let go before "+" releases "=" on the same key.
+    const quint32 physical =
+        event->nativeScanCode() != 0 ? event->nativeScanCode() : static_cast<quint32>(event->key());
+    PressedKey pressed{event->key(), {}};
     if (!event->isAutoRepeat()) {
         if (event->type() == QEvent::KeyPress) {
-            keysDown_[event->key()] = event->modifiers() & kHeld;
+            keysDown_[physical] = {event->key(), event->modifiers() & kHeld};
         } else if (event->type() == QEvent::KeyRelease) {
-            const auto down = keysDown_.find(event->key());
+            const auto down = keysDown_.find(physical);
             if (down == keysDown_.end()) return;
-            pressedWith = down->second;
+            pressed = down->second;
             keysDown_.erase(down);
         }
     }
@@ -570,9 +575,10 @@ void HomePage::routeKey(QKeyEvent* event) {
         return;
     }
     // Shortcuts act on the release: a modifier let go an instant before the key (Alt, then A)
-    // still counts, as it was held when the key went down.
-    if ((pressedWith & ~event->modifiers()) != Qt::KeyboardModifiers()) {
-        const QKeyEvent held(event->type(), event->key(), event->modifiers() | pressedWith,
+    // still counts, as it was held when the key went down, and the key is the one pressed.
+    if (pressed.key != event->key() ||
+        (pressed.modifiers & ~event->modifiers()) != Qt::KeyboardModifiers()) {
+        const QKeyEvent held(event->type(), pressed.key, event->modifiers() | pressed.modifiers,
                              event->nativeScanCode(), event->nativeVirtualKey(),
                              event->nativeModifiers(), event->text(), event->isAutoRepeat(),
                              event->count());

@@ -71,9 +71,13 @@ class HomePage : public BasePopupPanel, public BasePageState {
     void loginLost(const std::string& reason);
     void showNetworkDisable(bool tradeServer);
     void routeKey(QKeyEvent* event);
-    // Keys pressed while the home page held them, with the modifiers held at the press: a
-    // release counts only after its press.
-    std::map<int, Qt::KeyboardModifiers> keysDown_;
+    // Keys pressed while the home page held them, by physical key, with the key and the
+    // modifiers of the press: a release counts only after its press.
+    struct PressedKey {
+        int key = 0;
+        Qt::KeyboardModifiers modifiers;
+    };
+    std::map<quint32, PressedKey> keysDown_;
     // A picture saved by the user: of a chart through its controller, else of the whole window.
     void onCapture(ShotController* chart);
 

@@ -101,7 +101,7 @@ TEST(BossKey, DeletingOrRestoringDefaultsUnregistersIt) {
         const auto methods = plugin.methods();
         ASSERT_EQ(methods.size(), 4u) << ::testing::PrintToString(methods);
         EXPECT_EQ(methods[3], unregister);
-        EXPECT_EQ(ShortcutData::GetInstance().items.size(), 44u);
+        EXPECT_EQ(ShortcutData::GetInstance().items.size(), 50u);
     }
 }
 

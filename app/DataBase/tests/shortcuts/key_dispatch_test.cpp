@@ -11,6 +11,7 @@
 #include "app/DataBase/settings/setting_data.h"
 #include "app/DataBase/settings/shortcut_data.h"
 #include "app/DataBase/tests/shortcuts/shortcut_test_support.h"
+#include "app/NetModule/events/chart_key_topics.h"
 #include "engine/core/engine_window.h"
 #include "engine/core/ports.h"
 
@@ -31,6 +32,7 @@ const std::vector<TopicName> kActions = {
     topics::kRecoverSelectTool, topics::kTempVisIndicator, topics::kChartMax,
     topics::kChartZoomOut,      topics::kChartZoomIn,      topics::kChartMoveLeft,
     topics::kChartMoveRight,    topics::kCopyChartInfo,    topics::kCreateDrawTool,
+    topics::kChartJumpFirst,    topics::kChartJumpLast,
 };
 
 // Hands the engine window's key events to the shortcut table, as the chart windows do.
@@ -65,13 +67,13 @@ class KeyWindow : public Window {
     }
     // A key held for `repeats` auto-repeats. X11 sends a release before every repeated press;
     // Windows and macOS send the repeated presses alone.
-    void hold(int key, int repeats, bool x11) {
-        press(key);
+    void hold(int key, int repeats, bool x11, Qt::KeyboardModifiers mods = {}) {
+        press(key, mods);
         for (int i = 0; i < repeats; ++i) {
-            if (x11) release(key, {}, true);
-            press(key, {}, true);
+            if (x11) release(key, mods, true);
+            press(key, mods, true);
         }
-        release(key);
+        release(key, mods);
     }
 };
 
@@ -99,6 +101,45 @@ TEST(KeyDispatch, HeldArrowsRepeatOnlyWhereTheActionRepeats) {
         w.hold(c.key, 3, c.x11);
         EXPECT_EQ(w.count(c.action), c.runs) << c.action.name << " x11 " << c.x11;
         EXPECT_EQ(w.posts.size(), static_cast<size_t>(c.runs)) << c.action.name;
+    }
+}
+
+// Home and End jump, "+" and "-" of the main row and of the keypad zoom (also while held), as
+// the list shows them; such keys are no typed text, while a key the list lacks still is.
+TEST(KeyDispatch, HomeEndPlusAndMinusActAsListedAndAreNoText) {
+    struct Case {
+        const char* what;
+        int key;
+        Qt::KeyboardModifiers mods;
+        std::vector<std::string> held;
+        const char* label;
+    };
+    const std::vector<std::string> zoomIn(4, "onChartZoomIn"), zoomOut(4, "onChartZoomOut");
+    const std::vector<Case> cases = {
+        {"home", Qt::Key_Home, {}, {"onChartJumpFirst"}, "Home"},
+        {"end", Qt::Key_End, {}, {"onChartJumpLast"}, "End"},
+        {"+ of the main row, shifted", Qt::Key_Plus, Qt::ShiftModifier, zoomIn, "+"},
+        {"+ of a layout that needs no shift", Qt::Key_Plus, {}, zoomIn, "+"},
+        {"= is the same key", Qt::Key_Equal, {}, zoomIn, "+"},
+        {"shift and - is no listed key", Qt::Key_Underscore, Qt::ShiftModifier, {}, nullptr},
+        {"+ of the keypad", Qt::Key_Plus, Qt::KeypadModifier, zoomIn, "Numpad Add"},
+        {"- of the main row", Qt::Key_Minus, {}, zoomOut, "-"},
+        {"- of the keypad", Qt::Key_Minus, Qt::KeypadModifier, zoomOut, "Numpad Subtract"},
+        {"a letter is not listed", Qt::Key_C, {}, {}, nullptr},
+    };
+    for (const bool x11 : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (x11 ? " on X11" : ""));
+            KeyWindow w;
+            w.hold(c.key, 3, x11, c.mods);
+            EXPECT_EQ(w.names(), c.held);
+            const QKeyEvent typed(QEvent::KeyPress, c.key, c.mods);
+            EXPECT_EQ(ShortcutData::GetInstance().bindsKey(typed), c.label != nullptr);
+            if (!c.label) continue;
+            // The editor shows the listed key by this name.
+            const ShortcutKey shown{.key = ShortcutData::GetKeyCode(typed)};
+            EXPECT_EQ(ShortcutItem::keyLabel(shown), c.label);
+        }
     }
 }
 

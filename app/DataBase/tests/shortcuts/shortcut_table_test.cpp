@@ -71,6 +71,12 @@ const std::vector<StoredRow> kWindowsDefaults = {
     {"添加行情预测", 0, false, false},
     {"添加荧光画笔", 0, false, false},
     {"添加百分比线", 0, false, false},
+    {"跳到第一根K线", 36, false, false},
+    {"跳到最后一根K线", 35, false, false},
+    {"放大图表比例(+)", 187, false, false},
+    {"放大图表比例(小键盘+)", 107, false, false},
+    {"缩小图表比例(-)", 189, false, false},
+    {"缩小图表比例(小键盘-)", 109, false, false},
 };
 
 std::string expectedStoredText(const std::vector<StoredRow>& rows) {
@@ -87,7 +93,7 @@ std::string expectedStoredText(const std::vector<StoredRow>& rows) {
 TEST(ShortcutTable, DefaultStoredTableIsExactOnWindows) {
     Window w(Kind::windows);
     ShortcutData& data = ShortcutData::GetInstance();
-    ASSERT_EQ(data.items.size(), 44u);
+    ASSERT_EQ(data.items.size(), 50u);
     data.saveToLocal();
     EXPECT_EQ(UserDefault::GetStringForKey("shortcut8"), expectedStoredText(kWindowsDefaults));
 }
@@ -129,7 +135,9 @@ TEST(ShortcutTable, OnlyTheFixedRowsAreNotEditableAndOnlyZoomRepeats) {
     }
     EXPECT_EQ(fixed,
               (std::vector<std::string>{"关闭弹窗/退出全屏", "切换顶部报价", "选中绘图删除"}));
-    EXPECT_EQ(repeating, (std::vector<std::string>{"缩小图表比例", "放大图表比例"}));
+    EXPECT_EQ(repeating, (std::vector<std::string>{"缩小图表比例", "放大图表比例",
+                                                   "放大图表比例(+)", "放大图表比例(小键盘+)",
+                                                   "缩小图表比例(-)", "缩小图表比例(小键盘-)"}));
 }
 
 TEST(ShortcutLabels, PrefixAndNameFromTheLabelTable) {
@@ -195,7 +203,7 @@ TEST(ShortcutStorage, StoredKeysAreReadByNameAndTheRestIsKept) {
     EXPECT_EQ(key("添加矩形"), (ShortcutKey{.key = 73, .control = true}));  // incomplete: kept
     EXPECT_EQ(key("添加多头"), ShortcutKey{});
     EXPECT_EQ(key("添加水平线"), (ShortcutKey{.key = 65, .control = true}));  // absent: kept
-    EXPECT_EQ(data.items.size(), 44u);
+    EXPECT_EQ(data.items.size(), 50u);
 
     // What is saved reads back to the same table in another window.
     data.saveToLocal();

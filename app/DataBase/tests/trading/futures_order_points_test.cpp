@@ -3,15 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QDateTime>
+#include <QTimeZone>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/DataBase/catalogue/time_zone_data.h"
 #include "app/DataBase/kline/kline_order_records.h"
 #include "app/DataBase/settings/setting_data.h"
+#include "app/DataBase/trading/bank/bank_order_points.h"
+#include "app/DataBase/trading/bank/business_records.h"
 #include "app/DataBase/trading/futures/futures_order_points.h"
 #include "app/DataBase/trading/futures_manager.h"
 #include "app/DataBase/trading/futures_records.h"
+#include "app/DataBase/trading/simulated/simulated_manager.h"
+#include "app/DataBase/trading/simulated/simulated_order_points.h"
 #include "app/NetModule/events/kline_order_topics.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/NetModule/tests/net_test_support.h"
@@ -168,7 +176,10 @@ TEST_F(FuturesOrderPointsTest, TheVolumeQueryAsksBackFromTodaysMidnight) {
     }
 }
 
-TEST(FuturesOrderPointTexts, TypesAndTimesReadAsOnTheCard) {
+// The card's times read the window's display zone: the texts need a window.
+class FuturesOrderPointTexts : public FuturesOrderPointsTest {};
+
+TEST_F(FuturesOrderPointTexts, TypesAndTimesReadAsOnTheCard) {
     struct Case {
         char direction;
         char offset;
@@ -191,6 +202,94 @@ TEST(FuturesOrderPointTexts, TypesAndTimesReadAsOnTheCard) {
     EXPECT_EQ(record->card[2].value, "3");
     EXPECT_EQ(record->card[3].value, "12000.0");
     EXPECT_EQ(cardHeight(*record), 144);
+}
+
+// The times on every kind of marker card are China time from the gateways and show in the
+// display time zone, as the order and trade lists do, whatever the computer's zone.
+TEST_F(FuturesOrderPointsTest, EveryMarkerCardShowsItsTimesInTheDisplayZone) {
+    // 09:30 in Beijing on a winter morning, the close an hour later.
+    const QDateTime beijing(QDate(2026, 12, 28), QTime(9, 30), QTimeZone(8 * 3600));
+    const std::int64_t at = beijing.toSecsSinceEpoch();
+
+    FOrderPointData futures{"F1", point("F1", "rb2505")};
+    futures.data.InsertTime = static_cast<std::uint64_t>(at);
+    futures.data.TradeTime = static_cast<std::uint64_t>(at + 3600);
+    BHistoryData bank;
+    bank.iDirection = 1;
+    bank.contract_id = "Au(T+D)";
+    bank.strMatchNo = "B1";
+    bank.strMatchDate = "20261228";
+    bank.strOrderDate = "2026-12-27";
+    bank.strMatchTime = "09.30.00";
+    ItemOrderData demo;
+    demo.strID = "D1";
+    demo.Data.stockCode = "XAUUSD.FXCM";
+    demo.Data.iStatus = '6';
+    demo.Data.iOrderTime = at * 1000;
+    demo.Data.iCloseTime = (at + 3600) * 1000;
+    demo.Data.arrShowData.assign(OrderRecordData::kHistoryTexts, "");
+    demo.Data.arrShowData[4] = "2026/12/28 09:30:00";
+    demo.Data.arrShowData[8] = "2026/12/28 10:30:00";
+    ItemOrderData unclosed = demo;
+    unclosed.Data.iCloseTime = 0;
+    unclosed.Data.arrShowData[8] = "0000/00/00 00:00:00";
+
+    using Texts = std::vector<std::string>;
+    const auto rows = [](const KLineOrderRecordPtr& record, const Texts& labels) {
+        Texts out;
+        for (const std::string& label : labels)
+            for (const KLineOrderCardRow& row : record->card)
+                if (row.label == label) out.push_back(row.value);
+        return out;
+    };
+    const struct Case {
+        const char* kind;
+        std::function<KLineOrderRecordPtr()> card;
+        Texts labels;
+        Texts china;
+        Texts newYork;
+    } cases[] = {
+        {"futures",
+         [&] { return futures.toRecord(); },
+         {"成交时间", "下单时间"},
+         {"2026-12-28 10:30:00", "2026-12-28 09:30:00"},
+         {"2026-12-27 21:30:00", "2026-12-27 20:30:00"}},
+        // The bank's own date form stays; the order date carries the match time.
+        {"bank",
+         [&] { return bankTradeRecord(bank); },
+         {"成交时间", "下单时间"},
+         {"20261228 09:30:00", "2026-12-27 09:30:00"},
+         {"20261227 20:30:00", "2026-12-26 20:30:00"}},
+        {"simulated",
+         [&] { return simulatedOrderRecord(demo); },
+         {"下单时间", "平仓时间"},
+         {"2026-12-28 09:30:00", "2026-12-28 10:30:00"},
+         {"2026-12-27 20:30:00", "2026-12-27 21:30:00"}},
+        // No close time keeps the table's text of none.
+        {"simulated without a close",
+         [&] { return simulatedOrderRecord(unclosed); },
+         {"下单时间", "平仓时间"},
+         {"2026-12-28 09:30:00", "0000-00-00 00:00:00"},
+         {"2026-12-27 20:30:00", "0000-00-00 00:00:00"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        EXPECT_EQ(rows(c.card(), c.labels), c.china);
+    }
+
+    TimeZoneData::Init();
+    TimeZoneData::UpdateTimeDiffHourAt(at);
+    SettingData::GetInstance().tZone.setValue(std::int64_t{1});
+    TimeZoneData::UpdateTimeZone();
+    ASSERT_EQ(TimeZoneData::iTimeDiffSecond(), -13 * 3600) << "New York in winter";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        EXPECT_EQ(rows(c.card(), c.labels), c.newYork);
+    }
+
+    // Bank texts in no known form show as they came.
+    bank.strMatchDate = "28.12.2026";
+    EXPECT_EQ(rows(bankTradeRecord(bank), {"成交时间"}), (Texts{"28.12.2026 09:30:00"}));
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include "app/DataBase/trading/bank/bank_order_points.h"
 
+#include <QDateTime>
+#include <QTimeZone>
 #include <memory>
 
 #include "app/DataBase/catalogue/stock_info.h"
+#include "app/DataBase/economic_calendar/calendar_date_model.h"
 #include "app/DataBase/trading/bank/business_cache.h"
 #include "app/DataBase/trading/bank/business_history.h"
 #include "app/DataBase/trading/business_manager.h"
@@ -13,10 +16,30 @@
 namespace quillon {
 namespace {
 
+constexpr int kChinaOffsetSeconds = 8 * 3600;
+
 std::string withColons(std::string text) {
     for (char& c : text)
         if (c == '.') c = ':';
     return text;
+}
+
+// The bank writes China time; the card shows it in the display time zone, the date in the form
+// the bank wrote it. A text in no known form shows as it came.
+std::string displayed(const std::string& day, const std::string& time) {
+    const std::string asCame = day + " " + time;
+    const QString dayText = QString::fromStdString(day);
+    QString form = QStringLiteral("yyyyMMdd");
+    QDate date = QDate::fromString(dayText, form);
+    if (!date.isValid()) {
+        form = QStringLiteral("yyyy-MM-dd");
+        date = QDate::fromString(dayText, form);
+    }
+    const QTime clock = QTime::fromString(QString::fromStdString(time), "HH:mm:ss");
+    if (!date.isValid() || !clock.isValid()) return asCame;
+    const QDateTime shown = calendarDisplayTime(
+        QDateTime(date, clock, QTimeZone(kChinaOffsetSeconds)).toSecsSinceEpoch());
+    return shown.toString(form + " HH:mm:ss").toStdString();
 }
 
 }  // namespace
@@ -54,8 +77,8 @@ KLineOrderRecordPtr bankTradeRecord(const BHistoryData& trade) {
         {"成交金额",
          TransactionDef::getDoubleString2(static_cast<double>(trade.iAmount) * 0.01, true),
          Tone::Normal},
-        {"成交时间", trade.strMatchDate + " " + time, Tone::Normal},
-        {"下单时间", trade.strOrderDate + " " + time, Tone::Normal},
+        {"成交时间", displayed(trade.strMatchDate, time), Tone::Normal},
+        {"下单时间", displayed(trade.strOrderDate, time), Tone::Normal},
     };
     return record;
 }

@@ -1,12 +1,11 @@
 #include "app/DataBase/trading/futures/futures_order_points.h"
 
 #include <fmt/format.h>
-#include <QDate>
 #include <QDateTime>
-#include <QTimeZone>
 #include <algorithm>
 
 #include "app/DataBase/catalogue/stock_info.h"
+#include "app/DataBase/economic_calendar/calendar_date_model.h"
 #include "app/DataBase/settings/setting_data.h"
 #include "app/DataBase/trading/futures/futures_contracts.h"
 #include "app/DataBase/trading/futures_manager.h"
@@ -19,10 +18,10 @@
 namespace quillon {
 namespace {
 
-std::string beijingTime(std::uint64_t seconds) {
-    const QDateTime at = QDateTime::fromMSecsSinceEpoch(
-        static_cast<qint64>(seconds) * 1000 + 28'800'000, QTimeZone::utc());
-    return at.toString("yyyy-MM-dd HH:mm:ss").toStdString();
+std::string displayTime(std::uint64_t seconds) {
+    return calendarDisplayTime(static_cast<std::int64_t>(seconds))
+        .toString("yyyy-MM-dd HH:mm:ss")
+        .toStdString();
 }
 
 // Whole values keep ".0"; others their shortest exact form.
@@ -49,11 +48,11 @@ std::string FOrderPointData::getOrderTypeShow() const {
 }
 
 std::string FOrderPointData::getTimeShow() const {
-    return beijingTime(data.InsertTime);
+    return displayTime(data.InsertTime);
 }
 
 std::string FOrderPointData::getTradeTimeShow() const {
-    return beijingTime(data.TradeTime);
+    return displayTime(data.TradeTime);
 }
 
 KLineOrderRecordPtr FOrderPointData::toRecord() const {

@@ -45,7 +45,7 @@ struct FOrderPointData {
 
     bool isLong() const { return data.Direction == '0'; }
     std::string getOrderTypeShow() const;
-    // "yyyy-MM-dd HH:mm:ss" at UTC+8, whatever the machine's zone.
+    // "yyyy-MM-dd HH:mm:ss" in the display time zone, whatever the machine's zone.
     std::string getTimeShow() const;
     std::string getTradeTimeShow() const;
     KLineOrderRecordPtr toRecord() const;

@@ -1,9 +1,12 @@
 #include "app/DataBase/trading/simulated/simulated_order_points.h"
 
+#include <QDateTime>
+#include <QTimeZone>
 #include <cmath>
 #include <memory>
 
 #include "app/DataBase/catalogue/stock_info.h"
+#include "app/DataBase/economic_calendar/calendar_date_model.h"
 #include "app/DataBase/trading/futures/transaction_def.h"
 #include "app/DataBase/trading/simulated/simulated_manager.h"
 
@@ -22,6 +25,14 @@ std::string dashed(std::string text) {
     for (char& c : text)
         if (c == '/') c = '-';
     return text;
+}
+
+// A moment of the record in the display time zone; one the table shows as none (zeros or
+// dashes) keeps the table's text.
+std::string cardTime(std::int64_t ms, const std::string& tableText) {
+    const QDateTime floor(QDate(1990, 1, 1), QTime(0, 0), QTimeZone(8 * 3600));
+    if (ms < 1 || ms <= floor.toMSecsSinceEpoch()) return dashed(tableText);
+    return calendarDisplayTime(ms / 1000).toString("yyyy-MM-dd HH:mm:ss").toStdString();
 }
 
 Tone profitTone(const std::string& text) {
@@ -65,11 +76,11 @@ KLineOrderRecordPtr simulatedOrderRecord(const ItemOrderData& order) {
         {"品种", shown(r, 3), Tone::Normal},
         {"数量", shown(r, 5), Tone::Normal},
         {record->closed ? "获利" : "预计收益", profit, profitTone(profit)},
-        {"下单时间", dashed(shown(r, 4)), Tone::Normal},
+        {"下单时间", cardTime(r.iOrderTime, shown(r, 4)), Tone::Normal},
         {"下单价格", shown(r, 6), Tone::Normal},
     };
     if (record->closed) {
-        record->card.push_back({"平仓时间", dashed(shown(r, 8)), Tone::Normal});
+        record->card.push_back({"平仓时间", cardTime(r.iCloseTime, shown(r, 8)), Tone::Normal});
         record->card.push_back({"平仓价格", shown(r, 9), Tone::Normal});
     }
     return record;

@@ -69,30 +69,48 @@ QString KLineVerticalSetTime::shownTitle(const std::string& title) {
 
 KLineVerticalSetTime::Entries KLineVerticalSetTime::buildEntries(
     const std::vector<std::string>& titles, const std::vector<QuoteType>& types, double width,
-    bool single, QuoteType current) {
-    Entries out;
-    auto& entries = out.entries;
+    bool single, QuoteType current, const Measure& measure, double room) {
     const std::size_t count = std::min(titles.size(), types.size());
-    if (width >= kWideWidth) {
-        std::size_t n = static_cast<std::size_t>(width / kEntryWidth);
-        n = std::min(n, single ? count : std::min<std::size_t>(kMultiMax, count));
-        for (std::size_t i = 0; i < n; ++i)
-            entries.push_back({titles[i], types[i]});
-        if (n == count || contains(entries, current)) {
-            entries.push_back({kMore, QuoteType::QuoteType_MAX});
+    // The first n titles, then "更多" or the current period.
+    const auto build = [&](std::size_t n) {
+        Entries out;
+        auto& entries = out.entries;
+        if (width >= kWideWidth) {
+            for (std::size_t i = 0; i < n; ++i)
+                entries.push_back({titles[i], types[i]});
+            if (n == count || contains(entries, current)) {
+                entries.push_back({kMore, QuoteType::QuoteType_MAX});
+            } else {
+                entries.push_back({titleOf(titles, types, current), current});
+            }
         } else {
             entries.push_back({titleOf(titles, types, current), current});
         }
-    } else {
-        entries.push_back({titleOf(titles, types, current), current});
+        const int at = indexOf(entries, current);
+        if (at < 0) {
+            entries.back() = {titleOf(titles, types, current), current};
+            out.selected = static_cast<int>(entries.size()) - 1;
+        } else {
+            out.selected = at;
+        }
+        return out;
+    };
+    const auto fits = [&](const Entries& built) {
+        if (!measure || room <= 0) return true;
+        double total = 0;
+        for (std::size_t i = 0; i < built.entries.size(); ++i)
+            total += measure(built.entries[i], i + 1 == built.entries.size());
+        return total <= room;
+    };
+    std::size_t n = 0;
+    if (width >= kWideWidth) {
+        n = static_cast<std::size_t>(width / kEntryWidth);
+        n = std::min(n, single ? count : std::min<std::size_t>(kMultiMax, count));
     }
-    const int at = indexOf(entries, current);
-    if (at < 0) {
-        entries.back() = {titleOf(titles, types, current), current};
-        out.selected = static_cast<int>(entries.size()) - 1;
-    } else {
-        out.selected = at;
-    }
+    // Longer texts (another language, a larger scale) leave fewer titles room.
+    Entries out = build(n);
+    while (n > 0 && !fits(out))
+        out = build(--n);
     return out;
 }
 
@@ -160,7 +178,12 @@ bool KLineVerticalSetTime::isWide() const {
 }
 
 void KLineVerticalSetTime::refreshEntries() {
-    Entries built = buildEntries(titles(), types(), chart_.fChartWidth, isSingle(), curQuoteType_);
+    // A wide strip has the width the header gives it; a compact one, or one nobody has sized
+    // yet, takes what it asks for.
+    const bool sized = testAttribute(Qt::WA_Resized);
+    const double room = isWide() && sized ? static_cast<double>(width()) : 0;
+    Entries built = buildEntries(titles(), types(), chart_.fChartWidth, isSingle(), curQuoteType_,
+                                 &KLineVerticalSetTime::entryWidth, room);
     entries_ = std::move(built.entries);
     selected_ = built.selected;
 }
@@ -171,17 +194,18 @@ void KLineVerticalSetTime::rebuild() {
     update();
 }
 
-std::vector<double> KLineVerticalSetTime::entryWidths() const {
-    std::vector<double> widths;
+double KLineVerticalSetTime::entryWidth(const Entry& entry, bool last) {
     const QFontMetricsF normal(Font::LightFont_DefaultSize_NormalWeight().font());
     const QFontMetricsF bold(selectedStyle().font());
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        const QString label = shownLabel(entries_[i]);
-        double w = std::max(normal.horizontalAdvance(label), bold.horizontalAdvance(label));
-        const bool last = i + 1 == entries_.size();
-        w += last ? UiScale::pxF(kArrowGap + kArrow) : UiScale::pxF(kGap);
-        widths.push_back(w);
-    }
+    const QString label = shownLabel(entry);
+    const double w = std::max(normal.horizontalAdvance(label), bold.horizontalAdvance(label));
+    return w + (last ? UiScale::pxF(kArrowGap + kArrow) : UiScale::pxF(kGap));
+}
+
+std::vector<double> KLineVerticalSetTime::entryWidths() const {
+    std::vector<double> widths;
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        widths.push_back(entryWidth(entries_[i], i + 1 == entries_.size()));
     return widths;
 }
 

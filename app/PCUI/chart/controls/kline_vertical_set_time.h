@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,10 +43,14 @@ class KLineVerticalSetTime : public BasePopupPanel, public BasePageState {
     static QString shownLabel(const Entry& entry);
     // The same for a stored period name.
     static QString shownTitle(const std::string& title);
-    // The entries for a chart of that width in the mode whose lists are given.
+    // The width an entry takes, the last one with its arrow.
+    using Measure = std::function<double(const Entry& entry, bool last)>;
+    // The entries for a chart of that width in the mode whose lists are given. With a measure
+    // and room, a wide strip holds no more titles than fit in the room whole; the ones left
+    // out stay behind the last entry.
     static Entries buildEntries(const std::vector<std::string>& titles,
                                 const std::vector<QuoteType>& types, double width, bool single,
-                                QuoteType current);
+                                QuoteType current, const Measure& measure = {}, double room = 0);
 
     explicit KLineVerticalSetTime(KLineParse& chart, QWidget* parent = nullptr);
     ~KLineVerticalSetTime() override;
@@ -81,6 +86,7 @@ class KLineVerticalSetTime : public BasePopupPanel, public BasePageState {
     void onMorePress(int index);
     void onFirstLoad();
     std::vector<double> entryWidths() const;
+    static double entryWidth(const Entry& entry, bool last);
 
     KLineParse& chart_;
     ChartTimeManager* manager_;

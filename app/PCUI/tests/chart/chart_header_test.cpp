@@ -15,6 +15,7 @@
 #include "app/PCUI/watchlist/watch_widgets.h"
 #include "app/UI/ChartWindow/controls/chart_image_button.h"
 #include "app/UI/ChartWindow/tests/viewport/viewport_fixture.h"
+#include "app/generated/l10n.h"
 #include "engine/core/engine_window.h"
 #include "engine/core/ports.h"
 
@@ -100,6 +101,63 @@ TEST_F(ChartHeader, ThePeriodStripNameAndToolbarNeverStandOverThePrice) {
             EXPECT_FALSE(strip->geometry().intersects(header.nameRect()));
         }
     }
+}
+
+// Each period label of the strip stands whole in the strip at every scale and in every
+// language: longer English texts leave fewer titles on the strip, never a cut one
+// ("1quarter" read "1quart" at 150 %).
+TEST_F(ChartHeader, EveryPeriodLabelStandsWholeInTheStrip) {
+    struct Case {
+        std::size_t locale;
+        double scale;
+        int width;
+        QuoteType period;
+    };
+    // Cells of the four-chart layout in 1280 x 720 and 1920 x 1080 windows, and a single chart.
+    std::vector<Case> cases;
+    for (std::size_t locale : {std::size_t{0}, std::size_t{1}, std::size_t{2}})
+        for (double scale : {1.0, 1.5})
+            for (int width : {600, 640, 760, 900, 1280})
+                for (QuoteType period :
+                     {QuoteType::QuoteType_QUARTERLY, QuoteType::QuoteType_MINUTE})
+                    cases.push_back({locale, scale, width, period});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << intl::supportedLocales()[c.locale].languageCode << " " << c.scale << " "
+                     << c.width << " " << static_cast<int>(c.period));
+        S::load(intl::supportedLocales()[c.locale]);
+        GlobalStartup::ScopedScale scale(c.scale);
+        KLineParse& k = chart("XAUUSD.GOODS", "2330.22", "+0.35", "+0.02%");
+        k.fChartWidth = c.width;
+        k.eQuoteType = c.period;
+        KLineQuote header(k, &engine_->window());
+        const double h = header.isWide() ? KLineQuote::fHeight() : KLineQuote::fSmallHeight();
+        header.resize(c.width, static_cast<int>(h));
+        header.place();
+        // What a paint shows.
+        ASSERT_FALSE(header.grab().isNull());
+        const KLineVerticalSetTime* strip = header.periodStrip();
+        if (!strip->isVisibleTo(&header)) continue;
+        const auto& entries = strip->entries();
+        ASSERT_FALSE(entries.empty());
+        EXPECT_EQ(entries[static_cast<std::size_t>(strip->selectedIndex())].type, c.period)
+            << "the current period is always on the strip";
+        TextStyle bold = Font::Orange_DefaultSize_NormalWeight();
+        bold.fontWeight = 500;
+        const QFontMetricsF normal(Font::LightFont_DefaultSize_NormalWeight().font());
+        const QFontMetricsF selected(bold.font());
+        for (int i = 0; i < static_cast<int>(entries.size()); ++i) {
+            const QString label =
+                KLineVerticalSetTime::shownLabel(entries[static_cast<std::size_t>(i)]);
+            const QRectF box = strip->entryRect(i);
+            EXPECT_LE(std::max(normal.horizontalAdvance(label), selected.horizontalAdvance(label)),
+                      box.width() + 0.01)
+                << label.toStdString();
+            EXPECT_LE(box.right(), strip->width() + 0.01) << label.toStdString() << " is cut";
+        }
+        EXPECT_LE(strip->geometry().right(), header.toolBar()->geometry().left());
+    }
+    S::load(intl::supportedLocales()[1]);
 }
 
 TEST_F(ChartHeader, AWiderPriceLeavesNothingOfTheOldOneOnScreen) {

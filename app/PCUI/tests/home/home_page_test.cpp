@@ -58,6 +58,7 @@
 #include "app/PCUI/shell/left_panel.h"
 #include "app/PCUI/shell/top_panel.h"
 #include "app/UI/ChartWindow/chart_canvases.h"
+#include "app/UI/ChartWindow/chart_viewport.h"
 #include "app/UI/ChartWindow/kline_gesture_widget.h"
 #include "app/UI/ChartWindow/overlay_manager.h"
 #include "app/UI/Indicator/IndicatorData/Setting/indicator_temp_data.h"
@@ -803,6 +804,93 @@ struct HomeNoHistory final : KLineNetwork {
     }
     void getHistoryFile(const std::string&, DownloadDone done) override { done(std::nullopt); }
 };
+
+// Home, End, "+" and "-" pressed over a chart act as the shortcut list shows them: the chart
+// goes to its oldest and its newest bar and zooms, and no search opens with the key typed.
+TEST_F(HomePageTest, HomeEndPlusAndMinusOverAChartJumpAndZoomAndOpenNoSearch) {
+    engine::PortRegistry::current().install<KLineNetwork>(std::make_shared<HomeNoHistory>());
+    UserDefault::SetStringForKey("chart", R"([{"code":"rb2410.SHF","timeType":2,"using":true}])");
+    HomePage& page = open();
+    page.setFocus();
+    drainEvents();
+    auto* grid = find<ChartPanelMaster>("chartPanelMaster");
+    KLineParse* selected = ChartManager::GetInstance().getSelectChart();
+    ASSERT_TRUE(grid && selected);
+    ChartPanel* cell = grid->cellOf(selected);
+    ASSERT_NE(cell, nullptr);
+    KLineParse& chart = *selected;
+    std::vector<KLine> bars;
+    for (int i = 0; i < 2000; ++i) {
+        KLine k;
+        k.iTime = 1'700'000'000 + i * 60;
+        k.fOpen = k.fClose = 3000 + i % 7;
+        k.fHight = k.fOpen + 2;
+        k.fLow = k.fOpen - 2;
+        k.volume = 1;
+        bars.push_back(k);
+    }
+    chart.insertHistoryKLine(bars, 0);
+    chart.bLoadFinish = true;
+    ChartViewport* view = ChartViewport::of(chart);
+    ASSERT_NE(view, nullptr);
+    chart.fOffsetX = -1000 * chart.fSpaceX;
+    view->getNeedDrawKLine();
+    ASSERT_FALSE(chart.vtDrawNode.empty()) << chart.fChartWidth << " x " << chart.fChartHeight;
+    ASSERT_GT(chart.vtDrawNode.front(), 0u) << "the chart starts in the middle of its bars";
+    auto* candles = cell->findChild<QWidget*>("klineCandle");
+    ASSERT_NE(candles, nullptr);
+    std::vector<std::string> searched;
+    auto heard = observe(topics::kShortcutOpenStockByStr,
+                         [&](const std::string& text) { searched.push_back(text); });
+
+    QTest::keyClick(candles, Qt::Key_Home);
+    drainEvents();
+    ASSERT_FALSE(chart.vtDrawNode.empty());
+    EXPECT_EQ(chart.vtDrawNode.front(), 0u) << "Home shows the oldest bar";
+    QTest::keyClick(candles, Qt::Key_End);
+    drainEvents();
+    ASSERT_FALSE(chart.vtDrawNode.empty());
+    EXPECT_EQ(chart.vtDrawNode.back(), bars.size() - 1) << "End shows the newest bar";
+
+    struct Case {
+        const char* what;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        bool in;
+    };
+    const Case cases[] = {
+        {"+ of the main row", Qt::Key_Plus, Qt::ShiftModifier, true},
+        {"- of the main row", Qt::Key_Minus, Qt::NoModifier, false},
+        {"+ of the keypad", Qt::Key_Plus, Qt::KeypadModifier, true},
+        {"- of the keypad", Qt::Key_Minus, Qt::KeypadModifier, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const double before = chart.scaleX;
+        QTest::keyClick(candles, c.key, c.mods);
+        drainEvents();
+        if (c.in) {
+            EXPECT_GT(chart.scaleX, before);
+        } else {
+            EXPECT_LT(chart.scaleX, before);
+        }
+    }
+    // Shift let go before the key, as quick fingers (and xdotool) do: the key of the main row
+    // is released as "=", and it is still the "+" pressed.
+    const double before = chart.scaleX;
+    const auto send = [&](QEvent::Type type, int key, Qt::KeyboardModifiers mods, quint32 scan) {
+        QKeyEvent event(type, key, mods, scan, 0, 0, key == Qt::Key_Plus ? "+" : QString());
+        QApplication::sendEvent(candles, &event);
+    };
+    send(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier, 50);
+    send(QEvent::KeyPress, Qt::Key_Plus, Qt::ShiftModifier, 21);
+    send(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier, 50);
+    send(QEvent::KeyRelease, Qt::Key_Equal, Qt::NoModifier, 21);
+    drainEvents();
+    EXPECT_GT(chart.scaleX, before) << "+ released as = after Shift";
+    EXPECT_TRUE(searched.empty()) << searched.front();
+    EXPECT_TRUE(engine_->window().findChildren<AddStockPanel*>("addStockPanel").empty());
+}
 
 // A picture saved by the user: the platform's save dialog is answered by the test, the logo
 // streams and the reminders are recorded.

@@ -247,7 +247,7 @@ TEST(ShortcutEditorCapture, SearchClearAndDefaults) {
     shortcut_test::Window window;
     ShortcutData& table = ShortcutData::GetInstance();
     ShortcutEditorState state(table, {}, {});
-    EXPECT_EQ(state.getList().size(), 44u);
+    EXPECT_EQ(state.getList().size(), 50u);
 
     const int identity = state.listIdentity();
     state.onSearchText("  箭头 ");
@@ -255,7 +255,7 @@ TEST(ShortcutEditorCapture, SearchClearAndDefaults) {
     EXPECT_EQ(state.getList().size(), 4u);
     EXPECT_NE(state.listIdentity(), identity);
     state.onSearchText("   ");
-    EXPECT_EQ(state.getList().size(), 44u) << "white space only shows the whole table";
+    EXPECT_EQ(state.getList().size(), 50u) << "white space only shows the whole table";
 
     state.onSearchText("水平");
     state.clearKey(kHorizontal);

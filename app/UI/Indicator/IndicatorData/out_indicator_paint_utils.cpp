@@ -53,6 +53,7 @@ double OutIndicatorPaintUtils::paneY(double globalY) const {
 
 void OutIndicatorPaintUtils::paintBorder(QPainter& painter, const QSizeF& size) {
     canvasSize = size;
+    axisBoxes_.clear();
     if (!klineParse || !klineParse->isChartCell()) return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -112,21 +113,44 @@ double OutIndicatorPaintUtils::textHeight() const {
     return std::ceil(1.5 * fFontSize);
 }
 
-void OutIndicatorPaintUtils::drawText(QPainter& painter, QPointF anchor, const QString& text,
-                                      int mode, QColor color) {
-    const QFont font = paneFont(Font::DEFAULT_FONT_NAME(), fFontSize);
-    const QFontMetricsF metrics(font);
+QRectF OutIndicatorPaintUtils::textBox(QPointF anchor, const QString& text, int mode) const {
+    const QFontMetricsF metrics(paneFont(Font::DEFAULT_FONT_NAME(), fFontSize));
     const double width = std::ceil(metrics.horizontalAdvance(text));
     const double height = textHeight();
     const double left = canvasSize.width() - anchor.x() - width;
     const double top = mode == 1   ? anchor.y()
                        : mode == 0 ? anchor.y() - height * 0.5
                                    : anchor.y() - height;
+    return {left, top, width, height};
+}
+
+void OutIndicatorPaintUtils::drawText(QPainter& painter, QPointF anchor, const QString& text,
+                                      int mode, QColor color) {
+    const QFont font = paneFont(Font::DEFAULT_FONT_NAME(), fFontSize);
+    const QFontMetricsF metrics(font);
+    const QRectF box = textBox(anchor, text, mode);
     painter.save();
     painter.setFont(font);
     painter.setPen(color);
-    painter.drawText(QPointF(left, top + baselineOf(metrics, fFontSize)), text);
+    painter.drawText(QPointF(box.left(), box.top() + baselineOf(metrics, fFontSize)), text);
     painter.restore();
+}
+
+bool OutIndicatorPaintUtils::takeAxisBox(const QRectF& box) {
+    // Inside the pane, never over another value: at a larger scale the lines grow while a low
+    // pane does not.
+    if (box.top() < 0 || box.bottom() > canvasSize.height()) return false;
+    for (const QRectF& taken : axisBoxes_)
+        if (taken.top() < box.bottom() && box.top() < taken.bottom()) return false;
+    axisBoxes_.push_back(box);
+    return true;
+}
+
+bool OutIndicatorPaintUtils::drawAxisText(QPainter& painter, QPointF anchor, const QString& text,
+                                          int mode, QColor color) {
+    if (!takeAxisBox(textBox(anchor, text, mode))) return false;
+    drawText(painter, anchor, text, mode, color);
+    return true;
 }
 
 void OutIndicatorPaintUtils::drawNoData(QPainter& painter, QPointF centre,

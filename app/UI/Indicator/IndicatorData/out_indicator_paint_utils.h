@@ -42,6 +42,16 @@ class OutIndicatorPaintUtils {
     // Right edge at pane width − dx; mode 1 puts the top at dy, 0 centres on dy, any other
     // value puts the bottom there.
     void drawText(QPainter& painter, QPointF anchor, const QString& text, int mode, QColor color);
+    // The place drawText gives a text.
+    QRectF textBox(QPointF anchor, const QString& text, int mode) const;
+    // A scale value at the right edge, as drawText places it, written only when it stands whole
+    // in the pane and clear of the scale values written before it in this paint; true when
+    // written.
+    bool drawAxisText(QPainter& painter, QPointF anchor, const QString& text, int mode,
+                      QColor color);
+    // Claims the place of a scale value for this paint: false, and nothing claimed, when it
+    // leaves the pane or runs into a value claimed before.
+    bool takeAxisBox(const QRectF& box);
     // The height drawText gives a line.
     double textHeight() const;
     // "暂无数据" when no text is given; at most two lines, centred on the point.
@@ -64,6 +74,7 @@ class OutIndicatorPaintUtils {
     bool crossShown() const;
     void drawCrossLine(QPainter& painter, QPointF from, QPointF to);
     QPointer<const QWidget> key_;
+    std::vector<QRectF> axisBoxes_;
 };
 
 }  // namespace quillon

@@ -67,7 +67,8 @@ class IndicatorMACDViewPainter : public OutIndicatorPaintUtils {
         p.restore();
         subpaint::axisLabels(*this, p, size, fixed(ind_->maxValue, 5), fixed(ind_->minValue, 5));
         if (klineParse && klineParse->isChartCell())
-            drawText(p, QPointF(5, ind_->fMidY), fixed(ind_->fCenter, 5), 0, SkinMgr::LightFont());
+            drawAxisText(p, QPointF(5, ind_->fMidY), fixed(ind_->fCenter, 5), 0,
+                         SkinMgr::LightFont());
         subpaint::crosshair(*this, p, size,
                             [&](double y) { return fixed(ind_->crossValue(y, size.height()), 5); });
         std::vector<IndicatorTextSpan> spans;
@@ -139,12 +140,16 @@ void rzmaText(OutIndicatorPaintUtils& u, QPainter& p, double y, const QString& t
     QFont font(Font::DEFAULT_FONT_NAME());
     font.setPixelSize(std::max(1, static_cast<int>(std::lround(u.fFontSize))));
     const QFontMetricsF metrics(font);
+    const double width = std::ceil(metrics.horizontalAdvance(text));
+    const double left = u.canvasSize.width() - 5 - width;
+    // The glyphs centred on the short line box; a level with no room for them is left out.
+    const double centre = top + height / 2;
+    const double glyphs = metrics.ascent() + metrics.descent();
+    if (!u.takeAxisBox(QRectF(left, centre - glyphs / 2, width, glyphs))) return;
     p.save();
     p.setFont(font);
     p.setPen(SkinMgr::LightFont());
-    const double left = u.canvasSize.width() - 5 - std::ceil(metrics.horizontalAdvance(text));
-    // The glyphs centred on the short line box.
-    p.drawText(QPointF(left, top + height / 2 + (metrics.ascent() - metrics.descent()) / 2), text);
+    p.drawText(QPointF(left, centre + (metrics.ascent() - metrics.descent()) / 2), text);
     p.restore();
 }
 

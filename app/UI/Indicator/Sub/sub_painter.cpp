@@ -26,9 +26,9 @@ void axisLabels(OutIndicatorPaintUtils& u, QPainter& p, const QSizeF& size, cons
     const double line = u.textHeight();
     const double title = OutIndicatorPaintUtils::kTitleHeight;
     if (title + line > size.height()) return;
-    u.drawText(p, QPointF(5, title), top, 1, SkinMgr::LightFont());
+    u.drawAxisText(p, QPointF(5, title), top, 1, SkinMgr::LightFont());
     if (title + 2 * line <= size.height())
-        u.drawText(p, QPointF(5, size.height()), bottom, 2, SkinMgr::LightFont());
+        u.drawAxisText(p, QPointF(5, size.height()), bottom, 2, SkinMgr::LightFont());
 }
 
 std::optional<std::size_t> crossIndex(const IndicatorChart* chart) {
@@ -44,7 +44,7 @@ void levelLine(OutIndicatorPaintUtils& u, QPainter& p, const QSizeF& size, const
     p.setPen(pen);
     p.drawLine(QPointF(0, y), QPointF(size.width() - 30, y));
     p.restore();
-    u.drawText(p, QPointF(5, textY), QString::number(level), textMode, SkinMgr::LightFont());
+    u.drawAxisText(p, QPointF(5, textY), QString::number(level), textMode, SkinMgr::LightFont());
 }
 
 }  // namespace subpaint

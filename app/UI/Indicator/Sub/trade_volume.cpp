@@ -107,10 +107,10 @@ class IndicatorTradeVolumePainter : public OutIndicatorPaintUtils {
             return;
         }
         if (klineParse && klineParse->isChartCell()) {
-            drawText(p, QPointF(5, kTitleHeight), QString::number(m), 1, SkinMgr::LightFont());
-            drawText(p, QPointF(5, ind_->fMidY),
-                     QString::number(static_cast<std::int64_t>(static_cast<double>(m) * 0.5)), 0,
-                     SkinMgr::LightFont());
+            drawAxisText(p, QPointF(5, kTitleHeight), QString::number(m), 1, SkinMgr::LightFont());
+            drawAxisText(p, QPointF(5, ind_->fMidY),
+                         QString::number(static_cast<std::int64_t>(static_cast<double>(m) * 0.5)),
+                         0, SkinMgr::LightFont());
         }
         const bool wide = klineParse && klineParse->barSpacing() >= 5;
         p.save();

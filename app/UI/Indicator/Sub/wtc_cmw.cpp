@@ -236,7 +236,7 @@ class IndicatorWTCViewPainter : public OutIndicatorPaintUtils {
             p.setPen(pen);
             p.drawLine(QPointF(0, y), QPointF(w - 15, y));
             p.restore();
-            drawText(p, QPointF(5, y), QString::number(iSignal), 0, color);
+            drawAxisText(p, QPointF(5, y), QString::number(iSignal), 0, color);
         };
         if (hi > iSignal)
             level(kTitleHeight + (hi - iSignal) / span * a, SkinMgr::KLineRedCustom());
@@ -315,7 +315,7 @@ class IndicatorWTCViewPainter : public OutIndicatorPaintUtils {
         dots(ups, SkinMgr::KLineRedCustom());
         dots(downs, SkinMgr::KLineGreenCustom());
         p.restore();
-        drawText(p, QPointF(5, y0), QStringLiteral("0"), 0, SkinMgr::LightFont());
+        drawAxisText(p, QPointF(5, y0), QStringLiteral("0"), 0, SkinMgr::LightFont());
         subpaint::crosshair(*this, p, size, [&](double y) {
             return fixed(lo + (size.height() - y) / a * (hi - lo), 2);
         });

@@ -4,10 +4,14 @@
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
+#include <cmath>
+#include <utility>
+#include <vector>
 
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/quotes/advanced_quote.h"
 #include "app/NetModule/events/notify_center.h"
+#include "app/PCData/global_startup.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/UI/Indicator/IndicatorData/out_indicator_base_widget.h"
 #include "app/UI/Indicator/Sub/sub_indicator.h"
@@ -63,9 +67,9 @@ class SubIndicatorPane : public ::testing::TestWithParam<PaneCase> {
         manager_ = std::make_unique<IndicatorManager>(chart_);
     }
 
-    OutIndicatorBaseWidget* makePane(T type) {
+    OutIndicatorBaseWidget* makePane(T type, double totalHeight = 480) {
         IndicatorBase* indicator = manager_->_addIndicator(type);
-        manager_->updateTotalHeight(480);
+        manager_->updateTotalHeight(totalHeight);
         manager_->updatePos();
         root_.setParent(&engine::Engine::requireCurrent().window(), Qt::Window);
         pane_ = createIndicatorView(*manager_, *indicator, &root_);
@@ -165,6 +169,8 @@ class TextRecorder : public QPaintDevice {
     explicit TextRecorder(QSize size) : size_(size) {}
     QPaintEngine* paintEngine() const override { return &engine_; }
     const QStringList& texts() const { return engine_.texts; }
+    // Where each text stands: its advance from its baseline point, ascent to descent.
+    const std::vector<QRectF>& boxes() const { return engine_.boxes; }
 
   protected:
     int metric(PaintDeviceMetric metric) const override {
@@ -197,9 +203,15 @@ class TextRecorder : public QPaintDevice {
         // Shapes draw nothing (the base's forms call one another).
         void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
         void drawPath(const QPainterPath&) override {}
-        void drawTextItem(const QPointF&, const QTextItem& item) override { texts << item.text(); }
+        void drawTextItem(const QPointF& at, const QTextItem& item) override {
+            texts << item.text();
+            const QPointF origin = state ? state->transform().map(at) : at;
+            boxes.emplace_back(origin.x(), origin.y() - item.ascent(), item.width(),
+                               item.ascent() + item.descent());
+        }
         Type type() const override { return QPaintEngine::User; }
         QStringList texts;
+        std::vector<QRectF> boxes;
     };
     QSize size_;
     mutable Engine engine_;
@@ -214,7 +226,56 @@ class SubIndicatorTexts : public SubIndicatorPane {
         painter.end();
         return device.texts();
     }
+    // The scale values written at the pane's right edge, with where they stand.
+    std::vector<std::pair<QString, QRectF>> scaleOf(OutIndicatorBaseWidget& pane) {
+        TextRecorder device(pane.size());
+        QPainter painter(&device);
+        pane.painter().paint(painter, QSizeF(pane.size()));
+        painter.end();
+        std::vector<std::pair<QString, QRectF>> out;
+        for (std::size_t i = 0; i < device.boxes().size(); ++i)
+            if (std::abs(device.boxes()[i].right() - (pane.width() - 5)) < 2)
+                out.emplace_back(device.texts()[static_cast<qsizetype>(i)], device.boxes()[i]);
+        return out;
+    }
 };
+
+// The scale values of a pane ("16505" and its half on the volume) never stand over one another
+// nor past the pane's edges, at 100 % and at 150 %, however low the pane.
+TEST_F(SubIndicatorTexts, ScaleValuesNeverOverlapAtAnyScale) {
+    for (const double scale : {1.0, 1.5}) {
+        GlobalStartup::ScopedScale scaled(scale);
+        for (const T type : {T::TradeVolume, T::MACD, T::RZMA}) {
+            // Chart cells from a corner of the nine-chart layout to a single chart.
+            for (const double total : {150.0, 180.0, 220.0, 260.0, 320.0, 480.0, 720.0}) {
+                OutIndicatorBaseWidget* pane = makePane(type, total);
+                const int height = pane->height();
+                SCOPED_TRACE(::testing::Message() << valueName(type) << " at " << scale << ", "
+                                                  << height << " of " << total << " high");
+                const auto scaleTexts = scaleOf(*pane);
+                std::string shown;
+                for (const auto& [text, box] : scaleTexts)
+                    shown += text.toStdString() + " " + std::to_string(box.top()) + ".." +
+                             std::to_string(box.bottom()) + " | ";
+                for (std::size_t i = 0; i < scaleTexts.size(); ++i) {
+                    const QRectF& box = scaleTexts[i].second;
+                    EXPECT_GE(box.top(), -0.5) << shown;
+                    EXPECT_LE(box.bottom(), height + 0.5) << shown;
+                    for (std::size_t j = i + 1; j < scaleTexts.size(); ++j) {
+                        const QRectF& other = scaleTexts[j].second;
+                        EXPECT_FALSE(box.top() < other.bottom() - 0.5 &&
+                                     other.top() < box.bottom() - 0.5)
+                            << shown;
+                    }
+                }
+                if (height >= 90)
+                    EXPECT_GE(scaleTexts.size(), 2u) << "a high pane keeps its scale: " << shown;
+                pane_.reset();
+                manager_->removeAllIndicator(false);
+            }
+        }
+    }
+}
 
 // The scale at the right edge carries each indicator's own decimals, and the legend its title
 // and the newest values.
