@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QTimeZone>
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -190,7 +191,10 @@ TEST_F(OrderMarkerWiring, TheBankAccountsTradesComeToTheDeferredGoldChart) {
     const KLineOrderRecordPtr trade = heard(KLineOrderType::Icbc, "M7001");
     EXPECT_EQ(trade->code, "Au(T+D)");
     EXPECT_TRUE(trade->buy);
-    EXPECT_EQ(trade->time, QDateTime(QDate(2024, 6, 11), QTime(10, 15, 3)).toSecsSinceEpoch());
+    // The bank writes China time.
+    EXPECT_EQ(
+        trade->time,
+        QDateTime(QDate(2024, 6, 11), QTime(10, 15, 3), QTimeZone(8 * 3600)).toSecsSinceEpoch());
     EXPECT_EQ(trade->card[1].value, "多头开仓");
     EXPECT_TRUE(listed(stock("Au(T+D).ICBCM"), "M7001"));
     EXPECT_TRUE(listed(stock("Au(T+D).ICBCM"), "M8001"));

@@ -7,10 +7,13 @@
 namespace quillon::sandbox {
 namespace {
 
-// The local day and time of day of a moment, as the bank writes them.
-std::pair<std::string, std::string> localDayTime(std::time_t now) {
+// The day and time of day of a moment in China time, as the bank writes them whatever the
+// machine's zone.
+std::pair<std::string, std::string> chinaDayTime(std::time_t now) {
+    constexpr std::time_t kChinaOffsetSeconds = 8 * 3600;
+    const std::time_t china = now + kChinaOffsetSeconds;
     std::tm tm{};
-    localtime_r(&now, &tm);
+    gmtime_r(&china, &tm);
     return {fmt::format("{:04d}{:02d}{:02d}", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday),
             fmt::format("{:02d}.{:02d}.{:02d}", tm.tm_hour, tm.tm_min, tm.tm_sec)};
 }
@@ -32,7 +35,7 @@ BankDesk::Json BankDesk::place(const std::string& contract, int kind, int side,
     o.quantity = quantity;
     o.price = price == 0 ? 45630 : price;
     o.status = price == 0 ? 5 : 3;
-    std::tie(o.day, o.time) = localDayTime(
+    std::tie(o.day, o.time) = chinaDayTime(
         clock_ ? static_cast<std::time_t>(clock_())
                : std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()));
     orders_.push_back(o);

@@ -1,6 +1,7 @@
 // The bank trades as chart markers: the order points and page trades the stores announce, the
 // trades of a contract from both stores, the card texts and the spans a chart asks for.
 #include <QDateTime>
+#include <QTimeZone>
 
 #include "app/DataBase/kline/kline_order_records.h"
 #include "app/DataBase/settings/setting_data.h"
@@ -32,8 +33,9 @@ class BankMarkers : public BankBooks {
             out.push_back(r->id);
         return out;
     }
-    static std::int64_t localSeconds(int day, int h, int m, int s) {
-        return QDateTime(QDate(2024, 6, day), QTime(h, m, s)).toSecsSinceEpoch();
+    static std::int64_t chinaSeconds(int day, int h, int m, int s) {
+        return QDateTime(QDate(2024, 6, day), QTime(h, m, s), QTimeZone(8 * 3600))
+            .toSecsSinceEpoch();
     }
 
     std::shared_ptr<BankOrderPointFeed> feed_;
@@ -56,8 +58,8 @@ TEST_F(BankMarkers, OrderPointsReachTheChartsAsTradesOfTheirContract) {
     EXPECT_EQ(p1.code, "Au(T+D)");
     EXPECT_TRUE(p1.buy);
     // Placed by the order date with the match time; without an order date by the match.
-    EXPECT_EQ(p1.time, localSeconds(10, 10, 15, 3));
-    EXPECT_EQ(heard_[0].data[0]->time, localSeconds(11, 11, 0, 0));
+    EXPECT_EQ(p1.time, chinaSeconds(10, 10, 15, 3));
+    EXPECT_EQ(heard_[0].data[0]->time, chinaSeconds(11, 11, 0, 0));
     EXPECT_FALSE(heard_[0].data[0]->buy);
     std::vector<std::string> rows;
     for (const KLineOrderCardRow& row : p1.card)
@@ -109,7 +111,7 @@ TEST_F(BankMarkers, TypeTextsByDirectionAndPositionFlag) {
 
 TEST_F(BankMarkers, AChartAsksForItsSpanOnlyWhileTheAccountTradesTheContract) {
     SettingData::GetInstance().showTradePoint.setValue(true);
-    const std::int64_t first = localSeconds(11, 10, 0, 0);
+    const std::int64_t first = chinaSeconds(11, 10, 0, 0);
     feed_->addOrderPointMsg(stock("Au(T+D).ICBCM"), first, first + 3600);
     EXPECT_TRUE(BusinessCache::GetInstance().mapOrderPointMsg.empty());
     activate();

@@ -2,6 +2,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
+#include <QTimeZone>
 
 #include "app/DataBase/settings/setting_data.h"
 #include "app/DataBase/tests/bank/bank_test_support.h"
@@ -138,9 +139,12 @@ TEST_F(BankOrders, PageTradesGoToTheirStoresAndToTheMarkers) {
     EXPECT_EQ(t.arrText,
               (Strings{"Au(T+D)", "11", "1.5", "456.3", "91260", "10:15:03", "20240611", "其他"}));
     EXPECT_TRUE(t.bBuy);
-    EXPECT_EQ(t.timeStamp, QDateTime(QDate(2024, 6, 11), QTime(10, 15, 3)).toMSecsSinceEpoch());
-    EXPECT_EQ(t.timeStampByInser,
-              QDateTime(QDate(2024, 6, 10), QTime(10, 15, 3)).toMSecsSinceEpoch());
+    EXPECT_EQ(
+        t.timeStamp,
+        QDateTime(QDate(2024, 6, 11), QTime(10, 15, 3), QTimeZone(8 * 3600)).toMSecsSinceEpoch());
+    EXPECT_EQ(
+        t.timeStampByInser,
+        QDateTime(QDate(2024, 6, 10), QTime(10, 15, 3), QTimeZone(8 * 3600)).toMSecsSinceEpoch());
     EXPECT_TRUE(BusinessHistory::GetDInstance().mapAllHistory.contains("M2"));
     EXPECT_EQ(markers_->calls, (Strings{"5 one M1", "4 one M2"}));
     EXPECT_EQ(posts.lastAs<topics::CustomEventData>(topics::kUpdateBOrder)->tag, 4);
@@ -157,7 +161,9 @@ TEST_F(BankOrders, PageTradesGoToTheirStoresAndToTheMarkers) {
     BusinessHistory::addHistoryDataJNew(page(dashed));
     const BHistoryData& d = BusinessHistory::GetInstance().mapHistory.at("M5");
     EXPECT_EQ(d.arrText[6], "2024-06-12");
-    EXPECT_EQ(d.timeStamp, QDateTime(QDate(2024, 6, 12), QTime(10, 15, 3)).toMSecsSinceEpoch());
+    EXPECT_EQ(
+        d.timeStamp,
+        QDateTime(QDate(2024, 6, 12), QTime(10, 15, 3), QTimeZone(8 * 3600)).toMSecsSinceEpoch());
     // Without "isLastPage" nothing is stored.
     BusinessHistory::addHistoryDataJNew(reply(R"j({"list":[)j" + trade("M4", 14, 1) + "]}"));
     EXPECT_FALSE(BusinessHistory::GetInstance().mapAllHistory.contains("M4"));
@@ -214,7 +220,8 @@ class OrderPointQueue : public BankOrders {
         SettingData::GetInstance().showTradePoint.setValue(true);
     }
     static std::int64_t at(int day, int hour, int minute = 0, int second = 0) {
-        return QDateTime(QDate(2024, 6, day), QTime(hour, minute, second)).toSecsSinceEpoch();
+        return QDateTime(QDate(2024, 6, day), QTime(hour, minute, second), QTimeZone(8 * 3600))
+            .toSecsSinceEpoch();
     }
     static TimerInterval days(int first, int last) { return {at(first, 0), at(last, 23, 59, 59)}; }
     static std::vector<TimerInterval> queue(const std::string& code) {

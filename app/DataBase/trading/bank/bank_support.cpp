@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QTimeZone>
 
 #include "engine/core/ports.h"
 
@@ -32,11 +33,16 @@ BankRequests& requests() {
     return none;
 }
 
-std::int64_t bankLocalMs(const std::string& text) {
+std::int64_t bankChinaMs(const std::string& text) {
+    // Read as China time directly, so a wall time the computer's own zone skips still reads.
+    constexpr int kChinaOffsetSeconds = 8 * 3600;
     const QString t = QString::fromStdString(text);
-    for (const char* format : {"yyyyMMdd HH:mm:ss", "yyyy-MM-dd HH:mm:ss"}) {
-        const QDateTime at = QDateTime::fromString(t, QString::fromLatin1(format));
-        if (at.isValid()) return at.toMSecsSinceEpoch();
+    const qsizetype space = t.indexOf(QLatin1Char(' '));
+    const QTime clock = QTime::fromString(t.mid(space + 1), QStringLiteral("HH:mm:ss"));
+    for (const char* format : {"yyyyMMdd", "yyyy-MM-dd"}) {
+        const QDate day = QDate::fromString(t.left(space), QString::fromLatin1(format));
+        if (space > 0 && day.isValid() && clock.isValid())
+            return QDateTime(day, clock, QTimeZone(kChinaOffsetSeconds)).toMSecsSinceEpoch();
     }
     throw bank_json::BadReply("\"" + text + "\" is not a date and time");
 }

@@ -22,9 +22,9 @@ inline void postList(const Topic<topics::CustomEventData>& topic, int tag,
 // The window's bank senders; a window without them sends nothing (the registry says so once).
 BankRequests& requests();
 
-// A local date and time, "yyyyMMdd HH:mm:ss" or "yyyy-MM-dd HH:mm:ss", in ms since 1970; a
-// text that does not parse ends the reply (BadReply).
-std::int64_t bankLocalMs(const std::string& text);
+// The bank's China date and time, "yyyyMMdd HH:mm:ss" or "yyyy-MM-dd HH:mm:ss", in ms since
+// 1970 whatever the computer's zone; a text that does not parse ends the reply (BadReply).
+std::int64_t bankChinaMs(const std::string& text);
 
 // Runs one reply's handling; a value of the wrong kind ends it with a log line, and false.
 template <class F>

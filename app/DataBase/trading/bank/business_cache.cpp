@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
+#include <QTimeZone>
 #include <algorithm>
 
 #include "app/DataBase/settings/setting_data.h"
@@ -15,8 +16,17 @@
 namespace quillon {
 namespace {
 
+// The bank's days are China days, whatever the computer's zone.
+const QTimeZone& chinaZone() {
+    static const QTimeZone zone(8 * 3600);
+    return zone;
+}
+
 std::string dayText(std::int64_t seconds) {
-    return QDateTime::fromSecsSinceEpoch(seconds).date().toString("yyyy-MM-dd").toStdString();
+    return QDateTime::fromSecsSinceEpoch(seconds, chinaZone())
+        .date()
+        .toString("yyyy-MM-dd")
+        .toStdString();
 }
 
 }  // namespace
@@ -49,10 +59,11 @@ void BusinessCache::addOrderPointMsg(const std::string& code, std::int64_t first
                          [this] { refreshOrderPointMsg(); });
         orderPointTimer_->start(kTickMs);
     }
-    const QDateTime from = QDateTime::fromSecsSinceEpoch(first);
-    const QDateTime to = QDateTime::fromSecsSinceEpoch(last);
-    const TimerInterval window{QDateTime(from.date(), QTime(0, 0, 0)).toSecsSinceEpoch(),
-                               QDateTime(to.date(), QTime(23, 59, 59)).toSecsSinceEpoch()};
+    const QDateTime from = QDateTime::fromSecsSinceEpoch(first, chinaZone());
+    const QDateTime to = QDateTime::fromSecsSinceEpoch(last, chinaZone());
+    const TimerInterval window{
+        QDateTime(from.date(), QTime(0, 0, 0), chinaZone()).toSecsSinceEpoch(),
+        QDateTime(to.date(), QTime(23, 59, 59), chinaZone()).toSecsSinceEpoch()};
     std::vector<TimerInterval>* queue = queueOf(code);
     if (!queue) {
         mapOrderPointMsg.emplace_back(code, std::vector<TimerInterval>{window});

@@ -114,10 +114,10 @@ void BusinessCommissionManager::addCommission(const BankReply& reply) {
             const std::int64_t status = reqInt(row, "status");
             const std::string time = replaced(declared, '.', ':');
             BCommissionData data;
-            data.iOrderTime = bankLocalMs(textOrEmpty(row, "trade_date") + " " + time);
+            data.iOrderTime = bankChinaMs(textOrEmpty(row, "trade_date") + " " + time);
             const std::string inserted = textOrEmpty(row, "inser_time");
             if (!inserted.empty())
-                data.iInsertTime = bankLocalMs(textOrEmpty(row, "trade_date") + " " +
+                data.iInsertTime = bankChinaMs(textOrEmpty(row, "trade_date") + " " +
                                                replaced(inserted, '.', ':'));
             data.contract_id = contract;
             data.fPrice = static_cast<double>(price) * 0.01;

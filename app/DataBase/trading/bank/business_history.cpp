@@ -33,8 +33,8 @@ void toMarkers(int storeTag, const std::vector<std::string>& matchNos, bool isAr
 // The times and price of a trade from its match date and time and its order date.
 void stamp(BHistoryData& d, std::int64_t hundredths) {
     const std::string time = replaced(d.strMatchTime, '.', ':');
-    d.timeStamp = bankLocalMs(d.strMatchDate + " " + time);
-    if (!d.strOrderDate.empty()) d.timeStampByInser = bankLocalMs(d.strOrderDate + " " + time);
+    d.timeStamp = bankChinaMs(d.strMatchDate + " " + time);
+    if (!d.strOrderDate.empty()) d.timeStampByInser = bankChinaMs(d.strOrderDate + " " + time);
     d.fPrice = static_cast<double>(hundredths) * 0.01;
     if (BusinessManager::GetInstance().getCodePriceUnit(d.contract_id) == 0) d.fPrice *= 0.001;
     d.bBuy = d.iDirection == 1;
