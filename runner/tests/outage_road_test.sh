@@ -113,20 +113,25 @@ indicator_becomes back_green green 30 ||
 step "the server indicator turned green"
 road_still_up "after the reconnect"
 
-# Every chart draws bars again, and they move with the sandbox's ticks.
+# Every chart draws bars again, and they move with the sandbox's ticks. A chart counts as live
+# once any later picture of it differs from the first: a price that ticks back to where it was
+# can repaint the very first picture of its cell.
 live=""
+moved=(0 0 0 0)
 road_shot live_first
+first=($(cells_of live_first))
 for _ in $(seq 15); do
   sleep 1.5
   road_shot live_later
-  first=($(cells_of live_first)) later=($(cells_of live_later))
+  later=($(cells_of live_later))
   live=yes
   for k in 0 1 2 3; do
-    [ "${later[$k]%%:*}" -ge 100 ] && [ "${later[$k]#*:}" != "${first[$k]#*:}" ] || live=""
+    [ "${later[$k]%%:*}" -ge 100 ] && [ "${later[$k]#*:}" != "${first[$k]#*:}" ] && moved[$k]=1
+    [ "${moved[$k]}" = 1 ] || live=""
   done
   [ -n "$live" ] && break
 done
-[ -n "$live" ] || fail "not every chart draws live bars after the reconnect ($(cells_of live_later))"
+[ -n "$live" ] || fail "not every chart draws live bars after the reconnect (moved: ${moved[*]}; $(cells_of live_later))"
 step "every chart draws live bars again"
 road_still_up "at the end"
 echo "the terminal survived a ${outage} s outage and told the trader"

@@ -755,8 +755,8 @@ TEST_F(FuturesOrdersLoopback,
 
     FuturesTradeManager& trades = FuturesTradeManager::GetInstance();
     const auto tradedAt = [&](const char* price) {
-        const auto& rows = trades.getItemTradeMap();
-        return std::count_if(rows.begin(), rows.end(),
+        const auto& tradeRows = trades.getItemTradeMap();
+        return std::count_if(tradeRows.begin(), tradeRows.end(),
                              [&](const auto& t) { return t.second->texts[7] == price; });
     };
     ASSERT_TRUE(pump([&] { return trades.getItemTradeMap().size() == 1; })) << "the seed";

@@ -1,5 +1,6 @@
 #include "app/UI/common/dialogs/futu_tra_dialog.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>

@@ -268,8 +268,9 @@ TEST_F(SubIndicatorTexts, ScaleValuesNeverOverlapAtAnyScale) {
                             << shown;
                     }
                 }
-                if (height >= 90)
+                if (height >= 90) {
                     EXPECT_GE(scaleTexts.size(), 2u) << "a high pane keeps its scale: " << shown;
+                }
                 pane_.reset();
                 manager_->removeAllIndicator(false);
             }
