@@ -5,17 +5,20 @@
 #include <QTimeZone>
 #include <QUrl>
 #include <algorithm>
+#include <string>
 
 #include "app/DataBase/economic_calendar/calendar_clock_manager.h"
 #include "app/DataBase/economic_calendar/calendar_data_manager.h"
 #include "app/DataBase/economic_calendar/calendar_filter_manager.h"
 #include "app/DataBase/settings/setting_data.h"
 #include "app/NetModule/events/calendar_topics.h"
+#include "app/PCData/global_startup.h"
 #include "app/PCUI/calendar/calendar_alarm_panel.h"
 #include "app/PCUI/calendar/calendar_data_view.h"
 #include "app/PCUI/calendar/calendar_event_view.h"
 #include "app/PCUI/calendar/calendar_panel.h"
 #include "app/PCUI/tests/calendar/calendar_window.h"
+#include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/buttons/my_material_button.h"
 #include "app/UI/common/controls/no_data_widget.h"
 #include "app/UI/common/dates/sel_calendar_panel.h"
@@ -327,6 +330,49 @@ TEST_F(CalendarScreens, AWaitEndsOnlyWhenTheShownDayArrives) {
                         find<QWidget>("calendarNoData", page));
         }
     }
+}
+
+// The panel's head in each language and at each scale: every tab's text inside its tab and the
+// tools inside the panel, so nothing of the head is cut or crammed into its neighbour.
+TEST_F(CalendarScreens, TheHeadFitsInEveryLanguageAndAtEveryScale) {
+    for (const auto& locale : intl::supportedLocales()) {
+        for (double scale : {1.0, 1.25, 1.5}) {
+            SCOPED_TRACE(locale.toString() + " at " + std::to_string(scale));
+            S::load(locale);
+            GlobalStartup::ScopedScale scoped(scale);
+            openPanel();
+            engine::testing::drainEvents();
+            const QImage shot = panel_->grab().toImage();
+            const QColor ground = shot.pixelColor(0, UiScale::px(18));
+            // A column of a box with no text or mark in it.
+            const auto blankColumn = [&](const QRect& box, int x) {
+                for (int y = box.top(); y <= box.bottom(); ++y)
+                    if (shot.pixelColor(x, y) != ground) return false;
+                return true;
+            };
+            QRect row;
+            for (int i = 0; i < 3; ++i) {
+                QWidget* tab = find<QWidget>(QStringLiteral("calendarTab%1").arg(i), panel_);
+                ASSERT_NE(tab, nullptr) << i;
+                const QRect box(tab->mapTo(panel_, QPoint(0, 0)), tab->size());
+                EXPECT_TRUE(blankColumn(box, box.left()) && blankColumn(box, box.right()))
+                    << "tab " << i << "'s text reaches its edge";
+                row |= box;
+            }
+            for (const char* name :
+                 {"calendarRefresh", "calendarFilter", "calendarMonth", "calendarClose"}) {
+                QWidget* tool = find<QWidget>(name, panel_);
+                ASSERT_NE(tool, nullptr) << name;
+                const QRect box(tool->mapTo(panel_, QPoint(0, 0)), tool->size());
+                EXPECT_FALSE(box.intersects(row)) << name << " over a tab";
+                EXPECT_LE(box.right(), panel_->width() - 1) << name << " cut at the right";
+                row |= box;
+            }
+            delete panel_;
+            panel_ = nullptr;
+        }
+    }
+    S::load(intl::supportedLocales()[1]);
 }
 
 TEST_F(CalendarScreens, AnEmptyDayShowsTheSharedFooterWithItsPictureAndAWaitItsSpinner) {

@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <optional>
 
 #include "app/DataBase/account/user_data.h"
 #include "app/DataBase/tests/sandbox_http_window.h"
@@ -21,6 +22,7 @@
 #include "app/DataBase/trading/futures_manager.h"
 #include "app/DataBase/trading/futures_records.h"
 #include "app/PCData/config.h"
+#include "app/PCData/global_startup.h"
 #include "app/PCData/http_transport.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/trading/futures/dara_dedov_panel.h"
@@ -37,6 +39,7 @@
 #include "app/generated/l10n.h"
 #include "engine/core/engine_window.h"
 #include "engine/core/ports.h"
+#include "engine/core/unawaited.h"
 #include "sandbox/services/futures/futures_config_service.h"
 
 namespace quillon {
@@ -274,6 +277,55 @@ TEST_F(FuturesScreens, TheStatementTextLiesOnThePagesOwnBackground) {
     const QColor page = SkinMgr::Panel();
     SkinMgr::setSkinIndex(0);
     EXPECT_EQ(shown, page) << shot.pixelColor(inside).name().toStdString();
+}
+
+// The risk notice opens over the login form: its text lies on the notice's own opaque ground, so
+// nothing of the form (its close mark) shows through, in either skin and at
+// every scale.
+TEST_F(FuturesScreens, TheNoticesTextHidesTheScreenBelow) {
+    for (int skin : {0, 1}) {
+        for (double scale : {1.0, 1.25, 1.5}) {
+            SCOPED_TRACE(::testing::Message() << "skin " << skin << " at " << scale);
+            std::optional<engine::Engine::Scope> scope(window());
+            GlobalStartup::ScopedScale scoped(scale);
+            SkinMgr::setSkinIndex(skin);
+            window().window().resize(1280, 720);
+            window().window().setPalette(BaseControl::getThemeData(skin).palette());
+            window().window().show();
+            // The login form below, as the futures area shows it beside the left toolbar.
+            auto* below = new DaraDedovPanel(&window().window());
+            below->setGeometry(QRect(QPoint(UiScale::px(58), UiScale::px(86)),
+                                     QSize(UiScale::px(444), UiScale::px(560))));
+            below->show();
+            Navigator* navigator = Navigator::of(below);
+            ASSERT_NE(navigator, nullptr);
+            engine::leaveUnawaited(navigator->push(std::make_unique<FutuRiskNotify>()),
+                                   "the notice");
+            scope.reset();
+            engine::testing::wait(600);
+            scope.emplace(window());
+            auto* page = firstOf<FutuRiskNotifyPage>(window().window());
+            ASSERT_NE(page, nullptr);
+            auto* view = page->findChild<QPlainTextEdit*>("futuRiskText");
+            ASSERT_NE(view, nullptr);
+            const QImage shot = window().window().grab().toImage();
+            const QWidget* text = view->viewport();
+            const QRect textArea(text->mapTo(&window().window(), QPoint(0, 0)), text->size());
+            const QColor ground = SkinMgr::Panel();
+            // The view's top edge lies in the document's margin, above the first line.
+            for (int x = 0; x < text->width(); x += 7) {
+                const QPoint at = textArea.topLeft() + QPoint(x, 1);
+                ASSERT_EQ(shot.pixelColor(at), ground)
+                    << "x " << x << ": " << shot.pixelColor(at).name().toStdString();
+            }
+            navigator->pop();
+            scope.reset();
+            engine::testing::wait(400);
+            scope.emplace(window());
+            delete below;
+            SkinMgr::setSkinIndex(0);
+        }
+    }
 }
 
 // The password changes the page sends, at the channel's port.

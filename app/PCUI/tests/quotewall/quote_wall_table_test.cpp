@@ -10,6 +10,7 @@
 #include "app/DataBase/trading/futures_manager.h"
 #include "app/DataBase/trading/transaction_manager.h"
 #include "app/PCData/global_dialogs.h"
+#include "app/PCData/global_startup.h"
 #include "app/PCUI/quotewall/quote_wall_logic.h"
 #include "app/PCUI/tests/quotewall/quote_wall_fixture.h"
 #include "app/UI/common/basics/sync_scroll_controller_manager.h"
@@ -416,6 +417,35 @@ TEST_F(QuoteTable, ANewQuoteRepaintsItsRowAndLeavesTheRowThatSharedItsText) {
     pump();
     table = openTable();
     EXPECT_EQ(picture(0), first);
+}
+
+TEST_F(QuoteTable, TheLastColumnScrollsIntoViewAtEveryScale) {
+    selectTab("国内期货", 1);
+    for (double scale : {1.0, 1.25, 1.5}) {
+        SCOPED_TRACE(scale);
+        GlobalStartup::ScopedScale scoped(scale);
+        // The wall beside the left toolbar in a window of 1280 x 720.
+        host_->resize(1280 - static_cast<int>(57 * scale), 720 - static_cast<int>(130 * scale));
+        QuoteListPanel* table = openTable();
+        ASSERT_TRUE(table->table());
+        QScrollArea* view = table->table()->horizontalView();
+        QScrollBar* bar = view->horizontalScrollBar();
+        QuoteListTitleHead* last = header(*table, table->titles().back().name);
+        ASSERT_TRUE(last) << table->titles().back().name;
+        const auto shown = [&] {
+            const QRect cell(last->mapTo(view->viewport(), QPoint(0, 0)), last->size());
+            return view->viewport()->rect().contains(cell);
+        };
+        if (scale == 1.5) {
+            EXPECT_FALSE(shown()) << "the columns fit without a scroll at 150 %";
+            EXPECT_TRUE(bar->isVisible());
+        }
+        bar->setValue(bar->maximum());
+        pump();
+        EXPECT_TRUE(shown()) << "the last column stays out of reach";
+        delete table;
+        pump();
+    }
 }
 
 }  // namespace

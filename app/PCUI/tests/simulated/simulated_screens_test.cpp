@@ -1,6 +1,7 @@
 // The simulated screens in a window: the dock's tabs and cards, the order tables with their
 // close and cancel confirmations, the order form across an instrument change, the stop checks
 // in whole ticks and the picker without varieties.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -25,6 +26,7 @@
 #include "app/DataBase/trading/simulated_records.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/NetModule/tests/net_test_support.h"
+#include "app/PCData/global_startup.h"
 #include "app/PCData/remind_data.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/chart/quickorder/chart_quick_order_panel.h"
@@ -38,6 +40,7 @@
 #include "app/PCUI/trading/simulated/simulated_sel_code_button.h"
 #include "app/PCUI/trading/simulated/simulated_transaction.h"
 #include "app/PCUI/watchlist/watch_widgets.h"
+#include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/buttons/my_ink_well.h"
 #include "app/UI/common/buttons/my_text_button.h"
 #include "app/UI/common/dialogs/custom_toast.h"
@@ -494,6 +497,39 @@ TEST_F(SimulatedScreens, PickerRowsFollowShortQuotesAndAFuturesLogoutClosesThePi
     EXPECT_EQ(std::find(BaseShortSubscribe::GetAllShortPanel().begin(),
                         BaseShortSubscribe::GetAllShortPanel().end(), row),
               BaseShortSubscribe::GetAllShortPanel().end());
+}
+
+// The dialog's instrument field: the quote stands whole, left of the drop-down mark, and a name
+// too long for the field gives way to it.
+TEST_F(SimulatedScreens, TheInstrumentFieldKeepsItsQuoteWholeAndClearOfTheMark) {
+    StockInfo& gold = stock("GC.CMX");
+    gold.strPrice = "2328.0";
+    gold.strPercent = "-0.01%";
+    gold.strRiseFall = "-0.3";
+    const char* names[] = {"美黄金", "美国黄金期货主力连续合约（迷你，纽约商品交易所）"};
+    for (double scale : {1.0, 1.25, 1.5}) {
+        for (const char* name : names) {
+            SCOPED_TRACE(fmt::format("{} at {}", name, scale));
+            GlobalStartup::ScopedScale scoped(scale);
+            gold.strName = name;
+            SimulatedSelCodeButton field(gold, true, {}, &root());
+            // The dialog's width less its side margins.
+            field.setFixedWidth(UiScale::px(SimulatedTransactionShow::kWidth - 32));
+            field.show();
+            pump();
+            auto* quote = field.findChild<QLabel*>("simSelQuote");
+            auto* title = field.findChild<QLabel*>("simSelName");
+            ASSERT_TRUE(quote && title);
+            EXPECT_EQ(quote->text(), "2328.0 -0.01% -0.3");
+            const int textWidth = QFontMetrics(quote->font()).horizontalAdvance(quote->text());
+            EXPECT_GE(quote->width(), textWidth) << "the quote is cut";
+            EXPECT_LT(quote->geometry().right(), field.markRect().left())
+                << "the quote runs under the drop-down mark";
+            EXPECT_LE(title->geometry().right(), quote->geometry().left())
+                << "the name runs into the quote";
+            EXPECT_GE(title->geometry().left(), 0);
+        }
+    }
 }
 
 TEST_F(SimulatedScreens, TheCardRewritesItsFiguresOncePerTurnOfTheQuotes) {

@@ -63,6 +63,13 @@ FutuRiskNotifyPage::FutuRiskNotifyPage(QWidget* parent) : QWidget(parent) {
     view_->setObjectName("futuRiskText");
     view_->setReadOnly(true);
     view_->setFrameShape(QFrame::NoFrame);
+    // The text lies on the notice's own background, painted in full: the window's card colour
+    // is translucent and let the login form's close mark show through the text.
+    QPalette ground = view_->palette();
+    ground.setColor(QPalette::Base, SkinMgr::Panel());
+    ground.setColor(QPalette::Window, SkinMgr::Panel());
+    view_->setPalette(ground);
+    view_->viewport()->setAutoFillBackground(true);
     column->addWidget(view_, 1);
     retry_ = new TapBox(
         QStringLiteral("加载失败，点击重试"), {.textColor = SkinMgr::LinkFont()},

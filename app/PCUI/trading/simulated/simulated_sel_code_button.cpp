@@ -387,14 +387,20 @@ void SimulatedSelCodeButton::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
 }
 
+QRectF SimulatedSelCodeButton::markRect() const {
+    const double a = UiScale::pxF(4);
+    return {width() - UiScale::pxF(20) - a, height() / 2.0 - a / 2, 2 * a, a};
+}
+
 void SimulatedSelCodeButton::paintEvent(QPaintEvent*) {
     if (!bCanSelect) return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(SkinMgr::LightFont(), 1.5));
-    const double x = width() - UiScale::pxF(20);
-    const double y = height() / 2.0;
-    const double a = UiScale::pxF(4);
+    const QRectF mark = markRect();
+    const double x = mark.center().x();
+    const double y = mark.center().y();
+    const double a = mark.width() / 2;
     p.drawLine(QPointF(x - a, y - a / 2), QPointF(x, y + a / 2));
     p.drawLine(QPointF(x, y + a / 2), QPointF(x + a, y - a / 2));
 }

@@ -113,6 +113,8 @@ class SimulatedSelCodeButton : public QWidget {
     void onChangeInfo(StockInfo& stock);
     StockInfo& stock() const { return *pStockInfo; }
     void refresh();
+    // Where the drop-down mark of a selectable button is drawn.
+    QRectF markRect() const;
 
   protected:
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -108,10 +108,10 @@ TEST_F(OutIndicatorPaneTest, APaneWhoseIndicatorTheManagerEndedDrawsAndOpensNoth
 }
 
 // The quote wall's mini chart: its volume pane has only the settings button at the top left, and
-// the legend ("成交量  VOL:…") starts after it rather than under it, at 100 % and 150 %.
+// the legend ("成交量  VOL:…") starts after it rather than under it, at 100 %, 125 % and 150 %.
 TEST_F(OutIndicatorPaneTest, TrendViewHasNoCloseButtonAndItsTitleClearsTheSettingsButton) {
     w_.chart.trend = true;
-    for (double scale : {1.0, 1.5}) {
+    for (double scale : {1.0, 1.25, 1.5}) {
         SCOPED_TRACE(scale);
         GlobalStartup::ScopedScale scoped(scale);
         OutIndicatorBaseWidget* pane = makePane(T::TradeVolume);
