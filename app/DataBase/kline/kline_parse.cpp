@@ -852,8 +852,10 @@ void KLineParse::setKLineTimeType(QuoteType type, std::int64_t startTime) {
     if (!pParent && managers.overlay) managers.overlay->setKLineTimeType(type);
     managers.orders->refresDrawOrder();
     repaint();
-    if (auto* shell = engine::PortRegistry::current().optional<KLineSubscriptionShell>())
+    if (auto* shell = engine::PortRegistry::current().optional<KLineSubscriptionShell>()) {
         shell->clearLastKlineQuote();
+        shell->sendKlineQuoteSoon();
+    }
 }
 
 void KLineParse::addFirstKLine(const FirstKLine& first) {
