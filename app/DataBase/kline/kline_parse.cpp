@@ -34,9 +34,11 @@ namespace quillon {
 namespace {
 
 // A load frees the lists its batches grew through; the allocator keeps those pages unless told.
-void returnFreedMemory() {
+// It is told a while later, off the load's path: loads that follow one another reuse them.
+void returnFreedMemorySoon() {
 #if defined(__GLIBC__)
-    malloc_trim(0);
+    if (engine::Engine* window = engine::Engine::current())
+        engine::singleShot(std::chrono::seconds(3), window, [] { malloc_trim(0); });
 #endif
 }
 
@@ -650,7 +652,7 @@ void KLineParse::finishMerge(int added, bool settled) {
         afterAddGroupKLine(added);
     refresh();
     if (bLoadFinish) noteHistoryLoaded();
-    if (wasLoading && bLoadFinish) returnFreedMemory();
+    if (wasLoading && bLoadFinish) returnFreedMemorySoon();
     checkRequestHistoryFile();
 }
 
