@@ -352,6 +352,7 @@ class RootStackDialog final : public StackDialog {
 class HomeKLineSubscription final : public KLineSubscriptionShell {
   public:
     void clearLastKlineQuote() override { HomeSubscribe::clearLastKlineQuote(); }
+    void sendKlineQuoteSoon() override { HomeSubscribe::sendKlineQuoteSoon(); }
 };
 
 bool isMainWindow() {

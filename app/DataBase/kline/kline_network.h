@@ -38,6 +38,9 @@ class KLineSubscriptionShell {
     virtual ~KLineSubscriptionShell() = default;
 
     virtual void clearLastKlineQuote() = 0;
+    // A chart's load has cleared it: its K-line items may go out now rather than at the next
+    // tick, as the gateway's first bars for them can no longer be wiped by the load.
+    virtual void sendKlineQuoteSoon() {}
 };
 
 }  // namespace quillon

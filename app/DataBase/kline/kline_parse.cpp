@@ -3,6 +3,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fmt/format.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <sys/stat.h>
 #include <algorithm>
 #include <cmath>
@@ -29,6 +32,15 @@
 
 namespace quillon {
 namespace {
+
+// A load frees the lists its batches grew through; the allocator keeps those pages unless told.
+// It is told a while later, off the load's path: loads that follow one another reuse them.
+void returnFreedMemorySoon() {
+#if defined(__GLIBC__)
+    if (engine::Engine* window = engine::Engine::current())
+        engine::singleShot(std::chrono::seconds(3), window, [] { malloc_trim(0); });
+#endif
+}
 
 constexpr std::chrono::milliseconds kJumpInterval{2000};
 constexpr int kJumpTries = 4;
@@ -274,6 +286,9 @@ std::optional<std::size_t> KLineParse::findNode(std::int64_t time) const {
 
 void KLineParse::appendNode(KLineNode node) {
     const std::size_t n = vtKLineNode.size();
+    // A chart of 100,000 bars grows by an eighth, not double: a derived period builds its bars
+    // one by one, and a live bar after a history reserved to its size would double the list.
+    if (n == vtKLineNode.capacity()) vtKLineNode.reserve(n + n / 8 + 64);
     if (sortedEnd_ == n) {
         if (n == 0 || node.iTime > vtKLineNode.back().iTime)
             ++sortedEnd_;
@@ -637,6 +652,7 @@ void KLineParse::finishMerge(int added, bool settled) {
         afterAddGroupKLine(added);
     refresh();
     if (bLoadFinish) noteHistoryLoaded();
+    if (wasLoading && bLoadFinish) returnFreedMemorySoon();
     checkRequestHistoryFile();
 }
 
@@ -852,8 +868,10 @@ void KLineParse::setKLineTimeType(QuoteType type, std::int64_t startTime) {
     if (!pParent && managers.overlay) managers.overlay->setKLineTimeType(type);
     managers.orders->refresDrawOrder();
     repaint();
-    if (auto* shell = engine::PortRegistry::current().optional<KLineSubscriptionShell>())
+    if (auto* shell = engine::PortRegistry::current().optional<KLineSubscriptionShell>()) {
         shell->clearLastKlineQuote();
+        shell->sendKlineQuoteSoon();
+    }
 }
 
 void KLineParse::addFirstKLine(const FirstKLine& first) {
@@ -1064,6 +1082,9 @@ void KLineParse::afterAddKLine(std::size_t index, bool isNew) {
 }
 
 void KLineParse::afterAddGroupKLine(int added) {
+    // A batch reserves room for every bar it brings, also those the chart held already.
+    const std::size_t bars = vtKLineNode.size();
+    if (vtKLineNode.capacity() > bars + bars / 8 + 64) vtKLineNode.shrink_to_fit();
     settleNodes();
     afterBarsSettled(added);
 }

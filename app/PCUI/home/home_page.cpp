@@ -210,8 +210,8 @@ void HomePage::setUp() {
     build();
     initState();
     // The lists' first quote subscriptions go out as soon as the page has them, not a tick
-    // later. The charts' K-line items wait for the tick: the gateway sends first bars only to
-    // items new to it, and a chart's load clears what came before it.
+    // later. The charts' K-line items go when each chart's load has cleared it
+    // (HomeSubscribe::sendKlineQuoteSoon): the gateway sends first bars only to items new to it.
     engine::singleShot(0, this, [] {
         HomeSubscribe::setShortSubscribe();
         HomeSubscribe::setAdvQuoteSubscribe();

@@ -7,6 +7,7 @@
 #include "app/NetModule/handle_msg.h"
 #include "app/PCData/NetModule/socket_helper.h"
 #include "app/PCData/start_timing.h"
+#include "app/PCUI/home/home_page.h"
 #include "engine/core/ports.h"
 
 namespace quillon {
@@ -126,6 +127,13 @@ void HomeSubscribe::clearSubscribe() {
 
 void HomeSubscribe::clearLastKlineQuote() {
     registry().vtLastKlineQuote.clear();
+}
+
+void HomeSubscribe::sendKlineQuoteSoon() {
+    if (engine::Engine* window = engine::Engine::current())
+        window->post([] {
+            if (HomePage::buildState()) setKlineSubscribe(true);
+        });
 }
 
 }  // namespace quillon

@@ -39,6 +39,10 @@ class HomeSubscribe {
     // At logout: the next tick sends every kind again, the long-short ratios included.
     static void clearSubscribe();
     static void clearLastKlineQuote();
+    // After a chart's load cleared it: the K-line items go out on the next turn of the loop
+    // (while the home page is up), so its current bars come at once; loads that end together
+    // share one send.
+    static void sendKlineQuoteSoon();
 
     // The gateway sender the composition root installs.
     static std::shared_ptr<SubscriptionGateway> gatewaySender();

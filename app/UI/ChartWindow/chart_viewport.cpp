@@ -227,6 +227,12 @@ void ChartViewport::setChartSize(double width, double height) {
         if (!isTimeShareLayout() || chart_.fLastDragX != 0) {
             // The data keeps its distance from the right border.
             setKLinePositionX(chart_.fOffsetX - (oldWidth - width));
+            // Bars placed while the window was still being laid out, at a width too narrow for
+            // them, would keep their newest bar under the price axis: an unscrolled chart places
+            // them again as its load does, ending at three quarters of the width.
+            if (chart_.fLastDragX == 0 && !chart_.vtKLineNode.empty() &&
+                chart_.fOffsetX + chart_.fKLineTotalWidth > width - fPriceAxisWidth)
+                setKLinePositionX(0.75 * width - chart_.fKLineTotalWidth);
         } else {
             updateSpaceX();
             calcKLineDrawWidth();

@@ -226,6 +226,42 @@ TEST_F(KLineBars, DerivedBarsEqualTheBarsAggregatedByHand) {
 
 // A newer file makes again only the derived bars its base bars fall into, the one it shares
 // with the older bars from all of its base bars; the older ones are left as they were.
+// A chart of 100,000 bars holds them in one list: neither a derived period built bar by bar, nor
+// a live bar after a history, nor a batch of bars held already leaves it twice their size.
+TEST_F(KLineBars, TheBarListKeepsLittleRoomBeyondItsBars) {
+    using Q = QuoteType;
+    const auto fiveMinutes = [](int count, int from = 0) {
+        std::vector<KLine> bars;
+        for (int i = from; i < from + count; ++i)
+            bars.push_back(bar(china(2024, 1, 2, 10, 0) + std::int64_t{i} * 300, 10, 11, 9, 10, 1));
+        return bars;
+    };
+    struct Case {
+        const char* what;
+        QuoteType type;
+        bool live;
+        bool again;
+    };
+    const Case cases[] = {
+        {"5 min history", Q::QuoteType_Item5MINUTES, false, false},
+        {"5 min history and a live bar", Q::QuoteType_Item5MINUTES, true, false},
+        {"5 min history sent twice", Q::QuoteType_Item5MINUTES, false, true},
+        {"10 min from 5 min", Q::QuoteType_10min, false, false},
+        {"10 min and a live bar", Q::QuoteType_10min, true, false},
+    };
+    constexpr int kBars = 20000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KLineParse& k = chart("CL", "NYM", c.type);
+        k.insertHistoryKLine(fiveMinutes(kBars), 1);
+        if (c.again) k.insertHistoryKLine(fiveMinutes(kBars), 1);
+        if (c.live) k.addKLine(fiveMinutes(1, kBars).front());
+        const std::size_t size = k.vtKLineNode.size();
+        ASSERT_GT(size, 0u);
+        EXPECT_LE(k.vtKLineNode.capacity(), size + size / 8 + 64) << size;
+    }
+}
+
 TEST_F(KLineBars, ANewerFileRemakesOnlyTheDerivedBarsItsBaseBarsFallInto) {
     const auto at = [](int hour, int minute) { return china(2024, 1, 2, hour, minute); };
     KLineParse& k = chart("CL", "NYM", QuoteType::QuoteType_10min);

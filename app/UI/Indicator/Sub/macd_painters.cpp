@@ -31,9 +31,10 @@ class IndicatorMACDViewPainter : public OutIndicatorPaintUtils {
         for (const KLineNode* bar : ind_->displayedBars()) {
             const auto i = static_cast<std::size_t>(bar->iIndex);
             if (bar->iIndex < 0 || i >= ind_->records.size()) continue;
-            if (i >= ind_->vtPoint.size()) continue;
+            auto* points = ind_->pointsAt(i);
+            if (!points) continue;
             const auto& r = ind_->records[i];
-            auto& pt = ind_->vtPoint[i];
+            auto& pt = *points;
             QPointF& base = pt[M::BASE_CORNER];
             QPointF& value = pt[M::VALUE_CORNER];
             const bool rise = r.values[M::MACD] > 0;
@@ -100,9 +101,10 @@ class IndicatorOSMAViewPainter : public OutIndicatorPaintUtils {
         for (const KLineNode* bar : ind_->displayedBars()) {
             const auto i = static_cast<std::size_t>(bar->iIndex);
             if (bar->iIndex < 0 || i >= ind_->records.size()) continue;
-            if (i >= ind_->vtPoint.size()) continue;
+            auto* points = ind_->pointsAt(i);
+            if (!points) continue;
             const auto& r = ind_->records[i];
-            auto& pt = ind_->vtPoint[i];
+            auto& pt = *points;
             QPointF& base = pt[O::BASE_CORNER];
             QPointF& value = pt[O::VALUE_CORNER];
             const bool rise = r.values[O::OSMA] > 0;

@@ -221,17 +221,27 @@ class SeriesIndicator : public SubIndicator {
     }
 
     std::vector<Info> records;
-    // One pane point per value, at the bar's index; set by placement for the bars in view.
+    // One pane point per value for the bars placed, from bar index pointFrom on: a chart of
+    // 100,000 bars keeps the points of the bars it showed, not a set for every bar.
     std::vector<std::array<QPointF, N>> vtPoint;
+    std::size_t pointFrom = 0;
 
     const Info* recordOf(const KLineNode& bar) const {
         const auto i = static_cast<std::size_t>(bar.iIndex);
         return bar.iIndex >= 0 && i < records.size() ? &records[i] : nullptr;
     }
+    // The points of bar index i; null before placement reached it.
+    std::array<QPointF, N>* pointsAt(std::size_t i) {
+        return i >= pointFrom && i - pointFrom < vtPoint.size() ? &vtPoint[i - pointFrom] : nullptr;
+    }
+    const std::array<QPointF, N>* pointsAt(std::size_t i) const {
+        return i >= pointFrom && i - pointFrom < vtPoint.size() ? &vtPoint[i - pointFrom] : nullptr;
+    }
     // Point k of a bar with a record; (0, 0) before its first placement.
     QPointF pointOf(const KLineNode& bar, std::size_t k) const {
-        const auto i = static_cast<std::size_t>(bar.iIndex);
-        return bar.iIndex >= 0 && i < vtPoint.size() ? vtPoint[i][k] : QPointF();
+        const auto* points =
+            bar.iIndex >= 0 ? pointsAt(static_cast<std::size_t>(bar.iIndex)) : nullptr;
+        return points ? (*points)[k] : QPointF();
     }
 
   protected:
@@ -273,10 +283,23 @@ class SeriesIndicator : public SubIndicator {
         return finiteOr(fBottomY - (v - minValue) * scale, fBottomY);
     }
 
-    // The points of bar i, made when placement first reaches it.
+    // The points of bar i, made when placement first reaches it. The store widens to a bar near
+    // the ones it holds, as a scroll brings them, and starts again at one far from them, as the
+    // newest bars are after a history came in front of the first bars.
     std::array<QPointF, N>& pointsOf(std::size_t i) {
-        if (vtPoint.size() < records.size()) vtPoint.resize(records.size());
-        return vtPoint[i];
+        const std::size_t held = vtPoint.size();
+        const std::size_t end = pointFrom + held;
+        const bool far = i + held < pointFrom || i > end + held;
+        if (held == 0 || far) {
+            vtPoint.assign(1, {});
+            pointFrom = i;
+        } else if (i < pointFrom) {
+            vtPoint.insert(vtPoint.begin(), pointFrom - i, {});
+            pointFrom = i;
+        } else if (i >= end) {
+            vtPoint.resize(i - pointFrom + 1);
+        }
+        return vtPoint[i - pointFrom];
     }
 
     virtual void place(const std::vector<const KLineNode*>& shown) {

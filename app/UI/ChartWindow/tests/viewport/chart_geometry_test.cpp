@@ -378,6 +378,40 @@ TEST_F(Geometry, NarrowingACandleChartKeepsTheNewestBarsInView) {
     EXPECT_EQ(shown().back(), newest);
 }
 
+// A window still being laid out gives its charts a few narrow widths before its own: bars that
+// came meanwhile must not keep their newest bar under the price axis once the chart is wide.
+TEST_F(Geometry, BarsLoadedAtANarrowWidthShowTheirNewestLeftOfThePriceAxisWhenWidened) {
+    struct Case {
+        const char* name;
+        std::vector<double> widths;  // the first one the bars came at
+        bool dragged;
+        double rightEnd;  // where the newest bar's slot ends at the last width
+    };
+    const Case cases[] = {
+        // Placed again at 448, as a load there would, and then 890 keeps its distance.
+        {"laid out", {180, 448, 890}, false, 890 - 0.25 * 448},
+        {"at once", {180, 890}, false, 0.75 * 890},
+        // A chart its user scrolled keeps the distance from the border it was given.
+        {"scrolled", {180, 890}, true, 890 - 0.25 * 180},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeChart(QuoteType::QuoteType_MINUTE, KLineViewType::horizonal, c.widths.front(), 400);
+        load(risingBars(300));
+        ASSERT_GT(chart().fOffsetX + chart().fKLineTotalWidth,
+                  c.widths.front() - view().fPriceAxisWidth);
+        if (c.dragged) chart().fLastDragX = 1;
+        for (std::size_t i = 1; i < c.widths.size(); ++i)
+            view().setChartSize(c.widths[i], 400);
+        const double width = c.widths.back();
+        EXPECT_DOUBLE_EQ(chart().fOffsetX + chart().fKLineTotalWidth, c.rightEnd);
+        if (!c.dragged) {
+            EXPECT_LT(c.rightEnd, width - view().fPriceAxisWidth);
+            EXPECT_EQ(shown().back(), chart().vtKLineNode.size() - 1);
+        }
+    }
+}
+
 class GeometryDayBars final : public TradingDayBars {
   public:
     int getTotalKLineCount(const KLineParse&) const override { return minutes; }

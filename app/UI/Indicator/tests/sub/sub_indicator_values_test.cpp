@@ -550,6 +550,61 @@ TEST_F(SubIndicatorRules, FastFullPassesGiveTheBarByBarValuesBitForBit) {
     }
 }
 
+// A pane over 3,000 bars keeps the points of the bars it showed: a scroll widens the store, a
+// view far from it (the newest bars after a history came in front) starts it again, and a bar
+// never placed has no points.
+template <class C>
+void expectPointsFollowTheView(C& ind, testing::SubChart& chart) {
+    const auto view = [&](std::size_t from, std::size_t count) {
+        chart.drawn.clear();
+        for (std::size_t i = from; i < from + count; ++i)
+            chart.drawn.push_back(i);
+        ind.setPos(0, 0, 0, 0);
+    };
+    struct Step {
+        const char* what;
+        std::size_t from, count;
+        std::size_t held;  // points the store holds after it
+    };
+    const Step steps[] = {
+        {"the newest bars", 2900, 100, 100},
+        {"scrolled back by ten", 2890, 100, 110},
+        {"the oldest bars", 0, 100, 100},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        view(step.from, step.count);
+        EXPECT_EQ(ind.vtPoint.size(), step.held);
+        for (std::size_t i = step.from; i < step.from + step.count; ++i) {
+            ASSERT_NE(ind.pointsAt(i), nullptr) << i;
+            EXPECT_EQ(ind.pointOf(chart.nodes[i], 0).x(), chart.nodes[i].vtPoint[4].x) << i;
+        }
+        EXPECT_EQ(ind.pointsAt(step.from + 1000), nullptr);
+        EXPECT_EQ(ind.pointOf(chart.nodes[step.from + 1000], 0), QPointF());
+    }
+}
+
+TEST_F(SubIndicatorRules, APaneKeepsThePointsOfTheBarsItShowedOnly) {
+    std::vector<testing::Ohlcv> list;
+    for (int i = 0; i < 3000; ++i) {
+        const double p = 100 + std::sin(i * 0.1) * 5;
+        list.push_back({p, p + 1, p - 1, p + 0.5, 1000});
+    }
+    bars(list);
+    {
+        SCOPED_TRACE("MACD");
+        auto macd = make<IndicatorMACD>(T::MACD, {12, 26, 9});
+        macd->afterAddGroupKLine();
+        expectPointsFollowTheView(*macd, host_.subChart);
+    }
+    {
+        SCOPED_TRACE("RSI");
+        auto rsi = make<IndicatorRSI>(T::RSI, {3, 6, 14});
+        rsi->afterAddGroupKLine();
+        expectPointsFollowTheView(*rsi, host_.subChart);
+    }
+}
+
 TEST_F(SubIndicatorRules, WtcAndCmwStayFiniteOnFlatPrices) {
     bars(std::vector<testing::Ohlcv>(60, {0, 0, 0, 0, 0}));
     auto cmw = make<IndicatorCMW>(T::CMW, {22, 20, 50, 2});
