@@ -4,7 +4,8 @@
 # account login (as on the dock road), the position row's menu opens the dialog; a take-profit
 # and a stop-loss a few ticks either side of the market are confirmed and listed as waiting in
 # the stop-loss table; the market walks into one of them, which fires: its order fills, the
-# position shrinks by its hand and the table shows it triggered, no longer deletable.
+# position shrinks by its hand and the table shows it triggered, no longer deletable; the row's
+# menu closes the rest, and the row leaves the table, also after 刷新.
 # Usage: futures_stop_loss_road_test.sh BIN_DIR [SHOT_DIR]
 set -uo pipefail
 
@@ -146,5 +147,49 @@ xdotool key Escape
 click_at "$positions_tab_x" "$tabs_y"
 sleep 1
 road_shot position_after
+# The first row's name cell: the contract's name while a position is listed, bare background in
+# an empty table (as in the empty stop-loss table).
+first_name() { region_sum "$1" 505 $((wh - 218)) 130 22; }
+[ "$(first_name position_after)" != "$(first_name stop_table_empty)" ] ||
+  fail "the position row is not listed before its close"
+held_lines() { grep -rhsE "rb2409_0_1, 总持仓: [1-9]" "$work/home" --include='*tradeLog*' | wc -l; }
+
+# The row's menu closes the rest of the position: once its last lot goes, the row leaves the
+# table, and stays gone after the table is asked again.
+placed="$(log_count "期货下单: ")"
+trades_seen="$(log_count "期货成交订单, 订单号")"
+click_at 600 "$table_row_y"
+xdotool click 3
+sleep 0.5
+xdotool key Down Return
+sleep 1
+road_shot confirm_close_all
+click_at $((ww / 2 + 90)) $((wh / 2 + 131))
+within 15 "$placed" "期货下单: " || fail "closing the rest of the position sent no order"
+within 15 "$trades_seen" "期货成交订单, 订单号" || fail "the close of the rest did not fill"
+step "closed the rest of the position from its row's menu"
+held_after_close="$(held_lines)"
+gone=""
+for _ in $(seq 15); do
+  sleep 1
+  road_shot position_closed
+  [ "$(first_name position_closed)" = "$(first_name stop_table_empty)" ] && gone=yes && break
+done
+[ -n "$gone" ] || fail "the closed position's row stayed in the table"
+step "the closed position left the table"
+# 刷新 from the empty table's menu asks the positions again; the row does not come back.
+positions_seen="$(log_count "期货持仓回调")"
+road_move $((wx + 600)) $((wy + table_row_y)); xdotool click 3
+sleep 0.5
+road_shot empty_table_menu
+xdotool key Down Return
+within 15 "$positions_seen" "期货持仓回调" || fail "刷新 did not ask the positions again"
+step "刷新 asked the positions again"
+sleep 2
+road_shot position_refreshed
+[ "$(first_name position_refreshed)" = "$(first_name stop_table_empty)" ] ||
+  fail "the closed position came back after 刷新"
+[ "$(held_lines)" = "$held_after_close" ] || fail "a position reply after the close still holds rb2409"
+step "the closed position stayed gone after 刷新"
 road_still_up "after the stop-loss road"
 echo "ok: the futures stop-loss road"

@@ -2,9 +2,11 @@
 # The simulated trading account as a user meets it, with the real terminal and the sandbox as
 # separate processes under a private X server: the simulated dock opens from the left toolbar
 # with its open-account card; opening the account shows its funds; an order from the dock's
-# dialog fills at the market's own price and its row follows the ticks; the row's menu closes it; a limit order waits
-# among the pending orders and is cancelled; a stop-loss fires when the price crosses it and the
-# fill shows in the history; the chart's menu orders its instrument; a chart window opened
+# dialog fills at the market's own price and its row follows the ticks; the row's menu closes it;
+# a limit order waits among the pending orders and is cancelled; a limit priced through the
+# market fills at once; a stop-loss fires when the price crosses it and the
+# fill shows in the history; the chart's menu orders its instrument, at the market and by a
+# limit through it, and both fill; a chart window opened
 # afterwards is handed the accounts.
 # Usage: simulated_road_test.sh BIN_DIR [SHOT_DIR]
 set -uo pipefail
@@ -130,6 +132,34 @@ click_at $((ww / 2 + 90)) $((wh / 2 + 90))
 wait_logged "模拟订单回报 S2 4"
 step "cancelled the pending order from its row's menu"
 
+# A buy limit priced through the market fills at once; its row's menu closes it.
+click_at $((ww / 2 + 236)) $((wh - 117))
+sleep 1.5
+click_at $((ww / 2)) $((wh / 2 - 77))
+sleep 0.5
+click_at $((ww / 2 + 4)) $((wh / 2 - 67))
+xdotool type --delay 40 "3000"
+click_at $((ww / 2 + 34)) $((wh / 2 - 22))
+xdotool type --delay 40 "1"
+click_at $((ww / 2 - 94)) $((wh / 2 + 149))
+sleep 1
+road_shot through_confirm
+click_at $((ww / 2 + 90)) $((wh / 2 + 105))
+wait_logged "模拟订单回报 S3 2 GC.CMX 0"
+step "a buy limit of GC priced through the market filled"
+click_at 519 $((wh - 273))
+sleep 1.5
+road_shot through_filled
+geometry
+road_move $((wx + 560)) $((wy + wh - 208)); xdotool click 3
+sleep 1
+click_at 600 $((wh - 197))
+sleep 1
+click_at $((ww / 2 + 90)) $((wh / 2 + 105))
+wait_logged "模拟订单回报 S3 6"
+step "closed the filled limit order from its row's menu"
+sleep 1.5
+
 # A stop-loss set on a new order fires when the price crosses it: the position closes and the
 # fill is listed among the history orders.
 click_at $((ww / 2 + 236)) $((wh - 117))
@@ -140,7 +170,7 @@ xdotool type --delay 40 "1"
 click_at $((ww / 2 - 78)) $((wh / 2 + 134))
 sleep 1
 click_at $((ww / 2 + 90)) $((wh / 2 + 105))
-wait_logged "模拟订单回报 S3 2"
+wait_logged "模拟订单回报 S4 2"
 step "a second market order of GC filled"
 click_at 519 447
 sleep 1.5
@@ -154,14 +184,14 @@ click_at 584 393
 xdotool type --delay 40 "2325"
 sleep 0.5
 road_shot stop_typed
-before="$(count_logged "模拟订单回报 S3 2")"
+before="$(count_logged "模拟订单回报 S4 2")"
 click_at 644 462
-wait_logged "模拟订单回报 S3 2" "$before"
+wait_logged "模拟订单回报 S4 2" "$before"
 step "set the order's stop-loss at 2325"
 sleep 1
 road_shot stop_set
 trade_price GC.CMX 2320
-wait_logged "模拟订单回报 S3 6"
+wait_logged "模拟订单回报 S4 6"
 step "the price crossed the stop-loss and closed the order"
 sleep 1.5
 road_shot stopped
@@ -190,8 +220,32 @@ click_at $((ww / 2 - 78)) $((wh / 2 + 134))
 sleep 1
 road_shot chart_confirm
 click_at $((ww / 2 + 90)) $((wh / 2 + 105))
-wait_logged "XAUUSD.FX 0"
-step "ordered gold from the chart's menu"
+wait_logged "模拟订单回报 S5 2 XAUUSD.FX 0"
+step "a market order of spot gold from the chart's menu filled"
+
+# A spot buy limit priced through the market fills at once too.
+geometry
+road_move $((wx + 300)) $((wy + 170)); xdotool click 3
+sleep 1
+click_at 340 186
+sleep 1.5
+click_at $((ww / 2)) $((wh / 2 - 77))
+sleep 0.5
+road_shot spot_limit_dialog
+click_at $((ww / 2 + 4)) $((wh / 2 - 67))
+xdotool type --delay 40 "3000"
+click_at $((ww / 2 + 34)) $((wh / 2 - 22))
+xdotool type --delay 40 "1"
+click_at $((ww / 2 - 94)) $((wh / 2 + 149))
+sleep 1
+road_shot spot_limit_confirm
+click_at $((ww / 2 + 90)) $((wh / 2 + 105))
+wait_logged "模拟订单回报 S6 2 XAUUSD.FX 0"
+step "a buy limit of spot gold priced through the market filled"
+# Four orders placed to be filled, four fills: two of GC, two of spot gold.
+fills="$(cat "$work"/home/**/*tradeLog* | grep -oE "模拟订单回报 S[1356] 2 (GC|XAUUSD)[.](CMX|FX) 0" | sort -u | wc -l)"
+[ "$fills" -ge 4 ] || fail "four orders meant to fill, $fills fills"
+step "four orders filled"
 
 # A chart window opened now is handed the simulated account.
 road_open_chart_window

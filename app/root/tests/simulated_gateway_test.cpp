@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include <QLabel>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,11 +12,14 @@
 #include "app/DataBase/account/user_data.h"
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
+#include "app/DataBase/quotes/advanced_quote.h"
 #include "app/DataBase/trading/client_order_id.h"
 #include "app/DataBase/trading/simulated/simulated_manager.h"
 #include "app/NetModule/TransactionMsg/handle_trade_msg.h"
 #include "app/NetModule/handle_msg.h"
 #include "app/NetModule/tests/net_test_support.h"
+#include "app/PCUI/trading/simulated/simulated_transaction.h"
+#include "app/generated/l10n.h"
 #include "app/root/simulated_wiring.h"
 #include "engine/core/ports.h"
 #include "engine/tests/engine_test_util.h"
@@ -181,6 +185,46 @@ TEST_F(SimulatedGateway, AStopLossFiresAndTheOrderLeavesTheBook) {
         [&] { return books.getList2Type(StockAccountType::StockAccountType_FXSpot)->empty(); }));
     EXPECT_TRUE(books.findOrder(id)->Data.isClosed());
     EXPECT_FALSE(books.judgeCloseIDBySet(id));
+}
+
+// The order dialog's "约可交易手数" is what the funds carry at the price and the margin: the
+// gateway takes that many hands and refuses one more for the money.
+TEST_F(SimulatedGateway, TheTradableHandsOfTheDialogAreWhatTheGatewayTakes) {
+    SimulatedManager& books = SimulatedManager::GetInstance();
+    StockInfo& gold = *StockData::GetInstance().getStock("XAUUSD.FX");
+    // The hands table (100 units a hand) and the funds have come with the login.
+    ASSERT_TRUE(pump([&] {
+        return books.getSimulateData(StockAccountType::StockAccountType_FXSpot).iLeverage > 0;
+    }));
+    auto quote = std::make_shared<AdvancedQuote>();
+    quote->fPrice = 2350;
+    quote->fBid = 2349.9;
+    quote->fAsk = 2350.1;
+    gold.tAdvQuote = quote;
+    gold.iQuoteTime = 1;
+    // Another suite of this program may have left English loaded.
+    S::load(intl::supportedLocales()[1]);
+    QWidget parent;
+    SimulatedTransactionShow form(gold, {}, &parent);
+    // 1 000 000 available at 1:100 buys 42 553 units at 2350: 425 whole hands.
+    EXPECT_DOUBLE_EQ(form.maxLots(), 425);
+    const auto* lots = form.findChild<QLabel*>("simLots");
+    ASSERT_NE(lots, nullptr);
+    EXPECT_EQ(lots->text(), QStringLiteral("约可交易手数：425 手"));
+
+    net_test::Posts posts({topics::kAddRemindInfo});
+    // Whether the gateway took an order of that many hands (false when it refused it).
+    const auto taken = [&](std::int64_t hands) {
+        const std::size_t orders = service_->orders().size();
+        const std::size_t errors = posts.errors().size();
+        books.sendSimlatedOrder(hands * 100, gold, 2350, 0, 0, "B", "0");
+        EXPECT_TRUE(pump(
+            [&] { return service_->orders().size() > orders || posts.errors().size() > errors; }));
+        return service_->orders().size() > orders;
+    };
+    // One hand more than the dialog allows is refused; the hands it allows are taken.
+    EXPECT_FALSE(taken(426));
+    EXPECT_TRUE(taken(425));
 }
 
 // Refused requests of this window, and then the burst of reports a new chart window asks for:

@@ -207,8 +207,9 @@ struct TradeGatewayService::State {
         return m;
     }
     // Fills a resting order the price reaches; closes an open one at its stops. True when the
-    // order changed.
-    bool step(Order& o, double p, std::int64_t now) {
+    // order changed. A limit priced through the market as it is placed takes the market's price;
+    // one the market reaches later fills at its own.
+    bool step(Order& o, double p, std::int64_t now, bool placing = false) {
         if (o.status == kNew) {
             const bool reached = o.type == '0' ? true
                                  : o.type == '4'
@@ -217,7 +218,8 @@ struct TradeGatewayService::State {
                                                       : p >= o.price;
             if (!reached) return false;
             o.status = kFilled;
-            o.tradePrice = o.type == '1' ? o.price : p;
+            const double better = o.direction == 'B' ? std::min(p, o.price) : std::max(p, o.price);
+            o.tradePrice = o.type != '1' ? p : placing ? better : o.price;
             return true;
         }
         if (o.status != kFilled) return false;
@@ -576,7 +578,7 @@ void TradeGatewayService::registerSimulated() {
             }
             state_->orders.push_back(o);
             Order& placed = state_->orders.back();
-            state_->step(placed, *price, o.orderTime);
+            state_->step(placed, *price, o.orderTime, true);
             changed.push_back(placed.orderId);
         }
         report(changed);
@@ -676,7 +678,7 @@ void TradeGatewayService::registerSimulated() {
         s.send(w.take());
     });
     // The profit ranking of a period and account kind: five traders and the user's own row.
-    gateway_->registerHandler(30017, [](GatewaySession& s, Body body) {
+    gateway_->registerHandler(30017, [this](GatewaySession& s, Body body) {
         BodyReader r(body.subspan(2));
         const auto period = r.u8();
         const auto kind = r.u8();
@@ -689,9 +691,35 @@ void TradeGatewayService::registerSimulated() {
                                               {"趋势猎人", 52000, 0.26, 66.7},
                                               {"夜盘老王", 18000.25, 0.09, 58.3},
                                               {"新手上路", -3200, -0.016, 40.0}};
+        // The user's own row holds what the account's trades closed in the period realised;
+        // unranked (position 0) while none has closed.
+        constexpr std::int64_t kDayMs = 24LL * 3600 * 1000;
+        const std::int64_t days = period == 'y' ? 365 : period == 'm' ? 30 : period == 'w' ? 7 : 1;
+        const std::string account = userOf(s) + suffixOfKind(kind);
+        const std::int64_t since = clockMs() - days * kDayMs;
+        double gain = 0;
+        int closed = 0;
+        int won = 0;
+        {
+            std::lock_guard lock(state_->mutex);
+            for (const Order& o : state_->orders)
+                if (o.account == account && o.status == kClosed && o.closeTime >= since) {
+                    gain += o.profit;
+                    ++closed;
+                    won += o.profit > 0 ? 1 : 0;
+                }
+        }
+        std::int64_t position = 0;
+        if (closed > 0) {
+            position = 1;
+            for (const Trader& t : kTraders)
+                position += t.gain > gain ? 1 : 0;
+        }
+        const double rate = settings_.startingFunds > 0 ? gain / settings_.startingFunds : 0;
+        const double accuracy = closed > 0 ? 100.0 * won / closed : 0;
         BodyWriter w(30018);
         w.u32(0).u32(std::size(kTraders) + 1).u8(kind);
-        w.str("我").u8(period).i64(7).f64(1500).f64(0.0075).f64(50.0);
+        w.str("我").u8(period).i64(position).f64(gain).f64(rate).f64(accuracy);
         for (const Trader& t : kTraders)
             w.str(t.nickname).f64(t.gain).f64(t.rate).f64(t.accuracy);
         s.send(w.take());

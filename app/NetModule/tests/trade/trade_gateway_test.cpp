@@ -143,6 +143,16 @@ TEST_F(TradeGatewayLoopback, StopsAndLimitsAreTriggeredByThePrice) {
     const auto resting = reportOf("S2", '0');
     ASSERT_TRUE(resting);
 
+    // A limit priced through the market fills at once at the market's price, either side.
+    channel.sendPlaceOrderPacket(order('B', '1', 2400));
+    const auto boughtThrough = reportOf("S3", '2');
+    ASSERT_TRUE(boughtThrough);
+    EXPECT_DOUBLE_EQ(boughtThrough->fTradePrice, 2350);
+    channel.sendPlaceOrderPacket(order('S', '1', 2300));
+    const auto soldThrough = reportOf("S4", '2');
+    ASSERT_TRUE(soldThrough);
+    EXPECT_DOUBLE_EQ(soldThrough->fTradePrice, 2350);
+
     // Down through the limit: it fills at its price; the first order holds.
     service_->setPrice("XAUUSD.FX", 2344);
     const auto filled = reportOf("S2", '2');
@@ -307,9 +317,53 @@ TEST_F(TradeGatewayLoopback, TheRankingReplyLandsUnderItsKeyWithTheOwnRow) {
     ASSERT_EQ(ranks.rankList.at(key).size(), 5u);
     EXPECT_EQ(ranks.rankList.at(key)[0].data.strData[1], "金手指");
     EXPECT_EQ(ranks.rankList.at(key)[0].data.pos, 1);
+    // Before any trade the own row is unranked and shows no profit.
     ASSERT_TRUE(ranks.myRank.contains(key));
-    EXPECT_EQ(ranks.myRank.at(key).data.pos, 7);
+    EXPECT_EQ(ranks.myRank.at(key).data.pos, 0);
     EXPECT_TRUE(ranks.myRank.at(key).data.isMine);
+    EXPECT_EQ(ranks.myRank.at(key).data.strData,
+              (std::vector<std::string>{"0", "我", "0", "0.0", "0.0"}));
+}
+
+TEST_F(TradeGatewayLoopback, TheOwnRankingRowShowsWhatTheClosedTradesRealised) {
+    connectAndLogIn();
+    HandleTradeMsg& channel = HandleTradeMsg::GetInstance();
+    // One winning and one losing round trip on spot; a position still open adds nothing.
+    channel.sendPlaceOrderPacket(order('B', '0'));
+    ASSERT_TRUE(reportOf("S1", '2'));
+    service_->setPrice("XAUUSD.FX", 2354);
+    channel.sendCloseOrderPacket(ClientOrderId::GetInstance().next(), "S1");
+    ASSERT_TRUE(reportOf("S1", '6'));
+    channel.sendPlaceOrderPacket(order('S', '0'));
+    ASSERT_TRUE(reportOf("S2", '2'));
+    service_->setPrice("XAUUSD.FX", 2355);
+    channel.sendCloseOrderPacket(ClientOrderId::GetInstance().next(), "S2");
+    ASSERT_TRUE(reportOf("S2", '6'));
+    channel.sendPlaceOrderPacket(order('B', '0'));
+    ASSERT_TRUE(reportOf("S3", '2'));
+    service_->setPrice("XAUUSD.FX", 2400);
+
+    const struct {
+        char period;
+        int kind;
+        std::vector<std::string> own;
+    } cases[] = {
+        // +400 - 100 = 300 on a million: fifth, above the one trader at a loss.
+        {'w', 5, {"5", "我", "0.0003", "50.0", "300.0"}},
+        {'y', 5, {"5", "我", "0.0003", "50.0", "300.0"}},
+        // The gold account has not traded.
+        {'w', 1, {"0", "我", "0", "0.0", "0.0"}},
+    };
+    const RankMgr& ranks = RankMgr::GetInstance();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(1, c.period) + std::to_string(c.kind));
+        net_test::Posts posts({topics::kUpdateRankAll});
+        ASSERT_TRUE(HandleTradeMsg::sendAllRanking(c.period, c.kind));
+        ASSERT_TRUE(pumpUntil([&] { return posts.count(topics::kUpdateRankAll) > 0; }));
+        const std::string key = RankMgr::rankKey(c.period, c.kind);
+        ASSERT_TRUE(ranks.myRank.contains(key));
+        EXPECT_EQ(ranks.myRank.at(key).data.strData, c.own);
+    }
 }
 
 }  // namespace
