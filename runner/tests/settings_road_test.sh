@@ -6,7 +6,8 @@
 # and its preview is played; the screen is recorded from the tools menu's recording bar into a
 # whole file; the first slide key asks for the slide counts; the wheel's first turn over a chart
 # asks once what it does and then switches the instrument; and a new UI scale is stored,
-# restarts the terminal and shows on the home page after the next login.
+# restarts the terminal and shows on the home page after the next login. The tools menu's capture
+# row starts the screenshot program, and Escape ends it.
 # Usage: settings_road_test.sh BIN_DIR [SHOT_DIR]
 set -uo pipefail
 
@@ -42,6 +43,15 @@ step "chose the user menu's settings row"
 sleep 1.5
 road_shot settings
 road_shot before_language
+# The language field leads with its language's flag, a picture, not the dialog's ground.
+language_flag=(458 190 30 28)
+expect_flag() {
+  local pixels
+  pixels="$(road_coloured_pixels "$1" "${language_flag[@]}")"
+  [ "$pixels" -ge 150 ] || fail "the language field shows no flag in $1 ($pixels coloured pixels)"
+  echo "step: the language field shows its flag in $1 ($pixels coloured pixels)"
+}
+expect_flag before_language
 
 # ---- English reaches the open screens (the left toolbar and the status bar behind).
 click_at 565 204
@@ -51,6 +61,7 @@ wait_said "settings: language 0"
 sleep 1.5
 road_shot english
 expect_changed before_language english 0 90 58 320
+expect_flag english
 expect_changed before_language english 330 100 100 320
 step "English reached the toolbar and the dialog"
 # Back to Simplified Chinese.
@@ -193,6 +204,55 @@ click_at 200 600
 sleep 0.5
 click_at 988 120
 sleep 1
+
+# ---- A tool started from the tools menu: the capture row runs the terminal's own screenshot
+# program, built beside it, whose capture window Escape ends.
+shot_children() { pgrep -P "$terminal" -x screenshot; }
+[ -z "$(shot_children)" ] || fail "a screenshot program ran before the capture row was pressed"
+click_at $((ww - 44)) $((wh - 14))
+sleep 1
+road_shot tools_capture
+click_at $((ww - 120)) 451
+wait_said "tools: ran 截图"
+shot=""
+for _ in $(seq 100); do
+  shot="$(shot_children | head -n 1)"
+  [ -n "$shot" ] && break
+  sleep 0.1
+done
+[ -n "$shot" ] || fail "the capture row started no screenshot program"
+tr '\0' ' ' <"/proc/$shot/cmdline" | grep -q -- "--shot" || fail "the screenshot program started without its areas"
+shot_window=""
+for _ in $(seq 100); do
+  shot_window="$(xdotool search --onlyvisible --pid "$shot" 2>/dev/null | head -n 1)"
+  [ -n "$shot_window" ] && break
+  sleep 0.1
+done
+[ -n "$shot_window" ] || fail "the screenshot program showed no window"
+sleep 1
+road_shot capture_running
+step "the capture row ran the screenshot program (pid $shot) with its window"
+# No window manager hands out the keys here: the capture window is given them, and the terminal
+# gets them back after it, so the recording's save dialog below takes the typed path.
+xdotool windowfocus "$shot_window" 2>/dev/null || click_at 640 360
+sleep 0.3
+xdotool key Escape
+for _ in $(seq 50); do
+  kill -0 "$shot" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$shot" 2>/dev/null; then
+  # An area chosen meanwhile takes the first Escape; the second ends the program.
+  xdotool key Escape
+  for _ in $(seq 50); do
+    kill -0 "$shot" 2>/dev/null || break
+    sleep 0.1
+  done
+fi
+kill -0 "$shot" 2>/dev/null && fail "Escape did not end the screenshot program"
+xdotool windowfocus "$window" 2>/dev/null
+sleep 1
+step "Escape ended the screenshot program"
 click_at $((ww - 44)) $((wh - 14))
 sleep 1
 road_shot tools

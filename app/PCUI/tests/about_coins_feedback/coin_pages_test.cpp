@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -13,6 +14,7 @@
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/coins/coin_pages.h"
 #include "app/PCUI/tests/about_coins_feedback/screens_fixture.h"
+#include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/routes/navigator.h"
 #include "sandbox/gateway.h"
 #include "sandbox/services/session/session_service.h"
@@ -199,6 +201,48 @@ TEST_F(CoinPagesTest, TheExchangeCarriesTheTokenOverHttpsOnlyAndOpensOncePerLock
     EXPECT_EQ(opened.size(), 2u);
     for (const std::string& line : posts_->logLines())
         EXPECT_EQ(line.find("token-a"), std::string::npos) << line;
+}
+
+// The rules read in their order; the link opens the exchange on every tap, with no lock between
+// taps; "我知道了" closes the pop-up.
+TEST_F(CoinPagesTest, TheRulesPageListsItsRulesOpensTheExchangeOnEachTapAndClosesOnItsButton) {
+    push<CoinGetPop>();
+    QPointer<QWidget> page;
+    ASSERT_TRUE(pumpUntil([&] { return (page = pageOf<QWidget>("coinGetPage")) != nullptr; }));
+    {
+        engine::Engine::Scope scope(*engine_);
+        const std::vector<std::string> expected = {
+            "在澜策或柯维数据开通国内期货实盘账户，在澜策首次登陆该账户后，可获得 50 金币",
+            "在澜策上签到可领取2金币，连续签到7天，最高可获得10金币",
+            "在澜策上首次入金获得 20 金币；首单额外奖励 50 金币",
+            "在澜策上下单成功即可获得金币，交易量越大，获得的金币越多",
+            "一周内累计 3 天成功下单，额外奖励 50 金币",
+            "澜策累计入金超过 10 万或交易手数超 500 手，额外奖励 200 金币",
+            "注：以上3至6规则的生效前提是必须在澜策或柯维数据上开通实盘账号",
+        };
+        std::vector<std::string> shown;
+        for (const QLabel* label : page->findChildren<QLabel*>()) {
+            const std::string text = label->text().toStdString();
+            if (std::find(expected.begin(), expected.end(), text) != expected.end())
+                shown.push_back(text);
+        }
+        EXPECT_EQ(shown, expected) << "a rule is missing or out of its order";
+
+        auto* spend = page->findChild<QLabel*>("coinRulesSpend");
+        ASSERT_NE(spend, nullptr);
+        const std::string spendText = spend->text().toStdString();
+        EXPECT_NE(spendText.find("兑完即止。<a "), std::string::npos) << "only the link is a link";
+        EXPECT_NE(spendText.find("#D3A552"), std::string::npos);
+        for (int tap = 0; tap < 3; ++tap)
+            Q_EMIT spend->linkActivated(QStringLiteral("exchange"));
+        EXPECT_EQ(opened, std::vector<std::string>(3, "https://pay.example/x#/?token=token-a"));
+
+        auto* done = page->findChild<QWidget*>("coinRulesDone");
+        ASSERT_NE(done, nullptr);
+        EXPECT_EQ(done->size(), UiScale::size(368, 32));
+        QTest::mouseClick(done, Qt::LeftButton);
+    }
+    ASSERT_TRUE(pumpUntil([&] { return !page || !page->isVisible(); })) << "the pop-up stayed";
 }
 
 }  // namespace

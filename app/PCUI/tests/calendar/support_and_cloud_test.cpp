@@ -3,10 +3,13 @@
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
+#include <QTcpServer>
 
 #include "app/DataBase/account/user_center.h"
 #include "app/DataBase/account/user_data.h"
 #include "app/DataBase/settings/setting_data.h"
+#include "app/PCData/config.h"
+#include "app/PCData/global_dialogs.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/remind_data.h"
 #include "app/PCUI/cloudlayout/upload_setting_panel.h"
@@ -122,6 +125,60 @@ TEST_F(SupportAndCloud, TheCloudDialogClosesByItsOwnButtonOnEveryPage) {
         if (*page) click(panel->findChild<QWidget*>(page));
         click(find<QWidget>("cloudLayoutClose", panel));
         EXPECT_TRUE(pumpUntil([&] { return !panel; })) << "the dialog stayed";
+    }
+}
+
+// The toasts the window shows, in order.
+struct ToastLog final : DialogPresenter {
+    void showToast(const QString& text) override { toasts.push_back(text.toStdString()); }
+    void showToastWidget(const QString& text, const std::optional<std::string>&) override {
+        toasts.push_back(text.toStdString());
+    }
+    void showLoading(const QString&, bool) override {}
+    void dismissLoading() override {}
+    void showSuccess(const QString&) override {}
+    void showDialog(DialogRequest, std::function<void(std::optional<bool>)>) override {}
+    std::vector<std::string> toasts;
+};
+
+// With no service to reach, either way warns of the network before its error page.
+TEST_F(SupportAndCloud, ACloudRequestThatCannotConnectWarnsOfTheNetworkThenShowsItsErrorPage) {
+    signIn("token-a", 1001);
+    quint16 closed = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        closed = probe.serverPort();
+    }
+    const std::string nowhere = "http://127.0.0.1:" + std::to_string(closed) + "/layout/";
+    Config::GetInstance().merge(
+        Json{{"cloudLayoutUpload", nowhere + "upload"}, {"cloudLayoutDownload", nowhere}});
+    struct Way {
+        const char* name;
+        std::vector<const char*> clicks;
+        UploadResultType result;
+        const char* message;
+    };
+    for (const Way& way : {Way{"upload",
+                               {"cloudLayoutUploadSide", "cloudLayoutUploadOk"},
+                               UploadResultType::UploadError,
+                               "上传异常,请重试"},
+                           Way{"download",
+                               {"cloudLayoutDownload"},
+                               UploadResultType::DownloadError,
+                               "下载异常,请重试"}}) {
+        SCOPED_TRACE(way.name);
+        auto shown = std::make_shared<ToastLog>();
+        GlobalDialogs::setDialogPresenter(shown);
+        QPointer<UploadSettingPanel> panel = UploadSettingPanel::open(root_);
+        for (const char* name : way.clicks)
+            click(panel->findChild<QWidget*>(name));
+        ASSERT_TRUE(pumpUntil([&] { return panel && panel->result() == way.result; }));
+        EXPECT_EQ(shown->toasts, std::vector<std::string>{"网络连接不可用"});
+        EXPECT_EQ(panel->findChild<QLabel*>("cloudLayoutMessage")->text().toStdString(),
+                  way.message);
+        click(find<QWidget>("cloudLayoutClose", panel));
+        ASSERT_TRUE(pumpUntil([&] { return !panel; }));
     }
 }
 

@@ -8,13 +8,16 @@
 #include "app/DataBase/kline/kline_parse.h"
 #include "app/DataBase/tests/favorites/favorites_test_support.h"
 #include "app/PCData/font.h"
+#include "app/PCData/global_dialogs.h"
 #include "app/PCData/global_startup.h"
+#include "app/PCData/skin_mgr.h"
 #include "app/PCUI/chart/controls/kline_tool_bar.h"
 #include "app/PCUI/chart/controls/kline_vertical_set_time.h"
 #include "app/PCUI/chart/kline_quote.h"
 #include "app/PCUI/watchlist/watch_widgets.h"
 #include "app/UI/ChartWindow/controls/chart_image_button.h"
 #include "app/UI/ChartWindow/tests/viewport/viewport_fixture.h"
+#include "app/UI/common/basics/ui_scale.h"
 #include "app/generated/l10n.h"
 #include "engine/core/engine_window.h"
 #include "engine/core/ports.h"
@@ -187,6 +190,108 @@ TEST_F(ChartHeader, AWiderPriceLeavesNothingOfTheOldOneOnScreen) {
     const QImage fresh = header.grab().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(onScreen.size(), fresh.size());
     EXPECT_TRUE(onScreen == fresh) << "a stale part of the old price line stayed";
+}
+
+// The catalogue's risk tips, by code.
+class TipTable final : public FutuTipLookup {
+  public:
+    std::optional<int> futuTip(const std::string& code) override {
+        const auto it = tips.find(code);
+        return it == tips.end() ? std::nullopt : std::optional<int>(it->second);
+    }
+    std::map<std::string, int> tips;
+};
+
+// Ahead of the name: the risk tip of a domestic contract, the closed badge tinted in the text
+// colour, then the main-contract tag or else the flag; each badge says what it is on hover, the
+// name its category and market, and the caret is drawn after the code.
+TEST_F(ChartHeader, TheBadgesAheadOfTheNameFollowTheContractAndSayWhatTheyAre) {
+    auto tips = std::make_shared<TipTable>();
+    tips->tips = {{"rb2410", 1}, {"XAUUSD", 2}};
+    engine::PortRegistry::current().install<FutuTipLookup>(tips);
+    struct Case {
+        const char* code;
+        bool cnFuture;
+        bool closed;
+        bool main;
+        const char* flag;
+        std::vector<std::string> badges;
+        std::vector<std::string> tips;
+    };
+    const Case cases[] = {
+        {"rb2410.SHF",
+         true,
+         false,
+         false,
+         "",
+         {"img/futuTip1B.png"},
+         {"合约临近交割，请注意控制风险"}},
+        {"rb2410.SHF",
+         true,
+         true,
+         true,
+         "img/flag/cn.png",
+         {"img/futuTip1B.png", "img/closeM.png", "img/mainFutu.png"},
+         {"合约临近交割，请注意控制风险", "已收盘", "期货主力"}},
+        // Only a domestic contract carries a risk tip, whatever the catalogue holds.
+        {"XAUUSD.GOODS",
+         false,
+         true,
+         false,
+         "img/flag/us.png",
+         {"img/closeM.png", "img/flag/us.png"},
+         {"已收盘", ""}},
+        {"USDJPY.NY$", false, false, false, "", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.code << " closed " << c.closed << " main " << c.main);
+        KLineParse& k = chart(c.code, "3567", "+1", "+0.03%");
+        StockInfo& s = *k.pStockInfo;
+        s.isCnFuture = c.cnFuture;
+        s.isMain = c.main;
+        s.strFlag = c.flag;
+        s.eTradeState = c.closed ? TradeState::eTradeState_close : TradeState::eTradeState_open;
+        k.fChartWidth = 520;
+        KLineQuote header(k, &engine_->window());
+        header.resize(520, static_cast<int>(KLineQuote::fSmallHeight()));
+        header.place();
+        EXPECT_EQ(header.badges(), c.badges);
+        // Along the line, each badge's hover text in turn; the gaps between them are the name's.
+        const int mid = header.height() / 2;
+        const QString nameTip = header.toolTipAt(QPoint(header.nameRect().right() - 1, mid));
+        EXPECT_TRUE(nameTip.endsWith(QStringLiteral("[") + QString::fromStdString(s.strMarket) +
+                                     QStringLiteral("]")))
+            << nameTip.toStdString();
+        std::vector<std::string> shownTips;
+        bool inBadge = false;
+        for (int x = UiScale::px(14); x <= header.nameRect().right(); ++x) {
+            const QString tip = header.toolTipAt(QPoint(x, mid));
+            const bool badge = tip != nameTip;
+            if (badge && !inBadge) shownTips.push_back(tip.toStdString());
+            inBadge = badge;
+        }
+        // A flag has no text of its own: it reads as a badge with an empty tip.
+        EXPECT_EQ(shownTips, c.tips);
+
+        // The caret stands in the last 6 pixels of the name line.
+        const QImage shot = header.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const double dpr = shot.devicePixelRatio();
+        const int caret = UiScale::px(6);
+        const auto at = [&](int x, int y) {
+            return shot.pixelColor(static_cast<int>(x * dpr), static_cast<int>(y * dpr));
+        };
+        const QColor ground = at(header.nameRect().right() + 3, 1);
+        int inked = 0;
+        for (int x = header.nameRect().right() - caret; x <= header.nameRect().right(); ++x)
+            for (int y = mid - caret / 2; y <= mid + caret / 2; ++y) {
+                const QColor p = at(x, y);
+                inked += std::abs(p.red() - ground.red()) + std::abs(p.green() - ground.green()) +
+                             std::abs(p.blue() - ground.blue()) >
+                         60;
+            }
+        EXPECT_GT(inked, 2) << "no caret after the code";
+    }
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // The rankings tab over a window's catalogue: the bars of a firm, answers for other types and
 // contracts, the day kept across type changes, the header's sort cycle, its texts in each of the
 // three languages; and the calendar marks' panel, its header and height.
+#include <QApplication>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QTest>
 
 #include "app/DataBase/billboard/billboard_data.h"
 #include "app/DataBase/economic_calendar/calendar_date_model.h"
@@ -248,6 +250,37 @@ TEST_F(BillboardTab, TheCalendarPanelListsTheTappedMarksReleasesUnderTheirTimes)
     EXPECT_EQ(ChartCalendarPanel::headerText(both.times()), local(early) + "~" + local(late));
     EXPECT_DOUBLE_EQ(ChartCalendarPanel::heightFor(7), 560);
     EXPECT_DOUBLE_EQ(ChartCalendarPanel::getWidth(), 348);
+}
+
+// A tap on a mark floats one panel over the window; a tap beside it takes it away whole, so no
+// panel is left behind, shown or not.
+TEST_F(BillboardTab, ATappedMarkFloatsOnePanelAndATapBesideItTakesItAway) {
+    constexpr std::int64_t at = 1718026200;
+    ChartManager::GetInstance().addCalendarData(release(8, at));
+    QWidget& window = engine_->window();
+    window.resize(1000, 800);
+    window.show();
+    engine::testing::drainEvents();
+    const auto panels = [] {
+        std::vector<ChartCalendarPanel*> found;
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* panel = dynamic_cast<ChartCalendarPanel*>(w)) found.push_back(panel);
+        return found;
+    };
+    ASSERT_TRUE(panels().empty());
+    const std::shared_ptr<ChartCalendarBook> book = makeChartCalendarBook();
+    const std::vector<CalendarPos> one{{{500, 600}, at}};
+    book->showCalendarPanel(one, {500, 600});
+    engine::testing::drainEvents();
+    ASSERT_EQ(panels().size(), 1u);
+    ChartCalendarPanel* panel = panels().front();
+    EXPECT_TRUE(panel->isFloating());
+    EXPECT_TRUE(panel->isVisible());
+    QWidget* layer = panel->parentWidget();
+    ASSERT_NE(layer, nullptr);
+    QTest::mouseClick(layer, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(engine::testing::pumpUntil([&] { return panels().empty(); }))
+        << "the panel stayed after the tap beside it";
 }
 
 }  // namespace

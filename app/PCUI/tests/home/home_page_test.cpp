@@ -1046,5 +1046,53 @@ TEST_F(HomeCaptureTest, AnUnwritablePathShowsTheErrorAndHidesTheLogo) {
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(*answer)));
 }
 
+// The slide question takes the keys for its fields; whichever way it ends, they go back to the
+// home page, so the next arrow slides the chart instead of going nowhere. (The capture
+// fixture gives the chart its history port.)
+TEST_F(HomeCaptureTest, AfterTheSlideQuestionTheKeysGoBackToTheHomePage) {
+    UserDefault::SetStringForKey("chart", R"([{"code":"rb2410.SHF","timeType":2,"using":true}])");
+    HomePage& page = open();
+    ASSERT_NE(ChartManager::GetInstance().getSelectChart(), nullptr);
+    // The question's body, while it shows.
+    const auto question = [this]() -> QWidget* {
+        for (QWidget* w : engine_->window().findChildren<QWidget*>("directionKeyPanel"))
+            if (w->isVisible()) return w;
+        return nullptr;
+    };
+    for (const char* answer : {"directionCancel", "directionOk"}) {
+        SCOPED_TRACE(answer);
+        SettingData::GetInstance().scrollKLine.setValue(false);
+        page.setFocus();
+        drainEvents();
+        QTest::keyClick(&page, Qt::Key_Left);
+        ASSERT_TRUE(engine::testing::pumpUntil([&] { return question() != nullptr; }))
+            << "the first arrow did not ask";
+        QWidget* asked = question();
+        auto* field = asked->findChild<QLineEdit*>("directionLeft");
+        ASSERT_NE(field, nullptr);
+        field->setFocus();
+        field->selectAll();
+        drainEvents();
+        QTest::keyClicks(field, "5");
+        auto* button = asked->findChild<QWidget*>(answer);
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        ASSERT_TRUE(engine::testing::pumpUntil([&] { return question() == nullptr; }))
+            << "the question stayed";
+        EXPECT_TRUE(engine::testing::pumpUntil([&] {
+            return QApplication::focusWidget() == &page;
+        })) << "the keys stayed with "
+            << (QApplication::focusWidget()
+                    ? QApplication::focusWidget()->objectName().toStdString()
+                    : std::string("nothing"));
+    }
+    EXPECT_TRUE(SettingData::GetInstance().scrollKLine.get());
+    EXPECT_EQ(SettingData::GetInstance().leftCount.get(), 5);
+    // The answer holds: the next arrow slides without asking again.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    engine::testing::wait(300);
+    EXPECT_EQ(question(), nullptr) << "the arrow asked again";
+}
+
 }  // namespace
 }  // namespace quillon

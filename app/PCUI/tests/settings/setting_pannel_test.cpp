@@ -2,8 +2,10 @@
 // are open and the charts, and clearing the cache asks first and takes only the cache folders.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QScrollArea>
 #include <QSemaphore>
 #include <QTemporaryDir>
@@ -19,6 +21,7 @@
 #include "app/DataBase/settings/setting_data.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/global_dialogs.h"
+#include "app/PCData/remind_data.h"
 
 #include "app/PCUI/home/status_bar.h"
 #include "app/PCUI/settings/setting_pannel.h"
@@ -226,6 +229,74 @@ TEST_F(SettingPannelTest, ClearingTheCacheAsksFirstAndTakesOnlyCacheFolders) {
     EXPECT_TRUE(fs::exists(root / "favoriteUser"));
     EXPECT_FALSE(SettingData::GetInstance().closeConfirmation.get())
         << "the exit question comes back";
+}
+
+// An entry the system refuses to remove: a read-only folder stops a user, the immutable mark
+// stops the administrator too. Undone when the test ends, so the folder can go.
+class Unremovable {
+  public:
+    explicit Unremovable(const fs::path& file) : file_(file), folder_(file.parent_path()) {
+        fs::create_directories(folder_);
+        QFile(QString::fromStdString(file_.string())).open(QIODevice::WriteOnly);
+        if (geteuid() == 0)
+            marked_ =
+                QProcess::execute("chattr", {"+i", QString::fromStdString(file_.string())}) == 0;
+        fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec);
+    }
+    ~Unremovable() {
+        fs::permissions(folder_, fs::perms::owner_all);
+        if (marked_) QProcess::execute("chattr", {"-i", QString::fromStdString(file_.string())});
+    }
+    bool holds() const { return geteuid() != 0 || marked_; }
+
+  private:
+    fs::path file_;
+    fs::path folder_;
+    bool marked_ = false;
+};
+
+// Once the worker is through, the user is told either that the cache is clear or which entries
+// stayed, never both.
+TEST_F(SettingPannelTest, ClearingTheCacheSaysWhenItIsDoneAndWhatCouldNotBeRemoved) {
+    const fs::path root(dir_.path().toStdString());
+    std::vector<RemindData> said;
+    std::vector<engine::Subscription> subs;
+    subs.push_back(observe(topics::kAddRemindInfo,
+                           [&said](const std::shared_ptr<RemindData>& r) { said.push_back(*r); }));
+    SettingPannel* panel = openSettings();
+    ASSERT_NE(panel, nullptr);
+    QWidget* button = engine_->window().findChild<QWidget*>("settingClearCache");
+    ASSERT_NE(button, nullptr);
+    const fs::path locked = root / "hCache" / "locked" / "au.xc";
+    for (const bool stuck : {false, true}) {
+        SCOPED_TRACE(stuck ? "an entry stays" : "all goes");
+        touch(root / "history" / "XAUUSD.FX" / "14" / "2026");
+        std::optional<Unremovable> hold;
+        if (stuck) {
+            hold.emplace(locked);
+            if (!hold->holds()) GTEST_SKIP() << "this file system keeps no entry from root";
+        }
+        said.clear();
+        click(button);
+        ASSERT_FALSE(dialogs_->answers.empty());
+        dialogs_->answers.back()(true);
+        scope_.reset();
+        EXPECT_TRUE(engine::testing::pumpUntil([&] { return !said.empty(); }))
+            << "nothing was said after the clearing";
+        scope_.emplace(*engine_);
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_FALSE(fs::exists(root / "history")) << "what could go went";
+        if (!stuck) {
+            EXPECT_EQ(said[0].type, RemindType::info);
+            EXPECT_EQ(said[0].strMsg, "本地缓存已清空");
+        } else {
+            EXPECT_EQ(said[0].type, RemindType::warn);
+            EXPECT_EQ(said[0].strMsg.rfind("部分缓存未能清除：", 0), 0u) << said[0].strMsg;
+            EXPECT_NE(said[0].strMsg.find(locked.string()), std::string::npos)
+                << "the entry that stayed is named: " << said[0].strMsg;
+            EXPECT_TRUE(fs::exists(locked));
+        }
+    }
 }
 
 TEST_F(SettingPannelTest, EveryEntryOfTheListShowsItsWholeNameInEachLanguage) {
