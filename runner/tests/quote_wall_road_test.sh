@@ -26,8 +26,8 @@ geometry || fail "the terminal window went away"
 
 # Points of the wall in the 1280x720 home page: the toolbar's quote item, the category tabs and
 # the sub-category strip, the change column's header, the search box, the column editor's button
-# and its rows (the editor stands clear of the window's bottom, so its rows start higher than
-# the button), the table/tile switch, the first row.
+# and its rows (the editor moves up to stay clear of the window's bottom), the table/tile
+# switch, the first row.
 readonly quote_item=(28 305) futures_tab=(218 106) options_tab=(340 106) dce_entry=(200 141)
 readonly change_header=(686 173) search_box=(1100 105) editor_button=(1135 140)
 readonly code_row=(980 211) price_row=(980 243) style_switch=(1250 140) first_row=(200 205)
