@@ -886,7 +886,9 @@ void KLineParse::insertHistoryKLine(const std::vector<KLine>& bars, int tag) {
     if (bars.empty()) return;
     const std::size_t before = vtKLineNode.size();
     // Grown to size in one step: a list that doubles leaves touched memory behind it.
-    if (!isDerivedQuoteType(eQuoteType)) vtKLineNode.reserve(before + bars.size());
+    // A batch that brings bars the chart holds already (a reconnect's) fits in the room it has.
+    if (!isDerivedQuoteType(eQuoteType) && before + bars.size() > vtKLineNode.capacity())
+        vtKLineNode.reserve(before + bars.size());
     appendBatch(bars, tag);
     afterAddGroupKLine(static_cast<int>(vtKLineNode.size() - before));
 }

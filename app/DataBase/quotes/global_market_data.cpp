@@ -222,16 +222,21 @@ std::vector<ListHeadItem> GlobalMarketData::getVisibleTitle(const StockTypeItem&
 }
 
 void GlobalMarketData::setTitle(const StockTypeItem& item, std::span<const ListHeadItem> columns) {
+    setTitle(getSaveTitleName(item), getDefaultTitle(item), columns);
+}
+
+void GlobalMarketData::setTitle(const std::string& key, std::span<const ListHeadItem> defaults,
+                                std::span<const ListHeadItem> columns) {
     Json stored = Json::array();
     for (const ListHeadItem& column : columns)
         stored.push_back({{"name", column.name}, {"visible", column.visible}});
-    for (const ListHeadItem& column : getDefaultTitle(item)) {
+    for (const ListHeadItem& column : defaults) {
         const bool given = std::any_of(columns.begin(), columns.end(), [&](const ListHeadItem& c) {
             return c.name == column.name;
         });
         if (!given) stored.push_back({{"name", column.name}, {"visible", false}});
     }
-    UserDefault::SetStringForKey(getSaveTitleName(item), stored.dump());
+    UserDefault::SetStringForKey(key, stored.dump());
 }
 
 int GlobalMarketData::getTitleCount() const {

@@ -94,6 +94,10 @@ class GlobalMarketData : public engine::Singleton<GlobalMarketData> {
     static std::vector<ListHeadItem> loadTitle(const StockTypeItem& item);
     static std::vector<ListHeadItem> getVisibleTitle(const StockTypeItem& item);
     static void setTitle(const StockTypeItem& item, std::span<const ListHeadItem> columns);
+    // The same by the category's stored key and default columns, for a holder that outlives
+    // the category list it was opened from.
+    static void setTitle(const std::string& key, std::span<const ListHeadItem> defaults,
+                         std::span<const ListHeadItem> columns);
     int getTitleCount() const;
 
     // Sorting.

@@ -47,9 +47,12 @@ void drawCheck(QPainter& p, QPointF centre, double size, bool on) {
 }  // namespace
 
 QuoteEditHeadPanel::QuoteEditHeadPanel(const StockTypeItem& category, QWidget* parent)
-    : BasePopupPanel(parent), BasePageState(this), category_(category) {
+    : BasePopupPanel(parent),
+      BasePageState(this),
+      saveKey_(GlobalMarketData::getSaveTitleName(category)),
+      defaults_(GlobalMarketData::getDefaultTitle(category)) {
     setObjectName("quoteEditHeadPanel");
-    vtTitle = GlobalMarketData::loadTitle(category_);
+    vtTitle = GlobalMarketData::loadTitle(category);
     if (!vtTitle.empty() && vtTitle.front().name == "品种") vtTitle.erase(vtTitle.begin());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -68,7 +71,7 @@ QuoteEditHeadPanel::~QuoteEditHeadPanel() {
 void QuoteEditHeadPanel::save() {
     std::vector<ListHeadItem> columns = vtTitle;
     columns.insert(columns.begin(), {"品种", true});
-    GlobalMarketData::setTitle(category_, columns);
+    GlobalMarketData::setTitle(saveKey_, defaults_, columns);
 }
 
 void QuoteEditHeadPanel::toggle(int index) {

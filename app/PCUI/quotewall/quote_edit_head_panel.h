@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <string>
 #include <vector>
 
 #include "app/DataBase/quotes/global_market_data.h"
@@ -55,7 +56,10 @@ class QuoteEditHeadPanel : public BasePopupPanel, public BasePageState {
     QRectF selectAllRect() const;
     QRectF handleRect(int index) const;
 
-    const StockTypeItem& category_;
+    // The category's stored key and default columns, taken when opened: the category list may
+    // be rebuilt while the editor stays open.
+    const std::string saveKey_;
+    const std::vector<ListHeadItem> defaults_;
     std::vector<ListHeadItem> vtTitle;
     bool selectAll_ = true;
     int dragging_ = -1;

@@ -230,8 +230,8 @@ void ChartViewport::setChartSize(double width, double height) {
             // Bars placed while the window was still being laid out, at a width too narrow for
             // them, would keep their newest bar under the price axis: an unscrolled chart places
             // them again as its load does, ending at three quarters of the width.
-            if (chart_.fLastDragX == 0 && !chart_.vtKLineNode.empty() &&
-                chart_.fOffsetX + chart_.fKLineTotalWidth > width - fPriceAxisWidth)
+            if (!bUserPlaced && chart_.fLastDragX == 0 && !chart_.vtKLineNode.empty() &&
+                chart_.fOffsetX + chart_.fKLineTotalWidth > width - fPriceAxisWidth + 0.5)
                 setKLinePositionX(0.75 * width - chart_.fKLineTotalWidth);
         } else {
             updateSpaceX();
@@ -263,6 +263,8 @@ void ChartViewport::updateTotalHeight() {
 }
 
 void ChartViewport::onBarsAdded() {
+    // The load places the bars again, as it does for a chart the user has not scrolled.
+    bUserPlaced = chart_.fLastDragX != 0;
     dropCross();
     updateTotalHeight();
     // A scrolled time-share keeps its spacing, so the bars on screen stay where they are.

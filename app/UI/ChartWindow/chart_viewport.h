@@ -225,6 +225,8 @@ class ChartViewport final : public ChartViewportBase {
     bool bDragAutoScale = false;
     double fAutoScaleWidth;
     bool bLockMove = false;
+    // A zoom, drag or jump placed the bars since the load did; a resize then keeps them.
+    bool bUserPlaced = false;
     std::uint64_t iRepaintCount = 0;
 
     // Pointer state: the crosshair (null while hidden), the mouse over the chart, and the drag

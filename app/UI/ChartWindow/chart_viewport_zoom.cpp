@@ -33,6 +33,7 @@ bool ChartViewport::ready() const {
 // ---- Zoom ----
 
 void ChartViewport::scaleByMouse(QPointF anchor, double delta) {
+    bUserPlaced = true;
     if (!ready() || chart_.eViewType == KLineViewType::trend) return;
     scaleCenterX = anchor.x();
     iScaleKLineIndex = getKlineIndexByPos(scaleCenterX);
@@ -62,6 +63,7 @@ void ChartViewport::scaleBegin(QPointF anchor) {
 }
 
 void ChartViewport::scaleByTouch(double factor) {
+    bUserPlaced = true;
     if (!ready() || chart_.eViewType == KLineViewType::trend || chart_.bShowCross || !fScaleBeginX)
         return;
     chart_.scaleX = clampScale(*fScaleBeginX * factor);
@@ -71,6 +73,7 @@ void ChartViewport::scaleByTouch(double factor) {
 }
 
 void ChartViewport::scaleByValue(double relativeX, double value) {
+    bUserPlaced = true;
     if (!ready() || chart_.bShowCross) return;
     // The source chart has clamped it already.
     chart_.scaleX = value;
@@ -100,6 +103,7 @@ void ChartViewport::onChangKLineScaleX(bool bFitY) {
 }
 
 void ChartViewport::sectionChart(QPointF p1, QPointF p2) {
+    bUserPlaced = true;
     if (chart_.eViewType == KLineViewType::trend || chart_.fSpaceX <= 0) return;
     const double d = std::abs(p1.x() - p2.x());
     const std::int64_t middle = getKlineIndexByPos((p1.x() + p2.x()) / 2);
@@ -178,6 +182,7 @@ void ChartViewport::stopScaleAnimate() {
 // ---- Scroll and inertia ----
 
 void ChartViewport::onDragKLine(QPointF delta) {
+    bUserPlaced = true;
     if (!ready()) return;
     bDragKLine = true;
     // A step that only moves the prices leaves the view scrolled as it was.
@@ -265,6 +270,7 @@ void ChartViewport::resetLeftKLinePosX_Percent() {
 }
 
 void ChartViewport::onDragKLineByCount(std::int64_t count, int direction) {
+    bUserPlaced = true;
     onDragKLine({static_cast<double>(count) * chart_.fSpaceX * direction, 0});
     replaceCross();
 }
@@ -280,6 +286,7 @@ void ChartViewport::horizontalJumpStart2() {
 }
 
 void ChartViewport::jumpHome(void (ChartViewport::*place)()) {
+    bUserPlaced = true;
     if (!ready()) return;
     chart_.fLastDragX = 0;
     (this->*place)();
@@ -290,6 +297,7 @@ void ChartViewport::jumpHome(void (ChartViewport::*place)()) {
 }
 
 void ChartViewport::horizontalJumpEnd() {
+    bUserPlaced = true;
     if (!ready()) return;
     chart_.fOffsetX = chart_.fChartWidth * 0.5;
     chart_.fLastDragX = 1;

@@ -84,6 +84,22 @@ TEST_F(QuoteViews, TheColumnEditorStoresEveryChangeAndTheTableFollowsWhenItClose
     EXPECT_EQ(GlobalMarketData::getVisibleTitle(tab("外汇")).size(), 12u) << "one category only";
 }
 
+// The category list can be rebuilt while the editor is open (a refreshed configuration): the
+// editor keeps storing under the category it was opened for, reading nothing of the old list.
+TEST_F(QuoteViews, TheColumnEditorOutlivesTheCategoryItWasOpenedFrom) {
+    auto category = std::make_unique<StockTypeItem>();
+    category->strNameCN = "国内期货";
+    auto* editor = new QuoteEditHeadPanel(*category);
+    ASSERT_FALSE(editor->columns().empty());
+    category.reset();
+    editor->toggle(0);
+    const std::string stored = UserDefault::GetStringForKey("quoteTitle5-国内期货");
+    EXPECT_TRUE(
+        stored.starts_with(R"([{"name":"品种","visible":true},{"name":"代码","visible":false},)"))
+        << stored;
+    delete editor;
+}
+
 // Opened from the bar of a wall in a 1280 × 720 window, the editor of the sixteen futures
 // columns lies inside the window at 100 %, 125 % and 150 %; where the window is shorter than
 // the columns, the list scrolls to the last one, which a click still toggles.

@@ -611,6 +611,8 @@ TEST_F(RowMenus, EachRowMenuOffersItsEntriesWithTheirIcons) {
     const auto sameIcon = [](const QAction& action, char32_t glyph) {
         const QPixmap drawn = NScrollControl::menuIcon(glyph, 1.0);
         return !action.icon().isNull() &&
+               action.property(NScrollControl::kMenuGlyphProperty).toUInt() ==
+                   static_cast<uint>(glyph) &&
                action.icon()
                        .pixmap(drawn.size())
                        .toImage()

@@ -501,6 +501,8 @@ QPixmap NScrollControl::menuIcon(char32_t glyph, double pixelRatio) {
 void NScrollControl::setMenuIcon(QAction& action, char32_t glyph) const {
     if (glyph == 0) return;
     action.setIcon(QIcon(menuIcon(glyph, devicePixelRatioF())));
+    // Some glyphs draw the same picture; the entry says which one it was given.
+    action.setProperty(kMenuGlyphProperty, static_cast<uint>(glyph));
 }
 
 int NScrollControl::rowOfKey(const std::string& key) const {

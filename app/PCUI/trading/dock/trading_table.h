@@ -104,6 +104,8 @@ class NScrollControl : public QWidget {
     // A menu entry's glyph as the menus draw it: 20 high, in the skin's icon colour.
     static constexpr double kMenuIconSize = 20;
     static QPixmap menuIcon(char32_t glyph, double pixelRatio);
+    // The property of a menu entry that holds the glyph of its icon.
+    static constexpr const char* kMenuGlyphProperty = "menuGlyph";
 
   protected:
     // The menu of the free table area chose its entry.

@@ -412,6 +412,19 @@ TEST_F(Geometry, BarsLoadedAtANarrowWidthShowTheirNewestLeftOfThePriceAxisWhenWi
     }
 }
 
+// A zoom that takes the newest bars past the price axis is the user's place: a later resize
+// keeps its distance from the border instead of putting the bars back where a load would.
+TEST_F(Geometry, AResizeAfterAZoomKeepsTheZoomedPlace) {
+    makeChart(QuoteType::QuoteType_MINUTE, KLineViewType::horizonal, 890, 400);
+    load(risingBars(300));
+    for (int i = 0; i < 6; ++i)
+        view().scaleByMouse({445, 200}, -100);
+    ASSERT_GT(chart().fOffsetX + chart().fKLineTotalWidth, 890 - view().fPriceAxisWidth);
+    const double before = chart().fOffsetX;
+    view().setChartSize(1000, 400);
+    EXPECT_DOUBLE_EQ(chart().fOffsetX, before + 110);
+}
+
 class GeometryDayBars final : public TradingDayBars {
   public:
     int getTotalKLineCount(const KLineParse&) const override { return minutes; }
