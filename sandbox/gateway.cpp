@@ -169,10 +169,12 @@ Gateway::Gateway(GatewaySettings settings)
       keyCounter_(settings.firstKey) {
     asio::error_code error;
     bindPort(settings_.port, error);
-    if (!error) acceptor_.listen(asio::socket_base::max_listen_connections, error);
+    if (!error && settings_.listenAtOnce)
+        acceptor_.listen(asio::socket_base::max_listen_connections, error);
     if (error) throw std::system_error(error, "cannot listen on the gateway's port");
     port_ = acceptor_.local_endpoint().port();
-    asio::co_spawn(io_, acceptLoop(), asio::detached);
+    listening_ = settings_.listenAtOnce;
+    if (listening_) asio::co_spawn(io_, acceptLoop(), asio::detached);
     thread_ = std::thread([this] { io_.run(); });
 }
 

@@ -43,6 +43,9 @@ struct GatewaySettings {
     KeyMode keyMode = KeyMode::OnRequest;
     std::chrono::milliseconds heartbeatInterval{0};  // 0 sends none
     std::uint32_t firstKey = 4000000000u;            // keys count up from here, one per session
+    // False: the port is bound but refuses dials until setReachable(true), so that a client
+    // never logs in before every service has registered its handlers.
+    bool listenAtOnce = true;
 };
 
 class Gateway;

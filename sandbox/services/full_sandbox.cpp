@@ -46,6 +46,9 @@ GatewaySettings gatewaySettings(std::uint16_t port) {
     GatewaySettings settings;
     settings.port = port;
     settings.heartbeatInterval = std::chrono::seconds(10);
+    // Dials are refused until start(): a terminal that reconnects while the market is still
+    // being laid out would log in and lose its history requests to a handler not there yet.
+    settings.listenAtOnce = false;
     return settings;
 }
 
@@ -298,7 +301,9 @@ bool FullSandbox::start() {
         std::chrono::seconds(settings_.newsIntervalSeconds));
     services_->notices.start(services_->gateway,
                              std::chrono::seconds(settings_.noticeIntervalSeconds));
-    return services_->http.start(settings_.httpPort);
+    if (!services_->http.start(settings_.httpPort)) return false;
+    services_->gateway.setReachable(true);
+    return true;
 }
 
 void FullSandbox::stop() {

@@ -47,7 +47,8 @@ class FullSandbox {
     FullSandbox(const FullSandbox&) = delete;
     FullSandbox& operator=(const FullSandbox&) = delete;
 
-    // Starts the market ticks and the HTTP server; false when the HTTP port cannot be served.
+    // Starts the market ticks and the HTTP server, then opens the gateway to dials; false when
+    // the HTTP port cannot be served.
     bool start();
     void stop();
     // Off: the gateways close their sessions and stop listening and the HTTP services answer

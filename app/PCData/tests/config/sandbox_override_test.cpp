@@ -1,6 +1,10 @@
 // The sandbox's configuration override against the built-in configuration: a demo run that uses
 // it asks no host but this machine.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <httplib.h>
 
@@ -13,6 +17,7 @@
 #include "engine/core/application.h"
 #include "engine/tests/engine_test_util.h"
 #include "sandbox/services/config/unserved_addresses.h"
+#include "sandbox/gateway.h"
 #include "sandbox/services/full_sandbox.h"
 #include "sandbox/services/http/http_sandbox.h"
 
@@ -39,6 +44,26 @@ std::vector<std::string> pieces(const std::string& value) {
         if (bar == std::string::npos) return out;
         from = bar + 1;
     }
+}
+
+// A terminal that reconnects while a restarted sandbox is still laying out its market must be
+// refused, not logged in by a gateway whose history handlers are not there yet.
+TEST(SandboxOverride, TheGatewayRefusesDialsUntilEveryServiceHasStarted) {
+    const auto dials = [](std::uint16_t port) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_port = htons(port);
+        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const bool connected = ::connect(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0;
+        ::close(fd);
+        return connected;
+    };
+    sandbox::FullSandbox sandbox({});
+    const std::uint16_t port = sandbox.gateway().port();
+    EXPECT_FALSE(dials(port)) << "before start";
+    ASSERT_TRUE(sandbox.start());
+    EXPECT_TRUE(dials(port)) << "after start";
 }
 
 TEST(SandboxOverride, PointsEveryBuiltInAddressAtThisMachine) {
