@@ -16,8 +16,8 @@
 #include "app/PCData/config.h"
 #include "engine/core/application.h"
 #include "engine/tests/engine_test_util.h"
-#include "sandbox/services/config/unserved_addresses.h"
 #include "sandbox/gateway.h"
+#include "sandbox/services/config/unserved_addresses.h"
 #include "sandbox/services/full_sandbox.h"
 #include "sandbox/services/http/http_sandbox.h"
 
