@@ -175,13 +175,19 @@ road_shot billboard
 step "the rankings of au888 showed their firms"
 
 # ---- The calendar opens on today, the market's day too (the market runs on the machine's
-# clock): its published releases go among the chart's marks; on the daily chart of au888 a tap
-# on a mark opens their panel.
+# clock); yesterday's releases are all published by now (today's come from 09:30 China time on),
+# and they go among the chart's marks; on the daily chart of au888 a tap on a mark opens their
+# panel. The week strip runs from Sunday, 47 px a day; on a Sunday today's list is taken.
 readonly daily=(604 129) calendar_item=(28 238)
+weekday="$(date +%w)"
 click_at "${daily[@]}"
 sleep 2
 click_at "${calendar_item[@]}"
 sleep 2.5
+if [ "$weekday" -gt 0 ]; then
+  click_at $((90 + 47 * (weekday - 1))) 174
+  sleep 2
+fi
 road_shot calendar_market_day
 click_at "${calendar_item[@]}"
 sleep 2
