@@ -3,6 +3,8 @@
 // positions, settlement and the hand-over to a chart window.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+#include <QTimeZone>
 #include <QtTest/QTest>
 #include <cmath>
 #include <memory>
@@ -12,6 +14,7 @@
 #include "app/DataBase/account/user_data.h"
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
+#include "app/DataBase/catalogue/time_zone_data.h"
 #include "app/DataBase/kline/kline_order_records.h"
 #include "app/DataBase/settings/setting_data.h"
 #include "app/DataBase/trading/simulated/simulated_cache.h"
@@ -527,6 +530,40 @@ TEST_F(SimulatedBooks, HistoryPassesOverUnknownEntriesAndKeepsTheRest) {
     EXPECT_EQ(posts.count(topics::kUpdateOrder), 1);
     std::vector<ItemOrderData*> chart;
     EXPECT_EQ(books().getStockOrder("EURUSD.FXCM", chart), 1);
+}
+
+// The order and history tables show their times in the display time zone, as every other screen
+// does, whatever the computer's zone; the gateway's moments are absolute.
+TEST_F(SimulatedBooks, OrderAndHistoryTimesShowInTheDisplayZone) {
+    // 09:30 in Beijing on a winter morning, the close an hour later.
+    const std::int64_t at =
+        QDateTime(QDate(2026, 12, 28), QTime(9, 30), QTimeZone(8 * 3600)).toMSecsSinceEpoch();
+    funds(kFX, 100000, 100);
+    const auto texts = [&] {
+        OrderCallback open = report("T1", "EURUSD", "FXCM", '2');
+        open.iOrderTime = at;
+        books().dealWithHistoryOrder(open);
+        HistoryOrder history = page("12.FXSpot", "T2");
+        history.list[0].iOrderTime = at;
+        history.list[0].iCloseTime = at + 3'600'000;
+        books().requestHistory(0, 0, kFX);
+        books().setHistoryData(history);
+        const auto& shown = books().arrHistoryData.at(0).second->Data.arrShowData;
+        return std::vector<std::string>{books().findOrder("T1")->Data.arrShowData.at(4),
+                                        shown.at(4), shown.at(8)};
+    };
+    EXPECT_EQ(texts(), (std::vector<std::string>{"2026/12/28 09:30:00", "2026/12/28 09:30:00",
+                                                 "2026/12/28 10:30:00"}));
+
+    TimeZoneData::Init();
+    TimeZoneData::UpdateTimeDiffHourAt(at / 1000);
+    SettingData::GetInstance().tZone.setValue(std::int64_t{1});
+    TimeZoneData::UpdateTimeZone();
+    ASSERT_EQ(TimeZoneData::iTimeDiffSecond(), -13 * 3600) << "New York in winter";
+    EXPECT_EQ(texts(), (std::vector<std::string>{"2026/12/27 20:30:00", "2026/12/27 20:30:00",
+                                                 "2026/12/27 21:30:00"}));
+    SettingData::GetInstance().tZone.setValue(std::int64_t{0});
+    TimeZoneData::UpdateTimeZone();
 }
 
 TEST_F(SimulatedBooks, AHistoryReplyShowsOnlyUnderTheAccountAskedLast) {

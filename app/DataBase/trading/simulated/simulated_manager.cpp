@@ -11,6 +11,7 @@
 #include "app/DataBase/account/user_data.h"
 #include "app/DataBase/catalogue/price_decimals.h"
 #include "app/DataBase/catalogue/stock_data.h"
+#include "app/DataBase/economic_calendar/calendar_date_model.h"
 #include "app/DataBase/kline/kline_order_records.h"
 #include "app/DataBase/settings/setting_data.h"
 #include "app/DataBase/trading/futures/transaction_def.h"
@@ -72,13 +73,18 @@ std::string sideKey(int side, const StockInfo* stock) {
     return isShSz(stock) ? "stockTickSel" : "short";
 }
 
+// A moment in the display time zone, as the tables write it.
+std::string tableTime(std::int64_t ms) {
+    const std::int64_t seconds = ms >= 0 ? ms / 1000 : -((999 - ms) / 1000);
+    return calendarDisplayTime(seconds).toString("yyyy/MM/dd HH:mm:ss").toStdString();
+}
+
 // History times: none reads zeros, a time before 1990 dashes.
 std::string historyTime(std::int64_t ms) {
     if (ms < 1) return "0000/00/00 00:00:00";
-    const QDateTime at = QDateTime::fromMSecsSinceEpoch(ms, QTimeZone(kChinaOffset));
     const QDateTime floor(QDate(1990, 1, 1), QTime(0, 0), QTimeZone(kChinaOffset));
-    if (at <= floor) return "-----";
-    return at.toString("yyyy/MM/dd HH:mm:ss").toStdString();
+    if (ms <= floor.toMSecsSinceEpoch()) return "-----";
+    return tableTime(ms);
 }
 
 // The instrument of a report: the catalogue's; before the user data is complete a stand-in
@@ -97,9 +103,7 @@ StockInfo* reportStock(const std::string& key, const std::string& code, const st
 namespace simulated_text {
 
 std::string timeText(std::int64_t ms) {
-    return QDateTime::fromMSecsSinceEpoch(ms, QTimeZone(kChinaOffset))
-        .toString("yyyy/MM/dd HH:mm:ss")
-        .toStdString();
+    return tableTime(ms);
 }
 
 std::string handsText(double hands) {

@@ -228,7 +228,7 @@ class SimulatedManager : public engine::Singleton<SimulatedManager> {
 
 // Row texts shared by the order tables and tests.
 namespace simulated_text {
-// "yyyy/MM/dd HH:mm:ss" of a time in ms, China time.
+// "yyyy/MM/dd HH:mm:ss" of a time in ms, in the display time zone.
 std::string timeText(std::int64_t ms);
 // The hands text of a row: a fraction trimmed to two decimals, a whole number plainly.
 std::string handsText(double hands);

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTimeZone>
 #include <QtTest/QTest>
 #include <functional>
 #include <memory>
@@ -18,6 +19,8 @@
 #include "app/DataBase/account/user_data.h"
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
+#include "app/DataBase/catalogue/time_zone_data.h"
+#include "app/DataBase/economic_calendar/calendar_date_model.h"
 #include "app/DataBase/kline/kline_parse.h"
 #include "app/DataBase/quotes/advanced_quote.h"
 #include "app/DataBase/settings/setting_data.h"
@@ -551,9 +554,11 @@ TEST_F(SimulatedScreens, TheCardRewritesItsFiguresOncePerTurnOfTheQuotes) {
 
 namespace records {
 
-// The seconds of local midnight of a local date.
+// The seconds of midnight of a date of the display time zone (China time unless chosen), whatever
+// the computer's zone.
 std::int64_t midnight(QDate day) {
-    return QDateTime(day, QTime(0, 0)).toSecsSinceEpoch();
+    return QDateTime(day, QTime(0, 0), QTimeZone(8 * 3600 + TimeZoneData::iTimeDiffSecond()))
+        .toSecsSinceEpoch();
 }
 
 QString cell(const QAbstractItemModel& m, int row, int column, int role = Qt::DisplayRole) {
@@ -564,7 +569,7 @@ QString cell(const QAbstractItemModel& m, int row, int column, int role = Qt::Di
 }  // namespace records
 
 TEST_F(SimulatedScreens, TheHistoryTableAsksForItsRangeAndOnlyItsAccount) {
-    const QDate today = QDate::currentDate();
+    const QDate today = displayNow().date();
     SimulatedHisPanel history(kFX, &root());
     const std::string first =
         fmt::format("31002 {} {} 12.FXSpot", records::midnight(today.addDays(-30)),
@@ -574,7 +579,7 @@ TEST_F(SimulatedScreens, TheHistoryTableAsksForItsRangeAndOnlyItsAccount) {
     EXPECT_TRUE(history.placeholderShown());
     EXPECT_EQ(history.findChild<QLabel*>("tradingTableEmptyText")->text(), "暂无订单");
 
-    // One day picked, even end before start: that whole local day.
+    // One day picked, even end before start: that whole day of the display zone.
     const QDate day(2024, 3, 1);
     history.onRangeChosen(QDateTime(day, QTime(15, 0)), QDateTime(day, QTime(9, 0)));
     EXPECT_EQ(sent_->sent.back(), fmt::format("31002 {} {} 12.FXSpot", records::midnight(day),

@@ -8,12 +8,12 @@
 #include <QVBoxLayout>
 #include <array>
 
+#include "app/DataBase/economic_calendar/calendar_date_model.h"
 #include "app/DataBase/trading/simulated/simulated_manager.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/shell/shell_widgets.h"
-#include "app/UI/common/basics/time_machine_util.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/dates/sel_calendar_panel.h"
 
@@ -70,9 +70,9 @@ std::vector<double> widthsOf(std::span<const RecordColumn> columns) {
     return widths;
 }
 
-// Midnight that begins a local day, in whole seconds.
-std::int64_t localMidnight(const QDate& day) {
-    return QDateTime(day, QTime(0, 0)).toSecsSinceEpoch();
+// Midnight that begins a day of the display time zone, the zone the tables show, in seconds.
+std::int64_t displayMidnight(const QDate& day) {
+    return QDateTime(day, QTime(0, 0), calendarDisplayTime(0).timeZone()).toSecsSinceEpoch();
 }
 
 }  // namespace
@@ -202,17 +202,16 @@ QString SimulatedRangeTable::rangeText() const {
 }
 
 void SimulatedRangeTable::compuTime() {
-    const QDate start =
-        QDateTime::fromMSecsSinceEpoch(TimeMachineUtil::getTimestampLatest(-kRangeDays)).date();
-    strStart = start.toString(kDateFormat);
-    strEnd = QDate::currentDate().toString(kDateFormat);
+    const QDate today = displayNow().date();
+    strStart = today.addDays(-kRangeDays).toString(kDateFormat);
+    strEnd = today.toString(kDateFormat);
     if (rangeButton_) rangeButton_->setText(rangeText());
 }
 
 std::pair<std::int64_t, std::int64_t> SimulatedRangeTable::rangeSeconds() const {
     const QDate start = QDate::fromString(strStart, kDateFormat);
     const QDate end = QDate::fromString(strEnd, kDateFormat);
-    return {localMidnight(start), localMidnight(end.addDays(1))};
+    return {displayMidnight(start), displayMidnight(end.addDays(1))};
 }
 
 void SimulatedRangeTable::onPressCalendar() {
