@@ -51,8 +51,6 @@ constexpr double kZoneRowHeight = 36;
 constexpr double kLinkRowWidth = 144;
 constexpr double kLinkRowHeight = 32;
 
-const QString kPhoneApp = QStringLiteral("下载手机App>");
-
 // The user's rise and fall colours, as the candles and the quote lists show them.
 QColor riseFall(const StockInfo& stock) {
     const double change = stock.tShortQuote.fRiseFall;
@@ -567,7 +565,7 @@ void StatusBar::placeItems() {
     items_.indicator = square(right);
     right = items_.indicator.left() - 12;
     const QFontMetricsF linkMetrics(Font::Font_SmallSize_NormalWeight().font());
-    const double linkWidth = linkMetrics.horizontalAdvance(kPhoneApp);
+    const double linkWidth = linkMetrics.horizontalAdvance(S().phoneAppLink());
     items_.phoneLink = QRectF(right - linkWidth, 0, linkWidth, height());
     const int tickerRight = static_cast<int>(items_.phoneLink.left()) - 12;
     ticker_->setGeometry(static_cast<int>(kMargin), 0,
@@ -587,7 +585,7 @@ void StatusBar::paintEvent(QPaintEvent*) {
     underlined.setUnderline(true);
     p.setFont(underlined);
     p.setPen(link.color);
-    p.drawText(items_.phoneLink, Qt::AlignLeft | Qt::AlignVCenter, kPhoneApp);
+    p.drawText(items_.phoneLink, Qt::AlignLeft | Qt::AlignVCenter, S().phoneAppLink());
 
     paintConnection(p, items_.indicator, state_.serverNormal());
 

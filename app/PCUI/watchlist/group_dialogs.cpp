@@ -16,9 +16,6 @@
 namespace quillon {
 namespace {
 
-constexpr const char* kEmptyNameText = "分组名字不能为空";
-constexpr const char* kNameTakenText = "分组已经存在";
-
 ClickText* button(const QString& text, QColor fg, QColor bg, std::function<void()> onClick,
                   QWidget* parent) {
     auto* b = new ClickText(text, Font::Font_DefaultSize_NormalWeight().font(), fg,
@@ -44,7 +41,7 @@ NewGroupPage::NewGroupPage(const std::string& initial, GroupAnswer done)
     field_ = new QLineEdit(this);
     field_->setObjectName("groupNameField");
     field_->setMaxLength(kMaxLength);
-    field_->setPlaceholderText(QStringLiteral("最多8个字"));
+    field_->setPlaceholderText(S().groupNameHint());
     field_->setText(QString::fromStdString(initial));
     field_->setFixedHeight(UiScale::px(36));
     QObject::connect(field_, &QLineEdit::returnPressed, this, [this] { onPressOk(); });
@@ -78,7 +75,7 @@ void NewGroupPage::answer(std::optional<std::string> name) {
 void NewGroupPage::onPressOk() {
     const std::string name = field_->text().toStdString();
     if (name.empty()) {
-        GlobalDialogs::ShowWarning(kEmptyNameText);
+        GlobalDialogs::ShowWarning(S().groupNameEmpty().toStdString());
         return;
     }
     // A rename that keeps the group's own name changes nothing.
@@ -87,7 +84,7 @@ void NewGroupPage::onPressOk() {
         return;
     }
     if (FavoritesData::GetInstance().isGroupExist(name)) {
-        GlobalDialogs::ShowWarning(kNameTakenText);
+        GlobalDialogs::ShowWarning(S().groupNameTaken().toStdString());
         return;
     }
     answer(name);

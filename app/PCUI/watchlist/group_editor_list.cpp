@@ -1,6 +1,7 @@
 #include "app/PCUI/watchlist/group_editor_list.h"
 
 #include <QAbstractItemDelegate>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -14,6 +15,7 @@
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/watchlist/watch_widgets.h"
 #include "app/UI/common/basics/ui_scale.h"
+#include "app/generated/l10n.h"
 
 namespace quillon {
 namespace {
@@ -97,9 +99,21 @@ void GroupEditorView::setRows(const std::vector<StockInfo*>& stocks) {
     keepingPlace(*this, [&] { model_.setStocks(stocks); });
 }
 
+std::array<QString, 3> GroupEditorView::columnHeads() {
+    return {S().delete_(), S().groupManagerTop(), S().groupManagerSort()};
+}
+
+int GroupEditorView::columnWidth() {
+    const QFontMetrics metrics(Font::LightFont_SmallSize_NormalWeight().font());
+    int width = UiScale::px(kColumn);
+    for (const QString& head : columnHeads())
+        width = std::max(width, metrics.horizontalAdvance(head) + UiScale::px(6));
+    return width;
+}
+
 QRect GroupEditorView::partRect(const QRect& row, Part part) const {
     const int margin = UiScale::px(16);
-    const int column = UiScale::px(kColumn);
+    const int column = columnWidth();
     const int mark = UiScale::px(20);
     const int right = row.right() + 1 - margin;
     const auto columnAt = [&](int k) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QListView>
+#include <QString>
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -30,6 +32,10 @@ class GroupEditorView : public QListView {
     };
     static constexpr double kRowHeight = 40;
     static constexpr double kColumn = 40;
+    // The heads of the three action columns, in the window's language.
+    static std::array<QString, 3> columnHeads();
+    // One action column in pixels: kColumn at the scale, or what the widest head needs.
+    static int columnWidth();
 
     explicit GroupEditorView(Actions actions, QWidget* parent = nullptr);
 

@@ -1,6 +1,7 @@
 #include "app/PCUI/watchlist/group_manager.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
@@ -22,6 +23,7 @@
 #include "app/PCUI/watchlist/watch_widgets.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/generated/l10n.h"
+#include "app/generated/l10n/text_format.h"
 #include "engine/async/future.h"
 #include "engine/core/bound.h"
 
@@ -97,12 +99,19 @@ ManagerFavoritePage::ManagerFavoritePage(std::string group, QWidget* parent)
     header->setFixedHeight(UiScale::px(24));
     auto* hl = new QHBoxLayout(header);
     hl->setContentsMargins(UiScale::px(16), 0, UiScale::px(16), 0);
+    // No gaps: each head stands exactly over its column of the rows.
+    hl->setSpacing(0);
     const QFont small = Font::LightFont_SmallSize_NormalWeight().font();
-    hl->addWidget(label(QStringLiteral("品种"), small, SkinMgr::LightFont(), header), 1);
-    for (const char* t : {"删除", "置顶", "排序"}) {
-        auto* l =
-            label(QString::fromUtf8(t), small, SkinMgr::LightFont(), header, {}, Qt::AlignCenter);
-        l->setFixedWidth(UiScale::px(40));
+    auto* instrument = label(S().quoteWallName_39(), small, SkinMgr::LightFont(), header);
+    instrument->setObjectName(QStringLiteral("head:品种"));
+    hl->addWidget(instrument, 1);
+    // Over the rows' action columns, as wide as they are.
+    const std::array<QString, 3> heads = GroupEditorView::columnHeads();
+    const char* keys[] = {"删除", "置顶", "排序"};
+    for (std::size_t i = 0; i < heads.size(); ++i) {
+        auto* l = label(heads[i], small, SkinMgr::LightFont(), header, {}, Qt::AlignCenter);
+        l->setObjectName(QString::fromUtf8("head:") + QString::fromUtf8(keys[i]));
+        l->setFixedWidth(GroupEditorView::columnWidth());
         hl->addWidget(l);
     }
     column->addWidget(header);
@@ -215,9 +224,10 @@ void ManagerFavoritePage::onPressDelete() {
     const int n = getSelCount();
     if (n == 0) return;
     QPointer<ManagerFavoritePage> self = this;
-    GlobalDialogs::ShowDialog(this, {.message = QStringLiteral("确定删除%1个自选品种?").arg(n),
-                                     .strOK = S().ok(),
-                                     .strCancel = S().cancel()})
+    GlobalDialogs::ShowDialog(this,
+                              {.message = intl::formatText(S().groupManagerDeleteStocks(), {n}),
+                               .strOK = S().ok(),
+                               .strCancel = S().cancel()})
         .then([self](const engine::Result<std::optional<bool>>& answer) {
             if (!self || !answer.ok() || answer.value() != std::optional<bool>(true)) return;
             for (StockInfo* s : self->working_)
@@ -234,7 +244,7 @@ void ManagerFavoritePage::onPressAddTo() {
                  [](const StockInfo* s) { return s->bSelected; });
     SelectGroupPage::open(this, loaded_, [chosen](const std::optional<std::string>& name) {
         if (name && FavoritesData::GetInstance().addFavoritesToGroup(*name, chosen, false))
-            GlobalDialogs::ShowSuccess("添加成功");
+            GlobalDialogs::ShowSuccess(S().groupManagerAdded().toStdString());
         post(topics::kUpdateSelectGroup);
     });
 }
@@ -319,20 +329,22 @@ void ManagerFavoritePage::buildRows() {
     QColor accent = SkinMgr::Orange();
     QColor dim = accent;
     dim.setAlpha(125);
-    auto* all =
-        label((selectAll_ ? QStringLiteral("● ") : QStringLiteral("○ ")) + QStringLiteral("全选"),
-              font, accent, bar_, [this] { onPressAll(); }, Qt::AlignCenter);
+    auto* all = label((selectAll_ ? QStringLiteral("● ") : QStringLiteral("○ ")) + S().selecteAll(),
+                      font, accent, bar_, [this] { onPressAll(); }, Qt::AlignCenter);
     all->setObjectName("selectAll");
     auto* del = label(
-        n > 0 ? QStringLiteral("删除(%1)").arg(n) : QStringLiteral("删除"), font,
+        n > 0 ? intl::formatText(S().groupManagerDeleteCount(), {n}) : S().delete_(), font,
         n > 0 ? accent : dim, bar_, [this] { onPressDelete(); }, Qt::AlignCenter);
     del->setObjectName("deleteSelected");
     auto* add = label(
-        n > 0 ? QStringLiteral("添加到(%1)").arg(n) : QStringLiteral("添加到"), font,
+        n > 0 ? intl::formatText(S().groupManagerAddToCount(), {n}) : S().groupManagerAddTo(), font,
         n > 0 ? accent : dim, bar_, [this] { onPressAddTo(); }, Qt::AlignCenter);
     add->setObjectName("addSelectedTo");
+    // 80 px each, or what a longer language or a large count needs.
+    const QFontMetrics metrics(font);
     for (ClickText* b : {all, del, add}) {
-        b->setFixedWidth(UiScale::px(80));
+        b->setFixedWidth(
+            std::max(UiScale::px(80), metrics.horizontalAdvance(b->text()) + UiScale::px(12)));
         bar->addWidget(b);
     }
 }
@@ -518,10 +530,10 @@ void ManagerGroupPage::onPressNewGroup() {
 
 void ManagerGroupPage::onPressDelete(const std::string& name) {
     QPointer<ManagerGroupPage> self = this;
-    GlobalDialogs::ShowDialog(this,
-                              {.message = QString::fromStdString("确定删除分组[" + name + "]?"),
-                               .strOK = S().ok(),
-                               .strCancel = S().cancel()})
+    GlobalDialogs::ShowDialog(
+        this, {.message = intl::formatText(S().groupManagerDeleteGroup(), {shownGroupName(name)}),
+               .strOK = S().ok(),
+               .strCancel = S().cancel()})
         .then([self, name](const engine::Result<std::optional<bool>>& answer) {
             if (!self || !answer.ok() || answer.value() != std::optional<bool>(true)) return;
             post(topics::kSetShowDefaultGroup);
@@ -568,22 +580,31 @@ QWidget* ManagerGroupPage::openOptions(const std::string& name) {
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* panel = new FloatingPanel(content, 80, 3 * 32);
+    // Each choice keeps its Simplified name for its object name and shows the window's text.
+    const struct {
+        const char* key;
+        QString text;
+        const Topic<std::string>* topic;
+    } choices[] = {{"删除", S().delete_(), &topics::kDeleteGroup},
+                   {"置顶", S().placeTop(), &topics::kPlaceTop},
+                   {"重命名", S().rename(), &topics::kRenameGroup}};
+    const QFont font = Font::Font_DefaultSize_NormalWeight().font();
+    const QFontMetrics metrics(font);
+    double panelWidth = 80;
+    for (const auto& choice : choices)
+        panelWidth =
+            std::max(panelWidth, metrics.horizontalAdvance(choice.text) / UiScale::factor() + 24);
+    auto* panel = new FloatingPanel(content, panelWidth, 3 * 32);
     QPointer<FloatingPanel> weak = panel;
-    const std::pair<const char*, const Topic<std::string>*> choices[] = {
-        {"删除", &topics::kDeleteGroup},
-        {"置顶", &topics::kPlaceTop},
-        {"重命名", &topics::kRenameGroup}};
-    for (const auto& [text, topic] : choices) {
+    for (const auto& [objectName, text, topic] : choices) {
         auto* b = label(
-            QString::fromUtf8(text), Font::Font_DefaultSize_NormalWeight().font(), SkinMgr::Font(),
-            content,
+            text, font, SkinMgr::Font(), content,
             [weak, name, topic = topic] {
                 if (weak) weak->removeOverlay();
                 post(*topic, name);
             },
             Qt::AlignCenter);
-        b->setObjectName(QString::fromUtf8("option:") + QString::fromUtf8(text));
+        b->setObjectName(QString::fromUtf8("option:") + QString::fromUtf8(objectName));
         b->setFixedHeight(UiScale::px(32));
         column->addWidget(b);
     }

@@ -407,5 +407,82 @@ TEST_F(GroupScreens, TheManagerAndItsSearchStayInsideTheWindowAtEveryScale) {
     }
 }
 
+// The manager's column heads, its action bar with a count and a group's options read in the
+// window's language, each whole inside its box at 100 % and 150 %.
+TEST_F(GroupScreens, TheManagersHeadsActionBarAndOptionsReadInTheWindowsLanguageAndFit) {
+    const intl::ScriptCheck check;
+    ASSERT_TRUE(check.ready());
+    favorites().addGroup("长线");
+    favorites().addFavoritesToGroup("长线", stocks({"rb2410.SHF", "CL.NYM", "GC.CMX"}), false);
+    struct Language {
+        std::size_t locale;
+        const char* name;
+        const char* deleteThree;
+    };
+    for (const Language& language :
+         {Language{0, "en", "Delete (3)"}, Language{2, "zh_TW", "刪除(3)"},
+          Language{1, "zh_CN", "删除(3)"}}) {
+        auto loaded = S::load(intl::supportedLocales()[language.locale]);
+        ASSERT_TRUE(pumpUntil([&] { return loaded.isReady(); }));
+        post(topics::kSetLanguage);
+        pump();
+        for (const double scale : {1.0, 1.5}) {
+            SCOPED_TRACE(std::string(language.name) + " at " + std::to_string(scale));
+            const GlobalStartup::ScopedScale scoped(scale);
+            ManagerGroupPage* manager = ManagerGroupPage::open(host_);
+            pump();
+            GroupNameListView& list = *manager->groupList();
+            QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.rowRect("长线").center());
+            pump();
+            auto* all = manager->findChild<ClickText*>(QStringLiteral("selectAll"));
+            ASSERT_NE(all, nullptr);
+            all->click();
+            pump();
+            // Each text in the window's language and whole inside its box.
+            const auto expectShown = [&](QWidget& in, std::initializer_list<const char*> names) {
+                for (const char* name : names) {
+                    auto* text = in.findChild<ClickText*>(QString::fromUtf8(name));
+                    ASSERT_NE(text, nullptr) << name;
+                    const std::string utf8 = text->text().toStdString();
+                    std::string foreign;
+                    if (language.locale == 0) {
+                        for (const QChar c : text->text())
+                            if (c.unicode() >= 0x2E80) foreign += QString(c).toStdString();
+                    } else {
+                        foreign = language.locale == 2 ? check.simplifiedOnly(utf8)
+                                                       : check.traditionalOnly(utf8);
+                    }
+                    EXPECT_EQ(foreign, "") << name << " " << utf8;
+                    EXPECT_LE(text->sizeHint().width(), text->width()) << name << " " << utf8;
+                }
+            };
+            expectShown(*manager, {"head:品种", "head:删除", "head:置顶", "head:排序", "selectAll",
+                                   "deleteSelected", "addSelectedTo"});
+            auto* del = manager->findChild<ClickText*>(QStringLiteral("deleteSelected"));
+            ASSERT_NE(del, nullptr);
+            EXPECT_EQ(del->text(), QString::fromUtf8(language.deleteThree));
+            // The heads stand over the rows' action columns.
+            auto* head = manager->findChild<ClickText*>(QStringLiteral("head:删除"));
+            GroupEditorView* rows = manager->editor()->findChild<GroupEditorView*>();
+            ASSERT_NE(rows, nullptr);
+            const QRect firstRow = rows->visualRect(rows->model()->index(0, 0));
+            const QRect removeColumn =
+                rows->partRect(firstRow, GroupEditorView::Part::remove)
+                    .translated(rows->viewport()->mapTo(&engine_->window(), QPoint()));
+            EXPECT_EQ(head->mapTo(&engine_->window(), QPoint()).x(), removeColumn.x());
+            EXPECT_EQ(head->width(), removeColumn.width());
+            // The group's options.
+            QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                              list.optionsRect(list.rowRect("长线")).center());
+            pump();
+            expectShown(engine_->window(), {"option:删除", "option:置顶", "option:重命名"});
+            for (auto* panel : engine_->window().findChildren<FloatingPanel*>())
+                panel->removeOverlay();
+            manager->close();
+            pump();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace quillon::favorites_test

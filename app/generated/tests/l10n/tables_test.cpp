@@ -43,7 +43,7 @@ std::set<std::string> keysOf(const Table& t) {
 
 TEST(TablesTest, KeySetsDifferExactlyByTheThreeKnownAbsences) {
     const Tables& t = tables();
-    EXPECT_EQ(t.en.size(), 2748u);
+    EXPECT_EQ(t.en.size(), 2760u);
     std::set<std::string> simplified = keysOf(t.en);
     simplified.erase("nTransactionTitle_10");
     EXPECT_EQ(keysOf(t.zhCN), simplified);
@@ -118,7 +118,7 @@ TEST(TablesTest, AKeyHoldsTheSameDirectivesInEveryTable) {
         }
         if (any) ++keysWithDirectives;
     }
-    EXPECT_EQ(keysWithDirectives, 54);
+    EXPECT_EQ(keysWithDirectives, 58);
 }
 
 TEST(TablesTest, ContactTextsLeaveOutTheDetailsThatAreNotConfigured) {
@@ -276,8 +276,8 @@ TEST(TablesTest, KeyListsExpandToTheirCountsAndTheirUnionIsTheKeySet) {
         all.insert(keys.begin(), keys.end());
     }
     EXPECT_EQ(areaCount, 14);
-    EXPECT_EQ(areaTotal, 2746u);
-    EXPECT_EQ(all.size(), 2748u);
+    EXPECT_EQ(areaTotal, 2758u);
+    EXPECT_EQ(all.size(), 2760u);
     EXPECT_EQ(all, keysOf(tables().en));
 }
 
