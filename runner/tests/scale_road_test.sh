@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# The home page at 100 % and 150 %, in the day and the dark skin, with the real terminal and the
-# sandbox under a private X server: each start has the scale and the skin stored before it, logs
-# in, and the window opens 1280 x 720 times the scale (within the screen); the home page with four
-# charts, the quote wall and the settings dialog (in English on the day skin) are each shown and
-# pictured, and the terminal stays up through all of them.
+# The home page at 100 %, 125 % and 150 %, in the day and the dark skin, with the real terminal
+# and the sandbox under a private X server: each start has the scale and the skin stored before
+# it, logs in, and the window opens 1280 x 720 times the scale (within the screen); the home page
+# with four charts, the quote wall and the settings dialog (in English on the day skin) are each
+# shown and pictured, and the pictures show each screen come and go: the quote wall covers the
+# charts and gives them back, and the settings dialog fills the middle of the window. The
+# terminal stays up through all of them.
 # Usage: scale_road_test.sh BIN_DIR [SHOT_DIR]   (SHOT_DIR keeps the screenshots taken on the way)
 set -uo pipefail
 
@@ -12,7 +14,7 @@ shots="${2:-}"
 source "$(dirname "$0")/road_lib.sh"
 road_needs Xvfb xdotool ffmpeg convert python3
 
-# A new home with the scale setting N (0 for 100 %, 2 for 150 %), the skin K (0 day, 1 dark),
+# A new home with the scale setting N (0 for 100 %, 1 for 125 %, 2 for 150 %), the skin K (0 day, 1 dark),
 # the tour seen and four charts.
 seed() {
   rm -rf "$work/home"
@@ -41,7 +43,13 @@ show() {
 }
 
 xvfb_only=""
-for run in "0 1 1.0" "0 0 1.0" "2 1 1.5" "2 0 1.5"; do
+# The per mille of pixels that differ between two pictures inside the home page's content (right
+# of the left toolbar, below the top bar, above the status bar).
+content_changed() {
+  changed "$1" "$2" "$(at 60)" "$(at 80)" $((ww - $(at 60))) $((wh - $(at 120)))
+}
+
+for run in "0 1 1.0" "0 0 1.0" "1 1 1.25" "1 0 1.25" "2 1 1.5" "2 0 1.5"; do
   read -r setting skin s <<<"$run"
   name="scale$(at 100)_skin${skin}"
   seed "$setting" "$skin"
@@ -70,9 +78,21 @@ for run in "0 1 1.0" "0 0 1.0" "2 1 1.5" "2 0 1.5"; do
   # The left toolbar's 报价 opens the quote wall and closes it again.
   show "$(at 28)" "$(at 298)" "${name}_quote_wall"
   show "$(at 28)" "$(at 298)" "${name}_charts_again"
+  # The charts tick between the pictures, but the wall stands where they were.
+  wall=$(content_changed "${name}_home" "${name}_quote_wall")
+  back=$(content_changed "${name}_home" "${name}_charts_again")
+  [ "$wall" -ge 120 ] || fail "at ${s} the quote wall changed only ${wall}‰ of the charts' place"
+  [ "$back" -le $((wall / 2)) ] ||
+    fail "at ${s} the charts did not come back after the quote wall (${back}‰ against ${wall}‰)"
+  step "the quote wall covered ${wall}‰ of the charts' place; ${back}‰ differ once they are back"
   # The settings from the user menu (its settings row 222 down), in English on the day skin.
   show $((ww - $(at 35))) "$(at 55)" "${name}_user_menu"
   show $((ww - $(at 100))) "$(at 222)" "${name}_settings"
+  # The dialog stands in the middle of the window over the charts.
+  dialog=$(changed "${name}_charts_again" "${name}_settings" $((ww / 2 - $(at 200))) \
+    $((wh / 2 - $(at 150))) "$(at 400)" "$(at 300)")
+  [ "$dialog" -ge 500 ] || fail "at ${s} the settings dialog changed only ${dialog}‰ of the middle"
+  step "the settings dialog changed ${dialog}‰ of the window's middle"
   # Ended by its pid; a terminal busy saving gets 15 s before it is stopped hard.
   kill "$terminal" 2>/dev/null
   for _ in $(seq 150); do
