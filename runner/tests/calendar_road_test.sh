@@ -174,10 +174,10 @@ step "took the layout back from the cloud"
 click_at "${cloud_done[@]}"
 old=$terminal
 for _ in $(seq 100); do
-  kill -0 "$old" 2>/dev/null || break
+  ours "$old" || break
   sleep 0.1
 done
-kill -0 "$old" 2>/dev/null && fail "the terminal did not end for its restart"
+ours "$old" && fail "the terminal did not end for its restart"
 window=""
 for _ in $(seq 300); do
   window="$(xdotool search --onlyvisible --name '^Quillon$' 2>/dev/null | head -n 1)"
@@ -186,7 +186,7 @@ for _ in $(seq 300); do
 done
 [ -n "$window" ] || fail "no terminal came back after the restart"
 terminal="$(xdotool getwindowpid "$window")"
-pids+=($terminal)
+road_own "$terminal"
 road_wait_home
 road_close_update
 sleep 2

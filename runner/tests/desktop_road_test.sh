@@ -16,7 +16,7 @@ road_type_account
 ffplay -hide_banner -loglevel error -f lavfi -i "color=c=gray:s=160x120" -window_title other \
   -x 160 -y 120 -left 1300 -top 700 >/dev/null 2>&1 &
 other=$!
-pids+=($other)
+road_own "$other"
 for _ in $(seq 100); do
   other_window="$(xdotool search --onlyvisible --name '^other$' 2>/dev/null | head -n 1)"
   [ -n "$other_window" ] && break
@@ -28,7 +28,7 @@ step "moved the focus to another window"
 xdotool windowfocus --sync "$window" 2>/dev/null
 click_at "${password_field[@]}"
 step "moved the focus back into the password field"
-kill "$other" 2>/dev/null
+ours "$other" && kill "$other" 2>/dev/null
 
 road_log_in
 road_close_tour

@@ -48,10 +48,10 @@ env -u QT_QPA_PLATFORM -u QUILLON_SCREENSHOT HOME="$work/home" XDG_DATA_HOME="$w
   QUILLON_CONFIG_OVERRIDE="$override" QUILLON_CREDENTIAL_STORE=file QT_QPA_PLATFORM=xcb \
   "$bin/quillon" -minQuote >"$work/minquote.log" 2>&1 &
 mini=$!
-pids+=($mini)
+road_own "$mini"
 mini_window=""
 for _ in $(seq 200); do
-  kill -0 "$mini" 2>/dev/null || fail "the mini-quote process ended before its window came"
+  ours "$mini" || fail "the mini-quote process ended before its window came"
   mini_window="$(xdotool search --onlyvisible --pid "$mini" 2>/dev/null | head -n 1)"
   [ -n "$mini_window" ] && break
   sleep 0.1
@@ -98,17 +98,17 @@ count="$(xdotool search --onlyvisible --name '^Quillon$' 2>/dev/null | wc -l)"
 
 sleep 2
 road_still_up "after the mini-quote request"
-kill -0 "$mini" 2>/dev/null || fail "the mini-quote process ended"
+ours "$mini" || fail "the mini-quote process ended"
 
 # The header's × (the last of its four buttons, 12 px from the right edge) ends the process: it
 # has no tray to stay in.
 eval "$(xdotool getwindowgeometry --shell "$mini_window" 2>/dev/null)"
 xdotool mousemove --sync $((X + WIDTH - 25)) $((Y + 18)) click 1
 for _ in $(seq 100); do
-  kill -0 "$mini" 2>/dev/null || break
+  ours "$mini" || break
   sleep 0.1
 done
-kill -0 "$mini" 2>/dev/null && fail "the mini-quote process still runs 10 s after its ×"
+ours "$mini" && fail "the mini-quote process still runs 10 s after its ×"
 step "the mini-quote window's × ended its process"
 road_still_up "after the mini-quote window closed"
 echo "the mini-quote window listed the shared watch list and the main window opened its row"

@@ -44,17 +44,38 @@ curl() { bounded curl "$@"; }
 road_reap() {
   local pid=$1 seconds=$2
   for _ in $(seq $((seconds * 10))); do
-    kill -0 "$pid" 2>/dev/null || break
+    ours "$pid" || break
     sleep 0.1
   done
-  kill -9 "$pid" 2>/dev/null
+  ours "$pid" && kill -9 "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
+}
+
+# The start of process PID in clock ticks since boot: with the pid, it names one process.
+started_at() {
+  local stat
+  stat="$(cat "/proc/$1/stat" 2>/dev/null)" || return 1
+  set -- ${stat##*) }
+  echo "${20}"
+}
+
+# The processes of this road: each pid with its start, kept by road_own. Only those are ever
+# signalled. A pid whose process has ended can name another road's sandbox or terminal by now:
+# the kernel hands pids out again within minutes on a busy machine (32768 of them here).
+declare -A owned=()
+road_own() {
+  pids+=("$1")
+  owned[$1]="$(started_at "$1")"
+}
+# Whether PID still names the process this road took for its own.
+ours() {
+  [ -n "${owned[$1]:-}" ] && [ "$(started_at "$1")" = "${owned[$1]}" ]
 }
 
 work="$(mktemp -d)"
 pids=()
 cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  for pid in "${pids[@]}"; do ours "$pid" && kill "$pid" 2>/dev/null; done
   # A sanitized terminal can take a while over its exit.
   for pid in "${pids[@]}"; do road_reap "$pid" 20; done
   if [ -n "${shots:-}" ]; then
@@ -89,7 +110,7 @@ fail() {
   exit 1
 }
 
-alive() { kill -0 "$terminal" 2>/dev/null; }
+alive() { ours "$terminal"; }
 
 geometry() {
   eval "$(xdotool getwindowgeometry --shell "$window" 2>/dev/null)" || return 1
@@ -185,7 +206,7 @@ road_start_x() {
     : >"$work/display"
     Xvfb -displayfd 3 -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp 3>"$work/display" >>"$work/xvfb.log" 2>&1 &
     xvfb=$!
-    pids+=($xvfb)
+    road_own "$xvfb"
     for _ in $(seq 100); do
       [ -s "$work/display" ] && break
       kill -0 "$xvfb" 2>/dev/null || break
@@ -223,7 +244,7 @@ road_start_sandbox() {
   "$bin/quillon-sandbox" "${ports[@]}" ${sandbox_extra:-} --override "$override" \
     >>"$work/sandbox.log" 2>&1 &
   sandbox=$!
-  pids+=($sandbox)
+  road_own "$sandbox"
   # A sanitizer build on a loaded machine takes seconds to lay out its market before it writes.
   for _ in $(seq 300); do
     [ -s "$override" ] && break
@@ -275,8 +296,8 @@ road_stop_sandbox() {
   python3 -c "$road_port_holder" $(grep -oE '[0-9]+' <<<"${sandbox_ports:-}") \
     >"$work/held" 2>>"$work/sandbox.log" &
   port_holder=$!
-  pids+=($port_holder)
-  kill "$sandbox" 2>/dev/null
+  road_own "$port_holder"
+  ours "$sandbox" && kill "$sandbox" 2>/dev/null
   road_reap "$sandbox" 10
   for _ in $(seq 100); do
     grep -q held "$work/held" && return 0
@@ -292,6 +313,7 @@ road_sandbox_back() { road_sandbox_signal USR2 "reachable again"; }
 road_sandbox_signal() {
   local line="quillon-sandbox: $2" seen
   seen="$(grep -c "$line" "$work/sandbox.log")"
+  ours "$sandbox" || fail "the sandbox has gone"
   kill -"$1" "$sandbox"
   for _ in $(seq 50); do
     [ "$(grep -c "$line" "$work/sandbox.log")" -gt "$seen" ] && return 0
@@ -316,7 +338,7 @@ road_start_terminal() {
       QUILLON_CONFIG_OVERRIDE="$override" QUILLON_CREDENTIAL_STORE=file QT_QPA_PLATFORM=xcb \
       "$bin/quillon" >>"$work/terminal.log" 2>&1 &
     terminal=$!
-    pids+=($terminal)
+    road_own "$terminal"
 
     window=""
     for _ in $(seq 200); do

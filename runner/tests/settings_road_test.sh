@@ -318,10 +318,10 @@ click_at 764 386
 wait_said "settings: global scale 1, restarting"
 old=$terminal
 for _ in $(seq 100); do
-  kill -0 "$old" 2>/dev/null || break
+  ours "$old" || break
   sleep 0.1
 done
-kill -0 "$old" 2>/dev/null && fail "the terminal did not end for its restart"
+ours "$old" && fail "the terminal did not end for its restart"
 echo "step: the terminal ended for its restart"
 window=""
 for _ in $(seq 200); do
@@ -331,7 +331,7 @@ for _ in $(seq 200); do
 done
 [ -n "$window" ] || fail "no terminal came back after the restart"
 terminal="$(xdotool getwindowpid "$window")"
-pids+=($terminal)
+road_own "$terminal"
 sleep 2
 geometry || fail "the restarted terminal has no window"
 road_shot restarted
