@@ -113,7 +113,7 @@ int GroupEditorView::columnWidth() {
 
 QRect GroupEditorView::partRect(const QRect& row, Part part) const {
     const int margin = UiScale::px(16);
-    const int column = columnWidth();
+    const int column = column_;
     const int mark = UiScale::px(20);
     const int right = row.right() + 1 - margin;
     const auto columnAt = [&](int k) {

@@ -61,6 +61,8 @@ class GroupEditorView : public QListView {
     void act(const std::string& code, Part part);
 
     Actions actions_;
+    // The action columns' width, measured once: every painted row and every hit asks for it.
+    int column_ = columnWidth();
     InstrumentRowsModel model_;
     // The row and part the button went down on; the release acts only on the same.
     std::optional<std::pair<std::string, Part>> pressed_;
