@@ -42,6 +42,17 @@ show() {
   step "showed $3"
 }
 
+# The charts show 15-minute bars, and a bar that opens between two pictures moves every candle of
+# the four charts one place: the pictures from the home page to the charts' return are taken
+# inside one bar, clear of its end by more than they take on a loaded machine.
+inside_one_bar() {
+  local left=$((900 - $(date +%s) % 900))
+  if [ "$left" -lt 30 ]; then
+    step "waiting ${left} s and a few more for the next 15-minute bar to open"
+    sleep $((left + 8))
+  fi
+}
+
 xvfb_only=""
 # The per mille of pixels that differ between two pictures inside the home page's content (right
 # of the left toolbar, below the top bar, above the status bar).
@@ -73,6 +84,7 @@ for run in "0 1 1.0" "0 0 1.0" "1 1 1.25" "1 0 1.25" "2 1 1.5" "2 0 1.5"; do
   [ "$ww" -eq "$want_w" ] && [ "$wh" -eq "$want_h" ] ||
     fail "at ${s} the home page is ${ww}x${wh}, not ${want_w}x${want_h}"
   step "the home page opened ${ww}x${wh} at ${s}"
+  inside_one_bar
   road_shot "${name}_home"
   road_still_up "on the home page"
   # The left toolbar's 报价 opens the quote wall and closes it again.
