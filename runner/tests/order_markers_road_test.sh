@@ -67,18 +67,32 @@ readonly chart_cell=(62 115 624 236)
 road_shot_marker chart_marked "${chart_cell[@]}" || fail "no marker painted on the chart"
 step "a marker stands at $mx,$my"
 
+# Drags the bars by STEPS moves of DX pixels from X until the marker's presence in the cell is
+# WANT (1 shown, 0 gone). A loaded machine repaints a dragged chart late, and a drag whose first
+# move it handles after the long-press delay moves the crosshair instead: so each drag's picture
+# is taken again until it shows the wanted state (about 7 s), and a drag that did not scroll is
+# made again, three times at most.
+drag_until() {
+  local want=$1 x=$2 dx=$3 steps=$4 shown
+  for _ in 1 2 3; do
+    road_move $((wx + x)) $((wy + chart_y)); xdotool mousedown 1
+    for _ in $(seq "$steps"); do road_move_by "$dx" 0; sleep 0.02; done
+    xdotool mouseup 1
+    for _ in 1 2 3 4; do
+      shown=0
+      road_shot_marker "$5" "${chart_cell[@]}" && shown=1
+      [ "$shown" = "$want" ] && return 0
+    done
+  done
+  return 1
+}
+
 # Scroll back: drag the bars to the right until the marker leaves the view.
 chart_y=$((my + 60))
-road_move $((wx + 100)) $((wy + chart_y)); xdotool mousedown 1
-for _ in $(seq 17); do road_move_by 30 0; sleep 0.02; done
-xdotool mouseup 1
-road_shot_marker chart_scrolled_back "${chart_cell[@]}" &&
+drag_until 0 100 30 17 chart_scrolled_back ||
   fail "the marker stayed in view after scrolling back"
 step "scrolled back, the marker is off the view"
-road_move $((wx + 610)) $((wy + chart_y)); xdotool mousedown 1
-for _ in $(seq 20); do road_move_by -30 0; sleep 0.02; done
-xdotool mouseup 1
-road_shot_marker chart_scrolled_forward "${chart_cell[@]}" ||
+drag_until 1 610 -30 20 chart_scrolled_forward ||
   fail "scrolling forward did not bring the marker back"
 step "scrolled forward, the marker shows again at $mx,$my"
 
