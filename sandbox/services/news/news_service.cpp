@@ -3,8 +3,12 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 #include "sandbox/services/body.h"
 
@@ -58,6 +62,135 @@ struct ChannelRow {
 const ChannelRow kChannels[] = {
     {-1, "内部", {}, false}, {1, "全部", {-1}, true}, {2, "A股", {2, 5}, true},
     {3, "商品", {}, false},  {4, "外汇", {}, true},
+};
+
+// A small software painter for the advert picture the service hands out: the accent's warm
+// field with the skin's soft circles, a faint grid and a rising candle chart with its average,
+// so the login page and the top bar show a finished picture, not a test pattern.
+class AdvertCanvas {
+  public:
+    struct Rgb {
+        double r, g, b;
+    };
+
+    AdvertCanvas(int w, int h) : w_(w), h_(h), px_(static_cast<std::size_t>(w) * h) {}
+
+    void paintAdvert() {
+        const Rgb from{0xFE, 0x72, 0x41}, to{0xFE, 0x92, 0x4C};
+        for (int y = 0; y < h_; ++y)
+            for (int x = 0; x < w_; ++x) {
+                const double t = (static_cast<double>(x) / w_ + static_cast<double>(y) / h_) / 2;
+                at(x, y) = {from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t,
+                            from.b + (to.b - from.b) * t};
+            }
+        const Rgb white{255, 255, 255}, navy{0x1C, 0x25, 0x38};
+        disc(w_ * 0.85, h_ * 0.2, h_ * 0.45, white, 0.12);
+        disc(w_ * 0.1, h_ * 0.95, h_ * 0.35, white, 0.10);
+        for (int y = h_ / 6; y < h_; y += h_ / 6)
+            box(0, y, w_, y + 1, white, 0.14);
+        // Twelve candles climbing across the middle, where a narrow cut of the picture looks.
+        constexpr double kClose[] = {0.70, 0.64, 0.66, 0.58, 0.60, 0.52,
+                                     0.55, 0.46, 0.42, 0.45, 0.36, 0.30};
+        constexpr int kCount = std::size(kClose);
+        const double left = w_ * 0.18, step = w_ * 0.64 / kCount, body = step * 0.55;
+        double open = 0.74;
+        std::vector<std::pair<double, double>> average;
+        for (int i = 0; i < kCount; ++i) {
+            const double close = kClose[i];
+            const bool rise = close < open;
+            const double cx = left + step * (i + 0.5);
+            const double top = std::min(open, close) * h_, bottom = std::max(open, close) * h_;
+            const Rgb& colour = rise ? white : navy;
+            box(cx - 1, top - h_ * 0.04, cx + 1, bottom + h_ * 0.04, colour, 0.85);
+            box(cx - body / 2, top, cx + body / 2, std::max(bottom, top + 2), colour, 0.92);
+            average.emplace_back(cx, (open + close) / 2 * h_ + h_ * 0.05);
+            open = close;
+        }
+        for (std::size_t i = 1; i < average.size(); ++i)
+            segment(average[i - 1], average[i], 1.6, white, 0.9);
+    }
+
+    std::string bmp() const {
+        const std::uint32_t row = static_cast<std::uint32_t>(w_) * 3;
+        const std::uint32_t size = 54 + row * static_cast<std::uint32_t>(h_);
+        std::string out(size, '\0');
+        const auto put = [&](std::size_t at, std::uint32_t v, int n) {
+            for (int i = 0; i < n; ++i)
+                out[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+        };
+        out[0] = 'B';
+        out[1] = 'M';
+        put(2, size, 4);
+        put(10, 54, 4);
+        put(14, 40, 4);
+        put(18, static_cast<std::uint32_t>(w_), 4);
+        put(22, static_cast<std::uint32_t>(h_), 4);
+        put(26, 1, 2);
+        put(28, 24, 2);
+        put(34, row * static_cast<std::uint32_t>(h_), 4);
+        // Rows bottom up, each pixel blue, green, red.
+        for (int y = 0; y < h_; ++y)
+            for (int x = 0; x < w_; ++x) {
+                const Rgb& c = px_[static_cast<std::size_t>(h_ - 1 - y) * w_ + x];
+                const std::size_t o = 54 + static_cast<std::size_t>(y) * row + x * 3;
+                out[o] = static_cast<char>(std::clamp(c.b, 0.0, 255.0));
+                out[o + 1] = static_cast<char>(std::clamp(c.g, 0.0, 255.0));
+                out[o + 2] = static_cast<char>(std::clamp(c.r, 0.0, 255.0));
+            }
+        return out;
+    }
+
+  private:
+    Rgb& at(int x, int y) { return px_[static_cast<std::size_t>(y) * w_ + x]; }
+
+    void blend(int x, int y, const Rgb& c, double a) {
+        if (x < 0 || y < 0 || x >= w_ || y >= h_ || a <= 0) return;
+        Rgb& p = at(x, y);
+        p = {p.r + (c.r - p.r) * a, p.g + (c.g - p.g) * a, p.b + (c.b - p.b) * a};
+    }
+
+    // Coverage of a pixel by a shape whose signed distance is d (negative inside).
+    static double cover(double d) { return std::clamp(0.5 - d, 0.0, 1.0); }
+
+    void disc(double cx, double cy, double r, const Rgb& c, double a) {
+        for (int y = std::max(0, static_cast<int>(cy - r - 1));
+             y < std::min(h_, static_cast<int>(cy + r + 2)); ++y)
+            for (int x = std::max(0, static_cast<int>(cx - r - 1));
+                 x < std::min(w_, static_cast<int>(cx + r + 2)); ++x)
+                blend(x, y, c, a * cover(std::hypot(x + 0.5 - cx, y + 0.5 - cy) - r));
+    }
+
+    void box(double x0, double y0, double x1, double y1, const Rgb& c, double a) {
+        for (int y = std::max(0, static_cast<int>(y0)); y < std::min(h_, static_cast<int>(y1) + 1);
+             ++y)
+            for (int x = std::max(0, static_cast<int>(x0));
+                 x < std::min(w_, static_cast<int>(x1) + 1); ++x) {
+                const double cx =
+                    std::clamp(std::min(x + 1.0, x1) - std::max(x + 0.0, x0), 0.0, 1.0);
+                const double cy =
+                    std::clamp(std::min(y + 1.0, y1) - std::max(y + 0.0, y0), 0.0, 1.0);
+                blend(x, y, c, a * cx * cy);
+            }
+    }
+
+    void segment(std::pair<double, double> p, std::pair<double, double> q, double half,
+                 const Rgb& c, double a) {
+        const auto [px, py] = p;
+        const auto [qx, qy] = q;
+        const double dx = qx - px, dy = qy - py, len2 = dx * dx + dy * dy;
+        for (int y = static_cast<int>(std::min(py, qy) - half - 1);
+             y <= static_cast<int>(std::max(py, qy) + half + 1); ++y)
+            for (int x = static_cast<int>(std::min(px, qx) - half - 1);
+                 x <= static_cast<int>(std::max(px, qx) + half + 1); ++x) {
+                const double t =
+                    std::clamp(((x + 0.5 - px) * dx + (y + 0.5 - py) * dy) / len2, 0.0, 1.0);
+                const double d = std::hypot(x + 0.5 - (px + t * dx), y + 0.5 - (py + t * dy));
+                blend(x, y, c, a * cover(d - half));
+            }
+    }
+
+    int w_, h_;
+    std::vector<Rgb> px_;
 };
 
 }  // namespace
@@ -315,34 +448,9 @@ std::vector<std::uint8_t> NewsService::advertBody(const std::string& place) {
 
 std::string NewsService::openingPicture() {
     constexpr int w = 480, h = 270;
-    const std::uint32_t row = w * 3;
-    const std::uint32_t size = 54 + row * h;
-    std::string bmp(size, '\0');
-    const auto put = [&](std::size_t at, std::uint32_t v, int n) {
-        for (int i = 0; i < n; ++i)
-            bmp[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-    };
-    bmp[0] = 'B';
-    bmp[1] = 'M';
-    put(2, size, 4);
-    put(10, 54, 4);
-    put(14, 40, 4);
-    put(18, w, 4);
-    put(22, h, 4);
-    put(26, 1, 2);
-    put(28, 24, 2);
-    put(34, row * h, 4);
-    // An orange field with a dark band across its middle.
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const std::size_t at = 54 + static_cast<std::size_t>(y) * row + x * 3;
-            const bool band = y > h / 3 && y < 2 * h / 3;
-            bmp[at] = static_cast<char>(band ? 0x40 : 0x41);
-            bmp[at + 1] = static_cast<char>(band ? 0x30 : 0x72 + x % 40);
-            bmp[at + 2] = static_cast<char>(band ? 0x30 : 0xFE);
-        }
-    }
-    return bmp;
+    AdvertCanvas canvas(w, h);
+    canvas.paintAdvert();
+    return canvas.bmp();
 }
 
 void NewsService::start(Deliver deliver, std::chrono::milliseconds interval) {
