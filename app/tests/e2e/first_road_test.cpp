@@ -21,6 +21,7 @@
 #include "app/DataBase/coins/coin_manager.h"
 #include "app/DataBase/feedback/feedback_data.h"
 #include "app/DataBase/news/user_news_mgr.h"
+#include "app/DataBase/trading/simulated/simulated_manager.h"
 #include "app/NetModule/handle_msg.h"
 #include "app/PCData/NetModule/socket_helper.h"
 #include "app/PCData/config.h"
@@ -248,6 +249,11 @@ TEST_F(TwoAccounts, TheFirstAccountsLateRepliesShowAndStoreNothingInTheSecondsSe
     sandbox_.notices().addNotice(notice);
 
     logIn(accounts.demoAccount, accounts.demoPassword);
+    const auto funds = [] {
+        return SimulatedManager::GetInstance()
+            .getSimulateData(StockAccountType::StockAccountType_FXSpot)
+            .fBalance;
+    };
     const auto leads = [](const Strings& order) {
         const auto& group = InitData::GetInstance().group(IndicatorUIType::IndicatorUIType_Main);
         return group.size() >= 2 && toString(group[0]) == order[0] &&
@@ -259,6 +265,8 @@ TEST_F(TwoAccounts, TheFirstAccountsLateRepliesShowAndStoreNothingInTheSecondsSe
         EXPECT_TRUE(leads(firstOrder)) << "the first account's own order, read at its login";
         token = UserData::GetInstance().getToken();
         ASSERT_TRUE(pumpUntil([] { return holdsNotice("first-only"); }, kNetworkWait));
+        ASSERT_TRUE(pumpUntil([&] { return funds() > 0; }, kNetworkWait))
+            << "the first account's simulated funds";
         ASSERT_TRUE(pumpUntil(
             [&] {
                 return CoinManager::GetInstance().iCoinRemain() ==
@@ -300,6 +308,11 @@ TEST_F(TwoAccounts, TheFirstAccountsLateRepliesShowAndStoreNothingInTheSecondsSe
         // Signed out as the avatar menu does it.
         HomePage::exitClean(true);
         engine::port<HomeRoot>()->showLoginPage({});
+        EXPECT_TRUE(UserNewsMgr::GetInstance().vtUserNews().empty());
+        EXPECT_TRUE(RankMgr::GetInstance().myRank.empty());
+        EXPECT_EQ(CoinManager::GetInstance().iCoinRemain(), 0);
+        EXPECT_EQ(FeedbackData::GetInstance().unreadCount(), 0);
+        EXPECT_EQ(funds(), 0) << "the next user must not see them before its own come";
     }
     logIn(accounts.secondAccount, accounts.secondPassword);
     ASSERT_TRUE(askOwnRank("用户" + second));
