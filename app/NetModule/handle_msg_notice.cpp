@@ -50,7 +50,7 @@ enum WarnCommand {
 constexpr const char* kGatewayError = "网关网络异常";
 constexpr const char* kCoinTip = "签到成功,";
 constexpr const char* kReadKeyPrefix = "noticeRead_";
-constexpr const char* kNoticePanel = "NotifyPanel";
+constexpr const char* kNoticePanel = DialogMgr::kNoticePanel;
 // Notice times show in China Standard Time, whatever the machine's zone.
 constexpr int kDisplayOffsetSeconds = 8 * 3600;
 constexpr std::int64_t kMaxExpireDays = 36500;

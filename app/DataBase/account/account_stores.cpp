@@ -19,6 +19,7 @@
 #include "app/DataBase/trading/futures/futures_selection.h"
 #include "app/DataBase/trading/simulated/simulated_manager.h"
 #include "app/DataBase/trading/trading_enums.h"
+#include "app/DataBase/windows/dialog_mgr.h"
 #include "app/NetModule/events/notify_center.h"
 #include "engine/core/engine.h"
 
@@ -52,6 +53,12 @@ void emptyBank(End which) {
         bank->clearData(which == End::Bank);
 }
 
+// A notice pop-up waiting or open shows the ended account's notice over the next session.
+void dropNoticePopups(End) {
+    if (auto* dialogs = engine::Engine::requireCurrent().findSingleton<DialogMgr>())
+        dialogs->dropPanel(DialogMgr::kNoticePanel);
+}
+
 // The simulated books, then the tables, cards and held-code marks that read them. The
 // simulated sign-out keeps the funds, which the same user's next replies bring again; another
 // user must not see them.
@@ -71,6 +78,7 @@ constexpr AccountStore kStores[] = {
     {"alerts", End::User, &emptyIfMade<WarnData, &WarnData::clear>},
     {"user info", End::User, &emptyIfMade<UserInfo, &UserInfo::clearData>},
     {"notices", End::User, &emptyIfMade<UserNewsMgr, &UserNewsMgr::clearData>},
+    {"notice pop-ups", End::User, &dropNoticePopups},
     {"coins", End::User, &emptyIfMade<CoinManager, &CoinManager::clear>},
     {"feedback", End::User, &emptyIfMade<FeedbackData, &FeedbackData::clear>},
     {"adverts", End::User, &emptyIfMade<AdData, &AdData::clear>},

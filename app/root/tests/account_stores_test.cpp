@@ -35,6 +35,7 @@
 #include "app/DataBase/trading/futures_records.h"
 #include "app/DataBase/trading/simulated/simulated_cache.h"
 #include "app/DataBase/trading/simulated/simulated_manager.h"
+#include "app/DataBase/windows/dialog_mgr.h"
 #include "app/PCData/global_startup.h"
 #include "app/PCUI/home/home_page.h"
 #include "app/root/main_pc.h"
@@ -122,6 +123,12 @@ const std::vector<Store>& stores() {
              UserNewsMgr::GetInstance().pushNews(news);
          },
          [] { return !UserNewsMgr::GetInstance().vtUserNews().empty(); }},
+        {"notice pop-ups", End::User,
+         [] { DialogMgr::GetInstance().showDialogInQueue("n1", DialogMgr::kNoticePanel); },
+         [] {
+             const auto& ids = DialogMgr::GetInstance().pendingIds();
+             return std::find(ids.begin(), ids.end(), "n1") != ids.end();
+         }},
         {"coins", End::User, [] { CoinManager::GetInstance().setCoinRemain(88); },
          [] { return CoinManager::GetInstance().iCoinRemain() != 0; }},
         {"feedback", End::User,

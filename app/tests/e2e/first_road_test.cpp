@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <optional>
 
 #include <httplib.h>
@@ -22,6 +23,7 @@
 #include "app/DataBase/feedback/feedback_data.h"
 #include "app/DataBase/news/user_news_mgr.h"
 #include "app/DataBase/trading/simulated/simulated_manager.h"
+#include "app/DataBase/windows/dialog_mgr.h"
 #include "app/NetModule/handle_msg.h"
 #include "app/PCData/NetModule/socket_helper.h"
 #include "app/PCData/config.h"
@@ -212,6 +214,10 @@ class TwoAccounts : public FirstRoad {
         return it == own.end() || it->second.data.strData.size() < 2 ? std::string()
                                                                      : it->second.data.strData[1];
     }
+    static bool popsUp(const std::string& id) {
+        const auto& ids = DialogMgr::GetInstance().pendingIds();
+        return std::find(ids.begin(), ids.end(), id) != ids.end();
+    }
     static bool holdsNotice(const std::string& id) {
         for (const auto& news : UserNewsMgr::GetInstance().vtUserNews())
             if (news.msgID == id) return true;
@@ -242,7 +248,10 @@ TEST_F(TwoAccounts, TheFirstAccountsLateRepliesShowAndStoreNothingInTheSecondsSe
     notice.content = "甲的通知";
     notice.msgTime = QDateTime::currentSecsSinceEpoch();
     notice.userId = std::stoull(first);
+    // It pops up while unread.
+    notice.important = 1;
     sandbox_.notices().addNotice(notice);
+    notice.important = 0;
     notice.msgID = "second-only";
     notice.title = notice.content = "乙的通知";
     notice.userId = std::stoull(second);
@@ -265,6 +274,7 @@ TEST_F(TwoAccounts, TheFirstAccountsLateRepliesShowAndStoreNothingInTheSecondsSe
         EXPECT_TRUE(leads(firstOrder)) << "the first account's own order, read at its login";
         token = UserData::GetInstance().getToken();
         ASSERT_TRUE(pumpUntil([] { return holdsNotice("first-only"); }, kNetworkWait));
+        EXPECT_TRUE(popsUp("first-only"));
         ASSERT_TRUE(pumpUntil([&] { return funds() > 0; }, kNetworkWait))
             << "the first account's simulated funds";
         ASSERT_TRUE(pumpUntil(
@@ -309,6 +319,8 @@ TEST_F(TwoAccounts, TheFirstAccountsLateRepliesShowAndStoreNothingInTheSecondsSe
         HomePage::exitClean(true);
         engine::port<HomeRoot>()->showLoginPage({});
         EXPECT_TRUE(UserNewsMgr::GetInstance().vtUserNews().empty());
+        // An open pop-up closes as its route completes.
+        EXPECT_TRUE(pumpUntil([] { return !popsUp("first-only"); }, 3000ms));
         EXPECT_TRUE(RankMgr::GetInstance().myRank.empty());
         EXPECT_EQ(CoinManager::GetInstance().iCoinRemain(), 0);
         EXPECT_EQ(FeedbackData::GetInstance().unreadCount(), 0);
@@ -346,6 +358,7 @@ TEST_F(TwoAccounts, TheFirstAccountsLateRepliesShowAndStoreNothingInTheSecondsSe
         // The answers' way back to the window.
         pumpUntil([] { return false; }, 1500ms);
         EXPECT_FALSE(holdsNotice("first-only"));
+        EXPECT_FALSE(popsUp("first-only"));
         EXPECT_TRUE(holdsNotice("second-only"));
         EXPECT_EQ(ownRankName(), "用户" + second);
         EXPECT_EQ(CoinManager::GetInstance().iCoinRemain(),
