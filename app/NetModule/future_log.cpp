@@ -9,8 +9,8 @@
 #include "app/NetModule/apis.h"
 #include "app/NetModule/net_client.h"
 #include "app/PCData/config.h"
+#include "app/PCData/global_startup.h"
 #include "app/PCData/platform_data.h"
-#include "app/PCData/user_default.h"
 #include "app/packages/window_size/window_size_utils.h"
 #include "engine/core/bound.h"
 #include "engine/core/engine.h"
@@ -38,7 +38,7 @@ FutureLog::FutureLog() : FutureLog(kBatchInterval) {}
 FutureLog::FutureLog(std::chrono::milliseconds batchInterval) {
     _appver = PlatformData::GetLogPlatformString() + "_base_" +
               Config::GetInstance().getString("AppShortVersion");
-    _env = UserDefault::GetBoolForKey("isDebugServer") ? "debug" : "pc_rel";
+    _env = GlobalStartup::isDebugServer() ? "debug" : "pc_rel";
 
     engine::Engine& engine = engine::Engine::requireCurrent();
     QPointer<engine::Engine> owner(&engine);

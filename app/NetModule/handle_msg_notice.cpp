@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/DataBase/account/account_scope.h"
 #include "app/DataBase/account/user_data.h"
 #include "app/DataBase/alerts/st_warn.h"
 #include "app/DataBase/alerts/warn_data.h"
@@ -49,7 +50,7 @@ enum WarnCommand {
 constexpr const char* kGatewayError = "网关网络异常";
 constexpr const char* kCoinTip = "签到成功,";
 constexpr const char* kReadKeyPrefix = "noticeRead_";
-constexpr const char* kNoticePanel = "NotifyPanel";
+constexpr const char* kNoticePanel = DialogMgr::kNoticePanel;
 // Notice times show in China Standard Time, whatever the machine's zone.
 constexpr int kDisplayOffsetSeconds = 8 * 3600;
 constexpr std::int64_t kMaxExpireDays = 36500;
@@ -367,13 +368,15 @@ bool acceptNotice(const NoticeFields& fields, HandleMsgNotice& handler) {
         fields.time > UserData::GetInstance().getServerTime() - due) {
         DialogMgr::getInstance().showDialogInQueue(
             fields.id, std::string(kNoticePanel),
-            {.barrierDismissible = false, .call = [&handler](const QVariant& result) {
+            {.barrierDismissible = false,
+             // A pop-up read after its account ended sends no mark from the next one's session.
+             .call = forAccount([&handler](const QVariant& result) {
                  // The panel closes with its notice id; without one nothing was read.
                  if (result.typeId() != QMetaType::QString) return;
                  const std::string id = result.toString().toStdString();
                  UserNewsMgr::getInstance().updateNewsStatus(id);
                  handler.sendReadMessage({id});
-             }});
+             })});
     }
     return true;
 }
@@ -436,9 +439,10 @@ std::string HandleMsgNotice::getNotifyUrl() {
 void HandleMsgNotice::sendGetNotify() {
     HttpHeaders headers{{"x-version", HandleMsg::IsDebugServer() ? "0.1" : "1.0"},
                         {"x-app-id", Apis::appId()}};
-    NetClient::GetWithHeader(
-        getNotifyUrl(), 0, std::move(headers),
-        [this](int tag, const HttpResponse& response) { handleNofityMsg(tag, response); });
+    NetClient::GetWithHeader(getNotifyUrl(), 0, std::move(headers),
+                             forAccount([this](int tag, const HttpResponse& response) {
+                                 handleNofityMsg(tag, response);
+                             }));
 }
 
 void HandleMsgNotice::handleNofityMsg(int, const HttpResponse& response) {

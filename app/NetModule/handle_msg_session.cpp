@@ -25,11 +25,11 @@
 #include "app/PCData/NetModule/socket_helper.h"
 #include "app/PCData/config.h"
 #include "app/PCData/global_dialogs.h"
+#include "app/PCData/global_startup.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/platform_data.h"
 #include "app/PCData/start_timing.h"
 #include "app/PCData/trade_log.h"
-#include "app/PCData/user_default.h"
 #include "app/PCData/utils.h"
 #include "app/packages/platform/target_platform.h"
 
@@ -139,7 +139,7 @@ std::string HandleMsg::GetUserDataUrl(const std::string& path) {
 }
 
 bool HandleMsg::IsDebugServer() {
-    return UserDefault::GetBoolForKey("isDebugServer");
+    return GlobalStartup::isDebugServer();
 }
 
 std::string HandleMsg::loginErrTip(int code) {
@@ -573,7 +573,7 @@ void HandleMsg::requestBindFutu() {
     headers.set("x-version", "1.1.0");
     const auto userId = UserData::GetInstance().getUserID().value_or(0);
     const std::string url = configText("bindFut") + "?userid=" + std::to_string(userId);
-    NetClient::GetWithHeader(url, 0, std::move(headers), [](int, const HttpResponse& response) {
+    auto take = [](int, const HttpResponse& response) {
         if (response.statusCode != 200) return;
         const Json reply = Json::parse(response.body(), nullptr, /*allow_exceptions=*/false);
         if (!reply.is_object()) {
@@ -582,7 +582,8 @@ void HandleMsg::requestBindFutu() {
         }
         const auto bound = reply.find("isbind");
         post(topics::kUpdateBindFut, bound != reply.end() && *bound == 1);
-    });
+    };
+    NetClient::GetWithHeader(url, 0, std::move(headers), forAccount(std::move(take)));
 }
 
 }  // namespace quillon

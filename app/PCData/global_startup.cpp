@@ -32,6 +32,7 @@ struct StartupState : engine::Singleton<StartupState> {
     std::string writablePath;
     bool bInit = false;
     double sGlobalScale = 1.0;
+    std::optional<bool> debugServer;
     std::vector<std::function<void()>> storeInitSteps;
 };
 
@@ -67,6 +68,7 @@ void GlobalStartup::Init() {
     LogUtils::i(s.writablePath);
     intl::IntlState::GetInstance().setLogSink([](const std::string& line) { LogUtils::e(line); });
     PlatformData::Init();
+    isDebugServer();
     for (const auto& step : s.storeInitSteps)
         step();
     s.bInit = true;
@@ -74,6 +76,12 @@ void GlobalStartup::Init() {
 
 void GlobalStartup::setStoreInitSteps(std::vector<std::function<void()>> steps) {
     StartupState::GetInstance().storeInitSteps = std::move(steps);
+}
+
+bool GlobalStartup::isDebugServer() {
+    std::optional<bool>& taken = StartupState::GetInstance().debugServer;
+    if (!taken) taken = UserDefault::GetBoolForKey("isDebugServer");
+    return *taken;
 }
 
 bool GlobalStartup::bInit() {

@@ -29,6 +29,10 @@ struct GlobalStartup {
     // Tests point it at a temporary directory before anything reads it.
     static void setWritablePath(std::string path);
 
+    // The preference "isDebugServer" as this window's start found it: the services keep the
+    // environment they started on, and a switch on the about page counts from the next start.
+    static bool isDebugServer();
+
     static double sGlobalScale();
     // From the preference "globalScale": 1 → 1.25, 2 → 1.5, anything else 1.0.
     static void initGlobalScale();

@@ -455,9 +455,8 @@ void installWindowServices(engine::Engine& engine) {
         ports.install<VisitorLoginRequest>(std::make_shared<HomeVisitorLogin>());
         installRewardAndFeedbackRefresh();
         // The environment the services of this run use; the about page switches it.
-        LogUtils::i(UserDefault::GetBoolForKey("isDebugServer")
-                        ? "services: the test environment"
-                        : "services: the production environment");
+        LogUtils::i(GlobalStartup::isDebugServer() ? "services: the test environment"
+                                                   : "services: the production environment");
     } else {
         // Chart windows read the session table the main window saved; they never download.
         FutuTradeTime::GetInstance().initToMultiWindow();

@@ -14,6 +14,8 @@ const char* nameOf(topics::AccountEnd which) {
             return "futures";
         case topics::AccountEnd::Simulated:
             return "simulated";
+        case topics::AccountEnd::Bank:
+            return "bank";
     }
     return "?";
 }
@@ -23,6 +25,8 @@ const char* nameOf(topics::AccountEnd which) {
 void AccountScope::end(End which) {
     LogUtils::i(std::string("account ended: ") + nameOf(which));
     if (which == End::User) signedIn_.reset();
+    for (End account : {End::User, End::Futures, End::Simulated, End::Bank})
+        if (reaches(which, account)) ++generations_[index(account)];
     post(topics::kAccountEnded, which);
     if (which == End::User) post(topics::kCleanDataKey);
     if (reaches(which, End::Futures)) post(topics::kFutuLogout);
@@ -32,6 +36,15 @@ void AccountScope::end(End which) {
 void AccountScope::signedIn(const std::string& who) {
     if (signedIn_ && *signedIn_ != who) end(End::User);
     signedIn_ = who;
+}
+
+AccountStamp::AccountStamp(topics::AccountEnd account)
+    : account_(account), generation_(AccountScope::GetInstance().generation(account)) {}
+
+bool AccountStamp::current() const {
+    if (AccountScope::GetInstance().generation(account_) == generation_) return true;
+    LogUtils::i(std::string("a reply for an ended ") + nameOf(account_) + " account is dropped");
+    return false;
 }
 
 }  // namespace quillon

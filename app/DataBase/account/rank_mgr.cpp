@@ -5,6 +5,7 @@
 #include <QString>
 #include <nlohmann/json.hpp>
 
+#include "app/DataBase/account/account_scope.h"
 #include "app/DataBase/account/user_center.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/config.h"
@@ -115,9 +116,10 @@ std::string RankMgr::getFutuRank(int type, std::optional<std::string> userId, bo
     sendAccountRequest({.method = AccountRequest::Method::get,
                         .url = std::move(url),
                         .headers = UserCenter::commonHeaders("1.0.0")},
-                       _alive, [this, type, key, ownRow, page](const AccountReply& reply) {
+                       _alive,
+                       forAccount([this, type, key, ownRow, page](const AccountReply& reply) {
                            takeFutuRank(type, key, ownRow, page, reply);
-                       });
+                       }));
     return key;
 }
 
@@ -154,6 +156,10 @@ void RankMgr::takeFutuRank(int type, const std::string& key, bool ownRow, int pa
             addRankData(key, std::move(*row));
     }
     post(topics::kUpdateRankAll);
+}
+
+void RankMgr::clearMine() {
+    myRank.clear();
 }
 
 void RankMgr::addRankData(const std::string& key, ItemRankData row) {

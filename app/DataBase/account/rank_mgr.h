@@ -77,6 +77,8 @@ class RankMgr : public engine::Singleton<RankMgr> {
     void addRankData(const std::string& key, ItemRankData row);
     // Replaces the key's own row.
     void addMyRankData(const std::string& key, ItemRankData row);
+    // The own rows go with their account; the public rows stay.
+    void clearMine();
     // A whole ranking of the simulated-trading server: the own row and the rows replace what the
     // key held, so each reply shows the server's current figures.
     void takeTradeRanking(const std::string& key, ItemRankData own, std::vector<ItemRankData> rows);

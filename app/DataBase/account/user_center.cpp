@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "app/DataBase/account/account_scope.h"
 #include "app/DataBase/account/user_data.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/config.h"
@@ -233,10 +234,8 @@ void UserInfo::getUserInfo() {
                     {"Content-Type", "application/json; charset=utf-8"}},
         .body = stringEncryption(n, requestBody(userId)),
     };
-    sendAccountRequest(std::move(request), _alive, [this, userId](const AccountReply& reply) {
+    auto take = [this](const AccountReply& reply) {
         if (reply.status != 200) return;
-        const UserData& now = UserData::GetInstance();
-        if (now.isVisitor() || now.getUserID().value_or(0) != userId) return;
         const Json body = parseObject(reply.body);
         const auto it = body.is_object() ? body.find("phone") : body.end();
         if (!body.is_object() || it == body.end() || !it->is_string()) {
@@ -249,7 +248,8 @@ void UserInfo::getUserInfo() {
             maskedPhone.reset();
         else
             maskedPhone = maskPhone(*phone);
-    });
+    };
+    sendAccountRequest(std::move(request), _alive, forAccount(std::move(take)));
 }
 
 void UserInfo::clearData() {

@@ -20,10 +20,10 @@
 #include "app/PCData/config.h"
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/global_files.h"
+#include "app/PCData/global_startup.h"
 #include "app/PCData/http_transport.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/start_timing.h"
-#include "app/PCData/user_default.h"
 #include "app/PCData/utils.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "engine/core/bound.h"
@@ -180,7 +180,7 @@ void StockData::downloadFile() {
         post(topics::kFinishSymbolList);
         return;
     }
-    if (UserDefault::GetBoolForKey("isDebugServer"))
+    if (GlobalStartup::isDebugServer())
         Config::GetInstance().set("StockList", Config::GetInstance().getString(
                                                    kDebugStockListKey, kDefaultDebugStockList));
     const auto reading = StartTiming::Clock::now();

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QTimeZone>
 
+#include "app/DataBase/account/account_scope.h"
 #include "app/DataBase/account/login_services.h"
 #include "app/DataBase/account/user_center.h"
 #include "app/DataBase/account/user_data.h"
@@ -66,10 +67,10 @@ std::optional<Json> acceptedData(int status, const std::string& body) {
 void sendGet(const std::string& url, std::weak_ptr<const void> owner,
              void (CoinManager::*handler)(int, const std::string&)) {
     DataHttp::GetInstance().send({.url = url, .headers = rewardHeaders()}, std::move(owner),
-                                 [handler](int status, std::vector<std::uint8_t> body) {
+                                 forAccount([handler](int status, std::vector<std::uint8_t> body) {
                                      (CoinManager::GetInstance().*handler)(
                                          status, std::string(body.begin(), body.end()));
-                                 });
+                                 }));
 }
 
 }  // namespace
@@ -92,7 +93,6 @@ void CoinManager::clear() {
     iCoinRemain_ = iCoinMax_ = iCoinUsage_ = iSignTotal_ = 0;
     week_ = {};
     pendingWeek_.reset();
-    alive_ = std::make_shared<int>(0);
     post(topics::kUpdateCoinNum);
     post(topics::kGetRewardState);
 }

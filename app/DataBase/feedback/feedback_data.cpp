@@ -1,5 +1,7 @@
 #include "app/DataBase/feedback/feedback_data.h"
 
+#include "app/DataBase/account/account_scope.h"
+
 #include "app/DataBase/account/user_data.h"
 #include "app/DataBase/coins/service_json.h"
 #include "app/NetModule/events/notify_center.h"
@@ -78,7 +80,7 @@ std::string FeedbackData::contentUrl(std::int64_t id) {
 
 void FeedbackData::send(DataRequest request, std::weak_ptr<const void> owner, DataHttp::Done done) {
     request.headers = headers(request.method == DataRequest::Method::post);
-    DataHttp::GetInstance().send(std::move(request), std::move(owner), std::move(done));
+    DataHttp::GetInstance().send(std::move(request), std::move(owner), forAccount(std::move(done)));
 }
 
 std::optional<FeedbackHistoryItem> FeedbackData::readItem(const Json& item) {
@@ -97,12 +99,15 @@ void FeedbackData::clear() {
     unreadCount_ = 0;
     list_.clear();
     ++generation_;
+    ++clears_;
     post(topics::kFeedbackUnread, false);
 }
 
 void FeedbackData::requestUnreadFeedback() {
+    // A count asked before a clear is of what the clear emptied.
     send({.url = Config::GetInstance().getString(kUnreadKey)}, alive_,
-         [](int status, std::vector<std::uint8_t> body) {
+         [clears = clears_](int status, std::vector<std::uint8_t> body) {
+             if (clears != GetInstance().clears_) return;
              GetInstance().onUnreadReply(status, std::string(body.begin(), body.end()));
          });
 }

@@ -76,6 +76,8 @@ class FeedbackData : public engine::Singleton<FeedbackData> {
     std::int64_t unreadCount_ = 0;
     std::vector<FeedbackHistoryItem> list_;
     int generation_ = 0;
+    // Raised by each clear only: a ticket-list request leaves an unread count in flight alone.
+    int clears_ = 0;
     std::unique_ptr<engine::Timer> poll_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

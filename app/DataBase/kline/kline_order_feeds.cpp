@@ -22,6 +22,8 @@ bool endedWith(KLineOrderType type, topics::AccountEnd end) {
             return type == KLineOrderType::Futu;
         case topics::AccountEnd::Simulated:
             return type == KLineOrderType::Demo;
+        case topics::AccountEnd::Bank:
+            return type == KLineOrderType::Icbc;
         case topics::AccountEnd::User:
             break;
     }

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/DataBase/account/account_scope.h"
 #include "app/DataBase/account/user_data.h"
 #include "app/DataBase/economic_calendar/calendar_date_model.h"
 #include "app/NetModule/events/notify_center.h"
@@ -81,12 +82,9 @@ void AdData::getSingleAdUnread(DisplayType place) {
     HttpTransport* http = transport();
     if (!http) return;
     http->request({.url = requestUrl(place), .headers = getHeader(), .showTip = false})
-        .then(
-            [place, generation = generation_](const engine::Result<HttpTransport::Answer>& reply) {
-                AdData& ads = AdData::GetInstance();
-                if (!reply.ok() || generation != ads.generation_) return;
-                ads.takeReply(place, reply->status, reply->body);
-            });
+        .then(forAccount([place](const engine::Result<HttpTransport::Answer>& reply) {
+            if (reply.ok()) AdData::GetInstance().takeReply(place, reply->status, reply->body);
+        }));
 }
 
 bool AdData::takeReply(DisplayType place, int httpStatus, std::span<const std::uint8_t> body) {
@@ -136,7 +134,6 @@ bool AdData::takeReply(DisplayType place, int httpStatus, std::span<const std::u
 }
 
 void AdData::clear() {
-    ++generation_;
     std::vector<DisplayType> shown;
     for (const auto& [place, item] : adverts_)
         if (item.bShow) shown.push_back(place);

@@ -84,7 +84,6 @@ class AdData : public engine::Singleton<AdData> {
     std::map<DisplayType, AdItem> adverts_;
     std::map<DisplayType, int> requests_;
     std::map<DisplayType, int> clicks_;
-    std::uint64_t generation_ = 0;
     std::unique_ptr<engine::Timer> expiry_;
 };
 

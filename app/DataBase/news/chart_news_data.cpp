@@ -6,6 +6,7 @@
 #include <fmt/printf.h>
 #include <nlohmann/json.hpp>
 
+#include "app/DataBase/account/account_scope.h"
 #include "app/DataBase/account/user_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/economic_calendar/calendar_date_model.h"
@@ -126,15 +127,15 @@ void ChartNewsData::requestData(const StockInfo& stock, bool bRequestBack) {
                          {"x-version", "1.0.1"},
                          {"x-app-id", Config::GetInstance().getString("AppId", "Rw7tPq2mZk9vBd4s")},
                          {"x-token", UserData::GetInstance().getToken()}}})
-        .then([key = stock.strCodeMarket, bRequestBack,
-               request](const engine::Result<HttpTransport::Answer>& reply) {
+        .then(forAccount([key = stock.strCodeMarket, bRequestBack,
+                          request](const engine::Result<HttpTransport::Answer>& reply) {
             ChartNewsData& data = ChartNewsData::GetInstance();
             if (!reply.ok() || reply->status != 200) {
                 if (data.backPending_ == request) data.backPending_ = 0;
                 return;
             }
             data.takeReply(key, bRequestBack, request, reply->body);
-        });
+        }));
 }
 
 bool ChartNewsData::takeReply(const std::string& codeMarket, bool bRequestBack,

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <cmath>
 
+#include "app/DataBase/account/account_scope.h"
 #include "app/DataBase/account/user_data.h"
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
@@ -314,7 +315,8 @@ void BusinessManager::businessLogOut(const BankReply& reply) {
         post(topics::kUpdateBusinessCustomerStatus);
         eLoginStatus = loginStatusAt(status);
         if (eLoginStatus != BusinessLoginStatus::AccountNLogIn) return;
-        clearData(true);
+        // The books, the analyses and the chart's bank markers go through the bank's end.
+        endAccount(topics::AccountEnd::Bank);
         arrBindMedium.clear();
         bCanTrade = false;
         iAccountState = 1;

@@ -21,6 +21,7 @@
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/config.h"
 #include "app/PCData/global_dialogs.h"
+#include "app/PCData/global_startup.h"
 #include "app/PCData/http_transport.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/platform_data.h"
@@ -110,7 +111,7 @@ Json textTable(const std::map<std::string, std::string>& table) {
 }
 
 bool debugServers() {
-    return UserDefault::GetBoolForKey("isDebugServer");
+    return GlobalStartup::isDebugServer();
 }
 
 std::unique_ptr<engine::Timer> singleShotTimer() {
@@ -263,18 +264,20 @@ std::optional<std::int64_t> signedInUser() {
 void FuturesManager::getFutuUser() {
     const auto uid = signedInUser();
     if (!uid) return;
-    postFutuUser("getFutuUser", Json{{"uid", *uid}}, [](std::optional<std::string> body) {
-        if (!body) return;
-        const Json reply = Json::parse(*body, nullptr, false);
-        if (!reply.is_object() || !reply.contains("data") || !reply["data"].is_object()) return;
-        FuturesManager& manager = FuturesManager::GetInstance();
-        for (const auto& [broker, investor] : reply["data"].items()) {
-            const auto it = manager.brokerData.find(broker);
-            if (it == manager.brokerData.end()) continue;
-            it->second = investor.is_string() ? investor.get<std::string>() : investor.dump();
-        }
-        manager.cacheRecord["brokerData"] = textTable(manager.brokerData).dump();
-    });
+    // The investor numbers are the asking user's: another user's session must not take them.
+    postFutuUser(
+        "getFutuUser", Json{{"uid", *uid}}, forAccount([](std::optional<std::string> body) {
+            if (!body) return;
+            const Json reply = Json::parse(*body, nullptr, false);
+            if (!reply.is_object() || !reply.contains("data") || !reply["data"].is_object()) return;
+            FuturesManager& manager = FuturesManager::GetInstance();
+            for (const auto& [broker, investor] : reply["data"].items()) {
+                const auto it = manager.brokerData.find(broker);
+                if (it == manager.brokerData.end()) continue;
+                it->second = investor.is_string() ? investor.get<std::string>() : investor.dump();
+            }
+            manager.cacheRecord["brokerData"] = textTable(manager.brokerData).dump();
+        }));
 }
 
 void FuturesManager::setFutuUser() {

@@ -78,6 +78,15 @@ void DialogMgr::closeCurrent(const QVariant& result) {
     host->close(result);
 }
 
+void DialogMgr::dropPanel(const std::string& panel) {
+    std::erase_if(waiting_, [&](const Entry& entry) {
+        if (entry.panel != panel) return false;
+        std::erase(pendingIds_, entry.id);
+        return true;
+    });
+    if (open_ && open_->panel == panel) closeCurrent(QVariant());
+}
+
 void DialogMgr::setHost(std::shared_ptr<Host> host) {
     host_ = std::move(host);
     if (!host_ && busy_ && open_) {

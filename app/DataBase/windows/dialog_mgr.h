@@ -61,6 +61,9 @@ class DialogMgr : public engine::Singleton<DialogMgr> {
         virtual void close(const QVariant& result) = 0;
     };
 
+    // The panel that shows a notice of the signed-in user.
+    static constexpr const char* kNoticePanel = "NotifyPanel";
+
     DialogMgr();
     static DialogMgr& getInstance() { return GetInstance(); }
 
@@ -70,6 +73,9 @@ class DialogMgr : public engine::Singleton<DialogMgr> {
     void nextDialog();
     // Closes the open queued dialog with a result; nothing when none is open.
     void closeCurrent(const QVariant& result);
+    // The requests of a panel go: the waiting ones leave the queue, an open one closes as its
+    // barrier would.
+    void dropPanel(const std::string& panel);
 
     // Replaces the host (null removes it); waiting requests open once there is one.
     void setHost(std::shared_ptr<Host> host);

@@ -135,9 +135,9 @@ inline constexpr Topic<int> kLoginTradeFail{"onLoginTradeFail"};
 inline constexpr Topic<void> kNetTradeDisconnect{"netTradeDisconnect"};
 // The window's one word that an account's data must go. The user's end (logout, change of user
 // or visitor, a login lost) ends every account under it; the futures end comes with the futures
-// logout or kick-out, the simulated end with the simulated sign-out. Each per-account store
-// empties itself on the ends that reach it.
-enum class AccountEnd : std::uint8_t { User, Futures, Simulated };
+// logout or kick-out, the simulated end with the simulated sign-out, the bank end with the bank
+// account's sign-out. Each per-account store empties itself on the ends that reach it.
+enum class AccountEnd : std::uint8_t { User, Futures, Simulated, Bank };
 inline constexpr Topic<AccountEnd> kAccountEnded{"accountEnded"};
 // Logout: per-user data keys, the futures and the simulated accounts are cleared.
 inline constexpr Topic<void> kCleanDataKey{"cleanDataKey"};

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "app/DataBase/account/account_scope.h"
 #include "app/DataBase/account/user_data.h"
 #include "app/DataBase/kline/chart_manager.h"
 #include "app/DataBase/settings/setting_data.h"
@@ -163,8 +164,10 @@ void UploadSettingPanel::upload() {
     request.body.assign(archive->begin(), archive->end());
     std::weak_ptr<int> alive = alive_;
     http->request(std::move(request))
-        .then([this, alive](const engine::Result<HttpTransport::Answer>& reply) {
-            if (alive.expired()) return GlobalDialogs::HideLoading();
+        .then([this, alive,
+               stamp = AccountStamp()](const engine::Result<HttpTransport::Answer>& reply) {
+            // Another account's layout is neither applied nor reported here.
+            if (alive.expired() || !stamp.current()) return GlobalDialogs::HideLoading();
             if (reply.ok() && reply->status != 200) LogUtils::e("upload last log error");
             if (reply.ok() && reply->status == 200) LogUtils::i("cloud layout: uploaded");
             finish(reply.ok() && reply->status == 200 ? UploadResultType::UploadSuccess
@@ -183,8 +186,10 @@ void UploadSettingPanel::download() {
     http->request(layoutRequest(HttpTransport::Request::Method::get,
                                 Config::GetInstance().getString("cloudLayoutDownload") +
                                     UserData::GetInstance().getStrUserID() + ".zip"))
-        .then([this, alive](const engine::Result<HttpTransport::Answer>& reply) {
-            if (alive.expired()) return GlobalDialogs::HideLoading();
+        .then([this, alive,
+               stamp = AccountStamp()](const engine::Result<HttpTransport::Answer>& reply) {
+            // Another account's layout is neither applied nor reported here.
+            if (alive.expired() || !stamp.current()) return GlobalDialogs::HideLoading();
             if (!reply.ok()) return finish(UploadResultType::DownloadError);
             if (reply->status != 200) {
                 LogUtils::e("download last log error");

@@ -242,6 +242,8 @@ AddStockPanel::AddStockPanel(AddStockPanelType panelType, const std::string& sea
         const auto key =
             current_ ? std::optional(std::pair(current_->strTypeName, current_->strShowName))
                      : std::nullopt;
+        // The pop-up lists the old subclasses.
+        if (subclassPanel_) subclassPanel_->removeOverlay();
         initTypeDatas();
         current_ = key ? findList(key->first, key->second) : nullptr;
         setSubclass(current_ ? subclass_ : std::string(kAll));
@@ -531,16 +533,16 @@ void AddStockPanel::rebuildChips() {
         if (overflowChip) text += QStringLiteral(" ▾");
         auto* chip = new ClickText(
             text, font, highlighted ? SkinMgr::Orange() : SkinMgr::Font(),
-            [this, i, overflowChip] {
-                // Not inside the chip's own click: the row is rebuilt.
-                engine::singleShot(0, this, [this, i, overflowChip] {
-                    if (i >= chips_.size()) return;
+            [this, name = chips_[i], overflowChip] {
+                // Not inside the chip's own click: the row is rebuilt. The chip is known by its
+                // name, since a symbol list merged in that turn rebuilds the row.
+                engine::singleShot(0, this, [this, name, overflowChip] {
                     if (overflowChip) {
-                        onPressSubclass(chips_[i], true);
+                        if (!overflow_.empty()) onPressSubclass(name, true);
                         return;
                     }
-                    const std::string name = chips_[i];
-                    if (!overflow_.empty()) chips_.back() = kMoreChip;
+                    if (!hasSubclass(name)) return;
+                    if (!overflow_.empty()) chips_.back() = inOverflow(name) ? name : kMoreChip;
                     onPressSubclass(name, false);
                 });
             },
@@ -579,8 +581,19 @@ void AddStockPanel::showMoreList(QWidget* chip) {
                 panel->panelHeight());
 }
 
+bool AddStockPanel::hasSubclass(const std::string& name) const {
+    if (name == kAll) return current_ != nullptr;
+    return current_ && std::find(current_->vtSubclass.begin(), current_->vtSubclass.end(), name) !=
+                           current_->vtSubclass.end();
+}
+
+bool AddStockPanel::inOverflow(const std::string& name) const {
+    return std::find(overflow_.begin(), overflow_.end(), name) != overflow_.end();
+}
+
 void AddStockPanel::onSwitchSubclass(const std::string& name) {
-    if (overflow_.empty() || chips_.empty()) return;
+    // A name of an earlier list is no chip of this one.
+    if (overflow_.empty() || chips_.empty() || !hasSubclass(name)) return;
     chips_.back() = name;
     onPressSubclass(name, false);
 }

@@ -129,6 +129,9 @@ class AddStockPanel : public BasePopupPanel, public BasePageState {
     void selectRow(int row, bool reveal = true);
     void onPicked(StockInfo& stock);
     void showMoreList(QWidget* chip);
+    // Whether the shown list has the subclass ("全部" included), or holds it behind "更多".
+    bool hasSubclass(const std::string& name) const;
+    bool inOverflow(const std::string& name) const;
 
     AddStockPanelType panelType_;
     std::function<void(StockInfo*)> onPress_;

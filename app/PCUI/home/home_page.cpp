@@ -65,6 +65,7 @@
 #include "app/PCUI/trading/dock/bottom_panel_master.h"
 #include "app/PCUI/video/video_opener.h"
 #include "app/UI/Indicator/IndicatorData/Setting/indicator_temp_data.h"
+#include "app/UI/Indicator/indicator_init_data.h"
 #include "app/UI/common/basics/ui_timer.h"
 #include "app/UI/common/dialogs/home_context.h"
 #include "app/UI/common/pictures/capture_logo.h"
@@ -283,6 +284,8 @@ void HomePage::onLoginSuccess() {
     hot.loadHistoryFromLocal();
     ShortcutData::GetInstance().loadDataFromLocal();
     IndicatorTempData::GetInstance().loadDataFromLocal();
+    InitData::GetInstance().load();
+    post(topics::kRefreshIndicator);
     UserInfo::GetInstance().getUserInfo();
     HandleMsg& msg = HandleMsg::GetInstance();
     msg.sendGetNotify();

@@ -23,6 +23,10 @@ std::vector<IndicatorType> catalogueTypes(const List& types, G uiType) {
 }  // namespace
 
 InitData::InitData() {
+    load();
+}
+
+void InitData::load() {
     // Stored orders are read in the order main, sub, third, as the start routine always did.
     for (G uiType : {G::IndicatorUIType_Main, G::IndicatorUIType_Vice, G::IndicatorUIType_Enjoy})
         group(uiType) =

@@ -9,11 +9,15 @@
 namespace quillon {
 
 // The window's three catalogue groups in their current order, which the catalogue may change
-// during a run and every chart of the window shares. Built on first use from the built-in
-// orders, each replaced by the user's stored order of that group when that one can be read.
+// during a run and every chart of the window shares. Built from the built-in orders, each
+// replaced by the signed-in user's stored order of that group when that one can be read; read
+// again at each login, since the window makes its charts before anyone signs in.
 class InitData : public engine::Singleton<InitData> {
   public:
     InitData();
+
+    // The groups of the user signed in now.
+    void load();
 
     std::vector<IndicatorType>& group(IndicatorUIType uiType);
     // The group's order as the preference store keeps it: "IndicatorType.MA", ...

@@ -32,11 +32,20 @@ std::uint16_t bindLoopback(httplib::Server& server, std::uint16_t port) {
 HttpServices::HttpServices() {
     // Keep-alive connections would hold worker threads after a test is done with them.
     server_.set_keep_alive_max_count(1);
-    server_.set_pre_routing_handler([this](const httplib::Request&, httplib::Response& response) {
-        if (!unreachable_) return httplib::Server::HandlerResponse::Unhandled;
-        response.status = 503;
-        return httplib::Server::HandlerResponse::Handled;
-    });
+    server_.set_pre_routing_handler(
+        [this](const httplib::Request& request, httplib::Response& response) {
+            {
+                std::unique_lock lock(holdMutex_);
+                if (held_ && held_(request)) {
+                    ++waiting_;
+                    holdChanged_.wait(lock, [&] { return !held_ || !held_(request); });
+                    --waiting_;
+                }
+            }
+            if (!unreachable_) return httplib::Server::HandlerResponse::Unhandled;
+            response.status = 503;
+            return httplib::Server::HandlerResponse::Handled;
+        });
 }
 
 HttpServices::~HttpServices() {
@@ -60,7 +69,29 @@ bool HttpServices::start(std::uint16_t port) {
     return true;
 }
 
+void HttpServices::holdReplies(std::function<bool(const httplib::Request&)> which) {
+    {
+        std::lock_guard lock(holdMutex_);
+        held_ = std::move(which);
+    }
+    holdChanged_.notify_all();
+}
+
+void HttpServices::releaseReplies() {
+    {
+        std::lock_guard lock(holdMutex_);
+        held_ = nullptr;
+    }
+    holdChanged_.notify_all();
+}
+
+std::size_t HttpServices::heldReplies() const {
+    std::lock_guard lock(holdMutex_);
+    return waiting_;
+}
+
 void HttpServices::stop() {
+    releaseReplies();
     if (!thread_.joinable()) return;
     server_.stop();
     thread_.join();

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -33,6 +36,13 @@ class HttpServices {
     bool running() const { return thread_.joinable(); }
     // Off: every request is answered 503, as a service behind a gateway that went away.
     void setReachable(bool reachable) { unreachable_ = !reachable; }
+    // While held, every request `which` picks waits unanswered (others are served). A new
+    // choice replaces it: a waiting request it leaves out goes on, as all do on release, served
+    // as it would have been. stop() releases first.
+    void holdReplies(std::function<bool(const httplib::Request&)> which);
+    void releaseReplies();
+    // The requests waiting now.
+    std::size_t heldReplies() const;
 
     std::uint16_t port() const { return port_; }
     // "http://127.0.0.1:<port>", without a trailing slash.
@@ -44,6 +54,10 @@ class HttpServices {
     std::uint16_t port_ = 0;
     bool used_ = false;
     std::atomic<bool> unreachable_{false};
+    mutable std::mutex holdMutex_;
+    std::condition_variable holdChanged_;
+    std::function<bool(const httplib::Request&)> held_;
+    std::size_t waiting_ = 0;
 };
 
 }  // namespace quillon::sandbox

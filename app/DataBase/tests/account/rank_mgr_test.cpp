@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DataBase/account/account_scope.h"
 #include "app/DataBase/account/rank_mgr.h"
 #include "app/DataBase/tests/account/account_test_support.h"
 #include "app/NetModule/TransactionMsg/handle_trade_msg.h"
@@ -180,6 +181,25 @@ TEST_F(Rankings, RowsShowTwoDecimalsAndAPositionIsStoredOnce) {
     ranks.takeFutuRank(1, "119-3.key", true, 1, {200, reply.dump()});
     EXPECT_EQ(ranks.myRank["119-3.key"].position, "8");
     EXPECT_EQ(list.size(), 2u);
+}
+
+TEST_F(Rankings, AnOwnRowAnsweredAfterItsAccountEndedIsNotTheNextAccountsRow) {
+    RankMgr& ranks = RankMgr::GetInstance();
+    const std::string weekly = ask(1, "100001");
+    ASSERT_TRUE(ranks.myRank.contains(weekly));
+    http_.holdReplies([](const httplib::Request& r) { return r.has_param("userid"); });
+    ranks.getFutuRank(1, "100001");
+    ASSERT_TRUE(pumpUntil([&] { return http_.heldReplies() == 1; }));
+
+    endAccount(topics::AccountEnd::User);
+    EXPECT_TRUE(ranks.myRank.empty()) << "the own row goes with its account";
+    Posts posts({topics::kUpdateRankAll});
+    http_.releaseReplies();
+    ASSERT_TRUE(pumpUntil([&] { return ranks_.queries("qry_week_rank").size() == 2; }));
+    // The answer's way back to the window.
+    pumpUntil([] { return false; }, std::chrono::milliseconds(300));
+    EXPECT_TRUE(ranks.myRank.empty());
+    EXPECT_EQ(posts.total(), 0);
 }
 
 TEST_F(Rankings, AFirstPageReplacesTheListAndTheOwnRow) {

@@ -2,6 +2,7 @@
 // and password replies.
 #include <QCoreApplication>
 
+#include "app/DataBase/account/account_stores.h"
 #include "app/DataBase/tests/bank/bank_test_support.h"
 #include "app/NetModule/events/event_dispatch.h"
 #include "app/PCData/global_dialogs.h"
@@ -13,7 +14,14 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-class BankAccount : public BankBooks {};
+// The window's stores empty on an account's end, as the composition root makes them.
+class BankAccount : public BankBooks {
+  protected:
+    void SetUp() override {
+        BankBooks::SetUp();
+        AccountStores::GetInstance();
+    }
+};
 
 TEST_F(BankAccount, TheFirstUsableReplyActivatesTheAccountAndAsksForItsData) {
     Posts posts(

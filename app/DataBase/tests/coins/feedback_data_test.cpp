@@ -2,6 +2,7 @@
 // ticket's pictures, against the sandbox's feedback service over loopback.
 #include <gtest/gtest.h>
 
+#include "app/DataBase/account/account_scope.h"
 #include "app/DataBase/account/user_data.h"
 #include "app/DataBase/feedback/feedback_data.h"
 #include "app/DataBase/quotes/data_http.h"
@@ -70,6 +71,46 @@ TEST_F(FeedbackWindow, UnreadPostsOnlyWhenTheCountChanges) {
     }
     EXPECT_EQ(posts_->count(topics::kFeedbackUnread), 3);
     EXPECT_EQ(posts_->lastAs<bool>(topics::kFeedbackUnread), false);
+}
+
+TEST_F(FeedbackWindow, AnUnreadCountAskedBeforeAClearOrAnAccountsEndLightsNothing) {
+    const struct {
+        const char* name;
+        std::function<void()> between;
+    } cases[] = {
+        {"the login's clear", [] { FeedbackData::GetInstance().clear(); }},
+        {"the account's end", [] { endAccount(topics::AccountEnd::User); }},
+    };
+    submit({{"text", "行情刷新太慢了"}, {"type", "建议"}, {"system", "trader"}});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        http_.holdReplies([](const httplib::Request& r) { return r.method == "GET"; });
+        {
+            engine::Engine::Scope scope(window());
+            FeedbackData::GetInstance().requestUnreadFeedback();
+        }
+        ASSERT_TRUE(pumpUntil([&] { return http_.heldReplies() == 1; }));
+        {
+            engine::Engine::Scope scope(window());
+            c.between();
+        }
+        const int lit = posts_->count(topics::kFeedbackUnread);
+        http_.releaseReplies();
+        // The answer's way back to the window.
+        pumpUntil([] { return false; }, std::chrono::milliseconds(500));
+        engine::Engine::Scope scope(window());
+        EXPECT_EQ(FeedbackData::GetInstance().unreadCount(), 0);
+        EXPECT_EQ(posts_->count(topics::kFeedbackUnread), lit);
+    }
+    // The next poll counts the ticket again.
+    {
+        engine::Engine::Scope scope(window());
+        FeedbackData::GetInstance().requestUnreadFeedback();
+    }
+    EXPECT_TRUE(pumpUntil([&] {
+        engine::Engine::Scope scope(window());
+        return FeedbackData::GetInstance().unreadCount() == 1;
+    }));
 }
 
 TEST_F(FeedbackWindow, UnreadCountsWithoutA64BitValueOrSummedPastItDoNotRead) {

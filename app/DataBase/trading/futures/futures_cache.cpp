@@ -10,6 +10,7 @@
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/config.h"
 #include "app/PCData/global_dialogs.h"
+#include "app/PCData/global_startup.h"
 #include "app/PCData/http_transport.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/user_default.h"
@@ -39,7 +40,7 @@ const BuiltIn* builtIn(const std::string& id) {
 }
 
 bool debugServers() {
-    return UserDefault::GetBoolForKey("isDebugServer");
+    return GlobalStartup::isDebugServer();
 }
 
 std::string textOr(const Json& object, const char* key, std::string fallback) {

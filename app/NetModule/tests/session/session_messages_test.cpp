@@ -277,17 +277,39 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorTextCase{"RealText", R"({"status":5,"message":"冻结"})", "冻结"}),
     [](const auto& test) { return std::string(test.param.name); });
 
-TEST_F(MainWindow, TheTestSwitchMovesLoginRequestsOnlyAndNotUserData) {
-    Config::GetInstance().set("Login", "https://login.example/");
-    Config::GetInstance().set("Userdata", "https://user.example/");
-    Config::GetInstance().set(HandleMsg::kDebugLoginKey, "https://login-test.example/");
-    EXPECT_EQ(HandleMsg::GetLoginUrl("login"), "https://login.example/login");
+// The addresses a window's services start on: the login service and the user data.
+struct Addresses {
+    std::string login;
+    std::string userData;
+    bool operator==(const Addresses&) const = default;
+};
+
+Addresses addressesOfThisWindow() {
+    Config& config = Config::GetInstance();
+    config.set("Login", "https://login.example/");
+    config.set("Userdata", "https://user.example/");
+    config.set(HandleMsg::kDebugLoginKey, "https://login-test.example/");
+    return {HandleMsg::GetLoginUrl("tokenLogin"), HandleMsg::GetUserDataUrl("all-download")};
+}
+
+TEST_F(MainWindow, TheTestSwitchMovesOnlyTheLoginRequestsAndOnlyFromTheNextStart) {
+    const Addresses production = addressesOfThisWindow();
+    EXPECT_EQ(production.login, "https://login.example/tokenLogin");
     EXPECT_FALSE(HandleMsg::IsDebugServer());
 
+    // The about page's switch: this run keeps the services it started on, a reconnect included.
     UserDefault::SetBoolForKey("isDebugServer", true);
+    EXPECT_FALSE(HandleMsg::IsDebugServer());
+    EXPECT_EQ(addressesOfThisWindow(), production);
+
+    // The next start reads the switch.
+    UserDefault::flush();
+    scope_.reset();
+    scope_.emplace(open("main", 1));
     EXPECT_TRUE(HandleMsg::IsDebugServer());
-    EXPECT_EQ(HandleMsg::GetLoginUrl("tokenLogin"), "https://login-test.example/tokenLogin");
-    EXPECT_EQ(HandleMsg::GetUserDataUrl("all-download"), "https://user.example/all-download");
+    const Addresses test = addressesOfThisWindow();
+    EXPECT_EQ(test.login, "https://login-test.example/tokenLogin");
+    EXPECT_EQ(test.userData, production.userData);
 }
 
 std::string md5(const std::string& text) {

@@ -5,6 +5,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <stdexcept>
 
 #include "app/DataBase/catalogue/hot_search_data.h"
 #include "app/DataBase/tests/favorites/favorites_test_support.h"
@@ -269,6 +270,54 @@ TEST_F(AddStockPanelTest, AListTappedAsTheSymbolListReloadsIsFoundAgainByName) {
     EXPECT_EQ(panel->currentItem()->strShowName, "自选");
     EXPECT_EQ(panel->currentItem(), listNamed(*panel, "自选"));
     EXPECT_EQ(shownCodes(*panel), (Strings{"CL.NYM", "GC.CMX"}));
+}
+
+// The catalogue's list of that name, as a merged symbol file leaves it.
+StockListItem& catalogueList(const std::string& name) {
+    for (StockListItem* item : StockData::GetInstance().vtListItem)
+        if (item->strShowName == name) return *item;
+    throw std::logic_error("no list " + name);
+}
+
+TEST_F(AddStockPanelTest, AChipTappedAsTheSymbolListReloadsOpensTheSubclassItNamed) {
+    AddStockPanel* panel = open();
+    panel->setCurItem(listNamed(*panel, "上期所"));
+    ASSERT_EQ(panel->chips(), (Strings{"全部", "黑色系", "贵金属", "能源化工"}));
+    QWidget* chip = panel->chipRow()->findChild<QWidget*>("chip2");
+    ASSERT_NE(chip, nullptr);
+    QTest::mouseClick(chip, Qt::LeftButton);
+    // The merge in the same turn puts the subclasses in another order.
+    catalogueList("上期所").vtSubclass = {"能源化工", "黑色系", "贵金属"};
+    post(topics::kFinishSymbolList);
+    engine::testing::drainEvents();
+    EXPECT_EQ(panel->subclass(), "贵金属");
+
+    // A subclass the new list no longer has opens nothing.
+    chip = panel->chipRow()->findChild<QWidget*>("chip1");
+    ASSERT_NE(chip, nullptr);
+    QTest::mouseClick(chip, Qt::LeftButton);
+    catalogueList("上期所").vtSubclass = {"黑色系"};
+    post(topics::kFinishSymbolList);
+    const std::string left = panel->subclass();
+    engine::testing::drainEvents();
+    EXPECT_EQ(panel->subclass(), left);
+    EXPECT_NE(panel->subclass(), "黑色系") << "the chip now in the tapped one's place";
+}
+
+TEST_F(AddStockPanelTest, TheMorePopUpClosesWithTheListItShowsAndAnOldPickIsNoChip) {
+    AddStockPanel* panel = open();
+    panel->setCurItem(listNamed(*panel, "全部期货"));
+    panel->onPressSubclass("更多", true);
+    ASSERT_NE(panel->subclassPanel(), nullptr);
+    ASSERT_FALSE(panel->overflowChips().empty());
+    const std::string last = panel->overflowChips().back();
+    catalogueList("全部期货").vtSubclass = {"黑色系", "贵金属"};
+    post(topics::kFinishSymbolList);
+    engine::testing::drainEvents();
+    EXPECT_TRUE(panel->subclassPanel() == nullptr || panel->subclassPanel()->isHiding());
+    panel->onSwitchSubclass(last);
+    EXPECT_EQ(panel->subclass(), "全部");
+    EXPECT_EQ(panel->chips(), (Strings{"全部", "黑色系", "贵金属"}));
 }
 
 TEST_F(AddStockPanelTest, FoldedCategoriesAreKeptInThePreference) {
