@@ -113,7 +113,8 @@ std::string MyApp::homeScreenName() {
 }
 
 void MyApp::showScreen(QWidget* screen) {
-    layout()->replaceWidget(home_, screen);
+    // The returned item is ours: the layout lets go of it.
+    delete layout()->replaceWidget(home_, screen);
     // The old screen may be the caller (a login page entering the home page).
     home_->hide();
     home_->deleteLater();

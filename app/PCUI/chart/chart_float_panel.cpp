@@ -288,7 +288,7 @@ void ChartFloatPanel::rebuild() {
         layout->setContentsMargins(0, 0, 0, 0);
     }
     if (content_) {
-        layout->replaceWidget(content_, next);
+        delete layout->replaceWidget(content_, next);
         content_->hide();
         content_->deleteLater();
     } else {

@@ -72,7 +72,7 @@ QPixmap tintedPicture(const std::string& name, QColor color) {
 
 void swapContent(QWidget* host, QWidget*& current, QWidget* next) {
     if (current) {
-        host->layout()->replaceWidget(current, next);
+        delete host->layout()->replaceWidget(current, next);
         current->deleteLater();
     } else {
         host->layout()->addWidget(next);

@@ -133,14 +133,18 @@ class AdvertCanvas {
             for (int x = 0; x < w_; ++x) {
                 const Rgb& c = px_[static_cast<std::size_t>(h_ - 1 - y) * w_ + x];
                 const std::size_t o = 54 + static_cast<std::size_t>(y) * row + x * 3;
-                out[o] = static_cast<char>(std::clamp(c.b, 0.0, 255.0));
-                out[o + 1] = static_cast<char>(std::clamp(c.g, 0.0, 255.0));
-                out[o + 2] = static_cast<char>(std::clamp(c.r, 0.0, 255.0));
+                out[o] = channel(c.b);
+                out[o + 1] = channel(c.g);
+                out[o + 2] = channel(c.r);
             }
         return out;
     }
 
   private:
+    static char channel(double v) {
+        return static_cast<char>(static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 255.0))));
+    }
+
     Rgb& at(int x, int y) { return px_[static_cast<std::size_t>(y) * w_ + x]; }
 
     void blend(int x, int y, const Rgb& c, double a) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <nlohmann/json.hpp>
+
+#include <cstdlib>
 
 #include "app/DataBase/news/ad_data.h"
 #include "app/DataBase/tests/news/news_test_util.h"
@@ -102,6 +105,24 @@ TEST_F(Adverts, AnAdvertPastItsEndIsWithdrawnOnce) {
     });
     EXPECT_EQ(got.size(), 1u);
     EXPECT_EQ(expired, std::vector<DisplayType>{DisplayType::ql_home_tr});
+}
+
+// The picture the service hands out for every place reads as an image, and most of it is the
+// accent's warm field that the login page's road looks for.
+TEST(AdvertPicture, IsAWarmPictureOfItsSize) {
+    const std::string bytes = sandbox::NewsService::openingPicture();
+    const QImage image = QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()),
+                                          static_cast<int>(bytes.size()), "BMP");
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), QSize(480, 270));
+    int warm = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            warm +=
+                c.red() > 0xF0 && std::abs(c.green() - 0x85) < 30 && std::abs(c.blue() - 0x41) < 30;
+        }
+    EXPECT_GT(warm, image.width() * image.height() * 3 / 4);
 }
 
 }  // namespace

@@ -353,7 +353,7 @@ void KLineVerticalAddWarn::refresh() {
         if (time->hours() != parts[0] || time->minutes() != parts[1] ||
             time->seconds() != parts[2]) {
             QWidget* fresh = makeTimeInput();
-            timeRow_->replaceWidget(time, fresh);
+            delete timeRow_->replaceWidget(time, fresh);
             time->deleteLater();
             timeInput_ = fresh;
         }
