@@ -22,6 +22,7 @@ struct Options {
     std::uint16_t httpPort = 0;
     std::string overridePath = "sandbox-override.json";
     int failDownloads = 0;
+    int failDownloadsAfter = 0;
     int noticeSeconds = 0;
     std::string videoFile;
     std::size_t historyBars = 0;
@@ -31,16 +32,18 @@ struct Options {
 int usage(const char* program) {
     std::fprintf(stderr,
                  "usage: %s [--gateway-port N] [--http-port N] [--override FILE]\n"
-                 "          [--fail-downloads N] [--video-file FILE] [--live-notices SECONDS]\n"
+                 "          [--fail-downloads N [--fail-downloads-after K]] [--video-file FILE]\n"
+                 "          [--live-notices SECONDS]\n"
                  "          [--history-bars N] [--history-file-bars N]\n"
                  "  Starts the quote and user gateway and the HTTP services on 127.0.0.1 (port 0\n"
                  "  picks a free one) and writes the configuration override that points the\n"
                  "  terminal at them (QUILLON_CONFIG_OVERRIDE=FILE). SIGUSR1 takes every\n"
                  "  service away and SIGUSR2 brings it back on the same ports, with the accounts,\n"
-                 "  watch lists and drawings it held. Every video plays FILE. With --live-notices\n"
-                 "  a new notice reaches every user every SECONDS. --history-bars sets how deep\n"
-                 "  each period's history goes (2000), --history-file-bars how many bars a\n"
-                 "  history file holds (500).\n",
+                 "  watch lists and drawings it held. --fail-downloads answers N watch-list\n"
+                 "  downloads with HTTP 500 (-1: all), after K that succeed. Every video plays\n"
+                 "  FILE. With --live-notices a new notice reaches every user every SECONDS.\n"
+                 "  --history-bars sets how deep each period's history goes (2000),\n"
+                 "  --history-file-bars how many bars a history file holds (500).\n",
                  program);
     return 2;
 }
@@ -71,6 +74,11 @@ bool parse(int argc, char** argv, Options& options) {
             const long value = std::strtol(argv[++i], &end, 10);
             if (*end != '\0' || value < -1 || value > 1000000) return false;
             options.failDownloads = static_cast<int>(value);
+        } else if (arg == "--fail-downloads-after" && hasValue) {
+            char* end = nullptr;
+            const long value = std::strtol(argv[++i], &end, 10);
+            if (*end != '\0' || value < 0 || value > 1000000) return false;
+            options.failDownloadsAfter = static_cast<int>(value);
         } else if ((arg == "--history-bars" || arg == "--history-file-bars") && hasValue) {
             char* end = nullptr;
             const long value = std::strtol(argv[++i], &end, 10);
@@ -106,6 +114,7 @@ int main(int argc, char** argv) {
         FullSandbox sandbox({.gatewayPort = options.gatewayPort,
                              .httpPort = options.httpPort,
                              .failDownloads = options.failDownloads,
+                             .failDownloadsAfter = options.failDownloadsAfter,
                              .noticeIntervalSeconds = options.noticeSeconds,
                              .historyBars = options.historyBars,
                              .historyFileBars = options.historyFileBars});

@@ -291,7 +291,12 @@ void HandleMsgNotice::handleWarn(MsgPacket& packet) {
             break;
         }
         case kWarnClear:
-            if (packet.readUint16() == 1) store.clear();
+            if (packet.readUint16() == 1) {
+                const bool held = !store.list().empty() || !store.pending().empty();
+                store.clear();
+                // A clear made on another device: the open list and the chart lines follow.
+                if (held) post(topics::kWarnChange);
+            }
             break;
         case kWarnFired: {
             auto warn = std::make_shared<STWarn>();

@@ -206,8 +206,8 @@ constexpr const char* kDefaults = R"json({
   "KLineSocketServerListUrl": "https://servers.quillon.example/js/pcpserver.js",
   "Deferred": "https://www.metals-exchange.example/sge/dfeerate/query?f_inst_ids=mAu(T+D),Au(T+D),Ag(T+D)&f_start_date=%s&f_end_date=%s",
   "OrderBookURL": "https://quote.quillon.example/order-book",
-  "TcPointURL1": "https://pivot-feed.example/ws_ta.asmx/GetFeed?culture=zh-CN&type_product=forex&product=%s&term=ST&days=1&last_ta=true&partner=quillon&token=%s",
-  "TcPointURL2": "https://pivot-feed.example/ws_ta.asmx/GetFeed?culture=zh-CN&type_product=index&product=USDX&term=ST&days=1&last_ta=true&partner=quillon&token=%s",
+  "TcPointURL1": "https://pivot-feed.example/ws_ta.asmx/GetFeed?culture=zh-CN&type_product=null&product=%s&term=null&days=1&last_ta=true&partner=quillon&token=%s",
+  "TcPointURL2": "https://pivot-feed.example/ws_ta.asmx/GetFeed?culture=zh-CN&type_product=null&product=Dollar%20Index%20(ICE)&term=null&days=1&last_ta=true&partner=quillon&token=%s",
   "isInnerUse": false
 })json";
 

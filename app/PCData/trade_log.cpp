@@ -3,8 +3,13 @@
 #include <QBuffer>
 #include <QDebug>
 #include <QFile>
+#include <QFutureWatcher>
 #include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
 #include <array>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -91,6 +96,9 @@ std::string platformWord() {
     return "other";
 }
 
+void sendPrevious(const std::string& previous, const std::string& current,
+                  std::vector<std::uint8_t> body);
+
 // Uploads the previous run's log; "lastLog" names this run's file only once the collector has
 // it, so an upload that fails is tried again by the next run.
 void uploadPrevious(const std::string& previous, const std::string& current) {
@@ -99,16 +107,42 @@ void uploadPrevious(const std::string& previous, const std::string& current) {
         UserDefault::SetStringForKey(kLastLogKey, current);
         return;
     }
-    const std::string text = GlobalFiles::GetFileString("trade/" + previous);
-    if (text.empty()) {
+    const std::optional<std::string> path = GlobalFiles::resolveDataPath("trade/" + previous);
+    if (!path) {
         UserDefault::SetStringForKey(kLastLogKey, current);
         return;
     }
-    std::vector<std::uint8_t> body = TradeLog::zipLog(previous, text);
-    if (body.empty()) {
-        LogUtils::e("upload last log error");
-        return;
-    }
+    // A day's log can be large: it is read and zipped beside the window, which the login
+    // otherwise held up. Parented to the window's engine: gone with it, the result is dropped.
+    struct Zipped {
+        bool empty = true;
+        std::vector<std::uint8_t> body;
+    };
+    auto* watcher = new QFutureWatcher<Zipped>(&engine::Engine::requireCurrent());
+    QObject::connect(watcher, &QFutureWatcher<Zipped>::finished, watcher,
+                     [watcher, previous, current] {
+                         watcher->deleteLater();
+                         Zipped zipped = watcher->result();
+                         if (zipped.empty) {
+                             UserDefault::SetStringForKey(kLastLogKey, current);
+                             return;
+                         }
+                         if (zipped.body.empty()) {
+                             LogUtils::e("upload last log error");
+                             return;
+                         }
+                         sendPrevious(previous, current, std::move(zipped.body));
+                     });
+    watcher->setFuture(QtConcurrent::run([file = *path, previous] {
+        std::ifstream in(file, std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        if (text.empty()) return Zipped{};
+        return Zipped{false, TradeLog::zipLog(previous, text)};
+    }));
+}
+
+void sendPrevious(const std::string& previous, const std::string& current,
+                  std::vector<std::uint8_t> body) {
     const QByteArray query =
         QUrl::toPercentEncoding(QString::fromStdString(signedInUser() + "_" + previous));
     const std::string url = Config::GetInstance().getString("TradeLogUrl") + "?path=" +

@@ -474,6 +474,10 @@ void installWindowServices(engine::Engine& engine) {
     ports.install<ChartAlertActions>(std::make_shared<GatewayAlertActions>());
     ports.install<ChartManagerInstaller>(std::make_shared<IndicatorInstaller>());
     installFuturesPorts(ports);
+    // The main window hands its simulated-broker flag to the chart windows with the user.
+    UserData::GetInstance().setSimulatedFlag(
+        [] { return FuturesManager::GetInstance().isSimulated; },
+        [](bool simulated) { FuturesManager::GetInstance().setIsSimulated(simulated); });
     installSimulatedPorts(ports);
     installBankPorts(ports);
     installSettingsPorts(ports, isMainWindow());

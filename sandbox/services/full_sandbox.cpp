@@ -156,7 +156,7 @@ struct FullSandbox::Services {
             const auto user = login.userOfFuturesToken(token);
             return user ? std::optional(std::to_string(*user)) : std::nullopt;
         });
-        userData.failDownloads(settings.failDownloads);
+        userData.failDownloads(settings.failDownloads, settings.failDownloadsAfter);
         auto& server = http.services().server();
         userData.mount(server);
         hotSearch.mount(server);

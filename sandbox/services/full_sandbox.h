@@ -32,6 +32,8 @@ class FullSandbox {
         std::uint16_t httpPort = 0;
         // Watch-list downloads answered with HTTP 500 before they succeed (-1: all of them).
         int failDownloads = 0;
+        // Watch-list downloads answered before those failures start.
+        int failDownloadsAfter = 0;
         // One live news item this often.
         int newsIntervalSeconds = 8;
         // One new notice for every user this often; 0: none.

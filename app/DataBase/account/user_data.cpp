@@ -68,9 +68,18 @@ void UserData::loadStoredSecrets(std::function<void()> ready) {
         // A secret an earlier version left in the preference file moves to the credential store.
         const std::string plain = UserDefault::GetStringForKey(key);
         if (!plain.empty()) {
-            LogUtils::i(std::string("stored account: ") + key + " moved to the credential store");
-            store.store(key, plain);
-            UserDefault::removeKey(key);
+            // The plain copy goes only once the store holds the secret: a refusal keeps it for
+            // the next start to move again.
+            store.store(key, plain, [key](bool ok) {
+                if (!ok) {
+                    LogUtils::e(std::string("stored account: the credential store refused ") + key +
+                                "; the preference file keeps it");
+                    return;
+                }
+                LogUtils::i(std::string("stored account: ") + key +
+                            " moved to the credential store");
+                UserDefault::removeKey(key);
+            });
             engine::Engine::requireCurrent().post(
                 [arrived, slot, plain] { arrived(*slot, plain); });
             continue;

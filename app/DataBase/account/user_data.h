@@ -110,8 +110,8 @@ class UserData : public engine::Singleton<UserData> {
     void packFloatData(Json& data) const;
     // Takes those members of a chart window's start argument or a "loginSuccess" broadcast.
     void unpackFloatData(const Json& data);
-    // The futures account manager's simulated-broker flag, which the hand-over carries; until
-    // that manager installs it the flag travels as false and is not applied.
+    // The futures account manager's simulated-broker flag, which the hand-over carries; the
+    // window's wiring installs it (until then the flag travels as false and is not applied).
     void setSimulatedFlag(std::function<bool()> get, std::function<void(bool)> set);
 
     // ---- Small per-user preferences ----

@@ -25,11 +25,37 @@ struct WordReading {
     std::array<std::string_view, 2> syllables;
 };
 constexpr WordReading kWordReadings[] = {
-    {u"银行", {"yin", "hang"}},    {u"行业", {"hang", "ye"}},   {u"中行", {"zhong", "hang"}},
-    {u"工行", {"gong", "hang"}},   {u"建行", {"jian", "hang"}}, {u"农行", {"nong", "hang"}},
-    {u"交行", {"jiao", "hang"}},   {u"招行", {"zhao", "hang"}}, {u"长江", {"chang", "jiang"}},
-    {u"长城", {"chang", "cheng"}}, {u"长沙", {"chang", "sha"}}, {u"长安", {"chang", "an"}},
-    {u"长春", {"chang", "chun"}},  {u"厦门", {"xia", "men"}},
+    {u"银行", {"yin", "hang"}},
+    {u"行业", {"hang", "ye"}},
+    {u"中行", {"zhong", "hang"}},
+    {u"工行", {"gong", "hang"}},
+    {u"建行", {"jian", "hang"}},
+    {u"农行", {"nong", "hang"}},
+    {u"交行", {"jiao", "hang"}},
+    {u"招行", {"zhao", "hang"}},
+    {u"长江", {"chang", "jiang"}},
+    {u"长城", {"chang", "cheng"}},
+    {u"长沙", {"chang", "sha"}},
+    {u"长安", {"chang", "an"}},
+    {u"长春", {"chang", "chun"}},
+    {u"厦门", {"xia", "men"}},
+    // Places and industries first read wrong by the character: 成都 as "chengdou".
+    {u"成都", {"cheng", "du"}},
+    {u"首都", {"shou", "du"}},
+    {u"京都", {"jing", "du"}},
+    {u"都市", {"du", "shi"}},
+    {u"蚌埠", {"beng", "bu"}},
+    {u"六安", {"lu", "an"}},
+    {u"番禺", {"pan", "yu"}},
+    {u"单县", {"shan", "xian"}},
+    {u"长虹", {"chang", "hong"}},
+    {u"长寿", {"chang", "shou"}},
+    {u"长电", {"chang", "dian"}},
+    {u"长源", {"chang", "yuan"}},
+    {u"长航", {"chang", "hang"}},
+    {u"调味", {"tiao", "wei"}},
+    {u"音乐", {"yin", "yue"}},
+    {u"行情", {"hang", "qing"}},
 };
 
 bool isHan(UChar32 c) {

@@ -3,6 +3,8 @@
 #include <zlib.h>
 
 #include <QDateTime>
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cstdlib>
@@ -191,12 +193,7 @@ void StockData::downloadFile() {
             // The main window refreshes the cache for the next start; a damaged download
             // never replaces a good cache.
             fetch("StockList", {}, [](int status, std::vector<std::uint8_t> body) {
-                if (status != 200) return;
-                if (!archiveStockFile(body)) {
-                    LogUtils::e("downloaded symbol file is damaged; the cache stays");
-                    return;
-                }
-                GlobalFiles::SaveToFile(body, kCacheFile);
+                if (status == 200) keepIfSound(std::move(body));
             });
             return;
         }
@@ -227,6 +224,33 @@ void StockData::moveCacheAside() {
         return;
     }
     LogUtils::e(fmt::format("symbol cache unreadable; kept aside as {}", to));
+}
+
+const char* StockData::symbolFileFault(std::span<const std::uint8_t> bytes) {
+    const auto text = gunzip(bytes);
+    if (!text || text->empty()) return "not a gzip file, or damaged";
+    Json document;
+    if (!SymbolFileReader::read(std::string_view(text->data(), text->size()), document, {}) ||
+        !document.is_object())
+        return "not a JSON object";
+    return nullptr;
+}
+
+void StockData::keepIfSound(std::vector<std::uint8_t> body) {
+    // Read whole only to be checked: on a worker, so that the window does not stand still for
+    // the second it takes. Parented to the window's engine: gone with it, the result is dropped.
+    auto bytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(body));
+    auto* watcher = new QFutureWatcher<const char*>(&engine::Engine::requireCurrent());
+    QObject::connect(watcher, &QFutureWatcher<const char*>::finished, watcher, [watcher, bytes] {
+        watcher->deleteLater();
+        if (const char* fault = watcher->result()) {
+            LogUtils::e(
+                fmt::format("downloaded symbol file is damaged ({}); the cache stays", fault));
+            return;
+        }
+        GlobalFiles::SaveToFile(*bytes, kCacheFile);
+    });
+    watcher->setFuture(QtConcurrent::run([bytes] { return symbolFileFault(*bytes); }));
 }
 
 std::optional<Json> StockData::archiveStockFile(std::span<const std::uint8_t> bytes,

@@ -103,6 +103,11 @@ class StockData : public engine::Singleton<StockData> {
     // instruments go to `onItem` as they are read; the document keeps everything else.
     static std::optional<Json> archiveStockFile(std::span<const std::uint8_t> bytes,
                                                 const SymbolFileReader::OnItem& onItem = {});
+    // What makes a symbol file unusable, or none; it touches nothing else, so any thread may
+    // call it.
+    static const char* symbolFileFault(std::span<const std::uint8_t> bytes);
+    // Saves a downloaded symbol file as the cache once a worker has found it sound.
+    static void keepIfSound(std::vector<std::uint8_t> body);
     void decodeTypeObj(const Json& object);
     void decodeShowListObj(const Json& object, StockTypeItem& category);
     void decodeStockInfoItem(StockInfo& stock, SymbolItem& item, std::int64_t fileIndex);

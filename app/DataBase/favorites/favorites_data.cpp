@@ -36,6 +36,9 @@ constexpr const char* kRemovedFromGroupText = "已从该自选分组移除";
 constexpr const char* kGroupLimitText = "最多创建10个分组";
 constexpr const char* kWatchListSyncFailText = "同步自选失败，请稍候重试";
 constexpr const char* kGroupSyncFailText = "同步分组失败，请稍候重试";
+constexpr const char* kWatchListPendingText =
+    "暂时无法从服务器取回自选，将在后台继续尝试；取回之前，对自选列表和分组的修改不会同步";
+constexpr const char* kWatchListTooLargeText = "自选超出服务器同步上限，本次修改未保存";
 
 constexpr std::string_view kGoodsMarkets[] = {"GOODS", "CMX", "NYM", "LME", "CBT",
                                               "CBF",   "SIM", "ABC", "ZHC"};
@@ -277,6 +280,15 @@ bool FavoritesData::addFavorites(StockInfo& stock, bool tip, bool bSend) {
             return false;
         }
     } else {
+        if (bSend && !isVisitor()) {
+            std::vector<std::string> codes{stock.strCodeMarket};
+            for (const StockInfo* s : vtFavorites)
+                codes.push_back(s->strCodeMarket);
+            codes.insert(codes.end(), vtKeptServerCodes_.begin(), vtKeptServerCodes_.end());
+            if (!fitsDownload(FavoritesUploadKind::watchList,
+                              favorites_sync::watchListContentOfCodes(codes).getUint8Content()))
+                return false;
+        }
         stock.iFavoritesSort = vtFavorites.empty() ? 1 : vtFavorites.front()->iFavoritesSort + 1;
         vtFavorites.insert(vtFavorites.begin(), &stock);
         if (bSend) {
@@ -707,21 +719,71 @@ bool FavoritesData::acceptsReply(std::uint64_t stamp) const {
     return false;
 }
 
+std::size_t FavoritesData::downloadTextSize(FavoritesUploadKind kind,
+                                            std::span<const std::uint8_t> content) const {
+    const auto contentOf = [&](FavoritesUploadKind part) {
+        if (part == FavoritesUploadKind::watchList) {
+            std::vector<std::string> codes;
+            for (const StockInfo* stock : vtFavorites)
+                codes.push_back(stock->strCodeMarket);
+            codes.insert(codes.end(), vtKeptServerCodes_.begin(), vtKeptServerCodes_.end());
+            return favorites_sync::watchListContentOfCodes(codes).getUint8Content();
+        }
+        if (part == FavoritesUploadKind::groupList)
+            return favorites_sync::groupListContent(vtGroupName).getUint8Content();
+        return favorites_sync::groupContentsContent(groupsInOrder(), mapKeptGroupCodes_)
+            .getUint8Content();
+    };
+    const auto partOf = [&](FavoritesUploadKind part) -> std::size_t {
+        const std::vector<std::uint8_t> bytes =
+            part == kind ? std::vector<std::uint8_t>(content.begin(), content.end())
+                         : contentOf(part);
+        // A content that does not read cannot be measured: counted as too long.
+        return favorites_sync::downloadPartSize(bytes).value_or(kMaxDownloadText + 1);
+    };
+    return favorites_sync::kDownloadFrameSize + partOf(FavoritesUploadKind::watchList) +
+           partOf(FavoritesUploadKind::groupList) + partOf(FavoritesUploadKind::groupContents);
+}
+
+bool FavoritesData::fitsDownload(FavoritesUploadKind kind,
+                                 std::span<const std::uint8_t> content) const {
+    const std::size_t size = downloadTextSize(kind, content);
+    if (size <= kMaxDownloadText) return true;
+    LogUtils::e(
+        fmt::format("favorites: an edit of kind {} refused: the server copy would need a "
+                    "download text of {} bytes, more than {}",
+                    static_cast<int>(kind), size, kMaxDownloadText));
+    GlobalDialogs::ShowError(kWatchListTooLargeText);
+    return false;
+}
+
 void FavoritesData::sendUpload(FavoritesUploadKind kind, MsgPacket content, Callback success,
                                Callback failure) {
+    if (!fitsDownload(kind, content.getUint8Content())) return;
     const std::string failText = uploadFailText(kind);
     std::weak_ptr<int> alive = alive_;
     const std::uint64_t stamp = generation_;
+    const std::uint64_t serial = ++uploadSerials_[kind];
     auto current = [this, alive, stamp] { return !alive.expired() && acceptsReply(stamp); };
+    // A newer upload of the kind replaces the whole list again: an older one's reply, whatever
+    // order the replies come in, must not set the screen to a list the server no longer holds.
+    auto newest = [this, kind, serial] {
+        if (uploadSerials_[kind] == serial) return true;
+        LogUtils::i(fmt::format("favorites: the reply to an older upload of kind {} is dropped",
+                                static_cast<int>(kind)));
+        return false;
+    };
     requests.upload(
         static_cast<int>(kind), content,
-        [current, failText, failure = std::move(failure)] {
+        [current, newest, failText, failure = std::move(failure)] {
             if (!current()) return;
+            // The edit was not kept, so the user hears of it; the newer upload has its own
+            // follow-up.
             GlobalDialogs::ShowError(failText);
-            if (failure) failure();
+            if (newest() && failure) failure();
         },
-        [current, success = std::move(success)] {
-            if (current() && success) success();
+        [current, newest, success = std::move(success)] {
+            if (current() && newest() && success) success();
         });
 }
 
@@ -770,6 +832,9 @@ void FavoritesData::uploadGroupStock() {
 }
 
 void FavoritesData::onDownloadFavorite(const Json& data) {
+    if (downloadFailures_ > 0)
+        LogUtils::i(fmt::format("favorites: the server copy is downloaded after {} failures",
+                                downloadFailures_));
     serverCopy_ = ServerCopy::loaded;
     cancelDownloadRetry();
     vtFavorites.clear();
@@ -862,19 +927,26 @@ void FavoritesData::onDownloadFavoriteGroupStock(const Json& data) {
     }
 }
 
+std::chrono::milliseconds FavoritesData::downloadRetryDelay() const {
+    if (downloadFailures_ < downloadAttempts) return downloadRetryInterval;
+    std::chrono::milliseconds delay = downloadBackgroundInterval;
+    for (int i = downloadAttempts; i < downloadFailures_ && delay < downloadBackgroundCap; ++i)
+        delay *= 2;
+    return std::min(delay, downloadBackgroundCap);
+}
+
 void FavoritesData::onDownloadFailed() {
     const UserData& user = UserData::GetInstance();
     if (serverCopy_ != ServerCopy::pending || user.isVisitor() || !user.getUserID()) return;
     if (retryTimer_ && retryTimer_->isActive()) return;
-    if (++downloadFailures_ >= downloadAttempts) {
+    if (++downloadFailures_ == downloadAttempts) {
         LogUtils::e(
-            fmt::format("favorites: the server copy could not be downloaded in {} tries; "
-                        "edits are uploaded from the list shown",
+            fmt::format("favorites: the server copy could not be downloaded in {} tries; it is "
+                        "tried again in the background and whole-list uploads stay refused",
                         downloadFailures_));
-        serverCopy_ = ServerCopy::givenUp;
-        GlobalDialogs::ShowError(kWatchListSyncFailText);
-        return;
+        GlobalDialogs::ShowError(kWatchListPendingText);
     }
+    const std::chrono::milliseconds delay = downloadRetryDelay();
     engine::Engine& owner = engine::Engine::requireCurrent();
     auto* timer = new engine::Timer(&owner, &owner);
     timer->setSingleShot(true);
@@ -888,11 +960,12 @@ void FavoritesData::onDownloadFailed() {
             LogUtils::e("favorites: this window cannot reach the user-data service");
             return;
         }
-        LogUtils::i("favorites: downloading the server copy again");
+        LogUtils::i(fmt::format("favorites: downloading the server copy again (failures: {})",
+                                downloadFailures_));
         requests.download();
     });
     retryTimer_ = timer;
-    timer->start(downloadRetryInterval);
+    timer->start(delay);
 }
 
 void FavoritesData::cancelDownloadRetry() {

@@ -119,16 +119,20 @@ class FavoritesData : public engine::Singleton<FavoritesData> {
     void onDownloadFavorite(const Json& data);
     void onDownloadFavoriteGroup(const Json& data);
     void onDownloadFavoriteGroupStock(const Json& data);
-    // A download that failed in any way; it is tried again after `downloadRetryInterval`, up to
-    // `downloadAttempts` downloads in all. Then the user is told that the watch list could not
-    // be synchronised, and uploads go on: a download the server cannot send (a bad one, or one
-    // too big for its field) must not hold every later edit back.
+    // A download that failed in any way. While the server copy has never been downloaded it is
+    // tried again: `downloadAttempts` quick tries `downloadRetryInterval` apart, then the user is
+    // told and the tries go on in the background, `downloadBackgroundInterval` apart and twice as
+    // long after each failure, up to `downloadBackgroundCap`. Whole-list uploads stay refused
+    // meanwhile: built on the defaults shown, they would replace the user's lists.
     void onDownloadFailed();
-    // Until a download has succeeded since the last `clear`, or the downloads were given up, a
-    // signed-in user's uploads are held back, so that a passing failure never replaces the
-    // server copy with the defaults.
+    // Until a download has succeeded since the last `clear`, a signed-in user's whole-list
+    // uploads are refused, so that no failure ever replaces the server copy with the defaults.
     bool isServerCopyLoaded() const { return serverCopy_ == ServerCopy::loaded; }
-    bool isServerCopyGivenUp() const { return serverCopy_ == ServerCopy::givenUp; }
+    // The quick tries are used up and the user has been told; the download is tried again in
+    // the background.
+    bool isRetryingInBackground() const { return downloadFailures_ >= downloadAttempts; }
+    // The wait before the next download after the failures so far.
+    std::chrono::milliseconds downloadRetryDelay() const;
     // Requests carry the stamp of the login they were sent for (`clear` starts a new one); a
     // reply whose stamp is not the current one is dropped (logged).
     std::uint64_t replyStamp() const { return generation_; }
@@ -149,6 +153,14 @@ class FavoritesData : public engine::Singleton<FavoritesData> {
     std::chrono::milliseconds downloadRetryInterval = kDownloadRetryInterval;
     static constexpr int kDownloadAttempts = 3;
     int downloadAttempts = kDownloadAttempts;
+    static constexpr std::chrono::milliseconds kDownloadBackgroundInterval{30000};
+    static constexpr std::chrono::milliseconds kDownloadBackgroundCap{300000};
+    std::chrono::milliseconds downloadBackgroundInterval = kDownloadBackgroundInterval;
+    std::chrono::milliseconds downloadBackgroundCap = kDownloadBackgroundCap;
+    // The server's download carries the whole store in one text of at most this many bytes; an
+    // edit that would make the store's text longer is refused, for its download would then fail
+    // every time.
+    static constexpr std::size_t kMaxDownloadText = 65535;
     // The group-contents upload that follows a rename or removal is sent again after a failure.
     static constexpr int kFollowUpAttempts = 3;
     std::chrono::milliseconds followUpRetryInterval = kDownloadRetryInterval;
@@ -175,10 +187,18 @@ class FavoritesData : public engine::Singleton<FavoritesData> {
     void broadcastChange(const std::string& strCodeMarket) const;
     void cancelDownloadRetry();
 
-    enum class ServerCopy { pending, loaded, givenUp };
+    // The length of the download text of the store once `kind` holds `content` instead; an
+    // upper bound, every byte above 0x7F counted as the six characters of its JSON escape.
+    std::size_t downloadTextSize(FavoritesUploadKind kind,
+                                 std::span<const std::uint8_t> content) const;
+    bool fitsDownload(FavoritesUploadKind kind, std::span<const std::uint8_t> content) const;
+
+    enum class ServerCopy { pending, loaded };
     ServerCopy serverCopy_ = ServerCopy::pending;
     int downloadFailures_ = 0;
     std::uint64_t generation_ = 0;
+    // Per upload kind, the serial of the newest upload sent: only its reply counts.
+    std::map<FavoritesUploadKind, std::uint64_t> uploadSerials_;
     std::vector<std::string> vtKeptServerCodes_;
     favorites_sync::KeptCodes mapKeptGroupCodes_;
     QPointer<engine::Timer> retryTimer_;

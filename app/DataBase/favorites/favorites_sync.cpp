@@ -34,15 +34,22 @@ void writeInt32Record(MsgPacket& content, const QString& key, bool utf8Key, std:
 
 MsgPacket watchListContent(std::span<StockInfo* const> stocks,
                            std::span<const std::string> keptCodes) {
-    MsgPacket content;
-    content.writeUint32(static_cast<std::int64_t>(stocks.size() + keptCodes.size()));
+    std::vector<std::string> codes;
+    codes.reserve(stocks.size() + keptCodes.size());
     std::int32_t sort = kTopSortValue;
     for (StockInfo* stock : stocks) {
-        stock->iFavoritesSort = sort;
-        writeInt32Record(content, oneCharacterPerByte(stock->strCodeMarket), false, sort);
-        --sort;
+        stock->iFavoritesSort = sort--;
+        codes.push_back(stock->strCodeMarket);
     }
-    for (const std::string& code : keptCodes)
+    codes.insert(codes.end(), keptCodes.begin(), keptCodes.end());
+    return watchListContentOfCodes(codes);
+}
+
+MsgPacket watchListContentOfCodes(std::span<const std::string> codes) {
+    MsgPacket content;
+    content.writeUint32(static_cast<std::int64_t>(codes.size()));
+    std::int32_t sort = kTopSortValue;
+    for (const std::string& code : codes)
         writeInt32Record(content, oneCharacterPerByte(code), false, sort--);
     return content;
 }
@@ -75,6 +82,48 @@ MsgPacket groupContentsContent(std::span<const Group> groups, const KeptCodes& k
         content.writeBytes(value);
     }
     return content;
+}
+
+namespace {
+
+std::size_t escapedSize(std::span<const std::uint8_t> bytes) {
+    std::size_t size = 0;
+    for (const std::uint8_t b : bytes)
+        size += (b < 0x20 || b > 0x7F || b == '"' || b == '\\') ? 6 : 1;
+    return size;
+}
+
+std::optional<std::uint32_t> readLe(std::span<const std::uint8_t> bytes, std::size_t& at,
+                                    std::size_t width) {
+    if (bytes.size() - at < width) return std::nullopt;
+    std::uint32_t value = 0;
+    for (std::size_t i = width; i-- > 0;)
+        value = (value << 8) | bytes[at + i];
+    at += width;
+    return value;
+}
+
+}  // namespace
+
+std::optional<std::size_t> downloadPartSize(std::span<const std::uint8_t> content) {
+    std::size_t at = 0;
+    const auto count = readLe(content, at, 4);
+    if (!count) return std::nullopt;
+    std::size_t size = 2;  // {}
+    for (std::uint32_t i = 0; i < *count; ++i) {
+        const auto keyLength = readLe(content, at, 2);
+        if (!keyLength || content.size() - at < *keyLength) return std::nullopt;
+        const std::size_t key = escapedSize(content.subspan(at, *keyLength));
+        at += *keyLength;
+        const auto valueLength = readLe(content, at, 4);
+        if (!valueLength || content.size() - at < *valueLength) return std::nullopt;
+        const std::size_t value = escapedSize(content.subspan(at, *valueLength));
+        at += *valueLength;
+        // "key":"value", and a comma before every record but the first.
+        size += key + value + 5 + (i > 0 ? 1 : 0);
+    }
+    if (at != content.size()) return std::nullopt;
+    return size;
 }
 
 std::array<std::uint8_t, 4> int32Value(std::int32_t value) {

@@ -50,12 +50,22 @@ using KeptCodes = std::map<std::string, std::vector<std::string>>;
 // copy this catalogue does not know) follow the instruments, so the upload keeps them.
 MsgPacket watchListContent(std::span<StockInfo* const> stocks,
                            std::span<const std::string> keptCodes = {});
+// Kind 1 of the code keys alone, top first; no instrument is touched.
+MsgPacket watchListContentOfCodes(std::span<const std::string> codes);
 // Kind 6: uint32 N, then per name text16 UTF-8 name, int32 4, int32 position from 0.
 MsgPacket groupListContent(std::span<const std::string> names);
 // Kind 7: uint32 count of the groups that hold an instrument, then per such group text16 name,
 // int32 V and V value bytes (int32 M, M times text8 code key). A group's `kept` codes follow its
 // instruments, so the upload keeps them. Groups left without a code are left out.
 MsgPacket groupContentsContent(std::span<const Group> groups, const KeptCodes& kept = {});
+
+// The length of the download part that holds the records of `content` (any upload kind: uint32
+// N, then per record text16 key, int32 V and V bytes) as a JSON object of one character per byte:
+// an upper bound, every byte above 0x7F or below 0x20, a quote and a backslash counted as the six
+// characters of its escape. None when the content does not read.
+std::optional<std::size_t> downloadPartSize(std::span<const std::uint8_t> content);
+// The download text around its three parts: {"1":…,"6":…,"7":…}.
+inline constexpr std::size_t kDownloadFrameSize = 16;
 
 // The value bytes of a sort value or a position.
 std::array<std::uint8_t, 4> int32Value(std::int32_t value);

@@ -236,8 +236,12 @@ void HomePage::takeMinQuoteRequest() {
     if (!code) return;
     LogUtils::i("mini-quote request: open " + *code);
     StockData* stocks = engine::Engine::requireCurrent().findSingleton<StockData>();
+    StockInfo* stock = stocks ? stocks->getStock(*code) : nullptr;
+    // The mini quote's row press is a search-history entry; it is kept here, by the one process
+    // that writes the signed-in user's preferences.
+    if (stock) HotSearchData::GetInstance().addHistory(*stock);
     // An instrument the catalogue lacks is posted as none; the window still comes forward.
-    post(topics::kOpenStockInfoInSel, stocks ? stocks->getStock(*code) : nullptr);
+    post(topics::kOpenStockInfoInSel, stock);
     engine::leaveUnawaited(window_size::setBringToTop(), "setBringToTop");
 }
 

@@ -2,6 +2,7 @@
 
 #include <QVBoxLayout>
 
+#include "app/DataBase/account/login_services.h"
 #include "app/DataBase/account/user_center.h"
 #include "app/PCData/global_dialogs.h"
 #include "app/UI/Login/login_controls.h"
@@ -62,11 +63,17 @@ void ChangePassword::toggleShown(int input) {
 }
 
 void ChangePassword::save() {
-    if (const auto problem = firstProblem(pwdO()->text(), pwdN()->text(), pwdD()->text())) {
+    // Checked and sent as the login sends a password: a space typed at either end of the new
+    // one would otherwise be stored, and no login could ever send it.
+    const auto sent = [](const LoginInput* input) {
+        return QString::fromStdString(passwordAsSent(input->text().toStdString()));
+    };
+    const QString old = sent(pwdO()), fresh = sent(pwdN()), again = sent(pwdD());
+    if (const auto problem = firstProblem(old, fresh, again)) {
         GlobalDialogs::ShowWarning(*problem);
         return;
     }
-    UserCenter::SendModifyOldPWD(pwdO()->text().toStdString(), pwdN()->text().toStdString());
+    UserCenter::SendModifyOldPWD(old.toStdString(), fresh.toStdString());
     tapCancel();
 }
 

@@ -120,6 +120,7 @@ class Spinner : public QWidget {
 class LoginPicture : public QWidget {
   public:
     explicit LoginPicture(QWidget* parent = nullptr) : QWidget(parent) {
+        setObjectName(QStringLiteral("loginPicture"));
         _picture = ImageMgr::pixmap("img/loginBg.png");
         AdData& ads = AdData::GetInstance();
         _advertSub =

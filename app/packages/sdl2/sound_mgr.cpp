@@ -29,6 +29,8 @@ struct SoundOutput {
     int users = 0;
     // The manager whose music the mixer holds.
     const SoundMgr* playing = nullptr;
+    // A device chosen while another window's sound held the mixer: taken at the next sound.
+    std::optional<std::string> pendingDevice;
 };
 
 SoundOutput& output() {
@@ -104,6 +106,8 @@ MixerMusic* SoundMgr::music() const {
 
 engine::Future<engine::Unit> SoundMgr::playWarn(std::string_view path) {
     if (!library_) return engine::Future<engine::Unit>::ready({});
+    // This sound replaces whatever plays, so the output can change under it now.
+    if (const auto pending = output().pendingDevice) openDevice(*pending);
     auto next = path.empty() ? loadBuiltIn() : loadFile(path);
     if (!next) return engine::Future<engine::Unit>::ready({});
     if (library_->fn.Mix_FadeInMusic(next->music(), 0, 1000) != 0)
@@ -122,19 +126,29 @@ void SoundMgr::stopPlay() {
 void SoundMgr::setDevice(const Device& device) {
     setCurDevice(device);
     if (!library_) return;
-    const SdlFunctions& fn = library_->fn;
-    // The music was decoded for the old output's format; it does not survive the change. The
-    // output is the process's: what another window plays stops with it.
-    music_.reset();
-    output().playing = nullptr;
-    // Opening an output that is already open only counts one more user of the old device.
-    closeOutput();
-    if (fn.Mix_OpenAudioDevice(kFrequency, kFormat, kChannels, kChunkSize, device.name.c_str(),
-                               1) == 0) {
+    // The output is the process's, and closing it stops what plays: another window's alert is
+    // left to play, and the output changes with the next sound.
+    SoundOutput& out = output();
+    if (out.playing && out.playing != this) {
+        out.pendingDevice = device.name;
         return;
     }
+    openDevice(device.name);
+}
+
+void SoundMgr::openDevice(const std::string& name) {
+    const SdlFunctions& fn = library_->fn;
+    // The music was decoded for the old output's format; it does not survive the change.
+    music_.reset();
+    SoundOutput& out = output();
+    out.playing = nullptr;
+    out.pendingDevice.reset();
+    // Opening an output that is already open only counts one more user of the old device.
+    closeOutput();
+    if (fn.Mix_OpenAudioDevice(kFrequency, kFormat, kChannels, kChunkSize, name.c_str(), 1) == 0)
+        return;
     qCWarning(lcSound, "sound: cannot open output device \"%s\": %s; using the default output",
-              device.name.c_str(), lastError().c_str());
+              name.c_str(), lastError().c_str());
     if (fn.Mix_OpenAudio(kFrequency, kFormat, kChannels, kChunkSize) != 0)
         qCWarning(lcSound, "sound: cannot open the default output: %s", lastError().c_str());
 }

@@ -47,7 +47,8 @@ class SoundMgr : public engine::Singleton<SoundMgr> {
     // Completes at once; a sound that cannot be loaded is logged and plays nothing.
     engine::Future<engine::Unit> playWarn(std::string_view path);
     void stopPlay();
-    // Makes `device` current and moves the output onto it.
+    // Makes `device` current and moves the output onto it; while another window's sound plays,
+    // the move waits for the next sound.
     void setDevice(const Device& device);
     // The operating system's version text from the native side of channel "sdl2".
     engine::Future<std::optional<std::string>> getPlatformVersion();
@@ -67,6 +68,9 @@ class SoundMgr : public engine::Singleton<SoundMgr> {
     std::unique_ptr<LoadedMusic> loadFile(std::string_view path) const;
     std::unique_ptr<LoadedMusic> loadBuiltIn() const;
     void closeOutput() const;
+    // Closes the process's output and opens it on the named device (the default one when that
+    // cannot be opened).
+    void openDevice(const std::string& name);
     std::string lastError() const;
 
     std::optional<SdlLibrary> library_;

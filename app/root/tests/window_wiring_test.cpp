@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <QTemporaryDir>
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "app/DataBase/account/login_services.h"
+#include "app/DataBase/account/user_data.h"
 #include "app/DataBase/settings/guide_data.h"
+#include "app/DataBase/trading/futures_manager.h"
 #include "app/PCData/global_startup.h"
 #include "app/PCUI/watchlist/favorite_panel.h"
 #include "app/packages/multi_window/multi_window.h"
@@ -68,6 +72,24 @@ TEST_F(WindowWiringTest, AStartedWindowHasEveryPortItsKindNeeds) {
         c.mustHave.insert(c.mustHave.end(), everyWindow.begin(), everyWindow.end());
         for (const std::string& name : c.mustHave)
             EXPECT_NE(std::find(installed.begin(), installed.end(), name), installed.end()) << name;
+    }
+}
+
+TEST_F(WindowWiringTest, TheSimulatedFlagTravelsFromTheMainWindowToAChartWindow) {
+    Engine& main = start(R"({"key":"main","index":0})");
+    Engine& chart = start(R"({"key":"chart2","index":2})");
+    for (const bool simulated : {true, false, true}) {
+        SCOPED_TRACE(simulated);
+        nlohmann::ordered_json data = nlohmann::ordered_json::object();
+        {
+            Engine::Scope scope(main);
+            FuturesManager::GetInstance().setIsSimulated(simulated);
+            UserData::GetInstance().packFloatData(data);
+        }
+        EXPECT_EQ(data["simulated"], simulated);
+        Engine::Scope scope(chart);
+        UserData::GetInstance().unpackFloatData(nlohmann::ordered_json::parse(data.dump()));
+        EXPECT_EQ(FuturesManager::GetInstance().isSimulated, simulated);
     }
 }
 

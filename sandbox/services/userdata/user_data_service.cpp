@@ -109,6 +109,10 @@ void UserDataService::record(const std::string& path, const Bytes& body) {
 bool UserDataService::takeFailure(const std::string& path) {
     std::lock_guard lock(mutex_);
     if (path != "all-download" || downloadFailures_ == 0) return false;
+    if (downloadsBeforeFailures_ > 0) {
+        --downloadsBeforeFailures_;
+        return false;
+    }
     if (downloadFailures_ > 0) --downloadFailures_;
     return true;
 }
@@ -307,9 +311,10 @@ void UserDataService::failDrawings(const std::string& path, std::uint16_t result
     drawingFaults_[path] = DrawingFault{result, times};
 }
 
-void UserDataService::failDownloads(int times) {
+void UserDataService::failDownloads(int times, int after) {
     std::lock_guard lock(mutex_);
     downloadFailures_ = times;
+    downloadsBeforeFailures_ = after;
 }
 
 }  // namespace quillon::sandbox

@@ -59,8 +59,8 @@ class UserDataService {
     // Each request's path and body, in arrival order.
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> received() const;
     // The next `times` "all-download" requests are answered with HTTP status 500 (a negative
-    // count: every one until this is called again).
-    void failDownloads(int times);
+    // count: every one until this is called again), once `after` more have been answered.
+    void failDownloads(int times, int after = 0);
     // The next `times` requests of a drawing path ("drawing-upload", ...) are answered with
     // this result code and change nothing (a negative count: every one until this is called
     // again). The reply carries the set's current version.
@@ -89,6 +89,7 @@ class UserDataService {
     std::map<std::uint64_t, User> users_;
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> received_;
     int downloadFailures_ = 0;
+    int downloadsBeforeFailures_ = 0;
     struct DrawingFault {
         std::uint16_t result = 0;
         int times = 0;

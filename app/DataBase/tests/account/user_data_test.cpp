@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <QDateTime>
 
+#include <QDir>
 #include <QFile>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "app/DataBase/account/user_data.h"
 #include "app/DataBase/tests/account/account_test_support.h"
 #include "app/PCData/credential_store.h"
+#include "app/PCData/global_files.h"
 #include "app/PCData/user_default.h"
 
 namespace quillon::account_test {
@@ -196,6 +198,36 @@ TEST_F(UserRecord, ASecretLeftInThePreferenceFileMovesToTheCredentialStore) {
     UserData& user = UserData::GetInstance();
     ASSERT_TRUE(user.loadAccount());
     EXPECT_EQ(user.getToken(), "old-plain-token");
+    EXPECT_FALSE(preferenceFile().contains("old-plain-token"));
+    EXPECT_EQ(readSecret("xtoken"), "old-plain-token");
+}
+
+TEST_F(UserRecord, ASecretTheCredentialStoreRefusesStaysInThePreferenceFile) {
+    QString blocked;
+    {
+        Engine::Scope scope(open("main"));
+        UserDefault::SetStringForKey("account", "13800000000");
+        UserDefault::SetStringForKey("xtoken", "old-plain-token");
+        UserDefault::SetBoolForKey("Visitor_Users", false);
+        // The store writes its file through a ".part" beside it: a folder there makes it refuse.
+        blocked = QString::fromStdString(
+            *GlobalFiles::resolveDataPath(std::string(CredentialStore::kFileName) + ".part"));
+    }
+    ASSERT_TRUE(QDir().mkpath(blocked));
+    {
+        Engine::Scope scope(open("main"));
+        loadSecrets();
+        UserData& user = UserData::GetInstance();
+        ASSERT_TRUE(user.loadAccount());
+        EXPECT_EQ(user.getToken(), "old-plain-token");
+        drainEvents();
+        EXPECT_TRUE(preferenceFile().contains("old-plain-token")) << "not lost";
+    }
+    // Once the store takes it, the plain copy goes.
+    ASSERT_TRUE(QDir(blocked).removeRecursively());
+    Engine::Scope scope(open("main"));
+    loadSecrets();
+    drainEvents();
     EXPECT_FALSE(preferenceFile().contains("old-plain-token"));
     EXPECT_EQ(readSecret("xtoken"), "old-plain-token");
 }

@@ -25,6 +25,21 @@ TEST(PinyinConversion, ReadingsOfSingleTexts) {
         {"黄金T+D", "huangjinT+D", "hjT+D"},
         {"〇号", "linghao", "lh"},
         {"", "", ""},
+        // Place and industry words of instrument names whose characters read otherwise alone.
+        {"成都银行", "chengduyinhang", "cdyh"},
+        {"重庆啤酒", "chongqingpijiu", "cqpj"},
+        {"首都在线", "shouduzaixian", "sdzx"},
+        {"蚌埠", "bengbu", "bb"},
+        {"六安", "luan", "la"},
+        {"番禺", "panyu", "py"},
+        {"长虹", "changhong", "ch"},
+        {"调味品", "tiaoweipin", "twp"},
+        {"音乐", "yinyue", "yy"},
+        {"单县", "shanxian", "sx"},
+        {"长寿", "changshou", "cs"},
+        {"长沙银行", "changshayinhang", "csyh"},
+        {"长电科技", "changdiankeji", "cdkj"},
+        {"都市", "dushi", "ds"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(IsolateThread::ToPinYin(c.text), c.pinyin) << c.text;

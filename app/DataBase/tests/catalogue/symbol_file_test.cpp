@@ -150,6 +150,7 @@ TEST_F(SymbolFile, AGoodCacheLoadsAndOnlyAGoodDownloadReplacesIt) {
     data().downloadFile();
     EXPECT_TRUE(data().bLoaded);
     EXPECT_EQ(requestsFor("StockList"), 1);  // the main window refreshes the cache
+    engine::testing::pumpUntil([] { return false; }, std::chrono::milliseconds(300));
     EXPECT_EQ(GlobalFiles::GetFileData(StockData::kCacheFile), cached);
 
     // Loaded: a second call only announces the catalogue again.
@@ -159,6 +160,22 @@ TEST_F(SymbolFile, AGoodCacheLoadsAndOnlyAGoodDownloadReplacesIt) {
     data().downloadFile();
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(requestsFor("StockList"), 1);
+}
+
+TEST_F(SymbolFile, ASoundDownloadReplacesTheCacheOnceAWorkerHasReadIt) {
+    const auto cached = gzipped(fixtureDocument());
+    ASSERT_TRUE(GlobalFiles::SaveToFile(cached, StockData::kCacheFile));
+    auto newer = fixtureDocument();
+    newer["version"] = "newer";
+    const auto fresh = gzipped(newer);
+    ASSERT_NE(fresh, cached);
+    answer("StockList", 200, fresh);
+    data().downloadFile();
+    EXPECT_TRUE(data().bLoaded);
+    // The check runs beside the window, which goes on at once with the cached catalogue.
+    EXPECT_EQ(GlobalFiles::GetFileData(StockData::kCacheFile), cached);
+    ASSERT_TRUE(engine::testing::pumpUntil(
+        [&] { return GlobalFiles::GetFileData(StockData::kCacheFile) == fresh; }));
 }
 
 TEST_F(SymbolFile, AServerErrorShowsTheTipAndRetriesAfterThreeSeconds) {

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <functional>
 
+#include <fmt/format.h>
+
 #include "app/DataBase/favorites/favorites_sync.h"
 #include "app/DataBase/tests/favorites/favorites_test_support.h"
 #include "app/NetModule/handle_msg_user_data.h"
@@ -221,39 +223,143 @@ TEST_F(FavoritesSync, AFailedDownloadIsTriedAgainUntilOneSucceeds) {
     EXPECT_EQ(sent.downloads, 2);
 }
 
-TEST_F(FavoritesSync, AfterThreeFailedDownloadsTheUserIsToldAndUploadsGoOn) {
+TEST_F(FavoritesSync, AfterThreeFailedDownloadsTheUserIsToldAndWholeListUploadsStayRefused) {
     UserData::GetInstance().setIsVisitor(false);
     UserData::GetInstance().setUserID(601);
     favorites().requests = sent.hooks();
     favorites().downloadRetryInterval = 10ms;
+    favorites().downloadBackgroundInterval = 20ms;
+    favorites().downloadBackgroundCap = 80ms;
     favorites().clear();
+    const Strings defaults = watchList();
     forgetMessages();
 
-    favorites().onDownloadFailed();
-    ASSERT_TRUE(pumpUntil([&] { return sent.downloads == 1; }));
-    favorites().onDownloadFailed();
-    ASSERT_TRUE(pumpUntil([&] { return sent.downloads == 2; }));
-    EXPECT_TRUE(errors.empty());
-    favorites().onDownloadFailed();
-    EXPECT_TRUE(favorites().isServerCopyGivenUp());
-    EXPECT_EQ(errors, (Strings{"同步自选失败，请稍候重试"}));
-    favorites().onDownloadFailed();
-    engine::testing::pumpUntil([] { return false; }, 60ms);
-    EXPECT_EQ(sent.downloads, 2) << "no download after the third failure";
-    EXPECT_EQ(errors.size(), 1u);
+    // Each failure's wait before the next try: two quick ones, then the background's, doubled
+    // up to its cap; the user is told once, at the third.
+    const std::chrono::milliseconds waits[] = {10ms, 10ms, 20ms, 40ms, 80ms, 80ms};
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i + 1);
+        favorites().onDownloadFailed();
+        EXPECT_EQ(favorites().downloadRetryDelay(), waits[i]);
+        EXPECT_EQ(favorites().isRetryingInBackground(), i >= 2);
+        EXPECT_EQ(errors.size(), i >= 2 ? 1u : 0u);
+        ASSERT_TRUE(pumpUntil([&] { return sent.downloads == i + 1; }));
+    }
+    EXPECT_EQ(errors, (Strings{"暂时无法从服务器取回自选，将在后台继续尝试；取回之前，"
+                               "对自选列表和分组的修改不会同步"}));
+    forgetMessages();
 
+    // Nothing built on the defaults replaces the server copy; an added instrument goes alone.
     favorites().setFavorites(stocks({"CL.NYM", "rb2410.SHF"}));
     favorites().addGroup("甲");
-    ASSERT_EQ(sent.uploads.size(), 2u);
-    EXPECT_EQ(sent.uploads[0].kind, 1);
-    EXPECT_EQ(sent.uploads[1].kind, 6);
+    EXPECT_TRUE(favorites().addFavorites(stock("GC.CMX"), true));
+    EXPECT_TRUE(sent.uploads.empty());
+    ASSERT_EQ(sent.adds.size(), 1u);
+    EXPECT_EQ(sent.adds[0].first, "GC.CMX");
+    EXPECT_EQ(errors, (Strings{"同步自选失败，请稍候重试", "同步分组失败，请稍候重试"}));
+    EXPECT_TRUE(favorites().vtGroupName.empty());
 
-    // The next login downloads afresh and holds uploads back again.
+    // The background try that succeeds ends the refusals and the tries.
+    favorites().onDownloadFavorite({{"CL.NYM", chars(int32(65000))}});
+    EXPECT_TRUE(favorites().isServerCopyLoaded());
+    favorites().addGroup("甲");
+    ASSERT_EQ(sent.uploads.size(), 1u);
+    EXPECT_EQ(sent.uploads[0].kind, 6);
+    const int downloads = sent.downloads;
+    favorites().onDownloadFailed();
+    engine::testing::pumpUntil([] { return false; }, 120ms);
+    EXPECT_EQ(sent.downloads, downloads);
+
+    // The next login downloads afresh and refuses uploads again.
     favorites().clear();
-    EXPECT_FALSE(favorites().isServerCopyGivenUp());
+    EXPECT_FALSE(favorites().isRetryingInBackground());
     sent.uploads.clear();
     favorites().setFavorites(stocks({"rb2410.SHF"}));
     EXPECT_TRUE(sent.uploads.empty());
+}
+
+TEST_F(FavoritesSync, OnlyTheNewestWholeListUploadsReplyCounts) {
+    struct Case {
+        const char* name;
+        std::vector<std::size_t> accepted;  // the uploads answered, in this order
+        Strings shown;
+    };
+    const Strings second = {"rb2410.SHF", "CL.NYM"};
+    const std::vector<Case> cases = {
+        {"answered in order", {0, 1}, second},
+        {"answered the other way round", {1, 0}, second},
+        {"only the older answered", {0}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        sent = {};
+        SetUp();
+        signedIn();
+        const Strings before = watchList();
+        favorites().setFavorites(stocks({"CL.NYM", "rb2410.SHF"}));
+        favorites().setFavorites(stocks({"rb2410.SHF", "CL.NYM"}));
+        ASSERT_EQ(sent.uploads.size(), 2u);
+        for (const std::size_t i : c.accepted)
+            sent.uploads[i].success();
+        EXPECT_EQ(watchList(), c.shown.empty() ? before : c.shown);
+    }
+
+    // A group-contents upload sent again after a failure is not sent for an older one.
+    signedIn();
+    favorites().followUpRetryInterval = 10ms;
+    favorites().addGroup("甲");
+    sent.uploads.back().success();
+    sent.uploads.clear();
+    favorites().addFavoritesToGroup("甲", stocks({"CL.NYM"}), false);
+    favorites().addFavoritesToGroup("甲", stocks({"rb2410.SHF"}), false);
+    ASSERT_EQ(sent.uploads.size(), 2u);
+    sent.uploads[0].failure();
+    engine::testing::pumpUntil([] { return false; }, 60ms);
+    EXPECT_EQ(sent.uploads.size(), 2u);
+}
+
+TEST_F(FavoritesSync, AnEditThatWouldOutgrowTheDownloadIsRefused) {
+    using favorites_sync::downloadPartSize;
+    // The part's length as the service writes it: JSON, every byte above 0x7F escaped.
+    const auto written = [](const Json& part) { return part.dump(-1, ' ', true).size(); };
+    const Json one = {{"CL.NYM", chars(int32(65000))}};
+    const std::vector<std::string> two = {"CL.NYM", "rb2410.SHF"};
+    EXPECT_EQ(downloadPartSize(favorites_sync::watchListContentOfCodes({}).getUint8Content()),
+              written(Json::object()));
+    EXPECT_EQ(downloadPartSize(
+                  favorites_sync::watchListContentOfCodes({two.data(), 1}).getUint8Content()),
+              written(one));
+    const std::vector<std::string> names = {"长线", "短线"};
+    EXPECT_EQ(downloadPartSize(favorites_sync::groupListContent(names).getUint8Content()),
+              written({{chars(std::string("长线")), chars(int32(0))},
+                       {chars(std::string("短线")), chars(int32(1))}}));
+    EXPECT_FALSE(downloadPartSize(Bytes{1, 0, 0, 0, 9, 0})) << "a record cut short";
+    EXPECT_FALSE(downloadPartSize(Bytes{0, 0, 0})) << "no count";
+
+    // A server copy at the field's limit: codes this catalogue does not know, kept for the uploads.
+    signedIn();
+    Json part1 = Json::object();
+    for (int i = 0; i < 2000; ++i)
+        part1[fmt::format("K{:05}.XX", i)] = chars(int32(60000 - i));
+    favorites().onDownloadFavorite(part1);
+    forgetMessages();
+    sent.adds.clear();
+    sent.uploads.clear();
+    const Strings before = watchList();
+    EXPECT_FALSE(favorites().addFavorites(stock("CL.NYM"), true));
+    favorites().setFavorites(stocks({"CL.NYM", "rb2410.SHF"}));
+    EXPECT_TRUE(sent.adds.empty());
+    EXPECT_TRUE(sent.uploads.empty());
+    EXPECT_EQ(watchList(), before);
+    EXPECT_EQ(errors, (Strings{"自选超出服务器同步上限，本次修改未保存",
+                               "自选超出服务器同步上限，本次修改未保存"}));
+
+    // With room left the same edits go.
+    part1.erase(part1.begin(), std::next(part1.begin(), 500));
+    favorites().onDownloadFavorite(part1);
+    EXPECT_TRUE(favorites().addFavorites(stock("CL.NYM"), true));
+    EXPECT_EQ(sent.adds.size(), 1u);
 }
 
 TEST_F(FavoritesSync, RepliesForAnEarlierLoginAreDropped) {

@@ -210,8 +210,13 @@ TEST_F(NoticeHandlers, AddDeleteClearAndFire) {
     WarnData::GetInstance().addWarnData(held);
     route(BodyWriter(10017).u16(99).take());  // an unknown sub-command is ignored
     EXPECT_EQ(WarnData::GetInstance().list().size(), 1u);
+    // A clear tells the list and the chart lines; a clear of an empty list tells nobody.
+    const int changes = posts.count(topics::kWarnChange);
     route(BodyWriter(10017).u16(24).u16(1).take());
     EXPECT_TRUE(WarnData::GetInstance().list().empty());
+    EXPECT_EQ(posts.count(topics::kWarnChange), changes + 1);
+    route(BodyWriter(10017).u16(24).u16(1).take());
+    EXPECT_EQ(posts.count(topics::kWarnChange), changes + 1);
 }
 
 TEST_F(NoticeHandlers, OnlyAConfirmedAddOrChangeIsStored) {

@@ -186,7 +186,7 @@ TEST_F(TradeLogTest, AWindowThatNeverRanInitWritesNothing) {
     EXPECT_FALSE(QDir(dir_.filePath("trade")).exists());
 }
 
-TEST_F(TradeLogTest, WithNothingToUploadLastLogMovesOnAtOnce) {
+TEST_F(TradeLogTest, WithNothingToUploadLastLogMovesOnWithoutAnUpload) {
     struct Case {
         const char* name;
         std::optional<std::string> previousText;  // absent: no previous file
@@ -206,8 +206,8 @@ TEST_F(TradeLogTest, WithNothingToUploadLastLogMovesOnAtOnce) {
         if (*c.lastLog) UserDefault::SetStringForKey("lastLog", c.lastLog);
         if (c.previousText) writePrevious(c.lastLog, *c.previousText);
         TradeLog::Init();
+        EXPECT_TRUE(pumpUntil([] { return UserDefault::GetStringForKey("lastLog") == kCurrent; }));
         EXPECT_TRUE(posts().empty());
-        EXPECT_EQ(UserDefault::GetStringForKey("lastLog"), kCurrent);
     }
 }
 
@@ -217,6 +217,8 @@ TEST_F(TradeLogTest, ThePreviousLogIsUploadedAsAZipOfOneEntry) {
     writePrevious(kPrevious, previousText);
     useUploader(200);
     TradeLog::Init();
+    // Read and zipped on a worker: the login goes on meanwhile.
+    ASSERT_TRUE(pumpUntil([&] { return !posts().empty(); }));
     const std::vector<Posted> sent = posts();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].url,
@@ -225,7 +227,7 @@ TEST_F(TradeLogTest, ThePreviousLogIsUploadedAsAZipOfOneEntry) {
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].first, kPrevious);
     EXPECT_EQ(entries[0].second, previousText);
-    EXPECT_EQ(UserDefault::GetStringForKey("lastLog"), kCurrent);
+    EXPECT_TRUE(pumpUntil([] { return UserDefault::GetStringForKey("lastLog") == kCurrent; }));
 }
 
 TEST_F(TradeLogTest, LastLogStaysOnTheUnsentLogWhenTheUploadFails) {
@@ -246,6 +248,7 @@ TEST_F(TradeLogTest, LastLogStaysOnTheUnsentLogWhenTheUploadFails) {
         writePrevious(kPrevious, "line\n");
         useUploader(c.status);
         TradeLog::Init();
+        ASSERT_TRUE(pumpUntil([&] { return !posts().empty() && !logLines_.empty(); }));
         EXPECT_EQ(posts().size(), 1u);
         EXPECT_EQ(UserDefault::GetStringForKey("lastLog"), kPrevious);
         ASSERT_FALSE(logLines_.empty());

@@ -22,6 +22,7 @@
 #include "app/DataBase/account/account_stores.h"
 #include "app/DataBase/account/login_services.h"
 #include "app/DataBase/account/user_data.h"
+#include "app/DataBase/catalogue/hot_search_data.h"
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/kline/chart_manager.h"
@@ -654,6 +655,9 @@ TEST_F(HomePageTest, AMiniQuoteRequestOpensItsInstrumentOnce) {
     ASSERT_TRUE(MinQuoteRequest::write(dir, "XX.NONE"));
     HomePage::takeMinQuoteRequest();
     EXPECT_EQ(opened, (std::vector<StockInfo*>{cl_, nullptr}));
+    // The pressed row is the latest search-history entry, as a press of any quote row is.
+    ASSERT_FALSE(HotSearchData::GetInstance().vtHistory.empty());
+    EXPECT_EQ(HotSearchData::GetInstance().vtHistory.front(), cl_);
     // Signed out: the request stays in its file for the next home page.
     delete page_;
     page_ = nullptr;

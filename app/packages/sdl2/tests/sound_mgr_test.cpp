@@ -246,6 +246,33 @@ TEST_F(SoundMgrTest, AWindowsManagerLeavesTheOtherWindowsSoundAlone) {
     EXPECT_EQ(probe_.paused(), 1);
 }
 
+TEST_F(SoundMgrTest, ADeviceChosenInOneWindowLeavesAnotherWindowsSoundPlaying) {
+    auto& sound = SoundMgr::GetInstance();
+    engine::Engine* chart =
+        &engine::Application::instance()->createEngine({.key = "chart2", .index = 2});
+    SoundMgr* other = nullptr;
+    {
+        engine::Engine::Scope scope(*chart);
+        other = &SoundMgr::GetInstance();
+        other->playWarn(tone_.toStdString());
+    }
+    ASSERT_EQ(probe_.playing(), 1);
+    const Device device = sound.devices().at(0);
+    sound.setDevice(device);
+    EXPECT_EQ(sound.curDevice(), device);
+    EXPECT_EQ(probe_.playing(), 1) << "the chart's alert plays on";
+    {
+        engine::Engine::Scope scope(*chart);
+        EXPECT_NE(other->music(), nullptr);
+    }
+    // The next sound takes the new output; the output stays one.
+    sound.playWarn("");
+    EXPECT_EQ(probe_.playing(), 1);
+    EXPECT_EQ(probe_.openCount(), 1);
+    delete chart;
+    EXPECT_EQ(probe_.playing(), 1);
+}
+
 TEST_F(SoundMgrTest, SilentManagersDoNothing) {
     struct Case {
         const char* what;

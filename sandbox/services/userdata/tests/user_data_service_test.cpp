@@ -195,9 +195,15 @@ TEST(UserDataService, FailedDownloadsAnswerHttp500UntilUsedUp) {
     EXPECT_EQ(download(), 500);
     service.failDownloads(0);
     EXPECT_EQ(download(), 200);
+    // A later outage: one answered, then two failures.
+    service.failDownloads(2, 1);
+    EXPECT_EQ(download(), 200);
+    EXPECT_EQ(download(), 500);
+    EXPECT_EQ(download(), 500);
+    EXPECT_EQ(download(), 200);
 
     const auto received = service.received();
-    ASSERT_EQ(received.size(), 7u);
+    ASSERT_EQ(received.size(), 11u);
     for (const auto& [path, bytes] : received) {
         EXPECT_EQ(path, "all-download");
         EXPECT_EQ(bytes, body);

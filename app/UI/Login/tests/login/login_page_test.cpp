@@ -1,6 +1,7 @@
 // The full and the popup login page, driven by keyboard and mouse against the sandbox over
 // loopback: the HTTP login, the quote gateway's session login and the catalogue load; what each
 // outcome shows, the view switches, the remembered accounts and the login window's size.
+#include <QBuffer>
 #include <QLabel>
 #include <QScreen>
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include "app/DataBase/account/login_page_state.h"
 #include "app/DataBase/account/user_data.h"
 #include "app/DataBase/catalogue/stock_data.h"
+#include "app/DataBase/news/ad_data.h"
 #include "app/DataBase/tests/account/account_test_support.h"
 #include "app/DataBase/tests/account/fake_login_ports.h"
 #include "app/DataBase/tests/account/login_road_support.h"
@@ -15,7 +17,9 @@
 #include "app/NetModule/handle_msg.h"
 #include "app/NetModule/net_client.h"
 #include "app/PCData/NetModule/socket_helper.h"
+#include "app/PCData/global_processes.h"
 #include "app/PCData/platform_data.h"
+#include "app/PCData/tests/support/fake_http.h"
 #include "app/UI/Login/account_page.h"
 #include "app/UI/Login/area_code_field.h"
 #include "app/UI/Login/login_controls.h"
@@ -286,6 +290,70 @@ TEST_F(LoginPageTest, TheOpeningMessageShowsAndAnEditOrTheAgreementClearsIt) {
     }
     // The box writes its value at once.
     EXPECT_FALSE(UserDefault::GetBoolForKey("privacyPolicy"));
+}
+
+TEST_F(LoginPageTest, TheOpeningAdvertFillsTheLeftHalfAndAClickOpensAndReportsIt) {
+    QByteArray png;
+    {
+        QImage image(8, 8, QImage::Format_ARGB32);
+        image.fill(Qt::red);
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+    }
+    const auto advert = [](std::int64_t id) {
+        return nlohmann::ordered_json{{"status", 200},
+                                      {"data",
+                                       {{"image", "http://ads.test/opening.png"},
+                                        {"url", "https://ads.test/offer"},
+                                        {"id", id}}}}
+            .dump();
+    };
+    struct Case {
+        const char* name;
+        bool heldBefore;  // answered before the page opens, else while it shows
+        bool withdrawn;   // its end has passed by the click
+    };
+    const Case cases[] = {
+        {"held before the page opens", true, false},
+        {"arriving while the page shows", false, false},
+        {"withdrawn before the click", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> launched;
+        GlobalProcesses::setUrlLauncher([&](const std::string& url) {
+            launched.push_back(url);
+            return true;
+        });
+        auto http = quillon::testing::FakeHttp::install();
+        http->script.push_back(
+            {"opening.png", quillon::testing::FakeHttp::Answer{200, {png.begin(), png.end()}}});
+        AdData& ads = AdData::GetInstance();
+        ads.clear();
+        const std::string reply = advert(7);
+        const auto answer = [&] {
+            ads.takeReply(
+                DisplayType::opening, 200,
+                std::span(reinterpret_cast<const std::uint8_t*>(reply.data()), reply.size()));
+        };
+        if (c.heldBefore) answer();
+        LoginPageEx* page = openPage();
+        auto* picture = child(page, "loginPicture");
+        ASSERT_NE(picture, nullptr);
+        if (!c.heldBefore) answer();
+        ASSERT_TRUE(pumpUntil([&] { return picture->cursor().shape() == Qt::PointingHandCursor; }))
+            << "the advert never showed";
+        if (c.withdrawn) ads.checkExpiry(QDateTime(QDate(2031, 1, 1), QTime(0, 0)));
+        const int clicks = ads.clickCount(DisplayType::opening);
+        QTest::mouseClick(picture, Qt::LeftButton, {}, picture->rect().center());
+        engine::testing::deliverPending();
+        EXPECT_EQ(launched, c.withdrawn ? std::vector<std::string>{}
+                                        : std::vector<std::string>{"https://ads.test/offer"});
+        EXPECT_EQ(ads.clickCount(DisplayType::opening), clicks + (c.withdrawn ? 0 : 1));
+        delete page_.data();
+        engine::testing::drainEvents();
+    }
 }
 
 TEST_F(LoginPageTest, WithoutTheAgreementNothingIsSentEvenWithEmptyFields) {

@@ -3,10 +3,14 @@
 #include <QLabel>
 #include <QTemporaryFile>
 
+#include "app/DataBase/account/login_services.h"
 #include "app/DataBase/account/user_center.h"
 #include "app/DataBase/account/user_data.h"
+#include "app/NetModule/handle_msg.h"
 #include "app/PCData/global_processes.h"
+#include "app/PCData/platform_data.h"
 #include "app/PCData/tests/support/fake_http.h"
+#include "app/PCData/user_default.h"
 #include "app/UI/Login/change_name.h"
 #include "app/UI/Login/change_password.h"
 #include "app/UI/Login/login_controls.h"
@@ -16,6 +20,7 @@
 #include "app/root/window_wiring.h"
 #include "engine/channels/method_channel.h"
 #include "sandbox/services/http/digest.h"
+#include "sandbox/services/http/http_sandbox.h"
 #include "sandbox/services/http/http_services.h"
 #include "sandbox/services/profile/profile_service.h"
 
@@ -207,6 +212,67 @@ TEST_F(ProfilePagesTest, APasswordChangeReachesTheUserCentreOnceTheRulesPass) {
     ASSERT_TRUE(pumpUntil([&] { return posts.count(topics::kModifyPwd) == 1; }));
     EXPECT_EQ(profile.passwordMd5Of("13800000000"), sandbox::md5Hex("123456"));
     EXPECT_EQ(posts.reminders(RemindType::info), std::vector<std::string>{"密码修改成功"});
+}
+
+// The user centre and the login service of the sandbox share their accounts, so a password
+// changed on the profile page is the one the next login checks.
+class ProfilePasswordAndLogin : public LoginTest {
+  protected:
+    void SetUp() override {
+        profile.linkLogin(http.login());
+        profile.mount(http.services().server());
+        // A login reply must name a quote gateway; none listens there, and none is needed.
+        http.login().setGateway("127.0.0.1", 9);
+        ASSERT_TRUE(http.start());
+        LoginTest::SetUp();
+        Config::GetInstance().mergeDownloaded(http.configOverride());
+        Config::GetInstance().mergeDownloaded(profile.configOverride(http.services().baseUrl()));
+        UserDefault::SetStringForKey("web_uuid", "dev-profile");
+        PlatformData::Init();
+        installWindowServices(engine::Engine::requireCurrent());
+        HandleMsg::GetInstance();
+        posts.watch({topics::kLoginSuccess, topics::kLoginFail});
+    }
+    void TearDown() override {
+        LoginTest::TearDown();
+        http.stop();
+    }
+    // As the login page sends what was typed.
+    bool logIn(const std::string& typed) {
+        posts.clear();
+        HandleMsg::GetInstance().requestLogin("13800000000", passwordAsSent(typed), "CN", 0);
+        if (!pumpUntil([&] {
+                return posts.count(topics::kLoginSuccess) + posts.count(topics::kLoginFail) > 0;
+            }))
+            return false;
+        const bool refused = posts.count(topics::kLoginFail) > 0;
+        posts.clear();
+        return !refused;
+    }
+
+    sandbox::HttpSandbox http;
+    sandbox::ProfileService profile;
+};
+
+TEST_F(ProfilePasswordAndLogin, ANewPasswordTypedWithSpacesIsTheOneTheLoginSends) {
+    ASSERT_TRUE(logIn("demo1234"));
+    auto* dialog = ChangePassword::open(host_);
+    QTest::keyClicks(dialog->pwdO(), " demo1234");
+    QTest::keyClicks(dialog->pwdN(), "newpass1 ");
+    QTest::keyClicks(dialog->pwdD(), "newpass1");
+    dialog->save();
+    ASSERT_TRUE(pumpUntil([&] { return posts.count(topics::kModifyPwd) == 1; }));
+    EXPECT_EQ(http.login().passwordMd5Of("13800000000"), sandbox::md5Hex("newpass1"));
+    EXPECT_TRUE(logIn("newpass1 ")) << "typed as it was set";
+
+    // Spaces do not make a short password long enough.
+    dialog = ChangePassword::open(host_);
+    QTest::keyClicks(dialog->pwdO(), "newpass1");
+    QTest::keyClicks(dialog->pwdN(), " 12345 ");
+    QTest::keyClicks(dialog->pwdD(), " 12345 ");
+    dialog->save();
+    EXPECT_EQ(posts.reminders(RemindType::warn), std::vector<std::string>{"密码长度要大于6位"});
+    EXPECT_EQ(http.login().passwordMd5Of("13800000000"), sandbox::md5Hex("newpass1"));
 }
 
 TEST_F(ProfilePagesTest, ARefusedPasswordChangeShowsOnlyTheServicesError) {
