@@ -164,11 +164,20 @@ ChartDetailQuotePanel::ChartDetailQuotePanel(KLineParse& chart, QWidget* parent)
 void ChartDetailQuotePanel::rebuild() {
     syncQuickOrder();
     setMinimumHeight(contentHeight());
-    if (quick_) {
-        const int inset = UiScale::px(12);
-        quick_->setGeometry(inset, fieldsBottom(), width() - 2 * inset, quickOrderHeight());
-    }
+    placeQuickOrder();
     update();
+}
+
+void ChartDetailQuotePanel::placeQuickOrder() {
+    if (!quick_) return;
+    const int inset = UiScale::px(12);
+    quick_->setGeometry(inset, fieldsBottom(), width() - 2 * inset, quickOrderHeight());
+}
+
+void ChartDetailQuotePanel::resizeEvent(QResizeEvent* event) {
+    BasePopupPanel::resizeEvent(event);
+    // The page's width is known only once it is laid out, not at its first build.
+    placeQuickOrder();
 }
 
 void ChartDetailQuotePanel::syncQuickOrder() {

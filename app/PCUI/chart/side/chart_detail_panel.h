@@ -41,10 +41,12 @@ class ChartDetailQuotePanel : public BasePopupPanel, public BasePageState {
     void rebuild() override;
 
   protected:
+    void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
+    void placeQuickOrder();
     void syncQuickOrder();
     // Where the quick order goes: under the fields.
     int fieldsBottom() const;

@@ -127,6 +127,74 @@ TEST_F(ChartSide, TheBoxGainsItsDepthTabAtTheFirstQuoteThatCarriesDepth) {
     }
 }
 
+// The box lives across the chart's instruments: each one gets its own depth tab and page.
+TEST_F(ChartSide, TheBoxTitlesItsDepthTabAgainWhenTheChartOpensAnotherInstrument) {
+    ChartTickLevelPanel box(chart("rb2410.SHF"), window());
+    quote(stock("rb2410.SHF"), AddedInfo::eAddedInfo_h5futures);
+    ASSERT_EQ(box.titles(), (std::vector<QString>{"明细", "五档"}));
+    box.select(1);
+    ASSERT_EQ(box.levelPage()->rowLabels().size(), 10u);
+
+    const struct {
+        const char* code;
+        AddedInfo kind;
+        std::vector<QString> titles;
+        std::size_t depthRows;
+    } cases[] = {
+        {"Au(T+D).ICBCM", AddedInfo::eAddedInfo_icbcMetal, {"明细", "十档"}, 20},
+        {"CL.NYM", AddedInfo::eAddedInfo_intfutures, {"明细"}, 0},
+        {"rb2410.SHF", AddedInfo::eAddedInfo_h5futures, {"明细", "五档"}, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        chart(c.code);
+        box.refresh();  // the host redraws the column
+        EXPECT_EQ(box.selected(), 0) << "back on the ticks";
+        quote(stock(c.code), c.kind);
+        EXPECT_EQ(box.titles(), c.titles);
+        EXPECT_EQ(box.levelPage() != nullptr, c.depthRows > 0);
+        if (box.levelPage()) EXPECT_EQ(box.levelPage()->rowLabels().size(), c.depthRows);
+    }
+}
+
+// The column's stack: the quick order on top, the box in the rest; alone, the quick order takes
+// the whole height.
+TEST_F(ChartSide, TheRightColumnGivesTheQuickOrderItsShareOrTheWholeHeight) {
+    UserData::GetInstance().setIsVisitor(false);
+    SettingData::GetInstance().bShowRTrade = true;
+    StockInfo& eur = stock("EURUSD.NY$");
+    eur.isTradable = true;
+    const double order = ChartRightPanel::quickOrderHeight();
+    const struct {
+        bool trade, detail, tradable;
+        double height;
+        bool quick, box;
+        int quickHeight;
+    } cases[] = {
+        {true, true, true, order + 300, true, true, static_cast<int>(order)},
+        {true, true, true, order + 270, true, false, static_cast<int>(order + 270)},
+        {true, false, true, order + 300, true, false, static_cast<int>(order + 300)},
+        {true, true, true, order, true, false, static_cast<int>(order)},
+        {true, true, true, order - 1, false, true, 0},
+        {false, true, true, order + 300, false, true, 0},
+        {true, true, false, order + 300, false, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.trade << c.detail << c.tradable << " " << c.height);
+        SettingData::GetInstance().bShowRTrade = c.trade;
+        SettingData::GetInstance().detail = c.detail;
+        eur.isTradable = c.tradable;
+        EXPECT_EQ(ChartRightPanel::IsShowOrder(chart("EURUSD.NY$"), c.height), c.quick);
+        ChartRightPanel column(chart("EURUSD.NY$"), c.height, window());
+        ASSERT_EQ(column.quickOrder() != nullptr, c.quick);
+        if (c.quick) EXPECT_EQ(column.quickOrder()->height(), c.quickHeight);
+        ChartTickLevelPanel* box = column.box();
+        EXPECT_EQ(!box->isHidden(), c.box);
+        if (c.box)
+            EXPECT_EQ(box->y(), c.quick ? static_cast<int>(order) : 0) << "no gap above the box";
+    }
+}
+
 TEST_F(ChartSide, TheColumnsPagesScrollToTheOldestTickAndTheDeepestLevel) {
     StockInfo& metal = stock("Au(T+D).ICBCM");
     for (int i = 0; i < 100; ++i)
