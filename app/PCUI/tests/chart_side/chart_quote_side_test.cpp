@@ -287,6 +287,29 @@ TEST_F(ChartSide, TheDetailQuickOrderSitsInTheQuoteTabWhichScrollsNoFurtherThanI
     EXPECT_EQ(page->height(), page->contentHeight()) << "the block shrinks without the order form";
 }
 
+// The quote tab is built before it is laid out: its quick order follows the page's width as the
+// page takes it, without waiting for a quote to rebuild the page.
+TEST_F(ChartSide, TheDetailQuickOrderTakesThePagesWidthOnceLaidOut) {
+    UserData::GetInstance().setIsVisitor(false);
+    SettingData::GetInstance().bShowRTrade = true;
+    stock("EURUSD.NY$").isTradable = true;
+    for (const int width : {328, 410}) {
+        ChartDetailPanel panel(chart("EURUSD.NY$"), window());
+        // Built while hidden, as the host makes it, then laid out at its width.
+        panel.rebuild();
+        engine::testing::deliverPending();
+        panel.resize(width, 500);
+        panel.show();
+        engine::testing::deliverPending();
+        ChartDetailQuotePanel* page = panel.quotePage();
+        ASSERT_TRUE(page && panel.quickOrder()) << width;
+        const QRect order = panel.quickOrder()->geometry();
+        EXPECT_LE(order.right(), page->width() - UiScale::px(12)) << width;
+        EXPECT_EQ(order.width(), page->width() - 2 * UiScale::px(12)) << width;
+    }
+    SettingData::GetInstance().bShowRTrade = false;
+}
+
 TEST_F(ChartSide, TheDetailPanelKeepsTheChosenTabForAnotherContractWithTheSameTabs) {
     ChartDetailPanel panel(chart("rb2410.SHF"));
     ASSERT_EQ(panel.tabTitles().size(), 4u);
