@@ -356,16 +356,16 @@ void FeedbackContentPage::rebuild() {
             counter->setText(QStringLiteral("%1/%2").arg(text.size()).arg(kMaxReply));
         };
         count(reply_->toPlainText());
-        connect(reply_, &QPlainTextEdit::textChanged, counter, [this, count] {
-            QString typed = reply_->toPlainText();
+        connect(reply_, &QPlainTextEdit::textChanged, counter, [edit = reply_, count] {
+            QString typed = edit->toPlainText();
             if (typed.size() > kMaxReply) {
                 // The first 200 code units, never half of a character outside the basic plane.
                 int keep = kMaxReply;
                 if (typed.at(keep - 1).isHighSurrogate()) --keep;
                 typed.truncate(keep);
-                const QSignalBlocker quiet(reply_);
-                reply_->setPlainText(typed);
-                reply_->moveCursor(QTextCursor::End);
+                const QSignalBlocker quiet(edit);
+                edit->setPlainText(typed);
+                edit->moveCursor(QTextCursor::End);
             }
             count(typed);
         });
