@@ -331,9 +331,14 @@ TEST_F(ChartSide, TheDetailHeadShowsItsBadgesAndASelectableNameWithTheCategoryTi
     ChartDetailPanel panel(chart("rb2410.SHF"));
     EXPECT_EQ(panel.headBadges(), std::vector<std::string>{"img/mainFutu.png"})
         << "a main contract shows its badge and no flag";
+    // The first badge's middle, 12 in and on the first line.
+    const QPoint onBadge(UiScale::px(12) + UiScale::px(6), UiScale::px(8) + UiScale::px(12));
+    EXPECT_EQ(panel.badgeTipAt(onBadge), "期货主力");
+    EXPECT_EQ(panel.badgeTipAt(QPoint(1, 1)), "") << "outside every badge";
     rb.isMain = false;
     panel.rebuild();
     EXPECT_EQ(panel.headBadges(), std::vector<std::string>{"img/flagCN.png"});
+    EXPECT_EQ(panel.badgeTipAt(onBadge), "") << "a flag has no hover text";
     EXPECT_TRUE(panel.nameLabel()->textInteractionFlags() & Qt::TextSelectableByMouse);
     EXPECT_EQ(panel.nameLabel()->text(), QString::fromStdString(rb.strName));
     EXPECT_EQ(panel.codeLabel()->text(), "rb2410");
