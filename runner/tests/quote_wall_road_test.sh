@@ -2,12 +2,13 @@
 # The quote wall as a user meets it, with the real terminal and the sandbox as separate processes
 # under a private X server: the left toolbar's quote item opens the wall; the domestic futures
 # tab lists the main contracts; a click on the change column sorts the whole list on the server,
-# in the order of the sandbox's live values; scrolling to the end asks for the rows there and
+# in the order of the sandbox's live values, and left open asks nothing more; scrolling to the end asks for the rows there and
 # scrolling back shows the first ones again; a typed code finds its contract; two columns hidden
 # and one shown again in the column editor stay so after a restart; the tiles and, in the options
 # tab, the T-quotes of the index options and of a commodity underlying are shown; a double click
 # on a row opens it in the chart and closes the wall. A code typed a key at a time lists its
-# matches at each key, and a sort of the option tab's underlyings leaves the T-quote as it was.
+# matches at each key, and a sort of the option tab's underlyings or a search there that finds
+# nothing leaves the T-quote as it was.
 # Usage: quote_wall_road_test.sh BIN_DIR [SHOT_DIR]
 set -uo pipefail
 
@@ -102,6 +103,17 @@ PY
 done
 [ -n "$matched" ] || fail "the sorted rows $rows are not the sandbox's order $(sandbox_order "$n")"
 step "the rows follow the sandbox's order of the change"
+
+# A sort left open with nothing scrolled: every row in view is in, so the terminal asks the sort
+# service nothing more however long it stays.
+sort_asked() { grep -cE 'quillon-sandbox: sort service asked [^ ]*/sort(Fav)?$' "$work/sandbox.log"; }
+asked_before=$(sort_asked)
+[ "$asked_before" -gt 0 ] || fail "the sandbox counted no sort request"
+sleep 10
+asked_after=$(sort_asked)
+[ "$asked_after" -eq "$asked_before" ] ||
+  fail "a sort left open for 10 s asked the service $((asked_after - asked_before)) more times"
+step "a sort left open for 10 s asked the service nothing more"
 
 # To the end of the list and back.
 geometry
@@ -199,6 +211,25 @@ sleep 1.5
 road_shot wall_options_unsorted
 [ "$(changed wall_options wall_options_unsorted "${strike_column[@]}")" -lt 20 ] ||
   fail "the T-quote's strikes changed after the sorts"
+
+# A search that finds nothing (a typo) leaves the mini chart and the T-quote on m2409; clearing it
+# brings the rows back under the same board, with no chain asked for again.
+chains=$(count_logged "option lines of")
+click_at "${search_box[@]}"
+xdotool type "qqqz"
+wait_logged_more "quote wall: 0 found for QQQZ" 0
+sleep 1.5
+road_shot wall_options_nothing
+[ "$(busy wall_options_nothing "${strike_column[@]}")" -gt 20 ] ||
+  fail "a search that found nothing took the T-quote away"
+click_at "${search_box[@]}"
+xdotool key ctrl+a BackSpace
+sleep 1.5
+road_shot wall_options_cleared
+[ "$(count_logged "option lines of")" -eq "$chains" ] || fail "clearing the search loaded the T-quote again"
+[ "$(changed wall_options wall_options_cleared "${strike_column[@]}")" -lt 20 ] ||
+  fail "the T-quote left m2409 across an empty search"
+step "an empty search kept m2409's T-quote"
 
 # A double click on the underlying opens it in the chart and closes the wall.
 geometry

@@ -80,9 +80,16 @@ std::string STWarn::singleTips() const {
     return {};
 }
 
-std::string STWarn::timeText() const {
-    const std::string digits = fmt::format("{:06d}", iWarnTime);
-    return fmt::format("{}:{}:{}", digits.substr(0, 2), digits.substr(2, 2), digits.substr(4));
+std::string STWarn::timeText(std::int64_t shift) const {
+    const std::int64_t h = iWarnTime / 10000, m = iWarnTime / 100 % 100, s = iWarnTime % 100;
+    // A stored time that is no time of day is shown as it came.
+    if (shift == 0 || iWarnTime < 0 || h > 23 || m > 59 || s > 59) {
+        const std::string digits = fmt::format("{:06d}", iWarnTime);
+        return fmt::format("{}:{}:{}", digits.substr(0, 2), digits.substr(2, 2), digits.substr(4));
+    }
+    constexpr std::int64_t kDay = 86400;
+    const std::int64_t at = (((h * 3600 + m * 60 + s + shift) % kDay) + kDay) % kDay;
+    return fmt::format("{:02d}:{:02d}:{:02d}", at / 3600, at / 60 % 60, at % 60);
 }
 
 std::string STWarn::priceText(const StockInfo& stock) const {
@@ -90,24 +97,24 @@ std::string STWarn::priceText(const StockInfo& stock) const {
     return fmt::format("{:.{}f}", fPrice, decimals);
 }
 
-std::string STWarn::timeWithCounts() const {
-    return fmt::format("{}  ({}/{})", timeText(), iWarnCount, iWarnValue);
+std::string STWarn::timeWithCounts(std::int64_t shift) const {
+    return fmt::format("{}  ({}/{})", timeText(shift), iWarnCount, iWarnValue);
 }
 
-std::string STWarn::singleWarnTips(const StockInfo& stock) const {
+std::string STWarn::singleWarnTips(const StockInfo& stock, std::int64_t shift) const {
     switch (eType_) {
         case WarnType::eWarnType_less:
             return "提醒：价格 <= " + priceText(stock);
         case WarnType::eWarnType_more:
             return "提醒：价格 >= " + priceText(stock);
         case WarnType::eWarnType_time:
-            return "时间预警：" + timeWithCounts();
+            return "时间预警：" + timeWithCounts(shift);
     }
     return {};
 }
 
-std::string STWarn::singleDataShow(const StockInfo& stock) const {
-    return isTime() ? timeWithCounts() : priceText(stock);
+std::string STWarn::singleDataShow(const StockInfo& stock, std::int64_t shift) const {
+    return isTime() ? timeWithCounts(shift) : priceText(stock);
 }
 
 }  // namespace quillon

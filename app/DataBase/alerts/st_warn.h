@@ -44,13 +44,14 @@ class STWarn {
 
     // The localised caption of the type.
     std::string singleTips() const;
-    // "HH:MM:SS" of iWarnTime (HHMMSS read as one number, so 93000 is "09:30:00").
-    std::string timeText() const;
+    // "HH:MM:SS" of iWarnTime (HHMMSS read as one number, so 93000 is "09:30:00"), China time
+    // moved by `shift` seconds across midnight: screens pass the display zone's difference.
+    std::string timeText(std::int64_t shift = 0) const;
     // The alert line of a list or pop-up: the condition with the price at the instrument's
     // decimals, or the time with the fired and total counts.
-    std::string singleWarnTips(const StockInfo& stock) const;
+    std::string singleWarnTips(const StockInfo& stock, std::int64_t shift = 0) const;
     // The value column: the price, or the time with the counts.
-    std::string singleDataShow(const StockInfo& stock) const;
+    std::string singleDataShow(const StockInfo& stock, std::int64_t shift = 0) const;
 
     std::int64_t iWarnCount = 0;
     std::int64_t iWarnID = 0;
@@ -64,7 +65,7 @@ class STWarn {
 
   private:
     std::string priceText(const StockInfo& stock) const;
-    std::string timeWithCounts() const;
+    std::string timeWithCounts(std::int64_t shift) const;
 
     WarnType eType_ = WarnType::eWarnType_more;
     std::array<std::string, 3> mapRemark_;

@@ -98,6 +98,7 @@ std::optional<FeedbackHistoryItem> FeedbackData::readItem(const Json& item) {
 void FeedbackData::clear() {
     unreadCount_ = 0;
     list_.clear();
+    knownPictures_.clear();
     ++generation_;
     ++clears_;
     post(topics::kFeedbackUnread, false);
@@ -113,6 +114,8 @@ void FeedbackData::requestUnreadFeedback() {
 }
 
 void FeedbackData::requestHistory() {
+    for (FeedbackHistoryItem& ticket : list_)
+        if (ticket.id && !ticket.data.empty()) knownPictures_[*ticket.id] = std::move(ticket.data);
     list_.clear();
     const int generation = ++generation_;
     send({.url = Config::GetInstance().getString(kHistoryKey)}, alive_,
@@ -176,6 +179,9 @@ void FeedbackData::onHistoryReply(int status, const std::string& body, int gener
             LogUtils::e("feedback: a ticket that does not read: " + element.dump());
             break;
         }
+        if (ticket->id)
+            if (const auto known = knownPictures_.find(*ticket->id); known != knownPictures_.end())
+                ticket->data = known->second;
         list_.push_back(std::move(*ticket));
         if (list_.back().id) requestData(*list_.back().id);
     }
@@ -205,6 +211,7 @@ void FeedbackData::onContentReply(int status, const std::string& body) {
             ticket.data.clear();
             for (const Json& picture : *pictures)
                 if (picture.is_string()) ticket.data.push_back(picture.get<std::string>());
+            if (ticket.id) knownPictures_[*ticket.id] = ticket.data;
         }
     }
     post(topics::kFeedbackHistory);

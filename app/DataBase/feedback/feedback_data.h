@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -75,6 +76,9 @@ class FeedbackData : public engine::Singleton<FeedbackData> {
   private:
     std::int64_t unreadCount_ = 0;
     std::vector<FeedbackHistoryItem> list_;
+    // The pictures each ticket had in the list before: a new list shows them until its ticket's
+    // content replaces them, so the history neither drops nor fetches them again.
+    std::map<std::int64_t, std::vector<std::string>> knownPictures_;
     int generation_ = 0;
     // Raised by each clear only: a ticket-list request leaves an unread count in flight alone.
     int clears_ = 0;

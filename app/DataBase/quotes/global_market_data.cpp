@@ -256,7 +256,6 @@ QuoteSortState* GlobalMarketData::getSortState() {
 void GlobalMarketData::clearSortData() {
     mapSortStock.clear();
     ++sortGeneration_;
-    sortPending_ = false;
 }
 
 std::string GlobalMarketData::getGroupName() const {
@@ -340,13 +339,11 @@ void GlobalMarketData::requestQuoteSort(SortType type, SortDirection direction, 
                        {"group", group},
                        {"reverse", static_cast<int>(direction)}};
     const std::uint64_t generation = ++sortGeneration_;
-    sortPending_ = true;
     DataHttp::GetInstance().send(
         jsonPost(kSortKey, body), alive_,
         [this, generation, group, first, last, type, direction](int status,
                                                                 std::vector<std::uint8_t> reply) {
             if (generation != sortGeneration_) return;
-            sortPending_ = false;
             if (status != 200) return;
             const auto page = okReply(reply, kSortKey);
             if (!page) return;
@@ -377,12 +374,10 @@ void GlobalMarketData::requestCustomQuoteSort(SortType type, SortDirection direc
         codes.push_back(stock->strCodeMarket);
     const Json body = {{"type", static_cast<int>(type)}, {"list", std::move(codes)}};
     const std::uint64_t generation = ++sortGeneration_;
-    sortPending_ = true;
     DataHttp::GetInstance().send(
         jsonPost(kSortFavKey, body), alive_,
         [this, generation, type, direction](int status, std::vector<std::uint8_t> reply) {
             if (generation != sortGeneration_) return;
-            sortPending_ = false;
             if (status != 200) return;
             const auto sorted = okReply(reply, kSortFavKey);
             if (!sorted) return;
@@ -474,15 +469,6 @@ bool GlobalMarketData::requestShownRows() {
     const bool missing = std::any_of(setVisibleIndex.begin(), setVisibleIndex.end(),
                                      [this](int row) { return !mapSortStock.contains(row); });
     if (!missing) return false;
-    requestQuoteSort(state->eSortType, state->eDirection,
-                     *setVisibleIndex.begin() - kShownRowMargin,
-                     *setVisibleIndex.rbegin() + kShownRowMargin);
-    return true;
-}
-
-bool GlobalMarketData::refreshShownRows() {
-    const QuoteSortState* state = getSortState();
-    if (!state || setVisibleIndex.empty() || sortPending_) return false;
     requestQuoteSort(state->eSortType, state->eDirection,
                      *setVisibleIndex.begin() - kShownRowMargin,
                      *setVisibleIndex.rbegin() + kShownRowMargin);

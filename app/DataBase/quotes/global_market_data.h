@@ -127,10 +127,6 @@ class GlobalMarketData : public engine::Singleton<GlobalMarketData> {
     // row has no sorted row yet, asks for the shown rows and kShownRowMargin around them.
     // False when nothing was asked.
     bool requestShownRows();
-    // The quote list's tick while its shown rows stay: once the last sort answer is in, asks for
-    // the same rows again, so that their order follows the values as they move. False when
-    // nothing was asked.
-    bool refreshShownRows();
 
     // Option lists and the quote-wall layout.
     void requestOptionCode();
@@ -169,8 +165,6 @@ class GlobalMarketData : public engine::Singleton<GlobalMarketData> {
     // while its request's number is still the newest, so a late reply for an old sort or list
     // never mixes into the rows.
     std::uint64_t sortGeneration_ = 0;
-    // A sort request of the current generation has no answer yet.
-    bool sortPending_ = false;
     // Exchange codes whose option file was applied: a second reply of the same file (two opens
     // while the download ran) must not list its instruments twice.
     std::set<std::string> optionFilesRead_;

@@ -281,7 +281,7 @@ void AboutPage::build() {
     const auto link = [&links](const QString& text, const char* name, std::function<void()> tap) {
         auto* label = new PanelTapLabel(text, std::move(tap));
         label->setObjectName(QString::fromLatin1(name));
-        label->setFont(panelText({}, 13, {})->font());
+        label->setFont(panelFont(13));
         label->setStyleSheet(QStringLiteral("color: #FE7241;"));
         links->addWidget(label);
         return label;

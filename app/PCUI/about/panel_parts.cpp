@@ -39,10 +39,7 @@ class PillLabel final : public QLabel {
 void styleText(QLabel& label, double baseSize, QColor color, int weight) {
     // Texts come from the services and the user too: never read as markup.
     label.setTextFormat(Qt::PlainText);
-    QFont font(Font::DEFAULT_FONT_NAME());
-    font.setPixelSize(UiScale::px(baseSize));
-    font.setWeight(static_cast<QFont::Weight>(weight));
-    label.setFont(font);
+    label.setFont(panelFont(baseSize, weight));
     QPalette palette = label.palette();
     palette.setColor(QPalette::WindowText, color);
     label.setPalette(palette);
@@ -50,6 +47,13 @@ void styleText(QLabel& label, double baseSize, QColor color, int weight) {
 }
 
 }  // namespace
+
+QFont panelFont(double baseSize, int weight) {
+    QFont font(Font::DEFAULT_FONT_NAME());
+    font.setPixelSize(UiScale::px(baseSize));
+    font.setWeight(static_cast<QFont::Weight>(weight));
+    return font;
+}
 
 QLabel* panelPill(const QString& text, double baseSize, QColor color, QColor ground, int radius,
                   QMargins padding) {

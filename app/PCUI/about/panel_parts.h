@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QLabel>
 #include <QMargins>
 #include <QPixmap>
@@ -13,6 +14,8 @@ namespace quillon {
 
 // Small pieces the about, coin and feedback screens are built of.
 
+// The font of panelText: "HanSans" at a base size (scaled here) and weight.
+QFont panelFont(double baseSize, int weight = 400);
 // A transparent plain-text label in "HanSans" at a base size (scaled here) and colour.
 QLabel* panelText(const QString& text, double baseSize, QColor color, int weight = 400);
 // A panelText label on a rounded ground (a badge, a tag), with room around the text.

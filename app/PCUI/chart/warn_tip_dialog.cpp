@@ -10,6 +10,7 @@
 #include "app/DataBase/alerts/st_warn.h"
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
+#include "app/DataBase/catalogue/time_zone_data.h"
 #include "app/DataBase/economic_calendar/calendar_date_model.h"
 #include "app/DataBase/quotes/advanced_quote.h"
 #include "app/NetModule/events/notify_center.h"
@@ -125,7 +126,9 @@ QString WarnTipDialog::priceText() const {
 }
 
 QString WarnTipDialog::warnText() const {
-    return pStockInfo_ ? QString::fromStdString(warn_->singleWarnTips(*pStockInfo_)) : QString();
+    return pStockInfo_ ? QString::fromStdString(
+                             warn_->singleWarnTips(*pStockInfo_, TimeZoneData::iTimeDiffSecond()))
+                       : QString();
 }
 
 QString WarnTipDialog::remarkText() const {

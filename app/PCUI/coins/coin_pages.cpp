@@ -337,6 +337,7 @@ void CoinHistoryPage::onCoinDataCallback(int tab, std::int64_t page, int status,
     const Json* list = data ? serviceMember(*data, "list") : nullptr;
     if (!list || !list->is_array()) return;
     const std::size_t before = state.rows.size();
+    bool unread = false;
     for (const Json& item : *list) {
         const auto des = item.find("type_detail");
         const auto time = item.find("create_time");
@@ -344,13 +345,15 @@ void CoinHistoryPage::onCoinDataCallback(int tab, std::int64_t page, int status,
         if (!item.is_object() || des == item.end() || !des->is_string() || time == item.end() ||
             !time->is_string() || num == item.end() || !num->is_number_integer()) {
             LogUtils::e("coins: a record that does not read: " + item.dump());
+            unread = true;
             break;
         }
         state.rows.push_back(
             {des->get<std::string>(), time->get<std::string>(), num->get<std::int64_t>()});
     }
     state.nextPage = page + 1;
-    if (state.rows.size() == before) state.complete = true;
+    // A page that brought nothing ends the tab; one whose records did not read does not.
+    if (state.rows.size() == before && !unread) state.complete = true;
     LogUtils::i("coins: records tab " + std::to_string(tab) + " page " + std::to_string(page) +
                 ", " + std::to_string(state.rows.size()) + " rows" +
                 (state.complete ? ", complete" : ""));

@@ -255,7 +255,7 @@ void FeedbackContentPage::rebuild() {
         if (call_) call_();
     });
     back->setObjectName(QStringLiteral("feedbackBack"));
-    back->setFont(panelText({}, 18, {})->font());
+    back->setFont(panelFont(18));
     header->addWidget(back);
     header->addWidget(panelText(QStringLiteral("工单号：") + QString::fromStdString(*serialNumber_),
                                 12, SkinMgr::LightFont()),
@@ -347,8 +347,29 @@ void FeedbackContentPage::rebuild() {
         reply_->setObjectName(QStringLiteral("feedbackReply"));
         reply_->setPlaceholderText(QStringLiteral("请填写你的回复"));
         reply_->setFixedHeight(UiScale::px(150));
-        reply_->setPlainText(draft_);
+        reply_->setPlainText(draft_.left(kMaxReply));
         box->addWidget(reply_);
+        auto* counter = panelText({}, 12, SkinMgr::TipFont());
+        counter->setObjectName(QStringLiteral("feedbackReplyCounter"));
+        counter->setAlignment(Qt::AlignRight);
+        const auto count = [counter](const QString& text) {
+            counter->setText(QStringLiteral("%1/%2").arg(text.size()).arg(kMaxReply));
+        };
+        count(reply_->toPlainText());
+        connect(reply_, &QPlainTextEdit::textChanged, counter, [edit = reply_, count] {
+            QString typed = edit->toPlainText();
+            if (typed.size() > kMaxReply) {
+                // The first 200 code units, never half of a character outside the basic plane.
+                int keep = kMaxReply;
+                if (typed.at(keep - 1).isHighSurrogate()) --keep;
+                typed.truncate(keep);
+                const QSignalBlocker quiet(edit);
+                edit->setPlainText(typed);
+                edit->moveCursor(QTextCursor::End);
+            }
+            count(typed);
+        });
+        box->addWidget(counter);
         auto* send = new PanelTapLabel(QStringLiteral("回复"), [this] { onPressReply(); });
         send->setObjectName(QStringLiteral("feedbackReplyButton"));
         send->setAlignment(Qt::AlignCenter);
@@ -433,6 +454,8 @@ void FeedbackPage::selectTab(int tab) {
     tab_ = tab;
     pages_->setCurrentIndex(tab);
     refreshTabs();
+    // An open thread waited behind the form with its draft: it shows again, read anew.
+    if (tab == 1 && thread_ && threadShown_) thread_->requestData();
     rebuildHistory();
 }
 
@@ -556,7 +579,7 @@ void FeedbackPage::build(QWidget* context) {
         auto* label = new PanelTapLabel(titles[t], [this, t] { selectTab(t); });
         label->setObjectName(t == 0 ? QStringLiteral("feedbackFormTab")
                                     : QStringLiteral("feedbackHistoryTab"));
-        label->setFont(panelText({}, 15, {}, 700)->font());
+        label->setFont(panelFont(15, 700));
         tabLabels_[static_cast<std::size_t>(t)] = label;
         tabRow->addWidget(label);
         if (t == 1) {
@@ -666,6 +689,13 @@ void FeedbackPage::build(QWidget* context) {
     historyLayout_ = new QVBoxLayout(history_);
     historyLayout_->setContentsMargins(0, UiScale::px(6), 0, 0);
     historyLayout_->setSpacing(0);
+    // The list stays beneath an open thread, with its pictures and its scroll place.
+    historyStack_ = new QStackedWidget;
+    historyList_ = new QWidget;
+    auto* listColumn = new QVBoxLayout(historyList_);
+    listColumn->setContentsMargins(0, 0, 0, 0);
+    historyStack_->addWidget(historyList_);
+    historyLayout_->addWidget(historyStack_, 1);
     pages_->addWidget(history_);
 
     auto* layout = new QVBoxLayout(this);
@@ -696,84 +726,177 @@ void FeedbackPage::rebuildForm() {
     }
 }
 
-void FeedbackPage::rebuildHistory() {
-    refreshTabs();
-    thread_ = nullptr;
-    clearLayout(historyLayout_);
-    if (tab_ != 1) return;
-    if (threadShown_ && threadId_) {
-        thread_ = new FeedbackContentPage(*threadId_, [this] { closeContent(); });
-        historyLayout_->addWidget(thread_, 1);
-        return;
-    }
-    const auto& tickets = FeedbackData::GetInstance().list();
-    if (tickets.empty()) {
-        historyLayout_->addWidget(NoDataWidget::noDataUI(), 1, Qt::AlignCenter);
-        return;
-    }
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* list = new QWidget;
-    auto* cards = new QVBoxLayout(list);
-    cards->setContentsMargins(UiScale::margins(12, 0, 12, 0));
-    cards->setSpacing(UiScale::px(12));
-    for (const FeedbackHistoryItem& ticket : tickets) {
-        auto* card = new QWidget;
-        card->setObjectName(QStringLiteral("feedbackCard"));
-        card->setProperty("ticketId", static_cast<qlonglong>(ticket.id.value_or(0)));
-        card->setStyleSheet(QStringLiteral("#feedbackCard { background: %1; border-radius: 4px; }")
-                                .arg(SkinMgr::PrimaryBg().name()));
-        auto* column = new QVBoxLayout(card);
+namespace {
+
+// One ticket of the history list. A refresh of the list updates it in place: its pictures stay
+// loaded while their addresses stay, and the list keeps its scroll place.
+class FeedbackCard final : public QWidget {
+  public:
+    FeedbackCard(std::function<void(std::int64_t)> open, QWidget* context)
+        : open_(std::move(open)), context_(context) {
+        setObjectName(QStringLiteral("feedbackCard"));
+        setStyleSheet(QStringLiteral("#feedbackCard { background: %1; border-radius: 4px; }")
+                          .arg(SkinMgr::PrimaryBg().name()));
+        auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, UiScale::px(8));
         auto* head = new QHBoxLayout;
         head->setContentsMargins(UiScale::margins(12, 6, 12, 6));
-        head->addWidget(panelText(QStringLiteral("工单号:") +
-                                      QString::fromStdString(ticket.serialNumber.value_or("")),
-                                  12, SkinMgr::LightFont()),
-                        1);
+        serial_ = panelText({}, 12, SkinMgr::LightFont());
+        head->addWidget(serial_, 1);
+        state_ = panelText({}, 13, SkinMgr::LightFont());
+        state_->setObjectName(QStringLiteral("feedbackCardStatus"));
+        state_->setCursor(Qt::PointingHandCursor);
+        head->addWidget(state_);
+        column->addLayout(head);
+        column->addWidget(panelLine(SkinMgr::Line()));
+        text_ = new PanelTapLabel({}, [this] { open_(id_); });
+        text_->setWordWrap(true);
+        text_->setContentsMargins(UiScale::margins(12, 8, 12, 8));
+        column->addWidget(text_);
+        pictures_ = new QHBoxLayout;
+        pictures_->setContentsMargins(UiScale::margins(12, 0, 0, 0));
+        column->addLayout(pictures_);
+        created_ = panelText({}, 12, SkinMgr::TipFont());
+        created_->setContentsMargins(UiScale::margins(12, 0, 8, 0));
+        column->addWidget(created_);
+        auto* tap = new PanelTapLabel(
+            {}, [this] { open_(id_); }, this);
+        tap->setObjectName(QStringLiteral("feedbackCardOpen"));
+        tap->setGeometry(0, 0, UiScale::px(336), UiScale::px(32));
+        tap->raise();
+    }
+
+    void fill(const FeedbackHistoryItem& ticket) {
+        id_ = ticket.id.value_or(0);
+        setProperty("ticketId", static_cast<qlonglong>(id_));
+        serial_->setText(QStringLiteral("工单号:") +
+                         QString::fromStdString(ticket.serialNumber.value_or("")));
         const bool answered = ticket.status == 1;
         const QString state = ticket.status == 0 ? QStringLiteral("等待客服回复")
                               : answered         ? QStringLiteral("已回复，去查看")
                                                  : QStringLiteral("已结单");
-        QLabel* stateLabel = panelText(state + QStringLiteral(" ›"), 13,
-                                       answered ? QColor::fromRgba(kOrange) : SkinMgr::LightFont());
-        stateLabel->setObjectName(QStringLiteral("feedbackCardStatus"));
-        head->addWidget(stateLabel);
-        column->addLayout(head);
-        column->addWidget(panelLine(SkinMgr::Line()));
-        auto* text = new PanelTapLabel(QString::fromStdString(ticket.text.value_or("")), {});
-        text->setWordWrap(true);
-        text->setContentsMargins(UiScale::margins(12, 8, 12, 8));
-        column->addWidget(text);
-        if (!ticket.data.empty()) {
-            auto* row = new QHBoxLayout;
-            row->setContentsMargins(UiScale::margins(12, 0, 0, 0));
-            QStringList all;
-            for (const std::string& p : ticket.data)
-                all << QString::fromStdString(p);
-            for (const std::string& p : ticket.data)
-                row->addWidget(thumbnail(p, all, this));
-            row->addStretch(1);
-            column->addLayout(row);
-        }
-        QLabel* created = panelText(QString::fromStdString(ticket.createdAt.value_or("")), 12,
-                                    SkinMgr::TipFont());
-        created->setContentsMargins(UiScale::margins(12, 0, 8, 0));
-        column->addWidget(created);
-        const std::int64_t id = ticket.id.value_or(0);
-        text->setOnTap([this, id] { showThread(id); });
-        stateLabel->setCursor(Qt::PointingHandCursor);
-        auto* open = new PanelTapLabel(
-            {}, [this, id] { showThread(id); }, card);
-        open->setObjectName(QStringLiteral("feedbackCardOpen"));
-        open->setGeometry(0, 0, UiScale::px(336), UiScale::px(32));
-        open->raise();
-        cards->addWidget(card);
+        state_->setText(state + QStringLiteral(" ›"));
+        QPalette palette = state_->palette();
+        palette.setColor(QPalette::WindowText,
+                         answered ? QColor::fromRgba(kOrange) : SkinMgr::LightFont());
+        state_->setPalette(palette);
+        text_->setText(QString::fromStdString(ticket.text.value_or("")));
+        created_->setText(QString::fromStdString(ticket.createdAt.value_or("")));
+        if (ticket.data != addresses_) showPictures(ticket.data);
     }
-    cards->addStretch(1);
-    scroll->setWidget(list);
-    historyLayout_->addWidget(scroll, 1);
+
+  private:
+    void showPictures(const std::vector<std::string>& addresses) {
+        // Pictures whose address stays are kept as loaded; only new addresses are fetched.
+        std::map<std::string, QWidget*> kept;
+        while (QLayoutItem* item = pictures_->takeAt(0)) {
+            if (QWidget* w = item->widget()) {
+                const std::string at = w->property("address").toString().toStdString();
+                if (!kept.emplace(at, w).second) w->deleteLater();
+            }
+            delete item;
+        }
+        QStringList all;
+        for (const std::string& p : addresses)
+            all << QString::fromStdString(p);
+        for (const std::string& p : addresses) {
+            QWidget* picture = nullptr;
+            if (const auto it = kept.find(p); it != kept.end()) {
+                picture = it->second;
+                kept.erase(it);
+                // The browser opens over the ticket's pictures as they are now.
+                QPointer<QWidget> where(context_);
+                static_cast<PanelPicture*>(picture)->setOnTap([where, all] {
+                    if (where)
+                        engine::leaveUnawaited(showPhotoBrowser(where, all), "the picture browser");
+                });
+            } else {
+                picture = thumbnail(p, all, context_);
+                picture->setProperty("address", QString::fromStdString(p));
+            }
+            pictures_->addWidget(picture);
+        }
+        for (const auto& [at, w] : kept)
+            w->deleteLater();
+        if (!addresses.empty()) pictures_->addStretch(1);
+        addresses_ = addresses;
+    }
+
+    std::function<void(std::int64_t)> open_;
+    QPointer<QWidget> context_;
+    std::int64_t id_ = 0;
+    QLabel* serial_ = nullptr;
+    QLabel* state_ = nullptr;
+    PanelTapLabel* text_ = nullptr;
+    QHBoxLayout* pictures_ = nullptr;
+    QLabel* created_ = nullptr;
+    std::vector<std::string> addresses_;
+};
+
+}  // namespace
+
+void FeedbackPage::rebuildHistory() {
+    refreshTabs();
+    // While the form shows, the history keeps what it has; it follows when it is shown again.
+    if (tab_ != 1) return;
+    if (threadShown_ && threadId_) {
+        if (!thread_ || thread_->id() != *threadId_) {
+            if (thread_) thread_->deleteLater();
+            thread_ = new FeedbackContentPage(*threadId_, [this] { closeContent(); });
+            historyStack_->addWidget(thread_);
+        }
+        historyStack_->setCurrentWidget(thread_);
+        return;
+    }
+    if (thread_) {
+        // Called from the thread's own back control: it goes once that event is done.
+        thread_->hide();
+        thread_->deleteLater();
+        thread_ = nullptr;
+    }
+    historyStack_->setCurrentWidget(historyList_);
+    const auto& tickets = FeedbackData::GetInstance().list();
+    if (tickets.empty()) {
+        if (!cardsLayout_ && historyList_->layout()->count() > 0) return;
+        clearLayout(historyList_->layout());
+        cards_.clear();
+        cardsLayout_ = nullptr;
+        static_cast<QVBoxLayout*>(historyList_->layout())
+            ->addWidget(NoDataWidget::noDataUI(), 1, Qt::AlignCenter);
+        return;
+    }
+    if (!cardsLayout_) {
+        clearLayout(historyList_->layout());
+        auto* scroll = new QScrollArea;
+        scroll->setObjectName(QStringLiteral("feedbackHistoryScroll"));
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        auto* list = new QWidget;
+        cardsLayout_ = new QVBoxLayout(list);
+        cardsLayout_->setContentsMargins(UiScale::margins(12, 0, 12, 0));
+        cardsLayout_->setSpacing(UiScale::px(12));
+        scroll->setWidget(list);
+        historyList_->layout()->addWidget(scroll);
+    }
+    // The cards in the store's order, each kept by its ticket's id.
+    while (QLayoutItem* item = cardsLayout_->takeAt(0))
+        delete item;
+    std::map<std::int64_t, QPointer<QWidget>> shown;
+    for (const FeedbackHistoryItem& ticket : tickets) {
+        const std::int64_t id = ticket.id.value_or(0);
+        if (shown.contains(id)) continue;
+        QPointer<QWidget> card;
+        if (const auto it = cards_.find(id); it != cards_.end() && it->second) card = it->second;
+        if (!card) card = new FeedbackCard([this](std::int64_t open) { showThread(open); }, this);
+        static_cast<FeedbackCard*>(card.data())->fill(ticket);
+        cardsLayout_->addWidget(card);
+        card->setVisible(true);
+        shown[id] = card;
+    }
+    for (const auto& [id, card] : cards_)
+        if (card && !shown.contains(id)) card->deleteLater();
+    cards_ = std::move(shown);
+    cardsLayout_->addStretch(1);
 }
 
 }  // namespace quillon

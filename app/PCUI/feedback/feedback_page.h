@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -145,6 +146,12 @@ class FeedbackPage : public BasePopupPanel, public BasePageState {
     QWidget* form_ = nullptr;
     QWidget* history_ = nullptr;
     QVBoxLayout* historyLayout_ = nullptr;
+    QStackedWidget* historyStack_ = nullptr;
+    QWidget* historyList_ = nullptr;
+    // The cards' column while tickets are listed; null with the empty state.
+    QVBoxLayout* cardsLayout_ = nullptr;
+    // Each ticket's card by its id.
+    std::map<std::int64_t, QPointer<QWidget>> cards_;
     std::vector<QWidget*> chips_;
     QPlainTextEdit* text_ = nullptr;
     QLineEdit* contact_ = nullptr;

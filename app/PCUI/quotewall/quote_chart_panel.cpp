@@ -175,8 +175,9 @@ void QuoteChartPanel::updateHeader() {
             QStringLiteral("<b>%1</b>&nbsp;&nbsp;<span style='color:%2'>%3</span>&nbsp;&nbsp;"
                            "<span style='color:%4'><b>%5&nbsp;&nbsp;%6&nbsp;&nbsp;%7</b></span>")
                 .arg(qs(shown_->strName).toHtmlEscaped(), SkinMgr::LightFont().name(),
-                     qs(shown_->strCode).toHtmlEscaped(), rise, qs(shown_->strPrice),
-                     qs(shown_->strRiseFall), qs(shown_->strPercent)));
+                     qs(shown_->strCode).toHtmlEscaped(), rise,
+                     qs(shown_->strPrice).toHtmlEscaped(), qs(shown_->strRiseFall).toHtmlEscaped(),
+                     qs(shown_->strPercent).toHtmlEscaped()));
     }
 }
 

@@ -532,13 +532,14 @@ void QuotePanelLeftItem::paintEvent(QPaintEvent*) {
                 x += tipRect_.width() + UiScale::pxF(4);
             }
         }
+        mainRect_ = {};
         if (stockInfo->isMain) {
-            // The main-contract tag.
-            const QRectF tag(x, (fHeight - 14) / 2, 18, 14);
-            p.setPen(QPen(SkinMgr::Orange(), 1));
-            p.drawRoundedRect(tag, 2, 2);
-            p.setFont(wallFont(Font::FONT_SIZE_9()));
-            p.drawText(tag, Qt::AlignCenter, shownWallName("主"));
+            // The main-contract tag: the same picture as the mini chart's, 14 high.
+            const QPixmap tag = GlobalDialogs::loadImage("img/mainFutu.png");
+            const double h = UiScale::pxF(14);
+            const double w = tag.isNull() || tag.height() == 0 ? h : h * tag.width() / tag.height();
+            mainRect_ = QRectF(x, (fHeight - h) / 2, w, h);
+            if (!tag.isNull()) p.drawPixmap(mainRect_, tag, tag.rect());
         }
     }
     p.fillRect(QRectF(fWidth - 1, 0, 1, fHeight), SkinMgr::Line());
@@ -549,6 +550,8 @@ bool QuotePanelLeftItem::event(QEvent* event) {
         const auto* help = static_cast<QHelpEvent*>(event);
         if (!tipRect_.isEmpty() && tipRect_.contains(help->pos()))
             QToolTip::showText(help->globalPos(), tipText_, this);
+        else if (!mainRect_.isEmpty() && mainRect_.contains(help->pos()))
+            QToolTip::showText(help->globalPos(), QStringLiteral("期货主力"), this);
         else
             QToolTip::hideText();
         return true;
@@ -691,8 +694,7 @@ void QuoteListPanel::onSort(QuoteSortState* state) {
 
 void QuoteListPanel::tick() {
     if (bSearch || !bSorting) return;
-    // Only requests for rows newly shown are logged, not the refresh of every second.
-    if (!pager_.tick(model(), bSearch) || pager_.refreshed()) return;
+    if (!pager_.tick(model(), bSearch)) return;
     const std::set<int>& shown = pager_.last();
     LogUtils::i(fmt::format("quote wall: asked for the sorted rows {}-{} of {}", *shown.begin(),
                             *shown.rbegin(), model().getGroupName()));
@@ -871,11 +873,19 @@ void QuoteListPanel::rebuild() {
         m.initStockInfo = nullptr;
     }
     // In the option tab a redraw that is no switch remakes only the table: the mini chart and
-    // the T-quote keep the underlying the user chose.
-    if (m.isOptions() && bOptionSelected && tableSlot_ && !vtStockInfo.empty()) {
-        delete tableSlot_->findChild<QWidget*>("quoteTableBox", Qt::FindDirectChildrenOnly);
+    // the T-quote keep the underlying the user chose, also across a search that finds nothing
+    // (a typo while typing), whose empty state stands in the table's place.
+    if (m.isOptions() && bOptionSelected && tableSlot_) {
+        for (QWidget* old : tableSlot_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            delete old;
         table_ = nullptr;
         controller_ = std::make_unique<TableScrollController>(startOffset);
+        if (vtStockInfo.empty()) {
+            QWidget* empty = NoDataWidget::noDataUI();
+            static_cast<QVBoxLayout*>(tableSlot_->layout())->addWidget(empty, 1, Qt::AlignCenter);
+            empty->show();
+            return;
+        }
         QWidget* box = buildTable();
         tableSlot_->layout()->addWidget(box);
         box->show();

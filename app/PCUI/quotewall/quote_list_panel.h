@@ -187,6 +187,8 @@ class QuotePanelLeftItem : public QuoteRowPiece {
     QRectF starRect() const;
     // Where the futures risk tag was last painted; empty without one.
     QRectF tipRect() const { return tipRect_; }
+    // Where the main-contract tag was last painted; empty without one.
+    QRectF mainRect() const { return mainRect_; }
 
   protected:
     bool event(QEvent* event) override;
@@ -198,6 +200,7 @@ class QuotePanelLeftItem : public QuoteRowPiece {
     double fHeight;
     QRectF tipRect_;
     QString tipText_;
+    QRectF mainRect_;
     QFont nameFont_;
     // The name as last painted, laid out once: the instrument's full name it was cut from.
     std::string shownName_;

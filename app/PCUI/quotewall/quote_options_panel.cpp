@@ -299,6 +299,7 @@ QuoteOptionsPanel::QuoteOptionsPanel(QWidget* parent)
     header->setContentsMargins(8, 0, 8, 0);
     title_ = new QLabel(this);
     title_->setObjectName("quoteOptionsTitle");
+    title_->setTextFormat(Qt::PlainText);
     title_->setFont(wallFont(Font::DEFAULT_FONT_SIZE()));
     title_->setFixedHeight(40);
     header->addWidget(title_);

@@ -201,6 +201,8 @@ QuotePanelBottom::QuotePanelBottom(QWidget* parent) : BasePopupPanel(parent), Ba
     tabs_->setAutoFillBackground(false);
     tip_ = new QLabel(this);
     tip_->setObjectName("quoteWallSearchTip");
+    // The tip repeats what was typed.
+    tip_->setTextFormat(Qt::PlainText);
     tip_->setFont(wallFont(Font::DEFAULT_FONT_SIZE()));
     // The count stands where the tabs stood, in a row of the same height.
     tip_->setFixedHeight(static_cast<int>(fHeight1()));

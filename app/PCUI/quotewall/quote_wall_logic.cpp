@@ -55,12 +55,10 @@ int stepSelection(int selected, bool down, int count) {
 bool ShownRowPager::tick(GlobalMarketData& model, bool search) {
     if (search) return false;
     const std::set<int>& shown = model.setVisibleIndex;
-    const bool changed = shown != last_;
+    if (shown == last_) return false;
+    // Kept also when nothing is asked: a failed page is asked again only once the view moves.
     last_ = shown;
-    refreshed_ = !changed;
-    if (changed) return model.requestShownRows();
-    // The values move: the same rows are sorted again once the last answer is in.
-    return model.refreshShownRows();
+    return model.requestShownRows();
 }
 
 }  // namespace quillon

@@ -46,21 +46,18 @@ inline int selectionAfterRowsChange() {
     return -1;
 }
 
-// The one-second tick of a column sort: asks for the shown rows when they changed since the last
-// tick and one of them has no sorted row yet, and otherwise asks for them again once the last
-// answer is in, so the rows keep the order of the values as they move.
+// The one-second tick of a column sort: asks for the rows in view, and 5 each side, only when
+// they changed since the last tick and one of them has no sorted row yet; never for search
+// results. A sort whose rows are all in costs the service nothing while it stays open.
 class ShownRowPager {
   public:
     // True when a request went out.
     bool tick(GlobalMarketData& model, bool search);
     void forget() { last_.clear(); }
     const std::set<int>& last() const { return last_; }
-    // The last request asked again for rows already shown.
-    bool refreshed() const { return refreshed_; }
 
   private:
     std::set<int> last_;
-    bool refreshed_ = false;
 };
 
 }  // namespace quillon

@@ -21,6 +21,7 @@ QColor riseFallColor(const StockInfo* stock) {
 
 TapLabel::TapLabel(const QString& text, std::function<void()> onTap, QWidget* parent)
     : QLabel(text, parent), onTap_(std::move(onTap)) {
+    setTextFormat(Qt::PlainText);
     setCursor(Qt::PointingHandCursor);
     tint(SkinMgr::Font());
 }

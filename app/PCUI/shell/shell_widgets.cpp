@@ -23,6 +23,8 @@ ShellScreens* shellScreens() {
 QLabel* styledLabel(const QString& text, const TextStyle& style, QWidget* parent,
                     std::optional<QColor> color, std::optional<double> fontSize) {
     auto* label = new QLabel(text, parent);
+    // Titles and names come from services and users: text, never markup.
+    label->setTextFormat(Qt::PlainText);
     QFont font = style.font();
     if (fontSize) font.setPixelSize(UiScale::px(*fontSize));
     label->setFont(font);

@@ -25,6 +25,7 @@
 #include "app/PCUI/watchlist/watch_widgets.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/generated/l10n.h"
+#include "engine/core/bound.h"
 
 namespace quillon {
 namespace {
@@ -287,6 +288,13 @@ FavoritePanel::FavoritePanel(QWidget* parent) : BasePopupPanel(parent), BasePage
     // Tag 0: the position book changed.
     addNotify(topics::kUpdateFOrder, [this](const topics::CustomEventData& d) {
         if (d.tag == 0) updateTabs();
+    });
+    // The simulated book's held codes changed (a position opened or closed, or the book emptied).
+    addNotify(topics::kRefreshPositionCode, [this](int) { updateTabs(); });
+    // A logout or an ended account: the stores empty on the same notice, so the panel looks
+    // once they have.
+    addNotify(topics::kAccountEnded, [this](topics::AccountEnd) {
+        engine::singleShot(0, this, [this] { updateTabs(); });
     });
     initState();
 }

@@ -15,6 +15,7 @@
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/watchlist/watch_widgets.h"
 #include "app/UI/common/basics/ui_scale.h"
+#include "app/UI/common/basics/ui_timer.h"
 #include "app/generated/l10n.h"
 
 namespace quillon {
@@ -94,6 +95,8 @@ GroupEditorView::GroupEditorView(Actions actions, QWidget* parent)
     plainRows(*this);
     verticalScrollBar()->setSingleStep(UiScale::px(kRowHeight) / 2);
 }
+
+GroupEditorView::~GroupEditorView() = default;
 
 void GroupEditorView::setRows(const std::vector<StockInfo*>& stocks) {
     keepingPlace(*this, [&] { model_.setStocks(stocks); });
@@ -178,6 +181,19 @@ void GroupEditorView::mouseMoveEvent(QMouseEvent* event) {
     viewport()->setCursor(over && over->second == Part::drag   ? Qt::SizeVerCursor
                           : over && over->second != Part::name ? Qt::PointingHandCursor
                                                                : Qt::ArrowCursor);
+    if (!dragging_) return;
+    dragAt_ = event->position().toPoint();
+    const int edge = UiScale::px(kRowHeight) / 2;
+    if ((dragAt_.y() < edge || dragAt_.y() > viewport()->height() - edge) &&
+        (!scrollTimer_ || !scrollTimer_->isActive())) {
+        if (!scrollTimer_) scrollTimer_ = UiTimers::create(this);
+        scrollTimer_->start(std::chrono::milliseconds(50), true, [this] { scrollTick(); });
+    }
+    dragOver(dragAt_);
+}
+
+void GroupEditorView::dragOver(QPoint at) {
+    const auto over = hit(at);
     if (!dragging_ || !over || over->first == *dragging_ || !actions_.drag) return;
     // Copies: the move rebuilds the rows.
     const std::string dragged = *dragging_;
@@ -185,10 +201,27 @@ void GroupEditorView::mouseMoveEvent(QMouseEvent* event) {
     drag(dragged, over->first);
 }
 
+void GroupEditorView::scrollTick() {
+    const int edge = UiScale::px(kRowHeight) / 2;
+    const int direction = dragAt_.y() < edge                          ? -1
+                          : dragAt_.y() > viewport()->height() - edge ? 1
+                                                                      : 0;
+    QScrollBar* bar = verticalScrollBar();
+    const int before = bar->value();
+    if (dragging_ && direction != 0) bar->setValue(before + direction * bar->singleStep());
+    if (!dragging_ || bar->value() == before) {
+        scrollTimer_->stop();
+        return;
+    }
+    // The row now under the pointer takes the dragged one's place.
+    dragOver(dragAt_);
+}
+
 void GroupEditorView::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
     const bool dragged = dragging_.has_value();
     dragging_.reset();
+    if (scrollTimer_) scrollTimer_->stop();
     const auto pressed = std::exchange(pressed_, std::nullopt);
     if (event->button() != Qt::LeftButton || dragged || !pressed) return;
     // Acts only when the button comes up on the row and part it went down on.

@@ -4,6 +4,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "app/PCUI/watchlist/match_list.h"
 
 namespace quillon {
+
+class UiTimer;
 
 class StockInfo;
 
@@ -38,6 +41,7 @@ class GroupEditorView : public QListView {
     static int columnWidth();
 
     explicit GroupEditorView(Actions actions, QWidget* parent = nullptr);
+    ~GroupEditorView() override;
 
     void setRows(const std::vector<StockInfo*>& stocks);
     const InstrumentRowsModel& rows() const { return model_; }
@@ -59,6 +63,10 @@ class GroupEditorView : public QListView {
 
   private:
     void act(const std::string& code, Part part);
+    // The dragged row passes over the row under `at`.
+    void dragOver(QPoint at);
+    // A drag held near the top or bottom edge scrolls the list on, a step each tick.
+    void scrollTick();
 
     Actions actions_;
     // The action columns' width, measured once: every painted row and every hit asks for it.
@@ -67,6 +75,8 @@ class GroupEditorView : public QListView {
     // The row and part the button went down on; the release acts only on the same.
     std::optional<std::pair<std::string, Part>> pressed_;
     std::optional<std::string> dragging_;
+    QPoint dragAt_;
+    std::unique_ptr<UiTimer> scrollTimer_;
     int painted_ = 0;
 };
 

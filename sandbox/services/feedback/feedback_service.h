@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -59,6 +60,9 @@ class FeedbackService {
         std::function<std::optional<std::string>(const std::string& account)> nameOf = nullptr);
 
     std::vector<Ticket> tickets(const std::string& account) const;
+    // Pictures of tickets: every name under this path is served as a small PNG, and counted.
+    static constexpr const char* kPicturePath = "/feedback/picture/";
+    int pictureGets() const { return pictureGets_; }
 
   private:
     std::optional<std::string> accountOf(const httplib::Request& request) const;
@@ -72,6 +76,7 @@ class FeedbackService {
     std::function<std::optional<std::string>(const std::string&)> ofToken_;
     std::function<std::optional<std::string>(const std::string&)> nameOf_;
     std::int64_t nextId_ = 1001;
+    std::atomic<int> pictureGets_ = 0;
 };
 
 }  // namespace quillon::sandbox

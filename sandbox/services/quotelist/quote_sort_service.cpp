@@ -1,6 +1,7 @@
 #include "sandbox/services/quotelist/quote_sort_service.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <set>
 #include <utility>
 
@@ -184,6 +185,8 @@ int QuoteSortService::held() const {
 
 void QuoteSortService::record(const httplib::Request& request) {
     std::lock_guard lock(mutex_);
+    // One line a request, so a road can count how often a terminal asks.
+    std::fprintf(stderr, "quillon-sandbox: sort service asked %s\n", request.path.c_str());
     seen_.push_back({request.path, request.body, request.get_header_value("Content-Type"),
                      request.get_header_value("x-version"), request.get_header_value("x-app-id")});
 }

@@ -218,6 +218,32 @@ TEST(AlertTexts, ShowThePriceAtTheInstrumentsDecimalsOrTheTimeWithCounts) {
     }
 }
 
+// Stored times are China time; screens show them in the display zone, across midnight both ways.
+TEST(AlertTexts, ATimeAlertIsShownInTheDisplayZone) {
+    StockInfo stock;
+    const struct {
+        std::int64_t stored, shift;
+        const char* shown;
+    } cases[] = {
+        {100000, 0, "10:00:00"},         {230000, -13 * 3600, "10:00:00"},  // New York in summer
+        {90000, -13 * 3600, "20:00:00"},                                    // the day before
+        {233000, 3 * 3600, "02:30:00"},                                     // the day after
+        {235959, 1, "00:00:00"},         {7, -8, "23:59:59"},
+        {250000, 3600, "25:00:00"},  // no time of day: as stored
+    };
+    for (const auto& c : cases) {
+        STWarn warn;
+        warn.setEType(WarnType::eWarnType_time);
+        warn.iWarnTime = c.stored;
+        warn.iWarnCount = 1;
+        warn.iWarnValue = 3;
+        EXPECT_EQ(warn.timeText(c.shift), c.shown) << c.stored << " " << c.shift;
+        EXPECT_EQ(warn.singleDataShow(stock, c.shift), std::string(c.shown) + "  (1/3)");
+        EXPECT_EQ(warn.singleWarnTips(stock, c.shift),
+                  std::string("时间预警：") + c.shown + "  (1/3)");
+    }
+}
+
 TEST(AlertTexts, TheTypeCaptionComesFromTheLanguageTables) {
     auto& engine = engine::Application::instance()->createEngine({.key = "main"});
     {

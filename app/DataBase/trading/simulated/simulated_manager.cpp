@@ -682,10 +682,11 @@ void SimulatedManager::addPositionData(const std::string& key, PositionData data
 void SimulatedManager::removePositionData(const std::string& key) {
     const auto it = arrPositionData.find(key);
     if (it == arrPositionData.end()) return;
-    TransactionManager::sendPositionUpdateEvent(DealType::Demo);
     arrPositionData.erase(it);
     std::erase(positionOrder, key);
     updateRecordPosition();
+    // Told once the position is gone, so a reader of the held codes no longer finds it.
+    TransactionManager::sendPositionUpdateEvent(DealType::Demo);
 }
 
 void SimulatedManager::updateItemPositionData(const std::string& key, double profit) {

@@ -37,6 +37,8 @@ QScrollArea* sideScroll(QWidget* content) {
 
 AlertLabel::AlertLabel(const QString& text, double width, const TextStyle* style, QWidget* parent)
     : QLabel(text, parent) {
+    // Names and codes of instruments: text, never markup.
+    setTextFormat(Qt::PlainText);
     const TextStyle& s = style ? *style : Font::Font_DefaultSize_NormalWeight();
     setFont(s.font());
     setColor(s.color);

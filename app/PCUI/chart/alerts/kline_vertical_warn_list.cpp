@@ -10,7 +10,7 @@
 #include "app/DataBase/alerts/warn_data.h"
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
-#include "app/DataBase/kline/chart_manager.h"
+#include "app/DataBase/catalogue/time_zone_data.h"
 #include "app/DataBase/kline/kline_parse.h"
 #include "app/NetModule/handle_msg.h"
 #include "app/PCData/font.h"
@@ -170,8 +170,9 @@ void KLineVerticalWarnList::onWarnChange() {
         line->addLayout(name);
         auto* condition = new QVBoxLayout;
         condition->addWidget(new AlertLabel(QString::fromStdString(warn->singleTips()), 0, &style));
-        condition->addWidget(
-            new AlertLabel(QString::fromStdString(warn->singleDataShow(*stock)), 0, &style));
+        condition->addWidget(new AlertLabel(
+            QString::fromStdString(warn->singleDataShow(*stock, TimeZoneData::iTimeDiffSecond())),
+            0, &style));
         line->addLayout(condition);
         line->addStretch(1);
         const std::int64_t id = warn->iWarnID;
@@ -223,10 +224,6 @@ void KLineVerticalWarnList::onPressDeleteAll() {
 
 StockInfo* KLineVerticalWarnList::firstInstrument() {
     const StockData& stocks = StockData::GetInstance();
-    // The chart the user looks at, found again in the catalogue by its code key.
-    if (const KLineParse* chart = ChartManager::GetInstance().getSelectChart();
-        chart && chart->pStockInfo)
-        if (StockInfo* shown = stocks.getStock(chart->pStockInfo->strCodeMarket)) return shown;
     if (stocks.vtTypeItem.empty()) return nullptr;
     const auto& lists = stocks.vtTypeItem.front()->vtListItem;
     if (lists.empty() || lists.front()->vtStock.empty()) return nullptr;

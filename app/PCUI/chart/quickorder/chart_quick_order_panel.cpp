@@ -36,7 +36,7 @@ constexpr int kPadding = 8;
 constexpr int kMaxLength = 10;
 
 constexpr const char* kTypeKeys[] = {"TThostFtdcOrderPriceTypeType_1",
-                                     "TThostFtdcOrderPriceTypeType_2", "breakthroughOrder"};
+                                     "TThostFtdcOrderPriceTypeType_2"};
 
 bool isAShare(const StockInfo& stock) {
     return stock.strMarket == "SH" || stock.strMarket == "SZ";
@@ -62,12 +62,7 @@ ChartQuickOrderPanel::Captions ChartQuickOrderPanel::captions(bool simulated, bo
     return {"simulatedLong", "simulatedShort"};
 }
 
-std::vector<ChartQuickOrderPanel::OrderType> ChartQuickOrderPanel::orderTypes(
-    const StockInfo& stock, bool simulated) {
-    const bool breakthrough =
-        simulated && (stock.eAccountType == StockAccountType::StockAccountType_FXSpot ||
-                      stock.eAccountType == StockAccountType::StockAccountType_FnFut);
-    if (breakthrough) return {kMarket, kLimit, kBreakthrough};
+std::vector<ChartQuickOrderPanel::OrderType> ChartQuickOrderPanel::orderTypes() {
     return {kMarket, kLimit};
 }
 
@@ -145,7 +140,7 @@ void ChartQuickOrderPanel::rebuild() {
         (s->eAccountType == StockAccountType::StockAccountType_SHSZ ? S().share() : S().hand())
             .toStdString();
     onChangeCode();
-    types_ = orderTypes(*s, bSimulate);
+    types_ = orderTypes();
     // A type the instrument does not offer falls back to the market order.
     if (std::find(types_.begin(), types_.end(), iOrderType) == types_.end()) {
         iOrderType = kMarket;
@@ -295,7 +290,6 @@ void ChartQuickOrderPanel::showCupertinoDialog(bool isBuy) {
     if (!s) return;
     const ConfirmOrder order{.isBuy = isBuy,
                              .isMarket = iOrderType == kMarket,
-                             .isBreakthrough = iOrderType == kBreakthrough,
                              .isSimulated = bSimulate,
                              .quantity = strNum,
                              .sendPrice = iOrderType == kMarket ? std::string() : strPrice};

@@ -28,7 +28,7 @@ class TapBox;
 // to another instrument and then starts with empty fields.
 class ChartQuickOrderPanel : public BasePopupPanel, public BasePageState {
   public:
-    enum OrderType { kMarket = 0, kLimit = 1, kBreakthrough = 2 };
+    enum OrderType { kMarket = 0, kLimit = 1 };
     struct Captions {
         const char* buy;
         const char* sell;  // null: no sell button
@@ -40,8 +40,8 @@ class ChartQuickOrderPanel : public BasePopupPanel, public BasePageState {
 
     // The captions of the buttons of a channel; both tabs show the same.
     static Captions captions(bool simulated, bool aShare, bool futuresSimulated);
-    // The order types the instrument offers in the channel.
-    static std::vector<OrderType> orderTypes(const StockInfo& stock, bool simulated);
+    // The form's tabs, in every channel: market and limit.
+    static std::vector<OrderType> orderTypes();
 
     void selectTradeType(int index);
     void resetText();

@@ -32,10 +32,10 @@ constexpr char32_t kCalendarGlyph = 58669;
 
 QString valueText(const std::optional<double>& value) {
     if (!value) return QStringLiteral("0.0");
-    // The shortest form that reads back as the same double: 3456.7, not 3456.6999999999998.
-    QString text = QString::number(*value, 'g', QLocale::FloatingPointShortest);
-    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
-        text += QStringLiteral(".0");
+    // The shortest form that reads back as the same double (3456.7, not 3456.6999999999998),
+    // in fixed notation: round and small figures as 300000.0 and 0.0001, never 3e+05, 1e-04.
+    QString text = QString::number(*value, 'f', QLocale::FloatingPointShortest);
+    if (!text.contains(QLatin1Char('.'))) text += QStringLiteral(".0");
     return text;
 }
 
@@ -321,6 +321,8 @@ QWidget* ChartAnalyseChart::buildLegend() {
     legend_->setObjectName(QStringLiteral("analyseLegend"));
     const auto text = [this](const QString& s) {
         auto* label = new QLabel(s);
+        // Series names come from the service.
+        label->setTextFormat(Qt::PlainText);
         legendLabels_.push_back(label);
         label->setFont(Font::LightFont_SmallSize_NormalWeight().font());
         QPalette palette = label->palette();
@@ -438,10 +440,18 @@ ChartDataPanel::ChartDataPanel(std::string strCodeMarket, QWidget* parent)
         if (!FutuAnalyseData::GetInstance().tagLists().empty()) selected_ = 0;
         rebuild();
     });
-    if (StockInfo* stock = StockData::GetInstance().getStock(code_))
-        FutuAnalyseData::GetInstance().requestChartTagData(*stock);
     rebuild();
     initState();
+}
+
+void ChartDataPanel::showEvent(QShowEvent* event) {
+    BasePopupPanel::showEvent(event);
+    if (!asked_) {
+        asked_ = true;
+        if (StockInfo* stock = StockData::GetInstance().getStock(code_))
+            FutuAnalyseData::GetInstance().requestChartTagData(*stock);
+    }
+    buildInViewSoon();
 }
 
 void ChartDataPanel::selectGroup(int index) {
@@ -510,7 +520,8 @@ std::size_t ChartDataPanel::builtBlocks() const {
 }
 
 void ChartDataPanel::buildInView() {
-    if (!scroll_) return;
+    // A hidden page is not laid out: every slot would seem to stand in view.
+    if (!scroll_ || !isVisible()) return;
     QWidget* viewport = scroll_->viewport();
     const QRect seen = viewport->rect();
     const double width = UiScale::px(328);

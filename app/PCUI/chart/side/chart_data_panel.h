@@ -92,6 +92,9 @@ class ChartDataPanel : public BasePopupPanel, public BasePageState {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The tab is made hidden behind "报价": it asks for its groups, and builds the blocks in
+    // view, only once it is shown.
+    void showEvent(QShowEvent* event) override;
 
   private:
     struct Slot {
@@ -104,6 +107,7 @@ class ChartDataPanel : public BasePopupPanel, public BasePageState {
     void buildInViewSoon();
 
     std::string code_;
+    bool asked_ = false;
     int selected_ = -1;
     QVBoxLayout* column_ = nullptr;
     QPointer<QScrollArea> scroll_;

@@ -1,5 +1,6 @@
 #include "app/PCUI/chart/side/chart_detail_panel.h"
 
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -8,6 +9,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedLayout>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -164,11 +166,20 @@ ChartDetailQuotePanel::ChartDetailQuotePanel(KLineParse& chart, QWidget* parent)
 void ChartDetailQuotePanel::rebuild() {
     syncQuickOrder();
     setMinimumHeight(contentHeight());
-    if (quick_) {
-        const int inset = UiScale::px(12);
-        quick_->setGeometry(inset, fieldsBottom(), width() - 2 * inset, quickOrderHeight());
-    }
+    placeQuickOrder();
     update();
+}
+
+void ChartDetailQuotePanel::placeQuickOrder() {
+    if (!quick_) return;
+    const int inset = UiScale::px(12);
+    quick_->setGeometry(inset, fieldsBottom(), width() - 2 * inset, quickOrderHeight());
+}
+
+void ChartDetailQuotePanel::resizeEvent(QResizeEvent* event) {
+    BasePopupPanel::resizeEvent(event);
+    // The page's width is known only once it is laid out, not at its first build.
+    placeQuickOrder();
 }
 
 void ChartDetailQuotePanel::syncQuickOrder() {
@@ -566,8 +577,27 @@ void ChartDetailPanel::resizeEvent(QResizeEvent*) {
     placeHead();
 }
 
+QString ChartDetailPanel::badgeTipAt(QPoint at) const {
+    for (std::size_t i = 0; i < badges_.size() && i < badgeTips_.size(); ++i)
+        if (badges_[i].second.contains(at)) return badgeTips_[i];
+    return {};
+}
+
+bool ChartDetailPanel::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        if (const QString tip = badgeTipAt(help->pos()); !tip.isEmpty())
+            QToolTip::showText(help->globalPos(), tip, this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return BasePopupPanel::event(event);
+}
+
 void ChartDetailPanel::placeHead() {
     badges_.clear();
+    badgeTips_.clear();
     const StockInfo* s = chart_.pStockInfo;
     name_->setVisible(s);
     code_->setVisible(s);
@@ -577,7 +607,9 @@ void ChartDetailPanel::placeHead() {
     const int lineH = UiScale::px(24);
     const int h = UiScale::px(16);
     int x = inset;
-    const auto badge = [&](const std::string& image, std::optional<int> fixedWidth) {
+    const auto badge = [&](const std::string& image, std::optional<int> fixedWidth,
+                           QString hover = {}) {
+        badgeTips_.push_back(std::move(hover));
         const QPixmap pic = ImageMgr::pixmap(image);
         const int w = fixedWidth ? *fixedWidth
                                  : (pic.isNull() ? h : h * pic.width() / std::max(1, pic.height()));
@@ -585,9 +617,10 @@ void ChartDetailPanel::placeHead() {
         x += w + UiScale::px(2);
     };
     if (s->isCnFuture)
-        if (const auto tip = GlobalDialogs::futuTipLook(s->strCode, true)) badge(tip->image, {});
+        if (const auto tip = GlobalDialogs::futuTipLook(s->strCode, true))
+            badge(tip->image, {}, tip->text);
     if (s->isMain) {
-        badge("img/mainFutu.png", {});
+        badge("img/mainFutu.png", {}, QStringLiteral("期货主力"));
     } else if (!s->strFlag.empty()) {
         // The flag's box is 16 wide whatever the picture's proportions.
         badge(s->strFlag, h);

@@ -41,10 +41,12 @@ class ChartDetailQuotePanel : public BasePopupPanel, public BasePageState {
     void rebuild() override;
 
   protected:
+    void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
+    void placeQuickOrder();
     void syncQuickOrder();
     // Where the quick order goes: under the fields.
     int fieldsBottom() const;
@@ -79,9 +81,12 @@ class ChartDetailPanel : public BasePopupPanel, public BasePageState {
     QLabel* codeLabel() const { return code_; }
     // The badges the head shows ahead of the name, by picture.
     std::vector<std::string> headBadges() const;
+    // The hover text of the head's badge under a point; empty where none.
+    QString badgeTipAt(QPoint at) const;
     void rebuild() override;
 
   protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -102,6 +107,8 @@ class ChartDetailPanel : public BasePopupPanel, public BasePageState {
     QLabel* code_ = nullptr;
     // The badges' pictures and their boxes on the first line; the flag's box may stay empty.
     std::vector<std::pair<std::string, QRect>> badges_;
+    // Each badge's hover text, in the order of badges_.
+    std::vector<QString> badgeTips_;
 };
 
 }  // namespace quillon

@@ -1,5 +1,7 @@
 #include "app/PCUI/chart/side/chart_right_panel.h"
 
+#include <cmath>
+
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -259,8 +261,26 @@ ChartTickLevelPanel::ChartTickLevelPanel(KLineParse& chart, QWidget* parent)
     column->addLayout(pages_, 1);
     addNotify(topics::kAdvQuote, [this](StockInfo* s) { onAdvQuote(s); });
     initState();
+    served_ = chart_.pStockInfo;
     if (chart_.pStockInfo) onAdvQuote(chart_.pStockInfo);
     rebuildTabs();
+}
+
+void ChartTickLevelPanel::follow() {
+    if (chart_.pStockInfo == served_) return;
+    served_ = chart_.pStockInfo;
+    if (pages_->count() > 1) {
+        QWidget* depth = pages_->widget(1);
+        pages_->removeWidget(depth);
+        delete depth;
+    }
+    levels_ = nullptr;
+    levelScroll_ = nullptr;
+    titles_ = {QStringLiteral("明细")};
+    pages_->setCurrentIndex(0);
+    rebuildTabs();
+    // The new instrument may carry its depth already.
+    if (served_) onAdvQuote(chart_.pStockInfo);
 }
 
 int ChartTickLevelPanel::selected() const {
@@ -274,6 +294,7 @@ void ChartTickLevelPanel::select(int index) {
 }
 
 void ChartTickLevelPanel::onAdvQuote(StockInfo* stock) {
+    follow();
     if (!stock || stock != chart_.pStockInfo || titles_.size() > 1) return;
     QString title;
     switch (stock->eAddedInfo) {
@@ -297,6 +318,7 @@ void ChartTickLevelPanel::onAdvQuote(StockInfo* stock) {
 }
 
 void ChartTickLevelPanel::refresh() {
+    follow();
     ticks_->refresh();
     if (levels_) levels_->refresh();
 }
@@ -351,9 +373,12 @@ void ChartRightPanel::setHeight(double height) {
         quickOrder()->follow();
     }
     const int width = UiScale::px(ChartTickLevelPanel::kWidth);
-    const int top = order ? static_cast<int>(quickOrderHeight()) + UiScale::px(8) : 0;
-    if (quick_) quick_->setGeometry(0, 0, width, static_cast<int>(quickOrderHeight()));
+    const int top = order ? static_cast<int>(quickOrderHeight()) : 0;
     const bool detail = IsShowDetail(height - top);
+    // Alone, the quick order takes the whole height.
+    if (quick_)
+        quick_->setGeometry(0, 0, width,
+                            static_cast<int>(detail ? quickOrderHeight() : std::floor(height)));
     box_->refresh();
     box_->setVisible(detail);
     box_->setGeometry(0, top, width, std::max(0, static_cast<int>(height) - top));

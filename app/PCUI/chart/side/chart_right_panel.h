@@ -97,8 +97,12 @@ class ChartTickLevelPanel : public BasePopupPanel, public BasePageState {
 
   private:
     void rebuildTabs();
+    // The chart opened another instrument: the box starts again on "明细" alone, so a depth tab
+    // is titled and sized for the instrument it shows.
+    void follow();
 
     KLineParse& chart_;
+    const StockInfo* served_ = nullptr;
     std::vector<QString> titles_{QStringLiteral("明细")};
     TabStrip* tabs_ = nullptr;
     QStackedLayout* pages_ = nullptr;

@@ -27,6 +27,8 @@ TcAoiPanel::TcAoiPanel(std::vector<std::string> paragraphs, QWidget* parent)
     rows->setSpacing(0);
     for (const std::string& text : paragraphs_) {
         auto* label = new QLabel(QString::fromStdString(text));
+        // The service's commentary: text, never markup.
+        label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
         label->setFont(Font::Font_DefaultSize_NormalWeight().font());
         label->setContentsMargins(12, 6, 12, 6);

@@ -95,6 +95,23 @@ TEST_F(CoinPagesTest, EachTabPagesToItsEndAndKeepsWhatItLoaded) {
         page->onCoinDataCallback(1, 1, 200, R"({"status":401,"message":"请先登录"})");
         EXPECT_EQ(page->nextPage(1), 1);
         EXPECT_TRUE(page->rows(1).empty());
+        // A page whose first record does not read leaves the tab open for the next page; only
+        // a page that brings nothing ends it.
+        const struct {
+            const char* list;
+            bool complete;
+        } pages[] = {
+            {R"([{"type_detail":7,"create_time":"2024-05-01","num":1}])", false},
+            {R"([{"type_detail":"签到","create_time":"2024-05-01","num":"1"}])", false},
+            {"[]", true},
+        };
+        for (const auto& p : pages) {
+            page->onCoinDataCallback(
+                1, page->nextPage(1), 200,
+                std::string(R"({"status":200,"message":"ok","data":{"list":)") + p.list + "}}");
+            EXPECT_TRUE(page->rows(1).empty()) << p.list;
+            EXPECT_EQ(page->complete(1), p.complete) << p.list;
+        }
     }
 }
 

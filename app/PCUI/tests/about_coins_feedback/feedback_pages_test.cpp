@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include "app/DataBase/feedback/feedback_data.h"
@@ -152,14 +154,29 @@ TEST_F(FeedbackPagesTest, AThreadRepliesWithinTwoHundredCodeUnitsAndReloads) {
         ASSERT_EQ(thread->messages().size(), 1u);
         EXPECT_EQ(thread->messages().front().identity, "server");
         EXPECT_EQ(thread->status(), 1);
-        thread->replyBox()->setPlainText(QString(201, QLatin1Char('x')));
-        thread->onPressReply();
+        // The box takes 200 code units and no more, never half of a character, and counts them.
+        auto* counter = thread->findChild<QLabel*>(QStringLiteral("feedbackReplyCounter"));
+        ASSERT_TRUE(counter);
+        EXPECT_EQ(counter->text().toStdString(), "0/200");
+        const struct {
+            QString typed;
+            int kept;
+        } caps[] = {
+            {QString(201, QLatin1Char('x')), 200},
+            {QString(199, QLatin1Char('x')) + QStringLiteral("😀"), 199},
+            {QString(198, QLatin1Char('x')) + QStringLiteral("😀"), 200},
+        };
+        for (const auto& c : caps) {
+            thread->replyBox()->setPlainText(c.typed);
+            EXPECT_EQ(thread->replyBox()->toPlainText(), c.typed.left(c.kept));
+            EXPECT_EQ(counter->text(), QStringLiteral("%1/200").arg(c.kept));
+        }
         thread->replyBox()->clear();
         thread->onPressReply();
         thread->replyBox()->setPlainText(QString(200, QLatin1Char('y')));
         thread->onPressReply();
     }
-    EXPECT_EQ(errors(), (std::vector<std::string>{"反馈内容不能超过200字", "请输入反馈内容"}));
+    EXPECT_EQ(errors(), (std::vector<std::string>{"请输入反馈内容"}));
     ASSERT_TRUE(pumpUntil([&] { return thread->messages().size() == 3; }));
     {
         engine::Engine::Scope scope(*engine_);
@@ -234,6 +251,83 @@ TEST_F(FeedbackPagesTest, TextsOfTheTicketAndItsThreadShowAsWritten) {
         EXPECT_GE(label->sizeHint().width(),
                   QFontMetrics(label->font()).horizontalAdvance(written) * 9 / 10);
     }
+    page->closeContent();
+    page->removeOverlay();
+}
+
+// Every ticket's content posts the list again; the cards are updated in place, so each picture
+// is fetched once, and the list keeps its place.
+TEST_F(FeedbackPagesTest, ARefreshedHistoryKeepsItsCardsPicturesAndScrollPlace) {
+    FeedbackPage* page = open();
+    constexpr int kTickets = 6;
+    for (int i = 0; i < kTickets; ++i) {
+        {
+            engine::Engine::Scope scope(*engine_);
+            page->chooseType(1);
+            page->textBox()->setPlainText(QStringLiteral("第%1个问题：图表不刷新").arg(i));
+            // As the upload hands back the picture's address.
+            page->onFeedbackImage({{0, http_.baseUrl() + sandbox::FeedbackService::kPicturePath +
+                                           std::to_string(i) + ".png"}});
+        }
+        ASSERT_TRUE(pumpUntil([&] { return overlay_->successes.size() == std::size_t(i + 1); }));
+    }
+    const auto settled = [&] {
+        const auto tickets = feedback_.tickets("alice");
+        return std::all_of(tickets.begin(), tickets.end(),
+                           [](const auto& t) { return t.pictureFetches == 0; });
+    };
+    {
+        engine::Engine::Scope scope(*engine_);
+        page->selectTab(1);
+    }
+    ASSERT_TRUE(pumpUntil([&] { return settled() && feedback_.pictureGets() >= kTickets; }));
+    engine::testing::wait(300);
+    EXPECT_EQ(feedback_.pictureGets(), kTickets) << "one fetch a picture";
+
+    QPointer<QScrollArea> scroll;
+    std::vector<QPointer<QWidget>> cards;
+    {
+        engine::Engine::Scope scope(*engine_);
+        scroll = page->findChild<QScrollArea*>(QStringLiteral("feedbackHistoryScroll"));
+        ASSERT_TRUE(scroll);
+        for (QWidget* card : page->findChildren<QWidget*>(QStringLiteral("feedbackCard")))
+            cards.emplace_back(card);
+        ASSERT_EQ(cards.size(), std::size_t(kTickets));
+        ASSERT_GT(scroll->verticalScrollBar()->maximum(), 0);
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum() / 2);
+        FeedbackData::GetInstance().requestHistory();
+    }
+    engine::testing::wait(300);
+    ASSERT_TRUE(pumpUntil(settled));
+    engine::testing::wait(300);
+    engine::Engine::Scope scope(*engine_);
+    EXPECT_EQ(feedback_.pictureGets(), kTickets) << "no picture fetched again";
+    ASSERT_TRUE(scroll) << "the list was made anew";
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), scroll->verticalScrollBar()->maximum() / 2);
+    for (const auto& card : cards)
+        EXPECT_TRUE(card) << "a card was made anew";
+    page->removeOverlay();
+}
+
+// The thread and its draft wait behind the form; back on the history, the same thread shows.
+TEST_F(FeedbackPagesTest, AnOpenThreadAndItsDraftSurviveATabSwitch) {
+    FeedbackPage* page = open();
+    const QPointer<FeedbackContentPage> thread = openNewThread(page);
+    ASSERT_TRUE(thread);
+    {
+        engine::Engine::Scope scope(*engine_);
+        thread->replyBox()->setPlainText(QStringLiteral("还没写完"));
+        page->selectTab(0);
+        page->selectTab(1);
+    }
+    engine::testing::wait(300);
+    engine::Engine::Scope scope(*engine_);
+    ASSERT_TRUE(thread);
+    EXPECT_EQ(page->thread(), thread.data());
+    EXPECT_TRUE(page->threadShown());
+    EXPECT_TRUE(thread->isVisible());
+    ASSERT_TRUE(thread->replyBox());
+    EXPECT_EQ(thread->replyBox()->toPlainText().toStdString(), "还没写完");
     page->closeContent();
     page->removeOverlay();
 }

@@ -94,17 +94,25 @@ TEST_F(WarnScreens, AddingFromTheListStopsAtAHundredAlerts) {
     delete list;
 }
 
-// A new alert from the list starts on the chart the user looks at, not on the catalogue's
-// first instrument (which stays for a window without a chart).
-TEST_F(WarnScreens, AddingFromTheListStartsOnTheSelectedChartsInstrument) {
+// A new alert from the list starts on the catalogue's first instrument, whatever the selected
+// chart shows (the chart's own menu adds on its instrument).
+TEST_F(WarnScreens, AddingFromTheListStartsOnTheCataloguesFirstInstrument) {
     StockInfo& pair = StockData::GetInstance().addStock(
         std::make_unique<StockInfo>("EURUSD", "FXCM", "欧元美元"));
     KLineParse* chart = ChartManager::GetInstance().charts().at(1);
     chart->pStockInfo = &pair;
     ChartManager::GetInstance().setSelect(chart);
-    EXPECT_EQ(KLineVerticalWarnList::firstInstrument(), &pair);
+    // The first instrument of the first show-list of the first category, when there is one.
+    StockData& catalogue = StockData::GetInstance();
+    if (catalogue.vtTypeItem.empty())
+        catalogue.vtTypeItem.push_back(std::make_unique<StockTypeItem>());
+    auto& lists = catalogue.vtTypeItem.front()->vtListItem;
+    if (lists.empty()) lists.push_back(std::make_unique<StockListItem>("全部"));
+    StockInfo* first = catalogue.getStock("rb2410.SHF");
+    ASSERT_TRUE(first);
+    lists.front()->vtStock.insert(lists.front()->vtStock.begin(), first);
+    EXPECT_EQ(KLineVerticalWarnList::firstInstrument(), first);
     chart->pStockInfo = nullptr;
-    EXPECT_NE(KLineVerticalWarnList::firstInstrument(), &pair) << "an empty chart offers nothing";
 }
 
 // What the form refuses is told as an error, never under a success tick.

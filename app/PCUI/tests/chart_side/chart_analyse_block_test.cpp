@@ -68,8 +68,19 @@ TEST_F(AnalyseBlock, LegendValuesShowTheShortestFormThatReadsBackTheSame) {
         std::optional<double> value;
         const char* shown;
     } cases[] = {
-        {3456.7, "3456.7"}, {0.1, "0.1"},          {3456, "3456.0"},           {-12.25, "-12.25"},
-        {0, "0.0"},         {std::nullopt, "0.0"}, {123456789, "123456789.0"},
+        {3456.7, "3456.7"},
+        {0.1, "0.1"},
+        {3456, "3456.0"},
+        {-12.25, "-12.25"},
+        {0, "0.0"},
+        {std::nullopt, "0.0"},
+        {123456789, "123456789.0"},
+        // Round large and small figures stay in fixed notation.
+        {300000, "300000.0"},
+        {1e-4, "0.0001"},
+        {-2e7, "-20000000.0"},
+        {1.5e-7, "0.00000015"},
+        {1e21, "1000000000000000000000.0"},
     };
     ChartAnalyseChart block({101, "社会库存"}, 328);
     auto chart = std::make_shared<ChartAnalyseData>();

@@ -70,5 +70,36 @@ TEST_F(AnalyseTab, BlocksAreBuiltInViewAndKeepTheirChartsStyleAcrossGroups) {
     delete panel;
 }
 
+// The tab is made as a hidden page behind "报价": while hidden it asks for nothing and builds no
+// block; shown, it asks for its groups and builds only the block in view.
+TEST_F(AnalyseTab, AHiddenTabAsksForNothingUntilShown) {
+    std::optional<engine::Engine::Scope> scope(window());
+    StockData::GetInstance().setLoaded(true);
+    StockData::GetInstance().addStock(std::make_unique<StockInfo>("RB2405", "SHF"));
+    auto* page = new QWidget(&window().window());
+    page->setGeometry(0, 0, 328, 300);
+    window().window().resize(800, 800);
+    window().window().show();
+    page->hide();
+    auto* panel = new ChartDataPanel("RB2405.SHF", page);
+    panel->setGeometry(0, 0, 328, 300);
+    scope.reset();
+    pumpUntil([] { return false; }, 300ms);
+    scope.emplace(window());
+    EXPECT_EQ(panel->selectedGroup(), -1) << "no groups asked for";
+    EXPECT_EQ(panel->builtBlocks(), 0u);
+    EXPECT_EQ(service_.chartRequests(), 0);
+
+    page->show();
+    scope.reset();
+    ASSERT_TRUE(pumpUntil([&] { return panel->selectedGroup() == 0; }, 5000ms));
+    ASSERT_TRUE(pumpUntil([&] { return service_.chartRequests() == 1; }, 5000ms));
+    drainEvents();
+    scope.emplace(window());
+    EXPECT_EQ(panel->builtBlocks(), 1u) << "the second of the two blocks is out of view";
+    EXPECT_EQ(service_.chartRequests(), 1);
+    delete page;
+}
+
 }  // namespace
 }  // namespace quillon

@@ -127,6 +127,74 @@ TEST_F(ChartSide, TheBoxGainsItsDepthTabAtTheFirstQuoteThatCarriesDepth) {
     }
 }
 
+// The box lives across the chart's instruments: each one gets its own depth tab and page.
+TEST_F(ChartSide, TheBoxTitlesItsDepthTabAgainWhenTheChartOpensAnotherInstrument) {
+    ChartTickLevelPanel box(chart("rb2410.SHF"), window());
+    quote(stock("rb2410.SHF"), AddedInfo::eAddedInfo_h5futures);
+    ASSERT_EQ(box.titles(), (std::vector<QString>{"明细", "五档"}));
+    box.select(1);
+    ASSERT_EQ(box.levelPage()->rowLabels().size(), 10u);
+
+    const struct {
+        const char* code;
+        AddedInfo kind;
+        std::vector<QString> titles;
+        std::size_t depthRows;
+    } cases[] = {
+        {"Au(T+D).ICBCM", AddedInfo::eAddedInfo_icbcMetal, {"明细", "十档"}, 20},
+        {"CL.NYM", AddedInfo::eAddedInfo_intfutures, {"明细"}, 0},
+        {"rb2410.SHF", AddedInfo::eAddedInfo_h5futures, {"明细", "五档"}, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        chart(c.code);
+        box.refresh();  // the host redraws the column
+        EXPECT_EQ(box.selected(), 0) << "back on the ticks";
+        quote(stock(c.code), c.kind);
+        EXPECT_EQ(box.titles(), c.titles);
+        EXPECT_EQ(box.levelPage() != nullptr, c.depthRows > 0);
+        if (box.levelPage()) EXPECT_EQ(box.levelPage()->rowLabels().size(), c.depthRows);
+    }
+}
+
+// The column's stack: the quick order on top, the box in the rest; alone, the quick order takes
+// the whole height.
+TEST_F(ChartSide, TheRightColumnGivesTheQuickOrderItsShareOrTheWholeHeight) {
+    UserData::GetInstance().setIsVisitor(false);
+    SettingData::GetInstance().bShowRTrade = true;
+    StockInfo& eur = stock("EURUSD.NY$");
+    eur.isTradable = true;
+    const double order = ChartRightPanel::quickOrderHeight();
+    const struct {
+        bool trade, detail, tradable;
+        double height;
+        bool quick, box;
+        int quickHeight;
+    } cases[] = {
+        {true, true, true, order + 300, true, true, static_cast<int>(order)},
+        {true, true, true, order + 270, true, false, static_cast<int>(order + 270)},
+        {true, false, true, order + 300, true, false, static_cast<int>(order + 300)},
+        {true, true, true, order, true, false, static_cast<int>(order)},
+        {true, true, true, order - 1, false, true, 0},
+        {false, true, true, order + 300, false, true, 0},
+        {true, true, false, order + 300, false, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.trade << c.detail << c.tradable << " " << c.height);
+        SettingData::GetInstance().bShowRTrade = c.trade;
+        SettingData::GetInstance().detail = c.detail;
+        eur.isTradable = c.tradable;
+        EXPECT_EQ(ChartRightPanel::IsShowOrder(chart("EURUSD.NY$"), c.height), c.quick);
+        ChartRightPanel column(chart("EURUSD.NY$"), c.height, window());
+        ASSERT_EQ(column.quickOrder() != nullptr, c.quick);
+        if (c.quick) EXPECT_EQ(column.quickOrder()->height(), c.quickHeight);
+        ChartTickLevelPanel* box = column.box();
+        EXPECT_EQ(!box->isHidden(), c.box);
+        if (c.box)
+            EXPECT_EQ(box->y(), c.quick ? static_cast<int>(order) : 0) << "no gap above the box";
+    }
+}
+
 TEST_F(ChartSide, TheColumnsPagesScrollToTheOldestTickAndTheDeepestLevel) {
     StockInfo& metal = stock("Au(T+D).ICBCM");
     for (int i = 0; i < 100; ++i)
@@ -219,6 +287,29 @@ TEST_F(ChartSide, TheDetailQuickOrderSitsInTheQuoteTabWhichScrollsNoFurtherThanI
     EXPECT_EQ(page->height(), page->contentHeight()) << "the block shrinks without the order form";
 }
 
+// The quote tab is built before it is laid out: its quick order follows the page's width as the
+// page takes it, without waiting for a quote to rebuild the page.
+TEST_F(ChartSide, TheDetailQuickOrderTakesThePagesWidthOnceLaidOut) {
+    UserData::GetInstance().setIsVisitor(false);
+    SettingData::GetInstance().bShowRTrade = true;
+    stock("EURUSD.NY$").isTradable = true;
+    for (const int width : {328, 410}) {
+        ChartDetailPanel panel(chart("EURUSD.NY$"), window());
+        // Built while hidden, as the host makes it, then laid out at its width.
+        panel.rebuild();
+        engine::testing::deliverPending();
+        panel.resize(width, 500);
+        panel.show();
+        engine::testing::deliverPending();
+        ChartDetailQuotePanel* page = panel.quotePage();
+        ASSERT_TRUE(page && panel.quickOrder()) << width;
+        const QRect order = panel.quickOrder()->geometry();
+        EXPECT_LE(order.right(), page->width() - UiScale::px(12)) << width;
+        EXPECT_EQ(order.width(), page->width() - 2 * UiScale::px(12)) << width;
+    }
+    SettingData::GetInstance().bShowRTrade = false;
+}
+
 TEST_F(ChartSide, TheDetailPanelKeepsTheChosenTabForAnotherContractWithTheSameTabs) {
     ChartDetailPanel panel(chart("rb2410.SHF"));
     ASSERT_EQ(panel.tabTitles().size(), 4u);
@@ -240,9 +331,14 @@ TEST_F(ChartSide, TheDetailHeadShowsItsBadgesAndASelectableNameWithTheCategoryTi
     ChartDetailPanel panel(chart("rb2410.SHF"));
     EXPECT_EQ(panel.headBadges(), std::vector<std::string>{"img/mainFutu.png"})
         << "a main contract shows its badge and no flag";
+    // The first badge's middle, 12 in and on the first line.
+    const QPoint onBadge(UiScale::px(12) + UiScale::px(6), UiScale::px(8) + UiScale::px(12));
+    EXPECT_EQ(panel.badgeTipAt(onBadge), "期货主力");
+    EXPECT_EQ(panel.badgeTipAt(QPoint(1, 1)), "") << "outside every badge";
     rb.isMain = false;
     panel.rebuild();
     EXPECT_EQ(panel.headBadges(), std::vector<std::string>{"img/flagCN.png"});
+    EXPECT_EQ(panel.badgeTipAt(onBadge), "") << "a flag has no hover text";
     EXPECT_TRUE(panel.nameLabel()->textInteractionFlags() & Qt::TextSelectableByMouse);
     EXPECT_EQ(panel.nameLabel()->text(), QString::fromStdString(rb.strName));
     EXPECT_EQ(panel.codeLabel()->text(), "rb2410");

@@ -80,6 +80,18 @@ TEST_F(QuoteWallBar, ASearchHidesTheTabsAndABlankTextEndsIt) {
     EXPECT_EQ(posts.count(topics::kQuoteWallSearch), 2) << "blanks without a search post nothing";
 }
 
+// The tip repeats the typed text as text: a search for markup shows the markup.
+TEST_F(QuoteWallBar, TheSearchTipShowsTheTypedTextAsText) {
+    selectTab("国内期货", 0);
+    bar_->rebuild();
+    bar_->searchBox()->setText("<b>x");
+    bar_->rebuild();
+    auto* tip = bar_->findChild<QLabel*>("quoteWallSearchTip");
+    ASSERT_TRUE(tip);
+    EXPECT_EQ(tip->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(tip->text().contains(QStringLiteral("<B>X"))) << tip->text().toStdString();
+}
+
 TEST_F(QuoteWallBar, TheStripPicksASubCategoryAndItsSubclassAndAnotherEntryStartsAgainFromAll) {
     selectTab("国内期货", 0);
     bar_->rebuild();

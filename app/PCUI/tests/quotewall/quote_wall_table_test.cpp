@@ -2,6 +2,7 @@
 // cycle, the one-second requests for the sorted rows in view, locating an instrument.
 #include <fmt/format.h>
 
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -14,7 +15,9 @@
 #include "app/PCUI/quotewall/quote_wall_logic.h"
 #include "app/PCUI/tests/quotewall/quote_wall_fixture.h"
 #include "app/UI/common/basics/sync_scroll_controller_manager.h"
+#include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/controls/horizontal_data_table.h"
+#include "app/UI/common/tests/dialogs/manual_clock.h"
 
 namespace quillon::quotewall_test {
 namespace {
@@ -42,6 +45,15 @@ class QuoteTable : public QuoteWallWindow {
         ASSERT_TRUE(cell) << title;
         QTest::mouseClick(cell, Qt::LeftButton);
         pump();
+    }
+    // A page of the sort service for rows first..last, alternating two instruments.
+    static std::string pageReply(const std::string& group, int first, int last) {
+        std::string rows;
+        for (int i = first; i <= last; ++i)
+            rows += fmt::format(R"({}{{"code":"{}"}})", i > first ? "," : "",
+                                i % 2 ? "au2406.SHF" : "rb2410.SHF");
+        return fmt::format(R"({{"status":"ok","group":"{}","start":{},"list":[{}]}})", group, first,
+                           rows);
     }
     std::vector<std::string> sortBodies() const {
         std::vector<std::string> bodies;
@@ -123,7 +135,7 @@ TEST_F(QuoteTable, HeaderClicksCycleOneSortAtATime) {
     EXPECT_TRUE(settle.bDown);
 }
 
-TEST_F(QuoteTable, TheTickAsksForRowsNewlyInViewAndThenAgainForTheShownOnesOnceAnswered) {
+TEST_F(QuoteTable, TheTickAsksOnlyForRowsNewlyInViewThatHaveNoSortedRowYet) {
     selectTab("国内期货", 1);
     const std::string group = "国内期货.上期所";
     model().mapSortSize[group] = 300;
@@ -149,30 +161,13 @@ TEST_F(QuoteTable, TheTickAsksForRowsNewlyInViewAndThenAgainForTheShownOnesOnceA
         (std::vector<std::string>{fmt::format(
             R"({{"type":0,"start":0,"end":{},"group":"{}","reverse":0}})", last + 5, group)}));
 
-    // The answer fills the rows in view; the next tick finds nothing missing.
-    std::string rows;
-    for (int i = 0; i <= last + 5; ++i)
-        rows +=
-            fmt::format(R"({}{{"code":"{}"}})", i ? "," : "", i % 2 ? "au2406.SHF" : "rb2410.SHF");
-    reply(sent_.size() - 1, 200,
-          fmt::format(R"({{"status":"ok","group":"{}","start":0,"list":[{}]}})", group, rows));
+    // The answer fills the rows in view; later ticks find nothing missing and ask nothing.
+    reply(sent_.size() - 1, 200, pageReply(group, 0, last + 5));
     pump();
     EXPECT_EQ(table->getStockInfoByIndex(1), stock("au2406.SHF"));
-    // With its answer in, the next tick asks for the same rows again, so that their order
-    // follows the values as they move; no further request goes out before that one is answered.
-    table->tick();
-    ASSERT_EQ(sortBodies().size(), 2u);
-    EXPECT_EQ(sortBodies()[1], sortBodies()[0]);
-    table->tick();
-    EXPECT_EQ(sortBodies().size(), 2u);
-    rows.clear();
-    for (int i = 0; i <= last + 5; ++i)
-        rows +=
-            fmt::format(R"({}{{"code":"{}"}})", i ? "," : "", i % 2 ? "rb2410.SHF" : "au2406.SHF");
-    reply(sent_.size() - 1, 200,
-          fmt::format(R"({{"status":"ok","group":"{}","start":0,"list":[{}]}})", group, rows));
-    pump();
-    EXPECT_EQ(table->getStockInfoByIndex(1), stock("rb2410.SHF")) << "the new order in place";
+    for (int i = 0; i < 3; ++i)
+        table->tick();
+    EXPECT_EQ(sortBodies().size(), 1u) << "every row in view is in";
 
     // Scrolled to the end: the rows in view and five before them, up to the group's last row.
     table->table()->rightController()->jumpTo(1e9);
@@ -185,10 +180,97 @@ TEST_F(QuoteTable, TheTickAsksForRowsNewlyInViewAndThenAgainForTheShownOnesOnceA
     const std::set<int> end = model().setVisibleIndex;
     ASSERT_EQ(*end.rbegin(), 299);
     table->tick();
-    ASSERT_EQ(sortBodies().size(), 3u);
-    EXPECT_EQ(sortBodies()[2],
+    ASSERT_EQ(sortBodies().size(), 2u);
+    EXPECT_EQ(sortBodies()[1],
               fmt::format(R"({{"type":0,"start":{},"end":299,"group":"{}","reverse":0}})",
                           *end.begin() - 5, group));
+
+    // Back at the top, among rows already received: the view changed, but nothing is missing.
+    table->table()->rightController()->jumpTo(0);
+    pump();
+    ASSERT_EQ(*model().setVisibleIndex.begin(), 0);
+    table->tick();
+    table->tick();
+    EXPECT_EQ(sortBodies().size(), 2u) << "the rows back in view were received before";
+}
+
+// The tick as the window's timer runs it: one page when the sort starts, then, with every row in
+// view received and nothing scrolled, no request at all; search results are never sorted.
+TEST_F(QuoteTable, ASortLeftOpenAsksTheServiceOnceAndASearchNever) {
+    testing::ManualClock clock;
+    clock.install();
+    QuoteListPanel* table = nullptr;
+    // The table's timer goes before the clock it runs on.
+    const auto done = qScopeGuard([&] {
+        delete table;
+        UiTimers::setFactory(nullptr);
+    });
+    selectTab("国内期货", 1);
+    const std::string group = "国内期货.上期所";
+    model().mapSortSize[group] = 300;
+    table = openTable();
+    clickHeader(*table, "当前价");
+    ASSERT_TRUE(table->sortTimerActive());
+    clock.advance(std::chrono::milliseconds(999));
+    EXPECT_TRUE(sortBodies().empty()) << "the first tick comes after a second";
+    clock.advance(std::chrono::milliseconds(1));
+    ASSERT_EQ(sortBodies().size(), 1u);
+    clock.advance(std::chrono::seconds(3));
+    EXPECT_EQ(sortBodies().size(), 1u) << "no second request while the first is out";
+    reply(sent_.size() - 1, 200, pageReply(group, 0, *model().setVisibleIndex.rbegin() + 5));
+    pump();
+    clock.advance(std::chrono::seconds(5));
+    EXPECT_EQ(sortBodies().size(), 1u) << "every row in view is in";
+
+    // Search results stand in the sort's place: the timer runs on and asks nothing for them,
+    // whatever their rows in view.
+    post(topics::kQuoteWallSearch, topics::QuoteWallList(std::vector{stock("rb2410.SHF")}));
+    pump();
+    ASSERT_TRUE(table->searching());
+    clock.advance(std::chrono::seconds(5));
+    EXPECT_EQ(sortBodies().size(), 1u) << "a search asks nothing";
+    // The search ends: its rows in view are those of the sort again, all received.
+    post(topics::kQuoteWallSearch, topics::QuoteWallList());
+    pump();
+    clock.advance(std::chrono::seconds(5));
+    EXPECT_EQ(sortBodies().size(), 1u);
+}
+
+// An answer the table cannot read leaves the rows it had.
+TEST_F(QuoteTable, ABadSortAnswerLeavesTheRowsItHad) {
+    selectTab("国内期货", 1);
+    const std::string group = "国内期货.上期所";
+    model().mapSortSize[group] = 300;
+    QuoteListPanel* table = openTable();
+    clickHeader(*table, "当前价");
+    table->tick();
+    const int last = *model().setVisibleIndex.rbegin();
+    reply(sent_.size() - 1, 200, pageReply(group, 0, last + 5));
+    pump();
+    const std::map<int, StockInfo*> before = model().mapSortStock;
+    ASSERT_EQ(before.size(), static_cast<std::size_t>(last + 6));
+    const std::string start = R"({"status":"ok","group":")" + group + R"(","start":0,)";
+    const struct {
+        const char* what;
+        std::string body;
+    } bad[] = {
+        {"broken JSON", start + R"("list":[{"code":"rb2410.SHF"})"},
+        {"not an object", R"(["ok"])"},
+        {"a list that is no list", start + R"("list":{"code":"rb2410.SHF"}})"},
+        {"codes that are no texts", start + R"("list":[{"code":7},{"code":null},[]]})"},
+        {"a start that is no number", R"({"status":"ok","group":")" + group +
+                                          R"(","start":"0","list":[{"code":"rb2410.SHF"}]})"},
+        {"another group",
+         R"({"status":"ok","group":"x","start":0,"list":[{"code":"rb2410.SHF"}]})"},
+    };
+    for (const auto& one : bad) {
+        // The same rows asked for again, so each bad answer meets rows already in.
+        model().requestQuoteSort(SortType::price, SortDirection::down, 0, last + 5);
+        reply(sent_.size() - 1, 200, one.body);
+        pump();
+        EXPECT_EQ(model().mapSortStock, before) << one.what;
+        EXPECT_EQ(table->getStockInfoByIndex(1), before.at(1)) << one.what;
+    }
 }
 
 }  // namespace
@@ -200,10 +282,12 @@ namespace {
 TEST_F(QuoteTable, ASortAnsweredAgainKeepsTheSelectionOnItsInstrument) {
     selectTab("国内期货", 1);
     const std::string group = "国内期货.上期所";
-    model().mapSortSize[group] = 5;
+    model().mapSortSize[group] = 300;
     QuoteListPanel* table = openTable();
     clickHeader(*table, "当前价");
     table->tick();
+    // Each answer holds only five rows, so the rows below stay missing and every scroll asks
+    // again for a page that starts at row 0.
     const auto answer = [&](const std::vector<const char*>& order) {
         std::string rows;
         for (std::size_t i = 0; i < order.size(); ++i)
@@ -211,6 +295,12 @@ TEST_F(QuoteTable, ASortAnsweredAgainKeepsTheSelectionOnItsInstrument) {
         reply(sent_.size() - 1, 200,
               fmt::format(R"({{"status":"ok","group":"{}","start":0,"list":[{}]}})", group, rows));
         pump();
+    };
+    const auto scrollOneRow = [&] {
+        auto* scroll = table->table()->rightController();
+        scroll->jumpTo(scroll->offset() + table->rowPitch());
+        pump();
+        table->tick();
     };
     // The first column's row piece of a row (the rows carry no meta-object of their own).
     const auto piece = [&](int row) -> QuoteRowPiece* {
@@ -228,17 +318,19 @@ TEST_F(QuoteTable, ASortAnsweredAgainKeepsTheSelectionOnItsInstrument) {
     ASSERT_EQ(table->selectedIndex(), 1);
     EXPECT_TRUE(piece(1)->selected());
 
-    // The market moved: the same rows come in a new order, and the selection goes with au2408.
-    table->tick();
+    // The next page moved instruments between rows: the selection goes with au2408.
+    scrollOneRow();
     ASSERT_EQ(sortBodies().size(), 2u);
     answer({"rb2410.SHF", "au888.SHF", "au2408.SHF", "au2406.SHF", "a2405.DCE"});
     EXPECT_EQ(table->selectedIndex(), 2);
     EXPECT_EQ(table->getStockInfoByIndex(2), stock("au2408.SHF"));
+    ASSERT_TRUE(piece(1) && piece(2));
     EXPECT_FALSE(piece(1)->selected()) << "the row the instrument left";
     EXPECT_TRUE(piece(2)->selected());
 
     // Gone from the rows asked for: no row stays selected.
-    table->tick();
+    scrollOneRow();
+    ASSERT_EQ(sortBodies().size(), 3u);
     answer({"rb2410.SHF", "au888.SHF", "au2406.SHF", "a2405.DCE", "rb2410.SHF"});
     EXPECT_EQ(table->selectedIndex(), -1);
     EXPECT_FALSE(piece(2)->selected());
@@ -364,6 +456,9 @@ TEST_F(QuoteTable, AContractWithARiskTipShowsItsTagAfterTheName) {
     };
     engine::PortRegistry::current().install<FutuTipLookup>(std::make_shared<CatalogueTips>());
     StockData::GetInstance().applyFutuTip(200, R"({"SHF":[{"uid":"RB2410","tag":1}]})");
+    // Both tags on one contract: the main-contract picture follows the risk tag.
+    stock("rb2410.SHF")->isMain = true;
+    stock("au2408.SHF")->isMain = true;
     selectTab("国内期货", 1);
     QuoteListPanel* table = openTable();
     QImage frame(table->size(), QImage::Format_ARGB32_Premultiplied);
@@ -371,9 +466,16 @@ TEST_F(QuoteTable, AContractWithARiskTipShowsItsTagAfterTheName) {
     for (int row = 0; row < static_cast<int>(table->rows().size()); ++row) {
         auto* cell = table->table()->builtCell(true, row)->findChild<QuotePanelLeftItem*>();
         ASSERT_TRUE(cell);
-        const bool tagged = cell->stock()->strCode == "rb2410";
-        EXPECT_EQ(!cell->tipRect().isEmpty(), tagged) << cell->stock()->strCode;
+        const std::string& code = cell->stock()->strCode;
+        const bool tagged = code == "rb2410";
+        EXPECT_EQ(!cell->tipRect().isEmpty(), tagged) << code;
+        const bool main = code == "rb2410" || code == "au2408";
+        EXPECT_EQ(!cell->mainRect().isEmpty(), main) << code;
+        if (main) EXPECT_NEAR(cell->mainRect().height(), UiScale::pxF(14), 0.01) << code;
+        if (tagged) EXPECT_GT(cell->mainRect().left(), cell->tipRect().right()) << code;
     }
+    stock("rb2410.SHF")->isMain = false;
+    stock("au2408.SHF")->isMain = false;
 }
 
 }  // namespace

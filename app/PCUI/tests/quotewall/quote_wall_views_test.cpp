@@ -261,21 +261,36 @@ TEST_F(QuoteViews, RedrawsOfTheOptionTabKeepTheChosenUnderlyingOnTheChartAndTheB
     pump();
     ASSERT_FALSE(board->loading());
 
+    QuoteSortState& price = model().vtSortState[static_cast<std::size_t>(SortType::price)];
+    const auto sortBy = [&](bool on) {
+        price.reset();
+        if (on) price.setNextState();
+        post(topics::kQuoteSort, &price);
+    };
     const struct {
         const char* what;
         std::function<void()> redraw;
+        bool rows;
     } cases[] = {
-        {"column editor closed", [] { post(topics::kQuoteSetTitle); }},
+        {"column editor closed", [] { post(topics::kQuoteSetTitle); }, true},
         {"column dragged",
          [] {
              post(topics::kQuoteTitleSet, std::pair{1, 2});
-         }},
+         },
+         true},
+        {"sorted by the price", [&] { sortBy(true); }, true},
+        {"sort off", [&] { sortBy(false); }, true},
         {"search",
          [&] {
              post(topics::kQuoteWallSearch, topics::QuoteWallList(std::vector<StockInfo*>{chosen}));
-         }},
+         },
+         true},
+        // A typo while typing: nothing found, the empty state in the table's place.
+        {"search matching nothing",
+         [] { post(topics::kQuoteWallSearch, topics::QuoteWallList(std::vector<StockInfo*>{})); },
+         false},
         {"search cleared",
-         [] { post(topics::kQuoteWallSearch, topics::QuoteWallList(std::nullopt)); }},
+         [] { post(topics::kQuoteWallSearch, topics::QuoteWallList(std::nullopt)); }, true},
     };
     for (const auto& c : cases) {
         c.redraw();
@@ -285,8 +300,12 @@ TEST_F(QuoteViews, RedrawsOfTheOptionTabKeepTheChosenUnderlyingOnTheChartAndTheB
         EXPECT_EQ(board->underlying(), chosen) << c.what;
         EXPECT_FALSE(board->loading()) << c.what;
         EXPECT_EQ(chart->shown(), chosen) << c.what;
-        EXPECT_TRUE(table->table()) << c.what << ": the table is built again";
+        EXPECT_EQ(table->table() != nullptr, c.rows) << c.what << ": the table is built again";
+        QWidget* slot = table->findChild<QWidget*>("quoteTableSlot");
+        ASSERT_TRUE(slot) << c.what;
+        EXPECT_EQ(slot->findChild<QWidget*>("noDataText") != nullptr, !c.rows) << c.what;
     }
+    price.reset();
     delete table;
 }
 
@@ -523,7 +542,7 @@ TEST_F(QuoteTableAgainstSandbox, SortedRowsFollowTheMarket) {
                           std::min<int>(*shown.rbegin() + 5, static_cast<int>(group.size()) - 1)));
 }
 
-TEST_F(QuoteTableAgainstSandbox, OptionsSortedByTheChangeKeepTheMarketsOrderAsItMovesBothWays) {
+TEST_F(QuoteTableAgainstSandbox, OptionsSortedByTheChangeTakeTheMarketsOrderBothWaysOnce) {
     selectTab("期权", 0);
     model().requestSortList();
     ASSERT_TRUE(answeredUpTo(1));
@@ -557,15 +576,15 @@ TEST_F(QuoteTableAgainstSandbox, OptionsSortedByTheChangeKeepTheMarketsOrderAsIt
         ASSERT_TRUE(answeredUpTo(++answers));
         pump();
         expectMarketOrder(up, "first answer");
-        // The premiums move; each tick sorts the rows in view again.
+        // The premiums move, but every row in view is in: the ticks ask the service nothing.
+        const std::size_t asked = sort_.requests().size();
         for (int round = 0; round < 3; ++round) {
             for (int i = 0; i < 10; ++i)
                 market_.step();
             table->tick();
-            ASSERT_TRUE(answeredUpTo(++answers));
             pump();
-            expectMarketOrder(up, "after the market moved");
         }
+        EXPECT_EQ(sort_.requests().size(), asked) << "the rows stay as answered";
         change = header(*table, "幅度");
         ASSERT_TRUE(change);
     }

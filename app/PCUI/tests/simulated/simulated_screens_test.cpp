@@ -720,8 +720,8 @@ TEST_F(SimulatedScreens, TheQuickOrderFollowsTheChartAndBuysOneLot) {
     KLineParse chart(QuoteType::QuoteType_MINUTE, KLineViewType::horizonal, 0);
     chart.pStockInfo = &stock("EURUSD.FXCM");
     ChartQuickOrderPanel panel(chart, &root());
-    // A spot pair: breakthrough offered, lots in hundredths.
-    EXPECT_EQ(panel.typeTabs()->tabs().size(), 3u);
+    // A spot pair: the market and limit tabs as for any instrument, lots in hundredths.
+    EXPECT_EQ(panel.typeTabs()->tabs().size(), 2u);
     ASSERT_NE(panel.sellButton(), nullptr);
     EXPECT_EQ(panel.buyButton()->text(), "模拟做多");
     panel.showCupertinoDialog(true);
@@ -759,12 +759,14 @@ TEST_F(SimulatedScreens, TheQuickOrderFollowsTheChartAndBuysOneLot) {
     EXPECT_EQ(panel.strNum, "1");
 }
 
-TEST_F(SimulatedScreens, ABreakthroughChoiceFallsBackWhereTheInstrumentLacksIt) {
+// The chart's quick order has its two tabs in every channel; a simulated pair offers no third.
+TEST_F(SimulatedScreens, TheQuickOrderOffersMarketAndLimitOnly) {
     KLineParse chart(QuoteType::QuoteType_MINUTE, KLineViewType::horizonal, 0);
     chart.pStockInfo = &stock("EURUSD.FXCM");
     ChartQuickOrderPanel panel(chart, &root());
+    EXPECT_EQ(panel.typeTabs()->tabs().size(), 2u);
     panel.selectTradeType(2);
-    EXPECT_EQ(panel.iOrderType, ChartQuickOrderPanel::kBreakthrough);
+    EXPECT_EQ(panel.iOrderType, ChartQuickOrderPanel::kMarket) << "no tab there";
     chart.pStockInfo = &stock("600519.SH");
     panel.rebuild();
     EXPECT_EQ(panel.iOrderType, ChartQuickOrderPanel::kMarket);

@@ -216,6 +216,61 @@ TEST_F(SearchLists, TheGroupEditorActsOnTheRowsInstrumentAcrossARebuildAndKeepsI
     pump();
 }
 
+// A long list: a drag held at the bottom edge scrolls it on and the row goes along, past the
+// rows that were in view; at the top edge back again.
+TEST_F(SearchLists, ADragHeldAtTheEditorsEdgeScrollsTheListOn) {
+    using Part = GroupEditorView::Part;
+    std::vector<std::string> watched;
+    StockList list;
+    for (int i = 0; i < 80; ++i) {
+        watched.push_back("Q" + std::to_string(10000 + i) + ".SHF");
+        list.push_back(&stock(watched.back()));
+    }
+    favorites().setFavorites(list);
+    auto* editor = new ManagerFavoritePage("全部", host_);
+    editor->setGeometry(host_->rect());
+    editor->show();
+    pump();
+    GroupEditorView& rows = *editor->rowsView();
+    QScrollBar* bar = rows.verticalScrollBar();
+    ASSERT_EQ(bar->value(), 0);
+    ASSERT_GT(bar->maximum(), 0);
+    const std::string dragged = watched[1];
+    const QRect first = rows.visualRect(rows.model()->index(1, 0));
+    const QPoint handle = rows.partRect(first, Part::drag).center();
+    const int inView = rows.viewport()->height() / first.height();
+    QTest::mousePress(rows.viewport(), Qt::LeftButton, {}, handle);
+    const QPoint bottom(handle.x(), rows.viewport()->height() - 2);
+    QTest::mouseMove(rows.viewport(), bottom);
+    const auto place = [&] {
+        const auto order = codes(editor->workingList());
+        return std::find(order.begin(), order.end(), dragged) - order.begin();
+    };
+    for (int i = 0; i < 40 && place() <= inView + 2; ++i) {
+        scope_.reset();
+        engine::testing::wait(50);
+        scope_.emplace(*engine_);
+    }
+    EXPECT_GT(bar->value(), 0) << "the list scrolled";
+    EXPECT_GT(place(), inView + 2) << "the row went past the rows that were in view";
+    const int deep = bar->value();
+    QTest::mouseMove(rows.viewport(), QPoint(handle.x(), 2));
+    for (int i = 0; i < 40 && bar->value() >= deep; ++i) {
+        scope_.reset();
+        engine::testing::wait(50);
+        scope_.emplace(*engine_);
+    }
+    EXPECT_LT(bar->value(), deep) << "and back up";
+    QTest::mouseRelease(rows.viewport(), Qt::LeftButton, {}, QPoint(handle.x(), 2));
+    const int released = bar->value();
+    scope_.reset();
+    engine::testing::wait(200);
+    scope_.emplace(*engine_);
+    EXPECT_EQ(bar->value(), released) << "a release ends the scrolling";
+    delete editor;
+    pump();
+}
+
 TEST_F(SearchLists, ANewKeystrokeShowsItsMatchesFromTheTop) {
     SearchStockPage page(host_);
     page.setGeometry(host_->rect());

@@ -8,6 +8,7 @@
 
 #include "app/DataBase/tests/favorites/favorites_test_support.h"
 #include "app/DataBase/trading/futures/futures_positions.h"
+#include "app/DataBase/trading/simulated/simulated_manager.h"
 #include "app/DataBase/trading/transaction_manager.h"
 #include "app/PCUI/watchlist/favorite_panel.h"
 #include "app/PCUI/watchlist/group_manager.h"
@@ -279,6 +280,35 @@ TEST_F(WatchListScreens, HeldFuturesPositionsBringThePositionsTabWithTheirInstru
     book.clearOrder();
     EXPECT_EQ(panel->tabTitles().size(), 2u);
     EXPECT_EQ(panel->selectedTab(), 0);
+    delete panel;
+}
+
+// The tab follows the simulated book as positions open and close while the panel is up, and
+// goes with the user at a logout.
+TEST_F(WatchListScreens, SimulatedPositionsAndALogoutBringAndTakeThePositionsTab) {
+    signedIn();
+    auto* panel = new FavoritePanel(&engine_->window());
+    ASSERT_EQ(panel->tabTitles().size(), 2u);
+    SimulatedManager& book = SimulatedManager::GetInstance();
+    PositionData held;
+    held.stockCode = "rb2410.SHF";
+    held.iVolume = 1;
+    book.addPositionData("p1", held);
+    EXPECT_EQ(panel->tabTitles().size(), 3u) << "opened";
+    panel->selectTab(1);
+    book.removePositionData("p1");
+    EXPECT_EQ(panel->tabTitles().size(), 2u) << "closed";
+    EXPECT_EQ(panel->selectedTab(), 0);
+    book.addPositionData("p1", held);
+    ASSERT_EQ(panel->tabTitles().size(), 3u);
+
+    UserData::GetInstance().setIsVisitor(true);
+    post(topics::kAccountEnded, topics::AccountEnd::User);
+    scope_.reset();
+    engine::testing::drainEvents();
+    scope_.emplace(*engine_);
+    EXPECT_EQ(panel->tabTitles().size(), 2u) << "logged out";
+    book.removePositionData("p1");
     delete panel;
 }
 

@@ -8,6 +8,8 @@ QLabel* styledLabel(const QString& text, TextStyle style, std::optional<double> 
     style.family = QStringLiteral("HanSans");
     if (fontSize) style.fontSize = *fontSize;
     auto* label = new QLabel(text);
+    // Titles and names come from services and users: text, never markup.
+    label->setTextFormat(Qt::PlainText);
     label->setFont(style.font());
     // A style sheet, not the palette: labels inside styled frames would lose a palette colour.
     label->setStyleSheet(QStringLiteral("color: %1; background: transparent;")

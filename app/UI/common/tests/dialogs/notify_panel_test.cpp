@@ -115,6 +115,28 @@ TEST_F(NoticePanel, ContentThatIsNotMarkupStillShowsTitleAndTime) {
     EXPECT_NE(panel->closeButton(), nullptr);
 }
 
+// The title is the service's text as it came, in both styles: markup in it is shown, not applied.
+TEST_F(NoticePanel, AMarkedUpTitleIsShownAsText) {
+    const QString title = QStringLiteral(R"(<b>停机</b> <img src="https://a.test/x.png"> &amp;)");
+    for (const int type : {2, 5}) {
+        UserNewsInfo news;
+        news.msgID = "t" + std::to_string(type);
+        news.msgType = type;
+        news.title = title.toStdString();
+        news.content = "内容";
+        news.strTime = "2024/05/01 09:30:00";
+        UserNewsMgr::getInstance().pushNews(news);
+        NotifyPanel* panel = open(news.msgID);
+        ASSERT_NE(panel, nullptr) << type;
+        auto* shown = panel->findChild<QLabel*>("noticeTitle");
+        ASSERT_NE(shown, nullptr) << type;
+        EXPECT_EQ(shown->textFormat(), Qt::PlainText) << type;
+        EXPECT_EQ(shown->text(), title) << type;
+        DialogRoute::close(panel);
+        drainEvents();
+    }
+}
+
 TEST_F(NoticePanel, MarkupShowsStylesLinksAndThePictureButNeverRawMarkup) {
     struct Case {
         const char* content;
