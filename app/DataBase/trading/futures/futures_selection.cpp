@@ -65,6 +65,14 @@ void FuturesSelection::selectStockInfo(StockInfo* info, const std::string& order
 void FuturesSelection::selectCode(const std::string& code) {
     StockInfo* info = code.empty() ? nullptr : FuturesContracts::getCodeInfo(code);
     if (!info) return clearSelect();
+    // A typed contract other than the selected row's lets the row go, as the picker does: a
+    // close or a stop-loss must not act on one contract at another's price.
+    if (selItemData.selKind != -1 && selItemData.selCode != codeOf(info)) {
+        selItemData.clear();
+        setStockInfo(info);
+        post(topics::kSelectFutuOrderItem);
+        return;
+    }
     selectStockInfo(info);
 }
 
@@ -82,7 +90,7 @@ void FuturesSelection::selectItem(const std::string& id, int kind, StockInfo* in
     selItemData.selKind = kind;
     selItemData.isCancelItem = isCancelItem;
     selItemData.selCode = codeOf(info);
-    isSelectItem = true;
+    ++rowSelections;
     selectStockInfo(info, id);
 }
 
@@ -92,14 +100,12 @@ bool FuturesSelection::isSelOrderItem(const std::string& id, int kind) const {
 
 void FuturesSelection::clearSelect() {
     selItemData.clear();
-    isSelectItem = false;
     selectedCode().clear();
     post(topics::kSelectFutuOrderItem);
 }
 
 void FuturesSelection::clearSelect2() {
     selItemData.clear();
-    isSelectItem = false;
 }
 
 std::string FuturesSelection::getSelOrderId() const {

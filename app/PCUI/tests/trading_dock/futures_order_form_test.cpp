@@ -216,6 +216,25 @@ TEST_F(OrderForm, TheOrderCarriesThePriceShownAtConfirmation) {
     EXPECT_EQ(sent_->orders[0].Direction, '0');
 }
 
+// A confirmation answered after the form went to another contract sends nothing: that
+// contract's price is not the one confirmed for this one.
+TEST_F(OrderForm, AConfirmationSendsNothingOnceTheFormWentToAnotherContract) {
+    StockInfo& stock = contract("m2505", "DCE");
+    StockInfo& other = contract("m2509", "DCE");
+    other.tAdvQuote->fPrice = 2900;
+    for (const bool isLong : {true, false}) {
+        SCOPED_TRACE(isLong);
+        form_.strHand = "1";
+        select(stock);
+        auto outcome = isLong ? form_.tapLong() : form_.tapShort();
+        auto* confirm = std::get_if<FuturesOrderForm::Confirmation>(&outcome);
+        ASSERT_NE(confirm, nullptr);
+        select(other);
+        EXPECT_FALSE(confirm->send());
+        EXPECT_TRUE(sent_->orders.empty());
+    }
+}
+
 TEST_F(OrderForm, AMarketOrderWhereTheExchangeTakesNoneGoesOutAtTheConfirmedLimitOnTheTick) {
     struct Case {
         const char* code;

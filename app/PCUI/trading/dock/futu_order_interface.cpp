@@ -147,11 +147,33 @@ void FuturesFuncBase::refreshData() {
     std::optional<bool> isLong;
     if (const auto held = sel.getPositionSelData(); held.isSel) isLong = held.isLong;
     refreshContract(sel.getSelStockInfo(), isLong);
-    if (stockInfo && sel.isSelectItem) {
-        strDefaultHand = getPositionNum();
-        defaultHand(strDefaultHand);
-        sel.isSelectItem = false;
-    }
+    takeSelectedHands();
+    strPositionNum = getPositionNum();
+}
+
+void FuturesFuncBase::defaultHand(const std::string& text) {
+    strHand = text;
+    if (handSink_) handSink_(text);
+}
+
+void FuturesFuncBase::takeSelectedHands() {
+    FuturesSelection& sel = selection();
+    const bool fresh = takenSelection_ != sel.rowSelections;
+    takenSelection_ = sel.rowSelections;
+    // Another kind of row, or a position gone, leaves the hands the trader has.
+    const std::string held = sel.getPositionSelData().isSel ? getPositionNum() : std::string();
+    if (held.empty()) return;
+    if (!fresh && (strHand != strDefaultHand || held == strDefaultHand)) return;
+    strDefaultHand = held;
+    defaultHand(held);
+    refreshInstrument();
+}
+
+bool FuturesFuncBase::booksMoved() const {
+    if (!stockInfo) return false;
+    const FuturesSelection& sel = selection();
+    return sel.getTradingLot(stockInfo, true) != longHands ||
+           sel.getTradingLot(stockInfo, false) != shortHands || getPositionNum() != strPositionNum;
 }
 
 void FuturesFuncBase::refreshContract(StockInfo* stock, std::optional<bool> isLong) {
@@ -299,10 +321,11 @@ FuturesOrderForm::Outcome FuturesOrderForm::tapOpen(bool isLong) {
     confirm.isLong = isLong;
     confirm.isMarket = isMarket;
     confirm.send = [this, code, isLong, isMarket, hands, price] {
-        // The price the dialog's line shows now is the one the user confirmed.
-        double confirmed = price;
-        if (!isMarket) checkPrice(isLong ? showPrice.buy : showPrice.sell, false, confirmed);
-        return FuturesPlacement::sendFuturesOrderDefault(code, isLong, isMarket, hands, confirmed);
+        // The price the dialog's line shows now is the one the user confirmed, on its contract.
+        const auto confirmed =
+            confirmedPrice(code, isLong ? showPrice.buy : showPrice.sell, isMarket, price);
+        return confirmed &&
+               FuturesPlacement::sendFuturesOrderDefault(code, isLong, isMarket, hands, *confirmed);
     };
     return confirm;
 }
@@ -321,17 +344,21 @@ FuturesOrderForm::Outcome FuturesOrderForm::tapClose() {
     if (auto bad = checkHands(hands, 0)) return Toast{*bad};
     double price = 0;
     if (auto bad = checkPrice(showPrice.close, isMarket, price)) return Toast{*bad};
-    if (selOrderId.empty()) return Nothing{};
+    if (selOrderId.empty() || !stockInfo) return Nothing{};
     const std::string key = selOrderId;
+    // The form's prices are its contract's: a position of another one is not closed at them.
+    const FPositionData* held = FuturesPositions::GetInstance().getPositionInfoByID(key);
+    if (!held || held->data.InstrumentID != stockInfo->strCode) return Toast{"tradingRowChanged"};
+    const std::string code = stockInfo->strCode;
     Confirmation confirm;
     confirm.titleKey = "closeConfirmation";
     confirm.isLong = FuturesPositions::GetInstance().getPositionDirection(key);
     confirm.isMarket = isMarket;
     confirm.isClose = true;
-    confirm.send = [this, key, isMarket, hands, price] {
-        double confirmed = price;
-        if (!isMarket) checkPrice(showPrice.close, false, confirmed);
-        return FuturesPlacement::sendFuturesCloseDefault(key, hands, confirmed, isMarket);
+    confirm.send = [this, key, code, isMarket, hands, price] {
+        const auto confirmed = confirmedPrice(code, showPrice.close, isMarket, price);
+        return confirmed &&
+               FuturesPlacement::sendFuturesCloseDefault(key, hands, *confirmed, isMarket);
     };
     return confirm;
 }
