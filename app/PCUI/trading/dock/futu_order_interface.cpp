@@ -8,7 +8,9 @@
 #include "app/DataBase/quotes/added_info.h"
 #include "app/DataBase/quotes/added_info_data.h"
 #include "app/DataBase/quotes/advanced_quote.h"
+#include "app/DataBase/trading/futures/futures_contract_inquiry.h"
 #include "app/DataBase/trading/futures/futures_contracts.h"
+#include "app/DataBase/trading/futures/futures_exercise.h"
 #include "app/DataBase/trading/futures/futures_order_books.h"
 #include "app/DataBase/trading/futures/futures_placement.h"
 #include "app/DataBase/trading/futures/futures_positions.h"
@@ -206,6 +208,13 @@ void FuturesFuncBase::refreshContract(StockInfo* stock, std::optional<bool> isLo
                          .toStdString();
     }
     showPrice = getShowPrice(stockInfo, isLong);
+    // A new contract's margin and charges are asked once: the hands the funds carry need them.
+    if (stockInfo->strCode != strLastCode) {
+        if (stockInfo->isOption || stockInfo->strNType == "OPTION")
+            FuturesExerciseManager::GetInstance().sendContractInfo(stockInfo->strCode);
+        else
+            ContractInquiry::sendContractInfo(stockInfo->strCode);
+    }
     strLastCode = stockInfo->strCode;
 }
 
@@ -241,15 +250,23 @@ std::string FuturesOrderForm::getOrderBtnShow() {
 }
 
 std::optional<std::string> FuturesFuncBase::checkHands(std::int64_t& hands,
-                                                       std::int64_t limit) const {
+                                                       std::optional<std::int64_t> limit) const {
     if (strHand.empty()) return "handEmpty";
     int decimals = 0;
     const auto n = number(strHand, &decimals);
     if (!n || decimals > 0 || *n <= 0) return "futuHandInvalid";
-    if (*n > std::numeric_limits<std::int32_t>::max() || (limit > 0 && *n > limit))
+    if (*n > std::numeric_limits<std::int32_t>::max() ||
+        (limit && *n > static_cast<double>(*limit)))
         return "futuHandTooMany";
     hands = static_cast<std::int64_t>(*n);
     return std::nullopt;
+}
+
+std::optional<std::int64_t> FuturesFuncBase::openingBound(bool isLong) const {
+    if (!stockInfo || !FuturesPositions::GetInstance().hasFundTexts()) return std::nullopt;
+    if (!(FuturesPositions::GetInstance().getMarginByMoney(*stockInfo, isLong) > 0))
+        return std::nullopt;
+    return isLong ? longHands : shortHands;
 }
 
 std::optional<std::string> FuturesFuncBase::checkPrice(const std::string& shown, bool isMarket,
@@ -312,7 +329,7 @@ FuturesOrderForm::Outcome FuturesOrderForm::tapOpen(bool isLong) {
     if (!stockInfo) return Toast{"infoNull"};
     const bool isMarket = priceType == FuturesPlacement::kMarket;
     std::int64_t hands = 0;
-    if (auto bad = checkHands(hands, isLong ? longHands : shortHands)) return Toast{*bad};
+    if (auto bad = checkHands(hands, openingBound(isLong))) return Toast{*bad};
     double price = 0;
     if (auto bad = checkPrice(isLong ? showPrice.buy : showPrice.sell, isMarket, price))
         return Toast{*bad};
@@ -341,7 +358,7 @@ FuturesOrderForm::Outcome FuturesOrderForm::tapClose() {
     if (!item.allowClose()) return Nothing{};
     const bool isMarket = priceType == FuturesPlacement::kMarket;
     std::int64_t hands = 0;
-    if (auto bad = checkHands(hands, 0)) return Toast{*bad};
+    if (auto bad = checkHands(hands, std::nullopt)) return Toast{*bad};
     double price = 0;
     if (auto bad = checkPrice(showPrice.close, isMarket, price)) return Toast{*bad};
     if (selOrderId.empty() || !stockInfo) return Nothing{};

@@ -95,8 +95,12 @@ class FuturesFuncBase : public FutuOrderInterface {
     std::string strPositionNum;
 
   protected:
-    // The toast key for bad hands, none when they are fine; `limit` 0 means unknown.
-    std::optional<std::string> checkHands(std::int64_t& hands, std::int64_t limit) const;
+    // The toast key for bad hands, none when they are fine; no `limit`, no bound.
+    std::optional<std::string> checkHands(std::int64_t& hands,
+                                          std::optional<std::int64_t> limit) const;
+    // The hands the funds carry for an order that opens now on the form's contract; none while
+    // the funds or the contract's margin are not known (0 known hands is a bound of 0).
+    std::optional<std::int64_t> openingBound(bool isLong) const;
     std::optional<std::string> checkPrice(const std::string& shown, bool isMarket,
                                           double& price) const;
     // A typed price of the form: the toast key when it is not a price of the contract, in its
