@@ -25,6 +25,7 @@
 #include "app/PCData/log_utils.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCData/trade_log.h"
+#include "app/generated/l10n.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "engine/core/ports.h"
 
@@ -394,14 +395,13 @@ bool FuturesSelection::judgeFutuProfitRisk() const {
         case 2:
             return true;
         case 0:
-            GlobalDialogs::ShowWarning("请登录手机端，完成损盈单/条件单风险通知书");
+            GlobalDialogs::ShowWarning(S().messageByName("futuAuthKey_5").toStdString());
             return false;
         case 1:
-            GlobalDialogs::ShowWarning("损盈单/条件单风险确认审核中");
+            GlobalDialogs::ShowWarning(S().messageByName("futuAuthKey_0").toStdString());
             return false;
         case 3:
-            GlobalDialogs::ShowWarning(
-                "审核未通过，原因：签名不规范，请在手机端重新提交损盈单/条件单风险确认");
+            GlobalDialogs::ShowWarning(S().messageByName("futuAuthKey_3").toStdString());
             return false;
         default:
             return false;

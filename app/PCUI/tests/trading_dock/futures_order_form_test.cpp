@@ -22,12 +22,16 @@
 #include "app/DataBase/trading/futures/futures_transfer_requests.h"
 #include "app/DataBase/trading/futures_manager.h"
 #include "app/DataBase/trading/futures_records.h"
+#include "app/NetModule/events/notify_center.h"
 #include "app/NetModule/tests/net_test_support.h"
+#include "app/PCData/remind_data.h"
 #include "app/PCUI/tests/trading_dock/dock_test_support.h"
 #include "app/PCUI/tests/trading_dock/sent_orders.h"
 #include "app/PCUI/trading/dock/futu_condition_form.h"
 #include "app/PCUI/trading/dock/futu_order_interface.h"
 #include "app/PCUI/trading/dock/trading_table.h"
+#include "app/generated/l10n.h"
+#include "app/generated/l10n/language_switch.h"
 #include "engine/core/ports.h"
 
 namespace quillon {
@@ -937,6 +941,40 @@ TEST_F(OrderForm, ANewContractsRatesAreAskedOnceAndItsLotsFollowTheMargin) {
     rates->asked.clear();
     select(option);
     EXPECT_EQ(rates->asked, (std::vector<std::string>{"cost m2607-C-3300", "option m2607-C-3300"}));
+}
+
+// The review's refusals and answers read in the trader's language.
+TEST_F(ConditionForms, TheReviewsWarningsUseTheirTextsInTheLanguageShown) {
+    std::vector<std::string> warned;
+    engine::Subscription heard = NotifyCenter::GetInstance().observeRaw(
+        topics::kAddRemindInfo, [&warned](const NotifyData& d) {
+            warned.push_back(std::any_cast<std::shared_ptr<RemindData>>(d)->strMsg);
+        });
+    intl::applyLanguage(0);
+    const auto english = [](const char* key) { return S().messageByName(key).toStdString(); };
+    ASSERT_NE(english("futuAuthKey_5"), "请登录手机端，完成损盈单/条件单风险通知书");
+    struct Case {
+        int tag;
+        const char* refusal;  // of a stop-loss or condition order
+        const char* answer;   // when the review reports the state
+    };
+    const Case cases[] = {{0, "futuAuthKey_5", nullptr},
+                          {1, "futuAuthKey_0", nullptr},
+                          {2, nullptr, "futuAuthKey_1"},
+                          {3, "futuAuthKey_3", "futuAuthKey_2"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        warned.clear();
+        FuturesManager::GetInstance().profitRiskTag = c.tag;
+        EXPECT_EQ(FuturesSelection::GetInstance().judgeFutuProfitRisk(), c.refusal == nullptr);
+        EXPECT_EQ(warned, c.refusal ? std::vector<std::string>{english(c.refusal)}
+                                    : std::vector<std::string>{});
+        warned.clear();
+        FuturesManager::GetInstance().callAuthStatus(c.tag);
+        EXPECT_EQ(warned, c.answer ? std::vector<std::string>{english(c.answer)}
+                                   : std::vector<std::string>{});
+    }
+    intl::applyLanguage(1);
 }
 
 }  // namespace
