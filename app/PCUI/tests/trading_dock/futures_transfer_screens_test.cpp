@@ -719,10 +719,12 @@ TEST_F(TransferScreens, TheInquirysCodeColumnStaysWhileTheRatesScrollSideways) {
     QTest::mouseClick(frozen->viewport(), Qt::LeftButton, {}, frozen->visualRect(first).center());
     ASSERT_FALSE(sent_->rates.empty());
     EXPECT_EQ(sent_->rates.front(), code0);
-    // A search that finds nothing leaves the placeholder uncovered.
+    // A search that finds nothing shows the header alone, no "no orders" placeholder.
     table.searchBox()->setText("zz");
+    EXPECT_EQ(table.rowCount(), 0);
     EXPECT_TRUE(frozen->isHidden());
-    EXPECT_TRUE(table.placeholderShown());
+    EXPECT_FALSE(table.placeholderShown());
+    EXPECT_FALSE(table.view()->horizontalHeader()->isHidden());
 }
 
 }  // namespace
