@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTest>
 #include <memory>
 #include <optional>
@@ -30,6 +31,7 @@
 #include "app/PCUI/trading/dock/futu_condition_stop_panel.h"
 #include "app/PCUI/trading/dock/futu_position_panel.h"
 #include "app/PCUI/trading/dock/futu_stop_loss.h"
+#include "app/PCUI/trading/dock/futures_account_panels.h"
 #include "app/PCUI/trading/dock/futures_dock.h"
 #include "app/PCUI/trading/dock/futures_order_panel.h"
 #include "app/PCUI/trading/dock/trading_table.h"
@@ -40,6 +42,8 @@
 #include "app/UI/common/dialogs/home_context.h"
 #include "app/UI/common/inputs/box_input_fields.h"
 #include "app/UI/common/routes/overlay.h"
+#include "app/generated/l10n.h"
+#include "app/generated/l10n/language_switch.h"
 #include "engine/core/engine_window.h"
 #include "engine/core/ports.h"
 #include "engine/tests/engine_test_util.h"
@@ -294,6 +298,46 @@ TEST_F(FormHands, TheContractShownIsTheContractSent) {
     order->closeButton()->click();
     confirm();
     EXPECT_TRUE(sentVolumes().empty());
+}
+
+// A language switch retexts the forms under the tabs, the transfer tab, the account card and
+// the folded strip, not only the tab titles; the forms keep the selected position's lots.
+TEST_F(FormHands, TheFormsTheTransferTabAndTheStripFollowALanguageSwitch) {
+    intl::applyLanguage(1);
+    restart(3, false);
+    FuturePanel dock(&engine_->window());
+    dock.resize(1400, 320);
+    dock.show();
+    FuturesContentFoldPanel folded(&engine_->window());
+    folded.show();
+    pump();
+    FutuPositionPanel table(&engine_->window());
+    table.selectListSelect(0);
+    pump();
+    const char* keys[] = {"quoteName", "recordTitle_2_12", "futures_tips_54", "futures_tips_13",
+                          FuturesAccountFigures5::titleKeys()[0]};
+    std::vector<QString> chinese;
+    for (const char* key : keys)
+        chinese.push_back(S().messageByName(key));
+    intl::applyLanguage(0);
+    pump();
+    QStringList shown;
+    for (const QWidget* host : {static_cast<QWidget*>(&dock), static_cast<QWidget*>(&folded)})
+        for (const QWidget* w : host->findChildren<QWidget*>()) {
+            if (const auto* l = qobject_cast<const QLabel*>(w)) shown << l->text();
+            if (const auto* b = qobject_cast<const QAbstractButton*>(w)) shown << b->text();
+        }
+    for (std::size_t i = 0; i < std::size(keys); ++i) {
+        SCOPED_TRACE(keys[i]);
+        const QString english = S().messageByName(keys[i]);
+        ASSERT_NE(english, chinese[i]);
+        EXPECT_TRUE(shown.contains(english));
+        EXPECT_FALSE(shown.contains(chinese[i]));
+    }
+    auto* order = childOf<FuturesOrderPanel>(*dock.forms()->pages());
+    ASSERT_NE(order, nullptr);
+    EXPECT_EQ(order->handField()->field()->text(), "3");
+    intl::applyLanguage(1);
 }
 
 }  // namespace
