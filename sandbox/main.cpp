@@ -26,13 +26,14 @@ struct Options {
     std::string videoFile;
     std::size_t historyBars = 0;
     std::size_t historyFileBars = 0;
+    bool transfersAnyHour = false;
 };
 
 int usage(const char* program) {
     std::fprintf(stderr,
                  "usage: %s [--gateway-port N] [--http-port N] [--override FILE]\n"
                  "          [--fail-downloads N] [--video-file FILE] [--live-notices SECONDS]\n"
-                 "          [--history-bars N] [--history-file-bars N]\n"
+                 "          [--history-bars N] [--history-file-bars N] [--transfers-any-hour]\n"
                  "  Starts the quote and user gateway and the HTTP services on 127.0.0.1 (port 0\n"
                  "  picks a free one) and writes the configuration override that points the\n"
                  "  terminal at them (QUILLON_CONFIG_OVERRIDE=FILE). SIGUSR1 takes every\n"
@@ -40,7 +41,8 @@ int usage(const char* program) {
                  "  watch lists and drawings it held. Every video plays FILE. With --live-notices\n"
                  "  a new notice reaches every user every SECONDS. --history-bars sets how deep\n"
                  "  each period's history goes (2000), --history-file-bars how many bars a\n"
-                 "  history file holds (500).\n",
+                 "  history file holds (500). Bank transfers keep the broker's hours unless\n"
+                 "  --transfers-any-hour.\n",
                  program);
     return 2;
 }
@@ -77,6 +79,8 @@ bool parse(int argc, char** argv, Options& options) {
             if (*end != '\0' || value < 1 || value > 2000000) return false;
             (arg == "--history-bars" ? options.historyBars : options.historyFileBars) =
                 static_cast<std::size_t>(value);
+        } else if (arg == "--transfers-any-hour") {
+            options.transfersAnyHour = true;
         } else if (arg == "--live-notices" && hasValue) {
             char* end = nullptr;
             const long value = std::strtol(argv[++i], &end, 10);
@@ -108,7 +112,8 @@ int main(int argc, char** argv) {
                              .failDownloads = options.failDownloads,
                              .noticeIntervalSeconds = options.noticeSeconds,
                              .historyBars = options.historyBars,
-                             .historyFileBars = options.historyFileBars});
+                             .historyFileBars = options.historyFileBars,
+                             .transfersAnyHour = options.transfersAnyHour});
         if (!sandbox.start()) {
             std::fprintf(stderr, "quillon-sandbox: cannot serve HTTP on port %u\n",
                          options.httpPort);
