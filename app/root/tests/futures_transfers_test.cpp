@@ -234,7 +234,8 @@ TEST_F(FuturesTransfersLoopback, ABankTransferOutsideTheBrokersHoursIsRefusedAnd
         {"Saturday 01:00, after Friday's night session", 1798822800, false, true},
         {"Saturday 03:00", 1798830000, false, false},
     };
-    std::size_t sent = 0;
+    Posts posts({topics::kFutuMoneyCall});
+    int taken = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.at) + (c.withdrawal ? " withdrawal" : " deposit"));
         brokerClock_ = c.clock;
@@ -242,20 +243,19 @@ TEST_F(FuturesTransfersLoopback, ABankTransferOutsideTheBrokersHoursIsRefusedAnd
         const double before = FuturesPositions::GetInstance().getFutuAvailable();
         ASSERT_TRUE(t.sendFutuMoney(c.withdrawal, 1, c.withdrawal ? "" : "654321", "fund-pass",
                                     c.withdrawal ? kBank2 : kBank1));
-        ++sent;
-        ASSERT_TRUE(pump([&] { return received(3039).size() + received(3040).size() == sent; }));
-        pump([&] {
-            return !warned.empty() ||
-                   std::fabs(FuturesPositions::GetInstance().getFutuAvailable() - before) > 1e-6;
-        });
-        const double moved = FuturesPositions::GetInstance().getFutuAvailable() - before;
         if (c.taken) {
-            EXPECT_NEAR(std::fabs(moved), 1, 1e-6);
+            ++taken;
+            ASSERT_TRUE(pump([&] { return posts.count(topics::kFutuMoneyCall) == taken; }));
+            ASSERT_TRUE(pump([&] {
+                return std::fabs(FuturesPositions::GetInstance().getFutuAvailable() - before) >
+                       1 - 1e-6;
+            }));
+            EXPECT_EQ(warned, std::vector<std::string>{"入金成功"});
         } else {
-            EXPECT_NEAR(moved, 0, 1e-6);
-            ASSERT_EQ(warned.size(), 1u);
-            EXPECT_EQ(warned[0],
-                      c.withdrawal ? "2006:当前为不可出金时段" : "2006:当前为不可入金时段");
+            ASSERT_TRUE(pump([&] { return !warned.empty(); }));
+            EXPECT_EQ(warned, std::vector<std::string>{c.withdrawal ? "2006:当前为不可出金时段"
+                                                                    : "2006:当前为不可入金时段"});
+            EXPECT_NEAR(FuturesPositions::GetInstance().getFutuAvailable(), before, 1e-6);
         }
     }
 }
