@@ -44,6 +44,7 @@ std::optional<double> triggeredLimit(const StockInfo& stock, bool isBuy) {
     return FuturesPlacement::getOrderStopAndProfitPrice(stock, isBuy);
 }
 constexpr const char* kNoLimits = "当日涨跌停价未知，止损止盈单未发送，请稍后再试";
+constexpr const char* kOffline = "期货服务连接中断，订单未发送，请稍后再试";
 
 // The wire carries hands as int32.
 bool handsFit(std::int64_t volume) {
@@ -161,6 +162,7 @@ bool FuturesPlacement::sendFuturesOrder(Order o) {
         return refuse("持仓数据尚未加载完成，订单未发送，请稍后再试");
     FuturesOrderRequests* port = futuresOrderRequests();
     if (!port) return false;
+    if (!port->online()) return refuse(kOffline);
 
     const FContractData* contract = FuturesContracts::GetInstance().itemContract1(*stock);
     FuturesManager::GetInstance().sendOrderProductId =
@@ -299,6 +301,7 @@ bool FuturesPlacement::sendFuturesPLOrder(PLOrder o) {
         return refuse("持仓数据尚未加载完成，订单未发送，请稍后再试");
     FuturesOrderRequests* port = futuresOrderRequests();
     if (!port) return false;
+    if (!port->online()) return refuse(kOffline);
     auto order = [&](bool isBuy, char offset, double price, char type, char time, char contingent,
                      double stop, const std::string& exchange) {
         auto r = ofAccount<InputOrder>();
@@ -416,6 +419,7 @@ bool FuturesPlacement::sendFuturesParkedOrder(const std::string& instrumentId, b
     applyMarketRule(*stock, isBuy, priceType, price);
     FuturesOrderRequests* port = futuresOrderRequests();
     if (!port) return false;
+    if (!port->online()) return refuse(kOffline);
     auto order = ofAccount<ParkedOrder>();
     order.InstrumentID = instrumentId;
     order.Direction = isBuy ? '0' : '1';

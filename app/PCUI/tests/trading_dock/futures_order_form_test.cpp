@@ -977,5 +977,51 @@ TEST_F(ConditionForms, TheReviewsWarningsUseTheirTextsInTheLanguageShown) {
     intl::applyLanguage(1);
 }
 
+// An order confirmed while the futures channel is down is refused on the spot and said so,
+// of every kind: nothing is logged as sent and no overlay waits for a reply.
+TEST_F(ConditionForms, AnOrderConfirmedWhileTheChannelIsDownIsToldNotSent) {
+    std::vector<std::string> warned;
+    engine::Subscription heard = NotifyCenter::GetInstance().observeRaw(
+        topics::kAddRemindInfo, [&warned](const NotifyData& d) {
+            warned.push_back(std::any_cast<std::shared_ptr<RemindData>>(d)->strMsg);
+        });
+    StockInfo& stock = contract("m2609", "DCE");
+    form_.strHand = "1";
+    select(stock);
+    FuturesStopLossForm stopLoss;
+    stopLoss.strHand = "1";
+    stopLoss.strStopPrice = "3400";
+    stopLoss.refreshData();
+    FuturesConditionForm& condition = selectCondition(stock);
+    condition.strHand = "1";
+    condition.strConditionPrice = "3400";
+    condition.resetPricePriceType("", FuturesPlacement::kLatest);
+    auto open = form_.tapLong();
+    auto stop = stopLoss.tapLong();
+    auto triggered = condition.tapOrder();
+    condition.setKind(1);
+    auto parked = condition.tapOrder();
+    const std::vector<std::function<bool()>> sends{
+        std::get<FuturesOrderForm::Confirmation>(open).send,
+        std::get<FutuCloudOutcome::Confirmation>(stop).send,
+        std::get<FutuCloudOutcome::Confirmation>(triggered).send,
+        std::get<FutuCloudOutcome::Confirmation>(parked).send};
+    sent_->isOnline = false;
+    for (std::size_t i = 0; i < sends.size(); ++i) {
+        SCOPED_TRACE(i);
+        warned.clear();
+        EXPECT_FALSE(sends[i]());
+        EXPECT_EQ(warned, std::vector<std::string>{"期货服务连接中断，订单未发送，请稍后再试"});
+    }
+    EXPECT_TRUE(sent_->orders.empty());
+    EXPECT_TRUE(sent_->plOrders.empty());
+    EXPECT_TRUE(sent_->parked.empty());
+    // Back online, the same confirmations go out.
+    sent_->isOnline = true;
+    for (const auto& send : sends)
+        EXPECT_TRUE(send());
+    EXPECT_EQ(sent_->orders.size() + sent_->plOrders.size() + sent_->parked.size(), 4u);
+}
+
 }  // namespace
 }  // namespace quillon
