@@ -248,9 +248,14 @@ TEST_F(FormHands, TakenLotsFollowThePositionAndTypedLotsStay) {
     EXPECT_EQ(order->handField()->field()->text(), "3");
     forms.updateBarSelect(0);
     pump();
+    // The form showing hears the fill with the quotes still: its field and close hint follow.
+    FuturesPositions::GetInstance().addPositionData(dock_test::longPosition("rb2409", 1), true);
+    pump();
+    EXPECT_EQ(order->handField()->field()->text(), "1");
+    EXPECT_EQ(order->closeHint()->text(), "1");
     order->closeButton()->click();
     confirm();
-    EXPECT_EQ(sentVolumes(), std::vector<int>{3});
+    EXPECT_EQ(sentVolumes(), std::vector<int>{1});
 }
 
 // A contract typed over the selected position's lets the row go: nothing closes the position at
