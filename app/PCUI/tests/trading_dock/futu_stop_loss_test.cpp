@@ -302,7 +302,7 @@ TEST_F(StopLossDialog, ThePopupSendsWithoutAskingWhenConfirmationIsOff) {
 
 // The dialog opens only once the account's review of such orders is approved.
 TEST_F(StopLossDialog, TheReviewStateGatesTheDialog) {
-    // The warnings are the review's texts in the language shown.
+    // The warnings are the risk confirmation's texts in the language shown.
     const std::pair<int, const char*> cases[] = {{2, nullptr},
                                                  {0, "futuAuthKey_5"},
                                                  {1, "futuAuthKey_0"},

@@ -943,8 +943,8 @@ TEST_F(OrderForm, ANewContractsRatesAreAskedOnceAndItsLotsFollowTheMargin) {
     EXPECT_EQ(rates->asked, (std::vector<std::string>{"cost m2607-C-3300", "option m2607-C-3300"}));
 }
 
-// The review's refusals and answers read in the trader's language.
-TEST_F(ConditionForms, TheReviewsWarningsUseTheirTextsInTheLanguageShown) {
+// The risk confirmation's refusals and answers read in the trader's language.
+TEST_F(ConditionForms, TheRiskConfirmationsWarningsUseTheirTextsInTheLanguageShown) {
     std::vector<std::string> warned;
     engine::Subscription heard = NotifyCenter::GetInstance().observeRaw(
         topics::kAddRemindInfo, [&warned](const NotifyData& d) {
@@ -956,7 +956,7 @@ TEST_F(ConditionForms, TheReviewsWarningsUseTheirTextsInTheLanguageShown) {
     struct Case {
         int tag;
         const char* refusal;  // of a stop-loss or condition order
-        const char* answer;   // when the review reports the state
+        const char* answer;   // when the broker reports the state
     };
     const Case cases[] = {{0, "futuAuthKey_5", nullptr},
                           {1, "futuAuthKey_0", nullptr},
