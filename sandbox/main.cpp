@@ -27,6 +27,7 @@ struct Options {
     std::string videoFile;
     std::size_t historyBars = 0;
     std::size_t historyFileBars = 0;
+    bool transfersAnyHour = false;
 };
 
 int usage(const char* program) {
@@ -34,7 +35,7 @@ int usage(const char* program) {
                  "usage: %s [--gateway-port N] [--http-port N] [--override FILE]\n"
                  "          [--fail-downloads N [--fail-downloads-after K]] [--video-file FILE]\n"
                  "          [--live-notices SECONDS]\n"
-                 "          [--history-bars N] [--history-file-bars N]\n"
+                 "          [--history-bars N] [--history-file-bars N] [--transfers-any-hour]\n"
                  "  Starts the quote and user gateway and the HTTP services on 127.0.0.1 (port 0\n"
                  "  picks a free one) and writes the configuration override that points the\n"
                  "  terminal at them (QUILLON_CONFIG_OVERRIDE=FILE). SIGUSR1 takes every\n"
@@ -43,7 +44,8 @@ int usage(const char* program) {
                  "  downloads with HTTP 500 (-1: all), after K that succeed. Every video plays\n"
                  "  FILE. With --live-notices a new notice reaches every user every SECONDS.\n"
                  "  --history-bars sets how deep each period's history goes (2000),\n"
-                 "  --history-file-bars how many bars a history file holds (500).\n",
+                 "  --history-file-bars how many bars a history file holds (500). Bank\n"
+                 "  transfers keep the broker's hours unless --transfers-any-hour.\n",
                  program);
     return 2;
 }
@@ -85,6 +87,8 @@ bool parse(int argc, char** argv, Options& options) {
             if (*end != '\0' || value < 1 || value > 2000000) return false;
             (arg == "--history-bars" ? options.historyBars : options.historyFileBars) =
                 static_cast<std::size_t>(value);
+        } else if (arg == "--transfers-any-hour") {
+            options.transfersAnyHour = true;
         } else if (arg == "--live-notices" && hasValue) {
             char* end = nullptr;
             const long value = std::strtol(argv[++i], &end, 10);
@@ -117,7 +121,8 @@ int main(int argc, char** argv) {
                              .failDownloadsAfter = options.failDownloadsAfter,
                              .noticeIntervalSeconds = options.noticeSeconds,
                              .historyBars = options.historyBars,
-                             .historyFileBars = options.historyFileBars});
+                             .historyFileBars = options.historyFileBars,
+                             .transfersAnyHour = options.transfersAnyHour});
         if (!sandbox.start()) {
             std::fprintf(stderr, "quillon-sandbox: cannot serve HTTP on port %u\n",
                          options.httpPort);

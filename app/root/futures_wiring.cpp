@@ -21,6 +21,7 @@
 #include "app/NetModule/events/notify_center.h"
 #include "app/NetModule/events/topics.h"
 #include "app/NetModule/handle_msg.h"
+#include "app/PCData/NetModule/socket_helper.h"
 #include "app/PCUI/shell/account_cards.h"
 #include "app/PCUI/shell/futu_open_panel.h"
 #include "app/PCUI/trading/futures/dara_dedov_panel.h"
@@ -93,6 +94,11 @@ class ChannelFuturesRequests final : public FuturesRequests {
 // The orders, cancels, parked orders and history pages go out on the same channel.
 class ChannelFuturesOrderRequests final : public FuturesOrderRequests {
   public:
+    // The main window's socket carries the orders; another window's go through it.
+    bool online() const override {
+        return !MultiWindow::IsMainWindow() ||
+               SocketHelper::m_eFutuSocketState() == SocketState::eSocketState_connected;
+    }
     void send(const InputOrder& r, std::optional<bool> isConditionLine) override {
         channel().sendHandleFutuOrderInsert(r, isConditionLine);
     }

@@ -17,6 +17,8 @@ keep_trade_log() {
   cleanup
 }
 trap keep_trade_log EXIT
+# The road transfers at whatever hour it runs: the sandbox's bank keeps no hours.
+sandbox_extra="--transfers-any-hour"
 road_start
 road_type_account
 road_tick_auto_login

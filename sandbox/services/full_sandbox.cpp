@@ -74,8 +74,9 @@ MarketServiceSettings marketSettings(Gateway& gateway, const FullSandbox::Settin
 }
 
 // The futures gateway's contracts are priced by the market's domestic futures.
-FuturesGatewayService::Settings futuresSettings(MarketService& market) {
+FuturesGatewayService::Settings futuresSettings(MarketService& market, bool transfersAnyHour) {
     FuturesGatewayService::Settings settings;
+    settings.transferHours = !transfersAnyHour;
     // The second user's own investor of the demo broker, with nothing held.
     settings.accounts.push_back({"9999", "0816", "futu-pass2", false});
     // The demo investor has not opened iron ore and crude oil, which need a trading right.
@@ -130,7 +131,7 @@ struct FullSandbox::Services {
           quoteWallFiles(catalogue.catalogue()),
           pivotFeed(quotes),
           orderBook(quotes),
-          futures(futuresSettings(market)),
+          futures(futuresSettings(market, settings.transfersAnyHour)),
           trade(tradeSettings(market)) {
         // Alerts belong to the user the session logged in as.
         session.setLoginListener([this](std::uint64_t id, const GatewayHeader& header) {

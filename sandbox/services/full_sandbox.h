@@ -42,6 +42,8 @@ class FullSandbox {
         // measurements of deep charts; 0: the market's own.
         std::size_t historyBars = 0;
         std::size_t historyFileBars = 0;
+        // Bank transfers go through at any hour instead of the broker's.
+        bool transfersAnyHour = false;
     };
 
     explicit FullSandbox(Settings settings);

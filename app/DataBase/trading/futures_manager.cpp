@@ -27,6 +27,7 @@
 #include "app/PCData/platform_data.h"
 #include "app/PCData/trade_log.h"
 #include "app/PCData/user_default.h"
+#include "app/generated/l10n.h"
 #include "app/packages/daradedov/daradedov.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "app/packages/platform/target_platform.h"
@@ -564,12 +565,13 @@ void FuturesManager::onFutuApplyAccount(const ApplyAccountRsp& rsp) {
 void FuturesManager::callAuthStatus(int state) {
     profitRiskTag = state;
     EventDispatch::GetInstance().dispatch(EventCode::changeFutuRisk, state);
+    const auto text = [](const char* key) { return S().messageByName(key).toStdString(); };
     if (state == 1)
-        TradeLog::showErr("损盈单/条件单风险确认审核中");
+        TradeLog::showErr(text("futuAuthKey_0"));
     else if (state == 2)
-        GlobalDialogs::ShowWarning("损盈单/条件单风险确认审核通过");
+        GlobalDialogs::ShowWarning(text("futuAuthKey_1"));
     else if (state == 3)
-        GlobalDialogs::ShowWarning("审核未通过，原因：签名不规范，请重新完成损盈单/条件单风险确认");
+        GlobalDialogs::ShowWarning(text("futuAuthKey_2"));
 }
 
 void FuturesManager::setIsSimulated(bool value) {

@@ -16,9 +16,12 @@
 #include "app/DataBase/trading/futures/futures_positions.h"
 #include "app/DataBase/trading/futures/futures_transfers.h"
 #include "app/DataBase/trading/futures_manager.h"
+#include "app/NetModule/events/notify_center.h"
+#include "app/NetModule/events/topics.h"
 #include "app/NetModule/events/transfer_topics.h"
 #include "app/NetModule/handle_msg.h"
 #include "app/NetModule/tests/net_test_support.h"
+#include "app/PCData/remind_data.h"
 #include "app/root/futures_wiring.h"
 #include "engine/core/ports.h"
 #include "sandbox/gateway.h"
@@ -42,6 +45,8 @@ class FuturesTransfersLoopback : public net_test::MainWindowTest {
     void SetUp() override {
         sandbox::FuturesGatewayService::Settings settings;
         settings.historyPage = 4;
+        // The broker's clock: a Tuesday, 10:00 China time, unless a test moves it.
+        settings.transferClock = [this] { return brokerClock_; };
         service_.emplace(settings);
         sandbox::MatchingEngine::Order option;
         option.orderId = "seed";
@@ -93,6 +98,7 @@ class FuturesTransfersLoopback : public net_test::MainWindowTest {
         return w.str(fundPwd).f64(cents).take();
     }
 
+    std::int64_t brokerClock_ = 1798509600;
     std::optional<sandbox::FuturesGatewayService> service_;
 };
 
@@ -202,6 +208,56 @@ TEST_F(FuturesTransfersLoopback, DepositAndWithdrawalGoOutByteForByteAndMoveTheF
     EXPECT_EQ(deposits[1], transfer(3039, "2", kBank1, "654321", "wrong", 100));
     ASSERT_EQ(received(3040).size(), 1u);
     EXPECT_EQ(received(3040).front(), transfer(3040, "5", kBank2, "", "fund-pass", 225));
+}
+
+// The broker refuses a transfer outside its hours, China time, and the terminal says so: the
+// funds stay, as the form's hint of the hours said.
+TEST_F(FuturesTransfersLoopback, ABankTransferOutsideTheBrokersHoursIsRefusedAndSaidSo) {
+    logIn();
+    FuturesTransfers& t = FuturesTransfers::GetInstance();
+    std::vector<std::string> warned;
+    engine::Subscription heard = NotifyCenter::GetInstance().observeRaw(
+        topics::kAddRemindInfo, [&warned](const NotifyData& d) {
+            warned.push_back(std::any_cast<std::shared_ptr<RemindData>>(d)->strMsg);
+        });
+    struct Case {
+        const char* at;  // China time
+        std::int64_t clock;
+        bool withdrawal;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"Tuesday 19:22", 1798543320, false, false},
+        {"Tuesday 19:22", 1798543320, true, false},
+        {"Tuesday 09:00", 1798506000, false, true},
+        {"Tuesday 09:00", 1798506000, true, false},
+        {"Saturday 01:00, after Friday's night session", 1798822800, false, true},
+        {"Saturday 03:00", 1798830000, false, false},
+    };
+    Posts posts({topics::kFutuMoneyCall});
+    int taken = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.at) + (c.withdrawal ? " withdrawal" : " deposit"));
+        brokerClock_ = c.clock;
+        warned.clear();
+        const double before = FuturesPositions::GetInstance().getFutuAvailable();
+        ASSERT_TRUE(t.sendFutuMoney(c.withdrawal, 1, c.withdrawal ? "" : "654321", "fund-pass",
+                                    c.withdrawal ? kBank2 : kBank1));
+        if (c.taken) {
+            ++taken;
+            ASSERT_TRUE(pump([&] { return posts.count(topics::kFutuMoneyCall) == taken; }));
+            ASSERT_TRUE(pump([&] {
+                return std::fabs(FuturesPositions::GetInstance().getFutuAvailable() - before) >
+                       1 - 1e-6;
+            }));
+            EXPECT_EQ(warned, std::vector<std::string>{"入金成功"});
+        } else {
+            ASSERT_TRUE(pump([&] { return !warned.empty(); }));
+            EXPECT_EQ(warned, std::vector<std::string>{c.withdrawal ? "2006:当前为不可出金时段"
+                                                                    : "2006:当前为不可入金时段"});
+            EXPECT_NEAR(FuturesPositions::GetInstance().getFutuAvailable(), before, 1e-6);
+        }
+    }
 }
 
 TEST_F(FuturesTransfersLoopback, TransferHistoryPagesToItsEnd) {

@@ -38,6 +38,19 @@ std::string format(std::int64_t seconds, const char* pattern) {
     return text;
 }
 
+// Whether the broker takes a deposit (or a withdrawal) at SECONDS: its hours on China's
+// clock, a weekday's night session running to 02:30 of the next day.
+bool inTransferHours(std::int64_t seconds, bool withdrawal) {
+    const std::tm now = chinaTime(seconds);
+    const int minute = now.tm_hour * 60 + now.tm_min;
+    const auto weekday = [](int day) { return day >= 1 && day <= 5; };
+    const bool today = weekday(now.tm_wday);
+    if (withdrawal) return today && minute >= 9 * 60 + 3 && minute <= 15 * 60 + 30;
+    const bool lastNight = weekday((now.tm_wday + 6) % 7) && minute <= 2 * 60 + 30;
+    return lastNight ||
+           (today && ((minute >= 8 * 60 + 45 && minute <= 15 * 60 + 30) || minute >= 20 * 60 + 30));
+}
+
 // The outcome push: no reply header.
 std::vector<std::uint8_t> transferPush(bool withdrawal, std::int32_t error,
                                        std::string_view message, double amount) {
@@ -206,6 +219,9 @@ void FuturesGatewayService::onTransfer(GatewaySession& s, Body body, bool withdr
     if (link && !link->bankPassword.empty() && bankPassword != link->bankPassword)
         return refuse(2003, "2003:银行密码错误");
     if (!(cents >= 1) || std::round(cents) != cents) return refuse(2004, "2004:金额错误");
+    const std::int64_t now = settings_.transferClock ? settings_.transferClock() : nowSeconds();
+    if (settings_.transferHours && !inTransferHours(now, withdrawal))
+        return refuse(2006, withdrawal ? "2006:当前为不可出金时段" : "2006:当前为不可入金时段");
     if (withdrawal && amount > inv->engine.funds().available)
         return refuse(2005, "2005:可取资金不足");
 

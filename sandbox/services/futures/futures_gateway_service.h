@@ -71,6 +71,12 @@ class FuturesGatewayService {
         std::vector<BankLink> banks{{"2", "6222020200112233445", "654321"},
                                     {"5", "6217000010098765", ""}};
         std::string fundPassword = "fund-pass";
+        // Transfers are refused outside the broker's hours, China time, as the broker does:
+        // deposits 08:45-15:30 and 20:30-02:30 after a weekday, withdrawals 09:03-15:30 on
+        // weekdays. Off, a transfer goes through at any hour.
+        bool transferHours = true;
+        // The clock the transfer hours are read on, in Unix seconds; the wall clock when empty.
+        std::function<std::int64_t()> transferClock;
         // The market's last price of a contract, for the ticks of start().
         std::function<std::optional<double>(const std::string& instrument)> priceOf;
         // The exchange a contract trades on ("SHFE" for rb2409), for orders sent without one.

@@ -276,12 +276,12 @@ TEST_F(DrawConditionOrders, TheReviewStateGatesConditionOrders) {
         int state;
         bool allowed;
         const char* warning;
-    } cases[] = {
-        {2, true, nullptr},
-        {0, false, "请登录手机端，完成损盈单/条件单风险通知书"},
-        {1, false, "损盈单/条件单风险确认审核中"},
-        {3, false, "审核未通过，原因：签名不规范，请在手机端重新提交损盈单/条件单风险确认"},
-        {7, false, nullptr}};
+    } cases[] = {// The risk confirmation's texts in the language shown.
+                 {2, true, nullptr},
+                 {0, false, "futuAuthKey_5"},
+                 {1, false, "futuAuthKey_0"},
+                 {3, false, "futuAuthKey_3"},
+                 {7, false, nullptr}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.state);
         net_test::Posts posts({topics::kAddRemindInfo});
@@ -289,7 +289,8 @@ TEST_F(DrawConditionOrders, TheReviewStateGatesConditionOrders) {
         EXPECT_EQ(FuturesSelection::GetInstance().judgeFutuProfitRisk(), c.allowed);
         const auto warnings = posts.reminders(RemindType::warn);
         if (c.warning)
-            EXPECT_EQ(warnings, (std::vector<std::string>{c.warning}));
+            EXPECT_EQ(warnings,
+                      (std::vector<std::string>{S().messageByName(c.warning).toStdString()}));
         else
             EXPECT_TRUE(warnings.empty());
     }

@@ -35,6 +35,9 @@ class FuturesOrderRequests {
     // 3055, 3056
     virtual void send(const QryHisOrder& r) = 0;
     virtual void send(const QryHisTrade& r) = 0;
+    // The channel can carry an order now: an order placed while it is down is dropped, and
+    // the trader is told so on the order instead of being left with a spinner.
+    virtual bool online() const { return true; }
 };
 
 // The installed port, or null with a log line.

@@ -34,6 +34,18 @@ bool refuse(const char* text) {
     return false;
 }
 
+// The far limit a triggered closing order carries to fill when it fires. Where the exchange
+// takes no market orders it is the day's limit; unknown, no price can stand in (the last price
+// at placement may lie far from the market by the trigger, and the order would rest unfilled).
+std::optional<double> triggeredLimit(const StockInfo& stock, bool isBuy) {
+    if (!FuturesPlacement::takesNoMarketOrders(stock)) return 0.0;
+    const auto info = H5FutureData::GetInstance().getInfoByCode(stock.strCodeMarket);
+    if (!info || info->iLimitUp <= 0 || info->iLimitDown <= 0) return std::nullopt;
+    return FuturesPlacement::getOrderStopAndProfitPrice(stock, isBuy);
+}
+constexpr const char* kNoLimits = "当日涨跌停价未知，止损止盈单未发送，请稍后再试";
+constexpr const char* kOffline = "期货服务连接中断，订单未发送，请稍后再试";
+
 // The wire carries hands as int32.
 bool handsFit(std::int64_t volume) {
     return volume > 0 && volume <= std::numeric_limits<std::int32_t>::max();
@@ -150,6 +162,7 @@ bool FuturesPlacement::sendFuturesOrder(Order o) {
         return refuse("持仓数据尚未加载完成，订单未发送，请稍后再试");
     FuturesOrderRequests* port = futuresOrderRequests();
     if (!port) return false;
+    if (!port->online()) return refuse(kOffline);
 
     const FContractData* contract = FuturesContracts::GetInstance().itemContract1(*stock);
     FuturesManager::GetInstance().sendOrderProductId =
@@ -255,14 +268,18 @@ bool FuturesPlacement::sendFuturesPLOrderDefault(const std::string& instrumentId
         if (isBuy ? stopLossTrigger >= last : stopLossTrigger <= last)
             return refuse("止损价格不在可设范围");
         // Like every closing order it carries the far limit that lets it fill.
-        o.stopLossPrice = getOrderStopAndProfitPrice(*stock, !isBuy);
+        const auto limit = triggeredLimit(*stock, !isBuy);
+        if (!limit) return refuse(kNoLimits);
+        o.stopLossPrice = *limit;
         o.stopLossType = getOrderStopAndProfitType(*stock);
         o.stopLossTrigger = stopLossTrigger;
     }
     if (takeProfitTrigger != 0) {
         if (isBuy ? takeProfitTrigger <= last : takeProfitTrigger >= last)
             return refuse("止盈价格不在可设范围");
-        o.takeProfitPrice = getOrderStopAndProfitPrice(*stock, !isBuy);
+        const auto limit = triggeredLimit(*stock, !isBuy);
+        if (!limit) return refuse(kNoLimits);
+        o.takeProfitPrice = *limit;
         o.takeProfitType = getOrderStopAndProfitType(*stock);
         o.takeProfitTrigger = takeProfitTrigger;
     }
@@ -284,6 +301,7 @@ bool FuturesPlacement::sendFuturesPLOrder(PLOrder o) {
         return refuse("持仓数据尚未加载完成，订单未发送，请稍后再试");
     FuturesOrderRequests* port = futuresOrderRequests();
     if (!port) return false;
+    if (!port->online()) return refuse(kOffline);
     auto order = [&](bool isBuy, char offset, double price, char type, char time, char contingent,
                      double stop, const std::string& exchange) {
         auto r = ofAccount<InputOrder>();
@@ -340,8 +358,10 @@ bool FuturesPlacement::sendFuturesOrderLossProfit(const std::string& instrumentI
     const bool shfe = FuturesContracts::IsSHF(p.ExchangeID);
     Order o;
     o.contingent = isStopLoss ? '2' : '3';
+    const auto limit = triggeredLimit(*stock, isBuy);
+    if (!limit) return refuse(kNoLimits);
     o.priceType = getOrderStopAndProfitType(*stock);
-    o.price = getOrderStopAndProfitPrice(*stock, isBuy);
+    o.price = *limit;
     o.offset = shfe ? (p.PositionDate == '1' ? '3' : '4') : '1';
     o.timeCondition = shfe && p.PositionDate == '1' ? '3' : '5';
     o.stopPrice = trigger;
@@ -399,6 +419,7 @@ bool FuturesPlacement::sendFuturesParkedOrder(const std::string& instrumentId, b
     applyMarketRule(*stock, isBuy, priceType, price);
     FuturesOrderRequests* port = futuresOrderRequests();
     if (!port) return false;
+    if (!port->online()) return refuse(kOffline);
     auto order = ofAccount<ParkedOrder>();
     order.InstrumentID = instrumentId;
     order.Direction = isBuy ? '0' : '1';

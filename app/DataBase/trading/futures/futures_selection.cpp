@@ -25,6 +25,7 @@
 #include "app/PCData/log_utils.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCData/trade_log.h"
+#include "app/generated/l10n.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "engine/core/ports.h"
 
@@ -65,6 +66,14 @@ void FuturesSelection::selectStockInfo(StockInfo* info, const std::string& order
 void FuturesSelection::selectCode(const std::string& code) {
     StockInfo* info = code.empty() ? nullptr : FuturesContracts::getCodeInfo(code);
     if (!info) return clearSelect();
+    // A typed contract other than the selected row's lets the row go, as the picker does: a
+    // close or a stop-loss must not act on one contract at another's price.
+    if (selItemData.selKind != -1 && selItemData.selCode != codeOf(info)) {
+        selItemData.clear();
+        setStockInfo(info);
+        post(topics::kSelectFutuOrderItem);
+        return;
+    }
     selectStockInfo(info);
 }
 
@@ -82,7 +91,7 @@ void FuturesSelection::selectItem(const std::string& id, int kind, StockInfo* in
     selItemData.selKind = kind;
     selItemData.isCancelItem = isCancelItem;
     selItemData.selCode = codeOf(info);
-    isSelectItem = true;
+    ++rowSelections;
     selectStockInfo(info, id);
 }
 
@@ -92,14 +101,12 @@ bool FuturesSelection::isSelOrderItem(const std::string& id, int kind) const {
 
 void FuturesSelection::clearSelect() {
     selItemData.clear();
-    isSelectItem = false;
     selectedCode().clear();
     post(topics::kSelectFutuOrderItem);
 }
 
 void FuturesSelection::clearSelect2() {
     selItemData.clear();
-    isSelectItem = false;
 }
 
 std::string FuturesSelection::getSelOrderId() const {
@@ -388,14 +395,13 @@ bool FuturesSelection::judgeFutuProfitRisk() const {
         case 2:
             return true;
         case 0:
-            GlobalDialogs::ShowWarning("请登录手机端，完成损盈单/条件单风险通知书");
+            GlobalDialogs::ShowWarning(S().messageByName("futuAuthKey_5").toStdString());
             return false;
         case 1:
-            GlobalDialogs::ShowWarning("损盈单/条件单风险确认审核中");
+            GlobalDialogs::ShowWarning(S().messageByName("futuAuthKey_0").toStdString());
             return false;
         case 3:
-            GlobalDialogs::ShowWarning(
-                "审核未通过，原因：签名不规范，请在手机端重新提交损盈单/条件单风险确认");
+            GlobalDialogs::ShowWarning(S().messageByName("futuAuthKey_3").toStdString());
             return false;
         default:
             return false;

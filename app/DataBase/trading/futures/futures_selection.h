@@ -143,7 +143,9 @@ class FuturesSelection : public engine::Singleton<FuturesSelection> {
     bool selOptions = false;
     int selectContentTag = 0;
     int selectTabTag = 0;
-    bool isSelectItem = false;
+    // Counts the rows the user selected: each form takes a selected position's hands once per
+    // selection, whichever of them shows.
+    std::uint64_t rowSelections = 0;
     CodeSet quoteCodes;
     CodeSet tempQuoteCodes;
     std::set<FutuPositionedTag> positionedTags;

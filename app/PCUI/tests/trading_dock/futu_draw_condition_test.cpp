@@ -156,7 +156,7 @@ TEST_F(DrawConditionForm, BadInputGetsTheFormsMessageAndLeavesNothingWaiting) {
         {"hands zero", [](DrawConditionForm& f) { f.typeHands("0"); }, text("futuHandInvalid")},
         {"review pending",
          [](DrawConditionForm&) { FuturesManager::GetInstance().profitRiskTag = 1; },
-         "损盈单/条件单风险确认审核中"},
+         text("futuAuthKey_0")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

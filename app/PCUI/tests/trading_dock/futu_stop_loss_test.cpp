@@ -31,6 +31,7 @@
 #include "app/PCUI/trading/dock/futu_stop_loss.h"
 #include "app/PCUI/trading/dock/trading_table.h"
 #include "app/UI/common/inputs/box_input_fields.h"
+#include "app/generated/l10n.h"
 #include "engine/core/engine_window.h"
 #include "engine/core/ports.h"
 
@@ -301,18 +302,18 @@ TEST_F(StopLossDialog, ThePopupSendsWithoutAskingWhenConfirmationIsOff) {
 
 // The dialog opens only once the account's review of such orders is approved.
 TEST_F(StopLossDialog, TheReviewStateGatesTheDialog) {
-    const std::pair<int, const char*> cases[] = {
-        {2, ""},
-        {0, "请登录手机端，完成损盈单/条件单风险通知书"},
-        {1, "损盈单/条件单风险确认审核中"},
-        {3, "审核未通过，原因：签名不规范，请在手机端重新提交损盈单/条件单风险确认"},
-        {4, ""}};
-    for (const auto& [state, warning] : cases) {
+    // The warnings are the risk confirmation's texts in the language shown.
+    const std::pair<int, const char*> cases[] = {{2, nullptr},
+                                                 {0, "futuAuthKey_5"},
+                                                 {1, "futuAuthKey_0"},
+                                                 {3, "futuAuthKey_3"},
+                                                 {4, nullptr}};
+    for (const auto& [state, key] : cases) {
         SCOPED_TRACE(state);
         Reminders shown;
         FuturesManager::GetInstance().profitRiskTag = state;
         EXPECT_EQ(FuturesSelection::GetInstance().judgeFutuProfitRisk(), state == 2);
-        EXPECT_EQ(shown.last(), warning);
+        EXPECT_EQ(shown.last(), key ? S().messageByName(key).toStdString() : std::string());
     }
 }
 

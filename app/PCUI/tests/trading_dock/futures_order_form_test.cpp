@@ -19,13 +19,19 @@
 #include "app/DataBase/trading/futures/futures_placement.h"
 #include "app/DataBase/trading/futures/futures_positions.h"
 #include "app/DataBase/trading/futures/futures_selection.h"
+#include "app/DataBase/trading/futures/futures_transfer_requests.h"
 #include "app/DataBase/trading/futures_manager.h"
 #include "app/DataBase/trading/futures_records.h"
+#include "app/NetModule/events/notify_center.h"
 #include "app/NetModule/tests/net_test_support.h"
+#include "app/PCData/remind_data.h"
+#include "app/PCUI/tests/trading_dock/dock_test_support.h"
 #include "app/PCUI/tests/trading_dock/sent_orders.h"
 #include "app/PCUI/trading/dock/futu_condition_form.h"
 #include "app/PCUI/trading/dock/futu_order_interface.h"
 #include "app/PCUI/trading/dock/trading_table.h"
+#include "app/generated/l10n.h"
+#include "app/generated/l10n/language_switch.h"
 #include "engine/core/ports.h"
 
 namespace quillon {
@@ -214,6 +220,25 @@ TEST_F(OrderForm, TheOrderCarriesThePriceShownAtConfirmation) {
     EXPECT_DOUBLE_EQ(sent_->orders[0].LimitPrice, 3510);
     EXPECT_EQ(sent_->orders[0].Volume, 2);
     EXPECT_EQ(sent_->orders[0].Direction, '0');
+}
+
+// A confirmation answered after the form went to another contract sends nothing: that
+// contract's price is not the one confirmed for this one.
+TEST_F(OrderForm, AConfirmationSendsNothingOnceTheFormWentToAnotherContract) {
+    StockInfo& stock = contract("m2505", "DCE");
+    StockInfo& other = contract("m2509", "DCE");
+    other.tAdvQuote->fPrice = 2900;
+    for (const bool isLong : {true, false}) {
+        SCOPED_TRACE(isLong);
+        form_.strHand = "1";
+        select(stock);
+        auto outcome = isLong ? form_.tapLong() : form_.tapShort();
+        auto* confirm = std::get_if<FuturesOrderForm::Confirmation>(&outcome);
+        ASSERT_NE(confirm, nullptr);
+        select(other);
+        EXPECT_FALSE(confirm->send());
+        EXPECT_TRUE(sent_->orders.empty());
+    }
 }
 
 TEST_F(OrderForm, AMarketOrderWhereTheExchangeTakesNoneGoesOutAtTheConfirmedLimitOnTheTick) {
@@ -719,9 +744,9 @@ TEST_F(ConditionForms, TypedPricesOffTheContractsTickAreRefused) {
     EXPECT_TRUE(sent_->changes.empty());
 }
 
-// The modify dialog bounds an opening order's lots by what the funds allow in the order's own
-// contract, whatever the dock has selected.
-TEST_F(ConditionForms, TheModifyDialogBoundsLotsByTheOrdersOwnContract) {
+// The modify dialog shows what the funds allow in the order's own contract, whatever the dock
+// has selected, and does not bound a condition order, which fires later, by today's funds.
+TEST_F(ConditionForms, TheModifyDialogShowsTheLotsOfTheOrdersOwnContractWithoutBoundingThem) {
     // 35000 available; a lot of m2505 takes 3500 of margin, of m2509 17500.
     StockInfo& own = contract("m2505", "DCE");
     StockInfo& docked = contract("m2509", "DCE");
@@ -750,11 +775,252 @@ TEST_F(ConditionForms, TheModifyDialogBoundsLotsByTheOrdersOwnContract) {
     EXPECT_EQ(modify.stockInfo, &own);
     modify.strHand = "11";
     outcome = modify.tapModify();
-    ASSERT_NE(std::get_if<FutuCloudOutcome::Toast>(&outcome), nullptr);
-    EXPECT_EQ(std::get<FutuCloudOutcome::Toast>(outcome).key, "futuHandTooMany");
+    EXPECT_NE(std::get_if<FutuCloudOutcome::Confirmation>(&outcome), nullptr)
+        << "the funds of the trigger's moment decide";
     // The dock's own form still bounds by its contract.
     select(docked);
     EXPECT_EQ(form_.longHands, 2);
+}
+
+// Orders that open now are bounded by the lots the known funds carry, 0 included; while the
+// funds or the margin are unknown, and for orders that fire later or close, nothing bounds them.
+TEST_F(ConditionForms, OnlyOrdersOpeningNowAreBoundedByTheFundsKnown) {
+    StockInfo& stock = contract("m2605", "DCE");
+    FContractData& row = FuturesContracts::GetInstance().futuContracts["m2605"];
+    row.InstrumentID = "m2605";
+    row.volumeMultiple = 10;
+    struct Case {
+        const char* name;
+        bool fundsKnown;
+        bool marginKnown;
+        double available;
+        const char* hands;
+        bool orderRefused;  // the order form's and the stop-loss open form's 做多
+    };
+    // A lot takes 3500 of margin.
+    const Case cases[] = {
+        {"two lots carried, two asked", true, true, 7000, "2", false},
+        {"two lots carried, three asked", true, true, 7000, "3", true},
+        {"no lot carried", true, true, 100, "1", true},
+        {"funds not known yet", false, true, 100, "1", false},
+        {"margin not known yet", true, false, 100, "1", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FuturesPositions& positions = FuturesPositions::GetInstance();
+        positions.clearSession();
+        positions.positionsReady = true;
+        if (c.fundsKnown) {
+            TradingAccount account;
+            account.Available = c.available;
+            positions.callTotalData(account);
+        }
+        row.marginRate.reset();
+        if (c.marginKnown) {
+            InstrumentMarginRate rate;
+            rate.InstrumentID = "m2605";
+            rate.LongMarginRatio = rate.ShortMarginRatio = 0.1;
+            row.marginRate = rate;
+        }
+        const auto toastKey = [](const auto& outcome) {
+            using O = std::decay_t<decltype(outcome)>;
+            if constexpr (std::is_same_v<O, FuturesOrderForm::Outcome>) {
+                const auto* t = std::get_if<FuturesOrderForm::Toast>(&outcome);
+                return t ? t->key : std::string();
+            } else {
+                const auto* t = std::get_if<FutuCloudOutcome::Toast>(&outcome);
+                return t ? t->key : std::string();
+            }
+        };
+        const std::string refused = c.orderRefused ? "futuHandTooMany" : "";
+        form_.strHand = c.hands;
+        select(stock);
+        EXPECT_EQ(toastKey(form_.tapLong()), refused);
+        FuturesStopLossForm stopLoss;
+        stopLoss.strHand = c.hands;
+        stopLoss.strStopPrice = "3400";
+        stopLoss.refreshData();
+        EXPECT_EQ(toastKey(stopLoss.tapLong()), refused);
+        FuturesConditionForm& condition = selectCondition(stock);
+        condition.strHand = c.hands;
+        condition.strConditionPrice = "3400";
+        condition.resetPricePriceType("", FuturesPlacement::kLatest);
+        condition.refreshData();
+        EXPECT_EQ(toastKey(condition.tapOrder()), "");
+    }
+}
+
+// A stop that fires later carries the day's far limit where the exchange takes no market
+// orders; with the limits unknown it is refused, never sent at the placement's last price.
+TEST_F(ConditionForms, AStopWithoutTheDaysLimitsIsRefusedWhereItMustCarryThem) {
+    struct Case {
+        const char* code;
+        const char* market;
+        bool option;
+        bool limits;
+        bool sent;
+    };
+    const Case cases[] = {
+        {"rb2611", "SHF", false, false, false},      {"sc2611", "INE", false, false, false},
+        {"si2611C9000", "GFEX", true, false, false}, {"rb2612", "SHF", false, true, true},
+        {"m2611", "DCE", false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        *sent_ = SentOrders();
+        StockInfo& stock = contract(c.code, c.market, c.option, c.limits);
+        FuturesSelection::GetInstance().selectStockInfo(&stock);
+        FuturesStopLossForm form;
+        form.strHand = "1";
+        form.strStopPrice = "3400";
+        form.refreshData();
+        auto outcome = form.tapLong();
+        auto* confirm = std::get_if<FutuCloudOutcome::Confirmation>(&outcome);
+        ASSERT_NE(confirm, nullptr);
+        EXPECT_EQ(confirm->send(), c.sent);
+        EXPECT_EQ(sent_->plOrders.size(), c.sent ? 1u : 0u);
+        if (c.sent && c.limits) EXPECT_DOUBLE_EQ(sent_->plOrders[0].Attached[0].LimitPrice, 3200);
+
+        // A position's own stop-loss, from its dialog, likewise.
+        InvestorPosition held = dock_test::longPosition(c.code, 2);
+        held.ExchangeID = c.market;
+        FuturesPositions::GetInstance().addPositionData(held, true);
+        EXPECT_EQ(FuturesPlacement::sendFuturesOrderLossProfit(c.code, true, 1,
+                                                               FPositionData::makeKey(held), 3400),
+                  c.sent);
+        EXPECT_EQ(sent_->orders.size(), c.sent ? 1u : 0u);
+    }
+}
+
+// The rates the transfer port is asked for, kept instead of sent.
+class SentRates final : public FuturesTransferRequests {
+  public:
+    void send(const ReqTransfer&, bool) override {}
+    void send(const QryHisTransferFlow&) override {}
+    void send(const ExecOrderInsert&) override {}
+    void send(const ExecOrderAction&) override {}
+    void send(const QryOptionInstrTradeCost& r) override {
+        asked.push_back("cost " + r.InstrumentID);
+    }
+    void send(const QryOptionInstrCommRate& r) override {
+        asked.push_back("option " + r.InstrumentID);
+    }
+    void send(const QryInstrumentMarginRate& r) override {
+        asked.push_back("margin " + r.InstrumentID);
+    }
+    void send(const QryInstrumentCommissionRate& r) override {
+        asked.push_back("commission " + r.InstrumentID);
+    }
+    std::vector<std::string> asked;
+};
+
+// A contract new to the form has its rates asked once, so the lots the funds carry can be
+// known: without its margin every contract read "≤ 0" whatever the funds.
+TEST_F(OrderForm, ANewContractsRatesAreAskedOnceAndItsLotsFollowTheMargin) {
+    auto rates = std::make_shared<SentRates>();
+    engine::PortRegistry::current().install<FuturesTransferRequests>(rates);
+    StockInfo& stock = contract("m2607", "DCE");
+    StockInfo& option = contract("m2607-C-3300", "DCE", true);
+    TradingAccount account;
+    account.Available = 997000;
+    FuturesPositions::GetInstance().callTotalData(account);
+    select(stock);
+    form_.refreshData();
+    EXPECT_EQ(rates->asked, (std::vector<std::string>{"margin m2607", "commission m2607"}));
+    EXPECT_EQ(form_.handLongNum, "≤ 0");
+    InstrumentMarginRate rate;
+    rate.InstrumentID = "m2607";
+    rate.LongMarginRatio = 0.1;
+    rate.ShortMarginRatio = 0.2;
+    FuturesContracts::GetInstance().futuContracts["m2607"].volumeMultiple = 10;
+    FuturesContracts::GetInstance().callContractInfo(rate);
+    form_.refreshData();
+    // 997,000 over 3,500 and over 7,000 of margin a lot.
+    EXPECT_EQ(form_.handLongNum, "≤ 284");
+    EXPECT_EQ(form_.handShortNum, "≤ 142");
+    rates->asked.clear();
+    select(option);
+    EXPECT_EQ(rates->asked, (std::vector<std::string>{"cost m2607-C-3300", "option m2607-C-3300"}));
+}
+
+// The risk confirmation's refusals and answers read in the trader's language.
+TEST_F(ConditionForms, TheRiskConfirmationsWarningsUseTheirTextsInTheLanguageShown) {
+    std::vector<std::string> warned;
+    engine::Subscription heard = NotifyCenter::GetInstance().observeRaw(
+        topics::kAddRemindInfo, [&warned](const NotifyData& d) {
+            warned.push_back(std::any_cast<std::shared_ptr<RemindData>>(d)->strMsg);
+        });
+    intl::applyLanguage(0);
+    const auto english = [](const char* key) { return S().messageByName(key).toStdString(); };
+    ASSERT_NE(english("futuAuthKey_5"), "请登录手机端，完成损盈单/条件单风险通知书");
+    struct Case {
+        int tag;
+        const char* refusal;  // of a stop-loss or condition order
+        const char* answer;   // when the broker reports the state
+    };
+    const Case cases[] = {{0, "futuAuthKey_5", nullptr},
+                          {1, "futuAuthKey_0", nullptr},
+                          {2, nullptr, "futuAuthKey_1"},
+                          {3, "futuAuthKey_3", "futuAuthKey_2"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        warned.clear();
+        FuturesManager::GetInstance().profitRiskTag = c.tag;
+        EXPECT_EQ(FuturesSelection::GetInstance().judgeFutuProfitRisk(), c.refusal == nullptr);
+        EXPECT_EQ(warned, c.refusal ? std::vector<std::string>{english(c.refusal)}
+                                    : std::vector<std::string>{});
+        warned.clear();
+        FuturesManager::GetInstance().callAuthStatus(c.tag);
+        EXPECT_EQ(warned, c.answer ? std::vector<std::string>{english(c.answer)}
+                                   : std::vector<std::string>{});
+    }
+    intl::applyLanguage(1);
+}
+
+// An order confirmed while the futures channel is down is refused on the spot and said so,
+// of every kind: nothing is logged as sent and no overlay waits for a reply.
+TEST_F(ConditionForms, AnOrderConfirmedWhileTheChannelIsDownIsToldNotSent) {
+    std::vector<std::string> warned;
+    engine::Subscription heard = NotifyCenter::GetInstance().observeRaw(
+        topics::kAddRemindInfo, [&warned](const NotifyData& d) {
+            warned.push_back(std::any_cast<std::shared_ptr<RemindData>>(d)->strMsg);
+        });
+    StockInfo& stock = contract("m2609", "DCE");
+    form_.strHand = "1";
+    select(stock);
+    FuturesStopLossForm stopLoss;
+    stopLoss.strHand = "1";
+    stopLoss.strStopPrice = "3400";
+    stopLoss.refreshData();
+    FuturesConditionForm& condition = selectCondition(stock);
+    condition.strHand = "1";
+    condition.strConditionPrice = "3400";
+    condition.resetPricePriceType("", FuturesPlacement::kLatest);
+    auto open = form_.tapLong();
+    auto stop = stopLoss.tapLong();
+    auto triggered = condition.tapOrder();
+    condition.setKind(1);
+    auto parked = condition.tapOrder();
+    const std::vector<std::function<bool()>> sends{
+        std::get<FuturesOrderForm::Confirmation>(open).send,
+        std::get<FutuCloudOutcome::Confirmation>(stop).send,
+        std::get<FutuCloudOutcome::Confirmation>(triggered).send,
+        std::get<FutuCloudOutcome::Confirmation>(parked).send};
+    sent_->isOnline = false;
+    for (std::size_t i = 0; i < sends.size(); ++i) {
+        SCOPED_TRACE(i);
+        warned.clear();
+        EXPECT_FALSE(sends[i]());
+        EXPECT_EQ(warned, std::vector<std::string>{"期货服务连接中断，订单未发送，请稍后再试"});
+    }
+    EXPECT_TRUE(sent_->orders.empty());
+    EXPECT_TRUE(sent_->plOrders.empty());
+    EXPECT_TRUE(sent_->parked.empty());
+    // Back online, the same confirmations go out.
+    sent_->isOnline = true;
+    for (const auto& send : sends)
+        EXPECT_TRUE(send());
+    EXPECT_EQ(sent_->orders.size() + sent_->plOrders.size() + sent_->parked.size(), 4u);
 }
 
 }  // namespace

@@ -179,23 +179,32 @@ TEST(TransferHoursTable, DepositAndWithdrawalHoursIncludeTheirEndsOnTheExchanges
     struct Case {
         const char* at;
         bool tradeDay, deposit, withdraw;
+        bool dayBeforeTradeDay = false;
     };
     for (const char* zone : kZones) {
         ZoneScope scope(zone);
-        for (const Case& c : std::vector<Case>{{"2024-01-02 02:00:00.000", true, false, false},
-                                               {"2024-01-02 08:44:59.999", true, false, false},
-                                               {"2024-01-02 08:45:00.000", true, true, false},
-                                               {"2024-01-02 09:02:59.000", true, true, false},
-                                               {"2024-01-02 09:03:00.000", true, true, true},
-                                               {"2024-01-02 15:30:00.000", true, true, true},
-                                               {"2024-01-02 15:30:00.001", true, false, false},
-                                               {"2024-01-02 20:30:00.000", true, true, false},
-                                               {"2024-01-02 23:59:00.000", true, true, false},
-                                               {"2024-01-06 10:00:00.000", false, false, false}}) {
+        for (const Case& c :
+             std::vector<Case>{{"2024-01-02 02:00:00.000", true, false, false},
+                               // The night session of the day before.
+                               {"2024-01-03 01:00:00.000", true, true, false, true},
+                               {"2024-01-03 02:30:00.000", true, true, false, true},
+                               {"2024-01-03 02:30:00.001", true, false, false, true},
+                               {"2024-01-06 01:00:00.000", false, true, false, true},
+                               {"2024-01-06 03:00:00.000", false, false, false, true},
+                               {"2024-01-08 01:00:00.000", true, false, false, false},
+                               {"2024-01-02 08:44:59.999", true, false, false},
+                               {"2024-01-02 08:45:00.000", true, true, false},
+                               {"2024-01-02 09:02:59.000", true, true, false},
+                               {"2024-01-02 09:03:00.000", true, true, true},
+                               {"2024-01-02 15:30:00.000", true, true, true},
+                               {"2024-01-02 15:30:00.001", true, false, false},
+                               {"2024-01-02 20:30:00.000", true, true, false},
+                               {"2024-01-02 23:59:00.000", true, true, false},
+                               {"2024-01-06 10:00:00.000", false, false, false}}) {
             // The same moment as the computer's own time: the zone it is read in changes
             // nothing.
             const QDateTime now = china(c.at).toLocalTime();
-            const TransferHours h = TransferHours::at(now, c.tradeDay);
+            const TransferHours h = TransferHours::at(now, c.tradeDay, c.dayBeforeTradeDay);
             EXPECT_EQ(h.depositOpen, c.deposit) << c.at << " " << zone;
             EXPECT_EQ(h.withdrawOpen, c.withdraw) << c.at << " " << zone;
         }
@@ -710,10 +719,12 @@ TEST_F(TransferScreens, TheInquirysCodeColumnStaysWhileTheRatesScrollSideways) {
     QTest::mouseClick(frozen->viewport(), Qt::LeftButton, {}, frozen->visualRect(first).center());
     ASSERT_FALSE(sent_->rates.empty());
     EXPECT_EQ(sent_->rates.front(), code0);
-    // A search that finds nothing leaves the placeholder uncovered.
+    // A search that finds nothing shows the header alone, no "no orders" placeholder.
     table.searchBox()->setText("zz");
+    EXPECT_EQ(table.rowCount(), 0);
     EXPECT_TRUE(frozen->isHidden());
-    EXPECT_TRUE(table.placeholderShown());
+    EXPECT_FALSE(table.placeholderShown());
+    EXPECT_FALSE(table.view()->horizontalHeader()->isHidden());
 }
 
 }  // namespace

@@ -21,6 +21,8 @@ class SentOrders final : public FuturesOrderRequests {
     void send(const UpdatePLCondReq& r, bool) override { changes.push_back(r); }
     void send(const QryHisOrder&) override {}
     void send(const QryHisTrade&) override {}
+    bool online() const override { return isOnline; }
+    bool isOnline = true;
     std::vector<InputOrder> orders;
     std::vector<InputOrderAction> cancels;
     std::vector<RemoveParkedOrder> removals;

@@ -122,9 +122,9 @@ std::optional<std::string> FuturesConditionForm::check(Checked& out) const {
     if (auto bad = checkPrice(out.isLong ? showPrice.buy : showPrice.sell, out.isMarket, out.price))
         return bad;
     if (strHand.empty() || strHand == "0") return "handEmpty";
-    // Only an opening order is bounded by what the funds allow now.
-    const std::int64_t limit = offsetIndex == 0 ? (out.isLong ? longHands : shortHands) : 0;
-    if (auto bad = checkHands(out.hands, limit)) return bad;
+    // A condition or parked order fires later, on the funds of that moment: today's do not
+    // bound it, and the broker refuses what the funds cannot carry then.
+    if (auto bad = checkHands(out.hands, std::nullopt)) return bad;
     out.isDay = isParked() || validIndex != 0;
     if (!isParked()) {
         if (strConditionPrice.empty()) return "conditionNull";
@@ -276,7 +276,7 @@ FutuCloudOutcome::Outcome FuturesStopLossForm::tapOpen(bool isLong) {
     const bool isMarket = priceType == FuturesPlacement::kMarket;
     if (strHand.empty()) return Toast{"handEmpty"};
     std::int64_t hands = 0;
-    if (auto bad = checkHands(hands, isLong ? longHands : shortHands)) return Toast{*bad};
+    if (auto bad = checkHands(hands, openingBound(isLong))) return Toast{*bad};
     double price = 0;
     if (auto bad = checkPrice(isLong ? showPrice.buy : showPrice.sell, isMarket, price))
         return Toast{*bad};

@@ -52,8 +52,8 @@ FuturesConditionPanel::FuturesConditionPanel(QWidget* parent) : QWidget(parent) 
     column->addLayout(bottom);
     column->addStretch(1);
 
-    futuObserveForm(
-        observers_, this, [this] { return form_.stockInfo; }, [this] { rebuild(); });
+    futuMirrorHands(form_, fields_->handField());
+    futuObserveForm(observers_, this, form_, [this] { rebuild(); });
     rebuild();
 }
 

@@ -122,10 +122,9 @@ FuturesStopLossOrderPanel::FuturesStopLossOrderPanel(QWidget* parent) : QWidget(
     connect(long_, &QPushButton::clicked, this, [this] { tapLong(); });
     connect(short_, &QPushButton::clicked, this, [this] { tapShort(); });
 
-    futuObserveForm(
-        observers_, this, [this] { return form_.stockInfo; }, [this] { rebuild(); });
-    form_.strHand = "1";
-    hands_->field()->setText("1");
+    futuMirrorHands(form_, hands_);
+    futuObserveForm(observers_, this, form_, [this] { rebuild(); });
+    form_.defaultHand("1");
     rebuild();
 }
 

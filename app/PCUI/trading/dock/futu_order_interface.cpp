@@ -8,7 +8,9 @@
 #include "app/DataBase/quotes/added_info.h"
 #include "app/DataBase/quotes/added_info_data.h"
 #include "app/DataBase/quotes/advanced_quote.h"
+#include "app/DataBase/trading/futures/futures_contract_inquiry.h"
 #include "app/DataBase/trading/futures/futures_contracts.h"
+#include "app/DataBase/trading/futures/futures_exercise.h"
 #include "app/DataBase/trading/futures/futures_order_books.h"
 #include "app/DataBase/trading/futures/futures_placement.h"
 #include "app/DataBase/trading/futures/futures_positions.h"
@@ -147,11 +149,33 @@ void FuturesFuncBase::refreshData() {
     std::optional<bool> isLong;
     if (const auto held = sel.getPositionSelData(); held.isSel) isLong = held.isLong;
     refreshContract(sel.getSelStockInfo(), isLong);
-    if (stockInfo && sel.isSelectItem) {
-        strDefaultHand = getPositionNum();
-        defaultHand(strDefaultHand);
-        sel.isSelectItem = false;
-    }
+    takeSelectedHands();
+    strPositionNum = getPositionNum();
+}
+
+void FuturesFuncBase::defaultHand(const std::string& text) {
+    strHand = text;
+    if (handSink_) handSink_(text);
+}
+
+void FuturesFuncBase::takeSelectedHands() {
+    FuturesSelection& sel = selection();
+    const bool fresh = takenSelection_ != sel.rowSelections;
+    takenSelection_ = sel.rowSelections;
+    // Another kind of row, or a position gone, leaves the hands the trader has.
+    const std::string held = sel.getPositionSelData().isSel ? getPositionNum() : std::string();
+    if (held.empty()) return;
+    if (!fresh && (strHand != strDefaultHand || held == strDefaultHand)) return;
+    strDefaultHand = held;
+    defaultHand(held);
+    refreshInstrument();
+}
+
+bool FuturesFuncBase::booksMoved() const {
+    if (!stockInfo) return false;
+    const FuturesSelection& sel = selection();
+    return sel.getTradingLot(stockInfo, true) != longHands ||
+           sel.getTradingLot(stockInfo, false) != shortHands || getPositionNum() != strPositionNum;
 }
 
 void FuturesFuncBase::refreshContract(StockInfo* stock, std::optional<bool> isLong) {
@@ -184,6 +208,13 @@ void FuturesFuncBase::refreshContract(StockInfo* stock, std::optional<bool> isLo
                          .toStdString();
     }
     showPrice = getShowPrice(stockInfo, isLong);
+    // A new contract's margin and charges are asked once: the hands the funds carry need them.
+    if (stockInfo->strCode != strLastCode) {
+        if (stockInfo->isOption || stockInfo->strNType == "OPTION")
+            FuturesExerciseManager::GetInstance().sendContractInfo(stockInfo->strCode);
+        else
+            ContractInquiry::sendContractInfo(stockInfo->strCode);
+    }
     strLastCode = stockInfo->strCode;
 }
 
@@ -219,15 +250,23 @@ std::string FuturesOrderForm::getOrderBtnShow() {
 }
 
 std::optional<std::string> FuturesFuncBase::checkHands(std::int64_t& hands,
-                                                       std::int64_t limit) const {
+                                                       std::optional<std::int64_t> limit) const {
     if (strHand.empty()) return "handEmpty";
     int decimals = 0;
     const auto n = number(strHand, &decimals);
     if (!n || decimals > 0 || *n <= 0) return "futuHandInvalid";
-    if (*n > std::numeric_limits<std::int32_t>::max() || (limit > 0 && *n > limit))
+    if (*n > std::numeric_limits<std::int32_t>::max() ||
+        (limit && *n > static_cast<double>(*limit)))
         return "futuHandTooMany";
     hands = static_cast<std::int64_t>(*n);
     return std::nullopt;
+}
+
+std::optional<std::int64_t> FuturesFuncBase::openingBound(bool isLong) const {
+    if (!stockInfo || !FuturesPositions::GetInstance().hasFundTexts()) return std::nullopt;
+    if (!(FuturesPositions::GetInstance().getMarginByMoney(*stockInfo, isLong) > 0))
+        return std::nullopt;
+    return isLong ? longHands : shortHands;
 }
 
 std::optional<std::string> FuturesFuncBase::checkPrice(const std::string& shown, bool isMarket,
@@ -290,7 +329,7 @@ FuturesOrderForm::Outcome FuturesOrderForm::tapOpen(bool isLong) {
     if (!stockInfo) return Toast{"infoNull"};
     const bool isMarket = priceType == FuturesPlacement::kMarket;
     std::int64_t hands = 0;
-    if (auto bad = checkHands(hands, isLong ? longHands : shortHands)) return Toast{*bad};
+    if (auto bad = checkHands(hands, openingBound(isLong))) return Toast{*bad};
     double price = 0;
     if (auto bad = checkPrice(isLong ? showPrice.buy : showPrice.sell, isMarket, price))
         return Toast{*bad};
@@ -299,10 +338,11 @@ FuturesOrderForm::Outcome FuturesOrderForm::tapOpen(bool isLong) {
     confirm.isLong = isLong;
     confirm.isMarket = isMarket;
     confirm.send = [this, code, isLong, isMarket, hands, price] {
-        // The price the dialog's line shows now is the one the user confirmed.
-        double confirmed = price;
-        if (!isMarket) checkPrice(isLong ? showPrice.buy : showPrice.sell, false, confirmed);
-        return FuturesPlacement::sendFuturesOrderDefault(code, isLong, isMarket, hands, confirmed);
+        // The price the dialog's line shows now is the one the user confirmed, on its contract.
+        const auto confirmed =
+            confirmedPrice(code, isLong ? showPrice.buy : showPrice.sell, isMarket, price);
+        return confirmed &&
+               FuturesPlacement::sendFuturesOrderDefault(code, isLong, isMarket, hands, *confirmed);
     };
     return confirm;
 }
@@ -318,20 +358,24 @@ FuturesOrderForm::Outcome FuturesOrderForm::tapClose() {
     if (!item.allowClose()) return Nothing{};
     const bool isMarket = priceType == FuturesPlacement::kMarket;
     std::int64_t hands = 0;
-    if (auto bad = checkHands(hands, 0)) return Toast{*bad};
+    if (auto bad = checkHands(hands, std::nullopt)) return Toast{*bad};
     double price = 0;
     if (auto bad = checkPrice(showPrice.close, isMarket, price)) return Toast{*bad};
-    if (selOrderId.empty()) return Nothing{};
+    if (selOrderId.empty() || !stockInfo) return Nothing{};
     const std::string key = selOrderId;
+    // The form's prices are its contract's: a position of another one is not closed at them.
+    const FPositionData* held = FuturesPositions::GetInstance().getPositionInfoByID(key);
+    if (!held || held->data.InstrumentID != stockInfo->strCode) return Toast{"tradingRowChanged"};
+    const std::string code = stockInfo->strCode;
     Confirmation confirm;
     confirm.titleKey = "closeConfirmation";
     confirm.isLong = FuturesPositions::GetInstance().getPositionDirection(key);
     confirm.isMarket = isMarket;
     confirm.isClose = true;
-    confirm.send = [this, key, isMarket, hands, price] {
-        double confirmed = price;
-        if (!isMarket) checkPrice(showPrice.close, false, confirmed);
-        return FuturesPlacement::sendFuturesCloseDefault(key, hands, confirmed, isMarket);
+    confirm.send = [this, key, code, isMarket, hands, price] {
+        const auto confirmed = confirmedPrice(code, showPrice.close, isMarket, price);
+        return confirmed &&
+               FuturesPlacement::sendFuturesCloseDefault(key, hands, *confirmed, isMarket);
     };
     return confirm;
 }

@@ -66,8 +66,17 @@ class FuturesFuncBase : public FutuOrderInterface {
     void refreshContract(StockInfo* stock, std::optional<bool> isLong = {});
     void refreshInstrument();
     std::string getPositionNum() const;
-    // Writes the hands field (the form mirrors it).
-    void defaultHand(const std::string& text) { strHand = text; }
+    // Writes the hands and the form's hands field, so what is sent is what the field shows.
+    void defaultHand(const std::string& text);
+    // The form's hands field, written with every hands the form takes itself.
+    void setHandSink(std::function<void(const std::string&)> sink) { handSink_ = std::move(sink); }
+    // A row selected since this form last looked gives it the selected position's volume; while
+    // the hands are still the ones taken, they follow the position as it changes. Hidden forms
+    // take them too: any of them may be the one that sends.
+    void takeSelectedHands();
+    // The funds or the positions moved what the form shows of its contract: the hands the funds
+    // allow or the selected position's volume.
+    bool booksMoved() const;
 
     StockInfo* stockInfo = nullptr;
     std::string selOrderId;
@@ -82,10 +91,16 @@ class FuturesFuncBase : public FutuOrderInterface {
     std::string strUnitTips;
     std::string strDefaultHand = "0";
     std::string strLastCode;
+    // The selected position's volume as the form last showed it.
+    std::string strPositionNum;
 
   protected:
-    // The toast key for bad hands, none when they are fine; `limit` 0 means unknown.
-    std::optional<std::string> checkHands(std::int64_t& hands, std::int64_t limit) const;
+    // The toast key for bad hands, none when they are fine; no `limit`, no bound.
+    std::optional<std::string> checkHands(std::int64_t& hands,
+                                          std::optional<std::int64_t> limit) const;
+    // The hands the funds carry for an order that opens now on the form's contract; none while
+    // the funds or the contract's margin are not known (0 known hands is a bound of 0).
+    std::optional<std::int64_t> openingBound(bool isLong) const;
     std::optional<std::string> checkPrice(const std::string& shown, bool isMarket,
                                           double& price) const;
     // A typed price of the form: the toast key when it is not a price of the contract, in its
@@ -96,6 +111,10 @@ class FuturesFuncBase : public FutuOrderInterface {
     // the line holds no sound price. A market order keeps `tapped`.
     std::optional<double> confirmedPrice(const std::string& code, const std::string& shown,
                                          bool isMarket, double tapped) const;
+
+  private:
+    std::function<void(const std::string&)> handSink_;
+    std::uint64_t takenSelection_ = 0;
 };
 
 // The order form's actions without its widgets: a press checks the inputs and answers either

@@ -224,10 +224,13 @@ void FutuPositionPanel::addStopLossButton(QWidget* bar, QHBoxLayout* buttons) {
     button->setFixedSize(UiScale::size(80, 26));
     button->setStyleSheet(closeButtons_.front()->styleSheet());
     connect(button, &QPushButton::clicked, this, [this] {
-        FuturesSelection& selection = FuturesSelection::GetInstance();
-        StockInfo* contract = selection.getSelStockInfo();
-        if (!selection.getPositionSelData().isSel || !contract) return;
-        openStopLoss(*contract, selection.getSelOrderId());
+        // The position's own contract, as the row menu takes it: the form's may be another.
+        const std::string key = FuturesSelection::GetInstance().getSelOrderId();
+        const FPositionData* held = FuturesPositions::GetInstance().getPositionInfoByID(key);
+        StockInfo* contract =
+            held ? FuturesContracts::getCodeInfo(held->data.InstrumentID) : nullptr;
+        if (!contract) return;
+        openStopLoss(*contract, key);
     });
     buttons->addWidget(button);
     closeButtons_.push_back(button);

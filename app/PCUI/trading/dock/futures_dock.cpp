@@ -191,18 +191,31 @@ FuturesFuncPanel::FuturesFuncPanel(QWidget* parent) : QWidget(parent) {
     divider->setStyleSheet(QString("background:%1;").arg(SkinMgr::Line().name(QColor::HexArgb)));
     column->addWidget(divider);
     pages_ = new QStackedWidget(this);
+    makePages();
+    column->addWidget(pages_, 1);
+    observers_.push_back(observe(topics::kSwitchFutuFunc, this, [this](int tag) {
+        if (tag >= 0 && tag < tabs_->count()) updateBarSelect(tag);
+    }));
+    observers_.push_back(observe(topics::kSetLanguage, this, [this] {
+        tabs_->setTitles(FutuFuncTag::titles());
+        // The forms write their captions once: they are made again in the new language, from
+        // the selection, which outlives them.
+        while (QWidget* page = pages_->widget(0)) {
+            pages_->removeWidget(page);
+            page->hide();
+            page->deleteLater();
+        }
+        makePages();
+    }));
+}
+
+void FuturesFuncPanel::makePages() {
     pages_->addWidget(new FuturesOrderPanel(pages_));
     pages_->addWidget(new FuturesStopLossOrderPanel(pages_));
     pages_->addWidget(new FuturesConditionPanel(pages_));
     pages_->addWidget(new FuturesDiscrepancyPanel(pages_));
     pages_->addWidget(new FuturesAccountPanel(pages_));
     pages_->setCurrentIndex(selection().selectTabTag);
-    column->addWidget(pages_, 1);
-    observers_.push_back(observe(topics::kSwitchFutuFunc, this, [this](int tag) {
-        if (tag >= 0 && tag < tabs_->count()) updateBarSelect(tag);
-    }));
-    observers_.push_back(
-        observe(topics::kSetLanguage, this, [this] { tabs_->setTitles(FutuFuncTag::titles()); }));
 }
 
 FuturesFuncPanel::~FuturesFuncPanel() {
@@ -409,13 +422,22 @@ FuturesContentFoldPanel::FuturesContentFoldPanel(QWidget* parent) : QWidget(pare
     setFixedHeight(UiScale::px(36));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, UiScale::px(8), 0);
-    row->addWidget(new FuturesAccountFoldPanel(this), 1);
+    auto* strip = new FuturesAccountFoldPanel(this);
+    row->addWidget(strip, 1);
     QPushButton* unfold = textButton(NScrollControl::text("unfold"), this);
     unfold->setObjectName("futuUnfold");
     connect(unfold, &QPushButton::clicked, this, [] { selection().foldFutures(false); });
     row->addWidget(unfold);
-    language_ = observe(topics::kSetLanguage, this,
-                        [unfold] { unfold->setText(NScrollControl::text("unfold")); });
+    auto shown = std::make_shared<QWidget*>(strip);
+    language_ = observe(topics::kSetLanguage, this, [this, row, shown, unfold] {
+        unfold->setText(NScrollControl::text("unfold"));
+        // The strip's titles are written once: a new strip takes the new language.
+        auto* again = new FuturesAccountFoldPanel(this);
+        delete row->replaceWidget(*shown, again);
+        (*shown)->hide();
+        (*shown)->deleteLater();
+        *shown = again;
+    });
 }
 
 // ---- Docks ----

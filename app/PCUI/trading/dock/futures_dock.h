@@ -76,8 +76,10 @@ class FuturesFuncPanel final : public QWidget, public BaseAdvQuoteSubscribe {
     void updateBarSelect(int index);
     void getAdvQuote(CodeSet& codes) override;
     DockTabStrip* tabs() const { return tabs_; }
+    QStackedWidget* pages() const { return pages_; }
 
   private:
+    void makePages();
     DockTabStrip* tabs_ = nullptr;
     QStackedWidget* pages_ = nullptr;
     std::vector<engine::Subscription> observers_;

@@ -121,24 +121,42 @@ bool futuFormConcerned(const topics::CustomEventData& change, const StockInfo* s
 }
 
 FutuFormRedraw* futuObserveForm(std::vector<engine::Subscription>& observers, QWidget* owner,
-                                std::function<const StockInfo*()> shown,
-                                std::function<void()> rebuild, bool onSelection) {
+                                FuturesFuncBase& form, std::function<void()> rebuild,
+                                bool onSelection) {
     auto* redraw = new FutuFormRedraw(owner, std::move(rebuild));
+    FuturesFuncBase* state = &form;
     observers.push_back(observe(topics::kUpdateFOrder, owner,
-                                [redraw, shown](const topics::CustomEventData& change) {
-                                    if (futuFormConcerned(change, shown())) redraw->request();
+                                [redraw, state](const topics::CustomEventData& change) {
+                                    if (futuFormConcerned(change, state->stockInfo))
+                                        return redraw->request();
+                                    // The books name no contract: a fill shows in the hands the
+                                    // funds allow and in the position's volume.
+                                    if (!change.strCode.empty()) return;
+                                    state->takeSelectedHands();
+                                    if (state->booksMoved()) redraw->request();
                                 }));
+    observers.push_back(observe(topics::kUpdateFutuTotalData, owner, [redraw, state] {
+        if (state->booksMoved()) redraw->request();
+    }));
     observers.push_back(observe(topics::kUpdateFContract, owner,
                                 [redraw](const std::string&) { redraw->request(); }));
-    if (onSelection)
-        observers.push_back(
-            observe(topics::kSelectFutuOrderItem, owner, [redraw] { redraw->request(); }));
-    observers.push_back(observe(topics::kAdvQuote, owner, [shown, redraw](StockInfo* info) {
-        if (info && info == shown() &&
+    observers.push_back(observe(topics::kSelectFutuOrderItem, owner, [redraw, state, onSelection] {
+        state->takeSelectedHands();
+        if (onSelection) redraw->request();
+    }));
+    observers.push_back(observe(topics::kAdvQuote, owner, [state, redraw](StockInfo* info) {
+        if (info && info == state->stockInfo &&
             !FuturesSelection::GetInstance().followsQuote(info->strCodeMarket))
             redraw->request();
     }));
     return redraw;
+}
+
+void futuMirrorHands(FuturesFuncBase& form, BoxRBtnInputField* field) {
+    QPointer<BoxRBtnInputField> shown(field);
+    form.setHandSink([shown](const std::string& text) {
+        if (shown && shown->field()->text() != q(text)) shown->field()->setProgramText(q(text));
+    });
 }
 
 QString futuDialogRowHtml(const QString& caption, const QString& value, const QColor& colour) {
@@ -275,20 +293,18 @@ FuturesOrderPanel::FuturesOrderPanel(QWidget* parent) : QWidget(parent) {
     connect(short_, &QPushButton::clicked, this, [this] { tapShort(); });
     connect(close_, &QPushButton::clicked, this, [this] { tapClose(); });
 
+    futuMirrorHands(form_, hands_);
     redraw_ = futuObserveForm(
-        observers_, this, [this] { return form_.stockInfo; }, [this] { rebuild(); }, false);
+        observers_, this, form_, [this] { rebuild(); }, false);
     observers_.push_back(observe(topics::kSelectFutuOrderItem, this, [this] {
         StockInfo* selected = FuturesSelection::GetInstance().getSelStockInfo();
         const bool other = selected && (!form_.stockInfo || selected != form_.stockInfo);
         redraw_->request();
         // The selection is that contract already: the field only shows it.
         if (other && !typingCode_) code_->field()->setProgramText(q(selected->strCode));
-        // A selected row sets the hands once.
-        if (!redraw_->stale()) hands_->field()->setText(q(form_.strHand));
     }));
 
-    form_.strHand = "1";
-    hands_->field()->setText("1");
+    form_.defaultHand("1");
     rebuild();
     if (form_.stockInfo) {
         typingCode_ = true;

@@ -16,6 +16,7 @@ class QPushButton;
 namespace quillon {
 
 class BoxInputField;
+class BoxRBtnInputField;
 class StockInfo;
 
 // Pieces the dock's order forms share.
@@ -51,11 +52,14 @@ class FutuFormRedraw final : public QObject {
 // An order-list notice concerns a form when it names the contract the form shows; one that
 // names none lets the selection check its row (whose change is announced to every form).
 bool futuFormConcerned(const topics::CustomEventData& change, const StockInfo* shown);
-// A form follows the order lists of its contract, the contract rates, the selection and the
-// quotes of its contract that the order lists do not already carry.
+// A form follows the order lists of its contract, the contract rates, the selection, the
+// quotes of its contract that the order lists do not already carry, and the positions and funds
+// where they move what it shows. It takes a selected position's hands at once, hidden or not.
 FutuFormRedraw* futuObserveForm(std::vector<engine::Subscription>& observers, QWidget* owner,
-                                std::function<const StockInfo*()> shown,
-                                std::function<void()> rebuild, bool onSelection = true);
+                                FuturesFuncBase& form, std::function<void()> rebuild,
+                                bool onSelection = true);
+// Writes the form's hands into FIELD whenever the form takes them itself.
+void futuMirrorHands(FuturesFuncBase& form, BoxRBtnInputField* field);
 
 // A line of the trading confirmations: a light caption, the full-width colon and the value.
 QString futuDialogRowHtml(const QString& caption, const QString& value, const QColor& colour);

@@ -425,12 +425,17 @@ bool NScrollControl::placeholderShown() const {
     return !placeholder_->isHidden();
 }
 
+void NScrollControl::dropPlaceholder() {
+    placeholderUsed_ = false;
+    updatePlaceholder();
+}
+
 void NScrollControl::updatePlaceholder() {
     const bool empty = !model_ || model_->rowCount() == 0;
-    placeholder_->setVisible(empty);
+    placeholder_->setVisible(empty && placeholderUsed_);
     // Without rows the frozen column has nothing to keep, and it would cover the placeholder.
     if (frozen_) frozen_->setVisible(!empty);
-    if (!empty) return;
+    if (!empty || !placeholderUsed_) return;
     // Centred under the header; a body lower or narrower than it keeps its top and left edge
     // in view instead.
     const QSize size = placeholder_->sizeHint();

@@ -75,6 +75,8 @@ class NScrollControl : public QWidget {
     // The first column stays in place while the others scroll sideways.
     void freezeFirstColumn();
     QTableView* frozenView() const { return frozen_; }
+    // A list that is not of orders: empty, it shows its header alone.
+    void dropPlaceholder();
 
     // The available width in unscaled units: the window's width divided by the scale, less the
     // form column, the gap, the left toolbar's width (unscaled) and 2.
@@ -159,6 +161,7 @@ class NScrollControl : public QWidget {
     // The first column kept in place while the rest scrolls sideways, when the table asks.
     QTableView* frozen_ = nullptr;
     QWidget* placeholder_ = nullptr;
+    bool placeholderUsed_ = true;
     std::unique_ptr<CellTexts> cellTexts_;
     std::unique_ptr<CellTexts> titleTexts_;
     RowDelegate* delegate_ = nullptr;

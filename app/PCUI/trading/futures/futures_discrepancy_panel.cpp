@@ -71,16 +71,18 @@ QLabel* label(const QString& text, QWidget* parent) {
 
 }  // namespace
 
-TransferHours TransferHours::at(const QDateTime& now, bool tradeDay) {
+TransferHours TransferHours::at(const QDateTime& now, bool tradeDay, bool dayBeforeTradeDay) {
     TransferHours out;
-    if (!tradeDay) return out;
     const QDate today = now.toOffsetFromUtc(kExchangeOffsetSeconds).date();
     auto at = [&](QDate day, int h, int m) {
         return QDateTime(day, QTime(h, m), Qt::OffsetFromUTC, kExchangeOffsetSeconds);
     };
-    out.depositOpen = within(now, at(today, 8, 45), at(today, 15, 30)) ||
-                      within(now, at(today, 20, 30), at(today.addDays(1), 2, 30));
-    out.withdrawOpen = within(now, at(today, 9, 3), at(today, 15, 30));
+    const bool lastNight =
+        dayBeforeTradeDay && within(now, at(today.addDays(-1), 20, 30), at(today, 2, 30));
+    out.depositOpen =
+        lastNight || (tradeDay && (within(now, at(today, 8, 45), at(today, 15, 30)) ||
+                                   within(now, at(today, 20, 30), at(today.addDays(1), 2, 30))));
+    out.withdrawOpen = tradeDay && within(now, at(today, 9, 3), at(today, 15, 30));
     return out;
 }
 
@@ -366,7 +368,9 @@ void FuturesDiscrepancyPanel::resetTimerShow() {
 }
 
 void FuturesDiscrepancyPanel::resetTimerShowAt(const QDateTime& now) {
-    hours_ = TransferHours::at(now, FuturesContracts::isTradeDayAt(now.toSecsSinceEpoch()));
+    const std::int64_t secs = now.toSecsSinceEpoch();
+    hours_ = TransferHours::at(now, FuturesContracts::isTradeDayAt(secs),
+                               FuturesContracts::isTradeDayAt(secs - 24 * 3600));
     refreshPages();
 }
 

@@ -20,11 +20,12 @@ namespace quillon {
 
 // Whether now lies in the broker's deposit and withdrawal hours: deposits 08:45-15:30 and
 // 20:30 to 02:30 of the next day, withdrawals 09:03-15:30, both ends included, on trading days.
-// The hours are the exchanges' (China Standard Time), whatever the computer's zone.
+// A trading day's night session runs past midnight: from 00:00 to 02:30 the day before
+// decides. The hours are the exchanges' (China Standard Time), whatever the computer's zone.
 struct TransferHours {
     bool depositOpen = false;
     bool withdrawOpen = false;
-    static TransferHours at(const QDateTime& now, bool tradeDay);
+    static TransferHours at(const QDateTime& now, bool tradeDay, bool dayBeforeTradeDay = false);
 };
 
 // The transfer tab of the futures dock: a deposit and a withdrawal page, each with an amount, a

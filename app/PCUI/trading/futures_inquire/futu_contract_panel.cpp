@@ -126,6 +126,8 @@ FutuContractPanel::FutuContractPanel(bool isOption, QWidget* parent)
     setModel(model_);
     // The code stays in sight while the rates scroll sideways.
     freezeFirstColumn();
+    // A search that finds no contract shows the header alone: these are not orders.
+    dropPlaceholder();
     search_ = new QLineEdit(this);
     search_->setObjectName("futuContractSearch");
     search_->setPlaceholderText(NScrollControl::text("codeNameJianpin"));
