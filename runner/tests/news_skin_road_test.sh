@@ -33,13 +33,20 @@ geometry || fail "the terminal window went away"
 
 click_at "${news_item[@]}"
 wait_said "news: tab 1 took 20 items"
-sleep 1
+sleep 1.5
+road_shot first_channel
 click_at "${third_tab[@]}"
 wait_said "news: tab 3 took"
 sleep 1.5
+road_shot third_channel
 wheel "${list_point[@]}" 6 5
 sleep 1.5
 road_shot before
+# Neither the first channel's list nor the third's top: what a new panel would not show.
+for shown in first_channel third_channel; do
+  permille="$(changed "$shown" before "${panel[@]}")"
+  [ "$permille" -ge 50 ] || fail "the scrolled third channel reads like $shown (${permille}‰)"
+done
 step "chose the third channel and scrolled its list down"
 
 # The day skin from the settings dialog, then the dark one again.
