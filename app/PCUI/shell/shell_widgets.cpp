@@ -72,7 +72,8 @@ QPixmap tintedPicture(const std::string& name, QColor color) {
 
 void swapContent(QWidget* host, QWidget*& current, QWidget* next) {
     if (current) {
-        host->layout()->replaceWidget(current, next);
+        // The layout hands back the replaced item, which is ours to delete.
+        delete host->layout()->replaceWidget(current, next);
         current->deleteLater();
     } else {
         host->layout()->addWidget(next);
