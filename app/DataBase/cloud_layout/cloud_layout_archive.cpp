@@ -59,10 +59,14 @@ CloudLayoutRead decodeCloudLayout(std::span<const std::uint8_t> archive) {
     }
     QuaZipFileInfo64 info;
     if (!zip.getCurrentFileInfo(&info)) return read;
+    // A few kilobytes of archive can inflate to gigabytes: the declared size is checked before
+    // anything is read, and the read stops past the limit in case the declaration lies.
+    if (info.uncompressedSize > kCloudLayoutMaxData) return read;
     QuaZipFile file(&zip);
     if (!file.open(QIODevice::ReadOnly)) return read;
-    const QByteArray content = file.readAll();
+    const QByteArray content = file.read(static_cast<qint64>(kCloudLayoutMaxData) + 1);
     file.close();
+    if (static_cast<std::uint64_t>(content.size()) > kCloudLayoutMaxData) return read;
     // A damaged entry is refused whole: its checksum must match what was read.
     const auto crc = crc32(0L, reinterpret_cast<const Bytef*>(content.constData()),
                            static_cast<uInt>(content.size()));

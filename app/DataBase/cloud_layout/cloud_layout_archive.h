@@ -24,7 +24,7 @@ struct CloudLayout {
 
 // Why an archive was refused.
 enum class CloudLayoutFault {
-    NotZip,       // not a zip archive, or an entry cannot be inflated
+    NotZip,       // not a zip archive, an entry cannot be inflated, or "data" is too large
     NoDataEntry,  // no file entry "data"
     BadJson,      // "data" is not a UTF-8 JSON object
     WrongMember,  // "setting", "chart" or "indicator" missing or of the wrong type
@@ -34,6 +34,9 @@ struct CloudLayoutRead {
     std::optional<CloudLayout> layout;
     CloudLayoutFault fault = CloudLayoutFault::NotZip;
 };
+
+// The largest "data" entry read; a larger one is refused as unreadable.
+inline constexpr std::uint64_t kCloudLayoutMaxData = 4u * 1024 * 1024;
 
 // A zip archive with the one deflated entry "data" holding the layout's JSON text (UTF-8, no
 // indentation); none when the archive cannot be written.

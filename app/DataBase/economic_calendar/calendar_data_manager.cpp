@@ -152,9 +152,9 @@ const CalendarDataManager::Releases* CalendarDataManager::getCalenDateModel(cons
         const bool country =
             std::any_of(filter.ltSelCountry.begin(), filter.ltSelCountry.end(),
                         [&](const QString& name) { return release->country.contains(name); });
-        // Releases without an id are each their own.
+        // Releases without an id (absent, null or 0) are each their own.
         const bool listed =
-            release->dataId != 0 &&
+            release->dataId.has_value() && *release->dataId != 0 &&
             std::any_of(filteredList.begin(), filteredList.end(),
                         [&](const auto& r) { return r->dataId == release->dataId; });
         if (country && !listed) filteredList.push_back(release);

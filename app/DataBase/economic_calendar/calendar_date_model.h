@@ -83,9 +83,6 @@ struct CalendarLiveValue {
     int affect = 0;
     int star = 0;
     QString actualText;
-
-    // A live news item of type 1 (a data release); none for any other item.
-    static std::optional<CalendarLiveValue> fromNews(const nlohmann::ordered_json& item);
 };
 
 // The "%s%s" or "%s" of a value with its unit: only a unit with "%" is shown.

@@ -185,40 +185,4 @@ std::optional<CalendarHolidayModel> CalendarHolidayModel::fromJson(const Json& o
     return model;
 }
 
-std::optional<CalendarLiveValue> CalendarLiveValue::fromNews(const Json& item) {
-    if (!item.is_object()) return std::nullopt;
-    const auto type = item.find("type");
-    if (type == item.end() || !type->is_number_integer() || type->get<int>() != 1)
-        return std::nullopt;
-    const Json* source = &item;
-    if (const auto origin = item.find("_origin");
-        origin != item.end() && origin->is_object() && !item.contains("data"))
-        source = &*origin;
-    const auto data = source->find("data");
-    if (data == source->end() || !data->is_object()) return std::nullopt;
-    CalendarLiveValue value;
-    if (const auto time = text(*source, "time")) value.time = *time;
-    std::optional<std::int64_t> id, star, affect;
-    QString unit = " ";
-    std::optional<QString> actual;
-    if (!optionalInt(*data, "data_id", id) || !optionalInt(*data, "star", star) ||
-        !optionalInt(*data, "affect", affect) || !figure(*data, "previous", value.previous) ||
-        !figure(*data, "consensus", value.consensus) || !figure(*data, "actual", actual) ||
-        !optionalText(*data, "unit", unit))
-        return std::nullopt;
-    value.dataId = id.value_or(0);
-    value.star = static_cast<int>(star.value_or(0));
-    value.affect = static_cast<int>(affect.value_or(0));
-    if (actual) {
-        // A text that is not a number is shown, but it publishes nothing and draws no tag.
-        bool ok = false;
-        value.actual = actual->toDouble(&ok);
-        if (!ok) value.actual = CalendarDateModel::kUnpublishedValue;
-        value.actualText = calendarValueText(*actual, unit);
-    } else {
-        value.actualText = QString::fromUtf8("公布: --");
-    }
-    return value;
-}
-
 }  // namespace quillon

@@ -64,17 +64,8 @@ void get(const std::string& path, std::function<void(std::span<const std::uint8_
 }
 
 void handToCalendar(const NewsModel& item) {
-    if (item.newsType != NewsType::eDataContenType) return;
-    CalendarLiveValue value;
-    value.time = item.timeText.value_or(QString());
-    value.dataId = item.dataId;
-    value.actual = item.actual;
-    value.consensus = item.consensus;
-    value.previous = item.previous;
-    value.affect = item.affect;
-    value.star = item.star;
-    value.actualText = item.actualText;
-    CalendarDataManager::GetInstance().updateRiliDate(value);
+    if (const auto value = item.calendarValue())
+        CalendarDataManager::GetInstance().updateRiliDate(*value);
 }
 
 bool sameId(const NewsModelPtr& item, const QString& id) {
@@ -225,7 +216,7 @@ bool NewsDataManager::takePageReply(int tabId, bool atTop, bool isReconnect,
     LogUtils::i("news: tab " + std::to_string(tabId) + " took " + std::to_string(count) + " items");
     const QString name = tab->name;
     const auto topic = topics::historyNews(tabId);
-    post(topic.topic(), NewsTypeModel{.name = name, .count = count});
+    post(topic.topic(), NewsTypeModel{.name = name, .count = count, .atTop = atTop});
     if (isReconnect) post(topics::kNwsResetShow);
     return true;
 }
@@ -287,7 +278,8 @@ void NewsDataManager::receiveMsg(const std::string& text) {
         ++reached;
         const auto topic = topics::addNews(tab.id);
         post(topic.topic(),
-             NewsTypeModel{.name = tab.name, .count = 0, .model = item, .index = index});
+             NewsTypeModel{
+                 .name = tab.name, .count = 0, .atTop = true, .model = item, .index = index});
     }
     LogUtils::i("news: live item " + item->id.toStdString() + " reached " +
                 std::to_string(reached) + " tab(s)");

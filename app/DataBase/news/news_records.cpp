@@ -91,6 +91,7 @@ void readRelease(NewsModel& m, const Json& d) {
         bool ok = false;
         m.actual = actual->toDouble(&ok);
         if (!ok) m.actual = NewsModel::kUnpublished;
+        m.actualIsText = !ok;
     } else {
         m.actualText = QString::fromUtf8("公布: --");
         m.actual = NewsModel::kUnpublished;
@@ -281,6 +282,20 @@ NewsModel NewsModel::fromJson(const Json& object) {
     m.id = textOf(*o, "id").value_or(QString());
     m.updateShowTime(QDateTime::currentDateTime());
     return m;
+}
+
+std::optional<CalendarLiveValue> NewsModel::calendarValue() const {
+    if (newsType != NewsType::eDataContenType) return std::nullopt;
+    CalendarLiveValue value;
+    value.time = timeText.value_or(QString());
+    value.dataId = dataId;
+    value.actual = actual;
+    value.consensus = consensus;
+    value.previous = previous;
+    value.affect = affect;
+    value.star = star;
+    value.actualText = actualText;
+    return value;
 }
 
 void NewsModel::updateShowTime(const QDateTime& now) {

@@ -11,6 +11,8 @@
 
 namespace quillon {
 
+struct CalendarLiveValue;
+
 enum class NewsType {
     eNomalContenType,
     eImageType,
@@ -74,6 +76,8 @@ struct NewsModel {
     std::optional<QString> previous;
     std::optional<QString> consensus;
     double actual = kUnpublished;
+    // Published as a text that is not a number ("持平"): shown, but `actual` stays unpublished.
+    bool actualIsText = false;
     int affect = 0;
     QString previousText;
     QString consensusText;
@@ -82,6 +86,8 @@ struct NewsModel {
 
     // Reads any object; what is missing takes its neutral value.
     static NewsModel fromJson(const nlohmann::ordered_json& object);
+    // The live values a data release hands to the calendar; none for any other item.
+    std::optional<CalendarLiveValue> calendarValue() const;
     // "HH:mm:ss" on the display clock when the item is of today there, else "MM-dd HH:mm:ss".
     void updateShowTime(const QDateTime& now);
 };
@@ -108,6 +114,8 @@ struct NewsNavBarModel {
 struct NewsTypeModel {
     QString name;
     int count = 0;
+    // A history page: whether it answers a refresh at the top, else an older page.
+    bool atTop = false;
     NewsModelPtr model;
     std::optional<int> index;
 };

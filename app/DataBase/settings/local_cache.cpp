@@ -14,6 +14,7 @@ namespace fs = std::filesystem;
 namespace {
 
 using Failures = std::vector<std::string>;
+using Folders = std::vector<LocalCache::Failure>;
 
 // Depth first, looking at each entry's own status: a link is an entry, never a way in. Runs on a
 // worker, so it only collects what failed.
@@ -42,24 +43,30 @@ bool removeTree(const fs::path& entry, Failures& failed) {
 
 }  // namespace
 
-Failures LocalCache::clearCacheFolders(const fs::path& root) {
-    if (root.empty()) return {"no writable directory"};
-    Failures failed;
-    for (std::string_view name : kCacheFolders)
-        removeTree(root / fs::path(name), failed);
+Folders LocalCache::clearCacheFolders(const fs::path& root) {
+    if (root.empty()) return {{.folder = {}, .detail = "no writable directory"}};
+    Folders failed;
+    for (std::string_view name : kCacheFolders) {
+        Failures entries;
+        if (removeTree(root / fs::path(name), entries)) continue;
+        std::string detail;
+        for (const std::string& entry : entries)
+            detail += (detail.empty() ? "" : "; ") + entry;
+        failed.push_back({.folder = std::string(name), .detail = std::move(detail)});
+    }
     return failed;
 }
 
 void LocalCache::clearCache(Done done) {
     const fs::path root(GlobalStartup::getWritablePath());
     // Parented to the window's engine: gone with it, so a late result is dropped.
-    auto* watcher = new QFutureWatcher<Failures>(&engine::Engine::requireCurrent());
-    QObject::connect(watcher, &QFutureWatcher<Failures>::finished, watcher,
+    auto* watcher = new QFutureWatcher<Folders>(&engine::Engine::requireCurrent());
+    QObject::connect(watcher, &QFutureWatcher<Folders>::finished, watcher,
                      [watcher, done = std::move(done)] {
                          watcher->deleteLater();
-                         const Failures failed = watcher->result();
-                         for (const std::string& failure : failed)
-                             LogUtils::e("cache: cannot delete " + failure);
+                         const Folders failed = watcher->result();
+                         for (const Failure& failure : failed)
+                             LogUtils::e("cache: cannot delete " + failure.detail);
                          if (done) done(failed);
                      });
     watcher->setFuture(QtConcurrent::run([root] { return clearCacheFolders(root); }));

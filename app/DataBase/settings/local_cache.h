@@ -16,14 +16,22 @@ struct LocalCache {
     static constexpr std::array<std::string_view, 4> kCacheFolders{"history", "hCache",
                                                                    "FutureOption", "imageCache"};
 
+    // A cache folder that stayed: its name below the writable directory, for the user, and the
+    // entry that could not go with the system's reason, for the log.
+    struct Failure {
+        std::string folder;
+        std::string detail;
+    };
+
     // Removes the cache folders below `root` with their contents. A symbolic link is removed as
-    // a link and never followed, wherever it stands. Answers what could not be removed, each
-    // with its reason (empty when everything went); what was removed before stays removed.
-    // It touches only the files, so it runs on a worker.
-    static std::vector<std::string> clearCacheFolders(const std::filesystem::path& root);
+    // a link and never followed, wherever it stands. Answers the folders that could not be
+    // removed (empty when everything went); what was removed before stays removed. It touches
+    // only the files, so it runs on a worker.
+    static std::vector<Failure> clearCacheFolders(const std::filesystem::path& root);
     // The same below the window's writable directory, on a worker: `done` gets the failures
-    // (logged) with the window's engine current, and is dropped when the window has gone.
-    using Done = std::function<void(const std::vector<std::string>& failed)>;
+    // (their details logged) with the window's engine current, and is dropped when the window
+    // has gone.
+    using Done = std::function<void(const std::vector<Failure>& failed)>;
     static void clearCache(Done done);
 };
 

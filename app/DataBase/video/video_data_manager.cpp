@@ -96,6 +96,7 @@ void VideoDataManager::clear() {
     vtSwiperModel_.clear();
     bIdle_ = true;
     iNextFirst_ = 1;
+    firstFilled_.reset();
     alive_ = std::make_shared<int>(0);
 }
 
@@ -171,9 +172,15 @@ void VideoDataManager::onFirstCategory(int status, const std::string& body) {
     if (vtFirstModel_.empty()) return;
     const auto data = serviceData(status, body);
     if (!data) return;
-    auto chosen = std::find_if(vtFirstModel_.begin(), vtFirstModel_.end(),
-                               [](const VideoFirstModel& f) { return f.vtSecondModel.empty(); });
-    if (chosen == vtFirstModel_.end()) chosen = vtFirstModel_.begin();
+    if (!firstFilled_ || *firstFilled_ >= vtFirstModel_.size()) {
+        const auto empty =
+            std::find_if(vtFirstModel_.begin(), vtFirstModel_.end(),
+                         [](const VideoFirstModel& f) { return f.vtSecondModel.empty(); });
+        firstFilled_ = empty == vtFirstModel_.end()
+                           ? 0
+                           : static_cast<std::size_t>(empty - vtFirstModel_.begin());
+    }
+    const auto chosen = vtFirstModel_.begin() + static_cast<std::ptrdiff_t>(*firstFilled_);
     chosen->vtSecondModel.clear();
     if (data->is_array()) {
         for (const Json& item : *data) {
@@ -282,17 +289,23 @@ void VideoDataManager::sendVideoDetail(std::int64_t id, PlayCallback done, Error
         alive_,
         [done = std::move(done), failed = std::move(failed)](int status,
                                                              std::vector<std::uint8_t> body) {
+            // The caller shows a failure: the service's message is not shown here as well.
             const Json reply = Json::parse(bodyText(body), nullptr, false);
-            const auto data = serviceData(status, bodyText(body));
-            if (!data || !data->is_object()) {
-                if (failed)
-                    failed(reply.is_object() ? text(reply, "message").value_or("未知错误")
-                                             : "未知错误");
-                return;
-            }
-            const auto url = text(*data, "video_url");
+            const auto code = reply.is_object() ? reply.find("status") : reply.end();
+            const int value = reply.is_object() && code != reply.end() && code->is_number_integer()
+                                  ? code->get<int>()
+                                  : status;
+            const auto data = reply.is_object() ? reply.find("data") : reply.end();
+            const auto url =
+                value == 200 && reply.is_object() && data != reply.end() && data->is_object()
+                    ? text(*data, "video_url")
+                    : std::nullopt;
             if (!url) {
-                if (failed) failed("未知错误");
+                LogUtils::e("video: no play address (status " + std::to_string(value) + ")");
+                if (failed)
+                    failed(value != 200 && reply.is_object()
+                               ? text(reply, "message").value_or("未知错误")
+                               : "未知错误");
                 return;
             }
             if (done) done(*url, text(*data, "title").value_or(""));

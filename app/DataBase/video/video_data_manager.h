@@ -88,6 +88,9 @@ class VideoDataManager : public engine::Singleton<VideoDataManager> {
     std::vector<VideoSwiperModel> vtSwiperModel_;
     bool bIdle_ = true;
     std::size_t iNextFirst_ = 1;
+    // The first-level category the first category's list went to: a later login refreshes that
+    // one, not the next without second-level categories.
+    std::optional<std::size_t> firstFilled_;
     std::vector<std::int64_t> vtSlideId_;
     // Replies for a catalogue that was cleared since are dropped with it.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);

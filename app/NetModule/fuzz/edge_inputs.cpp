@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "app/DataBase/cloud_layout/cloud_layout_archive.h"
 #include "app/NetModule/fuzz/fuzz_targets.h"
 #include "app/NetModule/opcodes.h"
 #include "sandbox/services/body.h"
@@ -461,6 +462,18 @@ std::vector<EdgeInput> fileCodecEdges() {
          withBody({3}, std::string_view("QHP\x01\x02\0\0\0\x05\0\0\0\0\0\0\0k1ab", 20))});
     edges.push_back({"cloud layout not a zip", withBody({4}, "PK\x03\x04 not a zip")});
     edges.push_back({"cloud layout empty", {4}});
+    // A "data" entry of a few kilobytes that inflates to 24 MiB, and the same declaring 4 GiB.
+    CloudLayout padded;
+    padded.setting = {{"pad", std::string(24u << 20, ' ')}};
+    if (const auto archive = encodeCloudLayout(padded)) {
+        Bytes bomb{4};
+        bomb.insert(bomb.end(), archive->begin(), archive->end());
+        edges.push_back({"cloud layout inflating past its limit", bomb});
+        // The uncompressed size in the local header (after the codec's byte).
+        for (int i = 0; i < 4; ++i)
+            bomb[1 + 22 + i] = 0xFF;
+        edges.push_back({"cloud layout declaring 4 GiB", bomb});
+    }
     return edges;
 }
 

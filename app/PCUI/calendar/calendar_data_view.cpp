@@ -69,10 +69,8 @@ CalendarDataCell::CalendarDataCell(std::shared_ptr<CalendarDateModel> model,
     bell_ = new CalendarBox(
         [this](QPainter& p, const QRect& r, bool) {
             const QColor color = bellSet_ ? SkinMgr::Orange() : SkinMgr::TipFont();
+            drawCalendarBell(p, r.height(), color);
             p.setPen(color);
-            p.setFont(calendarFont(14));
-            p.drawText(QRectF(0, 0, UiScale::pxF(14), r.height()), Qt::AlignCenter,
-                       QString::fromUtf8("⏰"));
             p.setFont(calendarFont(12));
             p.drawText(QRectF(UiScale::pxF(17), 0, r.width(), r.height()),
                        Qt::AlignLeft | Qt::AlignVCenter, bellText_);

@@ -81,10 +81,8 @@ CalendarEventCell::CalendarEventCell(std::shared_ptr<CalendarEventModel> model, 
     if (bellShown_) {
         auto* bell = new CalendarBox(
             [=](QPainter& p, const QRect& r, bool) {
+                drawCalendarBell(p, r.height(), bellColor);
                 p.setPen(bellColor);
-                p.setFont(calendarFont(14));
-                p.drawText(QRectF(0, 0, UiScale::pxF(14), r.height()), Qt::AlignCenter,
-                           QString::fromUtf8("⏰"));
                 p.setFont(calendarFont(12));
                 p.drawText(QRectF(UiScale::pxF(17), 0, r.width(), r.height()),
                            Qt::AlignLeft | Qt::AlignVCenter, bellText);

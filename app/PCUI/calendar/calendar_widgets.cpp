@@ -6,7 +6,9 @@
 
 #include "app/PCData/font.h"
 #include "app/PCData/skin_mgr.h"
+#include "app/PCUI/calendar/calendar_flags.h"
 #include "app/UI/common/basics/ui_scale.h"
+#include "app/UI/common/pictures/image_mgr.h"
 #include "app/UI/common/pictures/my_image.h"
 
 namespace quillon {
@@ -93,14 +95,30 @@ QWidget* calendarFlag(const QString& flagUrl, double width, double height, QWidg
         box->setObjectName("calendarFlagPlaceholder");
         return box;
     };
-    auto* flag = new MyCachedNetworkImage(
-        flagPictureAddress(flagUrl),
-        {.fit = BoxFit::contain, .width = width, .height = height, .placeholder = placeholder},
-        parent);
+    auto* flag = new CalendarFlag(flagPictureAddress(flagUrl),
+                                  {.fit = BoxFit::contain, .width = width, .height = height},
+                                  placeholder(), parent);
     flag->setObjectName("calendarFlag");
     // Taps go to the row or chip that holds the flag.
     flag->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    CalendarFlags::GetInstance().attach(flag);
     return flag;
+}
+
+void drawCalendarBell(QPainter& p, int height, const QColor& color) {
+    const double side = UiScale::pxF(14);
+    const QRectF box(0, (height - side) / 2, side, side);
+    QPixmap bell = ImageMgr::pixmap("img/remLock01.png");
+    if (bell.isNull()) return;
+    {
+        QPainter tint(&bell);
+        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        tint.fillRect(bell.rect(), color);
+    }
+    p.save();
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    p.drawPixmap(box, bell, QRectF(bell.rect()));
+    p.restore();
 }
 
 QString calendarFlagUrl(const QString& country) {

@@ -47,6 +47,9 @@ QWidget* calendarFlag(const QString& flagUrl, double width, double height,
                       QWidget* parent = nullptr);
 // The flag address of a country name on the image host.
 QString calendarFlagUrl(const QString& country);
+// The reminder bell, the pack's "img/remLock01.png" 14 × 14 (scaled) tinted `color`, at the left
+// of a row `height` high.
+void drawCalendarBell(QPainter& p, int height, const QColor& color);
 // A font of the window's family at a base size.
 QFont calendarFont(double size, bool bold = false);
 

@@ -445,6 +445,7 @@ void HomePage::build() {
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(0);
     }
+    LeftPanelMaster::keepPanels(this);
     // A picture of the whole window renders exactly the content.
     auto* shot = new ShotWidget(fullScreen_ ? singleFullScreen() : singleContent(),
                                 shotController_.get(), this);

@@ -90,7 +90,7 @@ double s(double base) {
 void drawPicture(QPainter& p, const QRectF& box, const QString& address,
                  const NewsPictures& pictures) {
     const bool network = address.startsWith(QStringLiteral("http"));
-    const QPixmap picture = network ? (pictures ? pictures(address) : QPixmap())
+    const QPixmap picture = network ? (pictures ? pictures(address, box.size()) : QPixmap())
                                     : ImageMgr::pixmap(address.toStdString());
     if (picture.isNull()) {
         p.fillRect(box, SkinMgr::MinorBg());
@@ -143,6 +143,8 @@ const QString kLess = QString::fromUtf8("\n收起");
 }  // namespace
 
 NewsReleaseTag NewsReleaseTag::of(const NewsModel& m) {
+    // Published, but as a text that is not a number: neither "未公布" nor a direction.
+    if (m.actualIsText) return {QString(), SkinMgr::Orange()};
     const QString tag = CalendarMoreLess::getMoreLess(m.actual, m.consensus, m.previous, m.affect);
     if (tag.contains(QString::fromUtf8("利多")))
         return {S().messageByName("riliLiDuo") + CalendarMoreLess::getLastMoreLess(),
@@ -367,8 +369,9 @@ void NewsCell::paint(QPainter& p, QPointF o, const NewsPictures& pictures) const
             // The country's flag, 20 × 17, before the stars.
             const QRectF flag(releaseRect_.left(), releaseRect_.top() + s(1.5), s(20), s(17));
             const QPixmap flagPicture =
-                pictures ? pictures(QString::fromStdString(flagPictureAddress(m.flagUrl)))
-                         : QPixmap();
+                pictures
+                    ? pictures(QString::fromStdString(flagPictureAddress(m.flagUrl)), flag.size())
+                    : QPixmap();
             if (flagPicture.isNull())
                 p.fillRect(flag, SkinMgr::MinorBg());
             else

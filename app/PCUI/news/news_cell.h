@@ -24,8 +24,9 @@ struct NewsCellHit {
     int note = -1;
 };
 
-// The network pictures a cell draws, by address: a null pixmap while one has not come.
-using NewsPictures = std::function<QPixmap(const QString& address)>;
+// The network pictures a cell draws, by address and the box (logical pixels) they fill: a null
+// pixmap while one has not come.
+using NewsPictures = std::function<QPixmap(const QString& address, QSizeF box)>;
 
 // One news item as the list draws it: its time, its content by kind and its note buttons with
 // their open panels. A cell is laid out once per width and fold state; the list keeps it

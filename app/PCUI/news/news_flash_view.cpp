@@ -1,7 +1,11 @@
 #include "app/PCUI/news/news_flash_view.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QEasingCurve>
+#include <QFile>
+#include <QFileInfo>
+#include <QFutureWatcher>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,11 +13,15 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QSaveFile>
 #include <QScrollBar>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <cmath>
+
+#include <fmt/format.h>
 
 #include "app/DataBase/account/user_data.h"
 #include "app/DataBase/catalogue/time_zone_data.h"
@@ -65,6 +73,127 @@ void openAddress(const QString& url) {
 }  // namespace
 
 // ---- List ----
+
+namespace {
+
+// Decoded and brought down to cover `pixels`; runs on a worker, so an image, never a pixmap.
+QImage decodeScaled(const QByteArray& bytes, QSize pixels) {
+    QImage image;
+    if (!image.loadFromData(bytes)) return {};
+    if (image.width() > pixels.width() && image.height() > pixels.height())
+        image = image.scaled(pixels, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    return image;
+}
+
+}  // namespace
+
+NewsPictureStore::NewsPictureStore() : context_(new QObject(&engine::Engine::requireCurrent())) {}
+
+NewsPictureStore::~NewsPictureStore() {
+    delete context_.data();
+}
+
+QPixmap NewsPictureStore::picture(const QString& address, QSize pixels, QObject* asker,
+                                  std::function<void()> ready) {
+    const QString key =
+        QStringLiteral("%1x%2 %3").arg(pixels.width()).arg(pixels.height()).arg(address);
+    auto [it, added] = entries_.try_emplace(key);
+    Entry& entry = it->second;
+    entry.used = ++clock_;
+    if (entry.loading) {
+        const bool waits = std::any_of(entry.waiting.begin(), entry.waiting.end(),
+                                       [&](const auto& w) { return w.first == asker; });
+        if (!waits) entry.waiting.emplace_back(asker, std::move(ready));
+    }
+    const QPixmap shown = entry.picture;
+    if (added) {
+        read(key, address.toStdString(), pixels);
+        trim();
+    }
+    return shown;
+}
+
+void NewsPictureStore::read(const QString& key, const std::string& url, QSize pixels) {
+    const QString path = MyCachedNetworkImage::cacheFile(QStringLiteral("imageCache"), url);
+    auto* watcher = new QFutureWatcher<QImage>(context_.data());
+    QObject::connect(watcher, &QFutureWatcher<QImage>::finished, watcher,
+                     [this, watcher, key, url, pixels, path] {
+                         watcher->deleteLater();
+                         const QImage image = watcher->result();
+                         if (image.isNull())
+                             fetch(key, url, pixels, path);
+                         else
+                             arrived(key, image);
+                     });
+    watcher->setFuture(QtConcurrent::run([path, pixels] {
+        if (path.isEmpty()) return QImage();
+        QFile cached(path);
+        if (!cached.open(QIODevice::ReadOnly)) return QImage();
+        return decodeScaled(cached.readAll(), pixels);
+    }));
+}
+
+void NewsPictureStore::fetch(const QString& key, const std::string& url, QSize pixels,
+                             const QString& path) {
+    QPointer<QObject> guard(context_.data());
+    const bool asked = MyImage::fetch(url, [this, guard, key, url, pixels, path](
+                                               int status, std::vector<std::uint8_t> body) {
+        if (!guard) return;
+        if (status != 200) {
+            LogUtils::e(fmt::format("news: picture {} failed ({})", url, status));
+            arrived(key, {});
+            return;
+        }
+        auto* watcher = new QFutureWatcher<QImage>(context_.data());
+        QObject::connect(watcher, &QFutureWatcher<QImage>::finished, watcher, [this, watcher, key] {
+            watcher->deleteLater();
+            arrived(key, watcher->result());
+        });
+        watcher->setFuture(QtConcurrent::run([body = std::move(body), pixels, path] {
+            const QByteArray bytes(reinterpret_cast<const char*>(body.data()),
+                                   static_cast<qsizetype>(body.size()));
+            QImage image = decodeScaled(bytes, pixels);
+            // Only a picture goes to the cache, written whole or not at all.
+            if (!image.isNull() && !path.isEmpty()) {
+                QDir().mkpath(QFileInfo(path).absolutePath());
+                QSaveFile file(path);
+                if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
+                    !file.commit())
+                    LogUtils::e("news: cannot cache a picture");
+            }
+            return image;
+        }));
+    });
+    if (!asked) arrived(key, {});
+}
+
+void NewsPictureStore::arrived(const QString& key, const QImage& image) {
+    const auto it = entries_.find(key);
+    if (it == entries_.end()) return;
+    Entry& entry = it->second;
+    entry.loading = false;
+    entry.picture = image.isNull() ? QPixmap() : QPixmap::fromImage(image);
+    const auto waiting = std::move(entry.waiting);
+    entry.waiting.clear();
+    if (!entry.picture.isNull())
+        for (const auto& [asker, ready] : waiting)
+            if (asker && ready) ready();
+    // Those asked for while every kept one was on its way go now.
+    trim();
+}
+
+void NewsPictureStore::trim() {
+    while (entries_.size() > kMaxPictures) {
+        // The least recently drawn of those not on their way.
+        auto oldest = entries_.end();
+        for (auto it = entries_.begin(); it != entries_.end(); ++it)
+            if (!it->second.loading &&
+                (oldest == entries_.end() || it->second.used < oldest->second.used))
+                oldest = it;
+        if (oldest == entries_.end()) return;
+        entries_.erase(oldest);
+    }
+}
 
 NewsListArea::NewsListArea(int tabId, QWidget* parent)
     : QAbstractScrollArea(parent), tabId_(tabId) {
@@ -232,9 +361,9 @@ void NewsListArea::paintEvent(QPaintEvent*) {
         p.drawRect(QRectF(x, y, 0.5, UiScale::pxF(5)));
     const int first = std::max(0, rowAt(QPoint(0, 0)));
     for (int row = first; row < count() && tops_[static_cast<std::size_t>(row)] < offset + h; ++row)
-        cellAt(row).paint(p,
-                          QPointF(slideOffset(row), tops_[static_cast<std::size_t>(row)] - offset),
-                          [this](const QString& address) { return picture(address); });
+        cellAt(row).paint(
+            p, QPointF(slideOffset(row), tops_[static_cast<std::size_t>(row)] - offset),
+            [this](const QString& address, QSizeF box) { return picture(address, box); });
     const int footerTop = tops_.back() - offset;
     if (footerTop < h && !footerLoading_) {
         p.setPen(SkinMgr::TipFont());
@@ -262,17 +391,12 @@ void NewsListArea::scrollContentsBy(int, int) {
     if (onScroll) onScroll(verticalScrollBar()->value(), verticalScrollBar()->maximum());
 }
 
-QPixmap NewsListArea::picture(const QString& address) {
-    if (const auto it = pictures_.find(address); it != pictures_.end()) return it->second;
-    // Asked for once; the answer, from the cache at once or later, repaints the list.
-    pictures_.emplace(address, QPixmap());
-    loadCachedPicture(address.toStdString(), QStringLiteral("imageCache"), this,
-                      [this, address](QPixmap shown) {
-                          if (shown.isNull()) return;
-                          pictures_[address] = std::move(shown);
-                          viewport()->update();
-                      });
-    return pictures_[address];
+QPixmap NewsListArea::picture(const QString& address, QSizeF box) {
+    const double ratio = viewport()->devicePixelRatioF();
+    const QSize pixels(std::max(1, static_cast<int>(std::ceil(box.width() * ratio))),
+                       std::max(1, static_cast<int>(std::ceil(box.height() * ratio))));
+    return NewsPictureStore::GetInstance().picture(address, pixels, this,
+                                                   [this] { viewport()->update(); });
 }
 
 std::pair<int, NewsCellHit> NewsListArea::hitAt(QPointF at) {
@@ -401,9 +525,9 @@ NewsFlashView::NewsFlashView(int index, NewsNavBarModel navBar, QWidget* parent)
         list_->sync();
         rebuild();
     }));
+    // Releases are laid out again; a page wait that runs goes on, so a failed page still ends in
+    // the retry.
     subs_.push_back(observe(topics::kUpateCalendarDate, this, [this] {
-        refreshTimer_->stop();
-        refreshTicks_ = 0;
         list_->sync();
         list_->relayoutReleases();
         rebuild();
@@ -521,8 +645,8 @@ void NewsFlashView::upLoadMoreData() {
 
 void NewsFlashView::updateListItem(const NewsTypeModel& page) {
     if (page.name != navBar_.name) return;
-    const bool wasPending = loadMorePending_;
-    if (wasPending) {
+    // A refresh answered while an older page is out leaves that page's wait alone.
+    if (!page.atTop && loadMorePending_) {
         pageTimeout_->stop();
         loadMorePending_ = false;
         // An older page with items lets the end ask again; an empty one is the end for good.
@@ -533,7 +657,7 @@ void NewsFlashView::updateListItem(const NewsTypeModel& page) {
     const int before = list_->count();
     const int topBefore = before > 0 ? list_->rowTop(0) : 0;
     list_->sync();
-    if (!wasPending && page.count > 0 && before > 0 && offset > 0) {
+    if (page.atTop && page.count > 0 && before > 0 && offset > 0) {
         // A refresh put items above: the rows on screen stay where they are.
         list_->verticalScrollBar()->setValue(offset + list_->rowTop(page.count) - topBefore);
     }

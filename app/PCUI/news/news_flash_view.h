@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "app/NetModule/events/news_topics.h"
 #include "app/PCUI/news/news_cell.h"
 #include "engine/async/stream.h"
+#include "engine/core/singleton.h"
 
 class QLabel;
 class QStackedLayout;
@@ -25,6 +27,40 @@ namespace quillon {
 class AnimationController;
 class NoNetworkUI;
 class UiTimer;
+
+// The news lists' network pictures of a window, shared by every tab: each is read from the disk
+// cache or fetched, decoded and scaled to its box on a worker, and kept at that size. Past
+// kMaxPictures the least recently drawn goes.
+class NewsPictureStore : public engine::Singleton<NewsPictureStore> {
+  public:
+    static constexpr std::size_t kMaxPictures = 64;
+
+    NewsPictureStore();
+    ~NewsPictureStore();
+    // The picture of `address` for a box of `pixels` device pixels; null until it is ready, when
+    // `ready` runs unless `asker` has gone.
+    QPixmap picture(const QString& address, QSize pixels, QObject* asker,
+                    std::function<void()> ready);
+    std::size_t size() const { return entries_.size(); }
+
+  private:
+    struct Entry {
+        QPixmap picture;
+        bool loading = true;
+        std::uint64_t used = 0;
+        std::vector<std::pair<QPointer<QObject>, std::function<void()>>> waiting;
+    };
+    void read(const QString& key, const std::string& url, QSize pixels);
+    void fetch(const QString& key, const std::string& url, QSize pixels, const QString& path);
+    void arrived(const QString& key, const QImage& image);
+    void trim();
+
+    std::unordered_map<QString, Entry> entries_;
+    std::uint64_t clock_ = 0;
+    // The parent of the workers' watchers, owned by the window's engine so their results reach
+    // it; with the store gone, they are dropped.
+    QPointer<QObject> context_;
+};
 
 // The scrolling list of one tab's items: cells are laid out once and only those on screen are
 // drawn, so a tab of many thousand items scrolls as lightly as a short one.
@@ -61,9 +97,9 @@ class NewsListArea : public QAbstractScrollArea {
     int rowAt(QPoint viewportPoint) const;
     void scrollToTop();
 
-    // A network picture the cells draw: asked for once, through the disk cache; null until
-    // it has come (and for good when it cannot be had).
-    QPixmap picture(const QString& address);
+    // A network picture the cells draw in a box of `box` logical pixels, from the window's
+    // picture store; null until it has come (and for good when it cannot be had).
+    QPixmap picture(const QString& address, QSizeF box);
 
     // Every scroll, with the offset and its maximum.
     std::function<void(int offset, int maximum)> onScroll;
@@ -97,7 +133,6 @@ class NewsListArea : public QAbstractScrollArea {
     QString footer_;
     bool footerLoading_ = false;
     QWidget* footerSpinner_ = nullptr;
-    std::unordered_map<QString, QPixmap> pictures_;
     // Where a picture was pressed, and its address.
     std::optional<std::pair<QPoint, QString>> photoPress_;
     std::unique_ptr<AnimationController> slide_;

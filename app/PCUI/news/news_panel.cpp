@@ -114,6 +114,8 @@ NewsPageView::NewsPageView(QWidget* parent) : QWidget(parent), wait_(UiTimers::c
     pages_->addWidget(noNetwork_);
     column->addWidget(pages_, 1);
 
+    // With the channels already held the store asks for no page: an empty chosen tab asks here.
+    const bool heldTabs = !NewsDataManager::GetInstance().navBarList.empty();
     NewsDataManager::GetInstance().requestNewsNavBar();
     subs_.push_back(observe(topics::kNewsNaBar, this, [this] { rebuildPages(); }));
     subs_.push_back(observe(topics::kThemeMode, this, [this] { rebuild(); }));
@@ -122,6 +124,7 @@ NewsPageView::NewsPageView(QWidget* parent) : QWidget(parent), wait_(UiTimers::c
         if (selected_ == 0) changeTabFun(0);
     }));
     rebuildPages();
+    if (heldTabs) askForEmptyPage(selected_);
 }
 
 NewsPageView::~NewsPageView() = default;
@@ -226,6 +229,10 @@ void NewsPageView::changeTabFun(int index) {
     if (index < 0 || index >= tabCount()) return;
     selected_ = index;
     rebuild();
+    askForEmptyPage(index);
+}
+
+void NewsPageView::askForEmptyPage(int index) {
     NewsDataManager& news = NewsDataManager::GetInstance();
     const auto& tabs = news.navBarList;
     if (static_cast<std::size_t>(index) >= tabs.size()) return;
@@ -243,13 +250,19 @@ NewsPanel::NewsPanel(QWidget* parent) : QWidget(parent) {
     setObjectName("newsPanel");
     setFixedWidth(LeftPanelMaster::ItemPageWidth2());
     setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, SkinMgr::Panel());
-    setPalette(palette);
+    restyle();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     view_ = new NewsPageView(this);
     layout->addWidget(view_);
+    // The panel outlives a skin change of the home page.
+    theme_ = observe(topics::kThemeMode, this, [this] { restyle(); });
+}
+
+void NewsPanel::restyle() {
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, SkinMgr::Panel());
+    setPalette(palette);
 }
 
 }  // namespace quillon

@@ -51,6 +51,8 @@ class NewsPageView : public QWidget {
 
   private:
     void rebuildPages();
+    // Asks for the newest page of the tab at `index` when it holds no item.
+    void askForEmptyPage(int index);
 
     int selected_ = 0;
     QWidget* strip_ = nullptr;
@@ -72,7 +74,9 @@ class NewsPanel : public QWidget {
     NewsPageView* pageView() const { return view_; }
 
   private:
+    void restyle();
     NewsPageView* view_ = nullptr;
+    engine::Subscription theme_;
 };
 
 }  // namespace quillon

@@ -44,8 +44,9 @@ void CustomWarnMusic::SelectFile(QWidget* context) {
         .then([](const engine::Result<std::optional<std::string>>& answer) {
             if (!answer.ok() || !answer.value()) return;
             const std::string& path = *answer.value();
+            // Opened and sized, never read whole: a large file would stall the window.
             QFile file(QString::fromStdString(path));
-            if (!file.open(QIODevice::ReadOnly) || file.readAll().isEmpty()) {
+            if (!file.open(QIODevice::ReadOnly) || file.size() <= 0) {
                 LogUtils::e("sound: cannot read the chosen alert sound " + path);
                 return;
             }

@@ -46,7 +46,11 @@ int DirectionKeySettingPanel::countOf(const std::string& text) {
     const char* first = text.data();
     const char* last = text.data() + text.size();
     const auto [end, error] = std::from_chars(first, last, value);
-    if (error != std::errc() || end != last) value = 10;
+    if (error == std::errc::result_out_of_range && end == last)
+        // A number of too many digits is still a number beyond the range.
+        value = text.front() == '-' ? 1 : 50;
+    else if (error != std::errc() || end != last)
+        value = 10;
     return static_cast<int>(std::clamp<long long>(value, 1, 50));
 }
 

@@ -711,11 +711,13 @@ void SettingPannel::clearCache() {
             if (!answer.ok() || answer.value() != std::optional<bool>(true)) return;
             SettingData::GetInstance().closeConfirmation.setValue(false);
             // A large history cache takes a while: deleted on a worker, told when done.
-            LocalCache::clearCache([](const std::vector<std::string>& failed) {
+            LocalCache::clearCache([](const std::vector<LocalCache::Failure>& failed) {
                 if (!failed.empty()) {
+                    // The folders by their names below the writable directory; the paths and
+                    // the system's reasons are in the log.
                     std::string names;
-                    for (const std::string& failure : failed)
-                        names += "\n" + failure;
+                    for (const LocalCache::Failure& failure : failed)
+                        if (!failure.folder.empty()) names += "\n" + failure.folder;
                     GlobalDialogs::ShowWarning(
                         intl::formatText(text("cacheNotCleared"), {QString::fromStdString(names)})
                             .toStdString());

@@ -42,6 +42,10 @@ const LeftPanelState* existingState() {
     return current ? current->findSingleton<LeftPanelState>() : nullptr;
 }
 
+bool keptAcrossRebuilds(int tag) {
+    return tag == kLeftNews || tag == kLeftVideo;
+}
+
 LeftPanelScreens* screens() {
     return engine::PortRegistry::current().find<LeftPanelScreens>();
 }
@@ -331,14 +335,38 @@ LeftPanelMaster::LeftPanelMaster(QWidget* parent) : BasePopupPanel(parent), Base
     row->setSpacing(0);
     row_ = row;
     addNotify(topics::kSwitchLeftPanel, [this](int tag) { onSwitch(tag); });
+    LeftPanelState& s = state();
+    for (std::size_t i = 0; i < s.kept.size(); ++i) {
+        QWidget* panel = s.kept[i];
+        if (!panel) continue;
+        panel->hide();
+        panel->setParent(this);
+        // The scale may have changed while it was away.
+        panel->setFixedWidth(static_cast<int>(std::lround(panelWidth(static_cast<int>(i)))));
+        panels_[i] = panel;
+    }
     rebuild();
     initState();
+}
+
+void LeftPanelMaster::keepPanels(QWidget* home) {
+    if (!existingState()) return;
+    for (QPointer<QWidget>& panel : state().kept) {
+        if (!panel) continue;
+        panel->hide();
+        panel->setParent(home);
+    }
 }
 
 void LeftPanelMaster::initPanels() {
     LeftPanelState& s = state();
     s.vtIsShowPanel = {};
     s.shown = {};
+    // Another home page's panels are not this one's.
+    for (QPointer<QWidget>& panel : s.kept) {
+        if (panel) panel->deleteLater();
+        panel = nullptr;
+    }
     if (SettingData::GetInstance().showcase) s.vtIsShowPanel[kLeftFavorites] = true;
 }
 
@@ -390,6 +418,9 @@ void LeftPanelMaster::onSwitch(int tag) {
 }
 
 void LeftPanelMaster::rebuild() {
+    // A host whose kept panels were taken out for the next home page is on its way out.
+    for (const QPointer<QWidget>& panel : panels_)
+        if (panel && panel->parentWidget() != this) return;
     LeftPanelState& s = state();
     while (row_->count() > 0)
         delete row_->takeAt(0);
@@ -402,6 +433,7 @@ void LeftPanelMaster::rebuild() {
             panel = makePanel(tag, this);
             if (panel) panel->setFixedWidth(static_cast<int>(std::lround(panelWidth(tag))));
             if (panel && tag == kLeftFavorites) GuideData::attach(kGuideWatchList, panel);
+            if (panel && keptAcrossRebuilds(tag)) s.kept[i] = panel;
         }
         s.shown[i] = open && panel;
         if (panel) panel->setVisible(s.shown[i]);

@@ -47,6 +47,9 @@ struct LeftPanelState : engine::Singleton<LeftPanelState> {
     bool bShowQuoteWall = false;
     // The tags whose panel the host could make and shows now; a missing screen takes no room.
     std::array<bool, 5> shown{};
+    // The news and video panels outlive a rebuild of the home page (skin, full screen): the
+    // chosen channel or category, scroll places and open cells stay as the user left them.
+    std::array<QPointer<QWidget>, 5> kept{};
 };
 
 // The toolbar's width and its two rules.
@@ -144,6 +147,9 @@ class LeftPanelMaster : public BasePopupPanel, public BasePageState {
     // A new home page starts with every side panel closed but the watch list on the first run,
     // where the tour points at it. Rebuilds of the page (skin, full screen) keep what is open.
     static void initPanels();
+    // Takes the kept panels out of the content about to be replaced, hidden under `home`; the
+    // next host takes them back.
+    static void keepPanels(QWidget* home);
     static double ItemPageWidth();
     static double ItemPageWidth2();
     // The width a side panel of the tag takes.

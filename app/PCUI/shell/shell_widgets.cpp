@@ -74,6 +74,7 @@ QPixmap tintedPicture(const std::string& name, QColor color) {
 
 void swapContent(QWidget* host, QWidget*& current, QWidget* next) {
     if (current) {
+        // The layout hands back the replaced item, which is ours to delete.
         delete host->layout()->replaceWidget(current, next);
         current->deleteLater();
     } else {

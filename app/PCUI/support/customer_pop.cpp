@@ -25,16 +25,10 @@
 #include "app/generated/l10n.h"
 #include "app/packages/platform/target_platform.h"
 #include "engine/core/ports.h"
-#include "engine/core/singleton.h"
 #include "engine/core/unawaited.h"
 
 namespace quillon {
 namespace {
-
-// A call-back request of this window still waiting for its answer.
-struct CallbackPending : engine::Singleton<CallbackPending> {
-    bool pending = false;
-};
 
 QString configText(const char* key) {
     return QString::fromStdString(Config::GetInstance().getString(key));
@@ -228,13 +222,7 @@ void CustomerPop::tapCustomer() {
         LogUtils::e("support: no HTTP client for the call-back request");
         return;
     }
-    // A second tap while the first request is out would only ask for the same call twice.
-    CallbackPending& state = CallbackPending::GetInstance();
-    if (state.pending) {
-        LogUtils::i("support: a call-back request is already on its way");
-        return;
-    }
-    state.pending = true;
+    // Each tap is its own request under its own key, even while an earlier one is out.
     const std::string key = GlobalCipher::getRandomKey();
     const std::string phone = GlobalCipher::decryptString(*number, key);
     HttpTransport::Request request{
@@ -243,7 +231,6 @@ void CustomerPop::tapCustomer() {
         .jsonHeaders = true,
         .body = callbackBody(phone, key)};
     http->request(std::move(request)).then([](const engine::Result<HttpTransport::Answer>& reply) {
-        CallbackPending::GetInstance().pending = false;
         if (!reply.ok() || reply->status != 200) return;
         const auto body =
             nlohmann::ordered_json::parse(reply->body.begin(), reply->body.end(), nullptr, false);

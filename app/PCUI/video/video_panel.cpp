@@ -286,6 +286,19 @@ VideoPanel::VideoPanel(QWidget* parent) : QWidget(parent) {
     home_ = new VideoHomeView2(this);
     switch_ = EventDispatch::GetInstance().listen(
         events::kShowVideoList, [this](const std::optional<std::int64_t>& id) { show(id); });
+    // The panel outlives a skin change of the home page: its views are made again in the new
+    // colours, on the category that was open.
+    theme_ = observe(topics::kThemeMode, this, [this] { restyle(); });
+}
+
+void VideoPanel::restyle() {
+    fill(this, SkinMgr::Panel());
+    home_->hide();
+    home_->deleteLater();
+    home_ = new VideoHomeView2(this);
+    home_->setGeometry(rect());
+    home_->show();
+    if (more_) show(more_->categoryId());
 }
 
 void VideoPanel::show(std::optional<std::int64_t> categoryId) {

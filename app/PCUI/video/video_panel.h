@@ -72,9 +72,11 @@ class VideoPanel : public QWidget {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    void restyle();
     VideoHomeView2* home_ = nullptr;
     VideoMoreView* more_ = nullptr;
     engine::Subscription switch_;
+    engine::Subscription theme_;
 };
 
 }  // namespace quillon

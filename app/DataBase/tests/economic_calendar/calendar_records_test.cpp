@@ -154,42 +154,5 @@ TEST(CalendarRecords, EventsAndHolidays) {
     EXPECT_EQ(holiday->title.toStdString(), "圣诞节纽交所休市");
 }
 
-TEST(CalendarRecords, NewsItemsOfReleasesCarryTheirLiveValues) {
-    const Json item = {{"id", "n1"},
-                       {"time", "2026-12-17 20:30:05"},
-                       {"type", 1},
-                       {"action", 1},
-                       {"data",
-                        {{"country", "美国"},
-                         {"time_period", "11月"},
-                         {"name", "CPI年率"},
-                         {"data_id", 7001},
-                         {"star", 4},
-                         {"affect", 1},
-                         {"previous", "1.2"},
-                         {"consensus", "1.5"},
-                         {"actual", 3.5},
-                         {"unit", "%"}}}};
-    const auto live = CalendarLiveValue::fromNews(item);
-    ASSERT_TRUE(live);
-    EXPECT_EQ(live->dataId, 7001);
-    EXPECT_DOUBLE_EQ(live->actual, 3.5);
-    EXPECT_EQ(live->actualText, "3.5%");
-    EXPECT_EQ(live->star, 4);
-    Json ordinary = item;
-    ordinary["type"] = 0;
-    EXPECT_FALSE(CalendarLiveValue::fromNews(ordinary));
-    Json unpublished = item;
-    unpublished["data"].erase("actual");
-    EXPECT_EQ(CalendarLiveValue::fromNews(unpublished)->actualText.toStdString(), "公布: --");
-    // An actual that is not a number is shown as it is, and is no value, never 0.
-    Json unreadable = item;
-    unreadable["data"]["actual"] = "持平";
-    const auto refused = CalendarLiveValue::fromNews(unreadable);
-    ASSERT_TRUE(refused);
-    EXPECT_EQ(refused->actual, CalendarDateModel::kUnpublishedValue);
-    EXPECT_EQ(refused->actualText.toStdString(), "持平%");
-}
-
 }  // namespace
 }  // namespace quillon

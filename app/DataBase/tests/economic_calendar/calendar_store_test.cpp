@@ -5,8 +5,10 @@
 #include "app/DataBase/economic_calendar/calendar_clock_manager.h"
 #include "app/DataBase/economic_calendar/calendar_data_manager.h"
 #include "app/DataBase/economic_calendar/calendar_filter_manager.h"
+#include "app/DataBase/economic_calendar/calendar_more_less.h"
 #include "app/DataBase/kline/chart_manager.h"
 #include "app/DataBase/news/news_data_manager.h"
+#include "app/DataBase/news/news_records.h"
 #include "app/DataBase/settings/setting_data.h"
 #include "app/DataBase/tests/sandbox_http_window.h"
 #include "app/NetModule/events/calendar_topics.h"
@@ -130,12 +132,17 @@ TEST_F(CalendarStore, OnlyAWholeListReplacesADay) {
 }
 
 TEST_F(CalendarStore, FiltersByStateAndCountryNames) {
+    // Two releases whose "data_id" is null and one without the key: none of them has an id.
+    Json nullId = element(0, "美国", 3, false);
+    nullId["data_id"] = nullptr;
+    Json noId = element(0, "美国", 1, true);
+    noId.erase("data_id");
     ASSERT_TRUE(
         data().takeReply(CalendarDataManager::Kind::Data, "2026-12-17",
                          bytes(reply({element(1, "中国", 2, true), element(2, "中国香港", 3, false),
                                       element(2, "中国台湾", 4, false), element(3, "美国", 3, true),
                                       element(4, "日本", 1, false), element(0, "美国", 3, false),
-                                      element(0, "美国", 4, false)}))));
+                                      element(0, "美国", 4, false), nullId, nullId, noId}))));
     CalendarFilterManager& filter = CalendarFilterManager::GetInstance();
     struct Case {
         const char* state;
@@ -143,14 +150,15 @@ TEST_F(CalendarStore, FiltersByStateAndCountryNames) {
         std::vector<std::int64_t> expected;
     };
     const Case cases[] = {
-        {"全部", {}, {1, 2, 2, 3, 4, 0, 0}},
-        {"未公布", {}, {2, 2, 4, 0, 0}},
-        {"重要", {}, {2, 2, 3, 0, 0}},
+        {"全部", {}, {1, 2, 2, 3, 4, 0, 0, -1, -1, -1}},
+        {"未公布", {}, {2, 2, 4, 0, 0, -1, -1}},
+        {"重要", {}, {2, 2, 3, 0, 0, -1, -1}},
         {"其他", {}, {}},
         // "中国" also names Hong Kong and Taiwan; one id is listed once, releases without one
         // each.
         {"全部", {"中国"}, {1, 2}},
-        {"重要", {"美国", "日本"}, {3, 0, 0}},
+        {"重要", {"美国", "日本"}, {3, 0, 0, -1, -1}},
+        {"全部", {"美国"}, {3, 0, 0, -1, -1, -1}},
     };
     for (const Case& c : cases) {
         filter.strState = QString::fromUtf8(c.state);
@@ -159,6 +167,116 @@ TEST_F(CalendarStore, FiltersByStateAndCountryNames) {
             << c.state << " " << c.countries.join(",").toStdString();
         EXPECT_EQ(filter.strLastState, filter.strState);
     }
+}
+
+TEST_F(CalendarStore, TheBullishAndBearishTagFollowsDirectionAffectAndClass) {
+    CalendarFilterManager& filter = CalendarFilterManager::GetInstance();
+    const std::vector<int> chosen = filter.ltTypeAB;
+    const bool wasA = filter.bIsAType;
+    const auto choose = [&](std::vector<int> codes) {
+        filter.ltTypeAB = std::move(codes);
+        filter.judgmentAOrBType();
+    };
+    const double unpublished = CalendarDateModel::kUnpublishedValue;
+    const std::optional<QString> none;
+    struct Case {
+        const char* what;
+        double actual;
+        std::optional<QString> consensus, previous;
+        int affect;
+        bool isA;
+        const char* tag;
+    };
+    const Case cases[] = {
+        {"up, affect, A", 2, "1", none, 1, true, "利空"},
+        {"up, affect, B", 2, "1", none, 1, false, "利多"},
+        {"up, no affect, A", 2, "1", none, 0, true, "利多"},
+        {"up, no affect, B", 2, "1", none, 0, false, "利空"},
+        {"down, affect, A", 0.5, "1", none, 2, true, "利多"},
+        {"down, affect, B", 0.5, "1", none, 2, false, "利空"},
+        {"down, no affect, A", 0.5, "1", none, 0, true, "利空"},
+        {"down, no affect, B", 0.5, "1", none, 0, false, "利多"},
+        {"unpublished", unpublished, "1", "1", 0, true, "未公布"},
+        {"equal to the consensus", 1.5, "1.5", "9", 0, true, "影响较小"},
+        // The consensus is the reference before the previous value, the actual the last.
+        {"consensus before previous", 2, "3", "1", 0, true, "利空"},
+        {"previous without consensus", 2, none, "1", 0, true, "利多"},
+        {"neither: the actual itself", 2, none, none, 1, true, "影响较小"},
+        // A consensus that is not a number reads 0.
+        {"consensus not a number", 0.5, "持平", "9", 0, true, "利多"},
+        {"consensus not a number, below", -1, "持平", "-5", 0, true, "利空"},
+    };
+    for (const Case& c : cases) {
+        choose(c.isA ? std::vector<int>{1} : std::vector<int>{101});
+        ASSERT_EQ(filter.bIsAType, c.isA) << c.what;
+        EXPECT_EQ(CalendarMoreLess::getMoreLess(c.actual, c.consensus, c.previous, c.affect)
+                      .toStdString(),
+                  c.tag)
+            << c.what;
+    }
+
+    const struct {
+        std::vector<int> codes;
+        const char* names;
+    } named[] = {
+        {{}, " 金银"},
+        {{1}, " 金银"},
+        // In the list's order, whatever the order of choice.
+        {{5, 2}, " 原油 铜"},
+        {{9}, " 澳元"},
+        {{102, 101}, " 美元 加元"},
+        {{101}, " 美元"},
+    };
+    for (const auto& n : named) {
+        choose(n.codes);
+        EXPECT_EQ(CalendarMoreLess::getLastMoreLess().toStdString(), n.names);
+    }
+    filter.ltTypeAB = chosen;
+    filter.bIsAType = wasA;
+}
+
+// Read by the news item's own reader, the one that feeds the calendar.
+TEST_F(CalendarStore, NewsItemsOfReleasesCarryTheirLiveValues) {
+    const Json item = {{"id", "n1"},
+                       {"time", "2026-12-17 20:30:05"},
+                       {"type", 1},
+                       {"action", 1},
+                       {"data",
+                        {{"country", "美国"},
+                         {"time_period", "11月"},
+                         {"name", "CPI年率"},
+                         {"data_id", 7001},
+                         {"star", 4},
+                         {"affect", 1},
+                         {"previous", "1.2"},
+                         {"consensus", "1.5"},
+                         {"actual", 3.5},
+                         {"unit", "%"}}}};
+    const auto liveOf = [](const Json& news) { return NewsModel::fromJson(news).calendarValue(); };
+    const auto live = liveOf(item);
+    ASSERT_TRUE(live);
+    EXPECT_EQ(live->dataId, 7001);
+    EXPECT_DOUBLE_EQ(live->actual, 3.5);
+    EXPECT_EQ(live->actualText, "3.5%");
+    EXPECT_EQ(live->star, 4);
+    EXPECT_EQ(live->time.toStdString(), "2026-12-17 20:30:05");
+    EXPECT_EQ(live->affect, 1);
+    EXPECT_EQ(live->consensus, QString("1.5"));
+    EXPECT_EQ(live->previous, QString("1.2"));
+    Json ordinary = item;
+    ordinary["type"] = 0;
+    EXPECT_FALSE(liveOf(ordinary));
+    Json unpublished = item;
+    unpublished["data"].erase("actual");
+    EXPECT_EQ(liveOf(unpublished)->actualText.toStdString(), "公布: --");
+    EXPECT_EQ(liveOf(unpublished)->actual, CalendarDateModel::kUnpublishedValue);
+    // An actual that is not a number is shown as it is, and is no value, never 0.
+    Json unreadable = item;
+    unreadable["data"]["actual"] = "持平";
+    const auto refused = liveOf(unreadable);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->actual, CalendarDateModel::kUnpublishedValue);
+    EXPECT_EQ(refused->actualText.toStdString(), "持平%");
 }
 
 TEST_F(CalendarStore, PastHolidayDaysKeepOnlyTheirOwnLeadingEntries) {

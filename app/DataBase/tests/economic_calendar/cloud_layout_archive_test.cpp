@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QBuffer>
 #include <QByteArray>
 
@@ -113,6 +115,53 @@ TEST(CloudLayoutArchive, RefusesDamagedOrForeignArchives) {
         EXPECT_FALSE(read.layout) << c.what;
         EXPECT_EQ(read.fault, c.fault) << c.what;
     }
+}
+
+// The layout's JSON text padded with one setting to exactly `size` bytes.
+std::string layoutTextOf(std::size_t size) {
+    const std::string head = R"({"setting":{"pad":")";
+    const std::string tail = R"("},"chart":[],"indicator":{}})";
+    return head + std::string(size - head.size() - tail.size(), ' ') + tail;
+}
+
+// Writes `size` as the entry's uncompressed size into the local header and the central directory.
+Bytes declaringSize(Bytes archive, std::uint32_t size) {
+    auto put = [&](std::size_t at) {
+        for (int i = 0; i < 4; ++i)
+            archive[at + i] = static_cast<std::uint8_t>(size >> (8 * i));
+    };
+    put(22);
+    const Bytes central{'P', 'K', 1, 2};
+    const auto at = std::search(archive.begin(), archive.end(), central.begin(), central.end());
+    EXPECT_NE(at, archive.end());
+    if (at != archive.end()) put(static_cast<std::size_t>(at - archive.begin()) + 24);
+    return archive;
+}
+
+TEST(CloudLayoutArchive, ReadsADataEntryUpToTheLimitAndRefusesALargerOne) {
+    const std::size_t limit = kCloudLayoutMaxData;
+    const Bytes small = zipOf({{"data", layoutTextOf(1024)}});
+    struct Case {
+        const char* what;
+        Bytes archive;
+        bool read;
+    };
+    const Case cases[] = {
+        {"at the limit", zipOf({{"data", layoutTextOf(limit)}}), true},
+        // A few kilobytes of spaces that inflate past the limit.
+        {"one byte past the limit", zipOf({{"data", layoutTextOf(limit + 1)}}), false},
+        {"far past the limit", zipOf({{"data", layoutTextOf(6 * limit)}}), false},
+        {"declaring gigabytes", declaringSize(small, 0xFFFFFF00u), false},
+        {"declaring less than it holds",
+         declaringSize(zipOf({{"data", layoutTextOf(limit + 4096)}}), 1024), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_LT(c.archive.size(), 64u * 1024) << c.what;
+        const CloudLayoutRead read = decodeCloudLayout(c.archive);
+        EXPECT_EQ(read.layout.has_value(), c.read) << c.what;
+        if (!c.read) EXPECT_EQ(read.fault, CloudLayoutFault::NotZip) << c.what;
+    }
+    EXPECT_TRUE(decodeCloudLayout(small).layout);
 }
 
 }  // namespace

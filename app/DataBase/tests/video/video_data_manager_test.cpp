@@ -6,7 +6,9 @@
 #include "app/DataBase/tests/sandbox_http_window.h"
 #include "app/DataBase/video/video_data_manager.h"
 #include "app/NetModule/events/notify_center.h"
+#include "app/NetModule/events/topics.h"
 #include "app/NetModule/events/video_topics.h"
+#include "app/PCData/remind_data.h"
 #include "sandbox/services/video/video_service.h"
 
 namespace quillon {
@@ -103,10 +105,34 @@ TEST_F(VideoCatalogue, AFailedCategoryResumesAtTheNextLogin) {
     EXPECT_EQ(store().vtFirstModel()[2].vtSecondModel[0].vtVideoModel.size(), 3u);
 }
 
+TEST_F(VideoCatalogue, ALaterLoginRefreshesTheCategoryTheFirstListFilled) {
+    engine::Engine::Scope scope(window());
+    VideoDataManager& videos = VideoDataManager::GetInstance();
+    videos.clear();
+    // Two first-level categories without a code: both at the front, neither with a list.
+    videos.onCatalogue(R"({"all_type":[{"name":"入门","code":""},{"name":"进阶","code":""}]})");
+    const std::string first =
+        R"({"status":200,"data":[{"id":7,"name":"K线","video_list":[{"type_id":"1","name":"a"}]}]})";
+    // The login's list, then a later login's.
+    for (int login = 0; login < 2; ++login) {
+        SCOPED_TRACE(login);
+        videos.onFirstCategory(200, first);
+        ASSERT_EQ(videos.vtFirstModel().size(), 2u);
+        EXPECT_EQ(videos.vtFirstModel()[0].name, "进阶");
+        EXPECT_EQ(videos.vtFirstModel()[0].vtSecondModel.size(), 1u);
+        EXPECT_TRUE(videos.vtFirstModel()[1].vtSecondModel.empty());
+    }
+}
+
 TEST_F(VideoCatalogue, ThePlayAddressReachesTheCallbackAndAMissingVideoTheError) {
     std::string url, title, error;
+    int errors = 0;
+    std::vector<engine::Subscription> shown;
     {
         engine::Engine::Scope scope(window());
+        // The caller shows the failure: the store says nothing itself.
+        shown.push_back(
+            observe(topics::kAddRemindInfo, [&](const std::shared_ptr<RemindData>&) { ++errors; }));
         VideoDataManager::GetInstance().sendVideoDetail(
             2101, [&](const std::string& u, const std::string& t) { url = u, title = t; },
             [&](const std::string& e) { error = e; });
@@ -118,6 +144,8 @@ TEST_F(VideoCatalogue, ThePlayAddressReachesTheCallbackAndAMissingVideoTheError)
     EXPECT_EQ(title, "K线的组成");
     EXPECT_NE(url.find("/video/media.webm?id=2101"), std::string::npos);
     EXPECT_EQ(error, "视频不存在");
+    EXPECT_EQ(errors, 0);
+    shown.clear();
 }
 
 }  // namespace

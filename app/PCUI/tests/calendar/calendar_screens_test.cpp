@@ -5,6 +5,8 @@
 #include <QTimeZone>
 #include <QUrl>
 #include <algorithm>
+#include <any>
+#include <map>
 #include <string>
 
 #include "app/DataBase/economic_calendar/calendar_clock_manager.h"
@@ -12,10 +14,15 @@
 #include "app/DataBase/economic_calendar/calendar_filter_manager.h"
 #include "app/DataBase/settings/setting_data.h"
 #include "app/NetModule/events/calendar_topics.h"
+#include "app/NetModule/events/event_dispatch.h"
+#include "app/NetModule/events/notify_center.h"
+#include "app/PCData/global_dialogs.h"
 #include "app/PCData/global_startup.h"
+#include "app/PCData/remind_data.h"
 #include "app/PCUI/calendar/calendar_alarm_panel.h"
 #include "app/PCUI/calendar/calendar_data_view.h"
 #include "app/PCUI/calendar/calendar_event_view.h"
+#include "app/PCUI/calendar/calendar_flags.h"
 #include "app/PCUI/calendar/calendar_panel.h"
 #include "app/PCUI/tests/calendar/calendar_window.h"
 #include "app/UI/common/basics/ui_scale.h"
@@ -72,7 +79,7 @@ class CalendarScreens : public testing::CalendarWindow<CalendarWithPictures> {
     // country, not the grey box before it.
     void expectFlagShown(QWidget* holder, const QString& country = {}) {
         ASSERT_NE(holder, nullptr);
-        auto* flag = holder->findChild<MyCachedNetworkImage*>("calendarFlag");
+        auto* flag = holder->findChild<CalendarFlag*>("calendarFlag");
         ASSERT_NE(flag, nullptr) << holder->objectName().toStdString();
         const QString path = QUrl::fromEncoded(QByteArray::fromStdString(flag->url())).path();
         const QString prefix = sandbox::PictureService::kFlagPath;
@@ -173,6 +180,77 @@ TEST_F(CalendarScreens, ReleasesEventsHolidaysAndCountryChipsShowTheirFlags) {
     engine::testing::drainEvents();
     EXPECT_TRUE(
         CalendarFilterManager::GetInstance().ltSelCountry.contains(QString::fromUtf8("美国")));
+}
+
+TEST_F(CalendarScreens, EachFlagIsAskedForOnceThroughRebuildsAndChips) {
+    openPanel();
+    ASSERT_TRUE(pumpUntil([&] { return loaded(); }));
+    // Rebuilds before the pictures answer, then the filter's chips.
+    post(topics::kUpateCalendarDate);
+    post(topics::kUpateCalendarDate);
+    engine::testing::drainEvents();
+    click(find<QWidget>("calendarFilter"));
+    std::map<QString, int> shown;
+    for (auto* flag : root_->findChildren<CalendarFlag*>("calendarFlag")) {
+        if (!flag->isVisible()) continue;
+        ++shown[QUrl::fromEncoded(QByteArray::fromStdString(flag->url())).path()];
+        ASSERT_TRUE(pumpUntil([&] { return !flag->picture().isNull(); }));
+    }
+    ASSERT_GE(shown[QString(sandbox::PictureService::kFlagPath) + QString::fromUtf8("美国.png")], 2)
+        << "a release row and a chip of one country";
+    for (const auto& [path, count] : shown)
+        EXPECT_EQ(service_.pictures.served(path.toStdString()), 1)
+            << path.toStdString() << " shown " << count << " times";
+}
+
+// The dialogs the window opens, left unanswered.
+struct RecordedDialogs final : DialogPresenter {
+    void showToast(const QString&) override {}
+    void showToastWidget(const QString&, const std::optional<std::string>&) override {}
+    void showLoading(const QString&, bool) override {}
+    void dismissLoading() override {}
+    void showSuccess(const QString&) override {}
+    void showDialog(DialogRequest request, std::function<void(std::optional<bool>)>) override {
+        asked.push_back(std::move(request));
+    }
+    std::vector<DialogRequest> asked;
+};
+
+TEST_F(CalendarScreens, TheClassChooserRefusesAChoiceAcrossListsAndAnEmptyOk) {
+    auto dialogs = std::make_shared<RecordedDialogs>();
+    GlobalDialogs::setDialogPresenter(dialogs);
+    CalendarFilterManager& filter = CalendarFilterManager::GetInstance();
+    filter.ltTypeAB.clear();
+    filter.judgmentAOrBType();
+    std::vector<std::string> reminds;
+    const auto sub = observe(topics::kAddRemindInfo, [&](const std::shared_ptr<RemindData>& r) {
+        reminds.push_back(r->strMsg);
+    });
+    openPanel();
+    ASSERT_TRUE(pumpUntil([&] { return loaded(); }));
+    EventDispatch::GetInstance().dispatch(EventCode::showLiDuoLiKong, std::any(true));
+    ASSERT_NE(find<QWidget>("calendarClassChooser"), nullptr);
+
+    // OK with no class chosen says so and leaves the chooser open.
+    click(find<QWidget>("calendarClassOk"));
+    ASSERT_FALSE(reminds.empty());
+    EXPECT_EQ(reminds.back(), "请选择品种");
+    ASSERT_NE(find<QWidget>("calendarClassChooser"), nullptr);
+
+    // A class of the B list after one of the A list is refused with a one-button dialog.
+    click(find<QWidget>(QString::fromUtf8("calendarClass_金银")));
+    EXPECT_EQ(filter.ltTypeAB, std::vector<int>{1});
+    click(find<QWidget>(QString::fromUtf8("calendarClass_美元")));
+    ASSERT_EQ(dialogs->asked.size(), 1u);
+    EXPECT_EQ(dialogs->asked[0].message.toStdString(), "不能跨品种选择!");
+    EXPECT_EQ(dialogs->asked[0].strOK, S().messageByName("ok"));
+    EXPECT_FALSE(dialogs->asked[0].strCancel.has_value());
+    EXPECT_EQ(filter.ltTypeAB, std::vector<int>{1});
+    ASSERT_NE(find<QWidget>("calendarClassChooser"), nullptr);
+
+    // OK with a class closes it.
+    click(find<QWidget>("calendarClassOk"));
+    EXPECT_TRUE(pumpUntil([&] { return find<QWidget>("calendarClassChooser") == nullptr; }));
 }
 
 TEST_F(CalendarScreens, ABellSetsAReminderThatFiresAndClearsItsMark) {

@@ -253,21 +253,25 @@ TEST_F(SupportAndCloud, TheCallBackCarriesTheNumberOnlyScrambledInTheBody) {
     EXPECT_TRUE(service_.callbacks.calls().empty());
 
     UserInfo::GetInstance().phone = "13912345678";
-    // A second tap while the first request is out sends nothing more.
+    // Two quick taps, the second while the first is out: two requests, each under its own key,
+    // and each answer is told.
     CustomerPop::tapCustomer();
-    CustomerPop::tapCustomer();
-    ASSERT_TRUE(pumpUntil([&] { return reminds.size() >= 2; }));
-    EXPECT_EQ(reminds.back(), S().messageByName("contact_Tip7").toStdString());
-    EXPECT_EQ(service_.callbacks.calls().size(), 1u);
-    // Once answered, a new tap asks again.
     CustomerPop::tapCustomer();
     ASSERT_TRUE(pumpUntil([&] { return service_.callbacks.calls().size() == 2; }));
+    ASSERT_TRUE(pumpUntil([&] { return reminds.size() >= 3; }));
+    EXPECT_EQ(reminds[1], S().messageByName("contact_Tip7").toStdString());
+    EXPECT_EQ(reminds[2], S().messageByName("contact_Tip7").toStdString());
+    // Once answered, a new tap asks again.
+    CustomerPop::tapCustomer();
+    ASSERT_TRUE(pumpUntil([&] { return service_.callbacks.calls().size() == 3; }));
     const auto calls = service_.callbacks.calls();
     for (const auto& call : calls) {
         EXPECT_EQ(call.phone, "13912345678");
         EXPECT_EQ(call.target, "/callback");
     }
-    ASSERT_TRUE(pumpUntil([&] { return reminds.size() >= 3; }));
+    EXPECT_NE(calls[0].key, calls[1].key);
+    EXPECT_NE(calls[1].key, calls[2].key);
+    ASSERT_TRUE(pumpUntil([&] { return reminds.size() >= 4; }));
     EXPECT_EQ(reminds.back(), S().messageByName("contact_Tip7").toStdString());
     LogUtils::flush();
     QFile log(QString::fromStdString(LogUtils::logFilePath()));

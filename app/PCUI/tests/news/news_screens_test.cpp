@@ -1,5 +1,7 @@
 // The news panel, the news cell and the chart news strip against the sandbox's news services.
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -14,6 +16,7 @@
 
 #include "app/DataBase/account/user_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
+#include "app/DataBase/economic_calendar/calendar_date_model.h"
 #include "app/DataBase/economic_calendar/calendar_filter_manager.h"
 #include "app/DataBase/kline/kline_parse.h"
 #include "app/DataBase/news/chart_news_data.h"
@@ -100,13 +103,22 @@ TEST_F(NewsScreens, PicturesOfItemsTextsAndArticlesShowAndATextsPictureOpensTheB
         list->verticalScrollBar()->setValue(list->rowTop(row));
         engine::testing::drainEvents();
         list->viewport()->repaint();
-        ASSERT_TRUE(pumpUntil([&] { return !list->picture(address).isNull(); }));
+        const QSizeF boxSize = list->cell(row).pictureRect().size();
+        ASSERT_TRUE(pumpUntil([&] { return !list->picture(address, boxSize).isNull(); }));
         const QRectF box = list->cell(row).pictureRect().translated(
             0, list->rowTop(row) - list->verticalScrollBar()->value());
         const QColor shown = list->viewport()->grab().toImage().pixelColor(box.center().toPoint());
         const QImage served =
             QImage::fromData(QByteArray::fromStdString(sandbox::PictureService::newsPng(number)));
         const QColor expected = served.pixelColor(served.width() / 2, served.height() / 2);
+        // Kept at the size of its box, not as served.
+        const QPixmap kept = list->picture(address, boxSize);
+        const double ratio = list->viewport()->devicePixelRatioF();
+        EXPECT_TRUE(kept.width() <= std::ceil(boxSize.width() * ratio) ||
+                    kept.height() <= std::ceil(boxSize.height() * ratio))
+            << kept.width() << "x" << kept.height() << " for a box of " << boxSize.width() << "x"
+            << boxSize.height();
+        EXPECT_LE(kept.width(), served.width());
         EXPECT_NE(shown, SkinMgr::MinorBg()) << "the placeholder still shows";
         EXPECT_NEAR(shown.red(), expected.red(), 12) << address.toStdString();
         EXPECT_NEAR(shown.green(), expected.green(), 12) << address.toStdString();
@@ -125,6 +137,30 @@ TEST_F(NewsScreens, PicturesOfItemsTextsAndArticlesShowAndATextsPictureOpensTheB
         EXPECT_EQ(QColor(browser.pixel(5, 50)), QColor(Qt::black)) << "the browser's ground";
         route->browser()->close();
     }
+}
+
+TEST_F(NewsScreens, ThePictureStoreKeepsABoundedNumberOfPicturesAtTheirBoxSize) {
+    QObject asker;
+    int ready = 0;
+    const int asked = static_cast<int>(NewsPictureStore::kMaxPictures) + 40;
+    const QSize box(120, 82);
+    {
+        for (int n = 1; n <= asked; ++n)
+            NewsPictureStore::GetInstance().picture(
+                QString::fromStdString(http_.baseUrl()) +
+                    QStringLiteral("/pictures/news/%1.png").arg(n),
+                box, &asker, [&] { ++ready; });
+    }
+    ASSERT_TRUE(pumpUntil([&] { return ready == asked; })) << ready << " of " << asked;
+    EXPECT_LE(NewsPictureStore::GetInstance().size(), NewsPictureStore::kMaxPictures);
+    // The newest is kept, at its box's size.
+    const QPixmap last = NewsPictureStore::GetInstance().picture(
+        QString::fromStdString(http_.baseUrl()) +
+            QStringLiteral("/pictures/news/%1.png").arg(asked),
+        box, &asker, {});
+    ASSERT_FALSE(last.isNull());
+    EXPECT_TRUE(last.width() <= box.width() || last.height() <= box.height())
+        << last.width() << "x" << last.height();
 }
 
 TEST_F(NewsScreens, TheTabStripScrollsPagesSwipeAndASkinChangeRestylesEveryListsBar) {
@@ -303,6 +339,119 @@ TEST_F(NewsScreens, ATabWaitsForItsPageOnlyOnceItIsAskedFor) {
     EXPECT_TRUE(page(2)->showsEmptyState());
 }
 
+TEST_F(NewsScreens, ACalendarNoticeLeavesAPageWaitRunning) {
+    clock_.install();
+    NewsPageView* view = openPanel();
+    ASSERT_TRUE(pumpUntil([&] { return view->tabCount() == 4 && page(0)->list()->count() == 20; }));
+    http_.setReachable(false);
+    click(find<QWidget>("newsTab2"));
+    clock_.advance(std::chrono::seconds(2));
+    engine::testing::drainEvents();
+    post(topics::kUpateCalendarDate);
+    engine::testing::drainEvents();
+    EXPECT_FALSE(page(2)->showsEmptyState());
+    clock_.advance(std::chrono::seconds(5));
+    engine::testing::drainEvents();
+    EXPECT_TRUE(page(2)->showsEmptyState()) << "the failed page offers its retry";
+}
+
+TEST_F(NewsScreens, APanelOpenedOverAnEmptyFirstTabAsksForItsPage) {
+    // The channels came, and the first tab's page failed.
+    http_.setReachable(false);
+    const std::string channels = service_.channelReply();
+    ASSERT_TRUE(NewsDataManager::GetInstance().takeNavBarReply(
+        std::span(reinterpret_cast<const std::uint8_t*>(channels.data()), channels.size())));
+    // The first tab's page is refused before the service is reachable again.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+    pumpUntil([&] { return std::chrono::steady_clock::now() > until; });
+    ASSERT_TRUE(NewsDataManager::GetInstance().navBarList.front().newsList.empty());
+    const int asked = service_.pageRequests();
+    ASSERT_EQ(asked, 0) << "the refused page was served";
+    http_.setReachable(true);
+    NewsPageView* view = openPanel();
+    ASSERT_EQ(view->tabCount(), 4);
+    ASSERT_TRUE(pumpUntil([&] { return page(0)->list()->count() > 0; }));
+    EXPECT_EQ(service_.pageRequests(), asked + 1);
+}
+
+// A refresh and an older page out at once, answered in either order: each is taken for what it
+// answers, and the rows on screen stay where they were.
+TEST_F(NewsScreens, ARefreshAndAnOlderPageOutAtOnceKeepTheRowsInPlace) {
+    NewsPageView* view = openPanel();
+    ASSERT_TRUE(pumpUntil([&] { return view->tabCount() == 4 && page(0)->list()->count() == 20; }));
+    NewsFlashView* all = page(0);
+    NewsListArea* list = all->list();
+    NewsDataManager& news = NewsDataManager::GetInstance();
+    const NewsNavBarModel& tab = news.navBarList.front();
+    const int tabId = tab.id;
+    const int channel = tab.channels.front() == -1 ? 1 : tab.channels.front();
+    http_.setReachable(false);
+    const auto item = [&](const QString& id, const QDateTime& time) {
+        return Json{
+            {"id", id.toStdString()},
+            {"time",
+             time.toTimeZone(calendarServiceZone()).toString("yyyy-MM-dd HH:mm:ss").toStdString()},
+            {"type", 0},
+            {"channel", {channel}},
+            {"data", {{"content", ("快讯 " + id).toStdString()}}}};
+    };
+    const auto take = [&](bool atTop, const Json& items) {
+        const std::string body = Json{{"status", 200}, {"data", items}}.dump();
+        ASSERT_TRUE(news.takePageReply(
+            tabId, atTop, false,
+            std::span(reinterpret_cast<const std::uint8_t*>(body.data()), body.size())));
+        engine::testing::drainEvents();
+    };
+    // The item at the top of the viewport and its place on screen.
+    const auto shownTop = [&] {
+        const int offset = list->verticalScrollBar()->value();
+        for (int row = list->count() - 1; row >= 0; --row)
+            if (list->rowTop(row) <= offset)
+                return std::pair{list->cell(row).model()->id, list->rowTop(row) - offset};
+        return std::pair{QString(), 0};
+    };
+    const auto placeOf = [&](const QString& id) {
+        for (int row = 0; row < list->count(); ++row)
+            if (list->cell(row).model()->id == id)
+                return list->rowTop(row) - list->verticalScrollBar()->value();
+        return -1;
+    };
+    for (const bool olderFirst : {true, false}) {
+        SCOPED_TRACE(olderFirst ? "older page first" : "refresh first");
+        list->verticalScrollBar()->setValue(0);
+        engine::testing::drainEvents();
+        scrollToEnd(all);
+        ASSERT_TRUE(all->loadMorePending());
+        list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum() / 2);
+        engine::testing::drainEvents();
+        const auto [anchor, place] = shownTop();
+        ASSERT_FALSE(anchor.isEmpty());
+        const QString tag = olderFirst ? "a" : "b";
+        const QDateTime oldest = *news.tabById(tabId)->lastTime;
+        const Json older = {item("older-" + tag + "1", oldest.addSecs(-60)),
+                            item("older-" + tag + "2", oldest.addSecs(-120))};
+        const Json newer = {item("top-" + tag + "1", QDateTime::currentDateTime().addSecs(5)),
+                            item("top-" + tag + "2", QDateTime::currentDateTime().addSecs(4))};
+        const int before = list->count();
+        if (olderFirst) {
+            take(false, older);
+            EXPECT_FALSE(all->loadMorePending());
+            EXPECT_EQ(placeOf(anchor), place);
+            take(true, newer);
+        } else {
+            take(true, newer);
+            EXPECT_TRUE(all->loadMorePending()) << "the older page is still out";
+            EXPECT_EQ(placeOf(anchor), place);
+            take(false, older);
+            EXPECT_FALSE(all->loadMorePending());
+        }
+        EXPECT_EQ(list->count(), before + 4);
+        EXPECT_EQ(placeOf(anchor), place);
+        EXPECT_EQ(list->cell(0).model()->id, "top-" + tag + "1");
+        EXPECT_EQ(list->cell(list->count() - 1).model()->id, "older-" + tag + "2");
+    }
+}
+
 TEST_F(NewsScreens, AReleaseTagWidensWhenTheCalendarClassesChange) {
     NewsPageView* view = openPanel();
     ASSERT_TRUE(pumpUntil([&] { return view->tabCount() == 4 && page(0)->list()->count() == 20; }));
@@ -319,6 +468,33 @@ TEST_F(NewsScreens, AReleaseTagWidensWhenTheCalendarClassesChange) {
     post(topics::kUpateCalendarDate);
     engine::testing::drainEvents();
     EXPECT_DOUBLE_EQ(list->cell(0).tagRect().width(), UiScale::pxF(96));
+}
+
+TEST_F(NewsScreens, AReleasePublishedAsATextIsNotTaggedUnpublished) {
+    CalendarFilterManager::GetInstance().ltTypeAB = {1};
+    CalendarFilterManager::GetInstance().judgmentAOrBType();
+    const auto tagOf = [](const char* actual) {
+        Json item = {{"type", 1},
+                     {"data", {{"consensus", "1"}, {"affect", 0}, {"star", 2}, {"unit", "%"}}}};
+        if (actual) item["data"]["actual"] = actual;
+        const NewsModel model = NewsModel::fromJson(item);
+        return std::pair{NewsReleaseTag::of(model), model.actualText.toStdString()};
+    };
+    const struct {
+        const char* actual;
+        std::string label;
+        const char* shown;
+    } cases[] = {
+        {nullptr, "未公布", "公布: --"},
+        {"持平", "", "持平%"},
+        {"1", "影响较小", "1%"},
+        {"3.5", S().messageByName("riliLiDuo").toStdString() + " 金银", "3.5%"},
+    };
+    for (const auto& c : cases) {
+        const auto [tag, shown] = tagOf(c.actual);
+        EXPECT_EQ(tag.label.toStdString(), c.label) << (c.actual ? c.actual : "absent");
+        EXPECT_EQ(shown, c.shown);
+    }
 }
 
 // A release's stars are the pack's pictures: the lit ones in their own colour below level 3 and

@@ -291,9 +291,10 @@ TEST_F(SettingPannelTest, ClearingTheCacheSaysWhenItIsDoneAndWhatCouldNotBeRemov
             EXPECT_EQ(said[0].strMsg, "本地缓存已清空");
         } else {
             EXPECT_EQ(said[0].type, RemindType::warn);
-            EXPECT_EQ(said[0].strMsg.rfind("部分缓存未能清除：", 0), 0u) << said[0].strMsg;
-            EXPECT_NE(said[0].strMsg.find(locked.string()), std::string::npos)
-                << "the entry that stayed is named: " << said[0].strMsg;
+            // The folder that stayed by its name below the writable directory: no machine path
+            // and no system text in the window's language.
+            EXPECT_EQ(said[0].strMsg, "部分缓存未能清除：\nhCache");
+            EXPECT_EQ(said[0].strMsg.find(root.string()), std::string::npos) << said[0].strMsg;
             EXPECT_TRUE(fs::exists(locked));
         }
     }

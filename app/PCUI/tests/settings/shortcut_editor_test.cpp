@@ -276,8 +276,19 @@ TEST(ShortcutEditorCapture, SearchClearAndDefaults) {
 // What the slide question stores for a typed count.
 TEST(SlideCounts, TypedTextBecomesACountFrom1To50) {
     const std::pair<const char*, int> cases[] = {
-        {"", 10}, {"abc", 10}, {"7x", 10}, {"0", 1},   {"-3", 1},
-        {"1", 1}, {"50", 50},  {"99", 50}, {"12", 12},
+        {"", 10},
+        {"abc", 10},
+        {"7x", 10},
+        {"0", 1},
+        {"-3", 1},
+        {"1", 1},
+        {"50", 50},
+        {"99", 50},
+        {"12", 12},
+        // Past the 64-bit range: still too large or too small, never "not a number".
+        {"99999999999999999999", 50},
+        {"-99999999999999999999", 1},
+        {"99999999999999999999x", 10},
     };
     for (const auto& [text, count] : cases)
         EXPECT_EQ(DirectionKeySettingPanel::countOf(text), count) << '"' << text << '"';

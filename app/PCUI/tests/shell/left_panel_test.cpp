@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 #include <QTest>
+#include <functional>
 
 #include "app/DataBase/account/user_data.h"
 #include "app/DataBase/settings/setting_data.h"
@@ -383,6 +385,53 @@ TEST_F(LeftPanelTest, F11GoesFullScreenWithTheChartsAloneAndEscapeComesBack) {
     send([] { post(topics::kThemeMode); });
     EXPECT_TRUE(item(kLeftNews)->selected());
     EXPECT_NE(side(1), nullptr);
+}
+
+// A skin change or a full-screen round trip makes the home page again: the news and video panels
+// are the same panels after it, open or closed, while the others are made again.
+TEST_F(LeftPanelTest, TheNewsAndVideoPanelsOutliveARebuildOfTheHomePage) {
+    const auto key = [this](Qt::Key k) {
+        scope_.reset();
+        page_->setFocus();
+        QTest::keyClick(page_, k);
+        testing::drainEvents();
+        scope_.emplace(*engine_);
+    };
+    tap(kLeftFavorites);
+    tap(kLeftNews);
+    tap(kLeftVideo);
+    const QPointer<QWidget> news = side(kLeftNews);
+    const QPointer<QWidget> video = side(kLeftVideo);
+    ASSERT_TRUE(news && video && side(kLeftFavorites));
+    const std::vector<std::pair<const char*, std::function<void()>>> rebuilds = {
+        {"skin", [&] { send([] { post(topics::kThemeMode); }); }},
+        {"full screen and back",
+         [&] {
+             key(Qt::Key_F11);
+             EXPECT_EQ(side(kLeftNews), nullptr);
+             key(Qt::Key_Escape);
+         }},
+    };
+    int made = 1;
+    for (const auto& [what, rebuild] : rebuilds) {
+        SCOPED_TRACE(what);
+        rebuild();
+        testing::drainEvents();
+        EXPECT_EQ(side(kLeftNews), news.data());
+        EXPECT_EQ(side(kLeftVideo), video.data());
+        EXPECT_EQ(screens_->made[kLeftNews], 1);
+        EXPECT_EQ(screens_->made[kLeftVideo], 1);
+        EXPECT_EQ(screens_->made[kLeftFavorites], ++made);
+        EXPECT_EQ(LeftPanelMaster::getWidth(), 320 + 2 + 348 + 2 + 320 + 2);
+    }
+    // Closed across a rebuild, it comes back as it was.
+    tap(kLeftVideo);
+    EXPECT_EQ(side(kLeftVideo), nullptr);
+    send([] { post(topics::kThemeMode); });
+    testing::drainEvents();
+    tap(kLeftVideo);
+    EXPECT_EQ(side(kLeftVideo), video.data());
+    EXPECT_EQ(screens_->made[kLeftVideo], 1);
 }
 
 }  // namespace

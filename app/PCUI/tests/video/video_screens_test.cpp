@@ -10,6 +10,7 @@
 #include "app/NetModule/events/notify_center.h"
 #include "app/NetModule/events/video_topics.h"
 #include "app/NetModule/tests/net_test_support.h"
+#include "app/PCData/skin_mgr.h"
 #include "app/PCUI/shell/caption_panel.h"
 #include "app/PCUI/shell/left_panel.h"
 #include "app/PCUI/video/video_opener.h"
@@ -258,6 +259,41 @@ TEST_F(VideoPanelScreens, LoadsUntilTheCatalogueComesAndShowsThePickedCategory) 
     }
     drainEvents();
     EXPECT_EQ(tapped_, (std::vector<int>{kLeftVideo}));
+}
+
+// The panel outlives a skin change of the home page: it is drawn again in the new skin on the
+// category that was open.
+TEST_F(VideoPanelScreens, ASkinChangeKeepsTheOpenCategoryInTheNewColours) {
+    VideoPanel* panel = nullptr;
+    {
+        engine::Engine::Scope scope(*engine_);
+        SkinMgr::setSkinIndex(1);
+        panel = new VideoPanel(&engine_->window());
+    }
+    fillCatalogue();
+    ASSERT_TRUE(pumpUntil([&] { return !panel->home()->loading(); }));
+    {
+        engine::Engine::Scope scope(*engine_);
+        EventDispatch::GetInstance().dispatch(events::kShowVideoList,
+                                              std::optional<std::int64_t>(22));
+    }
+    ASSERT_TRUE(pumpUntil([&] { return panel->more() != nullptr; }));
+    const QPointer<QWidget> before = panel->more();
+    const QColor dark = panel->more()->palette().color(QPalette::Window);
+    {
+        engine::Engine::Scope scope(*engine_);
+        SkinMgr::setSkinIndex(0);
+        post(topics::kThemeMode);
+    }
+    ASSERT_TRUE(pumpUntil([&] { return panel->more() && panel->more() != before.data(); }));
+    EXPECT_EQ(panel->more()->categoryId(), 22);
+    EXPECT_EQ(panel->more()->findChildren<QWidget*>("videoCell").size(), 1u);
+    EXPECT_NE(panel->more()->palette().color(QPalette::Window), dark);
+    {
+        engine::Engine::Scope scope(*engine_);
+        EXPECT_EQ(panel->more()->palette().color(QPalette::Window), SkinMgr::Panel());
+        EXPECT_EQ(panel->palette().color(QPalette::Window), SkinMgr::Panel());
+    }
 }
 
 }  // namespace

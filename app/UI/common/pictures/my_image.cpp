@@ -137,10 +137,10 @@ MyImage* MyImage::image(QPixmap picture, double width) {
     return image;
 }
 
-bool MyImage::fetch(const std::string& url, ImageDone done) {
+bool MyImage::fetch(const std::string& url, ImageDone done, bool showTip) {
     HttpTransport* http = engine::PortRegistry::current().find<HttpTransport>();
     if (!http) return false;
-    http->request({.url = url})
+    http->request({.url = url, .showTip = showTip})
         .then([done = std::move(done)](const engine::Result<HttpTransport::Answer>& answer) {
             if (answer.ok()) done(answer->status, answer->body);
         });
@@ -223,7 +223,7 @@ void MyImage::resizeEvent(QResizeEvent* event) {
 }
 
 void loadCachedPicture(const std::string& url, const QString& folder, QObject* context,
-                       std::function<void(QPixmap)> done) {
+                       std::function<void(QPixmap)> done, bool showTip) {
     if (url.empty()) {
         done({});
         return;
@@ -241,27 +241,30 @@ void loadCachedPicture(const std::string& url, const QString& folder, QObject* c
         }
     }
     QPointer<QObject> guard(context);
-    const bool asked = MyImage::fetch(url, [guard, url, path, done](
-                                               int status, std::vector<std::uint8_t> body) {
-        if (!guard) return;
-        QPixmap picture = status == 200 ? decode(body) : QPixmap();
-        if (picture.isNull()) {
-            LogUtils::e(fmt::format("cached picture: {} failed ({})", url, status));
-            done({});
-            return;
-        }
-        // Written whole or not at all, so a broken cache file never shows.
-        if (!path.isEmpty()) {
-            QDir().mkpath(QFileInfo(path).absolutePath());
-            QSaveFile file(path);
-            if (!file.open(QIODevice::WriteOnly) ||
-                file.write(reinterpret_cast<const char*>(body.data()),
-                           static_cast<qint64>(body.size())) != static_cast<qint64>(body.size()) ||
-                !file.commit())
-                LogUtils::e("cached picture: cannot cache " + url);
-        }
-        done(std::move(picture));
-    });
+    const bool asked = MyImage::fetch(
+        url,
+        [guard, url, path, done](int status, std::vector<std::uint8_t> body) {
+            if (!guard) return;
+            QPixmap picture = status == 200 ? decode(body) : QPixmap();
+            if (picture.isNull()) {
+                LogUtils::e(fmt::format("cached picture: {} failed ({})", url, status));
+                done({});
+                return;
+            }
+            // Written whole or not at all, so a broken cache file never shows.
+            if (!path.isEmpty()) {
+                QDir().mkpath(QFileInfo(path).absolutePath());
+                QSaveFile file(path);
+                if (!file.open(QIODevice::WriteOnly) ||
+                    file.write(reinterpret_cast<const char*>(body.data()),
+                               static_cast<qint64>(body.size())) !=
+                        static_cast<qint64>(body.size()) ||
+                    !file.commit())
+                    LogUtils::e("cached picture: cannot cache " + url);
+            }
+            done(std::move(picture));
+        },
+        showTip);
     if (!asked) {
         LogUtils::e("cached picture: no fetcher for " + url);
         done({});

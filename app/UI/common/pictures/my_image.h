@@ -56,7 +56,8 @@ class MyImage : public QWidget {
 
     // Asks for a network picture through the window's HTTP port; `done` is not called after a
     // transport failure (the client reports it). False, and nothing asked, without the port.
-    static bool fetch(const std::string& url, ImageDone done);
+    // `showTip` false: a transport failure raises no network reminder.
+    static bool fetch(const std::string& url, ImageDone done, bool showTip = true);
     static bool canFetch();
 
     const QPixmap& picture() const { return picture_; }
@@ -89,7 +90,7 @@ class MyImage : public QWidget {
 // and handed over. `done` gets an empty picture when the answer is no picture, nothing after a
 // transport failure, and is never called once `context` has gone.
 void loadCachedPicture(const std::string& url, const QString& folder, QObject* context,
-                       std::function<void(QPixmap)> done);
+                       std::function<void(QPixmap)> done, bool showTip = true);
 
 // The address of a flag picture on the configured image host ("FlagImageHost"): a path, or an
 // address on the built-in flag host, moves there; the country's name is percent-encoded.
