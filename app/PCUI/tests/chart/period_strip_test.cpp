@@ -266,6 +266,43 @@ TEST_F(PeriodStripTest, TheMenuStoresADraggedOrderOnlyOnOk) {
     EXPECT_EQ(chart(0).eQuoteType, QuoteType::QuoteType_ANNUAL);
 }
 
+// A reorder in each language, as the sort grid reports a drop: the tiles show translated names
+// while the order is kept in the stored ones, and every tile stays in the grid in the new order.
+TEST_F(PeriodStripTest, AReorderedSortGridKeepsEveryTileInEveryLanguage) {
+    for (std::size_t locale : {std::size_t{0}, std::size_t{2}, std::size_t{1}}) {
+        S::load(intl::supportedLocales()[locale]);
+        run();
+        SCOPED_TRACE(intl::supportedLocales()[locale].languageCode);
+        ChartTimeMenu* menu = openMenu();
+        ASSERT_NE(menu, nullptr);
+        click(static_cast<HoverLightIconText*>(menu->sortButton())->inkWell());
+        ReorderableGridView* grid = menu->sortGrid();
+        ASSERT_NE(grid, nullptr);
+        std::vector<std::string> expected = menu->titles();
+        const int n = grid->count();
+        ASSERT_EQ(n, static_cast<int>(expected.size()));
+        std::rotate(expected.begin(), expected.begin() + 1, expected.begin() + 2);
+        std::vector<QWidget*> tiles;
+        for (int i = 0; i < n; ++i)
+            tiles.push_back(grid->item(i)->child());
+        std::swap(tiles[0], tiles[1]);
+
+        menu->move(1, 0);
+        run();
+        EXPECT_EQ(menu->titles(), expected);
+        ASSERT_EQ(grid->count(), n);
+        for (int i = 0; i < n; ++i) {
+            const std::string& title = expected[static_cast<std::size_t>(i)];
+            EXPECT_EQ(grid->item(i)->key().toStdString(), title);
+            EXPECT_EQ(grid->item(i)->child(), tiles[static_cast<std::size_t>(i)]) << "kept";
+            EXPECT_EQ(grid->item(i)->child()->accessibleName(),
+                      KLineVerticalSetTime::shownTitle(title));
+        }
+        menu->hide();
+        run(400);
+    }
+}
+
 TEST_F(PeriodStripTest, AStyleThatChangesThePeriodMovesTheStrip) {
     post(topics::kSetTimeByQuoteType,
          topics::ChartPeriodChoice{&chart(0), static_cast<int>(QuoteType::QuoteType_WEEKLY)});

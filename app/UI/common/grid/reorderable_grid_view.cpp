@@ -232,9 +232,12 @@ void ReorderableGridView::setChildren(std::vector<Child> children) {
         kept[c.key] = item;
         order_.push_back(item);
     }
+    // A reorder arrives inside the release event of one of these items: they go at the next
+    // turn, after the event has been delivered.
     for (auto& [key, gone] : byKey_) {
         std::erase(registered_, gone);
-        delete gone;
+        gone->hide();
+        gone->deleteLater();
     }
     byKey_ = std::move(kept);
     layoutItems();
