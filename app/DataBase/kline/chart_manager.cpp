@@ -138,6 +138,22 @@ void ChartManager::setLast(KLineParse* chart) {
     if (it != vtChart.end()) std::iter_swap(it, vtChart.end() - 1);
 }
 
+void ChartManager::moveShownChart(KLineParse* chart, int slot) {
+    const auto shownEnd = std::stable_partition(vtChart.begin(), vtChart.end(),
+                                                [](const KLineParse* c) { return c->pStockInfo; });
+    const auto it = std::find(vtChart.begin(), shownEnd, chart);
+    if (it != shownEnd) {
+        const auto shown = std::distance(vtChart.begin(), shownEnd);
+        const auto to = std::clamp<std::ptrdiff_t>(slot, 0, shown - 1);
+        const auto from = std::distance(vtChart.begin(), it);
+        if (from < to)
+            std::rotate(it, it + 1, vtChart.begin() + to + 1);
+        else if (from > to)
+            std::rotate(vtChart.begin() + to, it, it + 1);
+    }
+    saveDataToLocal();
+}
+
 void ChartManager::pushBack(KLineParse* chart) {
     const auto it = std::find(vtChart.begin(), vtChart.end(), chart);
     if (it != vtChart.end()) std::rotate(it, it + 1, vtChart.end());

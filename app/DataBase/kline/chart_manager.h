@@ -56,6 +56,9 @@ class ChartManager : public engine::Singleton<ChartManager> {
     void minChart(KLineParse* chart);
     // Swaps the chart with the last one of the list.
     void setLast(KLineParse* chart);
+    // A tab dropped at `slot`: the charts holding an instrument go first (both groups keep
+    // their order), then the chart takes that place among them; the list is saved.
+    void moveShownChart(KLineParse* chart, int slot);
     void pushBack(KLineParse* chart);
     bool setStockInfo(KLineParse* chart, StockInfo* stock);
     // False, with nothing done, without a selected chart or when it shows the instrument.

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -63,6 +65,11 @@ class DrawToolManagerBase {
     virtual void updatePosition() {}
     // Re-places them vertically during the animated refit, at its current margin and range.
     virtual void updatePositionEx(double /*marginY*/, double /*minPrice*/) {}
+    // The lowest and highest price of the bars the drawings add to the screen (a forecast's
+    // virtual bars), by close when `byClose`: the chart's vertical fit holds them too.
+    virtual std::optional<std::pair<double, double>> shownPriceRange(bool /*byClose*/) {
+        return std::nullopt;
+    }
     virtual void afterAddGroupKLine(int /*added*/) {}
     // Loads the chart's drawings again.
     virtual void refreshDrawTool() {}

@@ -161,11 +161,15 @@ MultiWindow* MultiWindowManager::findWindow(const std::string& key) const {
 }
 
 Future<bool> MultiWindowManager::CreateWindow() {
-    if (mapWindow_.size() >= kMaxWindows) return Future<bool>::ready(false);
+    // A window still opening holds its key and its place: "+" pressed while the login
+    // reopens windows must not pick the same "chartN".
+    if (mapWindow_.size() + opening_.size() >= kMaxWindows) return Future<bool>::ready(false);
     int index = kFirstIndex;
-    while (findWindow("chart" + std::to_string(index)))
+    while (findWindow("chart" + std::to_string(index)) ||
+           opening_.contains("chart" + std::to_string(index)))
         ++index;
     const std::string key = "chart" + std::to_string(index);
+    opening_.insert(key);
     const SavedGeometry saved = SavedGeometry::of(key);
     const bool onWindows = TargetPlatform::GetInstance().isWindows();
 
@@ -173,9 +177,15 @@ Future<bool> MultiWindowManager::CreateWindow() {
     auto placement = std::make_shared<Placement>();
     placement->maximized = saved.maximized;
     // Each step that fails ends the call with its failure.
-    auto fail = [done](const Failure& failure) { done.complete(failure); };
+    auto fail = [this, done, key](const Failure& failure) {
+        opening_.erase(key);
+        done.complete(failure);
+    };
     auto finish = [this, done, key, index, placement]() {
-        open(key, index, *placement).then([done](const Result<bool>& r) { done.complete(r); });
+        open(key, index, *placement).then([this, done, key](const Result<bool>& r) {
+            opening_.erase(key);
+            done.complete(r);
+        });
     };
     auto scaleStep = [placement, onWindows, finish, fail](double windowScale) {
         placement->scale = windowScale;

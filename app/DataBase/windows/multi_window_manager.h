@@ -102,9 +102,9 @@ class MultiWindowManager : public engine::Singleton<MultiWindowManager>,
     // The main window's send of setting changes to the open windows, for the composition root.
     static std::shared_ptr<ExtraWindowSender> settingSender();
 
-    // Opens the next free window; false when three are open. Calls must not overlap: the key is
-    // chosen at the start and entered only once the platform has opened the window. A failing
-    // platform call fails the future and changes nothing.
+    // Opens the next free window; false when three are open or opening. Calls may overlap: a
+    // window being opened holds its key until it is entered or has failed. A failing platform
+    // call fails the future and changes nothing.
     engine::Future<bool> CreateWindow();
     // Reopens as many windows as "iMulWindowCount" held, once per main window.
     engine::Future<engine::Unit> init();
@@ -156,6 +156,8 @@ class MultiWindowManager : public engine::Singleton<MultiWindowManager>,
     Json simulatedData() const;
 
     std::vector<WindowEntry> mapWindow_;
+    // The keys of windows asked for and not yet entered.
+    std::set<std::string> opening_;
 };
 
 }  // namespace quillon

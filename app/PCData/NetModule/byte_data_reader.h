@@ -40,6 +40,8 @@ class ByteDataReader {
     // Bytes consumed since construction.
     int offsetInBytes() const { return totalLength_ - unread(); }
     bool isReadEnd() const { return unread() <= 0; }
+    // Bytes left to read.
+    int remaining() const { return unread(); }
 
     // The next n bytes: a view into the chunk when they lie in one, else a joined copy. Every
     // view stays valid while the reader lives (and, for view chunks, while their memory lives).

@@ -1,6 +1,7 @@
 #include "app/PCUI/shell/top_panel.h"
 
 #include <fmt/format.h>
+#include <QApplication>
 #include <QEasingCurve>
 #include <QEnterEvent>
 #include <QHBoxLayout>
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "app/DataBase/account/user_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
@@ -21,6 +23,7 @@
 #include "app/DataBase/news/user_news_mgr.h"
 #include "app/DataBase/quotes/quote_feed.h"
 #include "app/DataBase/settings/guide_data.h"
+#include "app/DataBase/trading/transaction_manager.h"
 #include "app/DataBase/windows/dialog_mgr.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/font.h"
@@ -29,6 +32,7 @@
 #include "app/PCData/global_processes.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/skin_mgr.h"
+#include "app/PCUI/chart/controls/chart_mode.h"
 #include "app/PCUI/home/add_stock_panel.h"
 #include "app/PCUI/home/home_page.h"
 #include "app/PCUI/shell/caption_panel.h"
@@ -284,30 +288,59 @@ void StockButton::paintEvent(QPaintEvent*) {
     }
 }
 
+StockListPanel* StockButton::strip() const {
+    return dynamic_cast<StockListPanel*>(parentWidget());
+}
+
+void StockButton::mousePressEvent(QMouseEvent* event) {
+    BasePopupPanel::mousePressEvent(event);
+    if (event->button() != Qt::LeftButton) return;
+    pressX_ = event->globalPosition().x();
+    dragging_ = false;
+}
+
+void StockButton::mouseMoveEvent(QMouseEvent* event) {
+    if (!pressX_ || !(event->buttons() & Qt::LeftButton)) return;
+    StockListPanel* owner = strip();
+    if (!owner || !chart_ || !chart_->pStockInfo) return;
+    const double x = event->globalPosition().x();
+    if (!dragging_) {
+        if (std::abs(x - *pressX_) < QApplication::startDragDistance()) return;
+        dragging_ = true;
+        dragX_ = *pressX_;
+        const QPointF press = mapFromGlobal(QPointF(*pressX_, event->globalPosition().y()));
+        owner->startTabDrag(mapTo(owner, press).x());
+    }
+    owner->moveTabDrag(x - dragX_);
+    dragX_ = x;
+}
+
 void StockButton::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !chart_ || !chart_->pStockInfo) return;
+    pressX_.reset();
+    if (std::exchange(dragging_, false)) {
+        if (StockListPanel* owner = strip()) owner->endTabDrag();
+        return;
+    }
     if (hovered_ && closeMark().contains(event->position())) {
         // The registry posts "onCloseChart" itself, and nothing when it refuses.
         ChartManager::GetInstance().closeChart(chart_);
         return;
     }
-    post(topics::kCloseQuotePanel);
-    post(topics::kOpenStock, chart_);
+    if (StockListPanel* owner = strip()) owner->selectTab(index_, false);
 }
 
 void StockButton::enterEvent(QEnterEvent* event) {
     hovered_ = true;
     update();
-    if (auto* strip = dynamic_cast<StockListPanel*>(parentWidget()))
-        strip->onHoverTab(index_, true);
+    if (StockListPanel* owner = strip()) owner->onHoverTab(index_, true);
     BasePopupPanel::enterEvent(event);
 }
 
 void StockButton::leaveEvent(QEvent* event) {
     hovered_ = false;
     update();
-    if (auto* strip = dynamic_cast<StockListPanel*>(parentWidget()))
-        strip->onHoverTab(index_, false);
+    if (StockListPanel* owner = strip()) owner->onHoverTab(index_, false);
     BasePopupPanel::leaveEvent(event);
 }
 
@@ -382,7 +415,7 @@ void StockListPanel::rebuild() {
 }
 
 void StockListPanel::onHoverTab(int index, bool entered) {
-    if (!geometry_.compressed) return;
+    if (!geometry_.compressed || dragged_) return;
     for (StockButton* tab : tabs_)
         if (tab->index() > index) tab->slide(entered);
 }
@@ -392,17 +425,39 @@ void StockListPanel::resizeEvent(QResizeEvent* event) {
     place();
 }
 
+void StockListPanel::setAdvertShown(bool shown) {
+    if (advertShown_ == shown) return;
+    advertShown_ = shown;
+    place();
+}
+
 void StockListPanel::place() {
     const double s = UiScale::factor();
-    const double reserved = MultiWindow::IsMainWindow() ? 380 : 140;
+    // The rest of the top bar: its buttons, and the advert while one shows.
+    const double reserved = MultiWindow::IsMainWindow() ? (advertShown_ ? 540 : 380) : 140;
     const int n = static_cast<int>(tabs_.size());
     geometry_ = TabGeometry::of(n, window()->width(), reserved, s);
     const int top = (height() - UiScale::px(StockButton::kHeight)) / 2;
-    for (int i = 0; i < n; ++i) {
-        StockButton* tab = tabs_[static_cast<std::size_t>(i)];
-        tab->move(tab->x(), top);
-        tab->place(i * geometry_.pitch, geometry_.compressed, geometry_.pitch, i == n - 1);
+    // While a tab is dragged the others close up around the slot it would take.
+    std::vector<StockButton*> order = tabs_;
+    StockButton* held = nullptr;
+    if (const int target = dragTarget(); target >= 0) {
+        const auto it = std::find_if(order.begin(), order.end(), [this](const StockButton* t) {
+            return t->chart() == dragged_;
+        });
+        if (it != order.end()) {
+            held = *it;
+            order.erase(it);
+            order.insert(order.begin() + target, held);
+        }
     }
+    for (int i = 0; i < n; ++i) {
+        StockButton* tab = order[static_cast<std::size_t>(i)];
+        tab->move(tab->x(), top);
+        const double left = tab == held ? dragStartX_ + dragOffset_ : i * geometry_.pitch;
+        tab->place(left, geometry_.compressed, geometry_.pitch, i == n - 1);
+    }
+    if (held) held->raise();
     const double used = n == 0 ? 0 : (n - 1) * geometry_.pitch + StockButton::kWidth * s;
     const int x = std::min(static_cast<int>(used) + UiScale::px(4),
                            std::max(0, width() - addButton_->width()));
@@ -424,7 +479,43 @@ void StockListPanel::openAddStock(const std::string& search) {
 void StockListPanel::selectTab(int index, bool byTop) {
     if (index < 0 || index >= static_cast<int>(tabs_.size())) return;
     KLineParse* chart = tabs_[static_cast<std::size_t>(index)]->chart();
+    if (!byTop) post(topics::kCloseQuotePanel);
     post(byTop ? topics::kOpenStockByTop : topics::kOpenStock, chart);
+    if (byTop || isSingleChart(*chart)) TransactionManager::selectFutuStockInfo(chart->pStockInfo);
+}
+
+int StockListPanel::dragTarget() const {
+    if (!dragged_ || tabs_.empty()) return -1;
+    const int n = static_cast<int>(tabs_.size());
+    const double slot = std::round((dragStartX_ + dragOffset_) / std::max(1.0, geometry_.pitch));
+    return static_cast<int>(std::clamp(slot, 0.0, static_cast<double>(n - 1)));
+}
+
+void StockListPanel::startTabDrag(double x) {
+    const int n = static_cast<int>(tabs_.size());
+    const int b = geometry_.indexAt(x, n);
+    if (b < 0) return;
+    dragged_ = tabs_[static_cast<std::size_t>(b)]->chart();
+    dragStartX_ = b * geometry_.pitch;
+    dragOffset_ = 0;
+    place();
+}
+
+void StockListPanel::moveTabDrag(double dx) {
+    if (!dragged_) return;
+    dragOffset_ += dx;
+    place();
+}
+
+void StockListPanel::endTabDrag() {
+    if (!dragged_) return;
+    const int target = dragTarget();
+    KLineParse* chart = std::exchange(dragged_, nullptr);
+    dragStartX_ = 0;
+    // The registry's order is the tabs' order and the saved list's.
+    ChartManager::GetInstance().moveShownChart(chart, target);
+    rebuild();
+    place();
 }
 
 int StockListPanel::wheelTarget(double amount, int current, int n) {
@@ -450,8 +541,7 @@ void StockListPanel::selectByWheel(double amount) {
     const int target = wheelTarget(amount, current, n);
     if (target == current) return;
     LogUtils::i(fmt::format("chart: the wheel selects tab {}", target));
-    post(topics::kCloseQuotePanel);
-    post(topics::kOpenStock, tabs_[static_cast<std::size_t>(target)]->chart());
+    selectTab(target, false);
 }
 
 // One of the alert, message and service buttons: its picture over its label, and a badge for a
@@ -637,6 +727,7 @@ TopPanel::AdTarget TopPanel::adTarget(const std::string& url) {
 void TopPanel::showAdvert(const std::optional<AdItem>& item) {
     ad_ = item;
     buildRight();
+    if (stockList_) stockList_->setAdvertShown(ad_ && ad_->bShow);
 }
 
 void TopPanel::onAdTap() {

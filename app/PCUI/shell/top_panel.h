@@ -17,6 +17,7 @@
 namespace quillon {
 
 class KLineParse;
+class StockListPanel;
 
 // Where the tabs of a strip sit: whether they overlap and the distance between their left edges.
 struct TabGeometry {
@@ -58,12 +59,15 @@ class StockButton : public BasePopupPanel, public BasePageState, public BaseShor
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
   private:
     void moveToSlide();
+    StockListPanel* strip() const;
 
     KLineParse* chart_;
     int index_;
@@ -73,6 +77,10 @@ class StockButton : public BasePopupPanel, public BasePageState, public BaseShor
     double pitch_ = 0;
     bool last_ = true;
     std::unique_ptr<AnimationController> slide_;
+    // The press a drag may start from, in global x, and the last x a drag reached.
+    std::optional<double> pressX_;
+    double dragX_ = 0;
+    bool dragging_ = false;
 };
 
 // The row of open instruments with its add button: a tab per chart holding an instrument, in
@@ -87,6 +95,8 @@ class StockListPanel : public BasePopupPanel, public BasePageState {
     void rebuild() override;
     // Opens the add-instrument panel under the add button, with an initial search text.
     void openAddStock(const std::string& search = {});
+    // Ctrl+1..9 (byTop) or a pick: the tab's chart comes forward, and the futures order entry
+    // takes its contract when that chart fills the grid (always by number).
     void selectTab(int index, bool byTop);
     // The wheel in chart-switch mode moved by `amount` pixels: the tab it lands on is selected.
     void selectByWheel(double amount);
@@ -96,6 +106,18 @@ class StockListPanel : public BasePopupPanel, public BasePageState {
 
     // A tab's pointer entered or left it: the tabs to its right slide aside or back.
     void onHoverTab(int index, bool entered);
+    // The top bar's advert takes more of the bar while it shows.
+    void setAdvertShown(bool shown);
+    const TabGeometry& geometry() const { return geometry_; }
+
+    // Dragging a tab sideways: it starts at x within the strip, moves by dx and, at its end,
+    // puts its chart at the slot it was dropped on.
+    void startTabDrag(double x);
+    void moveTabDrag(double dx);
+    void endTabDrag();
+    KLineParse* draggedChart() const { return dragged_; }
+    // The slot the dragged tab would take now; -1 without a drag.
+    int dragTarget() const;
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -109,6 +131,10 @@ class StockListPanel : public BasePopupPanel, public BasePageState {
     QWidget* addButton_ = nullptr;
     QPointer<AddStockPanel> addPanel_;
     TabGeometry geometry_;
+    bool advertShown_ = false;
+    KLineParse* dragged_ = nullptr;
+    double dragStartX_ = 0;
+    double dragOffset_ = 0;
 };
 
 // The strip under the caption bar: the about and layout buttons and the instrument tabs; in the

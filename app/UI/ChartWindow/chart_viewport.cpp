@@ -317,6 +317,15 @@ const KLineNode* ChartViewport::getMinKlineNodeByClose() {
     return extreme(chart_, &KLineNode::fClose, chart_.fMinValue, std::less<>());
 }
 
+void ChartViewport::holdDrawnBars(bool byClose) {
+    // An overlay fits its own bars only.
+    if (chart_.pParent) return;
+    const auto drawn = chart_.managers.drawing->shownPriceRange(byClose);
+    if (!drawn) return;
+    chart_.fMinValue = std::min(chart_.fMinValue, drawn->first);
+    chart_.fMaxValue = std::max(chart_.fMaxValue, drawn->second);
+}
+
 void ChartViewport::setPriceRange(double max, double min) {
     fMaxPrice = max;
     fMinPrice = min;
@@ -333,6 +342,7 @@ void ChartViewport::calcKLineScaleY(std::span<const std::size_t> nodes) {
     const KLineNode* high = candle ? getMaxKlineNode() : getMaxKlineNodeByClose();
     const KLineNode* low = candle ? getMinKlineNode() : getMinKlineNodeByClose();
     if (!high || !low) return;
+    holdDrawnBars(!candle);
     setPriceRange(chart_.fMaxValue, chart_.fMinValue);
     fScaleY = fPriceHeight / (fMaxPrice - fMinPrice);
     for (std::size_t at : nodes)

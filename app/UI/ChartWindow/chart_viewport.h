@@ -114,6 +114,8 @@ class ChartViewport final : public ChartViewportBase {
     const KLineNode* getMaxKlineNodeByClose();
     const KLineNode* getMinKlineNodeByClose();
     bool isCandleView() const;
+    // Widens the shown price range over the bars the drawings add (a forecast's virtual bars).
+    void holdDrawnBars(bool byClose);
     bool isTimeShareLayout() const;
     void updateExternalPos() override;
     void repainKLine();

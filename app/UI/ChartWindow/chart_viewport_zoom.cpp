@@ -134,6 +134,7 @@ void ChartViewport::startScaleAnimate() {
     const double lowY = candle ? low->vtPoint[5].y : low->vtPoint[6].y;
     const double span = lowY - highY;
     const double bottom = chart_.fChartHeight - lowY;
+    holdDrawnBars(!candle);
     setPriceRange(chart_.fMaxValue, chart_.fMinValue);
     stopScaleAnimate();
     if (std::abs(span - fPriceHeight) < 2 && std::abs(bottom - fMarginY) < 2) {

@@ -13,6 +13,7 @@
 #include "app/DataBase/kline/kline_parse.h"
 #include "app/DataBase/settings/guide_data.h"
 #include "app/DataBase/settings/setting_data.h"
+#include "app/DataBase/trading/transaction_manager.h"
 #include "app/NetModule/events/event_dispatch.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/log_utils.h"
@@ -142,9 +143,9 @@ void ChartWindow::rebuild() {
     updateBadge();
 }
 
-// Decided whenever the chart area is built: the setting, the login and the time-share view.
+// Decided whenever the chart area is built: the setting, the login and the quote-wall tiles.
 void ChartWindow::updateLongShort() {
-    const bool shown = KLineLongShort::IsShow() && !view_->isTimeShareLayout();
+    const bool shown = KLineLongShort::IsShow() && pKLineParse->eViewType != KLineViewType::trend;
     if (!shown) {
         if (longShort_) longShort_->deleteLater();
         longShort_ = nullptr;
@@ -255,6 +256,9 @@ KLineGestureCallbacks ChartWindow::callbacks() {
         ChartManager::GetInstance().setSelect(pKLineParse);
         EventDispatch::GetInstance().dispatch(events::kShowChartBorder);
         post(topics::kUpdateCharts, pKLineParse->pStockInfo);
+        // The futures order entry follows the tapped chart.
+        if (pKLineParse->pStockInfo)
+            TransactionManager::selectFutuStockInfo(pKLineParse->pStockInfo);
     };
     c.onTapUp = [this, trend](const TapEvent& e) {
         if (trend()) return;

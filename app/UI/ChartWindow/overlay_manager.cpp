@@ -207,6 +207,13 @@ void OverlayManager::removeAllOverlay() {
     post(topics::kChangeChartOverlay, &main_);
 }
 
+void OverlayManager::deleteAllOverlay() {
+    const bool stored = !main_.vtStoredOverlay.empty();
+    main_.vtStoredOverlay.clear();
+    removeAllOverlay();
+    if (stored) ChartManager::GetInstance().saveDataToLocal();
+}
+
 void OverlayManager::setKLineType(KLineType type) {
     updatePaint();
     for (const auto& overlay : vtOverlayChart)

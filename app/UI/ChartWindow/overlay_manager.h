@@ -83,6 +83,8 @@ class OverlayManager final : public OverlayManagerBase {
     void removeOverlay(KLineParse* overlay);
     // Only what is shown goes: the chart list keeps them for the next canvas.
     void removeAllOverlay();
+    // The user's remove-all: they go from the screen and from the saved chart list.
+    void deleteAllOverlay();
     void restoreStored() override;
     // A by-price overlay whose shown bars all lie above or below the main chart's price area.
     bool liesOffScale(const Overlay& overlay) const;

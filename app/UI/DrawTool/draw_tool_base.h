@@ -11,6 +11,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/UI/DrawTool/draw_path_data.h"
@@ -72,6 +73,10 @@ class DrawToolBase {
     virtual void updatePosX(double firstX, double spacing);
     virtual void updatePosY(double scaleY, double bottomOffset, double lowestPrice, double height);
     virtual void onFinishedUpdatePos(bool /*isX*/) {}
+    // The low and high of the bars this drawing adds to the screen, if any.
+    virtual std::optional<std::pair<double, double>> shownPriceRange(bool /*byClose*/) {
+        return std::nullopt;
+    }
     virtual void updateCenterPos();
     virtual void updatePointKIndex();
     virtual void finish();

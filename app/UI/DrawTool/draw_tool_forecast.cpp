@@ -5,6 +5,7 @@
 #include <QRandomGenerator>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -111,7 +112,15 @@ void DrawToolForecast::finish() {
     finishPLPoint(0);
     finishPLPoint(1);
     initVirtualKLine();
-    manager.updatePosition();
+    // The chart's price scale is fitted again over the virtual bars, then every drawing
+    // follows it.
+    if (ChartViewport* view = ChartViewport::of(manager.kLineParse)) {
+        view->getNeedDrawKLine(true);
+        view->updateExternalPos();
+        view->repaint();
+    } else {
+        manager.updatePosition();
+    }
     manager.switchSelDrawTool(nullptr);
     isFinish = true;
     DrawToolBase::finish();
@@ -324,6 +333,18 @@ int DrawToolForecast::getNeedDrawKLine() {
     for (std::int64_t i = c; i <= std::min(count - 1, f); ++i)
         needDrawKLines.push_back(static_cast<std::size_t>(i));
     return static_cast<int>(needDrawKLines.size());
+}
+
+std::optional<std::pair<double, double>> DrawToolForecast::shownPriceRange(bool byClose) {
+    // The chart's offset and spacing are new here: which virtual bars stand on screen follows.
+    if (getNeedDrawKLine() == 0) return std::nullopt;
+    std::pair range{std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest()};
+    for (std::size_t at : needDrawKLines) {
+        const KLineNode& bar = virtualKLines[at];
+        range.first = std::min(range.first, byClose ? bar.fClose : bar.fLow);
+        range.second = std::max(range.second, byClose ? bar.fClose : bar.fHight);
+    }
+    return range;
 }
 
 // ---- Result ----

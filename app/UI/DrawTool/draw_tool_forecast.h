@@ -43,6 +43,7 @@ class DrawToolForecast final : public DrawToolBase {
     void initVirtualKLine();
     void addVirtualKLine(const DrawPoint& from, const DrawPoint& to);
     int getNeedDrawKLine();
+    std::optional<std::pair<double, double>> shownPriceRange(bool byClose) override;
     void getTargetKLine();
     void updateText(QPainter& canvas);
 

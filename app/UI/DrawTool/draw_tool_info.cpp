@@ -179,12 +179,19 @@ DrawToolRecordRead DrawToolInfo::LoadFromFile(ByteDataReader& reader) {
     DrawToolInfo info;
     info.drawingType = *type;
     try {
+        // Fixed-width reads give 0 past the end: a record cut in its head or its points would
+        // load as a drawing anchored at time 0 and price 0.
+        constexpr int kHeadBytes = 4 + 2 + 1;
+        constexpr int kPointBytes = 4 + 4;
+        if (reader.remaining() < kHeadBytes) throw ByteReadError("Not enough bytes to read.");
         info.lineWeight = reader.readFloat32();
         info.colorIndex = reader.readInt16();
         const int flags = reader.readUint8();
         info.isLock = (flags & 0x80) != 0;
         info.isHide = (flags & 0x40) != 0;
         const int count = flags & 0x3F;
+        if (reader.remaining() < count * kPointBytes)
+            throw ByteReadError("Not enough bytes to read.");
         for (int i = 0; i < count; ++i) {
             DrawPoint p;
             p.time = reader.readInt32();

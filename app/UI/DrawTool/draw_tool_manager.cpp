@@ -234,6 +234,20 @@ void DrawToolManager::updatePosition() {
         recompute(*tool);
 }
 
+std::optional<std::pair<double, double>> DrawToolManager::shownPriceRange(bool byClose) {
+    std::optional<std::pair<double, double>> range;
+    if (!visibleAll) return range;
+    for (auto& tool : drawTools) {
+        if (!tool->isVisible) continue;
+        const auto own = tool->shownPriceRange(byClose);
+        if (!own) continue;
+        range = range ? std::pair{std::min(range->first, own->first),
+                                  std::max(range->second, own->second)}
+                      : *own;
+    }
+    return range;
+}
+
 void DrawToolManager::updatePositionEx(double marginY, double minPrice) {
     followChart();
     followBars();

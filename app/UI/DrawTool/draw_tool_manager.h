@@ -52,6 +52,7 @@ class DrawToolManager final : public DrawToolManagerBase {
     // ---- The chart's side ----
     void updatePosition() override;
     void updatePositionEx(double marginY, double minPrice) override;
+    std::optional<std::pair<double, double>> shownPriceRange(bool byClose) override;
     void afterAddGroupKLine(int added) override;
     void refreshDrawTool() override;
     void destroy() override;

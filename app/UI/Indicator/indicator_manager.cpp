@@ -96,15 +96,22 @@ void IndicatorManager::setKLineTimeType(QuoteType /*type*/) {
 }
 
 void IndicatorManager::initIndicator() {
+    const StockInfo* stock = klineParse->instrument();
+    const std::string code = stock ? stock->strCodeMarket : std::string();
+    // The chart's own rebuild (a period switch, a reconnect) keeps the analyst levels the user
+    // added; a stored layout or another instrument does not bring them back.
+    const bool ownRebuild = layoutFromRebuild_ && code == builtFor_;
     // A stored layout comes back whole: only new adds are held to the pane limit.
     for (IndicatorLayoutEntry& entry : readIndicatorLayout(vtIndicatorExist_)) {
-        // The analyst levels are added by hand each time, never brought back with a layout.
-        if (invailidIndicator(entry.type) || isFilterIndicator(entry.type)) continue;
+        const bool keptLevels = ownRebuild && entry.type == IndicatorType::TCPOINT;
+        if ((invailidIndicator(entry.type) && !keptLevels) || isFilterIndicator(entry.type))
+            continue;
         auto setting = IndicatorSettingBase::createSettingByType(entry.type);
         if (setting) setting->load(entry.setting);
         place(entry.type, std::move(setting), entry.height);
     }
     bInitIndicator = true;
+    builtFor_ = code;
 }
 
 void IndicatorManager::afterAddGroupKLine(int /*added*/) {
@@ -146,7 +153,10 @@ void IndicatorManager::setPos(double scaleY, double marginY, double minValue, do
 void IndicatorManager::clear() {
     // What was added or changed since the layout was read is what the chart rebuilds from, and
     // what it saves until then.
-    if (bInitIndicator) keepLayout(save());
+    if (bInitIndicator) {
+        keepLayout(save());
+        layoutFromRebuild_ = true;
+    }
     bInitIndicator = false;
     if (!vtIndicator.empty()) rebuilt_ = true;
     vtIndicator.clear();
@@ -168,6 +178,7 @@ void IndicatorManager::destroy() {
 void IndicatorManager::setIndicatorExist(Json layout) {
     // The given layout is the chart's until the indicators are built from it again.
     bInitIndicator = false;
+    layoutFromRebuild_ = false;
     keepLayout(std::move(layout));
 }
 

@@ -160,6 +160,9 @@ class IndicatorManager : public IndicatorManagerBase, public IndicatorHost {
     bool destroyed_ = false;
     // Indicators were ended by a clear that no rebuild has announced yet.
     bool rebuilt_ = false;
+    // The layout to build from is what the chart showed before its own clear, for builtFor_.
+    bool layoutFromRebuild_ = false;
+    std::string builtFor_;
     // Kept between frames.
     std::unique_ptr<ThinLines> thinLines_;
 };

@@ -114,6 +114,38 @@ TEST_F(ChartWindows, OpenPicksTheFreeKeyAndIndexAndRefusesTheFourth) {
     EXPECT_EQ(engineOf("chart3")->window().windowTitle().toStdString(), "澜策（分屏3）");
 }
 
+// "+" pressed while the login is still reopening the saved windows: every window gets a key of
+// its own, and the calls together never open more than three.
+TEST_F(ChartWindows, OverlappingOpensTakeDistinctKeysAndStopAtThree) {
+    std::vector<engine::Future<bool>> opens;
+    engine::Future<engine::Unit> reopened = engine::Future<engine::Unit>::ready(engine::Unit{});
+    {
+        Engine::Scope scope(*main_);
+        SettingData::GetInstance().iMulWindowCount = 2;
+        reopened = manager().init();
+        for (int i = 0; i < 3; ++i)
+            opens.push_back(manager().CreateWindow());
+    }
+    ASSERT_TRUE(await(reopened).ok());
+    int opened = 0;
+    for (const auto& open : opens) {
+        const auto result = await(open);
+        ASSERT_TRUE(result.ok()) << result.failure().message;
+        opened += result.value() ? 1 : 0;
+    }
+    drainEvents();
+    const std::vector<std::string> keys = openKeys();
+    ASSERT_EQ(keys.size(), 3u);
+    EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()),
+              (std::set<std::string>{"chart2", "chart3", "chart4"}));
+    // The login's first window and two of the three presses; the last press is refused.
+    EXPECT_EQ(opened, 2);
+    EXPECT_FALSE(opens.back().result().value());
+    for (const char* key : {"chart2", "chart3", "chart4"})
+        EXPECT_TRUE(engineOf(key)) << key;
+    EXPECT_EQ(windowCount(), 3);
+}
+
 TEST_F(ChartWindows, TheStartArgumentReachesTheNewEngineInProcessWithItsMemberOrder) {
     {
         Engine::Scope scope(*main_);

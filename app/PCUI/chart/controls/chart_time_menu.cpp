@@ -34,6 +34,7 @@ class ChartTimeMenu::Tile : public QWidget {
     Tile(const QString& title, QColor fill, std::function<void()> onTap)
         : title_(title), fill_(fill), onTap_(std::move(onTap)) {
         setObjectName(QStringLiteral("periodTile"));
+        setAccessibleName(title);
         setFixedSize(UiScale::size(fItemWidth, kItemHeight));
         setAttribute(Qt::WA_Hover);
         if (onTap_) setCursor(Qt::PointingHandCursor);
@@ -129,10 +130,11 @@ void ChartTimeMenu::buildBody() {
     const double gridWidth = iCount * fItemWidth + (iCount - 1) * kSpacing;
     if (isEdit_) {
         std::vector<ReorderableGridView::Child> children;
-        for (const std::string& title : titles_) {
-            const QString text = KLineVerticalSetTime::shownTitle(title);
-            children.push_back({text, new Tile(text, SkinMgr::PrimaryBg(), {})});
-        }
+        // Keyed by the stored title, as a reorder hands them back; the tile shows it translated.
+        for (const std::string& title : titles_)
+            children.push_back(
+                {QString::fromStdString(title),
+                 new Tile(KLineVerticalSetTime::shownTitle(title), SkinMgr::PrimaryBg(), {})});
         sortGrid_ = new ReorderableGridView(
             std::move(children), [this](int from, int to) { move(from, to); },
             [](int, QWidget* child) {

@@ -434,7 +434,7 @@ void ChartMenuPanel::flipSetting(const char* key) {
 void ChartMenuPanel::overlay(int index) {
     OverlayManagerBase* overlays = pKLineParse->managers.overlay.get();
     if (index != 0 && index != 1) {
-        if (auto* manager = dynamic_cast<OverlayManager*>(overlays)) manager->removeAllOverlay();
+        if (auto* manager = dynamic_cast<OverlayManager*>(overlays)) manager->deleteAllOverlay();
         return;
     }
     auto* manager = dynamic_cast<OverlayManager*>(overlays);

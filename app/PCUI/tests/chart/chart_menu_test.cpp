@@ -244,6 +244,15 @@ TEST_F(ChartMenuTest, OverlaysStopAtTwoAndDeleteAllWorksAtAnyCount) {
     menu = openMenu();
     tapSub(menu, s.superimposVariety(), 2);
     EXPECT_TRUE(overlays.overlayCharts().empty());
+    // Gone from the saved chart list too: neither the next start nor the next canvas brings
+    // them back.
+    EXPECT_TRUE(chart(0).vtStoredOverlay.empty());
+    const ChartManager::Json saved = ChartManager::GetInstance().encodeChart();
+    ASSERT_FALSE(saved.empty());
+    for (const auto& entry : saved)
+        EXPECT_TRUE(entry["overlay"].empty()) << entry.dump();
+    overlays.restoreStored();
+    EXPECT_TRUE(overlays.overlayCharts().empty());
 }
 
 TEST_F(ChartMenuTest, GoToDateOpensTheDialogForTheChart) {

@@ -11,6 +11,7 @@
 #include "app/UI/common/buttons/hover_light.h"
 #include "app/UI/common/buttons/my_ink_well.h"
 #include "app/UI/common/grid/reorderable_grid_view.h"
+#include "app/UI/common/tests/pointer_input.h"
 #include "app/generated/l10n.h"
 
 namespace quillon::chart_test {
@@ -264,6 +265,81 @@ TEST_F(PeriodStripTest, TheMenuStoresADraggedOrderOnlyOnOk) {
     // A tap now counts in the stored order.
     click(menu->tiles()[0]);
     EXPECT_EQ(chart(0).eQuoteType, QuoteType::QuoteType_ANNUAL);
+}
+
+// A reorder in each language, as the sort grid reports a drop: the tiles show translated names
+// while the order is kept in the stored ones, and every tile stays in the grid in the new order.
+TEST_F(PeriodStripTest, AReorderedSortGridKeepsEveryTileInEveryLanguage) {
+    for (std::size_t locale : {std::size_t{0}, std::size_t{2}, std::size_t{1}}) {
+        S::load(intl::supportedLocales()[locale]);
+        run();
+        SCOPED_TRACE(intl::supportedLocales()[locale].languageCode);
+        ChartTimeMenu* menu = openMenu();
+        ASSERT_NE(menu, nullptr);
+        click(static_cast<HoverLightIconText*>(menu->sortButton())->inkWell());
+        ReorderableGridView* grid = menu->sortGrid();
+        ASSERT_NE(grid, nullptr);
+        std::vector<std::string> expected = menu->titles();
+        const int n = grid->count();
+        ASSERT_EQ(n, static_cast<int>(expected.size()));
+        std::rotate(expected.begin(), expected.begin() + 1, expected.begin() + 2);
+        std::vector<QWidget*> tiles;
+        for (int i = 0; i < n; ++i)
+            tiles.push_back(grid->item(i)->child());
+        std::swap(tiles[0], tiles[1]);
+
+        menu->move(1, 0);
+        run();
+        EXPECT_EQ(menu->titles(), expected);
+        ASSERT_EQ(grid->count(), n);
+        for (int i = 0; i < n; ++i) {
+            const std::string& title = expected[static_cast<std::size_t>(i)];
+            EXPECT_EQ(grid->item(i)->key().toStdString(), title);
+            EXPECT_EQ(grid->item(i)->child(), tiles[static_cast<std::size_t>(i)]) << "kept";
+            EXPECT_EQ(grid->item(i)->child()->accessibleName(),
+                      KLineVerticalSetTime::shownTitle(title));
+        }
+        menu->hide();
+        run(400);
+    }
+}
+
+// Dragged by hand in each language: a hold of 180 ms, a move one cell to the left and the
+// release on the tile. The drag neither spins the event loop nor loses a tile.
+TEST_F(PeriodStripTest, ATileDraggedInTheSortGridTakesItsNewPlaceInEveryLanguage) {
+    for (std::size_t locale : {std::size_t{0}, std::size_t{2}, std::size_t{1}}) {
+        S::load(intl::supportedLocales()[locale]);
+        run();
+        SCOPED_TRACE(intl::supportedLocales()[locale].languageCode);
+        ChartTimeMenu* menu = openMenu();
+        ASSERT_NE(menu, nullptr);
+        click(static_cast<HoverLightIconText*>(menu->sortButton())->inkWell());
+        ReorderableGridView* grid = menu->sortGrid();
+        ASSERT_NE(grid, nullptr);
+        std::vector<std::string> expected = menu->titles();
+        std::rotate(expected.begin(), expected.begin() + 1, expected.begin() + 2);
+        QWidget* tile = grid->item(1)->child();
+        const QPoint at = tile->rect().center();
+        const QPoint start = tile->mapToGlobal(at);
+        QWidget* first = grid->item(0)->child();
+        const QPoint target = first->mapToGlobal(first->rect().center());
+        scope_.reset();
+        QTest::mousePress(tile, Qt::LeftButton, {}, at);
+        engine::testing::wait(180);
+        ASSERT_TRUE(engine::testing::pumpUntil([&] { return grid->isDragging(); }));
+        for (int step = 1; step <= 10; ++step)
+            testing::dragMove(tile, start + (target - start) * step / 10);
+        EXPECT_EQ(grid->dropIndex(), std::optional<int>(0));
+        QTest::mouseRelease(tile, Qt::LeftButton, {}, tile->mapFromGlobal(target));
+        engine::testing::drainEvents();
+        scope_.emplace(*engine_);
+        EXPECT_EQ(menu->titles(), expected);
+        ASSERT_EQ(grid->count(), static_cast<int>(expected.size()));
+        for (int i = 0; i < grid->count(); ++i)
+            EXPECT_EQ(grid->item(i)->key().toStdString(), expected[static_cast<std::size_t>(i)]);
+        menu->hide();
+        run(400);
+    }
 }
 
 TEST_F(PeriodStripTest, AStyleThatChangesThePeriodMovesTheStrip) {

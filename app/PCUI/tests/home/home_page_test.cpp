@@ -31,6 +31,7 @@
 #include "app/DataBase/news/user_news_mgr.h"
 #include "app/DataBase/settings/setting_data.h"
 #include "app/DataBase/settings/shortcut_data.h"
+#include "app/DataBase/trading/futures/futures_selection.h"
 #include "app/DataBase/trading/futures_manager.h"
 #include "app/NetModule/apis.h"
 #include "app/NetModule/events/event_dispatch.h"
@@ -66,6 +67,7 @@
 #include "app/UI/common/pictures/capture_logo.h"
 #include "app/UI/common/pictures/image_mgr.h"
 #include "app/UI/common/pictures/shot_widget.h"
+#include "app/UI/common/tests/pointer_input.h"
 #include "app/generated/l10n.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "engine/channels/method_channel.h"
@@ -463,6 +465,127 @@ TEST_F(HomePageTest, CompressedTabsShowTheirChangeAndSlideAsideForTheHoveredOne)
     QApplication::sendEvent(tabs[2], &leave);
     engine::testing::wait(StockButton::kSlideMs + 200);
     EXPECT_NEAR(tabs[5]->x(), 5 * pitch, 1);
+}
+
+// The futures order entry follows a tab picked by click while that chart fills the grid, and a
+// tab picked by number always.
+TEST_F(HomePageTest, APickedTabMovesTheFuturesOrderEntryToItsContract) {
+    FuturesManager::GetInstance().allowLogin = true;
+    StockInfo* cu = &StockData::GetInstance().addStock(
+        std::make_unique<StockInfo>("cu2410", "SHF", "沪铜2410"));
+    for (StockInfo* contract : {rb_, cu}) {
+        contract->isCnFuture = true;
+        contract->isTradable = true;
+    }
+    ChartManager& charts = ChartManager::GetInstance();
+    charts.setStockInfo(charts.chartAt(1), cu);
+    open();
+    const std::string& entry = FuturesSelection::GetInstance().selFutuStockInfo;
+    const auto tab = [&](std::size_t i) {
+        return find<TopPanel>("topPanel")->stockList()->tabs()[i];
+    };
+    const auto click = [&](std::size_t i) {
+        QTest::mouseClick(tab(i), Qt::LeftButton, {}, QPoint(20, 30));
+        drainEvents();
+    };
+    const auto byNumber = [&](int k) {
+        post(topics::kChartSwitch, k);
+        drainEvents();
+    };
+    ASSERT_EQ(tabStocks(*page_), (std::vector<StockInfo*>{rb_, cu}));
+
+    // Four charts in the grid: a click leaves the entry, a number moves it.
+    FuturesSelection::GetInstance().selFutuStockInfo.clear();
+    click(1);
+    EXPECT_EQ(entry, "") << "a click in a grid of four";
+    byNumber(1);
+    EXPECT_EQ(entry, "cu2410.SHF") << "Ctrl+2";
+    byNumber(5);
+    EXPECT_EQ(entry, "cu2410.SHF") << "Ctrl+6 without a sixth tab";
+
+    // One chart: a click moves it too.
+    ASSERT_TRUE(pickLayout(0));
+    click(0);
+    EXPECT_EQ(entry, "rb2410.SHF") << "a click on a single chart";
+    click(1);
+    EXPECT_EQ(entry, "cu2410.SHF");
+}
+
+// The top-right advert takes 540 of the bar while it shows, the buttons alone 380.
+TEST_F(HomePageTest, TheTopRightAdvertWidensWhatTheTabsLeaveFree) {
+    ChartManager& charts = ChartManager::GetInstance();
+    for (int i = 1; i < 6; ++i)
+        charts.setStockInfo(charts.chartAt(i), cl_);
+    open();
+    StockListPanel* strip = find<TopPanel>("topPanel")->stockList();
+    ASSERT_EQ(strip->tabs().size(), 6u);
+    // 6 · 135 + 380 < 1280.
+    EXPECT_FALSE(strip->geometry().compressed);
+    post(topics::kGetAd, AdItem{DisplayType::ql_home_tr, true, "https://a/p.png", "77"});
+    drainEvents();
+    // 6 · 135 + 540 ≥ 1280.
+    EXPECT_TRUE(strip->geometry().compressed);
+    EXPECT_DOUBLE_EQ(strip->geometry().pitch, (1280 - 540 - 130 - 2) / 5.0);
+    post(topics::kExpireAd, DisplayType::ql_home_tr);
+    drainEvents();
+    EXPECT_FALSE(strip->geometry().compressed);
+    EXPECT_DOUBLE_EQ(strip->geometry().pitch, 135);
+}
+
+// A tab dragged sideways takes its chart to the slot it is dropped on: the tabs, the registry
+// and the saved list follow; the charts without an instrument go behind the others.
+TEST_F(HomePageTest, ATabDraggedSidewaysReordersTheChartsAndTheSavedList) {
+    StockInfo* gold =
+        &StockData::GetInstance().addStock(std::make_unique<StockInfo>("XAUUSD", "GOODS", "黄金"));
+    ChartManager& charts = ChartManager::GetInstance();
+    KLineParse* rbChart = charts.chartAt(0);
+    charts.setStockInfo(charts.chartAt(2), cl_);
+    charts.setStockInfo(charts.chartAt(3), gold);
+    open();
+    StockListPanel* strip = find<TopPanel>("topPanel")->stockList();
+    ASSERT_EQ(tabStocks(*page_), (std::vector<StockInfo*>{rb_, cl_, gold}));
+    const double pitch = strip->geometry().pitch;
+    const auto drag = [&](std::size_t from, double dx) {
+        StockButton* tab = strip->tabs()[from];
+        const QPoint at(40, 20);
+        const QPointF start = tab->mapToGlobal(QPointF(at));
+        QTest::mousePress(tab, Qt::LeftButton, {}, at);
+        for (int step = 1; step <= 10; ++step)
+            testing::dragMove(tab, start + QPointF(dx * step / 10, 0));
+        const int held = strip->dragTarget();
+        QTest::mouseRelease(tab, Qt::LeftButton, {},
+                            tab->mapFromGlobal(start + QPointF(dx, 0)).toPoint());
+        drainEvents();
+        return held;
+    };
+    const auto savedCodes = [&] {
+        std::vector<std::string> codes;
+        for (const auto& entry : charts.encodeChart())
+            if (!entry["code"].get<std::string>().empty()) codes.push_back(entry["code"]);
+        return codes;
+    };
+
+    // Two slots right: rb goes last, and it is not opened as a click would.
+    std::vector<KLineParse*> opened;
+    auto heard = observe(topics::kOpenStock, [&](KLineParse* chart) { opened.push_back(chart); });
+    EXPECT_EQ(drag(0, 2 * pitch), 2);
+    EXPECT_EQ(strip->draggedChart(), nullptr);
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(tabStocks(*page_), (std::vector<StockInfo*>{cl_, gold, rb_}));
+    EXPECT_EQ(charts.charts()[2], rbChart);
+    EXPECT_EQ(savedCodes(), (std::vector<std::string>{"CL.NYM", "XAUUSD.GOODS", "rb2410.SHF"}));
+    for (std::size_t i = 3; i < charts.charts().size(); ++i)
+        EXPECT_EQ(charts.charts()[i]->pStockInfo, nullptr) << i;
+
+    // Dropped where it started: the order stays.
+    EXPECT_EQ(drag(1, pitch * 0.3), 1);
+    EXPECT_EQ(tabStocks(*page_), (std::vector<StockInfo*>{cl_, gold, rb_}));
+    // Past either end: the first or the last slot.
+    EXPECT_EQ(drag(1, -5 * pitch), 0);
+    EXPECT_EQ(tabStocks(*page_), (std::vector<StockInfo*>{gold, cl_, rb_}));
+    EXPECT_EQ(drag(0, 9 * pitch), 2);
+    EXPECT_EQ(tabStocks(*page_), (std::vector<StockInfo*>{cl_, rb_, gold}));
+    heard.cancel();
 }
 
 TEST_F(HomePageTest, TheCloseMarkClosesItsChartOnceAndNotTheLastOne) {

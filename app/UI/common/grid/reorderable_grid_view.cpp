@@ -232,9 +232,12 @@ void ReorderableGridView::setChildren(std::vector<Child> children) {
         kept[c.key] = item;
         order_.push_back(item);
     }
+    // A reorder arrives inside the release event of one of these items: they go at the next
+    // turn, after the event has been delivered.
     for (auto& [key, gone] : byKey_) {
         std::erase(registered_, gone);
-        delete gone;
+        gone->hide();
+        gone->deleteLater();
     }
     byKey_ = std::move(kept);
     layoutItems();
@@ -260,6 +263,14 @@ QSize ReorderableGridView::sizeHint() const {
 }
 
 void ReorderableGridView::layoutItems() {
+    // The bar is decided from the width without it: the cells narrow with the bar, so a grid
+    // about as high as its view would turn the bar on and off without end.
+    GridCells unbarred = cells();
+    unbarred.width = contentsRect().width();
+    const Qt::ScrollBarPolicy bar = unbarred.contentHeight() > contentsRect().height()
+                                        ? Qt::ScrollBarAlwaysOn
+                                        : Qt::ScrollBarAlwaysOff;
+    if (verticalScrollBarPolicy() != bar) setVerticalScrollBarPolicy(bar);
     content_->resize(viewport()->width(), static_cast<int>(std::ceil(cells().contentHeight())));
     for (ReorderableGridItem* item : order_)
         item->place();

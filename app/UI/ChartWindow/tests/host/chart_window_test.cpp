@@ -11,6 +11,8 @@
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/kline/chart_manager.h"
 #include "app/DataBase/settings/setting_data.h"
+#include "app/DataBase/trading/futures/futures_selection.h"
+#include "app/DataBase/trading/futures_manager.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/UI/ChartWindow/Section/section_manager.h"
@@ -275,6 +277,50 @@ TEST_F(ChartWindowTest, AQuoteWallChartTakesNoTaps) {
     QTest::mouseClick(canvas(), Qt::RightButton, {}, QPoint(100, 80));
     EXPECT_FALSE(model().bSelect);
     EXPECT_TRUE(popups->menus.empty());
+    model().eViewType = KLineViewType::horizonal;
+}
+
+// The futures order entry follows a tapped chart when its instrument is a tradable futures
+// contract; any other chart leaves the entry's contract as it was.
+TEST_F(ChartWindowTest, ATappedFuturesChartBecomesTheOrderEntrysContract) {
+    FuturesManager::GetInstance().allowLogin = true;
+    StockInfo& rb =
+        StockData::GetInstance().addStock(std::make_unique<StockInfo>("rb2410", "SHF", "螺纹钢"));
+    rb.isCnFuture = true;
+    rb.isTradable = true;
+    FuturesSelection& selection = FuturesSelection::GetInstance();
+    StockInfo* eur = model().pStockInfo;
+    QTest::mouseClick(canvas(), Qt::LeftButton, {}, QPoint(100, 80));
+    EXPECT_EQ(selection.selFutuStockInfo, "") << "not a futures contract";
+    model().setStockInfo(&rb);
+    QTest::mouseClick(canvas(), Qt::LeftButton, {}, QPoint(120, 80));
+    EXPECT_EQ(selection.selFutuStockInfo, "rb2410.SHF");
+    model().setStockInfo(eur);
+    QTest::mouseClick(canvas(), Qt::LeftButton, {}, QPoint(140, 80));
+    EXPECT_EQ(selection.selFutuStockInfo, "rb2410.SHF");
+}
+
+// The long/short display stands on every grid chart, time-share ones too; only the quote wall's
+// tiles go without it.
+TEST_F(ChartWindowTest, TheLongShortDisplayIsLeftOutOnlyOnQuoteWallCharts) {
+    SettingData::GetInstance().showLongShort.setValue(true);
+    UserData::GetInstance().setIsVisitor(false);
+    struct Case {
+        const char* what;
+        QuoteType period;
+        KLineViewType view;
+        bool shown;
+    };
+    for (const Case& c :
+         {Case{"15-minute bars", QuoteType::QuoteType_15min, KLineViewType::horizonal, true},
+          Case{"a time share", QuoteType::QuoteType_timeShar1min, KLineViewType::horizonal, true},
+          Case{"a quote-wall tile", QuoteType::QuoteType_15min, KLineViewType::trend, false}}) {
+        model().eQuoteType = c.period;
+        model().eViewType = c.view;
+        window_->rebuild();
+        EXPECT_EQ(window_->longShortBar() != nullptr, c.shown) << c.what;
+    }
+    model().eQuoteType = QuoteType::QuoteType_15min;
     model().eViewType = KLineViewType::horizonal;
 }
 

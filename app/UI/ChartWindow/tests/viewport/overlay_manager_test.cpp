@@ -212,6 +212,19 @@ TEST_F(Overlays, TheChartKeepsItsOverlaysForTheNextCanvasUntilTheyAreClosed) {
     EXPECT_TRUE(chart().vtStoredOverlay.empty());
 }
 
+TEST_F(Overlays, TheUsersRemoveAllForgetsThemForTheNextCanvas) {
+    ASSERT_NE(manager().addOverlay(&gold_, OverlayType::Price), nullptr);
+    ASSERT_NE(manager().addOverlay(&silver_, OverlayType::Trend), nullptr);
+    changedCharts_.clear();
+    manager().deleteAllOverlay();
+    EXPECT_TRUE(manager().overlayCharts().empty());
+    EXPECT_TRUE(chart().vtStoredOverlay.empty());
+    EXPECT_EQ(changedCharts_, std::vector<KLineParse*>{&chart()});
+    chart().managers.overlay = std::make_unique<OverlayManager>(chart(), clock_);
+    manager().restoreStored();
+    EXPECT_TRUE(manager().overlayCharts().empty());
+}
+
 TEST_F(Overlays, BarChartsStrokeOverlaysWithTheZoomedWidth) {
     loadMain();
     manager().addOverlay(&gold_, OverlayType::Price);

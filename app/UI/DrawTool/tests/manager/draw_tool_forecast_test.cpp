@@ -2,6 +2,9 @@
 // virtual bars and a result box, edited, undone, locked and limited to one per chart.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+
 #include "app/UI/DrawTool/draw_tool_forecast.h"
 #include "app/UI/DrawTool/tests/drawing_chart_fixture.h"
 #include "app/generated/l10n.h"
@@ -161,6 +164,49 @@ TEST_F(ForecastDrawing, TheVirtualBarsStayAfterTheNewestBarWhereverTheChartIsScr
     EXPECT_EQ(f.virtualKLines.back().iIndex, 210);
     view().horizontalJumpStart2();
     grab("forecast_scrolled_back");
+}
+
+// A forecast above the bars: the price scale is fitted again over its virtual bars, so none is
+// cut at the top; a hidden one no longer holds the scale.
+TEST_F(ForecastDrawing, ThePriceScaleFitsTheVirtualBarsOnScreen) {
+    const auto realRange = [this] {
+        std::pair range{std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest()};
+        for (std::size_t at : chart().vtDrawNode) {
+            range.first = std::min(range.first, chart().vtKLineNode[at].fLow);
+            range.second = std::max(range.second, chart().vtKLineNode[at].fHight);
+        }
+        return range;
+    };
+    DrawToolForecast& f = start();
+    const auto [lowAtStart, highAtStart] = realRange();
+    // The top of the path lies 20 % of the shown range above the highest bar.
+    const double top = highAtStart + 0.2 * (highAtStart - lowAtStart);
+    sketch({{45, top}, {52, 128}});
+    manager().onKeyFinishDraw();
+    f.finish();
+    // The bars shown once the forecast is done.
+    const auto [low, high] = realRange();
+    ASSERT_FALSE(f.needDrawKLines.empty());
+    double virtualHigh = std::numeric_limits<double>::lowest();
+    double virtualLow = std::numeric_limits<double>::max();
+    for (std::size_t at : f.needDrawKLines) {
+        virtualHigh = std::max(virtualHigh, f.virtualKLines[at].fHight);
+        virtualLow = std::min(virtualLow, f.virtualKLines[at].fLow);
+    }
+    ASSERT_GT(virtualHigh, high);
+    EXPECT_DOUBLE_EQ(chart().fMaxValue, virtualHigh);
+    EXPECT_DOUBLE_EQ(chart().fMinValue, std::min(low, virtualLow));
+    for (std::size_t at : f.needDrawKLines) {
+        const KLineNode& bar = f.virtualKLines[at];
+        EXPECT_GE(bar.vtPoint[4].y, 0) << "virtual bar " << at << " is cut at the top";
+        EXPECT_LE(bar.vtPoint[5].y, chart().fChartHeight) << "virtual bar " << at;
+    }
+    grab("forecast_above_the_bars");
+
+    f.isVisible = false;
+    view().getNeedDrawKLine();
+    EXPECT_DOUBLE_EQ(chart().fMaxValue, high);
+    EXPECT_DOUBLE_EQ(chart().fMinValue, low);
 }
 
 TEST_F(ForecastDrawing, SegmentsGiveOneBarPerWholePeriod) {

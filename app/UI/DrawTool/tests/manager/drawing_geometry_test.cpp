@@ -148,3 +148,127 @@ TEST(RangeTexts, PriceDifferences) {
 
 }  // namespace
 }  // namespace quillon::drawtool_test
+
+#include <QImage>
+#include <QPainter>
+
+#include "app/UI/DrawTool/draw_tool_gann.h"
+
+namespace quillon::drawtool_test {
+namespace {
+
+// The fan's rays on an 800 x 400 canvas for the anchor layouts that change how they are cut.
+TEST_F(Geometry, GannFanRaysAreCutByWhereTheAnchorsLie) {
+    makeCanvas();
+    DrawToolGannFan fan(manager());
+    constexpr double kReach = 9999;
+    const auto far = [](QPointF o, QPointF direction) {
+        const QPointF v = direction - o;
+        const double length = std::hypot(v.x(), v.y());
+        return length < 1e-7 ? o + v * kReach : o + v / length * kReach;
+    };
+    struct Ray {
+        int index;
+        QPointF start;
+        QPointF end;
+    };
+    struct Case {
+        const char* name;
+        QPointF origin;
+        QPointF anchor;
+        bool originOut;
+        bool sortByX;
+        int forward;
+        std::vector<Ray> rays;
+        // Whether a band covers the canvas's top-left corner; unchecked where none is asked.
+        std::optional<bool> topLeftTinted;
+    };
+    const QPointF in(100, 300);
+    const QPointF mid(400, 300);
+    const QPointF left(-100, 300);
+    const Case cases[] = {
+        {"inside, anchor to the right: from the origin to the far points",
+         in,
+         {200, 200},
+         false,
+         true,
+         1,
+         {{0, in, far(in, {112.5, 200})},
+          {4, in, in + QPointF(100, -100) * kReach},
+          {8, in, far(in, {200, 287.5})}},
+         false},
+        {"inside, anchor to the left: every ray ends on the border, one band takes the corner",
+         mid,
+         {300, 200},
+         false,
+         true,
+         0,
+         {{0, mid, {362.5, 0}}, {4, mid, {100, 0}}, {5, mid, {0, 100}}, {8, mid, {0, 250}}},
+         true},
+        {"left of the canvas: entry to exit, a ray that misses runs to its far point",
+         left,
+         {0, 200},
+         true,
+         true,
+         1,
+         {{0, left, far(left, {-87.5, 200})},
+          {4, {0, 200}, {200, 0}},
+          {8, {0, 287.5}, {800, 187.5}}},
+         std::nullopt},
+        {"same time: ordered by y, every ray straight up to the top edge",
+         mid,
+         {400, 100},
+         false,
+         false,
+         0,
+         {{0, mid, {400, 0}}, {4, mid, {400, 0}}, {8, mid, {400, 0}}},
+         false},
+        {"same price: every ray on the horizontal",
+         in,
+         {300, 300},
+         false,
+         true,
+         1,
+         {{0, in, {100 + kReach, 300}},
+          {4, in, in + QPointF(200, 0) * kReach},
+          {8, in, {100 + kReach, 300}}},
+         false},
+        {"anchor on the origin: every ray stays on it",
+         mid,
+         mid,
+         false,
+         false,
+         1,
+         {{0, mid, mid}, {4, mid, mid}, {8, mid, mid}},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fan.points.assign(2, DrawPoint{});
+        fan.points[0].pos = c.origin;
+        fan.points[1].pos = c.anchor;
+        QImage image(800, 400, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            fan.paint(painter, QSizeF(800, 400));
+        }
+        ASSERT_EQ(fan.rayStarts.size(), 9u);
+        ASSERT_EQ(fan.rayEnds.size(), 9u);
+        EXPECT_EQ(fan.isOriginOut, c.originOut);
+        EXPECT_EQ(fan.isSortByX, c.sortByX);
+        EXPECT_EQ(fan.isForward, c.forward);
+        for (const Ray& ray : c.rays) {
+            const auto at = static_cast<std::size_t>(ray.index);
+            EXPECT_NEAR(fan.rayStarts[at].x(), ray.start.x(), 1e-6) << "ray " << ray.index;
+            EXPECT_NEAR(fan.rayStarts[at].y(), ray.start.y(), 1e-6) << "ray " << ray.index;
+            EXPECT_NEAR(fan.rayEnds[at].x(), ray.end.x(), 1e-6) << "ray " << ray.index;
+            EXPECT_NEAR(fan.rayEnds[at].y(), ray.end.y(), 1e-6) << "ray " << ray.index;
+        }
+        if (c.topLeftTinted)
+            EXPECT_EQ(image.pixelColor(3, 3) != QColor(Qt::white), *c.topLeftTinted);
+    }
+}
+
+}  // namespace
+}  // namespace quillon::drawtool_test

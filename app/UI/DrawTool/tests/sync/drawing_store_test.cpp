@@ -75,6 +75,28 @@ TEST_F(DrawingFileTest, ADamagedRecordIsSkippedAndLoggedAndTheRestLoads) {
     EXPECT_TRUE(QFile::exists(aside));
 }
 
+// A frame cut inside its anchors is damaged like any other: it does not come back as a
+// drawing at time 0 and price 0, and the save after the load does not write it again.
+TEST_F(DrawingFileTest, ARecordCutInsideItsAnchorsIsRefusedAndNotWrittenBack) {
+    Bytes ray = record(DrawingType::eDrawingType_ray, {{kStart, 120.0}, {kStart + 120, 125.0}});
+    ray.resize(1 + 4 + 2 + 1 + 8 + 4);  // cut after the second anchor's time
+    DrawingFile file;
+    file.period = 1;
+    file.count = 2;
+    file.frames = {{10, line(1)}, {20, ray}};
+    writeFile(file);
+    open();
+    ASSERT_EQ(manager().drawTools.size(), 1u);
+    EXPECT_EQ(manager().drawTools[0]->id, 10);
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(filePath() + ".damaged")));
+    manager().saveDrawingTools(true);
+    closeChart();
+    open();
+    pumpFor(200);
+    ASSERT_EQ(manager().drawTools.size(), 1u);
+    EXPECT_EQ(manager().drawTools[0]->id, 10);
+}
+
 TEST_F(DrawingFileTest, DeletedOneByOneADamagedSetLeavesTheServersCopy) {
     DrawingFile file;
     file.period = 1;

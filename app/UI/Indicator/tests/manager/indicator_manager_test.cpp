@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
+#include <functional>
 
 #include "app/UI/Indicator/indicator_notifications.h"
 #include "app/UI/Indicator/tests/manager/manager_test_support.h"
@@ -299,6 +300,54 @@ TEST_F(IndicatorManagerTest, DragsKeepTheSharesApart) {
                 1e-12)
         << "a drag never changes the sum";
     EXPECT_EQ(w_.changes, 4);
+}
+
+// The analyst levels added by hand live through the chart's own rebuilds, never through a
+// stored layout or onto another instrument.
+TEST_F(IndicatorManagerTest, AddedAnalystLevelsOutliveThePeriodSwitchAndTheReconnect) {
+    struct Case {
+        const char* name;
+        std::function<void(ManagerWindow&)> rebuild;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"a period switch",
+         [](ManagerWindow& w) { w.manager->setKLineTimeType(QuoteType::QuoteType_HOUR); }, true},
+        {"a gateway reconnect, twice",
+         [](ManagerWindow& w) {
+             w.manager->setKLineTimeType(QuoteType::QuoteType_15min);
+             w.manager->setKLineTimeType(QuoteType::QuoteType_15min);
+         },
+         true},
+        {"the stored layout read again",
+         [](ManagerWindow& w) {
+             w.manager->setIndicatorExist(w.manager->save());
+             w.manager->setKLineTimeType(QuoteType::QuoteType_15min);
+         },
+         false},
+        {"another instrument the feed covers",
+         [](ManagerWindow& w) {
+             w.chart.setStock("XAGUSD", "FXCM");
+             w.manager->setKLineTimeType(QuoteType::QuoteType_15min);
+         },
+         false},
+    };
+    const auto has = [](const IndicatorManager& m, T type) {
+        return std::any_of(m.vtIndicator.begin(), m.vtIndicator.end(),
+                           [&](const auto& i) { return i->type == type; });
+    };
+    for (const Case& c : cases) {
+        ManagerWindow w;
+        w.chart.setStock("XAUUSD", "FXCM");
+        w.manager->setKLineTimeType(QuoteType::QuoteType_15min);
+        ASSERT_TRUE(w.manager->_addIndicator(T::MACD)) << c.name;
+        ASSERT_TRUE(w.manager->onPress(T::TCPOINT)) << c.name;
+        w.manager->switchIndicator(T::TCPOINT);
+        ASSERT_TRUE(has(*w.manager, T::TCPOINT)) << c.name;
+        c.rebuild(w);
+        EXPECT_EQ(has(*w.manager, T::TCPOINT), c.kept) << c.name;
+        EXPECT_TRUE(has(*w.manager, T::MACD)) << c.name;
+    }
 }
 
 TEST_F(IndicatorManagerTest, TimeShareGetsTheAveragePriceLineOnce) {

@@ -1,6 +1,8 @@
 #include <QLabel>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTest>
+#include <functional>
 
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/grid/reorderable_grid_view.h"
@@ -83,7 +85,11 @@ class GridTest : public ControlsTest {
         for (int i = 0; i < n; ++i)
             names_.push_back(QString::number(i));
         grid_ = new ReorderableGridView(
-            children(), [this](int from, int to) { reorders_.emplace_back(from, to); },
+            children(),
+            [this](int from, int to) {
+                reorders_.emplace_back(from, to);
+                if (onReorder_) onReorder_(from, to);
+            },
             [](int, QWidget* child) {
                 auto* copy = new QLabel(static_cast<QLabel*>(child)->text() + " (moving)");
                 copy->setAutoFillBackground(true);
@@ -131,8 +137,36 @@ class GridTest : public ControlsTest {
     std::vector<QString> names_;
     std::map<QString, QLabel*> labels_;
     std::vector<std::pair<int, int>> reorders_;
+    std::function<void(int, int)> onReorder_;
     std::pair<QLabel*, QPoint> last_;
 };
+
+// An owner that answers a drop with new controls for the same keys, from inside the release
+// on the dragged item: the release finishes on the old control, which goes afterwards.
+TEST_F(GridTest, NewControlsHandedBackOnADropReplaceTheOldAfterTheRelease) {
+    makeGrid(4);
+    onReorder_ = [this](int from, int to) {
+        const QString moved = names_[static_cast<std::size_t>(from)];
+        names_.erase(names_.begin() + from);
+        names_.insert(names_.begin() + to, moved);
+        labels_.clear();
+        grid_->setChildren(children());
+    };
+    QPointer<QLabel> old = label(0);
+    pressHoldMove(0, milliseconds(180), 2 * 41);
+    release();
+    ASSERT_EQ(reorders_.size(), 1u);
+    EXPECT_EQ(reorders_[0], std::make_pair(0, 2));
+    ASSERT_EQ(grid_->count(), 4);
+    const std::vector<QString> expected = {"1", "2", "0", "3"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(label(i)->text(), expected[static_cast<std::size_t>(i)]);
+        EXPECT_NE(label(i), old.data());
+        EXPECT_EQ(grid_->item(i)->geometry().top(), i * 41);
+    }
+    engine::testing::drainEvents();
+    EXPECT_TRUE(old.isNull());
+}
 
 TEST_F(GridTest, HoldAndDragOpensAGapAndReportsTheMove) {
     makeGrid(6);
