@@ -11,6 +11,7 @@
 #include "app/DataBase/account/login_services.h"
 #include "app/DataBase/account/rank_mgr.h"
 #include "app/DataBase/account/user_center.h"
+#include "app/DataBase/account/user_data.h"
 #include "app/DataBase/billboard/billboard_data.h"
 #include "app/DataBase/calendars/trade_time.h"
 #include "app/DataBase/catalogue/stock_data.h"
@@ -228,6 +229,7 @@ void ask(int reader, std::uint8_t variant) {
         }
         case 16: {
             // The web user's investor ids of the brokers the login named.
+            UserData::GetInstance().setIsVisitor(false);
             FuturesManager& futures = FuturesManager::GetInstance();
             futures.brokerData.try_emplace("9999", "");
             futures.brokerData.try_emplace("0001", "");
@@ -238,13 +240,16 @@ void ask(int reader, std::uint8_t variant) {
             TradeTime::GetInstance().download();
             break;
         default:
-            // The account services: the own phone number, or a page of a ranking.
-            if (variant & 1)
+            // The account services: the own phone number (of a signed-in user), or a page of a
+            // ranking.
+            if (variant & 1) {
+                UserData::GetInstance().setIsVisitor(false);
                 UserInfo::GetInstance().getUserInfo();
-            else
+            } else {
                 RankMgr::GetInstance().getFutuRank(
                     (variant >> 1) % 4,
                     (variant & 8) ? std::optional<std::string>("1") : std::nullopt, variant & 16);
+            }
             break;
     }
 }
