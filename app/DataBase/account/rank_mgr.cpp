@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <QString>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "app/DataBase/account/account_scope.h"
@@ -46,21 +47,29 @@ std::optional<double> numberOf(const Json& row, const char* name) {
     return std::nullopt;
 }
 
+// A number of the reply as an int, none when it is not finite or lies beyond an int.
+std::optional<int> intNumberOf(const Json& row, const char* name) {
+    const std::optional<double> value = numberOf(row, name);
+    if (!value || !(*value > std::numeric_limits<int>::min() - 1.0) ||
+        !(*value < std::numeric_limits<int>::max() + 1.0))
+        return std::nullopt;
+    return static_cast<int>(*value);
+}
+
 int intOf(const Json& object, const char* name, int fallback) {
-    const std::optional<double> value = numberOf(object, name);
-    return value ? static_cast<int>(*value) : fallback;
+    return intNumberOf(object, name).value_or(fallback);
 }
 
 std::optional<ItemRankData> rowOf(const Json& item) {
     if (!item.is_object()) return std::nullopt;
-    const std::optional<double> pos = numberOf(item, "pos");
+    const std::optional<int> pos = intNumberOf(item, "pos");
     if (!pos) return std::nullopt;
     const auto nick = item.find("nick");
     const auto fixed = [&item](const char* name) {
         return fmt::format("{:.2f}", numberOf(item, name).value_or(0.0));
     };
     RankData data;
-    data.pos = static_cast<int>(*pos);
+    data.pos = *pos;
     data.strData = {std::to_string(*data.pos),
                     nick != item.end() && nick->is_string() ? nick->get<std::string>() : "",
                     fixed("ProfitRate"), fixed("CorrectRate"), fixed("SumNetProfit")};

@@ -356,8 +356,10 @@ void GlobalMarketData::requestQuoteSort(SortType type, SortDirection direction, 
                 return;
             }
             std::vector<StockInfo*> rows = replyRows(*page);
-            if (rows.size() > static_cast<std::size_t>(last - first + 1))
-                rows.resize(static_cast<std::size_t>(last - first + 1));
+            // A first row past the group's end asks for no row at all.
+            const auto asked =
+                static_cast<std::size_t>(std::max<std::int64_t>(last - first + 1, 0));
+            if (rows.size() > asked) rows.resize(asked);
             orderByShownValues(rows, type, direction);
             std::int64_t index = first;
             for (StockInfo* stock : rows) {

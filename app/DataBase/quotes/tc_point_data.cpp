@@ -25,17 +25,29 @@ constexpr std::pair<const char*, const char*> kFeedProducts[] = {
 // A feed document is small and shallow; anything deeper is not one.
 constexpr int kMaxDepth = 64;
 
-// An element of the reply with the text of everything inside it, in document order.
+// An element of the reply; the text of everything inside it is its span of the document's text.
 struct XmlElement {
     QString name;
-    QString innerText;
+    qsizetype textBegin = 0;
+    qsizetype textEnd = 0;
     std::vector<std::unique_ptr<XmlElement>> children;
 };
 
-std::unique_ptr<XmlElement> parseXml(std::string_view xml, QString& error) {
+// The elements and every text node once, in document order: an element's text is a slice of it,
+// so a body costs its own size however deep it nests.
+struct XmlDocument {
+    XmlElement root;
+    QString text;
+
+    QString textOf(const XmlElement& element) const {
+        return text.mid(element.textBegin, element.textEnd - element.textBegin);
+    }
+};
+
+std::unique_ptr<XmlDocument> parseXml(std::string_view xml, QString& error) {
     QXmlStreamReader reader(QByteArray(xml.data(), static_cast<qsizetype>(xml.size())));
-    auto document = std::make_unique<XmlElement>();
-    std::vector<XmlElement*> open{document.get()};
+    auto document = std::make_unique<XmlDocument>();
+    std::vector<XmlElement*> open{&document->root};
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
             case QXmlStreamReader::StartElement: {
@@ -45,17 +57,18 @@ std::unique_ptr<XmlElement> parseXml(std::string_view xml, QString& error) {
                 }
                 auto element = std::make_unique<XmlElement>();
                 element->name = reader.name().toString();
+                element->textBegin = document->text.size();
                 XmlElement* raw = element.get();
                 open.back()->children.push_back(std::move(element));
                 open.push_back(raw);
                 break;
             }
             case QXmlStreamReader::EndElement:
+                open.back()->textEnd = document->text.size();
                 open.pop_back();
                 break;
             case QXmlStreamReader::Characters:
-                for (XmlElement* element : open)
-                    element->innerText += reader.text();
+                document->text += reader.text();
                 break;
             default:
                 break;
@@ -65,6 +78,7 @@ std::unique_ptr<XmlElement> parseXml(std::string_view xml, QString& error) {
         error = QStringLiteral("%1 at line %2").arg(reader.errorString()).arg(reader.lineNumber());
         return nullptr;
     }
+    document->root.textEnd = document->text.size();
     return document;
 }
 
@@ -174,7 +188,7 @@ bool TCPointData::readProductTable(std::string_view json) {
 
 bool TCPointData::readTCData(std::string_view xml, const std::string& code) {
     QString error;
-    const std::unique_ptr<XmlElement> document = parseXml(xml, error);
+    const std::unique_ptr<XmlDocument> document = parseXml(xml, error);
     if (!document) {
         LogUtils::e(
             fmt::format("pivot feed: {}: the reply is not XML: {}", code, error.toStdString()));
@@ -185,7 +199,7 @@ bool TCPointData::readTCData(std::string_view xml, const std::string& code) {
         LogUtils::e(fmt::format("pivot feed: {}: no {} element", code, name));
         return false;
     };
-    const XmlElement* article = firstUnder(document.get(), u"article");
+    const XmlElement* article = firstUnder(&document->root, u"article");
     if (!article) return missing("article");
     const XmlElement* header = firstUnder(article, u"header");
     if (!header) return missing("header");
@@ -207,10 +221,10 @@ bool TCPointData::readTCData(std::string_view xml, const std::string& code) {
         const XmlElement* level = firstUnder(levels, key);
         if (!level) return missing(key.toStdString().c_str());
         bool ok = false;
-        const double value = level->innerText.trimmed().toDouble(&ok);
+        const double value = document->textOf(*level).trimmed().toDouble(&ok);
         if (!ok) {
             LogUtils::e(fmt::format("pivot feed: {}: {} is not a number: {}", code,
-                                    key.toStdString(), level->innerText.toStdString()));
+                                    key.toStdString(), document->textOf(*level).toStdString()));
             return false;
         }
         *field = value;
@@ -221,7 +235,7 @@ bool TCPointData::readTCData(std::string_view xml, const std::string& code) {
     allUnder(*story, u"paragraph", paragraphs);
     data.vtParagraph.clear();
     for (const XmlElement* paragraph : paragraphs) {
-        const QString text = paragraph->innerText.trimmed();
+        const QString text = document->textOf(*paragraph).trimmed();
         if (!text.isEmpty()) data.vtParagraph.push_back(text.toStdString());
     }
     return true;

@@ -491,4 +491,99 @@ std::vector<EdgeInput> noticeMarkupEdges() {
     return edges;
 }
 
+std::vector<EdgeInput> storeTextEdges() {
+    std::vector<EdgeInput> edges;
+    for (std::uint8_t decoder = 0; decoder < kStoreTextDecoders; ++decoder) {
+        for (std::uint8_t variant : {0, 1, 0x80}) {
+            edges.push_back({"empty", withBody({decoder, variant}, "")});
+            edges.push_back({"not json", withBody({decoder, variant}, "{\"status\":")});
+            edges.push_back({"a list", withBody({decoder, variant}, "[1,null,{}]")});
+        }
+    }
+    const auto login = [](std::uint16_t status, bool gateway, std::uint16_t brokers) {
+        sandbox::BodyWriter w;
+        w.u16(status).u32(7).u32(8).str("session").str(gateway ? "127.0.0.1" : "");
+        w.u16(gateway ? 9 : 0).str("trade-token").str("127.0.0.1").u16(9).u8(0).str("token");
+        w.str("http://a.test/h.png").str("用户").u8(1).u32(3).str("2030-01-01").str("futu");
+        w.u16(brokers);
+        if (brokers > 0) w.str("9999").str("127.0.0.1").u16(9);
+        return w.take();
+    };
+    const std::string catalogue =
+        R"({"version":3,"type":[{"n":"国内期货","l":[{"n":"主力","s":["全部"]}]}],)"
+        R"("market":[{"m":"SHF","n":"上期所","tz":8}],"all_stock":[)"
+        R"({"m":"SHF","n":"螺纹2410","c":"rb2410","t":"1","d":0,"s":[1],"tr":1},)"
+        R"({"m":"SHF","c":"rb888","n":"螺纹主力"},3,{"c":""},{"m":"SHF","c":"rb2410","n":"dup"}]})";
+    const struct {
+        const char* name;
+        std::uint8_t decoder, variant;
+        std::string body;
+    } cases[] = {
+        {"catalogue", 0, 0, catalogue},
+        {"catalogue of one repeated field", 0, 0,
+         R"({"all_stock":[{"m":"SHF","m":"DCE","c":"a","c":"b","s":[1e300,-1]}]})"},
+        {"catalogue deep", 2, 0, std::string(3000, '[') + std::string(3000, ']')},
+        {"code names", 3, 0,
+         R"({"status":200,"data":[{"code":"rb2410.SHF","name":"新"},{"code":1}]})"},
+        {"main codes", 4, 0,
+         R"({"mcodes":[{"mcode":"rb888.SHF","re_code":"rb2410.SHF"},{"mcode":"x"}]})"},
+        {"night codes", 5, 0, R"({"codes":["rb888.SHF",1,null]})"},
+        {"risk tips", 6, 0, R"({"status":200,"data":{"rb2410.SHF":1e300,"CL.NYM":-1}})"},
+        {"sort aliases", 7, 0, R"({"rb2410.SHF":["LWG","螺纹"],"CL.NYM":"x"})"},
+        {"futures sessions", 8, 0,
+         "1,螺纹钢,rb888,21:00-23:00,09:00-10:15,10:30-11:30,13:30-15:00\r\n"
+         "2,x,a9888,25:61-99:99,,9-\r\n3,only\r\n"},
+        {"chart sessions", 9, 0,
+         "1,螺纹钢,rb888,21:00-23:00,09:00-10:15\r\n2,原油,CL,06:00-05:00\r\n"},
+        {"area list", 10, 0,
+         R"({"status":200,"data":[{"code":"86","name":"中国","en":"China"},{"code":1e300}]})"},
+        {"contract file", 11, 0, "k\x6b\x00\x01garbled"},
+        {"option file", 12, 0,
+         "head\nm2501-C-3000,DCE,3000,C,20250101\nm2501-P-3000,DCE,3000,P\n,,,\n"},
+        {"related extra", 13, 0, "rb888,hc888,i888\r\nCL,,GC\r\n"},
+        {"chain bind", 14, 0, R"({"rb":"chain_rb.json","CL":1})"},
+        {"chain file", 15, 0,
+         R"({"sprites":[{"type":1,"start":[0,0],"end":[1e300,-1]},{"type":2,"code":"rb888"},{"type":9}]})"},
+        {"advert", 16, 1,
+         R"({"status":200,"data":{"id":1,"img":"http://a.test/a.png","url":"x","expire":1e300}})"},
+        {"pivot products", 17, 0, R"({"XAUUSD":"Gold","CL":1,"":"empty"})"},
+        {"pivot feed", 18, 0,
+         "<?xml version=\"1.0\"?><feed><article><header><date>2024-06-11</date><option><inner>"
+         "<chartlevels><resistance3>3</resistance3><resistance2>2</resistance2><resistance1>1"
+         "</resistance1><last>1</last><pivot>1e400</pivot><support1>1</support1><support2>1"
+         "</support2><support3>1</support3></chartlevels></inner></option></header><story>"
+         "<paragraph>a<b>b</b></paragraph></story></article></feed>"},
+        {"pivot feed deep", 18, 0, nested(64)},
+        {"ranking page", 19, 0,
+         R"({"currPage":1e300,"totalPage":-1,"data":[{"rank":1,"profit":1e300,"name":"a"},{"name":"b"}]})"},
+        {"account reply", 20, 1, R"({"status":200,"message":"ok","data":["a",1]})"},
+        {"login error", 21, 0, R"({"status":1,"message":"\u00e5\u00af\u0086\u00e7\u00a0\u0081"})"},
+        {"login error accepted", 21, 0, R"({"status":0,"message":"x"})"},
+    };
+    for (const auto& c : cases)
+        edges.push_back({c.name, withBody({c.decoder, c.variant}, c.body)});
+    const struct {
+        const char* name;
+        std::uint8_t variant;
+        Bytes body;
+    } logins[] = {
+        {"login accepted", 0, login(1, true, 2)},
+        {"login without a gateway", 0, login(16, false, 0)},
+        {"login with brokers past the body", 0, login(1, true, 60000)},
+        {"token login refused", 1, sandbox::BodyWriter().u16(5).str("expired").take()},
+        {"login refused", 0, sandbox::BodyWriter().u16(402).str(R"({"status":1})").take()},
+        {"fast register", 2, sandbox::BodyWriter().u16(1).str("v123").str("p").take()},
+        {"fast register refused", 2, sandbox::BodyWriter().u16(3).take()},
+        {"register", 3, sandbox::BodyWriter().u16(200).take()},
+        {"register refused", 3, sandbox::BodyWriter().u16(7).str("用过").take()},
+        {"login as it comes", 0x40, login(1, true, 1)},
+    };
+    for (const auto& c : logins) {
+        Bytes input{kStoreTextDecoders - 1, c.variant};
+        input.insert(input.end(), c.body.begin(), c.body.end());
+        edges.push_back({c.name, input});
+    }
+    return edges;
+}
+
 }  // namespace quillon::fuzz

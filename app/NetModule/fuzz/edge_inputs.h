@@ -18,6 +18,7 @@ std::vector<EdgeInput> serviceReplyEdges();
 std::vector<EdgeInput> httpReplyEdges();
 std::vector<EdgeInput> fileCodecEdges();
 std::vector<EdgeInput> noticeMarkupEdges();
+std::vector<EdgeInput> storeTextEdges();
 
 // A well-formed body (after the opcode) of a gateway message, for the inputs to start from.
 // `pick` draws a value below its bound.

@@ -24,7 +24,7 @@ void serviceReplyOneInput(std::span<const std::uint8_t> input);
 // whether the HTTP status is 200 (bit 7 clear) or 500, byte 1 which of its requests it makes;
 // the rest is the body the window's HTTP port answers with.
 void httpReplyOneInput(std::span<const std::uint8_t> input);
-inline constexpr int kHttpReaders = 15;
+inline constexpr int kHttpReaders = 19;
 
 // One downloaded file: byte 0 picks the reader (modulo their number: the history file checked
 // against its in-place inflating, the same unchecked, a listed history name, a cache pack, a
@@ -32,11 +32,21 @@ inline constexpr int kHttpReaders = 15;
 void fileCodecOneInput(std::span<const std::uint8_t> input);
 inline constexpr int kFileCodecs = 5;
 
+// One body read by a store's own decoder: byte 0 picks the decoder (modulo their number, as
+// `read` in `store_text_target.cpp` numbers them), byte 1 its variant (a status, a place, a
+// kind); the rest is the body.
+void storeTextOneInput(std::span<const std::uint8_t> input);
+inline constexpr int kStoreTextDecoders = 23;
+
 // One notice body, read into display data and drawing patterns as the notice views do.
 void noticeMarkupOneInput(std::span<const std::uint8_t> input);
 
 // Runs `feed` in the main window the message targets feed, then counts the input there.
 void inMainWindow(const std::function<void()>& feed);
+
+// Makes the windows anew once the current input is handled: for stores that only grow, such as
+// a catalogue read whole.
+void renewWindowsAfterThisInput();
 
 // Every opcode the opcode table routes to a handler: each single row's, and both ends of each
 // range row.

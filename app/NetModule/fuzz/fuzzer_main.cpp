@@ -17,6 +17,7 @@ namespace {
 [[maybe_unused]] const auto http_reply = &quillon::fuzz::httpReplyOneInput;
 [[maybe_unused]] const auto file_codec = &quillon::fuzz::fileCodecOneInput;
 [[maybe_unused]] const auto notice_markup = &quillon::fuzz::noticeMarkupOneInput;
+[[maybe_unused]] const auto store_text = &quillon::fuzz::storeTextOneInput;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

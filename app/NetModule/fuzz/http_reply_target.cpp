@@ -8,7 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "app/DataBase/account/login_services.h"
+#include "app/DataBase/account/rank_mgr.h"
+#include "app/DataBase/account/user_center.h"
+#include "app/DataBase/account/user_data.h"
 #include "app/DataBase/billboard/billboard_data.h"
+#include "app/DataBase/calendars/trade_time.h"
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/coins/coin_manager.h"
 #include "app/DataBase/economic_calendar/calendar_data_manager.h"
@@ -16,10 +21,13 @@
 #include "app/DataBase/news/chart_news_data.h"
 #include "app/DataBase/news/news_data_manager.h"
 #include "app/DataBase/quotes/global_market_data.h"
+#include "app/DataBase/trading/futu_analyse_data.h"
 #include "app/DataBase/trading/futures/futures_cache.h"
 #include "app/DataBase/trading/futures/futures_contracts.h"
 #include "app/DataBase/trading/futures/futures_selection.h"
+#include "app/DataBase/trading/futures_manager.h"
 #include "app/DataBase/video/video_data_manager.h"
+#include "app/NetModule/fuzz/fuzz_account_network.h"
 #include "app/NetModule/fuzz/fuzz_targets.h"
 #include "app/PCData/config.h"
 #include "app/PCData/http_transport.h"
@@ -77,7 +85,14 @@ constexpr const char* kAddressKeys[] = {"FutuContractUrl",
                                         GlobalMarketData::kSortKey,
                                         GlobalMarketData::kSortFavKey,
                                         GlobalMarketData::kOptionCodeKey,
-                                        GlobalMarketData::kQuoteWallKey};
+                                        GlobalMarketData::kQuoteWallKey,
+                                        FutuAnalyseData::kTypeKey,
+                                        FutuAnalyseData::kChartKey,
+                                        "getFutuUser",
+                                        TradeTime::kTradeTimeKey,
+                                        TradeTime::kHolidayKey,
+                                        UserInfo::kUrlKey,
+                                        RankMgr::kHostKey};
 
 StockInfo* fuzzStock() {
     return StockData::GetInstance().getStock("rb2410.SHF");
@@ -197,12 +212,45 @@ void ask(int reader, std::uint8_t variant) {
             quotes.requestGlobalData();
             break;
         }
-        default: {
+        case 14: {
             GlobalMarketData& quotes = GlobalMarketData::GetInstance();
             quotes.mapOptionStock.clear();
             quotes.requestOptionCode();
             break;
         }
+        case 15: {
+            // The product's tags, or one tag's chart.
+            FutuAnalyseData& analysis = FutuAnalyseData::GetInstance();
+            if (variant & 1)
+                analysis.requestChartData(1 + (variant >> 1) % 4, "2024-06-07", "2024-01-02");
+            else if (StockInfo* stock = fuzzStock())
+                analysis.requestChartTagData(*stock);
+            break;
+        }
+        case 16: {
+            // The web user's investor ids of the brokers the login named.
+            UserData::GetInstance().setIsVisitor(false);
+            FuturesManager& futures = FuturesManager::GetInstance();
+            futures.brokerData.try_emplace("9999", "");
+            futures.brokerData.try_emplace("0001", "");
+            futures.getFutuUser();
+            break;
+        }
+        case 17:
+            TradeTime::GetInstance().download();
+            break;
+        default:
+            // The account services: the own phone number (of a signed-in user), or a page of a
+            // ranking.
+            if (variant & 1) {
+                UserData::GetInstance().setIsVisitor(false);
+                UserInfo::GetInstance().getUserInfo();
+            } else {
+                RankMgr::GetInstance().getFutuRank(
+                    (variant >> 1) % 4,
+                    (variant & 8) ? std::optional<std::string>("1") : std::nullopt, variant & 16);
+            }
+            break;
     }
 }
 
@@ -227,14 +275,18 @@ void httpReplyOneInput(std::span<const std::uint8_t> input) {
                                  .body = {input.begin() + 2, input.end()}};
     inMainWindow([&] {
         auto transport = std::make_shared<FuzzTransport>();
+        auto accounts = std::make_shared<FuzzAccountNetwork>();
         engine::PortRegistry& ports = engine::PortRegistry::current();
         ports.install<HttpTransport>(transport);
+        ports.install<AccountNetwork>(accounts);
         Config& config = Config::GetInstance();
         for (const char* key : kAddressKeys)
             config.set(key, std::string("http://fuzz.test/") + key);
         ask(reader, input[1]);
         transport->answer(answer);
+        accounts->answer({answer.status, std::string(answer.body.begin(), answer.body.end())});
         ports.install<HttpTransport>(nullptr);
+        ports.install<AccountNetwork>(nullptr);
     });
 }
 

@@ -59,11 +59,13 @@ class Windows {
             deliverQueued();
             LogUtils::flush();
         }
-        if (inputs_ % kInputsPerWindows == 0) {
+        if (renew_ || inputs_ % kInputsPerWindows == 0) {
+            renew_ = false;
             close();
             open();
         }
     }
+    void renewAfterThisInput() { renew_ = true; }
 
   private:
     void open() {
@@ -103,6 +105,7 @@ class Windows {
     QTemporaryDir dir_;
     std::vector<engine::Engine*> engines_;
     int inputs_ = 0;
+    bool renew_ = false;
 };
 
 Windows& windows() {
@@ -117,6 +120,10 @@ void inMainWindow(const std::function<void()>& feed) {
     engine::Engine::Scope scope(w.window(0));
     feed();
     w.turn();
+}
+
+void renewWindowsAfterThisInput() {
+    windows().renewAfterThisInput();
 }
 
 void gatewayMessageOneInput(std::span<const std::uint8_t> input) {

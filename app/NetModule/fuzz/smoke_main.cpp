@@ -86,6 +86,7 @@ class Generator {
     Bytes httpReply() { return damagedEdge<quillon::fuzz::httpReplyEdges>(2); }
     Bytes fileCodec() { return damagedEdge<quillon::fuzz::fileCodecEdges>(1); }
     Bytes noticeMarkup() { return damagedEdge<quillon::fuzz::noticeMarkupEdges>(0); }
+    Bytes storeText() { return damagedEdge<quillon::fuzz::storeTextEdges>(2); }
 
   private:
     // One of the target's edge inputs, damaged past its first `keep` bytes, or made long by
@@ -157,6 +158,8 @@ const Target kTargets[] = {
      &Generator::fileCodec},
     {"notice_markup", quillon::fuzz::noticeMarkupOneInput, quillon::fuzz::noticeMarkupEdges,
      &Generator::noticeMarkup},
+    {"store_text", quillon::fuzz::storeTextOneInput, quillon::fuzz::storeTextEdges,
+     &Generator::storeText},
 };
 
 }  // namespace

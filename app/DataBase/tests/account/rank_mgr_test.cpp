@@ -202,6 +202,24 @@ TEST_F(Rankings, AnOwnRowAnsweredAfterItsAccountEndedIsNotTheNextAccountsRow) {
     EXPECT_EQ(posts.total(), 0);
 }
 
+TEST_F(Rankings, NumbersBeyondAnIntLeaveTheRowOutAndThePagingAsItWas) {
+    RankMgr& ranks = RankMgr::GetInstance();
+    ranks.pageInfo[2] = {.currPage = 2, .totalPage = 5};
+    const Json reply{{"data",
+                      {{{"pos", 1e300}, {"nick", "甲"}},
+                       {{"pos", "-1e10"}, {"nick", "乙"}},
+                       {{"pos", "nan"}, {"nick", "丙"}},
+                       {{"pos", 2147483647}, {"nick", "丁"}}}},
+                     {"currPage", 1e300},
+                     {"totalPage", -3e9}};
+    ranks.takeFutuRank(2, "rank.key", false, 3, {200, reply.dump()});
+    const auto& list = ranks.rankList["rank.key"];
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].data.strData.front(), "2147483647");
+    EXPECT_EQ(ranks.pageInfo[2].currPage, 2);
+    EXPECT_EQ(ranks.pageInfo[2].totalPage, 5);
+}
+
 TEST_F(Rankings, AFirstPageReplacesTheListAndTheOwnRow) {
     RankMgr& ranks = RankMgr::GetInstance();
     const auto page = [](std::vector<std::pair<int, const char*>> rows) {

@@ -74,6 +74,22 @@ TEST_F(PivotFeed, AReadableProductTableReplacesTheKnownCodes) {
     EXPECT_EQ(TCPointData::GetInstance().getTCCode("EURUSD"), "") << "no longer in the table";
 }
 
+TEST_F(PivotFeed, AParagraphReadsOnlyItsOwnTextAtAnyDepth) {
+    // 55 sections deep, with text around each level that belongs to no paragraph.
+    std::string story = "<story>";
+    for (int i = 0; i < 55; ++i)
+        story += "<section>x";
+    story += "<paragraph>上<b>方</b>阻力</paragraph>y<paragraph>z</paragraph>";
+    for (int i = 0; i < 55; ++i)
+        story += "w</section>";
+    story += "</story>";
+    TCPointData& data = TCPointData::GetInstance();
+    ASSERT_TRUE(data.readTCData(feed(kLevels, story), "XAUUSD"));
+    EXPECT_EQ(data.getTcPointData("XAUUSD")->vtParagraph,
+              (std::vector<std::string>{"上方阻力", "z"}));
+    EXPECT_EQ(data.getTcPointData("XAUUSD")->fPivot, 2330);
+}
+
 TEST_F(PivotFeed, BrokenRepliesStopWhereTheyFail) {
     const std::string badPivot =
         "<resistance3>3</resistance3><resistance2>2</resistance2>"

@@ -252,6 +252,15 @@ TEST_F(QuoteSort, APageIsTakenOnlyFromItsFirstRowAndOnlyForTheRowsAsked) {
     }
 }
 
+TEST_F(QuoteSort, AFirstRowPastTheGroupsEndTakesNoRow) {
+    model().mapSortSize["国内期货.主力"] = 100;
+    select(2, 0);
+    model().requestQuoteSort(SortType::percent, SortDirection::down, 252, 260);
+    ASSERT_EQ(sent_.size(), 1u);
+    reply(0, 200, page(252, "国内期货.主力", {"au2406.SHF", "au2408.SHF", "rb2410.SHF"}));
+    EXPECT_TRUE(rows().empty());
+}
+
 TEST_F(QuoteSort, ListsTheClientHoldsAreSortedWholeAndReversedForUp) {
     const struct {
         int type;
