@@ -6,7 +6,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTableView>
@@ -473,33 +473,74 @@ TEST_F(SimulatedScreens, PickerRowsFollowShortQuotesAndAFuturesLogoutClosesThePi
     QPointer<StockList> list = root().findChild<StockList*>("simStockList");
     ASSERT_TRUE(list);
     list->onTextFieldChange("eur");
-    ASSERT_EQ(list->list()->count(), 1);
-    auto* row = dynamic_cast<SimStockItem*>(list->list()->itemWidget(list->list()->item(0)));
-    ASSERT_NE(row, nullptr);
-    EXPECT_EQ(&row->stock(), &euro);
-    // The row is one of the window's short-quote subscribers, for its own instrument.
+    ASSERT_EQ(list->rows().rowCount(), 1);
+    EXPECT_EQ(list->rows().stockAt(0), &euro);
+    // The picker is one of the window's short-quote subscribers, for the row it shows.
+    const BaseShortSubscribe* picker = list.data();
     const auto& panels = BaseShortSubscribe::GetAllShortPanel();
-    EXPECT_NE(std::find(panels.begin(), panels.end(), row), panels.end());
+    EXPECT_NE(std::find(panels.begin(), panels.end(), picker), panels.end());
     CodeSet codes;
-    row->getShortQuote(codes);
+    list->getShortQuote(codes);
     EXPECT_EQ(codes.items(), std::vector<std::string>{euro.strCodeMarket});
-    // A short quote of its instrument repaints it with the new figures.
-    row->resize(280, 48);
-    const QImage before = row->grab().toImage();
+    // A short quote of its instrument repaints the row with the new figures.
+    QWidget* rows = list->list()->viewport();
+    const QImage before = rows->grab().toImage();
     euro.strPrice = "1.2345";
     euro.strPercent = "+0.12%";
     euro.tColor = SkinMgr::Red();
     post(topics::kShortQuote, &euro);
     pump();
-    EXPECT_EQ(row->quoteText(), "1.2345 +0.12%");
-    EXPECT_NE(row->grab().toImage(), before);
+    EXPECT_NE(rows->grab().toImage(), before);
 
     post(topics::kFutuLogout);
     pump(400);
     EXPECT_FALSE(list && list->isVisible()) << "the picker stays open after a futures logout";
     EXPECT_EQ(std::find(BaseShortSubscribe::GetAllShortPanel().begin(),
-                        BaseShortSubscribe::GetAllShortPanel().end(), row),
+                        BaseShortSubscribe::GetAllShortPanel().end(), picker),
               BaseShortSubscribe::GetAllShortPanel().end());
+}
+
+// A search matching most of the catalogue makes no row widgets, and asks short quotes only for
+// the rows that fit in the list, following its scrolling.
+TEST_F(SimulatedScreens, ThePickerSubscribesOnlyTheRowsInView) {
+    StockData::GetInstance().m_vtSimTitle = nlohmann::ordered_json::array();
+    StockData& data = StockData::GetInstance();
+    for (int i = 0; i < 500; ++i) {
+        auto s = std::make_unique<StockInfo>();
+        const std::string code = fmt::format("A{:03}", i);
+        s->init(false, true, 4, 0, code + "名", code, "USD", "FXCM", "T");
+        s->eAccountType = kFX;
+        data.addStock(std::move(s));
+    }
+    SimulatedSelCodeButton button(stock("EURUSD.FXCM"), true, {}, &root());
+    button.show();
+    button.onTap();
+    pump(400);
+    QPointer<StockList> list = root().findChild<StockList*>("simStockList");
+    ASSERT_TRUE(list);
+    list->onTextFieldChange("a");
+    pump();
+    ASSERT_GE(list->rows().rowCount(), 500);
+    const int fit = UiScale::px(StockList::kHeight) / UiScale::px(48) + 1;
+    const auto inView = [&] {
+        CodeSet codes;
+        list->getShortQuote(codes);
+        return codes.items();
+    };
+    const std::vector<std::string> top = inView();
+    EXPECT_GE(top.size(), 1u);
+    EXPECT_LE(static_cast<int>(top.size()), fit);
+    EXPECT_EQ(top.front(), list->rows().stockAt(0)->strCodeMarket);
+    EXPECT_TRUE(list->list()->viewport()->findChildren<QWidget*>().isEmpty()) << "no row widgets";
+
+    list->list()->scrollToBottom();
+    pump();
+    const std::vector<std::string> bottom = inView();
+    EXPECT_LE(static_cast<int>(bottom.size()), fit);
+    const int last = list->rows().rowCount() - 1;
+    EXPECT_NE(std::find(bottom.begin(), bottom.end(), list->rows().stockAt(last)->strCodeMarket),
+              bottom.end());
+    EXPECT_EQ(std::find(bottom.begin(), bottom.end(), top.front()), bottom.end());
 }
 
 // The dialog's instrument field: the quote stands whole, left of the drop-down mark, and a name
