@@ -216,13 +216,20 @@ TEST_F(SimulatedScreens, OpenAndPendingOrdersAndTheirConfirmations) {
     report("P1", '0', 'S');
     SimulatedOrderPanel open(kFX, false, &root());
     SimulatedNoDealOrderPanel pending(kFX, &root());
-    // Each quote asks for a refresh; the table resets once per turn of the event loop.
+    // Each quote asks for a refresh, taken once per turn of the event loop; the same orders
+    // change in place, so hover and selection stay while quotes tick.
     QSignalSpy resets(open.model(), &QAbstractItemModel::modelReset);
-    for (int i = 0; i < 3; ++i)
-        post(topics::kUpdateOrder, 2);
+    QSignalSpy changes(open.model(), &QAbstractItemModel::dataChanged);
+    QSignalSpy pendingResets(pending.model(), &QAbstractItemModel::modelReset);
+    for (int turn = 0; turn < 2; ++turn) {
+        for (int i = 0; i < 3; ++i)
+            post(topics::kUpdateOrder, 2);
+        EXPECT_EQ(changes.count(), turn);
+        pump();
+        EXPECT_EQ(changes.count(), turn + 1);
+    }
     EXPECT_EQ(resets.count(), 0);
-    pump();
-    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(pendingResets.count(), 0);
     ASSERT_EQ(open.model()->rows().size(), 1u);
     ASSERT_EQ(pending.model()->rows().size(), 1u);
     EXPECT_EQ(open.model()->data(open.model()->index(0, 6), Qt::DisplayRole).toString(), "多");
@@ -239,6 +246,13 @@ TEST_F(SimulatedScreens, OpenAndPendingOrdersAndTheirConfirmations) {
     pump();
     EXPECT_EQ(confirmValues(), (QStringList{"模拟账号", "EURUSD名", "做空", "撤单"}));
     EXPECT_EQ(root().findChild<FutuTraDialog*>()->titleShow(), "撤单");
+
+    // Another order changes the rows: the table resets.
+    report("F2", '2', 'B');
+    post(topics::kUpdateOrder, 2);
+    pump();
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(open.model()->rows().size(), 2u);
 }
 
 // The row menu keeps the order's id: a report that re-sorts the list under it still closes the
