@@ -782,6 +782,28 @@ TEST_F(SimulatedBooks, TheChartFeedListsTheFilledAndClosedOrdersOfItsCodeKey) {
     EXPECT_TRUE(SimulatedOrderFeed().getStockOrder(stock("GBPUSD.FX")).empty());
 }
 
+// A marker's tap lists an order as its store holds it now; one cancelled or refused since
+// (elsewhere, or by the server) is left out rather than shown as live.
+TEST_F(SimulatedBooks, TheTapLeavesOutOrdersCancelledOrRefusedSinceTheirMarkerWasAdded) {
+    const struct {
+        char status;
+        bool listed;
+    } cases[] = {{'0', true}, {'2', true}, {'4', false}, {'5', false}, {'6', true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        books().clearData();
+        books().dealWithHistoryOrder(report("M1", "EURUSD", "FXCM", '0'));
+        ASSERT_NE(SimulatedOrderFeed().current("M1"), nullptr);
+        books().dealWithHistoryOrder(report("M1", "EURUSD", "FXCM", c.status));
+        EXPECT_EQ(SimulatedOrderFeed().current("M1") != nullptr, c.listed);
+        // The same for the orders of the markers' own replies.
+        HistoryOrder points = page("12.FXSpot", "H1");
+        points.list[0].iStatus = c.status;
+        books().setHistoryData(points, true);
+        EXPECT_EQ(SimulatedOrderFeed().current("H1") != nullptr, c.listed);
+    }
+}
+
 TEST_F(SimulatedBooks, TheMarkersHearOfAnOrderPlacedHereOfItsCancelAndOfOrderReplies) {
     std::vector<KLineOrderUpdate> heard;
     const engine::Subscription updates =

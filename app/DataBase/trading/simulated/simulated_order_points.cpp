@@ -102,9 +102,17 @@ std::vector<KLineOrderRecordPtr> SimulatedOrderFeed::getStockOrder(const StockIn
 
 KLineOrderRecordPtr SimulatedOrderFeed::current(const std::string& id) const {
     const SimulatedManager& manager = SimulatedManager::GetInstance();
-    if (const ItemOrderData* order = manager.findOrder(id)) return simulatedOrderRecord(*order);
+    // A cancelled or refused order never traded: its marker lists nothing, not a live order.
+    const auto listed = [](const ItemOrderData& order) {
+        return !SimulatedManager::checkOrderStatus(order.Data.iStatus,
+                                                   OrderStatus::OrderStatus_Canceled) &&
+               !SimulatedManager::checkOrderStatus(order.Data.iStatus,
+                                                   OrderStatus::OrderStatus_Rejected);
+    };
+    if (const ItemOrderData* order = manager.findOrder(id))
+        return listed(*order) ? simulatedOrderRecord(*order) : nullptr;
     for (const auto& [key, order] : manager.arrHistoryOrderPoint)
-        if (order && key == id) return simulatedOrderRecord(*order);
+        if (order && key == id) return listed(*order) ? simulatedOrderRecord(*order) : nullptr;
     return nullptr;
 }
 
