@@ -24,6 +24,8 @@
 #include "app/DataBase/kline/kline_parse.h"
 #include "app/DataBase/quotes/advanced_quote.h"
 #include "app/DataBase/settings/setting_data.h"
+#include "app/DataBase/trading/futures/futures_selection.h"
+#include "app/DataBase/trading/futures_manager.h"
 #include "app/DataBase/trading/simulated/simulated_cache.h"
 #include "app/DataBase/trading/simulated/simulated_manager.h"
 #include "app/DataBase/trading/simulated_records.h"
@@ -42,6 +44,7 @@
 #include "app/PCUI/trading/simulated/simulated_record_tables.h"
 #include "app/PCUI/trading/simulated/simulated_sel_code_button.h"
 #include "app/PCUI/trading/simulated/simulated_transaction.h"
+#include "app/PCUI/trading/simulated/transaction_entry.h"
 #include "app/PCUI/watchlist/watch_widgets.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/buttons/my_ink_well.h"
@@ -766,6 +769,36 @@ TEST_F(SimulatedScreens, QuickOrderCaptionsPerChannel) {
         if (got.sell && c.sell) {
             EXPECT_STREQ(got.sell, c.sell);
         }
+    }
+}
+
+// The chart menu's trade entry on a domestic contract moves the futures dock to it, in the
+// view of its kind, and opens the dock.
+TEST_F(SimulatedScreens, TheChartsTradeEntryOpensTheFuturesDockInTheViewOfTheContractsKind) {
+    Posts posts({topics::kPopShowFutu});
+    StockData& data = StockData::GetInstance();
+    for (const auto& [code, option] : {std::pair{"m2409-C-3300", true}, {"m2409", false}}) {
+        auto s = std::make_unique<StockInfo>();
+        s->init(false, true, 0, 0, std::string(code) + "名", code, "CNY", "DCE", "T");
+        s->isCnFuture = true;
+        s->isOption = option;
+        data.addStock(std::move(s));
+    }
+    FuturesManager::GetInstance().allowLogin = true;
+    FuturesSelection& selection = FuturesSelection::GetInstance();
+    const struct {
+        const char* key;
+        bool options;
+    } cases[] = {{"m2409-C-3300.DCE", true}, {"m2409.DCE", false}, {"m2409-C-3300.DCE", true}};
+    int opened = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        selection.selectContentTag = 3;
+        TransactionEntry::fastOrder2(&root(), stock(c.key));
+        EXPECT_EQ(selection.selOptions, c.options);
+        EXPECT_EQ(selection.selectContentTag, 0) << "a switch of view starts at its first form";
+        EXPECT_EQ(c.options ? selection.selOptionStockInfo : selection.selFutuStockInfo, c.key);
+        EXPECT_EQ(posts.count(topics::kPopShowFutu), ++opened);
     }
 }
 
