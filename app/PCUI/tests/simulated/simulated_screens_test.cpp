@@ -802,6 +802,31 @@ TEST_F(SimulatedScreens, TheChartsTradeEntryOpensTheFuturesDockInTheViewOfTheCon
     }
 }
 
+// The quick order's title row names it and links, above the order types, to the full form of
+// the chart's instrument.
+TEST_F(SimulatedScreens, TheQuickOrderTitleRowLinksToTheFullOrderForm) {
+    KLineParse chart(QuoteType::QuoteType_MINUTE, KLineViewType::horizonal, 0);
+    chart.pStockInfo = &stock("EURUSD.FXCM");
+    ChartQuickOrderPanel panel(chart, &root());
+    panel.resize(240, 400);
+    panel.show();
+    pump();
+    const auto* name = panel.findChild<QLabel*>("quickOrderName");
+    auto* link = panel.findChild<TapBox*>("quickPro");
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(name->text(), "快捷下单");
+    EXPECT_EQ(link->text(), "专业下单");
+    EXPECT_EQ(panel.findChildren<TapBox*>("quickPro").size(), 1) << "the link only at the top";
+    const int tabsTop = panel.typeTabs()->mapTo(&panel, QPoint()).y();
+    EXPECT_LT(link->mapTo(&panel, QPoint()).y(), tabsTop);
+    EXPECT_GT(link->mapTo(&panel, QPoint()).x(), name->mapTo(&panel, QPoint()).x());
+    EXPECT_EQ(root().findChild<QWidget*>("simulatedTransactionShow"), nullptr);
+    QTest::mouseClick(link, Qt::LeftButton);
+    pump(400);
+    EXPECT_NE(root().findChild<QWidget*>("simulatedTransactionShow"), nullptr);
+}
+
 TEST_F(SimulatedScreens, TheQuickOrderFollowsTheChartAndBuysOneLot) {
     SettingData::GetInstance().tradeConfirmation.value(false);
     Posts posts({topics::kAddRemindInfo});
