@@ -804,6 +804,38 @@ TEST_F(SimulatedBooks, TheTapLeavesOutOrdersCancelledOrRefusedSinceTheirMarkerWa
     }
 }
 
+// The markers' replies merge by order id: a later reply replaces the entries it names in place
+// and adds the others after them; the account's end empties the merge and its index together.
+TEST_F(SimulatedBooks, MarkerRepliesMergeByOrderIdAndEmptyWithTheAccount) {
+    const auto reply = [](std::initializer_list<std::pair<const char*, double>> rows) {
+        HistoryOrder p = page("12.FXSpot", "");
+        p.list.clear();
+        for (const auto& [id, profit] : rows) {
+            MultiorderData r = page("12.FXSpot", id).list[0];
+            r.fProfit = profit;
+            p.list.push_back(r);
+        }
+        return p;
+    };
+    const auto merged = [] {
+        std::vector<std::string> out;
+        for (const auto& [id, item] : books().arrHistoryOrderPoint)
+            out.push_back(id + "=" + item->Data.arrShowData[10]);
+        return out;
+    };
+    books().setHistoryData(reply({{"H1", 1}, {"H2", 2}}), true);
+    books().setHistoryData(reply({{"H2", 5}, {"H3", 3}}), true);
+    EXPECT_EQ(merged(), (std::vector<std::string>{"H1=1", "H2=5", "H3=3"}));
+    EXPECT_NE(SimulatedOrderFeed().current("H2"), nullptr);
+
+    books().clearData();
+    EXPECT_TRUE(books().arrHistoryOrderPoint.empty());
+    EXPECT_EQ(SimulatedOrderFeed().current("H2"), nullptr);
+    books().setHistoryData(reply({{"H3", 4}}), true);
+    books().setHistoryData(reply({{"H3", 6}}), true);
+    EXPECT_EQ(merged(), (std::vector<std::string>{"H3=6"}));
+}
+
 TEST_F(SimulatedBooks, TheMarkersHearOfAnOrderPlacedHereOfItsCancelAndOfOrderReplies) {
     std::vector<KLineOrderUpdate> heard;
     const engine::Subscription updates =

@@ -145,6 +145,7 @@ void SimulatedManager::clearData() {
     orderOrder.clear();
     arrStockAccount.clear();
     arrHistoryOrderPoint.clear();
+    historyOrderPointAt.clear();
     // Another user's history and settlement must not show after a change of user.
     arrHistoryData.clear();
     arrTDSettleData.clear();
@@ -626,12 +627,12 @@ void SimulatedManager::setHistoryData(const HistoryOrder& page, bool isPoint) {
                 : fmt::format("{}", static_cast<std::int64_t>(available)),
         };
         if (!isPoint) arrHistoryData.emplace_back(row.strOrderID, item);
-        const auto old = std::find_if(arrHistoryOrderPoint.begin(), arrHistoryOrderPoint.end(),
-                                      [&](const auto& e) { return e.first == row.strOrderID; });
-        if (old != arrHistoryOrderPoint.end())
-            old->second = item;
-        else
+        const auto [at, added] =
+            historyOrderPointAt.try_emplace(row.strOrderID, arrHistoryOrderPoint.size());
+        if (added)
             arrHistoryOrderPoint.emplace_back(row.strOrderID, item);
+        else
+            arrHistoryOrderPoint[at->second].second = item;
         taken.data.push_back(simulatedOrderRecord(*item));
     }
     if (!isPoint)

@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -127,7 +128,6 @@ class SimulatedManager : public engine::Singleton<SimulatedManager> {
 
     // ---- State (accounts, funds, texts) ----
     void clearData();
-    void clearHistoryOrderPoint() { arrHistoryOrderPoint.clear(); }
     static std::optional<std::string> getAccountStrByTag(StockAccountType type);
     static StockAccountType getAccountTypeByStr(const std::string& account);
     void initStockAccount(const std::vector<std::string>& accounts);
@@ -211,7 +211,9 @@ class SimulatedManager : public engine::Singleton<SimulatedManager> {
     std::vector<std::string> orderOrder;
     std::map<StockAccountType, std::string> arrStockAccount;
     std::vector<std::pair<std::string, std::shared_ptr<ItemOrderData>>> arrHistoryData;
+    // The orders of the markers' replies in the order taken, and where each id stands there.
     std::vector<std::pair<std::string, std::shared_ptr<ItemOrderData>>> arrHistoryOrderPoint;
+    std::unordered_map<std::string, std::size_t> historyOrderPointAt;
     // A placement of this window waiting for its first report.
     struct PendingPlacement {
         std::string clientOrderId;

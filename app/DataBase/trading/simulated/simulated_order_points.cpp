@@ -111,9 +111,10 @@ KLineOrderRecordPtr SimulatedOrderFeed::current(const std::string& id) const {
     };
     if (const ItemOrderData* order = manager.findOrder(id))
         return listed(*order) ? simulatedOrderRecord(*order) : nullptr;
-    for (const auto& [key, order] : manager.arrHistoryOrderPoint)
-        if (order && key == id) return listed(*order) ? simulatedOrderRecord(*order) : nullptr;
-    return nullptr;
+    const auto at = manager.historyOrderPointAt.find(id);
+    if (at == manager.historyOrderPointAt.end()) return nullptr;
+    const auto& order = manager.arrHistoryOrderPoint[at->second].second;
+    return order && listed(*order) ? simulatedOrderRecord(*order) : nullptr;
 }
 
 }  // namespace quillon
