@@ -517,6 +517,50 @@ TEST_F(SimulatedScreens, PickerRowsFollowShortQuotesAndAFuturesLogoutClosesThePi
               BaseShortSubscribe::GetAllShortPanel().end());
 }
 
+// The picker opens 436 x 412 just under its field, 16 in from the field's left edge, at every
+// scale and whatever room the window has; a pick closes it and switches the field.
+TEST_F(SimulatedScreens, ThePickerOpensUnderItsFieldAndAPickSwitchesTheField) {
+    StockData::GetInstance().m_vtSimTitle = nlohmann::ordered_json::array();
+    const struct {
+        const char* name;
+        double scale;
+        QRect field;
+    } cases[] = {
+        {"wide field", 1.0, {40, 60, 380, 44}},
+        {"narrow field near the right edge", 1.0, {1500, 60, 90, 44}},
+        {"150 %", 1.5, {40, 60, 380, 44}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GlobalStartup::ScopedScale scoped(c.scale);
+        std::vector<StockInfo*> changed;
+        SimulatedSelCodeButton field(
+            stock("EURUSD.FXCM"), true, [&](StockInfo& s) { changed.push_back(&s); }, &root());
+        field.setGeometry(c.field);
+        field.show();
+        field.onTap();
+        pump(500);
+        auto* route = dynamic_cast<SimulatedPickerRoute*>(Navigator::of(&field)->top());
+        ASSERT_NE(route, nullptr);
+        const QRectF panel = route->restingRect();
+        EXPECT_EQ(panel.size().toSize(), UiScale::size(StockList::kWidth, StockList::kHeight));
+        EXPECT_EQ(panel.topLeft().toPoint(),
+                  QPoint(c.field.left() + UiScale::px(16), field.geometry().bottom() + 1));
+
+        StockList* list = route->stockList();
+        ASSERT_NE(list, nullptr);
+        list->onTextFieldChange("gc");
+        pump();
+        ASSERT_EQ(list->rows().rowCount(), 1);
+        const QRect row = list->list()->visualRect(list->list()->model()->index(0, 0));
+        QTest::mouseClick(list->list()->viewport(), Qt::LeftButton, {}, row.center());
+        pump(500);
+        EXPECT_NE(Navigator::of(&field)->top(), route) << "the pick closes the picker";
+        EXPECT_EQ(changed, std::vector<StockInfo*>{&stock("GC.CMX")});
+        EXPECT_EQ(&field.stock(), &stock("GC.CMX"));
+    }
+}
+
 // A search matching most of the catalogue makes no row widgets, and asks short quotes only for
 // the rows that fit in the list, following its scrolling.
 TEST_F(SimulatedScreens, ThePickerSubscribesOnlyTheRowsInView) {
