@@ -438,30 +438,36 @@ TEST_F(SimulatedScreens, TheStopDialogFillsTheOrdersStopsAndSendsTheChange) {
     EXPECT_EQ(sent_->sent, (std::vector<std::string>{"30014 F1 2329.85 2400"}));
 }
 
-// The change goes only for the order the dialog opened on, in the state it was in: one closed or
-// gone meanwhile gets nothing sent, a toast, and the dialog goes.
+// The change goes only for an order still there: one closed, cancelled or gone meanwhile gets
+// nothing sent, a toast, and the dialog goes; a pending one that filled meanwhile takes it.
 TEST_F(SimulatedScreens, TheStopDialogSendsNothingForAnOrderClosedOrGone) {
     StockInfo& gold = stock("GC.CMX");
     gold.tAdvQuote->fBid = 2330;
     gold.tAdvQuote->fAsk = 2330.2;
     struct Case {
         const char* name;
+        char opened;
         std::function<void()> change;
+        bool sent;
     };
     const Case cases[] = {
-        {"closed", [] { report("F1", '6', 'B', "GC", "CMX"); }},
-        {"gone", [] { SimulatedManager::GetInstance().clearData(); }},
+        {"closed", '2', [] { report("F1", '6', 'B', "GC", "CMX"); }, false},
+        {"cancelled", '0', [] { report("F1", '4', 'B', "GC", "CMX"); }, false},
+        {"gone", '2', [] { SimulatedManager::GetInstance().clearData(); }, false},
+        {"filled", '0', [] { report("F1", '2', 'B', "GC", "CMX"); }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        report("F1", '2', 'B', "GC", "CMX");
+        SimulatedManager::GetInstance().clearData();
+        sent_->sent.clear();
+        report("F1", c.opened, 'B', "GC", "CMX");
         int closed = 0;
         SimulatedModifyShow dialog(
             gold, "F1", [&closed] { ++closed; }, &root());
         dialog.selecStopSpread(15);
         c.change();
         dialog.tapOk();
-        EXPECT_TRUE(sent_->sent.empty());
+        EXPECT_EQ(sent_->sent.size(), c.sent ? 1u : 0u);
         EXPECT_EQ(closed, 1);
     }
 }
