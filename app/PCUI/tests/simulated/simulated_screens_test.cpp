@@ -212,6 +212,21 @@ TEST_F(SimulatedScreens, AnAccountNotOpenedShowsItsCardAndOpensFromIt) {
     card.getMoney();
     pump();
     EXPECT_EQ(sent_->sent.back(), "31001 2");
+
+    // An opened account asks for practice money below its threshold; above it the rule shows
+    // as the forms' centred tip and nothing is sent.
+    HomeContext::setBuildContext(&root());
+    SimulatedAccountPanel spot(kFX, &root());
+    SimulatedManager::GetInstance().arrSimulateData[kFX] = {999, 999, 100, 0, 0};
+    spot.getMoney();
+    EXPECT_EQ(sent_->sent.back(), "30019 12.FXSpot");
+    SimulatedManager::GetInstance().arrSimulateData[kFX] = {5000, 5000, 100, 0, 0};
+    const std::size_t before = sent_->sent.size();
+    spot.getMoney();
+    pump();
+    EXPECT_EQ(sent_->sent.size(), before);
+    ASSERT_NE(CustomToast::current(), nullptr);
+    EXPECT_EQ(CustomToast::current()->text(), S().requestMontyTips());
 }
 
 TEST_F(SimulatedScreens, OpenAndPendingOrdersAndTheirConfirmations) {

@@ -19,6 +19,7 @@
 #include "app/PCUI/trading/simulated/simulated_record_tables.h"
 #include "app/PCUI/trading/simulated/transaction_entry.h"
 #include "app/UI/common/basics/ui_scale.h"
+#include "app/UI/common/dialogs/custom_toast.h"
 #include "app/UI/common/dialogs/futu_tra_dialog.h"
 #include "app/generated/l10n.h"
 #include "engine/core/ports.h"
@@ -28,6 +29,8 @@ namespace {
 
 constexpr char32_t kShownGlyph = 0xE583;
 constexpr char32_t kHiddenGlyph = 0xE582;
+// Where the trading forms centre their tips.
+constexpr QPointF kToastPos{275, 150};
 const QColor kCardColour(0x61, 0x7A, 0xF2);
 const QColor kAccent(0xFE, 0x72, 0x41);
 
@@ -108,7 +111,7 @@ void SimulatedAccountPanel::getMoney() {
             r->sendApplyMoney(SimulatedManager::getAccountStrByTag(type_).value_or(""));
         return;
     }
-    GlobalDialogs::ShowInfo(S().requestMontyTips().toStdString());
+    CustomToast::showCenterTips(S().requestMontyTips(), kToastPos);
 }
 
 void SimulatedAccountPanel::showOpenAccountDialog(StockAccountType type, QWidget* context) {
