@@ -32,7 +32,7 @@ namespace {
 
 constexpr char32_t kBuyGlyph = 0xE59E;
 constexpr char32_t kSellGlyph = 0xE5B5;
-constexpr char32_t kLinkGlyph = 0xE52F;
+constexpr char32_t kLinkGlyph = 0xE52E;
 constexpr int kPadding = 8;
 constexpr int kMaxLength = 10;
 
