@@ -540,6 +540,8 @@ void SimulatedManager::dealWithHistoryOrder(const OrderCallback& order) {
         std::stable_sort(list.begin(), list.end(), compHistoryData);
     }
     if (announce) {
+        // The dock shows the account the order went to, wherever it was placed from.
+        SimulatedCache::GetInstance().showAccountTab(stock->eAccountType);
         updateSimulatedShow(seen);
         // The order placed from this window shows on its charts at once, also when the
         // gateway's first report of it is already its fill.

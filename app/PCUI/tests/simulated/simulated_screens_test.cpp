@@ -189,6 +189,38 @@ TEST_F(SimulatedScreens, TheDockOpensOnForeignFuturesAndKeepsATabPerAccountType)
     EXPECT_NE(page.funcPanel()->card(1)->findChild<QLabel*>("simFigure4"), nullptr);
 }
 
+// An order placed from this window, from a chart as from the dock, turns the dock to the tab of
+// its account; reports of orders placed elsewhere leave the tab alone.
+TEST_F(SimulatedScreens, TheDockShowsTheAccountAnOrderPlacedHereWentTo) {
+    SimulatedPage page(&root());
+    page.resize(1400, 262);
+    page.show();
+    pump();
+    ASSERT_EQ(page.funcPanel()->shownTab(), 0);  // 国际期货
+    report("E1", '2', 'B');
+    pump();
+    EXPECT_EQ(page.funcPanel()->shownTab(), 0) << "an order of another window";
+
+    SimulatedManager::GetInstance().orderSent("cE2", "12.FXSpot");
+    OrderCallback placed;
+    placed.strOrderID = "E2";
+    placed.strClientOrderID = "cE2";
+    placed.strCode = "EURUSD";
+    placed.strMarket = "FXCM";
+    placed.iStatus = '2';
+    placed.iDirection = 'B';
+    placed.iQuantity = placed.iAvailable = 100000;
+    placed.iOrderTime = 1'700'000'000'000;
+    placed.strAccount = "12.FXSpot";
+    SimulatedManager::GetInstance().dealWithHistoryOrder(placed);
+    pump();
+    EXPECT_EQ(page.funcPanel()->shownTab(), 1);  // 外汇现货
+    EXPECT_EQ(SimulatedCache::GetInstance().selectStockAccountType, kFX);
+    auto* table = dynamic_cast<SimulatedOrderPanel*>(page.contentPanel()->table());
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->model()->rows().size(), 2u);
+}
+
 TEST_F(SimulatedScreens, AnAccountNotOpenedShowsItsCardAndOpensFromIt) {
     SettingData::GetInstance().tradeConfirmation.value(false);
     SimulatedOrderPanel table(kFn, false, &root());

@@ -202,8 +202,17 @@ SimulatedFuncPanel::SimulatedFuncPanel(QWidget* parent) : QWidget(parent) {
         pages_->addWidget(new SimulatedAccountPanel(type, pages_));
     column->addWidget(pages_, 1);
     observers_.push_back(observe(topics::kSetLanguage, this, [this] { languageCall(); }));
+    // An order placed here chose the tab of its account: the dock follows as for a tap.
+    observers_.push_back(observe(topics::kUpdateOrder, this, [this](int) {
+        const int chosen = SimulatedCache::GetInstance().selectTabTag;
+        if (chosen != pages_->currentIndex()) updateBarSelect(chosen);
+    }));
     languageCall();
     pages_->setCurrentIndex(SimulatedCache::GetInstance().selectTabTag);
+}
+
+int SimulatedFuncPanel::shownTab() const {
+    return pages_->currentIndex();
 }
 
 SimulatedAccountPanel* SimulatedFuncPanel::card(int index) const {
