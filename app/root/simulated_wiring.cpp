@@ -46,8 +46,8 @@ class ManagerBook final : public SimulatedBook {
                             int hands) override {
         manager().updateHands2Future(market, code, hands);
     }
-    void orderSent(const std::string& clientOrderId) override {
-        manager().orderSent(clientOrderId);
+    void orderSent(const std::string& clientOrderId, const std::string& account) override {
+        manager().orderSent(clientOrderId, account);
     }
     void cancelSent(const std::string& orderId) override { manager().cancelSent(orderId); }
     void insertCloseIDBySet(const std::string& id) override { manager().insertCloseIDBySet(id); }

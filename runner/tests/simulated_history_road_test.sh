@@ -24,7 +24,7 @@ geometry || fail "the terminal window went away"
 readonly spot_tab=(186 447) history_tab=(765 447) range_button=(600 671) last_week=(550 627)
 readonly history_rows=(474 497 800 150)
 # The quick order at the foot of a single chart's detail panel, the dock put away.
-readonly quick_lots=(1113 430) quick_buy=(1113 475)
+readonly quick_lots=(1113 471) quick_buy=(1113 516)
 
 http_port="$(sed -E 's/.*--http-port ([0-9]+).*/\1/' <<<"$sandbox_ports")"
 # The sandbox's trade price of an instrument (its fills follow it).

@@ -34,7 +34,7 @@ sandbox_post() {
 
 # One chart with its detail panel; the quick order at the panel's foot.
 readonly layout_chooser=(90 55) one_chart=(117 138) chart_point=(400 300) fifteen_minutes=(295 129)
-readonly quick_lots=(1113 430) quick_buy=(1113 475)
+readonly quick_lots=(1113 471) quick_buy=(1113 516)
 readonly chart_box=(62 140 890 460)
 click_at "${layout_chooser[@]}"
 sleep 1

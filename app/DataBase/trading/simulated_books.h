@@ -31,9 +31,9 @@ class SimulatedBook {
     virtual void updateHands2Future(const std::string& market, const std::string& code,
                                     int hands) = 0;
 
-    // An order went out under this client order number and waits for its report; a cancel of
-    // this order likewise; a close was asked for this order.
-    virtual void orderSent(const std::string& clientOrderId) = 0;
+    // An order of the account went out under this client order number and waits for its
+    // report; a cancel of this order likewise; a close was asked for this order.
+    virtual void orderSent(const std::string& clientOrderId, const std::string& account) = 0;
     virtual void cancelSent(const std::string& orderId) = 0;
     virtual void insertCloseIDBySet(const std::string& orderId) = 0;
 };

@@ -92,14 +92,19 @@ void TransactionManager::selectFutuStockInfo(StockInfo* stock) {
     if (!stock || !FuturesManager::GetInstance().allowLogin || !stock->isTradable ||
         !stock->isCnFuture)
         return;
+    moveFutuSelection(*stock);
+}
+
+void TransactionManager::moveFutuSelection(StockInfo& stock) {
     FuturesSelection& selection = FuturesSelection::GetInstance();
-    if (stock->isOption != selection.selOptions) {
-        selection.selOptions = stock->isOption;
+    // An option shows in the dock's options view, a future in its futures view.
+    if (stock.isOption != selection.selOptions) {
+        selection.selOptions = stock.isOption;
         selection.clearSelect();
         selection.selectContentTag = 0;
     }
     selection.clearSelect();
-    selection.selectStockInfo(stock);
+    selection.selectStockInfo(&stock);
 }
 
 namespace {

@@ -31,6 +31,8 @@ class TransactionManager : public engine::Singleton<TransactionManager> {
     // Makes the instrument the futures dock's contract when the futures link allows it and the
     // instrument is a tradable domestic futures contract; otherwise nothing.
     static void selectFutuStockInfo(StockInfo* stock);
+    // The dock's selection moves to the instrument, in the view of its kind.
+    static void moveFutuSelection(StockInfo& stock);
     // Whether a chart's order controls apply to the instrument.
     static bool judgeTransaction(const StockInfo* stock);
     // The reminder key that refuses an order, none when it may be confirmed.

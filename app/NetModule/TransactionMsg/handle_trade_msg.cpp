@@ -306,7 +306,7 @@ void HandleTradeMsg::sendPlaceOrderPacket(const SimulatedOrderData& order) {
     GlobalDialogs::ShowLoadingTime("下单", kOverlaySeconds);
     const std::string clientOrderId = ClientOrderId::GetInstance().next();
     MsgPacket packet = buildPlaceOrder(order, clientOrderId);
-    if (SimulatedBook* book = simulated()) book->orderSent(clientOrderId);
+    if (SimulatedBook* book = simulated()) book->orderSent(clientOrderId, order.strAccount);
     SocketHelper::sendTradeMsgPacket(packet);
 }
 

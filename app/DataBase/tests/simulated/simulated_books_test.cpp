@@ -381,7 +381,7 @@ TEST_F(SimulatedBooks, ErrorCodesNameTheirTextAndAnUnknownOneItsCode) {
 TEST_F(SimulatedBooks, AnOrderFromThisWindowShowsAtOnceAndItsStopsCloseIt) {
     Posts posts({topics::kAddRemindInfo, topics::kUpdateOrder, topics::kUpdateOrderTotalData});
     funds(kFX, 100000, 100);
-    books().orderSent("cA1");
+    books().orderSent("cA1", "12.FXSpot");
     books().dealWithHistoryOrder(report("A1", "EURUSD", "FXCM", '0'));
     EXPECT_EQ(posts.reminders(RemindType::info), (std::vector<std::string>{"下单成功"}));
     EXPECT_EQ(posts.lastAs<int>(topics::kUpdateOrder), 2);
@@ -433,7 +433,7 @@ TEST_F(SimulatedBooks, ReportsNotFromThisWindowRefreshOnceAfterThreeSeconds) {
 
 TEST_F(SimulatedBooks, AFailingReportStoresNothingAndClearsWhatItMust) {
     Posts posts({topics::kAddRemindInfo});
-    books().orderSent("cC1");
+    books().orderSent("cC1", "12.FXSpot");
     books().cancelSent("C1");
     OrderCallback broken = report("C1", "", "FXCM", '0');
     books().dealWithHistoryOrder(broken);
@@ -441,7 +441,7 @@ TEST_F(SimulatedBooks, AFailingReportStoresNothingAndClearsWhatItMust) {
     EXPECT_TRUE(books().pendingOrders.empty());
     EXPECT_TRUE(books().pendingCancels.empty());
 
-    books().orderSent("cC2");
+    books().orderSent("cC2", "12.FXSpot");
     books().insertCloseIDBySet("C2");
     books().dealWithHistoryOrder(report("C2", "EURUSD", "FXCM", '9'));
     EXPECT_TRUE(books().pendingOrders.empty());
@@ -469,7 +469,7 @@ TEST_F(SimulatedBooks, CancelledOrderLeavesTheLiveList) {
 TEST_F(SimulatedBooks, ARefusedOrderOrCancelLeavesNoSuccessForAnotherReport) {
     Posts posts({topics::kAddRemindInfo, topics::kUpdateKlineOrder});
     books().dealWithHistoryOrder(report("E1", "EURUSD", "FXCM", '0'));
-    books().orderSent("cE2");
+    books().orderSent("cE2", "12.FXSpot");
     OrderCallback refused = report("E2", "EURUSD", "FXCM", '5');
     refused.iErrorCode = 5;
     books().dealWithHistoryOrder(refused);
@@ -486,12 +486,72 @@ TEST_F(SimulatedBooks, ARefusedOrderOrCancelLeavesNoSuccessForAnotherReport) {
     EXPECT_EQ(posts.count(topics::kUpdateKlineOrder), 0);
 
     // This window's own next order and cancel are still told.
-    books().orderSent("cE5");
+    books().orderSent("cE5", "12.FXSpot");
     books().dealWithHistoryOrder(report("E5", "EURUSD", "FXCM", '0'));
     books().cancelSent("E5");
     books().dealWithHistoryOrder(report("E5", "EURUSD", "FXCM", '4'));
     EXPECT_EQ(posts.reminders(RemindType::info),
               (std::vector<std::string>{"下单成功", "撤单成功"}));
+}
+
+// The gateway need not echo the client order number: a report naming none of this window's
+// answers the oldest placement of its account, and only a first report of its order does.
+TEST_F(SimulatedBooks, AReportWithoutThisWindowsClientNumberAnswersTheOldestPlacementOfItsAccount) {
+    Posts posts({topics::kAddRemindInfo, topics::kUpdateKlineOrder});
+    funds(kFX, 100000, 100);
+    funds(kTD, 100000, 100);
+    // Three placements: two of the FX account, one of the TD account between them.
+    books().orderSent("c1", "12.FXSpot");
+    books().orderSent("c2", "12.TD");
+    books().orderSent("c3", "12.FXSpot");
+    const struct {
+        const char* id;
+        const char* client;
+        const char* code;
+        const char* market;
+        const char* account;
+        std::vector<std::string> left;  // the placements still waiting after it
+    } cases[] = {
+        // No client number: the oldest FX placement.
+        {"F1", "", "EURUSD", "FXCM", "12.FXSpot", {"c2", "c3"}},
+        // A number this window never sent, and no account named: the account of the instrument.
+        {"F2", "999", "Au(T+D)", "ICBCM", "", {"c3"}},
+        {"F3", "", "EURUSD", "FXCM", "12.FXSpot", {}},
+    };
+    std::size_t told = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        OrderCallback o = report(c.id, c.code, c.market, '0');
+        o.strClientOrderID = c.client;
+        o.strAccount = c.account;
+        books().dealWithHistoryOrder(o);
+        ++told;
+        EXPECT_EQ(posts.reminders(RemindType::info).size(), told) << "下单成功 for each";
+        EXPECT_EQ(posts.count(topics::kUpdateKlineOrder), static_cast<int>(told));
+        std::vector<std::string> left;
+        for (const auto& p : books().pendingOrders)
+            left.push_back(p.clientOrderId);
+        EXPECT_EQ(left, c.left);
+    }
+
+    // With nothing waiting, or for an order already known, nothing is taken for this window's.
+    books().orderSent("c4", "12.FXSpot");
+    OrderCallback again = report("F1", "EURUSD", "FXCM", '0');
+    again.strClientOrderID.clear();
+    books().dealWithHistoryOrder(again);
+    OrderCallback otherAccount = report("F4", "Au(T+D)", "ICBCM", '0');
+    otherAccount.strClientOrderID.clear();
+    otherAccount.strAccount = "12.TD";
+    books().dealWithHistoryOrder(otherAccount);
+    EXPECT_EQ(posts.reminders(RemindType::info).size(), told);
+    ASSERT_EQ(books().pendingOrders.size(), 1u);
+
+    // A refusal without a client number settles the placement it answers.
+    OrderCallback refused = report("", "EURUSD", "FXCM", '5');
+    refused.strClientOrderID.clear();
+    refused.iErrorCode = 5;
+    books().dealWithHistoryOrder(refused);
+    EXPECT_TRUE(books().pendingOrders.empty());
 }
 
 TEST_F(SimulatedBooks, HistoryPassesOverUnknownEntriesAndKeepsTheRest) {
@@ -722,6 +782,60 @@ TEST_F(SimulatedBooks, TheChartFeedListsTheFilledAndClosedOrdersOfItsCodeKey) {
     EXPECT_TRUE(SimulatedOrderFeed().getStockOrder(stock("GBPUSD.FX")).empty());
 }
 
+// A marker's tap lists an order as its store holds it now; one cancelled or refused since
+// (elsewhere, or by the server) is left out rather than shown as live.
+TEST_F(SimulatedBooks, TheTapLeavesOutOrdersCancelledOrRefusedSinceTheirMarkerWasAdded) {
+    const struct {
+        char status;
+        bool listed;
+    } cases[] = {{'0', true}, {'2', true}, {'4', false}, {'5', false}, {'6', true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        books().clearData();
+        books().dealWithHistoryOrder(report("M1", "EURUSD", "FXCM", '0'));
+        ASSERT_NE(SimulatedOrderFeed().current("M1"), nullptr);
+        books().dealWithHistoryOrder(report("M1", "EURUSD", "FXCM", c.status));
+        EXPECT_EQ(SimulatedOrderFeed().current("M1") != nullptr, c.listed);
+        // The same for the orders of the markers' own replies.
+        HistoryOrder points = page("12.FXSpot", "H1");
+        points.list[0].iStatus = c.status;
+        books().setHistoryData(points, true);
+        EXPECT_EQ(SimulatedOrderFeed().current("H1") != nullptr, c.listed);
+    }
+}
+
+// The markers' replies merge by order id: a later reply replaces the entries it names in place
+// and adds the others after them; the account's end empties the merge and its index together.
+TEST_F(SimulatedBooks, MarkerRepliesMergeByOrderIdAndEmptyWithTheAccount) {
+    const auto reply = [](std::initializer_list<std::pair<const char*, double>> rows) {
+        HistoryOrder p = page("12.FXSpot", "");
+        p.list.clear();
+        for (const auto& [id, profit] : rows) {
+            MultiorderData r = page("12.FXSpot", id).list[0];
+            r.fProfit = profit;
+            p.list.push_back(r);
+        }
+        return p;
+    };
+    const auto merged = [] {
+        std::vector<std::string> out;
+        for (const auto& [id, item] : books().arrHistoryOrderPoint)
+            out.push_back(id + "=" + item->Data.arrShowData[10]);
+        return out;
+    };
+    books().setHistoryData(reply({{"H1", 1}, {"H2", 2}}), true);
+    books().setHistoryData(reply({{"H2", 5}, {"H3", 3}}), true);
+    EXPECT_EQ(merged(), (std::vector<std::string>{"H1=1", "H2=5", "H3=3"}));
+    EXPECT_NE(SimulatedOrderFeed().current("H2"), nullptr);
+
+    books().clearData();
+    EXPECT_TRUE(books().arrHistoryOrderPoint.empty());
+    EXPECT_EQ(SimulatedOrderFeed().current("H2"), nullptr);
+    books().setHistoryData(reply({{"H3", 4}}), true);
+    books().setHistoryData(reply({{"H3", 6}}), true);
+    EXPECT_EQ(merged(), (std::vector<std::string>{"H3=6"}));
+}
+
 TEST_F(SimulatedBooks, TheMarkersHearOfAnOrderPlacedHereOfItsCancelAndOfOrderReplies) {
     std::vector<KLineOrderUpdate> heard;
     const engine::Subscription updates =
@@ -730,7 +844,7 @@ TEST_F(SimulatedBooks, TheMarkersHearOfAnOrderPlacedHereOfItsCancelAndOfOrderRep
     books().dealWithHistoryOrder(report("B1", "EURUSD", "FXCM", '2'));
     EXPECT_TRUE(heard.empty());
 
-    books().orderSent("cP1");
+    books().orderSent("cP1", "12.FXSpot");
     books().dealWithHistoryOrder(report("P1", "EURUSD", "FXCM", '0'));
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_EQ(heard[0].tag, KLineOrderType::Demo);
@@ -746,7 +860,7 @@ TEST_F(SimulatedBooks, TheMarkersHearOfAnOrderPlacedHereOfItsCancelAndOfOrderRep
     EXPECT_EQ(heard[1].id, "P1");
     EXPECT_TRUE(heard[1].data.empty());
     // A market order whose first report is already its fill shows at once too.
-    books().orderSent("cP2");
+    books().orderSent("cP2", "12.FXSpot");
     books().dealWithHistoryOrder(report("P2", "EURUSD", "FXCM", '2'));
     ASSERT_EQ(heard.size(), 3u);
     EXPECT_EQ(heard[2].data[0]->id, "P2");

@@ -238,4 +238,11 @@ void SimulatedCache::refreshOrderPointMsg() {
     arrOrderPoint.clear();
 }
 
+void SimulatedCache::showAccountTab(StockAccountType type) {
+    const auto at = std::find(s_showAccountType.begin(), s_showAccountType.end(), type);
+    if (at == s_showAccountType.end()) return;
+    selectTabTag = static_cast<int>(at - s_showAccountType.begin());
+    selectStockAccountType = type;
+}
+
 }  // namespace quillon

@@ -85,6 +85,8 @@ class SimulatedCache : public engine::Singleton<SimulatedCache> {
     static std::string getOpenTitle(StockAccountType type);
     int getSelectContentTag(std::optional<StockAccountType> type = std::nullopt) const;
     void setSelectContentTag(int tag);
+    // The dock's account tab becomes the one of the type, when the dock shows that type.
+    void showAccountTab(StockAccountType type);
     std::set<std::string> getAdvanceCode() const { return arrQuoteCode; }
     void onAdvQuote(const StockInfo& stock);
     void initCache();

@@ -145,6 +145,7 @@ void SimulatedManager::clearData() {
     orderOrder.clear();
     arrStockAccount.clear();
     arrHistoryOrderPoint.clear();
+    historyOrderPointAt.clear();
     // Another user's history and settlement must not show after a change of user.
     arrHistoryData.clear();
     arrTDSettleData.clear();
@@ -271,25 +272,43 @@ bool SimulatedManager::checkOrderStatus(int status, OrderStatus value) {
     return status == statusChar(value);
 }
 
-void SimulatedManager::orderSent(const std::string& clientOrderId) {
-    if (!clientOrderId.empty()) pendingOrders.insert(clientOrderId);
+void SimulatedManager::orderSent(const std::string& clientOrderId, const std::string& account) {
+    if (!clientOrderId.empty()) pendingOrders.push_back({clientOrderId, account});
 }
 
 void SimulatedManager::cancelSent(const std::string& orderId) {
     if (!orderId.empty()) pendingCancels.insert(orderId);
 }
 
+std::vector<SimulatedManager::PendingPlacement>::iterator SimulatedManager::placementOf(
+    const OrderCallback& order) {
+    const auto own = std::find_if(pendingOrders.begin(), pendingOrders.end(), [&](const auto& p) {
+        return !order.strClientOrderID.empty() && p.clientOrderId == order.strClientOrderID;
+    });
+    if (own != pendingOrders.end()) return own;
+    // An order already known here is no answer to a placement still waiting.
+    if (!order.strOrderID.empty() && findOrder(order.strOrderID)) return pendingOrders.end();
+    std::string account = order.strAccount;
+    if (account.empty())
+        if (const StockInfo* stock =
+                StockData::GetInstance().getStock(order.strCode + "." + order.strMarket))
+            account = getAccountStrByTag(stock->eAccountType).value_or("");
+    if (account.empty()) return pendingOrders.end();
+    return std::find_if(pendingOrders.begin(), pendingOrders.end(),
+                        [&](const auto& p) { return p.account == account; });
+}
+
 void SimulatedManager::settle(const OrderCallback& order) {
-    pendingOrders.erase(order.strClientOrderID);
+    if (const auto placed = placementOf(order); placed != pendingOrders.end())
+        pendingOrders.erase(placed);
     pendingCancels.erase(order.strOrderID);
 }
 
-std::string SimulatedManager::judgeOrderStatus(const OrderCallback& order) {
+std::string SimulatedManager::judgeOrderStatus(const OrderCallback& order, bool placedHere) {
     const int status = order.iStatus;
     const std::string& orderId = order.strOrderID;
     if (status < '0' || status > '7') return "OrderStatus_Max";
-    if (checkOrderStatus(status, OrderStatus::OrderStatus_New) &&
-        pendingOrders.erase(order.strClientOrderID)) {
+    if (checkOrderStatus(status, OrderStatus::OrderStatus_New) && placedHere) {
         GlobalDialogs::ShowInfo("下单成功");
     } else if (checkOrderStatus(status, OrderStatus::OrderStatus_Canceled) &&
                pendingCancels.erase(orderId)) {
@@ -426,10 +445,12 @@ void SimulatedManager::dealWithHistoryOrder(const OrderCallback& order) {
         settle(order);
         return;
     }
-    const bool announce = pendingOrders.contains(order.strClientOrderID) && !done;
-    const std::string statusKey = judgeOrderStatus(order);
+    const auto placed = placementOf(order);
+    const bool placedHere = placed != pendingOrders.end();
+    const bool announce = placedHere && !done;
     // The first report of a placement answers it, whatever its status.
-    pendingOrders.erase(order.strClientOrderID);
+    if (placedHere) pendingOrders.erase(placed);
+    const std::string statusKey = judgeOrderStatus(order, placedHere);
 
     ItemOrderData* item = findOrder(order.strOrderID);
     bool seen = false;
@@ -519,6 +540,8 @@ void SimulatedManager::dealWithHistoryOrder(const OrderCallback& order) {
         std::stable_sort(list.begin(), list.end(), compHistoryData);
     }
     if (announce) {
+        // The dock shows the account the order went to, wherever it was placed from.
+        SimulatedCache::GetInstance().showAccountTab(stock->eAccountType);
         updateSimulatedShow(seen);
         // The order placed from this window shows on its charts at once, also when the
         // gateway's first report of it is already its fill.
@@ -606,12 +629,12 @@ void SimulatedManager::setHistoryData(const HistoryOrder& page, bool isPoint) {
                 : fmt::format("{}", static_cast<std::int64_t>(available)),
         };
         if (!isPoint) arrHistoryData.emplace_back(row.strOrderID, item);
-        const auto old = std::find_if(arrHistoryOrderPoint.begin(), arrHistoryOrderPoint.end(),
-                                      [&](const auto& e) { return e.first == row.strOrderID; });
-        if (old != arrHistoryOrderPoint.end())
-            old->second = item;
-        else
+        const auto [at, added] =
+            historyOrderPointAt.try_emplace(row.strOrderID, arrHistoryOrderPoint.size());
+        if (added)
             arrHistoryOrderPoint.emplace_back(row.strOrderID, item);
+        else
+            arrHistoryOrderPoint[at->second].second = item;
         taken.data.push_back(simulatedOrderRecord(*item));
     }
     if (!isPoint)

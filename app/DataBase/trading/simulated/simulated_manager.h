@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -127,7 +128,6 @@ class SimulatedManager : public engine::Singleton<SimulatedManager> {
 
     // ---- State (accounts, funds, texts) ----
     void clearData();
-    void clearHistoryOrderPoint() { arrHistoryOrderPoint.clear(); }
     static std::optional<std::string> getAccountStrByTag(StockAccountType type);
     static StockAccountType getAccountTypeByStr(const std::string& account);
     void initStockAccount(const std::vector<std::string>& accounts);
@@ -140,10 +140,12 @@ class SimulatedManager : public engine::Singleton<SimulatedManager> {
     std::string getShowTotalData(int index, StockAccountType type) const;
     bool isRequestMoney(StockAccountType type) const;
     static bool checkOrderStatus(int status, OrderStatus value);
-    // The status key of a report, with the reminder of this window's request it answers.
-    std::string judgeOrderStatus(const OrderCallback& order);
-    // This window placed an order under the client order number, or asked the order cancelled.
-    void orderSent(const std::string& clientOrderId);
+    // The status key of a report, with the reminder of this window's request it answers;
+    // `placedHere` tells that the report answers a placement of this window.
+    std::string judgeOrderStatus(const OrderCallback& order, bool placedHere);
+    // This window placed an order of the account under the client order number, or asked the
+    // order cancelled.
+    void orderSent(const std::string& clientOrderId, const std::string& account);
     void cancelSent(const std::string& orderId);
     // The text of an order error code; a code without one names itself.
     static std::string errorTip(int code);
@@ -209,15 +211,26 @@ class SimulatedManager : public engine::Singleton<SimulatedManager> {
     std::vector<std::string> orderOrder;
     std::map<StockAccountType, std::string> arrStockAccount;
     std::vector<std::pair<std::string, std::shared_ptr<ItemOrderData>>> arrHistoryData;
+    // The orders of the markers' replies in the order taken, and where each id stands there.
     std::vector<std::pair<std::string, std::shared_ptr<ItemOrderData>>> arrHistoryOrderPoint;
-    // The requests of this window waiting for their report: placements by client order number,
+    std::unordered_map<std::string, std::size_t> historyOrderPointAt;
+    // A placement of this window waiting for its first report.
+    struct PendingPlacement {
+        std::string clientOrderId;
+        std::string account;
+    };
+    // The requests of this window waiting for their report: placements in the order sent,
     // cancels by the order they name. A report answers only its own request, so a refusal
     // leaves no mark a later report of another order could take for its success.
-    std::set<std::string> pendingOrders;
+    std::vector<PendingPlacement> pendingOrders;
     std::set<std::string> pendingCancels;
     std::vector<std::pair<std::string, SimTDSettleData>> arrTDSettleData;
 
   private:
+    // The placement of this window a report answers: the one of its client order number, or,
+    // when it names none of this window's, the oldest of its account, if the order is new here.
+    // The gateway is not bound to echo the client order number.
+    std::vector<PendingPlacement>::iterator placementOf(const OrderCallback& order);
     // The report answered the requests it names.
     void settle(const OrderCallback& order);
     void resetOrderLists();

@@ -102,10 +102,19 @@ std::vector<KLineOrderRecordPtr> SimulatedOrderFeed::getStockOrder(const StockIn
 
 KLineOrderRecordPtr SimulatedOrderFeed::current(const std::string& id) const {
     const SimulatedManager& manager = SimulatedManager::GetInstance();
-    if (const ItemOrderData* order = manager.findOrder(id)) return simulatedOrderRecord(*order);
-    for (const auto& [key, order] : manager.arrHistoryOrderPoint)
-        if (order && key == id) return simulatedOrderRecord(*order);
-    return nullptr;
+    // A cancelled or refused order never traded: its marker lists nothing, not a live order.
+    const auto listed = [](const ItemOrderData& order) {
+        return !SimulatedManager::checkOrderStatus(order.Data.iStatus,
+                                                   OrderStatus::OrderStatus_Canceled) &&
+               !SimulatedManager::checkOrderStatus(order.Data.iStatus,
+                                                   OrderStatus::OrderStatus_Rejected);
+    };
+    if (const ItemOrderData* order = manager.findOrder(id))
+        return listed(*order) ? simulatedOrderRecord(*order) : nullptr;
+    const auto at = manager.historyOrderPointAt.find(id);
+    if (at == manager.historyOrderPointAt.end()) return nullptr;
+    const auto& order = manager.arrHistoryOrderPoint[at->second].second;
+    return order && listed(*order) ? simulatedOrderRecord(*order) : nullptr;
 }
 
 }  // namespace quillon

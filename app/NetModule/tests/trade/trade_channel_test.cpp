@@ -231,7 +231,8 @@ TEST_F(SimulatedChannel, AnOrderWithoutAccountSendsNothingAndShowsNoOverlay) {
     EXPECT_GT(ClientOrderId::GetInstance().clientOrderID(), before);
     EXPECT_EQ(books_->calls,
               (std::vector<std::string>{
-                  "orderSent:" + std::to_string(ClientOrderId::GetInstance().clientOrderID())}));
+                  "orderSent:" + std::to_string(ClientOrderId::GetInstance().clientOrderID()) +
+                  " 100001.FXSpot"}));
 }
 
 TEST_F(SimulatedChannel, ClientOrderNumbersNeverRepeatAcrossTheWindows) {

@@ -83,8 +83,8 @@ class RecordingTradeBooks : public SimulatedBook,
                             int hands) override {
         calls.push_back("updateHands2Future:" + market + "." + code + "=" + std::to_string(hands));
     }
-    void orderSent(const std::string& clientOrderId) override {
-        calls.push_back("orderSent:" + clientOrderId);
+    void orderSent(const std::string& clientOrderId, const std::string& account) override {
+        calls.push_back("orderSent:" + clientOrderId + " " + account);
     }
     void cancelSent(const std::string& orderId) override {
         calls.push_back("cancelSent:" + orderId);

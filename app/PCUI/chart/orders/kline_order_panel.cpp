@@ -84,14 +84,17 @@ KLineOrderPanel::KLineOrderPanel(KLineOrderPanelRequest request, double windowHe
                                  QWidget* parent)
     : BasePopupPanel(parent), BasePageState(this), request_(std::move(request)) {
     setObjectName(QStringLiteral("klineOrderPanel"));
+    windowHeight_ = windowHeight;
     height_ = panelHeight(request_.fContentHeight, windowHeight, request_.horizonal);
     auto* content = new QWidget;
+    content_ = content;
     content->setFixedSize(UiScale::size(kWidth, height_));
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto* heading = new QLabel(title(request_, FuturesManager::GetInstance().isSimulated), content);
     heading->setObjectName(QStringLiteral("orderPanelTitle"));
+    heading_ = heading;
     heading->setFixedHeight(UiScale::px(kTitle));
     heading->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
     QFont bold = heading->font();
@@ -119,7 +122,7 @@ KLineOrderPanel::KLineOrderPanel(KLineOrderPanelRequest request, double windowHe
     // card: the store announces both on its lists, after each quote it applied.
     const bool live = std::any_of(request_.orderList.begin(), request_.orderList.end(),
                                   [](const auto& r) { return r->type == KLineOrderType::Demo; });
-    if (live) ordersChanged_ = observe(topics::kUpdateOrder, [this](int) { refreshCards(); });
+    if (live) ordersChanged_ = observe(topics::kUpdateOrder, [this](int) { refresh_.request(); });
     // The cards of an account that ended are no longer the trader's to see.
     accountEnded_ = observe(topics::kAccountEnded, [this](topics::AccountEnd end) {
         const auto ended = [end](const auto& r) { return endedWith(r->type, end); };
@@ -157,7 +160,16 @@ void KLineOrderPanel::refreshCards() {
         if (record) now.push_back(std::move(record));
     }
     if (!changed) return;
+    if (now.empty()) {
+        hide();
+        return;
+    }
     request_.orderList = std::move(now);
+    request_.iNumber = static_cast<int>(request_.orderList.size());
+    request_.fContentHeight = orderListHeight(request_.orderList);
+    height_ = panelHeight(request_.fContentHeight, windowHeight_, request_.horizonal);
+    heading_->setText(title(request_, FuturesManager::GetInstance().isSimulated));
+    content_->setFixedSize(UiScale::size(kWidth, height_));
     if (QWidget* old = scroll_->takeWidget()) old->deleteLater();
     scroll_->setWidget(makeCards());
 }

@@ -4,9 +4,11 @@
 
 #include "app/DataBase/kline/kline_order_records.h"
 #include "app/UI/common/basics/base_page_state.h"
+#include "app/UI/common/basics/once_per_turn.h"
 #include "app/UI/common/popups/base_popup_panel.h"
 #include "engine/async/stream.h"
 
+class QLabel;
 class QScrollArea;
 
 namespace quillon {
@@ -35,7 +37,8 @@ class KLineOrderPanel : public BasePopupPanel, public BasePageState {
     const KLineOrderPanelRequest& request() const { return request_; }
     double height() const { return height_; }
 
-    // The cards again from the stores' records, when one of them changed.
+    // The cards again from the stores' records, when one of them changed; the title counts
+    // them and the height fits them. A list left empty closes.
     void refreshCards();
 
   private:
@@ -43,7 +46,12 @@ class KLineOrderPanel : public BasePopupPanel, public BasePageState {
 
     KLineOrderPanelRequest request_;
     double height_ = 0;
+    double windowHeight_ = 0;
+    QWidget* content_ = nullptr;
+    QLabel* heading_ = nullptr;
     QScrollArea* scroll_ = nullptr;
+    // A quote posts the store's lists twice; the cards are made again once per turn.
+    OncePerTurn refresh_{this, [this] { refreshCards(); }};
     engine::Subscription ordersChanged_;
     engine::Subscription accountEnded_;
 };

@@ -32,6 +32,7 @@ namespace {
 
 constexpr char32_t kBuyGlyph = 0xE59E;
 constexpr char32_t kSellGlyph = 0xE5B5;
+constexpr char32_t kLinkGlyph = 0xE52E;
 constexpr int kPadding = 8;
 constexpr int kMaxLength = 10;
 
@@ -74,6 +75,36 @@ ChartQuickOrderPanel::ChartQuickOrderPanel(KLineParse& chart, QWidget* parent)
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(0);
+    // The title row: the panel's name, and the link to the full order form.
+    auto* title = new QWidget(this);
+    title->setObjectName("quickOrderTitle");
+    title->setFixedHeight(UiScale::px(32));
+    auto* titleRow = new QHBoxLayout(title);
+    titleRow->setContentsMargins(UiScale::px(kPadding), 0, UiScale::px(kPadding), 0);
+    auto* name = new QLabel(S().fastOrder(), title);
+    name->setObjectName("quickOrderName");
+    name->setFont(Font::Font_DefaultSize_BoldWeight().font());
+    titleRow->addWidget(name);
+    titleRow->addStretch(1);
+    const QString linkText = S().detailOrderSetting();
+    constexpr double kLinkSize = 12;
+    auto* pro = new TapBox(
+        linkText,
+        {.textColor = SkinMgr::LightFont(),
+         .fontSize = kLinkSize,
+         .glyph = kLinkGlyph,
+         .glyphSize = kLinkSize,
+         .glyphColor = SkinMgr::LightFont()},
+        [this] { fastOrder(); }, title);
+    pro->setObjectName("quickPro");
+    QFont linkFont = Font::Font_DefaultSize_NormalWeight().font();
+    linkFont.setPixelSize(UiScale::px(kLinkSize));
+    pro->setFixedSize(
+        QFontMetrics(linkFont).horizontalAdvance(linkText) + UiScale::px(kLinkSize + 8 + 2),
+        UiScale::px(24));
+    pro->setCursor(Qt::PointingHandCursor);
+    titleRow->addWidget(pro);
+    column_->addWidget(title);
     tabs_ = new TabStrip(
         {.selected =
              [] {
@@ -265,14 +296,6 @@ void ChartQuickOrderPanel::buildFields() {
     };
     buy_ = button(c.buy, true);
     sell_ = c.sell ? button(c.sell, false) : nullptr;
-    auto* pro = new TapBox(
-        t.detailOrderSetting(),
-        {.fill = SkinMgr::MinorBg(), .textColor = SkinMgr::Font(), .radius = 4},
-        [this] { fastOrder(); }, body_);
-    pro->setObjectName("quickPro");
-    pro->setFixedHeight(UiScale::px(40));
-    body->addSpacing(UiScale::px(kPadding));
-    body->addWidget(pro);
     column_->addWidget(body_);
 }
 

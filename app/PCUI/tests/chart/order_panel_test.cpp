@@ -148,6 +148,60 @@ TEST_F(OrderPanel, AnOpenOrdersCardFollowsItsStoreUntilItCloses) {
     panel->removeOverlay();
 }
 
+// An open list follows its store once per turn: its title counts the orders left, its height
+// fits their cards, and a list left with none closes.
+TEST_F(OrderPanel, AnOpenListRecountsAndRefitsOncePerTurn) {
+    auto feeds = std::make_shared<KLineOrderFeeds>();
+    auto store = std::make_shared<StoreFeed>();
+    feeds->setFeed(KLineOrderType::Demo, store);
+    engine::PortRegistry::current().install<KLineOrderFeeds>(feeds);
+    const auto order = [](const char* id, bool closed) {
+        auto r = std::make_shared<KLineOrderRecord>(*demoOrder("0", closed));
+        r->id = id;
+        return KLineOrderRecordPtr(std::move(r));
+    };
+    store->orders["S1"] = order("S1", false);
+    store->orders["S2"] = order("S2", false);
+    KLineOrderPanelRequest request;
+    request.bDemo = true;
+    request.iNumber = 2;
+    request.orderList = {store->orders["S1"], store->orders["S2"]};
+    request.fContentHeight = orderListHeight(request.orderList);
+    KLineOrderPanel* panel = KLineOrderPanel::open(request, host_);
+    ASSERT_NE(panel, nullptr);
+    QPointer<KLineOrderPanel> alive = panel;
+    const auto heading = [&] {
+        return panel->findChild<QLabel*>(QStringLiteral("orderPanelTitle"))->text();
+    };
+    const auto cards = [&] { return panel->findChildren<QWidget*>("orderCard").size(); };
+    EXPECT_EQ(heading(), S().messageByName("simula_order") + "(2)");
+    EXPECT_DOUBLE_EQ(panel->height(), 2 * 125 + KLineOrderPanel::kTitle);
+
+    // One order went from the store, and a quote posted both lists: one rebuild, in the turn.
+    store->orders.erase("S2");
+    post(topics::kUpdateOrder, 0);
+    post(topics::kUpdateOrder, 2);
+    EXPECT_EQ(heading(), S().messageByName("simula_order") + "(2)") << "not before the turn";
+    engine::testing::drainEvents();
+    EXPECT_EQ(heading(), S().messageByName("simula_order") + "(1)");
+    EXPECT_DOUBLE_EQ(panel->height(), 125 + KLineOrderPanel::kTitle);
+    EXPECT_EQ(cards(), 1);
+
+    // The open order closed: its taller card gets the room.
+    store->orders["S1"] = order("S1", true);
+    post(topics::kUpdateOrder, 2);
+    engine::testing::drainEvents();
+    EXPECT_DOUBLE_EQ(panel->height(), 165 + KLineOrderPanel::kTitle);
+
+    // None left: the list closes.
+    store->orders.clear();
+    post(topics::kUpdateOrder, 2);
+    engine::testing::drainEvents();
+    wait(600);
+    EXPECT_TRUE(!alive || !alive->isFloating());
+    if (alive) alive->removeOverlay();
+}
+
 // An open list goes when the account of its cards ends, and stays through another's end.
 TEST_F(OrderPanel, AnOpenListClosesWhenItsAccountEnds) {
     struct Case {

@@ -6,7 +6,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTableView>
@@ -24,6 +24,8 @@
 #include "app/DataBase/kline/kline_parse.h"
 #include "app/DataBase/quotes/advanced_quote.h"
 #include "app/DataBase/settings/setting_data.h"
+#include "app/DataBase/trading/futures/futures_selection.h"
+#include "app/DataBase/trading/futures_manager.h"
 #include "app/DataBase/trading/simulated/simulated_cache.h"
 #include "app/DataBase/trading/simulated/simulated_manager.h"
 #include "app/DataBase/trading/simulated_records.h"
@@ -42,6 +44,7 @@
 #include "app/PCUI/trading/simulated/simulated_record_tables.h"
 #include "app/PCUI/trading/simulated/simulated_sel_code_button.h"
 #include "app/PCUI/trading/simulated/simulated_transaction.h"
+#include "app/PCUI/trading/simulated/transaction_entry.h"
 #include "app/PCUI/watchlist/watch_widgets.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/buttons/my_ink_well.h"
@@ -186,6 +189,38 @@ TEST_F(SimulatedScreens, TheDockOpensOnForeignFuturesAndKeepsATabPerAccountType)
     EXPECT_NE(page.funcPanel()->card(1)->findChild<QLabel*>("simFigure4"), nullptr);
 }
 
+// An order placed from this window, from a chart as from the dock, turns the dock to the tab of
+// its account; reports of orders placed elsewhere leave the tab alone.
+TEST_F(SimulatedScreens, TheDockShowsTheAccountAnOrderPlacedHereWentTo) {
+    SimulatedPage page(&root());
+    page.resize(1400, 262);
+    page.show();
+    pump();
+    ASSERT_EQ(page.funcPanel()->shownTab(), 0);  // 国际期货
+    report("E1", '2', 'B');
+    pump();
+    EXPECT_EQ(page.funcPanel()->shownTab(), 0) << "an order of another window";
+
+    SimulatedManager::GetInstance().orderSent("cE2", "12.FXSpot");
+    OrderCallback placed;
+    placed.strOrderID = "E2";
+    placed.strClientOrderID = "cE2";
+    placed.strCode = "EURUSD";
+    placed.strMarket = "FXCM";
+    placed.iStatus = '2';
+    placed.iDirection = 'B';
+    placed.iQuantity = placed.iAvailable = 100000;
+    placed.iOrderTime = 1'700'000'000'000;
+    placed.strAccount = "12.FXSpot";
+    SimulatedManager::GetInstance().dealWithHistoryOrder(placed);
+    pump();
+    EXPECT_EQ(page.funcPanel()->shownTab(), 1);  // 外汇现货
+    EXPECT_EQ(SimulatedCache::GetInstance().selectStockAccountType, kFX);
+    auto* table = dynamic_cast<SimulatedOrderPanel*>(page.contentPanel()->table());
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->model()->rows().size(), 2u);
+}
+
 TEST_F(SimulatedScreens, AnAccountNotOpenedShowsItsCardAndOpensFromIt) {
     SettingData::GetInstance().tradeConfirmation.value(false);
     SimulatedOrderPanel table(kFn, false, &root());
@@ -209,6 +244,21 @@ TEST_F(SimulatedScreens, AnAccountNotOpenedShowsItsCardAndOpensFromIt) {
     card.getMoney();
     pump();
     EXPECT_EQ(sent_->sent.back(), "31001 2");
+
+    // An opened account asks for practice money below its threshold; above it the rule shows
+    // as the forms' centred tip and nothing is sent.
+    HomeContext::setBuildContext(&root());
+    SimulatedAccountPanel spot(kFX, &root());
+    SimulatedManager::GetInstance().arrSimulateData[kFX] = {999, 999, 100, 0, 0};
+    spot.getMoney();
+    EXPECT_EQ(sent_->sent.back(), "30019 12.FXSpot");
+    SimulatedManager::GetInstance().arrSimulateData[kFX] = {5000, 5000, 100, 0, 0};
+    const std::size_t before = sent_->sent.size();
+    spot.getMoney();
+    pump();
+    EXPECT_EQ(sent_->sent.size(), before);
+    ASSERT_NE(CustomToast::current(), nullptr);
+    EXPECT_EQ(CustomToast::current()->text(), S().requestMontyTips());
 }
 
 TEST_F(SimulatedScreens, OpenAndPendingOrdersAndTheirConfirmations) {
@@ -216,13 +266,20 @@ TEST_F(SimulatedScreens, OpenAndPendingOrdersAndTheirConfirmations) {
     report("P1", '0', 'S');
     SimulatedOrderPanel open(kFX, false, &root());
     SimulatedNoDealOrderPanel pending(kFX, &root());
-    // Each quote asks for a refresh; the table resets once per turn of the event loop.
+    // Each quote asks for a refresh, taken once per turn of the event loop; the same orders
+    // change in place, so hover and selection stay while quotes tick.
     QSignalSpy resets(open.model(), &QAbstractItemModel::modelReset);
-    for (int i = 0; i < 3; ++i)
-        post(topics::kUpdateOrder, 2);
+    QSignalSpy changes(open.model(), &QAbstractItemModel::dataChanged);
+    QSignalSpy pendingResets(pending.model(), &QAbstractItemModel::modelReset);
+    for (int turn = 0; turn < 2; ++turn) {
+        for (int i = 0; i < 3; ++i)
+            post(topics::kUpdateOrder, 2);
+        EXPECT_EQ(changes.count(), turn);
+        pump();
+        EXPECT_EQ(changes.count(), turn + 1);
+    }
     EXPECT_EQ(resets.count(), 0);
-    pump();
-    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(pendingResets.count(), 0);
     ASSERT_EQ(open.model()->rows().size(), 1u);
     ASSERT_EQ(pending.model()->rows().size(), 1u);
     EXPECT_EQ(open.model()->data(open.model()->index(0, 6), Qt::DisplayRole).toString(), "多");
@@ -239,6 +296,13 @@ TEST_F(SimulatedScreens, OpenAndPendingOrdersAndTheirConfirmations) {
     pump();
     EXPECT_EQ(confirmValues(), (QStringList{"模拟账号", "EURUSD名", "做空", "撤单"}));
     EXPECT_EQ(root().findChild<FutuTraDialog*>()->titleShow(), "撤单");
+
+    // Another order changes the rows: the table resets.
+    report("F2", '2', 'B');
+    post(topics::kUpdateOrder, 2);
+    pump();
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(open.model()->rows().size(), 2u);
 }
 
 // The row menu keeps the order's id: a report that re-sorts the list under it still closes the
@@ -421,30 +485,36 @@ TEST_F(SimulatedScreens, TheStopDialogFillsTheOrdersStopsAndSendsTheChange) {
     EXPECT_EQ(sent_->sent, (std::vector<std::string>{"30014 F1 2329.85 2400"}));
 }
 
-// The change goes only for the order the dialog opened on, in the state it was in: one closed or
-// gone meanwhile gets nothing sent, a toast, and the dialog goes.
+// The change goes only for an order still there: one closed, cancelled or gone meanwhile gets
+// nothing sent, a toast, and the dialog goes; a pending one that filled meanwhile takes it.
 TEST_F(SimulatedScreens, TheStopDialogSendsNothingForAnOrderClosedOrGone) {
     StockInfo& gold = stock("GC.CMX");
     gold.tAdvQuote->fBid = 2330;
     gold.tAdvQuote->fAsk = 2330.2;
     struct Case {
         const char* name;
+        char opened;
         std::function<void()> change;
+        bool sent;
     };
     const Case cases[] = {
-        {"closed", [] { report("F1", '6', 'B', "GC", "CMX"); }},
-        {"gone", [] { SimulatedManager::GetInstance().clearData(); }},
+        {"closed", '2', [] { report("F1", '6', 'B', "GC", "CMX"); }, false},
+        {"cancelled", '0', [] { report("F1", '4', 'B', "GC", "CMX"); }, false},
+        {"gone", '2', [] { SimulatedManager::GetInstance().clearData(); }, false},
+        {"filled", '0', [] { report("F1", '2', 'B', "GC", "CMX"); }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        report("F1", '2', 'B', "GC", "CMX");
+        SimulatedManager::GetInstance().clearData();
+        sent_->sent.clear();
+        report("F1", c.opened, 'B', "GC", "CMX");
         int closed = 0;
         SimulatedModifyShow dialog(
             gold, "F1", [&closed] { ++closed; }, &root());
         dialog.selecStopSpread(15);
         c.change();
         dialog.tapOk();
-        EXPECT_TRUE(sent_->sent.empty());
+        EXPECT_EQ(sent_->sent.size(), c.sent ? 1u : 0u);
         EXPECT_EQ(closed, 1);
     }
 }
@@ -473,33 +543,118 @@ TEST_F(SimulatedScreens, PickerRowsFollowShortQuotesAndAFuturesLogoutClosesThePi
     QPointer<StockList> list = root().findChild<StockList*>("simStockList");
     ASSERT_TRUE(list);
     list->onTextFieldChange("eur");
-    ASSERT_EQ(list->list()->count(), 1);
-    auto* row = dynamic_cast<SimStockItem*>(list->list()->itemWidget(list->list()->item(0)));
-    ASSERT_NE(row, nullptr);
-    EXPECT_EQ(&row->stock(), &euro);
-    // The row is one of the window's short-quote subscribers, for its own instrument.
+    ASSERT_EQ(list->rows().rowCount(), 1);
+    EXPECT_EQ(list->rows().stockAt(0), &euro);
+    // The picker is one of the window's short-quote subscribers, for the row it shows.
+    const BaseShortSubscribe* picker = list.data();
     const auto& panels = BaseShortSubscribe::GetAllShortPanel();
-    EXPECT_NE(std::find(panels.begin(), panels.end(), row), panels.end());
+    EXPECT_NE(std::find(panels.begin(), panels.end(), picker), panels.end());
     CodeSet codes;
-    row->getShortQuote(codes);
+    list->getShortQuote(codes);
     EXPECT_EQ(codes.items(), std::vector<std::string>{euro.strCodeMarket});
-    // A short quote of its instrument repaints it with the new figures.
-    row->resize(280, 48);
-    const QImage before = row->grab().toImage();
+    // A short quote of its instrument repaints the row with the new figures.
+    QWidget* rows = list->list()->viewport();
+    const QImage before = rows->grab().toImage();
     euro.strPrice = "1.2345";
     euro.strPercent = "+0.12%";
     euro.tColor = SkinMgr::Red();
     post(topics::kShortQuote, &euro);
     pump();
-    EXPECT_EQ(row->quoteText(), "1.2345 +0.12%");
-    EXPECT_NE(row->grab().toImage(), before);
+    EXPECT_NE(rows->grab().toImage(), before);
 
     post(topics::kFutuLogout);
     pump(400);
     EXPECT_FALSE(list && list->isVisible()) << "the picker stays open after a futures logout";
     EXPECT_EQ(std::find(BaseShortSubscribe::GetAllShortPanel().begin(),
-                        BaseShortSubscribe::GetAllShortPanel().end(), row),
+                        BaseShortSubscribe::GetAllShortPanel().end(), picker),
               BaseShortSubscribe::GetAllShortPanel().end());
+}
+
+// The picker opens 436 x 412 just under its field, 16 in from the field's left edge, at every
+// scale and whatever room the window has; a pick closes it and switches the field.
+TEST_F(SimulatedScreens, ThePickerOpensUnderItsFieldAndAPickSwitchesTheField) {
+    StockData::GetInstance().m_vtSimTitle = nlohmann::ordered_json::array();
+    const struct {
+        const char* name;
+        double scale;
+        QRect field;
+    } cases[] = {
+        {"wide field", 1.0, {40, 60, 380, 44}},
+        {"narrow field near the right edge", 1.0, {1500, 60, 90, 44}},
+        {"150 %", 1.5, {40, 60, 380, 44}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GlobalStartup::ScopedScale scoped(c.scale);
+        std::vector<StockInfo*> changed;
+        SimulatedSelCodeButton field(
+            stock("EURUSD.FXCM"), true, [&](StockInfo& s) { changed.push_back(&s); }, &root());
+        field.setGeometry(c.field);
+        field.show();
+        field.onTap();
+        pump(500);
+        auto* route = dynamic_cast<SimulatedPickerRoute*>(Navigator::of(&field)->top());
+        ASSERT_NE(route, nullptr);
+        const QRectF panel = route->restingRect();
+        EXPECT_EQ(panel.size().toSize(), UiScale::size(StockList::kWidth, StockList::kHeight));
+        EXPECT_EQ(panel.topLeft().toPoint(),
+                  QPoint(c.field.left() + UiScale::px(16), field.geometry().bottom() + 1));
+
+        StockList* list = route->stockList();
+        ASSERT_NE(list, nullptr);
+        list->onTextFieldChange("gc");
+        pump();
+        ASSERT_EQ(list->rows().rowCount(), 1);
+        const QRect row = list->list()->visualRect(list->list()->model()->index(0, 0));
+        QTest::mouseClick(list->list()->viewport(), Qt::LeftButton, {}, row.center());
+        pump(500);
+        EXPECT_NE(Navigator::of(&field)->top(), route) << "the pick closes the picker";
+        EXPECT_EQ(changed, std::vector<StockInfo*>{&stock("GC.CMX")});
+        EXPECT_EQ(&field.stock(), &stock("GC.CMX"));
+    }
+}
+
+// A search matching most of the catalogue makes no row widgets, and asks short quotes only for
+// the rows that fit in the list, following its scrolling.
+TEST_F(SimulatedScreens, ThePickerSubscribesOnlyTheRowsInView) {
+    StockData::GetInstance().m_vtSimTitle = nlohmann::ordered_json::array();
+    StockData& data = StockData::GetInstance();
+    for (int i = 0; i < 500; ++i) {
+        auto s = std::make_unique<StockInfo>();
+        const std::string code = fmt::format("A{:03}", i);
+        s->init(false, true, 4, 0, code + "名", code, "USD", "FXCM", "T");
+        s->eAccountType = kFX;
+        data.addStock(std::move(s));
+    }
+    SimulatedSelCodeButton button(stock("EURUSD.FXCM"), true, {}, &root());
+    button.show();
+    button.onTap();
+    pump(400);
+    QPointer<StockList> list = root().findChild<StockList*>("simStockList");
+    ASSERT_TRUE(list);
+    list->onTextFieldChange("a");
+    pump();
+    ASSERT_GE(list->rows().rowCount(), 500);
+    const int fit = UiScale::px(StockList::kHeight) / UiScale::px(48) + 1;
+    const auto inView = [&] {
+        CodeSet codes;
+        list->getShortQuote(codes);
+        return codes.items();
+    };
+    const std::vector<std::string> top = inView();
+    EXPECT_GE(top.size(), 1u);
+    EXPECT_LE(static_cast<int>(top.size()), fit);
+    EXPECT_EQ(top.front(), list->rows().stockAt(0)->strCodeMarket);
+    EXPECT_TRUE(list->list()->viewport()->findChildren<QWidget*>().isEmpty()) << "no row widgets";
+
+    list->list()->scrollToBottom();
+    pump();
+    const std::vector<std::string> bottom = inView();
+    EXPECT_LE(static_cast<int>(bottom.size()), fit);
+    const int last = list->rows().rowCount() - 1;
+    EXPECT_NE(std::find(bottom.begin(), bottom.end(), list->rows().stockAt(last)->strCodeMarket),
+              bottom.end());
+    EXPECT_EQ(std::find(bottom.begin(), bottom.end(), top.front()), bottom.end());
 }
 
 // The dialog's instrument field: the quote stands whole, left of the drop-down mark, and a name
@@ -712,6 +867,61 @@ TEST_F(SimulatedScreens, QuickOrderCaptionsPerChannel) {
             EXPECT_STREQ(got.sell, c.sell);
         }
     }
+}
+
+// The chart menu's trade entry on a domestic contract moves the futures dock to it, in the
+// view of its kind, and opens the dock.
+TEST_F(SimulatedScreens, TheChartsTradeEntryOpensTheFuturesDockInTheViewOfTheContractsKind) {
+    Posts posts({topics::kPopShowFutu});
+    StockData& data = StockData::GetInstance();
+    for (const auto& [code, option] : {std::pair{"m2409-C-3300", true}, {"m2409", false}}) {
+        auto s = std::make_unique<StockInfo>();
+        s->init(false, true, 0, 0, std::string(code) + "名", code, "CNY", "DCE", "T");
+        s->isCnFuture = true;
+        s->isOption = option;
+        data.addStock(std::move(s));
+    }
+    FuturesManager::GetInstance().allowLogin = true;
+    FuturesSelection& selection = FuturesSelection::GetInstance();
+    const struct {
+        const char* key;
+        bool options;
+    } cases[] = {{"m2409-C-3300.DCE", true}, {"m2409.DCE", false}, {"m2409-C-3300.DCE", true}};
+    int opened = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        selection.selectContentTag = 3;
+        TransactionEntry::fastOrder2(&root(), stock(c.key));
+        EXPECT_EQ(selection.selOptions, c.options);
+        EXPECT_EQ(selection.selectContentTag, 0) << "a switch of view starts at its first form";
+        EXPECT_EQ(c.options ? selection.selOptionStockInfo : selection.selFutuStockInfo, c.key);
+        EXPECT_EQ(posts.count(topics::kPopShowFutu), ++opened);
+    }
+}
+
+// The quick order's title row names it and links, above the order types, to the full form of
+// the chart's instrument.
+TEST_F(SimulatedScreens, TheQuickOrderTitleRowLinksToTheFullOrderForm) {
+    KLineParse chart(QuoteType::QuoteType_MINUTE, KLineViewType::horizonal, 0);
+    chart.pStockInfo = &stock("EURUSD.FXCM");
+    ChartQuickOrderPanel panel(chart, &root());
+    panel.resize(240, 400);
+    panel.show();
+    pump();
+    const auto* name = panel.findChild<QLabel*>("quickOrderName");
+    auto* link = panel.findChild<TapBox*>("quickPro");
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(name->text(), "快捷下单");
+    EXPECT_EQ(link->text(), "专业下单");
+    EXPECT_EQ(panel.findChildren<TapBox*>("quickPro").size(), 1) << "the link only at the top";
+    const int tabsTop = panel.typeTabs()->mapTo(&panel, QPoint()).y();
+    EXPECT_LT(link->mapTo(&panel, QPoint()).y(), tabsTop);
+    EXPECT_GT(link->mapTo(&panel, QPoint()).x(), name->mapTo(&panel, QPoint()).x());
+    EXPECT_EQ(root().findChild<QWidget*>("simulatedTransactionShow"), nullptr);
+    QTest::mouseClick(link, Qt::LeftButton);
+    pump(400);
+    EXPECT_NE(root().findChild<QWidget*>("simulatedTransactionShow"), nullptr);
 }
 
 TEST_F(SimulatedScreens, TheQuickOrderFollowsTheChartAndBuysOneLot) {

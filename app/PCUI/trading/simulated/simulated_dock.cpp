@@ -19,6 +19,7 @@
 #include "app/PCUI/trading/simulated/simulated_record_tables.h"
 #include "app/PCUI/trading/simulated/transaction_entry.h"
 #include "app/UI/common/basics/ui_scale.h"
+#include "app/UI/common/dialogs/custom_toast.h"
 #include "app/UI/common/dialogs/futu_tra_dialog.h"
 #include "app/generated/l10n.h"
 #include "engine/core/ports.h"
@@ -28,6 +29,8 @@ namespace {
 
 constexpr char32_t kShownGlyph = 0xE583;
 constexpr char32_t kHiddenGlyph = 0xE582;
+// Where the trading forms centre their tips.
+constexpr QPointF kToastPos{275, 150};
 const QColor kCardColour(0x61, 0x7A, 0xF2);
 const QColor kAccent(0xFE, 0x72, 0x41);
 
@@ -108,7 +111,7 @@ void SimulatedAccountPanel::getMoney() {
             r->sendApplyMoney(SimulatedManager::getAccountStrByTag(type_).value_or(""));
         return;
     }
-    GlobalDialogs::ShowInfo(S().requestMontyTips().toStdString());
+    CustomToast::showCenterTips(S().requestMontyTips(), kToastPos);
 }
 
 void SimulatedAccountPanel::showOpenAccountDialog(StockAccountType type, QWidget* context) {
@@ -199,8 +202,17 @@ SimulatedFuncPanel::SimulatedFuncPanel(QWidget* parent) : QWidget(parent) {
         pages_->addWidget(new SimulatedAccountPanel(type, pages_));
     column->addWidget(pages_, 1);
     observers_.push_back(observe(topics::kSetLanguage, this, [this] { languageCall(); }));
+    // An order placed here chose the tab of its account: the dock follows as for a tap.
+    observers_.push_back(observe(topics::kUpdateOrder, this, [this](int) {
+        const int chosen = SimulatedCache::GetInstance().selectTabTag;
+        if (chosen != pages_->currentIndex()) updateBarSelect(chosen);
+    }));
     languageCall();
     pages_->setCurrentIndex(SimulatedCache::GetInstance().selectTabTag);
+}
+
+int SimulatedFuncPanel::shownTab() const {
+    return pages_->currentIndex();
 }
 
 SimulatedAccountPanel* SimulatedFuncPanel::card(int index) const {

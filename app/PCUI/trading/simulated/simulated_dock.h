@@ -58,6 +58,7 @@ class SimulatedFuncPanel : public QWidget {
     void updateBarSelect(int index);
     void languageCall();
     SimulatedAccountPanel* card(int index) const;
+    int shownTab() const;
 
   private:
     std::vector<TapBox*> tabs_;

@@ -272,9 +272,15 @@ void SimulatedModifyShow::selecStopSpread(double spread) {
 }
 
 void SimulatedModifyShow::tapOk() {
-    // Closed, cancelled or gone while the dialog was open: its stops are for another order.
+    // Closed, cancelled, refused or gone while the dialog was open: no order is left for its
+    // stops. A pending order that filled meanwhile still takes them, checked against the quote.
     const OrderRecordData* record = order();
-    if (!record || record->iStatus != openedStatus_) {
+    const auto ended = [](int status) {
+        return SimulatedManager::checkOrderStatus(status, OrderStatus::OrderStatus_Closed) ||
+               SimulatedManager::checkOrderStatus(status, OrderStatus::OrderStatus_Canceled) ||
+               SimulatedManager::checkOrderStatus(status, OrderStatus::OrderStatus_Rejected);
+    };
+    if (!record || (record->iStatus != openedStatus_ && ended(record->iStatus))) {
         NScrollControl::rowChanged();
         if (closeCall_) closeCall_();
         return;

@@ -65,7 +65,7 @@ class SimulatedModifyShow : public QWidget, public BaseAdvQuoteSubscribe {
     StockInfo* stock_;
     std::string orderId_;
     bool isLong_ = true;
-    // The order's state when the dialog opened; the change goes only while it holds.
+    // The order's state when the dialog opened; an order that ended since takes no change.
     std::optional<int> openedStatus_;
     std::function<void()> closeCall_;
     std::string strProfit;

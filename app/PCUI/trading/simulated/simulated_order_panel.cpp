@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/trading/client_order_id.h"
@@ -78,16 +79,28 @@ QVariant SimulatedOrderTableModel::data(const QModelIndex& index, int role) cons
 }
 
 void SimulatedOrderTableModel::resetListData(StockAccountType type, bool pending) {
-    beginResetModel();
-    rowList.clear();
+    std::vector<SimulatedOrderModel> rows;
     if (const auto* list = SimulatedManager::GetInstance().getList2Type(type)) {
         for (const auto& [id, item] : *list) {
             if (item->Data.bPending != pending) continue;
             const StockInfo* stock = StockData::GetInstance().getStock(item->Data.stockCode);
-            rowList.push_back({id, item->Data.stockCode, item->Data.bLong,
-                               stock ? stock->strPrice : std::string("--")});
+            rows.push_back({id, item->Data.stockCode, item->Data.bLong,
+                            stock ? stock->strPrice : std::string("--")});
         }
     }
+    // The same orders in the same places: their cells change in place, so hover and selection
+    // stay while quotes tick.
+    const bool sameOrders =
+        !rows.empty() &&
+        std::equal(rows.begin(), rows.end(), rowList.begin(), rowList.end(),
+                   [](const auto& a, const auto& b) { return a.orderId == b.orderId; });
+    if (sameOrders) {
+        rowList = std::move(rows);
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+        return;
+    }
+    beginResetModel();
+    rowList = std::move(rows);
     endResetModel();
 }
 

@@ -3,7 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
@@ -27,7 +27,6 @@ namespace {
 constexpr double kLeftWidth = 140;
 constexpr double kVarietyHeight = 34;
 constexpr double kRowHeight = 48;
-constexpr int kStockRole = Qt::UserRole + 1;
 
 QString upperTrimmed(const QString& text) {
     return text.trimmed().toUpper();
@@ -35,49 +34,60 @@ QString upperTrimmed(const QString& text) {
 
 }  // namespace
 
-// ---- One row ----
+// ---- The rows ----
 
-SimStockItem::SimStockItem(StockInfo& stock, QWidget* parent) : QWidget(parent), stock_(&stock) {
-    setObjectName(QStringLiteral("simStockItem_%1").arg(QString::fromStdString(stock.strCode)));
-    // The list under it takes the taps.
-    setAttribute(Qt::WA_TransparentForMouseEvents, true);
-    constract();
-    quoteObserver_ = observe(topics::kShortQuote, this, [this](StockInfo* s) {
-        if (s == stock_) update();
-    });
+void SimStockModel::setRows(std::vector<StockInfo*> rows) {
+    beginResetModel();
+    rows_ = std::move(rows);
+    endResetModel();
 }
 
-SimStockItem::~SimStockItem() {
-    release();
+StockInfo* SimStockModel::stockAt(int row) const {
+    return row >= 0 && row < rowCount() ? rows_[static_cast<std::size_t>(row)] : nullptr;
 }
 
-void SimStockItem::getShortQuote(CodeSet& codes) {
-    codes.insert(stock_->strCodeMarket);
+int SimStockModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }
 
-QString SimStockItem::quoteText() const {
-    return QString::fromStdString(stock_->strPrice + " " + stock_->strPercent);
+QVariant SimStockModel::data(const QModelIndex& index, int role) const {
+    const StockInfo* s = stockAt(index.row());
+    if (!s) return {};
+    switch (role) {
+        case Qt::DisplayRole:
+        case Qt::AccessibleTextRole:
+            return QString::fromStdString(s->strName + " " + s->strCode);
+        default:
+            return {};
+    }
 }
 
-void SimStockItem::paintEvent(QPaintEvent*) {
-    QPainter p(this);
+void SimStockDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                             const QModelIndex& index) const {
+    const auto* model = static_cast<const SimStockModel*>(index.model());
+    const StockInfo* stock = model ? model->stockAt(index.row()) : nullptr;
+    if (!stock) return;
+    QPainter& p = *painter;
+    p.save();
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    const StockInfo& s = *stock_;
+    const StockInfo& s = *stock;
+    const QRectF r = option.rect;
     const double unit = UiScale::pxF(1);
-    const int h = height();
-    double x = 8 * unit;
+    const double h = r.height();
+    double x = r.left() + 8 * unit;
     // The flag, 16 × 16.
     const QPixmap flag = ImageMgr::pixmap(s.strFlag);
     if (!flag.isNull())
-        p.drawPixmap(QRectF(x, (h - 16 * unit) / 2, 16 * unit, 16 * unit), flag,
+        p.drawPixmap(QRectF(x, r.top() + (h - 16 * unit) / 2, 16 * unit, 16 * unit), flag,
                      QRectF(flag.rect()));
     x += 24 * unit;
     const double quoteWidth = 60 * unit;
-    const double nameWidth = width() - x - 2 * quoteWidth - 8 * unit;
+    const double nameWidth = r.right() - x - 2 * quoteWidth - 8 * unit;
     const QFont name = Font::Font_DefaultSize_NormalWeight().font();
     p.setFont(name);
     p.setPen(SkinMgr::Font());
-    p.drawText(QRectF(x, 4 * unit, nameWidth, 20 * unit), Qt::AlignLeft | Qt::AlignVCenter,
+    p.drawText(QRectF(x, r.top() + 4 * unit, nameWidth, 20 * unit),
+               Qt::AlignLeft | Qt::AlignVCenter,
                QFontMetricsF(name).elidedText(QString::fromStdString(s.strName), Qt::ElideRight,
                                               nameWidth));
     double codeX = x;
@@ -86,22 +96,27 @@ void SimStockItem::paintEvent(QPaintEvent*) {
         if (!tag.isNull()) {
             const double th = 14 * unit;
             const double tw = th * tag.width() / std::max(1, tag.height());
-            p.drawPixmap(QRectF(codeX, 27 * unit, tw, th), tag, QRectF(tag.rect()));
+            p.drawPixmap(QRectF(codeX, r.top() + 27 * unit, tw, th), tag, QRectF(tag.rect()));
             codeX += tw + 4 * unit;
         }
     }
     const QFont small = Font::LightFont_SmallSize_NormalWeight().font();
     p.setFont(small);
     p.setPen(SkinMgr::LightFont());
-    p.drawText(QRectF(codeX, 24 * unit, nameWidth, 20 * unit), Qt::AlignLeft | Qt::AlignVCenter,
-               QString::fromStdString(s.strCode));
+    p.drawText(QRectF(codeX, r.top() + 24 * unit, nameWidth, 20 * unit),
+               Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(s.strCode));
     p.setPen(s.tColor);
-    const double right = width() - 8 * unit;
-    p.drawText(QRectF(right - 2 * quoteWidth, 0, quoteWidth, h), Qt::AlignRight | Qt::AlignVCenter,
-               QString::fromStdString(s.strPrice));
-    p.drawText(QRectF(right - quoteWidth, 0, quoteWidth, h), Qt::AlignRight | Qt::AlignVCenter,
-               QString::fromStdString(s.strPercent));
-    p.fillRect(QRectF(0, h - 1, width(), 1), SkinMgr::Line());
+    const double right = r.right() - 8 * unit;
+    p.drawText(QRectF(right - 2 * quoteWidth, r.top(), quoteWidth, h),
+               Qt::AlignRight | Qt::AlignVCenter, QString::fromStdString(s.strPrice));
+    p.drawText(QRectF(right - quoteWidth, r.top(), quoteWidth, h),
+               Qt::AlignRight | Qt::AlignVCenter, QString::fromStdString(s.strPercent));
+    p.fillRect(QRectF(r.left(), r.bottom() - 1, r.width(), 1), SkinMgr::Line());
+    p.restore();
+}
+
+QSize SimStockDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
+    return {0, UiScale::px(kRowHeight)};
 }
 
 // ---- StockList ----
@@ -161,17 +176,27 @@ StockList::StockList(StockInfo& stock, StockAccountType type,
     column->addWidget(search_);
     column->addWidget(
         styledLabel(S().SimulatedTitle_2_0(), Font::LightFont_SmallSize_NormalWeight(), right));
-    list_ = new QListWidget(right);
+    model_ = new SimStockModel(this);
+    list_ = new QListView(right);
     list_->setObjectName("simStockRows");
     list_->setFrameShape(QFrame::NoFrame);
     list_->setUniformItemSizes(true);
+    list_->setModel(model_);
+    list_->setItemDelegate(new SimStockDelegate(list_));
     column->addWidget(list_, 1);
     layout->addWidget(right, 1);
     connect(search_, &QLineEdit::textEdited, this,
             [this](const QString& text) { onTextFieldChange(text); });
-    connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        if (StockInfo* s = getShowItemData(item->data(kStockRole).toInt())) onPress(*s);
+    connect(list_, &QListView::clicked, this, [this](const QModelIndex& index) {
+        if (StockInfo* s = model_->stockAt(index.row())) onPress(*s);
     });
+    // Only a row in view repaints on its short quote.
+    quoteObserver_ = observe(topics::kShortQuote, this, [this](StockInfo* s) {
+        const auto [first, last] = rowsInView();
+        for (int row = first; row <= last; ++row)
+            if (model_->stockAt(row) == s) list_->update(model_->index(row));
+    });
+    constract();
     // A futures logout closes the picker, once the logout's own work has run.
     logoutObserver_ = observe(topics::kFutuLogout, this, [this] {
         GlobalDialogs::HideLoading();
@@ -294,18 +319,25 @@ void StockList::buildLeft() {
 }
 
 void StockList::buildRight() {
-    if (!list_) return;
-    list_->clear();
-    for (int i = 0; i < getShowCount(); ++i) {
-        StockInfo* s = getShowItemData(i);
-        auto* item = new QListWidgetItem(list_);
-        // The text stays for readers of the list; the row widget draws over it.
-        item->setData(Qt::AccessibleTextRole,
-                      QString::fromStdString(s->strName + " " + s->strCode));
-        item->setData(kStockRole, i);
-        item->setSizeHint(QSize(0, UiScale::px(kRowHeight)));
-        list_->setItemWidget(item, new SimStockItem(*s));
-    }
+    if (!model_) return;
+    model_->setRows(strSearchKey.empty() ? vtTypeStock : vtSearchStock);
+    list_->scrollToTop();
+}
+
+std::pair<int, int> StockList::rowsInView() const {
+    const int count = model_ ? model_->rowCount() : 0;
+    if (count == 0 || !list_->isVisible()) return {0, -1};
+    const QRect view = list_->viewport()->rect();
+    const QModelIndex top = list_->indexAt(view.topLeft());
+    if (!top.isValid()) return {0, -1};
+    const QModelIndex bottom = list_->indexAt(QPoint(view.left(), view.bottom()));
+    return {top.row(), bottom.isValid() ? bottom.row() : count - 1};
+}
+
+void StockList::getShortQuote(CodeSet& codes) {
+    const auto [first, last] = rowsInView();
+    for (int row = first; row <= last; ++row)
+        codes.insert(model_->stockAt(row)->strCodeMarket);
 }
 
 // ---- The drop-down ----

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QAbstractListModel>
 #include <QPointer>
+#include <QStyledItemDelegate>
 #include <QWidget>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/DataBase/catalogue/stock_info.h"
@@ -14,34 +17,39 @@
 
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QListView;
 class QVBoxLayout;
 
 namespace quillon {
 
-// One instrument of the picker, 48 high: its flag, its name with the main-contract tag and
-// the code under it, its price and change percent in its colours. It joins the window's
-// short-quote subscriptions while it lives and repaints on its instrument's short quotes.
-class SimStockItem : public QWidget, public BaseShortSubscribe {
+// The instruments the picker shows, one row each; the list's delegate paints them.
+class SimStockModel final : public QAbstractListModel {
   public:
-    explicit SimStockItem(StockInfo& stock, QWidget* parent = nullptr);
-    ~SimStockItem() override;
-    void getShortQuote(CodeSet& codes) override;
-    const StockInfo& stock() const { return *stock_; }
-    // The name's line and the quote texts as drawn.
-    QString quoteText() const;
-
-  protected:
-    void paintEvent(QPaintEvent* event) override;
+    using QAbstractListModel::QAbstractListModel;
+    void setRows(std::vector<StockInfo*> rows);
+    StockInfo* stockAt(int row) const;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
 
   private:
-    StockInfo* stock_;
-    engine::Subscription quoteObserver_;
+    std::vector<StockInfo*> rows_;
+};
+
+// One instrument of the picker, 48 high: its flag, its name with the main-contract tag and the
+// code under it, its price and change percent in its colours.
+class SimStockDelegate final : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
 
 // The grouped practice varieties at the left and a search field over the instruments of the
 // chosen variety (or of the search) at the right; choosing a row hands its instrument over.
-class StockList : public QWidget {
+// Only the rows in view are painted and subscribed to short quotes, so a search that matches
+// most of the catalogue costs what one screen of rows costs.
+class StockList : public QWidget, public BaseShortSubscribe {
   public:
     static constexpr double kWidth = 436;
     static constexpr double kHeight = 412;
@@ -57,12 +65,17 @@ class StockList : public QWidget {
     StockInfo* getShowItemData(int index) const;
     void onPress(StockInfo& stock);
     void tapGroup(const std::string& group);
+    // The short quotes of the rows in view.
+    void getShortQuote(CodeSet& codes) override;
+    // The rows in view, first and last; last < first when none is.
+    std::pair<int, int> rowsInView() const;
 
     int loadIndex() const { return iLoadIndex; }
     int selectIndex() const { return iSelectIndex; }
     const std::vector<std::string>& closedGroups() const { return vtCloseGroup; }
     QLineEdit* searchField() const { return search_; }
-    QListWidget* list() const { return list_; }
+    QListView* list() const { return list_; }
+    const SimStockModel& rows() const { return *model_; }
 
   private:
     void buildLeft();
@@ -81,8 +94,10 @@ class StockList : public QWidget {
     QVBoxLayout* left_ = nullptr;
     QWidget* leftBody_ = nullptr;
     QLineEdit* search_ = nullptr;
-    QListWidget* list_ = nullptr;
+    QListView* list_ = nullptr;
+    SimStockModel* model_ = nullptr;
     engine::Subscription logoutObserver_;
+    engine::Subscription quoteObserver_;
 };
 
 // The drop-down that holds the picker under the instrument button.

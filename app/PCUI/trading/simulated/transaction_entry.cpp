@@ -6,8 +6,8 @@
 #include <QVBoxLayout>
 
 #include "app/DataBase/catalogue/stock_info.h"
-#include "app/DataBase/trading/futures/futures_selection.h"
 #include "app/DataBase/trading/futures_manager.h"
+#include "app/DataBase/trading/transaction_manager.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/font.h"
 #include "app/PCData/global_dialogs.h"
@@ -48,9 +48,7 @@ void TransactionEntry::fastOrder(QWidget* context, bool simulated, StockInfo& st
         GlobalDialogs::ShowWarning(S().futuConnecting().toStdString());
         return;
     }
-    FuturesSelection& selection = FuturesSelection::GetInstance();
-    selection.clearSelect();
-    selection.selectStockInfo(&stock);
+    TransactionManager::moveFutuSelection(stock);
     post(topics::kPopShowFutu);
 }
 

@@ -2,7 +2,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QTimeZone>
-#include <QVBoxLayout>
 
 #include "app/DataBase/account/user_data.h"
 #include "app/PCData/font.h"
@@ -20,7 +19,6 @@
 #include "app/UI/common/pictures/my_photo_browser.h"
 #include "app/UI/common/popups/date_select_panel.h"
 #include "app/UI/common/popups/ql_drop_down_menu.h"
-#include "app/UI/common/routes/simulated_code_list_route.h"
 #include "app/UI/common/tests/gallery_support.h"
 #include "app/UI/common/tests/pickers/pickers_fixture.h"
 
@@ -223,23 +221,6 @@ TEST_F(PickersGallery, OpenPopUpsInBothSkins) {
         nav_->pop();
         ASSERT_TRUE(closed());
         delete colour;
-
-        StockInfo gold("XAUUSD", "FX", "现货黄金");
-        nav_->push(std::make_unique<simulated::_DropDownMenuRoute>(
-            simulated::_DropDownMenuRoute::anchorFor(QRectF(40, 40, 380, 44)), &gold,
-            [](StockInfo*) {},
-            [](StockInfo* current, StockAccountType, std::function<void(StockInfo*)>) {
-                auto* list = new QWidget;
-                auto* column = new QVBoxLayout(list);
-                column->addWidget(text(QString::fromStdString(current->strName) + "  XAUUSD"));
-                column->addWidget(text("现货白银  XAGUSD"));
-                column->addStretch();
-                return static_cast<QWidget*>(list);
-            }));
-        ASSERT_TRUE(settled());
-        save(window_, "simulated_list_open_" + suffix, 1.0);
-        nav_->pop();
-        ASSERT_TRUE(closed());
 
         auto* verify = new SlideVerifyWidget([] {});
         verify->show(screen_, QPointF(200, 120));

@@ -1,14 +1,11 @@
 #include <QLabel>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QVBoxLayout>
 
 #include "app/PCData/font.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/buttons/select_color_button.h"
 #include "app/UI/common/popups/ql_drop_down_menu.h"
-#include "app/UI/common/routes/simulated_code_list_route.h"
 #include "app/UI/common/tests/pickers/pickers_fixture.h"
 
 namespace quillon {
@@ -268,87 +265,6 @@ TEST_F(ColorButtonTest, PickReportsColourAndIndexAlsoForTheShownOneAndCloses) {
     EXPECT_EQ(b->selectTag(), 3);
     EXPECT_EQ(QColor(b->grab().toImage().pixel(b->width() / 2, b->height() / 2)),
               SelectColorButton::palette()[3]);
-}
-
-// The stand-in for the simulated instrument list: one button per instrument; a pick hands it on
-// and closes the route that holds the list, as the real list does.
-QWidget* instrumentList(std::vector<StockInfo*> stocks, std::vector<StockAccountType>* seenTypes,
-                        StockInfo*, StockAccountType type, std::function<void(StockInfo*)> pick) {
-    seenTypes->push_back(type);
-    auto* list = new QWidget;
-    auto* column = new QVBoxLayout(list);
-    for (StockInfo* stock : stocks) {
-        auto* row = new QPushButton(QString::fromStdString(stock->strCodeMarket));
-        QObject::connect(row, &QPushButton::clicked, row, [row, stock, pick] {
-            pick(stock);
-            if (Navigator* nav = Navigator::of(row)) nav->pop();
-        });
-        column->addWidget(row);
-    }
-    column->addStretch();
-    return list;
-}
-
-class SimulatedCodeListTest : public PickersTest {
-  protected:
-    void SetUp() override {
-        PickersTest::SetUp();
-        gold_.strCodeMarket = "XAUUSD.FX";
-        gold_.eAccountType = StockAccountType::StockAccountType_FXSpot;
-        oil_.strCodeMarket = "CL.NYM";
-        oil_.eAccountType = StockAccountType::StockAccountType_FnFut;
-    }
-    void open(QRect button) {
-        auto route = std::make_unique<simulated::_DropDownMenuRoute>(
-            simulated::_DropDownMenuRoute::anchorFor(QRectF(button)), &gold_,
-            [this](StockInfo* s) { picked_.push_back(s); },
-            [this](StockInfo* current, StockAccountType type, std::function<void(StockInfo*)> p) {
-                return instrumentList({&gold_, &oil_}, &types_, current, type, std::move(p));
-            });
-        route_ = route.get();
-        nav_->push(std::move(route));
-    }
-    StockInfo gold_;
-    StockInfo oil_;
-    std::vector<StockInfo*> picked_;
-    std::vector<StockAccountType> types_;
-    simulated::_DropDownMenuRoute* route_ = nullptr;
-};
-
-TEST_F(SimulatedCodeListTest, PanelKeepsItsSizeBelowTheNarrowedButton) {
-    struct Case {
-        const char* name;
-        int setting;
-        QRect button;
-    };
-    const Case cases[] = {
-        {"wide button", 0, {40, 60, 380, 44}},
-        {"narrow button near the right edge", 0, {700, 60, 90, 44}},
-        {"150 %", 2, {40, 60, 380, 44}},
-    };
-    for (const Case& c : cases) {
-        setScale(c.setting);
-        open(c.button);
-        ASSERT_TRUE(settled()) << c.name;
-        const QRect panel(route_->panel()->mapTo(window_, QPoint(0, 0)), route_->panel()->size());
-        EXPECT_EQ(panel.size(), UiScale::size(436, 412)) << c.name;
-        EXPECT_EQ(panel.topLeft(), QPoint(c.button.left() + 16, c.button.bottom() + 1)) << c.name;
-        nav_->pop();
-        ASSERT_TRUE(closed()) << c.name;
-    }
-    // The narrow button lets the panel run past the window.
-    EXPECT_GT(cases[1].button.left() + 16 + 436, window_->width());
-    EXPECT_EQ(types_.front(), StockAccountType::StockAccountType_FXSpot);
-}
-
-TEST_F(SimulatedCodeListTest, PickReportsTheInstrumentAndTheListClosesTheRoute) {
-    open({40, 60, 380, 44});
-    ASSERT_TRUE(settled());
-    auto rows = route_->list()->findChildren<QPushButton*>();
-    ASSERT_EQ(rows.size(), 2);
-    rows[1]->click();
-    ASSERT_TRUE(closed());
-    EXPECT_EQ(picked_, (std::vector<StockInfo*>{&oil_}));
 }
 
 }  // namespace
