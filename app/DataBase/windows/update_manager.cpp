@@ -178,12 +178,15 @@ bool UpdateManager::install(const std::string& filePath) {
         if (started) LogUtils::i("update: started " + filePath + " " + kInstallerArgument);
         return started;
     }
-    // No installer format exists for this system: the log keeps what Windows would run, the
-    // user gets a plain word.
-    LogUtils::i(fmt::format("update: would run {} {} (no installer on this system)", filePath,
-                            kInstallerArgument));
+    // No installer format exists for this system: nothing is installed, and the caller must not
+    // take the package as started. The log keeps what Windows would run, the user gets a plain
+    // word.
+    LogUtils::i(
+        fmt::format("update: nothing installed; would run {} {} (no installer on this "
+                    "system)",
+                    filePath, kInstallerArgument));
     GlobalDialogs::ShowWarning(noInstallerText());
-    return true;
+    return false;
 }
 
 bool UpdateManager::canInstall() {

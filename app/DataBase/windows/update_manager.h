@@ -48,7 +48,7 @@ class UpdateManager : public engine::Singleton<UpdateManager> {
     // Verifies the package and starts it with "-update" without waiting (Windows); elsewhere
     // but macOS only logs what it would run and tells the user it cannot install. A package
     // that fails verification is deleted with its signature. True when the installer was
-    // started (or its absence told).
+    // started; false where none can run (the user is told nothing was installed).
     bool install(const std::string& filePath);
     // macOS: verifies "update.zip" and unpacks it over the application, then relaunches.
     // Shows the reminder of a missing folder or package and returns false.

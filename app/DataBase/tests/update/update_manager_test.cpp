@@ -147,7 +147,8 @@ TEST_F(UpdateManagerTest, InstallStartsOnlyAVerifiedPackageAndOnlyOnWindows) {
     };
     const Case cases[] = {
         {"windows", TargetPlatform::Kind::windows, false, true, true, true},
-        {"linux stand-in", TargetPlatform::Kind::linux, false, true, false, true},
+        // Nothing can run here: reported as not installed, the package kept for a later try.
+        {"linux stand-in", TargetPlatform::Kind::linux, false, false, false, true},
         {"tampered", TargetPlatform::Kind::windows, true, false, false, false},
     };
     for (const Case& c : cases) {
