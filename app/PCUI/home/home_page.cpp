@@ -49,6 +49,7 @@
 #include "app/PCData/user_default.h"
 #include "app/PCUI/chart/chart_panel_master.h"
 #include "app/PCUI/chart/warn_tip_dialog.h"
+#include "app/PCUI/debug_log_panel.h"
 #include "app/PCUI/home/home_root.h"
 #include "app/PCUI/home/home_subscribe.h"
 #include "app/PCUI/home/min_quote_request.h"
@@ -496,7 +497,15 @@ QWidget* HomePage::singleContent() {
     areaRow->addWidget(new LeftPanelMaster(area));
     areaRow->addWidget(new ChartPanelMaster(area), 1);
     new QuoteWallLayer(area);
-    work->addWidget(new CenterMaster(area, root), 1);
+    auto* centre = new CenterMaster(area, root);
+    work->addWidget(centre, 1);
+    // The log panel of the test environment lies over the centre host; it is never built on
+    // the normal server.
+    if (HandleMsg::IsDebugServer()) {
+        auto* logPanel = new ErrorPanel(centre);
+        logPanel->setObjectName(QStringLiteral("errorPanel"));
+        logPanel->raise();
+    }
     // The trading docks between the charts and the status bar.
     work->addWidget(new BottomPanelMaster(root));
     work->addSpacing(kGap);

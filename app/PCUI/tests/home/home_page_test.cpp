@@ -49,6 +49,7 @@
 #include "app/PCUI/chart/chart_panel.h"
 #include "app/PCUI/chart/chart_panel_master.h"
 #include "app/PCUI/chart/popups/chart_menu_panel.h"
+#include "app/PCUI/debug_log_panel.h"
 #include "app/PCUI/home/add_stock_panel.h"
 #include "app/PCUI/home/home_page.h"
 #include "app/PCUI/home/home_root.h"
@@ -56,6 +57,7 @@
 #include "app/PCUI/home/min_quote_request.h"
 #include "app/PCUI/home/status_bar.h"
 #include "app/PCUI/shell/caption_panel.h"
+#include "app/PCUI/shell/center_master.h"
 #include "app/PCUI/shell/layout_panel.h"
 #include "app/PCUI/shell/left_panel.h"
 #include "app/PCUI/shell/top_panel.h"
@@ -765,6 +767,47 @@ TEST_F(HomePageTest, FullScreenKeepsOnlyTheChartsAndComesBack) {
     EXPECT_FALSE(page.isFullScreen());
     EXPECT_NE(find<CaptionPanel>("captionPanel"), nullptr);
 }
+
+// The environment is read once per window start, so each case is its own test.
+class HomePageLogPanelTest : public HomePageTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(HomePageLogPanelTest, TheLogPanelLiesOverTheCentreOnlyInTheTestEnvironment) {
+    const bool debugServer = GetParam();
+    UserDefault::SetBoolForKey("isDebugServer", debugServer);
+    open();
+    // The panel has no meta-object of its own: found by its name, then its type.
+    const auto panels = [this] {
+        return page_->findChildren<QWidget*>(QStringLiteral("errorPanel"));
+    };
+    if (!debugServer) {
+        EXPECT_TRUE(panels().isEmpty());
+        return;
+    }
+    ASSERT_EQ(panels().size(), 1);
+    auto* panel = dynamic_cast<ErrorPanel*>(panels().front());
+    ASSERT_NE(panel, nullptr);
+    auto* centre = find<CenterMaster>("centerMaster");
+    ASSERT_NE(centre, nullptr);
+    EXPECT_EQ(panel->parentWidget(), centre);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(centre->children().last(), panel) << "the panel is not the top layer";
+    panel->toggleLog();
+    EXPECT_TRUE(panel->logShown());
+    // Full screen keeps the charts alone: no log panel there.
+    SettingData::GetInstance().fullScreen.setValue(true);
+    post(topics::kFullScreen);
+    drainEvents();
+    EXPECT_TRUE(panels().isEmpty());
+    SettingData::GetInstance().fullScreen.setValue(false);
+    post(topics::kFullScreen);
+    drainEvents();
+    EXPECT_EQ(panels().size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Environments, HomePageLogPanelTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "TestEnvironment" : "NormalServer";
+                         });
 
 TEST_F(HomePageTest, AMiniQuoteRequestOpensItsInstrumentOnce) {
     open();
