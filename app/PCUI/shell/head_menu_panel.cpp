@@ -292,7 +292,11 @@ void HeadMenuPanel::openCoinHome() {
 
 void HeadMenuPanel::logIn() {
     hideMenu();
-    if (actions_.exitClean) actions_.exitClean(true);
+    if (!actions_.exitClean) {
+        LogUtils::e("user menu: no home page to leave for the login");
+        return;
+    }
+    actions_.exitClean(true);
     if (HomeRoot* root = engine::port<HomeRoot>()) root->showLoginPage({});
 }
 
