@@ -14,6 +14,7 @@
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/coins/coin_manager.h"
 #include "app/DataBase/favorites/favorites_data.h"
+#include "app/DataBase/favorites/favorites_window_link.h"
 #include "app/DataBase/kline/chart_data_manager.h"
 #include "app/DataBase/kline/chart_manager.h"
 #include "app/DataBase/kline/kline_network.h"
@@ -30,6 +31,7 @@
 #include "app/DataBase/trading/futures_manager.h"
 #include "app/DataBase/trading/futures_records.h"
 #include "app/DataBase/trading/simulated/simulated_manager.h"
+#include "app/DataBase/windows/favorites_window_bridge.h"
 #include "app/DataBase/windows/multi_window_manager.h"
 #include "app/NetModule/TransactionMsg/handle_futures_metal_msg.h"
 #include "app/NetModule/TransactionMsg/handle_trade_msg.h"
@@ -59,6 +61,7 @@
 #include "app/PCUI/home/home_page.h"
 #include "app/PCUI/home/home_root.h"
 #include "app/PCUI/home/home_subscribe.h"
+#include "app/PCUI/home/visitor_login.h"
 #include "app/PCUI/news/news_panel.h"
 #include "app/PCUI/notices/notify_list_page.h"
 #include "app/PCUI/quotewall/quote_panel.h"
@@ -256,7 +259,7 @@ class RootHome final : public HomeRoot {
 // A visitor's "showLogin" from a chart window opens the login here.
 class HomeVisitorLogin final : public VisitorLoginRequest {
   public:
-    void setVisitorLogin() override { HomePage::SetVisitorLogin(); }
+    void setVisitorLogin() override { SetVisitorLogin(); }
 };
 
 // A chart window starts with the signed-in user's identity.
@@ -285,7 +288,7 @@ class GatewayAlertActions final : public ChartAlertActions {
     void openWarnForm(std::int64_t warnId) override {
         KLineVerticalAddWarn::openChange(warnId, HomeContext::buildContext());
     }
-    bool SetVisitorLogin() override { return HomePage::SetVisitorLogin(); }
+    bool SetVisitorLogin() override { return quillon::SetVisitorLogin(); }
 };
 
 // The menu's screens that this build has: the profile card, the about page, the feedback panel
@@ -410,6 +413,7 @@ void expectWindowPorts(engine::Engine& engine) {
     ports.expect<BankRequests>();
     ports.expect<ChartTradeActions>();
     expectSettingsPorts(ports, isMainWindow());
+    ports.expect<FavoritesWindowLink>();
     if (isMainWindow()) {
         ports.expect<MainWindowShell>();
         ports.expect<SlideVerification>();
@@ -440,10 +444,11 @@ void installWindowServices(engine::Engine& engine) {
     ports.install<ChartPopups>(std::make_shared<WindowChartPopups>());
     ports.install<ChartStyleDialogs>(std::make_shared<WindowChartStyleDialogs>());
     ports.install<StackDialog>(std::make_shared<RootStackDialog>());
+    ports.install<FavoritesWindowLink>(favoritesWindowLink());
     if (isMainWindow()) {
         ports.install<MainWindowShell>(std::make_shared<RootShell>(engine));
         ports.install<SlideVerification>(LoginPageEx::slideVerification());
-        ports.install<FavoritesRelay>(FavoritesData::relay());
+        ports.install<FavoritesRelay>(favoritesRelay());
         ports.install<HotSearchReader>(HotSearchData::reader());
         ports.install<ExtraWindowSender>(MultiWindowManager::settingSender());
         ports.install<SubscriptionGateway>(HomeSubscribe::gatewaySender());

@@ -8,9 +8,8 @@
 #include "app/DataBase/account/user_data.h"
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
+#include "app/DataBase/favorites/favorites_window_link.h"
 #include "app/DataBase/settings/setting_data.h"
-#include "app/DataBase/windows/multi_window_manager.h"
-#include "app/DataBase/windows/multi_window_operate.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/global_files.h"
@@ -23,6 +22,7 @@
 #include "app/packages/multi_window/multi_window.h"
 #include "app/packages/platform/target_platform.h"
 #include "engine/core/bound.h"
+#include "engine/core/ports.h"
 
 namespace quillon {
 namespace {
@@ -179,25 +179,6 @@ const char* uploadFailText(FavoritesUploadKind kind) {
 
 FavoritesData::FavoritesData() = default;
 
-namespace {
-
-// A chart window's additions and removals arrive here as window messages.
-class FavoritesDataRelay final : public FavoritesRelay {
-  public:
-    void addFavorites(StockInfo& stock) override {
-        FavoritesData::GetInstance().addFavorites(stock, true);
-    }
-    void removeFavorites(StockInfo& stock) override {
-        FavoritesData::GetInstance().removeFavorites(stock);
-    }
-};
-
-}  // namespace
-
-std::shared_ptr<FavoritesRelay> FavoritesData::relay() {
-    return std::make_shared<FavoritesDataRelay>();
-}
-
 FavoritesData::~FavoritesData() {
     // The engine's tree outlives its singletons for a moment; no retry may reach this store.
     delete retryTimer_.data();
@@ -337,8 +318,10 @@ bool FavoritesData::removeFavorites(StockInfo& stock) {
 void FavoritesData::switchFavorite(StockInfo& stock) {
     const bool present = isAtFavorites(stock);
     if (!MultiWindow::IsMainWindow()) {
-        MultiWindowOperate::EmitToMainWindow(present ? "removeFavorites" : "addFavorites",
-                                             Json{{"data", stock.strCodeMarket}});
+        if (FavoritesWindowLink* link =
+                engine::PortRegistry::current().optional<FavoritesWindowLink>())
+            link->sendToMainWindow(present ? "removeFavorites" : "addFavorites",
+                                   stock.strCodeMarket);
         return;
     }
     if (present) {
@@ -679,7 +662,8 @@ void FavoritesData::getShortQuote(std::set<std::string>& codes) const {
 
 void FavoritesData::broadcastChange(const std::string& strCodeMarket) const {
     if (!MultiWindow::IsMainWindow()) return;
-    MultiWindowManager::GetInstance().Broadcase("FavoritesChange", Json{{"data", strCodeMarket}});
+    if (FavoritesWindowLink* link = engine::PortRegistry::current().optional<FavoritesWindowLink>())
+        link->broadcastChange(strCodeMarket);
 }
 
 // ---- The server copy ----

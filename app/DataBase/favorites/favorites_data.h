@@ -21,7 +21,6 @@ namespace engine {
 class Timer;
 }  // namespace engine
 
-class FavoritesRelay;
 class StockInfo;
 
 // The window's watch list (自选): one ordered list of instruments, six built-in groups computed
@@ -45,8 +44,6 @@ class FavoritesData : public engine::Singleton<FavoritesData> {
 
     FavoritesData();
     ~FavoritesData();
-    // A chart window's watch-list changes carried out here, for the composition root.
-    static std::shared_ptr<FavoritesRelay> relay();
     FavoritesData(const FavoritesData&) = delete;
     FavoritesData& operator=(const FavoritesData&) = delete;
 

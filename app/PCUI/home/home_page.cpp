@@ -33,7 +33,6 @@
 #include "app/DataBase/trading/futures_manager.h"
 #include "app/DataBase/video/video_data_manager.h"
 #include "app/DataBase/windows/multi_window_manager.h"
-#include "app/DataBase/windows/multi_window_operate.h"
 #include "app/NetModule/events/event_dispatch.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/NetModule/handle_msg.h"
@@ -386,18 +385,6 @@ void HomePage::closeToSave(std::function<void()> done) {
         });
 }
 
-bool HomePage::SetVisitorLogin() {
-    if (!UserData::GetInstance().isVisitor()) return false;
-    // A chart window has no login of its own: the main window opens it.
-    if (!MultiWindow::IsMainWindow()) {
-        GlobalDialogs::ShowInfo("请在主屏登录!");
-        MultiWindowOperate::EmitToMainWindow("showLogin");
-        return true;
-    }
-    if (HomeRoot* root = engine::port<HomeRoot>()) root->showLoginPopup();
-    return true;
-}
-
 void HomePage::onCapture(ShotController* chart) {
     QPointer<ShotController> target(chart ? chart : shotController_.get());
     const EventCode logo = chart ? EventCode::showPanelCaptureLogo : EventCode::showCaptureLogo;
@@ -477,8 +464,10 @@ QWidget* HomePage::singleContent() {
     auto* column = new QVBoxLayout(root);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new CaptionPanel(root));
-    column->addWidget(new TopPanel(root));
+    const HomeActions actions{.closeToSave = &HomePage::closeToSave,
+                              .exitClean = &HomePage::exitClean};
+    column->addWidget(new CaptionPanel(root, actions));
+    column->addWidget(new TopPanel(root, actions));
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);

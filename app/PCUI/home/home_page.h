@@ -34,9 +34,6 @@ class HomePage : public BasePopupPanel, public BasePageState {
     // Saves the chart list and the settings under the loading overlay; `done` runs once both
     // have been written.
     static void closeToSave(std::function<void()> done);
-    // The gate of features that need a signed-in user: false for one; for a visitor true after
-    // showing the login.
-    static bool SetVisitorLogin();
     // Starts the 2-s poll of the mini-quote request file, once per run.
     static void OpenChart();
     // One poll: opens the instrument a waiting request names.

@@ -12,7 +12,6 @@
 #include "app/PCData/global_startup.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/skin_mgr.h"
-#include "app/PCUI/home/home_page.h"
 #include "app/PCUI/shell/shell_widgets.h"
 #include "app/PCUI/video/video_window.h"
 #include "app/UI/common/basics/custom_layout_delegate.h"
@@ -116,7 +115,8 @@ class CaptionPanel::Button : public QWidget {
     std::function<void()> press_;
 };
 
-CaptionPanel::CaptionPanel(QWidget* parent) : BasePopupPanel(parent), BasePageState(this) {
+CaptionPanel::CaptionPanel(QWidget* parent, HomeActions actions)
+    : BasePopupPanel(parent), BasePageState(this), actions_(std::move(actions)) {
     setObjectName("captionPanel");
     setFixedHeight(static_cast<int>(std::lround(Height())));
     build();
@@ -192,8 +192,13 @@ void CaptionPanel::onCloseButton() {
         window_size::setWindowClose();
         return;
     }
-    const auto saveAndClose = [] {
-        HomePage::closeToSave([] { GlobalStartup::closeMainWindow(); });
+    const auto saveAndClose = [save = actions_.closeToSave] {
+        if (!save) {
+            LogUtils::e("caption: no home page to save before closing");
+            GlobalStartup::closeMainWindow();
+            return;
+        }
+        save([] { GlobalStartup::closeMainWindow(); });
     };
     SettingData& settings = SettingData::GetInstance();
     if (settings.closeConfirmation) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "app/PCUI/shell/home_actions.h"
 #include "app/UI/common/basics/base_page_state.h"
 #include "app/UI/common/popups/base_popup_panel.h"
 
@@ -35,7 +36,8 @@ class MoveWindow : public QWidget {
 // asks first (unless "closeConfirmation" says not to) and saves before the window closes.
 class CaptionPanel : public BasePopupPanel, public BasePageState {
   public:
-    explicit CaptionPanel(QWidget* parent = nullptr);
+    // The home page hands its actions to the main window's bar; other windows need none.
+    explicit CaptionPanel(QWidget* parent = nullptr, HomeActions actions = {});
 
     // 25 × the UI scale.
     static double Height();
@@ -57,6 +59,7 @@ class CaptionPanel : public BasePopupPanel, public BasePageState {
     void build();
     void askMaximised();
 
+    HomeActions actions_;
     bool maximised_ = true;
     Button* maxButton_ = nullptr;
 };

@@ -9,8 +9,8 @@
 #include "app/NetModule/handle_msg.h"
 #include "app/PCData/config.h"
 #include "app/PCData/global_processes.h"
+#include "app/PCData/log_utils.h"
 #include "app/PCData/skin_mgr.h"
-#include "app/PCUI/home/home_page.h"
 #include "app/PCUI/home/home_root.h"
 #include "app/PCUI/shell/account_cards.h"
 #include "app/PCUI/shell/caption_panel.h"
@@ -65,7 +65,8 @@ class Dot : public QWidget {
 
 }  // namespace
 
-HeadMenuPanel::HeadMenuPanel(QWidget* parent) : BasePopupPanel(parent), BasePageState(this) {
+HeadMenuPanel::HeadMenuPanel(HomeActions actions, QWidget* parent)
+    : BasePopupPanel(parent), BasePageState(this), actions_(std::move(actions)) {
     setObjectName("headMenuPanel");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -291,15 +292,23 @@ void HeadMenuPanel::openCoinHome() {
 
 void HeadMenuPanel::logIn() {
     hideMenu();
-    HomePage::exitClean(true);
+    if (!actions_.exitClean) {
+        LogUtils::e("user menu: no home page to leave for the login");
+        return;
+    }
+    actions_.exitClean(true);
     if (HomeRoot* root = engine::port<HomeRoot>()) root->showLoginPage({});
 }
 
 void HeadMenuPanel::signOut() {
     hideMenu();
     // The charts and settings are saved before the login page takes the home page's place.
-    HomePage::closeToSave([] {
-        HomePage::exitClean(true);
+    if (!actions_.closeToSave || !actions_.exitClean) {
+        LogUtils::e("user menu: no home page to sign out of");
+        return;
+    }
+    actions_.closeToSave([exitClean = actions_.exitClean] {
+        exitClean(true);
         if (HomeRoot* root = engine::port<HomeRoot>()) root->showLoginPage({});
     });
 }

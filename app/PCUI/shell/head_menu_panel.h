@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/PCUI/shell/home_actions.h"
 #include "app/UI/common/basics/base_page_state.h"
 #include "app/UI/common/popups/base_popup_panel.h"
 
@@ -29,7 +30,7 @@ class HeadMenuPanel : public BasePopupPanel, public BasePageState {
         void (HeadMenuPanel::*action)();
     };
 
-    explicit HeadMenuPanel(QWidget* parent = nullptr);
+    explicit HeadMenuPanel(HomeActions actions, QWidget* parent = nullptr);
 
     // The menu items in display order.
     static const std::vector<Item>& items();
@@ -56,6 +57,7 @@ class HeadMenuPanel : public BasePopupPanel, public BasePageState {
     QWidget* column(QWidget* parent);
     void hideMenu();
 
+    HomeActions actions_;
     bool feedbackUnread_ = false;
     bool visitor_ = true;
     QWidget* content_ = nullptr;

@@ -17,7 +17,7 @@
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/skin_mgr.h"
-#include "app/PCUI/home/home_page.h"
+#include "app/PCUI/home/visitor_login.h"
 #include "app/PCUI/shell/account_cards.h"
 #include "app/PCUI/shell/caption_panel.h"
 #include "app/PCUI/shell/futu_open_panel.h"
@@ -89,7 +89,7 @@ double LeftManager::Width() {
 bool LeftManager::judgeLeftNCall(int tag) {
     if (tag != kLeftFutures && tag != kLeftSimulated) return false;
     // A visitor is sent to the login for either dock.
-    if (HomePage::SetVisitorLogin()) return true;
+    if (SetVisitorLogin()) return true;
     if (tag == kLeftSimulated) return false;
     FuturesAccountFigures* futures =
         engine::PortRegistry::current().optional<FuturesAccountFigures>();

@@ -34,7 +34,7 @@
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/chart/controls/chart_mode.h"
 #include "app/PCUI/home/add_stock_panel.h"
-#include "app/PCUI/home/home_page.h"
+#include "app/PCUI/home/visitor_login.h"
 #include "app/PCUI/shell/caption_panel.h"
 #include "app/PCUI/shell/head_menu_panel.h"
 #include "app/PCUI/shell/layout_panel.h"
@@ -667,7 +667,8 @@ class TopPanel::Avatar : public TapWidget {
     QPixmap picture_;
 };
 
-TopPanel::TopPanel(QWidget* parent) : BasePopupPanel(parent), BasePageState(this) {
+TopPanel::TopPanel(QWidget* parent, HomeActions actions)
+    : BasePopupPanel(parent), BasePageState(this), actions_(std::move(actions)) {
     setObjectName("topPanel");
     setFixedHeight(static_cast<int>(std::lround(Height())));
     auto* row = new QHBoxLayout(this);
@@ -808,12 +809,12 @@ void TopPanel::openAbout() {
 void TopPanel::openUserMenu() {
     const double s = UiScale::factor();
     const QPoint corner = avatar_->mapTo(window(), QPoint(0, 0));
-    auto* menu = new HeadMenuPanel();
+    auto* menu = new HeadMenuPanel(actions_);
     menu->show(window(), QPointF(corner.x(), corner.y() + 56 * s), HeadMenuPanel::popupWidth(), 1);
 }
 
 void TopPanel::openWarnList() {
-    if (HomePage::SetVisitorLogin()) return;
+    if (SetVisitorLogin()) return;
     QPointF at(window()->width(), Height() + CaptionPanel::Height());
     if (MultiWindow::IsMainWindow() && avatar_)
         at = QPointF(avatar_->mapTo(window(), QPoint(0, 0))) + QPointF(0, 56);

@@ -10,6 +10,7 @@
 #include "app/DataBase/news/ad_data.h"
 #include "app/DataBase/quotes/quote_subscribe.h"
 #include "app/PCUI/home/add_stock_panel.h"
+#include "app/PCUI/shell/home_actions.h"
 #include "app/UI/common/basics/base_page_state.h"
 #include "app/UI/common/popups/base_popup_panel.h"
 #include "app/UI/common/routes/route_animation.h"
@@ -146,7 +147,8 @@ class TopPanel : public BasePopupPanel, public BasePageState {
     // Where a tap on the advert leads.
     enum class AdTarget { browser, notice, refused };
 
-    explicit TopPanel(QWidget* parent = nullptr);
+    // The home page hands its actions on to the user menu; other windows have no menu.
+    explicit TopPanel(QWidget* parent = nullptr, HomeActions actions = {});
     // 60 × the UI scale.
     static double Height();
     // An address with the http or https scheme opens in the browser; a target without "http"
@@ -188,6 +190,7 @@ class TopPanel : public BasePopupPanel, public BasePageState {
     std::vector<int> counts_{0, 0, 0};
     bool feedbackUnread_ = false;
     std::optional<AdItem> ad_;
+    HomeActions actions_;
 };
 
 }  // namespace quillon

@@ -16,7 +16,7 @@
 #include "app/PCData/platform_data.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/cloudlayout/upload_setting_panel.h"
-#include "app/PCUI/home/home_page.h"
+#include "app/PCUI/home/visitor_login.h"
 #include "app/PCUI/settings/settings_widgets.h"
 #include "app/PCUI/shell/shell_widgets.h"
 #include "app/PCUI/tools/file_selector.h"
@@ -174,7 +174,7 @@ void ToolsPanel::onPress(ToolsTag tag) {
     switch (tag) {
         case ToolsTag::CloudLayout:
             // A visitor is asked to log in first, and the menu stays.
-            if (HomePage::SetVisitorLogin()) return;
+            if (SetVisitorLogin()) return;
             UploadSettingPanel::open(window);
             break;
         case ToolsTag::Capture:

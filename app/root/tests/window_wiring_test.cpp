@@ -60,8 +60,9 @@ TEST_F(WindowWiringTest, AStartedWindowHasEveryPortItsKindNeeds) {
     };
     // What every window's lower layers reach through its root.
     const std::vector<std::string> everyWindow = {
-        "FutuTipLookup",    "HttpTransport", "ImageLoader",  "ImagePackIndex", "InstrumentRecolor",
-        "KLineColorSource", "ProfileAvatar", "TradeLogUser", "TradeRankings",  "ChartEnterKey"};
+        "FutuTipLookup",     "HttpTransport",    "ImageLoader",        "ImagePackIndex",
+        "InstrumentRecolor", "KLineColorSource", "ProfileAvatar",      "TradeLogUser",
+        "TradeRankings",     "ChartEnterKey",    "FavoritesWindowLink"};
     for (Case& c : cases) {
         SCOPED_TRACE(c.identity);
         Engine& window = start(c.identity);

@@ -3,7 +3,9 @@
 #include "app/DataBase/account/user_data.h"
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/favorites/favorites_data.h"
+#include "app/DataBase/favorites/favorites_window_link.h"
 #include "app/DataBase/tests/windows/windows_test_support.h"
+#include "app/DataBase/windows/favorites_window_bridge.h"
 #include "app/DataBase/windows/multi_window_manager.h"
 #include "app/NetModule/events/notify_center.h"
 #include "engine/core/ports.h"
@@ -36,8 +38,10 @@ class ChartWindowCopy : public windows_test::ChartWindowsBase {
         ChartWindowsBase::SetUp();
         {
             Engine::Scope scope(*main_);
-            // The main window takes the chart windows' watch-list changes through its relay.
-            engine::PortRegistry::current().install<FavoritesRelay>(FavoritesData::relay());
+            // The main window takes the chart windows' watch-list changes through its relay
+            // and tells them through the window messages, as its root installs both.
+            engine::PortRegistry::current().install<FavoritesRelay>(favoritesRelay());
+            engine::PortRegistry::current().install<FavoritesWindowLink>(favoritesWindowLink());
             listInstruments();
             UserData::GetInstance().setIsVisitor(true);
             FavoritesData::GetInstance().vtFavorites.clear();
@@ -46,6 +50,7 @@ class ChartWindowCopy : public windows_test::ChartWindowsBase {
         chart_ = engineOf("chart2");
         ASSERT_TRUE(chart_);
         Engine::Scope scope(*chart_);
+        engine::PortRegistry::current().install<FavoritesWindowLink>(favoritesWindowLink());
         listInstruments();
         NotifyCenter& center = NotifyCenter::GetInstance();
         subscriptions_.push_back(

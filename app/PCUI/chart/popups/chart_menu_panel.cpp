@@ -25,7 +25,7 @@
 #include "app/PCUI/chart/popups/chart_jump_time.h"
 #include "app/PCUI/chart/popups/chart_menu_ports.h"
 #include "app/PCUI/home/add_stock_panel.h"
-#include "app/PCUI/home/home_page.h"
+#include "app/PCUI/home/visitor_login.h"
 #include "app/UI/ChartWindow/chart_viewport.h"
 #include "app/UI/ChartWindow/controls/chart_hover_box.h"
 #include "app/UI/ChartWindow/overlay_manager.h"
@@ -463,7 +463,7 @@ void ChartMenuPanel::alert(int index) {
         post(topics::kShowWarnList);
         return;
     }
-    if (HomePage::SetVisitorLogin()) return;
+    if (SetVisitorLogin()) return;
     if (WarnData::GetInstance().list().size() >= kMaxWarns) {
         GlobalDialogs::ShowInfo(kTooManyWarns);
         return;

@@ -15,6 +15,7 @@
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/config.h"
 #include "app/PCData/global_processes.h"
+#include "app/PCUI/home/home_root.h"
 #include "app/PCUI/shell/account_cards.h"
 #include "app/PCUI/shell/alert_ad_dialog.h"
 #include "app/PCUI/shell/head_menu_panel.h"
@@ -298,6 +299,38 @@ TEST_F(VisitorScreensTest, AVisitorsMenuIsNarrowWithTheSignedInItemsGreyed) {
     // A visitor pressing the alert button only gets the login prompt.
     bar()->openWarnList();
     EXPECT_TRUE(screens_->opened.empty());
+}
+
+// Records the login pages the home page gives way to.
+struct RecordingRoot final : HomeRoot {
+    void showLoginPage(const std::string& message) override { loginPages.push_back(message); }
+    void showLoginPopup() override {}
+    std::vector<std::string> loginPages;
+};
+
+TEST_F(ShellScreensTest, TheMenuOfTheHomePageEndsTheSessionThroughThePageBeforeTheLoginPage) {
+    struct Case {
+        const char* name;
+        void (HeadMenuPanel::*action)();
+    } cases[] = {
+        {"log in", &HeadMenuPanel::logIn},
+        // Saves the charts and the settings first.
+        {"sign out", &HeadMenuPanel::signOut},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto root = std::make_shared<RecordingRoot>();
+        engine::PortRegistry::current().install<HomeRoot>(root);
+        UserData::GetInstance().setToken("session-token");
+        HeadMenuPanel* menu = openMenu();
+        ASSERT_NE(menu, nullptr);
+        (menu->*c.action)();
+        for (int i = 0; i < 40 && root->loginPages.empty(); ++i)
+            run(50);
+        ASSERT_EQ(root->loginPages, std::vector<std::string>{""});
+        EXPECT_EQ(UserData::GetInstance().getToken(), "");
+        run(400);
+    }
 }
 
 TEST_F(ShellScreensTest, ASignedInMenuHoldsTheCardsAndHidesOnTheBottomDocksClose) {
