@@ -87,6 +87,8 @@ sleep 1
 click_at $((row_x + 40)) $((y + 93))
 step "chose 置底 for the second row"
 road_shot sync_03_edits
+# The terminal's log reaches its file a moment later on a loaded machine.
+for _ in $(seq 100); do said "upload of kind 1 held back" && break; sleep 0.1; done
 said "upload of kind 1 held back" || fail "the move to the bottom was not refused"
 
 wait_said "the server copy is downloaded after" 600
