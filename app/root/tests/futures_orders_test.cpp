@@ -384,7 +384,8 @@ TEST_F(FuturesOrdersLoopback, FillsBecomeOrderPointsAndTheStatisticsCountThem) {
     }));
     // The order went without its exchange: the product is named by its key.
     EXPECT_EQ(analysis.productByCount()[0].name, "m2505");
-    EXPECT_EQ(analysis.productByCount()[0].number, 2);
+    // One trade of two lots counts once.
+    EXPECT_EQ(analysis.productByCount()[0].number, 1);
     EXPECT_EQ(analysis.productByMoney()[0].number, 70200);
     EXPECT_DOUBLE_EQ(analysis.risk()[0].frequency, 1);
     EXPECT_EQ(analysis.volumeByCount().back().value, 1);
