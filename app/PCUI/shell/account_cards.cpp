@@ -58,7 +58,7 @@ QColor whiteAt(double opacity) {
 
 // A figure's title (small, white at 70 %) over the figure (white).
 QWidget* titled(const QString& title, const std::string& figure, double figureSize,
-                Qt::Alignment align, QWidget* parent) {
+                Qt::Alignment align, QWidget* parent, QLabel** figureLabel = nullptr) {
     auto* box = new QWidget(parent);
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
@@ -68,6 +68,7 @@ QWidget* titled(const QString& title, const std::string& figure, double figureSi
     auto* f = styledLabel(QString::fromStdString(figure), Font::White_DefaultSize_NormalWeight(),
                           box, QColor(Qt::white), figureSize);
     f->setObjectName("figure");
+    if (figureLabel) *figureLabel = f;
     t->setAlignment(align);
     f->setAlignment(align);
     column->addWidget(t);
@@ -136,6 +137,15 @@ FutuHeadPanel::FutuHeadPanel(QWidget* parent) : BasePopupPanel(parent), BasePage
     // The card follows the session: a login, a resumption, a logout or a kick-out.
     addNotify(topics::kRefreshRTrade, [this] { rebuild(); });
     addNotify(topics::kFutuLogout, [this] { rebuild(); });
+    // An open card follows the account's figures as the dock does.
+    addNotify(topics::kUpdateFutuTotalData, [this] { refreshFigures(); });
+}
+
+void FutuHeadPanel::refreshFigures() {
+    if (!showsAccount_) return;
+    for (std::size_t i = 0; i < figures_.size(); ++i)
+        if (figures_[i])
+            figures_[i]->setText(QString::fromStdString(getShowData(static_cast<int>(i))));
 }
 
 const std::array<QString, 5>& FutuHeadPanel::dataTitleList() {
@@ -171,6 +181,7 @@ void FutuHeadPanel::startLogin() {
 void FutuHeadPanel::rebuild() {
     FuturesAccountFigures* f = futures();
     showsAccount_ = f && f->loggedIn();
+    figures_ = {};
     auto* next = new QWidget(this);
     auto* column = new QVBoxLayout(next);
     column->setContentsMargins(UiScale::px(16), UiScale::px(20), UiScale::px(16), 0);
@@ -193,7 +204,8 @@ void FutuHeadPanel::rebuild() {
                                   UiScale::px(12));
         inner->setSpacing(0);
         auto* first = new QHBoxLayout;
-        first->addWidget(titled(getShowTitle(0), getShowData(0), 20, Qt::AlignLeft, box));
+        first->addWidget(
+            titled(getShowTitle(0), getShowData(0), 20, Qt::AlignLeft, box, &figures_[0]));
         first->addStretch(1);
         auto* info = pill(
             S().accountInformation(), QColor::fromRgba(kPillRed), [this] { openAccountInfoPage(); },
@@ -206,7 +218,8 @@ void FutuHeadPanel::rebuild() {
         for (int i = 1; i <= 3; ++i) {
             if (i > 1) second->addStretch(1);
             second->addWidget(titled(getShowTitle(i), getShowData(i), kBigSize,
-                                     i == 3 ? Qt::AlignRight : Qt::AlignLeft, box));
+                                     i == 3 ? Qt::AlignRight : Qt::AlignLeft, box,
+                                     &figures_[static_cast<std::size_t>(i)]));
         }
         inner->addLayout(second);
         column->addWidget(box);

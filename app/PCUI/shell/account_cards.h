@@ -9,6 +9,8 @@
 #include "app/UI/common/basics/base_page_state.h"
 #include "app/UI/common/popups/base_popup_panel.h"
 
+class QLabel;
+
 namespace quillon {
 
 // What the futures account card reads of the futures trading data.
@@ -68,7 +70,12 @@ class FutuHeadPanel : public BasePopupPanel, public BasePageState {
     bool showsAccount() const { return showsAccount_; }
 
   private:
+    // Writes the account's current figures into the shown card.
+    void refreshFigures();
+
     QWidget* content_ = nullptr;
+    // The four figure labels of the shown account; none while the login picture is shown.
+    std::array<QLabel*, 4> figures_{};
     bool showsAccount_ = false;
 };
 

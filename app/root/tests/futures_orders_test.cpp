@@ -384,7 +384,8 @@ TEST_F(FuturesOrdersLoopback, FillsBecomeOrderPointsAndTheStatisticsCountThem) {
     }));
     // The order went without its exchange: the product is named by its key.
     EXPECT_EQ(analysis.productByCount()[0].name, "m2505");
-    EXPECT_EQ(analysis.productByCount()[0].number, 2);
+    // One trade of two lots counts once.
+    EXPECT_EQ(analysis.productByCount()[0].number, 1);
     EXPECT_EQ(analysis.productByMoney()[0].number, 70200);
     EXPECT_DOUBLE_EQ(analysis.risk()[0].frequency, 1);
     EXPECT_EQ(analysis.volumeByCount().back().value, 1);
@@ -928,4 +929,33 @@ TEST_F(FuturesOrdersLoopback, ARefusedOrderShowsItsReasonOnce) {
 }
 
 }  // namespace
+// An exercise the gateway accepts, and its cancellation, are reported as successes; a refused
+// submission is a warning.
+TEST_F(FuturesOrdersLoopback, AnAcceptedExerciseIsASuccessAndARefusedOneAWarning) {
+    ASSERT_TRUE(seedLong("si2505C9000", "GFEX", 2, 80));
+    logIn();
+    const std::string option = "si2505C9000_0_1";
+    ASSERT_TRUE(pump(
+        [&] { return FuturesPositions::GetInstance().getPositionInfoByID(option) != nullptr; }));
+    Posts posts({topics::kAddRemindInfo});
+    FuturesExerciseManager& exercises = FuturesExerciseManager::GetInstance();
+    exercises.execOrderInsert('1', FuturesExerciseManager::getCloseFlag("GFEX"), "GFEX",
+                              "si2505C9000", 1, option);
+    ASSERT_TRUE(pump([&] { return !exercises.rows.empty(); }));
+    const ExecOrder placed = exercises.rows.begin()->second->data;
+    ASSERT_TRUE(exercises.execOrderAction("GFEX", placed.ExecOrderID, placed.ExecOrderSysID,
+                                          "si2505C9000"));
+    ASSERT_TRUE(pump([&] { return posts.reminders(RemindType::info).size() == 2; }));
+    EXPECT_EQ(posts.reminders(RemindType::info),
+              (std::vector<std::string>{"行权已报", "行权已撤销"}));
+    EXPECT_TRUE(posts.reminders(RemindType::warn).empty());
+
+    ExecOrder refused = placed;
+    refused.OrderSubmitStatus = '4';
+    refused.StatusMsg = "期权持仓不够";
+    exercises.futuRtnOrderCall(refused);
+    ASSERT_TRUE(pump([&] { return !posts.reminders(RemindType::warn).empty(); }));
+    EXPECT_EQ(posts.reminders(RemindType::warn), (std::vector<std::string>{"期权持仓不够"}));
+}
+
 }  // namespace quillon

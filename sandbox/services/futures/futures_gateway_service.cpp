@@ -747,7 +747,7 @@ void FuturesGatewayService::onQryHisOrderInsert(GatewaySession& s, Body body) {
     s.send(w.take());
 }
 
-// Hands and money traded per contract.
+// Trades and money per contract; the chart counts trades, not lots.
 void FuturesGatewayService::onQryTradePreference(GatewaySession& s, Body) {
     std::lock_guard lock(mutex_);
     Investor* inv = investorOf(s.id());
@@ -756,7 +756,7 @@ void FuturesGatewayService::onQryTradePreference(GatewaySession& s, Body) {
     BodyWriter w = reply(3061);
     w.u32(static_cast<std::uint32_t>(products.size()));
     for (const auto& p : products)
-        w.str(p.key).f64(p.hands).u32(static_cast<std::uint32_t>(p.hands));
+        w.str(p.key).f64(p.hands).u32(static_cast<std::uint32_t>(p.trades));
     w.u32(static_cast<std::uint32_t>(products.size()));
     for (const auto& p : products)
         w.str(p.key).f64(p.hands).f64(p.amount);

@@ -52,6 +52,7 @@ std::vector<FuturesStatistics::Product> FuturesStatistics::products(const Engine
                                [&](const Product& p) { return p.key == t.instrument; });
         if (it == list.end()) it = list.insert(list.end(), Product{t.instrument});
         it->hands += t.volume;
+        ++it->trades;
         it->amount += t.price * t.volume * engine.multiplier();
     }
     for (Product& p : list)

@@ -24,6 +24,7 @@ struct FuturesStatistics {
         std::string key;  // instrument and exchange, "rb2409.SHFE"; the instrument alone when no
                           // trade had one
         int hands = 0;
+        int trades = 0;
         double amount = 0;
     };
     struct Period {

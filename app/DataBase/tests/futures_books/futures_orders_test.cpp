@@ -399,6 +399,42 @@ TEST_F(FuturesOrderBooks, AnOrdersOutcomeIsAnnouncedOnce) {
     EXPECT_EQ(shown_->count("撤单失败"), 1);
 }
 
+// A condition order fired by the gateway comes back under the market code it was sent with;
+// the exchange column still shows one form, the exchange id, and a cancel keeps what came.
+TEST_F(FuturesOrderBooks, TheExchangeColumnShowsTheExchangeIdForAMarketCodeToo) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"SHFE", "SHFE"}, {"SHF", "SHFE"}, {"CZC", "CZCE"},  {"CF", "CFFEX"},
+        {"DCE", "DCE"},   {"INE", "INE"},  {"GFEX", "GFEX"}, {"", ""},
+    };
+    int n = 0;
+    for (const auto& [sent, shown] : cases) {
+        SCOPED_TRACE(sent);
+        const std::string id = std::to_string(++n);
+        OrderRtn o = order(id, '3');
+        o.ExchangeID = sent;
+        orders().addCommissionData(o, true);
+        ASSERT_NE(orders().getCommissionInfoByID(id), nullptr);
+        EXPECT_EQ(orders().getCommissionInfoByID(id)->texts[2], shown);
+        TradeRtn t = trade("t" + id, '0', 100 + n);
+        t.ExchangeID = sent;
+        trades().addTradeData(t, true);
+        const auto& list = trades().getItemTradeMap();
+        const auto row = std::find_if(list.begin(), list.end(), [&](const auto& entry) {
+            return entry.second->data.TradeID == "t" + id;
+        });
+        ASSERT_NE(row, list.end());
+        EXPECT_EQ(row->second->texts[2], shown);
+        ParkedOrderRtn p = parked(id, '1');
+        p.ExchangeID = sent;
+        parkedBook().addPrepartionData(p, true);
+        ASSERT_NE(parkedBook().getPrepartionInfoByID(id), nullptr);
+        EXPECT_EQ(parkedBook().getPrepartionInfoByID(id)->texts[2], shown);
+    }
+    orders().sendFutuOrderCancel("rb2505", "2");
+    ASSERT_EQ(sent_->cancels.size(), 1u);
+    EXPECT_EQ(sent_->cancels[0].ExchangeID, "SHF");
+}
+
 TEST_F(FuturesOrderBooks, CancelsAndChangesCarryTheStoredOrder) {
     orders().addCommissionData(order("7", '3', '1'), false);
     orders().addCommissionData(order("8", 'a', '6'), true);

@@ -129,7 +129,15 @@ void FuturesExerciseManager::futuRtnOrderCall(const ExecOrder& o) {
                       S().messageByName(codeKey("ActionType", o.ActionType)).toStdString() +
                       ", 报单提交状态：" + submitWords(o.OrderSubmitStatus));
     GlobalDialogs::HideLoading();
-    if (!o.StatusMsg.empty()) GlobalDialogs::ShowWarning(o.StatusMsg);
+    // A refused submission warns; an accepted one is the success it reports.
+    const bool refused =
+        o.OrderSubmitStatus == '4' || o.OrderSubmitStatus == '5' || o.OrderSubmitStatus == '6';
+    if (!o.StatusMsg.empty()) {
+        if (refused)
+            GlobalDialogs::ShowWarning(o.StatusMsg);
+        else
+            GlobalDialogs::ShowInfo(o.StatusMsg);
+    }
     TradeLog::showMsg("行权状态：" + o.StatusMsg + ", " + o.ExecOrderID);
     addExerciseData(o, true);
 }

@@ -51,6 +51,13 @@ bool optionsTab() {
     return FuturesSelection::GetInstance().selOptions;
 }
 
+// An order carries the exchange id it was sent with, or the market code ("SHF") when a
+// condition order fired it; the exchange column shows the exchange id for both.
+std::string exchangeIdOf(const std::string& exchangeOrMarket) {
+    std::string exchange = FuturesContracts::getExchange(exchangeOrMarket);
+    return exchange.empty() ? exchangeOrMarket : exchange;
+}
+
 std::string trimmed(const std::string& text) {
     const auto first = text.find_first_not_of(" \t\r\n");
     if (first == std::string::npos) return {};
@@ -178,7 +185,7 @@ void FuturesCommissionManager::addCommissionData(const std::optional<OrderRtn>& 
     auto& t = row->texts;
     t[0] = stock->strName;
     t[1] = o.InstrumentID;
-    t[2] = o.ExchangeID;
+    t[2] = exchangeIdOf(o.ExchangeID);
     t[3] = trimmed(o.OrderSysID).empty() ? trimmed(o.OrderID) : trimmed(o.OrderSysID);
     t[4] = codeKey("Direction", o.Direction);
     t[5] = codeKey("OffsetFlag", o.OffsetFlag);
@@ -516,7 +523,7 @@ void FuturesTradeManager::addTradeData(const std::optional<TradeRtn>& trade, boo
     auto& x = row->texts;
     x[0] = stock->strName;
     x[1] = t.InstrumentID;
-    x[2] = t.ExchangeID;
+    x[2] = exchangeIdOf(t.ExchangeID);
     x[3] = trimmed(t.TradeID);
     x[4] = trimmed(t.OrderSysID);
     x[5] = codeKey("Direction", t.Direction);
@@ -635,7 +642,7 @@ void FuturesPrepartionManager::addPrepartionData(const std::optional<ParkedOrder
     auto& t = row->texts;
     t[0] = stock->strName;
     t[1] = p.InstrumentID;
-    t[2] = p.ExchangeID;
+    t[2] = exchangeIdOf(p.ExchangeID);
     t[3] = trimmed(p.ParkedOrderID);
     t[4] = codeKey("Direction", p.Direction);
     t[5] = codeKey("OffsetFlag", p.OffsetFlag);

@@ -112,6 +112,8 @@ KLineOrderPanel::KLineOrderPanel(KLineOrderPanelRequest request, double windowHe
     scroll->setWidgetResizable(false);
     scroll_ = scroll;
     scroll->setWidget(makeCards());
+    // The scroll area fills its page with the default palette; the cards show the panel's.
+    scroll->widget()->setAutoFillBackground(false);
     column->addWidget(scroll, 1);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(contentsMargins());
@@ -132,6 +134,7 @@ KLineOrderPanel::KLineOrderPanel(KLineOrderPanelRequest request, double windowHe
 
 QWidget* KLineOrderPanel::makeCards() const {
     auto* cards = new QWidget;
+    cards->setObjectName(QStringLiteral("orderCards"));
     auto* list = new QVBoxLayout(cards);
     list->setContentsMargins(0, 0, 0, 0);
     list->setSpacing(0);
@@ -172,6 +175,7 @@ void KLineOrderPanel::refreshCards() {
     content_->setFixedSize(UiScale::size(kWidth, height_));
     if (QWidget* old = scroll_->takeWidget()) old->deleteLater();
     scroll_->setWidget(makeCards());
+    scroll_->widget()->setAutoFillBackground(false);
 }
 
 KLineOrderPanel::~KLineOrderPanel() {

@@ -115,6 +115,44 @@ TEST_F(OrderPanel, FuturesCardsShowTheirRows) {
     panel->removeOverlay();
 }
 
+// The cards sit on the panel's own ground in both skins, so that their values, in the skin's
+// text colour, can be read.
+TEST_F(OrderPanel, TheCardsShowThePanelsGroundInEitherSkin) {
+    for (const int skin : {0, 1}) {
+        SCOPED_TRACE(skin);
+        SkinMgr::setSkinIndex(skin);
+        FOrderPointData point;
+        point.key = "O1";
+        point.data.InstrumentID = "rb2409";
+        point.data.Direction = '0';
+        point.data.TradeVolume = 1;
+        point.data.TradeAmount = 35890;
+        KLineOrderPanelRequest request;
+        request.drawingType = KLineOrderType::Futu;
+        request.iNumber = 1;
+        request.orderList.push_back(point.toRecord());
+        request.fContentHeight = cardHeight(*request.orderList.back()) + 1;
+        request.posX = 300;
+        request.posY = 500;
+        KLineOrderPanel* panel = KLineOrderPanel::open(request, host_);
+        ASSERT_NE(panel, nullptr);
+        wait(600);
+        const QWidget* card = panel->findChild<QWidget*>(QStringLiteral("orderCard"));
+        ASSERT_NE(card, nullptr);
+        // A point of the card between its label and its value column.
+        const QPoint at = card->mapTo(&engine_->window(), QPoint(card->width() / 2, 4));
+        const QColor ground = engine_->window().grab().toImage().pixelColor(at);
+        const QColor panelColour = SkinMgr::Panel();
+        EXPECT_LE(std::abs(ground.red() - panelColour.red()), 2) << ground.name().toStdString();
+        EXPECT_LE(std::abs(ground.green() - panelColour.green()), 2);
+        EXPECT_LE(std::abs(ground.blue() - panelColour.blue()), 2);
+        const QPointer<KLineOrderPanel> alive = panel;
+        panel->removeOverlay();
+        wait(400);
+        EXPECT_TRUE(alive.isNull()) << "the next skin's grab sees its own panel alone";
+    }
+}
+
 TEST_F(OrderPanel, AnOpenOrdersCardFollowsItsStoreUntilItCloses) {
     auto feeds = std::make_shared<KLineOrderFeeds>();
     auto store = std::make_shared<StoreFeed>();

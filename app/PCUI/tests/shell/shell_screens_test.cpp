@@ -424,9 +424,10 @@ struct FakeFutures final : FuturesAccountFigures {
     bool loggedIn() override { return logged; }
     std::string brokerName() override { return "未知期货"; }
     bool isSimulated() override { return false; }
-    std::string getShowTotalData(int index) override { return index == 0 ? "+12.50" : "--"; }
+    std::string getShowTotalData(int index) override { return index == 0 ? profit : "--"; }
     void openAccountInfoPage(QWidget*) override { ++infoPages; }
     bool logged = false;
+    std::string profit = "+12.50";
     int infoPages = 0;
 };
 
@@ -460,6 +461,16 @@ TEST_F(ShellScreensTest, TheFuturesCardShowsTheAccountOrLeadsToTheLogin) {
     futures->logged = true;
     post(topics::kRefreshRTrade);
     EXPECT_TRUE(card.showsAccount());
+    // While open it follows the account's figures, as the dock does.
+    run();
+    const auto profit = [&] {
+        return card.findChild<QWidget*>("futuAccountBox")->findChildren<QLabel*>("figure").value(0);
+    };
+    ASSERT_NE(profit(), nullptr);
+    EXPECT_EQ(profit()->text(), QStringLiteral("+12.50"));
+    futures->profit = "-710.00";
+    post(topics::kUpdateFutuTotalData);
+    EXPECT_EQ(profit()->text(), QStringLiteral("-710.00"));
     heard.cancel();
     hidden.cancel();
 }

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "app/PCData/global_startup.h"
 #include "app/PCUI/trading/analysis/futu_account_analysis_view.h"
 #include "app/PCUI/trading/analysis/segment_label_btn.h"
+#include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/tests/controls/controls_fixture.h"
 #include "app/generated/l10n.h"
 
@@ -89,6 +91,18 @@ TEST_F(AnalysisCharts, ValueTextsAndBarLengths) {
     EXPECT_DOUBLE_EQ(analysis::productBarLength(3, 30, 1), 236);
     EXPECT_DOUBLE_EQ(analysis::productBarLength(15, 30, 2), 118);
     EXPECT_DOUBLE_EQ(analysis::productBarLength(5, 0, 2), 0);
+}
+
+// The three risk blocks fit the height the volume chart takes, so a dock that shows the volume
+// chart shows all of the risk chart too, at any scale.
+TEST_F(AnalysisCharts, TheRiskChartIsNoTallerThanTheVolumeChartWithBars) {
+    for (const double scale : {1.0, 1.5}) {
+        SCOPED_TRACE(scale);
+        const GlobalStartup::ScopedScale scoped(scale);
+        RiskBarChart risk(host_);
+        // The volume chart with bars: its header, the 176-high canvas and the scroll bar.
+        EXPECT_LE(risk.minimumHeight(), UiScale::px(40 + 176 + 12));
+    }
 }
 
 TEST_F(AnalysisCharts, ASegmentTapReportsItsIndexAndMarksItsLabel) {

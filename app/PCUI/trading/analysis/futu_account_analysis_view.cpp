@@ -165,6 +165,9 @@ double productBarLength(std::int64_t number, std::int64_t maximum, std::size_t r
 namespace {
 constexpr double kHeader = 40;
 constexpr double kRow = 32;
+// One risk block: the marker (26), its arrow and the bar row (12 at 36); three blocks under the
+// header stay within the height of the volume chart, and so within the dock.
+constexpr double kRiskBlock = 58;
 }  // namespace
 
 ProductBarChart::ProductBarChart(QWidget* parent) : QWidget(parent) {
@@ -259,7 +262,7 @@ void ProductBarChart::paintEvent(QPaintEvent*) {
 RiskBarChart::RiskBarChart(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("riskBarChart"));
     setFixedWidth(UiScale::px(FutuAccountAnalysisView::kChartWidth));
-    setMinimumHeight(UiScale::px(kHeader + 3 * 72));
+    setMinimumHeight(UiScale::px(kHeader + 3 * kRiskBlock));
 }
 
 void RiskBarChart::paintEvent(QPaintEvent*) {
@@ -292,7 +295,7 @@ void RiskBarChart::paintEvent(QPaintEvent*) {
     const double part = kBlock / 4;
     for (std::size_t b = 0; b < blocks.size(); ++b) {
         const Block& block = blocks[b];
-        const double top = kHeader + 72 * static_cast<double>(b);
+        const double top = kHeader + kRiskBlock * static_cast<double>(b);
         // The marker: a box with its text and an arrow under it.
         const QRectF box(UiScale::pxF(block.marker.left), UiScale::pxF(top),
                          UiScale::pxF(block.marker.width), UiScale::pxF(26));

@@ -535,7 +535,6 @@ void KLineCrossPainter::onTapUp(QPointF p) {
         bDrawCondition = false;
         return;
     }
-
     if (iHoverCondition >= 0 && iHoverCondition < static_cast<int>(conditions_.size()) &&
         std::any_of(mapConditionRect.begin(), mapConditionRect.end(),
                     [](const auto& r) { return r.has_value(); })) {
@@ -556,6 +555,16 @@ void KLineCrossPainter::onTapUp(QPointF p) {
             chart_.repaint();
             return;
         }
+    }
+
+    // A waiting draw-line order is not taken here: a tap off the alert buttons says where it
+    // can go instead of doing nothing.
+    const bool onAlertButton =
+        hits(rcAddWarn, p) || std::any_of(vtWarnBtnRect.begin(), vtWarnBtnRect.end(),
+                                          [&](const QRectF& r) { return hits(r, p); });
+    if (orders && orders->drawConditionData() && !onAlertButton) {
+        GlobalDialogs::showWarnWidget("画线下单需在可交易期货合约的K线图上点击下单");
+        return;
     }
 
     auto* actions = engine::PortRegistry::current().find<ChartAlertActions>();

@@ -3,10 +3,26 @@
 #include <QWidget>
 
 #include "app/NetModule/events/notify_center.h"
+#include "app/PCData/global_dialogs.h"
 #include "app/UI/ChartWindow/tests/painter/painter_fixture.h"
 
 namespace quillon::painter_test {
 namespace {
+
+// The toasts the chart shows.
+class ToastLog final : public DialogPresenter {
+  public:
+    void showToast(const QString& text) override { toasts.push_back(text.toStdString()); }
+    void showToastWidget(const QString& text, const std::optional<std::string>&) override {
+        toasts.push_back(text.toStdString());
+    }
+    void showLoading(const QString&, bool) override {}
+    void dismissLoading() override {}
+    void showSuccess(const QString&) override {}
+    void showDialog(DialogRequest, std::function<void(std::optional<bool>)>) override {}
+
+    std::vector<std::string> toasts;
+};
 
 class Crosshair : public PainterTest {
   protected:
@@ -336,9 +352,26 @@ TEST_F(Crosshair, ThePendingDrawLineOrderIsNotOfferedOnAnInstrumentTheAccountDoe
     hover({200, 150});
     EXPECT_FALSE(cross().drawCondition());
     EXPECT_TRUE(cross().crossLabel());
+    auto toasts = std::make_shared<ToastLog>();
+    GlobalDialogs::setDialogPresenter(toasts);
     painter_->onTapUp({200, 150});
     EXPECT_TRUE(orders_->sentPrices.empty());
     EXPECT_TRUE(orders_->pending.has_value()) << "the order still waits for a chart it fits";
+    // The tap is not silent: the trader learns that a chart of a traded contract is needed.
+    EXPECT_EQ(toasts->toasts,
+              std::vector<std::string>{"画线下单需在可交易期货合约的K线图上点击下单"});
+    // The chart's own alert button still adds its alert.
+    const QPointF button = cross().addWarnRect().center();
+    crossAt(button);
+    paint();
+    painter_->onTapUp(button);
+    EXPECT_EQ(alerts_->sent.size(), 1u);
+    EXPECT_EQ(toasts->toasts.size(), 1u);
+    // Without a waiting order a tap says nothing.
+    orders_->pending.reset();
+    painter_->onTapUp({200, 150});
+    EXPECT_EQ(toasts->toasts.size(), 1u);
+    GlobalDialogs::setDialogPresenter(nullptr);
 }
 
 TEST_F(Crosshair, TheQuoteWallChartShowsOnlyTheCrosshair) {
