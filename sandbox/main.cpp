@@ -45,7 +45,10 @@ int usage(const char* program) {
                  "  FILE. With --live-notices a new notice reaches every user every SECONDS.\n"
                  "  --history-bars sets how deep each period's history goes (2000),\n"
                  "  --history-file-bars how many bars a history file holds (500). Bank\n"
-                 "  transfers keep the broker's hours unless --transfers-any-hour.\n",
+                 "  transfers keep the broker's hours unless --transfers-any-hour.\n"
+                 "  POST /sandbox/replies/hold with an account holds that account's HTTP\n"
+                 "  answers, POST /sandbox/replies/release lets them go, and\n"
+                 "  GET /sandbox/replies counts those waiting.\n",
                  program);
     return 2;
 }

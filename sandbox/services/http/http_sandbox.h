@@ -15,6 +15,11 @@ namespace quillon::sandbox {
 // The HTTP side of the sandbox: one server with the login service, the usage-event collector
 // and the upload services mounted. Other areas add their routes to services().server() before
 // start().
+//
+// A road outside the process holds one account's answers with "POST /sandbox/replies/hold" (the
+// account in the body): every later request carrying that account's session token or its user
+// id waits unanswered. "POST /sandbox/replies/release" lets them go and "GET /sandbox/replies"
+// counts those waiting. The control does nothing else, and the server listens on loopback only.
 class HttpSandbox {
   public:
     HttpSandbox();
@@ -35,6 +40,8 @@ class HttpSandbox {
     nlohmann::ordered_json configOverride() const;
 
   private:
+    void mountReplyControl();
+
     HttpServices services_;
     LoginService login_;
     EventCollector events_;

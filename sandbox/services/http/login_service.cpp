@@ -146,6 +146,13 @@ std::optional<std::string> LoginService::accountOfUser(std::uint64_t userId) con
     return std::nullopt;
 }
 
+std::optional<std::uint32_t> LoginService::userOfAccount(const std::string& account) const {
+    std::lock_guard lock(mutex_);
+    const auto it = accounts_.find(account);
+    if (it == accounts_.end()) return std::nullopt;
+    return it->second.userId;
+}
+
 std::optional<std::string> LoginService::passwordMd5Of(const std::string& account) const {
     std::lock_guard lock(mutex_);
     const auto it = accounts_.find(account);

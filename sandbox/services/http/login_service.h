@@ -79,6 +79,8 @@ class LoginService {
     std::optional<std::string> accountOfToken(const std::string& token) const;
     // The account (a phone number, or a visitor's name) of a user id.
     std::optional<std::string> accountOfUser(std::uint64_t userId) const;
+    // The user id of a registered account or a visitor's name.
+    std::optional<std::uint32_t> userOfAccount(const std::string& account) const;
     std::optional<std::string> passwordMd5Of(const std::string& account) const;
     // The display name of a registered account; none for a visitor or an unknown account.
     std::optional<std::string> userNameOf(const std::string& account) const;

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <thread>
+
 #include <nlohmann/json.hpp>
 
 #include "sandbox/services/body.h"
 #include "sandbox/services/http/digest.h"
+#include "sandbox/services/http/http_sandbox.h"
 #include "sandbox/services/http/http_services.h"
 #include "sandbox/services/http/login_service.h"
 #include "sandbox/services/profile/profile_service.h"
@@ -330,6 +335,95 @@ TEST_F(LoginServiceTest, PasswordsResetOrChangedAtTheUserCentreAreTheOnesLoginsC
                                                     {"password", md5Hex("x")}}),
               404);
     shared.stop();
+}
+
+// The control a road outside the process uses: only the named account's requests wait, the
+// control itself never does, and a release answers them as they would have been.
+TEST(HttpSandboxReplyControl, HoldsOnlyTheNamedAccountsRequestsUntilReleased) {
+    HttpSandbox sandbox;
+    sandbox.services().server().Get("/ping",
+                                    [](const httplib::Request&, httplib::Response& response) {
+                                        response.set_content("pong", "text/plain");
+                                    });
+    ASSERT_TRUE(sandbox.start());
+    const std::string base = sandbox.services().baseUrl();
+    httplib::Client control(base);
+    const auto logIn = [&](const std::string& account, const std::string& password) {
+        const std::vector<std::uint8_t> wire = scrambleBody(loginBody(account, password), 1);
+        const auto reply = control.Post("/login/login", std::string(wire.begin(), wire.end()),
+                                        "application/octet-stream");
+        if (!reply) return LoginReply{};
+        const std::span<const std::uint8_t> body(
+            reinterpret_cast<const std::uint8_t*>(reply->body.data()), reply->body.size());
+        return readLoginReply(unscrambleBody(body));
+    };
+    const LoginReply first = logIn("13800000000", "demo1234");
+    const LoginReply second = logIn("13700001111", "demo5678");
+    ASSERT_EQ(first.status, 1);
+    ASSERT_EQ(second.status, 1);
+
+    for (const std::string body : {"", "19900000000", "13800000000 13700001111"}) {
+        const auto refused = control.Post("/sandbox/replies/hold", body, "text/plain");
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->status, 400) << body;
+    }
+    const auto held = control.Post("/sandbox/replies/hold", "13800000000", "text/plain");
+    ASSERT_TRUE(held && held->status == 200);
+
+    struct Ask {
+        const char* what;
+        std::string token;
+        std::string userId;
+        bool waits;
+    };
+    const Ask asks[] = {
+        {"the first's token", first.token, "", true},
+        {"the first's user id", "", std::to_string(first.userId), true},
+        {"the second's token", second.token, "", false},
+        {"the second's user id", "", std::to_string(second.userId), false},
+        {"no account", "", "", false},
+        {"a token nobody has", "0123456789abcdef", "", false},
+    };
+    std::vector<std::future<int>> replies;
+    for (const Ask& ask : asks)
+        replies.push_back(std::async(std::launch::async, [&base, ask] {
+            httplib::Client client(base);
+            httplib::Headers headers;
+            if (!ask.token.empty()) headers.emplace("x-token", ask.token);
+            const std::string path = ask.userId.empty() ? "/ping" : "/ping?userid=" + ask.userId;
+            const auto reply = client.Get(path, headers);
+            return reply ? reply->status : -1;
+        }));
+    const auto waitingNow = [&] {
+        const auto reply = control.Get("/sandbox/replies");
+        return reply ? reply->body : std::string("none");
+    };
+    for (int i = 0; i < 500 && waitingNow() != "2"; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(waitingNow(), "2");
+    for (std::size_t i = 0; i < replies.size(); ++i) {
+        if (asks[i].waits) {
+            EXPECT_EQ(replies[i].wait_for(std::chrono::milliseconds(200)),
+                      std::future_status::timeout)
+                << asks[i].what;
+        } else {
+            ASSERT_EQ(replies[i].wait_for(std::chrono::seconds(5)), std::future_status::ready)
+                << asks[i].what;
+            EXPECT_EQ(replies[i].get(), 200) << asks[i].what;
+        }
+    }
+
+    const auto released = control.Post("/sandbox/replies/release", "", "text/plain");
+    ASSERT_TRUE(released);
+    EXPECT_EQ(released->body, "released 2");
+    for (std::size_t i = 0; i < replies.size(); ++i) {
+        if (!asks[i].waits) continue;
+        ASSERT_EQ(replies[i].wait_for(std::chrono::seconds(5)), std::future_status::ready)
+            << asks[i].what;
+        EXPECT_EQ(replies[i].get(), 200) << asks[i].what;
+    }
+    EXPECT_EQ(waitingNow(), "0");
+    sandbox.stop();
 }
 
 TEST(BodyWriterTexts, ATextLongerThanItsLengthCanSayIsRefused) {
