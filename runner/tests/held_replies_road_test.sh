@@ -21,18 +21,6 @@ readonly menu_coins=(1238 147) menu_ranking=(1190 255)
 readonly ranking_http_tab=(640 139)
 readonly balance_line="coins: balance " dropped_line="a reply for an ended user account is dropped"
 
-retype_at() {
-  click_at "$1" "$2"
-  xdotool key --delay 30 ctrl+a BackSpace
-  xdotool type --delay 40 "$3"
-}
-wait_login_page() {
-  for _ in $(seq "$1"); do
-    geometry && [ "$ww" -eq 744 ] && [ "$wh" -eq 502 ] && return 0
-    sleep 0.1
-  done
-  fail "the login page did not come within $(($1 / 10)) s $2 (window ${ww}x${wh})"
-}
 # Waits up to COUNT tenths of a second for more than SEEN lines saying TEXT.
 wait_said_more() {
   for _ in $(seq "$3"); do
@@ -104,13 +92,13 @@ sleep 1.2
 road_shot user_menu
 click_at $((ww - 90)) 403
 step "chose the menu's sign-out"
-wait_login_page 300 "after the sign-out"
+road_wait_login_size 300 "after the sign-out"
 wait_said_more "$ended" "account ended: user" 150
 
 # ---- The second account logs in and gets its own balance.
 balances="$(said_count "$balance_line")"
-retype_at "${account_field[@]}" "$second_account"
-retype_at "${password_field[@]}" "$second_password"
+road_retype_at "${account_field[@]}" "$second_account"
+road_retype_at "${password_field[@]}" "$second_password"
 click_at "${login_button[@]}"
 step "the second account pressed the login button"
 road_wait_home

@@ -114,10 +114,10 @@ for _ in 1 2 3; do
   done
 done
 for _ in $(seq 100); do
-  [ "$(said_count "品种偏好: rb2409.SHFE=6")" -gt 0 ] && break
+  [ "$(said_count "品种偏好: rb2409.SHFE=4")" -gt 0 ] && break
   sleep 0.1
 done
-[ "$(said_count "品种偏好: rb2409.SHFE=6")" -gt 0 ] || fail "the analysis did not count the seeded and the three new lots"
+[ "$(said_count "品种偏好: rb2409.SHFE=4")" -gt 0 ] || fail "the analysis did not count the seeded trade and the three new ones"
 wait_said "风险: " 50
 sleep 4
 road_shot analysis

@@ -17,19 +17,6 @@ readonly edit_password=(663 495) close_profile=(819 181)
 # The password dialog over it, centred: its three fields and its confirm button.
 readonly old_field=(620 306) new_field=(620 344) again_field=(620 382) confirm_button=(762 445)
 
-# A field emptied, then TEXT typed into it.
-retype_at() {
-  click_at "$1" "$2"
-  xdotool key --delay 30 ctrl+a BackSpace
-  xdotool type --delay 40 "$3"
-}
-wait_login_page() {
-  for _ in $(seq "$1"); do
-    geometry && [ "$ww" -eq 744 ] && [ "$wh" -eq 502 ] && return 0
-    sleep 0.1
-  done
-  fail "the login page did not come $2"
-}
 open_user_menu() {
   click_at $((ww - 35)) 55
   sleep 1.2
@@ -53,9 +40,9 @@ click_at "${edit_password[@]}"
 step "pressed the password's edit glyph"
 sleep 1
 road_shot password_02_dialog
-retype_at "${old_field[@]}" demo1234
-retype_at "${new_field[@]}" "$new_password"
-retype_at "${again_field[@]}" "$new_password"
+road_retype_at "${old_field[@]}" demo1234
+road_retype_at "${new_field[@]}" "$new_password"
+road_retype_at "${again_field[@]}" "$new_password"
 step "typed the old password and the new one twice, with a space at its end"
 road_shot password_03_typed
 click_at "${confirm_button[@]}"
@@ -69,13 +56,13 @@ sleep 1
 open_user_menu
 click_at $((ww - 90)) 403
 step "chose the menu's sign-out"
-wait_login_page 300 "after the sign-out"
+road_wait_login_size 300 "after the sign-out"
 sleep 1
 road_shot password_05_login_page
 
 # ---- The old password is refused now: the login page stays.
-retype_at "${account_field[@]}" 13800000000
-retype_at "${password_field[@]}" demo1234
+road_retype_at "${account_field[@]}" 13800000000
+road_retype_at "${password_field[@]}" demo1234
 click_at "${login_button[@]}"
 step "pressed the login button with the old password"
 sleep 4
@@ -84,7 +71,7 @@ geometry || fail "the terminal window went away"
 road_shot password_06_old_refused
 
 # ---- The new one, typed with its space, logs in.
-retype_at "${password_field[@]}" "$new_password"
+road_retype_at "${password_field[@]}" "$new_password"
 step "typed the new password with its space"
 click_at "${login_button[@]}"
 step "pressed the login button"

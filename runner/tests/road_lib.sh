@@ -371,6 +371,23 @@ road_wait_login_page() {
   sleep 1
 }
 
+# A field emptied, then TEXT typed into it: a click at X Y, the whole text selected and deleted.
+road_retype_at() {
+  click_at "$1" "$2"
+  xdotool key --delay 30 ctrl+a BackSpace
+  xdotool type --delay 40 "$3"
+}
+
+# Waits up to COUNT tenths of a second for the login page's size, naming WHEN when it does not
+# come.
+road_wait_login_size() {
+  for _ in $(seq "$1"); do
+    geometry && [ "$ww" -eq 744 ] && [ "$wh" -eq 502 ] && return 0
+    sleep 0.1
+  done
+  fail "the login page did not come within $(($1 / 10)) s $2 (window ${ww}x${wh})"
+}
+
 road_type_account() {
   click_at "${account_field[@]}"
   step "clicked into the account field"

@@ -27,21 +27,6 @@ PY
 
 log_count() { road_trade_log_count "$1"; }
 wait_more() { road_wait_trade_log "$1" "$2"; }
-# A field of the login form emptied, then TEXT typed into it.
-retype_at() {
-  click_at "$1" "$2"
-  xdotool key --delay 30 ctrl+a BackSpace
-  xdotool type --delay 40 "$3"
-}
-# Waits up to COUNT tenths of a second for the login page's size, naming STEP when it does not
-# come.
-wait_login_page() {
-  for _ in $(seq "$1"); do
-    geometry && [ "$ww" -eq 744 ] && [ "$wh" -eq 502 ] && return 0
-    sleep 0.1
-  done
-  fail "the login page did not come within $(($1 / 10)) s $2 (window ${ww}x${wh})"
-}
 
 road_start
 road_type_account
@@ -142,7 +127,7 @@ road_shot user_menu
 ended="$(said_count "account ended: user")"
 click_at $((ww - 90)) 403
 step "chose the menu's sign-out"
-wait_login_page 300 "after the sign-out"
+road_wait_login_size 300 "after the sign-out"
 # The log reaches its file every few seconds.
 for _ in $(seq 150); do
   [ "$(said_count "account ended: user")" -gt "$ended" ] && break
@@ -153,8 +138,8 @@ sleep 1
 road_shot login_again
 
 # ---- The second account logs in.
-retype_at "${account_field[@]}" 13700001111
-retype_at "${password_field[@]}" demo5678
+road_retype_at "${account_field[@]}" 13700001111
+road_retype_at "${password_field[@]}" demo5678
 step "typed the second account"
 road_shot second_typed
 click_at "${login_button[@]}"
