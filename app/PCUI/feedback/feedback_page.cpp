@@ -352,8 +352,8 @@ void FeedbackContentPage::rebuild() {
         auto* counter = panelText({}, 12, SkinMgr::TipFont());
         counter->setObjectName(QStringLiteral("feedbackReplyCounter"));
         counter->setAlignment(Qt::AlignRight);
-        const auto count = [counter](const QString& text) {
-            counter->setText(QStringLiteral("%1/%2").arg(text.size()).arg(kMaxReply));
+        const auto count = [counter](const QString& typed) {
+            counter->setText(QStringLiteral("%1/%2").arg(typed.size()).arg(kMaxReply));
         };
         count(reply_->toPlainText());
         connect(reply_, &QPlainTextEdit::textChanged, counter, [edit = reply_, count] {

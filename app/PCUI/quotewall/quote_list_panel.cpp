@@ -537,8 +537,9 @@ void QuotePanelLeftItem::paintEvent(QPaintEvent*) {
             // The main-contract tag: the same picture as the mini chart's, 14 high.
             const QPixmap tag = GlobalDialogs::loadImage("img/mainFutu.png");
             const double h = UiScale::pxF(14);
-            const double w = tag.isNull() || tag.height() == 0 ? h : h * tag.width() / tag.height();
-            mainRect_ = QRectF(x, (fHeight - h) / 2, w, h);
+            const double tagWidth =
+                tag.isNull() || tag.height() == 0 ? h : h * tag.width() / tag.height();
+            mainRect_ = QRectF(x, (fHeight - h) / 2, tagWidth, h);
             if (!tag.isNull()) p.drawPixmap(mainRect_, tag, tag.rect());
         }
     }

@@ -928,7 +928,6 @@ TEST_F(FuturesOrdersLoopback, ARefusedOrderShowsItsReasonOnce) {
     EXPECT_EQ(received(3022).size(), 1u);
 }
 
-}  // namespace
 // An exercise the gateway accepts, and its cancellation, are reported as successes; a refused
 // submission is a warning.
 TEST_F(FuturesOrdersLoopback, AnAcceptedExerciseIsASuccessAndARefusedOneAWarning) {
@@ -958,4 +957,5 @@ TEST_F(FuturesOrdersLoopback, AnAcceptedExerciseIsASuccessAndARefusedOneAWarning
     EXPECT_EQ(posts.reminders(RemindType::warn), (std::vector<std::string>{"期权持仓不够"}));
 }
 
+}  // namespace
 }  // namespace quillon

@@ -159,7 +159,9 @@ TEST(CloudLayoutArchive, ReadsADataEntryUpToTheLimitAndRefusesALargerOne) {
         EXPECT_LT(c.archive.size(), 64u * 1024) << c.what;
         const CloudLayoutRead read = decodeCloudLayout(c.archive);
         EXPECT_EQ(read.layout.has_value(), c.read) << c.what;
-        if (!c.read) EXPECT_EQ(read.fault, CloudLayoutFault::NotZip) << c.what;
+        if (!c.read) {
+            EXPECT_EQ(read.fault, CloudLayoutFault::NotZip) << c.what;
+        }
     }
     EXPECT_TRUE(decodeCloudLayout(small).layout);
 }

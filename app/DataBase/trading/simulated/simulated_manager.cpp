@@ -547,10 +547,10 @@ void SimulatedManager::dealWithHistoryOrder(const OrderCallback& order) {
         // gateway's first report of it is already its fill.
         if (checkOrderStatus(order.iStatus, OrderStatus::OrderStatus_New) ||
             checkOrderStatus(order.iStatus, OrderStatus::OrderStatus_Filled)) {
-            KLineOrderUpdate placed;
-            placed.tag = KLineOrderType::Demo;
-            placed.data.push_back(simulatedOrderRecord(*item));
-            post(topics::kUpdateKlineOrder, placed);
+            KLineOrderUpdate update;
+            update.tag = KLineOrderType::Demo;
+            update.data.push_back(simulatedOrderRecord(*item));
+            post(topics::kUpdateKlineOrder, update);
         }
     } else {
         restartRefresh();

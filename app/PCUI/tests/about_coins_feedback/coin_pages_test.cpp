@@ -100,12 +100,12 @@ TEST_F(CoinPagesTest, EachTabPagesToItsEndAndKeepsWhatItLoaded) {
         const struct {
             const char* list;
             bool complete;
-        } pages[] = {
+        } replies[] = {
             {R"([{"type_detail":7,"create_time":"2024-05-01","num":1}])", false},
             {R"([{"type_detail":"签到","create_time":"2024-05-01","num":"1"}])", false},
             {"[]", true},
         };
-        for (const auto& p : pages) {
+        for (const auto& p : replies) {
             page->onCoinDataCallback(
                 1, page->nextPage(1), 200,
                 std::string(R"({"status":200,"message":"ok","data":{"list":)") + p.list + "}}");

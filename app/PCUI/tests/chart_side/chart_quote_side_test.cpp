@@ -153,7 +153,9 @@ TEST_F(ChartSide, TheBoxTitlesItsDepthTabAgainWhenTheChartOpensAnotherInstrument
         quote(stock(c.code), c.kind);
         EXPECT_EQ(box.titles(), c.titles);
         EXPECT_EQ(box.levelPage() != nullptr, c.depthRows > 0);
-        if (box.levelPage()) EXPECT_EQ(box.levelPage()->rowLabels().size(), c.depthRows);
+        if (box.levelPage()) {
+            EXPECT_EQ(box.levelPage()->rowLabels().size(), c.depthRows);
+        }
     }
 }
 
@@ -187,11 +189,14 @@ TEST_F(ChartSide, TheRightColumnGivesTheQuickOrderItsShareOrTheWholeHeight) {
         EXPECT_EQ(ChartRightPanel::IsShowOrder(chart("EURUSD.NY$"), c.height), c.quick);
         ChartRightPanel column(chart("EURUSD.NY$"), c.height, window());
         ASSERT_EQ(column.quickOrder() != nullptr, c.quick);
-        if (c.quick) EXPECT_EQ(column.quickOrder()->height(), c.quickHeight);
+        if (c.quick) {
+            EXPECT_EQ(column.quickOrder()->height(), c.quickHeight);
+        }
         ChartTickLevelPanel* box = column.box();
         EXPECT_EQ(!box->isHidden(), c.box);
-        if (c.box)
+        if (c.box) {
             EXPECT_EQ(box->y(), c.quick ? static_cast<int>(order) : 0) << "no gap above the box";
+        }
     }
 }
 

@@ -805,8 +805,8 @@ TEST_P(HomePageLogPanelTest, TheLogPanelLiesOverTheCentreOnlyInTheTestEnvironmen
 }
 
 INSTANTIATE_TEST_SUITE_P(Environments, HomePageLogPanelTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? "TestEnvironment" : "NormalServer";
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                             return param.param ? "TestEnvironment" : "NormalServer";
                          });
 
 TEST_F(HomePageTest, AMiniQuoteRequestOpensItsInstrumentOnce) {

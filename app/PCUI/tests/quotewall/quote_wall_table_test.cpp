@@ -471,8 +471,12 @@ TEST_F(QuoteTable, AContractWithARiskTipShowsItsTagAfterTheName) {
         EXPECT_EQ(!cell->tipRect().isEmpty(), tagged) << code;
         const bool main = code == "rb2410" || code == "au2408";
         EXPECT_EQ(!cell->mainRect().isEmpty(), main) << code;
-        if (main) EXPECT_NEAR(cell->mainRect().height(), UiScale::pxF(14), 0.01) << code;
-        if (tagged) EXPECT_GT(cell->mainRect().left(), cell->tipRect().right()) << code;
+        if (main) {
+            EXPECT_NEAR(cell->mainRect().height(), UiScale::pxF(14), 0.01) << code;
+        }
+        if (tagged) {
+            EXPECT_GT(cell->mainRect().left(), cell->tipRect().right()) << code;
+        }
     }
     stock("rb2410.SHF")->isMain = false;
     stock("au2408.SHF")->isMain = false;

@@ -207,12 +207,13 @@ TEST_F(FormHands, EveryFormSendsTheLotsItsFieldShowsWhereverTheRowWasClicked) {
                 const std::string field = hands->field()->text().toStdString();
                 EXPECT_EQ(field, "5");
                 const std::string shown = confirm();
-                if (confirmation)
+                if (confirmation) {
                     EXPECT_NE(
                         shown.find(field +
                                    NScrollControl::text("nTransactionTitle_17").toStdString()),
                         std::string::npos)
                         << shown;
+                }
                 EXPECT_EQ(sentVolumes(), std::vector<int>{std::stoi(field)});
             }
 }

@@ -879,7 +879,9 @@ TEST_F(ConditionForms, AStopWithoutTheDaysLimitsIsRefusedWhereItMustCarryThem) {
         ASSERT_NE(confirm, nullptr);
         EXPECT_EQ(confirm->send(), c.sent);
         EXPECT_EQ(sent_->plOrders.size(), c.sent ? 1u : 0u);
-        if (c.sent && c.limits) EXPECT_DOUBLE_EQ(sent_->plOrders[0].Attached[0].LimitPrice, 3200);
+        if (c.sent && c.limits) {
+            EXPECT_DOUBLE_EQ(sent_->plOrders[0].Attached[0].LimitPrice, 3200);
+        }
 
         // A position's own stop-loss, from its dialog, likewise.
         InvestorPosition held = dock_test::longPosition(c.code, 2);

@@ -265,8 +265,9 @@ TEST_F(Geometry, GannFanRaysAreCutByWhereTheAnchorsLie) {
             EXPECT_NEAR(fan.rayEnds[at].x(), ray.end.x(), 1e-6) << "ray " << ray.index;
             EXPECT_NEAR(fan.rayEnds[at].y(), ray.end.y(), 1e-6) << "ray " << ray.index;
         }
-        if (c.topLeftTinted)
+        if (c.topLeftTinted) {
             EXPECT_EQ(image.pixelColor(3, 3) != QColor(Qt::white), *c.topLeftTinted);
+        }
     }
 }
 
