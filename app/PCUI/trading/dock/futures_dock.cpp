@@ -422,21 +422,21 @@ FuturesContentFoldPanel::FuturesContentFoldPanel(QWidget* parent) : QWidget(pare
     setFixedHeight(UiScale::px(36));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, UiScale::px(8), 0);
-    auto* strip = new FuturesAccountFoldPanel(this);
-    row->addWidget(strip, 1);
+    strip_ = new FuturesAccountFoldPanel(this);
+    row->addWidget(strip_, 1);
     QPushButton* unfold = textButton(NScrollControl::text("unfold"), this);
     unfold->setObjectName("futuUnfold");
     connect(unfold, &QPushButton::clicked, this, [] { selection().foldFutures(false); });
     row->addWidget(unfold);
-    auto shown = std::make_shared<QWidget*>(strip);
-    language_ = observe(topics::kSetLanguage, this, [this, row, shown, unfold] {
+    // The layout and the button are this panel's own, so they outlive the subscription.
+    language_ = observe(topics::kSetLanguage, this, [this, row, unfold] {
         unfold->setText(NScrollControl::text("unfold"));
         // The strip's titles are written once: a new strip takes the new language.
         auto* again = new FuturesAccountFoldPanel(this);
-        delete row->replaceWidget(*shown, again);
-        (*shown)->hide();
-        (*shown)->deleteLater();
-        *shown = again;
+        delete row->replaceWidget(strip_, again);
+        strip_->hide();
+        strip_->deleteLater();
+        strip_ = again;
     });
 }
 

@@ -131,6 +131,7 @@ class FuturesContentFoldPanel final : public QWidget {
     explicit FuturesContentFoldPanel(QWidget* parent = nullptr);
 
   private:
+    QWidget* strip_ = nullptr;
     engine::Subscription language_;
 };
 
