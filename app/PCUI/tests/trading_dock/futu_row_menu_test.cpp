@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
@@ -44,6 +45,7 @@
 #include "app/UI/common/dialogs/futu_tra_dialog.h"
 #include "app/UI/common/dialogs/home_context.h"
 #include "app/UI/common/routes/navigator.h"
+#include "app/generated/l10n.h"
 #include "engine/core/engine_window.h"
 #include "engine/core/ports.h"
 #include "engine/tests/engine_test_util.h"
@@ -786,6 +788,13 @@ TEST_F(RowMenus, TheCloseConfirmationSendsTheHandsItShowed) {
     pump();
     auto* dialog = engine_->window().findChild<FutuTraDialog*>();
     ASSERT_NE(dialog, nullptr);
+    // Closing a long sells: the direction reads as the order form's close does.
+    QStringList texts;
+    for (const QLabel* label : dialog->findChildren<QLabel*>())
+        texts << label->text();
+    const QString all = texts.join('\n');
+    EXPECT_TRUE(all.contains(S().nTransactionTitle_7())) << all.toStdString();
+    EXPECT_FALSE(all.contains(S().nTransactionTitle_6())) << all.toStdString();
     positions.addPositionData(position(0, 5), true);
     QTest::mouseClick(dialog->okButton()->inkWell(), Qt::LeftButton);
     scope_.reset();

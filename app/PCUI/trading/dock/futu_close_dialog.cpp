@@ -48,9 +48,11 @@ void showCloseDialog(QWidget* context, const std::string& positionKey,
                                                                ? "futuSimAccount"
                                                                : "futuAccount")));
     rows.push_back(row("quoteName", QString::fromStdString(stock->strName)));
+    // The closing trade's side, as the order form's close and the simulated close read: the
+    // same act says the same thing wherever it starts.
     rows.push_back(row("nTransactionTitle_5",
-                       NScrollControl::text(isLong ? "nTransactionTitle_6" : "nTransactionTitle_7"),
-                       isLong ? SkinMgr::KLineRed() : SkinMgr::KLineGreen()));
+                       QString::fromStdString(FuturesOrderForm::getDirectionShow(!isLong)),
+                       isLong ? SkinMgr::KLineGreen() : SkinMgr::KLineRed()));
     rows.push_back(row("transactionTitle_8", NScrollControl::text("OrderStatus_Closed")));
     rows.push_back(row("recordTitle_1_5",
                        QString::number(hands) + NScrollControl::text("nTransactionTitle_17")));
