@@ -91,6 +91,8 @@ class FuturesOrdersLoopback : public net_test::MainWindowTest {
         sandbox::FuturesGatewayService::Settings settings;
         // The investor has not opened iron ore, a product of special right.
         settings.accounts.front().closedRights = {"i"};
+        // The broker's transfer hours have tests of their own; these deposit at any hour.
+        settings.transferHours = false;
         service_.emplace(std::move(settings));
         MainWindowTest::SetUp();
         installFuturesPorts(engine::PortRegistry::current());
