@@ -8,11 +8,13 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
 #include <optional>
 
 #include "app/DataBase/account/user_data.h"
@@ -235,6 +237,52 @@ TEST_F(FuturesScreens, TheBrokerMenuShowsTheIconsARemoteOneOnceItArrives) {
                 marked.push_back(w->objectName());
         EXPECT_EQ(marked, std::vector<QString>{"futuBroker_9999"});
     }
+}
+
+// Over a short area (a dock open below it) the form keeps its login button in sight and gives up
+// only its blank band; with room the band keeps its height. In English the captions are whole.
+TEST_F(FuturesScreens, TheLoginFormFitsAShortAreaWithItsCaptionsWhole) {
+    struct Case {
+        std::size_t locale;
+        int height;
+        bool roomy;
+    };
+    const auto load = [&](std::size_t locale) {
+        auto loaded = [&] {
+            engine::Engine::Scope in(window());
+            return S::load(intl::supportedLocales()[locale]);
+        }();
+        return pump([&] { return loaded.isReady(); });
+    };
+    for (const Case& c : {Case{1, 700, true}, Case{1, 340, false}, Case{0, 340, false}}) {
+        SCOPED_TRACE(::testing::Message() << "locale " << c.locale << " in " << c.height);
+        ASSERT_TRUE(load(c.locale));
+        engine::Engine::Scope scope(window());
+        QWidget host(&window().window());
+        auto* column = new QVBoxLayout(&host);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto* panel = new DaraDedovPanel(&host);
+        column->addWidget(panel);
+        host.setGeometry(0, 0, 1000, c.height);
+        host.show();
+        column->activate();
+        panel->layout()->activate();
+        const QWidget* login = panel->findChild<QWidget*>("daraDedovLogin");
+        ASSERT_NE(login, nullptr);
+        const QRect shown(login->mapTo(&host, QPoint()), login->size());
+        EXPECT_TRUE(host.rect().contains(shown)) << shown.bottom();
+        const QWidget* band = panel->findChild<QWidget*>("daraDedovBand");
+        ASSERT_NE(band, nullptr);
+        if (c.roomy) {
+            EXPECT_EQ(band->height(), UiScale::px(95));
+        } else {
+            EXPECT_LT(band->height(), UiScale::px(95));
+        }
+        for (const QLabel* caption : panel->findChildren<QLabel*>("daraDedovCaption"))
+            EXPECT_GE(caption->width(), caption->sizeHint().width())
+                << caption->text().toStdString();
+    }
+    ASSERT_TRUE(load(1));
 }
 
 TEST_F(FuturesScreens, TheStatementShowsTheCollectedTextAndOpensOnce) {

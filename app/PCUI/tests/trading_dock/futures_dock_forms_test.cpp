@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest/QTest>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,7 +26,9 @@
 #include "app/NetModule/events/topics.h"
 #include "app/NetModule/tests/net_test_support.h"
 #include "app/PCData/config.h"
+#include "app/PCData/font.h"
 #include "app/PCData/global_files.h"
+#include "app/PCData/global_startup.h"
 #include "app/PCData/http_transport.h"
 #include "app/PCUI/home/add_stock_panel.h"
 #include "app/PCUI/shell/shell_widgets.h"
@@ -126,6 +129,36 @@ TEST_F(DockForms, TheOrderFormsOpenOnTheFirstFittingZhengzhouContracts) {
     FuturesFuncPanel again(&window().window());
     EXPECT_EQ(s.selFutuStockInfo, chosen.strCodeMarket);
     EXPECT_EQ(orderForm(again)->codeField()->text(), "MA410");
+}
+
+// The order form's words grow with the window's scale as its fields do: the limit line, the
+// unit, the prices on the three buttons and the lots hints under them; the unit stays whole.
+TEST_F(DockForms, TheOrderFormsTextsFollowTheWindowsScale) {
+    {
+        engine::Engine::Scope scope(window());
+        czc("SR409", {.main = true});
+    }
+    for (const double scale : {1.0, 1.5}) {
+        SCOPED_TRACE(scale);
+        engine::Engine::Scope scope(window());
+        GlobalStartup::ScopedScale scaled(scale);
+        FuturesFuncPanel forms(&window().window());
+        forms.show();
+        FuturesOrderPanel* form = orderForm(forms);
+        ASSERT_NE(form, nullptr);
+        const int size = Font::Font_DefaultSize_NormalWeight().font().pixelSize();
+        ASSERT_EQ(size, static_cast<int>(std::lround(13 * scale)));
+        int words = 0;
+        for (QWidget* w : form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!qobject_cast<QLabel*>(w) && !qobject_cast<QPushButton*>(w)) continue;
+            ++words;
+            EXPECT_EQ(w->font().pixelSize(), size) << w->objectName().toStdString();
+        }
+        EXPECT_GE(words, 10);
+        auto* unit = form->findChild<QLabel*>("futuUnitTips");
+        ASSERT_NE(unit, nullptr);
+        EXPECT_GE(unit->width(), unit->sizeHint().width()) << unit->text().toStdString();
+    }
 }
 
 TEST_F(DockForms, WithoutTheZhengzhouMarketNoContractIsChosen) {

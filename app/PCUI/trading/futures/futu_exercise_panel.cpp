@@ -102,11 +102,14 @@ FutuExercisePanel::FutuExercisePanel(StockInfo& stock, std::string positionKey, 
     connect(close_, &QComboBox::activated, this, [this](int i) { setAutoClose(i == 0); });
     closeFixed_ = fixedBox(msg(std::string("TThostFtdcExecOrderCloseFlagType_") +
                                FuturesExerciseManager::getCloseFlag(market_)));
+    closeFixed_->setObjectName("exerciseAutoCloseFixed");
     auto* closeCell = new QWidget;
     auto* closeRow = new QHBoxLayout(closeCell);
     closeRow->setContentsMargins(0, 0, 0, 0);
     closeRow->addWidget(close_);
     closeRow->addWidget(closeFixed_);
+    // The boxes keep the left edge of the fields above; a fixed-size box would be centred.
+    closeRow->addStretch(1);
     form->addRow(caption("exerciseOption_2"), closeCell);
     form->addRow(caption("exerciseOption_3"),
                  fixedBox(msg(std::string("TThostFtdcExecOrderPositionFlagType_") +
