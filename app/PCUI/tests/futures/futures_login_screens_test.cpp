@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
@@ -366,6 +367,24 @@ TEST_F(FuturesScreens, TheNoticesTextHidesTheScreenBelow) {
                 ASSERT_EQ(shot.pixelColor(at), ground)
                     << "x " << x << ": " << shot.pixelColor(at).name().toStdString();
             }
+            // What the screen holds is the text as it draws now, not a frame of the fade-in
+            // with the form below showing through.
+            const QImage onScreen =
+                window()
+                    .window()
+                    .screen()
+                    ->grabWindow(window().window().winId(), textArea.x(), textArea.y(),
+                                 textArea.width(), textArea.height())
+                    .toImage()
+                    .convertToFormat(QImage::Format_RGB32);
+            const QImage drawn =
+                view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            ASSERT_EQ(onScreen.size(), drawn.size());
+            int stale = 0;
+            for (int y = 0; y < drawn.height(); ++y)
+                for (int x = 0; x < drawn.width(); ++x)
+                    stale += onScreen.pixel(x, y) != drawn.pixel(x, y);
+            EXPECT_EQ(stale, 0);
             navigator->pop();
             scope.reset();
             engine::testing::wait(400);
