@@ -3,6 +3,7 @@
 // of the moment.
 #include <gtest/gtest.h>
 
+#include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest/QTest>
@@ -158,6 +159,33 @@ TEST_F(DockForms, TheOrderFormsTextsFollowTheWindowsScale) {
         auto* unit = form->findChild<QLabel*>("futuUnitTips");
         ASSERT_NE(unit, nullptr);
         EXPECT_GE(unit->width(), unit->sizeHint().width()) << unit->text().toStdString();
+    }
+}
+
+// Every form of the dock, inside the dock, writes its words at the window's scale: none keeps
+// the application's unscaled font among scaled labels, in either skin's palette.
+TEST_F(DockForms, EveryFormOfTheDockWritesAtTheWindowsScale) {
+    {
+        engine::Engine::Scope scope(window());
+        czc("SR409", {.main = true});
+    }
+    for (const double scale : {1.0, 1.5}) {
+        SCOPED_TRACE(scale);
+        engine::Engine::Scope scope(window());
+        GlobalStartup::ScopedScale scaled(scale);
+        FuturePanel dock(&window().window());
+        dock.resize(static_cast<int>(1280 * scale), static_cast<int>(262 * scale));
+        dock.show();
+        const int smallest = static_cast<int>(std::lround(11 * scale));
+        for (QWidget* w : dock.findChildren<QWidget*>()) {
+            if (!qobject_cast<QLabel*>(w) && !qobject_cast<QPushButton*>(w)) continue;
+            const QString text = qobject_cast<QLabel*>(w) ? qobject_cast<QLabel*>(w)->text()
+                                                          : qobject_cast<QPushButton*>(w)->text();
+            if (text.isEmpty()) continue;
+            EXPECT_GE(QFontInfo(w->font()).pixelSize(), smallest)
+                << w->metaObject()->className() << " " << w->objectName().toStdString() << " "
+                << text.toStdString();
+        }
     }
 }
 

@@ -30,6 +30,7 @@
 #include "app/PCUI/trading/futures/futu_broker_icon.h"
 #include "app/PCUI/trading/futures/futu_password_page.h"
 #include "app/PCUI/trading/futures/futu_risk_notify.h"
+#include "app/PCUI/trading/trading_look.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/pictures/image_mgr.h"
 #include "app/UI/common/routes/navigator.h"
@@ -243,6 +244,7 @@ void ScanCodeIcon::paintEvent(QPaintEvent*) {
 
 DaraDedovPanel::DaraDedovPanel(QWidget* parent) : QWidget(parent) {
     setObjectName("daraDedovPanel");
+    tradingLook(*this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(UiScale::margins(20, 0, 20, 20));
     outer->setSpacing(0);

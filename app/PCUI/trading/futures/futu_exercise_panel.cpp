@@ -17,6 +17,7 @@
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/trading/dock/trading_table.h"
+#include "app/PCUI/trading/trading_look.h"
 #include "app/UI/common/basics/ui_scale.h"
 
 namespace quillon {
@@ -68,6 +69,7 @@ FutuExercisePanel::FutuExercisePanel(StockInfo& stock, std::string positionKey, 
       market_(stock.strMarket),
       positionKey_(std::move(positionKey)) {
     setObjectName("futuExercisePanel");
+    tradingLook(*this, false);
     auto* content = new QWidget;
     content->setFixedWidth(UiScale::px(kWidth));
     auto* column = new QVBoxLayout(content);
