@@ -255,10 +255,12 @@ TEST_F(FuturesScreens, TheLoginFormFitsAShortAreaWithItsCaptionsWhole) {
         }();
         return pump([&] { return loaded.isReady(); });
     };
-    for (const Case& c : {Case{1, 700, true}, Case{1, 340, false}, Case{0, 340, false}}) {
+    for (const Case& c : {Case{1, 700, true}, Case{1, 340, false}, Case{0, 320, false}}) {
         SCOPED_TRACE(::testing::Message() << "locale " << c.locale << " in " << c.height);
         ASSERT_TRUE(load(c.locale));
-        engine::Engine::Scope scope(window());
+        std::optional<engine::Engine::Scope> scope(window());
+        window().window().resize(1280, 800);
+        window().window().show();
         QWidget host(&window().window());
         auto* column = new QVBoxLayout(&host);
         column->setContentsMargins(0, 0, 0, 0);
@@ -266,8 +268,10 @@ TEST_F(FuturesScreens, TheLoginFormFitsAShortAreaWithItsCaptionsWhole) {
         column->addWidget(panel);
         host.setGeometry(0, 0, 1000, c.height);
         host.show();
-        column->activate();
-        panel->layout()->activate();
+        // The columns lay themselves out as the window runs its events.
+        scope.reset();
+        engine::testing::drainEvents();
+        scope.emplace(window());
         const QWidget* login = panel->findChild<QWidget*>("daraDedovLogin");
         ASSERT_NE(login, nullptr);
         const QRect shown(login->mapTo(&host, QPoint()), login->size());
@@ -282,6 +286,14 @@ TEST_F(FuturesScreens, TheLoginFormFitsAShortAreaWithItsCaptionsWhole) {
         for (const QLabel* caption : panel->findChildren<QLabel*>("daraDedovCaption"))
             EXPECT_GE(caption->width(), caption->sizeHint().width())
                 << caption->text().toStdString();
+        // The account-opening column's words stand under its QR code, whole.
+        const QWidget* qr = panel->findChild<QWidget*>("daraDedovQrcode");
+        const auto* words = panel->findChild<QLabel*>("daraDedovScanText");
+        ASSERT_TRUE(qr && words);
+        const QRect code(qr->mapTo(&host, QPoint()), qr->size());
+        const QRect text(words->mapTo(&host, QPoint()), words->size());
+        EXPECT_GE(text.top(), code.bottom()) << words->text().toStdString();
+        EXPECT_GE(words->height(), words->heightForWidth(words->width()));
     }
     ASSERT_TRUE(load(1));
 }

@@ -379,7 +379,16 @@ QWidget* DaraDedovPanel::singleOpen() {
     auto* words = styledLabel(S().futures_tips_135(), Font::Font_DefaultSize_NormalWeight(), box);
     words->setObjectName("daraDedovScanText");
     words->setWordWrap(true);
-    words->setFixedWidth(UiScale::px(130));
+    // 130 wide, or the column's width beside the icon where the language's text would take more
+    // than two lines: a tall block of narrow lines stands over the QR code in a short form.
+    const int narrow = UiScale::px(130);
+    const int room = UiScale::px(kOpenWidth) - scan_->width() - scanRow->spacing();
+    const QFontMetrics metrics(words->font());
+    const int lines =
+        metrics.boundingRect(QRect(0, 0, narrow, 10'000), Qt::TextWordWrap, words->text())
+            .height() /
+        std::max(1, metrics.lineSpacing());
+    words->setFixedWidth(lines > 2 ? std::max(narrow, room) : narrow);
     scanRow->addWidget(words);
     scanRow->addStretch(1);
     column->addLayout(scanRow);
