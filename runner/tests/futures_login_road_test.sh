@@ -3,8 +3,8 @@
 # processes under a private X server: after the demo login, the futures item of the left toolbar
 # opens the broker login form beside its account-opening column (the QR code when the sandbox
 # serves one, the sweeping scan line); the brokers are listed simulated first; a login with the sandbox
-# broker's account first shows the risk notice, whose confirm button does nothing until the text
-# has been scrolled to its end; a wrong password is refused with its notice; with the right one the login runs
+# broker's account first shows the risk notice, opaque over the form, whose confirm button does
+# nothing until the text has been scrolled to its end; a wrong password is refused with its notice; with the right one the login runs
 # through the futures gateway to the account list and the books, the day's statement is shown and
 # confirmed, and the trading log names the account only by its last digits.
 # Usage: futures_login_road_test.sh BIN_DIR [SHOT_DIR]
@@ -93,6 +93,17 @@ click_at 284 423
 step "pressed login with a wrong password"
 sleep 2
 road_shot notice
+# The notice's text lies on its own ground: nothing of the orange login button behind it shows
+# through the lines over it (the ground and the text are grey; the button would warm them).
+warm="$(convert "$work/notice.png" ppm:- | python3 -c '
+import sys
+data = sys.stdin.buffer.read()
+parts = data.split(maxsplit=4)
+w, body = int(parts[1]), parts[4]
+px = lambda x, y: body[3 * (y * w + x):3 * (y * w + x) + 3]
+print(sum(1 for y in range(400, 446) for x in range(352, 470) if px(x, y)[0] > px(x, y)[1] + 3))')"
+[ "$warm" -eq 0 ] || fail "the login button shows through the risk notice's text ($warm pixels)"
+step "the risk notice hides the login form behind its text"
 # The notice is centred, min(wh - 60, 770) high; its confirm button ends 16 above its bottom.
 notice_h=$((wh - 60 < 770 ? wh - 60 : 770))
 confirm_y=$(((wh + notice_h) / 2 - 34))

@@ -30,12 +30,6 @@ namespace {
 
 constexpr char32_t kCaretGlyph = 58668;
 
-QColor againstClose(double value, double close) {
-    if (value > close) return SkinMgr::KLineRed();
-    if (value < close) return SkinMgr::KLineGreen();
-    return SkinMgr::LightFont();
-}
-
 }  // namespace
 
 double KLineQuote::fHeight() {
@@ -335,7 +329,7 @@ void KLineQuote::paintEvent(QPaintEvent*) {
         p.drawText(QRect(px, priceRect_.top(), width(), priceRect_.height()),
                    Qt::AlignLeft | Qt::AlignVCenter, label);
         px += sm.horizontalAdvance(label) + UiScale::px(3);
-        p.setPen(againstClose(values[i], q.fHstClose));
+        p.setPen(quote_side::riseFall(values[i], q.fHstClose, SkinMgr::LightFont()));
         p.drawText(QRect(px, priceRect_.top(), width(), priceRect_.height()),
                    Qt::AlignLeft | Qt::AlignVCenter, value);
         px += sm.horizontalAdvance(value) + UiScale::px(8);

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <utility>
 
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
@@ -445,11 +446,19 @@ void MinQuoteWindow::onCatalogueLoaded() {
 void MinQuoteWindow::reloadList() {
     SettingData& settings = SettingData::GetInstance();
     const bool swapped = settings.inverColor;
+    const auto userColors = [&] {
+        return std::pair(settings.KLineRed.get(), settings.KLineGreen.get());
+    };
+    const auto colors = userColors();
     if (const std::optional<std::string> table = storedSettingTable())
         settings.decodeSetting(*table);
     bool rebuild = false;
     if (settings.inverColor != swapped) {
         settings.inverColor.setValue(static_cast<bool>(settings.inverColor), true);
+        rebuild = true;
+    } else if (userColors() != colors) {
+        // The user's own rise and fall colours, chosen in the main window, recolour the rows.
+        SkinMgr::setInverseKLineColor();
         rebuild = true;
     }
     const StockData& catalogue = StockData::GetInstance();

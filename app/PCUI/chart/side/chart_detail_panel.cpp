@@ -120,38 +120,8 @@ std::vector<Field> fieldsOf(const StockInfo& s) {
     return out;
 }
 
-QColor openCloseColor(std::optional<std::int64_t> code) {
-    if (!code) return SkinMgr::Font();
-    switch (*code) {
-        case 3:
-        case 4:
-        case 5:
-        case 6:
-        case 7:
-        case 8:
-        case 9:
-        case 10:
-        case 12:
-        case 14:
-        case 15:
-        case 16:
-            return SkinMgr::KLineRed();
-        case 11:
-        case 13:
-        case 17:
-            return SkinMgr::KLineGreen();
-        default:
-            return SkinMgr::Font();
-    }
-}
-
 constexpr char32_t kStar = 0xE5A5;
 constexpr char32_t kHeldStar = 0xE541;
-
-QColor sideColor(std::optional<bool> up) {
-    if (!up) return SkinMgr::LightFont();
-    return *up ? SkinMgr::KLineRed() : SkinMgr::KLineGreen();
-}
 
 }  // namespace
 
@@ -322,18 +292,18 @@ void ChartDetailQuotePanel::paintEvent(QPaintEvent* event) {
                 p.setPen(Qt::white);
                 p.drawText(QRect(x, rowY, sq, sq), Qt::AlignCenter, t);
             };
-            square(inset, SkinMgr::KLineRed(), "多");
+            square(inset, quote_side::riseColor(), "多");
             p.setPen(SkinMgr::Font());
             p.drawText(QRect(inset + sq + UiScale::px(6), y, bw, 34),
                        Qt::AlignLeft | Qt::AlignVCenter, QString::number(bid * 100, 'f', 2) + "%");
-            square(inset + bw - sq, SkinMgr::KLineGreen(), "空");
+            square(inset + bw - sq, quote_side::fallColor(), "空");
             p.setPen(SkinMgr::Font());
             p.drawText(QRect(inset, y, bw - sq - UiScale::px(6), 34),
                        Qt::AlignRight | Qt::AlignVCenter, QString::number(ask * 100, 'f', 2) + "%");
             y += 34;
             const int barH = UiScale::px(6);
-            p.fillRect(QRectF(inset, y, bw * bid, barH), SkinMgr::KLineRed());
-            p.fillRect(QRectF(inset + bw * bid, y, bw * ask, barH), SkinMgr::KLineGreen());
+            p.fillRect(QRectF(inset, y, bw * bid, barH), quote_side::riseColor());
+            p.fillRect(QRectF(inset + bw * bid, y, bw * ask, barH), quote_side::fallColor());
             y += barH;
             const int colW = bw / 2;
             const int rowH = UiScale::px(28);
@@ -345,7 +315,7 @@ void ChartDetailQuotePanel::paintEvent(QPaintEvent* event) {
             for (int side = 0; side < 2; ++side) {
                 const QRect column(inset + side * colW, y, colW, rowH * book.levels);
                 QLinearGradient g(column.topLeft(), column.bottomLeft());
-                QColor c = side == 0 ? SkinMgr::KLineRed() : SkinMgr::KLineGreen();
+                QColor c = side == 0 ? quote_side::riseColor() : quote_side::fallColor();
                 c.setAlpha(38);
                 g.setColorAt(0, c);
                 c.setAlpha(0);
@@ -429,9 +399,9 @@ void ChartDetailQuotePanel::paintEvent(QPaintEvent* event) {
         cell(0, t.strTime, SkinMgr::LightFont(), Qt::AlignLeft);
         if (futures) {
             cell(1, t.strPrice, pc, Qt::AlignRight);
-            cell(2, t.strCurVolume, sideColor(t.bOpenCloseUp), Qt::AlignRight);
-            cell(3, t.strPositionChange, sideColor(t.bPositionUp), Qt::AlignRight);
-            cell(4, t.strOpenClose, openCloseColor(t.iOpenCloseType), Qt::AlignRight);
+            cell(2, t.strCurVolume, quote_side::upDown(t.bOpenCloseUp), Qt::AlignRight);
+            cell(3, t.strPositionChange, quote_side::upDown(t.bPositionUp), Qt::AlignRight);
+            cell(4, t.strOpenClose, quote_side::openCloseColor(t.iOpenCloseType), Qt::AlignRight);
         } else {
             cell(1, t.strPrice, pc, Qt::AlignHCenter);
             cell(2, t.strPercent, pc, Qt::AlignRight);

@@ -213,7 +213,7 @@ void ChartLevelPanel::paintEvent(QPaintEvent*) {
     };
     int y = 0;
     const auto row = [&](const QString& label, std::int64_t price, std::int64_t volume, bool ask) {
-        QColor bg = ask ? SkinMgr::KLineGreen() : SkinMgr::KLineRed();
+        QColor bg = ask ? quote_side::fallColor() : quote_side::riseColor();
         bg.setAlpha(31);
         const QRect box(0, y, width(), rowH);
         p.fillRect(box, bg);

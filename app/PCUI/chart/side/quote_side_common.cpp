@@ -11,10 +11,48 @@
 
 namespace quillon::quote_side {
 
+QColor riseColor() {
+    return SkinMgr::KLineRedCustom();
+}
+
+QColor fallColor() {
+    return SkinMgr::KLineGreenCustom();
+}
+
 QColor riseFall(double value, double reference, QColor equal) {
-    if (value > reference) return SkinMgr::KLineRed();
-    if (value < reference) return SkinMgr::KLineGreen();
+    if (value > reference) return riseColor();
+    if (value < reference) return fallColor();
     return equal;
+}
+
+QColor upDown(std::optional<bool> up) {
+    if (!up) return SkinMgr::LightFont();
+    return *up ? riseColor() : fallColor();
+}
+
+QColor openCloseColor(std::optional<std::int64_t> code) {
+    if (!code) return SkinMgr::Font();
+    switch (*code) {
+        case 3:
+        case 4:
+        case 5:
+        case 6:
+        case 7:
+        case 8:
+        case 9:
+        case 10:
+        case 12:
+        case 14:
+        case 15:
+        case 16:
+            return riseColor();
+        case 11:
+        case 13:
+        case 17:
+            return fallColor();
+        default:
+            return SkinMgr::Font();
+    }
 }
 
 QString levelPrice(std::int64_t price, const StockInfo& stock) {

@@ -15,6 +15,7 @@
 #include "app/PCUI/chart/quickorder/chart_quick_order_panel.h"
 #include "app/PCUI/chart/side/chart_detail_panel.h"
 #include "app/PCUI/chart/side/chart_right_panel.h"
+#include "app/PCUI/chart/side/quote_side_common.h"
 #include "app/UI/ChartWindow/tests/viewport/viewport_fixture.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/pictures/image_mgr.h"
@@ -446,6 +447,113 @@ TEST_F(ChartSide, TheHeaderShowsTheClosedBadgeAheadOfTheFlagAndTipsTheCategory) 
     rb.isMain = true;
     post(topics::kUpdateTradeState, &rb);
     EXPECT_EQ(header.badges(), (std::vector<std::string>{"img/closeM.png", "img/mainFutu.png"}));
+}
+
+// The user's own rise and fall colours, as the colour panel stores them; the inverse-colour
+// setting swaps them.
+struct UserColors final : KLineColorSource {
+    SkinMgr::KLineColorSettings klineColors() override { return settings; }
+    SkinMgr::KLineColorSettings settings{false, 0xFF8A2BE2, 0xFF1E90FF};
+};
+
+constexpr QRgb kPurple = 0xFF8A2BE2;
+constexpr QRgb kBlue = 0xFF1E90FF;
+
+class UserColorSide : public ChartSide {
+  protected:
+    void SetUp() override {
+        ChartSide::SetUp();
+        engine::PortRegistry::current().install<KLineColorSource>(colors_);
+        SkinMgr::setInverseKLineColor();
+    }
+    void TearDown() override {
+        colors_->settings = {};
+        SkinMgr::setInverseKLineColor();
+        ChartSide::TearDown();
+    }
+    void invert(bool on) {
+        colors_->settings.inverColor = on;
+        SkinMgr::setInverseKLineColor();
+    }
+    // The pixels of a picture near a colour's hue (saturated, not dark): a figure's text is drawn
+    // smoothed, so few of its pixels carry the pen's colour exactly.
+    static int huePixels(const QImage& image, QColor near) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.hsvSaturation() < 120 || c.value() < 100) continue;
+                const int d = std::abs(c.hsvHue() - near.hsvHue());
+                if (std::min(d, 360 - d) <= 8) ++count;
+            }
+        return count;
+    }
+    std::shared_ptr<UserColors> colors_ = std::make_shared<UserColors>();
+};
+
+TEST_F(UserColorSide, TheRiseAndFallColoursBesideAChartAreTheUsersAndFollowTheInverseSetting) {
+    const QColor equal = SkinMgr::Font();
+    struct Case {
+        bool inverse;
+        QColor rise, fall;
+    };
+    for (const Case& c : {Case{false, QColor::fromRgba(kPurple), QColor::fromRgba(kBlue)},
+                          Case{true, QColor::fromRgba(kBlue), QColor::fromRgba(kPurple)}}) {
+        SCOPED_TRACE(c.inverse);
+        invert(c.inverse);
+        EXPECT_EQ(quote_side::riseFall(3601, 3600, equal), c.rise);
+        EXPECT_EQ(quote_side::riseFall(3599, 3600, equal), c.fall);
+        EXPECT_EQ(quote_side::riseFall(3600, 3600, equal), equal);
+        EXPECT_EQ(quote_side::upDown(true), c.rise);
+        EXPECT_EQ(quote_side::upDown(false), c.fall);
+        EXPECT_EQ(quote_side::upDown(std::nullopt), SkinMgr::LightFont());
+        // The opening and increasing codes of a tick rise; the closing ones fall.
+        for (std::int64_t code : {3, 4, 5, 6, 7, 8, 9, 10, 12, 14, 15, 16})
+            EXPECT_EQ(quote_side::openCloseColor(code), c.rise) << code;
+        for (std::int64_t code : {11, 13, 17})
+            EXPECT_EQ(quote_side::openCloseColor(code), c.fall) << code;
+        for (std::optional<std::int64_t> code : {std::optional<std::int64_t>{}, {0}, {2}, {18}})
+            EXPECT_EQ(quote_side::openCloseColor(code), SkinMgr::Font()) << code.value_or(-1);
+    }
+}
+
+// A falling instrument whose high and open stand above the previous close: the header's and the
+// panels' rising figures are in the user's rise colour and none in the default red.
+TEST_F(UserColorSide, TheHeaderThePanelAndTheDepthRowsPaintInTheUsersColours) {
+    StockInfo& rb = stock("rb2410.SHF");
+    quote(rb, AddedInfo::eAddedInfo_h5futures);
+    rb.tAdvQuote->fHstClose = 3600;
+    rb.tAdvQuote->fHigh = 3650;
+    rb.tAdvQuote->fOpen = 3620;
+    rb.tAdvQuote->fLow = 3550;
+    rb.strHstClose = "3600";
+    rb.strHigh = "3650";
+    rb.strOpen = "3620";
+    rb.strLow = "3550";
+    rb.strPrice = "3580";
+    rb.updateColor(-0.5);
+    const QColor purple = QColor::fromRgba(kPurple);
+    const QColor blue = QColor::fromRgba(kBlue);
+    const QColor red = SkinMgr::KLineRed();
+    const QColor green = SkinMgr::KLineGreen();
+
+    KLineQuote header(chart("rb2410.SHF"), window());
+    chart_->fChartWidth = 760;
+    header.setGeometry(0, 0, 760, 55);
+    header.relayout();
+    ChartDetailPanel detail(chart("rb2410.SHF"), window());
+    detail.setGeometry(0, 60, 300, 700);
+    ChartLevelPanel depth(chart("rb2410.SHF"), window());
+    depth.setGeometry(320, 60, 240, 400);
+    for (QWidget* w : std::initializer_list<QWidget*>{&header, &detail, &depth}) {
+        w->show();
+        const QImage image = w->grab().toImage();
+        SCOPED_TRACE(w->metaObject()->className());
+        EXPECT_GT(huePixels(image, purple), 0);
+        EXPECT_GT(huePixels(image, blue), 0);
+        EXPECT_EQ(huePixels(image, red), 0);
+        EXPECT_EQ(huePixels(image, green), 0);
+    }
 }
 
 // The header's labels read in the window's language: English has no Chinese, Traditional its

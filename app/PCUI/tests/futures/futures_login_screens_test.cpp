@@ -8,11 +8,14 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
 #include <optional>
 
 #include "app/DataBase/account/user_data.h"
@@ -237,6 +240,64 @@ TEST_F(FuturesScreens, TheBrokerMenuShowsTheIconsARemoteOneOnceItArrives) {
     }
 }
 
+// Over a short area (a dock open below it) the form keeps its login button in sight and gives up
+// only its blank band; with room the band keeps its height. In English the captions are whole.
+TEST_F(FuturesScreens, TheLoginFormFitsAShortAreaWithItsCaptionsWhole) {
+    struct Case {
+        std::size_t locale;
+        int height;
+        bool roomy;
+    };
+    const auto load = [&](std::size_t locale) {
+        auto loaded = [&] {
+            engine::Engine::Scope in(window());
+            return S::load(intl::supportedLocales()[locale]);
+        }();
+        return pump([&] { return loaded.isReady(); });
+    };
+    for (const Case& c : {Case{1, 700, true}, Case{1, 340, false}, Case{0, 320, false}}) {
+        SCOPED_TRACE(::testing::Message() << "locale " << c.locale << " in " << c.height);
+        ASSERT_TRUE(load(c.locale));
+        std::optional<engine::Engine::Scope> scope(window());
+        window().window().resize(1280, 800);
+        window().window().show();
+        QWidget host(&window().window());
+        auto* column = new QVBoxLayout(&host);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto* panel = new DaraDedovPanel(&host);
+        column->addWidget(panel);
+        host.setGeometry(0, 0, 1000, c.height);
+        host.show();
+        // The columns lay themselves out as the window runs its events.
+        scope.reset();
+        engine::testing::drainEvents();
+        scope.emplace(window());
+        const QWidget* login = panel->findChild<QWidget*>("daraDedovLogin");
+        ASSERT_NE(login, nullptr);
+        const QRect shown(login->mapTo(&host, QPoint()), login->size());
+        EXPECT_TRUE(host.rect().contains(shown)) << shown.bottom();
+        const QWidget* band = panel->findChild<QWidget*>("daraDedovBand");
+        ASSERT_NE(band, nullptr);
+        if (c.roomy) {
+            EXPECT_EQ(band->height(), UiScale::px(95));
+        } else {
+            EXPECT_LT(band->height(), UiScale::px(95));
+        }
+        for (const QLabel* caption : panel->findChildren<QLabel*>("daraDedovCaption"))
+            EXPECT_GE(caption->width(), caption->sizeHint().width())
+                << caption->text().toStdString();
+        // The account-opening column's words stand under its QR code, whole.
+        const QWidget* qr = panel->findChild<QWidget*>("daraDedovQrcode");
+        const auto* words = panel->findChild<QLabel*>("daraDedovScanText");
+        ASSERT_TRUE(qr && words);
+        const QRect code(qr->mapTo(&host, QPoint()), qr->size());
+        const QRect text(words->mapTo(&host, QPoint()), words->size());
+        EXPECT_GE(text.top(), code.bottom()) << words->text().toStdString();
+        EXPECT_GE(words->height(), words->heightForWidth(words->width()));
+    }
+    ASSERT_TRUE(load(1));
+}
+
 TEST_F(FuturesScreens, TheStatementShowsTheCollectedTextAndOpensOnce) {
     engine::Engine::Scope scope(window());
     FuturesManager& manager = FuturesManager::GetInstance();
@@ -318,6 +379,24 @@ TEST_F(FuturesScreens, TheNoticesTextHidesTheScreenBelow) {
                 ASSERT_EQ(shot.pixelColor(at), ground)
                     << "x " << x << ": " << shot.pixelColor(at).name().toStdString();
             }
+            // What the screen holds is the text as it draws now, not a frame of the fade-in
+            // with the form below showing through.
+            const QImage onScreen =
+                window()
+                    .window()
+                    .screen()
+                    ->grabWindow(window().window().winId(), textArea.x(), textArea.y(),
+                                 textArea.width(), textArea.height())
+                    .toImage()
+                    .convertToFormat(QImage::Format_RGB32);
+            const QImage drawn =
+                view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            ASSERT_EQ(onScreen.size(), drawn.size());
+            int stale = 0;
+            for (int y = 0; y < drawn.height(); ++y)
+                for (int x = 0; x < drawn.width(); ++x)
+                    stale += onScreen.pixel(x, y) != drawn.pixel(x, y);
+            EXPECT_EQ(stale, 0);
             navigator->pop();
             scope.reset();
             engine::testing::wait(400);

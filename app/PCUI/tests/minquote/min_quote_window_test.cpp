@@ -140,6 +140,41 @@ TEST_F(MinQuoteWindowTest, TheColourSwapTheMainProcessSavedIsSeenAtTheNextCheck)
     EXPECT_EQ(w.rebuildCount(), built + 2);
 }
 
+// The user's own rise colour, chosen in the main window, reaches the rows at the next check, as
+// the window's ports of the running process recolour the catalogue.
+TEST_F(MinQuoteWindowTest, TheUsersOwnRiseColourTheMainProcessSavedRecoloursTheRows) {
+    struct Colors final : KLineColorSource, InstrumentRecolor {
+        SkinMgr::KLineColorSettings klineColors() override {
+            const SettingData& s = SettingData::GetInstance();
+            return {s.inverColor, static_cast<QRgb>(s.KLineRed.get()),
+                    static_cast<QRgb>(s.KLineGreen.get()),
+                    static_cast<QRgb>(s.KLineForecast.get())};
+        }
+        void recolorInstruments() override { StockData::GetInstance().updateColor(); }
+    };
+    const auto colors = std::make_shared<Colors>();
+    engine::PortRegistry::current().install<KLineColorSource>(colors);
+    engine::PortRegistry::current().install<InstrumentRecolor>(colors);
+    share("favoriteUser", R"(["CL.NYM"])");
+    MinQuoteWindow& w = open();
+    cl_->updateColor(1.5);
+    ASSERT_EQ(cl_->tColor.rgba(), 0xFFD94C58u);
+    nlohmann::ordered_json table = SettingData::GetInstance().toJson();
+    table["KLineRed"] = 0xFF8A2BE2LL;
+    share("shared_preferences.json", nlohmann::ordered_json{{"setting", table.dump()}}.dump());
+    const int built = w.rebuildCount();
+    w.reloadList();
+    EXPECT_EQ(SkinMgr::KLineRedCustom().rgba(), 0xFF8A2BE2u);
+    EXPECT_EQ(cl_->tColor.rgba(), 0xFF8A2BE2u) << "the rising row takes the user's colour";
+    EXPECT_EQ(w.rebuildCount(), built + 1);
+    w.reloadList();
+    EXPECT_EQ(w.rebuildCount(), built + 1) << "an unchanged table rebuilds nothing";
+    table["KLineRed"] = 0xFFD94C58LL;
+    share("shared_preferences.json", nlohmann::ordered_json{{"setting", table.dump()}}.dump());
+    w.reloadList();
+    EXPECT_EQ(cl_->tColor.rgba(), 0xFFD94C58u);
+}
+
 TEST(MinQuoteList, FileTextsAsTheWindowReadsThem) {
     engine::Engine& engine = engine::Application::instance()->createEngine({.key = "minQuote"});
     {

@@ -3,9 +3,11 @@
 // of the moment.
 #include <gtest/gtest.h>
 
+#include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest/QTest>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,7 +27,9 @@
 #include "app/NetModule/events/topics.h"
 #include "app/NetModule/tests/net_test_support.h"
 #include "app/PCData/config.h"
+#include "app/PCData/font.h"
 #include "app/PCData/global_files.h"
+#include "app/PCData/global_startup.h"
 #include "app/PCData/http_transport.h"
 #include "app/PCUI/home/add_stock_panel.h"
 #include "app/PCUI/shell/shell_widgets.h"
@@ -126,6 +130,63 @@ TEST_F(DockForms, TheOrderFormsOpenOnTheFirstFittingZhengzhouContracts) {
     FuturesFuncPanel again(&window().window());
     EXPECT_EQ(s.selFutuStockInfo, chosen.strCodeMarket);
     EXPECT_EQ(orderForm(again)->codeField()->text(), "MA410");
+}
+
+// The order form's words grow with the window's scale as its fields do: the limit line, the
+// unit, the prices on the three buttons and the lots hints under them; the unit stays whole.
+TEST_F(DockForms, TheOrderFormsTextsFollowTheWindowsScale) {
+    {
+        engine::Engine::Scope scope(window());
+        czc("SR409", {.main = true});
+    }
+    for (const double scale : {1.0, 1.5}) {
+        SCOPED_TRACE(scale);
+        engine::Engine::Scope scope(window());
+        GlobalStartup::ScopedScale scaled(scale);
+        FuturesFuncPanel forms(&window().window());
+        forms.show();
+        FuturesOrderPanel* form = orderForm(forms);
+        ASSERT_NE(form, nullptr);
+        const int size = Font::Font_DefaultSize_NormalWeight().font().pixelSize();
+        ASSERT_EQ(size, static_cast<int>(std::lround(13 * scale)));
+        int words = 0;
+        for (QWidget* w : form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!qobject_cast<QLabel*>(w) && !qobject_cast<QPushButton*>(w)) continue;
+            ++words;
+            EXPECT_EQ(w->font().pixelSize(), size) << w->objectName().toStdString();
+        }
+        EXPECT_GE(words, 10);
+        auto* unit = form->findChild<QLabel*>("futuUnitTips");
+        ASSERT_NE(unit, nullptr);
+        EXPECT_GE(unit->width(), unit->sizeHint().width()) << unit->text().toStdString();
+    }
+}
+
+// Every form of the dock, inside the dock, writes its words at the window's scale: none keeps
+// the application's unscaled font among scaled labels, in either skin's palette.
+TEST_F(DockForms, EveryFormOfTheDockWritesAtTheWindowsScale) {
+    {
+        engine::Engine::Scope scope(window());
+        czc("SR409", {.main = true});
+    }
+    for (const double scale : {1.0, 1.5}) {
+        SCOPED_TRACE(scale);
+        engine::Engine::Scope scope(window());
+        GlobalStartup::ScopedScale scaled(scale);
+        FuturePanel dock(&window().window());
+        dock.resize(static_cast<int>(1280 * scale), static_cast<int>(262 * scale));
+        dock.show();
+        const int smallest = static_cast<int>(std::lround(11 * scale));
+        for (QWidget* w : dock.findChildren<QWidget*>()) {
+            if (!qobject_cast<QLabel*>(w) && !qobject_cast<QPushButton*>(w)) continue;
+            const QString text = qobject_cast<QLabel*>(w) ? qobject_cast<QLabel*>(w)->text()
+                                                          : qobject_cast<QPushButton*>(w)->text();
+            if (text.isEmpty()) continue;
+            EXPECT_GE(QFontInfo(w->font()).pixelSize(), smallest)
+                << w->metaObject()->className() << " " << w->objectName().toStdString() << " "
+                << text.toStdString();
+        }
+    }
 }
 
 TEST_F(DockForms, WithoutTheZhengzhouMarketNoContractIsChosen) {

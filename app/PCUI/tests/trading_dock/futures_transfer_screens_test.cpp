@@ -623,6 +623,31 @@ TEST_F(TransferScreens, TheExercisePanelSendsTheDalianChoicesForAPositionStillHe
     EXPECT_EQ(sent_->inserts.size(), 1u);
 }
 
+// The auto-close choice, or the fixed box that stands for it, starts at the fields' left edge.
+TEST_F(TransferScreens, TheExercisePanelsBoxesShareOneLeftEdge) {
+    struct Case {
+        const char* code;
+        const char* market;
+        int executionType;
+        const char* closeBox;
+    };
+    for (const Case& c : {Case{"m2505-C-3300", "DCE", 0, "exerciseAutoClose"},
+                          Case{"m2505-C-3400", "DCE", 1, "exerciseAutoCloseFixed"},
+                          Case{"cu2505C70000", "SHFE", 0, "exerciseAutoCloseFixed"}}) {
+        SCOPED_TRACE(c.closeBox);
+        FutuExercisePanel panel(option(c.code, c.market), std::string(c.code) + "_0_1");
+        panel.setExecutionType(c.executionType);
+        panel.resize(800, 600);
+        panel.show();
+        auto* box = panel.findChild<QWidget*>(c.closeBox);
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(box->isVisible());
+        const int left = panel.lotsInput()->mapTo(&panel, QPoint()).x();
+        EXPECT_EQ(box->mapTo(&panel, QPoint()).x(), left);
+        EXPECT_EQ(panel.findChild<QWidget*>("exerciseType")->mapTo(&panel, QPoint()).x(), left);
+    }
+}
+
 TEST_F(TransferScreens, TheInquiryFindsContractsByInitialsAndRatesLandOnTheirOwnRow) {
     auto& contracts = FuturesContracts::GetInstance().futuContracts;
     const auto add = [&](const char* code, const char* name, const char* pinyin,

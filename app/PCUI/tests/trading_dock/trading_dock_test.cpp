@@ -3,6 +3,7 @@
 // table's rows and a row the catalogue lacks, and the account views' texts.
 #include <gtest/gtest.h>
 #include <QImage>
+#include <QPushButton>
 #include <QScrollBar>
 
 #include <QHeaderView>
@@ -12,6 +13,7 @@
 #include <QPainter>
 #include <QTableView>
 #include <QtTest/QTest>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -240,6 +242,34 @@ TEST_F(TradingDock, ColumnsPastTheDocksEdgeScrollWithABarTheEyeFinds) {
     for (int x = 0; x < shot.width(); ++x)
         if (qGray(shot.pixel(x, shot.height() / 2)) - qGray(groove) > 40) ++handle;
     EXPECT_GT(handle, 20);
+}
+
+// A disabled button of a table's bar is still read as a button with a word on it, in the day
+// skin as in the night's: its text stands out of its ground, and its ground out of the table's.
+TEST_F(TradingDock, DisabledBarButtonsKeepTheirWordsReadableInBothSkins) {
+    for (const int skin : {0, 1}) {
+        SCOPED_TRACE(skin);
+        engine::Engine::Scope scope(window());
+        SkinMgr::setSkinIndex(skin);
+        FutuPositionPanel table(&window().window());
+        table.resize(1200, 200);
+        table.show();
+        for (const char* name : {"futuClose_3", "futuClose_1", "futuStopLossButton"}) {
+            auto* button = table.findChild<QPushButton*>(name);
+            ASSERT_NE(button, nullptr) << name;
+            ASSERT_FALSE(button->isEnabled()) << "no position is selected";
+            const QImage shot = button->grab().toImage();
+            const QColor ground = shot.pixelColor(shot.width() / 2, 2);
+            int strongest = 0;
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); ++x)
+                    strongest = std::max(strongest, std::abs(shot.pixelColor(x, y).lightness() -
+                                                             ground.lightness()));
+            EXPECT_GT(strongest, 80) << name;
+            EXPECT_GT(std::abs(ground.lightness() - SkinMgr::Panel().lightness()), 10) << name;
+        }
+        SkinMgr::setSkinIndex(0);
+    }
 }
 
 TEST_F(TradingDock, PositionRowsShowTheBooksTextsAndARowTheCatalogueLacksIgnoresTaps) {

@@ -11,6 +11,7 @@
 #include "app/NetModule/events/notify_center.h"
 #include "app/NetModule/events/topics.h"
 #include "app/PCData/skin_mgr.h"
+#include "app/PCUI/trading/dock/futures_order_panel.h"
 #include "app/UI/common/basics/ui_scale.h"
 
 namespace quillon {
@@ -207,12 +208,8 @@ FutuCommissionPanel::FutuCommissionPanel(QWidget* parent)
     bar->setFixedHeight(UiScale::px(38));
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(UiScale::px(8), 0, 0, 0);
-    withdraw_ = new QPushButton(NScrollControl::text("transactionWithdrawASingle"), bar);
+    withdraw_ = futuBarButton(NScrollControl::text("transactionWithdrawASingle"), bar);
     withdraw_->setObjectName("futuWithdrawButton");
-    withdraw_->setFixedSize(UiScale::size(80, 26));
-    withdraw_->setStyleSheet(QString("QPushButton{background:#FE7241;color:white;border:none;"
-                                     "border-radius:4px;}QPushButton:disabled{background:%1;}")
-                                 .arg(SkinMgr::Line().name(QColor::HexArgb)));
     connect(withdraw_, &QPushButton::clicked, this, [this] { withdrawSelected(); });
     row->addWidget(withdraw_);
     row->addStretch(1);

@@ -14,6 +14,7 @@
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/trading/dock/futu_close_dialog.h"
 #include "app/PCUI/trading/dock/futu_stop_loss.h"
+#include "app/PCUI/trading/dock/futures_order_panel.h"
 #include "app/PCUI/trading/futures/futu_exercise_panel.h"
 #include "app/UI/common/basics/ui_scale.h"
 
@@ -128,12 +129,8 @@ FutuPositionPanel::FutuPositionPanel(QWidget* parent)
     const std::pair<const char*, int> fractions[] = {
         {"futures_operate_0", 3}, {"futures_operate_1", 2}, {"futures_operate_2", 1}};
     for (const auto& [key, divisor] : fractions) {
-        auto* button = new QPushButton(text(key), bar);
+        auto* button = futuBarButton(text(key), bar);
         button->setObjectName(QString("futuClose_%1").arg(divisor));
-        button->setFixedSize(UiScale::size(80, 26));
-        button->setStyleSheet(QString("QPushButton{background:#FE7241;color:white;border:none;"
-                                      "border-radius:4px;}QPushButton:disabled{background:%1;}")
-                                  .arg(SkinMgr::Line().name(QColor::HexArgb)));
         const int d = divisor;
         connect(button, &QPushButton::clicked, this, [this, d] {
             FuturesSelection& selection = FuturesSelection::GetInstance();
@@ -219,10 +216,8 @@ void FutuPositionPanel::onMenuTap(int row, int index) {
 
 // The bar's "损盈" button works on the selected position like the other three.
 void FutuPositionPanel::addStopLossButton(QWidget* bar, QHBoxLayout* buttons) {
-    auto* button = new QPushButton(text("futures_operate_4"), bar);
+    auto* button = futuBarButton(text("futures_operate_4"), bar);
     button->setObjectName("futuStopLossButton");
-    button->setFixedSize(UiScale::size(80, 26));
-    button->setStyleSheet(closeButtons_.front()->styleSheet());
     connect(button, &QPushButton::clicked, this, [this] {
         // The position's own contract, as the row menu takes it: the form's may be another.
         const std::string key = FuturesSelection::GetInstance().getSelOrderId();

@@ -36,6 +36,7 @@
 #include "app/PCUI/trading/futures/futu_history_tables.h"
 #include "app/PCUI/trading/futures/futures_discrepancy_panel.h"
 #include "app/PCUI/trading/futures_inquire/futu_contract_panel.h"
+#include "app/PCUI/trading/trading_look.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/basics/ui_timer.h"
 #include "app/UI/common/tour/show_case_widget.h"
@@ -448,6 +449,7 @@ constexpr double kModeStrip = 30;
 
 FuturePanel::FuturePanel(QWidget* parent) : QWidget(parent) {
     setObjectName("futurePanel");
+    tradingLook(*this);
     setAttribute(Qt::WA_StyledBackground);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(UiScale::px(kModeStrip), 0, 0, 0);

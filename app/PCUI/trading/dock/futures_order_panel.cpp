@@ -39,11 +39,17 @@ QLabel* hintLabel(QWidget* parent) {
     return label;
 }
 
+// The forms' texts grow with the window's scale, as their labels do.
+QFont formFont() {
+    return Font::Font_DefaultSize_NormalWeight().font();
+}
+
 }  // namespace
 
 QPushButton* futuFilledButton(const QColor& colour, double height, QWidget* parent) {
     auto* button = new QPushButton(parent);
     button->setFixedHeight(UiScale::px(height));
+    button->setFont(formFont());
     button->setStyleSheet(QString("QPushButton{background:%1;color:white;border:none;"
                                   "border-radius:4px;}")
                               .arg(colour.name(QColor::HexArgb)));
@@ -53,6 +59,7 @@ QPushButton* futuFilledButton(const QColor& colour, double height, QWidget* pare
 QPushButton* futuLabelButton(const QString& text, QWidget* parent) {
     auto* button = new QPushButton(text, parent);
     button->setFlat(true);
+    button->setFont(formFont());
     button->setStyleSheet(QString("QPushButton{color:%1;border:none;text-align:left;}")
                               .arg(SkinMgr::Font().name(QColor::HexArgb)));
     return button;
@@ -60,8 +67,22 @@ QPushButton* futuLabelButton(const QString& text, QWidget* parent) {
 
 QLabel* futuLightLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
+    label->setFont(formFont());
     label->setStyleSheet(QString("color:%1;").arg(SkinMgr::LightFont().name(QColor::HexArgb)));
     return label;
+}
+
+QPushButton* futuBarButton(const QString& text, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setFixedSize(UiScale::size(80, 26));
+    button->setFont(formFont());
+    // Disabled, the text stays readable on the pale ground of the day skin as on the night's.
+    button->setStyleSheet(QString("QPushButton{background:#FE7241;color:white;border:none;"
+                                  "border-radius:4px;}"
+                                  "QPushButton:disabled{background:%1;color:%2;}")
+                              .arg(SkinMgr::MinorBg().name(QColor::HexArgb),
+                                   SkinMgr::LightFont().name(QColor::HexArgb)));
+    return button;
 }
 
 QWidget* futuDivider(QWidget* parent) {
@@ -199,6 +220,7 @@ QLabel* futuDialogPriceRow(FutuOrderInterface& form, QObject* context,
 
 FuturesOrderPanel::FuturesOrderPanel(QWidget* parent) : QWidget(parent) {
     setObjectName("futuresOrderPanel");
+    setFont(formFont());
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(UiScale::px(8), UiScale::px(6), UiScale::px(8), UiScale::px(6));
     column->setSpacing(UiScale::px(6));
@@ -207,7 +229,11 @@ FuturesOrderPanel::FuturesOrderPanel(QWidget* parent) : QWidget(parent) {
     limits_ = new QLabel(this);
     limits_->setObjectName("futuLimitLine");
     limits_->setTextFormat(Qt::RichText);
+    limits_->setFont(formFont());
+    limits_->setStyleSheet(QString("color:%1;").arg(SkinMgr::LightFont().name()));
     unitTips_ = new QLabel(this);
+    unitTips_->setObjectName("futuUnitTips");
+    unitTips_->setFont(formFont());
     unitTips_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     unitTips_->setStyleSheet(QString("color:%1;").arg(SkinMgr::LightFont().name()));
     head->addWidget(limits_);

@@ -28,6 +28,8 @@ QPushButton* futuFilledButton(const QColor& colour, double height, QWidget* pare
 QPushButton* futuLabelButton(const QString& text, QWidget* parent);
 // A caption in the skin's light font.
 QLabel* futuLightLabel(const QString& text, QWidget* parent);
+// A button of a table's bottom bar (撤单, 平仓 …): white on orange, readable when disabled.
+QPushButton* futuBarButton(const QString& text, QWidget* parent);
 // The one-pixel line between the parts of a form.
 QWidget* futuDivider(QWidget* parent);
 // The price kinds (market, opponent, queue, latest) at `global`; a pick tells its kind. With

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QEasingCurve>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +30,7 @@
 #include "app/PCUI/trading/futures/futu_broker_icon.h"
 #include "app/PCUI/trading/futures/futu_password_page.h"
 #include "app/PCUI/trading/futures/futu_risk_notify.h"
+#include "app/PCUI/trading/trading_look.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/pictures/image_mgr.h"
 #include "app/UI/common/routes/navigator.h"
@@ -39,6 +41,8 @@ namespace {
 
 constexpr char32_t kCloseGlyph = 58681;
 constexpr double kBandHeight = 95;
+// The close icon's row: what the band keeps when the form is short of room.
+constexpr double kBandMinHeight = 40;
 constexpr double kLoginWidth = 412;
 constexpr double kOpenWidth = 238;
 
@@ -53,10 +57,22 @@ QLineEdit* field(const QString& hint, QWidget* parent) {
     return edit;
 }
 
+// The captions' column: 70 wide, or as wide as the longest caption of the window's language
+// (English ones run longer), so that none is cut.
+int captionWidth() {
+    const QFontMetrics metrics(Font::Font_DefaultSize_NormalWeight().font());
+    int widest = 0;
+    for (const QString& caption :
+         {S().futures_tips_136(), S().futures_tips_83(), S().futures_tips_137()})
+        widest = std::max(widest, metrics.horizontalAdvance(caption));
+    return std::max(UiScale::px(70), widest + UiScale::px(8));
+}
+
 QHBoxLayout* row(const QString& label, QWidget* control, QWidget* parent) {
     auto* line = new QHBoxLayout;
     auto* name = styledLabel(label, Font::Font_DefaultSize_NormalWeight(), parent);
-    name->setFixedWidth(UiScale::px(70));
+    name->setObjectName("daraDedovCaption");
+    name->setFixedWidth(captionWidth());
     line->addWidget(name);
     line->addWidget(control, 1);
     return line;
@@ -117,6 +133,17 @@ class BrokerBox : public TapWidget {
     QString name_;
     std::optional<std::string> brokerId_;
     QPointer<QWidget> icon_;
+};
+
+// The blank band over the form. Where the form has less room than it asks (a dock open below
+// it), the band gives up its height first, so the login button stays in sight.
+class Band final : public QWidget {
+  public:
+    explicit Band(QWidget* parent) : QWidget(parent) {
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    }
+    QSize sizeHint() const override { return {0, UiScale::px(kBandHeight)}; }
+    QSize minimumSizeHint() const override { return {0, UiScale::px(kBandMinHeight)}; }
 };
 
 // One entry of the broker menu: icon, name and, on the marked broker, the orange tick. A tap
@@ -217,12 +244,13 @@ void ScanCodeIcon::paintEvent(QPaintEvent*) {
 
 DaraDedovPanel::DaraDedovPanel(QWidget* parent) : QWidget(parent) {
     setObjectName("daraDedovPanel");
+    tradingLook(*this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(UiScale::margins(20, 0, 20, 20));
     outer->setSpacing(0);
     // The blank band over both columns, the close icon at its top right.
-    auto* band = new QWidget(this);
-    band->setFixedHeight(UiScale::px(kBandHeight));
+    auto* band = new Band(this);
+    band->setObjectName("daraDedovBand");
     auto* top = new QHBoxLayout(band);
     top->setContentsMargins(0, UiScale::px(18), 0, 0);
     top->addStretch(1);
@@ -351,7 +379,16 @@ QWidget* DaraDedovPanel::singleOpen() {
     auto* words = styledLabel(S().futures_tips_135(), Font::Font_DefaultSize_NormalWeight(), box);
     words->setObjectName("daraDedovScanText");
     words->setWordWrap(true);
-    words->setFixedWidth(UiScale::px(130));
+    // 130 wide, or the column's width beside the icon where the language's text would take more
+    // than two lines: a tall block of narrow lines stands over the QR code in a short form.
+    const int narrow = UiScale::px(130);
+    const int room = UiScale::px(kOpenWidth) - scan_->width() - scanRow->spacing();
+    const QFontMetrics metrics(words->font());
+    const int lines =
+        metrics.boundingRect(QRect(0, 0, narrow, 10'000), Qt::TextWordWrap, words->text())
+            .height() /
+        std::max(1, metrics.lineSpacing());
+    words->setFixedWidth(lines > 2 ? std::max(narrow, room) : narrow);
     scanRow->addWidget(words);
     scanRow->addStretch(1);
     column->addLayout(scanRow);

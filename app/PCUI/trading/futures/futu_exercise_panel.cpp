@@ -17,6 +17,7 @@
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/trading/dock/trading_table.h"
+#include "app/PCUI/trading/trading_look.h"
 #include "app/UI/common/basics/ui_scale.h"
 
 namespace quillon {
@@ -68,6 +69,7 @@ FutuExercisePanel::FutuExercisePanel(StockInfo& stock, std::string positionKey, 
       market_(stock.strMarket),
       positionKey_(std::move(positionKey)) {
     setObjectName("futuExercisePanel");
+    tradingLook(*this, false);
     auto* content = new QWidget;
     content->setFixedWidth(UiScale::px(kWidth));
     auto* column = new QVBoxLayout(content);
@@ -102,11 +104,14 @@ FutuExercisePanel::FutuExercisePanel(StockInfo& stock, std::string positionKey, 
     connect(close_, &QComboBox::activated, this, [this](int i) { setAutoClose(i == 0); });
     closeFixed_ = fixedBox(msg(std::string("TThostFtdcExecOrderCloseFlagType_") +
                                FuturesExerciseManager::getCloseFlag(market_)));
+    closeFixed_->setObjectName("exerciseAutoCloseFixed");
     auto* closeCell = new QWidget;
     auto* closeRow = new QHBoxLayout(closeCell);
     closeRow->setContentsMargins(0, 0, 0, 0);
     closeRow->addWidget(close_);
     closeRow->addWidget(closeFixed_);
+    // The boxes keep the left edge of the fields above; a fixed-size box would be centred.
+    closeRow->addStretch(1);
     form->addRow(caption("exerciseOption_2"), closeCell);
     form->addRow(caption("exerciseOption_3"),
                  fixedBox(msg(std::string("TThostFtdcExecOrderPositionFlagType_") +

@@ -65,6 +65,9 @@ QLineEdit* input(QWidget* parent, const char* name, bool password) {
 
 QLabel* label(const QString& text, QWidget* parent) {
     auto* l = new QLabel(text, parent);
+    // A styled part laid out in another widget than its parent keeps the font it was made
+    // with: it is given the scaled one itself.
+    l->setFont(Font::Font_SmallSize_NormalWeight().font());
     l->setStyleSheet(QString("color:%1;").arg(SkinMgr::LightFont().name(QColor::HexArgb)));
     return l;
 }
@@ -184,6 +187,7 @@ FuturesDiscrepancyPanel::FuturesDiscrepancyPanel(QWidget* parent) : QWidget(pare
     transfer_->setObjectName("futuTransferButton");
     transfer_->setFixedHeight(UiScale::px(32));
     transfer_->setMinimumWidth(UiScale::px(120));
+    transfer_->setFont(Font::Font_SmallSize_NormalWeight().font());
     transfer_->setStyleSheet(
         QString("QPushButton{background:%1;color:white;border:none;border-radius:4px;}")
             .arg(kAccent.name()));

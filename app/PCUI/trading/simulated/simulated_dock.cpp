@@ -18,6 +18,7 @@
 #include "app/PCUI/trading/simulated/simulated_order_panel.h"
 #include "app/PCUI/trading/simulated/simulated_record_tables.h"
 #include "app/PCUI/trading/simulated/transaction_entry.h"
+#include "app/PCUI/trading/trading_look.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/dialogs/custom_toast.h"
 #include "app/UI/common/dialogs/futu_tra_dialog.h"
@@ -324,6 +325,7 @@ SimulatedPage::SimulatedPage(QWidget* parent)
       func_(new SimulatedFuncPanel(this)),
       content_(new SimulatedContentPanel(this)) {
     setObjectName("simulatedPanel");
+    tradingLook(*this);
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(
         QString("#simulatedPanel{background:%1;}").arg(SkinMgr::Panel().name(QColor::HexArgb)));

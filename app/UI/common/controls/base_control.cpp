@@ -100,7 +100,8 @@ QPalette ThemeData::palette() const {
     p.setColor(QPalette::Text, text);
     p.setColor(QPalette::ButtonText, text);
     p.setColor(QPalette::Highlight, textSelectionColor);
-    p.setColor(QPalette::HighlightedText, text);
+    // The selection colour is pale in both skins: the selected text stays dark on it.
+    p.setColor(QPalette::HighlightedText, argb(0xFF1B1D26));
     // Links in the accent, not the platform's blue; tooltips on the skin's panel colour.
     p.setColor(QPalette::Link, argb(0xFFFE7241));
     p.setColor(QPalette::LinkVisited, argb(0xFFFE7241));

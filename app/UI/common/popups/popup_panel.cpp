@@ -108,7 +108,14 @@ class PopupPanel::Page : public QWidget {
         const double t = progress(animation_);
         fade_->setOpacity(t);
         // A resting page paints without the effect.
+        const bool wasFading = fade_->isEnabled();
         fade_->setEnabled(t < 1.0);
+        // A part that painted itself while the page faded (a text that arrived meanwhile) would
+        // keep its faded pixels, the screen below showing through: all of it paints again.
+        if (wasFading && t >= 1.0) {
+            for (QWidget* part : findChildren<QWidget*>())
+                part->update();
+        }
         relayout();
     }
 
