@@ -305,7 +305,10 @@ void HomePage::onLoginSuccess() {
         HandleMsg::requestAllSettingFavDownload();
         msg.requestBindFutu();
     }
-    SkinMgr::setSkinIndex(static_cast<int>(SettingData::GetInstance().skin.get()));
+    const int skin = static_cast<int>(SettingData::GetInstance().skin.get());
+    SkinMgr::setSkinIndex(skin);
+    // The root view starts on the dark theme; a stored day skin gives it the day palette too.
+    EventDispatch::GetInstance().dispatch(events::kChangeTheme, skin);
     nlohmann::ordered_json data = nlohmann::ordered_json::object();
     UserData::GetInstance().packFloatData(data);
     MultiWindowManager::GetInstance().Broadcase("loginSuccess", data);

@@ -12,7 +12,9 @@
 #include "app/DataBase/settings/guide_data.h"
 #include "app/DataBase/trading/futures_manager.h"
 #include "app/PCData/global_startup.h"
+#include "app/PCData/user_default.h"
 #include "app/PCUI/watchlist/favorite_panel.h"
+#include "app/UI/common/controls/base_control.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "app/root/main_pc.h"
 #include "app/root/my_app.h"
@@ -124,6 +126,24 @@ TEST_F(WindowWiringTest, TheShellReplacesTheLoginScreenByTheHomePageOnce) {
     EXPECT_TRUE(shell->homePageBuilt());
     shell->pushHomePage();
     EXPECT_EQ(app->home(), home);
+}
+
+// A stored day skin gives the root view the day palette when the home page applies it; the view
+// starts on the dark one.
+TEST_F(WindowWiringTest, TheHomePageGivesTheRootViewTheStoredSkinsPalette) {
+    Engine& window = start(R"({"key":"main","index":0})");
+    auto* app = dynamic_cast<MyApp*>(window.rootWidget());
+    ASSERT_NE(app, nullptr);
+    EXPECT_EQ(app->themeIndex(), 1);
+    {
+        Engine::Scope scope(window);
+        UserDefault::SetStringForKey("setting", R"({"skin":0})");
+        engine::port<MainWindowShell>()->pushHomePage();
+    }
+    engine::testing::pumpUntil([&] { return app->themeIndex() == 0; });
+    EXPECT_EQ(app->themeIndex(), 0);
+    Engine::Scope scope(window);
+    EXPECT_EQ(app->palette(), BaseControl::getThemeData(0).palette());
 }
 
 // On the first start the tour's pictures of the tab strip and of the watch list (open for the
