@@ -34,6 +34,43 @@ std::int64_t draw(std::mt19937_64& random, std::int64_t bound) {
     return static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(bound));
 }
 
+// Takes into the bar the minute bars at or after its open time, when the minutes reach back to it.
+void foldMinutes(SimBar& bar, const std::vector<SimBar>& minutes) {
+    if (minutes.empty() || minutes.front().time > bar.time) return;
+    bool first = true;
+    for (const SimBar& minute : minutes) {
+        if (minute.time < bar.time) continue;
+        if (first) bar.open = minute.open;
+        first = false;
+        bar.high = std::max(bar.high, minute.high);
+        bar.low = std::min(bar.low, minute.low);
+        bar.volume += minute.volume;
+    }
+}
+
+// The bars of the period that the minutes make, for each period bar the minutes hold from its
+// open time and that opens before `before`.
+std::vector<SimBar> barsOfMinutes(const std::vector<SimBar>& minutes, int period,
+                                  std::int64_t before) {
+    std::vector<SimBar> out;
+    if (minutes.empty()) return out;
+    for (const SimBar& minute : minutes) {
+        const std::int64_t open = MarketSimulator::barOpenTime(minute.time, period);
+        if (open < minutes.front().time || open >= before) continue;
+        if (out.empty() || out.back().time != open) {
+            out.push_back(minute);
+            out.back().time = open;
+            continue;
+        }
+        SimBar& bar = out.back();
+        bar.high = std::max(bar.high, minute.high);
+        bar.low = std::min(bar.low, minute.low);
+        bar.close = minute.close;
+        bar.volume += minute.volume;
+    }
+    return out;
+}
+
 }  // namespace
 
 std::vector<SimInstrument> defaultInstruments() {
@@ -78,11 +115,17 @@ MarketSimulator::MarketSimulator(std::vector<SimInstrument> instruments, Setting
         q.bid = std::max(q.tick, q.last - q.tick);
         q.ask = q.last + q.tick;
         instrument.startPrice = q.last;
-        openDay(setup.codeMarket, instrument);
+        if (settings_.tradingHours) instrument.hours = settings_.tradingHours(setup.codeMarket);
+        const std::vector<SimBar> minutes = minuteHistory(setup.codeMarket, instrument);
+        openDay(instrument, minutes);
         rollBars(instrument);
         for (auto& [period, bar] : instrument.bars) {
+            if (period < kDayPeriod) {
+                // A bar shorter than a day holds the minutes of it that passed before the start.
+                foldMinutes(bar, minutes);
+                continue;
+            }
             // The day's bar and the longer ones hold the whole day so far.
-            if (period < kDayPeriod) continue;
             bar.high = std::max(bar.high, q.high);
             bar.low = std::min(bar.low, q.low);
             if (period == kDayPeriod) bar.open = q.open;
@@ -115,6 +158,8 @@ void MarketSimulator::step() {
     now_ = settings_.clock ? std::max(now_, settings_.clock()) : now_ + settings_.stepSeconds;
     const std::int64_t span = 2 * settings_.maxTicksPerStep + 1;
     for (auto& [key, instrument] : instruments_) {
+        // Out of its sessions an instrument's quote and bars stand where they closed.
+        if (!trades(instrument, now_)) continue;
         SimQuote& q = instrument.quote;
         const std::int64_t ticks = draw(instrument.random, span) - settings_.maxTicksPerStep;
         q.last = onTick(q.last + ticks * q.tick, q.tick);
@@ -134,12 +179,18 @@ void MarketSimulator::step() {
     }
 }
 
-void MarketSimulator::openDay(const std::string& codeMarket, Instrument& instrument) const {
-    // The quote's open, high and low are those of today's minute bars, as the chart shows them.
+bool MarketSimulator::trades(const Instrument& instrument, std::int64_t time) {
+    return !instrument.hours || instrument.hours(time);
+}
+
+void MarketSimulator::openDay(Instrument& instrument, const std::vector<SimBar>& minutes) const {
+    // The quote's open, high and low are those of today's minute bars (there are none out of
+    // the sessions), as the chart shows them. Today is the day of the market's start, on its own
+    // clock or the simulated one.
     SimQuote& q = instrument.quote;
-    const std::int64_t dayOpen = barOpenTime(settings_.startTime, kDayPeriod);
+    const std::int64_t dayOpen = barOpenTime(start_, kDayPeriod);
     bool first = true;
-    for (const SimBar& bar : historyBars(codeMarket, instrument, 1)) {
+    for (const SimBar& bar : minutes) {
         if (bar.time < dayOpen) continue;
         if (first) q.open = bar.open;
         first = false;
@@ -192,35 +243,63 @@ std::optional<SimBar> MarketSimulator::currentBar(const std::string& codeMarket,
     return bar->second;
 }
 
+std::vector<SimBar> MarketSimulator::minuteHistory(const std::string& codeMarket,
+                                                   const Instrument& instrument) const {
+    return historyBars(codeMarket, instrument, 1);
+}
+
 std::vector<SimBar> MarketSimulator::historyBars(const std::string& codeMarket,
                                                  const Instrument& instrument, int period) const {
     const std::int64_t length = periodSeconds(period);
     const std::int64_t startOpen = barOpenTime(start_, period);
     const std::int64_t room = std::max<std::int64_t>(0, (startOpen - kHistoryFloor) / length);
-    const auto count = static_cast<std::size_t>(
+    auto count = static_cast<std::size_t>(
         std::min<std::int64_t>(room, static_cast<std::int64_t>(settings_.historyBars)));
+    // Up to a day, the newest bars are made of the minute bars, and older ones drawn before them.
+    std::vector<SimBar> made;
+    if (period > 1 && period <= kDayPeriod) {
+        made = barsOfMinutes(minuteHistory(codeMarket, instrument), period, startOpen);
+        if (made.size() > count)
+            made.erase(made.begin(), made.end() - static_cast<std::ptrdiff_t>(count));
+        count -= made.size();
+    }
+    const std::int64_t endOpen = made.empty() ? startOpen : made.front().time;
     const std::int64_t tick = instrument.quote.tick;
-    // Drawn backwards from the start price, from a generator of its own, so asking again (or
-    // another market with the same seed) gives the same bars.
+    // Drawn backwards from the start price (or the oldest bar made of minutes), from a generator
+    // of its own, so asking again (or another market with the same seed) gives the same bars.
     std::mt19937_64 random(
         seedFor(settings_.seed ^ static_cast<std::uint64_t>(period), codeMarket + "#history"));
     std::vector<SimBar> bars(count);
-    std::int64_t close = instrument.startPrice;
+    std::int64_t close = made.empty() ? instrument.startPrice : made.front().open;
     // A bar moves about as much as its period lets a price move: a share of the price that grows
     // with the square root of its length, at least ten ticks.
     const double share = std::min(kLongestBarMove, kMinuteBarMove * std::sqrt(length / 60.0));
+    // Minutes out of the instrument's sessions have no bar, and the price stands over them.
+    const bool sessions = period == 1 && instrument.hours;
+    std::vector<bool> untraded(sessions ? count : 0);
     for (std::size_t i = count; i-- > 0;) {
         SimBar& bar = bars[i];
         const std::int64_t reach = std::max<std::int64_t>(
             10, std::llround(static_cast<double>(close) * share / static_cast<double>(tick)));
-        bar.time = startOpen - static_cast<std::int64_t>(count - i) * length;
+        bar.time = endOpen - static_cast<std::int64_t>(count - i) * length;
         bar.close = close;
+        if (sessions && !trades(instrument, bar.time)) {
+            untraded[i] = true;
+            continue;
+        }
         bar.open = onTick(close + (draw(random, 2 * reach + 1) - reach) * tick, tick);
         bar.high = std::max(bar.open, bar.close) + draw(random, reach / 2 + 1) * tick;
         bar.low = onTick(std::min(bar.open, bar.close) - draw(random, reach / 2 + 1) * tick, tick);
         bar.volume = 100 + draw(random, 5000);
         close = bar.open;
     }
+    if (sessions) {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < count; ++i)
+            if (!untraded[i]) bars[kept++] = bars[i];
+        bars.resize(kept);
+    }
+    bars.insert(bars.end(), made.begin(), made.end());
     return bars;
 }
 

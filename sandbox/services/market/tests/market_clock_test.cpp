@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -67,5 +68,69 @@ TEST(MarketClock, TheTradingDayIsTodayOrTheLastDayWithSessions) {
         EXPECT_EQ(tradingDay(c.at), c.day) << c.name;
 }
 
+// The day figures a quote carries are those of the clock's day, whatever day the simulated
+// market would start on.
+TEST(MarketClock, TheQuotesDayFiguresAreThoseOfTheClocksDay) {
+    const std::int64_t now = china(2026, 12, 29, 13, 0);
+    MarketSettings settings;
+    settings.clock = [now] { return now; };
+    MarketSimulator market({{"rb2410.SHF", 1'000'000, 3650'000'000, 3}}, settings);
+    const std::int64_t midnight = china(2026, 12, 29, 0, 0);
+    std::vector<SimBar> today;
+    for (const SimBar& bar : market.closedBars("rb2410.SHF", 1))
+        if (bar.time >= midnight) today.push_back(bar);
+    ASSERT_EQ(today.size(), 13u * 60);
+    const SimQuote q = *market.quote("rb2410.SHF");
+    EXPECT_EQ(q.open, today.front().open);
+    std::int64_t high = q.last, low = q.last;
+    for (const SimBar& bar : today) {
+        high = std::max(high, bar.high);
+        low = std::min(low, bar.low);
+    }
+    EXPECT_EQ(q.high, high);
+    EXPECT_EQ(q.low, low);
+}
+
+// Out of its sessions an instrument has no bars and stands where its last traded bar closed; its
+// day figures hold only the minutes traded.
+TEST(MarketClock, AnInstrumentOutOfItsSessionsStandsWhereItsLastBarClosed) {
+    std::int64_t now = china(2026, 12, 29, 13, 30);
+    const std::int64_t tradesFrom = china(2026, 12, 29, 9, 0);
+    const std::int64_t closesAt = china(2026, 12, 29, 13, 2);
+    MarketSettings settings;
+    settings.clock = [&now] { return now; };
+    settings.tradingHours = [&](std::string_view code) -> TradingHours {
+        if (code != "rb2410.SHF") return {};
+        return [&](std::int64_t time) { return time >= tradesFrom && time < closesAt; };
+    };
+    MarketSimulator market(
+        {{"rb2410.SHF", 1'000'000, 3650'000'000, 3}, {"GC.CMX", 100'000, 2330'000'000, 4}},
+        settings);
+    const SimQuote start = *market.quote("rb2410.SHF");
+    const auto minutes = market.closedBars("rb2410.SHF", 1);
+    ASSERT_EQ(minutes.size(), 242u);
+    std::int64_t high = start.last, low = start.last;
+    for (const SimBar& bar : minutes) {
+        ASSERT_GE(bar.time, tradesFrom);
+        ASSERT_LT(bar.time, closesAt);
+        high = std::max(high, bar.high);
+        low = std::min(low, bar.low);
+    }
+    EXPECT_EQ(minutes.back().close, start.last);
+    EXPECT_EQ(market.closedBars("rb2410.SHF", 2).back().close, start.last);
+    EXPECT_EQ(start.open, minutes.front().open);
+    EXPECT_EQ(start.high, high);
+    EXPECT_EQ(start.low, low);
+    const SimBar bar = *market.currentBar("rb2410.SHF", 2);
+    for (int i = 0; i < 300; ++i) {
+        now += 1;
+        market.step();
+    }
+    EXPECT_EQ(market.quote("rb2410.SHF")->last, start.last);
+    EXPECT_EQ(market.quote("rb2410.SHF")->volume, start.volume);
+    EXPECT_EQ(*market.currentBar("rb2410.SHF", 2), bar);
+    EXPECT_TRUE(market.closedBars("rb2410.SHF", 1) == minutes);
+    EXPECT_GT(market.quote("GC.CMX")->volume, 0) << "the other instrument trades on";
+}
 }  // namespace
 }  // namespace quillon::sandbox
