@@ -205,7 +205,9 @@ void MarketSimulator::rollBars(Instrument& instrument) {
         const std::int64_t open = barOpenTime(now_, period);
         auto it = instrument.bars.find(period);
         if (it != instrument.bars.end() && it->second.time == open) continue;
-        if (it != instrument.bars.end()) instrument.closed[period].push_back(it->second);
+        // A bar an instrument out of its sessions started with and never traded in is no bar.
+        if (it != instrument.bars.end() && (it->second.volume > 0 || !instrument.hours))
+            instrument.closed[period].push_back(it->second);
         instrument.bars[period] = SimBar{open, q.last, q.last, q.last, q.last, 0};
     }
 }

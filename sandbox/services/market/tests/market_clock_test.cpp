@@ -97,11 +97,14 @@ TEST(MarketClock, AnInstrumentOutOfItsSessionsStandsWhereItsLastBarClosed) {
     std::int64_t now = china(2026, 12, 29, 13, 30);
     const std::int64_t tradesFrom = china(2026, 12, 29, 9, 0);
     const std::int64_t closesAt = china(2026, 12, 29, 13, 2);
+    const std::int64_t opensAgain = china(2026, 12, 29, 14, 0);
     MarketSettings settings;
     settings.clock = [&now] { return now; };
     settings.tradingHours = [&](std::string_view code) -> TradingHours {
         if (code != "rb2410.SHF") return {};
-        return [&](std::int64_t time) { return time >= tradesFrom && time < closesAt; };
+        return [&](std::int64_t time) {
+            return (time >= tradesFrom && time < closesAt) || time >= opensAgain;
+        };
     };
     MarketSimulator market(
         {{"rb2410.SHF", 1'000'000, 3650'000'000, 3}, {"GC.CMX", 100'000, 2330'000'000, 4}},
@@ -131,6 +134,12 @@ TEST(MarketClock, AnInstrumentOutOfItsSessionsStandsWhereItsLastBarClosed) {
     EXPECT_EQ(*market.currentBar("rb2410.SHF", 2), bar);
     EXPECT_TRUE(market.closedBars("rb2410.SHF", 1) == minutes);
     EXPECT_GT(market.quote("GC.CMX")->volume, 0) << "the other instrument trades on";
+    // When it trades again, the bar it stood in while closed is no bar of its history.
+    now = opensAgain;
+    market.step();
+    const auto fives = market.closedBars("rb2410.SHF", 2);
+    EXPECT_LT(fives.back().time, closesAt);
+    EXPECT_EQ(market.currentBar("rb2410.SHF", 2)->time, opensAgain);
 }
 }  // namespace
 }  // namespace quillon::sandbox
