@@ -183,6 +183,13 @@ bool MarketSimulator::trades(const Instrument& instrument, std::int64_t time) {
     return !instrument.hours || instrument.hours(time);
 }
 
+bool MarketSimulator::tradesWithin(const Instrument& instrument, std::int64_t from,
+                                   std::int64_t length) {
+    for (std::int64_t minute = from; minute < from + length; minute += 60)
+        if (trades(instrument, minute)) return true;
+    return false;
+}
+
 void MarketSimulator::openDay(Instrument& instrument, const std::vector<SimBar>& minutes) const {
     // The quote's open, high and low are those of today's minute bars (there are none out of
     // the sessions), as the chart shows them. Today is the day of the market's start, on its own
@@ -276,8 +283,9 @@ std::vector<SimBar> MarketSimulator::historyBars(const std::string& codeMarket,
     // A bar moves about as much as its period lets a price move: a share of the price that grows
     // with the square root of its length, at least ten ticks.
     const double share = std::min(kLongestBarMove, kMinuteBarMove * std::sqrt(length / 60.0));
-    // Minutes out of the instrument's sessions have no bar, and the price stands over them.
-    const bool sessions = period == 1 && instrument.hours;
+    // Bars shorter than a day out of the instrument's sessions (no minute of them traded) are
+    // no bars, and the price stands over them.
+    const bool sessions = period < kDayPeriod && instrument.hours;
     std::vector<bool> untraded(sessions ? count : 0);
     for (std::size_t i = count; i-- > 0;) {
         SimBar& bar = bars[i];
@@ -285,7 +293,7 @@ std::vector<SimBar> MarketSimulator::historyBars(const std::string& codeMarket,
             10, std::llround(static_cast<double>(close) * share / static_cast<double>(tick)));
         bar.time = endOpen - static_cast<std::int64_t>(count - i) * length;
         bar.close = close;
-        if (sessions && !trades(instrument, bar.time)) {
+        if (sessions && !tradesWithin(instrument, bar.time, length)) {
             untraded[i] = true;
             continue;
         }

@@ -147,6 +147,8 @@ class MarketSimulator {
     std::vector<SimBar> minuteHistory(const std::string& codeMarket,
                                       const Instrument& instrument) const;
     static bool trades(const Instrument& instrument, std::int64_t time);
+    // Whether any minute from `from` for `length` seconds trades.
+    static bool tradesWithin(const Instrument& instrument, std::int64_t from, std::int64_t length);
 
     void openDay(Instrument& instrument, const std::vector<SimBar>& minutes) const;
     void rollBars(Instrument& instrument);

@@ -95,35 +95,55 @@ TEST(MarketClock, TheQuotesDayFiguresAreThoseOfTheClocksDay) {
 // day figures hold only the minutes traded.
 TEST(MarketClock, AnInstrumentOutOfItsSessionsStandsWhereItsLastBarClosed) {
     std::int64_t now = china(2026, 12, 29, 13, 30);
-    const std::int64_t tradesFrom = china(2026, 12, 29, 9, 0);
-    const std::int64_t closesAt = china(2026, 12, 29, 13, 2);
-    const std::int64_t opensAgain = china(2026, 12, 29, 14, 0);
+    // Sessions by the time of day: 9:00 to 13:02, and 14:00 to midnight.
+    const auto inSession = [](std::int64_t time) {
+        const std::int64_t local = ((time + 8 * 3600) % 86400 + 86400) % 86400;
+        return (local >= 9 * 3600 && local < 13 * 3600 + 120) || local >= 14 * 3600;
+    };
     MarketSettings settings;
     settings.clock = [&now] { return now; };
     settings.tradingHours = [&](std::string_view code) -> TradingHours {
         if (code != "rb2410.SHF") return {};
-        return [&](std::int64_t time) {
-            return (time >= tradesFrom && time < closesAt) || time >= opensAgain;
-        };
+        return inSession;
     };
     MarketSimulator market(
         {{"rb2410.SHF", 1'000'000, 3650'000'000, 3}, {"GC.CMX", 100'000, 2330'000'000, 4}},
         settings);
     const SimQuote start = *market.quote("rb2410.SHF");
     const auto minutes = market.closedBars("rb2410.SHF", 1);
-    ASSERT_EQ(minutes.size(), 242u);
-    std::int64_t high = start.last, low = start.last;
+    ASSERT_FALSE(minutes.empty());
+    std::vector<SimBar> today;
     for (const SimBar& bar : minutes) {
-        ASSERT_GE(bar.time, tradesFrom);
-        ASSERT_LT(bar.time, closesAt);
+        ASSERT_TRUE(inSession(bar.time)) << bar.time;
+        if (bar.time >= china(2026, 12, 29, 0, 0)) today.push_back(bar);
+    }
+    ASSERT_EQ(today.size(), 242u);
+    std::int64_t high = start.last, low = start.last;
+    for (const SimBar& bar : today) {
         high = std::max(high, bar.high);
         low = std::min(low, bar.low);
     }
     EXPECT_EQ(minutes.back().close, start.last);
-    EXPECT_EQ(market.closedBars("rb2410.SHF", 2).back().close, start.last);
-    EXPECT_EQ(start.open, minutes.front().open);
+    EXPECT_EQ(start.open, today.front().open);
     EXPECT_EQ(start.high, high);
     EXPECT_EQ(start.low, low);
+    // Beyond the minutes too, every 5-minute and hourly bar holds a traded minute, and the
+    // price runs on from bar to bar across the closed hours.
+    for (const int period : {2, 4}) {
+        const auto bars = market.closedBars("rb2410.SHF", period);
+        ASSERT_EQ(market.currentBar("rb2410.SHF", period)->close, start.last) << period;
+        ASSERT_EQ(bars.back().close, market.currentBar("rb2410.SHF", period)->open) << period;
+        const std::int64_t length = MarketSimulator::periodSeconds(period);
+        for (std::size_t i = 0; i < bars.size(); ++i) {
+            bool traded = false;
+            for (std::int64_t t = bars[i].time; t < bars[i].time + length; t += 60)
+                traded = traded || inSession(t);
+            ASSERT_TRUE(traded) << period << " " << i;
+            if (i > 0) {
+                ASSERT_EQ(bars[i - 1].close, bars[i].open) << period << " " << i;
+            }
+        }
+    }
     const SimBar bar = *market.currentBar("rb2410.SHF", 2);
     for (int i = 0; i < 300; ++i) {
         now += 1;
@@ -135,11 +155,10 @@ TEST(MarketClock, AnInstrumentOutOfItsSessionsStandsWhereItsLastBarClosed) {
     EXPECT_TRUE(market.closedBars("rb2410.SHF", 1) == minutes);
     EXPECT_GT(market.quote("GC.CMX")->volume, 0) << "the other instrument trades on";
     // When it trades again, the bar it stood in while closed is no bar of its history.
-    now = opensAgain;
+    now = china(2026, 12, 29, 14, 0);
     market.step();
-    const auto fives = market.closedBars("rb2410.SHF", 2);
-    EXPECT_LT(fives.back().time, closesAt);
-    EXPECT_EQ(market.currentBar("rb2410.SHF", 2)->time, opensAgain);
+    EXPECT_LT(market.closedBars("rb2410.SHF", 2).back().time, china(2026, 12, 29, 13, 2));
+    EXPECT_EQ(market.currentBar("rb2410.SHF", 2)->time, now);
 }
 }  // namespace
 }  // namespace quillon::sandbox
