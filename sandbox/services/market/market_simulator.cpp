@@ -120,11 +120,9 @@ MarketSimulator::MarketSimulator(std::vector<SimInstrument> instruments, Setting
         openDay(instrument, minutes);
         rollBars(instrument);
         for (auto& [period, bar] : instrument.bars) {
-            if (period < kDayPeriod) {
-                // A bar shorter than a day holds the minutes of it that passed before the start.
-                foldMinutes(bar, minutes);
-                continue;
-            }
+            // A bar of up to a day holds the minutes of it that passed before the start.
+            if (period <= kDayPeriod) foldMinutes(bar, minutes);
+            if (period < kDayPeriod) continue;
             // The day's bar and the longer ones hold the whole day so far.
             bar.high = std::max(bar.high, q.high);
             bar.low = std::min(bar.low, q.low);
@@ -183,6 +181,11 @@ bool MarketSimulator::trades(const Instrument& instrument, std::int64_t time) {
     return !instrument.hours || instrument.hours(time);
 }
 
+bool MarketSimulator::untraded(const Instrument& instrument, int period, const SimBar& bar) {
+    // A bar shorter than a day that an instrument out of its sessions stands in, not traded in.
+    return instrument.hours && period < kDayPeriod && bar.volume == 0;
+}
+
 bool MarketSimulator::tradesWithin(const Instrument& instrument, std::int64_t from,
                                    std::int64_t length) {
     for (std::int64_t minute = from; minute < from + length; minute += 60)
@@ -212,8 +215,7 @@ void MarketSimulator::rollBars(Instrument& instrument) {
         const std::int64_t open = barOpenTime(now_, period);
         auto it = instrument.bars.find(period);
         if (it != instrument.bars.end() && it->second.time == open) continue;
-        // A bar an instrument out of its sessions started with and never traded in is no bar.
-        if (it != instrument.bars.end() && (it->second.volume > 0 || !instrument.hours))
+        if (it != instrument.bars.end() && !untraded(instrument, period, it->second))
             instrument.closed[period].push_back(it->second);
         instrument.bars[period] = SimBar{open, q.last, q.last, q.last, q.last, 0};
     }
@@ -248,7 +250,8 @@ std::optional<SimBar> MarketSimulator::currentBar(const std::string& codeMarket,
     const auto it = instruments_.find(codeMarket);
     if (it == instruments_.end()) return std::nullopt;
     const auto bar = it->second.bars.find(period);
-    if (bar == it->second.bars.end()) return std::nullopt;
+    if (bar == it->second.bars.end() || untraded(it->second, period, bar->second))
+        return std::nullopt;
     return bar->second;
 }
 
@@ -324,12 +327,13 @@ std::vector<SimBar> MarketSimulator::closedBars(const std::string& codeMarket, i
 
 std::vector<SimBar> MarketSimulator::firstBars(const std::string& codeMarket, int period,
                                                std::size_t count) const {
+    if (!has(codeMarket) || periodSeconds(period) == 0 || count == 0) return {};
+    // Out of the sessions there is no current bar: the newest finished ones end the list.
     const auto current = currentBar(codeMarket, period);
-    if (!current || count == 0) return {};
     std::vector<SimBar> closed = closedBars(codeMarket, period);
-    const std::size_t keep = std::min(closed.size(), count - 1);
+    const std::size_t keep = std::min(closed.size(), current ? count - 1 : count);
     std::vector<SimBar> bars(closed.end() - static_cast<std::ptrdiff_t>(keep), closed.end());
-    bars.push_back(*current);
+    if (current) bars.push_back(*current);
     return bars;
 }
 

@@ -103,7 +103,8 @@ class MarketSimulator {
 
     // The bar of the period (a base period index: 1 minute to 1 year) that holds the current
     // time, built from the steps seen since it opened (and, for periods up to a day, from the
-    // minute history its time holds).
+    // minute history its time holds); none for a bar shorter than a day that an instrument out
+    // of its sessions has not traded in.
     std::optional<SimBar> currentBar(const std::string& codeMarket, int period) const;
     // Every finished bar of the period, oldest first: up to the settings' historyBars
     // (kHistoryBars unless set) drawn deterministically from the seed, the instrument and the
@@ -147,6 +148,7 @@ class MarketSimulator {
     std::vector<SimBar> minuteHistory(const std::string& codeMarket,
                                       const Instrument& instrument) const;
     static bool trades(const Instrument& instrument, std::int64_t time);
+    static bool untraded(const Instrument& instrument, int period, const SimBar& bar);
     // Whether any minute from `from` for `length` seconds trades.
     static bool tradesWithin(const Instrument& instrument, std::int64_t from, std::int64_t length);
 

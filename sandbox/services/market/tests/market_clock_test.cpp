@@ -131,8 +131,9 @@ TEST(MarketClock, AnInstrumentOutOfItsSessionsStandsWhereItsLastBarClosed) {
     // price runs on from bar to bar across the closed hours.
     for (const int period : {2, 4}) {
         const auto bars = market.closedBars("rb2410.SHF", period);
-        ASSERT_EQ(market.currentBar("rb2410.SHF", period)->close, start.last) << period;
-        ASSERT_EQ(bars.back().close, market.currentBar("rb2410.SHF", period)->open) << period;
+        ASSERT_EQ(bars.back().close,
+                  period == 2 ? start.last : market.currentBar("rb2410.SHF", period)->open)
+            << period;
         const std::int64_t length = MarketSimulator::periodSeconds(period);
         for (std::size_t i = 0; i < bars.size(); ++i) {
             bool traded = false;
@@ -144,14 +145,20 @@ TEST(MarketClock, AnInstrumentOutOfItsSessionsStandsWhereItsLastBarClosed) {
             }
         }
     }
-    const SimBar bar = *market.currentBar("rb2410.SHF", 2);
+    // Closed, it stands in no 5-minute bar: its first bars end with the last one it traded in.
+    EXPECT_FALSE(market.currentBar("rb2410.SHF", 2));
+    const auto first = market.firstBars("rb2410.SHF", 2, 10);
+    ASSERT_EQ(first.size(), 10u);
+    EXPECT_EQ(first.back().time, china(2026, 12, 29, 13, 0));
+    EXPECT_EQ(first.back().close, start.last);
+    ASSERT_TRUE(market.currentBar("rb2410.SHF", 5));
     for (int i = 0; i < 300; ++i) {
         now += 1;
         market.step();
     }
     EXPECT_EQ(market.quote("rb2410.SHF")->last, start.last);
     EXPECT_EQ(market.quote("rb2410.SHF")->volume, start.volume);
-    EXPECT_EQ(*market.currentBar("rb2410.SHF", 2), bar);
+    EXPECT_FALSE(market.currentBar("rb2410.SHF", 2));
     EXPECT_TRUE(market.closedBars("rb2410.SHF", 1) == minutes);
     EXPECT_GT(market.quote("GC.CMX")->volume, 0) << "the other instrument trades on";
     // When it trades again, the bar it stood in while closed is no bar of its history.
