@@ -289,7 +289,7 @@ std::vector<SimBar> MarketSimulator::historyBars(const std::string& codeMarket,
     // Bars shorter than a day out of the instrument's sessions (no minute of them traded) are
     // no bars, and the price stands over them.
     const bool sessions = period < kDayPeriod && instrument.hours;
-    std::vector<bool> untraded(sessions ? count : 0);
+    std::vector<bool> closedHours(sessions ? count : 0);
     for (std::size_t i = count; i-- > 0;) {
         SimBar& bar = bars[i];
         const std::int64_t reach = std::max<std::int64_t>(
@@ -297,7 +297,7 @@ std::vector<SimBar> MarketSimulator::historyBars(const std::string& codeMarket,
         bar.time = endOpen - static_cast<std::int64_t>(count - i) * length;
         bar.close = close;
         if (sessions && !tradesWithin(instrument, bar.time, length)) {
-            untraded[i] = true;
+            closedHours[i] = true;
             continue;
         }
         bar.open = onTick(close + (draw(random, 2 * reach + 1) - reach) * tick, tick);
@@ -309,7 +309,7 @@ std::vector<SimBar> MarketSimulator::historyBars(const std::string& codeMarket,
     if (sessions) {
         std::size_t kept = 0;
         for (std::size_t i = 0; i < count; ++i)
-            if (!untraded[i]) bars[kept++] = bars[i];
+            if (!closedHours[i]) bars[kept++] = bars[i];
         bars.resize(kept);
     }
     bars.insert(bars.end(), made.begin(), made.end());
