@@ -17,6 +17,8 @@ constexpr double kLongestBarMove = 0.08;
 // The base periods the server sends bars of, by index (1 minute to 1 year).
 // The period of day bars in kPeriodMinutes.
 constexpr int kDayPeriod = 5;
+// The hour in China after which the first trade opens an instrument's next trading day.
+constexpr std::int64_t kTradingDayStart = 20 * 3600;
 constexpr std::int64_t kPeriodMinutes[] = {0, 1, 5, 30, 60, 1440, 10080, 43200, 172800, 525600};
 
 // A fixed, library-independent mix of the seed and the code key.
@@ -196,9 +198,20 @@ bool MarketSimulator::tradesWithin(const Instrument& instrument, std::int64_t fr
 void MarketSimulator::openDay(Instrument& instrument, const std::vector<SimBar>& minutes) const {
     // The quote's open, high and low are those of today's minute bars (there are none out of
     // the sessions), as the chart shows them. Today is the day of the market's start, on its own
-    // clock or the simulated one.
+    // clock or the simulated one: from midnight in China, or, for an instrument with sessions,
+    // its trading day, which begins with the first trade after 20:00 (a night session belongs
+    // to the next day) and lasts until the next such trade.
     SimQuote& q = instrument.quote;
-    const std::int64_t dayOpen = barOpenTime(start_, kDayPeriod);
+    std::int64_t dayOpen = barOpenTime(start_, kDayPeriod);
+    if (instrument.hours) {
+        dayOpen += kTradingDayStart;
+        if (dayOpen > start_) dayOpen -= 86400;
+        const bool tradedSince =
+            trades(instrument, start_) ||
+            std::any_of(minutes.begin(), minutes.end(),
+                        [dayOpen](const SimBar& bar) { return bar.time >= dayOpen; });
+        if (!tradedSince) dayOpen -= 86400;
+    }
     bool first = true;
     for (const SimBar& bar : minutes) {
         if (bar.time < dayOpen) continue;

@@ -91,6 +91,49 @@ TEST(MarketClock, TheQuotesDayFiguresAreThoseOfTheClocksDay) {
     EXPECT_EQ(q.low, low);
 }
 
+// For an instrument with sessions, the day figures are those of its trading day: a night session
+// opens the next day, and a day session's figures last through the evening until it opens.
+TEST(MarketClock, ASessionsDayFiguresAreThoseOfItsTradingDay) {
+    // Sessions by the time of day: 21:00 to 23:00 and 9:00 to 15:00.
+    const auto inSession = [](std::int64_t time) {
+        const std::int64_t local = ((time + 8 * 3600) % 86400 + 86400) % 86400;
+        return (local >= 21 * 3600 && local < 23 * 3600) ||
+               (local >= 9 * 3600 && local < 15 * 3600);
+    };
+    struct Case {
+        const char* name;
+        std::int64_t at;
+        std::int64_t dayFrom;
+    };
+    const std::vector<Case> cases = {
+        {"after the night session", china(2026, 12, 30, 3, 0), china(2026, 12, 29, 21, 0)},
+        {"in the day session", china(2026, 12, 30, 10, 0), china(2026, 12, 29, 21, 0)},
+        {"in the evening before the night", china(2026, 12, 30, 20, 30),
+         china(2026, 12, 29, 21, 0)},
+        {"in the night session", china(2026, 12, 30, 21, 30), china(2026, 12, 30, 21, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MarketSettings settings;
+        settings.clock = [&c] { return c.at; };
+        settings.tradingHours = [&](std::string_view) -> TradingHours { return inSession; };
+        MarketSimulator market({{"rb2410.SHF", 1'000'000, 3650'000'000, 3}}, settings);
+        const SimQuote q = *market.quote("rb2410.SHF");
+        std::vector<SimBar> day;
+        for (const SimBar& bar : market.closedBars("rb2410.SHF", 1))
+            if (bar.time >= c.dayFrom) day.push_back(bar);
+        ASSERT_FALSE(day.empty());
+        std::int64_t high = q.last, low = q.last;
+        for (const SimBar& bar : day) {
+            high = std::max(high, bar.high);
+            low = std::min(low, bar.low);
+        }
+        EXPECT_EQ(q.open, day.front().open);
+        EXPECT_EQ(q.high, high);
+        EXPECT_EQ(q.low, low);
+    }
+}
+
 // Out of its sessions an instrument has no bars and stands where its last traded bar closed; its
 // day figures hold only the minutes traded.
 TEST(MarketClock, AnInstrumentOutOfItsSessionsStandsWhereItsLastBarClosed) {
@@ -115,9 +158,10 @@ TEST(MarketClock, AnInstrumentOutOfItsSessionsStandsWhereItsLastBarClosed) {
     std::vector<SimBar> today;
     for (const SimBar& bar : minutes) {
         ASSERT_TRUE(inSession(bar.time)) << bar.time;
-        if (bar.time >= china(2026, 12, 29, 0, 0)) today.push_back(bar);
+        // Its trading day began with the first trade after 20:00 the evening before.
+        if (bar.time >= china(2026, 12, 28, 20, 0)) today.push_back(bar);
     }
-    ASSERT_EQ(today.size(), 242u);
+    ASSERT_EQ(today.size(), 4u * 60 + 242);
     std::int64_t high = start.last, low = start.last;
     for (const SimBar& bar : today) {
         high = std::max(high, bar.high);
