@@ -28,6 +28,7 @@ struct Options {
     std::size_t historyBars = 0;
     std::size_t historyFileBars = 0;
     bool transfersAnyHour = false;
+    bool marketsAnyHour = false;
 };
 
 int usage(const char* program) {
@@ -36,6 +37,7 @@ int usage(const char* program) {
                  "          [--fail-downloads N [--fail-downloads-after K]] [--video-file FILE]\n"
                  "          [--live-notices SECONDS]\n"
                  "          [--history-bars N] [--history-file-bars N] [--transfers-any-hour]\n"
+                 "          [--markets-any-hour]\n"
                  "  Starts the quote and user gateway and the HTTP services on 127.0.0.1 (port 0\n"
                  "  picks a free one) and writes the configuration override that points the\n"
                  "  terminal at them (QUILLON_CONFIG_OVERRIDE=FILE). SIGUSR1 takes every\n"
@@ -45,7 +47,9 @@ int usage(const char* program) {
                  "  FILE. With --live-notices a new notice reaches every user every SECONDS.\n"
                  "  --history-bars sets how deep each period's history goes (2000),\n"
                  "  --history-file-bars how many bars a history file holds (500). Bank\n"
-                 "  transfers keep the broker's hours unless --transfers-any-hour.\n"
+                 "  transfers keep the broker's hours unless --transfers-any-hour; domestic\n"
+                 "  futures and mainland stocks trade in their sessions unless\n"
+                 "  --markets-any-hour.\n"
                  "  POST /sandbox/replies/hold with an account holds that account's HTTP\n"
                  "  answers, POST /sandbox/replies/release lets them go, and\n"
                  "  GET /sandbox/replies counts those waiting.\n",
@@ -92,6 +96,8 @@ bool parse(int argc, char** argv, Options& options) {
                 static_cast<std::size_t>(value);
         } else if (arg == "--transfers-any-hour") {
             options.transfersAnyHour = true;
+        } else if (arg == "--markets-any-hour") {
+            options.marketsAnyHour = true;
         } else if (arg == "--live-notices" && hasValue) {
             char* end = nullptr;
             const long value = std::strtol(argv[++i], &end, 10);
@@ -125,7 +131,8 @@ int main(int argc, char** argv) {
                              .noticeIntervalSeconds = options.noticeSeconds,
                              .historyBars = options.historyBars,
                              .historyFileBars = options.historyFileBars,
-                             .transfersAnyHour = options.transfersAnyHour});
+                             .transfersAnyHour = options.transfersAnyHour,
+                             .marketsAnyHour = options.marketsAnyHour});
         if (!sandbox.start()) {
             std::fprintf(stderr, "quillon-sandbox: cannot serve HTTP on port %u\n",
                          options.httpPort);

@@ -240,8 +240,11 @@ road_start_sandbox() {
   local ports=()
   [ -n "${sandbox_ports:-}" ] && ports=($sandbox_ports)
   rm -f "$override"
-  # A road may hand the sandbox more options in `sandbox_extra`.
-  "$bin/quillon-sandbox" "${ports[@]}" ${sandbox_extra:-} --override "$override" \
+  # A road may hand the sandbox more options in `sandbox_extra`. Roads run at any hour, so the
+  # market moves at any hour unless a road sets `sandbox_sessions` to keep the sessions.
+  local hours="--markets-any-hour"
+  [ -n "${sandbox_sessions:-}" ] && hours=""
+  "$bin/quillon-sandbox" "${ports[@]}" $hours ${sandbox_extra:-} --override "$override" \
     >>"$work/sandbox.log" 2>&1 &
   sandbox=$!
   road_own "$sandbox"

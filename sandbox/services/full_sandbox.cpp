@@ -10,6 +10,7 @@
 #include "sandbox/services/analysis/billboard_service.h"
 #include "sandbox/services/calendar/calendar_service.h"
 #include "sandbox/services/calendar/economic_calendar_service.h"
+#include "sandbox/services/calendar/trading_sessions.h"
 #include "sandbox/services/callback/callback_service.h"
 #include "sandbox/services/catalogue/catalogue_service.h"
 #include "sandbox/services/cloudlayout/cloud_layout_service.h"
@@ -64,6 +65,15 @@ GatewaySettings miniQuoteGatewaySettings() {
 MarketServiceSettings marketSettings(Gateway& gateway, const FullSandbox::Settings& sandbox) {
     MarketServiceSettings settings;
     settings.market.clock = &FullSandbox::marketClock;
+    if (!sandbox.marketsAnyHour) {
+        // The market keeps the sessions the calendar tells the terminal, so that a chart, which
+        // places its bars in them, and the quote tell one market.
+        auto sessions =
+            std::make_shared<const TradingSessions>(CalendarService::defaultFuturesSessions());
+        settings.market.tradingHours = [sessions](std::string_view codeMarket) {
+            return sessions->hoursOf(codeMarket);
+        };
+    }
     if (sandbox.historyBars) settings.market.historyBars = sandbox.historyBars;
     if (sandbox.historyFileBars) settings.historyFileBars = sandbox.historyFileBars;
     // Pushes reach only the sessions that subscribed.

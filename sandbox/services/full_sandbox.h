@@ -44,6 +44,8 @@ class FullSandbox {
         std::size_t historyFileBars = 0;
         // Bank transfers go through at any hour instead of the broker's.
         bool transfersAnyHour = false;
+        // Domestic futures and mainland stocks move at any hour instead of in their sessions.
+        bool marketsAnyHour = false;
     };
 
     explicit FullSandbox(Settings settings);

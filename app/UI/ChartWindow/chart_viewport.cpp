@@ -241,6 +241,9 @@ void ChartViewport::setChartSize(double width, double height) {
         }
     }
     getNeedDrawKLine();
+    // A wider view (a restored window laid out, a cell maximised) may open room left of the
+    // oldest bar: it asks for what it now shows, as a zoom does.
+    if (width != oldWidth) chart_.checkRequestHistoryFile();
     updateExternalPos();
     for (KLineParse* overlay : overlays())
         if (ChartViewport* view = of(*overlay)) view->setChartSize(width, height);

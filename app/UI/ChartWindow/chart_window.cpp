@@ -1,6 +1,7 @@
 #include "app/UI/ChartWindow/chart_window.h"
 
 #include <QCursor>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScopedValueRollback>
@@ -25,6 +26,7 @@
 #include "app/UI/ChartWindow/chart_countdown.h"
 #include "app/UI/ChartWindow/chart_popups.h"
 #include "app/UI/ChartWindow/chart_viewport.h"
+#include "app/UI/ChartWindow/controls/chart_image_button.h"
 #include "app/UI/ChartWindow/controls/chart_quck_indicator_panel.h"
 #include "app/UI/ChartWindow/controls/kline_bottom_tool.h"
 #include "app/UI/ChartWindow/kline_candle_widget.h"
@@ -102,6 +104,8 @@ ChartWindow::ChartWindow(KLineParse& chart, QWidget* parent)
     quickBar_ = new ChartQuckIndicatorPanel(chart, this);
     bottomTool_ = new KLineBottomTool(chart, this);
     bottomTool_->hide();
+    bottomTool_->leftButton()->installEventFilter(this);
+    bottomTool_->rightButton()->installEventFilter(this);
     hoverObserver_ = view_->hoverStream.stream().listen([this](bool in) {
         // The tool's own showing or hiding under a resting pointer makes Qt send the cell a
         // leave or an enter, which comes back here: the pointer has not moved, and answering
@@ -245,6 +249,23 @@ void ChartWindow::placeBottomTool() {
 
 // ---- Gestures ----
 
+void ChartWindow::selectChart() {
+    ChartManager::GetInstance().setSelect(pKLineParse);
+    EventDispatch::GetInstance().dispatch(events::kShowChartBorder);
+    post(topics::kUpdateCharts, pKLineParse->pStockInfo);
+    // The futures order entry follows the tapped chart.
+    if (pKLineParse->pStockInfo) TransactionManager::selectFutuStockInfo(pKLineParse->pStockInfo);
+}
+
+bool ChartWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The tool shows under a pointer coming into the chart, so the click meant for the chart
+    // may land on an arrow: it selects the chart too, and the arrow still acts.
+    if (event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+        selectChart();
+    return BasePopupPanel::eventFilter(watched, event);
+}
+
 KLineGestureCallbacks ChartWindow::callbacks() {
     KLineGestureCallbacks c;
     const auto locked = [this] { return view_->bLockMove; };
@@ -253,12 +274,7 @@ KLineGestureCallbacks ChartWindow::callbacks() {
         if (trend()) return;
         hideSectionMenu();
         view_->onTap(e.position);
-        ChartManager::GetInstance().setSelect(pKLineParse);
-        EventDispatch::GetInstance().dispatch(events::kShowChartBorder);
-        post(topics::kUpdateCharts, pKLineParse->pStockInfo);
-        // The futures order entry follows the tapped chart.
-        if (pKLineParse->pStockInfo)
-            TransactionManager::selectFutuStockInfo(pKLineParse->pStockInfo);
+        selectChart();
     };
     c.onTapUp = [this, trend](const TapEvent& e) {
         if (trend()) return;

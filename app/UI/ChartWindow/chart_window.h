@@ -60,9 +60,13 @@ class ChartWindow : public BasePopupPanel, public BasePageState {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    // A press on the bottom tool's arrows selects this chart, as a tap on the bars does.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     KLineGestureCallbacks callbacks();
+    // This chart becomes the window's selected one, and the futures order entry follows it.
+    void selectChart();
     void createtIndicatorWidget();
     void layoutColumn();
     void onMouseScroll(const MouseScrollEvent& event);

@@ -17,6 +17,8 @@ constexpr double kLongestBarMove = 0.08;
 // The base periods the server sends bars of, by index (1 minute to 1 year).
 // The period of day bars in kPeriodMinutes.
 constexpr int kDayPeriod = 5;
+// The hour in China after which the first trade opens an instrument's next trading day.
+constexpr std::int64_t kTradingDayStart = 20 * 3600;
 constexpr std::int64_t kPeriodMinutes[] = {0, 1, 5, 30, 60, 1440, 10080, 43200, 172800, 525600};
 
 // A fixed, library-independent mix of the seed and the code key.
@@ -32,6 +34,43 @@ std::uint64_t seedFor(std::uint64_t seed, const std::string& key) {
 // A value from 0 to bound - 1 from the raw output, which is the same with every library.
 std::int64_t draw(std::mt19937_64& random, std::int64_t bound) {
     return static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(bound));
+}
+
+// Takes into the bar the minute bars at or after its open time, when the minutes reach back to it.
+void foldMinutes(SimBar& bar, const std::vector<SimBar>& minutes) {
+    if (minutes.empty() || minutes.front().time > bar.time) return;
+    bool first = true;
+    for (const SimBar& minute : minutes) {
+        if (minute.time < bar.time) continue;
+        if (first) bar.open = minute.open;
+        first = false;
+        bar.high = std::max(bar.high, minute.high);
+        bar.low = std::min(bar.low, minute.low);
+        bar.volume += minute.volume;
+    }
+}
+
+// The bars of the period that the minutes make, for each period bar the minutes hold from its
+// open time and that opens before `before`.
+std::vector<SimBar> barsOfMinutes(const std::vector<SimBar>& minutes, int period,
+                                  std::int64_t before) {
+    std::vector<SimBar> out;
+    if (minutes.empty()) return out;
+    for (const SimBar& minute : minutes) {
+        const std::int64_t open = MarketSimulator::barOpenTime(minute.time, period);
+        if (open < minutes.front().time || open >= before) continue;
+        if (out.empty() || out.back().time != open) {
+            out.push_back(minute);
+            out.back().time = open;
+            continue;
+        }
+        SimBar& bar = out.back();
+        bar.high = std::max(bar.high, minute.high);
+        bar.low = std::min(bar.low, minute.low);
+        bar.close = minute.close;
+        bar.volume += minute.volume;
+    }
+    return out;
 }
 
 }  // namespace
@@ -78,11 +117,15 @@ MarketSimulator::MarketSimulator(std::vector<SimInstrument> instruments, Setting
         q.bid = std::max(q.tick, q.last - q.tick);
         q.ask = q.last + q.tick;
         instrument.startPrice = q.last;
-        openDay(setup.codeMarket, instrument);
+        if (settings_.tradingHours) instrument.hours = settings_.tradingHours(setup.codeMarket);
+        const std::vector<SimBar> minutes = minuteHistory(setup.codeMarket, instrument);
+        openDay(instrument, minutes);
         rollBars(instrument);
         for (auto& [period, bar] : instrument.bars) {
-            // The day's bar and the longer ones hold the whole day so far.
+            // A bar of up to a day holds the minutes of it that passed before the start.
+            if (period <= kDayPeriod) foldMinutes(bar, minutes);
             if (period < kDayPeriod) continue;
+            // The day's bar and the longer ones hold the whole day so far.
             bar.high = std::max(bar.high, q.high);
             bar.low = std::min(bar.low, q.low);
             if (period == kDayPeriod) bar.open = q.open;
@@ -115,6 +158,8 @@ void MarketSimulator::step() {
     now_ = settings_.clock ? std::max(now_, settings_.clock()) : now_ + settings_.stepSeconds;
     const std::int64_t span = 2 * settings_.maxTicksPerStep + 1;
     for (auto& [key, instrument] : instruments_) {
+        // Out of its sessions an instrument's quote and bars stand where they closed.
+        if (!trades(instrument, now_)) continue;
         SimQuote& q = instrument.quote;
         const std::int64_t ticks = draw(instrument.random, span) - settings_.maxTicksPerStep;
         q.last = onTick(q.last + ticks * q.tick, q.tick);
@@ -134,12 +179,41 @@ void MarketSimulator::step() {
     }
 }
 
-void MarketSimulator::openDay(const std::string& codeMarket, Instrument& instrument) const {
-    // The quote's open, high and low are those of today's minute bars, as the chart shows them.
+bool MarketSimulator::trades(const Instrument& instrument, std::int64_t time) {
+    return !instrument.hours || instrument.hours(time);
+}
+
+bool MarketSimulator::untraded(const Instrument& instrument, int period, const SimBar& bar) {
+    // A bar shorter than a day that an instrument out of its sessions stands in, not traded in.
+    return instrument.hours && period < kDayPeriod && bar.volume == 0;
+}
+
+bool MarketSimulator::tradesWithin(const Instrument& instrument, std::int64_t from,
+                                   std::int64_t length) {
+    for (std::int64_t minute = from; minute < from + length; minute += 60)
+        if (trades(instrument, minute)) return true;
+    return false;
+}
+
+void MarketSimulator::openDay(Instrument& instrument, const std::vector<SimBar>& minutes) const {
+    // The quote's open, high and low are those of today's minute bars (there are none out of
+    // the sessions), as the chart shows them. Today is the day of the market's start, on its own
+    // clock or the simulated one: from midnight in China, or, for an instrument with sessions,
+    // its trading day, which begins with the first trade after 20:00 (a night session belongs
+    // to the next day) and lasts until the next such trade.
     SimQuote& q = instrument.quote;
-    const std::int64_t dayOpen = barOpenTime(settings_.startTime, kDayPeriod);
+    std::int64_t dayOpen = barOpenTime(start_, kDayPeriod);
+    if (instrument.hours) {
+        dayOpen += kTradingDayStart;
+        if (dayOpen > start_) dayOpen -= 86400;
+        const bool tradedSince =
+            trades(instrument, start_) ||
+            std::any_of(minutes.begin(), minutes.end(),
+                        [dayOpen](const SimBar& bar) { return bar.time >= dayOpen; });
+        if (!tradedSince) dayOpen -= 86400;
+    }
     bool first = true;
-    for (const SimBar& bar : historyBars(codeMarket, instrument, 1)) {
+    for (const SimBar& bar : minutes) {
         if (bar.time < dayOpen) continue;
         if (first) q.open = bar.open;
         first = false;
@@ -154,7 +228,8 @@ void MarketSimulator::rollBars(Instrument& instrument) {
         const std::int64_t open = barOpenTime(now_, period);
         auto it = instrument.bars.find(period);
         if (it != instrument.bars.end() && it->second.time == open) continue;
-        if (it != instrument.bars.end()) instrument.closed[period].push_back(it->second);
+        if (it != instrument.bars.end() && !untraded(instrument, period, it->second))
+            instrument.closed[period].push_back(it->second);
         instrument.bars[period] = SimBar{open, q.last, q.last, q.last, q.last, 0};
     }
 }
@@ -188,8 +263,14 @@ std::optional<SimBar> MarketSimulator::currentBar(const std::string& codeMarket,
     const auto it = instruments_.find(codeMarket);
     if (it == instruments_.end()) return std::nullopt;
     const auto bar = it->second.bars.find(period);
-    if (bar == it->second.bars.end()) return std::nullopt;
+    if (bar == it->second.bars.end() || untraded(it->second, period, bar->second))
+        return std::nullopt;
     return bar->second;
+}
+
+std::vector<SimBar> MarketSimulator::minuteHistory(const std::string& codeMarket,
+                                                   const Instrument& instrument) const {
+    return historyBars(codeMarket, instrument, 1);
 }
 
 std::vector<SimBar> MarketSimulator::historyBars(const std::string& codeMarket,
@@ -197,30 +278,54 @@ std::vector<SimBar> MarketSimulator::historyBars(const std::string& codeMarket,
     const std::int64_t length = periodSeconds(period);
     const std::int64_t startOpen = barOpenTime(start_, period);
     const std::int64_t room = std::max<std::int64_t>(0, (startOpen - kHistoryFloor) / length);
-    const auto count = static_cast<std::size_t>(
+    auto count = static_cast<std::size_t>(
         std::min<std::int64_t>(room, static_cast<std::int64_t>(settings_.historyBars)));
+    // Up to a day, the newest bars are made of the minute bars, and older ones drawn before them.
+    std::vector<SimBar> made;
+    if (period > 1 && period <= kDayPeriod) {
+        made = barsOfMinutes(minuteHistory(codeMarket, instrument), period, startOpen);
+        if (made.size() > count)
+            made.erase(made.begin(), made.end() - static_cast<std::ptrdiff_t>(count));
+        count -= made.size();
+    }
+    const std::int64_t endOpen = made.empty() ? startOpen : made.front().time;
     const std::int64_t tick = instrument.quote.tick;
-    // Drawn backwards from the start price, from a generator of its own, so asking again (or
-    // another market with the same seed) gives the same bars.
+    // Drawn backwards from the start price (or the oldest bar made of minutes), from a generator
+    // of its own, so asking again (or another market with the same seed) gives the same bars.
     std::mt19937_64 random(
         seedFor(settings_.seed ^ static_cast<std::uint64_t>(period), codeMarket + "#history"));
     std::vector<SimBar> bars(count);
-    std::int64_t close = instrument.startPrice;
+    std::int64_t close = made.empty() ? instrument.startPrice : made.front().open;
     // A bar moves about as much as its period lets a price move: a share of the price that grows
     // with the square root of its length, at least ten ticks.
     const double share = std::min(kLongestBarMove, kMinuteBarMove * std::sqrt(length / 60.0));
+    // Bars shorter than a day out of the instrument's sessions (no minute of them traded) are
+    // no bars, and the price stands over them.
+    const bool sessions = period < kDayPeriod && instrument.hours;
+    std::vector<bool> closedHours(sessions ? count : 0);
     for (std::size_t i = count; i-- > 0;) {
         SimBar& bar = bars[i];
         const std::int64_t reach = std::max<std::int64_t>(
             10, std::llround(static_cast<double>(close) * share / static_cast<double>(tick)));
-        bar.time = startOpen - static_cast<std::int64_t>(count - i) * length;
+        bar.time = endOpen - static_cast<std::int64_t>(count - i) * length;
         bar.close = close;
+        if (sessions && !tradesWithin(instrument, bar.time, length)) {
+            closedHours[i] = true;
+            continue;
+        }
         bar.open = onTick(close + (draw(random, 2 * reach + 1) - reach) * tick, tick);
         bar.high = std::max(bar.open, bar.close) + draw(random, reach / 2 + 1) * tick;
         bar.low = onTick(std::min(bar.open, bar.close) - draw(random, reach / 2 + 1) * tick, tick);
         bar.volume = 100 + draw(random, 5000);
         close = bar.open;
     }
+    if (sessions) {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < count; ++i)
+            if (!closedHours[i]) bars[kept++] = bars[i];
+        bars.resize(kept);
+    }
+    bars.insert(bars.end(), made.begin(), made.end());
     return bars;
 }
 
@@ -235,12 +340,13 @@ std::vector<SimBar> MarketSimulator::closedBars(const std::string& codeMarket, i
 
 std::vector<SimBar> MarketSimulator::firstBars(const std::string& codeMarket, int period,
                                                std::size_t count) const {
+    if (!has(codeMarket) || periodSeconds(period) == 0 || count == 0) return {};
+    // Out of the sessions there is no current bar: the newest finished ones end the list.
     const auto current = currentBar(codeMarket, period);
-    if (!current || count == 0) return {};
     std::vector<SimBar> closed = closedBars(codeMarket, period);
-    const std::size_t keep = std::min(closed.size(), count - 1);
+    const std::size_t keep = std::min(closed.size(), current ? count - 1 : count);
     std::vector<SimBar> bars(closed.end() - static_cast<std::ptrdiff_t>(keep), closed.end());
-    bars.push_back(*current);
+    if (current) bars.push_back(*current);
     return bars;
 }
 

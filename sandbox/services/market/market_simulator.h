@@ -59,6 +59,9 @@ struct SimQuote {
     std::int64_t nextOpenTime = 0;
 };
 
+// Whether an instrument trades at a moment (Unix seconds).
+using TradingHours = std::function<bool(std::int64_t time)>;
+
 // How the simulated market runs.
 struct MarketSettings {
     std::uint64_t seed = 20240611;
@@ -71,6 +74,10 @@ struct MarketSettings {
     int maxTicksPerStep = 2;
     // How many bars of each period the history before the start holds.
     std::size_t historyBars = 2000;
+    // For an instrument, whether it trades at a moment (Unix seconds), asked once per instrument;
+    // none, or no answer: it trades at every moment. Out of its hours an instrument keeps its
+    // quote and its bars, and its history has no bars.
+    std::function<TradingHours(std::string_view codeMarket)> tradingHours;
 };
 
 // A deterministic market: every instrument walks from its start price in steps of whole ticks,
@@ -95,12 +102,15 @@ class MarketSimulator {
     void setTradeState(const std::string& codeMarket, int state, std::int64_t nextOpenTime);
 
     // The bar of the period (a base period index: 1 minute to 1 year) that holds the current
-    // time, built from the steps seen since it opened.
+    // time, built from the steps seen since it opened (and, for periods up to a day, from the
+    // minute history its time holds); none for a bar shorter than a day that an instrument out
+    // of its sessions has not traded in.
     std::optional<SimBar> currentBar(const std::string& codeMarket, int period) const;
     // Every finished bar of the period, oldest first: up to the settings' historyBars
     // (kHistoryBars unless set) drawn deterministically from the seed, the instrument and the
     // period before the market's start (none before kHistoryFloor), then the bars that closed
-    // since. The last one's close is the current bar's open.
+    // since. The last one's close is the current bar's open. Bars of up to a day that the minute
+    // history covers are made of its minute bars, so every period tells the same prices.
     static constexpr std::size_t kHistoryBars = 2000;
     static constexpr std::int64_t kHistoryFloor = 946656000;  // 2000-01-01 in Beijing
     std::vector<SimBar> closedBars(const std::string& codeMarket, int period) const;
@@ -130,12 +140,19 @@ class MarketSimulator {
         std::map<int, SimBar> bars;                 // the current bar per period
         std::map<int, std::vector<SimBar>> closed;  // the bars finished since the start
         std::int64_t startPrice = 0;
+        TradingHours hours;
     };
 
     std::vector<SimBar> historyBars(const std::string& codeMarket, const Instrument& instrument,
                                     int period) const;
+    std::vector<SimBar> minuteHistory(const std::string& codeMarket,
+                                      const Instrument& instrument) const;
+    static bool trades(const Instrument& instrument, std::int64_t time);
+    static bool untraded(const Instrument& instrument, int period, const SimBar& bar);
+    // Whether any minute from `from` for `length` seconds trades.
+    static bool tradesWithin(const Instrument& instrument, std::int64_t from, std::int64_t length);
 
-    void openDay(const std::string& codeMarket, Instrument& instrument) const;
+    void openDay(Instrument& instrument, const std::vector<SimBar>& minutes) const;
     void rollBars(Instrument& instrument);
 
     Settings settings_;

@@ -25,6 +25,7 @@
 #include "app/UI/ChartWindow/chart_canvases.h"
 #include "app/UI/ChartWindow/chart_viewport.h"
 #include "app/UI/ChartWindow/chart_window.h"
+#include "app/UI/ChartWindow/controls/chart_image_button.h"
 #include "app/UI/ChartWindow/controls/kline_bottom_tool.h"
 #include "app/UI/DrawTool/bar/draw_tool_bar.h"
 #include "app/UI/DrawTool/draw_tool_manager.h"
@@ -362,6 +363,45 @@ TEST_F(ChartGridTest, ThePointerRestingWhereTheBottomToolAppearsKeepsItShown) {
     pointTo(away);
     EXPECT_FALSE(tool->isVisible());
     tool->removeEventFilter(&answers);
+}
+
+// The bottom tool shows under a pointer that comes into a chart: a click that lands on its arrows
+// selects that chart as a click on the bars does, and the arrow still acts.
+TEST_F(ChartGridTest, AClickOnAChartsBottomToolSelectsTheChart) {
+    saveList(Json::array({record("CL.NYM", true, 0), record("rb2410.SHF", true, 1)}));
+    ChartPanelMaster& grid = open(1, {700, 500});
+    ASSERT_EQ(grid.openCharts().size(), 2u);
+    KLineParse* first = grid.openCharts()[0];
+    KLineParse* second = grid.openCharts()[1];
+    charts().setSelect(first);
+    ChartPanel* cell = grid.cellOf(second);
+    ASSERT_NE(cell, nullptr);
+    ChartWindow* canvas = cell->canvas();
+    ASSERT_NE(canvas, nullptr);
+    KLineBottomTool* tool = canvas->bottomTool();
+    const auto pointTo = [&](QPoint global) {
+        QCursor::setPos(global);
+        QWidget& window = engine_->window();
+        scope_.reset();
+        QTest::mouseMove(window.windowHandle(), window.mapFromGlobal(global));
+        engine::testing::drainEvents();
+        scope_.emplace(*engine_);
+    };
+    // The pointer comes from beside the grid onto the second chart.
+    pointTo(host_->mapToGlobal(QPoint(750, 550)));
+    pointTo(canvas->mapToGlobal(canvas->rect().center()));
+    ASSERT_TRUE(tool->isVisible()) << "no tool while the pointer is over the chart";
+    for (QWidget* arrow :
+         {static_cast<QWidget*>(tool->leftButton()), static_cast<QWidget*>(tool->rightButton())}) {
+        charts().setSelect(first);
+        const QPoint at = arrow->mapTo(&engine_->window(), arrow->rect().center());
+        scope_.reset();
+        QTest::mouseClick(engine_->window().windowHandle(), Qt::LeftButton, {}, at);
+        engine::testing::drainEvents();
+        scope_.emplace(*engine_);
+        EXPECT_TRUE(second->bSelect) << arrow->objectName().toStdString();
+        EXPECT_FALSE(first->bSelect) << arrow->objectName().toStdString();
+    }
 }
 
 TEST_F(ChartGridTest, EveryLayoutPlacesItsCellsAndIsPictured) {

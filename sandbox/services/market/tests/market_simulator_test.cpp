@@ -249,6 +249,55 @@ TEST(MarketSimulator, TheQuotesOpenHighAndLowAreThoseOfTodaysMinuteBars) {
     EXPECT_EQ(day.low, q.low);
 }
 
+// Bars of every period up to a day are made of the same minutes: today's bars of each hold the
+// quote's open, high and low, and a longer bar spans exactly the minutes it covers.
+TEST(MarketSimulator, EveryPeriodUpToADayTellsTheMinutesPrices) {
+    MarketSettings settings;
+    settings.startTime = 1718064000 + 5 * 3600 + 17 * 60;  // 13:17 in China
+    MarketSimulator market(instruments(), settings);
+    const SimQuote q = *market.quote("a.SHF");
+    const std::int64_t dayOpen = MarketSimulator::barOpenTime(settings.startTime, 5);
+    const auto minutes = market.closedBars("a.SHF", 1);
+    struct Case {
+        int period;
+        const char* name;
+    };
+    for (const Case c :
+         {Case{2, "5 minutes"}, Case{3, "30 minutes"}, Case{4, "60 minutes"}, Case{5, "a day"}}) {
+        std::vector<SimBar> today;
+        for (const SimBar& bar : market.closedBars("a.SHF", c.period))
+            if (bar.time >= dayOpen) today.push_back(bar);
+        today.push_back(*market.currentBar("a.SHF", c.period));
+        std::int64_t high = 0, low = std::numeric_limits<std::int64_t>::max();
+        for (const SimBar& bar : today) {
+            high = std::max(high, bar.high);
+            low = std::min(low, bar.low);
+        }
+        EXPECT_EQ(today.front().open, q.open) << c.name;
+        EXPECT_EQ(high, q.high) << c.name;
+        EXPECT_EQ(low, q.low) << c.name;
+        const auto closed = market.closedBars("a.SHF", c.period);
+        ASSERT_EQ(closed.size(), MarketSimulator::kHistoryBars) << c.name;
+        for (std::size_t i = 1; i < closed.size(); ++i) {
+            ASSERT_EQ(closed[i - 1].close, closed[i].open) << c.name << " " << i;
+            ASSERT_EQ(closed[i].time - closed[i - 1].time, MarketSimulator::periodSeconds(c.period))
+                << c.name << " " << i;
+        }
+        // The newest finished bar against the minutes it spans, when they reach back to it.
+        const SimBar& last = closed.back();
+        if (last.time < minutes.front().time) continue;
+        std::int64_t lastHigh = 0, volume = 0;
+        for (const SimBar& minute : minutes)
+            if (minute.time >= last.time &&
+                minute.time < last.time + MarketSimulator::periodSeconds(c.period)) {
+                lastHigh = std::max(lastHigh, minute.high);
+                volume += minute.volume;
+            }
+        EXPECT_EQ(last.high, lastHigh) << c.name;
+        EXPECT_EQ(last.volume, volume) << c.name;
+    }
+}
+
 TEST(MarketSimulator, FuturesAndMainlandStocksStampTheirBarsWithThePeriodsEnd) {
     struct Case {
         const char* code;

@@ -412,6 +412,39 @@ TEST_F(Geometry, BarsLoadedAtANarrowWidthShowTheirNewestLeftOfThePriceAxisWhenWi
     }
 }
 
+// A chart that grows (a restored window laid out, a cell maximised) until room opens left of its
+// oldest bar asks for the history before it, as a zoom out would; one that keeps its bars edge
+// to edge asks nothing.
+TEST_F(Geometry, AChartWidenedPastItsOldestBarAsksForOlderHistory) {
+    StockInfo steel("rb2409", "SHF");
+    struct Case {
+        const char* name;
+        double width;
+        bool asks;
+    };
+    const Case cases[] = {
+        {"room opens", 1800, true},
+        {"still full", 900, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeChart(QuoteType::QuoteType_MINUTE, KLineViewType::horizonal, 600, 400);
+        chart().pStockInfo = &steel;
+        load(risingBars(100));
+        chart().iNextHistoryTime = 1'699'999'999;
+        ASSERT_LE(chart().fOffsetX, 0);
+        network_->requests.clear();
+        view().setChartSize(c.width, 400);
+        ASSERT_EQ(chart().fOffsetX > 0, c.width > 1000);
+        ASSERT_EQ(network_->requests.size(), c.asks ? 1u : 0u);
+        if (c.asks) {
+            EXPECT_EQ(network_->requests[0].time, 1'699'999'999);
+            EXPECT_EQ(network_->requests[0].direction, -1);
+        }
+        chart().pStockInfo = nullptr;
+    }
+}
+
 // A zoom that takes the newest bars past the price axis is the user's place: a later resize
 // keeps its distance from the border instead of putting the bars back where a load would.
 TEST_F(Geometry, AResizeAfterAZoomKeepsTheZoomedPlace) {
