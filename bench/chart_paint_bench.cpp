@@ -15,7 +15,8 @@
 // the rounds' large/small ratios, the frames of a round being painted a millisecond apart. A
 // fixed loop timed each round tells how fast the core ran then, and each frame's clearing how
 // fast the memory took 8 MB: the frames of their slow and fast halves show whose spread it is.
-// Goals: a frame at most 1.9 ms, the two histories within 10 %.
+// Goals: a frame at most 1.0 ms, the two histories within 10 %. The fixed loop is the reference
+// of the same run: a frame is also printed in its units, which a busy machine moves less.
 //
 // build-rel/bin/chart_paint_bench [rounds]   (default 1500)
 // QUILLON_PAINT_BENCH_BARS=<n> paints only the history of n bars (1000 or 100000), for a
@@ -247,7 +248,7 @@ void printHistory(const History& h) {
     const double p50 = quantile(cpu, 0.5);
     std::printf("%6d bars, %zu frames, %zu bars shown\n", h.bars, h.frames.size(),
                 h.chart->shown());
-    std::printf("  CPU  p50 %.2f  p90 %.2f  p99 %.2f  worst %.2f ms (goal p50 <= 1.9)\n", p50,
+    std::printf("  CPU  p50 %.2f  p90 %.2f  p99 %.2f  worst %.2f ms (goal p50 <= 1.0)\n", p50,
                 quantile(cpu, 0.9), quantile(cpu, 0.99), quantile(cpu, 1));
     std::printf("  wall p50 %.2f  p90 %.2f  p99 %.2f  worst %.2f ms\n", quantile(wall, 0.5),
                 quantile(wall, 0.9), quantile(wall, 0.99), quantile(wall, 1));
@@ -335,6 +336,15 @@ int main(int argc, char** argv) {
     // slow half against the fast half tells whose spread it is, the core's or the memory's.
     std::printf("reference loop p10 %.3f  p50 %.3f  p90 %.3f ms\n", quantile(reference, 0.1),
                 quantile(reference, 0.5), quantile(reference, 0.9));
+    // Each frame over its round's reference loop: how many loops a frame costs moves less with
+    // the machine's load than its milliseconds.
+    for (const History& h : histories) {
+        std::vector<double> loops;
+        for (std::size_t i = 0; i < h.frames.size(); ++i)
+            if (reference[i] > 0) loops.push_back(h.frames[i].cpuMs / reference[i]);
+        std::printf("%6d bars: a frame p50 %.2f reference loops (middle half %.2f..%.2f)\n", h.bars,
+                    quantile(loops, 0.5), quantile(loops, 0.25), quantile(loops, 0.75));
+    }
     for (const History& h : histories) {
         const auto split = [&](const auto& key) {
             std::vector<double> keys;

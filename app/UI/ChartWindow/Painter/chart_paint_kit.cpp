@@ -7,6 +7,7 @@
 #include <QRegion>
 #include <QTransform>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
@@ -18,6 +19,10 @@
 #include "app/PCData/global_startup.h"
 #include "app/UI/ChartWindow/chart_viewport.h"
 #include "app/UI/ChartWindow/dash_path.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace quillon {
 
@@ -119,6 +124,37 @@ int fixedDiv(int x, int y) {
     if (std::abs(x) > 0x7fff) return static_cast<int>(static_cast<std::int64_t>(x) * 65536 / y);
     return x * 65536 / y;
 }
+
+// The two pixels a steep line covers in one row blended at once, each channel exactly as
+// byteMul rounds it: the left pixel keeps `alpha` of itself, the right one 255 - alpha, and
+// `left` and `right` are the colour's shares added to them.
+#if defined(__SSE2__)
+// By alpha: four 16-bit lanes of alpha for the left pixel's channels, four of 255 - alpha.
+constexpr auto kPairWeights = [] {
+    std::array<std::array<std::uint16_t, 8>, 256> weights{};
+    for (std::uint16_t a = 0; a < 256; ++a)
+        for (int lane = 0; lane < 8; ++lane)
+            weights[a][static_cast<std::size_t>(lane)] = lane < 4 ? a : 255 - a;
+    return weights;
+}();
+
+void blendPair(std::uint32_t* p, std::uint32_t alpha, std::uint32_t left, std::uint32_t right) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i pixels = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<__m128i*>(p)), zero);
+    const __m128i weights = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&kPairWeights[alpha]));
+    __m128i t = _mm_mullo_epi16(pixels, weights);
+    t = _mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), _mm_set1_epi16(0x80));
+    t = _mm_packus_epi16(_mm_srli_epi16(t, 8), zero);
+    const __m128i shares = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(left)),
+                                              _mm_cvtsi32_si128(static_cast<int>(right)));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_add_epi32(t, shares));
+}
+#else
+void blendPair(std::uint32_t* p, std::uint32_t alpha, std::uint32_t left, std::uint32_t right) {
+    p[0] = left + byteMul(p[0], alpha);
+    p[1] = right + byteMul(p[1], 255 - alpha);
+}
+#endif
 
 constexpr int kBandRows = 32;
 // Far enough inside the range where the fixed-point steps cannot overflow.
@@ -293,9 +329,7 @@ void ThinLines::drawBand(const Segment& s, int top, int bottom) const {
             step<Checked>(s, colors, y, 64, top, bottom);
         } else {
             const std::uint32_t alpha = static_cast<std::uint8_t>(at >> 8);
-            std::uint32_t* p = row + (at >> 16);
-            p[0] = colors[255 - alpha] + byteMul(p[0], alpha);
-            p[1] = colors[alpha] + byteMul(p[1], 255 - alpha);
+            blendPair(row + (at >> 16), alpha, colors[255 - alpha], colors[alpha]);
         }
     }
     if (y <= end && y == s.to) step<Checked>(s, colors, y, s.shareEnd, top, bottom);
