@@ -4,7 +4,13 @@
 # history in two files, so the first history reply brings all of it), the trading dock and the
 # quote wall open, and three floating chart windows. Prints each process's VmRSS (the terminal
 # and any process it started), the total, and where the main process's memory lies
-# (/proc/PID/smaps_rollup and its largest mappings).
+# (/proc/PID/smaps_rollup, its holders and its largest mappings).
+# The screen is built MEMORY_ROUNDS times (default 3), each time by a terminal of its own, and
+# the rounds' totals are printed with their median and spread against the goal. Two more rounds
+# tell the holders the mappings cannot: one with 1,000 bars a chart (the difference is the bars'
+# share) and one without the chart windows (the difference, by window, is what one chart window
+# holds: its catalogue, its pictures, its fonts' caches and its charts). MEMORY_HOLDERS=0 leaves
+# them out.
 # Usage: bench/memory.sh BIN_DIR [BARS] [SHOT_DIR]
 #   BIN_DIR: a Release build configured with -DQUILLON_CONFIG_OVERRIDE=ON.
 set -uo pipefail
@@ -12,6 +18,51 @@ set -uo pipefail
 bin="${1:?usage: memory.sh BIN_DIR [BARS] [SHOT_DIR]}"
 bars="${2:-100000}"
 shots="${3:-}"
+readonly goal_mb=350
+
+# The rounds, each a run of this script for one screen; prints the last round's report whole.
+if [ -z "${MEMORY_ONE_ROUND:-}" ]; then
+  windows="${MEMORY_CHART_WINDOWS:-3}"
+  out="$(mktemp -d)"
+  trap 'rm -rf "$out"' EXIT
+  # The total of one screen (bars, chart windows); fails with the round.
+  round() {
+    MEMORY_ONE_ROUND=1 MEMORY_CHART_WINDOWS="$2" bash "$0" "$bin" "$1" "$shots" >"$out/round" 2>&1
+    local rc=$?
+    awk '/^ +total /{print $2}' "$out/round"
+    return $rc
+  }
+  failed() { cat "$out/round"; echo "FAILED: $1"; exit 1; }
+  totals=()
+  for n in $(seq "${MEMORY_ROUNDS:-3}"); do
+    total="$(round "$bars" "$windows")" || failed "round $n"
+    totals+=("$total")
+    echo "round $n: $total MB"
+  done
+  cat "$out/round"
+  python3 - "$goal_mb" "${totals[@]}" <<'EOF'
+import statistics, sys
+goal, totals = float(sys.argv[1]), [float(t) for t in sys.argv[2:]]
+print(f"resident over {len(totals)} rounds: median {statistics.median(totals):.1f} MB, "
+      f"lowest {min(totals):.1f}, highest {max(totals):.1f} (goal: at most {goal:.0f} MB)")
+EOF
+  if [ "${MEMORY_HOLDERS:-1}" != 0 ]; then
+    median="$(printf '%s\n' "${totals[@]}" | sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}')"
+    few="$(round 1000 "$windows")" || failed "the round of 1,000 bars"
+    none="$(round "$bars" 0)" || failed "the round without chart windows"
+    python3 - "$median" "$few" "$none" "$bars" "$windows" <<'EOF'
+import sys
+median, few, none, bars, windows = map(float, sys.argv[1:])
+print("-- holders, from the rounds' differences (MB)")
+print(f"  {median - few:8.1f}  the bars: {bars:.0f} against 1,000 a chart, in every chart")
+if windows > 0:
+    print(f"  {(median - none) / windows:8.1f}  one chart window: its catalogue, pictures, fonts' "
+          f"caches and charts ({windows:.0f} windows)")
+print(f"  {none:8.1f}  the main window with the dock and the quote wall, without chart windows")
+EOF
+  fi
+  exit 0
+fi
 source "$(dirname "$0")/../runner/tests/road_lib.sh"
 road_needs Xvfb xdotool python3
 road_needs_libraries "$bin"
@@ -123,7 +174,7 @@ for pid in pids:
         total += rss
     except OSError:
         pass
-print(f"{'total':>8}  {total / 1024:9.1f} MB  (goal: at most 400 MB)")
+print(f"{'total':>8}  {total / 1024:9.1f} MB")
 print(f"threads of {root}: {status(root, 'Threads')}")
 print("-- /proc/%d/smaps_rollup" % root)
 for line in open(f"/proc/{root}/smaps_rollup"):
@@ -141,6 +192,24 @@ for line in open(f"/proc/{root}/smaps"):
 by_name = {}
 for name, rss in maps:
     by_name[name] = by_name.get(name, 0) + rss
+# What the mappings tell apart: the heap of the main arena, the other arenas and large blocks
+# (anonymous), the font files mapped, the X server's shared images, the code.
+kinds = {"heap": 0, "other anonymous": 0, "font files": 0, "shared with the X server": 0,
+         "code and other files": 0}
+for name, rss in by_name.items():
+    if name == "[heap]":
+        kinds["heap"] += rss
+    elif name == "[anon]" or name.startswith("[anon:") or name == "[stack]":
+        kinds["other anonymous"] += rss
+    elif re.search(r"\.(ttf|ttc|otf|pfb)$", name):
+        kinds["font files"] += rss
+    elif "memfd:" in name or "SYSV" in name:
+        kinds["shared with the X server"] += rss
+    else:
+        kinds["code and other files"] += rss
+print("-- holders by kind of mapping (MB)")
+for kind, rss in kinds.items():
+    print(f"  {rss / 1024:8.1f}  {kind}")
 print("-- largest holders by mapping (MB)")
 for name, rss in sorted(by_name.items(), key=lambda item: -item[1])[:12]:
     print(f"  {rss / 1024:8.1f}  {name}")

@@ -3,8 +3,13 @@
 #include <QDir>
 #include <QStandardPaths>
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "app/root/main_pc.h"
 #include "engine/core/application.h"
@@ -30,9 +35,22 @@ void scheduleScreenshot(Engine& engine, const QString& path) {
     });
 }
 
+// glibc gives a thread that finds the arenas in use one of its own, up to eight a core, and each
+// arena keeps what its threads freed: on a machine of many cores the windows' threads held a
+// hundred megabytes that way. Small blocks come from each thread's own cache all the same, so
+// the threads seldom meet on an arena's lock. Set before any thread starts; MALLOC_ARENA_MAX
+// in the environment still decides where it is given.
+void limitMallocArenas() {
+#if defined(__GLIBC__)
+    constexpr int kArenas = 2;
+    if (!std::getenv("MALLOC_ARENA_MAX")) mallopt(M_ARENA_MAX, kArenas);
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    limitMallocArenas();
     std::vector<std::string> arguments(argv + 1, argv + argc);
     // Declared first so the libraries stay loaded until every engine, and with it every
     // plug-in object, has ended with the application object.
