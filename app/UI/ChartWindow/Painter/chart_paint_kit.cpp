@@ -41,6 +41,51 @@ double PriceScale::priceAt(double y) const {
     return (height - y - marginY) / scaleY + minPrice;
 }
 
+namespace {
+
+// Where a painter's pixels may be written straight: a premultiplied (or opaque) image of the
+// raster engine, not shared, under a whole-pixel translation and at most one clip rectangle,
+// without opacity, in source-over; the clip and the translation in the image's pixels.
+struct DirectTarget {
+    QImage* image = nullptr;
+    QRect clip;
+    QPoint shift;
+};
+
+std::optional<DirectTarget> directTarget(QPainter& painter) {
+    QPaintEngine* engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster) return std::nullopt;
+    QPaintDevice* device = engine->paintDevice();
+    if (!device || device->devType() != QInternal::Image) return std::nullopt;
+    auto& image = *static_cast<QImage*>(device);
+    if ((image.format() != QImage::Format_ARGB32_Premultiplied &&
+         image.format() != QImage::Format_RGB32) ||
+        !image.isDetached())
+        return std::nullopt;
+    if (painter.opacity() != 1 || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return std::nullopt;
+    const QTransform t = painter.deviceTransform();
+    if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) ||
+        t.dy() != std::floor(t.dy()))
+        return std::nullopt;
+    DirectTarget target{&image, image.rect(),
+                        QPoint(static_cast<int>(t.dx()), static_cast<int>(t.dy()))};
+    if (painter.hasClipping()) {
+        const QRegion clip = painter.clipRegion();
+        if (clip.rectCount() > 1) return std::nullopt;
+        target.clip &= clip.boundingRect().translated(target.shift);
+    }
+    // A widget's painter is held to the region being repainted as well.
+    if (const QRegion system = engine->systemClip(); !system.isEmpty()) {
+        if (system.rectCount() > 1) return std::nullopt;
+        target.clip &= system.boundingRect();
+    }
+    if (target.clip.isEmpty()) return std::nullopt;
+    return target;
+}
+
+}  // namespace
+
 bool PixelLines::fit(const QPainter& painter) {
     const QTransform t = painter.deviceTransform();
     return t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) &&
@@ -80,9 +125,31 @@ bool PixelLines::addPath(const QPainterPath& path) {
 }
 
 void PixelLines::fill(QPainter& painter, const QColor& color) const {
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(color);
-    painter.drawRects(rects_.data(), static_cast<int>(rects_.size()));
+    // An opaque colour is written straight into the rows: a narrow candle is a rectangle one
+    // pixel wide, which the engine fills as a span of its own for every row.
+    const QRgba64 colour = color.rgba64();
+    const auto target = colour.alpha() == 0xffff ? directTarget(painter) : std::nullopt;
+    if (target) {
+        const std::uint32_t argb = colour.toArgb32();
+        auto* pixels = reinterpret_cast<std::uint32_t*>(target->image->bits());
+        const qsizetype stride = target->image->bytesPerLine() / 4;
+        for (const QRect& rect : rects_) {
+            const QRect r = rect.translated(target->shift) & target->clip;
+            if (r.isEmpty()) continue;
+            std::uint32_t* row = pixels + stride * r.top() + r.left();
+            if (r.width() == 1) {
+                for (int y = r.top(); y <= r.bottom(); ++y, row += stride)
+                    *row = argb;
+                continue;
+            }
+            for (int y = r.top(); y <= r.bottom(); ++y, row += stride)
+                std::fill_n(row, r.width(), argb);
+        }
+    } else {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(color);
+        painter.drawRects(rects_.data(), static_cast<int>(rects_.size()));
+    }
     painter.setPen(QPen(color, 1));
     painter.setBrush(Qt::NoBrush);
 }
@@ -165,35 +232,12 @@ constexpr double kFar = 8000;
 bool ThinLines::begin(QPainter& painter, double top) {
     clear();
     pixels_ = nullptr;
-    QPaintEngine* engine = painter.paintEngine();
-    if (!engine || engine->type() != QPaintEngine::Raster) return false;
-    QPaintDevice* device = engine->paintDevice();
-    if (!device || device->devType() != QInternal::Image) return false;
-    auto& image = *static_cast<QImage*>(device);
-    if ((image.format() != QImage::Format_ARGB32_Premultiplied &&
-         image.format() != QImage::Format_RGB32) ||
-        !image.isDetached() || image.width() > kFar || image.height() > kFar)
-        return false;
-    if (painter.opacity() != 1 || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
-        return false;
-    const QTransform t = painter.deviceTransform();
-    if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) ||
-        t.dy() != std::floor(t.dy()))
-        return false;
-    shift_ = QPointF(t.dx(), t.dy());
-    clip_ = image.rect();
-    if (painter.hasClipping()) {
-        const QRegion clip = painter.clipRegion();
-        if (clip.rectCount() > 1) return false;
-        clip_ &= clip.boundingRect().translated(static_cast<int>(t.dx()), static_cast<int>(t.dy()));
-    }
-    // A widget's painter is held to the region being repainted as well.
-    if (const QRegion system = engine->systemClip(); !system.isEmpty()) {
-        if (system.rectCount() > 1) return false;
-        clip_ &= system.boundingRect();
-    }
-    if (clip_.isEmpty()) return false;
-    top_ = top + t.dy();
+    const auto target = directTarget(painter);
+    if (!target || target->image->width() > kFar || target->image->height() > kFar) return false;
+    QImage& image = *target->image;
+    shift_ = target->shift;
+    clip_ = target->clip;
+    top_ = top + target->shift.y();
     pixels_ = reinterpret_cast<std::uint32_t*>(image.bits());
     stride_ = image.bytesPerLine() / 4;
     bands_.resize(static_cast<std::size_t>(image.height() / kBandRows + 1));
